@@ -1,0 +1,43 @@
+#include "ProgramDir.h"
+
+#include <QDir>
+#include <QMutex>
+#include <QStandardPaths>
+
+namespace Zandrel {
+
+namespace {
+QMutex overrideLock;
+QString overrideFolder;
+} // namespace
+
+QString ProgramDir()
+{
+    QString folder;
+    {
+        QMutexLocker locker(&overrideLock);
+        folder = overrideFolder;
+    }
+    if (folder.isEmpty())
+        folder = qEnvironmentVariable("ZANDREL_HOME");
+    if (folder.isEmpty()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                 + QStringLiteral("/Zandrel II");
+    }
+    folder = QDir::cleanPath(QDir(folder).absolutePath());
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString ProgramPath(const QString &relative)
+{
+    return ProgramDir() + QLatin1Char('/') + relative;
+}
+
+void SetProgramDirOverride(const QString &folder)
+{
+    QMutexLocker locker(&overrideLock);
+    overrideFolder = folder;
+}
+
+} // namespace Zandrel

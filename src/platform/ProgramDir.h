@@ -1,0 +1,20 @@
+#pragma once
+// The program's one per-user folder: $ZANDREL_HOME when set, else the per-user
+// application data folder. "Data", "Languages", the phone caches, the
+// emulated registry and the port links all live below it.
+
+#include <QString>
+
+namespace Zandrel {
+
+// The folder, without a trailing slash. Created on first use.
+QString ProgramDir();
+
+// A path below ProgramDir(); `relative` uses "/" separators.
+QString ProgramPath(const QString &relative);
+
+// Tests and tools point the program at another folder; an empty text goes
+// back to the environment rule.
+void SetProgramDirOverride(const QString &folder);
+
+} // namespace Zandrel
