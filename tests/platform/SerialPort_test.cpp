@@ -236,7 +236,9 @@ TEST(ResolveComPort, ComLinksInTheProgramFolderComeFirst)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
     };
+    QFile::remove(ports + QStringLiteral("/COM3"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), ports + QStringLiteral("/COM3")));
+    QFile::remove(ports + QStringLiteral("/COM4"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/pts/nothing-here"), ports + QStringLiteral("/COM4")));
     writeFile(QStringLiteral("COM5"), "/dev/ttyUSB7\n");
     writeFile(QStringLiteral("COM6"), "  devices/phone  \nsecond line\n");
