@@ -1,0 +1,97 @@
+// The cost of one agent transaction beyond the peer's own work (a reading
+// thread hands the reply back at once), and of the converters every cache
+// file line goes through.
+
+#include "BasicReader.h"
+#include "Converters.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// Answers every request from its own thread, as a port's reading thread would.
+class EchoLink : public TBasicReader
+{
+public:
+    EchoLink() : reader_([this] { Run(); }) { Active = true; }
+    ~EchoLink() override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        reader_.join();
+    }
+    QString GetIMEI() override { return {}; }
+
+protected:
+    void WriteFrame(const QByteArray &frame) override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            request_ = frame;
+        }
+        wake_.notify_all();
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || !request_.isEmpty(); });
+            if (stop_)
+                return;
+            const QByteArray request = std::exchange(request_, QByteArray());
+            lock.unlock();
+            const quint16 length = GetBE16(request, 9);
+            HandOverFrame(AgentFrame(GetBE16(request, 5), quint16(GetBE16(request, 7) + 1),
+                                     request.mid(10, length), GetBE16(request, 11 + length)));
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    QByteArray request_;
+    bool stop_ = false;
+    std::thread reader_;
+};
+
+void BM_TransactRoundTrip(benchmark::State &state)
+{
+    EchoLink link;
+    const QByteArray payload(state.range(0), 'p');
+    QByteArray reply;
+    for (auto _ : state) {
+        link.Transact(3, 17, payload, 3000, reply);
+        if (reply.isEmpty())
+            state.SkipWithError("no reply");
+    }
+}
+BENCHMARK(BM_TransactRoundTrip)->Arg(0)->Arg(2048);
+
+void BM_WideStrHexRoundTrip(benchmark::State &state)
+{
+    const QString text = QString::fromUtf8("Zoë Müller-Lüdenscheidt, Hauptstraße 12, 80331 München");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(HexToWideStr(WideStrToHex(text)));
+}
+BENCHMARK(BM_WideStrHexRoundTrip);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
