@@ -152,7 +152,7 @@ QString ShrinkPath(const QString &path, int maxLength)
     const qsizetype dropped = length - maxLength + 3;
     if (dropped < last - first)
         return path.left(maxLength + last - length - 4) + dots + path.mid(last - 1);
-    // Head, "...", a piece of the last name, "...": when even that does not
+    // Head, "...", the start of the last name, "...": when even that does not
     // fit, the plain cut keeps the text within the maximum.
     const qsizetype kept = maxLength - first - 6;
     if (kept < 2)
