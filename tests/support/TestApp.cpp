@@ -2,11 +2,15 @@
 // the event queue, so tests need one. Each test program gets its own
 // temporary ProgramDir so no test touches the user's folders.
 
+#include "TestApp.h"
+
 #include "ProgramDir.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+QCoreApplication *(*ZandrelTestAppFactory)(int &argc, char **argv) = nullptr;
 
 namespace {
 
@@ -19,7 +23,7 @@ public:
         static char name[] = "zandrel-test";
         static char *argv[] = {name, nullptr};
         if (!QCoreApplication::instance())
-            app_ = new QCoreApplication(argc, argv);
+            app_ = ZandrelTestAppFactory ? ZandrelTestAppFactory(argc, argv) : new QCoreApplication(argc, argv);
         home_ = new QTemporaryDir();
         Zandrel::SetProgramDirOverride(home_->path());
     }
