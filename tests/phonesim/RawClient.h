@@ -4,6 +4,7 @@
 // It knows nothing of the simulator's own frame code.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 
@@ -81,8 +82,6 @@ private:
     int fd_ = -1;
     QByteArray pending_;
 };
-
-#include <QElapsedTimer>
 
 template <typename Stop>
 QList<RawClient::Chunk> RawClient::ReadChunks(int timeoutMs, Stop stop)
