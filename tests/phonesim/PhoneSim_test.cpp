@@ -1,0 +1,437 @@
+// The simulator on the wire: a bare POSIX client on the terminal's far end
+// sends hand-built frames and checks the bytes that come back.
+
+#include "PhoneSim.h"
+#include "ProgramDir.h"
+#include "RawClient.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int Deadline = 3000;  // ms; generous, every wait ends as soon as its condition holds
+
+PhoneDescription TestPhone()
+{
+    PhoneDescription phone;
+    phone.identity.imei = QStringLiteral("359876543210987");
+    phone.identity.agentMajor = 2;
+    phone.identity.agentMinor = 5;
+    phone.identity.platformWord = 819;
+    phone.identity.clock = QDateTime(QDate(2006, 12, 31), QTime(23, 59, 58));
+    return phone;
+}
+
+class PhoneSimTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.Start()) << sim.LastError().toStdString();
+        client = std::make_unique<RawClient>(sim.SlavePath());
+        ASSERT_TRUE(client->IsOpen());
+    }
+
+    // Sends one request and returns its reply (or none by the deadline).
+    std::optional<WireReply> Ask(quint16 group, quint16 command, quint16 sequence, const QByteArray &payload = {},
+                                 int timeoutMs = Deadline)
+    {
+        EXPECT_TRUE(client->Write(MakeFrame(group, command, sequence, payload)));
+        return client->ReadFrame(timeoutMs);
+    }
+
+    // A hung-up terminal: poll reports POLLHUP, reads find the end of the
+    // stream (or EIO) and writes fail with EIO.
+    static void ExpectHungUp(RawClient &client)
+    {
+        const RawClient::Outcome outcome = client.PollAndRead(Deadline);
+        EXPECT_TRUE(outcome.revents & POLLHUP);
+        EXPECT_TRUE(outcome.readResult == 0 || (outcome.readResult < 0 && outcome.readErrno == EIO))
+            << outcome.readResult << " " << outcome.readErrno;
+        EXPECT_EQ(outcome.writeResult, -1);
+        EXPECT_EQ(outcome.writeErrno, EIO);
+    }
+
+    // Nothing comes back for the request just logged.
+    void ExpectSilence(qsizetype logged)
+    {
+        ASSERT_TRUE(sim.WaitForRequests(logged, Deadline));
+        ASSERT_TRUE(sim.WaitForIdle(Deadline));
+        EXPECT_TRUE(client->Read(150).isEmpty());
+    }
+
+    PhoneSim sim{TestPhone()};
+    std::unique_ptr<RawClient> client;
+};
+
+TEST_F(PhoneSimTest, AnswersTheIdentificationProbeAsTheDesktopSendsIt)
+{
+    struct Step
+    {
+        quint16 group, command, sequence;
+        QByteArray payload;
+    };
+    const QList<Step> probe = {
+        {1, 247, 1, {}}, {1, 247, 2, {}}, {1, 1, 3, {}}, {1, 1, 4, {}}, {6, 131, 5, QByteArray(1, '\x01')}, {1, 7, 6, {}},
+    };
+    QList<WireReply> replies;
+    for (const Step &s : probe) {
+        const auto reply = Ask(s.group, s.command, s.sequence, s.payload);
+        ASSERT_TRUE(reply) << s.group << "/" << s.command;
+        EXPECT_EQ(reply->group, s.group);
+        EXPECT_EQ(reply->command, s.command + 1);
+        EXPECT_EQ(reply->sequence, s.sequence);
+        replies.append(*reply);
+    }
+
+    // 1/247: the card's unique id.
+    EXPECT_EQ(replies[0].payload, QByteArray::fromHex("5e3c91d7"));
+
+    // 1/1: accepted at 8, version at 9 and 10, clock at 11-17, platform word at 19-20.
+    const WireReply &version = replies[3];
+    ASSERT_EQ(version.positions.size(), 20);
+    EXPECT_EQ(version.At(8), 1);
+    EXPECT_EQ(version.At(9), 2);
+    EXPECT_EQ(version.At(10), 5);
+    EXPECT_EQ(version.positions.mid(10, 7), QByteArray::fromHex("07d60c1f173b3a"));
+    EXPECT_EQ(version.BE16At(19), 819);
+
+    // 6/131: status word 1.
+    EXPECT_EQ(replies[4].payload, QByteArray::fromHex("0001"));
+
+    // 1/7: as many IMEI digits as the low byte of the length says.
+    const WireReply &imei = replies[5];
+    EXPECT_EQ(imei.At(6), 15);
+    EXPECT_EQ(imei.payload, QByteArray("359876543210987"));
+
+    const QList<SimFrame> log = sim.Requests();
+    ASSERT_EQ(log.size(), probe.size());
+    for (qsizetype i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(log[i].group, probe[i].group);
+        EXPECT_EQ(log[i].command, probe[i].command);
+        EXPECT_EQ(log[i].sequence, probe[i].sequence);
+        EXPECT_EQ(log[i].payload, probe[i].payload);
+    }
+}
+
+TEST_F(PhoneSimTest, MemoryCardIdentityFollowsTheCard)
+{
+    auto card = Ask(1, 247, 1, QByteArray("token"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->payload, QByteArray::fromHex("5e3c91d7"));
+
+    sim.WithPhone([](PhoneDescription &phone) {
+        phone.drives.removeIf([](const PhoneDrive &d) { return d.mediaType == 3; });
+    });
+    const auto none = Ask(1, 247, 2);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->payload, QByteArray::fromHex("ffffffff"));
+}
+
+TEST_F(PhoneSimTest, RequestWrittenOneByteAtATimeIsAnswered)
+{
+    const QByteArray frame = MakeFrame(1, 7, 0x1234);
+    for (char byte : frame) {
+        ASSERT_TRUE(client->Write(QByteArray(1, byte)));
+        ::usleep(300);  // keeps the bytes apart on the line
+    }
+    const auto reply = client->ReadFrame(Deadline);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->command, 8);
+    EXPECT_EQ(reply->sequence, 0x1234);
+}
+
+TEST_F(PhoneSimTest, JunkBeforeAFrameIsIgnored)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray junk;
+    } cases[] = {
+        {"filler", QByteArray(5, char(0x88))},
+        {"text", QByteArray("AT\r\nOK\r\n")},
+        {"part of a marker", QByteArray("XXX")},
+        {"stray X", QByteArray("X")},
+        {"reset signal", QByteArray("XXXXZZZZ")},
+        {"frame with a bad end marker", MakeFrame(1, 1, 9).replace("ZZZZ", "ZZZY")},
+        {"header promising more than comes", QByteArray::fromHex("58585858000100010fff")},
+    };
+    quint16 sequence = 100;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++sequence;
+        const auto reply = Ask(1, 7, sequence, {}, Deadline);
+        ASSERT_TRUE(reply);  // the link is in step before the junk
+        ASSERT_TRUE(client->Write(c.junk + MakeFrame(1, 1, ++sequence)));
+        const auto answer = client->ReadFrame(Deadline);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->command, 2);
+        EXPECT_EQ(answer->sequence, sequence);
+    }
+    EXPECT_GT(sim.JunkBytes(), 0u);
+}
+
+TEST_F(PhoneSimTest, TwoFramesInOneWriteAreAnsweredInOrder)
+{
+    ASSERT_TRUE(client->Write(MakeFrame(1, 7, 1) + MakeFrame(1, 1, 2)));
+    const auto first = client->ReadFrame(Deadline);
+    const auto second = client->ReadFrame(Deadline);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->sequence, 1);
+    EXPECT_EQ(first->command, 8);
+    EXPECT_EQ(second->sequence, 2);
+    EXPECT_EQ(second->command, 2);
+}
+
+TEST_F(PhoneSimTest, UnknownRequestIsLoggedAndNotAnswered)
+{
+    ASSERT_TRUE(client->Write(MakeFrame(9, 77, 3, "abc")));
+    ExpectSilence(1);
+    const QList<SimFrame> log = sim.Requests();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0], (SimFrame{9, 77, 3, "abc"}));
+}
+
+TEST_F(PhoneSimTest, AgentExitSilencesTheAgentUntilRestarted)
+{
+    ASSERT_TRUE(client->Write(MakeFrame(1, 2303, 1)));
+    ExpectSilence(1);
+    EXPECT_TRUE(sim.AgentExited());
+    ASSERT_TRUE(client->Write(MakeFrame(1, 1, 2)));
+    ExpectSilence(2);
+
+    sim.RestartAgent();
+    const auto reply = Ask(1, 1, 3);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->sequence, 3);
+}
+
+TEST_F(PhoneSimTest, HandlersAreRegisteredAndReplacedAtRunTime)
+{
+    // Raw mode matters: line-discipline bytes must pass both ways untouched.
+    const QByteArray controls = QByteArray::fromHex("000d0a03040a0d111315197f1a1c88ff");
+    sim.On(1, 99, [](const SimRequest &rq, SimReply &rp) { rp.Bytes(rq.payload); });
+    const auto echo = Ask(1, 99, 1, controls);
+    ASSERT_TRUE(echo);
+    EXPECT_EQ(echo->payload, controls);
+
+    sim.On(1, 99, [](const SimRequest &, SimReply &rp) {
+        rp.sequence = 4711;  // a confused agent
+        rp.BE16(2);
+    });
+    const auto confused = Ask(1, 99, 2);
+    ASSERT_TRUE(confused);
+    EXPECT_EQ(confused->sequence, 4711);
+    EXPECT_EQ(confused->payload, QByteArray::fromHex("0002"));
+}
+
+TEST_F(PhoneSimTest, FailingOrOversizedHandlerGivesNoReplyAndTheLinkGoesOn)
+{
+    sim.On(1, 101, [](const SimRequest &, SimReply &) { throw std::runtime_error("broken"); });
+    sim.On(1, 103, [](const SimRequest &, SimReply &rp) { rp.Bytes(QByteArray(70000, 'a')); });
+    ASSERT_TRUE(client->Write(MakeFrame(1, 101, 1)));
+    ExpectSilence(1);
+    ASSERT_TRUE(client->Write(MakeFrame(1, 103, 2)));
+    ExpectSilence(2);
+    const auto reply = Ask(1, 1, 3);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->sequence, 3);
+}
+
+TEST_F(PhoneSimTest, SplitRepliesArriveInPieces)
+{
+    sim.SetSplit(5, 20);
+    ASSERT_TRUE(client->Write(MakeFrame(1, 1, 1)));
+    const auto chunks = client->ReadChunks(Deadline, [](const QByteArray &all) { return all.size() >= 30; });
+    // A slow reader may find two pieces waiting, but never part of one.
+    QByteArray all;
+    for (const auto &chunk : chunks) {
+        all += chunk.bytes;
+        EXPECT_EQ(all.size() % 5, 0);
+    }
+    EXPECT_GE(chunks.size(), 3);
+    EXPECT_EQ(chunks[0].bytes.size(), 5);
+    const auto reply = ParseFirstFrame(all);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(all.size(), 30);
+    EXPECT_EQ(reply->BE16At(19), 819);
+}
+
+TEST_F(PhoneSimTest, FillerBytesComeBeforeEveryReply)
+{
+    sim.SetFiller(6);
+    for (quint16 sequence : {1, 2}) {
+        ASSERT_TRUE(client->Write(MakeFrame(1, 7, sequence)));
+        const QByteArray bytes = client->Read(Deadline, 6 + 31);
+        ASSERT_EQ(bytes.size(), 6 + 31);
+        EXPECT_EQ(bytes.left(6), QByteArray(6, char(0x88)));
+        const auto reply = ParseFirstFrame(bytes);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->sequence, sequence);
+    }
+}
+
+TEST_F(PhoneSimTest, ResetSignalPrecedesTheReply)
+{
+    sim.SetResetBeforeReply(true, 60);
+    ASSERT_TRUE(client->Write(MakeFrame(1, 7, 1)));
+    const auto chunks = client->ReadChunks(Deadline, [](const QByteArray &all) { return all.size() >= 8 + 31; });
+    ASSERT_GE(chunks.size(), 2);
+    EXPECT_EQ(chunks[0].bytes, QByteArray("XXXXZZZZ"));  // alone, so a receiver that empties its buffer keeps the reply
+    QByteArray rest;
+    for (qsizetype i = 1; i < chunks.size(); ++i)
+        rest += chunks[i].bytes;
+    const auto reply = ParseFirstFrame(rest);
+    ASSERT_TRUE(reply);
+    EXPECT_TRUE(rest.startsWith("XXXX"));
+    EXPECT_EQ(reply->sequence, 1);
+
+    sim.SetResetBeforeReply(true, 0);
+    ASSERT_TRUE(client->Write(MakeFrame(1, 7, 2)));
+    const QByteArray together = client->Read(Deadline, 8 + 31);
+    EXPECT_TRUE(together.startsWith("XXXXZZZZXXXX"));
+}
+
+TEST_F(PhoneSimTest, SilentAgentLogsButNeverAnswers)
+{
+    sim.SetSilent(true);
+    ASSERT_TRUE(client->Write(MakeFrame(1, 1, 1)));
+    ExpectSilence(1);
+    sim.SetSilent(false);
+    EXPECT_TRUE(Ask(1, 1, 2));
+}
+
+TEST_F(PhoneSimTest, HangUpNowFailsTheFarEndsReads)
+{
+    sim.HangUpNow();
+    EXPECT_TRUE(sim.HungUp());
+    EXPECT_FALSE(sim.IsRunning());
+    ExpectHungUp(*client);
+
+    // Plugged in again: a new terminal that answers.
+    ASSERT_TRUE(sim.Start());
+    RawClient again(sim.SlavePath());
+    ASSERT_TRUE(again.IsOpen());
+    ASSERT_TRUE(again.Write(MakeFrame(1, 7, 1)));
+    EXPECT_TRUE(again.ReadFrame(Deadline));
+}
+
+TEST_F(PhoneSimTest, HangUpAfterRequestsAnswersThemFirst)
+{
+    sim.HangUpAfter(2);
+    EXPECT_TRUE(Ask(1, 7, 1));
+    EXPECT_FALSE(sim.HungUp());
+    const auto last = Ask(1, 1, 2);
+    ASSERT_TRUE(last);  // the last reply is delivered whole before the line drops
+    EXPECT_EQ(last->sequence, 2);
+    ExpectHungUp(*client);
+    EXPECT_TRUE(sim.HungUp());
+}
+
+TEST_F(PhoneSimTest, FarEndClosingAndReopeningNeitherSpinsNorBreaksTheLink)
+{
+    client->Close();
+    const quint64 before = sim.LoopPasses();
+    EXPECT_FALSE(sim.WaitForRequests(1, 200));  // a quiet spell
+    EXPECT_LT(sim.LoopPasses() - before, 10u);
+
+    client = std::make_unique<RawClient>(sim.SlavePath());
+    ASSERT_TRUE(client->IsOpen());
+    EXPECT_TRUE(Ask(1, 7, 1));
+}
+
+TEST_F(PhoneSimTest, BaudRatePacesOutput)
+{
+    const qsizetype payload = 2000;
+    sim.On(1, 99, [payload](const SimRequest &, SimReply &rp) { rp.Bytes(QByteArray(payload, 'p')); });
+    sim.SetBaudRate(115200);  // about 175 ms for the reply
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(client->Write(MakeFrame(1, 99, 1)));
+    const QByteArray bytes = client->Read(Deadline, payload + 16);
+    const qint64 elapsed = clock.elapsed();
+    ASSERT_EQ(bytes.size(), payload + 16);
+    EXPECT_GE(elapsed, 150);
+    EXPECT_LT(elapsed, 1500);
+}
+
+TEST(PhoneSimLink, ComLinkAppearsUnderProgramDirAndGoesOnStop)
+{
+    const QString link = Zandrel::ProgramPath(QStringLiteral("ports/COM7"));
+    PhoneSim sim;
+    ASSERT_TRUE(sim.Start(7)) << sim.LastError().toStdString();
+    EXPECT_EQ(sim.LinkPath(), link);
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), sim.SlavePath());
+    {
+        RawClient client(link);
+        ASSERT_TRUE(client.IsOpen());
+        ASSERT_TRUE(client.Write(MakeFrame(1, 7, 1)));
+        EXPECT_TRUE(client.ReadFrame(Deadline));
+    }
+    sim.Stop();
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(link));
+}
+
+TEST(PhoneSimLink, StaleLinkIsReplacedAndAFileIsLeftAlone)
+{
+    const QString link = Zandrel::ProgramPath(QStringLiteral("ports/COM8"));
+    ASSERT_TRUE(QDir().mkpath(Zandrel::ProgramPath(QStringLiteral("ports"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/nonexistent/pts"), link));
+    {
+        PhoneSim sim;
+        ASSERT_TRUE(sim.Start(8)) << sim.LastError().toStdString();
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), sim.SlavePath());
+    }
+    EXPECT_FALSE(QFileInfo(link).isSymLink());  // the destructor stops and unlinks
+
+    const QString file = Zandrel::ProgramPath(QStringLiteral("ports/COM9"));
+    {
+        QFile plain(file);
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    PhoneSim sim;
+    EXPECT_FALSE(sim.Start(9));
+    EXPECT_FALSE(sim.LastError().isEmpty());
+    EXPECT_TRUE(QFileInfo(file).isFile());
+}
+
+TEST(PhoneSimLink, HangUpRemovesTheComLink)
+{
+    const QString link = Zandrel::ProgramPath(QStringLiteral("ports/COM10"));
+    PhoneSim sim;
+    ASSERT_TRUE(sim.Start(10));
+    ASSERT_TRUE(QFileInfo(link).isSymLink());
+    sim.HangUpNow();
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    ASSERT_TRUE(sim.Start(10));  // plugged in again
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), sim.SlavePath());
+}
+
+TEST(PhoneSimLog, WaitForRequestsKeepsItsDeadline)
+{
+    PhoneSim sim;
+    ASSERT_TRUE(sim.Start());
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(sim.WaitForRequests(1, 100));
+    EXPECT_GE(clock.elapsed(), 90);
+    EXPECT_LT(clock.elapsed(), 2000);
+
+    RawClient client(sim.SlavePath());
+    ASSERT_TRUE(client.Write(MakeFrame(1, 7, 1) + MakeFrame(1, 7, 2)));
+    EXPECT_TRUE(sim.WaitForRequests(2, Deadline));
+    sim.ClearRequests();
+    EXPECT_EQ(sim.RequestCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,612 @@
+// The simulated agent's link: pseudo-terminal, I/O thread, dispatch, request
+// log and fault modes.
+
+#include "PhoneSim.h"
+
+#include "ProgramDir.h"
+#include "SimServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtDebug>
+
+#include <chrono>
+#include <deque>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::microseconds;
+
+// A reply's bytes are handed to the terminal in pieces; each piece waits
+// `pause` after the previous one was written.
+struct OutPiece
+{
+    QByteArray bytes;
+    microseconds pause{0};
+};
+
+quint32 Key(quint16 group, quint16 command)
+{
+    return (quint32(group) << 16) | command;
+}
+
+QString ErrnoText(const char *what)
+{
+    return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+void CloseFd(int &fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+QString ReadLink(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    char target[4096];
+    const ssize_t n = ::readlink(name.constData(), target, sizeof target - 1);
+    if (n < 0)
+        return QString();
+    return QFile::decodeName(QByteArray(target, n));
+}
+
+} // namespace
+
+struct PhoneSim::Link
+{
+    int master = -1;
+    int slave = -1;  // kept open so the master never sees a hang-up when the far end closes
+    int wake = -1;
+    SimFrameAssembler assembler;
+    std::deque<OutPiece> out;
+    qsizetype headOffset = 0;
+    bool headScheduled = false;
+    Clock::time_point headReadyAt{};
+    Clock::time_point lastWriteEnd{};
+    Clock::time_point paceAt{};
+    bool hangUpPending = false;
+};
+
+PhoneSim::PhoneSim(PhoneDescription phone) : phone_(std::move(phone))
+{
+    InstallStandardHandlers(*this);
+}
+
+PhoneSim::~PhoneSim()
+{
+    Stop();
+}
+
+void PhoneSim::On(quint16 group, quint16 command, SimHandler handler)
+{
+    std::lock_guard<std::mutex> lock(handlersMutex_);
+    handlers_[Key(group, command)] = std::move(handler);
+}
+
+void PhoneSim::Remove(quint16 group, quint16 command)
+{
+    std::lock_guard<std::mutex> lock(handlersMutex_);
+    handlers_.erase(Key(group, command));
+}
+
+bool PhoneSim::Handles(quint16 group, quint16 command) const
+{
+    std::lock_guard<std::mutex> lock(handlersMutex_);
+    return handlers_.count(Key(group, command)) != 0;
+}
+
+PhoneDescription PhoneSim::Phone() const
+{
+    std::lock_guard<std::mutex> lock(phoneMutex_);
+    return phone_;
+}
+
+void PhoneSim::SetPhone(PhoneDescription phone)
+{
+    std::lock_guard<std::mutex> lock(phoneMutex_);
+    phone_ = std::move(phone);
+}
+
+void PhoneSim::SetAgentExited(bool exited)
+{
+    agentExited_.store(exited);
+}
+
+// --- Fault modes ---------------------------------------------------------------
+
+void PhoneSim::SetSplit(int bytes, int pauseMs)
+{
+    std::lock_guard<std::mutex> lock(faultsMutex_);
+    faults_.splitBytes = std::max(0, bytes);
+    faults_.splitPauseMs = std::max(0, pauseMs);
+}
+
+void PhoneSim::SetFiller(int count)
+{
+    std::lock_guard<std::mutex> lock(faultsMutex_);
+    faults_.fillerCount = std::clamp(count, 0, 65536);
+}
+
+void PhoneSim::SetResetBeforeReply(bool on, int pauseMs)
+{
+    std::lock_guard<std::mutex> lock(faultsMutex_);
+    faults_.resetBeforeReply = on;
+    faults_.resetPauseMs = std::max(0, pauseMs);
+}
+
+void PhoneSim::SetSilent(bool on)
+{
+    std::lock_guard<std::mutex> lock(faultsMutex_);
+    faults_.silent = on;
+}
+
+void PhoneSim::SetBaudRate(int baud)
+{
+    std::lock_guard<std::mutex> lock(faultsMutex_);
+    faults_.baud = std::max(0, baud);
+}
+
+void PhoneSim::HangUpAfter(int requests)
+{
+    if (requests == 0) {
+        HangUpNow();
+        return;
+    }
+    std::lock_guard<std::mutex> lock(faultsMutex_);
+    faults_.hangUpAfter = requests < 0 ? -1 : requests;
+}
+
+void PhoneSim::HangUpNow()
+{
+    std::unique_lock<std::mutex> lock(stateMutex_);
+    if (!thread_.joinable() || hungUp_.load())
+        return;
+    hangUpRequested_.store(true);
+    Wake();
+    hungUpChanged_.wait_for(lock, std::chrono::seconds(5), [this] { return hungUp_.load(); });
+}
+
+// --- The request log ---------------------------------------------------------
+
+QList<SimFrame> PhoneSim::Requests() const
+{
+    std::lock_guard<std::mutex> lock(logMutex_);
+    return log_;
+}
+
+void PhoneSim::ClearRequests()
+{
+    std::lock_guard<std::mutex> lock(logMutex_);
+    log_.clear();
+}
+
+qsizetype PhoneSim::RequestCount() const
+{
+    std::lock_guard<std::mutex> lock(logMutex_);
+    return log_.size();
+}
+
+bool PhoneSim::WaitForRequests(qsizetype count, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(logMutex_);
+    return logChanged_.wait_for(lock, std::chrono::milliseconds(std::max(0, timeoutMs)),
+                                [&] { return log_.size() >= count; });
+}
+
+bool PhoneSim::WaitForIdle(int timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(logMutex_);
+    return logChanged_.wait_for(lock, std::chrono::milliseconds(std::max(0, timeoutMs)),
+                                [&] { return reading_ == 0 && outputIdle_; });
+}
+
+// --- The link ------------------------------------------------------------------
+
+bool PhoneSim::IsRunning() const
+{
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    return thread_.joinable() && !hungUp_.load();
+}
+
+QString PhoneSim::SlavePath() const
+{
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    return slavePath_;
+}
+
+QString PhoneSim::LinkPath() const
+{
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    return linkPath_;
+}
+
+QString PhoneSim::LastError() const
+{
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    return lastError_;
+}
+
+void PhoneSim::Wake()
+{
+    if (link_ && link_->wake >= 0) {
+        const quint64 one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(link_->wake, &one, sizeof one);
+    }
+}
+
+bool PhoneSim::Start(int comNumber)
+{
+    {
+        std::lock_guard<std::mutex> lock(stateMutex_);
+        if (thread_.joinable() && !hungUp_.load())
+            return true;
+    }
+    Stop();  // a hung-up link is cleared away before the new one
+
+    auto link = std::make_unique<Link>();
+    auto fail = [&](const QString &error) {
+        CloseFd(link->master);
+        CloseFd(link->slave);
+        CloseFd(link->wake);
+        std::lock_guard<std::mutex> lock(stateMutex_);
+        lastError_ = error;
+        return false;
+    };
+
+    link->master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (link->master < 0)
+        return fail(ErrnoText("posix_openpt"));
+    if (::grantpt(link->master) != 0)
+        return fail(ErrnoText("grantpt"));
+    if (::unlockpt(link->master) != 0)
+        return fail(ErrnoText("unlockpt"));
+    char name[256];
+    if (::ptsname_r(link->master, name, sizeof name) != 0)
+        return fail(ErrnoText("ptsname_r"));
+    const QString slavePath = QFile::decodeName(name);
+    link->slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (link->slave < 0)
+        return fail(ErrnoText("open slave"));
+    termios tio{};
+    if (::tcgetattr(link->slave, &tio) != 0)
+        return fail(ErrnoText("tcgetattr"));
+    ::cfmakeraw(&tio);
+    ::cfsetispeed(&tio, B115200);
+    ::cfsetospeed(&tio, B115200);
+    if (::tcsetattr(link->slave, TCSANOW, &tio) != 0)
+        return fail(ErrnoText("tcsetattr"));
+    const int flags = ::fcntl(link->master, F_GETFL);
+    if (flags < 0 || ::fcntl(link->master, F_SETFL, flags | O_NONBLOCK) != 0)
+        return fail(ErrnoText("fcntl"));
+    link->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (link->wake < 0)
+        return fail(ErrnoText("eventfd"));
+
+    QString linkPath;
+    if (comNumber > 0) {
+        const QString ports = Zandrel::ProgramPath(QStringLiteral("ports"));
+        QDir().mkpath(ports);
+        linkPath = ports + QStringLiteral("/COM%1").arg(comNumber);
+        const QByteArray linkName = QFile::encodeName(linkPath);
+        struct stat st {};
+        if (::lstat(linkName.constData(), &st) == 0) {
+            if (!S_ISLNK(st.st_mode))
+                return fail(QStringLiteral("%1 exists and is no link").arg(linkPath));
+            ::unlink(linkName.constData());
+        }
+        if (::symlink(name, linkName.constData()) != 0)
+            return fail(ErrnoText("symlink"));
+    }
+
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    slavePath_ = slavePath;
+    linkPath_ = linkPath;
+    lastError_.clear();
+    hungUp_.store(false);
+    hangUpRequested_.store(false);
+    stopRequested_.store(false);
+    agentExited_.store(false);
+    link_ = std::move(link);
+    {
+        std::lock_guard<std::mutex> logLock(logMutex_);
+        reading_ = 0;
+        outputIdle_ = true;
+    }
+    thread_ = std::thread(&PhoneSim::Run, this, link_.get());
+    return true;
+}
+
+void PhoneSim::Stop()
+{
+    std::thread thread;
+    {
+        std::lock_guard<std::mutex> lock(stateMutex_);
+        if (!thread_.joinable())
+            return;
+        stopRequested_.store(true);
+        Wake();
+        thread = std::move(thread_);
+    }
+    thread.join();
+
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    if (link_) {
+        CloseFd(link_->master);
+        CloseFd(link_->slave);
+        CloseFd(link_->wake);
+    }
+    RemoveComLink();
+    link_.reset();
+    slavePath_.clear();
+    hungUp_.store(false);
+    hangUpRequested_.store(false);
+    stopRequested_.store(false);
+}
+
+// Removes our COM link unless someone has pointed it elsewhere meanwhile.
+// Called with stateMutex_ held.
+void PhoneSim::RemoveComLink()
+{
+    if (linkPath_.isEmpty())
+        return;
+    if (ReadLink(linkPath_) == slavePath_)
+        ::unlink(QFile::encodeName(linkPath_).constData());
+    linkPath_.clear();
+}
+
+// True once the far end has read what was written: closing the master
+// discards whatever still waits in the terminal. Runs on the I/O thread.
+bool PhoneSim::Drained(const Link &link) const
+{
+    const Clock::time_point now = Clock::now();
+    // The terminal moves written bytes to its input queue a moment later, so
+    // an empty queue right after a write proves nothing.
+    if (now < link.lastWriteEnd + std::chrono::milliseconds(20))
+        return false;
+    int unread = 0;
+    if (::ioctl(link.slave, FIONREAD, &unread) != 0)
+        return true;
+    // A far end that stopped reading is not waited for long.
+    return unread == 0 || now > link.lastWriteEnd + std::chrono::seconds(2);
+}
+
+// Runs on the I/O thread.
+void PhoneSim::CloseLink(Link &link)
+{
+    link.out.clear();
+    {
+        // All under one lock, and the flag first: whoever sees the far end
+        // hang up finds the simulator hung up and its COM link gone.
+        std::lock_guard<std::mutex> lock(stateMutex_);
+        hungUp_.store(true);
+        RemoveComLink();
+        CloseFd(link.master);
+        CloseFd(link.slave);
+    }
+    hungUpChanged_.notify_all();
+    {
+        std::lock_guard<std::mutex> lock(logMutex_);
+        outputIdle_ = true;
+    }
+    logChanged_.notify_all();
+}
+
+void PhoneSim::Dispatch(Link &link, const SimFrame &frame)
+{
+    {
+        std::lock_guard<std::mutex> lock(logMutex_);
+        log_.append(frame);
+    }
+    logChanged_.notify_all();
+    if (link.hangUpPending)
+        return;
+
+    Faults faults;
+    {
+        std::lock_guard<std::mutex> lock(faultsMutex_);
+        faults = faults_;
+        if (faults_.hangUpAfter > 0 && --faults_.hangUpAfter == 0) {
+            faults_.hangUpAfter = -1;
+            link.hangUpPending = true;
+        }
+    }
+    if (faults.silent || agentExited_.load())
+        return;
+
+    SimHandler handler;
+    {
+        std::lock_guard<std::mutex> lock(handlersMutex_);
+        const auto it = handlers_.find(Key(frame.group, frame.command));
+        if (it == handlers_.end())
+            return;  // an unknown request gets no reply, as from an agent that ignores it
+        handler = it->second;
+    }
+
+    SimReply reply;
+    reply.group = frame.group;
+    reply.command = quint16(frame.command + 1);
+    reply.sequence = frame.sequence;
+    try {
+        std::lock_guard<std::mutex> lock(phoneMutex_);
+        SimRequest request(frame, phone_, *this);
+        handler(request, reply);
+    } catch (const Zandrel::Exception &e) {
+        qWarning("phonesim: handler of %u/%u failed: %s", frame.group, frame.command, e.what());
+        return;
+    } catch (const std::exception &e) {
+        qWarning("phonesim: handler of %u/%u failed: %s", frame.group, frame.command, e.what());
+        return;
+    }
+    if (!reply.send)
+        return;
+
+    const QByteArray bytes = EncodeSimFrame({reply.group, reply.command, reply.sequence, reply.payload});
+    if (bytes.isEmpty()) {
+        qWarning("phonesim: reply to %u/%u not sent: %lld payload bytes do not fit a frame", frame.group,
+                 frame.command, qlonglong(reply.payload.size()));
+        return;
+    }
+
+    microseconds firstPause{0};
+    if (faults.resetBeforeReply) {
+        link.out.push_back({SimResetSignal, microseconds(0)});
+        firstPause = std::chrono::milliseconds(faults.resetPauseMs);
+    }
+    const QByteArray body = QByteArray(faults.fillerCount, char(0x88)) + bytes;
+    if (faults.splitBytes <= 0) {
+        link.out.push_back({body, firstPause});
+    } else {
+        for (qsizetype at = 0; at < body.size(); at += faults.splitBytes) {
+            link.out.push_back({body.mid(at, faults.splitBytes),
+                                at == 0 ? firstPause : microseconds(std::chrono::milliseconds(faults.splitPauseMs))});
+        }
+    }
+}
+
+void PhoneSim::Run(Link *link)
+{
+    char buffer[4096];
+    Clock::time_point masterQuietUntil{};
+    link->lastWriteEnd = Clock::now();
+
+    for (;;) {
+        loopPasses_.fetch_add(1);
+        const Clock::time_point now = Clock::now();
+
+        int baud = 0;
+        {
+            std::lock_guard<std::mutex> lock(faultsMutex_);
+            baud = faults_.baud;
+        }
+        if (!link->out.empty() && !link->headScheduled) {
+            link->headReadyAt = std::max(now, link->lastWriteEnd + link->out.front().pause);
+            link->headScheduled = true;
+        }
+        Clock::time_point writeAt = link->headReadyAt;
+        if (baud > 0 && link->paceAt > writeAt)
+            writeAt = link->paceAt;
+        const bool haveOutput = !link->out.empty();
+        const bool wantWrite = haveOutput && now >= writeAt;
+
+        const bool masterUsable = now >= masterQuietUntil;
+        pollfd fds[2] = {{masterUsable ? link->master : -1, short(POLLIN | (wantWrite ? POLLOUT : 0)), 0},
+                         {link->wake, POLLIN, 0}};
+        timespec timeout{};
+        timespec *timeoutPtr = nullptr;
+        Clock::time_point until = Clock::time_point::max();
+        if (haveOutput && !wantWrite)
+            until = writeAt;
+        if (!masterUsable)
+            until = std::min(until, masterQuietUntil);
+        if (link->hangUpPending && !haveOutput)
+            until = std::min(until, now + std::chrono::milliseconds(5));
+        if (until != Clock::time_point::max()) {
+            const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(until - now);
+            const long long ns = std::max<long long>(0, wait.count());
+            timeout.tv_sec = time_t(ns / 1000000000);
+            timeout.tv_nsec = long(ns % 1000000000);
+            timeoutPtr = &timeout;
+        }
+        const int ready = ::ppoll(fds, 2, timeoutPtr, nullptr);
+        if (ready < 0 && errno != EINTR) {
+            qWarning("phonesim: poll failed: %s", std::strerror(errno));
+            CloseLink(*link);
+            break;
+        }
+
+        if (fds[1].revents & POLLIN) {
+            quint64 count = 0;
+            [[maybe_unused]] const ssize_t n = ::read(link->wake, &count, sizeof count);
+        }
+        if (stopRequested_.load())
+            break;
+        if (hangUpRequested_.load()) {
+            CloseLink(*link);
+            break;
+        }
+
+        if (fds[0].revents & POLLIN) {
+            const ssize_t n = ::read(link->master, buffer, sizeof buffer);
+            if (n > 0) {
+                link->assembler.Feed(QByteArray(buffer, n));
+                {
+                    std::lock_guard<std::mutex> lock(logMutex_);
+                    ++reading_;
+                    outputIdle_ = false;
+                }
+                SimFrame frame;
+                while (link->assembler.Next(frame))
+                    Dispatch(*link, frame);
+                junkBytes_.store(link->assembler.JunkBytes());
+                malformedFrames_.store(link->assembler.MalformedFrames());
+                {
+                    std::lock_guard<std::mutex> lock(logMutex_);
+                    --reading_;
+                }
+            } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+                // Cannot happen while our own slave descriptor is open; if it
+                // does, look again later rather than spin.
+                masterQuietUntil = Clock::now() + std::chrono::milliseconds(10);
+            }
+        } else if (fds[0].revents & (POLLHUP | POLLERR)) {
+            masterQuietUntil = Clock::now() + std::chrono::milliseconds(10);
+        }
+
+        if (wantWrite && (fds[0].revents & POLLOUT) && !link->out.empty()) {
+            OutPiece &head = link->out.front();
+            qsizetype chunk = head.bytes.size() - link->headOffset;
+            if (baud > 0)
+                chunk = std::min<qsizetype>(chunk, std::max(1, baud / 10 / 500));  // about 2 ms of line time
+            const ssize_t n = ::write(link->master, head.bytes.constData() + link->headOffset, size_t(chunk));
+            const Clock::time_point written = Clock::now();
+            if (n > 0) {
+                link->headOffset += n;
+                if (baud > 0) {
+                    link->paceAt = std::max(link->paceAt, written) +
+                                   std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(double(n) * 10.0 / baud));
+                }
+                if (link->headOffset >= head.bytes.size()) {
+                    link->out.pop_front();
+                    link->headOffset = 0;
+                    link->headScheduled = false;
+                    link->lastWriteEnd = written;
+                }
+            } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+                masterQuietUntil = written + std::chrono::milliseconds(10);
+            }
+        }
+
+        if (link->hangUpPending && link->out.empty() && Drained(*link)) {
+            CloseLink(*link);
+            break;
+        }
+        if (link->out.empty()) {
+            bool changed = false;
+            {
+                std::lock_guard<std::mutex> lock(logMutex_);
+                changed = !outputIdle_;
+                outputIdle_ = true;
+            }
+            if (changed)
+                logChanged_.notify_all();
+        } else {
+            std::lock_guard<std::mutex> lock(logMutex_);
+            outputIdle_ = false;
+        }
+    }
+}

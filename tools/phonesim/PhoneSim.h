@@ -1,0 +1,203 @@
+#pragma once
+// The simulated phone-side agent: a pseudo-terminal whose far end the desktop
+// program opens as a serial port, a reading and writing thread that cuts
+// request frames out of the byte stream and answers them from a table of
+// handlers keyed by (group, command), a log of every request for tests, and
+// fault modes that imitate bad links (split and paced output, filler bytes,
+// reset signals, silence, hang-ups).
+
+#include "PhoneDescription.h"
+#include "SimBytes.h"
+#include "SimFrame.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class PhoneSim;
+
+// One request as a handler sees it. `phone` is the simulator's description,
+// locked for the length of the call: a handler may read and change it.
+struct SimRequest : SimFrame
+{
+    SimRequest(const SimFrame &frame, PhoneDescription &phone, PhoneSim &sim)
+        : SimFrame(frame), phone(phone), sim(sim)
+    {
+    }
+    PhoneDescription &phone;
+    PhoneSim &sim;
+};
+
+// What a handler answers. The header starts as the agent's rule has it
+// (request group, command + 1, request sequence); a handler may change it to
+// imitate a confused agent, or call NoReply() to stay silent.
+struct SimReply
+{
+    quint16 group = 0;
+    quint16 command = 0;
+    quint16 sequence = 0;
+    QByteArray payload;
+    bool send = true;
+
+    void NoReply() { send = false; }
+    SimReply &Byte(quint8 v) { SimBytes::PutByte(payload, v); return *this; }
+    SimReply &BE16(quint16 v) { SimBytes::PutBE16(payload, v); return *this; }
+    SimReply &BE32(quint32 v) { SimBytes::PutBE32(payload, v); return *this; }
+    SimReply &BE64(quint64 v) { SimBytes::PutBE64(payload, v); return *this; }
+    SimReply &UCS2(const QString &text) { SimBytes::PutUCS2(payload, text); return *this; }
+    SimReply &DateTime7(const QDateTime &v) { SimBytes::PutDateTime7(payload, v); return *this; }
+    SimReply &Bytes(const QByteArray &bytes) { payload.append(bytes); return *this; }
+};
+
+using SimHandler = std::function<void(const SimRequest &, SimReply &)>;
+
+class PhoneSim
+{
+public:
+    using Request = SimRequest;
+    using Reply = SimReply;
+
+    // Installs the standard handlers of every simulated service.
+    explicit PhoneSim(PhoneDescription phone = PhoneDescription());
+    ~PhoneSim();
+    PhoneSim(const PhoneSim &) = delete;
+    PhoneSim &operator=(const PhoneSim &) = delete;
+
+    // Registers (or replaces) the handler of one request; callable at any time.
+    void On(quint16 group, quint16 command, SimHandler handler);
+    void Remove(quint16 group, quint16 command);
+    bool Handles(quint16 group, quint16 command) const;
+
+    // --- The link ---------------------------------------------------------
+    // Opens a fresh pseudo-terminal and starts the I/O thread. With a COM
+    // number the slave is also linked as ProgramDir()/ports/COMn (an old link
+    // there is replaced). After a hang-up, Start() plugs the phone in again
+    // on a new terminal. False with LastError() when the terminal or the link
+    // cannot be made. Starting a running simulator changes nothing.
+    bool Start(int comNumber = 0);
+    // Ends the I/O thread, closes the terminal and removes the COM link.
+    void Stop();
+    bool IsRunning() const;
+    QString SlavePath() const;
+    QString LinkPath() const;  // empty without a COM link
+    QString LastError() const;
+
+    // --- The phone --------------------------------------------------------
+    // Runs `f` on the description under the lock the handlers hold. Do not
+    // call other operations of the simulator from inside `f`.
+    template <typename F>
+    auto WithPhone(F &&f)
+    {
+        std::lock_guard<std::mutex> lock(phoneMutex_);
+        return f(phone_);
+    }
+    PhoneDescription Phone() const;
+    void SetPhone(PhoneDescription phone);
+
+    // The agent has quit (request 1/2303): requests are logged, none is
+    // answered, until RestartAgent() or the next Start().
+    void SetAgentExited(bool exited);
+    bool AgentExited() const { return agentExited_.load(); }
+    void RestartAgent() { SetAgentExited(false); }
+
+    // --- Fault modes (thread-safe, effective from the next reply) ----------
+    // Writes every reply in pieces of `bytes` (0: whole) with `pauseMs`
+    // between the pieces.
+    void SetSplit(int bytes, int pauseMs = 0);
+    // `count` filler bytes 0x88 before every reply frame (0: none).
+    void SetFiller(int count);
+    // The reset signal "XXXXZZZZ" before every reply, then `pauseMs` before
+    // the reply itself (0 sends both in one write).
+    void SetResetBeforeReply(bool on, int pauseMs = 50);
+    // Receives and logs, never answers.
+    void SetSilent(bool on);
+    // Paces output at `baud` (10 bits a byte); 0 writes as fast as the
+    // terminal takes it.
+    void SetBaudRate(int baud);
+    // Closes the terminal at once (the far end's reads fail with EIO and
+    // poll reports POLLHUP) and removes the COM link, like a pulled cable.
+    // Returns when the terminal is closed.
+    void HangUpNow();
+    // Answers `requests` more requests as usual and hangs up once the last of
+    // those replies is written; requests that come meanwhile are logged only.
+    // 0 hangs up now, a negative number cancels.
+    void HangUpAfter(int requests);
+    bool HungUp() const { return hungUp_.load(); }
+
+    // --- The request log ---------------------------------------------------
+    QList<SimFrame> Requests() const;
+    void ClearRequests();
+    qsizetype RequestCount() const;
+    // True once at least `count` requests are logged (since the last clear),
+    // false when `timeoutMs` passes first.
+    bool WaitForRequests(qsizetype count, int timeoutMs) const;
+    // True once the output queue is empty and every logged request has been
+    // dealt with, false when `timeoutMs` passes first.
+    bool WaitForIdle(int timeoutMs) const;
+
+    // Diagnostics: passes of the I/O loop (a quiet link must not spin) and
+    // bytes dropped before frames.
+    quint64 LoopPasses() const { return loopPasses_.load(); }
+    quint64 JunkBytes() const { return junkBytes_.load(); }
+    quint64 MalformedFrames() const { return malformedFrames_.load(); }
+
+private:
+    struct Faults
+    {
+        int splitBytes = 0;
+        int splitPauseMs = 0;
+        int fillerCount = 0;
+        bool resetBeforeReply = false;
+        int resetPauseMs = 50;
+        bool silent = false;
+        int baud = 0;
+        int hangUpAfter = -1;
+    };
+    struct Link;
+
+    void Run(Link *link);
+    void Dispatch(Link &link, const SimFrame &frame);
+    void Wake();
+    bool Drained(const Link &link) const;
+    void CloseLink(Link &link);
+    void RemoveComLink();
+
+    PhoneDescription phone_;
+    mutable std::mutex phoneMutex_;
+
+    std::map<quint32, SimHandler> handlers_;
+    mutable std::mutex handlersMutex_;
+
+    Faults faults_;
+    mutable std::mutex faultsMutex_;
+
+    QList<SimFrame> log_;
+    mutable std::mutex logMutex_;
+    mutable std::condition_variable logChanged_;
+    int reading_ = 0;  // a block of received bytes is being dealt with
+    bool outputIdle_ = true;
+
+    mutable std::mutex stateMutex_;  // link, thread, paths, error
+    std::condition_variable hungUpChanged_;
+    std::unique_ptr<Link> link_;
+    std::thread thread_;
+    QString slavePath_;
+    QString linkPath_;
+    QString lastError_;
+
+    std::atomic<bool> agentExited_{false};
+    std::atomic<bool> hungUp_{false};
+    std::atomic<bool> hangUpRequested_{false};
+    std::atomic<bool> stopRequested_{false};
+    std::atomic<quint64> loopPasses_{0};
+    std::atomic<quint64> junkBytes_{0};
+    std::atomic<quint64> malformedFrames_{0};
+};
