@@ -390,8 +390,10 @@ bool TAbstractFileManager::LoadListing(const QString &file, bool setUpSpecialsWh
             if (ListingBase.isEmpty() || !IsSafeFileName(localName)) {
                 ++refusedLocal;
             } else {
+                // A link could lead anywhere; our local copies are plain files.
                 const QString local = QDir(ListingBase).filePath(localName);
-                if (QFileInfo::exists(local))
+                const QFileInfo info(local);
+                if (info.isFile() && !info.isSymLink())
                     entry->LocalPath = local;
             }
         }

@@ -180,6 +180,11 @@ int TFileTreeItem::IndexOfChild(const TFileTreeItem *node) const
     return -1;
 }
 
+bool TFileTreeItem::IsFileNode() const
+{
+    return entry_ && !entry_->IsFolder && !entry_->Path.isEmpty();
+}
+
 TFileTreeItem *TFileTreeItem::AddChild(std::unique_ptr<TFileTreeItem> node)
 {
     if (!node || node->parent_)
@@ -188,7 +193,31 @@ TFileTreeItem *TFileTreeItem::AddChild(std::unique_ptr<TFileTreeItem> node)
     raw->parent_ = this;
     children_.push_back(std::move(node));
     IndexChild(raw);
+    if (!raw->IsFileNode()) {
+        subfolders_.push_back(raw);
+        raw->listedAsSubfolder_ = true;
+    }
     return raw;
+}
+
+// A child turned from file to folder or back: its place in the subfolder
+// list follows its place among the children.
+void TFileTreeItem::Relist(TFileTreeItem *child)
+{
+    if (child->listedAsSubfolder_) {
+        subfolders_.erase(std::find(subfolders_.begin(), subfolders_.end(), child));
+        child->listedAsSubfolder_ = false;
+        return;
+    }
+    std::size_t position = 0;
+    for (const auto &sibling : children_) {
+        if (sibling.get() == child)
+            break;
+        if (sibling->listedAsSubfolder_)
+            ++position;
+    }
+    subfolders_.insert(subfolders_.begin() + std::ptrdiff_t(position), child);
+    child->listedAsSubfolder_ = true;
 }
 
 std::unique_ptr<TFileTreeItem> TFileTreeItem::TakeChild(int index)
@@ -199,6 +228,10 @@ std::unique_ptr<TFileTreeItem> TFileTreeItem::TakeChild(int index)
     std::unique_ptr<TFileTreeItem> node = std::move(*position);
     children_.erase(position);
     UnindexChild(node.get());
+    if (node->listedAsSubfolder_) {
+        subfolders_.erase(std::find(subfolders_.begin(), subfolders_.end(), node.get()));
+        node->listedAsSubfolder_ = false;
+    }
     node->parent_ = nullptr;
     return node;
 }
@@ -222,6 +255,7 @@ void TFileTreeItem::Clear()
 {
     childIndex_.clear();
     misplacedChildren_ = 0;
+    subfolders_.clear();
     while (!children_.empty())
         children_.pop_back();
 }
@@ -231,6 +265,8 @@ void TFileTreeItem::Rekey()
     if (parent_) {
         parent_->UnindexChild(this);
         parent_->IndexChild(this);
+        if (listedAsSubfolder_ == IsFileNode())
+            parent_->Relist(this);
     } else {
         indexKey_ = PathKey(GetPath());
     }
@@ -255,7 +291,11 @@ void TFileTreeItem::UnindexChild(TFileTreeItem *child)
 
 TFileTreeItem *TFileTreeItem::FindChild(const QString &path, quint32 volumeId)
 {
-    const QString key = PathKey(NormalizeFolderPath(path));
+    return FindChildByKey(PathKey(NormalizeFolderPath(path)), volumeId);
+}
+
+TFileTreeItem *TFileTreeItem::FindChildByKey(const QString &key, quint32 volumeId)
+{
     TFileTreeItem *found = nullptr;
     int foundIndex = -1;
     for (auto it = childIndex_.constFind(key); it != childIndex_.cend() && it.key() == key; ++it) {
@@ -282,12 +322,15 @@ TFileTreeItem *TFileTreeItem::FindChild(const QString &path, quint32 volumeId)
 
 TFileTreeItem *TFileTreeItem::FindDescendant(const QString &path, quint32 volumeId)
 {
-    if (TFileTreeItem *found = FindChild(path, volumeId))
+    return FindDescendantByKey(PathKey(NormalizeFolderPath(path)), volumeId);
+}
+
+TFileTreeItem *TFileTreeItem::FindDescendantByKey(const QString &key, quint32 volumeId)
+{
+    if (TFileTreeItem *found = FindChildByKey(key, volumeId))
         return found;
-    for (const auto &child : children_) {
-        if (child->GetKind() == tikFile)
-            continue;
-        if (TFileTreeItem *found = child->FindDescendant(path, volumeId))
+    for (TFileTreeItem *folder : subfolders_) {
+        if (TFileTreeItem *found = folder->FindDescendantByKey(key, volumeId))
             return found;
     }
     return nullptr;

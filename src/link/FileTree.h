@@ -137,6 +137,10 @@ private:
     void IndexChild(TFileTreeItem *child);
     void UnindexChild(TFileTreeItem *child);
     TFileTreeItem() = default;
+    bool IsFileNode() const;
+    TFileTreeItem *FindChildByKey(const QString &key, quint32 volumeId);
+    TFileTreeItem *FindDescendantByKey(const QString &key, quint32 volumeId);
+    void Relist(TFileTreeItem *child);
     std::unique_ptr<TFileTreeItem> TakeChild(int index);
     void AdoptDeeperSiblings(TFileTreeItem *folder);
 
@@ -151,4 +155,8 @@ private:
     // adopted by a folder inserted later, so most inserts skip the search.
     int misplacedChildren_ = 0;
     bool misplaced_ = false;
+    // The children that are not files, in child order: descendant searches
+    // pass over large folders of files without touching each file.
+    std::vector<TFileTreeItem *> subfolders_;
+    bool listedAsSubfolder_ = false;
 };

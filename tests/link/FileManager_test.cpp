@@ -314,12 +314,14 @@ TEST_F(Listing, HostileLocalNamesAreConfinedToTheFilesFolder)
     Write(dir.path() + S("/x"), "outside");
     Write(dir.path() + S("/y.jpg"), "outside");
     Write(base + S("ok.jpg"), "inside");
+    ASSERT_TRUE(QFile::link(dir.path() + S("/x"), base + S("link.jpg")));
     Write(file, "c:\\\t\t1\t0\t0\t0\t0\t0\t\t0\t\t\r\n"
                 "c:\\1.jpg\tc:\\\t0\t0\t0\t0\t1\t0\t..\\..\\x\t0\t..\\y.jpg\t\r\n"
                 "c:\\2.jpg\tc:\\\t0\t0\t0\t0\t1\t0\t../x\t0\t/etc/passwd\t\r\n"
                 "c:\\3.jpg\tc:\\\t0\t0\t0\t0\t1\t0\t" + dir.path().toUtf8() + "/x\t0\tC:\\x\t\r\n"
                 "c:\\4.jpg\tc:\\\t0\t0\t0\t0\t1\t0\t..\t0\t.\t\r\n"
                 "c:\\5.jpg\tc:\\\t0\t0\t0\t0\t1\t0\tok.jpg\t0\ttmb_ok.jpg\t\r\n"
+                "c:\\7.jpg\tc:\\\t0\t0\t0\t0\t1\t0\tlink.jpg\t0\t\t\r\n"
                 "..\\..\\x\t\t0\t0\t0\t0\t1\t0\t\t0\t\t\r\n"
                 "c:\\6.jpg\te:\\\t0\t0\t0\t0\t1\t0\t\t0\t\t\r\n");
     TStubFileManager fm;
@@ -336,6 +338,7 @@ TEST_F(Listing, HostileLocalNamesAreConfinedToTheFilesFolder)
     EXPECT_EQ(ok->Entry()->LocalPath, base + S("ok.jpg"));
     EXPECT_EQ(ok->Entry()->ThumbnailPath, base + S("tmb_ok.jpg"));
     EXPECT_EQ(fm.FindItem(S("c:\\6.jpg")), nullptr); // not below its claimed parent
+    EXPECT_TRUE(fm.FindItem(S("c:\\7.jpg"))->Entry()->LocalPath.isEmpty()); // a link out
 
     // Without a base nothing local is taken at all.
     TStubFileManager noBase;
@@ -454,7 +457,7 @@ TEST(FileManagerLocalFiles, LocalCopiesStayInTheBase)
     QDir().mkpath(fm.ListingBase);
     EXPECT_EQ(fm.LocalCopyPath(S("c:\\Images\\a.jpg")), dir.path() + S("/Files/a.jpg"));
     Write(dir.path() + S("/Files/a.jpg"), "x");
-    EXPECT_EQ(fm.LocalCopyPath(S("e:\\A.jpg")).toLower(), dir.path().toLower() + S("/files/a.jpg"));
+    EXPECT_EQ(fm.LocalCopyPath(S("e:\\A.jpg")), dir.path() + S("/Files/A.jpg")); // host names keep case
     EXPECT_EQ(fm.LocalCopyPath(S("e:\\a.jpg")), dir.path() + S("/Files/a[2].jpg"));
     EXPECT_EQ(fm.LocalCopyPath(S("c:\\x\\..")), dir.path() + S("/Files/_"));
     EXPECT_EQ(fm.LocalCopyPath(S("c:\\x\\a/../../b.jpg")), dir.path() + S("/Files/b.jpg"));

@@ -20,6 +20,11 @@ std::unique_ptr<TMobileFile> Entry(const QString &path, bool folder, qint64 size
     return entry;
 }
 
+TFileTreeItem *Add(TFileTreeItem *parent, const QString &path, bool folder)
+{
+    return parent->InsertFile(Entry(path, folder), 0, true);
+}
+
 // root - c:\ - c:\Nokia\ - c:\Nokia\Images\ - a.jpg, b.jpg ; e:\ (card 77)
 struct Tree {
     TFileTreeItem root{QString()};
@@ -276,6 +281,14 @@ TEST(FileTreeMove, SetFileReplacesTheEntry)
     EXPECT_EQ(t.a->GetPath(), S("c:\\Nokia\\Images\\z\\"));
     EXPECT_EQ(t.images->FindChild(S("c:\\Nokia\\Images\\z\\"), 0), t.a);
     EXPECT_EQ(t.images->FindChild(S("c:\\Nokia\\Images\\a.jpg"), 0), nullptr);
+
+    // The file that became a folder is searched through like any folder...
+    TFileTreeItem *inside = Add(t.a, S("c:\\Nokia\\Images\\z\\in.jpg"), false);
+    EXPECT_EQ(t.root.FindDescendant(S("c:\\nokia\\images\\z\\IN.jpg"), 0), inside);
+    // ...and a folder that became a file no longer is.
+    t.a->SetFile(Entry(S("c:\\Nokia\\Images\\z.bin"), false));
+    EXPECT_EQ(t.root.FindDescendant(S("c:\\nokia\\images\\z\\IN.jpg"), 0), nullptr);
+    EXPECT_EQ(t.root.FindDescendant(S("c:\\nokia\\images\\Z.BIN"), 0), t.a);
 }
 
 TEST(MakeUniqueFileName, NeverAnswersAnExistingName)
