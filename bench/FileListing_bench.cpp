@@ -1,0 +1,123 @@
+// The file tree and its listing at memory-card scale: tens of thousands of
+// files, most of them in a few large folders.
+
+#include "FileManager.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class TBenchFileManager : public TAbstractFileManager
+{
+public:
+    bool ScanDrives(bool) override { return false; }
+    bool ReadFolder(TFileTreeItem *) override { return false; }
+    bool ReadTree(TFileTreeItem *, int, bool, bool, const TReadTreeProgress &) override { return false; }
+    TFileTreeItem *CreateFolder(TFileTreeItem *, const QString &, bool, int &) override { return nullptr; }
+    int DeleteFolder(TFileTreeItem *, bool) override { return 255; }
+    int RenameFolder(TFileTreeItem *, const QString &, bool) override { return 255; }
+    int RenameFile(TFileTreeItem *, const QString &, bool) override { return 255; }
+    int DeleteFile(TFileTreeItem *, bool) override { return 255; }
+    bool DownloadFile(TFileTreeItem *, int &, bool, const TFilePartProgress &) override { return false; }
+    TFileTreeItem *CopyFile(TFileTreeItem *, TFileTreeItem *, bool, const QString &, bool, int &) override
+    {
+        return nullptr;
+    }
+    TFileTreeItem *MoveFile(TFileTreeItem *, TFileTreeItem *, bool, const QString &, bool, int &) override
+    {
+        return nullptr;
+    }
+    TFileTreeItem *UploadFile(TFileTreeItem *, const QString &, bool, const TFilePartProgress &, int &,
+                              const QString &) override
+    {
+        return nullptr;
+    }
+    int GetDriveKind(const QString &) override { return 0; }
+    QString GetStandardFolder(int, int) override { return QString(); }
+    void InitSpecialFolders(quint32) override {}
+};
+
+// `folders` folders under e:\DCIM\, `perFolder` files in each.
+void Fill(TAbstractFileManager &fm, int folders, int perFolder)
+{
+    TFileTreeItem *dcim = fm.Root()->AddPath(QStringLiteral("e:\\DCIM\\"), 77);
+    for (int f = 0; f < folders; ++f) {
+        auto folder = std::make_unique<TMobileFile>();
+        folder->Path = QStringLiteral("e:\\DCIM\\%1CANON\\").arg(100 + f);
+        folder->IsFolder = true;
+        TFileTreeItem *node = dcim->InsertFile(std::move(folder), 77, false);
+        for (int i = 0; i < perFolder; ++i) {
+            auto file = std::make_unique<TMobileFile>();
+            file->Path = node->GetPath() + QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0'));
+            file->Size = 3'500'000 + i;
+            file->Date = 39338.5 + i / 86400.0;
+            node->InsertFile(std::move(file), 77, false);
+        }
+    }
+}
+
+void BM_ScanInsert(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TBenchFileManager fm;
+        Fill(fm, 3, int(state.range(0)) / 3);
+        benchmark::DoNotOptimize(fm.Root());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ScanInsert)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+void BM_SaveListing(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    TBenchFileManager fm;
+    fm.ListingBase = dir.path();
+    Fill(fm, 3, int(state.range(0)) / 3);
+    for (auto _ : state)
+        fm.SaveListing(dir.path() + QStringLiteral("/Files.dat"));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SaveListing)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadListing(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/Files.dat");
+    {
+        TBenchFileManager fm;
+        fm.ListingBase = dir.path();
+        Fill(fm, 3, int(state.range(0)) / 3);
+        fm.SaveListing(file);
+    }
+    for (auto _ : state) {
+        TBenchFileManager fm;
+        fm.ListingBase = dir.path();
+        fm.LoadListing(file, false);
+        benchmark::DoNotOptimize(fm.Root());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LoadListing)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+void BM_FindItem(benchmark::State &state)
+{
+    TBenchFileManager fm;
+    Fill(fm, 3, 10000);
+    const QString path = QStringLiteral("E:\\dcim\\102canon\\img_09999.jpg");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fm.FindItem(path));
+}
+BENCHMARK(BM_FindItem)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
