@@ -88,10 +88,17 @@ TSectionParentForm::TSectionParentForm(QWidget *parent) : QWidget(parent)
     captionLayout->addWidget(CaptionPanel, 1);
     captionLayout->addWidget(BottomPanel);
 
-    MainToolBar = new QToolBar(this);
+    // A tool bar outside a main window sizes itself; the strip holds it at
+    // the band's height.
+    ToolBarPanel = new QWidget(this);
+    ToolBarPanel->setObjectName(QStringLiteral("ToolBarPanel"));
+    ToolBarPanel->setFixedHeight(24);
+    auto *toolLayout = new QHBoxLayout(ToolBarPanel);
+    toolLayout->setContentsMargins(0, 0, 0, 0);
+    MainToolBar = new QToolBar(ToolBarPanel);
     MainToolBar->setObjectName(QStringLiteral("MainToolBar"));
-    MainToolBar->setFixedHeight(24);
     MainToolBar->setIconSize(QSize(16, 16));
+    toolLayout->addWidget(MainToolBar);
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -106,7 +113,7 @@ TSectionParentForm::TSectionParentForm(QWidget *parent) : QWidget(parent)
     StatusBar->addWidget(StatusText, 1);
 
     layout->addWidget(PanelCaption);
-    layout->addWidget(MainToolBar);
+    layout->addWidget(ToolBarPanel);
     layout->addWidget(Panel1, 1);
     layout->addWidget(StatusBar);
 }

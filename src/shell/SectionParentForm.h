@@ -81,6 +81,7 @@ public:
     QLabel *lbCaption = nullptr;
     QLabel *TasksImage = nullptr;
     QLabel *lbSubCaption = nullptr;
+    QWidget *ToolBarPanel = nullptr;
     QToolBar *MainToolBar = nullptr;
     QWidget *Panel1 = nullptr;
     QStatusBar *StatusBar = nullptr;

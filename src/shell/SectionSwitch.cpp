@@ -404,8 +404,14 @@ void TSectionSwitcher::Switch(TTreeNode *node)
         activeKey_ = key;
         container_->addWidget(created);
         DataFormContainerFormCreate(created);
-        if (auto *form = dynamic_cast<ISectionForm *>(created))
-            form->SetSectionTarget(target);
+        try {
+            if (auto *form = dynamic_cast<ISectionForm *>(created))
+                form->SetSectionTarget(target);
+        } catch (...) {
+            // A window that could not take its node never shows.
+            CloseForms();
+            throw;
+        }
         ShowForm(created);
     }
     if (key == skMyPhones)

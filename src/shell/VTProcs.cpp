@@ -154,10 +154,19 @@ QModelIndex LastNode(const QAbstractItemModel *model, const QModelIndex &root)
     return last;
 }
 
+// A node is selected when any cell of its row is. (Qt's row test gives
+// false as soon as the selection spans several parents.)
 bool IsNodeSelected(const QAbstractItemView *tree, const QModelIndex &node)
 {
     const QItemSelectionModel *selection = tree->selectionModel();
-    return selection && selection->rowIntersectsSelection(node.row(), node.parent());
+    if (!selection)
+        return false;
+    const int columns = node.model()->columnCount(node.parent());
+    for (int column = 0; column < columns; ++column) {
+        if (selection->isSelected(node.siblingAtColumn(column)))
+            return true;
+    }
+    return false;
 }
 
 bool ClassMatches(const TNodeObject &object, const QString &className)
