@@ -691,10 +691,19 @@ QMenu *TPhoneTree::PhoneTreeGetPopupMenu(TTreeNode *node)
 
 void TPhoneTree::contextMenuEvent(QContextMenuEvent *event)
 {
-    TTreeNode *node = NodeAt(viewport()->mapFrom(this, event->pos()));
+    TTreeNode *node = NodeAt(viewport()->mapFromGlobal(event->globalPos()));
     if (QMenu *menu = PhoneTreeGetPopupMenu(node))
         menu->popup(event->globalPos());
     event->accept();
+}
+
+void TPhoneTree::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        model_->RetranslateRoot();
+        model_->RefreshAll();
+    }
+    QTreeView::changeEvent(event);
 }
 
 // ---- drag and drop ---------------------------------------------------------

@@ -85,7 +85,21 @@ void Trace(const QString &text)
     CallLogger.Log(QStringLiteral("PhoneTreeFocusChanged - ") + text);
 }
 
+QHash<int, TSectionSwitcher::TSectionFormFactory> &SectionWindows()
+{
+    static QHash<int, TSectionSwitcher::TSectionFormFactory> windows;
+    return windows;
+}
+
 } // namespace
+
+void RegisterSectionWindow(int key, std::function<QWidget *(QWidget *parent)> factory)
+{
+    if (factory)
+        SectionWindows().insert(key, std::move(factory));
+    else
+        SectionWindows().remove(key);
+}
 
 TSectionTarget MakeSectionTarget(const TNodeTree &tree, ITreePhone *phone, TTreeNode *node)
 {
@@ -218,6 +232,12 @@ void TSectionSwitcher::RegisterSectionForm(int key, TSectionFormFactory factory)
         factories_.insert(key, std::move(factory));
     else
         factories_.remove(key);
+}
+
+TSectionSwitcher::TSectionFormFactory TSectionSwitcher::FactoryOf(int key) const
+{
+    const TSectionFormFactory own = factories_.value(key);
+    return own ? own : SectionWindows().value(key);
 }
 
 QPersistentModelIndex TSectionSwitcher::IndexOf(const TTreeNode *node) const
@@ -378,7 +398,7 @@ void TSectionSwitcher::Switch(TTreeNode *node)
                                        : QStringLiteral("Calendar.filter: Individual"));
     }
 
-    const TSectionFormFactory factory = factories_.value(key);
+    const TSectionFormFactory factory = FactoryOf(key);
     if (!factory) {
         // A section whose window is not there shows the empty panel.
         CloseForms();

@@ -25,6 +25,12 @@ class QTimer;
 class TNodeTree;
 class TPhoneTree;
 
+// The section windows the program has, filled by the windows library at
+// start: key (a section node's kind, or one of the two page keys of
+// TSectionSwitcher) to the factory of its window. A switcher's own
+// registrations come first.
+void RegisterSectionWindow(int key, std::function<QWidget *(QWidget *parent)> factory);
+
 // The fields the section switch hands the window of `node` (a node of
 // `phone`'s subtree).
 TSectionTarget MakeSectionTarget(const TNodeTree &tree, ITreePhone *phone, TTreeNode *node);
@@ -49,6 +55,8 @@ public:
                      QObject *parent = nullptr);
     ~TSectionSwitcher() override;
 
+    // A window for this switcher only (tests, or a page the main window
+    // makes itself); an empty factory removes it.
     void RegisterSectionForm(int key, TSectionFormFactory factory);
 
     QTimer *const ChangeNodeTimer;
@@ -93,6 +101,7 @@ private:
     void ShowNoSection();
     bool SameNode(const QPersistentModelIndex &index, const TTreeNode *node) const;
     QPersistentModelIndex IndexOf(const TTreeNode *node) const;
+    TSectionFormFactory FactoryOf(int key) const;
 
     IPhoneTreeHost &host_;
     TPhoneTree *tree_;

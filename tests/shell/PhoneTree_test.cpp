@@ -583,3 +583,33 @@ TEST_F(PhoneTreeTest, GalleryFilesDropOnlyWhereTheyCanMove)
     EXPECT_EQ(gallery->MovedTo, Alpha->ImagesFolder);
     EXPECT_EQ(gallery->Moved, QList<TFileTreeItem *>{Alpha->PictureFile});
 }
+
+TEST_F(PhoneTreeTest, PaintsCaptionsCountsAndMarks)
+{
+    Alpha->Modified = true;
+    tree->resize(320, 520);
+    tree->ExpandNode(Alpha->Nodes().PhoneNode, true);
+    tree->ExpandNode(Alpha->Nodes().PhonebookNode, true);
+    tree->ExpandNode(Alpha->Nodes().MessagingNode, true);
+    ASSERT_TRUE(tree->FocusNode(Alpha->Nodes().MessagingNode));
+    tree->show();
+    QApplication::processEvents();
+    const QImage shot = tree->grab().toImage();
+    // Kept beside the test for a look by eye.
+    shot.save(QStringLiteral("PhoneTree.png"));
+    ASSERT_FALSE(shot.isNull());
+    // The selected row is marked to its end, and its caption is drawn on it.
+    const QRect row = tree->visualRect(Index(*tree, Alpha->Nodes().MessagingNode)).translated(tree->viewport()->pos());
+    const QColor base = tree->palette().color(QPalette::Base);
+    const QColor mark = shot.pixelColor(row.right() - 2, row.center().y());
+    EXPECT_NE(mark, base);
+    int textPixels = 0;
+    for (int x = row.left(); x <= row.right(); ++x) {
+        if (shot.pixelColor(x, row.center().y()) != mark)
+            ++textPixels;
+    }
+    EXPECT_GT(textPixels, 10);
+    // An unselected row is not marked.
+    const QRect plain = tree->visualRect(Index(*tree, Alpha->Nodes().LogNode)).translated(tree->viewport()->pos());
+    EXPECT_EQ(shot.pixelColor(plain.right() - 2, plain.center().y()), base);
+}

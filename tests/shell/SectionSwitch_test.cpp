@@ -328,6 +328,22 @@ TEST_F(SectionSwitchTest, NodesWithoutAWindowShowTheEmptyPanel)
     EXPECT_EQ(host.Current, nullptr);
 }
 
+TEST_F(SectionSwitchTest, WindowsRegisteredByTheProgramAreFound)
+{
+    RegisterSectionWindow(nkCallLog, [](QWidget *parent) { return new TFakeSectionForm(nkCallLog, parent); });
+    Select(A->Nodes().LogNode);
+    RegisterSectionWindow(nkCallLog, {});
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->Key, int(nkCallLog));
+    EXPECT_EQ(Active()->LastTarget.Phone, A);
+    // The switcher's own registration comes first.
+    RegisterSectionWindow(nkCalendar, [](QWidget *) -> QWidget * { return nullptr; });
+    Select(A->Nodes().CalendarNode);
+    RegisterSectionWindow(nkCalendar, {});
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->Key, int(nkCalendar));
+}
+
 TEST(SectionTarget, NodesGiveTheirWindowsTheirFilters)
 {
     TFakeHost host;
