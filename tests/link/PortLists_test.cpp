@@ -3,10 +3,14 @@
 // leaves them; the port list made from the machine's own serial devices.
 
 #include "ComPorts.h"
+#include "ComReader.h"
 #include "FakeDeviceTree.h"
+#include "PhoneSim.h"
 #include "PortLists.h"
 #include "Registry.h"
 #include "SystemVersion.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -394,6 +398,34 @@ TEST_F(PortListsTest, TheMachinesSerialDevicesMakeTheSystemPortList)
         EXPECT_EQ(GetStackPortCount(type, true), -1) << type;
         EXPECT_TRUE(ListStackPorts(type, false).isEmpty()) << type;
     }
+    ForgetMachineComPorts();
+}
+
+// The whole way from a machine device to the agent: the phone's node is the
+// simulator's terminal, its COM number comes from the numbering, and the
+// serial link opens that number and probes the agent.
+TEST(MachineComPort, TheAgentAnswersOnTheDevicesComNumber)
+{
+    PhoneSim sim;
+    ASSERT_TRUE(sim.Start()) << sim.LastError().toStdString();
+    sim.WithPhone([](PhoneDescription &phone) { phone.identity.imei = QStringLiteral("352099001761481"); });
+    FakeDeviceTree tree;
+    ASSERT_TRUE(tree.IsValid());
+    tree.AddUsbDevice({QStringLiteral("1-1"), QStringLiteral("0421"), QStringLiteral("0070"), QStringLiteral("7"),
+                       QStringLiteral("Nokia E61"), 4});
+    tree.AddUsbInterface(QStringLiteral("1-1"), 1, 2, 2, 0xff, QStringLiteral("ttyACM0"));
+    tree.RemoveDevNode(QStringLiteral("ttyACM0"));
+    ASSERT_TRUE(QFile::link(sim.SlavePath(), tree.DevPath(QStringLiteral("ttyACM0"))));
+
+    ForgetMachineComPorts();
+    const QList<ComPortInfo> ports = UpdateMachineComPorts();
+    ASSERT_EQ(ports.size(), 1);
+    TComReader link;
+    link.SetPortNumber(ports.at(0).number);
+    ASSERT_TRUE(link.Open(false));
+    EXPECT_EQ(link.GetIMEI(), QStringLiteral("352099001761481"));
+    link.Close();
+    sim.Stop();
     ForgetMachineComPorts();
 }
 
