@@ -25,6 +25,9 @@ namespace {
 
 constexpr int ListIndent = 12;
 constexpr int TabChars = 8;
+// Bounds for sizes written in the markup, far beyond any cell.
+constexpr int MaxFontPoints = 1000;
+constexpr int MaxPictureSide = 4096;
 
 // ---------------------------------------------------------------- colours
 
@@ -312,15 +315,23 @@ public:
             const THTMLDrawSettings &settings, THTMLDrawResult &result)
         : canvas_(canvas), rect_(rect), settings_(settings), result_(result)
     {
-        markup_ = markup;
-        markup_.remove(QLatin1Char('\r'));
-        markup_.remove(QLatin1Char('\n'));
-        // A marker <#name> shows as #name.
-        for (qsizetype at = 0; (at = markup_.indexOf(QLatin1String("<#"), at)) >= 0;) {
-            markup_.remove(at, 1);
-            const qsizetype close = markup_.indexOf(QLatin1Char('>'), at);
-            if (close >= 0)
-                markup_.remove(close, 1);
+        // Line breaks go; a marker <#name> shows as #name (each "<#" loses its
+        // "<" and takes the next ">" with it).
+        markup_.reserve(markup.size());
+        qsizetype pendingClose = 0;
+        for (qsizetype i = 0; i < markup.size(); ++i) {
+            const QChar c = markup.at(i);
+            if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+                continue;
+            if (c == QLatin1Char('<') && i + 1 < markup.size() && markup.at(i + 1) == QLatin1Char('#')) {
+                ++pendingClose;
+                continue;
+            }
+            if (c == QLatin1Char('>') && pendingClose > 0) {
+                --pendingClose;
+                continue;
+            }
+            markup_ += c;
         }
     }
 
@@ -341,6 +352,7 @@ private:
     }
     int TextHeight(const QFont &font) const { return Metrics(font).height(); }
     QPixmap Picture(QStringView tag, QSize &size) const;
+    qsizetype NextTag(qsizetype pos);
     void Add(THTMLDrawItem item) { result_.Items.append(std::move(item)); }
 
     const THTMLCanvas &canvas_;
@@ -348,7 +360,29 @@ private:
     const QRect rect_;
     const THTMLDrawSettings &settings_;
     THTMLDrawResult &result_;
+    // NextTag's memory: no "<" lies in [tagSearchFrom_, nextTag_).
+    qsizetype tagSearchFrom_ = -1;
+    qsizetype nextTag_ = 0;
 };
+
+// The position of the first "<" at or after `pos` (the markup's size when
+// there is none). Both passes walk each line, so every character is searched
+// a bounded number of times however long a text without tags is.
+qsizetype TLayout::NextTag(qsizetype pos)
+{
+    if (tagSearchFrom_ >= 0 && pos >= tagSearchFrom_ && pos <= nextTag_)
+        return nextTag_;
+    if (tagSearchFrom_ >= 0 && pos < tagSearchFrom_) {
+        const qsizetype found = QStringView(markup_).mid(pos, tagSearchFrom_ - pos).indexOf(QLatin1Char('<'));
+        if (found >= 0)
+            nextTag_ = pos + found;
+    } else {
+        const qsizetype found = markup_.indexOf(QLatin1Char('<'), pos);
+        nextTag_ = found < 0 ? markup_.size() : found;
+    }
+    tagSearchFrom_ = pos;
+    return nextTag_;
+}
 
 QPixmap TLayout::Picture(QStringView tag, QSize &size) const
 {
@@ -376,7 +410,7 @@ QPixmap TLayout::Picture(QStringView tag, QSize &size) const
         const int width = Attribute(tag, QLatin1StringView("width")).trimmed().toInt(&wOk);
         const int height = Attribute(tag, QLatin1StringView("height")).trimmed().toInt(&hOk);
         if (wOk && hOk && width >= 1 && height >= 1)
-            size = QSize(width, height);
+            size = QSize(std::min(width, MaxPictureSide), std::min(height, MaxPictureSide));
     }
     if (picture.isNull() || size.isEmpty())
         return {};
@@ -441,12 +475,10 @@ TLine TLayout::DoLine(TTextState &state, const TTextState &lineStart, qsizetype 
     while (pos < end) {
         if (markup_.at(pos) != QLatin1Char('<')) {
             // A word: up to the next tag, or up to and with the next blank.
-            qsizetype stop = markup_.indexOf(QLatin1Char('<'), pos);
-            if (stop < 0 || stop > end)
-                stop = end;
-            const qsizetype blank = markup_.indexOf(QLatin1Char(' '), pos);
-            if (blank >= 0 && blank < stop)
-                stop = blank + 1;
+            qsizetype stop = std::min(NextTag(pos), end);
+            const qsizetype blank = QStringView(markup_).mid(pos, stop - pos).indexOf(QLatin1Char(' '));
+            if (blank >= 0)
+                stop = pos + blank + 1;
             if (!state.Hidden) {
                 const QString word = ExpandTabs(ReplaceEntities(markup_.mid(pos, stop - pos)));
                 const QFontMetrics metrics = Metrics(state.Font);
@@ -600,7 +632,7 @@ TLine TLayout::DoLine(TTextState &state, const TTextState &lineStart, qsizetype 
                 bool ok = false;
                 const int size = Attribute(tag, QLatin1StringView("size")).trimmed().toInt(&ok);
                 if (ok && size > 0)
-                    state.Font.setPointSize(size);
+                    state.Font.setPointSize(std::min(size, MaxFontPoints));
                 break;
             }
             case 'H':

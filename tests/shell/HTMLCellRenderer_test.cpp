@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
@@ -425,6 +426,27 @@ TEST(HTMLLayoutW, MeasuringGivesTheSizesOfTheDrawing)
     const QString lines = QStringLiteral("1<BR>2<BR>3<BR>4");
     EXPECT_EQ(Texts(cell.Lay(lines, {}, QRect(0, 0, 100, 2 * h))).size(), 2);
     EXPECT_EQ(cell.Lay(lines, settings, QRect(0, 0, 100, 2 * h)).YSize, 4 * h);
+}
+
+TEST(HTMLLayoutW, LongTextsStayQuick)
+{
+    TCell cell;
+    // A long note from a file: many words, hardly any tags, in a narrow cell,
+    // laid out with both passes; and a text of nothing but markers.
+    QString note;
+    for (int i = 0; i < 30000; ++i)
+        note += QStringLiteral("word%1 ").arg(i % 97);
+    note += QStringLiteral("<B>end</B>");
+    const QString markers = QStringLiteral("<#x>").repeated(50000);
+    QElapsedTimer clock;
+    clock.start();
+    THTMLDrawSettings settings;
+    settings.CheckLinks = true;
+    const THTMLDrawResult result = cell.Lay(note, settings, QRect(0, 0, 120, 100));
+    EXPECT_GT(result.YSize, 1000 * cell.LineHeight());
+    settings.MeasureOnly = true;
+    EXPECT_GT(cell.Lay(markers, settings, QRect(0, 0, 1 << 20, 100)).XSize, 0);
+    EXPECT_LT(clock.elapsed(), 10000);
 }
 
 TEST(HTMLLayoutW, FindsTheLinkUnderTheMouse)
