@@ -343,8 +343,8 @@ private:
     // Lays out (lmMeasure) or checks and draws (the other modes) one line
     // from `start`. `lineStart` is the state the line began with; `measured`
     // is the measuring pass's result, given to the other modes.
-    TLine DoLine(TTextState &state, const TTextState &lineStart, qsizetype start, TMode mode, int left,
-                 int top, const TLine *measured);
+    TLine HTMLDrawLineW(TTextState &state, const TTextState &lineStart, qsizetype start, TMode mode, int left,
+                        int top, const TLine *measured);
 
     QFontMetrics Metrics(const QFont &font) const
     {
@@ -422,8 +422,8 @@ QPixmap TLayout::Picture(QStringView tag, QSize &size) const
     return picture;
 }
 
-TLine TLayout::DoLine(TTextState &state, const TTextState &lineStart, qsizetype start, TMode mode, int left,
-                      int top, const TLine *measured)
+TLine TLayout::HTMLDrawLineW(TTextState &state, const TTextState &lineStart, qsizetype start, TMode mode,
+                             int left, int top, const TLine *measured)
 {
     const bool measuring = mode == lmMeasure;
     const bool drawing = mode == lmDraw;
@@ -495,7 +495,6 @@ TLine TLayout::DoLine(TTextState &state, const TTextState &lineStart, qsizetype 
                         line.SubOffset = std::max(line.SubOffset, height / 4);
                     if (state.Sup)
                         line.SupOffset = std::max(line.SupOffset, height / 4);
-                    line.Width += width;
                     trailingBlank = word.endsWith(QLatin1Char(' ')) ? metrics.horizontalAdvance(QLatin1Char(' ')) : 0;
                 } else {
                     const QRect box = textBox(width, height);
@@ -507,6 +506,7 @@ TLine TLayout::DoLine(TTextState &state, const TTextState &lineStart, qsizetype 
                     if (drawing)
                         addText(word, box);
                 }
+                line.Width += width;
                 x += width;
             }
             pos = stop;
@@ -664,7 +664,6 @@ TLine TLayout::DoLine(TTextState &state, const TTextState &lineStart, qsizetype 
                             endsBefore = true; // the picture starts the next line
                             break;
                         }
-                        line.Width += size.width();
                         line.Height = std::max(line.Height, size.height());
                         const QString align = Attribute(tag, QLatin1StringView("align"));
                         const int text = TextHeight(state.Font);
@@ -687,6 +686,7 @@ TLine TLayout::DoLine(TTextState &state, const TTextState &lineStart, qsizetype 
                             Add(std::move(item));
                         }
                     }
+                    line.Width += size.width();
                     x += size.width();
                     trailingBlank = 0;
                 } else {
@@ -783,7 +783,7 @@ void TLayout::Run()
     while (pos < markup_.size()) {
         const TTextState lineStart = state;
         TTextState measured = state;
-        const TLine line = DoLine(measured, lineStart, pos, lmMeasure, rect_.x() + 1, top, nullptr);
+        const TLine line = HTMLDrawLineW(measured, lineStart, pos, lmMeasure, rect_.x() + 1, top, nullptr);
         if (line.End <= pos)
             break; // nothing more can be laid out
         int left = rect_.x() + 1;
@@ -794,7 +794,7 @@ void TLayout::Run()
         if (secondPass) {
             // From the line's starting state again, so links count once.
             TTextState drawn = lineStart;
-            DoLine(drawn, lineStart, pos, secondMode, left, top, &line);
+            HTMLDrawLineW(drawn, lineStart, pos, secondMode, left, top, &line);
             state = drawn;
         } else {
             state = measured;

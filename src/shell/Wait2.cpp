@@ -132,7 +132,7 @@ bool TProgressAnimation::Animating() const
 
 QSize TProgressAnimation::sizeHint() const
 {
-    return kind_ == akRead ? QSize(32, 32) : QSize(272, 60);
+    return kind_ == akRead ? QSize(32, 32) : QSize(272, 48);
 }
 
 void TProgressAnimation::paintEvent(QPaintEvent *)
@@ -160,25 +160,26 @@ void TProgressAnimation::paintEvent(QPaintEvent *)
     const QColor line = palette().color(QPalette::WindowText);
     painter.setPen(line);
     painter.setBrush(QColor(240, 200, 80));
-    painter.drawRect(QRectF(8, 24, 44, 30));
+    painter.drawRect(QRectF(8, 20, 44, 26));
     painter.setBrush(palette().color(QPalette::Button));
     QPainterPath bin;
-    bin.moveTo(222, 22);
-    bin.lineTo(262, 22);
-    bin.lineTo(256, 56);
-    bin.lineTo(228, 56);
+    bin.moveTo(222, 18);
+    bin.lineTo(262, 18);
+    bin.lineTo(256, 46);
+    bin.lineTo(228, 46);
     bin.closeSubpath();
     painter.drawPath(bin);
     const double step = double(frame_) / (FrameCount() - 1);
     const double x = 40 + step * (232 - 40);
-    const double y = 24 - std::sin(step * std::numbers::pi) * 18;
+    const double y = 20 - std::sin(step * std::numbers::pi) * 17;
     painter.setBrush(Qt::white);
-    painter.drawRect(QRectF(x - 8, y - 2, 16, 20));
+    painter.drawRect(QRectF(x - 7, y, 14, 18));
 }
 
 // ---------------------------------------------------------------- the window
 
-TWaitForm2::TWaitForm2(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TWaitForm2::TWaitForm2(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("WaitForm2"));
     setWindowTitle(tr("Wait please ..."));
@@ -249,11 +250,12 @@ TWaitForm2::TWaitForm2(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowS
         grid->setContentsMargins(8, 8, 8, 8);
         grid->addWidget(ProgressGIF, 0, 0, Qt::AlignLeft);
         grid->addWidget(lbLoading, 0, 1);
-        grid->addWidget(MakeLabel(ProcessPanel, tr(" Path:"), Qt::AlignRight | Qt::AlignVCenter, "PathCaption"), 1, 0);
+        const Qt::Alignment captions = Qt::AlignRight | Qt::AlignVCenter;
+        grid->addWidget(MakeLabel(ProcessPanel, tr(" Path:"), captions, "PathCaption"), 1, 0);
         grid->addWidget(lbDirName, 1, 1);
-        grid->addWidget(MakeLabel(ProcessPanel, tr(" Folders:"), Qt::AlignRight | Qt::AlignVCenter, "FoldersCaption"), 2, 0);
+        grid->addWidget(MakeLabel(ProcessPanel, tr(" Folders:"), captions, "FoldersCaption"), 2, 0);
         grid->addWidget(lbDirsCount, 2, 1);
-        grid->addWidget(MakeLabel(ProcessPanel, tr(" Files:"), Qt::AlignRight | Qt::AlignVCenter, "FilesCaption"), 3, 0);
+        grid->addWidget(MakeLabel(ProcessPanel, tr(" Files:"), captions, "FilesCaption"), 3, 0);
         grid->addWidget(lbFilesCount, 3, 1);
         grid->setColumnStretch(1, 1);
     }

@@ -33,12 +33,16 @@ TWaitAnimForm::TWaitAnimForm(QWidget *parent)
     auto *readPage = new QWidget(NB);
     GIFAnimator = new TProgressAnimation(TProgressAnimation::akRead, readPage);
     GIFAnimator->setObjectName(QStringLiteral("GIFAnimator"));
-    (new QVBoxLayout(readPage))->addWidget(GIFAnimator, 0, Qt::AlignCenter);
+    auto *readLayout = new QVBoxLayout(readPage);
+    readLayout->setContentsMargins(0, 0, 0, 0);
+    readLayout->addWidget(GIFAnimator, 0, Qt::AlignCenter);
     NB->addWidget(readPage);
     auto *deletePage = new QWidget(NB);
     DelAnimate = new TProgressAnimation(TProgressAnimation::akDelete, deletePage);
     DelAnimate->setObjectName(QStringLiteral("DelAnimate"));
-    (new QVBoxLayout(deletePage))->addWidget(DelAnimate, 0, Qt::AlignCenter);
+    auto *deleteLayout = new QVBoxLayout(deletePage);
+    deleteLayout->setContentsMargins(0, 0, 0, 0);
+    deleteLayout->addWidget(DelAnimate, 0, Qt::AlignCenter);
     NB->addWidget(deletePage);
 
     StopLabel = new QLabel(tr("Press <Esc> to stop the process"), this);

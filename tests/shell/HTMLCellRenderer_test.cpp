@@ -341,6 +341,10 @@ TEST(HTMLLayoutW, TagCases)
              EXPECT_EQ(FindText(r, QStringLiteral("b"))->Rect.left(), 50);
              EXPECT_GE(r.XSize, 50);
          }},
+        {"indent behind the text", QStringLiteral("abcdefgh<IND x=\"3\">b"),
+         [&](const THTMLDrawResult &r) {
+             EXPECT_EQ(FindText(r, QStringLiteral("b"))->Rect.left(), 1 + cell.Width(QStringLiteral("abcdefgh")));
+         }},
         {"indent without a number", QStringLiteral("a<IND x=\"fifty\">b"),
          [&](const THTMLDrawResult &r) { EXPECT_EQ(r.XSize, cell.Width(QStringLiteral("ab"))); }},
         {"superscript and subscript", QStringLiteral("a<SUP>2</SUP>b<SUB>3</SUB>"),
