@@ -93,7 +93,7 @@ int HexDigit(QChar c)
     return -1;
 }
 
-// ------------------------------------------------------------- text pieces
+// -------------------------------------------------------------- text parts
 
 QString ReplaceEntities(const QString &word)
 {
