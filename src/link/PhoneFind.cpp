@@ -207,7 +207,7 @@ int TPhoneFinder::GetStackPortCount(int type)
         return -1;
     const auto &count = thread_->Setup().Listers.StackPortCount;
     try {
-        return count(type);
+        return count(type, thread_->BluetoothOutgoing());
     } catch (...) {
         return -1;
     }
@@ -258,6 +258,9 @@ TFindThread::TFindThread(TPhoneFinder *finder, TFinderSetup setup)
     enumerator_->OnDeviceConnected = [this](TIrEnumerator *, const QString &, Zandrel::IrdaSocketHandle socket) {
         ProbeIrDASocket(socket);
     };
+    // Read once, as the thread starts; the options window's later changes
+    // take effect at the next start of the program.
+    ReadOptions();
 }
 
 TFindThread::~TFindThread()
@@ -322,7 +325,6 @@ void TFindThread::FreshProbeLink()
 void TFindThread::Execute()
 {
     try {
-        ReadOptions();
         FreshProbeLink();
     } catch (...) {
     }

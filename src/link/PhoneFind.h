@@ -68,8 +68,9 @@ struct TPortListers
     TPortList MobileAction, MobileActionOutgoing;
     TPortList Toshiba, ToshibaOutgoing;
     std::function<QStringList()> UsbPhoneInterfaces;
-    // -1 when the stack is not installed, else the number of ports it lists.
-    std::function<int(int type)> StackPortCount;
+    // -1 when the stack of the connection type is not installed, else the
+    // number of ports its lister (outgoing or not) gives.
+    std::function<int(int type, bool outgoing)> StackPortCount;
 };
 
 // The machine's port lists.
@@ -270,7 +271,7 @@ public:
     // Infrared sockets can be made and the socket layer started.
     bool IrDAUsable();
 
-    // Read when the thread starts: "1" in the options' "Common" section.
+    // Read as the thread is made: "1" in the options' "Common" section.
     bool BluetoothOutgoing() const { return bluetoothOutgoing_; }
     bool MultipleConnect() const { return multipleConnect_; }
 

@@ -580,7 +580,9 @@ TEST_F(FinderTest, OutgoingListersWhenBluetoothOutgoing)
     TPortListers listers;
     listers.Microsoft = [&] { ++incoming; return QList<int>{}; };
     listers.MicrosoftOutgoing = [&] { ++outgoing; return QList<int>{}; };
+    listers.StackPortCount = [](int type, bool outgoing) { return outgoing ? type : -type; };
     TPhoneFinder &f = MakeFinder(listers);
+    EXPECT_EQ(f.GetStackPortCount(TPhoneFinder::ptMicrosoft), TPhoneFinder::ptMicrosoft);
     ApplyPorts(f, {});
     f.SetSearchMicrosoft(true);
     f.SetActive(true);
