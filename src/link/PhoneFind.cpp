@@ -304,17 +304,17 @@ void TFindThread::Sleep(int ms)
 
 void TFindThread::ReadOptions()
 {
-    bluetoothOutgoing_ = false;
-    multipleConnect_ = false;
-    try {
-        Zandrel::Registry registry(Zandrel::HKEY_CURRENT_USER);
-        if (!registry.OpenKeyReadOnly(QString::fromLatin1(kOptionsCommonKey)))
-            return;
-        bluetoothOutgoing_ = registry.ReadString(QStringLiteral("BluetoothOutgoing")) == QLatin1String("1");
-        multipleConnect_ = registry.ReadString(QStringLiteral("MultipleConnect")) == QLatin1String("1");
-    } catch (...) {
-        // A value of another type is not "1".
-    }
+    Zandrel::Registry registry(Zandrel::HKEY_CURRENT_USER);
+    const bool open = registry.OpenKeyReadOnly(QString::fromLatin1(kOptionsCommonKey));
+    const auto isOn = [&](const char *name) {
+        try {
+            return open && registry.ReadString(QString::fromLatin1(name)) == QLatin1String("1");
+        } catch (...) {
+            return false; // a value of another type is not "1"
+        }
+    };
+    bluetoothOutgoing_ = isOn("BluetoothOutgoing");
+    multipleConnect_ = isOn("MultipleConnect");
 }
 
 void TFindThread::FreshProbeLink()
