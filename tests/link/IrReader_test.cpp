@@ -353,6 +353,18 @@ TEST_F(IrReaderTest, ProbeOfAFrameFromAnotherGroupFails)
     EXPECT_GE(timer.elapsed(), 1800);
 }
 
+TEST_F(IrReaderTest, PeerGoneMakesRequestsTimeOut)
+{
+    auto link = Connect();
+    agent->HangUp();
+    // Writing to a connection the peer has closed neither raises a signal
+    // nor ends the link: the request just gets no answer.
+    QByteArray reply;
+    link->Transact(1, 1, QByteArray(600, 'q'), 0, reply);
+    EXPECT_TRUE(reply.isEmpty());
+    EXPECT_TRUE(link->Active);
+}
+
 TEST_F(IrReaderTest, CloseFiresOnceAndStopsTheLink)
 {
     auto link = Connect();
