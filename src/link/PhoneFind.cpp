@@ -5,10 +5,12 @@
 
 #include "ComReader.h"
 #include "CommP.h"
+#include "Dku2.h"
 #include "Globals.h"
 #include "IrReader.h"
 #include "IrdaSocket.h"
 #include "MobileDevice.h"
+#include "PortLists.h"
 #include "ProgramDir.h"
 #include "Registry.h"
 #include "TextUtils.h"
@@ -41,19 +43,19 @@ struct StackInfo
 
 // In the order the cycle lists them.
 constexpr StackInfo kStacks[] = {
-    {TPhoneFinder::fkWidcomm, TPhoneFinder::ptWidcomm, true},
-    {TPhoneFinder::fkAVM, TPhoneFinder::ptAVM, true},
-    {TPhoneFinder::fkMicrosoft, TPhoneFinder::ptMicrosoft, true},
-    {TPhoneFinder::fkXTND, TPhoneFinder::ptXTND, true},
-    {TPhoneFinder::fkIVT, TPhoneFinder::ptIVT, true},
-    {TPhoneFinder::fkMobileAction, TPhoneFinder::ptMobileAction, false},
-    {TPhoneFinder::fkToshiba, TPhoneFinder::ptToshiba, false},
+    {TPhoneFinder::fkWidcomm, ctWidcommBT, true},
+    {TPhoneFinder::fkAVM, ctAVMBT, true},
+    {TPhoneFinder::fkMicrosoft, ctMicrosoftBT, true},
+    {TPhoneFinder::fkXTND, ctXTNDBT, true},
+    {TPhoneFinder::fkIVT, ctIVTBT, true},
+    {TPhoneFinder::fkMobileAction, ctMobileActionBT, false},
+    {TPhoneFinder::fkToshiba, ctToshibaBT, false},
 };
 
 bool IsFirstPassType(quint8 type)
 {
-    return (type >= TPhoneFinder::ptBluetoothSerial && type <= TPhoneFinder::ptIVT) ||
-           type == TPhoneFinder::ptMobileAction || type == TPhoneFinder::ptToshiba;
+    return (type >= ctBluetoothSerial && type <= ctIVTBT) ||
+           type == ctMobileActionBT || type == ctToshibaBT;
 }
 
 // The first two of the first three fields, each left-padded to three digits.
@@ -93,9 +95,22 @@ bool AgentVersionIsAcceptable(const QString &agentVersion, const QString &progra
 
 TPortListers MachinePortListers()
 {
-    // Linux has none of the Windows Bluetooth stacks; the USB interfaces
-    // come from the port layer.
-    return TPortListers();
+    TPortListers listers;
+    listers.Widcomm = ListWidcommPorts;
+    listers.WidcommOutgoing = ListWidcommOutgoingPorts;
+    listers.AVM = ListAVMPorts;
+    listers.Microsoft = ListMicrosoftPorts;
+    listers.MicrosoftOutgoing = ListMicrosoftOutgoingPorts;
+    listers.XTND = ListXTNDPorts;
+    listers.IVT = ListIVTPorts;
+    listers.IVTOutgoing = ListIVTOutgoingPorts;
+    listers.MobileAction = ListMobileActionPorts;
+    listers.MobileActionOutgoing = ListMobileActionOutgoingPorts;
+    listers.Toshiba = ListToshibaPorts;
+    listers.ToshibaOutgoing = ListToshibaOutgoingPorts;
+    listers.UsbPhoneInterfaces = EnumUsbPhoneInterfaces;
+    listers.StackPortCount = [](int type, bool outgoing) { return GetStackPortCount(type, outgoing); };
+    return listers;
 }
 
 // ---- TPhoneFinder ----------------------------------------------------------------
@@ -103,7 +118,7 @@ TPortListers MachinePortListers()
 TPhoneFinder::TPhoneFinder(TFinderSetup setup) : uiContext_(std::make_unique<QObject>())
 {
     for (int port = 0; port <= MaxPort; ++port) {
-        portType_[port] = ptNotUsed;
+        portType_[port] = ctNotUsed;
         portEnabled_[port] = true;
     }
     for (int kind = -10; kind <= MaxPort; ++kind) {
@@ -132,7 +147,7 @@ void TPhoneFinder::SetActive(bool active)
 
 quint8 TPhoneFinder::GetPortType(int port) const
 {
-    return port >= 1 && port <= MaxPort ? portType_[port].load() : quint8(ptNotUsed);
+    return port >= 1 && port <= MaxPort ? portType_[port].load() : quint8(ctNotUsed);
 }
 
 void TPhoneFinder::SetPortType(int port, quint8 type)
@@ -199,9 +214,9 @@ void TPhoneFinder::DisableAll()
         portEnabled_[port] = false;
 }
 
-int TPhoneFinder::GetStackPortCount(int type)
+int TPhoneFinder::GetStackPortCount(int type) const
 {
-    if (type == ptIrDA)
+    if (type == ctIrDA)
         return thread_ && thread_->IrDAUsable() ? 0 : -1;
     if (!thread_ || !thread_->Setup().Listers.StackPortCount)
         return -1;
@@ -289,7 +304,7 @@ void TFindThread::WaitFor()
         thread_.join();
 }
 
-bool TFindThread::IrDAUsable()
+bool TFindThread::IrDAUsable() const
 {
     return !enumerator_->StartupFailed() && enumerator_->IrDAAvailable();
 }
@@ -520,7 +535,7 @@ void TFindThread::ListStack(TPhoneFinder::Stack stack)
     } else {
         for (qsizetype i = 0; i < ports.size(); ++i) {
             // The first port of this stack is its own; the others are plain serial ports.
-            const quint8 type = (stack == TPhoneFinder::bsIVT && i > 0) ? quint8(TPhoneFinder::ptSerial) : info.type;
+            const quint8 type = (stack == TPhoneFinder::bsIVT && i > 0) ? quint8(ctSerial) : info.type;
             finder_->SetPortEnabled(ports[i], true);
             finder_->SetPortType(ports[i], type);
         }
@@ -542,7 +557,7 @@ void TFindThread::ProbePorts()
             if (!finder_->GetPortEnabled(port))
                 continue;
             const quint8 type = finder_->GetPortType(port);
-            const bool inPass = pass == 0 ? IsFirstPassType(type) : type == TPhoneFinder::ptSerial;
+            const bool inPass = pass == 0 ? IsFirstPassType(type) : type == ctSerial;
             if (inPass && ProbeComPort(port, type))
                 break;
         }
@@ -553,11 +568,11 @@ bool TFindThread::ProbeComPort(int port, quint8 type)
 {
     oldAgent_ = false;
     probeLink_->SetPortNumber(port);
-    if (type == TPhoneFinder::ptAVM)
+    if (type == ctAVMBT)
         probeLink_->ProbeWord = 64;
 
     portAllowed_ = true;
-    if (type == TPhoneFinder::ptAVM && !bluetoothOutgoing_) {
+    if (type == ctAVMBT && !bluetoothOutgoing_) {
         CallOnUI([this] { portAllowed_ = AskBluetoothPort(); });
         if (!portAllowed_)
             finder_->SetPortEnabled(port, false);
@@ -568,8 +583,8 @@ bool TFindThread::ProbeComPort(int port, quint8 type)
         bool handler = false;
         CallOnUI([this, &handler] { handler = PhoneFoundAssigned(); });
         if (handler) {
-            if ((type == TPhoneFinder::ptMicrosoft || type == TPhoneFinder::ptXTND ||
-                 type == TPhoneFinder::ptMobileAction) &&
+            if ((type == ctMicrosoftBT || type == ctXTNDBT ||
+                 type == ctMobileActionBT) &&
                 !bluetoothOutgoing_)
                 CallOnUI([this] { portAllowed_ = AskBluetoothPort(); });
             QString imei;
@@ -591,9 +606,9 @@ bool TFindThread::ProbeComPort(int port, quint8 type)
                             continue;
                         if (finder_->GetPortType(other) == type)
                             finder_->SetPortEnabled(other, false);
-                        if (finder_->GetPortType(other) == TPhoneFinder::ptSerial) {
+                        if (finder_->GetPortType(other) == ctSerial) {
                             finder_->SetPortEnabled(other, false);
-                            finder_->SetPortType(other, TPhoneFinder::ptNotUsed);
+                            finder_->SetPortType(other, ctNotUsed);
                         }
                     }
                 }

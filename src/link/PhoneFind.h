@@ -17,6 +17,7 @@
 // and Prompts while the finder is disabled.
 
 #include "BasicReader.h"
+#include "PhoneFinderSwitches.h"
 
 #include <QList>
 #include <QString>
@@ -93,7 +94,7 @@ struct TFinderSetup
 // `agentText` receives the agent version in its three-field form ("2.0.5").
 bool AgentVersionIsAcceptable(const QString &agentVersion, const QString &programVersion, QString *agentText = nullptr);
 
-class TPhoneFinder
+class TPhoneFinder : public IPhoneFinderSwitches
 {
 public:
     // The link (none for a mobile device), the IMEI or device id, and whether
@@ -102,20 +103,8 @@ public:
         std::function<void(TPhoneFinder *Sender, TBasicReader *Link, const QString &IMEI, bool &Accepted)>;
     using TFailureEvent = std::function<void(TPhoneFinder *Sender, int Kind, quint8 Code)>;
 
-    // Connection type codes of the COM ports.
-    enum : quint8 {
-        ptNotUsed = 0,
-        ptBluetoothSerial = 3, // a Bluetooth serial port the user marked
-        ptMicrosoft = 4,
-        ptAVM = 5,
-        ptWidcomm = 6,
-        ptXTND = 7,
-        ptIVT = 8,
-        ptIrDA = 9, // never probed as a COM port
-        ptSerial = 10,
-        ptMobileAction = 11,
-        ptToshiba = 12,
-    };
+    // The COM ports' connection types are TConnectionType's.
+
     // Failure kinds other than the COM port numbers 1..255.
     enum : int {
         fkIrDA = 0,
@@ -134,14 +123,14 @@ public:
         fcNotOpened = 254, // could not be opened, or the user declined
         fcNoPorts = 255,   // the stack listed no port
     };
-    static constexpr int MaxPort = 255;
+    static constexpr int MaxPort = MaxComPort;
     static constexpr int NoFailure = -65535;
 
     // Made disabled: every port enabled with type 0; the thread starts at
     // once and cycles idly.
     explicit TPhoneFinder(TFinderSetup setup = TFinderSetup());
     // Stops the thread when Stop has not.
-    ~TPhoneFinder();
+    ~TPhoneFinder() override;
     TPhoneFinder(const TPhoneFinder &) = delete;
     TPhoneFinder &operator=(const TPhoneFinder &) = delete;
 
@@ -159,15 +148,15 @@ public:
 
     // Discovery on or off. A disabled finder finishes the step it is in and
     // then cycles without trying anything.
-    void SetActive(bool active);
+    void SetActive(bool active) override;
     bool Enabled() const { return enabled_; }
 
     // Ports 1..255; outside that range the readers give 0 and true and the
     // writers do nothing.
-    quint8 GetPortType(int port) const;
-    void SetPortType(int port, quint8 type);
-    bool GetPortEnabled(int port) const;
-    void SetPortEnabled(int port, bool enabled);
+    quint8 GetPortType(int port) const override;
+    void SetPortType(int port, quint8 type) override;
+    bool GetPortEnabled(int port) const override;
+    void SetPortEnabled(int port, bool enabled) override;
 
     // The last failure code reported for a kind (-10..255); NoFailure while
     // none was.
@@ -175,13 +164,16 @@ public:
 
     // A stack's switch; turning it off makes the stack be listed again when
     // it is turned on.
-    void SetSearchWidcomm(bool on);
-    void SetSearchAVM(bool on);
-    void SetSearchMicrosoft(bool on);
-    void SetSearchXTND(bool on);
-    void SetSearchIVT(bool on);
-    void SetSearchMobileAction(bool on);
-    void SetSearchToshiba(bool on);
+    void SetSearchWidcomm(bool on) override;
+    void SetSearchAVM(bool on) override;
+    void SetSearchMicrosoft(bool on) override;
+    void SetSearchXTND(bool on) override;
+    void SetSearchIVT(bool on) override;
+    void SetSearchMobileAction(bool on) override;
+    void SetSearchToshiba(bool on) override;
+    void SetSearchIrDA(bool on) override { SearchIrDA = on; }
+    void SetSearchUSB(bool on) override { SearchUSB = on; }
+    void SetSearchActiveSync(bool on) override { SearchActiveSync = on; }
     bool SearchWidcomm() const;
     bool SearchAVM() const;
     bool SearchMicrosoft() const;
@@ -195,7 +187,7 @@ public:
 
     // -1 when the stack of the type is not installed, else its port count;
     // for IrDA (9) 0 when infrared sockets can be made, else -1.
-    int GetStackPortCount(int type);
+    int GetStackPortCount(int type) const override;
 
     // The device paths of USB links handed over; a path stays until the
     // phone lets its link go.
@@ -269,7 +261,7 @@ public:
     void WaitFor();
 
     // Infrared sockets can be made and the socket layer started.
-    bool IrDAUsable();
+    bool IrDAUsable() const;
 
     // Read as the thread is made: "1" in the options' "Common" section.
     bool BluetoothOutgoing() const { return bluetoothOutgoing_; }

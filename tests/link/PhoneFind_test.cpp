@@ -168,7 +168,7 @@ protected:
     {
         for (int p = 1; p <= TPhoneFinder::MaxPort; ++p) {
             f.SetPortEnabled(p, false);
-            f.SetPortType(p, TPhoneFinder::ptNotUsed);
+            f.SetPortType(p, ctNotUsed);
         }
         for (const auto &[port, type] : ports) {
             f.SetPortEnabled(port, true);
@@ -270,7 +270,7 @@ TEST_F(FinderTest, OldAgentIsRefusedWithTheErrorBox)
         PhoneSim &sim = StartSim(5, phone);
         sim.On(1, 2303, [](const SimRequest &, SimReply &rp) { rp.NoReply(); });
         TPhoneFinder &f = MakeFinder();
-        ApplyPorts(f, {{5, TPhoneFinder::ptSerial}});
+        ApplyPorts(f, {{5, ctSerial}});
         f.SetActive(true);
         ASSERT_TRUE(WaitUntil([&] { return !f.GetPortEnabled(5); }));
         finder.reset();
@@ -310,10 +310,10 @@ TEST_F(FinderTest, FindsThePhoneOnCom5WithinOneCycle)
     BlockPort(6);
     BlockPort(9);
     TPhoneFinder &f = MakeFinder();
-    ApplyPorts(f, {{3, TPhoneFinder::ptSerial},
-                   {5, TPhoneFinder::ptSerial},
-                   {6, TPhoneFinder::ptWidcomm},
-                   {9, TPhoneFinder::ptSerial}});
+    ApplyPorts(f, {{3, ctSerial},
+                   {5, ctSerial},
+                   {6, ctWidcommBT},
+                   {9, ctSerial}});
     const quint64 before = f.CycleCount();
     f.SetActive(true);
     ASSERT_TRUE(WaitUntil([&] { return !found.isEmpty(); }));
@@ -330,9 +330,9 @@ TEST_F(FinderTest, FindsThePhoneOnCom5WithinOneCycle)
     // The port that found it and the other plain serial ports are out.
     EXPECT_FALSE(f.GetPortEnabled(5));
     EXPECT_FALSE(f.GetPortEnabled(9));
-    EXPECT_EQ(f.GetPortType(9), TPhoneFinder::ptNotUsed);
+    EXPECT_EQ(f.GetPortType(9), ctNotUsed);
     EXPECT_FALSE(f.GetPortEnabled(3));
-    EXPECT_EQ(f.GetPortType(3), TPhoneFinder::ptNotUsed);
+    EXPECT_EQ(f.GetPortType(3), ctNotUsed);
     // Another kind of port goes on being probed.
     EXPECT_TRUE(f.GetPortEnabled(6));
     EXPECT_EQ(f.GetPortError(5), 0);
@@ -359,7 +359,7 @@ TEST_F(FinderTest, MultipleConnectProbesEveryPort)
     StartSim(7, second);
     BlockPort(9);
     TPhoneFinder &f = MakeFinder();
-    ApplyPorts(f, {{5, TPhoneFinder::ptSerial}, {7, TPhoneFinder::ptSerial}, {9, TPhoneFinder::ptSerial}});
+    ApplyPorts(f, {{5, ctSerial}, {7, ctSerial}, {9, ctSerial}});
     const quint64 before = f.CycleCount();
     f.SetActive(true);
     ASSERT_TRUE(WaitUntil([&] { return found.size() == 2; }));
@@ -368,14 +368,14 @@ TEST_F(FinderTest, MultipleConnectProbesEveryPort)
     EXPECT_FALSE(f.GetPortEnabled(5));
     EXPECT_FALSE(f.GetPortEnabled(7));
     EXPECT_TRUE(f.GetPortEnabled(9));
-    EXPECT_EQ(f.GetPortType(9), TPhoneFinder::ptSerial);
+    EXPECT_EQ(f.GetPortType(9), ctSerial);
 }
 
 TEST_F(FinderTest, FailureIsReportedOncePerChangeOfCode)
 {
     BlockPort(7);
     TPhoneFinder &f = MakeFinder();
-    ApplyPorts(f, {{7, TPhoneFinder::ptSerial}});
+    ApplyPorts(f, {{7, ctSerial}});
     f.SetActive(true);
     ASSERT_TRUE(WaitCycles(10));
     EXPECT_EQ(failures, QList<Failure>({{7, TPhoneFinder::fcNotOpened}}));
@@ -400,7 +400,7 @@ TEST_F(FinderTest, DisabledFinderOpensNothing)
     irda->SetDevices({{1, "Nokia 6600", 0}});
     mobile->deviceId = 9;
     TPhoneFinder &f = MakeFinder(listers);
-    ApplyPorts(f, {{5, TPhoneFinder::ptSerial}});
+    ApplyPorts(f, {{5, ctSerial}});
     f.SearchIrDA = true;
     f.SearchUSB = true;
     f.SearchActiveSync = true;
@@ -418,7 +418,7 @@ TEST_F(FinderTest, StopEndsPromptlyAndRunsTheLastCall)
 {
     BlockPort(7);
     TPhoneFinder &f = MakeFinder();
-    ApplyPorts(f, {{7, TPhoneFinder::ptSerial}});
+    ApplyPorts(f, {{7, ctSerial}});
     f.SetActive(true);
     // Without the event queue served, the thread stays in its report of the failure.
     QElapsedTimer clock;
@@ -441,7 +441,7 @@ TEST_F(FinderTest, StopEndsPromptlyAndRunsTheLastCall)
 TEST_F(FinderTest, StopAnswersAPendingQuestion)
 {
     TPhoneFinder &f = MakeFinder();
-    ApplyPorts(f, {{8, TPhoneFinder::ptAVM}});
+    ApplyPorts(f, {{8, ctAVMBT}});
     BlockPort(8);
     prompts.answer = true;
     f.SetActive(true);
@@ -472,15 +472,15 @@ TEST_F(FinderTest, BluetoothQuestions)
     };
     const Case cases[] = {
         // AVM: asked before the port is opened.
-        {"AVM, No", TPhoneFinder::ptAVM, false, false, 1, false, TPhoneFinder::fcNotOpened, 0},
-        {"AVM, Yes", TPhoneFinder::ptAVM, false, true, 1, true, 0, 1},
-        {"AVM, outgoing", TPhoneFinder::ptAVM, true, false, 0, true, 0, 1},
+        {"AVM, No", ctAVMBT, false, false, 1, false, TPhoneFinder::fcNotOpened, 0},
+        {"AVM, Yes", ctAVMBT, false, true, 1, true, 0, 1},
+        {"AVM, outgoing", ctAVMBT, true, false, 0, true, 0, 1},
         // Microsoft: opened first, asked afterwards.
-        {"Microsoft, No", TPhoneFinder::ptMicrosoft, false, false, 1, false, TPhoneFinder::fcNoAgent, 0},
-        {"Microsoft, Yes", TPhoneFinder::ptMicrosoft, false, true, 1, true, 0, 1},
-        {"Microsoft, outgoing", TPhoneFinder::ptMicrosoft, true, false, 0, true, 0, 1},
+        {"Microsoft, No", ctMicrosoftBT, false, false, 1, false, TPhoneFinder::fcNoAgent, 0},
+        {"Microsoft, Yes", ctMicrosoftBT, false, true, 1, true, 0, 1},
+        {"Microsoft, outgoing", ctMicrosoftBT, true, false, 0, true, 0, 1},
         // Widcomm is never asked about.
-        {"Widcomm", TPhoneFinder::ptWidcomm, false, false, 0, true, 0, 1},
+        {"Widcomm", ctWidcommBT, false, false, 0, true, 0, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -504,7 +504,7 @@ TEST_F(FinderTest, BluetoothQuestions)
             EXPECT_TRUE(failures.isEmpty());
         }
         EXPECT_EQ(sim.RequestCount() > 0, c.requests > 0);
-        if (c.type == TPhoneFinder::ptAVM && c.foundPhone) {
+        if (c.type == ctAVMBT && c.foundPhone) {
             // AVM ports get the probe word in their 1/1 requests.
             const QList<SimFrame> requests = sim.Requests();
             const auto probe = std::find_if(requests.begin(), requests.end(),
@@ -550,11 +550,11 @@ TEST_F(FinderTest, StacksAreListedOnceWhileSwitchedOn)
     EXPECT_EQ(ivt, 1);
     // A lister that fails is asked again in the next cycle.
     EXPECT_GE(toshiba, 3);
-    EXPECT_EQ(f.GetPortType(21), TPhoneFinder::ptWidcomm);
-    EXPECT_EQ(f.GetPortType(22), TPhoneFinder::ptWidcomm);
-    EXPECT_EQ(f.GetPortType(23), TPhoneFinder::ptIVT);
-    EXPECT_EQ(f.GetPortType(24), TPhoneFinder::ptSerial);
-    EXPECT_EQ(f.GetPortType(25), TPhoneFinder::ptSerial);
+    EXPECT_EQ(f.GetPortType(21), ctWidcommBT);
+    EXPECT_EQ(f.GetPortType(22), ctWidcommBT);
+    EXPECT_EQ(f.GetPortType(23), ctIVTBT);
+    EXPECT_EQ(f.GetPortType(24), ctSerial);
+    EXPECT_EQ(f.GetPortType(25), ctSerial);
     for (int port = 21; port <= 25; ++port)
         EXPECT_TRUE(f.GetPortEnabled(port)) << port;
     EXPECT_EQ(failures.count(Failure{TPhoneFinder::fkAVM, TPhoneFinder::fcNoPorts}), 1);
@@ -582,7 +582,7 @@ TEST_F(FinderTest, OutgoingListersWhenBluetoothOutgoing)
     listers.MicrosoftOutgoing = [&] { ++outgoing; return QList<int>{}; };
     listers.StackPortCount = [](int type, bool outgoing) { return outgoing ? type : -type; };
     TPhoneFinder &f = MakeFinder(listers);
-    EXPECT_EQ(f.GetStackPortCount(TPhoneFinder::ptMicrosoft), TPhoneFinder::ptMicrosoft);
+    EXPECT_EQ(f.GetStackPortCount(ctMicrosoftBT), ctMicrosoftBT);
     ApplyPorts(f, {});
     f.SetSearchMicrosoft(true);
     f.SetActive(true);
@@ -590,6 +590,34 @@ TEST_F(FinderTest, OutgoingListersWhenBluetoothOutgoing)
     EXPECT_EQ(incoming, 0);
     EXPECT_EQ(outgoing, 1);
     EXPECT_EQ(failures, QList<Failure>({{TPhoneFinder::fkMicrosoft, TPhoneFinder::fcNoPorts}}));
+}
+
+TEST_F(FinderTest, MachineListersReadTheStacksRegistry)
+{
+    {
+        Zandrel::Registry registry(Zandrel::HKEY_CURRENT_USER);
+        ASSERT_TRUE(registry.OpenKey(u"Software\\Widcomm\\BTConfig\\Services\\0001"_s, true));
+        registry.WriteString(u"GUID"_s, u"{00001101-0000-1000-8000-00805f9b34fb}"_s);
+        registry.WriteInteger(u"ComPortNumber"_s, 31);
+    }
+    BlockPort(31);
+    TFinderSetup setup;
+    setup.IrdaLayer = irda;
+    setup.MobileDevices = mobile;
+    setup.SleepPercent = 5;
+    finder = std::make_unique<TPhoneFinder>(setup);
+    TPhoneFinder &f = *finder;
+    EXPECT_EQ(f.GetStackPortCount(ctWidcommBT), 1);
+    EXPECT_EQ(f.GetStackPortCount(ctToshibaBT), -1);
+    // The options reach the finder through their switch interface.
+    IPhoneFinderSwitches &switches = f;
+    ApplyPorts(f, {});
+    switches.SetSearchWidcomm(true);
+    switches.SetActive(true);
+    ASSERT_TRUE(WaitUntil([&] { return f.GetPortType(31) == ctWidcommBT; }));
+    EXPECT_TRUE(f.GetPortEnabled(31));
+    Zandrel::Registry registry(Zandrel::HKEY_CURRENT_USER);
+    registry.DeleteKey(u"Software\\Widcomm"_s);
 }
 
 // ---- USB ------------------------------------------------------------------------------------
@@ -646,7 +674,7 @@ TEST_F(FinderTest, IrDAPhoneIsHandedOverWithItsModel)
     EXPECT_EQ(link->ModelNumber, 3660);
     EXPECT_EQ(IrDAModelNumber.load(), 0);
     EXPECT_EQ(f.IrDAConnected.load(), 1);
-    EXPECT_EQ(f.GetStackPortCount(TPhoneFinder::ptIrDA), 0);
+    EXPECT_EQ(f.GetStackPortCount(ctIrDA), 0);
 
     // While the phone is connected, infrared is not searched.
     ASSERT_TRUE(WaitCycles(3));
@@ -689,7 +717,7 @@ TEST_F(FinderTest, IrDAFailures)
     TFinderSetup setup;
     setup.IrdaLayer = std::make_shared<Zandrel::MachineIrdaSockets>();
     TPhoneFinder machine(setup);
-    EXPECT_EQ(machine.GetStackPortCount(TPhoneFinder::ptIrDA), -1);
+    EXPECT_EQ(machine.GetStackPortCount(ctIrDA), -1);
 }
 
 // ---- Mobile device --------------------------------------------------------------------------
@@ -768,7 +796,7 @@ TEST_F(FinderTest, PortTablesAndSwitches)
     TPhoneFinder &f = MakeFinder();
     EXPECT_FALSE(f.Enabled());
     EXPECT_TRUE(f.GetPortEnabled(1));
-    EXPECT_EQ(f.GetPortType(1), TPhoneFinder::ptNotUsed);
+    EXPECT_EQ(f.GetPortType(1), ctNotUsed);
     // Outside 1..255 the readers answer 0 and true, the writers do nothing.
     f.SetPortType(0, 10);
     f.SetPortType(256, 10);
@@ -795,7 +823,7 @@ TEST_F(FinderTest, PortTablesAndSwitches)
     EXPECT_FALSE(f.GetPortEnabled(1));
     EXPECT_FALSE(f.GetPortEnabled(255));
     // Without a lister for a stack's port count, the stack is not installed.
-    EXPECT_EQ(f.GetStackPortCount(TPhoneFinder::ptWidcomm), -1);
+    EXPECT_EQ(f.GetStackPortCount(ctWidcommBT), -1);
 }
 
 } // namespace
