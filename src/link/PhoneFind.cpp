@@ -3,6 +3,8 @@
 
 #include "PhoneFind.h"
 
+#include "ComPorts.h"
+
 #include "ComReader.h"
 #include "CommP.h"
 #include "Dku2.h"
@@ -340,6 +342,9 @@ void TFindThread::FreshProbeLink()
 void TFindThread::Execute()
 {
     try {
+        // COM numbers of the machine's serial devices; from here on they are
+        // rescanned as ports are asked for, so devices plugged in later count.
+        Zandrel::UpdateMachineComPorts();
         FreshProbeLink();
     } catch (...) {
     }
