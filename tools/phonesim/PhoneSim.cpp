@@ -154,6 +154,12 @@ void PhoneSim::SetSilent(bool on)
     faults_.silent = on;
 }
 
+void PhoneSim::SetShortReplies(int maxPayload)
+{
+    std::lock_guard<std::mutex> lock(faultsMutex_);
+    faults_.shortReplies = maxPayload < 0 ? -1 : maxPayload;
+}
+
 void PhoneSim::SetBaudRate(int baud)
 {
     std::lock_guard<std::mutex> lock(faultsMutex_);
@@ -453,6 +459,8 @@ void PhoneSim::Dispatch(Link &link, const SimFrame &frame)
     }
     if (!reply.send)
         return;
+    if (faults.shortReplies >= 0 && reply.payload.size() > faults.shortReplies)
+        reply.payload.truncate(faults.shortReplies);
 
     const QByteArray bytes = EncodeSimFrame({reply.group, reply.command, reply.sequence, reply.payload});
     if (bytes.isEmpty()) {

@@ -119,6 +119,9 @@ public:
     void SetResetBeforeReply(bool on, int pauseMs = 50);
     // Receives and logs, never answers.
     void SetSilent(bool on);
+    // Cuts every reply's payload to at most `maxPayload` bytes (the frame
+    // stays well formed, its length field follows); negative: whole replies.
+    void SetShortReplies(int maxPayload);
     // Paces output at `baud` (10 bits a byte); 0 writes as fast as the
     // terminal takes it.
     void SetBaudRate(int baud);
@@ -158,6 +161,7 @@ private:
         bool resetBeforeReply = false;
         int resetPauseMs = 50;
         bool silent = false;
+        int shortReplies = -1;
         int baud = 0;
         int hangUpAfter = -1;
     };
