@@ -242,7 +242,7 @@ bool T7650System::Handshake(bool skipIfBusy)
 
     const std::weak_ptr<const void> life = life_;
     const TBusyGuard busy(link);
-    const THandshakeFlag inHandshake(link);
+    std::optional<THandshakeFlag> inHandshake(std::in_place, link);
 
     const QByteArray token = MakeSessionToken();
     QByteArray reply = Request(1, 5, token);
@@ -272,6 +272,9 @@ bool T7650System::Handshake(bool skipIfBusy)
 
     if (!accepted && Transport()) {
         CallLogger.Log("Agent session refused; ending it");
+        // Closing the link waits for a running handshake to finish; this
+        // one has nothing more to send.
+        inHandshake.reset();
         EndSession();
     }
     if (card && *card != MemoryCardId) {

@@ -142,9 +142,26 @@ void ChargeDrive(PhoneDescription &phone, QChar letter, qint64 grown)
         drive->freeSpace = std::min(drive->size, drive->freeSpace + quint64(-grown));
 }
 
+// Lists the folders above a path on their own, so that they stay when what
+// made them exist goes (a folder is otherwise there only while something
+// lies in it).
+void KeepParents(PhoneDescription &phone, const QString &path)
+{
+    for (QString folder = ParentOf(path); folder.size() > 3; folder = ParentOf(folder)) {
+        const bool listed = std::any_of(phone.files.cbegin(), phone.files.cend(),
+                                        [&](const PhoneFile &file) { return Same(file.path, folder); });
+        if (!listed) {
+            PhoneFile entry;
+            entry.path = folder;
+            phone.files.append(entry);
+        }
+    }
+}
+
 // Removes every entry at or below the path (a folder path ends with "\").
 void RemoveTree(PhoneDescription &phone, const QString &path)
 {
+    KeepParents(phone, path);
     const bool folder = path.endsWith(QLatin1Char('\\'));
     for (qsizetype i = phone.files.size() - 1; i >= 0; --i) {
         const PhoneFile &file = phone.files[i];
@@ -241,6 +258,7 @@ qint16 MoveEntry(PhoneDescription &phone, const QString &from, const QString &to
         return SimErrNotFound;
     if (!FolderExists(phone, ParentOf(to)))
         return SimErrPathNotFound;
+    KeepParents(phone, from);
     if (file >= 0) {
         const QString target = WithoutBackslash(to);
         if (FolderExists(phone, target))
