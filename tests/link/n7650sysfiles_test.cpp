@@ -160,6 +160,7 @@ TEST_F(SystemFilesTest, DownloadsBringTheFileByteForByte)
     const Case cases[] = {
         {0, {}, {1}},
         {1024, {1024}, {1, 2}},
+        {2048, {1024, 1024}, {1, 2, 3}},
         {3 * 1024 + 100, {1024, 1024, 1024, 100}, {1, 2, 3, 4}},
     };
     for (const Case &c : cases) {
