@@ -10,7 +10,6 @@
 #include "SimFiles.h"
 #include "n7650sys.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
@@ -115,12 +114,3 @@ BENCHMARK(BM_BlockUpload)->Arg(460800)->Iterations(1)->UseRealTime()->Unit(bench
 BENCHMARK(BM_BlockUpload)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
