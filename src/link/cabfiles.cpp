@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -326,30 +327,28 @@ bool TCABFile::Extract()
         QList<Loaded::File> *files;
         qsizetype current = -1;
         bool aborted = false;
+
+        // The library asks for the next file only when the previous one is
+        // complete.
+        void FinishCurrent()
+        {
+            if (current >= 0 && self->OnDecompressProgress) {
+                const Loaded::File &done = (*files)[current];
+                const qint64 size = gcab_file_get_size(done.file);
+                self->OnDecompressProgress(self, done.name, size, size);
+            }
+            current = -1;
+        }
     } context{this, target, {}, &loaded.files};
     for (qsizetype i = 0; i < loaded.files.size(); ++i)
         context.index.insert(loaded.files[i].file, i);
-
-    // The previous file is complete when the library asks for the next.
-    auto finishCurrent = [](Context &c) {
-        if (c.current < 0 || !c.self->OnDecompressProgress)
-            return;
-        const Loaded::File &done = (*c.files)[c.current];
-        const qint64 size = gcab_file_get_size(done.file);
-        c.self->OnDecompressProgress(c.self, done.name, size, size);
-    };
 
     auto onFile = [](GCabFile *file, gpointer data) -> gboolean {
         Context &c = *static_cast<Context *>(data);
         if (c.aborted)
             return FALSE;
         try {
-            if (c.current >= 0 && (*c.files)[c.current].extracted && c.self->OnDecompressProgress) {
-                const Loaded::File &done = (*c.files)[c.current];
-                const qint64 size = gcab_file_get_size(done.file);
-                c.self->OnDecompressProgress(c.self, done.name, size, size);
-            }
-            c.current = -1;
+            c.FinishCurrent();
             const auto found = c.index.constFind(file);
             if (found == c.index.constEnd())
                 return FALSE;
@@ -388,7 +387,7 @@ bool TCABFile::Extract()
         return false;
     }
     try {
-        finishCurrent(context);
+        context.FinishCurrent();
     } catch (...) {
         lastError_ = QStringLiteral("Extracting \"%1\" was stopped").arg(cabFile_);
         return false;
@@ -482,17 +481,37 @@ bool TCABFile::MakeCabinet()
         throw ECABFileError(3, ErrorMessage(raw));
     }
 
-    // g_file_replace writes a temporary file and renames it over the target
-    // on a clean close; a cancelled close drops it.
-    GOwned<GCancellable> cancel(g_cancellable_new());
-    GOwned<GFile> target(FileForPath(QFileInfo(cabFile_).absoluteFilePath()));
-    GOwned<GFileOutputStream> stream(g_file_replace(target.get(), nullptr, FALSE,
-                                                    privateFile_ ? G_FILE_CREATE_PRIVATE : G_FILE_CREATE_NONE,
-                                                    cancel.get(), &raw));
-    if (!stream) {
-        GErrorOwned error(raw);
-        throw ECABFileError(6, QStringLiteral("%1: %2").arg(cabFile_, ErrorMessage(raw)));
+    // Written beside the target under a name of its own and renamed over it
+    // only when complete: the library closes the stream itself, so the
+    // temporary file is ours to drop on failure.
+    const QString finalPath = QFileInfo(cabFile_).absoluteFilePath();
+    const QString folderPath = QFileInfo(finalPath).absolutePath();
+    if (!QFileInfo(folderPath).isDir())
+        throw ECABFileError(6, QStringLiteral("%1: the folder does not exist").arg(cabFile_));
+    QString tempPath;
+    GOwned<GFileOutputStream> stream;
+    for (int attempt = 0; attempt < 16 && !stream; ++attempt) {
+        tempPath = folderPath + QStringLiteral("/.~cab%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                                    QLatin1Char('0'));
+        GOwned<GFile> temp(FileForPath(tempPath));
+        stream.reset(g_file_create(temp.get(), privateFile_ ? G_FILE_CREATE_PRIVATE : G_FILE_CREATE_NONE, nullptr,
+                                   &raw));
+        if (!stream) {
+            GErrorOwned error(raw);
+            raw = nullptr;
+            if (!g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_EXISTS) || attempt == 15)
+                throw ECABFileError(6, QStringLiteral("%1: %2").arg(cabFile_, ErrorMessage(error.get())));
+        }
     }
+    struct TempFile
+    {
+        QString path;
+        ~TempFile()
+        {
+            if (!path.isEmpty())
+                QFile::remove(path);
+        }
+    } temp{tempPath};
 
     struct Context
     {
@@ -516,23 +535,26 @@ bool TCABFile::MakeCabinet()
     };
 
     const bool written = gcab_cabinet_write_simple(cabinet.get(), G_OUTPUT_STREAM(stream.get()), onFile, &context,
-                                                   cancel.get(), &raw);
+                                                   nullptr, &raw);
     GErrorOwned error(raw);
-    if (!written || context.aborted) {
-        g_cancellable_cancel(cancel.get());
-        g_output_stream_close(G_OUTPUT_STREAM(stream.get()), cancel.get(), nullptr);
-        if (context.aborted)
-            throw ECABFileError(7);
+    if (!g_output_stream_is_closed(G_OUTPUT_STREAM(stream.get()))) {
+        GError *closeRaw = nullptr;
+        const bool closed = g_output_stream_close(G_OUTPUT_STREAM(stream.get()), nullptr, &closeRaw);
+        GErrorOwned closeError(closeRaw);
+        if (written && !closed)
+            throw ECABFileError(6, QStringLiteral("%1: %2").arg(cabFile_, ErrorMessage(closeRaw)));
+    }
+    if (context.aborted)
+        throw ECABFileError(7);
+    if (!written) {
         int code = 8;
         if (raw && raw->domain == G_IO_ERROR)
             code = raw->code == G_IO_ERROR_NO_SPACE ? 6 : 2;
         throw ECABFileError(code, ErrorMessage(raw));
     }
-    raw = nullptr;
-    if (!g_output_stream_close(G_OUTPUT_STREAM(stream.get()), nullptr, &raw)) {
-        GErrorOwned closeError(raw);
-        throw ECABFileError(6, QStringLiteral("%1: %2").arg(cabFile_, ErrorMessage(raw)));
-    }
+    if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(finalPath).constData()) != 0)
+        throw ECABFileError(6, QStringLiteral("%1: %2").arg(cabFile_, QString::fromLocal8Bit(std::strerror(errno))));
+    temp.path.clear();
     if (OnCompressProgress)
         OnCompressProgress(this, total, total);
     return true;
