@@ -4,10 +4,7 @@
 
 #include "ComReader.h"
 #include "PhoneSim.h"
-#include "ProgramDir.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -16,7 +13,6 @@ struct LinkFixture
 {
     LinkFixture()
     {
-        Zandrel::SetProgramDirOverride(home.path());
         sim.On(1, 501, [](const SimRequest &request, SimReply &reply) { reply.Bytes(request.payload); });
         sim.On(1, 503, [](const SimRequest &, SimReply &reply) { reply.Bytes(QByteArray(60 * 1024, 'r')); });
         ok = sim.Start(9);
@@ -29,7 +25,6 @@ struct LinkFixture
         sim.Stop();
     }
 
-    QTemporaryDir home;
     PhoneSim sim;
     TComReader link;
     bool ok = false;
@@ -74,12 +69,3 @@ void BM_Reply60KiB(benchmark::State &state)
 BENCHMARK(BM_Reply60KiB)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
