@@ -134,7 +134,7 @@ TEST_F(PhoneSimTest, MemoryCardIdentityFollowsTheCard)
     });
     const auto none = Ask(1, 247, 2);
     ASSERT_TRUE(none);
-    EXPECT_EQ(none->payload, QByteArray::fromHex("ffffffff"));
+    EXPECT_EQ(none->payload, QByteArray::fromHex("0000"));
 }
 
 TEST_F(PhoneSimTest, RequestWrittenOneByteAtATimeIsAnswered)

@@ -154,6 +154,11 @@ void ReadIdentity(const QJsonObject &object, PhoneIdentity &identity)
     identity.firmwareDate = ReadText(object, QStringLiteral("firmwareDate"), where, identity.firmwareDate);
     identity.ownerName = ReadText(object, QStringLiteral("ownerName"), where, identity.ownerName);
     identity.networkName = ReadText(object, QStringLiteral("networkName"), where, identity.networkName);
+    identity.identificationText =
+        ReadText(object, QStringLiteral("identificationText"), where, identity.identificationText);
+    const QString agentPath = ReadText(object, QStringLiteral("agentPath"), where, QString());
+    if (!agentPath.isEmpty())
+        identity.agentPath = PhonePath(agentPath, Join(where, QStringLiteral("agentPath")));
     identity.clock = ReadDateTime(object, QStringLiteral("clock"), where);
     const QJsonValue offset = object.value(QStringLiteral("clockOffsetSeconds"));
     if (!offset.isUndefined() && !offset.isNull()) {

@@ -37,6 +37,12 @@ struct OutPiece
     microseconds pause{0};
 };
 
+// How long `bytes` take on a line of `baud` with 10 bits a byte.
+Clock::duration LineTime(qint64 bytes, int baud)
+{
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(bytes) * 10.0 / baud));
+}
+
 quint32 Key(quint16 group, quint16 command)
 {
     return (quint32(group) << 16) | command;
@@ -79,6 +85,15 @@ struct PhoneSim::Link
     Clock::time_point lastWriteEnd{};
     Clock::time_point paceAt{};
     bool hangUpPending = false;
+    // On a paced line, requests are dealt with once their last byte would
+    // have arrived: the far end writes to the terminal without a line speed.
+    struct InFrame
+    {
+        SimFrame frame;
+        Clock::time_point due;
+    };
+    std::deque<InFrame> in;
+    Clock::time_point inLineFree{};
 };
 
 PhoneSim::PhoneSim(PhoneDescription phone) : phone_(std::move(phone))
@@ -152,6 +167,12 @@ void PhoneSim::SetSilent(bool on)
 {
     std::lock_guard<std::mutex> lock(faultsMutex_);
     faults_.silent = on;
+}
+
+void PhoneSim::SetShortReplies(int maxPayload)
+{
+    std::lock_guard<std::mutex> lock(faultsMutex_);
+    faults_.shortReplies = maxPayload < 0 ? -1 : maxPayload;
 }
 
 void PhoneSim::SetBaudRate(int baud)
@@ -453,6 +474,8 @@ void PhoneSim::Dispatch(Link &link, const SimFrame &frame)
     }
     if (!reply.send)
         return;
+    if (faults.shortReplies >= 0 && reply.payload.size() > faults.shortReplies)
+        reply.payload.truncate(faults.shortReplies);
 
     const QByteArray bytes = EncodeSimFrame({reply.group, reply.command, reply.sequence, reply.payload});
     if (bytes.isEmpty()) {
@@ -497,8 +520,18 @@ void PhoneSim::Run(Link *link)
             link->headScheduled = true;
         }
         Clock::time_point writeAt = link->headReadyAt;
-        if (baud > 0 && link->paceAt > writeAt)
-            writeAt = link->paceAt;
+        // A paced line sends its bytes back to back from the moment they are
+        // ready; a piece is handed to the terminal when its last byte would
+        // have left the line. A late wake-up therefore costs no line time:
+        // the next pieces follow at once until the line is on time again.
+        Clock::time_point lineFree{};
+        qsizetype pacedChunk = 0;
+        if (baud > 0 && !link->out.empty()) {
+            lineFree = std::max(link->paceAt, link->headReadyAt);
+            pacedChunk = std::min<qsizetype>(link->out.front().bytes.size() - link->headOffset,
+                                             std::max(1, baud / 10 / 500));  // about 2 ms of line time
+            writeAt = lineFree + LineTime(pacedChunk, baud);
+        }
         const bool haveOutput = !link->out.empty();
         const bool wantWrite = haveOutput && now >= writeAt;
 
@@ -508,8 +541,10 @@ void PhoneSim::Run(Link *link)
         timespec timeout{};
         timespec *timeoutPtr = nullptr;
         Clock::time_point until = Clock::time_point::max();
+        if (!link->in.empty())
+            until = link->in.front().due;
         if (haveOutput && !wantWrite)
-            until = writeAt;
+            until = std::min(until, writeAt);
         if (!masterUsable)
             until = std::min(until, masterQuietUntil);
         if (link->hangUpPending && !haveOutput)
@@ -548,9 +583,18 @@ void PhoneSim::Run(Link *link)
                     ++reading_;
                     outputIdle_ = false;
                 }
+                if (baud > 0) {
+                    link->inLineFree = std::max(link->inLineFree, Clock::now()) + LineTime(n, baud);
+                } else {
+                    link->inLineFree = Clock::time_point{};
+                }
                 SimFrame frame;
-                while (link->assembler.Next(frame))
-                    Dispatch(*link, frame);
+                while (link->assembler.Next(frame)) {
+                    if (baud > 0 || !link->in.empty())
+                        link->in.push_back({frame, link->inLineFree});
+                    else
+                        Dispatch(*link, frame);
+                }
                 junkBytes_.store(link->assembler.JunkBytes());
                 malformedFrames_.store(link->assembler.MalformedFrames());
                 {
@@ -570,16 +614,13 @@ void PhoneSim::Run(Link *link)
             OutPiece &head = link->out.front();
             qsizetype chunk = head.bytes.size() - link->headOffset;
             if (baud > 0)
-                chunk = std::min<qsizetype>(chunk, std::max(1, baud / 10 / 500));  // about 2 ms of line time
+                chunk = pacedChunk;
             const ssize_t n = ::write(link->master, head.bytes.constData() + link->headOffset, size_t(chunk));
             const Clock::time_point written = Clock::now();
             if (n > 0) {
                 link->headOffset += n;
-                if (baud > 0) {
-                    link->paceAt = std::max(link->paceAt, written) +
-                                   std::chrono::duration_cast<Clock::duration>(
-                                       std::chrono::duration<double>(double(n) * 10.0 / baud));
-                }
+                if (baud > 0)
+                    link->paceAt = lineFree + LineTime(n, baud);
                 if (link->headOffset >= head.bytes.size()) {
                     link->out.pop_front();
                     link->headOffset = 0;
@@ -595,7 +636,13 @@ void PhoneSim::Run(Link *link)
             CloseLink(*link);
             break;
         }
-        if (link->out.empty()) {
+        while (!link->in.empty() && Clock::now() >= link->in.front().due) {
+            const SimFrame frame = link->in.front().frame;
+            link->in.pop_front();
+            Dispatch(*link, frame);
+        }
+
+        if (link->out.empty() && link->in.empty()) {
             bool changed = false;
             {
                 std::lock_guard<std::mutex> lock(logMutex_);

@@ -119,8 +119,12 @@ public:
     void SetResetBeforeReply(bool on, int pauseMs = 50);
     // Receives and logs, never answers.
     void SetSilent(bool on);
-    // Paces output at `baud` (10 bits a byte); 0 writes as fast as the
-    // terminal takes it.
+    // Cuts every reply's payload to at most `maxPayload` bytes (the frame
+    // stays well formed, its length field follows); negative: whole replies.
+    void SetShortReplies(int maxPayload);
+    // Paces the line at `baud` (10 bits a byte) both ways: replies leave at
+    // that rate, and a request is answered only once its bytes would have
+    // arrived at it. 0 runs as fast as the terminal goes.
     void SetBaudRate(int baud);
     // Closes the terminal at once (the far end's reads fail with EIO and
     // poll reports POLLHUP) and removes the COM link, like a pulled cable.
@@ -158,6 +162,7 @@ private:
         bool resetBeforeReply = false;
         int resetPauseMs = 50;
         bool silent = false;
+        int shortReplies = -1;
         int baud = 0;
         int hangUpAfter = -1;
     };

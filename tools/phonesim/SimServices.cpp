@@ -2,9 +2,11 @@
 
 #include "SimServices.h"
 
+#include "SimFiles.h"
 #include "SimSystem.h"
 
 void InstallStandardHandlers(PhoneSim &sim)
 {
     InstallSystemHandlers(sim);
+    InstallFileHandlers(sim);
 }

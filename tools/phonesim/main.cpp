@@ -3,11 +3,13 @@
 
 #include "PhoneSim.h"
 #include "ProgramDir.h"
+#include "SimFiles.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <csignal>
+#include <optional>
 #include <cstdio>
 #include <pthread.h>
 
@@ -34,6 +36,7 @@ int main(int argc, char *argv[])
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     QCoreApplication app(argc, argv);
@@ -92,8 +95,20 @@ int main(int argc, char *argv[])
         std::printf("COM%d: %s\n", com, qPrintable(sim.LinkPath()));
     std::fflush(stdout);
 
+    // SIGUSR1 takes the memory card out, or puts it back in.
+    std::optional<PhoneDrive> ejected;
     int signal = 0;
-    sigwait(&stopSignals, &signal);
+    while (sigwait(&stopSignals, &signal) == 0 && signal == SIGUSR1) {
+        if (ejected) {
+            sim.WithPhone([&](PhoneDescription &phone) { InsertMemoryCard(phone, *ejected); });
+            ejected.reset();
+            std::printf("memory card inserted\n");
+        } else {
+            ejected = sim.WithPhone([](PhoneDescription &phone) { return EjectMemoryCard(phone); });
+            std::printf(ejected ? "memory card removed\n" : "the phone has no memory card\n");
+        }
+        std::fflush(stdout);
+    }
     sim.Stop();
     return 0;
 }

@@ -1,0 +1,342 @@
+// INI files read and written as the Windows profile functions do, kept in
+// memory between a read and an atomic write.
+
+#include "IniFile.h"
+
+#include "AnsiCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace Zandrel {
+
+namespace {
+
+bool IsBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+QString TrimBlanks(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && IsBlank(text.at(begin)))
+        ++begin;
+    while (end > begin && IsBlank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool IsQuote(QChar c)
+{
+    return c == QLatin1Char('"') || c == QLatin1Char('\'');
+}
+
+bool Enclosed(const QString &text)
+{
+    return text.size() >= 2 && IsQuote(text.front()) && text.back() == text.front();
+}
+
+QString Unquote(const QString &trimmed)
+{
+    return Enclosed(trimmed) ? trimmed.mid(1, trimmed.size() - 2) : trimmed;
+}
+
+// The form that reads back as `value` through TrimBlanks and Unquote.
+QString ValueText(const QString &value)
+{
+    QString text = value;
+    for (QChar &c : text) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0))
+            c = QLatin1Char(' ');
+    }
+    const bool needsQuotes =
+        !text.isEmpty() && (IsBlank(text.front()) || IsBlank(text.back()) || Enclosed(text));
+    return needsQuotes ? QLatin1Char('"') + text + QLatin1Char('"') : text;
+}
+
+bool ParseInteger(const QString &text, qint32 &result)
+{
+    const QString t = TrimBlanks(text);
+    bool ok = false;
+    if (t.startsWith(QLatin1Char('$')) || t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        const QString digits = t.mid(t.startsWith(QLatin1Char('$')) ? 1 : 2);
+        if (digits.isEmpty() || digits.size() > 8)
+            return false;
+        const uint value = digits.toUInt(&ok, 16);
+        if (ok)
+            result = static_cast<qint32>(value);
+        return ok;
+    }
+    const int value = t.toInt(&ok, 10);
+    if (ok)
+        result = value;
+    return ok;
+}
+
+} // namespace
+
+IniFile::IniFile(const QString &fileName) : fileName_(fileName)
+{
+    QFile file(fileName);
+    if (!file.exists())
+        return;
+    const QFileInfo info(fileName);
+    if (!info.isFile()) {
+        unreadable_ = true;
+        loadError_ = QStringLiteral("\"%1\" is not a file").arg(fileName);
+        return;
+    }
+    if (info.size() > MaxFileSize) {
+        unreadable_ = true;
+        loadError_ = QStringLiteral("\"%1\" is too large for a settings file").arg(fileName);
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        unreadable_ = true;
+        loadError_ = QStringLiteral("Cannot read \"%1\": %2").arg(fileName, file.errorString());
+        return;
+    }
+    // Read at most one byte past the limit, in case the file grew meanwhile.
+    const QByteArray bytes = file.read(MaxFileSize + 1);
+    if (bytes.size() > MaxFileSize || file.error() != QFileDevice::NoError) {
+        unreadable_ = true;
+        loadError_ = QStringLiteral("Cannot read \"%1\"").arg(fileName);
+        return;
+    }
+    Parse(bytes);
+    loaded_ = true;
+}
+
+void IniFile::Parse(const QByteArray &bytes)
+{
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        const qsizetype next = end < 0 ? bytes.size() : end + 1;
+        if (end < 0)
+            end = bytes.size();
+        QByteArray raw = bytes.mid(start, end - start);
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        start = next;
+
+        Line line;
+        line.bytes = raw;
+        const QString text = TrimBlanks(AnsiCodec::toUnicode(raw));
+        if (text.startsWith(QLatin1Char('['))) {
+            qsizetype close = text.indexOf(QLatin1Char(']'));
+            if (close < 0)
+                close = text.size();
+            line.kind = LineKind::Section;
+            line.name = TrimBlanks(text.mid(1, close - 1));
+        } else if (!text.startsWith(QLatin1Char(';'))) {
+            const qsizetype eq = text.indexOf(QLatin1Char('='));
+            if (eq > 0) {
+                const QString name = TrimBlanks(text.left(eq));
+                if (!name.isEmpty()) {
+                    line.kind = LineKind::Key;
+                    line.name = name;
+                    line.value = Unquote(TrimBlanks(text.mid(eq + 1)));
+                }
+            }
+        }
+        lines_.append(std::move(line));
+    }
+}
+
+qsizetype IniFile::FindSection(const QString &section) const
+{
+    const QString name = TrimBlanks(section);
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].kind == LineKind::Section && lines_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+qsizetype IniFile::SectionEnd(qsizetype header) const
+{
+    qsizetype i = header + 1;
+    while (i < lines_.size() && lines_[i].kind != LineKind::Section)
+        ++i;
+    return i;
+}
+
+qsizetype IniFile::FindKey(const QString &section, const QString &ident) const
+{
+    const qsizetype header = FindSection(section);
+    if (header < 0)
+        return -1;
+    const QString name = TrimBlanks(ident);
+    const qsizetype end = SectionEnd(header);
+    for (qsizetype i = header + 1; i < end; ++i) {
+        if (lines_[i].kind == LineKind::Key && lines_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString IniFile::ReadString(const QString &section, const QString &ident, const QString &defaultValue) const
+{
+    const qsizetype i = FindKey(section, ident);
+    return i < 0 ? defaultValue : lines_[i].value;
+}
+
+qint32 IniFile::ReadInteger(const QString &section, const QString &ident, qint32 defaultValue) const
+{
+    const qsizetype i = FindKey(section, ident);
+    qint32 value = defaultValue;
+    if (i < 0 || !ParseInteger(lines_[i].value, value))
+        return defaultValue;
+    return value;
+}
+
+bool IniFile::SectionExists(const QString &section) const
+{
+    return FindSection(section) >= 0;
+}
+
+bool IniFile::ValueExists(const QString &section, const QString &ident) const
+{
+    return FindKey(section, ident) >= 0;
+}
+
+QStringList IniFile::ReadSection(const QString &section) const
+{
+    QStringList names;
+    const qsizetype header = FindSection(section);
+    if (header < 0)
+        return names;
+    const qsizetype end = SectionEnd(header);
+    for (qsizetype i = header + 1; i < end; ++i) {
+        if (lines_[i].kind == LineKind::Key)
+            names.append(lines_[i].name);
+    }
+    return names;
+}
+
+QStringList IniFile::ReadSections() const
+{
+    QStringList names;
+    for (const Line &line : lines_) {
+        if (line.kind == LineKind::Section)
+            names.append(line.name);
+    }
+    return names;
+}
+
+void IniFile::WriteString(const QString &section, const QString &ident, const QString &value)
+{
+    const QString name = TrimBlanks(ident);
+    Line line;
+    line.kind = LineKind::Key;
+    line.name = name;
+    line.bytes = AnsiCodec::fromUnicode(name + QLatin1Char('=') + ValueText(value));
+    // What is stored must be what a later read gives.
+    line.value = Unquote(TrimBlanks(AnsiCodec::toUnicode(line.bytes.mid(line.bytes.indexOf('=') + 1))));
+
+    qsizetype header = FindSection(section);
+    if (header < 0) {
+        if (!lines_.isEmpty() && !lines_.back().bytes.trimmed().isEmpty())
+            lines_.append(Line{});
+        Line head;
+        head.kind = LineKind::Section;
+        head.name = TrimBlanks(section);
+        head.bytes = AnsiCodec::fromUnicode(QLatin1Char('[') + head.name + QLatin1Char(']'));
+        lines_.append(head);
+        lines_.append(line);
+        return;
+    }
+
+    qsizetype end = SectionEnd(header);
+    qsizetype found = -1;
+    qsizetype lastKey = header;
+    for (qsizetype i = header + 1; i < end; ++i) {
+        if (lines_[i].kind != LineKind::Key)
+            continue;
+        if (lines_[i].name.compare(name, Qt::CaseInsensitive) != 0) {
+            lastKey = i;
+            continue;
+        }
+        if (found < 0) {
+            found = i;
+            lastKey = i;
+        } else {
+            lines_.removeAt(i);
+            --i;
+            --end;
+        }
+    }
+    if (found >= 0)
+        lines_[found] = line;
+    else
+        lines_.insert(lastKey + 1, line);
+}
+
+void IniFile::WriteInteger(const QString &section, const QString &ident, qint32 value)
+{
+    WriteString(section, ident, QString::number(value));
+}
+
+void IniFile::DeleteKey(const QString &section, const QString &ident)
+{
+    const qsizetype header = FindSection(section);
+    if (header < 0)
+        return;
+    const QString name = TrimBlanks(ident);
+    qsizetype end = SectionEnd(header);
+    for (qsizetype i = header + 1; i < end; ++i) {
+        if (lines_[i].kind == LineKind::Key && lines_[i].name.compare(name, Qt::CaseInsensitive) == 0) {
+            lines_.removeAt(i);
+            --i;
+            --end;
+        }
+    }
+}
+
+void IniFile::EraseSection(const QString &section)
+{
+    qsizetype header;
+    while ((header = FindSection(section)) >= 0)
+        lines_.remove(header, SectionEnd(header) - header);
+}
+
+QByteArray IniFile::ToBytes() const
+{
+    QByteArray bytes;
+    for (const Line &line : lines_) {
+        bytes += line.bytes;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+bool IniFile::UpdateFile(QString *error, QFileDevice::Permissions permissions)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (unreadable_)
+        return fail(QStringLiteral("\"%1\" was not read and is left as it is: %2").arg(fileName_, loadError_));
+    QSaveFile file(fileName_);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("Cannot write \"%1\": %2").arg(fileName_, file.errorString()));
+    if (permissions != QFileDevice::Permissions())
+        file.setPermissions(permissions);
+    const QByteArray bytes = ToBytes();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return fail(QStringLiteral("Cannot write \"%1\": %2").arg(fileName_, file.errorString()));
+    }
+    if (!file.commit())
+        return fail(QStringLiteral("Cannot write \"%1\": %2").arg(fileName_, file.errorString()));
+    loaded_ = true;
+    return true;
+}
+
+} // namespace Zandrel

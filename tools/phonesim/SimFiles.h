@@ -1,0 +1,49 @@
+#pragma once
+// The simulated agent's file commands (group 1): folder listings, file
+// information, block and chunk reads, block uploads stored back into the
+// phone's tree, deleting, renaming, copying, moving, folders, existence
+// tests and the standard media folders. The file system is the phone
+// description's drives and files; a folder exists when it is listed or when
+// a file or folder lies below it.
+
+#include "PhoneDescription.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+class PhoneSim;
+
+void InstallFileHandlers(PhoneSim &sim);
+
+// Symbian error codes the simulated agent answers with.
+enum : qint16 {
+    SimErrNone = 0,
+    SimErrNotFound = -1,
+    SimErrArgument = -6,
+    SimErrAlreadyExists = -11,
+    SimErrPathNotFound = -12,
+    SimErrInUse = -14,
+    SimErrNotReady = -18,
+    SimErrAccessDenied = -21,
+    SimErrDiskFull = -26,
+};
+
+// File attribute bits of PhoneFile::attributes (the file server's).
+enum : quint32 {
+    SimAttReadOnly = 0x01,
+    SimAttHidden = 0x02,
+    SimAttSystem = 0x04,
+    SimAttDir = 0x10,
+};
+
+// Puts a file into the phone (replacing one of the same path) and charges
+// its drive's free space.
+void StoreSimFile(PhoneDescription &phone, const QString &path, const QByteArray &data, const QDateTime &modified);
+
+// Takes the memory card out: its drive goes, its files stay with the card
+// and come back when it is put in again. None when there is no card.
+std::optional<PhoneDrive> EjectMemoryCard(PhoneDescription &phone);
+void InsertMemoryCard(PhoneDescription &phone, const PhoneDrive &card);
