@@ -104,7 +104,8 @@ private:
     TSectionFormFactory FactoryOf(int key) const;
 
     IPhoneTreeHost &host_;
-    TPhoneTree *tree_;
+    // The tree may go first when the main window is torn down.
+    QPointer<TPhoneTree> tree_;
     QStackedWidget *container_;
     QWidget *noSectionPanel_;
     QObject *messageWindow_;
