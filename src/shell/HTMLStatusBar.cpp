@@ -1,0 +1,77 @@
+// The mini-HTML status bar.
+
+#include "HTMLStatusBar.h"
+
+#include "PendingControls.h"
+
+#include <QPainter>
+
+THTMLStatusPanel::THTMLStatusPanel(QWidget *parent) : QLabel(parent)
+{
+    // Rich text as far as the panel fitting is concerned; the drawing is the
+    // program's own renderer, never Qt's rich-text engine.
+    setTextFormat(Qt::RichText);
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setMargin(0);
+}
+
+void THTMLStatusPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    drawFrame(&painter);
+    painter.setPen(palette().color(foregroundRole()));
+    painter.setFont(font());
+    DrawHTMLText(painter, contentsRect().adjusted(2, 0, -2, 0), text());
+}
+
+THTMLStatusBar::THTMLStatusBar(QWidget *parent) : QStatusBar(parent)
+{
+    setSizeGripEnabled(true);
+}
+
+THTMLStatusPanel *THTMLStatusBar::AddTextPanel(int width, bool stretch)
+{
+    auto *panel = new THTMLStatusPanel(this);
+    panel->setObjectName(QStringLiteral("Panel%1").arg(panels_.size()));
+    AddPanel(panel, width);
+    if (stretch) {
+        panel->setMinimumWidth(width);
+        panel->setMaximumWidth(QWIDGETSIZE_MAX);
+        removeWidget(panel);
+        addWidget(panel, 1);
+        panel->show();
+    }
+    return panel;
+}
+
+void THTMLStatusBar::AddPanel(QWidget *panel, int width)
+{
+    panels_.append(panel);
+    if (width > 0)
+        panel->setFixedWidth(width);
+    addWidget(panel);
+}
+
+QWidget *THTMLStatusBar::Panel(int index) const
+{
+    return index >= 0 && index < panels_.size() ? panels_.at(index) : nullptr;
+}
+
+THTMLStatusPanel *THTMLStatusBar::TextPanel(int index) const
+{
+    return qobject_cast<THTMLStatusPanel *>(Panel(index));
+}
+
+void THTMLStatusBar::SetPanelText(int index, const QString &markup)
+{
+    if (THTMLStatusPanel *panel = TextPanel(index)) {
+        if (panel->text() != markup)
+            panel->setText(markup);
+    }
+}
+
+QString THTMLStatusBar::PanelText(int index) const
+{
+    const THTMLStatusPanel *panel = TextPanel(index);
+    return panel ? panel->text() : QString();
+}
