@@ -4,10 +4,6 @@
 <context>
     <name>TMainForm</name>
     <message>
-        <source>Zandrel II for Symbian OS phones</source>
-        <translation>Zandrel II für Symbian-OS-Telefone</translation>
-    </message>
-    <message>
         <source>Phone explorer (tm)</source>
         <translation>Telefon-Explorer (tm)</translation>
     </message>

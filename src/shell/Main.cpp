@@ -280,14 +280,14 @@ void TMainForm::CreateStatusBar()
         auto *picture = new QLabel(MainStatusBar);
         picture->setPixmap(style()->standardIcon(icon).pixmap(16, 16));
         picture->setAlignment(Qt::AlignCenter);
-        MainStatusBar->AddPanel(picture, 20);
+        MainStatusBar->AddPanel(picture, 18);
         bar = new QProgressBar(MainStatusBar);
         bar->setObjectName(QString::fromLatin1(name));
         bar->setRange(0, 100);
         bar->setValue(0);
         bar->setTextVisible(false);
         bar->setFixedHeight(10);
-        MainStatusBar->AddPanel(bar, 50);
+        MainStatusBar->AddPanel(bar, 40);
     };
     levelPanel(QStyle::SP_DriveNetIcon, SignalLevelBar, "SignalLevelBar");
     levelPanel(QStyle::SP_DriveHDIcon, BatteryLevelBar, "BatteryLevelBar");
@@ -465,7 +465,8 @@ void TMainForm::CreateMenus()
 
 void TMainForm::RetranslateUi()
 {
-    setWindowTitle(tr("Zandrel II for Symbian OS phones"));
+    // The caption is the product's name and stays as it is in every language.
+    setWindowTitle(MainCaption());
     PEPanel->setText(tr("Phone explorer (tm)"));
     NoSectionPanel->setText(tr("No active section selected."));
     GotoWebButton->setToolTip(tr("Kestar Software on the web"));
@@ -594,7 +595,9 @@ void TMainForm::FormCreate()
     currentLanguage_.clear();
     maximized_ = false;
     UpdateSignature = QStringLiteral("ZDL2 Update");
+    // The design's 8-point dialog font, in the desktop's own family.
     mainFont_ = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    mainFont_.setPointSize(8);
 
     // 3. The tree's context menu is the Phone menu (set up in CreateLayout).
 
@@ -628,7 +631,6 @@ void TMainForm::FormCreate()
         helpFile_ = help;
     // 10.
     RetranslateUi();
-    setWindowTitle(MainCaption());
     MainStatusBar->SetPanelText(MessagePanel, QString());
     // 12.
     resellerBuild_ = QFile::exists(Zandrel::ProgramPath(QStringLiteral("Data/rlogo.jpg")));
@@ -880,8 +882,10 @@ void TMainForm::changeEvent(QEvent *event)
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     // Key preview: the keys of every control of this window pass here first.
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
-        && static_cast<QWidget *>(watched)->window() == this && activeSectionForm_) {
+    // A key the focused control leaves goes on to its parents, each passing
+    // this filter again; only its first receiver counts.
+    QWidget *first = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    if (event->type() == QEvent::KeyPress && watched == first && first->window() == this && activeSectionForm_) {
         auto *keyEvent = static_cast<QKeyEvent *>(event);
         int key = keyEvent->key();
         FormKeyDown(key, keyEvent->modifiers());

@@ -80,6 +80,17 @@ void CopyShippedLanguages(const QString &from, const QString &to)
     }
 }
 
+void CloseOnTermination(Zandrel::TTermSignals &signals, bool &terminated)
+{
+    QObject::connect(&signals, &Zandrel::TTermSignals::TerminationRequested, &signals, [&terminated] {
+        terminated = true;
+        if (MainForm)
+            MainForm->RequestClose();
+        else
+            QCoreApplication::exit(0);
+    });
+}
+
 int ProgramMain(int argc, char **argv)
 {
     // One instance: a second start ends here, before it touches anything of
@@ -107,13 +118,7 @@ int ProgramMain(int argc, char **argv)
     // exists there is nothing to save, and the start-up simply stops.
     bool terminated = false;
     Zandrel::TTermSignals termSignals;
-    QObject::connect(&termSignals, &Zandrel::TTermSignals::TerminationRequested, &app, [&terminated] {
-        terminated = true;
-        if (MainForm)
-            MainForm->RequestClose();
-        else
-            QCoreApplication::exit(0);
-    });
+    CloseOnTermination(termSignals, terminated);
 
     // 2. The language folder, with the languages shipped beside the program.
     const QString languageFolder = Zandrel::ProgramPath(QStringLiteral("Languages"));

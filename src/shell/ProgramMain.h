@@ -15,6 +15,15 @@
 // or at once (0) when another instance is running.
 int ProgramMain(int argc, char **argv);
 
+namespace Zandrel {
+class TTermSignals;
+}
+
+// Requests to end the program close the main window as "Exit" does; before
+// the main window exists they stop the start-up (`terminated` is set either
+// way).
+void CloseOnTermination(Zandrel::TTermSignals &signals, bool &terminated);
+
 // The build is older than 60 whole days on `today`.
 bool IsObsoleteBuild(TDateTime releaseDate, const QDate &today);
 
