@@ -5,7 +5,6 @@
 #include "BasicReader.h"
 #include "Converters.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <condition_variable>
@@ -86,12 +85,3 @@ void BM_WideStrHexRoundTrip(benchmark::State &state)
 BENCHMARK(BM_WideStrHexRoundTrip);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -61,4 +61,3 @@ BENCHMARK(LoadRegistry)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 
 #include "DirList.h"
 
+#include "Converters.h"
 #include "FileTree.h"
 
 #include <QDir>
@@ -10,51 +11,6 @@
 #include <QSaveFile>
 
 namespace {
-
-// Wide text as hex of its UCS-2 big-endian form, four upper-case digits per
-// character, so that any name survives an 8-bit file.
-QString WideToHex(const QString &text)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    QString hex;
-    hex.reserve(text.size() * 4);
-    for (const QChar c : text) {
-        const uint u = c.unicode();
-        for (int shift = 12; shift >= 0; shift -= 4)
-            hex.append(QLatin1Char(digits[(u >> shift) & 0xF]));
-    }
-    return hex;
-}
-
-int HexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
-// Decoding stops at the first pair that is not hex; an odd trailing byte is
-// no character.
-QString HexToWide(const QString &hex)
-{
-    QByteArray bytes;
-    for (qsizetype i = 0; i + 1 < hex.size(); i += 2) {
-        const int high = HexDigit(hex.at(i));
-        const int low = HexDigit(hex.at(i + 1));
-        if (high < 0 || low < 0)
-            break;
-        bytes.append(char(high * 16 + low));
-    }
-    QString text;
-    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
-        text.append(QChar(char16_t((quint8(bytes.at(i)) << 8) | quint8(bytes.at(i + 1)))));
-    return text;
-}
 
 int FlagByteKinds(int flagByte)
 {
@@ -65,7 +21,7 @@ int FlagByteKinds(int flagByte)
 
 QString TSpecialDirInfo::SaveToString() const
 {
-    return QString::number(Kinds) + QLatin1Char('\t') + WideToHex(Path);
+    return QString::number(Kinds) + QLatin1Char('\t') + QString::fromLatin1(WideStrToHex(Path));
 }
 
 bool TSpecialDirInfo::LoadFromString(const QString &line)
@@ -77,7 +33,7 @@ bool TSpecialDirInfo::LoadFromString(const QString &line)
     const int kinds = line.left(tab).toInt(&ok);
     if (!ok || kinds < 0 || kinds > sdkAll)
         return false;
-    const QString path = HexToWide(line.mid(tab + 1));
+    const QString path = HexToWideStr(QStringView(line).mid(tab + 1));
     // An empty path would be the parent of every folder.
     if (path.isEmpty())
         return false;

@@ -3,6 +3,7 @@
 #include "FileManager.h"
 
 #include "AnsiCodec.h"
+#include "Converters.h"
 #include "SafeFileName.h"
 
 #include <QDir>
@@ -28,17 +29,11 @@ QString Flag(bool value)
 
 // Numbers in our files are written with "." whatever the locale; files made
 // on systems with a decimal comma are read as well.
-bool ParseDecimal(QString text, double &value)
+bool ParseDecimal(QStringView text, double &value)
 {
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
-    value = text.toDouble(&ok);
+    value = DecimalTextToFloat(text, &ok);
     return ok && std::isfinite(value);
-}
-
-QString FormatDecimal(double value)
-{
-    return QString::number(value, 'g', 15);
 }
 
 QString HostFileName(const QString &path)
@@ -298,7 +293,7 @@ void TAbstractFileManager::WriteListingItem(TFileTreeItem *node, QString &text)
     const QLatin1Char tab('\t');
     text += path + tab + parentPath + tab + Flag(entry->IsFolder) + tab + Flag(entry->IsHidden) + tab
             + Flag(entry->IsReadOnly) + tab + Flag(entry->IsSystem) + tab + QString::number(entry->Size)
-            + tab + FormatDecimal(entry->Date) + tab + HostFileName(entry->LocalPath) + tab
+            + tab + FloatToDecimalText(entry->Date) + tab + HostFileName(entry->LocalPath) + tab
             + QString::number(node->VolumeId) + tab + HostFileName(entry->ThumbnailPath) + tab
             + QLatin1String("\r\n");
     for (int i = 0; i < node->GetChildCount(); ++i)
@@ -367,7 +362,7 @@ bool TAbstractFileManager::LoadListing(const QString &file, bool setUpSpecialsWh
         const QString parentKey = PathKey(parentPath);
         double date = 0;
         if (path.isEmpty() || !pathKey.startsWith(parentKey) || pathKey.size() <= parentKey.size()
-            || !ParseDecimal(fields[7].toString(), date)) {
+            || !ParseDecimal(fields[7], date)) {
             ++damaged;
             continue;
         }

@@ -542,8 +542,8 @@ TEST_F(BasicReaderTest, WaitWhileBusyWaitsOnlyForARunningHandshake)
 
     // A handshake that ends: as soon as Busy clears.
     link.InHandshake = true;
-    QTimer::singleShot(30, [&] { link.Busy = false; });
     clock.restart();
+    QTimer::singleShot(30, Qt::PreciseTimer, [&] { link.Busy = false; });
     link.WaitWhileBusy(3000);
     EXPECT_FALSE(link.Busy);
     EXPECT_GE(clock.elapsed(), 25);
