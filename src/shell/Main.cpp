@@ -922,6 +922,11 @@ void TMainForm::LoadWindowSettings()
     UpdateSignature = ini.ReadString(MainWindowSection + QStringLiteral("\\Updates"), QStringLiteral("Signature"),
                                      QStringLiteral("ZDL2 Update"));
     currentLanguage_ = ini.ReadString(MainWindowSection, QStringLiteral("CurrentLanguageSW"), currentLanguage_);
+    // When the stored language could not be loaded at start, the built-in
+    // one is in use: the menu's mark and the saved choice must say so.
+    if (services_.Localizer && services_.Localizer->CurrentLanguage() != currentLanguage_
+        && !TLocalizer::IsNativeName(currentLanguage_))
+        currentLanguage_ = services_.Localizer->CurrentLanguage();
     PromptBillableEvents = ini.ReadBool(MainWindowSection, QStringLiteral("PromptBillableEvents"), true);
 
     // The explorer panel keeps its own state under "MainWindow\PEPanel".
@@ -1274,8 +1279,10 @@ void TMainForm::LanguageChanged(const TLanguageRecord &language)
     PhoneTree->viewport()->update();
     currentLanguage_ = language.FileName;
     if (services_.PostWindowMessage) {
+        if (QWidget *options = services_.Options ? services_.Options->OptionsForm() : nullptr)
+            Guarded("WM_LANGUAGE_CHANGED", [&] { services_.PostWindowMessage(options, WM_LANGUAGE_CHANGED); });
         if (QWidget *section = activeSectionForm_)
-            services_.PostWindowMessage(section, WM_LANGUAGE_CHANGED);
+            Guarded("WM_LANGUAGE_CHANGED", [&] { services_.PostWindowMessage(section, WM_LANGUAGE_CHANGED); });
     }
     setWindowTitle(MainCaption());
     if (ZDLTrayIcon)

@@ -100,6 +100,9 @@ public:
     virtual void ApplyOptions() = 0;
     // Shows the options window modally; true when it ended with OK.
     virtual bool Execute(QWidget *owner) = 0;
+    // The options window, which hears of a language change; nullptr while
+    // there is none.
+    virtual QWidget *OptionsForm() const { return nullptr; }
 };
 
 // The contact import options (TImportOptions), kept under the options key.

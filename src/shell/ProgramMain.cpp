@@ -2,6 +2,7 @@
 
 #include "ProgramMain.h"
 
+#include "Crc32.h"
 #include "DesktopUtils.h"
 #include "FolderPhoneList.h"
 #include "Globals.h"
@@ -108,7 +109,9 @@ int ProgramMain(int argc, char **argv)
     // The main window's close ends the program, not the last window hidden.
     app.setQuitOnLastWindowClosed(false);
 
-    // What the program's units set up before the main block.
+    // What the program's units set up before the main block, in their order:
+    // the CRC table, the shared values, the phone list (and the finder).
+    CRC32Table();
     InitModelTables();
     InitSharedValues();
     TFolderPhoneList phones;

@@ -144,3 +144,21 @@ TEST(Localizer, TheMainWindowSwitchesItsLanguage)
               QStringLiteral("de.qm"));
     delete WaitForm2.data();
 }
+
+TEST(Localizer, AStoredLanguageThatDidNotLoadIsNotShownAsInUse)
+{
+    ClearProgramSettings();
+    {
+        Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
+        ini.WriteString(QStringLiteral("MainWindow"), QStringLiteral("CurrentLanguageSW"), QStringLiteral("xx.qm"));
+    }
+    TFakeShell shell;
+    TLocalizer localizer; // the start-up could not load "xx.qm"
+    shell.Services.Localizer = &localizer;
+    TMainForm form(shell.Services);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.CurrentLanguage(), QString());
+    ASSERT_FALSE(form.LanguageItems->actions().isEmpty());
+    EXPECT_TRUE(form.LanguageItems->actions().at(0)->isChecked()); // English
+}
