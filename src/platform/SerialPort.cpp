@@ -5,6 +5,7 @@
 
 #include "SerialPort.h"
 
+#include "ComPorts.h"
 #include "ProgramDir.h"
 
 #include <QDeadlineTimer>
@@ -364,12 +365,10 @@ bool SerialPort::WaitForCancel(int timeoutMs)
 
 QString MachineComPort(int n)
 {
-    // The numbering of the machine's serial devices plugs in here.
-    Q_UNUSED(n);
-    return QString();
+    return MachineComPortPath(n);
 }
 
-QString ResolveComPort(int n)
+QString LinkedComPort(int n)
 {
     if (n <= 0)
         return QString();
@@ -388,7 +387,15 @@ QString ResolveComPort(int n)
                 return QDir::cleanPath(QDir(folder).absoluteFilePath(QFile::decodeName(line)));
         }
     }
-    return MachineComPort(n);
+    return QString();
+}
+
+QString ResolveComPort(int n)
+{
+    if (n <= 0)
+        return QString();
+    const QString linked = LinkedComPort(n);
+    return linked.isEmpty() ? MachineComPort(n) : linked;
 }
 
 } // namespace Zandrel

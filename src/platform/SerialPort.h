@@ -112,8 +112,13 @@ private:
 // missing.
 QString ResolveComPort(int n);
 
+// The device a ProgramDir/ports/COMn entry names, as ResolveComPort reads it;
+// empty when there is no such entry.
+QString LinkedComPort(int n);
+
 // The device the machine's own numbering of its serial devices gives COM `n`;
-// empty while that numbering is not made. ResolveComPort falls back on it.
+// empty while that numbering is not made (ComPorts.h). ResolveComPort falls
+// back on it.
 QString MachineComPort(int n);
 
 } // namespace Zandrel
