@@ -2,26 +2,21 @@
 
 #include "HTMLStatusBar.h"
 
-#include "PendingControls.h"
-
 #include <QPainter>
 
-THTMLStatusPanel::THTMLStatusPanel(QWidget *parent) : QLabel(parent)
+THTMLStatusPanel::THTMLStatusPanel(QWidget *parent) : THTMLLabel(parent)
 {
-    // Rich text as far as the panel fitting is concerned; the drawing is the
-    // program's own renderer, never Qt's rich-text engine.
-    setTextFormat(Qt::RichText);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setMargin(0);
+    setContentsMargins(2, 0, 2, 0);
 }
 
-void THTMLStatusPanel::paintEvent(QPaintEvent *)
+void THTMLStatusPanel::paintEvent(QPaintEvent *event)
 {
-    QPainter painter(this);
-    drawFrame(&painter);
-    painter.setPen(palette().color(foregroundRole()));
-    painter.setFont(font());
-    DrawHTMLText(painter, contentsRect().adjusted(2, 0, -2, 0), text());
+    {
+        QPainter painter(this);
+        drawFrame(&painter);
+    }
+    THTMLLabel::paintEvent(event);
 }
 
 THTMLStatusBar::THTMLStatusBar(QWidget *parent) : QStatusBar(parent)
@@ -35,7 +30,7 @@ THTMLStatusPanel *THTMLStatusBar::AddTextPanel(int width, bool stretch)
     panel->setObjectName(QStringLiteral("Panel%1").arg(panels_.size()));
     AddPanel(panel, width);
     if (stretch) {
-        panel->setMinimumWidth(width);
+        panel->setMinimumWidth(qMax(0, width));
         panel->setMaximumWidth(QWIDGETSIZE_MAX);
         removeWidget(panel);
         addWidget(panel, 1);

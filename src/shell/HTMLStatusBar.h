@@ -3,11 +3,13 @@
 // is a label drawn by the program's HTML renderer; other panels are any
 // widget (a button, a level bar). FitStatusBarPanels sizes the text panels.
 
-#include <QLabel>
+#include "HTMLCellRenderer.h"
+
 #include <QList>
 #include <QStatusBar>
 
-class THTMLStatusPanel : public QLabel
+// A sunken panel drawing its markup with the program's renderer.
+class THTMLStatusPanel : public THTMLLabel
 {
     Q_OBJECT
 public:

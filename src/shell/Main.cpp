@@ -6,13 +6,15 @@
 #include "ControlUtils.h"
 #include "DesktopUtils.h"
 #include "Globals.h"
+#include "HTMLCellRenderer.h"
 #include "HTMLStatusBar.h"
 #include "Localizer.h"
-#include "PendingControls.h"
 #include "ProgramDir.h"
 #include "Registry.h"
 #include "Splash.h"
 #include "TextUtils.h"
+#include "Wait2.h"
+#include "WaitAnim.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -280,21 +282,21 @@ void TMainForm::CreateStatusBar()
         auto *picture = new QLabel(MainStatusBar);
         picture->setPixmap(style()->standardIcon(icon).pixmap(16, 16));
         picture->setAlignment(Qt::AlignCenter);
-        MainStatusBar->AddPanel(picture, 18);
+        MainStatusBar->AddPanel(picture, 16);
         bar = new QProgressBar(MainStatusBar);
         bar->setObjectName(QString::fromLatin1(name));
         bar->setRange(0, 100);
         bar->setValue(0);
         bar->setTextVisible(false);
         bar->setFixedHeight(10);
-        MainStatusBar->AddPanel(bar, 40);
+        MainStatusBar->AddPanel(bar, 32);
     };
     levelPanel(QStyle::SP_DriveNetIcon, SignalLevelBar, "SignalLevelBar");
     levelPanel(QStyle::SP_DriveHDIcon, BatteryLevelBar, "BatteryLevelBar");
 
     MainStatusBar->AddTextPanel(80);       // phones
     MainStatusBar->AddTextPanel(90);       // connected
-    MainStatusBar->AddTextPanel(50, true); // messages
+    MainStatusBar->AddTextPanel(0, true);  // messages
 }
 
 void TMainForm::CreateMenus()
@@ -570,6 +572,8 @@ void TMainForm::RetranslateUi()
 void TMainForm::FormCreate()
 {
     MainForm = this;
+    // The progress windows appear only while this window shows.
+    SetApplicationMainForm(this);
     CreateLayout();
     CreateStatusBar();
     CreateMenus();
@@ -634,6 +638,18 @@ void TMainForm::FormCreate()
     MainStatusBar->SetPanelText(MessagePanel, QString());
     // 12.
     resellerBuild_ = QFile::exists(Zandrel::ProgramPath(QStringLiteral("Data/rlogo.jpg")));
+}
+
+void TMainForm::LoadImportOptions()
+{
+    if (services_.ImportOptions)
+        services_.ImportOptions->LoadFromRegistry(QString::fromLatin1(OptionsRegistryKey));
+}
+
+void TMainForm::SaveImportOptions()
+{
+    if (services_.ImportOptions)
+        services_.ImportOptions->SaveToRegistry(QString::fromLatin1(OptionsRegistryKey));
 }
 
 void TMainForm::FormShow()
@@ -820,6 +836,8 @@ void TMainForm::FormDestroy()
     ProcessPending();
     if (MainForm == this)
         MainForm = nullptr;
+    if (ApplicationMainForm() == this)
+        SetApplicationMainForm(nullptr);
     CallLogger.Log("FormDestroy - Exit");
 }
 

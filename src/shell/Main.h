@@ -7,6 +7,7 @@
 // cycle from creation to the saving of everything at exit.
 
 #include "MainIntf.h"
+#include "OptionsModel.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -40,7 +41,7 @@ enum : int {
     WM_OPTIONS_CHANGED = 1039,
 };
 
-class TMainForm : public QMainWindow
+class TMainForm : public QMainWindow, public IOptionsHost
 {
     Q_OBJECT
 public:
@@ -113,7 +114,11 @@ public:
 
     bool Closing() const { return closing_; }
     bool Maximized() const { return maximized_; }
-    bool ResellerBuild() const { return resellerBuild_; }
+    // What applying the options asks of the main window.
+    bool InsidePhoneHandler() const override { return PhoneHandlerRunning; }
+    bool ResellerBuild() const override { return resellerBuild_; }
+    void LoadImportOptions() override;
+    void SaveImportOptions() override;
     const TShellServices &Services() const { return services_; }
 
     // Guards of Parts that plug in later (section switch, phone arrival and

@@ -1,9 +1,9 @@
 // The main window's interfaces: out-of-line destructors, the built-in
-// addresses and the registry stand-in of the options.
+// addresses and the link to the options model.
 
 #include "MainIntf.h"
 
-#include "Registry.h"
+#include "OptionsModel.h"
 
 IMainPhone::~IMainPhone() = default;
 IKnownPhones::~IKnownPhones() = default;
@@ -30,40 +30,32 @@ QString DefaultLangUrl()
     return QStringLiteral("https://zandrel.kestar.example/symbian/#languages");
 }
 
-namespace {
-
-bool CommonBool(const char *name, bool defaultValue)
+bool TOptionsModelLink::LoadAllDataAtStartup() const
 {
-    const Zandrel::RegIniFile ini(QString::fromLatin1(OptionsRegistryKey), Zandrel::HKEY_CURRENT_USER,
-                                  Zandrel::RegAccess::ReadOnly);
-    return ini.ReadBool(QStringLiteral("Common"), QString::fromLatin1(name), defaultValue);
+    return model_.Common.LoadAllDataAtStartup;
 }
 
-} // namespace
-
-bool TRegistryMainOptions::LoadAllDataAtStartup() const
+bool TOptionsModelLink::WarnUnsavedChanges() const
 {
-    return CommonBool("LoadAllDataAtStartup", true);
+    return model_.Common.WarnUnsavedChanges;
 }
 
-bool TRegistryMainOptions::WarnUnsavedChanges() const
+bool TOptionsModelLink::CheckForUpdates() const
 {
-    return CommonBool("WarnUnsavedChanges", true);
+    return model_.Common.CheckForUpdates;
 }
 
-bool TRegistryMainOptions::CheckForUpdates() const
+bool TOptionsModelLink::MinimizeToTray() const
 {
-    return CommonBool("CheckForUpdates", false);
+    return model_.Common.MinimizeToTray;
 }
 
-bool TRegistryMainOptions::MinimizeToTray() const
+QString TOptionsModelLink::AntivirusPath() const
 {
-    return CommonBool("MinimizeToTray", false);
+    return ::AntivirusPath;
 }
 
-QString TRegistryMainOptions::AntivirusPath() const
+void TOptionsModelLink::ApplyOptions()
 {
-    const Zandrel::RegIniFile ini(QString::fromLatin1(OptionsRegistryKey), Zandrel::HKEY_CURRENT_USER,
-                                  Zandrel::RegAccess::ReadOnly);
-    return ini.ReadString(QStringLiteral("Common"), QStringLiteral("Antivirus"), QString());
+    model_.ApplyOptions();
 }

@@ -17,6 +17,7 @@ class QMenu;
 class QWidget;
 class TLocalizer;
 class TMainForm;
+class TOptionsModel;
 
 // One known phone as the main window sees it. Operations may throw (a phone
 // whose data is inconsistent); the main window guards each call that the
@@ -183,17 +184,21 @@ QString DefaultBaseUrl();
 QString DefaultForumsUrl();
 QString DefaultLangUrl();
 
-// The option values straight from the registry's "Options\Common" section
-// with their defaults, for as long as no options model is plugged in.
-// Applying and the options window do nothing here.
-class TRegistryMainOptions : public IMainOptions
+// The option values of the program's options model (the values as the
+// options window edits them) and its apply step.
+class TOptionsModelLink : public IMainOptions
 {
 public:
+    explicit TOptionsModelLink(TOptionsModel &model) : model_(model) {}
     bool LoadAllDataAtStartup() const override;
     bool WarnUnsavedChanges() const override;
     bool CheckForUpdates() const override;
     bool MinimizeToTray() const override;
     QString AntivirusPath() const override;
-    void ApplyOptions() override {}
+    void ApplyOptions() override;
+    // The options window is not part of the program yet.
     bool Execute(QWidget *) override { return false; }
+
+private:
+    TOptionsModel &model_;
 };

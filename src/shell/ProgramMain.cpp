@@ -10,7 +10,7 @@
 #include "Main.h"
 #include "MainIntf.h"
 #include "ModelTables.h"
-#include "PendingControls.h"
+#include "OptionsModel.h"
 #include "ProgramDir.h"
 #include "Registry.h"
 #include "SharedDialogs.h"
@@ -18,6 +18,8 @@
 #include "Splash.h"
 #include "TermSignals.h"
 #include "TextUtils.h"
+#include "Wait2.h"
+#include "WaitAnim.h"
 
 #include <QApplication>
 #include <QDir>
@@ -115,7 +117,7 @@ int ProgramMain(int argc, char **argv)
     InitModelTables();
     InitSharedValues();
     TFolderPhoneList phones;
-    TRegistryMainOptions options;
+    TOptionsModelLink options(OptionsModel());
 
     // A log-out or Ctrl+C closes the main window as "Exit" does; before it
     // exists there is nothing to save, and the start-up simply stops.
@@ -181,6 +183,10 @@ int ProgramMain(int argc, char **argv)
     int result = 0;
     {
         TMainForm mainForm(services);
+        // The options come to life after the main window, which they report
+        // to (the options window's place in the order).
+        OptionsModel().SetHost(&mainForm);
+        OptionsModel().LoadOptions();
         CreateWaitForm();
         CreateWaitAnimForm();
         QObject::connect(&mainForm, &TMainForm::FormClosed, &app, [] { QCoreApplication::exit(0); });
@@ -189,8 +195,9 @@ int ProgramMain(int argc, char **argv)
         mainForm.show();
         if (!mainForm.Closing())
             result = app.exec();
-        delete WaitForm2.data();
-        delete WaitAnimForm.data();
+        OptionsModel().SetHost(nullptr);
+        FreeWaitForm();
+        FreeWaitAnimForm();
     }
     delete SplashForm.data();
     return result;

@@ -3,7 +3,7 @@
 #include "Exception.h"
 #include "HTMLStatusBar.h"
 #include "Main.h"
-#include "PendingControls.h"
+#include "Wait2.h"
 #include "ProgramDir.h"
 #include "ProgramMain.h"
 #include "Registry.h"
@@ -142,7 +142,7 @@ TEST(Localizer, TheMainWindowSwitchesItsLanguage)
     const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
     EXPECT_EQ(ini.ReadString(QStringLiteral("MainWindow"), QStringLiteral("CurrentLanguageSW"), QString()),
               QStringLiteral("de.qm"));
-    delete WaitForm2.data();
+    FreeWaitForm();
 }
 
 TEST(Localizer, AStoredLanguageThatDidNotLoadIsNotShownAsInUse)

@@ -2,7 +2,7 @@
 
 #include "Globals.h"
 #include "HTMLStatusBar.h"
-#include "PendingControls.h"
+#include "Wait2.h"
 #include "ProgramDir.h"
 #include "Registry.h"
 #include "ShellFakes.h"
@@ -450,7 +450,7 @@ TEST_F(MainFormTest, ShutDownSavesSettingsThenPhonesThenImportOptionsAndEndsSess
     shell.Log.Events.clear();
     form.FormClose();
     EXPECT_TRUE(shell.Log.Events.isEmpty());
-    delete WaitForm2.data();
+    FreeWaitForm();
 }
 
 TEST_F(MainFormTest, AFailedSaveIsReportedAndTheSessionsStillEnd)
@@ -461,7 +461,7 @@ TEST_F(MainFormTest, AFailedSaveIsReportedAndTheSessionsStillEnd)
     form.FormClose();
     EXPECT_EQ(shell.Errors, QStringList{QStringLiteral("Some phone data could not be saved.")});
     EXPECT_TRUE(shell.Log.Events.contains(QStringLiteral("Disconnect 350000000000001")));
-    delete WaitForm2.data();
+    FreeWaitForm();
 }
 
 TEST_F(MainFormTest, CloseIsRefusedWhileAPhoneWorksAndAsksAboutUnsavedChanges)
@@ -495,7 +495,7 @@ TEST_F(MainFormTest, CloseIsRefusedWhileAPhoneWorksAndAsksAboutUnsavedChanges)
     EXPECT_TRUE(form.close());
     EXPECT_EQ(shell.Questions, 1);
     EXPECT_TRUE(shell.Log.Events.contains(QStringLiteral("SaveAll")));
-    delete WaitForm2.data();
+    FreeWaitForm();
 }
 
 TEST_F(MainFormTest, RequestFromOutsideClosesWithoutAskingOnceTheTransactionEnds)
@@ -519,7 +519,7 @@ TEST_F(MainFormTest, RequestFromOutsideClosesWithoutAskingOnceTheTransactionEnds
     EXPECT_TRUE(closed);
     EXPECT_EQ(shell.Questions, 0);
     EXPECT_TRUE(shell.Log.Events.contains(QStringLiteral("SaveAll")));
-    delete WaitForm2.data();
+    FreeWaitForm();
 }
 
 TEST_F(MainFormTest, PhonebookItemsForwardToThePhonebookWindow)

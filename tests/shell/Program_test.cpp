@@ -2,7 +2,7 @@
 // or SIGINT.
 
 #include "Main.h"
-#include "PendingControls.h"
+#include "Wait2.h"
 #include "ProgramDir.h"
 #include "ProgramMain.h"
 #include "Registry.h"
@@ -132,5 +132,5 @@ TEST(Program, SigtermClosesTheMainWindowAsExitDoes)
     EXPECT_TRUE(shell.Log.Events.contains(QStringLiteral("Disconnect 350000000000001")));
     const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
     EXPECT_TRUE(ini.ValueExists(QString(), QStringLiteral("InstallPath")));
-    delete WaitForm2.data();
+    FreeWaitForm();
 }
