@@ -581,10 +581,8 @@ void TMainForm::FormCreate()
     // 1. The tips file: the help file's name, or else the program file's
     // name, with ".tps"; the item shows only when it exists.
     {
-        const QFileInfo program(QCoreApplication::applicationFilePath());
-        const QString base = helpFile_.isEmpty() ? program.absolutePath() + QLatin1Char('/') + program.completeBaseName()
-                                                 : QFileInfo(helpFile_).absolutePath() + QLatin1Char('/')
-                                                       + QFileInfo(helpFile_).completeBaseName();
+        const QFileInfo named(helpFile_.isEmpty() ? QCoreApplication::applicationFilePath() : helpFile_);
+        const QString base = named.absolutePath() + QLatin1Char('/') + named.completeBaseName();
         ItemTipOfDay->setVisible(QFile::exists(base + QStringLiteral(".tps")));
     }
 
@@ -753,7 +751,8 @@ void TMainForm::FormCloseQuery(bool &allow)
         const bool before = allow;
         try {
             if (services_.Options->WarnUnsavedChanges() && services_.Phones->IsAnyModified()) {
-                const QString question = tr("There were unsaved changes. Do you want to quit the program without saving?");
+                const QString question =
+                    tr("There were unsaved changes. Do you want to quit the program without saving?");
                 allow = services_.AskWarning ? services_.AskWarning(this, question)
                                              : QMessageBox::warning(this, windowTitle(), question,
                                                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
@@ -1081,9 +1080,9 @@ void TMainForm::SetStatusTexts()
             MainStatusBar->SetPanelText(ModelPanel, centred(HTMLEscapeW(phone->GetPhoneModel()) + QStringLiteral(" [")
                                                             + HTMLEscapeW(phone->GetModel()) + QStringLiteral("]")));
             MainStatusBar->SetPanelText(IMEIPanel, centred(HTMLEscapeW(phone->GetIMEI())));
-            MainStatusBar->SetPanelText(SWPanel, centred(tr("SW:") + blue(HTMLEscapeW(phone->GetSW()) + QStringLiteral(" [")
-                                                                         + HTMLEscapeW(phone->GetSWDate())
-                                                                         + QStringLiteral("]"))));
+            const QString firmware = HTMLEscapeW(phone->GetSW()) + QStringLiteral(" [")
+                                     + HTMLEscapeW(phone->GetSWDate()) + QStringLiteral("]");
+            MainStatusBar->SetPanelText(SWPanel, centred(tr("SW:") + blue(firmware)));
             const QString network = phone->GetNetworkText();
             MainStatusBar->SetPanelText(NetworkPanel, network.isEmpty() ? QString() : centred(HTMLEscapeW(network)));
         });

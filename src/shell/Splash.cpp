@@ -113,7 +113,8 @@ void ShowSplashProgress(int position, int maximum)
             return;
         if (splash->LoadProgress->maximum() != maximum)
             splash->LoadProgress->setMaximum(qMax(0, maximum));
-        splash->LoadProgress->setValue(qBound(splash->LoadProgress->minimum(), position, splash->LoadProgress->maximum()));
+        QProgressBar *bar = splash->LoadProgress;
+        bar->setValue(qBound(bar->minimum(), position, bar->maximum()));
         splash->repaint();
         splash->LoadingLabel->repaint();
     } catch (...) {
