@@ -1,5 +1,7 @@
 #include "ControlUtils.h"
 
+#include "HTMLCellRenderer.h"
+
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -28,6 +30,18 @@ bool IsHtmlPanel(const QLabel *panel)
 int TextWidth(const QLabel *panel)
 {
     const QString text = panel->text();
+    if (qobject_cast<const THTMLLabel *>(panel)) {
+        // Markup of the program's own renderer, measured by it.
+        if (HTMLStripW(text).trimmed().isEmpty())
+            return 0;
+        THTMLCanvas canvas;
+        canvas.Font = panel->font();
+        THTMLDrawSettings settings;
+        settings.MeasureOnly = true;
+        THTMLDrawResult result;
+        HTMLLayoutW(canvas, text, QRect(0, 0, 1 << 20, 1 << 20), settings, result);
+        return result.XSize;
+    }
     if (IsHtmlPanel(panel)) {
         QTextDocument document;
         document.setDefaultFont(panel->font());

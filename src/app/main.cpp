@@ -1,0 +1,8 @@
+// The program's executable: everything happens in the main block.
+
+#include "ProgramMain.h"
+
+int main(int argc, char **argv)
+{
+    return ProgramMain(argc, argv);
+}

@@ -1,0 +1,139 @@
+// Language files through QTranslator, and the names the language menu shows.
+
+#include "Localizer.h"
+
+#include "Exception.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+
+TLanguageRecord NativeRecord()
+{
+    TLanguageRecord record;
+    record.FileName = QString::fromLatin1(TLocalizer::NativeLanguageFile);
+    record.LocalizedName = QStringLiteral("English");
+    record.EnglishName = QStringLiteral("English");
+    record.LocaleName = QStringLiteral("en");
+    record.Native = true;
+    return record;
+}
+
+QString Capitalized(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text.at(0).toUpper();
+    return text;
+}
+
+} // namespace
+
+TLocalizer::TLocalizer(QObject *parent) : QObject(parent)
+{
+    languages_.append(NativeRecord());
+}
+
+TLocalizer::~TLocalizer()
+{
+    RemoveTranslators();
+}
+
+bool TLocalizer::IsNativeName(const QString &fileName)
+{
+    return fileName.toUpper().contains(QStringLiteral(".NTV.LNG"));
+}
+
+TLanguageRecord TLocalizer::DescribeFile(const QString &path, const QTranslator &translator)
+{
+    TLanguageRecord record;
+    record.FileName = QFileInfo(path).fileName();
+    // The translation declares its language; a file that does not is named
+    // after it ("de.qm", "pt_BR.qm").
+    QString name = translator.language();
+    if (name.isEmpty())
+        name = QFileInfo(path).completeBaseName();
+    const QLocale locale(name);
+    record.LocaleName = locale == QLocale::c() ? name : locale.name();
+    if (locale.language() == QLocale::C) {
+        record.EnglishName = record.LocalizedName = QFileInfo(path).completeBaseName();
+    } else {
+        record.EnglishName = QLocale::languageToString(locale.language());
+        record.LocalizedName = Capitalized(locale.nativeLanguageName());
+    }
+    return record;
+}
+
+void TLocalizer::SetLanguageFolder(const QString &folder)
+{
+    folder_ = folder;
+    languages_.clear();
+    languages_.append(NativeRecord());
+    const QDir dir(folder);
+    const QStringList files =
+        dir.entryList({QStringLiteral("*.qm")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    for (const QString &file : files) {
+        QTranslator probe;
+        const QString path = dir.filePath(file);
+        if (!probe.load(path))
+            continue; // not a translation file: not offered
+        languages_.append(DescribeFile(path, probe));
+    }
+}
+
+const TLanguageRecord *TLocalizer::FindLanguage(const QString &fileName) const
+{
+    for (const TLanguageRecord &record : languages_) {
+        if (record.FileName.compare(fileName, Qt::CaseInsensitive) == 0)
+            return &record;
+    }
+    return nullptr;
+}
+
+void TLocalizer::RemoveTranslators()
+{
+    for (QTranslator **translator : {&translator_, &qtTranslator_}) {
+        if (*translator) {
+            QCoreApplication::removeTranslator(*translator);
+            delete *translator;
+            *translator = nullptr;
+        }
+    }
+}
+
+void TLocalizer::LoadLanguage(const QString &path)
+{
+    TLanguageRecord record;
+    if (IsNativeName(QFileInfo(path).fileName())) {
+        record = NativeRecord();
+        RemoveTranslators();
+    } else {
+        auto *translator = new QTranslator(this);
+        if (!translator->load(path)) {
+            delete translator;
+            throw Zandrel::Exception(QStringLiteral("Cannot load the language file \"%1\"").arg(path));
+        }
+        record = DescribeFile(path, *translator);
+        // Qt's own dialogs and buttons in the same language, where the
+        // system has Qt's translation of it.
+        auto *qtTranslator = new QTranslator(this);
+        if (!qtTranslator->load(QLocale(record.LocaleName), QStringLiteral("qtbase"), QStringLiteral("_"),
+                                QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            delete qtTranslator;
+            qtTranslator = nullptr;
+        }
+        RemoveTranslators();
+        translator_ = translator;
+        qtTranslator_ = qtTranslator;
+        if (qtTranslator_)
+            QCoreApplication::installTranslator(qtTranslator_);
+        QCoreApplication::installTranslator(translator_);
+    }
+    current_ = record;
+    if (OnLanguageChanged)
+        OnLanguageChanged(this, current_);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The UI-language switch: language files (Qt translation files, ".qm") in
+// one folder, loaded at run time with QTranslator. The program's own English
+// texts are the native language, which needs no file; it is listed under the
+// name "English.ntv.lng" so that it can be chosen and stored like the others.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QTranslator;
+
+struct TLanguageRecord
+{
+    QString FileName;      // the file's name in the folder; NativeLanguageFile for English
+    QString LocalizedName; // the language's name in itself ("Deutsch")
+    QString EnglishName;   // its English name ("German")
+    QString LocaleName;    // "de_DE"; "en" for the native language
+    bool Native = false;
+};
+
+class TLocalizer : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr char NativeLanguageFile[] = "English.ntv.lng";
+
+    explicit TLocalizer(QObject *parent = nullptr);
+    ~TLocalizer() override;
+
+    // Makes `folder` the language folder and lists the language files in it
+    // (file names sorted without regard to case, the native language first).
+    void SetLanguageFolder(const QString &folder);
+    QString LanguageFolder() const { return folder_; }
+    const QList<TLanguageRecord> &Languages() const { return languages_; }
+    // Nullptr when the folder does not list that file (compared without case).
+    const TLanguageRecord *FindLanguage(const QString &fileName) const;
+
+    // A name naming the native language: it contains ".NTV.LNG" in any case.
+    static bool IsNativeName(const QString &fileName);
+
+    // Switches to the language of `path` (a file of the folder or any other
+    // path; a native name goes back to English). Throws Zandrel::Exception
+    // when the file cannot be loaded; the language in use then stays.
+    // Raises OnLanguageChanged after a switch.
+    void LoadLanguage(const QString &path);
+    // The file name of the language in use; empty before any switch.
+    QString CurrentLanguage() const { return current_.FileName; }
+    const TLanguageRecord &CurrentRecord() const { return current_; }
+
+    std::function<void(TLocalizer *sender, const TLanguageRecord &language)> OnLanguageChanged;
+
+private:
+    void RemoveTranslators();
+    static TLanguageRecord DescribeFile(const QString &path, const QTranslator &translator);
+
+    QString folder_;
+    QList<TLanguageRecord> languages_;
+    TLanguageRecord current_;
+    QTranslator *translator_ = nullptr;
+    QTranslator *qtTranslator_ = nullptr;
+};

@@ -1,0 +1,1452 @@
+// The main window: layout, menus, status bar, settings, UI lock, font and
+// language switching, and its life cycle.
+
+#include "Main.h"
+
+#include "ControlUtils.h"
+#include "DesktopUtils.h"
+#include "Globals.h"
+#include "HTMLCellRenderer.h"
+#include "HTMLStatusBar.h"
+#include "Localizer.h"
+#include "ProgramDir.h"
+#include "Registry.h"
+#include "Splash.h"
+#include "TextUtils.h"
+#include "Wait2.h"
+#include "WaitAnim.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+QPointer<TMainForm> MainForm;
+bool PromptBillableEvents = true;
+
+namespace {
+
+constexpr int PhoneRole = Qt::UserRole + 1;
+
+// Panels of the status bar.
+enum : int {
+    WebPanel = 0,
+    ConnectionPanel = 1,
+    ModelPanel = 2,
+    IMEIPanel = 3,
+    SWPanel = 4,
+    NetworkPanel = 5,
+    SignalIconPanel = 6,
+    SignalBarPanel = 7,
+    BatteryIconPanel = 8,
+    BatteryBarPanel = 9,
+    PhonesPanel = 10,
+    ConnectedPanel = 11,
+    MessagePanel = 12,
+};
+
+const QString MainWindowSection = QStringLiteral("MainWindow");
+
+QString MainCaption()
+{
+    return QStringLiteral("Zandrel II for Symbian OS phones");
+}
+
+// Rows of the phone tree as high as the main font asks.
+class TNodeHeightDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int NodeHeight = 18;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(qMax(size.height(), NodeHeight));
+        return size;
+    }
+};
+
+// Runs `step`, swallowing any failure: the start-up and shut-down orders
+// must complete whatever one phone or one part does.
+template <typename Step>
+void Guarded(const char *what, Step step)
+{
+    try {
+        step();
+    } catch (const std::exception &error) {
+        CallLogger.Log(QStringLiteral("Exception - %1: %2").arg(QLatin1String(what), QString::fromUtf8(error.what())));
+    } catch (...) {
+        CallLogger.Log(QStringLiteral("Exception - %1").arg(QLatin1String(what)));
+    }
+}
+
+QAction *NewItem(QMenu *menu, const char *name)
+{
+    auto *action = menu->addAction(QString());
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+QMenu *NewMenu(QWidget *parent, const char *name)
+{
+    auto *menu = new QMenu(parent);
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+} // namespace
+
+void ForwardKeyDownToForms(QWidget *control, int &key, Qt::KeyboardModifiers shift)
+{
+    if (!control)
+        return;
+    const auto children = control->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *child : children) {
+        if (key == 0)
+            return;
+        ForwardKeyDownToForms(child, key, shift);
+        if (key == 0)
+            return;
+        if (auto *form = dynamic_cast<IKeyPreviewForm *>(child))
+            form->FormKeyDown(key, shift);
+    }
+}
+
+TMainForm::TMainForm(const TShellServices &services, QWidget *parent)
+    : QMainWindow(parent), services_(services)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    FormDestroy();
+}
+
+QStandardItem *TMainForm::RootNode() const
+{
+    return PhoneTreeModel->item(0);
+}
+
+void TMainForm::ProcessPending()
+{
+    QCoreApplication::processEvents();
+}
+
+void TMainForm::CreateLayout()
+{
+    // Design position and size; LoadWindowSettings applies the stored ones.
+    move(179, 189);
+    resize(775, 513);
+    setMinimumSize(640, 350);
+
+    MainSplitter = new QSplitter(Qt::Horizontal, this);
+    MainSplitter->setObjectName(QStringLiteral("MainSplitter"));
+    MainSplitter->setHandleWidth(4);
+    MainSplitter->setChildrenCollapsible(false);
+    setCentralWidget(MainSplitter);
+
+    PEPanelTab = new QFrame(MainSplitter);
+    PEPanelTab->setObjectName(QStringLiteral("PEPanelTab"));
+    auto *tabLayout = new QVBoxLayout(PEPanelTab);
+    tabLayout->setContentsMargins(0, 0, 0, 0);
+    tabLayout->setSpacing(0);
+    PEPanel = new QLabel(PEPanelTab);
+    PEPanel->setObjectName(QStringLiteral("PEPanel"));
+    PEPanel->setTextFormat(Qt::PlainText);
+    PEPanel->setMargin(4);
+    PEPanel->setAutoFillBackground(true);
+    PEPanel->setBackgroundRole(QPalette::Mid);
+    PEPanel->setForegroundRole(QPalette::BrightText);
+    QFont captionFont = PEPanel->font();
+    captionFont.setBold(true);
+    PEPanel->setFont(captionFont);
+    tabLayout->addWidget(PEPanel);
+
+    PhoneExplorerPanel = new QFrame(PEPanelTab);
+    PhoneExplorerPanel->setObjectName(QStringLiteral("PhoneExplorerPanel"));
+    auto *explorerLayout = new QVBoxLayout(PhoneExplorerPanel);
+    explorerLayout->setContentsMargins(0, 0, 0, 0);
+    explorerLayout->setSpacing(0);
+    tabLayout->addWidget(PhoneExplorerPanel, 1);
+
+    TntPanel1 = new QFrame(PhoneExplorerPanel);
+    TntPanel1->setObjectName(QStringLiteral("TntPanel1"));
+    TntPanel1->setFixedHeight(25);
+    auto *folderLayout = new QHBoxLayout(TntPanel1);
+    folderLayout->setContentsMargins(2, 2, 2, 2);
+    CBBFolders = new QComboBox(TntPanel1);
+    CBBFolders->setObjectName(QStringLiteral("CBBFolders"));
+    folderLayout->addWidget(CBBFolders);
+    explorerLayout->addWidget(TntPanel1);
+
+    PhoneTree = new QTreeView(PhoneExplorerPanel);
+    PhoneTree->setObjectName(QStringLiteral("PhoneTree"));
+    PhoneTree->setHeaderHidden(true);
+    PhoneTree->setItemDelegate(new TNodeHeightDelegate(PhoneTree));
+    PhoneTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    PhoneTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    PhoneTreeModel = new QStandardItemModel(PhoneTree);
+    PhoneTree->setModel(PhoneTreeModel);
+    explorerLayout->addWidget(PhoneTree, 1);
+
+    FramesPanel = new QFrame(MainSplitter);
+    FramesPanel->setObjectName(QStringLiteral("FramesPanel"));
+    FramesPanel->setMinimumSize(390, 250);
+    auto *framesLayout = new QVBoxLayout(FramesPanel);
+    framesLayout->setContentsMargins(0, 0, 0, 0);
+    DataFormContainer = new QStackedWidget(FramesPanel);
+    DataFormContainer->setObjectName(QStringLiteral("DataFormContainer"));
+    framesLayout->addWidget(DataFormContainer);
+    NoSectionPanel = new QLabel(DataFormContainer);
+    NoSectionPanel->setObjectName(QStringLiteral("NoSectionPanel"));
+    NoSectionPanel->setAlignment(Qt::AlignCenter);
+    NoSectionPanel->setTextFormat(Qt::PlainText);
+    NoSectionPanel->setForegroundRole(QPalette::PlaceholderText);
+    DataFormContainer->addWidget(NoSectionPanel);
+
+    MainSplitter->addWidget(PEPanelTab);
+    MainSplitter->addWidget(FramesPanel);
+    MainSplitter->setStretchFactor(0, 0);
+    MainSplitter->setStretchFactor(1, 1);
+    MainSplitter->setSizes({265, 775 - 265 - 4});
+
+    ChangeNodeTimer = new QTimer(this);
+    ChangeNodeTimer->setObjectName(QStringLiteral("ChangeNodeTimer"));
+    ChangeNodeTimer->setInterval(100);
+    RemovePhoneTimer = new QTimer(this);
+    RemovePhoneTimer->setObjectName(QStringLiteral("RemovePhoneTimer"));
+    RemovePhoneTimer->setInterval(5000);
+    HideHintTimer = new QTimer(this);
+    HideHintTimer->setObjectName(QStringLiteral("HideHintTimer"));
+    HideHintTimer->setInterval(10000);
+
+    connect(PhoneTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { PhoneTreeCurrentChanged(current); });
+    connect(PhoneTree, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PhoneMenu->popup(PhoneTree->viewport()->mapToGlobal(pos)); });
+}
+
+void TMainForm::CreateStatusBar()
+{
+    MainStatusBar = new THTMLStatusBar(this);
+    MainStatusBar->setObjectName(QStringLiteral("MainStatusBar"));
+    setStatusBar(MainStatusBar);
+
+    GotoWebButton = new QToolButton(MainStatusBar);
+    GotoWebButton->setObjectName(QStringLiteral("GotoWebButton"));
+    GotoWebButton->setAutoRaise(true);
+    GotoWebButton->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    connect(GotoWebButton, &QToolButton::clicked, this,
+            [this] { OpenAddress(services_.BaseUrl ? services_.BaseUrl() : DefaultBaseUrl()); });
+    MainStatusBar->AddPanel(GotoWebButton, 24);
+
+    ConnectErrorButton = new QToolButton(MainStatusBar);
+    ConnectErrorButton->setObjectName(QStringLiteral("ConnectErrorButton"));
+    ConnectErrorButton->setAutoRaise(true);
+    ConnectErrorButton->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    MainStatusBar->AddPanel(ConnectErrorButton, 24);
+
+    MainStatusBar->AddTextPanel(150); // model
+    MainStatusBar->AddTextPanel(120); // IMEI
+    MainStatusBar->AddTextPanel(150); // firmware
+    MainStatusBar->AddTextPanel(100); // network
+
+    auto levelPanel = [this](QStyle::StandardPixmap icon, QProgressBar *&bar, const char *name) {
+        auto *picture = new QLabel(MainStatusBar);
+        picture->setPixmap(style()->standardIcon(icon).pixmap(16, 16));
+        picture->setAlignment(Qt::AlignCenter);
+        MainStatusBar->AddPanel(picture, 16);
+        bar = new QProgressBar(MainStatusBar);
+        bar->setObjectName(QString::fromLatin1(name));
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->setTextVisible(false);
+        bar->setFixedHeight(10);
+        MainStatusBar->AddPanel(bar, 32);
+    };
+    levelPanel(QStyle::SP_DriveNetIcon, SignalLevelBar, "SignalLevelBar");
+    levelPanel(QStyle::SP_DriveHDIcon, BatteryLevelBar, "BatteryLevelBar");
+
+    MainStatusBar->AddTextPanel(80);       // phones
+    MainStatusBar->AddTextPanel(90);       // connected
+    MainStatusBar->AddTextPanel(0, true);  // messages
+}
+
+void TMainForm::CreateMenus()
+{
+    QMenuBar *bar = menuBar();
+
+    PhoneMenu = NewMenu(this, "PhoneMenu");
+    MiFolders = NewMenu(PhoneMenu, "MiFolders");
+    PhoneMenu->addMenu(MiFolders);
+    MiFolderAdd = NewItem(MiFolders, "MiFolderAdd");
+    MiFolderQuick = NewItem(MiFolders, "MiFolderQuick");
+    MiFolderNQuick = NewItem(MiFolders, "MiFolderNQuick");
+    MiFolderWork = NewItem(MiFolders, "MiFolderWork");
+    MiFolderRemove = NewItem(MiFolders, "MiFolderRemove");
+    PhoneAccessMenu = NewMenu(PhoneMenu, "PhoneAccessMenu");
+    PhoneMenu->addMenu(PhoneAccessMenu);
+    PhoneSetPasswordItem = NewItem(PhoneAccessMenu, "PhoneSetPasswordItem");
+    PhoneChangePasswordItem = NewItem(PhoneAccessMenu, "PhoneChangePasswordItem");
+    PhoneRemovePasswordItem = NewItem(PhoneAccessMenu, "PhoneRemovePasswordItem");
+    PhoneAccessMenu->addSeparator();
+    PhoneAccessLockItem = NewItem(PhoneAccessMenu, "PhoneAccessLockItem");
+    PhoneMenu->addSeparator();
+    PhoneReadDataItem = NewItem(PhoneMenu, "PhoneReadDataItem");
+    PhoneAntivirusItem = NewItem(PhoneMenu, "PhoneAntivirusItem");
+    PhoneMenu->addSeparator();
+    PhoneBackupItem = NewItem(PhoneMenu, "PhoneBackupItem");
+    PhoneRestoreItem = NewItem(PhoneMenu, "PhoneRestoreItem");
+    PhoneMenu->addSeparator();
+    PhoneRemoveItem = NewItem(PhoneMenu, "PhoneRemoveItem");
+    MiFolderCopy = NewMenu(PhoneMenu, "MiFolderCopy");
+    PhoneMenu->addMenu(MiFolderCopy);
+    // Filled with the quick-list folders when there are any.
+    MiFolderCopy->menuAction()->setVisible(false);
+    MiPhoneLoad = NewItem(PhoneMenu, "MiPhoneLoad");
+    MiPhoneSave = NewItem(PhoneMenu, "MiPhoneSave");
+    PhoneMenu->addSeparator();
+    ExitItem = NewItem(PhoneMenu, "ExitItem");
+    connect(ExitItem, &QAction::triggered, this, &QWidget::close);
+    bar->addMenu(PhoneMenu);
+
+    PhonebookMenu = NewMenu(this, "PhonebookMenu");
+    auto tagged = [this](QMenu *menu, const char *name, int tag) {
+        QAction *action = NewItem(menu, name);
+        action->setData(tag);
+        connect(action, &QAction::triggered, this, [this, tag] { PhonebookAddItemClick(tag); });
+        return action;
+    };
+    PhonebookReadItem = tagged(PhonebookMenu, "PhonebookReadItem", 2);
+    PhonebookWriteItem = tagged(PhonebookMenu, "PhonebookWriteItem", 3);
+    PhonebookMenu->addSeparator();
+    PhonebookAddItem = tagged(PhonebookMenu, "PhonebookAddItem", 1);
+    PhonebookDeleteSelectedItem = tagged(PhonebookMenu, "PhonebookDeleteSelectedItem", 4);
+    PhonebookDeleteAllItem = tagged(PhonebookMenu, "PhonebookDeleteAllItem", 5);
+    PhonebookMenu->addSeparator();
+    PhonebookLoadItem = tagged(PhonebookMenu, "PhonebookLoadItem", 6);
+    PhonebookSaveItem = tagged(PhonebookMenu, "PhonebookSaveItem", 7);
+    PhonebookMenu->addSeparator();
+    PhonebookImportMenu = NewMenu(PhonebookMenu, "PhonebookImportMenu");
+    PhonebookMenu->addMenu(PhonebookImportMenu);
+    PhonebookImportOutlookSelectedItem = tagged(PhonebookImportMenu, "PhonebookImportOutlookSelectedItem", 8);
+    PhonebookImportOutlookDefaultItem = tagged(PhonebookImportMenu, "PhonebookImportOutlookDefaultItem", 9);
+    PhonebookImportOutlookAnotherItem = tagged(PhonebookImportMenu, "PhonebookImportOutlookAnotherItem", 10);
+    PhonebookImportLotusItem = tagged(PhonebookImportMenu, "PhonebookImportLotusItem", 11);
+    PhonebookImportWABItem = tagged(PhonebookImportMenu, "PhonebookImportWABItem", 12);
+    PhonebookImportWABFileItem = tagged(PhonebookImportMenu, "PhonebookImportWABFileItem", 13);
+    PhonebookImportCSVItem = tagged(PhonebookImportMenu, "PhonebookImportCSVItem", 14);
+    PhonebookExportMenu = NewMenu(PhonebookMenu, "PhonebookExportMenu");
+    PhonebookMenu->addMenu(PhonebookExportMenu);
+    PhonebookExportOutlookDefaultItem = tagged(PhonebookExportMenu, "PhonebookExportOutlookDefaultItem", 15);
+    PhonebookExportOutlookAnotherItem = tagged(PhonebookExportMenu, "PhonebookExportOutlookAnotherItem", 16);
+    PhonebookExportLotusItem = tagged(PhonebookExportMenu, "PhonebookExportLotusItem", 17);
+    PhonebookExportWABDefaultItem = tagged(PhonebookExportMenu, "PhonebookExportWABDefaultItem", 18);
+    PhonebookExportWABFileItem = tagged(PhonebookExportMenu, "PhonebookExportWABFileItem", 19);
+    PhonebookSaveVCardItem = tagged(PhonebookExportMenu, "PhonebookSaveVCardItem", 30);
+    PhonebookExportCSVItem = tagged(PhonebookExportMenu, "PhonebookExportCSVItem", 20);
+    PhonebookExportExcelItem = tagged(PhonebookExportMenu, "PhonebookExportExcelItem", 21);
+    PhonebookExportTextTabItem = tagged(PhonebookExportMenu, "PhonebookExportTextTabItem", 22);
+    PhonebookExportHTMLItem = tagged(PhonebookExportMenu, "PhonebookExportHTMLItem", 23);
+    PhonebookExportSYLKItem = tagged(PhonebookExportMenu, "PhonebookExportSYLKItem", 24);
+    PhonebookExportRTFItem = tagged(PhonebookExportMenu, "PhonebookExportRTFItem", 25);
+    PhonebookExportDIFItem = tagged(PhonebookExportMenu, "PhonebookExportDIFItem", 26);
+    PhonebookExportXMLItem = tagged(PhonebookExportMenu, "PhonebookExportXMLItem", 27);
+    PhonebookExportDBFItem = tagged(PhonebookExportMenu, "PhonebookExportDBFItem", 28);
+    // The report module's entries take the place of these table exports.
+    for (QAction *hidden : {PhonebookExportCSVItem, PhonebookExportExcelItem, PhonebookExportTextTabItem,
+                            PhonebookExportHTMLItem, PhonebookExportSYLKItem, PhonebookExportRTFItem,
+                            PhonebookExportDIFItem, PhonebookExportXMLItem, PhonebookExportDBFItem})
+        hidden->setVisible(false);
+    bar->addMenu(PhonebookMenu);
+
+    CalendarMenu = NewMenu(this, "CalendarMenu");
+    CalendarReadItem = NewItem(CalendarMenu, "CalendarReadItem");
+    CalendarWriteItem = NewItem(CalendarMenu, "CalendarWriteItem");
+    CalendarMenu->addSeparator();
+    CalendarAddItem = NewMenu(CalendarMenu, "CalendarAddItem");
+    CalendarMenu->addMenu(CalendarAddItem);
+    CalendarAddMeetingItem = NewItem(CalendarAddItem, "CalendarAddMeetingItem");
+    CalendarAddMemoItem = NewItem(CalendarAddItem, "CalendarAddMemoItem");
+    CalendarAddAnniversaryItem = NewItem(CalendarAddItem, "CalendarAddAnniversaryItem");
+    CalendarAddAppointmentItem = NewItem(CalendarAddItem, "CalendarAddAppointmentItem");
+    CalendarAddReminderItem = NewItem(CalendarAddItem, "CalendarAddReminderItem");
+    CalendarAddAllDayEventItem = NewItem(CalendarAddItem, "CalendarAddAllDayEventItem");
+    CalendarAddTaskItem = NewItem(CalendarAddItem, "CalendarAddTaskItem");
+    int kindTag = 1;
+    for (QAction *add : CalendarAddItem->actions())
+        add->setData(kindTag++);
+    CalendarDeleteSelectedItem = NewItem(CalendarMenu, "CalendarDeleteSelectedItem");
+    CalendarDeleteAllItem = NewItem(CalendarMenu, "CalendarDeleteAllItem");
+    CalendarMenu->addSeparator();
+    CalendarFindItem = NewItem(CalendarMenu, "CalendarFindItem");
+    CalendarMenu->addSeparator();
+    CalendarLoadFromFileItem = NewItem(CalendarMenu, "CalendarLoadFromFileItem");
+    CalendarSaveToFileItem = NewItem(CalendarMenu, "CalendarSaveToFileItem");
+    bar->addMenu(CalendarMenu);
+
+    SMSMenu = NewMenu(this, "SMSMenu");
+    SendSMSItem = NewItem(SMSMenu, "SendSMSItem");
+    bar->addMenu(SMSMenu);
+
+    ToolsMenu = NewMenu(this, "ToolsMenu");
+    OptionsItem = NewItem(ToolsMenu, "OptionsItem");
+    OptionsItem->setShortcut(QKeySequence(Qt::Key_F11));
+    connect(OptionsItem, &QAction::triggered, this, &TMainForm::OptionsItemClick);
+    FontItem = NewItem(ToolsMenu, "FontItem");
+    connect(FontItem, &QAction::triggered, this, [this] {
+        bool ok = false;
+        QFont font = QFontDialog::getFont(&ok, mainFont_, this);
+        if (!ok)
+            return;
+        if (font.pointSizeF() > 0 && font.pointSizeF() < 6)
+            font.setPointSize(6);
+        mainFont_ = font;
+        MainFontDialogApply();
+    });
+    ToolsMenu->addSeparator();
+    CheckUpdateItem = NewItem(ToolsMenu, "CheckUpdateItem");
+    ToolsMenu->addSeparator();
+    LanguagesMenu = NewMenu(ToolsMenu, "LanguagesMenu");
+    ToolsMenu->addMenu(LanguagesMenu);
+    DownloadLanguagesItem = NewItem(LanguagesMenu, "DownloadLanguagesItem");
+    connect(DownloadLanguagesItem, &QAction::triggered, this,
+            [this] { OpenAddress(services_.LangUrl ? services_.LangUrl() : DefaultLangUrl()); });
+    LanguagesMenu->addSeparator();
+    LanguageItems = new QActionGroup(this);
+    LanguageItems->setExclusive(true);
+    bar->addMenu(ToolsMenu);
+
+    HelpMenu = NewMenu(this, "HelpMenu");
+    HelpContentsItem = NewItem(HelpMenu, "HelpContentsItem");
+    HelpContentsItem->setShortcut(QKeySequence(Qt::Key_F1));
+    HelpWebItem = NewItem(HelpMenu, "HelpWebItem");
+    connect(HelpWebItem, &QAction::triggered, this,
+            [this] { OpenAddress(services_.BaseUrl ? services_.BaseUrl() : DefaultBaseUrl()); });
+    HelpForumItem = NewItem(HelpMenu, "HelpForumItem");
+    connect(HelpForumItem, &QAction::triggered, this,
+            [this] { OpenAddress(services_.ForumsUrl ? services_.ForumsUrl() : DefaultForumsUrl()); });
+    ContactSupportItem = NewItem(HelpMenu, "ContactSupportItem");
+    ItemTipOfDay = NewItem(HelpMenu, "ItemTipOfDay");
+    HelpMenu->addSeparator();
+    AboutItem = NewItem(HelpMenu, "AboutItem");
+    connect(AboutItem, &QAction::triggered, this, [this] {
+        QMessageBox::about(this, tr("About Zandrel II"),
+                           GetProductName() + QStringLiteral(" II\n") + tr("for Symbian OS smartphones")
+                               + QStringLiteral("\n\n") + tr("Version: ") + GetExeVersion());
+    });
+    bar->addMenu(HelpMenu);
+}
+
+void TMainForm::RetranslateUi()
+{
+    // The caption is the product's name and stays as it is in every language.
+    setWindowTitle(MainCaption());
+    PEPanel->setText(tr("Phone explorer (tm)"));
+    NoSectionPanel->setText(tr("No active section selected."));
+    GotoWebButton->setToolTip(tr("Kestar Software on the web"));
+    ConnectErrorButton->setToolTip(tr("Connection status"));
+    if (THTMLStatusPanel *network = MainStatusBar->TextPanel(NetworkPanel))
+        network->setToolTip(tr("Network"));
+    if (QStandardItem *root = RootNode())
+        root->setText(tr("My smartphones"));
+
+    PhoneMenu->setTitle(tr("Phone"));
+    MiFolders->setTitle(tr("Paths "));
+    MiFolderAdd->setText(tr("Add folder ..."));
+    MiFolderQuick->setText(tr("To quick list"));
+    MiFolderNQuick->setText(tr("From quick list"));
+    MiFolderWork->setText(tr("Make \"Work directory\""));
+    MiFolderRemove->setText(tr("Remove ..."));
+    PhoneAccessMenu->setTitle(tr("Phone access"));
+    PhoneSetPasswordItem->setText(tr("Set password..."));
+    PhoneChangePasswordItem->setText(tr("Change password..."));
+    PhoneRemovePasswordItem->setText(tr("Remove password..."));
+    PhoneAccessLockItem->setText(tr("Lock"));
+    PhoneReadDataItem->setText(tr("Read all data..."));
+    PhoneAntivirusItem->setText(tr("Check phone data with Antivirus..."));
+    PhoneBackupItem->setText(tr("&Backup all data..."));
+    PhoneRestoreItem->setText(tr("&Restore all data..."));
+    PhoneRemoveItem->setText(tr("Remove phone..."));
+    MiFolderCopy->setTitle(tr("Copy to folder"));
+    MiPhoneLoad->setText(tr("Load phone ..."));
+    MiPhoneSave->setText(tr("Save phone ..."));
+    ExitItem->setText(tr("Exit"));
+
+    PhonebookMenu->setTitle(tr("&Phonebook"));
+    PhonebookReadItem->setText(tr("Read from phone"));
+    PhonebookWriteItem->setText(tr("Write to phone"));
+    PhonebookAddItem->setText(tr("&Add contact"));
+    PhonebookDeleteSelectedItem->setText(tr("&Delete selected contacts"));
+    PhonebookDeleteAllItem->setText(tr("Delete all contacts"));
+    PhonebookLoadItem->setText(tr("&Load from file..."));
+    PhonebookSaveItem->setText(tr("&Save to file..."));
+    PhonebookImportMenu->setTitle(tr("&Import"));
+    PhonebookImportOutlookSelectedItem->setText(tr("MS Outlook &Selected items"));
+    PhonebookImportOutlookDefaultItem->setText(tr("MS Outlook &Default folder"));
+    PhonebookImportOutlookAnotherItem->setText(tr("MS Outlook C&ustom folder..."));
+    PhonebookImportLotusItem->setText(tr("&Lotus Notes address book"));
+    PhonebookImportWABItem->setText(tr("&Windows address book (default)"));
+    PhonebookImportWABFileItem->setText(tr("Windows address &book (select file)..."));
+    PhonebookImportCSVItem->setText(tr("&CSV file"));
+    PhonebookExportMenu->setTitle(tr("&Export"));
+    PhonebookExportOutlookDefaultItem->setText(tr("MS Outlook &Default folder"));
+    PhonebookExportOutlookAnotherItem->setText(tr("MS Outlook C&ustom folder..."));
+    PhonebookExportLotusItem->setText(tr("&Lotus Notes address book"));
+    PhonebookExportWABDefaultItem->setText(tr("&Windows address book (default)"));
+    PhonebookExportWABFileItem->setText(tr("Windows address &book (select file)..."));
+    PhonebookSaveVCardItem->setText(tr("vCard file(s)..."));
+    PhonebookExportCSVItem->setText(tr("&CSV file..."));
+    PhonebookExportExcelItem->setText(tr("Microsoft &Excel file..."));
+    PhonebookExportTextTabItem->setText(tr("&Text file (tab-delimited)..."));
+    PhonebookExportHTMLItem->setText(tr("&HTML file..."));
+    PhonebookExportSYLKItem->setText(tr("&SYLK file..."));
+    PhonebookExportRTFItem->setText(tr("&RTF file..."));
+    PhonebookExportDIFItem->setText(tr("DIF (Data Interchange Format) file..."));
+    PhonebookExportXMLItem->setText(tr("&XML file..."));
+    PhonebookExportDBFItem->setText(tr("DBF file..."));
+
+    CalendarMenu->setTitle(tr("&Calendar"));
+    CalendarReadItem->setText(tr("Read from phone"));
+    CalendarWriteItem->setText(tr("Write to phone"));
+    CalendarAddItem->setTitle(tr("Add Event"));
+    CalendarAddMeetingItem->setText(tr("Meeting"));
+    CalendarAddMemoItem->setText(tr("Memo"));
+    CalendarAddAnniversaryItem->setText(tr("Anniversary"));
+    CalendarAddAppointmentItem->setText(tr("Appointment"));
+    CalendarAddReminderItem->setText(tr("Reminder"));
+    CalendarAddAllDayEventItem->setText(tr("All Day Event"));
+    CalendarAddTaskItem->setText(tr("Task"));
+    CalendarDeleteSelectedItem->setText(tr("Delete selected Events"));
+    CalendarDeleteAllItem->setText(tr("Delete all Events"));
+    CalendarFindItem->setText(tr("Find ..."));
+    CalendarLoadFromFileItem->setText(tr("Load from file ..."));
+    CalendarSaveToFileItem->setText(tr("Save to file ..."));
+
+    SMSMenu->setTitle(tr("&SMS"));
+    SendSMSItem->setText(tr("Send SMS..."));
+
+    ToolsMenu->setTitle(tr("&Tools"));
+    OptionsItem->setText(tr("&Options..."));
+    FontItem->setText(tr("&Font..."));
+    CheckUpdateItem->setText(tr("Check for update..."));
+    LanguagesMenu->setTitle(tr("Languages"));
+    DownloadLanguagesItem->setText(tr("Download additional languages..."));
+
+    HelpMenu->setTitle(tr("&Help"));
+    HelpContentsItem->setText(tr("&Contents"));
+    HelpWebItem->setText(tr("&Kestar Software on the web"));
+    HelpForumItem->setText(tr("On-line support forum"));
+    ContactSupportItem->setText(tr("Contact support..."));
+    ItemTipOfDay->setText(tr("Tip of the day ..."));
+    AboutItem->setText(tr("&About"));
+}
+
+void TMainForm::FormCreate()
+{
+    MainForm = this;
+    // The progress windows appear only while this window shows.
+    SetApplicationMainForm(this);
+    CreateLayout();
+    CreateStatusBar();
+    CreateMenus();
+
+    // 1. The tips file: the help file's name, or else the program file's
+    // name, with ".tps"; the item shows only when it exists.
+    {
+        const QFileInfo named(helpFile_.isEmpty() ? QCoreApplication::applicationFilePath() : helpFile_);
+        const QString base = named.absolutePath() + QLatin1Char('/') + named.completeBaseName();
+        ItemTipOfDay->setVisible(QFile::exists(base + QStringLiteral(".tps")));
+    }
+
+    // 2. Initial state.
+    phone_ = nullptr;
+    activeSectionForm_ = nullptr;
+    busyCount_ = 0;
+    treeEventsCount_ = 0;
+    SectionSwitchRunning = PhoneHandlerRunning = WholePhoneRunning = KeepProgress = false;
+    closing_ = false;
+    LastErrorText.clear();
+    currentLanguage_.clear();
+    maximized_ = false;
+    UpdateSignature = QStringLiteral("ZDL2 Update");
+    // The design's 8-point dialog font, in the desktop's own family.
+    mainFont_ = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    mainFont_.setPointSize(8);
+
+    // 3. The tree's context menu is the Phone menu (set up in CreateLayout).
+
+    // 4. The contact import options.
+    if (services_.ImportOptions)
+        Guarded("ImportOptions.LoadFromRegistry", [this] {
+            services_.ImportOptions->LoadFromRegistry(QString::fromLatin1(OptionsRegistryKey));
+        });
+
+    // 5. The tree's root.
+    auto *root = new QStandardItem;
+    root->setEditable(false);
+    root->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
+    PhoneTreeModel->appendRow(root);
+
+    // 6. Application events: minimise and restore come as window-state
+    // changes (changeEvent); activation from the application.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            ApplicationActivate();
+    });
+    qApp->installEventFilter(this);
+
+    // 7.
+    ContactSupportItem->setVisible(false);
+    // 8.
+    updateControlPath_ = QStringLiteral("/update/symbian.inf");
+    // 9.
+    const QString help = Zandrel::ProgramPath(QStringLiteral("zdls.chm"));
+    if (QFile::exists(help))
+        helpFile_ = help;
+    // 10.
+    RetranslateUi();
+    MainStatusBar->SetPanelText(MessagePanel, QString());
+    // 12.
+    resellerBuild_ = QFile::exists(Zandrel::ProgramPath(QStringLiteral("Data/rlogo.jpg")));
+}
+
+void TMainForm::LoadImportOptions()
+{
+    if (services_.ImportOptions)
+        services_.ImportOptions->LoadFromRegistry(QString::fromLatin1(OptionsRegistryKey));
+}
+
+void TMainForm::SaveImportOptions()
+{
+    if (services_.ImportOptions)
+        services_.ImportOptions->SaveToRegistry(QString::fromLatin1(OptionsRegistryKey));
+}
+
+void TMainForm::FormShow()
+{
+    insideFormShow_ = true;
+    const auto done = qScopeGuard([this] { insideFormShow_ = false; });
+    auto step = [this] {
+        if (TSplashForm *splash = SplashForm)
+            splash->repaint();
+        ProcessPending();
+    };
+
+    // 1. No Outlook and no Lotus Notes on this system: their items stay off.
+    const int outlookVersion = 0;
+    PhonebookImportOutlookSelectedItem->setEnabled(outlookVersion > 8);
+    PhonebookImportOutlookDefaultItem->setEnabled(outlookVersion > 0);
+    PhonebookImportOutlookAnotherItem->setEnabled(outlookVersion > 7);
+    PhonebookExportOutlookDefaultItem->setEnabled(PhonebookImportOutlookDefaultItem->isEnabled());
+    PhonebookExportOutlookAnotherItem->setEnabled(PhonebookImportOutlookAnotherItem->isEnabled());
+    PhonebookImportLotusItem->setEnabled(false);
+    PhonebookExportLotusItem->setEnabled(false);
+    step();
+
+    // 2. - 3.
+    LoadWindowSettings();
+    step();
+    BuildLanguageMenu();
+    step();
+
+    // 4. The known phones, with the progress on the splash window.
+    if (services_.Phones) {
+        const bool onlyBasic = services_.Options && !services_.Options->LoadAllDataAtStartup();
+        Guarded("LoadPhones", [this, onlyBasic] { services_.Phones->LoadPhones(onlyBasic, ShowSplashProgress); });
+    }
+    step();
+
+    // 5. - 6.
+    FillPhoneTree();
+    step();
+    if (services_.ConnectFinder)
+        Guarded("ConnectFinder", [this] { services_.ConnectFinder(*this); });
+    step();
+
+    // 7.
+    if (services_.Options)
+        Guarded("ApplyOptions", [this] { services_.Options->ApplyOptions(); });
+    Guarded("MainFontDialogApply", [this] { MainFontDialogApply(); });
+    step();
+
+    // 8.
+    if (services_.Phones) {
+        for (int i = 0; i < services_.Phones->Count(); ++i) {
+            Guarded("UpdateNodeCaption", [this, i] {
+                if (IMainPhone *phone = services_.Phones->GetPhone(i))
+                    phone->UpdateNodeCaption();
+            });
+        }
+    }
+    step();
+
+    // 9.
+    if (maximized_)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    ProcessPending();
+
+    // 10.
+    if (services_.Options && services_.Options->CheckForUpdates() && services_.CheckForUpdates)
+        Guarded("CheckForUpdates", [this] { services_.CheckForUpdates(*this); });
+
+    // 11.
+    const QModelIndex root = PhoneTreeModel->index(0, 0);
+    PhoneTree->setCurrentIndex(root);
+    PhoneTree->expand(root);
+    ApplyMainFont();
+    PhoneTree->viewport()->update();
+
+    // 12.
+    if (TSplashForm *splash = SplashForm) {
+        splash->hide();
+        splash->deleteLater();
+    }
+    UpdateStatusBar();
+}
+
+void TMainForm::FormCloseQuery(bool &allow)
+{
+    if (closing_)
+        return;
+    allow = !PhoneHandlerRunning;
+    if (phone_) {
+        const bool handlerAllows = allow;
+        try {
+            allow = allow && !phone_->InTransaction() && !phone_->IsBusy();
+        } catch (...) {
+            allow = handlerAllows;
+        }
+    }
+    // Every phone is saved by FormClose whatever the answer; the question
+    // only lets the user stay. A request from outside (log-out) is not asked.
+    if (allow && !terminationRequested_ && services_.Options && services_.Phones) {
+        const bool before = allow;
+        try {
+            if (services_.Options->WarnUnsavedChanges() && services_.Phones->IsAnyModified()) {
+                const QString question =
+                    tr("There were unsaved changes. Do you want to quit the program without saving?");
+                allow = services_.AskWarning ? services_.AskWarning(this, question)
+                                             : QMessageBox::warning(this, windowTitle(), question,
+                                                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                                                   == QMessageBox::Yes;
+            }
+        } catch (...) {
+            allow = before;
+        }
+    }
+    CallLogger.Log("Exit - FormCloseQuery");
+}
+
+void TMainForm::FormClose()
+{
+    if (closing_)
+        return;
+    CallLogger.Log("FormClose - Start");
+    closing_ = true;
+    ProcessPending();
+
+    if (services_.HideConnectionHint)
+        Guarded("HideConnectionHint", [this] { services_.HideConnectionHint(*this); });
+
+    Guarded("WaitForm", [this] {
+        if (!WaitForm2)
+            CreateWaitForm();
+        if (WaitForm2) {
+            WaitForm2->SetFullRange(0, 1);
+            WaitForm2->SetFullText(tr("Saving all the program data. Please wait..."));
+            WaitForm2->LabelStop->hide();
+        }
+        ShowWaitFormEx(false, false);
+    });
+    ProcessPending();
+
+    Guarded("SaveWindowSettings", [this] { SaveWindowSettings(); });
+    CallLogger.Log("FormClose - 1");
+
+    if (services_.Phones) {
+        bool saved = false;
+        Guarded("SaveAll", [this, &saved] { saved = services_.Phones->SaveAll(); });
+        if (!saved) {
+            // The sessions still end below; the user must learn that the
+            // cache did not take everything.
+            CallLogger.Log("FormClose - SaveAll failed");
+            if (!terminationRequested_)
+                ShowError(tr("Some phone data could not be saved."));
+        }
+    }
+    CallLogger.Log("FormClose - 2");
+
+    if (services_.ImportOptions)
+        Guarded("ImportOptions.SaveToRegistry", [this] {
+            services_.ImportOptions->SaveToRegistry(QString::fromLatin1(OptionsRegistryKey));
+        });
+    CallLogger.Log("FormClose - 3");
+
+    if (services_.Phones) {
+        for (int i = services_.Phones->Count() - 1; i >= 0; --i) {
+            Guarded("Disconnect", [this, i] {
+                if (IMainPhone *phone = services_.Phones->GetPhone(i))
+                    phone->Disconnect();
+            });
+        }
+    }
+    CallLogger.Log("Exit - FormClose");
+    Q_EMIT FormClosed();
+}
+
+void TMainForm::FormDestroy()
+{
+    CallLogger.Log("FormDestroy");
+    qApp->removeEventFilter(this);
+    if (QWidget *section = activeSectionForm_) {
+        activeSectionForm_ = nullptr;
+        DataFormContainer->removeWidget(section);
+        section->close();
+        delete section;
+    }
+    ProcessPending();
+    if (MainForm == this)
+        MainForm = nullptr;
+    if (ApplicationMainForm() == this)
+        SetApplicationMainForm(nullptr);
+    CallLogger.Log("FormDestroy - Exit");
+}
+
+void TMainForm::RequestClose()
+{
+    terminationRequested_ = true;
+    // Before the first showing has finished, its end closes the window.
+    if (!shown_ || insideFormShow_)
+        return;
+    if (closing_)
+        return;
+    if (!close())
+        QTimer::singleShot(100, this, &TMainForm::RequestClose);
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    FormShow();
+    if (terminationRequested_)
+        QTimer::singleShot(0, this, &TMainForm::RequestClose);
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    bool allow = true;
+    FormCloseQuery(allow);
+    if (!allow) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::LanguageChange:
+        if (MainStatusBar)
+            RetranslateUi();
+        break;
+    case QEvent::WindowStateChange: {
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        if (isMinimized())
+            ApplicationMinimize();
+        else if (change->oldState() & Qt::WindowMinimized)
+            ApplicationRestore();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Key preview: the keys of every control of this window pass here first.
+    // A key the focused control leaves goes on to its parents, each passing
+    // this filter again; only its first receiver counts.
+    QWidget *first = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    if (event->type() == QEvent::KeyPress && watched == first && first->window() == this && activeSectionForm_) {
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        int key = keyEvent->key();
+        FormKeyDown(key, keyEvent->modifiers());
+        if (key == 0)
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
+{
+    ForwardKeyDownToForms(this, key, shift);
+}
+
+void TMainForm::LoadWindowSettings()
+{
+    const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
+                                  Zandrel::RegAccess::ReadOnly);
+    maximized_ = ini.ReadBool(MainWindowSection, QStringLiteral("Maximized"), false);
+    if (!maximized_) {
+        const int top = ini.ReadInteger(MainWindowSection, QStringLiteral("Top"), y());
+        const int left = ini.ReadInteger(MainWindowSection, QStringLiteral("Left"), x());
+        const int width = ini.ReadInteger(MainWindowSection, QStringLiteral("Width"), this->width());
+        const int height = ini.ReadInteger(MainWindowSection, QStringLiteral("Height"), this->height());
+        move(left, top);
+        resize(qMax(width, minimumWidth()), qMax(height, minimumHeight()));
+    }
+    QFont font = mainFont_;
+    font.setFamily(ini.ReadString(MainWindowSection, QStringLiteral("FontName"), mainFont_.family()));
+    const int size = ini.ReadInteger(MainWindowSection, QStringLiteral("FontSize"), mainFont_.pointSize());
+    if (size > 0)
+        font.setPointSize(qMax(6, size));
+    mainFont_ = font;
+    UpdateSignature = ini.ReadString(MainWindowSection + QStringLiteral("\\Updates"), QStringLiteral("Signature"),
+                                     QStringLiteral("ZDL2 Update"));
+    currentLanguage_ = ini.ReadString(MainWindowSection, QStringLiteral("CurrentLanguageSW"), currentLanguage_);
+    // When the stored language could not be loaded at start, the built-in
+    // one is in use: the menu's mark and the saved choice must say so.
+    if (services_.Localizer && services_.Localizer->CurrentLanguage() != currentLanguage_
+        && !TLocalizer::IsNativeName(currentLanguage_))
+        currentLanguage_ = services_.Localizer->CurrentLanguage();
+    PromptBillableEvents = ini.ReadBool(MainWindowSection, QStringLiteral("PromptBillableEvents"), true);
+
+    // The explorer panel keeps its own state under "MainWindow\PEPanel".
+    const QString panelSection = MainWindowSection + QStringLiteral("\\PEPanel");
+    const int panelWidth = ini.ReadInteger(panelSection, QStringLiteral("Width"), 265);
+    const bool panelOpen = ini.ReadBool(panelSection, QStringLiteral("Open"), true);
+    PEPanelTab->setVisible(panelOpen);
+    const int total = qMax(MainSplitter->width(), width());
+    MainSplitter->setSizes({qBound(120, panelWidth, qMax(120, total - 390)), qMax(390, total - panelWidth)});
+}
+
+void TMainForm::SaveWindowSettings()
+{
+    Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
+    maximized_ = isMaximized();
+    ini.WriteBool(MainWindowSection, QStringLiteral("Maximized"), maximized_);
+    if (!maximized_) {
+        ini.WriteInteger(MainWindowSection, QStringLiteral("Top"), y());
+        ini.WriteInteger(MainWindowSection, QStringLiteral("Left"), x());
+        ini.WriteInteger(MainWindowSection, QStringLiteral("Width"), width());
+        ini.WriteInteger(MainWindowSection, QStringLiteral("Height"), height());
+    }
+    ini.WriteString(MainWindowSection, QStringLiteral("FontName"), mainFont_.family());
+    ini.WriteInteger(MainWindowSection, QStringLiteral("FontSize"), mainFont_.pointSize());
+    const QString panelSection = MainWindowSection + QStringLiteral("\\PEPanel");
+    const QList<int> sizes = MainSplitter->sizes();
+    if (!sizes.isEmpty() && sizes.first() > 0)
+        ini.WriteInteger(panelSection, QStringLiteral("Width"), sizes.first());
+    ini.WriteBool(panelSection, QStringLiteral("Open"), !PEPanelTab->isHidden());
+    ini.WriteString(QString(), QStringLiteral("InstallPath"), Zandrel::ProgramDir() + QLatin1Char('/'));
+    ini.WriteString(MainWindowSection + QStringLiteral("\\Updates"), QStringLiteral("Signature"), UpdateSignature);
+    ini.WriteString(MainWindowSection, QStringLiteral("CurrentLanguageSW"), currentLanguage_);
+    ini.WriteBool(MainWindowSection, QStringLiteral("PromptBillableEvents"), PromptBillableEvents);
+    QString error;
+    if (!ini.UpdateFile(&error))
+        CallLogger.Log(QStringLiteral("SaveWindowSettings - %1").arg(error));
+}
+
+void TMainForm::SetSectionTreesEnabled(bool enabled)
+{
+    QWidget *section = activeSectionForm_;
+    if (!section)
+        return;
+    const auto trees = section->findChildren<QAbstractItemView *>();
+    for (QAbstractItemView *tree : trees)
+        tree->setEnabled(enabled);
+}
+
+void TMainForm::BeginBusy(bool lockSectionTrees)
+{
+    ++busyCount_;
+    if (busyCount_ > 1)
+        return;
+    if (lockSectionTrees)
+        Guarded("BeginBusy - trees", [this] { SetSectionTreesEnabled(false); });
+    Guarded("BeginBusy - container", [this] { DataFormContainer->setEnabled(false); });
+    Guarded("BeginBusy - tree", [this] { PhoneTree->setEnabled(false); });
+    DisableTreeEvents();
+    menuState_.clear();
+    const auto items = menuBar()->actions();
+    for (QAction *item : items) {
+        Guarded("BeginBusy - menu", [&] {
+            menuState_.append(item->isEnabled() ? '1' : '0');
+            item->setEnabled(false);
+        });
+    }
+}
+
+void TMainForm::EndBusy()
+{
+    --busyCount_;
+    if (busyCount_ > 0)
+        return;
+    if (!menuState_.isEmpty()) {
+        const auto items = menuBar()->actions();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            Guarded("EndBusy - menu", [&] {
+                items.at(i)->setEnabled(i < menuState_.size() && menuState_.at(i) == '1');
+            });
+        }
+    }
+    menuState_.clear();
+    busyCount_ = 0;
+    Guarded("EndBusy - tree", [this] { PhoneTree->setEnabled(true); });
+    Guarded("EndBusy - container", [this] { DataFormContainer->setEnabled(true); });
+    Guarded("EndBusy - trees", [this] { SetSectionTreesEnabled(true); });
+    EnableTreeEvents();
+}
+
+void TMainForm::DisableTreeEvents()
+{
+    ++treeEventsCount_;
+}
+
+void TMainForm::EnableTreeEvents()
+{
+    if (treeEventsCount_ > 0)
+        --treeEventsCount_;
+}
+
+void TMainForm::SetPhone(IMainPhone *phone)
+{
+    phone_ = phone;
+}
+
+void TMainForm::SetActiveSectionForm(QWidget *form)
+{
+    QWidget *old = activeSectionForm_;
+    if (old == form)
+        return;
+    activeSectionForm_ = form;
+    if (form) {
+        if (DataFormContainer->indexOf(form) < 0)
+            DataFormContainer->addWidget(form);
+        DataFormContainer->setCurrentWidget(form);
+    } else {
+        DataFormContainer->setCurrentWidget(NoSectionPanel);
+    }
+    if (old)
+        DataFormContainer->removeWidget(old);
+}
+
+void TMainForm::SetStatusTexts()
+{
+    const auto centred = [](const QString &inner) {
+        return QStringLiteral("<p align=\"center\">") + inner + QStringLiteral("</p>");
+    };
+    const auto blue = [](const QString &inner) {
+        return QStringLiteral(" <font color=\"clBlue\">") + inner + QStringLiteral("</font>");
+    };
+
+    if (IMainPhone *phone = phone_) {
+        Guarded("UpdateStatusBar - phone", [&] {
+            MainStatusBar->SetPanelText(ModelPanel, centred(HTMLEscapeW(phone->GetPhoneModel()) + QStringLiteral(" [")
+                                                            + HTMLEscapeW(phone->GetModel()) + QStringLiteral("]")));
+            MainStatusBar->SetPanelText(IMEIPanel, centred(HTMLEscapeW(phone->GetIMEI())));
+            const QString firmware = HTMLEscapeW(phone->GetSW()) + QStringLiteral(" [")
+                                     + HTMLEscapeW(phone->GetSWDate()) + QStringLiteral("]");
+            MainStatusBar->SetPanelText(SWPanel, centred(tr("SW:") + blue(firmware)));
+            const QString network = phone->GetNetworkText();
+            MainStatusBar->SetPanelText(NetworkPanel, network.isEmpty() ? QString() : centred(HTMLEscapeW(network)));
+        });
+    } else {
+        for (int panel : {ModelPanel, IMEIPanel, SWPanel, NetworkPanel, PhonesPanel, ConnectedPanel, MessagePanel})
+            MainStatusBar->SetPanelText(panel, QString());
+    }
+    SignalLevelBar->setValue(0);
+    BatteryLevelBar->setValue(0);
+
+    int count = 0;
+    int connected = 0;
+    if (IKnownPhones *phones = services_.Phones) {
+        Guarded("UpdateStatusBar - count", [&] { count = phones->Count(); });
+        for (int i = 0; i < count; ++i) {
+            Guarded("UpdateStatusBar - connected", [&] {
+                if (IMainPhone *phone = phones->GetPhone(i); phone && phone->IsConnected())
+                    ++connected;
+            });
+        }
+    }
+    MainStatusBar->SetPanelText(PhonesPanel, centred(tr("Phones:") + blue(QString::number(count))));
+    MainStatusBar->SetPanelText(ConnectedPanel, centred(tr("Connected:") + blue(QString::number(connected))));
+    MainStatusBar->SetPanelText(MessagePanel, QString());
+    FitStatusBarPanels(MainStatusBar);
+}
+
+void TMainForm::UpdateStatusBar()
+{
+    if (SectionSwitchRunning)
+        return;
+    if (services_.UpdateConnectionHint)
+        Guarded("UpdateConnectionHint", [this] { services_.UpdateConnectionHint(*this); });
+    SetStatusTexts();
+
+    IMainPhone *phone = phone_;
+    // Each rule reads the phone on its own: a phone that fails one test
+    // leaves the item off rather than stopping the rest.
+    auto test = [](auto predicate) {
+        bool result = false;
+        try {
+            result = predicate();
+        } catch (...) {
+        }
+        return result;
+    };
+    const bool locked = phone && test([&] { return phone->IsLocked(); });
+    PhoneReadDataItem->setEnabled(phone && !locked && test([&] { return phone->IsConnected(); }));
+    PhoneAntivirusItem->setEnabled(phone && test([&] {
+        const QString path = services_.Options ? services_.Options->AntivirusPath() : QString();
+        return !path.isEmpty() && QFileInfo(path).isFile();
+    }));
+    PhoneBackupItem->setEnabled(phone && !locked);
+    PhoneRestoreItem->setEnabled(phone && !locked);
+    PhoneRemoveItem->setEnabled(phone && !locked);
+    PhoneRemoveItem->setVisible(!(services_.Phones && test([&] { return services_.Phones->ExternalDir(); })));
+    PhoneAccessMenu->menuAction()->setEnabled(phone != nullptr);
+    const bool hasPassword = phone && test([&] { return phone->HasPassword(); });
+    PhoneSetPasswordItem->setEnabled(phone && !hasPassword);
+    PhoneChangePasswordItem->setEnabled(hasPassword);
+    PhoneRemovePasswordItem->setEnabled(hasPassword);
+    PhoneAccessLockItem->setEnabled(PhoneChangePasswordItem->isEnabled() && !locked);
+
+    UpdateMenus();
+
+    const bool winCE = phone && test([&] { return phone->IsWinCE(); });
+    SMSMenu->menuAction()->setVisible(phone && !winCE && !locked && test([&] { return phone->HasMessages(); })
+                                      && test([&] { return phone->IsConnected(); }));
+    CalendarMenu->menuAction()->setEnabled(phone && !winCE && !locked && test([&] { return phone->HasCalendar(); }));
+    if (services_.UpdateCalendarMenu)
+        Guarded("UpdateCalendarMenu", [this] { services_.UpdateCalendarMenu(*this); });
+}
+
+void TMainForm::UpdateMenus()
+{
+    IMainPhone *phone = phone_;
+    auto test = [](auto predicate) {
+        bool result = false;
+        try {
+            result = predicate();
+        } catch (...) {
+        }
+        return result;
+    };
+    const bool locked = phone && test([&] { return phone->IsLocked(); });
+    const bool contacts = phone && test([&] { return phone->HasContacts(); });
+    PhonebookMenu->menuAction()->setEnabled(phone && contacts && !locked);
+    if (services_.BuildExportMenu)
+        Guarded("BuildExportMenu", [this] { services_.BuildExportMenu(*this, PhonebookExportMenu); });
+    PhonebookReadItem->setEnabled(PhoneReadDataItem->isEnabled() && contacts);
+    PhonebookWriteItem->setEnabled(PhonebookReadItem->isEnabled() && test([&] { return phone->ContactsModified(); }));
+    auto *phonebook = dynamic_cast<IPhonebookCommands *>(activeSectionForm_.data());
+    PhonebookDeleteAllItem->setEnabled(phonebook && test([&] { return phonebook->IsCommandEnabled(5); }));
+    PhonebookDeleteSelectedItem->setEnabled(phonebook && test([&] { return phonebook->IsCommandEnabled(4); }));
+}
+
+void TMainForm::SetMainFont(const QFont &font)
+{
+    mainFont_ = font;
+}
+
+void TMainForm::ApplyMainFont()
+{
+    PhoneTree->setFont(mainFont_);
+    if (auto *delegate = dynamic_cast<TNodeHeightDelegate *>(PhoneTree->itemDelegate()))
+        delegate->NodeHeight = 2 * qMax(1, mainFont_.pointSize()) + 2;
+    PhoneTree->doItemsLayout();
+    MainStatusBar->setFont(mainFont_);
+    FitStatusBarPanels(MainStatusBar);
+}
+
+void TMainForm::MainFontDialogApply()
+{
+    ApplyMainFont();
+    if (QWidget *section = activeSectionForm_; section && services_.PostWindowMessage)
+        services_.PostWindowMessage(section, WM_MAIN_FONT_CHANGED);
+}
+
+void TMainForm::BuildLanguageMenu()
+{
+    for (QAction *item : LanguageItems->actions()) {
+        LanguageItems->removeAction(item);
+        delete item;
+    }
+    TLocalizer *localizer = services_.Localizer;
+    if (!localizer)
+        return;
+    const QString current = currentLanguage_.toUpper();
+    for (const TLanguageRecord &language : localizer->Languages()) {
+        auto *item = new QAction(language.LocalizedName + QStringLiteral(" - ") + language.EnglishName, LanguageItems);
+        item->setObjectName(QStringLiteral("LanguageItem"));
+        item->setCheckable(true);
+        item->setData(language.FileName);
+        // The built-in language is in use while no other was chosen.
+        item->setChecked(language.FileName.toUpper() == current || (language.Native && current.isEmpty()));
+        LanguagesMenu->addAction(item);
+        const TLanguageRecord record = language;
+        connect(item, &QAction::triggered, this, [this, record] { LanguageItemClick(record); });
+    }
+    localizer->OnLanguageChanged = [this](TLocalizer *, const TLanguageRecord &language) { LanguageChanged(language); };
+}
+
+void TMainForm::LanguageItemClick(const TLanguageRecord &language)
+{
+    TLocalizer *localizer = services_.Localizer;
+    if (!localizer)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Guarded("LanguageItemClick - progress", [&] {
+        if (!WaitForm2)
+            CreateWaitForm();
+        if (WaitForm2) {
+            WaitForm2->SetFullRange(0, 1);
+            WaitForm2->SetFullText(tr("Switching language to:") + QLatin1Char(' ') + language.LocalizedName
+                                   + QStringLiteral(" - ") + language.EnglishName);
+            WaitForm2->SetFullPosition(0);
+            WaitForm2->LabelStop->hide();
+        }
+        ShowWaitFormEx(false, false);
+    });
+    ProcessPending();
+
+    const QPersistentModelIndex focused = PhoneTree->currentIndex();
+    PhoneTree->setCurrentIndex(QModelIndex());
+    const QModelIndex root = PhoneTreeModel->index(0, 0);
+    PhoneTree->collapse(root);
+    ProcessPending();
+
+    QString failure;
+    try {
+        localizer->LoadLanguage(localizer->LanguageFolder() + QLatin1Char('/') + language.FileName);
+        for (QAction *item : LanguageItems->actions()) {
+            if (item->data().toString().compare(language.FileName, Qt::CaseInsensitive) == 0)
+                item->setChecked(true);
+        }
+    } catch (const Zandrel::Exception &error) {
+        failure = error.Message();
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    QApplication::restoreOverrideCursor();
+    HideWaitForm();
+    if (WaitForm2)
+        WaitForm2->LabelStop->show();
+
+    Guarded("LanguageItemClick - focus", [&] {
+        if (focused.isValid()) {
+            PhoneTree->setCurrentIndex(focused);
+            ProcessPending();
+            PhoneTree->selectionModel()->select(focused, QItemSelectionModel::ClearAndSelect);
+        }
+        PhoneTree->expand(PhoneTreeModel->index(0, 0));
+    });
+    SetApplicationTitle();
+    if (!failure.isEmpty())
+        ShowError(failure);
+}
+
+void TMainForm::LanguageChanged(const TLanguageRecord &language)
+{
+    RetranslateUi();
+    if (IKnownPhones *phones = services_.Phones) {
+        for (int i = 0; i < phones->Count(); ++i) {
+            Guarded("UpdatePhoneTree", [&] {
+                if (IMainPhone *phone = phones->GetPhone(i))
+                    phone->UpdatePhoneTree();
+            });
+        }
+    }
+    UpdateStatusBar();
+    PhoneTree->viewport()->update();
+    currentLanguage_ = language.FileName;
+    if (services_.PostWindowMessage) {
+        if (QWidget *options = services_.Options ? services_.Options->OptionsForm() : nullptr)
+            Guarded("WM_LANGUAGE_CHANGED", [&] { services_.PostWindowMessage(options, WM_LANGUAGE_CHANGED); });
+        if (QWidget *section = activeSectionForm_)
+            Guarded("WM_LANGUAGE_CHANGED", [&] { services_.PostWindowMessage(section, WM_LANGUAGE_CHANGED); });
+    }
+    setWindowTitle(MainCaption());
+    if (ZDLTrayIcon)
+        ZDLTrayIcon->setToolTip(windowTitle());
+}
+
+void TMainForm::ApplicationMinimize()
+{
+    if (!services_.Options)
+        return;
+    bool toTray = false;
+    Guarded("MinimizeToTray", [&] { toTray = services_.Options->MinimizeToTray(); });
+    // Without a tray to show the icon in, hiding would lose the window.
+    if (!toTray || !QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    if (!ZDLTrayIcon) {
+        ZDLTrayIcon = new QSystemTrayIcon(this);
+        ZDLTrayIcon->setObjectName(QStringLiteral("ZDLTrayIcon"));
+        ZDLTrayIcon->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+        connect(ZDLTrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason != QSystemTrayIcon::DoubleClick && reason != QSystemTrayIcon::Trigger)
+                return;
+            ZDLTrayIcon->hide();
+            showNormal();
+            activateWindow();
+        });
+    }
+    ZDLTrayIcon->setToolTip(windowTitle());
+    ZDLTrayIcon->show();
+    hide();
+}
+
+void TMainForm::ApplicationRestore()
+{
+    if (WaitForm2) {
+        if (WaitForm2->isVisible())
+            WaitForm2->raise();
+        else if (!ReadingAllPhoneData)
+            RecreateWaitForm();
+    }
+    if (WaitAnimForm) {
+        if (WaitAnimForm->isVisible())
+            WaitAnimForm->raise();
+        else if (!ReadingAllPhoneData)
+            RecreateWaitAnimForm();
+    }
+    ProcessPending();
+}
+
+void TMainForm::ApplicationActivate()
+{
+    MainStatusBar->update();
+}
+
+void TMainForm::OptionsItemClick()
+{
+    if (!services_.Options || !services_.Options->Execute(this))
+        return;
+    if (IKnownPhones *phones = services_.Phones) {
+        for (int i = 0; i < phones->Count(); ++i) {
+            Guarded("UpdatePhoneTree", [&] {
+                if (IMainPhone *phone = phones->GetPhone(i))
+                    phone->UpdatePhoneTree();
+            });
+        }
+    }
+    PhoneTree->viewport()->update();
+    if (QWidget *section = activeSectionForm_) {
+        if (DataFormContainer->isEnabled() && services_.PostWindowMessage)
+            Guarded("WM_OPTIONS_CHANGED", [&] { services_.PostWindowMessage(section, WM_OPTIONS_CHANGED); });
+        section->update();
+        for (QWidget *child : section->findChildren<QWidget *>())
+            child->update();
+    }
+    UpdateStatusBar();
+}
+
+void TMainForm::PhonebookAddItemClick(int tag)
+{
+    IMainPhone *phone = phone_;
+    if (!phone || !phone->HasContacts() || !services_.SelectPhonebookSection)
+        return;
+    IPhonebookCommands *phonebook = services_.SelectPhonebookSection(*this);
+    if (!phonebook)
+        return;
+    if (phonebook->IsCommandEnabled(tag))
+        phonebook->RunCommand(tag);
+}
+
+void TMainForm::FillPhoneTree()
+{
+    QStandardItem *root = RootNode();
+    root->removeRows(0, root->rowCount());
+    IKnownPhones *phones = services_.Phones;
+    if (!phones)
+        return;
+    QList<QStandardItem *> nodes;
+    for (int i = 0; i < phones->Count(); ++i) {
+        Guarded("FillPhoneTree", [&] {
+            IMainPhone *phone = phones->GetPhone(i);
+            if (!phone)
+                return;
+            auto *node = new QStandardItem(phone->GetAlias() + QStringLiteral(" [") + phone->GetPhoneModel()
+                                           + QStringLiteral("]"));
+            node->setEditable(false);
+            node->setData(QVariant::fromValue(reinterpret_cast<quintptr>(phone)), PhoneRole);
+            node->setIcon(style()->standardIcon(QStyle::SP_DriveFDIcon));
+            nodes.append(node);
+        });
+    }
+    // Phones sort by their alias in the user's order.
+    std::stable_sort(nodes.begin(), nodes.end(), [](const QStandardItem *a, const QStandardItem *b) {
+        return WideCompareText(a->text(), b->text()) < 0;
+    });
+    for (QStandardItem *node : nodes)
+        root->appendRow(node);
+    PhoneTree->expand(PhoneTreeModel->index(0, 0));
+}
+
+void TMainForm::PhoneTreeCurrentChanged(const QModelIndex &current)
+{
+    if (treeEventsCount_ > 0 || closing_)
+        return;
+    // The phone of the focused node becomes the current phone.
+    QModelIndex node = current;
+    while (node.isValid() && node.parent().isValid() && node.parent().parent().isValid())
+        node = node.parent();
+    IMainPhone *phone = nullptr;
+    if (node.isValid() && node.parent().isValid())
+        phone = reinterpret_cast<IMainPhone *>(node.data(PhoneRole).value<quintptr>());
+    if (phone != phone_) {
+        SetPhone(phone);
+        UpdateStatusBar();
+    }
+}
+
+void TMainForm::OpenAddress(const QString &address)
+{
+    QString refusal;
+    if (!OpenURL(address, &refusal))
+        CallLogger.Log(QStringLiteral("OpenURL - %1").arg(refusal));
+}
+
+void TMainForm::ShowError(const QString &text)
+{
+    if (services_.ShowError)
+        services_.ShowError(this, text);
+    else
+        QMessageBox::critical(this, windowTitle(), text);
+}

@@ -1,0 +1,299 @@
+#pragma once
+// TMainForm, the program's main window and hub: the phone tree on the left,
+// the container of section windows on the right, the status bar and the main
+// menu; the current phone and the active section window that every other
+// window reads; the nested UI lock that every phone operation takes; the
+// window's registry settings, font and language switching; and its life
+// cycle from creation to the saving of everything at exit.
+
+#include "MainIntf.h"
+#include "OptionsModel.h"
+
+#include <QByteArray>
+#include <QFont>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QModelIndex;
+class QProgressBar;
+class QSplitter;
+class QStackedWidget;
+class QStandardItem;
+class QStandardItemModel;
+class QSystemTrayIcon;
+class QTimer;
+class QToolButton;
+class QTreeView;
+class THTMLStatusBar;
+struct TLanguageRecord;
+
+// Window messages the main window sends (the numbers the windows agree on).
+enum : int {
+    WM_MAIN_FONT_CHANGED = 1035,
+    WM_LANGUAGE_CHANGED = 1036,
+    WM_OPTIONS_CHANGED = 1039,
+};
+
+class TMainForm : public QMainWindow, public IOptionsHost
+{
+    Q_OBJECT
+public:
+    // Runs FormCreate. `services` must outlive the window.
+    explicit TMainForm(const TShellServices &services, QWidget *parent = nullptr);
+    // Runs FormDestroy.
+    ~TMainForm() override;
+
+    // Life cycle; the window's own events call them (the first showing runs
+    // FormShow, a close request FormCloseQuery and then FormClose).
+    void FormCreate();
+    void FormShow();
+    void FormCloseQuery(bool &allow);
+    void FormClose();
+    void FormDestroy();
+
+    // Closes the window as the "Exit" command does, without the unsaved-
+    // changes question (every phone is saved anyway); while a phone handler
+    // or a transaction refuses the close, it tries again every 100 ms. For
+    // requests from outside (a desktop log-out, SIGTERM, SIGINT).
+    void RequestClose();
+
+    void LoadWindowSettings();
+    void SaveWindowSettings();
+
+    // The nested UI lock around phone operations: only the outermost
+    // BeginBusy disables the controls and saves the menu state, only the
+    // outermost EndBusy restores them.
+    void BeginBusy(bool lockSectionTrees);
+    void EndBusy();
+    int BusyCount() const { return busyCount_; }
+    QByteArray MenuState() const { return menuState_; }
+
+    // While the counter is above 0 the phone tree ignores node changes.
+    void DisableTreeEvents();
+    void EnableTreeEvents();
+    int TreeEventsCount() const { return treeEventsCount_; }
+
+    void UpdateStatusBar();
+    void UpdateMenus();
+
+    void ApplyMainFont();
+    void MainFontDialogApply();
+    QFont MainFont() const { return mainFont_; }
+    void SetMainFont(const QFont &font);
+
+    void BuildLanguageMenu();
+    void LanguageItemClick(const TLanguageRecord &language);
+    void LanguageChanged(const TLanguageRecord &language);
+    QString CurrentLanguage() const { return currentLanguage_; }
+
+    void ApplicationMinimize();
+    void ApplicationRestore();
+    void ApplicationActivate();
+
+    void OptionsItemClick();
+    // Shared handler of the Phonebook menu items: forwards by the item's tag.
+    void PhonebookAddItemClick(int tag);
+
+    // The root's children become the known phones.
+    void FillPhoneTree();
+
+    IMainPhone *Phone() const { return phone_; }
+    // The section switch sets the current phone.
+    void SetPhone(IMainPhone *phone);
+    QWidget *ActiveSectionForm() const { return activeSectionForm_; }
+    // Shows `form` in the section container (nullptr: none, the "No active
+    // section selected." panel shows).
+    void SetActiveSectionForm(QWidget *form);
+
+    bool Closing() const { return closing_; }
+    bool Maximized() const { return maximized_; }
+    // What applying the options asks of the main window.
+    bool InsidePhoneHandler() const override { return PhoneHandlerRunning; }
+    bool ResellerBuild() const override { return resellerBuild_; }
+    void LoadImportOptions() override;
+    void SaveImportOptions() override;
+    const TShellServices &Services() const { return services_; }
+
+    // Guards of Parts that plug in later (section switch, phone arrival and
+    // departure, whole-phone operations, progress callbacks).
+    bool SectionSwitchRunning = false;
+    bool PhoneHandlerRunning = false;
+    bool WholePhoneRunning = false;
+    bool KeepProgress = false;
+    // The message of the last end-of-operation callback; empty on success.
+    QByteArray LastErrorText;
+    // The update component's signature, kept in the settings.
+    QString UpdateSignature;
+
+    // Layout.
+    QFrame *PEPanelTab = nullptr;
+    QLabel *PEPanel = nullptr;
+    QFrame *PhoneExplorerPanel = nullptr;
+    QFrame *TntPanel1 = nullptr;
+    QComboBox *CBBFolders = nullptr;
+    QTreeView *PhoneTree = nullptr;
+    QStandardItemModel *PhoneTreeModel = nullptr;
+    QSplitter *MainSplitter = nullptr;
+    QFrame *FramesPanel = nullptr;
+    QStackedWidget *DataFormContainer = nullptr;
+    QLabel *NoSectionPanel = nullptr;
+    THTMLStatusBar *MainStatusBar = nullptr;
+    QToolButton *GotoWebButton = nullptr;
+    QToolButton *ConnectErrorButton = nullptr;
+    QProgressBar *SignalLevelBar = nullptr;
+    QProgressBar *BatteryLevelBar = nullptr;
+    // Made when the window first goes to the tray.
+    QSystemTrayIcon *ZDLTrayIcon = nullptr;
+    QTimer *ChangeNodeTimer = nullptr;
+    QTimer *RemovePhoneTimer = nullptr;
+    QTimer *HideHintTimer = nullptr;
+
+    // Main menu.
+    QMenu *PhoneMenu = nullptr;
+    QMenu *MiFolders = nullptr;
+    QAction *MiFolderAdd = nullptr;
+    QAction *MiFolderQuick = nullptr;
+    QAction *MiFolderNQuick = nullptr;
+    QAction *MiFolderWork = nullptr;
+    QAction *MiFolderRemove = nullptr;
+    QMenu *PhoneAccessMenu = nullptr;
+    QAction *PhoneSetPasswordItem = nullptr;
+    QAction *PhoneChangePasswordItem = nullptr;
+    QAction *PhoneRemovePasswordItem = nullptr;
+    QAction *PhoneAccessLockItem = nullptr;
+    QAction *PhoneReadDataItem = nullptr;
+    QAction *PhoneAntivirusItem = nullptr;
+    QAction *PhoneBackupItem = nullptr;
+    QAction *PhoneRestoreItem = nullptr;
+    QAction *PhoneRemoveItem = nullptr;
+    QMenu *MiFolderCopy = nullptr;
+    QAction *MiPhoneLoad = nullptr;
+    QAction *MiPhoneSave = nullptr;
+    QAction *ExitItem = nullptr;
+
+    QMenu *PhonebookMenu = nullptr;
+    QAction *PhonebookReadItem = nullptr;
+    QAction *PhonebookWriteItem = nullptr;
+    QAction *PhonebookAddItem = nullptr;
+    QAction *PhonebookDeleteSelectedItem = nullptr;
+    QAction *PhonebookDeleteAllItem = nullptr;
+    QAction *PhonebookLoadItem = nullptr;
+    QAction *PhonebookSaveItem = nullptr;
+    QMenu *PhonebookImportMenu = nullptr;
+    QAction *PhonebookImportOutlookSelectedItem = nullptr;
+    QAction *PhonebookImportOutlookDefaultItem = nullptr;
+    QAction *PhonebookImportOutlookAnotherItem = nullptr;
+    QAction *PhonebookImportLotusItem = nullptr;
+    QAction *PhonebookImportWABItem = nullptr;
+    QAction *PhonebookImportWABFileItem = nullptr;
+    QAction *PhonebookImportCSVItem = nullptr;
+    QMenu *PhonebookExportMenu = nullptr;
+    QAction *PhonebookExportOutlookDefaultItem = nullptr;
+    QAction *PhonebookExportOutlookAnotherItem = nullptr;
+    QAction *PhonebookExportLotusItem = nullptr;
+    QAction *PhonebookExportWABDefaultItem = nullptr;
+    QAction *PhonebookExportWABFileItem = nullptr;
+    QAction *PhonebookSaveVCardItem = nullptr;
+    QAction *PhonebookExportCSVItem = nullptr;
+    QAction *PhonebookExportExcelItem = nullptr;
+    QAction *PhonebookExportTextTabItem = nullptr;
+    QAction *PhonebookExportHTMLItem = nullptr;
+    QAction *PhonebookExportSYLKItem = nullptr;
+    QAction *PhonebookExportRTFItem = nullptr;
+    QAction *PhonebookExportDIFItem = nullptr;
+    QAction *PhonebookExportXMLItem = nullptr;
+    QAction *PhonebookExportDBFItem = nullptr;
+
+    QMenu *CalendarMenu = nullptr;
+    QAction *CalendarReadItem = nullptr;
+    QAction *CalendarWriteItem = nullptr;
+    QMenu *CalendarAddItem = nullptr;
+    QAction *CalendarAddMeetingItem = nullptr;
+    QAction *CalendarAddMemoItem = nullptr;
+    QAction *CalendarAddAnniversaryItem = nullptr;
+    QAction *CalendarAddAppointmentItem = nullptr;
+    QAction *CalendarAddReminderItem = nullptr;
+    QAction *CalendarAddAllDayEventItem = nullptr;
+    QAction *CalendarAddTaskItem = nullptr;
+    QAction *CalendarDeleteSelectedItem = nullptr;
+    QAction *CalendarDeleteAllItem = nullptr;
+    QAction *CalendarFindItem = nullptr;
+    QAction *CalendarLoadFromFileItem = nullptr;
+    QAction *CalendarSaveToFileItem = nullptr;
+
+    QMenu *SMSMenu = nullptr;
+    QAction *SendSMSItem = nullptr;
+
+    QMenu *ToolsMenu = nullptr;
+    QAction *OptionsItem = nullptr;
+    QAction *FontItem = nullptr;
+    QAction *CheckUpdateItem = nullptr;
+    QMenu *LanguagesMenu = nullptr;
+    QAction *DownloadLanguagesItem = nullptr;
+    QActionGroup *LanguageItems = nullptr;
+
+    QMenu *HelpMenu = nullptr;
+    QAction *HelpContentsItem = nullptr;
+    QAction *HelpWebItem = nullptr;
+    QAction *HelpForumItem = nullptr;
+    QAction *ContactSupportItem = nullptr;
+    QAction *ItemTipOfDay = nullptr;
+    QAction *AboutItem = nullptr;
+
+Q_SIGNALS:
+    // FormClose has saved everything and ended the agent sessions.
+    void FormClosed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void CreateLayout();
+    void CreateStatusBar();
+    void CreateMenus();
+    void RetranslateUi();
+    void SetStatusTexts();
+    void FormKeyDown(int &key, Qt::KeyboardModifiers shift);
+    void PhoneTreeCurrentChanged(const QModelIndex &current);
+    void OpenAddress(const QString &address);
+    void ShowError(const QString &text);
+    QStandardItem *RootNode() const;
+    void ProcessPending();
+    void SetSectionTreesEnabled(bool enabled);
+
+    const TShellServices &services_;
+    IMainPhone *phone_ = nullptr;
+    QPointer<QWidget> activeSectionForm_;
+    int busyCount_ = 0;
+    QByteArray menuState_;
+    int treeEventsCount_ = 0;
+    bool closing_ = false;
+    bool maximized_ = false;
+    bool shown_ = false;
+    bool insideFormShow_ = false;
+    bool terminationRequested_ = false;
+    bool resellerBuild_ = false;
+    QString currentLanguage_;
+    QString helpFile_;
+    QFont mainFont_;
+    QString updateControlPath_;
+};
+
+// The main window while it exists.
+extern QPointer<TMainForm> MainForm;
+// Ask before dialling and sending (calls and messages cost money).
+extern bool PromptBillableEvents;
+
+// Walks the child widgets of `control` depth first; after a child's own
+// children, while `key` is not 0, a child that previews keys gets it.
+void ForwardKeyDownToForms(QWidget *control, int &key, Qt::KeyboardModifiers shift);

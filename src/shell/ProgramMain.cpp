@@ -1,0 +1,204 @@
+// The main block of the program.
+
+#include "ProgramMain.h"
+
+#include "Crc32.h"
+#include "DesktopUtils.h"
+#include "FolderPhoneList.h"
+#include "Globals.h"
+#include "Localizer.h"
+#include "Main.h"
+#include "MainIntf.h"
+#include "ModelTables.h"
+#include "OptionsModel.h"
+#include "ProgramDir.h"
+#include "Registry.h"
+#include "SharedDialogs.h"
+#include "SingleInstance.h"
+#include "Splash.h"
+#include "TermSignals.h"
+#include "TextUtils.h"
+#include "Wait2.h"
+#include "WaitAnim.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSaveFile>
+
+namespace {
+
+const QString MainWindowSection = QStringLiteral("MainWindow");
+
+} // namespace
+
+bool IsObsoleteBuild(TDateTime releaseDate, const QDate &today)
+{
+    return DateToDays(today) - int(releaseDate) > 60;
+}
+
+bool ShowObsoleteReminder(TDateTime releaseDate, const QDate &today, const QString &baseUrl,
+                          const TReminderQuestion &ask)
+{
+    if (!IsObsoleteBuild(releaseDate, today))
+        return false;
+    Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
+    if (!ini.ReadBool(MainWindowSection, QStringLiteral("ShowOldVersionAlert"), true))
+        return false;
+    bool dontShowAgain = false;
+    const bool ok = ask ? ask(dontShowAgain)
+                        : CheckBoxQuery(QObject::tr("Obsolete version"),
+                                        QObject::tr("This version of Zandrel is obsolete. Press \"Ok\" to check for "
+                                                    "the new version at Kestar Software web site."),
+                                        QObject::tr("Don't show this message again"), dontShowAgain);
+    if (ok) {
+        QString refusal;
+        if (!OpenURL(baseUrl, &refusal))
+            CallLogger.Log(QStringLiteral("ShowObsoleteReminder - %1").arg(refusal));
+    }
+    ini.WriteBool(MainWindowSection, QStringLiteral("ShowOldVersionAlert"), !dontShowAgain);
+    ini.UpdateFile();
+    return true;
+}
+
+void CopyShippedLanguages(const QString &from, const QString &to)
+{
+    const QDir source(from);
+    const QFileInfoList files = source.entryInfoList({QStringLiteral("*.qm")}, QDir::Files | QDir::Readable);
+    if (files.isEmpty())
+        return;
+    QDir().mkpath(to);
+    for (const QFileInfo &file : files) {
+        const QFileInfo target(QDir(to).filePath(file.fileName()));
+        if (target.exists() && target.lastModified() >= file.lastModified() && target.size() == file.size())
+            continue;
+        QFile in(file.filePath());
+        if (!in.open(QIODevice::ReadOnly))
+            continue;
+        QSaveFile out(target.filePath());
+        if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) != file.size() || !out.commit())
+            CallLogger.Log(QStringLiteral("CopyShippedLanguages - %1").arg(target.filePath()));
+    }
+}
+
+void CloseOnTermination(Zandrel::TTermSignals &signals, bool &terminated)
+{
+    QObject::connect(&signals, &Zandrel::TTermSignals::TerminationRequested, &signals, [&terminated] {
+        terminated = true;
+        if (MainForm)
+            MainForm->RequestClose();
+        else
+            QCoreApplication::exit(0);
+    });
+}
+
+int ProgramMain(int argc, char **argv)
+{
+    // One instance: a second start ends here, before it touches anything of
+    // the first one's (trace file, folders) or opens a window.
+    Zandrel::TSingleInstance instance(QString::fromLatin1(Zandrel::ProgramInstanceName));
+    if (!instance.Acquire(10))
+        return 0;
+
+    QApplication app(argc, argv);
+    app.setOrganizationName(QStringLiteral("Kestar"));
+    app.setApplicationName(QStringLiteral("Zandrel II"));
+#ifdef ZANDREL_VERSION
+    app.setApplicationVersion(QStringLiteral(ZANDREL_VERSION));
+#endif
+    // The main window's close ends the program, not the last window hidden.
+    app.setQuitOnLastWindowClosed(false);
+
+    // What the program's units set up before the main block, in their order:
+    // the CRC table, the shared values, the phone list (and the finder).
+    CRC32Table();
+    InitModelTables();
+    InitSharedValues();
+    TFolderPhoneList phones;
+    TOptionsModelLink options(OptionsModel());
+
+    // A log-out or Ctrl+C closes the main window as "Exit" does; before it
+    // exists there is nothing to save, and the start-up simply stops.
+    bool terminated = false;
+    Zandrel::TTermSignals termSignals;
+    CloseOnTermination(termSignals, terminated);
+
+    // 2. The language folder, with the languages shipped beside the program.
+    const QString languageFolder = Zandrel::ProgramPath(QStringLiteral("Languages"));
+    CopyShippedLanguages(QCoreApplication::applicationDirPath() + QStringLiteral("/Languages"), languageFolder);
+    TLocalizer localizer;
+    localizer.SetLanguageFolder(languageFolder);
+
+    // 3.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zandrel II for Symbian phones"));
+
+    // 4.
+    auto *splash = new TSplashForm;
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents();
+
+    // 5.
+    QString language;
+    {
+        const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
+                                      Zandrel::RegAccess::ReadOnly);
+        language = ini.ReadString(MainWindowSection, QStringLiteral("CurrentLanguageSW"), QString());
+    }
+
+    // 6.
+    if (!language.isEmpty() && !TLocalizer::IsNativeName(language)) {
+        const QString caption = splash->LoadingLabel->text();
+        splash->LoadingLabel->setText(QObject::tr("Switching language to:") + QLatin1Char(' ') + language);
+        splash->repaint();
+        try {
+            localizer.LoadLanguage(localizer.LanguageFolder() + QLatin1Char('/') + QFileInfo(language).fileName());
+        } catch (...) {
+            // The built-in language stays.
+        }
+        splash->LoadingLabel->setText(caption);
+    }
+
+    // 7.
+    splash->VersionLabel->setText(QObject::tr("Version: ") + GetExeVersion());
+    splash->repaint();
+
+    // 8.
+    ShowObsoleteReminder(ReleaseDate(), QDate::currentDate(), DefaultBaseUrl());
+    if (terminated) {
+        delete splash;
+        return 0;
+    }
+
+    // 9. The long-lived windows.
+    TShellServices services;
+    services.Phones = &phones;
+    services.Options = &options;
+    services.Localizer = &localizer;
+    services.BaseUrl = DefaultBaseUrl;
+    services.ForumsUrl = DefaultForumsUrl;
+    services.LangUrl = DefaultLangUrl;
+    int result = 0;
+    {
+        TMainForm mainForm(services);
+        // The options come to life after the main window, which they report
+        // to (the options window's place in the order).
+        OptionsModel().SetHost(&mainForm);
+        OptionsModel().LoadOptions();
+        CreateWaitForm();
+        CreateWaitAnimForm();
+        QObject::connect(&mainForm, &TMainForm::FormClosed, &app, [] { QCoreApplication::exit(0); });
+
+        // 10. The first showing runs FormShow, which closes the splash.
+        mainForm.show();
+        if (!mainForm.Closing())
+            result = app.exec();
+        OptionsModel().SetHost(nullptr);
+        FreeWaitForm();
+        FreeWaitAnimForm();
+    }
+    delete SplashForm.data();
+    return result;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The program's main block: one instance, the UI language, the splash
+// window, the reminder about an old build, the long-lived windows and the
+// message loop, in the program's start-up order; and the pieces of it that
+// stand on their own.
+
+#include "DateTimeValue.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+// Runs the program; returns its exit code when the main window has closed,
+// or at once (0) when another instance is running.
+int ProgramMain(int argc, char **argv);
+
+namespace Zandrel {
+class TTermSignals;
+}
+
+// Requests to end the program close the main window as "Exit" does; before
+// the main window exists they stop the start-up (`terminated` is set either
+// way).
+void CloseOnTermination(Zandrel::TTermSignals &signals, bool &terminated);
+
+// The build is older than 60 whole days on `today`.
+bool IsObsoleteBuild(TDateTime releaseDate, const QDate &today);
+
+// The question of the reminder: true for OK; `dontShowAgain` receives the
+// check box. The default asks with CheckBoxQuery.
+using TReminderQuestion = std::function<bool(bool &dontShowAgain)>;
+
+// The reminder about an obsolete build, when the build is obsolete and the
+// stored switch "ShowOldVersionAlert" allows it: asks, opens `baseUrl` on
+// OK (web addresses only), and stores the switch as the opposite of the
+// check box whatever was pressed. True when it asked.
+bool ShowObsoleteReminder(TDateTime releaseDate, const QDate &today, const QString &baseUrl,
+                          const TReminderQuestion &ask = {});
+
+// Copies the language files shipped with the program (`from`) that the
+// program's language folder (`to`) lacks or holds in an older form.
+void CopyShippedLanguages(const QString &from, const QString &to);

@@ -1,0 +1,164 @@
+#include "Localizer.h"
+
+#include "Exception.h"
+#include "HTMLStatusBar.h"
+#include "Main.h"
+#include "Wait2.h"
+#include "ProgramDir.h"
+#include "ProgramMain.h"
+#include "Registry.h"
+#include "ShellFakes.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The German file built with the program, copied into a fresh language
+// folder; empty when the build has no language files.
+QString PrepareLanguageFolder()
+{
+#ifdef ZANDREL_LANGUAGES_DIR
+    const QString folder = Zandrel::ProgramPath(QStringLiteral("Languages"));
+    QDir(folder).removeRecursively();
+    CopyShippedLanguages(QStringLiteral(ZANDREL_LANGUAGES_DIR), folder);
+    // Not a translation: never offered.
+    QFile junk(folder + QStringLiteral("/broken.qm"));
+    if (junk.open(QIODevice::WriteOnly))
+        junk.write("not a translation");
+    return QFile::exists(folder + QStringLiteral("/de.qm")) ? folder : QString();
+#else
+    return QString();
+#endif
+}
+
+} // namespace
+
+TEST(Localizer, NativeNamesAreRecognisedInAnyCase)
+{
+    const struct
+    {
+        const char *name;
+        bool native;
+    } cases[] = {{"English.ntv.lng", true}, {"ENGLISH.NTV.LNG", true}, {"x.Ntv.Lng", true},
+                 {"de.qm", false},          {"ntv.lng", false},        {"", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(TLocalizer::IsNativeName(QString::fromLatin1(c.name)), c.native) << c.name;
+}
+
+TEST(Localizer, ListsTheFolderAndKeepsTheLanguageWhenAFileFails)
+{
+    const QString folder = PrepareLanguageFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "built without language files (lrelease missing)";
+    TLocalizer localizer;
+    localizer.SetLanguageFolder(folder);
+    ASSERT_EQ(localizer.Languages().size(), 2);
+    EXPECT_TRUE(localizer.Languages().at(0).Native);
+    const TLanguageRecord &german = localizer.Languages().at(1);
+    EXPECT_EQ(german.FileName, QStringLiteral("de.qm"));
+    EXPECT_EQ(german.EnglishName, QStringLiteral("German"));
+    EXPECT_EQ(german.LocalizedName, QStringLiteral("Deutsch"));
+    ASSERT_NE(localizer.FindLanguage(QStringLiteral("DE.QM")), nullptr);
+
+    int changes = 0;
+    localizer.OnLanguageChanged = [&](TLocalizer *, const TLanguageRecord &) { ++changes; };
+    localizer.LoadLanguage(folder + QStringLiteral("/de.qm"));
+    EXPECT_EQ(localizer.CurrentLanguage(), QStringLiteral("de.qm"));
+    EXPECT_EQ(QCoreApplication::translate("TMainForm", "&Phonebook"), QStringLiteral("&Telefonbuch"));
+    EXPECT_THROW(localizer.LoadLanguage(folder + QStringLiteral("/missing.qm")), Zandrel::Exception);
+    EXPECT_THROW(localizer.LoadLanguage(folder + QStringLiteral("/broken.qm")), Zandrel::Exception);
+    EXPECT_EQ(localizer.CurrentLanguage(), QStringLiteral("de.qm"));
+    EXPECT_EQ(QCoreApplication::translate("TMainForm", "&Phonebook"), QStringLiteral("&Telefonbuch"));
+    localizer.LoadLanguage(QString::fromLatin1(TLocalizer::NativeLanguageFile));
+    EXPECT_EQ(QCoreApplication::translate("TMainForm", "&Phonebook"), QStringLiteral("&Phonebook"));
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(Localizer, TheMainWindowSwitchesItsLanguage)
+{
+    const QString folder = PrepareLanguageFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "built without language files (lrelease missing)";
+    ClearProgramSettings();
+    TFakeShell shell;
+    shell.Phones.Add(QStringLiteral("350000000000001"));
+    TLocalizer localizer;
+    localizer.SetLanguageFolder(folder);
+    shell.Services.Localizer = &localizer;
+    QList<int> posted;
+    shell.Services.PostWindowMessage = [&](QWidget *, int message) { posted.append(message); };
+    TMainForm form(shell.Services);
+    form.show();
+    QApplication::processEvents();
+    form.SetActiveSectionForm(new QWidget);
+
+    const QList<QAction *> items = form.LanguageItems->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items.at(0)->text(), QStringLiteral("English - English"));
+    EXPECT_EQ(items.at(1)->text(), QStringLiteral("Deutsch - German"));
+    EXPECT_TRUE(items.at(0)->isChecked());
+    EXPECT_EQ(form.LanguagesMenu->actions().at(0), form.DownloadLanguagesItem);
+
+    form.LanguageItemClick(localizer.Languages().at(1));
+    QApplication::processEvents();
+    EXPECT_EQ(form.CurrentLanguage(), QStringLiteral("de.qm"));
+    EXPECT_TRUE(items.at(1)->isChecked());
+    EXPECT_EQ(form.PhonebookMenu->title(), QStringLiteral("&Telefonbuch"));
+    EXPECT_EQ(form.PhoneTreeModel->item(0)->text(), QStringLiteral("Meine Smartphones"));
+    EXPECT_EQ(form.MainStatusBar->PanelText(10),
+              QStringLiteral("<p align=\"center\">Telefone: <font color=\"clBlue\">1</font></p>"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Zandrel II for Symbian OS phones"));
+    EXPECT_TRUE(shell.Log.Events.contains(QStringLiteral("UpdatePhoneTree 350000000000001")));
+    EXPECT_EQ(posted, QList<int>{WM_LANGUAGE_CHANGED});
+    ASSERT_TRUE(WaitForm2);
+    EXPECT_FALSE(WaitForm2->LabelStop->isHidden());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(form.PhoneTree->isExpanded(form.PhoneTreeModel->index(0, 0)));
+
+    // A file that fails: the error is shown, everything else is restored.
+    TLanguageRecord gone = localizer.Languages().at(1);
+    gone.FileName = QStringLiteral("gone.qm");
+    form.LanguageItemClick(gone);
+    EXPECT_EQ(shell.Errors.size(), 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(WaitForm2->LabelStop->isHidden());
+    EXPECT_EQ(form.CurrentLanguage(), QStringLiteral("de.qm"));
+
+    // The choice is kept at exit and English comes back by its own item.
+    form.SaveWindowSettings();
+    form.LanguageItemClick(localizer.Languages().at(0));
+    QApplication::processEvents();
+    EXPECT_EQ(form.PhonebookMenu->title(), QStringLiteral("&Phonebook"));
+    EXPECT_EQ(form.CurrentLanguage(), QString::fromLatin1(TLocalizer::NativeLanguageFile));
+    const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("MainWindow"), QStringLiteral("CurrentLanguageSW"), QString()),
+              QStringLiteral("de.qm"));
+    FreeWaitForm();
+}
+
+TEST(Localizer, AStoredLanguageThatDidNotLoadIsNotShownAsInUse)
+{
+    ClearProgramSettings();
+    {
+        Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
+        ini.WriteString(QStringLiteral("MainWindow"), QStringLiteral("CurrentLanguageSW"), QStringLiteral("xx.qm"));
+    }
+    TFakeShell shell;
+    TLocalizer localizer; // the start-up could not load "xx.qm"
+    shell.Services.Localizer = &localizer;
+    TMainForm form(shell.Services);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.CurrentLanguage(), QString());
+    ASSERT_FALSE(form.LanguageItems->actions().isEmpty());
+    EXPECT_TRUE(form.LanguageItems->actions().at(0)->isChecked()); // English
+}

@@ -1,0 +1,649 @@
+#include "Main.h"
+
+#include "Globals.h"
+#include "HTMLStatusBar.h"
+#include "Wait2.h"
+#include "ProgramDir.h"
+#include "Registry.h"
+#include "ShellFakes.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString ReadSetting(const QString &section, const QString &name)
+{
+    const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
+                                  Zandrel::RegAccess::ReadOnly);
+    return ini.ValueExists(section, name) ? ini.ReadString(section, name, QString()) : QStringLiteral("<missing>");
+}
+
+QStringList TopLevelTitles(TMainForm &form)
+{
+    QStringList titles;
+    for (QAction *item : form.menuBar()->actions())
+        titles.append(item->text());
+    return titles;
+}
+
+QByteArray TopLevelEnabled(TMainForm &form)
+{
+    QByteArray state;
+    for (QAction *item : form.menuBar()->actions())
+        state.append(item->isEnabled() ? '1' : '0');
+    return state;
+}
+
+// Trace lines from `from` on, without their time stamps.
+QStringList TraceSince(qsizetype from)
+{
+    QStringList lines;
+    const auto all = CallLogger.Lines();
+    for (qsizetype i = from; i < all.size(); ++i)
+        lines.append(QString::fromLatin1(all.at(i).mid(20)));
+    return lines;
+}
+
+class MainFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ClearProgramSettings(); }
+    TFakeShell shell;
+};
+
+} // namespace
+
+TEST_F(MainFormTest, MenuCaptionsAreTheProgramsOwn)
+{
+    TMainForm form(shell.Services);
+    EXPECT_EQ(TopLevelTitles(form), (QStringList{QStringLiteral("Phone"), QStringLiteral("&Phonebook"),
+                                                  QStringLiteral("&Calendar"), QStringLiteral("&SMS"),
+                                                  QStringLiteral("&Tools"), QStringLiteral("&Help")}));
+    const struct
+    {
+        QAction *item;
+        const char *caption;
+    } cases[] = {
+        {form.MiFolders->menuAction(), "Paths "},
+        {form.MiFolderWork, "Make \"Work directory\""},
+        {form.PhoneAccessMenu->menuAction(), "Phone access"},
+        {form.PhoneSetPasswordItem, "Set password..."},
+        {form.PhoneAccessLockItem, "Lock"},
+        {form.PhoneReadDataItem, "Read all data..."},
+        {form.PhoneAntivirusItem, "Check phone data with Antivirus..."},
+        {form.PhoneBackupItem, "&Backup all data..."},
+        {form.PhoneRestoreItem, "&Restore all data..."},
+        {form.PhoneRemoveItem, "Remove phone..."},
+        {form.MiPhoneLoad, "Load phone ..."},
+        {form.ExitItem, "Exit"},
+        {form.PhonebookReadItem, "Read from phone"},
+        {form.PhonebookDeleteSelectedItem, "&Delete selected contacts"},
+        {form.PhonebookImportOutlookAnotherItem, "MS Outlook C&ustom folder..."},
+        {form.PhonebookImportWABFileItem, "Windows address &book (select file)..."},
+        {form.PhonebookSaveVCardItem, "vCard file(s)..."},
+        {form.PhonebookExportDIFItem, "DIF (Data Interchange Format) file..."},
+        {form.CalendarAddItem->menuAction(), "Add Event"},
+        {form.CalendarAddAllDayEventItem, "All Day Event"},
+        {form.CalendarFindItem, "Find ..."},
+        {form.SendSMSItem, "Send SMS..."},
+        {form.OptionsItem, "&Options..."},
+        {form.DownloadLanguagesItem, "Download additional languages..."},
+        {form.HelpWebItem, "&Kestar Software on the web"},
+        {form.ItemTipOfDay, "Tip of the day ..."},
+        {form.AboutItem, "&About"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.item->text(), QString::fromUtf8(c.caption));
+    EXPECT_EQ(form.OptionsItem->shortcut(), QKeySequence(Qt::Key_F11));
+    EXPECT_EQ(form.HelpContentsItem->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_FALSE(form.ContactSupportItem->isVisible());
+    EXPECT_FALSE(form.PhonebookExportXMLItem->isVisible());
+    EXPECT_TRUE(form.PhonebookSaveVCardItem->isVisible());
+    EXPECT_EQ(form.PhonebookSaveVCardItem->data().toInt(), 30);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Zandrel II for Symbian OS phones"));
+    EXPECT_EQ(form.NoSectionPanel->text(), QStringLiteral("No active section selected."));
+}
+
+TEST_F(MainFormTest, NestedBusyLockRestoresTheMenuStateOnlyAtTheOutermostEnd)
+{
+    TMainForm form(shell.Services);
+    auto *section = new QWidget;
+    auto *grid = new QTreeView(section);
+    auto *edit = new QLabel(section);
+    (new QVBoxLayout(section))->addWidget(grid);
+    form.SetActiveSectionForm(section);
+    form.PhonebookMenu->menuAction()->setEnabled(false);
+    const QByteArray before = TopLevelEnabled(form);
+    ASSERT_EQ(before, QByteArray("101111"));
+
+    form.BeginBusy(true);
+    EXPECT_EQ(TopLevelEnabled(form), QByteArray("000000"));
+    EXPECT_EQ(form.MenuState(), before);
+    EXPECT_FALSE(grid->isEnabledTo(section));
+    EXPECT_TRUE(edit->isEnabledTo(section)); // only the section's trees and grids
+    EXPECT_FALSE(form.PhoneTree->isEnabled());
+    EXPECT_FALSE(form.DataFormContainer->isEnabled());
+    EXPECT_EQ(form.TreeEventsCount(), 1);
+
+    form.BeginBusy(false);
+    EXPECT_EQ(form.BusyCount(), 2);
+    EXPECT_EQ(form.TreeEventsCount(), 1);
+    // A refresh during the lock changes items; the lock's end overrules it.
+    form.PhonebookMenu->menuAction()->setEnabled(true);
+    form.ToolsMenu->menuAction()->setEnabled(false);
+
+    form.EndBusy();
+    EXPECT_FALSE(grid->isEnabled());
+    EXPECT_FALSE(form.PhoneTree->isEnabled());
+    EXPECT_EQ(form.TreeEventsCount(), 1);
+
+    form.EndBusy();
+    EXPECT_EQ(TopLevelEnabled(form), before);
+    EXPECT_TRUE(grid->isEnabled());
+    EXPECT_TRUE(form.PhoneTree->isEnabled());
+    EXPECT_TRUE(form.DataFormContainer->isEnabled());
+    EXPECT_EQ(form.TreeEventsCount(), 0);
+    EXPECT_EQ(form.BusyCount(), 0);
+    EXPECT_TRUE(form.MenuState().isEmpty());
+
+    // An unmatched end enables everything and leaves the counters at 0.
+    form.PhoneTree->setEnabled(false);
+    form.EndBusy();
+    EXPECT_EQ(form.BusyCount(), 0);
+    EXPECT_EQ(form.TreeEventsCount(), 0);
+    EXPECT_TRUE(form.PhoneTree->isEnabled());
+    EXPECT_EQ(TopLevelEnabled(form), before);
+    form.EnableTreeEvents();
+    EXPECT_EQ(form.TreeEventsCount(), 0);
+}
+
+TEST_F(MainFormTest, SettingsRoundTripThroughTheRegistry)
+{
+    {
+        TMainForm form(shell.Services);
+        form.move(120, 90);
+        form.resize(900, 600);
+        QFont font = form.MainFont();
+        font.setFamily(QStringLiteral("DejaVu Serif"));
+        font.setPointSize(11);
+        form.SetMainFont(font);
+        PromptBillableEvents = false;
+        form.SaveWindowSettings();
+    }
+    EXPECT_EQ(ReadSetting(QStringLiteral("MainWindow"), QStringLiteral("Maximized")), QStringLiteral("0"));
+    EXPECT_EQ(ReadSetting(QStringLiteral("MainWindow"), QStringLiteral("Left")), QStringLiteral("120"));
+    EXPECT_EQ(ReadSetting(QStringLiteral("MainWindow"), QStringLiteral("Top")), QStringLiteral("90"));
+    EXPECT_EQ(ReadSetting(QStringLiteral("MainWindow"), QStringLiteral("Width")), QStringLiteral("900"));
+    EXPECT_EQ(ReadSetting(QStringLiteral("MainWindow"), QStringLiteral("Height")), QStringLiteral("600"));
+    EXPECT_EQ(ReadSetting(QStringLiteral("MainWindow"), QStringLiteral("FontName")), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(ReadSetting(QStringLiteral("MainWindow"), QStringLiteral("FontSize")), QStringLiteral("11"));
+    EXPECT_EQ(ReadSetting(QStringLiteral("MainWindow"), QStringLiteral("PromptBillableEvents")), QStringLiteral("0"));
+    EXPECT_EQ(ReadSetting(QStringLiteral("MainWindow"), QStringLiteral("CurrentLanguageSW")), QString());
+    EXPECT_EQ(ReadSetting(QStringLiteral("MainWindow\\Updates"), QStringLiteral("Signature")),
+              QStringLiteral("ZDL2 Update"));
+    EXPECT_EQ(ReadSetting(QString(), QStringLiteral("InstallPath")), Zandrel::ProgramDir() + QLatin1Char('/'));
+
+    {
+        TMainForm form(shell.Services);
+        PromptBillableEvents = true;
+        form.LoadWindowSettings();
+        EXPECT_FALSE(form.Maximized());
+        EXPECT_EQ(form.pos(), QPoint(120, 90));
+        EXPECT_EQ(form.size(), QSize(900, 600));
+        EXPECT_EQ(form.MainFont().family(), QStringLiteral("DejaVu Serif"));
+        EXPECT_EQ(form.MainFont().pointSize(), 11);
+        EXPECT_FALSE(PromptBillableEvents);
+
+        // Maximised: the flag is stored and the bounds stay as they were.
+        form.show();
+        form.showMaximized();
+        QApplication::processEvents();
+        ASSERT_TRUE(form.isMaximized());
+        form.SaveWindowSettings();
+    }
+    EXPECT_EQ(ReadSetting(QStringLiteral("MainWindow"), QStringLiteral("Maximized")), QStringLiteral("1"));
+    EXPECT_EQ(ReadSetting(QStringLiteral("MainWindow"), QStringLiteral("Width")), QStringLiteral("900"));
+
+    TMainForm form(shell.Services);
+    form.show(); // the first showing loads the settings and maximises
+    QApplication::processEvents();
+    EXPECT_TRUE(form.Maximized());
+    EXPECT_TRUE(form.isMaximized());
+    PromptBillableEvents = true;
+}
+
+TEST_F(MainFormTest, StatusBarShowsThePhoneWithOutsideTextEscaped)
+{
+    TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000001"));
+    phone.PhoneModel = QStringLiteral("Nokia <b>6600</b> & co");
+    phone.Network = QStringLiteral("AT&T");
+    TFakePhone &other = shell.Phones.Add(QStringLiteral("350000000000002"));
+    other.Connected = false;
+    TMainForm form(shell.Services);
+    THTMLStatusBar *bar = form.MainStatusBar;
+    ASSERT_EQ(bar->PanelCount(), 13);
+    EXPECT_EQ(bar->Panel(0), static_cast<QWidget *>(form.GotoWebButton));
+    EXPECT_EQ(bar->Panel(1), static_cast<QWidget *>(form.ConnectErrorButton));
+    EXPECT_EQ(bar->Panel(0)->width(), 24);
+    EXPECT_EQ(bar->Panel(7), static_cast<QWidget *>(form.SignalLevelBar));
+    EXPECT_EQ(bar->Panel(9), static_cast<QWidget *>(form.BatteryLevelBar));
+
+    form.SetPhone(&phone);
+    form.SignalLevelBar->setValue(60);
+    form.UpdateStatusBar();
+    EXPECT_EQ(bar->PanelText(2),
+              QStringLiteral("<p align=\"center\">Nokia &lt;b&gt;6600&lt;/b&gt; &amp; co [NHL-10]</p>"));
+    EXPECT_EQ(bar->PanelText(3), QStringLiteral("<p align=\"center\">350000000000001</p>"));
+    EXPECT_EQ(bar->PanelText(4),
+              QStringLiteral("<p align=\"center\">SW: <font color=\"clBlue\">V 4.09 [26-02-04]</font></p>"));
+    EXPECT_EQ(bar->PanelText(5), QStringLiteral("<p align=\"center\">AT&amp;T</p>"));
+    EXPECT_EQ(bar->TextPanel(5)->toolTip(), QStringLiteral("Network"));
+    EXPECT_EQ(bar->PanelText(10), QStringLiteral("<p align=\"center\">Phones: <font color=\"clBlue\">2</font></p>"));
+    EXPECT_EQ(bar->PanelText(11),
+              QStringLiteral("<p align=\"center\">Connected: <font color=\"clBlue\">1</font></p>"));
+    EXPECT_EQ(bar->PanelText(12), QString());
+    EXPECT_EQ(form.SignalLevelBar->value(), 0);
+    // Panels are fitted to their texts.
+    EXPECT_GT(bar->TextPanel(2)->width(), bar->TextPanel(3)->width());
+
+    form.SetPhone(nullptr);
+    form.UpdateStatusBar();
+    for (int panel : {2, 3, 4, 5, 12})
+        EXPECT_EQ(bar->PanelText(panel), QString()) << panel;
+    EXPECT_EQ(bar->PanelText(10), QStringLiteral("<p align=\"center\">Phones: <font color=\"clBlue\">2</font></p>"));
+
+    // Nothing changes while a section switch runs.
+    form.SetPhone(&phone);
+    form.SectionSwitchRunning = true;
+    form.UpdateStatusBar();
+    EXPECT_EQ(bar->PanelText(3), QString());
+}
+
+TEST_F(MainFormTest, MenusFollowThePhonesState)
+{
+    TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000001"));
+    TMainForm form(shell.Services);
+    form.SetPhone(&phone);
+
+    struct Case
+    {
+        const char *name;
+        std::function<void(TFakePhone &)> set;
+        bool readAll, backup, phonebook, write, calendar, sms, setPassword, changePassword, lock;
+    };
+    const Case cases[] = {
+        {"connected", [](TFakePhone &) {}, true, true, true, false, true, true, true, false, false},
+        {"contacts changed", [](TFakePhone &p) { p.Modified = true; }, true, true, true, true, true, true, true, false,
+         false},
+        {"not connected", [](TFakePhone &p) { p.Connected = false; }, false, true, true, false, true, false, true,
+         false, false},
+        {"password", [](TFakePhone &p) { p.Password = true; }, true, true, true, false, true, true, false, true, true},
+        {"locked",
+         [](TFakePhone &p) {
+             p.Password = true;
+             p.Locked = true;
+             p.Modified = true;
+         },
+         false, false, false, false, false, false, false, true, false},
+        {"mobile device", [](TFakePhone &p) { p.WinCE = true; }, true, true, true, false, false, false, true, false,
+         false},
+    };
+    for (const Case &c : cases) {
+        phone.Connected = true;
+        phone.Locked = phone.Password = phone.Modified = phone.WinCE = false;
+        c.set(phone);
+        form.UpdateStatusBar();
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(form.PhoneReadDataItem->isEnabled(), c.readAll);
+        EXPECT_EQ(form.PhoneBackupItem->isEnabled(), c.backup);
+        EXPECT_EQ(form.PhoneRestoreItem->isEnabled(), c.backup);
+        EXPECT_EQ(form.PhoneRemoveItem->isEnabled(), c.backup);
+        EXPECT_EQ(form.PhonebookMenu->menuAction()->isEnabled(), c.phonebook);
+        EXPECT_EQ(form.PhonebookReadItem->isEnabled(), c.readAll);
+        EXPECT_EQ(form.PhonebookWriteItem->isEnabled(), c.write);
+        EXPECT_EQ(form.CalendarMenu->menuAction()->isEnabled(), c.calendar);
+        EXPECT_EQ(form.SMSMenu->menuAction()->isVisible(), c.sms);
+        EXPECT_EQ(form.PhoneSetPasswordItem->isEnabled(), c.setPassword);
+        EXPECT_EQ(form.PhoneChangePasswordItem->isEnabled(), c.changePassword);
+        EXPECT_EQ(form.PhoneRemovePasswordItem->isEnabled(), c.changePassword);
+        EXPECT_EQ(form.PhoneAccessLockItem->isEnabled(), c.lock);
+        EXPECT_FALSE(form.PhonebookDeleteAllItem->isEnabled()); // no phonebook window
+    }
+
+    // "Remove phone..." shows only for the default phones folder.
+    shell.Phones.External = true;
+    form.UpdateStatusBar();
+    EXPECT_FALSE(form.PhoneRemoveItem->isVisible());
+
+    form.SetPhone(nullptr);
+    form.UpdateStatusBar();
+    EXPECT_FALSE(form.PhoneAccessMenu->menuAction()->isEnabled());
+    EXPECT_FALSE(form.PhonebookMenu->menuAction()->isEnabled());
+    EXPECT_FALSE(form.PhoneReadDataItem->isEnabled());
+    EXPECT_FALSE(form.SMSMenu->menuAction()->isVisible());
+}
+
+TEST_F(MainFormTest, AntivirusItemNeedsAnExistingProgram)
+{
+    TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000001"));
+    TMainForm form(shell.Services);
+    form.SetPhone(&phone);
+    const QString program = Zandrel::ProgramPath(QStringLiteral("scanner"));
+    for (const auto &[path, enabled] : {std::pair{QString(), false}, std::pair{program, false}}) {
+        shell.Options.Antivirus = path;
+        form.UpdateStatusBar();
+        EXPECT_EQ(form.PhoneAntivirusItem->isEnabled(), enabled) << path.toStdString();
+    }
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    form.UpdateStatusBar();
+    EXPECT_TRUE(form.PhoneAntivirusItem->isEnabled());
+}
+
+TEST_F(MainFormTest, FirstShowingLoadsPhonesAppliesOptionsAndFillsTheTree)
+{
+    shell.Phones.Add(QStringLiteral("350000000000002")).Alias = QStringLiteral("zeta");
+    shell.Phones.Add(QStringLiteral("350000000000001")).Alias = QStringLiteral("Alpha");
+    shell.Options.LoadAll = false;
+    int finderHandedOver = 0;
+    shell.Services.ConnectFinder = [&](TMainForm &) {
+        shell.Log.Add(QStringLiteral("ConnectFinder"));
+        ++finderHandedOver;
+    };
+    TMainForm form(shell.Services);
+    EXPECT_EQ(shell.Log.Events.value(0),
+              QStringLiteral("ImportOptions.Load ") + QString::fromLatin1(OptionsRegistryKey));
+    form.show();
+    QApplication::processEvents();
+
+    const QStringList expected{
+        QStringLiteral("LoadPhones onlyBasic=1"),
+        QStringLiteral("ConnectFinder"),
+        QStringLiteral("ApplyOptions"),
+        QStringLiteral("UpdateNodeCaption 350000000000002"),
+        QStringLiteral("UpdateNodeCaption 350000000000001"),
+    };
+    EXPECT_EQ(shell.Log.Events.mid(1, expected.size()), expected);
+    EXPECT_EQ(finderHandedOver, 1);
+
+    QStandardItem *root = form.PhoneTreeModel->item(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->text(), QStringLiteral("My smartphones"));
+    ASSERT_EQ(root->rowCount(), 2);
+    EXPECT_EQ(root->child(0)->text(), QStringLiteral("Alpha [Nokia 6600]"));
+    EXPECT_EQ(root->child(1)->text(), QStringLiteral("zeta [Nokia 6600]"));
+    EXPECT_TRUE(form.PhoneTree->isExpanded(root->index()));
+    EXPECT_EQ(form.PhoneTree->currentIndex(), root->index());
+    // No Outlook and no Lotus Notes here.
+    EXPECT_FALSE(form.PhonebookImportOutlookSelectedItem->isEnabled());
+    EXPECT_FALSE(form.PhonebookExportOutlookDefaultItem->isEnabled());
+    EXPECT_FALSE(form.PhonebookImportLotusItem->isEnabled());
+
+    // Focusing a phone's node makes it the current phone.
+    form.PhoneTree->setCurrentIndex(root->child(1)->index());
+    ASSERT_NE(form.Phone(), nullptr);
+    EXPECT_EQ(form.Phone()->GetIMEI(), QStringLiteral("350000000000002"));
+    EXPECT_EQ(form.MainStatusBar->PanelText(3), QStringLiteral("<p align=\"center\">350000000000002</p>"));
+}
+
+TEST_F(MainFormTest, ShutDownSavesSettingsThenPhonesThenImportOptionsAndEndsSessionsInReverse)
+{
+    shell.Phones.Add(QStringLiteral("350000000000001")).FailDisconnect = true;
+    shell.Phones.Add(QStringLiteral("350000000000002"));
+    shell.Phones.Add(QStringLiteral("350000000000003"));
+    shell.Phones.OnSaveAll = [&] {
+        // The settings are written and the progress window tells why we wait.
+        shell.Log.Add(QStringLiteral("InstallPath at SaveAll: ")
+                      + ReadSetting(QString(), QStringLiteral("InstallPath")));
+        ASSERT_TRUE(WaitForm2);
+        shell.Log.Add(QStringLiteral("Progress at SaveAll: ") + WaitForm2->GetFullText());
+        EXPECT_TRUE(WaitForm2->LabelStop->isHidden());
+    };
+    TMainForm form(shell.Services);
+    form.show();
+    QApplication::processEvents();
+    bool closed = false;
+    QObject::connect(&form, &TMainForm::FormClosed, [&] { closed = true; });
+    shell.Log.Events.clear();
+    const qsizetype traceStart = CallLogger.Count();
+
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(form.Closing());
+    const QString key = QString::fromLatin1(OptionsRegistryKey);
+    EXPECT_EQ(shell.Log.Events,
+              (QStringList{QStringLiteral("SaveAll"),
+                           QStringLiteral("InstallPath at SaveAll: ") + Zandrel::ProgramDir() + QLatin1Char('/'),
+                           QStringLiteral("Progress at SaveAll: Saving all the program data. Please wait..."),
+                           QStringLiteral("ImportOptions.Save ") + key,
+                           QStringLiteral("Disconnect 350000000000003"), QStringLiteral("Disconnect 350000000000002"),
+                           QStringLiteral("Disconnect 350000000000001")}));
+    const QStringList trace = TraceSince(traceStart);
+    const QStringList steps{QStringLiteral("Exit - FormCloseQuery"), QStringLiteral("FormClose - Start"),
+                            QStringLiteral("FormClose - 1"),         QStringLiteral("FormClose - 2"),
+                            QStringLiteral("FormClose - 3"),         QStringLiteral("Exit - FormClose")};
+    qsizetype at = 0;
+    for (const QString &step : steps) {
+        at = trace.indexOf(step, at);
+        EXPECT_GE(at, 0) << step.toStdString();
+    }
+    // A second close does nothing more.
+    shell.Log.Events.clear();
+    form.FormClose();
+    EXPECT_TRUE(shell.Log.Events.isEmpty());
+    FreeWaitForm();
+}
+
+TEST_F(MainFormTest, AFailedSaveIsReportedAndTheSessionsStillEnd)
+{
+    shell.Phones.Add(QStringLiteral("350000000000001"));
+    shell.Phones.SaveResult = false;
+    TMainForm form(shell.Services);
+    form.FormClose();
+    EXPECT_EQ(shell.Errors, QStringList{QStringLiteral("Some phone data could not be saved.")});
+    EXPECT_TRUE(shell.Log.Events.contains(QStringLiteral("Disconnect 350000000000001")));
+    FreeWaitForm();
+}
+
+TEST_F(MainFormTest, CloseIsRefusedWhileAPhoneWorksAndAsksAboutUnsavedChanges)
+{
+    TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000001"));
+    TMainForm form(shell.Services);
+    form.SetPhone(&phone);
+
+    // Inside a transaction: refused without a question.
+    phone.Transaction = true;
+    phone.Modified = true;
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(shell.Questions, 0);
+    phone.Transaction = false;
+    phone.Busy = true;
+    EXPECT_FALSE(form.close());
+    phone.Busy = false;
+    form.PhoneHandlerRunning = true;
+    EXPECT_FALSE(form.close());
+    form.PhoneHandlerRunning = false;
+    EXPECT_EQ(shell.Questions, 0);
+
+    // Unsaved changes: the user may stay.
+    shell.Answer = false;
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(shell.Questions, 1);
+    EXPECT_FALSE(form.Closing());
+
+    // Without the warning option the program closes at once, saving anyway.
+    shell.Options.WarnUnsaved = false;
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(shell.Questions, 1);
+    EXPECT_TRUE(shell.Log.Events.contains(QStringLiteral("SaveAll")));
+    FreeWaitForm();
+}
+
+TEST_F(MainFormTest, RequestFromOutsideClosesWithoutAskingOnceTheTransactionEnds)
+{
+    TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000001"));
+    phone.Modified = true;
+    phone.Transaction = true;
+    TMainForm form(shell.Services);
+    form.show();
+    QApplication::processEvents();
+    form.SetPhone(&phone);
+    bool closed = false;
+    QObject::connect(&form, &TMainForm::FormClosed, [&] { closed = true; });
+
+    form.RequestClose();
+    EXPECT_FALSE(closed);
+    phone.Transaction = false;
+    const QDeadlineTimer deadline(5000);
+    while (!closed && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(shell.Questions, 0);
+    EXPECT_TRUE(shell.Log.Events.contains(QStringLiteral("SaveAll")));
+    FreeWaitForm();
+}
+
+TEST_F(MainFormTest, PhonebookItemsForwardToThePhonebookWindow)
+{
+    struct Commands : QWidget, IPhonebookCommands
+    {
+        bool IsCommandEnabled(int tag) const override { return tag != 5; }
+        void RunCommand(int tag) override { run.append(tag); }
+        QList<int> run;
+    } phonebook;
+    TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000001"));
+    bool selectable = true;
+    shell.Services.SelectPhonebookSection = [&](TMainForm &) -> IPhonebookCommands * {
+        return selectable ? &phonebook : nullptr;
+    };
+    TMainForm form(shell.Services);
+
+    form.PhonebookAddItem->trigger(); // no current phone
+    form.SetPhone(&phone);
+    form.PhonebookAddItem->trigger();
+    form.PhonebookDeleteAllItem->trigger(); // its button is disabled
+    form.PhonebookSaveVCardItem->trigger();
+    selectable = false;
+    form.PhonebookReadItem->trigger(); // the phonebook window did not come up
+    phone.Contacts = false;
+    selectable = true;
+    form.PhonebookReadItem->trigger();
+    EXPECT_EQ(phonebook.run, (QList<int>{1, 30}));
+
+    // With the phonebook window shown, the two delete items follow its buttons.
+    phone.Contacts = true;
+    auto *shown = new Commands;
+    form.SetActiveSectionForm(shown);
+    form.UpdateStatusBar();
+    EXPECT_TRUE(form.PhonebookDeleteSelectedItem->isEnabled());
+    EXPECT_FALSE(form.PhonebookDeleteAllItem->isEnabled());
+}
+
+TEST_F(MainFormTest, KeysReachEmbeddedFormsThatPreviewThem)
+{
+    struct Form : QWidget, IKeyPreviewForm
+    {
+        using QWidget::QWidget;
+        void FormKeyDown(int &key, Qt::KeyboardModifiers) override
+        {
+            keys.append(key);
+            if (consume)
+                key = 0;
+        }
+        QList<int> keys;
+        bool consume = false;
+    };
+    QWidget top;
+    auto *outer = new Form(&top);
+    auto *inner = new Form(outer);
+    int key = Qt::Key_F5;
+    ForwardKeyDownToForms(&top, key, Qt::NoModifier);
+    // Depth first: the inner form before the one that holds it.
+    EXPECT_EQ(inner->keys, QList<int>{Qt::Key_F5});
+    EXPECT_EQ(outer->keys, QList<int>{Qt::Key_F5});
+    inner->consume = true;
+    key = Qt::Key_Delete;
+    ForwardKeyDownToForms(&top, key, Qt::NoModifier);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(outer->keys.size(), 1);
+
+    // In the main window, the section form sees a key before the focused
+    // control, once, and a key it consumes never reaches the control.
+    TMainForm form(shell.Services);
+    auto *section = new Form;
+    auto *field = new QLineEdit(section);
+    form.SetActiveSectionForm(section);
+    form.show();
+    form.activateWindow();
+    field->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(field, &typed);
+    EXPECT_EQ(section->keys, QList<int>{Qt::Key_A});
+    EXPECT_EQ(field->text(), QStringLiteral("a"));
+    section->consume = true;
+    QKeyEvent consumed(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    QApplication::sendEvent(field, &consumed);
+    EXPECT_EQ(section->keys, (QList<int>{Qt::Key_A, Qt::Key_B}));
+    EXPECT_EQ(field->text(), QStringLiteral("a"));
+}
+
+TEST_F(MainFormTest, OptionsChangeRefreshesThePhones)
+{
+    shell.Phones.Add(QStringLiteral("350000000000001"));
+    TMainForm form(shell.Services);
+    QList<int> posted;
+    shell.Services.PostWindowMessage = [&](QWidget *, int message) { posted.append(message); };
+    form.OptionsItemClick(); // cancelled
+    EXPECT_FALSE(shell.Log.Events.contains(QStringLiteral("UpdatePhoneTree 350000000000001")));
+    shell.Options.ExecuteResult = true;
+    form.SetActiveSectionForm(new QWidget);
+    form.OptionsItemClick();
+    EXPECT_TRUE(shell.Log.Events.contains(QStringLiteral("UpdatePhoneTree 350000000000001")));
+    EXPECT_EQ(posted, QList<int>{WM_OPTIONS_CHANGED});
+    form.MainFontDialogApply();
+    EXPECT_EQ(posted, (QList<int>{WM_OPTIONS_CHANGED, WM_MAIN_FONT_CHANGED}));
+}
+
+TEST_F(MainFormTest, ScreenshotUnderOffscreenRendering)
+{
+    TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000001"));
+    phone.Alias = QStringLiteral("Office");
+    shell.Phones.Add(QStringLiteral("350000000000002")).Alias = QStringLiteral("Home");
+    TMainForm form(shell.Services);
+    form.show();
+    QApplication::processEvents();
+    form.PhoneTree->setCurrentIndex(form.PhoneTreeModel->item(0)->child(0)->index());
+    QApplication::processEvents();
+
+    const QImage shot = form.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(shot.size(), form.size() * form.devicePixelRatio());
+    // Not one flat colour: the window drew its parts.
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 7)
+        for (int x = 0; x < shot.width(); x += 7)
+            colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 3);
+    EXPECT_TRUE(shot.save(QDir::current().filePath(QStringLiteral("MainForm.png"))));
+}

@@ -1,0 +1,136 @@
+// The program as the user starts it: one instance, ended in order by SIGTERM
+// or SIGINT.
+
+#include "Main.h"
+#include "Wait2.h"
+#include "ProgramDir.h"
+#include "ProgramMain.h"
+#include "Registry.h"
+#include "ShellFakes.h"
+#include "TermSignals.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+// A fresh program folder whose settings keep the start-up free of questions.
+class TProgramHome
+{
+public:
+    TProgramHome()
+    {
+        const QString previous = Zandrel::ProgramDir();
+        Zandrel::Registry::FlushAll();
+        Zandrel::Registry::DiscardLoadedState();
+        Zandrel::SetProgramDirOverride(dir_.path());
+        {
+            Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
+            ini.WriteBool(QStringLiteral("MainWindow"), QStringLiteral("ShowOldVersionAlert"), false);
+            ini.UpdateFile();
+        }
+        Zandrel::Registry::DiscardLoadedState();
+        Zandrel::SetProgramDirOverride(previous);
+    }
+    QString Path() const { return dir_.path(); }
+
+    QProcess *Start(QObject *parent)
+    {
+        auto *process = new QProcess(parent);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("ZANDREL_HOME"), dir_.path());
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QStringLiteral(ZANDREL_EXE), {});
+        return process;
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+bool WaitFor(const std::function<bool()> &condition, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(Program, ASecondInstanceEndsAtOnceAndSigtermEndsTheFirstInOrder)
+{
+    TProgramHome home;
+    QObject owner;
+    QProcess *first = home.Start(&owner);
+    ASSERT_TRUE(first->waitForStarted(10000));
+    const QString lock = home.Path() + QStringLiteral("/ZDL2_SYMBIAN_CHECKEXIST.lock");
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(lock); }, 20000));
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QElapsedTimer clock;
+        clock.start();
+        QProcess *second = home.Start(&owner);
+        ASSERT_TRUE(second->waitForFinished(10000));
+        EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second->exitCode(), 0);
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(first->state(), QProcess::Running);
+    }
+    // The second start touched nothing of the first one's.
+    EXPECT_FALSE(QFile::exists(home.Path() + QStringLiteral("/Registry/HKEY_CURRENT_USER.reg.damaged")));
+
+    first->terminate(); // SIGTERM
+    ASSERT_TRUE(first->waitForFinished(20000));
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first->exitCode(), 0);
+
+    // Free again: a new start runs and Ctrl+C (SIGINT) ends it in order too.
+    QProcess *again = home.Start(&owner);
+    ASSERT_TRUE(again->waitForStarted(10000));
+    EXPECT_FALSE(again->waitForFinished(1000));
+    ::kill(pid_t(again->processId()), SIGINT);
+    ASSERT_TRUE(again->waitForFinished(20000));
+    EXPECT_EQ(again->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(again->exitCode(), 0);
+}
+
+TEST(Program, SigtermClosesTheMainWindowAsExitDoes)
+{
+    ClearProgramSettings();
+    TFakeShell shell;
+    shell.Phones.Add(QStringLiteral("350000000000001")).Modified = true;
+    bool terminated = false;
+    Zandrel::TTermSignals signals;
+    CloseOnTermination(signals, terminated);
+    TMainForm form(shell.Services);
+    form.show();
+    QApplication::processEvents();
+    bool closed = false;
+    QObject::connect(&form, &TMainForm::FormClosed, [&] { closed = true; });
+
+    ::raise(SIGTERM);
+    EXPECT_TRUE(WaitFor([&] { return closed; }, 5000));
+    EXPECT_TRUE(terminated);
+    EXPECT_EQ(signals.Count(), 1);
+    EXPECT_EQ(shell.Questions, 0); // a log-out is not asked; the phones are saved
+    EXPECT_EQ(shell.Log.Events.filter(QStringLiteral("SaveAll")).size(), 1);
+    EXPECT_TRUE(shell.Log.Events.contains(QStringLiteral("Disconnect 350000000000001")));
+    const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
+    EXPECT_TRUE(ini.ValueExists(QString(), QStringLiteral("InstallPath")));
+    FreeWaitForm();
+}

@@ -1,0 +1,28 @@
+// The fakes' shared parts.
+
+#include "ShellFakes.h"
+
+#include "Registry.h"
+
+TFakeShell::TFakeShell()
+{
+    Services.Phones = &Phones;
+    Services.Options = &Options;
+    Services.ImportOptions = &ImportOptions;
+    Services.AskWarning = [this](QWidget *, const QString &text) {
+        ++Questions;
+        Log.Add(QStringLiteral("Ask ") + text);
+        return Answer;
+    };
+    Services.ShowError = [this](QWidget *, const QString &text) {
+        Errors.append(text);
+        Log.Add(QStringLiteral("Error ") + text);
+    };
+}
+
+void ClearProgramSettings()
+{
+    Zandrel::Registry registry;
+    registry.DeleteKey(QString::fromLatin1(ProgramRegistryKey));
+    registry.Flush();
+}

@@ -1,0 +1,172 @@
+#pragma once
+// Stand-ins for the phone list, the phones, the options and the import
+// options, recording what the main window asks of them in one shared log.
+
+#include "MainIntf.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct TEventLog
+{
+    QStringList Events;
+    void Add(const QString &event) { Events.append(event); }
+};
+
+class TFakePhone : public IMainPhone
+{
+public:
+    TFakePhone(TEventLog &log, QString imei) : log_(log), IMEI(std::move(imei)) {}
+
+    QString GetIMEI() const override { return IMEI; }
+    QString GetAlias() const override { return Alias; }
+    QString GetPhoneModel() const override { return PhoneModel; }
+    QString GetModel() const override { return Model; }
+    QString GetSW() const override { return SW; }
+    QString GetSWDate() const override { return SWDate; }
+    QString GetNetworkText() const override { return Network; }
+    bool IsConnected() const override { return Connected; }
+    bool IsLocked() const override { return Locked; }
+    bool HasPassword() const override { return Password; }
+    bool IsWinCE() const override { return WinCE; }
+    bool HasContacts() const override { return Contacts; }
+    bool ContactsModified() const override { return Modified; }
+    bool HasMessages() const override { return Messages; }
+    bool HasCalendar() const override { return Calendar; }
+    bool InTransaction() const override { return Transaction; }
+    bool IsBusy() const override { return Busy; }
+    void UpdateNodeCaption() override { log_.Add(QStringLiteral("UpdateNodeCaption ") + IMEI); }
+    void UpdatePhoneTree() override { log_.Add(QStringLiteral("UpdatePhoneTree ") + IMEI); }
+    void Disconnect() override
+    {
+        log_.Add(QStringLiteral("Disconnect ") + IMEI);
+        if (FailDisconnect)
+            throw std::runtime_error("link gone");
+    }
+
+    TEventLog &log_;
+    QString IMEI;
+    QString Alias = QStringLiteral("My phone");
+    QString PhoneModel = QStringLiteral("Nokia 6600");
+    QString Model = QStringLiteral("NHL-10");
+    QString SW = QStringLiteral("V 4.09");
+    QString SWDate = QStringLiteral("26-02-04");
+    QString Network = QStringLiteral("Vodafone");
+    bool Connected = true;
+    bool Locked = false;
+    bool Password = false;
+    bool WinCE = false;
+    bool Contacts = true;
+    bool Modified = false;
+    bool Messages = true;
+    bool Calendar = true;
+    bool Transaction = false;
+    bool Busy = false;
+    bool FailDisconnect = false;
+};
+
+class TFakePhoneList : public IKnownPhones
+{
+public:
+    explicit TFakePhoneList(TEventLog &log) : log_(log) {}
+
+    TFakePhone &Add(const QString &imei)
+    {
+        phones_.push_back(std::make_unique<TFakePhone>(log_, imei));
+        return *phones_.back();
+    }
+
+    int Count() const override { return int(phones_.size()); }
+    IMainPhone *GetPhone(int index) const override
+    {
+        return index >= 0 && index < int(phones_.size()) ? phones_[index].get() : nullptr;
+    }
+    void LoadPhones(bool onlyBasic, const TLoadProgress &progress) override
+    {
+        log_.Add(QStringLiteral("LoadPhones onlyBasic=%1").arg(onlyBasic));
+        if (progress)
+            progress(Count(), Count());
+    }
+    bool SaveAll() override
+    {
+        log_.Add(QStringLiteral("SaveAll"));
+        if (OnSaveAll)
+            OnSaveAll();
+        return SaveResult;
+    }
+    bool IsAnyModified() const override
+    {
+        for (const auto &phone : phones_)
+            if (phone->Modified)
+                return true;
+        return false;
+    }
+    bool ExternalDir() const override { return External; }
+
+    std::function<void()> OnSaveAll;
+    bool SaveResult = true;
+    bool External = false;
+
+private:
+    TEventLog &log_;
+    std::vector<std::unique_ptr<TFakePhone>> phones_;
+};
+
+class TFakeOptions : public IMainOptions
+{
+public:
+    explicit TFakeOptions(TEventLog &log) : log_(log) {}
+    bool LoadAllDataAtStartup() const override { return LoadAll; }
+    bool WarnUnsavedChanges() const override { return WarnUnsaved; }
+    bool CheckForUpdates() const override { return false; }
+    bool MinimizeToTray() const override { return false; }
+    QString AntivirusPath() const override { return Antivirus; }
+    void ApplyOptions() override { log_.Add(QStringLiteral("ApplyOptions")); }
+    bool Execute(QWidget *) override
+    {
+        log_.Add(QStringLiteral("Options.Execute"));
+        return ExecuteResult;
+    }
+
+    bool LoadAll = true;
+    bool WarnUnsaved = true;
+    bool ExecuteResult = false;
+    QString Antivirus;
+
+private:
+    TEventLog &log_;
+};
+
+class TFakeImportOptions : public IImportOptions
+{
+public:
+    explicit TFakeImportOptions(TEventLog &log) : log_(log) {}
+    void LoadFromRegistry(const QString &key) override { log_.Add(QStringLiteral("ImportOptions.Load ") + key); }
+    void SaveToRegistry(const QString &key) override { log_.Add(QStringLiteral("ImportOptions.Save ") + key); }
+
+private:
+    TEventLog &log_;
+};
+
+// Everything a main window needs, made of the fakes above; the questions and
+// error boxes answer from fields instead of waiting for a user.
+struct TFakeShell
+{
+    TFakeShell();
+
+    TEventLog Log;
+    TFakePhoneList Phones{Log};
+    TFakeOptions Options{Log};
+    TFakeImportOptions ImportOptions{Log};
+    TShellServices Services;
+    bool Answer = false;
+    int Questions = 0;
+    QStringList Errors;
+};
+
+// Empties the program's registry key, so each test starts from defaults.
+void ClearProgramSettings();

@@ -1,0 +1,151 @@
+#include "ProgramMain.h"
+
+#include "DesktopUtils.h"
+#include "FolderPhoneList.h"
+#include "ProgramDir.h"
+#include "Registry.h"
+#include "ShellFakes.h"
+#include "Splash.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool AlertSetting()
+{
+    const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
+    return ini.ReadBool(QStringLiteral("MainWindow"), QStringLiteral("ShowOldVersionAlert"), true);
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(Startup, BuildIsObsoleteAfterSixtyDays)
+{
+    const QDate release(2024, 1, 10);
+    const TDateTime date = DateToDays(release);
+    EXPECT_FALSE(IsObsoleteBuild(date, release));
+    EXPECT_FALSE(IsObsoleteBuild(date, release.addDays(60)));
+    EXPECT_TRUE(IsObsoleteBuild(date, release.addDays(61)));
+}
+
+TEST(Startup, ReminderAsksUntilTheBoxIsTickedAndOpensOnlyWebAddresses)
+{
+    ClearProgramSettings();
+    QList<QUrl> opened;
+    SetURLOpener([&](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    const QDate release(2024, 1, 10);
+    const TDateTime date = DateToDays(release);
+    int asked = 0;
+    auto answer = [&](bool ok, bool tick) {
+        return [&asked, ok, tick](bool &dontShowAgain) {
+            ++asked;
+            dontShowAgain = tick;
+            return ok;
+        };
+    };
+
+    // Too young: no question.
+    EXPECT_FALSE(ShowObsoleteReminder(date, release.addDays(60), QStringLiteral("https://www.kestar.example/"),
+                                      answer(true, true)));
+    EXPECT_EQ(asked, 0);
+    // Cancel without the box: asked again next time, nothing opened.
+    EXPECT_TRUE(ShowObsoleteReminder(date, release.addDays(61), QStringLiteral("https://www.kestar.example/"),
+                                     answer(false, false)));
+    EXPECT_TRUE(AlertSetting());
+    EXPECT_TRUE(opened.isEmpty());
+    // OK with an address that is no web address: nothing is run.
+    EXPECT_TRUE(ShowObsoleteReminder(date, release.addDays(70), QStringLiteral("/usr/bin/xterm"), answer(true, false)));
+    EXPECT_TRUE(opened.isEmpty());
+    // Cancel with the box ticked: never asked again.
+    EXPECT_TRUE(ShowObsoleteReminder(date, release.addDays(80), QStringLiteral("https://www.kestar.example/"),
+                                     answer(false, true)));
+    EXPECT_FALSE(AlertSetting());
+    EXPECT_FALSE(ShowObsoleteReminder(date, release.addDays(90), QStringLiteral("https://www.kestar.example/"),
+                                      answer(true, false)));
+    EXPECT_EQ(asked, 3);
+
+    ClearProgramSettings();
+    EXPECT_TRUE(ShowObsoleteReminder(date, release.addDays(61), QStringLiteral("https://www.kestar.example/"),
+                                     answer(true, false)));
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://www.kestar.example/"))});
+    SetURLOpener({});
+}
+
+TEST(Startup, ShippedLanguagesAreCopiedWhenMissingOrOlder)
+{
+    const QString from = Zandrel::ProgramPath(QStringLiteral("shipped"));
+    const QString to = Zandrel::ProgramPath(QStringLiteral("copied"));
+    WriteFile(from + QStringLiteral("/de.qm"), "new german");
+    WriteFile(from + QStringLiteral("/readme.txt"), "not a language");
+    WriteFile(to + QStringLiteral("/fr.qm"), "user's own");
+    CopyShippedLanguages(from, to);
+    QFile copied(to + QStringLiteral("/de.qm"));
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), QByteArray("new german"));
+    EXPECT_FALSE(QFile::exists(to + QStringLiteral("/readme.txt")));
+    EXPECT_TRUE(QFile::exists(to + QStringLiteral("/fr.qm")));
+    CopyShippedLanguages(Zandrel::ProgramPath(QStringLiteral("none")), to); // no folder: nothing
+}
+
+TEST(Startup, KnownPhonesComeFromTheirCacheFolders)
+{
+    const QString phones = Zandrel::ProgramPath(QStringLiteral("Data/Phones/Symbian/"));
+    // Alias "Mü<" as hex of its UCS-2 big-endian form.
+    WriteFile(phones + QStringLiteral("350000000000001/BasicInfo.dat"),
+              "[BasicInfo]\r\nModel=NHL-10\r\nIMEI=350000000000001\r\nSW=V 4.09\r\nSWDate=26-02-04\r\n"
+              "Alias=004D00FC003C\r\n");
+    WriteFile(phones + QStringLiteral("35000000000000/BasicInfo.dat"), "[BasicInfo]\r\nModel=RM-51\r\n");
+    WriteFile(phones + QStringLiteral("3500000000000012/BasicInfo.dat"), "[BasicInfo]\r\n"); // 16 digits
+    WriteFile(phones + QStringLiteral("35000x/BasicInfo.dat"), "[BasicInfo]\r\n");
+    QDir().mkpath(phones + QStringLiteral("350000000000009")); // no basic information
+
+    TFolderPhoneList list;
+    QList<std::pair<int, int>> progress;
+    list.LoadPhones(true, [&](int position, int maximum) { progress.append({position, maximum}); });
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.GetPhone(0)->GetIMEI(), QStringLiteral("35000000000000"));
+    EXPECT_EQ(list.GetPhone(0)->GetAlias(), QStringLiteral("35000000000000")); // no alias stored
+    IMainPhone *phone = list.GetPhone(1);
+    EXPECT_EQ(phone->GetAlias(), QStringLiteral("M\u00fc<"));
+    EXPECT_EQ(phone->GetModel(), QStringLiteral("NHL-10"));
+    EXPECT_EQ(phone->GetPhoneModel(), QStringLiteral("Nokia 6600"));
+    EXPECT_EQ(phone->GetSW(), QStringLiteral("V 4.09"));
+    EXPECT_EQ(list.GetPhone(2), nullptr);
+    EXPECT_EQ(progress, (QList<std::pair<int, int>>{{1, 2}, {2, 2}, {2, 2}}));
+
+    for (const char *name : {"1", "123456789012345"})
+        EXPECT_TRUE(TFolderPhoneList::IsValidIMEI(QString::fromLatin1(name))) << name;
+    for (const char *name : {"", "1234567890123456", "12a", "..", "-1", " 1"})
+        EXPECT_FALSE(TFolderPhoneList::IsValidIMEI(QString::fromLatin1(name))) << name;
+}
+
+TEST(Startup, SplashShowsTheLoadingProgress)
+{
+    ShowSplashProgress(1, 2); // no splash window: nothing happens
+    {
+        TSplashForm splash;
+        ASSERT_EQ(SplashForm, &splash);
+        ShowSplashProgress(3, 8);
+        EXPECT_EQ(splash.LoadProgress->maximum(), 8);
+        EXPECT_EQ(splash.LoadProgress->value(), 3);
+        ShowSplashProgress(8, 8);
+        EXPECT_EQ(splash.LoadProgress->value(), 8);
+    }
+    EXPECT_EQ(SplashForm, nullptr);
+    ShowSplashProgress(1, 2);
+}
