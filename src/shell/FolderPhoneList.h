@@ -7,13 +7,15 @@
 // phone sessions, is plugged into the main window.
 
 #include "MainIntf.h"
+#include "TreePhone.h"
 
 #include <QList>
 #include <QString>
 
 #include <memory>
 
-class TFolderPhone : public IMainPhone
+// In the phone tree it is its phone node alone.
+class TFolderPhone : public TBasicTreePhone
 {
 public:
     // Reads `folder`/BasicInfo.dat; missing values stay empty.
@@ -36,8 +38,6 @@ public:
     bool HasCalendar() const override { return false; }
     bool InTransaction() const override { return false; }
     bool IsBusy() const override { return false; }
-    void UpdateNodeCaption() override {}
-    void UpdatePhoneTree() override {}
     void Disconnect() override {}
 
 private:

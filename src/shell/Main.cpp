@@ -9,10 +9,15 @@
 #include "HTMLCellRenderer.h"
 #include "HTMLStatusBar.h"
 #include "Localizer.h"
+#include "PhoneTree.h"
+#include "PhoneTreeHost.h"
+#include "PhoneTreeModel.h"
 #include "ProgramDir.h"
 #include "Registry.h"
+#include "SectionSwitch.h"
 #include "Splash.h"
 #include "TextUtils.h"
+#include "TreePhone.h"
 #include "Wait2.h"
 #include "WaitAnim.h"
 
@@ -28,6 +33,7 @@
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -36,21 +42,16 @@
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 QPointer<TMainForm> MainForm;
 bool PromptBillableEvents = true;
 
 namespace {
-
-constexpr int PhoneRole = Qt::UserRole + 1;
 
 // Panels of the status bar.
 enum : int {
@@ -75,20 +76,6 @@ QString MainCaption()
 {
     return QStringLiteral("Zandrel II for Symbian OS phones");
 }
-
-// Rows of the phone tree as high as the main font asks.
-class TNodeHeightDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    int NodeHeight = 18;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(qMax(size.height(), NodeHeight));
-        return size;
-    }
-};
 
 // Runs `step`, swallowing any failure: the start-up and shut-down orders
 // must complete whatever one phone or one part does.
@@ -121,6 +108,67 @@ QMenu *NewMenu(QWidget *parent, const char *name)
 
 } // namespace
 
+// The main window as the phone tree and the section switch reach it.
+class TMainTreeHost : public IPhoneTreeHost
+{
+public:
+    explicit TMainTreeHost(TMainForm &form) : form_(form) {}
+
+    bool Closing() const override { return form_.closing_; }
+    bool PhoneHandlerRunning() const override { return form_.PhoneHandlerRunning; }
+    int TreeEventsCount() const override { return form_.treeEventsCount_; }
+    bool SectionSwitchRunning() const override { return form_.SectionSwitchRunning; }
+    void SetSectionSwitchRunning(bool running) override { form_.SectionSwitchRunning = running; }
+    ITreePhone *Phone() const override { return dynamic_cast<ITreePhone *>(form_.phone_); }
+    void SetPhone(ITreePhone *phone) override { form_.SetPhone(phone); }
+    ITreePhoneList *Phones() const override { return form_.treePhones_.get(); }
+    QObject *MessageWindow() const override { return &form_; }
+    QMenu *PhoneTreePopupMenu() const override { return form_.PhoneMenu; }
+    void UpdateStatusBar() override { form_.UpdateStatusBar(); }
+    void ActiveSectionFormChanged(QWidget *form) override { form_.activeSectionForm_ = form; }
+    void SectionMinimumSizeChanged(const QSize &size) override
+    {
+        form_.setMinimumWidth(size.width() + form_.PEPanelTab->width() + 10);
+    }
+    void HideConnectionHint() override
+    {
+        if (form_.services_.HideConnectionHint)
+            Guarded("HideConnectionHint", [this] { form_.services_.HideConnectionHint(form_); });
+    }
+    bool AskPassword(const QString &caption, QString &password) override
+    {
+        bool ok = false;
+        password = QInputDialog::getText(&form_, caption, TMainForm::tr("Password:"), QLineEdit::Password,
+                                         QString(), &ok);
+        return ok;
+    }
+    void ShowError(const QString &text) override { form_.ShowError(text); }
+    void ReportFailure(const QString &className, const QString &message) override
+    {
+        CallLogger.Log(QStringLiteral("Exception - ") + className + QStringLiteral(" - ") + message);
+        form_.ShowError(message.isEmpty() ? className : message);
+    }
+    void ShowLoadProgress(const QString &text) override
+    {
+        CreateWaitForm();
+        if (WaitForm2) {
+            WaitForm2->SetFullRange(0, 1);
+            WaitForm2->SetFullPosition(0);
+            WaitForm2->SetFullText(text);
+        }
+        ShowWaitFormEx(false, false);
+    }
+    void HideLoadProgress() override
+    {
+        if (WaitForm2)
+            WaitForm2->SetFullPosition(1);
+        HideWaitForm();
+    }
+
+private:
+    TMainForm &form_;
+};
+
 void ForwardKeyDownToForms(QWidget *control, int &key, Qt::KeyboardModifiers shift)
 {
     if (!control)
@@ -138,7 +186,8 @@ void ForwardKeyDownToForms(QWidget *control, int &key, Qt::KeyboardModifiers shi
 }
 
 TMainForm::TMainForm(const TShellServices &services, QWidget *parent)
-    : QMainWindow(parent), services_(services)
+    : QMainWindow(parent), services_(services), treePhones_(std::make_unique<TKnownPhonesTreeList>(services.Phones)),
+      treeHost_(std::make_unique<TMainTreeHost>(*this))
 {
     setObjectName(QStringLiteral("MainForm"));
     FormCreate();
@@ -147,11 +196,13 @@ TMainForm::TMainForm(const TShellServices &services, QWidget *parent)
 TMainForm::~TMainForm()
 {
     FormDestroy();
-}
-
-QStandardItem *TMainForm::RootNode() const
-{
-    return PhoneTreeModel->item(0);
+    // The tree and the switch reach the window through treeHost_, which goes
+    // before the window's children: they go first.
+    delete SectionSwitcher;
+    SectionSwitcher = nullptr;
+    ChangeNodeTimer = nullptr;
+    delete PhoneTree;
+    PhoneTree = nullptr;
 }
 
 void TMainForm::ProcessPending()
@@ -206,14 +257,7 @@ void TMainForm::CreateLayout()
     folderLayout->addWidget(CBBFolders);
     explorerLayout->addWidget(TntPanel1);
 
-    PhoneTree = new QTreeView(PhoneExplorerPanel);
-    PhoneTree->setObjectName(QStringLiteral("PhoneTree"));
-    PhoneTree->setHeaderHidden(true);
-    PhoneTree->setItemDelegate(new TNodeHeightDelegate(PhoneTree));
-    PhoneTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    PhoneTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    PhoneTreeModel = new QStandardItemModel(PhoneTree);
-    PhoneTree->setModel(PhoneTreeModel);
+    PhoneTree = new TPhoneTree(*treeHost_, PhoneExplorerPanel);
     explorerLayout->addWidget(PhoneTree, 1);
 
     FramesPanel = new QFrame(MainSplitter);
@@ -230,6 +274,7 @@ void TMainForm::CreateLayout()
     NoSectionPanel->setTextFormat(Qt::PlainText);
     NoSectionPanel->setForegroundRole(QPalette::PlaceholderText);
     DataFormContainer->addWidget(NoSectionPanel);
+    SectionSwitcher = new TSectionSwitcher(*treeHost_, PhoneTree, DataFormContainer, NoSectionPanel, this);
 
     MainSplitter->addWidget(PEPanelTab);
     MainSplitter->addWidget(FramesPanel);
@@ -237,20 +282,13 @@ void TMainForm::CreateLayout()
     MainSplitter->setStretchFactor(1, 1);
     MainSplitter->setSizes({265, 775 - 265 - 4});
 
-    ChangeNodeTimer = new QTimer(this);
-    ChangeNodeTimer->setObjectName(QStringLiteral("ChangeNodeTimer"));
-    ChangeNodeTimer->setInterval(100);
+    ChangeNodeTimer = SectionSwitcher->ChangeNodeTimer;
     RemovePhoneTimer = new QTimer(this);
     RemovePhoneTimer->setObjectName(QStringLiteral("RemovePhoneTimer"));
     RemovePhoneTimer->setInterval(5000);
     HideHintTimer = new QTimer(this);
     HideHintTimer->setObjectName(QStringLiteral("HideHintTimer"));
     HideHintTimer->setInterval(10000);
-
-    connect(PhoneTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { PhoneTreeCurrentChanged(current); });
-    connect(PhoneTree, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PhoneMenu->popup(PhoneTree->viewport()->mapToGlobal(pos)); });
 }
 
 void TMainForm::CreateStatusBar()
@@ -475,8 +513,7 @@ void TMainForm::RetranslateUi()
     ConnectErrorButton->setToolTip(tr("Connection status"));
     if (THTMLStatusPanel *network = MainStatusBar->TextPanel(NetworkPanel))
         network->setToolTip(tr("Network"));
-    if (QStandardItem *root = RootNode())
-        root->setText(tr("My smartphones"));
+    PhoneTree->Model()->RetranslateRoot();
 
     PhoneMenu->setTitle(tr("Phone"));
     MiFolders->setTitle(tr("Paths "));
@@ -609,11 +646,7 @@ void TMainForm::FormCreate()
             services_.ImportOptions->LoadFromRegistry(QString::fromLatin1(OptionsRegistryKey));
         });
 
-    // 5. The tree's root.
-    auto *root = new QStandardItem;
-    root->setEditable(false);
-    root->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
-    PhoneTreeModel->appendRow(root);
+    // 5. The tree's root is there with the tree.
 
     // 6. Application events: minimise and restore come as window-state
     // changes (changeEvent); activation from the application.
@@ -718,9 +751,9 @@ void TMainForm::FormShow()
         Guarded("CheckForUpdates", [this] { services_.CheckForUpdates(*this); });
 
     // 11.
-    const QModelIndex root = PhoneTreeModel->index(0, 0);
-    PhoneTree->setCurrentIndex(root);
-    PhoneTree->expand(root);
+    TTreeNode *root = PhoneTree->Nodes().RootNode();
+    PhoneTree->FocusNode(root);
+    PhoneTree->ExpandNode(root, true);
     ApplyMainFont();
     PhoneTree->viewport()->update();
 
@@ -826,6 +859,8 @@ void TMainForm::FormDestroy()
 {
     CallLogger.Log("FormDestroy");
     qApp->removeEventFilter(this);
+    // The section windows save their settings while the window still stands.
+    SectionSwitcher->CloseForms();
     if (QWidget *section = activeSectionForm_) {
         activeSectionForm_ = nullptr;
         DataFormContainer->removeWidget(section);
@@ -1187,8 +1222,6 @@ void TMainForm::SetMainFont(const QFont &font)
 void TMainForm::ApplyMainFont()
 {
     PhoneTree->setFont(mainFont_);
-    if (auto *delegate = dynamic_cast<TNodeHeightDelegate *>(PhoneTree->itemDelegate()))
-        delegate->NodeHeight = 2 * qMax(1, mainFont_.pointSize()) + 2;
     PhoneTree->doItemsLayout();
     MainStatusBar->setFont(mainFont_);
     FitStatusBarPanels(MainStatusBar);
@@ -1197,8 +1230,12 @@ void TMainForm::ApplyMainFont()
 void TMainForm::MainFontDialogApply()
 {
     ApplyMainFont();
-    if (QWidget *section = activeSectionForm_; section && services_.PostWindowMessage)
-        services_.PostWindowMessage(section, WM_MAIN_FONT_CHANGED);
+    if (QWidget *section = activeSectionForm_) {
+        if (services_.PostWindowMessage)
+            services_.PostWindowMessage(section, WM_MAIN_FONT_CHANGED);
+        else
+            ::PostWindowMessage(section, WM_MAIN_FONT_CHANGED, 0, QVariant::fromValue(mainFont_));
+    }
 }
 
 void TMainForm::BuildLanguageMenu()
@@ -1247,8 +1284,7 @@ void TMainForm::LanguageItemClick(const TLanguageRecord &language)
 
     const QPersistentModelIndex focused = PhoneTree->currentIndex();
     PhoneTree->setCurrentIndex(QModelIndex());
-    const QModelIndex root = PhoneTreeModel->index(0, 0);
-    PhoneTree->collapse(root);
+    PhoneTree->ExpandNode(PhoneTree->Nodes().RootNode(), false);
     ProcessPending();
 
     QString failure;
@@ -1274,7 +1310,7 @@ void TMainForm::LanguageItemClick(const TLanguageRecord &language)
             ProcessPending();
             PhoneTree->selectionModel()->select(focused, QItemSelectionModel::ClearAndSelect);
         }
-        PhoneTree->expand(PhoneTreeModel->index(0, 0));
+        PhoneTree->ExpandNode(PhoneTree->Nodes().RootNode(), true);
     });
     SetApplicationTitle();
     if (!failure.isEmpty())
@@ -1295,12 +1331,10 @@ void TMainForm::LanguageChanged(const TLanguageRecord &language)
     UpdateStatusBar();
     PhoneTree->viewport()->update();
     currentLanguage_ = language.FileName;
-    if (services_.PostWindowMessage) {
-        if (QWidget *options = services_.Options ? services_.Options->OptionsForm() : nullptr)
-            Guarded("WM_LANGUAGE_CHANGED", [&] { services_.PostWindowMessage(options, WM_LANGUAGE_CHANGED); });
-        if (QWidget *section = activeSectionForm_)
-            Guarded("WM_LANGUAGE_CHANGED", [&] { services_.PostWindowMessage(section, WM_LANGUAGE_CHANGED); });
-    }
+    if (QWidget *options = services_.Options ? services_.Options->OptionsForm() : nullptr)
+        Guarded("WM_LANGUAGE_CHANGED", [&] { PostToSection(options, WM_LANGUAGE_CHANGED); });
+    if (QWidget *section = activeSectionForm_)
+        Guarded("WM_LANGUAGE_CHANGED", [&] { PostToSection(section, WM_LANGUAGE_CHANGED); });
     setWindowTitle(MainCaption());
     if (ZDLTrayIcon)
         ZDLTrayIcon->setToolTip(windowTitle());
@@ -1368,8 +1402,8 @@ void TMainForm::OptionsItemClick()
     }
     PhoneTree->viewport()->update();
     if (QWidget *section = activeSectionForm_) {
-        if (DataFormContainer->isEnabled() && services_.PostWindowMessage)
-            Guarded("WM_OPTIONS_CHANGED", [&] { services_.PostWindowMessage(section, WM_OPTIONS_CHANGED); });
+        if (DataFormContainer->isEnabled())
+            Guarded("WM_OPTIONS_CHANGED", [&] { PostToSection(section, WM_OPTIONS_CHANGED); });
         section->update();
         for (QWidget *child : section->findChildren<QWidget *>())
             child->update();
@@ -1380,9 +1414,13 @@ void TMainForm::OptionsItemClick()
 void TMainForm::PhonebookAddItemClick(int tag)
 {
     IMainPhone *phone = phone_;
-    if (!phone || !phone->HasContacts() || !services_.SelectPhonebookSection)
+    if (!phone || !phone->HasContacts())
         return;
-    IPhonebookCommands *phonebook = services_.SelectPhonebookSection(*this);
+    IPhonebookCommands *phonebook = nullptr;
+    if (services_.SelectPhonebookSection)
+        phonebook = services_.SelectPhonebookSection(*this);
+    else if (SectionSwitcher->SelectPhoneNode())
+        phonebook = dynamic_cast<IPhonebookCommands *>(SectionSwitcher->ActiveSectionForm());
     if (!phonebook)
         return;
     if (phonebook->IsCommandEnabled(tag))
@@ -1391,49 +1429,15 @@ void TMainForm::PhonebookAddItemClick(int tag)
 
 void TMainForm::FillPhoneTree()
 {
-    QStandardItem *root = RootNode();
-    root->removeRows(0, root->rowCount());
-    IKnownPhones *phones = services_.Phones;
-    if (!phones)
-        return;
-    QList<QStandardItem *> nodes;
-    for (int i = 0; i < phones->Count(); ++i) {
-        Guarded("FillPhoneTree", [&] {
-            IMainPhone *phone = phones->GetPhone(i);
-            if (!phone)
-                return;
-            auto *node = new QStandardItem(phone->GetAlias() + QStringLiteral(" [") + phone->GetPhoneModel()
-                                           + QStringLiteral("]"));
-            node->setEditable(false);
-            node->setData(QVariant::fromValue(reinterpret_cast<quintptr>(phone)), PhoneRole);
-            node->setIcon(style()->standardIcon(QStyle::SP_DriveFDIcon));
-            nodes.append(node);
-        });
-    }
-    // Phones sort by their alias in the user's order.
-    std::stable_sort(nodes.begin(), nodes.end(), [](const QStandardItem *a, const QStandardItem *b) {
-        return WideCompareText(a->text(), b->text()) < 0;
-    });
-    for (QStandardItem *node : nodes)
-        root->appendRow(node);
-    PhoneTree->expand(PhoneTreeModel->index(0, 0));
+    PhoneTree->FillPhoneTree();
 }
 
-void TMainForm::PhoneTreeCurrentChanged(const QModelIndex &current)
+void TMainForm::PostToSection(QWidget *window, int message)
 {
-    if (treeEventsCount_ > 0 || closing_)
-        return;
-    // The phone of the focused node becomes the current phone.
-    QModelIndex node = current;
-    while (node.isValid() && node.parent().isValid() && node.parent().parent().isValid())
-        node = node.parent();
-    IMainPhone *phone = nullptr;
-    if (node.isValid() && node.parent().isValid())
-        phone = reinterpret_cast<IMainPhone *>(node.data(PhoneRole).value<quintptr>());
-    if (phone != phone_) {
-        SetPhone(phone);
-        UpdateStatusBar();
-    }
+    if (services_.PostWindowMessage)
+        services_.PostWindowMessage(window, message);
+    else
+        ::PostWindowMessage(window, message);
 }
 
 void TMainForm::OpenAddress(const QString &address)

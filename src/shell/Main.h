@@ -8,12 +8,15 @@
 
 #include "MainIntf.h"
 #include "OptionsModel.h"
+#include "WindowMessages.h"
 
 #include <QByteArray>
 #include <QFont>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -25,21 +28,15 @@ class QModelIndex;
 class QProgressBar;
 class QSplitter;
 class QStackedWidget;
-class QStandardItem;
-class QStandardItemModel;
 class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
-class QTreeView;
 class THTMLStatusBar;
+class TKnownPhonesTreeList;
+class TMainTreeHost;
+class TPhoneTree;
+class TSectionSwitcher;
 struct TLanguageRecord;
-
-// Window messages the main window sends (the numbers the windows agree on).
-enum : int {
-    WM_MAIN_FONT_CHANGED = 1035,
-    WM_LANGUAGE_CHANGED = 1036,
-    WM_OPTIONS_CHANGED = 1039,
-};
 
 class TMainForm : public QMainWindow, public IOptionsHost
 {
@@ -138,8 +135,7 @@ public:
     QFrame *PhoneExplorerPanel = nullptr;
     QFrame *TntPanel1 = nullptr;
     QComboBox *CBBFolders = nullptr;
-    QTreeView *PhoneTree = nullptr;
-    QStandardItemModel *PhoneTreeModel = nullptr;
+    TPhoneTree *PhoneTree = nullptr;
     QSplitter *MainSplitter = nullptr;
     QFrame *FramesPanel = nullptr;
     QStackedWidget *DataFormContainer = nullptr;
@@ -151,6 +147,9 @@ public:
     QProgressBar *BatteryLevelBar = nullptr;
     // Made when the window first goes to the tray.
     QSystemTrayIcon *ZDLTrayIcon = nullptr;
+    // Shows the section of the focused node in DataFormContainer; owns
+    // ChangeNodeTimer.
+    TSectionSwitcher *SectionSwitcher = nullptr;
     QTimer *ChangeNodeTimer = nullptr;
     QTimer *RemovePhoneTimer = nullptr;
     QTimer *HideHintTimer = nullptr;
@@ -264,14 +263,18 @@ private:
     void RetranslateUi();
     void SetStatusTexts();
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift);
-    void PhoneTreeCurrentChanged(const QModelIndex &current);
     void OpenAddress(const QString &address);
     void ShowError(const QString &text);
-    QStandardItem *RootNode() const;
+    // Posts a window message to a section window (or the options window).
+    void PostToSection(QWidget *window, int message);
     void ProcessPending();
     void SetSectionTreesEnabled(bool enabled);
 
+    friend class TMainTreeHost;
     const TShellServices &services_;
+    // What the phone tree and the section switch reach of the window.
+    std::unique_ptr<TKnownPhonesTreeList> treePhones_;
+    std::unique_ptr<TMainTreeHost> treeHost_;
     IMainPhone *phone_ = nullptr;
     QPointer<QWidget> activeSectionForm_;
     int busyCount_ = 0;

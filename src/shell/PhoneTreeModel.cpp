@@ -7,6 +7,8 @@
 #include "PhoneTreeHost.h"
 #include "TreePhone.h"
 
+#include <QCoreApplication>
+
 #include <iterator>
 
 namespace {
@@ -55,7 +57,8 @@ TPhoneTreeModel::~TPhoneTreeModel()
 void TPhoneTreeModel::RetranslateRoot()
 {
     if (TNodeData *root = tree_.GetNodeData(tree_.RootNode()))
-        root->Caption = tr("My smartphones");
+        // The root is the main window's: its caption is translated with the window's texts.
+        root->Caption = QCoreApplication::translate("TMainForm", "My smartphones");
 }
 
 void TPhoneTreeModel::RefreshAll()

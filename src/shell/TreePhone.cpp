@@ -6,6 +6,49 @@ ITreePhone::~ITreePhone() = default;
 
 ITreePhoneList::~ITreePhoneList() = default;
 
+void TBasicTreePhone::BuildPhoneTree()
+{
+    if (!tree_)
+        return;
+    tree_->BeginUpdate();
+    nodes_ = TPhoneNodes();
+    nodes_.PhoneNode = tree_->AddChild(nullptr);
+    if (TNodeData *data = tree_->GetNodeData(nodes_.PhoneNode))
+        data->Data = PhoneObject();
+    WriteNodeCaption();
+    tree_->EndUpdate();
+}
+
+void TBasicTreePhone::UpdateNodeCaption()
+{
+    WriteNodeCaption();
+}
+
+void TBasicTreePhone::WriteNodeCaption()
+{
+    if (!tree_)
+        return;
+    if (TNodeData *data = tree_->GetNodeData(nodes_.PhoneNode)) {
+        data->Caption = GetAlias() + QStringLiteral(" [") + GetPhoneModel() + QLatin1Char(']');
+        data->Kind = IsConnected() ? nkPhoneConnected : nkPhoneDisconnected;
+    }
+}
+
+void TBasicTreePhone::UpdatePhoneTree()
+{
+    WriteNodeCaption();
+}
+
+int TKnownPhonesTreeList::Count() const
+{
+    return phones_ ? phones_->Count() : 0;
+}
+
+ITreePhone *TKnownPhonesTreeList::GetPhone(int index) const
+{
+    return phones_ ? dynamic_cast<ITreePhone *>(phones_->GetPhone(index)) : nullptr;
+}
+
 ITreePhone *ITreePhoneList::FindByNode(const TTreeNode *node) const
 {
     if (!node)

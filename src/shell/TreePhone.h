@@ -5,6 +5,7 @@
 // tree can caption, mark and open them. The phone list and each phone plug in
 // here through an adapter over their own classes; tests use fakes.
 
+#include "MainIntf.h"
 #include "NodeTree.h"
 #include "WindowMessages.h"
 
@@ -34,28 +35,19 @@ struct TCallerGroupFacts
     bool Changed = false;
 };
 
-class ITreePhone
+// The main window's phone (identity, connection, transport state) with what
+// the tree needs besides.
+class ITreePhone : public IMainPhone
 {
 public:
-    virtual ~ITreePhone();
+    ~ITreePhone() override;
 
-    virtual QString GetIMEI() const = 0;
-    virtual QString GetAlias() const = 0;
-    // The model's display name.
-    virtual QString GetPhoneModel() const = 0;
     virtual int GetModelNumber() const = 0;
-    virtual bool IsConnected() const = 0;
-    // The phone's data are hidden behind its access password.
-    virtual bool IsLocked() const = 0;
     virtual void SetLocked(bool locked) = 0;
     // The stored password digest (32 upper-case hex digits), empty for none.
     virtual QString GetPassword() const = 0;
     // Unsaved changes in the contacts or a calendar.
     virtual bool IsModified() const = 0;
-    // The phone's transport waits inside a transaction.
-    virtual bool InTransaction() const = 0;
-    // A multi-request operation holds the transport.
-    virtual bool IsBusy() const = 0;
     // The phone object itself, for the section windows that work on it.
     virtual TNodeObject PhoneObject() const { return {}; }
 
@@ -63,7 +55,6 @@ public:
     // and the section nodes it keeps.
     virtual void SetTree(TNodeTree *tree) = 0;
     virtual void BuildPhoneTree() = 0;
-    virtual void UpdatePhoneTree() = 0;
     virtual const TPhoneNodes &Nodes() const = 0;
 
     // The cache: whether the phone has a folder name, whether everything
@@ -78,7 +69,6 @@ public:
     virtual QString GetDeletedItemsCountText() const { return {}; }
     virtual int CountDeletedMessages() const { return 0; }
     virtual int CountUnreadDeletedMessages() const { return 0; }
-    virtual bool ContactsModified() const { return false; }
     virtual bool CallerGroupsModified() const { return false; }
     // Some changed, deleted or speed-dial contact is in the group (-32000:
     // in no group).
@@ -97,6 +87,33 @@ public:
     virtual bool HasMemoryCard() const { return false; }
 };
 
+// A phone whose subtree is its own node alone (a phone known only from its
+// folder, with no services yet): alias and model, connected or not.
+class TBasicTreePhone : public ITreePhone
+{
+public:
+    int GetModelNumber() const override { return 0; }
+    void SetLocked(bool) override {}
+    QString GetPassword() const override { return {}; }
+    bool IsModified() const override { return ContactsModified(); }
+    TNodeObject PhoneObject() const override { return TNodeObject::Of(this); }
+    void SetTree(TNodeTree *tree) override { tree_ = tree; }
+    void BuildPhoneTree() override;
+    const TPhoneNodes &Nodes() const override { return nodes_; }
+    void UpdateNodeCaption() override;
+    void UpdatePhoneTree() override;
+    bool HasDataDir() const override { return false; }
+    bool AllDataLoaded() const override { return true; }
+    void LoadData() override {}
+
+protected:
+    // The phone node's caption "alias [model]" and kind by connection.
+    void WriteNodeCaption();
+
+    TNodeTree *tree_ = nullptr;
+    TPhoneNodes nodes_;
+};
+
 // The known phones, which own the phones.
 class ITreePhoneList
 {
@@ -110,6 +127,20 @@ public:
     // The phone whose phone node is `node`.
     virtual ITreePhone *FindByNode(const TTreeNode *node) const;
     virtual ITreePhone *FindByIMEI(const QString &imei) const;
+};
+
+// The main window's list of known phones as the tree sees it: the phones
+// that are tree phones.
+class TKnownPhonesTreeList : public ITreePhoneList
+{
+public:
+    explicit TKnownPhonesTreeList(IKnownPhones *phones = nullptr) : phones_(phones) {}
+    void SetPhones(IKnownPhones *phones) { phones_ = phones; }
+    int Count() const override;
+    ITreePhone *GetPhone(int index) const override;
+
+private:
+    IKnownPhones *phones_;
 };
 
 // The node's phone: the phone whose phone node is the node's ancestor at

@@ -107,10 +107,10 @@ protected:
         tree->FillPhoneTree();
     }
 
-    TFakeHost host;
-    TFakePhone *Zed = nullptr;
-    TFakePhone *Alpha = nullptr;
-    TFakePhone *Mike = nullptr;
+    TTreeFakeHost host;
+    TTreeFakePhone *Zed = nullptr;
+    TTreeFakePhone *Alpha = nullptr;
+    TTreeFakePhone *Mike = nullptr;
     std::unique_ptr<TPhoneTree> tree;
 };
 
@@ -135,7 +135,7 @@ TEST_F(PhoneTreeTest, PhonesAppearSortedByAliasWithTheirCaptionsAndKinds)
     EXPECT_EQ(Data(*tree, phone, TPhoneTreeModel::KindRole).toInt(), nkPhoneConnected);
     EXPECT_EQ(Data(*tree, Mike->Nodes().PhoneNode, TPhoneTreeModel::ImageIndexRole).toInt(), nkPhoneDisconnected);
     EXPECT_TRUE(Data(*tree, phone, TPhoneTreeModel::BoldRole).toBool());
-    EXPECT_EQ(Data(*tree, phone, NodeObjectRole).value<TNodeObject>().As<TFakePhone>(), Alpha);
+    EXPECT_EQ(Data(*tree, phone, NodeObjectRole).value<TNodeObject>().As<TTreeFakePhone>(), Alpha);
 
     // Every phone built its subtree and was handed to the main window.
     EXPECT_EQ(Zed->BuildCount, 1);

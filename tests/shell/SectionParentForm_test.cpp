@@ -44,7 +44,7 @@ TEST(SectionParentForm, SettingsLoadBeforeTheFillAndSaveOnceAtTheEnd)
     EXPECT_EQ(calls.size(), 2) << "created once";
 
     // Chosen again, the window fills itself before taking the phone.
-    TFakePhone phone(QStringLiteral("1"), QStringLiteral("P"));
+    TTreeFakePhone phone(QStringLiteral("1"), QStringLiteral("P"));
     TSectionTarget target;
     target.Phone = &phone;
     form->SectionReused(target);
@@ -85,7 +85,7 @@ TEST(SectionParentForm, PhoneEventsFireOnChangeOnlyAndSurviveFailingHandlers)
     std::unique_ptr<TLogForm> form(CreateSectionForm<TLogForm>(nullptr, &calls));
     EXPECT_FALSE(form->IsPhoneConnected()) << "no phone";
 
-    TFakePhone phone(QStringLiteral("1"), QStringLiteral("P"));
+    TTreeFakePhone phone(QStringLiteral("1"), QStringLiteral("P"));
     QList<ITreePhone *> changed;
     form->OnPhoneChanged = [&](ITreePhone *p) { changed.append(p); };
     form->SetPhone(&phone);

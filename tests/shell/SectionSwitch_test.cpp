@@ -55,12 +55,12 @@ protected:
         switcher->ChangeNodeTimerTimer();
     }
 
-    TFakeHost host;
+    TTreeFakeHost host;
     QObject mainWindow;
     QStackedWidget container;
     QLabel panel{QStringLiteral("No active section selected.")};
-    TFakePhone *A = nullptr;
-    TFakePhone *B = nullptr;
+    TTreeFakePhone *A = nullptr;
+    TTreeFakePhone *B = nullptr;
     int FailingKey = 0;
     std::unique_ptr<TPhoneTree> tree;
     std::unique_ptr<TSectionSwitcher> switcher;
@@ -346,8 +346,8 @@ TEST_F(SectionSwitchTest, WindowsRegisteredByTheProgramAreFound)
 
 TEST(SectionTarget, NodesGiveTheirWindowsTheirFilters)
 {
-    TFakeHost host;
-    TFakePhone *phone = host.List.Add(QStringLiteral("1"), QStringLiteral("P"));
+    TTreeFakeHost host;
+    TTreeFakePhone *phone = host.List.Add(QStringLiteral("1"), QStringLiteral("P"));
     phone->Folders = {{4097, 3, QStringLiteral("Local"), 0, 0}, {4098, 3, QStringLiteral("Inbox"), 1, 0},
                       {4099, 3, QStringLiteral("Outbox"), 0, 0}, {4100, 3, QStringLiteral("Drafts"), 0, 0},
                       {4101, 3, QStringLiteral("Sent"), 0, 0},   {5000, 3, QStringLiteral("Own"), 0, 0},

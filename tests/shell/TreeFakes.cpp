@@ -23,7 +23,7 @@ std::unique_ptr<TMobileFile> MakeFile(const QString &path, bool readOnly)
 
 } // namespace
 
-TFakePhone::TFakePhone(QString imei, QString alias, QString model)
+TTreeFakePhone::TTreeFakePhone(QString imei, QString alias, QString model)
     : IMEI(std::move(imei)), Alias(std::move(alias)), Model(std::move(model)),
       FileRoot(std::make_unique<TFileTreeItem>(QString()))
 {
@@ -34,7 +34,7 @@ TFakePhone::TFakePhone(QString imei, QString alias, QString model)
     ReadOnlyFile = ImagesFolder->AddChild(TFileTreeItem::CreateFromFile(MakeFile(QStringLiteral("c:\\Images\\b.jpg"), true)));
 }
 
-TTreeNode *TFakePhone::Add(TTreeNode *parent, const QString &caption, int kind, TNodeObject data)
+TTreeNode *TTreeFakePhone::Add(TTreeNode *parent, const QString &caption, int kind, TNodeObject data)
 {
     TTreeNode *node = Tree->AddChild(parent);
     TNodeData *record = Tree->GetNodeData(node);
@@ -44,7 +44,7 @@ TTreeNode *TFakePhone::Add(TTreeNode *parent, const QString &caption, int kind, 
     return node;
 }
 
-void TFakePhone::BuildPhoneTree()
+void TTreeFakePhone::BuildPhoneTree()
 {
     if (!Tree)
         return;
@@ -113,7 +113,7 @@ void TFakePhone::BuildPhoneTree()
     Tree->EndUpdate();
 }
 
-void TFakePhone::LoadData()
+void TTreeFakePhone::LoadData()
 {
     ++LoadCount;
     if (FailLoad)
@@ -121,7 +121,7 @@ void TFakePhone::LoadData()
     Loaded = true;
 }
 
-std::optional<TMessageFolderFacts> TFakePhone::GetMessageFolder(const TNodeObject &object) const
+std::optional<TMessageFolderFacts> TTreeFakePhone::GetMessageFolder(const TNodeObject &object) const
 {
     const TFakeFolder *folder = object.As<TFakeFolder>();
     if (!folder)
@@ -139,12 +139,12 @@ std::optional<TMessageFolderFacts> TFakePhone::GetMessageFolder(const TNodeObjec
     return facts;
 }
 
-QString TFakePhone::GetDeletedItemsCountText() const
+QString TTreeFakePhone::GetDeletedItemsCountText() const
 {
     return DeletedMessages > 0 ? QStringLiteral("(%1)").arg(DeletedMessages) : QString();
 }
 
-std::optional<TCallerGroupFacts> TFakePhone::GetCallerGroup(const TNodeObject &object) const
+std::optional<TCallerGroupFacts> TTreeFakePhone::GetCallerGroup(const TNodeObject &object) const
 {
     const TFakeCallerGroup *group = object.As<TFakeCallerGroup>();
     if (!group)
@@ -152,7 +152,7 @@ std::optional<TCallerGroupFacts> TFakePhone::GetCallerGroup(const TNodeObject &o
     return TCallerGroupFacts{group->Number, group->Changed};
 }
 
-int TFakePhone::GetDriveKind(const TFileTreeItem *item) const
+int TTreeFakePhone::GetDriveKind(const TFileTreeItem *item) const
 {
     const QString path = item ? item->GetPath().toLower() : QString();
     if (path.startsWith(QLatin1String("e:")))
@@ -162,9 +162,9 @@ int TFakePhone::GetDriveKind(const TFileTreeItem *item) const
     return path.isEmpty() ? 0 : 1;
 }
 
-TFakePhone *TFakePhoneList::Add(const QString &imei, const QString &alias)
+TTreeFakePhone *TTreeFakePhoneList::Add(const QString &imei, const QString &alias)
 {
-    Phones.push_back(std::make_unique<TFakePhone>(imei, alias));
+    Phones.push_back(std::make_unique<TTreeFakePhone>(imei, alias));
     return Phones.back().get();
 }
 

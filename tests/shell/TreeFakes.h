@@ -40,10 +40,10 @@ struct TFakeFolder
     int Unread = 0;
 };
 
-class TFakePhone : public ITreePhone
+class TTreeFakePhone : public ITreePhone
 {
 public:
-    TFakePhone(QString imei, QString alias, QString model = QStringLiteral("N95"));
+    TTreeFakePhone(QString imei, QString alias, QString model = QStringLiteral("N95"));
 
     QString IMEI;
     QString Alias;
@@ -108,6 +108,17 @@ public:
     QString GetIMEI() const override { return IMEI; }
     QString GetAlias() const override { return Alias; }
     QString GetPhoneModel() const override { return Model; }
+    QString GetModel() const override { return QStringLiteral("RM-159"); }
+    QString GetSW() const override { return {}; }
+    QString GetSWDate() const override { return {}; }
+    QString GetNetworkText() const override { return {}; }
+    bool HasPassword() const override { return !Password.isEmpty(); }
+    bool IsWinCE() const override { return false; }
+    bool HasContacts() const override { return true; }
+    bool HasMessages() const override { return true; }
+    bool HasCalendar() const override { return WithCalendar; }
+    void UpdateNodeCaption() override {}
+    void Disconnect() override {}
     int GetModelNumber() const override { return ModelNumber; }
     bool IsConnected() const override { return Connected; }
     bool IsLocked() const override { return Locked; }
@@ -143,12 +154,12 @@ private:
     TTreeNode *Add(TTreeNode *parent, const QString &caption, int kind, TNodeObject data);
 };
 
-class TFakePhoneList : public ITreePhoneList
+class TTreeFakePhoneList : public ITreePhoneList
 {
 public:
-    std::vector<std::unique_ptr<TFakePhone>> Phones;
+    std::vector<std::unique_ptr<TTreeFakePhone>> Phones;
 
-    TFakePhone *Add(const QString &imei, const QString &alias);
+    TTreeFakePhone *Add(const QString &imei, const QString &alias);
     int Count() const override { return int(Phones.size()); }
     ITreePhone *GetPhone(int index) const override
     {
@@ -156,10 +167,10 @@ public:
     }
 };
 
-class TFakeHost : public IPhoneTreeHost
+class TTreeFakeHost : public IPhoneTreeHost
 {
 public:
-    TFakePhoneList List;
+    TTreeFakePhoneList List;
     bool IsClosing = false;
     bool HandlerRunning = false;
     int TreeEvents = 0;
@@ -188,7 +199,7 @@ public:
     void SetSectionSwitchRunning(bool running) override { Switching = running; }
     ITreePhone *Phone() const override { return Current; }
     void SetPhone(ITreePhone *phone) override { Current = phone; }
-    ITreePhoneList *Phones() const override { return const_cast<TFakePhoneList *>(&List); }
+    ITreePhoneList *Phones() const override { return const_cast<TTreeFakePhoneList *>(&List); }
     bool MarkChanged() const override { return Mark; }
     QObject *MessageWindow() const override { return Window; }
     QMenu *PhoneTreePopupMenu() const override { return Popup; }
