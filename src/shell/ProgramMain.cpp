@@ -11,6 +11,7 @@
 #include "MainIntf.h"
 #include "ModelTables.h"
 #include "OptionsModel.h"
+#include "PhoneFind.h"
 #include "ProgramDir.h"
 #include "Registry.h"
 #include "SharedDialogs.h"
@@ -174,6 +175,10 @@ int ProgramMain(int argc, char **argv)
 
     // 9. The long-lived windows.
     TShellServices services;
+    // The finder searches from the first showing on, with the kinds and
+    // ports the options enable; the main window stops it when it goes.
+    TPhoneFinder finder;
+    services.Finder = &finder;
     services.Phones = &phones;
     services.Options = &options;
     services.Localizer = &localizer;
@@ -186,6 +191,7 @@ int ProgramMain(int argc, char **argv)
         // The options come to life after the main window, which they report
         // to (the options window's place in the order).
         OptionsModel().SetHost(&mainForm);
+        OptionsModel().SetFinder(&finder);
         OptionsModel().LoadOptions();
         CreateWaitForm();
         CreateWaitAnimForm();
@@ -195,7 +201,9 @@ int ProgramMain(int argc, char **argv)
         mainForm.show();
         if (!mainForm.Closing())
             result = app.exec();
+        finder.Stop();
         OptionsModel().SetHost(nullptr);
+        OptionsModel().SetFinder(nullptr);
         FreeWaitForm();
         FreeWaitAnimForm();
     }
