@@ -1780,6 +1780,13 @@ void TMainForm::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QStrin
 
     CallLogger.Log("NewPhoneFound - WM_UPDATE_PHONE_STATUS");
     PostSectionStatus();
+
+    if (services_.Options && services_.Options->ExpandPhoneNode()) {
+        if (QStandardItem *node = PhoneNode(phone))
+            PhoneTree->expand(node->index());
+        if (const QModelIndex focused = PhoneTree->currentIndex(); focused.isValid())
+            PhoneTree->scrollTo(focused, QAbstractItemView::EnsureVisible);
+    }
     CallLogger.Log("Exit - NewPhoneFound");
 }
 

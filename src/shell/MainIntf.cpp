@@ -92,6 +92,11 @@ QString TOptionsModelLink::AntivirusPath() const
     return ::AntivirusPath;
 }
 
+bool TOptionsModelLink::ExpandPhoneNode() const
+{
+    return model_.Common.ExpandPhoneNode;
+}
+
 void TOptionsModelLink::ApplyOptions()
 {
     model_.ApplyOptions();

@@ -131,6 +131,8 @@ public:
     virtual bool CheckForUpdates() const = 0;
     virtual bool MinimizeToTray() const = 0;
     virtual QString AntivirusPath() const = 0;
+    // A phone that connects has its node opened.
+    virtual bool ExpandPhoneNode() const { return false; }
 
     // Gives the phone finder the enabled connection kinds and ports and
     // switches searching on.
@@ -235,6 +237,7 @@ public:
     bool CheckForUpdates() const override;
     bool MinimizeToTray() const override;
     QString AntivirusPath() const override;
+    bool ExpandPhoneNode() const override;
     void ApplyOptions() override;
     // The options window is not part of the program yet.
     bool Execute(QWidget *) override { return false; }
