@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QStandardItemModel>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -318,6 +319,38 @@ TEST_F(PhoneArrivalTest, RemovingAPhoneDeletesOnlyItsFolderAndFreesItLater)
     form->RemovePhoneTimerTimer();
     EXPECT_EQ(form->PhoneToFree(), nullptr);
     EXPECT_FALSE(form->RemovePhoneTimer->isActive());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PhoneArrivalTest, StatusButtonShowsAndHidesTheHintWhichAlsoGoesByItself)
+{
+    ShowMainWindow(false);
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    if (!WaitFor([&] { return form->isActiveWindow(); }, 2000))
+        GTEST_SKIP() << "the window system gives the window no focus";
+
+    form->ConnectErrorButton->click();
+    ASSERT_NE(form->ConnectionHintWindow(), nullptr);
+    EXPECT_TRUE(form->HideHintTimer->isActive());
+    EXPECT_EQ(form->HideHintTimer->interval(), 10000);
+    form->ConnectErrorButton->click();
+    EXPECT_EQ(form->ConnectionHintWindow(), nullptr);
+    EXPECT_FALSE(form->HideHintTimer->isActive());
+
+    form->ConnectErrorButtonClick();
+    ASSERT_NE(form->ConnectionHintWindow(), nullptr);
+    form->HideHintTimerTimer();
+    EXPECT_EQ(form->ConnectionHintWindow(), nullptr);
+
+    // Closing takes a hint that shows with it.
+    form->ConnectErrorButtonClick();
+    ASSERT_NE(form->ConnectionHintWindow(), nullptr);
+    form->close();
+    EXPECT_EQ(form->ConnectionHintWindow(), nullptr);
 }
 
 } // namespace
