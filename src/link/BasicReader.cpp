@@ -128,6 +128,10 @@ void TBasicReader::Transact(quint16 group, quint16 command, const QByteArray &pa
         }
         if (TimedOut(deadline))
             return;
+        // The link went away while we waited (its close notice ran during a
+        // pass): no reply can come, so the caller hears of it at once.
+        if (!Active)
+            return;
         const qint64 bound = std::min(TimeoutRemainingMs(deadline), MaxPassMs);
         if (dispatcher) {
             try {

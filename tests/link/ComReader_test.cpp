@@ -7,6 +7,7 @@
 #include "Timers.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -156,6 +157,20 @@ TEST_F(ComReaderTest, HangUpEndsTheLinkAndFiresTheDisconnect)
     link.Transact(1, 1, {}, 3000, reply);
     EXPECT_TRUE(reply.isEmpty());
     EXPECT_LT(clock.elapsed(), 100);
+}
+
+TEST_F(ComReaderTest, HangUpDuringAWaitEndsItAtOnce)
+{
+    sim.SetSilent(true);
+    QTimer::singleShot(100, Qt::PreciseTimer, [&] { sim.HangUpNow(); });
+    QByteArray reply;
+    QElapsedTimer clock;
+    clock.start();
+    link.Transact(1, 13, {}, 3000, reply);
+    EXPECT_TRUE(reply.isEmpty());
+    EXPECT_FALSE(link.Active);
+    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_FALSE(link.InTransaction);
 }
 
 TEST_F(ComReaderTest, ClosedLinkReopensOnTheSamePort)
