@@ -288,6 +288,31 @@ TEST_F(PhoneSessionTest, DisconnectEndsTheSessionAndReconnectAttachesAgain)
     EXPECT_EQ(fakes.first()->transport, link);
 }
 
+TEST_F(PhoneSessionTest, ALaterLinkOfTheSamePhoneReachesEveryService)
+{
+    phone.Attach(link);
+    sim.HangUpNow();
+    ASSERT_TRUE(WaitFor([&] { return !phone.IsConnected(); }));
+
+    // Plugged in again: the finder hands a new link over.
+    ASSERT_TRUE(sim.Start(kComNumber)) << sim.LastError().toStdString();
+    auto second = std::make_unique<TComReader>();
+    second->SetPortNumber(kComNumber);
+    ASSERT_TRUE(second->Open(false));
+    ASSERT_EQ(second->GetIMEI(), kSimIMEI);
+    TComReader *next = second.release();
+    phone.Attach(next);
+
+    EXPECT_TRUE(phone.IsConnected());
+    EXPECT_EQ(phone.Transport(), next);
+    EXPECT_EQ(phone.System().Transport(), next);
+    for (FakeService *fake : fakes) {
+        EXPECT_EQ(fake->transport, next) << fake->Name().toStdString();
+        EXPECT_EQ(fake->detaches, 1);
+    }
+    EXPECT_EQ(events.count(QStringLiteral("attach contacts")), 2);
+}
+
 TEST_F(PhoneSessionTest, ARefusedHandshakeReachesNoService)
 {
     sim.On(1, 5, [](const SimRequest &, SimReply &rp) { rp.BE16(0).Byte(0); });
