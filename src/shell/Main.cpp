@@ -6,9 +6,7 @@
 #include "ControlUtils.h"
 #include "DesktopUtils.h"
 #include "AnsiCodec.h"
-#include "ComReader.h"
 #include "FileUtils.h"
-#include "IrReader.h"
 #include "PhoneDataFolder.h"
 #include "PhoneFind.h"
 #include "Globals.h"
@@ -1805,12 +1803,12 @@ void TMainForm::PhoneDisconnected(IMainPhone *sender)
             if (sender->IsWinCE()) {
                 finder->SearchActiveSync = true;
             } else if (port == 0) {
-                TBasicReader *link = sender->Transport();
-                if (dynamic_cast<TIrReader *>(link)) {
+                if (sender->LinkKind() == IMainPhone::TLinkKind::IrDA) {
                     finder->IrDAConnected = 0;
-                } else if (auto *serial = dynamic_cast<TComReader *>(link)) {
-                    if (finder->UsbConnected().contains(serial->DevicePath))
-                        finder->RemoveUsbConnected(serial->DevicePath);
+                } else if (sender->LinkKind() == IMainPhone::TLinkKind::Serial) {
+                    const QString path = sender->LinkDevicePath();
+                    if (finder->UsbConnected().contains(path))
+                        finder->RemoveUsbConnected(path);
                 }
             } else if (port > 0) {
                 finder->SetPortEnabled(port, true);
@@ -1946,7 +1944,7 @@ void TMainForm::PhoneRemoveItemClick()
     PhoneTree->setUpdatesEnabled(false);
     WholePhoneRunning = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::unique_ptr<IMainPhone> toFree;
+    std::shared_ptr<IMainPhone> toFree;
     bool busyTaken = false;
     bool failed = false;
     QString failure;

@@ -338,7 +338,7 @@ private:
     QPointer<THTMLLabel> hintWindow_;
     QString connectionHint_;
     QList<QPixmap> hintImages_;
-    std::unique_ptr<IMainPhone> phoneToFree_;
+    std::shared_ptr<IMainPhone> phoneToFree_;
     std::unique_ptr<TShellFinderPrompts> finderPrompts_;
 };
 

@@ -40,7 +40,7 @@ void IKnownPhones::Add(std::unique_ptr<IMainPhone>)
 {
 }
 
-std::unique_ptr<IMainPhone> IKnownPhones::Delete(int)
+std::shared_ptr<IMainPhone> IKnownPhones::Delete(int)
 {
     return nullptr;
 }

@@ -81,8 +81,12 @@ public:
     // The COM number the system service's link was opened on: 0 for IrDA or
     // a serial device path, -1 before any link.
     virtual int PortNumber() const { return -1; }
-    // The last link attached, open or closed; nullptr before any.
-    virtual TBasicReader *Transport() const { return nullptr; }
+    // The kind of the last link attached (and its device path for a serial
+    // link), kept after the link closed: the finder is told which
+    // connection to search again.
+    enum class TLinkKind { None, IrDA, Serial };
+    virtual TLinkKind LinkKind() const { return TLinkKind::None; }
+    virtual QString LinkDevicePath() const { return QString(); }
 
     // Raised on the UI thread when the phone's link has closed.
     std::function<void(IMainPhone *Sender)> OnDisconnected;
@@ -116,8 +120,9 @@ public:
     virtual std::unique_ptr<IMainPhone> CreatePhone(const QString &imei, bool winCE);
     // Takes a phone made by CreatePhone into the list.
     virtual void Add(std::unique_ptr<IMainPhone> phone);
-    // Takes the phone out of the list without destroying it.
-    virtual std::unique_ptr<IMainPhone> Delete(int index);
+    // Takes the phone out of the list without destroying it; the pointer
+    // GetPhone gave stays valid while the result lives.
+    virtual std::shared_ptr<IMainPhone> Delete(int index);
 };
 
 // The option values the main window reads, and the options window.

@@ -4,8 +4,8 @@
 
 #include "Crc32.h"
 #include "DesktopUtils.h"
-#include "FolderPhoneList.h"
 #include "Globals.h"
+#include "KnownPhones.h"
 #include "Localizer.h"
 #include "Main.h"
 #include "MainIntf.h"
@@ -21,6 +21,7 @@
 #include "TextUtils.h"
 #include "Wait2.h"
 #include "WaitAnim.h"
+#include "n7650Phone.h"
 
 #include <QApplication>
 #include <QDir>
@@ -117,7 +118,8 @@ int ProgramMain(int argc, char **argv)
     CRC32Table();
     InitModelTables();
     InitSharedValues();
-    TFolderPhoneList phones;
+    TSymbianPhoneList phoneList;
+    TKnownPhonesLink phones(phoneList);
     TOptionsModelLink options(OptionsModel());
 
     // A log-out or Ctrl+C closes the main window as "Exit" does; before it

@@ -2,7 +2,8 @@
 // as a COM port, the finder with the options enabling that port, the main
 // window shown offscreen, the phone session and its cache folder.
 
-#include "FolderPhoneList.h"
+#include "KnownPhones.h"
+#include "n7650Phone.h"
 #include "Main.h"
 #include "MainIntf.h"
 #include "ModelTables.h"
@@ -75,7 +76,7 @@ protected:
     void SetUp() override
     {
         ClearProgramSettings();
-        QDir(Zandrel::ProgramPath(QStringLiteral("Data/Phones"))).removeRecursively();
+        QDir(SymbianPhonesFolder()).removeRecursively();
         TFinderSetup setup;
         setup.Listers = TPortListers();
         setup.SleepPercent = 10;
@@ -127,7 +128,8 @@ protected:
 
     QStandardItem *Root() const { return form->PhoneTreeModel->item(0); }
 
-    TFolderPhoneList phones;
+    TSymbianPhoneList phoneList;
+    TKnownPhonesLink phones{phoneList};
     TOptionsModelLink options{OptionsModel()};
     TShellServices services;
     std::unique_ptr<TPhoneFinder> finder;
