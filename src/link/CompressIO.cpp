@@ -2,7 +2,10 @@
 
 #include "CompressIO.h"
 
+#include <QBuffer>
+
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -133,4 +136,34 @@ void TBitReader::RefillSlow()
         bits_ |= static_cast<quint64>(byte) << (56 - count_);
         count_ += 8;
     }
+}
+
+QByteArray EncodeInMemory(const QByteArray &data, TStreamEncoder encoder)
+{
+    QByteArray input = data;
+    QBuffer source(&input);
+    source.open(QIODevice::ReadOnly);
+    QByteArray output;
+    QBuffer dest(&output);
+    dest.open(QIODevice::WriteOnly);
+    TCompressByteSource in(source, input.size());
+    TCompressByteSink out(dest, std::numeric_limits<qint64>::max());
+    encoder(in, out);
+    out.Flush();
+    return output;
+}
+
+QByteArray DecodeInMemory(const QByteArray &stream, quint32 size, TStreamDecoder decoder)
+{
+    QByteArray input = stream;
+    QBuffer source(&input);
+    source.open(QIODevice::ReadOnly);
+    QByteArray output;
+    QBuffer dest(&output);
+    dest.open(QIODevice::WriteOnly);
+    TCompressByteSource in(source, input.size());
+    TCompressByteSink out(dest, size);
+    decoder(in, out, size);
+    out.Flush();
+    return output;
 }

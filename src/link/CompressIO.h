@@ -206,3 +206,11 @@ private:
     int count_ = 0;
     int padding_ = 0;
 };
+
+// Runs a coder over bytes in memory: the bare-stream entries of the coders
+// (used by tests and tools that look at one coder's output on its own).
+using TStreamEncoder = void (*)(TCompressByteSource &, TCompressByteSink &);
+using TStreamDecoder = void (*)(TCompressByteSource &, TCompressByteSink &, quint32);
+QByteArray EncodeInMemory(const QByteArray &data, TStreamEncoder encoder);
+QByteArray DecodeInMemory(const QByteArray &stream, quint32 size, TStreamDecoder decoder);
+

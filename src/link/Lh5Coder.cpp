@@ -735,32 +735,10 @@ qint64 LH5MaxExpansion(qint64 codedBytes)
 
 QByteArray LH5EncodeStream(const QByteArray &data)
 {
-    QByteArray input = data;
-    QBuffer source(&input);
-    source.open(QIODevice::ReadOnly);
-    QByteArray output;
-    QBuffer dest(&output);
-    dest.open(QIODevice::WriteOnly);
-    TCompressByteSource in(source, input.size());
-    TCompressByteSink out(dest, std::numeric_limits<qint64>::max());
-    LH5Compress(in, out);
-    out.Flush();
-    dest.close();
-    return output;
+    return EncodeInMemory(data, LH5Compress);
 }
 
 QByteArray LH5DecodeStream(const QByteArray &stream, quint32 size)
 {
-    QByteArray input = stream;
-    QBuffer source(&input);
-    source.open(QIODevice::ReadOnly);
-    QByteArray output;
-    QBuffer dest(&output);
-    dest.open(QIODevice::WriteOnly);
-    TCompressByteSource in(source, input.size());
-    TCompressByteSink out(dest, size);
-    LH5Expand(in, out, size);
-    out.Flush();
-    dest.close();
-    return output;
+    return DecodeInMemory(stream, size, LH5Expand);
 }

@@ -380,32 +380,10 @@ void LZHExpand(TCompressByteSource &in, TCompressByteSink &out, quint32 size)
 
 QByteArray LZHEncodeStream(const QByteArray &data)
 {
-    QByteArray input = data;
-    QBuffer source(&input);
-    source.open(QIODevice::ReadOnly);
-    QByteArray output;
-    QBuffer dest(&output);
-    dest.open(QIODevice::WriteOnly);
-    TCompressByteSource in(source, input.size());
-    TCompressByteSink out(dest, std::numeric_limits<qint64>::max());
-    LZHCompress(in, out);
-    out.Flush();
-    dest.close();
-    return output;
+    return EncodeInMemory(data, LZHCompress);
 }
 
 QByteArray LZHDecodeStream(const QByteArray &stream, quint32 size)
 {
-    QByteArray input = stream;
-    QBuffer source(&input);
-    source.open(QIODevice::ReadOnly);
-    QByteArray output;
-    QBuffer dest(&output);
-    dest.open(QIODevice::WriteOnly);
-    TCompressByteSource in(source, input.size());
-    TCompressByteSink out(dest, size);
-    LZHExpand(in, out, size);
-    out.Flush();
-    dest.close();
-    return output;
+    return DecodeInMemory(stream, size, LZHExpand);
 }

@@ -696,6 +696,19 @@ QStringList ValueNames(const Node *node)
     throw RegistryException(QStringLiteral("The registry value \"%1\" is not of the type asked for").arg(name));
 }
 
+// A copy of a value that must exist with the given type, taken under the
+// store's lock; a missing value or another type is an error to the caller.
+Value TypedValue(Store &store, const QStringList &path, const QString &name, RegDataType type)
+{
+    QMutexLocker locker(&store.lock);
+    const Value *value = FindValue(store.Find(path), name);
+    if (!value)
+        ThrowMissing(name);
+    if (value->type != type)
+        ThrowType(name);
+    return *value;
+}
+
 // INI-style texts: decimal with a sign, or hexadecimal after "$" or "0x".
 bool ParseIniInteger(const QString &text, qint32 &result)
 {
@@ -915,14 +928,7 @@ QString Registry::ReadString(const QString &name) const
 
 qint32 Registry::ReadInteger(const QString &name) const
 {
-    Store &store = StoreOf(root_);
-    QMutexLocker locker(&store.lock);
-    const Value *value = FindValue(store.Find(path_), name);
-    if (!value)
-        ThrowMissing(name);
-    if (value->type != RegDataType::Integer)
-        ThrowType(name);
-    return value->number;
+    return TypedValue(StoreOf(root_), path_, name, RegDataType::Integer).number;
 }
 
 bool Registry::ReadBool(const QString &name) const
@@ -932,14 +938,7 @@ bool Registry::ReadBool(const QString &name) const
 
 QByteArray Registry::ReadBinaryData(const QString &name) const
 {
-    Store &store = StoreOf(root_);
-    QMutexLocker locker(&store.lock);
-    const Value *value = FindValue(store.Find(path_), name);
-    if (!value)
-        ThrowMissing(name);
-    if (value->type != RegDataType::Binary)
-        ThrowType(name);
-    return value->bytes;
+    return TypedValue(StoreOf(root_), path_, name, RegDataType::Binary).bytes;
 }
 
 double Registry::ReadFloat(const QString &name) const

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <optional>
+
 #include <qt6keychain/keychain.h>
 
 namespace Zandrel {
@@ -45,6 +47,20 @@ JobOutcome RunJob(QKeychain::Job *job, int timeoutMs)
     return JobOutcome::Finished;
 }
 
+// The status of a job that did not run to its end.
+std::optional<SecretStatus> FailedRun(JobOutcome outcome)
+{
+    switch (outcome) {
+    case JobOutcome::NoEventLoop:
+        return SecretStatus::Unavailable;
+    case JobOutcome::TimedOut:
+        return SecretStatus::Failed;
+    case JobOutcome::Finished:
+        break;
+    }
+    return std::nullopt;
+}
+
 SecretStatus StatusOf(QKeychain::Error error, bool &absent)
 {
     switch (error) {
@@ -79,14 +95,8 @@ SecretStatus KeyringSecretStore::Read(const QString &key, QString &secret)
         return SecretStatus::Unavailable;
     auto *job = new QKeychain::ReadPasswordJob(service_);
     job->setKey(key);
-    switch (RunJob(job, timeoutMs_)) {
-    case JobOutcome::NoEventLoop:
-        return SecretStatus::Unavailable;
-    case JobOutcome::TimedOut:
-        return SecretStatus::Failed;
-    case JobOutcome::Finished:
-        break;
-    }
+    if (const auto failed = FailedRun(RunJob(job, timeoutMs_)))
+        return *failed;
     const SecretStatus status = StatusOf(job->error(), absent_);
     if (status == SecretStatus::Ok)
         secret = job->textData();
@@ -103,14 +113,8 @@ SecretStatus KeyringSecretStore::Write(const QString &key, const QString &secret
     auto *job = new QKeychain::WritePasswordJob(service_);
     job->setKey(key);
     job->setTextData(secret);
-    switch (RunJob(job, timeoutMs_)) {
-    case JobOutcome::NoEventLoop:
-        return SecretStatus::Unavailable;
-    case JobOutcome::TimedOut:
-        return SecretStatus::Failed;
-    case JobOutcome::Finished:
-        break;
-    }
+    if (const auto failed = FailedRun(RunJob(job, timeoutMs_)))
+        return *failed;
     const SecretStatus status = StatusOf(job->error(), absent_);
     delete job;
     return status;
@@ -122,14 +126,8 @@ SecretStatus KeyringSecretStore::Remove(const QString &key)
         return SecretStatus::Unavailable;
     auto *job = new QKeychain::DeletePasswordJob(service_);
     job->setKey(key);
-    switch (RunJob(job, timeoutMs_)) {
-    case JobOutcome::NoEventLoop:
-        return SecretStatus::Unavailable;
-    case JobOutcome::TimedOut:
-        return SecretStatus::Failed;
-    case JobOutcome::Finished:
-        break;
-    }
+    if (const auto failed = FailedRun(RunJob(job, timeoutMs_)))
+        return *failed;
     SecretStatus status = StatusOf(job->error(), absent_);
     delete job;
     if (status == SecretStatus::NotFound)

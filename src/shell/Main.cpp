@@ -5,6 +5,10 @@
 
 #include "ControlUtils.h"
 #include "DesktopUtils.h"
+#include "AnsiCodec.h"
+#include "FileUtils.h"
+#include "PhoneDataFolder.h"
+#include "PhoneFind.h"
 #include "Globals.h"
 #include "HTMLCellRenderer.h"
 #include "HTMLStatusBar.h"
@@ -37,6 +41,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QScopeGuard>
@@ -132,8 +138,7 @@ public:
     }
     void HideConnectionHint() override
     {
-        if (form_.services_.HideConnectionHint)
-            Guarded("HideConnectionHint", [this] { form_.services_.HideConnectionHint(form_); });
+        form_.HideConnectionHint();
     }
     bool AskPassword(const QString &caption, QString &password) override
     {
@@ -147,6 +152,11 @@ public:
     {
         CallLogger.Log(QStringLiteral("Exception - ") + className + QStringLiteral(" - ") + message);
         form_.ShowError(message.isEmpty() ? className : message);
+    }
+    void SetFinderActive(bool active) override
+    {
+        if (TPhoneFinder *finder = form_.services_.Finder; finder && !form_.closing_)
+            Guarded("Finder.SetActive", [&] { finder->SetActive(active); });
     }
     void ShowLoadProgress(const QString &text) override
     {
@@ -289,6 +299,10 @@ void TMainForm::CreateLayout()
     HideHintTimer = new QTimer(this);
     HideHintTimer->setObjectName(QStringLiteral("HideHintTimer"));
     HideHintTimer->setInterval(10000);
+    connect(RemovePhoneTimer, &QTimer::timeout, this, [this] { RemovePhoneTimerTimer(); });
+    connect(HideHintTimer, &QTimer::timeout, this, [this] { HideHintTimerTimer(); });
+    connect(PhoneTree, &QAbstractItemView::clicked, this, [this] { HideConnectionHint(); });
+
 }
 
 void TMainForm::CreateStatusBar()
@@ -309,6 +323,7 @@ void TMainForm::CreateStatusBar()
     ConnectErrorButton->setObjectName(QStringLiteral("ConnectErrorButton"));
     ConnectErrorButton->setAutoRaise(true);
     ConnectErrorButton->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    connect(ConnectErrorButton, &QToolButton::clicked, this, [this] { ConnectErrorButtonClick(); });
     MainStatusBar->AddPanel(ConnectErrorButton, 24);
 
     MainStatusBar->AddTextPanel(150); // model
@@ -373,6 +388,7 @@ void TMainForm::CreateMenus()
     PhoneMenu->addSeparator();
     ExitItem = NewItem(PhoneMenu, "ExitItem");
     connect(ExitItem, &QAction::triggered, this, &QWidget::close);
+    connect(PhoneRemoveItem, &QAction::triggered, this, [this] { PhoneRemoveItemClick(); });
     bar->addMenu(PhoneMenu);
 
     PhonebookMenu = NewMenu(this, "PhonebookMenu");
@@ -720,6 +736,7 @@ void TMainForm::FormShow()
     // 5. - 6.
     FillPhoneTree();
     step();
+    Guarded("ConnectFinder", [this] { ConnectFinder(); });
     if (services_.ConnectFinder)
         Guarded("ConnectFinder", [this] { services_.ConnectFinder(*this); });
     step();
@@ -806,8 +823,10 @@ void TMainForm::FormClose()
     closing_ = true;
     ProcessPending();
 
-    if (services_.HideConnectionHint)
-        Guarded("HideConnectionHint", [this] { services_.HideConnectionHint(*this); });
+    // No phone may arrive while everything is being saved and closed.
+    if (services_.Finder)
+        Guarded("Finder.SetActive", [this] { services_.Finder->SetActive(false); });
+    Guarded("HideConnectionHint", [this] { HideConnectionHint(); });
 
     Guarded("WaitForm", [this] {
         if (!WaitForm2)
@@ -859,6 +878,21 @@ void TMainForm::FormDestroy()
 {
     CallLogger.Log("FormDestroy");
     qApp->removeEventFilter(this);
+    // Nothing may call into this window any more: the finder ends here (its
+    // last queued calls still run and find the closing flag set), and the
+    // phones, which outlive the window, forget its handler.
+    closing_ = true;
+    if (services_.Finder)
+        Guarded("Finder.Stop", [this] { services_.Finder->Stop(); });
+    if (services_.Phones) {
+        for (int i = 0; i < services_.Phones->Count(); ++i) {
+            if (IMainPhone *phone = services_.Phones->GetPhone(i))
+                phone->OnDisconnected = nullptr;
+        }
+    }
+    RemovePhoneTimer->stop();
+    phoneToFree_.reset();
+    HideConnectionHint();
     // The section windows save their settings while the window still stands.
     SectionSwitcher->CloseForms();
     if (QWidget *section = activeSectionForm_) {
@@ -1149,8 +1183,7 @@ void TMainForm::UpdateStatusBar()
 {
     if (SectionSwitchRunning)
         return;
-    if (services_.UpdateConnectionHint)
-        Guarded("UpdateConnectionHint", [this] { services_.UpdateConnectionHint(*this); });
+    Guarded("UpdateConnectionHint", [this] { UpdateConnectionHint(); });
     SetStatusTexts();
 
     IMainPhone *phone = phone_;
@@ -1453,4 +1486,542 @@ void TMainForm::ShowError(const QString &text)
         services_.ShowError(this, text);
     else
         QMessageBox::critical(this, windowTitle(), text);
+}
+
+// ---- phone arrival and departure ------------------------------------------------
+
+// The finder's questions as message boxes over the main window.
+class TShellFinderPrompts : public TFinderPrompts
+{
+public:
+    explicit TShellFinderPrompts(TMainForm *form) : form_(form) {}
+    bool WarningYesNo(const QString &text) override
+    {
+        const TShellServices &services = form_->Services();
+        if (services.AskWarning)
+            return services.AskWarning(form_, text);
+        return QMessageBox::warning(form_, form_->windowTitle(), text, QMessageBox::Yes | QMessageBox::No,
+                                    QMessageBox::No)
+               == QMessageBox::Yes;
+    }
+    void ErrorBox(const QString &text) override
+    {
+        const TShellServices &services = form_->Services();
+        if (services.ShowError)
+            services.ShowError(form_, text);
+        else
+            QMessageBox::critical(form_, form_->windowTitle(), text);
+    }
+
+private:
+    TMainForm *form_;
+};
+
+namespace {
+
+// RAII form of the phone-handler flag: cleared on every way out.
+class THandlerFlag
+{
+public:
+    explicit THandlerFlag(bool &flag) : flag_(flag) { flag_ = true; }
+    ~THandlerFlag() { flag_ = false; }
+    THandlerFlag(const THandlerFlag &) = delete;
+    THandlerFlag &operator=(const THandlerFlag &) = delete;
+
+private:
+    bool &flag_;
+};
+
+// One connection kind of the status display.
+struct TConnectionKind
+{
+    const char *HintLabel;
+    const char *ReportLabel;
+    int Index;
+    bool Bluetooth;      // code 0 reads "Ports found"
+    bool NotCheckedText; // code -65535 reads "Not checked yet"
+};
+
+constexpr TConnectionKind FixedKinds[] = {
+    {"IrDA: ", "IrDA = ", TPhoneFinder::fkIrDA, false, true},
+    {"USB: ", "USB = ", TPhoneFinder::fkUSB, false, false},
+    {"Microsoft Bluetooth: ", "Microsoft Bluetooth = ", TPhoneFinder::fkMicrosoft, true, false},
+    {"Widcomm Bluetooth: ", "Widcomm Bluetooth = ", TPhoneFinder::fkWidcomm, true, false},
+    {"AVM Bluetooth: ", "AVM Bluetooth = ", TPhoneFinder::fkAVM, true, false},
+    {"ExtSys Bluetooth: ", "ExtSys Bluetooth = ", TPhoneFinder::fkXTND, true, false},
+    {"Soleil Bluetooth: ", "Soleil Bluetooth = ", TPhoneFinder::fkIVT, true, false},
+    {"MA Bluetooth: ", "MA Bluetooth = ", TPhoneFinder::fkMobileAction, true, false},
+    {"Toshiba Bluetooth: ", "Toshiba Bluetooth = ", TPhoneFinder::fkToshiba, true, false},
+};
+
+bool KindSwitchedOn(const TPhoneFinder &finder, int index)
+{
+    switch (index) {
+    case TPhoneFinder::fkIrDA: return finder.SearchIrDA;
+    case TPhoneFinder::fkUSB: return finder.SearchUSB;
+    case TPhoneFinder::fkMicrosoft: return finder.SearchMicrosoft();
+    case TPhoneFinder::fkWidcomm: return finder.SearchWidcomm();
+    case TPhoneFinder::fkAVM: return finder.SearchAVM();
+    case TPhoneFinder::fkXTND: return finder.SearchXTND();
+    case TPhoneFinder::fkIVT: return finder.SearchIVT();
+    case TPhoneFinder::fkMobileAction: return finder.SearchMobileAction();
+    case TPhoneFinder::fkToshiba: return finder.SearchToshiba();
+    default: return false;
+    }
+}
+
+// One listed kind with its labels and its current code.
+struct TKindState
+{
+    QString HintLabel;
+    QString ReportLabel;
+    int Code = 0;
+    bool Bluetooth = false;
+    bool NotCheckedText = false;
+};
+
+QList<TKindState> ListedKinds(const TPhoneFinder *finder)
+{
+    QList<TKindState> kinds;
+    if (!finder)
+        return kinds;
+    for (const TConnectionKind &kind : FixedKinds) {
+        if (KindSwitchedOn(*finder, kind.Index))
+            kinds.append({QString::fromLatin1(kind.HintLabel), QString::fromLatin1(kind.ReportLabel),
+                          finder->GetPortError(kind.Index), kind.Bluetooth, kind.NotCheckedText});
+    }
+    for (int port = 1; port <= TPhoneFinder::MaxPort; ++port) {
+        if (finder->GetPortType(port) != 0)
+            kinds.append({QStringLiteral("COM%1: ").arg(port), QStringLiteral("COM%1 = ").arg(port),
+                          finder->GetPortError(port), false, true});
+    }
+    return kinds;
+}
+
+} // namespace
+
+void TMainForm::ConnectFinder()
+{
+    TPhoneFinder *finder = services_.Finder;
+    if (!finder)
+        return;
+    if (!finderPrompts_)
+        finderPrompts_ = std::make_unique<TShellFinderPrompts>(this);
+    finder->OnPhoneFound = [this](TPhoneFinder *sender, TBasicReader *reader, const QString &imei, bool &accepted) {
+        NewPhoneFound(sender, reader, imei, accepted);
+    };
+    finder->OnFailure = [this](TPhoneFinder *, int, quint8) { PortStatusChanged(); };
+    finder->Prompts = finderPrompts_.get();
+}
+
+TTreeNode *TMainForm::PhoneNode(const IMainPhone *phone) const
+{
+    const auto *treePhone = dynamic_cast<const ITreePhone *>(phone);
+    if (!treePhone)
+        return nullptr;
+    TTreeNode *node = treePhone->Nodes().PhoneNode;
+    const TNodeTree &tree = PhoneTree->Nodes();
+    return tree.Contains(node) && tree.GetNodeLevel(node) == 1 ? node : nullptr;
+}
+
+void TMainForm::AddPhoneNode(IMainPhone *phone)
+{
+    auto *treePhone = dynamic_cast<ITreePhone *>(phone);
+    if (!treePhone)
+        return;
+    DisableTreeEvents();
+    const auto enable = qScopeGuard([this] { EnableTreeEvents(); });
+    treePhone->SetTree(&PhoneTree->Nodes());
+    treePhone->BuildPhoneTree();
+    PhoneTree->SortPhoneTree();
+}
+
+void TMainForm::UpdatePhoneNode(IMainPhone *phone)
+{
+    // The phone rewrote its caption; a new alias may move it.
+    if (PhoneNode(phone))
+        PhoneTree->SortPhoneTree();
+}
+
+void TMainForm::PostSectionStatus()
+{
+    if (WholePhoneRunning || (WaitForm2 && WaitForm2->isVisible()))
+        return;
+    if (QWidget *section = activeSectionForm_; section && DataFormContainer->isEnabled())
+        PostToSection(section, WM_UPDATE_PHONE_STATUS);
+}
+
+bool TMainForm::AskConfirmation(const QString &text)
+{
+    if (services_.AskConfirmation)
+        return services_.AskConfirmation(this, text);
+    return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool TMainForm::AskWarning(const QString &text)
+{
+    if (services_.AskWarning)
+        return services_.AskWarning(this, text);
+    return QMessageBox::warning(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void TMainForm::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QString &IMEI, bool &accepted)
+{
+    // The link is ours from here: whatever does not take it closes it, so a
+    // refused link never stays open and unowned.
+    std::unique_ptr<TBasicReader> link(reader);
+    const auto dropLink = qScopeGuard([&link] {
+        if (link) {
+            link->OnDisconnect = nullptr;
+            link->Close();
+        }
+    });
+    if (closing_)
+        return;
+    CallLogger.Log("NewPhoneFound");
+    if (IMEI.isEmpty()) {
+        CallLogger.Log("Exit - NewPhoneFound - IMEI empty");
+        return;
+    }
+    // The IMEI names the phone's cache folder: only its valid form is taken.
+    if (!IsValidIMEI(IMEI)) {
+        CallLogger.Log("Exit - NewPhoneFound - IMEI invalid");
+        return;
+    }
+    IKnownPhones *phones = services_.Phones;
+    if (!phones)
+        return;
+
+    IMainPhone *phone = nullptr;
+    bool newPhone = false;
+    {
+        THandlerFlag handler(PhoneHandlerRunning);
+        try {
+            int index = -1;
+            try {
+                index = phones->IndexOfIMEI(IMEI);
+            } catch (...) {
+                index = -1;
+            }
+            newPhone = index < 0;
+            if (newPhone) {
+                CallLogger.Log("NewPhoneFound - fNewPhone = True");
+                std::unique_ptr<IMainPhone> created = phones->CreatePhone(IMEI, link == nullptr);
+                if (created) {
+                    if (link)
+                        created->Attach(std::move(link));
+                    else
+                        accepted = created->Connect();
+                    created->SetAlias(tr("New phone"));
+                    phone = created.get();
+                    phones->Add(std::move(created));
+                    AddPhoneNode(phone);
+                    phone->OnDisconnected = [this](IMainPhone *sender) { PhoneDisconnected(sender); };
+                }
+            } else {
+                CallLogger.Log("NewPhoneFound - fNewPhone = False");
+                phone = phones->GetPhone(index);
+                if (phone) {
+                    if (link)
+                        phone->Attach(std::move(link));
+                    else
+                        accepted = phone->Connect();
+                    phone->OnDisconnected = [this](IMainPhone *sender) { PhoneDisconnected(sender); };
+                    phone->UpdatePhoneTree();
+                    UpdatePhoneNode(phone);
+                }
+            }
+        } catch (...) {
+            CallLogger.Log("Exception - NewPhoneFound");
+            return;
+        }
+    }
+    if (!phone) {
+        CallLogger.Log("Exception - NewPhoneFound: mph = nil");
+        return;
+    }
+    THandlerFlag handler(PhoneHandlerRunning);
+    CallLogger.Log("NewPhoneFound - Setting event handlers");
+    if (newPhone) {
+        PhoneTree->ExpandNode(PhoneTree->Nodes().RootNode(), true);
+        if (TTreeNode *node = PhoneNode(phone))
+            PhoneTree->ExpandNode(node, true);
+    }
+    UpdateStatusBar();
+
+    if (newPhone) {
+        Guarded("NewPhoneFound - NewPhone", [&] {
+            CallLogger.Log("NewPhoneFound - NewPhone");
+            if (!phone->SaveToDisk())
+                CallLogger.Log("NewPhoneFound - SaveToDisk failed");
+            if (QWidget *section = activeSectionForm_; section && DataFormContainer->isEnabled())
+                PostToSection(section, WM_NEW_PHONE_CONNECTED);
+            // Reading all data is a whole-phone operation that comes later;
+            // the question waits for it.
+        });
+    }
+
+    CallLogger.Log("NewPhoneFound - WM_UPDATE_PHONE_STATUS");
+    PostSectionStatus();
+
+    if (services_.Options && services_.Options->ExpandPhoneNode()) {
+        if (TTreeNode *node = PhoneNode(phone))
+            PhoneTree->ExpandNode(node, true);
+        if (const QModelIndex focused = PhoneTree->currentIndex(); focused.isValid())
+            PhoneTree->scrollTo(focused, QAbstractItemView::EnsureVisible);
+    }
+    CallLogger.Log("Exit - NewPhoneFound");
+}
+
+void TMainForm::PhoneDisconnected(IMainPhone *sender)
+{
+    if (closing_ || !sender)
+        return;
+    CallLogger.Log("PhoneDisconnected");
+    THandlerFlag handler(PhoneHandlerRunning);
+    Guarded("PhoneDisconnected", [&] {
+        sender->UpdatePhoneTree();
+        UpdatePhoneNode(sender);
+        // The connection goes back to the finder, which searches it again.
+        if (TPhoneFinder *finder = services_.Finder) {
+            const int port = sender->PortNumber();
+            if (sender->IsWinCE()) {
+                finder->SearchActiveSync = true;
+            } else if (port == 0) {
+                if (sender->LinkKind() == IMainPhone::TLinkKind::IrDA) {
+                    finder->IrDAConnected = 0;
+                } else if (sender->LinkKind() == IMainPhone::TLinkKind::Serial) {
+                    const QString path = sender->LinkDevicePath();
+                    if (finder->UsbConnected().contains(path))
+                        finder->RemoveUsbConnected(path);
+                }
+            } else if (port > 0) {
+                finder->SetPortEnabled(port, true);
+            }
+        }
+        UpdateStatusBar();
+        PostSectionStatus();
+    });
+    CallLogger.Log("Exit - PhoneDisconnected");
+}
+
+void TMainForm::PortStatusChanged()
+{
+    if (closing_)
+        return;
+    UpdateConnectionHint();
+    ShowConnectionHint();
+}
+
+void TMainForm::UpdateConnectionHint()
+{
+    QString hint = QStringLiteral("<p align=\"center\" bgcolor=\"clYellow\"><b><font color=\"clBlue\">")
+                   + tr("Phones connection status") + QStringLiteral("</font></b></p><p align=\"left\">");
+    for (const TKindState &kind : ListedKinds(services_.Finder)) {
+        const bool notChecked = kind.Code == TPhoneFinder::NoFailure && kind.NotCheckedText;
+        if (kind.Code == 0 || notChecked) {
+            const QString status = notChecked     ? tr("Not checked yet")
+                                   : kind.Bluetooth ? tr("Ports found")
+                                                    : tr("Connected successfully");
+            hint += QStringLiteral("<img src=\"idx:1\"> ") + kind.HintLabel + QStringLiteral("<ind x=\"150\">")
+                    + status;
+        } else {
+            hint += QStringLiteral("<img src=\"idx:0\"> <font color=\"clRed\">") + kind.HintLabel
+                    + QStringLiteral("<ind x=\"150\">") + GetConnectionErrorText(kind.Code) + QStringLiteral("</font>");
+        }
+        hint += QChar(13);
+    }
+    hint += QStringLiteral("</p>");
+    connectionHint_ = hint;
+}
+
+void TMainForm::GetConnectionStatusText(QByteArray &text) const
+{
+    text.clear();
+    for (const TKindState &kind : ListedKinds(services_.Finder)) {
+        QString status;
+        if (kind.Code == TPhoneFinder::NoFailure && kind.NotCheckedText)
+            status = QStringLiteral("Not checked yet");
+        else if (kind.Code == 0 && !kind.Bluetooth)
+            status = QStringLiteral("Connected successfully");
+        else if (kind.Code == 0)
+            status = tr("Ports found");
+        else
+            status = GetConnectionErrorText(kind.Code);
+        const QString line = kind.ReportLabel
+                             + QStringLiteral("%1").arg(quint32(kind.Code), 8, 16, QLatin1Char('0')).toUpper()
+                             + QStringLiteral(", ") + status + QChar(13);
+        text += Zandrel::AnsiCodec::fromUnicode(line);
+    }
+}
+
+QWidget *TMainForm::ConnectionHintWindow() const
+{
+    return hintWindow_.data();
+}
+
+void TMainForm::ShowConnectionHint()
+{
+    if (closing_ || hintWindow_ || HideHintTimer->isActive() || !isActiveWindow())
+        return;
+    if (hintImages_.isEmpty()) {
+        // A failure mark and a success mark.
+        hintImages_ = {style()->standardIcon(QStyle::SP_DialogCancelButton).pixmap(16, 16),
+                       style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16)};
+    }
+    auto *window = new THTMLLabel(connectionHint_, this);
+    window->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+    window->setObjectName(QStringLiteral("ConnectionHintWindow"));
+    window->SetImages(&hintImages_);
+    window->setAutoFillBackground(true);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, QColor(255, 255, 225));
+    window->setPalette(palette);
+    const QScreen *screen = this->screen();
+    const int maxWidth = screen ? screen->availableGeometry().width() : 1024;
+    QSize size = window->sizeHint().boundedTo(QSize(maxWidth, 4096)) + QSize(10, 4);
+    // Above the button, left-aligned with it.
+    const QPoint corner = ConnectErrorButton->mapToGlobal(QPoint(0, 0));
+    window->setGeometry(corner.x(), corner.y() - size.height() - 2, size.width(), size.height());
+    hintWindow_ = window;
+    window->show();
+    HideHintTimer->start();
+}
+
+void TMainForm::HideConnectionHint()
+{
+    if (HideHintTimer)
+        HideHintTimer->stop();
+    if (QWidget *window = hintWindow_) {
+        hintWindow_ = nullptr;
+        window->hide();
+        window->deleteLater();
+    }
+}
+
+void TMainForm::ConnectErrorButtonClick()
+{
+    if (closing_)
+        return;
+    UpdateConnectionHint();
+    if (hintWindow_)
+        HideConnectionHint();
+    else
+        ShowConnectionHint();
+}
+
+void TMainForm::HideHintTimerTimer()
+{
+    HideConnectionHint();
+}
+
+void TMainForm::PhoneRemoveItemClick()
+{
+    IMainPhone *phone = phone_;
+    if (RemovePhoneTimer->isActive() || !phone || treeEventsCount_ > 0 || SectionSwitchRunning)
+        return;
+    if (!AskWarning(tr("Removing the phone will erase its data from disk. Do you want to remove the current phone?")))
+        return;
+    CallLogger.Log("PhoneRemoveItemClick");
+    TPhoneFinder *finder = services_.Finder;
+    if (finder)
+        finder->SetActive(false);
+    PhoneTree->setUpdatesEnabled(false);
+    WholePhoneRunning = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::shared_ptr<IMainPhone> toFree;
+    bool busyTaken = false;
+    bool failed = false;
+    QString failure;
+    try {
+        PhoneTree->clearFocus();
+        ProcessPending();
+        phone->Disconnect();
+        PhoneTree->FocusNode(PhoneTree->Nodes().RootNode());
+        BeginBusy(true);
+        busyTaken = true;
+        CallLogger.Log("PhoneRemoveItemClick - 1");
+        TTreeNode *node = PhoneNode(phone);
+        if (node)
+            PhoneTree->Nodes().DeleteChildren(node);
+        CallLogger.Log("PhoneRemoveItemClick - 2");
+        if (node) {
+            DisableTreeEvents();
+            const auto enable = qScopeGuard([this] { EnableTreeEvents(); });
+            PhoneTree->Nodes().DeleteNode(node);
+        }
+        if (auto *treePhone = dynamic_cast<ITreePhone *>(phone))
+            treePhone->SetTree(nullptr);
+        CallLogger.Log("PhoneRemoveItemClick - 3");
+        if (phone_ == phone)
+            SetPhone(nullptr);
+        phone->OnDisconnected = nullptr;
+        const QString imei = phone->GetIMEI();
+        if (!imei.isEmpty()) {
+            Guarded("PhoneRemoveItemClick - delete", [&] {
+                const int index = services_.Phones ? services_.Phones->IndexOfIMEI(imei) : -1;
+                if (index < 0)
+                    CallLogger.Log(QStringLiteral("PhoneRemoveItemClick: Phone with IMEI=\"%1\" not found!").arg(imei));
+                else
+                    toFree = services_.Phones->Delete(index);
+                // Only the folder named by the phone's own valid IMEI
+                // inside the phones folder; links are not followed.
+                if (IsValidIMEI(imei)) {
+                    const QString folder = phone->GetDataDir();
+                    const QString expected = QFileInfo(PhoneDataFolder::PathOf(imei)).absoluteFilePath();
+                    if (!folder.isEmpty() && QFileInfo(folder).absoluteFilePath() == expected
+                        && !QFileInfo(folder).isSymLink())
+                        DeleteDirectory(folder, true);
+                    else
+                        CallLogger.Log("PhoneRemoveItemClick - folder not the phone's own");
+                }
+            });
+        }
+        CallLogger.Log("PhoneRemoveItemClick - 4");
+        CallLogger.Log("PhoneRemoveItemClick - 5");
+        if (services_.MyPhonesForm)
+            Guarded("MyPhonesForm", [this] { PostToSection(services_.MyPhonesForm(), WM_UPDATE_PHONE_STATUS); });
+        busyTaken = false;
+        EndBusy();
+        CallLogger.Log("PhoneRemoveItemClick - 6");
+        Guarded("PhoneRemoveItemClick - focus", [this] {
+            PhoneTree->FocusNode(PhoneTree->Nodes().RootNode());
+        });
+    } catch (const std::exception &error) {
+        failed = true;
+        failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        failed = true;
+    }
+    if (busyTaken) {
+        CallLogger.Log("PhoneRemoveItemClick - 5");
+        EndBusy();
+    }
+    if (finder)
+        finder->SetActive(true);
+    QApplication::restoreOverrideCursor();
+    WholePhoneRunning = false;
+    PhoneTree->setUpdatesEnabled(true);
+    if (failed) {
+        CallLogger.Log(QStringLiteral("Exception - PhoneRemoveItemClick: %1").arg(failure));
+        // The phone object stays with whoever still holds it.
+        if (toFree)
+            phoneToFree_ = std::move(toFree);
+        ShowError(failure.isEmpty() ? tr("The phone could not be removed.") : failure);
+        UpdateStatusBar();
+        return;
+    }
+    if (toFree) {
+        phoneToFree_ = std::move(toFree);
+        RemovePhoneTimer->start();
+    }
+    UpdateStatusBar();
+    CallLogger.Log("Exit - PhoneRemoveItemClick");
+}
+
+void TMainForm::RemovePhoneTimerTimer()
+{
+    RemovePhoneTimer->stop();
+    phoneToFree_.reset();
 }

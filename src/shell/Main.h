@@ -13,6 +13,8 @@
 #include <QByteArray>
 #include <QFont>
 #include <QMainWindow>
+#include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 
@@ -31,11 +33,16 @@ class QStackedWidget;
 class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
+class THTMLLabel;
 class THTMLStatusBar;
+class TBasicReader;
 class TKnownPhonesTreeList;
 class TMainTreeHost;
+class TPhoneFinder;
 class TPhoneTree;
 class TSectionSwitcher;
+class TShellFinderPrompts;
+class TTreeNode;
 struct TLanguageRecord;
 
 class TMainForm : public QMainWindow, public IOptionsHost
@@ -100,6 +107,37 @@ public:
 
     // The root's children become the known phones.
     void FillPhoneTree();
+
+    // ---- phone arrival and departure ----
+    // The finder's OnPhoneFound: a link with an IMEI (the handler owns the
+    // link), or no link for a mobile device, whose Connect answers
+    // `accepted`.
+    void NewPhoneFound(TPhoneFinder *sender, TBasicReader *reader, const QString &IMEI, bool &accepted);
+    // A phone's OnDisconnected: its link has closed.
+    void PhoneDisconnected(IMainPhone *sender);
+    // The finder's OnFailure.
+    void PortStatusChanged();
+    // Hands the finder the handlers above and the prompts (the first showing).
+    void ConnectFinder();
+    // The connection status as the hint of ConnectErrorButton.
+    void UpdateConnectionHint();
+    // The same states as plain text for a crash report.
+    void GetConnectionStatusText(QByteArray &text) const;
+    void ShowConnectionHint();
+    void HideConnectionHint();
+    void ConnectErrorButtonClick();
+    void HideHintTimerTimer();
+    // "Remove phone...": the current phone and its cache folder.
+    void PhoneRemoveItemClick();
+    void RemovePhoneTimerTimer();
+    // The connection hint window while it shows.
+    QWidget *ConnectionHintWindow() const;
+    // The status text the hint shows (mini-HTML).
+    QString ConnectionHint() const { return connectionHint_; }
+    // The removed phone waiting for RemovePhoneTimer.
+    IMainPhone *PhoneToFree() const { return phoneToFree_.get(); }
+    // The tree node of a phone (a child of the root), or nullptr.
+    TTreeNode *PhoneNode(const IMainPhone *phone) const;
 
     IMainPhone *Phone() const { return phone_; }
     // The section switch sets the current phone.
@@ -269,6 +307,13 @@ private:
     void PostToSection(QWidget *window, int message);
     void ProcessPending();
     void SetSectionTreesEnabled(bool enabled);
+    // A node for a phone new to the list, sorted in by its caption.
+    void AddPhoneNode(IMainPhone *phone);
+    // The caption and the connection mark of a phone's node.
+    void UpdatePhoneNode(IMainPhone *phone);
+    void PostSectionStatus();
+    bool AskConfirmation(const QString &text);
+    bool AskWarning(const QString &text);
 
     friend class TMainTreeHost;
     const TShellServices &services_;
@@ -290,6 +335,11 @@ private:
     QString helpFile_;
     QFont mainFont_;
     QString updateControlPath_;
+    QPointer<THTMLLabel> hintWindow_;
+    QString connectionHint_;
+    QList<QPixmap> hintImages_;
+    std::shared_ptr<IMainPhone> phoneToFree_;
+    std::unique_ptr<TShellFinderPrompts> finderPrompts_;
 };
 
 // The main window while it exists.

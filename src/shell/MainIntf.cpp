@@ -3,10 +3,47 @@
 
 #include "MainIntf.h"
 
+#include "BasicReader.h"
 #include "OptionsModel.h"
 
 IMainPhone::~IMainPhone() = default;
 IKnownPhones::~IKnownPhones() = default;
+
+void IMainPhone::Attach(std::unique_ptr<TBasicReader> reader)
+{
+    // A phone that cannot take a link must not leave it open.
+    if (reader) {
+        reader->OnDisconnect = nullptr;
+        reader->Close();
+    }
+}
+
+void IMainPhone::SetAlias(const QString &)
+{
+}
+
+int IKnownPhones::IndexOfIMEI(const QString &imei) const
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (IMainPhone *phone = GetPhone(i); phone && phone->GetIMEI() == imei)
+            return i;
+    }
+    return -1;
+}
+
+std::unique_ptr<IMainPhone> IKnownPhones::CreatePhone(const QString &, bool)
+{
+    return nullptr;
+}
+
+void IKnownPhones::Add(std::unique_ptr<IMainPhone>)
+{
+}
+
+std::shared_ptr<IMainPhone> IKnownPhones::Delete(int)
+{
+    return nullptr;
+}
 IMainOptions::~IMainOptions() = default;
 IImportOptions::~IImportOptions() = default;
 IKeyPreviewForm::~IKeyPreviewForm() = default;
@@ -53,6 +90,11 @@ bool TOptionsModelLink::MinimizeToTray() const
 QString TOptionsModelLink::AntivirusPath() const
 {
     return ::AntivirusPath;
+}
+
+bool TOptionsModelLink::ExpandPhoneNode() const
+{
+    return model_.Common.ExpandPhoneNode;
 }
 
 void TOptionsModelLink::ApplyOptions()

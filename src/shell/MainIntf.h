@@ -7,13 +7,17 @@
 // plugs in here (an adapter over its own classes) without the main window
 // changing.
 
+#include "BasicReader.h"
+
 #include <QByteArray>
 #include <QString>
 #include <Qt>
 
 #include <functional>
+#include <memory>
 
 class QMenu;
+class TPhoneFinder;
 class QWidget;
 class TLocalizer;
 class TMainForm;
@@ -60,6 +64,32 @@ public:
     // Ends the agent session (closing request, then the transport closes);
     // nothing when not connected.
     virtual void Disconnect() = 0;
+
+    // ---- arrival and departure ----
+    // Takes the link the finder reached the phone on (the phone owns it from
+    // here on) and starts the session on it; a link it had before is let go.
+    virtual void Attach(std::unique_ptr<TBasicReader> reader);
+    // Connects a phone that brings its own link (the mobile-device kind);
+    // true when it connected.
+    virtual bool Connect() { return false; }
+    virtual void SetAlias(const QString &alias);
+    // The phone's cache folder; empty when it has none.
+    virtual QString GetDataDir() const { return QString(); }
+    // Writes the basic information and the changed caches; false when a
+    // file could not be written.
+    virtual bool SaveToDisk() { return true; }
+    // The COM number the system service's link was opened on: 0 for IrDA or
+    // a serial device path, -1 before any link.
+    virtual int PortNumber() const { return -1; }
+    // The kind of the last link attached (and its device path for a serial
+    // link), kept after the link closed: the finder is told which
+    // connection to search again.
+    enum class TLinkKind { None, IrDA, Serial };
+    virtual TLinkKind LinkKind() const { return TLinkKind::None; }
+    virtual QString LinkDevicePath() const { return QString(); }
+
+    // Raised on the UI thread when the phone's link has closed.
+    std::function<void(IMainPhone *Sender)> OnDisconnected;
 };
 
 // The list of known phones (TSymbianPhoneList), which owns the phones.
@@ -82,6 +112,17 @@ public:
     virtual bool IsAnyModified() const = 0;
     // The phones folder is not the default one.
     virtual bool ExternalDir() const = 0;
+
+    // The index of the phone with this IMEI, -1 when there is none.
+    virtual int IndexOfIMEI(const QString &imei) const;
+    // A new phone for the IMEI, not yet in the list; `winCE` for the
+    // mobile-device kind. Nullptr when the list cannot make one.
+    virtual std::unique_ptr<IMainPhone> CreatePhone(const QString &imei, bool winCE);
+    // Takes a phone made by CreatePhone into the list.
+    virtual void Add(std::unique_ptr<IMainPhone> phone);
+    // Takes the phone out of the list without destroying it; the pointer
+    // GetPhone gave stays valid while the result lives.
+    virtual std::shared_ptr<IMainPhone> Delete(int index);
 };
 
 // The option values the main window reads, and the options window.
@@ -95,6 +136,8 @@ public:
     virtual bool CheckForUpdates() const = 0;
     virtual bool MinimizeToTray() const = 0;
     virtual QString AntivirusPath() const = 0;
+    // A phone that connects has its node opened.
+    virtual bool ExpandPhoneNode() const { return false; }
 
     // Gives the phone finder the enabled connection kinds and ports and
     // switches searching on.
@@ -144,19 +187,21 @@ struct TShellServices
     IMainOptions *Options = nullptr;
     IImportOptions *ImportOptions = nullptr;
     TLocalizer *Localizer = nullptr;
+    // The phone finder, which the main window hands its arrival handlers
+    // when it is first shown.
+    TPhoneFinder *Finder = nullptr;
 
     // Hands the phone finder the main window's handlers for a found phone
     // and a changed port status.
     std::function<void(TMainForm &)> ConnectFinder;
-    // The connection-status hint of the status bar.
-    std::function<void(TMainForm &)> UpdateConnectionHint;
-    std::function<void(TMainForm &)> HideConnectionHint;
     // The automatic update check of the first showing.
     std::function<void(TMainForm &)> CheckForUpdates;
     // Visibility and enabling of the Calendar menu by phone family.
     std::function<void(TMainForm &)> UpdateCalendarMenu;
     // Fills the Phonebook menu's Export item with the report module's entries.
     std::function<void(TMainForm &, QMenu *exportMenu)> BuildExportMenu;
+    // The known-phones page while it exists.
+    std::function<QWidget *()> MyPhonesForm;
     // Delivers one of the window messages (1033 ...) to a window.
     std::function<void(QWidget *window, int message)> PostWindowMessage;
     // Selects the current phone's phonebook node and returns the phonebook
@@ -172,6 +217,8 @@ struct TShellServices
     std::function<bool(QWidget *owner, const QString &text)> AskWarning;
     // An error box. Default: a message box.
     std::function<void(QWidget *owner, const QString &text)> ShowError;
+    // A Yes/No confirmation question; true for Yes. Default: a message box.
+    std::function<bool(QWidget *owner, const QString &text)> AskConfirmation;
 };
 
 // The key under HKEY_CURRENT_USER that keeps the program's settings.
@@ -195,6 +242,7 @@ public:
     bool CheckForUpdates() const override;
     bool MinimizeToTray() const override;
     QString AntivirusPath() const override;
+    bool ExpandPhoneNode() const override;
     void ApplyOptions() override;
     // The options window is not part of the program yet.
     bool Execute(QWidget *) override { return false; }

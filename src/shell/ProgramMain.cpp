@@ -4,13 +4,14 @@
 
 #include "Crc32.h"
 #include "DesktopUtils.h"
-#include "FolderPhoneList.h"
 #include "Globals.h"
+#include "KnownPhones.h"
 #include "Localizer.h"
 #include "Main.h"
 #include "MainIntf.h"
 #include "ModelTables.h"
 #include "OptionsModel.h"
+#include "PhoneFind.h"
 #include "ProgramDir.h"
 #include "Registry.h"
 #include "SharedDialogs.h"
@@ -20,6 +21,7 @@
 #include "TextUtils.h"
 #include "Wait2.h"
 #include "WaitAnim.h"
+#include "n7650Phone.h"
 
 #include <QApplication>
 #include <QDir>
@@ -116,7 +118,8 @@ int ProgramMain(int argc, char **argv)
     CRC32Table();
     InitModelTables();
     InitSharedValues();
-    TFolderPhoneList phones;
+    TSymbianPhoneList phoneList;
+    TKnownPhonesLink phones(phoneList);
     TOptionsModelLink options(OptionsModel());
 
     // A log-out or Ctrl+C closes the main window as "Exit" does; before it
@@ -174,6 +177,10 @@ int ProgramMain(int argc, char **argv)
 
     // 9. The long-lived windows.
     TShellServices services;
+    // The finder searches from the first showing on, with the kinds and
+    // ports the options enable; the main window stops it when it goes.
+    TPhoneFinder finder;
+    services.Finder = &finder;
     services.Phones = &phones;
     services.Options = &options;
     services.Localizer = &localizer;
@@ -186,6 +193,7 @@ int ProgramMain(int argc, char **argv)
         // The options come to life after the main window, which they report
         // to (the options window's place in the order).
         OptionsModel().SetHost(&mainForm);
+        OptionsModel().SetFinder(&finder);
         OptionsModel().LoadOptions();
         CreateWaitForm();
         CreateWaitAnimForm();
@@ -195,7 +203,9 @@ int ProgramMain(int argc, char **argv)
         mainForm.show();
         if (!mainForm.Closing())
             result = app.exec();
+        finder.Stop();
         OptionsModel().SetHost(nullptr);
+        OptionsModel().SetFinder(nullptr);
         FreeWaitForm();
         FreeWaitAnimForm();
     }

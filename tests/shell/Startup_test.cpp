@@ -1,11 +1,13 @@
 #include "ProgramMain.h"
 
 #include "DesktopUtils.h"
-#include "FolderPhoneList.h"
+#include "KnownPhones.h"
+#include "PhoneDataFolder.h"
 #include "ProgramDir.h"
 #include "Registry.h"
 #include "ShellFakes.h"
 #include "Splash.h"
+#include "n7650Phone.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,7 +116,8 @@ TEST(Startup, KnownPhonesComeFromTheirCacheFolders)
     WriteFile(phones + QStringLiteral("35000x/BasicInfo.dat"), "[BasicInfo]\r\n");
     QDir().mkpath(phones + QStringLiteral("350000000000009")); // no basic information
 
-    TFolderPhoneList list;
+    TSymbianPhoneList phoneList;
+    TKnownPhonesLink list(phoneList);
     QList<std::pair<int, int>> progress;
     list.LoadPhones(true, [&](int position, int maximum) { progress.append({position, maximum}); });
     ASSERT_EQ(list.Count(), 2);
@@ -129,9 +132,9 @@ TEST(Startup, KnownPhonesComeFromTheirCacheFolders)
     EXPECT_EQ(progress, (QList<std::pair<int, int>>{{1, 2}, {2, 2}, {2, 2}}));
 
     for (const char *name : {"1", "123456789012345"})
-        EXPECT_TRUE(TFolderPhoneList::IsValidIMEI(QString::fromLatin1(name))) << name;
+        EXPECT_TRUE(IsValidIMEI(QString::fromLatin1(name))) << name;
     for (const char *name : {"", "1234567890123456", "12a", "..", "-1", " 1"})
-        EXPECT_FALSE(TFolderPhoneList::IsValidIMEI(QString::fromLatin1(name))) << name;
+        EXPECT_FALSE(IsValidIMEI(QString::fromLatin1(name))) << name;
 }
 
 TEST(Startup, SplashShowsTheLoadingProgress)

@@ -1,0 +1,359 @@
+// Phones coming and going through the real chain: the simulated agent linked
+// as a COM port, the finder with the options enabling that port, the main
+// window shown offscreen, the phone session and its cache folder.
+
+#include "KnownPhones.h"
+#include "n7650Phone.h"
+#include "Main.h"
+#include "MainIntf.h"
+#include "ModelTables.h"
+#include "OptionsModel.h"
+#include "PhoneBasicInfo.h"
+#include "PhoneDataFolder.h"
+#include "PhoneFind.h"
+#include "PhoneSim.h"
+#include "PhoneTree.h"
+#include "ProgramDir.h"
+#include "ShellFakes.h"
+#include "TextUtils.h"
+#include "ComReader.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kCom = 9;
+const QString kIMEI = QStringLiteral("352099001761481");
+
+// Serves the event queue until `done` holds or `ms` pass.
+bool WaitFor(const std::function<bool()> &done, int ms = 20000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Enables (or adds) the options' row of a COM port as a serial port.
+void EnableComPort(TOptionsModel &options, int port)
+{
+    QList<TPortRow> &rows = options.Common.Ports;
+    for (TPortRow &row : rows)
+        row.Enabled = false;
+    for (TPortRow &row : rows) {
+        if (row.Code == port) {
+            row.Enabled = true;
+            row.PortType = ctSerial;
+            return;
+        }
+    }
+    TPortRow row;
+    row.Code = port;
+    row.Enabled = true;
+    row.PortType = ctSerial;
+    qsizetype at = 0;
+    while (at < rows.size() && rows.at(at).Code < port)
+        ++at;
+    rows.insert(at, row);
+}
+
+class PhoneArrivalTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearProgramSettings();
+        QDir(SymbianPhonesFolder()).removeRecursively();
+        TFinderSetup setup;
+        setup.Listers = TPortListers();
+        setup.SleepPercent = 10;
+        finder = std::make_unique<TPhoneFinder>(setup);
+        services.Finder = finder.get();
+        services.Phones = &phones;
+        services.Options = &options;
+        services.AskWarning = [this](QWidget *, const QString &) {
+            ++questions;
+            return answer;
+        };
+        services.AskConfirmation = [](QWidget *, const QString &) { return false; };
+        services.ShowError = [this](QWidget *, const QString &text) { errors << text; };
+    }
+
+    void TearDown() override
+    {
+        if (form && !form->Closing())
+            form->close();
+        form.reset();
+        OptionsModel().SetHost(nullptr);
+        OptionsModel().SetFinder(nullptr);
+        finder.reset();
+        if (sim)
+            sim->Stop();
+    }
+
+    // The start-up order of the program: window, options onto the finder,
+    // first showing (which hands the finder its handlers and applies the
+    // options).
+    void ShowMainWindow(bool enablePort = true)
+    {
+        form = std::make_unique<TMainForm>(services);
+        OptionsModel().SetHost(form.get());
+        OptionsModel().SetFinder(finder.get());
+        OptionsModel().LoadOptions();
+        if (enablePort)
+            EnableComPort(OptionsModel(), kCom);
+        form->show();
+        ASSERT_TRUE(WaitFor([&] { return form->isVisible(); }, 5000));
+    }
+
+    void StartSim()
+    {
+        if (!sim)
+            sim = std::make_unique<PhoneSim>();
+        ASSERT_TRUE(sim->Start(kCom)) << sim->LastError().toStdString();
+    }
+
+    TTreeNode *Root() const { return form->PhoneTree->Nodes().RootNode(); }
+    bool ShownConnected(int row) const { return Root()->Child(row)->Data().Kind == nkPhoneConnected; }
+
+    TSymbianPhoneList phoneList;
+    TKnownPhonesLink phones{phoneList};
+    TOptionsModelLink options{OptionsModel()};
+    TShellServices services;
+    std::unique_ptr<TPhoneFinder> finder;
+    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<PhoneSim> sim;
+    bool answer = false;
+    int questions = 0;
+    QStringList errors;
+};
+
+TEST_F(PhoneArrivalTest, FoundPhoneJoinsTreeLeavesOnHangUpAndComesBackAsTheSamePhone)
+{
+    StartSim();
+    ShowMainWindow();
+    ASSERT_TRUE(finder->Enabled());
+
+    ASSERT_TRUE(WaitFor([&] { return phones.Count() == 1 && phones.GetPhone(0)->IsConnected(); }));
+    IMainPhone *phone = phones.GetPhone(0);
+    EXPECT_EQ(phone->GetIMEI(), kIMEI);
+    ASSERT_EQ(Root()->ChildCount(), 1);
+    const QString model = ProductCodeToDisplayName(QStringLiteral("NHL-12"));
+    ASSERT_FALSE(model.isEmpty());
+    EXPECT_EQ(Root()->Child(0)->Data().Caption, QStringLiteral("New phone [%1]").arg(model));
+    EXPECT_EQ(form->PhoneNode(phone), Root()->Child(0));
+    EXPECT_FALSE(form->PhoneHandlerRunning);
+    const QString folder = PhoneDataFolder::PathOf(kIMEI);
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/BasicInfo.dat")));
+
+    // A pulled cable: the phone stays, marked disconnected, and its port
+    // goes back to the finder.
+    sim->HangUpNow();
+    ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
+    EXPECT_TRUE(WaitFor([&] { return finder->GetPortEnabled(kCom); }));
+    EXPECT_EQ(phones.Count(), 1);
+    EXPECT_FALSE(ShownConnected(0));
+
+    // The same phone plugged in again is re-attached, not added.
+    StartSim();
+    ASSERT_TRUE(WaitFor([&] { return phone->IsConnected(); }));
+    EXPECT_EQ(phones.Count(), 1);
+    EXPECT_EQ(phones.GetPhone(0), phone);
+    EXPECT_EQ(Root()->ChildCount(), 1);
+    EXPECT_TRUE(ShownConnected(0));
+
+    // Closing writes the phone's cache with what the session learnt.
+    QFile::remove(folder + QStringLiteral("/BasicInfo.dat"));
+    form->close();
+    ASSERT_TRUE(form->Closing());
+    TPhoneBasicInfo info;
+    ASSERT_TRUE(info.LoadFromFile(folder + QStringLiteral("/BasicInfo.dat")));
+    EXPECT_EQ(info.IMEI, kIMEI);
+    EXPECT_EQ(info.Model, QStringLiteral("NHL-12"));
+    EXPECT_EQ(info.SW, QStringLiteral("V 4.09.1"));
+    EXPECT_EQ(info.Alias, QStringLiteral("New phone"));
+}
+
+TEST_F(PhoneArrivalTest, ReportsWithoutAUsableIMEIMakeNoPhoneAndCloseTheLink)
+{
+    ShowMainWindow(false);
+    struct TCase
+    {
+        QString imei;
+        bool withLink;
+    };
+    const TCase cases[] = {
+        {QString(), true},
+        {QString(), false},
+        {QStringLiteral("../../x"), true},
+        {QStringLiteral("1234567890123456"), true},
+    };
+    for (const TCase &c : cases) {
+        bool accepted = false;
+        auto *link = c.withLink ? new TComReader : nullptr;
+        form->NewPhoneFound(finder.get(), link, c.imei, accepted);
+        EXPECT_FALSE(accepted) << c.imei.toStdString();
+        EXPECT_EQ(phones.Count(), 0) << c.imei.toStdString();
+        EXPECT_EQ(Root()->ChildCount(), 0);
+        EXPECT_FALSE(form->PhoneHandlerRunning);
+    }
+    EXPECT_FALSE(QDir(Zandrel::ProgramPath(QStringLiteral("Data/Phones/Symbian"))).exists()
+                 && !QDir(Zandrel::ProgramPath(QStringLiteral("Data/Phones/Symbian"))).isEmpty());
+}
+
+TEST_F(PhoneArrivalTest, StatusHintListsIrDAUSBAndAFailedComPort)
+{
+    ShowMainWindow(false);
+    // A COM port with nothing behind it, IrDA and USB switched on.
+    finder->SetActive(false);
+    finder->SetSearchIrDA(true);
+    finder->SetSearchUSB(true);
+    const int deadPort = 42;
+    finder->SetPortType(deadPort, ctSerial);
+    finder->SetPortEnabled(deadPort, true);
+    finder->SetActive(true);
+    ASSERT_TRUE(WaitFor([&] {
+        return finder->GetPortError(deadPort) != TPhoneFinder::NoFailure
+               && finder->GetPortError(TPhoneFinder::fkIrDA) != TPhoneFinder::NoFailure;
+    }));
+    finder->SetActive(false);
+    const int comCode = finder->GetPortError(deadPort);
+    const int irdaCode = finder->GetPortError(TPhoneFinder::fkIrDA);
+    const int usbCode = finder->GetPortError(TPhoneFinder::fkUSB);
+    ASSERT_NE(comCode, 0);
+
+    form->UpdateConnectionHint();
+    const QString hint = form->ConnectionHint();
+    auto line = [](const QString &label, int code) {
+        if (code == 0)
+            return QStringLiteral("<img src=\"idx:1\"> %1<ind x=\"150\">Connected successfully").arg(label);
+        return QStringLiteral("<img src=\"idx:0\"> <font color=\"clRed\">%1<ind x=\"150\">%2</font>")
+            .arg(label, GetConnectionErrorText(code));
+    };
+    EXPECT_TRUE(hint.startsWith(QStringLiteral("<p align=\"center\" bgcolor=\"clYellow\"><b><font "
+                                               "color=\"clBlue\">Phones connection status</font></b></p>")));
+    const qsizetype irda = hint.indexOf(line(QStringLiteral("IrDA: "), irdaCode) + QChar(13));
+    const qsizetype usb = usbCode == TPhoneFinder::NoFailure
+                              ? hint.indexOf(line(QStringLiteral("USB: "), 20) + QChar(13))
+                              : hint.indexOf(line(QStringLiteral("USB: "), usbCode) + QChar(13));
+    const qsizetype com = hint.indexOf(line(QStringLiteral("COM42: "), comCode) + QChar(13));
+    EXPECT_GE(irda, 0) << hint.toStdString();
+    EXPECT_GT(usb, irda) << hint.toStdString();
+    EXPECT_GT(com, usb) << hint.toStdString();
+    EXPECT_TRUE(hint.endsWith(QStringLiteral("</p>")));
+
+    QByteArray report;
+    form->GetConnectionStatusText(report);
+    const QByteArray comLine = "COM42 = " + QByteArray::number(comCode, 16).rightJustified(8, '0').toUpper() + ", "
+                               + GetConnectionErrorText(comCode).toLatin1() + "\r";
+    EXPECT_TRUE(report.contains(comLine)) << report.toStdString();
+    EXPECT_TRUE(report.startsWith("IrDA = ")) << report.toStdString();
+
+    // Switched off, a kind has no line; an untried COM port reads as not checked.
+    finder->DisableAll();
+    finder->SetPortType(deadPort, ctNotUsed);
+    finder->SetPortType(7, ctSerial);
+    form->UpdateConnectionHint();
+    EXPECT_EQ(form->ConnectionHint(),
+              QStringLiteral("<p align=\"center\" bgcolor=\"clYellow\"><b><font color=\"clBlue\">Phones connection "
+                             "status</font></b></p><p align=\"left\"><img src=\"idx:1\"> COM7: <ind x=\"150\">Not "
+                             "checked yet\r</p>"));
+    form->GetConnectionStatusText(report);
+    EXPECT_EQ(report, QByteArray("COM7 = FFFF0001, Not checked yet\r"));
+}
+
+TEST_F(PhoneArrivalTest, RemovingAPhoneDeletesOnlyItsFolderAndFreesItLater)
+{
+    // Two stored phones.
+    const QString other = QStringLiteral("490154203237518");
+    for (const QString &imei : {kIMEI, other}) {
+        TPhoneBasicInfo info;
+        info.IMEI = imei;
+        info.Alias = imei == kIMEI ? QStringLiteral("Mine") : QStringLiteral("Other");
+        ASSERT_TRUE(CreateFolderPath(PhoneDataFolder::PathOf(imei)));
+        ASSERT_TRUE(info.SaveToFile(PhoneDataFolder::PathOf(imei) + QStringLiteral("/BasicInfo.dat"), 0, QString()));
+    }
+    ShowMainWindow(false);
+    ASSERT_EQ(phones.Count(), 2);
+    IMainPhone *mine = phones.GetPhone(phones.IndexOfIMEI(kIMEI));
+    ASSERT_NE(mine, nullptr);
+
+    // "No" keeps everything.
+    form->SetPhone(mine);
+    answer = false;
+    form->PhoneRemoveItemClick();
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(phones.Count(), 2);
+
+    answer = true;
+    form->PhoneRemoveItemClick();
+    EXPECT_EQ(phones.Count(), 1);
+    EXPECT_EQ(phones.IndexOfIMEI(kIMEI), -1);
+    EXPECT_EQ(form->PhoneNode(mine), nullptr);
+    EXPECT_EQ(Root()->ChildCount(), 1);
+    EXPECT_FALSE(QFileInfo::exists(PhoneDataFolder::PathOf(kIMEI)));
+    EXPECT_TRUE(QFile::exists(PhoneDataFolder::PathOf(other) + QStringLiteral("/BasicInfo.dat")));
+    EXPECT_EQ(form->PhoneToFree(), mine);
+    EXPECT_TRUE(form->RemovePhoneTimer->isActive());
+    EXPECT_FALSE(form->WholePhoneRunning);
+    EXPECT_EQ(form->BusyCount(), 0);
+    EXPECT_TRUE(finder->Enabled());
+    EXPECT_TRUE(errors.isEmpty());
+
+    // While the earlier removal waits, another one does nothing.
+    form->SetPhone(phones.GetPhone(0));
+    form->PhoneRemoveItemClick();
+    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(phones.Count(), 1);
+
+    form->RemovePhoneTimerTimer();
+    EXPECT_EQ(form->PhoneToFree(), nullptr);
+    EXPECT_FALSE(form->RemovePhoneTimer->isActive());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PhoneArrivalTest, StatusButtonShowsAndHidesTheHintWhichAlsoGoesByItself)
+{
+    ShowMainWindow(false);
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    if (!WaitFor([&] { return form->isActiveWindow(); }, 2000))
+        GTEST_SKIP() << "the window system gives the window no focus";
+
+    form->ConnectErrorButton->click();
+    ASSERT_NE(form->ConnectionHintWindow(), nullptr);
+    EXPECT_TRUE(form->HideHintTimer->isActive());
+    EXPECT_EQ(form->HideHintTimer->interval(), 10000);
+    form->ConnectErrorButton->click();
+    EXPECT_EQ(form->ConnectionHintWindow(), nullptr);
+    EXPECT_FALSE(form->HideHintTimer->isActive());
+
+    form->ConnectErrorButtonClick();
+    ASSERT_NE(form->ConnectionHintWindow(), nullptr);
+    form->HideHintTimerTimer();
+    EXPECT_EQ(form->ConnectionHintWindow(), nullptr);
+
+    // Closing takes a hint that shows with it.
+    form->ConnectErrorButtonClick();
+    ASSERT_NE(form->ConnectionHintWindow(), nullptr);
+    form->close();
+    EXPECT_EQ(form->ConnectionHintWindow(), nullptr);
+}
+
+} // namespace
