@@ -153,6 +153,10 @@ public:
         CallLogger.Log(QStringLiteral("Exception - ") + className + QStringLiteral(" - ") + message);
         form_.ShowError(message.isEmpty() ? className : message);
     }
+    void AttachPhone(ITreePhone *phone) override
+    {
+        phone->OnDisconnected = [form = &form_](IMainPhone *sender) { form->PhoneDisconnected(sender); };
+    }
     void SetFinderActive(bool active) override
     {
         if (TPhoneFinder *finder = form_.services_.Finder; finder && !form_.closing_)

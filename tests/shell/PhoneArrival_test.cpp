@@ -159,6 +159,11 @@ TEST_F(PhoneArrivalTest, FoundPhoneJoinsTreeLeavesOnHangUpAndComesBackAsTheSameP
     const QString folder = PhoneDataFolder::PathOf(kIMEI);
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/BasicInfo.dat")));
 
+    // Its node opens its page and makes it the current phone, connected.
+    ASSERT_TRUE(form->PhoneTree->FocusNode(Root()->Child(0)));
+    ASSERT_TRUE(WaitFor([&] { return form->Phone() == phone; }, 5000));
+    EXPECT_TRUE(phone->IsConnected());
+
     // A pulled cable: the phone stays, marked disconnected, and its port
     // goes back to the finder.
     sim->HangUpNow();
@@ -290,6 +295,13 @@ TEST_F(PhoneArrivalTest, RemovingAPhoneDeletesOnlyItsFolderAndFreesItLater)
     ASSERT_EQ(phones.Count(), 2);
     IMainPhone *mine = phones.GetPhone(phones.IndexOfIMEI(kIMEI));
     ASSERT_NE(mine, nullptr);
+    // The stored phones are in the tree by alias, each heard when its link
+    // closes.
+    ASSERT_EQ(Root()->ChildCount(), 2);
+    EXPECT_EQ(form->PhoneNode(mine), Root()->Child(0));
+    EXPECT_TRUE(Root()->Child(1)->Data().Caption.startsWith(QStringLiteral("Other [")));
+    for (int i = 0; i < phones.Count(); ++i)
+        EXPECT_TRUE(bool(phones.GetPhone(i)->OnDisconnected));
 
     // "No" keeps everything.
     form->SetPhone(mine);
@@ -304,6 +316,7 @@ TEST_F(PhoneArrivalTest, RemovingAPhoneDeletesOnlyItsFolderAndFreesItLater)
     EXPECT_EQ(phones.IndexOfIMEI(kIMEI), -1);
     EXPECT_EQ(form->PhoneNode(mine), nullptr);
     EXPECT_EQ(Root()->ChildCount(), 1);
+    EXPECT_TRUE(Root()->Child(0)->Data().Caption.startsWith(QStringLiteral("Other [")));
     EXPECT_FALSE(QFileInfo::exists(PhoneDataFolder::PathOf(kIMEI)));
     EXPECT_TRUE(QFile::exists(PhoneDataFolder::PathOf(other) + QStringLiteral("/BasicInfo.dat")));
     EXPECT_EQ(form->PhoneToFree(), mine);
