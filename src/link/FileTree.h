@@ -88,6 +88,10 @@ public:
     quint32 VolumeId = 0; // memory card the node belongs to; 0 means "any"
     bool IsRead = false;   // entries read from the phone (recursively for a tree read)
     bool ScanMark = false; // used while a folder is scanned
+    // The gallery media nodes under which the folder is expanded in the phone
+    // tree: 0 none, 1 images, 2 sounds, 3 videos, 4 images and sounds,
+    // 5 images and videos, 6 sounds and videos, 7 all three.
+    quint8 ExpandedViews = 0;
 
     TMobileFile *Entry() const { return entry_.get(); }
     TFileTreeItem *Parent() const { return parent_; }

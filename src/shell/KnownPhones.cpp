@@ -7,6 +7,7 @@
 #include "ModelTables.h"
 #include "n7650Phone.h"
 
+#include <QFileInfo>
 #include <QSet>
 
 TSymbianPhoneLink::TSymbianPhoneLink(TSymbianPhone &phone) : phone_(phone)
@@ -164,12 +165,62 @@ bool TSymbianPhoneLink::IsBusy() const
 
 void TSymbianPhoneLink::UpdateNodeCaption()
 {
+    WriteNodeCaption();
     phone_.UpdatePhoneTree(&phone_);
 }
 
 void TSymbianPhoneLink::UpdatePhoneTree()
 {
+    WriteNodeCaption();
     phone_.UpdatePhoneTree(nullptr);
+}
+
+int TSymbianPhoneLink::GetModelNumber() const
+{
+    return phone_.GetModelNumber();
+}
+
+void TSymbianPhoneLink::SetLocked(bool locked)
+{
+    phone_.SetLocked(locked);
+}
+
+QString TSymbianPhoneLink::GetPassword() const
+{
+    return phone_.GetPassword();
+}
+
+bool TSymbianPhoneLink::IsModified() const
+{
+    return phone_.IsModified();
+}
+
+void TSymbianPhoneLink::BuildPhoneTree()
+{
+    TBasicTreePhone::BuildPhoneTree();
+    phone_.PhoneNode = nodes_.PhoneNode;
+    phone_.BuildPhoneTree();
+}
+
+bool TSymbianPhoneLink::HasDataDir() const
+{
+    const QString folder = phone_.GetDataDir();
+    return !folder.isEmpty() && QFileInfo(folder).isDir();
+}
+
+bool TSymbianPhoneLink::AllDataLoaded() const
+{
+    return phone_.IsDataLoaded();
+}
+
+void TSymbianPhoneLink::LoadData()
+{
+    phone_.LoadData(false);
+}
+
+TFileTreeItem *TSymbianPhoneLink::GetFileTreeRoot() const
+{
+    return phone_.GetFileTreeRoot();
 }
 
 void TSymbianPhoneLink::Disconnect()

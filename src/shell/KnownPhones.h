@@ -4,6 +4,7 @@
 // TSymbianPhoneList and TSymbianPhone, which know nothing of the shell.
 
 #include "MainIntf.h"
+#include "TreePhone.h"
 
 #include <QHash>
 
@@ -12,7 +13,9 @@
 class TSymbianPhone;
 class TSymbianPhoneList;
 
-class TSymbianPhoneLink : public IMainPhone
+// In the phone tree the phone is its phone node; its services add their
+// nodes below it as they arrive.
+class TSymbianPhoneLink : public TBasicTreePhone
 {
 public:
     explicit TSymbianPhoneLink(TSymbianPhone &phone);
@@ -44,6 +47,18 @@ public:
     void UpdateNodeCaption() override;
     void UpdatePhoneTree() override;
     void Disconnect() override;
+
+    // ---- the phone tree ----
+    int GetModelNumber() const override;
+    void SetLocked(bool locked) override;
+    QString GetPassword() const override;
+    bool IsModified() const override;
+    TNodeObject PhoneObject() const override { return TNodeObject::Of(&phone_); }
+    void BuildPhoneTree() override;
+    bool HasDataDir() const override;
+    bool AllDataLoaded() const override;
+    void LoadData() override;
+    TFileTreeItem *GetFileTreeRoot() const override;
 
     void Attach(std::unique_ptr<TBasicReader> reader) override;
     bool Connect() override;

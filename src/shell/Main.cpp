@@ -13,10 +13,15 @@
 #include "HTMLCellRenderer.h"
 #include "HTMLStatusBar.h"
 #include "Localizer.h"
+#include "PhoneTree.h"
+#include "PhoneTreeHost.h"
+#include "PhoneTreeModel.h"
 #include "ProgramDir.h"
 #include "Registry.h"
+#include "SectionSwitch.h"
 #include "Splash.h"
 #include "TextUtils.h"
+#include "TreePhone.h"
 #include "Wait2.h"
 #include "WaitAnim.h"
 
@@ -32,6 +37,7 @@
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -42,23 +48,16 @@
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 QPointer<TMainForm> MainForm;
 bool PromptBillableEvents = true;
 
 namespace {
-
-constexpr int PhoneRole = Qt::UserRole + 1;
-// True on the node of a connected phone.
-constexpr int PhoneConnectedRole = Qt::UserRole + 2;
 
 // Panels of the status bar.
 enum : int {
@@ -84,20 +83,6 @@ QString MainCaption()
     return QStringLiteral("Zandrel II for Symbian OS phones");
 }
 
-// Rows of the phone tree as high as the main font asks.
-class TNodeHeightDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    int NodeHeight = 18;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(qMax(size.height(), NodeHeight));
-        return size;
-    }
-};
-
 // Runs `step`, swallowing any failure: the start-up and shut-down orders
 // must complete whatever one phone or one part does.
 template <typename Step>
@@ -110,20 +95,6 @@ void Guarded(const char *what, Step step)
     } catch (...) {
         CallLogger.Log(QStringLiteral("Exception - %1").arg(QLatin1String(what)));
     }
-}
-
-// A phone node's caption (alias and model) and its mark: a connected phone
-// shows a different picture.
-void SetPhoneNodeLook(QStandardItem *node, IMainPhone *phone, QStyle *style)
-{
-    node->setText(phone->GetAlias() + QStringLiteral(" [") + phone->GetPhoneModel() + QStringLiteral("]"));
-    bool connected = false;
-    try {
-        connected = phone->IsConnected();
-    } catch (...) {
-    }
-    node->setData(connected, PhoneConnectedRole);
-    node->setIcon(style->standardIcon(connected ? QStyle::SP_DriveNetIcon : QStyle::SP_DriveFDIcon));
 }
 
 QAction *NewItem(QMenu *menu, const char *name)
@@ -143,6 +114,75 @@ QMenu *NewMenu(QWidget *parent, const char *name)
 
 } // namespace
 
+// The main window as the phone tree and the section switch reach it.
+class TMainTreeHost : public IPhoneTreeHost
+{
+public:
+    explicit TMainTreeHost(TMainForm &form) : form_(form) {}
+
+    bool Closing() const override { return form_.closing_; }
+    bool PhoneHandlerRunning() const override { return form_.PhoneHandlerRunning; }
+    int TreeEventsCount() const override { return form_.treeEventsCount_; }
+    bool SectionSwitchRunning() const override { return form_.SectionSwitchRunning; }
+    void SetSectionSwitchRunning(bool running) override { form_.SectionSwitchRunning = running; }
+    ITreePhone *Phone() const override { return dynamic_cast<ITreePhone *>(form_.phone_); }
+    void SetPhone(ITreePhone *phone) override { form_.SetPhone(phone); }
+    ITreePhoneList *Phones() const override { return form_.treePhones_.get(); }
+    QObject *MessageWindow() const override { return &form_; }
+    QMenu *PhoneTreePopupMenu() const override { return form_.PhoneMenu; }
+    void UpdateStatusBar() override { form_.UpdateStatusBar(); }
+    void ActiveSectionFormChanged(QWidget *form) override { form_.activeSectionForm_ = form; }
+    void SectionMinimumSizeChanged(const QSize &size) override
+    {
+        form_.setMinimumWidth(size.width() + form_.PEPanelTab->width() + 10);
+    }
+    void HideConnectionHint() override
+    {
+        form_.HideConnectionHint();
+    }
+    bool AskPassword(const QString &caption, QString &password) override
+    {
+        bool ok = false;
+        password = QInputDialog::getText(&form_, caption, TMainForm::tr("Password:"), QLineEdit::Password,
+                                         QString(), &ok);
+        return ok;
+    }
+    void ShowError(const QString &text) override { form_.ShowError(text); }
+    void ReportFailure(const QString &className, const QString &message) override
+    {
+        CallLogger.Log(QStringLiteral("Exception - ") + className + QStringLiteral(" - ") + message);
+        form_.ShowError(message.isEmpty() ? className : message);
+    }
+    void AttachPhone(ITreePhone *phone) override
+    {
+        phone->OnDisconnected = [form = &form_](IMainPhone *sender) { form->PhoneDisconnected(sender); };
+    }
+    void SetFinderActive(bool active) override
+    {
+        if (TPhoneFinder *finder = form_.services_.Finder; finder && !form_.closing_)
+            Guarded("Finder.SetActive", [&] { finder->SetActive(active); });
+    }
+    void ShowLoadProgress(const QString &text) override
+    {
+        CreateWaitForm();
+        if (WaitForm2) {
+            WaitForm2->SetFullRange(0, 1);
+            WaitForm2->SetFullPosition(0);
+            WaitForm2->SetFullText(text);
+        }
+        ShowWaitFormEx(false, false);
+    }
+    void HideLoadProgress() override
+    {
+        if (WaitForm2)
+            WaitForm2->SetFullPosition(1);
+        HideWaitForm();
+    }
+
+private:
+    TMainForm &form_;
+};
+
 void ForwardKeyDownToForms(QWidget *control, int &key, Qt::KeyboardModifiers shift)
 {
     if (!control)
@@ -160,7 +200,8 @@ void ForwardKeyDownToForms(QWidget *control, int &key, Qt::KeyboardModifiers shi
 }
 
 TMainForm::TMainForm(const TShellServices &services, QWidget *parent)
-    : QMainWindow(parent), services_(services)
+    : QMainWindow(parent), services_(services), treePhones_(std::make_unique<TKnownPhonesTreeList>(services.Phones)),
+      treeHost_(std::make_unique<TMainTreeHost>(*this))
 {
     setObjectName(QStringLiteral("MainForm"));
     FormCreate();
@@ -169,11 +210,13 @@ TMainForm::TMainForm(const TShellServices &services, QWidget *parent)
 TMainForm::~TMainForm()
 {
     FormDestroy();
-}
-
-QStandardItem *TMainForm::RootNode() const
-{
-    return PhoneTreeModel->item(0);
+    // The tree and the switch reach the window through treeHost_, which goes
+    // before the window's children: they go first.
+    delete SectionSwitcher;
+    SectionSwitcher = nullptr;
+    ChangeNodeTimer = nullptr;
+    delete PhoneTree;
+    PhoneTree = nullptr;
 }
 
 void TMainForm::ProcessPending()
@@ -228,14 +271,7 @@ void TMainForm::CreateLayout()
     folderLayout->addWidget(CBBFolders);
     explorerLayout->addWidget(TntPanel1);
 
-    PhoneTree = new QTreeView(PhoneExplorerPanel);
-    PhoneTree->setObjectName(QStringLiteral("PhoneTree"));
-    PhoneTree->setHeaderHidden(true);
-    PhoneTree->setItemDelegate(new TNodeHeightDelegate(PhoneTree));
-    PhoneTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    PhoneTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    PhoneTreeModel = new QStandardItemModel(PhoneTree);
-    PhoneTree->setModel(PhoneTreeModel);
+    PhoneTree = new TPhoneTree(*treeHost_, PhoneExplorerPanel);
     explorerLayout->addWidget(PhoneTree, 1);
 
     FramesPanel = new QFrame(MainSplitter);
@@ -252,6 +288,7 @@ void TMainForm::CreateLayout()
     NoSectionPanel->setTextFormat(Qt::PlainText);
     NoSectionPanel->setForegroundRole(QPalette::PlaceholderText);
     DataFormContainer->addWidget(NoSectionPanel);
+    SectionSwitcher = new TSectionSwitcher(*treeHost_, PhoneTree, DataFormContainer, NoSectionPanel, this);
 
     MainSplitter->addWidget(PEPanelTab);
     MainSplitter->addWidget(FramesPanel);
@@ -259,9 +296,7 @@ void TMainForm::CreateLayout()
     MainSplitter->setStretchFactor(1, 1);
     MainSplitter->setSizes({265, 775 - 265 - 4});
 
-    ChangeNodeTimer = new QTimer(this);
-    ChangeNodeTimer->setObjectName(QStringLiteral("ChangeNodeTimer"));
-    ChangeNodeTimer->setInterval(100);
+    ChangeNodeTimer = SectionSwitcher->ChangeNodeTimer;
     RemovePhoneTimer = new QTimer(this);
     RemovePhoneTimer->setObjectName(QStringLiteral("RemovePhoneTimer"));
     RemovePhoneTimer->setInterval(5000);
@@ -272,10 +307,6 @@ void TMainForm::CreateLayout()
     connect(HideHintTimer, &QTimer::timeout, this, [this] { HideHintTimerTimer(); });
     connect(PhoneTree, &QAbstractItemView::clicked, this, [this] { HideConnectionHint(); });
 
-    connect(PhoneTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { PhoneTreeCurrentChanged(current); });
-    connect(PhoneTree, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PhoneMenu->popup(PhoneTree->viewport()->mapToGlobal(pos)); });
 }
 
 void TMainForm::CreateStatusBar()
@@ -502,8 +533,7 @@ void TMainForm::RetranslateUi()
     ConnectErrorButton->setToolTip(tr("Connection status"));
     if (THTMLStatusPanel *network = MainStatusBar->TextPanel(NetworkPanel))
         network->setToolTip(tr("Network"));
-    if (QStandardItem *root = RootNode())
-        root->setText(tr("My smartphones"));
+    PhoneTree->Model()->RetranslateRoot();
 
     PhoneMenu->setTitle(tr("Phone"));
     MiFolders->setTitle(tr("Paths "));
@@ -636,11 +666,7 @@ void TMainForm::FormCreate()
             services_.ImportOptions->LoadFromRegistry(QString::fromLatin1(OptionsRegistryKey));
         });
 
-    // 5. The tree's root.
-    auto *root = new QStandardItem;
-    root->setEditable(false);
-    root->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
-    PhoneTreeModel->appendRow(root);
+    // 5. The tree's root is there with the tree.
 
     // 6. Application events: minimise and restore come as window-state
     // changes (changeEvent); activation from the application.
@@ -746,9 +772,9 @@ void TMainForm::FormShow()
         Guarded("CheckForUpdates", [this] { services_.CheckForUpdates(*this); });
 
     // 11.
-    const QModelIndex root = PhoneTreeModel->index(0, 0);
-    PhoneTree->setCurrentIndex(root);
-    PhoneTree->expand(root);
+    TTreeNode *root = PhoneTree->Nodes().RootNode();
+    PhoneTree->FocusNode(root);
+    PhoneTree->ExpandNode(root, true);
     ApplyMainFont();
     PhoneTree->viewport()->update();
 
@@ -871,6 +897,8 @@ void TMainForm::FormDestroy()
     RemovePhoneTimer->stop();
     phoneToFree_.reset();
     HideConnectionHint();
+    // The section windows save their settings while the window still stands.
+    SectionSwitcher->CloseForms();
     if (QWidget *section = activeSectionForm_) {
         activeSectionForm_ = nullptr;
         DataFormContainer->removeWidget(section);
@@ -1231,8 +1259,6 @@ void TMainForm::SetMainFont(const QFont &font)
 void TMainForm::ApplyMainFont()
 {
     PhoneTree->setFont(mainFont_);
-    if (auto *delegate = dynamic_cast<TNodeHeightDelegate *>(PhoneTree->itemDelegate()))
-        delegate->NodeHeight = 2 * qMax(1, mainFont_.pointSize()) + 2;
     PhoneTree->doItemsLayout();
     MainStatusBar->setFont(mainFont_);
     FitStatusBarPanels(MainStatusBar);
@@ -1241,8 +1267,12 @@ void TMainForm::ApplyMainFont()
 void TMainForm::MainFontDialogApply()
 {
     ApplyMainFont();
-    if (QWidget *section = activeSectionForm_; section && services_.PostWindowMessage)
-        services_.PostWindowMessage(section, WM_MAIN_FONT_CHANGED);
+    if (QWidget *section = activeSectionForm_) {
+        if (services_.PostWindowMessage)
+            services_.PostWindowMessage(section, WM_MAIN_FONT_CHANGED);
+        else
+            ::PostWindowMessage(section, WM_MAIN_FONT_CHANGED, 0, QVariant::fromValue(mainFont_));
+    }
 }
 
 void TMainForm::BuildLanguageMenu()
@@ -1291,8 +1321,7 @@ void TMainForm::LanguageItemClick(const TLanguageRecord &language)
 
     const QPersistentModelIndex focused = PhoneTree->currentIndex();
     PhoneTree->setCurrentIndex(QModelIndex());
-    const QModelIndex root = PhoneTreeModel->index(0, 0);
-    PhoneTree->collapse(root);
+    PhoneTree->ExpandNode(PhoneTree->Nodes().RootNode(), false);
     ProcessPending();
 
     QString failure;
@@ -1318,7 +1347,7 @@ void TMainForm::LanguageItemClick(const TLanguageRecord &language)
             ProcessPending();
             PhoneTree->selectionModel()->select(focused, QItemSelectionModel::ClearAndSelect);
         }
-        PhoneTree->expand(PhoneTreeModel->index(0, 0));
+        PhoneTree->ExpandNode(PhoneTree->Nodes().RootNode(), true);
     });
     SetApplicationTitle();
     if (!failure.isEmpty())
@@ -1339,12 +1368,10 @@ void TMainForm::LanguageChanged(const TLanguageRecord &language)
     UpdateStatusBar();
     PhoneTree->viewport()->update();
     currentLanguage_ = language.FileName;
-    if (services_.PostWindowMessage) {
-        if (QWidget *options = services_.Options ? services_.Options->OptionsForm() : nullptr)
-            Guarded("WM_LANGUAGE_CHANGED", [&] { services_.PostWindowMessage(options, WM_LANGUAGE_CHANGED); });
-        if (QWidget *section = activeSectionForm_)
-            Guarded("WM_LANGUAGE_CHANGED", [&] { services_.PostWindowMessage(section, WM_LANGUAGE_CHANGED); });
-    }
+    if (QWidget *options = services_.Options ? services_.Options->OptionsForm() : nullptr)
+        Guarded("WM_LANGUAGE_CHANGED", [&] { PostToSection(options, WM_LANGUAGE_CHANGED); });
+    if (QWidget *section = activeSectionForm_)
+        Guarded("WM_LANGUAGE_CHANGED", [&] { PostToSection(section, WM_LANGUAGE_CHANGED); });
     setWindowTitle(MainCaption());
     if (ZDLTrayIcon)
         ZDLTrayIcon->setToolTip(windowTitle());
@@ -1412,8 +1439,8 @@ void TMainForm::OptionsItemClick()
     }
     PhoneTree->viewport()->update();
     if (QWidget *section = activeSectionForm_) {
-        if (DataFormContainer->isEnabled() && services_.PostWindowMessage)
-            Guarded("WM_OPTIONS_CHANGED", [&] { services_.PostWindowMessage(section, WM_OPTIONS_CHANGED); });
+        if (DataFormContainer->isEnabled())
+            Guarded("WM_OPTIONS_CHANGED", [&] { PostToSection(section, WM_OPTIONS_CHANGED); });
         section->update();
         for (QWidget *child : section->findChildren<QWidget *>())
             child->update();
@@ -1424,9 +1451,13 @@ void TMainForm::OptionsItemClick()
 void TMainForm::PhonebookAddItemClick(int tag)
 {
     IMainPhone *phone = phone_;
-    if (!phone || !phone->HasContacts() || !services_.SelectPhonebookSection)
+    if (!phone || !phone->HasContacts())
         return;
-    IPhonebookCommands *phonebook = services_.SelectPhonebookSection(*this);
+    IPhonebookCommands *phonebook = nullptr;
+    if (services_.SelectPhonebookSection)
+        phonebook = services_.SelectPhonebookSection(*this);
+    else if (SectionSwitcher->SelectPhoneNode())
+        phonebook = dynamic_cast<IPhonebookCommands *>(SectionSwitcher->ActiveSectionForm());
     if (!phonebook)
         return;
     if (phonebook->IsCommandEnabled(tag))
@@ -1435,48 +1466,15 @@ void TMainForm::PhonebookAddItemClick(int tag)
 
 void TMainForm::FillPhoneTree()
 {
-    QStandardItem *root = RootNode();
-    root->removeRows(0, root->rowCount());
-    IKnownPhones *phones = services_.Phones;
-    if (!phones)
-        return;
-    QList<QStandardItem *> nodes;
-    for (int i = 0; i < phones->Count(); ++i) {
-        Guarded("FillPhoneTree", [&] {
-            IMainPhone *phone = phones->GetPhone(i);
-            if (!phone)
-                return;
-            auto *node = new QStandardItem;
-            node->setEditable(false);
-            node->setData(QVariant::fromValue(reinterpret_cast<quintptr>(phone)), PhoneRole);
-            SetPhoneNodeLook(node, phone, style());
-            nodes.append(node);
-        });
-    }
-    // Phones sort by their alias in the user's order.
-    std::stable_sort(nodes.begin(), nodes.end(), [](const QStandardItem *a, const QStandardItem *b) {
-        return WideCompareText(a->text(), b->text()) < 0;
-    });
-    for (QStandardItem *node : nodes)
-        root->appendRow(node);
-    PhoneTree->expand(PhoneTreeModel->index(0, 0));
+    PhoneTree->FillPhoneTree();
 }
 
-void TMainForm::PhoneTreeCurrentChanged(const QModelIndex &current)
+void TMainForm::PostToSection(QWidget *window, int message)
 {
-    if (treeEventsCount_ > 0 || closing_)
-        return;
-    // The phone of the focused node becomes the current phone.
-    QModelIndex node = current;
-    while (node.isValid() && node.parent().isValid() && node.parent().parent().isValid())
-        node = node.parent();
-    IMainPhone *phone = nullptr;
-    if (node.isValid() && node.parent().isValid())
-        phone = reinterpret_cast<IMainPhone *>(node.data(PhoneRole).value<quintptr>());
-    if (phone != phone_) {
-        SetPhone(phone);
-        UpdateStatusBar();
-    }
+    if (services_.PostWindowMessage)
+        services_.PostWindowMessage(window, message);
+    else
+        ::PostWindowMessage(window, message);
 }
 
 void TMainForm::OpenAddress(const QString &address)
@@ -1620,48 +1618,41 @@ void TMainForm::ConnectFinder()
     finder->Prompts = finderPrompts_.get();
 }
 
-QStandardItem *TMainForm::PhoneNode(const IMainPhone *phone) const
+TTreeNode *TMainForm::PhoneNode(const IMainPhone *phone) const
 {
-    QStandardItem *root = RootNode();
-    if (!root || !phone)
+    const auto *treePhone = dynamic_cast<const ITreePhone *>(phone);
+    if (!treePhone)
         return nullptr;
-    for (int row = 0; row < root->rowCount(); ++row) {
-        QStandardItem *node = root->child(row);
-        if (node && node->data(PhoneRole).value<quintptr>() == reinterpret_cast<quintptr>(phone))
-            return node;
-    }
-    return nullptr;
+    TTreeNode *node = treePhone->Nodes().PhoneNode;
+    const TNodeTree &tree = PhoneTree->Nodes();
+    return tree.Contains(node) && tree.GetNodeLevel(node) == 1 ? node : nullptr;
 }
 
 void TMainForm::AddPhoneNode(IMainPhone *phone)
 {
-    QStandardItem *root = RootNode();
-    auto *node = new QStandardItem;
-    node->setEditable(false);
-    node->setData(QVariant::fromValue(reinterpret_cast<quintptr>(phone)), PhoneRole);
-    SetPhoneNodeLook(node, phone, style());
-    // Phones sort by their caption in the user's order.
-    int row = 0;
-    while (row < root->rowCount() && WideCompareText(root->child(row)->text(), node->text()) <= 0)
-        ++row;
+    auto *treePhone = dynamic_cast<ITreePhone *>(phone);
+    if (!treePhone)
+        return;
     DisableTreeEvents();
     const auto enable = qScopeGuard([this] { EnableTreeEvents(); });
-    root->insertRow(row, node);
+    treePhone->SetTree(&PhoneTree->Nodes());
+    treePhone->BuildPhoneTree();
+    PhoneTree->SortPhoneTree();
 }
 
 void TMainForm::UpdatePhoneNode(IMainPhone *phone)
 {
-    if (QStandardItem *node = PhoneNode(phone))
-        SetPhoneNodeLook(node, phone, style());
+    // The phone rewrote its caption; a new alias may move it.
+    if (PhoneNode(phone))
+        PhoneTree->SortPhoneTree();
 }
 
 void TMainForm::PostSectionStatus()
 {
     if (WholePhoneRunning || (WaitForm2 && WaitForm2->isVisible()))
         return;
-    if (QWidget *section = activeSectionForm_; section && DataFormContainer->isEnabled()
-                                                && services_.PostWindowMessage)
-        services_.PostWindowMessage(section, WM_UPDATE_PHONE_STATUS);
+    if (QWidget *section = activeSectionForm_; section && DataFormContainer->isEnabled())
+        PostToSection(section, WM_UPDATE_PHONE_STATUS);
 }
 
 bool TMainForm::AskConfirmation(const QString &text)
@@ -1757,9 +1748,9 @@ void TMainForm::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QStrin
     THandlerFlag handler(PhoneHandlerRunning);
     CallLogger.Log("NewPhoneFound - Setting event handlers");
     if (newPhone) {
-        PhoneTree->expand(PhoneTreeModel->index(0, 0));
-        if (QStandardItem *node = PhoneNode(phone))
-            PhoneTree->expand(node->index());
+        PhoneTree->ExpandNode(PhoneTree->Nodes().RootNode(), true);
+        if (TTreeNode *node = PhoneNode(phone))
+            PhoneTree->ExpandNode(node, true);
     }
     UpdateStatusBar();
 
@@ -1768,9 +1759,8 @@ void TMainForm::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QStrin
             CallLogger.Log("NewPhoneFound - NewPhone");
             if (!phone->SaveToDisk())
                 CallLogger.Log("NewPhoneFound - SaveToDisk failed");
-            if (QWidget *section = activeSectionForm_;
-                section && DataFormContainer->isEnabled() && services_.PostWindowMessage)
-                services_.PostWindowMessage(section, WM_NEW_PHONE_CONNECTED);
+            if (QWidget *section = activeSectionForm_; section && DataFormContainer->isEnabled())
+                PostToSection(section, WM_NEW_PHONE_CONNECTED);
             // Reading all data is a whole-phone operation that comes later;
             // the question waits for it.
         });
@@ -1780,8 +1770,8 @@ void TMainForm::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QStrin
     PostSectionStatus();
 
     if (services_.Options && services_.Options->ExpandPhoneNode()) {
-        if (QStandardItem *node = PhoneNode(phone))
-            PhoneTree->expand(node->index());
+        if (TTreeNode *node = PhoneNode(phone))
+            PhoneTree->ExpandNode(node, true);
         if (const QModelIndex focused = PhoneTree->currentIndex(); focused.isValid())
             PhoneTree->scrollTo(focused, QAbstractItemView::EnsureVisible);
     }
@@ -1952,19 +1942,21 @@ void TMainForm::PhoneRemoveItemClick()
         PhoneTree->clearFocus();
         ProcessPending();
         phone->Disconnect();
-        PhoneTree->setCurrentIndex(PhoneTreeModel->index(0, 0));
+        PhoneTree->FocusNode(PhoneTree->Nodes().RootNode());
         BeginBusy(true);
         busyTaken = true;
         CallLogger.Log("PhoneRemoveItemClick - 1");
-        QStandardItem *node = PhoneNode(phone);
+        TTreeNode *node = PhoneNode(phone);
         if (node)
-            node->removeRows(0, node->rowCount());
+            PhoneTree->Nodes().DeleteChildren(node);
         CallLogger.Log("PhoneRemoveItemClick - 2");
         if (node) {
             DisableTreeEvents();
             const auto enable = qScopeGuard([this] { EnableTreeEvents(); });
-            RootNode()->removeRow(node->row());
+            PhoneTree->Nodes().DeleteNode(node);
         }
+        if (auto *treePhone = dynamic_cast<ITreePhone *>(phone))
+            treePhone->SetTree(nullptr);
         CallLogger.Log("PhoneRemoveItemClick - 3");
         if (phone_ == phone)
             SetPhone(nullptr);
@@ -1992,14 +1984,13 @@ void TMainForm::PhoneRemoveItemClick()
         }
         CallLogger.Log("PhoneRemoveItemClick - 4");
         CallLogger.Log("PhoneRemoveItemClick - 5");
-        if (services_.PostWindowMessage && services_.MyPhonesForm)
-            Guarded("MyPhonesForm", [this] { services_.PostWindowMessage(services_.MyPhonesForm(), WM_UPDATE_PHONE_STATUS); });
+        if (services_.MyPhonesForm)
+            Guarded("MyPhonesForm", [this] { PostToSection(services_.MyPhonesForm(), WM_UPDATE_PHONE_STATUS); });
         busyTaken = false;
         EndBusy();
         CallLogger.Log("PhoneRemoveItemClick - 6");
         Guarded("PhoneRemoveItemClick - focus", [this] {
-            if (PhoneTreeModel->rowCount() > 0)
-                PhoneTree->setCurrentIndex(PhoneTreeModel->index(0, 0));
+            PhoneTree->FocusNode(PhoneTree->Nodes().RootNode());
         });
     } catch (const std::exception &error) {
         failed = true;

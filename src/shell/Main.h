@@ -8,6 +8,7 @@
 
 #include "MainIntf.h"
 #include "OptionsModel.h"
+#include "WindowMessages.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -29,27 +30,20 @@ class QModelIndex;
 class QProgressBar;
 class QSplitter;
 class QStackedWidget;
-class QStandardItem;
-class QStandardItemModel;
 class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
-class QTreeView;
-class TBasicReader;
 class THTMLLabel;
 class THTMLStatusBar;
+class TBasicReader;
+class TKnownPhonesTreeList;
+class TMainTreeHost;
 class TPhoneFinder;
+class TPhoneTree;
+class TSectionSwitcher;
 class TShellFinderPrompts;
+class TTreeNode;
 struct TLanguageRecord;
-
-// Window messages the main window sends (the numbers the windows agree on).
-enum : int {
-    WM_UPDATE_PHONE_STATUS = 1034,
-    WM_MAIN_FONT_CHANGED = 1035,
-    WM_NEW_PHONE_CONNECTED = 1037,
-    WM_LANGUAGE_CHANGED = 1036,
-    WM_OPTIONS_CHANGED = 1039,
-};
 
 class TMainForm : public QMainWindow, public IOptionsHost
 {
@@ -143,7 +137,7 @@ public:
     // The removed phone waiting for RemovePhoneTimer.
     IMainPhone *PhoneToFree() const { return phoneToFree_.get(); }
     // The tree node of a phone (a child of the root), or nullptr.
-    QStandardItem *PhoneNode(const IMainPhone *phone) const;
+    TTreeNode *PhoneNode(const IMainPhone *phone) const;
 
     IMainPhone *Phone() const { return phone_; }
     // The section switch sets the current phone.
@@ -179,8 +173,7 @@ public:
     QFrame *PhoneExplorerPanel = nullptr;
     QFrame *TntPanel1 = nullptr;
     QComboBox *CBBFolders = nullptr;
-    QTreeView *PhoneTree = nullptr;
-    QStandardItemModel *PhoneTreeModel = nullptr;
+    TPhoneTree *PhoneTree = nullptr;
     QSplitter *MainSplitter = nullptr;
     QFrame *FramesPanel = nullptr;
     QStackedWidget *DataFormContainer = nullptr;
@@ -192,6 +185,9 @@ public:
     QProgressBar *BatteryLevelBar = nullptr;
     // Made when the window first goes to the tray.
     QSystemTrayIcon *ZDLTrayIcon = nullptr;
+    // Shows the section of the focused node in DataFormContainer; owns
+    // ChangeNodeTimer.
+    TSectionSwitcher *SectionSwitcher = nullptr;
     QTimer *ChangeNodeTimer = nullptr;
     QTimer *RemovePhoneTimer = nullptr;
     QTimer *HideHintTimer = nullptr;
@@ -305,10 +301,10 @@ private:
     void RetranslateUi();
     void SetStatusTexts();
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift);
-    void PhoneTreeCurrentChanged(const QModelIndex &current);
     void OpenAddress(const QString &address);
     void ShowError(const QString &text);
-    QStandardItem *RootNode() const;
+    // Posts a window message to a section window (or the options window).
+    void PostToSection(QWidget *window, int message);
     void ProcessPending();
     void SetSectionTreesEnabled(bool enabled);
     // A node for a phone new to the list, sorted in by its caption.
@@ -319,7 +315,11 @@ private:
     bool AskConfirmation(const QString &text);
     bool AskWarning(const QString &text);
 
+    friend class TMainTreeHost;
     const TShellServices &services_;
+    // What the phone tree and the section switch reach of the window.
+    std::unique_ptr<TKnownPhonesTreeList> treePhones_;
+    std::unique_ptr<TMainTreeHost> treeHost_;
     IMainPhone *phone_ = nullptr;
     QPointer<QWidget> activeSectionForm_;
     int busyCount_ = 0;

@@ -3,6 +3,8 @@
 #include "Exception.h"
 #include "HTMLStatusBar.h"
 #include "Main.h"
+#include "PhoneTree.h"
+#include "PhoneTreeModel.h"
 #include "Wait2.h"
 #include "ProgramDir.h"
 #include "ProgramMain.h"
@@ -113,7 +115,7 @@ TEST(Localizer, TheMainWindowSwitchesItsLanguage)
     EXPECT_EQ(form.CurrentLanguage(), QStringLiteral("de.qm"));
     EXPECT_TRUE(items.at(1)->isChecked());
     EXPECT_EQ(form.PhonebookMenu->title(), QStringLiteral("&Telefonbuch"));
-    EXPECT_EQ(form.PhoneTreeModel->item(0)->text(), QStringLiteral("Meine Smartphones"));
+    EXPECT_EQ(form.PhoneTree->Model()->GetText(form.PhoneTree->Nodes().RootNode()), QStringLiteral("Meine Smartphones"));
     EXPECT_EQ(form.MainStatusBar->PanelText(10),
               QStringLiteral("<p align=\"center\">Telefone: <font color=\"clBlue\">1</font></p>"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Zandrel II for Symbian OS phones"));
@@ -122,7 +124,7 @@ TEST(Localizer, TheMainWindowSwitchesItsLanguage)
     ASSERT_TRUE(WaitForm2);
     EXPECT_FALSE(WaitForm2->LabelStop->isHidden());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(form.PhoneTree->isExpanded(form.PhoneTreeModel->index(0, 0)));
+    EXPECT_TRUE(form.PhoneTree->isExpanded(form.PhoneTree->Model()->index(0, 0)));
 
     // A file that fails: the error is shown, everything else is restored.
     TLanguageRecord gone = localizer.Languages().at(1);

@@ -2,6 +2,9 @@
 
 #include "Globals.h"
 #include "HTMLStatusBar.h"
+#include "PhoneTree.h"
+#include "PhoneTreeModel.h"
+#include "SectionSwitch.h"
 #include "Wait2.h"
 #include "ProgramDir.h"
 #include "Registry.h"
@@ -385,21 +388,24 @@ TEST_F(MainFormTest, FirstShowingLoadsPhonesAppliesOptionsAndFillsTheTree)
     EXPECT_EQ(shell.Log.Events.mid(1, expected.size()), expected);
     EXPECT_EQ(finderHandedOver, 1);
 
-    QStandardItem *root = form.PhoneTreeModel->item(0);
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->text(), QStringLiteral("My smartphones"));
-    ASSERT_EQ(root->rowCount(), 2);
-    EXPECT_EQ(root->child(0)->text(), QStringLiteral("Alpha [Nokia 6600]"));
-    EXPECT_EQ(root->child(1)->text(), QStringLiteral("zeta [Nokia 6600]"));
-    EXPECT_TRUE(form.PhoneTree->isExpanded(root->index()));
-    EXPECT_EQ(form.PhoneTree->currentIndex(), root->index());
+    TPhoneTreeModel *model = form.PhoneTree->Model();
+    const TTreeNode *root = form.PhoneTree->Nodes().RootNode();
+    EXPECT_EQ(model->GetText(root), QStringLiteral("My smartphones"));
+    ASSERT_EQ(root->ChildCount(), 2);
+    EXPECT_EQ(model->GetText(root->Child(0)), QStringLiteral("Alpha"));
+    EXPECT_EQ(model->GetStaticText(root->Child(0)), QStringLiteral("[Nokia 6600]"));
+    EXPECT_EQ(model->GetText(root->Child(1)), QStringLiteral("zeta"));
+    EXPECT_TRUE(form.PhoneTree->isExpanded(model->IndexOf(root)));
+    EXPECT_EQ(form.PhoneTree->FocusedNode(), root);
     // No Outlook and no Lotus Notes here.
     EXPECT_FALSE(form.PhonebookImportOutlookSelectedItem->isEnabled());
     EXPECT_FALSE(form.PhonebookExportOutlookDefaultItem->isEnabled());
     EXPECT_FALSE(form.PhonebookImportLotusItem->isEnabled());
 
-    // Focusing a phone's node makes it the current phone.
-    form.PhoneTree->setCurrentIndex(root->child(1)->index());
+    // Focusing a phone's node makes it the current phone once the section
+    // switch has run.
+    ASSERT_TRUE(form.PhoneTree->FocusNode(root->Child(1)));
+    form.SectionSwitcher->ChangeNodeTimerTimer();
     ASSERT_NE(form.Phone(), nullptr);
     EXPECT_EQ(form.Phone()->GetIMEI(), QStringLiteral("350000000000002"));
     EXPECT_EQ(form.MainStatusBar->PanelText(3), QStringLiteral("<p align=\"center\">350000000000002</p>"));
@@ -633,7 +639,8 @@ TEST_F(MainFormTest, ScreenshotUnderOffscreenRendering)
     TMainForm form(shell.Services);
     form.show();
     QApplication::processEvents();
-    form.PhoneTree->setCurrentIndex(form.PhoneTreeModel->item(0)->child(0)->index());
+    form.PhoneTree->FocusNode(form.PhoneTree->Nodes().RootNode()->Child(0));
+    form.SectionSwitcher->ChangeNodeTimerTimer();
     QApplication::processEvents();
 
     const QImage shot = form.grab().toImage();

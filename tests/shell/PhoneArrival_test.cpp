@@ -12,6 +12,7 @@
 #include "PhoneDataFolder.h"
 #include "PhoneFind.h"
 #include "PhoneSim.h"
+#include "PhoneTree.h"
 #include "ProgramDir.h"
 #include "ShellFakes.h"
 #include "TextUtils.h"
@@ -21,7 +22,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QStandardItemModel>
 #include <QTimer>
 #include <QToolButton>
 
@@ -126,7 +126,8 @@ protected:
         ASSERT_TRUE(sim->Start(kCom)) << sim->LastError().toStdString();
     }
 
-    QStandardItem *Root() const { return form->PhoneTreeModel->item(0); }
+    TTreeNode *Root() const { return form->PhoneTree->Nodes().RootNode(); }
+    bool ShownConnected(int row) const { return Root()->Child(row)->Data().Kind == nkPhoneConnected; }
 
     TSymbianPhoneList phoneList;
     TKnownPhonesLink phones{phoneList};
@@ -149,14 +150,19 @@ TEST_F(PhoneArrivalTest, FoundPhoneJoinsTreeLeavesOnHangUpAndComesBackAsTheSameP
     ASSERT_TRUE(WaitFor([&] { return phones.Count() == 1 && phones.GetPhone(0)->IsConnected(); }));
     IMainPhone *phone = phones.GetPhone(0);
     EXPECT_EQ(phone->GetIMEI(), kIMEI);
-    ASSERT_EQ(Root()->rowCount(), 1);
+    ASSERT_EQ(Root()->ChildCount(), 1);
     const QString model = ProductCodeToDisplayName(QStringLiteral("NHL-12"));
     ASSERT_FALSE(model.isEmpty());
-    EXPECT_EQ(Root()->child(0)->text(), QStringLiteral("New phone [%1]").arg(model));
-    EXPECT_EQ(form->PhoneNode(phone), Root()->child(0));
+    EXPECT_EQ(Root()->Child(0)->Data().Caption, QStringLiteral("New phone [%1]").arg(model));
+    EXPECT_EQ(form->PhoneNode(phone), Root()->Child(0));
     EXPECT_FALSE(form->PhoneHandlerRunning);
     const QString folder = PhoneDataFolder::PathOf(kIMEI);
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/BasicInfo.dat")));
+
+    // Its node opens its page and makes it the current phone, connected.
+    ASSERT_TRUE(form->PhoneTree->FocusNode(Root()->Child(0)));
+    ASSERT_TRUE(WaitFor([&] { return form->Phone() == phone; }, 5000));
+    EXPECT_TRUE(phone->IsConnected());
 
     // A pulled cable: the phone stays, marked disconnected, and its port
     // goes back to the finder.
@@ -164,15 +170,15 @@ TEST_F(PhoneArrivalTest, FoundPhoneJoinsTreeLeavesOnHangUpAndComesBackAsTheSameP
     ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
     EXPECT_TRUE(WaitFor([&] { return finder->GetPortEnabled(kCom); }));
     EXPECT_EQ(phones.Count(), 1);
-    EXPECT_FALSE(Root()->child(0)->data(Qt::UserRole + 2).toBool());
+    EXPECT_FALSE(ShownConnected(0));
 
     // The same phone plugged in again is re-attached, not added.
     StartSim();
     ASSERT_TRUE(WaitFor([&] { return phone->IsConnected(); }));
     EXPECT_EQ(phones.Count(), 1);
     EXPECT_EQ(phones.GetPhone(0), phone);
-    EXPECT_EQ(Root()->rowCount(), 1);
-    EXPECT_TRUE(Root()->child(0)->data(Qt::UserRole + 2).toBool());
+    EXPECT_EQ(Root()->ChildCount(), 1);
+    EXPECT_TRUE(ShownConnected(0));
 
     // Closing writes the phone's cache with what the session learnt.
     QFile::remove(folder + QStringLiteral("/BasicInfo.dat"));
@@ -206,7 +212,7 @@ TEST_F(PhoneArrivalTest, ReportsWithoutAUsableIMEIMakeNoPhoneAndCloseTheLink)
         form->NewPhoneFound(finder.get(), link, c.imei, accepted);
         EXPECT_FALSE(accepted) << c.imei.toStdString();
         EXPECT_EQ(phones.Count(), 0) << c.imei.toStdString();
-        EXPECT_EQ(Root()->rowCount(), 0);
+        EXPECT_EQ(Root()->ChildCount(), 0);
         EXPECT_FALSE(form->PhoneHandlerRunning);
     }
     EXPECT_FALSE(QDir(Zandrel::ProgramPath(QStringLiteral("Data/Phones/Symbian"))).exists()
@@ -289,6 +295,13 @@ TEST_F(PhoneArrivalTest, RemovingAPhoneDeletesOnlyItsFolderAndFreesItLater)
     ASSERT_EQ(phones.Count(), 2);
     IMainPhone *mine = phones.GetPhone(phones.IndexOfIMEI(kIMEI));
     ASSERT_NE(mine, nullptr);
+    // The stored phones are in the tree by alias, each heard when its link
+    // closes.
+    ASSERT_EQ(Root()->ChildCount(), 2);
+    EXPECT_EQ(form->PhoneNode(mine), Root()->Child(0));
+    EXPECT_TRUE(Root()->Child(1)->Data().Caption.startsWith(QStringLiteral("Other [")));
+    for (int i = 0; i < phones.Count(); ++i)
+        EXPECT_TRUE(bool(phones.GetPhone(i)->OnDisconnected));
 
     // "No" keeps everything.
     form->SetPhone(mine);
@@ -302,7 +315,8 @@ TEST_F(PhoneArrivalTest, RemovingAPhoneDeletesOnlyItsFolderAndFreesItLater)
     EXPECT_EQ(phones.Count(), 1);
     EXPECT_EQ(phones.IndexOfIMEI(kIMEI), -1);
     EXPECT_EQ(form->PhoneNode(mine), nullptr);
-    EXPECT_EQ(Root()->rowCount(), 1);
+    EXPECT_EQ(Root()->ChildCount(), 1);
+    EXPECT_TRUE(Root()->Child(0)->Data().Caption.startsWith(QStringLiteral("Other [")));
     EXPECT_FALSE(QFileInfo::exists(PhoneDataFolder::PathOf(kIMEI)));
     EXPECT_TRUE(QFile::exists(PhoneDataFolder::PathOf(other) + QStringLiteral("/BasicInfo.dat")));
     EXPECT_EQ(form->PhoneToFree(), mine);

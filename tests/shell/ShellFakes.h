@@ -3,6 +3,7 @@
 // options, recording what the main window asks of them in one shared log.
 
 #include "MainIntf.h"
+#include "TreePhone.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +18,7 @@ struct TEventLog
     void Add(const QString &event) { Events.append(event); }
 };
 
-class TFakePhone : public IMainPhone
+class TFakePhone : public TBasicTreePhone
 {
 public:
     TFakePhone(TEventLog &log, QString imei) : log_(log), IMEI(std::move(imei)) {}

@@ -1,0 +1,29 @@
+// The section windows' interfaces toward the shell.
+
+#include "SectionForms.h"
+
+#include "FileTree.h"
+
+int GalleryViewKind(const TSectionTarget &target, bool treeViewMode)
+{
+    if (target.MediaRoot)
+        return treeViewMode ? 1 : 2;
+    return target.ViewKind;
+}
+
+ISectionForm::~ISectionForm() = default;
+IPhonebookSection::~IPhonebookSection() = default;
+ICalendarSection::~ICalendarSection() = default;
+IMessagesSection::~IMessagesSection() = default;
+IGallerySection::~IGallerySection() = default;
+
+bool IGallerySection::HasUnreadFiles(const QList<TFileTreeItem *> *items)
+{
+    if (!items)
+        return false;
+    for (const TFileTreeItem *item : *items) {
+        if (item && item->GetKind() == tikFile && item->Entry() && !item->Entry()->IsReadOnly)
+            return true;
+    }
+    return false;
+}

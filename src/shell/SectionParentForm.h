@@ -1,0 +1,113 @@
+#pragma once
+// TSectionParentForm, the common base of the call-log and applications
+// section windows: the caption band with title, sub-title and picture, the
+// tool bar, the client panel and the status bar; the phone shown with its two
+// change events; the answers to the status, font and language messages; and
+// the fixed order in which settings load, the window fills and settings save.
+
+#include "SectionForms.h"
+
+#include <QFont>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class ITreePhone;
+class QFrame;
+class QLabel;
+class QStatusBar;
+class QToolBar;
+
+class TSectionParentForm : public QWidget, public ISectionForm
+{
+    Q_OBJECT
+public:
+    explicit TSectionParentForm(QWidget *parent = nullptr);
+    ~TSectionParentForm() override;
+
+    // Loads the settings, then fills the window. Runs once; CreateSectionForm
+    // calls it right after construction, when the subclass is complete.
+    void FormCreate();
+    // Saves the settings while the controls still exist. Runs once; the
+    // section switch calls it before freeing the window, and a subclass freed
+    // any other way calls it from its own destructor.
+    void FormDestroy();
+
+    void SetCaption(const QString &text);
+    void SetSubCaption(const QString &text);
+
+    ITreePhone *Phone() const { return phone_; }
+    // A different phone is stored and announced through OnPhoneChanged.
+    void SetPhone(ITreePhone *phone);
+    bool IsPhoneConnected() const;
+
+    // Fired with the phone when it changes, and when its state changes
+    // (WM_UPDATE_PHONE_STATUS). A failing handler does not stop the caller.
+    std::function<void(ITreePhone *phone)> OnPhoneChanged;
+    std::function<void(ITreePhone *phone)> OnPhoneStatus;
+
+    // The window's registry values.
+    virtual void LoadSettings() = 0;
+    virtual void SaveSettings() = 0;
+    // Fills the window for the current phone: at creation and whenever the
+    // section's node is chosen again.
+    virtual void UpdateForm() = 0;
+    // Refills after the section's data were read or changed; ends with
+    // UpdateActions.
+    virtual void PhoneDataChanged() = 0;
+    // Takes over the main window's font.
+    virtual void ApplyFont();
+    // Re-captions what the translations do not reach; nothing here.
+    virtual void UpdateLanguage();
+    // Enables tool buttons and actions by connection state and selection.
+    virtual void UpdateActions() = 0;
+
+    // The main window's font as last announced (the inherited one until then).
+    QFont MainFont() const { return mainFont_; }
+
+    // ISectionForm: the section switch hands over the phone, and a window
+    // kept for its section fills itself again.
+    ITreePhone *SectionPhone() const override { return phone_; }
+    void SectionReused(const TSectionTarget &) override;
+    void SetSectionTarget(const TSectionTarget &target) override;
+    void SectionClosing() override;
+
+    // Controls.
+    QFrame *PanelCaption = nullptr;
+    QFrame *TopPanel = nullptr;
+    QFrame *BottomPanel = nullptr;
+    QFrame *CaptionPanel = nullptr;
+    QLabel *lbCaption = nullptr;
+    QLabel *TasksImage = nullptr;
+    QLabel *lbSubCaption = nullptr;
+    QWidget *ToolBarPanel = nullptr;
+    QToolBar *MainToolBar = nullptr;
+    QWidget *Panel1 = nullptr;
+    QStatusBar *StatusBar = nullptr;
+    QLabel *StatusText = nullptr;
+
+protected:
+    bool event(QEvent *event) override;
+    void WMUpdatePhoneStatus();
+    void WMMainFontChanged(const QFont &font);
+    void WMLanguageChanged();
+    void DoPhoneChanged();
+    void DoPhoneStatus();
+
+private:
+    ITreePhone *phone_ = nullptr;
+    QFont mainFont_;
+    bool created_ = false;
+    bool destroyed_ = false;
+};
+
+// A section window of class T made inside `parent` and created (settings
+// loaded, window filled).
+template <class T, class... Args>
+T *CreateSectionForm(QWidget *parent, Args &&...args)
+{
+    std::unique_ptr<T> form(new T(parent, std::forward<Args>(args)...));
+    form->FormCreate();
+    return form.release();
+}

@@ -1,0 +1,596 @@
+// The section switch and the window messages to the active section window.
+
+#include "SectionSwitch.h"
+
+#include "Exception.h"
+#include "FileTree.h"
+#include "Globals.h"
+#include "PhoneTree.h"
+#include "PhoneTreeHost.h"
+#include "PhoneTreeModel.h"
+#include "TreePhone.h"
+
+#include <QCoreApplication>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QWidget>
+
+#include <cxxabi.h>
+#include <cstdlib>
+#include <exception>
+#include <typeinfo>
+
+namespace {
+
+QString ClassNameOf(const std::type_info &type)
+{
+    int status = 0;
+    char *demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    QString name = status == 0 && demangled ? QString::fromLatin1(demangled) : QString::fromLatin1(type.name());
+    std::free(demangled);
+    return name;
+}
+
+QString FormText(const QWidget *form)
+{
+    if (!form)
+        return QStringLiteral("UNASSIGNED");
+    return form->objectName() + QLatin1Char(':') + QString::fromLatin1(form->metaObject()->className());
+}
+
+// The names the traces give the sections.
+struct TSectionTraceNames
+{
+    QString Section;
+    QString Create;
+    QString Reuse;
+};
+
+TSectionTraceNames TraceNames(int key)
+{
+    switch (key) {
+    case TSectionSwitcher::skMyPhones:
+        return {QStringLiteral("MyPhones"), QStringLiteral("MyPhones"), QStringLiteral("MyPhones")};
+    case TSectionSwitcher::skPhoneInfo:
+        return {QStringLiteral("PhoneInfoForm"), QStringLiteral("PhoneInfoForm - was another"),
+                QStringLiteral("PhoneInfoForm - updating")};
+    case nkPhonebook:
+        return {QStringLiteral("Phonebook"), QStringLiteral("Phonebook - 1"), QStringLiteral("Phonebook - reused")};
+    case nkGallery:
+        return {QStringLiteral("Gallery"), QStringLiteral("Gallery - 1"), QStringLiteral("Gallery - reused")};
+    case nkToDo:
+        return {QStringLiteral("ToDo"), QStringLiteral("ToDo - 1"), QStringLiteral("ToDo - reused")};
+    case nkProfiles:
+        return {QStringLiteral("Profiles"), QStringLiteral("Profiles - 1"), QStringLiteral("Profiles - reused")};
+    case nkCallLog:
+        return {QStringLiteral("Events log"), QStringLiteral("Events log - 1"),
+                QStringLiteral("Events log - reused")};
+    case nkApplications:
+        return {QStringLiteral("Apps"), QStringLiteral("Apps - 1"), QStringLiteral("Apps - reused")};
+    case nkMessaging:
+        return {QStringLiteral("Messaging - 1"), QStringLiteral("Messaging - 2"),
+                QStringLiteral("Messaging - reused")};
+    case nkCalendar:
+        return {QStringLiteral("Calendar"), QStringLiteral("Calendar - was another"),
+                QStringLiteral("Calendar - reused")};
+    default: {
+        const QString name = QStringLiteral("Section %1").arg(key);
+        return {name, name + QStringLiteral(" - 1"), name + QStringLiteral(" - reused")};
+    }
+    }
+}
+
+void Trace(const QString &text)
+{
+    CallLogger.Log(QStringLiteral("PhoneTreeFocusChanged - ") + text);
+}
+
+QHash<int, TSectionSwitcher::TSectionFormFactory> &SectionWindows()
+{
+    static QHash<int, TSectionSwitcher::TSectionFormFactory> windows;
+    return windows;
+}
+
+} // namespace
+
+void RegisterSectionWindow(int key, std::function<QWidget *(QWidget *parent)> factory)
+{
+    if (factory)
+        SectionWindows().insert(key, std::move(factory));
+    else
+        SectionWindows().remove(key);
+}
+
+TSectionTarget MakeSectionTarget(const TNodeTree &tree, ITreePhone *phone, TTreeNode *node)
+{
+    TSectionTarget target;
+    target.Phone = phone;
+    target.Node = node;
+    if (!tree.Contains(node))
+        return target;
+    target.Level = tree.GetNodeLevel(node);
+    target.SectionNode = target.Level <= 2 ? node : tree.GetAncestorAtLevel(node, 2);
+    target.Record = node->Data();
+    if (!phone)
+        return target;
+
+    const TPhoneNodes &nodes = phone->Nodes();
+    TTreeNode *section = target.SectionNode;
+    const TNodeObject &data = node->Data().Data;
+    if (!section || target.Level < 2)
+        return target;
+
+    if (section == nodes.PhonebookNode) {
+        if (node == nodes.ContactsDeletedNode)
+            target.DeletedItems = true;
+        else if (node == nodes.AssortedNode)
+            target.AssortedView = true;
+        else if (node != section)
+            target.GroupFilter = data;
+    } else if (section == nodes.GalleryNode) {
+        if (node == section) {
+            target.MediaKind = 3;
+            target.ViewKind = 0;
+        } else if (node == nodes.ImagesNode || node == nodes.SoundsNode || node == nodes.VideosNode) {
+            target.CurrentFolder = phone->GetFileTreeRoot();
+            target.MediaKind = node == nodes.ImagesNode ? 0 : node == nodes.SoundsNode ? 1 : 2;
+            target.MediaRoot = true;
+            target.ViewKind = 2;
+        } else if (TFileTreeItem *item = data.As<TFileTreeItem>()) {
+            target.CurrentFolder = item;
+            const TTreeNode *media = tree.GetAncestorAtLevel(node, 3);
+            target.MediaKind = media == nodes.SoundsNode ? 1 : media == nodes.VideosNode ? 2 : 0;
+            target.ViewKind = 2;
+        }
+    } else if (section == nodes.ToDoNode) {
+        if (node == section) {
+            target.KeepPriorityFilter = true;
+        } else if (node == nodes.ToDoHighNode) {
+            target.PriorityFilter = {1};
+        } else if (node == nodes.ToDoNormalNode) {
+            target.PriorityFilter = {2};
+        } else if (node == nodes.ToDoLowNode) {
+            target.PriorityFilter = {3};
+        } else if (node == nodes.ToDoDeletedNode) {
+            target.ShowDeleted = true;
+            target.DeletedItems = true;
+        }
+    } else if (section == nodes.MessagingNode) {
+        target.ViewPage = node == section ? 0 : 1;
+        if (node == section || node == nodes.MessagesDeletedNode) {
+            target.DeletedItems = node == nodes.MessagesDeletedNode;
+            target.FolderFilter = target.DeletedItems ? 1024 : 0;
+            target.FolderId = 4097;
+        } else if (std::optional<TMessageFolderFacts> folder = phone->GetMessageFolder(data)) {
+            if (folder->EntryKind == 2) {
+                target.FolderFilter = 256;
+            } else if (folder->EntryKind == 3) {
+                switch (folder->EntryId) {
+                case 4097: target.FolderFilter = 0; break;
+                case 4098: target.FolderFilter = 4; break;
+                case 4099: target.FolderFilter = 8; break;
+                case 4100: target.FolderFilter = 16; break;
+                case 4101: target.FolderFilter = 32; break;
+                default: target.FolderFilter = 128; break;
+                }
+            } else {
+                target.FolderFilter = 0;
+            }
+            target.FolderId = folder->EntryId;
+        }
+    } else if (section == nodes.CalendarNode) {
+        const std::pair<TTreeNode *, int> filters[] = {
+            {nodes.MeetingNode, 0},     {nodes.MemoNode, 1},     {nodes.AnniversaryNode, 2},
+            {nodes.TaskNode, 6},        {nodes.AppointmentNode, 3}, {nodes.ReminderNode, 4},
+            {nodes.AllDayEventNode, 5}, {nodes.CalendarDeletedNode, 11},
+        };
+        target.EntryFilter = 10;
+        for (const auto &[kindNode, filter] : filters) {
+            if (kindNode && node == kindNode)
+                target.EntryFilter = filter;
+        }
+        target.DeletedItems = node == nodes.CalendarDeletedNode;
+    }
+    return target;
+}
+
+TSectionSwitcher::TSectionSwitcher(IPhoneTreeHost &host, TPhoneTree *tree, QStackedWidget *container,
+                                   QWidget *noSectionPanel, QObject *parent)
+    : QObject(parent), ChangeNodeTimer(new QTimer(this)), host_(host), tree_(tree), container_(container),
+      noSectionPanel_(noSectionPanel), messageWindow_(host.MessageWindow())
+{
+    ChangeNodeTimer->setObjectName(QStringLiteral("ChangeNodeTimer"));
+    ChangeNodeTimer->setInterval(100);
+    ChangeNodeTimer->setSingleShot(true);
+    connect(ChangeNodeTimer, &QTimer::timeout, this, &TSectionSwitcher::ChangeNodeTimerTimer);
+
+    tree_->SetSwitcher(this);
+    tree_->OnFocusChanging = [this](TPhoneTree *, TTreeNode *oldNode, TTreeNode *newNode, bool &allowed) {
+        PhoneTreeFocusChanging(oldNode, newNode, allowed);
+    };
+    tree_->OnFocusChanged = [this](TPhoneTree *, TTreeNode *node) { PhoneTreeFocusChanged(node); };
+    if (messageWindow_ && messageWindow_ != this)
+        messageWindow_->installEventFilter(this);
+    if (noSectionPanel_ && container_->indexOf(noSectionPanel_) < 0)
+        container_->addWidget(noSectionPanel_);
+    if (noSectionPanel_)
+        container_->setCurrentWidget(noSectionPanel_);
+}
+
+TSectionSwitcher::~TSectionSwitcher()
+{
+    if (tree_) {
+        tree_->OnFocusChanging = nullptr;
+        tree_->OnFocusChanged = nullptr;
+        tree_->SetSwitcher(nullptr);
+    }
+}
+
+void TSectionSwitcher::RegisterSectionForm(int key, TSectionFormFactory factory)
+{
+    if (factory)
+        factories_.insert(key, std::move(factory));
+    else
+        factories_.remove(key);
+}
+
+TSectionSwitcher::TSectionFormFactory TSectionSwitcher::FactoryOf(int key) const
+{
+    const TSectionFormFactory own = factories_.value(key);
+    return own ? own : SectionWindows().value(key);
+}
+
+QPersistentModelIndex TSectionSwitcher::IndexOf(const TTreeNode *node) const
+{
+    return QPersistentModelIndex(tree_->Model()->IndexOf(node));
+}
+
+bool TSectionSwitcher::SameNode(const QPersistentModelIndex &index, const TTreeNode *node) const
+{
+    // A persistent index dies with its node, so a new node at a freed
+    // node's address is never taken for it.
+    return node && index.isValid() && tree_->Model()->NodeOf(index) == node;
+}
+
+// ---- focus -----------------------------------------------------------------
+
+void TSectionSwitcher::PhoneTreeFocusChanging(TTreeNode *oldNode, TTreeNode *newNode, bool &allowed)
+{
+    if (host_.Closing())
+        return;
+    CallLogger.Log("PhoneTreeFocusChanging");
+    try {
+        allowed = !(host_.SectionSwitchRunning() || host_.PhoneHandlerRunning() || host_.TreeEventsCount() > 0);
+        ITreePhone *phone = host_.Phone();
+        if (phone)
+            allowed = allowed && !phone->InTransaction();
+        if (allowed && newNode != oldNode && activeForm_ && phone) {
+            CallLogger.Log(QStringLiteral("PhoneTreeFocusChanging - 1 - %1").arg(int(allowed)));
+            if (auto *form = dynamic_cast<ISectionForm *>(activeForm_.data()))
+                allowed = form->Idle();
+            CallLogger.Log(QStringLiteral("PhoneTreeFocusChanging - 2 - %1").arg(int(allowed)));
+        }
+        // A locked phone shows its node but none of its sections. The phone
+        // that counts is the one of the node the focus goes to.
+        if (allowed && newNode && tree_->Nodes().GetNodeLevel(newNode) > 1) {
+            ITreePhone *target = tree_->FindPhone(newNode);
+            if (!target)
+                target = phone;
+            if (target)
+                allowed = !target->IsLocked();
+        }
+    } catch (...) {
+        // The decision so far stands.
+    }
+    CallLogger.Log("Exit - PhoneTreeFocusChanging");
+}
+
+void TSectionSwitcher::PhoneTreeFocusChanged(TTreeNode *node)
+{
+    if (failedNode_.isValid() && !SameNode(failedNode_, node))
+        failedNode_ = QPersistentModelIndex();
+    if (host_.Closing() || host_.SectionSwitchRunning() || host_.PhoneHandlerRunning()
+        || host_.TreeEventsCount() > 0)
+        return;
+    ChangeNodeTimer->stop();
+    ChangeNodeTimer->start();
+}
+
+void TSectionSwitcher::ChangeNodeTimerTimer()
+{
+    ChangeNodeTimer->stop();
+    if (host_.Closing() || host_.SectionSwitchRunning() || host_.PhoneHandlerRunning()
+        || host_.TreeEventsCount() >= 1)
+        return;
+    TTreeNode *node = tree_->FocusedNode();
+    // The failure was reported; trying again by itself would only repeat it.
+    if (SameNode(failedNode_, node))
+        return;
+    host_.SetSectionSwitchRunning(true);
+    CallLogger.Log("PhoneTreeFocusChanged");
+    QString failureClass;
+    QString failureText;
+    try {
+        Switch(node);
+    } catch (const Zandrel::Exception &e) {
+        failureClass = ClassNameOf(typeid(e));
+        failureText = e.Message();
+    } catch (const std::exception &e) {
+        failureClass = ClassNameOf(typeid(e));
+        failureText = QString::fromUtf8(e.what());
+    } catch (...) {
+        failureClass = QStringLiteral("unknown");
+    }
+    const bool failed = !failureClass.isEmpty();
+    if (failed) {
+        Trace(QStringLiteral("Exception: ") + failureClass + QStringLiteral(" \"") + failureText
+              + QLatin1Char('"'));
+        failedNode_ = IndexOf(node);
+        // Selecting the node again later is a new attempt.
+        previousNode_ = QPersistentModelIndex();
+    }
+    host_.SetSectionSwitchRunning(false);
+    host_.UpdateStatusBar();
+    CallLogger.Log("Exit - PhoneTreeFocusChanged");
+    if (failed)
+        host_.ReportFailure(failureClass, failureText);
+}
+
+void TSectionSwitcher::Switch(TTreeNode *node)
+{
+    const auto quietStop = [] { Trace(QStringLiteral("EAbort")); };
+
+    if (!node) {
+        CloseForms();
+        ShowNoSection();
+        previousNode_ = QPersistentModelIndex();
+        host_.SetPhone(nullptr);
+        CallLogger.Log("PhoneTreeFocusChanged: node = nil");
+        quietStop();
+        return;
+    }
+    try {
+        tree_->SelectNode(node);
+    } catch (...) {
+    }
+    if (SameNode(previousNode_, node)) {
+        CallLogger.Log("PhoneTreeFocusChanged: Previous focused = current node");
+        quietStop();
+        return;
+    }
+
+    host_.SetPhone(nullptr);
+    previousNode_ = IndexOf(node);
+    const TNodeTree &tree = tree_->Nodes();
+    const int level = tree.GetNodeLevel(node);
+
+    int key;
+    ITreePhone *phone = nullptr;
+    if (level == 0) {
+        key = skMyPhones;
+    } else {
+        Trace(QStringLiteral("1"));
+        phone = tree_->FindPhone(node);
+        if (!phone) {
+            CallLogger.Log("PhoneTreeFocusChanged: phone = nil");
+            quietStop();
+            return;
+        }
+        host_.SetPhone(phone);
+        tree_->LoadPhoneDataFromDisk(phone);
+        Trace(QStringLiteral("2"));
+        Trace(QStringLiteral("3"));
+        TTreeNode *section = tree_->FindSectionNode(node);
+        key = level == 1 ? int(skPhoneInfo) : (section ? section->Data().Kind : 0);
+    }
+
+    const TSectionTraceNames names = TraceNames(key);
+    const TSectionTarget target = MakeSectionTarget(tree, phone, node);
+    if (key != skMyPhones)
+        Trace(names.Section);
+    if (key == nkPhonebook) {
+        Trace(target.AssortedView   ? QStringLiteral("Phonebook - Assorted")
+              : target.DeletedItems ? QStringLiteral("Phonebook - Deleted Items")
+              : target.GroupFilter  ? QStringLiteral("Phonebook - CallerGroup")
+                                    : QStringLiteral("Phonebook - All phonebook"));
+    } else if (key == nkCalendar) {
+        Trace(target.EntryFilter == 10 ? QStringLiteral("Calendar.filter: cftAll")
+                                       : QStringLiteral("Calendar.filter: Individual"));
+    }
+
+    const TSectionFormFactory factory = FactoryOf(key);
+    if (!factory) {
+        // A section whose window is not there shows the empty panel.
+        CloseForms();
+        ShowNoSection();
+        return;
+    }
+
+    if (activeForm_ && activeKey_ == key) {
+        Trace(names.Reuse);
+        if (auto *form = dynamic_cast<ISectionForm *>(activeForm_.data())) {
+            form->SectionReused(target);
+            form->SetSectionTarget(target);
+            form->SectionUpdate(target);
+        }
+    } else {
+        Trace(names.Create);
+        CloseForms();
+        QWidget *created = factory(container_);
+        if (!created) {
+            ShowNoSection();
+            return;
+        }
+        activeKey_ = key;
+        container_->addWidget(created);
+        DataFormContainerFormCreate(created);
+        try {
+            if (auto *form = dynamic_cast<ISectionForm *>(created))
+                form->SetSectionTarget(target);
+        } catch (...) {
+            // A window that could not take its node never shows.
+            CloseForms();
+            throw;
+        }
+        ShowForm(created);
+    }
+    if (key == skMyPhones)
+        CallLogger.Log("PhoneTreeFocusChanged: MyPhones");
+    else
+        Trace(names.Section + QStringLiteral(" - 2"));
+}
+
+// ---- the container ---------------------------------------------------------
+
+void TSectionSwitcher::ShowForm(QWidget *form)
+{
+    bool allow = true;
+    DataFormContainerFormChange(activeForm_, allow, form);
+    if (allow && form)
+        container_->setCurrentWidget(form);
+}
+
+void TSectionSwitcher::ShowNoSection()
+{
+    if (activeForm_) {
+        bool allow = true;
+        DataFormContainerFormChange(activeForm_, allow, nullptr);
+    }
+    if (noSectionPanel_)
+        container_->setCurrentWidget(noSectionPanel_);
+}
+
+void TSectionSwitcher::CloseForms()
+{
+    for (int i = container_->count() - 1; i >= 0; --i) {
+        QWidget *form = container_->widget(i);
+        if (!form || form == noSectionPanel_)
+            continue;
+        if (auto *section = dynamic_cast<ISectionForm *>(form))
+            section->SectionClosing();
+        container_->removeWidget(form);
+        DataFormContainerFormDestroy(form);
+        delete form;
+    }
+    if (noSectionPanel_)
+        container_->setCurrentWidget(noSectionPanel_);
+}
+
+void TSectionSwitcher::DataFormContainerFormChange(QWidget *oldForm, bool &allow, QWidget *newForm)
+{
+    if (host_.Closing())
+        return;
+    allow = true;
+    if (auto *old = dynamic_cast<ISectionForm *>(oldForm))
+        allow = old->Idle();
+    if (!allow)
+        return;
+    activeForm_ = newForm;
+    host_.ActiveSectionFormChanged(newForm);
+    if (!newForm) {
+        CallLogger.Log("DataFormContainerFormChange - NewForm - NIL");
+        return;
+    }
+    container_->setMinimumSize(newForm->minimumSize());
+    host_.SectionMinimumSizeChanged(newForm->minimumSize());
+    CallLogger.Log(QStringLiteral("DataFormContainerFormChange - NewForm - ") + FormText(newForm));
+    CallLogger.Log("Exit - DataFormContainerFormChange");
+}
+
+void TSectionSwitcher::DataFormContainerFormCreate(QWidget *form)
+{
+    CallLogger.Log(QStringLiteral("DataFormContainerFormCreate - ") + FormText(form));
+}
+
+void TSectionSwitcher::DataFormContainerFormDestroy(QWidget *form)
+{
+    if (host_.Closing())
+        return;
+    CallLogger.Log(QStringLiteral("DataFormContainerFormDestroy - ") + FormText(form));
+    if (form == activeForm_) {
+        activeForm_ = nullptr;
+        host_.ActiveSectionFormChanged(nullptr);
+    }
+    CallLogger.Log("Exit - DataFormContainerFormDestroy");
+}
+
+// ---- messages --------------------------------------------------------------
+
+void TSectionSwitcher::WMSelectNode(const TNodeRef &ref)
+{
+    if (host_.SectionSwitchRunning())
+        return;
+    try {
+        TTreeNode *node = ResolveNodeRef(tree_->Nodes(), host_.Phones(), ref);
+        if (!node)
+            return;
+        tree_->FocusNode(node);
+        tree_->SelectNode(node);
+        if (QWidget *window = tree_->window())
+            window->activateWindow();
+        tree_->setFocus();
+    } catch (...) {
+    }
+}
+
+bool TSectionSwitcher::SelectPhoneNode()
+{
+    if (host_.SectionSwitchRunning())
+        return false;
+    ITreePhone *phone = host_.Phone();
+    if (!phone)
+        return false;
+    TTreeNode *phonebook = phone->Nodes().PhonebookNode;
+    if (!tree_->Nodes().Contains(phonebook))
+        return false;
+    const TNodeRef ref = MakeNodeRef(tree_->Nodes(), host_.Phones(), phonebook);
+    SendWindowMessage(messageWindow_ ? messageWindow_ : this, WM_SELECT_PHONE_NODE, 0, QVariant::fromValue(ref));
+    QCoreApplication::processEvents();
+    // The caller wants the contacts window now, not after the timer.
+    if (ChangeNodeTimer->isActive())
+        ChangeNodeTimerTimer();
+    return activeForm_ && activeKey_ == nkPhonebook;
+}
+
+bool TSectionSwitcher::PostToActiveSection(int msg, qintptr wParam, const QVariant &lParam)
+{
+    if (!activeForm_ || !container_->isEnabled())
+        return false;
+    try {
+        return PostWindowMessage(activeForm_, msg, wParam, lParam);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TSectionSwitcher::SendToActiveSection(int msg, qintptr wParam, const QVariant &lParam)
+{
+    if (!activeForm_ || !container_->isEnabled())
+        return false;
+    try {
+        return SendWindowMessage(activeForm_, msg, wParam, lParam);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TSectionSwitcher::event(QEvent *event)
+{
+    if (const TWindowMessage *message = AsWindowMessage(event); message && message->Msg == WM_SELECT_PHONE_NODE) {
+        WMSelectNode(message->LParam.value<TNodeRef>());
+        return true;
+    }
+    return QObject::event(event);
+}
+
+bool TSectionSwitcher::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == messageWindow_) {
+        if (const TWindowMessage *message = AsWindowMessage(event);
+            message && message->Msg == WM_SELECT_PHONE_NODE) {
+            WMSelectNode(message->LParam.value<TNodeRef>());
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

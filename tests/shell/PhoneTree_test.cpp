@@ -1,0 +1,615 @@
+#include "PhoneTree.h"
+
+#include "PhoneTreeModel.h"
+#include "SectionSwitch.h"
+#include "TreeFakes.h"
+#include "WindowMessages.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QModelIndex Index(TPhoneTree &tree, const TTreeNode *node)
+{
+    return tree.Model()->IndexOf(node);
+}
+
+QVariant Data(TPhoneTree &tree, const TTreeNode *node, int role)
+{
+    return tree.Model()->data(Index(tree, node), role);
+}
+
+QStringList ChildCaptions(const TTreeNode *parent)
+{
+    QStringList captions;
+    for (int row = 0; row < parent->ChildCount(); ++row)
+        captions << parent->Child(row)->Data().Caption;
+    return captions;
+}
+
+// The contacts window as the tree sees it during a drag.
+class TFakePhonebookSection : public TFakeSectionForm, public IPhonebookSection
+{
+public:
+    explicit TFakePhonebookSection(QWidget *parent) : TFakeSectionForm(nkPhonebook, parent), Grid(this) {}
+
+    QWidget Grid;
+    bool RightClick = false;
+    int Copies = 0;
+    int CopyResult = 2;
+    ITreePhone *CopyTarget = nullptr;
+    int Deletes = 0;
+    QList<int> GroupsSet;
+
+    QObject *PBGrid() const override { return const_cast<QWidget *>(&Grid); }
+    bool RightClickInGrid() const override { return RightClick; }
+    void SetSelectedCallerGroup(int groupNumber, bool, bool) override { GroupsSet.append(groupNumber); }
+    int CopySelectedToPhone(ITreePhone *target, const TNodeObject &) override
+    {
+        ++Copies;
+        CopyTarget = target;
+        return CopyResult;
+    }
+    void DeleteButtonClick() override { ++Deletes; }
+};
+
+class TFakeGallerySection : public TFakeSectionForm, public IGallerySection
+{
+public:
+    explicit TFakeGallerySection(QWidget *parent) : TFakeSectionForm(nkGallery, parent), Grid(this), Thumbs(this) {}
+
+    QWidget Grid;
+    QWidget Thumbs;
+    QList<TFileTreeItem *> Selected;
+    bool Moving = false;
+    QList<TFileTreeItem *> Moved;
+    TFileTreeItem *MovedTo = nullptr;
+
+    QObject *FilesGrid() const override { return const_cast<QWidget *>(&Grid); }
+    QObject *ThumbsList() const override { return const_cast<QWidget *>(&Thumbs); }
+    bool FileMoveRunning() const override { return Moving; }
+    QList<TFileTreeItem *> SelectedItems(const QObject *) const override { return Selected; }
+    void MoveFilesToFolder(const QList<TFileTreeItem *> &items, TFileTreeItem *target) override
+    {
+        Moved = items;
+        MovedTo = target;
+    }
+    void MoveThumbsToFolder(const QList<TFileTreeItem *> &items, TFileTreeItem *target) override
+    {
+        Moved = items;
+        MovedTo = target;
+    }
+};
+
+class PhoneTreeTest : public ::testing::Test
+{
+protected:
+    PhoneTreeTest()
+    {
+        Zed = host.List.Add(QStringLiteral("111"), QStringLiteral("Zed"));
+        Alpha = host.List.Add(QStringLiteral("222"), QStringLiteral("alpha"));
+        Mike = host.List.Add(QStringLiteral("333"), QStringLiteral("Mike"));
+        Alpha->Groups = {{1, QStringLiteral("Zeta")}, {2, QStringLiteral("alpha")}};
+        Alpha->Folders = {{4098, 3, QStringLiteral("Inbox"), 5, 2},
+                          {4099, 3, QStringLiteral("Outbox"), 0, 0},
+                          {4104, 3, QStringLiteral("My folders"), 0, 0},
+                          {4200, 2, QStringLiteral("Mail"), 0, 0},
+                          {4300, 3, QStringLiteral("Work"), 3, 0},
+                          {4301, 3, QStringLiteral("Empty"), 0, 0}};
+        Mike->Connected = false;
+        tree = std::make_unique<TPhoneTree>(host);
+        tree->FillPhoneTree();
+    }
+
+    TTreeFakeHost host;
+    TTreeFakePhone *Zed = nullptr;
+    TTreeFakePhone *Alpha = nullptr;
+    TTreeFakePhone *Mike = nullptr;
+    std::unique_ptr<TPhoneTree> tree;
+};
+
+} // namespace
+
+TEST_F(PhoneTreeTest, PhonesAppearSortedByAliasWithTheirCaptionsAndKinds)
+{
+    const TTreeNode *root = tree->Nodes().RootNode();
+    EXPECT_EQ(Data(*tree, root, Qt::DisplayRole).toString(), QStringLiteral("My smartphones"));
+    EXPECT_EQ(Data(*tree, root, TPhoneTreeModel::ImageIndexRole).toInt(), 134);
+    EXPECT_TRUE(tree->isExpanded(Index(*tree, root)));
+    ASSERT_EQ(root->ChildCount(), 3);
+
+    // Aliases in the user's order, without regard to case.
+    EXPECT_EQ(root->Child(0), Alpha->Nodes().PhoneNode);
+    EXPECT_EQ(root->Child(1), Mike->Nodes().PhoneNode);
+    EXPECT_EQ(root->Child(2), Zed->Nodes().PhoneNode);
+
+    const TTreeNode *phone = Alpha->Nodes().PhoneNode;
+    EXPECT_EQ(Data(*tree, phone, Qt::DisplayRole).toString(), QStringLiteral("alpha"));
+    EXPECT_EQ(Data(*tree, phone, TPhoneTreeModel::StaticTextRole).toString(), QStringLiteral("[N95]"));
+    EXPECT_EQ(Data(*tree, phone, TPhoneTreeModel::KindRole).toInt(), nkPhoneConnected);
+    EXPECT_EQ(Data(*tree, Mike->Nodes().PhoneNode, TPhoneTreeModel::ImageIndexRole).toInt(), nkPhoneDisconnected);
+    EXPECT_TRUE(Data(*tree, phone, TPhoneTreeModel::BoldRole).toBool());
+    EXPECT_EQ(Data(*tree, phone, NodeObjectRole).value<TNodeObject>().As<TTreeFakePhone>(), Alpha);
+
+    // Every phone built its subtree and was handed to the main window.
+    EXPECT_EQ(Zed->BuildCount, 1);
+    EXPECT_EQ(host.AttachedPhones.size(), 3);
+    EXPECT_EQ(Alpha->Tree, &tree->Nodes());
+    const TPhoneNodes &nodes = Alpha->Nodes();
+    EXPECT_EQ(ChildCaptions(phone), (QStringList{"Phonebook", "Calendar", "To-Do list", "Gallery", "Profiles",
+                                                 "Messaging", "Log records", "Application manager"}));
+    EXPECT_EQ(Data(*tree, nodes.SoundsNode, Qt::DisplayRole).toString(), QStringLiteral("Melodies and Sounds"));
+    EXPECT_EQ(Data(*tree, nodes.LogNode, TPhoneTreeModel::KindRole).toInt(), nkCallLog);
+    EXPECT_EQ(tree->GetTopLevelNode(nodes.AssortedNode), phone);
+    EXPECT_EQ(tree->FindSectionNode(nodes.AssortedNode), nodes.PhonebookNode);
+    EXPECT_EQ(tree->FindSectionNode(nodes.PhonebookNode), nodes.PhonebookNode);
+    EXPECT_EQ(tree->FindPhone(nodes.AssortedNode), Alpha);
+    EXPECT_EQ(tree->FindPhone(root), nullptr);
+}
+
+TEST_F(PhoneTreeTest, MessageFoldersShowTheirCountsAndBoldWhenUnread)
+{
+    const TTreeNode *inbox = Alpha->FolderNodes[0];
+    const TTreeNode *work = Alpha->FolderNodes[4];
+    EXPECT_EQ(Data(*tree, inbox, Qt::DisplayRole).toString(), QStringLiteral("Inbox"));
+    EXPECT_EQ(Data(*tree, inbox, TPhoneTreeModel::StaticTextRole).toString(), QStringLiteral("(5, 2)"));
+    EXPECT_TRUE(Data(*tree, inbox, TPhoneTreeModel::BoldRole).toBool());
+    EXPECT_EQ(Data(*tree, inbox, TPhoneTreeModel::StaticTextColorRole).value<QColor>(), QColor(Qt::blue));
+    EXPECT_FALSE(Data(*tree, work, TPhoneTreeModel::BoldRole).toBool());
+    EXPECT_EQ(Data(*tree, work, TPhoneTreeModel::StaticTextRole).toString(), QStringLiteral("(3)"));
+
+    Alpha->DeletedMessages = 4;
+    Alpha->UnreadDeletedMessages = 1;
+    const TTreeNode *deleted = Alpha->Nodes().MessagesDeletedNode;
+    EXPECT_EQ(Data(*tree, deleted, Qt::DisplayRole).toString(), QStringLiteral("Deleted Items"));
+    EXPECT_EQ(Data(*tree, deleted, TPhoneTreeModel::StaticTextRole).toString(), QStringLiteral("(4)"));
+    EXPECT_TRUE(Data(*tree, deleted, TPhoneTreeModel::BoldRole).toBool());
+    // Other nodes keep their stored caption and have no count.
+    EXPECT_EQ(Data(*tree, Alpha->Nodes().LogNode, TPhoneTreeModel::StaticTextRole).toString(), QString());
+}
+
+TEST_F(PhoneTreeTest, PhonesWithoutConnectionAreDrawnInTheirColour)
+{
+    host.Mark = true;
+    const QColor notConnected = host.NotConnectedPhoneColor();
+    EXPECT_EQ(notConnected, QColor(128, 128, 128));
+    EXPECT_EQ(Data(*tree, Mike->Nodes().PhoneNode, TPhoneTreeModel::TextColorRole).value<QColor>(), notConnected);
+    EXPECT_EQ(Data(*tree, Mike->Nodes().PhoneNode, TPhoneTreeModel::StaticTextColorRole).value<QColor>(),
+              notConnected);
+    EXPECT_FALSE(Data(*tree, Alpha->Nodes().PhoneNode, TPhoneTreeModel::TextColorRole).isValid());
+    EXPECT_EQ(Data(*tree, Alpha->Nodes().PhoneNode, TPhoneTreeModel::StaticTextColorRole).value<QColor>(),
+              QColor(0x60, 0x60, 0x90));
+}
+
+TEST_F(PhoneTreeTest, CallerGroupsSortBeforeAssortedAndDeletedItems)
+{
+    // The phone built its groups in its own order ("Zeta" before "alpha").
+    const TTreeNode *phonebook = Alpha->Nodes().PhonebookNode;
+    EXPECT_EQ(ChildCaptions(phonebook), (QStringList{"Zeta", "alpha", "Assorted", "Deleted items"}));
+    tree->PhoneTreeStructureChange(Alpha->Nodes().PhonebookNode);
+    EXPECT_EQ(ChildCaptions(phonebook), (QStringList{"alpha", "Zeta", "Assorted", "Deleted items"}));
+
+    // Whatever order they come in, and a group named like a fixed node
+    // stays a group.
+    TNodeTree &nodes = tree->Nodes();
+    TTreeNode *parent = Zed->Nodes().PhonebookNode;
+    nodes.BeginUpdate();
+    nodes.DeleteChildren(parent);
+    const std::pair<QString, int> added[] = {{QStringLiteral("Zeta"), nkCallerGroup},
+                                             {QStringLiteral("Deleted items"), nkDeletedItems},
+                                             {QStringLiteral("alpha"), nkCallerGroup},
+                                             {QStringLiteral("Assorted"), nkAssorted},
+                                             {QStringLiteral("Assorted"), nkCallerGroup}};
+    for (const auto &[caption, kind] : added) {
+        TNodeData *data = nodes.GetNodeData(nodes.AddChild(parent));
+        data->Caption = caption;
+        data->Kind = kind;
+    }
+    nodes.EndUpdate();
+    tree->PhoneTreeStructureChange(parent->Child(0));
+    EXPECT_EQ(ChildCaptions(parent), (QStringList{"alpha", "Assorted", "Zeta", "Assorted", "Deleted items"}));
+    EXPECT_EQ(parent->Child(3)->Data().Kind, nkAssorted);
+
+    // Nodes of other levels or parents are not compared.
+    EXPECT_EQ(tree->CompareCallerGroupNodes(parent, parent->Child(0)), 0);
+    EXPECT_EQ(tree->CompareCallerGroupNodes(parent->Child(0), Alpha->Nodes().AssortedNode), 0);
+    EXPECT_EQ(tree->ComparePhoneNodes(Alpha->Nodes().PhoneNode, parent), 0);
+    EXPECT_LT(tree->ComparePhoneNodes(Alpha->Nodes().PhoneNode, Zed->Nodes().PhoneNode), 0);
+}
+
+TEST_F(PhoneTreeTest, AGroupAddedLaterIsSortedOnceThePhoneHasNamedIt)
+{
+    TNodeTree &nodes = tree->Nodes();
+    TTreeNode *phonebook = Alpha->Nodes().PhonebookNode;
+    tree->PhoneTreeStructureChange(phonebook);
+    TTreeNode *added = nodes.AddChild(phonebook);
+    TNodeData *data = nodes.GetNodeData(added);
+    data->Caption = QStringLiteral("Friends");
+    data->Kind = nkCallerGroup;
+    ASSERT_TRUE(WaitFor([&] { return added->Row() == 1; }));
+    EXPECT_EQ(ChildCaptions(phonebook), (QStringList{"alpha", "Friends", "Zeta", "Assorted", "Deleted items"}));
+}
+
+TEST_F(PhoneTreeTest, StateImagesAndChangeMarks)
+{
+    const TPhoneNodes &n = Alpha->Nodes();
+    const auto state = [&](const TTreeNode *node) {
+        return Data(*tree, node, TPhoneTreeModel::StateImageIndexRole).toInt();
+    };
+    host.Mark = true;
+    // Folders of the messages by their entry id, kind and count.
+    EXPECT_EQ(state(Alpha->FolderNodes[0]), 23);
+    EXPECT_EQ(state(Alpha->FolderNodes[1]), 24);
+    EXPECT_EQ(state(Alpha->FolderNodes[2]), 305);
+    EXPECT_EQ(state(Alpha->FolderNodes[3]), 314);
+    EXPECT_EQ(state(Alpha->FolderNodes[4]), 306);
+    EXPECT_EQ(state(Alpha->FolderNodes[5]), 307);
+    tree->ExpandNode(Alpha->FolderNodes[2], true);
+    EXPECT_EQ(state(Alpha->FolderNodes[2]), 316);
+    EXPECT_EQ(state(n.MessagesDeletedNode), 20);
+    Alpha->DeletedMessages = 1;
+    EXPECT_EQ(state(n.MessagesDeletedNode), 325);
+    // Gallery items: drives and folders, open or closed.
+    const TTreeNode *drive = n.ImagesNode->Child(0);
+    EXPECT_EQ(state(drive), 346);
+    EXPECT_EQ(state(Alpha->GalleryFolderNodes[0]), 307);
+    tree->ExpandNode(Alpha->GalleryFolderNodes[0], true);
+    EXPECT_EQ(state(Alpha->GalleryFolderNodes[0]), 316);
+    // Nothing without a data object or a mark.
+    EXPECT_EQ(state(tree->Nodes().RootNode()), -1);
+    EXPECT_EQ(state(n.LogNode), -1);
+
+    // The change marks, each on its own.
+    const auto reset = [&] {
+        Alpha->Modified = Alpha->ContactsChanged = Alpha->GroupsChanged = false;
+        Alpha->CalendarChanged = Alpha->ProfileChanged = false;
+        Alpha->GroupsInUse.clear();
+        Alpha->ChangedKinds.clear();
+        for (TFakeCallerGroup &group : Alpha->Groups)
+            group.Changed = false;
+    };
+    struct TMarkCase
+    {
+        const char *Name;
+        std::function<void()> Change;
+        const TTreeNode *Node;
+        int Unmarked;
+    };
+    const std::vector<TMarkCase> cases = {
+        {"phone", [&] { Alpha->Modified = true; }, n.PhoneNode, -1},
+        {"phonebook", [&] { Alpha->ContactsChanged = true; }, n.PhonebookNode, -1},
+        {"group list", [&] { Alpha->GroupsChanged = true; }, n.PhonebookNode, -1},
+        {"assorted", [&] { Alpha->GroupsInUse = {-32000}; }, n.AssortedNode, -1},
+        {"group in use", [&] { Alpha->GroupsInUse = {2}; }, Alpha->GroupNodes[1], -1},
+        {"group changed", [&] { Alpha->Groups[0].Changed = true; }, Alpha->GroupNodes[0], -1},
+        {"calendar", [&] { Alpha->CalendarChanged = true; }, n.CalendarNode, -1},
+        {"appointment kind", [&] { Alpha->ChangedKinds = {3}; }, n.AppointmentNode, -1},
+        {"low priority kind", [&] { Alpha->ChangedKinds = {9}; }, n.ToDoLowNode, -1},
+        {"profiles", [&] { Alpha->ProfileChanged = true; }, n.ProfilesNode, -1},
+    };
+    for (const TMarkCase &markCase : cases) {
+        reset();
+        EXPECT_EQ(state(markCase.Node), markCase.Unmarked) << markCase.Name;
+        markCase.Change();
+        EXPECT_EQ(state(markCase.Node), 132) << markCase.Name;
+        host.Mark = false;
+        EXPECT_EQ(state(markCase.Node), markCase.Unmarked) << markCase.Name << " without MarkChanged";
+        host.Mark = true;
+    }
+    // Other nodes of the phone keep their own state.
+    reset();
+    Alpha->ChangedKinds = {3};
+    EXPECT_EQ(state(n.ReminderNode), -1);
+    EXPECT_EQ(state(n.PhoneNode), -1);
+    // Deleted contacts and calendar entries never carry a mark.
+    Alpha->GroupsInUse = {-32000, 2};
+    Alpha->ChangedKinds = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11};
+    EXPECT_EQ(state(n.ContactsDeletedNode), -1);
+    EXPECT_EQ(state(n.CalendarDeletedNode), -1);
+}
+
+TEST_F(PhoneTreeTest, ExpandedViewsFollowTheMediaNodesAGalleryFolderIsOpenUnder)
+{
+    tree->show();
+    TFileTreeItem *folder = Alpha->ImagesFolder;
+    ASSERT_EQ(folder->GetKind(), tikFolder);
+    const QModelIndex underImages = Index(*tree, Alpha->GalleryFolderNodes[0]);
+    const QModelIndex underVideos = Index(*tree, Alpha->GalleryFolderNodes[2]);
+    // A folder without children cannot open in the view: give it one.
+    for (TTreeNode *node : Alpha->GalleryFolderNodes)
+        tree->Nodes().AddChild(node);
+
+    tree->expand(underImages);
+    EXPECT_EQ(folder->ExpandedViews, 1);
+    tree->expand(underVideos);
+    EXPECT_EQ(folder->ExpandedViews, 5);
+    tree->collapse(underImages);
+    EXPECT_EQ(folder->ExpandedViews, 3);
+    EXPECT_TRUE(tree->Nodes().GetExpanded(Alpha->GalleryFolderNodes[2]));
+    EXPECT_FALSE(tree->Nodes().GetExpanded(Alpha->GalleryFolderNodes[0]));
+
+    // The table's rows, both ways, including a code that is left alone.
+    struct TViewCase
+    {
+        int Start;
+        int Media; // 0 images, 1 sounds, 2 videos
+        bool Expand;
+        int Result;
+    };
+    const TViewCase cases[] = {{0, 0, true, 1}, {2, 0, true, 4}, {3, 0, true, 5}, {6, 0, true, 7},
+                               {0, 1, true, 2}, {1, 1, true, 4}, {5, 1, true, 7}, {4, 2, true, 7},
+                               {7, 0, false, 6}, {7, 1, false, 5}, {6, 2, false, 2}, {4, 0, false, 2},
+                               {9, 0, true, 9}, {9, 1, false, 9}};
+    for (const TViewCase &viewCase : cases) {
+        folder->ExpandedViews = quint8(viewCase.Start);
+        TTreeNode *node = Alpha->GalleryFolderNodes[viewCase.Media];
+        if (viewCase.Expand) {
+            bool allowed = true;
+            tree->PhoneTreeExpanding(node, allowed);
+            EXPECT_TRUE(allowed);
+        } else {
+            tree->PhoneTreeCollapsing(node);
+        }
+        EXPECT_EQ(folder->ExpandedViews, viewCase.Result)
+            << viewCase.Start << " media " << viewCase.Media << (viewCase.Expand ? " expand" : " collapse");
+    }
+}
+
+TEST_F(PhoneTreeTest, ALockedPhoneOpensOnlyWithItsPassword)
+{
+    QStackedWidget container;
+    QLabel panel;
+    TSectionSwitcher switcher(host, tree.get(), &container, &panel);
+    switcher.RegisterSectionForm(TSectionSwitcher::skPhoneInfo,
+                                 [](QWidget *parent) { return new TFakeSectionForm(TSectionSwitcher::skPhoneInfo, parent); });
+    tree->show();
+    Zed->Locked = true;
+    Zed->Password = PasswordMD(QStringLiteral("secret"));
+    EXPECT_EQ(Zed->Password.size(), 32);
+    EXPECT_EQ(Zed->Password, Zed->Password.toUpper());
+    TTreeNode *phone = Zed->Nodes().PhoneNode;
+    tree->Nodes().SetExpanded(phone, false);
+    ASSERT_TRUE(tree->FocusNode(phone));
+    switcher.ChangeNodeTimerTimer();
+    auto *page = qobject_cast<TFakeSectionForm *>(switcher.ActiveSectionForm());
+    ASSERT_NE(page, nullptr);
+
+    const auto pressRight = [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(tree.get(), &press);
+    };
+    // Cancel: stays locked and closed, and the next try asks again.
+    host.TypedPassword.reset();
+    pressRight();
+    EXPECT_EQ(host.PasswordQuestions, 1);
+    EXPECT_TRUE(Zed->Locked);
+    EXPECT_FALSE(tree->isExpanded(Index(*tree, phone)));
+    pressRight();
+    EXPECT_EQ(host.PasswordQuestions, 2);
+
+    host.TypedPassword = QStringLiteral("wrong");
+    pressRight();
+    EXPECT_TRUE(Zed->Locked);
+    EXPECT_FALSE(tree->isExpanded(Index(*tree, phone)));
+    EXPECT_EQ(host.Errors, QStringList{QStringLiteral("Invalid password!")});
+
+    host.TypedPassword = QStringLiteral("secret");
+    pressRight();
+    EXPECT_FALSE(Zed->Locked);
+    EXPECT_TRUE(tree->isExpanded(Index(*tree, phone)));
+    EXPECT_TRUE(tree->Nodes().GetExpanded(phone));
+    EXPECT_TRUE(WaitFor([&] { return page->Messages.contains(WM_UPDATE_PHONE_STATUS); }));
+
+    // An unlocked phone opens without a question.
+    const int questions = host.PasswordQuestions;
+    bool allowed = true;
+    tree->PhoneTreeExpanding(phone, allowed);
+    EXPECT_TRUE(allowed);
+    EXPECT_EQ(host.PasswordQuestions, questions);
+}
+
+TEST_F(PhoneTreeTest, OpeningAStoredPhoneReadsItsCacheWithTheFinderPaused)
+{
+    Alpha->Loaded = false;
+    bool allowed = true;
+    tree->PhoneTreeExpanding(Alpha->Nodes().PhonebookNode, allowed);
+    EXPECT_TRUE(allowed);
+    EXPECT_EQ(Alpha->LoadCount, 1);
+    EXPECT_EQ(Alpha->UpdateCount, 1);
+    EXPECT_EQ(host.FinderStates, (QList<bool>{false, true}));
+    EXPECT_EQ(host.ProgressTexts, QStringList{QStringLiteral("Reading phone information from disk: alpha [N95]")});
+    EXPECT_EQ(host.ProgressHidden, 1);
+
+    // Loaded once, never again; a phone without a folder is not read.
+    tree->LoadPhoneDataFromDisk(Alpha);
+    Zed->Loaded = false;
+    Zed->DataDir = false;
+    tree->LoadPhoneDataFromDisk(Zed);
+    tree->LoadPhoneDataFromDisk(nullptr);
+    EXPECT_EQ(Alpha->LoadCount, 1);
+    EXPECT_EQ(Zed->LoadCount, 0);
+
+    // A failed read restores the finder and the progress window, then propagates.
+    Mike->Loaded = false;
+    Mike->FailLoad = true;
+    EXPECT_THROW(tree->LoadPhoneDataFromDisk(Mike), std::runtime_error);
+    EXPECT_EQ(host.FinderStates, (QList<bool>{false, true, false, true}));
+    EXPECT_EQ(host.ProgressHidden, 2);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(PhoneTreeTest, PopupMenuIsThePhoneMenuOrTheActiveWindowsOwn)
+{
+    QMenu phoneMenu;
+    QMenu groupMenu;
+    host.Popup = &phoneMenu;
+    QStackedWidget container;
+    QLabel panel;
+    TSectionSwitcher switcher(host, tree.get(), &container, &panel);
+    switcher.RegisterSectionForm(nkPhonebook, [&](QWidget *parent) {
+        auto *form = new TFakeSectionForm(nkPhonebook, parent);
+        form->OwnPopup = &groupMenu;
+        return form;
+    });
+    ASSERT_TRUE(tree->FocusNode(Alpha->Nodes().PhonebookNode));
+    switcher.ChangeNodeTimerTimer();
+
+    EXPECT_EQ(tree->PhoneTreeGetPopupMenu(Alpha->GroupNodes[0]), &groupMenu);
+    EXPECT_EQ(tree->PhoneTreeGetPopupMenu(tree->Nodes().RootNode()), &phoneMenu) << "no data object";
+    EXPECT_EQ(tree->PhoneTreeGetPopupMenu(nullptr), &phoneMenu);
+    host.Switching = true;
+    EXPECT_EQ(tree->PhoneTreeGetPopupMenu(Alpha->GroupNodes[0]), nullptr);
+}
+
+TEST_F(PhoneTreeTest, ContactsDropOnCallerGroupsAndOtherPhones)
+{
+    QStackedWidget container;
+    QLabel panel;
+    TSectionSwitcher switcher(host, tree.get(), &container, &panel);
+    switcher.RegisterSectionForm(nkPhonebook, [](QWidget *parent) { return new TFakePhonebookSection(parent); });
+    ASSERT_TRUE(tree->FocusNode(Alpha->Nodes().PhonebookNode));
+    switcher.ChangeNodeTimerTimer();
+    auto *phonebook = dynamic_cast<TFakePhonebookSection *>(switcher.ActiveSectionForm());
+    ASSERT_NE(phonebook, nullptr);
+    const QObject *grid = phonebook->PBGrid();
+
+    struct TOverCase
+    {
+        const char *Name;
+        const TTreeNode *Target;
+        TPhoneTree::TDropMode Mode;
+        TShiftState Shift;
+        bool Accept;
+        int Effect;
+    };
+    const std::vector<TOverCase> cases = {
+        {"own assorted", Alpha->Nodes().AssortedNode, TPhoneTree::dmOnNode, ssLeft, true, TPhoneTree::deMove},
+        {"own group, right button", Alpha->GroupNodes[0], TPhoneTree::dmOnNode, ssRight, true, TPhoneTree::deCopy},
+        {"own calendar", Alpha->Nodes().CalendarNode, TPhoneTree::dmOnNode, ssLeft, false, TPhoneTree::deNone},
+        {"own group, between nodes", Alpha->GroupNodes[0], TPhoneTree::dmAbove, ssLeft, false, TPhoneTree::deNone},
+        {"focused node", Alpha->Nodes().PhonebookNode, TPhoneTree::dmOnNode, ssLeft, false, TPhoneTree::deNone},
+        {"other phone", Zed->Nodes().PhoneNode, TPhoneTree::dmOnNode, ssLeft, true, TPhoneTree::deMove},
+        {"other phonebook group", Zed->Nodes().AssortedNode, TPhoneTree::dmOnNode, ssMiddle, true,
+         TPhoneTree::deCopy},
+        {"other calendar", Zed->Nodes().CalendarNode, TPhoneTree::dmOnNode, ssLeft, false, TPhoneTree::deNone},
+        {"root", tree->Nodes().RootNode(), TPhoneTree::dmOnNode, ssLeft, false, TPhoneTree::deNone},
+    };
+    for (const TOverCase &overCase : cases) {
+        int effect = TPhoneTree::deNone;
+        bool accept = true;
+        tree->PhoneTreeDragOver(grid, overCase.Shift, const_cast<TTreeNode *>(overCase.Target), overCase.Mode,
+                                effect, accept);
+        EXPECT_EQ(accept, overCase.Accept) << overCase.Name;
+        EXPECT_EQ(effect, overCase.Effect) << overCase.Name;
+    }
+    // Another source, or a drag begun with a right click in the grid, is refused.
+    int effect = 0;
+    bool accept = true;
+    tree->PhoneTreeDragOver(&panel, ssLeft, Zed->Nodes().PhoneNode, TPhoneTree::dmOnNode, effect, accept);
+    EXPECT_FALSE(accept);
+    phonebook->RightClick = true;
+    tree->PhoneTreeDragOver(grid, ssLeft, Zed->Nodes().PhoneNode, TPhoneTree::dmOnNode, effect, accept);
+    EXPECT_FALSE(accept);
+    phonebook->RightClick = false;
+
+    // Onto its own "Assorted": accepted, but nothing happens (it is no group).
+    tree->PhoneTreeDragDrop(grid, ssLeft, Alpha->Nodes().AssortedNode, TPhoneTree::dmOnNode, TPhoneTree::deMove);
+    EXPECT_TRUE(phonebook->GroupsSet.isEmpty());
+    EXPECT_EQ(phonebook->Copies, 0);
+    // Onto one of its groups: the contacts join it.
+    tree->PhoneTreeDragDrop(grid, ssLeft, Alpha->GroupNodes[1], TPhoneTree::dmOnNode, TPhoneTree::deMove);
+    EXPECT_EQ(phonebook->GroupsSet, QList<int>{2});
+    // Onto another phone: a copy copies, a move also deletes what it copied.
+    tree->PhoneTreeDragDrop(grid, ssRight, Zed->Nodes().PhoneNode, TPhoneTree::dmOnNode, TPhoneTree::deCopy);
+    EXPECT_EQ(phonebook->Copies, 1);
+    EXPECT_EQ(phonebook->CopyTarget, Zed);
+    EXPECT_EQ(phonebook->Deletes, 0);
+    tree->PhoneTreeDragDrop(grid, ssLeft, Zed->Nodes().PhonebookNode, TPhoneTree::dmOnNode, TPhoneTree::deMove);
+    EXPECT_EQ(phonebook->Copies, 2);
+    EXPECT_EQ(phonebook->Deletes, 1);
+    phonebook->CopyResult = 0;
+    tree->PhoneTreeDragDrop(grid, ssLeft, Zed->Nodes().PhonebookNode, TPhoneTree::dmOnNode, TPhoneTree::deMove);
+    EXPECT_EQ(phonebook->Deletes, 1) << "nothing copied, nothing deleted";
+}
+
+TEST_F(PhoneTreeTest, GalleryFilesDropOnlyWhereTheyCanMove)
+{
+    QStackedWidget container;
+    QLabel panel;
+    TSectionSwitcher switcher(host, tree.get(), &container, &panel);
+    switcher.RegisterSectionForm(nkGallery, [](QWidget *parent) { return new TFakeGallerySection(parent); });
+    ASSERT_TRUE(tree->FocusNode(Alpha->Nodes().ImagesNode));
+    switcher.ChangeNodeTimerTimer();
+    auto *gallery = dynamic_cast<TFakeGallerySection *>(switcher.ActiveSectionForm());
+    ASSERT_NE(gallery, nullptr);
+    TTreeNode *folderNode = Alpha->GalleryFolderNodes[0];
+    TTreeNode *cardNode = Alpha->Nodes().ImagesNode->Child(1);
+
+    const auto over = [&](TTreeNode *target) {
+        int effect = 0;
+        bool accept = false;
+        tree->PhoneTreeDragOver(gallery->FilesGrid(), ssLeft, target, TPhoneTree::dmOnNode, effect, accept);
+        return accept ? effect : -1;
+    };
+    gallery->Selected = {Alpha->ReadOnlyFile};
+    EXPECT_EQ(over(folderNode), -1) << "read-only files stay where they are";
+    gallery->Selected = {Alpha->ReadOnlyFile, Alpha->PictureFile};
+    EXPECT_EQ(over(folderNode), TPhoneTree::deMove);
+    EXPECT_EQ(over(cardNode), -1) << "no memory card in the phone";
+    Alpha->HasMemoryCardDrive = true;
+    EXPECT_EQ(over(cardNode), TPhoneTree::deMove);
+    EXPECT_EQ(over(Alpha->Nodes().ImagesNode), -1) << "a media node is no folder";
+    EXPECT_EQ(over(Zed->GalleryFolderNodes[0]), -1) << "another phone's folder";
+    Alpha->Busy = true;
+    EXPECT_EQ(over(folderNode), -1);
+    Alpha->Busy = false;
+    gallery->Moving = true;
+    EXPECT_EQ(over(folderNode), -1);
+    gallery->Moving = false;
+    Alpha->Connected = false;
+    EXPECT_EQ(over(folderNode), -1);
+    Alpha->Connected = true;
+
+    // A copy does nothing; a move takes the files that can move.
+    tree->PhoneTreeDragDrop(gallery->FilesGrid(), ssLeft, folderNode, TPhoneTree::dmOnNode, TPhoneTree::deCopy);
+    EXPECT_EQ(gallery->MovedTo, nullptr);
+    tree->PhoneTreeDragDrop(gallery->FilesGrid(), ssLeft, folderNode, TPhoneTree::dmOnNode, TPhoneTree::deMove);
+    EXPECT_EQ(gallery->MovedTo, Alpha->ImagesFolder);
+    EXPECT_EQ(gallery->Moved, QList<TFileTreeItem *>{Alpha->PictureFile});
+}
+
+TEST_F(PhoneTreeTest, PaintsCaptionsCountsAndMarks)
+{
+    Alpha->Modified = true;
+    tree->resize(320, 520);
+    tree->ExpandNode(Alpha->Nodes().PhoneNode, true);
+    tree->ExpandNode(Alpha->Nodes().PhonebookNode, true);
+    tree->ExpandNode(Alpha->Nodes().MessagingNode, true);
+    ASSERT_TRUE(tree->FocusNode(Alpha->Nodes().MessagingNode));
+    tree->show();
+    QApplication::processEvents();
+    const QImage shot = tree->grab().toImage();
+    // Kept beside the test for a look by eye.
+    shot.save(QStringLiteral("PhoneTree.png"));
+    ASSERT_FALSE(shot.isNull());
+    // The selected row is marked to its end, and its caption is drawn on it.
+    const QRect row = tree->visualRect(Index(*tree, Alpha->Nodes().MessagingNode)).translated(tree->viewport()->pos());
+    const QColor base = tree->palette().color(QPalette::Base);
+    const QColor mark = shot.pixelColor(row.right() - 2, row.center().y());
+    EXPECT_NE(mark, base);
+    int textPixels = 0;
+    for (int x = row.left(); x <= row.right(); ++x) {
+        if (shot.pixelColor(x, row.center().y()) != mark)
+            ++textPixels;
+    }
+    EXPECT_GT(textPixels, 10);
+    // An unselected row is not marked.
+    const QRect plain = tree->visualRect(Index(*tree, Alpha->Nodes().LogNode)).translated(tree->viewport()->pos());
+    EXPECT_EQ(shot.pixelColor(plain.right() - 2, plain.center().y()), base);
+}

@@ -1,0 +1,129 @@
+#include "SectionParentForm.h"
+
+#include "TreeFakes.h"
+#include "WindowMessages.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+// Records the calls of the base class in their order.
+class TLogForm : public TSectionParentForm
+{
+public:
+    explicit TLogForm(QWidget *parent, QStringList *calls) : TSectionParentForm(parent), Calls(calls) {}
+
+    QStringList *Calls;
+
+    void LoadSettings() override { Calls->append(QStringLiteral("LoadSettings")); }
+    void SaveSettings() override { Calls->append(QStringLiteral("SaveSettings")); }
+    void UpdateForm() override { Calls->append(QStringLiteral("UpdateForm")); }
+    void PhoneDataChanged() override
+    {
+        Calls->append(QStringLiteral("PhoneDataChanged"));
+        UpdateActions();
+    }
+    void UpdateActions() override { Calls->append(QStringLiteral("UpdateActions")); }
+};
+
+} // namespace
+
+TEST(SectionParentForm, SettingsLoadBeforeTheFillAndSaveOnceAtTheEnd)
+{
+    QStringList calls;
+    std::unique_ptr<TLogForm> form(CreateSectionForm<TLogForm>(nullptr, &calls));
+    EXPECT_EQ(calls, (QStringList{"LoadSettings", "UpdateForm"}));
+    form->FormCreate();
+    EXPECT_EQ(calls.size(), 2) << "created once";
+
+    // Chosen again, the window fills itself before taking the phone.
+    TTreeFakePhone phone(QStringLiteral("1"), QStringLiteral("P"));
+    TSectionTarget target;
+    target.Phone = &phone;
+    form->SectionReused(target);
+    form->SetSectionTarget(target);
+    EXPECT_EQ(form->Phone(), &phone);
+    EXPECT_EQ(form->SectionPhone(), &phone);
+
+    form->SectionClosing();
+    form->FormDestroy();
+    EXPECT_EQ(calls, (QStringList{"LoadSettings", "UpdateForm", "UpdateForm", "SaveSettings"}));
+}
+
+TEST(SectionParentForm, LaysOutTheCaptionBandToolBarClientAndStatusBar)
+{
+    QStringList calls;
+    std::unique_ptr<TLogForm> form(CreateSectionForm<TLogForm>(nullptr, &calls));
+    form->SetCaption(QStringLiteral("<b>Log</b> records"));
+    form->SetSubCaption(QStringLiteral("Calls & events"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("<b>Log</b> records"));
+    EXPECT_EQ(form->lbCaption->text(), QStringLiteral("<b>Log</b> records"));
+    EXPECT_EQ(form->lbSubCaption->text(), QStringLiteral("Calls & events"));
+    EXPECT_EQ(form->minimumSize(), QSize(560, 450));
+    form->resize(793, 499);
+    form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(form->PanelCaption->height(), 56);
+    EXPECT_EQ(form->ToolBarPanel->height(), 24);
+    EXPECT_LE(form->MainToolBar->height(), 24);
+    EXPECT_EQ(form->StatusBar->height(), 22);
+    EXPECT_EQ(form->PanelCaption->y(), 0);
+    EXPECT_EQ(form->StatusBar->geometry().bottom(), form->height() - 1);
+    EXPECT_GT(form->Panel1->height(), 300) << "the client panel takes the rest";
+}
+
+TEST(SectionParentForm, PhoneEventsFireOnChangeOnlyAndSurviveFailingHandlers)
+{
+    QStringList calls;
+    std::unique_ptr<TLogForm> form(CreateSectionForm<TLogForm>(nullptr, &calls));
+    EXPECT_FALSE(form->IsPhoneConnected()) << "no phone";
+
+    TTreeFakePhone phone(QStringLiteral("1"), QStringLiteral("P"));
+    QList<ITreePhone *> changed;
+    form->OnPhoneChanged = [&](ITreePhone *p) { changed.append(p); };
+    form->SetPhone(&phone);
+    form->SetPhone(&phone);
+    EXPECT_EQ(changed, QList<ITreePhone *>{&phone}) << "the phone already shown does not fire again";
+    EXPECT_TRUE(form->IsPhoneConnected());
+    phone.Connected = false;
+    EXPECT_FALSE(form->IsPhoneConnected());
+
+    // Status messages without a handler do nothing; with one, it hears the phone.
+    EXPECT_TRUE(SendWindowMessage(form.get(), WM_UPDATE_PHONE_STATUS));
+    QList<ITreePhone *> status;
+    form->OnPhoneStatus = [&](ITreePhone *p) { status.append(p); };
+    EXPECT_TRUE(SendWindowMessage(form.get(), WM_UPDATE_PHONE_STATUS));
+    EXPECT_EQ(status, QList<ITreePhone *>{&phone});
+
+    // A failing subscriber neither breaks the message nor SetPhone.
+    form->OnPhoneStatus = [](ITreePhone *) { throw std::runtime_error("subscriber failed"); };
+    form->OnPhoneChanged = [](ITreePhone *) { throw std::runtime_error("subscriber failed"); };
+    EXPECT_TRUE(SendWindowMessage(form.get(), WM_UPDATE_PHONE_STATUS));
+    form->SetPhone(nullptr);
+    EXPECT_EQ(form->Phone(), nullptr);
+}
+
+TEST(SectionParentForm, FontAndLanguageMessages)
+{
+    QStringList calls;
+    std::unique_ptr<TLogForm> form(CreateSectionForm<TLogForm>(nullptr, &calls));
+    QFont font(QStringLiteral("Serif"));
+    font.setPixelSize(17);
+    PostWindowMessage(form.get(), WM_MAIN_FONT_CHANGED, 0, QVariant::fromValue(font));
+    ASSERT_TRUE(WaitFor([&] { return form->font().pixelSize() == 17; }));
+    EXPECT_EQ(form->MainFont().pixelSize(), 17);
+
+    // The base class has nothing to re-caption; other messages are not its.
+    const QStringList before = calls;
+    EXPECT_TRUE(SendWindowMessage(form.get(), WM_LANGUAGE_CHANGED));
+    EXPECT_FALSE(SendWindowMessage(form.get(), WM_OPTIONS_CHANGED));
+    EXPECT_EQ(calls, before);
+    EXPECT_EQ(form->font().pixelSize(), 17);
+}
