@@ -722,6 +722,37 @@ TPhoneTree::TDropMode TPhoneTree::DropModeAt(const QPoint &viewportPos) const
     return dmOnNode;
 }
 
+bool TPhoneTree::DropContextOf(TTreeNode *target, TDropContext &drop) const
+{
+    if (!Nodes().Contains(target) || target == FocusedNode())
+        return false;
+    drop.TargetPhone = FindPhone(target);
+    if (!drop.TargetPhone)
+        return false;
+    drop.Active = ActiveSectionForm();
+    auto *form = dynamic_cast<ISectionForm *>(drop.Active);
+    drop.FormPhone = form ? form->SectionPhone() : nullptr;
+    drop.Section = FindSectionNode(target);
+    return true;
+}
+
+TFileTreeItem *TPhoneTree::GalleryDropFolder(IGallerySection &gallery, const TDropContext &drop, TTreeNode *target,
+                                             TDropMode mode) const
+{
+    ITreePhone *phone = drop.TargetPhone;
+    if (mode != dmOnNode || lastMouseUpRight_ || phone != drop.FormPhone || !phone->IsConnected()
+        || gallery.FileMoveRunning())
+        return nullptr;
+    TFileTreeItem *item = target->Data().Data.As<TFileTreeItem>();
+    if (!item || (item->GetKind() != tikDrive && item->GetKind() != tikFolder))
+        return nullptr;
+    // Nothing moves into ROM, nor onto a memory card the phone does not have.
+    const int driveKind = phone->GetDriveKind(item);
+    if (driveKind == 4 || (driveKind == 3 && !phone->HasMemoryCard()))
+        return nullptr;
+    return item;
+}
+
 void TPhoneTree::PhoneTreeDragOver(const QObject *source, TShiftState shift, TTreeNode *target, TDropMode mode,
                                    int &effect, bool &accept)
 {
@@ -731,16 +762,11 @@ void TPhoneTree::PhoneTreeDragOver(const QObject *source, TShiftState shift, TTr
             effect = (shift & (ssRight | ssMiddle)) ? deCopy : deMove;
     };
     try {
-        if (!Nodes().Contains(target) || target == FocusedNode())
+        TDropContext drop;
+        if (!DropContextOf(target, drop))
             return;
-        ITreePhone *targetPhone = FindPhone(target);
-        if (!targetPhone)
-            return;
-        QWidget *active = ActiveSectionForm();
-        auto *form = dynamic_cast<ISectionForm *>(active);
-        ITreePhone *formPhone = form ? form->SectionPhone() : nullptr;
+        auto [targetPhone, active, formPhone, section] = drop;
         const TPhoneNodes &nodes = targetPhone->Nodes();
-        TTreeNode *section = FindSectionNode(target);
         const int level = Nodes().GetNodeLevel(target);
 
         if (auto *phonebook = dynamic_cast<IPhonebookSection *>(active);
@@ -772,14 +798,8 @@ void TPhoneTree::PhoneTreeDragOver(const QObject *source, TShiftState shift, TTr
             effect = deMove;
         } else if (auto *gallery = dynamic_cast<IGallerySection *>(active);
                    gallery && source && (source == gallery->FilesGrid() || source == gallery->ThumbsList())) {
-            if (mode != dmOnNode || lastMouseUpRight_ || targetPhone != formPhone || !targetPhone->IsConnected()
-                || gallery->FileMoveRunning())
-                return;
-            TFileTreeItem *item = target->Data().Data.As<TFileTreeItem>();
-            if (!item || (item->GetKind() != tikDrive && item->GetKind() != tikFolder))
-                return;
-            const int driveKind = targetPhone->GetDriveKind(item);
-            if (driveKind == 4 || (driveKind == 3 && !targetPhone->HasMemoryCard()))
+            TFileTreeItem *item = GalleryDropFolder(*gallery, drop, target, mode);
+            if (!item)
                 return;
             QList<TFileTreeItem *> items = gallery->SelectedItems(source);
             items.removeAll(item);
@@ -796,16 +816,11 @@ void TPhoneTree::PhoneTreeDragOver(const QObject *source, TShiftState shift, TTr
 void TPhoneTree::PhoneTreeDragDrop(const QObject *source, TShiftState, TTreeNode *target, TDropMode mode, int effect)
 {
     try {
-        if (!Nodes().Contains(target) || target == FocusedNode())
+        TDropContext drop;
+        if (!DropContextOf(target, drop))
             return;
-        ITreePhone *targetPhone = FindPhone(target);
-        if (!targetPhone)
-            return;
-        QWidget *active = ActiveSectionForm();
-        auto *form = dynamic_cast<ISectionForm *>(active);
-        ITreePhone *formPhone = form ? form->SectionPhone() : nullptr;
+        auto [targetPhone, active, formPhone, section] = drop;
         const TPhoneNodes &nodes = targetPhone->Nodes();
-        TTreeNode *section = FindSectionNode(target);
         const TNodeObject &data = target->Data().Data;
 
         if (auto *phonebook = dynamic_cast<IPhonebookSection *>(active);
@@ -840,14 +855,8 @@ void TPhoneTree::PhoneTreeDragDrop(const QObject *source, TShiftState, TTreeNode
                 messages->MoveSelectedToFolder(folder->EntryId);
         } else if (auto *gallery = dynamic_cast<IGallerySection *>(active);
                    gallery && source && (source == gallery->FilesGrid() || source == gallery->ThumbsList())) {
-            if (mode != dmOnNode || lastMouseUpRight_ || targetPhone != formPhone || !targetPhone->IsConnected()
-                || gallery->FileMoveRunning())
-                return;
-            TFileTreeItem *item = data.As<TFileTreeItem>();
-            if (!item || (item->GetKind() != tikDrive && item->GetKind() != tikFolder))
-                return;
-            const int driveKind = targetPhone->GetDriveKind(item);
-            if (driveKind == 4 || (driveKind == 3 && !targetPhone->HasMemoryCard()))
+            TFileTreeItem *item = GalleryDropFolder(*gallery, drop, target, mode);
+            if (!item)
                 return;
             QList<TFileTreeItem *> items;
             for (TFileTreeItem *selected : gallery->SelectedItems(source)) {

@@ -16,7 +16,9 @@
 #include <functional>
 
 class IPhoneTreeHost;
+class IGallerySection;
 class ITreePhone;
+class TFileTreeItem;
 class QMenu;
 class TPhoneTreeModel;
 class TSectionSwitcher;
@@ -119,6 +121,20 @@ private:
     void ViewCollapsed(const QModelIndex &index);
     void ModelExpandedChanged(const QModelIndex &index, bool expanded);
     TDropMode DropModeAt(const QPoint &viewportPos) const;
+    // What a drag over or a drop on `target` is judged by; false when the
+    // target takes nothing (no node, the focused node, no known phone's).
+    struct TDropContext
+    {
+        ITreePhone *TargetPhone = nullptr;
+        QWidget *Active = nullptr; // the active section window
+        ITreePhone *FormPhone = nullptr;
+        TTreeNode *Section = nullptr;
+    };
+    bool DropContextOf(TTreeNode *target, TDropContext &drop) const;
+    // The drive or folder a gallery drop on `target` moves files into, or
+    // nullptr when the gallery's files cannot go there.
+    TFileTreeItem *GalleryDropFolder(IGallerySection &gallery, const TDropContext &drop, TTreeNode *target,
+                                     TDropMode mode) const;
     QWidget *ActiveSectionForm() const;
     // The media node (images, sounds or videos) above a gallery node.
     int MediaViewOf(TTreeNode *node) const;
