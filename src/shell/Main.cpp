@@ -83,6 +83,19 @@ QString MainCaption()
     return QStringLiteral("Zandrel II for Symbian OS phones");
 }
 
+// What `predicate` answers, false when it fails: each menu rule reads the
+// phone on its own, so a phone that fails one test leaves that item off
+// rather than stopping the rest.
+template <typename Predicate>
+bool Holds(Predicate predicate)
+{
+    try {
+        return predicate();
+    } catch (...) {
+        return false;
+    }
+}
+
 // Runs `step`, swallowing any failure: the start-up and shut-down orders
 // must complete whatever one phone or one part does.
 template <typename Step>
@@ -1191,28 +1204,18 @@ void TMainForm::UpdateStatusBar()
     SetStatusTexts();
 
     IMainPhone *phone = phone_;
-    // Each rule reads the phone on its own: a phone that fails one test
-    // leaves the item off rather than stopping the rest.
-    auto test = [](auto predicate) {
-        bool result = false;
-        try {
-            result = predicate();
-        } catch (...) {
-        }
-        return result;
-    };
-    const bool locked = phone && test([&] { return phone->IsLocked(); });
-    PhoneReadDataItem->setEnabled(phone && !locked && test([&] { return phone->IsConnected(); }));
-    PhoneAntivirusItem->setEnabled(phone && test([&] {
+    const bool locked = phone && Holds([&] { return phone->IsLocked(); });
+    PhoneReadDataItem->setEnabled(phone && !locked && Holds([&] { return phone->IsConnected(); }));
+    PhoneAntivirusItem->setEnabled(phone && Holds([&] {
         const QString path = services_.Options ? services_.Options->AntivirusPath() : QString();
         return !path.isEmpty() && QFileInfo(path).isFile();
     }));
     PhoneBackupItem->setEnabled(phone && !locked);
     PhoneRestoreItem->setEnabled(phone && !locked);
     PhoneRemoveItem->setEnabled(phone && !locked);
-    PhoneRemoveItem->setVisible(!(services_.Phones && test([&] { return services_.Phones->ExternalDir(); })));
+    PhoneRemoveItem->setVisible(!(services_.Phones && Holds([&] { return services_.Phones->ExternalDir(); })));
     PhoneAccessMenu->menuAction()->setEnabled(phone != nullptr);
-    const bool hasPassword = phone && test([&] { return phone->HasPassword(); });
+    const bool hasPassword = phone && Holds([&] { return phone->HasPassword(); });
     PhoneSetPasswordItem->setEnabled(phone && !hasPassword);
     PhoneChangePasswordItem->setEnabled(hasPassword);
     PhoneRemovePasswordItem->setEnabled(hasPassword);
@@ -1220,10 +1223,10 @@ void TMainForm::UpdateStatusBar()
 
     UpdateMenus();
 
-    const bool winCE = phone && test([&] { return phone->IsWinCE(); });
-    SMSMenu->menuAction()->setVisible(phone && !winCE && !locked && test([&] { return phone->HasMessages(); })
-                                      && test([&] { return phone->IsConnected(); }));
-    CalendarMenu->menuAction()->setEnabled(phone && !winCE && !locked && test([&] { return phone->HasCalendar(); }));
+    const bool winCE = phone && Holds([&] { return phone->IsWinCE(); });
+    SMSMenu->menuAction()->setVisible(phone && !winCE && !locked && Holds([&] { return phone->HasMessages(); })
+                                      && Holds([&] { return phone->IsConnected(); }));
+    CalendarMenu->menuAction()->setEnabled(phone && !winCE && !locked && Holds([&] { return phone->HasCalendar(); }));
     if (services_.UpdateCalendarMenu)
         Guarded("UpdateCalendarMenu", [this] { services_.UpdateCalendarMenu(*this); });
 }
@@ -1231,24 +1234,16 @@ void TMainForm::UpdateStatusBar()
 void TMainForm::UpdateMenus()
 {
     IMainPhone *phone = phone_;
-    auto test = [](auto predicate) {
-        bool result = false;
-        try {
-            result = predicate();
-        } catch (...) {
-        }
-        return result;
-    };
-    const bool locked = phone && test([&] { return phone->IsLocked(); });
-    const bool contacts = phone && test([&] { return phone->HasContacts(); });
+    const bool locked = phone && Holds([&] { return phone->IsLocked(); });
+    const bool contacts = phone && Holds([&] { return phone->HasContacts(); });
     PhonebookMenu->menuAction()->setEnabled(phone && contacts && !locked);
     if (services_.BuildExportMenu)
         Guarded("BuildExportMenu", [this] { services_.BuildExportMenu(*this, PhonebookExportMenu); });
     PhonebookReadItem->setEnabled(PhoneReadDataItem->isEnabled() && contacts);
-    PhonebookWriteItem->setEnabled(PhonebookReadItem->isEnabled() && test([&] { return phone->ContactsModified(); }));
+    PhonebookWriteItem->setEnabled(PhonebookReadItem->isEnabled() && Holds([&] { return phone->ContactsModified(); }));
     auto *phonebook = dynamic_cast<IPhonebookCommands *>(activeSectionForm_.data());
-    PhonebookDeleteAllItem->setEnabled(phonebook && test([&] { return phonebook->IsCommandEnabled(5); }));
-    PhonebookDeleteSelectedItem->setEnabled(phonebook && test([&] { return phonebook->IsCommandEnabled(4); }));
+    PhonebookDeleteAllItem->setEnabled(phonebook && Holds([&] { return phonebook->IsCommandEnabled(5); }));
+    PhonebookDeleteSelectedItem->setEnabled(phonebook && Holds([&] { return phonebook->IsCommandEnabled(4); }));
 }
 
 void TMainForm::SetMainFont(const QFont &font)
