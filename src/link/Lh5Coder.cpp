@@ -4,6 +4,7 @@
 #include "Lh5Coder.h"
 
 #include "CompressIO.h"
+#include "MatchWindow.h"
 
 #include <QBuffer>
 
@@ -392,12 +393,12 @@ void TLh5Decoder::Run(quint32 size)
 // ---------------------------------------------------------------------------
 // Encoder
 
-class TLh5Encoder
+class TLh5Encoder : private TMatchWindow
 {
 public:
     TLh5Encoder(TCompressByteSource &in, TCompressByteSink &out)
-        : in_(in), writer_(out), text_(static_cast<size_t>(Capacity + 16)), head_(static_cast<size_t>(1) << HashBits, -1),
-          prev_(static_cast<size_t>(DicSize), -1), itemSymbol_(MaxBlockItems), itemPosition_(MaxBlockItems)
+        : TMatchWindow(in, DicSize, HashBits, MaxMatch + 4), writer_(out), itemSymbol_(MaxBlockItems),
+          itemPosition_(MaxBlockItems)
     {
     }
 
@@ -405,14 +406,10 @@ public:
 
 private:
     static constexpr int HashBits = 15;
-    static constexpr int Capacity = 64 * 1024 + DicSize;
-    static constexpr int MinLookahead = MaxMatch + 4;
     static constexpr int MaxChain = 96;
     static constexpr int GoodLength = 32;
     static constexpr int NiceLength = 160;
 
-    void Fill();
-    int Insert(int pos);
     int LongestMatch(int pos, int chainHead, int better, int &distance) const;
     void Output(int symbol, int position);
     void SendBlock();
@@ -420,14 +417,7 @@ private:
     void WritePtLen(int n, int nbit, int special);
     void WriteCLen();
 
-    TCompressByteSource &in_;
     TBitWriter writer_;
-    std::vector<uchar> text_;
-    int pos_ = 0;
-    int end_ = 0;
-    bool inputDone_ = false;
-    std::vector<qint32> head_;
-    std::vector<qint32> prev_;
 
     std::vector<quint16> itemSymbol_;
     std::vector<quint16> itemPosition_;
@@ -440,41 +430,6 @@ private:
     quint8 ptLen_[NT] = {};
     quint16 ptCode_[NT] = {};
 };
-
-void TLh5Encoder::Fill()
-{
-    if (inputDone_ || end_ - pos_ >= MinLookahead)
-        return;
-    if (end_ == Capacity) {
-        // Keep one dictionary behind the current position.
-        const int shift = pos_ - DicSize;
-        std::memmove(text_.data(), text_.data() + shift, static_cast<size_t>(end_ - shift));
-        pos_ -= shift;
-        end_ -= shift;
-        for (auto &entry : head_)
-            entry = entry >= shift ? entry - shift : -1;
-        for (auto &entry : prev_)
-            entry = entry >= shift ? entry - shift : -1;
-    }
-    const qsizetype got = in_.Read(text_.data() + end_, Capacity - end_);
-    if (got == 0)
-        inputDone_ = true;
-    end_ += static_cast<int>(got);
-}
-
-// Enters `pos` into its hash chain; answers the chain's previous head.
-int TLh5Encoder::Insert(int pos)
-{
-    if (pos + 2 >= end_)
-        return -1;
-    const uchar *p = text_.data() + pos;
-    const quint32 key = static_cast<quint32>(p[0]) | (static_cast<quint32>(p[1]) << 8) | (static_cast<quint32>(p[2]) << 16);
-    const quint32 hash = (key * 2654435761u) >> (32 - HashBits);
-    const int previous = head_[hash];
-    prev_[static_cast<size_t>(pos & DicMask)] = previous;
-    head_[hash] = pos;
-    return previous;
-}
 
 // The longest match longer than `better` that starts within the dictionary
 // before `pos`; 0 when there is none.
@@ -514,7 +469,7 @@ int TLh5Encoder::LongestMatch(int pos, int candidate, int better, int &distance)
                     break;
             }
         }
-        const int next = prev_[static_cast<size_t>(candidate & DicMask)];
+        const int next = PreviousInChain(candidate);
         if (next >= candidate)
             break;
         candidate = next;

@@ -4,6 +4,7 @@
 #include "LzhCoder.h"
 
 #include "CompressIO.h"
+#include "MatchWindow.h"
 
 #include <QBuffer>
 
@@ -177,12 +178,11 @@ private:
 // ---------------------------------------------------------------------------
 // Encoder
 
-class TLzhEncoder
+class TLzhEncoder : private TMatchWindow
 {
 public:
     TLzhEncoder(TCompressByteSource &in, TCompressByteSink &out)
-        : in_(in), writer_(out), text_(static_cast<size_t>(Capacity + 8)), head_(static_cast<size_t>(1) << HashBits, -1),
-          prev_(static_cast<size_t>(N), -1)
+        : TMatchWindow(in, N, HashBits, F + 4), writer_(out)
     {
     }
 
@@ -190,62 +190,19 @@ public:
 
 private:
     static constexpr int HashBits = 14;
-    static constexpr int Capacity = 64 * 1024 + N;
     // The nearest byte a match may start at: the original window keeps
     // N - F bytes behind the current position.
     static constexpr int MaxDistance = N - F;
 
-    void Fill();
-    int Insert(int pos);
     int LongestMatch(int pos, int candidate, int &distance) const;
     void PutSymbol(int symbol)
     {
         huffman_.Encode(symbol, [this](int bit) { writer_.PutBits(1, static_cast<quint32>(bit)); });
     }
 
-    TCompressByteSource &in_;
     TBitWriter writer_;
     TAdaptiveHuffman huffman_;
-    std::vector<uchar> text_;
-    int pos_ = 0;
-    int end_ = 0;
-    bool inputDone_ = false;
-    std::vector<qint32> head_;
-    std::vector<qint32> prev_;
 };
-
-void TLzhEncoder::Fill()
-{
-    if (inputDone_ || end_ - pos_ >= F + 4)
-        return;
-    if (end_ == Capacity) {
-        const int shift = pos_ - N;
-        std::memmove(text_.data(), text_.data() + shift, static_cast<size_t>(end_ - shift));
-        pos_ -= shift;
-        end_ -= shift;
-        for (auto &entry : head_)
-            entry = entry >= shift ? entry - shift : -1;
-        for (auto &entry : prev_)
-            entry = entry >= shift ? entry - shift : -1;
-    }
-    const qsizetype got = in_.Read(text_.data() + end_, Capacity - end_);
-    if (got == 0)
-        inputDone_ = true;
-    end_ += static_cast<int>(got);
-}
-
-int TLzhEncoder::Insert(int pos)
-{
-    if (pos + 2 >= end_)
-        return -1;
-    const uchar *p = text_.data() + pos;
-    const quint32 key = static_cast<quint32>(p[0]) | (static_cast<quint32>(p[1]) << 8) | (static_cast<quint32>(p[2]) << 16);
-    const quint32 hash = (key * 2654435761u) >> (32 - HashBits);
-    const int previous = head_[hash];
-    prev_[static_cast<size_t>(pos & (N - 1))] = previous;
-    head_[hash] = pos;
-    return previous;
-}
 
 // The longest match of at most F bytes, the nearest among equally long ones;
 // every candidate in reach is tried.
@@ -272,7 +229,7 @@ int TLzhEncoder::LongestMatch(int pos, int candidate, int &distance) const
                     break;
             }
         }
-        const int next = prev_[static_cast<size_t>(candidate & (N - 1))];
+        const int next = PreviousInChain(candidate);
         if (next >= candidate)
             break;
         candidate = next;
