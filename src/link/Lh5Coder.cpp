@@ -229,6 +229,9 @@ public:
 
 private:
     void ReadBlockHeader();
+    // The count of code lengths that follows; 0 when the table was a single
+    // code, which is then built already.
+    int ReadCodeCount(TDecodeTable &table, int nn, int nbit);
     void ReadPtLen(TDecodeTable &table, int n, int nbit, int special);
     void ReadCLen();
 
@@ -240,20 +243,29 @@ private:
     quint32 blockLeft_ = 0;
 };
 
-void TLh5Decoder::ReadPtLen(TDecodeTable &table, int nn, int nbit, int special)
+int TLh5Decoder::ReadCodeCount(TDecodeTable &table, int nn, int nbit)
 {
     const int n = static_cast<int>(reader_.GetBits(nbit));
     if (n == 0) {
+        // A table of one code, which then takes no bits at all.
         const int symbol = static_cast<int>(reader_.GetBits(nbit));
         reader_.CheckNotOverrun();
         if (symbol >= nn)
             throw ELZHBadDecodeTable();
         table.BuildSingle(symbol);
-        return;
+        return 0;
     }
     reader_.CheckNotOverrun();
     if (n > nn)
         throw ELZHBadDecodeTable();
+    return n;
+}
+
+void TLh5Decoder::ReadPtLen(TDecodeTable &table, int nn, int nbit, int special)
+{
+    const int n = ReadCodeCount(table, nn, nbit);
+    if (n == 0)
+        return;
     quint8 len[NT] = {};
     int i = 0;
     while (i < n) {
@@ -288,18 +300,9 @@ void TLh5Decoder::ReadPtLen(TDecodeTable &table, int nn, int nbit, int special)
 
 void TLh5Decoder::ReadCLen()
 {
-    const int n = static_cast<int>(reader_.GetBits(CBit));
-    if (n == 0) {
-        const int symbol = static_cast<int>(reader_.GetBits(CBit));
-        reader_.CheckNotOverrun();
-        if (symbol >= NC)
-            throw ELZHBadDecodeTable();
-        c_.BuildSingle(symbol);
+    const int n = ReadCodeCount(c_, NC, CBit);
+    if (n == 0)
         return;
-    }
-    reader_.CheckNotOverrun();
-    if (n > NC)
-        throw ELZHBadDecodeTable();
     quint8 len[NC] = {};
     int i = 0;
     while (i < n) {
