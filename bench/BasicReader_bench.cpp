@@ -2,8 +2,8 @@
 // thread hands the reply back at once), and of the converters every cache
 // file line goes through.
 
-#include "BasicReader.h"
-#include "Converters.h"
+#include "link/core/Converters.h"
+#include "link/transport/BasicReader.h"
 
 #include <benchmark/benchmark.h>
 

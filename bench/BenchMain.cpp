@@ -2,7 +2,7 @@
 // queue, so a QCoreApplication must exist; each run gets a throw-away
 // program folder so no benchmark touches the user's data.
 
-#include "ProgramDir.h"
+#include "platform/ProgramDir.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

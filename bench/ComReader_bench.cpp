@@ -2,8 +2,8 @@
 // simulated agent on a pseudo-terminal. The figures include the simulator's
 // own work and the kernel's terminal layer.
 
-#include "ComReader.h"
-#include "PhoneSim.h"
+#include "link/transport/ComReader.h"
+#include "phonesim/PhoneSim.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The file tree and its listing at memory-card scale: tens of thousands of
 // files, most of them in a few large folders.
 
-#include "FileManager.h"
+#include "link/phone/FileManager.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

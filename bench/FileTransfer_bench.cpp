@@ -5,10 +5,10 @@
 // on our side. "line_use" is the share of the paced line's byte rate that
 // the transfer reached.
 
-#include "ComReader.h"
-#include "PhoneSim.h"
-#include "SimFiles.h"
-#include "n7650sys.h"
+#include "link/phone/n7650sys.h"
+#include "link/transport/ComReader.h"
+#include "phonesim/PhoneSim.h"
+#include "phonesim/SimFiles.h"
 
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 // The phone tree's nodes at memory-card scale: a gallery subtree of tens of
 // thousands of folders built, sorted, searched by path and freed.
 
-#include "NodeTree.h"
-#include "TextUtils.h"
+#include "link/core/TextUtils.h"
+#include "link/phone/NodeTree.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Saving and loading the options: a registry of a few thousand values, with
 // one section rewritten per save as the options window does on OK.
 
-#include "ProgramDir.h"
-#include "Registry.h"
+#include "platform/ProgramDir.h"
+#include "platform/Registry.h"
 
 #include <QTemporaryDir>
 

@@ -5,7 +5,7 @@
 // stored Base64 form. Sizes are counters: "bytes" of the result, "ratio" in
 // per cent of the input, "vs_deflate" in per cent of deflate's size.
 
-#include "compress.h"
+#include "link/compress/compress.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>

@@ -1,42 +1,96 @@
 # Helpers shared by the folder libraries, the tests and the benchmarks.
 
+# zandrel_uses_moc(<out-var> <files...>)
+# True when one of the files declares a Q_OBJECT or Q_GADGET: only those
+# targets pay for a moc step.
+function(zandrel_uses_moc out)
+  set(${out} OFF PARENT_SCOPE)
+  foreach(file IN LISTS ARGN)
+    file(STRINGS ${file} hits REGEX "Q_(OBJECT|GADGET)")
+    if(hits)
+      set(${out} ON PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 # zandrel_library(<name> LINKS <targets...>)
-# One static library per source folder, made of the folder's own .cpp/.h files.
+# One static library per source folder, made of the folder's own .cpp/.h
+# files. Includes name their folder from src/ ("link/core/StrF.h").
 function(zandrel_library name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
-  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  zandrel_uses_moc(moc ${sources})
+  set_target_properties(${name} PROPERTIES AUTOMOC ${moc})
+  set_property(GLOBAL APPEND PROPERTY ZANDREL_LIBRARIES ${name})
+  set_property(TARGET ${name} PROPERTY ZANDREL_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
-# zandrel_tests(<prefix> LINKS <targets...>)
-# Every *_test.cpp of the folder becomes its own test program, so one broken
-# test file never hides the others. The folder's other .cpp files are shared
-# helpers: compiled once into an object library that every program links, which
-# also carries the precompiled headers the programs reuse.
-function(zandrel_tests prefix)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  list(FILTER support EXCLUDE REGEX "_test\\.cpp$")
-  set(common ${prefix}_testcommon)
-  add_library(${common} OBJECT ${support} ${PROJECT_SOURCE_DIR}/cmake/TestCommon.cpp)
-  target_link_libraries(${common} PUBLIC ${ARG_LINKS} zandrel_testsupport GTest::gtest GTest::gmock)
-  set_target_properties(${common} PROPERTIES AUTOMOC ON)
-  target_precompile_headers(${common} PRIVATE <gtest/gtest.h> <QByteArray> <QString> <QList> <QObject>)
-  foreach(test_source IN LISTS tests)
-    get_filename_component(stem ${test_source} NAME_WE)
-    set(target ${prefix}_${stem})
-    add_executable(${target} ${test_source})
-    # Object libraries hand their objects only to the programs that name them.
-    target_link_libraries(${target} PRIVATE ${common} zandrel_testsupport GTest::gtest_main)
-    target_precompile_headers(${target} REUSE_FROM ${common})
-    set_target_properties(${target} PROPERTIES AUTOMOC ON)
-    gtest_discover_tests(${target}
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+# zandrel_tests(<name> LINKS <targets...> [WIDGETS])
+# One test program per library: every .cpp of the test folder (its *_test.cpp
+# files and their shared helpers) is compiled into <name>_tests, which CTest
+# runs test by test. WIDGETS gives the program a QApplication instead of a
+# QCoreApplication. The programs share one set of precompiled headers.
+function(zandrel_tests name)
+  cmake_parse_arguments(ARG "WIDGETS" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(ARG_WIDGETS)
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/widgets/WidgetTestApp.cpp)
+  endif()
+  set(target ${name}_tests)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS} zandrel_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  target_precompile_headers(${target} REUSE_FROM zandrel_test_pch)
+  zandrel_uses_moc(moc ${sources})
+  set_target_properties(${target} PROPERTIES AUTOMOC ${moc})
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+endfunction()
+
+# zandrel_check_layers()
+# The layering rule: nothing below the shell links QtWidgets, and of the
+# libraries below the shell only link/media links QtGui. Walks every
+# library's links, direct and inherited, and stops the configure step at the
+# first library that breaks the rule.
+function(zandrel_collect_links target out)
+  set(seen ${${out}})
+  foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(links ${target} ${property})
+    if(NOT links)
+      continue()
+    endif()
+    foreach(link IN LISTS links)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      if(NOT TARGET ${link} OR link IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${link})
+      zandrel_collect_links(${link} seen)
+    endforeach()
+  endforeach()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(zandrel_check_layers)
+  get_property(libraries GLOBAL PROPERTY ZANDREL_LIBRARIES)
+  foreach(library IN LISTS libraries)
+    get_target_property(folder ${library} ZANDREL_FOLDER)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${folder})
+    if(NOT folder MATCHES "^(platform|link|options|contacts|services)(/|$)")
+      continue()
+    endif()
+    set(links)
+    zandrel_collect_links(${library} links)
+    if(Qt6::Widgets IN_LIST links)
+      message(FATAL_ERROR "src/${folder} (${library}) links Qt6::Widgets: only the shell and the windows may use widgets.")
+    endif()
+    if(Qt6::Gui IN_LIST links AND NOT folder STREQUAL "link/media")
+      message(FATAL_ERROR "src/${folder} (${library}) links Qt6::Gui: of the libraries below the shell only link/media may.")
+    endif()
   endforeach()
 endfunction()

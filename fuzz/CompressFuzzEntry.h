@@ -4,10 +4,10 @@
 // (which feeds it random and mutated inputs). Any error the engine reports is
 // fine; a crash, a sanitizer report, a hang or a wrong round trip is not.
 
-#include "CacheFile.h"
-#include "Lh5Coder.h"
-#include "LzhCoder.h"
-#include "compress.h"
+#include "link/compress/compress.h"
+#include "link/compress/Lh5Coder.h"
+#include "link/compress/LzhCoder.h"
+#include "link/store/CacheFile.h"
 
 #include <QByteArray>
 

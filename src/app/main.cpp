@@ -1,6 +1,6 @@
 // The program's executable: everything happens in the main block.
 
-#include "ProgramMain.h"
+#include "shell/ProgramMain.h"
 
 int main(int argc, char **argv)
 {

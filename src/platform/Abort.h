@@ -2,7 +2,7 @@
 // The silent abort: an exception that ends an operation without a message.
 // Whoever catches exceptions to show them lets this one pass unseen.
 
-#include "Exception.h"
+#include "platform/Exception.h"
 
 namespace Zandrel {
 

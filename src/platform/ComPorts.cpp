@@ -1,11 +1,11 @@
 // The machine's serial devices, their kept COM numbers and the registry keys
 // that show them to the program.
 
-#include "ComPorts.h"
+#include "platform/ComPorts.h"
 
-#include "ProgramDir.h"
-#include "Registry.h"
-#include "SerialPort.h"
+#include "platform/ProgramDir.h"
+#include "platform/Registry.h"
+#include "platform/SerialPort.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -11,7 +11,7 @@
 // and "Device Parameters\PortName". A link ProgramDir/ports/COMn takes COM n
 // over (see ResolveComPort); new devices are not numbered onto such a port.
 
-#include "DeviceTree.h"
+#include "platform/DeviceTree.h"
 
 #include <QList>
 #include <QString>

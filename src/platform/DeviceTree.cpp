@@ -1,7 +1,7 @@
 // Reading the machine's device tree: sysfs attributes, the USB interfaces and
 // the terminal devices below them, udev properties.
 
-#include "DeviceTree.h"
+#include "platform/DeviceTree.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // INI files read and written as the Windows profile functions do, kept in
 // memory between a read and an atomic write.
 
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
-#include "AnsiCodec.h"
+#include "platform/AnsiCodec.h"
 
 #include <QFile>
 #include <QFileInfo>

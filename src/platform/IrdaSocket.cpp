@@ -1,7 +1,7 @@
 // The IrDA socket layer: the machine's (no IrDA on Linux) and the byte moves
 // of a connected socket on a descriptor.
 
-#include "IrdaSocket.h"
+#include "platform/IrdaSocket.h"
 
 #include <QMutex>
 

@@ -1,6 +1,6 @@
 // The mobile-device query: the machine's (none there) and the one in use.
 
-#include "MobileDevice.h"
+#include "platform/MobileDevice.h"
 
 #include <QMutex>
 

@@ -2,9 +2,9 @@
 // Registry and RegIniFile object of the process and guarded by a mutex, read
 // from its text file on first use and written back whole and atomically.
 
-#include "Registry.h"
+#include "platform/Registry.h"
 
-#include "ProgramDir.h"
+#include "platform/ProgramDir.h"
 
 #include <QCoreApplication>
 #include <QDir>

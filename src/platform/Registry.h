@@ -15,7 +15,7 @@
 // every change at once. One object belongs to one thread; any number of
 // objects on any threads share the state safely.
 
-#include "Exception.h"
+#include "platform/Exception.h"
 
 #include <QByteArray>
 #include <QString>

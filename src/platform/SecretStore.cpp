@@ -1,6 +1,6 @@
 // The keyring layer over QtKeychain and its in-memory stand-in.
 
-#include "SecretStore.h"
+#include "platform/SecretStore.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

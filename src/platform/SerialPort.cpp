@@ -3,10 +3,10 @@
 // component offers (14400 and 56000 have no classic speed code) can be asked
 // for; the classic <termios.h> cannot be included beside it.
 
-#include "SerialPort.h"
+#include "platform/SerialPort.h"
 
-#include "ComPorts.h"
-#include "ProgramDir.h"
+#include "platform/ComPorts.h"
+#include "platform/ProgramDir.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,6 +1,6 @@
 // The user's special folders by shell folder number, from the XDG user folders.
 
-#include "ShellFolders.h"
+#include "platform/ShellFolders.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,8 +1,8 @@
 // The one-copy lock: QLockFile in ProgramDir.
 
-#include "SingleInstance.h"
+#include "platform/SingleInstance.h"
 
-#include "ProgramDir.h"
+#include "platform/ProgramDir.h"
 
 #include <QLockFile>
 

@@ -1,6 +1,6 @@
 // The operating-system facts and their test override.
 
-#include "SystemVersion.h"
+#include "platform/SystemVersion.h"
 
 #include <atomic>
 

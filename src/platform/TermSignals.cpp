@@ -2,7 +2,7 @@
 // number into a socket pair (all a signal handler may safely do); a socket
 // notifier reads it on the event loop.
 
-#include "TermSignals.h"
+#include "platform/TermSignals.h"
 
 #include <QSocketNotifier>
 

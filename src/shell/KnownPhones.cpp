@@ -1,11 +1,11 @@
 // The main window's adapters over the known phones.
 
-#include "KnownPhones.h"
+#include "shell/KnownPhones.h"
 
-#include "ComReader.h"
-#include "IrReader.h"
-#include "ModelTables.h"
-#include "n7650Phone.h"
+#include "link/core/ModelTables.h"
+#include "link/phone/n7650Phone.h"
+#include "link/transport/ComReader.h"
+#include "link/transport/IrReader.h"
 
 #include <QFileInfo>
 #include <QSet>

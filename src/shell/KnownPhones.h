@@ -3,8 +3,8 @@
 // it: small adapters from the shell's interfaces (MainIntf.h) to
 // TSymbianPhoneList and TSymbianPhone, which know nothing of the shell.
 
-#include "MainIntf.h"
-#include "TreePhone.h"
+#include "shell/MainIntf.h"
+#include "shell/TreePhone.h"
 
 #include <QHash>
 

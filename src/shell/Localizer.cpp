@@ -1,8 +1,8 @@
 // Language files through QTranslator, and the names the language menu shows.
 
-#include "Localizer.h"
+#include "shell/Localizer.h"
 
-#include "Exception.h"
+#include "platform/Exception.h"
 
 #include <QCoreApplication>
 #include <QDir>

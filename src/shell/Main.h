@@ -6,9 +6,9 @@
 // window's registry settings, font and language switching; and its life
 // cycle from creation to the saving of everything at exit.
 
-#include "MainIntf.h"
-#include "OptionsModel.h"
-#include "WindowMessages.h"
+#include "options/OptionsModel.h"
+#include "shell/MainIntf.h"
+#include "shell/WindowMessages.h"
 
 #include <QByteArray>
 #include <QFont>

@@ -1,10 +1,10 @@
 // The main window's interfaces: out-of-line destructors, the built-in
 // addresses and the link to the options model.
 
-#include "MainIntf.h"
+#include "shell/MainIntf.h"
 
-#include "BasicReader.h"
-#include "OptionsModel.h"
+#include "link/transport/BasicReader.h"
+#include "options/OptionsModel.h"
 
 IMainPhone::~IMainPhone() = default;
 IKnownPhones::~IKnownPhones() = default;

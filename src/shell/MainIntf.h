@@ -7,7 +7,7 @@
 // plugs in here (an adapter over its own classes) without the main window
 // changing.
 
-#include "BasicReader.h"
+#include "link/transport/BasicReader.h"
 
 #include <QByteArray>
 #include <QString>

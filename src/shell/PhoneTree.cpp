@@ -1,16 +1,16 @@
 // The phone tree control and its handlers.
 
-#include "PhoneTree.h"
+#include "shell/PhoneTree.h"
 
-#include "AnsiCodec.h"
-#include "FileTree.h"
-#include "Globals.h"
-#include "PhoneTreeHost.h"
-#include "PhoneTreeModel.h"
-#include "SectionForms.h"
-#include "SectionSwitch.h"
-#include "TreePhone.h"
-#include "WindowMessages.h"
+#include "link/core/TraceLog.h"
+#include "link/phone/FileTree.h"
+#include "platform/AnsiCodec.h"
+#include "shell/PhoneTreeHost.h"
+#include "shell/PhoneTreeModel.h"
+#include "shell/SectionForms.h"
+#include "shell/SectionSwitch.h"
+#include "shell/TreePhone.h"
+#include "shell/WindowMessages.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

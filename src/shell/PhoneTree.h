@@ -7,8 +7,8 @@
 // onto nodes. A focus change goes through OnFocusChanging, which may refuse
 // it, and is reported by OnFocusChanged (the section switch assigns both).
 
-#include "NodeTree.h"
-#include "TextUtils.h"
+#include "link/core/TextUtils.h"
+#include "link/phone/NodeTree.h"
 
 #include <QIcon>
 #include <QTreeView>

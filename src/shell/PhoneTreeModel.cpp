@@ -1,11 +1,11 @@
 // The phone tree's item model and what its nodes show.
 
-#include "PhoneTreeModel.h"
+#include "shell/PhoneTreeModel.h"
 
-#include "FileTree.h"
-#include "ModelTables.h"
-#include "PhoneTreeHost.h"
-#include "TreePhone.h"
+#include "link/core/ModelTables.h"
+#include "link/phone/FileTree.h"
+#include "shell/PhoneTreeHost.h"
+#include "shell/TreePhone.h"
 
 #include <QCoreApplication>
 

@@ -5,7 +5,7 @@
 // of it (folder kinds, drives, the "changed" mark). It owns the node tree in
 // which the phones build their subtrees.
 
-#include "NodeTree.h"
+#include "link/phone/NodeTree.h"
 
 #include <QAbstractItemModel>
 #include <QColor>

@@ -1,27 +1,31 @@
 // The main block of the program.
 
-#include "ProgramMain.h"
+#include "shell/ProgramMain.h"
 
-#include "Crc32.h"
-#include "DesktopUtils.h"
-#include "Globals.h"
-#include "KnownPhones.h"
-#include "Localizer.h"
-#include "Main.h"
-#include "MainIntf.h"
-#include "ModelTables.h"
-#include "OptionsModel.h"
-#include "PhoneFind.h"
-#include "ProgramDir.h"
-#include "Registry.h"
-#include "SharedDialogs.h"
-#include "SingleInstance.h"
-#include "Splash.h"
-#include "TermSignals.h"
-#include "TextUtils.h"
-#include "Wait2.h"
-#include "WaitAnim.h"
-#include "n7650Phone.h"
+#include "link/core/ModelTables.h"
+#include "link/core/ProgramFolders.h"
+#include "link/core/TextUtils.h"
+#include "link/core/TraceLog.h"
+#include "link/media/Thumbnails.h"
+#include "link/phone/FileManager.h"
+#include "link/phone/n7650Phone.h"
+#include "link/store/Crc32.h"
+#include "link/transport/PhoneFind.h"
+#include "options/OptionsModel.h"
+#include "platform/ProgramDir.h"
+#include "platform/Registry.h"
+#include "platform/SingleInstance.h"
+#include "platform/TermSignals.h"
+#include "shell/controls/Wait2.h"
+#include "shell/controls/WaitAnim.h"
+#include "shell/DesktopUtils.h"
+#include "shell/KnownPhones.h"
+#include "shell/Localizer.h"
+#include "shell/Main.h"
+#include "shell/MainIntf.h"
+#include "shell/ReleaseDate.h"
+#include "shell/SharedDialogs.h"
+#include "shell/Splash.h"
 
 #include <QApplication>
 #include <QDir>
@@ -117,7 +121,8 @@ int ProgramMain(int argc, char **argv)
     // the CRC table, the shared values, the phone list (and the finder).
     CRC32Table();
     InitModelTables();
-    InitSharedValues();
+    PrepareProgramFolders();
+    SetThumbnailWriter(&WriteThumbnail);
     TSymbianPhoneList phoneList;
     TKnownPhonesLink phones(phoneList);
     TOptionsModelLink options(OptionsModel());

@@ -4,7 +4,7 @@
 // message loop, in the program's start-up order; and the pieces of it that
 // stand on their own.
 
-#include "DateTimeValue.h"
+#include "link/core/DateTimeValue.h"
 
 #include <QDate>
 #include <QString>

@@ -1,8 +1,8 @@
 // The section windows' interfaces toward the shell.
 
-#include "SectionForms.h"
+#include "shell/SectionForms.h"
 
-#include "FileTree.h"
+#include "link/phone/FileTree.h"
 
 int GalleryViewKind(const TSectionTarget &target, bool treeViewMode)
 {

@@ -5,7 +5,7 @@
 // takes drops from the contacts, calendar, messages and gallery windows. The
 // windows depend on these; the shell never on the windows.
 
-#include "NodeTree.h"
+#include "link/phone/NodeTree.h"
 
 #include <QList>
 

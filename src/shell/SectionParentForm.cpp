@@ -1,9 +1,9 @@
 // The base of the call-log and applications section windows.
 
-#include "SectionParentForm.h"
+#include "shell/SectionParentForm.h"
 
-#include "TreePhone.h"
-#include "WindowMessages.h"
+#include "shell/TreePhone.h"
+#include "shell/WindowMessages.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

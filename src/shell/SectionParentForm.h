@@ -5,7 +5,7 @@
 // change events; the answers to the status, font and language messages; and
 // the fixed order in which settings load, the window fills and settings save.
 
-#include "SectionForms.h"
+#include "shell/SectionForms.h"
 
 #include <QFont>
 #include <QWidget>

@@ -1,14 +1,14 @@
 // The section switch and the window messages to the active section window.
 
-#include "SectionSwitch.h"
+#include "shell/SectionSwitch.h"
 
-#include "Exception.h"
-#include "FileTree.h"
-#include "Globals.h"
-#include "PhoneTree.h"
-#include "PhoneTreeHost.h"
-#include "PhoneTreeModel.h"
-#include "TreePhone.h"
+#include "link/core/TraceLog.h"
+#include "link/phone/FileTree.h"
+#include "platform/Exception.h"
+#include "shell/PhoneTree.h"
+#include "shell/PhoneTreeHost.h"
+#include "shell/PhoneTreeModel.h"
+#include "shell/TreePhone.h"
 
 #include <QCoreApplication>
 #include <QStackedWidget>

@@ -8,8 +8,8 @@
 // a time, and carries the window messages between the main window and the
 // active section window.
 
-#include "SectionForms.h"
-#include "WindowMessages.h"
+#include "shell/SectionForms.h"
+#include "shell/WindowMessages.h"
 
 #include <QHash>
 #include <QObject>

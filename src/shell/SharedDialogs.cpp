@@ -1,6 +1,6 @@
 // The question with a check box.
 
-#include "SharedDialogs.h"
+#include "shell/SharedDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,6 +5,11 @@
 #include <QFont>
 #include <QString>
 
+// Names of the message-box buttons, in the order the dialogs number them.
+inline constexpr const char *MsgDlgButtonNames[11] = {
+    "Yes", "No", "OK", "Cancel", "Abort", "Retry", "Ignore", "All", "NoToAll", "YesToAll", "Help",
+};
+
 // The dialog units of a font: the average width of the 52 letters A-Z and
 // a-z (rounded down) and the text height.
 struct TDialogUnits

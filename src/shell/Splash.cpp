@@ -1,9 +1,9 @@
 // The start-up splash window and its progress.
 
-#include "Splash.h"
+#include "shell/Splash.h"
 
-#include "ProgramDir.h"
-#include "TextUtils.h"
+#include "link/core/TextUtils.h"
+#include "platform/ProgramDir.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,6 +1,6 @@
 // The known phones as the phone tree sees them, and stable node references.
 
-#include "TreePhone.h"
+#include "shell/TreePhone.h"
 
 ITreePhone::~ITreePhone() = default;
 

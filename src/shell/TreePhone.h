@@ -5,9 +5,9 @@
 // tree can caption, mark and open them. The phone list and each phone plug in
 // here through an adapter over their own classes; tests use fakes.
 
-#include "MainIntf.h"
-#include "NodeTree.h"
-#include "WindowMessages.h"
+#include "link/phone/NodeTree.h"
+#include "shell/MainIntf.h"
+#include "shell/WindowMessages.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 // The section windows' shared tree and grid routines.
 
-#include "VTProcs.h"
+#include "shell/VTProcs.h"
 
 #include <QAbstractItemDelegate>
 #include <QFontInfo>

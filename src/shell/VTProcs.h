@@ -4,7 +4,7 @@
 // nodes show. A node's object is what its model gives under NodeObjectRole
 // (a TNodeObject). They work on any item view and keep no state.
 
-#include "NodeTree.h"
+#include "link/phone/NodeTree.h"
 
 #include <QFont>
 #include <QList>

@@ -1,6 +1,6 @@
 // The window messages as Qt events.
 
-#include "WindowMessages.h"
+#include "shell/WindowMessages.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 // Loading the simulated phone from a JSON file or a data folder.
 
-#include "PhoneDescription.h"
-#include "PhoneSim.h"
+#include "phonesim/PhoneDescription.h"
+#include "phonesim/PhoneSim.h"
 #include "RawClient.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The simulator on the wire: a bare POSIX client on the terminal's far end
 // sends hand-built frames and checks the bytes that come back.
 
-#include "PhoneSim.h"
-#include "ProgramDir.h"
+#include "phonesim/PhoneSim.h"
+#include "platform/ProgramDir.h"
 #include "RawClient.h"
 
 #include <QDir>

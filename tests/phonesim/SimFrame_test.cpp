@@ -1,7 +1,7 @@
 // The simulator's own frame code: encoding, and request assembly from any
 // split of the byte stream.
 
-#include "SimFrame.h"
+#include "phonesim/SimFrame.h"
 #include "RawClient.h"
 
 #include <gtest/gtest.h>

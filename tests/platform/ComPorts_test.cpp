@@ -3,11 +3,11 @@
 // that show them, links in the program folder taking a number over, damaged
 // assignments, a full set of numbers, and finding a device plugged in later.
 
-#include "ComPorts.h"
-#include "FakeDeviceTree.h"
-#include "ProgramDir.h"
-#include "Registry.h"
-#include "SerialPort.h"
+#include "platform/ComPorts.h"
+#include "platform/ProgramDir.h"
+#include "platform/Registry.h"
+#include "platform/SerialPort.h"
+#include "support/FakeDeviceTree.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // INI files: reading as the Windows profile functions do, writing in place,
 // and the atomic, permission-keeping update.
 
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // listing order, key deletion, the file's text form, damaged files, failed
 // writes and use from two threads.
 
-#include "ProgramDir.h"
-#include "Registry.h"
+#include "platform/ProgramDir.h"
+#include "platform/Registry.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The keyring layer on a desktop without a keyring: it says so, stores
 // nothing in its place and does not keep the caller waiting.
 
-#include "SecretStore.h"
+#include "platform/SecretStore.h"
 
 #include <QElapsedTimer>
 

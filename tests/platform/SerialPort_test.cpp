@@ -1,7 +1,7 @@
-#include "SerialPort.h"
+#include "platform/SerialPort.h"
 
-#include "ProgramDir.h"
-#include "TestPty.h"
+#include "platform/ProgramDir.h"
+#include "support/TestPty.h"
 
 #include <QDir>
 #include <QElapsedTimer>

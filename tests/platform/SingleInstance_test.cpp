@@ -1,6 +1,6 @@
-#include "SingleInstance.h"
+#include "platform/SingleInstance.h"
 
-#include "ProgramDir.h"
+#include "platform/ProgramDir.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

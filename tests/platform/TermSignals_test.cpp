@@ -1,4 +1,4 @@
-#include "TermSignals.h"
+#include "platform/TermSignals.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

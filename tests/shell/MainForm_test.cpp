@@ -1,13 +1,13 @@
-#include "Main.h"
+#include "shell/Main.h"
 
-#include "Globals.h"
-#include "HTMLStatusBar.h"
-#include "PhoneTree.h"
-#include "PhoneTreeModel.h"
-#include "SectionSwitch.h"
-#include "Wait2.h"
-#include "ProgramDir.h"
-#include "Registry.h"
+#include "link/core/TraceLog.h"
+#include "platform/ProgramDir.h"
+#include "platform/Registry.h"
+#include "shell/controls/HTMLStatusBar.h"
+#include "shell/controls/Wait2.h"
+#include "shell/PhoneTree.h"
+#include "shell/PhoneTreeModel.h"
+#include "shell/SectionSwitch.h"
 #include "ShellFakes.h"
 
 #include <QAbstractItemView>

@@ -2,21 +2,21 @@
 // as a COM port, the finder with the options enabling that port, the main
 // window shown offscreen, the phone session and its cache folder.
 
-#include "KnownPhones.h"
-#include "n7650Phone.h"
-#include "Main.h"
-#include "MainIntf.h"
-#include "ModelTables.h"
-#include "OptionsModel.h"
-#include "PhoneBasicInfo.h"
-#include "PhoneDataFolder.h"
-#include "PhoneFind.h"
-#include "PhoneSim.h"
-#include "PhoneTree.h"
-#include "ProgramDir.h"
+#include "link/core/ModelTables.h"
+#include "link/core/TextUtils.h"
+#include "link/phone/n7650Phone.h"
+#include "link/store/PhoneBasicInfo.h"
+#include "link/store/PhoneDataFolder.h"
+#include "link/transport/ComReader.h"
+#include "link/transport/PhoneFind.h"
+#include "options/OptionsModel.h"
+#include "phonesim/PhoneSim.h"
+#include "platform/ProgramDir.h"
+#include "shell/KnownPhones.h"
+#include "shell/Main.h"
+#include "shell/MainIntf.h"
+#include "shell/PhoneTree.h"
 #include "ShellFakes.h"
-#include "TextUtils.h"
-#include "ComReader.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -1,9 +1,9 @@
-#include "PhoneTree.h"
+#include "shell/PhoneTree.h"
 
-#include "PhoneTreeModel.h"
-#include "SectionSwitch.h"
+#include "shell/PhoneTreeModel.h"
+#include "shell/SectionSwitch.h"
+#include "shell/WindowMessages.h"
 #include "TreeFakes.h"
-#include "WindowMessages.h"
 
 #include <QApplication>
 #include <QKeyEvent>

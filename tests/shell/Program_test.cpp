@@ -1,13 +1,13 @@
 // The program as the user starts it: one instance, ended in order by SIGTERM
 // or SIGINT.
 
-#include "Main.h"
-#include "Wait2.h"
-#include "ProgramDir.h"
-#include "ProgramMain.h"
-#include "Registry.h"
+#include "platform/ProgramDir.h"
+#include "platform/Registry.h"
+#include "platform/TermSignals.h"
+#include "shell/controls/Wait2.h"
+#include "shell/Main.h"
+#include "shell/ProgramMain.h"
 #include "ShellFakes.h"
-#include "TermSignals.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

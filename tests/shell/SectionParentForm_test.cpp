@@ -1,7 +1,7 @@
-#include "SectionParentForm.h"
+#include "shell/SectionParentForm.h"
 
+#include "shell/WindowMessages.h"
 #include "TreeFakes.h"
-#include "WindowMessages.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "SectionSwitch.h"
+#include "shell/SectionSwitch.h"
 
-#include "PhoneTree.h"
-#include "PhoneTreeModel.h"
+#include "shell/PhoneTree.h"
+#include "shell/PhoneTreeModel.h"
 #include "TreeFakes.h"
 
 #include <QApplication>

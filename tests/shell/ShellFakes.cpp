@@ -2,7 +2,7 @@
 
 #include "ShellFakes.h"
 
-#include "Registry.h"
+#include "platform/Registry.h"
 
 TFakeShell::TFakeShell()
 {

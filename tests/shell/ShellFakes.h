@@ -2,8 +2,8 @@
 // Stand-ins for the phone list, the phones, the options and the import
 // options, recording what the main window asks of them in one shared log.
 
-#include "MainIntf.h"
-#include "TreePhone.h"
+#include "shell/MainIntf.h"
+#include "shell/TreePhone.h"
 
 #include <QString>
 #include <QStringList>

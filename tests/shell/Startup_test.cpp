@@ -1,13 +1,13 @@
-#include "ProgramMain.h"
+#include "shell/ProgramMain.h"
 
-#include "DesktopUtils.h"
-#include "KnownPhones.h"
-#include "PhoneDataFolder.h"
-#include "ProgramDir.h"
-#include "Registry.h"
+#include "link/phone/n7650Phone.h"
+#include "link/store/PhoneDataFolder.h"
+#include "platform/ProgramDir.h"
+#include "platform/Registry.h"
+#include "shell/DesktopUtils.h"
+#include "shell/KnownPhones.h"
+#include "shell/Splash.h"
 #include "ShellFakes.h"
-#include "Splash.h"
-#include "n7650Phone.h"
 
 #include <QDir>
 #include <QFile>

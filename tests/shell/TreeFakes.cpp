@@ -2,7 +2,7 @@
 
 #include "TreeFakes.h"
 
-#include "WindowMessages.h"
+#include "shell/WindowMessages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,10 +4,10 @@
 // (guards, options, dialogs) and a section window that records what the
 // section switch does to it.
 
-#include "FileTree.h"
-#include "PhoneTreeHost.h"
-#include "SectionForms.h"
-#include "TreePhone.h"
+#include "link/phone/FileTree.h"
+#include "shell/PhoneTreeHost.h"
+#include "shell/SectionForms.h"
+#include "shell/TreePhone.h"
 
 #include <QList>
 #include <QStringList>

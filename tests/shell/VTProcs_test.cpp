@@ -1,4 +1,4 @@
-#include "VTProcs.h"
+#include "shell/VTProcs.h"
 
 #include "TreeFakes.h"
 

@@ -1,6 +1,6 @@
 // The test machine's device tree.
 
-#include "FakeDeviceTree.h"
+#include "support/FakeDeviceTree.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // Enough of the layout is built for the serial-device scan and the USB
 // interface listing to find what the test adds.
 
-#include "DeviceTree.h"
+#include "platform/DeviceTree.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // The in-process IrDA socket layer and the agent that answers on its sockets.
 
-#include "IrdaStandIn.h"
+#include "support/IrdaStandIn.h"
 
 #include <QtEndian>
 

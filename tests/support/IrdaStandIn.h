@@ -4,7 +4,7 @@
 // device hands the far end to the test (or to an IrdaTestAgent that answers
 // agent frames on it). Sends are recorded piece by piece.
 
-#include "IrdaSocket.h"
+#include "platform/IrdaSocket.h"
 
 #include <QByteArray>
 #include <QList>

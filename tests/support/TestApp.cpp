@@ -2,9 +2,9 @@
 // the event queue, so tests need one. Each test program gets its own
 // temporary ProgramDir so no test touches the user's folders.
 
-#include "TestApp.h"
+#include "support/TestApp.h"
 
-#include "ProgramDir.h"
+#include "platform/ProgramDir.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -23,7 +23,9 @@ public:
         static char name[] = "zandrel-test";
         static char *argv[] = {name, nullptr};
         if (!QCoreApplication::instance())
-            app_ = ZandrelTestAppFactory ? ZandrelTestAppFactory(argc, argv) : new QCoreApplication(argc, argv);
+            app_ = ZandrelTestAppFactory && !qEnvironmentVariableIsSet("ZANDREL_TEST_HEADLESS")
+                       ? ZandrelTestAppFactory(argc, argv)
+                       : new QCoreApplication(argc, argv);
         home_ = new QTemporaryDir();
         Zandrel::SetProgramDirOverride(home_->path());
     }

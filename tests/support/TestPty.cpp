@@ -1,6 +1,6 @@
 // The tests' pseudo-terminal.
 
-#include "TestPty.h"
+#include "support/TestPty.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Loading and defaults of the simulated phone's description.
 
-#include "PhoneDescription.h"
+#include "phonesim/PhoneDescription.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -5,7 +5,7 @@
 // folder ("phone.json" plus a "files" tree); whatever is absent takes the
 // defaults of a plain Series 60 phone with a memory card.
 
-#include "Exception.h"
+#include "platform/Exception.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,10 +1,10 @@
 // The simulated agent's link: pseudo-terminal, I/O thread, dispatch, request
 // log and fault modes.
 
-#include "PhoneSim.h"
+#include "phonesim/PhoneSim.h"
 
-#include "ProgramDir.h"
-#include "SimServices.h"
+#include "phonesim/SimServices.h"
+#include "platform/ProgramDir.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,9 +6,9 @@
 // fault modes that imitate bad links (split and paced output, filler bytes,
 // reset signals, silence, hang-ups).
 
-#include "PhoneDescription.h"
-#include "SimBytes.h"
-#include "SimFrame.h"
+#include "phonesim/PhoneDescription.h"
+#include "phonesim/SimBytes.h"
+#include "phonesim/SimFrame.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,6 @@
 // Byte-order and text helpers of the simulated agent.
 
-#include "SimBytes.h"
+#include "phonesim/SimBytes.h"
 
 namespace SimBytes {
 

@@ -2,9 +2,9 @@
 // README.md; every handler runs on the simulator's thread with the phone
 // description locked, so the per-link state below needs no lock of its own.
 
-#include "SimFiles.h"
+#include "phonesim/SimFiles.h"
 
-#include "PhoneSim.h"
+#include "phonesim/PhoneSim.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

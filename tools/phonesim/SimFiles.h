@@ -6,7 +6,7 @@
 // description's drives and files; a folder exists when it is listed or when
 // a file or folder lies below it.
 
-#include "PhoneDescription.h"
+#include "phonesim/PhoneDescription.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,8 +1,8 @@
 // Frame encoding and request assembly of the simulated agent.
 
-#include "SimFrame.h"
+#include "phonesim/SimFrame.h"
 
-#include "SimBytes.h"
+#include "phonesim/SimBytes.h"
 
 const QByteArray SimStartMarker("XXXX");
 const QByteArray SimEndMarker("ZZZZ");

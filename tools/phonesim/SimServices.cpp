@@ -1,9 +1,9 @@
 // The list of the simulated services: one include and one line per service.
 
-#include "SimServices.h"
+#include "phonesim/SimServices.h"
 
-#include "SimFiles.h"
-#include "SimSystem.h"
+#include "phonesim/SimFiles.h"
+#include "phonesim/SimSystem.h"
 
 void InstallStandardHandlers(PhoneSim &sim)
 {

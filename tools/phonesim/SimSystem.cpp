@@ -5,12 +5,12 @@
 // screen snapshot (1/285), dialling (5/39, 1/267) and the agent's exit
 // (1/2303). The reply layouts are described in README.md.
 
-#include "SimSystem.h"
+#include "phonesim/SimSystem.h"
 
-#include "PhoneSim.h"
-#include "SimFiles.h"
+#include "phonesim/PhoneSim.h"
+#include "phonesim/SimFiles.h"
 
-#include "../../src/link/SessionToken.h"
+#include "link/transport/SessionToken.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

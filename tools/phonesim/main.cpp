@@ -1,9 +1,9 @@
 // phonesim: plays the phone-side agent on a pseudo-terminal so that the
 // desktop program can be tried without a phone.
 
-#include "PhoneSim.h"
-#include "ProgramDir.h"
-#include "SimFiles.h"
+#include "phonesim/PhoneSim.h"
+#include "phonesim/SimFiles.h"
+#include "platform/ProgramDir.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,5 +1,0 @@
-// The finder's switch interface has no code of its own but its destructor.
-
-#include "PhoneFinderSwitches.h"
-
-IPhoneFinderSwitches::~IPhoneFinderSwitches() = default;

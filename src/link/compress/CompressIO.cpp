@@ -1,0 +1,169 @@
+// The byte source, byte sink and bit reader of the compression engine.
+
+#include "link/compress/CompressIO.h"
+
+#include <QBuffer>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Pieces larger than the engine's historical 8 KiB: fewer device calls, and
+// nothing outside can tell the difference.
+constexpr qsizetype PieceSize = 64 * 1024;
+
+std::array<uchar, 4> KeyBytes(quint32 key)
+{
+    return {static_cast<uchar>(key), static_cast<uchar>(key >> 8), static_cast<uchar>(key >> 16),
+            static_cast<uchar>(key >> 24)};
+}
+
+} // namespace
+
+ECompressDataEnded::ECompressDataEnded() : ECompressError(QStringLiteral("Compressed data ended early")) {}
+
+TCompressByteSource::TCompressByteSource(QIODevice &device, qint64 count, quint32 key, bool unkey)
+    : device_(device), remaining_(std::max<qint64>(count, 0)), key_(KeyBytes(key)), unkey_(unkey && key != 0),
+      buffer_(static_cast<size_t>(std::min<qint64>(PieceSize, std::max<qint64>(remaining_, 1))))
+{
+    Next = End = buffer_.data();
+}
+
+bool TCompressByteSource::Fill()
+{
+    if (remaining_ <= 0)
+        return false;
+    const qint64 want = std::min<qint64>(remaining_, static_cast<qint64>(buffer_.size()));
+    const qint64 got = device_.read(reinterpret_cast<char *>(buffer_.data()), want);
+    if (got < 0)
+        throw ECompressStreamError(QStringLiteral("Stream read error: %1").arg(device_.errorString()));
+    if (got == 0) {
+        // The device holds fewer bytes than it claimed: that is the end.
+        remaining_ = 0;
+        return false;
+    }
+    remaining_ -= got;
+    uchar *data = buffer_.data();
+    quint32 sum = sum_;
+    for (qint64 i = 0; i < got; ++i)
+        sum += data[i];
+    sum_ = sum;
+    if (unkey_) {
+        quint32 index = keyIndex_;
+        for (qint64 i = 0; i < got; ++i) {
+            data[i] ^= key_[index];
+            index = (index + 1) & 3;
+        }
+        keyIndex_ = index;
+    }
+    Next = data;
+    End = data + got;
+    return true;
+}
+
+qsizetype TCompressByteSource::Read(uchar *dest, qsizetype max)
+{
+    qsizetype done = 0;
+    while (done < max) {
+        if (Next == End && !Fill())
+            break;
+        const qsizetype take = std::min<qsizetype>(max - done, End - Next);
+        std::memcpy(dest + done, Next, static_cast<size_t>(take));
+        Next += take;
+        done += take;
+    }
+    return done;
+}
+
+TCompressByteSink::TCompressByteSink(QIODevice &device, qint64 limit, quint32 key)
+    : device_(device), limit_(limit), key_(KeyBytes(key)), keyed_(key != 0), buffer_(PieceSize)
+{
+}
+
+void TCompressByteSink::Emit(uchar *data, qsizetype length)
+{
+    if (length <= 0)
+        return;
+    if (keyed_) {
+        quint32 index = keyIndex_;
+        for (qsizetype i = 0; i < length; ++i) {
+            data[i] ^= key_[index];
+            index = (index + 1) & 3;
+        }
+        keyIndex_ = index;
+    }
+    quint32 sum = sum_;
+    for (qsizetype i = 0; i < length; ++i)
+        sum += data[i];
+    sum_ = sum;
+    if (device_.write(reinterpret_cast<const char *>(data), length) != length)
+        throw ECompressStreamError(QStringLiteral("Stream write error: %1").arg(device_.errorString()));
+}
+
+void TCompressByteSink::Flush()
+{
+    Emit(buffer_.data(), static_cast<qsizetype>(fill_));
+    fill_ = 0;
+}
+
+void TCompressByteSink::Write(const uchar *data, qsizetype length)
+{
+    if (length <= 0)
+        return;
+    if (count_ + length > limit_)
+        throw EUnableToCompress();
+    count_ += length;
+    while (length > 0) {
+        if (fill_ == buffer_.size())
+            Flush();
+        const qsizetype take = std::min<qsizetype>(length, static_cast<qsizetype>(buffer_.size() - fill_));
+        std::memcpy(buffer_.data() + fill_, data, static_cast<size_t>(take));
+        fill_ += static_cast<size_t>(take);
+        data += take;
+        length -= take;
+    }
+}
+
+void TBitReader::RefillSlow()
+{
+    while (count_ <= 56) {
+        int byte = source_.GetByte();
+        if (byte < 0) {
+            byte = 0;
+            padding_ += 8;
+        }
+        bits_ |= static_cast<quint64>(byte) << (56 - count_);
+        count_ += 8;
+    }
+}
+
+QByteArray EncodeInMemory(const QByteArray &data, TStreamEncoder encoder)
+{
+    QByteArray input = data;
+    QBuffer source(&input);
+    source.open(QIODevice::ReadOnly);
+    QByteArray output;
+    QBuffer dest(&output);
+    dest.open(QIODevice::WriteOnly);
+    TCompressByteSource in(source, input.size());
+    TCompressByteSink out(dest, std::numeric_limits<qint64>::max());
+    encoder(in, out);
+    out.Flush();
+    return output;
+}
+
+QByteArray DecodeInMemory(const QByteArray &stream, quint32 size, TStreamDecoder decoder)
+{
+    QByteArray input = stream;
+    QBuffer source(&input);
+    source.open(QIODevice::ReadOnly);
+    QByteArray output;
+    QBuffer dest(&output);
+    dest.open(QIODevice::WriteOnly);
+    TCompressByteSource in(source, input.size());
+    TCompressByteSink out(dest, size);
+    decoder(in, out, size);
+    out.Flush();
+    return output;
+}

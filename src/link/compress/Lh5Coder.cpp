@@ -1,0 +1,702 @@
+// The "-lh5-" encoder (hash chains with one-step lazy matching, blocks cut as
+// LHA cuts them) and its table-driven decoder.
+
+#include "link/compress/Lh5Coder.h"
+
+#include "link/compress/CompressIO.h"
+#include "link/compress/MatchWindow.h"
+
+#include <QBuffer>
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+constexpr int DicBit = 13;
+constexpr int DicSize = 1 << DicBit; // 8192
+constexpr int DicMask = DicSize - 1;
+constexpr int MaxMatch = 256;
+constexpr int Threshold = 3;
+constexpr int NC = 255 + MaxMatch + 2 - Threshold; // 510 literal and length symbols
+constexpr int NP = DicBit + 1;                     // 14 position symbols
+constexpr int NT = 16 + 3;                         // 19 code-length symbols
+constexpr int CBit = 9;
+constexpr int TBit = 5;
+constexpr int PBit = 4;
+constexpr int MaxCodeLength = 16;
+
+// A block is sent when its item buffer (a flag byte per eight items, one byte
+// per literal, three per match) holds this much at the start of a group.
+constexpr int BlockBufferSize = 16384;
+constexpr int BlockBufferLimit = BlockBufferSize - 3 * 8;
+constexpr int MaxBlockItems = BlockBufferSize; // never reached: each item costs a byte
+
+int BitLength(quint32 value)
+{
+    return value == 0 ? 0 : 32 - __builtin_clz(value);
+}
+
+// ---------------------------------------------------------------------------
+// Code construction
+
+// Huffman code lengths (at most 16 bits) and canonical codes for `n` symbols
+// of the given frequencies: within a length, codes rise with the symbol, and
+// shorter codes come first. Returns the symbol when fewer than two occur (0
+// when none do); lengths then stay 0. Otherwise -1.
+int MakeCode(int n, const quint32 *freq, quint8 *len, quint16 *code)
+{
+    std::vector<int> symbols;
+    symbols.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        len[i] = 0;
+        code[i] = 0;
+        if (freq[i] != 0)
+            symbols.push_back(i);
+    }
+    if (symbols.size() < 2)
+        return symbols.empty() ? 0 : symbols.front();
+
+    std::stable_sort(symbols.begin(), symbols.end(), [freq](int a, int b) { return freq[a] < freq[b]; });
+    const int leaves = static_cast<int>(symbols.size());
+    std::vector<quint64> weight(static_cast<size_t>(2 * leaves - 1));
+    std::vector<int> parent(static_cast<size_t>(2 * leaves - 1), 0);
+    for (int i = 0; i < leaves; ++i)
+        weight[static_cast<size_t>(i)] = freq[symbols[static_cast<size_t>(i)]];
+    // Two queues: the sorted leaves, and the inner nodes, made in rising weight.
+    int nextLeaf = 0;
+    int nextInner = leaves;
+    int made = leaves;
+    auto take = [&]() {
+        if (nextLeaf < leaves && (nextInner >= made || weight[static_cast<size_t>(nextLeaf)] <= weight[static_cast<size_t>(nextInner)]))
+            return nextLeaf++;
+        return nextInner++;
+    };
+    while (made < 2 * leaves - 1) {
+        const int a = take();
+        const int b = take();
+        weight[static_cast<size_t>(made)] = weight[static_cast<size_t>(a)] + weight[static_cast<size_t>(b)];
+        parent[static_cast<size_t>(a)] = parent[static_cast<size_t>(b)] = made;
+        ++made;
+    }
+    std::vector<int> depth(static_cast<size_t>(2 * leaves - 1), 0);
+    for (int i = 2 * leaves - 3; i >= 0; --i)
+        depth[static_cast<size_t>(i)] = depth[static_cast<size_t>(parent[static_cast<size_t>(i)])] + 1;
+
+    int count[MaxCodeLength + 2] = {};
+    bool tooDeep = false;
+    for (int i = 0; i < leaves; ++i) {
+        const int d = depth[static_cast<size_t>(i)];
+        tooDeep |= d > MaxCodeLength;
+        ++count[std::min(d, MaxCodeLength)];
+    }
+    if (tooDeep) {
+        // Fold the deep leaves into 16 bits, then lengthen shorter codes until
+        // the lengths form a complete code again.
+        quint32 kraft = 0;
+        for (int l = 1; l <= MaxCodeLength; ++l)
+            kraft += static_cast<quint32>(count[l]) << (MaxCodeLength - l);
+        while (kraft > (1u << MaxCodeLength)) {
+            --count[MaxCodeLength];
+            for (int l = MaxCodeLength - 1; l > 0; --l) {
+                if (count[l] != 0) {
+                    --count[l];
+                    count[l + 1] += 2;
+                    break;
+                }
+            }
+            --kraft;
+        }
+        // The rarest symbols take the longest codes.
+        int at = 0;
+        for (int l = MaxCodeLength; l > 0; --l)
+            for (int k = 0; k < count[l]; ++k)
+                len[symbols[static_cast<size_t>(at++)]] = static_cast<quint8>(l);
+    } else {
+        for (int i = 0; i < leaves; ++i)
+            len[symbols[static_cast<size_t>(i)]] = static_cast<quint8>(depth[static_cast<size_t>(i)]);
+    }
+
+    int lengthCount[MaxCodeLength + 1] = {};
+    for (int i = 0; i < n; ++i)
+        ++lengthCount[len[i]];
+    quint32 start[MaxCodeLength + 2] = {};
+    for (int l = 1; l <= MaxCodeLength; ++l)
+        start[l + 1] = (start[l] + static_cast<quint32>(lengthCount[l])) << 1;
+    for (int i = 0; i < n; ++i)
+        if (len[i] != 0)
+            code[i] = static_cast<quint16>(start[len[i]]++);
+    return -1;
+}
+
+// ---------------------------------------------------------------------------
+// Decoding tables
+
+class TDecodeTable
+{
+public:
+    explicit TDecodeTable(int bits) : bits_(bits), table_(static_cast<size_t>(1) << bits) {}
+
+    // Every code the same symbol of zero bits: the form of a block that uses
+    // one symbol only.
+    void BuildSingle(int symbol) { std::fill(table_.begin(), table_.end(), static_cast<quint16>(symbol)); }
+
+    // False unless the lengths (0 unused, at most 16) form a complete prefix code.
+    bool Build(int n, const quint8 *len)
+    {
+        int count[MaxCodeLength + 1] = {};
+        for (int i = 0; i < n; ++i) {
+            if (len[i] > MaxCodeLength)
+                return false;
+            ++count[len[i]];
+        }
+        quint32 kraft = 0;
+        for (int l = 1; l <= MaxCodeLength; ++l)
+            kraft += static_cast<quint32>(count[l]) << (MaxCodeLength - l);
+        if (kraft != (1u << MaxCodeLength))
+            return false;
+
+        quint32 start[MaxCodeLength + 2] = {};
+        int offset = 0;
+        for (int l = 1; l <= MaxCodeLength; ++l) {
+            start[l + 1] = (start[l] + static_cast<quint32>(count[l])) << 1;
+            first_[l] = start[l];
+            count_[l] = static_cast<quint32>(count[l]);
+            offset_[l] = offset;
+            offset += count[l];
+        }
+        std::fill(table_.begin(), table_.end(), LongEntry);
+        int fill[MaxCodeLength + 1];
+        std::copy(std::begin(offset_), std::end(offset_), std::begin(fill));
+        quint32 next[MaxCodeLength + 2];
+        std::copy(std::begin(start), std::end(start), std::begin(next));
+        for (int i = 0; i < n; ++i) {
+            const int l = len[i];
+            if (l == 0)
+                continue;
+            sorted_[fill[l]++] = static_cast<quint16>(i);
+            const quint32 c = next[l]++;
+            if (l <= bits_) {
+                const quint16 entry = static_cast<quint16>((l << 10) | i);
+                const size_t from = static_cast<size_t>(c) << (bits_ - l);
+                std::fill_n(table_.begin() + static_cast<std::ptrdiff_t>(from), static_cast<size_t>(1) << (bits_ - l), entry);
+            }
+        }
+        return true;
+    }
+
+    // The next symbol; the reader must hold at least 16 bits.
+    int Decode(TBitReader &reader) const
+    {
+        const quint16 entry = table_[reader.Peek(bits_)];
+        if (entry != LongEntry) {
+            reader.Skip(entry >> 10);
+            return entry & 0x3FF;
+        }
+        const quint32 peek = reader.Peek(MaxCodeLength);
+        for (int l = bits_ + 1; l <= MaxCodeLength; ++l) {
+            const quint32 index = (peek >> (MaxCodeLength - l)) - first_[l];
+            if (index < count_[l]) {
+                reader.Skip(l);
+                return sorted_[offset_[l] + static_cast<int>(index)];
+            }
+        }
+        throw ELZHBadDecodeTable(); // not reached for a complete code
+    }
+
+private:
+    static constexpr quint16 LongEntry = 31 << 10;
+
+    int bits_;
+    std::vector<quint16> table_;
+    quint32 first_[MaxCodeLength + 1] = {};
+    quint32 count_[MaxCodeLength + 1] = {};
+    int offset_[MaxCodeLength + 1] = {};
+    quint16 sorted_[NC] = {};
+};
+
+// ---------------------------------------------------------------------------
+// Decoder
+
+class TLh5Decoder
+{
+public:
+    TLh5Decoder(TCompressByteSource &in, TCompressByteSink &out) : reader_(in), out_(out) {}
+
+    void Run(quint32 size);
+
+private:
+    void ReadBlockHeader();
+    // The count of code lengths that follows; 0 when the table was a single
+    // code, which is then built already.
+    int ReadCodeCount(TDecodeTable &table, int nn, int nbit);
+    void ReadPtLen(TDecodeTable &table, int n, int nbit, int special);
+    void ReadCLen();
+
+    TBitReader reader_;
+    TCompressByteSink &out_;
+    TDecodeTable c_{12};
+    TDecodeTable t_{8};
+    TDecodeTable p_{8};
+    quint32 blockLeft_ = 0;
+};
+
+int TLh5Decoder::ReadCodeCount(TDecodeTable &table, int nn, int nbit)
+{
+    const int n = static_cast<int>(reader_.GetBits(nbit));
+    if (n == 0) {
+        // A table of one code, which then takes no bits at all.
+        const int symbol = static_cast<int>(reader_.GetBits(nbit));
+        reader_.CheckNotOverrun();
+        if (symbol >= nn)
+            throw ELZHBadDecodeTable();
+        table.BuildSingle(symbol);
+        return 0;
+    }
+    reader_.CheckNotOverrun();
+    if (n > nn)
+        throw ELZHBadDecodeTable();
+    return n;
+}
+
+void TLh5Decoder::ReadPtLen(TDecodeTable &table, int nn, int nbit, int special)
+{
+    const int n = ReadCodeCount(table, nn, nbit);
+    if (n == 0)
+        return;
+    quint8 len[NT] = {};
+    int i = 0;
+    while (i < n) {
+        reader_.Refill();
+        int length = static_cast<int>(reader_.Peek(3));
+        reader_.Skip(3);
+        if (length == 7) {
+            // 7 and longer: one more 1 bit for each step, ended by a 0 bit.
+            while (reader_.GetBit() != 0) {
+                if (++length > MaxCodeLength) {
+                    reader_.CheckNotOverrun();
+                    throw ELZHBadDecodeTable();
+                }
+            }
+        }
+        len[i++] = static_cast<quint8>(length);
+        if (i == special) {
+            int zeros = static_cast<int>(reader_.GetBits(2));
+            while (zeros-- > 0) {
+                if (i >= nn) {
+                    reader_.CheckNotOverrun();
+                    throw ELZHBadDecodeTable();
+                }
+                len[i++] = 0;
+            }
+        }
+    }
+    reader_.CheckNotOverrun();
+    if (!table.Build(nn, len))
+        throw ELZHBadDecodeTable();
+}
+
+void TLh5Decoder::ReadCLen()
+{
+    const int n = ReadCodeCount(c_, NC, CBit);
+    if (n == 0)
+        return;
+    quint8 len[NC] = {};
+    int i = 0;
+    while (i < n) {
+        reader_.Refill();
+        const int symbol = t_.Decode(reader_);
+        if (symbol <= 2) {
+            int zeros = 1;
+            if (symbol == 1)
+                zeros = static_cast<int>(reader_.GetBits(4)) + 3;
+            else if (symbol == 2)
+                zeros = static_cast<int>(reader_.GetBits(CBit)) + 20;
+            if (i + zeros > NC) {
+                reader_.CheckNotOverrun();
+                throw ELZHBadDecodeTable();
+            }
+            i += zeros;
+        } else {
+            len[i++] = static_cast<quint8>(symbol - 2);
+        }
+        reader_.CheckNotOverrun();
+    }
+    if (!c_.Build(NC, len))
+        throw ELZHBadDecodeTable();
+}
+
+void TLh5Decoder::ReadBlockHeader()
+{
+    blockLeft_ = reader_.GetBits(16);
+    reader_.CheckNotOverrun();
+    // No encoder sends an empty block; a count of 0 is damage.
+    if (blockLeft_ == 0)
+        throw ELZHBadDecodeTable();
+    ReadPtLen(t_, NT, TBit, 3);
+    ReadCLen();
+    ReadPtLen(p_, NP, PBit, -1);
+    reader_.CheckNotOverrun();
+}
+
+void TLh5Decoder::Run(quint32 size)
+{
+    // Decoded bytes collect behind the dictionary and go out in large pieces;
+    // before the first byte the dictionary holds spaces, which streams of
+    // encoders that use the initial window refer to.
+    constexpr int Piece = 64 * 1024;
+    std::vector<uchar> window(static_cast<size_t>(DicSize + Piece + MaxMatch + 16));
+    std::fill_n(window.begin(), DicSize, ' ');
+    uchar *const base = window.data();
+    uchar *w = base + DicSize;
+    uchar *const flushAt = base + DicSize + Piece;
+
+    quint32 remaining = size;
+    while (remaining > 0) {
+        if (blockLeft_ == 0)
+            ReadBlockHeader();
+        --blockLeft_;
+        reader_.Refill();
+        const int symbol = c_.Decode(reader_);
+        if (symbol < 256) {
+            *w++ = static_cast<uchar>(symbol);
+            --remaining;
+        } else {
+            const int code = p_.Decode(reader_);
+            quint32 position = static_cast<quint32>(code);
+            if (code > 1)
+                position = (1u << (code - 1)) + reader_.GetBits(code - 1);
+            const quint32 distance = position + 1;
+            const quint32 length = std::min<quint32>(static_cast<quint32>(symbol - 253), remaining);
+            const uchar *from = w - distance;
+            if (distance >= 8) {
+                for (quint32 k = 0; k < length; k += 8)
+                    std::memcpy(w + k, from + k, 8);
+            } else if (distance == 1) {
+                std::memset(w, *from, length);
+            } else {
+                for (quint32 k = 0; k < length; ++k)
+                    w[k] = from[k];
+            }
+            w += length;
+            remaining -= length;
+        }
+        reader_.CheckNotOverrun();
+        if (w >= flushAt) {
+            out_.Write(base + DicSize, w - (base + DicSize));
+            std::memmove(base, w - DicSize, DicSize);
+            w = base + DicSize;
+        }
+    }
+    out_.Write(base + DicSize, w - (base + DicSize));
+}
+
+// ---------------------------------------------------------------------------
+// Encoder
+
+class TLh5Encoder : private TMatchWindow
+{
+public:
+    TLh5Encoder(TCompressByteSource &in, TCompressByteSink &out)
+        : TMatchWindow(in, DicSize, HashBits, MaxMatch + 4), writer_(out), itemSymbol_(MaxBlockItems),
+          itemPosition_(MaxBlockItems)
+    {
+    }
+
+    void Run();
+
+private:
+    static constexpr int HashBits = 15;
+    static constexpr int MaxChain = 96;
+    static constexpr int GoodLength = 32;
+    static constexpr int NiceLength = 160;
+
+    int LongestMatch(int pos, int chainHead, int better, int &distance) const;
+    void Output(int symbol, int position);
+    void SendBlock();
+    void CountTFreq(quint32 *tFreq) const;
+    void WritePtLen(int n, int nbit, int special);
+    void WriteCLen();
+
+    TBitWriter writer_;
+
+    std::vector<quint16> itemSymbol_;
+    std::vector<quint16> itemPosition_;
+    int items_ = 0;
+    int bufferBytes_ = 0;
+    quint32 cFreq_[NC] = {};
+    quint32 pFreq_[NP] = {};
+    quint8 cLen_[NC] = {};
+    quint16 cCode_[NC] = {};
+    quint8 ptLen_[NT] = {};
+    quint16 ptCode_[NT] = {};
+};
+
+// The longest match longer than `better` that starts within the dictionary
+// before `pos`; 0 when there is none.
+int TLh5Encoder::LongestMatch(int pos, int candidate, int better, int &distance) const
+{
+    const int maxLength = std::min(MaxMatch, end_ - pos);
+    int best = std::max(better, Threshold - 1);
+    if (best >= maxLength)
+        return 0;
+    const int limit = pos - DicSize;
+    int chain = better >= GoodLength ? MaxChain / 4 : MaxChain;
+    const uchar *current = text_.data() + pos;
+    int found = 0;
+    while (candidate >= 0 && candidate >= limit && chain-- > 0) {
+        const uchar *match = text_.data() + candidate;
+        if (match[best] == current[best] && match[0] == current[0] && match[1] == current[1]) {
+            int length = 0;
+            while (length + 8 <= maxLength) {
+                quint64 a;
+                quint64 b;
+                std::memcpy(&a, match + length, 8);
+                std::memcpy(&b, current + length, 8);
+                if (a != b) {
+                    length += __builtin_ctzll(a ^ b) >> 3;
+                    goto compared;
+                }
+                length += 8;
+            }
+            while (length < maxLength && match[length] == current[length])
+                ++length;
+        compared:
+            if (length > best) {
+                best = length;
+                found = length;
+                distance = pos - candidate;
+                if (length >= maxLength || length >= NiceLength)
+                    break;
+            }
+        }
+        const int next = PreviousInChain(candidate);
+        if (next >= candidate)
+            break;
+        candidate = next;
+    }
+    return found;
+}
+
+void TLh5Encoder::Output(int symbol, int position)
+{
+    if ((items_ & 7) == 0) {
+        if (bufferBytes_ >= BlockBufferLimit)
+            SendBlock();
+        ++bufferBytes_;
+    }
+    itemSymbol_[static_cast<size_t>(items_)] = static_cast<quint16>(symbol);
+    itemPosition_[static_cast<size_t>(items_)] = static_cast<quint16>(position);
+    ++items_;
+    ++cFreq_[symbol];
+    if (symbol >= 256) {
+        bufferBytes_ += 3;
+        ++pFreq_[BitLength(static_cast<quint32>(position))];
+    } else {
+        ++bufferBytes_;
+    }
+}
+
+void TLh5Encoder::CountTFreq(quint32 *tFreq) const
+{
+    std::fill_n(tFreq, NT, 0u);
+    int n = NC;
+    while (n > 0 && cLen_[n - 1] == 0)
+        --n;
+    int i = 0;
+    while (i < n) {
+        const int k = cLen_[i++];
+        if (k == 0) {
+            int count = 1;
+            while (i < n && cLen_[i] == 0) {
+                ++i;
+                ++count;
+            }
+            if (count <= 2) {
+                tFreq[0] += static_cast<quint32>(count);
+            } else if (count <= 18) {
+                ++tFreq[1];
+            } else if (count == 19) {
+                ++tFreq[0];
+                ++tFreq[1];
+            } else {
+                ++tFreq[2];
+            }
+        } else {
+            ++tFreq[k + 2];
+        }
+    }
+}
+
+void TLh5Encoder::WritePtLen(int n, int nbit, int special)
+{
+    while (n > 0 && ptLen_[n - 1] == 0)
+        --n;
+    writer_.PutBits(nbit, static_cast<quint32>(n));
+    int i = 0;
+    while (i < n) {
+        const int k = ptLen_[i++];
+        if (k <= 6)
+            writer_.PutBits(3, static_cast<quint32>(k));
+        else
+            writer_.PutBits(k - 3, (1u << (k - 3)) - 2);
+        if (i == special) {
+            while (i < 6 && ptLen_[i] == 0)
+                ++i;
+            writer_.PutBits(2, static_cast<quint32>(i - 3));
+        }
+    }
+}
+
+void TLh5Encoder::WriteCLen()
+{
+    int n = NC;
+    while (n > 0 && cLen_[n - 1] == 0)
+        --n;
+    writer_.PutBits(CBit, static_cast<quint32>(n));
+    int i = 0;
+    while (i < n) {
+        const int k = cLen_[i++];
+        if (k == 0) {
+            int count = 1;
+            while (i < n && cLen_[i] == 0) {
+                ++i;
+                ++count;
+            }
+            if (count <= 2) {
+                for (int j = 0; j < count; ++j)
+                    writer_.PutBits(ptLen_[0], ptCode_[0]);
+            } else if (count <= 18) {
+                writer_.PutBits(ptLen_[1], ptCode_[1]);
+                writer_.PutBits(4, static_cast<quint32>(count - 3));
+            } else if (count == 19) {
+                writer_.PutBits(ptLen_[0], ptCode_[0]);
+                writer_.PutBits(ptLen_[1], ptCode_[1]);
+                writer_.PutBits(4, 15);
+            } else {
+                writer_.PutBits(ptLen_[2], ptCode_[2]);
+                writer_.PutBits(CBit, static_cast<quint32>(count - 20));
+            }
+        } else {
+            writer_.PutBits(ptLen_[k + 2], ptCode_[k + 2]);
+        }
+    }
+}
+
+void TLh5Encoder::SendBlock()
+{
+    const int cRoot = MakeCode(NC, cFreq_, cLen_, cCode_);
+    writer_.PutBits(16, static_cast<quint32>(items_));
+    if (cRoot < 0) {
+        quint32 tFreq[NT];
+        CountTFreq(tFreq);
+        const int tRoot = MakeCode(NT, tFreq, ptLen_, ptCode_);
+        if (tRoot < 0) {
+            WritePtLen(NT, TBit, 3);
+        } else {
+            writer_.PutBits(TBit, 0);
+            writer_.PutBits(TBit, static_cast<quint32>(tRoot));
+        }
+        WriteCLen();
+    } else {
+        writer_.PutBits(TBit, 0);
+        writer_.PutBits(TBit, 0);
+        writer_.PutBits(CBit, 0);
+        writer_.PutBits(CBit, static_cast<quint32>(cRoot));
+    }
+    const int pRoot = MakeCode(NP, pFreq_, ptLen_, ptCode_);
+    if (pRoot < 0) {
+        WritePtLen(NP, PBit, -1);
+    } else {
+        writer_.PutBits(PBit, 0);
+        writer_.PutBits(PBit, static_cast<quint32>(pRoot));
+    }
+    for (int i = 0; i < items_; ++i) {
+        const int symbol = itemSymbol_[static_cast<size_t>(i)];
+        writer_.PutBits(cLen_[symbol], cCode_[symbol]);
+        if (symbol >= 256) {
+            const quint32 position = itemPosition_[static_cast<size_t>(i)];
+            const int bits = BitLength(position);
+            writer_.PutBits(ptLen_[bits], ptCode_[bits]);
+            if (bits > 1)
+                writer_.PutBits(bits - 1, position & ((1u << (bits - 1)) - 1));
+        }
+    }
+    items_ = 0;
+    bufferBytes_ = 0;
+    std::fill(std::begin(cFreq_), std::end(cFreq_), 0u);
+    std::fill(std::begin(pFreq_), std::end(pFreq_), 0u);
+}
+
+void TLh5Encoder::Run()
+{
+    Fill();
+    if (end_ == 0)
+        return;
+    int prevLength = 0;
+    int prevDistance = 0;
+    bool pending = false; // the byte before pos_ waits for the lazy decision
+    for (;;) {
+        Fill();
+        if (pos_ >= end_)
+            break;
+        const int chainHead = Insert(pos_);
+        int length = 0;
+        int distance = 0;
+        if (chainHead >= 0)
+            length = LongestMatch(pos_, chainHead, prevLength, distance);
+        if (pending && prevLength >= Threshold && length <= prevLength) {
+            Output(prevLength + 253, prevDistance - 1);
+            const int stop = pos_ - 1 + prevLength;
+            for (int p = pos_ + 1; p < stop; ++p)
+                Insert(p);
+            pos_ = stop;
+            pending = false;
+            prevLength = 0;
+        } else {
+            if (pending)
+                Output(text_[static_cast<size_t>(pos_ - 1)], 0);
+            pending = true;
+            prevLength = length;
+            prevDistance = distance;
+            ++pos_;
+        }
+    }
+    if (pending)
+        Output(text_[static_cast<size_t>(pos_ - 1)], 0);
+    SendBlock();
+    writer_.FlushBits();
+}
+
+} // namespace
+
+void LH5Compress(TCompressByteSource &in, TCompressByteSink &out)
+{
+    TLh5Encoder encoder(in, out);
+    encoder.Run();
+}
+
+void LH5Expand(TCompressByteSource &in, TCompressByteSink &out, quint32 size)
+{
+    if (size == 0)
+        return;
+    TLh5Decoder decoder(in, out);
+    decoder.Run(size);
+}
+
+qint64 LH5MaxExpansion(qint64 codedBytes)
+{
+    return (codedBytes * 8 / 16) * 65535 * MaxMatch;
+}
+
+QByteArray LH5EncodeStream(const QByteArray &data)
+{
+    return EncodeInMemory(data, LH5Compress);
+}
+
+QByteArray LH5DecodeStream(const QByteArray &stream, quint32 size)
+{
+    return DecodeInMemory(stream, size, LH5Expand);
+}

@@ -1,0 +1,122 @@
+#pragma once
+// The stream compression engine under the cache files: the 21-byte archive
+// header, the choice and dispatch of the coding method, the optional 32-bit
+// key over the coded bytes, the checksum of the uncompressed data and the
+// fall-back to storing when coding does not pay. The stored (NON) and
+// run-length (RLE) coders live here; the dictionary coders in LzhCoder and
+// Lh5Coder.
+//
+// The key only keeps a cache file from being read casually; it is not a
+// cipher, and nothing here logs it.
+
+#include "platform/Exception.h"
+
+#include <QByteArray>
+#include <QIODevice>
+
+#include <cstdint>
+
+// Method numbers callers pass, and the index into the method table.
+enum TCompressMethod : int {
+    cmNON = 0, // stored
+    cmRLE = 1, // run-length coding with the escape byte 0x94
+    cmLZH = 2, // LZHUF: 4 KiB window, adaptive Huffman codes
+    cmCUS = 3, // custom coder; this program has none
+    cmLH5 = 4, // -lh5-: 8 KiB window, static Huffman codes per block
+};
+
+// Every error the engine raises derives from this.
+class ECompressError : public Zandrel::Exception
+{
+public:
+    using Zandrel::Exception::Exception;
+};
+
+// Coding would not pay; caught inside CompressStream, which stores instead.
+class EUnableToCompress : public ECompressError
+{
+public:
+    EUnableToCompress();
+};
+
+class EUnrecognizedCompressionMethod : public ECompressError
+{
+public:
+    explicit EUnrecognizedCompressionMethod(const QByteArray &methodId);
+};
+
+class EInvalidHeaderArchiveType : public ECompressError
+{
+public:
+    EInvalidHeaderArchiveType();
+};
+
+class EBadChecksum : public ECompressError
+{
+public:
+    EBadChecksum();
+};
+
+class EInvalidKey : public ECompressError
+{
+public:
+    EInvalidKey();
+};
+
+class ELZHBadDecodeTable : public ECompressError
+{
+public:
+    ELZHBadDecodeTable();
+};
+
+// A stream refused a read, a write or a seek, or a source too large for the
+// header's 32-bit size.
+class ECompressStreamError : public ECompressError
+{
+public:
+    using ECompressError::ECompressError;
+};
+
+// The header in front of every archive that has one; numbers little-endian.
+struct CompressArchiveHeader
+{
+    static constexpr int Size = 21;
+    static const QByteArray Magic; // "SPIS" and 0x1A
+
+    QByteArray MethodId;           // three upper-case letters
+    qint32 UncompressedSize = 0;
+    quint8 ArchiveType = 0;        // 0 one stream; others are refused
+    quint32 Checksum = 0;          // byte sum of the source plus the key, modulo 2^32
+    qint32 KeyFlag = 0;            // 2 when the coded bytes are keyed
+
+    QByteArray ToBytes() const;
+    // False when the bytes are fewer than Size or lack the magic.
+    static bool FromBytes(const QByteArray &bytes, CompressArchiveHeader &header);
+};
+
+// The three-letter id of a method number ("NON", "RLE", "LZH", "CUS", "LH5").
+QByteArray CompressMethodId(int method);
+
+class TCompress
+{
+public:
+    // 0: no key. Set before every call; the engine never derives it.
+    qint32 Key = 0;
+
+    // Writes the archive of all bytes of Source (read from its start) into
+    // Dest at Dest's position; Dest must allow seeking back over what was
+    // written. Sources of 20 bytes or fewer, and sources that coding cannot
+    // shrink by the header's size, are stored; a stored source without a key
+    // is written plainly with no header.
+    void CompressStream(QIODevice &Dest, QIODevice &Source, int Method);
+
+    // Reads from Source's position to its end and writes the uncompressed
+    // bytes to Dest. Data shorter than a header or without the magic is copied
+    // unchanged. Raises the engine's errors on a bad header, a missing or
+    // wrong key and damaged or truncated data.
+    void ExpandStream(QIODevice &Dest, QIODevice &Source);
+
+    // In-memory forms of the two.
+    QByteArray CompressBytes(const QByteArray &source, int method);
+    QByteArray ExpandBytes(const QByteArray &source);
+};

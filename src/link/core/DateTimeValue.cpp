@@ -1,0 +1,49 @@
+#include "link/core/DateTimeValue.h"
+
+#include <cmath>
+
+namespace {
+const QDate kEpoch(1899, 12, 30);
+constexpr qint64 kMsPerDay = 86400000;
+} // namespace
+
+double DateToDays(const QDate &date)
+{
+    return double(kEpoch.daysTo(date));
+}
+
+QDate DaysToDate(double days)
+{
+    return kEpoch.addDays(qint64(std::trunc(days)));
+}
+
+TDateTime EncodeDateTime(const QDate &date, const QTime &time)
+{
+    const double days = DateToDays(date);
+    const double fraction = double(time.msecsSinceStartOfDay()) / double(kMsPerDay);
+    return days >= 0 ? days + fraction : days - fraction;
+}
+
+TDateTime EncodeDateTime(const QDateTime &value)
+{
+    return EncodeDateTime(value.date(), value.time());
+}
+
+QDate DatePart(TDateTime value)
+{
+    return DaysToDate(value);
+}
+
+QTime TimePart(TDateTime value)
+{
+    const double fraction = std::fabs(value - std::trunc(value));
+    qint64 ms = qint64(std::llround(fraction * double(kMsPerDay)));
+    if (ms >= kMsPerDay)
+        ms = kMsPerDay - 1;
+    return QTime::fromMSecsSinceStartOfDay(int(ms));
+}
+
+QDateTime DecodeDateTime(TDateTime value)
+{
+    return QDateTime(DatePart(value), TimePart(value));
+}

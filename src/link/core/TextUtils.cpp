@@ -1,0 +1,183 @@
+#include "link/core/TextUtils.h"
+
+#include "link/core/Locales.h"
+
+#include <QCollator>
+#include <QCoreApplication>
+#include <QVersionNumber>
+
+#include <memory>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("TextUtils", text);
+}
+
+bool IsWordSeparator(char32_t c)
+{
+    return c == U'\t' || c == U' ' || c == U',' || c == U'.' || c == U';';
+}
+
+} // namespace
+
+QString GetProductName()
+{
+    return QStringLiteral("Zandrel");
+}
+
+QString ApplicationTitle()
+{
+    return GetProductName() + tr(" for Symbian OS smartphones");
+}
+
+QString GetExeVersion()
+{
+    const QVersionNumber version = QVersionNumber::fromString(QCoreApplication::applicationVersion());
+    if (version.isNull())
+        return QString();
+    int parts[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4 && i < version.segmentCount(); ++i) {
+        // The version is four 16-bit numbers.
+        parts[i] = qBound(0, version.segmentAt(i), 0xFFFF);
+    }
+    return QStringLiteral("%1.%2.%3.%4").arg(parts[0]).arg(parts[1]).arg(parts[2]).arg(parts[3]);
+}
+
+QByteArray FilterPhoneNumberChars(const QByteArray &text)
+{
+    const QByteArrayView allowed(PhoneNumberChars);
+    QByteArray result;
+    result.reserve(text.size());
+    for (const char c : text) {
+        if (allowed.contains(c))
+            result.append(c);
+    }
+    return result;
+}
+
+QString CapitalizeWords(const QString &text)
+{
+    const QString lower = text.toLower();
+    QString result;
+    result.reserve(lower.size());
+    bool atWordStart = true;
+    for (qsizetype i = 0; i < lower.size(); ++i) {
+        char32_t c = lower.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < lower.size() && lower.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(lower.at(i), lower.at(i + 1));
+            ++i;
+        }
+        if (atWordStart)
+            c = QChar::toUpper(c);
+        atWordStart = IsWordSeparator(c);
+        result.append(QString::fromUcs4(&c, 1));
+    }
+    return result;
+}
+
+int WideCompareText(const QString &a, const QString &b)
+{
+    // A collator is costly to make and not safe to share between threads:
+    // keep one per thread, remade when the user's locale changes.
+    thread_local std::unique_ptr<QCollator> collator;
+    const QLocale locale = UserLCID();
+    if (!collator || collator->locale() != locale) {
+        collator = std::make_unique<QCollator>(locale);
+        collator->setCaseSensitivity(Qt::CaseInsensitive);
+    }
+    const int order = collator->compare(a, b);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+TShiftState ShiftStateFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, bool doubleClick)
+{
+    TShiftState state = 0;
+    if (modifiers & Qt::ShiftModifier)
+        state |= ssShift;
+    if (modifiers & Qt::AltModifier)
+        state |= ssAlt;
+    if (modifiers & Qt::ControlModifier)
+        state |= ssCtrl;
+    if (buttons & Qt::LeftButton)
+        state |= ssLeft;
+    if (buttons & Qt::RightButton)
+        state |= ssRight;
+    if (buttons & Qt::MiddleButton)
+        state |= ssMiddle;
+    if (doubleClick)
+        state |= ssDouble;
+    return state;
+}
+
+QString ShiftStateToText(TShiftState state)
+{
+    QString text = QStringLiteral("[");
+    if (state & ssShift)
+        text += QLatin1String("Shift,");
+    if (state & ssAlt)
+        text += QLatin1String("Alt,");
+    if (state & ssCtrl)
+        text += QLatin1String("Ctrl,");
+    if (state & ssLeft)
+        text += QLatin1String("Left,");
+    if (state & ssRight)
+        text += QLatin1String("Right,");
+    if (state & ssMiddle)
+        text += QLatin1String("Middle,");
+    if (state & ssDouble)
+        text += QLatin1String("Double");
+    return text + QLatin1Char(']');
+}
+
+QString ShrinkPath(const QString &path, int maxLength)
+{
+    const qsizetype length = path.size();
+    if (length <= maxLength || maxLength <= 3)
+        return path;
+    const QString dots = QStringLiteral("...");
+    // Counted from 1, 0 when there is no backslash.
+    const qsizetype first = path.indexOf(QLatin1Char('\\')) + 1;
+    const qsizetype last = path.lastIndexOf(QLatin1Char('\\')) + 1;
+    if (first == last)
+        return path.left(maxLength - 3) + dots;
+    const qsizetype dropped = length - maxLength + 3;
+    if (dropped < last - first)
+        return path.left(maxLength + last - length - 4) + dots + path.mid(last - 1);
+    // Head, "...", the start of the last name, "...": when even that does not
+    // fit, the plain cut keeps the text within the maximum.
+    const qsizetype kept = maxLength - first - 6;
+    if (kept < 2)
+        return path.left(maxLength - 3) + dots;
+    return path.left(first) + dots + path.mid(last - 1, kept) + dots;
+}
+
+QString GetConnectionErrorText(int code)
+{
+    switch (code) {
+    case 1:
+        return tr("WinSock is not installed");
+    case 2:
+        return tr("IrDA stack is not installed");
+    case 3:
+        return tr("No IrDA devices found");
+    case 4:
+        return tr("Error connecting to IrDA device");
+    case 10:
+        return tr("DLR-3 device not found");
+    case 11:
+        return tr("Port is busy");
+    case 12:
+    case 255:
+        return tr("No such port found");
+    case 13:
+        return tr("Phone is not found");
+    case 253:
+        return tr("No data exchange");
+    case 254:
+        return tr("Cannot open port");
+    default:
+        return tr("Unknown error");
+    }
+}

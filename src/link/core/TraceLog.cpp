@@ -1,0 +1,101 @@
+#include "link/core/TraceLog.h"
+
+#include "platform/AnsiCodec.h"
+#include "platform/ProgramDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QScopeGuard>
+
+#include <cstdio>
+
+constinit TCallLogger CallLogger;
+
+namespace {
+
+const void *ThisThreadMark()
+{
+    static thread_local const char mark = 0;
+    return &mark;
+}
+
+// "dd.mm.yyyy hh:nn:ss " with plain digits whatever the user's locale is.
+QByteArray Stamp(const QDateTime &when)
+{
+    const QDate d = when.date();
+    const QTime t = when.time();
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d ", d.day(), d.month(),
+                                     d.year(), t.hour(), t.minute(), t.second());
+    return QByteArray(text, qBound(0, length, int(sizeof text) - 1));
+}
+
+} // namespace
+
+void TCallLogger::Log(const QByteArray &message)
+{
+    const void *self = ThisThreadMark();
+    if (busyThread_.load() == self)
+        return;
+    QMutexLocker locker(&lock_);
+    busyThread_.store(self);
+    const auto done = qScopeGuard([this] { busyThread_.store(nullptr); });
+    if (lines_.size() > MaxLines)
+        lines_.remove(0, TrimCount);
+    const QDateTime now = clock_ ? clock_() : QDateTime::currentDateTime();
+    lines_.append(Stamp(now) + message);
+}
+
+void TCallLogger::Log(const QString &message)
+{
+    Log(Zandrel::AnsiCodec::fromUnicode(message));
+}
+
+bool TCallLogger::Busy() const
+{
+    return busyThread_.load() == ThisThreadMark();
+}
+
+QList<QByteArray> TCallLogger::Lines() const
+{
+    QMutexLocker locker(&lock_);
+    return lines_;
+}
+
+qsizetype TCallLogger::Count() const
+{
+    QMutexLocker locker(&lock_);
+    return lines_.size();
+}
+
+void TCallLogger::Clear()
+{
+    QMutexLocker locker(&lock_);
+    lines_.clear();
+}
+
+bool TCallLogger::SaveToFile(const QString &fileName) const
+{
+    const QList<QByteArray> lines = Lines();
+    QByteArray text;
+    for (const QByteArray &line : lines)
+        text += line + "\r\n";
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(text);
+    return file.commit();
+}
+
+QString TCallLogger::SaveForCrashReport() const
+{
+    const QString fileName = Zandrel::ProgramPath(QString::fromLatin1(CallLoggerFileName));
+    return SaveToFile(fileName) ? fileName : QString();
+}
+
+void TCallLogger::SetClock(TClock clock)
+{
+    QMutexLocker locker(&lock_);
+    clock_ = clock;
+}

@@ -1,0 +1,147 @@
+#include "link/media/PictureUtils.h"
+
+#include "link/media/GifWriter.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+
+namespace {
+
+bool WriteWithQt(const QImage &graphic, const QString &fileName, const char *format, int quality)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QImageWriter writer(&file, format);
+    writer.setQuality(quality);
+    if (!writer.write(graphic))
+        return false;
+    return file.commit();
+}
+
+bool WriteBytes(const QByteArray &bytes, const QString &fileName)
+{
+    if (bytes.isEmpty())
+        return false;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
+}
+
+} // namespace
+
+bool LoadBitmapFromFile(QImage &bitmap, const QString &fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    QImageReader reader(fileName);
+    reader.setDecideFormatFromContent(true);
+    QImage picture;
+    if (!reader.read(&picture) || picture.isNull())
+        return false;
+    bitmap = picture;
+    return true;
+}
+
+bool SaveGraphicToFile(const QImage &graphic, const QString &fileName)
+{
+    if (graphic.isNull())
+        return false;
+    const QString kind = QFileInfo(fileName).suffix().toUpper();
+    if (kind == QLatin1String("BMP") || kind == QLatin1String("RLE") || kind == QLatin1String("DIB"))
+        return WriteWithQt(graphic, fileName, "bmp", -1);
+    if (kind == QLatin1String("GIF"))
+        return WriteBytes(EncodeGif(graphic), fileName);
+    if (kind == QLatin1String("JPG") || kind == QLatin1String("JPEG") || kind == QLatin1String("JFIF")
+        || kind == QLatin1String("JPE")) {
+        return WriteWithQt(graphic, fileName, "jpeg", 90);
+    }
+    return false;
+}
+
+QString GetBitmapInfoText(const QImage &bitmap)
+{
+    if (bitmap.isNull())
+        return QString();
+    QString text = QStringLiteral("%1 x %2").arg(bitmap.width()).arg(bitmap.height());
+    int bits = bitmap.depth();
+    if (bitmap.format() == QImage::Format_RGB555)
+        bits = 15;
+    switch (bits) {
+    case 1:
+    case 4:
+    case 8:
+    case 15:
+    case 16:
+    case 24:
+    case 32:
+        text += QStringLiteral(" x %1 ").arg(bits) + QCoreApplication::translate("PictureUtils", "bit");
+        break;
+    default:
+        break;
+    }
+    return text;
+}
+
+void ConvertToGrayscale(QImage &bitmap)
+{
+    if (bitmap.isNull())
+        return;
+    QImage grey = bitmap.convertToFormat(QImage::Format_RGB888);
+    if (grey.isNull())
+        return;
+    for (int y = 0; y < grey.height(); ++y) {
+        uchar *pixel = grey.scanLine(y);
+        for (int x = 0; x < grey.width(); ++x, pixel += 3) {
+            // In hundredths, so that halves round up exactly.
+            const int value = (30 * pixel[0] + 59 * pixel[1] + 11 * pixel[2] + 50) / 100;
+            pixel[0] = pixel[1] = pixel[2] = uchar(value);
+        }
+    }
+    bitmap = grey;
+}
+
+QSize ProportionalSize(const QSize &source, const QSize &box)
+{
+    const qint64 sourceWidth = source.width();
+    const qint64 sourceHeight = qMax(0, source.height());
+    const qint64 boxWidth = box.width();
+    const qint64 boxHeight = box.height();
+    if (sourceWidth <= 0 || boxWidth <= 0 || boxHeight <= 0)
+        return QSize(0, 0);
+    // The first width at which the stepping height reaches the box's height.
+    qint64 width = boxWidth;
+    if (sourceHeight > 0)
+        width = qMin(boxWidth, (boxHeight * sourceWidth + sourceHeight - 1) / sourceHeight);
+    const qint64 height = qMin(boxHeight, sourceHeight * width / sourceWidth);
+    return QSize(int(width), int(height));
+}
+
+void FitBitmapProportional(const QImage &source, QImage &target)
+{
+    if (source.isNull() || &source == &target || source.width() == 0)
+        return;
+    const QSize size = ProportionalSize(source.size(), target.size());
+    if (size.isEmpty()) {
+        target = QImage();
+        return;
+    }
+    const QImage::Format format = target.isNull() ? source.format() : target.format();
+    target = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(format);
+}
+
+QRect GetProportionalRect(const QRect &rect, const QSize &graphic)
+{
+    if (graphic.width() <= 0 || graphic.height() <= 0)
+        return rect;
+    QSize size = graphic;
+    if (graphic.width() >= rect.width() || graphic.height() >= rect.height())
+        size = ProportionalSize(graphic, rect.size());
+    const int left = rect.left() + (rect.width() - size.width()) / 2;
+    const int top = rect.top() + (rect.height() - size.height()) / 2;
+    return QRect(QPoint(left, top), size);
+}

@@ -1,0 +1,331 @@
+#pragma once
+// TSymbianPhone: one known phone, connected or only stored. It owns the
+// phone's system service and the data services (TPhoneService), attaches a
+// newly found link to all of them in a fixed order, takes it away again when
+// the link breaks, and keeps the phone's cache folder ("BasicInfo.dat" and
+// each service's cache files).
+//
+// TSymbianPhoneList: the one list of the phones the program knows, loaded
+// from the phones folder at start, saved and ended at exit; with it
+// TTarnelDirectories, the phone-data directories of the folder menu, and the
+// clean-up of the temporary folders at the end of the run.
+//
+// Everything here runs on the UI thread.
+
+#include "link/phone/n7650sys.h"
+#include "link/phone/PhoneService.h"
+#include "link/store/PhoneBasicInfo.h"
+#include "link/store/PhoneDataFolder.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TBasicReader;
+class TSymbianPhone;
+
+// The load progress of the phone list: with an index other than -1 phone
+// `index` of `count` begins; with a step other than -1 the phone is at step
+// `step` of `steps`, described by `text`.
+using TLoadPhonesProgress = std::function<void(int index, int count, const QString &text,
+                                               const QString &secondText, int steps, int step)>;
+
+class TSymbianPhone : public T7650SystemOwner
+{
+public:
+    using TPhoneEvent = std::function<void(TSymbianPhone *sender)>;
+    // `changed`: the service that changed, the phone itself, or none.
+    using TPhoneTreeEvent = std::function<void(TSymbianPhone *sender, const void *changed)>;
+
+    // The steps of loading a phone's data from its cache folder.
+    static constexpr int LoadSteps = 8;
+
+    explicit TSymbianPhone(qint32 tag = 0);
+    ~TSymbianPhone() override;
+    TSymbianPhone(const TSymbianPhone &) = delete;
+    TSymbianPhone &operator=(const TSymbianPhone &) = delete;
+
+    // ---- the phone's own operations, in their order ----
+    // The IMEI; read from the agent (1/7) and kept while it is empty and the
+    // phone is connected.
+    virtual QString GetIMEI();
+    // The contacts service, or none while the phone has none.
+    virtual TPhoneService *GetPhonebook() const;
+    // The display name of the product code.
+    virtual QString GetPhoneModel() const;
+    virtual qint32 GetModelNumber() const;
+    virtual QString GetSW();
+    virtual QString GetSWDate();
+    // The product code.
+    virtual QString GetModel();
+    // A service has changes the phone has not got yet.
+    virtual bool IsModified() const;
+    // Nothing changed since the last load or save; once false it stays so
+    // until the next load or save.
+    virtual bool IsSaved();
+    // The cache folder (no trailing "/"); empty for an IMEI that cannot name
+    // one.
+    virtual QString GetDataDir() const;
+    // Reopens a serial link that closed and shakes hands again; true when the
+    // phone is connected afterwards.
+    virtual bool Connect();
+    // Ends the agent session (1/3); the link's close then disconnects.
+    virtual void Disconnect();
+    virtual void BuildPhoneTree();
+    virtual void UpdatePhoneTree(const void *changed);
+    // Reads the cache folder: the basic information, and with !onlyBasic
+    // every service's cache. Nothing happens for a folder that does not exist.
+    virtual void LoadFromDisk(const QString &folder, bool onlyBasic);
+    // Writes "BasicInfo.dat" and, when the data were loaded, every service's
+    // cache (with `force` even unchanged ones). True only when everything was
+    // written; a failed write keeps the phone unsaved and LastSaveError says
+    // why. False with no error when only the basic information is in memory.
+    virtual bool SaveToDisk(bool force);
+    virtual QString GetPassword() const;
+    virtual QString GetAlias() const;
+    virtual void SetPassword(const QString &password);
+    virtual void SetAlias(const QString &alias);
+
+    // ---- session ----
+    // Takes over the link handed by the finder (owned from now on) and
+    // attaches it to every service in order. Nothing happens for none.
+    void Attach(TBasicReader *transport);
+    void ReadIdentification();
+    // The system service's disconnect event; safe when one close is reported
+    // twice.
+    void TransportClosed();
+    bool IsConnected() const { return connected_; }
+    TBasicReader *Transport() const { return transport_; }
+    T7650System &System() { return system_; }
+    const T7650System &System() const { return system_; }
+
+    // Loads the cache folder when it exists.
+    void LoadData(bool onlyBasic);
+    // Sets the IMEI (the folder name when loading, the archive's IMEI).
+    void SetIMEI(const QString &imei) { info_.IMEI = imei; }
+    qint32 Tag() const { return tag_; }
+    void SetTag(qint32 tag) { tag_ = tag; }
+    bool IsLocked() const { return locked_; }
+    void SetLocked(bool locked) { locked_ = locked; }
+    bool IsDataLoaded() const { return dataLoaded_; }
+    // The phone's data were read from the phone: the caches are worth saving.
+    void SetDataLoaded() { dataLoaded_ = true; }
+    bool IsArchived() const { return archived_; }
+    void SetArchived(bool archived) { archived_ = archived; }
+    const QString &DataFolder() const { return dataFolder_; }
+    const QString &LastSaveError() const { return lastSaveError_; }
+    const TPhoneBasicInfo &BasicInfo() const { return info_; }
+    quint32 MachineUID() const { return machineUID_; }
+    const QStringList &SMSCentreNumbers() const { return smsCentreNumbers_; }
+    const QStringList &SMSCentreNames() const { return smsCentreNames_; }
+    qint32 DefaultSMSCentre() const { return defaultSMSCentre_; }
+    // The file manager's default folder, as the phone named it at attach.
+    const QString &DefaultFolder() const { return defaultFolder_; }
+    // Cuts the name to 11 characters and gives it to the memory card (1/91);
+    // true when the phone took it.
+    bool SetMemoryCardName(const QString &name);
+    QString GetMemoryCardName() const { return info_.FlashName; }
+
+    // ---- data services ----
+    // Adds a service the phone owns from now on; one per role.
+    void AddService(std::unique_ptr<TPhoneService> service);
+    TPhoneService *Service(TPhoneServiceRole role) const;
+
+    // ---- T7650SystemOwner ----
+    void SetMemoryCard(QChar driveLetter, const QString &volumeName, quint32 uniqueId) override;
+    quint32 GetMemoryCardUniqueId() const override { return info_.FlashId; }
+    QChar GetMemoryCardDriveLetter() const override { return cardLetter_; }
+    TFileTreeItem *GetFileTreeRoot() override;
+
+    // The main window's PhoneDisconnected.
+    TPhoneEvent OnDisconnected;
+    // The phone tree's handlers, until the tree nodes are the phone's own.
+    TPhoneEvent OnBuildPhoneTree;
+    TPhoneTreeEvent OnUpdatePhoneTree;
+    // The phone list's load progress, handed to every phone it loads.
+    TLoadPhonesProgress LoadProgress;
+    // The phone's node in the main window's tree, set by the tree.
+    const void *PhoneNode = nullptr;
+
+protected:
+    // The kind of folder the phone's cache lies in.
+    virtual TPhoneFolderKind FolderKind() const { return TPhoneFolderKind::Symbian; }
+    TPhoneBasicInfo info_;
+
+private:
+    void ReportLoadStep(int step, const QString &text);
+    void ReleaseLink();
+    bool ModelMeans3660() const;
+
+    qint32 tag_ = 0;
+    quint32 machineUID_ = 0;
+    QChar cardLetter_;
+    QString dataFolder_;
+    bool archived_ = false;
+    bool connected_ = false;
+    bool saved_ = true;
+    bool dataLoaded_ = false;
+    bool locked_ = false;
+    // TransportClosed is running.
+    bool closing_ = false;
+    QString lastSaveError_;
+    QString defaultFolder_;
+    // The attached transport, shared with the services; null once closed.
+    TBasicReader *transport_ = nullptr;
+    // The link the phone took over; a serial link stays after a close so
+    // that Connect can reopen it.
+    std::unique_ptr<TBasicReader> link_;
+    QStringList smsCentreNumbers_;
+    QStringList smsCentreNames_;
+    qint32 defaultSMSCentre_ = 0;
+    std::vector<std::unique_ptr<TPhoneService>> services_;
+    T7650System system_;
+};
+
+// The mobile-device phone: its folder lies under "WindowsMobile" and it
+// talks to its device through the mobile-device back end, not the agent.
+// Without that back end it is a stored phone that never connects.
+class TWinCEPhone : public TSymbianPhone
+{
+public:
+    using TSymbianPhone::TSymbianPhone;
+
+    QString GetIMEI() override;
+    QString GetPhoneModel() const override;
+    qint32 GetModelNumber() const override;
+    bool Connect() override;
+    void Disconnect() override;
+
+protected:
+    TPhoneFolderKind FolderKind() const override { return TPhoneFolderKind::WindowsMobile; }
+};
+
+// One phone-data directory of the folder menu.
+struct TTarnelDirectory
+{
+    QString Path;
+    QString Name;       // the user's short alias of the directory
+    bool QuickList = false;
+    qint32 PhoneCount = 0;
+};
+
+class TTarnelDirectories
+{
+public:
+    static constexpr int MaxTextLength = 255;
+
+    // Replaces the name and flag of the record of that path (compared
+    // without regard to case), or appends one; texts cut to 255 characters.
+    void Add(const QString &path, const QString &name, bool quick);
+    void Delete(int index);
+    int Count() const { return int(items_.size()); }
+    int IndexOf(const QString &path) const;
+    // Null out of range.
+    const TTarnelDirectory *GetItem(int index) const;
+    bool GetRecord(int index, QString &path, QString &name) const;
+    bool GetQuickList(int index) const;
+    void SetQuickList(int index, bool quick);
+    int QuickListCount() const;
+    qint32 GetPhoneCount(int index) const;
+    // Counts the phone folders under each record's "Symbian" and
+    // "WindowsMobile" folders.
+    void CountPhones();
+
+    // Set by the main window around a change of folder.
+    bool Busy = false;
+
+private:
+    std::vector<TTarnelDirectory> items_;
+};
+
+// Where the phone list keeps what it creates for the run: folders made by
+// MakeWorkFolder carry a marker, and only folders with it are ever deleted
+// by the clean-up.
+inline constexpr char WorkFolderMarker[] = ".zandrel-work";
+// Makes a new, empty, marked working folder below the program's own
+// temporary root; empty when it cannot.
+QString MakeWorkFolder();
+// A folder this program created: a real folder (no link) holding the marker.
+bool IsOwnWorkFolder(const QString &folder);
+// Deletes a marked working folder and everything in it, never following a
+// link; false (and nothing deleted) for any other folder.
+bool DeleteWorkFolder(const QString &folder);
+
+class TSymbianPhoneList
+{
+public:
+    using TSplashProgress = std::function<void(int position, int maximum)>;
+    // Makes a mobile-device phone for a folder under "WindowsMobile".
+    using TWinCEPhoneFactory = std::function<std::unique_ptr<TSymbianPhone>(qint32 tag)>;
+
+    // The registry key and values the temporary folders are named by.
+    static constexpr char TempRegistryKey[] = "\\Software\\Kestar\\ZDL II\\tarnel\\";
+
+    // Adds the phones folder as the "Default" directory and creates it when
+    // missing.
+    TSymbianPhoneList();
+    // Ends every phone's session, last to first, frees them, and cleans the
+    // temporary folders.
+    ~TSymbianPhoneList();
+    TSymbianPhoneList(const TSymbianPhoneList &) = delete;
+    TSymbianPhoneList &operator=(const TSymbianPhoneList &) = delete;
+
+    int Count() const { return int(phones_.size()); }
+    TSymbianPhone *GetPhone(int index) const;
+    // The phone gets the list's tag and the load progress; returns its index.
+    int Add(std::unique_ptr<TSymbianPhone> phone);
+    // Removes the entry and hands the phone back; none for a bad index.
+    std::unique_ptr<TSymbianPhone> Delete(int index);
+    int IndexOfIMEI(const QString &imei) const;
+    TSymbianPhone *FindByNode(const void *node) const;
+    bool IsAnyModified() const;
+    bool AreAllSaved() const;
+    // Saves every phone in list order (without force); false when a phone's
+    // files could not be written, that phone staying unsaved.
+    bool SaveAll();
+    bool SavePhone(TSymbianPhone &phone);
+    // Loads every phone folder of the current folder (only the basic
+    // information with `onlyBasic`), moving phones of the older layout
+    // under "Symbian" first.
+    void LoadPhones(bool onlyBasic, const TSplashProgress &splash = {});
+    void SetCurrentDir(const QString &folder, bool load);
+    bool ExternalDir() const;
+
+    const QString &CurrentDir() const { return currentDir_; }
+    const QString &DefaultDir() const { return defaultDir_; }
+    const QString &TempFolder() const { return tempFolder_; }
+    // A working folder of the list's own, deleted at the end of the run; it
+    // must be one MakeWorkFolder made.
+    void SetTempFolder(const QString &folder) { tempFolder_ = folder; }
+    // Total bytes of the files below the temporary folder.
+    qint64 GetTempFolderSize() const;
+    TTarnelDirectories &Directories() { return directories_; }
+    qint32 Tag() const { return tag_; }
+
+    // The main window's load progress.
+    TLoadPhonesProgress OnLoadProgress;
+    // The mobile-device back end; by default its phones are stored phones
+    // that never connect.
+    TWinCEPhoneFactory CreateWinCEPhone;
+
+    // Deletes the temporary folders named in the registry and the list's own
+    // one, each only when it is a folder this program made.
+    void CleanTempFolders();
+
+private:
+    void FreePhones();
+    void MigrateOldFolders();
+
+    std::vector<std::unique_ptr<TSymbianPhone>> phones_;
+    QString currentDir_;
+    QString tempFolder_;
+    QString defaultDir_;
+    TTarnelDirectories directories_;
+    qint32 tag_ = 0;
+};
+
+// The phones folder of the global list is not the default one.
+bool IsExternalPhoneDir(const TSymbianPhoneList &list);

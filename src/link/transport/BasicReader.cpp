@@ -1,0 +1,256 @@
+// The agent link's base: frames, sequence numbers, reply matching, the
+// transaction wait and the frame hand-off from the reading thread.
+
+#include "link/transport/BasicReader.h"
+
+#include "link/core/Converters.h"
+
+#include <QAbstractEventDispatcher>
+#include <QThread>
+#include <QtEndian>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+constexpr char kStartMarker[] = "XXXX";
+constexpr char kEndMarker[] = "ZZZZ";
+constexpr qsizetype kMarkerSize = 4;
+constexpr qint32 kZeroTimeoutTicks = 5;
+
+qint32 TimeoutTicks(qint32 timeoutMs)
+{
+    return qint32(std::min<qint64>(qint64(timeoutMs) * 17 / 1000, MaxTimeoutTicks));
+}
+
+} // namespace
+
+QByteArray AgentFrame(quint16 group, quint16 command, const QByteArray &payload, quint16 sequence)
+{
+    if (payload.size() > MaxAgentPayload)
+        return {};
+    const qsizetype length = payload.size();
+    QByteArray frame(length + AgentFrameOverhead, Qt::Uninitialized);
+    char *out = frame.data();
+    std::copy_n(kStartMarker, kMarkerSize, out);
+    qToBigEndian<quint16>(group, out + 4);
+    qToBigEndian<quint16>(command, out + 6);
+    qToBigEndian<quint16>(quint16(length), out + 8);
+    std::copy_n(payload.constData(), length, out + 10);
+    qToBigEndian<quint16>(sequence, out + 10 + length);
+    std::copy_n(kEndMarker, kMarkerSize, out + 12 + length);
+    return frame;
+}
+
+// ---- TBasicReader ------------------------------------------------------------
+
+TBasicReader::TBasicReader() : life_(std::make_shared<const int>(0)) {}
+
+TBasicReader::~TBasicReader() = default;
+
+void TBasicReader::DoDisconnect()
+{
+    Active = false;
+    if (OnDisconnect)
+        OnDisconnect(this);
+}
+
+void TBasicReader::Close()
+{
+    Active = false;
+}
+
+void TBasicReader::Transact(quint16 group, quint16 command, const QByteArray &payload, qint32 timeoutMs,
+                            QByteArray &reply)
+{
+    reply.clear();
+    if (!Active || InTransaction || payload.size() > MaxAgentPayload)
+        return;
+
+    // The wait runs the event queue, whose handlers may free this link (a
+    // disconnect handler lets an IrDA link go): from then on nothing here
+    // touches the object again.
+    const std::weak_ptr<const void> life = life_;
+    struct Restore
+    {
+        TBasicReader *link;
+        std::weak_ptr<const void> life;
+        bool wasBusy;
+        ~Restore()
+        {
+            if (life.expired())
+                return;
+            {
+                std::lock_guard lock(link->handoffMutex_);
+                link->waiter_ = nullptr;
+            }
+            link->Busy = wasBusy;
+            link->InTransaction = false;
+        }
+    };
+    InTransaction = true;
+    const Restore restore{this, life, Busy.exchange(true)};
+
+    Sequence = NextSequence(Sequence);
+    const quint16 sequence = Sequence;
+    const QByteArray frame = AgentFrame(group, command, payload, sequence);
+
+    QAbstractEventDispatcher *const dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
+    {
+        // A stale frame or half-assembled input belongs to an earlier request.
+        std::lock_guard lock(handoffMutex_);
+        frameSlot_.clear();
+        frameFull_ = false;
+        waiter_ = dispatcher;
+        ResetReceiveSide();
+    }
+    try {
+        WriteFrame(frame);
+    } catch (...) {
+        // Not reported: without a reply the wait ends by time-out.
+    }
+    if (life.expired())
+        return;
+
+    TickTimeout deadline;
+    StartTimeout(deadline, timeoutMs <= 0 ? kZeroTimeoutTicks : TimeoutTicks(timeoutMs));
+    for (;;) {
+        QByteArray received;
+        if (TakeFrame(received)) {
+            try {
+                if (ReplyFromFrame(received, group, command, sequence, reply))
+                    return;
+            } catch (...) {
+            }
+            reply.clear();
+            continue;
+        }
+        if (TimedOut(deadline))
+            return;
+        // The link went away while we waited (its close notice ran during a
+        // pass): no reply can come, so the caller hears of it at once.
+        if (!Active)
+            return;
+        const qint64 bound = std::min(TimeoutRemainingMs(deadline), MaxPassMs);
+        if (dispatcher) {
+            try {
+                ProcessMessagesPass(bound);
+            } catch (...) {
+                // A failing handler must not end the wait for this reply.
+            }
+            if (life.expired())
+                return;
+        } else {
+            std::unique_lock lock(handoffMutex_);
+            frameArrived_.wait_for(lock, std::chrono::milliseconds(bound), [this] { return frameFull_; });
+        }
+    }
+}
+
+void TBasicReader::ExitAgent()
+{
+    QByteArray reply;
+    Transact(1, 2303, QByteArray(), 0, reply);
+}
+
+void TBasicReader::WaitWhileBusy(qint32 timeoutMs)
+{
+    if (!InHandshake)
+        return;
+    const std::weak_ptr<const void> life = life_;
+    TickTimeout timeout;
+    StartTimeout(timeout, TimeoutTicks(timeoutMs));
+    do {
+        try {
+            ProcessMessagesPass(std::min(TimeoutRemainingMs(timeout), MaxPassMs));
+        } catch (...) {
+        }
+        if (life.expired())
+            return;
+    } while (Busy && !TimedOut(timeout));
+}
+
+void TBasicReader::ParseReplyHeader(const QByteArray &body, quint16 &group, quint16 &command, quint16 &sequence)
+{
+    group = GetBE16(body, 1);
+    command = GetBE16(body, 3);
+    sequence = GetBE16(body, qsizetype(GetBE16(body, 5)) + 7);
+}
+
+bool TBasicReader::ReplyFromFrame(const QByteArray &frame, quint16 group, quint16 command, quint16 sequence,
+                                  QByteArray &reply)
+{
+    if (frame.size() < AgentFrameOverhead)
+        return false;
+    const QByteArray body = frame.mid(kMarkerSize, frame.size() - 2 * kMarkerSize);
+    // A body that disagrees with its own length field would put the sequence
+    // and the payload in the wrong place.
+    if (body.size() != qsizetype(GetBE16(body, 5)) + AgentFrameOverhead - 2 * kMarkerSize)
+        return false;
+    quint16 replyGroup = 0;
+    quint16 replyCommand = 0;
+    quint16 replySequence = 0;
+    ParseReplyHeader(body, replyGroup, replyCommand, replySequence);
+    // Compared as 32-bit numbers: command 65535 has no reply command.
+    if (replyGroup != group || quint32(replyCommand) != quint32(command) + 1 || replySequence != sequence)
+        return false;
+    reply = body.first(body.size() - 2);
+    return true;
+}
+
+quint16 TBasicReader::NextSequence(quint16 sequence)
+{
+    ++sequence;
+    if ((sequence & 0xFF) == 0x5A)
+        ++sequence;
+    return sequence;
+}
+
+bool TBasicReader::FrameWaiting() const
+{
+    std::lock_guard lock(handoffMutex_);
+    return frameFull_;
+}
+
+void TBasicReader::HandOverFrame(const QByteArray &frame)
+{
+    std::lock_guard lock(handoffMutex_);
+    HandOverFrameLocked(frame);
+}
+
+void TBasicReader::HandOverFrameLocked(const QByteArray &frame)
+{
+    frameSlot_ = frame;
+    frameFull_ = true;
+    if (waiter_)
+        waiter_->wakeUp();
+    frameArrived_.notify_one();
+}
+
+bool TBasicReader::TakeFrame(QByteArray &frame)
+{
+    std::lock_guard lock(handoffMutex_);
+    if (!frameFull_)
+        return false;
+    frame = std::move(frameSlot_);
+    frameSlot_.clear();
+    frameFull_ = false;
+    return true;
+}
+
+// ---- TBusyGuard --------------------------------------------------------------
+
+TBusyGuard::TBusyGuard(TBasicReader *link) : link_(link)
+{
+    if (!link_)
+        return;
+    life_ = link_->LifeToken();
+    remembered_ = link_->Busy.exchange(true);
+}
+
+TBusyGuard::~TBusyGuard()
+{
+    if (link_ && !life_.expired())
+        link_->Busy = remembered_;
+}

@@ -1,0 +1,170 @@
+#include "link/transport/ComReader.h"
+
+#include "link/core/Converters.h"
+#include "link/transport/CommP.h"
+
+namespace {
+
+constexpr qint32 kProbeTimeoutMs = 2000;
+
+} // namespace
+
+TComReader::TComReader()
+    : port_(std::make_unique<TCustComPort>())
+{
+    port_->OnClose = [this](TCustComPort *) { DoDisconnect(); };
+    port_->OnRxChar = [this](TCustComPort *, int) { RxChar(); };
+}
+
+TComReader::~TComReader()
+{
+    // The reading thread must be gone before the hand-off slot it feeds.
+    port_->OnClose = nullptr;
+    port_.reset();
+}
+
+void TComReader::SetPortNumber(qint32 port)
+{
+    DevicePath.clear();
+    PortNumber = port;
+}
+
+bool TComReader::OpenPort(bool closeFirst)
+{
+    try {
+        if (closeFirst)
+            port_->Close();
+        port_->Open();
+    } catch (...) {
+        // The texts of the port's exceptions are not for the user: the finder
+        // reports the port as not opened.
+        return false;
+    }
+    Active = true;
+    return true;
+}
+
+bool TComReader::Open(bool closeFirst)
+{
+    if (Active)
+        return true;
+    {
+        std::lock_guard lock(HandoffLock());
+        assembler_.Reset();
+    }
+    port_->SetBaudRate(br115200);
+    port_->SetDataBits(8);
+    port_->SetStopBits(sbOneStopBit);
+    port_->SetParity(prNone);
+    port_->SetFlowControl(fcNone);
+    port_->SetReadBufSize(2048);
+    port_->SetWriteBufSize(2048);
+    port_->SetPort(quint8(PortNumber & 0xFF));
+    return OpenPort(closeFirst);
+}
+
+bool TComReader::OpenDevice(const QString &path, bool closeFirst)
+{
+    if (Active)
+        return true;
+    DevicePath = path;
+    {
+        std::lock_guard lock(HandoffLock());
+        assembler_.Reset();
+    }
+    port_->SetBaudRate(br460800);
+    port_->SetDataBits(8);
+    port_->SetStopBits(sbOneStopBit);
+    port_->SetParity(prNone);
+    port_->SetFlowControl(fcNone);
+    if (!path.isEmpty())
+        port_->SetDeviceName(path);
+    port_->SetReadBufSize(8192);
+    port_->SetWriteBufSize(2048);
+    return OpenPort(closeFirst);
+}
+
+bool TComReader::SwitchToHighSpeed()
+{
+    try {
+        port_->SetHighSpeed();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void TComReader::Close()
+{
+    WaitWhileBusy(3000);
+    Active = false;
+    try {
+        port_->Close();
+    } catch (...) {
+    }
+    if (OnDisconnect)
+        OnDisconnect(this);
+}
+
+void TComReader::WriteFrame(const QByteArray &frame)
+{
+    port_->WriteString(frame);
+}
+
+void TComReader::ResetReceiveSide()
+{
+    assembler_.Reset();
+}
+
+// Runs on the port's reading thread for every received block.
+void TComReader::RxChar()
+{
+    try {
+        std::lock_guard lock(HandoffLock());
+        for (const QByteArray &frame : assembler_.Append(port_->ReceivedText()))
+            HandOverFrameLocked(frame);
+    } catch (...) {
+        // A block that cannot be taken apart is lost; the next one is not.
+    }
+}
+
+QString TComReader::GetIMEI()
+{
+    IMEI.clear();
+    QByteArray reply;
+
+    // The first requests after opening may meet an agent that is still
+    // waking up; their answers do not matter.
+    Transact(1, 247, {}, kProbeTimeoutMs, reply);
+    Delay(30);
+    Transact(1, 247, {}, kProbeTimeoutMs, reply);
+    Delay(30);
+
+    const QByteArray probe = ProbeWord != 0 ? BE16ToBytes(ProbeWord) : QByteArray();
+    Transact(1, 1, probe, kProbeTimeoutMs, reply);
+    if (reply.isEmpty())
+        return {};
+    Delay(10);
+    Transact(1, 1, probe, kProbeTimeoutMs, reply);
+    if (reply.isEmpty())
+        return {};
+
+    if (reply.size() < 10) {
+        AgentVersion = QStringLiteral("0.01");
+    } else {
+        AgentVersion = QString::asprintf("%d.%.2d", quint8(reply.at(8)), quint8(reply.at(9)));
+    }
+    if (reply.size() >= 20)
+        IsUIQ3 = GetBE16(reply, 19) == 819;
+
+    Delay(10);
+    Transact(6, 131, QByteArray(1, '\x01'), kProbeTimeoutMs, reply);
+    Delay(10);
+    Transact(1, 7, {}, kProbeTimeoutMs, reply);
+    if (reply.size() < 6)
+        return {};
+
+    const int count = quint8(reply.at(5));
+    IMEI = ExtractIMEIDigits(reply.mid(6, count));
+    return IMEI;
+}

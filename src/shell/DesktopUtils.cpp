@@ -1,0 +1,155 @@
+#include "shell/DesktopUtils.h"
+
+#include "link/core/TextUtils.h"
+#include "link/core/TraceLog.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeDatabase>
+#include <QRegularExpression>
+
+namespace {
+
+TURLOpener &Opener()
+{
+    static TURLOpener opener;
+    return opener;
+}
+
+bool HaveGuiApplication()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+bool OpenWithDesktop(const QUrl &url)
+{
+    return HaveGuiApplication() && QDesktopServices::openUrl(url);
+}
+
+// Pictures, sounds and videos; not SVG, whose content may carry scripts.
+bool IsMediaType(const QMimeType &type)
+{
+    const QString name = type.name();
+    if (name.startsWith(QLatin1String("image/svg")))
+        return false;
+    if (name.startsWith(QLatin1String("image/")) || name.startsWith(QLatin1String("audio/"))
+        || name.startsWith(QLatin1String("video/"))) {
+        return true;
+    }
+    // Media containers that the shared MIME database files under "application".
+    return name == QLatin1String("application/ogg") || name == QLatin1String("application/vnd.rn-realmedia");
+}
+
+QUrl CheckedWebAddress(const QString &text, QString &refusal)
+{
+    const QUrl url(text, QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        || url.host().isEmpty()) {
+        refusal = QStringLiteral("not a valid web address");
+        return QUrl();
+    }
+    return url;
+}
+
+QUrl CheckedMediaFile(const QString &path, QString &refusal)
+{
+    const QFileInfo given(path);
+    if (!given.isAbsolute()) {
+        refusal = QStringLiteral("not an absolute path");
+        return QUrl();
+    }
+    const QString target = given.canonicalFilePath();
+    const QFileInfo file(target);
+    if (target.isEmpty() || !file.isFile()) {
+        refusal = QStringLiteral("not an existing file");
+        return QUrl();
+    }
+    const QMimeDatabase types;
+    const QMimeType byContent = types.mimeTypeForFile(target, QMimeDatabase::MatchContent);
+    if (!IsMediaType(byContent)) {
+        refusal = QStringLiteral("the file holds ") + byContent.name() + QStringLiteral(", not a picture, sound or video");
+        return QUrl();
+    }
+    // The desktop may pick the application by the name: the name must not
+    // call the file something else either.
+    const QMimeType byName = types.mimeTypeForFile(target, QMimeDatabase::MatchExtension);
+    if (!byName.isDefault() && !IsMediaType(byName)) {
+        refusal = QStringLiteral("the file's name makes it ") + byName.name();
+        return QUrl();
+    }
+    return QUrl::fromLocalFile(target);
+}
+
+QUrl CheckedURL(const QString &text, QString &refusal)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        refusal = QStringLiteral("empty address");
+        return QUrl();
+    }
+    if (trimmed.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        return CheckedWebAddress(QStringLiteral("http://") + trimmed, refusal);
+    if (trimmed.startsWith(QLatin1Char('/')))
+        return CheckedMediaFile(trimmed, refusal);
+    static const QRegularExpression schemePattern(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
+    const QRegularExpressionMatch scheme = schemePattern.match(trimmed);
+    if (!scheme.hasMatch()) {
+        refusal = QStringLiteral("neither a web address nor an absolute path");
+        return QUrl();
+    }
+    const QString name = scheme.captured(1).toLower();
+    if (name == QLatin1String("http") || name == QLatin1String("https"))
+        return CheckedWebAddress(trimmed, refusal);
+    if (name == QLatin1String("file")) {
+        const QUrl url(trimmed, QUrl::TolerantMode);
+        const QString host = url.host();
+        if (!url.isValid() || !url.isLocalFile()
+            || !(host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)) {
+            refusal = QStringLiteral("not a local file address");
+            return QUrl();
+        }
+        return CheckedMediaFile(url.toLocalFile(), refusal);
+    }
+    refusal = QStringLiteral("the scheme \"") + name + QStringLiteral("\" is not opened");
+    return QUrl();
+}
+
+} // namespace
+
+bool OpenURL(const QString &text, QString *refusal)
+{
+    QString reason;
+    const QUrl url = CheckedURL(text, reason);
+    if (!url.isValid()) {
+        CallLogger.Log(QStringLiteral("OpenURL: refused - ") + reason);
+        if (refusal)
+            *refusal = reason;
+        return false;
+    }
+    if (refusal)
+        refusal->clear();
+    const TURLOpener &opener = Opener();
+    return opener ? opener(url) : OpenWithDesktop(url);
+}
+
+void SetURLOpener(TURLOpener opener)
+{
+    Opener() = std::move(opener);
+}
+
+bool CopyWideTextToClipboard(const QString &text)
+{
+    if (!HaveGuiApplication())
+        return false;
+    QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+    return true;
+}
+
+void SetApplicationTitle()
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::setApplicationDisplayName(ApplicationTitle());
+}

@@ -1,0 +1,44 @@
+#pragma once
+// A status bar of numbered panels whose texts are mini-HTML: each text panel
+// is a label drawn by the program's HTML renderer; other panels are any
+// widget (a button, a level bar). FitStatusBarPanels sizes the text panels.
+
+#include "shell/controls/HTMLCellRenderer.h"
+
+#include <QList>
+#include <QStatusBar>
+
+// A sunken panel drawing its markup with the program's renderer.
+class THTMLStatusPanel : public THTMLLabel
+{
+    Q_OBJECT
+public:
+    explicit THTMLStatusPanel(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+class THTMLStatusBar : public QStatusBar
+{
+    Q_OBJECT
+public:
+    explicit THTMLStatusBar(QWidget *parent = nullptr);
+
+    // Appends a text panel `width` pixels wide; the last panel added with
+    // `stretch` takes the rest of the bar.
+    THTMLStatusPanel *AddTextPanel(int width, bool stretch = false);
+    // Appends any widget as the next panel.
+    void AddPanel(QWidget *panel, int width);
+
+    int PanelCount() const { return int(panels_.size()); }
+    QWidget *Panel(int index) const;
+    // The text panel at `index`; nullptr for other panels.
+    THTMLStatusPanel *TextPanel(int index) const;
+    // Text of a text panel; other panels ignore it.
+    void SetPanelText(int index, const QString &markup);
+    QString PanelText(int index) const;
+
+private:
+    QList<QWidget *> panels_;
+};

@@ -1,0 +1,201 @@
+// The small wait window with its message and animation.
+
+#include "shell/controls/WaitAnim.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <new>
+
+QPointer<TWaitAnimForm> WaitAnimForm;
+
+TWaitAnimForm::TWaitAnimForm(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("WaitAnimForm"));
+    setWindowTitle(tr("Wait please..."));
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedSize(441, 111);
+
+    WaitLabel = new QLabel(this);
+    WaitLabel->setObjectName(QStringLiteral("WaitLabel"));
+    WaitLabel->setTextFormat(Qt::PlainText); // messages carry names from the phone
+    WaitLabel->setAlignment(Qt::AlignCenter);
+    WaitLabel->setWordWrap(true);
+    WaitLabel->setFixedHeight(32);
+
+    NB = new QStackedWidget(this);
+    NB->setObjectName(QStringLiteral("NB"));
+    auto *readPage = new QWidget(NB);
+    GIFAnimator = new TProgressAnimation(TProgressAnimation::akRead, readPage);
+    GIFAnimator->setObjectName(QStringLiteral("GIFAnimator"));
+    auto *readLayout = new QVBoxLayout(readPage);
+    readLayout->setContentsMargins(0, 0, 0, 0);
+    readLayout->addWidget(GIFAnimator, 0, Qt::AlignCenter);
+    NB->addWidget(readPage);
+    auto *deletePage = new QWidget(NB);
+    DelAnimate = new TProgressAnimation(TProgressAnimation::akDelete, deletePage);
+    DelAnimate->setObjectName(QStringLiteral("DelAnimate"));
+    auto *deleteLayout = new QVBoxLayout(deletePage);
+    deleteLayout->setContentsMargins(0, 0, 0, 0);
+    deleteLayout->addWidget(DelAnimate, 0, Qt::AlignCenter);
+    NB->addWidget(deletePage);
+
+    StopLabel = new QLabel(tr("Press <Esc> to stop the process"), this);
+    StopLabel->setObjectName(QStringLiteral("StopLabel"));
+    StopLabel->setTextFormat(Qt::PlainText);
+    StopLabel->setAlignment(Qt::AlignCenter);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 2);
+    layout->setSpacing(0);
+    layout->addWidget(WaitLabel);
+    layout->addWidget(NB, 1);
+    layout->addWidget(StopLabel);
+
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
+TWaitAnimForm::~TWaitAnimForm() = default;
+
+bool TWaitAnimForm::ShowForm()
+{
+    if (!WaitAnimForm)
+        CreateWaitAnimForm();
+    if (!WaitAnimForm)
+        return false;
+    if (QWidget *main = ApplicationMainForm()) {
+        QFont font = WaitAnimForm->WaitLabel->font();
+        font.setFamily(main->font().family());
+        WaitAnimForm->WaitLabel->setFont(font);
+    }
+    if (!WaitAnimForm->isVisible())
+        WaitAnimForm->Cancelled = false;
+    if (ProgressWindowMayShow()) {
+        if (!WaitAnimForm->isVisible())
+            CenterOnScreen(WaitAnimForm);
+        WaitAnimForm->show();
+        WaitAnimForm->raise();
+    }
+    return true;
+}
+
+void TWaitAnimForm::HideForm()
+{
+    hide();
+}
+
+void TWaitAnimForm::SetCancelled(bool value)
+{
+    Cancelled = value;
+    const QPointer<TWaitAnimForm> self(this);
+    ++busy_;
+    QCoreApplication::processEvents();
+    if (self)
+        --busy_;
+}
+
+void TWaitAnimForm::SetAnimationKind(int kind)
+{
+    switch (kind) {
+    case 0:
+        NB->setCurrentIndex(0);
+        GIFAnimator->Start();
+        break;
+    case 1:
+        NB->setCurrentIndex(1);
+        DelAnimate->Start();
+        break;
+    default:
+        break;
+    }
+}
+
+void TWaitAnimForm::ResetToNew()
+{
+    hide();
+    Cancelled = false;
+    WaitLabel->clear();
+    StopLabel->show();
+    NB->setCurrentIndex(0);
+    DelAnimate->SetFrame(0);
+}
+
+bool TWaitAnimForm::HandleKeyRelease(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape)
+        return false;
+    SetCancelled(true);
+    return true;
+}
+
+bool TWaitAnimForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease && HandleKeyRelease(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void TWaitAnimForm::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!HandleKeyRelease(event))
+        QWidget::keyReleaseEvent(event);
+}
+
+void TWaitAnimForm::closeEvent(QCloseEvent *event)
+{
+    // Closing asks the running step to stop; the window stays.
+    event->ignore();
+    SetCancelled(true);
+}
+
+void TWaitAnimForm::showEvent(QShowEvent *event)
+{
+    Cancelled = false;
+    QWidget::showEvent(event);
+}
+
+void TWaitAnimForm::hideEvent(QHideEvent *event)
+{
+    GIFAnimator->Stop();
+    DelAnimate->Stop();
+    QWidget::hideEvent(event);
+}
+
+bool CreateWaitAnimForm()
+{
+    if (WaitAnimForm)
+        return false;
+    try {
+        WaitAnimForm = new TWaitAnimForm;
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    return true;
+}
+
+bool RecreateWaitAnimForm()
+{
+    if (WaitAnimForm) {
+        WaitAnimForm->ResetToNew();
+        return true;
+    }
+    return CreateWaitAnimForm();
+}
+
+void FreeWaitAnimForm()
+{
+    if (!WaitAnimForm)
+        return;
+    if (WaitAnimForm->busy_ > 0) {
+        WaitAnimForm->hide();
+        WaitAnimForm->deleteLater();
+        return;
+    }
+    delete WaitAnimForm.data();
+}

@@ -1,0 +1,60 @@
+#include "link/core/Base64.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+TEST(Base64, EncodesInGroupsOfFourWithFilling)
+{
+    const struct {
+        QByteArray bytes;
+        QByteArray text;
+    } cases[] = {
+        {"", ""},
+        {"M", "TQ=="},
+        {"Ma", "TWE="},
+        {"Man", "TWFu"},
+        {QByteArray("\x00\xFF\xFE\x01", 4), "AP/+AQ=="},
+        {QByteArray(100, 'a'), QByteArray(100, 'a').toBase64()},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(Base64Encode(c.bytes), c.text) << c.text.constData();
+        EXPECT_EQ(Base64Decode(c.text), c.bytes) << c.text.constData();
+    }
+    EXPECT_FALSE(Base64Encode(QByteArray(1000, 'x')).contains('\n'));
+}
+
+TEST(Base64, DecodesOnlyWholeGroupsAndOnlyAlphabetCharacters)
+{
+    const struct {
+        QByteArray text;
+        QByteArray bytes;
+    } cases[] = {
+        {"TWFuTQ", "Man"},         // trailing group of two ignored
+        {"TWFuTQ=", "Man"},        // of three
+        {"TWFuT", "Man"},          // of one
+        {"TQ", ""},                // nothing but a short group
+        {"T===", ""},              // one character counts: nothing
+        {"====", ""},
+        {"TW==", "M"},
+        {"TW-_", "M"},             // the URL-safe alphabet is not this one
+        {"TW\nFu", "Ma"},          // no white space skipped: "TW\nF" counts T, W, F
+        {"T W=TWFu", "MMan"},       // " " and "=" inside a group count as missing
+        {"TWE=TWFu", "MaMan"},     // filling in the middle ends nothing
+        {QByteArray("TW\0u", 4), "Mk"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Base64Decode(c.text), c.bytes) << c.text.toPercentEncoding().constData();
+}
+
+TEST(Base64, RoundTripsAnyBytes)
+{
+    QRandomGenerator random(42);
+    for (int length = 0; length < 200; ++length) {
+        QByteArray bytes(length, Qt::Uninitialized);
+        for (char &b : bytes)
+            b = char(random.bounded(256));
+        const QByteArray text = Base64Encode(bytes);
+        EXPECT_EQ(text.size(), (length + 2) / 3 * 4);
+        EXPECT_EQ(Base64Decode(text), bytes);
+    }
+}

@@ -1,0 +1,319 @@
+#include "link/store/CacheFile.h"
+
+#include "link/compress/compress.h"
+#include "link/store/Crc32.h"
+#include "platform/Abort.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <limits>
+#include <sys/resource.h>
+
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << text.toStdString();
+}
+
+namespace {
+
+const QString Locked = QStringLiteral("File locked -- valid key required");
+
+class CacheFileTest : public ::testing::Test
+{
+protected:
+    QString Path(const QString &name = QStringLiteral("PB.dat")) const { return dir_.filePath(name); }
+
+    QByteArray Bytes(const QString &path) const
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    void WriteBytes(const QString &path, const QByteArray &bytes) const
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    QByteArrayList Save(const QByteArrayList &lines, const QByteArray &key)
+    {
+        EXPECT_TRUE(SaveStringListToCacheFile(&lines, Path(), key));
+        return lines;
+    }
+
+    QByteArrayList Load(const QByteArray &key)
+    {
+        QByteArrayList lines{"left as it was"};
+        EXPECT_TRUE(LoadStringListFromCacheFile(Path(), key, &lines));
+        return lines;
+    }
+
+    QString LoadError(const QByteArray &key)
+    {
+        QByteArrayList lines{"untouched"};
+        try {
+            LoadStringListFromCacheFile(Path(), key, &lines);
+        } catch (const Zandrel::Exception &error) {
+            EXPECT_EQ(lines, QByteArrayList{"untouched"});
+            return error.Message();
+        }
+        return QStringLiteral("no error");
+    }
+
+    static QByteArrayList Records(int count)
+    {
+        QByteArrayList lines;
+        for (int i = 0; i < count; ++i)
+            lines.append("SUQ9" + QByteArray::number(i) + "LFN0b3JhZ2U9MCxGaXJzdE5hbWU9MDA0MTAwNkUwMDZFMDA2MQ==");
+        return lines;
+    }
+
+    static CompressArchiveHeader HeaderAfterTag(const QByteArray &file)
+    {
+        CompressArchiveHeader header;
+        EXPECT_TRUE(file.startsWith("ZDL2F"));
+        EXPECT_TRUE(CompressArchiveHeader::FromBytes(CompressArchiveHeader::Magic + file.mid(5), header));
+        return header;
+    }
+
+    QTemporaryDir dir_;
+};
+
+// A key text whose CRC32OfText is `target`: the text "key" and four bytes
+// chosen by solving the CRC's linear equations (the register starts at 0, so
+// the CRC of equal-length texts is linear in their bits).
+QByteArray KeyTextWithCrc(quint32 target)
+{
+    const QByteArray prefix = "key";
+    auto crcOfSuffix = [&](quint32 x) {
+        QByteArray text = prefix;
+        for (int i = 0; i < 4; ++i)
+            text.append(static_cast<char>(x >> (8 * i)));
+        return CRC32OfText(text);
+    };
+    const quint32 base = crcOfSuffix(0);
+    // Column j: the CRC change made by bit j of the suffix.
+    quint32 column[32];
+    for (int j = 0; j < 32; ++j)
+        column[j] = crcOfSuffix(1u << j) ^ base;
+    // Gauss-Jordan over GF(2) on the augmented rows.
+    quint64 rows[32];
+    const quint32 wanted = target ^ base;
+    for (int i = 0; i < 32; ++i) {
+        quint64 row = 0;
+        for (int j = 0; j < 32; ++j)
+            row |= static_cast<quint64>((column[j] >> i) & 1) << j;
+        rows[i] = row | (static_cast<quint64>((wanted >> i) & 1) << 32);
+    }
+    for (int col = 0; col < 32; ++col) {
+        int pivot = col;
+        while (pivot < 32 && !((rows[pivot] >> col) & 1))
+            ++pivot;
+        if (pivot == 32)
+            return QByteArray();
+        std::swap(rows[col], rows[pivot]);
+        for (int i = 0; i < 32; ++i)
+            if (i != col && ((rows[i] >> col) & 1))
+                rows[i] ^= rows[col];
+    }
+    quint32 x = 0;
+    for (int i = 0; i < 32; ++i)
+        x |= static_cast<quint32>((rows[i] >> 32) & 1) << i;
+    QByteArray text = prefix;
+    for (int i = 0; i < 4; ++i)
+        text.append(static_cast<char>(x >> (8 * i)));
+    return text;
+}
+
+} // namespace
+
+TEST(CacheFileKey, DerivedFromTheTextsCrc)
+{
+    EXPECT_EQ(CacheFileKey(QByteArray()), 0);
+    EXPECT_EQ(CacheFileKey("   "), 0);
+    // 0xCA6598D0 as a signed number is -899311408.
+    EXPECT_EQ(CacheFileKey("abc"), 899311408);
+    // Blanks around the text count towards the CRC; only an all-blank text is no key.
+    EXPECT_EQ(CacheFileKey(" abc"), std::abs(static_cast<qint32>(CRC32OfText(" abc"))));
+    const QByteArray lowest = KeyTextWithCrc(0x80000000u);
+    ASSERT_EQ(CRC32OfText(lowest), 0x80000000u);
+    EXPECT_EQ(CacheFileKey(lowest), std::numeric_limits<qint32>::max());
+    EXPECT_EQ(CacheFileKey(KeyTextWithCrc(0x80000001u)), std::numeric_limits<qint32>::max());
+    EXPECT_EQ(CacheFileKey(KeyTextWithCrc(0x7FFFFFFFu)), std::numeric_limits<qint32>::max());
+    EXPECT_EQ(CacheFileKey(KeyTextWithCrc(1)), 1);
+}
+
+TEST(CacheFileText, LinesAsTheStringListWritesAndReadsThem)
+{
+    EXPECT_EQ(CacheFileText({}), QByteArray());
+    EXPECT_EQ(CacheFileText({"a", "", "b"}), QByteArray("a\r\n\r\nb\r\n"));
+    const struct
+    {
+        QByteArray text;
+        QByteArrayList lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {QByteArray("a\r\nb\0c\r\n", 8), {"a", "b"}},
+        {"\n", {""}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CacheFileLines(c.text), c.lines) << c.text.toStdString();
+}
+
+TEST_F(CacheFileTest, EmptyListWithoutKeyIsTheBareTag)
+{
+    Save({}, QByteArray());
+    EXPECT_EQ(Bytes(Path()), QByteArray("ZDL#0"));
+    EXPECT_EQ(Load(QByteArray()), QByteArrayList());
+}
+
+TEST_F(CacheFileTest, ShortListIsPlainWithoutKeyAndStoredUnderKey)
+{
+    const QByteArrayList lines{"short", "list"};
+    Save(lines, QByteArray());
+    EXPECT_EQ(Bytes(Path()), QByteArray("ZDL#0short\r\nlist\r\n"));
+    EXPECT_EQ(Load(QByteArray()), lines);
+
+    Save(lines, "0123456789ABCDEF0123456789ABCDEF");
+    const QByteArray file = Bytes(Path());
+    const CompressArchiveHeader header = HeaderAfterTag(file);
+    EXPECT_EQ(header.MethodId, "NON");
+    EXPECT_EQ(header.KeyFlag, 2);
+    EXPECT_EQ(header.UncompressedSize, 13);
+    EXPECT_EQ(file.size(), 21 + 13);
+    EXPECT_EQ(Load("0123456789ABCDEF0123456789ABCDEF"), lines);
+}
+
+TEST_F(CacheFileTest, RepetitiveListIsCompressed)
+{
+    const QByteArrayList lines = Records(400);
+    Save(lines, QByteArray());
+    const QByteArray file = Bytes(Path());
+    const CompressArchiveHeader header = HeaderAfterTag(file);
+    EXPECT_EQ(header.MethodId, "LH5");
+    EXPECT_EQ(header.KeyFlag, 0);
+    EXPECT_EQ(header.UncompressedSize, CacheFileText(lines).size());
+    EXPECT_LT(file.size(), CacheFileText(lines).size() / 4);
+    EXPECT_EQ(Load(QByteArray()), lines);
+    // Without a key the key text of the reader plays no part.
+    EXPECT_EQ(Load("any key text"), lines);
+    // A blank key text is no key.
+    Save(lines, "    ");
+    EXPECT_EQ(HeaderAfterTag(Bytes(Path())).KeyFlag, 0);
+}
+
+TEST_F(CacheFileTest, KeyedFileReadsOnlyWithItsKeyText)
+{
+    const QByteArray key = "D41D8CD98F00B204E9800998ECF8427E";
+    for (const QByteArrayList &lines : {Records(300), QByteArrayList{"tiny"}, QByteArrayList{}}) {
+        Save(lines, key);
+        EXPECT_EQ(HeaderAfterTag(Bytes(Path())).KeyFlag, 2);
+        EXPECT_EQ(Load(key), lines);
+        EXPECT_EQ(LoadError(QByteArray()), Locked);
+        EXPECT_EQ(LoadError("   "), Locked);
+        EXPECT_EQ(LoadError("D41D8CD98F00B204E9800998ECF8427F"), Locked);
+    }
+}
+
+TEST_F(CacheFileTest, KeyTextWithTheLowestCrcReadsBack)
+{
+    const QByteArray key = KeyTextWithCrc(0x80000000u);
+    const QByteArrayList lines = Records(200);
+    Save(lines, key);
+    EXPECT_EQ(HeaderAfterTag(Bytes(Path())).KeyFlag, 2);
+    EXPECT_EQ(Load(key), lines);
+    EXPECT_EQ(LoadError("another"), Locked);
+}
+
+TEST_F(CacheFileTest, TextBeginningWithTheEngineMagicReadsBack)
+{
+    const QByteArrayList lines{QByteArray("SPIS\x1A" "LH5 and more than twenty bytes"), "x"};
+    Save(lines, QByteArray());
+    EXPECT_EQ(Load(QByteArray()), lines);
+}
+
+TEST_F(CacheFileTest, UnknownTagIsASilentAbort)
+{
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("ZDL"), QByteArray("plain text\r\n"),
+                                    QByteArray("SPIS\x1A" "LH5")}) {
+        WriteBytes(Path(), bytes);
+        QByteArrayList lines{"untouched"};
+        EXPECT_THROW(LoadStringListFromCacheFile(Path(), QByteArray(), &lines), Zandrel::EAbort);
+        EXPECT_EQ(lines, QByteArrayList{"untouched"});
+    }
+}
+
+TEST_F(CacheFileTest, DamagedFilesAreErrors)
+{
+    const QByteArrayList lines = Records(500);
+    Save(lines, QByteArray());
+    const QByteArray file = Bytes(Path());
+    for (qsizetype keep : {qsizetype(5), qsizetype(12), qsizetype(21), file.size() / 2, file.size() - 1}) {
+        WriteBytes(Path(), file.left(keep));
+        EXPECT_NE(LoadError(QByteArray()), QStringLiteral("no error")) << keep;
+    }
+}
+
+TEST_F(CacheFileTest, MissingFileOrListIsFalse)
+{
+    QByteArrayList lines{"kept"};
+    EXPECT_FALSE(LoadStringListFromCacheFile(Path(QStringLiteral("absent.dat")), QByteArray(), &lines));
+    EXPECT_EQ(lines, QByteArrayList{"kept"});
+    Save({"x"}, QByteArray());
+    EXPECT_FALSE(LoadStringListFromCacheFile(Path(), QByteArray(), static_cast<QByteArrayList *>(nullptr)));
+    EXPECT_FALSE(SaveStringListToCacheFile(static_cast<const QByteArrayList *>(nullptr), Path(QStringLiteral("none.dat")),
+                                           QByteArray()));
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("none.dat"))));
+}
+
+TEST_F(CacheFileTest, WideLinesGoThroughTheEightBitCodec)
+{
+    const QStringList lines{QStringLiteral("Müller €"), QStringLiteral("plain")};
+    ASSERT_TRUE(SaveStringListToCacheFile(&lines, Path(), QByteArray()));
+    EXPECT_EQ(Bytes(Path()), QByteArray("ZDL#0M\xFCller \x80\r\nplain\r\n"));
+    QStringList read;
+    ASSERT_TRUE(LoadStringListFromCacheFile(Path(), QByteArray(), &read));
+    EXPECT_EQ(read, lines);
+}
+
+TEST_F(CacheFileTest, FailedWriteLeavesTheOldFile)
+{
+    const QByteArrayList old{"the old", "contents"};
+    Save(old, QByteArray());
+    const QByteArray oldBytes = Bytes(Path());
+
+    // Files may grow to 1 KiB only (root ignores permissions, not this limit).
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QByteArrayList big;
+    for (int i = 0; i < 2000; ++i)
+        big.append(QByteArray::number(i * 7919) + "," + QByteArray::number(i * 104729 % 65521));
+    bool raised = false;
+    try {
+        SaveStringListToCacheFile(&big, Path(), QByteArray());
+    } catch (const ECacheFileError &) {
+        raised = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(Bytes(Path()), oldBytes);
+    EXPECT_EQ(Load(QByteArray()), old);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{QStringLiteral("PB.dat")});
+}

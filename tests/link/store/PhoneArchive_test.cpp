@@ -1,0 +1,322 @@
+// Whole-phone archives: a phone folder packed, listed by an outside lister
+// and opened back equal; archives that must not reach a phone folder; the
+// phone object's side through a stand-in phone.
+
+#include "link/store/PhoneArchive.h"
+
+#include "CabinetTestFiles.h"
+#include "link/store/cabfiles.h"
+#include "link/store/PhoneDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString kIMEI = QStringLiteral("350123451234560");
+
+unsigned Mode(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return st.st_mode & 0777;
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+TPhoneBasicInfo SampleInfo(const QString &imei = kIMEI)
+{
+    TPhoneBasicInfo info;
+    info.Model = QStringLiteral("RH-51");
+    info.InternalModel = QStringLiteral("RH-51");
+    info.IMEI = imei;
+    info.SW = QStringLiteral("V 4.57");
+    info.Alias = QString::fromUtf8("Телефон Ани");
+    info.Password = QStringLiteral("5EBE2294ECD0E0F08EAB7690D2A6EE69");
+    return info;
+}
+
+// A phone folder as the services leave it.
+void MakePhoneFolder(const QString &folder, const TPhoneBasicInfo &info)
+{
+    QDir().mkpath(folder);
+    ASSERT_TRUE(info.SaveToFile(folder + "/BasicInfo.dat", 6600, QStringLiteral("Nokia 6600")));
+    WriteFile(folder + "/PB.dat", QByteArray("ZDL#0") + QByteArray(5000, 'c'));
+    WriteFile(folder + "/Messages/Messages.dat", "messages");
+    WriteFile(folder + "/Files/Files.dat", "files");
+    WriteFile(folder + QString::fromUtf8("/Files/Снимок.jpg"), "local copy");
+}
+
+// The part of the program folder an archive may touch.
+QStringList SymbianEntries()
+{
+    return QDir(SymbianPhonesFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+class PhoneArchiveTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DeleteFolder(PhonesFolder());
+        source = dir.filePath("source");
+        MakePhoneFolder(source, SampleInfo());
+        archive = dir.filePath("saved/" + kIMEI + ".qfp");
+    }
+    static void DeleteFolder(const QString &folder) { QDir(folder).removeRecursively(); }
+
+    QTemporaryDir dir;
+    QString source;
+    QString archive;
+};
+
+TEST_F(PhoneArchiveTest, PackedListedAndOpenedBackEqual)
+{
+    QString error;
+    ASSERT_TRUE(PackPhoneFolder(source, archive, &error)) << error.toStdString();
+    EXPECT_EQ(Mode(archive), 0600u);
+
+    TCABFile cab;
+    cab.SetCABFile(archive);
+    QList<TCABFileInfo> files;
+    ASSERT_TRUE(cab.List(files));
+    QStringList names;
+    for (const TCABFileInfo &file : files) {
+        names.append(file.Name);
+        EXPECT_EQ(file.Compression, typNone) << file.Name.toStdString();
+    }
+    EXPECT_EQ(names, QStringList({"BasicInfo.dat", "Files\\Files.dat", QString::fromUtf8("Files\\Снимок.jpg"),
+                                  "Messages\\Messages.dat", "PB.dat"}));
+
+    TPhoneArchiveImport import;
+    ASSERT_TRUE(import.Open(archive)) << import.Error().toStdString();
+    EXPECT_EQ(import.IMEI(), kIMEI);
+    EXPECT_FALSE(import.PhoneFolderExists());
+    ASSERT_TRUE(import.Install(false)) << import.Error().toStdString();
+    const QString folder = PhoneDataFolder(kIMEI).Path();
+    EXPECT_EQ(import.PhoneFolder(), folder);
+    EXPECT_EQ(FolderFiles(folder), FolderFiles(source));
+    EXPECT_EQ(Mode(folder), 0700u);
+    EXPECT_EQ(Mode(folder + "/Messages"), 0700u);
+    EXPECT_EQ(Mode(folder + "/PB.dat"), 0600u);
+
+    TPhoneBasicInfo back;
+    back.LoadFromFile(folder + "/BasicInfo.dat");
+    TPhoneBasicInfo expected = SampleInfo();
+    expected.StoredModelNumber = 6600;
+    EXPECT_EQ(back, expected);
+    // Only the phone folder remains: no working folder.
+    EXPECT_EQ(SymbianEntries(), QStringList({kIMEI}));
+}
+
+TEST_F(PhoneArchiveTest, ListedByCabextract)
+{
+    ASSERT_TRUE(PackPhoneFolder(source, archive));
+    const auto listing = CabextractList(archive);
+    if (!listing)
+        GTEST_SKIP() << "cabextract is not installed; the archive's outside listing is not checked";
+    EXPECT_TRUE(listing->contains("BasicInfo.dat")) << listing->toStdString();
+    EXPECT_TRUE(listing->contains("Messages/Messages.dat")) << listing->toStdString();
+    EXPECT_TRUE(listing->contains(QString::fromUtf8("Files/Снимок.jpg"))) << listing->toStdString();
+    EXPECT_TRUE(listing->contains("All done, no errors")) << listing->toStdString();
+}
+
+TEST_F(PhoneArchiveTest, ArchivesThatMustNotBecomeAPhoneFolder)
+{
+    const QString badIMEI = dir.filePath("badimei.qfp");
+    const QString noIMEI = dir.filePath("noimei.qfp");
+    const QString noInfo = dir.filePath("noinfo.qfp");
+    const QString escaping = dir.filePath("escaping.qfp");
+    const QString notCab = dir.filePath("text.qfp");
+    ASSERT_TRUE(WriteTestCabinet(badIMEI, {{"BasicInfo.dat", "[BasicInfo]\r\nIMEI=..\\..\\..\\x\r\n"}}));
+    ASSERT_TRUE(WriteTestCabinet(noIMEI, {{"BasicInfo.dat", "[BasicInfo]\r\nModel=RH-51\r\n"}}));
+    ASSERT_TRUE(WriteTestCabinet(noInfo, {{"PB.dat", "contacts"}}));
+    ASSERT_TRUE(WriteTestCabinet(escaping, {{"BasicInfo.dat", "[BasicInfo]\r\nIMEI=123\r\n"}, {"../x", "out"}}));
+    WriteFile(notCab, "just text");
+
+    for (const QString &path : {badIMEI, noIMEI, noInfo, escaping, notCab, dir.filePath("missing.qfp")}) {
+        SCOPED_TRACE(path.toStdString());
+        TPhoneArchiveImport import;
+        EXPECT_FALSE(import.Open(path));
+        EXPECT_FALSE(import.Error().isEmpty());
+        EXPECT_TRUE(import.WorkFolder().isEmpty());
+        EXPECT_FALSE(import.Install(true));
+        EXPECT_TRUE(SymbianEntries().isEmpty()) << SymbianEntries().join(' ').toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(PhonesFolder() + "/x"));
+    EXPECT_FALSE(QFileInfo::exists(PhonesFolder() + "/Symbian/x"));
+}
+
+TEST_F(PhoneArchiveTest, ExistingPhoneIsReplacedOnlyWhenAsked)
+{
+    ASSERT_TRUE(PackPhoneFolder(source, archive));
+    const QString folder = PhoneDataFolder(kIMEI).Path();
+    WriteFile(folder + "/BasicInfo.dat", "[BasicInfo]\r\nIMEI=350123451234560\r\n");
+    WriteFile(folder + "/Old.dat", "only in the old folder");
+
+    {
+        TPhoneArchiveImport import;
+        ASSERT_TRUE(import.Open(archive));
+        EXPECT_TRUE(import.PhoneFolderExists());
+        EXPECT_FALSE(import.Install(false));
+        EXPECT_TRUE(QFileInfo::exists(folder + "/Old.dat"));
+    }
+    // Left without installing: the working folder went with the object.
+    EXPECT_EQ(SymbianEntries(), QStringList({kIMEI}));
+
+    TPhoneArchiveImport import;
+    ASSERT_TRUE(import.Open(archive));
+    ASSERT_TRUE(import.Install(true)) << import.Error().toStdString();
+    EXPECT_EQ(FolderFiles(folder), FolderFiles(source));
+    EXPECT_EQ(SymbianEntries(), QStringList({kIMEI}));
+}
+
+TEST_F(PhoneArchiveTest, PackingFailuresKeepTheOldArchive)
+{
+    WriteFile(archive, "older archive");
+    QString error;
+    EXPECT_FALSE(PackPhoneFolder(dir.filePath("no-such-phone"), archive, &error));
+    EXPECT_FALSE(error.isEmpty());
+    QDir().mkpath(dir.filePath("a-folder.qfp"));
+    EXPECT_FALSE(PackPhoneFolder(source, dir.filePath("a-folder.qfp"), &error));
+    QFile file(archive);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "older archive");
+}
+
+TEST_F(PhoneArchiveTest, LinksInThePhoneFolderAreNotPacked)
+{
+    QTemporaryDir outside;
+    WriteFile(outside.filePath("private.txt"), "not the phone's");
+    ASSERT_TRUE(QFile::link(outside.filePath("private.txt"), source + "/link.dat"));
+    ASSERT_TRUE(QFile::link(outside.path(), source + "/linked-folder"));
+    ASSERT_TRUE(PackPhoneFolder(source, archive));
+    TCABFile cab;
+    cab.SetCABFile(archive);
+    QList<TCABFileInfo> files;
+    ASSERT_TRUE(cab.List(files));
+    for (const TCABFileInfo &file : files)
+        EXPECT_FALSE(file.Name.contains("link")) << file.Name.toStdString();
+}
+
+// A phone as far as the archive operations need one.
+struct StandInPhone
+{
+    QString imei;
+    QString dataDir;
+    bool archived = false;
+    bool dataLoaded = true;
+    bool saveSucceeds = true;
+    QList<bool> saves;
+    QList<QPair<QString, bool>> loads;
+
+    void SetArchived(bool value) { archived = value; }
+    bool SaveToDisk(bool force)
+    {
+        saves.append(force);
+        return saveSucceeds;
+    }
+    bool IsDataLoaded() const { return dataLoaded; }
+    QString GetDataDir() const { return dataDir; }
+    void SetIMEI(const QString &value) { imei = value; }
+    void LoadFromDisk(const QString &folder, bool onlyBasic) { loads.append({folder, onlyBasic}); }
+};
+static_assert(ArchivedPhone<StandInPhone>);
+
+TEST_F(PhoneArchiveTest, PhoneSavedToArchive)
+{
+    StandInPhone phone;
+    phone.dataDir = source;
+    ASSERT_TRUE(SavePhoneToArchive(phone, archive));
+    EXPECT_TRUE(phone.archived);
+    EXPECT_EQ(phone.saves, QList<bool>({true}));
+    EXPECT_TRUE(QFileInfo::exists(archive));
+
+    // Only the basic information in memory: the files on disk are current.
+    StandInPhone basicOnly;
+    basicOnly.dataDir = source;
+    basicOnly.dataLoaded = false;
+    basicOnly.saveSucceeds = false;
+    EXPECT_TRUE(SavePhoneToArchive(basicOnly, dir.filePath("basic.qfp")));
+
+    // A domain file that could not be written: no archive of stale files.
+    StandInPhone failing;
+    failing.dataDir = source;
+    failing.saveSucceeds = false;
+    QString error;
+    EXPECT_FALSE(SavePhoneToArchive(failing, dir.filePath("failed.qfp"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("failed.qfp")));
+}
+
+TEST_F(PhoneArchiveTest, PhoneLoadedFromArchive)
+{
+    ASSERT_TRUE(PackPhoneFolder(source, archive));
+    StandInPhone phone;
+    int asked = 0;
+    const auto confirm = [&](const QString &imei) {
+        EXPECT_EQ(imei, kIMEI);
+        ++asked;
+        return false;
+    };
+    ASSERT_TRUE(LoadPhoneFromArchive(phone, archive, true, confirm));
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(phone.archived);
+    EXPECT_EQ(phone.imei, kIMEI);
+    const QString folder = PhoneDataFolder(kIMEI).Path();
+    EXPECT_EQ(phone.loads, (QList<QPair<QString, bool>>{{folder, true}}));
+
+    // The same phone again: kept unless the user agrees.
+    WriteFile(folder + "/Edited.dat", "edited since");
+    StandInPhone again;
+    QString error;
+    EXPECT_FALSE(LoadPhoneFromArchive(again, archive, false, confirm, &error));
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(again.imei.isEmpty());
+    EXPECT_TRUE(again.loads.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(folder + "/Edited.dat"));
+
+    StandInPhone replacing;
+    ASSERT_TRUE(LoadPhoneFromArchive(replacing, archive, false, [](const QString &) { return true; }));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/Edited.dat"));
+    EXPECT_EQ(replacing.loads, (QList<QPair<QString, bool>>{{folder, false}}));
+
+    // A damaged archive is a failure, not a phone of defaults.
+    const QString broken = dir.filePath("broken.qfp");
+    WriteFile(broken, "MSCF");
+    StandInPhone fromBroken;
+    EXPECT_FALSE(LoadPhoneFromArchive(fromBroken, broken, true, confirm));
+    EXPECT_FALSE(fromBroken.archived);
+    EXPECT_TRUE(fromBroken.loads.isEmpty());
+}
+
+TEST_F(PhoneArchiveTest, ExtractCabinetToSecuresTheFiles)
+{
+    ASSERT_TRUE(PackPhoneFolder(source, archive));
+    const QString out = dir.filePath("out/phone");
+    ASSERT_TRUE(ExtractCabinetTo(archive, out));
+    EXPECT_EQ(FolderFiles(out), FolderFiles(source));
+    EXPECT_EQ(Mode(out), 0700u);
+    EXPECT_EQ(Mode(out + "/Files/Files.dat"), 0600u);
+}
+
+} // namespace
+
+TEST(PhoneArchiveNames, ArchivesEndInQfp)
+{
+    EXPECT_STREQ(PhoneArchiveExt, ".qfp");
+}

@@ -1,0 +1,192 @@
+// The serial link against the simulated agent over a real pseudo-terminal:
+// the port, the reading thread, framing, matching and time-outs all run as
+// they do with a phone.
+
+#include "link/transport/ComReader.h"
+#include "link/transport/Timers.h"
+#include "phonesim/PhoneSim.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kComNumber = 5;
+
+class ComReaderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.Start(kComNumber)) << sim.LastError().toStdString();
+        link.SetPortNumber(kComNumber);
+        ASSERT_TRUE(link.Open(false));
+    }
+
+    void TearDown() override
+    {
+        link.OnDisconnect = nullptr;
+        link.Close();
+        sim.Stop();
+    }
+
+    // Keeps the event queue running until `done` or the deadline.
+    template <typename Pred>
+    static bool WaitUntil(Pred done, int timeoutMs = 3000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < timeoutMs)
+            ProcessMessagesPass(20);
+        return done();
+    }
+
+    QList<quint32> RequestKeys() const
+    {
+        QList<quint32> keys;
+        for (const SimFrame &f : sim.Requests())
+            keys.append(quint32(f.group) << 16 | f.command);
+        return keys;
+    }
+
+    PhoneSim sim;
+    TComReader link;
+};
+
+quint32 Key(quint16 group, quint16 command)
+{
+    return quint32(group) << 16 | command;
+}
+
+} // namespace
+
+TEST_F(ComReaderTest, ProbeReadsImeiAndAgentVersion)
+{
+    sim.WithPhone([](PhoneDescription &phone) {
+        phone.identity.imei = QStringLiteral("35-209900-176148-1 9");
+        phone.identity.agentMajor = 2;
+        phone.identity.agentMinor = 5;
+        phone.identity.platformWord = 819;
+    });
+
+    EXPECT_EQ(link.GetIMEI(), QStringLiteral("352099001761481"));
+    EXPECT_EQ(link.IMEI, QStringLiteral("352099001761481"));
+    EXPECT_EQ(link.AgentVersion, QStringLiteral("2.05"));
+    EXPECT_TRUE(link.IsUIQ3);
+    EXPECT_EQ(RequestKeys(), (QList<quint32>{Key(1, 247), Key(1, 247), Key(1, 1), Key(1, 1), Key(6, 131), Key(1, 7)}));
+    EXPECT_FALSE(link.Busy);
+    EXPECT_FALSE(link.InTransaction);
+}
+
+TEST_F(ComReaderTest, ProbeSurvivesBadlyBehavedLinks)
+{
+    struct Case {
+        const char *name;
+        int split;
+        int filler;
+        bool reset;
+    };
+    const Case cases[] = {
+        {"one-byte pieces", 1, 0, false},
+        {"filler between frames", 0, 7, false},
+        {"pieces and filler", 3, 5, false},
+        {"reset signal before replies", 2, 0, true},
+    };
+    for (const Case &c : cases) {
+        sim.SetSplit(c.split);
+        sim.SetFiller(c.filler);
+        sim.SetResetBeforeReply(c.reset, 0);
+        EXPECT_EQ(link.GetIMEI(), QStringLiteral("352099001761481")) << c.name;
+        EXPECT_EQ(link.AgentVersion, QStringLiteral("2.61")) << c.name;
+    }
+}
+
+TEST_F(ComReaderTest, ShortVersionReplyStillAsksForTheImei)
+{
+    sim.On(1, 1, [](const SimRequest &, SimReply &reply) { reply.Bytes(QByteArray(3, '\0')); });
+    EXPECT_EQ(link.GetIMEI(), QStringLiteral("352099001761481"));
+    EXPECT_EQ(link.AgentVersion, QStringLiteral("0.01"));
+    EXPECT_TRUE(RequestKeys().contains(Key(6, 131)));
+}
+
+TEST_F(ComReaderTest, SilentAgentGivesNoImeiAfterTheTimeOut)
+{
+    sim.SetSilent(true);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(link.GetIMEI().isEmpty());
+    // Two 1/247 and one 1/1, each waiting out its 2000 ms (34 ticks).
+    EXPECT_GE(clock.elapsed(), 3 * 34 * 55);
+    EXPECT_EQ(RequestKeys(), (QList<quint32>{Key(1, 247), Key(1, 247), Key(1, 1)}));
+    EXPECT_FALSE(link.Busy);
+}
+
+TEST_F(ComReaderTest, LargeReplyHoldingTheResetBytesArrivesWhole)
+{
+    QByteArray block(60 * 1024, Qt::Uninitialized);
+    for (int i = 0; i < block.size(); ++i)
+        block[i] = char(i * 31 + 7);
+    block.replace(100, 8, "XXXXZZZZ");
+    block.replace(block.size() - 8, 8, "XXXXZZZZ");
+    sim.On(1, 79, [block](const SimRequest &, SimReply &reply) { reply.Bytes(block); });
+    sim.SetSplit(1000);
+
+    QByteArray reply;
+    link.Transact(1, 79, QByteArray("\x00\x01", 2), 3000, reply);
+    ASSERT_EQ(reply.size(), 6 + block.size());
+    EXPECT_EQ(reply.mid(6), block);
+}
+
+TEST_F(ComReaderTest, HangUpEndsTheLinkAndFiresTheDisconnect)
+{
+    int disconnects = 0;
+    link.OnDisconnect = [&](TBasicReader *sender) {
+        EXPECT_EQ(sender, &link);
+        ++disconnects;
+    };
+    sim.HangUpNow();
+    EXPECT_TRUE(WaitUntil([&] { return disconnects > 0; }));
+    EXPECT_EQ(disconnects, 1);
+    EXPECT_FALSE(link.Active);
+
+    // A request on the dead link returns at once with nothing.
+    QByteArray reply;
+    QElapsedTimer clock;
+    clock.start();
+    link.Transact(1, 1, {}, 3000, reply);
+    EXPECT_TRUE(reply.isEmpty());
+    EXPECT_LT(clock.elapsed(), 100);
+}
+
+TEST_F(ComReaderTest, HangUpDuringAWaitEndsItAtOnce)
+{
+    sim.SetSilent(true);
+    QTimer::singleShot(100, Qt::PreciseTimer, [&] { sim.HangUpNow(); });
+    QByteArray reply;
+    QElapsedTimer clock;
+    clock.start();
+    link.Transact(1, 13, {}, 3000, reply);
+    EXPECT_TRUE(reply.isEmpty());
+    EXPECT_FALSE(link.Active);
+    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_FALSE(link.InTransaction);
+}
+
+TEST_F(ComReaderTest, ClosedLinkReopensOnTheSamePort)
+{
+    link.Close();
+    EXPECT_FALSE(link.Active);
+    ASSERT_TRUE(link.Open(false));
+    EXPECT_EQ(link.GetIMEI(), QStringLiteral("352099001761481"));
+}
+
+TEST(ComReaderOpen, MissingPortFailsAndStaysInactive)
+{
+    TComReader link;
+    link.SetPortNumber(77);
+    EXPECT_FALSE(link.Open(false));
+    EXPECT_FALSE(link.Active);
+    EXPECT_FALSE(link.OpenDevice(QStringLiteral("/nonexistent/ttyACM9"), false));
+    EXPECT_FALSE(link.Active);
+}
