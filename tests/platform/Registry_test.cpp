@@ -17,6 +17,7 @@
 #include <csignal>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -39,6 +40,39 @@ void WriteFile(const QString &path, const QByteArray &bytes)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
+
+// Lowers the limit on open files to the lowest free descriptor for its
+// lifetime, so that every open fails (EMFILE); the old limit is back on
+// every exit from the scope.
+class NoFurtherFileHandles
+{
+public:
+    NoFurtherFileHandles()
+    {
+        if (getrlimit(RLIMIT_NOFILE, &saved_) != 0)
+            return;
+        const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (lowestFree < 0)
+            return;
+        ::close(lowestFree);
+        rlimit none = saved_;
+        none.rlim_cur = rlim_t(lowestFree);
+        active_ = setrlimit(RLIMIT_NOFILE, &none) == 0;
+    }
+    ~NoFurtherFileHandles()
+    {
+        if (active_)
+            setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+    NoFurtherFileHandles(const NoFurtherFileHandles &) = delete;
+    NoFurtherFileHandles &operator=(const NoFurtherFileHandles &) = delete;
+
+    bool Active() const { return active_; }
+
+private:
+    rlimit saved_{};
+    bool active_ = false;
+};
 
 class RegistryTest : public ::testing::Test
 {
@@ -527,23 +561,27 @@ TEST_F(RegistryTest, AFailedWriteIsReportedAndKeepsTheOldFile)
     EXPECT_EQ(after.ReadBinaryData(QStringLiteral("Big")).size(), 64 * 1024);
 }
 
-TEST_F(RegistryTest, AReadOnlyFolderIsReportedAndKeepsTheOldFile)
+TEST_F(RegistryTest, NoFileHandleForTheTemporaryFileIsReportedAndKeepsTheOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "folder permissions do not bind the superuser";
     Registry reg;
     reg.WriteString(QStringLiteral("Old"), QStringLiteral("kept"));
     ASSERT_TRUE(reg.Flush());
     const QByteArray before = ReadFile(UserFile());
-    const QString folder = QFileInfo(UserFile()).absolutePath();
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     reg.WriteString(QStringLiteral("New"), QStringLiteral("x"));
     QString error;
-    const bool written = reg.Flush(&error);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    bool written = true;
+    {
+        // The process may open no further file, which binds the superuser as
+        // well: the temporary file beside the old one cannot be created.
+        const NoFurtherFileHandles noHandles;
+        ASSERT_TRUE(noHandles.Active());
+        written = reg.Flush(&error);
+    }
     EXPECT_FALSE(written);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(ReadFile(UserFile()), before);
+    EXPECT_EQ(QDir(QFileInfo(UserFile()).absolutePath()).entryList(QDir::Files),
+              QStringList{QStringLiteral("HKEY_CURRENT_USER.reg")});
 }
 
 TEST_F(RegistryTest, AnUnreadableFileIsNeverReplaced)

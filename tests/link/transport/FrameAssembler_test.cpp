@@ -111,11 +111,17 @@ TEST(FrameAssembler, ResetBytesInsideAPayloadAreData)
 TEST(FrameAssembler, FrameCutShortIsSkippedAndTheNextOneFound)
 {
     // The agent gave up a reply after its header and sent the next frame.
+    // Every frame that follows arrives once, in order, and nothing of the
+    // aborted one is handed over or left behind.
     const QByteArray aborted = Frame(1, 80, QByteArray(40, 'q'), 7).left(18);
-    TFrameAssembler assembler;
-    const auto frames = FeedInPieces(assembler, aborted + kExample + kExample + Frame(1, 2, {}, 6), 4);
-    ASSERT_FALSE(frames.isEmpty());
-    EXPECT_EQ(frames.last(), Frame(1, 2, {}, 6));
+    const QByteArray last = Frame(1, 2, {}, 6);
+    for (int piece : {1, 4, 7, 74}) {
+        TFrameAssembler assembler;
+        EXPECT_EQ(FeedInPieces(assembler, aborted + kExample + kExample + last, piece),
+                  (QList<QByteArray>{kExample, kExample, last}))
+            << "piece " << piece;
+        EXPECT_EQ(assembler.Pending(), 0) << "piece " << piece;
+    }
 }
 
 TEST(FrameAssembler, LargeFrameIsAssembledFromSmallBlocks)
