@@ -55,8 +55,10 @@ endfunction()
 # zandrel_check_layers()
 # The layering rule: nothing below the shell links QtWidgets, and of the
 # libraries below the shell only link/media links QtGui. Walks every
-# library's links, direct and inherited, and stops the configure step at the
-# first library that breaks the rule.
+# library's links, direct and inherited, and its sources' Qt includes, and
+# stops the configure step at the first library that breaks the rule. Between
+# configure runs the compiler holds the line: those libraries have no widget
+# or GUI include folders.
 function(zandrel_collect_links target out)
   set(seen ${${out}})
   foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
@@ -76,6 +78,21 @@ function(zandrel_collect_links target out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
+# The Qt module folder a header such as <QWidget> comes from, among those
+# the rule names; empty for any other header.
+function(zandrel_qt_module_of header out)
+  set(${out} "" PARENT_SCOPE)
+  foreach(module Widgets Gui)
+    get_target_property(dirs Qt6::${module} INTERFACE_INCLUDE_DIRECTORIES)
+    foreach(dir IN LISTS dirs)
+      if(dir MATCHES "Qt${module}$" AND EXISTS "${dir}/${header}")
+        set(${out} ${module} PARENT_SCOPE)
+        return()
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 function(zandrel_check_layers)
   get_property(libraries GLOBAL PROPERTY ZANDREL_LIBRARIES)
   foreach(library IN LISTS libraries)
@@ -84,13 +101,30 @@ function(zandrel_check_layers)
     if(NOT folder MATCHES "^(platform|link|options|contacts|services)(/|$)")
       continue()
     endif()
+    set(gui_allowed OFF)
+    if(folder STREQUAL "link/media")
+      set(gui_allowed ON)
+    endif()
     set(links)
     zandrel_collect_links(${library} links)
     if(Qt6::Widgets IN_LIST links)
       message(FATAL_ERROR "src/${folder} (${library}) links Qt6::Widgets: only the shell and the windows may use widgets.")
     endif()
-    if(Qt6::Gui IN_LIST links AND NOT folder STREQUAL "link/media")
+    if(Qt6::Gui IN_LIST links AND NOT gui_allowed)
       message(FATAL_ERROR "src/${folder} (${library}) links Qt6::Gui: of the libraries below the shell only link/media may.")
     endif()
+    # A widget or GUI header included here would tie the library to them too.
+    get_target_property(sources ${library} SOURCES)
+    foreach(source IN LISTS sources)
+      file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*<(Qt[A-Za-z]+/)?Q[A-Za-z]+>")
+      foreach(line IN LISTS includes)
+        string(REGEX REPLACE ".*<(Qt[A-Za-z]+/)?(Q[A-Za-z]+)>.*" "\\2" header "${line}")
+        zandrel_qt_module_of(${header} module)
+        if(module STREQUAL "Widgets" OR (module STREQUAL "Gui" AND NOT gui_allowed))
+          message(FATAL_ERROR "${source} includes <${header}> from Qt${module}: "
+                              "src/${folder} stays below the user interface.")
+        endif()
+      endforeach()
+    endforeach()
   endforeach()
 endfunction()
