@@ -13,6 +13,9 @@
 
 namespace {
 
+// The echo link answers any request; this one stands for all of them.
+constexpr TAgentRequest kAnyRequest{3, 17};
+
 // Answers every request from its own thread, as a port's reading thread would.
 class EchoLink : public TBasicReader
 {
@@ -69,7 +72,7 @@ void BM_TransactRoundTrip(benchmark::State &state)
     const QByteArray payload(state.range(0), 'p');
     QByteArray reply;
     for (auto _ : state) {
-        link.Transact(3, 17, payload, 3000, reply);
+        link.Transact(kAnyRequest, payload, 3000, reply);
         if (reply.isEmpty())
             state.SkipWithError("no reply");
     }

@@ -9,12 +9,18 @@
 
 namespace {
 
+// Requests of the benchmark's own, answered by the handlers it installs: an
+// echo and a 60 KiB reply.
+constexpr TAgentRequest kEchoRequest{1, 501};
+constexpr TAgentRequest kLargeReplyRequest{1, 503};
+
 struct LinkFixture
 {
     LinkFixture()
     {
-        sim.On(1, 501, [](const SimRequest &request, SimReply &reply) { reply.Bytes(request.payload); });
-        sim.On(1, 503, [](const SimRequest &, SimReply &reply) { reply.Bytes(QByteArray(60 * 1024, 'r')); });
+        sim.On(kEchoRequest, [](const SimRequest &request, SimReply &reply) { reply.Bytes(request.payload); });
+        sim.On(kLargeReplyRequest,
+               [](const SimRequest &, SimReply &reply) { reply.Bytes(QByteArray(60 * 1024, 'r')); });
         ok = sim.Start(9);
         link.SetPortNumber(9);
         ok = ok && link.Open(false);
@@ -40,7 +46,7 @@ void BM_RoundTrip4Bytes(benchmark::State &state)
     const QByteArray payload("\x01\x02\x03\x04", 4);
     QByteArray reply;
     for (auto _ : state) {
-        f.link.Transact(1, 501, payload, 3000, reply);
+        f.link.Transact(kEchoRequest, payload, 3000, reply);
         if (reply.size() != 10) {
             state.SkipWithError("no reply");
             break;
@@ -58,7 +64,7 @@ void BM_Reply60KiB(benchmark::State &state)
     }
     QByteArray reply;
     for (auto _ : state) {
-        f.link.Transact(1, 503, {}, 3000, reply);
+        f.link.Transact(kLargeReplyRequest, {}, 3000, reply);
         if (reply.size() != 6 + 60 * 1024) {
             state.SkipWithError("no reply");
             break;

@@ -140,7 +140,8 @@ TEST(PhoneDescription, TheSimulatorAnswersFromTheLoadedPhone)
     PhoneSim sim(PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/example.json")));
     ASSERT_TRUE(sim.Start());
     RawClient client(sim.SlavePath());
-    ASSERT_TRUE(client.Write(MakeFrame(1, 7, 1) + MakeFrame(1, 1, 2) + MakeFrame(1, 247, 3)));
+    ASSERT_TRUE(client.Write(MakeFrame(AgentRequest::GetIMEI, 1) + MakeFrame(AgentRequest::Probe, 2) +
+                             MakeFrame(AgentRequest::GetMemoryCardId, 3)));
     const auto imei = client.ReadFrame(3000);
     const auto version = client.ReadFrame(3000);
     const auto card = client.ReadFrame(3000);

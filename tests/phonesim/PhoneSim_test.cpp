@@ -4,6 +4,7 @@
 #include "phonesim/PhoneSim.h"
 #include "platform/ProgramDir.h"
 #include "RawClient.h"
+#include "support/AgentRequestPrinter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +20,13 @@
 namespace {
 
 constexpr int Deadline = 3000;  // ms; generous, every wait ends as soon as its condition holds
+
+// Requests of the tests' own: one no handler knows, and ones the tests
+// install handlers for.
+constexpr TAgentRequest kUnknownRequest{9, 77};
+constexpr TAgentRequest kHandledRequest{1, 99};
+constexpr TAgentRequest kThrowingRequest{1, 101};
+constexpr TAgentRequest kOversizedRequest{1, 103};
 
 PhoneDescription TestPhone()
 {
@@ -42,10 +50,10 @@ protected:
     }
 
     // Sends one request and returns its reply (or none by the deadline).
-    std::optional<WireReply> Ask(quint16 group, quint16 command, quint16 sequence, const QByteArray &payload = {},
+    std::optional<WireReply> Ask(TAgentRequest request, quint16 sequence, const QByteArray &payload = {},
                                  int timeoutMs = Deadline)
     {
-        EXPECT_TRUE(client->Write(MakeFrame(group, command, sequence, payload)));
+        EXPECT_TRUE(client->Write(MakeFrame(request, sequence, payload)));
         return client->ReadFrame(timeoutMs);
     }
 
@@ -77,26 +85,32 @@ TEST_F(PhoneSimTest, AnswersTheIdentificationProbeAsTheDesktopSendsIt)
 {
     struct Step
     {
-        quint16 group, command, sequence;
+        TAgentRequest request;
+        quint16 sequence;
         QByteArray payload;
     };
     const QList<Step> probe = {
-        {1, 247, 1, {}}, {1, 247, 2, {}}, {1, 1, 3, {}}, {1, 1, 4, {}}, {6, 131, 5, QByteArray(1, '\x01')}, {1, 7, 6, {}},
+        {AgentRequest::GetMemoryCardId, 1, {}},
+        {AgentRequest::GetMemoryCardId, 2, {}},
+        {AgentRequest::Probe, 3, {}},
+        {AgentRequest::Probe, 4, {}},
+        {AgentRequest::ProbeMessaging, 5, QByteArray(1, '\x01')},
+        {AgentRequest::GetIMEI, 6, {}},
     };
     QList<WireReply> replies;
     for (const Step &s : probe) {
-        const auto reply = Ask(s.group, s.command, s.sequence, s.payload);
-        ASSERT_TRUE(reply) << s.group << "/" << s.command;
-        EXPECT_EQ(reply->group, s.group);
-        EXPECT_EQ(reply->command, s.command + 1);
+        const auto reply = Ask(s.request, s.sequence, s.payload);
+        ASSERT_TRUE(reply) << testing::PrintToString(s.request);
+        EXPECT_EQ(reply->group, s.request.Group);
+        EXPECT_EQ(reply->command, s.request.Command + 1);
         EXPECT_EQ(reply->sequence, s.sequence);
         replies.append(*reply);
     }
 
-    // 1/247: the card's unique id.
+    // GetMemoryCardId: the card's unique id.
     EXPECT_EQ(replies[0].payload, QByteArray::fromHex("5e3c91d7"));
 
-    // 1/1: accepted at 8, version at 9 and 10, clock at 11-17, platform word at 19-20.
+    // Probe: accepted at 8, version at 9 and 10, clock at 11-17, platform word at 19-20.
     const WireReply &version = replies[3];
     ASSERT_EQ(version.positions.size(), 20);
     EXPECT_EQ(version.At(8), 1);
@@ -105,10 +119,10 @@ TEST_F(PhoneSimTest, AnswersTheIdentificationProbeAsTheDesktopSendsIt)
     EXPECT_EQ(version.positions.mid(10, 7), QByteArray::fromHex("07d60c1f173b3a"));
     EXPECT_EQ(version.BE16At(19), 819);
 
-    // 6/131: status word 1.
+    // ProbeMessaging: status word 1.
     EXPECT_EQ(replies[4].payload, QByteArray::fromHex("0001"));
 
-    // 1/7: as many IMEI digits as the low byte of the length says.
+    // GetIMEI: as many IMEI digits as the low byte of the length says.
     const WireReply &imei = replies[5];
     EXPECT_EQ(imei.At(6), 15);
     EXPECT_EQ(imei.payload, QByteArray("359876543210987"));
@@ -116,8 +130,7 @@ TEST_F(PhoneSimTest, AnswersTheIdentificationProbeAsTheDesktopSendsIt)
     const QList<SimFrame> log = sim.Requests();
     ASSERT_EQ(log.size(), probe.size());
     for (qsizetype i = 0; i < log.size(); ++i) {
-        EXPECT_EQ(log[i].group, probe[i].group);
-        EXPECT_EQ(log[i].command, probe[i].command);
+        EXPECT_EQ(log[i].Request(), probe[i].request);
         EXPECT_EQ(log[i].sequence, probe[i].sequence);
         EXPECT_EQ(log[i].payload, probe[i].payload);
     }
@@ -125,28 +138,28 @@ TEST_F(PhoneSimTest, AnswersTheIdentificationProbeAsTheDesktopSendsIt)
 
 TEST_F(PhoneSimTest, MemoryCardIdentityFollowsTheCard)
 {
-    auto card = Ask(1, 247, 1, QByteArray("token"));
+    auto card = Ask(AgentRequest::GetMemoryCardId, 1, QByteArray("token"));
     ASSERT_TRUE(card);
     EXPECT_EQ(card->payload, QByteArray::fromHex("5e3c91d7"));
 
     sim.WithPhone([](PhoneDescription &phone) {
         phone.drives.removeIf([](const PhoneDrive &d) { return d.mediaType == 3; });
     });
-    const auto none = Ask(1, 247, 2);
+    const auto none = Ask(AgentRequest::GetMemoryCardId, 2);
     ASSERT_TRUE(none);
     EXPECT_EQ(none->payload, QByteArray::fromHex("0000"));
 }
 
 TEST_F(PhoneSimTest, RequestWrittenOneByteAtATimeIsAnswered)
 {
-    const QByteArray frame = MakeFrame(1, 7, 0x1234);
+    const QByteArray frame = MakeFrame(AgentRequest::GetIMEI, 0x1234);
     for (char byte : frame) {
         ASSERT_TRUE(client->Write(QByteArray(1, byte)));
         ::usleep(300);  // keeps the bytes apart on the line
     }
     const auto reply = client->ReadFrame(Deadline);
     ASSERT_TRUE(reply);
-    EXPECT_EQ(reply->command, 8);
+    EXPECT_EQ(reply->command, AgentRequest::GetIMEI.ReplyCommand());
     EXPECT_EQ(reply->sequence, 0x1234);
 }
 
@@ -162,19 +175,19 @@ TEST_F(PhoneSimTest, JunkBeforeAFrameIsIgnored)
         {"part of a marker", QByteArray("XXX")},
         {"stray X", QByteArray("X")},
         {"reset signal", QByteArray("XXXXZZZZ")},
-        {"frame with a bad end marker", MakeFrame(1, 1, 9).replace("ZZZZ", "ZZZY")},
+        {"frame with a bad end marker", MakeFrame(AgentRequest::Probe, 9).replace("ZZZZ", "ZZZY")},
         {"header promising more than comes", QByteArray::fromHex("58585858000100010fff")},
     };
     quint16 sequence = 100;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ++sequence;
-        const auto reply = Ask(1, 7, sequence, {}, Deadline);
+        const auto reply = Ask(AgentRequest::GetIMEI, sequence, {}, Deadline);
         ASSERT_TRUE(reply);  // the link is in step before the junk
-        ASSERT_TRUE(client->Write(c.junk + MakeFrame(1, 1, ++sequence)));
+        ASSERT_TRUE(client->Write(c.junk + MakeFrame(AgentRequest::Probe, ++sequence)));
         const auto answer = client->ReadFrame(Deadline);
         ASSERT_TRUE(answer);
-        EXPECT_EQ(answer->command, 2);
+        EXPECT_EQ(answer->command, AgentRequest::Probe.ReplyCommand());
         EXPECT_EQ(answer->sequence, sequence);
     }
     EXPECT_GT(sim.JunkBytes(), 0u);
@@ -182,35 +195,35 @@ TEST_F(PhoneSimTest, JunkBeforeAFrameIsIgnored)
 
 TEST_F(PhoneSimTest, TwoFramesInOneWriteAreAnsweredInOrder)
 {
-    ASSERT_TRUE(client->Write(MakeFrame(1, 7, 1) + MakeFrame(1, 1, 2)));
+    ASSERT_TRUE(client->Write(MakeFrame(AgentRequest::GetIMEI, 1) + MakeFrame(AgentRequest::Probe, 2)));
     const auto first = client->ReadFrame(Deadline);
     const auto second = client->ReadFrame(Deadline);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->sequence, 1);
-    EXPECT_EQ(first->command, 8);
+    EXPECT_EQ(first->command, AgentRequest::GetIMEI.ReplyCommand());
     EXPECT_EQ(second->sequence, 2);
-    EXPECT_EQ(second->command, 2);
+    EXPECT_EQ(second->command, AgentRequest::Probe.ReplyCommand());
 }
 
 TEST_F(PhoneSimTest, UnknownRequestIsLoggedAndNotAnswered)
 {
-    ASSERT_TRUE(client->Write(MakeFrame(9, 77, 3, "abc")));
+    ASSERT_TRUE(client->Write(MakeFrame(kUnknownRequest, 3, "abc")));
     ExpectSilence(1);
     const QList<SimFrame> log = sim.Requests();
     ASSERT_EQ(log.size(), 1);
-    EXPECT_EQ(log[0], (SimFrame{9, 77, 3, "abc"}));
+    EXPECT_EQ(log[0], (SimFrame{kUnknownRequest.Group, kUnknownRequest.Command, 3, "abc"}));
 }
 
 TEST_F(PhoneSimTest, AgentExitSilencesTheAgentUntilRestarted)
 {
-    ASSERT_TRUE(client->Write(MakeFrame(1, 2303, 1)));
+    ASSERT_TRUE(client->Write(MakeFrame(AgentRequest::ExitAgent, 1)));
     ExpectSilence(1);
     EXPECT_TRUE(sim.AgentExited());
-    ASSERT_TRUE(client->Write(MakeFrame(1, 1, 2)));
+    ASSERT_TRUE(client->Write(MakeFrame(AgentRequest::Probe, 2)));
     ExpectSilence(2);
 
     sim.RestartAgent();
-    const auto reply = Ask(1, 1, 3);
+    const auto reply = Ask(AgentRequest::Probe, 3);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->sequence, 3);
 }
@@ -219,16 +232,16 @@ TEST_F(PhoneSimTest, HandlersAreRegisteredAndReplacedAtRunTime)
 {
     // Raw mode matters: line-discipline bytes must pass both ways untouched.
     const QByteArray controls = QByteArray::fromHex("000d0a03040a0d111315197f1a1c88ff");
-    sim.On(1, 99, [](const SimRequest &rq, SimReply &rp) { rp.Bytes(rq.payload); });
-    const auto echo = Ask(1, 99, 1, controls);
+    sim.On(kHandledRequest, [](const SimRequest &rq, SimReply &rp) { rp.Bytes(rq.payload); });
+    const auto echo = Ask(AgentRequest::AbortFileWrite, 1, controls);
     ASSERT_TRUE(echo);
     EXPECT_EQ(echo->payload, controls);
 
-    sim.On(1, 99, [](const SimRequest &, SimReply &rp) {
+    sim.On(kHandledRequest, [](const SimRequest &, SimReply &rp) {
         rp.sequence = 4711;  // a confused agent
         rp.BE16(2);
     });
-    const auto confused = Ask(1, 99, 2);
+    const auto confused = Ask(AgentRequest::AbortFileWrite, 2);
     ASSERT_TRUE(confused);
     EXPECT_EQ(confused->sequence, 4711);
     EXPECT_EQ(confused->payload, QByteArray::fromHex("0002"));
@@ -236,13 +249,13 @@ TEST_F(PhoneSimTest, HandlersAreRegisteredAndReplacedAtRunTime)
 
 TEST_F(PhoneSimTest, FailingOrOversizedHandlerGivesNoReplyAndTheLinkGoesOn)
 {
-    sim.On(1, 101, [](const SimRequest &, SimReply &) { throw std::runtime_error("broken"); });
-    sim.On(1, 103, [](const SimRequest &, SimReply &rp) { rp.Bytes(QByteArray(70000, 'a')); });
-    ASSERT_TRUE(client->Write(MakeFrame(1, 101, 1)));
+    sim.On(kThrowingRequest, [](const SimRequest &, SimReply &) { throw std::runtime_error("broken"); });
+    sim.On(kOversizedRequest, [](const SimRequest &, SimReply &rp) { rp.Bytes(QByteArray(70000, 'a')); });
+    ASSERT_TRUE(client->Write(MakeFrame(kThrowingRequest, 1)));
     ExpectSilence(1);
-    ASSERT_TRUE(client->Write(MakeFrame(1, 103, 2)));
+    ASSERT_TRUE(client->Write(MakeFrame(kOversizedRequest, 2)));
     ExpectSilence(2);
-    const auto reply = Ask(1, 1, 3);
+    const auto reply = Ask(AgentRequest::Probe, 3);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->sequence, 3);
 }
@@ -250,7 +263,7 @@ TEST_F(PhoneSimTest, FailingOrOversizedHandlerGivesNoReplyAndTheLinkGoesOn)
 TEST_F(PhoneSimTest, SplitRepliesArriveInPieces)
 {
     sim.SetSplit(5, 20);
-    ASSERT_TRUE(client->Write(MakeFrame(1, 1, 1)));
+    ASSERT_TRUE(client->Write(MakeFrame(AgentRequest::Probe, 1)));
     const auto chunks = client->ReadChunks(Deadline, [](const QByteArray &all) { return all.size() >= 30; });
     // A slow reader may find two pieces waiting, but never part of one.
     QByteArray all;
@@ -270,7 +283,7 @@ TEST_F(PhoneSimTest, FillerBytesComeBeforeEveryReply)
 {
     sim.SetFiller(6);
     for (quint16 sequence : {1, 2}) {
-        ASSERT_TRUE(client->Write(MakeFrame(1, 7, sequence)));
+        ASSERT_TRUE(client->Write(MakeFrame(AgentRequest::GetIMEI, sequence)));
         const QByteArray bytes = client->Read(Deadline, 6 + 31);
         ASSERT_EQ(bytes.size(), 6 + 31);
         EXPECT_EQ(bytes.left(6), QByteArray(6, char(0x88)));
@@ -283,7 +296,7 @@ TEST_F(PhoneSimTest, FillerBytesComeBeforeEveryReply)
 TEST_F(PhoneSimTest, ResetSignalPrecedesTheReply)
 {
     sim.SetResetBeforeReply(true, 60);
-    ASSERT_TRUE(client->Write(MakeFrame(1, 7, 1)));
+    ASSERT_TRUE(client->Write(MakeFrame(AgentRequest::GetIMEI, 1)));
     const auto chunks = client->ReadChunks(Deadline, [](const QByteArray &all) { return all.size() >= 8 + 31; });
     ASSERT_GE(chunks.size(), 2);
     EXPECT_EQ(chunks[0].bytes, QByteArray("XXXXZZZZ"));  // alone, so a receiver that empties its buffer keeps the reply
@@ -296,7 +309,7 @@ TEST_F(PhoneSimTest, ResetSignalPrecedesTheReply)
     EXPECT_EQ(reply->sequence, 1);
 
     sim.SetResetBeforeReply(true, 0);
-    ASSERT_TRUE(client->Write(MakeFrame(1, 7, 2)));
+    ASSERT_TRUE(client->Write(MakeFrame(AgentRequest::GetIMEI, 2)));
     const QByteArray together = client->Read(Deadline, 8 + 31);
     EXPECT_TRUE(together.startsWith("XXXXZZZZXXXX"));
 }
@@ -304,10 +317,10 @@ TEST_F(PhoneSimTest, ResetSignalPrecedesTheReply)
 TEST_F(PhoneSimTest, SilentAgentLogsButNeverAnswers)
 {
     sim.SetSilent(true);
-    ASSERT_TRUE(client->Write(MakeFrame(1, 1, 1)));
+    ASSERT_TRUE(client->Write(MakeFrame(AgentRequest::Probe, 1)));
     ExpectSilence(1);
     sim.SetSilent(false);
-    EXPECT_TRUE(Ask(1, 1, 2));
+    EXPECT_TRUE(Ask(AgentRequest::Probe, 2));
 }
 
 TEST_F(PhoneSimTest, HangUpNowFailsTheFarEndsReads)
@@ -321,16 +334,16 @@ TEST_F(PhoneSimTest, HangUpNowFailsTheFarEndsReads)
     ASSERT_TRUE(sim.Start());
     RawClient again(sim.SlavePath());
     ASSERT_TRUE(again.IsOpen());
-    ASSERT_TRUE(again.Write(MakeFrame(1, 7, 1)));
+    ASSERT_TRUE(again.Write(MakeFrame(AgentRequest::GetIMEI, 1)));
     EXPECT_TRUE(again.ReadFrame(Deadline));
 }
 
 TEST_F(PhoneSimTest, HangUpAfterRequestsAnswersThemFirst)
 {
     sim.HangUpAfter(2);
-    EXPECT_TRUE(Ask(1, 7, 1));
+    EXPECT_TRUE(Ask(AgentRequest::GetIMEI, 1));
     EXPECT_FALSE(sim.HungUp());
-    const auto last = Ask(1, 1, 2);
+    const auto last = Ask(AgentRequest::Probe, 2);
     ASSERT_TRUE(last);  // the last reply is delivered whole before the line drops
     EXPECT_EQ(last->sequence, 2);
     ExpectHungUp(*client);
@@ -346,17 +359,17 @@ TEST_F(PhoneSimTest, FarEndClosingAndReopeningNeitherSpinsNorBreaksTheLink)
 
     client = std::make_unique<RawClient>(sim.SlavePath());
     ASSERT_TRUE(client->IsOpen());
-    EXPECT_TRUE(Ask(1, 7, 1));
+    EXPECT_TRUE(Ask(AgentRequest::GetIMEI, 1));
 }
 
 TEST_F(PhoneSimTest, BaudRatePacesOutput)
 {
     const qsizetype payload = 2000;
-    sim.On(1, 99, [payload](const SimRequest &, SimReply &rp) { rp.Bytes(QByteArray(payload, 'p')); });
+    sim.On(kHandledRequest, [payload](const SimRequest &, SimReply &rp) { rp.Bytes(QByteArray(payload, 'p')); });
     sim.SetBaudRate(115200);  // about 175 ms for the reply
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(client->Write(MakeFrame(1, 99, 1)));
+    ASSERT_TRUE(client->Write(MakeFrame(AgentRequest::AbortFileWrite, 1)));
     const QByteArray bytes = client->Read(Deadline, payload + 16);
     const qint64 elapsed = clock.elapsed();
     ASSERT_EQ(bytes.size(), payload + 16);
@@ -374,7 +387,7 @@ TEST(PhoneSimLink, ComLinkAppearsUnderProgramDirAndGoesOnStop)
     {
         RawClient client(link);
         ASSERT_TRUE(client.IsOpen());
-        ASSERT_TRUE(client.Write(MakeFrame(1, 7, 1)));
+        ASSERT_TRUE(client.Write(MakeFrame(AgentRequest::GetIMEI, 1)));
         EXPECT_TRUE(client.ReadFrame(Deadline));
     }
     sim.Stop();
@@ -428,7 +441,7 @@ TEST(PhoneSimLog, WaitForRequestsKeepsItsDeadline)
     EXPECT_LT(clock.elapsed(), 2000);
 
     RawClient client(sim.SlavePath());
-    ASSERT_TRUE(client.Write(MakeFrame(1, 7, 1) + MakeFrame(1, 7, 2)));
+    ASSERT_TRUE(client.Write(MakeFrame(AgentRequest::GetIMEI, 1) + MakeFrame(AgentRequest::GetIMEI, 2)));
     EXPECT_TRUE(sim.WaitForRequests(2, Deadline));
     sim.ClearRequests();
     EXPECT_EQ(sim.RequestCount(), 0);

@@ -3,6 +3,8 @@
 // with plain POSIX calls, writes hand-built frames and reads with deadlines.
 // It knows nothing of the simulator's own frame code.
 
+#include "link/transport/AgentRequests.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
@@ -12,6 +14,10 @@
 
 // "XXXX", group, command, length, payload, sequence, "ZZZZ", built by hand.
 QByteArray MakeFrame(quint16 group, quint16 command, quint16 sequence, const QByteArray &payload = {});
+inline QByteArray MakeFrame(TAgentRequest request, quint16 sequence, const QByteArray &payload = {})
+{
+    return MakeFrame(request.Group, request.Command, sequence, payload);
+}
 
 // A reply as the desktop reads it: the frame without markers and sequence,
 // so that byte i (1-based) is reply position i.

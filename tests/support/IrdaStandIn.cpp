@@ -184,7 +184,7 @@ IrdaTestAgent::IrdaTestAgent(int fd, const QByteArray &imei, quint8 major, quint
 {
     if (::pipe(wakeFd_) != 0)
         wakeFd_[0] = wakeFd_[1] = -1;
-    On(1, 1, [major, minor](const Request &) -> std::optional<QByteArray> {
+    On(AgentRequest::Probe, [major, minor](const Request &) -> std::optional<QByteArray> {
         QByteArray p;
         p.append('\0');                       // status
         p.append('\x01');                     // accepted
@@ -195,9 +195,11 @@ IrdaTestAgent::IrdaTestAgent(int fd, const QByteArray &imei, quint8 major, quint
         PutBE16(p, 0); // platform word
         return p;
     });
-    On(1, 7, [imei](const Request &) -> std::optional<QByteArray> { return imei; });
-    On(1, 247, [](const Request &) -> std::optional<QByteArray> { return QByteArray::fromHex("5E3C91D7"); });
-    On(6, 131, [](const Request &) -> std::optional<QByteArray> { return QByteArray::fromHex("0001"); });
+    On(AgentRequest::GetIMEI, [imei](const Request &) -> std::optional<QByteArray> { return imei; });
+    On(AgentRequest::GetMemoryCardId,
+       [](const Request &) -> std::optional<QByteArray> { return QByteArray::fromHex("5E3C91D7"); });
+    On(AgentRequest::ProbeMessaging,
+       [](const Request &) -> std::optional<QByteArray> { return QByteArray::fromHex("0001"); });
     thread_ = std::thread([this] { Run(); });
 }
 

@@ -4,6 +4,7 @@
 // device hands the far end to the test (or to an IrdaTestAgent that answers
 // agent frames on it). Sends are recorded piece by piece.
 
+#include "link/transport/AgentRequests.h"
 #include "platform/IrdaSocket.h"
 
 #include <QByteArray>
@@ -91,16 +92,19 @@ public:
         quint16 command = 0;
         quint16 sequence = 0;
         QByteArray payload;
+
+        TAgentRequest Id() const { return {group, command}; }
     };
     // The reply payload, or nullopt for no reply.
     using Handler = std::function<std::optional<QByteArray>(const Request &)>;
 
-    // Takes the descriptor. The standard phone: 1/1 (agent version and
-    // platform word), 1/7 (the IMEI), 1/247 and 6/131.
+    // Takes the descriptor. The standard phone answers Probe (agent version
+    // and platform word), GetIMEI, GetMemoryCardId and ProbeMessaging.
     explicit IrdaTestAgent(int fd, const QByteArray &imei = "352099001761481", quint8 major = 2, quint8 minor = 61);
     ~IrdaTestAgent(); // stops and closes
 
     void On(quint16 group, quint16 command, Handler handler);
+    void On(TAgentRequest request, Handler handler) { On(request.Group, request.Command, std::move(handler)); }
     // Bytes written as they are, outside any frame.
     void SendRaw(const QByteArray &bytes);
     // A whole reply frame for the given header.

@@ -34,11 +34,11 @@ struct PhoneIdentity
     QString firmwareDate = QStringLiteral("26-10-04");
     QString ownerName = QStringLiteral("Simulated Phone");
     QString networkName = QStringLiteral("SIM NET");
-    // The answer to the identification request (1/11) as it stands; empty:
-    // firmware, firmware date and product code on three lines.
+    // The answer to GetIdentification as it stands; empty: firmware,
+    // firmware date and product code on three lines.
     QString identificationText;
-    // The agent's own path on the phone (1/13); the screen snapshot goes to
-    // its folder.
+    // The agent's own path on the phone (ReadAgentPath); the screen snapshot
+    // goes to its folder.
     QString agentPath = QStringLiteral("C:\\System\\Apps\\ZDLAgent\\ZDLAgent.app");
     // The phone's clock: fixed when given, else the computer's clock plus the
     // offset at the moment a reply is made.

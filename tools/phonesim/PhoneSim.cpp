@@ -459,7 +459,7 @@ void PhoneSim::Dispatch(Link &link, const SimFrame &frame)
 
     SimReply reply;
     reply.group = frame.group;
-    reply.command = quint16(frame.command + 1);
+    reply.command = frame.Request().ReplyCommand();
     reply.sequence = frame.sequence;
     try {
         std::lock_guard<std::mutex> lock(phoneMutex_);

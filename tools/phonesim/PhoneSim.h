@@ -73,8 +73,11 @@ public:
 
     // Registers (or replaces) the handler of one request; callable at any time.
     void On(quint16 group, quint16 command, SimHandler handler);
+    void On(TAgentRequest request, SimHandler handler) { On(request.Group, request.Command, std::move(handler)); }
     void Remove(quint16 group, quint16 command);
+    void Remove(TAgentRequest request) { Remove(request.Group, request.Command); }
     bool Handles(quint16 group, quint16 command) const;
+    bool Handles(TAgentRequest request) const { return Handles(request.Group, request.Command); }
 
     // --- The link ---------------------------------------------------------
     // Opens a fresh pseudo-terminal and starts the I/O thread. With a COM
@@ -102,7 +105,7 @@ public:
     PhoneDescription Phone() const;
     void SetPhone(PhoneDescription phone);
 
-    // The agent has quit (request 1/2303): requests are logged, none is
+    // The agent has quit (request ExitAgent): requests are logged, none is
     // answered, until RestartAgent() or the next Start().
     void SetAgentExited(bool exited);
     bool AgentExited() const { return agentExited_.load(); }

@@ -361,10 +361,10 @@ void InstallFileHandlers(PhoneSim &sim)
 {
     auto state = std::make_shared<FileState>();
 
-    // 1/51 open a listing: the mask is a folder followed by a name pattern
+    // Open a listing: the mask is a folder followed by a name pattern
     // ("C:\Images\*", "C:\Images\*.jpg"). Answers the entry count, or -1
     // when the folder is not there.
-    sim.On(1, 51, [state](const SimRequest &rq, SimReply &rp) {
+    sim.On(AgentRequest::GetDirEntryCount, [state](const SimRequest &rq, SimReply &rp) {
         state->listing.clear();
         const QString mask = PayloadPath(rq);
         const QString folder = mask.left(mask.lastIndexOf(QLatin1Char('\\')) + 1);
@@ -384,8 +384,8 @@ void InstallFileHandlers(PhoneSim &sim)
         rp.BE16(quint16(state->listing.size()));
     });
 
-    // 1/53 one entry of the open listing by 0-based index; -1 past the end.
-    sim.On(1, 53, [state](const SimRequest &rq, SimReply &rp) {
+    // One entry of the open listing by 0-based index; -1 past the end.
+    sim.On(AgentRequest::GetDirEntry, [state](const SimRequest &rq, SimReply &rp) {
         const qsizetype index = GetBE16(rq.payload, 0);
         if (index >= state->listing.size()) {
             Status(rp, SimErrNotFound);
@@ -394,14 +394,14 @@ void InstallFileHandlers(PhoneSim &sim)
         PutEntry(rp, state->listing[index]);
     });
 
-    // 1/55 end the listing.
-    sim.On(1, 55, [state](const SimRequest &, SimReply &rp) {
+    // End the listing.
+    sim.On(AgentRequest::EndDirListing, [state](const SimRequest &, SimReply &rp) {
         state->listing.clear();
         Status(rp, SimErrNone);
     });
 
-    // 1/93 the entry of one file or folder; -1 when it is not there.
-    sim.On(1, 93, [](const SimRequest &rq, SimReply &rp) {
+    // The entry of one file or folder; -1 when it is not there.
+    sim.On(AgentRequest::GetFileInfo, [](const SimRequest &rq, SimReply &rp) {
         const QString path = PayloadPath(rq);
         const qsizetype file = FindFile(rq.phone, WithoutBackslash(path));
         if (file >= 0) {
@@ -414,10 +414,10 @@ void InstallFileHandlers(PhoneSim &sim)
         }
     });
 
-    // 1/79 read a block: offset (32-bit), size (32-bit), name byte count
+    // Read a block: offset (32-bit), size (32-bit), name byte count
     // (16-bit), name. The bytes that are there; none for a missing file or
     // an offset at or past its end.
-    sim.On(1, 79, [](const SimRequest &rq, SimReply &rp) {
+    sim.On(AgentRequest::ReadFileBlock, [](const SimRequest &rq, SimReply &rp) {
         const quint32 offset = GetBE32(rq.payload, 0);
         const quint32 size = GetBE32(rq.payload, 4);
         const QString path = Canon(GetUCS2(rq.payload, 10, GetBE16(rq.payload, 8)));
@@ -430,9 +430,9 @@ void InstallFileHandlers(PhoneSim &sim)
         rp.Bytes(content.mid(qsizetype(offset), qsizetype(std::min<quint32>(size, SimMaxPayload))));
     });
 
-    // 1/57 open a file for reading by chunks; 1/59 chunk n (from 1) of 1024
-    // bytes, none past the end; 1/61 closes it (and ends an upload).
-    sim.On(1, 57, [state](const SimRequest &rq, SimReply &rp) {
+    // Open a file for reading by chunks; then chunk n (from 1) of 1024 bytes,
+    // none past the end; CloseFile closes it (and ends an upload).
+    sim.On(AgentRequest::OpenFileForRead, [state](const SimRequest &rq, SimReply &rp) {
         const QString path = PayloadPath(rq);
         if (!DriveReady(rq.phone, path)) {
             Status(rp, SimErrNotReady);
@@ -445,14 +445,14 @@ void InstallFileHandlers(PhoneSim &sim)
         state->chunkFile = path;
         Status(rp, SimErrNone);
     });
-    sim.On(1, 59, [state](const SimRequest &rq, SimReply &rp) {
+    sim.On(AgentRequest::ReadFileChunk, [state](const SimRequest &rq, SimReply &rp) {
         const qsizetype chunk = GetBE16(rq.payload, 0);
         const qsizetype file = state->chunkFile.isEmpty() ? -1 : FindFile(rq.phone, state->chunkFile);
         if (file < 0 || chunk < 1)
             return;
         rp.Bytes(rq.phone.files[file].Content().mid((chunk - 1) * kChunkSize, kChunkSize));
     });
-    sim.On(1, 61, [state](const SimRequest &rq, SimReply &) {
+    sim.On(AgentRequest::CloseFile, [state](const SimRequest &rq, SimReply &) {
         state->chunkFile.clear();
         if (state->uploading) {
             StoreSimFile(rq.phone, state->uploadPath, state->uploadData, rq.phone.identity.Now());
@@ -461,9 +461,9 @@ void InstallFileHandlers(PhoneSim &sim)
         }
     });
 
-    // 1/67 create a file for an upload; 1/69 append a block (length 16-bit,
-    // bytes); 1/61 stores it; 1/99 drops it.
-    sim.On(1, 67, [state](const SimRequest &rq, SimReply &rp) {
+    // Create a file for an upload; WriteFileBlock appends a block (length
+    // 16-bit, bytes); CloseFile stores it; AbortFileWrite drops it.
+    sim.On(AgentRequest::CreateFileForWrite, [state](const SimRequest &rq, SimReply &rp) {
         state->uploading = false;
         state->uploadData.clear();
         const QString path = PayloadPath(rq);
@@ -489,7 +489,7 @@ void InstallFileHandlers(PhoneSim &sim)
         state->uploadPath = existing >= 0 ? rq.phone.files[existing].path : path;
         Status(rp, SimErrNone);
     });
-    sim.On(1, 69, [state](const SimRequest &rq, SimReply &rp) {
+    sim.On(AgentRequest::WriteFileBlock, [state](const SimRequest &rq, SimReply &rp) {
         if (!state->uploading || !DriveReady(rq.phone, state->uploadPath)) {
             Status(rp, SimErrNotReady);
             return;
@@ -509,14 +509,14 @@ void InstallFileHandlers(PhoneSim &sim)
         state->uploadData.append(rq.payload.mid(2, length));
         Status(rp, SimErrNone);
     });
-    sim.On(1, 99, [state](const SimRequest &, SimReply &rp) {
+    sim.On(AgentRequest::AbortFileWrite, [state](const SimRequest &, SimReply &rp) {
         state->uploading = false;
         state->uploadData.clear();
         Status(rp, SimErrNone);
     });
 
-    // 1/65 delete a file.
-    sim.On(1, 65, [](const SimRequest &rq, SimReply &rp) {
+    // Delete a file.
+    sim.On(AgentRequest::DeleteFile, [](const SimRequest &rq, SimReply &rp) {
         const QString path = PayloadPath(rq);
         if (!DriveReady(rq.phone, path)) {
             Status(rp, SimErrNotReady);
@@ -535,8 +535,8 @@ void InstallFileHandlers(PhoneSim &sim)
         Status(rp, SimErrNone);
     });
 
-    // 1/75 rename a file or folder; the new name must be free.
-    sim.On(1, 75, [](const SimRequest &rq, SimReply &rp) {
+    // Rename a file or folder; the new name must be free.
+    sim.On(AgentRequest::RenameFile, [](const SimRequest &rq, SimReply &rp) {
         QString from, to;
         if (!NamePair(rq, from, to)) {
             Status(rp, SimErrArgument);
@@ -545,8 +545,8 @@ void InstallFileHandlers(PhoneSim &sim)
         Status(rp, MoveEntry(rq.phone, from, to, false));
     });
 
-    // 1/83 move on one drive; an existing target file is replaced.
-    sim.On(1, 83, [](const SimRequest &rq, SimReply &rp) {
+    // Move on one drive; an existing target file is replaced.
+    sim.On(AgentRequest::MoveFile, [](const SimRequest &rq, SimReply &rp) {
         QString from, to;
         if (!NamePair(rq, from, to)) {
             Status(rp, SimErrArgument);
@@ -555,9 +555,9 @@ void InstallFileHandlers(PhoneSim &sim)
         Status(rp, MoveEntry(rq.phone, from, to, true));
     });
 
-    // 1/81 copy a file, on one drive or across; an existing target file is
+    // Copy a file, on one drive or across; an existing target file is
     // replaced.
-    sim.On(1, 81, [](const SimRequest &rq, SimReply &rp) {
+    sim.On(AgentRequest::CopyFile, [](const SimRequest &rq, SimReply &rp) {
         QString from, to;
         if (!NamePair(rq, from, to)) {
             Status(rp, SimErrArgument);
@@ -592,8 +592,8 @@ void InstallFileHandlers(PhoneSim &sim)
         Status(rp, SimErrNone);
     });
 
-    // 1/71 make a folder (its parent must exist).
-    sim.On(1, 71, [](const SimRequest &rq, SimReply &rp) {
+    // Make a folder (its parent must exist).
+    sim.On(AgentRequest::CreateFolder, [](const SimRequest &rq, SimReply &rp) {
         const QString path = WithBackslash(PayloadPath(rq));
         if (path.size() < 4) {
             Status(rp, path.size() == 3 ? SimErrAlreadyExists : SimErrArgument);
@@ -618,8 +618,8 @@ void InstallFileHandlers(PhoneSim &sim)
         Status(rp, SimErrNone);
     });
 
-    // 1/73 remove an empty folder.
-    sim.On(1, 73, [](const SimRequest &rq, SimReply &rp) {
+    // Remove an empty folder.
+    sim.On(AgentRequest::RemoveFolder, [](const SimRequest &rq, SimReply &rp) {
         const QString path = WithBackslash(PayloadPath(rq));
         if (!DriveReady(rq.phone, path)) {
             Status(rp, SimErrNotReady);
@@ -641,8 +641,8 @@ void InstallFileHandlers(PhoneSim &sim)
         Status(rp, SimErrNone);
     });
 
-    // 1/89 delete a folder and everything in it.
-    sim.On(1, 89, [](const SimRequest &rq, SimReply &rp) {
+    // Delete a folder and everything in it.
+    sim.On(AgentRequest::DeleteFolderTree, [](const SimRequest &rq, SimReply &rp) {
         const QString path = WithBackslash(PayloadPath(rq));
         if (!DriveReady(rq.phone, path)) {
             Status(rp, SimErrNotReady);
@@ -660,19 +660,19 @@ void InstallFileHandlers(PhoneSim &sim)
         Status(rp, SimErrNone);
     });
 
-    // 1/85 does the file exist; 1/97 does the folder exist.
-    sim.On(1, 85, [](const SimRequest &rq, SimReply &rp) {
+    // Does the file exist; does the folder exist.
+    sim.On(AgentRequest::FileExists, [](const SimRequest &rq, SimReply &rp) {
         const QString path = PayloadPath(rq);
         Status(rp, DriveReady(rq.phone, path) && FindFile(rq.phone, path) >= 0 ? SimErrNone : SimErrNotFound);
     });
-    sim.On(1, 97, [](const SimRequest &rq, SimReply &rp) {
+    sim.On(AgentRequest::FolderExists, [](const SimRequest &rq, SimReply &rp) {
         const QString path = PayloadPath(rq);
         Status(rp, !path.isEmpty() && FolderExists(rq.phone, path) ? SimErrNone : SimErrPathNotFound);
     });
 
-    // 1/95 the standard folder of a media kind (16-bit) on a storage
+    // The standard folder of a media kind (16-bit) on a storage
     // (16-bit), NUL-terminated; nothing for a kind or storage it lacks.
-    sim.On(1, 95, [](const SimRequest &rq, SimReply &rp) {
+    sim.On(AgentRequest::GetSystemPath, [](const SimRequest &rq, SimReply &rp) {
         const QString path = SystemFolder(rq.phone, GetBE16(rq.payload, 0), GetBE16(rq.payload, 2));
         if (!path.isEmpty())
             rp.UCS2(path).BE16(0);

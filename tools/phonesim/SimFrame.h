@@ -4,6 +4,8 @@
 // big-endian), "ZZZZ". The encoder builds replies; the assembler cuts
 // requests out of a byte stream that may arrive in any split.
 
+#include "link/transport/AgentRequests.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -13,6 +15,9 @@ struct SimFrame
     quint16 command = 0;
     quint16 sequence = 0;
     QByteArray payload;
+
+    // The request this frame carries (or, for a reply, its group and command).
+    TAgentRequest Request() const { return {group, command}; }
 
     bool operator==(const SimFrame &) const = default;
 };

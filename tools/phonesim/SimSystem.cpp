@@ -1,9 +1,7 @@
-// The simulated agent's system requests: the probe and the session
-// (1/1, 1/5, 1/247, 1/3, 6/131), identification (1/7, 1/11, 1/13, 1/147,
-// 1/165, 1/259, 1/265), drives (1/49, 1/77, 1/91), applications (1/185,
-// 1/187, 1/179, 1/183), the clock (1/161), the upload notice (1/163), the
-// screen snapshot (1/285), dialling (5/39, 1/267) and the agent's exit
-// (1/2303). The reply layouts are described in README.md.
+// The simulated agent's system requests: the probe and the session,
+// identification, drives, applications, the clock, the upload notice, the
+// screen snapshot, dialling and the agent's exit. The reply layouts are
+// described in README.md.
 
 #include "phonesim/SimSystem.h"
 
@@ -36,11 +34,11 @@ struct SystemState
     qsizetype nextApplication = 0;
 };
 
-// The information words of 1/165 and 1/265.
+// The information words of ReadPhoneInfo and ReadExtendedInfoWords.
 constexpr quint16 kInfoWords[4] = {2, 8, 1, 3};
 
-// The session reply of 1/1 and 1/5: status, accepted, agent version, the
-// phone's clock, a spare byte, the platform word.
+// The session reply of Probe and Handshake: status, accepted, agent version,
+// the phone's clock, a spare byte, the platform word.
 void PutSessionReply(const PhoneIdentity &id, bool accepted, SimReply &rp)
 {
     rp.Byte(0)
@@ -97,25 +95,29 @@ void InstallSystemHandlers(PhoneSim &sim)
     // Probe: the desktop reads the version at reply positions 9 and 10 and
     // the platform word at 19-20 (reply position 7 is payload byte 0). A
     // probe word in the request is accepted and not looked at.
-    sim.On(1, 1, [](const SimRequest &rq, SimReply &rp) { PutSessionReply(rq.phone.identity, true, rp); });
+    sim.On(AgentRequest::Probe, [](const SimRequest &rq, SimReply &rp) {
+        PutSessionReply(rq.phone.identity, true, rp);
+    });
 
     // Handshake: the session is accepted only with the session token.
-    sim.On(1, 5, [](const SimRequest &rq, SimReply &rp) {
+    sim.On(AgentRequest::Handshake, [](const SimRequest &rq, SimReply &rp) {
         PutSessionReply(rq.phone.identity, rq.payload == MakeSessionToken(), rp);
     });
 
     // End of the session: status 0, confirmed 1. The agent then waits for the
     // next handshake.
-    sim.On(1, 3, [](const SimRequest &, SimReply &rp) { rp.Byte(0).Byte(1); });
+    sim.On(AgentRequest::EndSession, [](const SimRequest &, SimReply &rp) { rp.Byte(0).Byte(1); });
 
     // IMEI as ASCII digits; the reader takes as many bytes as the low byte
     // of the payload length says.
-    sim.On(1, 7, [](const SimRequest &rq, SimReply &rp) { rp.Bytes(rq.phone.identity.imei.toLatin1()); });
+    sim.On(AgentRequest::GetIMEI, [](const SimRequest &rq, SimReply &rp) {
+        rp.Bytes(rq.phone.identity.imei.toLatin1());
+    });
 
     // Memory-card identity: the card's volume unique id, or, without a card,
     // a status word alone. The session token the desktop may send is not
     // checked.
-    sim.On(1, 247, [](const SimRequest &rq, SimReply &rp) {
+    sim.On(AgentRequest::GetMemoryCardId, [](const SimRequest &rq, SimReply &rp) {
         if (rq.phone.MemoryCard())
             rp.BE32(quint32(rq.phone.MemoryCardId()));
         else
@@ -123,22 +125,26 @@ void InstallSystemHandlers(PhoneSim &sim)
     });
 
     // The probe's second step in the messages group: status word 1 (done).
-    sim.On(6, 131, [](const SimRequest &, SimReply &rp) { rp.BE16(1); });
+    sim.On(AgentRequest::ProbeMessaging, [](const SimRequest &, SimReply &rp) { rp.BE16(1); });
 
     // Identification text, 8-bit.
-    sim.On(1, 11, [](const SimRequest &rq, SimReply &rp) {
+    sim.On(AgentRequest::GetIdentification, [](const SimRequest &rq, SimReply &rp) {
         rp.Bytes(IdentificationText(rq.phone.identity).toLatin1());
     });
 
     // The agent's own path, NUL-terminated.
-    sim.On(1, 13, [](const SimRequest &rq, SimReply &rp) { rp.UCS2(rq.phone.identity.agentPath).BE16(0); });
+    sim.On(AgentRequest::ReadAgentPath, [](const SimRequest &rq, SimReply &rp) {
+        rp.UCS2(rq.phone.identity.agentPath).BE16(0);
+    });
 
     // Machine UID.
-    sim.On(1, 147, [](const SimRequest &rq, SimReply &rp) { rp.BE32(rq.phone.identity.machineUid); });
+    sim.On(AgentRequest::GetMachineUID, [](const SimRequest &rq, SimReply &rp) {
+        rp.BE32(rq.phone.identity.machineUid);
+    });
 
     // Phone information: four words, the character counts of the owner name
     // and of the network name, then both texts.
-    sim.On(1, 165, [](const SimRequest &rq, SimReply &rp) {
+    sim.On(AgentRequest::ReadPhoneInfo, [](const SimRequest &rq, SimReply &rp) {
         const PhoneIdentity &id = rq.phone.identity;
         for (quint16 word : kInfoWords)
             rp.BE16(word);
@@ -148,7 +154,7 @@ void InstallSystemHandlers(PhoneSim &sim)
 
     // Extended information, asked twice in a row: status, then the owner name
     // on odd turns and the network name on even ones.
-    sim.On(1, 259, [state](const SimRequest &rq, SimReply &rp) {
+    sim.On(AgentRequest::ReadExtendedInfoText, [state](const SimRequest &rq, SimReply &rp) {
         const PhoneIdentity &id = rq.phone.identity;
         rp.BE16(0).UCS2(state->extendedInfoTurn++ % 2 == 0 ? id.ownerName : id.networkName);
     });
@@ -156,7 +162,7 @@ void InstallSystemHandlers(PhoneSim &sim)
     // Six words, a byte count and a text: the third and fourth information
     // words stand in words 5 and 6, the first two in the text's tab-separated
     // fields after its first character.
-    sim.On(1, 265, [state](const SimRequest &, SimReply &rp) {
+    sim.On(AgentRequest::ReadExtendedInfoWords, [state](const SimRequest &, SimReply &rp) {
         state->extendedInfoTurn = 0;
         const QString text =
             QStringLiteral("#%1\t%2").arg(kInfoWords[0]).arg(kInfoWords[1]);
@@ -165,7 +171,7 @@ void InstallSystemHandlers(PhoneSim &sim)
     });
 
     // Drive list: 26 flags, A to Z.
-    sim.On(1, 49, [](const SimRequest &rq, SimReply &rp) {
+    sim.On(AgentRequest::GetDriveList, [](const SimRequest &rq, SimReply &rp) {
         for (char16_t letter = u'A'; letter <= u'Z'; ++letter)
             rp.Byte(rq.phone.Drive(QChar(letter)) ? 1 : 0);
     });
@@ -173,7 +179,7 @@ void InstallSystemHandlers(PhoneSim &sim)
     // Volume information of a drive index (A = 0): size and free space as
     // two 32-bit halves each, unique id, media type, name; a status word
     // alone (not ready) for a drive that is not there.
-    sim.On(1, 77, [](const SimRequest &rq, SimReply &rp) {
+    sim.On(AgentRequest::GetVolumeInfo, [](const SimRequest &rq, SimReply &rp) {
         const quint8 index = GetByte(rq.payload, 0);
         const PhoneDrive *drive = index < 26 ? rq.phone.Drive(QChar(char16_t(u'A' + index))) : nullptr;
         if (!drive) {
@@ -184,7 +190,7 @@ void InstallSystemHandlers(PhoneSim &sim)
     });
 
     // Volume name: drive index (16-bit), byte count (16-bit), name.
-    sim.On(1, 91, [](const SimRequest &rq, SimReply &rp) {
+    sim.On(AgentRequest::SetVolumeName, [](const SimRequest &rq, SimReply &rp) {
         const quint16 index = GetBE16(rq.payload, 0);
         const qsizetype bytes = GetBE16(rq.payload, 2);
         PhoneDrive *drive = index < 26 ? rq.phone.Drive(QChar(char16_t(u'A' + index))) : nullptr;
@@ -200,15 +206,16 @@ void InstallSystemHandlers(PhoneSim &sim)
         rp.BE16(0);
     });
 
-    // Installed applications: 1/185 answers status and count and starts the
-    // listing; each 1/187 answers the next one (UID, title and path with
-    // their byte counts), a status word alone after the last.
-    sim.On(1, 185, [state](const SimRequest &rq, SimReply &rp) {
+    // Installed applications: GetApplicationCount answers status and count
+    // and starts the listing; each GetApplicationInfo answers the next one
+    // (UID, title and path with their byte counts), a status word alone after
+    // the last.
+    sim.On(AgentRequest::GetApplicationCount, [state](const SimRequest &rq, SimReply &rp) {
         state->applications = Applications(rq.phone);
         state->nextApplication = 0;
         rp.BE16(0).BE16(quint16(state->applications.size()));
     });
-    sim.On(1, 187, [state](const SimRequest &, SimReply &rp) {
+    sim.On(AgentRequest::GetApplicationInfo, [state](const SimRequest &, SimReply &rp) {
         if (state->nextApplication >= state->applications.size()) {
             rp.BE16(quint16(SimErrNotFound));
             return;
@@ -219,7 +226,7 @@ void InstallSystemHandlers(PhoneSim &sim)
     });
 
     // Run an application (by path or title) with parameters: status.
-    sim.On(1, 179, [](const SimRequest &rq, SimReply &rp) {
+    sim.On(AgentRequest::RunApplication, [](const SimRequest &rq, SimReply &rp) {
         const qsizetype a = GetBE16(rq.payload, 0);
         const QString app = GetUCS2(rq.payload, 4, a);
         bool known = false;
@@ -231,13 +238,13 @@ void InstallSystemHandlers(PhoneSim &sim)
     });
 
     // Install a package that lies on the phone: status.
-    sim.On(1, 183, [](const SimRequest &rq, SimReply &rp) {
+    sim.On(AgentRequest::InstallApplication, [](const SimRequest &rq, SimReply &rp) {
         const QString path = GetUCS2(rq.payload, 0, rq.payload.size());
         rp.BE16(quint16(rq.phone.File(path) ? SimErrNone : SimErrNotFound));
     });
 
     // Set the clock: year (16-bit), month, day, hour, minute, second.
-    sim.On(1, 161, [](const SimRequest &rq, SimReply &rp) {
+    sim.On(AgentRequest::SetPhoneClock, [](const SimRequest &rq, SimReply &rp) {
         const QDate date(GetBE16(rq.payload, 0), GetByte(rq.payload, 2), GetByte(rq.payload, 3));
         const QTime time(GetByte(rq.payload, 4), GetByte(rq.payload, 5), GetByte(rq.payload, 6));
         if (rq.payload.size() < 7 || !date.isValid() || !time.isValid()) {
@@ -254,11 +261,11 @@ void InstallSystemHandlers(PhoneSim &sim)
     });
 
     // The desktop's notice after an upload: status.
-    sim.On(1, 163, [](const SimRequest &, SimReply &rp) { rp.BE16(0); });
+    sim.On(AgentRequest::NotifyUploadDone, [](const SimRequest &, SimReply &rp) { rp.BE16(0); });
 
     // Screen snapshot: "icon.mbm" in the agent's folder, then status 0. The
     // file holds a fixed placeholder, not a picture.
-    sim.On(1, 285, [](const SimRequest &rq, SimReply &rp) {
+    sim.On(AgentRequest::TakeScreenshot, [](const SimRequest &rq, SimReply &rp) {
         const QString folder = AgentFolder(rq.phone.identity);
         if (folder.isEmpty() || !rq.phone.Drive(folder[0])) {
             rp.BE16(quint16(SimErrNotReady));
@@ -269,17 +276,17 @@ void InstallSystemHandlers(PhoneSim &sim)
         rp.BE16(0);
     });
 
-    // Dialling: the number as 8-bit characters (5/39) or UCS-2 (1/267).
-    sim.On(5, 39, [](const SimRequest &rq, SimReply &rp) {
+    // Dialling: the number as 8-bit characters or UCS-2.
+    sim.On(AgentRequest::DialNumber, [](const SimRequest &rq, SimReply &rp) {
         rp.BE16(quint16(rq.payload.isEmpty() ? SimErrArgument : SimErrNone));
     });
-    sim.On(1, 267, [](const SimRequest &rq, SimReply &rp) {
+    sim.On(AgentRequest::DialNumberUCS2, [](const SimRequest &rq, SimReply &rp) {
         rp.BE16(quint16(rq.payload.isEmpty() ? SimErrArgument : SimErrNone));
     });
 
     // The agent quits without a word and answers nothing more until it is
     // started again.
-    sim.On(1, 2303, [](const SimRequest &rq, SimReply &rp) {
+    sim.On(AgentRequest::ExitAgent, [](const SimRequest &rq, SimReply &rp) {
         rp.NoReply();
         rq.sim.SetAgentExited(true);
     });

@@ -32,7 +32,7 @@ int ProductCodeToModelNumber(QAnyStringView productCode);
 
 // The machine-UID table's key of a UID: "0x" and 8 upper-case hex digits.
 QString MachineUIDKey(quint32 uid);
-// True with the number when the machine UID (reply 1/147) is listed.
+// True with the number when the machine UID (the GetMachineUID reply) is listed.
 bool TryMachineUIDToModelNumber(quint32 uid, int &modelNumber);
 // The model number of a machine UID; 0 when unlisted.
 int MachineUIDToModelNumber(quint32 uid);

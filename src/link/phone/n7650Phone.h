@@ -49,7 +49,7 @@ public:
     TSymbianPhone &operator=(const TSymbianPhone &) = delete;
 
     // ---- the phone's own operations, in their order ----
-    // The IMEI; read from the agent (1/7) and kept while it is empty and the
+    // The IMEI; read from the agent (GetIMEI) and kept while it is empty and the
     // phone is connected.
     virtual QString GetIMEI();
     // The contacts service, or none while the phone has none.
@@ -72,7 +72,7 @@ public:
     // Reopens a serial link that closed and shakes hands again; true when the
     // phone is connected afterwards.
     virtual bool Connect();
-    // Ends the agent session (1/3); the link's close then disconnects.
+    // Ends the agent session (EndSession); the link's close then disconnects.
     virtual void Disconnect();
     virtual void BuildPhoneTree();
     virtual void UpdatePhoneTree(const void *changed);
@@ -124,7 +124,7 @@ public:
     qint32 DefaultSMSCentre() const { return defaultSMSCentre_; }
     // The file manager's default folder, as the phone named it at attach.
     const QString &DefaultFolder() const { return defaultFolder_; }
-    // Cuts the name to 11 characters and gives it to the memory card (1/91);
+    // Cuts the name to 11 characters and gives it to the memory card (SetVolumeName);
     // true when the phone took it.
     bool SetMemoryCardName(const QString &name);
     QString GetMemoryCardName() const { return info_.FlashName; }

@@ -127,18 +127,18 @@ TBasicReader *T7650System::Transport() const
     return transport_;
 }
 
-QByteArray T7650System::Request(quint16 group, quint16 command, const QByteArray &payload, qint32 timeoutMs)
+QByteArray T7650System::Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs)
 {
     QByteArray reply;
     if (TBasicReader *link = Transport())
-        link->Transact(group, command, payload, timeoutMs < 0 ? TimeOut : timeoutMs, reply);
+        link->Transact(request, payload, timeoutMs < 0 ? TimeOut : timeoutMs, reply);
     LastReply = reply;
     return reply;
 }
 
-int T7650System::StatusRequest(quint16 group, quint16 command, const QByteArray &payload, qint32 timeoutMs)
+int T7650System::StatusRequest(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs)
 {
-    const QByteArray reply = Request(group, command, payload, timeoutMs);
+    const QByteArray reply = Request(request, payload, timeoutMs);
     return reply.size() >= 8 ? GetBE16Abs(reply, 7) : fsNoReply;
 }
 
@@ -245,7 +245,7 @@ bool T7650System::Handshake(bool skipIfBusy)
     std::optional<THandshakeFlag> inHandshake(std::in_place, link);
 
     const QByteArray token = MakeSessionToken();
-    QByteArray reply = Request(1, 5, token);
+    QByteArray reply = Request(AgentRequest::Handshake, token);
     const bool accepted = reply.size() >= 8 && quint8(reply.at(7)) == 1;
     try {
         ParseSessionReply(reply);
@@ -254,7 +254,7 @@ bool T7650System::Handshake(bool skipIfBusy)
 
     // A reply too short to carry the card's answer is no answer: the card
     // is then taken to be as it was, not changed.
-    reply = Request(1, 247, token);
+    reply = Request(AgentRequest::GetMemoryCardId, token);
     std::optional<qint32> card;
     if (reply.size() >= 10)
         card = GetBE32(reply, 7);
@@ -317,7 +317,7 @@ void T7650System::MemoryCardChanged(qint32 answer)
 
 bool T7650System::EndSession()
 {
-    const QByteArray reply = Request(1, 3, QByteArray(), TimeOut / 3);
+    const QByteArray reply = Request(AgentRequest::EndSession, QByteArray(), TimeOut / 3);
     const bool confirmed = reply.size() >= 8 && quint8(reply.at(7)) == 1;
     if (TBasicReader *link = Transport()) {
         try {
@@ -334,7 +334,7 @@ bool T7650System::Probe(bool skipIfBusy)
     if (!link || (skipIfBusy && link->Busy))
         return false;
     const TBusyGuard busy(link);
-    const QByteArray reply = Request(1, 1);
+    const QByteArray reply = Request(AgentRequest::Probe);
     if (reply.isEmpty())
         return false;
     const bool accepted = reply.size() >= 8 && quint8(reply.at(7)) == 1;
@@ -345,7 +345,7 @@ bool T7650System::Probe(bool skipIfBusy)
     } catch (...) {
     }
     if (Transport())
-        Request(6, 131, QByteArray(1, '\x01'));
+        Request(AgentRequest::ProbeMessaging, QByteArray(1, '\x01'));
     return accepted;
 }
 
@@ -353,7 +353,7 @@ bool T7650System::Probe(bool skipIfBusy)
 
 QString T7650System::GetIMEI()
 {
-    const QByteArray reply = Request(1, 7);
+    const QByteArray reply = Request(AgentRequest::GetIMEI);
     if (reply.size() < 6)
         return QString();
     return ExtractIMEIDigits(reply.mid(6, quint8(reply.at(5))));
@@ -361,7 +361,7 @@ QString T7650System::GetIMEI()
 
 quint32 T7650System::GetModelNumberByUID()
 {
-    const QByteArray reply = Request(1, 147);
+    const QByteArray reply = Request(AgentRequest::GetMachineUID);
     const quint32 uid = quint32(GetBE32(reply, 7));
     int model = 0;
     if (uid != 0 && TryMachineUIDToModelNumber(uid, model))
@@ -371,7 +371,7 @@ quint32 T7650System::GetModelNumberByUID()
 
 QString T7650System::ReadAgentPath()
 {
-    const QByteArray reply = Request(1, 13);
+    const QByteArray reply = Request(AgentRequest::ReadAgentPath);
     if (reply.size() < 6)
         return QString();
     const QString path = UCS2ToWideStr(reply.mid(6));
@@ -386,7 +386,7 @@ TPhoneIdentification T7650System::GetIdentification()
     const QString provisional = ModelNumber != 0 ? ModelNumberToProductCode(ModelNumber) : QString();
     id.InternalModel = provisional;
 
-    const QByteArray reply = Request(1, 11);
+    const QByteArray reply = Request(AgentRequest::GetIdentification);
     if (reply.size() <= 6)
         return id;
     const QString raw = Zandrel::AnsiCodec::toUnicode(reply.mid(6));
@@ -481,7 +481,7 @@ void T7650System::ReadPhoneInfo()
         ReadExtendedInfo();
         return;
     }
-    const QByteArray reply = Request(1, 165);
+    const QByteArray reply = Request(AgentRequest::ReadPhoneInfo);
     if (reply.size() < 18)
         return;
     for (int i = 0; i < 4; ++i)
@@ -494,12 +494,12 @@ void T7650System::ReadPhoneInfo()
 
 void T7650System::ReadExtendedInfo()
 {
-    QByteArray reply = Request(1, 259, QByteArray(), kExtendedInfoTimeOut);
+    QByteArray reply = Request(AgentRequest::ReadExtendedInfoText, QByteArray(), kExtendedInfoTimeOut);
     InfoText = reply.size() >= 10 ? UCS2ToWideStrAll(reply.mid(8)) : QString();
-    reply = Request(1, 259, QByteArray(), kExtendedInfoTimeOut);
+    reply = Request(AgentRequest::ReadExtendedInfoText, QByteArray(), kExtendedInfoTimeOut);
     NetworkName = reply.size() >= 10 ? UCS2ToWideStrAll(reply.mid(8)) : QString();
 
-    reply = Request(1, 265, QByteArray(), kExtendedInfoTimeOut);
+    reply = Request(AgentRequest::ReadExtendedInfoWords, QByteArray(), kExtendedInfoTimeOut);
     if (reply.size() < 9)
         return;
     InfoWords[2] = GetBE16(reply, 15);
@@ -519,7 +519,7 @@ void T7650System::ReadExtendedInfo()
 
 std::optional<QStringList> T7650System::GetDriveList()
 {
-    const QByteArray reply = Request(1, 49);
+    const QByteArray reply = Request(AgentRequest::GetDriveList);
     if (reply.size() < 32)
         return std::nullopt;
     QStringList letters;
@@ -537,7 +537,7 @@ bool T7650System::GetVolumeInfo(QChar letter, TVolumeInfo &info)
     info.DriveLetter = letter.toUpper();
     if (index < 0 || !Transport())
         return false;
-    const QByteArray reply = Request(1, 77, ByteToStr(quint32(index)));
+    const QByteArray reply = Request(AgentRequest::GetVolumeInfo, ByteToStr(quint32(index)));
     if (reply.size() >= 26) {
         // Both halves unsigned, so cards of 2 GB and more keep their size.
         info.Size = (quint64(quint32(GetBE32(reply, 7))) << 32) | quint32(GetBE32(reply, 11));
@@ -592,7 +592,8 @@ bool T7650System::SetVolumeName(QChar letter, const QString &name)
     if (index < 0 || !Transport())
         return false;
     const QByteArray text = WideStrToUCS2(name);
-    const QByteArray reply = Request(1, 91, BE16ToBytes(quint32(index)) + BE16ToBytes(quint32(text.size())) + text);
+    const QByteArray reply =
+        Request(AgentRequest::SetVolumeName, BE16ToBytes(quint32(index)) + BE16ToBytes(quint32(text.size())) + text);
     if (reply.size() < 8 || GetBE16(reply, 7) != 0)
         return false;
     if (volumes_[index])

@@ -24,6 +24,7 @@
 #include "link/core/DateTimeValue.h"
 #include "link/phone/FileManager.h"
 #include "link/phone/FileTree.h"
+#include "link/transport/AgentRequests.h"
 #include "link/transport/BasicReader.h"
 
 #include <QByteArray>
@@ -103,7 +104,7 @@ public:
     virtual TFileTreeItem *GetFileTreeRoot() = 0;
 };
 
-// What request 1/11 identifies: the texts are read through the 8-bit codec.
+// What GetIdentification answers: the texts are read through the 8-bit codec.
 struct TPhoneIdentification
 {
     QString ProductCode;
@@ -115,7 +116,7 @@ struct TPhoneIdentification
     QString RawText;
 };
 
-// One installed application as request 1/187 lists it.
+// One installed application as GetApplicationInfo lists it.
 struct TApplicationInfo
 {
     quint32 UID = 0;
@@ -154,7 +155,7 @@ public:
     // Fired when the transport closes; the phone detaches the transport from
     // all its services (Attach(nullptr) here).
     TDisconnectEvent OnDisconnect;
-    // The last answer of request 1/247: the card's id, -1 without a card.
+    // The last answer of GetMemoryCardId: the card's id, -1 without a card.
     qint32 MemoryCardId = 0;
     TMemoryCardChangedEvent OnMemoryCardChanged;
     T7650SystemOwner *Phone = nullptr;
@@ -179,7 +180,7 @@ public:
     bool KeepAliveEnabled() const;
     // True when the agent accepted the session. Sends nothing without an
     // active link or, with skipIfBusy, while the link is busy. A refused
-    // session is ended (1/3) and the link closed.
+    // session is ended (EndSession) and the link closed.
     bool Handshake(bool skipIfBusy);
     // True when the agent confirmed; the link is closed whatever it said.
     bool EndSession();
@@ -253,10 +254,10 @@ public:
     // the link is busy. A download that does not bring the whole file is a
     // failure and its result is empty.
     //
-    // Chunk by chunk (1/57, 1/59, 1/61); true with the file's bytes.
+    // Chunk by chunk (OpenFileForRead, ReadFileChunk, CloseFile); true with the file's bytes.
     bool DownloadFile(const QString &name, qint32 total, QByteArray &result, bool skipIfBusy,
                       const TFilePartProgress &progress);
-    // Block by block (1/79); true with exactly fileSize bytes.
+    // Block by block (ReadFileBlock); true with exactly fileSize bytes.
     bool DownloadFileByBlocks(const QString &name, qint64 fileSize, QByteArray &result, bool skipIfBusy,
                               const TFilePartProgress &progress);
     // Block by block into the stream from its position; on cancel or failure
@@ -289,8 +290,7 @@ public:
 private:
     // One request with the service's time-out (or timeoutMs when not -1);
     // empty without an active link. Stores the reply in LastReply.
-    QByteArray Request(quint16 group, quint16 command, const QByteArray &payload = QByteArray(),
-                       qint32 timeoutMs = -1);
+    QByteArray Request(TAgentRequest request, const QByteArray &payload = QByteArray(), qint32 timeoutMs = -1);
     void ReaderDisconnected(TBasicReader *sender);
     bool ParseSessionReply(const QByteArray &reply);
     void MemoryCardChanged(qint32 answer);
@@ -300,7 +300,7 @@ private:
     bool ReadBlocks(const QString &name, qint64 fileSize, bool skipIfBusy, const TFilePartProgress &progress,
                     const std::function<bool(const QByteArray &)> &sink, int &outcome);
     int UploadSource(const QString &name, QIODevice &source, qint64 size, const TFilePartProgress &progress);
-    int StatusRequest(quint16 group, quint16 command, const QByteArray &payload, qint32 timeoutMs = -1);
+    int StatusRequest(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs = -1);
     void RemoveFolderNode(const QString &path, TFileTreeItem *root);
 
     TBasicReader *transport_ = nullptr;

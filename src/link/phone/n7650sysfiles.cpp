@@ -60,7 +60,7 @@ QString WithTrailingBackslash(const QString &path)
     return path.endsWith(QLatin1Char('\\')) ? path : path + QLatin1Char('\\');
 }
 
-// A directory entry of replies 1/53 and 1/93; the name alone is in Path.
+// A directory entry of GetDirEntry and GetFileInfo replies; the name alone is in Path.
 std::unique_ptr<TMobileFile> ParseDirEntry(const QByteArray &reply)
 {
     auto entry = std::make_unique<TMobileFile>();
@@ -110,7 +110,7 @@ int T7650System::GetDirEntryCount(const QString &path)
     QString mask = path;
     if (!ExtractPhoneFileName(path).contains(QLatin1Char('.')))
         mask = WithTrailingBackslash(path) + QLatin1Char('*');
-    const QByteArray reply = Request(1, 51, WideStrToUCS2(mask));
+    const QByteArray reply = Request(AgentRequest::GetDirEntryCount, WideStrToUCS2(mask));
     if (reply.size() < 8)
         return -255;
     // A value with the sign bit is the phone's error code, never a count.
@@ -121,7 +121,7 @@ std::unique_ptr<TMobileFile> T7650System::GetDirEntry(int index)
 {
     if (!Transport() || index < 0 || index > 0xFFFF)
         return nullptr;
-    const QByteArray reply = Request(1, 53, BE16ToBytes(quint32(index)));
+    const QByteArray reply = Request(AgentRequest::GetDirEntry, BE16ToBytes(quint32(index)));
     if (reply.size() < 7)
         return nullptr;
     return ParseDirEntry(reply);
@@ -129,14 +129,14 @@ std::unique_ptr<TMobileFile> T7650System::GetDirEntry(int index)
 
 void T7650System::EndDirListing()
 {
-    Request(1, 55);
+    Request(AgentRequest::EndDirListing);
 }
 
 std::unique_ptr<TMobileFile> T7650System::GetFileInfo(const QString &name)
 {
     if (!Transport())
         return nullptr;
-    const QByteArray reply = Request(1, 93, WideStrToUCS2(name));
+    const QByteArray reply = Request(AgentRequest::GetFileInfo, WideStrToUCS2(name));
     if (reply.size() < 9)
         return nullptr;
     return ParseDirEntry(reply);
@@ -150,7 +150,7 @@ QByteArray T7650System::ReadFileBlock(const QString &name, quint32 offset, quint
         return QByteArray();
     LastBlockError = 0;
     const QByteArray text = WideStrToUCS2(name);
-    const QByteArray reply = Request(1, 79, BE32ToBytes(offset) + BE32ToBytes(size) +
+    const QByteArray reply = Request(AgentRequest::ReadFileBlock, BE32ToBytes(offset) + BE32ToBytes(size) +
                                                 BE16ToBytes(quint32(text.size())) + text);
     if (reply.size() >= 6 && quint8(reply.at(4)) != 0xFF)
         return reply.mid(6, GetBE16(reply, 5));
@@ -162,7 +162,7 @@ int T7650System::DeleteFile(const QString &name, TFileTreeItem *root)
 {
     if (!Transport())
         return fsNoReply;
-    const int status = StatusRequest(1, 65, WideStrToUCS2(name));
+    const int status = StatusRequest(AgentRequest::DeleteFile, WideStrToUCS2(name));
     if (root && (status == fsDone || status == fsNotFound)) {
         if (TFileTreeItem *node = root->FindDescendant(name, TreeVolumeId(name)))
             root->RemoveChild(node);
@@ -174,7 +174,7 @@ int T7650System::RenameFile(const QString &oldName, const QString &newName, TFil
 {
     if (!Transport())
         return fsNoReply;
-    const int status = StatusRequest(1, 75, NamePair(oldName, newName));
+    const int status = StatusRequest(AgentRequest::RenameFile, NamePair(oldName, newName));
     if (!root)
         return status;
     const quint32 volume = TreeVolumeId(oldName);
@@ -202,7 +202,7 @@ int T7650System::CopyFile(const QString &source, const QString &target)
 {
     if (!Transport())
         return fsNoReply;
-    return StatusRequest(1, 81, NamePair(source, target), kCopyTimeOut);
+    return StatusRequest(AgentRequest::CopyFile, NamePair(source, target), kCopyTimeOut);
 }
 
 int T7650System::MoveFile(const QString &source, const QString &target, bool skipIfBusy, TFileTreeItem *root)
@@ -217,7 +217,7 @@ int T7650System::MoveFile(const QString &source, const QString &target, bool ski
             status = DeleteFile(source, nullptr);
         return status;
     }
-    const int status = StatusRequest(1, 83, NamePair(source, target), kCopyTimeOut);
+    const int status = StatusRequest(AgentRequest::MoveFile, NamePair(source, target), kCopyTimeOut);
     if (root && status == fsNotFound) {
         if (TFileTreeItem *node = root->FindDescendant(source, TreeVolumeId(source)))
             root->RemoveChild(node);
@@ -230,7 +230,7 @@ int T7650System::CreateFolder(const QString &path, TFileTreeItem *root)
     if (path.isEmpty() || !Transport())
         return fsNoReply;
     const QString folder = WithTrailingBackslash(path);
-    const int status = StatusRequest(1, 71, WideStrToUCS2(folder));
+    const int status = StatusRequest(AgentRequest::CreateFolder, WideStrToUCS2(folder));
     if (root && (status == fsDone || status == fsAlreadyExists)) {
         for (int i = 0; i < root->GetChildCount(); ++i)
             root->GetChild(i)->AddPath(folder, 0);
@@ -261,7 +261,7 @@ int T7650System::RemoveFolder(const QString &path, TFileTreeItem *root)
     if (path.isEmpty() || !Transport())
         return fsNoReply;
     const QString folder = WithTrailingBackslash(path);
-    const int status = StatusRequest(1, 73, WideStrToUCS2(folder));
+    const int status = StatusRequest(AgentRequest::RemoveFolder, WideStrToUCS2(folder));
     if (status == fsDone || status == fsNotFound || status == fsPathNotFound)
         RemoveFolderNode(folder, root);
     return status;
@@ -272,7 +272,7 @@ int T7650System::DeleteFolderTree(const QString &path, TFileTreeItem *root)
     if (path.isEmpty() || !Transport())
         return fsNoReply;
     const QString folder = WithTrailingBackslash(path);
-    const int status = StatusRequest(1, 89, WideStrToUCS2(folder), kFolderTreeTimeOut);
+    const int status = StatusRequest(AgentRequest::DeleteFolderTree, WideStrToUCS2(folder), kFolderTreeTimeOut);
     if (status == fsDone || status == fsNotFound || status == fsPathNotFound)
         RemoveFolderNode(folder, root);
     return status;
@@ -282,7 +282,7 @@ bool T7650System::FileExists(const QString &name)
 {
     if (name.isEmpty() || !Transport())
         return false;
-    const QByteArray reply = Request(1, 85, WideStrToUCS2(name));
+    const QByteArray reply = Request(AgentRequest::FileExists, WideStrToUCS2(name));
     return reply.size() >= 8 && GetBE16(reply, 7) == 0;
 }
 
@@ -290,7 +290,7 @@ bool T7650System::FolderExists(const QString &path)
 {
     if (path.isEmpty() || !Transport())
         return false;
-    const QByteArray reply = Request(1, 97, WideStrToUCS2(path));
+    const QByteArray reply = Request(AgentRequest::FolderExists, WideStrToUCS2(path));
     return reply.size() >= 8 && GetBE16(reply, 7) == 0;
 }
 
@@ -298,7 +298,8 @@ QString T7650System::GetSystemPath(int mediaKind, int storage)
 {
     QString path;
     if (Transport()) {
-        const QByteArray reply = Request(1, 95, BE16ToBytes(quint32(mediaKind)) + BE16ToBytes(quint32(storage)));
+        const QByteArray reply =
+            Request(AgentRequest::GetSystemPath, BE16ToBytes(quint32(mediaKind)) + BE16ToBytes(quint32(storage)));
         if (reply.size() >= 6)
             path = UCS2ToWideStr(reply.mid(6));
     }
@@ -364,7 +365,7 @@ bool T7650System::DownloadFile(const QString &name, qint32 total, QByteArray &re
         return false;
     const TBusyGuard busy(link);
 
-    QByteArray reply = Request(1, 57, WideStrToUCS2(name));
+    QByteArray reply = Request(AgentRequest::OpenFileForRead, WideStrToUCS2(name));
     if (reply.size() < 8 || GetBE16(reply, 7) != 0)
         return false;
 
@@ -378,7 +379,7 @@ bool T7650System::DownloadFile(const QString &name, qint32 total, QByteArray &re
         }
         qsizetype lastLength = 0;
         for (int attempt = 0; attempt < kChunkTries && chunk <= kMaxChunkNumber; ++attempt) {
-            reply = Request(1, 59, BE16ToBytes(quint32(chunk)), kChunkTimeOut);
+            reply = Request(AgentRequest::ReadFileChunk, BE16ToBytes(quint32(chunk)), kChunkTimeOut);
             if (reply.size() <= 6) {
                 // An empty chunk ends the file; no answer, or the agent's
                 // error form, ends the download.
@@ -399,7 +400,7 @@ bool T7650System::DownloadFile(const QString &name, qint32 total, QByteArray &re
             break;
     }
     if (Transport())
-        Request(1, 61);
+        Request(AgentRequest::CloseFile);
     if (!whole)
         return false;
     result = data;
@@ -479,7 +480,7 @@ int T7650System::DownloadFileToStream(QIODevice *stream, const QString &name, bo
 
 int T7650System::UploadSource(const QString &name, QIODevice &source, qint64 size, const TFilePartProgress &progress)
 {
-    const int opened = StatusRequest(1, 67, WideStrToUCS2(name));
+    const int opened = StatusRequest(AgentRequest::CreateFileForWrite, WideStrToUCS2(name));
     if (opened != fsDone)
         return opened;
 
@@ -487,21 +488,22 @@ int T7650System::UploadSource(const QString &name, QIODevice &source, qint64 siz
     const qint64 count = (size + blockSize - 1) / blockSize;
     for (qint64 i = 1; i <= count; ++i) {
         if (Report(progress, name, qint32(i), qint32(count), 1)) {
-            Request(1, 99, QByteArray(), kAbortTimeOut);
+            Request(AgentRequest::AbortFileWrite, QByteArray(), kAbortTimeOut);
             return fsCancelled;
         }
         const qint64 wanted = std::min(blockSize, size - (i - 1) * blockSize);
         const QByteArray block = source.read(wanted);
         int status = fsNoReply;
         if (block.size() == wanted)
-            status = StatusRequest(1, 69, BE16ToBytes(quint32(block.size())) + block, kUploadBlockTimeOut);
+            status = StatusRequest(AgentRequest::WriteFileBlock, BE16ToBytes(quint32(block.size())) + block,
+                                   kUploadBlockTimeOut);
         if (status != fsDone) {
             // The agent drops the partial file.
-            Request(1, 99, QByteArray(), kAbortTimeOut);
+            Request(AgentRequest::AbortFileWrite, QByteArray(), kAbortTimeOut);
             return status;
         }
     }
-    const QByteArray reply = Request(1, 61);
+    const QByteArray reply = Request(AgentRequest::CloseFile);
     return reply.size() >= 6 ? GetBE16Abs(reply, 5) : fsNoReply;
 }
 
@@ -537,7 +539,7 @@ int T7650System::GetApplicationCount()
 {
     if (!Transport())
         return -1;
-    const QByteArray reply = Request(1, 185, QByteArray(), kApplicationTimeOut);
+    const QByteArray reply = Request(AgentRequest::GetApplicationCount, QByteArray(), kApplicationTimeOut);
     if (reply.size() < 8 || GetBE16(reply, 7) != 0)
         return -1;
     return GetBE16(reply, 9);
@@ -548,7 +550,7 @@ bool T7650System::GetApplicationInfo(TApplicationInfo &info)
     info = TApplicationInfo();
     if (!Transport())
         return false;
-    const QByteArray reply = Request(1, 187, QByteArray(), kApplicationTimeOut);
+    const QByteArray reply = Request(AgentRequest::GetApplicationInfo, QByteArray(), kApplicationTimeOut);
     if (reply.size() < 9)
         return false;
     info.UID = quint32(GetBE32(reply, 7));
@@ -563,7 +565,7 @@ bool T7650System::RunApplication(const QString &application, const QString &para
 {
     if (!Transport())
         return false;
-    const QByteArray reply = Request(1, 179, NamePair(application, parameters), kRunTimeOut);
+    const QByteArray reply = Request(AgentRequest::RunApplication, NamePair(application, parameters), kRunTimeOut);
     return reply.size() >= 8 && GetBE16(reply, 7) == 0;
 }
 
@@ -571,7 +573,7 @@ bool T7650System::InstallApplication(const QString &packagePath)
 {
     if (!Transport())
         return false;
-    const QByteArray reply = Request(1, 183, WideStrToUCS2(packagePath), kRunTimeOut);
+    const QByteArray reply = Request(AgentRequest::InstallApplication, WideStrToUCS2(packagePath), kRunTimeOut);
     return reply.size() >= 8 && GetBE16(reply, 7) == 0;
 }
 
@@ -579,7 +581,7 @@ bool T7650System::SetPhoneClock(TDateTime value)
 {
     if (!Transport())
         return false;
-    const QByteArray reply = Request(1, 161, DateTimeToBytes7(value));
+    const QByteArray reply = Request(AgentRequest::SetPhoneClock, DateTimeToBytes7(value));
     if (reply.size() < 8 || GetBE16(reply, 7) != 0)
         return false;
     PhoneClock = value;
@@ -589,14 +591,14 @@ bool T7650System::SetPhoneClock(TDateTime value)
 void T7650System::NotifyUploadDone(const QString &text)
 {
     if (Transport())
-        Request(1, 163, WideStrToUCS2(text));
+        Request(AgentRequest::NotifyUploadDone, WideStrToUCS2(text));
 }
 
 int T7650System::TakeScreenshot()
 {
     if (!Transport())
         return -1;
-    const QByteArray reply = Request(1, 285, QByteArray(), kScreenshotTimeOut);
+    const QByteArray reply = Request(AgentRequest::TakeScreenshot, QByteArray(), kScreenshotTimeOut);
     return reply.size() >= 8 ? GetBE16Abs(reply, 7) : -1;
 }
 
@@ -618,7 +620,8 @@ bool T7650System::DialNumber(const QString &number)
     const QString dial = FilterDialString(number);
     if (!Transport() || dial.isEmpty())
         return false;
-    const QByteArray reply = IsSymbian9Model(ModelNumber) ? Request(1, 267, WideStrToUCS2(dial), kDialTimeOut)
-                                                          : Request(5, 39, dial.toLatin1(), kDialTimeOut);
+    const QByteArray reply = IsSymbian9Model(ModelNumber)
+                                 ? Request(AgentRequest::DialNumberUCS2, WideStrToUCS2(dial), kDialTimeOut)
+                                 : Request(AgentRequest::DialNumber, dial.toLatin1(), kDialTimeOut);
     return reply.size() >= 8 && GetBE16(reply, 7) == 0;
 }

@@ -151,7 +151,7 @@ void TBasicReader::Transact(quint16 group, quint16 command, const QByteArray &pa
 void TBasicReader::ExitAgent()
 {
     QByteArray reply;
-    Transact(1, 2303, QByteArray(), 0, reply);
+    Transact(AgentRequest::ExitAgent, QByteArray(), 0, reply);
 }
 
 void TBasicReader::WaitWhileBusy(qint32 timeoutMs)

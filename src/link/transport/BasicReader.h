@@ -29,6 +29,7 @@
 // probes, the UI thread afterwards); only the hand-off slot is shared with
 // the reading thread.
 
+#include "link/transport/AgentRequests.h"
 #include "link/transport/Timers.h"
 
 #include <QByteArray>
@@ -47,6 +48,10 @@ class QAbstractEventDispatcher;
 // big-endian), "ZZZZ". Empty when the payload is too long for the 16-bit
 // length field (more than 65535 bytes): such a request cannot be framed.
 QByteArray AgentFrame(quint16 group, quint16 command, const QByteArray &payload, quint16 sequence);
+inline QByteArray AgentFrame(TAgentRequest request, const QByteArray &payload, quint16 sequence)
+{
+    return AgentFrame(request.Group, request.Command, payload, sequence);
+}
 
 constexpr qsizetype MaxAgentPayload = 0xFFFF;
 // Markers, group, command, length and sequence around the payload.
@@ -64,7 +69,7 @@ public:
 
     // The phone's IMEI as the last GetIMEI read it (decimal digits, at most 15).
     QString IMEI;
-    // The agent's version text ("2.05"); "0.01" for a short 1/1 reply.
+    // The agent's version text ("2.05"); "0.01" for a short Probe reply.
     QString AgentVersion;
     bool IsUIQ3 = false;
     // In use: set for every transaction and by operations that chain several.
@@ -96,10 +101,14 @@ public:
     // that cannot be framed.
     virtual void Transact(quint16 group, quint16 command, const QByteArray &payload, qint32 timeoutMs,
                           QByteArray &reply);
+    void Transact(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs, QByteArray &reply)
+    {
+        Transact(request.Group, request.Command, payload, timeoutMs, reply);
+    }
     // The identification probe: the IMEI, or empty when the agent did not
     // answer; fills IMEI, AgentVersion and IsUIQ3.
     virtual QString GetIMEI() = 0;
-    // Asks the agent to quit: 1/2303 with an empty payload and time-out 0;
+    // Asks the agent to quit: ExitAgent with an empty payload and time-out 0;
     // the reply is not looked at.
     virtual void ExitAgent();
 

@@ -1,6 +1,7 @@
 #include "link/transport/ComReader.h"
 
 #include "link/core/Converters.h"
+#include "link/transport/AgentRequests.h"
 #include "link/transport/CommP.h"
 
 namespace {
@@ -135,17 +136,17 @@ QString TComReader::GetIMEI()
 
     // The first requests after opening may meet an agent that is still
     // waking up; their answers do not matter.
-    Transact(1, 247, {}, kProbeTimeoutMs, reply);
+    Transact(AgentRequest::GetMemoryCardId, {}, kProbeTimeoutMs, reply);
     Delay(30);
-    Transact(1, 247, {}, kProbeTimeoutMs, reply);
+    Transact(AgentRequest::GetMemoryCardId, {}, kProbeTimeoutMs, reply);
     Delay(30);
 
     const QByteArray probe = ProbeWord != 0 ? BE16ToBytes(ProbeWord) : QByteArray();
-    Transact(1, 1, probe, kProbeTimeoutMs, reply);
+    Transact(AgentRequest::Probe, probe, kProbeTimeoutMs, reply);
     if (reply.isEmpty())
         return {};
     Delay(10);
-    Transact(1, 1, probe, kProbeTimeoutMs, reply);
+    Transact(AgentRequest::Probe, probe, kProbeTimeoutMs, reply);
     if (reply.isEmpty())
         return {};
 
@@ -158,9 +159,9 @@ QString TComReader::GetIMEI()
         IsUIQ3 = GetBE16(reply, 19) == 819;
 
     Delay(10);
-    Transact(6, 131, QByteArray(1, '\x01'), kProbeTimeoutMs, reply);
+    Transact(AgentRequest::ProbeMessaging, QByteArray(1, '\x01'), kProbeTimeoutMs, reply);
     Delay(10);
-    Transact(1, 7, {}, kProbeTimeoutMs, reply);
+    Transact(AgentRequest::GetIMEI, {}, kProbeTimeoutMs, reply);
     if (reply.size() < 6)
         return {};
 

@@ -23,7 +23,7 @@ public:
     qint32 PortNumber = 0;
     // Device path of a USB cable link; empty for a COM number.
     QString DevicePath;
-    // When not 0, sent big-endian as the payload of the 1/1 probe.
+    // When not 0, sent big-endian as the payload of the Probe request.
     quint16 ProbeWord = 0;
 
     void SetPortNumber(qint32 port);

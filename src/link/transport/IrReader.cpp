@@ -5,6 +5,7 @@
 
 #include "link/core/Converters.h"
 #include "link/core/TraceLog.h"
+#include "link/transport/AgentRequests.h"
 #include "link/transport/Timers.h"
 #include "platform/AnsiCodec.h"
 
@@ -385,17 +386,18 @@ QString TIrReader::GetIMEI()
     QByteArray reply;
     Delay(100);
     for (int i = 0; i < 2; ++i) {
-        Transact(1, 247, QByteArray(), kProbeTimeoutMs, reply);
+        Transact(AgentRequest::GetMemoryCardId, QByteArray(), kProbeTimeoutMs, reply);
         Delay(30);
         if (life.expired())
             return QString();
     }
 
-    Transact(1, 1, QByteArray(), kProbeTimeoutMs, reply);
+    Transact(AgentRequest::Probe, QByteArray(), kProbeTimeoutMs, reply);
     if (life.expired())
         return QString();
-    // The low bytes of group 1 and command 2.
-    if (reply.size() <= 7 || quint8(reply.at(1)) != 1 || quint8(reply.at(3)) != 2)
+    // The low bytes of the probe's reply group and command.
+    if (reply.size() <= 7 || quint8(reply.at(1)) != quint8(AgentRequest::Probe.Group) ||
+        quint8(reply.at(3)) != quint8(AgentRequest::Probe.ReplyCommand()))
         return QString();
     if (reply.size() < 10)
         AgentVersion = QStringLiteral("0.01");
@@ -407,11 +409,11 @@ QString TIrReader::GetIMEI()
     Delay(20);
     if (life.expired())
         return QString();
-    Transact(6, 131, QByteArray(1, '\x01'), kProbeTimeoutMs, reply);
+    Transact(AgentRequest::ProbeMessaging, QByteArray(1, '\x01'), kProbeTimeoutMs, reply);
     Delay(20);
     if (life.expired())
         return QString();
-    Transact(1, 7, QByteArray(), kProbeTimeoutMs, reply);
+    Transact(AgentRequest::GetIMEI, QByteArray(), kProbeTimeoutMs, reply);
     if (life.expired() || reply.size() < 6)
         return QString();
     const QString imei = ExtractIMEIDigits(QByteArrayView(reply).sliced(6).first(

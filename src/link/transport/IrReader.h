@@ -148,7 +148,8 @@ public:
     // Lets a running handshake finish (up to 3000 ms), stops the reading
     // thread, closes the socket, clears Active and fires OnDisconnect once.
     void Close() override;
-    // 1/247 twice, 1/1, 6/131 and 1/7, each with a time-out of 2000 ms.
+    // GetMemoryCardId twice, Probe, ProbeMessaging and GetIMEI, each with a
+    // time-out of 2000 ms.
     QString GetIMEI() override;
 
     Zandrel::IrdaSocketHandle Socket() const { return socket_; }

@@ -1,5 +1,5 @@
 #pragma once
-// The session token that opens an agent session (requests 1/5 and 1/247).
+// The session token that opens an agent session (the Handshake and GetMemoryCardId requests).
 // It is never stored whole: it is formed when needed from two texts, byte by
 // byte with exclusive-or, for as many bytes as the shorter text has. The
 // phone-side agent must form the same five bytes, so this header is the one

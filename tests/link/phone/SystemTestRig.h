@@ -5,6 +5,7 @@
 #include "link/phone/n7650sys.h"
 #include "link/transport/ComReader.h"
 #include "phonesim/PhoneSim.h"
+#include "support/AgentRequestPrinter.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -30,11 +31,6 @@ public:
     quint32 CardId = 0;
     TFileTreeItem Root{QString()};
 };
-
-inline quint32 RequestKey(quint16 group, quint16 command)
-{
-    return quint32(group) << 16 | command;
-}
 
 class SystemTestRig : public ::testing::Test
 {
@@ -78,19 +74,19 @@ protected:
         cardEvents.clear();
     }
 
-    QList<quint32> RequestKeys() const
+    QList<TAgentRequest> RequestKeys() const
     {
-        QList<quint32> keys;
+        QList<TAgentRequest> keys;
         for (const SimFrame &f : sim.Requests())
-            keys.append(RequestKey(f.group, f.command));
+            keys.append(f.Request());
         return keys;
     }
 
-    QList<SimFrame> RequestsOf(quint16 group, quint16 command) const
+    QList<SimFrame> RequestsOf(TAgentRequest request) const
     {
         QList<SimFrame> found;
         for (const SimFrame &f : sim.Requests()) {
-            if (f.group == group && f.command == command)
+            if (f.Request() == request)
                 found.append(f);
         }
         return found;

@@ -198,14 +198,13 @@ protected:
         sim.Stop();
     }
 
-    // Request keys with runs of the same request folded into one.
-    QStringList RequestRuns() const
+    // The requests sent, with runs of the same request folded into one.
+    QList<TAgentRequest> RequestRuns() const
     {
-        QStringList runs;
+        QList<TAgentRequest> runs;
         for (const SimFrame &f : sim.Requests()) {
-            const QString key = QStringLiteral("%1/%2").arg(f.group).arg(f.command);
-            if (runs.isEmpty() || runs.last() != key)
-                runs.append(key);
+            if (runs.isEmpty() || runs.last() != f.Request())
+                runs.append(f.Request());
         }
         return runs;
     }
@@ -223,8 +222,12 @@ TEST_F(PhoneSessionTest, AttachGoesThroughTheOrderAndConnects)
     phone.Attach(link);
     ASSERT_TRUE(sim.WaitForIdle(3000));
 
-    EXPECT_EQ(RequestRuns(), (QStringList{"1/13", "1/5", "1/247", "1/77", "1/147", "1/11", "1/165", "1/11",
-                                          "1/77", "1/95"}));
+    EXPECT_EQ(RequestRuns(),
+              (QList<TAgentRequest>{AgentRequest::ReadAgentPath, AgentRequest::Handshake, AgentRequest::GetMemoryCardId,
+                                    AgentRequest::GetVolumeInfo, AgentRequest::GetMachineUID,
+                                    AgentRequest::GetIdentification, AgentRequest::ReadPhoneInfo,
+                                    AgentRequest::GetIdentification, AgentRequest::GetVolumeInfo,
+                                    AgentRequest::GetSystemPath}));
     EXPECT_TRUE(phone.IsConnected());
     EXPECT_EQ(phone.Transport(), link);
     EXPECT_EQ(phone.System().Transport(), link);
@@ -277,7 +280,7 @@ TEST_F(PhoneSessionTest, DisconnectEndsTheSessionAndReconnectAttachesAgain)
     EXPECT_FALSE(phone.IsConnected());
     EXPECT_FALSE(link->Active);
     ASSERT_TRUE(sim.WaitForIdle(3000));
-    EXPECT_EQ(RequestRuns(), QStringList{"1/3"});
+    EXPECT_EQ(RequestRuns(), QList<TAgentRequest>{AgentRequest::EndSession});
     EXPECT_EQ(disconnected, 1);
     for (FakeService *fake : fakes)
         EXPECT_EQ(fake->detaches, 1);
@@ -315,7 +318,7 @@ TEST_F(PhoneSessionTest, ALaterLinkOfTheSamePhoneReachesEveryService)
 
 TEST_F(PhoneSessionTest, ARefusedHandshakeReachesNoService)
 {
-    sim.On(1, 5, [](const SimRequest &, SimReply &rp) { rp.BE16(0).Byte(0); });
+    sim.On(AgentRequest::Handshake, [](const SimRequest &, SimReply &rp) { rp.BE16(0).Byte(0); });
     phone.Attach(link);
     EXPECT_FALSE(phone.IsConnected());
     EXPECT_EQ(phone.Transport(), nullptr);

@@ -60,10 +60,11 @@ TEST_F(SystemSessionTest, AttachReadsTheAgentFolderAndShakesHands)
     EXPECT_EQ(sys.Transport(), link.get());
     EXPECT_EQ(sys.PortNumber, kComNumber);
     // The card is new to the service: every drive is scanned for it.
-    EXPECT_EQ(RequestKeys().mid(0, 3), (QList<quint32>{RequestKey(1, 13), RequestKey(1, 5), RequestKey(1, 247)}));
-    EXPECT_EQ(RequestKeys().mid(3), QList<quint32>(26, RequestKey(1, 77)));
-    EXPECT_EQ(RequestsOf(1, 5).value(0).payload, MakeSessionToken());
-    EXPECT_EQ(RequestsOf(1, 247).value(0).payload, MakeSessionToken());
+    EXPECT_EQ(RequestKeys().mid(0, 3), (QList<TAgentRequest>{AgentRequest::ReadAgentPath, AgentRequest::Handshake,
+                                                             AgentRequest::GetMemoryCardId}));
+    EXPECT_EQ(RequestKeys().mid(3), QList<TAgentRequest>(26, AgentRequest::GetVolumeInfo));
+    EXPECT_EQ(RequestsOf(AgentRequest::Handshake).value(0).payload, MakeSessionToken());
+    EXPECT_EQ(RequestsOf(AgentRequest::GetMemoryCardId).value(0).payload, MakeSessionToken());
     EXPECT_EQ(sys.AgentFolder, QStringLiteral("C:\\System\\Apps\\ZDLAgent\\"));
     EXPECT_EQ(sys.AgentVersion, QStringLiteral("3.07"));
     EXPECT_EQ(DecodeDateTime(sys.PhoneClock), QDateTime(QDate(2007, 5, 31), QTime(14, 30, 5)));
@@ -84,7 +85,7 @@ TEST_F(SystemSessionTest, AttachReadsTheAgentFolderAndShakesHands)
 
 TEST_F(SystemSessionTest, RefusedHandshakeEndsTheSession)
 {
-    sim.On(1, 5, [](const SimRequest &, SimReply &rp) { rp.Byte(0).Byte(2).Byte(2).Byte(61); });
+    sim.On(AgentRequest::Handshake, [](const SimRequest &, SimReply &rp) { rp.Byte(0).Byte(2).Byte(2).Byte(61); });
     QElapsedTimer clock;
     clock.start();
     sys.Attach(link.get());
@@ -92,7 +93,8 @@ TEST_F(SystemSessionTest, RefusedHandshakeEndsTheSession)
     EXPECT_LT(clock.elapsed(), 1500);
 
     EXPECT_EQ(RequestKeys(),
-              (QList<quint32>{RequestKey(1, 13), RequestKey(1, 5), RequestKey(1, 247), RequestKey(1, 3)}));
+              (QList<TAgentRequest>{AgentRequest::ReadAgentPath, AgentRequest::Handshake, AgentRequest::GetMemoryCardId,
+                                    AgentRequest::EndSession}));
     EXPECT_FALSE(link->Active);
     EXPECT_EQ(sys.Transport(), nullptr);
     // The serial link reports its close twice; the phone hears of it once.
@@ -108,10 +110,10 @@ TEST_F(SystemSessionTest, AgentRefusesAWrongToken)
 {
     AttachQuietly();
     QByteArray reply;
-    link->Transact(1, 5, QByteArray("ABCDE"), 3000, reply);
+    link->Transact(AgentRequest::Handshake, QByteArray("ABCDE"), 3000, reply);
     ASSERT_GE(reply.size(), 8);
     EXPECT_EQ(quint8(reply[7]), 0);
-    link->Transact(1, 5, MakeSessionToken(), 3000, reply);
+    link->Transact(AgentRequest::Handshake, MakeSessionToken(), 3000, reply);
     ASSERT_GE(reply.size(), 8);
     EXPECT_EQ(quint8(reply[7]), 1);
 }
@@ -122,7 +124,8 @@ TEST_F(SystemSessionTest, UnansweredHandshakeEndsTheSessionButKeepsTheCard)
     sys.TimeOut = 300;
     sim.SetSilent(true);
     EXPECT_FALSE(sys.Handshake(true));
-    EXPECT_EQ(RequestKeys(), (QList<quint32>{RequestKey(1, 5), RequestKey(1, 247), RequestKey(1, 3)}));
+    EXPECT_EQ(RequestKeys(), (QList<TAgentRequest>{AgentRequest::Handshake, AgentRequest::GetMemoryCardId,
+                                                   AgentRequest::EndSession}));
     EXPECT_FALSE(link->Active);
     EXPECT_EQ(disconnects, 1);
     // No answer is no news of the card.
@@ -144,7 +147,7 @@ TEST_F(SystemSessionTest, KeepAliveSkipsItsTurnWhileTheLinkIsBusy)
 
     link->Busy = false;
     sys.KeepAliveTimer();
-    EXPECT_EQ(RequestKeys(), (QList<quint32>{RequestKey(1, 5), RequestKey(1, 247)}));
+    EXPECT_EQ(RequestKeys(), (QList<TAgentRequest>{AgentRequest::Handshake, AgentRequest::GetMemoryCardId}));
     EXPECT_FALSE(link->Busy);
     EXPECT_TRUE(sys.KeepAliveEnabled());
     EXPECT_EQ(disconnects, 0);
@@ -195,7 +198,7 @@ TEST_F(SystemSessionTest, EndSessionConfirmsAndClosesTheLink)
 {
     AttachQuietly();
     EXPECT_TRUE(sys.EndSession());
-    EXPECT_EQ(RequestKeys(), QList<quint32>{RequestKey(1, 3)});
+    EXPECT_EQ(RequestKeys(), QList<TAgentRequest>{AgentRequest::EndSession});
     EXPECT_FALSE(link->Active);
     ProcessMessagesPass(50);
     EXPECT_EQ(disconnects, 1);
@@ -209,9 +212,9 @@ TEST_F(SystemSessionTest, ProbeReadsTheVersionAndAsksTheMessagesGroup)
     sys.AgentVersion.clear();
     EXPECT_TRUE(sys.Probe(true));
     EXPECT_EQ(sys.AgentVersion, QStringLiteral("2.61"));
-    EXPECT_EQ(RequestKeys(), (QList<quint32>{RequestKey(1, 1), RequestKey(6, 131)}));
+    EXPECT_EQ(RequestKeys(), (QList<TAgentRequest>{AgentRequest::Probe, AgentRequest::ProbeMessaging}));
 
-    sim.On(1, 1, [](const SimRequest &, SimReply &rp) { rp.Byte(0).Byte(1); });
+    sim.On(AgentRequest::Probe, [](const SimRequest &, SimReply &rp) { rp.Byte(0).Byte(1); });
     EXPECT_TRUE(sys.Probe(true));
     EXPECT_EQ(sys.AgentVersion, QStringLiteral("0.01"));
     link->Busy = true;
@@ -291,7 +294,9 @@ TEST_F(SystemSessionTest, PhoneInformationOfOlderAndSymbian9Phones)
         EXPECT_EQ(sys.InfoText, QStringLiteral("Simulated Phone")) << model;
         EXPECT_EQ(sys.NetworkName, QStringLiteral("SIM NET")) << model;
     }
-    EXPECT_EQ(RequestKeys(), (QList<quint32>{RequestKey(1, 259), RequestKey(1, 259), RequestKey(1, 265)}));
+    EXPECT_EQ(RequestKeys(), (QList<TAgentRequest>{AgentRequest::ReadExtendedInfoText,
+                                                   AgentRequest::ReadExtendedInfoText,
+                                                   AgentRequest::ReadExtendedInfoWords}));
 }
 
 TEST_F(SystemSessionTest, DrivesAndVolumesWithSizesBeyondTwoGigabytes)

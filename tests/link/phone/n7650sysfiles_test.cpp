@@ -74,7 +74,7 @@ protected:
     QList<quint32> BlockSizesAsked() const
     {
         QList<quint32> sizes;
-        for (const SimFrame &f : RequestsOf(1, 79))
+        for (const SimFrame &f : RequestsOf(AgentRequest::ReadFileBlock))
             sizes.append(quint32(GetBE32(f.payload, 5)));
         return sizes;
     }
@@ -85,7 +85,7 @@ protected:
 TEST_F(SystemFilesTest, ListsAFolderWithFilesAndSubfolders)
 {
     ASSERT_EQ(sys.GetDirEntryCount(QStringLiteral("C:\\Data")), 3);
-    EXPECT_EQ(RequestsOf(1, 51).value(0).payload, WideStrToUCS2(u"C:\\Data\\*"));
+    EXPECT_EQ(RequestsOf(AgentRequest::GetDirEntryCount).value(0).payload, WideStrToUCS2(u"C:\\Data\\*"));
     struct Expected
     {
         const char *name;
@@ -121,14 +121,14 @@ TEST_F(SystemFilesTest, ListsAFolderWithFilesAndSubfolders)
 TEST_F(SystemFilesTest, ListingMasksAndFailures)
 {
     EXPECT_EQ(sys.GetDirEntryCount(QStringLiteral("C:\\Data\\Images\\*.jpg")), 1);
-    EXPECT_EQ(RequestsOf(1, 51).value(0).payload, WideStrToUCS2(u"C:\\Data\\Images\\*.jpg"));
+    EXPECT_EQ(RequestsOf(AgentRequest::GetDirEntryCount).value(0).payload, WideStrToUCS2(u"C:\\Data\\Images\\*.jpg"));
     EXPECT_EQ(sys.GetDirEntryCount(QStringLiteral("C:\\Nowhere")), -1);
     sim.ClearRequests();
     EXPECT_EQ(sys.GetDirEntryCount(QString()), -255);
     EXPECT_EQ(sim.RequestCount(), 0);
 
     // Any code with the sign bit is the phone's error, not a count.
-    sim.On(1, 51, [](const SimRequest &, SimReply &rp) { rp.BE16(0xFFF4); });
+    sim.On(AgentRequest::GetDirEntryCount, [](const SimRequest &, SimReply &rp) { rp.BE16(0xFFF4); });
     EXPECT_EQ(sys.GetDirEntryCount(QStringLiteral("C:\\Data")), -12);
     sim.SetShortReplies(1);
     EXPECT_EQ(sys.GetDirEntryCount(QStringLiteral("C:\\Data")), -255);
@@ -180,7 +180,7 @@ TEST_F(SystemFilesTest, DownloadsBringTheFileByteForByte)
         EXPECT_EQ(result, bytes) << c.size;
         EXPECT_EQ(BlockSizesAsked(), c.blocks) << c.size;
         EXPECT_EQ(parts.size(), c.blocks.size());
-        EXPECT_EQ(RequestsOf(1, 85).size(), 1);
+        EXPECT_EQ(RequestsOf(AgentRequest::FileExists).size(), 1);
         EXPECT_FALSE(link->Busy);
 
         QBuffer buffer;
@@ -192,11 +192,11 @@ TEST_F(SystemFilesTest, DownloadsBringTheFileByteForByte)
         ASSERT_TRUE(sys.DownloadFile(name, qint32(c.blocks.size()), result, true, nullptr)) << c.size;
         EXPECT_EQ(result, bytes) << c.size;
         QList<quint16> chunks;
-        for (const SimFrame &f : RequestsOf(1, 59))
+        for (const SimFrame &f : RequestsOf(AgentRequest::ReadFileChunk))
             chunks.append(GetBE16(f.payload, 1));
         EXPECT_EQ(chunks, c.chunks) << c.size;
-        EXPECT_EQ(RequestKeys().first(), RequestKey(1, 57));
-        EXPECT_EQ(RequestKeys().last(), RequestKey(1, 61));
+        EXPECT_EQ(RequestKeys().first(), AgentRequest::OpenFileForRead);
+        EXPECT_EQ(RequestKeys().last(), AgentRequest::CloseFile);
     }
 }
 
@@ -205,7 +205,7 @@ TEST_F(SystemFilesTest, ChunkDownloadOfAMissingFileAsksNoChunk)
     QByteArray result("stale");
     EXPECT_FALSE(sys.DownloadFile(QStringLiteral("C:\\none.bin"), 1, result, true, nullptr));
     EXPECT_TRUE(result.isEmpty());
-    EXPECT_EQ(RequestKeys(), QList<quint32>{RequestKey(1, 57)});
+    EXPECT_EQ(RequestKeys(), QList<TAgentRequest>{AgentRequest::OpenFileForRead});
 }
 
 TEST_F(SystemFilesTest, BlockSizeFollowsTheModel)
@@ -249,7 +249,7 @@ TEST_F(SystemFilesTest, EmptyOrShortBlocksFailTheDownload)
     const QByteArray bytes = RandomBytes(3 * 1024, 3);
     PutFile(name, bytes);
     // The second block never comes: three empty answers.
-    sim.On(1, 79, [&](const SimRequest &rq, SimReply &rp) {
+    sim.On(AgentRequest::ReadFileBlock, [&](const SimRequest &rq, SimReply &rp) {
         const quint32 offset = GetBE32(rq.payload, 1);
         if (offset == 0)
             rp.Bytes(bytes.first(1024));
@@ -267,7 +267,9 @@ TEST_F(SystemFilesTest, EmptyOrShortBlocksFailTheDownload)
     EXPECT_EQ(buffer.data(), QByteArray("before"));
 
     // A block shorter than asked would leave a hole in the file.
-    sim.On(1, 79, [&](const SimRequest &rq, SimReply &rp) { rp.Bytes(bytes.mid(GetBE32(rq.payload, 1), 1000)); });
+    sim.On(AgentRequest::ReadFileBlock, [&](const SimRequest &rq, SimReply &rp) {
+        rp.Bytes(bytes.mid(GetBE32(rq.payload, 1), 1000));
+    });
     EXPECT_FALSE(sys.DownloadFileByBlocks(name, bytes.size(), result, true, nullptr));
     EXPECT_TRUE(result.isEmpty());
 }
@@ -311,13 +313,13 @@ TEST_F(SystemFilesTest, UploadsAreStoredInThePhoneByteForByte)
         };
         EXPECT_EQ(sys.UploadFile(name, bytes, true, progress), 0) << c.size;
         EXPECT_EQ(PhoneContent(name), bytes) << c.size;
-        QList<quint32> expectedKeys{RequestKey(1, 67)};
+        QList<TAgentRequest> expectedKeys{AgentRequest::CreateFileForWrite};
         for (qsizetype i = 0; i < c.blocks.size(); ++i)
-            expectedKeys.append(RequestKey(1, 69));
-        expectedKeys.append(RequestKey(1, 61));
+            expectedKeys.append(AgentRequest::WriteFileBlock);
+        expectedKeys.append(AgentRequest::CloseFile);
         EXPECT_EQ(RequestKeys(), expectedKeys) << c.size;
         QList<int> blocks;
-        for (const SimFrame &f : RequestsOf(1, 69)) {
+        for (const SimFrame &f : RequestsOf(AgentRequest::WriteFileBlock)) {
             EXPECT_EQ(GetBE16(f.payload, 1), f.payload.size() - 2);
             blocks.append(int(f.payload.size() - 2));
         }
@@ -352,7 +354,8 @@ TEST_F(SystemFilesTest, UploadsThatFailOrAreCancelledLeaveNoFile)
         cancel = part == 2;
     };
     EXPECT_EQ(sys.UploadFile(QStringLiteral("C:\\Data\\c.bin"), bytes, true, cancelAtTwo), 240);
-    EXPECT_EQ(RequestKeys(), (QList<quint32>{RequestKey(1, 67), RequestKey(1, 69), RequestKey(1, 99)}));
+    EXPECT_EQ(RequestKeys(), (QList<TAgentRequest>{AgentRequest::CreateFileForWrite, AgentRequest::WriteFileBlock,
+                                                   AgentRequest::AbortFileWrite}));
     EXPECT_FALSE(OnPhone(QStringLiteral("C:\\Data\\c.bin")));
 
     // The phone memory has room for one block only.
@@ -360,12 +363,13 @@ TEST_F(SystemFilesTest, UploadsThatFailOrAreCancelledLeaveNoFile)
     sim.ClearRequests();
     EXPECT_EQ(sys.UploadFile(QStringLiteral("C:\\Data\\full.bin"), bytes, true, nullptr), 26);
     EXPECT_EQ(RequestKeys(),
-              (QList<quint32>{RequestKey(1, 67), RequestKey(1, 69), RequestKey(1, 69), RequestKey(1, 99)}));
+              (QList<TAgentRequest>{AgentRequest::CreateFileForWrite, AgentRequest::WriteFileBlock,
+                                    AgentRequest::WriteFileBlock, AgentRequest::AbortFileWrite}));
     EXPECT_FALSE(OnPhone(QStringLiteral("C:\\Data\\full.bin")));
 
     sim.ClearRequests();
     EXPECT_EQ(sys.UploadFile(QStringLiteral("C:\\Nowhere\\x.bin"), bytes, true, nullptr), 12);
-    EXPECT_EQ(RequestKeys(), QList<quint32>{RequestKey(1, 67)});
+    EXPECT_EQ(RequestKeys(), QList<TAgentRequest>{AgentRequest::CreateFileForWrite});
     EXPECT_EQ(sys.UploadFile(QStringLiteral("C:\\Locked\\ro.txt"), bytes, true, nullptr), 21);
     EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Locked\\ro.txt")), QByteArray("keep"));
 }
@@ -374,14 +378,14 @@ TEST_F(SystemFilesTest, MoveAcrossDrivesCopiesThenDeletes)
 {
     const QByteArray bytes = PhoneContent(QStringLiteral("C:\\Data\\Images\\a.jpg"));
     EXPECT_EQ(sys.MoveFile(QStringLiteral("C:\\Data\\Images\\a.jpg"), QStringLiteral("E:\\a.jpg"), true), 0);
-    EXPECT_EQ(RequestKeys(), (QList<quint32>{RequestKey(1, 81), RequestKey(1, 65)}));
+    EXPECT_EQ(RequestKeys(), (QList<TAgentRequest>{AgentRequest::CopyFile, AgentRequest::DeleteFile}));
     EXPECT_EQ(PhoneContent(QStringLiteral("E:\\a.jpg")), bytes);
     EXPECT_FALSE(OnPhone(QStringLiteral("C:\\Data\\Images\\a.jpg")));
 
     sim.ClearRequests();
     EXPECT_EQ(sys.MoveFile(QStringLiteral("c:\\Data\\notes.txt"), QStringLiteral("C:\\Data\\Empty\\notes.txt"), true),
               0);
-    EXPECT_EQ(RequestKeys(), QList<quint32>{RequestKey(1, 83)});
+    EXPECT_EQ(RequestKeys(), QList<TAgentRequest>{AgentRequest::MoveFile});
     EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Data\\Empty\\notes.txt")), QByteArray("hello"));
 
     // A move of what is gone takes its node out of the tree.
@@ -408,7 +412,7 @@ TEST_F(SystemFilesTest, RenameKeepsTheTreeInStep)
     root.AddPath(QStringLiteral("C:\\Data\\Images\\a.jpg"), 0);
 
     EXPECT_EQ(sys.RenameFile(QStringLiteral("C:\\Data\\Images"), QStringLiteral("C:\\Data\\Pictures"), &root), 0);
-    EXPECT_EQ(RequestsOf(1, 75).value(0).payload,
+    EXPECT_EQ(RequestsOf(AgentRequest::RenameFile).value(0).payload,
               BE16ToBytes(28) + BE16ToBytes(32) + WideStrToUCS2(u"C:\\Data\\Images") +
                   WideStrToUCS2(u"C:\\Data\\Pictures"));
     EXPECT_FALSE(root.FindDescendant(QStringLiteral("C:\\Data\\Images\\"), 0));
@@ -446,7 +450,7 @@ TEST_F(SystemFilesTest, DeletesAndFoldersKeepTheTreeInStep)
 
     sim.ClearRequests();
     EXPECT_EQ(sys.CreateFolder(QStringLiteral("C:\\Data\\New"), &root), 0);
-    EXPECT_EQ(RequestsOf(1, 71).value(0).payload, WideStrToUCS2(u"C:\\Data\\New\\"));
+    EXPECT_EQ(RequestsOf(AgentRequest::CreateFolder).value(0).payload, WideStrToUCS2(u"C:\\Data\\New\\"));
     EXPECT_TRUE(root.FindDescendant(QStringLiteral("C:\\Data\\New\\"), 0));
     EXPECT_TRUE(sys.FolderExists(QStringLiteral("C:\\Data\\New")));
     root.RemoveChild(root.FindDescendant(QStringLiteral("C:\\Data\\New\\"), 0));
@@ -466,7 +470,7 @@ TEST_F(SystemFilesTest, DeletesAndFoldersKeepTheTreeInStep)
     ASSERT_TRUE(trip);
     sim.ClearRequests();
     EXPECT_EQ(sys.DeleteFolderTree(QStringLiteral("C:\\Data\\Images\\Trip"), trip), 0);
-    EXPECT_EQ(RequestsOf(1, 89).value(0).payload, WideStrToUCS2(u"C:\\Data\\Images\\Trip\\"));
+    EXPECT_EQ(RequestsOf(AgentRequest::DeleteFolderTree).value(0).payload, WideStrToUCS2(u"C:\\Data\\Images\\Trip\\"));
     EXPECT_FALSE(root.FindDescendant(QStringLiteral("C:\\Data\\Images\\Trip\\"), 0));
     EXPECT_FALSE(OnPhone(QStringLiteral("C:\\Data\\Images\\Trip\\c.jpg")));
     EXPECT_TRUE(OnPhone(QStringLiteral("C:\\Data\\Images\\a.jpg")));
@@ -521,12 +525,12 @@ TEST_F(SystemFilesTest, ExistenceTestsTakeTheWholeStatusWord)
     EXPECT_TRUE(sys.FolderExists(QStringLiteral("C:\\Data\\Images")));
     EXPECT_TRUE(sys.FolderExists(QStringLiteral("C:\\Data\\Empty\\")));
     EXPECT_FALSE(sys.FolderExists(QStringLiteral("C:\\Nowhere\\")));
-    EXPECT_EQ(RequestsOf(1, 97).value(0).payload, WideStrToUCS2(u"C:\\Data\\Images"));
+    EXPECT_EQ(RequestsOf(AgentRequest::FolderExists).value(0).payload, WideStrToUCS2(u"C:\\Data\\Images"));
 
     // -256 ends in a zero byte; it is still an error.
-    sim.On(1, 85, [](const SimRequest &, SimReply &rp) { rp.BE16(0xFF00); });
+    sim.On(AgentRequest::FileExists, [](const SimRequest &, SimReply &rp) { rp.BE16(0xFF00); });
     EXPECT_FALSE(sys.FileExists(QStringLiteral("C:\\Data\\notes.txt")));
-    sim.On(1, 85, [](const SimRequest &, SimReply &rp) { rp.Byte(0); });
+    sim.On(AgentRequest::FileExists, [](const SimRequest &, SimReply &rp) { rp.Byte(0); });
     EXPECT_FALSE(sys.FileExists(QStringLiteral("C:\\Data\\notes.txt")));
 }
 
@@ -534,7 +538,7 @@ TEST_F(SystemFilesTest, StandardFolders)
 {
     EXPECT_EQ(sys.GetSystemPath(1, 1), QStringLiteral("C:\\Data\\Images\\"));
     EXPECT_EQ(sys.LastStandardPath, QStringLiteral("C:\\Data\\Images\\"));
-    EXPECT_EQ(RequestsOf(1, 95).value(0).payload, QByteArray::fromHex("00010001"));
+    EXPECT_EQ(RequestsOf(AgentRequest::GetSystemPath).value(0).payload, QByteArray::fromHex("00010001"));
     EXPECT_EQ(sys.GetSystemPath(2, 2), QStringLiteral("E:\\Sounds\\"));
     EXPECT_EQ(sys.GetSystemPath(5, 2), QStringLiteral("E:\\"));
     EXPECT_EQ(sys.GetSystemPath(4, 1), QString());
@@ -556,7 +560,7 @@ TEST_F(SystemFilesTest, ApplicationsClockSnapshotAndNotice)
 
     EXPECT_TRUE(sys.RunApplication(QStringLiteral("C:\\System\\Apps\\Game\\Game.app"), QStringLiteral("-x")));
     const QByteArray app = WideStrToUCS2(u"C:\\System\\Apps\\Game\\Game.app");
-    EXPECT_EQ(RequestsOf(1, 179).value(0).payload,
+    EXPECT_EQ(RequestsOf(AgentRequest::RunApplication).value(0).payload,
               BE16ToBytes(quint32(app.size())) + BE16ToBytes(4) + app + WideStrToUCS2(u"-x"));
     EXPECT_FALSE(sys.RunApplication(QStringLiteral("C:\\none.app"), QString()));
     EXPECT_TRUE(sys.InstallApplication(QStringLiteral("C:\\Apps\\game.sis")));
@@ -566,7 +570,7 @@ TEST_F(SystemFilesTest, ApplicationsClockSnapshotAndNotice)
     EXPECT_TRUE(sys.SetPhoneClock(when));
     EXPECT_EQ(sys.PhoneClock, when);
     EXPECT_EQ(sim.Phone().identity.clock, QDateTime(QDate(2008, 2, 29), QTime(23, 59, 1)));
-    sim.On(1, 161, [](const SimRequest &, SimReply &rp) { rp.BE16(quint16(-6)); });
+    sim.On(AgentRequest::SetPhoneClock, [](const SimRequest &, SimReply &rp) { rp.BE16(quint16(-6)); });
     EXPECT_FALSE(sys.SetPhoneClock(when + 1));
     EXPECT_EQ(sys.PhoneClock, when);
 
@@ -575,7 +579,7 @@ TEST_F(SystemFilesTest, ApplicationsClockSnapshotAndNotice)
 
     sim.ClearRequests();
     sys.NotifyUploadDone(QStringLiteral("C:\\Data\\up.bin"));
-    EXPECT_EQ(RequestsOf(1, 163).value(0).payload, WideStrToUCS2(u"C:\\Data\\up.bin"));
+    EXPECT_EQ(RequestsOf(AgentRequest::NotifyUploadDone).value(0).payload, WideStrToUCS2(u"C:\\Data\\up.bin"));
 }
 
 TEST(DialStringTest, KeepsOnlyWhatThePhoneDials)
@@ -593,19 +597,19 @@ TEST_F(SystemFilesTest, DialsThroughTheGroupTheModelUses)
 {
     sys.ModelNumber = 6620;
     EXPECT_TRUE(sys.DialNumber(QStringLiteral("+7 (1) 2-3")));
-    EXPECT_EQ(RequestKeys(), QList<quint32>{RequestKey(5, 39)});
-    EXPECT_EQ(RequestsOf(5, 39).value(0).payload, QByteArray("+7123"));
+    EXPECT_EQ(RequestKeys(), QList<TAgentRequest>{AgentRequest::DialNumber});
+    EXPECT_EQ(RequestsOf(AgentRequest::DialNumber).value(0).payload, QByteArray("+7123"));
 
     sim.ClearRequests();
     sys.ModelNumber = 73;
     EXPECT_TRUE(sys.DialNumber(QStringLiteral("+7 (1) 2-3")));
-    EXPECT_EQ(RequestKeys(), QList<quint32>{RequestKey(1, 267)});
-    EXPECT_EQ(RequestsOf(1, 267).value(0).payload, WideStrToUCS2(u"+7123"));
+    EXPECT_EQ(RequestKeys(), QList<TAgentRequest>{AgentRequest::DialNumberUCS2});
+    EXPECT_EQ(RequestsOf(AgentRequest::DialNumberUCS2).value(0).payload, WideStrToUCS2(u"+7123"));
 
     sim.ClearRequests();
     EXPECT_FALSE(sys.DialNumber(QStringLiteral("call home")));
     EXPECT_EQ(sim.RequestCount(), 0);
 
-    sim.On(1, 267, [](const SimRequest &, SimReply &rp) { rp.BE16(quint16(-5)); });
+    sim.On(AgentRequest::DialNumberUCS2, [](const SimRequest &, SimReply &rp) { rp.BE16(quint16(-5)); });
     EXPECT_FALSE(sys.DialNumber(QStringLiteral("112")));
 }

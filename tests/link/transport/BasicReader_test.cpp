@@ -641,5 +641,5 @@ TEST_F(BasicReaderTest, ExitAgentSendsTheQuitRequest)
     link.Peer = [](FakeLink &l, const QByteArray &request) { l.HandOverFrame(ReplyFor(request, {})); };
     link.ExitAgent();
     ASSERT_EQ(link.Written.size(), 1);
-    EXPECT_EQ(link.Written[0], AgentFrame(1, 2303, {}, 1));
+    EXPECT_EQ(link.Written[0], AgentFrame(AgentRequest::ExitAgent, {}, 1));
 }

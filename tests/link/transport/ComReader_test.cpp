@@ -5,6 +5,7 @@
 #include "link/transport/ComReader.h"
 #include "link/transport/Timers.h"
 #include "phonesim/PhoneSim.h"
+#include "support/AgentRequestPrinter.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -42,22 +43,17 @@ protected:
         return done();
     }
 
-    QList<quint32> RequestKeys() const
+    QList<TAgentRequest> RequestKeys() const
     {
-        QList<quint32> keys;
+        QList<TAgentRequest> keys;
         for (const SimFrame &f : sim.Requests())
-            keys.append(quint32(f.group) << 16 | f.command);
+            keys.append(f.Request());
         return keys;
     }
 
     PhoneSim sim;
     TComReader link;
 };
-
-quint32 Key(quint16 group, quint16 command)
-{
-    return quint32(group) << 16 | command;
-}
 
 } // namespace
 
@@ -74,7 +70,9 @@ TEST_F(ComReaderTest, ProbeReadsImeiAndAgentVersion)
     EXPECT_EQ(link.IMEI, QStringLiteral("352099001761481"));
     EXPECT_EQ(link.AgentVersion, QStringLiteral("2.05"));
     EXPECT_TRUE(link.IsUIQ3);
-    EXPECT_EQ(RequestKeys(), (QList<quint32>{Key(1, 247), Key(1, 247), Key(1, 1), Key(1, 1), Key(6, 131), Key(1, 7)}));
+    EXPECT_EQ(RequestKeys(), (QList<TAgentRequest>{AgentRequest::GetMemoryCardId, AgentRequest::GetMemoryCardId,
+                                                   AgentRequest::Probe, AgentRequest::Probe,
+                                                   AgentRequest::ProbeMessaging, AgentRequest::GetIMEI}));
     EXPECT_FALSE(link.Busy);
     EXPECT_FALSE(link.InTransaction);
 }
@@ -104,10 +102,10 @@ TEST_F(ComReaderTest, ProbeSurvivesBadlyBehavedLinks)
 
 TEST_F(ComReaderTest, ShortVersionReplyStillAsksForTheImei)
 {
-    sim.On(1, 1, [](const SimRequest &, SimReply &reply) { reply.Bytes(QByteArray(3, '\0')); });
+    sim.On(AgentRequest::Probe, [](const SimRequest &, SimReply &reply) { reply.Bytes(QByteArray(3, '\0')); });
     EXPECT_EQ(link.GetIMEI(), QStringLiteral("352099001761481"));
     EXPECT_EQ(link.AgentVersion, QStringLiteral("0.01"));
-    EXPECT_TRUE(RequestKeys().contains(Key(6, 131)));
+    EXPECT_TRUE(RequestKeys().contains(AgentRequest::ProbeMessaging));
 }
 
 TEST_F(ComReaderTest, SilentAgentGivesNoImeiAfterTheTimeOut)
@@ -116,9 +114,10 @@ TEST_F(ComReaderTest, SilentAgentGivesNoImeiAfterTheTimeOut)
     QElapsedTimer clock;
     clock.start();
     EXPECT_TRUE(link.GetIMEI().isEmpty());
-    // Two 1/247 and one 1/1, each waiting out its 2000 ms (34 ticks).
+    // Two GetMemoryCardId and one Probe, each waiting out its 2000 ms (34 ticks).
     EXPECT_GE(clock.elapsed(), 3 * 34 * 55);
-    EXPECT_EQ(RequestKeys(), (QList<quint32>{Key(1, 247), Key(1, 247), Key(1, 1)}));
+    EXPECT_EQ(RequestKeys(), (QList<TAgentRequest>{AgentRequest::GetMemoryCardId, AgentRequest::GetMemoryCardId,
+                                                   AgentRequest::Probe}));
     EXPECT_FALSE(link.Busy);
 }
 
@@ -129,11 +128,11 @@ TEST_F(ComReaderTest, LargeReplyHoldingTheResetBytesArrivesWhole)
         block[i] = char(i * 31 + 7);
     block.replace(100, 8, "XXXXZZZZ");
     block.replace(block.size() - 8, 8, "XXXXZZZZ");
-    sim.On(1, 79, [block](const SimRequest &, SimReply &reply) { reply.Bytes(block); });
+    sim.On(AgentRequest::ReadFileBlock, [block](const SimRequest &, SimReply &reply) { reply.Bytes(block); });
     sim.SetSplit(1000);
 
     QByteArray reply;
-    link.Transact(1, 79, QByteArray("\x00\x01", 2), 3000, reply);
+    link.Transact(AgentRequest::ReadFileBlock, QByteArray("\x00\x01", 2), 3000, reply);
     ASSERT_EQ(reply.size(), 6 + block.size());
     EXPECT_EQ(reply.mid(6), block);
 }
@@ -154,7 +153,7 @@ TEST_F(ComReaderTest, HangUpEndsTheLinkAndFiresTheDisconnect)
     QByteArray reply;
     QElapsedTimer clock;
     clock.start();
-    link.Transact(1, 1, {}, 3000, reply);
+    link.Transact(AgentRequest::Probe, {}, 3000, reply);
     EXPECT_TRUE(reply.isEmpty());
     EXPECT_LT(clock.elapsed(), 100);
 }
@@ -166,7 +165,7 @@ TEST_F(ComReaderTest, HangUpDuringAWaitEndsItAtOnce)
     QByteArray reply;
     QElapsedTimer clock;
     clock.start();
-    link.Transact(1, 13, {}, 3000, reply);
+    link.Transact(AgentRequest::ReadAgentPath, {}, 3000, reply);
     EXPECT_TRUE(reply.isEmpty());
     EXPECT_FALSE(link.Active);
     EXPECT_LT(clock.elapsed(), 1500);

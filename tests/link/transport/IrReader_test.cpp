@@ -2,6 +2,7 @@
 
 #include "link/core/Converters.h"
 #include "link/core/TraceLog.h"
+#include "support/AgentRequestPrinter.h"
 #include "support/IrdaStandIn.h"
 
 #include <QElapsedTimer>
@@ -291,11 +292,10 @@ TEST_F(IrReaderTest, ProbeReadsVersionAndIMEI)
     EXPECT_FALSE(link->IsUIQ3);
     const QList<Request> requests = agent->Requests();
     ASSERT_EQ(requests.size(), 5);
-    const QList<std::pair<int, int>> expected = {{1, 247}, {1, 247}, {1, 1}, {6, 131}, {1, 7}};
-    for (qsizetype i = 0; i < requests.size(); ++i) {
-        EXPECT_EQ(requests[i].group, expected[i].first) << i;
-        EXPECT_EQ(requests[i].command, expected[i].second) << i;
-    }
+    const QList<TAgentRequest> expected = {AgentRequest::GetMemoryCardId, AgentRequest::GetMemoryCardId,
+                                           AgentRequest::Probe, AgentRequest::ProbeMessaging, AgentRequest::GetIMEI};
+    for (qsizetype i = 0; i < requests.size(); ++i)
+        EXPECT_EQ(requests[i].Id(), expected[i]) << i;
     EXPECT_TRUE(requests[2].payload.isEmpty());
     EXPECT_EQ(requests[3].payload, QByteArray(1, '\x01'));
 }
@@ -303,7 +303,7 @@ TEST_F(IrReaderTest, ProbeReadsVersionAndIMEI)
 TEST_F(IrReaderTest, ProbeMarksUIQ3)
 {
     auto link = Connect();
-    agent->On(1, 1, [](const Request &) -> std::optional<QByteArray> {
+    agent->On(AgentRequest::Probe, [](const Request &) -> std::optional<QByteArray> {
         QByteArray p = QByteArray::fromHex("0001030A") + QByteArray(8, '\0');
         p.append(BE16ToBytes(819));
         return p;
@@ -318,7 +318,7 @@ TEST_F(IrReaderTest, ProbeStopsWithoutAUsableFirstReply)
     struct Case
     {
         const char *what;
-        std::optional<QByteArray> payload; // of the 1/1 reply
+        std::optional<QByteArray> payload; // of the probe's reply
         bool goesOn;
     };
     const Case cases[] = {
@@ -327,7 +327,7 @@ TEST_F(IrReaderTest, ProbeStopsWithoutAUsableFirstReply)
     };
     for (const Case &c : cases) {
         auto link = Connect();
-        agent->On(1, 1, [&c](const Request &) { return c.payload; });
+        agent->On(AgentRequest::Probe, [&c](const Request &) { return c.payload; });
         const QString imei = link->GetIMEI();
         EXPECT_EQ(imei.isEmpty(), !c.goesOn) << c.what;
         if (c.goesOn) {
@@ -342,9 +342,10 @@ TEST_F(IrReaderTest, ProbeStopsWithoutAUsableFirstReply)
 TEST_F(IrReaderTest, ProbeOfAFrameFromAnotherGroupFails)
 {
     auto link = Connect();
-    // The 1/1 answer comes back under another group: the wait drops it.
-    agent->On(1, 1, [this](const Request &rq) -> std::optional<QByteArray> {
-        agent->SendRaw(IrdaTestAgent::Frame(2, 2, QByteArray(14, '\0'), rq.sequence));
+    // The probe's answer comes back under another group: the wait drops it.
+    agent->On(AgentRequest::Probe, [this](const Request &rq) -> std::optional<QByteArray> {
+        agent->SendRaw(IrdaTestAgent::Frame(AgentRequest::Probe.Group + 1, AgentRequest::Probe.ReplyCommand(),
+                                            QByteArray(14, '\0'), rq.sequence));
         return std::nullopt;
     });
     QElapsedTimer timer;
@@ -360,7 +361,7 @@ TEST_F(IrReaderTest, PeerGoneMakesRequestsTimeOut)
     // Writing to a connection the peer has closed neither raises a signal
     // nor ends the link: the request just gets no answer.
     QByteArray reply;
-    link->Transact(1, 1, QByteArray(600, 'q'), 0, reply);
+    link->Transact(AgentRequest::Probe, QByteArray(600, 'q'), 0, reply);
     EXPECT_TRUE(reply.isEmpty());
     EXPECT_TRUE(link->Active);
 }
@@ -379,7 +380,7 @@ TEST_F(IrReaderTest, CloseFiresOnceAndStopsTheLink)
     EXPECT_FALSE(link->Active);
     EXPECT_EQ(layer->OpenSockets(), 0);
     QByteArray reply;
-    link->Transact(1, 1, {}, 0, reply);
+    link->Transact(AgentRequest::Probe, {}, 0, reply);
     EXPECT_TRUE(reply.isEmpty());
     EXPECT_TRUE(agent->Requests().isEmpty());
 }
@@ -397,10 +398,10 @@ TEST_F(IrReaderTest, DestroyingTheLinkClosesItsSocket)
 TEST_F(IrReaderTest, ExitAgentSendsTheQuitRequest)
 {
     auto link = Connect();
-    agent->On(1, 2303, NoReply);
+    agent->On(AgentRequest::ExitAgent, NoReply);
     link->ExitAgent();
     ASSERT_TRUE(agent->WaitForRequests(1, 2000));
-    EXPECT_EQ(agent->Requests().first().command, 2303);
+    EXPECT_EQ(agent->Requests().first().Id(), AgentRequest::ExitAgent);
 }
 
 } // namespace

@@ -268,7 +268,7 @@ TEST_F(FinderTest, OldAgentIsRefusedWithTheErrorBox)
         phone.identity.agentMinor = c.minor;
         phone.identity.platformWord = c.platform;
         PhoneSim &sim = StartSim(5, phone);
-        sim.On(1, 2303, [](const SimRequest &, SimReply &rp) { rp.NoReply(); });
+        sim.On(AgentRequest::ExitAgent, [](const SimRequest &, SimReply &rp) { rp.NoReply(); });
         TPhoneFinder &f = MakeFinder();
         ApplyPorts(f, {{5, ctSerial}});
         f.SetActive(true);
@@ -383,7 +383,7 @@ TEST_F(FinderTest, FailureIsReportedOncePerChangeOfCode)
 
     // Now the port opens, but the agent does not answer the probe.
     PhoneSim &sim = StartSim(7);
-    sim.On(1, 1, [](const SimRequest &, SimReply &rp) { rp.NoReply(); });
+    sim.On(AgentRequest::Probe, [](const SimRequest &, SimReply &rp) { rp.NoReply(); });
     ASSERT_TRUE(WaitUntil([&] { return failures.size() == 2; }));
     EXPECT_EQ(failures.last(), (Failure{7, TPhoneFinder::fcNoAgent}));
     EXPECT_TRUE(f.GetPortEnabled(7));
