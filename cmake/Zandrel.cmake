@@ -30,6 +30,19 @@ function(zandrel_library name)
   set_property(TARGET ${name} PROPERTY ZANDREL_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
+# zandrel_interface_library(<name> LINKS <targets...>)
+# A folder of headers only (the interfaces a service declares before its
+# code lands): an INTERFACE library with the same include root, links and
+# layering check as the folder libraries.
+function(zandrel_interface_library name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} INTERFACE ${ARG_LINKS})
+  set_property(GLOBAL APPEND PROPERTY ZANDREL_LIBRARIES ${name})
+  set_property(TARGET ${name} PROPERTY ZANDREL_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
 # zandrel_tests(<name> LINKS <targets...> [WIDGETS])
 # One test program per library: every .cpp of the test folder (its *_test.cpp
 # files and their shared helpers) is compiled into <name>_tests, which CTest

@@ -6,6 +6,7 @@
 #include "link/core/FileUtils.h"
 #include "link/core/TextUtils.h"
 #include "link/core/TraceLog.h"
+#include "link/phone/Phone.h"
 #include "link/store/PhoneDataFolder.h"
 #include "link/transport/PhoneFind.h"
 #include "platform/AnsiCodec.h"
@@ -23,7 +24,6 @@
 #include "shell/PhoneTreeModel.h"
 #include "shell/SectionSwitch.h"
 #include "shell/Splash.h"
-#include "shell/TreePhone.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -138,9 +138,9 @@ public:
     int TreeEventsCount() const override { return form_.treeEventsCount_; }
     bool SectionSwitchRunning() const override { return form_.SectionSwitchRunning; }
     void SetSectionSwitchRunning(bool running) override { form_.SectionSwitchRunning = running; }
-    ITreePhone *Phone() const override { return dynamic_cast<ITreePhone *>(form_.phone_); }
-    void SetPhone(ITreePhone *phone) override { form_.SetPhone(phone); }
-    ITreePhoneList *Phones() const override { return form_.treePhones_.get(); }
+    IPhone *Phone() const override { return form_.phone_; }
+    void SetPhone(IPhone *phone) override { form_.SetPhone(phone); }
+    IPhoneList *Phones() const override { return form_.services_.Phones; }
     QObject *MessageWindow() const override { return &form_; }
     QMenu *PhoneTreePopupMenu() const override { return form_.PhoneMenu; }
     void UpdateStatusBar() override { form_.UpdateStatusBar(); }
@@ -166,9 +166,9 @@ public:
         CallLogger.Log(QStringLiteral("Exception - ") + className + QStringLiteral(" - ") + message);
         form_.ShowError(message.isEmpty() ? className : message);
     }
-    void AttachPhone(ITreePhone *phone) override
+    void AttachPhone(IPhone *phone) override
     {
-        phone->OnDisconnected = [form = &form_](IMainPhone *sender) { form->PhoneDisconnected(sender); };
+        phone->OnDisconnected = [form = &form_](IPhone *sender) { form->PhoneDisconnected(sender); };
     }
     void SetFinderActive(bool active) override
     {
@@ -213,8 +213,7 @@ void ForwardKeyDownToForms(QWidget *control, int &key, Qt::KeyboardModifiers shi
 }
 
 TMainForm::TMainForm(const TShellServices &services, QWidget *parent)
-    : QMainWindow(parent), services_(services), treePhones_(std::make_unique<TKnownPhonesTreeList>(services.Phones)),
-      treeHost_(std::make_unique<TMainTreeHost>(*this))
+    : QMainWindow(parent), services_(services), treeHost_(std::make_unique<TMainTreeHost>(*this))
 {
     setObjectName(QStringLiteral("MainForm"));
     FormCreate();
@@ -768,7 +767,7 @@ void TMainForm::FormShow()
     if (services_.Phones) {
         for (int i = 0; i < services_.Phones->Count(); ++i) {
             Guarded("UpdateNodeCaption", [this, i] {
-                if (IMainPhone *phone = services_.Phones->GetPhone(i))
+                if (IPhone *phone = services_.Phones->GetPhone(i))
                     phone->UpdateNodeCaption();
             });
         }
@@ -882,7 +881,7 @@ void TMainForm::FormClose()
     if (services_.Phones) {
         for (int i = services_.Phones->Count() - 1; i >= 0; --i) {
             Guarded("Disconnect", [this, i] {
-                if (IMainPhone *phone = services_.Phones->GetPhone(i))
+                if (IPhone *phone = services_.Phones->GetPhone(i))
                     phone->Disconnect();
             });
         }
@@ -903,7 +902,7 @@ void TMainForm::FormDestroy()
         Guarded("Finder.Stop", [this] { services_.Finder->Stop(); });
     if (services_.Phones) {
         for (int i = 0; i < services_.Phones->Count(); ++i) {
-            if (IMainPhone *phone = services_.Phones->GetPhone(i))
+            if (IPhone *phone = services_.Phones->GetPhone(i))
                 phone->OnDisconnected = nullptr;
         }
     }
@@ -1130,7 +1129,7 @@ void TMainForm::EnableTreeEvents()
         --treeEventsCount_;
 }
 
-void TMainForm::SetPhone(IMainPhone *phone)
+void TMainForm::SetPhone(IPhone *phone)
 {
     phone_ = phone;
 }
@@ -1161,7 +1160,7 @@ void TMainForm::SetStatusTexts()
         return QStringLiteral(" <font color=\"clBlue\">") + inner + QStringLiteral("</font>");
     };
 
-    if (IMainPhone *phone = phone_) {
+    if (IPhone *phone = phone_) {
         Guarded("UpdateStatusBar - phone", [&] {
             MainStatusBar->SetPanelText(ModelPanel, centred(HTMLEscapeW(phone->GetPhoneModel()) + QStringLiteral(" [")
                                                             + HTMLEscapeW(phone->GetModel()) + QStringLiteral("]")));
@@ -1181,11 +1180,11 @@ void TMainForm::SetStatusTexts()
 
     int count = 0;
     int connected = 0;
-    if (IKnownPhones *phones = services_.Phones) {
+    if (IPhoneList *phones = services_.Phones) {
         Guarded("UpdateStatusBar - count", [&] { count = phones->Count(); });
         for (int i = 0; i < count; ++i) {
             Guarded("UpdateStatusBar - connected", [&] {
-                if (IMainPhone *phone = phones->GetPhone(i); phone && phone->IsConnected())
+                if (IPhone *phone = phones->GetPhone(i); phone && phone->IsConnected())
                     ++connected;
             });
         }
@@ -1203,7 +1202,7 @@ void TMainForm::UpdateStatusBar()
     Guarded("UpdateConnectionHint", [this] { UpdateConnectionHint(); });
     SetStatusTexts();
 
-    IMainPhone *phone = phone_;
+    IPhone *phone = phone_;
     const bool locked = phone && Holds([&] { return phone->IsLocked(); });
     PhoneReadDataItem->setEnabled(phone && !locked && Holds([&] { return phone->IsConnected(); }));
     PhoneAntivirusItem->setEnabled(phone && Holds([&] {
@@ -1224,23 +1223,25 @@ void TMainForm::UpdateStatusBar()
     UpdateMenus();
 
     const bool winCE = phone && Holds([&] { return phone->IsWinCE(); });
-    SMSMenu->menuAction()->setVisible(phone && !winCE && !locked && Holds([&] { return phone->HasMessages(); })
+    const auto has = [&](TPhoneServiceRole role) { return Holds([&] { return phone->HasService(role); }); };
+    SMSMenu->menuAction()->setVisible(phone && !winCE && !locked && has(TPhoneServiceRole::Messages)
                                       && Holds([&] { return phone->IsConnected(); }));
-    CalendarMenu->menuAction()->setEnabled(phone && !winCE && !locked && Holds([&] { return phone->HasCalendar(); }));
+    CalendarMenu->menuAction()->setEnabled(phone && !winCE && !locked && has(TPhoneServiceRole::Calendar));
     if (services_.UpdateCalendarMenu)
         Guarded("UpdateCalendarMenu", [this] { services_.UpdateCalendarMenu(*this); });
 }
 
 void TMainForm::UpdateMenus()
 {
-    IMainPhone *phone = phone_;
+    IPhone *phone = phone_;
     const bool locked = phone && Holds([&] { return phone->IsLocked(); });
-    const bool contacts = phone && Holds([&] { return phone->HasContacts(); });
+    const bool contacts = phone && Holds([&] { return phone->HasService(TPhoneServiceRole::Contacts); });
     PhonebookMenu->menuAction()->setEnabled(phone && contacts && !locked);
     if (services_.BuildExportMenu)
         Guarded("BuildExportMenu", [this] { services_.BuildExportMenu(*this, PhonebookExportMenu); });
     PhonebookReadItem->setEnabled(PhoneReadDataItem->isEnabled() && contacts);
-    PhonebookWriteItem->setEnabled(PhonebookReadItem->isEnabled() && Holds([&] { return phone->ContactsModified(); }));
+    PhonebookWriteItem->setEnabled(PhonebookReadItem->isEnabled()
+                                   && Holds([&] { return phone->ServiceModified(TPhoneServiceRole::Contacts); }));
     auto *phonebook = dynamic_cast<IPhonebookCommands *>(activeSectionForm_.data());
     PhonebookDeleteAllItem->setEnabled(phonebook && Holds([&] { return phonebook->IsCommandEnabled(5); }));
     PhonebookDeleteSelectedItem->setEnabled(phonebook && Holds([&] { return phonebook->IsCommandEnabled(4); }));
@@ -1352,10 +1353,10 @@ void TMainForm::LanguageItemClick(const TLanguageRecord &language)
 void TMainForm::LanguageChanged(const TLanguageRecord &language)
 {
     RetranslateUi();
-    if (IKnownPhones *phones = services_.Phones) {
+    if (IPhoneList *phones = services_.Phones) {
         for (int i = 0; i < phones->Count(); ++i) {
             Guarded("UpdatePhoneTree", [&] {
-                if (IMainPhone *phone = phones->GetPhone(i))
+                if (IPhone *phone = phones->GetPhone(i))
                     phone->UpdatePhoneTree();
             });
         }
@@ -1424,10 +1425,10 @@ void TMainForm::OptionsItemClick()
 {
     if (!services_.Options || !services_.Options->Execute(this))
         return;
-    if (IKnownPhones *phones = services_.Phones) {
+    if (IPhoneList *phones = services_.Phones) {
         for (int i = 0; i < phones->Count(); ++i) {
             Guarded("UpdatePhoneTree", [&] {
-                if (IMainPhone *phone = phones->GetPhone(i))
+                if (IPhone *phone = phones->GetPhone(i))
                     phone->UpdatePhoneTree();
             });
         }
@@ -1445,8 +1446,8 @@ void TMainForm::OptionsItemClick()
 
 void TMainForm::PhonebookAddItemClick(int tag)
 {
-    IMainPhone *phone = phone_;
-    if (!phone || !phone->HasContacts())
+    IPhone *phone = phone_;
+    if (!phone || !phone->HasService(TPhoneServiceRole::Contacts))
         return;
     IPhonebookCommands *phonebook = nullptr;
     if (services_.SelectPhonebookSection)
@@ -1613,29 +1614,27 @@ void TMainForm::ConnectFinder()
     finder->Prompts = finderPrompts_.get();
 }
 
-TTreeNode *TMainForm::PhoneNode(const IMainPhone *phone) const
+TTreeNode *TMainForm::PhoneNode(const IPhone *phone) const
 {
-    const auto *treePhone = dynamic_cast<const ITreePhone *>(phone);
-    if (!treePhone)
+    if (!phone)
         return nullptr;
-    TTreeNode *node = treePhone->Nodes().PhoneNode;
+    TTreeNode *node = phone->Nodes().PhoneNode;
     const TNodeTree &tree = PhoneTree->Nodes();
     return tree.Contains(node) && tree.GetNodeLevel(node) == 1 ? node : nullptr;
 }
 
-void TMainForm::AddPhoneNode(IMainPhone *phone)
+void TMainForm::AddPhoneNode(IPhone *phone)
 {
-    auto *treePhone = dynamic_cast<ITreePhone *>(phone);
-    if (!treePhone)
+    if (!phone)
         return;
     DisableTreeEvents();
     const auto enable = qScopeGuard([this] { EnableTreeEvents(); });
-    treePhone->SetTree(&PhoneTree->Nodes());
-    treePhone->BuildPhoneTree();
+    phone->SetTree(&PhoneTree->Nodes());
+    phone->BuildPhoneTree();
     PhoneTree->SortPhoneTree();
 }
 
-void TMainForm::UpdatePhoneNode(IMainPhone *phone)
+void TMainForm::UpdatePhoneNode(IPhone *phone)
 {
     // The phone rewrote its caption; a new alias may move it.
     if (PhoneNode(phone))
@@ -1688,11 +1687,11 @@ void TMainForm::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QStrin
         CallLogger.Log("Exit - NewPhoneFound - IMEI invalid");
         return;
     }
-    IKnownPhones *phones = services_.Phones;
+    IPhoneList *phones = services_.Phones;
     if (!phones)
         return;
 
-    IMainPhone *phone = nullptr;
+    IPhone *phone = nullptr;
     bool newPhone = false;
     {
         THandlerFlag handler(PhoneHandlerRunning);
@@ -1706,27 +1705,27 @@ void TMainForm::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QStrin
             newPhone = index < 0;
             if (newPhone) {
                 CallLogger.Log("NewPhoneFound - fNewPhone = True");
-                std::unique_ptr<IMainPhone> created = phones->CreatePhone(IMEI, link == nullptr);
+                std::unique_ptr<IPhone> created = phones->CreatePhone(IMEI, link == nullptr);
                 if (created) {
                     if (link)
-                        created->Attach(std::move(link));
+                        created->Attach(link.release());
                     else
                         accepted = created->Connect();
                     created->SetAlias(tr("New phone"));
                     phone = created.get();
                     phones->Add(std::move(created));
                     AddPhoneNode(phone);
-                    phone->OnDisconnected = [this](IMainPhone *sender) { PhoneDisconnected(sender); };
+                    phone->OnDisconnected = [this](IPhone *sender) { PhoneDisconnected(sender); };
                 }
             } else {
                 CallLogger.Log("NewPhoneFound - fNewPhone = False");
                 phone = phones->GetPhone(index);
                 if (phone) {
                     if (link)
-                        phone->Attach(std::move(link));
+                        phone->Attach(link.release());
                     else
                         accepted = phone->Connect();
-                    phone->OnDisconnected = [this](IMainPhone *sender) { PhoneDisconnected(sender); };
+                    phone->OnDisconnected = [this](IPhone *sender) { PhoneDisconnected(sender); };
                     phone->UpdatePhoneTree();
                     UpdatePhoneNode(phone);
                 }
@@ -1752,7 +1751,7 @@ void TMainForm::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QStrin
     if (newPhone) {
         Guarded("NewPhoneFound - NewPhone", [&] {
             CallLogger.Log("NewPhoneFound - NewPhone");
-            if (!phone->SaveToDisk())
+            if (!phone->SaveToDisk(true))
                 CallLogger.Log("NewPhoneFound - SaveToDisk failed");
             if (QWidget *section = activeSectionForm_; section && DataFormContainer->isEnabled())
                 PostToSection(section, WM_NEW_PHONE_CONNECTED);
@@ -1773,7 +1772,7 @@ void TMainForm::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QStrin
     CallLogger.Log("Exit - NewPhoneFound");
 }
 
-void TMainForm::PhoneDisconnected(IMainPhone *sender)
+void TMainForm::PhoneDisconnected(IPhone *sender)
 {
     if (closing_ || !sender)
         return;
@@ -1788,9 +1787,9 @@ void TMainForm::PhoneDisconnected(IMainPhone *sender)
             if (sender->IsWinCE()) {
                 finder->SearchActiveSync = true;
             } else if (port == 0) {
-                if (sender->LinkKind() == IMainPhone::TLinkKind::IrDA) {
+                if (sender->LinkKind() == IPhone::TLinkKind::IrDA) {
                     finder->IrDAConnected = 0;
-                } else if (sender->LinkKind() == IMainPhone::TLinkKind::Serial) {
+                } else if (sender->LinkKind() == IPhone::TLinkKind::Serial) {
                     const QString path = sender->LinkDevicePath();
                     if (finder->UsbConnected().contains(path))
                         finder->RemoveUsbConnected(path);
@@ -1917,7 +1916,7 @@ void TMainForm::HideHintTimerTimer()
 
 void TMainForm::PhoneRemoveItemClick()
 {
-    IMainPhone *phone = phone_;
+    IPhone *phone = phone_;
     if (RemovePhoneTimer->isActive() || !phone || treeEventsCount_ > 0 || SectionSwitchRunning)
         return;
     if (!AskWarning(tr("Removing the phone will erase its data from disk. Do you want to remove the current phone?")))
@@ -1929,7 +1928,7 @@ void TMainForm::PhoneRemoveItemClick()
     PhoneTree->setUpdatesEnabled(false);
     WholePhoneRunning = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::shared_ptr<IMainPhone> toFree;
+    std::unique_ptr<IPhone> toFree;
     bool busyTaken = false;
     bool failed = false;
     QString failure;
@@ -1950,8 +1949,7 @@ void TMainForm::PhoneRemoveItemClick()
             const auto enable = qScopeGuard([this] { EnableTreeEvents(); });
             PhoneTree->Nodes().DeleteNode(node);
         }
-        if (auto *treePhone = dynamic_cast<ITreePhone *>(phone))
-            treePhone->SetTree(nullptr);
+        phone->SetTree(nullptr);
         CallLogger.Log("PhoneRemoveItemClick - 3");
         if (phone_ == phone)
             SetPhone(nullptr);

@@ -36,7 +36,7 @@ class QToolButton;
 class THTMLLabel;
 class THTMLStatusBar;
 class TBasicReader;
-class TKnownPhonesTreeList;
+class IPhone;
 class TMainTreeHost;
 class TPhoneFinder;
 class TPhoneTree;
@@ -114,7 +114,7 @@ public:
     // `accepted`.
     void NewPhoneFound(TPhoneFinder *sender, TBasicReader *reader, const QString &IMEI, bool &accepted);
     // A phone's OnDisconnected: its link has closed.
-    void PhoneDisconnected(IMainPhone *sender);
+    void PhoneDisconnected(IPhone *sender);
     // The finder's OnFailure.
     void PortStatusChanged();
     // Hands the finder the handlers above and the prompts (the first showing).
@@ -135,13 +135,13 @@ public:
     // The status text the hint shows (mini-HTML).
     QString ConnectionHint() const { return connectionHint_; }
     // The removed phone waiting for RemovePhoneTimer.
-    IMainPhone *PhoneToFree() const { return phoneToFree_.get(); }
+    IPhone *PhoneToFree() const { return phoneToFree_.get(); }
     // The tree node of a phone (a child of the root), or nullptr.
-    TTreeNode *PhoneNode(const IMainPhone *phone) const;
+    TTreeNode *PhoneNode(const IPhone *phone) const;
 
-    IMainPhone *Phone() const { return phone_; }
+    IPhone *Phone() const { return phone_; }
     // The section switch sets the current phone.
-    void SetPhone(IMainPhone *phone);
+    void SetPhone(IPhone *phone);
     QWidget *ActiveSectionForm() const { return activeSectionForm_; }
     // Shows `form` in the section container (nullptr: none, the "No active
     // section selected." panel shows).
@@ -308,9 +308,9 @@ private:
     void ProcessPending();
     void SetSectionTreesEnabled(bool enabled);
     // A node for a phone new to the list, sorted in by its caption.
-    void AddPhoneNode(IMainPhone *phone);
+    void AddPhoneNode(IPhone *phone);
     // The caption and the connection mark of a phone's node.
-    void UpdatePhoneNode(IMainPhone *phone);
+    void UpdatePhoneNode(IPhone *phone);
     void PostSectionStatus();
     bool AskConfirmation(const QString &text);
     bool AskWarning(const QString &text);
@@ -318,9 +318,8 @@ private:
     friend class TMainTreeHost;
     const TShellServices &services_;
     // What the phone tree and the section switch reach of the window.
-    std::unique_ptr<TKnownPhonesTreeList> treePhones_;
     std::unique_ptr<TMainTreeHost> treeHost_;
-    IMainPhone *phone_ = nullptr;
+    IPhone *phone_ = nullptr;
     QPointer<QWidget> activeSectionForm_;
     int busyCount_ = 0;
     QByteArray menuState_;
@@ -338,7 +337,7 @@ private:
     QPointer<THTMLLabel> hintWindow_;
     QString connectionHint_;
     QList<QPixmap> hintImages_;
-    std::shared_ptr<IMainPhone> phoneToFree_;
+    std::unique_ptr<IPhone> phoneToFree_;
     std::unique_ptr<TShellFinderPrompts> finderPrompts_;
 };
 

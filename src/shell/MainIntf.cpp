@@ -3,47 +3,8 @@
 
 #include "shell/MainIntf.h"
 
-#include "link/transport/BasicReader.h"
 #include "options/OptionsModel.h"
 
-IMainPhone::~IMainPhone() = default;
-IKnownPhones::~IKnownPhones() = default;
-
-void IMainPhone::Attach(std::unique_ptr<TBasicReader> reader)
-{
-    // A phone that cannot take a link must not leave it open.
-    if (reader) {
-        reader->OnDisconnect = nullptr;
-        reader->Close();
-    }
-}
-
-void IMainPhone::SetAlias(const QString &)
-{
-}
-
-int IKnownPhones::IndexOfIMEI(const QString &imei) const
-{
-    for (int i = 0; i < Count(); ++i) {
-        if (IMainPhone *phone = GetPhone(i); phone && phone->GetIMEI() == imei)
-            return i;
-    }
-    return -1;
-}
-
-std::unique_ptr<IMainPhone> IKnownPhones::CreatePhone(const QString &, bool)
-{
-    return nullptr;
-}
-
-void IKnownPhones::Add(std::unique_ptr<IMainPhone>)
-{
-}
-
-std::shared_ptr<IMainPhone> IKnownPhones::Delete(int)
-{
-    return nullptr;
-}
 IMainOptions::~IMainOptions() = default;
 IImportOptions::~IImportOptions() = default;
 IKeyPreviewForm::~IKeyPreviewForm() = default;

@@ -1,13 +1,9 @@
 #pragma once
 // How the main window reaches what it drives but does not own: the list of
-// known phones and each phone in it, the options, the contact import
-// options, the phone finder, the section windows, the report module and the
-// web addresses. Start-up fills one TShellServices with what the program has
-// (ProgramMain.cpp); tests fill it with fakes. Each part that arrives later
-// plugs in here (an adapter over its own classes) without the main window
-// changing.
-
-#include "link/transport/BasicReader.h"
+// known phones (IPhoneList, link/phone/Phone.h), the options, the contact
+// import options, the phone finder, the section windows, the report module
+// and the web addresses. Start-up fills one TShellServices with what the
+// program has (ProgramMain.cpp); tests fill it with fakes.
 
 #include <QByteArray>
 #include <QString>
@@ -16,114 +12,13 @@
 #include <functional>
 #include <memory>
 
+class IPhoneList;
 class QMenu;
 class TPhoneFinder;
 class QWidget;
 class TLocalizer;
 class TMainForm;
 class TOptionsModel;
-
-// One known phone as the main window sees it. Operations may throw (a phone
-// whose data is inconsistent); the main window guards each call that the
-// start-up and shut-down order say must not stop the rest.
-class IMainPhone
-{
-public:
-    virtual ~IMainPhone();
-
-    virtual QString GetIMEI() const = 0;
-    virtual QString GetAlias() const = 0;
-    // The model's display name and the maker's product code.
-    virtual QString GetPhoneModel() const = 0;
-    virtual QString GetModel() const = 0;
-    virtual QString GetSW() const = 0;
-    virtual QString GetSWDate() const = 0;
-    // The network the phone is logged into, as its information reply gave it;
-    // empty without a system service.
-    virtual QString GetNetworkText() const = 0;
-
-    virtual bool IsConnected() const = 0;
-    // The phone's data are hidden behind its access password.
-    virtual bool IsLocked() const = 0;
-    virtual bool HasPassword() const = 0;
-    virtual bool IsWinCE() const = 0;
-
-    virtual bool HasContacts() const = 0;
-    // The contacts have changes not yet written to the phone.
-    virtual bool ContactsModified() const = 0;
-    virtual bool HasMessages() const = 0;
-    virtual bool HasCalendar() const = 0;
-
-    // The phone's transport is inside a transaction (its re-entrance guard).
-    virtual bool InTransaction() const = 0;
-    // A multi-request operation holds the transport (IsPhoneBusy).
-    virtual bool IsBusy() const = 0;
-
-    virtual void UpdateNodeCaption() = 0;
-    virtual void UpdatePhoneTree() = 0;
-    // Ends the agent session (closing request, then the transport closes);
-    // nothing when not connected.
-    virtual void Disconnect() = 0;
-
-    // ---- arrival and departure ----
-    // Takes the link the finder reached the phone on (the phone owns it from
-    // here on) and starts the session on it; a link it had before is let go.
-    virtual void Attach(std::unique_ptr<TBasicReader> reader);
-    // Connects a phone that brings its own link (the mobile-device kind);
-    // true when it connected.
-    virtual bool Connect() { return false; }
-    virtual void SetAlias(const QString &alias);
-    // The phone's cache folder; empty when it has none.
-    virtual QString GetDataDir() const { return QString(); }
-    // Writes the basic information and the changed caches; false when a
-    // file could not be written.
-    virtual bool SaveToDisk() { return true; }
-    // The COM number the system service's link was opened on: 0 for IrDA or
-    // a serial device path, -1 before any link.
-    virtual int PortNumber() const { return -1; }
-    // The kind of the last link attached (and its device path for a serial
-    // link), kept after the link closed: the finder is told which
-    // connection to search again.
-    enum class TLinkKind { None, IrDA, Serial };
-    virtual TLinkKind LinkKind() const { return TLinkKind::None; }
-    virtual QString LinkDevicePath() const { return QString(); }
-
-    // Raised on the UI thread when the phone's link has closed.
-    std::function<void(IMainPhone *Sender)> OnDisconnected;
-};
-
-// The list of known phones (TSymbianPhoneList), which owns the phones.
-class IKnownPhones
-{
-public:
-    using TLoadProgress = std::function<void(int position, int maximum)>;
-
-    virtual ~IKnownPhones();
-
-    virtual int Count() const = 0;
-    // Nullptr out of range.
-    virtual IMainPhone *GetPhone(int index) const = 0;
-    // Scans the phones folder and loads each phone (only its basic
-    // information when `onlyBasic`), reporting position of maximum.
-    virtual void LoadPhones(bool onlyBasic, const TLoadProgress &progress) = 0;
-    // Every phone writes its basic information and its changed caches; false
-    // when one of them could not be written.
-    virtual bool SaveAll() = 0;
-    virtual bool IsAnyModified() const = 0;
-    // The phones folder is not the default one.
-    virtual bool ExternalDir() const = 0;
-
-    // The index of the phone with this IMEI, -1 when there is none.
-    virtual int IndexOfIMEI(const QString &imei) const;
-    // A new phone for the IMEI, not yet in the list; `winCE` for the
-    // mobile-device kind. Nullptr when the list cannot make one.
-    virtual std::unique_ptr<IMainPhone> CreatePhone(const QString &imei, bool winCE);
-    // Takes a phone made by CreatePhone into the list.
-    virtual void Add(std::unique_ptr<IMainPhone> phone);
-    // Takes the phone out of the list without destroying it; the pointer
-    // GetPhone gave stays valid while the result lives.
-    virtual std::shared_ptr<IMainPhone> Delete(int index);
-};
 
 // The option values the main window reads, and the options window.
 class IMainOptions
@@ -183,7 +78,7 @@ public:
 // what the design does without it (no phones, defaults, nothing to call).
 struct TShellServices
 {
-    IKnownPhones *Phones = nullptr;
+    IPhoneList *Phones = nullptr;
     IMainOptions *Options = nullptr;
     IImportOptions *ImportOptions = nullptr;
     TLocalizer *Localizer = nullptr;

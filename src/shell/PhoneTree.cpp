@@ -2,14 +2,18 @@
 
 #include "shell/PhoneTree.h"
 
+#include "contacts/CallerGroupNodes.h"
 #include "link/core/TraceLog.h"
+#include "link/phone/FileManager.h"
 #include "link/phone/FileTree.h"
+#include "link/phone/FileTreeNodes.h"
+#include "link/phone/Phone.h"
 #include "platform/AnsiCodec.h"
+#include "services/messages/MessageFolderNodes.h"
 #include "shell/PhoneTreeHost.h"
 #include "shell/PhoneTreeModel.h"
 #include "shell/SectionForms.h"
 #include "shell/SectionSwitch.h"
-#include "shell/TreePhone.h"
 #include "shell/WindowMessages.h"
 
 #include <QApplication>
@@ -335,7 +339,7 @@ QWidget *TPhoneTree::ActiveSectionForm() const
     return switcher_ ? switcher_->ActiveSectionForm() : nullptr;
 }
 
-ITreePhone *TPhoneTree::FindPhone(const TTreeNode *node) const
+IPhone *TPhoneTree::FindPhone(const TTreeNode *node) const
 {
     return model_->FindPhone(node);
 }
@@ -359,9 +363,9 @@ void TPhoneTree::FillPhoneTree()
 {
     TNodeTree &tree = Nodes();
     tree.DeleteChildren(tree.RootNode());
-    if (ITreePhoneList *phones = host_.Phones()) {
+    if (IPhoneList *phones = host_.Phones()) {
         for (int i = 0; i < phones->Count(); ++i) {
-            ITreePhone *phone = phones->GetPhone(i);
+            IPhone *phone = phones->GetPhone(i);
             if (!phone)
                 continue;
             // One phone with inconsistent data must not keep the others out.
@@ -393,9 +397,9 @@ int TPhoneTree::ComparePhoneNodes(const TTreeNode *a, const TTreeNode *b) const
         const TNodeTree &tree = Nodes();
         if (tree.GetNodeLevel(a) != 1 || tree.GetNodeLevel(b) != 1 || a->Parent() != b->Parent())
             return 0;
-        ITreePhoneList *phones = host_.Phones();
-        ITreePhone *phoneA = phones ? phones->FindByNode(a) : nullptr;
-        ITreePhone *phoneB = phones ? phones->FindByNode(b) : nullptr;
+        IPhoneList *phones = host_.Phones();
+        IPhone *phoneA = phones ? phones->FindByNode(a) : nullptr;
+        IPhone *phoneB = phones ? phones->FindByNode(b) : nullptr;
         if (!phoneA || !phoneB)
             return 0;
         return WideCompareText(phoneA->GetAlias(), phoneB->GetAlias());
@@ -440,7 +444,7 @@ void TPhoneTree::PhoneTreeStructureChange(TTreeNode *node)
         CallLogger.Log("Exit - PhoneTreeStructureChange: (Node = nil) or (Sender.GetNodeLevel(Node) < iLevelCategory)");
         return;
     }
-    ITreePhone *phone = FindPhone(node);
+    IPhone *phone = FindPhone(node);
     if (!phone) {
         CallLogger.Log("Exit - PhoneTreeStructureChange: mph = nil");
         return;
@@ -456,9 +460,9 @@ void TPhoneTree::PhoneTreeStructureChange(TTreeNode *node)
 
 // ---- loading and expanding -------------------------------------------------
 
-void TPhoneTree::LoadPhoneDataFromDisk(ITreePhone *phone)
+void TPhoneTree::LoadPhoneDataFromDisk(IPhone *phone)
 {
-    if (!phone || !phone->HasDataDir() || phone->AllDataLoaded())
+    if (!phone || !phone->HasDataDir() || phone->IsDataLoaded())
         return;
     host_.SetFinderActive(false);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -470,7 +474,7 @@ void TPhoneTree::LoadPhoneDataFromDisk(ITreePhone *phone)
     try {
         host_.ShowLoadProgress(tr("Reading phone information from disk: ") + phone->GetAlias() + QStringLiteral(" [")
                                + phone->GetPhoneModel() + QLatin1Char(']'));
-        phone->LoadData();
+        phone->LoadData(false);
         phone->UpdatePhoneTree();
     } catch (...) {
         restore();
@@ -481,7 +485,7 @@ void TPhoneTree::LoadPhoneDataFromDisk(ITreePhone *phone)
 
 int TPhoneTree::MediaViewOf(TTreeNode *node) const
 {
-    ITreePhone *phone = FindPhone(node);
+    IPhone *phone = FindPhone(node);
     if (!phone)
         return 0;
     const TTreeNode *media = Nodes().GetAncestorAtLevel(node, 3);
@@ -500,7 +504,7 @@ int TPhoneTree::MediaViewOf(TTreeNode *node) const
 void TPhoneTree::PhoneTreeExpanding(TTreeNode *node, bool &allowed)
 {
     try {
-        ITreePhone *phone = FindPhone(node);
+        IPhone *phone = FindPhone(node);
         if (!phone)
             return;
         LoadPhoneDataFromDisk(phone);
@@ -739,7 +743,7 @@ bool TPhoneTree::DropContextOf(TTreeNode *target, TDropContext &drop) const
 TFileTreeItem *TPhoneTree::GalleryDropFolder(IGallerySection &gallery, const TDropContext &drop, TTreeNode *target,
                                              TDropMode mode) const
 {
-    ITreePhone *phone = drop.TargetPhone;
+    IPhone *phone = drop.TargetPhone;
     if (mode != dmOnNode || lastMouseUpRight_ || phone != drop.FormPhone || !phone->IsConnected()
         || gallery.FileMoveRunning())
         return nullptr;
@@ -747,8 +751,9 @@ TFileTreeItem *TPhoneTree::GalleryDropFolder(IGallerySection &gallery, const TDr
     if (!item || (item->GetKind() != tikDrive && item->GetKind() != tikFolder))
         return nullptr;
     // Nothing moves into ROM, nor onto a memory card the phone does not have.
-    const int driveKind = phone->GetDriveKind(item);
-    if (driveKind == 4 || (driveKind == 3 && !phone->HasMemoryCard()))
+    const IFileTreeNodes *files = phone->Service<IFileTreeNodes>();
+    const int driveKind = files ? files->GetDriveKind(item) : dkOther;
+    if (driveKind == dkROM || (driveKind == dkMemoryCard && !files->HasMemoryCard()))
         return nullptr;
     return item;
 }
@@ -791,7 +796,7 @@ void TPhoneTree::PhoneTreeDragOver(const QObject *source, TShiftState shift, TTr
             const TNodeObject message = messages->FocusedMessage();
             if (!message || !nodes.MessagingNode || section != nodes.MessagingNode)
                 return;
-            const std::optional<TMessageFolderFacts> folder = targetPhone->GetMessageFolder(target->Data().Data);
+            const std::optional<TMessageFolderFacts> folder = GetMessageFolder(*targetPhone, target->Data().Data);
             if (!folder)
                 return;
             accept = messages->CanMoveToFolder(message, *folder);
@@ -830,7 +835,7 @@ void TPhoneTree::PhoneTreeDragDrop(const QObject *source, TShiftState, TTreeNode
             if (targetPhone == formPhone) {
                 if (Nodes().GetNodeLevel(target) != 3)
                     return;
-                if (std::optional<TCallerGroupFacts> group = targetPhone->GetCallerGroup(data))
+                if (std::optional<TCallerGroupFacts> group = GetCallerGroup(*targetPhone, data))
                     phonebook->SetSelectedCallerGroup(group->Number, true, effect == deMove);
             } else if (target == nodes.PhoneNode || (nodes.PhonebookNode && section == nodes.PhonebookNode)) {
                 const int copied = phonebook->CopySelectedToPhone(targetPhone, data);
@@ -851,7 +856,7 @@ void TPhoneTree::PhoneTreeDragDrop(const QObject *source, TShiftState, TTreeNode
             if (mode != dmOnNode || targetPhone != formPhone || effect != deMove || !nodes.MessagingNode
                 || section != nodes.MessagingNode || !messages->FocusedMessage())
                 return;
-            if (std::optional<TMessageFolderFacts> folder = targetPhone->GetMessageFolder(data))
+            if (std::optional<TMessageFolderFacts> folder = GetMessageFolder(*targetPhone, data))
                 messages->MoveSelectedToFolder(folder->EntryId);
         } else if (auto *gallery = dynamic_cast<IGallerySection *>(active);
                    gallery && source && (source == gallery->FilesGrid() || source == gallery->ThumbsList())) {
@@ -869,7 +874,7 @@ void TPhoneTree::PhoneTreeDragDrop(const QObject *source, TShiftState, TTreeNode
             } else if (effect == deMove) {
                 gallery->MoveFilesToFolder(items, item);
             }
-            if (ITreePhone *current = host_.Phone())
+            if (IPhone *current = host_.Phone())
                 Nodes().InvalidateNode(current->Nodes().PhoneNode);
         }
     } catch (const std::exception &e) {

@@ -17,7 +17,7 @@
 
 class IPhoneTreeHost;
 class IGallerySection;
-class ITreePhone;
+class IPhone;
 class TFileTreeItem;
 class QMenu;
 class TPhoneTreeModel;
@@ -72,12 +72,12 @@ public:
     // or the node itself when higher up).
     TTreeNode *GetTopLevelNode(TTreeNode *node) const;
     TTreeNode *FindSectionNode(TTreeNode *node) const;
-    ITreePhone *FindPhone(const TTreeNode *node) const;
+    IPhone *FindPhone(const TTreeNode *node) const;
 
     // Reads the phone's whole cache when only its basic information is in
     // memory, with the finder paused and the progress window up; failures
     // propagate after both are restored.
-    void LoadPhoneDataFromDisk(ITreePhone *phone);
+    void LoadPhoneDataFromDisk(IPhone *phone);
 
     // Tree events (public so that they can be driven directly).
     void PhoneTreeExpanding(TTreeNode *node, bool &allowed);
@@ -125,9 +125,9 @@ private:
     // target takes nothing (no node, the focused node, no known phone's).
     struct TDropContext
     {
-        ITreePhone *TargetPhone = nullptr;
+        IPhone *TargetPhone = nullptr;
         QWidget *Active = nullptr; // the active section window
-        ITreePhone *FormPhone = nullptr;
+        IPhone *FormPhone = nullptr;
         TTreeNode *Section = nullptr;
     };
     bool DropContextOf(TTreeNode *target, TDropContext &drop) const;

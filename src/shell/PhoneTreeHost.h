@@ -8,8 +8,8 @@
 #include <QSize>
 #include <QString>
 
-class ITreePhone;
-class ITreePhoneList;
+class IPhone;
+class IPhoneList;
 class QMenu;
 class QObject;
 class QWidget;
@@ -27,9 +27,9 @@ public:
     virtual void SetSectionSwitchRunning(bool running) = 0;
 
     // The current phone (the one of the focused node) and the known phones.
-    virtual ITreePhone *Phone() const = 0;
-    virtual void SetPhone(ITreePhone *phone) = 0;
-    virtual ITreePhoneList *Phones() const = 0;
+    virtual IPhone *Phone() const = 0;
+    virtual void SetPhone(IPhone *phone) = 0;
+    virtual IPhoneList *Phones() const = 0;
 
     // Options the tree draws by.
     virtual bool MarkChanged() const { return true; }
@@ -48,7 +48,7 @@ public:
     virtual void SectionMinimumSizeChanged(const QSize &) {}
     virtual void HideConnectionHint() {}
     // A phone joined the tree: hook up its disconnection handler.
-    virtual void AttachPhone(ITreePhone *) {}
+    virtual void AttachPhone(IPhone *) {}
 
     // The access password of a locked phone: true with the typed text, false
     // when the user cancelled. The default (no dialog) cancels.

@@ -2,10 +2,14 @@
 
 #include "shell/PhoneTreeModel.h"
 
+#include "contacts/CallerGroupNodes.h"
 #include "link/core/ModelTables.h"
 #include "link/phone/FileTree.h"
+#include "link/phone/Phone.h"
+#include "services/calendar/CalendarNodes.h"
+#include "services/messages/MessageFolderNodes.h"
+#include "services/profiles/ProfileNodes.h"
 #include "shell/PhoneTreeHost.h"
-#include "shell/TreePhone.h"
 
 #include <QCoreApplication>
 
@@ -89,18 +93,18 @@ TTreeNode *TPhoneTreeModel::NodeOf(const QModelIndex &index) const
     return static_cast<TTreeNode *>(index.internalPointer());
 }
 
-ITreePhone *TPhoneTreeModel::FindPhone(const TTreeNode *node) const
+IPhone *TPhoneTreeModel::FindPhone(const TTreeNode *node) const
 {
     return host_ ? FindPhoneOfNode(tree_, host_->Phones(), node) : nullptr;
 }
 
-bool TPhoneTreeModel::MessageFolderOf(const TTreeNode *node, ITreePhone *phone, TMessageFolderFacts &facts) const
+bool TPhoneTreeModel::MessageFolderOf(const TTreeNode *node, IPhone *phone, TMessageFolderFacts &facts) const
 {
     const TTreeNode *messaging = phone->Nodes().MessagingNode;
     if (!messaging || node == messaging || node == phone->Nodes().MessagesDeletedNode
         || tree_.GetAncestorAtLevel(const_cast<TTreeNode *>(node), 2) != messaging || !node->Data().Data)
         return false;
-    std::optional<TMessageFolderFacts> found = phone->GetMessageFolder(node->Data().Data);
+    std::optional<TMessageFolderFacts> found = GetMessageFolder(*phone, node->Data().Data);
     if (!found)
         return false;
     facts = *found;
@@ -112,7 +116,7 @@ QString TPhoneTreeModel::GetText(const TTreeNode *node) const
     if (!tree_.Contains(node))
         return {};
     try {
-        if (ITreePhone *phone = FindPhone(node)) {
+        if (IPhone *phone = FindPhone(node)) {
             const TPhoneNodes &nodes = phone->Nodes();
             if (node == nodes.PhoneNode)
                 return phone->GetAlias();
@@ -142,14 +146,16 @@ QString TPhoneTreeModel::GetStaticText(const TTreeNode *node) const
     if (!tree_.Contains(node))
         return {};
     try {
-        ITreePhone *phone = FindPhone(node);
+        IPhone *phone = FindPhone(node);
         if (!phone)
             return {};
         const TPhoneNodes &nodes = phone->Nodes();
         if (node == nodes.PhoneNode)
             return QLatin1Char('[') + phone->GetPhoneModel() + QLatin1Char(']');
-        if (node == nodes.MessagesDeletedNode)
-            return phone->GetDeletedItemsCountText();
+        if (node == nodes.MessagesDeletedNode) {
+            const IMessageFolderNodes *messages = phone->Service<IMessageFolderNodes>();
+            return messages ? messages->GetDeletedItemsCountText() : QString();
+        }
         TMessageFolderFacts folder;
         if (MessageFolderOf(node, phone, folder))
             return folder.CountText;
@@ -163,14 +169,16 @@ bool TPhoneTreeModel::IsBold(const TTreeNode *node) const
     if (!tree_.Contains(node))
         return false;
     try {
-        ITreePhone *phone = FindPhone(node);
+        IPhone *phone = FindPhone(node);
         if (!phone)
             return false;
         const TPhoneNodes &nodes = phone->Nodes();
         if (node == nodes.PhoneNode)
             return true;
-        if (node == nodes.MessagesDeletedNode)
-            return phone->CountUnreadDeletedMessages() > 0;
+        if (node == nodes.MessagesDeletedNode) {
+            const IMessageFolderNodes *messages = phone->Service<IMessageFolderNodes>();
+            return messages && messages->CountUnreadDeletedMessages() > 0;
+        }
         TMessageFolderFacts folder;
         if (MessageFolderOf(node, phone, folder))
             return folder.UnreadCount > 0;
@@ -184,7 +192,7 @@ QColor TPhoneTreeModel::GetTextColor(const TTreeNode *node) const
     if (!tree_.Contains(node))
         return {};
     try {
-        ITreePhone *phone = FindPhone(node);
+        IPhone *phone = FindPhone(node);
         if (phone && node == phone->Nodes().PhoneNode && !phone->IsConnected())
             return NotConnectedColor(host_);
     } catch (...) {
@@ -197,7 +205,7 @@ QColor TPhoneTreeModel::GetStaticTextColor(const TTreeNode *node) const
     if (!tree_.Contains(node))
         return {};
     try {
-        ITreePhone *phone = FindPhone(node);
+        IPhone *phone = FindPhone(node);
         if (!phone)
             return {};
         const TPhoneNodes &nodes = phone->Nodes();
@@ -211,33 +219,45 @@ QColor TPhoneTreeModel::GetStaticTextColor(const TTreeNode *node) const
     return {};
 }
 
-bool TPhoneTreeModel::IsChangedNode(const TTreeNode *node, ITreePhone *phone) const
+bool TPhoneTreeModel::IsChangedNode(const TTreeNode *node, IPhone *phone) const
 {
     const TPhoneNodes &nodes = phone->Nodes();
     const TNodeObject &data = node->Data().Data;
     if (node == nodes.PhoneNode)
         return phone->IsModified();
-    if (node == nodes.AssortedNode)
-        return phone->IsGroupInUse(-32000);
-    if (node == nodes.PhonebookNode)
-        return phone->ContactsModified() || phone->CallerGroupsModified();
-    if (nodes.PhonebookNode && node->Parent() == nodes.PhonebookNode && node != nodes.ContactsDeletedNode) {
-        std::optional<TCallerGroupFacts> group = phone->GetCallerGroup(data);
-        return group && (group->Changed || phone->IsGroupInUse(group->Number));
+    // The services are looked up only for their own nodes: the gallery's
+    // thousands of nodes pass by without one.
+    if (nodes.PhonebookNode && (node == nodes.PhonebookNode || node->Parent() == nodes.PhonebookNode)
+        && node != nodes.ContactsDeletedNode) {
+        const ICallerGroupNodes *groups = phone->Service<ICallerGroupNodes>();
+        if (node == nodes.PhonebookNode)
+            return phone->ServiceModified(TPhoneServiceRole::Contacts) || (groups && groups->CallerGroupsModified());
+        if (!groups)
+            return false;
+        if (node == nodes.AssortedNode)
+            return groups->IsGroupInUse(ICallerGroupNodes::NoGroup);
+        std::optional<TCallerGroupFacts> group = groups->GetCallerGroup(data);
+        return group && (group->Changed || groups->IsGroupInUse(group->Number));
     }
-    if (node == nodes.CalendarNode)
-        return phone->CalendarModified();
+    if (node == nodes.CalendarNode) {
+        const ICalendarNodes *calendar = phone->Service<ICalendarNodes>();
+        return calendar && calendar->CalendarModified();
+    }
     const std::pair<TTreeNode *, int> kindNodes[] = {
         {nodes.MeetingNode, 0},     {nodes.MemoNode, 1},     {nodes.AnniversaryNode, 2}, {nodes.AppointmentNode, 3},
         {nodes.ReminderNode, 4},    {nodes.AllDayEventNode, 5}, {nodes.TaskNode, 6},      {nodes.ToDoNode, 6},
         {nodes.ToDoHighNode, 7},    {nodes.ToDoNormalNode, 8}, {nodes.ToDoLowNode, 9},
     };
     for (const auto &[kindNode, kind] : kindNodes) {
-        if (kindNode && node == kindNode)
-            return phone->HasChangedEntries(data, kind);
+        if (kindNode && node == kindNode) {
+            const ICalendarNodes *calendar = phone->Service<ICalendarNodes>();
+            return calendar && calendar->HasChangedEntries(data, kind);
+        }
     }
-    if (nodes.ProfilesNode && data == nodes.ProfilesNode->Data().Data)
-        return phone->ProfilesChanged();
+    if (nodes.ProfilesNode && data == nodes.ProfilesNode->Data().Data) {
+        const IProfileNodes *profiles = phone->Service<IProfileNodes>();
+        return profiles && profiles->ProfilesChanged();
+    }
     return false;
 }
 
@@ -246,7 +266,7 @@ int TPhoneTreeModel::GetStateImageIndex(const TTreeNode *node) const
     if (!tree_.Contains(node) || !node->Data().Data)
         return -1;
     try {
-        ITreePhone *phone = FindPhone(node);
+        IPhone *phone = FindPhone(node);
         if (!phone)
             return -1;
         const TPhoneNodes &nodes = phone->Nodes();
@@ -270,7 +290,8 @@ int TPhoneTreeModel::GetStateImageIndex(const TTreeNode *node) const
                 break;
             }
         } else if (node == nodes.MessagesDeletedNode) {
-            state = phone->CountDeletedMessages() <= 0 ? imgDeletedEmpty : imgDeletedFull;
+            const IMessageFolderNodes *messages = phone->Service<IMessageFolderNodes>();
+            state = !messages || messages->CountDeletedMessages() <= 0 ? imgDeletedEmpty : imgDeletedFull;
         } else if (const TFileTreeItem *item = node->Data().Data.As<TFileTreeItem>();
                    item && nodes.GalleryNode
                    && tree_.GetAncestorAtLevel(const_cast<TTreeNode *>(node), 2) == nodes.GalleryNode) {

@@ -11,8 +11,8 @@
 #include <QColor>
 
 class IPhoneTreeHost;
-class ITreePhone;
-class ITreePhoneList;
+class IPhone;
+class IPhoneList;
 
 class TPhoneTreeModel : public QAbstractItemModel, private INodeTreeObserver
 {
@@ -46,7 +46,7 @@ public:
     TTreeNode *NodeOf(const QModelIndex &index) const;
 
     // The phone of any node below the root node.
-    ITreePhone *FindPhone(const TTreeNode *node) const;
+    IPhone *FindPhone(const TTreeNode *node) const;
 
     // The node's text, and the text drawn after it; empty on any failure.
     QString GetText(const TTreeNode *node) const;
@@ -91,8 +91,8 @@ private:
     void UpdateEnded() override;
 
     // The message folder a node of the messages section shows.
-    bool MessageFolderOf(const TTreeNode *node, ITreePhone *phone, struct TMessageFolderFacts &facts) const;
-    bool IsChangedNode(const TTreeNode *node, ITreePhone *phone) const;
+    bool MessageFolderOf(const TTreeNode *node, IPhone *phone, struct TMessageFolderFacts &facts) const;
+    bool IsChangedNode(const TTreeNode *node, IPhone *phone) const;
 
     IPhoneTreeHost *host_;
     TNodeTree tree_;

@@ -19,7 +19,6 @@
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
 #include "shell/DesktopUtils.h"
-#include "shell/KnownPhones.h"
 #include "shell/Localizer.h"
 #include "shell/Main.h"
 #include "shell/MainIntf.h"
@@ -123,8 +122,7 @@ int ProgramMain(int argc, char **argv)
     InitModelTables();
     PrepareProgramFolders();
     SetThumbnailWriter(&WriteThumbnail);
-    TSymbianPhoneList phoneList;
-    TKnownPhonesLink phones(phoneList);
+    TSymbianPhoneList phones;
     TOptionsModelLink options(OptionsModel());
 
     // A log-out or Ctrl+C closes the main window as "Exit" does; before it

@@ -9,7 +9,7 @@
 
 #include <QList>
 
-class ITreePhone;
+class IPhone;
 class QMenu;
 class QObject;
 class TFileTreeItem;
@@ -19,7 +19,7 @@ struct TMessageFolderFacts;
 // asks for. Each window reads the fields of its own section.
 struct TSectionTarget
 {
-    ITreePhone *Phone = nullptr;
+    IPhone *Phone = nullptr;
     TTreeNode *Node = nullptr;        // the focused node
     TTreeNode *SectionNode = nullptr; // its ancestor at level 2, or itself higher up
     int Level = 0;
@@ -66,7 +66,7 @@ public:
 
     // No phone or refill operation runs: the window may be left.
     virtual bool Idle() const { return true; }
-    virtual ITreePhone *SectionPhone() const { return nullptr; }
+    virtual IPhone *SectionPhone() const { return nullptr; }
 
     // The window is kept for another node of its section: called first, then
     // SetSectionTarget, then SectionUpdate. A new window gets only
@@ -92,7 +92,7 @@ public:
     virtual bool RightClickInGrid() const = 0;
     virtual void SetSelectedCallerGroup(int groupNumber, bool set, bool move) = 0;
     // Copies the selected contacts to the phone; the number copied.
-    virtual int CopySelectedToPhone(ITreePhone *target, const TNodeObject &targetData) = 0;
+    virtual int CopySelectedToPhone(IPhone *target, const TNodeObject &targetData) = 0;
     virtual void DeleteButtonClick() = 0;
 };
 
@@ -102,8 +102,8 @@ class ICalendarSection
 public:
     virtual ~ICalendarSection();
     virtual QObject *TreeEvents() const = 0;
-    virtual void CopySelectedToPhone(ITreePhone *target) = 0;
-    virtual void MoveSelectedToPhone(ITreePhone *target) = 0;
+    virtual void CopySelectedToPhone(IPhone *target) = 0;
+    virtual void MoveSelectedToPhone(IPhone *target) = 0;
 };
 
 // The messages window as a source of messages dropped on a folder.

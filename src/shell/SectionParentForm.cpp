@@ -2,7 +2,7 @@
 
 #include "shell/SectionParentForm.h"
 
-#include "shell/TreePhone.h"
+#include "link/phone/Phone.h"
 #include "shell/WindowMessages.h"
 
 #include <QFrame>
@@ -23,7 +23,7 @@ QFont CaptionFont(int pixelHeight)
 
 // Runs an event handler of a subscriber; its failure stays with it.
 template <class Handler>
-void Fire(const Handler &handler, ITreePhone *phone)
+void Fire(const Handler &handler, IPhone *phone)
 {
     if (!handler)
         return;
@@ -148,7 +148,7 @@ void TSectionParentForm::SetSubCaption(const QString &text)
     lbSubCaption->setText(text);
 }
 
-void TSectionParentForm::SetPhone(ITreePhone *phone)
+void TSectionParentForm::SetPhone(IPhone *phone)
 {
     if (phone == phone_)
         return;

@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-class ITreePhone;
+class IPhone;
 class QFrame;
 class QLabel;
 class QStatusBar;
@@ -37,15 +37,15 @@ public:
     void SetCaption(const QString &text);
     void SetSubCaption(const QString &text);
 
-    ITreePhone *Phone() const { return phone_; }
+    IPhone *Phone() const { return phone_; }
     // A different phone is stored and announced through OnPhoneChanged.
-    void SetPhone(ITreePhone *phone);
+    void SetPhone(IPhone *phone);
     bool IsPhoneConnected() const;
 
     // Fired with the phone when it changes, and when its state changes
     // (WM_UPDATE_PHONE_STATUS). A failing handler does not stop the caller.
-    std::function<void(ITreePhone *phone)> OnPhoneChanged;
-    std::function<void(ITreePhone *phone)> OnPhoneStatus;
+    std::function<void(IPhone *phone)> OnPhoneChanged;
+    std::function<void(IPhone *phone)> OnPhoneStatus;
 
     // The window's registry values.
     virtual void LoadSettings() = 0;
@@ -68,7 +68,7 @@ public:
 
     // ISectionForm: the section switch hands over the phone, and a window
     // kept for its section fills itself again.
-    ITreePhone *SectionPhone() const override { return phone_; }
+    IPhone *SectionPhone() const override { return phone_; }
     void SectionReused(const TSectionTarget &) override;
     void SetSectionTarget(const TSectionTarget &target) override;
     void SectionClosing() override;
@@ -96,7 +96,7 @@ protected:
     void DoPhoneStatus();
 
 private:
-    ITreePhone *phone_ = nullptr;
+    IPhone *phone_ = nullptr;
     QFont mainFont_;
     bool created_ = false;
     bool destroyed_ = false;

@@ -4,11 +4,13 @@
 
 #include "link/core/TraceLog.h"
 #include "link/phone/FileTree.h"
+#include "link/phone/FileTreeNodes.h"
+#include "link/phone/Phone.h"
 #include "platform/Exception.h"
+#include "services/messages/MessageFolderNodes.h"
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeHost.h"
 #include "shell/PhoneTreeModel.h"
-#include "shell/TreePhone.h"
 
 #include <QCoreApplication>
 #include <QStackedWidget>
@@ -101,7 +103,7 @@ void RegisterSectionWindow(int key, std::function<QWidget *(QWidget *parent)> fa
         SectionWindows().remove(key);
 }
 
-TSectionTarget MakeSectionTarget(const TNodeTree &tree, ITreePhone *phone, TTreeNode *node)
+TSectionTarget MakeSectionTarget(const TNodeTree &tree, IPhone *phone, TTreeNode *node)
 {
     TSectionTarget target;
     target.Phone = phone;
@@ -132,7 +134,8 @@ TSectionTarget MakeSectionTarget(const TNodeTree &tree, ITreePhone *phone, TTree
             target.MediaKind = 3;
             target.ViewKind = 0;
         } else if (node == nodes.ImagesNode || node == nodes.SoundsNode || node == nodes.VideosNode) {
-            target.CurrentFolder = phone->GetFileTreeRoot();
+            IFileTreeNodes *files = phone->Service<IFileTreeNodes>();
+            target.CurrentFolder = files ? files->FileTreeRoot() : nullptr;
             target.MediaKind = node == nodes.ImagesNode ? 0 : node == nodes.SoundsNode ? 1 : 2;
             target.MediaRoot = true;
             target.ViewKind = 2;
@@ -161,7 +164,7 @@ TSectionTarget MakeSectionTarget(const TNodeTree &tree, ITreePhone *phone, TTree
             target.DeletedItems = node == nodes.MessagesDeletedNode;
             target.FolderFilter = target.DeletedItems ? 1024 : 0;
             target.FolderId = 4097;
-        } else if (std::optional<TMessageFolderFacts> folder = phone->GetMessageFolder(data)) {
+        } else if (std::optional<TMessageFolderFacts> folder = GetMessageFolder(*phone, data)) {
             if (folder->EntryKind == 2) {
                 target.FolderFilter = 256;
             } else if (folder->EntryKind == 3) {
@@ -261,7 +264,7 @@ void TSectionSwitcher::PhoneTreeFocusChanging(TTreeNode *oldNode, TTreeNode *new
     CallLogger.Log("PhoneTreeFocusChanging");
     try {
         allowed = !(host_.SectionSwitchRunning() || host_.PhoneHandlerRunning() || host_.TreeEventsCount() > 0);
-        ITreePhone *phone = host_.Phone();
+        IPhone *phone = host_.Phone();
         if (phone)
             allowed = allowed && !phone->InTransaction();
         if (allowed && newNode != oldNode && activeForm_ && phone) {
@@ -273,7 +276,7 @@ void TSectionSwitcher::PhoneTreeFocusChanging(TTreeNode *oldNode, TTreeNode *new
         // A locked phone shows its node but none of its sections. The phone
         // that counts is the one of the node the focus goes to.
         if (allowed && newNode && tree_->Nodes().GetNodeLevel(newNode) > 1) {
-            ITreePhone *target = tree_->FindPhone(newNode);
+            IPhone *target = tree_->FindPhone(newNode);
             if (!target)
                 target = phone;
             if (target)
@@ -365,7 +368,7 @@ void TSectionSwitcher::Switch(TTreeNode *node)
     const int level = tree.GetNodeLevel(node);
 
     int key;
-    ITreePhone *phone = nullptr;
+    IPhone *phone = nullptr;
     if (level == 0) {
         key = skMyPhones;
     } else {
@@ -537,7 +540,7 @@ bool TSectionSwitcher::SelectPhoneNode()
 {
     if (host_.SectionSwitchRunning())
         return false;
-    ITreePhone *phone = host_.Phone();
+    IPhone *phone = host_.Phone();
     if (!phone)
         return false;
     TTreeNode *phonebook = phone->Nodes().PhonebookNode;

@@ -19,7 +19,7 @@
 #include <functional>
 
 class IPhoneTreeHost;
-class ITreePhone;
+class IPhone;
 class QStackedWidget;
 class QTimer;
 class TNodeTree;
@@ -33,7 +33,7 @@ void RegisterSectionWindow(int key, std::function<QWidget *(QWidget *parent)> fa
 
 // The fields the section switch hands the window of `node` (a node of
 // `phone`'s subtree).
-TSectionTarget MakeSectionTarget(const TNodeTree &tree, ITreePhone *phone, TTreeNode *node);
+TSectionTarget MakeSectionTarget(const TNodeTree &tree, IPhone *phone, TTreeNode *node);
 
 class TSectionSwitcher : public QObject
 {

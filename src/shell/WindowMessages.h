@@ -47,6 +47,16 @@ struct TNodeRef
 
 Q_DECLARE_METATYPE(TNodeRef)
 
+class IPhoneList;
+class TNodeTree;
+class TTreeNode;
+
+// A reference to `node` that survives a trip through the event queue; null
+// for a node of no known phone.
+TNodeRef MakeNodeRef(const TNodeTree &tree, const IPhoneList *phones, const TTreeNode *node);
+// The node the reference names now, nullptr when it names nothing any more.
+TTreeNode *ResolveNodeRef(const TNodeTree &tree, const IPhoneList *phones, const TNodeRef &ref);
+
 class TWindowMessage : public QEvent
 {
 public:

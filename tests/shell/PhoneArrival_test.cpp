@@ -12,7 +12,6 @@
 #include "options/OptionsModel.h"
 #include "phonesim/PhoneSim.h"
 #include "platform/ProgramDir.h"
-#include "shell/KnownPhones.h"
 #include "shell/Main.h"
 #include "shell/MainIntf.h"
 #include "shell/PhoneTree.h"
@@ -130,7 +129,7 @@ protected:
     bool ShownConnected(int row) const { return Root()->Child(row)->Data().Kind == nkPhoneConnected; }
 
     TSymbianPhoneList phoneList;
-    TKnownPhonesLink phones{phoneList};
+    IPhoneList &phones{phoneList};
     TOptionsModelLink options{OptionsModel()};
     TShellServices services;
     std::unique_ptr<TPhoneFinder> finder;
@@ -148,7 +147,7 @@ TEST_F(PhoneArrivalTest, FoundPhoneJoinsTreeLeavesOnHangUpAndComesBackAsTheSameP
     ASSERT_TRUE(finder->Enabled());
 
     ASSERT_TRUE(WaitFor([&] { return phones.Count() == 1 && phones.GetPhone(0)->IsConnected(); }));
-    IMainPhone *phone = phones.GetPhone(0);
+    IPhone *phone = phones.GetPhone(0);
     EXPECT_EQ(phone->GetIMEI(), kIMEI);
     ASSERT_EQ(Root()->ChildCount(), 1);
     const QString model = ProductCodeToDisplayName(QStringLiteral("NHL-12"));
@@ -293,7 +292,7 @@ TEST_F(PhoneArrivalTest, RemovingAPhoneDeletesOnlyItsFolderAndFreesItLater)
     }
     ShowMainWindow(false);
     ASSERT_EQ(phones.Count(), 2);
-    IMainPhone *mine = phones.GetPhone(phones.IndexOfIMEI(kIMEI));
+    IPhone *mine = phones.GetPhone(phones.IndexOfIMEI(kIMEI));
     ASSERT_NE(mine, nullptr);
     // The stored phones are in the tree by alias, each heard when its link
     // closes.

@@ -43,14 +43,14 @@ public:
     bool RightClick = false;
     int Copies = 0;
     int CopyResult = 2;
-    ITreePhone *CopyTarget = nullptr;
+    IPhone *CopyTarget = nullptr;
     int Deletes = 0;
     QList<int> GroupsSet;
 
     QObject *PBGrid() const override { return const_cast<QWidget *>(&Grid); }
     bool RightClickInGrid() const override { return RightClick; }
     void SetSelectedCallerGroup(int groupNumber, bool, bool) override { GroupsSet.append(groupNumber); }
-    int CopySelectedToPhone(ITreePhone *target, const TNodeObject &) override
+    int CopySelectedToPhone(IPhone *target, const TNodeObject &) override
     {
         ++Copies;
         CopyTarget = target;

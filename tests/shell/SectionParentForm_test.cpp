@@ -86,25 +86,25 @@ TEST(SectionParentForm, PhoneEventsFireOnChangeOnlyAndSurviveFailingHandlers)
     EXPECT_FALSE(form->IsPhoneConnected()) << "no phone";
 
     TTreeFakePhone phone(QStringLiteral("1"), QStringLiteral("P"));
-    QList<ITreePhone *> changed;
-    form->OnPhoneChanged = [&](ITreePhone *p) { changed.append(p); };
+    QList<IPhone *> changed;
+    form->OnPhoneChanged = [&](IPhone *p) { changed.append(p); };
     form->SetPhone(&phone);
     form->SetPhone(&phone);
-    EXPECT_EQ(changed, QList<ITreePhone *>{&phone}) << "the phone already shown does not fire again";
+    EXPECT_EQ(changed, QList<IPhone *>{&phone}) << "the phone already shown does not fire again";
     EXPECT_TRUE(form->IsPhoneConnected());
     phone.Connected = false;
     EXPECT_FALSE(form->IsPhoneConnected());
 
     // Status messages without a handler do nothing; with one, it hears the phone.
     EXPECT_TRUE(SendWindowMessage(form.get(), WM_UPDATE_PHONE_STATUS));
-    QList<ITreePhone *> status;
-    form->OnPhoneStatus = [&](ITreePhone *p) { status.append(p); };
+    QList<IPhone *> status;
+    form->OnPhoneStatus = [&](IPhone *p) { status.append(p); };
     EXPECT_TRUE(SendWindowMessage(form.get(), WM_UPDATE_PHONE_STATUS));
-    EXPECT_EQ(status, QList<ITreePhone *>{&phone});
+    EXPECT_EQ(status, QList<IPhone *>{&phone});
 
     // A failing subscriber neither breaks the message nor SetPhone.
-    form->OnPhoneStatus = [](ITreePhone *) { throw std::runtime_error("subscriber failed"); };
-    form->OnPhoneChanged = [](ITreePhone *) { throw std::runtime_error("subscriber failed"); };
+    form->OnPhoneStatus = [](IPhone *) { throw std::runtime_error("subscriber failed"); };
+    form->OnPhoneChanged = [](IPhone *) { throw std::runtime_error("subscriber failed"); };
     EXPECT_TRUE(SendWindowMessage(form.get(), WM_UPDATE_PHONE_STATUS));
     form->SetPhone(nullptr);
     EXPECT_EQ(form->Phone(), nullptr);

@@ -4,6 +4,24 @@
 
 #include "platform/Registry.h"
 
+void TFakePhone::BuildPhoneTree()
+{
+    if (tree_)
+        BuildPhoneNode(*tree_, *this, nodes_, TNodeObject::Of(this));
+}
+
+QList<TPhoneService *> TFakePhone::Present() const
+{
+    QList<TPhoneService *> present;
+    if (Contacts)
+        present.append(&contacts_);
+    if (Messages)
+        present.append(&messages_);
+    if (Calendar)
+        present.append(&calendar_);
+    return present;
+}
+
 TFakeShell::TFakeShell()
 {
     Services.Phones = &Phones;

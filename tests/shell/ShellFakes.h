@@ -1,9 +1,10 @@
 #pragma once
-// Stand-ins for the phone list, the phones, the options and the import
-// options, recording what the main window asks of them in one shared log.
+// Stand-ins for the phone list, the phones and their data services, the
+// options and the import options, recording what the main window asks of
+// them in one shared log.
 
+#include "link/phone/Phone.h"
 #include "shell/MainIntf.h"
-#include "shell/TreePhone.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,28 +19,60 @@ struct TEventLog
     void Add(const QString &event) { Events.append(event); }
 };
 
-class TFakePhone : public TBasicTreePhone
+// A data service of a fake phone: its role, and changes as `modified`
+// says; it keeps no cache and needs no link.
+class TFakePhoneService : public TPhoneService
+{
+public:
+    explicit TFakePhoneService(TPhoneServiceRole role, std::function<bool()> modified = {})
+        : role_(role), modified_(std::move(modified))
+    {
+    }
+
+    TPhoneServiceRole Role() const override { return role_; }
+    void AttachTransport(TBasicReader *, qint32) override {}
+    void DetachTransport() override {}
+    void LoadFromDisk(const QString &) override {}
+    bool SaveToDisk(const QString &, bool, QString *) override { return true; }
+    bool IsModified() const override { return modified_ && modified_(); }
+
+private:
+    TPhoneServiceRole role_;
+    std::function<bool()> modified_;
+};
+
+// A phone whose subtree is its own node alone (a phone known only from its
+// folder, with no service nodes): alias and model, connected or not.
+class TFakePhone : public IPhone
 {
 public:
     TFakePhone(TEventLog &log, QString imei) : log_(log), IMEI(std::move(imei)) {}
 
-    QString GetIMEI() const override { return IMEI; }
+    QString GetIMEI() override { return IMEI; }
     QString GetAlias() const override { return Alias; }
-    QString GetPhoneModel() const override { return PhoneModel; }
-    QString GetModel() const override { return Model; }
-    QString GetSW() const override { return SW; }
-    QString GetSWDate() const override { return SWDate; }
+    QString GetPhoneModel() override { return PhoneModel; }
+    QString GetModel() override { return Model; }
+    QString GetSW() override { return SW; }
+    QString GetSWDate() override { return SWDate; }
+    qint32 GetModelNumber() const override { return 0; }
     QString GetNetworkText() const override { return Network; }
     bool IsConnected() const override { return Connected; }
     bool IsLocked() const override { return Locked; }
-    bool HasPassword() const override { return Password; }
+    void SetLocked(bool) override {}
+    QString GetPassword() const override
+    {
+        return Password ? QStringLiteral("0123456789ABCDEF0123456789ABCDEF") : QString();
+    }
     bool IsWinCE() const override { return WinCE; }
-    bool HasContacts() const override { return Contacts; }
-    bool ContactsModified() const override { return Modified; }
-    bool HasMessages() const override { return Messages; }
-    bool HasCalendar() const override { return Calendar; }
     bool InTransaction() const override { return Transaction; }
     bool IsBusy() const override { return Busy; }
+    bool HasDataDir() const override { return false; }
+    bool IsDataLoaded() const override { return true; }
+    void LoadData(bool) override {}
+    bool IsModified() const override { return Modified; }
+    void SetTree(TNodeTree *tree) override { tree_ = tree; }
+    void BuildPhoneTree() override;
+    const TPhoneNodes &Nodes() const override { return nodes_; }
     void UpdateNodeCaption() override { log_.Add(QStringLiteral("UpdateNodeCaption ") + IMEI); }
     void UpdatePhoneTree() override { log_.Add(QStringLiteral("UpdatePhoneTree ") + IMEI); }
     void Disconnect() override
@@ -48,6 +81,9 @@ public:
         if (FailDisconnect)
             throw std::runtime_error("link gone");
     }
+    // The services the flags below say the phone has.
+    int ServiceCount() const override { return int(Present().size()); }
+    TPhoneService *ServiceAt(int index) const override { return Present().value(index); }
 
     TEventLog &log_;
     QString IMEI;
@@ -68,9 +104,18 @@ public:
     bool Transaction = false;
     bool Busy = false;
     bool FailDisconnect = false;
+
+private:
+    QList<TPhoneService *> Present() const;
+
+    TNodeTree *tree_ = nullptr;
+    TPhoneNodes nodes_;
+    mutable TFakePhoneService contacts_{TPhoneServiceRole::Contacts, [this] { return Modified; }};
+    mutable TFakePhoneService messages_{TPhoneServiceRole::Messages};
+    mutable TFakePhoneService calendar_{TPhoneServiceRole::Calendar};
 };
 
-class TFakePhoneList : public IKnownPhones
+class TFakePhoneList : public IPhoneList
 {
 public:
     explicit TFakePhoneList(TEventLog &log) : log_(log) {}
@@ -82,7 +127,7 @@ public:
     }
 
     int Count() const override { return int(phones_.size()); }
-    IMainPhone *GetPhone(int index) const override
+    IPhone *GetPhone(int index) const override
     {
         return index >= 0 && index < int(phones_.size()) ? phones_[index].get() : nullptr;
     }
@@ -98,13 +143,6 @@ public:
         if (OnSaveAll)
             OnSaveAll();
         return SaveResult;
-    }
-    bool IsAnyModified() const override
-    {
-        for (const auto &phone : phones_)
-            if (phone->Modified)
-                return true;
-        return false;
     }
     bool ExternalDir() const override { return External; }
 

@@ -5,7 +5,6 @@
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
 #include "shell/DesktopUtils.h"
-#include "shell/KnownPhones.h"
 #include "shell/Splash.h"
 #include "ShellFakes.h"
 
@@ -117,13 +116,13 @@ TEST(Startup, KnownPhonesComeFromTheirCacheFolders)
     QDir().mkpath(phones + QStringLiteral("350000000000009")); // no basic information
 
     TSymbianPhoneList phoneList;
-    TKnownPhonesLink list(phoneList);
+    IPhoneList &list = phoneList;
     QList<std::pair<int, int>> progress;
     list.LoadPhones(true, [&](int position, int maximum) { progress.append({position, maximum}); });
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list.GetPhone(0)->GetIMEI(), QStringLiteral("35000000000000"));
     EXPECT_EQ(list.GetPhone(0)->GetAlias(), QStringLiteral("35000000000000")); // no alias stored
-    IMainPhone *phone = list.GetPhone(1);
+    IPhone *phone = list.GetPhone(1);
     EXPECT_EQ(phone->GetAlias(), QStringLiteral("M\u00fc<"));
     EXPECT_EQ(phone->GetModel(), QStringLiteral("NHL-10"));
     EXPECT_EQ(phone->GetPhoneModel(), QStringLiteral("Nokia 6600"));

@@ -113,7 +113,7 @@ void TTreeFakePhone::BuildPhoneTree()
     Tree->EndUpdate();
 }
 
-void TTreeFakePhone::LoadData()
+void TTreeFakePhone::LoadData(bool)
 {
     ++LoadCount;
     if (FailLoad)
@@ -121,7 +121,76 @@ void TTreeFakePhone::LoadData()
     Loaded = true;
 }
 
-std::optional<TMessageFolderFacts> TTreeFakePhone::GetMessageFolder(const TNodeObject &object) const
+QList<TPhoneService *> TTreeFakePhone::Present() const
+{
+    QList<TPhoneService *> present;
+    for (const TPhoneService *service : std::initializer_list<const TPhoneService *>{
+             &Contacts, &Calendar, &ToDo, &Files, &Profiles, &Messages, &Log, &Apps}) {
+        if (service != &Calendar || WithCalendar)
+            present.append(const_cast<TPhoneService *>(service));
+    }
+    return present;
+}
+
+TTreeFakeContacts::TTreeFakeContacts(const TTreeFakePhone &phone)
+    : TTreeFakeService(phone, TPhoneServiceRole::Contacts, [&phone] { return phone.ContactsChanged; })
+{
+}
+
+std::optional<TCallerGroupFacts> TTreeFakeContacts::GetCallerGroup(const TNodeObject &object) const
+{
+    const TFakeCallerGroup *group = object.As<TFakeCallerGroup>();
+    if (!group)
+        return {};
+    return TCallerGroupFacts{group->Number, group->Changed};
+}
+
+bool TTreeFakeContacts::CallerGroupsModified() const
+{
+    return phone_.GroupsChanged;
+}
+
+bool TTreeFakeContacts::IsGroupInUse(int group) const
+{
+    return phone_.GroupsInUse.contains(group);
+}
+
+bool TTreeFakeCalendar::CalendarModified() const
+{
+    return phone_.CalendarChanged;
+}
+
+bool TTreeFakeCalendar::HasChangedEntries(const TNodeObject &, int kind) const
+{
+    return phone_.ChangedKinds.contains(kind);
+}
+
+bool TTreeFakeProfiles::ProfilesChanged() const
+{
+    return phone_.ProfileChanged;
+}
+
+TFileTreeItem *TTreeFakeFiles::FileTreeRoot()
+{
+    return phone_.FileRoot.get();
+}
+
+bool TTreeFakeFiles::HasMemoryCard() const
+{
+    return phone_.HasMemoryCardDrive;
+}
+
+int TTreeFakeMessages::CountDeletedMessages() const
+{
+    return phone_.DeletedMessages;
+}
+
+int TTreeFakeMessages::CountUnreadDeletedMessages() const
+{
+    return phone_.UnreadDeletedMessages;
+}
+
+std::optional<TMessageFolderFacts> TTreeFakeMessages::GetMessageFolder(const TNodeObject &object) const
 {
     const TFakeFolder *folder = object.As<TFakeFolder>();
     if (!folder)
@@ -139,20 +208,12 @@ std::optional<TMessageFolderFacts> TTreeFakePhone::GetMessageFolder(const TNodeO
     return facts;
 }
 
-QString TTreeFakePhone::GetDeletedItemsCountText() const
+QString TTreeFakeMessages::GetDeletedItemsCountText() const
 {
-    return DeletedMessages > 0 ? QStringLiteral("(%1)").arg(DeletedMessages) : QString();
+    return phone_.DeletedMessages > 0 ? QStringLiteral("(%1)").arg(phone_.DeletedMessages) : QString();
 }
 
-std::optional<TCallerGroupFacts> TTreeFakePhone::GetCallerGroup(const TNodeObject &object) const
-{
-    const TFakeCallerGroup *group = object.As<TFakeCallerGroup>();
-    if (!group)
-        return {};
-    return TCallerGroupFacts{group->Number, group->Changed};
-}
-
-int TTreeFakePhone::GetDriveKind(const TFileTreeItem *item) const
+int TTreeFakeFiles::GetDriveKind(const TFileTreeItem *item) const
 {
     const QString path = item ? item->GetPath().toLower() : QString();
     if (path.startsWith(QLatin1String("e:")))

@@ -1,13 +1,20 @@
 #pragma once
 // Stand-ins for the phone tree's surroundings: phones that build a subtree
-// the way real phones do, the list of known phones, the main window's side
-// (guards, options, dialogs) and a section window that records what the
-// section switch does to it.
+// the way real phones do, with services that answer for their nodes, the
+// list of known phones, the main window's side (guards, options, dialogs)
+// and a section window that records what the section switch does to it.
 
+#include "ShellFakes.h"
+
+#include "contacts/CallerGroupNodes.h"
 #include "link/phone/FileTree.h"
+#include "link/phone/FileTreeNodes.h"
+#include "link/phone/Phone.h"
+#include "services/calendar/CalendarNodes.h"
+#include "services/messages/MessageFolderNodes.h"
+#include "services/profiles/ProfileNodes.h"
 #include "shell/PhoneTreeHost.h"
 #include "shell/SectionForms.h"
-#include "shell/TreePhone.h"
 
 #include <QList>
 #include <QStringList>
@@ -17,12 +24,6 @@
 #include <optional>
 #include <memory>
 #include <vector>
-
-// The services a phone's nodes carry; only their identity matters here.
-struct TFakeService
-{
-    QString Name;
-};
 
 struct TFakeCallerGroup
 {
@@ -40,7 +41,67 @@ struct TFakeFolder
     int Unread = 0;
 };
 
-class TTreeFakePhone : public ITreePhone
+class TTreeFakePhone;
+
+// A service of the fake phone that answers the tree's questions of its
+// nodes (the interface TNodes) from the phone's fields.
+template <class TNodes>
+class TTreeFakeService : public TFakePhoneService, public TNodes
+{
+public:
+    TTreeFakeService(const TTreeFakePhone &phone, TPhoneServiceRole role, std::function<bool()> modified = {})
+        : TFakePhoneService(role, std::move(modified)), phone_(phone)
+    {
+    }
+
+protected:
+    const TTreeFakePhone &phone_;
+};
+
+class TTreeFakeContacts : public TTreeFakeService<ICallerGroupNodes>
+{
+public:
+    explicit TTreeFakeContacts(const TTreeFakePhone &phone);
+    std::optional<TCallerGroupFacts> GetCallerGroup(const TNodeObject &object) const override;
+    bool CallerGroupsModified() const override;
+    bool IsGroupInUse(int group) const override;
+};
+
+class TTreeFakeCalendar : public TTreeFakeService<ICalendarNodes>
+{
+public:
+    using TTreeFakeService::TTreeFakeService;
+    bool CalendarModified() const override;
+    bool HasChangedEntries(const TNodeObject &, int kind) const override;
+};
+
+class TTreeFakeMessages : public TTreeFakeService<IMessageFolderNodes>
+{
+public:
+    explicit TTreeFakeMessages(const TTreeFakePhone &phone) : TTreeFakeService(phone, TPhoneServiceRole::Messages) {}
+    std::optional<TMessageFolderFacts> GetMessageFolder(const TNodeObject &object) const override;
+    QString GetDeletedItemsCountText() const override;
+    int CountDeletedMessages() const override;
+    int CountUnreadDeletedMessages() const override;
+};
+
+class TTreeFakeProfiles : public TTreeFakeService<IProfileNodes>
+{
+public:
+    explicit TTreeFakeProfiles(const TTreeFakePhone &phone) : TTreeFakeService(phone, TPhoneServiceRole::Profiles) {}
+    bool ProfilesChanged() const override;
+};
+
+class TTreeFakeFiles : public TTreeFakeService<IFileTreeNodes>
+{
+public:
+    explicit TTreeFakeFiles(const TTreeFakePhone &phone) : TTreeFakeService(phone, TPhoneServiceRole::Files) {}
+    TFileTreeItem *FileTreeRoot() override;
+    int GetDriveKind(const TFileTreeItem *item) const override;
+    bool HasMemoryCard() const override;
+};
+
+class TTreeFakePhone : public IPhone
 {
 public:
     TTreeFakePhone(QString imei, QString alias, QString model = QStringLiteral("N95"));
@@ -80,14 +141,14 @@ public:
     int DeletedMessages = 0;
     int UnreadDeletedMessages = 0;
 
-    TFakeService Contacts{QStringLiteral("contacts")};
-    TFakeService Calendar{QStringLiteral("calendar")};
-    TFakeService ToDo{QStringLiteral("to-do")};
-    TFakeService Files{QStringLiteral("files")};
-    TFakeService Profiles{QStringLiteral("profiles")};
-    TFakeService Messages{QStringLiteral("messages")};
-    TFakeService Log{QStringLiteral("log")};
-    TFakeService Apps{QStringLiteral("apps")};
+    TTreeFakeContacts Contacts{*this};
+    TTreeFakeCalendar Calendar{*this, TPhoneServiceRole::Calendar};
+    TTreeFakeCalendar ToDo{*this, TPhoneServiceRole::ToDo};
+    TTreeFakeFiles Files{*this};
+    TTreeFakeProfiles Profiles{*this};
+    TTreeFakeMessages Messages{*this};
+    TFakePhoneService Log{TPhoneServiceRole::Log};
+    TFakePhoneService Apps{TPhoneServiceRole::Applications};
 
     // The phone's file tree: "c:\", "c:\Images\" with two files, "e:\".
     std::unique_ptr<TFileTreeItem> FileRoot;
@@ -105,18 +166,14 @@ public:
     TNodeTree *Tree = nullptr;
     TPhoneNodes PhoneNodes;
 
-    QString GetIMEI() const override { return IMEI; }
+    QString GetIMEI() override { return IMEI; }
     QString GetAlias() const override { return Alias; }
-    QString GetPhoneModel() const override { return Model; }
-    QString GetModel() const override { return QStringLiteral("RM-159"); }
-    QString GetSW() const override { return {}; }
-    QString GetSWDate() const override { return {}; }
+    QString GetPhoneModel() override { return Model; }
+    QString GetModel() override { return QStringLiteral("RM-159"); }
+    QString GetSW() override { return {}; }
+    QString GetSWDate() override { return {}; }
     QString GetNetworkText() const override { return {}; }
-    bool HasPassword() const override { return !Password.isEmpty(); }
     bool IsWinCE() const override { return false; }
-    bool HasContacts() const override { return true; }
-    bool HasMessages() const override { return true; }
-    bool HasCalendar() const override { return WithCalendar; }
     void UpdateNodeCaption() override {}
     void Disconnect() override {}
     int GetModelNumber() const override { return ModelNumber; }
@@ -132,36 +189,25 @@ public:
     void UpdatePhoneTree() override { ++UpdateCount; }
     const TPhoneNodes &Nodes() const override { return PhoneNodes; }
     bool HasDataDir() const override { return DataDir; }
-    bool AllDataLoaded() const override { return Loaded; }
-    void LoadData() override;
-
-    std::optional<TMessageFolderFacts> GetMessageFolder(const TNodeObject &object) const override;
-    QString GetDeletedItemsCountText() const override;
-    int CountDeletedMessages() const override { return DeletedMessages; }
-    int CountUnreadDeletedMessages() const override { return UnreadDeletedMessages; }
-    bool ContactsModified() const override { return ContactsChanged; }
-    bool CallerGroupsModified() const override { return GroupsChanged; }
-    bool IsGroupInUse(int group) const override { return GroupsInUse.contains(group); }
-    std::optional<TCallerGroupFacts> GetCallerGroup(const TNodeObject &object) const override;
-    bool CalendarModified() const override { return CalendarChanged; }
-    bool HasChangedEntries(const TNodeObject &, int kind) const override { return ChangedKinds.contains(kind); }
-    bool ProfilesChanged() const override { return ProfileChanged; }
-    TFileTreeItem *GetFileTreeRoot() const override { return FileRoot.get(); }
-    int GetDriveKind(const TFileTreeItem *item) const override;
-    bool HasMemoryCard() const override { return HasMemoryCardDrive; }
+    bool IsDataLoaded() const override { return Loaded; }
+    void LoadData(bool onlyBasic) override;
+    // Every service, the calendar only where the model has one.
+    int ServiceCount() const override { return int(Present().size()); }
+    TPhoneService *ServiceAt(int index) const override { return Present().value(index); }
 
 private:
+    QList<TPhoneService *> Present() const;
     TTreeNode *Add(TTreeNode *parent, const QString &caption, int kind, TNodeObject data);
 };
 
-class TTreeFakePhoneList : public ITreePhoneList
+class TTreeFakePhoneList : public IPhoneList
 {
 public:
     std::vector<std::unique_ptr<TTreeFakePhone>> Phones;
 
     TTreeFakePhone *Add(const QString &imei, const QString &alias);
     int Count() const override { return int(Phones.size()); }
-    ITreePhone *GetPhone(int index) const override
+    IPhone *GetPhone(int index) const override
     {
         return index >= 0 && index < Count() ? Phones[size_t(index)].get() : nullptr;
     }
@@ -175,7 +221,7 @@ public:
     bool HandlerRunning = false;
     int TreeEvents = 0;
     bool Switching = false;
-    ITreePhone *Current = nullptr;
+    IPhone *Current = nullptr;
     bool Mark = true;
     QObject *Window = nullptr;
     QMenu *Popup = nullptr;
@@ -190,21 +236,21 @@ public:
     int ProgressHidden = 0;
     int StatusBarUpdates = 0;
     QList<QWidget *> ActiveForms;
-    QList<ITreePhone *> AttachedPhones;
+    QList<IPhone *> AttachedPhones;
 
     bool Closing() const override { return IsClosing; }
     bool PhoneHandlerRunning() const override { return HandlerRunning; }
     int TreeEventsCount() const override { return TreeEvents; }
     bool SectionSwitchRunning() const override { return Switching; }
     void SetSectionSwitchRunning(bool running) override { Switching = running; }
-    ITreePhone *Phone() const override { return Current; }
-    void SetPhone(ITreePhone *phone) override { Current = phone; }
-    ITreePhoneList *Phones() const override { return const_cast<TTreeFakePhoneList *>(&List); }
+    IPhone *Phone() const override { return Current; }
+    void SetPhone(IPhone *phone) override { Current = phone; }
+    IPhoneList *Phones() const override { return const_cast<TTreeFakePhoneList *>(&List); }
     bool MarkChanged() const override { return Mark; }
     QObject *MessageWindow() const override { return Window; }
     QMenu *PhoneTreePopupMenu() const override { return Popup; }
     void UpdateStatusBar() override { ++StatusBarUpdates; }
-    void AttachPhone(ITreePhone *phone) override { AttachedPhones.append(phone); }
+    void AttachPhone(IPhone *phone) override { AttachedPhones.append(phone); }
     void ActiveSectionFormChanged(QWidget *form) override { ActiveForms.append(form); }
     bool AskPassword(const QString &, QString &password) override
     {
@@ -248,7 +294,7 @@ public:
     bool FailOnTarget = false;
 
     bool Idle() const override { return IsIdle; }
-    ITreePhone *SectionPhone() const override { return LastTarget.Phone; }
+    IPhone *SectionPhone() const override { return LastTarget.Phone; }
     void SectionReused(const TSectionTarget &) override { ++Reused; }
     void SetSectionTarget(const TSectionTarget &target) override;
     void SectionUpdate(const TSectionTarget &) override { ++Updates; }

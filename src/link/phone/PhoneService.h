@@ -4,14 +4,16 @@
 // holds a list of them and works with whichever exist: it hands each the
 // transport and the model number when a link is attached, takes the
 // transport away when the link closes, and has each load and save its own
-// cache files in the phone's cache folder in a fixed order.
+// cache files in the phone's cache folder in a fixed order. What the phone
+// tree asks of a service's own nodes is a narrow interface the service
+// declares beside it (FileTreeNodes.h, contacts/CallerGroupNodes.h, the
+// services' *Nodes.h), found through IPhone::Service<T>().
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 class TBasicReader;
-class TFileTreeItem;
 
 // The domain a service keeps. The phone orders attaching, loading and
 // saving by it.
@@ -73,6 +75,4 @@ public:
         (void)cardUniqueId;
         (void)cardLetter;
     }
-    // The root of the phone's file tree, kept by the file manager.
-    virtual TFileTreeItem *FileTreeRoot() { return nullptr; }
 };

@@ -6,6 +6,7 @@
 #include "link/core/FileUtils.h"
 #include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"
+#include "link/phone/FileTreeNodes.h"
 #include "link/transport/BasicReader.h"
 #include "link/transport/ComReader.h"
 #include "link/transport/IrReader.h"
@@ -123,7 +124,13 @@ bool TSymbianPhone::ModelMeans3660() const
         || (transport_ && transport_->ModelNumber == ModelWithFastFirmware);
 }
 
-QString TSymbianPhone::GetPhoneModel() const
+QString TSymbianPhone::GetPhoneModel()
+{
+    const QString name = ModelDisplayName();
+    return name.isEmpty() ? GetModel() : name;
+}
+
+QString TSymbianPhone::ModelDisplayName() const
 {
     QString name = ProductCodeToDisplayName(info_.Model);
     if (name.contains(QLatin1String("3650"))) {
@@ -223,8 +230,28 @@ void TSymbianPhone::Disconnect()
 
 void TSymbianPhone::BuildPhoneTree()
 {
+    if (tree_)
+        BuildPhoneNode(*tree_, *this, nodes_, TNodeObject::Of(this));
     if (OnBuildPhoneTree)
         OnBuildPhoneTree(this);
+}
+
+void TSymbianPhone::WriteNodeCaption()
+{
+    if (tree_)
+        WritePhoneNodeCaption(*tree_, *this);
+}
+
+void TSymbianPhone::UpdateNodeCaption()
+{
+    WriteNodeCaption();
+    UpdatePhoneTree(static_cast<const void *>(this));
+}
+
+void TSymbianPhone::UpdatePhoneTree()
+{
+    WriteNodeCaption();
+    UpdatePhoneTree(nullptr);
 }
 
 void TSymbianPhone::UpdatePhoneTree(const void *changed)
@@ -296,7 +323,7 @@ bool TSymbianPhone::SaveToDisk(bool force)
     if (!folder.Create(&error))
         return fail(error);
     if (!info_.SaveToFile(folder.FilePath(QString::fromLatin1(BasicInfoFileName)), GetModelNumber(),
-                          GetPhoneModel(), &error))
+                          ModelDisplayName(), &error))
         return fail(error);
     if (!dataLoaded_) {
         SecureFolderTree(folder.Path());
@@ -334,7 +361,7 @@ QString TSymbianPhone::GetPassword() const
 
 QString TSymbianPhone::GetAlias() const
 {
-    return info_.Alias;
+    return info_.Alias.isEmpty() ? info_.IMEI : info_.Alias;
 }
 
 void TSymbianPhone::SetPassword(const QString &password)
@@ -347,6 +374,22 @@ void TSymbianPhone::SetPassword(const QString &password)
 void TSymbianPhone::SetAlias(const QString &alias)
 {
     info_.Alias = alias;
+}
+
+bool TSymbianPhone::InTransaction() const
+{
+    return transport_ && transport_->InTransaction;
+}
+
+bool TSymbianPhone::IsBusy() const
+{
+    return transport_ && transport_->Busy;
+}
+
+bool TSymbianPhone::HasDataDir() const
+{
+    const QString folder = GetDataDir();
+    return !folder.isEmpty() && QFileInfo(folder).isDir();
 }
 
 void TSymbianPhone::LoadData(bool onlyBasic)
@@ -370,6 +413,16 @@ void TSymbianPhone::Attach(TBasicReader *transport)
 {
     if (!transport)
         return;
+    if (dynamic_cast<TIrReader *>(transport)) {
+        linkKind_ = TLinkKind::IrDA;
+        linkDevicePath_.clear();
+    } else if (auto *serial = dynamic_cast<TComReader *>(transport)) {
+        linkKind_ = TLinkKind::Serial;
+        linkDevicePath_ = serial->DevicePath;
+    } else {
+        linkKind_ = TLinkKind::None;
+        linkDevicePath_.clear();
+    }
     if (link_.get() != transport) {
         // The main window closed the old link; it goes before the new one is
         // taken, so it cannot report a close over the new session.
@@ -509,13 +562,9 @@ void TSymbianPhone::AddService(std::unique_ptr<TPhoneService> service)
     services_.push_back(std::move(service));
 }
 
-TPhoneService *TSymbianPhone::Service(TPhoneServiceRole role) const
+TPhoneService *TSymbianPhone::ServiceAt(int index) const
 {
-    for (const auto &service : services_) {
-        if (service->Role() == role)
-            return service.get();
-    }
-    return nullptr;
+    return index >= 0 && index < ServiceCount() ? services_[size_t(index)].get() : nullptr;
 }
 
 void TSymbianPhone::SetMemoryCard(QChar driveLetter, const QString &volumeName, quint32 uniqueId)
@@ -527,7 +576,7 @@ void TSymbianPhone::SetMemoryCard(QChar driveLetter, const QString &volumeName, 
 
 TFileTreeItem *TSymbianPhone::GetFileTreeRoot()
 {
-    TPhoneService *files = Service(TPhoneServiceRole::Files);
+    IFileTreeNodes *files = Service<IFileTreeNodes>();
     return files ? files->FileTreeRoot() : nullptr;
 }
 
@@ -539,7 +588,7 @@ QString TWinCEPhone::GetIMEI()
     return info_.IMEI;
 }
 
-QString TWinCEPhone::GetPhoneModel() const
+QString TWinCEPhone::ModelDisplayName() const
 {
     return info_.Model;
 }
@@ -720,7 +769,14 @@ int TSymbianPhoneList::Add(std::unique_ptr<TSymbianPhone> phone)
     return Count() - 1;
 }
 
-std::unique_ptr<TSymbianPhone> TSymbianPhoneList::Delete(int index)
+int TSymbianPhoneList::Add(std::unique_ptr<IPhone> phone)
+{
+    if (!dynamic_cast<TSymbianPhone *>(phone.get()))
+        return -1;
+    return Add(std::unique_ptr<TSymbianPhone>(static_cast<TSymbianPhone *>(phone.release())));
+}
+
+std::unique_ptr<IPhone> TSymbianPhoneList::Delete(int index)
 {
     if (index < 0 || index >= Count())
         return nullptr;
@@ -729,33 +785,17 @@ std::unique_ptr<TSymbianPhone> TSymbianPhoneList::Delete(int index)
     return phone;
 }
 
-int TSymbianPhoneList::IndexOfIMEI(const QString &imei) const
+std::unique_ptr<IPhone> TSymbianPhoneList::CreatePhone(const QString &imei, bool winCE)
 {
-    for (int i = 0; i < Count(); ++i) {
-        if (phones_[size_t(i)]->GetIMEI() == imei)
-            return i;
-    }
-    return -1;
-}
-
-TSymbianPhone *TSymbianPhoneList::FindByNode(const void *node) const
-{
-    if (!node)
+    std::unique_ptr<TSymbianPhone> phone;
+    if (!winCE)
+        phone = std::make_unique<TSymbianPhone>(tag_);
+    else if (CreateWinCEPhone)
+        phone = CreateWinCEPhone(tag_);
+    if (!phone)
         return nullptr;
-    for (const auto &phone : phones_) {
-        if (phone->PhoneNode == node)
-            return phone.get();
-    }
-    return nullptr;
-}
-
-bool TSymbianPhoneList::IsAnyModified() const
-{
-    for (const auto &phone : phones_) {
-        if (phone->IsModified())
-            return true;
-    }
-    return false;
+    phone->SetIMEI(imei);
+    return phone;
 }
 
 bool TSymbianPhoneList::AreAllSaved() const

@@ -1,18 +1,21 @@
 #pragma once
-// TSymbianPhone: one known phone, connected or only stored. It owns the
-// phone's system service and the data services (TPhoneService), attaches a
-// newly found link to all of them in a fixed order, takes it away again when
-// the link breaks, and keeps the phone's cache folder ("BasicInfo.dat" and
-// each service's cache files).
+// TSymbianPhone: one known phone, connected or only stored, as the rest of
+// the program sees it (IPhone). It owns the phone's system service and the
+// data services (TPhoneService), attaches a newly found link to all of them
+// in a fixed order, takes it away again when the link breaks, keeps the
+// phone's cache folder ("BasicInfo.dat" and each service's cache files) and
+// its own node in the phone tree.
 //
-// TSymbianPhoneList: the one list of the phones the program knows, loaded
-// from the phones folder at start, saved and ended at exit; with it
+// TSymbianPhoneList: the one list of the phones the program knows
+// (IPhoneList), loaded from the phones folder at start, saved and ended at
+// exit; with it
 // TTarnelDirectories, the phone-data directories of the folder menu, and the
 // clean-up of the temporary folders at the end of the run.
 //
 // Everything here runs on the UI thread.
 
 #include "link/phone/n7650sys.h"
+#include "link/phone/Phone.h"
 #include "link/phone/PhoneService.h"
 #include "link/store/PhoneBasicInfo.h"
 #include "link/store/PhoneDataFolder.h"
@@ -33,7 +36,7 @@ class TSymbianPhone;
 using TLoadPhonesProgress = std::function<void(int index, int count, const QString &text,
                                                const QString &secondText, int steps, int step)>;
 
-class TSymbianPhone : public T7650SystemOwner
+class TSymbianPhone : public IPhone, public T7650SystemOwner
 {
 public:
     using TPhoneEvent = std::function<void(TSymbianPhone *sender)>;
@@ -51,30 +54,34 @@ public:
     // ---- the phone's own operations, in their order ----
     // The IMEI; read from the agent (GetIMEI) and kept while it is empty and the
     // phone is connected.
-    virtual QString GetIMEI();
+    QString GetIMEI() override;
     // The contacts service, or none while the phone has none.
     virtual TPhoneService *GetPhonebook() const;
-    // The display name of the product code.
-    virtual QString GetPhoneModel() const;
-    virtual qint32 GetModelNumber() const;
-    virtual QString GetSW();
-    virtual QString GetSWDate();
+    // The display name of the product code, else the product code.
+    QString GetPhoneModel() override;
+    qint32 GetModelNumber() const override;
+    QString GetSW() override;
+    QString GetSWDate() override;
     // The product code.
-    virtual QString GetModel();
+    QString GetModel() override;
     // A service has changes the phone has not got yet.
-    virtual bool IsModified() const;
+    bool IsModified() const override;
     // Nothing changed since the last load or save; once false it stays so
     // until the next load or save.
     virtual bool IsSaved();
     // The cache folder (no trailing "/"); empty for an IMEI that cannot name
     // one.
-    virtual QString GetDataDir() const;
+    QString GetDataDir() const override;
     // Reopens a serial link that closed and shakes hands again; true when the
     // phone is connected afterwards.
-    virtual bool Connect();
+    bool Connect() override;
     // Ends the agent session (EndSession); the link's close then disconnects.
-    virtual void Disconnect();
-    virtual void BuildPhoneTree();
+    void Disconnect() override;
+    // The phone node (in the tree SetTree gave), then the services' nodes
+    // through OnBuildPhoneTree.
+    void BuildPhoneTree() override;
+    // Tells the tree's handler what changed: a service, the phone itself,
+    // or none (everything).
     virtual void UpdatePhoneTree(const void *changed);
     // Reads the cache folder: the basic information, and with !onlyBasic
     // every service's cache. Nothing happens for a folder that does not exist.
@@ -83,34 +90,44 @@ public:
     // cache (with `force` even unchanged ones). True only when everything was
     // written; a failed write keeps the phone unsaved and LastSaveError says
     // why. False with no error when only the basic information is in memory.
-    virtual bool SaveToDisk(bool force);
-    virtual QString GetPassword() const;
-    virtual QString GetAlias() const;
+    bool SaveToDisk(bool force) override;
+    QString GetPassword() const override;
+    // The user's name for the phone, else its IMEI.
+    QString GetAlias() const override;
     virtual void SetPassword(const QString &password);
-    virtual void SetAlias(const QString &alias);
+    void SetAlias(const QString &alias) override;
 
     // ---- session ----
-    // Takes over the link handed by the finder (owned from now on) and
-    // attaches it to every service in order. Nothing happens for none.
-    void Attach(TBasicReader *transport);
+    // Takes over the link handed by the finder (owned from now on), notes
+    // its kind, and attaches it to every service in order. Nothing happens
+    // for none.
+    void Attach(TBasicReader *transport) override;
     void ReadIdentification();
     // The system service's disconnect event; safe when one close is reported
     // twice.
     void TransportClosed();
-    bool IsConnected() const { return connected_; }
+    bool IsConnected() const override { return connected_; }
     TBasicReader *Transport() const { return transport_; }
     T7650System &System() { return system_; }
     const T7650System &System() const { return system_; }
+    QString GetNetworkText() const override { return system_.NetworkName; }
+    bool IsWinCE() const override { return false; }
+    bool InTransaction() const override;
+    bool IsBusy() const override;
+    int PortNumber() const override { return system_.PortNumber; }
+    TLinkKind LinkKind() const override { return linkKind_; }
+    QString LinkDevicePath() const override { return linkDevicePath_; }
 
     // Loads the cache folder when it exists.
-    void LoadData(bool onlyBasic);
+    void LoadData(bool onlyBasic) override;
+    bool HasDataDir() const override;
     // Sets the IMEI (the folder name when loading, the archive's IMEI).
     void SetIMEI(const QString &imei) { info_.IMEI = imei; }
     qint32 Tag() const { return tag_; }
     void SetTag(qint32 tag) { tag_ = tag; }
-    bool IsLocked() const { return locked_; }
-    void SetLocked(bool locked) { locked_ = locked; }
-    bool IsDataLoaded() const { return dataLoaded_; }
+    bool IsLocked() const override { return locked_; }
+    void SetLocked(bool locked) override { locked_ = locked; }
+    bool IsDataLoaded() const override { return dataLoaded_; }
     // The phone's data were read from the phone: the caches are worth saving.
     void SetDataLoaded() { dataLoaded_ = true; }
     bool IsArchived() const { return archived_; }
@@ -132,7 +149,18 @@ public:
     // ---- data services ----
     // Adds a service the phone owns from now on; one per role.
     void AddService(std::unique_ptr<TPhoneService> service);
-    TPhoneService *Service(TPhoneServiceRole role) const;
+    int ServiceCount() const override { return int(services_.size()); }
+    TPhoneService *ServiceAt(int index) const override;
+
+    // ---- the phone tree ----
+    void SetTree(TNodeTree *tree) override { tree_ = tree; }
+    const TPhoneNodes &Nodes() const override { return nodes_; }
+    // The phone node's caption, then the tree's handler hears that the
+    // phone itself changed.
+    void UpdateNodeCaption() override;
+    // The phone node's caption, then the tree's handler refreshes every
+    // service's nodes.
+    void UpdatePhoneTree() override;
 
     // ---- T7650SystemOwner ----
     void SetMemoryCard(QChar driveLetter, const QString &volumeName, quint32 uniqueId) override;
@@ -140,23 +168,23 @@ public:
     QChar GetMemoryCardDriveLetter() const override { return cardLetter_; }
     TFileTreeItem *GetFileTreeRoot() override;
 
-    // The main window's PhoneDisconnected.
-    TPhoneEvent OnDisconnected;
-    // The phone tree's handlers, until the tree nodes are the phone's own.
+    // The phone tree's handlers for the services' nodes, until those nodes
+    // are the services' own.
     TPhoneEvent OnBuildPhoneTree;
     TPhoneTreeEvent OnUpdatePhoneTree;
     // The phone list's load progress, handed to every phone it loads.
     TLoadPhonesProgress LoadProgress;
-    // The phone's node in the main window's tree, set by the tree.
-    const void *PhoneNode = nullptr;
 
 protected:
     // The kind of folder the phone's cache lies in.
     virtual TPhoneFolderKind FolderKind() const { return TPhoneFolderKind::Symbian; }
+    // The display name of the product code, as "BasicInfo.dat" keeps it.
+    virtual QString ModelDisplayName() const;
     TPhoneBasicInfo info_;
 
 private:
     void ReportLoadStep(int step, const QString &text);
+    void WriteNodeCaption();
     void ReleaseLink();
     bool ModelMeans3660() const;
 
@@ -183,6 +211,10 @@ private:
     qint32 defaultSMSCentre_ = 0;
     std::vector<std::unique_ptr<TPhoneService>> services_;
     T7650System system_;
+    TLinkKind linkKind_ = TLinkKind::None;
+    QString linkDevicePath_;
+    TNodeTree *tree_ = nullptr;
+    TPhoneNodes nodes_;
 };
 
 // The mobile-device phone: its folder lies under "WindowsMobile" and it
@@ -194,13 +226,14 @@ public:
     using TSymbianPhone::TSymbianPhone;
 
     QString GetIMEI() override;
-    QString GetPhoneModel() const override;
     qint32 GetModelNumber() const override;
+    bool IsWinCE() const override { return true; }
     bool Connect() override;
     void Disconnect() override;
 
 protected:
     TPhoneFolderKind FolderKind() const override { return TPhoneFolderKind::WindowsMobile; }
+    QString ModelDisplayName() const override;
 };
 
 // One phone-data directory of the folder menu.
@@ -254,7 +287,7 @@ bool IsOwnWorkFolder(const QString &folder);
 // link; false (and nothing deleted) for any other folder.
 bool DeleteWorkFolder(const QString &folder);
 
-class TSymbianPhoneList
+class TSymbianPhoneList : public IPhoneList
 {
 public:
     using TSplashProgress = std::function<void(int position, int maximum)>;
@@ -273,26 +306,27 @@ public:
     TSymbianPhoneList(const TSymbianPhoneList &) = delete;
     TSymbianPhoneList &operator=(const TSymbianPhoneList &) = delete;
 
-    int Count() const { return int(phones_.size()); }
-    TSymbianPhone *GetPhone(int index) const;
+    int Count() const override { return int(phones_.size()); }
+    TSymbianPhone *GetPhone(int index) const override;
     // The phone gets the list's tag and the load progress; returns its index.
     int Add(std::unique_ptr<TSymbianPhone> phone);
+    // A phone of this list's making (CreatePhone); another kind is freed.
+    int Add(std::unique_ptr<IPhone> phone) override;
     // Removes the entry and hands the phone back; none for a bad index.
-    std::unique_ptr<TSymbianPhone> Delete(int index);
-    int IndexOfIMEI(const QString &imei) const;
-    TSymbianPhone *FindByNode(const void *node) const;
-    bool IsAnyModified() const;
+    std::unique_ptr<IPhone> Delete(int index) override;
+    // A Symbian phone, or one of CreateWinCEPhone's making, with the IMEI.
+    std::unique_ptr<IPhone> CreatePhone(const QString &imei, bool winCE) override;
     bool AreAllSaved() const;
     // Saves every phone in list order (without force); false when a phone's
     // files could not be written, that phone staying unsaved.
-    bool SaveAll();
+    bool SaveAll() override;
     bool SavePhone(TSymbianPhone &phone);
     // Loads every phone folder of the current folder (only the basic
     // information with `onlyBasic`), moving phones of the older layout
     // under "Symbian" first.
-    void LoadPhones(bool onlyBasic, const TSplashProgress &splash = {});
+    void LoadPhones(bool onlyBasic, const TSplashProgress &splash = {}) override;
     void SetCurrentDir(const QString &folder, bool load);
-    bool ExternalDir() const;
+    bool ExternalDir() const override;
 
     const QString &CurrentDir() const { return currentDir_; }
     const QString &DefaultDir() const { return defaultDir_; }

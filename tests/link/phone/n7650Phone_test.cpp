@@ -186,7 +186,7 @@ protected:
         sim.ClearRequests();
         this->link = link.release();
         fakes = AddFakes(phone, events);
-        phone.OnDisconnected = [this](TSymbianPhone *sender) {
+        phone.OnDisconnected = [this](IPhone *sender) {
             EXPECT_EQ(sender, &phone);
             ++disconnected;
         };

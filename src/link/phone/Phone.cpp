@@ -1,0 +1,114 @@
+// The phone interface's shared parts: service look-up, the phone node, and
+// the list's searches.
+
+#include "link/phone/Phone.h"
+
+#include "link/transport/BasicReader.h"
+
+IPhone::~IPhone() = default;
+IPhoneList::~IPhoneList() = default;
+
+void IPhone::Attach(TBasicReader *transport)
+{
+    // A phone that cannot take a link must not leave it open.
+    if (!transport)
+        return;
+    std::unique_ptr<TBasicReader> owned(transport);
+    owned->OnDisconnect = nullptr;
+    owned->Close();
+}
+
+TPhoneService *IPhone::Service(TPhoneServiceRole role) const
+{
+    for (int i = 0; i < ServiceCount(); ++i) {
+        TPhoneService *service = ServiceAt(i);
+        if (service && service->Role() == role)
+            return service;
+    }
+    return nullptr;
+}
+
+bool IPhone::ServiceModified(TPhoneServiceRole role) const
+{
+    const TPhoneService *service = Service(role);
+    return service && service->IsModified();
+}
+
+void BuildPhoneNode(TNodeTree &tree, IPhone &phone, TPhoneNodes &nodes, const TNodeObject &data)
+{
+    tree.BeginUpdate();
+    nodes = TPhoneNodes();
+    nodes.PhoneNode = tree.AddChild(nullptr);
+    if (TNodeData *record = tree.GetNodeData(nodes.PhoneNode))
+        record->Data = data;
+    WritePhoneNodeCaption(tree, phone);
+    tree.EndUpdate();
+}
+
+void WritePhoneNodeCaption(TNodeTree &tree, IPhone &phone)
+{
+    if (TNodeData *data = tree.GetNodeData(phone.Nodes().PhoneNode)) {
+        data->Caption = phone.GetAlias() + QStringLiteral(" [") + phone.GetPhoneModel() + QLatin1Char(']');
+        data->Kind = phone.IsConnected() ? nkPhoneConnected : nkPhoneDisconnected;
+    }
+}
+
+std::unique_ptr<IPhone> IPhoneList::CreatePhone(const QString &, bool)
+{
+    return nullptr;
+}
+
+int IPhoneList::Add(std::unique_ptr<IPhone>)
+{
+    return -1;
+}
+
+std::unique_ptr<IPhone> IPhoneList::Delete(int)
+{
+    return nullptr;
+}
+
+bool IPhoneList::IsAnyModified() const
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (const IPhone *phone = GetPhone(i); phone && phone->IsModified())
+            return true;
+    }
+    return false;
+}
+
+int IPhoneList::IndexOfIMEI(const QString &imei) const
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (IPhone *phone = GetPhone(i); phone && phone->GetIMEI() == imei)
+            return i;
+    }
+    return -1;
+}
+
+IPhone *IPhoneList::FindByNode(const TTreeNode *node) const
+{
+    if (!node)
+        return nullptr;
+    for (int i = 0; i < Count(); ++i) {
+        if (IPhone *phone = GetPhone(i); phone && phone->Nodes().PhoneNode == node)
+            return phone;
+    }
+    return nullptr;
+}
+
+IPhone *IPhoneList::FindByIMEI(const QString &imei) const
+{
+    if (imei.isEmpty())
+        return nullptr;
+    const int index = IndexOfIMEI(imei);
+    return index >= 0 ? GetPhone(index) : nullptr;
+}
+
+IPhone *FindPhoneOfNode(const TNodeTree &tree, const IPhoneList *phones, const TTreeNode *node)
+{
+    if (!phones)
+        return nullptr;
+    const TTreeNode *phoneNode = tree.GetAncestorAtLevel(const_cast<TTreeNode *>(node), 1);
+    return phoneNode ? phones->FindByNode(phoneNode) : nullptr;
+}
