@@ -156,8 +156,8 @@ public:
     void SaveImportOptions() override;
     const TShellServices &Services() const { return services_; }
 
-    // Guards of Parts that plug in later (section switch, phone arrival and
-    // departure, whole-phone operations, progress callbacks).
+    // Re-entrance guards of the section switch, a phone's arrival and
+    // departure, whole-phone operations and the progress callbacks.
     bool SectionSwitchRunning = false;
     bool PhoneHandlerRunning = false;
     bool WholePhoneRunning = false;
