@@ -7,7 +7,9 @@
 //
 // The accepted bytes are kept, and when the device stands in front of
 // another (the temporary file of an atomic save) they are passed on to it,
-// so a test sees a part of the data reach the file before the failure.
+// so a test sees a part of the data reach the file before the failure. It
+// seeks as a file does (writers that put a header in last need that); the
+// limit counts every byte written, wherever.
 
 #include <QByteArray>
 #include <QIODevice>
@@ -26,7 +28,7 @@ public:
     explicit FailDevice(qint64 limit, QIODevice *target = nullptr);
     FailDevice(Mode mode, qint64 limit = Unlimited, QIODevice *target = nullptr);
 
-    // The bytes accepted so far.
+    // The contents as written so far.
     const QByteArray &Written() const { return written_; }
     // True once a write was refused.
     bool Failed() const { return failed_; }
@@ -35,7 +37,8 @@ public:
     // errorString() set) in AtCommit mode and after a refused write.
     bool commit();
 
-    bool isSequential() const override { return true; }
+    bool seek(qint64 pos) override;
+    qint64 size() const override { return written_.size(); }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
@@ -46,5 +49,6 @@ private:
     qint64 limit_;
     QIODevice *target_;
     QByteArray written_;
+    qint64 accepted_ = 0;
     bool failed_ = false;
 };
