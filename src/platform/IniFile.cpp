@@ -4,10 +4,10 @@
 #include "platform/IniFile.h"
 
 #include "platform/AnsiCodec.h"
+#include "platform/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace Zandrel {
 
@@ -314,6 +314,11 @@ QByteArray IniFile::ToBytes() const
     return bytes;
 }
 
+bool IniFile::WriteTo(QIODevice &device, QString *error) const
+{
+    return WriteAllTo(device, ToBytes(), error);
+}
+
 bool IniFile::UpdateFile(QString *error, QFileDevice::Permissions permissions)
 {
     auto fail = [error](const QString &why) {
@@ -323,18 +328,10 @@ bool IniFile::UpdateFile(QString *error, QFileDevice::Permissions permissions)
     };
     if (unreadable_)
         return fail(QStringLiteral("\"%1\" was not read and is left as it is: %2").arg(fileName_, loadError_));
-    QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("Cannot write \"%1\": %2").arg(fileName_, file.errorString()));
-    if (permissions != QFileDevice::Permissions())
-        file.setPermissions(permissions);
-    const QByteArray bytes = ToBytes();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return fail(QStringLiteral("Cannot write \"%1\": %2").arg(fileName_, file.errorString()));
-    }
-    if (!file.commit())
-        return fail(QStringLiteral("Cannot write \"%1\": %2").arg(fileName_, file.errorString()));
+    QString reason;
+    const auto write = [this](QIODevice &device, QString *why) { return WriteAllTo(device, ToBytes(), why); };
+    if (SaveFileAtomically(fileName_, write, &reason, permissions) != SaveResult::Saved)
+        return fail(QStringLiteral("Cannot write \"%1\": %2").arg(fileName_, reason));
     loaded_ = true;
     return true;
 }

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QFileDevice>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -58,6 +59,9 @@ public:
 
     // The whole file as it would be written.
     QByteArray ToBytes() const;
+    // Writes the whole file to `device`; false with the device's reason when it
+    // refused some of it.
+    bool WriteTo(QIODevice &device, QString *error = nullptr) const;
 
     // Writes the file through a temporary file and a rename; a failure leaves
     // the old file whole and is returned with its reason. `permissions`, when

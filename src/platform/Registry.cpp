@@ -4,6 +4,7 @@
 
 #include "platform/Registry.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/ProgramDir.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QtEndian>
 
@@ -520,6 +520,12 @@ public:
     }
 
     bool Flush(QString *error);
+    // The file as Flush would write it now.
+    QByteArray FileBytes()
+    {
+        QMutexLocker locker(&lock);
+        return Serialize(Tree(), root_);
+    }
 
     void Discard()
     {
@@ -625,16 +631,10 @@ bool Store::Flush(QString *error)
         qWarning("The damaged registry file was kept as %s", qPrintable(copy));
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("Cannot write the registry file %1: %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
+    QString why;
+    const auto write = [&bytes](QIODevice &device, QString *reason) { return WriteAllTo(device, bytes, reason); };
+    if (SaveFileAtomically(path, write, &why) != SaveResult::Saved)
         return fail(QStringLiteral("Cannot write the registry file %1: %2").arg(path, why));
-    }
-    if (!file.commit())
-        return fail(QStringLiteral("Cannot write the registry file %1: %2").arg(path, file.errorString()));
 
     writtenGeneration_ = generation;
     QMutexLocker locker(&lock);
@@ -1027,6 +1027,18 @@ bool Registry::Flush(QString *error)
 {
     pending_ = false;
     return StoreOf(root_).Flush(error);
+}
+
+bool Registry::Flush(QIODevice &device, QString *error)
+{
+    QString why;
+    if (WriteAllTo(device, StoreOf(root_).FileBytes(), &why))
+        return true;
+    why = QStringLiteral("Cannot write the registry: %1").arg(why);
+    if (error)
+        *error = why;
+    qWarning("%s", qPrintable(why));
+    return false;
 }
 
 bool Registry::FlushAll(QString *error)

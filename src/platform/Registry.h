@@ -18,6 +18,7 @@
 #include "platform/Exception.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -115,6 +116,10 @@ public:
     // `error`) when the file could not be written; the old file then stays
     // whole and the changes stay pending.
     bool Flush(QString *error = nullptr);
+    // Writes this root's whole file, as Flush would write it now, to `device`
+    // instead; false (with the reason) when the device refused it. The changes
+    // stay pending for the file.
+    bool Flush(QIODevice &device, QString *error = nullptr);
 
     // Every root with pending changes to its file.
     static bool FlushAll(QString *error = nullptr);

@@ -3,8 +3,12 @@
 
 #include "platform/IniFile.h"
 
+#include "support/FailDevice.h"
+#include "support/Golden.h"
+
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,41 +87,6 @@ TEST_F(IniFileTest, ReadsIntegersInTheirForms)
     }
 }
 
-TEST_F(IniFileTest, WritesInPlaceAndKeepsWhatItDoesNotKnow)
-{
-    const QString path = Write("; kept comment\n"
-                               "[Other]\n"
-                               "Keep = as it was \n"
-                               "[Main]\n"
-                               "A=1\n"
-                               "PhoneModel=old\n"
-                               "B=2\n"
-                               "phonemodel=duplicate\n"
-                               "\n"
-                               "; trailing comment\n");
-    IniFile ini(path);
-    ini.WriteString("main", "A", "one");
-    ini.WriteString("Main", "Phonemodel", "new");
-    ini.WriteString("Main", "C", "three");
-    ini.WriteInteger("Fresh", "N", -5);
-    ini.DeleteKey("Main", "B");
-    ASSERT_TRUE(ini.UpdateFile());
-    EXPECT_EQ(Read(path), QByteArray("; kept comment\r\n"
-                                     "[Other]\r\n"
-                                     "Keep = as it was \r\n"
-                                     "[Main]\r\n"
-                                     "A=one\r\n"
-                                     "Phonemodel=new\r\n"
-                                     "C=three\r\n"
-                                     "\r\n"
-                                     "; trailing comment\r\n"
-                                     "\r\n"
-                                     "[Fresh]\r\n"
-                                     "N=-5\r\n"));
-    ini.EraseSection("OTHER");
-    EXPECT_FALSE(ini.SectionExists("Other"));
-}
-
 TEST_F(IniFileTest, ValuesReadBackAsWritten)
 {
     const QString path = dir.filePath("new.ini");
@@ -176,3 +145,44 @@ TEST_F(IniFileTest, FileThatCannotBeReadIsNeverOverwritten)
 }
 
 } // namespace
+
+// Writing in place, pinned by golden files: every tests/data/platform/*.ini
+// is read, given the same changes and written. A key keeps its line (and its
+// first spelling's place, later duplicates going), a new key follows the last
+// of its section, a new section comes last; comments, blank lines and other
+// sections stay as they were.
+class IniFileGolden : public GoldenTest
+{
+};
+
+TEST_P(IniFileGolden, ChangedFileIsAsReferenced)
+{
+    IniFile ini(GetParam().input);
+    ASSERT_TRUE(ini.Loaded()) << ini.LoadError().toStdString();
+    ini.WriteString("main", "A", "one");
+    ini.WriteString("Main", "Phonemodel", "new");
+    ini.WriteString("Main", "C", "three");
+    ini.WriteString("Main", "Padded", " two ");
+    ini.WriteInteger("Fresh", "N", -5);
+    ini.DeleteKey("Main", "B");
+    ini.EraseSection("GONE");
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(ini.WriteTo(file));
+    EXPECT_TRUE(MatchesGoldenFile(GetParam(), file.data(), GoldenForm::Text));
+    EXPECT_EQ(file.data(), ini.ToBytes());
+}
+
+ZANDREL_GOLDEN_ROWS(IniFileGolden, "platform", "*.ini");
+
+TEST_F(IniFileTest, ADeviceThatRefusesTheFileIsReported)
+{
+    const QString path = Write("[S]\r\nV=old\r\n");
+    IniFile ini(path);
+    ini.WriteString("S", "V", QString(5000, QLatin1Char('x')));
+    FailDevice full(100);
+    QString error;
+    EXPECT_FALSE(ini.WriteTo(full, &error));
+    EXPECT_EQ(error, QStringLiteral("No space left on device"));
+    EXPECT_EQ(full.Written(), ini.ToBytes().left(100));
+}

@@ -2,9 +2,14 @@
 // listing order, key deletion, the file's text form, damaged files, failed
 // writes and use from two threads.
 
+#include "platform/AtomicFile.h"
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
 
+#include "support/FailDevice.h"
+#include "support/Golden.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <csignal>
 #include <thread>
 
 #include <fcntl.h>
@@ -412,6 +416,41 @@ TEST_F(RegistryTest, ReadsAFileEditedByHand)
     EXPECT_EQ(reg.ReadString(QStringLiteral("Tab")), QStringLiteral("a\tb"));
 }
 
+// The file as the program writes it, pinned by golden files: every
+// tests/data/platform/*.reg, as a user may have edited it, is read and
+// written back whole.
+class RegistryGolden : public RegistryTest, public ::testing::WithParamInterface<GoldenCase>
+{
+};
+
+TEST_P(RegistryGolden, WrittenFileIsAsReferenced)
+{
+    WriteFile(Registry::FilePath(HKEY_CURRENT_USER), ReadTestFile(GetParam().input));
+    Registry reg;
+    EXPECT_TRUE(Registry::LoadProblems(HKEY_CURRENT_USER).isEmpty())
+        << Registry::LoadProblems(HKEY_CURRENT_USER).join(QLatin1Char('\n')).toStdString();
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(reg.Flush(file));
+    EXPECT_TRUE(MatchesGoldenFile(GetParam(), file.data(), GoldenForm::Text));
+}
+
+ZANDREL_GOLDEN_ROWS(RegistryGolden, "platform", "*.reg");
+
+TEST_F(RegistryTest, ADeviceThatRefusesTheFileIsReportedAndTheChangesStayPending)
+{
+    Registry reg;
+    reg.WriteString(QStringLiteral("Name"), QStringLiteral("value"));
+    FailDevice full(50);
+    QString error;
+    EXPECT_FALSE(reg.Flush(full, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("No space left on device"))) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(UserFile()));
+    ASSERT_TRUE(reg.Flush());
+    Restart();
+    EXPECT_EQ(Registry().ReadString(QStringLiteral("Name")), QStringLiteral("value"));
+}
+
 // --- damaged files ------------------------------------------------------------
 
 TEST_F(RegistryTest, DamagedFileLoadsWhatIsSoundAndIsKeptBeforeItIsReplaced)
@@ -533,22 +572,16 @@ TEST_F(RegistryTest, AFailedWriteIsReportedAndKeepsTheOldFile)
     ASSERT_TRUE(reg.Flush());
     const QByteArray before = ReadFile(UserFile());
 
-    // A full disk, as even the superuser meets it: the file may not grow past
-    // the limit.
+    // A disk that fills after 4 KiB under the atomic save Flush writes with.
     reg.WriteBinaryData(QStringLiteral("Big"), QByteArray(64 * 1024, '\x5A'));
     {
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit saved{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        rlimit small = saved;
-        small.rlim_cur = 4096;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const auto write = [&reg](QIODevice &file, QString *why) {
+            FailDevice disk(4096, &file);
+            return reg.Flush(disk, why);
+        };
         QString error;
-        const bool written = reg.Flush(&error);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
-        EXPECT_FALSE(written);
-        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(SaveFileAtomically(UserFile(), write, &error), SaveResult::NotWritten);
+        EXPECT_TRUE(error.contains(QStringLiteral("No space left on device"))) << error.toStdString();
     }
     EXPECT_EQ(ReadFile(UserFile()), before);
     EXPECT_EQ(QDir(QFileInfo(UserFile()).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("HKEY_CURRENT_USER.reg")});

@@ -5,11 +5,11 @@
 #include "link/core/Converters.h"
 #include "link/core/SafeFileName.h"
 #include "platform/AnsiCodec.h"
+#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <atomic>
 #include <cmath>
@@ -272,9 +272,8 @@ void TAbstractFileManager::WriteListingItem(TFileTreeItem *node, QString &text)
         WriteListingItem(node->GetChild(i), text);
 }
 
-bool TAbstractFileManager::SaveListing(const QString &file)
+QByteArray TAbstractFileManager::ListingBytes()
 {
-    listingError_.clear();
     QString text;
     for (int i = 0; i < root_->GetChildCount(); ++i)
         WriteListingItem(root_->GetChild(i), text);
@@ -282,11 +281,29 @@ bool TAbstractFileManager::SaveListing(const QString &file)
     QByteArray bytes = Zandrel::AnsiCodec::fromUnicode(text);
     if (Zandrel::AnsiCodec::toUnicode(bytes) != text)
         bytes = QByteArray(kUtf8Mark) + text.toUtf8();
+    return bytes;
+}
 
+bool TAbstractFileManager::SaveListing(const QString &file)
+{
+    listingError_.clear();
+    const QByteArray bytes = ListingBytes();
     QDir().mkpath(QFileInfo(file).absolutePath());
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        listingError_ = QStringLiteral("Can't write file \"%1\": %2").arg(file, out.errorString());
+    QString reason;
+    const auto write = [&bytes](QIODevice &device, QString *why) { return Zandrel::WriteAllTo(device, bytes, why); };
+    if (Zandrel::SaveFileAtomically(file, write, &reason) != Zandrel::SaveResult::Saved) {
+        listingError_ = QStringLiteral("Can't write file \"%1\": %2").arg(file, reason);
+        return false;
+    }
+    return true;
+}
+
+bool TAbstractFileManager::SaveListingTo(QIODevice &device)
+{
+    listingError_.clear();
+    QString reason;
+    if (!Zandrel::WriteAllTo(device, ListingBytes(), &reason)) {
+        listingError_ = QStringLiteral("Can't write the file listing: %1").arg(reason);
         return false;
     }
     return true;

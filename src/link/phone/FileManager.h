@@ -18,6 +18,7 @@
 #include "link/phone/DirList.h"
 #include "link/phone/FileTree.h"
 
+#include <QIODevice>
 #include <QList>
 #include <QStringList>
 
@@ -114,9 +115,15 @@ public:
     // Written atomically; false (ListingError() says why) when it failed,
     // the old file then staying whole.
     virtual bool SaveListing(const QString &file);
+    // The same listing written to `device`; false (ListingError() says why)
+    // when the device refused some of it.
+    bool SaveListingTo(QIODevice &device);
     QString ListingError() const { return listingError_; }
     // Appends the node's line and those of its subtree to `text`.
     void WriteListingItem(TFileTreeItem *node, QString &text);
+    // The whole listing as the file holds it: Windows-1252, or UTF-8 after a
+    // byte-order mark when a name needs it.
+    QByteArray ListingBytes();
 
     // ---- state ----
     TFileTreeItem *Root() const { return root_.get(); }

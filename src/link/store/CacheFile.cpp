@@ -7,10 +7,10 @@
 #include "link/store/Crc32.h"
 #include "platform/Abort.h"
 #include "platform/AnsiCodec.h"
+#include "platform/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -110,17 +110,26 @@ bool SaveStringListToCacheFile(const QByteArrayList *list, const QString &fileNa
     if (!list)
         return false;
     const QByteArray bytes = MakeCacheFileBytes(*list, keyText);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ECacheFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-    // commit() alone does not notice a buffered write that failed (a full
-    // disk, a size limit): it would rename a short file over the old one.
-    const bool written = file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError;
-    if (!written || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw ECacheFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, reason));
+    QString reason;
+    const auto write = [&bytes](QIODevice &device, QString *why) { return Zandrel::WriteAllTo(device, bytes, why); };
+    switch (Zandrel::SaveFileAtomically(fileName, write, &reason)) {
+    case Zandrel::SaveResult::Saved:
+        return true;
+    case Zandrel::SaveResult::NotOpened:
+        throw ECacheFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason));
+    case Zandrel::SaveResult::NotWritten:
+        break;
     }
+    throw ECacheFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, reason));
+}
+
+bool SaveStringListToCacheFile(const QByteArrayList *list, QIODevice &device, const QByteArray &keyText)
+{
+    if (!list)
+        return false;
+    QString reason;
+    if (!Zandrel::WriteAllTo(device, MakeCacheFileBytes(*list, keyText), &reason))
+        throw ECacheFileError(QStringLiteral("Cannot write the cache file. %1").arg(reason));
     return true;
 }
 

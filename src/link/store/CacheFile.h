@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +44,9 @@ QByteArrayList ReadCacheFileBytes(const QByteArray &bytes, const QByteArray &key
 // False, writing nothing, without a list. The file is replaced atomically: a
 // failed write raises ECacheFileError and leaves an old file whole.
 bool SaveStringListToCacheFile(const QByteArrayList *list, const QString &fileName, const QByteArray &keyText);
+// The same bytes written to `device`; raises ECacheFileError when the device
+// refuses some of them.
+bool SaveStringListToCacheFile(const QByteArrayList *list, QIODevice &device, const QByteArray &keyText);
 // False without a list or when the file does not exist; otherwise the list's
 // contents are replaced by the file's lines and the result is true. Errors as
 // for ReadCacheFileBytes, and ECacheFileError when the file cannot be read;

@@ -78,15 +78,8 @@ bool TPhoneBasicInfo::LoadFromFile(const QString &fileName, QString *error)
     return ini.Loaded();
 }
 
-bool TPhoneBasicInfo::SaveToFile(const QString &fileName, qint32 modelNumber, const QString &phoneModel,
-                                 QString *error) const
+void TPhoneBasicInfo::StoreIn(Zandrel::IniFile &ini, qint32 modelNumber, const QString &phoneModel) const
 {
-    if (IMEI.trimmed().isEmpty()) {
-        if (error)
-            *error = QStringLiteral("The phone has no IMEI; \"%1\" is not written").arg(fileName);
-        return false;
-    }
-    Zandrel::IniFile ini(fileName);
     ini.WriteString(kSection, QStringLiteral("Model"), Model);
     ini.WriteString(kSection, QStringLiteral("InternalModel"), InternalModel);
     ini.WriteInteger(kSection, QStringLiteral("ModelNumber"), modelNumber);
@@ -104,5 +97,35 @@ bool TPhoneBasicInfo::SaveToFile(const QString &fileName, qint32 modelNumber, co
         ScrambleWithKey(Zandrel::AnsiCodec::fromUnicode(password), PasswordKeyBytes(IMEI));
     ini.WriteString(kSection, QStringLiteral("Password"), QString::fromLatin1(BytesToHex(scrambled)));
     ini.WriteInteger(kSection, QStringLiteral("PasswordKey"), CurrentPasswordKey);
+}
+
+bool TPhoneBasicInfo::SaveToFile(const QString &fileName, qint32 modelNumber, const QString &phoneModel,
+                                 QString *error) const
+{
+    if (IMEI.trimmed().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The phone has no IMEI; \"%1\" is not written").arg(fileName);
+        return false;
+    }
+    Zandrel::IniFile ini(fileName);
+    StoreIn(ini, modelNumber, phoneModel);
     return ini.UpdateFile(error, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+bool TPhoneBasicInfo::SaveToDevice(QIODevice &device, qint32 modelNumber, const QString &phoneModel,
+                                   QString *error) const
+{
+    if (IMEI.trimmed().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The phone has no IMEI; its basic information is not written");
+        return false;
+    }
+    Zandrel::IniFile ini{QString()};
+    StoreIn(ini, modelNumber, phoneModel);
+    QString why;
+    if (ini.WriteTo(device, &why))
+        return true;
+    if (error)
+        *error = QStringLiteral("Cannot write the phone's basic information: %1").arg(why);
+    return false;
 }

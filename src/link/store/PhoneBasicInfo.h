@@ -8,7 +8,12 @@
 // does not stand in the file as it is. It is never logged.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
+
+namespace Zandrel {
+class IniFile;
+}
 
 // Stored in place of an empty password, so that a file without one cannot be
 // told from one with one by its length.
@@ -59,8 +64,16 @@ struct TPhoneBasicInfo
     // password could not be stored without.
     bool SaveToFile(const QString &fileName, qint32 modelNumber, const QString &phoneModel,
                     QString *error = nullptr) const;
+    // The file SaveToFile writes where there is none yet, written to `device`;
+    // false with the reason when the device refused it, or without an IMEI.
+    bool SaveToDevice(QIODevice &device, qint32 modelNumber, const QString &phoneModel,
+                      QString *error = nullptr) const;
 
     bool HasPassword() const { return !Password.isEmpty(); }
 
     bool operator==(const TPhoneBasicInfo &other) const = default;
+
+private:
+    // Sets every key of the record in the file's memory copy.
+    void StoreIn(Zandrel::IniFile &ini, qint32 modelNumber, const QString &phoneModel) const;
 };

@@ -3,12 +3,12 @@
 #include "link/store/cabfiles.h"
 
 #include "platform/AnsiCodec.h"
+#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -46,6 +46,117 @@ using GErrorOwned = std::unique_ptr<GError, GErrorFree>;
 QString ErrorMessage(const GError *error)
 {
     return error ? QString::fromUtf8(error->message) : QString();
+}
+
+// A GOutputStream over a QIODevice, so that libgcab writes a cabinet to any
+// device. The library seeks: forward to where the data begins and back to
+// the start for the header, so the device must allow seeking.
+struct ZandrelDeviceStream
+{
+    GOutputStream parent;
+    QIODevice *device;
+    bool refused; // the device refused a write or a seek
+};
+struct ZandrelDeviceStreamClass
+{
+    GOutputStreamClass parent_class;
+};
+
+void zandrel_device_stream_seekable_init(GSeekableIface *iface);
+G_DEFINE_TYPE_WITH_CODE(ZandrelDeviceStream, zandrel_device_stream, G_TYPE_OUTPUT_STREAM,
+                        G_IMPLEMENT_INTERFACE(G_TYPE_SEEKABLE, zandrel_device_stream_seekable_init))
+
+ZandrelDeviceStream *DeviceStreamOf(gpointer stream)
+{
+    return G_TYPE_CHECK_INSTANCE_CAST(stream, zandrel_device_stream_get_type(), ZandrelDeviceStream);
+}
+
+gboolean DeviceRefused(ZandrelDeviceStream *self, GError **error)
+{
+    self->refused = true;
+    g_set_error_literal(error, G_IO_ERROR, G_IO_ERROR_FAILED, self->device->errorString().toUtf8().constData());
+    return FALSE;
+}
+
+gssize DeviceStreamWrite(GOutputStream *stream, const void *buffer, gsize count, GCancellable *, GError **error)
+{
+    ZandrelDeviceStream *self = DeviceStreamOf(stream);
+    const qint64 written = self->device->write(static_cast<const char *>(buffer), qint64(count));
+    if (written <= 0 && count > 0) {
+        DeviceRefused(self, error);
+        return -1;
+    }
+    return gssize(written);
+}
+
+// The device stays open: it is the caller's.
+gboolean DeviceStreamClose(GOutputStream *, GCancellable *, GError **)
+{
+    return TRUE;
+}
+
+goffset DeviceStreamTell(GSeekable *seekable)
+{
+    return DeviceStreamOf(seekable)->device->pos();
+}
+
+gboolean DeviceStreamCanSeek(GSeekable *seekable)
+{
+    return !DeviceStreamOf(seekable)->device->isSequential();
+}
+
+gboolean DeviceStreamSeek(GSeekable *seekable, goffset offset, GSeekType type, GCancellable *, GError **error)
+{
+    ZandrelDeviceStream *self = DeviceStreamOf(seekable);
+    QIODevice &device = *self->device;
+    if (type == G_SEEK_CUR)
+        offset += device.pos();
+    else if (type == G_SEEK_END)
+        offset += device.size();
+    if (device.isSequential() || offset < 0 || !device.seek(offset))
+        return DeviceRefused(self, error);
+    return TRUE;
+}
+
+gboolean DeviceStreamCannotTruncate(GSeekable *)
+{
+    return FALSE;
+}
+
+gboolean DeviceStreamTruncate(GSeekable *, goffset, GCancellable *, GError **error)
+{
+    g_set_error_literal(error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED, "A cabinet is never truncated");
+    return FALSE;
+}
+
+void zandrel_device_stream_seekable_init(GSeekableIface *iface)
+{
+    iface->tell = DeviceStreamTell;
+    iface->can_seek = DeviceStreamCanSeek;
+    iface->seek = DeviceStreamSeek;
+    iface->can_truncate = DeviceStreamCannotTruncate;
+    iface->truncate_fn = DeviceStreamTruncate;
+}
+
+void zandrel_device_stream_class_init(ZandrelDeviceStreamClass *klass)
+{
+    GOutputStreamClass *stream = G_OUTPUT_STREAM_CLASS(klass);
+    stream->write_fn = DeviceStreamWrite;
+    stream->close_fn = DeviceStreamClose;
+}
+
+void zandrel_device_stream_init(ZandrelDeviceStream *self)
+{
+    self->device = nullptr;
+    self->refused = false;
+}
+
+GOwned<ZandrelDeviceStream> NewDeviceStream(QIODevice &device)
+{
+    GOwned<ZandrelDeviceStream> stream(
+        DeviceStreamOf(g_object_new(zandrel_device_stream_get_type(), nullptr)));
+    stream->device = &device;
+    return stream;
 }
 
 GFile *FileForPath(const QString &path)
@@ -414,7 +525,45 @@ bool TCABFile::Extract()
     return true;
 }
 
+struct TCABFile::Building
+{
+    GOwned<GCabCabinet> cabinet;
+    qint64 total = 0;
+};
+
 bool TCABFile::MakeCabinet()
+{
+    Building building;
+    Build(building);
+    const QString finalPath = QFileInfo(cabFile_).absoluteFilePath();
+    if (!QFileInfo(QFileInfo(finalPath).absolutePath()).isDir())
+        throw ECABFileError(6, QStringLiteral("%1: the folder does not exist").arg(cabFile_));
+    // Written beside the target and renamed over it only when complete.
+    QString reason;
+    const auto write = [&](QIODevice &device, QString *) {
+        Write(building, device);
+        return true;
+    };
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (Zandrel::SaveFileAtomically(finalPath, write, &reason, privateFile_ ? owner : QFileDevice::Permissions())
+        != Zandrel::SaveResult::Saved)
+        throw ECABFileError(6, QStringLiteral("%1: %2").arg(cabFile_, reason));
+    if (OnCompressProgress)
+        OnCompressProgress(this, building.total, building.total);
+    return true;
+}
+
+bool TCABFile::MakeCabinet(QIODevice &device)
+{
+    Building building;
+    Build(building);
+    Write(building, device);
+    if (OnCompressProgress)
+        OnCompressProgress(this, building.total, building.total);
+    return true;
+}
+
+void TCABFile::Build(Building &building)
 {
     if (compressionType_ == typLZX)
         throw ECABFileError(5, QStringLiteral("LZX folders are read but not written"));
@@ -481,38 +630,13 @@ bool TCABFile::MakeCabinet()
         throw ECABFileError(3, ErrorMessage(raw));
     }
 
-    // Written beside the target under a name of its own and renamed over it
-    // only when complete: the library closes the stream itself, so the
-    // temporary file is ours to drop on failure.
-    const QString finalPath = QFileInfo(cabFile_).absoluteFilePath();
-    const QString folderPath = QFileInfo(finalPath).absolutePath();
-    if (!QFileInfo(folderPath).isDir())
-        throw ECABFileError(6, QStringLiteral("%1: the folder does not exist").arg(cabFile_));
-    QString tempPath;
-    GOwned<GFileOutputStream> stream;
-    for (int attempt = 0; attempt < 16 && !stream; ++attempt) {
-        tempPath = folderPath + QStringLiteral("/.~cab%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                                    QLatin1Char('0'));
-        GOwned<GFile> temp(FileForPath(tempPath));
-        stream.reset(g_file_create(temp.get(), privateFile_ ? G_FILE_CREATE_PRIVATE : G_FILE_CREATE_NONE, nullptr,
-                                   &raw));
-        if (!stream) {
-            GErrorOwned error(raw);
-            raw = nullptr;
-            if (!g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_EXISTS) || attempt == 15)
-                throw ECABFileError(6, QStringLiteral("%1: %2").arg(cabFile_, ErrorMessage(error.get())));
-        }
-    }
-    struct TempFile
-    {
-        QString path;
-        ~TempFile()
-        {
-            if (!path.isEmpty())
-                QFile::remove(path);
-        }
-    } temp{tempPath};
+    building.cabinet = std::move(cabinet);
+    building.total = total;
+}
 
+void TCABFile::Write(Building &building, QIODevice &device)
+{
+    GOwned<ZandrelDeviceStream> stream = NewDeviceStream(device);
     struct Context
     {
         TCABFile *self;
@@ -520,7 +644,7 @@ bool TCABFile::MakeCabinet()
         qint64 done = 0;
         qint64 previous = 0;
         bool aborted = false;
-    } context{this, total};
+    } context{this, building.total};
     auto onFile = [](GCabFile *file, gpointer data) -> gboolean {
         Context &c = *static_cast<Context *>(data);
         c.done += c.previous;
@@ -534,28 +658,18 @@ bool TCABFile::MakeCabinet()
         return TRUE;
     };
 
-    const bool written = gcab_cabinet_write_simple(cabinet.get(), G_OUTPUT_STREAM(stream.get()), onFile, &context,
-                                                   nullptr, &raw);
+    GError *raw = nullptr;
+    const bool written = gcab_cabinet_write_simple(building.cabinet.get(), G_OUTPUT_STREAM(stream.get()), onFile,
+                                                   &context, nullptr, &raw);
     GErrorOwned error(raw);
-    if (!g_output_stream_is_closed(G_OUTPUT_STREAM(stream.get()))) {
-        GError *closeRaw = nullptr;
-        const bool closed = g_output_stream_close(G_OUTPUT_STREAM(stream.get()), nullptr, &closeRaw);
-        GErrorOwned closeError(closeRaw);
-        if (written && !closed)
-            throw ECABFileError(6, QStringLiteral("%1: %2").arg(cabFile_, ErrorMessage(closeRaw)));
-    }
     if (context.aborted)
         throw ECABFileError(7);
+    if (stream->refused)
+        throw ECABFileError(6, ErrorMessage(raw));
     if (!written) {
         int code = 8;
         if (raw && raw->domain == G_IO_ERROR)
             code = raw->code == G_IO_ERROR_NO_SPACE ? 6 : 2;
         throw ECABFileError(code, ErrorMessage(raw));
     }
-    if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(finalPath).constData()) != 0)
-        throw ECABFileError(6, QStringLiteral("%1: %2").arg(cabFile_, QString::fromLocal8Bit(std::strerror(errno))));
-    temp.path.clear();
-    if (OnCompressProgress)
-        OnCompressProgress(this, total, total);
-    return true;
 }

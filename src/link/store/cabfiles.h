@@ -17,6 +17,7 @@
 #include "link/core/DateTimeValue.h"
 #include "platform/Exception.h"
 
+#include <QIODevice>
 #include <QList>
 #include <QString>
 
@@ -132,6 +133,10 @@ public:
     // Builds CABFile from CABFileContents. True when written; throws
     // ECABFileError otherwise (an old file of that name then stays whole).
     bool MakeCabinet();
+    // The same cabinet written to `device`, which must allow seeking (the
+    // header is written last, at the start). True when written; throws
+    // ECABFileError otherwise, code 6 when the device refused a write.
+    bool MakeCabinet(QIODevice &device);
 
     // The files of CABFile; false (LastError says why) when it cannot be read.
     bool List(QList<TCABFileInfo> &files);
@@ -145,8 +150,12 @@ public:
 
 private:
     struct Loaded;
+    struct Building;
 
     bool Load(Loaded &loaded);
+    // Checks the entries and gathers them into a cabinet in memory.
+    void Build(Building &building);
+    void Write(Building &building, QIODevice &device);
 
     TCABFileContents contents_;
     QString cabFile_;

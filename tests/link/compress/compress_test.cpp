@@ -1,8 +1,10 @@
 #include "link/compress/compress.h"
 
 #include "CompressTestData.h"
+#include "support/Golden.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
@@ -357,3 +359,25 @@ TEST(Compress, CompressWritesAtTheDestinationPosition)
     EXPECT_TRUE(bytes.startsWith("lead"));
     EXPECT_EQ(Expand(bytes.mid(4)), text);
 }
+
+// The archives of every method, with and without a key, pinned byte for
+// byte: tests/data/link/compress/<source>.<method>, the key when the name
+// says "-keyed". Each also expands back to its source.
+class CompressGolden : public GoldenTest
+{
+};
+
+TEST_P(CompressGolden, ArchiveIsAsReferenced)
+{
+    const QFileInfo input(GetParam().input);
+    const QByteArray method = input.suffix().toUpper().toLatin1();
+    const int number = QByteArrayList{"NON", "RLE", "LZH", "CUS", "LH5"}.indexOf(method);
+    ASSERT_GE(number, 0) << "no method is named " << method.constData();
+    const qint32 key = input.completeBaseName().endsWith(QLatin1String("-keyed")) ? 0x1F2E3D4C : 0;
+    const QByteArray source = ReadTestFile(input.filePath());
+    const QByteArray archive = Compress(source, number, key);
+    EXPECT_TRUE(MatchesGoldenFile(GetParam(), archive, GoldenForm::Hex));
+    EXPECT_EQ(Expand(archive, key), source);
+}
+
+ZANDREL_GOLDEN_ROWS(CompressGolden, "link/compress", "*.non", "*.rle", "*.lzh", "*.lh5");

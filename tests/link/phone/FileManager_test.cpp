@@ -1,7 +1,10 @@
 #include "link/phone/FileManager.h"
 
 #include "link/media/Thumbnails.h"
+#include "support/FailDevice.h"
+#include "support/Golden.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -510,3 +513,40 @@ TEST(FileManagerLocalFiles, ArchiveMovesIntoTheKeepFolderOrDeletes)
     EXPECT_TRUE(fm.ArchiveLocalFile(local).isEmpty());
     EXPECT_EQ(ReadAll(local), QByteArray("4"));
 }
+
+TEST_F(Listing, DeviceEntryWritesTheFileAndReportsARefusal)
+{
+    TStubFileManager fm;
+    Prepare(fm);
+    TFileTreeItem *c = Add(fm.Root(), S("c:\\"), true);
+    Add(c, S("c:\\a.txt"), false, 5, 39338.5);
+    ASSERT_TRUE(fm.SaveListing(file));
+    FailDevice roomy(FailDevice::Unlimited);
+    ASSERT_TRUE(fm.SaveListingTo(roomy)) << fm.ListingError().toStdString();
+    EXPECT_EQ(roomy.Written(), ReadAll(file));
+
+    FailDevice full(20);
+    EXPECT_FALSE(fm.SaveListingTo(full));
+    EXPECT_TRUE(fm.ListingError().contains(S("No space left on device"))) << fm.ListingError().toStdString();
+}
+
+// "Files.dat" read and written again: tests/data/link/phone/Files-<case>.dat.
+// What the reader accepts in other forms (a date with ",") comes out in the
+// program's own.
+class ListingGolden : public GoldenTest
+{
+};
+
+TEST_P(ListingGolden, WrittenListingIsAsReferenced)
+{
+    QTemporaryDir dir;
+    TStubFileManager fm;
+    fm.ListingBase = dir.path() + S("/");
+    ASSERT_TRUE(fm.LoadListing(GetParam().input, false)) << fm.ListingError().toStdString();
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(fm.SaveListingTo(out)) << fm.ListingError().toStdString();
+    EXPECT_TRUE(MatchesGoldenFile(GetParam(), out.data(), GoldenForm::Text));
+}
+
+ZANDREL_GOLDEN_ROWS(ListingGolden, "link/phone", "Files-*.dat");

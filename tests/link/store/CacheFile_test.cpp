@@ -3,16 +3,18 @@
 #include "link/compress/compress.h"
 #include "link/store/Crc32.h"
 #include "platform/Abort.h"
+#include "platform/AtomicFile.h"
+#include "support/FailDevice.h"
+#include "support/Golden.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <limits>
-#include <sys/resource.h>
 
 void PrintTo(const QString &text, std::ostream *out)
 {
@@ -179,23 +181,6 @@ TEST_F(CacheFileTest, EmptyListWithoutKeyIsTheBareTag)
     EXPECT_EQ(Load(QByteArray()), QByteArrayList());
 }
 
-TEST_F(CacheFileTest, ShortListIsPlainWithoutKeyAndStoredUnderKey)
-{
-    const QByteArrayList lines{"short", "list"};
-    Save(lines, QByteArray());
-    EXPECT_EQ(Bytes(Path()), QByteArray("ZDL#0short\r\nlist\r\n"));
-    EXPECT_EQ(Load(QByteArray()), lines);
-
-    Save(lines, "0123456789ABCDEF0123456789ABCDEF");
-    const QByteArray file = Bytes(Path());
-    const CompressArchiveHeader header = HeaderAfterTag(file);
-    EXPECT_EQ(header.MethodId, "NON");
-    EXPECT_EQ(header.KeyFlag, 2);
-    EXPECT_EQ(header.UncompressedSize, 13);
-    EXPECT_EQ(file.size(), 21 + 13);
-    EXPECT_EQ(Load("0123456789ABCDEF0123456789ABCDEF"), lines);
-}
-
 TEST_F(CacheFileTest, RepetitiveListIsCompressed)
 {
     const QByteArrayList lines = Records(400);
@@ -294,26 +279,56 @@ TEST_F(CacheFileTest, FailedWriteLeavesTheOldFile)
     Save(old, QByteArray());
     const QByteArray oldBytes = Bytes(Path());
 
-    // Files may grow to 1 KiB only (root ignores permissions, not this limit).
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    // The disk fills after 1 KiB, under the atomic save the path entry uses.
     QByteArrayList big;
     for (int i = 0; i < 2000; ++i)
         big.append(QByteArray::number(i * 7919) + "," + QByteArray::number(i * 104729 % 65521));
-    bool raised = false;
-    try {
-        SaveStringListToCacheFile(&big, Path(), QByteArray());
-    } catch (const ECacheFileError &) {
-        raised = true;
-    }
-    setrlimit(RLIMIT_FSIZE, &saved);
+    const auto write = [&big](QIODevice &file, QString *) {
+        FailDevice disk(1024, &file);
+        return SaveStringListToCacheFile(&big, disk, QByteArray());
+    };
+    EXPECT_THROW(Zandrel::SaveFileAtomically(Path(), write), ECacheFileError);
 
-    EXPECT_TRUE(raised);
     EXPECT_EQ(Bytes(Path()), oldBytes);
     EXPECT_EQ(Load(QByteArray()), old);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{QStringLiteral("PB.dat")});
 }
+
+TEST(CacheFileDevice, WritesTheFileBytesAndReportsARefusal)
+{
+    const QByteArrayList lines = {"one", "two"};
+    FailDevice roomy(FailDevice::Unlimited);
+    EXPECT_TRUE(SaveStringListToCacheFile(&lines, roomy, "key"));
+    EXPECT_EQ(roomy.Written(), MakeCacheFileBytes(lines, "key"));
+    EXPECT_FALSE(SaveStringListToCacheFile(static_cast<const QByteArrayList *>(nullptr), roomy, QByteArray()));
+
+    FailDevice full(10);
+    try {
+        SaveStringListToCacheFile(&lines, full, QByteArray());
+        ADD_FAILURE() << "a refused write went unreported";
+    } catch (const ECacheFileError &error) {
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("No space left on device")))
+            << error.Message().toStdString();
+    }
+}
+
+// The cache files this program writes, pinned byte for byte: the lines of
+// tests/data/link/store/<case>.lines, under a key when the name says
+// "-keyed". Each reads back to its lines.
+class CacheFileGolden : public GoldenTest
+{
+};
+
+TEST_P(CacheFileGolden, FileIsAsReferenced)
+{
+    const QByteArrayList lines = CacheFileLines(ReadTestFile(GetParam().input));
+    const QByteArray key = GetParam().fileName.contains(QLatin1String("-keyed")) ? "D41D8CD98F00B204E9800998ECF8427E"
+                                                                                : "";
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(SaveStringListToCacheFile(&lines, file, key));
+    EXPECT_TRUE(MatchesGoldenFile(GetParam(), file.data(), GoldenForm::Hex));
+    EXPECT_EQ(ReadCacheFileBytes(file.data(), key), lines);
+}
+
+ZANDREL_GOLDEN_ROWS(CacheFileGolden, "link/store", "*.lines");

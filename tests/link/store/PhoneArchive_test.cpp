@@ -7,6 +7,7 @@
 #include "CabinetTestFiles.h"
 #include "link/store/cabfiles.h"
 #include "link/store/PhoneDataFolder.h"
+#include "support/Golden.h"
 
 #include <gtest/gtest.h>
 
@@ -320,3 +321,34 @@ TEST(PhoneArchiveNames, ArchivesEndInQfp)
 {
     EXPECT_STREQ(PhoneArchiveExt, ".qfp");
 }
+
+// The entries of a whole-phone archive: its names and sizes, not the cabinet
+// bytes. A phone folder is described by tests/data/link/store/<case>.folder,
+// one "path=contents" line a file.
+class PhoneArchiveGolden : public GoldenTest
+{
+};
+
+TEST_P(PhoneArchiveGolden, EntriesAreAsReferenced)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("phone"));
+    for (const QByteArray &line : ReadTestFile(GetParam().input).split('\n')) {
+        const qsizetype split = line.indexOf('=');
+        if (split > 0)
+            WriteFile(folder + QLatin1Char('/') + QString::fromUtf8(line.left(split)), line.mid(split + 1));
+    }
+    const QString archive = dir.filePath(QStringLiteral("phone") + QLatin1String(PhoneArchiveExt));
+    QString error;
+    ASSERT_TRUE(PackPhoneFolder(folder, archive, &error)) << error.toStdString();
+    TCABFile cab;
+    cab.SetCABFile(archive);
+    QList<TCABFileInfo> files;
+    ASSERT_TRUE(cab.List(files)) << cab.LastError().toStdString();
+    QByteArray entries;
+    for (const TCABFileInfo &file : files)
+        entries += file.Name.toUtf8() + ' ' + QByteArray::number(file.Size) + '\n';
+    EXPECT_TRUE(MatchesGoldenFile(GetParam(), entries, GoldenForm::Text));
+}
+
+ZANDREL_GOLDEN_ROWS(PhoneArchiveGolden, "link/store", "*.folder");

@@ -4,6 +4,8 @@
 #include "link/store/PhoneBasicInfo.h"
 
 #include "link/core/TraceLog.h"
+#include "support/FailDevice.h"
+#include "support/Golden.h"
 
 #include <gtest/gtest.h>
 
@@ -63,19 +65,8 @@ TEST_F(PhoneBasicInfoTest, WrittenAndReadByteForByte)
 {
     const TPhoneBasicInfo info = SamplePhone();
     ASSERT_TRUE(info.SaveToFile(Path(), 6600, QStringLiteral("Nokia 6600")));
-    EXPECT_EQ(Read(), QByteArray("[BasicInfo]\r\n"
-                                 "Model=RH-51\r\n"
-                                 "InternalModel=RH-51_int\r\n"
-                                 "ModelNumber=6600\r\n"
-                                 "IMEI=350123451234560\r\n"
-                                 "SW=V 4.57\r\n"
-                                 "SWDate=10-07-03\r\n"
-                                 "Alias=041C043E0439002004420435043B04350444043E043D0020D83DDCF1\r\n"
-                                 "FlashName=041A0430044004420430\r\n"
-                                 "FlashId=3735928559\r\n"
-                                 "PhoneModel=Nokia 6600\r\n"
-                                 "Password=0670727400010D0174717704700676030D75707004020C01760175037375050C\r\n"
-                                 "PasswordKey=3\r\n"));
+    // The file as this program writes it is a golden file of its own.
+    EXPECT_EQ(Read(), ReadTestFile(TestDataPath(QStringLiteral("link/store/BasicInfo-written.dat.ref"))));
 
     TPhoneBasicInfo back;
     EXPECT_TRUE(back.LoadFromFile(Path()));
@@ -230,3 +221,48 @@ TEST(ScrambleWithKey, CombinesWithTheRepeatedKey)
 }
 
 } // namespace
+
+TEST_F(PhoneBasicInfoTest, DeviceEntryWritesAFreshFileAndReportsARefusal)
+{
+    FailDevice roomy(FailDevice::Unlimited);
+    ASSERT_TRUE(SamplePhone().SaveToDevice(roomy, 6600, QStringLiteral("Nokia 6600")));
+    ASSERT_TRUE(SamplePhone().SaveToFile(Path(), 6600, QStringLiteral("Nokia 6600")));
+    EXPECT_EQ(roomy.Written(), Read());
+
+    FailDevice full(40);
+    QString error;
+    EXPECT_FALSE(SamplePhone().SaveToDevice(full, 6600, QStringLiteral("Nokia 6600"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("No space left on device"))) << error.toStdString();
+
+    TPhoneBasicInfo noIMEI = SamplePhone();
+    noIMEI.IMEI.clear();
+    FailDevice untouched(FailDevice::Unlimited);
+    error.clear();
+    EXPECT_FALSE(noIMEI.SaveToDevice(untouched, 6600, QString(), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(untouched.Written().isEmpty());
+}
+
+// "BasicInfo.dat" read and saved again over itself, as the phone does at
+// every connection: tests/data/link/store/BasicInfo-<case>.dat. Keys and
+// sections that are not ours stay; the phone hands over "Nokia 6600" as its
+// display name.
+class BasicInfoGolden : public GoldenTest
+{
+};
+
+TEST_P(BasicInfoGolden, SavedFileIsAsReferenced)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BasicInfo.dat"));
+    ASSERT_TRUE(QFile::copy(GetParam().input, path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    TPhoneBasicInfo info;
+    ASSERT_TRUE(info.LoadFromFile(path));
+    QString error;
+    ASSERT_TRUE(info.SaveToFile(path, info.StoredModelNumber, QStringLiteral("Nokia 6600"), &error))
+        << error.toStdString();
+    EXPECT_TRUE(MatchesGoldenFile(GetParam(), ReadTestFile(path), GoldenForm::Text));
+}
+
+ZANDREL_GOLDEN_ROWS(BasicInfoGolden, "link/store", "BasicInfo-*.dat");

@@ -4,9 +4,12 @@
 #include "link/store/cabfiles.h"
 
 #include "CabinetTestFiles.h"
+#include "platform/AtomicFile.h"
+#include "support/FailDevice.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -323,3 +326,42 @@ TEST(ECABFileError, Texts)
 }
 
 } // namespace
+
+TEST_F(CABFileTest, DeviceEntryWritesTheSameCabinet)
+{
+    const QString path = dir.filePath("file.cab");
+    TCABFile cab;
+    cab.SetCABFile(path);
+    Fill(cab);
+    ASSERT_TRUE(cab.MakeCabinet());
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(cab.MakeCabinet(device));
+    EXPECT_EQ(device.data(), ReadFile(path));
+}
+
+TEST_F(CABFileTest, ARefusingDeviceIsReportedAndKeepsTheOldCabinet)
+{
+    TCABFile cab;
+    Fill(cab);
+    FailDevice full(1000);
+    try {
+        cab.MakeCabinet(full);
+        ADD_FAILURE() << "a refused write went unreported";
+    } catch (const ECABFileError &e) {
+        EXPECT_EQ(e.ErrorCode(), 6);
+        EXPECT_TRUE(e.Detail().contains("No space left on device")) << e.Detail().toStdString();
+    }
+
+    // The same under the atomic save the path entry uses: the old cabinet
+    // stays whole and nothing of the new one is left.
+    const QString path = dir.filePath("keep.cab");
+    WriteFile(path, "old cabinet");
+    const auto write = [&cab](QIODevice &file, QString *) {
+        FailDevice disk(50000, &file);
+        return cab.MakeCabinet(disk);
+    };
+    EXPECT_THROW(Zandrel::SaveFileAtomically(path, write), ECABFileError);
+    EXPECT_EQ(ReadFile(path), "old cabinet");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"keep.cab"}));
+}

@@ -1,0 +1,50 @@
+// The one place a file for keeping is opened, written and committed.
+
+#include "platform/AtomicFile.h"
+
+#include <QSaveFile>
+
+namespace Zandrel {
+
+bool WriteAllTo(QIODevice &device, const QByteArray &bytes, QString *reason)
+{
+    if (device.write(bytes) == bytes.size())
+        return true;
+    if (reason)
+        *reason = device.errorString();
+    return false;
+}
+
+SaveResult SaveFileAtomically(const QString &fileName, const DeviceWriter &write, QString *reason,
+                              QFileDevice::Permissions permissions)
+{
+    auto fail = [reason](SaveResult result, const QString &why) {
+        if (reason)
+            *reason = why;
+        return result;
+    };
+    // Without a commit, the file's end discards the temporary file, also when
+    // the writer throws.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(SaveResult::NotOpened, file.errorString());
+    if (permissions != QFileDevice::Permissions())
+        file.setPermissions(permissions);
+    QString why;
+    if (!write(file, &why)) {
+        file.cancelWriting();
+        return fail(SaveResult::NotWritten, why.isEmpty() ? file.errorString() : why);
+    }
+    // A buffered write that failed (a full disk) shows only at the flush;
+    // renaming then would put a short file in place of the old one.
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        why = file.errorString();
+        file.cancelWriting();
+        return fail(SaveResult::NotWritten, why);
+    }
+    if (!file.commit())
+        return fail(SaveResult::NotWritten, file.errorString());
+    return SaveResult::Saved;
+}
+
+} // namespace Zandrel

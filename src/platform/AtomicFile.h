@@ -1,0 +1,37 @@
+#pragma once
+// Files written for keeping are replaced whole or not at all: the writer fills
+// a temporary file beside the target, which is renamed over the target only
+// when every byte was accepted. Every writer also has an entry that writes to
+// any QIODevice, so its output and its failures can be checked in memory; the
+// entry by path is that same entry run through SaveFileAtomically.
+
+#include <QFileDevice>
+#include <QIODevice>
+#include <QString>
+
+#include <functional>
+
+namespace Zandrel {
+
+// Fills `device` with a file's bytes; false with the device's reason when it
+// refused some of them.
+using DeviceWriter = std::function<bool(QIODevice &device, QString *reason)>;
+
+// Writes all of `bytes`; false with the device's reason when it took fewer.
+bool WriteAllTo(QIODevice &device, const QByteArray &bytes, QString *reason = nullptr);
+
+enum class SaveResult {
+    Saved,
+    NotOpened,  // the temporary file could not be made: nothing was written
+    NotWritten, // the writer or the final flush and rename failed
+};
+
+// Runs `write` into a temporary file beside `fileName` and renames it over
+// the file only when `write` succeeded and the data reached the disk. On any
+// failure, and when `write` throws, the old file stays whole and no temporary
+// file is left; `reason` says why. `permissions`, when given, are the new
+// file's.
+SaveResult SaveFileAtomically(const QString &fileName, const DeviceWriter &write, QString *reason = nullptr,
+                              QFileDevice::Permissions permissions = {});
+
+} // namespace Zandrel

@@ -1,0 +1,120 @@
+// Atomic saves: the old file stays whole whatever fails, and nothing of a
+// failed save is left beside it.
+
+#include "platform/AtomicFile.h"
+
+#include "support/FailDevice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <sys/stat.h>
+
+using namespace Zandrel;
+
+namespace {
+
+class AtomicFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QFile file(Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Old);
+    }
+
+    QString Path() const { return dir.filePath(QStringLiteral("kept.dat")); }
+    QByteArray Contents() const
+    {
+        QFile file(Path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    const QByteArray Old = "the old contents\r\n";
+    const QByteArray New = QByteArray(10000, 'n');
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(AtomicFileTest, ReplacesTheFileWhenEveryByteWasAccepted)
+{
+    const auto write = [this](QIODevice &device, QString *why) { return WriteAllTo(device, New, why); };
+    EXPECT_EQ(SaveFileAtomically(Path(), write, nullptr, QFileDevice::ReadOwner | QFileDevice::WriteOwner),
+              SaveResult::Saved);
+    EXPECT_EQ(Contents(), New);
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("kept.dat")});
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(Path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(AtomicFileTest, AFailedSaveKeepsTheOldFileWhole)
+{
+    // A full disk part-way through, a disk that refuses the final hand-over,
+    // and a writer that gives up with an exception.
+    const struct
+    {
+        const char *label;
+        FailDevice::Mode mode;
+        qint64 limit;
+    } cases[] = {
+        {"full after 4 KiB", FailDevice::Mode::AfterBytes, 4096},
+        {"full at once", FailDevice::Mode::AfterBytes, 0},
+        {"refused commit", FailDevice::Mode::AtCommit, FailDevice::Unlimited},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto write = [&](QIODevice &file, QString *why) {
+            FailDevice disk(c.mode, c.limit, &file);
+            if (WriteAllTo(disk, New, why) && disk.commit())
+                return true;
+            *why = disk.errorString();
+            return false;
+        };
+        QString reason;
+        EXPECT_EQ(SaveFileAtomically(Path(), write, &reason), SaveResult::NotWritten);
+        EXPECT_EQ(reason, QStringLiteral("No space left on device"));
+        EXPECT_EQ(Contents(), Old);
+        EXPECT_EQ(Files(), QStringList{QStringLiteral("kept.dat")});
+    }
+
+    const auto giveUp = [](QIODevice &file, QString *) -> bool {
+        file.write("half");
+        throw std::runtime_error("given up");
+    };
+    EXPECT_THROW(SaveFileAtomically(Path(), giveUp), std::runtime_error);
+    EXPECT_EQ(Contents(), Old);
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("kept.dat")});
+}
+
+TEST_F(AtomicFileTest, AFileThatCannotBeMadeIsReported)
+{
+    QString reason;
+    const auto write = [this](QIODevice &device, QString *why) { return WriteAllTo(device, New, why); };
+    EXPECT_EQ(SaveFileAtomically(dir.filePath(QStringLiteral("gone/x.dat")), write, &reason), SaveResult::NotOpened);
+    EXPECT_FALSE(reason.isEmpty());
+}
+
+TEST(FailDevice, AcceptsUpToItsLimitThenRefuses)
+{
+    FailDevice disk(10);
+    EXPECT_EQ(disk.write("123456"), 6);
+    EXPECT_EQ(disk.write("7890ab"), 4); // a short write first
+    EXPECT_EQ(disk.write("c"), -1);     // then none
+    EXPECT_EQ(disk.Written(), QByteArray("1234567890"));
+    EXPECT_TRUE(disk.Failed());
+    EXPECT_FALSE(disk.commit());
+    EXPECT_FALSE(WriteAllTo(disk, "x"));
+
+    FailDevice flush(FailDevice::Mode::AtCommit);
+    EXPECT_TRUE(WriteAllTo(flush, QByteArray(100000, 'x')));
+    EXPECT_FALSE(flush.commit());
+    EXPECT_FALSE(flush.errorString().isEmpty());
+}
