@@ -243,7 +243,6 @@ void TMainForm::CreateLayout()
 
     MainSplitter->setStretchFactor(0, 0);
     MainSplitter->setStretchFactor(1, 1);
-    MainSplitter->setSizes({265, 775 - 265 - 4});
 
     ChangeNodeTimer = SectionSwitcher->ChangeNodeTimer;
     RemovePhoneTimer = new QTimer(this);
@@ -705,6 +704,10 @@ void TMainForm::FormCreate()
     CreateLayout();
     CreateStatusBar();
     CreateMenus();
+    // The form's 775 pixels cut the last status panels off: the first size
+    // is wide enough for every panel at its design width.
+    resize(qMax(width(), MainStatusBar->sizeHint().width()), height());
+    MainSplitter->setSizes({265, width() - 265 - MainSplitter->handleWidth()});
 
     // 1. The tips file: the help file's name, or else the program file's
     // name, with ".tps"; the item shows only when it exists.
@@ -847,6 +850,10 @@ void TMainForm::FormShow()
         splash->deleteLater();
     }
     UpdateStatusBar();
+    // Without stored bounds the first size also shows the panels as their
+    // texts and the window's font have made them.
+    if (!maximized_ && !storedBounds_)
+        resize(qMax(width(), MainStatusBar->sizeHint().width()), height());
 }
 
 void TMainForm::FormCloseQuery(bool &allow)
@@ -1058,6 +1065,7 @@ void TMainForm::LoadWindowSettings()
     const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
                                   Zandrel::RegAccess::ReadOnly);
     maximized_ = ini.ReadBool(MainWindowSection, QStringLiteral("Maximized"), false);
+    storedBounds_ = ini.ValueExists(MainWindowSection, QStringLiteral("Width"));
     if (!maximized_) {
         const int top = ini.ReadInteger(MainWindowSection, QStringLiteral("Top"), y());
         const int left = ini.ReadInteger(MainWindowSection, QStringLiteral("Left"), x());

@@ -261,6 +261,8 @@ private:
     int treeEventsCount_ = 0;
     bool closing_ = false;
     bool maximized_ = false;
+    // The settings held the window's bounds.
+    bool storedBounds_ = false;
     bool shown_ = false;
     bool insideFormShow_ = false;
     bool terminationRequested_ = false;

@@ -336,6 +336,35 @@ TEST_F(MainFormTest, StatusBarShowsThePhoneWithOutsideTextEscaped)
     EXPECT_EQ(bar->PanelText(3), QString());
 }
 
+TEST_F(MainFormTest, StatusPanelsAreReadableAtTheFirstSize)
+{
+    TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000001"));
+    phone.Network = QStringLiteral("Vodafone DE");
+    shell.Phones.Add(QStringLiteral("350000000000002"));
+    TMainForm form(shell.Services);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.height(), 513);
+    EXPECT_GE(form.width(), 775);
+    THTMLStatusBar *bar = form.MainStatusBar;
+    for (IPhone *current : {static_cast<IPhone *>(nullptr), static_cast<IPhone *>(&phone)}) {
+        form.SetPhone(current);
+        form.UpdateStatusBar();
+        QApplication::processEvents();
+        for (int i = 0; i < bar->PanelCount(); ++i) {
+            SCOPED_TRACE(testing::Message() << (current ? "phone" : "no phone") << ", panel " << i);
+            const QWidget *panel = bar->Panel(i);
+            const QRect place(panel->mapTo(&form, QPoint(0, 0)), panel->size());
+            EXPECT_TRUE(place.x() >= 0 && place.y() >= 0 && place.x() + place.width() <= form.width()
+                        && place.y() + place.height() <= form.height())
+                << place.x() << "+" << place.width() << " of " << form.width();
+            // The renderer's measure of its one line of text, frame included.
+            if (const THTMLStatusPanel *text = bar->TextPanel(i); text && !text->text().isEmpty())
+                EXPECT_GE(text->width(), text->sizeHint().width()) << text->text().toStdString();
+        }
+    }
+}
+
 TEST_F(MainFormTest, MenusFollowThePhonesState)
 {
     TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000001"));
