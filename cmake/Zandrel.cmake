@@ -16,16 +16,22 @@ endfunction()
 
 # zandrel_library(<name> LINKS <targets...>)
 # One static library per source folder, made of the folder's own .cpp/.h
-# files. Includes name their folder from src/ ("link/core/StrF.h").
+# files and its Designer forms (.ui, included as "ui_<form>.h" by the .cpp
+# of the same name). Includes name their folder from src/ ("link/core/StrF.h").
 function(zandrel_library name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_library(${name} STATIC ${sources})
+  file(GLOB forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
+  add_library(${name} STATIC ${sources} ${forms})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   zandrel_uses_moc(moc ${sources})
   set_target_properties(${name} PROPERTIES AUTOMOC ${moc})
+  # Only the folders with forms pay for a uic step.
+  if(forms)
+    set_target_properties(${name} PROPERTIES AUTOUIC ON)
+  endif()
   set_property(GLOBAL APPEND PROPERTY ZANDREL_LIBRARIES ${name})
   set_property(TARGET ${name} PROPERTY ZANDREL_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()

@@ -1,6 +1,5 @@
 #include "shell/DesktopUtils.h"
 
-#include "link/core/TextUtils.h"
 #include "link/core/TraceLog.h"
 
 #include <QClipboard>
@@ -146,10 +145,4 @@ bool CopyWideTextToClipboard(const QString &text)
         return false;
     QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
     return true;
-}
-
-void SetApplicationTitle()
-{
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        QGuiApplication::setApplicationDisplayName(ApplicationTitle());
 }

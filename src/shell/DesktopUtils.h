@@ -26,7 +26,3 @@ void SetURLOpener(TURLOpener opener);
 // Puts the text on the clipboard as Unicode text. False without a GUI
 // application.
 bool CopyWideTextToClipboard(const QString &text);
-
-// Makes ApplicationTitle() the application's display name. Called again after
-// the UI language changed; the main window sets its own caption from it.
-void SetApplicationTitle();

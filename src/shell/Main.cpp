@@ -25,6 +25,8 @@
 #include "shell/SectionSwitch.h"
 #include "shell/Splash.h"
 
+#include "ui_Main.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
@@ -78,11 +80,6 @@ enum : int {
 
 const QString MainWindowSection = QStringLiteral("MainWindow");
 
-QString MainCaption()
-{
-    return QStringLiteral("Zandrel II for Symbian OS phones");
-}
-
 // What `predicate` answers, false when it fails: each menu rule reads the
 // phone on its own, so a phone that fails one test leaves that item off
 // rather than stopping the rest.
@@ -110,21 +107,6 @@ void Guarded(const char *what, Step step)
     }
 }
 
-QAction *NewItem(QMenu *menu, const char *name)
-{
-    auto *action = menu->addAction(QString());
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
-QMenu *NewMenu(QWidget *parent, const char *name)
-{
-    auto *menu = new QMenu(parent);
-    menu->setObjectName(QString::fromLatin1(name));
-    menu->menuAction()->setObjectName(QString::fromLatin1(name));
-    return menu;
-}
-
 } // namespace
 
 // The main window as the phone tree and the section switch reach it.
@@ -142,7 +124,7 @@ public:
     void SetPhone(IPhone *phone) override { form_.SetPhone(phone); }
     IPhoneList *Phones() const override { return form_.services_.Phones; }
     QObject *MessageWindow() const override { return &form_; }
-    QMenu *PhoneTreePopupMenu() const override { return form_.PhoneMenu; }
+    QMenu *PhoneTreePopupMenu() const override { return form_.Menu("PhoneMenu"); }
     void UpdateStatusBar() override { form_.UpdateStatusBar(); }
     void ActiveSectionFormChanged(QWidget *form) override { form_.activeSectionForm_ = form; }
     void SectionMinimumSizeChanged(const QSize &size) override
@@ -213,9 +195,9 @@ void ForwardKeyDownToForms(QWidget *control, int &key, Qt::KeyboardModifiers shi
 }
 
 TMainForm::TMainForm(const TShellServices &services, QWidget *parent)
-    : QMainWindow(parent), services_(services), treeHost_(std::make_unique<TMainTreeHost>(*this))
+    : QMainWindow(parent), services_(services), ui_(std::make_unique<Ui::TMainForm>()),
+      treeHost_(std::make_unique<TMainTreeHost>(*this))
 {
-    setObjectName(QStringLiteral("MainForm"));
     FormCreate();
 }
 
@@ -238,75 +220,29 @@ void TMainForm::ProcessPending()
 
 void TMainForm::CreateLayout()
 {
-    // Design position and size; LoadWindowSettings applies the stored ones.
+    // The form's design size; LoadWindowSettings applies the stored bounds.
+    ui_->setupUi(this);
     move(179, 189);
-    resize(775, 513);
-    setMinimumSize(640, 350);
-
-    MainSplitter = new QSplitter(Qt::Horizontal, this);
-    MainSplitter->setObjectName(QStringLiteral("MainSplitter"));
-    MainSplitter->setHandleWidth(4);
-    MainSplitter->setChildrenCollapsible(false);
-    setCentralWidget(MainSplitter);
-
-    PEPanelTab = new QFrame(MainSplitter);
-    PEPanelTab->setObjectName(QStringLiteral("PEPanelTab"));
-    auto *tabLayout = new QVBoxLayout(PEPanelTab);
-    tabLayout->setContentsMargins(0, 0, 0, 0);
-    tabLayout->setSpacing(0);
-    PEPanel = new QLabel(PEPanelTab);
-    PEPanel->setObjectName(QStringLiteral("PEPanel"));
-    PEPanel->setTextFormat(Qt::PlainText);
-    PEPanel->setMargin(4);
-    PEPanel->setAutoFillBackground(true);
+    MainSplitter = ui_->MainSplitter;
+    PEPanelTab = ui_->PEPanelTab;
+    PEPanel = ui_->PEPanel;
+    PhoneExplorerPanel = ui_->PhoneExplorerPanel;
+    TntPanel1 = ui_->TntPanel1;
+    CBBFolders = ui_->CBBFolders;
+    FramesPanel = ui_->FramesPanel;
+    DataFormContainer = ui_->DataFormContainer;
+    NoSectionPanel = ui_->NoSectionPanel;
+    // Roles are no form properties.
     PEPanel->setBackgroundRole(QPalette::Mid);
     PEPanel->setForegroundRole(QPalette::BrightText);
-    QFont captionFont = PEPanel->font();
-    captionFont.setBold(true);
-    PEPanel->setFont(captionFont);
-    tabLayout->addWidget(PEPanel);
-
-    PhoneExplorerPanel = new QFrame(PEPanelTab);
-    PhoneExplorerPanel->setObjectName(QStringLiteral("PhoneExplorerPanel"));
-    auto *explorerLayout = new QVBoxLayout(PhoneExplorerPanel);
-    explorerLayout->setContentsMargins(0, 0, 0, 0);
-    explorerLayout->setSpacing(0);
-    tabLayout->addWidget(PhoneExplorerPanel, 1);
-
-    TntPanel1 = new QFrame(PhoneExplorerPanel);
-    TntPanel1->setObjectName(QStringLiteral("TntPanel1"));
-    TntPanel1->setFixedHeight(25);
-    auto *folderLayout = new QHBoxLayout(TntPanel1);
-    folderLayout->setContentsMargins(2, 2, 2, 2);
-    CBBFolders = new QComboBox(TntPanel1);
-    CBBFolders->setObjectName(QStringLiteral("CBBFolders"));
-    folderLayout->addWidget(CBBFolders);
-    explorerLayout->addWidget(TntPanel1);
+    NoSectionPanel->setForegroundRole(QPalette::PlaceholderText);
 
     PhoneTree = new TPhoneTree(*treeHost_, PhoneExplorerPanel);
-    explorerLayout->addWidget(PhoneTree, 1);
-
-    FramesPanel = new QFrame(MainSplitter);
-    FramesPanel->setObjectName(QStringLiteral("FramesPanel"));
-    FramesPanel->setMinimumSize(390, 250);
-    auto *framesLayout = new QVBoxLayout(FramesPanel);
-    framesLayout->setContentsMargins(0, 0, 0, 0);
-    DataFormContainer = new QStackedWidget(FramesPanel);
-    DataFormContainer->setObjectName(QStringLiteral("DataFormContainer"));
-    framesLayout->addWidget(DataFormContainer);
-    NoSectionPanel = new QLabel(DataFormContainer);
-    NoSectionPanel->setObjectName(QStringLiteral("NoSectionPanel"));
-    NoSectionPanel->setAlignment(Qt::AlignCenter);
-    NoSectionPanel->setTextFormat(Qt::PlainText);
-    NoSectionPanel->setForegroundRole(QPalette::PlaceholderText);
-    DataFormContainer->addWidget(NoSectionPanel);
+    ui_->PhoneExplorerLayout->addWidget(PhoneTree, 1);
     SectionSwitcher = new TSectionSwitcher(*treeHost_, PhoneTree, DataFormContainer, NoSectionPanel, this);
 
-    MainSplitter->addWidget(PEPanelTab);
-    MainSplitter->addWidget(FramesPanel);
     MainSplitter->setStretchFactor(0, 0);
     MainSplitter->setStretchFactor(1, 1);
-    MainSplitter->setSizes({265, 775 - 265 - 4});
 
     ChangeNodeTimer = SectionSwitcher->ChangeNodeTimer;
     RemovePhoneTimer = new QTimer(this);
@@ -318,26 +254,22 @@ void TMainForm::CreateLayout()
     connect(RemovePhoneTimer, &QTimer::timeout, this, [this] { RemovePhoneTimerTimer(); });
     connect(HideHintTimer, &QTimer::timeout, this, [this] { HideHintTimerTimer(); });
     connect(PhoneTree, &QAbstractItemView::clicked, this, [this] { HideConnectionHint(); });
-
 }
 
 void TMainForm::CreateStatusBar()
 {
-    MainStatusBar = new THTMLStatusBar(this);
-    MainStatusBar->setObjectName(QStringLiteral("MainStatusBar"));
-    setStatusBar(MainStatusBar);
+    // The form makes the bar and its buttons and level bars; the panels are
+    // numbered in the order added here.
+    MainStatusBar = ui_->MainStatusBar;
+    GotoWebButton = ui_->GotoWebButton;
+    ConnectErrorButton = ui_->ConnectErrorButton;
+    SignalLevelBar = ui_->SignalLevelBar;
+    BatteryLevelBar = ui_->BatteryLevelBar;
 
-    GotoWebButton = new QToolButton(MainStatusBar);
-    GotoWebButton->setObjectName(QStringLiteral("GotoWebButton"));
-    GotoWebButton->setAutoRaise(true);
     GotoWebButton->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
     connect(GotoWebButton, &QToolButton::clicked, this,
             [this] { OpenAddress(services_.BaseUrl ? services_.BaseUrl() : DefaultBaseUrl()); });
     MainStatusBar->AddPanel(GotoWebButton, 24);
-
-    ConnectErrorButton = new QToolButton(MainStatusBar);
-    ConnectErrorButton->setObjectName(QStringLiteral("ConnectErrorButton"));
-    ConnectErrorButton->setAutoRaise(true);
     ConnectErrorButton->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
     connect(ConnectErrorButton, &QToolButton::clicked, this, [this] { ConnectErrorButtonClick(); });
     MainStatusBar->AddPanel(ConnectErrorButton, 24);
@@ -347,295 +279,421 @@ void TMainForm::CreateStatusBar()
     MainStatusBar->AddTextPanel(150); // firmware
     MainStatusBar->AddTextPanel(100); // network
 
-    auto levelPanel = [this](QStyle::StandardPixmap icon, QProgressBar *&bar, const char *name) {
+    auto levelPanel = [this](QStyle::StandardPixmap icon, QProgressBar *bar) {
         auto *picture = new QLabel(MainStatusBar);
         picture->setPixmap(style()->standardIcon(icon).pixmap(16, 16));
         picture->setAlignment(Qt::AlignCenter);
         MainStatusBar->AddPanel(picture, 16);
-        bar = new QProgressBar(MainStatusBar);
-        bar->setObjectName(QString::fromLatin1(name));
-        bar->setRange(0, 100);
-        bar->setValue(0);
-        bar->setTextVisible(false);
-        bar->setFixedHeight(10);
         MainStatusBar->AddPanel(bar, 32);
     };
-    levelPanel(QStyle::SP_DriveNetIcon, SignalLevelBar, "SignalLevelBar");
-    levelPanel(QStyle::SP_DriveHDIcon, BatteryLevelBar, "BatteryLevelBar");
+    levelPanel(QStyle::SP_DriveNetIcon, SignalLevelBar);
+    levelPanel(QStyle::SP_DriveHDIcon, BatteryLevelBar);
 
     MainStatusBar->AddTextPanel(80);       // phones
     MainStatusBar->AddTextPanel(90);       // connected
     MainStatusBar->AddTextPanel(0, true);  // messages
 }
 
+// ---- the main menu ---------------------------------------------------------------
+
+struct TMainForm::TMenuState
+{
+    bool Phone = false;
+    bool Locked = false;
+    bool Connected = false;
+    bool Password = false;
+    bool Antivirus = false;
+    bool ExternalDir = false;
+    bool Contacts = false;
+    bool ContactsModified = false;
+    bool Messages = false;
+    bool Calendar = false;
+    bool WinCE = false;
+    // The phonebook window while it is the active section window.
+    IPhonebookCommands *Phonebook = nullptr;
+    // No Outlook on this system.
+    int OutlookVersion = 0;
+
+    bool ReadAll() const { return Phone && !Locked && Connected; }
+};
+
+struct TMainForm::TMenuEntry
+{
+    enum TKind { Item, Submenu, Separator };
+    using THandler = void (*)(TMainForm &form, int tag);
+    using TRule = bool (*)(const TMenuState &state, int tag);
+
+    TKind Kind = Item;
+    // The objectName, by which code and tests find the item.
+    const char *Name = nullptr;
+    // The menu the entry is in; nullptr: the menu bar.
+    const char *Menu = nullptr;
+    // Source text, translated in the main window's context.
+    const char *Caption = nullptr;
+    int Shortcut = 0;
+    // The item's data: a Phonebook item's command, an event kind.
+    int Tag = 0;
+    bool Hidden = false;
+    THandler Handler = nullptr;
+    // Applied whenever the status bar is brought up to date; an entry
+    // without a rule keeps its state.
+    TRule Enabled = nullptr;
+    TRule Visible = nullptr;
+};
+
+const QList<TMainForm::TMenuEntry> &TMainForm::MenuEntries()
+{
+    using E = TMenuEntry;
+    // Handlers and rules are shared where items share them.
+    static const E::THandler phonebook = [](TMainForm &form, int tag) { form.PhonebookAddItemClick(tag); };
+    static const E::TRule byPhonebookWindow = [](const TMenuState &s, int tag) {
+        return s.Phonebook && Holds([&] { return s.Phonebook->IsCommandEnabled(tag); });
+    };
+    static const E::TRule whenPhoneUnlocked = [](const TMenuState &s, int) { return s.Phone && !s.Locked; };
+    static const E::TRule never = [](const TMenuState &, int) { return false; };
+    static const E::TRule outlookDefault = [](const TMenuState &s, int) { return s.OutlookVersion > 0; };
+    static const E::TRule outlookCustom = [](const TMenuState &s, int) { return s.OutlookVersion > 7; };
+    static const QList<E> entries{
+        {.Kind = E::Submenu, .Name = "PhoneMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Phone")},
+        {.Kind = E::Submenu, .Name = "MiFolders", .Menu = "PhoneMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Paths ")},
+        {.Name = "MiFolderAdd", .Menu = "MiFolders", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Add folder ...")},
+        {.Name = "MiFolderQuick", .Menu = "MiFolders", .Caption = QT_TRANSLATE_NOOP("TMainForm", "To quick list")},
+        {.Name = "MiFolderNQuick", .Menu = "MiFolders",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "From quick list")},
+        {.Name = "MiFolderWork", .Menu = "MiFolders",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Make \"Work directory\"")},
+        {.Name = "MiFolderRemove", .Menu = "MiFolders", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Remove ...")},
+        {.Kind = E::Submenu, .Name = "PhoneAccessMenu", .Menu = "PhoneMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Phone access"),
+         .Enabled = [](const TMenuState &s, int) { return s.Phone; }},
+        {.Name = "PhoneSetPasswordItem", .Menu = "PhoneAccessMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Set password..."),
+         .Enabled = [](const TMenuState &s, int) { return s.Phone && !s.Password; }},
+        {.Name = "PhoneChangePasswordItem", .Menu = "PhoneAccessMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Change password..."),
+         .Enabled = [](const TMenuState &s, int) { return s.Password; }},
+        {.Name = "PhoneRemovePasswordItem", .Menu = "PhoneAccessMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Remove password..."),
+         .Enabled = [](const TMenuState &s, int) { return s.Password; }},
+        {.Kind = E::Separator, .Menu = "PhoneAccessMenu"},
+        {.Name = "PhoneAccessLockItem", .Menu = "PhoneAccessMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Lock"),
+         .Enabled = [](const TMenuState &s, int) { return s.Password && !s.Locked; }},
+        {.Kind = E::Separator, .Menu = "PhoneMenu"},
+        {.Name = "PhoneReadDataItem", .Menu = "PhoneMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Read all data..."),
+         .Enabled = [](const TMenuState &s, int) { return s.ReadAll(); }},
+        {.Name = "PhoneAntivirusItem", .Menu = "PhoneMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Check phone data with Antivirus..."),
+         .Enabled = [](const TMenuState &s, int) { return s.Phone && s.Antivirus; }},
+        {.Kind = E::Separator, .Menu = "PhoneMenu"},
+        {.Name = "PhoneBackupItem", .Menu = "PhoneMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Backup all data..."), .Enabled = whenPhoneUnlocked},
+        {.Name = "PhoneRestoreItem", .Menu = "PhoneMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Restore all data..."), .Enabled = whenPhoneUnlocked},
+        {.Kind = E::Separator, .Menu = "PhoneMenu"},
+        // Only for the default phones folder.
+        {.Name = "PhoneRemoveItem", .Menu = "PhoneMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Remove phone..."),
+         .Handler = [](TMainForm &form, int) { form.PhoneRemoveItemClick(); }, .Enabled = whenPhoneUnlocked,
+         .Visible = [](const TMenuState &s, int) { return !s.ExternalDir; }},
+        // Filled with the quick-list folders when there are any.
+        {.Kind = E::Submenu, .Name = "MiFolderCopy", .Menu = "PhoneMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Copy to folder"), .Hidden = true},
+        {.Name = "MiPhoneLoad", .Menu = "PhoneMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Load phone ...")},
+        {.Name = "MiPhoneSave", .Menu = "PhoneMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Save phone ...")},
+        {.Kind = E::Separator, .Menu = "PhoneMenu"},
+        {.Name = "ExitItem", .Menu = "PhoneMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Exit"),
+         .Handler = [](TMainForm &form, int) { form.close(); }},
+
+        {.Kind = E::Submenu, .Name = "PhonebookMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Phonebook"),
+         .Enabled = [](const TMenuState &s, int) { return s.Phone && s.Contacts && !s.Locked; }},
+        {.Name = "PhonebookReadItem", .Menu = "PhonebookMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Read from phone"), .Tag = 2, .Handler = phonebook,
+         .Enabled = [](const TMenuState &s, int) { return s.ReadAll() && s.Contacts; }},
+        {.Name = "PhonebookWriteItem", .Menu = "PhonebookMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Write to phone"), .Tag = 3, .Handler = phonebook,
+         .Enabled = [](const TMenuState &s, int) { return s.ReadAll() && s.Contacts && s.ContactsModified; }},
+        {.Kind = E::Separator, .Menu = "PhonebookMenu"},
+        {.Name = "PhonebookAddItem", .Menu = "PhonebookMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Add contact"),
+         .Tag = 1, .Handler = phonebook},
+        {.Name = "PhonebookDeleteSelectedItem", .Menu = "PhonebookMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Delete selected contacts"), .Tag = 4, .Handler = phonebook,
+         .Enabled = byPhonebookWindow},
+        {.Name = "PhonebookDeleteAllItem", .Menu = "PhonebookMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Delete all contacts"), .Tag = 5, .Handler = phonebook,
+         .Enabled = byPhonebookWindow},
+        {.Kind = E::Separator, .Menu = "PhonebookMenu"},
+        {.Name = "PhonebookLoadItem", .Menu = "PhonebookMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Load from file..."), .Tag = 6, .Handler = phonebook},
+        {.Name = "PhonebookSaveItem", .Menu = "PhonebookMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Save to file..."), .Tag = 7, .Handler = phonebook},
+        {.Kind = E::Separator, .Menu = "PhonebookMenu"},
+        {.Kind = E::Submenu, .Name = "PhonebookImportMenu", .Menu = "PhonebookMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Import")},
+        {.Name = "PhonebookImportOutlookSelectedItem", .Menu = "PhonebookImportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "MS Outlook &Selected items"), .Tag = 8, .Handler = phonebook,
+         .Enabled = [](const TMenuState &s, int) { return s.OutlookVersion > 8; }},
+        {.Name = "PhonebookImportOutlookDefaultItem", .Menu = "PhonebookImportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "MS Outlook &Default folder"), .Tag = 9, .Handler = phonebook,
+         .Enabled = outlookDefault},
+        {.Name = "PhonebookImportOutlookAnotherItem", .Menu = "PhonebookImportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "MS Outlook C&ustom folder..."), .Tag = 10, .Handler = phonebook,
+         .Enabled = outlookCustom},
+        // No Lotus Notes on this system.
+        {.Name = "PhonebookImportLotusItem", .Menu = "PhonebookImportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Lotus Notes address book"), .Tag = 11, .Handler = phonebook,
+         .Enabled = never},
+        {.Name = "PhonebookImportWABItem", .Menu = "PhonebookImportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Windows address book (default)"), .Tag = 12,
+         .Handler = phonebook},
+        {.Name = "PhonebookImportWABFileItem", .Menu = "PhonebookImportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Windows address &book (select file)..."), .Tag = 13,
+         .Handler = phonebook},
+        {.Name = "PhonebookImportCSVItem", .Menu = "PhonebookImportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&CSV file"), .Tag = 14, .Handler = phonebook},
+        // The report module's entries take the place of the hidden table
+        // exports (BuildExportMenu).
+        {.Kind = E::Submenu, .Name = "PhonebookExportMenu", .Menu = "PhonebookMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Export")},
+        {.Name = "PhonebookExportOutlookDefaultItem", .Menu = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "MS Outlook &Default folder"), .Tag = 15, .Handler = phonebook,
+         .Enabled = outlookDefault},
+        {.Name = "PhonebookExportOutlookAnotherItem", .Menu = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "MS Outlook C&ustom folder..."), .Tag = 16, .Handler = phonebook,
+         .Enabled = outlookCustom},
+        {.Name = "PhonebookExportLotusItem", .Menu = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Lotus Notes address book"), .Tag = 17, .Handler = phonebook,
+         .Enabled = never},
+        {.Name = "PhonebookExportWABDefaultItem", .Menu = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Windows address book (default)"), .Tag = 18,
+         .Handler = phonebook},
+        {.Name = "PhonebookExportWABFileItem", .Menu = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Windows address &book (select file)..."), .Tag = 19,
+         .Handler = phonebook},
+        {.Name = "PhonebookSaveVCardItem", .Menu = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "vCard file(s)..."), .Tag = 30, .Handler = phonebook},
+        {.Name = "PhonebookExportCSVItem", .Menu = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&CSV file..."), .Tag = 20, .Hidden = true, .Handler = phonebook},
+        {.Name = "PhonebookExportExcelItem", .Menu = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Microsoft &Excel file..."), .Tag = 21, .Hidden = true,
+         .Handler = phonebook},
+        {.Name = "PhonebookExportTextTabItem", .Menu = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Text file (tab-delimited)..."), .Tag = 22, .Hidden = true,
+         .Handler = phonebook},
+        {.Name = "PhonebookExportHTMLItem", .Menu = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&HTML file..."), .Tag = 23, .Hidden = true, .Handler = phonebook},
+        {.Name = "PhonebookExportSYLKItem", .Menu = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&SYLK file..."), .Tag = 24, .Hidden = true, .Handler = phonebook},
+        {.Name = "PhonebookExportRTFItem", .Menu = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&RTF file..."), .Tag = 25, .Hidden = true, .Handler = phonebook},
+        {.Name = "PhonebookExportDIFItem", .Menu = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "DIF (Data Interchange Format) file..."), .Tag = 26,
+         .Hidden = true, .Handler = phonebook},
+        {.Name = "PhonebookExportXMLItem", .Menu = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&XML file..."), .Tag = 27, .Hidden = true, .Handler = phonebook},
+        {.Name = "PhonebookExportDBFItem", .Menu = "PhonebookExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "DBF file..."), .Tag = 28, .Hidden = true, .Handler = phonebook},
+
+        {.Kind = E::Submenu, .Name = "CalendarMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Calendar"),
+         .Enabled = [](const TMenuState &s, int) { return s.Phone && !s.WinCE && !s.Locked && s.Calendar; }},
+        {.Name = "CalendarReadItem", .Menu = "CalendarMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Read from phone")},
+        {.Name = "CalendarWriteItem", .Menu = "CalendarMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Write to phone")},
+        {.Kind = E::Separator, .Menu = "CalendarMenu"},
+        // Tagged with the kind of event each adds.
+        {.Kind = E::Submenu, .Name = "CalendarAddItem", .Menu = "CalendarMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Add Event")},
+        {.Name = "CalendarAddMeetingItem", .Menu = "CalendarAddItem", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Meeting"),
+         .Tag = 1},
+        {.Name = "CalendarAddMemoItem", .Menu = "CalendarAddItem", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Memo"),
+         .Tag = 2},
+        {.Name = "CalendarAddAnniversaryItem", .Menu = "CalendarAddItem",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Anniversary"), .Tag = 3},
+        {.Name = "CalendarAddAppointmentItem", .Menu = "CalendarAddItem",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Appointment"), .Tag = 4},
+        {.Name = "CalendarAddReminderItem", .Menu = "CalendarAddItem",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Reminder"), .Tag = 5},
+        {.Name = "CalendarAddAllDayEventItem", .Menu = "CalendarAddItem",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "All Day Event"), .Tag = 6},
+        {.Name = "CalendarAddTaskItem", .Menu = "CalendarAddItem", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Task"),
+         .Tag = 7},
+        {.Name = "CalendarDeleteSelectedItem", .Menu = "CalendarMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Delete selected Events")},
+        {.Name = "CalendarDeleteAllItem", .Menu = "CalendarMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Delete all Events")},
+        {.Kind = E::Separator, .Menu = "CalendarMenu"},
+        {.Name = "CalendarFindItem", .Menu = "CalendarMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Find ...")},
+        {.Kind = E::Separator, .Menu = "CalendarMenu"},
+        {.Name = "CalendarLoadFromFileItem", .Menu = "CalendarMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Load from file ...")},
+        {.Name = "CalendarSaveToFileItem", .Menu = "CalendarMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Save to file ...")},
+
+        {.Kind = E::Submenu, .Name = "SMSMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&SMS"),
+         .Visible = [](const TMenuState &s, int) {
+             return s.Phone && !s.WinCE && !s.Locked && s.Messages && s.Connected;
+         }},
+        {.Name = "SendSMSItem", .Menu = "SMSMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Send SMS...")},
+
+        {.Kind = E::Submenu, .Name = "ToolsMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Tools")},
+        {.Name = "OptionsItem", .Menu = "ToolsMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Options..."),
+         .Shortcut = Qt::Key_F11, .Handler = [](TMainForm &form, int) { form.OptionsItemClick(); }},
+        {.Name = "FontItem", .Menu = "ToolsMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Font..."),
+         .Handler = [](TMainForm &form, int) { form.FontItemClick(); }},
+        {.Kind = E::Separator, .Menu = "ToolsMenu"},
+        {.Name = "CheckUpdateItem", .Menu = "ToolsMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Check for update...")},
+        {.Kind = E::Separator, .Menu = "ToolsMenu"},
+        // Followed by the languages (BuildLanguageMenu).
+        {.Kind = E::Submenu, .Name = "LanguagesMenu", .Menu = "ToolsMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Languages")},
+        {.Name = "DownloadLanguagesItem", .Menu = "LanguagesMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Download additional languages..."),
+         .Handler = [](TMainForm &form, int) {
+             form.OpenAddress(form.services_.LangUrl ? form.services_.LangUrl() : DefaultLangUrl());
+         }},
+        {.Kind = E::Separator, .Menu = "LanguagesMenu"},
+
+        {.Kind = E::Submenu, .Name = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Help")},
+        {.Name = "HelpContentsItem", .Menu = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Contents"),
+         .Shortcut = Qt::Key_F1},
+        {.Name = "HelpWebItem", .Menu = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Kestar Software on the web"),
+         .Handler = [](TMainForm &form, int) {
+             form.OpenAddress(form.services_.BaseUrl ? form.services_.BaseUrl() : DefaultBaseUrl());
+         }},
+        {.Name = "HelpForumItem", .Menu = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "On-line support forum"),
+         .Handler = [](TMainForm &form, int) {
+             form.OpenAddress(form.services_.ForumsUrl ? form.services_.ForumsUrl() : DefaultForumsUrl());
+         }},
+        {.Name = "ContactSupportItem", .Menu = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Contact support..."),
+         .Hidden = true},
+        // Shown only when the tips file exists (FormCreate).
+        {.Name = "ItemTipOfDay", .Menu = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Tip of the day ...")},
+        {.Kind = E::Separator, .Menu = "HelpMenu"},
+        {.Name = "AboutItem", .Menu = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&About"),
+         .Handler = [](TMainForm &form, int) { form.AboutItemClick(); }},
+    };
+    return entries;
+}
+
 void TMainForm::CreateMenus()
 {
-    QMenuBar *bar = menuBar();
-
-    PhoneMenu = NewMenu(this, "PhoneMenu");
-    MiFolders = NewMenu(PhoneMenu, "MiFolders");
-    PhoneMenu->addMenu(MiFolders);
-    MiFolderAdd = NewItem(MiFolders, "MiFolderAdd");
-    MiFolderQuick = NewItem(MiFolders, "MiFolderQuick");
-    MiFolderNQuick = NewItem(MiFolders, "MiFolderNQuick");
-    MiFolderWork = NewItem(MiFolders, "MiFolderWork");
-    MiFolderRemove = NewItem(MiFolders, "MiFolderRemove");
-    PhoneAccessMenu = NewMenu(PhoneMenu, "PhoneAccessMenu");
-    PhoneMenu->addMenu(PhoneAccessMenu);
-    PhoneSetPasswordItem = NewItem(PhoneAccessMenu, "PhoneSetPasswordItem");
-    PhoneChangePasswordItem = NewItem(PhoneAccessMenu, "PhoneChangePasswordItem");
-    PhoneRemovePasswordItem = NewItem(PhoneAccessMenu, "PhoneRemovePasswordItem");
-    PhoneAccessMenu->addSeparator();
-    PhoneAccessLockItem = NewItem(PhoneAccessMenu, "PhoneAccessLockItem");
-    PhoneMenu->addSeparator();
-    PhoneReadDataItem = NewItem(PhoneMenu, "PhoneReadDataItem");
-    PhoneAntivirusItem = NewItem(PhoneMenu, "PhoneAntivirusItem");
-    PhoneMenu->addSeparator();
-    PhoneBackupItem = NewItem(PhoneMenu, "PhoneBackupItem");
-    PhoneRestoreItem = NewItem(PhoneMenu, "PhoneRestoreItem");
-    PhoneMenu->addSeparator();
-    PhoneRemoveItem = NewItem(PhoneMenu, "PhoneRemoveItem");
-    MiFolderCopy = NewMenu(PhoneMenu, "MiFolderCopy");
-    PhoneMenu->addMenu(MiFolderCopy);
-    // Filled with the quick-list folders when there are any.
-    MiFolderCopy->menuAction()->setVisible(false);
-    MiPhoneLoad = NewItem(PhoneMenu, "MiPhoneLoad");
-    MiPhoneSave = NewItem(PhoneMenu, "MiPhoneSave");
-    PhoneMenu->addSeparator();
-    ExitItem = NewItem(PhoneMenu, "ExitItem");
-    connect(ExitItem, &QAction::triggered, this, &QWidget::close);
-    connect(PhoneRemoveItem, &QAction::triggered, this, [this] { PhoneRemoveItemClick(); });
-    bar->addMenu(PhoneMenu);
-
-    PhonebookMenu = NewMenu(this, "PhonebookMenu");
-    auto tagged = [this](QMenu *menu, const char *name, int tag) {
-        QAction *action = NewItem(menu, name);
-        action->setData(tag);
-        connect(action, &QAction::triggered, this, [this, tag] { PhonebookAddItemClick(tag); });
-        return action;
-    };
-    PhonebookReadItem = tagged(PhonebookMenu, "PhonebookReadItem", 2);
-    PhonebookWriteItem = tagged(PhonebookMenu, "PhonebookWriteItem", 3);
-    PhonebookMenu->addSeparator();
-    PhonebookAddItem = tagged(PhonebookMenu, "PhonebookAddItem", 1);
-    PhonebookDeleteSelectedItem = tagged(PhonebookMenu, "PhonebookDeleteSelectedItem", 4);
-    PhonebookDeleteAllItem = tagged(PhonebookMenu, "PhonebookDeleteAllItem", 5);
-    PhonebookMenu->addSeparator();
-    PhonebookLoadItem = tagged(PhonebookMenu, "PhonebookLoadItem", 6);
-    PhonebookSaveItem = tagged(PhonebookMenu, "PhonebookSaveItem", 7);
-    PhonebookMenu->addSeparator();
-    PhonebookImportMenu = NewMenu(PhonebookMenu, "PhonebookImportMenu");
-    PhonebookMenu->addMenu(PhonebookImportMenu);
-    PhonebookImportOutlookSelectedItem = tagged(PhonebookImportMenu, "PhonebookImportOutlookSelectedItem", 8);
-    PhonebookImportOutlookDefaultItem = tagged(PhonebookImportMenu, "PhonebookImportOutlookDefaultItem", 9);
-    PhonebookImportOutlookAnotherItem = tagged(PhonebookImportMenu, "PhonebookImportOutlookAnotherItem", 10);
-    PhonebookImportLotusItem = tagged(PhonebookImportMenu, "PhonebookImportLotusItem", 11);
-    PhonebookImportWABItem = tagged(PhonebookImportMenu, "PhonebookImportWABItem", 12);
-    PhonebookImportWABFileItem = tagged(PhonebookImportMenu, "PhonebookImportWABFileItem", 13);
-    PhonebookImportCSVItem = tagged(PhonebookImportMenu, "PhonebookImportCSVItem", 14);
-    PhonebookExportMenu = NewMenu(PhonebookMenu, "PhonebookExportMenu");
-    PhonebookMenu->addMenu(PhonebookExportMenu);
-    PhonebookExportOutlookDefaultItem = tagged(PhonebookExportMenu, "PhonebookExportOutlookDefaultItem", 15);
-    PhonebookExportOutlookAnotherItem = tagged(PhonebookExportMenu, "PhonebookExportOutlookAnotherItem", 16);
-    PhonebookExportLotusItem = tagged(PhonebookExportMenu, "PhonebookExportLotusItem", 17);
-    PhonebookExportWABDefaultItem = tagged(PhonebookExportMenu, "PhonebookExportWABDefaultItem", 18);
-    PhonebookExportWABFileItem = tagged(PhonebookExportMenu, "PhonebookExportWABFileItem", 19);
-    PhonebookSaveVCardItem = tagged(PhonebookExportMenu, "PhonebookSaveVCardItem", 30);
-    PhonebookExportCSVItem = tagged(PhonebookExportMenu, "PhonebookExportCSVItem", 20);
-    PhonebookExportExcelItem = tagged(PhonebookExportMenu, "PhonebookExportExcelItem", 21);
-    PhonebookExportTextTabItem = tagged(PhonebookExportMenu, "PhonebookExportTextTabItem", 22);
-    PhonebookExportHTMLItem = tagged(PhonebookExportMenu, "PhonebookExportHTMLItem", 23);
-    PhonebookExportSYLKItem = tagged(PhonebookExportMenu, "PhonebookExportSYLKItem", 24);
-    PhonebookExportRTFItem = tagged(PhonebookExportMenu, "PhonebookExportRTFItem", 25);
-    PhonebookExportDIFItem = tagged(PhonebookExportMenu, "PhonebookExportDIFItem", 26);
-    PhonebookExportXMLItem = tagged(PhonebookExportMenu, "PhonebookExportXMLItem", 27);
-    PhonebookExportDBFItem = tagged(PhonebookExportMenu, "PhonebookExportDBFItem", 28);
-    // The report module's entries take the place of these table exports.
-    for (QAction *hidden : {PhonebookExportCSVItem, PhonebookExportExcelItem, PhonebookExportTextTabItem,
-                            PhonebookExportHTMLItem, PhonebookExportSYLKItem, PhonebookExportRTFItem,
-                            PhonebookExportDIFItem, PhonebookExportXMLItem, PhonebookExportDBFItem})
-        hidden->setVisible(false);
-    bar->addMenu(PhonebookMenu);
-
-    CalendarMenu = NewMenu(this, "CalendarMenu");
-    CalendarReadItem = NewItem(CalendarMenu, "CalendarReadItem");
-    CalendarWriteItem = NewItem(CalendarMenu, "CalendarWriteItem");
-    CalendarMenu->addSeparator();
-    CalendarAddItem = NewMenu(CalendarMenu, "CalendarAddItem");
-    CalendarMenu->addMenu(CalendarAddItem);
-    CalendarAddMeetingItem = NewItem(CalendarAddItem, "CalendarAddMeetingItem");
-    CalendarAddMemoItem = NewItem(CalendarAddItem, "CalendarAddMemoItem");
-    CalendarAddAnniversaryItem = NewItem(CalendarAddItem, "CalendarAddAnniversaryItem");
-    CalendarAddAppointmentItem = NewItem(CalendarAddItem, "CalendarAddAppointmentItem");
-    CalendarAddReminderItem = NewItem(CalendarAddItem, "CalendarAddReminderItem");
-    CalendarAddAllDayEventItem = NewItem(CalendarAddItem, "CalendarAddAllDayEventItem");
-    CalendarAddTaskItem = NewItem(CalendarAddItem, "CalendarAddTaskItem");
-    int kindTag = 1;
-    for (QAction *add : CalendarAddItem->actions())
-        add->setData(kindTag++);
-    CalendarDeleteSelectedItem = NewItem(CalendarMenu, "CalendarDeleteSelectedItem");
-    CalendarDeleteAllItem = NewItem(CalendarMenu, "CalendarDeleteAllItem");
-    CalendarMenu->addSeparator();
-    CalendarFindItem = NewItem(CalendarMenu, "CalendarFindItem");
-    CalendarMenu->addSeparator();
-    CalendarLoadFromFileItem = NewItem(CalendarMenu, "CalendarLoadFromFileItem");
-    CalendarSaveToFileItem = NewItem(CalendarMenu, "CalendarSaveToFileItem");
-    bar->addMenu(CalendarMenu);
-
-    SMSMenu = NewMenu(this, "SMSMenu");
-    SendSMSItem = NewItem(SMSMenu, "SendSMSItem");
-    bar->addMenu(SMSMenu);
-
-    ToolsMenu = NewMenu(this, "ToolsMenu");
-    OptionsItem = NewItem(ToolsMenu, "OptionsItem");
-    OptionsItem->setShortcut(QKeySequence(Qt::Key_F11));
-    connect(OptionsItem, &QAction::triggered, this, &TMainForm::OptionsItemClick);
-    FontItem = NewItem(ToolsMenu, "FontItem");
-    connect(FontItem, &QAction::triggered, this, [this] {
-        bool ok = false;
-        QFont font = QFontDialog::getFont(&ok, mainFont_, this);
-        if (!ok)
-            return;
-        if (font.pointSizeF() > 0 && font.pointSizeF() < 6)
-            font.setPointSize(6);
-        mainFont_ = font;
-        MainFontDialogApply();
-    });
-    ToolsMenu->addSeparator();
-    CheckUpdateItem = NewItem(ToolsMenu, "CheckUpdateItem");
-    ToolsMenu->addSeparator();
-    LanguagesMenu = NewMenu(ToolsMenu, "LanguagesMenu");
-    ToolsMenu->addMenu(LanguagesMenu);
-    DownloadLanguagesItem = NewItem(LanguagesMenu, "DownloadLanguagesItem");
-    connect(DownloadLanguagesItem, &QAction::triggered, this,
-            [this] { OpenAddress(services_.LangUrl ? services_.LangUrl() : DefaultLangUrl()); });
-    LanguagesMenu->addSeparator();
+    for (const TMenuEntry &entry : MenuEntries()) {
+        QMenu *parent = entry.Menu ? menus_.value(entry.Menu) : nullptr;
+        Q_ASSERT(parent || !entry.Menu);
+        if (entry.Kind == TMenuEntry::Separator) {
+            parent->addSeparator();
+            continue;
+        }
+        const QString name = QString::fromLatin1(entry.Name);
+        QAction *item = nullptr;
+        if (entry.Kind == TMenuEntry::Submenu) {
+            auto *menu = new QMenu(parent ? static_cast<QWidget *>(parent) : this);
+            menu->setObjectName(name);
+            if (parent)
+                parent->addMenu(menu);
+            else
+                menuBar()->addMenu(menu);
+            menus_.insert(entry.Name, menu);
+            item = menu->menuAction();
+        } else {
+            item = parent->addAction(QString());
+        }
+        item->setObjectName(name);
+        if (entry.Shortcut)
+            item->setShortcut(QKeySequence(entry.Shortcut));
+        if (entry.Tag)
+            item->setData(entry.Tag);
+        if (entry.Hidden)
+            item->setVisible(false);
+        if (const TMenuEntry::THandler handler = entry.Handler)
+            connect(item, &QAction::triggered, this, [this, handler, tag = entry.Tag] { handler(*this, tag); });
+        menuItems_.insert(entry.Name, item);
+    }
     LanguageItems = new QActionGroup(this);
     LanguageItems->setExclusive(true);
-    bar->addMenu(ToolsMenu);
+}
 
-    HelpMenu = NewMenu(this, "HelpMenu");
-    HelpContentsItem = NewItem(HelpMenu, "HelpContentsItem");
-    HelpContentsItem->setShortcut(QKeySequence(Qt::Key_F1));
-    HelpWebItem = NewItem(HelpMenu, "HelpWebItem");
-    connect(HelpWebItem, &QAction::triggered, this,
-            [this] { OpenAddress(services_.BaseUrl ? services_.BaseUrl() : DefaultBaseUrl()); });
-    HelpForumItem = NewItem(HelpMenu, "HelpForumItem");
-    connect(HelpForumItem, &QAction::triggered, this,
-            [this] { OpenAddress(services_.ForumsUrl ? services_.ForumsUrl() : DefaultForumsUrl()); });
-    ContactSupportItem = NewItem(HelpMenu, "ContactSupportItem");
-    ItemTipOfDay = NewItem(HelpMenu, "ItemTipOfDay");
-    HelpMenu->addSeparator();
-    AboutItem = NewItem(HelpMenu, "AboutItem");
-    connect(AboutItem, &QAction::triggered, this, [this] {
-        QMessageBox::about(this, tr("About Zandrel II"),
-                           GetProductName() + QStringLiteral(" II\n") + tr("for Symbian OS smartphones")
-                               + QStringLiteral("\n\n") + tr("Version: ") + GetExeVersion());
+QAction *TMainForm::MenuItem(const char *name) const
+{
+    return menuItems_.value(QByteArray(name));
+}
+
+QMenu *TMainForm::Menu(const char *name) const
+{
+    return menus_.value(QByteArray(name));
+}
+
+TMainForm::TMenuState TMainForm::ReadMenuState() const
+{
+    TMenuState state;
+    IPhone *phone = phone_;
+    state.Phone = phone != nullptr;
+    state.Phonebook = dynamic_cast<IPhonebookCommands *>(activeSectionForm_.data());
+    state.ExternalDir = services_.Phones && Holds([&] { return services_.Phones->ExternalDir(); });
+    if (!phone)
+        return state;
+    state.Locked = Holds([&] { return phone->IsLocked(); });
+    state.Connected = Holds([&] { return phone->IsConnected(); });
+    state.Password = Holds([&] { return phone->HasPassword(); });
+    state.Antivirus = Holds([&] {
+        const QString path = services_.Options ? services_.Options->AntivirusPath() : QString();
+        return !path.isEmpty() && QFileInfo(path).isFile();
     });
-    bar->addMenu(HelpMenu);
+    state.WinCE = Holds([&] { return phone->IsWinCE(); });
+    state.Contacts = Holds([&] { return phone->HasService(TPhoneServiceRole::Contacts); });
+    state.ContactsModified = Holds([&] { return phone->ServiceModified(TPhoneServiceRole::Contacts); });
+    state.Messages = Holds([&] { return phone->HasService(TPhoneServiceRole::Messages); });
+    state.Calendar = Holds([&] { return phone->HasService(TPhoneServiceRole::Calendar); });
+    return state;
+}
+
+void TMainForm::ApplyMenuRules()
+{
+    const TMenuState state = ReadMenuState();
+    for (const TMenuEntry &entry : MenuEntries()) {
+        if (!entry.Enabled && !entry.Visible)
+            continue;
+        QAction *item = menuItems_.value(entry.Name);
+        if (entry.Enabled)
+            item->setEnabled(entry.Enabled(state, entry.Tag));
+        if (entry.Visible)
+            item->setVisible(entry.Visible(state, entry.Tag));
+    }
+}
+
+void TMainForm::FontItemClick()
+{
+    bool ok = false;
+    QFont font = QFontDialog::getFont(&ok, mainFont_, this);
+    if (!ok)
+        return;
+    if (font.pointSizeF() > 0 && font.pointSizeF() < 6)
+        font.setPointSize(6);
+    mainFont_ = font;
+    MainFontDialogApply();
+}
+
+void TMainForm::AboutItemClick()
+{
+    QMessageBox::about(this, tr("About Zandrel II"),
+                       GetProductName() + QStringLiteral(" II\n") + tr("for Symbian OS smartphones")
+                           + QStringLiteral("\n\n") + tr("Version: ") + GetExeVersion());
 }
 
 void TMainForm::RetranslateUi()
 {
-    // The caption is the product's name and stays as it is in every language.
-    setWindowTitle(MainCaption());
-    PEPanel->setText(tr("Phone explorer (tm)"));
-    NoSectionPanel->setText(tr("No active section selected."));
-    GotoWebButton->setToolTip(tr("Kestar Software on the web"));
-    ConnectErrorButton->setToolTip(tr("Connection status"));
+    // The form's captions, then the menu's; the window's caption is the
+    // product's name and stays as it is in every language.
+    ui_->retranslateUi(this);
+    PhoneTree->setAccessibleName(PEPanel->text());
     if (THTMLStatusPanel *network = MainStatusBar->TextPanel(NetworkPanel))
         network->setToolTip(tr("Network"));
     PhoneTree->Model()->RetranslateRoot();
-
-    PhoneMenu->setTitle(tr("Phone"));
-    MiFolders->setTitle(tr("Paths "));
-    MiFolderAdd->setText(tr("Add folder ..."));
-    MiFolderQuick->setText(tr("To quick list"));
-    MiFolderNQuick->setText(tr("From quick list"));
-    MiFolderWork->setText(tr("Make \"Work directory\""));
-    MiFolderRemove->setText(tr("Remove ..."));
-    PhoneAccessMenu->setTitle(tr("Phone access"));
-    PhoneSetPasswordItem->setText(tr("Set password..."));
-    PhoneChangePasswordItem->setText(tr("Change password..."));
-    PhoneRemovePasswordItem->setText(tr("Remove password..."));
-    PhoneAccessLockItem->setText(tr("Lock"));
-    PhoneReadDataItem->setText(tr("Read all data..."));
-    PhoneAntivirusItem->setText(tr("Check phone data with Antivirus..."));
-    PhoneBackupItem->setText(tr("&Backup all data..."));
-    PhoneRestoreItem->setText(tr("&Restore all data..."));
-    PhoneRemoveItem->setText(tr("Remove phone..."));
-    MiFolderCopy->setTitle(tr("Copy to folder"));
-    MiPhoneLoad->setText(tr("Load phone ..."));
-    MiPhoneSave->setText(tr("Save phone ..."));
-    ExitItem->setText(tr("Exit"));
-
-    PhonebookMenu->setTitle(tr("&Phonebook"));
-    PhonebookReadItem->setText(tr("Read from phone"));
-    PhonebookWriteItem->setText(tr("Write to phone"));
-    PhonebookAddItem->setText(tr("&Add contact"));
-    PhonebookDeleteSelectedItem->setText(tr("&Delete selected contacts"));
-    PhonebookDeleteAllItem->setText(tr("Delete all contacts"));
-    PhonebookLoadItem->setText(tr("&Load from file..."));
-    PhonebookSaveItem->setText(tr("&Save to file..."));
-    PhonebookImportMenu->setTitle(tr("&Import"));
-    PhonebookImportOutlookSelectedItem->setText(tr("MS Outlook &Selected items"));
-    PhonebookImportOutlookDefaultItem->setText(tr("MS Outlook &Default folder"));
-    PhonebookImportOutlookAnotherItem->setText(tr("MS Outlook C&ustom folder..."));
-    PhonebookImportLotusItem->setText(tr("&Lotus Notes address book"));
-    PhonebookImportWABItem->setText(tr("&Windows address book (default)"));
-    PhonebookImportWABFileItem->setText(tr("Windows address &book (select file)..."));
-    PhonebookImportCSVItem->setText(tr("&CSV file"));
-    PhonebookExportMenu->setTitle(tr("&Export"));
-    PhonebookExportOutlookDefaultItem->setText(tr("MS Outlook &Default folder"));
-    PhonebookExportOutlookAnotherItem->setText(tr("MS Outlook C&ustom folder..."));
-    PhonebookExportLotusItem->setText(tr("&Lotus Notes address book"));
-    PhonebookExportWABDefaultItem->setText(tr("&Windows address book (default)"));
-    PhonebookExportWABFileItem->setText(tr("Windows address &book (select file)..."));
-    PhonebookSaveVCardItem->setText(tr("vCard file(s)..."));
-    PhonebookExportCSVItem->setText(tr("&CSV file..."));
-    PhonebookExportExcelItem->setText(tr("Microsoft &Excel file..."));
-    PhonebookExportTextTabItem->setText(tr("&Text file (tab-delimited)..."));
-    PhonebookExportHTMLItem->setText(tr("&HTML file..."));
-    PhonebookExportSYLKItem->setText(tr("&SYLK file..."));
-    PhonebookExportRTFItem->setText(tr("&RTF file..."));
-    PhonebookExportDIFItem->setText(tr("DIF (Data Interchange Format) file..."));
-    PhonebookExportXMLItem->setText(tr("&XML file..."));
-    PhonebookExportDBFItem->setText(tr("DBF file..."));
-
-    CalendarMenu->setTitle(tr("&Calendar"));
-    CalendarReadItem->setText(tr("Read from phone"));
-    CalendarWriteItem->setText(tr("Write to phone"));
-    CalendarAddItem->setTitle(tr("Add Event"));
-    CalendarAddMeetingItem->setText(tr("Meeting"));
-    CalendarAddMemoItem->setText(tr("Memo"));
-    CalendarAddAnniversaryItem->setText(tr("Anniversary"));
-    CalendarAddAppointmentItem->setText(tr("Appointment"));
-    CalendarAddReminderItem->setText(tr("Reminder"));
-    CalendarAddAllDayEventItem->setText(tr("All Day Event"));
-    CalendarAddTaskItem->setText(tr("Task"));
-    CalendarDeleteSelectedItem->setText(tr("Delete selected Events"));
-    CalendarDeleteAllItem->setText(tr("Delete all Events"));
-    CalendarFindItem->setText(tr("Find ..."));
-    CalendarLoadFromFileItem->setText(tr("Load from file ..."));
-    CalendarSaveToFileItem->setText(tr("Save to file ..."));
-
-    SMSMenu->setTitle(tr("&SMS"));
-    SendSMSItem->setText(tr("Send SMS..."));
-
-    ToolsMenu->setTitle(tr("&Tools"));
-    OptionsItem->setText(tr("&Options..."));
-    FontItem->setText(tr("&Font..."));
-    CheckUpdateItem->setText(tr("Check for update..."));
-    LanguagesMenu->setTitle(tr("Languages"));
-    DownloadLanguagesItem->setText(tr("Download additional languages..."));
-
-    HelpMenu->setTitle(tr("&Help"));
-    HelpContentsItem->setText(tr("&Contents"));
-    HelpWebItem->setText(tr("&Kestar Software on the web"));
-    HelpForumItem->setText(tr("On-line support forum"));
-    ContactSupportItem->setText(tr("Contact support..."));
-    ItemTipOfDay->setText(tr("Tip of the day ..."));
-    AboutItem->setText(tr("&About"));
+    for (const TMenuEntry &entry : MenuEntries()) {
+        if (entry.Kind == TMenuEntry::Submenu)
+            menus_.value(entry.Name)->setTitle(tr(entry.Caption));
+        else if (entry.Kind == TMenuEntry::Item)
+            menuItems_.value(entry.Name)->setText(tr(entry.Caption));
+    }
 }
 
 void TMainForm::FormCreate()
@@ -646,13 +704,17 @@ void TMainForm::FormCreate()
     CreateLayout();
     CreateStatusBar();
     CreateMenus();
+    // The form's 775 pixels cut the last status panels off: the first size
+    // is wide enough for every panel at its design width.
+    resize(qMax(width(), MainStatusBar->sizeHint().width()), height());
+    MainSplitter->setSizes({265, width() - 265 - MainSplitter->handleWidth()});
 
     // 1. The tips file: the help file's name, or else the program file's
     // name, with ".tps"; the item shows only when it exists.
     {
         const QFileInfo named(helpFile_.isEmpty() ? QCoreApplication::applicationFilePath() : helpFile_);
         const QString base = named.absolutePath() + QLatin1Char('/') + named.completeBaseName();
-        ItemTipOfDay->setVisible(QFile::exists(base + QStringLiteral(".tps")));
+        MenuItem("ItemTipOfDay")->setVisible(QFile::exists(base + QStringLiteral(".tps")));
     }
 
     // 2. Initial state.
@@ -688,8 +750,7 @@ void TMainForm::FormCreate()
     });
     qApp->installEventFilter(this);
 
-    // 7.
-    ContactSupportItem->setVisible(false);
+    // 7. The support item stays hidden (the menu's table).
     // 8.
     updateControlPath_ = QStringLiteral("/update/symbian.inf");
     // 9.
@@ -726,14 +787,7 @@ void TMainForm::FormShow()
     };
 
     // 1. No Outlook and no Lotus Notes on this system: their items stay off.
-    const int outlookVersion = 0;
-    PhonebookImportOutlookSelectedItem->setEnabled(outlookVersion > 8);
-    PhonebookImportOutlookDefaultItem->setEnabled(outlookVersion > 0);
-    PhonebookImportOutlookAnotherItem->setEnabled(outlookVersion > 7);
-    PhonebookExportOutlookDefaultItem->setEnabled(PhonebookImportOutlookDefaultItem->isEnabled());
-    PhonebookExportOutlookAnotherItem->setEnabled(PhonebookImportOutlookAnotherItem->isEnabled());
-    PhonebookImportLotusItem->setEnabled(false);
-    PhonebookExportLotusItem->setEnabled(false);
+    ApplyMenuRules();
     step();
 
     // 2. - 3.
@@ -796,6 +850,10 @@ void TMainForm::FormShow()
         splash->deleteLater();
     }
     UpdateStatusBar();
+    // Without stored bounds the first size also shows the panels as their
+    // texts and the window's font have made them.
+    if (!maximized_ && !storedBounds_)
+        resize(qMax(width(), MainStatusBar->sizeHint().width()), height());
 }
 
 void TMainForm::FormCloseQuery(bool &allow)
@@ -1007,6 +1065,7 @@ void TMainForm::LoadWindowSettings()
     const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
                                   Zandrel::RegAccess::ReadOnly);
     maximized_ = ini.ReadBool(MainWindowSection, QStringLiteral("Maximized"), false);
+    storedBounds_ = ini.ValueExists(MainWindowSection, QStringLiteral("Width"));
     if (!maximized_) {
         const int top = ini.ReadInteger(MainWindowSection, QStringLiteral("Top"), y());
         const int left = ini.ReadInteger(MainWindowSection, QStringLiteral("Left"), x());
@@ -1202,49 +1261,16 @@ void TMainForm::UpdateStatusBar()
     Guarded("UpdateConnectionHint", [this] { UpdateConnectionHint(); });
     SetStatusTexts();
 
-    IPhone *phone = phone_;
-    const bool locked = phone && Holds([&] { return phone->IsLocked(); });
-    PhoneReadDataItem->setEnabled(phone && !locked && Holds([&] { return phone->IsConnected(); }));
-    PhoneAntivirusItem->setEnabled(phone && Holds([&] {
-        const QString path = services_.Options ? services_.Options->AntivirusPath() : QString();
-        return !path.isEmpty() && QFileInfo(path).isFile();
-    }));
-    PhoneBackupItem->setEnabled(phone && !locked);
-    PhoneRestoreItem->setEnabled(phone && !locked);
-    PhoneRemoveItem->setEnabled(phone && !locked);
-    PhoneRemoveItem->setVisible(!(services_.Phones && Holds([&] { return services_.Phones->ExternalDir(); })));
-    PhoneAccessMenu->menuAction()->setEnabled(phone != nullptr);
-    const bool hasPassword = phone && Holds([&] { return phone->HasPassword(); });
-    PhoneSetPasswordItem->setEnabled(phone && !hasPassword);
-    PhoneChangePasswordItem->setEnabled(hasPassword);
-    PhoneRemovePasswordItem->setEnabled(hasPassword);
-    PhoneAccessLockItem->setEnabled(PhoneChangePasswordItem->isEnabled() && !locked);
-
     UpdateMenus();
-
-    const bool winCE = phone && Holds([&] { return phone->IsWinCE(); });
-    const auto has = [&](TPhoneServiceRole role) { return Holds([&] { return phone->HasService(role); }); };
-    SMSMenu->menuAction()->setVisible(phone && !winCE && !locked && has(TPhoneServiceRole::Messages)
-                                      && Holds([&] { return phone->IsConnected(); }));
-    CalendarMenu->menuAction()->setEnabled(phone && !winCE && !locked && has(TPhoneServiceRole::Calendar));
-    if (services_.UpdateCalendarMenu)
-        Guarded("UpdateCalendarMenu", [this] { services_.UpdateCalendarMenu(*this); });
 }
 
 void TMainForm::UpdateMenus()
 {
-    IPhone *phone = phone_;
-    const bool locked = phone && Holds([&] { return phone->IsLocked(); });
-    const bool contacts = phone && Holds([&] { return phone->HasService(TPhoneServiceRole::Contacts); });
-    PhonebookMenu->menuAction()->setEnabled(phone && contacts && !locked);
+    ApplyMenuRules();
     if (services_.BuildExportMenu)
-        Guarded("BuildExportMenu", [this] { services_.BuildExportMenu(*this, PhonebookExportMenu); });
-    PhonebookReadItem->setEnabled(PhoneReadDataItem->isEnabled() && contacts);
-    PhonebookWriteItem->setEnabled(PhonebookReadItem->isEnabled()
-                                   && Holds([&] { return phone->ServiceModified(TPhoneServiceRole::Contacts); }));
-    auto *phonebook = dynamic_cast<IPhonebookCommands *>(activeSectionForm_.data());
-    PhonebookDeleteAllItem->setEnabled(phonebook && Holds([&] { return phonebook->IsCommandEnabled(5); }));
-    PhonebookDeleteSelectedItem->setEnabled(phonebook && Holds([&] { return phonebook->IsCommandEnabled(4); }));
+        Guarded("BuildExportMenu", [this] { services_.BuildExportMenu(*this, Menu("PhonebookExportMenu")); });
+    if (services_.UpdateCalendarMenu)
+        Guarded("UpdateCalendarMenu", [this] { services_.UpdateCalendarMenu(*this); });
 }
 
 void TMainForm::SetMainFont(const QFont &font)
@@ -1288,7 +1314,7 @@ void TMainForm::BuildLanguageMenu()
         item->setData(language.FileName);
         // The built-in language is in use while no other was chosen.
         item->setChecked(language.FileName.toUpper() == current || (language.Native && current.isEmpty()));
-        LanguagesMenu->addAction(item);
+        Menu("LanguagesMenu")->addAction(item);
         const TLanguageRecord record = language;
         connect(item, &QAction::triggered, this, [this, record] { LanguageItemClick(record); });
     }
@@ -1345,7 +1371,6 @@ void TMainForm::LanguageItemClick(const TLanguageRecord &language)
         }
         PhoneTree->ExpandNode(PhoneTree->Nodes().RootNode(), true);
     });
-    SetApplicationTitle();
     if (!failure.isEmpty())
         ShowError(failure);
 }
@@ -1368,7 +1393,6 @@ void TMainForm::LanguageChanged(const TLanguageRecord &language)
         Guarded("WM_LANGUAGE_CHANGED", [&] { PostToSection(options, WM_LANGUAGE_CHANGED); });
     if (QWidget *section = activeSectionForm_)
         Guarded("WM_LANGUAGE_CHANGED", [&] { PostToSection(section, WM_LANGUAGE_CHANGED); });
-    setWindowTitle(MainCaption());
     if (ZDLTrayIcon)
         ZDLTrayIcon->setToolTip(windowTitle());
 }

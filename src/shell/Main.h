@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QHash>
 #include <QMainWindow>
 #include <QList>
 #include <QPixmap>
@@ -44,6 +45,9 @@ class TSectionSwitcher;
 class TShellFinderPrompts;
 class TTreeNode;
 struct TLanguageRecord;
+namespace Ui {
+class TMainForm;
+}
 
 class TMainForm : public QMainWindow, public IOptionsHost
 {
@@ -192,97 +196,15 @@ public:
     QTimer *RemovePhoneTimer = nullptr;
     QTimer *HideHintTimer = nullptr;
 
-    // Main menu.
-    QMenu *PhoneMenu = nullptr;
-    QMenu *MiFolders = nullptr;
-    QAction *MiFolderAdd = nullptr;
-    QAction *MiFolderQuick = nullptr;
-    QAction *MiFolderNQuick = nullptr;
-    QAction *MiFolderWork = nullptr;
-    QAction *MiFolderRemove = nullptr;
-    QMenu *PhoneAccessMenu = nullptr;
-    QAction *PhoneSetPasswordItem = nullptr;
-    QAction *PhoneChangePasswordItem = nullptr;
-    QAction *PhoneRemovePasswordItem = nullptr;
-    QAction *PhoneAccessLockItem = nullptr;
-    QAction *PhoneReadDataItem = nullptr;
-    QAction *PhoneAntivirusItem = nullptr;
-    QAction *PhoneBackupItem = nullptr;
-    QAction *PhoneRestoreItem = nullptr;
-    QAction *PhoneRemoveItem = nullptr;
-    QMenu *MiFolderCopy = nullptr;
-    QAction *MiPhoneLoad = nullptr;
-    QAction *MiPhoneSave = nullptr;
-    QAction *ExitItem = nullptr;
-
-    QMenu *PhonebookMenu = nullptr;
-    QAction *PhonebookReadItem = nullptr;
-    QAction *PhonebookWriteItem = nullptr;
-    QAction *PhonebookAddItem = nullptr;
-    QAction *PhonebookDeleteSelectedItem = nullptr;
-    QAction *PhonebookDeleteAllItem = nullptr;
-    QAction *PhonebookLoadItem = nullptr;
-    QAction *PhonebookSaveItem = nullptr;
-    QMenu *PhonebookImportMenu = nullptr;
-    QAction *PhonebookImportOutlookSelectedItem = nullptr;
-    QAction *PhonebookImportOutlookDefaultItem = nullptr;
-    QAction *PhonebookImportOutlookAnotherItem = nullptr;
-    QAction *PhonebookImportLotusItem = nullptr;
-    QAction *PhonebookImportWABItem = nullptr;
-    QAction *PhonebookImportWABFileItem = nullptr;
-    QAction *PhonebookImportCSVItem = nullptr;
-    QMenu *PhonebookExportMenu = nullptr;
-    QAction *PhonebookExportOutlookDefaultItem = nullptr;
-    QAction *PhonebookExportOutlookAnotherItem = nullptr;
-    QAction *PhonebookExportLotusItem = nullptr;
-    QAction *PhonebookExportWABDefaultItem = nullptr;
-    QAction *PhonebookExportWABFileItem = nullptr;
-    QAction *PhonebookSaveVCardItem = nullptr;
-    QAction *PhonebookExportCSVItem = nullptr;
-    QAction *PhonebookExportExcelItem = nullptr;
-    QAction *PhonebookExportTextTabItem = nullptr;
-    QAction *PhonebookExportHTMLItem = nullptr;
-    QAction *PhonebookExportSYLKItem = nullptr;
-    QAction *PhonebookExportRTFItem = nullptr;
-    QAction *PhonebookExportDIFItem = nullptr;
-    QAction *PhonebookExportXMLItem = nullptr;
-    QAction *PhonebookExportDBFItem = nullptr;
-
-    QMenu *CalendarMenu = nullptr;
-    QAction *CalendarReadItem = nullptr;
-    QAction *CalendarWriteItem = nullptr;
-    QMenu *CalendarAddItem = nullptr;
-    QAction *CalendarAddMeetingItem = nullptr;
-    QAction *CalendarAddMemoItem = nullptr;
-    QAction *CalendarAddAnniversaryItem = nullptr;
-    QAction *CalendarAddAppointmentItem = nullptr;
-    QAction *CalendarAddReminderItem = nullptr;
-    QAction *CalendarAddAllDayEventItem = nullptr;
-    QAction *CalendarAddTaskItem = nullptr;
-    QAction *CalendarDeleteSelectedItem = nullptr;
-    QAction *CalendarDeleteAllItem = nullptr;
-    QAction *CalendarFindItem = nullptr;
-    QAction *CalendarLoadFromFileItem = nullptr;
-    QAction *CalendarSaveToFileItem = nullptr;
-
-    QMenu *SMSMenu = nullptr;
-    QAction *SendSMSItem = nullptr;
-
-    QMenu *ToolsMenu = nullptr;
-    QAction *OptionsItem = nullptr;
-    QAction *FontItem = nullptr;
-    QAction *CheckUpdateItem = nullptr;
-    QMenu *LanguagesMenu = nullptr;
-    QAction *DownloadLanguagesItem = nullptr;
+    // The languages of the Tools menu's Languages item, made from the
+    // language folder.
     QActionGroup *LanguageItems = nullptr;
 
-    QMenu *HelpMenu = nullptr;
-    QAction *HelpContentsItem = nullptr;
-    QAction *HelpWebItem = nullptr;
-    QAction *HelpForumItem = nullptr;
-    QAction *ContactSupportItem = nullptr;
-    QAction *ItemTipOfDay = nullptr;
-    QAction *AboutItem = nullptr;
+    // The main menu's items by their names; a menu's item in its parent (or
+    // in the menu bar) is its menuAction() and has the menu's name. nullptr
+    // for a name the menu does not have.
+    QAction *MenuItem(const char *name) const;
+    QMenu *Menu(const char *name) const;
 
 Q_SIGNALS:
     // FormClose has saved everything and ended the agent sessions.
@@ -295,10 +217,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // One entry of the main menu's table and what its rules read.
+    struct TMenuEntry;
+    struct TMenuState;
+    static const QList<TMenuEntry> &MenuEntries();
+    TMenuState ReadMenuState() const;
+
     void CreateLayout();
     void CreateStatusBar();
     void CreateMenus();
+    // Enables and shows the menu's items by their rules.
+    void ApplyMenuRules();
     void RetranslateUi();
+    void FontItemClick();
+    void AboutItemClick();
     void SetStatusTexts();
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift);
     void OpenAddress(const QString &address);
@@ -317,6 +249,9 @@ private:
 
     friend class TMainTreeHost;
     const TShellServices &services_;
+    std::unique_ptr<Ui::TMainForm> ui_;
+    QHash<QByteArray, QAction *> menuItems_;
+    QHash<QByteArray, QMenu *> menus_;
     // What the phone tree and the section switch reach of the window.
     std::unique_ptr<TMainTreeHost> treeHost_;
     IPhone *phone_ = nullptr;
@@ -326,6 +261,8 @@ private:
     int treeEventsCount_ = 0;
     bool closing_ = false;
     bool maximized_ = false;
+    // The settings held the window's bounds.
+    bool storedBounds_ = false;
     bool shown_ = false;
     bool insideFormShow_ = false;
     bool terminationRequested_ = false;

@@ -119,6 +119,11 @@ public:
         opt.features &= ~QStyleOptionViewItem::HasDecoration;
         if (dropTarget)
             opt.state |= QStyle::State_Selected;
+        // A selection the tree's focus has left is drawn in the palette's
+        // inactive highlight, and its texts in that group's highlighted text.
+        const QPalette::ColorGroup group = SelectionColorGroup(option, dropTarget);
+        if (group == QPalette::Inactive)
+            opt.state &= ~QStyle::State_Active;
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
         painter->save();
@@ -136,13 +141,11 @@ public:
         }
         x += ImageGap;
 
-        const bool selected = option.state & QStyle::State_Selected;
+        const bool selected = dropTarget || (option.state & QStyle::State_Selected);
         const QPalette &palette = option.palette;
         QColor textColor;
-        if (dropTarget || (selected && tree_->hasFocus()))
-            textColor = palette.color(QPalette::HighlightedText);
-        else if (selected)
-            textColor = palette.color(QPalette::Text);
+        if (selected)
+            textColor = palette.color(group, QPalette::HighlightedText);
         else {
             const QVariant own = index.data(TPhoneTreeModel::TextColorRole);
             textColor = own.isValid() ? own.value<QColor>() : palette.color(QPalette::Text);
@@ -160,8 +163,8 @@ public:
         const QString staticText = index.data(TPhoneTreeModel::StaticTextRole).toString();
         if (!staticText.isEmpty()) {
             QColor staticColor;
-            if (dropTarget || (selected && tree_->hasFocus()))
-                staticColor = palette.color(QPalette::HighlightedText);
+            if (selected)
+                staticColor = palette.color(group, QPalette::HighlightedText);
             else {
                 const QVariant own = index.data(TPhoneTreeModel::StaticTextColorRole);
                 staticColor = own.isValid() ? own.value<QColor>() : palette.color(QPalette::Text);
@@ -191,6 +194,18 @@ public:
     }
 
 private:
+    // The palette group a selected node is drawn in: active while the tree
+    // has the focus in the active window (and for a drop target), inactive
+    // otherwise.
+    QPalette::ColorGroup SelectionColorGroup(const QStyleOptionViewItem &option, bool dropTarget) const
+    {
+        if (!(option.state & QStyle::State_Enabled))
+            return QPalette::Disabled;
+        if (dropTarget || ((option.state & QStyle::State_Active) && tree_->hasFocus()))
+            return QPalette::Active;
+        return QPalette::Inactive;
+    }
+
     TPhoneTree *tree_;
 };
 

@@ -88,6 +88,15 @@ void CopyShippedLanguages(const QString &from, const QString &to)
     }
 }
 
+void NameApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Kestar"));
+    QCoreApplication::setApplicationName(QStringLiteral("Zandrel II"));
+#ifdef ZANDREL_VERSION
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZANDREL_VERSION));
+#endif
+}
+
 void CloseOnTermination(Zandrel::TTermSignals &signals, bool &terminated)
 {
     QObject::connect(&signals, &Zandrel::TTermSignals::TerminationRequested, &signals, [&terminated] {
@@ -108,11 +117,7 @@ int ProgramMain(int argc, char **argv)
         return 0;
 
     QApplication app(argc, argv);
-    app.setOrganizationName(QStringLiteral("Kestar"));
-    app.setApplicationName(QStringLiteral("Zandrel II"));
-#ifdef ZANDREL_VERSION
-    app.setApplicationVersion(QStringLiteral(ZANDREL_VERSION));
-#endif
+    NameApplication();
     // The main window's close ends the program, not the last window hidden.
     app.setQuitOnLastWindowClosed(false);
 
@@ -136,9 +141,6 @@ int ProgramMain(int argc, char **argv)
     CopyShippedLanguages(QCoreApplication::applicationDirPath() + QStringLiteral("/Languages"), languageFolder);
     TLocalizer localizer;
     localizer.SetLanguageFolder(languageFolder);
-
-    // 3.
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zandrel II for Symbian phones"));
 
     // 4.
     auto *splash = new TSplashForm;

@@ -15,6 +15,11 @@
 // or at once (0) when another instance is running.
 int ProgramMain(int argc, char **argv);
 
+// Names the application for the desktop and the settings. It gets no display
+// name: the desktop would append one to every window title ("... — Zandrel
+// II ..."), and each window's caption already says what it is.
+void NameApplication();
+
 namespace Zandrel {
 class TTermSignals;
 }

@@ -5,19 +5,20 @@
 #include "link/core/TextUtils.h"
 #include "platform/ProgramDir.h"
 
+#include "ui_Splash.h"
+
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QScreen>
-#include <QVBoxLayout>
 
 QPointer<TSplashForm> SplashForm;
 
-TSplashForm::TSplashForm(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+TSplashForm::TSplashForm(QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), ui_(std::make_unique<Ui::TSplashForm>())
 {
-    setObjectName(QStringLiteral("SplashForm"));
     FormCreate();
 }
 
@@ -29,52 +30,27 @@ TSplashForm::~TSplashForm()
 void TSplashForm::FormCreate()
 {
     SplashForm = this;
-    setFixedSize(420, 230);
-    setAutoFillBackground(true);
+    ui_->setupUi(this);
+    ProductLabel = ui_->ProductLabel;
+    LoadingLabel = ui_->LoadingLabel;
+    VersionLabel = ui_->VersionLabel;
+    NoticeLabel1 = ui_->NoticeLabel1;
+    NoticeLabel2 = ui_->NoticeLabel2;
+    ResellerLogoImage = ui_->ResellerLogoImage;
+    LoadProgress = ui_->LoadProgress;
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 16);
-
-    ProductLabel = new QLabel(QStringLiteral("Zandrel II"), this);
+    // The product's name in large letters, whatever the desktop's font size.
     QFont big = ProductLabel->font();
     big.setPointSizeF(big.pointSizeF() * 2.2);
     big.setBold(true);
     ProductLabel->setFont(big);
-    layout->addWidget(ProductLabel);
-    auto *subtitle = new QLabel(tr("for Symbian OS smartphones"), this);
-    layout->addWidget(subtitle);
 
-    // The maker's notice lines.
-    NoticeLabel1 = new QLabel(tr("Phone manager for Symbian OS smartphones."), this);
-    NoticeLabel2 = new QLabel(tr("Copyright \u00a9 Kestar Software. All rights reserved."), this);
-    for (QLabel *label : {NoticeLabel1, NoticeLabel2}) {
-        label->setTextFormat(Qt::PlainText);
-        layout->addWidget(label);
-    }
-
-    ResellerLogoImage = new QLabel(this);
     const QString logo = Zandrel::ProgramPath(QStringLiteral("Data/rlogo.jpg"));
     QPixmap picture;
     if (QFile::exists(logo) && picture.load(logo))
         ResellerLogoImage->setPixmap(picture.scaled(160, 60, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     else
         ResellerLogoImage->hide();
-    layout->addWidget(ResellerLogoImage);
-
-    layout->addStretch(1);
-    LoadingLabel = new QLabel(tr("Loading..."), this);
-    LoadingLabel->setObjectName(QStringLiteral("LoadingLabel"));
-    layout->addWidget(LoadingLabel);
-    LoadProgress = new QProgressBar(this);
-    LoadProgress->setObjectName(QStringLiteral("LoadProgress"));
-    LoadProgress->setTextVisible(false);
-    LoadProgress->setFixedHeight(10);
-    LoadProgress->setRange(0, 100);
-    LoadProgress->setValue(0);
-    layout->addWidget(LoadProgress);
-    VersionLabel = new QLabel(this);
-    VersionLabel->setObjectName(QStringLiteral("VersionLabel"));
-    layout->addWidget(VersionLabel);
 
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
@@ -105,18 +81,24 @@ void TSplashForm::paintEvent(QPaintEvent *event)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+void TSplashForm::ShowProgress(int position, int maximum)
+{
+    const bool end = position >= maximum;
+    if (!end && progressShown_.isValid() && !progressShown_.hasExpired(ProgressIntervalMs))
+        return;
+    if (LoadProgress->maximum() != maximum)
+        LoadProgress->setMaximum(qMax(0, maximum));
+    LoadProgress->setValue(qBound(LoadProgress->minimum(), position, LoadProgress->maximum()));
+    // Painted now: the start-up does not serve the event queue meanwhile.
+    repaint();
+    progressShown_.start();
+}
+
 void ShowSplashProgress(int position, int maximum)
 {
     try {
-        TSplashForm *splash = SplashForm;
-        if (!splash)
-            return;
-        if (splash->LoadProgress->maximum() != maximum)
-            splash->LoadProgress->setMaximum(qMax(0, maximum));
-        QProgressBar *bar = splash->LoadProgress;
-        bar->setValue(qBound(bar->minimum(), position, bar->maximum()));
-        splash->repaint();
-        splash->LoadingLabel->repaint();
+        if (TSplashForm *splash = SplashForm)
+            splash->ShowProgress(position, maximum);
     } catch (...) {
         // The splash only informs; nothing it does may stop the start-up.
     }

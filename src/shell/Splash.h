@@ -3,11 +3,17 @@
 // what is being done (LoadingLabel) and the progress of loading the known
 // phones (LoadProgress).
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QProgressBar;
+namespace Ui {
+class TSplashForm;
+}
 
 class TSplashForm : public QWidget
 {
@@ -27,17 +33,27 @@ public:
     void FormCreate();
     void FormDestroy();
 
+    // Moves the progress bar to position of maximum. Repainting the window
+    // for every known phone was most of what they added to the start-up:
+    // the bar is brought up to date at most every ProgressIntervalMs, and
+    // always at its end.
+    void ShowProgress(int position, int maximum);
+    static constexpr int ProgressIntervalMs = 50;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void FormShow();
+
+    std::unique_ptr<Ui::TSplashForm> ui_;
+    QElapsedTimer progressShown_;
 };
 
 // The splash window while it exists.
 extern QPointer<TSplashForm> SplashForm;
 
-// Sets the splash window's progress bar to position of maximum and repaints
-// it; nothing when there is no splash window. Never fails.
+// The splash window's ShowProgress; nothing when there is no splash window.
+// Never fails.
 void ShowSplashProgress(int position, int maximum);

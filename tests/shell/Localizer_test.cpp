@@ -108,13 +108,13 @@ TEST(Localizer, TheMainWindowSwitchesItsLanguage)
     EXPECT_EQ(items.at(0)->text(), QStringLiteral("English - English"));
     EXPECT_EQ(items.at(1)->text(), QStringLiteral("Deutsch - German"));
     EXPECT_TRUE(items.at(0)->isChecked());
-    EXPECT_EQ(form.LanguagesMenu->actions().at(0), form.DownloadLanguagesItem);
+    EXPECT_EQ(form.Menu("LanguagesMenu")->actions().at(0), form.MenuItem("DownloadLanguagesItem"));
 
     form.LanguageItemClick(localizer.Languages().at(1));
     QApplication::processEvents();
     EXPECT_EQ(form.CurrentLanguage(), QStringLiteral("de.qm"));
     EXPECT_TRUE(items.at(1)->isChecked());
-    EXPECT_EQ(form.PhonebookMenu->title(), QStringLiteral("&Telefonbuch"));
+    EXPECT_EQ(form.Menu("PhonebookMenu")->title(), QStringLiteral("&Telefonbuch"));
     EXPECT_EQ(form.PhoneTree->Model()->GetText(form.PhoneTree->Nodes().RootNode()), QStringLiteral("Meine Smartphones"));
     EXPECT_EQ(form.MainStatusBar->PanelText(10),
               QStringLiteral("<p align=\"center\">Telefone: <font color=\"clBlue\">1</font></p>"));
@@ -139,7 +139,7 @@ TEST(Localizer, TheMainWindowSwitchesItsLanguage)
     form.SaveWindowSettings();
     form.LanguageItemClick(localizer.Languages().at(0));
     QApplication::processEvents();
-    EXPECT_EQ(form.PhonebookMenu->title(), QStringLiteral("&Phonebook"));
+    EXPECT_EQ(form.Menu("PhonebookMenu")->title(), QStringLiteral("&Phonebook"));
     EXPECT_EQ(form.CurrentLanguage(), QString::fromLatin1(TLocalizer::NativeLanguageFile));
     const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
     EXPECT_EQ(ini.ReadString(QStringLiteral("MainWindow"), QStringLiteral("CurrentLanguageSW"), QString()),

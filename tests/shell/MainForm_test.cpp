@@ -7,6 +7,7 @@
 #include "shell/controls/Wait2.h"
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeModel.h"
+#include "shell/ProgramMain.h"
 #include "shell/SectionSwitch.h"
 #include "ShellFakes.h"
 
@@ -15,11 +16,14 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSet>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -65,6 +69,29 @@ QStringList TraceSince(qsizetype from)
     return lines;
 }
 
+// Whether the application was given a display name: without one, Qt's
+// display name follows the application's name.
+bool HasOwnDisplayName()
+{
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(name + QStringLiteral(" probe"));
+    const bool own = QGuiApplication::applicationDisplayName() != QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(name);
+    return own;
+}
+
+// A window's title as the desktop shows it: Qt's platform windows append
+// " \u2014 " and the application's display name, when it has one, to a title
+// that does not already end with it.
+QString ShownTitle(const QWidget &window)
+{
+    const QString title = window.windowTitle();
+    const QString name = QGuiApplication::applicationDisplayName();
+    if (!HasOwnDisplayName() || title.endsWith(name))
+        return title;
+    return title + QStringLiteral(" \u2014 ") + name;
+}
+
 class MainFormTest : public ::testing::Test
 {
 protected:
@@ -85,44 +112,73 @@ TEST_F(MainFormTest, MenuCaptionsAreTheProgramsOwn)
         QAction *item;
         const char *caption;
     } cases[] = {
-        {form.MiFolders->menuAction(), "Paths "},
-        {form.MiFolderWork, "Make \"Work directory\""},
-        {form.PhoneAccessMenu->menuAction(), "Phone access"},
-        {form.PhoneSetPasswordItem, "Set password..."},
-        {form.PhoneAccessLockItem, "Lock"},
-        {form.PhoneReadDataItem, "Read all data..."},
-        {form.PhoneAntivirusItem, "Check phone data with Antivirus..."},
-        {form.PhoneBackupItem, "&Backup all data..."},
-        {form.PhoneRestoreItem, "&Restore all data..."},
-        {form.PhoneRemoveItem, "Remove phone..."},
-        {form.MiPhoneLoad, "Load phone ..."},
-        {form.ExitItem, "Exit"},
-        {form.PhonebookReadItem, "Read from phone"},
-        {form.PhonebookDeleteSelectedItem, "&Delete selected contacts"},
-        {form.PhonebookImportOutlookAnotherItem, "MS Outlook C&ustom folder..."},
-        {form.PhonebookImportWABFileItem, "Windows address &book (select file)..."},
-        {form.PhonebookSaveVCardItem, "vCard file(s)..."},
-        {form.PhonebookExportDIFItem, "DIF (Data Interchange Format) file..."},
-        {form.CalendarAddItem->menuAction(), "Add Event"},
-        {form.CalendarAddAllDayEventItem, "All Day Event"},
-        {form.CalendarFindItem, "Find ..."},
-        {form.SendSMSItem, "Send SMS..."},
-        {form.OptionsItem, "&Options..."},
-        {form.DownloadLanguagesItem, "Download additional languages..."},
-        {form.HelpWebItem, "&Kestar Software on the web"},
-        {form.ItemTipOfDay, "Tip of the day ..."},
-        {form.AboutItem, "&About"},
+        {form.MenuItem("MiFolders"), "Paths "},
+        {form.MenuItem("MiFolderWork"), "Make \"Work directory\""},
+        {form.MenuItem("PhoneAccessMenu"), "Phone access"},
+        {form.MenuItem("PhoneSetPasswordItem"), "Set password..."},
+        {form.MenuItem("PhoneAccessLockItem"), "Lock"},
+        {form.MenuItem("PhoneReadDataItem"), "Read all data..."},
+        {form.MenuItem("PhoneAntivirusItem"), "Check phone data with Antivirus..."},
+        {form.MenuItem("PhoneBackupItem"), "&Backup all data..."},
+        {form.MenuItem("PhoneRestoreItem"), "&Restore all data..."},
+        {form.MenuItem("PhoneRemoveItem"), "Remove phone..."},
+        {form.MenuItem("MiPhoneLoad"), "Load phone ..."},
+        {form.MenuItem("ExitItem"), "Exit"},
+        {form.MenuItem("PhonebookReadItem"), "Read from phone"},
+        {form.MenuItem("PhonebookDeleteSelectedItem"), "&Delete selected contacts"},
+        {form.MenuItem("PhonebookImportOutlookAnotherItem"), "MS Outlook C&ustom folder..."},
+        {form.MenuItem("PhonebookImportWABFileItem"), "Windows address &book (select file)..."},
+        {form.MenuItem("PhonebookSaveVCardItem"), "vCard file(s)..."},
+        {form.MenuItem("PhonebookExportDIFItem"), "DIF (Data Interchange Format) file..."},
+        {form.MenuItem("CalendarAddItem"), "Add Event"},
+        {form.MenuItem("CalendarAddAllDayEventItem"), "All Day Event"},
+        {form.MenuItem("CalendarFindItem"), "Find ..."},
+        {form.MenuItem("SendSMSItem"), "Send SMS..."},
+        {form.MenuItem("OptionsItem"), "&Options..."},
+        {form.MenuItem("DownloadLanguagesItem"), "Download additional languages..."},
+        {form.MenuItem("HelpWebItem"), "&Kestar Software on the web"},
+        {form.MenuItem("ItemTipOfDay"), "Tip of the day ..."},
+        {form.MenuItem("AboutItem"), "&About"},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
+        ASSERT_NE(c.item, nullptr) << c.caption;
         EXPECT_EQ(c.item->text(), QString::fromUtf8(c.caption));
-    EXPECT_EQ(form.OptionsItem->shortcut(), QKeySequence(Qt::Key_F11));
-    EXPECT_EQ(form.HelpContentsItem->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_FALSE(form.ContactSupportItem->isVisible());
-    EXPECT_FALSE(form.PhonebookExportXMLItem->isVisible());
-    EXPECT_TRUE(form.PhonebookSaveVCardItem->isVisible());
-    EXPECT_EQ(form.PhonebookSaveVCardItem->data().toInt(), 30);
+    }
+    EXPECT_EQ(form.MenuItem("OptionsItem")->shortcut(), QKeySequence(Qt::Key_F11));
+    EXPECT_EQ(form.MenuItem("HelpContentsItem")->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_FALSE(form.MenuItem("ContactSupportItem")->isVisible());
+    EXPECT_FALSE(form.MenuItem("PhonebookExportXMLItem")->isVisible());
+    EXPECT_TRUE(form.MenuItem("PhonebookSaveVCardItem")->isVisible());
+    EXPECT_EQ(form.MenuItem("PhonebookSaveVCardItem")->data().toInt(), 30);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Zandrel II for Symbian OS phones"));
     EXPECT_EQ(form.NoSectionPanel->text(), QStringLiteral("No active section selected."));
+}
+
+TEST_F(MainFormTest, TitlesShowTheirCaptionOnce)
+{
+    const QString organization = QCoreApplication::organizationName();
+    const QString application = QCoreApplication::applicationName();
+    const auto restore = qScopeGuard([&] {
+        QCoreApplication::setOrganizationName(organization);
+        QCoreApplication::setApplicationName(application);
+    });
+    NameApplication();
+    TMainForm form(shell.Services);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(ShownTitle(form), QStringLiteral("Zandrel II for Symbian OS phones"));
+
+    QString about;
+    QTimer::singleShot(0, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            about = ShownTitle(*box);
+            box->accept();
+        }
+    });
+    form.MenuItem("AboutItem")->trigger();
+    EXPECT_EQ(about, QStringLiteral("About Zandrel II"));
+    for (const QString &title : {ShownTitle(form), about})
+        EXPECT_EQ(title.count(QStringLiteral("Zandrel II")), 1) << title.toStdString();
 }
 
 TEST_F(MainFormTest, NestedBusyLockRestoresTheMenuStateOnlyAtTheOutermostEnd)
@@ -133,7 +189,7 @@ TEST_F(MainFormTest, NestedBusyLockRestoresTheMenuStateOnlyAtTheOutermostEnd)
     auto *edit = new QLabel(section);
     (new QVBoxLayout(section))->addWidget(grid);
     form.SetActiveSectionForm(section);
-    form.PhonebookMenu->menuAction()->setEnabled(false);
+    form.MenuItem("PhonebookMenu")->setEnabled(false);
     const QByteArray before = TopLevelEnabled(form);
     ASSERT_EQ(before, QByteArray("101111"));
 
@@ -150,8 +206,8 @@ TEST_F(MainFormTest, NestedBusyLockRestoresTheMenuStateOnlyAtTheOutermostEnd)
     EXPECT_EQ(form.BusyCount(), 2);
     EXPECT_EQ(form.TreeEventsCount(), 1);
     // A refresh during the lock changes items; the lock's end overrules it.
-    form.PhonebookMenu->menuAction()->setEnabled(true);
-    form.ToolsMenu->menuAction()->setEnabled(false);
+    form.MenuItem("PhonebookMenu")->setEnabled(true);
+    form.MenuItem("ToolsMenu")->setEnabled(false);
 
     form.EndBusy();
     EXPECT_FALSE(grid->isEnabled());
@@ -280,6 +336,35 @@ TEST_F(MainFormTest, StatusBarShowsThePhoneWithOutsideTextEscaped)
     EXPECT_EQ(bar->PanelText(3), QString());
 }
 
+TEST_F(MainFormTest, StatusPanelsAreReadableAtTheFirstSize)
+{
+    TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000001"));
+    phone.Network = QStringLiteral("Vodafone DE");
+    shell.Phones.Add(QStringLiteral("350000000000002"));
+    TMainForm form(shell.Services);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.height(), 513);
+    EXPECT_GE(form.width(), 775);
+    THTMLStatusBar *bar = form.MainStatusBar;
+    for (IPhone *current : {static_cast<IPhone *>(nullptr), static_cast<IPhone *>(&phone)}) {
+        form.SetPhone(current);
+        form.UpdateStatusBar();
+        QApplication::processEvents();
+        for (int i = 0; i < bar->PanelCount(); ++i) {
+            SCOPED_TRACE(testing::Message() << (current ? "phone" : "no phone") << ", panel " << i);
+            const QWidget *panel = bar->Panel(i);
+            const QRect place(panel->mapTo(&form, QPoint(0, 0)), panel->size());
+            EXPECT_TRUE(place.x() >= 0 && place.y() >= 0 && place.x() + place.width() <= form.width()
+                        && place.y() + place.height() <= form.height())
+                << place.x() << "+" << place.width() << " of " << form.width();
+            // The renderer's measure of its one line of text, frame included.
+            if (const THTMLStatusPanel *text = bar->TextPanel(i); text && !text->text().isEmpty())
+                EXPECT_GE(text->width(), text->sizeHint().width()) << text->text().toStdString();
+        }
+    }
+}
+
 TEST_F(MainFormTest, MenusFollowThePhonesState)
 {
     TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000001"));
@@ -315,33 +400,33 @@ TEST_F(MainFormTest, MenusFollowThePhonesState)
         c.set(phone);
         form.UpdateStatusBar();
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(form.PhoneReadDataItem->isEnabled(), c.readAll);
-        EXPECT_EQ(form.PhoneBackupItem->isEnabled(), c.backup);
-        EXPECT_EQ(form.PhoneRestoreItem->isEnabled(), c.backup);
-        EXPECT_EQ(form.PhoneRemoveItem->isEnabled(), c.backup);
-        EXPECT_EQ(form.PhonebookMenu->menuAction()->isEnabled(), c.phonebook);
-        EXPECT_EQ(form.PhonebookReadItem->isEnabled(), c.readAll);
-        EXPECT_EQ(form.PhonebookWriteItem->isEnabled(), c.write);
-        EXPECT_EQ(form.CalendarMenu->menuAction()->isEnabled(), c.calendar);
-        EXPECT_EQ(form.SMSMenu->menuAction()->isVisible(), c.sms);
-        EXPECT_EQ(form.PhoneSetPasswordItem->isEnabled(), c.setPassword);
-        EXPECT_EQ(form.PhoneChangePasswordItem->isEnabled(), c.changePassword);
-        EXPECT_EQ(form.PhoneRemovePasswordItem->isEnabled(), c.changePassword);
-        EXPECT_EQ(form.PhoneAccessLockItem->isEnabled(), c.lock);
-        EXPECT_FALSE(form.PhonebookDeleteAllItem->isEnabled()); // no phonebook window
+        EXPECT_EQ(form.MenuItem("PhoneReadDataItem")->isEnabled(), c.readAll);
+        EXPECT_EQ(form.MenuItem("PhoneBackupItem")->isEnabled(), c.backup);
+        EXPECT_EQ(form.MenuItem("PhoneRestoreItem")->isEnabled(), c.backup);
+        EXPECT_EQ(form.MenuItem("PhoneRemoveItem")->isEnabled(), c.backup);
+        EXPECT_EQ(form.MenuItem("PhonebookMenu")->isEnabled(), c.phonebook);
+        EXPECT_EQ(form.MenuItem("PhonebookReadItem")->isEnabled(), c.readAll);
+        EXPECT_EQ(form.MenuItem("PhonebookWriteItem")->isEnabled(), c.write);
+        EXPECT_EQ(form.MenuItem("CalendarMenu")->isEnabled(), c.calendar);
+        EXPECT_EQ(form.MenuItem("SMSMenu")->isVisible(), c.sms);
+        EXPECT_EQ(form.MenuItem("PhoneSetPasswordItem")->isEnabled(), c.setPassword);
+        EXPECT_EQ(form.MenuItem("PhoneChangePasswordItem")->isEnabled(), c.changePassword);
+        EXPECT_EQ(form.MenuItem("PhoneRemovePasswordItem")->isEnabled(), c.changePassword);
+        EXPECT_EQ(form.MenuItem("PhoneAccessLockItem")->isEnabled(), c.lock);
+        EXPECT_FALSE(form.MenuItem("PhonebookDeleteAllItem")->isEnabled()); // no phonebook window
     }
 
     // "Remove phone..." shows only for the default phones folder.
     shell.Phones.External = true;
     form.UpdateStatusBar();
-    EXPECT_FALSE(form.PhoneRemoveItem->isVisible());
+    EXPECT_FALSE(form.MenuItem("PhoneRemoveItem")->isVisible());
 
     form.SetPhone(nullptr);
     form.UpdateStatusBar();
-    EXPECT_FALSE(form.PhoneAccessMenu->menuAction()->isEnabled());
-    EXPECT_FALSE(form.PhonebookMenu->menuAction()->isEnabled());
-    EXPECT_FALSE(form.PhoneReadDataItem->isEnabled());
-    EXPECT_FALSE(form.SMSMenu->menuAction()->isVisible());
+    EXPECT_FALSE(form.MenuItem("PhoneAccessMenu")->isEnabled());
+    EXPECT_FALSE(form.MenuItem("PhonebookMenu")->isEnabled());
+    EXPECT_FALSE(form.MenuItem("PhoneReadDataItem")->isEnabled());
+    EXPECT_FALSE(form.MenuItem("SMSMenu")->isVisible());
 }
 
 TEST_F(MainFormTest, AntivirusItemNeedsAnExistingProgram)
@@ -353,13 +438,13 @@ TEST_F(MainFormTest, AntivirusItemNeedsAnExistingProgram)
     for (const auto &[path, enabled] : {std::pair{QString(), false}, std::pair{program, false}}) {
         shell.Options.Antivirus = path;
         form.UpdateStatusBar();
-        EXPECT_EQ(form.PhoneAntivirusItem->isEnabled(), enabled) << path.toStdString();
+        EXPECT_EQ(form.MenuItem("PhoneAntivirusItem")->isEnabled(), enabled) << path.toStdString();
     }
     QFile file(program);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     form.UpdateStatusBar();
-    EXPECT_TRUE(form.PhoneAntivirusItem->isEnabled());
+    EXPECT_TRUE(form.MenuItem("PhoneAntivirusItem")->isEnabled());
 }
 
 TEST_F(MainFormTest, FirstShowingLoadsPhonesAppliesOptionsAndFillsTheTree)
@@ -398,9 +483,9 @@ TEST_F(MainFormTest, FirstShowingLoadsPhonesAppliesOptionsAndFillsTheTree)
     EXPECT_TRUE(form.PhoneTree->isExpanded(model->IndexOf(root)));
     EXPECT_EQ(form.PhoneTree->FocusedNode(), root);
     // No Outlook and no Lotus Notes here.
-    EXPECT_FALSE(form.PhonebookImportOutlookSelectedItem->isEnabled());
-    EXPECT_FALSE(form.PhonebookExportOutlookDefaultItem->isEnabled());
-    EXPECT_FALSE(form.PhonebookImportLotusItem->isEnabled());
+    EXPECT_FALSE(form.MenuItem("PhonebookImportOutlookSelectedItem")->isEnabled());
+    EXPECT_FALSE(form.MenuItem("PhonebookExportOutlookDefaultItem")->isEnabled());
+    EXPECT_FALSE(form.MenuItem("PhonebookImportLotusItem")->isEnabled());
 
     // Focusing a phone's node makes it the current phone once the section
     // switch has run.
@@ -543,16 +628,16 @@ TEST_F(MainFormTest, PhonebookItemsForwardToThePhonebookWindow)
     };
     TMainForm form(shell.Services);
 
-    form.PhonebookAddItem->trigger(); // no current phone
+    form.MenuItem("PhonebookAddItem")->trigger(); // no current phone
     form.SetPhone(&phone);
-    form.PhonebookAddItem->trigger();
-    form.PhonebookDeleteAllItem->trigger(); // its button is disabled
-    form.PhonebookSaveVCardItem->trigger();
+    form.MenuItem("PhonebookAddItem")->trigger();
+    form.MenuItem("PhonebookDeleteAllItem")->trigger(); // its button is disabled
+    form.MenuItem("PhonebookSaveVCardItem")->trigger();
     selectable = false;
-    form.PhonebookReadItem->trigger(); // the phonebook window did not come up
+    form.MenuItem("PhonebookReadItem")->trigger(); // the phonebook window did not come up
     phone.Contacts = false;
     selectable = true;
-    form.PhonebookReadItem->trigger();
+    form.MenuItem("PhonebookReadItem")->trigger();
     EXPECT_EQ(phonebook.run, (QList<int>{1, 30}));
 
     // With the phonebook window shown, the two delete items follow its buttons.
@@ -560,8 +645,8 @@ TEST_F(MainFormTest, PhonebookItemsForwardToThePhonebookWindow)
     auto *shown = new Commands;
     form.SetActiveSectionForm(shown);
     form.UpdateStatusBar();
-    EXPECT_TRUE(form.PhonebookDeleteSelectedItem->isEnabled());
-    EXPECT_FALSE(form.PhonebookDeleteAllItem->isEnabled());
+    EXPECT_TRUE(form.MenuItem("PhonebookDeleteSelectedItem")->isEnabled());
+    EXPECT_FALSE(form.MenuItem("PhonebookDeleteAllItem")->isEnabled());
 }
 
 TEST_F(MainFormTest, KeysReachEmbeddedFormsThatPreviewThem)

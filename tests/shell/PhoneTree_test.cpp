@@ -6,10 +6,15 @@
 #include "TreeFakes.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
+#include <QSet>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -612,4 +617,63 @@ TEST_F(PhoneTreeTest, PaintsCaptionsCountsAndMarks)
     // An unselected row is not marked.
     const QRect plain = tree->visualRect(Index(*tree, Alpha->Nodes().LogNode)).translated(tree->viewport()->pos());
     EXPECT_EQ(shot.pixelColor(plain.right() - 2, plain.center().y()), base);
+}
+
+TEST_F(PhoneTreeTest, SelectedNodeStaysReadableWhenTheTreeLosesTheFocus)
+{
+    // Colours of their own for each state, so the picture tells which the
+    // tree used; sharp text, so its pixels carry the pen's colour.
+    const QColor activeMark(0, 0, 160), activeText(255, 255, 0);
+    const QColor inactiveMark(200, 200, 200), inactiveText(160, 0, 0);
+    QPalette palette = tree->palette();
+    palette.setColor(QPalette::Active, QPalette::Highlight, activeMark);
+    palette.setColor(QPalette::Active, QPalette::HighlightedText, activeText);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, inactiveMark);
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, inactiveText);
+    tree->setPalette(palette);
+    QFont font = tree->font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    tree->setFont(font);
+
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(tree.get());
+    auto *other = new QLineEdit(&window);
+    layout->addWidget(other);
+    const auto giveBack = qScopeGuard([&] { tree->setParent(nullptr); });
+    window.resize(320, 400);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(tree->FocusNode(Alpha->Nodes().PhoneNode));
+
+    // The colours found on the selected node's row.
+    const auto rowColours = [&] {
+        QApplication::processEvents();
+        const QImage shot = tree->viewport()->grab().toImage();
+        const QRect row = tree->visualRect(Index(*tree, Alpha->Nodes().PhoneNode));
+        QSet<QRgb> colours;
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = row.left(); x <= row.right(); ++x)
+                colours.insert(shot.pixelColor(x, y).rgb());
+        return colours;
+    };
+    const struct
+    {
+        const char *state;
+        QWidget *focus;
+        QColor mark, text, otherText;
+    } cases[] = {
+        {"focused", tree.get(), activeMark, activeText, inactiveText},
+        {"focus elsewhere", other, inactiveMark, inactiveText, activeText},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.state);
+        c.focus->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), c.focus);
+        const QSet<QRgb> colours = rowColours();
+        EXPECT_TRUE(colours.contains(c.mark.rgb()));
+        EXPECT_TRUE(colours.contains(c.text.rgb()));
+        EXPECT_FALSE(colours.contains(c.otherText.rgb()));
+    }
 }

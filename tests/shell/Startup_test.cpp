@@ -8,7 +8,9 @@
 #include "shell/Splash.h"
 #include "ShellFakes.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
@@ -150,4 +152,37 @@ TEST(Startup, SplashShowsTheLoadingProgress)
     }
     EXPECT_EQ(SplashForm, nullptr);
     ShowSplashProgress(1, 2);
+}
+
+TEST(Startup, SplashRepaintsItsProgressAtMostEveryFiftyMilliseconds)
+{
+    struct PaintCounter : QObject
+    {
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+        int paints = 0;
+    } counter;
+    TSplashForm splash;
+    splash.show();
+    QCoreApplication::processEvents();
+    splash.LoadProgress->installEventFilter(&counter);
+
+    // Many known phones load in far less time than a repaint each takes.
+    constexpr int phones = 500;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 1; i < phones; ++i)
+        ShowSplashProgress(i, phones);
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_GE(splash.LoadProgress->value(), 1); // the first step shows at once
+    EXPECT_LE(counter.paints, 1 + elapsed / TSplashForm::ProgressIntervalMs);
+
+    // The end always shows.
+    ShowSplashProgress(phones, phones);
+    EXPECT_EQ(splash.LoadProgress->value(), phones);
+    EXPECT_EQ(splash.LoadProgress->maximum(), phones);
 }
