@@ -10,6 +10,7 @@
 #include "shell/PhoneTreeModel.h"
 #include "shell/ProgramMain.h"
 #include "ShellFakes.h"
+#include "TreeFakes.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -101,6 +103,10 @@ TEST(Localizer, TheMainWindowSwitchesItsLanguage)
     TMainForm form(shell.Services);
     form.show();
     QApplication::processEvents();
+    // Showing gives the tree its first current node, which arms the section
+    // switch: let that switch run before a stand-in section window is put in
+    // place, or it would replace the stand-in halfway through the test.
+    ASSERT_TRUE(WaitFor([&] { return !form.ChangeNodeTimer->isActive(); }));
     form.SetActiveSectionForm(new QWidget);
 
     const QList<QAction *> items = form.LanguageItems->actions();
