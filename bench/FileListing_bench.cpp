@@ -100,14 +100,24 @@ void BM_LoadListing(benchmark::State &state)
 }
 BENCHMARK(BM_LoadListing)->Arg(30000)->Unit(benchmark::kMillisecond);
 
+// One file of a folder of range(0) files, beside a second folder as large:
+// range(1) picks the first (0), middle (1) or last (2) file of the second
+// folder. The path is given in another case than the tree holds it.
 void BM_FindItem(benchmark::State &state)
 {
+    const int perFolder = int(state.range(0));
     TBenchFileManager fm;
-    Fill(fm, 3, 10000);
-    const QString path = QStringLiteral("E:\\dcim\\102canon\\img_09999.jpg");
+    Fill(fm, 2, perFolder);
+    const int index = int(state.range(1)) * (perFolder - 1) / 2;
+    const QString path = QStringLiteral("E:\\dcim\\101canon\\img_%1.jpg").arg(index, 5, 10, QLatin1Char('0'));
+    if (!fm.FindItem(path))
+        state.SkipWithError("file not found");
     for (auto _ : state)
         benchmark::DoNotOptimize(fm.FindItem(path));
 }
-BENCHMARK(BM_FindItem)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindItem)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1, 2}})
+    ->ArgNames({"files", "position"})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

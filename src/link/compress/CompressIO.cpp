@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Pieces larger than the engine's historical 8 KiB: fewer device calls, and
@@ -17,6 +21,44 @@ std::array<uchar, 4> KeyBytes(quint32 key)
 {
     return {static_cast<uchar>(key), static_cast<uchar>(key >> 8), static_cast<uchar>(key >> 16),
             static_cast<uchar>(key >> 24)};
+}
+
+// The sum of `length` bytes added to `sum`. Every byte the engine reads or
+// writes is summed, so this takes sixteen bytes a step where the processor
+// can (x86-64 always can), else eight: each word's bytes are added in four
+// 16-bit lanes, folded before they can overflow.
+quint32 AddByteSum(quint32 sum, const uchar *data, qsizetype length)
+{
+#if defined(__SSE2__)
+    __m128i lanes = _mm_setzero_si128();
+    const __m128i zero = _mm_setzero_si128();
+    for (; length >= 16; data += 16, length -= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data));
+        lanes = _mm_add_epi64(lanes, _mm_sad_epu8(bytes, zero));
+    }
+    sum += static_cast<quint32>(_mm_cvtsi128_si64(lanes))
+           + static_cast<quint32>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(lanes, lanes)));
+#else
+    constexpr quint64 EvenBytes = 0x00FF00FF00FF00FFull;
+    constexpr quint64 EvenLanes = 0x0000FFFF0000FFFFull;
+    constexpr qsizetype WordsPerFold = 128; // 128 * 2 * 255 < 65536
+    while (length >= 8) {
+        const qsizetype words = std::min<qsizetype>(length / 8, WordsPerFold);
+        quint64 lanes = 0;
+        for (qsizetype i = 0; i < words; ++i) {
+            quint64 word;
+            std::memcpy(&word, data + 8 * i, 8);
+            lanes += (word & EvenBytes) + ((word >> 8) & EvenBytes);
+        }
+        lanes = (lanes & EvenLanes) + ((lanes >> 16) & EvenLanes);
+        sum += static_cast<quint32>(lanes) + static_cast<quint32>(lanes >> 32);
+        data += 8 * words;
+        length -= 8 * words;
+    }
+#endif
+    for (qsizetype i = 0; i < length; ++i)
+        sum += data[i];
+    return sum;
 }
 
 } // namespace
@@ -45,10 +87,7 @@ bool TCompressByteSource::Fill()
     }
     remaining_ -= got;
     uchar *data = buffer_.data();
-    quint32 sum = sum_;
-    for (qint64 i = 0; i < got; ++i)
-        sum += data[i];
-    sum_ = sum;
+    sum_ = AddByteSum(sum_, data, got);
     if (unkey_) {
         quint32 index = keyIndex_;
         for (qint64 i = 0; i < got; ++i) {
@@ -93,10 +132,12 @@ void TCompressByteSink::Emit(uchar *data, qsizetype length)
         }
         keyIndex_ = index;
     }
-    quint32 sum = sum_;
-    for (qsizetype i = 0; i < length; ++i)
-        sum += data[i];
-    sum_ = sum;
+    EmitAsIs(data, length);
+}
+
+void TCompressByteSink::EmitAsIs(const uchar *data, qsizetype length)
+{
+    sum_ = AddByteSum(sum_, data, length);
     if (device_.write(reinterpret_cast<const char *>(data), length) != length)
         throw ECompressStreamError(QStringLiteral("Stream write error: %1").arg(device_.errorString()));
 }
@@ -114,6 +155,13 @@ void TCompressByteSink::Write(const uchar *data, qsizetype length)
     if (count_ + length > limit_)
         throw EUnableToCompress();
     count_ += length;
+    // A decoder hands over its output in pieces as large as the buffer; an
+    // unkeyed piece that large goes out as it is, without a copy.
+    if (!keyed_ && length >= static_cast<qsizetype>(buffer_.size())) {
+        Flush();
+        EmitAsIs(data, length);
+        return;
+    }
     while (length > 0) {
         if (fill_ == buffer_.size())
             Flush();

@@ -90,7 +90,10 @@ public:
     qint64 Count() const { return count_; }
 
 private:
+    // Keys `data` in place when keyed, then passes it on.
     void Emit(uchar *data, qsizetype length);
+    // Sums and writes `data` as it is.
+    void EmitAsIs(const uchar *data, qsizetype length);
 
     QIODevice &device_;
     qint64 limit_;

@@ -140,21 +140,7 @@ TFileTreeItem *TAbstractFileManager::FindItemFrom(TFileTreeItem *node, const QSt
 {
     if (!node)
         return nullptr;
-    const QString key = PathKey(path);
-    const bool onCard = IsOnMemoryCard(path);
-    std::function<TFileTreeItem *(TFileTreeItem *)> visit = [&](TFileTreeItem *item) -> TFileTreeItem * {
-        const QString &itemKey = item->GetPathKey();
-        if (itemKey == key && (!onCard || SameVolume(item->VolumeId, CardVolumeId)))
-            return item;
-        if (!itemKey.isEmpty() && !key.startsWith(itemKey))
-            return nullptr;
-        for (int i = 0; i < item->GetChildCount(); ++i) {
-            if (TFileTreeItem *found = visit(item->GetChild(i)))
-                return found;
-        }
-        return nullptr;
-    };
-    return visit(node);
+    return node->FindByPathKey(PathKey(path), IsOnMemoryCard(path) ? CardVolumeId : 0);
 }
 
 TFileTreeItem *TAbstractFileManager::FindItemByNameFrom(TFileTreeItem *node, const QString &name) const

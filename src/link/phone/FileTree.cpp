@@ -3,6 +3,7 @@
 #include "link/phone/FileTree.h"
 
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -331,6 +332,58 @@ TFileTreeItem *TFileTreeItem::FindDescendantByKey(const QString &key, quint32 vo
         return found;
     for (TFileTreeItem *folder : subfolders_) {
         if (TFileTreeItem *found = folder->FindDescendantByKey(key, volumeId))
+            return found;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The keys of the nodes a search for `key` passes: the root's, each drive or
+// folder on the way (with and without its closing "\"), and `key` itself.
+QStringList KeysOnTheWay(const QString &key)
+{
+    QStringList keys{QString()};
+    for (qsizetype slash = key.indexOf(QLatin1Char('\\')); slash >= 0;
+         slash = key.indexOf(QLatin1Char('\\'), slash + 1)) {
+        if (slash > 0 && key.at(slash - 1) != QLatin1Char('\\'))
+            keys << key.left(slash);
+        keys << key.left(slash + 1);
+    }
+    if (!key.isEmpty() && !key.endsWith(QLatin1Char('\\')))
+        keys << key;
+    return keys;
+}
+
+} // namespace
+
+TFileTreeItem *TFileTreeItem::FindByPathKey(const QString &key, quint32 volumeId)
+{
+    return FindOnWay(key, KeysOnTheWay(key), volumeId);
+}
+
+TFileTreeItem *TFileTreeItem::FindOnWay(const QString &key, const QStringList &way, quint32 volumeId)
+{
+    if (indexKey_ == key && SameVolume(VolumeId, volumeId))
+        return this;
+    if (!indexKey_.isEmpty() && !key.startsWith(indexKey_))
+        return nullptr;
+    QVarLengthArray<TFileTreeItem *, 4> next;
+    for (const QString &step : way) {
+        for (auto it = childIndex_.constFind(step); it != childIndex_.cend() && it.key() == step; ++it)
+            next.append(it.value());
+    }
+    if (next.size() > 1) {
+        // The index keeps no order; the children's order decides.
+        QVarLengthArray<std::pair<int, TFileTreeItem *>, 4> ordered;
+        for (TFileTreeItem *child : next)
+            ordered.append({IndexOfChild(child), child});
+        std::sort(ordered.begin(), ordered.end());
+        for (qsizetype i = 0; i < ordered.size(); ++i)
+            next[i] = ordered[i].second;
+    }
+    for (TFileTreeItem *child : next) {
+        if (TFileTreeItem *found = child->FindOnWay(key, way, volumeId))
             return found;
     }
     return nullptr;

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -122,6 +123,13 @@ public:
     TFileTreeItem *FindChild(const QString &path, quint32 volumeId);
     // FindChild here, then in each child folder in order.
     TFileTreeItem *FindDescendant(const QString &path, quint32 volumeId);
+    // This node or the first node below it, in depth-first child order, whose
+    // path key is `key` and whose volume matches `volumeId` (0: any). Only
+    // nodes whose keys lead to `key` (empty, a drive or folder of it, or a
+    // dotted folder without its "\") are entered, each found through its
+    // parent's index, so a folder of many files costs no more than a small
+    // one. Unlike FindChild, no volume id is taken over.
+    TFileTreeItem *FindByPathKey(const QString &key, quint32 volumeId);
 
     // Places `entry` below this node and answers its node. With `exact` the
     // entry belongs directly here; otherwise it goes under its parent folder
@@ -144,6 +152,7 @@ private:
     bool IsFileNode() const;
     TFileTreeItem *FindChildByKey(const QString &key, quint32 volumeId);
     TFileTreeItem *FindDescendantByKey(const QString &key, quint32 volumeId);
+    TFileTreeItem *FindOnWay(const QString &key, const QStringList &way, quint32 volumeId);
     void Relist(TFileTreeItem *child);
     std::unique_ptr<TFileTreeItem> TakeChild(int index);
     void AdoptDeeperSiblings(TFileTreeItem *folder);

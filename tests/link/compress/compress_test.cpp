@@ -157,6 +157,35 @@ TEST(Compress, ShortSourcesAreStored)
         EXPECT_EQ(static_cast<uchar>(keyed[21 + i]), static_cast<uchar>(source[i]) ^ keyBytes[i % 4]) << i;
 }
 
+TEST(Compress, ChecksumIsTheByteSumAtAnyLength)
+{
+    // Lengths on either side of the sixteen-byte steps and of the 64 KiB
+    // pieces, and runs of 0xFF, whose sums are the first to overflow a lane.
+    const struct {
+        const char *name;
+        QByteArray data;
+        int method;
+    } cases[] = {
+        {"21 random", Random(21, 3), cmNON},
+        {"47 random", Random(47, 4), cmNON},
+        {"65553 random", Random(65536 + 17, 5), cmNON},
+        {"300000 of 0xFF", Repeat(300000, '\xFF'), cmRLE},
+        {"text over pieces", ContactText(200000, 6), cmLH5},
+        {"text by LZH", ContactText(70000, 7), cmLZH},
+    };
+    for (const auto &c : cases) {
+        for (const qint32 key : {0, 0x5A5A0102}) {
+            if (c.method == cmNON && key == 0)
+                continue; // stored plainly, without a header
+            const QByteArray archive = Compress(c.data, c.method, key);
+            const CompressArchiveHeader header = HeaderOf(archive);
+            EXPECT_EQ(header.MethodId, CompressMethodId(c.method)) << c.name;
+            EXPECT_EQ(header.Checksum, ByteSum(c.data) + static_cast<quint32>(key)) << c.name;
+            EXPECT_EQ(Expand(archive, key), c.data) << c.name << " key " << key;
+        }
+    }
+}
+
 TEST(Compress, IncompressibleSourceIsStored)
 {
     const QByteArray random = Random(5000, 9);

@@ -214,6 +214,77 @@ TEST(FileManagerLookup, FindsItemsByPathNameAndCard)
     EXPECT_FALSE(fm.IsHiddenFolder(S("c:\\")));
 }
 
+TEST(FileManagerLookup, PathsMatchWholeKeysInAnyCase)
+{
+    TStubFileManager fm;
+    TFileTreeItem *root = fm.Root();
+    TFileTreeItem *c = Add(root, S("c:\\"), true);
+    TFileTreeItem *images = Add(c, S("c:\\Images\\"), true);
+    TFileTreeItem *a = Add(images, S("c:\\Images\\a.jpg"), false);
+    TFileTreeItem *ab = Add(images, S("c:\\Images\\ab.jpg"), false);
+    TFileTreeItem *img = Add(c, S("c:\\Img\\"), true);
+    TFileTreeItem *x = Add(img, S("c:\\Img\\x.txt"), false);
+    TFileTreeItem *dotted = Add(c, S("c:\\my.dir"), true); // a dotted folder keeps no "\"
+    TFileTreeItem *inDotted = Add(dotted, S("c:\\my.dir\\in.txt"), false);
+    TFileTreeItem *deep = Add(Add(Add(c, S("c:\\a\\"), true), S("c:\\a\\b\\"), true), S("c:\\a\\b\\c.txt"), false);
+    // Known before its folder: it waits beside the drives.
+    auto early = std::make_unique<TMobileFile>();
+    early->Path = S("c:\\Late\\f.txt");
+    TFileTreeItem *late = root->InsertFile(std::move(early), 0, false);
+    ASSERT_EQ(late->Parent(), root);
+
+    const struct {
+        const char *path;
+        TFileTreeItem *found;
+    } cases[] = {
+        {"", root},
+        {"C:\\", c},
+        {"c:", nullptr}, // a drive only with its "\"
+        {"C:\\IMAGES\\", images},
+        {"c:\\images", nullptr}, // a folder only in folder form
+        {"c:\\Images\\A.JPG", a},
+        {"C:\\images\\AB.jpg", ab},
+        {"c:\\Images\\a", nullptr},     // only the start of a name
+        {"c:\\Images\\a.jpg\\", nullptr}, // a file is no folder
+        {"c:\\IMG\\X.TXT", x},          // a folder named like the start of another
+        {"c:\\Img\\a.jpg", nullptr},    // the name is elsewhere
+        {"c:\\My.Dir", dotted},
+        {"c:\\my.dir\\", nullptr},
+        {"C:\\MY.DIR\\In.Txt", inDotted},
+        {"c:\\A\\B\\C.TXT", deep},
+        {"c:\\late\\F.TXT", late},
+        {"c:\\missing\\a.jpg", nullptr},
+        {"e:\\a.jpg", nullptr},
+    };
+    for (const auto &test : cases)
+        EXPECT_EQ(fm.FindItem(S(test.path)), test.found) << test.path;
+
+    EXPECT_EQ(fm.FindItemFrom(images, S("c:\\images\\ab.jpg")), ab);
+    EXPECT_EQ(fm.FindItemFrom(images, S("c:\\img\\x.txt")), nullptr); // outside the subtree
+    EXPECT_EQ(fm.FindItemFrom(nullptr, S("c:\\")), nullptr);
+}
+
+TEST(FileManagerLookup, TwoCardsOfOneLetterAreTakenInTreeOrder)
+{
+    TStubFileManager fm;
+    TFileTreeItem *root = fm.Root();
+    TFileTreeItem *first = Add(Add(root, S("e:\\"), true, 0, 0, 78), S("e:\\x.jpg"), false, 0, 0, 78);
+    TFileTreeItem *second = Add(Add(root, S("e:\\"), true, 0, 0, 79), S("e:\\x.jpg"), false, 0, 0, 79);
+    TFileTreeItem *anyCard = Add(root->GetChild(1), S("e:\\any.jpg"), false);
+    anyCard->VolumeId = 0;
+    ASSERT_NE(first, second);
+
+    EXPECT_EQ(fm.FindItem(S("E:\\X.jpg")), first); // no card known
+    fm.CardLetter = QLatin1Char('e');
+    fm.CardVolumeId = 79;
+    EXPECT_EQ(fm.FindItem(S("e:\\x.jpg")), second);
+    EXPECT_EQ(fm.FindItem(S("e:\\")), root->GetChild(1));
+    fm.CardVolumeId = 80;
+    EXPECT_EQ(fm.FindItem(S("e:\\x.jpg")), nullptr);
+    EXPECT_EQ(fm.FindItem(S("e:\\any.jpg")), anyCard);
+    EXPECT_EQ(anyCard->VolumeId, 0u); // a look-up claims no node for the card
+}
+
 TEST(FileManagerLookup, CollectsFilesOfAKindFromThisCardOnly)
 {
     TStubFileManager fm;
