@@ -258,8 +258,8 @@ void TMainForm::CreateLayout()
 
 void TMainForm::CreateStatusBar()
 {
-    // The form makes the bar and its buttons and level bars; the panels are
-    // numbered in the order added here.
+    // The form makes the bar, its buttons, level bars and the network panel;
+    // the panels are numbered in the order added here.
     MainStatusBar = ui_->MainStatusBar;
     GotoWebButton = ui_->GotoWebButton;
     ConnectErrorButton = ui_->ConnectErrorButton;
@@ -277,7 +277,7 @@ void TMainForm::CreateStatusBar()
     MainStatusBar->AddTextPanel(150); // model
     MainStatusBar->AddTextPanel(120); // IMEI
     MainStatusBar->AddTextPanel(150); // firmware
-    MainStatusBar->AddTextPanel(100); // network
+    MainStatusBar->AddPanel(ui_->Panel5, 100); // network, with its tooltip from the form
 
     auto levelPanel = [this](QStyle::StandardPixmap icon, QProgressBar *bar) {
         auto *picture = new QLabel(MainStatusBar);
@@ -685,8 +685,6 @@ void TMainForm::RetranslateUi()
     // product's name and stays as it is in every language.
     ui_->retranslateUi(this);
     PhoneTree->setAccessibleName(PEPanel->text());
-    if (THTMLStatusPanel *network = MainStatusBar->TextPanel(NetworkPanel))
-        network->setToolTip(tr("Network"));
     PhoneTree->Model()->RetranslateRoot();
     for (const TMenuEntry &entry : MenuEntries()) {
         if (entry.Kind == TMenuEntry::Submenu)

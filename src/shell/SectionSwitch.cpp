@@ -205,6 +205,9 @@ TSectionSwitcher::TSectionSwitcher(IPhoneTreeHost &host, TPhoneTree *tree, QStac
     ChangeNodeTimer->setObjectName(QStringLiteral("ChangeNodeTimer"));
     ChangeNodeTimer->setInterval(100);
     ChangeNodeTimer->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early, and a quick focus change would
+    // then build a window the user only passed by.
+    ChangeNodeTimer->setTimerType(Qt::PreciseTimer);
     connect(ChangeNodeTimer, &QTimer::timeout, this, &TSectionSwitcher::ChangeNodeTimerTimer);
 
     tree_->SetSwitcher(this);

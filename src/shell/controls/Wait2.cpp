@@ -2,12 +2,12 @@
 
 #include "shell/controls/Wait2.h"
 
+#include "ui_Wait2.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGridLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -18,7 +18,6 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -30,12 +29,8 @@ bool ReadingAllPhoneData = false;
 
 namespace {
 
-// Heights of the window's parts (pixels).
-constexpr int FormWidth = 485;
-constexpr int FullHeight = 65;
-constexpr int CurrentHeight = 75;
-constexpr int LogHeight = 156;
-constexpr int EscHeight = 16;
+// The folder-scan page's height (pixels); the other parts take theirs from
+// the form.
 constexpr int FoldersPageHeight = 140;
 
 QPointer<QWidget> RegisteredMainForm;
@@ -43,36 +38,6 @@ QPointer<QWidget> RegisteredMainForm;
 bool QtSaysProgramIsActive()
 {
     return QGuiApplication::applicationState() == Qt::ApplicationActive;
-}
-
-// A top-aligned panel of a fixed height.
-QWidget *MakePanel(QWidget *parent, int height, const char *name)
-{
-    auto *panel = new QWidget(parent);
-    panel->setObjectName(QLatin1String(name));
-    panel->setFixedHeight(height);
-    return panel;
-}
-
-QLabel *MakeLabel(QWidget *parent, const QString &text, Qt::Alignment alignment, const char *name)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    // Operation texts carry names from the phone: never read them as markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(alignment);
-    return label;
-}
-
-QProgressBar *MakeBar(QWidget *parent, const char *name)
-{
-    auto *bar = new QProgressBar(parent);
-    bar->setObjectName(QLatin1String(name));
-    bar->setRange(0, 100);
-    bar->setValue(0);
-    bar->setTextVisible(false);
-    bar->setFixedHeight(16);
-    return bar;
 }
 
 // The bar's range, keeping its position inside it as the platform's bars do.
@@ -96,12 +61,21 @@ void SetBarPosition(QProgressBar *bar, int position)
 
 // ------------------------------------------------------------ the animation
 
-TProgressAnimation::TProgressAnimation(TKind kind, QWidget *parent)
-    : QWidget(parent), kind_(kind), timer_(new QTimer(this))
+TProgressAnimation::TProgressAnimation(QWidget *parent) : TProgressAnimation(akRead, parent) {}
+
+TProgressAnimation::TProgressAnimation(TKind kind, QWidget *parent) : QWidget(parent), timer_(new QTimer(this))
 {
-    timer_->setInterval(kind == akRead ? 70 : 60);
     connect(timer_, &QTimer::timeout, this, [this] { SetFrame((frame_ + 1) % FrameCount()); });
+    SetKind(kind);
+}
+
+void TProgressAnimation::SetKind(TKind kind)
+{
+    kind_ = kind;
+    frame_ = 0;
+    timer_->setInterval(kind == akRead ? 70 : 60);
     setFixedSize(sizeHint());
+    update();
 }
 
 int TProgressAnimation::FrameCount() const
@@ -179,107 +153,31 @@ void TProgressAnimation::paintEvent(QPaintEvent *)
 // ---------------------------------------------------------------- the window
 
 TWaitForm2::TWaitForm2(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ui_(std::make_unique<Ui::TWaitForm2>())
 {
-    setObjectName(QStringLiteral("WaitForm2"));
-    setWindowTitle(tr("Wait please ..."));
-    setFocusPolicy(Qt::StrongFocus);
+    ui_->setupUi(this);
+    formWidth_ = width();
+    NBPages = ui_->NBPages;
+    PanelFull = ui_->PanelFull;
+    AnimatedImage1 = ui_->AnimatedImage1;
+    lblFullText = ui_->lblFullText;
+    pbFull = ui_->pbFull;
+    PanelCurrent = ui_->PanelCurrent;
+    lblCurrentText = ui_->lblCurrentText;
+    pbCurrent = ui_->pbCurrent;
+    ProcessPanel = ui_->ProcessPanel;
+    lbLoading = ui_->lbLoading;
+    ProgressGIF = ui_->ProgressGIF;
+    lbDirName = ui_->lbDirName;
+    lbDirsCount = ui_->lbDirsCount;
+    lbFilesCount = ui_->lbFilesCount;
+    PanelLog = ui_->PanelLog;
+    lbLog = ui_->lbLog;
+    PanelEsc = ui_->PanelEsc;
+    LabelStop = ui_->LabelStop;
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    NBPages = new QStackedWidget(this);
-    NBPages->setObjectName(QStringLiteral("NBPages"));
-    layout->addWidget(NBPages);
-
-    // Page 0: the overall line and the current-item line.
-    auto *filesPage = new QWidget(NBPages);
-    auto *filesLayout = new QVBoxLayout(filesPage);
-    filesLayout->setContentsMargins(0, 0, 0, 0);
-    filesLayout->setSpacing(0);
-    PanelFull = MakePanel(filesPage, FullHeight, "PanelFull");
-    AnimatedImage1 = new TProgressAnimation(TProgressAnimation::akRead, PanelFull);
-    AnimatedImage1->setObjectName(QStringLiteral("AnimatedImage1"));
-    lblFullText = MakeLabel(PanelFull, QString(), Qt::AlignCenter, "lblFullText");
-    lblFullText->setFixedHeight(42);
-    lblFullText->setWordWrap(true);
-    pbFull = MakeBar(PanelFull, "pbFull");
-    {
-        auto *row = new QHBoxLayout(PanelFull);
-        row->setContentsMargins(8, 2, 8, 4);
-        row->addWidget(AnimatedImage1, 0, Qt::AlignTop);
-        auto *column = new QVBoxLayout;
-        column->setSpacing(2);
-        column->addWidget(lblFullText);
-        column->addWidget(pbFull);
-        row->addLayout(column, 1);
-    }
-    PanelCurrent = MakePanel(filesPage, CurrentHeight, "PanelCurrent");
-    lblCurrentText = MakeLabel(PanelCurrent, QString(), Qt::AlignCenter, "lblCurrentText");
-    lblCurrentText->setFixedHeight(42);
-    lblCurrentText->setWordWrap(true);
-    pbCurrent = MakeBar(PanelCurrent, "pbCurrent");
-    {
-        auto *column = new QVBoxLayout(PanelCurrent);
-        column->setContentsMargins(48, 4, 8, 8);
-        column->setSpacing(2);
-        column->addWidget(lblCurrentText);
-        column->addWidget(pbCurrent);
-    }
-    filesLayout->addWidget(PanelFull);
-    filesLayout->addWidget(PanelCurrent);
-    filesLayout->addStretch(1);
-    NBPages->addWidget(filesPage);
-
-    // Page 1: the scan of the phone's folders.
-    auto *foldersPage = new QWidget(NBPages);
-    auto *foldersLayout = new QVBoxLayout(foldersPage);
-    foldersLayout->setContentsMargins(0, 0, 0, 0);
-    ProcessPanel = new QWidget(foldersPage);
-    ProcessPanel->setObjectName(QStringLiteral("ProcessPanel"));
-    foldersLayout->addWidget(ProcessPanel);
-    lbLoading = MakeLabel(ProcessPanel, tr("Reading information..."), Qt::AlignLeft | Qt::AlignVCenter, "lbLoading");
-    ProgressGIF = new TProgressAnimation(TProgressAnimation::akRead, ProcessPanel);
-    ProgressGIF->setObjectName(QStringLiteral("ProgressGIF"));
-    lbDirName = MakeLabel(ProcessPanel, QString(), Qt::AlignLeft | Qt::AlignVCenter, "lbDirName");
-    lbDirsCount = MakeLabel(ProcessPanel, QStringLiteral("0"), Qt::AlignLeft | Qt::AlignVCenter, "lbDirsCount");
-    lbFilesCount = MakeLabel(ProcessPanel, QStringLiteral("0"), Qt::AlignLeft | Qt::AlignVCenter, "lbFilesCount");
-    {
-        auto *grid = new QGridLayout(ProcessPanel);
-        grid->setContentsMargins(8, 8, 8, 8);
-        grid->addWidget(ProgressGIF, 0, 0, Qt::AlignLeft);
-        grid->addWidget(lbLoading, 0, 1);
-        const Qt::Alignment captions = Qt::AlignRight | Qt::AlignVCenter;
-        grid->addWidget(MakeLabel(ProcessPanel, tr(" Path:"), captions, "PathCaption"), 1, 0);
-        grid->addWidget(lbDirName, 1, 1);
-        grid->addWidget(MakeLabel(ProcessPanel, tr(" Folders:"), captions, "FoldersCaption"), 2, 0);
-        grid->addWidget(lbDirsCount, 2, 1);
-        grid->addWidget(MakeLabel(ProcessPanel, tr(" Files:"), captions, "FilesCaption"), 3, 0);
-        grid->addWidget(lbFilesCount, 3, 1);
-        grid->setColumnStretch(1, 1);
-    }
-    NBPages->addWidget(foldersPage);
     connect(NBPages, &QStackedWidget::currentChanged, this, [this] { UpdateLayout(); });
-
-    PanelLog = MakePanel(this, LogHeight, "PanelLog");
-    lbLog = new QListWidget(PanelLog);
-    lbLog->setObjectName(QStringLiteral("lbLog"));
-    {
-        auto *box = new QVBoxLayout(PanelLog);
-        box->setContentsMargins(8, 2, 8, 2);
-        box->addWidget(lbLog);
-    }
-    layout->addWidget(PanelLog);
-
-    PanelEsc = MakePanel(this, EscHeight, "PanelEsc");
-    LabelStop = MakeLabel(PanelEsc, tr("Press <Esc> to stop the process"), Qt::AlignCenter, "LabelStop");
-    {
-        auto *box = new QVBoxLayout(PanelEsc);
-        box->setContentsMargins(0, 0, 0, 0);
-        box->addWidget(LabelStop);
-    }
-    layout->addWidget(PanelEsc);
 
     // Key preview: Esc reaches the window whichever of its parts has the focus.
     for (QWidget *child : findChildren<QWidget *>())
@@ -294,12 +192,15 @@ void TWaitForm2::UpdateLayout()
 {
     PanelCurrent->setVisible(ShowCurrent);
     PanelLog->setVisible(ShowLog);
+    // The form gives each panel one fixed height; the window is as tall as
+    // the panels shown and keeps the form's width.
     int pages = FoldersPageHeight;
     if (NBPages->currentIndex() == 0)
-        pages = FullHeight + (ShowCurrent ? CurrentHeight : 0);
+        pages = PanelFull->maximumHeight() + (ShowCurrent ? PanelCurrent->maximumHeight() : 0);
     NBPages->setFixedHeight(pages);
-    const int height = pages + (ShowLog ? LogHeight : 0) + (PanelEsc->isVisibleTo(this) ? EscHeight : 0);
-    setFixedSize(FormWidth, height);
+    const int height = pages + (ShowLog ? PanelLog->maximumHeight() : 0)
+                       + (PanelEsc->isVisibleTo(this) ? PanelEsc->maximumHeight() : 0);
+    setFixedSize(formWidth_, height);
     update();
 }
 

@@ -19,6 +19,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class QCloseEvent;
 class QKeyEvent;
 class QLabel;
@@ -26,19 +28,29 @@ class QListWidget;
 class QProgressBar;
 class QStackedWidget;
 class QTimer;
+namespace Ui {
+class TWaitForm2;
+}
 
 // A small looping animation: a ring of dots for reading (15 frames) or a sheet
 // going into the waste bin for deleting (25 frames). Stopped at creation.
+// Forms place it by its parent alone and pick the picture by the "kind"
+// property.
 class TProgressAnimation : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(TKind kind READ Kind WRITE SetKind)
 
 public:
     enum TKind { akRead, akDelete };
+    Q_ENUM(TKind)
 
+    explicit TProgressAnimation(QWidget *parent = nullptr);
     explicit TProgressAnimation(TKind kind, QWidget *parent = nullptr);
 
     TKind Kind() const { return kind_; }
+    // Another picture: its own frame rate and size, from its first frame.
+    void SetKind(TKind kind);
     int FrameCount() const;
     int Frame() const { return frame_; }
     void SetFrame(int frame);
@@ -52,7 +64,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    TKind kind_;
+    TKind kind_ = akRead;
     int frame_ = 0;
     QTimer *timer_;
 };
@@ -74,24 +86,24 @@ public:
     QString OperationText;  // heading of the running operation, kept by the progress callbacks
 
     // The controls, for the callers that fill them directly.
-    QStackedWidget *NBPages;           // page 0 "Files info", page 1 "Folders info"
-    QWidget *PanelFull;
-    TProgressAnimation *AnimatedImage1;
-    QLabel *lblFullText;
-    QProgressBar *pbFull;
-    QWidget *PanelCurrent;
-    QLabel *lblCurrentText;
-    QProgressBar *pbCurrent;
-    QWidget *ProcessPanel;             // the folder scan
-    QLabel *lbLoading;
-    TProgressAnimation *ProgressGIF;
-    QLabel *lbDirName;
-    QLabel *lbDirsCount;
-    QLabel *lbFilesCount;
-    QWidget *PanelLog;
-    QListWidget *lbLog;
-    QWidget *PanelEsc;
-    QLabel *LabelStop;                 // "Press <Esc> to stop the process"
+    QStackedWidget *NBPages = nullptr; // page 0 "Files info", page 1 "Folders info"
+    QWidget *PanelFull = nullptr;
+    TProgressAnimation *AnimatedImage1 = nullptr;
+    QLabel *lblFullText = nullptr;
+    QProgressBar *pbFull = nullptr;
+    QWidget *PanelCurrent = nullptr;
+    QLabel *lblCurrentText = nullptr;
+    QProgressBar *pbCurrent = nullptr;
+    QWidget *ProcessPanel = nullptr; // the folder scan
+    QLabel *lbLoading = nullptr;
+    TProgressAnimation *ProgressGIF = nullptr;
+    QLabel *lbDirName = nullptr;
+    QLabel *lbDirsCount = nullptr;
+    QLabel *lbFilesCount = nullptr;
+    QWidget *PanelLog = nullptr;
+    QListWidget *lbLog = nullptr;
+    QWidget *PanelEsc = nullptr;
+    QLabel *LabelStop = nullptr; // "Press <Esc> to stop the process"
 
     void SetShowCurrent(bool value);
     void SetShowLog(bool value);
@@ -137,6 +149,8 @@ private:
     bool Refresh(QWidget *widget);
     bool HandleKeyRelease(QKeyEvent *event);
 
+    std::unique_ptr<Ui::TWaitForm2> ui_;
+    int formWidth_ = 0;
     int busy_ = 0; // depth of this window's own event processing
 };
 

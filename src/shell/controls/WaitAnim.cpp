@@ -2,61 +2,30 @@
 
 #include "shell/controls/WaitAnim.h"
 
+#include "ui_WaitAnim.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 #include <new>
 
 QPointer<TWaitAnimForm> WaitAnimForm;
 
 TWaitAnimForm::TWaitAnimForm(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ui_(std::make_unique<Ui::TWaitAnimForm>())
 {
-    setObjectName(QStringLiteral("WaitAnimForm"));
-    setWindowTitle(tr("Wait please..."));
-    setFocusPolicy(Qt::StrongFocus);
-    setFixedSize(441, 111);
+    ui_->setupUi(this);
+    WaitLabel = ui_->WaitLabel;
+    StopLabel = ui_->StopLabel;
+    NB = ui_->NB;
+    GIFAnimator = ui_->GIFAnimator;
+    DelAnimate = ui_->DelAnimate;
 
-    WaitLabel = new QLabel(this);
-    WaitLabel->setObjectName(QStringLiteral("WaitLabel"));
-    WaitLabel->setTextFormat(Qt::PlainText); // messages carry names from the phone
-    WaitLabel->setAlignment(Qt::AlignCenter);
-    WaitLabel->setWordWrap(true);
-    WaitLabel->setFixedHeight(32);
-
-    NB = new QStackedWidget(this);
-    NB->setObjectName(QStringLiteral("NB"));
-    auto *readPage = new QWidget(NB);
-    GIFAnimator = new TProgressAnimation(TProgressAnimation::akRead, readPage);
-    GIFAnimator->setObjectName(QStringLiteral("GIFAnimator"));
-    auto *readLayout = new QVBoxLayout(readPage);
-    readLayout->setContentsMargins(0, 0, 0, 0);
-    readLayout->addWidget(GIFAnimator, 0, Qt::AlignCenter);
-    NB->addWidget(readPage);
-    auto *deletePage = new QWidget(NB);
-    DelAnimate = new TProgressAnimation(TProgressAnimation::akDelete, deletePage);
-    DelAnimate->setObjectName(QStringLiteral("DelAnimate"));
-    auto *deleteLayout = new QVBoxLayout(deletePage);
-    deleteLayout->setContentsMargins(0, 0, 0, 0);
-    deleteLayout->addWidget(DelAnimate, 0, Qt::AlignCenter);
-    NB->addWidget(deletePage);
-
-    StopLabel = new QLabel(tr("Press <Esc> to stop the process"), this);
-    StopLabel->setObjectName(QStringLiteral("StopLabel"));
-    StopLabel->setTextFormat(Qt::PlainText);
-    StopLabel->setAlignment(Qt::AlignCenter);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 2);
-    layout->setSpacing(0);
-    layout->addWidget(WaitLabel);
-    layout->addWidget(NB, 1);
-    layout->addWidget(StopLabel);
-
+    // Key preview: Esc reaches the window whichever of its parts has the focus.
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
 }

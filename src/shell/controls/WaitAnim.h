@@ -9,8 +9,13 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QStackedWidget;
+namespace Ui {
+class TWaitAnimForm;
+}
 
 class TWaitAnimForm : public QWidget
 {
@@ -24,11 +29,11 @@ public:
     // window is shown.
     bool Cancelled = false;
 
-    QLabel *WaitLabel;   // the caller's message (plain text)
-    QLabel *StopLabel;   // "Press <Esc> to stop the process"; hidden by callers that cannot stop
-    QStackedWidget *NB;  // page 0 "Read", page 1 "Delete"
-    TProgressAnimation *GIFAnimator;
-    TProgressAnimation *DelAnimate;
+    QLabel *WaitLabel = nullptr;  // the caller's message (plain text)
+    QLabel *StopLabel = nullptr;  // "Press <Esc> to stop the process"; hidden by callers that cannot stop
+    QStackedWidget *NB = nullptr; // page 0 "Read", page 1 "Delete"
+    TProgressAnimation *GIFAnimator = nullptr;
+    TProgressAnimation *DelAnimate = nullptr;
 
     // Creates WaitAnimForm when absent, gives WaitLabel the main window's
     // font name and shows the window when ProgressWindowMayShow() (else it
@@ -55,6 +60,7 @@ private:
     friend void FreeWaitAnimForm();
     bool HandleKeyRelease(QKeyEvent *event);
 
+    std::unique_ptr<Ui::TWaitAnimForm> ui_;
     int busy_ = 0;
 };
 
