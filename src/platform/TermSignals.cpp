@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,6 +25,15 @@ void OnSignal(int number)
     const unsigned char byte = static_cast<unsigned char>(number);
     [[maybe_unused]] const ssize_t written = ::write(pipeFds[0], &byte, 1);
     errno = saved;
+}
+
+sigset_t TerminationSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    return set;
 }
 
 void SetHandler(int number, void (*handler)(int))
@@ -51,6 +61,15 @@ TTermSignals::TTermSignals(QObject *parent) : QObject(parent)
     connect(notifier_, &QSocketNotifier::activated, this, &TTermSignals::ReadPipe);
     SetHandler(SIGTERM, OnSignal);
     SetHandler(SIGINT, OnSignal);
+    // A request held back during start-up arrives now, through the handler.
+    const sigset_t held = TerminationSignals();
+    ::pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
+}
+
+void TTermSignals::HoldUntilWatched()
+{
+    const sigset_t held = TerminationSignals();
+    ::pthread_sigmask(SIG_BLOCK, &held, nullptr);
 }
 
 TTermSignals::~TTermSignals()

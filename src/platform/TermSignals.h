@@ -14,9 +14,16 @@ class TTermSignals : public QObject
 {
     Q_OBJECT
 public:
-    // Installs the handlers for SIGTERM and SIGINT. Only one watcher may exist
-    // at a time; the handlers go back to the defaults when it is destroyed.
+    // Installs the handlers for SIGTERM and SIGINT and lets requests held
+    // by HoldUntilWatched through. Only one watcher may exist at a time; the
+    // handlers go back to the defaults when it is destroyed.
     explicit TTermSignals(QObject *parent = nullptr);
+
+    // Holds SIGTERM and SIGINT back in the calling thread and the threads it
+    // starts until a watcher exists: a request that arrives while the
+    // program is still starting is then served in order instead of killing
+    // it halfway. Called first thing in main().
+    static void HoldUntilWatched();
     ~TTermSignals() override;
 
     // How many requests arrived so far.

@@ -35,3 +35,23 @@ TEST(TermSignals, SigtermAndSigintArriveAsSignalsOnTheEventLoop)
     ::sigaction(SIGTERM, nullptr, &current);
     EXPECT_EQ(current.sa_handler, SIG_DFL);
 }
+
+TEST(TermSignals, ARequestHeldDuringStartUpArrivesOnceTheWatcherExists)
+{
+    Zandrel::TTermSignals::HoldUntilWatched();
+    ::raise(SIGTERM); // held: the test program goes on
+    sigset_t pending;
+    sigpending(&pending);
+    EXPECT_EQ(sigismember(&pending, SIGTERM), 1);
+
+    Zandrel::TTermSignals watcher;
+    QList<int> received;
+    QObject::connect(&watcher, &Zandrel::TTermSignals::TerminationRequested,
+                     [&](int number) { received.append(number); });
+    const QDeadlineTimer deadline(5000);
+    while (received.isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(received, QList<int>{SIGTERM});
+    sigpending(&pending);
+    EXPECT_EQ(sigismember(&pending, SIGTERM), 0);
+}
