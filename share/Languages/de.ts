@@ -369,4 +369,11 @@
         <translation>Abbrechen</translation>
     </message>
 </context>
+<context>
+    <name>TWaitForm2</name>
+    <message>
+        <source>Log</source>
+        <translation>Protokoll</translation>
+    </message>
+</context>
 </TS>
