@@ -99,6 +99,36 @@ QByteArray HexLines(const QByteArray &bytes)
     return text;
 }
 
+QByteArray ReadHexTestFile(const QString &path)
+{
+    QByteArray bytes;
+    const QList<QByteArray> lines = ReadTestFile(path).split('\n');
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QByteArray &line = lines[n];
+        if (line.trimmed().isEmpty() || line.startsWith('#'))
+            continue;
+        // The offset, then up to 16 bytes, then the bytes as text.
+        const qsizetype bar = line.indexOf('|');
+        const QList<QByteArray> fields = line.left(bar < 0 ? line.size() : bar).simplified().split(' ');
+        bool offsetOk = false;
+        const qsizetype offset = fields.first().toLongLong(&offsetOk, 16);
+        if (!offsetOk || offset != bytes.size() || fields.size() > 17) {
+            ADD_FAILURE() << path.toStdString() << ":" << n + 1 << ": not a hex line";
+            return QByteArray();
+        }
+        for (qsizetype i = 1; i < fields.size(); ++i) {
+            bool ok = false;
+            const uint byte = fields[i].toUInt(&ok, 16);
+            if (!ok || fields[i].size() != 2) {
+                ADD_FAILURE() << path.toStdString() << ":" << n + 1 << ": not a hex byte";
+                return QByteArray();
+            }
+            bytes.append(static_cast<char>(byte));
+        }
+    }
+    return bytes;
+}
+
 ::testing::AssertionResult MatchesGoldenFile(const GoldenCase &golden, const QByteArray &actual, GoldenForm form)
 {
     const QString refPath = golden.input + QStringLiteral(".ref");

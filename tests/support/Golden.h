@@ -41,6 +41,9 @@ std::string GoldenCaseName(const ::testing::TestParamInfo<GoldenCase> &info);
 
 // "00000010  5a 44 4c ...  |ZDL...|" lines, 16 bytes each.
 QByteArray HexLines(const QByteArray &bytes);
+// The bytes of a fixture kept as such lines ("*.hex"); lines starting with
+// "#" say how it was made. Fails the test when a line is not of that form.
+QByteArray ReadHexTestFile(const QString &path);
 
 // Whether `actual` is what the case's reference file holds; the failure names
 // the first line that differs. Rewrites the reference in update mode.
