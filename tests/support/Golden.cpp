@@ -65,6 +65,28 @@ QByteArray ReadTestFile(const QString &path)
     return file.readAll();
 }
 
+QStringList FuzzInputs(const QString &target)
+{
+    QStringList inputs;
+    for (const char *kind : {"corpus", "crashes"}) {
+        const QDir folder(TestDataPath(QStringLiteral("../../fuzz/%1/%2").arg(QLatin1String(kind), target)));
+        for (const QString &name : folder.entryList(QDir::Files, QDir::Name))
+            inputs.append(folder.filePath(name));
+    }
+    return inputs;
+}
+
+bool RunFuzzInputs(const QString &target, int (*entry)(const uint8_t *, size_t))
+{
+    const QStringList inputs = FuzzInputs(target);
+    for (const QString &input : inputs) {
+        SCOPED_TRACE(input.toStdString());
+        const QByteArray bytes = ReadTestFile(input);
+        entry(reinterpret_cast<const uint8_t *>(bytes.constData()), static_cast<size_t>(bytes.size()));
+    }
+    return !inputs.isEmpty();
+}
+
 std::vector<GoldenCase> GoldenCases(const QString &area, const QStringList &patterns)
 {
     std::vector<GoldenCase> cases;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -31,6 +33,13 @@ void PrintTo(const GoldenCase &golden, std::ostream *out);
 QString TestDataPath(const QString &relative);
 // The bytes of a file; fails the test when it cannot be read.
 QByteArray ReadTestFile(const QString &path);
+
+// The checked-in inputs of a fuzz target: fuzz/corpus/<target>/* and the
+// inputs that once broke its reader, fuzz/crashes/<target>/*.
+QStringList FuzzInputs(const QString &target);
+// Runs a fuzz entry point over every input of FuzzInputs(target); false
+// when there were none.
+bool RunFuzzInputs(const QString &target, int (*entry)(const uint8_t *, size_t));
 
 // The input files of tests/data/<area> whose names match one of `patterns`
 // ("*.ini"), in name order; reference files are never inputs.

@@ -1,5 +1,6 @@
 #include "link/phone/FileManager.h"
 
+#include "fuzz/ListingFuzzEntry.h"
 #include "link/media/Thumbnails.h"
 #include "support/FailDevice.h"
 #include "support/Golden.h"
@@ -44,50 +45,17 @@ void Write(const QString &path, const QByteArray &bytes)
 
 // The phone operations are the phone service's; here only the drive kinds
 // matter (e: is the memory card) and whether the special folders were set up.
-class TStubFileManager : public TAbstractFileManager
+// The phone's operations all refuse, as in the listing's fuzz entry.
+class TStubFileManager : public ListingFuzz::TListingOnly
 {
 public:
     int SpecialsSetUp = 0;
 
-    bool ScanDrives(bool) override { return false; }
-    bool ReadFolder(TFileTreeItem *) override { return false; }
-    bool ReadTree(TFileTreeItem *, int, bool, bool, const TReadTreeProgress &) override { return false; }
-    TFileTreeItem *CreateFolder(TFileTreeItem *, const QString &, bool, int &status) override
-    {
-        status = 255;
-        return nullptr;
-    }
-    int DeleteFolder(TFileTreeItem *, bool) override { return 255; }
-    int RenameFolder(TFileTreeItem *, const QString &, bool) override { return 255; }
-    int RenameFile(TFileTreeItem *, const QString &, bool) override { return 255; }
-    int DeleteFile(TFileTreeItem *, bool) override { return 255; }
-    bool DownloadFile(TFileTreeItem *, int &status, bool, const TFilePartProgress &) override
-    {
-        status = 255;
-        return false;
-    }
-    TFileTreeItem *CopyFile(TFileTreeItem *, TFileTreeItem *, bool, const QString &, bool, int &status) override
-    {
-        status = 255;
-        return nullptr;
-    }
-    TFileTreeItem *MoveFile(TFileTreeItem *, TFileTreeItem *, bool, const QString &, bool, int &status) override
-    {
-        status = 255;
-        return nullptr;
-    }
-    TFileTreeItem *UploadFile(TFileTreeItem *, const QString &, bool, const TFilePartProgress &, int &status,
-                              const QString &) override
-    {
-        status = 255;
-        return nullptr;
-    }
     int GetDriveKind(const QString &path) override
     {
         const QString drive = path.left(1).toLower();
         return drive == S("c") ? dkPhoneMemory : drive == S("e") ? dkMemoryCard : drive == S("z") ? dkROM : dkOther;
     }
-    QString GetStandardFolder(int, int) override { return QString(); }
     void InitSpecialFolders(quint32) override { ++SpecialsSetUp; }
 };
 
