@@ -44,14 +44,22 @@ QString Unquote(const QString &trimmed)
     return Enclosed(trimmed) ? trimmed.mid(1, trimmed.size() - 2) : trimmed;
 }
 
-// The form that reads back as `value` through TrimBlanks and Unquote.
-QString ValueText(const QString &value)
+// A value as one line holds it: line breaks and zero characters, which no
+// line keeps, become blanks. The reader takes values so too, so that what was
+// read is what is written.
+QString OnOneLine(QString value)
 {
-    QString text = value;
-    for (QChar &c : text) {
+    for (QChar &c : value) {
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0))
             c = QLatin1Char(' ');
     }
+    return value;
+}
+
+// The form that reads back as `value` through TrimBlanks and Unquote.
+QString ValueText(const QString &value)
+{
+    const QString text = OnOneLine(value);
     const bool needsQuotes =
         !text.isEmpty() && (IsBlank(text.front()) || IsBlank(text.back()) || Enclosed(text));
     return needsQuotes ? QLatin1Char('"') + text + QLatin1Char('"') : text;
@@ -139,7 +147,7 @@ void IniFile::Parse(const QByteArray &bytes)
                 if (!name.isEmpty()) {
                     line.kind = LineKind::Key;
                     line.name = name;
-                    line.value = Unquote(TrimBlanks(text.mid(eq + 1)));
+                    line.value = OnOneLine(Unquote(TrimBlanks(text.mid(eq + 1))));
                 }
             }
         }

@@ -15,18 +15,23 @@
 #include <QStringDecoder>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace Zandrel {
 
 namespace {
 
-// Windows limits a key name to 255 characters; the file format keeps names
-// free of line breaks and other control characters.
+// Windows limits a key name to 255 characters and a key's depth to 512
+// levels; the file format keeps names free of line breaks and other control
+// characters. Every key is written with its whole path, so without the depth
+// limit one deep key line would grow the file quadratically at each save.
 constexpr qsizetype MaxKeyNameLength = 255;
+constexpr qsizetype MaxKeyDepth = 512;
 // A settings file is a few hundred kilobytes at most; anything far larger is
 // not ours, and only its beginning is read.
 constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
@@ -55,10 +60,13 @@ bool ValidKeyName(const QString &name)
     return true;
 }
 
-// Splits a key path; false when a name in it is not valid.
+// Splits a key path onto `names`; false when a name in it is not valid or
+// the path, with the names already there, goes deeper than a key may.
 bool SplitKeyPath(const QString &path, QStringList &names)
 {
     const QStringList parts = path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    if (names.size() + parts.size() > MaxKeyDepth)
+        return false;
     for (const QString &part : parts) {
         if (!ValidKeyName(part))
             return false;
@@ -95,6 +103,27 @@ struct Value
 
 struct Node
 {
+    Node() = default;
+    Node(const Node &) = delete;
+    Node &operator=(const Node &) = delete;
+    // Takes the sub-trees apart one level at a time: however deep a tree
+    // got, its end never recurses.
+    ~Node()
+    {
+        std::vector<std::unique_ptr<Node>> pending;
+        auto adopt = [&pending](Node &node) {
+            for (auto &entry : node.keys)
+                pending.push_back(std::move(entry.second));
+            node.keys.clear();
+        };
+        adopt(*this);
+        while (!pending.empty()) {
+            std::unique_ptr<Node> node = std::move(pending.back());
+            pending.pop_back();
+            adopt(*node);
+        }
+    }
+
     QString name;
     std::map<QString, std::unique_ptr<Node>> keys;  // by folded name
     std::map<QString, Value> values;                // by folded name
@@ -164,6 +193,26 @@ void AppendValue(QString &out, const Value &value)
     out += QLatin1Char('\n');
 }
 
+// A key name as the file spells it. UTF-8 cannot carry half of a surrogate
+// pair, so a name holding one is written as a quoted text with the escapes of
+// values; so is a name that begins with a quote, which would read as one.
+QString KeyNameInFile(const QString &name)
+{
+    bool quote = name.startsWith(QLatin1Char('"'));
+    for (qsizetype i = 0; i < name.size() && !quote; ++i) {
+        const QChar c = name.at(i);
+        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
+            ++i;
+        else
+            quote = c.isSurrogate();
+    }
+    if (!quote)
+        return name;
+    QString quoted;
+    AppendQuoted(quoted, name);
+    return quoted;
+}
+
 void AppendKey(QString &out, const Node &node, const QString &path)
 {
     if (!path.isEmpty()) {
@@ -176,7 +225,8 @@ void AppendKey(QString &out, const Node &node, const QString &path)
         AppendValue(out, entry.second);
     for (const auto &entry : node.keys) {
         const Node &child = *entry.second;
-        AppendKey(out, child, path.isEmpty() ? child.name : path + QLatin1Char('\\') + child.name);
+        const QString name = KeyNameInFile(child.name);
+        AppendKey(out, child, path.isEmpty() ? name : path + QLatin1Char('\\') + name);
     }
 }
 
@@ -289,6 +339,32 @@ public:
             }
         }
         return false;  // no closing quote: the line was cut
+    }
+
+    // The names of a key line's path: "\\"-separated, empty names ignored,
+    // a name in quotes read as a quoted text. False when a name is not valid
+    // or the path goes deeper than a key may.
+    bool KeyPath(QStringList &names)
+    {
+        while (i_ < s_.size()) {
+            if (Take(QLatin1Char('\\')))
+                continue;
+            QString name;
+            if (s_.at(i_) == QLatin1Char('"')) {
+                if (!Quoted(name) || (i_ < s_.size() && s_.at(i_) != QLatin1Char('\\')))
+                    return false;
+            } else {
+                qsizetype end = s_.indexOf(QLatin1Char('\\'), i_);
+                if (end < 0)
+                    end = s_.size();
+                name = s_.mid(i_, end - i_);
+                i_ = end;
+            }
+            if (names.size() >= MaxKeyDepth || !ValidKeyName(name))
+                return false;
+            names.append(name);
+        }
+        return true;
     }
 
     // name=data; false when the line is not a whole value.
@@ -411,9 +487,9 @@ LoadResult Parse(QByteArray bytes, Node &root)
         sawEnd = false;
         if (trimmed.startsWith(QLatin1Char('[')) || trimmed.endsWith(QLatin1Char(']'))) {
             QStringList names;
+            const QString path = trimmed.mid(1, trimmed.size() - 2);
             if (trimmed.size() >= 2 && trimmed.startsWith(QLatin1Char('['))
-                && trimmed.endsWith(QLatin1Char(']'))
-                && SplitKeyPath(trimmed.mid(1, trimmed.size() - 2), names)) {
+                && trimmed.endsWith(QLatin1Char(']')) && LineParser(path).KeyPath(names)) {
                 current = CreatePath(root, names);
             } else {
                 problem(n, QStringLiteral("not a key line; its values are skipped"));
@@ -577,7 +653,15 @@ void Store::Load()
         problems_.append(QStringLiteral("cannot be read: %1").arg(file.errorString()));
         damagedOnDisk_ = true;
     } else {
-        QByteArray bytes = file.read(MaxFileSize + 1);
+        // In pieces: room for the largest file allowed is not taken for
+        // every small one.
+        QByteArray bytes;
+        while (bytes.size() <= MaxFileSize) {
+            const QByteArray piece = file.read(std::min<qint64>(1 << 20, MaxFileSize + 1 - bytes.size()));
+            if (piece.isEmpty())
+                break;
+            bytes += piece;
+        }
         if (bytes.size() > MaxFileSize) {
             bytes.truncate(MaxFileSize);
             problems_.append(QStringLiteral("too large; only its beginning was read"));

@@ -109,6 +109,21 @@ TEST_F(IniFileTest, ValuesReadBackAsWritten)
     EXPECT_EQ(Read(path).count("\r\n"), values.size() + 1);
 }
 
+// What no line can keep (a zero byte, a lone CR) reads as the blank it is
+// written as, so a value read and written again reads back the same.
+TEST_F(IniFileTest, ValuesWithBytesNoLineKeepsReadAsTheyAreWritten)
+{
+    IniFile first(Write(QByteArray("[S]\nzero=a\0b\0\ncr=c\rd\r\r\n", 23)));
+    EXPECT_EQ(first.ReadString("S", "zero", "-"), QStringLiteral("a b "));
+    EXPECT_EQ(first.ReadString("S", "cr", "-"), QStringLiteral("c d "));
+    first.WriteString("S", "zero", first.ReadString("S", "zero", "-"));
+    first.WriteString("S", "cr", first.ReadString("S", "cr", "-"));
+    ASSERT_TRUE(first.UpdateFile());
+    const IniFile second(first.FileName());
+    EXPECT_EQ(second.ReadString("S", "zero", "-"), QStringLiteral("a b "));
+    EXPECT_EQ(second.ReadString("S", "cr", "-"), QStringLiteral("c d "));
+}
+
 TEST_F(IniFileTest, UpdateIsAtomicAndSetsPermissions)
 {
     const QString path = Write("[S]\nV=old\n");

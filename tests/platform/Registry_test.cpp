@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -255,6 +256,115 @@ TEST_F(RegistryTest, NamesIgnoreCaseAndKeepTheirFirstSpelling)
     EXPECT_EQ(reg.GetKeyNames(), QStringList{QStringLiteral("Common")});
     // The path as it was asked for; the listing gives the names as created.
     EXPECT_EQ(reg.CurrentPath(), QStringLiteral("software\\KESTAR\\zandrel ii for symbian phones\\OPTIONS"));
+}
+
+TEST_F(RegistryTest, KeyNamesSurviveTheFileUnchanged)
+{
+    const QStringList names = {
+        QString(QChar(0xD800)) + QStringLiteral("x") + QChar(0xDC01), // halves of surrogate pairs
+        QString::fromUtf8("😀 paired"),
+        QStringLiteral("\"quoted\""),
+        QStringLiteral("a\"b"),
+        QStringLiteral("u0041"), // looks like an escape after the separator
+        QStringLiteral("x]"),
+    };
+    {
+        Registry reg;
+        for (const QString &name : names) {
+            ASSERT_TRUE(reg.OpenKey(Root + QStringLiteral("\\Keys\\") + name + QStringLiteral("\\Below"), true));
+            reg.WriteString(QStringLiteral("v"), name);
+        }
+        ASSERT_TRUE(reg.CloseKey());
+    }
+    Restart();
+    EXPECT_TRUE(Registry::LoadProblems(HKEY_CURRENT_USER).isEmpty())
+        << Registry::LoadProblems(HKEY_CURRENT_USER).join(QLatin1Char('\n')).toStdString();
+    Registry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly(Root + QStringLiteral("\\Keys")));
+    QStringList sorted = names;
+    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return a.toUpper() < b.toUpper(); });
+    EXPECT_EQ(reg.GetKeyNames(), sorted);
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(reg.OpenKeyReadOnly(Root + QStringLiteral("\\Keys\\") + name + QStringLiteral("\\Below")));
+        EXPECT_EQ(reg.ReadString(QStringLiteral("v")), name);
+    }
+}
+
+// Windows' own limits on keys: 512 levels, 255 characters a name.
+TEST_F(RegistryTest, KeysDeeperOrLongerThanWindowsAllowsAreRefused)
+{
+    auto path = [](int levels, const QString &name = QStringLiteral("k")) {
+        QStringList names;
+        for (int i = 0; i < levels; ++i)
+            names.append(name);
+        return names.join(QLatin1Char('\\'));
+    };
+    Registry reg;
+    EXPECT_TRUE(reg.CreateKey(path(512)));
+    EXPECT_FALSE(reg.CreateKey(path(513)));
+    EXPECT_FALSE(reg.OpenKey(path(513), true));
+    EXPECT_TRUE(reg.CreateKey(QString(255, QLatin1Char('n'))));
+    EXPECT_FALSE(reg.CreateKey(QString(256, QLatin1Char('n'))));
+    RegIniFile ini(path(511));
+    ini.WriteString(QStringLiteral("s"), QStringLiteral("v"), QStringLiteral("1"));
+    EXPECT_TRUE(ini.ValueExists(QStringLiteral("s"), QStringLiteral("v")));
+    EXPECT_FALSE(ini.SectionExists(QStringLiteral("s\\t")));
+    EXPECT_THROW(ini.WriteString(QStringLiteral("s\\t"), QStringLiteral("v"), QStringLiteral("1")), RegistryException);
+}
+
+struct KeyLineCase
+{
+    const char *label;
+    QByteArray keyLine;
+    bool sound;
+};
+
+TEST_F(RegistryTest, KeyLinesDeeperOrLongerThanWindowsAllowsAreDamagedLines)
+{
+    auto deep = [](int levels) {
+        QByteArray line = "[";
+        for (int i = 0; i < levels; ++i)
+            line += i ? "\\k" : "k";
+        return line + "]";
+    };
+    const KeyLineCase cases[] = {
+        {"512 levels", deep(512), true},
+        {"513 levels", deep(513), false},
+        {"400000 levels", deep(400000), false},
+        {"name of 255", "[Software\\" + QByteArray(255, 'n') + "]", true},
+        {"name of 256", "[Software\\" + QByteArray(256, 'n') + "]", false},
+        {"quoted name of 256", "[Software\\\"" + QByteArray(256, 'n') + "\"]", false},
+    };
+    for (const KeyLineCase &c : cases) {
+        SCOPED_TRACE(c.label);
+        Restart();
+        WriteFile(UserFile(), "[Software\\Before]\n\"a\"=\"1\"\n" + c.keyLine + "\n\"b\"=\"2\"\n[Software\\After]\n"
+                                  "\"c\"=\"3\"\n; end of file\n");
+        Registry reg;
+        const QStringList problems = Registry::LoadProblems(HKEY_CURRENT_USER);
+        EXPECT_EQ(problems.size(), c.sound ? 0 : 1) << problems.join(QLatin1Char('\n')).toStdString();
+        if (!c.sound) {
+            EXPECT_TRUE(problems.value(0).startsWith(QStringLiteral("line 3:"))) << problems.value(0).toStdString();
+        }
+        ASSERT_TRUE(reg.OpenKeyReadOnly(QStringLiteral("Software\\Before")));
+        EXPECT_EQ(reg.ReadString(QStringLiteral("a")), QStringLiteral("1"));
+        ASSERT_TRUE(reg.OpenKeyReadOnly(QStringLiteral("Software\\After")));
+        EXPECT_EQ(reg.ReadString(QStringLiteral("c")), QStringLiteral("3"));
+        reg.CloseKey();
+        EXPECT_EQ(reg.KeyExists(QStringLiteral("k")), c.sound && c.keyLine.startsWith("[k"));
+        // The file written next holds what was read and reads back sound.
+        reg.WriteString(QStringLiteral("new"), QStringLiteral("1"));
+        ASSERT_TRUE(reg.Flush());
+        EXPECT_LT(QFileInfo(UserFile()).size(), 1 << 20);
+        Restart();
+        Registry after;
+        EXPECT_TRUE(Registry::LoadProblems(HKEY_CURRENT_USER).isEmpty());
+        EXPECT_EQ(after.KeyExists(QStringLiteral("k")), c.sound && c.keyLine.startsWith("[k"));
+        after.CloseKey();
+        Registry::DiscardLoadedState();
+        QFile::remove(UserFile() + QStringLiteral(".damaged"));
+    }
 }
 
 TEST_F(RegistryTest, ListsNamesInTheOrderOfUpperCasedNames)

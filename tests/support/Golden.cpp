@@ -65,6 +65,28 @@ QByteArray ReadTestFile(const QString &path)
     return file.readAll();
 }
 
+QStringList FuzzInputs(const QString &target)
+{
+    QStringList inputs;
+    for (const char *kind : {"corpus", "crashes"}) {
+        const QDir folder(TestDataPath(QStringLiteral("../../fuzz/%1/%2").arg(QLatin1String(kind), target)));
+        for (const QString &name : folder.entryList(QDir::Files, QDir::Name))
+            inputs.append(folder.filePath(name));
+    }
+    return inputs;
+}
+
+bool RunFuzzInputs(const QString &target, int (*entry)(const uint8_t *, size_t))
+{
+    const QStringList inputs = FuzzInputs(target);
+    for (const QString &input : inputs) {
+        SCOPED_TRACE(input.toStdString());
+        const QByteArray bytes = ReadTestFile(input);
+        entry(reinterpret_cast<const uint8_t *>(bytes.constData()), static_cast<size_t>(bytes.size()));
+    }
+    return !inputs.isEmpty();
+}
+
 std::vector<GoldenCase> GoldenCases(const QString &area, const QStringList &patterns)
 {
     std::vector<GoldenCase> cases;
@@ -97,6 +119,36 @@ QByteArray HexLines(const QByteArray &bytes)
         text += QByteArray::number(offset, 16).rightJustified(8, '0') + "  " + hex + "  |" + shown + "|\n";
     }
     return text;
+}
+
+QByteArray ReadHexTestFile(const QString &path)
+{
+    QByteArray bytes;
+    const QList<QByteArray> lines = ReadTestFile(path).split('\n');
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QByteArray &line = lines[n];
+        if (line.trimmed().isEmpty() || line.startsWith('#'))
+            continue;
+        // The offset, then up to 16 bytes, then the bytes as text.
+        const qsizetype bar = line.indexOf('|');
+        const QList<QByteArray> fields = line.left(bar < 0 ? line.size() : bar).simplified().split(' ');
+        bool offsetOk = false;
+        const qsizetype offset = fields.first().toLongLong(&offsetOk, 16);
+        if (!offsetOk || offset != bytes.size() || fields.size() > 17) {
+            ADD_FAILURE() << path.toStdString() << ":" << n + 1 << ": not a hex line";
+            return QByteArray();
+        }
+        for (qsizetype i = 1; i < fields.size(); ++i) {
+            bool ok = false;
+            const uint byte = fields[i].toUInt(&ok, 16);
+            if (!ok || fields[i].size() != 2) {
+                ADD_FAILURE() << path.toStdString() << ":" << n + 1 << ": not a hex byte";
+                return QByteArray();
+            }
+            bytes.append(static_cast<char>(byte));
+        }
+    }
+    return bytes;
 }
 
 ::testing::AssertionResult MatchesGoldenFile(const GoldenCase &golden, const QByteArray &actual, GoldenForm form)

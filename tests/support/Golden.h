@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,6 +34,13 @@ QString TestDataPath(const QString &relative);
 // The bytes of a file; fails the test when it cannot be read.
 QByteArray ReadTestFile(const QString &path);
 
+// The checked-in inputs of a fuzz target: fuzz/corpus/<target>/* and the
+// inputs that once broke its reader, fuzz/crashes/<target>/*.
+QStringList FuzzInputs(const QString &target);
+// Runs a fuzz entry point over every input of FuzzInputs(target); false
+// when there were none.
+bool RunFuzzInputs(const QString &target, int (*entry)(const uint8_t *, size_t));
+
 // The input files of tests/data/<area> whose names match one of `patterns`
 // ("*.ini"), in name order; reference files are never inputs.
 std::vector<GoldenCase> GoldenCases(const QString &area, const QStringList &patterns);
@@ -41,6 +50,9 @@ std::string GoldenCaseName(const ::testing::TestParamInfo<GoldenCase> &info);
 
 // "00000010  5a 44 4c ...  |ZDL...|" lines, 16 bytes each.
 QByteArray HexLines(const QByteArray &bytes);
+// The bytes of a fixture kept as such lines ("*.hex"); lines starting with
+// "#" say how it was made. Fails the test when a line is not of that form.
+QByteArray ReadHexTestFile(const QString &path);
 
 // Whether `actual` is what the case's reference file holds; the failure names
 // the first line that differs. Rewrites the reference in update mode.

@@ -32,6 +32,13 @@ EBadChecksum::EBadChecksum() : ECompressError(QStringLiteral("Bad checksum durin
 {
 }
 
+EArchiveTooLarge::EArchiveTooLarge(qint64 claimed)
+    : EBadChecksum(QStringLiteral("Archive claims %1 bytes, more than the %2 bytes it may expand to")
+                       .arg(claimed)
+                       .arg(MaxExpandedSize))
+{
+}
+
 EInvalidKey::EInvalidKey() : ECompressError(QStringLiteral("File locked -- valid key required")) {}
 
 ELZHBadDecodeTable::ELZHBadDecodeTable() : ECompressError(QStringLiteral("Bad decode table in archive!")) {}
@@ -213,7 +220,8 @@ bool CompressArchiveHeader::FromBytes(const QByteArray &bytes, CompressArchiveHe
 void TCompress::CompressStream(QIODevice &Dest, QIODevice &Source, int Method)
 {
     const qint64 size = Source.size();
-    if (size > std::numeric_limits<qint32>::max())
+    // Nothing is written that could not be expanded again.
+    if (size > MaxExpandedSize)
         throw ECompressStreamError(QStringLiteral("Source too large for a compressed archive"));
     // No custom coder exists in this program, and an unknown number has no
     // coder either: both are stored.
@@ -324,6 +332,8 @@ void TCompress::ExpandStream(QIODevice &Dest, QIODevice &Source)
     const qint64 size = header.UncompressedSize;
     if (size < 0 || size > MaxExpansion(method, coded))
         damaged();
+    if (size > MaxExpandedSize)
+        throw EArchiveTooLarge(size);
 
     // Room for the result, but never more than the coded data can sensibly
     // grow to: the header's word alone decides no allocation.

@@ -55,6 +55,21 @@ class EBadChecksum : public ECompressError
 {
 public:
     EBadChecksum();
+
+protected:
+    using ECompressError::ECompressError;
+};
+
+// The most bytes the engine expands an archive to, and compresses. The program
+// writes far less; a header that claims more is refused before anything is
+// allocated or decoded: a few hundred bytes of LH5 data can describe
+// gigabytes. A kind of damage, so callers that handle a bad checksum handle it.
+constexpr qint64 MaxExpandedSize = 256 << 20;
+
+class EArchiveTooLarge : public EBadChecksum
+{
+public:
+    explicit EArchiveTooLarge(qint64 claimed);
 };
 
 class EInvalidKey : public ECompressError
@@ -105,7 +120,7 @@ public:
 
     // Writes the archive of all bytes of Source (read from its start) into
     // Dest at Dest's position; Dest must allow seeking back over what was
-    // written. Sources of 20 bytes or fewer, and sources that coding cannot
+    // written. A source larger than MaxExpandedSize is refused. Sources of 20 bytes or fewer, and sources that coding cannot
     // shrink by the header's size, are stored; a stored source without a key
     // is written plainly with no header.
     void CompressStream(QIODevice &Dest, QIODevice &Source, int Method);
@@ -113,7 +128,8 @@ public:
     // Reads from Source's position to its end and writes the uncompressed
     // bytes to Dest. Data shorter than a header or without the magic is copied
     // unchanged. Raises the engine's errors on a bad header, a missing or
-    // wrong key and damaged or truncated data.
+    // wrong key and damaged or truncated data, and EArchiveTooLarge for a
+    // header that claims more than MaxExpandedSize.
     void ExpandStream(QIODevice &Dest, QIODevice &Source);
 
     // In-memory forms of the two.

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <atomic>
 #include <cmath>
@@ -264,8 +265,11 @@ QByteArray TAbstractFileManager::ListingBytes()
     for (int i = 0; i < root_->GetChildCount(); ++i)
         WriteListingItem(root_->GetChild(i), text);
 
+    // Windows-1252 while that holds every name; else UTF-8 behind its mark.
+    // A Windows-1252 text that begins with the mark's own bytes ("ï»¿") would
+    // read as UTF-8 behind a mark, so it is written as UTF-8 too.
     QByteArray bytes = Zandrel::AnsiCodec::fromUnicode(text);
-    if (Zandrel::AnsiCodec::toUnicode(bytes) != text)
+    if (Zandrel::AnsiCodec::toUnicode(bytes) != text || bytes.startsWith(kUtf8Mark))
         bytes = QByteArray(kUtf8Mark) + text.toUtf8();
     return bytes;
 }
@@ -313,8 +317,18 @@ bool TAbstractFileManager::LoadListing(const QString &file, bool setUpSpecialsWh
         listingError_ = QStringLiteral("Can't read file \"%1\": %2").arg(file, in.errorString());
         return false;
     }
-    const QString text = bytes.startsWith(kUtf8Mark) ? QString::fromUtf8(bytes.mid(3))
-                                                     : Zandrel::AnsiCodec::toUnicode(bytes);
+    // Behind the mark, UTF-8 whose first name may itself begin with U+FEFF.
+    // Listings of older versions wrote a first name beginning with "ï»¿" in
+    // Windows-1252: such a file that is not UTF-8 reads as Windows-1252.
+    QString text;
+    bool utf8 = false;
+    if (bytes.startsWith(kUtf8Mark)) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        text = decoder(QByteArrayView(bytes).sliced(3));
+        utf8 = !decoder.hasError();
+    }
+    if (!utf8)
+        text = Zandrel::AnsiCodec::toUnicode(bytes);
 
     int damaged = 0;
     int refusedLocal = 0;

@@ -5,10 +5,12 @@
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -18,6 +20,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -531,6 +535,37 @@ struct TCABFile::Building
     qint64 total = 0;
 };
 
+int TCABFile::RemoveStaleCabinetTemporaries(const QString &cabinetPath)
+{
+    const QFileInfo target(cabinetPath);
+    static const QRegularExpression savePattern(QStringLiteral("^\\.[A-Za-z]{6}$"));
+    static const QRegularExpression olderPattern(QStringLiteral("^\\.~cab[0-9a-f]{8}\\.tmp$"));
+    const QString prefix = target.fileName();
+    const QDateTime anHourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    int removed = 0;
+    const QFileInfoList entries =
+        QDir(target.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        const bool saveTemporary = name.size() == prefix.size() + 7 && name.startsWith(prefix)
+                                   && savePattern.match(name.mid(prefix.size())).hasMatch();
+        const bool olderTemporary = olderPattern.match(name).hasMatch() && entry.lastModified() < anHourAgo;
+        if ((!saveTemporary && !olderTemporary) || entry.isSymLink() || !entry.isFile()
+            || entry.ownerId() != static_cast<uint>(::geteuid()))
+            continue;
+        QFile file(entry.absoluteFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray head = file.read(4);
+        file.close();
+        if (!head.isEmpty() && head != QByteArray(4, '\0'))
+            continue;
+        if (QFile::remove(entry.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
+}
+
 bool TCABFile::MakeCabinet()
 {
     Building building;
@@ -538,6 +573,7 @@ bool TCABFile::MakeCabinet()
     const QString finalPath = QFileInfo(cabFile_).absoluteFilePath();
     if (!QFileInfo(QFileInfo(finalPath).absolutePath()).isDir())
         throw ECABFileError(6, QStringLiteral("%1: the folder does not exist").arg(cabFile_));
+    RemoveStaleCabinetTemporaries(finalPath);
     // Written beside the target and renamed over it only when complete.
     QString reason;
     const auto write = [&](QIODevice &device, QString *) {

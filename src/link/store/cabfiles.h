@@ -132,6 +132,8 @@ public:
 
     // Builds CABFile from CABFileContents. True when written; throws
     // ECABFileError otherwise (an old file of that name then stays whole).
+    // Temporary files an interrupted write of CABFile left go first
+    // (RemoveStaleCabinetTemporaries).
     bool MakeCabinet();
     // The same cabinet written to `device`, which must allow seeking (the
     // header is written last, at the start). True when written; throws
@@ -143,6 +145,16 @@ public:
 
     // Why the last Extract or List failed.
     QString LastError() const { return lastError_; }
+
+    // Removes what a write of `cabinetPath` that never finished (the program
+    // was ended) left beside it, and answers how many files went. Only files
+    // that are certainly such remains are touched: regular files of this
+    // user named as the atomic save names its temporary file
+    // ("<name>.XXXXXX", six letters) or as older versions did (".~cab" and
+    // eight hexadecimal digits, ".tmp", left an hour or more ago), and
+    // whose cabinet header was never written (the library writes it last):
+    // empty, or four zero bytes where the signature belongs.
+    static int RemoveStaleCabinetTemporaries(const QString &cabinetPath);
 
     // The name under the target folder ("/" between folders) that a name in
     // a cabinet is extracted to; empty when the name is not safe to extract.

@@ -4,6 +4,7 @@
 #include "fuzz/CompressFuzzEntry.h"
 
 #include "CompressTestData.h"
+#include "support/Golden.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -105,4 +106,9 @@ TEST(CompressFuzz, MutatedAndRandomInputsNeverCrash)
         }
     }
     EXPECT_EQ(runs, 4000) << "took too long";
+}
+
+TEST(CompressFuzz, CorpusRunsClean)
+{
+    EXPECT_TRUE(RunFuzzInputs(QStringLiteral("compress"), CompressFuzz::RunOne));
 }

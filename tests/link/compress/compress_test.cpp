@@ -1,11 +1,13 @@
 #include "link/compress/compress.h"
 
 #include "CompressTestData.h"
+#include "link/store/CacheFile.h"
 #include "support/Golden.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,28 @@ QString ErrorOf(const std::function<void()> &action)
     }
     return QStringLiteral("no exception");
 }
+
+// An expansion through the stream entry into a buffer of its own, so that a
+// test sees how much room the output took and how long it ran, also when the
+// engine raised.
+struct StreamExpansion
+{
+    QByteArray output;
+    qint64 elapsed = 0;
+
+    void Run(QByteArray archive)
+    {
+        QBuffer source(&archive);
+        source.open(QIODevice::ReadOnly);
+        QBuffer dest(&output);
+        dest.open(QIODevice::WriteOnly);
+        QElapsedTimer timer;
+        timer.start();
+        const auto stopClock = qScopeGuard([&] { elapsed = timer.elapsed(); });
+        TCompress engine;
+        engine.ExpandStream(dest, source);
+    }
+};
 
 struct Input
 {
@@ -344,21 +368,81 @@ TEST(Compress, ClaimedSizeBeyondTheDataIsRefusedWithoutAllocating)
         QByteArray huge = archive;
         huge.replace(5, 3, CompressMethodId(method));
         huge.replace(8, 4, QByteArray("\xFF\xFF\xFF\x7F", 4));
-        QBuffer source(&huge);
-        source.open(QIODevice::ReadOnly);
-        QByteArray output;
-        QBuffer dest(&output);
-        dest.open(QIODevice::WriteOnly);
-        TCompress engine;
-        QElapsedTimer timer;
-        timer.start();
-        EXPECT_THROW(engine.ExpandStream(dest, source), EBadChecksum) << method;
-        EXPECT_LT(timer.elapsed(), 2000);
-        EXPECT_LT(output.capacity(), 64 << 20) << method;
+        StreamExpansion expansion;
+        EXPECT_THROW(expansion.Run(huge), EBadChecksum) << method;
+        EXPECT_LT(expansion.elapsed, 2000);
+        EXPECT_LT(expansion.output.capacity(), 64 << 20) << method;
     }
     QByteArray negative = archive;
     negative.replace(8, 4, QByteArray("\x00\x00\x00\x80", 4));
     EXPECT_THROW(Expand(negative), EBadChecksum);
+}
+
+// Crafted archives whose few bytes describe far more output than they claim
+// or than the engine expands: tests/data/link/compress/hostile/*.hex.
+struct HostileArchive
+{
+    const char *file;
+    QByteArray expanded; // what it expands to, when it is not refused
+    bool tooLarge;       // refused by its size field alone
+};
+
+TEST(Compress, HostileArchivesAreRefusedOrStopAtTheirSize)
+{
+    const HostileArchive cases[] = {
+        {"single-codes-512MiB.hex", QByteArray(), true},
+        {"single-codes-2GiB.hex", QByteArray(), true},
+        {"single-codes-short-size.hex", QByteArray(1000, ' '), false},
+        {"runs-past-size.hex", QByteArray(), false},
+    };
+    for (const HostileArchive &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray archive = ReadHexTestFile(TestDataPath(QStringLiteral("link/compress/hostile/") + c.file));
+        ASSERT_GT(archive.size(), CompressArchiveHeader::Size);
+        const qint32 claimed = HeaderOf(archive).UncompressedSize;
+        StreamExpansion expansion;
+        if (c.tooLarge) {
+            EXPECT_EQ(ErrorOf<EArchiveTooLarge>([&] { expansion.Run(archive); }),
+                      QStringLiteral("Archive claims %1 bytes, more than the 268435456 bytes it may expand to")
+                          .arg(claimed));
+            EXPECT_TRUE(expansion.output.isEmpty());
+        } else if (c.expanded.isEmpty()) {
+            EXPECT_THROW(expansion.Run(archive), EBadChecksum);
+            EXPECT_LE(expansion.output.size(), claimed);
+        } else {
+            expansion.Run(archive);
+            EXPECT_EQ(expansion.output, c.expanded);
+        }
+        EXPECT_LT(expansion.elapsed, 1000);
+        EXPECT_LT(expansion.output.capacity(), 16 << 20);
+        // A cache file is the same archive under its own tag.
+        QByteArray cacheFile = archive;
+        cacheFile.replace(0, CompressArchiveHeader::Magic.size(), "ZDL2F");
+        if (c.tooLarge)
+            EXPECT_THROW(ReadCacheFileBytes(cacheFile, QByteArray()), EArchiveTooLarge);
+        else if (c.expanded.isEmpty())
+            EXPECT_THROW(ReadCacheFileBytes(cacheFile, QByteArray()), EBadChecksum);
+        else
+            EXPECT_EQ(ReadCacheFileBytes(cacheFile, QByteArray()).size(), 1);
+    }
+}
+
+TEST(Compress, SourcesLargerThanTheEngineExpandsAreRefused)
+{
+    // The size alone decides; no such source needs to exist.
+    class Oversized : public QBuffer
+    {
+    public:
+        qint64 size() const override { return MaxExpandedSize + 1; }
+    } in;
+    in.setData(QByteArray(64, 'x'));
+    in.open(QIODevice::ReadOnly);
+    QByteArray output;
+    QBuffer out(&output);
+    out.open(QIODevice::ReadWrite);
+    TCompress engine;
+    EXPECT_THROW(engine.CompressStream(out, in, cmNON), ECompressStreamError);
+    EXPECT_TRUE(output.isEmpty());
 }
 
 TEST(Compress, TrailingBytesAfterTheCodedDataAreDamage)

@@ -1,5 +1,6 @@
 #include "link/phone/FileManager.h"
 
+#include "fuzz/ListingFuzzEntry.h"
 #include "link/media/Thumbnails.h"
 #include "support/FailDevice.h"
 #include "support/Golden.h"
@@ -44,50 +45,17 @@ void Write(const QString &path, const QByteArray &bytes)
 
 // The phone operations are the phone service's; here only the drive kinds
 // matter (e: is the memory card) and whether the special folders were set up.
-class TStubFileManager : public TAbstractFileManager
+// The phone's operations all refuse, as in the listing's fuzz entry.
+class TStubFileManager : public ListingFuzz::TListingOnly
 {
 public:
     int SpecialsSetUp = 0;
 
-    bool ScanDrives(bool) override { return false; }
-    bool ReadFolder(TFileTreeItem *) override { return false; }
-    bool ReadTree(TFileTreeItem *, int, bool, bool, const TReadTreeProgress &) override { return false; }
-    TFileTreeItem *CreateFolder(TFileTreeItem *, const QString &, bool, int &status) override
-    {
-        status = 255;
-        return nullptr;
-    }
-    int DeleteFolder(TFileTreeItem *, bool) override { return 255; }
-    int RenameFolder(TFileTreeItem *, const QString &, bool) override { return 255; }
-    int RenameFile(TFileTreeItem *, const QString &, bool) override { return 255; }
-    int DeleteFile(TFileTreeItem *, bool) override { return 255; }
-    bool DownloadFile(TFileTreeItem *, int &status, bool, const TFilePartProgress &) override
-    {
-        status = 255;
-        return false;
-    }
-    TFileTreeItem *CopyFile(TFileTreeItem *, TFileTreeItem *, bool, const QString &, bool, int &status) override
-    {
-        status = 255;
-        return nullptr;
-    }
-    TFileTreeItem *MoveFile(TFileTreeItem *, TFileTreeItem *, bool, const QString &, bool, int &status) override
-    {
-        status = 255;
-        return nullptr;
-    }
-    TFileTreeItem *UploadFile(TFileTreeItem *, const QString &, bool, const TFilePartProgress &, int &status,
-                              const QString &) override
-    {
-        status = 255;
-        return nullptr;
-    }
     int GetDriveKind(const QString &path) override
     {
         const QString drive = path.left(1).toLower();
         return drive == S("c") ? dkPhoneMemory : drive == S("e") ? dkMemoryCard : drive == S("z") ? dkROM : dkOther;
     }
-    QString GetStandardFolder(int, int) override { return QString(); }
     void InitSpecialFolders(quint32) override { ++SpecialsSetUp; }
 };
 
@@ -458,6 +426,51 @@ TEST_F(Listing, TruncatedFileGivesAnErrorAndKeepsWhatWasWhole)
             nodes = 1 + drive->GetChildCount();
         EXPECT_EQ(nodes, lines) << length;
     }
+}
+
+// A first name that begins with what a byte-order mark looks like in either
+// encoding, with names that Windows-1252 holds and names it does not.
+TEST_F(Listing, FirstNamesThatLookLikeAByteOrderMarkReadBack)
+{
+    const QString mark1252 = S("ï»¿");
+    const QString markUtf16 = QString(QChar(0xFEFF));
+    const QString names[] = {
+        mark1252 + S("c:\\"),
+        mark1252 + mark1252 + S("c:\\"),
+        mark1252 + S("c:\\café\\"),
+        mark1252 + S("c:\\Фото\\"),
+        markUtf16 + S("c:\\"),
+        markUtf16 + markUtf16 + S("c:\\東京\\"),
+        markUtf16 + mark1252 + S("c:\\"),
+    };
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        TStubFileManager fm;
+        Prepare(fm);
+        TFileTreeItem *drive = Add(fm.Root(), name, true);
+        Add(drive, name + S("a.txt"), false, 7);
+        ASSERT_TRUE(fm.SaveListing(file)) << fm.ListingError().toStdString();
+        TStubFileManager back;
+        Prepare(back);
+        ASSERT_TRUE(back.LoadListing(file, false)) << back.ListingError().toStdString();
+        EXPECT_TRUE(back.ListingError().isEmpty()) << back.ListingError().toStdString();
+        ExpectSameTree(fm.Root(), back.Root());
+    }
+}
+
+TEST_F(Listing, OlderListingsWithAMarkLikeFirstNameStillLoad)
+{
+    // Written in Windows-1252 by older versions: the first name's "ï»¿" are
+    // the mark's bytes, but what follows is no UTF-8.
+    Write(file, "\xEF\xBB\xBF" "c:\\\t\t1\t0\t0\t0\t0\t0\t\t0\t\t\r\n"
+                "\xEF\xBB\xBF" "c:\\caf\xE9.txt\t\xEF\xBB\xBF" "c:\\\t0\t0\t0\t0\t3\t0\t\t0\t\t\r\n");
+    TStubFileManager fm;
+    Prepare(fm);
+    ASSERT_TRUE(fm.LoadListing(file, false)) << fm.ListingError().toStdString();
+    EXPECT_TRUE(fm.ListingError().isEmpty()) << fm.ListingError().toStdString();
+    TFileTreeItem *cafe = fm.FindItem(S("ï»¿c:\\café.txt"));
+    ASSERT_NE(cafe, nullptr);
+    EXPECT_EQ(cafe->Entry()->Size, 3);
 }
 
 TEST_F(Listing, MissingFileSetsUpSpecialFoldersWhenAsked)

@@ -340,6 +340,67 @@ TEST_F(CABFileTest, DeviceEntryWritesTheSameCabinet)
     EXPECT_EQ(device.data(), ReadFile(path));
 }
 
+TEST_F(CABFileTest, RemainsOfAnInterruptedWriteGoAtTheNextWrite)
+{
+    // What a write ended halfway leaves: the library puts the header in last.
+    TCABFile cab;
+    Fill(cab);
+    FailDevice cut(100000);
+    EXPECT_THROW(cab.MakeCabinet(cut), ECABFileError);
+    const QByteArray remains = cut.Written();
+    ASSERT_GT(remains.size(), 4);
+    QBuffer whole;
+    whole.open(QIODevice::ReadWrite);
+    ASSERT_TRUE(cab.MakeCabinet(whole));
+
+    const QString folder = dir.filePath("archives");
+    const QString path = folder + "/phone.cab";
+    const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-2 * 3600);
+    auto make = [](const QString &file, const QByteArray &bytes, const QDateTime &when = QDateTime()) {
+        WriteFile(file, bytes);
+        if (when.isValid()) {
+            QFile stamped(file);
+            ASSERT_TRUE(stamped.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(stamped.setFileTime(when, QFileDevice::FileModificationTime));
+        }
+    };
+    // Ours: the atomic save's temporary files of this cabinet, and an older
+    // version's temporary file left long ago.
+    make(path + ".AbCdEf", remains);
+    make(path + ".QwErTy", QByteArray());
+    make(folder + "/.~cab0123abcd.tmp", remains, longAgo);
+    // Not certainly ours: kept.
+    const QStringList kept = {
+        ".~cab0123abce.tmp",     // an older version's, but written just now
+        ".~cab0123ABCD.tmp",     // not the older versions' spelling
+        "other.cab.AbCdEf",      // another cabinet's
+        "phone.cab.Ab1dEf",      // not six letters
+        "phone.cab.AbCdEfG",     // seven
+        "phone.cab.backup",      // a whole cabinet kept by hand
+        "phone.cab.readme",      // a text
+    };
+    make(folder + "/.~cab0123abce.tmp", remains);
+    make(folder + "/.~cab0123ABCD.tmp", remains, longAgo);
+    make(folder + "/other.cab.AbCdEf", remains);
+    make(folder + "/phone.cab.Ab1dEf", remains);
+    make(folder + "/phone.cab.AbCdEfG", remains);
+    make(folder + "/phone.cab.backup", whole.data());
+    make(folder + "/phone.cab.readme", "notes about the phone");
+    ASSERT_TRUE(QFile::link(path + ".AbCdEf", path + ".LiNkEd"));
+    ASSERT_TRUE(QDir().mkpath(path + ".FoLdEr"));
+
+    cab.SetCABFile(path);
+    ASSERT_TRUE(cab.MakeCabinet());
+    EXPECT_EQ(ReadFile(path), whole.data());
+    QStringList expected = kept;
+    expected << "phone.cab" << "phone.cab.FoLdEr" << "phone.cab.LiNkEd";
+    expected.sort();
+    QStringList present = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    present.sort();
+    EXPECT_EQ(present, expected);
+    EXPECT_EQ(TCABFile::RemoveStaleCabinetTemporaries(path), 0);
+}
+
 TEST_F(CABFileTest, ARefusingDeviceIsReportedAndKeepsTheOldCabinet)
 {
     TCABFile cab;

@@ -1,0 +1,27 @@
+#pragma once
+// "BasicInfo.dat" over arbitrary bytes: a record read from a file and saved
+// over it (its foreign keys and sections kept) reads back the same.
+
+#include "FuzzInput.h"
+#include "link/store/PhoneBasicInfo.h"
+
+#include <QFile>
+
+namespace BasicInfoFuzz {
+
+inline int RunOne(const uint8_t *data, size_t size)
+{
+    const QString path = FuzzInput::ScratchFile(QStringLiteral("BasicInfo.dat"), FuzzInput::Bytes(data, size));
+    TPhoneBasicInfo first;
+    first.LoadFromFile(path);
+    // Without an IMEI nothing is written; the password is kept under it.
+    if (first.IMEI.isEmpty())
+        return 0;
+    ZANDREL_FUZZ_CHECK(first.SaveToFile(path, first.StoredModelNumber, QStringLiteral("Phone")));
+    TPhoneBasicInfo second;
+    ZANDREL_FUZZ_CHECK(second.LoadFromFile(path));
+    ZANDREL_FUZZ_CHECK(second == first);
+    return 0;
+}
+
+} // namespace BasicInfoFuzz

@@ -1,0 +1,12 @@
+// The file listing's fuzz entry over its checked-in corpus and past crashes.
+
+#include "fuzz/ListingFuzzEntry.h"
+
+#include "support/Golden.h"
+
+#include <gtest/gtest.h>
+
+TEST(ListingFuzz, CorpusAndPastCrashesRunClean)
+{
+    EXPECT_TRUE(RunFuzzInputs(QStringLiteral("listing"), ListingFuzz::RunOne));
+}

@@ -1,0 +1,12 @@
+// The frame receiver's fuzz entry over its checked-in corpus.
+
+#include "fuzz/FrameFuzzEntry.h"
+
+#include "support/Golden.h"
+
+#include <gtest/gtest.h>
+
+TEST(FrameFuzz, CorpusRunsClean)
+{
+    EXPECT_TRUE(RunFuzzInputs(QStringLiteral("frame"), FrameFuzz::RunOne));
+}

@@ -1,0 +1,24 @@
+// The INI and registry files' fuzz entries over their checked-in corpora and
+// past crashes.
+
+#include "fuzz/IniFuzzEntry.h"
+#include "fuzz/RegistryFuzzEntry.h"
+
+#include "platform/ProgramDir.h"
+#include "support/Golden.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(PlatformFuzz, CorporaAndPastCrashesRunClean)
+{
+    EXPECT_TRUE(RunFuzzInputs(QStringLiteral("ini"), IniFuzz::RunOne));
+    // The registry entry replaces the registry file: in a folder of its own.
+    const QString programDir = Zandrel::ProgramDir();
+    QTemporaryDir home;
+    Zandrel::SetProgramDirOverride(home.path());
+    EXPECT_TRUE(RunFuzzInputs(QStringLiteral("registry"), RegistryFuzz::RunOne));
+    Zandrel::Registry::DiscardLoadedState();
+    Zandrel::SetProgramDirOverride(programDir);
+}
