@@ -201,6 +201,51 @@ public:
             throw ECompressDataEnded();
     }
 
+    // The reader's whole state as plain values, for a decoding loop that keeps
+    // it in registers: stores to the output bytes may alias the members, so a
+    // loop working on them directly reloads and stores them at every symbol.
+    // Hand the state back with Release before calling anything that reads.
+    struct TState
+    {
+        quint64 bits;
+        int count;
+        int padding;
+        const uchar *next;
+        const uchar *end;
+
+        // As Refill, but leaves the last few input bytes to the reader: false
+        // when the caller has to release the state and Refill the reader.
+        bool TryRefill()
+        {
+            if (count > 56)
+                return true;
+            if (end - next < 8)
+                return false;
+            quint64 word;
+            std::memcpy(&word, next, 8);
+            bits |= __builtin_bswap64(word) >> count;
+            const int bytes = (63 - count) >> 3;
+            next += bytes;
+            count += bytes * 8;
+            return true;
+        }
+        quint32 Peek(int n) const { return static_cast<quint32>(bits >> (64 - n)); }
+        void Skip(int n)
+        {
+            bits <<= n;
+            count -= n;
+        }
+        bool Overrun() const { return count < padding; }
+    };
+
+    TState Hold() const { return {bits_, count_, padding_, source_.Next, source_.End}; }
+    void Release(const TState &state)
+    {
+        bits_ = state.bits;
+        count_ = state.count;
+        source_.Next = state.next;
+    }
+
 private:
     void RefillSlow();
 

@@ -206,8 +206,27 @@ public:
         throw ELZHBadDecodeTable(); // not reached for a complete code
     }
 
-private:
+    // The decoding loop looks entries up itself: an entry holds the code's
+    // length above its symbol, or LongEntry for codes longer than the table.
     static constexpr quint16 LongEntry = 31 << 10;
+    const quint16 *Entries() const { return table_.data(); }
+
+    // The symbol of a code longer than the table; the state must hold at
+    // least 16 bits.
+    int DecodeLong(TBitReader::TState &state) const
+    {
+        const quint32 peek = state.Peek(MaxCodeLength);
+        for (int l = bits_ + 1; l <= MaxCodeLength; ++l) {
+            const quint32 index = (peek >> (MaxCodeLength - l)) - first_[l];
+            if (index < count_[l]) {
+                state.Skip(l);
+                return sorted_[offset_[l] + static_cast<int>(index)];
+            }
+        }
+        throw ELZHBadDecodeTable(); // not reached for a complete code
+    }
+
+private:
 
     int bits_;
     std::vector<quint16> table_;
@@ -235,11 +254,14 @@ private:
     void ReadPtLen(TDecodeTable &table, int n, int nbit, int special);
     void ReadCLen();
 
+    static constexpr int CTableBits = 12;
+    static constexpr int PTableBits = 8;
+
     TBitReader reader_;
     TCompressByteSink &out_;
-    TDecodeTable c_{12};
+    TDecodeTable c_{CTableBits};
     TDecodeTable t_{8};
-    TDecodeTable p_{8};
+    TDecodeTable p_{PTableBits};
     quint32 blockLeft_ = 0;
 };
 
@@ -357,33 +379,67 @@ void TLh5Decoder::Run(quint32 size)
     while (remaining > 0) {
         if (blockLeft_ == 0)
             ReadBlockHeader();
-        --blockLeft_;
-        reader_.Refill();
-        const int symbol = c_.Decode(reader_);
-        if (symbol < 256) {
-            *w++ = static_cast<uchar>(symbol);
-            --remaining;
-        } else {
-            const int code = p_.Decode(reader_);
-            quint32 position = static_cast<quint32>(code);
-            if (code > 1)
-                position = (1u << (code - 1)) + reader_.GetBits(code - 1);
-            const quint32 distance = position + 1;
-            const quint32 length = std::min<quint32>(static_cast<quint32>(symbol - 253), remaining);
-            const uchar *from = w - distance;
-            if (distance >= 8) {
-                for (quint32 k = 0; k < length; k += 8)
-                    std::memcpy(w + k, from + k, 8);
-            } else if (distance == 1) {
-                std::memset(w, *from, length);
-            } else {
-                for (quint32 k = 0; k < length; ++k)
-                    w[k] = from[k];
+        // Runs to the block's end, the piece's end or the last byte wanted
+        // with the bit reader's state and the tables in registers.
+        TBitReader::TState bits = reader_.Hold();
+        const quint16 *const cTable = c_.Entries();
+        const quint16 *const pTable = p_.Entries();
+        quint32 blockLeft = blockLeft_;
+        while (blockLeft > 0 && remaining > 0 && w < flushAt) {
+            // One refill serves a whole match: at most 16 + 16 + 12 bits.
+            if (!bits.TryRefill()) [[unlikely]] {
+                reader_.Release(bits);
+                reader_.Refill();
+                bits = reader_.Hold();
             }
-            w += length;
-            remaining -= length;
+            --blockLeft;
+            int symbol;
+            const quint16 cEntry = cTable[bits.Peek(CTableBits)];
+            if (cEntry != TDecodeTable::LongEntry) [[likely]] {
+                bits.Skip(cEntry >> 10);
+                symbol = cEntry & 0x3FF;
+            } else {
+                symbol = c_.DecodeLong(bits);
+            }
+            if (symbol < 256) {
+                *w++ = static_cast<uchar>(symbol);
+                --remaining;
+            } else {
+                int code;
+                const quint16 pEntry = pTable[bits.Peek(PTableBits)];
+                if (pEntry != TDecodeTable::LongEntry) [[likely]] {
+                    bits.Skip(pEntry >> 10);
+                    code = pEntry & 0x3FF;
+                } else {
+                    code = p_.DecodeLong(bits);
+                }
+                quint32 position = static_cast<quint32>(code);
+                if (code > 1) {
+                    position = (1u << (code - 1)) + bits.Peek(code - 1);
+                    bits.Skip(code - 1);
+                }
+                const quint32 distance = position + 1;
+                const quint32 length = std::min<quint32>(static_cast<quint32>(symbol - 253), remaining);
+                const uchar *from = w - distance;
+                if (distance >= 8) {
+                    for (quint32 k = 0; k < length; k += 8)
+                        std::memcpy(w + k, from + k, 8);
+                } else if (distance == 1) {
+                    std::memset(w, *from, length);
+                } else {
+                    for (quint32 k = 0; k < length; ++k)
+                        w[k] = from[k];
+                }
+                w += length;
+                remaining -= length;
+            }
+            if (bits.Overrun()) [[unlikely]] {
+                reader_.Release(bits);
+                reader_.CheckNotOverrun();
+            }
         }
-        reader_.CheckNotOverrun();
+        reader_.Release(bits);
+        blockLeft_ = blockLeft;
         if (w >= flushAt) {
             out_.Write(base + DicSize, w - (base + DicSize));
             std::memmove(base, w - DicSize, DicSize);
