@@ -421,7 +421,12 @@ void TLh5Decoder::Run(quint32 size)
                 const quint32 distance = position + 1;
                 const quint32 length = std::min<quint32>(static_cast<quint32>(symbol - 253), remaining);
                 const uchar *from = w - distance;
-                if (distance >= 8) {
+                // Whole words may run up to 15 bytes past the match: the
+                // window has room behind the piece for that.
+                if (distance >= 16) {
+                    for (quint32 k = 0; k < length; k += 16)
+                        std::memcpy(w + k, from + k, 16);
+                } else if (distance >= 8) {
                     for (quint32 k = 0; k < length; k += 8)
                         std::memcpy(w + k, from + k, 8);
                 } else if (distance == 1) {
