@@ -404,6 +404,16 @@ void TLh5Decoder::Run(quint32 size)
             if (symbol < 256) {
                 *w++ = static_cast<uchar>(symbol);
                 --remaining;
+                // Literals come in runs, and the refill left room for a
+                // second one: take it without another trip round the loop.
+                const quint16 next = cTable[bits.Peek(CTableBits)];
+                if ((next & 0x3FF) < 256 && next != TDecodeTable::LongEntry && blockLeft > 0 && remaining > 0
+                    && !bits.Overrun()) {
+                    --blockLeft;
+                    bits.Skip(next >> 10);
+                    *w++ = static_cast<uchar>(next);
+                    --remaining;
+                }
             } else {
                 int code;
                 const quint16 pEntry = pTable[bits.Peek(PTableBits)];
