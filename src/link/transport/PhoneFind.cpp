@@ -17,10 +17,14 @@
 #include "platform/MobileDevice.h"
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
+#include "platform/SerialPort.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QObject>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <algorithm>
@@ -35,6 +39,25 @@ constexpr char kDeviceLibraryOnDevice[] = "\\Windows\\wceagent.dll";
 
 // USB interfaces are looked at on the first cycle and then on every fifth.
 constexpr quint64 kUsbEvery = 5;
+
+// How long a probe waits when the agent does not answer: three requests of
+// 2 s each before it gives up.
+constexpr qint64 kShortSessionRetryMs = 3 * 2000;
+
+// The device COM `port` stands for now, with the time its node was made: a
+// device plugged in again (a terminal of the same name) is another device.
+QString PortDevice(int port)
+{
+    const QString path = Zandrel::ResolveComPort(port);
+    const QFileInfo node(path);
+    return path + QLatin1Char('@') + QString::number(node.exists() ? node.metadataChangeTime().toMSecsSinceEpoch() : 0);
+}
+
+qint64 SteadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 struct StackInfo
 {
@@ -296,8 +319,32 @@ void TFindThread::Terminate()
     {
         std::lock_guard lock(waitMutex_);
         terminated_ = true;
+        // A probe on a silent port would wait out its time-outs.
+        if (probing_)
+            probing_->Abandon();
     }
     wake_.notify_all();
+}
+
+void TFindThread::BeginProbe(TBasicReader *link)
+{
+    std::lock_guard lock(waitMutex_);
+    probing_ = link;
+    if (terminated_)
+        link->Abandon();
+}
+
+void TFindThread::EndProbe()
+{
+    std::lock_guard lock(waitMutex_);
+    probing_ = nullptr;
+}
+
+QString TFindThread::GetIMEIOf(TBasicReader &link)
+{
+    BeginProbe(&link);
+    const auto end = qScopeGuard([this] { EndProbe(); });
+    return link.GetIMEI();
 }
 
 void TFindThread::WaitFor()
@@ -417,7 +464,7 @@ void TFindThread::ProbeIrDASocket(int socket)
 {
     Delay(50);
     auto link = std::make_unique<TIrReader>(socket, setup_.IrdaLayer);
-    const QString imei = link->GetIMEI();
+    const QString imei = GetIMEIOf(*link);
     agentVersion_ = link->AgentVersion;
     isUIQ3_ = link->IsUIQ3;
     if (imei.isEmpty()) {
@@ -474,7 +521,7 @@ void TFindThread::SearchUSB()
         }
         QString imei;
         if (probeLink_->SwitchToHighSpeed())
-            imei = probeLink_->GetIMEI();
+            imei = GetIMEIOf(*probeLink_);
         agentVersion_ = probeLink_->AgentVersion;
         isUIQ3_ = probeLink_->IsUIQ3;
         if (imei.isEmpty()) {
@@ -563,10 +610,24 @@ void TFindThread::ProbePorts()
                 continue;
             const quint8 type = finder_->GetPortType(port);
             const bool inPass = pass == 0 ? IsFirstPassType(type) : type == ctSerial;
-            if (inPass && ProbeComPort(port, type))
+            if (inPass && !HeldBack(port) && ProbeComPort(port, type))
                 break;
         }
     }
+}
+
+bool TFindThread::HeldBack(int port)
+{
+    THandedPort &handed = handed_[port];
+    if (handed.AtMs == 0)
+        return false;
+    // An agent that answers the probe but whose session ends at once (it
+    // refuses it, say) is asked no more often than a silent one, whose probe
+    // waits out its time-outs. Another agent on the port is met at once.
+    if (SteadyMs() - handed.AtMs < kShortSessionRetryMs && PortDevice(port) == handed.Device)
+        return true;
+    handed = {};
+    return false;
 }
 
 bool TFindThread::ProbeComPort(int port, quint8 type)
@@ -594,7 +655,7 @@ bool TFindThread::ProbeComPort(int port, quint8 type)
                 CallOnUI([this] { portAllowed_ = AskBluetoothPort(); });
             QString imei;
             if (portAllowed_) {
-                imei = probeLink_->GetIMEI();
+                imei = GetIMEIOf(*probeLink_);
                 agentVersion_ = probeLink_->AgentVersion;
                 isUIQ3_ = probeLink_->IsUIQ3;
             } else {
@@ -617,6 +678,7 @@ bool TFindThread::ProbeComPort(int port, quint8 type)
                         }
                     }
                 }
+                handed_[port] = {std::max<qint64>(1, SteadyMs()), PortDevice(port)};
                 std::unique_ptr<TBasicReader> link = std::move(probeLink_);
                 FreshProbeLink();
                 HandOver(std::move(link), imei);
@@ -693,6 +755,22 @@ void TFindThread::ReportPhone()
     // Not handed over: nothing uses the link any more.
     link->OnDisconnect = nullptr;
     link->Close();
+    // A link that closed on its way here (the agent hung up right after the
+    // probe) gives its connection back, as a disconnected phone would; an old
+    // agent's port stays out.
+    if (!oldAgent_ && finder_->OnPhoneFound)
+        GiveBack(link.get());
+}
+
+void TFindThread::GiveBack(TBasicReader *link)
+{
+    auto *com = dynamic_cast<TComReader *>(link);
+    if (!com)
+        return;
+    if (!com->DevicePath.isEmpty())
+        finder_->RemoveUsbConnected(com->DevicePath);
+    else if (com->PortNumber > 0)
+        finder_->SetPortEnabled(com->PortNumber, true);
 }
 
 void TFindThread::ReportActiveSyncPhone(const QString &id)

@@ -283,6 +283,13 @@ private:
     void ProbeIrDASocket(int socket);
     void ReadOptions();
     void Sleep(int ms);
+    // The link whose probe Terminate cuts short; EndProbe before the link goes.
+    void BeginProbe(TBasicReader *link);
+    void EndProbe();
+    QString GetIMEIOf(TBasicReader &link);
+    // A port handed over whose session ended within a probe's time-outs is
+    // left alone until they have passed or its device changed.
+    bool HeldBack(int port);
     void FreshProbeLink();
 
     // Hands a link with an IMEI to the UI thread (ReportPhone); a link the
@@ -294,6 +301,8 @@ private:
 
     // On the UI thread.
     void ReportPhone();
+    // The connection of a link that was not handed over goes back to the search.
+    void GiveBack(TBasicReader *link);
     void ReportActiveSyncPhone(const QString &id);
     void ReportFailureOnUI(int kind, int code);
     bool CheckAgentVersion();
@@ -320,7 +329,16 @@ private:
     bool multipleConnect_ = false;
     quint64 usbSteps_ = 0;
 
+    // When and on which device each port was last handed over.
+    struct THandedPort
+    {
+        qint64 AtMs = 0;
+        QString Device;
+    };
+    std::array<THandedPort, TPhoneFinder::MaxPort + 1> handed_{};
+
     std::mutex waitMutex_;
+    TBasicReader *probing_ = nullptr; // guarded by waitMutex_
     std::condition_variable wake_;
     std::atomic<bool> terminated_{false};
     std::atomic<bool> finished_{false};
