@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -361,9 +362,16 @@ bool TFindThread::IrDAUsable() const
 void TFindThread::Sleep(int ms)
 {
     // Never 0: an idle finder must not spin.
-    const int scaled = std::max(1, int(qint64(ms) * std::max(0, setup_.SleepPercent) / 100));
+    owedMs_ += std::max(1, int(qint64(ms) * std::max(0, setup_.SleepPercent) / 100));
+}
+
+void TFindThread::PayPauses()
+{
+    if (owedMs_ <= 0)
+        return;
+    const int ms = std::exchange(owedMs_, 0);
     std::unique_lock lock(waitMutex_);
-    wake_.wait_for(lock, std::chrono::milliseconds(scaled), [this] { return terminated_.load(); });
+    wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return terminated_.load(); });
 }
 
 void TFindThread::ReadOptions()
@@ -409,6 +417,7 @@ void TFindThread::Execute()
         if (terminated_)
             break;
         Sleep(100);
+        PayPauses();
         ++finder_->cycles_;
     }
     // The probing link belongs to this thread: its port was made here.
@@ -422,16 +431,22 @@ void TFindThread::Cycle()
 {
     if (!probeLink_)
         FreshProbeLink();
-    if (finder_->enabled_ && finder_->SearchIrDA && finder_->IrDAConnected == 0)
+    if (finder_->enabled_ && finder_->SearchIrDA && finder_->IrDAConnected == 0) {
+        PayPauses();
         SearchIrDA();
+    }
     Sleep(20);
     if (terminated_)
         return;
-    if (finder_->enabled_ && finder_->SearchActiveSync)
+    if (finder_->enabled_ && finder_->SearchActiveSync) {
+        PayPauses();
         SearchActiveSync();
+    }
     Sleep(20);
     if (terminated_)
         return;
+    if (finder_->enabled_ && finder_->SearchUSB && usbSteps_ % kUsbEvery == 0)
+        PayPauses();
     if (finder_->enabled_ && finder_->SearchUSB)
         SearchUSB();
     if (!finder_->enabled_ || terminated_)
@@ -580,6 +595,7 @@ void TFindThread::ListStack(TPhoneFinder::Stack stack)
     case TPhoneFinder::bsToshiba: lister = outgoing ? l.ToshibaOutgoing : l.Toshiba; break;
     case TPhoneFinder::StackCount: return;
     }
+    PayPauses();
     const QList<int> ports = lister ? lister() : QList<int>();
     const StackInfo &info = kStacks[stack];
     if (ports.isEmpty()) {
@@ -646,6 +662,9 @@ bool TFindThread::ProbeComPort(int port, quint8 type)
 
     probeLink_->Close();
     if (portAllowed_ && !terminated_ && probeLink_->Open(false)) {
+        // The pauses come before the first request; a port that does not
+        // open costs no wake of its own.
+        PayPauses();
         bool handler = false;
         CallOnUI([this, &handler] { handler = PhoneFoundAssigned(); });
         if (handler) {

@@ -282,7 +282,12 @@ private:
     bool ProbeComPort(int port, quint8 type);
     void ProbeIrDASocket(int socket);
     void ReadOptions();
+    // The cycle's pauses are owed and waited in one piece before the next
+    // step that does something (a probe, a listing, a search) or at the end
+    // of the cycle: the cycle keeps its timing, and a cycle with nothing to
+    // do wakes the thread once.
     void Sleep(int ms);
+    void PayPauses();
     // The link whose probe Terminate cuts short; EndProbe before the link goes.
     void BeginProbe(TBasicReader *link);
     void EndProbe();
@@ -328,6 +333,7 @@ private:
     bool bluetoothOutgoing_ = false;
     bool multipleConnect_ = false;
     quint64 usbSteps_ = 0;
+    int owedMs_ = 0;
 
     // When and on which device each port was last handed over.
     struct THandedPort
