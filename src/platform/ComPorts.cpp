@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
@@ -16,6 +17,10 @@
 #include <QSet>
 
 #include <algorithm>
+
+#include <cerrno>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace Zandrel {
 
@@ -175,6 +180,95 @@ QString PortName(int n)
     return QStringLiteral("COM") + QString::number(n);
 }
 
+// Tells of serial devices coming and going: nodes made and removed in the
+// device folder, links made and removed in ProgramDir/ports (and that folder
+// itself). Without inotify the numbering falls back on its age.
+class DeviceWatch
+{
+public:
+    ~DeviceWatch() { Close(); }
+
+    // True when something may have changed since the last call (or the
+    // folders watched are others now); false when nothing did. `usable`
+    // is false when the system cannot watch.
+    bool Changed(const QString &dev, const QString &home, bool &usable)
+    {
+        usable = true;
+        if (fd_ < 0 || dev != dev_ || home != home_) {
+            Close();
+            fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+            if (fd_ < 0) {
+                usable = false;
+                return true;
+            }
+            dev_ = dev;
+            home_ = home;
+            devWatch_ = Watch(dev_, kEntryEvents);
+            homeWatch_ = Watch(home_, kEntryEvents);
+            portsWatch_ = Watch(home_ + QStringLiteral("/ports"), kEntryEvents | IN_DELETE_SELF | IN_MOVE_SELF);
+            if (devWatch_ < 0 && homeWatch_ < 0) {
+                Close();
+                usable = false;
+            }
+            return true;
+        }
+        bool changed = false;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+            if (got <= 0) {
+                if (got < 0 && errno == EINTR)
+                    continue;
+                break;
+            }
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+                if (event->mask & IN_Q_OVERFLOW) {
+                    changed = true;
+                } else if (event->wd == homeWatch_) {
+                    // Only the ports folder counts among the program folder's entries.
+                    if (event->len > 0 && qstrcmp(event->name, "ports") == 0) {
+                        changed = true;
+                        if (portsWatch_ < 0)
+                            portsWatch_ = Watch(home_ + QStringLiteral("/ports"),
+                                                kEntryEvents | IN_DELETE_SELF | IN_MOVE_SELF);
+                    }
+                } else if (event->wd == portsWatch_) {
+                    changed = true;
+                    if (event->mask & IN_IGNORED)
+                        portsWatch_ = -1;
+                } else if (event->wd == devWatch_) {
+                    changed = true;
+                }
+            }
+        }
+        return changed;
+    }
+
+private:
+    static constexpr quint32 kEntryEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+
+    int Watch(const QString &folder, quint32 events)
+    {
+        return ::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), events | IN_ONLYDIR);
+    }
+
+    void Close()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = devWatch_ = homeWatch_ = portsWatch_ = -1;
+    }
+
+    int fd_ = -1;
+    int devWatch_ = -1;
+    int homeWatch_ = -1;
+    int portsWatch_ = -1;
+    QString dev_;
+    QString home_;
+};
+
 struct State
 {
     QMutex lock;
@@ -182,6 +276,7 @@ struct State
     QList<ComPortInfo> table;
     QElapsedTimer age;
     int refreshMs = 1000;
+    DeviceWatch watch;
 };
 
 State &TheState()
@@ -426,7 +521,11 @@ QString MachineComPortPath(int n)
     QMutexLocker locker(&state.lock);
     if (!state.made)
         return QString();
-    if (state.refreshMs <= 0 || state.age.elapsed() >= state.refreshMs)
+    // Rescanned only when the system tells of a change; a system that cannot
+    // tell has the numbering repeated once it is older than the interval.
+    bool watched = false;
+    const bool changed = state.watch.Changed(GetDeviceRoots().dev, ProgramDir(), watched);
+    if (state.refreshMs <= 0 || (watched ? changed : state.age.elapsed() >= state.refreshMs))
         UpdateLocked(state);
     for (const ComPortInfo &port : std::as_const(state.table)) {
         if (port.number == n)

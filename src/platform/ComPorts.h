@@ -58,12 +58,16 @@ QList<ComPortInfo> UpdateMachineComPorts();
 QList<ComPortInfo> MachineComPorts();
 
 // The device COM `n` stands for; empty while the numbering is not made or no
-// device has that number. A scan older than the refresh interval is repeated
-// first, so a device plugged in meanwhile is found.
+// device has that number. The numbering is made again first when the system
+// told of device nodes made or removed in the device folder, or of links
+// in ProgramDir/ports (inotify), so a device plugged in meanwhile is found;
+// where the system cannot tell, a scan older than the refresh interval is
+// repeated.
 QString MachineComPortPath(int n);
 
-// How old a scan may be before MachineComPortPath repeats it (1000 ms unless
-// set; 0 repeats it at every call).
+// How old a scan may be before MachineComPortPath repeats it where the
+// system cannot tell of changes (1000 ms unless set); 0 repeats it at every
+// call.
 void SetComPortRefreshInterval(int milliseconds);
 
 // Forgets the numbering of this process (not the kept assignments): the

@@ -25,7 +25,13 @@ QString ProgramDir()
                  + QStringLiteral("/Zandrel II");
     }
     folder = QDir::cleanPath(QDir(folder).absolutePath());
-    QDir().mkpath(folder);
+    // Made once for each folder the program is pointed at: the finder asks
+    // for paths below it many times a second.
+    static QMutex madeLock;
+    static QString made;
+    QMutexLocker locker(&madeLock);
+    if (folder != made && QDir().mkpath(folder))
+        made = folder;
     return folder;
 }
 

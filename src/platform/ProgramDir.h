@@ -7,7 +7,8 @@
 
 namespace Zandrel {
 
-// The folder, without a trailing slash. Created on first use.
+// The folder, without a trailing slash. Created on first use (once for each
+// folder the program is pointed at).
 QString ProgramDir();
 
 // A path below ProgramDir(); `relative` uses "/" separators.

@@ -1729,15 +1729,25 @@ void TMainForm::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QStrin
                 CallLogger.Log("NewPhoneFound - fNewPhone = True");
                 std::unique_ptr<IPhone> created = phones->CreatePhone(IMEI, link == nullptr);
                 if (created) {
-                    if (link)
+                    // Heard before the attach: a link that breaks during it
+                    // gives its connection back to the finder.
+                    created->OnDisconnected = [this](IPhone *sender) { PhoneDisconnected(sender); };
+                    if (link) {
                         created->Attach(link.release());
-                    else
+                        // Half read, the phone is not kept: a later agent is
+                        // met as new and read whole.
+                        if (!created->IsConnected()) {
+                            CallLogger.Log("NewPhoneFound - the first attach failed");
+                            created->OnDisconnected = nullptr;
+                            return;
+                        }
+                    } else {
                         accepted = created->Connect();
+                    }
                     created->SetAlias(tr("New phone"));
                     phone = created.get();
                     phones->Add(std::move(created));
                     AddPhoneNode(phone);
-                    phone->OnDisconnected = [this](IPhone *sender) { PhoneDisconnected(sender); };
                 }
             } else {
                 CallLogger.Log("NewPhoneFound - fNewPhone = False");

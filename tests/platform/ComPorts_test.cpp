@@ -326,6 +326,33 @@ TEST_F(ComPortsTest, NothingAnswersBeforeTheNumberingIsMadeAndLaterDevicesAreFou
     EXPECT_EQ(MachineComPortPath(256), QString());
 }
 
+TEST_F(ComPortsTest, TheNumberingFollowsTheDeviceFolderAndThePortLinksAsTheyChange)
+{
+    // Long enough that only the system's word can make a new scan here.
+    SetComPortRefreshInterval(3600 * 1000);
+    tree.AddBuiltInPort(0);
+    UpdateMachineComPorts();
+    EXPECT_EQ(MachineComPortPath(1), tree.DevPath(QStringLiteral("ttyS0")));
+
+    // A device whose node is made later is numbered at the next question.
+    tree.AddRfcomm(0, QStringLiteral("00:1A:2B:3C:4D:5E"), 3);
+    EXPECT_EQ(MachineComPortPath(3), tree.DevPath(QStringLiteral("rfcomm0")));
+    tree.RemoveDevNode(QStringLiteral("rfcomm0"));
+    EXPECT_EQ(MachineComPortPath(3), QString());
+
+    // A link made in the ports folder takes its number over; the folder may
+    // be made only now.
+    QDir(ProgramPath(QStringLiteral("ports"))).removeRecursively();
+    EXPECT_EQ(MachineComPortPath(1), tree.DevPath(QStringLiteral("ttyS0")));
+    ASSERT_TRUE(QDir().mkpath(ProgramPath(QStringLiteral("ports"))));
+    ASSERT_TRUE(QFile::link(tree.DevPath(QStringLiteral("ttyS0")), ProgramPath(QStringLiteral("ports/COM7"))));
+    EXPECT_EQ(MachineComPortPath(1), tree.DevPath(QStringLiteral("ttyS0")));
+    EXPECT_TRUE(TextValues(SerialComm).contains(QStringLiteral("\\Device\\PortLink7")));
+    QDir(ProgramPath(QStringLiteral("ports"))).removeRecursively();
+    EXPECT_EQ(MachineComPortPath(1), tree.DevPath(QStringLiteral("ttyS0")));
+    EXPECT_FALSE(TextValues(SerialComm).contains(QStringLiteral("\\Device\\PortLink7")));
+}
+
 TEST(DeviceTree, NaturalOrder)
 {
     EXPECT_TRUE(NaturalLess(QStringLiteral("1-2"), QStringLiteral("1-10")));

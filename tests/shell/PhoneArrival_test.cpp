@@ -20,7 +20,9 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <QToolButton>
 
@@ -125,6 +127,33 @@ protected:
         ASSERT_TRUE(sim->Start(kCom)) << sim->LastError().toStdString();
     }
 
+    // The phone of `imei` is known and connected.
+    bool Connected(const QString &imei) const
+    {
+        const int index = phones.IndexOfIMEI(imei);
+        return index >= 0 && phones.GetPhone(index)->IsConnected();
+    }
+
+    // Requests of one kind the simulated agent has received.
+    qsizetype RequestsOf(TAgentRequest request) const
+    {
+        const QList<SimFrame> log = sim->Requests();
+        return std::count_if(log.begin(), log.end(), [&](const SimFrame &f) {
+            return f.group == request.Group && f.command == request.Command;
+        });
+    }
+
+    // A stored phone with a model, as an earlier run left it.
+    static void StorePhone(const QString &imei)
+    {
+        TPhoneBasicInfo info;
+        info.IMEI = imei;
+        info.Model = QStringLiteral("NHL-12");
+        info.Alias = QStringLiteral("Mine");
+        ASSERT_TRUE(CreateFolderPath(PhoneDataFolder::PathOf(imei)));
+        ASSERT_TRUE(info.SaveToFile(PhoneDataFolder::PathOf(imei) + QStringLiteral("/BasicInfo.dat"), 0, QString()));
+    }
+
     TTreeNode *Root() const { return form->PhoneTree->Nodes().RootNode(); }
     bool ShownConnected(int row) const { return Root()->Child(row)->Data().Kind == nkPhoneConnected; }
 
@@ -189,6 +218,133 @@ TEST_F(PhoneArrivalTest, FoundPhoneJoinsTreeLeavesOnHangUpAndComesBackAsTheSameP
     EXPECT_EQ(info.Model, QStringLiteral("NHL-12"));
     EXPECT_EQ(info.SW, QStringLiteral("V 4.09.1"));
     EXPECT_EQ(info.Alias, QStringLiteral("New phone"));
+}
+
+TEST_F(PhoneArrivalTest, ANewPhoneWhoseFirstAttachBreaksKeepsNothingAndIsFoundAgainWithinACycle)
+{
+    struct TStep
+    {
+        const char *name;
+        TAgentRequest request;
+        int occurrence; // of the request since the port was opened
+        bool answered;  // the agent answers it before the line drops
+        bool refused;   // no break: the agent refuses the session
+    };
+    // Every request of the first attach, in its order (the probe sent two
+    // card requests before).
+    const TStep steps[] = {
+        {"agent path", AgentRequest::ReadAgentPath, 1, false, false},
+        {"handshake", AgentRequest::Handshake, 1, false, false},
+        {"handshake answered", AgentRequest::Handshake, 1, true, false},
+        {"card identity", AgentRequest::GetMemoryCardId, 3, false, false},
+        {"card scan", AgentRequest::GetVolumeInfo, 1, false, false},
+        {"machine UID", AgentRequest::GetMachineUID, 1, false, false},
+        {"identification", AgentRequest::GetIdentification, 1, false, false},
+        {"information", AgentRequest::ReadPhoneInfo, 1, true, false},
+        {"identification again", AgentRequest::GetIdentification, 2, false, false},
+        {"volumes", AgentRequest::GetVolumeInfo, 27, false, false},
+        {"system folder", AgentRequest::GetSystemPath, 1, false, false},
+        {"session refused", {}, 0, false, true},
+    };
+    ShowMainWindow();
+    int row = 0;
+    for (const TStep &step : steps) {
+        SCOPED_TRACE(step.name);
+        // Each row is a phone the program has not met.
+        PhoneDescription description;
+        description.identity.imei = QStringLiteral("3520990017%1").arg(10000 + row, 5, 10, QLatin1Char('0'));
+        const QString imei = description.identity.imei;
+        const QString basicInfo = PhoneDataFolder::PathOf(imei) + QStringLiteral("/BasicInfo.dat");
+        sim = std::make_unique<PhoneSim>(description);
+        if (step.refused)
+            sim->SetRefuseSession(true);
+        else
+            sim->HangUpAt(step.request, step.occurrence, step.answered);
+        StartSim();
+
+        if (step.refused)
+            ASSERT_TRUE(WaitFor([&] { return RequestsOf(AgentRequest::EndSession) >= 1; }, 10000));
+        else
+            ASSERT_TRUE(WaitFor([&] { return sim->HungUp(); }, 10000));
+        EXPECT_TRUE(WaitFor([&] { return finder->GetPortEnabled(kCom); }, 5000));
+        EXPECT_EQ(phones.IndexOfIMEI(imei), -1);
+        EXPECT_EQ(Root()->ChildCount(), row);
+        EXPECT_FALSE(QFileInfo::exists(basicInfo));
+
+        // A sound agent on the port is found within one finder cycle and
+        // read whole.
+        if (step.refused) {
+            sim->HangUpNow();
+            sim->SetRefuseSession(false);
+        }
+        const quint64 cycles = finder->CycleCount();
+        StartSim();
+        ASSERT_TRUE(WaitFor([&] { return Connected(imei); }, 10000));
+        EXPECT_LE(finder->CycleCount() - cycles, 1u);
+        IPhone *phone = phones.GetPhone(phones.IndexOfIMEI(imei));
+        EXPECT_EQ(phone->GetModel(), QStringLiteral("NHL-12"));
+        ASSERT_NE(form->PhoneNode(phone), nullptr);
+        EXPECT_TRUE(form->PhoneNode(phone)->Data().Caption.startsWith(QStringLiteral("New phone [Nokia")));
+        TPhoneBasicInfo info;
+        ASSERT_TRUE(info.LoadFromFile(basicInfo));
+        EXPECT_EQ(info.Model, QStringLiteral("NHL-12"));
+        ++row;
+
+        // Unplugged, for the next row's phone.
+        sim->HangUpNow();
+        ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected() && finder->GetPortEnabled(kCom); }));
+    }
+}
+
+TEST_F(PhoneArrivalTest, AKnownPhoneWhoseAgentHangsUpRightAfterTheIMEIIsProbedAgain)
+{
+    StorePhone(kIMEI);
+    ShowMainWindow();
+    ASSERT_EQ(phones.Count(), 1);
+    sim = std::make_unique<PhoneSim>();
+    // The close may overtake the hand-over of the link or meet its attach;
+    // either way the port must come back to the finder.
+    QElapsedTimer clock;
+    clock.start();
+    int breaks = 0;
+    for (; breaks < 12 && clock.elapsed() < 5000; ++breaks) {
+        SCOPED_TRACE(breaks);
+        sim->HangUpAt(AgentRequest::GetIMEI, 1, true);
+        StartSim();
+        ASSERT_TRUE(WaitFor([&] { return sim->HungUp(); }, 10000));
+        ASSERT_TRUE(WaitFor([&] { return finder->GetPortEnabled(kCom) && !Connected(kIMEI); }, 8000));
+    }
+    EXPECT_GE(breaks, 1);
+    sim->HangUpAt(AgentRequest::GetIMEI, 0);
+    StartSim();
+    EXPECT_TRUE(WaitFor([&] { return Connected(kIMEI); }, 10000));
+    EXPECT_EQ(phones.Count(), 1);
+}
+
+TEST_F(PhoneArrivalTest, ARefusingAgentIsAskedNoMoreOftenThanASilentOne)
+{
+    StorePhone(kIMEI);
+    ShowMainWindow();
+    sim = std::make_unique<PhoneSim>();
+    sim->SetRefuseSession(true);
+    StartSim();
+    ASSERT_TRUE(WaitFor([&] { return RequestsOf(AgentRequest::EndSession) >= 1; }, 10000));
+    sim->ClearRequests();
+    // A probe that meets no agent waits out three time-outs of 2 s: the
+    // port's next session is not asked for before they would have passed.
+    QElapsedTimer clock;
+    clock.start();
+    const quint64 cycles = finder->CycleCount();
+    WaitFor([] { return false; }, 4000);
+    EXPECT_GE(finder->CycleCount() - cycles, 10u);
+    EXPECT_EQ(RequestsOf(AgentRequest::Handshake), 0);
+    EXPECT_EQ(sim->RequestCount(), 0);
+    EXPECT_TRUE(finder->GetPortEnabled(kCom));
+    // Then it is asked again, and refused again; nothing is lost meanwhile.
+    EXPECT_TRUE(WaitFor([&] { return RequestsOf(AgentRequest::Handshake) >= 1; }, 6000));
+    EXPECT_GE(clock.elapsed(), 5000);
+    EXPECT_FALSE(Connected(kIMEI));
+    EXPECT_EQ(phones.Count(), 1);
 }
 
 TEST_F(PhoneArrivalTest, ReportsWithoutAUsableIMEIMakeNoPhoneAndCloseTheLink)

@@ -1,6 +1,7 @@
 // The program as the user starts it: one instance, ended in order by SIGTERM
 // or SIGINT.
 
+#include "phonesim/PhoneSim.h"
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
 #include "platform/TermSignals.h"
@@ -13,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -57,6 +59,16 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// The simulated agent linked as COM `com` of the program folder `home`.
+bool StartSimIn(PhoneSim &sim, const QString &home, int com)
+{
+    const QString previous = Zandrel::ProgramDir();
+    Zandrel::SetProgramDirOverride(home);
+    const bool started = sim.Start(com);
+    Zandrel::SetProgramDirOverride(previous);
+    return started;
+}
 
 bool WaitFor(const std::function<bool()> &condition, int ms)
 {
@@ -133,4 +145,60 @@ TEST(Program, SigtermClosesTheMainWindowAsExitDoes)
     const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
     EXPECT_TRUE(ini.ValueExists(QString(), QStringLiteral("InstallPath")));
     FreeWaitForm();
+}
+
+TEST(Program, TheReadmeStepsEnableAPortAndEveryStopEndsAProbeAtOnce)
+{
+    TProgramHome home;
+    QObject owner;
+    // The hand-try: one start to make the registry file, then the key and
+    // the port line above its last line.
+    QProcess *first = home.Start(&owner);
+    const QString registry = home.Path() + QStringLiteral("/Registry/HKEY_CURRENT_USER.reg");
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(home.Path() + QStringLiteral("/ZDL2_SYMBIAN_CHECKEXIST.lock")); },
+                        20000));
+    first->terminate();
+    ASSERT_TRUE(first->waitForFinished(20000));
+    QFile file(registry);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    const QByteArray key = "[Software\\Kestar\\Zandrel II for Symbian phones\\Options\\Common]";
+    ASSERT_FALSE(text.contains(key + "\n"));
+    const qsizetype end = text.lastIndexOf("; end of file");
+    ASSERT_GT(end, 0);
+    text.insert(end, key + "\n\"COM3\"=dword:00000003\n");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+
+    // A phone on COM 3 arrives.
+    {
+        PhoneSim sim;
+        ASSERT_TRUE(StartSimIn(sim, home.Path(), 3)) << sim.LastError().toStdString();
+        QProcess *program = home.Start(&owner);
+        const QString info = home.Path() + QStringLiteral("/Data/Phones/Symbian/352099001761481/BasicInfo.dat");
+        EXPECT_TRUE(WaitFor([&] { return QFile::exists(info); }, 20000));
+        program->terminate();
+        ASSERT_TRUE(program->waitForFinished(20000));
+    }
+
+    // A silent agent keeps the finder's probe waiting; any stop ends it.
+    PhoneSim silent;
+    silent.SetSilent(true);
+    ASSERT_TRUE(StartSimIn(silent, home.Path(), 3)) << silent.LastError().toStdString();
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        silent.ClearRequests();
+        QProcess *program = home.Start(&owner);
+        ASSERT_TRUE(WaitFor([&] { return silent.RequestCount() > 0; }, 20000));
+        QThread::msleep(300);
+        QElapsedTimer clock;
+        clock.start();
+        ::kill(pid_t(program->processId()), signal);
+        ASSERT_TRUE(program->waitForFinished(20000));
+        EXPECT_LT(clock.elapsed(), 500);
+        EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program->exitCode(), 0);
+    }
 }

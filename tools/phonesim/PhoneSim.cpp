@@ -85,6 +85,8 @@ struct PhoneSim::Link
     Clock::time_point lastWriteEnd{};
     Clock::time_point paceAt{};
     bool hangUpPending = false;
+    // The last reply was seen in the far end's input queue (Drained).
+    bool unreadSeen = false;
     // On a paced line, requests are dealt with once their last byte would
     // have arrived: the far end writes to the terminal without a line speed.
     struct InFrame
@@ -189,6 +191,20 @@ void PhoneSim::HangUpAfter(int requests)
     }
     std::lock_guard<std::mutex> lock(faultsMutex_);
     faults_.hangUpAfter = requests < 0 ? -1 : requests;
+}
+
+void PhoneSim::HangUpAt(TAgentRequest request, int occurrence, bool answer)
+{
+    std::lock_guard<std::mutex> lock(faultsMutex_);
+    faults_.hangUpAtKey = Key(request.Group, request.Command);
+    faults_.hangUpAtCount = std::max(0, occurrence);
+    faults_.hangUpAtAnswer = answer;
+}
+
+void PhoneSim::SetRefuseSession(bool on)
+{
+    std::lock_guard<std::mutex> lock(faultsMutex_);
+    faults_.refuseSession = on;
 }
 
 void PhoneSim::HangUpNow()
@@ -391,18 +407,21 @@ void PhoneSim::RemoveComLink()
 
 // True once the far end has read what was written: closing the master
 // discards whatever still waits in the terminal. Runs on the I/O thread.
-bool PhoneSim::Drained(const Link &link) const
+bool PhoneSim::Drained(Link &link) const
 {
     const Clock::time_point now = Clock::now();
-    // The terminal moves written bytes to its input queue a moment later, so
-    // an empty queue right after a write proves nothing.
-    if (now < link.lastWriteEnd + std::chrono::milliseconds(20))
-        return false;
     int unread = 0;
     if (::ioctl(link.slave, FIONREAD, &unread) != 0)
         return true;
+    if (unread > 0)
+        link.unreadSeen = true;
+    // The terminal moves written bytes to its input queue a moment later, so
+    // an empty queue right after a write proves nothing - unless the bytes
+    // were seen waiting there before.
+    if (unread == 0 && (link.unreadSeen || now >= link.lastWriteEnd + std::chrono::milliseconds(20)))
+        return true;
     // A far end that stopped reading is not waited for long.
-    return unread == 0 || now > link.lastWriteEnd + std::chrono::seconds(2);
+    return now > link.lastWriteEnd + std::chrono::seconds(2);
 }
 
 // Runs on the I/O thread.
@@ -437,6 +456,7 @@ void PhoneSim::Dispatch(Link &link, const SimFrame &frame)
         return;
 
     Faults faults;
+    bool answerBeforeHangUp = true;
     {
         std::lock_guard<std::mutex> lock(faultsMutex_);
         faults = faults_;
@@ -444,8 +464,13 @@ void PhoneSim::Dispatch(Link &link, const SimFrame &frame)
             faults_.hangUpAfter = -1;
             link.hangUpPending = true;
         }
+        if (faults_.hangUpAtCount > 0 && faults_.hangUpAtKey == Key(frame.group, frame.command)
+            && --faults_.hangUpAtCount == 0) {
+            link.hangUpPending = true;
+            answerBeforeHangUp = faults_.hangUpAtAnswer;
+        }
     }
-    if (faults.silent || agentExited_.load())
+    if (faults.silent || agentExited_.load() || !answerBeforeHangUp)
         return;
 
     SimHandler handler;
@@ -474,6 +499,10 @@ void PhoneSim::Dispatch(Link &link, const SimFrame &frame)
     }
     if (!reply.send)
         return;
+    // Position 8 of the handshake's reply is its "accepted" byte.
+    if (faults.refuseSession && frame.group == AgentRequest::Handshake.Group
+        && frame.command == AgentRequest::Handshake.Command && reply.payload.size() >= 2)
+        reply.payload[1] = 0;
     if (faults.shortReplies >= 0 && reply.payload.size() > faults.shortReplies)
         reply.payload.truncate(faults.shortReplies);
 
@@ -547,8 +576,10 @@ void PhoneSim::Run(Link *link)
             until = std::min(until, writeAt);
         if (!masterUsable)
             until = std::min(until, masterQuietUntil);
+        // A hang-up follows the far end's read as closely as a pulled cable
+        // would: the queue is watched without sleeping (for at most 2 s).
         if (link->hangUpPending && !haveOutput)
-            until = std::min(until, now + std::chrono::milliseconds(5));
+            until = now;
         if (until != Clock::time_point::max()) {
             const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(until - now);
             const long long ns = std::max<long long>(0, wait.count());
@@ -626,6 +657,7 @@ void PhoneSim::Run(Link *link)
                     link->headOffset = 0;
                     link->headScheduled = false;
                     link->lastWriteEnd = written;
+                    link->unreadSeen = false;
                 }
             } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
                 masterQuietUntil = written + std::chrono::milliseconds(10);

@@ -137,6 +137,14 @@ public:
     // those replies is written; requests that come meanwhile are logged only.
     // 0 hangs up now, a negative number cancels.
     void HangUpAfter(int requests);
+    // Hangs up at the `occurrence`-th `request` from now on: that request is
+    // answered first when `answer` is set (the terminal closes once the far
+    // end has read the reply), else it is only logged. Requests that come
+    // meanwhile are logged only. An occurrence below 1 cancels.
+    void HangUpAt(TAgentRequest request, int occurrence = 1, bool answer = false);
+    // The agent refuses every session: the handshake's reply says "not
+    // accepted" (position 8 is 0); everything else is answered as usual.
+    void SetRefuseSession(bool on);
     bool HungUp() const { return hungUp_.load(); }
 
     // --- The request log ---------------------------------------------------
@@ -168,13 +176,17 @@ private:
         int shortReplies = -1;
         int baud = 0;
         int hangUpAfter = -1;
+        quint32 hangUpAtKey = 0;
+        int hangUpAtCount = 0;
+        bool hangUpAtAnswer = false;
+        bool refuseSession = false;
     };
     struct Link;
 
     void Run(Link *link);
     void Dispatch(Link &link, const SimFrame &frame);
     void Wake();
-    bool Drained(const Link &link) const;
+    bool Drained(Link &link) const;
     void CloseLink(Link &link);
     void RemoveComLink();
 

@@ -57,6 +57,7 @@ int main(int argc, char *argv[])
          QStringLiteral("ms")},
         {QStringLiteral("filler"), QStringLiteral("Send filler bytes 0x88 before every reply.")},
         {QStringLiteral("baud"), QStringLiteral("Pace output at <n> baud (10 bits a byte)."), QStringLiteral("n")},
+        {QStringLiteral("refuse-session"), QStringLiteral("Refuse every agent session (the handshake).")},
     });
     parser.process(app);
 
@@ -84,6 +85,8 @@ int main(int argc, char *argv[])
         sim.SetFiller(5);
     if (parser.isSet(QStringLiteral("baud")))
         sim.SetBaudRate(ReadNumber(parser, QStringLiteral("baud"), 1, 100000000));
+    if (parser.isSet(QStringLiteral("refuse-session")))
+        sim.SetRefuseSession(true);
     const int com = parser.isSet(QStringLiteral("com")) ? ReadNumber(parser, QStringLiteral("com"), 1, 255) : 0;
 
     if (!sim.Start(com)) {

@@ -441,6 +441,12 @@ void TSymbianPhone::Attach(TBasicReader *transport)
     system_.Attach(transport);
     if (lost())
         return;
+    // Closed before the system service listened to it (the line dropped as
+    // the link was handed over): the close is taken as heard now.
+    if (!transport->Active) {
+        TransportClosed();
+        return;
+    }
 
     machineUID_ = system_.GetModelNumberByUID();
     system_.GetIdentification();

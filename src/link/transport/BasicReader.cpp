@@ -65,7 +65,7 @@ void TBasicReader::Transact(quint16 group, quint16 command, const QByteArray &pa
                             QByteArray &reply)
 {
     reply.clear();
-    if (!Active || InTransaction || payload.size() > MaxAgentPayload)
+    if (!Active || InTransaction || abandoned_ || payload.size() > MaxAgentPayload)
         return;
 
     // The wait runs the event queue, whose handlers may free this link (a
@@ -126,7 +126,7 @@ void TBasicReader::Transact(quint16 group, quint16 command, const QByteArray &pa
             reply.clear();
             continue;
         }
-        if (TimedOut(deadline))
+        if (TimedOut(deadline) || abandoned_)
             return;
         // The link went away while we waited (its close notice ran during a
         // pass): no reply can come, so the caller hears of it at once.
@@ -143,9 +143,22 @@ void TBasicReader::Transact(quint16 group, quint16 command, const QByteArray &pa
                 return;
         } else {
             std::unique_lock lock(handoffMutex_);
-            frameArrived_.wait_for(lock, std::chrono::milliseconds(bound), [this] { return frameFull_; });
+            frameArrived_.wait_for(lock, std::chrono::milliseconds(bound),
+                                   [this] { return frameFull_ || abandoned_; });
         }
     }
+}
+
+void TBasicReader::Abandon()
+{
+    {
+        std::lock_guard lock(handoffMutex_);
+        abandoned_ = true;
+        if (waiter_)
+            waiter_->wakeUp();
+    }
+    frameArrived_.notify_all();
+    AbandonTransport();
 }
 
 void TBasicReader::ExitAgent()

@@ -112,6 +112,13 @@ public:
     // the reply is not looked at.
     virtual void ExitAgent();
 
+    // Gives the link up from any thread: the transaction waiting now and
+    // every later one end at once with an empty reply, and the transport
+    // cuts short what it waits for. For a link whose owner is going away
+    // (the finder ending during a probe).
+    void Abandon();
+    bool Abandoned() const { return abandoned_; }
+
     // Lets a running handshake finish: returns at once when InHandshake is
     // clear, otherwise keeps the event queue running (at least one pass) until
     // Busy clears or timeoutMs * 17 div 1000 ticks pass.
@@ -141,6 +148,8 @@ public:
 protected:
     virtual void WriteFrame(const QByteArray &frame) = 0;
     virtual void ResetReceiveSide() {}
+    // Any thread, after Abandon: cut short the transport's own waits.
+    virtual void AbandonTransport() {}
 
     // Reading thread: hand over a complete frame, markers included.
     void HandOverFrame(const QByteArray &frame);
@@ -152,6 +161,7 @@ private:
     bool TakeFrame(QByteArray &frame);
 
     std::shared_ptr<const int> life_;
+    std::atomic<bool> abandoned_{false};
 
     // Hand-off slot, shared with the reading thread under handoffMutex_.
     mutable std::mutex handoffMutex_;

@@ -117,6 +117,11 @@ void TComReader::ResetReceiveSide()
     assembler_.Reset();
 }
 
+void TComReader::AbandonTransport()
+{
+    port_->CancelWaits();
+}
+
 // Runs on the port's reading thread for every received block.
 void TComReader::RxChar()
 {

@@ -50,6 +50,7 @@ public:
 protected:
     void WriteFrame(const QByteArray &frame) override;
     void ResetReceiveSide() override;
+    void AbandonTransport() override;
 
 private:
     void RxChar();

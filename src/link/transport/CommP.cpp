@@ -284,6 +284,11 @@ qint32 TCustComPort::ReadPending()
     return 0;
 }
 
+void TCustComPort::CancelWaits()
+{
+    serial_.Cancel();
+}
+
 void TCustComPort::SetHighSpeed()
 {
     if (!serial_.IsOpen())

@@ -160,6 +160,11 @@ public:
     // The block OnRxChar was fired for; read it inside the handler.
     const QByteArray &ReceivedText() const { return receivedText_; }
 
+    // Any thread: raises the cancel signal, which ends a write's wait at once
+    // and ends the reading thread as if the device had gone (its notice then
+    // reaches the owner). For a port that is being given up.
+    void CancelWaits();
+
     // 460800 baud, 8 data bits, no parity, one stop bit, no flow control, DTR
     // and RTS raised, on the open port; the properties stay as they are.
     // Throws EComState.

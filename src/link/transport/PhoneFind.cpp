@@ -17,14 +17,19 @@
 #include "platform/MobileDevice.h"
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
+#include "platform/SerialPort.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QObject>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -35,6 +40,25 @@ constexpr char kDeviceLibraryOnDevice[] = "\\Windows\\wceagent.dll";
 
 // USB interfaces are looked at on the first cycle and then on every fifth.
 constexpr quint64 kUsbEvery = 5;
+
+// How long a probe waits when the agent does not answer: three requests of
+// 2 s each before it gives up.
+constexpr qint64 kShortSessionRetryMs = 3 * 2000;
+
+// The device COM `port` stands for now, with the time its node was made: a
+// device plugged in again (a terminal of the same name) is another device.
+QString PortDevice(int port)
+{
+    const QString path = Zandrel::ResolveComPort(port);
+    const QFileInfo node(path);
+    return path + QLatin1Char('@') + QString::number(node.exists() ? node.metadataChangeTime().toMSecsSinceEpoch() : 0);
+}
+
+qint64 SteadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 struct StackInfo
 {
@@ -296,8 +320,32 @@ void TFindThread::Terminate()
     {
         std::lock_guard lock(waitMutex_);
         terminated_ = true;
+        // A probe on a silent port would wait out its time-outs.
+        if (probing_)
+            probing_->Abandon();
     }
     wake_.notify_all();
+}
+
+void TFindThread::BeginProbe(TBasicReader *link)
+{
+    std::lock_guard lock(waitMutex_);
+    probing_ = link;
+    if (terminated_)
+        link->Abandon();
+}
+
+void TFindThread::EndProbe()
+{
+    std::lock_guard lock(waitMutex_);
+    probing_ = nullptr;
+}
+
+QString TFindThread::GetIMEIOf(TBasicReader &link)
+{
+    BeginProbe(&link);
+    const auto end = qScopeGuard([this] { EndProbe(); });
+    return link.GetIMEI();
 }
 
 void TFindThread::WaitFor()
@@ -314,9 +362,16 @@ bool TFindThread::IrDAUsable() const
 void TFindThread::Sleep(int ms)
 {
     // Never 0: an idle finder must not spin.
-    const int scaled = std::max(1, int(qint64(ms) * std::max(0, setup_.SleepPercent) / 100));
+    owedMs_ += std::max(1, int(qint64(ms) * std::max(0, setup_.SleepPercent) / 100));
+}
+
+void TFindThread::PayPauses()
+{
+    if (owedMs_ <= 0)
+        return;
+    const int ms = std::exchange(owedMs_, 0);
     std::unique_lock lock(waitMutex_);
-    wake_.wait_for(lock, std::chrono::milliseconds(scaled), [this] { return terminated_.load(); });
+    wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return terminated_.load(); });
 }
 
 void TFindThread::ReadOptions()
@@ -362,6 +417,7 @@ void TFindThread::Execute()
         if (terminated_)
             break;
         Sleep(100);
+        PayPauses();
         ++finder_->cycles_;
     }
     // The probing link belongs to this thread: its port was made here.
@@ -375,16 +431,22 @@ void TFindThread::Cycle()
 {
     if (!probeLink_)
         FreshProbeLink();
-    if (finder_->enabled_ && finder_->SearchIrDA && finder_->IrDAConnected == 0)
+    if (finder_->enabled_ && finder_->SearchIrDA && finder_->IrDAConnected == 0) {
+        PayPauses();
         SearchIrDA();
+    }
     Sleep(20);
     if (terminated_)
         return;
-    if (finder_->enabled_ && finder_->SearchActiveSync)
+    if (finder_->enabled_ && finder_->SearchActiveSync) {
+        PayPauses();
         SearchActiveSync();
+    }
     Sleep(20);
     if (terminated_)
         return;
+    if (finder_->enabled_ && finder_->SearchUSB && usbSteps_ % kUsbEvery == 0)
+        PayPauses();
     if (finder_->enabled_ && finder_->SearchUSB)
         SearchUSB();
     if (!finder_->enabled_ || terminated_)
@@ -417,7 +479,7 @@ void TFindThread::ProbeIrDASocket(int socket)
 {
     Delay(50);
     auto link = std::make_unique<TIrReader>(socket, setup_.IrdaLayer);
-    const QString imei = link->GetIMEI();
+    const QString imei = GetIMEIOf(*link);
     agentVersion_ = link->AgentVersion;
     isUIQ3_ = link->IsUIQ3;
     if (imei.isEmpty()) {
@@ -474,7 +536,7 @@ void TFindThread::SearchUSB()
         }
         QString imei;
         if (probeLink_->SwitchToHighSpeed())
-            imei = probeLink_->GetIMEI();
+            imei = GetIMEIOf(*probeLink_);
         agentVersion_ = probeLink_->AgentVersion;
         isUIQ3_ = probeLink_->IsUIQ3;
         if (imei.isEmpty()) {
@@ -533,6 +595,7 @@ void TFindThread::ListStack(TPhoneFinder::Stack stack)
     case TPhoneFinder::bsToshiba: lister = outgoing ? l.ToshibaOutgoing : l.Toshiba; break;
     case TPhoneFinder::StackCount: return;
     }
+    PayPauses();
     const QList<int> ports = lister ? lister() : QList<int>();
     const StackInfo &info = kStacks[stack];
     if (ports.isEmpty()) {
@@ -563,10 +626,24 @@ void TFindThread::ProbePorts()
                 continue;
             const quint8 type = finder_->GetPortType(port);
             const bool inPass = pass == 0 ? IsFirstPassType(type) : type == ctSerial;
-            if (inPass && ProbeComPort(port, type))
+            if (inPass && !HeldBack(port) && ProbeComPort(port, type))
                 break;
         }
     }
+}
+
+bool TFindThread::HeldBack(int port)
+{
+    THandedPort &handed = handed_[port];
+    if (handed.AtMs == 0)
+        return false;
+    // An agent that answers the probe but whose session ends at once (it
+    // refuses it, say) is asked no more often than a silent one, whose probe
+    // waits out its time-outs. Another agent on the port is met at once.
+    if (SteadyMs() - handed.AtMs < kShortSessionRetryMs && PortDevice(port) == handed.Device)
+        return true;
+    handed = {};
+    return false;
 }
 
 bool TFindThread::ProbeComPort(int port, quint8 type)
@@ -585,6 +662,9 @@ bool TFindThread::ProbeComPort(int port, quint8 type)
 
     probeLink_->Close();
     if (portAllowed_ && !terminated_ && probeLink_->Open(false)) {
+        // The pauses come before the first request; a port that does not
+        // open costs no wake of its own.
+        PayPauses();
         bool handler = false;
         CallOnUI([this, &handler] { handler = PhoneFoundAssigned(); });
         if (handler) {
@@ -594,7 +674,7 @@ bool TFindThread::ProbeComPort(int port, quint8 type)
                 CallOnUI([this] { portAllowed_ = AskBluetoothPort(); });
             QString imei;
             if (portAllowed_) {
-                imei = probeLink_->GetIMEI();
+                imei = GetIMEIOf(*probeLink_);
                 agentVersion_ = probeLink_->AgentVersion;
                 isUIQ3_ = probeLink_->IsUIQ3;
             } else {
@@ -617,6 +697,7 @@ bool TFindThread::ProbeComPort(int port, quint8 type)
                         }
                     }
                 }
+                handed_[port] = {std::max<qint64>(1, SteadyMs()), PortDevice(port)};
                 std::unique_ptr<TBasicReader> link = std::move(probeLink_);
                 FreshProbeLink();
                 HandOver(std::move(link), imei);
@@ -693,6 +774,22 @@ void TFindThread::ReportPhone()
     // Not handed over: nothing uses the link any more.
     link->OnDisconnect = nullptr;
     link->Close();
+    // A link that closed on its way here (the agent hung up right after the
+    // probe) gives its connection back, as a disconnected phone would; an old
+    // agent's port stays out.
+    if (!oldAgent_ && finder_->OnPhoneFound)
+        GiveBack(link.get());
+}
+
+void TFindThread::GiveBack(TBasicReader *link)
+{
+    auto *com = dynamic_cast<TComReader *>(link);
+    if (!com)
+        return;
+    if (!com->DevicePath.isEmpty())
+        finder_->RemoveUsbConnected(com->DevicePath);
+    else if (com->PortNumber > 0)
+        finder_->SetPortEnabled(com->PortNumber, true);
 }
 
 void TFindThread::ReportActiveSyncPhone(const QString &id)

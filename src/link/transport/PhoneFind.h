@@ -282,7 +282,19 @@ private:
     bool ProbeComPort(int port, quint8 type);
     void ProbeIrDASocket(int socket);
     void ReadOptions();
+    // The cycle's pauses are owed and waited in one piece before the next
+    // step that does something (a probe, a listing, a search) or at the end
+    // of the cycle: the cycle keeps its timing, and a cycle with nothing to
+    // do wakes the thread once.
     void Sleep(int ms);
+    void PayPauses();
+    // The link whose probe Terminate cuts short; EndProbe before the link goes.
+    void BeginProbe(TBasicReader *link);
+    void EndProbe();
+    QString GetIMEIOf(TBasicReader &link);
+    // A port handed over whose session ended within a probe's time-outs is
+    // left alone until they have passed or its device changed.
+    bool HeldBack(int port);
     void FreshProbeLink();
 
     // Hands a link with an IMEI to the UI thread (ReportPhone); a link the
@@ -294,6 +306,8 @@ private:
 
     // On the UI thread.
     void ReportPhone();
+    // The connection of a link that was not handed over goes back to the search.
+    void GiveBack(TBasicReader *link);
     void ReportActiveSyncPhone(const QString &id);
     void ReportFailureOnUI(int kind, int code);
     bool CheckAgentVersion();
@@ -319,8 +333,18 @@ private:
     bool bluetoothOutgoing_ = false;
     bool multipleConnect_ = false;
     quint64 usbSteps_ = 0;
+    int owedMs_ = 0;
+
+    // When and on which device each port was last handed over.
+    struct THandedPort
+    {
+        qint64 AtMs = 0;
+        QString Device;
+    };
+    std::array<THandedPort, TPhoneFinder::MaxPort + 1> handed_{};
 
     std::mutex waitMutex_;
+    TBasicReader *probing_ = nullptr; // guarded by waitMutex_
     std::condition_variable wake_;
     std::atomic<bool> terminated_{false};
     std::atomic<bool> finished_{false};
