@@ -1,0 +1,61 @@
+#pragma once
+// TRecordText: one record of a cache or contact file as Name=Value items in
+// comma text, usually carried Base64-encoded on one line. Contacts, their
+// fields, caller groups and calendar entries are kept this way.
+//
+// Writing: items are joined with ","; an item holding a character up to and
+// including blank, a double quote or a comma is written in double quotes with
+// inner quotes doubled. An item whose value is empty is not written at all.
+// Numbers use "." whatever the locale. Reading: names are found without
+// regard to case (the first match wins) and an absent name reads as the
+// empty value; numbers are read with "." or ",".
+
+#include "link/core/DateTimeValue.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QByteArrayView>
+
+class TRecordText
+{
+public:
+    TRecordText() = default;
+
+    // ---- Writing ----
+    // Skipped when the value is empty.
+    void Add(QByteArrayView name, const QByteArray &value);
+    void AddNumber(QByteArrayView name, qint64 value);
+    // "1" or "0".
+    void AddFlag(QByteArrayView name, bool value);
+    // The general format with up to 15 significant digits and ".".
+    void AddFloat(QByteArrayView name, double value);
+
+    QByteArray CommaText() const;
+    QByteArray ToBase64() const;
+
+    // ---- Reading ----
+    static TRecordText FromCommaText(QByteArrayView text);
+    static TRecordText FromBase64(QByteArrayView text);
+
+    bool Has(QByteArrayView name) const;
+    // The value after the first "=" of the first item of that name; empty
+    // when there is none.
+    QByteArray Value(QByteArrayView name) const;
+    // True exactly when the value is "1".
+    bool Flag(QByteArrayView name) const;
+    // These change *value only when the item is present and converts; they
+    // tell whether it did.
+    bool ReadNumber(QByteArrayView name, qint32 *value) const;
+    bool ReadFloat(QByteArrayView name, double *value) const;
+
+    const QByteArrayList &Items() const { return List; }
+
+private:
+    int IndexOfName(QByteArrayView name) const;
+
+    QByteArrayList List;
+};
+
+// The comma-text form of a list of items, and the list of one.
+QByteArray JoinCommaText(const QByteArrayList &items);
+QByteArrayList SplitCommaText(QByteArrayView text);
