@@ -1,0 +1,10 @@
+#include "contacts/Phonebook.h"
+
+#include "options/OptionsModel.h"
+
+TSymbianPhonebook::TSymbianPhonebook()
+    : Format(::AddressFormat)
+{
+}
+
+TSymbianPhonebook::~TSymbianPhonebook() = default;
