@@ -186,15 +186,16 @@ TFieldKind GetFieldKind(const TFieldList &types)
 
 void SetFieldKind(TFieldList &types, TFieldKind kind)
 {
-    const int location = GetFieldLocation(types);
-    const bool voiceDial = GetVoiceDialFlag(types);
-    types.Clear();
+    // Built aside and taken over in one step: the field (and its contact)
+    // hear of one change, not of every UID.
+    TFieldList written;
     if (kind <= FieldKind::Last)
         for (qint32 uid : KindTable[kind].uids)
             if (uid != 0)
-                types.AddUnique(uid);
-    SetFieldLocation(types, location);
-    SetVoiceDialFlag(types, voiceDial);
+                written.AddUnique(uid);
+    SetFieldLocation(written, GetFieldLocation(types));
+    SetVoiceDialFlag(written, GetVoiceDialFlag(types));
+    types.Assign(written);
 }
 
 int GetFieldLocation(const TFieldList &types)

@@ -173,8 +173,11 @@ TEST(FieldKinds, SettingTheKindLeavesExactlyItsUIDsLocationAndVoiceDial)
         SCOPED_TRACE(c.label);
         TFieldList types;
         Fill(types, c.before);
+        int changes = 0;
+        types.OnChange = [&changes](TIntegerList *) { ++changes; };
         SetFieldKind(types, TFieldKind(c.kind));
         EXPECT_EQ(Hex(Sorted(types)), Hex(Sorted(c.after)));
+        EXPECT_EQ(changes, 1);
     }
 }
 

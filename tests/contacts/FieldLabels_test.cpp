@@ -77,12 +77,13 @@ TEST(FieldLabels, ReadingKeepsTheLinesWhoseNumbersConvert)
                       "-1\t0\t0048\t\r\n"
                       "5\t2\t0065002d006d\t\r\n" // lower-case hex
                       "9\t0\t\t\n"               // an empty label, LF alone
+                      "6\t0\t0055\t\r"           // CR alone
                       "13\t1\t00440054";         // no TAB and no line end at the end
     QBuffer device(&file);
     ASSERT_TRUE(device.open(QIODevice::ReadOnly));
     TFieldLabelList list = PhoneLabels();
     EXPECT_TRUE(LoadFieldLabels(list, device));
-    EXPECT_EQ(Describe(list), QStringLiteral("2/1/Моб;5/2/e-m;9/0/;13/1/DT;"));
+    EXPECT_EQ(Describe(list), QStringLiteral("2/1/Моб;5/2/e-m;9/0/;6/0/U;13/1/DT;"));
 }
 
 // The file written back from what was read, pinned by tests/data/contacts/labels.
