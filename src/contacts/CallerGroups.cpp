@@ -128,7 +128,11 @@ int TSymbianCallerGroupList::AddGroup(std::unique_ptr<TSymbianCallerGroup> group
         return Count() - 1;
     }
 
-    if (group->ID() <= 0)
+    // A local id read back from the phone's own cache stays what it was:
+    // contacts refer to their groups by id, and a renumbered group would
+    // lose its members at the next clean-up of unknown ids.
+    const bool keepLocalID = trusted && group->ID() <= FirstLocalID && IndexOfID(group->ID()) < 0;
+    if (group->ID() <= 0 && !keepLocalID)
         group->SetID(NextLocalID());
     const int sameName = IndexOfName(group->Name());
     if (sameName >= 0) {
