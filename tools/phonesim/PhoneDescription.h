@@ -1,7 +1,7 @@
 #pragma once
-// The simulated phone as data: its identity, drives and files, and the raw
-// sections (contacts, calendar, messages, logs, profiles, applications ...)
-// that the service handlers read. Loaded from a JSON file or from a data
+// The simulated phone as data: its identity, drives, files and contacts
+// database, and the raw sections (calendar, messages, logs, profiles,
+// applications ...) that the service handlers read. Loaded from a JSON file or from a data
 // folder ("phone.json" plus a "files" tree); whatever is absent takes the
 // defaults of a plain Series 60 phone with a memory card.
 

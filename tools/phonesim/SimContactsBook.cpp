@@ -352,7 +352,9 @@ void SimContactsBook::Generate(const SimContactsGeneration &generation)
     const int count = std::clamp(generation.count, 0, int(MaxContacts - entries.size()));
     const QList<FieldShape> &shapes = Shapes();
     Sequence random(generation.seed);
-    const QDateTime epoch(QDate(2007, 1, 1), QTime(8, 0));
+    // In UTC, so that the times are the same on every machine (no
+    // daylight-saving gaps).
+    const QDateTime epoch(QDate(2007, 1, 1), QTime(8, 0), Qt::UTC);
     entries.reserve(entries.size() + count);
     for (int i = 0; i < count; ++i) {
         SimContact contact;
