@@ -1,6 +1,7 @@
 // Loading and defaults of the simulated phone's description.
 
 #include "phonesim/PhoneDescription.h"
+#include "phonesim/PhoneDescriptionJson.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,6 +16,10 @@
 namespace {
 
 constexpr quint64 MaxGeneratedFile = 256ull * 1024 * 1024;
+
+} // namespace
+
+namespace DescriptionJson {
 
 [[noreturn]] void Fail(const QString &where, const QString &what)
 {
@@ -121,6 +126,24 @@ QString PhonePath(const QString &text, const QString &where)
     path[0] = path[0].toUpper();
     return path;
 }
+
+bool ReadFlag(const QJsonObject &object, const QString &key, const QString &where, bool fallback)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull())
+        return fallback;
+    if (value.isBool())
+        return value.toBool();
+    if (value.isDouble() && (value.toDouble() == 0 || value.toDouble() == 1))
+        return value.toDouble() != 0;
+    Fail(Join(where, key), QStringLiteral("true or false is expected"));
+}
+
+} // namespace DescriptionJson
+
+namespace {
+
+using namespace DescriptionJson;
 
 void ReadAgentVersion(const QString &text, PhoneIdentity &identity, const QString &where)
 {
@@ -321,6 +344,7 @@ PhoneDescription PhoneDescription::FromJson(const QJsonObject &object)
         phone.drives = ReadDrives(ReadArray(object, QStringLiteral("drives"), QString()));
     ReadFiles(ReadArray(object, QStringLiteral("files"), QString()),
               ReadArray(object, QStringLiteral("folders"), QString()), phone.files);
+    phone.contacts = SimContactsBook::FromJson(object.value(QStringLiteral("contacts")));
     return phone;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// The simulated phone as data: its identity, drives and files, and the raw
-// sections (contacts, calendar, messages, logs, profiles, applications ...)
-// that the service handlers read. Loaded from a JSON file or from a data
+// The simulated phone as data: its identity, drives, files and contacts
+// database, and the raw sections (calendar, messages, logs, profiles,
+// applications ...) that the service handlers read. Loaded from a JSON file or from a data
 // folder ("phone.json" plus a "files" tree); whatever is absent takes the
 // defaults of a plain Series 60 phone with a memory card.
 
+#include "phonesim/SimContactsBook.h"
 #include "platform/Exception.h"
 
 #include <QByteArray>
@@ -77,6 +78,8 @@ public:
     PhoneIdentity identity;
     QList<PhoneDrive> drives;
     QList<PhoneFile> files;
+    // The "contacts" section, read (and checked) when the description is.
+    SimContactsBook contacts;
     // The whole description as read, so that each service finds its own
     // section ("contacts", "calendar", "messages", "logs", "profiles",
     // "applications" ...) without this class knowing its layout.
@@ -94,6 +97,10 @@ public:
     static PhoneDescription FromJson(const QJsonObject &object);
 
     QJsonValue Section(const QString &name) const { return source.value(name); }
+
+    // A new session with the agent (a new link or handshake): what the agent
+    // remembers between requests goes back to its start.
+    void StartSession() { contacts.StartSession(); }
 
     // The first drive of media type 3, or none.
     const PhoneDrive *MemoryCard() const;

@@ -293,6 +293,10 @@ bool PhoneSim::Start(int comNumber)
             return true;
     }
     Stop();  // a hung-up link is cleared away before the new one
+    {
+        std::lock_guard<std::mutex> lock(phoneMutex_);
+        phone_.StartSession();
+    }
 
     auto link = std::make_unique<Link>();
     auto fail = [&](const QString &error) {
@@ -488,6 +492,8 @@ void PhoneSim::Dispatch(Link &link, const SimFrame &frame)
     reply.sequence = frame.sequence;
     try {
         std::lock_guard<std::mutex> lock(phoneMutex_);
+        if (frame.Request() == AgentRequest::Handshake)
+            phone_.StartSession();
         SimRequest request(frame, phone_, *this);
         handler(request, reply);
     } catch (const Zandrel::Exception &e) {

@@ -159,7 +159,9 @@ void KeepParents(PhoneDescription &phone, const QString &path)
 }
 
 // Removes every entry at or below the path (a folder path ends with "\").
-void RemoveTree(PhoneDescription &phone, const QString &path)
+// The path is a copy: callers pass an entry's own path, and listing the
+// parents may move the entries.
+void RemoveTree(PhoneDescription &phone, const QString path)
 {
     KeepParents(phone, path);
     const bool folder = path.endsWith(QLatin1Char('\\'));

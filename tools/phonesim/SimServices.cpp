@@ -2,6 +2,7 @@
 
 #include "phonesim/SimServices.h"
 
+#include "phonesim/SimContacts.h"
 #include "phonesim/SimFiles.h"
 #include "phonesim/SimSystem.h"
 
@@ -9,4 +10,5 @@ void InstallStandardHandlers(PhoneSim &sim)
 {
     InstallSystemHandlers(sim);
     InstallFileHandlers(sim);
+    InstallContactsHandlers(sim);
 }

@@ -106,4 +106,28 @@ inline constexpr TAgentRequest TakeScreenshot{1, 285};
 inline constexpr TAgentRequest DialNumber{5, 39};
 inline constexpr TAgentRequest DialNumberUCS2{1, 267};
 
+// ---- Contacts -------------------------------------------------------------------------
+// Opens the contacts database; the reply's second byte is 0 once it is open.
+inline constexpr TAgentRequest OpenContactsDatabase{3, 1};
+// Closes it; the reply's second byte is 0 once it is closed.
+inline constexpr TAgentRequest CloseContactsDatabase{3, 3};
+// The caller groups' identifiers, all in one reply.
+inline constexpr TAgentRequest ReadCallerGroupIDs{3, 9};
+// One page of contact identifiers from a start index, with the next index and
+// a last-page flag.
+inline constexpr TAgentRequest ReadContactIDs{3, 11};
+// Opens a contact and answers its header (groups, field count, string UID).
+inline constexpr TAgentRequest ReadContactHeader{3, 13};
+// Ends the reading of the contact ReadContactHeader opened.
+inline constexpr TAgentRequest EndReadContact{3, 15};
+// One field of the open contact by its 0-based index.
+inline constexpr TAgentRequest ReadContactField{3, 17};
+inline constexpr TAgentRequest ReadCallerGroupName{3, 19};
+// The contact and number bound to a speed-dial position.
+inline constexpr TAgentRequest ReadSpeedDial{3, 21};
+// The template contact's identifier and two words about the database.
+inline constexpr TAgentRequest ReadContactsDatabaseInfo{3, 69};
+// The database's size in bytes.
+inline constexpr TAgentRequest ReadContactsDatabaseSize{3, 71};
+
 } // namespace AgentRequest

@@ -1,0 +1,9 @@
+#pragma once
+// The simulated agent's contacts requests (group 3), answered from the
+// phone description's contacts book: the database bracket, caller groups,
+// contact identifier pages, contact headers and fields, speed dials and the
+// database's information and size. The layouts are in README.md.
+
+class PhoneSim;
+
+void InstallContactsHandlers(PhoneSim &sim);
