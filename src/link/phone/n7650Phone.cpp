@@ -7,6 +7,7 @@
 #include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/FileTreeNodes.h"
+#include "link/phone/PhoneServiceFactories.h"
 #include "link/transport/BasicReader.h"
 #include "link/transport/ComReader.h"
 #include "link/transport/IrReader.h"
@@ -89,6 +90,9 @@ TSymbianPhone::TSymbianPhone(qint32 tag) : tag_(tag)
     system_.Attach(nullptr);
     system_.OnDisconnect = [this](T7650System *) { TransportClosed(); };
     system_.Phone = this;
+    // Every phone, however it is made (from its cache folder, met for the
+    // first time, from an archive), owns the same services.
+    CreateRegisteredServices(*this);
 }
 
 TSymbianPhone::~TSymbianPhone()

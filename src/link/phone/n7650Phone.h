@@ -46,6 +46,8 @@ public:
     // The steps of loading a phone's data from its cache folder.
     static constexpr int LoadSteps = 8;
 
+    // Owns every data service a factory is registered for from the start
+    // (PhoneServiceFactories.h).
     explicit TSymbianPhone(qint32 tag = 0);
     ~TSymbianPhone() override;
     TSymbianPhone(const TSymbianPhone &) = delete;
