@@ -1745,6 +1745,10 @@ void TMainForm::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QStrin
                         accepted = created->Connect();
                     }
                     created->SetAlias(tr("New phone"));
+                    // A phone met for the first time has no cache to load:
+                    // what it holds is all its data, and unless it is marked
+                    // so its first read would never be saved.
+                    created->SetDataLoaded();
                     phone = created.get();
                     phones->Add(std::move(created));
                     AddPhoneNode(phone);
@@ -1753,6 +1757,14 @@ void TMainForm::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QStrin
                 CallLogger.Log("NewPhoneFound - fNewPhone = False");
                 phone = phones->GetPhone(index);
                 if (phone) {
+                    // The cache is read before the link is attached: the
+                    // identity the session reads then wins over the stored
+                    // one, and a phone of which only the basic information
+                    // was loaded is read whole before it is read or saved.
+                    // A cache that cannot be read keeps no phone from
+                    // its link.
+                    Guarded("NewPhoneFound - LoadPhoneDataFromDisk",
+                            [&] { PhoneTree->LoadPhoneDataFromDisk(phone); });
                     if (link)
                         phone->Attach(link.release());
                     else

@@ -5,6 +5,7 @@
 #include "link/core/ModelTables.h"
 #include "link/core/TextUtils.h"
 #include "link/phone/n7650Phone.h"
+#include "link/phone/PhoneServiceFactories.h"
 #include "link/store/PhoneBasicInfo.h"
 #include "link/store/PhoneDataFolder.h"
 #include "link/transport/ComReader.h"
@@ -32,6 +33,41 @@
 #include <memory>
 
 namespace {
+
+// A call-log service that keeps one text in "Log.txt" of the cache folder
+// and notes what the phone asked of it, in order.
+class TCacheProbe : public TPhoneService
+{
+public:
+    TPhoneServiceRole Role() const override { return TPhoneServiceRole::Log; }
+    void AttachTransport(TBasicReader *, qint32) override { Events.append(QStringLiteral("attach")); }
+    void DetachTransport() override {}
+    void LoadFromDisk(const QString &folder) override
+    {
+        Events.append(QStringLiteral("load"));
+        QFile file(folder + QStringLiteral("/Log.txt"));
+        Text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    bool SaveToDisk(const QString &folder, bool, QString *) override
+    {
+        Events.append(QStringLiteral("save"));
+        QFile file(folder + QStringLiteral("/Log.txt"));
+        return file.open(QIODevice::WriteOnly) && file.write(Text.toUtf8()) == Text.toUtf8().size();
+    }
+
+    QStringList Events;
+    QString Text = QStringLiteral("read from the phone");
+};
+
+std::unique_ptr<TPhoneService> MakeCacheProbe(TSymbianPhone &)
+{
+    return std::make_unique<TCacheProbe>();
+}
+
+TCacheProbe *CacheProbeOf(IPhone *phone)
+{
+    return phone ? dynamic_cast<TCacheProbe *>(phone->Service(TPhoneServiceRole::Log)) : nullptr;
+}
 
 constexpr int kCom = 9;
 const QString kIMEI = QStringLiteral("352099001761481");
@@ -103,17 +139,19 @@ protected:
         finder.reset();
         if (sim)
             sim->Stop();
+        UnregisterPhoneServiceFactory(&MakeCacheProbe);
     }
 
     // The start-up order of the program: window, options onto the finder,
     // first showing (which hands the finder its handlers and applies the
     // options).
-    void ShowMainWindow(bool enablePort = true)
+    void ShowMainWindow(bool enablePort = true, bool loadAllData = true)
     {
         form = std::make_unique<TMainForm>(services);
         OptionsModel().SetHost(form.get());
         OptionsModel().SetFinder(finder.get());
         OptionsModel().LoadOptions();
+        OptionsModel().Common.LoadAllDataAtStartup = loadAllData;
         if (enablePort)
             EnableComPort(OptionsModel(), kCom);
         form->show();
@@ -319,6 +357,47 @@ TEST_F(PhoneArrivalTest, AKnownPhoneWhoseAgentHangsUpRightAfterTheIMEIIsProbedAg
     StartSim();
     EXPECT_TRUE(WaitFor([&] { return Connected(kIMEI); }, 10000));
     EXPECT_EQ(phones.Count(), 1);
+}
+
+TEST_F(PhoneArrivalTest, ANewPhoneIsSavedWholeAtOnceSoItsFirstReadIsKept)
+{
+    ASSERT_TRUE(RegisterPhoneServiceFactory(&MakeCacheProbe));
+    StartSim();
+    ShowMainWindow();
+    ASSERT_TRUE(WaitFor([&] { return Connected(kIMEI); }));
+    IPhone *phone = phones.GetPhone(phones.IndexOfIMEI(kIMEI));
+    EXPECT_TRUE(phone->IsDataLoaded());
+    ASSERT_NE(CacheProbeOf(phone), nullptr);
+    EXPECT_EQ(CacheProbeOf(phone)->Events, (QStringList{"attach", "save"}));
+    QFile cache(PhoneDataFolder::PathOf(kIMEI) + QStringLiteral("/Log.txt"));
+    ASSERT_TRUE(cache.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cache.readAll(), QByteArray("read from the phone"));
+}
+
+TEST_F(PhoneArrivalTest, AKnownPhoneFoundAgainReadsItsCacheBeforeItsLinkIsAttached)
+{
+    ASSERT_TRUE(RegisterPhoneServiceFactory(&MakeCacheProbe));
+    StorePhone(kIMEI);
+    {
+        QFile cache(PhoneDataFolder::PathOf(kIMEI) + QStringLiteral("/Log.txt"));
+        ASSERT_TRUE(cache.open(QIODevice::WriteOnly));
+        cache.write("kept from the last run");
+    }
+    // Only the basic information is loaded at start.
+    ShowMainWindow(true, false);
+    ASSERT_EQ(phones.Count(), 1);
+    IPhone *phone = phones.GetPhone(0);
+    ASSERT_FALSE(phone->IsDataLoaded());
+    ASSERT_TRUE(CacheProbeOf(phone)->Events.isEmpty());
+
+    StartSim();
+    ASSERT_TRUE(WaitFor([&] { return Connected(kIMEI); }));
+    EXPECT_TRUE(phone->IsDataLoaded());
+    EXPECT_EQ(CacheProbeOf(phone)->Events, (QStringList{"load", "attach"}));
+    EXPECT_EQ(CacheProbeOf(phone)->Text, QStringLiteral("kept from the last run"));
+    // The session's identity is the one kept, not the older stored one.
+    EXPECT_EQ(phone->GetSW(), QStringLiteral("V 4.09.1"));
+    EXPECT_EQ(phone->GetAlias(), QStringLiteral("Mine"));
 }
 
 TEST_F(PhoneArrivalTest, ARefusingAgentIsAskedNoMoreOftenThanASilentOne)

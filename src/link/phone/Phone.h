@@ -87,6 +87,9 @@ public:
     virtual bool HasDataDir() const = 0;
     // Everything, not only the basic information, was read from it.
     virtual bool IsDataLoaded() const = 0;
+    // What the phone holds is all its data (a phone met for the first time
+    // has no cache to load): its caches are worth saving from now on.
+    virtual void SetDataLoaded() {}
     // Reads the folder when it exists (only the basic information with
     // `onlyBasic`).
     virtual void LoadData(bool onlyBasic) = 0;

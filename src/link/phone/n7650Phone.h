@@ -131,7 +131,7 @@ public:
     void SetLocked(bool locked) override { locked_ = locked; }
     bool IsDataLoaded() const override { return dataLoaded_; }
     // The phone's data were read from the phone: the caches are worth saving.
-    void SetDataLoaded() { dataLoaded_ = true; }
+    void SetDataLoaded() override { dataLoaded_ = true; }
     bool IsArchived() const { return archived_; }
     void SetArchived(bool archived) { archived_ = archived; }
     const QString &DataFolder() const { return dataFolder_; }
