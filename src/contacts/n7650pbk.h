@@ -19,6 +19,7 @@
 #include "contacts/Phonebook.h"
 #include "link/core/DateTimeValue.h"
 #include "link/phone/PhoneService.h"
+#include "link/transport/AgentRequests.h"
 
 #include <QByteArray>
 #include <QList>
@@ -212,7 +213,7 @@ public:
     int ReadDatabaseSize(qint32 &size);
 
 private:
-    QByteArray Request(quint16 command, const QByteArray &payload, qint32 timeoutMs);
+    QByteArray Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs);
     bool LinkAlive() const;
     void FetchPicture(TSymbianPhoneNumber *field);
     void FetchValueFile(const QString &path, TSymbianPhoneNumber &field);
