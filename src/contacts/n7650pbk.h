@@ -181,7 +181,7 @@ public:
     // takes the phone's groups, and when the phone's copy is no newer than
     // `oldTime` it is kept (storage 0) and `newEntry` stays null; else the
     // contact read comes back in `newEntry`. 0, or 2 for a cancel, an abort
-    // or a header that could not be read.
+    // or a header that could not be read, or ContactLinkLost.
     qint32 ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry, std::unique_ptr<TSymbianPhonebookEntry> &newEntry,
                        quint8 memory, bool keepAll, TDateTime oldTime, const TPBCallbacks &callbacks, qint32 total,
                        qint32 index, qint32 added);
@@ -212,10 +212,22 @@ public:
     // 0 with the size, 1 for a size below 1.
     int ReadDatabaseSize(qint32 &size);
 
+    // The result ReadContact gives when the link broke under it.
+    static constexpr qint32 ContactLinkLost = 3;
+
 private:
+    // The database bracket of one operation (n7650pbkRead.cpp).
+    class TDatabaseBracket;
+
     QByteArray Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs);
     bool LinkAlive() const;
-    void FetchPicture(TSymbianPhoneNumber *field);
+    void FetchPicture(TSymbianPhoneNumber &field);
+    // The field has no setters for these (an unknown value type; picture
+    // bytes beside the "file://" reference, which stays the field's text),
+    // so they go through its record.
+    static void OverrideFieldRecord(TSymbianPhoneNumber &field, const QByteArray &item);
+    static void MarkUnknownValue(TSymbianPhoneNumber &field);
+    static void AssignValueData(TSymbianPhoneNumber &field, const QByteArray &bytes);
     void FetchValueFile(const QString &path, TSymbianPhoneNumber &field);
 
     TBasicReader *Link = nullptr;

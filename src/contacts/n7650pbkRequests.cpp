@@ -49,19 +49,26 @@ quint32 HexUid(const QByteArray &reply, qsizetype pos)
     return ok ? value : 0;
 }
 
-// The field's value type for a kind the program does not know; the field
-// has no setter for it, so it goes through the field's own record.
-void MarkUnknownValue(TSymbianPhoneNumber &field)
+} // namespace
+
+void T7650Phonebook::OverrideFieldRecord(TSymbianPhoneNumber &field, const QByteArray &item)
 {
-    constexpr char kUnknownValueType[] = "ValueType=4";
-    QByteArrayList items{QByteArray(kUnknownValueType)};
-    // Names are matched without regard to case and the first one wins, so the
-    // new type goes in front of the old.
+    // Names are matched without regard to case and the first one wins, so
+    // the new item goes in front of the old.
+    QByteArrayList items{item};
     items += TRecordText::FromBase64(field.SaveToString()).Items();
     field.LoadFromString(TRecordText::FromCommaText(JoinCommaText(items)).ToBase64());
 }
 
-} // namespace
+void T7650Phonebook::MarkUnknownValue(TSymbianPhoneNumber &field)
+{
+    OverrideFieldRecord(field, QByteArrayLiteral("ValueType=4"));
+}
+
+void T7650Phonebook::AssignValueData(TSymbianPhoneNumber &field, const QByteArray &bytes)
+{
+    OverrideFieldRecord(field, QByteArrayLiteral("ValueData=") + Base64Encode(bytes));
+}
 
 bool T7650Phonebook::LinkAlive() const
 {
