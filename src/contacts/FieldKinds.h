@@ -103,7 +103,8 @@ constexpr qint32 Unknown = 0x10004032;
 // decoding: a field refines pictures and addresses by its vCard type.
 TFieldKind GetFieldKind(const TFieldList &types);
 // Replaces the kind UIDs by those of `kind` (none for 0, 8, 34 and unknown
-// kinds); keeps location and voice dial, drops every other UID.
+// kinds); keeps location and voice dial, drops every other UID. One change
+// of the list.
 void SetFieldKind(TFieldList &types, TFieldKind kind);
 // 1 home (also when both location UIDs are there), 2 business, else 0.
 int GetFieldLocation(const TFieldList &types);
@@ -121,5 +122,6 @@ qint32 VCardFieldTypeOfKind(TFieldKind kind, int modelNumber);
 constexpr bool IsAddressPartKind(int kind) { return kind >= FieldKind::PostOfficeBox && kind <= FieldKind::Country; }
 
 // The built-in label of a kind at a location (translatable); empty for
-// location 3, for kinds without a label and for the picture kinds.
+// location 3 (and any other outside 0 to 2), for kinds without a label and
+// for the picture kinds.
 QString BuiltInFieldLabel(TFieldKind kind, int location);

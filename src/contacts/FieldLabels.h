@@ -31,7 +31,8 @@ public:
 // atomically; both forms return false when a byte could not be written.
 bool SaveFieldLabels(const TFieldLabelList &list, QIODevice &device);
 bool SaveFieldLabels(const TFieldLabelList &list, const QString &path);
-// Empties the list first; false when the file does not exist. Lines whose
-// numbers do not convert are skipped.
+// Empties the list first; false when the file does not exist or cannot be
+// read. Lines end in CR LF, LF or CR; a line whose kind or location is not a
+// decimal number from 0 to 255 is skipped, the others are still read.
 bool LoadFieldLabels(TFieldLabelList &list, QIODevice &device);
 bool LoadFieldLabels(TFieldLabelList &list, const QString &path);

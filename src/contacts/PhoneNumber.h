@@ -76,8 +76,9 @@ public:
     void AssignFieldLabel(const QString &label) { Label = label; }
 
     // The value as text: data widened through the ANSI codec (exact: every
-    // byte round-trips), a date as a decimal number with the locale's
-    // separator (empty for 0).
+    // byte round-trips), a date as a decimal number of up to 15 significant
+    // digits with "." whatever the locale (empty for 0), so the text reads
+    // back the same after a locale switch.
     QString GetValueText() const;
 
     // Kind with the vCard refinement of pictures and addresses.
@@ -114,7 +115,8 @@ public:
     // Longer than the kind allows on the model 7650.
     bool ExceedsMaxLength() const;
     // With a contact: a copy is added to it and this field is deleted from
-    // its own list (and freed); the copy is returned. Without one: this.
+    // its own list (and freed); the copy is returned. Without one: this. A
+    // field in no list stays with its caller.
     TSymbianPhoneNumber *MoveTo(TSymbianPhonebookEntry *entry);
 
     // The field record: Base64 of the comma text of Name=Value items.
@@ -137,6 +139,13 @@ public:
     void SetNotifying(bool on) { Notifying = on; }
 
 private:
+    // The list builds fields from raw values without the setters' rules.
+    friend class TSymbianPhoneNumberList;
+
+    enum class Mark { Call, SMS, MMS, Email, VideoCall, Internet, PTT };
+    bool GetMark(Mark mark) const;
+    void SetMark(Mark mark, bool value);
+
     TSymbianPhonebookEntry *EntryRef = nullptr;
     qint32 Id = 0;
     bool DisabledFlag = false;

@@ -38,8 +38,11 @@ public:
     // Takes ownership of `field` (modes 0 to 2 and 5) and returns the field
     // that now holds the data: the given one or a held one (a merge frees
     // the given field). Modes 3 and 4 copy and leave `field` with the
-    // caller. Null for an unknown mode, the field then not taken.
+    // caller, untouched (it may belong to another contact). Null for an
+    // unknown mode, the field then not taken.
     TSymbianPhoneNumber *AddField(TSymbianPhoneNumber *field, int mode);
+    // The same; whatever is not taken (a copied field, a field given with an
+    // unknown mode) is freed on return.
     TSymbianPhoneNumber *AddField(std::unique_ptr<TSymbianPhoneNumber> field, int mode);
     // A field made from these values (value type 1 narrows the text through
     // the ANSI codec, 2 reads a date with "." or ","), added with AddField.
@@ -47,6 +50,7 @@ public:
                                      TFieldKind kind, int location, bool voiceDial, int mode);
 
     // Deletes (frees) the field at the position; nothing for a bad one.
+    // Positions are plain ints: a contact may hold more than 256 fields.
     void DeleteField(int position);
     void RemoveField(int position) { DeleteField(position); }
     // Position of the first field after `start` (-1: all) whose value
@@ -89,6 +93,10 @@ public:
 
 private:
     void Changed();
+    // Modes 0 to 2 and 5 on a field the list owns from now on: fits it to
+    // the contact, then appends or merges it; the field holding the data.
+    TSymbianPhoneNumber *TakeField(std::unique_ptr<TSymbianPhoneNumber> field, int mode);
+    TSymbianPhoneNumber *AppendField(std::unique_ptr<TSymbianPhoneNumber> field);
 
     TSymbianPhonebookEntry *EntryRef = nullptr;
     std::vector<std::unique_ptr<TSymbianPhoneNumber>> Fields;

@@ -1,0 +1,266 @@
+#include "contacts/FieldKinds.h"
+
+#include "link/core/ModelTables.h"
+
+#include <QCoreApplication>
+
+#include <array>
+
+namespace {
+
+// ---- Decoding ----------------------------------------------------------------
+
+// One step of the decoding: the UID (and, when `also` is not 0, a second UID
+// that must be present too) gives the kind. The steps stand in the order the
+// phone's own coding tests them; a later match replaces an earlier one.
+struct TKindRule
+{
+    qint32 uid;
+    qint32 also;
+    TFieldKind kind;
+};
+
+constexpr qint32 PhoneNumberUid = 0x1000130e;
+constexpr qint32 StreetUid = 0x1000130c;
+constexpr qint32 EmailUid = 0x1000178e;
+constexpr qint32 WebCallUid = 0x10001793;
+constexpr qint32 PictureUid = 0x10005dd1;
+constexpr qint32 InternetCallUid = 0x10204bb0;
+
+constexpr TKindRule KindRules[] = {
+    // Name parts
+    {0x1000137c, 0, FieldKind::FirstName},
+    {0x1000137d, 0, FieldKind::LastName},
+    {0x1000178a, 0, FieldKind::MiddleName},
+    {0x1000178b, 0, FieldKind::NameSuffix},
+    {0x1000178c, 0, FieldKind::NamePrefix},
+    // Work
+    {0x1000130d, 0, FieldKind::Company},
+    {0x10009398, 0, FieldKind::JobTitle},
+    {0x10006518, 0, FieldKind::Dtmf},
+    // Note, birthday, ringing tone
+    {0x1000401c, 0, FieldKind::Note},
+    {0x10004034, 0, FieldKind::Birthday},
+    {0x10006517, 0, FieldKind::RingingTone},
+    // Pictures: image data carries the vCard picture UID as well
+    {PictureUid, 0, FieldKind::PictureFile},
+    {PictureUid, VCardType::Picture, FieldKind::Picture},
+    {0x101f6102, 0, FieldKind::UserId},
+    // Numbers: the marks count only on a phone number
+    {PhoneNumberUid, 0, FieldKind::Telephone},
+    {0x100039dd, PhoneNumberUid, FieldKind::Telephone},
+    {0x10003e71, PhoneNumberUid, FieldKind::Mobile},
+    {0x10003e72, PhoneNumberUid, FieldKind::Pager},
+    {0x100039d9, PhoneNumberUid, FieldKind::VideoCall},
+    {0x10274dab, PhoneNumberUid, FieldKind::AssistantTelephone},
+    {0x100039d7, PhoneNumberUid, FieldKind::CarTelephone},
+    {0x10001791, 0, FieldKind::Fax},
+    {EmailUid, 0, FieldKind::Email},
+    {EmailUid, WebCallUid, FieldKind::WebCall},
+    {0x10004035, 0, FieldKind::WebAddress},
+    // Address
+    {0x10004df4, 0, FieldKind::PostOfficeBox},
+    {0x10004df5, 0, FieldKind::AddressExtension},
+    {StreetUid, 0, FieldKind::Street},
+    {StreetUid, VCardType::OneLineAddress, FieldKind::OneLineAddress},
+    {0x10004df8, 0, FieldKind::PostalCode},
+    {0x10004df6, 0, FieldKind::City},
+    {0x10004df7, 0, FieldKind::Region},
+    {0x10004df9, 0, FieldKind::Country},
+    {0x101f4e0f, 0, FieldKind::Unlabelled30},
+    {WebCallUid, 0, FieldKind::WebCall},
+    {0x101fd957, 0, FieldKind::Nickname},
+    // Internet calls: the service marks count only with the SIP UID
+    {InternetCallUid, 0, FieldKind::Sip},
+    {0x10204fc8, InternetCallUid, FieldKind::PushToTalk},
+    {0x10204fc9, InternetCallUid, FieldKind::ShareView},
+    {0x10204fca, InternetCallUid, FieldKind::InternetTelephone},
+    {0x1000651a, 0, FieldKind::Unlabelled39},
+    {0x10004021, 0, FieldKind::Unlabelled40},
+    {0x10004024, 0, FieldKind::Unlabelled41},
+    {0x10004028, 0, FieldKind::Unlabelled42},
+    // The later contact fields
+    {0x10274da6, 0, FieldKind::Spouse},
+    {0x10274da7, 0, FieldKind::Children},
+    {0x10274da5, 0, FieldKind::Anniversary},
+    {0x10274da4, 0, FieldKind::Assistant},
+    {0x10274da9, 0, FieldKind::Department},
+};
+
+bool Contains(const QList<qint32> &values, qint32 uid)
+{
+    for (qint32 value : values)
+        if (value == uid)
+            return true;
+    return false;
+}
+
+// ---- The kind table -------------------------------------------------------------
+
+// What a kind writes, which vCard type it has and its labels at the general,
+// home and business locations (one label for all when only the first is
+// given). Texts are marked for the translators here and translated when
+// asked for.
+struct TKindInfo
+{
+    std::array<qint32, 2> uids;
+    qint32 vCardType;
+    std::array<const char *, 3> labels;
+};
+
+constexpr qint32 RingingToneUIQType = 0x1000402e;
+
+#define L(text) QT_TRANSLATE_NOOP("FieldLabels", text)
+
+constexpr TKindInfo KindTable[FieldKind::Last + 1] = {
+    /*  0 */ {{}, VCardType::Unknown, {}},
+    /*  1 */ {{PhoneNumberUid, 0x100039dd}, 0x1000402a,
+              {L("Telephone"), L("Telephone (home)"), L("Telephone (business)")}},
+    /*  2 */ {{PhoneNumberUid, 0x10003e71}, 0x1000402a, {L("Mobile"), L("Mobile (home)"), L("Mobile (business)")}},
+    /*  3 */ {{0x10001791, 0x100039de}, 0x1000402a, {L("Fax"), L("Fax (home)"), L("Fax (business)")}},
+    /*  4 */ {{PhoneNumberUid, 0x10003e72}, 0x1000402a, {L("Pager")}},
+    /*  5 */ {{EmailUid}, 0x10004020, {L("E-mail"), L("E-mail (home)"), L("E-mail (business)")}},
+    /*  6 */ {{0x10004035}, 0x1000402d, {L("URL address"), L("URL add. (home)"), L("URL add. (business)")}},
+    /*  7 */ {{0x1000401c}, 0x10004025, {L("Note")}},
+    /*  8 */ {{}, VCardType::Unknown, {}},
+    /*  9 */ {{0x1000137c}, 0x1000402e, {L("First name")}},
+    /* 10 */ {{0x1000137d}, 0x1000402e, {L("Last name")}},
+    /* 11 */ {{0x1000130d}, 0x10004026, {L("Company")}},
+    /* 12 */ {{0x10009398}, 0x1000402c, {L("Job title")}},
+    /* 13 */ {{0x10006518}, VCardType::Unknown, {L("DTMF")}},
+    /* 14 */ {{0x10004df4}, 0x10004dea, {L("P.O. Box")}},
+    /* 15 */ {{0x10004df5}, 0x10004deb, {L("Extension")}},
+    /* 16 */ {{StreetUid}, 0x1000401d, {L("Street")}},
+    /* 17 */ {{0x10004df8}, 0x10004dee, {L("Postal/ZIP code")}},
+    /* 18 */ {{0x10004df6}, 0x10004dec, {L("City")}},
+    /* 19 */ {{0x10004df7}, 0x10004ded, {L("State/Province")}},
+    /* 20 */ {{0x10004df9}, 0x10004def, {L("Country/Region")}},
+    /* 21 */ {{StreetUid, VCardType::OneLineAddress}, VCardType::OneLineAddress,
+              {L("Address"), L("Address (home)"), L("Address (business)")}},
+    /* 22 */ {{0x10006517}, VCardType::Unknown, {L("Ringing tone")}}, // 0x1000402e on UIQ phones
+    /* 23 */ {{PictureUid, VCardType::Picture}, VCardType::Picture, {}},
+    /* 24 */ {{PictureUid}, VCardType::Unknown, {}},
+    /* 25 */ {{0x10004034}, 0x1000401f, {L("Birthday")}},
+    /* 26 */ {{0x1000178a}, 0x1000402e, {L("Middle name")}},
+    /* 27 */ {{0x1000178b}, 0x1000402e, {L("Suffix")}},
+    /* 28 */ {{0x1000178c}, 0x1000402e, {L("Prefix")}},
+    /* 29 */ {{0x101f6102}, 0x101fa9bf, {L("User ID")}},
+    /* 30 */ {{0x101f4e0f}, 0x10004030, {}},
+    /* 31 */ {{WebCallUid, 0x100039d9}, 0x10004020, {L("Web Call")}},
+    /* 32 */ {{0x101fd957}, 0x101fd9b7, {L("Nickname")}},
+    /* 33 */ {{PhoneNumberUid, 0x100039d9}, 0x1000402a,
+              {L("Video call"), L("Video call (home)"), L("Video call (bus.)")}},
+    /* 34 */ {{}, VCardType::Unknown, {}},
+    /* 35 */ {{InternetCallUid, 0x10204fca}, 0x10204bb1,
+              {L("Internet telephone"), L("Internet telephone (home)"), L("Internet telephone (bus.)")}},
+    /* 36 */ {{InternetCallUid, 0x10204fc8}, 0x10204bb1, {L("Push to talk")}},
+    /* 37 */ {{InternetCallUid, 0x10204fc9}, 0x10204bb1, {L("Share view")}},
+    /* 38 */ {{InternetCallUid, 0x10204bb1}, 0x10204bb1, {L("SIP")}},
+    /* 39 */ {{0x1000651a}, 0x1000651a, {}},
+    /* 40 */ {{0x10004021}, 0x10004021, {}},
+    /* 41 */ {{0x10004024}, 0x10004024, {}},
+    /* 42 */ {{0x10004028}, 0x10004028, {}},
+    /* 43 */ {{0x10274da6}, 0x10274dad, {L("Spouse")}},
+    /* 44 */ {{0x10274da7}, 0x10274dae, {L("Children")}},
+    /* 45 */ {{0x10274da5}, 0x10274dac, {L("Anniversary")}},
+    /* 46 */ {{0x10274da4}, 0x10274daa, {L("Assistant")}},
+    /* 47 */ {{PhoneNumberUid, 0x10274dab}, 0x10274dab, {L("Assistant phone")}},
+    /* 48 */ {{0x10274da9}, 0x10274db0, {L("Department")}},
+    /* 49 */ {{PhoneNumberUid, 0x100039d7}, 0x100039d7, {L("Car phone")}},
+};
+
+#undef L
+
+} // namespace
+
+TFieldKind GetFieldKind(const TFieldList &types)
+{
+    // The last matching step wins, so the first match from the end is the
+    // answer; the set holds a handful of UIDs and nothing is allocated.
+    const QList<qint32> &values = types.Values();
+    for (auto rule = std::rbegin(KindRules); rule != std::rend(KindRules); ++rule)
+        if (Contains(values, rule->uid) && (rule->also == 0 || Contains(values, rule->also)))
+            return rule->kind;
+    return FieldKind::Unknown;
+}
+
+void SetFieldKind(TFieldList &types, TFieldKind kind)
+{
+    // Built aside and taken over in one step: the field (and its contact)
+    // hear of one change, not of every UID.
+    TFieldList written;
+    if (kind <= FieldKind::Last)
+        for (qint32 uid : KindTable[kind].uids)
+            if (uid != 0)
+                written.AddUnique(uid);
+    SetFieldLocation(written, GetFieldLocation(types));
+    SetVoiceDialFlag(written, GetVoiceDialFlag(types));
+    types.Assign(written);
+}
+
+int GetFieldLocation(const TFieldList &types)
+{
+    if (types.IndexOf(FieldUid::Home) >= 0)
+        return FieldLocation::Home;
+    if (types.IndexOf(FieldUid::Business) >= 0)
+        return FieldLocation::Business;
+    return FieldLocation::General;
+}
+
+void SetFieldLocation(TFieldList &types, int location)
+{
+    switch (location) {
+    case FieldLocation::General:
+        types.Remove(FieldUid::Business);
+        types.Remove(FieldUid::Home);
+        if (IsAddressPartKind(GetFieldKind(types)))
+            types.AddUnique(FieldUid::GeneralAddressOrDefault);
+        break;
+    case FieldLocation::Home:
+        types.AddUnique(FieldUid::Home);
+        types.Remove(FieldUid::Business);
+        break;
+    case FieldLocation::Business:
+        types.AddUnique(FieldUid::Business);
+        types.Remove(FieldUid::Home);
+        break;
+    default:
+        break;
+    }
+}
+
+bool GetVoiceDialFlag(const TFieldList &types)
+{
+    return types.IndexOf(FieldUid::VoiceDial) >= 0;
+}
+
+void SetVoiceDialFlag(TFieldList &types, bool flag)
+{
+    if (flag)
+        types.AddUnique(FieldUid::VoiceDial);
+    else
+        types.Remove(FieldUid::VoiceDial);
+}
+
+qint32 GetVCardFieldType(const TFieldList &types, int modelNumber)
+{
+    return VCardFieldTypeOfKind(GetFieldKind(types), modelNumber);
+}
+
+qint32 VCardFieldTypeOfKind(TFieldKind kind, int modelNumber)
+{
+    if (kind > FieldKind::Last)
+        return VCardType::Unknown;
+    if (kind == FieldKind::RingingTone && IsUIQModel(modelNumber))
+        return RingingToneUIQType;
+    return KindTable[kind].vCardType;
+}
+
+QString BuiltInFieldLabel(TFieldKind kind, int location)
+{
+    if (kind > FieldKind::Last || location < FieldLocation::General || location > FieldLocation::Business)
+        return QString();
+    const auto &labels = KindTable[kind].labels;
+    const char *text = labels[location] ? labels[location] : labels[0];
+    return text ? QCoreApplication::translate("FieldLabels", text) : QString();
+}

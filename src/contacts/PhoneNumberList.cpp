@@ -1,0 +1,443 @@
+#include "contacts/PhoneNumberList.h"
+
+#include "contacts/FieldLabels.h"
+#include "contacts/Phonebook.h"
+#include "contacts/PhonebookEntry.h"
+#include "link/core/Converters.h"
+#include "platform/AnsiCodec.h"
+
+#include <QByteArrayList>
+
+namespace {
+
+constexpr int MaxLabelLength = 35;
+// The model whose vCard types a field gets while its contact is in no
+// container.
+constexpr int DefaultVCardModel = 7650;
+
+bool IsSingleValueKind(TFieldKind kind)
+{
+    return kind == 9 || kind == 10 || kind == 11 || (kind >= 22 && kind <= 29) || kind == 32 ||
+           (kind >= 43 && kind <= 46) || kind == 48;
+}
+
+bool Matches(const TSymbianPhoneNumber &field, TFieldKind kind, int location)
+{
+    return field.GetKind() == kind && (location == FieldLocation::Any || field.GetLocation() == location);
+}
+
+// Leading and trailing blanks and control characters off.
+QString TrimControls(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= ' ')
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= ' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool IsBlank(const QString &text)
+{
+    return TrimControls(text).isEmpty();
+}
+
+} // namespace
+
+TSymbianPhoneNumberList::TSymbianPhoneNumberList(TSymbianPhonebookEntry *entry)
+    : EntryRef(entry)
+{
+}
+
+TSymbianPhoneNumberList::~TSymbianPhoneNumberList()
+{
+    // The contact is going away: nobody is to hear of the fields' end.
+    EntryRef = nullptr;
+    Fields.clear();
+}
+
+void TSymbianPhoneNumberList::Changed()
+{
+    if (EntryRef)
+        EntryRef->NotifyChanged();
+}
+
+void TSymbianPhoneNumberList::FieldChanged(TSymbianPhoneNumber *)
+{
+    // A listener's failure must not undo or break the change itself.
+    try {
+        Changed();
+    } catch (...) {
+    }
+}
+
+TSymbianPhoneNumber *TSymbianPhoneNumberList::AddField(std::unique_ptr<TSymbianPhoneNumber> field, int mode)
+{
+    if (mode == CopyKeep || mode == CopyReplace)
+        return AddField(field.get(), mode); // the copy is made; `field` ends here
+    if (mode < Append || mode > AppendToo)
+        return nullptr;
+    return AddField(field.release(), mode);
+}
+
+TSymbianPhoneNumber *TSymbianPhoneNumberList::AddField(TSymbianPhoneNumber *field, int mode)
+{
+    if (!field)
+        return nullptr;
+    TSymbianPhoneNumber *result = nullptr;
+    if (mode == CopyKeep || mode == CopyReplace) {
+        // The caller's field is only read: it may belong to another contact,
+        // which it keeps. The copy is fitted to this contact when added.
+        result = AddNewField(field->ID(), field->FieldLabel(), field->GetValueText(), field->ValueType(),
+                             field->GetKind(), field->GetLocation(), field->VoiceDial(),
+                             mode == CopyKeep ? MergeKeep : MergeReplace);
+    } else if (mode >= Append && mode <= AppendToo) {
+        result = TakeField(std::unique_ptr<TSymbianPhoneNumber>(field), mode);
+    } else {
+        return nullptr;
+    }
+    if (!result)
+        return nullptr;
+
+    const bool empty = result->GetValueText().isEmpty();
+    if (result->Hidden() != empty)
+        result->SetHidden(empty);
+    result->SetDisabled(false);
+    result->SetNotifying(true);
+    Changed();
+    return result;
+}
+
+TSymbianPhoneNumber *TSymbianPhoneNumberList::TakeField(std::unique_ptr<TSymbianPhoneNumber> field, int mode)
+{
+    // Fit the field to the phone: a location the model cannot store falls
+    // back to business, then to general.
+    const TSymbianPhonebook *book = EntryRef ? EntryRef->Phonebook() : nullptr;
+    const int model = book ? book->ModelNumber() : 0;
+    if (model != 0 && !TSymbianPhoneNumber::IsFieldSupported(field->GetKind(), field->GetLocation(), model)) {
+        field->SetLocation(FieldLocation::Business);
+        if (!TSymbianPhoneNumber::IsFieldSupported(field->GetKind(), field->GetLocation(), model))
+            field->SetLocation(FieldLocation::General);
+    }
+    // Once more even when unchanged: an address part at the general location
+    // needs its general-address UID.
+    SetFieldLocation(field->FieldTypes(), field->GetLocation());
+    field->SetFieldLabel(TrimControls(field->FieldLabel()).left(MaxLabelLength));
+    UpdateDefaultFieldLabel(field.get());
+    field->SetEntry(EntryRef);
+
+    if (mode == MergeKeep || mode == MergeReplace) {
+        const TFieldKind kind = field->GetKind();
+        if (IsSingleValueKind(kind)) {
+            TSymbianPhoneNumber *held = FindKind(kind, field->GetLocation());
+            if (!held)
+                return AppendField(std::move(field));
+            if (held->GetValueText().isEmpty() || mode == MergeReplace) {
+                switch (held->ValueType()) {
+                case TSymbianPhoneNumber::TextValue:
+                    held->SetValueText(field->ValueText());
+                    break;
+                case TSymbianPhoneNumber::DataValue:
+                    held->SetValueData(field->ValueData());
+                    break;
+                case TSymbianPhoneNumber::DateTimeValue:
+                    held->SetValueDateTime(field->ValueDateTime());
+                    break;
+                default:
+                    break;
+                }
+                if (mode == MergeReplace) {
+                    held->SetVoiceDial(field->VoiceDial());
+                    held->SetSpeedDial(field->SpeedDial());
+                    held->SetID(field->ID());
+                }
+                if (!field->FieldLabel().isEmpty())
+                    held->SetFieldLabel(field->FieldLabel());
+            }
+            return held; // `field` is freed here
+        }
+        TSymbianPhoneNumber *equal = FindByValue(field->GetValueText(), kind, field->GetLocation());
+        if (equal)
+            RemoveField(IndexOf(equal));
+    }
+    return AppendField(std::move(field));
+}
+
+TSymbianPhoneNumber *TSymbianPhoneNumberList::AppendField(std::unique_ptr<TSymbianPhoneNumber> field)
+{
+    Fields.push_back(std::move(field));
+    return Fields.back().get();
+}
+
+TSymbianPhoneNumber *TSymbianPhoneNumberList::AddNewField(qint32 id, const QString &label, const QString &valueText,
+                                                          int valueType, TFieldKind kind, int location,
+                                                          bool voiceDial, int mode)
+{
+    auto field = std::make_unique<TSymbianPhoneNumber>();
+    field->EntryRef = EntryRef;
+    field->Id = id;
+    field->Label = label;
+    field->Type = quint8(valueType);
+    switch (valueType) {
+    case TSymbianPhoneNumber::TextValue:
+        field->Text = valueText;
+        break;
+    case TSymbianPhoneNumber::DataValue:
+        field->Data = Zandrel::AnsiCodec::fromUnicode(valueText);
+        break;
+    case TSymbianPhoneNumber::DateTimeValue:
+        // "." or ",", whatever the locale the text was written under; a
+        // text that is no number leaves no date.
+        field->Date = DecimalTextToFloat(valueText);
+        break;
+    default:
+        break;
+    }
+    SetFieldKind(field->Types, kind);
+    SetFieldLocation(field->Types, location);
+    const TSymbianPhonebook *book = EntryRef ? EntryRef->Phonebook() : nullptr;
+    field->VCardType = GetVCardFieldType(field->Types, book ? book->ModelNumber() : DefaultVCardModel);
+    field->SetVoiceDial(voiceDial);
+    UpdateDefaultFieldLabel(field.get());
+
+    TSymbianPhoneNumber *result = AddField(std::move(field), mode);
+    if (result)
+        Changed();
+    return result;
+}
+
+void TSymbianPhoneNumberList::DeleteField(int position)
+{
+    if (position < 0 || position >= Count())
+        return;
+    Fields.erase(Fields.begin() + position);
+    Changed();
+}
+
+int TSymbianPhoneNumberList::FindNumber(const QString &text, bool exact, int start) const
+{
+    if (text.isEmpty())
+        return -1;
+    const QString wanted = exact ? text : text.toCaseFolded();
+    for (int i = qMax(start + 1, 0); i < Count(); ++i) {
+        const QString &value = Fields[i]->ValueText();
+        if (exact ? value.contains(wanted) : value.toCaseFolded().contains(wanted))
+            return i;
+    }
+    return -1;
+}
+
+void TSymbianPhoneNumberList::DeleteKind(TFieldKind kind, int location)
+{
+    for (int i = Count() - 1; i >= 0; --i) {
+        if (Matches(*Fields[i], kind, location))
+            DeleteField(i);
+    }
+}
+
+void TSymbianPhoneNumberList::DeleteAddress(int location)
+{
+    for (int i = Count() - 1; i >= 0; --i) {
+        if (Fields[i]->IsAddressPart() && Fields[i]->GetLocation() == location)
+            DeleteField(i);
+    }
+}
+
+QString TSymbianPhoneNumberList::GetAddressText(int location) const
+{
+    const TSymbianPhonebook *book = EntryRef ? EntryRef->Phonebook() : nullptr;
+    if (!book)
+        return QString();
+    struct Part
+    {
+        QLatin1StringView Placeholder;
+        TFieldKind Kind;
+    };
+    static const Part parts[] = {
+        {QLatin1StringView("%Country"), FieldKind::Country},
+        {QLatin1StringView("%PostalCode"), FieldKind::PostalCode},
+        {QLatin1StringView("%PostOffice"), FieldKind::PostOfficeBox},
+        {QLatin1StringView("%Region"), FieldKind::Region},
+        {QLatin1StringView("%City"), FieldKind::City},
+        {QLatin1StringView("%Street"), FieldKind::Street},
+        {QLatin1StringView("%ExtAddress"), FieldKind::AddressExtension},
+    };
+    QString text = book->AddressFormat();
+    bool anyValue = false;
+    for (const Part &part : parts) {
+        const TSymbianPhoneNumber *field = FindKind(part.Kind, location);
+        QString value = field ? field->GetValueText() : QString();
+        if (IsBlank(value))
+            value.clear();
+        else
+            anyValue = true;
+        text.replace(part.Placeholder, value);
+    }
+    if (!anyValue)
+        return QString();
+
+    // The format's separators stay behind where parts are missing. Blanks
+    // between stray leading or trailing commas go with them, so that a city
+    // alone reads as the city, not "City, ".
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && (text.at(begin) == u',' || text.at(begin).unicode() <= ' '))
+        ++begin;
+    while (end > begin && (text.at(end - 1) == u',' || text.at(end - 1).unicode() <= ' '))
+        --end;
+    text = text.mid(begin, end - begin);
+    text.replace(QLatin1String(", ,"), QLatin1String(","));
+    text.replace(QLatin1String(" ,"), QLatin1String(","));
+    for (int run = 7; run >= 2; --run)
+        text.replace(QString(run, u','), QLatin1String(","));
+    while (text.startsWith(QLatin1String(", ")))
+        text.remove(0, 2);
+    if (TrimControls(text) == QLatin1String(","))
+        return QString();
+    return text;
+}
+
+bool TSymbianPhoneNumberList::IsAddressEmpty(int location) const
+{
+    const QString text = GetAddressText(location);
+    for (QChar c : text) {
+        if (c != u' ' && c != u',')
+            return false;
+    }
+    return true;
+}
+
+void TSymbianPhoneNumberList::RemoveEmptyAddress(int location)
+{
+    if (!IsAddressEmpty(location))
+        return;
+    static const TFieldKind kinds[] = {FieldKind::Country, FieldKind::PostalCode, FieldKind::PostOfficeBox,
+                                       FieldKind::Region,  FieldKind::City,       FieldKind::Street,
+                                       FieldKind::AddressExtension};
+    for (TFieldKind kind : kinds)
+        DeleteField(IndexOf(FindKind(kind, location)));
+}
+
+void TSymbianPhoneNumberList::CompleteAddress(int location)
+{
+    if (IsAddressEmpty(location)) {
+        RemoveEmptyAddress(location);
+        return;
+    }
+    for (int kind = FieldKind::PostOfficeBox; kind <= FieldKind::Country; ++kind) {
+        if (TSymbianPhoneNumber *part = FindKind(TFieldKind(kind), location)) {
+            if (part->ValueText().isEmpty())
+                part->SetHidden(true);
+        } else if (TSymbianPhoneNumber *added =
+                       AddNewField(-1, QString(), QString(), TSymbianPhoneNumber::TextValue, TFieldKind(kind),
+                                   location, false, Append)) {
+            added->SetHidden(true);
+        }
+    }
+}
+
+int TSymbianPhoneNumberList::IndexOf(const TSymbianPhoneNumber *field) const
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (Fields[i].get() == field)
+            return i;
+    }
+    return -1;
+}
+
+int TSymbianPhoneNumberList::CountNonAddress() const
+{
+    int count = 0;
+    for (const auto &field : Fields) {
+        if (!field->IsAddressPart())
+            ++count;
+    }
+    return count;
+}
+
+TSymbianPhoneNumber *TSymbianPhoneNumberList::GetField(int position) const
+{
+    return position >= 0 && position < Count() ? Fields[position].get() : nullptr;
+}
+
+TSymbianPhoneNumber *TSymbianPhoneNumberList::FindByValue(const QString &text, TFieldKind kind, int location) const
+{
+    TSymbianPhoneNumber *lastEqual = nullptr;
+    for (const auto &field : Fields) {
+        if (field->GetValueText() != text)
+            continue;
+        if (Matches(*field, kind, location))
+            return field.get();
+        lastEqual = field.get();
+    }
+    return lastEqual;
+}
+
+TSymbianPhoneNumber *TSymbianPhoneNumberList::FindExact(const QString &text, TFieldKind kind, int location) const
+{
+    for (const auto &field : Fields) {
+        if (field->GetValueText() == text && Matches(*field, kind, location))
+            return field.get();
+    }
+    return nullptr;
+}
+
+TSymbianPhoneNumber *TSymbianPhoneNumberList::FindKind(TFieldKind kind, int location) const
+{
+    for (const auto &field : Fields) {
+        if (Matches(*field, kind, location))
+            return field.get();
+    }
+    return nullptr;
+}
+
+QList<TSymbianPhoneNumber *> TSymbianPhoneNumberList::ListKind(TFieldKind kind, int location) const
+{
+    QList<TSymbianPhoneNumber *> list;
+    for (const auto &field : Fields) {
+        if (Matches(*field, kind, location))
+            list.append(field.get());
+    }
+    return list;
+}
+
+void TSymbianPhoneNumberList::Clear()
+{
+    Fields.clear();
+    Changed();
+}
+
+QByteArray TSymbianPhoneNumberList::SaveToString() const
+{
+    QByteArray text;
+    for (const auto &field : Fields) {
+        text += field->SaveToString();
+        text += ',';
+    }
+    return text;
+}
+
+void TSymbianPhoneNumberList::LoadFromString(const QByteArray &text)
+{
+    Clear();
+    const QByteArrayList records = text.split(',');
+    for (const QByteArray &record : records) {
+        if (record.isEmpty())
+            continue;
+        if (TSymbianPhoneNumber *field = AddField(std::make_unique<TSymbianPhoneNumber>(), Append))
+            field->LoadFromString(record);
+    }
+    Changed();
+}
+
+void TSymbianPhoneNumberList::UpdateDefaultFieldLabel(TSymbianPhoneNumber *field)
+{
+    if (!field || !field->FieldLabel().isEmpty())
+        return;
+    const TSymbianPhonebookEntry *entry = field->Entry();
+    const TSymbianPhonebook *book = entry ? entry->Phonebook() : nullptr;
+    const TFieldLabelList *labels = book ? book->FieldLabels() : nullptr;
+    if (labels)
+        field->AssignFieldLabel(labels->GetFieldLabel(field->GetKind(), field->GetLocation()));
+}
