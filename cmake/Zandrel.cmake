@@ -73,13 +73,21 @@ endfunction()
 
 # zandrel_check_layers()
 # The layering rule: nothing below the shell links QtWidgets, and of the
-# libraries below the shell only link/media links QtGui. Walks every
-# library's links, direct and inherited, and its sources' Qt includes, and
-# stops the configure step at the first library that breaks the rule. Between
-# configure runs the compiler holds the line: those libraries have no widget
-# or GUI include folders.
+# libraries below the shell only link/media links QtGui; the others may hold
+# its pictures (the contact model keeps contact pictures) but reach QtGui
+# only through zandrel_link_media, never by a link or a GUI include of their
+# own, nor through a link/media header that includes one. Walks every
+# library's links, direct and inherited, and its sources' includes, and
+# stops the configure step at the first library that breaks the rule.
+# Between configure runs the compiler holds the line for the libraries that
+# do not link link/media: they have no widget or GUI include folders.
+#
+# zandrel_collect_links(<target> <out-var> [<target not to walk into>...])
+# Every target `target` links, direct and inherited; the targets named after
+# the list are listed themselves but not walked into.
 function(zandrel_collect_links target out)
   set(seen ${${out}})
+  set(opaque ${ARGN})
   foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
     get_target_property(links ${target} ${property})
     if(NOT links)
@@ -91,7 +99,9 @@ function(zandrel_collect_links target out)
         continue()
       endif()
       list(APPEND seen ${link})
-      zandrel_collect_links(${link} seen)
+      if(NOT link IN_LIST opaque)
+        zandrel_collect_links(${link} seen ${opaque})
+      endif()
     endforeach()
   endforeach()
   set(${out} ${seen} PARENT_SCOPE)
@@ -129,8 +139,12 @@ function(zandrel_check_layers)
     if(Qt6::Widgets IN_LIST links)
       message(FATAL_ERROR "src/${folder} (${library}) links Qt6::Widgets: only the shell and the windows may use widgets.")
     endif()
-    if(Qt6::Gui IN_LIST links AND NOT gui_allowed)
-      message(FATAL_ERROR "src/${folder} (${library}) links Qt6::Gui: of the libraries below the shell only link/media may.")
+    # link/media's own links (Qt6::Gui) are its business, not the linker's.
+    set(own_links)
+    zandrel_collect_links(${library} own_links zandrel_link_media)
+    if(Qt6::Gui IN_LIST own_links AND NOT gui_allowed)
+      message(FATAL_ERROR "src/${folder} (${library}) links Qt6::Gui: of the libraries below the shell only link/media may; "
+                          "the others reach it only through zandrel_link_media.")
     endif()
     # A widget or GUI header included here would tie the library to them too.
     file(GLOB sources ${folder_path}/*.cpp ${folder_path}/*.h)
@@ -144,6 +158,26 @@ function(zandrel_check_layers)
                               "src/${folder} stays below the user interface.")
         endif()
       endforeach()
+      # So would a link/media header that includes one.
+      if(NOT gui_allowed)
+        file(STRINGS ${source} media_includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"link/media/[A-Za-z0-9_]+\\.h\"")
+        foreach(line IN LISTS media_includes)
+          string(REGEX REPLACE ".*\"(link/media/[A-Za-z0-9_]+\\.h)\".*" "\\1" media_header "${line}")
+          set(media_path ${PROJECT_SOURCE_DIR}/src/${media_header})
+          if(NOT EXISTS ${media_path})
+            continue()
+          endif()
+          file(STRINGS ${media_path} gui_includes REGEX "^[ \t]*#[ \t]*include[ \t]*<(Qt[A-Za-z]+/)?Q[A-Za-z]+>")
+          foreach(gui_line IN LISTS gui_includes)
+            string(REGEX REPLACE ".*<(Qt[A-Za-z]+/)?(Q[A-Za-z]+)>.*" "\\2" header "${gui_line}")
+            zandrel_qt_module_of(${header} module)
+            if(module STREQUAL "Gui")
+              message(FATAL_ERROR "${source} includes \"${media_header}\", which includes <${header}> from QtGui: "
+                                  "src/${folder} holds pictures only through the QtCore-only headers of link/media.")
+            endif()
+          endforeach()
+        endforeach()
+      endif()
     endforeach()
   endforeach()
 endfunction()

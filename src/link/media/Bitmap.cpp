@@ -1,0 +1,116 @@
+#include "link/media/Bitmap.h"
+
+#include "link/media/BitmapImage.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include <algorithm>
+
+struct TBitmap::Data
+{
+    QImage Image;
+};
+
+TBitmap::TBitmap() : d(std::make_unique<Data>()) {}
+TBitmap::~TBitmap() = default;
+TBitmap::TBitmap(const TBitmap &other) : d(std::make_unique<Data>(*other.d)) {}
+
+TBitmap &TBitmap::operator=(const TBitmap &other)
+{
+    if (this != &other)
+        d->Image = other.d->Image;
+    return *this;
+}
+
+// A moved-from bitmap stays usable: it is empty, not without its data.
+TBitmap::TBitmap(TBitmap &&other) noexcept : d(std::make_unique<Data>())
+{
+    d->Image.swap(other.d->Image);
+}
+
+TBitmap &TBitmap::operator=(TBitmap &&other) noexcept
+{
+    if (this != &other) {
+        d->Image = QImage();
+        d->Image.swap(other.d->Image);
+    }
+    return *this;
+}
+
+bool TBitmap::isNull() const { return d->Image.isNull(); }
+int TBitmap::width() const { return d->Image.width(); }
+int TBitmap::height() const { return d->Image.height(); }
+
+QImage BitmapToImage(const TBitmap &bitmap)
+{
+    return bitmap.d->Image;
+}
+
+TBitmap ImageToBitmap(const QImage &image)
+{
+    TBitmap bitmap;
+    bitmap.d->Image = image;
+    return bitmap;
+}
+
+namespace {
+
+// Megabytes one decoded contact picture may take: far beyond any phone
+// camera's picture, far below what a forged header can claim. Set on every
+// reader, so no environment setting lifts it.
+constexpr int PictureAllocationLimitMB = 256;
+
+// The formats a phone stores contact pictures in, in the order they are
+// tried.
+constexpr const char *ContactPictureFormats[] = {"jpeg", "bmp", "gif"};
+
+QImage ReadAs(const QByteArray &bytes, const char *format)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return QImage();
+    QImageReader reader(&buffer, format);
+    // Only the named format: a reader left to guess would try every plugin.
+    reader.setAutoDetectImageFormat(false);
+    reader.setAllocationLimit(PictureAllocationLimitMB);
+    return reader.read();
+}
+
+} // namespace
+
+bool LoadBitmapFromData(const QByteArray &bytes, TBitmap *bitmap)
+{
+    if (!bitmap)
+        return false;
+    *bitmap = TBitmap();
+    if (bytes.isEmpty())
+        return false;
+    for (const char *format : ContactPictureFormats) {
+        QImage image = ReadAs(bytes, format);
+        if (!image.isNull()) {
+            *bitmap = ImageToBitmap(image);
+            return true;
+        }
+    }
+    return false;
+}
+
+QByteArray SaveBitmapToData(const TBitmap *bitmap, int quality)
+{
+    if (!bitmap || bitmap->isNull())
+        return QByteArray();
+    quality = std::clamp(quality, 0, 100);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return QByteArray();
+    QImageWriter writer(&buffer, quality == 0 ? "bmp" : "jpeg");
+    if (quality > 0)
+        writer.setQuality(quality);
+    if (!writer.write(BitmapToImage(*bitmap)))
+        return QByteArray();
+    return bytes;
+}

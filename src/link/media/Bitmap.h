@@ -1,0 +1,47 @@
+#pragma once
+// TBitmap: a picture that code below the user interface can hold, copy and
+// pass on (a contact's picture, say) without seeing a GUI class. The windows
+// turn it into a QImage and back through link/media/BitmapImage.h; this
+// header needs QtCore only.
+
+#include <QByteArray>
+
+#include <memory>
+
+class QImage;
+
+class TBitmap
+{
+public:
+    TBitmap();
+    ~TBitmap();
+    // Copies share the pixels until one is changed, as QImage does.
+    TBitmap(const TBitmap &other);
+    TBitmap &operator=(const TBitmap &other);
+    TBitmap(TBitmap &&other) noexcept;
+    TBitmap &operator=(TBitmap &&other) noexcept;
+
+    // No picture.
+    bool isNull() const;
+    int width() const;
+    int height() const;
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+
+    friend QImage BitmapToImage(const TBitmap &bitmap);
+    friend TBitmap ImageToBitmap(const QImage &image);
+};
+
+// Reads a picture the phone keeps with a contact: JPEG, then Windows BMP,
+// then GIF, the first that decodes. False, leaving `bitmap` empty, when none
+// does or the picture claims more pixels than a contact picture can
+// reasonably have (nothing that large is allocated); false without either
+// argument.
+bool LoadBitmapFromData(const QByteArray &bytes, TBitmap *bitmap);
+
+// JPEG of `quality` 1 to 100, or a plain BMP for 0 (below 0 counts as 0,
+// above 100 as 100). Empty for a missing or empty picture or when encoding
+// fails.
+QByteArray SaveBitmapToData(const TBitmap *bitmap, int quality);
