@@ -2,6 +2,7 @@
 
 #include "shell/ProgramMain.h"
 
+#include "contacts/ContactsRegistration.h"
 #include "link/core/ModelTables.h"
 #include "link/core/ProgramFolders.h"
 #include "link/core/TextUtils.h"
@@ -127,6 +128,8 @@ int ProgramMain(int argc, char **argv)
     InitModelTables();
     PrepareProgramFolders();
     SetThumbnailWriter(&WriteThumbnail);
+    // The data services every phone owns, before the first phone is made.
+    RegisterContactsService();
     TSymbianPhoneList phones;
     TOptionsModelLink options(OptionsModel());
 

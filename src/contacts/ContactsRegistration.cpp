@@ -1,0 +1,66 @@
+// The contacts service's factory for the phone session.
+
+#include "contacts/ContactsRegistration.h"
+
+#include "contacts/n7650pbk.h"
+#include "contacts/PhonebookPhone.h"
+#include "link/phone/FileManager.h"
+#include "link/phone/n7650Phone.h"
+#include "link/phone/PhoneServiceFactories.h"
+
+#include <memory>
+
+namespace {
+
+// The phone's file tree as the contacts see it. The file manager is another
+// service of the phone and may be made after the contacts or never, so it
+// is looked up at each question rather than kept.
+class TOwnerFileTree : public IPhonebookPhone
+{
+public:
+    explicit TOwnerFileTree(const TSymbianPhone &owner) : Owner(owner) {}
+
+    QString FullPhonePath(const QString &value) const override
+    {
+        return TFileManagerPhonebookPhone(Owner.Service<TAbstractFileManager>()).FullPhonePath(value);
+    }
+
+private:
+    const TSymbianPhone &Owner;
+};
+
+// The contacts service of a phone session: the phone names it in the
+// callbacks, its system service fetches picture files, its file tree gives
+// ringing tones their full paths, and its model number is the one known
+// when the phone is made (the phone hands over later ones).
+class TSessionPhonebook final : public T7650Phonebook
+{
+public:
+    explicit TSessionPhonebook(TSymbianPhone &owner) : FileTree(owner)
+    {
+        SetOwner(&owner, &owner.System());
+        SetPhone(&FileTree);
+        SetModelNumber(owner.System().ModelNumber);
+    }
+    ~TSessionPhonebook() override { SetPhone(nullptr); }
+
+private:
+    TOwnerFileTree FileTree;
+};
+
+std::unique_ptr<TPhoneService> MakeContactsService(TSymbianPhone &owner)
+{
+    return std::make_unique<TSessionPhonebook>(owner);
+}
+
+} // namespace
+
+void RegisterContactsService()
+{
+    RegisterPhoneServiceFactory(&MakeContactsService);
+}
+
+T7650Phonebook *PhoneContacts(const TSymbianPhone &phone)
+{
+    return dynamic_cast<T7650Phonebook *>(phone.Service(TPhoneServiceRole::Contacts));
+}

@@ -1,0 +1,68 @@
+// The contacts service's side of the phone's cache folder: the caller
+// groups ("CallerGroups.dat"), the contacts ("PB.dat") and the field labels
+// the phone reported ("DefLabels.dat"), in the order the phone loads and
+// saves them, keyed by the phone's password.
+
+#include "contacts/n7650pbk.h"
+
+#include "link/core/TraceLog.h"
+
+#include <QDir>
+
+namespace {
+
+const QString FieldLabelsFileName = QStringLiteral("DefLabels.dat");
+
+QString FieldLabelsFile(const QString &folder)
+{
+    return QDir(folder).filePath(FieldLabelsFileName);
+}
+
+bool Fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+} // namespace
+
+void T7650Phonebook::SetPassword(const QByteArray &password)
+{
+    // Contacts and groups are one phone's data: one key for both files.
+    SetKeyText(password);
+    Groups.SetKeyText(password);
+}
+
+void T7650Phonebook::LoadFromDisk(const QString &folder)
+{
+    // The groups first: a contact keeps only the groups the list knows.
+    // Both are the phone's own cache, so they are trusted. A file that
+    // cannot be read (a wrong key, damage) is set aside by the loaders, so
+    // the next save does not overwrite what may still be recovered.
+    if (!Groups.LoadFromFolder(folder, true))
+        CallLogger.Log("Loading phone: caller groups not loaded");
+    if (!LoadFromFolder(folder, true))
+        CallLogger.Log("Loading phone: contacts not loaded");
+    // A missing label file leaves the built-in labels.
+    LoadFieldLabels(Labels, FieldLabelsFile(folder));
+}
+
+bool T7650Phonebook::SaveToDisk(const QString &folder, bool force, QString *error)
+{
+    if (const TCallerGroupsSaveResult groups = Groups.SaveToFolder(folder); !groups)
+        return Fail(error, groups.Error);
+    if (force || !IsSaved()) {
+        QString why;
+        if (!SaveToFolder(folder, &why))
+            return Fail(error, why.isEmpty() ? QStringLiteral("The contacts could not be saved") : why);
+    }
+    if (!SaveFieldLabels(Labels, FieldLabelsFile(folder)))
+        return Fail(error, QStringLiteral("\"%1\" could not be written").arg(FieldLabelsFileName));
+    return true;
+}
+
+bool T7650Phonebook::IsModified() const
+{
+    return TSymbianPhonebook::IsModified() || Groups.IsModified();
+}
