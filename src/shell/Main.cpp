@@ -3,6 +3,7 @@
 
 #include "shell/Main.h"
 
+#include "contacts/Phonebook.h"
 #include "link/core/FileUtils.h"
 #include "link/core/TextUtils.h"
 #include "link/core/TraceLog.h"
@@ -772,6 +773,21 @@ void TMainForm::SaveImportOptions()
 {
     if (services_.ImportOptions)
         services_.ImportOptions->SaveToRegistry(QString::fromLatin1(OptionsRegistryKey));
+}
+
+void TMainForm::SetAddressFormat(const QString &format)
+{
+    IPhoneList *phones = services_.Phones;
+    if (!phones)
+        return;
+    for (int i = 0; i < phones->Count(); ++i) {
+        Guarded("SetAddressFormat", [&] {
+            if (IPhone *phone = phones->GetPhone(i)) {
+                if (TSymbianPhonebook *contacts = phone->Service<TSymbianPhonebook>())
+                    contacts->SetAddressFormat(format);
+            }
+        });
+    }
 }
 
 void TMainForm::FormShow()

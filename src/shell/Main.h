@@ -158,6 +158,9 @@ public:
     bool ResellerBuild() const override { return resellerBuild_; }
     void LoadImportOptions() override;
     void SaveImportOptions() override;
+    // Every known phone's contacts take the postal-address format; a phone
+    // that fails is passed over.
+    void SetAddressFormat(const QString &format) override;
     const TShellServices &Services() const { return services_; }
 
     // Re-entrance guards of the section switch, a phone's arrival and
