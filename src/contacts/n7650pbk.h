@@ -41,8 +41,13 @@ class TSymbianPhoneNumber;
 // the negative ones into messages (PBResultText).
 enum : int {
     pbDone = 0,
+    pbAccessError = -1,
+    pbMemoryParametersError = -2,
+    pbCheckingConnection = -3,
+    pbNotNow = -4,
     pbNoMemory = -5,
     pbInterrupted = -6,
+    pbDeleteCancelled = -7,
     pbOpenDatabaseError = -10,
     pbReadCallerGroupsError = -11,
     pbReadCallerGroupNameError = -12,
@@ -58,13 +63,17 @@ enum : int {
     pbRemoveFromGroupError = -35,
     pbAddToGroupError = -36,
     pbReadContactsListError = -37,
+    pbDeleteContactError = -38,
     // No link, or no reply.
     pbNoReply = 255,
 };
 
-// The message the main window shows for a negative result; empty for the
-// others.
-QString PBResultText(int result);
+// The operation a callback reports on.
+enum : int { pbOpRead = 0, pbOpWrite = 1, pbOpDelete = 2 };
+
+// The message the main window shows for a negative result of an operation
+// (pbOpRead ...); empty for the others.
+QString PBResultText(int result, int operation);
 
 // Raised inside the service to leave a chain of requests; carries the result
 // the operation ends with. It never leaves the service.
@@ -79,8 +88,6 @@ public:
 // The memory a contact operation works on: it only chooses the texts of the
 // main window's messages.
 enum : quint8 { pbPhoneMemory = 0, pbSIMCard = 1 };
-// The operation a callback reports on.
-enum : int { pbOpRead = 0, pbOpWrite = 1, pbOpDelete = 2 };
 // What the error callback chooses.
 enum : int { pbActionIgnore = 0, pbActionRetry = 1, pbActionAbort = 2 };
 
