@@ -20,12 +20,12 @@
 #include "link/core/DateTimeValue.h"
 #include "link/phone/PhoneService.h"
 #include "link/transport/AgentRequests.h"
+#include "platform/Exception.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
-#include <exception>
 #include <functional>
 #include <memory>
 
@@ -75,13 +75,13 @@ enum : int { pbOpRead = 0, pbOpWrite = 1, pbOpDelete = 2 };
 // (pbOpRead ...); empty for the others.
 QString PBResultText(int result, int operation);
 
-// Raised inside the service to leave a chain of requests; carries the result
-// the operation ends with. It never leaves the service.
-class TPBException : public std::exception
+// Raised inside the service to leave a chain of requests; its message is
+// the result the operation ends with, as decimal text. It never leaves the
+// service.
+class TPBException : public Zandrel::Exception
 {
 public:
-    explicit TPBException(int result = 0) : Result(result) {}
-    const char *what() const noexcept override { return "contacts request chain ended"; }
+    explicit TPBException(int result) : Zandrel::Exception(QString::number(result)), Result(result) {}
     int Result;
 };
 
