@@ -1,10 +1,21 @@
 #pragma once
-// TSymbianPhonebookEntry: one contact, its phone id and storage, the caller
-// groups it is in and its fields.
+// TSymbianPhonebookEntry: one contact: the phone's id and storage, the flags
+// and times the phone reports, the caller groups it is in, and its fields.
+// Typed properties (names, company, birthday, picture, ringing tone ...)
+// read through small caches and write by creating, changing or deleting the
+// field of their kind; any change of any field makes every cache stale.
 
 #include "contacts/PhoneNumberList.h"
+#include "link/core/DateTimeValue.h"
+#include "link/core/IntegerList.h"
+#include "link/media/Bitmap.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class TSymbianPhonebook;
 
@@ -19,18 +30,145 @@ public:
     // The container (not owned); set when the container adds the contact.
     TSymbianPhonebook *Phonebook() const { return Container; }
     void SetPhonebook(TSymbianPhonebook *phonebook) { Container = phonebook; }
+    // The container's model number; 0 without one.
+    int ModelNumber() const;
 
     TSymbianPhoneNumberList &Fields() { return FieldList; }
     const TSymbianPhoneNumberList &Fields() const { return FieldList; }
 
+    // 0: in the phone's contacts; 1: kept on the computer only (never
+    // written to the phone); 3 comes only from old files.
+    quint8 PhoneStorage() const { return Storage; }
+    void SetStorage(quint8 storage);
+    // 3 while none is recorded; 0 once a phone contact left storage 0.
+    quint8 PreviousStorage = 3;
+
+    // The phone's id when above 0, else a local one.
+    qint32 ID() const { return Id; }
+    void SetID(qint32 id);
+
+    QString StringUid;
+    qint32 AccessCount = 0;
+    bool MarkDeleted = false;
+    bool Hidden = false;
+    TDateTime LastModified = 0;
+    // The caller groups the contact is in.
+    TIntegerList Groups;
     // The contact differs from the phone's copy.
     bool Changed = false;
+    // Marked deleted in the container.
+    bool Deleted = false;
+    // A display name the device gives (mobile devices only).
+    QString DeviceDisplayName;
+
+    // Name format with "%First", "%Last" and "%Middle"; new contacts take
+    // the program-wide default.
+    const QString &FullNameFormat() const { return NameFormat; }
+    // Refused unless the text holds all three placeholders.
+    void SetFullNameFormat(const QString &format);
+
+    // Typed text properties: the first field of their kind. Setters trim the
+    // text and do nothing when it is what the cache holds; an emptied field
+    // is deleted, but for the first name's, which stays empty.
+    QString GetFirstName() const;
+    void SetFirstName(const QString &text);
+    QString GetLastName() const;
+    void SetLastName(const QString &text);
+    QString GetMiddleName() const;
+    void SetMiddleName(const QString &text);
+    QString GetPrefix() const;
+    void SetPrefix(const QString &text);
+    QString GetSuffix() const;
+    void SetSuffix(const QString &text);
+    QString GetNickname() const;
+    void SetNickname(const QString &text);
+    QString GetCompany() const;
+    void SetCompany(const QString &text);
+    QString GetJobTitle() const;
+    void SetJobTitle(const QString &text);
+    QString GetUserID() const;
+    void SetUserID(const QString &text);
+    QString GetSpouse() const;
+    void SetSpouse(const QString &text);
+    QString GetChildren() const;
+    void SetChildren(const QString &text);
+    QString GetAssistant() const;
+    void SetAssistant(const QString &text);
+    QString GetDepartment() const;
+    void SetDepartment(const QString &text);
+
+    // Every job title, joined with "; ".
+    QString GetJobTitles() const;
+    void SetJobTitles(const QString &text);
+    // The file-name part of the ringing tone's phone path.
+    QString GetRingtone() const;
+    virtual void SetRingtone(const QString &path);
+    // The decoded picture, owned by the contact and valid until its next
+    // change; null without a picture field, an empty bitmap for data that
+    // does not decode. Decoded only when asked for.
+    const TBitmap *GetPicture() const;
+    // Stored as JPEG of quality 100; null removes the picture.
+    void SetPicture(const TBitmap *picture);
+    // 0 without a field; setting NoDate removes the field.
+    TDateTime GetBirthday() const;
+    void SetBirthday(TDateTime value);
+    TDateTime GetAnniversary() const;
+    void SetAnniversary(TDateTime value);
+    static constexpr TDateTime NoDate = 99999;
+    QString GetDisplayName() const;
+    QString GetFullName() const;
+    // The formatted postal address of location 0 to 2.
+    QString GetAddress(int location) const;
 
     // Changed := true, caches stale, OnChange.
     void NotifyChanged();
+    void ResetCache() const;
     std::function<void(TSymbianPhonebookEntry *entry)> OnChange;
 
+    // The contact record: Base64 of the comma text of Name=Value items.
+    // Loading replaces fields and groups, keeps what was read when an item
+    // fails, and fires OnChange once at the end.
+    QByteArray SaveToString() const;
+    void LoadFromString(const QByteArray &record);
+
 private:
+    struct TCache;
+    TCache &Caches() const;
+    QString GetText(int slot, TFieldKind kind) const;
+    void SetText(int slot, TFieldKind kind, const QString &text, bool mayDelete);
+    TDateTime GetDate(bool anniversary, TFieldKind kind) const;
+    void SetDate(bool anniversary, TFieldKind kind, TDateTime value);
+    std::unique_ptr<TSymbianPhoneNumber> NewFieldOfKind(TFieldKind kind) const;
+
     TSymbianPhonebook *Container = nullptr;
+    qint32 Id = 0;
+    quint8 Storage = 0;
+    // While a record loads, the field list's changes raise no event of
+    // their own: one follows at the end.
+    bool Loading = false;
+    QString NameFormat;
+    // The caches (a text of one U+0000 or a date of 99999 is stale), apart
+    // so that a change empties them with one reset; none until first read.
+    // Declared before the fields, which tell the contact of their removal
+    // while the contact is destroyed.
+    mutable std::unique_ptr<TCache> Cache;
     TSymbianPhoneNumberList FieldList{this};
 };
+
+// Plain functions on a contact.
+int CountFieldsOfKind(const TSymbianPhonebookEntry *entry, TFieldKind kind);
+void GetFieldValuesOfKind(const TSymbianPhonebookEntry *entry, TFieldKind kind, QStringList *values);
+bool SameFields(const TSymbianPhonebookEntry *a, const TSymbianPhonebookEntry *b);
+int IndexOfTooLongField(const TSymbianPhonebookEntry *entry);
+void ClearVoiceDials(TSymbianPhonebookEntry *entry);
+TSymbianPhoneNumber *GetDefaultCallField(const TSymbianPhonebookEntry *entry);
+TSymbianPhoneNumber *GetDefaultSMSField(const TSymbianPhonebookEntry *entry);
+TSymbianPhoneNumber *GetDefaultMMSField(const TSymbianPhonebookEntry *entry);
+TSymbianPhoneNumber *GetDefaultEmailField(const TSymbianPhonebookEntry *entry);
+TSymbianPhoneNumber *GetDefaultVideoCallField(const TSymbianPhonebookEntry *entry);
+TSymbianPhoneNumber *GetDefaultInternetField(const TSymbianPhonebookEntry *entry);
+TSymbianPhoneNumber *GetDefaultPTTField(const TSymbianPhonebookEntry *entry);
+// The size contact pictures are scaled to on a model: 240x300 on UIQ 3,
+// 197x208 on other UIQ models, else 80x96.
+int GetContactPictureWidth(int modelNumber);
+int GetContactPictureHeight(int modelNumber);

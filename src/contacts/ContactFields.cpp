@@ -1,0 +1,188 @@
+// Questions asked of a contact's fields as a whole: counts and values of a
+// kind, whether two contacts hold the same fields, the default field for
+// each purpose, and the size contact pictures are scaled to.
+
+#include "contacts/PhonebookEntry.h"
+
+#include "link/core/ModelTables.h"
+
+namespace {
+
+// Whether GetValueText would be non-empty, without widening binary data.
+bool HasValue(const TSymbianPhoneNumber *field)
+{
+    switch (field->ValueType()) {
+    case TSymbianPhoneNumber::TextValue:
+        return !field->ValueText().isEmpty();
+    case TSymbianPhoneNumber::DataValue:
+        return !field->ValueData().isEmpty();
+    case TSymbianPhoneNumber::DateTimeValue:
+        return field->ValueDateTime() != 0;
+    default:
+        return false;
+    }
+}
+
+// The values compared as text, as the fields show them; binary data of a
+// picture compares as bytes, which the exact widening makes the same thing.
+bool SameValueText(const TSymbianPhoneNumber *a, const TSymbianPhoneNumber *b)
+{
+    if (a->ValueType() == b->ValueType()) {
+        if (a->ValueType() == TSymbianPhoneNumber::TextValue)
+            return a->ValueText() == b->ValueText();
+        if (a->ValueType() == TSymbianPhoneNumber::DataValue)
+            return a->ValueData() == b->ValueData();
+    }
+    return a->GetValueText() == b->GetValueText();
+}
+
+// Every field of `a` with a value has a field in `b` of the same value, kind
+// and location.
+bool ValuesFoundIn(const TSymbianPhoneNumberList &a, const TSymbianPhoneNumberList &b)
+{
+    for (int i = 0; i < a.Count(); ++i) {
+        const TSymbianPhoneNumber *field = a.GetField(i);
+        if (!HasValue(field))
+            continue;
+        const TFieldKind kind = field->GetKind();
+        const int location = field->GetLocation();
+        bool found = false;
+        for (int j = 0; j < b.Count() && !found; ++j) {
+            const TSymbianPhoneNumber *other = b.GetField(j);
+            found = other->GetKind() == kind && other->GetLocation() == location && SameValueText(field, other);
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+TSymbianPhoneNumber *FirstFieldWhere(const TSymbianPhonebookEntry *entry, bool (TSymbianPhoneNumber::*mark)() const)
+{
+    if (!entry)
+        return nullptr;
+    const TSymbianPhoneNumberList &fields = entry->Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        TSymbianPhoneNumber *field = fields.GetField(i);
+        if ((field->*mark)())
+            return field;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int CountFieldsOfKind(const TSymbianPhonebookEntry *entry, TFieldKind kind)
+{
+    if (!entry)
+        return 0;
+    int count = 0;
+    const TSymbianPhoneNumberList &fields = entry->Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        if (fields.GetField(i)->GetKind() == kind)
+            ++count;
+    }
+    return count;
+}
+
+void GetFieldValuesOfKind(const TSymbianPhonebookEntry *entry, TFieldKind kind, QStringList *values)
+{
+    if (!values)
+        return;
+    values->clear();
+    if (!entry)
+        return;
+    const TSymbianPhoneNumberList &fields = entry->Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        const TSymbianPhoneNumber *field = fields.GetField(i);
+        if (field->GetKind() == kind)
+            values->append(field->ValueText());
+    }
+}
+
+bool SameFields(const TSymbianPhonebookEntry *a, const TSymbianPhonebookEntry *b)
+{
+    if (!a || !b)
+        return a == b;
+    if (a->Fields().CountNonAddress() != b->Fields().CountNonAddress())
+        return false;
+    return ValuesFoundIn(a->Fields(), b->Fields()) && ValuesFoundIn(b->Fields(), a->Fields());
+}
+
+int IndexOfTooLongField(const TSymbianPhonebookEntry *entry)
+{
+    if (!entry)
+        return -1;
+    const TSymbianPhoneNumberList &fields = entry->Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        if (fields.GetField(i)->ExceedsMaxLength())
+            return i;
+    }
+    return -1;
+}
+
+void ClearVoiceDials(TSymbianPhonebookEntry *entry)
+{
+    if (!entry)
+        return;
+    bool cleared = false;
+    const TSymbianPhoneNumberList &fields = entry->Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        TSymbianPhoneNumber *field = fields.GetField(i);
+        if (field->VoiceDial()) {
+            field->SetVoiceDial(false);
+            cleared = true;
+        }
+    }
+    if (cleared)
+        entry->Changed = true;
+}
+
+TSymbianPhoneNumber *GetDefaultCallField(const TSymbianPhonebookEntry *entry)
+{
+    return FirstFieldWhere(entry, &TSymbianPhoneNumber::GetDefaultCall);
+}
+
+TSymbianPhoneNumber *GetDefaultSMSField(const TSymbianPhonebookEntry *entry)
+{
+    return FirstFieldWhere(entry, &TSymbianPhoneNumber::GetDefaultSMS);
+}
+
+TSymbianPhoneNumber *GetDefaultMMSField(const TSymbianPhonebookEntry *entry)
+{
+    return FirstFieldWhere(entry, &TSymbianPhoneNumber::GetDefaultMMS);
+}
+
+TSymbianPhoneNumber *GetDefaultEmailField(const TSymbianPhonebookEntry *entry)
+{
+    return FirstFieldWhere(entry, &TSymbianPhoneNumber::GetDefaultEmail);
+}
+
+TSymbianPhoneNumber *GetDefaultVideoCallField(const TSymbianPhonebookEntry *entry)
+{
+    return FirstFieldWhere(entry, &TSymbianPhoneNumber::GetDefaultVideoCall);
+}
+
+TSymbianPhoneNumber *GetDefaultInternetField(const TSymbianPhonebookEntry *entry)
+{
+    return FirstFieldWhere(entry, &TSymbianPhoneNumber::GetDefaultInternet);
+}
+
+TSymbianPhoneNumber *GetDefaultPTTField(const TSymbianPhonebookEntry *entry)
+{
+    return FirstFieldWhere(entry, &TSymbianPhoneNumber::GetDefaultPTT);
+}
+
+int GetContactPictureWidth(int modelNumber)
+{
+    if (IsUIQModel(modelNumber))
+        return IsUIQ3Model(modelNumber) ? 240 : 197;
+    return 80;
+}
+
+int GetContactPictureHeight(int modelNumber)
+{
+    if (IsUIQModel(modelNumber))
+        return IsUIQ3Model(modelNumber) ? 300 : 208;
+    return 96;
+}

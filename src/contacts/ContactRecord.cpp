@@ -1,0 +1,70 @@
+// The contact record of the cache and contact files: Name=Value items in
+// comma text, Base64-encoded on one line; the fields ride along as the field
+// list's own text in "Numbers".
+
+#include "contacts/PhonebookEntry.h"
+
+#include "link/core/Converters.h"
+#include "link/core/RecordText.h"
+#include "platform/AnsiCodec.h"
+
+#include <exception>
+
+QByteArray TSymbianPhonebookEntry::SaveToString() const
+{
+    TRecordText record;
+    record.AddNumber("ID", Id);
+    record.AddFlag("Changed", Changed);
+    record.AddFlag("Hidden", Hidden);
+    record.AddFlag("MarkDeleted", MarkDeleted);
+    record.AddFlag("Deleted", Deleted);
+    record.AddNumber("PhoneStorage", Storage);
+    record.AddNumber("AccessCount", AccessCount);
+    record.AddFloat("LastModified", LastModified);
+    record.Add("StringUid", Zandrel::AnsiCodec::fromUnicode(StringUid));
+    record.Add("FullNameFormat", WideStrToHex(NameFormat));
+    record.Add("Groups", Groups.GetCommaText().toLatin1());
+    record.Add("Numbers", FieldList.SaveToString());
+    record.Add("DisplayName", Zandrel::AnsiCodec::fromUnicode(DeviceDisplayName));
+    return record.ToBase64();
+}
+
+void TSymbianPhonebookEntry::LoadFromString(const QByteArray &text)
+{
+    // Reloading the fields would mark the contact changed field by field and
+    // tell its container each time; the record says whether it is changed,
+    // and the container hears once, at the end.
+    const bool wasLoading = Loading;
+    Loading = true;
+    bool changedRead = false;
+    bool changed = false;
+    try {
+        const TRecordText record = TRecordText::FromBase64(text);
+        record.ReadNumber("ID", &Id);
+        changed = record.Flag("Changed");
+        changedRead = true;
+        Hidden = record.Flag("Hidden");
+        MarkDeleted = record.Flag("MarkDeleted");
+        Deleted = record.Flag("Deleted");
+        qint32 storage = Storage;
+        if (record.ReadNumber("PhoneStorage", &storage))
+            Storage = quint8(storage);
+        record.ReadNumber("AccessCount", &AccessCount);
+        record.ReadFloat("LastModified", &LastModified);
+        StringUid = Zandrel::AnsiCodec::toUnicode(record.Value("StringUid"));
+        const QByteArray format = record.Value("FullNameFormat");
+        if (!format.isEmpty())
+            NameFormat = HexToWideStr(format);
+        Groups.SetCommaText(QLatin1StringView(record.Value("Groups")));
+        FieldList.LoadFromString(record.Value("Numbers"));
+        DeviceDisplayName = Zandrel::AnsiCodec::toUnicode(record.Value("DisplayName"));
+    } catch (const std::exception &) {
+        // A broken record keeps what was read before the break.
+    }
+    if (changedRead)
+        Changed = changed;
+    Loading = wasLoading;
+    ResetCache();
+    if (!Loading && OnChange)
+        OnChange(this);
+}
