@@ -1,10 +1,542 @@
 #include "contacts/Phonebook.h"
 
+#include "contacts/CallerGroups.h"
+#include "contacts/PhonebookEntry.h"
+#include "contacts/PhonebookPhone.h"
 #include "options/OptionsModel.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+const QString TSymbianPhonebook::CacheFileName = QStringLiteral("PB.dat");
+
+// The container's handler on a held contact's OnChange: the contact is filed
+// again before the next look-up, and the handler that was there before still
+// runs.
+struct TSymbianPhonebook::TEntryWatch
+{
+    std::weak_ptr<TPhonebookLookup> Lookup;
+    std::function<void(TSymbianPhonebookEntry *)> Previous;
+
+    void operator()(TSymbianPhonebookEntry *entry) const
+    {
+        if (const auto lookup = Lookup.lock())
+            lookup->MarkChanged(entry);
+        if (Previous)
+            Previous(entry);
+    }
+};
 
 TSymbianPhonebook::TSymbianPhonebook()
     : Format(::AddressFormat)
 {
 }
 
-TSymbianPhonebook::~TSymbianPhonebook() = default;
+TSymbianPhonebook::~TSymbianPhonebook()
+{
+    // Contacts may reach the container while they go (their fields' change
+    // events); unhook them first.
+    for (auto &entry : Items)
+        Unwatch(entry.get());
+    Lookup->Clear();
+    NameItems.clear();
+    Items.clear();
+    Deleted.clear();
+}
+
+void TSymbianPhonebook::Watch(TSymbianPhonebookEntry *entry)
+{
+    if (TEntryWatch *watch = entry->OnChange.target<TEntryWatch>()) {
+        watch->Lookup = Lookup;
+        return;
+    }
+    entry->OnChange = TEntryWatch{Lookup, std::move(entry->OnChange)};
+}
+
+void TSymbianPhonebook::Unwatch(TSymbianPhonebookEntry *entry)
+{
+    if (TEntryWatch *watch = entry->OnChange.target<TEntryWatch>()) {
+        auto previous = std::move(watch->Previous);
+        entry->OnChange = std::move(previous);
+    }
+}
+
+bool TSymbianPhonebook::SetAddressFormat(const QString &format)
+{
+    if (!format.contains(QLatin1String("%Country")) || !format.contains(QLatin1String("%City"))
+        || !format.contains(QLatin1String("%Street")))
+        return false;
+    Format = format;
+    for (const auto &entry : Items)
+        entry->ResetCache();
+    return true;
+}
+
+bool TSymbianPhonebook::IsModified() const
+{
+    if (!Deleted.empty())
+        return true;
+    for (const auto &entry : Items)
+        if (entry->Changed)
+            return true;
+    return std::any_of(SpeedDialMarks.begin(), SpeedDialMarks.end(), [](bool mark) { return mark; });
+}
+
+bool TSymbianPhonebook::IsSaved()
+{
+    if (SavedFlag)
+        SavedFlag = !IsModified();
+    return SavedFlag;
+}
+
+TSymbianPhonebookEntry *TSymbianPhonebook::GetEntry(int position) const
+{
+    return position >= 0 && position < Count() ? Items[size_t(position)].get() : nullptr;
+}
+
+TSymbianPhonebookEntry *TSymbianPhonebook::GetDeletedEntry(int position) const
+{
+    return position >= 0 && position < DeletedCount() ? Deleted[size_t(position)].get() : nullptr;
+}
+
+std::vector<std::unique_ptr<TSymbianPhonebookEntry>> TSymbianPhonebook::TakeDeletedEntries()
+{
+    return std::exchange(Deleted, {});
+}
+
+int TSymbianPhonebook::IndexOf(const TSymbianPhonebookEntry *entry) const
+{
+    const quint64 order = Lookup->OrderOf(entry);
+    if (order == 0)
+        return -1;
+    const auto at = std::lower_bound(ItemOrder.begin(), ItemOrder.end(), order);
+    if (at == ItemOrder.end() || *at != order)
+        return -1;
+    return int(at - ItemOrder.begin());
+}
+
+int TSymbianPhonebook::IndexOfID(qint32 id) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (Items[size_t(i)]->ID() == id)
+            return i;
+    return -1;
+}
+
+TSymbianPhonebookEntry *
+TSymbianPhonebook::FirstOf(const TPhonebookLookup::TCandidates *candidates,
+                           const std::function<bool(const TSymbianPhonebookEntry *)> &accept) const
+{
+    if (!candidates)
+        return nullptr;
+    TSymbianPhonebookEntry *first = nullptr;
+    quint64 firstOrder = 0;
+    for (TSymbianPhonebookEntry *candidate : *candidates) {
+        const quint64 order = Lookup->OrderOf(candidate);
+        if ((!first || order < firstOrder) && accept(candidate)) {
+            first = candidate;
+            firstOrder = order;
+        }
+    }
+    return first;
+}
+
+TSymbianPhonebookEntry *TSymbianPhonebook::FindEntry(quint8 storage, qint16 id)
+{
+    // The index files a contact under its storage and id as they are; check
+    // them again all the same, in case a change went unreported.
+    return FirstOf(Lookup->WithID(storage, id), [storage, id](const TSymbianPhonebookEntry *entry) {
+        return entry->PhoneStorage() == storage && entry->ID() == id;
+    });
+}
+
+bool TSymbianPhonebook::SameContact(const TSymbianPhonebookEntry *a, const TSymbianPhonebookEntry *b)
+{
+    const QString firstA = a->GetFirstName();
+    const QString lastA = a->GetLastName();
+    if (firstA != b->GetFirstName() || lastA != b->GetLastName())
+        return false;
+    const QString middleA = a->GetMiddleName();
+    const QString middleB = b->GetMiddleName();
+    if (!middleA.isEmpty() && !middleB.isEmpty() && middleA != middleB)
+        return false;
+    if (!firstA.isEmpty() || !lastA.isEmpty())
+        return true;
+    const QString company = a->GetCompany();
+    return !company.isEmpty() && company == b->GetCompany();
+}
+
+TSymbianPhonebookEntry *TSymbianPhonebook::FindSameContact(const TSymbianPhonebookEntry *entry)
+{
+    return FirstOf(Lookup->WithSameName(entry),
+                   [entry](const TSymbianPhonebookEntry *held) { return SameContact(entry, held); });
+}
+
+qint32 TSymbianPhonebook::NewLocalID()
+{
+    const qint32 smallest = Lookup->SmallestID();
+    if (smallest > 0)
+        return -1;
+    if (smallest > std::numeric_limits<qint32>::min())
+        return std::min(smallest - 1, -1);
+    // Nothing lies below the smallest id: take the highest free one.
+    qint32 id = -1;
+    while (Lookup->HasID(id))
+        --id;
+    return id;
+}
+
+void TSymbianPhonebook::PrepareUntrusted(TSymbianPhonebookEntry *entry)
+{
+    TSymbianPhoneNumberList &fields = entry->Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        TSymbianPhoneNumber *field = fields.GetField(i);
+        const TFieldKind kind = field->GetKind();
+        // Another phone's path, or a bare name, means nothing here: find the
+        // file on this phone.
+        if (kind == FieldKind::RingingTone || kind == FieldKind::PictureFile)
+            field->SetValueText(PhoneRef ? PhoneRef->FullPhonePath(field->ValueText()) : QString());
+        if (field->VoiceDial())
+            field->SetVoiceDial(false);
+        if (Model != 0) {
+            const int first = field->GetLocation();
+            if (!TSymbianPhoneNumber::IsFieldSupported(kind, first, Model)) {
+                int location = FieldLocation::Business;
+                field->SetLocation(location);
+                if (!TSymbianPhoneNumber::IsFieldSupported(kind, location, Model)) {
+                    location = FieldLocation::Home;
+                    field->SetLocation(location);
+                }
+                if (!TSymbianPhoneNumber::IsFieldSupported(kind, location, Model)) {
+                    location = FieldLocation::General;
+                    field->SetLocation(location);
+                }
+                if (TSymbianPhoneNumber::IsFieldSupported(kind, location, Model))
+                    SetFieldLocation(field->FieldTypes(), location);
+                else
+                    field->SetLocation(first);
+            }
+        }
+    }
+    entry->SetID(NewLocalID());
+}
+
+TSymbianPhonebookEntry *TSymbianPhonebook::AddEntry(std::unique_ptr<TSymbianPhonebookEntry> owned, bool trusted)
+{
+    if (!owned)
+        return nullptr;
+    TSymbianPhonebookEntry *entry = owned.get();
+    entry->SetPhonebook(this);
+    if (!trusted)
+        PrepareUntrusted(entry);
+
+    // A computer-only contact under the same id makes room; when it is the
+    // same person, the new contact takes its place.
+    if (TSymbianPhonebookEntry *held = FindEntry(1, qint16(entry->ID()))) {
+        held->SetID(NewLocalID());
+        if (SameContact(entry, held))
+            RemoveEntry(held);
+    }
+    // The phone's id belongs to this contact now: the same person is
+    // replaced, another keeps its data on the computer.
+    if (entry->ID() > 0) {
+        if (TSymbianPhonebookEntry *held = FindEntry(0, qint16(entry->ID()))) {
+            if (SameContact(entry, held)) {
+                held->SetID(NewLocalID());
+                RemoveEntry(held);
+            } else {
+                held->SetStorage(1);
+                held->SetID(NewLocalID());
+            }
+        }
+    }
+
+    TSymbianPhonebookEntry *target = FindSameContact(entry);
+    TSymbianPhonebookEntry *result;
+    if (!target || (target->ID() > 0 && entry->ID() > 0 && target->ID() != entry->ID())) {
+        TSymbianPhoneNumberList &fields = entry->Fields();
+        for (int i = 0; i < fields.Count(); ++i) {
+            TSymbianPhoneNumber *field = fields.GetField(i);
+            // Setting the kind again drops UIDs that this program does not
+            // know, the default-for marks among them: keep those.
+            const bool call = field->GetDefaultCall();
+            const bool sms = field->GetDefaultSMS();
+            const bool mms = field->GetDefaultMMS();
+            const bool email = field->GetDefaultEmail();
+            const bool video = field->GetDefaultVideoCall();
+            const bool internet = field->GetDefaultInternet();
+            const bool ptt = field->GetDefaultPTT();
+            SetFieldKind(field->FieldTypes(), field->GetKind());
+            if (call)
+                field->SetDefaultCall(true);
+            if (sms)
+                field->SetDefaultSMS(true);
+            if (mms)
+                field->SetDefaultMMS(true);
+            if (email)
+                field->SetDefaultEmail(true);
+            if (video)
+                field->SetDefaultVideoCall(true);
+            if (internet)
+                field->SetDefaultInternet(true);
+            if (ptt)
+                field->SetDefaultPTT(true);
+        }
+        entry->Changed = !trusted;
+        Items.push_back(std::move(owned));
+        ItemOrder.push_back(NextOrder);
+        Lookup->Add(entry, NextOrder++);
+        Watch(entry);
+        result = entry;
+    } else {
+        bool changed = target->Changed;
+        if (trusted) {
+            target->SetStorage(entry->PhoneStorage());
+            target->SetID(entry->ID());
+        }
+        TSymbianPhoneNumberList &into = target->Fields();
+        const TSymbianPhoneNumberList &from = entry->Fields();
+        std::array<bool, 3> addressReplaced{};
+        for (int i = 0; i < from.Count(); ++i) {
+            TSymbianPhoneNumber *field = from.GetField(i);
+            if (trusted && field->IsAddressPart()) {
+                // The phone's address replaces the held one of its location
+                // as a whole, not part by part.
+                const int location = field->GetLocation();
+                if (location >= 0 && location <= 2 && !addressReplaced[size_t(location)]) {
+                    addressReplaced[size_t(location)] = true;
+                    into.DeleteAddress(location);
+                }
+            }
+            into.AddField(field, trusted ? TSymbianPhoneNumberList::CopyReplace : TSymbianPhoneNumberList::CopyKeep);
+        }
+        if (!SameFields(target, entry))
+            changed = true;
+        owned.reset();
+        target->Changed = changed;
+        result = target;
+    }
+
+    TSymbianPhoneNumberList &fields = result->Fields();
+    for (int i = 0; i < fields.Count(); ++i)
+        TSymbianPhoneNumberList::UpdateDefaultFieldLabel(fields.GetField(i));
+    RemoveUnknownGroups(result);
+    return result;
+}
+
+void TSymbianPhonebook::RemoveUnknownGroups(TSymbianPhonebookEntry *entry) const
+{
+    if (!Groups)
+        return;
+    for (int i = entry->Groups.Count() - 1; i >= 0; --i)
+        if (Groups->IndexOfID(entry->Groups.Get(i)) == -1)
+            entry->Groups.Delete(i);
+}
+
+void TSymbianPhonebook::RemoveUnknownGroups()
+{
+    for (int i = Count() - 1; i >= 0; --i)
+        RemoveUnknownGroups(Items[size_t(i)].get());
+}
+
+void TSymbianPhonebook::MarkDeleted(TSymbianPhonebookEntry *entry)
+{
+    if (!entry || entry->Deleted)
+        return;
+    entry->Changed = true;
+    entry->Deleted = true;
+    if (entry->OnChange)
+        entry->OnChange(entry);
+}
+
+void TSymbianPhonebook::Undelete(TSymbianPhonebookEntry *entry)
+{
+    if (!entry || !entry->Deleted)
+        return;
+    entry->Changed = true;
+    entry->Deleted = false;
+    if (entry->OnChange)
+        entry->OnChange(entry);
+}
+
+void TSymbianPhonebook::DeleteEntry(int position)
+{
+    TSymbianPhonebookEntry *entry = GetEntry(position);
+    if (!entry)
+        return;
+    if (OnDelete) {
+        try {
+            OnDelete(this, entry);
+        } catch (...) {
+            // A window's refresh must not keep a contact from going.
+        }
+    }
+    // The handler may have changed the list; find the contact again.
+    position = IndexOf(entry);
+    if (position < 0)
+        return;
+    const TSymbianPhoneNumberList &fields = entry->Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        const quint8 speedDial = fields.GetField(i)->SpeedDial();
+        if (speedDial >= 1 && speedDial <= SpeedDialCount)
+            SetSpeedDial(speedDial, nullptr);
+    }
+    std::unique_ptr<TSymbianPhonebookEntry> owned = std::move(Items[size_t(position)]);
+    Items.erase(Items.begin() + position);
+    ItemOrder.erase(ItemOrder.begin() + position);
+    Lookup->Remove(entry);
+    DropFromNameIndex(entry);
+    Unwatch(entry);
+    if (entry->ID() < 1) {
+        owned.reset();
+        SavedFlag = false;
+    } else {
+        Deleted.push_back(std::move(owned));
+    }
+}
+
+void TSymbianPhonebook::RemoveEntry(TSymbianPhonebookEntry *entry)
+{
+    if (!entry)
+        throw EPhonebookError(QStringLiteral("Trying to kill empty contact!"));
+    DeleteEntry(IndexOf(entry));
+}
+
+int TSymbianPhonebook::ReplacePrefix(const QString &oldPrefix, const QString &newPrefix)
+{
+    if (oldPrefix.isEmpty())
+        return 0;
+    int changed = 0;
+    for (const auto &entry : Items) {
+        TSymbianPhoneNumberList &fields = entry->Fields();
+        for (int i = 0; i < fields.Count(); ++i) {
+            TSymbianPhoneNumber *field = fields.GetField(i);
+            const TFieldKind kind = field->GetKind();
+            const bool number = (kind >= FieldKind::Telephone && kind <= FieldKind::Pager)
+                                || kind == FieldKind::VideoCall || kind == FieldKind::Unlabelled34;
+            if (number && field->ValueText().startsWith(oldPrefix)) {
+                field->SetValueText(newPrefix + field->ValueText().mid(oldPrefix.size()));
+                ++changed;
+            }
+        }
+    }
+    return changed;
+}
+
+void TSymbianPhonebook::ClearVoiceDials()
+{
+    for (const auto &entry : Items)
+        ::ClearVoiceDials(entry.get());
+}
+
+bool TSymbianPhonebook::IsGroupInUse(int group) const
+{
+    const auto holds = [group](const TSymbianPhonebookEntry *entry) {
+        return entry->Groups.IndexOf(group) >= 0 || (group == NoGroup && entry->Groups.Count() == 0);
+    };
+    for (const auto &entry : Items)
+        if (entry->Changed && holds(entry.get()))
+            return true;
+    for (const auto &entry : Deleted)
+        if (holds(entry.get()))
+            return true;
+    // A bound field may have been deleted since the positions were last
+    // validated: only a field some held contact still has is asked.
+    for (const TSymbianPhoneNumber *bound : SpeedDials) {
+        if (!bound)
+            continue;
+        for (const auto &entry : Items) {
+            if (entry->Fields().IndexOf(bound) >= 0) {
+                if (entry->Groups.IndexOf(group) >= 0)
+                    return true;
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+TSymbianPhoneNumber *TSymbianPhonebook::GetSpeedDial(int position) const
+{
+    return position >= 1 && position <= SpeedDialCount ? SpeedDials[size_t(position - 1)] : nullptr;
+}
+
+bool TSymbianPhonebook::SpeedDialChanged(int position) const
+{
+    return position >= 1 && position <= SpeedDialCount && SpeedDialMarks[size_t(position - 1)];
+}
+
+void TSymbianPhonebook::SetSpeedDial(int position, TSymbianPhoneNumber *field)
+{
+    if (position < 1 || position > SpeedDialCount)
+        return;
+    TSymbianPhoneNumber *&bound = SpeedDials[size_t(position - 1)];
+    if (bound == field)
+        return;
+    for (const auto &entry : Items) {
+        const TSymbianPhoneNumberList &fields = entry->Fields();
+        for (int i = 0; i < fields.Count(); ++i) {
+            TSymbianPhoneNumber *other = fields.GetField(i);
+            if (other != field && other->SpeedDial() == position)
+                other->SetSpeedDial(0);
+        }
+    }
+    if (field)
+        field->SetSpeedDial(quint8(position));
+    bound = field;
+    SpeedDialMarks[size_t(position - 1)] = true;
+}
+
+void TSymbianPhonebook::RebuildSpeedDials(bool clearMarks)
+{
+    SpeedDials.fill(nullptr);
+    if (clearMarks)
+        SpeedDialMarks.fill(false);
+    for (const auto &entry : Items) {
+        const TSymbianPhoneNumberList &fields = entry->Fields();
+        for (int i = 0; i < fields.Count(); ++i) {
+            TSymbianPhoneNumber *field = fields.GetField(i);
+            const quint8 position = field->SpeedDial();
+            if (position >= 1 && position <= SpeedDialCount)
+                SpeedDials[size_t(position - 1)] = field;
+        }
+    }
+}
+
+void TSymbianPhonebook::ValidateSpeedDials()
+{
+    for (TSymbianPhoneNumber *&bound : SpeedDials) {
+        if (!bound)
+            continue;
+        const bool held = std::any_of(Items.begin(), Items.end(),
+                                      [bound](const auto &entry) { return entry->Fields().IndexOf(bound) >= 0; });
+        if (!held)
+            bound = nullptr;
+    }
+}
+
+void TSymbianPhonebook::RebuildNameIndex()
+{
+    NameItems.clear();
+    for (const auto &entry : Items) {
+        // Only the fields are asked: decoding every picture to learn whether
+        // there is one would cost more than the whole index saves.
+        const TSymbianPhoneNumber *picture = entry->Fields().FindKind(FieldKind::Picture, FieldLocation::Any);
+        if (!picture || picture->ValueData().isEmpty())
+            continue;
+        NameItems.push_back({entry->GetLastName() + QLatin1Char(' ') + entry->GetFirstName() + QLatin1Char(' ')
+                                 + entry->GetMiddleName(),
+                             entry.get()});
+    }
+    std::stable_sort(NameItems.begin(), NameItems.end(), [](const TNameIndexItem &a, const TNameIndexItem &b) {
+        return a.Key.compare(b.Key, Qt::CaseInsensitive) < 0;
+    });
+}
+
+void TSymbianPhonebook::DropFromNameIndex(const TSymbianPhonebookEntry *entry)
+{
+    NameItems.erase(std::remove_if(NameItems.begin(), NameItems.end(),
+                                   [entry](const TNameIndexItem &item) { return item.Entry == entry; }),
+                    NameItems.end());
+}

@@ -1,39 +1,226 @@
 #pragma once
 // TSymbianPhonebook: every contact of one phone, the deleted ones waiting
 // for the phone, the speed dials, the address format and "PB.dat".
+//
+// A contact the phone knows carries the phone's id (above 0); any other a
+// local id (0 or below). Storage 0 is the phone's, 1 the computer's only.
+// Contacts from the phone or its own cache are added trusted (ids kept, not
+// marked changed); any other is untrusted: it gets a local id, merges into a
+// held contact of the same name and is marked changed.
+//
+// The container keeps look-up indexes over its contacts and must learn of
+// every edit of a held contact: it listens to the contact's OnChange (code
+// that sets its own handler on a held contact calls the one it replaces), and
+// a contact may tell it directly through EntryChanged.
 
+#include "contacts/PhonebookLookup.h"
+#include "platform/Exception.h"
+
+#include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class IPhonebookPhone;
 class TFieldLabelList;
+class TSymbianCallerGroupList;
+class TSymbianPhonebookEntry;
+class TSymbianPhoneNumber;
+
+// A misuse of the container (a null contact to remove).
+class EPhonebookError : public Zandrel::Exception
+{
+public:
+    using Zandrel::Exception::Exception;
+};
 
 class TSymbianPhonebook
 {
 public:
+    // The group id that stands for "in no group".
+    static constexpr int NoGroup = -32000;
+    static constexpr int SpeedDialCount = 9;
+    // The cache file's name in the phone's cache folder.
+    static const QString CacheFileName;
+
     TSymbianPhonebook();
     virtual ~TSymbianPhonebook();
     TSymbianPhonebook(const TSymbianPhonebook &) = delete;
     TSymbianPhonebook &operator=(const TSymbianPhonebook &) = delete;
 
+    // ---- what the phone session sets ----
     // The phone's model number; 0 while unknown.
     int ModelNumber() const { return Model; }
     void SetModelNumber(int model) { Model = model; }
-
-    // How a postal address is composed into one line; taken from the
-    // program-wide option when the container is made.
-    const QString &AddressFormat() const { return Format; }
-
-    // The cache file holds the current state.
-    bool Saved() const { return SavedFlag; }
-    void SetSaved(bool saved) { SavedFlag = saved; }
-
+    // Key text of the phone's contact files; empty means no key.
+    const QByteArray &KeyText() const { return Key; }
+    void SetKeyText(const QByteArray &key) { Key = key; }
+    // The phone's file tree, for the full paths of ringing tones and
+    // picture files (not owned; null while unknown).
+    IPhonebookPhone *Phone() const { return PhoneRef; }
+    void SetPhone(IPhonebookPhone *phone) { PhoneRef = phone; }
+    // The phone's caller groups, owned by the contacts service (null for a
+    // container without one: group ids are then kept as they are).
+    const TSymbianCallerGroupList *CallerGroups() const { return Groups; }
+    void SetCallerGroups(const TSymbianCallerGroupList *groups) { Groups = groups; }
     // The labels the phone reported, held by its contacts service; null for
     // a container without one.
     const TFieldLabelList *FieldLabels() const { return Labels; }
     void SetFieldLabels(const TFieldLabelList *labels) { Labels = labels; }
 
+    // How a postal address is composed into one line; taken from the
+    // program-wide option when the container is made.
+    const QString &AddressFormat() const { return Format; }
+    // Accepted only with "%Country", "%City" and "%Street" in it; every
+    // contact's address then reads anew.
+    bool SetAddressFormat(const QString &format);
+
+    // The cache file holds the current state.
+    bool Saved() const { return SavedFlag; }
+    void SetSaved(bool saved) { SavedFlag = saved; }
+    // Saved := not IsModified when it was true; then Saved.
+    bool IsSaved();
+    // Deleted phone contacts wait, a contact changed or a speed dial moved.
+    bool IsModified() const;
+
+    // Fired before a contact is taken out; what the handler raises is
+    // swallowed.
+    std::function<void(TSymbianPhonebook *sender, TSymbianPhonebookEntry *entry)> OnDelete;
+
+    // ---- the contacts ----
+    int Count() const { return int(Items.size()); }
+    // Null out of range.
+    TSymbianPhonebookEntry *GetEntry(int position) const;
+    // The first contact with the storage whose id equals the 16-bit id.
+    TSymbianPhonebookEntry *FindEntry(quint8 storage, qint16 id);
+    // The first contact with the id, -1.
+    int IndexOfID(qint32 id) const;
+    // Position of the contact, -1 when it is not held.
+    int IndexOf(const TSymbianPhonebookEntry *entry) const;
+    // The same person: equal first and last names, middle names equal unless
+    // one is empty; without first and last name, the same non-empty company.
+    static bool SameContact(const TSymbianPhonebookEntry *a, const TSymbianPhonebookEntry *b);
+    // The first held contact that is the same person, or null.
+    TSymbianPhonebookEntry *FindSameContact(const TSymbianPhonebookEntry *entry);
+
+    // A held contact's data changed (names, id, storage): it is looked up
+    // under its new values from now on. Anything else is ignored.
+    void EntryChanged(const TSymbianPhonebookEntry *entry) { Lookup->MarkChanged(entry); }
+
+    // Adds or merges the contact; returns the contact that holds its data
+    // afterwards (the given one, or a held one when it was merged and freed).
+    virtual TSymbianPhonebookEntry *AddEntry(std::unique_ptr<TSymbianPhonebookEntry> entry, bool trusted);
+    // A local id for a new contact: one below the smallest id held, at most
+    // -1, so it never repeats a held id.
+    qint32 NewLocalID();
+
+    void MarkDeleted(TSymbianPhonebookEntry *entry);
+    void Undelete(TSymbianPhonebookEntry *entry);
+    // Takes a contact out: a phone contact (id above 0) moves to
+    // DeletedEntries, any other is freed. Nothing for a bad position.
+    void DeleteEntry(int position);
+    // DeleteEntry at the contact's position; nothing when it is not held.
+    // Raises EPhonebookError for null.
+    void RemoveEntry(TSymbianPhonebookEntry *entry);
+
+    // Phone contacts taken out locally and not yet deleted on the phone.
+    const std::vector<std::unique_ptr<TSymbianPhonebookEntry>> &DeletedEntries() const { return Deleted; }
+    int DeletedCount() const { return int(Deleted.size()); }
+    TSymbianPhonebookEntry *GetDeletedEntry(int position) const;
+    // Hands the deleted contacts to the caller (the phone deleted them).
+    std::vector<std::unique_ptr<TSymbianPhonebookEntry>> TakeDeletedEntries();
+
+    // Every field of kinds 1 to 4, 33 and 34 whose value begins with the
+    // old prefix gets the new one instead; returns how many changed.
+    int ReplacePrefix(const QString &oldPrefix, const QString &newPrefix);
+    void ClearVoiceDials();
+    // A changed or deleted contact is in the group (NoGroup: in no group), or
+    // the contact of a speed-dial field is in it.
+    bool IsGroupInUse(int group) const;
+    // Takes out of every contact the group ids the caller groups do not
+    // know, last first.
+    void RemoveUnknownGroups();
+
+    // ---- speed dials, positions 1 to 9 ----
+    // The field bound to the position, or null.
+    TSymbianPhoneNumber *GetSpeedDial(int position) const;
+    // Binds the position to the field (or null); the field's other position
+    // is left alone until the next validation or rebuild.
+    void SetSpeedDial(int position, TSymbianPhoneNumber *field);
+    bool SpeedDialChanged(int position) const;
+    void RebuildSpeedDials(bool clearMarks);
+    // Positions whose field is in no held contact become empty.
+    void ValidateSpeedDials();
+
+    // ---- the name index: contacts with a picture, by name ----
+    struct TNameIndexItem
+    {
+        // Last name, blank, first name, blank, middle name.
+        QString Key;
+        TSymbianPhonebookEntry *Entry = nullptr;
+    };
+    // Sorted by key, case ignored.
+    const std::vector<TNameIndexItem> &NameIndex() const { return NameItems; }
+    void RebuildNameIndex();
+
+    // ---- contact data files: "PB.dat" and ".spb" ----
+    // Adds every contact record of the file (none when it does not exist:
+    // the result is then false). The key text is `keyText` or else KeyText.
+    // Raises what the cache-file routines raise: ECompressError for a wrong
+    // key or damaged data, ECacheFileError for an unreadable file.
+    bool LoadFromFile(const QString &path, bool trusted, const std::optional<QByteArray> &keyText = std::nullopt);
+    // Writes every contact record, replacing the file whole; creates the
+    // folder. False, with the reason, when nothing or not all was written:
+    // an old file then stays whole.
+    bool SaveToFile(const QString &path, QString *error = nullptr,
+                    const std::optional<QByteArray> &keyText = std::nullopt);
+    // The same bytes to a device; false with the reason when it refused some.
+    virtual bool SaveToDevice(QIODevice &device, const QByteArray &keyText, QString *error = nullptr);
+    // "PB.dat" of the folder with KeyText. A file that exists but cannot be
+    // read is renamed aside (so the next save does not overwrite it) and
+    // traced; the result is then false. An untrusted load clears Saved.
+    virtual bool LoadFromFolder(const QString &folder, bool trusted);
+    // "PB.dat" of the folder. Only when it was written: Saved := true, and
+    // computer-only contacts that never were phone contacts lose their
+    // Changed mark. False with the reason otherwise.
+    virtual bool SaveToFolder(const QString &folder, QString *error = nullptr);
+
 private:
+    struct TEntryWatch;
+
+    void Watch(TSymbianPhonebookEntry *entry);
+    void Unwatch(TSymbianPhonebookEntry *entry);
+    TSymbianPhonebookEntry *FirstOf(const TPhonebookLookup::TCandidates *candidates,
+                                    const std::function<bool(const TSymbianPhonebookEntry *)> &accept) const;
+    void PrepareUntrusted(TSymbianPhonebookEntry *entry);
+    void RemoveUnknownGroups(TSymbianPhonebookEntry *entry) const;
+    void DropFromNameIndex(const TSymbianPhonebookEntry *entry);
+    QByteArrayList Records() const;
+
     int Model = 0;
+    QByteArray Key;
+    IPhonebookPhone *PhoneRef = nullptr;
+    const TSymbianCallerGroupList *Groups = nullptr;
+    const TFieldLabelList *Labels = nullptr;
     QString Format;
     bool SavedFlag = true;
-    const TFieldLabelList *Labels = nullptr;
+
+    // The contacts in their order of adding, each with the number it was
+    // added under (rising, so a position is found by binary search).
+    std::vector<std::unique_ptr<TSymbianPhonebookEntry>> Items;
+    std::vector<quint64> ItemOrder;
+    quint64 NextOrder = 1;
+    // Shared with the handlers the container puts on its contacts, which
+    // may outlive it in a chain of handlers a window made.
+    std::shared_ptr<TPhonebookLookup> Lookup = std::make_shared<TPhonebookLookup>();
+
+    std::vector<std::unique_ptr<TSymbianPhonebookEntry>> Deleted;
+    std::array<TSymbianPhoneNumber *, SpeedDialCount> SpeedDials{};
+    std::array<bool, SpeedDialCount> SpeedDialMarks{};
+    std::vector<TNameIndexItem> NameItems;
 };

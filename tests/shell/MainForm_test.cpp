@@ -359,8 +359,9 @@ TEST_F(MainFormTest, StatusPanelsAreReadableAtTheFirstSize)
                         && place.y() + place.height() <= form.height())
                 << place.x() << "+" << place.width() << " of " << form.width();
             // The renderer's measure of its one line of text, frame included.
-            if (const THTMLStatusPanel *text = bar->TextPanel(i); text && !text->text().isEmpty())
+            if (const THTMLStatusPanel *text = bar->TextPanel(i); text && !text->text().isEmpty()) {
                 EXPECT_GE(text->width(), text->sizeHint().width()) << text->text().toStdString();
+            }
         }
     }
 }

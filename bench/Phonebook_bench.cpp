@@ -1,0 +1,247 @@
+// The contacts cache of a large phone: saving "PB.dat", loading it into an
+// empty container (trusted, as at start-up) and merging the same contacts
+// into a full container (untrusted, as an import does), at 1,000 and 10,000
+// contacts. Contacts have about six fields; a third have non-Latin names and
+// one in twenty a 10 KB picture. "per_contact" is the time per contact, which
+// must stay flat from 1,000 to 10,000. The compression engine's share of the
+// save is measured on its own (MakeCacheFileBytes of the same lines).
+
+#include "contacts/Phonebook.h"
+#include "contacts/PhonebookEntry.h"
+#include "link/store/CacheFile.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QByteArray KeyText = "5F4DCC3B5AA765D61D8327DEB882CF99";
+
+const char *const LatinFirst[] = {"Anna", "Bernd", "Carla", "Dieter", "Eva", "Frank", "Greta", "Hans",
+                                  "Ines", "Jonas", "Karin", "Lukas", "Maria", "Niklas", "Olga", "Paul"};
+const char *const LatinLast[] = {"Meyer", "Schmidt", "Keller", "Wagner", "Becker", "Hoffmann", "Schulz",
+                                 "Koch", "Richter", "Klein", "Wolf", "Neumann", "Braun", "Lange"};
+const char *const OtherFirst[] = {"Анна", "Борис", "Ελένη", "Νίκος", "美咲", "太郎", "Ирина", "Γιώργος"};
+const char *const OtherLast[] = {"Иванова", "Петров", "Παπαδοπούλου", "Γεωργίου", "佐藤", "鈴木", "Смирнова"};
+const char *const Companies[] = {"Acme", "Globex", "Initech", "Umbrella", "Hooli", "Stark", "Wayne", "Tyrell"};
+
+template <typename T, size_t N> const T &Pick(QRandomGenerator &random, const T (&values)[N])
+{
+    return values[random.bounded(int(N))];
+}
+
+// `count` contacts as the phone's cache holds them, each a record line.
+QByteArrayList MakeRecords(int count)
+{
+    QRandomGenerator random(2026);
+    QByteArrayList records;
+    records.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        TSymbianPhonebookEntry entry;
+        const bool latin = i % 3 != 0;
+        // Names repeat a lot between contacts, as in a real phone book, and
+        // the number keeps every contact apart from the others.
+        entry.SetFirstName(QString::fromUtf8(latin ? Pick(random, LatinFirst) : Pick(random, OtherFirst)));
+        entry.SetLastName(QString::fromUtf8(latin ? Pick(random, LatinLast) : Pick(random, OtherLast))
+                          + QString::number(i));
+        entry.SetCompany(QString::fromUtf8(Pick(random, Companies)));
+        TSymbianPhoneNumberList &fields = entry.Fields();
+        fields.AddNewField(-1, QString(), QStringLiteral("+4917%1").arg(random.bounded(10000000, 99999999)), 0,
+                           FieldKind::Mobile, FieldLocation::General, false, 0);
+        fields.AddNewField(-1, QString(), QStringLiteral("+4930%1").arg(random.bounded(1000000, 9999999)), 0,
+                           FieldKind::Telephone, FieldLocation::Business, false, 0);
+        fields.AddNewField(-1, QString(), QStringLiteral("user%1@mail.example").arg(i), 0, FieldKind::Email,
+                           FieldLocation::Home, false, 0);
+        if (i % 20 == 0) {
+            // A JPEG's bytes do not compress: random ones stand in.
+            QByteArray picture(10 * 1024, Qt::Uninitialized);
+            for (char &byte : picture)
+                byte = char(random.bounded(256));
+            picture[0] = char(0xFF);
+            picture[1] = char(0xD8);
+            auto field = std::make_unique<TSymbianPhoneNumber>();
+            field->SetKind(FieldKind::Picture);
+            field->SetValueData(picture);
+            fields.AddField(std::move(field), 0);
+        }
+        entry.SetID(i + 1);
+        entry.Changed = false;
+        records.append(entry.SaveToString());
+    }
+    return records;
+}
+
+const QByteArrayList &Records(int count)
+{
+    static std::map<int, QByteArrayList> made;
+    auto at = made.find(count);
+    if (at == made.end())
+        at = made.emplace(count, MakeRecords(count)).first;
+    return at->second;
+}
+
+// A "PB.dat" of `count` contacts, made once per size.
+QString CacheFile(int count)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("PB-%1.dat").arg(count));
+    if (!QFile::exists(path)) {
+        const QByteArrayList &records = Records(count);
+        SaveStringListToCacheFile(&records, path, KeyText);
+    }
+    return path;
+}
+
+void FillTrusted(TSymbianPhonebook &book, int count)
+{
+    book.SetKeyText(KeyText);
+    book.LoadFromFile(CacheFile(count), true);
+}
+
+void PerContact(benchmark::State &state, int count)
+{
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["per_contact"] =
+        benchmark::Counter(double(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_SavePBDat(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    TSymbianPhonebook book;
+    FillTrusted(book, count);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("PB.dat"));
+    for (auto _ : state) {
+        if (!book.SaveToFile(path))
+            state.SkipWithError("save failed");
+    }
+    PerContact(state, count);
+    state.counters["file_bytes"] = double(QFileInfo(path).size());
+    qint64 text = 0;
+    for (const QByteArray &record : Records(count))
+        text += record.size() + 2;
+    state.counters["text_bytes"] = double(text);
+}
+BENCHMARK(BM_SavePBDat)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The compression engine alone, on the lines the save writes.
+void BM_SavePBDatCompression(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const QByteArrayList &records = Records(count);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MakeCacheFileBytes(records, KeyText));
+    PerContact(state, count);
+}
+BENCHMARK(BM_SavePBDatCompression)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadPBDatTrusted(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    CacheFile(count);
+    for (auto _ : state) {
+        auto book = std::make_unique<TSymbianPhonebook>();
+        FillTrusted(*book, count);
+        state.PauseTiming(); // freeing the contacts is no part of the load
+        if (book->Count() != count)
+            state.SkipWithError("contacts lost");
+        book.reset();
+        state.ResumeTiming();
+    }
+    PerContact(state, count);
+}
+BENCHMARK(BM_LoadPBDatTrusted)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The expansion alone, for the load's share of the compression engine.
+void BM_LoadPBDatExpansion(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const QByteArray bytes = MakeCacheFileBytes(Records(count), KeyText);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadCacheFileBytes(bytes, KeyText));
+    PerContact(state, count);
+}
+BENCHMARK(BM_LoadPBDatExpansion)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+std::vector<std::unique_ptr<TSymbianPhonebookEntry>> ReadContacts(int count)
+{
+    std::vector<std::unique_ptr<TSymbianPhonebookEntry>> contacts;
+    contacts.reserve(size_t(count));
+    for (const QByteArray &record : Records(count)) {
+        auto entry = std::make_unique<TSymbianPhonebookEntry>();
+        entry->LoadFromString(record);
+        entry->Changed = false;
+        contacts.push_back(std::move(entry));
+    }
+    return contacts;
+}
+
+// The load's share of the contact records: reading them into contacts.
+void BM_LoadPBDatRecords(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    Records(count);
+    for (auto _ : state) {
+        auto contacts = ReadContacts(count);
+        state.PauseTiming();
+        contacts.clear();
+        state.ResumeTiming();
+    }
+    PerContact(state, count);
+}
+BENCHMARK(BM_LoadPBDatRecords)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The load's share of the container: adding the read contacts, trusted.
+void BM_LoadPBDatAdding(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto contacts = ReadContacts(count);
+        auto book = std::make_unique<TSymbianPhonebook>();
+        state.ResumeTiming();
+        for (auto &entry : contacts)
+            book->AddEntry(std::move(entry), true);
+        state.PauseTiming();
+        if (book->Count() != count)
+            state.SkipWithError("contacts lost");
+        book.reset();
+        state.ResumeTiming();
+    }
+    PerContact(state, count);
+}
+BENCHMARK(BM_LoadPBDatAdding)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same contacts again, from outside: each merges into its namesake.
+void BM_MergeUntrusted(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto book = std::make_unique<TSymbianPhonebook>();
+        FillTrusted(*book, count);
+        auto incoming = ReadContacts(count);
+        state.ResumeTiming();
+        for (auto &entry : incoming)
+            book->AddEntry(std::move(entry), false);
+        state.PauseTiming();
+        if (book->Count() != count)
+            state.SkipWithError("contacts were not merged");
+        book.reset();
+        state.ResumeTiming();
+    }
+    PerContact(state, count);
+}
+BENCHMARK(BM_MergeUntrusted)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,105 @@
+// The container's contact data files: "PB.dat" in the phone's cache folder
+// and the user's ".spb" files, one contact record a line in a cache file.
+
+#include "contacts/Phonebook.h"
+
+#include "contacts/PhonebookEntry.h"
+#include "link/store/CacheFile.h"
+#include "link/store/UnreadableFiles.h"
+#include "platform/AtomicFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QByteArrayList TSymbianPhonebook::Records() const
+{
+    QByteArrayList lines;
+    lines.reserve(Count());
+    for (const auto &entry : Items)
+        lines.append(entry->SaveToString());
+    return lines;
+}
+
+bool TSymbianPhonebook::LoadFromFile(const QString &path, bool trusted, const std::optional<QByteArray> &keyText)
+{
+    QByteArrayList lines;
+    if (!LoadStringListFromCacheFile(path, keyText.value_or(Key), &lines))
+        return false;
+    for (const QByteArray &line : lines) {
+        // A blank line holds no record; it would only add an empty contact.
+        if (line.isEmpty())
+            continue;
+        auto entry = std::make_unique<TSymbianPhonebookEntry>();
+        entry->LoadFromString(line);
+        entry->Changed = false;
+        AddEntry(std::move(entry), trusted);
+    }
+    RebuildSpeedDials(trusted);
+    RebuildNameIndex();
+    return true;
+}
+
+bool TSymbianPhonebook::SaveToDevice(QIODevice &device, const QByteArray &keyText, QString *error)
+{
+    const QByteArrayList lines = Records();
+    try {
+        return SaveStringListToCacheFile(&lines, device, keyText);
+    } catch (const Zandrel::Exception &failure) {
+        if (error)
+            *error = failure.Message();
+        return false;
+    }
+}
+
+bool TSymbianPhonebook::SaveToFile(const QString &path, QString *error, const std::optional<QByteArray> &keyText)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        if (error)
+            *error = QStringLiteral("Cannot create the folder \"%1\"").arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    const QByteArray key = keyText.value_or(Key);
+    QString reason;
+    const Zandrel::SaveResult result = Zandrel::SaveFileAtomically(
+        path, [this, &key](QIODevice &device, QString *why) { return SaveToDevice(device, key, why); }, &reason);
+    RebuildNameIndex();
+    if (result != Zandrel::SaveResult::Saved) {
+        if (error)
+            *error = reason;
+        return false;
+    }
+    return true;
+}
+
+bool TSymbianPhonebook::LoadFromFolder(const QString &folder, bool trusted)
+{
+    const QString path = QDir(folder).filePath(CacheFileName);
+    bool loaded = true;
+    try {
+        LoadFromFile(path, trusted, Key);
+    } catch (const Zandrel::Exception &failure) {
+        // The next save would write over contacts that a right key (or a
+        // mended file) may still give back: keep the file aside.
+        SetAsideUnreadableFile(path, failure.Message());
+        loaded = false;
+    }
+    if (!trusted)
+        SavedFlag = false;
+    return loaded;
+}
+
+bool TSymbianPhonebook::SaveToFolder(const QString &folder, QString *error)
+{
+    if (!SaveToFile(QDir(folder).filePath(CacheFileName), error))
+        return false;
+    SavedFlag = true;
+    // A contact kept on the computer only has no phone copy to differ from,
+    // unless it was a phone contact once (its old storage 0 is recorded).
+    for (const auto &entry : Items) {
+        if (entry->PhoneStorage() == 1 && !entry->Deleted
+            && (entry->PreviousStorage == 1 || entry->PreviousStorage == 3))
+            entry->Changed = false;
+    }
+    return true;
+}

@@ -1,0 +1,174 @@
+#include "contacts/PhonebookLookup.h"
+
+#include "contacts/PhonebookEntry.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+void Drop(std::vector<TSymbianPhonebookEntry *> &bucket, const TSymbianPhonebookEntry *entry)
+{
+    const auto at = std::find(bucket.begin(), bucket.end(), entry);
+    if (at != bucket.end()) {
+        // Order within a bucket does not matter: the container ranks the
+        // candidates by their order of adding.
+        *at = bucket.back();
+        bucket.pop_back();
+    }
+}
+
+} // namespace
+
+size_t TPhonebookLookup::TNameKeyHash::operator()(const TNameKey &key) const
+{
+    return qHashMulti(0, quint8(key.Type), key.First, key.Last);
+}
+
+TPhonebookLookup::TNameKey TPhonebookLookup::NameKeyOf(const TSymbianPhonebookEntry *entry)
+{
+    TNameKey key;
+    key.First = entry->GetFirstName();
+    key.Last = entry->GetLastName();
+    if (!key.First.isEmpty() || !key.Last.isEmpty()) {
+        key.Type = TNameKey::Names;
+        return key;
+    }
+    // A contact without first and last name is matched by its company only.
+    key.First = entry->GetCompany();
+    key.Type = key.First.isEmpty() ? TNameKey::None : TNameKey::Company;
+    return key;
+}
+
+void TPhonebookLookup::File(TSymbianPhonebookEntry *entry, TRecord &record)
+{
+    record.ID = entry->ID();
+    record.Storage = entry->PhoneStorage();
+    record.Name = NameKeyOf(entry);
+    record.Dirty = false;
+    if (IDFiled(record.ID))
+        ByID[IDKey(record.Storage, record.ID)].push_back(entry);
+    if (record.Name.Type != TNameKey::None)
+        ByName[record.Name].push_back(entry);
+    ++IDCounts[record.ID];
+}
+
+void TPhonebookLookup::Unfile(const TSymbianPhonebookEntry *entry, const TRecord &record)
+{
+    if (IDFiled(record.ID)) {
+        const auto bucket = ByID.find(IDKey(record.Storage, record.ID));
+        if (bucket != ByID.end()) {
+            Drop(bucket->second, entry);
+            if (bucket->second.empty())
+                ByID.erase(bucket);
+        }
+    }
+    if (record.Name.Type != TNameKey::None) {
+        const auto bucket = ByName.find(record.Name);
+        if (bucket != ByName.end()) {
+            Drop(bucket->second, entry);
+            if (bucket->second.empty())
+                ByName.erase(bucket);
+        }
+    }
+    const auto count = IDCounts.find(record.ID);
+    if (count != IDCounts.end() && --count->second == 0)
+        IDCounts.erase(count);
+}
+
+void TPhonebookLookup::Add(TSymbianPhonebookEntry *entry, quint64 order)
+{
+    auto [at, added] = Records.try_emplace(entry);
+    if (!added)
+        Unfile(entry, at->second);
+    at->second.Order = order;
+    File(entry, at->second);
+}
+
+void TPhonebookLookup::Remove(const TSymbianPhonebookEntry *entry)
+{
+    const auto at = Records.find(entry);
+    if (at == Records.end())
+        return;
+    Unfile(entry, at->second);
+    Records.erase(at);
+}
+
+void TPhonebookLookup::Clear()
+{
+    Records.clear();
+    ByID.clear();
+    ByName.clear();
+    IDCounts.clear();
+    DirtyEntries.clear();
+}
+
+void TPhonebookLookup::MarkChanged(const TSymbianPhonebookEntry *entry)
+{
+    const auto at = Records.find(entry);
+    if (at == Records.end() || at->second.Dirty)
+        return;
+    at->second.Dirty = true;
+    DirtyEntries.push_back(entry);
+}
+
+void TPhonebookLookup::MarkAllChanged()
+{
+    for (auto &[entry, record] : Records) {
+        if (!record.Dirty) {
+            record.Dirty = true;
+            DirtyEntries.push_back(entry);
+        }
+    }
+}
+
+quint64 TPhonebookLookup::OrderOf(const TSymbianPhonebookEntry *entry) const
+{
+    const auto at = Records.find(entry);
+    return at == Records.end() ? 0 : at->second.Order;
+}
+
+void TPhonebookLookup::Refresh()
+{
+    // Re-filing reads the names, which may fire no events; still, take the
+    // list first so that nothing appended meanwhile is lost.
+    std::vector<const TSymbianPhonebookEntry *> dirty;
+    dirty.swap(DirtyEntries);
+    for (const TSymbianPhonebookEntry *entry : dirty) {
+        const auto at = Records.find(entry);
+        if (at == Records.end() || !at->second.Dirty)
+            continue;
+        Unfile(entry, at->second);
+        File(const_cast<TSymbianPhonebookEntry *>(entry), at->second);
+    }
+}
+
+const TPhonebookLookup::TCandidates *TPhonebookLookup::WithID(quint8 storage, qint16 id)
+{
+    Refresh();
+    const auto at = ByID.find(IDKey(storage, id));
+    return at == ByID.end() ? nullptr : &at->second;
+}
+
+const TPhonebookLookup::TCandidates *TPhonebookLookup::WithSameName(const TSymbianPhonebookEntry *entry)
+{
+    Refresh();
+    const TNameKey key = NameKeyOf(entry);
+    if (key.Type == TNameKey::None)
+        return nullptr;
+    const auto at = ByName.find(key);
+    return at == ByName.end() ? nullptr : &at->second;
+}
+
+qint32 TPhonebookLookup::SmallestID()
+{
+    Refresh();
+    return IDCounts.empty() ? 0 : IDCounts.begin()->first;
+}
+
+bool TPhonebookLookup::HasID(qint32 id)
+{
+    Refresh();
+    return IDCounts.count(id) != 0;
+}

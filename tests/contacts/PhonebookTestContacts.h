@@ -1,0 +1,66 @@
+#pragma once
+// Contacts for the container's tests, described in one line each, and a
+// short text of a contact that a failed comparison prints readably.
+
+#include "contacts/PhonebookEntry.h"
+
+#include <QString>
+
+#include <memory>
+#include <ostream>
+
+// Texts print as text in a failed comparison.
+static void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace PhonebookTest {
+
+struct TContactSpec
+{
+    qint32 id = 0;
+    quint8 storage = 0;
+    const char *first = "";
+    const char *last = "";
+    const char *middle = "";
+    const char *company = "";
+    bool changed = false;
+};
+
+inline std::unique_ptr<TSymbianPhonebookEntry> MakeContact(const TContactSpec &spec)
+{
+    auto entry = std::make_unique<TSymbianPhonebookEntry>();
+    if (*spec.first)
+        entry->SetFirstName(QString::fromUtf8(spec.first));
+    if (*spec.last)
+        entry->SetLastName(QString::fromUtf8(spec.last));
+    if (*spec.middle)
+        entry->SetMiddleName(QString::fromUtf8(spec.middle));
+    if (*spec.company)
+        entry->SetCompany(QString::fromUtf8(spec.company));
+    entry->SetID(spec.id);
+    entry->SetStorage(spec.storage);
+    entry->Changed = spec.changed;
+    return entry;
+}
+
+// "id/storage first last (middle) [company] *", the star for Changed.
+inline QString Describe(const TSymbianPhonebookEntry *entry)
+{
+    if (!entry)
+        return QStringLiteral("null");
+    QString text = QStringLiteral("%1/%2").arg(entry->ID()).arg(entry->PhoneStorage());
+    const QString name = (entry->GetFirstName() + QLatin1Char(' ') + entry->GetLastName()).trimmed();
+    if (!name.isEmpty())
+        text += QLatin1Char(' ') + name;
+    if (!entry->GetMiddleName().isEmpty())
+        text += QStringLiteral(" (%1)").arg(entry->GetMiddleName());
+    if (!entry->GetCompany().isEmpty())
+        text += QStringLiteral(" [%1]").arg(entry->GetCompany());
+    if (entry->Changed)
+        text += QStringLiteral(" *");
+    return text;
+}
+
+} // namespace PhonebookTest

@@ -1,0 +1,716 @@
+#include "contacts/Phonebook.h"
+
+#include "contacts/CallerGroups.h"
+#include "contacts/PhonebookEntry.h"
+#include "contacts/PhonebookPhone.h"
+#include "link/compress/compress.h"
+#include "link/store/CacheFile.h"
+#include "options/OptionsModel.h"
+#include "support/FailDevice.h"
+
+#include "PhonebookTestContacts.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <map>
+
+using namespace PhonebookTest;
+
+namespace {
+
+QString S(const char *text) { return QString::fromUtf8(text); }
+
+// The container's contacts in order, then "| deleted:" and the deleted ones.
+QString Contents(const TSymbianPhonebook &book)
+{
+    QStringList parts;
+    for (int i = 0; i < book.Count(); ++i)
+        parts << Describe(book.GetEntry(i));
+    QString text = parts.join(QStringLiteral("; "));
+    if (book.DeletedCount() > 0) {
+        QStringList deleted;
+        for (int i = 0; i < book.DeletedCount(); ++i)
+            deleted << Describe(book.GetDeletedEntry(i));
+        text += QStringLiteral(" | deleted: ") + deleted.join(QStringLiteral("; "));
+    }
+    return text;
+}
+
+// Holds `specs` as the phone's cache would give them, each then marked as
+// its spec says.
+std::vector<TSymbianPhonebookEntry *> Hold(TSymbianPhonebook &book, std::initializer_list<TContactSpec> specs)
+{
+    std::vector<TSymbianPhonebookEntry *> held;
+    for (const TContactSpec &spec : specs) {
+        TSymbianPhonebookEntry *entry = book.AddEntry(MakeContact(spec), true);
+        entry->Changed = spec.changed;
+        held.push_back(entry);
+    }
+    return held;
+}
+
+TSymbianPhoneNumber *AddNumber(TSymbianPhonebookEntry *entry, TFieldKind kind, const QString &value)
+{
+    return entry->Fields().AddNewField(-1, QString(), value, 0, kind, FieldLocation::General, false, 0);
+}
+
+} // namespace
+
+// Adding a contact: held contacts, the incoming one and its trust, against
+// the contacts afterwards, the contact that holds the data and which held
+// contacts still exist (the others were freed).
+TEST(PhonebookAddEntry, AddsMergesAndReplacesAsTheRulesSay)
+{
+    const struct {
+        const char *name;
+        std::initializer_list<TContactSpec> held;
+        TContactSpec incoming;
+        bool trusted;
+        const char *contents;
+        int resultHeld; // the held contact that took the data; -1: the new one
+        std::vector<int> survivors;
+    } cases[] = {
+        {"untrusted after -1 and -2 gets -3",
+         {{-1, 0, "Ann", "Lee"}, {-2, 0, "Bob", "Ray"}},
+         {0, 0, "Eve", "Fox"},
+         false,
+         "-1/0 Ann Lee; -2/0 Bob Ray; -3/0 Eve Fox *",
+         -1,
+         {0, 1}},
+        {"trusted same person under the same phone id replaces it",
+         {{12, 0, "Ann", "Lee", "", "Old", true}},
+         {12, 0, "Ann", "Lee", "", "New"},
+         true,
+         "12/0 Ann Lee [New]",
+         -1,
+         {}},
+        {"trusted same person with a local id takes the phone's id and values",
+         {{-1, 1, "Ann", "Lee", "", "Old"}},
+         {12, 0, "Ann", "Lee", "", "New"},
+         true,
+         "12/0 Ann Lee [New]",
+         0,
+         {0}},
+        {"untrusted same person keeps the held values and is marked",
+         {{5, 0, "Ann", "Lee", "", "Old"}},
+         {0, 0, "Ann", "Lee", "", "New"},
+         false,
+         "5/0 Ann Lee [Old] *",
+         0,
+         {0}},
+        {"untrusted same person fills an empty value",
+         {{5, 0, "Ann", "Lee", "X"}},
+         {0, 0, "Ann", "Lee", "", "New"},
+         false,
+         "5/0 Ann Lee (X) [New] *",
+         0,
+         {0}},
+        {"trusted other person under the phone id moves that one to the computer",
+         {{12, 0, "Bob", "Ray"}},
+         {12, 0, "Ann", "Lee"},
+         true,
+         "-1/1 Bob Ray *; 12/0 Ann Lee",
+         -1,
+         {0}},
+        {"a computer-only namesake under the id is freed",
+         {{4, 1, "Ann", "Lee"}},
+         {4, 0, "Ann", "Lee"},
+         true,
+         "4/0 Ann Lee",
+         -1,
+         {}},
+        {"a computer-only other person under the id gets a local id",
+         {{4, 1, "Bob", "Ray"}},
+         {4, 0, "Ann", "Lee"},
+         true,
+         "-1/1 Bob Ray *; 4/0 Ann Lee",
+         -1,
+         {0}},
+        {"two phone contacts of one name stay two",
+         {{7, 0, "Ann", "Lee"}},
+         {8, 0, "Ann", "Lee"},
+         true,
+         "7/0 Ann Lee; 8/0 Ann Lee",
+         -1,
+         {0}},
+        {"an empty middle name matches any; the first match in list order wins",
+         {{1, 0, "Ann", "Lee", "Q"}, {2, 0, "Ann", "Lee"}, {3, 0, "Ann", "Lee", "X"}},
+         {0, 0, "Ann", "Lee", "X", "Acme"},
+         false,
+         // The merged contact now equals the incoming one: no mark.
+         "1/0 Ann Lee (Q); 2/0 Ann Lee (X) [Acme]; 3/0 Ann Lee (X)",
+         1,
+         {0, 1, 2}},
+        {"nameless contacts match by a non-empty company only",
+         {{-1, 0, "", "", "", "Acme"}, {-2, 0}},
+         {0, 0},
+         false,
+         "-1/0 [Acme]; -2/0; -3/0 *",
+         -1,
+         {0, 1}},
+        {"nameless contacts of one company merge",
+         {{-1, 0, "", "", "", "Acme"}},
+         {0, 0, "", "", "X", "Acme"},
+         false,
+         "-1/0 (X) [Acme]",
+         0,
+         {0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TSymbianPhonebook book;
+        const std::vector<TSymbianPhonebookEntry *> held = Hold(book, c.held);
+        TSymbianPhonebookEntry *result = book.AddEntry(MakeContact(c.incoming), c.trusted);
+        EXPECT_EQ(Contents(book), S(c.contents));
+        if (c.resultHeld >= 0) {
+            EXPECT_EQ(result, held[size_t(c.resultHeld)]);
+        } else {
+            EXPECT_EQ(result, book.GetEntry(book.Count() - 1));
+            for (TSymbianPhonebookEntry *entry : held)
+                EXPECT_NE(result, entry);
+        }
+        std::vector<int> survivors;
+        for (size_t i = 0; i < held.size(); ++i)
+            if (book.IndexOf(held[i]) >= 0)
+                survivors.push_back(int(i));
+        EXPECT_EQ(survivors, c.survivors);
+        EXPECT_EQ(result->Phonebook(), &book);
+    }
+}
+
+TEST(PhonebookAddEntry, AnUntrustedContactFindsItsFilesOnThisPhoneAndLosesVoiceDials)
+{
+    // The phone's files: one ringing tone, found by name from another
+    // phone's path; a picture file that the phone does not have.
+    struct TPhoneFiles : IPhonebookPhone
+    {
+        QString FullPhonePath(const QString &value) const override
+        {
+            return value.endsWith(QLatin1String("tone.mp3")) ? S("c:\\Sounds\\tone.mp3") : QString();
+        }
+    } phone;
+
+    const auto incoming = [] {
+        auto entry = MakeContact({0, 0, "Ann", "Lee"});
+        AddNumber(entry.get(), FieldKind::RingingTone, S("e:\\Other\\tone.mp3"));
+        AddNumber(entry.get(), FieldKind::PictureFile, S("e:\\Images\\me.jpg"));
+        AddNumber(entry.get(), FieldKind::Mobile, S("+4917012345"))->SetVoiceDial(true);
+        return entry;
+    };
+    const auto value = [](const TSymbianPhonebookEntry *entry, TFieldKind kind) {
+        const TSymbianPhoneNumber *field = entry->Fields().FindKind(kind, FieldLocation::Any);
+        return field ? field->ValueText() : S("(none)");
+    };
+
+    TSymbianPhonebook book;
+    book.SetPhone(&phone);
+    TSymbianPhonebookEntry *added = book.AddEntry(incoming(), false);
+    EXPECT_EQ(value(added, FieldKind::RingingTone), S("c:\\Sounds\\tone.mp3"));
+    EXPECT_EQ(value(added, FieldKind::PictureFile), QString());
+    EXPECT_FALSE(added->Fields().FindKind(FieldKind::Mobile, FieldLocation::Any)->VoiceDial());
+
+    // Without a file tree neither file can be named; trusted contacts keep
+    // what they have.
+    TSymbianPhonebook noPhone;
+    added = noPhone.AddEntry(incoming(), false);
+    EXPECT_EQ(value(added, FieldKind::RingingTone), QString());
+    TSymbianPhonebook trusting;
+    added = trusting.AddEntry(incoming(), true);
+    EXPECT_EQ(value(added, FieldKind::RingingTone), S("e:\\Other\\tone.mp3"));
+    EXPECT_TRUE(added->Fields().FindKind(FieldKind::Mobile, FieldLocation::Any)->VoiceDial());
+}
+
+TEST(PhonebookSameContact, ComparesNamesThenCompany)
+{
+    const struct {
+        TContactSpec a, b;
+        bool same;
+    } cases[] = {
+        {{0, 0, "Ann", "Lee"}, {0, 0, "Ann", "Lee"}, true},
+        {{0, 0, "Ann", "Lee"}, {0, 0, "ann", "Lee"}, false},
+        {{0, 0, "Ann", ""}, {0, 0, "Ann", ""}, true},
+        {{0, 0, "", "Lee"}, {0, 0, "Ann", "Lee"}, false},
+        {{0, 0, "Ann", "Lee", "M"}, {0, 0, "Ann", "Lee", ""}, true},
+        {{0, 0, "Ann", "Lee", "M"}, {0, 0, "Ann", "Lee", "N"}, false},
+        {{0, 0, "Ann", "Lee", "", "Acme"}, {0, 0, "Ann", "Lee", "", "Zeta"}, true},
+        {{0, 0, "", "", "", "Acme"}, {0, 0, "", "", "", "Acme"}, true},
+        {{0, 0, "", "", "", "Acme"}, {0, 0, "", "", "", "acme"}, false},
+        {{0, 0, "", "", "", ""}, {0, 0, "", "", "", ""}, false},
+        {{0, 0, "", "", "M", "Acme"}, {0, 0, "", "", "N", "Acme"}, false},
+        {{0, 0, "Анна", "Ли"}, {0, 0, "Анна", "Ли"}, true},
+    };
+    for (const auto &c : cases) {
+        const auto a = MakeContact(c.a);
+        const auto b = MakeContact(c.b);
+        EXPECT_EQ(TSymbianPhonebook::SameContact(a.get(), b.get()), c.same)
+            << Describe(a.get()).toStdString() << " vs " << Describe(b.get()).toStdString();
+        EXPECT_EQ(TSymbianPhonebook::SameContact(b.get(), a.get()), c.same);
+    }
+}
+
+TEST(PhonebookNewLocalID, GoesBelowEveryHeldID)
+{
+    const struct {
+        std::vector<qint32> ids;
+        qint32 expected;
+    } cases[] = {
+        {{}, -1},
+        {{5, 9}, -1},
+        {{0}, -1},
+        {{-1, -2}, -3}, // the rule as first written gave -3 here too
+        {{-2}, -3},     // ... but -2 here
+        {{-1, -3, -2}, -4},
+        {{7, -5, 3}, -6},
+    };
+    for (const auto &c : cases) {
+        TSymbianPhonebook book;
+        for (qint32 id : c.ids)
+            book.AddEntry(MakeContact({id, 1, "N", QByteArray::number(id).constData()}), true);
+        ASSERT_EQ(book.Count(), int(c.ids.size()));
+        EXPECT_EQ(book.NewLocalID(), c.expected) << ::testing::PrintToString(c.ids);
+    }
+}
+
+TEST(PhonebookDelete, PhoneContactsWaitLocalOnesGo)
+{
+    TSymbianPhonebook book;
+    const auto held = Hold(book, {{5, 0, "Ann", "Lee"}, {-4, 1, "Bob", "Ray"}, {6, 0, "Cy", "Doe"}});
+    QStringList told;
+    book.OnDelete = [&](TSymbianPhonebook *sender, TSymbianPhonebookEntry *entry) {
+        EXPECT_EQ(sender, &book);
+        EXPECT_GE(book.IndexOf(entry), 0); // told before it goes
+        told << entry->GetLastName();
+        throw std::runtime_error("a handler's error must not stop the delete");
+    };
+    EXPECT_TRUE(book.IsSaved());
+    EXPECT_FALSE(book.IsModified());
+
+    book.RemoveEntry(held[0]);
+    EXPECT_EQ(Contents(book), S("-4/1 Bob Ray; 6/0 Cy Doe | deleted: 5/0 Ann Lee"));
+    EXPECT_TRUE(book.IsModified());
+    EXPECT_TRUE(book.Saved());
+    EXPECT_FALSE(book.IsSaved());
+
+    TSymbianPhonebook local;
+    const auto gone = Hold(local, {{-4, 1, "Bob", "Ray"}});
+    local.RemoveEntry(gone[0]);
+    EXPECT_EQ(local.Count(), 0);
+    EXPECT_EQ(local.DeletedCount(), 0);
+    EXPECT_FALSE(local.Saved());
+
+    book.DeleteEntry(1);
+    book.DeleteEntry(7);  // no contact there
+    book.DeleteEntry(-1); // nor here
+    EXPECT_EQ(Contents(book), S("-4/1 Bob Ray | deleted: 5/0 Ann Lee; 6/0 Cy Doe"));
+    EXPECT_EQ(told, (QStringList{S("Lee"), S("Doe")}));
+
+    try {
+        book.RemoveEntry(nullptr);
+        ADD_FAILURE() << "no error for a null contact";
+    } catch (const EPhonebookError &error) {
+        EXPECT_EQ(error.Message(), S("Trying to kill empty contact!"));
+    }
+    // A contact the container does not hold is left alone.
+    const auto stranger = MakeContact({9, 0, "Zed", "Zo"});
+    book.RemoveEntry(stranger.get());
+    EXPECT_EQ(book.Count(), 1);
+
+    const auto taken = book.TakeDeletedEntries();
+    EXPECT_EQ(taken.size(), 2u);
+    EXPECT_EQ(book.DeletedCount(), 0);
+}
+
+TEST(PhonebookDelete, MarkDeletedAndUndeleteTellTheContactOnce)
+{
+    TSymbianPhonebook book;
+    TSymbianPhonebookEntry *entry = Hold(book, {{5, 0, "Ann", "Lee"}})[0];
+    int told = 0;
+    entry->OnChange = [&told](TSymbianPhonebookEntry *) { ++told; };
+    book.MarkDeleted(entry);
+    book.MarkDeleted(entry);
+    EXPECT_TRUE(entry->Deleted);
+    EXPECT_TRUE(entry->Changed);
+    EXPECT_EQ(told, 1);
+    entry->Changed = false;
+    book.Undelete(entry);
+    book.Undelete(entry);
+    EXPECT_FALSE(entry->Deleted);
+    EXPECT_TRUE(entry->Changed);
+    EXPECT_EQ(told, 2);
+}
+
+TEST(PhonebookSpeedDials, PositionsFollowTheRules)
+{
+    TSymbianPhonebook book;
+    const auto held = Hold(book, {{1, 0, "Ann", "Lee"}, {2, 0, "Bob", "Ray"}});
+    TSymbianPhoneNumber *ann1 = AddNumber(held[0], FieldKind::Mobile, S("+1"));
+    TSymbianPhoneNumber *ann2 = AddNumber(held[0], FieldKind::Telephone, S("+2"));
+    TSymbianPhoneNumber *bob = AddNumber(held[1], FieldKind::Mobile, S("+3"));
+    ann1->SetSpeedDial(3);
+    ann2->SetSpeedDial(12); // no such position
+    bob->SetSpeedDial(3);   // a later field wins
+    for (TSymbianPhonebookEntry *entry : held)
+        entry->Changed = false;
+
+    book.RebuildSpeedDials(true);
+    EXPECT_EQ(book.GetSpeedDial(3), bob);
+    for (int position : {0, 1, 2, 4, 9, 10, 12})
+        EXPECT_EQ(book.GetSpeedDial(position), nullptr) << position;
+
+    // The field bound already: nothing changes, no mark.
+    book.SetSpeedDial(3, bob);
+    EXPECT_FALSE(book.SpeedDialChanged(3));
+    EXPECT_FALSE(book.IsModified());
+
+    // Another field: every other field on the position leaves it.
+    book.SetSpeedDial(3, ann2);
+    EXPECT_EQ(book.GetSpeedDial(3), ann2);
+    EXPECT_EQ(ann2->SpeedDial(), 3);
+    EXPECT_EQ(ann1->SpeedDial(), 0);
+    EXPECT_EQ(bob->SpeedDial(), 0);
+    EXPECT_TRUE(book.SpeedDialChanged(3));
+    EXPECT_TRUE(book.IsModified());
+    book.SetSpeedDial(10, bob); // outside 1 to 9
+    EXPECT_EQ(bob->SpeedDial(), 0);
+
+    // A rebuild that keeps the marks, one that clears them.
+    book.RebuildSpeedDials(false);
+    EXPECT_TRUE(book.SpeedDialChanged(3));
+    book.RebuildSpeedDials(true);
+    EXPECT_FALSE(book.SpeedDialChanged(3));
+
+    // A field deleted from its contact leaves the position at validation.
+    book.SetSpeedDial(5, bob);
+    held[1]->Fields().DeleteField(held[1]->Fields().IndexOf(bob));
+    book.ValidateSpeedDials();
+    EXPECT_EQ(book.GetSpeedDial(5), nullptr);
+    EXPECT_EQ(book.GetSpeedDial(3), ann2);
+
+    // Taking the contact out frees its positions.
+    book.RemoveEntry(held[0]);
+    EXPECT_EQ(book.GetSpeedDial(3), nullptr);
+}
+
+TEST(PhonebookGroups, GroupInUseByChangedDeletedAndSpeedDialContacts)
+{
+    TSymbianPhonebook book;
+    const auto held = Hold(book, {{1, 0, "Ann", "Lee", "", "", true},
+                                  {2, 0, "Bob", "Ray"},
+                                  {3, 0, "Cy", "Doe"},
+                                  {4, 0, "Di", "Eck", "", "", true}});
+    held[0]->Groups.Add(7);
+    held[1]->Groups.Add(8);
+    held[2]->Groups.Add(9);
+    held[3]->Groups.Add(6);
+    TSymbianPhoneNumber *speedDial = AddNumber(held[1], FieldKind::Mobile, S("+1"));
+    held[1]->Changed = false;
+    book.SetSpeedDial(2, speedDial);
+    book.RemoveEntry(held[2]);
+
+    const struct {
+        int group;
+        bool inUse;
+    } cases[] = {{7, true}, {8, true}, {9, true}, {6, true}, {5, false}, {TSymbianPhonebook::NoGroup, false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(book.IsGroupInUse(c.group), c.inUse) << c.group;
+
+    // A changed contact in no group.
+    held[3]->Groups.Clear();
+    EXPECT_TRUE(book.IsGroupInUse(TSymbianPhonebook::NoGroup));
+    EXPECT_FALSE(book.IsGroupInUse(6));
+}
+
+TEST(PhonebookGroups, GroupIdsTheCallerGroupsDoNotKnowAreDropped)
+{
+    TSymbianCallerGroupList groups;
+    groups.NewGroup(3, S("Family"), true);
+    groups.NewGroup(5, S("Work"), true);
+    const auto grouped = [](TContactSpec spec, std::initializer_list<qint32> ids) {
+        auto entry = MakeContact(spec);
+        for (qint32 id : ids)
+            entry->Groups.Add(id);
+        return entry;
+    };
+
+    TSymbianPhonebook book;
+    book.SetCallerGroups(&groups);
+    TSymbianPhonebookEntry *added = book.AddEntry(grouped({1, 0, "Ann", "Lee"}, {9, 3, 4, 5, 3, 9}), true);
+    EXPECT_EQ(added->Groups.Values(), (QList<qint32>{3, 5, 3}));
+    // A merge keeps the held contact's groups; the rule runs on the result.
+    added->Groups.Add(7);
+    EXPECT_EQ(book.AddEntry(grouped({0, 0, "Ann", "Lee"}, {5}), false), added);
+    EXPECT_EQ(added->Groups.Values(), (QList<qint32>{3, 5, 3}));
+
+    // A container without caller groups has nothing to judge by.
+    TSymbianPhonebook plain;
+    added = plain.AddEntry(grouped({1, 0, "Ann", "Lee"}, {9, 3}), true);
+    EXPECT_EQ(added->Groups.Values(), (QList<qint32>{9, 3}));
+    // Once the groups are known, every contact is cleaned up.
+    plain.SetCallerGroups(&groups);
+    plain.AddEntry(grouped({2, 0, "Bob", "Ray"}, {4, 5}), true)->Groups.Add(8);
+    plain.RemoveUnknownGroups();
+    EXPECT_EQ(plain.GetEntry(0)->Groups.Values(), QList<qint32>{3});
+    EXPECT_EQ(plain.GetEntry(1)->Groups.Values(), QList<qint32>{5});
+}
+
+TEST(PhonebookEdits, ReplacePrefixTouchesNumbersOnly)
+{
+    TSymbianPhonebook book;
+    TSymbianPhonebookEntry *entry = Hold(book, {{1, 0, "Ann", "Lee"}})[0];
+    const struct {
+        TFieldKind kind;
+        const char *value;
+        const char *after;
+    } fields[] = {
+        {FieldKind::Telephone, "0049301", "+49301"}, {FieldKind::Mobile, "0049170", "+49170"},
+        {FieldKind::Fax, "0049302", "+49302"},       {FieldKind::Pager, "0049303", "+49303"},
+        {FieldKind::VideoCall, "0049304", "+49304"}, {FieldKind::Email, "0049@x", "0049@x"},
+        {FieldKind::Note, "0049 note", "0049 note"},
+        {FieldKind::Mobile, "10049", "10049"},       {FieldKind::Mobile, "0048", "0048"},
+    };
+    for (const auto &f : fields)
+        AddNumber(entry, f.kind, S(f.value));
+    entry->Changed = false;
+
+    EXPECT_EQ(book.ReplacePrefix(QString(), S("+")), 0);
+    EXPECT_FALSE(entry->Changed);
+    EXPECT_EQ(book.ReplacePrefix(S("0049"), S("+49")), 5);
+    EXPECT_TRUE(entry->Changed);
+    int i = 0;
+    for (const auto &f : fields)
+        EXPECT_EQ(entry->Fields().GetField(2 + i++)->ValueText(), S(f.after)) << f.value;
+}
+
+TEST(PhonebookEdits, AddressFormatNeedsCountryCityAndStreet)
+{
+    TSymbianPhonebook book;
+    EXPECT_EQ(book.AddressFormat(), ::AddressFormat);
+    const QString before = book.AddressFormat();
+    EXPECT_FALSE(book.SetAddressFormat(S("%City, %Street")));
+    EXPECT_EQ(book.AddressFormat(), before);
+    EXPECT_TRUE(book.SetAddressFormat(S("%Street, %City, %Country")));
+    EXPECT_EQ(book.AddressFormat(), S("%Street, %City, %Country"));
+}
+
+// The look-up indexes follow contacts edited after they were added.
+TEST(PhonebookEdits, ContactsEditedInPlaceAreFoundUnderTheirNewNames)
+{
+    TSymbianPhonebook book;
+    const auto held = Hold(book, {{1, 0, "Ann", "Lee"}, {2, 0, "", "", "", "Acme"}});
+    int windowTold = 0;
+    // A window listens too, calling the handler it replaces.
+    held[0]->OnChange = [&windowTold, previous = held[0]->OnChange](TSymbianPhonebookEntry *entry) {
+        ++windowTold;
+        if (previous)
+            previous(entry);
+    };
+    held[0]->SetLastName(S("Kim"));
+    held[1]->SetCompany(S("Zeta"));
+    held[1]->SetID(3);
+
+    EXPECT_EQ(book.FindSameContact(MakeContact({0, 0, "Ann", "Lee"}).get()), nullptr);
+    EXPECT_EQ(book.FindSameContact(MakeContact({0, 0, "Ann", "Kim"}).get()), held[0]);
+    EXPECT_EQ(book.FindSameContact(MakeContact({0, 0, "", "", "", "Acme"}).get()), nullptr);
+    EXPECT_EQ(book.FindSameContact(MakeContact({0, 0, "", "", "", "Zeta"}).get()), held[1]);
+    EXPECT_EQ(book.FindEntry(0, 2), nullptr);
+    EXPECT_EQ(book.FindEntry(0, 3), held[1]);
+    EXPECT_EQ(book.FindEntry(1, 3), nullptr);
+    EXPECT_EQ(book.IndexOfID(3), 1);
+    EXPECT_EQ(book.AddEntry(MakeContact({0, 0, "Ann", "Kim"}), false), held[0]);
+    EXPECT_GE(windowTold, 1);
+}
+
+// "PB.dat" and the ".spb" files.
+class PhonebookFile : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir_;
+    QString Folder() const { return dir_.path() + QStringLiteral("/phone"); }
+    QString Path() const { return Folder() + QStringLiteral("/PB.dat"); }
+    QByteArray Bytes() const
+    {
+        QFile file(Path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+
+    // Three contacts as a phone cache holds them, marks included.
+    static void Fill(TSymbianPhonebook &book)
+    {
+        const auto held = Hold(book, {{5, 0, "Ann", "Lee", "", "", true},
+                                      {-1, 1, "Бора", "Рай", "", "", true},
+                                      {7, 0, "", "", "", "Acme"}});
+        AddNumber(held[0], FieldKind::Mobile, S("+4917012345"))->SetSpeedDial(2);
+        held[0]->Groups.Add(3);
+        held[0]->Changed = true;
+        held[2]->Changed = false;
+    }
+};
+
+TEST_F(PhonebookFile, RoundTripsWithAndWithoutAKey)
+{
+    for (const QByteArray &key : {QByteArray(), QByteArray("0123456789ABCDEF0123456789ABCDEF")}) {
+        SCOPED_TRACE(key.constData());
+        TSymbianPhonebook book;
+        book.SetKeyText(key);
+        Fill(book);
+        QString error;
+        ASSERT_TRUE(book.SaveToFolder(Folder(), &error)) << error.toStdString();
+
+        TSymbianPhonebook back;
+        back.SetKeyText(key);
+        ASSERT_TRUE(back.LoadFromFolder(Folder(), true));
+        // Trusted: nothing marked, whatever the records say.
+        EXPECT_EQ(Contents(back), S("5/0 Ann Lee; -1/1 Бора Рай; 7/0 [Acme]"));
+        EXPECT_TRUE(back.Saved());
+        EXPECT_EQ(back.GetEntry(0)->Groups.Values(), QList<qint32>{3});
+        ASSERT_NE(back.GetSpeedDial(2), nullptr);
+        EXPECT_EQ(back.GetSpeedDial(2)->ValueText(), S("+4917012345"));
+        EXPECT_FALSE(back.SpeedDialChanged(2));
+
+        // The same file from outside: new ids, merged by name, marked.
+        TSymbianPhonebook other;
+        Hold(other, {{9, 0, "Ann", "Lee"}});
+        ASSERT_TRUE(other.LoadFromFile(Path(), false, key));
+        // Ann gained nothing the record lacks, so she stays unmarked.
+        EXPECT_EQ(Contents(other), S("9/0 Ann Lee; -1/1 Бора Рай *; -2/0 [Acme] *"));
+        EXPECT_NE(other.GetEntry(0)->Fields().FindKind(FieldKind::Mobile, FieldLocation::Any), nullptr);
+    }
+}
+
+TEST_F(PhonebookFile, AWrongKeyReachesTheCallerOfLoadFromFile)
+{
+    TSymbianPhonebook book;
+    book.SetKeyText("right");
+    Fill(book);
+    ASSERT_TRUE(book.SaveToFile(Path()));
+
+    TSymbianPhonebook back;
+    back.SetKeyText("wrong");
+    try {
+        back.LoadFromFile(Path(), true);
+        ADD_FAILURE() << "a wrong key went unnoticed";
+    } catch (const ECompressError &error) {
+        EXPECT_EQ(error.Message(), S("File locked -- valid key required"));
+    }
+    EXPECT_THROW(back.LoadFromFile(Path(), true, QByteArray()), Zandrel::Exception);
+    EXPECT_EQ(back.Count(), 0);
+    EXPECT_TRUE(back.LoadFromFile(Path(), true, QByteArray("right")));
+    EXPECT_EQ(back.Count(), 3);
+    EXPECT_FALSE(back.LoadFromFile(dir_.path() + QStringLiteral("/none.spb"), true));
+}
+
+TEST_F(PhonebookFile, AnUnreadableCacheIsSetAsideNotOverwritten)
+{
+    TSymbianPhonebook book;
+    book.SetKeyText("right");
+    Fill(book);
+    ASSERT_TRUE(book.SaveToFolder(Folder()));
+    const QByteArray locked = Bytes();
+
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QByteArray key;
+    } cases[] = {
+        {"wrong key", locked, "wrong"},
+        {"truncated", locked.left(locked.size() / 2), "right"},
+        {"bad checksum",
+         [&locked] {
+             QByteArray damaged = locked;
+             damaged[damaged.size() - 3] = char(damaged[damaged.size() - 3] ^ 0x55);
+             return damaged;
+         }(),
+         "right"},
+        {"no tag", QByteArray("PK\x03\x04 not a cache file"), "right"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Folder()).removeRecursively();
+        QDir().mkpath(Folder());
+        {
+            QFile file(Path());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        }
+        TSymbianPhonebook back;
+        back.SetKeyText(c.key);
+        EXPECT_FALSE(back.LoadFromFolder(Folder(), true));
+        EXPECT_EQ(back.Count(), 0);
+        EXPECT_FALSE(QFile::exists(Path()));
+        const QStringList aside = QDir(Folder()).entryList({QStringLiteral("PB.dat*.err")}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1) << aside.join(QLatin1Char(' ')).toStdString();
+        QFile kept(QDir(Folder()).filePath(aside.first()));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.bytes);
+
+        // The next save writes a fresh file beside it.
+        ASSERT_TRUE(back.SaveToFolder(Folder()));
+        EXPECT_TRUE(QFile::exists(Path()));
+    }
+
+    // A folder without "PB.dat" is no failure.
+    TSymbianPhonebook empty;
+    EXPECT_TRUE(empty.LoadFromFolder(dir_.path() + QStringLiteral("/nothing"), true));
+    EXPECT_TRUE(empty.Saved());
+    EXPECT_TRUE(empty.LoadFromFolder(dir_.path() + QStringLiteral("/nothing"), false));
+    EXPECT_FALSE(empty.Saved());
+}
+
+TEST_F(PhonebookFile, AFailedSaveKeepsTheOldFileAndTheMarks)
+{
+    // The disk fills after a few bytes of the new file.
+    class TFullDiskBook : public TSymbianPhonebook
+    {
+    public:
+        bool Full = false;
+        bool SaveToDevice(QIODevice &device, const QByteArray &keyText, QString *error) override
+        {
+            if (!Full)
+                return TSymbianPhonebook::SaveToDevice(device, keyText, error);
+            FailDevice disk(16, &device);
+            return TSymbianPhonebook::SaveToDevice(disk, keyText, error);
+        }
+    };
+
+    TFullDiskBook book;
+    Fill(book);
+    ASSERT_TRUE(book.SaveToFolder(Folder()));
+    const QByteArray old = Bytes();
+
+    // A computer-only contact that was never on the phone, and one that was.
+    TSymbianPhonebookEntry *local = book.AddEntry(MakeContact({0, 1, "Loc", "Al"}), false);
+    TSymbianPhonebookEntry *former = book.GetEntry(0);
+    former->SetStorage(1);
+    ASSERT_EQ(former->PreviousStorage, 0);
+    ASSERT_EQ(local->PreviousStorage, 3);
+    ASSERT_TRUE(local->Changed);
+    book.SetSaved(false);
+
+    book.Full = true;
+    QString error;
+    EXPECT_FALSE(book.SaveToFolder(Folder(), &error));
+    EXPECT_TRUE(error.contains(S("No space left on device"))) << error.toStdString();
+    EXPECT_FALSE(book.Saved());
+    EXPECT_TRUE(local->Changed);
+    EXPECT_EQ(Bytes(), old);
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList{S("PB.dat")});
+
+    book.Full = false;
+    ASSERT_TRUE(book.SaveToFolder(Folder(), &error)) << error.toStdString();
+    EXPECT_TRUE(book.Saved());
+    EXPECT_FALSE(local->Changed);
+    EXPECT_TRUE(former->Changed);
+    EXPECT_NE(Bytes(), old);
+
+    // A folder that cannot be made: nothing written, a reason given.
+    QFile blocker(dir_.path() + QStringLiteral("/file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    error.clear();
+    EXPECT_FALSE(book.SaveToFolder(dir_.path() + QStringLiteral("/file/sub"), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
