@@ -37,6 +37,7 @@ QString PBResultText(int result, int operation)
 
 T7650Phonebook::T7650Phonebook()
 {
+    SetCallerGroups(&Groups);
     SetFieldLabels(&Labels);
 }
 
@@ -44,6 +45,7 @@ T7650Phonebook::~T7650Phonebook()
 {
     // The container's contacts may still point at the groups and labels.
     SetFieldLabels(nullptr);
+    SetCallerGroups(nullptr);
 }
 
 void T7650Phonebook::SetOwner(IPhone *phone, T7650System *system)
