@@ -479,3 +479,32 @@ TEST_F(PhonebookReadTest, KeepAllKeepsEveryFieldAndASingleSpaceReadsAsEmpty)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PhonebookReadTest, SpeedDialsBindOnlyToAFieldWithTheirNumber)
+{
+    ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+    // Bound locally below the model's first position, and a position whose
+    // number no field of its contact holds.
+    book.SetSpeedDial(1, Entry(13)->Fields().GetField(1));
+    sim->WithPhone([](PhoneDescription &p) { p.contacts.speedDials.append({3, 13, QStringLiteral("+4930999")}); });
+    sim->ClearRequests();
+    ASSERT_EQ(book.ReadSpeedDials(true), 0);
+    EXPECT_EQ(book.GetSpeedDial(1), nullptr);
+    EXPECT_EQ(book.GetSpeedDial(3), nullptr);
+    ASSERT_NE(book.GetSpeedDial(5), nullptr);
+    EXPECT_EQ(book.GetSpeedDial(5)->Entry(), Entry(12));
+    for (int position = 2; position <= 9; ++position)
+        EXPECT_FALSE(book.SpeedDialChanged(position)) << position;
+    EXPECT_FALSE(link->Busy);
+    EXPECT_EQ(RequestKeys().first(), OpenContactsDatabase);
+    EXPECT_EQ(RequestKeys().last(), CloseContactsDatabase);
+
+    // A failed position ends the read with its status.
+    Answer(ReadSpeedDial, H("ffee"));
+    EXPECT_EQ(book.ReadSpeedDials(true), 18);
+    EXPECT_FALSE(DatabaseOpenOnPhone());
+}
+
+} // namespace
