@@ -449,10 +449,6 @@ TEST_F(PhonebookReadTest, TheDatabaseSizeIsReadWhenTheLinkIsFree)
     EXPECT_EQ(book.UpdateDatabaseSize(), 1000);
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(PhonebookReadTest, KeepAllKeepsEveryFieldAndASingleSpaceReadsAsEmpty)
 {
     ASSERT_EQ(book.OpenDatabase(), 0);
@@ -477,10 +473,6 @@ TEST_F(PhonebookReadTest, KeepAllKeepsEveryFieldAndASingleSpaceReadsAsEmpty)
     EXPECT_EQ(RequestKeys(), (QList<TAgentRequest>{ReadContactHeader, EndReadContact}));
     EXPECT_EQ(entry->Groups.Values(), (QList<qint32>{101, 102}));
 }
-
-} // namespace
-
-namespace {
 
 TEST_F(PhonebookReadTest, SpeedDialsBindOnlyToAFieldWithTheirNumber)
 {

@@ -331,10 +331,6 @@ TEST_F(PhonebookRequestTest, SpeedDialsDatabaseInformationAndSize)
     EXPECT_EQ(book.ReadDatabaseSize(value), pbNoReply);
 }
 
-} // namespace
-
-namespace {
-
 TEST(PhonebookServiceTest, ResultTexts)
 {
     const struct
