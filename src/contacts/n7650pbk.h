@@ -20,12 +20,12 @@
 #include "link/core/DateTimeValue.h"
 #include "link/phone/PhoneService.h"
 #include "link/transport/AgentRequests.h"
+#include "platform/Exception.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
-#include <exception>
 #include <functional>
 #include <memory>
 
@@ -41,8 +41,13 @@ class TSymbianPhoneNumber;
 // the negative ones into messages (PBResultText).
 enum : int {
     pbDone = 0,
+    pbAccessError = -1,
+    pbMemoryParametersError = -2,
+    pbCheckingConnection = -3,
+    pbNotNow = -4,
     pbNoMemory = -5,
     pbInterrupted = -6,
+    pbDeleteCancelled = -7,
     pbOpenDatabaseError = -10,
     pbReadCallerGroupsError = -11,
     pbReadCallerGroupNameError = -12,
@@ -58,29 +63,31 @@ enum : int {
     pbRemoveFromGroupError = -35,
     pbAddToGroupError = -36,
     pbReadContactsListError = -37,
+    pbDeleteContactError = -38,
     // No link, or no reply.
     pbNoReply = 255,
 };
 
-// The message the main window shows for a negative result; empty for the
-// others.
-QString PBResultText(int result);
+// The operation a callback reports on.
+enum : int { pbOpRead = 0, pbOpWrite = 1, pbOpDelete = 2 };
 
-// Raised inside the service to leave a chain of requests; carries the result
-// the operation ends with. It never leaves the service.
-class TPBException : public std::exception
+// The message the main window shows for a negative result of an operation
+// (pbOpRead ...); empty for the others.
+QString PBResultText(int result, int operation);
+
+// Raised inside the service to leave a chain of requests; its message is
+// the result the operation ends with, as decimal text. It never leaves the
+// service.
+class TPBException : public Zandrel::Exception
 {
 public:
-    explicit TPBException(int result = 0) : Result(result) {}
-    const char *what() const noexcept override { return "contacts request chain ended"; }
+    explicit TPBException(int result) : Zandrel::Exception(QString::number(result)), Result(result) {}
     int Result;
 };
 
 // The memory a contact operation works on: it only chooses the texts of the
 // main window's messages.
 enum : quint8 { pbPhoneMemory = 0, pbSIMCard = 1 };
-// The operation a callback reports on.
-enum : int { pbOpRead = 0, pbOpWrite = 1, pbOpDelete = 2 };
 // What the error callback chooses.
 enum : int { pbActionIgnore = 0, pbActionRetry = 1, pbActionAbort = 2 };
 
@@ -171,11 +178,21 @@ public:
     TImportOptions *ImportOptions = nullptr;
 
     // ---- reading ----
-    // Caller groups, every contact and the speed dials, in one bracket.
+    // Caller groups, every contact and the speed dials in one database
+    // bracket: 0, pbOpenDatabaseError, or the failed step's negative code
+    // made positive (6 for a cancel or an abort, 37 for a contact list that
+    // could not be read, 31 for a link that broke under a contact, 21 under
+    // a speed dial). The database is closed again on every path.
     qint32 ReadFromPhone(quint8 memory, bool smart, const TPBCallbacks &callbacks = {});
     // 0, pbOpenDatabaseError, pbReadCallerGroupsError or
-    // pbReadCallerGroupNameError.
+    // pbReadCallerGroupNameError. Only a complete read changes the groups:
+    // then the list holds exactly the phone's, and contacts lose the others.
     qint32 ReadCallerGroups(bool standAlone);
+    // 0, pbNoMemory (no link, busy, refused, no size, OnStart said no: the
+    // finish callback is not called), pbInterrupted, pbReadContactsListError
+    // or pbReadContactError. Contacts the phone no longer lists become local;
+    // a read that ends early leaves the contacts it did not reach as they
+    // were.
     qint32 ReadAllContacts(quint8 memory, bool standAlone, bool smart, const TPBCallbacks &callbacks = {});
     // Reads one contact. `oldEntry` is the cached contact (or null): it
     // takes the phone's groups, and when the phone's copy is no newer than
@@ -185,7 +202,9 @@ public:
     qint32 ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry, std::unique_ptr<TSymbianPhonebookEntry> &newEntry,
                        quint8 memory, bool keepAll, TDateTime oldTime, const TPBCallbacks &callbacks, qint32 total,
                        qint32 index, qint32 added);
-    // 0, -1 or an agent status.
+    // 0, -1 (no link, busy, refused) or the status of the position that
+    // failed. Binds each position to the field of the phone contact whose
+    // number it names.
     qint32 ReadSpeedDials(bool standAlone);
     // The database size, read afresh when the link is free; else the last.
     qint32 UpdateDatabaseSize();
@@ -194,7 +213,8 @@ public:
     int OpenDatabase();
     int CloseDatabase();
     // The caller groups the model accepts; false when the phone did not
-    // answer, answered a refusal or fewer identifiers than it announced.
+    // answer, answered with its status alone (a closed or refusing
+    // database) or cut the reply.
     bool ReadCallerGroupIDs(QList<qint32> &ids);
     // Every page from index 0; 0 or the failed page's status.
     int ReadContactIDs(QList<qint32> &ids);

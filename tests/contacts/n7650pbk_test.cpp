@@ -331,4 +331,28 @@ TEST_F(PhonebookRequestTest, SpeedDialsDatabaseInformationAndSize)
     EXPECT_EQ(book.ReadDatabaseSize(value), pbNoReply);
 }
 
+TEST(PhonebookServiceTest, ResultTexts)
+{
+    const struct
+    {
+        int result;
+        int operation;
+        const char *text;
+    } cases[] = {
+        {pbNoMemory, pbOpRead, "No memory available"},
+        {pbInterrupted, pbOpWrite, "Process was interrupted by user"},
+        {pbNotNow, pbOpRead, "Can't read phonebook now"},
+        {pbNotNow, pbOpWrite, "Can't write phonebook now"},
+        {pbNotNow, pbOpDelete, "Can't delete from phonebook now"},
+        {pbOpenDatabaseError, pbOpRead, "Error opening contacts database"},
+        {pbReadContactsListError, pbOpRead, "Error reading contacts list"},
+        {pbDeleteContactError, pbOpDelete, "Error deleting contact"},
+        {pbDone, pbOpRead, ""},
+        {37, pbOpRead, ""},
+        {-99, pbOpRead, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PBResultText(c.result, c.operation), QString::fromUtf8(c.text)) << c.result;
+}
+
 } // namespace
