@@ -1,7 +1,8 @@
 // The contacts as part of the phone session: every phone owns a contacts
 // service, which keeps the caller groups, the contacts and the field labels
 // in the phone's cache folder under the phone's password, loads them back in
-// order, and reports a write that failed.
+// order, and reports a write that failed; a new phone's first read from the
+// simulated agent is kept for the next run.
 
 #include "contacts/CallerGroups.h"
 #include "contacts/ContactsRegistration.h"
@@ -10,6 +11,8 @@
 #include "contacts/PhonebookEntry.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneDataFolder.h"
+#include "link/transport/ComReader.h"
+#include "phonesim/PhoneSim.h"
 
 #include <QDir>
 #include <QFile>
@@ -212,6 +215,48 @@ TEST_F(ContactsSessionTest, SavedContactsAreWrittenAgainOnlyWhenForced)
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/DefLabels.dat")));
     ASSERT_TRUE(phone->SaveToDisk(true));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/PB.dat")));
+}
+
+TEST_F(ContactsSessionTest, ANewPhonesFirstReadIsSavedAndComesBackInTheNextRun)
+{
+    PhoneSim sim(PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/contacts.json")));
+    ASSERT_TRUE(sim.Start()) << sim.LastError().toStdString();
+    auto link = std::make_unique<TComReader>();
+    ASSERT_TRUE(link->OpenDevice(sim.SlavePath(), false));
+    const QString imei = link->GetIMEI();
+    ASSERT_FALSE(imei.isEmpty());
+
+    // Met for the first time, as the main window takes it in.
+    TSymbianPhoneList phones;
+    std::unique_ptr<IPhone> made = phones.CreatePhone(imei, false);
+    made->Attach(link.release());
+    ASSERT_TRUE(made->IsConnected());
+    made->SetDataLoaded();
+    TSymbianPhone *phone = phones.GetPhone(phones.Add(std::move(made)));
+    T7650Phonebook *contacts = PhoneContacts(*phone);
+    ASSERT_EQ(contacts->Transport(), phone->Transport());
+
+    ASSERT_EQ(contacts->ReadFromPhone(pbPhoneMemory, false), pbDone);
+    const int count = contacts->Count();
+    ASSERT_GT(count, 0);
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names.append(contacts->GetEntry(i)->GetLastName());
+    const int groups = contacts->CallerGroupList().Count();
+    ASSERT_GT(groups, 0);
+    EXPECT_TRUE(phones.SaveAll());
+    phone->Disconnect();
+    sim.Stop();
+
+    TSymbianPhoneList later;
+    later.LoadPhones(false);
+    ASSERT_EQ(later.Count(), 1);
+    T7650Phonebook *back = PhoneContacts(*later.GetPhone(0));
+    ASSERT_EQ(back->Count(), count);
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(back->GetEntry(i)->GetLastName(), names.at(i));
+    EXPECT_EQ(back->CallerGroupList().Count(), groups);
+    EXPECT_FALSE(later.GetPhone(0)->IsModified());
 }
 
 } // namespace
