@@ -1,0 +1,226 @@
+// Reading a phone's contacts (ReadFromPhone) from the simulated agent over a
+// pseudo-terminal, with generated books of 2,000 and 10,000 contacts of five
+// fields each.
+//
+// - BM_FullRead, paced (921600 baud, 10 bits a byte, both ways): the time
+//   of a full read against the time its bytes need on the line ("line_ms":
+//   every request frame of the request log and every reply frame, at the
+//   line's byte rate); "overhead" is the share by which the read is longer.
+// - BM_FullRead, unpaced: "us_per_contact" shows what each contact costs on
+//   our side; it should stay flat from 2,000 to 10,000.
+// - BM_SmartRead: a second read over a cached book; "header_per_contact"
+//   and "end_per_contact" count 3/13 and 3/15 per contact and
+//   "other_per_contact" every request besides them and the 3/11 pages.
+// - "max_gap_ms": the longest pause a 10 ms timer saw during the read, that
+//   is the longest the event loop waited.
+
+#include "contacts/n7650pbk.h"
+#include "link/phone/n7650sys.h"
+#include "link/transport/AgentRequests.h"
+#include "link/transport/ComReader.h"
+#include "phonesim/PhoneSim.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kPacedBaud = 921600;
+constexpr int kFieldsPerContact = 5;
+// The frame bytes a reply carries besides what Transact hands back: the two
+// markers and the sequence number.
+constexpr qint64 kReplyFrameExtra = 8 + 2;
+
+// The serial link, counting the reply bytes of every transaction.
+class TCountingReader : public TComReader
+{
+public:
+    using TComReader::Transact;
+    void Transact(quint16 group, quint16 command, const QByteArray &payload, qint32 timeoutMs,
+                  QByteArray &reply) override
+    {
+        TComReader::Transact(group, command, payload, timeoutMs, reply);
+        if (!reply.isEmpty())
+            ReplyBytes += reply.size() + kReplyFrameExtra;
+    }
+
+    qint64 ReplyBytes = 0;
+};
+
+// The longest time between two turns of a 10 ms timer.
+class TLoopGapMeter
+{
+public:
+    TLoopGapMeter()
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            maxGap_ = std::max(maxGap_, clock_.restart());
+        });
+    }
+    void Start()
+    {
+        maxGap_ = 0;
+        clock_.start();
+        timer_.start();
+    }
+    qint64 Stop()
+    {
+        timer_.stop();
+        return std::max(maxGap_, clock_.elapsed());
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 maxGap_ = 0;
+};
+
+struct TReadRig
+{
+    TReadRig(int contacts, int baud)
+    {
+        sim.WithPhone([contacts](PhoneDescription &phone) {
+            SimContactsGeneration generation;
+            generation.count = contacts;
+            generation.fieldsPerContact = kFieldsPerContact;
+            phone.contacts.Generate(generation);
+        });
+        sim.SetBaudRate(baud);
+        ok = sim.Start(0) && link.OpenDevice(sim.SlavePath(), false);
+        sys.Attach(&link);
+        ok = ok && link.Active;
+        sys.GetModelNumberByUID();
+        book = MakeBook();
+        ok = ok && sim.WaitForIdle(5000);
+    }
+    ~TReadRig()
+    {
+        sys.StopKeepAlive();
+        sys.Attach(nullptr);
+        book.reset();
+        link.OnDisconnect = nullptr;
+        link.Close();
+        sim.Stop();
+    }
+
+    std::unique_ptr<T7650Phonebook> MakeBook()
+    {
+        auto made = std::make_unique<T7650Phonebook>();
+        made->SetOwner(nullptr, &sys);
+        made->AttachTransport(&link, sys.ModelNumber);
+        return made;
+    }
+
+    qint64 RequestLineBytes() const
+    {
+        qint64 bytes = 0;
+        for (const SimFrame &frame : sim.Requests())
+            bytes += SimFrameOverhead + frame.payload.size();
+        return bytes;
+    }
+
+    qsizetype CountOf(TAgentRequest request) const
+    {
+        const QList<SimFrame> log = sim.Requests();
+        return std::count_if(log.begin(), log.end(), [&](const SimFrame &f) { return f.Request() == request; });
+    }
+
+    PhoneSim sim;
+    TCountingReader link;
+    T7650System sys;
+    std::unique_ptr<T7650Phonebook> book;
+    bool ok = false;
+};
+
+void BM_FullRead(benchmark::State &state)
+{
+    const int contacts = int(state.range(0));
+    const int baud = int(state.range(1));
+    TReadRig rig(contacts, baud);
+    if (!rig.ok) {
+        state.SkipWithError("no link to the simulator");
+        return;
+    }
+    TLoopGapMeter gaps;
+    qint64 maxGap = 0;
+    qint64 totalMs = 0;
+    qint64 lineBytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.book = rig.MakeBook();
+        rig.sim.ClearRequests();
+        rig.link.ReplyBytes = 0;
+        state.ResumeTiming();
+
+        QElapsedTimer clock;
+        clock.start();
+        gaps.Start();
+        const qint32 result = rig.book->ReadFromPhone(pbPhoneMemory, false);
+        maxGap = std::max(maxGap, gaps.Stop());
+        totalMs += clock.elapsed();
+        if (result != pbDone || rig.book->Count() != contacts) {
+            state.SkipWithError("the read failed");
+            return;
+        }
+        lineBytes = rig.RequestLineBytes() + rig.link.ReplyBytes;
+    }
+    const double iterations = double(state.iterations());
+    const double readMs = double(totalMs) / iterations;
+    state.counters["us_per_contact"] = readMs * 1000.0 / contacts;
+    state.counters["max_gap_ms"] = double(maxGap);
+    state.counters["line_bytes"] = double(lineBytes);
+    if (baud > 0) {
+        const double lineMs = double(lineBytes) * 10.0 * 1000.0 / baud;
+        state.counters["line_ms"] = lineMs;
+        state.counters["overhead"] = readMs / lineMs - 1.0;
+    }
+}
+
+void BM_SmartRead(benchmark::State &state)
+{
+    const int contacts = int(state.range(0));
+    TReadRig rig(contacts, 0);
+    if (!rig.ok || rig.book->ReadFromPhone(pbPhoneMemory, false) != pbDone) {
+        state.SkipWithError("no first read");
+        return;
+    }
+    TLoopGapMeter gaps;
+    qint64 maxGap = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.sim.ClearRequests();
+        state.ResumeTiming();
+        gaps.Start();
+        const qint32 result = rig.book->ReadFromPhone(pbPhoneMemory, true);
+        maxGap = std::max(maxGap, gaps.Stop());
+        if (result != pbDone || rig.book->Count() != contacts) {
+            state.SkipWithError("the smart read failed");
+            return;
+        }
+    }
+    using namespace AgentRequest;
+    const qsizetype headers = rig.CountOf(ReadContactHeader);
+    const qsizetype ends = rig.CountOf(EndReadContact);
+    const qsizetype pages = rig.CountOf(ReadContactIDs);
+    const qsizetype others = rig.sim.RequestCount() - headers - ends - pages;
+    state.counters["header_per_contact"] = double(headers) / contacts;
+    state.counters["end_per_contact"] = double(ends) / contacts;
+    state.counters["other_per_contact"] = double(others) / contacts;
+    state.counters["other_requests"] = double(others);
+    state.counters["pages"] = double(pages);
+    state.counters["max_gap_ms"] = double(maxGap);
+}
+
+// A paced read of 10,000 contacts takes most of a minute on the line.
+BENCHMARK(BM_FullRead)->Args({10000, kPacedBaud})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRead)->Args({2000, 0})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRead)->Args({10000, 0})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmartRead)->Arg(2000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmartRead)->Arg(10000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
