@@ -13,6 +13,11 @@
 //   "other_per_contact" every request besides them and the 3/11 pages.
 // - "max_gap_ms": the longest pause a 10 ms timer saw during the read, that
 //   is the longest the event loop waited.
+// - "process_cpu_us_per_contact": the CPU time of the whole process (our
+//   side and the simulator's thread) per contact, which tells our costs
+//   from waits on a busy machine; "overhead_us_per_request" spreads a paced
+//   read's time beyond the line's over its requests, and
+//   "sim_passes_per_request" counts the simulator's I/O-loop turns.
 
 #include "contacts/n7650pbk.h"
 #include "link/phone/n7650sys.h"
@@ -21,6 +26,8 @@
 #include "phonesim/PhoneSim.h"
 
 #include <QElapsedTimer>
+
+#include <sys/resource.h>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -34,6 +41,15 @@ constexpr int kFieldsPerContact = 5;
 // The frame bytes a reply carries besides what Transact hands back: the two
 // markers and the sequence number.
 constexpr qint64 kReplyFrameExtra = 8 + 2;
+
+// CPU time of every thread of the process, in microseconds.
+qint64 ProcessCpuUs()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto us = [](const timeval &t) { return qint64(t.tv_sec) * 1000000 + t.tv_usec; };
+    return us(usage.ru_utime) + us(usage.ru_stime);
+}
 
 // The serial link, counting the reply bytes of every transaction.
 class TCountingReader : public TComReader
@@ -150,6 +166,9 @@ void BM_FullRead(benchmark::State &state)
     qint64 maxGap = 0;
     qint64 totalMs = 0;
     qint64 lineBytes = 0;
+    qint64 cpuUs = 0;
+    qsizetype requests = 0;
+    quint64 simPasses = 0;
     for (auto _ : state) {
         state.PauseTiming();
         rig.book = rig.MakeBook();
@@ -159,10 +178,15 @@ void BM_FullRead(benchmark::State &state)
 
         QElapsedTimer clock;
         clock.start();
+        const qint64 cpuBefore = ProcessCpuUs();
+        const quint64 passesBefore = rig.sim.LoopPasses();
         gaps.Start();
         const qint32 result = rig.book->ReadFromPhone(pbPhoneMemory, false);
         maxGap = std::max(maxGap, gaps.Stop());
         totalMs += clock.elapsed();
+        cpuUs += ProcessCpuUs() - cpuBefore;
+        requests = rig.sim.RequestCount();
+        simPasses = rig.sim.LoopPasses() - passesBefore;
         if (result != pbDone || rig.book->Count() != contacts) {
             state.SkipWithError("the read failed");
             return;
@@ -172,12 +196,16 @@ void BM_FullRead(benchmark::State &state)
     const double iterations = double(state.iterations());
     const double readMs = double(totalMs) / iterations;
     state.counters["us_per_contact"] = readMs * 1000.0 / contacts;
+    state.counters["process_cpu_us_per_contact"] = double(cpuUs) / iterations / contacts;
+    state.counters["requests"] = double(requests);
+    state.counters["sim_passes_per_request"] = double(simPasses) / double(requests);
     state.counters["max_gap_ms"] = double(maxGap);
     state.counters["line_bytes"] = double(lineBytes);
     if (baud > 0) {
         const double lineMs = double(lineBytes) * 10.0 * 1000.0 / baud;
         state.counters["line_ms"] = lineMs;
         state.counters["overhead"] = readMs / lineMs - 1.0;
+        state.counters["overhead_us_per_request"] = (readMs - lineMs) * 1000.0 / double(requests);
     }
 }
 
@@ -218,6 +246,7 @@ void BM_SmartRead(benchmark::State &state)
 
 // A paced read of 10,000 contacts takes most of a minute on the line.
 BENCHMARK(BM_FullRead)->Args({10000, kPacedBaud})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRead)->Args({2000, kPacedBaud})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRead)->Args({2000, 0})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRead)->Args({10000, 0})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmartRead)->Arg(2000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
