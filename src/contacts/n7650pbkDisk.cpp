@@ -5,8 +5,6 @@
 
 #include "contacts/n7650pbk.h"
 
-#include "link/core/TraceLog.h"
-
 #include <QDir>
 
 namespace {
@@ -38,12 +36,11 @@ void T7650Phonebook::LoadFromDisk(const QString &folder)
 {
     // The groups first: a contact keeps only the groups the list knows.
     // Both are the phone's own cache, so they are trusted. A file that
-    // cannot be read (a wrong key, damage) is set aside by the loaders, so
-    // the next save does not overwrite what may still be recovered.
-    if (!Groups.LoadFromFolder(folder, true))
-        CallLogger.Log("Loading phone: caller groups not loaded");
-    if (!LoadFromFolder(folder, true))
-        CallLogger.Log("Loading phone: contacts not loaded");
+    // cannot be read (a wrong key, damage) is set aside and traced by the
+    // loaders, so the next save does not overwrite what may still be
+    // recovered; a missing file is a phone with nothing cached yet.
+    Groups.LoadFromFolder(folder, true);
+    LoadFromFolder(folder, true);
     // A missing label file leaves the built-in labels.
     LoadFieldLabels(Labels, FieldLabelsFile(folder));
 }
