@@ -499,4 +499,26 @@ TEST_F(PhonebookReadTest, SpeedDialsBindOnlyToAFieldWithTheirNumber)
     EXPECT_FALSE(DatabaseOpenOnPhone());
 }
 
+TEST_F(PhonebookReadTest, AManyPagedBookIsReadWholeAndSmartlyAgain)
+{
+    sim->WithPhone([](PhoneDescription &p) {
+        SimContactsGeneration generation;
+        generation.count = 496;
+        generation.fieldsPerContact = 3;
+        p.contacts.Generate(generation);
+    });
+    ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+    EXPECT_EQ(book.Count(), 500);
+    EXPECT_EQ(CountOf(ReadContactIDs), 5);
+
+    sim->ClearRequests();
+    ASSERT_EQ(book.ReadFromPhone(0, true), 0);
+    EXPECT_EQ(book.Count(), 500);
+    // The template's fields only.
+    EXPECT_EQ(CountOf(ReadContactField), 9);
+    EXPECT_EQ(CountOf(ReadContactHeader), 501);
+    for (int i = 0; i < book.Count(); ++i)
+        ASSERT_EQ(book.GetEntry(i)->PhoneStorage(), 0) << i;
+}
+
 } // namespace
