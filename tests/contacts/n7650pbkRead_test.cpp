@@ -140,6 +140,7 @@ TEST_F(PhonebookReadTest, AFullReadSendsTheOrderAndTakesOverThePhonesContacts)
     // The groups and contacts as the description has them.
     ASSERT_EQ(book.CallerGroupList().Count(), 2);
     EXPECT_EQ(book.CallerGroupList().GetGroup(1)->Name(), QStringLiteral("Коллеги"));
+    EXPECT_FALSE(book.CallerGroupList().IsModified());
     ASSERT_EQ(book.Count(), 4);
     TSymbianPhonebookEntry *anna11 = Entry(11);
     TSymbianPhonebookEntry *petr = Entry(12);
