@@ -1,0 +1,406 @@
+// The contacts service's read operations: caller groups, every contact with
+// its fields and the phone's labels, the speed dials and the database size,
+// each inside the database bracket.
+
+#include "contacts/n7650pbk.h"
+
+#include "contacts/PhoneNumber.h"
+#include "contacts/PhonebookEntry.h"
+#include "link/core/ModelTables.h"
+#include "link/phone/n7650sys.h"
+#include "link/transport/BasicReader.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The phone's modification time is the same as the cached one.
+constexpr double kSameTime = 0.00001;
+constexpr int kLastSpeedDial = 9;
+
+// A callback may be absent; what it throws stays with it.
+template <typename Callback, typename... Args>
+void Call(const Callback &callback, Args &&...args)
+{
+    if (!callback)
+        return;
+    try {
+        callback(std::forward<Args>(args)...);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+// The bracket around the requests of one operation. A stand-alone operation
+// takes the link's Busy flag and opens the database itself; whatever way it
+// ends, the database it opened is closed again (while the link lives) and
+// Busy gets back the value it had.
+class T7650Phonebook::TDatabaseBracket
+{
+public:
+    explicit TDatabaseBracket(T7650Phonebook &book) : Book(book) {}
+    ~TDatabaseBracket() { Close(); }
+    TDatabaseBracket(const TDatabaseBracket &) = delete;
+    TDatabaseBracket &operator=(const TDatabaseBracket &) = delete;
+
+    // 0 when the operation may go on, else `failure`.
+    int Begin(bool standAlone, int failure)
+    {
+        if (!Book.LinkAlive())
+            return failure;
+        if (standAlone) {
+            if (Book.Link->Busy)
+                return failure;
+            Busy.emplace(Book.Link);
+        }
+        Book.OpenedHere = false;
+        if (standAlone) {
+            if (Book.OpenDatabase() != 0)
+                return failure;
+            Book.OpenedHere = true;
+            Opened = true;
+        }
+        return 0;
+    }
+
+    void Close()
+    {
+        if (Opened && Book.LinkAlive())
+            Book.CloseDatabase();
+        Opened = false;
+        Busy.reset();
+    }
+
+private:
+    T7650Phonebook &Book;
+    std::optional<TBusyGuard> Busy;
+    bool Opened = false;
+};
+
+qint32 T7650Phonebook::ReadFromPhone(quint8 memory, bool smart, const TPBCallbacks &callbacks)
+{
+    if (!LinkAlive())
+        return pbOpenDatabaseError;
+    SetSaved(false);
+    TDatabaseBracket bracket(*this);
+    if (bracket.Begin(true, pbOpenDatabaseError) != 0)
+        return pbOpenDatabaseError;
+
+    ReadCallerGroups(false);
+    // A failed step ends the read with its code made positive; the bracket
+    // still closes the database.
+    qint32 result = ReadAllContacts(memory, false, smart, callbacks);
+    if (result < 0)
+        return -result;
+    result = ReadSpeedDials(false);
+    if (result < 0)
+        return -result;
+    if (result != 0 && !LinkAlive())
+        return -pbReadSpeedDialError;
+    bracket.Close();
+    WasRead = true;
+    return 0;
+}
+
+qint32 T7650Phonebook::ReadCallerGroups(bool standAlone)
+{
+    TDatabaseBracket bracket(*this);
+    if (bracket.Begin(standAlone, pbOpenDatabaseError) != 0)
+        return pbOpenDatabaseError;
+
+    // Everything is read before anything changes: a read that fails half-way
+    // leaves the groups and the contacts' memberships as they were.
+    QList<qint32> ids;
+    if (!ReadCallerGroupIDs(ids))
+        return pbReadCallerGroupsError;
+    QStringList names;
+    for (const qint32 id : ids) {
+        QString name;
+        if (ReadCallerGroupName(id, name) != 0)
+            return pbReadCallerGroupNameError;
+        names.append(name);
+    }
+
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        Groups.NewGroup(ids.at(i), names.at(i), true);
+    // The list holds exactly the phone's groups.
+    const QSet<qint32> phoneIds(ids.cbegin(), ids.cend());
+    for (int i = Groups.Count() - 1; i >= 0; --i) {
+        if (!phoneIds.contains(Groups.GetGroup(i)->ID()))
+            Groups.Delete(i);
+    }
+    RemoveUnknownGroups();
+    return pbDone;
+}
+
+qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smart, const TPBCallbacks &callbacks)
+{
+    TDatabaseBracket bracket(*this);
+    if (bracket.Begin(standAlone, pbNoMemory) != 0)
+        return pbNoMemory;
+
+    qint32 size = -1;
+    if (ReadDatabaseSize(size) == pbNoReply) {
+        DatabaseSize = -1;
+        return pbNoMemory;
+    }
+    DatabaseSize = size;
+    bool continueOn = true;
+    Call(callbacks.OnStart, Owner, int(memory), int(pbOpRead), continueOn);
+    if (!continueOn)
+        return pbNoMemory;
+
+    // What each contact was before the read, so that a read that does not
+    // reach it leaves it as it was.
+    struct TBefore
+    {
+        qint32 ID;
+        quint8 Storage;
+        quint8 PreviousStorage;
+        bool Changed;
+    };
+    QHash<const TSymbianPhonebookEntry *, TBefore> before;
+    QSet<qint32> keepable;
+    for (int i = 0; i < Count(); ++i) {
+        TSymbianPhonebookEntry *entry = GetEntry(i);
+        before.insert(entry, {entry->ID(), entry->PhoneStorage(), entry->PreviousStorage, entry->Changed});
+        if (smart && !entry->Changed && entry->ID() >= 1 && entry->PhoneStorage() != 1)
+            keepable.insert(entry->ID());
+    }
+    // Every contact counts as gone from the phone until the phone lists it.
+    for (int i = 0; i < Count(); ++i)
+        GetEntry(i)->SetStorage(1);
+
+    qint32 result = pbDone;
+    qint32 added = 0;
+    try {
+        if (!IsModel9300Or9500(ModelNumber())) {
+            qint32 templateId = 0;
+            if (!IsModelN70N72N90(ModelNumber()) && !IsModelP9xx(ModelNumber())) {
+                if (ReadDatabaseInfo(templateId) != 1)
+                    templateId = 0;
+            }
+            std::unique_ptr<TSymbianPhonebookEntry> templateEntry;
+            const qint32 read = ReadContact(templateId, nullptr, templateEntry, memory, true, 0, TPBCallbacks(), 1, 1, 0);
+            if (read == ContactLinkLost)
+                throw TPBException(pbReadContactError);
+            if (read != 0)
+                throw TPBException(2);
+            if (templateEntry) {
+                Labels.Labels.clear();
+                const TSymbianPhoneNumberList &fields = templateEntry->Fields();
+                for (int f = 0; f < fields.Count(); ++f) {
+                    const TSymbianPhoneNumber *field = fields.GetField(f);
+                    Labels.Labels.append({field->GetKind(), quint8(field->GetLocation()), field->FieldLabel()});
+                }
+            }
+        }
+
+        QList<qint32> ids;
+        if (ReadContactIDs(ids) != 0)
+            throw TPBException(pbReadContactsListError);
+
+        const qint32 total = qint32(ids.size());
+        for (qint32 i = 0; i < total; ++i) {
+            const qint32 id = ids.at(i);
+            // Every cached contact stands at storage 1 by now; the index
+            // finds it by its 16-bit id, so check the whole one.
+            TSymbianPhonebookEntry *old = smart && keepable.contains(id) ? FindEntry(1, qint16(id)) : nullptr;
+            if (old && old->ID() != id)
+                old = nullptr;
+            std::unique_ptr<TSymbianPhonebookEntry> fresh;
+            const qint32 read = ReadContact(id, old, fresh, memory, false, old ? old->LastModified : 0, callbacks,
+                                            total, i + 1, added);
+            if (read == ContactLinkLost)
+                throw TPBException(pbReadContactError);
+            if (read != 0)
+                throw TPBException(2);
+            if (fresh) {
+                AddEntry(std::move(fresh), true);
+                ++added;
+            }
+        }
+
+        RemoveUnknownGroups();
+        for (int i = 0; i < Count(); ++i) {
+            TSymbianPhonebookEntry *entry = GetEntry(i);
+            if (entry->PhoneStorage() == 1)
+                entry->SetID(NewLocalID());
+        }
+        for (int i = 0; i < Count(); ++i)
+            GetEntry(i)->Changed = false;
+        WasRead = true;
+    } catch (const TPBException &e) {
+        result = e.Result == 2 ? pbInterrupted : e.Result;
+        for (int i = 0; i < Count(); ++i) {
+            TSymbianPhonebookEntry *entry = GetEntry(i);
+            const auto was = before.constFind(entry);
+            if (entry->PhoneStorage() != 1 || was == before.cend() || was->ID != entry->ID())
+                continue;
+            entry->SetStorage(was->Storage);
+            entry->PreviousStorage = was->PreviousStorage;
+            entry->Changed = was->Changed;
+        }
+    }
+
+    TakeDeletedEntries();
+    RebuildNameIndex();
+    Call(callbacks.OnFinish, Owner, int(memory), int(pbOpRead), result);
+    return result;
+}
+
+qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
+                                   std::unique_ptr<TSymbianPhonebookEntry> &newEntry, quint8 memory, bool keepAll,
+                                   TDateTime oldTime, const TPBCallbacks &callbacks, qint32 total, qint32 index,
+                                   qint32 added)
+{
+    newEntry.reset();
+    try {
+        TPBContactHeader header;
+        for (;;) {
+            bool cancel = false;
+            Call(callbacks.OnProgress, Owner, int(memory), int(pbOpRead), total, index, added, cancel);
+            if (cancel)
+                return 2;
+            if (ReadContactHeader(id, header) == 0)
+                break;
+            // No choice of the user brings a broken link back.
+            if (!LinkAlive())
+                return ContactLinkLost;
+            if (!callbacks.OnError)
+                return 2;
+            qint32 action = pbActionRetry;
+            Call(callbacks.OnError, Owner, int(memory), int(pbOpRead), index, action);
+            if (action == pbActionIgnore) {
+                header = TPBContactHeader();
+                break;
+            }
+            if (action != pbActionRetry)
+                return 2;
+        }
+
+        if (oldEntry) {
+            oldEntry->Groups.Clear();
+            for (const qint32 group : header.Groups)
+                oldEntry->Groups.Add(group);
+        }
+
+        TSymbianPhoneNumber *picture = nullptr;
+        if (oldTime == 0 || std::abs(oldTime - header.LastModified) > kSameTime) {
+            auto entry = std::make_unique<TSymbianPhonebookEntry>();
+            entry->SetPhonebook(this);
+            entry->SetID(id);
+            entry->StringUid = header.StringUid;
+            entry->AccessCount = header.AccessCount;
+            entry->LastModified = header.LastModified;
+            entry->MarkDeleted = header.MarkDeleted;
+            entry->Hidden = header.Hidden;
+            for (const qint32 group : header.Groups)
+                entry->Groups.Add(group);
+            for (int f = 0; f < header.FieldCount; ++f) {
+                try {
+                    auto field = std::make_unique<TSymbianPhoneNumber>();
+                    if (ReadField(quint16(f), *field) != 0) {
+                        if (!LinkAlive())
+                            return ContactLinkLost;
+                        continue;
+                    }
+                    if (field->ValueType() == TSymbianPhoneNumber::TextValue &&
+                        field->ValueText() == QLatin1String(" "))
+                        field->SetValueText(QString());
+                    if (keepAll) {
+                        entry->Fields().AddField(std::move(field), TSymbianPhoneNumberList::AppendToo);
+                        continue;
+                    }
+                    if (field->GetValueText().isEmpty() || field->Hidden())
+                        continue;
+                    const bool isPicture = field->GetKind() == FieldKind::Picture && !field->ValueText().isEmpty();
+                    TSymbianPhoneNumber *held = entry->Fields().AddField(std::move(field), TSymbianPhoneNumberList::Append);
+                    if (isPicture && held)
+                        picture = held;
+                } catch (const std::exception &) {
+                }
+            }
+            if (!keepAll) {
+                for (const int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business})
+                    entry->Fields().RemoveEmptyAddress(location);
+            }
+            newEntry = std::move(entry);
+        } else if (oldEntry) {
+            oldEntry->SetStorage(0);
+        }
+
+        EndReadContact();
+        if (picture)
+            FetchPicture(*picture);
+        // What was read is the phone's copy.
+        if (newEntry)
+            newEntry->Changed = false;
+    } catch (...) {
+        newEntry.reset();
+        return 2;
+    }
+    return 0;
+}
+
+void T7650Phonebook::FetchPicture(TSymbianPhoneNumber &field)
+{
+    if (!SystemService || !LinkAlive())
+        return;
+    const QString reference = field.ValueText();
+    const QLatin1String scheme("file://");
+    const qsizetype at = reference.indexOf(scheme);
+    const QString path = at >= 0 ? reference.mid(at + scheme.size()) : reference.mid(6);
+    const std::unique_ptr<TMobileFile> info = SystemService->GetFileInfo(path);
+    if (!info || info->IsFolder)
+        return;
+    QByteArray bytes;
+    if (SystemService->DownloadFileByBlocks(path, info->Size, bytes, false, TFilePartProgress()))
+        AssignValueData(field, bytes);
+}
+
+qint32 T7650Phonebook::ReadSpeedDials(bool standAlone)
+{
+    TDatabaseBracket bracket(*this);
+    if (bracket.Begin(standAlone, -1) != 0)
+        return -1;
+
+    for (int position = 1; position <= kLastSpeedDial; ++position)
+        SetSpeedDial(position, nullptr);
+    for (int position = GetPhonebookKind(ModelNumber()); position <= kLastSpeedDial; ++position) {
+        qint32 contact = 0;
+        QString number;
+        const int result = ReadSpeedDial(quint16(position), contact, number);
+        if (result != 0 && result != 2)
+            return result;
+        if (result == 0) {
+            TSymbianPhonebookEntry *entry = FindEntry(0, qint16(contact));
+            const int at = entry ? entry->Fields().FindNumber(number, false, -1) : -1;
+            if (at >= 0)
+                SetSpeedDial(position, entry->Fields().GetField(at));
+        }
+    }
+    // The table now is the phone's: no position waits to be written. (The
+    // container clears marks only all at once.)
+    RebuildSpeedDials(true);
+    return pbDone;
+}
+
+qint32 T7650Phonebook::UpdateDatabaseSize()
+{
+    if (!LinkAlive() || Link->Busy)
+        return DatabaseSize;
+    TDatabaseBracket bracket(*this);
+    if (bracket.Begin(true, -1) != 0)
+        return -1;
+    qint32 size = -1;
+    if (ReadDatabaseSize(size) == pbNoReply)
+        return -1;
+    DatabaseSize = size;
+    return size;
+}

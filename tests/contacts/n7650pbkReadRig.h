@@ -1,0 +1,104 @@
+#pragma once
+// The contacts service on the real serial link against the simulated agent
+// over a pseudo-terminal, with the system service the service fetches files
+// through.
+
+#include "contacts/n7650pbk.h"
+#include "link/phone/n7650sys.h"
+#include "link/transport/ComReader.h"
+#include "phonesim/PhoneSim.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Hex with spaces for readability ("0000 0002").
+inline QByteArray H(const char *hex)
+{
+    return QByteArray::fromHex(hex);
+}
+
+// A byte count (16-bit) and the text as UCS-2 big-endian, built by hand so
+// that the tests do not share the encoder under test.
+inline QByteArray CountedU(const QString &text)
+{
+    QByteArray bytes;
+    for (QChar c : text) {
+        bytes.append(char(c.unicode() >> 8));
+        bytes.append(char(c.unicode() & 0xFF));
+    }
+    return QByteArray(1, char(bytes.size() >> 8)) + char(bytes.size() & 0xFF) + bytes;
+}
+
+inline PhoneDescription ContactsPhone()
+{
+    return PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/contacts.json"));
+}
+
+class PhonebookRig : public ::testing::Test
+{
+protected:
+    // Starts the simulator on `phone`, opens the link and greets the agent as
+    // the phone session does before it hands the link to the services.
+    void Begin(PhoneDescription phone = ContactsPhone())
+    {
+        sim = std::make_unique<PhoneSim>(std::move(phone));
+        ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
+        link = std::make_unique<TComReader>();
+        ASSERT_TRUE(link->OpenDevice(sim->SlavePath(), false));
+        sys.OnDisconnect = [this](T7650System *sender) {
+            sender->Attach(nullptr);
+            book.DetachTransport();
+        };
+        sys.Attach(link.get());
+        ASSERT_FALSE(sys.AgentFolder.isEmpty());
+        book.SetOwner(nullptr, &sys);
+        book.AttachTransport(link.get(), qint32(MachineUIDModel()));
+        ASSERT_TRUE(sim->WaitForIdle(3000));
+        sim->ClearRequests();
+    }
+
+    void TearDown() override
+    {
+        sys.StopKeepAlive();
+        sys.OnDisconnect = nullptr;
+        if (link) {
+            link->OnDisconnect = nullptr;
+            link->Close();
+        }
+        if (sim)
+            sim->Stop();
+    }
+
+    // The model as the phone session learns it.
+    int MachineUIDModel()
+    {
+        sys.GetModelNumberByUID();
+        return sys.ModelNumber;
+    }
+
+    QList<TAgentRequest> RequestKeys() const
+    {
+        QList<TAgentRequest> keys;
+        for (const SimFrame &f : sim->Requests())
+            keys.append(f.Request());
+        return keys;
+    }
+
+    qsizetype CountOf(TAgentRequest request) const { return RequestKeys().count(request); }
+
+    // Answers every `request` with `payload`, the reply header as usual.
+    void Answer(TAgentRequest request, const QByteArray &payload)
+    {
+        sim->On(request, [payload](const SimRequest &, SimReply &reply) { reply.payload = payload; });
+    }
+
+    std::unique_ptr<PhoneSim> sim;
+    std::unique_ptr<TComReader> link;
+    T7650System sys;
+    T7650Phonebook book;
+};
