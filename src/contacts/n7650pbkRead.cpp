@@ -361,7 +361,7 @@ void T7650Phonebook::FetchPicture(TSymbianPhoneNumber &field)
         return;
     QByteArray bytes;
     if (SystemService->DownloadFileByBlocks(path, info->Size, bytes, false, TFilePartProgress()))
-        AssignValueData(field, bytes);
+        field.SetDataBesideText(bytes);
 }
 
 qint32 T7650Phonebook::ReadSpeedDials(bool standAlone)
