@@ -4,6 +4,8 @@
 
 #include "contacts/PhonebookEntry.h"
 
+#include "contacts/Phonebook.h"
+
 #include "link/core/Converters.h"
 #include "link/core/RecordText.h"
 #include "platform/AnsiCodec.h"
@@ -65,6 +67,8 @@ void TSymbianPhonebookEntry::LoadFromString(const QByteArray &text)
         Changed = changed;
     Loading = wasLoading;
     ResetCache();
+    if (Container)
+        Container->EntryChanged(this);
     if (!Loading && OnChange)
         OnChange(this);
 }

@@ -21,7 +21,8 @@ class TSymbianPhoneNumberList;
 class TSymbianPhoneNumber
 {
 public:
-    enum ValueKind : quint8 { TextValue = 0, DataValue = 1, DateTimeValue = 2 };
+    // 4: a value of a kind the phone sent that the program does not know.
+    enum ValueKind : quint8 { TextValue = 0, DataValue = 1, DateTimeValue = 2, UnknownValue = 4 };
 
     TSymbianPhoneNumber();
     ~TSymbianPhoneNumber();
@@ -67,6 +68,16 @@ public:
     void SetValueText(const QString &text);
     void SetValueData(const QByteArray &data);
     void SetValueDateTime(TDateTime value);
+    // The phone sent a value of a kind the program does not know: the field
+    // keeps none.
+    void SetUnknownValue() { Type = UnknownValue; }
+    // Bytes kept beside a text value without changing its type: the picture
+    // a "file://" reference names, fetched from the phone.
+    void SetDataBesideText(const QByteArray &data)
+    {
+        Data = data;
+        Changed();
+    }
     // Plain stores: the speed-dial position belongs to the container's
     // speed-dial table, the flags to the record.
     void SetSpeedDial(quint8 position) { SpeedDialPosition = position; }

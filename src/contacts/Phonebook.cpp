@@ -11,23 +11,6 @@
 
 const QString TSymbianPhonebook::CacheFileName = QStringLiteral("PB.dat");
 
-// The container's handler on a held contact's OnChange: the contact is filed
-// again before the next look-up, and the handler that was there before still
-// runs.
-struct TSymbianPhonebook::TEntryWatch
-{
-    std::weak_ptr<TPhonebookLookup> Lookup;
-    std::function<void(TSymbianPhonebookEntry *)> Previous;
-
-    void operator()(TSymbianPhonebookEntry *entry) const
-    {
-        if (const auto lookup = Lookup.lock())
-            lookup->MarkChanged(entry);
-        if (Previous)
-            Previous(entry);
-    }
-};
-
 TSymbianPhonebook::TSymbianPhonebook()
     : Format(::AddressFormat)
 {
@@ -38,28 +21,13 @@ TSymbianPhonebook::~TSymbianPhonebook()
     // Contacts may reach the container while they go (their fields' change
     // events); unhook them first.
     for (auto &entry : Items)
-        Unwatch(entry.get());
+        entry->SetPhonebook(nullptr);
+    for (auto &entry : Deleted)
+        entry->SetPhonebook(nullptr);
     Lookup->Clear();
     NameItems.clear();
     Items.clear();
     Deleted.clear();
-}
-
-void TSymbianPhonebook::Watch(TSymbianPhonebookEntry *entry)
-{
-    if (TEntryWatch *watch = entry->OnChange.target<TEntryWatch>()) {
-        watch->Lookup = Lookup;
-        return;
-    }
-    entry->OnChange = TEntryWatch{Lookup, std::move(entry->OnChange)};
-}
-
-void TSymbianPhonebook::Unwatch(TSymbianPhonebookEntry *entry)
-{
-    if (TEntryWatch *watch = entry->OnChange.target<TEntryWatch>()) {
-        auto previous = std::move(watch->Previous);
-        entry->OnChange = std::move(previous);
-    }
 }
 
 bool TSymbianPhonebook::SetAddressFormat(const QString &format)
@@ -287,7 +255,6 @@ TSymbianPhonebookEntry *TSymbianPhonebook::AddEntry(std::unique_ptr<TSymbianPhon
         Items.push_back(std::move(owned));
         ItemOrder.push_back(NextOrder);
         Lookup->Add(entry, NextOrder++);
-        Watch(entry);
         result = entry;
     } else {
         bool changed = target->Changed;
@@ -387,7 +354,6 @@ void TSymbianPhonebook::DeleteEntry(int position)
     ItemOrder.erase(ItemOrder.begin() + position);
     Lookup->Remove(entry);
     DropFromNameIndex(entry);
-    Unwatch(entry);
     if (entry->ID() < 1) {
         owned.reset();
         SavedFlag = false;

@@ -9,9 +9,8 @@
 // held contact of the same name and is marked changed.
 //
 // The container keeps look-up indexes over its contacts and must learn of
-// every edit of a held contact: it listens to the contact's OnChange (code
-// that sets its own handler on a held contact calls the one it replaces), and
-// a contact may tell it directly through EntryChanged.
+// every edit of a held contact: a contact tells its container through
+// EntryChanged whenever it changes, whoever listens to its OnChange.
 
 #include "contacts/PhonebookLookup.h"
 #include "platform/Exception.h"
@@ -191,10 +190,6 @@ public:
     virtual bool SaveToFolder(const QString &folder, QString *error = nullptr);
 
 private:
-    struct TEntryWatch;
-
-    void Watch(TSymbianPhonebookEntry *entry);
-    void Unwatch(TSymbianPhonebookEntry *entry);
     TSymbianPhonebookEntry *FirstOf(const TPhonebookLookup::TCandidates *candidates,
                                     const std::function<bool(const TSymbianPhonebookEntry *)> &accept) const;
     void PrepareUntrusted(TSymbianPhonebookEntry *entry);

@@ -134,6 +134,10 @@ void TSymbianPhonebookEntry::NotifyChanged()
 {
     Changed = true;
     ResetCache();
+    // The container files its contacts by name and id: it must hear of
+    // every change, also while a record loads.
+    if (Container)
+        Container->EntryChanged(this);
     if (!Loading && OnChange)
         OnChange(this);
 }

@@ -242,12 +242,6 @@ private:
     QByteArray Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs);
     bool LinkAlive() const;
     void FetchPicture(TSymbianPhoneNumber &field);
-    // The field has no setters for these (an unknown value type; picture
-    // bytes beside the "file://" reference, which stays the field's text),
-    // so they go through its record.
-    static void OverrideFieldRecord(TSymbianPhoneNumber &field, const QByteArray &item);
-    static void MarkUnknownValue(TSymbianPhoneNumber &field);
-    static void AssignValueData(TSymbianPhoneNumber &field, const QByteArray &bytes);
     void FetchValueFile(const QString &path, TSymbianPhoneNumber &field);
 
     TBasicReader *Link = nullptr;

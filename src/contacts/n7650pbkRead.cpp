@@ -208,9 +208,11 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
         const qint32 total = qint32(ids.size());
         for (qint32 i = 0; i < total; ++i) {
             const qint32 id = ids.at(i);
-            TSymbianPhonebookEntry *old = nullptr;
-            if (smart && keepable.contains(id))
-                old = GetEntry(IndexOfID(id));
+            // Every cached contact stands at storage 1 by now; the index
+            // finds it by its 16-bit id, so check the whole one.
+            TSymbianPhonebookEntry *old = smart && keepable.contains(id) ? FindEntry(1, qint16(id)) : nullptr;
+            if (old && old->ID() != id)
+                old = nullptr;
             std::unique_ptr<TSymbianPhonebookEntry> fresh;
             const qint32 read = ReadContact(id, old, fresh, memory, false, old ? old->LastModified : 0, callbacks,
                                             total, i + 1, added);
@@ -359,7 +361,7 @@ void T7650Phonebook::FetchPicture(TSymbianPhoneNumber &field)
         return;
     QByteArray bytes;
     if (SystemService->DownloadFileByBlocks(path, info->Size, bytes, false, TFilePartProgress()))
-        AssignValueData(field, bytes);
+        field.SetDataBesideText(bytes);
 }
 
 qint32 T7650Phonebook::ReadSpeedDials(bool standAlone)

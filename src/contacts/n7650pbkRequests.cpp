@@ -51,25 +51,6 @@ quint32 HexUid(const QByteArray &reply, qsizetype pos)
 
 } // namespace
 
-void T7650Phonebook::OverrideFieldRecord(TSymbianPhoneNumber &field, const QByteArray &item)
-{
-    // Names are matched without regard to case and the first one wins, so
-    // the new item goes in front of the old.
-    QByteArrayList items{item};
-    items += TRecordText::FromBase64(field.SaveToString()).Items();
-    field.LoadFromString(TRecordText::FromCommaText(JoinCommaText(items)).ToBase64());
-}
-
-void T7650Phonebook::MarkUnknownValue(TSymbianPhoneNumber &field)
-{
-    OverrideFieldRecord(field, QByteArrayLiteral("ValueType=4"));
-}
-
-void T7650Phonebook::AssignValueData(TSymbianPhoneNumber &field, const QByteArray &bytes)
-{
-    OverrideFieldRecord(field, QByteArrayLiteral("ValueData=") + Base64Encode(bytes));
-}
-
 bool T7650Phonebook::LinkAlive() const
 {
     return Link && !LinkLife.expired() && Link->Active;
@@ -262,7 +243,7 @@ int T7650Phonebook::ReadField(quint16 index, TSymbianPhoneNumber &field)
         FetchValueFile(UCS2ToWideStr(value), field);
         break;
     default:
-        MarkUnknownValue(field);
+        field.SetUnknownValue();
         break;
     }
     return 0;

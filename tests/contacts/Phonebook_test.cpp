@@ -502,12 +502,8 @@ TEST(PhonebookEdits, ContactsEditedInPlaceAreFoundUnderTheirNewNames)
     TSymbianPhonebook book;
     const auto held = Hold(book, {{1, 0, "Ann", "Lee"}, {2, 0, "", "", "", "Acme"}});
     int windowTold = 0;
-    // A window listens too, calling the handler it replaces.
-    held[0]->OnChange = [&windowTold, previous = held[0]->OnChange](TSymbianPhonebookEntry *entry) {
-        ++windowTold;
-        if (previous)
-            previous(entry);
-    };
+    // A window listens too, replacing whatever handler was there.
+    held[0]->OnChange = [&windowTold](TSymbianPhonebookEntry *) { ++windowTold; };
     held[0]->SetLastName(S("Kim"));
     held[1]->SetCompany(S("Zeta"));
     held[1]->SetID(3);

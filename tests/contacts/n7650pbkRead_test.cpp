@@ -140,6 +140,7 @@ TEST_F(PhonebookReadTest, AFullReadSendsTheOrderAndTakesOverThePhonesContacts)
     // The groups and contacts as the description has them.
     ASSERT_EQ(book.CallerGroupList().Count(), 2);
     EXPECT_EQ(book.CallerGroupList().GetGroup(1)->Name(), QStringLiteral("Коллеги"));
+    EXPECT_FALSE(book.CallerGroupList().IsModified());
     ASSERT_EQ(book.Count(), 4);
     TSymbianPhonebookEntry *anna11 = Entry(11);
     TSymbianPhonebookEntry *petr = Entry(12);
@@ -497,6 +498,28 @@ TEST_F(PhonebookReadTest, SpeedDialsBindOnlyToAFieldWithTheirNumber)
     Answer(ReadSpeedDial, H("ffee"));
     EXPECT_EQ(book.ReadSpeedDials(true), 18);
     EXPECT_FALSE(DatabaseOpenOnPhone());
+}
+
+TEST_F(PhonebookReadTest, AManyPagedBookIsReadWholeAndSmartlyAgain)
+{
+    sim->WithPhone([](PhoneDescription &p) {
+        SimContactsGeneration generation;
+        generation.count = 496;
+        generation.fieldsPerContact = 3;
+        p.contacts.Generate(generation);
+    });
+    ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+    EXPECT_EQ(book.Count(), 500);
+    EXPECT_EQ(CountOf(ReadContactIDs), 5);
+
+    sim->ClearRequests();
+    ASSERT_EQ(book.ReadFromPhone(0, true), 0);
+    EXPECT_EQ(book.Count(), 500);
+    // The template's fields only.
+    EXPECT_EQ(CountOf(ReadContactField), 9);
+    EXPECT_EQ(CountOf(ReadContactHeader), 501);
+    for (int i = 0; i < book.Count(); ++i)
+        ASSERT_EQ(book.GetEntry(i)->PhoneStorage(), 0) << i;
 }
 
 } // namespace
