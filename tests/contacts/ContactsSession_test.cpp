@@ -191,9 +191,10 @@ TEST_F(ContactsSessionTest, AFailedWriteMakesTheSaveFalseWithItsReason)
         EXPECT_FALSE(phone->LastSaveError().isEmpty());
         EXPECT_FALSE(phone->IsSaved());
         for (int i = 0; i < 3; ++i) {
-            if (i != blocked)
-                EXPECT_EQ(QFileInfo(folder + QLatin1Char('/') + QLatin1String(order[i])).isFile(), i < blocked)
-                    << order[i];
+            if (i == blocked)
+                continue;
+            EXPECT_EQ(QFileInfo(folder + QLatin1Char('/') + QLatin1String(order[i])).isFile(), i < blocked)
+                << order[i];
         }
     }
 }
