@@ -9,6 +9,7 @@
 #include <QBuffer>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <vector>
@@ -516,10 +517,22 @@ int TLh5Encoder::LongestMatch(int pos, int candidate, int better, int &distance)
     const int limit = pos - DicSize;
     int chain = better >= GoodLength ? MaxChain / 4 : MaxChain;
     const uchar *current = text_.data() + pos;
+    // Only a candidate whose first best + 1 bytes agree can be longer. Four
+    // bytes compared at once, the last four of those (or the first three
+    // while best is 2), turn most candidates away before the comparison
+    // proper: in the hex text of the caches one byte agreed too often.
+    auto word = [](const uchar *p) {
+        quint32 value;
+        std::memcpy(&value, p, 4);
+        return value;
+    };
+    int tailAt = std::max(best - 3, 0);
+    quint32 tailMask = best >= 3 ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    quint32 tail = word(current + tailAt) & tailMask;
     int found = 0;
     while (candidate >= 0 && candidate >= limit && chain-- > 0) {
         const uchar *match = text_.data() + candidate;
-        if (match[best] == current[best] && match[0] == current[0] && match[1] == current[1]) {
+        if ((word(match + tailAt) & tailMask) == tail) {
             int length = 0;
             while (length + 8 <= maxLength) {
                 quint64 a;
@@ -541,6 +554,9 @@ int TLh5Encoder::LongestMatch(int pos, int candidate, int better, int &distance)
                 distance = pos - candidate;
                 if (length >= maxLength || length >= NiceLength)
                     break;
+                tailAt = best - 3;
+                tailMask = 0xFFFFFFFFu;
+                tail = word(current + tailAt);
             }
         }
         const int next = PreviousInChain(candidate);
