@@ -130,9 +130,7 @@ public:
     // The `count` (0 to 32) lowest bits of `value`.
     void PutBits(int count, quint32 value)
     {
-        if (count == 0)
-            return;
-        acc_ = (acc_ << count) | (value & (count == 32 ? 0xFFFFFFFFu : (1u << count) - 1));
+        acc_ = (acc_ << count) | (value & ((quint64{1} << count) - 1));
         pending_ += count;
         if (pending_ >= 32) {
             pending_ -= 32;

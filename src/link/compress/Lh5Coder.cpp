@@ -473,7 +473,7 @@ class TLh5Encoder : private TMatchWindow
 public:
     TLh5Encoder(TCompressByteSource &in, TCompressByteSink &out)
         : TMatchWindow(in, DicSize, HashBits, MaxMatch + 4), writer_(out), itemSymbol_(MaxBlockItems),
-          itemPosition_(MaxBlockItems)
+          itemPosition_(MaxBlockItems), itemPositionCode_(MaxBlockItems)
     {
     }
 
@@ -496,6 +496,8 @@ private:
 
     std::vector<quint16> itemSymbol_;
     std::vector<quint16> itemPosition_;
+    // The position code of a match, NP for a literal (which has none).
+    std::vector<quint8> itemPositionCode_;
     int items_ = 0;
     int bufferBytes_ = 0;
     quint32 cFreq_[NC] = {};
@@ -576,14 +578,17 @@ void TLh5Encoder::Output(int symbol, int position)
     }
     itemSymbol_[static_cast<size_t>(items_)] = static_cast<quint16>(symbol);
     itemPosition_[static_cast<size_t>(items_)] = static_cast<quint16>(position);
-    ++items_;
     ++cFreq_[symbol];
     if (symbol >= 256) {
         bufferBytes_ += 3;
-        ++pFreq_[BitLength(static_cast<quint32>(position))];
+        const int code = BitLength(static_cast<quint32>(position));
+        itemPositionCode_[static_cast<size_t>(items_)] = static_cast<quint8>(code);
+        ++pFreq_[code];
     } else {
         ++bufferBytes_;
+        itemPositionCode_[static_cast<size_t>(items_)] = NP;
     }
+    ++items_;
 }
 
 void TLh5Encoder::CountTFreq(quint32 *tFreq) const
@@ -700,16 +705,23 @@ void TLh5Encoder::SendBlock()
         writer_.PutBits(PBit, 0);
         writer_.PutBits(PBit, static_cast<quint32>(pRoot));
     }
+    // A match's position code and its extra bits go out as one field, and a
+    // literal writes an empty one: literals and matches alternate too
+    // irregularly for a branch between them to be predicted.
+    quint8 fieldLength[NP + 1];
+    quint32 fieldCode[NP + 1];
+    quint8 extraBits[NP + 1];
+    for (int code = 0; code <= NP; ++code) {
+        extraBits[code] = static_cast<quint8>(code > 1 && code < NP ? code - 1 : 0);
+        fieldLength[code] = static_cast<quint8>(code < NP ? ptLen_[code] + extraBits[code] : 0);
+        fieldCode[code] = code < NP ? static_cast<quint32>(ptCode_[code]) << extraBits[code] : 0;
+    }
     for (int i = 0; i < items_; ++i) {
         const int symbol = itemSymbol_[static_cast<size_t>(i)];
         writer_.PutBits(cLen_[symbol], cCode_[symbol]);
-        if (symbol >= 256) {
-            const quint32 position = itemPosition_[static_cast<size_t>(i)];
-            const int bits = BitLength(position);
-            writer_.PutBits(ptLen_[bits], ptCode_[bits]);
-            if (bits > 1)
-                writer_.PutBits(bits - 1, position & ((1u << (bits - 1)) - 1));
-        }
+        const int code = itemPositionCode_[static_cast<size_t>(i)];
+        const quint32 extra = itemPosition_[static_cast<size_t>(i)] & ((1u << extraBits[code]) - 1);
+        writer_.PutBits(fieldLength[code], fieldCode[code] | extra);
     }
     items_ = 0;
     bufferBytes_ = 0;
