@@ -529,7 +529,7 @@ int TLh5Encoder::LongestMatch(int pos, int candidate, int better, int &distance)
         return value;
     };
     int tailAt = std::max(best - 3, 0);
-    quint32 tailMask = best >= 3 ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    quint32 tailMask = best >= 3 ? 0xFFFFFFFFu : (Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 0x00FFFFFFu : 0xFFFFFF00u);
     quint32 tail = word(current + tailAt) & tailMask;
     int found = 0;
     while (candidate >= 0 && candidate >= limit && chain-- > 0) {
