@@ -259,8 +259,8 @@ QByteArrayList CacheFileLines(const QByteArray &text)
 QByteArray MakeCacheFileBytes(const QByteArrayList &lines, const QByteArray &keyText)
 {
     // The engine reads the text straight from the lines: a phone book's text
-    // runs to tens of megabytes, and fresh memory of that size costs more
-    // than coding it.
+    // runs to tens of megabytes, and every page of fresh memory that size
+    // needs is a page fault, which can cost as much as coding the page.
     TListTextDevice text(lines);
     QByteArray archive;
     QBuffer out(&archive);
