@@ -2,7 +2,9 @@
 // the cache files use) and LZH, compressing and expanding cache text, against
 // deflate/inflate at zlib's default level. Argument 0 is 30000 contact
 // records of comma text (a few MB), argument 1 the contacts cache in its
-// stored Base64 form. Sizes are counters: "bytes" of the result, "ratio" in
+// stored Base64 form, argument 2 the same form for a large phone (about 50 MB,
+// one contact in twenty with a picture): the size at which memory, not only
+// coding, counts. Sizes are counters: "bytes" of the result, "ratio" in
 // per cent of the input, "vs_deflate" in per cent of deflate's size.
 
 #include "link/compress/compress.h"
@@ -51,8 +53,11 @@ QByteArray MakeRecords(int count)
 // The contacts cache exactly as it is stored: the Base64 of each contact's
 // comma text, whose "Numbers" item holds the Base64 field records. Lines are
 // near 2 KB, so most repeats lie farther back than LH5's 8 KiB dictionary.
-QByteArray MakeContactsCache(int contacts)
+// With `pictures`, every twentieth contact has a 10 KB picture of bytes that do
+// not compress, as a JPEG's do not.
+QByteArray MakeContactsCache(int contacts, bool pictures = false)
 {
+    QRandomGenerator pictureBytes(13);
     static const char *const domains[] = {"mail.example", "web.example", "post.example", "firma.example"};
     QRandomGenerator random(11);
     QByteArray cache;
@@ -73,6 +78,12 @@ QByteArray MakeContactsCache(int contacts)
         if (random.bounded(3) == 0)
             numbers += field(4, given.toLower() + "." + family.toLower() + "@" + domains[random.bounded(4)],
                              "268440335,", 5);
+        if (pictures && id % 20 == 0) {
+            QByteArray picture(10 * 1024, Qt::Uninitialized);
+            for (char &byte : picture)
+                byte = static_cast<char>(pictureBytes.bounded(256));
+            numbers += "Picture=" + picture.toBase64() + ",";
+        }
         const QByteArray contact = "ID=" + QByteArray::number(id) + ",Changed=0,Hidden=0,MarkDeleted=0,Deleted=0,"
                                    "PhoneStorage=0,AccessCount=" + QByteArray::number(random.bounded(20))
                                    + ",LastModified=" + QByteArray::number(39000 + random.bounded(2000)) + "."
@@ -83,12 +94,20 @@ QByteArray MakeContactsCache(int contacts)
     return cache;
 }
 
-// 0: the records (the measure the targets are set on); 1: the stored form.
+// 0: the records (the measure the targets are set on); 1: the stored form;
+// 2: the stored form of a large phone. Each is made when first used.
 const QByteArray &Text(int which)
 {
-    static const QByteArray records = MakeRecords(30000);
-    static const QByteArray cache = MakeContactsCache(2000);
-    return which == 0 ? records : cache;
+    if (which == 0) {
+        static const QByteArray records = MakeRecords(30000);
+        return records;
+    }
+    if (which == 1) {
+        static const QByteArray cache = MakeContactsCache(2000);
+        return cache;
+    }
+    static const QByteArray large = MakeContactsCache(20000, true);
+    return large;
 }
 
 QByteArray Deflate(const QByteArray &source)
@@ -103,7 +122,9 @@ QByteArray Deflate(const QByteArray &source)
 
 qsizetype DeflateSize(int which)
 {
-    static const qsizetype sizes[] = {Deflate(Text(0)).size(), Deflate(Text(1)).size()};
+    static qsizetype sizes[3] = {};
+    if (sizes[which] == 0)
+        sizes[which] = Deflate(Text(which)).size();
     return sizes[which];
 }
 
@@ -194,10 +215,10 @@ void BM_ZlibInflate(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ZlibDeflate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LH5Compress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibDeflate)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LH5Compress)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LZHCompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZlibInflate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LH5Expand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibInflate)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LH5Expand)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LZHExpand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -79,6 +79,19 @@ public:
         buffer_[fill_++] = byte;
     }
 
+    // Four bytes, the most significant first.
+    void PutWord(quint32 word)
+    {
+        if (buffer_.size() - fill_ < 4)
+            Flush();
+        count_ += 4;
+        if (count_ > limit_)
+            throw EUnableToCompress();
+        word = __builtin_bswap32(word);
+        std::memcpy(buffer_.data() + fill_, &word, 4);
+        fill_ += 4;
+    }
+
     void Write(const uchar *data, qsizetype length);
 
     // Hands everything buffered to the device.
@@ -106,7 +119,9 @@ private:
     size_t fill_ = 0;
 };
 
-// Bits leave most significant first, each byte filled from its top bit.
+// Bits leave most significant first, each byte filled from its top bit. They
+// are handed to the sink four bytes at a time: the encoders write a few bits
+// per symbol, and a call to the sink per byte cost more than the coding.
 class TBitWriter
 {
 public:
@@ -115,19 +130,22 @@ public:
     // The `count` (0 to 32) lowest bits of `value`.
     void PutBits(int count, quint32 value)
     {
-        if (count == 0)
-            return;
-        acc_ = (acc_ << count) | (value & (count == 32 ? 0xFFFFFFFFu : (1u << count) - 1));
+        acc_ = (acc_ << count) | (value & ((quint64{1} << count) - 1));
         pending_ += count;
+        if (pending_ >= 32) {
+            pending_ -= 32;
+            sink_.PutWord(static_cast<quint32>(acc_ >> pending_));
+        }
+    }
+
+    // Writes the bits still held, the last incomplete byte padded with zero
+    // bits.
+    void FlushBits()
+    {
         while (pending_ >= 8) {
             pending_ -= 8;
             sink_.Put(static_cast<uchar>(acc_ >> pending_));
         }
-    }
-
-    // Writes the last incomplete byte, padded with zero bits.
-    void FlushBits()
-    {
         if (pending_ > 0)
             sink_.Put(static_cast<uchar>(acc_ << (8 - pending_)));
         pending_ = 0;
@@ -135,6 +153,7 @@ public:
 
 private:
     TCompressByteSink &sink_;
+    // The last `pending_` (at most 31 between calls) bits not yet written.
     quint64 acc_ = 0;
     int pending_ = 0;
 };

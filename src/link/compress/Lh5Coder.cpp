@@ -9,6 +9,7 @@
 #include <QBuffer>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <vector>
@@ -472,7 +473,7 @@ class TLh5Encoder : private TMatchWindow
 public:
     TLh5Encoder(TCompressByteSource &in, TCompressByteSink &out)
         : TMatchWindow(in, DicSize, HashBits, MaxMatch + 4), writer_(out), itemSymbol_(MaxBlockItems),
-          itemPosition_(MaxBlockItems)
+          itemPosition_(MaxBlockItems), itemPositionCode_(MaxBlockItems)
     {
     }
 
@@ -495,6 +496,8 @@ private:
 
     std::vector<quint16> itemSymbol_;
     std::vector<quint16> itemPosition_;
+    // The position code of a match, NP for a literal (which has none).
+    std::vector<quint8> itemPositionCode_;
     int items_ = 0;
     int bufferBytes_ = 0;
     quint32 cFreq_[NC] = {};
@@ -516,10 +519,22 @@ int TLh5Encoder::LongestMatch(int pos, int candidate, int better, int &distance)
     const int limit = pos - DicSize;
     int chain = better >= GoodLength ? MaxChain / 4 : MaxChain;
     const uchar *current = text_.data() + pos;
+    // Only a candidate whose first best + 1 bytes agree can be longer. Four
+    // bytes compared at once, the last four of those (or the first three
+    // while best is 2), turn most candidates away before the comparison
+    // proper: in the hex text of the caches one byte agreed too often.
+    auto word = [](const uchar *p) {
+        quint32 value;
+        std::memcpy(&value, p, 4);
+        return value;
+    };
+    int tailAt = std::max(best - 3, 0);
+    quint32 tailMask = best >= 3 ? 0xFFFFFFFFu : (Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 0x00FFFFFFu : 0xFFFFFF00u);
+    quint32 tail = word(current + tailAt) & tailMask;
     int found = 0;
     while (candidate >= 0 && candidate >= limit && chain-- > 0) {
         const uchar *match = text_.data() + candidate;
-        if (match[best] == current[best] && match[0] == current[0] && match[1] == current[1]) {
+        if ((word(match + tailAt) & tailMask) == tail) {
             int length = 0;
             while (length + 8 <= maxLength) {
                 quint64 a;
@@ -541,6 +556,9 @@ int TLh5Encoder::LongestMatch(int pos, int candidate, int better, int &distance)
                 distance = pos - candidate;
                 if (length >= maxLength || length >= NiceLength)
                     break;
+                tailAt = best - 3;
+                tailMask = 0xFFFFFFFFu;
+                tail = word(current + tailAt);
             }
         }
         const int next = PreviousInChain(candidate);
@@ -560,14 +578,17 @@ void TLh5Encoder::Output(int symbol, int position)
     }
     itemSymbol_[static_cast<size_t>(items_)] = static_cast<quint16>(symbol);
     itemPosition_[static_cast<size_t>(items_)] = static_cast<quint16>(position);
-    ++items_;
     ++cFreq_[symbol];
     if (symbol >= 256) {
         bufferBytes_ += 3;
-        ++pFreq_[BitLength(static_cast<quint32>(position))];
+        const int code = BitLength(static_cast<quint32>(position));
+        itemPositionCode_[static_cast<size_t>(items_)] = static_cast<quint8>(code);
+        ++pFreq_[code];
     } else {
         ++bufferBytes_;
+        itemPositionCode_[static_cast<size_t>(items_)] = NP;
     }
+    ++items_;
 }
 
 void TLh5Encoder::CountTFreq(quint32 *tFreq) const
@@ -684,16 +705,23 @@ void TLh5Encoder::SendBlock()
         writer_.PutBits(PBit, 0);
         writer_.PutBits(PBit, static_cast<quint32>(pRoot));
     }
+    // A match's position code and its extra bits go out as one field, and a
+    // literal writes an empty one: literals and matches alternate too
+    // irregularly for a branch between them to be predicted.
+    quint8 fieldLength[NP + 1];
+    quint32 fieldCode[NP + 1];
+    quint8 extraBits[NP + 1];
+    for (int code = 0; code <= NP; ++code) {
+        extraBits[code] = static_cast<quint8>(code > 1 && code < NP ? code - 1 : 0);
+        fieldLength[code] = static_cast<quint8>(code < NP ? ptLen_[code] + extraBits[code] : 0);
+        fieldCode[code] = code < NP ? static_cast<quint32>(ptCode_[code]) << extraBits[code] : 0;
+    }
     for (int i = 0; i < items_; ++i) {
         const int symbol = itemSymbol_[static_cast<size_t>(i)];
         writer_.PutBits(cLen_[symbol], cCode_[symbol]);
-        if (symbol >= 256) {
-            const quint32 position = itemPosition_[static_cast<size_t>(i)];
-            const int bits = BitLength(position);
-            writer_.PutBits(ptLen_[bits], ptCode_[bits]);
-            if (bits > 1)
-                writer_.PutBits(bits - 1, position & ((1u << (bits - 1)) - 1));
-        }
+        const int code = itemPositionCode_[static_cast<size_t>(i)];
+        const quint32 extra = itemPosition_[static_cast<size_t>(i)] & ((1u << extraBits[code]) - 1);
+        writer_.PutBits(fieldLength[code], fieldCode[code] | extra);
     }
     items_ = 0;
     bufferBytes_ = 0;

@@ -9,10 +9,17 @@
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -27,6 +34,190 @@ bool IsBlank(const QByteArray &text)
             return false;
     return true;
 }
+
+// Cuts text into lines as it arrives in pieces of any size, by the rule of
+// CacheFileLines, so that an expanded file goes into its lines without the
+// whole text being held first.
+class TLineCutter
+{
+public:
+    explicit TLineCutter(QByteArrayList &lines) : lines_(lines) {}
+
+    void Take(const char *data, qsizetype size)
+    {
+        const char *p = data;
+        const char *const end = data + size;
+        while (p < end && !ended_) {
+            if (afterCr_) {
+                afterCr_ = false;
+                if (*p == '\n') {
+                    ++p;
+                    continue;
+                }
+            }
+            const char *stop = FindLineEnd(p, end);
+            if (stop == end) {
+                partial_.append(p, end - p);
+                return;
+            }
+            if (partial_.isEmpty()) {
+                if (stop != p || *stop != 0)
+                    lines_.append(QByteArray(p, stop - p));
+            } else {
+                partial_.append(p, stop - p);
+                lines_.append(std::move(partial_));
+                partial_ = QByteArray();
+            }
+            ended_ = *stop == 0;
+            afterCr_ = *stop == '\r';
+            p = stop + 1;
+        }
+    }
+
+    // The text has ended: a last line without an end is a line too.
+    void Finish()
+    {
+        if (!partial_.isEmpty())
+            lines_.append(std::move(partial_));
+        partial_ = QByteArray();
+    }
+
+private:
+    // The first CR, LF or byte 0 at or after `p`, else `end`. Lines of
+    // several kilobytes are the rule, so the search takes sixteen bytes a
+    // step where the processor can: all three are below 14.
+    static const char *FindLineEnd(const char *p, const char *end)
+    {
+#if defined(__SSE2__)
+        const __m128i below = _mm_set1_epi8(13);
+        for (; end - p >= 16; p += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const int low = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, below), bytes));
+            if (low != 0) {
+                for (int rest = low; rest != 0; rest &= rest - 1) {
+                    const char c = p[__builtin_ctz(rest)];
+                    if (c == '\r' || c == '\n' || c == 0)
+                        return p + __builtin_ctz(rest);
+                }
+            }
+        }
+#endif
+        for (; p < end; ++p)
+            if (*p == '\r' || *p == '\n' || *p == 0)
+                return p;
+        return end;
+    }
+
+    QByteArrayList &lines_;
+    QByteArray partial_;
+    bool afterCr_ = false;
+    bool ended_ = false;
+};
+
+// The engine writes an expanded file here, to be cut into lines.
+class TLineSink : public QIODevice
+{
+public:
+    explicit TLineSink(TLineCutter &cutter) : cutter_(cutter) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        cutter_.Take(data, static_cast<qsizetype>(size));
+        return size;
+    }
+
+private:
+    TLineCutter &cutter_;
+};
+
+// A compressed cache file read as the engine's archive: the tag reads as the
+// engine's magic, without a copy of the file being made to change it.
+class TArchiveOfFile : public QIODevice
+{
+public:
+    explicit TArchiveOfFile(const QByteArray &file) : file_(file) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+
+    qint64 size() const override { return file_.size(); }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        const qint64 at = pos();
+        const qint64 count = std::clamp<qint64>(file_.size() - at, 0, max);
+        std::memcpy(data, file_.constData() + at, static_cast<size_t>(count));
+        for (qint64 i = at; i < TagSize && i < at + count; ++i)
+            data[i - at] = CompressArchiveHeader::Magic[i];
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    const QByteArray &file_;
+};
+
+// The text of a list of lines (CacheFileText) for the engine to read, made
+// piece by piece as it is read.
+class TListTextDevice : public QIODevice
+{
+public:
+    explicit TListTextDevice(const QByteArrayList &lines) : lines_(lines)
+    {
+        for (const auto &line : lines)
+            size_ += line.size() + 2;
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    qint64 size() const override { return size_; }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        if (pos() != at_)
+            Locate(pos());
+        qint64 done = 0;
+        while (done < max && line_ < lines_.size()) {
+            const QByteArray &line = lines_[line_];
+            const qint64 length = line.size() + 2;
+            const qint64 take = std::min(max - done, length - offset_);
+            const qint64 fromLine = std::clamp<qint64>(line.size() - offset_, 0, take);
+            std::memcpy(data + done, line.constData() + offset_, static_cast<size_t>(fromLine));
+            for (qint64 i = fromLine; i < take; ++i)
+                data[done + i] = "\r\n"[offset_ + i - line.size()];
+            done += take;
+            offset_ += take;
+            if (offset_ == length) {
+                ++line_;
+                offset_ = 0;
+            }
+        }
+        at_ += done;
+        return done;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    void Locate(qint64 position)
+    {
+        line_ = 0;
+        offset_ = 0;
+        at_ = position;
+        while (line_ < lines_.size() && position >= lines_[line_].size() + 2) {
+            position -= lines_[line_].size() + 2;
+            ++line_;
+        }
+        offset_ = line_ < lines_.size() ? position : 0;
+    }
+
+    const QByteArrayList &lines_;
+    qint64 size_ = 0;
+    qsizetype line_ = 0;
+    qint64 offset_ = 0;
+    qint64 at_ = 0;
+};
 
 } // namespace
 
@@ -59,32 +250,31 @@ QByteArray CacheFileText(const QByteArrayList &lines)
 QByteArrayList CacheFileLines(const QByteArray &text)
 {
     QByteArrayList lines;
-    const char *p = text.constData();
-    const char *const end = p + text.size();
-    while (p < end && *p != 0) {
-        const char *start = p;
-        while (p < end && *p != 0 && *p != '\n' && *p != '\r')
-            ++p;
-        lines.append(QByteArray(start, p - start));
-        if (p < end && *p == '\r')
-            ++p;
-        if (p < end && *p == '\n')
-            ++p;
-    }
+    TLineCutter cutter(lines);
+    cutter.Take(text.constData(), text.size());
+    cutter.Finish();
     return lines;
 }
 
 QByteArray MakeCacheFileBytes(const QByteArrayList &lines, const QByteArray &keyText)
 {
-    const QByteArray text = CacheFileText(lines);
+    // The engine reads the text straight from the lines: a phone book's text
+    // runs to tens of megabytes, and every page of fresh memory that size
+    // needs is a page fault, which can cost as much as coding the page.
+    TListTextDevice text(lines);
+    QByteArray archive;
+    QBuffer out(&archive);
+    out.open(QIODevice::WriteOnly);
     TCompress engine;
     engine.Key = CacheFileKey(keyText);
-    QByteArray archive = engine.CompressBytes(text, cmLH5);
+    engine.CompressStream(out, text, cmLH5);
+    out.close();
     if (archive.startsWith(CompressArchiveHeader::Magic)) {
         archive.replace(0, TagSize, CompressedTag);
         return archive;
     }
-    return PlainTag + text;
+    // Stored without a header: the archive is the text itself.
+    return archive.prepend(PlainTag);
 }
 
 QByteArrayList ReadCacheFileBytes(const QByteArray &bytes, const QByteArray &keyText)
@@ -98,11 +288,15 @@ QByteArrayList ReadCacheFileBytes(const QByteArray &bytes, const QByteArray &key
     // through as if it were text.
     if (bytes.size() < CompressArchiveHeader::Size)
         throw EBadChecksum();
-    QByteArray archive = bytes;
-    archive.replace(0, TagSize, CompressArchiveHeader::Magic);
+    TArchiveOfFile archive(bytes);
+    QByteArrayList lines;
+    TLineCutter cutter(lines);
+    TLineSink text(cutter);
     TCompress engine;
     engine.Key = CacheFileKey(keyText);
-    return CacheFileLines(engine.ExpandBytes(archive));
+    engine.ExpandStream(text, archive);
+    cutter.Finish();
+    return lines;
 }
 
 bool SaveStringListToCacheFile(const QByteArrayList *list, const QString &fileName, const QByteArray &keyText)

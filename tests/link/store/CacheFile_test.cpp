@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -172,6 +173,62 @@ TEST(CacheFileText, LinesAsTheStringListWritesAndReadsThem)
     };
     for (const auto &c : cases)
         EXPECT_EQ(CacheFileLines(c.text), c.lines) << c.text.toStdString();
+}
+
+// Large files come out of the engine in pieces; lines read from them must
+// not depend on where a piece ends, even between the CR and LF of one line
+// end, or at a byte 0 in the middle of the text.
+TEST(CacheFileText, LinesOfLargeFilesAsOfTheirWholeText)
+{
+    QRandomGenerator random(61);
+    const char *const ends[] = {"\r\n", "\r", "\n", "\n\r", "\r\r\n"};
+    auto text = [&](qsizetype size, qsizetype longest) {
+        QByteArray made;
+        while (made.size() < size) {
+            const qsizetype length = random.bounded(longest);
+            for (qsizetype i = 0; i < length; ++i)
+                made.append(static_cast<char>('A' + random.bounded(4)));
+            made.append(ends[random.bounded(5)]);
+        }
+        return made;
+    };
+    QByteArray withZero = text(300000, 50);
+    withZero[200000] = '\0';
+    const QByteArray texts[] = {text(400000, 6), text(1 << 20, 3000), withZero, text(200000, 200) + "last"};
+    for (const auto &whole : texts) {
+        const QByteArrayList lines = CacheFileLines(whole);
+        ASSERT_GT(lines.size(), 10);
+        for (const QByteArray &key : {QByteArray(), QByteArray("key")}) {
+            TCompress engine;
+            engine.Key = CacheFileKey(key);
+            const QByteArray archive = engine.CompressBytes(whole, cmLH5);
+            ASSERT_TRUE(archive.startsWith(CompressArchiveHeader::Magic));
+            EXPECT_EQ(ReadCacheFileBytes("ZDL2F" + archive.mid(5), key), lines);
+        }
+        EXPECT_EQ(ReadCacheFileBytes("ZDL#0" + whole, QByteArray()), lines);
+    }
+    // A line that is nothing but a line end, and a text ending within one.
+    EXPECT_EQ(CacheFileLines(QByteArray(70000, 'x') + "\r"), (QByteArrayList{QByteArray(70000, 'x')}));
+}
+
+// The text the engine reads from a list is the list's text, wherever it
+// starts reading and in whatever steps.
+TEST(CacheFileText, ListsOfEveryShapeMakeTheirText)
+{
+    QByteArrayList many;
+    for (int i = 0; i < 20000; ++i)
+        many.append(QByteArray(i % 13, static_cast<char>('a' + i % 26)));
+    const QByteArrayList lists[] = {{}, {""}, {"", ""}, {"a"}, many, {QByteArray(200000, 'z'), "", "end"}};
+    for (const auto &lines : lists) {
+        const QByteArray file = MakeCacheFileBytes(lines, QByteArray());
+        EXPECT_EQ(ReadCacheFileBytes(file, QByteArray()), lines);
+        if (file.startsWith("ZDL2F")) {
+            const QByteArray archive = CompressArchiveHeader::Magic + file.mid(5);
+            EXPECT_EQ(TCompress().ExpandBytes(archive), CacheFileText(lines));
+        } else {
+            EXPECT_EQ(file, "ZDL#0" + CacheFileText(lines));
+        }
+    }
 }
 
 TEST_F(CacheFileTest, EmptyListWithoutKeyIsTheBareTag)

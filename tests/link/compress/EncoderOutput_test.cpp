@@ -1,0 +1,106 @@
+// The dictionary encoders' exact output on inputs far larger than the golden
+// files: many window slides, long hash chains, matches cut at the nice and
+// the greatest length, incompressible stretches between text. The archives
+// the program has written must come out byte for byte the same, so each
+// stream is pinned by its digest; a faster match finder has to keep them.
+
+#include "link/compress/Lh5Coder.h"
+#include "link/compress/LzhCoder.h"
+
+#include "CompressTestData.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace CompressTestData;
+
+// Text that repeats itself at every distance the window can reach, with
+// literal noise between the copies, and long stretches of one byte or of a
+// short period (the longest hash chains).
+QByteArray Copies(qsizetype size, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray text = ContactText(4096, seed);
+    while (text.size() < size) {
+        switch (random.bounded(4)) {
+        case 0: {
+            const qsizetype distance = random.bounded(1, 9000);
+            const qsizetype length = random.bounded(1, 400);
+            const qsizetype from = std::max<qsizetype>(0, text.size() - distance);
+            for (qsizetype i = 0; i < length; ++i)
+                text.append(text[from + i]);
+            break;
+        }
+        case 1:
+            text += Random(random.bounded(1, 40), random.generate());
+            break;
+        case 2:
+            text += Repeat(random.bounded(1, 700), static_cast<char>('a' + random.bounded(3)));
+            break;
+        default: {
+            const QByteArray period = Random(random.bounded(1, 5), random.generate());
+            for (int n = random.bounded(1, 200); n > 0; --n)
+                text += period;
+            break;
+        }
+        }
+    }
+    text.truncate(size);
+    return text;
+}
+
+std::string Digest(const QByteArray &stream)
+{
+    return QCryptographicHash::hash(stream, QCryptographicHash::Sha1).toHex().toStdString();
+}
+
+struct PinnedInput
+{
+    const char *name;
+    QByteArray (*make)();
+    const char *lh5;
+    const char *lzh;
+};
+
+const PinnedInput Inputs[] = {
+    {"contact text", [] { return ContactText(3 << 20, 41); },
+     "0bb0b08656a22b6bd46d61452e60169170a02395",
+     "df53eca7041148e5c560b754c4c480a00135af3d"},
+    {"copies and runs", [] { return Copies(2 << 20, 42); },
+     "13de81fce3dc1d7098e50ad59ba347beb14da32a",
+     "dd03c213f4851daa19fd72d9fb458576c6acde3a"},
+    {"text with incompressible pictures",
+     [] {
+         QByteArray text;
+         for (quint32 i = 0; text.size() < (2 << 20); ++i)
+             text += ContactText(20000 + 997 * (i % 7), 50 + i) + Random(10240, 80 + i);
+         return text;
+     },
+     "1418b323328d2b5fe7c2b27942534ff3132982b1",
+     "4414e0edcaade4b64149f9fe26e763fc35a54a6b"},
+    {"one byte", [] { return Repeat(1 << 20, 'x'); },
+     "3eca4496b385979989c5438f109000b3a7ed2bee",
+     "676e1268fb1993a5318bdeade02030be27fba6cc"},
+};
+
+TEST(EncoderOutput, LargeInputsCodeExactlyAsBefore)
+{
+    for (const auto &input : Inputs) {
+        SCOPED_TRACE(input.name);
+        const QByteArray data = input.make();
+        const QByteArray lh5 = LH5EncodeStream(data);
+        EXPECT_EQ(Digest(lh5), input.lh5);
+        EXPECT_EQ(LH5DecodeStream(lh5, static_cast<quint32>(data.size())), data);
+        const QByteArray lzh = LZHEncodeStream(data);
+        EXPECT_EQ(Digest(lzh), input.lzh);
+        EXPECT_EQ(LZHDecodeStream(lzh, static_cast<quint32>(data.size())), data);
+    }
+}
+
+} // namespace
