@@ -428,9 +428,10 @@ QByteArray TSymbianPhoneNumber::SaveToString() const
     record.Add("FieldLabel", WideStrToHex(Label));
     record.AddNumber("ValueType", Type);
     record.Add("ValueText", WideStrToHex(Text));
-    record.Add("ValueData", Base64Encode(Data));
+    if (!Data.isEmpty())
+        record.Add("ValueData", Base64Encode(Data));
     record.AddFloat("ValueDateTime", Date);
-    record.Add("FieldTypes", Types.GetCommaText().toLatin1());
+    record.AddNumbers("FieldTypes", Types.Values());
     record.AddNumber("VCardFieldType", VCardType);
     record.AddNumber("SpeedDial", SpeedDialPosition);
     record.AddFlag("VoiceDial", VoiceDialFlag);
@@ -453,12 +454,12 @@ void TSymbianPhoneNumber::LoadFromString(const QByteArray &record)
     HiddenFlag = items.Flag("Hidden");
     PrivateFlag = items.Flag("Private");
     ReadOnlyFlag = items.Flag("ReadOnly");
-    Label = HexToWideStr(items.Value("FieldLabel"));
+    Label = HexToWideStr(items.ValueView("FieldLabel"));
     ReadByteNumber(items, "ValueType", &Type);
-    Text = HexToWideStr(items.Value("ValueText"));
-    Data = Base64Decode(items.Value("ValueData"));
+    Text = HexToWideStr(items.ValueView("ValueText"));
+    Data = Base64Decode(items.ValueView("ValueData"));
     items.ReadFloat("ValueDateTime", &Date);
-    Types.SetCommaText(QString::fromLatin1(items.Value("FieldTypes")));
+    Types.SetCommaText(QLatin1StringView(items.ValueView("FieldTypes")));
     items.ReadNumber("VCardFieldType", &VCardType);
     ReadByteNumber(items, "SpeedDial", &SpeedDialPosition);
     VoiceDialFlag = items.Flag("VoiceDial");

@@ -24,19 +24,31 @@ QByteArray Base64Encode(const QByteArray &bytes)
     return bytes.toBase64(QByteArray::Base64Encoding);
 }
 
-QByteArray Base64Decode(const QByteArray &text)
+QByteArray Base64Decode(QByteArrayView text)
 {
     const qsizetype groups = text.size() / 4;
-    QByteArray result;
-    result.reserve(groups * 3);
-    const auto *in = reinterpret_cast<const unsigned char *>(text.constData());
+    QByteArray result(groups * 3, Qt::Uninitialized);
+    auto *out = reinterpret_cast<unsigned char *>(result.data());
+    const auto *in = reinterpret_cast<const unsigned char *>(text.data());
     for (qsizetype g = 0; g < groups; ++g, in += 4) {
+        const qint8 a = DecodeTable[in[0]];
+        const qint8 b = DecodeTable[in[1]];
+        const qint8 c = DecodeTable[in[2]];
+        const qint8 d = DecodeTable[in[3]];
+        if ((a | b | c | d) >= 0) {
+            // The common case: four alphabet characters, three bytes.
+            const quint32 bits = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6 | quint32(d);
+            out[0] = quint8(bits >> 16);
+            out[1] = quint8(bits >> 8);
+            out[2] = quint8(bits);
+            out += 3;
+            continue;
+        }
         // The characters that count are taken together, in order, whatever
         // stands between them.
         quint32 bits = 0;
         int count = 0;
-        for (int i = 0; i < 4; ++i) {
-            const qint8 value = DecodeTable[in[i]];
+        for (const qint8 value : {a, b, c, d}) {
             if (value >= 0) {
                 bits = (bits << 6) | quint32(value);
                 ++count;
@@ -45,11 +57,12 @@ QByteArray Base64Decode(const QByteArray &text)
         if (count < 2)
             continue;
         bits <<= 6 * (4 - count);
-        result.append(char(bits >> 16));
+        *out++ = quint8(bits >> 16);
         if (count >= 3)
-            result.append(char(bits >> 8));
+            *out++ = quint8(bits >> 8);
         if (count == 4)
-            result.append(char(bits));
+            *out++ = quint8(bits);
     }
+    result.truncate(out - reinterpret_cast<unsigned char *>(result.data()));
     return result;
 }
