@@ -298,19 +298,20 @@ void TSymbianPhoneNumber::SetFavorite(bool favorite)
 bool TSymbianPhoneNumber::GetMark(Mark mark) const
 {
     const MarkRule &rule = RuleOf(int(mark));
-    return rule.ModelHasMark(ModelNumber()) && Types.IndexOf(rule.Uid) >= 0 && rule.KindCarriesMark(GetKind());
+    // The UID test first: it is the cheap one, and most fields carry no mark.
+    return Types.IndexOf(rule.Uid) >= 0 && rule.ModelHasMark(ModelNumber()) && rule.KindCarriesMark(GetKind());
 }
 
 void TSymbianPhoneNumber::SetMark(Mark mark, bool value)
 {
     const MarkRule &rule = RuleOf(int(mark));
-    if (!rule.ModelHasMark(ModelNumber()))
-        return;
     if (!value) {
-        if (Types.IndexOf(rule.Uid) >= 0 && rule.KindCarriesMark(GetKind()))
+        if (Types.IndexOf(rule.Uid) >= 0 && rule.ModelHasMark(ModelNumber()) && rule.KindCarriesMark(GetKind()))
             Types.Remove(rule.Uid);
         return;
     }
+    if (!rule.ModelHasMark(ModelNumber()))
+        return;
     // A mark says "this one of the contact's fields": it means nothing on a
     // field that belongs to no contact.
     if (!EntryRef)

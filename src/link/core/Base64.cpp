@@ -1,6 +1,7 @@
 #include "link/core/Base64.h"
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -17,11 +18,50 @@ constexpr std::array<qint8, 256> MakeDecodeTable()
 
 constexpr std::array<qint8, 256> DecodeTable = MakeDecodeTable();
 
+constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The two characters of every 12 bits: a whole group of three bytes is two
+// look-ups. Pictures go through here several times per record.
+struct PairTable
+{
+    char Pairs[4096][2];
+};
+
+constexpr PairTable MakePairTable()
+{
+    PairTable table{};
+    for (int i = 0; i < 4096; ++i) {
+        table.Pairs[i][0] = Alphabet[i >> 6];
+        table.Pairs[i][1] = Alphabet[i & 63];
+    }
+    return table;
+}
+
+constexpr PairTable EncodePairs = MakePairTable();
+
 } // namespace
 
 QByteArray Base64Encode(const QByteArray &bytes)
 {
-    return bytes.toBase64(QByteArray::Base64Encoding);
+    const qsizetype size = bytes.size();
+    QByteArray text((size + 2) / 3 * 4, Qt::Uninitialized);
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.constData());
+    char *out = text.data();
+    qsizetype i = 0;
+    for (; i + 3 <= size; i += 3, out += 4) {
+        const quint32 bits = quint32(in[i]) << 16 | quint32(in[i + 1]) << 8 | in[i + 2];
+        std::memcpy(out, EncodePairs.Pairs[bits >> 12], 2);
+        std::memcpy(out + 2, EncodePairs.Pairs[bits & 0xFFF], 2);
+    }
+    if (i < size) {
+        const bool two = i + 1 < size;
+        const quint32 bits = quint32(in[i]) << 16 | (two ? quint32(in[i + 1]) << 8 : 0);
+        out[0] = Alphabet[bits >> 18];
+        out[1] = Alphabet[(bits >> 12) & 63];
+        out[2] = two ? Alphabet[(bits >> 6) & 63] : '=';
+        out[3] = '=';
+    }
+    return text;
 }
 
 QByteArray Base64Decode(QByteArrayView text)

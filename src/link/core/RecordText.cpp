@@ -13,13 +13,65 @@ namespace {
 
 bool IsBlank(char c) { return quint8(c) <= ' '; }
 
+// True when one of the eight bytes may be a blank, a comma or (with
+// `quote`) a double quote; never false when one is. Long values (pictures
+// in Base64) are scanned a word at a time this way.
+template <bool quote> bool MayHoldSeparator(quint64 word)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = 0x8080808080808080ULL;
+    const auto hasZero = [](quint64 x) { return (x - ones) & ~x & highs; };
+    quint64 hit = ((word - ones * 0x21) & ~word & highs) | hasZero(word ^ (ones * ','));
+    if constexpr (quote)
+        hit |= hasZero(word ^ (ones * '"'));
+    return hit != 0;
+}
+
+template <bool quote> bool IsSeparator(char c)
+{
+    return IsBlank(c) || c == ',' || (quote && c == '"');
+}
+
+// The position of the first blank, comma or (with `quote`) double quote at
+// or after p; n when there is none.
+template <bool quote> qsizetype FindSeparator(const char *d, qsizetype p, qsizetype n)
+{
+    for (;;) {
+        for (quint64 word; n - p >= 8; p += 8) {
+            std::memcpy(&word, d + p, sizeof word);
+            if (MayHoldSeparator<quote>(word))
+                break;
+        }
+        for (const qsizetype end = qMin(n, p + 8); p < end; ++p) {
+            if (IsSeparator<quote>(d[p]))
+                return p;
+        }
+        if (p >= n)
+            return n;
+    }
+}
+
 bool NeedsQuotes(QByteArrayView item)
 {
-    for (char c : item) {
-        if (quint8(c) <= ' ' || c == '"' || c == ',')
-            return true;
+    return FindSeparator<true>(item.data(), 0, item.size()) < item.size();
+}
+
+// Names compare without regard to case; Latin-1 letters beyond ASCII are
+// left to Qt's comparison.
+bool SameName(const char *a, QByteArrayView name)
+{
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char x = a[i];
+        const char y = name[i];
+        if (x == y)
+            continue;
+        if (quint8(x | y) >= 0x80)
+            return QByteArrayView(a, name.size()).compare(name, Qt::CaseInsensitive) == 0;
+        const char lower = char(x | 0x20);
+        if (lower != char(y | 0x20) || lower < 'a' || lower > 'z')
+            return false;
     }
-    return false;
+    return true;
 }
 
 void AppendItemText(QByteArray &out, QByteArrayView item)
@@ -236,8 +288,7 @@ void TRecordText::ParseRaw()
             }
         } else {
             const qsizetype start = p;
-            while (p < n && !IsBlank(d[p]) && d[p] != ',')
-                ++p;
+            p = FindSeparator<false>(d, p, n);
             put(start, p - start);
         }
         endItem(begin);
@@ -270,7 +321,7 @@ int TRecordText::IndexOfName(QByteArrayView name) const
 {
     for (qsizetype i = 0; i < qsizetype(Spans.size()); ++i) {
         const ItemSpan &span = Spans[i];
-        if (span.Eq == name.size() && QByteArrayView(Raw.constData() + span.Begin, span.Eq).compare(name, Qt::CaseInsensitive) == 0)
+        if (span.Eq == name.size() && SameName(Raw.constData() + span.Begin, name))
             return int(i);
     }
     return -1;
