@@ -25,7 +25,7 @@ QByteArray TSymbianPhonebookEntry::SaveToString() const
     record.AddFloat("LastModified", LastModified);
     record.Add("StringUid", Zandrel::AnsiCodec::fromUnicode(StringUid));
     record.Add("FullNameFormat", WideStrToHex(NameFormat));
-    record.Add("Groups", Groups.GetCommaText().toLatin1());
+    record.AddNumbers("Groups", Groups.Values());
     record.Add("Numbers", FieldList.SaveToString());
     record.Add("DisplayName", Zandrel::AnsiCodec::fromUnicode(DeviceDisplayName));
     return record.ToBase64();
@@ -54,11 +54,13 @@ void TSymbianPhonebookEntry::LoadFromString(const QByteArray &text)
         record.ReadNumber("AccessCount", &AccessCount);
         record.ReadFloat("LastModified", &LastModified);
         StringUid = Zandrel::AnsiCodec::toUnicode(record.Value("StringUid"));
-        const QByteArray format = record.Value("FullNameFormat");
+        const QByteArrayView format = record.ValueView("FullNameFormat");
         if (!format.isEmpty())
             NameFormat = HexToWideStr(format);
-        Groups.SetCommaText(QLatin1StringView(record.Value("Groups")));
-        FieldList.LoadFromString(record.Value("Numbers"));
+        Groups.SetCommaText(QLatin1StringView(record.ValueView("Groups")));
+        // The fields' text is only read, in place.
+        const QByteArrayView numbers = record.ValueView("Numbers");
+        FieldList.LoadFromString(QByteArray::fromRawData(numbers.data(), numbers.size()));
         DeviceDisplayName = Zandrel::AnsiCodec::toUnicode(record.Value("DisplayName"));
     } catch (const std::exception &) {
         // A broken record keeps what was read before the break.

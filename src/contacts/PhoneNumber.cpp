@@ -298,19 +298,20 @@ void TSymbianPhoneNumber::SetFavorite(bool favorite)
 bool TSymbianPhoneNumber::GetMark(Mark mark) const
 {
     const MarkRule &rule = RuleOf(int(mark));
-    return rule.ModelHasMark(ModelNumber()) && Types.IndexOf(rule.Uid) >= 0 && rule.KindCarriesMark(GetKind());
+    // The UID test first: it is the cheap one, and most fields carry no mark.
+    return Types.IndexOf(rule.Uid) >= 0 && rule.ModelHasMark(ModelNumber()) && rule.KindCarriesMark(GetKind());
 }
 
 void TSymbianPhoneNumber::SetMark(Mark mark, bool value)
 {
     const MarkRule &rule = RuleOf(int(mark));
-    if (!rule.ModelHasMark(ModelNumber()))
-        return;
     if (!value) {
-        if (Types.IndexOf(rule.Uid) >= 0 && rule.KindCarriesMark(GetKind()))
+        if (Types.IndexOf(rule.Uid) >= 0 && rule.ModelHasMark(ModelNumber()) && rule.KindCarriesMark(GetKind()))
             Types.Remove(rule.Uid);
         return;
     }
+    if (!rule.ModelHasMark(ModelNumber()))
+        return;
     // A mark says "this one of the contact's fields": it means nothing on a
     // field that belongs to no contact.
     if (!EntryRef)
@@ -428,9 +429,10 @@ QByteArray TSymbianPhoneNumber::SaveToString() const
     record.Add("FieldLabel", WideStrToHex(Label));
     record.AddNumber("ValueType", Type);
     record.Add("ValueText", WideStrToHex(Text));
-    record.Add("ValueData", Base64Encode(Data));
+    if (!Data.isEmpty())
+        record.Add("ValueData", Base64Encode(Data));
     record.AddFloat("ValueDateTime", Date);
-    record.Add("FieldTypes", Types.GetCommaText().toLatin1());
+    record.AddNumbers("FieldTypes", Types.Values());
     record.AddNumber("VCardFieldType", VCardType);
     record.AddNumber("SpeedDial", SpeedDialPosition);
     record.AddFlag("VoiceDial", VoiceDialFlag);
@@ -453,12 +455,12 @@ void TSymbianPhoneNumber::LoadFromString(const QByteArray &record)
     HiddenFlag = items.Flag("Hidden");
     PrivateFlag = items.Flag("Private");
     ReadOnlyFlag = items.Flag("ReadOnly");
-    Label = HexToWideStr(items.Value("FieldLabel"));
+    Label = HexToWideStr(items.ValueView("FieldLabel"));
     ReadByteNumber(items, "ValueType", &Type);
-    Text = HexToWideStr(items.Value("ValueText"));
-    Data = Base64Decode(items.Value("ValueData"));
+    Text = HexToWideStr(items.ValueView("ValueText"));
+    Data = Base64Decode(items.ValueView("ValueData"));
     items.ReadFloat("ValueDateTime", &Date);
-    Types.SetCommaText(QString::fromLatin1(items.Value("FieldTypes")));
+    Types.SetCommaText(QLatin1StringView(items.ValueView("FieldTypes")));
     items.ReadNumber("VCardFieldType", &VCardType);
     ReadByteNumber(items, "SpeedDial", &SpeedDialPosition);
     VoiceDialFlag = items.Flag("VoiceDial");

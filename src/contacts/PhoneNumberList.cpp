@@ -6,8 +6,6 @@
 #include "link/core/Converters.h"
 #include "platform/AnsiCodec.h"
 
-#include <QByteArrayList>
-
 namespace {
 
 constexpr int MaxLabelLength = 35;
@@ -421,12 +419,24 @@ QByteArray TSymbianPhoneNumberList::SaveToString() const
 void TSymbianPhoneNumberList::LoadFromString(const QByteArray &text)
 {
     Clear();
-    const QByteArrayList records = text.split(',');
-    for (const QByteArray &record : records) {
-        if (record.isEmpty())
-            continue;
-        if (TSymbianPhoneNumber *field = AddField(std::make_unique<TSymbianPhoneNumber>(), Append))
-            field->LoadFromString(record);
+    // A saved field is taken back as it was: it was fitted to the phone and
+    // its label set before it was saved, and the record sets every value
+    // that adding a field would fit. So each is a plain append, silent while
+    // it is read; the contact hears once, at the end.
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype comma = text.indexOf(',', start);
+        if (comma < 0)
+            comma = text.size();
+        if (comma > start) {
+            auto field = std::make_unique<TSymbianPhoneNumber>();
+            field->EntryRef = EntryRef;
+            TSymbianPhoneNumber *added = AppendField(std::move(field));
+            // The record is only read, in place.
+            added->LoadFromString(QByteArray::fromRawData(text.constData() + start, comma - start));
+            added->SetNotifying(true);
+        }
+        start = comma + 1;
     }
     Changed();
 }

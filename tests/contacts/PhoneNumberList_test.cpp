@@ -433,4 +433,31 @@ TEST(FieldList, RecordRoundTripKeepsOrderAndValues)
     EXPECT_EQ(copy.Fields().Count(), 0);
 }
 
+TEST(FieldList, FieldsReadFromARecordBelongToTheContactAndReportChanges)
+{
+    // Two records that both carry the call mark.
+    Contact one;
+    one.Add(FieldKind::Mobile, QStringLiteral("+1"))->SetDefaultCall(true);
+    Contact two;
+    two.Add(FieldKind::Telephone, QStringLiteral("+2"), FieldLocation::Business)->SetDefaultCall(true);
+    const QByteArray text = one.Fields().SaveToString() + two.Fields().SaveToString();
+
+    Contact copy;
+    copy.Fields().LoadFromString(text);
+    ASSERT_EQ(copy.Fields().Count(), 2);
+    // The later mark wins, as when the user sets them in turn.
+    EXPECT_FALSE(copy.Fields().GetField(0)->GetDefaultCall());
+    EXPECT_TRUE(copy.Fields().GetField(1)->GetDefaultCall());
+    for (int i = 0; i < 2; ++i) {
+        TSymbianPhoneNumber *field = copy.Fields().GetField(i);
+        EXPECT_EQ(field->Entry(), &copy.Entry);
+        copy.Changes = 0;
+        field->SetID(70 + i);
+        EXPECT_EQ(copy.Changes, 1);
+    }
+    // A mark set later still takes itself off the other fields.
+    copy.Fields().GetField(0)->SetDefaultCall(true);
+    EXPECT_FALSE(copy.Fields().GetField(1)->GetDefaultCall());
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 // and out; neither direction ever fails.
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 // Four characters for every three bytes begun, no line breaks.
 QByteArray Base64Encode(const QByteArray &bytes);
@@ -12,4 +13,4 @@ QByteArray Base64Encode(const QByteArray &bytes);
 // a group only alphabet characters count ("=", white space and anything else
 // are missing ones), and a group yields one byte fewer than the characters
 // that count (nothing for one or none).
-QByteArray Base64Decode(const QByteArray &text);
+QByteArray Base64Decode(QByteArrayView text);

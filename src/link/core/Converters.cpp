@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QtEndian>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -20,43 +21,67 @@ quint8 ByteAt(QByteArrayView bytes, qsizetype pos)
     return static_cast<quint8>(bytes[pos - 1]);
 }
 
+constexpr std::array<qint8, 256> MakeHexDigitTable()
+{
+    std::array<qint8, 256> table{};
+    for (auto &value : table)
+        value = -1;
+    for (int i = 0; i < 10; ++i)
+        table['0' + i] = qint8(i);
+    for (int i = 0; i < 6; ++i) {
+        table['A' + i] = qint8(10 + i);
+        table['a' + i] = qint8(10 + i);
+    }
+    return table;
+}
+
+constexpr std::array<qint8, 256> HexDigitTable = MakeHexDigitTable();
+constexpr char UpperHexDigits[] = "0123456789ABCDEF";
+
 int HexDigit(char16_t c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return c < 256 ? HexDigitTable[c] : -1;
 }
 
-QByteArray DecodeHexPairs(QByteArrayView hex)
+int HexDigit(char c)
 {
-    QByteArray bytes;
-    bytes.reserve(hex.size() / 2);
-    for (qsizetype i = 0; i + 1 < hex.size(); i += 2) {
-        const int high = HexDigit(static_cast<unsigned char>(hex[i]));
-        const int low = HexDigit(static_cast<unsigned char>(hex[i + 1]));
-        if (high < 0 || low < 0)
+    return HexDigitTable[static_cast<unsigned char>(c)];
+}
+
+// The bytes of the leading hex pairs, up to the first pair that is not hex.
+template <typename Char> QByteArray DecodeHexPairs(const Char *hex, qsizetype size)
+{
+    QByteArray bytes(size / 2, Qt::Uninitialized);
+    char *out = bytes.data();
+    for (qsizetype i = 0; i + 1 < size; i += 2) {
+        const int high = HexDigit(hex[i]);
+        const int low = HexDigit(hex[i + 1]);
+        if ((high | low) < 0)
             break;
-        bytes.append(char(high << 4 | low));
+        *out++ = char(high << 4 | low);
     }
+    bytes.truncate(out - bytes.data());
     return bytes;
 }
 
-QByteArray DecodeHexPairs(QStringView hex)
+// The wide text of the leading hex quadruples (one UCS-2 big-endian code
+// unit each), up to the first that is not all hex: the text a hex form
+// decodes to as far as it is valid.
+template <typename Char> QString DecodeHexUnits(const Char *hex, qsizetype size)
 {
-    QByteArray bytes;
-    bytes.reserve(hex.size() / 2);
-    for (qsizetype i = 0; i + 1 < hex.size(); i += 2) {
-        const int high = HexDigit(hex[i].unicode());
-        const int low = HexDigit(hex[i + 1].unicode());
-        if (high < 0 || low < 0)
+    QString text(size / 4, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (qsizetype i = 0; i + 3 < size; i += 4) {
+        const int a = HexDigit(hex[i]);
+        const int b = HexDigit(hex[i + 1]);
+        const int c = HexDigit(hex[i + 2]);
+        const int d = HexDigit(hex[i + 3]);
+        if ((a | b | c | d) < 0)
             break;
-        bytes.append(char(high << 4 | low));
+        *out++ = char16_t(a << 12 | b << 8 | c << 4 | d);
     }
-    return bytes;
+    text.truncate(out - reinterpret_cast<char16_t *>(text.data()));
+    return text;
 }
 
 constexpr qsizetype kImeiDigits = 15;
@@ -137,12 +162,28 @@ QByteArray WideStrToUCS2B(QStringView text)
 
 QByteArray WideStrToHex(QStringView text)
 {
-    return BytesToHex(WideStrToUCS2B(text));
+    QByteArray hex(text.size() * 4, Qt::Uninitialized);
+    char *out = hex.data();
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        out[0] = UpperHexDigits[unit >> 12];
+        out[1] = UpperHexDigits[(unit >> 8) & 0xF];
+        out[2] = UpperHexDigits[(unit >> 4) & 0xF];
+        out[3] = UpperHexDigits[unit & 0xF];
+        out += 4;
+    }
+    return hex;
 }
 
 QByteArray BytesToHex(QByteArrayView bytes)
 {
-    return bytes.toByteArray().toHex().toUpper();
+    QByteArray hex(bytes.size() * 2, Qt::Uninitialized);
+    char *out = hex.data();
+    for (const char byte : bytes) {
+        *out++ = UpperHexDigits[quint8(byte) >> 4];
+        *out++ = UpperHexDigits[quint8(byte) & 0xF];
+    }
+    return hex;
 }
 
 // ---- Readers ---------------------------------------------------------------
@@ -212,22 +253,22 @@ QString UCS2ToWideStrAll(QByteArrayView bytes)
 
 QByteArray HexToBytes(QByteArrayView hex)
 {
-    return DecodeHexPairs(hex);
+    return DecodeHexPairs(hex.data(), hex.size());
 }
 
 QByteArray HexToBytes(QStringView hex)
 {
-    return DecodeHexPairs(hex);
+    return DecodeHexPairs(hex.utf16(), hex.size());
 }
 
 QString HexToWideStr(QByteArrayView hex)
 {
-    return UCS2ToWideStrAll(HexToBytes(hex));
+    return DecodeHexUnits(hex.data(), hex.size());
 }
 
 QString HexToWideStr(QStringView hex)
 {
-    return UCS2ToWideStrAll(HexToBytes(hex));
+    return DecodeHexUnits(hex.utf16(), hex.size());
 }
 
 // ---- Other helpers -----------------------------------------------------------

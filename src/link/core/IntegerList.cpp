@@ -2,6 +2,8 @@
 
 #include "link/core/IntegerList.h"
 
+#include <type_traits>
+
 void TIntegerList::Changed()
 {
     if (OnChange)
@@ -83,17 +85,59 @@ QString TIntegerList::GetCommaText() const
     return text;
 }
 
+namespace {
+
+// A piece that is just "-" and up to nine digits: the form the lists are
+// written in, read without a conversion to a wide text.
+bool ReadPlainInteger(QByteArrayView piece, qint32 *value)
+{
+    const bool negative = piece.startsWith('-');
+    const QByteArrayView digits = negative ? piece.sliced(1) : piece;
+    if (digits.isEmpty() || digits.size() > 9)
+        return false;
+    qint32 number = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+        number = number * 10 + (c - '0');
+    }
+    *value = negative ? -number : number;
+    return true;
+}
+
+bool ReadPiece(QStringView piece, qint32 *value)
+{
+    bool ok = false;
+    *value = piece.trimmed().toInt(&ok, 10);
+    return ok;
+}
+
+} // namespace
+
 void TIntegerList::SetCommaText(QAnyStringView text)
 {
     Items.clear();
-    const QString all = text.toString();
-    qsizetype start = 0;
-    for (qsizetype comma = all.indexOf(QLatin1Char(',')); comma >= 0;
-         start = comma + 1, comma = all.indexOf(QLatin1Char(','), start)) {
-        bool ok = false;
-        const qint32 value = QStringView(all).mid(start, comma - start).trimmed().toInt(&ok, 10);
-        if (ok)
-            Items.append(value);
-    }
+    text.visit([this](auto view) {
+        using View = decltype(view);
+        if constexpr (std::is_same_v<View, QStringView>) {
+            qsizetype start = 0;
+            for (qsizetype comma = view.indexOf(u','); comma >= 0; start = comma + 1, comma = view.indexOf(u',', start)) {
+                qint32 value = 0;
+                if (ReadPiece(view.sliced(start, comma - start), &value))
+                    Items.append(value);
+            }
+        } else {
+            // An 8-bit text (as the cache records hold): anything but a plain
+            // number goes the wide way, so both read alike.
+            const QByteArrayView all(view.data(), view.size());
+            qsizetype start = 0;
+            for (qsizetype comma = all.indexOf(','); comma >= 0; start = comma + 1, comma = all.indexOf(',', start)) {
+                const QByteArrayView piece = all.sliced(start, comma - start);
+                qint32 value = 0;
+                if (ReadPlainInteger(piece, &value) || ReadPiece(View(piece).toString(), &value))
+                    Items.append(value);
+            }
+        }
+    });
     Changed();
 }

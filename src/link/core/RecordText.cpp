@@ -3,120 +3,216 @@
 #include "link/core/Base64.h"
 #include "link/core/Converters.h"
 
+#include <QString>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
 namespace {
 
-bool NeedsQuotes(const QByteArray &item)
+bool IsBlank(char c) { return quint8(c) <= ' '; }
+
+// True when one of the eight bytes may be a blank, a comma or (with
+// `quote`) a double quote; never false when one is. Long values (pictures
+// in Base64) are scanned a word at a time this way.
+template <bool quote> bool MayHoldSeparator(quint64 word)
 {
-    for (char c : item) {
-        if (quint8(c) <= ' ' || c == '"' || c == ',')
-            return true;
-    }
-    return false;
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = 0x8080808080808080ULL;
+    const auto hasZero = [](quint64 x) { return (x - ones) & ~x & highs; };
+    quint64 hit = ((word - ones * 0x21) & ~word & highs) | hasZero(word ^ (ones * ','));
+    if constexpr (quote)
+        hit |= hasZero(word ^ (ones * '"'));
+    return hit != 0;
 }
 
-QByteArray Quoted(const QByteArray &item)
+template <bool quote> bool IsSeparator(char c)
 {
-    QByteArray out = "\"";
-    for (char c : item) {
-        out += c;
-        if (c == '"')
-            out += '"';
+    return IsBlank(c) || c == ',' || (quote && c == '"');
+}
+
+// The position of the first blank, comma or (with `quote`) double quote at
+// or after p; n when there is none.
+template <bool quote> qsizetype FindSeparator(const char *d, qsizetype p, qsizetype n)
+{
+    for (;;) {
+        for (quint64 word; n - p >= 8; p += 8) {
+            std::memcpy(&word, d + p, sizeof word);
+            if (MayHoldSeparator<quote>(word))
+                break;
+        }
+        for (const qsizetype end = qMin(n, p + 8); p < end; ++p) {
+            if (IsSeparator<quote>(d[p]))
+                return p;
+        }
+        if (p >= n)
+            return n;
     }
-    out += '"';
+}
+
+bool NeedsQuotes(QByteArrayView item)
+{
+    return FindSeparator<true>(item.data(), 0, item.size()) < item.size();
+}
+
+// Names compare without regard to case; Latin-1 letters beyond ASCII are
+// left to Qt's comparison.
+bool SameName(const char *a, QByteArrayView name)
+{
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char x = a[i];
+        const char y = name[i];
+        if (x == y)
+            continue;
+        if (quint8(x | y) >= 0x80)
+            return QByteArrayView(a, name.size()).compare(name, Qt::CaseInsensitive) == 0;
+        const char lower = char(x | 0x20);
+        if (lower != char(y | 0x20) || lower < 'a' || lower > 'z')
+            return false;
+    }
+    return true;
+}
+
+void AppendItemText(QByteArray &out, QByteArrayView item)
+{
+    if (!NeedsQuotes(item)) {
+        out.append(item);
+        return;
+    }
+    out.append('"');
+    const char *p = item.data();
+    const char *const end = p + item.size();
+    while (p < end) {
+        const auto *quote = static_cast<const char *>(std::memchr(p, '"', size_t(end - p)));
+        if (!quote) {
+            out.append(p, end - p);
+            break;
+        }
+        out.append(p, quote + 1 - p);
+        out.append('"');
+        p = quote + 1;
+    }
+    out.append('"');
+}
+
+// Items joined with "," into one buffer sized up front; `itemAt` gives the
+// i-th item.
+template <typename ItemAt> QByteArray JoinItems(qsizetype count, qsizetype bytes, ItemAt itemAt)
+{
+    if (count == 1 && itemAt(0).isEmpty())
+        return "\"\"";
+    QByteArray out;
+    // Room for a comma and two quotes an item: the doubled quotes of the
+    // rare item that has them may still grow it.
+    out.reserve(bytes + 3 * count);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0)
+            out.append(',');
+        AppendItemText(out, itemAt(i));
+    }
     return out;
 }
 
-bool IsBlank(char c) { return c != 0 && quint8(c) <= ' '; }
+// A whole number's text when it needs no rounding ("-" and up to 15
+// digits, no leading zero): the general path's conversions cost far more
+// than the number, and every record has such values.
+bool ReadWholeNumber(QByteArrayView text, double *value)
+{
+    const bool negative = text.startsWith('-');
+    const QByteArrayView digits = negative ? text.sliced(1) : text;
+    if (digits.isEmpty() || digits.size() > 15 || (digits.size() > 1 && digits.front() == '0'))
+        return false;
+    qint64 number = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+        number = number * 10 + (c - '0');
+    }
+    *value = negative ? -double(number) : double(number);
+    return true;
+}
 
 } // namespace
 
 QByteArray JoinCommaText(const QByteArrayList &items)
 {
-    if (items.size() == 1 && items.front().isEmpty())
-        return "\"\"";
-    QByteArray out;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (i > 0)
-            out += ',';
-        out += NeedsQuotes(items[i]) ? Quoted(items[i]) : items[i];
-    }
-    return out;
+    qsizetype bytes = 0;
+    for (const QByteArray &item : items)
+        bytes += item.size();
+    return JoinItems(items.size(), bytes, [&items](qsizetype i) { return QByteArrayView(items[i]); });
 }
 
 QByteArrayList SplitCommaText(QByteArrayView text)
 {
-    // A byte 0 ends the text, as it always did for these records.
-    const qsizetype nul = text.indexOf('\0');
-    if (nul >= 0)
-        text = text.first(nul);
-    QByteArrayList items;
-    qsizetype p = 0;
-    const qsizetype n = text.size();
-    while (p < n && IsBlank(text[p]))
-        ++p;
-    while (p < n) {
-        QByteArray item;
-        if (text[p] == '"') {
-            ++p;
-            while (p < n) {
-                if (text[p] == '"') {
-                    if (p + 1 < n && text[p + 1] == '"') {
-                        item += '"';
-                        p += 2;
-                        continue;
-                    }
-                    ++p;
-                    break;
-                }
-                item += text[p++];
-            }
-        } else {
-            const qsizetype start = p;
-            while (p < n && quint8(text[p]) > ' ' && text[p] != ',')
-                ++p;
-            item = text.sliced(start, p - start).toByteArray();
-        }
-        items.append(item);
-        while (p < n && IsBlank(text[p]))
-            ++p;
-        if (p < n && text[p] == ',') {
-            if (p + 1 == n)
-                items.append(QByteArray());
-            do
-                ++p;
-            while (p < n && IsBlank(text[p]));
-        }
+    return TRecordText::FromCommaText(text).Items();
+}
+
+void TRecordText::AddItem(QByteArrayView name, QByteArrayView value)
+{
+    if (value.isEmpty())
+        return;
+    if (Raw.capacity() == 0) {
+        Raw.reserve(256);
+        Spans.reserve(24);
     }
-    return items;
+    const qsizetype begin = Raw.size();
+    Raw.append(name);
+    Raw.append('=');
+    Raw.append(value);
+    const qsizetype eq = name.indexOf('=');
+    Spans.push_back({begin, Raw.size() - begin, eq >= 0 ? eq : name.size()});
+    ItemCopiesValid = false;
 }
 
 void TRecordText::Add(QByteArrayView name, const QByteArray &value)
 {
-    if (value.isEmpty())
-        return;
-    List.append(name.toByteArray() + '=' + value);
+    AddItem(name, value);
 }
 
 void TRecordText::AddNumber(QByteArrayView name, qint64 value)
 {
-    Add(name, QByteArray::number(value));
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    AddItem(name, QByteArrayView(digits, written.ptr - digits));
 }
 
 void TRecordText::AddFlag(QByteArrayView name, bool value)
 {
-    Add(name, value ? "1" : "0");
+    AddItem(name, value ? QByteArrayView("1") : QByteArrayView("0"));
 }
 
 void TRecordText::AddFloat(QByteArrayView name, double value)
 {
+    // Whole numbers below 10^15 print as their digits in the general format;
+    // -0 keeps its sign there, so it takes the general path.
+    if (std::trunc(value) == value && std::fabs(value) < 1e15 && !(value == 0 && std::signbit(value))) {
+        AddNumber(name, qint64(value));
+        return;
+    }
     QByteArray text = QByteArray::number(value, 'g', 15).toUpper();
     text.replace("E+", "E");
-    Add(name, text);
+    AddItem(name, text);
+}
+
+void TRecordText::AddNumbers(QByteArrayView name, const QList<qint32> &values)
+{
+    if (values.isEmpty())
+        return;
+    QByteArray text;
+    text.reserve(values.size() * 12);
+    char digits[16];
+    for (qint32 value : values) {
+        const auto written = std::to_chars(digits, digits + sizeof digits, value);
+        text.append(digits, written.ptr - digits);
+        text.append(',');
+    }
+    AddItem(name, text);
 }
 
 QByteArray TRecordText::CommaText() const
 {
-    return JoinCommaText(List);
+    return JoinItems(qsizetype(Spans.size()), Raw.size(), [this](qsizetype i) { return ItemAt(i); });
 }
 
 QByteArray TRecordText::ToBase64() const
@@ -126,22 +222,106 @@ QByteArray TRecordText::ToBase64() const
 
 TRecordText TRecordText::FromCommaText(QByteArrayView text)
 {
+    // A byte 0 ends the text, as it always did for these records.
+    const qsizetype nul = text.indexOf('\0');
+    if (nul >= 0)
+        text = text.first(nul);
     TRecordText record;
-    record.List = SplitCommaText(text);
+    record.Raw = text.toByteArray();
+    record.ParseRaw();
     return record;
 }
 
 TRecordText TRecordText::FromBase64(QByteArrayView text)
 {
-    return FromCommaText(Base64Decode(text.toByteArray()));
+    TRecordText record;
+    record.Raw = Base64Decode(text);
+    const qsizetype nul = record.Raw.indexOf('\0');
+    if (nul >= 0)
+        record.Raw.truncate(nul);
+    record.ParseRaw();
+    return record;
+}
+
+void TRecordText::ParseRaw()
+{
+    // The items are taken out in place: taking off quotes only ever moves
+    // bytes towards the front, so the comma text becomes the items' bytes.
+    Spans.clear();
+    Spans.reserve(24);
+    ItemCopiesValid = false;
+    char *const d = Raw.data();
+    const qsizetype n = Raw.size();
+    qsizetype p = 0;
+    qsizetype w = 0;
+    const auto put = [d, &w](qsizetype from, qsizetype count) {
+        if (from != w && count > 0)
+            std::memmove(d + w, d + from, size_t(count));
+        w += count;
+    };
+    const auto endItem = [this, d, &w](qsizetype begin) {
+        const auto *eq = static_cast<const char *>(std::memchr(d + begin, '=', size_t(w - begin)));
+        Spans.push_back({begin, w - begin, eq ? eq - (d + begin) : -1});
+    };
+    while (p < n && IsBlank(d[p]))
+        ++p;
+    while (p < n) {
+        const qsizetype begin = w;
+        if (d[p] == '"') {
+            ++p;
+            while (p < n) {
+                const auto *quote = static_cast<const char *>(std::memchr(d + p, '"', size_t(n - p)));
+                if (!quote) {
+                    put(p, n - p);
+                    p = n;
+                    break;
+                }
+                const qsizetype at = quote - d;
+                put(p, at - p);
+                if (at + 1 < n && d[at + 1] == '"') {
+                    put(at, 1);
+                    p = at + 2;
+                    continue;
+                }
+                p = at + 1;
+                break;
+            }
+        } else {
+            const qsizetype start = p;
+            p = FindSeparator<false>(d, p, n);
+            put(start, p - start);
+        }
+        endItem(begin);
+        while (p < n && IsBlank(d[p]))
+            ++p;
+        if (p < n && d[p] == ',') {
+            if (p + 1 == n)
+                endItem(w);
+            do
+                ++p;
+            while (p < n && IsBlank(d[p]));
+        }
+    }
+    Raw.truncate(w);
+}
+
+const QByteArrayList &TRecordText::Items() const
+{
+    if (!ItemCopiesValid) {
+        ItemCopies.clear();
+        ItemCopies.reserve(qsizetype(Spans.size()));
+        for (qsizetype i = 0; i < qsizetype(Spans.size()); ++i)
+            ItemCopies.append(ItemAt(i).toByteArray());
+        ItemCopiesValid = true;
+    }
+    return ItemCopies;
 }
 
 int TRecordText::IndexOfName(QByteArrayView name) const
 {
-    for (qsizetype i = 0; i < List.size(); ++i) {
-        const QByteArray &item = List[i];
-        const qsizetype eq = item.indexOf('=');
-        if (eq >= 0 && QByteArrayView(item).first(eq).compare(name, Qt::CaseInsensitive) == 0)
+    for (qsizetype i = 0; i < qsizetype(Spans.size()); ++i) {
+        const ItemSpan &span = Spans[i];
+        if (span.Eq == name.size() && SameName(Raw.constData() + span.Begin, name))
             return int(i);
     }
     return -1;
@@ -152,26 +332,31 @@ bool TRecordText::Has(QByteArrayView name) const
     return IndexOfName(name) >= 0;
 }
 
-QByteArray TRecordText::Value(QByteArrayView name) const
+QByteArrayView TRecordText::ValueView(QByteArrayView name) const
 {
     const int i = IndexOfName(name);
     if (i < 0)
         return {};
-    const QByteArray &item = List[i];
-    return item.mid(item.indexOf('=') + 1);
+    return ItemAt(i).sliced(Spans[i].Eq + 1);
+}
+
+QByteArray TRecordText::Value(QByteArrayView name) const
+{
+    return ValueView(name).toByteArray();
 }
 
 bool TRecordText::Flag(QByteArrayView name) const
 {
-    return Value(name) == "1";
+    return ValueView(name) == "1";
 }
 
 bool TRecordText::ReadNumber(QByteArrayView name, qint32 *value) const
 {
-    if (!Has(name))
+    const int i = IndexOfName(name);
+    if (i < 0)
         return false;
     bool ok = false;
-    const qint32 number = Value(name).trimmed().toInt(&ok);
+    const qint32 number = ItemAt(i).sliced(Spans[i].Eq + 1).trimmed().toInt(&ok);
     if (ok)
         *value = number;
     return ok;
@@ -179,10 +364,14 @@ bool TRecordText::ReadNumber(QByteArrayView name, qint32 *value) const
 
 bool TRecordText::ReadFloat(QByteArrayView name, double *value) const
 {
-    if (!Has(name))
+    const int i = IndexOfName(name);
+    if (i < 0)
         return false;
+    const QByteArrayView text = ItemAt(i).sliced(Spans[i].Eq + 1).trimmed();
+    if (ReadWholeNumber(text, value))
+        return true;
     bool ok = false;
-    const double number = DecimalTextToFloat(QString::fromLatin1(Value(name)), &ok);
+    const double number = DecimalTextToFloat(QString::fromLatin1(text), &ok);
     if (ok)
         *value = number;
     return ok;

@@ -15,6 +15,9 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QByteArrayView>
+#include <QList>
+
+#include <vector>
 
 class TRecordText
 {
@@ -29,6 +32,9 @@ public:
     void AddFlag(QByteArrayView name, bool value);
     // The general format with up to 15 significant digits and ".".
     void AddFloat(QByteArrayView name, double value);
+    // Every value in decimal followed by "," (an identifier list's comma
+    // text); skipped when there are none.
+    void AddNumbers(QByteArrayView name, const QList<qint32> &values);
 
     QByteArray CommaText() const;
     QByteArray ToBase64() const;
@@ -41,6 +47,8 @@ public:
     // The value after the first "=" of the first item of that name; empty
     // when there is none.
     QByteArray Value(QByteArrayView name) const;
+    // The same without a copy: valid while the record lives unchanged.
+    QByteArrayView ValueView(QByteArrayView name) const;
     // True exactly when the value is "1".
     bool Flag(QByteArrayView name) const;
     // These change *value only when the item is present and converts; they
@@ -48,12 +56,31 @@ public:
     bool ReadNumber(QByteArrayView name, qint32 *value) const;
     bool ReadFloat(QByteArrayView name, double *value) const;
 
-    const QByteArrayList &Items() const { return List; }
+    const QByteArrayList &Items() const;
 
 private:
+    // An item's place in Raw; Eq is the offset of its first "=" (-1: none).
+    struct ItemSpan
+    {
+        qsizetype Begin;
+        qsizetype Size;
+        qsizetype Eq;
+    };
+
+    void AddItem(QByteArrayView name, QByteArrayView value);
+    // Splits the comma text held in Raw into its items.
+    void ParseRaw();
+    QByteArrayView ItemAt(qsizetype index) const { return {Raw.constData() + Spans[index].Begin, Spans[index].Size}; }
     int IndexOfName(QByteArrayView name) const;
 
-    QByteArrayList List;
+    // The items' bytes one after the other, as written or as read (quotes
+    // already taken off): a record is built and read without an allocation
+    // per item.
+    QByteArray Raw;
+    std::vector<ItemSpan> Spans;
+    // Items() is for the rare caller that wants copies.
+    mutable QByteArrayList ItemCopies;
+    mutable bool ItemCopiesValid = false;
 };
 
 // The comma-text form of a list of items, and the list of one.

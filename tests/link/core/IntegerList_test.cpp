@@ -50,6 +50,11 @@ TEST(IntegerList, SetCommaTextTakesOnlyPiecesFollowedByAComma)
         list.SetCommaText(c.Text);
         EXPECT_EQ(ValuesOf(list), c.Expected);
         EXPECT_EQ(list.Changes, 1);
+        // Wide and 8-bit texts read alike.
+        list.SetCommaText(QString::fromLatin1(c.Text));
+        EXPECT_EQ(ValuesOf(list), c.Expected);
+        list.SetCommaText(QLatin1StringView(c.Text));
+        EXPECT_EQ(ValuesOf(list), c.Expected);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 struct CommaCase
@@ -81,6 +83,94 @@ TEST(RecordText, FindsNamesWithoutRegardToCaseFirstMatchWinning)
     EXPECT_EQ(value, 1.5);
     EXPECT_FALSE(record.ReadFloat("Bad", &value));
     EXPECT_EQ(value, 1.5);
+}
+
+TEST(CommaText, LongItemsKeepEverySeparatorWhereverItStands)
+{
+    // Long values are scanned in blocks: a separator at any place, at either
+    // end of a block or in the last short one, still quotes the item and
+    // reads back.
+    for (const char separator : {',', ' ', '"', '\t', '\0'}) {
+        for (int length = 1; length <= 40; ++length) {
+            for (int at = 0; at < length; ++at) {
+                QByteArray item(length, 'x');
+                item[at] = separator;
+                const QByteArrayList items{"A=1", item, "B=2"};
+                const QByteArray text = JoinCommaText(items);
+                SCOPED_TRACE(text.toPercentEncoding().constData());
+                EXPECT_EQ(text.count('"'), separator == '"' ? 4 : 2);
+                if (separator != '\0')
+                    EXPECT_EQ(SplitCommaText(text), items);
+            }
+            const QByteArray plain(length, 'x');
+            EXPECT_EQ(SplitCommaText("A=1," + plain + ",B=2"), (QByteArrayList{"A=1", plain, "B=2"}));
+            EXPECT_EQ(SplitCommaText(plain + " ,y"), (QByteArrayList{plain, "y"}));
+        }
+    }
+}
+
+TEST(RecordText, WritesWholeAndBrokenNumbersInTheGeneralFormat)
+{
+    const struct
+    {
+        double value;
+        QByteArray text;
+    } cases[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {45000, "45000"},
+        {-7, "-7"},
+        {123456789012345, "123456789012345"},
+        {1e15, "1E15"},
+        {-1e15, "-1E15"},
+        {45000.25, "45000.25"},
+        {0.5, "0.5"},
+        {1e-5, "1E-05"},
+        {1.0 / 3, "0.333333333333333"},
+    };
+    for (const auto &c : cases) {
+        TRecordText record;
+        record.AddFloat("D", c.value);
+        EXPECT_EQ(record.Value("D"), c.text) << c.value;
+    }
+}
+
+TEST(RecordText, ReadsNumbersInAnyWrittenForm)
+{
+    const struct
+    {
+        QByteArray text;
+        double value; // NaN: not a number, the value stays
+    } cases[] = {
+        {"0", 0},         {"-0", -0.0},     {"12", 12},         {" 12 ", 12},
+        {"007", 7},       {"+5", 5},        {"45000.25", 45000.25}, {"45000,25", 45000.25},
+        {"1E15", 1e15},   {"123456789012345", 123456789012345}, {"1234567890123456", 1234567890123456},
+        {"-", NAN},       {"12a", NAN},     {"", NAN},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.constData());
+        double value = 99;
+        const bool read = TRecordText::FromCommaText("\"D=" + c.text + "\"").ReadFloat("D", &value);
+        EXPECT_EQ(read, !std::isnan(c.value));
+        if (read) {
+            EXPECT_EQ(value, c.value);
+            EXPECT_EQ(std::signbit(value), std::signbit(c.value));
+        } else {
+            EXPECT_EQ(value, 99);
+        }
+    }
+}
+
+TEST(RecordText, NamesIgnoreTheCaseOfAsciiLettersOnly)
+{
+    const TRecordText record = TRecordText::FromCommaText("A@=1,\xC9t=2,Flag=3,x=4");
+    EXPECT_EQ(record.Value("fLAG"), "3");
+    EXPECT_EQ(record.Value("X"), "4");
+    EXPECT_FALSE(record.Has("a`"));
+    EXPECT_EQ(record.Value("A@"), "1");
+    EXPECT_FALSE(record.Has("\xE9t"));
+    EXPECT_FALSE(record.Has("Fla"));
+    EXPECT_FALSE(record.Has("Flags"));
 }
 
 } // namespace
