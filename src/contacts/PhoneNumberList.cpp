@@ -4,6 +4,7 @@
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/core/Converters.h"
+#include "link/core/StrF.h"
 #include "platform/AnsiCodec.h"
 
 namespace {
@@ -24,21 +25,9 @@ bool Matches(const TSymbianPhoneNumber &field, TFieldKind kind, int location)
     return field.GetKind() == kind && (location == FieldLocation::Any || field.GetLocation() == location);
 }
 
-// Leading and trailing blanks and control characters off.
-QString TrimControls(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= ' ')
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= ' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 bool IsBlank(const QString &text)
 {
-    return TrimControls(text).isEmpty();
+    return TrimControlsW(text).isEmpty();
 }
 
 } // namespace
@@ -121,7 +110,7 @@ TSymbianPhoneNumber *TSymbianPhoneNumberList::TakeField(std::unique_ptr<TSymbian
     // Once more even when unchanged: an address part at the general location
     // needs its general-address UID.
     SetFieldLocation(field->FieldTypes(), field->GetLocation());
-    field->SetFieldLabel(TrimControls(field->FieldLabel()).left(MaxLabelLength));
+    field->SetFieldLabel(TrimControlsW(field->FieldLabel()).left(MaxLabelLength));
     UpdateDefaultFieldLabel(field.get());
     field->SetEntry(EntryRef);
 
@@ -291,7 +280,7 @@ QString TSymbianPhoneNumberList::GetAddressText(int location) const
         text.replace(QString(run, u','), QLatin1String(","));
     while (text.startsWith(QLatin1String(", ")))
         text.remove(0, 2);
-    if (TrimControls(text) == QLatin1String(","))
+    if (TrimControlsW(text) == QLatin1String(","))
         return QString();
     return text;
 }

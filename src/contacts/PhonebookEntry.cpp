@@ -1,6 +1,7 @@
 #include "contacts/PhonebookEntry.h"
 
 #include "contacts/Phonebook.h"
+#include "link/core/StrF.h"
 #include "options/OptionsModel.h"
 
 #include <optional>
@@ -41,20 +42,6 @@ QString StaleText()
 bool IsStale(const QString &text)
 {
     return text.size() == 1 && text.front().unicode() == 0;
-}
-
-// Blanks and control characters off both ends, as the program has always
-// trimmed what the user types (a lone U+0000 among them, so no typed text
-// ever looks like a stale cache).
-QString TrimContactText(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= ' ')
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= ' ')
-        --end;
-    return begin == 0 && end == text.size() ? text : text.sliced(begin, end - begin);
 }
 
 // The format with its placeholders replaced in one pass, so a name that
@@ -199,7 +186,7 @@ QString TSymbianPhonebookEntry::GetText(int slot, TFieldKind kind) const
 
 void TSymbianPhonebookEntry::SetText(int slot, TFieldKind kind, const QString &text, bool mayDelete)
 {
-    const QString value = TrimContactText(text);
+    const QString value = TrimControlsW(text);
     QString &cached = Caches().Texts[slot];
     if (value == cached)
         return;
@@ -365,7 +352,7 @@ void TSymbianPhonebookEntry::SetJobTitles(const QString &text)
 {
     QStringList titles = text.split(QLatin1Char(';'));
     for (QString &title : titles)
-        title = TrimContactText(title);
+        title = TrimControlsW(title);
     for (int i = FieldList.Count() - 1; i >= 0; --i) {
         const TSymbianPhoneNumber *field = FieldList.GetField(i);
         if (field->GetKind() == FieldKind::JobTitle && !titles.contains(field->ValueText()))
@@ -478,7 +465,7 @@ QString TSymbianPhonebookEntry::GetFullName() const
 {
     QString &cached = Caches().Texts[FullNameSlot];
     if (IsStale(cached))
-        cached = TrimContactText(FormatName(NameFormat, GetFirstName(), GetLastName(), GetMiddleName()));
+        cached = TrimControlsW(FormatName(NameFormat, GetFirstName(), GetLastName(), GetMiddleName()));
     return cached;
 }
 
@@ -488,14 +475,14 @@ QString TSymbianPhonebookEntry::GetDisplayName() const
     if (IsStale(cached)) {
         // The name is trimmed before the prefix and suffix join it, so an
         // empty last placeholder leaves no double blank before the suffix.
-        QString name = TrimContactText(FormatName(NameFormat, GetFirstName(), GetLastName(), GetMiddleName()));
+        QString name = TrimControlsW(FormatName(NameFormat, GetFirstName(), GetLastName(), GetMiddleName()));
         const QString prefix = GetPrefix();
         if (!prefix.isEmpty())
             name = prefix + QLatin1Char(' ') + name;
         const QString suffix = GetSuffix();
         if (!suffix.isEmpty())
             name += QLatin1Char(' ') + suffix;
-        cached = TrimContactText(name);
+        cached = TrimControlsW(name);
     }
     return cached;
 }

@@ -193,6 +193,17 @@ QString StripCharW(const QString &text, QChar c)
     return result;
 }
 
+QString TrimControlsW(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= ' ')
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= ' ')
+        --end;
+    return begin == 0 && end == text.size() ? text : text.sliced(begin, end - begin);
+}
+
 QString StripSpacesW(const QString &text)
 {
     return StripCharW(text, QLatin1Char(' '));

@@ -49,6 +49,9 @@ QString ReplaceAllW(const QString &text, const QString &search, const QString &r
 QString RemoveCharW(const QString &text, QChar c);
 QString StripCharW(const QString &text, QChar c);
 QString StripSpacesW(const QString &text);
+// Blanks and control characters (codes up to 32) off both ends: the trim the
+// program applies to what the user types.
+QString TrimControlsW(const QString &text);
 // Every space directly followed by another space removed.
 QString CollapseSpacesW(const QString &text);
 

@@ -72,6 +72,11 @@ TEST(StrF, RemovesAndCountsCharacters)
     EXPECT_EQ(RemoveCharW(QString(), QLatin1Char('-')), QString());
     EXPECT_EQ(StripCharW(W("a+b+"), QLatin1Char('+')), W("ab"));
     EXPECT_EQ(StripSpacesW(W(" ж з\tи ")), W("жз\tи"));
+    // Typed text loses blanks and control characters at both ends only; a
+    // lone U+0000 is one of them.
+    EXPECT_EQ(TrimControlsW(W("\t ж з\r\n")), W("ж з"));
+    EXPECT_EQ(TrimControlsW(QString(QChar(0))), QString());
+    EXPECT_EQ(TrimControlsW(W("\x01\x1f")), QString());
 }
 
 TEST(StrF, TrimsOnlyTheSpaceCharacter)
