@@ -1,5 +1,7 @@
-// The typed streams' fuzz entry over its checked-in corpus.
+// The typed streams' and the records' fuzz entries over their checked-in
+// corpora.
 
+#include "fuzz/RecordFuzzEntry.h"
 #include "fuzz/StreamFuzzEntry.h"
 
 #include "support/Golden.h"
@@ -9,4 +11,9 @@
 TEST(StreamFuzz, CorpusRunsClean)
 {
     EXPECT_TRUE(RunFuzzInputs(QStringLiteral("stream"), StreamFuzz::RunOne));
+}
+
+TEST(RecordFuzz, CorpusRunsClean)
+{
+    EXPECT_TRUE(RunFuzzInputs(QStringLiteral("record"), RecordFuzz::RunOne));
 }
