@@ -24,6 +24,11 @@ const CommaCase kCommaCases[] = {
     {"NoItems", {}, ""},
 };
 
+void PrintTo(const CommaCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class CommaTextTest : public testing::TestWithParam<CommaCase>
 {
 };
