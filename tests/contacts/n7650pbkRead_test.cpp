@@ -278,7 +278,7 @@ TEST_F(PhonebookReadTest, TheErrorCallbackChoosesRetryIgnoreOrAbort)
         TPBCallbacks callbacks = calls.Callbacks();
         if (c.withError) {
             const TPBErrorEvent answer = callbacks.OnError;
-            callbacks.OnError = [&](IPhone *phone, int memory, int operation, qint32 index, qint32 &action) {
+            callbacks.OnError = [&, answer](IPhone *phone, int memory, int operation, qint32 index, qint32 &action) {
                 sim->WithPhone([&](PhoneDescription &p) { p.contacts.entries.append(petr); });
                 answer(phone, memory, operation, index, action);
             };
