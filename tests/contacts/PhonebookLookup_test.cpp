@@ -159,16 +159,16 @@ const char *const Numbers[] = {"+491", "+492", "+493"};
 
 struct TRandomContact
 {
-    TContactSpec spec;
+    TContactFacts facts;
     const char *number = nullptr;
 
     std::unique_ptr<TSymbianPhonebookEntry> Make() const
     {
-        auto entry = MakeContact(spec);
+        auto entry = MakeContact(facts);
         if (number)
             entry->Fields().AddNewField(-1, QString(), S(number), 0, FieldKind::Mobile, FieldLocation::General, false,
                                         0);
-        entry->Changed = spec.changed;
+        entry->Changed = facts.changed;
         return entry;
     }
 };
@@ -181,15 +181,15 @@ template <typename T, size_t N> const T &Pick(QRandomGenerator &random, const T 
 TRandomContact RandomContact(QRandomGenerator &random, bool trusted)
 {
     TRandomContact contact;
-    contact.spec.first = Pick(random, Firsts);
-    contact.spec.last = Pick(random, Lasts);
-    contact.spec.middle = Pick(random, Middles);
-    contact.spec.company = Pick(random, Companies);
-    contact.spec.changed = random.bounded(2) == 1;
+    contact.facts.first = Pick(random, Firsts);
+    contact.facts.last = Pick(random, Lasts);
+    contact.facts.middle = Pick(random, Middles);
+    contact.facts.company = Pick(random, Companies);
+    contact.facts.changed = random.bounded(2) == 1;
     if (trusted) {
         // Phone ids that repeat, and local ids from the phone's cache.
-        contact.spec.id = random.bounded(3) == 0 ? -random.bounded(1, 6) : random.bounded(1, 10);
-        contact.spec.storage = quint8(random.bounded(2));
+        contact.facts.id = random.bounded(3) == 0 ? -random.bounded(1, 6) : random.bounded(1, 10);
+        contact.facts.storage = quint8(random.bounded(2));
     }
     if (random.bounded(2) == 1)
         contact.number = Pick(random, Numbers);

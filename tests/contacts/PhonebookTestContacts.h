@@ -17,7 +17,7 @@ static void PrintTo(const QString &text, std::ostream *out)
 
 namespace PhonebookTest {
 
-struct TContactSpec
+struct TContactFacts
 {
     qint32 id = 0;
     quint8 storage = 0;
@@ -28,20 +28,20 @@ struct TContactSpec
     bool changed = false;
 };
 
-inline std::unique_ptr<TSymbianPhonebookEntry> MakeContact(const TContactSpec &spec)
+inline std::unique_ptr<TSymbianPhonebookEntry> MakeContact(const TContactFacts &facts)
 {
     auto entry = std::make_unique<TSymbianPhonebookEntry>();
-    if (*spec.first)
-        entry->SetFirstName(QString::fromUtf8(spec.first));
-    if (*spec.last)
-        entry->SetLastName(QString::fromUtf8(spec.last));
-    if (*spec.middle)
-        entry->SetMiddleName(QString::fromUtf8(spec.middle));
-    if (*spec.company)
-        entry->SetCompany(QString::fromUtf8(spec.company));
-    entry->SetID(spec.id);
-    entry->SetStorage(spec.storage);
-    entry->Changed = spec.changed;
+    if (*facts.first)
+        entry->SetFirstName(QString::fromUtf8(facts.first));
+    if (*facts.last)
+        entry->SetLastName(QString::fromUtf8(facts.last));
+    if (*facts.middle)
+        entry->SetMiddleName(QString::fromUtf8(facts.middle));
+    if (*facts.company)
+        entry->SetCompany(QString::fromUtf8(facts.company));
+    entry->SetID(facts.id);
+    entry->SetStorage(facts.storage);
+    entry->Changed = facts.changed;
     return entry;
 }
 

@@ -40,14 +40,14 @@ QString Contents(const TSymbianPhonebook &book)
     return text;
 }
 
-// Holds `specs` as the phone's cache would give them, each then marked as
-// its spec says.
-std::vector<TSymbianPhonebookEntry *> Hold(TSymbianPhonebook &book, std::initializer_list<TContactSpec> specs)
+// Holds `factsList` as the phone's cache would give them, each then marked as
+// its facts says.
+std::vector<TSymbianPhonebookEntry *> Hold(TSymbianPhonebook &book, std::initializer_list<TContactFacts> factsList)
 {
     std::vector<TSymbianPhonebookEntry *> held;
-    for (const TContactSpec &spec : specs) {
-        TSymbianPhonebookEntry *entry = book.AddEntry(MakeContact(spec), true);
-        entry->Changed = spec.changed;
+    for (const TContactFacts &facts : factsList) {
+        TSymbianPhonebookEntry *entry = book.AddEntry(MakeContact(facts), true);
+        entry->Changed = facts.changed;
         held.push_back(entry);
     }
     return held;
@@ -67,8 +67,8 @@ TEST(PhonebookAddEntry, AddsMergesAndReplacesAsTheRulesSay)
 {
     const struct {
         const char *name;
-        std::initializer_list<TContactSpec> held;
-        TContactSpec incoming;
+        std::initializer_list<TContactFacts> held;
+        TContactFacts incoming;
         bool trusted;
         const char *contents;
         int resultHeld; // the held contact that took the data; -1: the new one
@@ -227,7 +227,7 @@ TEST(PhonebookAddEntry, AnUntrustedContactFindsItsFilesOnThisPhoneAndLosesVoiceD
 TEST(PhonebookSameContact, ComparesNamesThenCompany)
 {
     const struct {
-        TContactSpec a, b;
+        TContactFacts a, b;
         bool same;
     } cases[] = {
         {{0, 0, "Ann", "Lee"}, {0, 0, "Ann", "Lee"}, true},
@@ -429,8 +429,8 @@ TEST(PhonebookGroups, GroupIdsTheCallerGroupsDoNotKnowAreDropped)
     TSymbianCallerGroupList groups;
     groups.NewGroup(3, S("Family"), true);
     groups.NewGroup(5, S("Work"), true);
-    const auto grouped = [](TContactSpec spec, std::initializer_list<qint32> ids) {
-        auto entry = MakeContact(spec);
+    const auto grouped = [](TContactFacts facts, std::initializer_list<qint32> ids) {
+        auto entry = MakeContact(facts);
         for (qint32 id : ids)
             entry->Groups.Add(id);
         return entry;
