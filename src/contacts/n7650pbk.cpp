@@ -2,35 +2,50 @@
 
 #include "link/transport/BasicReader.h"
 
+#include <QCoreApplication>
+
+namespace {
+
+// The messages the main window shows for a result, from the language pack.
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("T7650Phonebook", text);
+}
+
+} // namespace
+
 QString PBResultText(int result, int operation)
 {
     switch (result) {
-    case pbAccessError: return QStringLiteral("Error accessing entry");
-    case pbMemoryParametersError: return QStringLiteral("Can't read phonebook memory parameters");
-    case pbCheckingConnection: return QStringLiteral("The program is checking connection. Please repeat later.");
+    case pbAccessError: return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Error accessing entry"));
+    case pbMemoryParametersError:
+        return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Can't read phonebook memory parameters"));
+    case pbCheckingConnection:
+        return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "The program is checking connection. Please repeat later."));
     case pbNotNow:
-        return operation == pbOpWrite    ? QStringLiteral("Can't write phonebook now")
-               : operation == pbOpDelete ? QStringLiteral("Can't delete from phonebook now")
-                                         : QStringLiteral("Can't read phonebook now");
-    case pbNoMemory: return QStringLiteral("No memory available");
-    case pbInterrupted: return QStringLiteral("Process was interrupted by user");
-    case pbDeleteCancelled: return QStringLiteral("Delete operation cancelled by user");
-    case pbOpenDatabaseError: return QStringLiteral("Error opening contacts database");
-    case pbReadCallerGroupsError: return QStringLiteral("Error reading caller groups");
-    case pbReadCallerGroupNameError: return QStringLiteral("Error reading caller group name");
-    case pbWriteCallerGroupNameError: return QStringLiteral("Error writing caller group name");
-    case pbCreateCallerGroupError: return QStringLiteral("Error creating caller group");
-    case pbReadSpeedDialError: return QStringLiteral("Error reading speed dial");
-    case pbWriteSpeedDialError: return QStringLiteral("Error writing speed dial");
-    case pbDeleteSpeedDialError: return QStringLiteral("Error deleting speed dial");
-    case pbReadContactError: return QStringLiteral("Error reading contact");
-    case pbCreateContactError: return QStringLiteral("Error creating contact");
-    case pbModifyContactError: return QStringLiteral("Error modifying contact");
-    case pbSaveContactError: return QStringLiteral("Error saving contact");
-    case pbRemoveFromGroupError: return QStringLiteral("Error removing contact from caller group");
-    case pbAddToGroupError: return QStringLiteral("Error adding contact to caller group");
-    case pbReadContactsListError: return QStringLiteral("Error reading contacts list");
-    case pbDeleteContactError: return QStringLiteral("Error deleting contact");
+        return operation == pbOpWrite    ? Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Can't write phonebook now"))
+               : operation == pbOpDelete ? Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Can't delete from phonebook now"))
+                                         : Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Can't read phonebook now"));
+    case pbNoMemory: return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "No memory available"));
+    case pbInterrupted: return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Process was interrupted by user"));
+    case pbDeleteCancelled: return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Delete operation cancelled by user"));
+    case pbOpenDatabaseError: return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Error opening contacts database"));
+    case pbReadCallerGroupsError: return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Error reading caller groups"));
+    case pbReadCallerGroupNameError: return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Error reading caller group name"));
+    case pbWriteCallerGroupNameError: return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Error writing caller group name"));
+    case pbCreateCallerGroupError: return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Error creating caller group"));
+    case pbReadSpeedDialError: return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Error reading speed dial"));
+    case pbWriteSpeedDialError: return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Error writing speed dial"));
+    case pbDeleteSpeedDialError: return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Error deleting speed dial"));
+    case pbReadContactError: return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Error reading contact"));
+    case pbCreateContactError: return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Error creating contact"));
+    case pbModifyContactError: return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Error modifying contact"));
+    case pbSaveContactError: return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Error saving contact"));
+    case pbRemoveFromGroupError:
+        return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Error removing contact from caller group"));
+    case pbAddToGroupError: return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Error adding contact to caller group"));
+    case pbReadContactsListError: return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Error reading contacts list"));
+    case pbDeleteContactError: return Tr(QT_TRANSLATE_NOOP("T7650Phonebook", "Error deleting contact"));
     default: return QString();
     }
 }

@@ -13,13 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#ifdef ZANDREL_PHONEBOOK_DISK_STAND_INS
-void T7650Phonebook::SetPassword(const QByteArray &) {}
-void T7650Phonebook::LoadFromDisk(const QString &) {}
-bool T7650Phonebook::SaveToDisk(const QString &, bool, QString *) { return false; }
-bool T7650Phonebook::IsModified() const { return false; }
-#endif
-
 namespace {
 
 using namespace AgentRequest;
