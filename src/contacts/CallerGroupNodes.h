@@ -27,6 +27,8 @@ public:
     // The group a node's object stands for; none for another object.
     virtual std::optional<TCallerGroupFacts> GetCallerGroup(const TNodeObject &object) const = 0;
     virtual bool CallerGroupsModified() const = 0;
+    // Contacts have changes the phone has not got yet.
+    virtual bool ContactsModified() const = 0;
     // Some changed, deleted or speed-dial contact is in the group (NoGroup:
     // in no group).
     virtual bool IsGroupInUse(int group) const = 0;

@@ -14,6 +14,7 @@
 // the windows learn of progress and failures only through the callbacks.
 // Contact data never go to the trace log.
 
+#include "contacts/CallerGroupNodes.h"
 #include "contacts/CallerGroups.h"
 #include "contacts/FieldLabels.h"
 #include "contacts/Phonebook.h"
@@ -122,7 +123,7 @@ struct TPBContactHeader
     QString StringUid;
 };
 
-class T7650Phonebook : public TSymbianPhonebook, public TPhoneService
+class T7650Phonebook : public TSymbianPhonebook, public TPhoneService, public ICallerGroupNodes
 {
 public:
     static constexpr quint32 DefaultTimeout = 3000;
@@ -152,6 +153,13 @@ public:
     bool IsModified() const override;
 
     TBasicReader *Transport() const { return Link; }
+
+    // ---- what the phone tree shows (n7650pbkNodes.cpp) ----
+    QList<TServiceNode> CallerGroupNodes() const override;
+    std::optional<TCallerGroupFacts> GetCallerGroup(const TNodeObject &object) const override;
+    bool CallerGroupsModified() const override;
+    bool ContactsModified() const override;
+    bool IsGroupInUse(int group) const override { return TSymbianPhonebook::IsGroupInUse(group); }
 
     // ---- what the service keeps ----
     TSymbianCallerGroupList &CallerGroupList() { return Groups; }

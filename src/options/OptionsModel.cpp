@@ -4,6 +4,7 @@
 #include "options/OptionsModel.h"
 
 #include "link/core/TraceLog.h"
+#include "link/phone/PhoneSubtree.h"
 #include "platform/Registry.h"
 #include "platform/SecretStore.h"
 
@@ -706,6 +707,7 @@ void TOptionsModel::ApplySMSOptions()
 
     const bool wasShowingTotals = ShowTotalMessages;
     ShowTotalMessages = page.ShowTotalMessages;
+    PhoneTreeOptions().ShowTotalMessages = ShowTotalMessages;
 
     if (host_) {
         Guarded("ApplySMSOptions", [&] { host_->ApplyCountryList(); });

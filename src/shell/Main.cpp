@@ -124,6 +124,13 @@ public:
     IPhone *Phone() const override { return form_.phone_; }
     void SetPhone(IPhone *phone) override { form_.SetPhone(phone); }
     IPhoneList *Phones() const override { return form_.services_.Phones; }
+    bool MarkChanged() const override
+    {
+        bool mark = true;
+        if (IMainOptions *options = form_.services_.Options)
+            Guarded("MarkChanged", [&] { mark = options->MarkChanged(); });
+        return mark;
+    }
     QObject *MessageWindow() const override { return &form_; }
     QMenu *PhoneTreePopupMenu() const override { return form_.Menu("PhoneMenu"); }
     void UpdateStatusBar() override { form_.UpdateStatusBar(); }
@@ -790,6 +797,19 @@ void TMainForm::SetAddressFormat(const QString &format)
     }
 }
 
+void TMainForm::RebuildMessageFolders()
+{
+    IPhoneList *phones = services_.Phones;
+    if (!phones)
+        return;
+    for (int i = 0; i < phones->Count(); ++i) {
+        Guarded("RebuildMessageFolders", [&] {
+            if (IPhone *phone = phones->GetPhone(i))
+                phone->UpdatePhoneTree(TTreeChange::Of(phone->Service(TPhoneServiceRole::Messages)));
+        });
+    }
+}
+
 void TMainForm::FormShow()
 {
     insideFormShow_ = true;
@@ -1396,7 +1416,7 @@ void TMainForm::LanguageChanged(const TLanguageRecord &language)
         for (int i = 0; i < phones->Count(); ++i) {
             Guarded("UpdatePhoneTree", [&] {
                 if (IPhone *phone = phones->GetPhone(i))
-                    phone->UpdatePhoneTree();
+                    phone->UpdatePhoneTree(TTreeChange::Nothing());
             });
         }
     }
@@ -1467,7 +1487,7 @@ void TMainForm::OptionsItemClick()
         for (int i = 0; i < phones->Count(); ++i) {
             Guarded("UpdatePhoneTree", [&] {
                 if (IPhone *phone = phones->GetPhone(i))
-                    phone->UpdatePhoneTree();
+                    phone->UpdatePhoneTree(TTreeChange::Nothing());
             });
         }
     }

@@ -161,6 +161,9 @@ public:
     // Every known phone's contacts take the postal-address format; a phone
     // that fails is passed over.
     void SetAddressFormat(const QString &format) override;
+    // Every known phone rebuilds its message folders, whose count suffixes
+    // follow the options.
+    void RebuildMessageFolders() override;
     const TShellServices &Services() const { return services_; }
 
     // Re-entrance guards of the section switch, a phone's arrival and

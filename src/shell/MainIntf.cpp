@@ -58,6 +58,11 @@ bool TOptionsModelLink::ExpandPhoneNode() const
     return model_.Common.ExpandPhoneNode;
 }
 
+bool TOptionsModelLink::MarkChanged() const
+{
+    return model_.Common.MarkChanged;
+}
+
 void TOptionsModelLink::ApplyOptions()
 {
     model_.ApplyOptions();

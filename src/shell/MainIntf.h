@@ -33,6 +33,8 @@ public:
     virtual QString AntivirusPath() const = 0;
     // A phone that connects has its node opened.
     virtual bool ExpandPhoneNode() const { return false; }
+    // The phone tree marks the nodes whose data have unsaved changes.
+    virtual bool MarkChanged() const { return true; }
 
     // Gives the phone finder the enabled connection kinds and ports and
     // switches searching on.
@@ -138,6 +140,7 @@ public:
     bool MinimizeToTray() const override;
     QString AntivirusPath() const override;
     bool ExpandPhoneNode() const override;
+    bool MarkChanged() const override;
     void ApplyOptions() override;
     // The options window is not part of the program yet.
     bool Execute(QWidget *) override { return false; }

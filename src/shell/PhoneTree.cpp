@@ -7,6 +7,7 @@
 #include "link/phone/FileManager.h"
 #include "link/phone/FileTree.h"
 #include "link/phone/FileTreeNodes.h"
+#include "link/phone/PhoneSubtree.h"
 #include "link/phone/Phone.h"
 #include "platform/AnsiCodec.h"
 #include "services/messages/MessageFolderNodes.h"
@@ -366,10 +367,7 @@ TTreeNode *TPhoneTree::GetTopLevelNode(TTreeNode *node) const
 
 TTreeNode *TPhoneTree::FindSectionNode(TTreeNode *node) const
 {
-    const int level = Nodes().GetNodeLevel(node);
-    if (level < 0)
-        return nullptr;
-    return level <= 2 ? node : Nodes().GetAncestorAtLevel(node, 2);
+    return ::FindSectionNode(Nodes(), node);
 }
 
 // ---- filling and sorting ---------------------------------------------------

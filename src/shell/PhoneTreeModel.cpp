@@ -231,7 +231,8 @@ bool TPhoneTreeModel::IsChangedNode(const TTreeNode *node, IPhone *phone) const
         && node != nodes.ContactsDeletedNode) {
         const ICallerGroupNodes *groups = phone->Service<ICallerGroupNodes>();
         if (node == nodes.PhonebookNode)
-            return phone->ServiceModified(TPhoneServiceRole::Contacts) || (groups && groups->CallerGroupsModified());
+            return groups ? groups->ContactsModified() || groups->CallerGroupsModified()
+                          : phone->ServiceModified(TPhoneServiceRole::Contacts);
         if (!groups)
             return false;
         if (node == nodes.AssortedNode)

@@ -2,6 +2,9 @@
 // as a COM port, the finder with the options enabling that port, the main
 // window shown offscreen, the phone session and its cache folder.
 
+#include "contacts/ContactsRegistration.h"
+#include "contacts/n7650pbk.h"
+#include "contacts/PhonebookEntry.h"
 #include "link/core/ModelTables.h"
 #include "link/core/TextUtils.h"
 #include "link/phone/n7650Phone.h"
@@ -16,7 +19,10 @@
 #include "shell/Main.h"
 #include "shell/MainIntf.h"
 #include "shell/PhoneTree.h"
+#include "shell/PhoneTreeModel.h"
+#include "shell/SectionSwitch.h"
 #include "ShellFakes.h"
+#include "TreeFakes.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -315,10 +321,14 @@ TEST_F(PhoneArrivalTest, ANewPhoneWhoseFirstAttachBreaksKeepsNothingAndIsFoundAg
             sim->HangUpNow();
             sim->SetRefuseSession(false);
         }
+        // Found means probed: the attach that follows runs while the finder
+        // goes on cycling, so its length says nothing about the search.
+        sim->ClearRequests();
         const quint64 cycles = finder->CycleCount();
         StartSim();
-        ASSERT_TRUE(WaitFor([&] { return Connected(imei); }, 10000));
+        ASSERT_TRUE(WaitFor([&] { return !sim->Requests().isEmpty(); }, 10000));
         EXPECT_LE(finder->CycleCount() - cycles, 1u);
+        ASSERT_TRUE(WaitFor([&] { return Connected(imei); }, 10000));
         IPhone *phone = phones.GetPhone(phones.IndexOfIMEI(imei));
         EXPECT_EQ(phone->GetModel(), QStringLiteral("NHL-12"));
         ASSERT_NE(form->PhoneNode(phone), nullptr);
@@ -398,6 +408,92 @@ TEST_F(PhoneArrivalTest, AKnownPhoneFoundAgainReadsItsCacheBeforeItsLinkIsAttach
     // The session's identity is the one kept, not the older stored one.
     EXPECT_EQ(phone->GetSW(), QStringLiteral("V 4.09.1"));
     EXPECT_EQ(phone->GetAlias(), QStringLiteral("Mine"));
+}
+
+TEST_F(PhoneArrivalTest, CachedCallerGroupsShowUnderThePhonebookOpenItAndCarryTheChangedMarks)
+{
+    RegisterContactsService();
+    StorePhone(kIMEI);
+    {
+        // The last run's contacts: two groups and a contact in one of them.
+        T7650Phonebook book;
+        book.CallerGroupList().NewGroup(4, QStringLiteral("Work"), true);
+        book.CallerGroupList().NewGroup(3, QStringLiteral("Family"), true);
+        auto entry = std::make_unique<TSymbianPhonebookEntry>();
+        entry->SetID(10);
+        entry->SetFirstName(QStringLiteral("Ann"));
+        entry->Groups.Add(3);
+        book.AddEntry(std::move(entry), true);
+        QString error;
+        ASSERT_TRUE(book.SaveToDisk(PhoneDataFolder::PathOf(kIMEI), true, &error)) << error.toStdString();
+    }
+    RegisterSectionWindow(nkPhonebook, [](QWidget *parent) { return new TFakeSectionForm(nkPhonebook, parent); });
+    const auto unregister = qScopeGuard([] { RegisterSectionWindow(nkPhonebook, nullptr); });
+
+    ShowMainWindow(true, false);
+    ASSERT_EQ(phones.Count(), 1);
+    IPhone *phone = phones.GetPhone(0);
+    const TPhoneNodes &nodes = phone->Nodes();
+    const auto captions = [&] {
+        QStringList list;
+        for (int row = 0; nodes.PhonebookNode && row < nodes.PhonebookNode->ChildCount(); ++row)
+            list.append(nodes.PhonebookNode->Child(row)->Data().Caption);
+        return list;
+    };
+    // Only the basic information is loaded before the phone arrives.
+    EXPECT_EQ(captions(), (QStringList{"Assorted", "Deleted items"}));
+
+    StartSim();
+    ASSERT_TRUE(WaitFor([&] { return Connected(kIMEI); }));
+    ASSERT_EQ(captions(), (QStringList{"Family", "Work", "Assorted", "Deleted items"}));
+    TTreeNode *family = nodes.PhonebookNode->Child(0);
+    TTreeNode *work = nodes.PhonebookNode->Child(1);
+
+    // Each node of the section opens the phonebook with its filter.
+    const auto open = [&](TTreeNode *node) -> const TSectionTarget * {
+        if (!form->PhoneTree->FocusNode(node))
+            return nullptr;
+        TFakeSectionForm *window = nullptr;
+        if (!WaitFor([&] {
+                window = dynamic_cast<TFakeSectionForm *>(form->ActiveSectionForm());
+                return window && window->LastTarget.Node == node;
+            }, 5000))
+            return nullptr;
+        return window->Key == nkPhonebook ? &window->LastTarget : nullptr;
+    };
+    const TSectionTarget *target = open(family);
+    ASSERT_NE(target, nullptr);
+    const TSymbianCallerGroup *group = target->GroupFilter.As<TSymbianCallerGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->Name(), QStringLiteral("Family"));
+    EXPECT_FALSE(target->AssortedView);
+    ASSERT_NE(target = open(nodes.AssortedNode), nullptr);
+    EXPECT_TRUE(target->AssortedView);
+    EXPECT_FALSE(target->GroupFilter);
+    ASSERT_NE(target = open(nodes.ContactsDeletedNode), nullptr);
+    EXPECT_TRUE(target->DeletedItems);
+    ASSERT_NE(target = open(nodes.PhonebookNode), nullptr);
+    EXPECT_FALSE(target->GroupFilter);
+    EXPECT_FALSE(target->AssortedView);
+    EXPECT_FALSE(target->DeletedItems);
+
+    // Editing the contact marks its group, the phonebook and the phone,
+    // while the marks are switched on.
+    const TPhoneTreeModel *model = form->PhoneTree->Model();
+    constexpr int changedMark = 132;
+    for (TTreeNode *node : {family, work, nodes.PhonebookNode, nodes.PhoneNode})
+        EXPECT_NE(model->GetStateImageIndex(node), changedMark);
+    T7650Phonebook *contacts = phone->Service<T7650Phonebook>();
+    ASSERT_NE(contacts, nullptr);
+    ASSERT_EQ(contacts->Count(), 1);
+    contacts->GetEntry(0)->NotifyChanged();
+    for (TTreeNode *node : {family, nodes.PhonebookNode, nodes.PhoneNode})
+        EXPECT_EQ(model->GetStateImageIndex(node), changedMark);
+    EXPECT_NE(model->GetStateImageIndex(work), changedMark);
+    EXPECT_NE(model->GetStateImageIndex(nodes.AssortedNode), changedMark);
+    OptionsModel().Common.MarkChanged = false;
+    EXPECT_NE(model->GetStateImageIndex(family), changedMark);
+    OptionsModel().Common.MarkChanged = true;
 }
 
 TEST_F(PhoneArrivalTest, ARefusingAgentIsAskedNoMoreOftenThanASilentOne)

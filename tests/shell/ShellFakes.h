@@ -74,7 +74,8 @@ public:
     void BuildPhoneTree() override;
     const TPhoneNodes &Nodes() const override { return nodes_; }
     void UpdateNodeCaption() override { log_.Add(QStringLiteral("UpdateNodeCaption ") + IMEI); }
-    void UpdatePhoneTree() override { log_.Add(QStringLiteral("UpdatePhoneTree ") + IMEI); }
+    void UpdatePhoneTree(const TTreeChange &) override { log_.Add(QStringLiteral("UpdatePhoneTree ") + IMEI); }
+    using IPhone::UpdatePhoneTree;
     void Disconnect() override
     {
         log_.Add(QStringLiteral("Disconnect ") + IMEI);

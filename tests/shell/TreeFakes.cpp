@@ -150,6 +150,11 @@ bool TTreeFakeContacts::CallerGroupsModified() const
     return phone_.GroupsChanged;
 }
 
+bool TTreeFakeContacts::ContactsModified() const
+{
+    return phone_.ContactsChanged;
+}
+
 bool TTreeFakeContacts::IsGroupInUse(int group) const
 {
     return phone_.GroupsInUse.contains(group);

@@ -64,6 +64,7 @@ public:
     explicit TTreeFakeContacts(const TTreeFakePhone &phone);
     std::optional<TCallerGroupFacts> GetCallerGroup(const TNodeObject &object) const override;
     bool CallerGroupsModified() const override;
+    bool ContactsModified() const override;
     bool IsGroupInUse(int group) const override;
 };
 
@@ -186,7 +187,8 @@ public:
     bool IsBusy() const override { return Busy; }
     void SetTree(TNodeTree *tree) override { Tree = tree; }
     void BuildPhoneTree() override;
-    void UpdatePhoneTree() override { ++UpdateCount; }
+    void UpdatePhoneTree(const TTreeChange &) override { ++UpdateCount; }
+    using IPhone::UpdatePhoneTree;
     const TPhoneNodes &Nodes() const override { return PhoneNodes; }
     bool HasDataDir() const override { return DataDir; }
     bool IsDataLoaded() const override { return Loaded; }

@@ -24,6 +24,38 @@
 
 class TBasicReader;
 
+// What a refresh of a phone's subtree follows: nothing in particular (the
+// language or a display option changed), the phone itself (its data were
+// loaded, its link came or went), or the data of one of its services. The
+// nodes that show a service's data are rebuilt only when the change
+// concerns that service.
+class TTreeChange
+{
+public:
+    static TTreeChange Nothing() { return TTreeChange(TWhat::Nothing, nullptr); }
+    static TTreeChange Phone() { return TTreeChange(TWhat::Phone, nullptr); }
+    // A null service is no change in particular.
+    static TTreeChange Of(const TPhoneService *service)
+    {
+        return service ? TTreeChange(TWhat::Service, service) : Nothing();
+    }
+
+    bool IsNothing() const { return what_ == TWhat::Nothing; }
+    bool IsPhone() const { return what_ == TWhat::Phone; }
+    // The phone itself changed, or `service` (not null) did.
+    bool Concerns(const TPhoneService *service) const
+    {
+        return what_ == TWhat::Phone || (what_ == TWhat::Service && service && service == service_);
+    }
+
+private:
+    enum class TWhat { Nothing, Phone, Service };
+    TTreeChange(TWhat what, const TPhoneService *service) : what_(what), service_(service) {}
+
+    TWhat what_;
+    const TPhoneService *service_;
+};
+
 class IPhone
 {
 public:
@@ -110,10 +142,13 @@ public:
     virtual void BuildPhoneTree() = 0;
     virtual const TPhoneNodes &Nodes() const = 0;
     // The phone node's caption follows the alias, the model and the
-    // connection; the services hear that the phone itself changed.
+    // connection.
     virtual void UpdateNodeCaption() = 0;
-    // As UpdateNodeCaption, and every service's nodes are refreshed.
-    virtual void UpdatePhoneTree() = 0;
+    // Renews every caption in the subtree and rebuilds the nodes that show
+    // the data of what changed.
+    virtual void UpdatePhoneTree(const TTreeChange &changed) = 0;
+    // After a change of the phone itself: everything is refreshed.
+    void UpdatePhoneTree() { UpdatePhoneTree(TTreeChange::Phone()); }
 
     // ---- data services ----
     virtual int ServiceCount() const = 0;

@@ -9,11 +9,31 @@
 // declares beside it (FileTreeNodes.h, contacts/CallerGroupNodes.h, the
 // services' *Nodes.h), found through IPhone::Service<T>().
 
+#include "link/phone/NodeTree.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class TBasicReader;
+
+// A node a service puts below its section node: its caption and the object
+// it stands for.
+struct TServiceNode
+{
+    QString Caption;
+    TNodeObject Data;
+};
+
+// The messages directly in a message folder, and how many of them are unread.
+struct TMessageCounts
+{
+    int Messages = 0;
+    int Unread = 0;
+};
 
 // The domain a service keeps. The phone orders attaching, loading and
 // saving by it.
@@ -67,6 +87,19 @@ public:
         (void)defaultIndex;
         return false;
     }
+    // ---- what the phone's subtree shows of the service ----
+    // The contacts service's caller groups, in any order (the phone sorts
+    // them by name).
+    virtual QList<TServiceNode> CallerGroupNodes() const { return {}; }
+    // The messages service's counts of the folder with that entry id (with
+    // `deleted`, of the messages marked deleted); none for an unknown folder.
+    virtual std::optional<TMessageCounts> CountFolderMessages(quint32 entryId, bool deleted) const
+    {
+        (void)entryId;
+        (void)deleted;
+        return std::nullopt;
+    }
+
     // The file manager's default folder and the memory card, after a link was
     // attached or the card was found in the cache.
     virtual void SetMediaFolders(const QString &defaultFolder, quint32 cardUniqueId, QChar cardLetter)

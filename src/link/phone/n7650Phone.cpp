@@ -232,38 +232,6 @@ void TSymbianPhone::Disconnect()
         TransportClosed();
 }
 
-void TSymbianPhone::BuildPhoneTree()
-{
-    if (tree_)
-        BuildPhoneNode(*tree_, *this, nodes_, TNodeObject::Of(this));
-    if (OnBuildPhoneTree)
-        OnBuildPhoneTree(this);
-}
-
-void TSymbianPhone::WriteNodeCaption()
-{
-    if (tree_)
-        WritePhoneNodeCaption(*tree_, *this);
-}
-
-void TSymbianPhone::UpdateNodeCaption()
-{
-    WriteNodeCaption();
-    UpdatePhoneTree(static_cast<const void *>(this));
-}
-
-void TSymbianPhone::UpdatePhoneTree()
-{
-    WriteNodeCaption();
-    UpdatePhoneTree(nullptr);
-}
-
-void TSymbianPhone::UpdatePhoneTree(const void *changed)
-{
-    if (OnUpdatePhoneTree)
-        OnUpdatePhoneTree(this, changed);
-}
-
 void TSymbianPhone::ReportLoadStep(int step, const QString &text)
 {
     if (!LoadProgress)

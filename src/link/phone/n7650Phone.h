@@ -24,6 +24,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -39,10 +40,6 @@ using TLoadPhonesProgress = std::function<void(int index, int count, const QStri
 class TSymbianPhone : public IPhone, public T7650SystemOwner
 {
 public:
-    using TPhoneEvent = std::function<void(TSymbianPhone *sender)>;
-    // `changed`: the service that changed, the phone itself, or none.
-    using TPhoneTreeEvent = std::function<void(TSymbianPhone *sender, const void *changed)>;
-
     // The steps of loading a phone's data from its cache folder.
     static constexpr int LoadSteps = 8;
 
@@ -79,12 +76,15 @@ public:
     bool Connect() override;
     // Ends the agent session (EndSession); the link's close then disconnects.
     void Disconnect() override;
-    // The phone node (in the tree SetTree gave), then the services' nodes
-    // through OnBuildPhoneTree.
+    // The phone node and below it a node for each of the phone's sections,
+    // in the tree SetTree gave (n7650PhoneTree.cpp); nothing without a tree.
     void BuildPhoneTree() override;
-    // Tells the tree's handler what changed: a service, the phone itself,
-    // or none (everything).
-    virtual void UpdatePhoneTree(const void *changed);
+    // Renews every caption of the subtree and rebuilds the caller groups
+    // (after a change of the contacts or the phone) and the messaging nodes
+    // (after a change of the messages, the phone, or nothing in particular).
+    // A failure ends the refresh; the tree's update is ended in any case.
+    void UpdatePhoneTree(const TTreeChange &changed) override;
+    using IPhone::UpdatePhoneTree;
     // Reads the cache folder: the basic information, and with !onlyBasic
     // every service's cache. Nothing happens for a folder that does not exist.
     virtual void LoadFromDisk(const QString &folder, bool onlyBasic);
@@ -157,12 +157,14 @@ public:
     // ---- the phone tree ----
     void SetTree(TNodeTree *tree) override { tree_ = tree; }
     const TPhoneNodes &Nodes() const override { return nodes_; }
-    // The phone node's caption, then the tree's handler hears that the
-    // phone itself changed.
+    // The phone node's caption and kind; nothing without a phone node.
     void UpdateNodeCaption() override;
-    // The phone node's caption, then the tree's handler refreshes every
-    // service's nodes.
-    void UpdatePhoneTree() override;
+    // The count suffix of a message folder, by the messages service's counts
+    // of the folder (of its deleted messages with `deleted`); empty without
+    // a messages service or for a folder it does not know.
+    QString GetFolderCountText(quint32 entryId, bool deleted) const;
+    // The same suffix from counts kept with a folder's node.
+    static QString GetNodeCountText(const TMessageCounts &stored);
 
     // ---- T7650SystemOwner ----
     void SetMemoryCard(QChar driveLetter, const QString &volumeName, quint32 uniqueId) override;
@@ -170,10 +172,6 @@ public:
     QChar GetMemoryCardDriveLetter() const override { return cardLetter_; }
     TFileTreeItem *GetFileTreeRoot() override;
 
-    // The phone tree's handlers for the services' nodes, until those nodes
-    // are the services' own.
-    TPhoneEvent OnBuildPhoneTree;
-    TPhoneTreeEvent OnUpdatePhoneTree;
     // The phone list's load progress, handed to every phone it loads.
     TLoadPhonesProgress LoadProgress;
 
@@ -186,7 +184,14 @@ protected:
 
 private:
     void ReportLoadStep(int step, const QString &text);
-    void WriteNodeCaption();
+    // The subtree's parts (n7650PhoneTree.cpp).
+    TTreeNode *AddNode(TTreeNode *parent, const QString &caption, int kind, const TNodeObject &data);
+    TTreeNode *AddSectionNode(TTreeNode *parent, TTreeNode *TPhoneNodes::*node, const TNodeObject &data);
+    void AddCallerGroupNodes();
+    void RenameSectionNodes(std::initializer_list<TTreeNode *TPhoneNodes::*> nodes);
+    void RefreshContactsNodes(const TTreeChange &changed);
+    void RefreshMessagingNodes(const TTreeChange &changed);
+    TNodeObject ServiceObject(TPhoneServiceRole role) const;
     void ReleaseLink();
     bool ModelMeans3660() const;
 

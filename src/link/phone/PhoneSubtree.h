@@ -1,0 +1,31 @@
+#pragma once
+// What the phones' subtrees in the phone tree share beyond the nodes
+// themselves: the display options the subtrees follow, the count suffix of a
+// message folder, and the section node of any node.
+
+#include "link/phone/NodeTree.h"
+#include "link/phone/PhoneService.h"
+
+#include <QString>
+
+// The tree's display options. The options hand them down whenever they are
+// applied (the link sits below them); the phones read them while building.
+struct TPhoneTreeOptions
+{
+    // A folder's count suffix names all its messages beside the unread ones.
+    bool ShowTotalMessages = false;
+};
+
+// The one set of options every phone's subtree follows.
+TPhoneTreeOptions &PhoneTreeOptions();
+
+// The suffix shown after a message folder's name: "(unread)", or with
+// `showTotal` "(messages, unread)"; a folder with nothing unread shows
+// "(messages)" with `showTotal` and nothing otherwise; an empty folder
+// shows nothing.
+QString MessageCountText(const TMessageCounts &counts, bool showTotal);
+
+// The node itself when it lies at level 2 or higher up (a section, a phone,
+// the root), else its ancestor at level 2; nullptr for a node that is not in
+// `tree`.
+TTreeNode *FindSectionNode(const TNodeTree &tree, TTreeNode *node);
