@@ -1,6 +1,7 @@
 #include "link/media/PictureUtils.h"
 
 #include "link/media/GifWriter.h"
+#include "link/media/MonoBitmaps.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -60,6 +61,16 @@ bool SaveGraphicToFile(const QImage &graphic, const QString &fileName)
         || kind == QLatin1String("JPE")) {
         return WriteWithQt(graphic, fileName, "jpeg", 90);
     }
+    if (kind == QLatin1String("NOL"))
+        return SaveBitmapAsNOL(graphic, fileName);
+    if (kind == QLatin1String("NGG"))
+        return SaveBitmapAsNGG(graphic, fileName);
+    if (kind == QLatin1String("OTA"))
+        return SaveBitmapAsOTA(graphic, fileName);
+    if (kind == QLatin1String("NLM"))
+        return SaveBitmapAsNLM(graphic, fileName, 1);
+    if (kind == QLatin1String("NSL"))
+        return SaveBitmapAsNSL(graphic, fileName);
     return false;
 }
 

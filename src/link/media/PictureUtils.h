@@ -13,10 +13,12 @@
 bool LoadBitmapFromFile(QImage &bitmap, const QString &fileName);
 
 // Saves by the extension, without regard to case: BMP, RLE, DIB as a bitmap
-// file; GIF; JPG, JPEG, JFIF, JPE as JPEG. Returns false, writing nothing,
-// for a null picture, an extension it cannot write (metafiles and the phone
-// logo formats among them) or a failed write; a failed write leaves an
-// existing file whole.
+// file; GIF; JPG, JPEG, JFIF, JPE as JPEG; NOL, NGG, OTA, NLM (of kind 1) and
+// NSL as the phones' black-and-white pictures (MonoBitmaps.h). Returns false,
+// writing nothing, for a null picture, an extension it cannot write
+// (metafiles among them), a picture wider or higher than 255 pixels in one
+// of the phone formats, or a failed write; a failed write leaves an existing
+// file whole.
 bool SaveGraphicToFile(const QImage &graphic, const QString &fileName);
 
 // "width x height", then " x <bits> bit" for the usual pixel depths; empty

@@ -1,5 +1,8 @@
 #include "link/media/PictureUtils.h"
 
+#include "link/media/MonoBitmaps.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -72,28 +75,44 @@ TEST(PictureUtils, LoadBitmapFromFileLeavesTheBitmapOnFailure)
 TEST(PictureUtils, SaveGraphicToFileChoosesTheFormatByExtension)
 {
     QTemporaryDir dir;
+    using PhoneWriter = bool (*)(const QImage &, QIODevice &);
     const struct {
         const char *name;
-        const char *format; // empty: nothing written
+        const char *format; // empty: nothing written, unless a phone writer is named
+        PhoneWriter phone = nullptr; // the phone format's writer, whose bytes the file holds
     } cases[] = {
         {"a.bmp", "bmp"},  {"b.RLE", "bmp"},  {"c.dib", "bmp"},   {"d.gif", "gif"},
         {"e.jpeg", "jpeg"}, {"f.JPG", "jpeg"}, {"g.jfif", "jpeg"}, {"h.jpe", "jpeg"},
-        {"i.png", ""},     {"j.wmf", ""},     {"k.emf", ""},      {"l.nol", ""},
+        {"i.png", ""},     {"j.wmf", ""},     {"k.emf", ""},
+        {"l.nol", "", SaveBitmapAsNOL},       {"o.NGG", "", SaveBitmapAsNGG},
+        {"p.Ota", "", SaveBitmapAsOTA},       {"r.nsl", "", SaveBitmapAsNSL},
+        {"q.nlm", "", [](const QImage &b, QIODevice &d) { return SaveBitmapAsNLM(b, d, 1); }},
         {"m", ""},         {"n.", ""},
     };
-    const QImage picture = Checkers(16, 9);
+    QImage picture = Checkers(16, 9);
+    picture.setPixel(3, 2, qRgb(0, 0, 0)); // a set pixel for the phone formats
     for (const auto &c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.name));
-        const bool expected = *c.format != 0;
+        const bool expected = *c.format != 0 || c.phone;
         EXPECT_EQ(SaveGraphicToFile(picture, path), expected) << c.name;
         EXPECT_EQ(QFile::exists(path), expected) << c.name;
-        if (expected) {
+        if (c.phone) {
+            QBuffer written;
+            written.open(QIODevice::WriteOnly);
+            ASSERT_TRUE(c.phone(picture, written)) << c.name;
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
+            EXPECT_EQ(file.readAll(), written.data()) << c.name;
+        } else if (expected) {
             EXPECT_EQ(FormatOf(path), QByteArray(c.format)) << c.name;
             QImage back;
             EXPECT_TRUE(LoadBitmapFromFile(back, path)) << c.name;
             EXPECT_EQ(back.size(), QSize(16, 9)) << c.name;
         }
     }
+    // The phone formats keep each side in one byte.
+    EXPECT_FALSE(SaveGraphicToFile(Checkers(256, 9), dir.filePath(QStringLiteral("wide.nsl"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("wide.nsl"))));
     EXPECT_FALSE(SaveGraphicToFile(QImage(), dir.filePath(QStringLiteral("null.bmp"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("null.bmp"))));
     EXPECT_FALSE(SaveGraphicToFile(picture, dir.filePath(QStringLiteral("no/such/folder.bmp"))));
