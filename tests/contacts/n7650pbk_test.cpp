@@ -349,3 +349,31 @@ TEST(PhonebookServiceTest, ResultTexts)
 }
 
 } // namespace
+
+TEST(PhonebookServiceTest, TellsThePhoneTreeItsGroupsAndWhatChanged)
+{
+    T7650Phonebook book;
+    book.CallerGroupList().NewGroup(3, QStringLiteral("Family"), true);
+    book.CallerGroupList().NewGroup(4, QStringLiteral("Work"), true);
+    const QList<TServiceNode> nodes = book.CallerGroupNodes();
+    ASSERT_EQ(nodes.size(), 2);
+    EXPECT_EQ(nodes[0].Caption, QStringLiteral("Family"));
+    TSymbianCallerGroup *family = book.CallerGroupList().GetGroup(0);
+    EXPECT_EQ(nodes[0].Data.As<TSymbianCallerGroup>(), family);
+
+    std::optional<TCallerGroupFacts> facts = book.GetCallerGroup(nodes[0].Data);
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->Number, 3);
+    EXPECT_FALSE(facts->Changed);
+    EXPECT_FALSE(book.CallerGroupsModified());
+    family->SetName(QStringLiteral("Kin"));
+    EXPECT_TRUE(book.GetCallerGroup(nodes[0].Data)->Changed);
+    EXPECT_TRUE(book.CallerGroupsModified());
+    EXPECT_FALSE(book.ContactsModified());
+
+    // A node that outlived its group, or shows something else, is no group.
+    book.CallerGroupList().Delete(1);
+    EXPECT_FALSE(book.GetCallerGroup(nodes[1].Data));
+    EXPECT_FALSE(book.GetCallerGroup(TNodeObject::Of(&book)));
+    EXPECT_FALSE(book.GetCallerGroup(TNodeObject()));
+}
