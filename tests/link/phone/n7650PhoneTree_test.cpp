@@ -8,27 +8,14 @@
 #include "link/phone/n7650Phone.h"
 #include "link/phone/PhoneSubtree.h"
 
+#include "ServiceRoles.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
 
 namespace {
-
-const char *RoleName(TPhoneServiceRole role)
-{
-    switch (role) {
-    case TPhoneServiceRole::Contacts: return "contacts";
-    case TPhoneServiceRole::ToDo: return "todo";
-    case TPhoneServiceRole::Calendar: return "calendar";
-    case TPhoneServiceRole::Messages: return "messages";
-    case TPhoneServiceRole::Profiles: return "profiles";
-    case TPhoneServiceRole::Files: return "files";
-    case TPhoneServiceRole::Log: return "log";
-    case TPhoneServiceRole::Applications: return "apps";
-    }
-    return "?";
-}
 
 class StandIn : public TPhoneService
 {
@@ -236,6 +223,13 @@ TEST(PhoneTreeNodes, EachModelAndSetOfServicesGetsItsSections)
         "  Assorted 12 contacts [AssortedNode]",
         "  Deleted items 20 contacts [ContactsDeletedNode]",
     };
+    const QStringList olderNokiaCalendar = {
+        "Calendar 3 calendar [CalendarNode]",
+        "  Meeting 17 calendar [MeetingNode]",
+        "  Memo 256 calendar [MemoNode]",
+        "  Anniversary 19 calendar [AnniversaryNode]",
+        "  Deleted items 20 calendar [CalendarDeletedNode]",
+    };
     const QStringList olderToDo = {
         "To-Do list 159 todo [ToDoNode]",
         "  High priority 162 todo [ToDoHighNode]",
@@ -250,13 +244,7 @@ TEST(PhoneTreeNodes, EachModelAndSetOfServicesGetsItsSections)
         QStringList outline;
     } cases[] = {
         {"older Nokia platform, every service", 7650, kAll,
-         contacts + QStringList{
-             "Calendar 3 calendar [CalendarNode]",
-             "  Meeting 17 calendar [MeetingNode]",
-             "  Memo 256 calendar [MemoNode]",
-             "  Anniversary 19 calendar [AnniversaryNode]",
-             "  Deleted items 20 calendar [CalendarDeletedNode]",
-         } + olderToDo
+         contacts + olderNokiaCalendar + olderToDo
              + QStringList{
                  "Gallery 342 files [GalleryNode]",
                  "  Images 353 files [ImagesNode]",
@@ -314,13 +302,7 @@ TEST(PhoneTreeNodes, EachModelAndSetOfServicesGetsItsSections)
              "Application manager 122 apps [AppsNode]",
          }},
         {"generation 2 Nokia platform", 6600, kAll & ~kFiles,
-         contacts + QStringList{
-             "Calendar 3 calendar [CalendarNode]",
-             "  Meeting 17 calendar [MeetingNode]",
-             "  Memo 256 calendar [MemoNode]",
-             "  Anniversary 19 calendar [AnniversaryNode]",
-             "  Deleted items 20 calendar [CalendarDeletedNode]",
-         } + olderToDo
+         contacts + olderNokiaCalendar + olderToDo
              + QStringList{
                  "Gallery 342 - [GalleryNode]",
                  "Messaging 4 messages [MessagingNode]",

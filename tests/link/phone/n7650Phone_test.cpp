@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "ServiceRoles.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -30,21 +32,6 @@ const QString kSimIMEI = QStringLiteral("352099001761481");
 
 // What the services heard, in order, shared by all fakes of one phone.
 using TEventLog = QStringList;
-
-const char *RoleName(TPhoneServiceRole role)
-{
-    switch (role) {
-    case TPhoneServiceRole::Contacts: return "contacts";
-    case TPhoneServiceRole::ToDo: return "todo";
-    case TPhoneServiceRole::Calendar: return "calendar";
-    case TPhoneServiceRole::Messages: return "messages";
-    case TPhoneServiceRole::Profiles: return "profiles";
-    case TPhoneServiceRole::Files: return "files";
-    case TPhoneServiceRole::Log: return "log";
-    case TPhoneServiceRole::Applications: return "apps";
-    }
-    return "?";
-}
 
 // A data service that keeps one text in "<role>.dat" of the cache folder.
 class FakeService : public TPhoneService
