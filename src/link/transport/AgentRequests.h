@@ -129,5 +129,27 @@ inline constexpr TAgentRequest ReadSpeedDial{3, 21};
 inline constexpr TAgentRequest ReadContactsDatabaseInfo{3, 69};
 // The database's size in bytes.
 inline constexpr TAgentRequest ReadContactsDatabaseSize{3, 71};
+// Writing back: a contact joins or leaves a caller group (contact id, group id).
+inline constexpr TAgentRequest AddContactToGroup{3, 23};
+inline constexpr TAgentRequest RemoveContactFromGroup{3, 25};
+// Packs (compacts) the contacts database; may take minutes.
+inline constexpr TAgentRequest CompactContactsDatabase{3, 31};
+// Creates a caller group by name and answers its identifier; renames one.
+inline constexpr TAgentRequest CreateCallerGroup{3, 33};
+inline constexpr TAgentRequest RenameCallerGroup{3, 35};
+// Binds a speed-dial position to a contact's field; frees a position.
+inline constexpr TAgentRequest SetSpeedDial{3, 39};
+inline constexpr TAgentRequest ClearSpeedDial{3, 41};
+// Opens a contact for changes; the field requests and the commit act on it.
+inline constexpr TAgentRequest OpenContactForEdit{3, 43};
+// Commits the open contact and answers its modification time and string UID.
+inline constexpr TAgentRequest CommitContact{3, 47};
+// Deletes, adds and updates a field of the open contact (by its index; an
+// added field's identifier comes back).
+inline constexpr TAgentRequest DeleteContactField{3, 55};
+inline constexpr TAgentRequest AddContactField{3, 59};
+inline constexpr TAgentRequest UpdateContactField{3, 63};
+// Creates an empty contact and answers its identifier.
+inline constexpr TAgentRequest CreateContact{3, 61};
 
 } // namespace AgentRequest
