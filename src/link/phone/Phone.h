@@ -41,7 +41,6 @@ public:
     }
 
     bool IsNothing() const { return what_ == TWhat::Nothing; }
-    bool IsPhone() const { return what_ == TWhat::Phone; }
     // The phone itself changed, or `service` (not null) did.
     bool Concerns(const TPhoneService *service) const
     {
