@@ -104,8 +104,9 @@ TEST(CommaText, LongItemsKeepEverySeparatorWhereverItStands)
                 const QByteArray text = JoinCommaText(items);
                 SCOPED_TRACE(text.toPercentEncoding().constData());
                 EXPECT_EQ(text.count('"'), separator == '"' ? 4 : 2);
-                if (separator != '\0')
+                if (separator != '\0') {
                     EXPECT_EQ(SplitCommaText(text), items);
+                }
             }
             const QByteArray plain(length, 'x');
             EXPECT_EQ(SplitCommaText("A=1," + plain + ",B=2"), (QByteArrayList{"A=1", plain, "B=2"}));
