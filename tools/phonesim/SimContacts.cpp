@@ -218,4 +218,6 @@ void InstallContactsHandlers(PhoneSim &sim)
     sim.On(AgentRequest::ReadContactsDatabaseSize, [](const SimRequest &rq, SimReply &rp) {
         rp.BE32(rq.phone.contacts.DatabaseSize());
     });
+
+    InstallContactsWriteHandlers(sim);
 }

@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 using namespace DescriptionJson;
 
@@ -423,6 +424,11 @@ const SimContact *SimContactsBook::Find(quint32 id) const
     return nullptr;
 }
 
+SimContact *SimContactsBook::Find(quint32 id)
+{
+    return const_cast<SimContact *>(std::as_const(*this).Find(id));
+}
+
 const SimCallerGroup *SimContactsBook::Group(quint32 id) const
 {
     for (const SimCallerGroup &group : groups) {
@@ -430,6 +436,11 @@ const SimCallerGroup *SimContactsBook::Group(quint32 id) const
             return &group;
     }
     return nullptr;
+}
+
+SimCallerGroup *SimContactsBook::Group(quint32 id)
+{
+    return const_cast<SimCallerGroup *>(std::as_const(*this).Group(id));
 }
 
 const SimSpeedDial *SimContactsBook::SpeedDial(quint16 position) const
@@ -456,8 +467,30 @@ quint32 SimContactsBook::DatabaseSize() const
     return quint32(std::min<quint64>(size, 0xFFFFFFFFu));
 }
 
+quint32 SimContactsBook::NewId() const
+{
+    quint32 largest = templateContact.id;
+    for (const SimContact &contact : entries)
+        largest = std::max(largest, contact.id);
+    for (const SimCallerGroup &group : groups)
+        largest = std::max(largest, group.id);
+    return largest + 1;
+}
+
+void SimContactsBook::BindSpeedDial(const SimSpeedDial &dial)
+{
+    FreeSpeedDial(dial.position);
+    speedDials.append(dial);
+}
+
+void SimContactsBook::FreeSpeedDial(quint16 position)
+{
+    speedDials.removeIf([position](const SimSpeedDial &dial) { return dial.position == position; });
+}
+
 void SimContactsBook::StartSession()
 {
     databaseOpen = false;
     openContact.reset();
+    editContact.reset();
 }

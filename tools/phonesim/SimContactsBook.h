@@ -4,7 +4,8 @@
 // groups, speed dials and the database's size, read from the description's
 // "contacts" section (README.md) or made up in bulk for benchmarks. It also
 // keeps what the agent remembers between contacts requests within a session:
-// whether the database is open and which contact is being read.
+// whether the database is open, which contact is being read and which one is
+// open for changes.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -98,9 +99,18 @@ public:
     // The phone refuses to open its database (3/1 answers "not opened").
     bool refuseOpen = false;
 
+    // Something was written since the database was last packed (3/31
+    // answers "not required" otherwise). Not described: a loaded database
+    // starts packed.
+    bool writtenSincePack = false;
+
     // --- Agent state, not part of the description ----------------------
     bool databaseOpen = false;
     std::optional<quint32> openContact;  // the contact 3/13 opened
+    // The working copy of the contact 3/43 opened for changes: the field
+    // requests change it, the commit stores it, and a contact never
+    // committed keeps what it had.
+    std::optional<SimContact> editContact;
 
     // A template with the usual name, number and e-mail fields, identifier 0.
     SimContactsBook();
@@ -117,11 +127,21 @@ public:
     // The contact of that identifier, the template included (under its own
     // identifier or 0); none when there is none.
     const SimContact *Find(quint32 id) const;
+    SimContact *Find(quint32 id);
     const SimCallerGroup *Group(quint32 id) const;
+    SimCallerGroup *Group(quint32 id);
     const SimSpeedDial *SpeedDial(quint16 position) const;
     quint32 DatabaseSize() const;
 
-    // A new session: the database is closed, no contact is open.
+    // Contacts, the template and caller groups share one identifier space,
+    // as on the phone: a new one is larger than every identifier in use.
+    quint32 NewId() const;
+    // Binds a position (1 to 9) anew, dropping what it was bound to.
+    void BindSpeedDial(const SimSpeedDial &dial);
+    void FreeSpeedDial(quint16 position);
+
+    // A new session: the database is closed, no contact is open (one open
+    // for changes loses what was not committed).
     void StartSession();
 
 private:

@@ -114,6 +114,12 @@ bool FolderExists(const PhoneDescription &phone, const QString &path)
         return false;
     if (folder.size() == 3)
         return true;
+    // The agent lives in its folder, so that folder (and the ones above it)
+    // is there even when the description lists nothing in it: the desktop
+    // uploads contact pictures into it.
+    const QString &agent = phone.identity.agentPath;
+    if (StartsWith(agent.left(agent.lastIndexOf(QLatin1Char('\\')) + 1), folder))
+        return true;
     for (const PhoneFile &file : phone.files) {
         if (StartsWith(file.path, folder))
             return true;
