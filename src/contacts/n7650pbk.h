@@ -3,7 +3,8 @@
 // contact container and talks to the agent's contacts database (request
 // group 3) to fill it: caller groups, every contact with its fields, the
 // phone's own field labels (from its template contact), the speed dials and
-// the database size. The phone owns the service, hands it the link when it
+// the database size; and to write the changes back, field by field. It
+// deletes no contacts and no groups on the phone. The phone owns the service, hands it the link when it
 // connects and takes the link away when it breaks; the service owns its
 // caller groups and field labels, which the container points at.
 //

@@ -39,17 +39,6 @@ inline PhoneDescription ContactsPhone()
     return PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/contacts.json"));
 }
 
-// The phone with the agent's own folder in its file tree, where the service
-// puts the files that carry field values.
-inline PhoneDescription WithAgentFolder(PhoneDescription phone)
-{
-    const QString &agent = phone.identity.agentPath;
-    PhoneFile folder;
-    folder.path = agent.left(agent.lastIndexOf(QLatin1Char('\\')) + 1);
-    phone.files.append(folder);
-    return phone;
-}
-
 class PhonebookRig : public ::testing::Test
 {
 protected:

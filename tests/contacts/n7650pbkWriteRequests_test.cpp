@@ -27,7 +27,7 @@ struct StatusCase
 class PhonebookWriteRequestTest : public PhonebookRig
 {
 protected:
-    void SetUp() override { Begin(WithAgentFolder(ContactsPhone())); }
+    void SetUp() override { Begin(); }
 
     // Answers `request` with `reply` and keeps what it was sent.
     void Expect(TAgentRequest request, const QByteArray &reply)
