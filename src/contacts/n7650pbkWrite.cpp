@@ -292,6 +292,10 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
         qint32 written = 0;
         qint32 lastPack = 0;
         for (TSymbianPhonebookEntry *entry : due) {
+            // The event queue runs during every request: a contact the user
+            // removed meanwhile is not written.
+            if (IndexOf(entry) < 0)
+                continue;
             const qint32 r =
                 WriteContact(entry, phoneIds, pbPhoneMemory, contactCallbacks, total, index + 1, written);
             if (entry->ID() >= 1 && !phoneIds.contains(entry->ID()))

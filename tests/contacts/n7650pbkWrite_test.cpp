@@ -10,6 +10,7 @@
 #include "contacts/PhonebookEntry.h"
 #include "link/core/Converters.h"
 #include "link/core/ModelTables.h"
+#include "link/core/TraceLog.h"
 #include "link/media/BitmapImage.h"
 #include "link/transport/BasicReader.h"
 
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -90,7 +92,7 @@ struct WriteLog
 
 class PhonebookWriteTest : public PhonebookRig
 {
-protected:
+public:
     void SetUp() override { Start(ContactsPhone()); }
 
     // The simulator on the phone, the service's pauses off, the phone's
@@ -560,6 +562,12 @@ TEST_F(PhonebookWriteTest, AFreshReadAfterAWriteEqualsTheEditedContacts)
     const QList<QByteArray> clears = PayloadsOf(ClearSpeedDial);
     EXPECT_TRUE(clears.contains(H("0000000c 0005")));
 
+    // Contact data stay out of the trace.
+    for (const QByteArray &line : CallLogger.Lines()) {
+        EXPECT_FALSE(line.contains("+420601234567")) << line.constData();
+        EXPECT_FALSE(line.contains("+4930123456")) << line.constData();
+    }
+
     std::unique_ptr<T7650Phonebook> again = ReadAgain();
     ASSERT_EQ(again->Count(), book.Count());
     for (int i = 0; i < book.Count(); ++i) {
@@ -611,17 +619,52 @@ TEST_F(PhonebookWriteTest, AFreshReadAfterAWriteEqualsTheEditedContacts)
 
 // ---- failures --------------------------------------------------------------
 
+struct RefusalCase
+{
+    const char *what;
+    TAgentRequest refused;
+    // Makes the change that meets the refusal; the contact it changed.
+    std::function<TSymbianPhonebookEntry *(PhonebookWriteTest &)> change;
+};
+
 TEST_F(PhonebookWriteTest, ARefusedFieldIsCommittedYetTheContactStaysChanged)
 {
-    sim->On(AddContactField, [](const SimRequest &, SimReply &reply) { reply.payload = H("ffe6"); });
-    TSymbianPhonebookEntry *added = NewContact(QStringLiteral("Voll"), QStringLiteral("Speicher"));
-    EXPECT_EQ(book.WriteToPhone(true, 0, false, log.Callbacks()), pbSaveContactError);
-    EXPECT_EQ(log.finishes, QList<qint32>{pbSaveContactError});
-    EXPECT_EQ(CountOf(CommitContact), 1);
-    EXPECT_TRUE(added->Changed);
-    EXPECT_EQ(RequestKeys().last(), CloseContactsDatabase);
-    EXPECT_FALSE(DatabaseOpenOnPhone());
-    EXPECT_FALSE(link->Busy);
+    const QList<RefusalCase> cases = {
+        {"an added field", AddContactField,
+         [](PhonebookWriteTest &t) { return t.NewContact(QStringLiteral("Voll"), QStringLiteral("Speicher")); }},
+        {"an updated field", UpdateContactField,
+         [](PhonebookWriteTest &t) {
+             t.Entry(12)->SetLastName(QStringLiteral("Petrov"));
+             return t.Entry(12);
+         }},
+        {"a deleted field", DeleteContactField,
+         [](PhonebookWriteTest &t) {
+             TSymbianPhoneNumberList &fields = t.Entry(13)->Fields();
+             fields.DeleteField(fields.IndexOf(fields.FindKind(FieldKind::Telephone, FieldLocation::Any)));
+             return t.Entry(13);
+         }},
+        {"a picture's upload", CreateFileForWrite,
+         [](PhonebookWriteTest &t) {
+             const TBitmap picture = Picture(NoisyJpeg(16, 16, 80));
+             t.Entry(13)->SetPicture(&picture);
+             return t.Entry(13);
+         }},
+    };
+    for (const RefusalCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart(ContactsPhone());
+        TSymbianPhonebookEntry *entry = c.change(*this);
+        Answer(c.refused, H("ffec"));
+        WriteLog calls;
+        EXPECT_EQ(book.WriteToPhone(true, 0, false, calls.Callbacks()), pbSaveContactError);
+        EXPECT_EQ(calls.finishes, QList<qint32>{pbSaveContactError});
+        EXPECT_GE(CountOf(c.refused), 1);
+        EXPECT_EQ(CountOf(CommitContact), 1);
+        EXPECT_TRUE(entry->Changed);
+        EXPECT_EQ(RequestKeys().last(), CloseContactsDatabase);
+        EXPECT_FALSE(DatabaseOpenOnPhone());
+        EXPECT_FALSE(link->Busy);
+    }
 }
 
 TEST_F(PhonebookWriteTest, ACancelKeepsTheContactsCommittedBeforeIt)
