@@ -233,7 +233,8 @@ TEST_F(PhonebookWriteRequestTest, AnUpdateSendsThePresentPartsWithTheDataBehindT
     update.VCardType = 0x1000402a;
     update.Attributes = {0, 1, 1, 0};
     EXPECT_EQ(book.UpdateField(update), 0);
-    const QByteArray expected = H("0004 00") + H("01 01 01 01 01 01 01 01 01 01 01") + CountedU(QStringLiteral("Mobil")) +
+    const QByteArray expected = H("0004 00") + H("01 01 01 01 01 01 01 01 01 01 01") +
+                                CountedU(QStringLiteral("Mobil")) +
                                 CountedU(QStringLiteral("+49")) + CountedU(kTempFile) +
                                 H("0007 07d7 04 02 12 15 00") + H("0001 101f4cf1") + H("0002 10006646 10003e70") +
                                 H("1000402a") + H("00 01 01 00");

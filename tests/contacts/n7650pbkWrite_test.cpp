@@ -315,8 +315,9 @@ TEST_F(PhonebookWriteTest, OnlyOurOwnPictureFilesAreReplacedOrRemoved)
     SimContact owner;
     owner.id = 15;
     owner.modified = QDateTime(QDate(2007, 5, 1), QTime(10, 0));
-    owner.fields = {SimContactField::Text({0x1000137c}, 0x1000402e, QStringLiteral("Vorname"), QStringLiteral("Own")),
-                    SimContactField::Text({0x10005dd1, 0x10004027}, 0x10004027, QString(), QStringLiteral("file://") + own)};
+    owner.fields = {
+        SimContactField::Text({0x1000137c}, 0x1000402e, QStringLiteral("Vorname"), QStringLiteral("Own")),
+        SimContactField::Text({0x10005dd1, 0x10004027}, 0x10004027, QString(), QStringLiteral("file://") + own)};
     phone.contacts.entries.append(owner);
     const QString gallery = QStringLiteral("C:\\Data\\Images\\anna.jpg");
 
@@ -477,7 +478,8 @@ TEST_F(PhonebookWriteTest, ALocalGroupNamedLikeAPhoneGroupBecomesThatGroup)
     T7650Phonebook local;
     local.SetOwner(nullptr, &sys);
     local.AttachTransport(link.get(), book.ModelNumber());
-    const qint32 localId = local.CallerGroupList().GetGroup(local.CallerGroupList().NewGroup(0, QStringLiteral("FAMILY"), false))->ID();
+    TSymbianCallerGroupList &localGroups = local.CallerGroupList();
+    const qint32 localId = localGroups.GetGroup(localGroups.NewGroup(0, QStringLiteral("FAMILY"), false))->ID();
     ASSERT_LE(localId, 0);
     TSymbianPhonebookEntry *member = local.AddEntry(std::make_unique<TSymbianPhonebookEntry>(), false);
     member->SetFirstName(QStringLiteral("Member"));
@@ -705,6 +707,8 @@ TEST_F(PhonebookWriteTest, AFailedStepEndsTheWriteWithItsCodeAndClosesTheDatabas
         {"opening a contact", OpenContactForEdit, H("ffff"), pbModifyContactError},
         {"a commit", CommitContact, H("ffec"), pbSaveContactError},
         {"a speed dial", AgentRequest::SetSpeedDial, H("fffa"), pbWriteSpeedDialError},
+        {"reading a position to free", ReadSpeedDial, QByteArray(), pbReadSpeedDialError},
+        {"freeing a position", ClearSpeedDial, H("ffff"), pbDeleteSpeedDialError},
     };
     for (const EarlyFailure &c : cases) {
         SCOPED_TRACE(c.what);
@@ -712,6 +716,7 @@ TEST_F(PhonebookWriteTest, AFailedStepEndsTheWriteWithItsCodeAndClosesTheDatabas
         Entry(12)->SetLastName(QStringLiteral("Petrov"));
         NewContact(QStringLiteral("Neu"), QStringLiteral("Kontakt"));
         book.SetSpeedDial(3, Entry(12)->Fields().FindKind(FieldKind::Mobile, FieldLocation::Any));
+        book.SetSpeedDial(2, nullptr);
         Answer(c.request, c.answer);
         WriteLog calls;
         EXPECT_EQ(book.WriteToPhone(true, 0, false, calls.Callbacks()), c.result);
