@@ -433,6 +433,12 @@ bool TSymbianPhonebook::SpeedDialChanged(int position) const
     return position >= 1 && position <= SpeedDialCount && SpeedDialMarks[size_t(position - 1)];
 }
 
+void TSymbianPhonebook::ClearSpeedDialMark(int position)
+{
+    if (position >= 1 && position <= SpeedDialCount)
+        SpeedDialMarks[size_t(position - 1)] = false;
+}
+
 void TSymbianPhonebook::SetSpeedDial(int position, TSymbianPhoneNumber *field)
 {
     if (position < 1 || position > SpeedDialCount)

@@ -152,6 +152,8 @@ public:
     // is left alone until the next validation or rebuild.
     void SetSpeedDial(int position, TSymbianPhoneNumber *field);
     bool SpeedDialChanged(int position) const;
+    // The position is on the phone as it is here.
+    void ClearSpeedDialMark(int position);
     void RebuildSpeedDials(bool clearMarks);
     // Positions whose field is in no held contact become empty.
     void ValidateSpeedDials();

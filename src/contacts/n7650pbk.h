@@ -3,7 +3,8 @@
 // contact container and talks to the agent's contacts database (request
 // group 3) to fill it: caller groups, every contact with its fields, the
 // phone's own field labels (from its template contact), the speed dials and
-// the database size. The phone owns the service, hands it the link when it
+// the database size; and to write the changes back, field by field. It
+// deletes no contacts and no groups on the phone. The phone owns the service, hands it the link when it
 // connects and takes the link away when it breaks; the service owns its
 // caller groups and field labels, which the container points at.
 //
@@ -27,12 +28,15 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class IPhone;
 class T7650System;
 class TBasicReader;
+class TFieldActionScheduler;
 class TImportOptions;
 class TSymbianPhonebookEntry;
 class TSymbianPhoneNumber;
@@ -65,6 +69,9 @@ enum : int {
     pbAddToGroupError = -36,
     pbReadContactsListError = -37,
     pbDeleteContactError = -38,
+    // A field request that was not sent: its data cannot travel whole, or
+    // the file that carries it could not be put on the phone.
+    pbFieldNotSent = 254,
     // No link, or no reply.
     pbNoReply = 255,
 };
@@ -121,6 +128,51 @@ struct TPBContactHeader
     QList<qint32> Groups;
     int FieldCount = 0;
     QString StringUid;
+};
+
+// The pauses of a long write, in ms: the phone's database falls behind when
+// contacts arrive back to back. Tests set the pauses to 0.
+struct TPBWritePauses
+{
+    // After each contact.
+    qint32 AfterContactMs = 100;
+    // Further, after every WrittenPerBatch written contacts.
+    qint32 AfterBatchMs = 5000;
+    // How long a pack of the database may take.
+    qint32 PackTimeoutMs = 180000;
+};
+
+// A field as 3/59 adds it.
+struct TPBNewField
+{
+    // How the value travels.
+    enum : quint16 { TextKind = 1, BytesKind = 2, DateTimeKind = 4, FileKind = 5 };
+    quint16 ValueKind = TextKind;
+    // Empty for the phone's own label of the kind.
+    QString Label;
+    QString Text;
+    TDateTime DateTimeValue = 0;
+    // For a file value: the bytes put on the phone first.
+    QByteArray Data;
+    QList<qint32> FieldTypes;
+    qint32 VCardType = 0;
+    // What the agent sets on the new field; only the values sent are ours.
+    std::array<quint8, 5> Attributes{0, 0, 0, 0, 1};
+};
+
+// The parts of a field 3/63 changes; absent parts stay as they are.
+struct TPBFieldUpdate
+{
+    quint16 Index = 0;
+    std::optional<QString> Label;
+    std::optional<QString> Text;
+    // Put on the phone as a file; the field takes the file's path.
+    std::optional<QByteArray> Data;
+    std::optional<TDateTime> DateTimeValue;
+    std::optional<QList<qint32>> UidsToAdd;
+    std::optional<QList<qint32>> UidsToRemove;
+    std::optional<qint32> VCardType;
+    std::array<std::optional<quint8>, 4> Attributes;
 };
 
 class T7650Phonebook : public TSymbianPhonebook, public TPhoneService, public ICallerGroupNodes
@@ -243,11 +295,102 @@ public:
     // The result ReadContact gives when the link broke under it.
     static constexpr qint32 ContactLinkLost = 3;
 
+    // ---- writing (n7650pbkWrite.cpp) ----
+    // The pauses of a long write.
+    TPBWritePauses WritePauses;
+    // A database pack after every this many written contacts.
+    static constexpr qint32 WrittenPerPack = 10;
+    // The longer pause after every this many written contacts.
+    static constexpr qint32 WrittenPerBatch = 20;
+    // From this many written contacts on, the write ends with a pack.
+    static constexpr qint32 WrittenForFinalPack = 16;
+
+    // Caller groups, the contacts (every one, or the changed ones) and the
+    // changed speed-dial positions in one database bracket: the number of
+    // contacts written, or the failed step's negative code. The database is
+    // closed again on every path; the finish callback hears of the contacts
+    // and speed-dial steps only.
+    qint32 WriteToPhone(bool changedOnly, quint8 memory, bool pack, const TPBCallbacks &callbacks = {});
+    // Binds local groups to the phone's of the same name, takes over the
+    // phone's others, renames and creates: 0, pbOpenDatabaseError,
+    // pbReadCallerGroupsError, pbReadCallerGroupNameError,
+    // pbWriteCallerGroupNameError or pbCreateCallerGroupError. A failure
+    // leaves the groups it did not reach as they were.
+    qint32 WriteCallerGroups(bool changedOnly, bool standAlone);
+    // The number of contacts written, or a negative code. The contacts
+    // written before a failure are committed on the phone and unchanged;
+    // the others keep their Changed mark.
+    qint32 WriteContacts(bool changedOnly, quint8 memory, bool standAlone, const TPBCallbacks &callbacks = {});
+    // One contact: 1 when something was sent for it, 0 when nothing had to
+    // be, or a negative code. `phoneIds` are the phone's contacts. The
+    // contact's fields carry their indexes on the phone afterwards, which
+    // is what the speed-dial and field requests address.
+    qint32 WriteContact(TSymbianPhonebookEntry *entry, const QList<qint32> &phoneIds, quint8 memory,
+                        const TPBCallbacks &callbacks, qint32 total, qint32 index, qint32 written);
+    // The number of changed positions handled, or a negative code.
+    qint32 WriteSpeedDials(bool standAlone);
+    // 0, pbOpenDatabaseError or minus the agent's status.
+    qint32 PackDatabase();
+    // In every contact (changedOnly: every changed one) the first `oldId`
+    // among its groups becomes `newId`.
+    void ReplaceGroupID(qint32 oldId, qint32 newId, bool changedOnly);
+
+    // ---- one writing request each (n7650pbkWriteRequests.cpp) ----
+    int AddToGroup(qint32 contactId, qint32 groupId);
+    int RemoveFromGroup(qint32 contactId, qint32 groupId);
+    int CompactDatabase();
+    // 0 with the new group's identifier, 1 when the phone gave none.
+    int CreateCallerGroup(const QString &name, qint32 &groupId);
+    int RenameCallerGroup(qint32 groupId, const QString &name);
+    // The container's SetSpeedDial binds a position locally; this one asks
+    // the phone to.
+    using TSymbianPhonebook::SetSpeedDial;
+    int SetSpeedDial(qint32 contactId, quint16 fieldIndex, quint16 position);
+    int ClearSpeedDial(qint32 contactId, quint16 position);
+    int OpenContactForEdit(qint32 contactId);
+    // The status; the time and string UID stay as they were where the reply
+    // carries none.
+    int CommitContact(TDateTime &modified, QString &stringUid);
+    int DeleteField(quint16 index);
+    // The status (pbFieldNotSent when the value could not travel), and the
+    // new field's identifier (0 when the phone gave none).
+    int AddField(const TPBNewField &field, qint32 &fieldId);
+    int UpdateField(const TPBFieldUpdate &update);
+    // 0 with the new contact's identifier, 1 when the phone gave none.
+    int CreateContact(qint32 &contactId);
+
+    // The most data one field may carry: the agent hands a field back in
+    // one frame, whose payload length is 16 bits, with room left for the
+    // field's other parts.
+    static constexpr qsizetype MaxFieldData = 65535 - 1024;
+    // The file a field's data travels in, in the agent's folder.
+    static const QString FieldFileName;
+    // The phone path of a "file://" picture reference (or the text as it
+    // is without the prefix).
+    static QString PicturePath(const QString &reference);
+    // The path lies in the agent's folder, where the program may replace
+    // and remove files; anywhere else is the user's.
+    bool InAgentFolder(const QString &path) const;
+
 private:
     // The database bracket of one operation (n7650pbkRead.cpp).
     class TDatabaseBracket;
 
     QByteArray Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs);
+    // Replaces a file on the phone with the bytes: fsDone or a failure.
+    int PutFieldFile(const QString &path, const QByteArray &bytes);
+    // The bytes a field's data travels as: whole when they fit, a picture
+    // scaled and re-encoded until it does; empty when nothing fits.
+    QByteArray FieldDataToSend(const TSymbianPhoneNumber &field) const;
+    void Pause(qint32 ms);
+    // The plan's field requests for one open contact, and the UIQ name
+    // fields; false when the phone refused one or its value could not
+    // travel.
+    bool WriteFieldActions(TSymbianPhonebookEntry &entry, TSymbianPhonebookEntry &phoneCopy,
+                           const TFieldActionScheduler &plan);
+    bool AddFieldFor(const TSymbianPhoneNumber &field, qint32 &fieldId);
+    bool DeleteFieldFor(const TSymbianPhoneNumber &field);
+    bool UpdateFieldFor(const TSymbianPhoneNumber &newField, const TSymbianPhoneNumber &oldField);
     bool LinkAlive() const;
     void FetchPicture(TSymbianPhoneNumber &field);
     void FetchValueFile(const QString &path, TSymbianPhoneNumber &field);

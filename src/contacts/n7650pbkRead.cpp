@@ -3,6 +3,7 @@
 // each inside the database bracket.
 
 #include "contacts/n7650pbk.h"
+#include "contacts/n7650pbkBracket.h"
 
 #include "contacts/PhoneNumber.h"
 #include "contacts/PhonebookEntry.h"
@@ -22,65 +23,7 @@ namespace {
 constexpr double kSameTime = 0.00001;
 constexpr int kLastSpeedDial = 9;
 
-// A callback may be absent; what it throws stays with it.
-template <typename Callback, typename... Args>
-void Call(const Callback &callback, Args &&...args)
-{
-    if (!callback)
-        return;
-    try {
-        callback(std::forward<Args>(args)...);
-    } catch (...) {
-    }
-}
-
 } // namespace
-
-// The bracket around the requests of one operation. A stand-alone operation
-// takes the link's Busy flag and opens the database itself; whatever way it
-// ends, the database it opened is closed again (while the link lives) and
-// Busy gets back the value it had.
-class T7650Phonebook::TDatabaseBracket
-{
-public:
-    explicit TDatabaseBracket(T7650Phonebook &book) : Book(book) {}
-    ~TDatabaseBracket() { Close(); }
-    TDatabaseBracket(const TDatabaseBracket &) = delete;
-    TDatabaseBracket &operator=(const TDatabaseBracket &) = delete;
-
-    // 0 when the operation may go on, else `failure`.
-    int Begin(bool standAlone, int failure)
-    {
-        if (!Book.LinkAlive())
-            return failure;
-        if (standAlone) {
-            if (Book.Link->Busy)
-                return failure;
-            Busy.emplace(Book.Link);
-        }
-        Book.OpenedHere = false;
-        if (standAlone) {
-            if (Book.OpenDatabase() != 0)
-                return failure;
-            Book.OpenedHere = true;
-            Opened = true;
-        }
-        return 0;
-    }
-
-    void Close()
-    {
-        if (Opened && Book.LinkAlive())
-            Book.CloseDatabase();
-        Opened = false;
-        Busy.reset();
-    }
-
-private:
-    T7650Phonebook &Book;
-    std::optional<TBusyGuard> Busy;
-    bool Opened = false;
-};
 
 qint32 T7650Phonebook::ReadFromPhone(quint8 memory, bool smart, const TPBCallbacks &callbacks)
 {
@@ -151,7 +94,7 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
     }
     DatabaseSize = size;
     bool continueOn = true;
-    Call(callbacks.OnStart, Owner, int(memory), int(pbOpRead), continueOn);
+    CallPBEvent(callbacks.OnStart, Owner, int(memory), int(pbOpRead), continueOn);
     if (!continueOn)
         return pbNoMemory;
 
@@ -250,7 +193,7 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
 
     TakeDeletedEntries();
     RebuildNameIndex();
-    Call(callbacks.OnFinish, Owner, int(memory), int(pbOpRead), result);
+    CallPBEvent(callbacks.OnFinish, Owner, int(memory), int(pbOpRead), result);
     return result;
 }
 
@@ -264,7 +207,7 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
         TPBContactHeader header;
         for (;;) {
             bool cancel = false;
-            Call(callbacks.OnProgress, Owner, int(memory), int(pbOpRead), total, index, added, cancel);
+            CallPBEvent(callbacks.OnProgress, Owner, int(memory), int(pbOpRead), total, index, added, cancel);
             if (cancel)
                 return 2;
             if (ReadContactHeader(id, header) == 0)
@@ -275,7 +218,7 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
             if (!callbacks.OnError)
                 return 2;
             qint32 action = pbActionRetry;
-            Call(callbacks.OnError, Owner, int(memory), int(pbOpRead), index, action);
+            CallPBEvent(callbacks.OnError, Owner, int(memory), int(pbOpRead), index, action);
             if (action == pbActionIgnore) {
                 header = TPBContactHeader();
                 break;
@@ -352,10 +295,7 @@ void T7650Phonebook::FetchPicture(TSymbianPhoneNumber &field)
 {
     if (!SystemService || !LinkAlive())
         return;
-    const QString reference = field.ValueText();
-    const QLatin1String scheme("file://");
-    const qsizetype at = reference.indexOf(scheme);
-    const QString path = at >= 0 ? reference.mid(at + scheme.size()) : reference.mid(6);
+    const QString path = PicturePath(field.ValueText());
     const std::unique_ptr<TMobileFile> info = SystemService->GetFileInfo(path);
     if (!info || info->IsFolder)
         return;

@@ -258,11 +258,7 @@ void T7650Phonebook::FetchValueFile(const QString &path, TSymbianPhoneNumber &fi
         return;
     // The agent writes such files into its own folder for us to fetch; a
     // path anywhere else is one of the user's files and stays.
-    const QString folder = SystemService->AgentFolder;
-    const bool inAgentFolder = folder.endsWith(QLatin1Char('\\')) &&
-                               path.startsWith(folder, Qt::CaseInsensitive) &&
-                               !path.mid(folder.size()).contains(QLatin1String(".."));
-    if (!inAgentFolder) {
+    if (!InAgentFolder(path)) {
         CallLogger.Log("Contacts: a field's value file lies outside the agent's folder and was left on the phone");
     } else if (SystemService->DeleteFile(path) != fsDone) {
         return;

@@ -114,3 +114,24 @@ QByteArray SaveBitmapToData(const TBitmap *bitmap, int quality)
         return QByteArray();
     return bytes;
 }
+
+QByteArray FitPictureData(const QByteArray &bytes, int width, int height, qsizetype maxBytes)
+{
+    if (bytes.size() <= maxBytes)
+        return bytes;
+    TBitmap bitmap;
+    if (width < 1 || height < 1 || !LoadBitmapFromData(bytes, &bitmap))
+        return QByteArray();
+    QImage image = BitmapToImage(bitmap);
+    if (image.width() > width || image.height() > height)
+        image = image.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const TBitmap scaled = ImageToBitmap(image);
+    // From the quality a phone's own camera uses down to one that still
+    // shows a face.
+    for (int quality = 90; quality >= 10; quality -= 10) {
+        QByteArray jpeg = SaveBitmapToData(&scaled, quality);
+        if (!jpeg.isEmpty() && jpeg.size() <= maxBytes)
+            return jpeg;
+    }
+    return QByteArray();
+}

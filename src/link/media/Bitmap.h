@@ -45,3 +45,10 @@ bool LoadBitmapFromData(const QByteArray &bytes, TBitmap *bitmap);
 // above 100 as 100). Empty for a missing or empty picture or when encoding
 // fails.
 QByteArray SaveBitmapToData(const TBitmap *bitmap, int quality);
+
+// A contact picture made small enough to travel in at most `maxBytes`: the
+// bytes themselves when they fit, else the picture scaled down to fit
+// within width x height (its proportions kept) and saved as JPEG of falling
+// quality until it fits. Empty when the bytes hold no picture or no quality
+// makes it fit.
+QByteArray FitPictureData(const QByteArray &bytes, int width, int height, qsizetype maxBytes);

@@ -192,3 +192,52 @@ TEST(Bitmap, CopiesAndMovesAreIndependentValues)
     EXPECT_EQ(copy.height(), 4);
     EXPECT_TRUE(BitmapToImage(TBitmap()).isNull());
 }
+
+namespace {
+
+struct FitCase
+{
+    const char *what;
+    QSize picture;
+    int width;
+    int height;
+    QSize fitted;  // empty: the bytes come back as they were
+};
+
+} // namespace
+
+TEST(Bitmap, APictureFitsItsRoomWholeOrScaledDown)
+{
+    const qsizetype room = 20000;
+    const QList<FitCase> cases = {
+        {"small enough already", QSize(30, 30), 80, 96, QSize()},
+        {"wide", QSize(600, 300), 80, 96, QSize(80, 40)},
+        {"tall", QSize(300, 900), 80, 96, QSize(32, 96)},
+        {"large bytes, small picture", QSize(90, 90), 200, 200, QSize(90, 90)},
+    };
+    for (const FitCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Noise at full quality is far larger than its pixel count.
+        const QByteArray bytes = Encode(Noise(c.picture.width(), c.picture.height()), "bmp");
+        const QByteArray fitted = FitPictureData(bytes, c.width, c.height, room);
+        ASSERT_FALSE(fitted.isEmpty());
+        EXPECT_LE(fitted.size(), room);
+        if (c.fitted.isEmpty()) {
+            EXPECT_EQ(fitted, bytes);
+            continue;
+        }
+        ASSERT_GT(bytes.size(), room);
+        TBitmap decoded;
+        ASSERT_TRUE(LoadBitmapFromData(fitted, &decoded));
+        EXPECT_TRUE(fitted.startsWith("\xFF\xD8"));
+        EXPECT_EQ(QSize(decoded.width(), decoded.height()), c.fitted);
+    }
+}
+
+TEST(Bitmap, WhatNoQualityFitsOrDoesNotDecodeIsRefused)
+{
+    const QByteArray noise = Encode(Noise(400, 400), "bmp");
+    EXPECT_TRUE(FitPictureData(QByteArray(5000, 'x'), 80, 96, 1000).isEmpty());
+    EXPECT_TRUE(FitPictureData(noise, 400, 400, 200).isEmpty());
+    EXPECT_TRUE(FitPictureData(noise, 0, 96, 20000).isEmpty());
+}

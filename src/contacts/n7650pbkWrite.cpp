@@ -1,0 +1,674 @@
+// The contacts service's write operations: caller groups, the contacts field
+// by field, the speed dials and the database pack. Only what differs from
+// the phone's copy of a contact travels; a contact is committed whenever it
+// was opened for changes that went out, so the phone never keeps one open.
+
+#include "contacts/n7650pbk.h"
+#include "contacts/n7650pbkBracket.h"
+
+#include "contacts/FieldAction.h"
+#include "contacts/PhoneNumber.h"
+#include "contacts/PhonebookEntry.h"
+#include "link/core/ModelTables.h"
+#include "link/media/Bitmap.h"
+#include "link/phone/n7650sys.h"
+#include "link/transport/Timers.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <vector>
+
+namespace {
+
+constexpr int kLastSpeedDial = 9;
+// The Sony Ericsson groups the phone itself manages: 2 always, 1 while the
+// contact has its own ringing tone.
+constexpr qint32 kRingtoneGroup = 1;
+constexpr qint32 kPhoneManagedGroup = 2;
+constexpr int kModelP800 = 800;
+
+// The UID that stands on the phone for each mark of a field.
+struct TMarkUid
+{
+    bool (TSymbianPhoneNumber::*Has)() const;
+    qint32 Uid;
+};
+const TMarkUid kMarkUids[] = {
+    {&TSymbianPhoneNumber::VoiceDial, 0x10006646},
+    {&TSymbianPhoneNumber::GetDefaultCall, 0x10003E70},
+    {&TSymbianPhoneNumber::GetDefaultSMS, 0x101F4CF1},
+    {&TSymbianPhoneNumber::GetDefaultMMS, 0x101F4CF2},
+    {&TSymbianPhoneNumber::GetDefaultEmail, 0x10003E70},
+    {&TSymbianPhoneNumber::GetDefaultVideoCall, 0x101F85A6},
+    {&TSymbianPhoneNumber::GetDefaultInternet, 0x101F8863},
+    {&TSymbianPhoneNumber::GetDefaultPTT, 0x101F8842},
+};
+
+// The name fields a UIQ phone shows only when the contact has them, even
+// empty.
+struct TUIQNameField
+{
+    TFieldKind Kind;
+    qint32 FieldType;
+    qint32 VCardType;
+};
+const TUIQNameField kUIQNameFields[] = {
+    {FieldKind::LastName, 0x1000137D, 0x1000402E},
+    {FieldKind::FirstName, 0x1000137C, 0x1000402E},
+    {FieldKind::Company, 0x1000130D, 0x10004026},
+    {FieldKind::JobTitle, 0x10009398, 0x1000402C},
+};
+
+constexpr int kAddressLocations[] = {FieldLocation::General, FieldLocation::Home, FieldLocation::Business};
+
+bool IsPictureKind(TFieldKind kind)
+{
+    return kind == FieldKind::Picture || kind == FieldKind::PictureFile;
+}
+
+// Every address part of the three locations present for the planner, so
+// that an empty part pairs with the phone's; undone on every way out, so
+// the contact keeps only the parts it had.
+class TAddressCompletion
+{
+public:
+    explicit TAddressCompletion(TSymbianPhoneNumberList &fields) : Fields(fields)
+    {
+        for (const int location : kAddressLocations) {
+            // One location at a time: completing either removes an empty
+            // address or adds parts, never both, so the difference is exactly
+            // what was added.
+            QSet<const TSymbianPhoneNumber *> before;
+            for (int i = 0; i < Fields.Count(); ++i) {
+                TSymbianPhoneNumber *field = Fields.GetField(i);
+                before.insert(field);
+                if (field->IsAddressPart() && field->GetLocation() == location)
+                    Hidden.append({field, field->Hidden()});
+            }
+            Fields.CompleteAddress(location);
+            for (int i = 0; i < Fields.Count(); ++i) {
+                if (!before.contains(Fields.GetField(i)))
+                    Added.append(Fields.GetField(i));
+            }
+            // Parts of an empty address are gone now, and so are their flags.
+            for (qsizetype h = Hidden.size() - 1; h >= 0; --h) {
+                if (Fields.IndexOf(Hidden.at(h).first) < 0)
+                    Hidden.removeAt(h);
+            }
+        }
+    }
+    ~TAddressCompletion()
+    {
+        for (TSymbianPhoneNumber *field : std::as_const(Added))
+            Fields.DeleteField(Fields.IndexOf(field));
+        for (const auto &[field, hidden] : std::as_const(Hidden))
+            field->SetHidden(hidden);
+    }
+    TAddressCompletion(const TAddressCompletion &) = delete;
+    TAddressCompletion &operator=(const TAddressCompletion &) = delete;
+
+private:
+    TSymbianPhoneNumberList &Fields;
+    QList<TSymbianPhoneNumber *> Added;
+    QList<std::pair<TSymbianPhoneNumber *, bool>> Hidden;
+};
+
+bool SameAsKept(const TSymbianPhoneNumber &local, const TSymbianPhoneNumber &phone)
+{
+    return local.GetKind() == phone.GetKind() && local.GetLocation() == phone.GetLocation() &&
+           local.FieldLabel() == phone.FieldLabel() && local.GetValueText() == phone.GetValueText();
+}
+
+} // namespace
+
+void T7650Phonebook::Pause(qint32 ms)
+{
+    if (ms > 0)
+        Delay(ms);
+}
+
+QByteArray T7650Phonebook::FieldDataToSend(const TSymbianPhoneNumber &field) const
+{
+    const QByteArray &data = field.ValueData();
+    if (data.size() <= MaxFieldData)
+        return data;
+    if (!IsPictureKind(field.GetKind()))
+        return QByteArray();
+    return FitPictureData(data, GetContactPictureWidth(ModelNumber()), GetContactPictureHeight(ModelNumber()),
+                          MaxFieldData);
+}
+
+void T7650Phonebook::ReplaceGroupID(qint32 oldId, qint32 newId, bool changedOnly)
+{
+    for (int i = 0; i < Count(); ++i) {
+        TSymbianPhonebookEntry *entry = GetEntry(i);
+        if (changedOnly && !entry->Changed)
+            continue;
+        const int at = entry->Groups.IndexOf(oldId);
+        if (at >= 0)
+            entry->Groups.Put(at, newId);
+    }
+}
+
+qint32 T7650Phonebook::WriteToPhone(bool changedOnly, quint8 memory, bool pack, const TPBCallbacks &callbacks)
+{
+    TDatabaseBracket bracket(*this);
+    if (bracket.Begin(true, pbOpenDatabaseError) != 0)
+        return pbOpenDatabaseError;
+
+    // A failed step ends the write; the bracket still closes the database.
+    const qint32 groups = WriteCallerGroups(changedOnly, false);
+    if (groups < 0)
+        return groups;
+    RemoveUnknownGroups();
+
+    TPBCallbacks contactCallbacks = callbacks;
+    contactCallbacks.OnFinish = nullptr;
+    qint32 result = WriteContacts(changedOnly, memory, false, contactCallbacks);
+    if (result >= 0) {
+        const qint32 written = result;
+        const qint32 dials = WriteSpeedDials(false);
+        if (dials < 0) {
+            result = dials;
+        } else {
+            if (pack || written >= WrittenForFinalPack)
+                CompactDatabase();
+            qint32 size = -1;
+            DatabaseSize = ReadDatabaseSize(size) == pbNoReply ? -1 : size;
+        }
+    }
+    bracket.Close();
+    CallPBEvent(callbacks.OnFinish, Owner, int(memory), int(pbOpWrite), result);
+    return result;
+}
+
+qint32 T7650Phonebook::WriteCallerGroups(bool changedOnly, bool standAlone)
+{
+    TDatabaseBracket bracket(*this);
+    if (bracket.Begin(standAlone, pbOpenDatabaseError) != 0)
+        return pbOpenDatabaseError;
+
+    QList<qint32> phoneIds;
+    if (!ReadCallerGroupIDs(phoneIds))
+        return pbReadCallerGroupsError;
+    QStringList phoneNames;
+    for (const qint32 id : std::as_const(phoneIds)) {
+        QString name;
+        if (ReadCallerGroupName(id, name) != 0)
+            return pbReadCallerGroupNameError;
+        phoneNames.append(name);
+    }
+
+    // A group the user made that the phone has under the same name is the
+    // phone's group: it is not made a second time.
+    for (int i = 0; i < Groups.Count(); ++i) {
+        TSymbianCallerGroup *group = Groups.GetGroup(i);
+        for (qsizetype p = 0; p < phoneIds.size(); ++p) {
+            if (QString::compare(group->Name(), phoneNames.at(p), Qt::CaseInsensitive) != 0)
+                continue;
+            const qint32 oldId = group->ID();
+            const qint32 phoneId = phoneIds.at(p);
+            if (oldId != phoneId) {
+                ReplaceGroupID(oldId, phoneId, false);
+                // The list already holds the phone's group itself: one of a
+                // kind is enough.
+                if (Groups.IndexOfID(phoneId) >= 0) {
+                    Groups.Delete(i--);
+                    break;
+                }
+                group->SetID(phoneId);
+            }
+            group->SetStorage(TSymbianCallerGroup::StoragePhone);
+            group->SetChanged(false);
+            break;
+        }
+    }
+    for (qsizetype p = 0; p < phoneIds.size(); ++p) {
+        if (Groups.IndexOfID(phoneIds.at(p)) < 0)
+            Groups.NewGroup(phoneIds.at(p), phoneNames.at(p), true);
+    }
+
+    for (int i = 0; i < Groups.Count(); ++i) {
+        TSymbianCallerGroup *group = Groups.GetGroup(i);
+        if (group->Storage() == TSymbianCallerGroup::StorageComputerOnly)
+            continue;
+        if (group->ID() != 0 && phoneIds.contains(group->ID())) {
+            QString current;
+            if (ReadCallerGroupName(group->ID(), current) != 0)
+                return pbReadCallerGroupNameError;
+            const bool same = changedOnly && !group->Changed() && current == group->Name();
+            if (!same && RenameCallerGroup(group->ID(), group->Name()) != 0)
+                return pbWriteCallerGroupNameError;
+        } else {
+            qint32 newId = 0;
+            if (CreateCallerGroup(group->Name(), newId) != 0)
+                return pbCreateCallerGroupError;
+            const qint32 oldId = group->ID();
+            group->SetID(newId);
+            ReplaceGroupID(oldId, newId, changedOnly);
+        }
+        group->SetChanged(false);
+    }
+    return pbDone;
+}
+
+qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool standAlone, const TPBCallbacks &callbacks)
+{
+    TDatabaseBracket bracket(*this);
+    if (bracket.Begin(standAlone, pbOpenDatabaseError) != 0)
+        return pbOpenDatabaseError;
+    bool continueOn = true;
+    CallPBEvent(callbacks.OnStart, Owner, int(memory), int(pbOpWrite), continueOn);
+    if (!continueOn)
+        return pbOpenDatabaseError;
+
+    TPBCallbacks contactCallbacks = callbacks;
+    contactCallbacks.OnFinish = nullptr;
+    qint32 result = pbDone;
+    try {
+        QList<qint32> phoneIds;
+        if (ReadContactIDs(phoneIds) != 0)
+            throw TPBException(pbReadContactsListError);
+        const QSet<qint32> listed(phoneIds.cbegin(), phoneIds.cend());
+        // Gone from the phone: written again as new contacts.
+        for (int i = 0; i < Count(); ++i) {
+            TSymbianPhonebookEntry *entry = GetEntry(i);
+            if (entry->ID() >= 1 && !listed.contains(entry->ID()))
+                entry->SetID(NewLocalID());
+        }
+
+        std::vector<TSymbianPhonebookEntry *> due;
+        for (int i = 0; i < Count(); ++i) {
+            TSymbianPhonebookEntry *entry = GetEntry(i);
+            if ((!changedOnly || entry->Changed) && entry->PhoneStorage() != 1 && !entry->Deleted)
+                due.push_back(entry);
+        }
+        const qint32 total = qint32(due.size());
+        if (total > 0)
+            SetSaved(false);
+
+        qint32 index = 0;
+        qint32 written = 0;
+        qint32 lastPack = 0;
+        for (TSymbianPhonebookEntry *entry : due) {
+            // The event queue runs during every request: a contact the user
+            // removed meanwhile is not written.
+            if (IndexOf(entry) < 0)
+                continue;
+            const qint32 r =
+                WriteContact(entry, phoneIds, pbPhoneMemory, contactCallbacks, total, index + 1, written);
+            if (entry->ID() >= 1 && !phoneIds.contains(entry->ID()))
+                phoneIds.append(entry->ID());
+            if (r < 0)
+                throw TPBException(r);
+            entry->Changed = false;
+            if (r > 0)
+                ++written;
+            ++index;
+            if (index < total) {
+                Pause(WritePauses.AfterContactMs);
+                if (r > 0 && written % WrittenPerBatch == 0)
+                    Pause(WritePauses.AfterBatchMs);
+                if (written - lastPack >= WrittenPerPack) {
+                    CompactDatabase();
+                    lastPack = written;
+                }
+            }
+        }
+
+        const QSet<qint32> onPhone(phoneIds.cbegin(), phoneIds.cend());
+        for (int i = 0; i < Count(); ++i) {
+            TSymbianPhonebookEntry *entry = GetEntry(i);
+            if (entry->ID() < 1 || onPhone.contains(entry->ID()))
+                continue;
+            entry->SetID(NewLocalID());
+            entry->Deleted = false;
+            entry->SetStorage(1);
+            entry->PreviousStorage = 3;
+            entry->Changed = false;
+        }
+        result = written;
+        // The service deletes no contacts: those removed here come back
+        // with the next read.
+        TakeDeletedEntries();
+        RebuildNameIndex();
+    } catch (const TPBException &e) {
+        result = e.Result;
+    }
+
+    CallPBEvent(callbacks.OnFinish, Owner, int(memory), int(pbOpWrite), result);
+    return result;
+}
+
+qint32 T7650Phonebook::WriteContact(TSymbianPhonebookEntry *entry, const QList<qint32> &phoneIds, quint8 memory,
+                                    const TPBCallbacks &callbacks, qint32 total, qint32 index, qint32 written)
+{
+    if (!entry)
+        return pbAccessError;
+    try {
+        bool cancel = false;
+        CallPBEvent(callbacks.OnProgress, Owner, int(memory), int(pbOpWrite), total, index, written, cancel);
+        if (cancel)
+            return pbInterrupted;
+
+        bool sent = false;
+        if (entry->ID() <= 0 || !phoneIds.contains(entry->ID())) {
+            qint32 id = 0;
+            if (CreateContact(id) != 0)
+                return pbCreateContactError;
+            entry->SetID(id);
+            sent = true;
+        }
+
+        TPBCallbacks readCallbacks;
+        readCallbacks.OnError = callbacks.OnError;
+        std::unique_ptr<TSymbianPhonebookEntry> phoneCopy;
+        if (ReadContact(entry->ID(), nullptr, phoneCopy, pbPhoneMemory, true, 0, readCallbacks, 1, 1, 0) != 0 ||
+            !phoneCopy)
+            return pbReadContactError;
+        if (OpenContactForEdit(entry->ID()) != 0)
+            return pbModifyContactError;
+
+        bool refused = false;
+        {
+            const TAddressCompletion completion(entry->Fields());
+            TFieldActionScheduler plan;
+            plan.BuildPlan(*entry, *phoneCopy);
+            if (plan.Count() > 0)
+                sent = true;
+            refused = !WriteFieldActions(*entry, *phoneCopy, plan);
+        }
+
+        if (sent) {
+            TDateTime modified = 0;
+            QString stringUid;
+            const int status = CommitContact(modified, stringUid);
+            if (!stringUid.isEmpty())
+                entry->StringUid = stringUid;
+            if (modified != 0)
+                entry->LastModified = modified;
+            if (status != 0)
+                return pbSaveContactError;
+        }
+
+        const bool sonyEricsson = IsSonyEricssonModel(ModelNumber());
+        const bool hasRingtone = !entry->GetRingtone().isEmpty();
+        for (const qint32 group : phoneCopy->Groups.Values()) {
+            if (entry->Groups.IndexOf(group) >= 0)
+                continue;
+            if (sonyEricsson && (group == kPhoneManagedGroup || (group == kRingtoneGroup && hasRingtone)))
+                continue;
+            if (group <= 0)
+                continue;
+            if (RemoveFromGroup(entry->ID(), group) != 0)
+                return pbRemoveFromGroupError;
+            sent = true;
+        }
+        if (sonyEricsson && ModelNumber() == kModelP800 && hasRingtone && entry->Groups.IndexOf(kRingtoneGroup) < 0)
+            entry->Groups.Add(kRingtoneGroup);
+        const QList<qint32> localGroups = entry->Groups.Values();
+        for (const qint32 group : localGroups) {
+            if (group <= 0 || phoneCopy->Groups.IndexOf(group) >= 0)
+                continue;
+            if (AddToGroup(entry->ID(), group) != 0)
+                return pbAddToGroupError;
+            sent = true;
+        }
+
+        if (refused) {
+            // Committed, so the phone holds no open contact, but not as it
+            // is here: the next write tries again.
+            entry->Changed = true;
+            return pbSaveContactError;
+        }
+        return sent ? 1 : 0;
+    } catch (const TPBException &e) {
+        return e.Result;
+    } catch (...) {
+        return pbAccessError;
+    }
+}
+
+bool T7650Phonebook::WriteFieldActions(TSymbianPhonebookEntry &entry, TSymbianPhonebookEntry &phoneCopy,
+                                       const TFieldActionScheduler &plan)
+{
+    bool allTaken = true;
+    // The phone's fields as they stand after each request, and the local
+    // field each one holds: the field requests and the speed dials address
+    // a field by its index there, so every local field takes that index.
+    std::vector<const TSymbianPhoneNumber *> onPhone;
+    const TSymbianPhoneNumberList &phoneFields = phoneCopy.Fields();
+    for (int i = 0; i < phoneFields.Count(); ++i)
+        onPhone.push_back(phoneFields.GetField(i));
+    QHash<const TSymbianPhoneNumber *, TSymbianPhoneNumber *> localOf;
+    QSet<const TSymbianPhoneNumber *> paired;
+
+    for (int a = 0; a < plan.Count(); ++a) {
+        const TFieldAction *action = plan.GetAction(a);
+        TSymbianPhoneNumber *newField = action->NewField;
+        const TSymbianPhoneNumber *oldField = action->OldField;
+        if (oldField)
+            paired.insert(oldField);
+        if (newField)
+            paired.insert(newField);
+        bool taken = true;
+        switch (action->Kind) {
+        case TFieldAction::Add: {
+            if (!newField)
+                break;
+            qint32 fieldId = 0;
+            taken = AddFieldFor(*newField, fieldId);
+            if (taken) {
+                onPhone.push_back(newField);
+                localOf.insert(newField, newField);
+            }
+            break;
+        }
+        case TFieldAction::Delete:
+            if (!oldField)
+                break;
+            taken = DeleteFieldFor(*oldField);
+            if (taken)
+                std::erase(onPhone, oldField);
+            break;
+        case TFieldAction::Update:
+            if (!newField || !oldField)
+                break;
+            taken = UpdateFieldFor(*newField, *oldField);
+            localOf.insert(oldField, newField);
+            break;
+        default:
+            break;
+        }
+        allTaken = allTaken && taken;
+    }
+
+    if (IsUIQModel(ModelNumber())) {
+        for (const TUIQNameField &name : kUIQNameFields) {
+            const TSymbianPhoneNumber *local = entry.Fields().FindKind(name.Kind, FieldLocation::Any);
+            if ((local && !local->ValueText().isEmpty()) || phoneFields.FindKind(name.Kind, FieldLocation::General))
+                continue;
+            TPBNewField field;
+            field.Label = Labels.GetFieldLabel(name.Kind, FieldLocation::General);
+            field.FieldTypes = {name.FieldType};
+            field.VCardType = name.VCardType;
+            field.Attributes = {0, 1, 0, 0, 1};
+            qint32 fieldId = 0;
+            if (AddField(field, fieldId) == 0)
+                onPhone.push_back(nullptr);
+            else
+                allTaken = false;
+        }
+    }
+
+    // The fields the plan kept pair with the phone's in the order the
+    // planner pairs them: the first unpaired one of the same kind, location,
+    // label and value.
+    const TSymbianPhoneNumberList &localFields = entry.Fields();
+    for (int i = 0; i < localFields.Count(); ++i) {
+        TSymbianPhoneNumber *local = localFields.GetField(i);
+        if (paired.contains(local))
+            continue;
+        for (const TSymbianPhoneNumber *phone : onPhone) {
+            if (phone && !paired.contains(phone) && !localOf.contains(phone) && SameAsKept(*local, *phone)) {
+                localOf.insert(phone, local);
+                paired.insert(phone);
+                break;
+            }
+        }
+    }
+    for (size_t at = 0; at < onPhone.size(); ++at) {
+        if (TSymbianPhoneNumber *local = localOf.value(onPhone[at]))
+            local->SetID(qint32(at));
+    }
+    return allTaken;
+}
+
+bool T7650Phonebook::AddFieldFor(const TSymbianPhoneNumber &field, qint32 &fieldId)
+{
+    TPBNewField added;
+    switch (field.ValueType()) {
+    case TSymbianPhoneNumber::DataValue:
+        added.ValueKind = TPBNewField::FileKind;
+        added.Data = FieldDataToSend(field);
+        if (added.Data.isEmpty() && !field.ValueData().isEmpty())
+            return false;
+        break;
+    case TSymbianPhoneNumber::DateTimeValue:
+        added.ValueKind = TPBNewField::DateTimeKind;
+        added.DateTimeValue = field.ValueDateTime();
+        break;
+    default:
+        added.ValueKind = TPBNewField::TextKind;
+        break;
+    }
+    if (field.FieldLabel() != Labels.GetFieldLabel(field.GetKind(), field.GetLocation()))
+        added.Label = field.FieldLabel();
+    added.Text = field.GetValueText();
+    added.FieldTypes = field.FieldTypes().Values();
+    added.VCardType = field.VCardFieldType();
+    added.Attributes = {0, 0, 0, 0, 1};
+    if (added.Text.isEmpty() && !IsUIQModel(ModelNumber()))
+        added.Attributes[0] = 1;
+    return AddField(added, fieldId) == 0;
+}
+
+bool T7650Phonebook::DeleteFieldFor(const TSymbianPhoneNumber &field)
+{
+    // Only a picture file the program put in the agent's folder goes with
+    // the field; one elsewhere is the user's, in the gallery.
+    if (field.GetKind() == FieldKind::Picture && !field.ValueText().isEmpty() && SystemService) {
+        const QString path = PicturePath(field.ValueText());
+        if (InAgentFolder(path))
+            SystemService->DeleteFile(path);
+    }
+    return DeleteField(quint16(field.ID())) == 0;
+}
+
+bool T7650Phonebook::UpdateFieldFor(const TSymbianPhoneNumber &newField, const TSymbianPhoneNumber &oldField)
+{
+    if (newField.GetKind() == FieldKind::Picture && !newField.ValueText().isEmpty()) {
+        const QString path = PicturePath(newField.ValueText());
+        // Our own picture file is replaced where the field refers to it; a
+        // picture elsewhere is left alone, and the field takes a copy
+        // below.
+        if (InAgentFolder(path)) {
+            if (newField.ValueData().isEmpty())
+                return true;
+            const QByteArray data = FieldDataToSend(newField);
+            return !data.isEmpty() && PutFieldFile(path, data) == fsDone;
+        }
+    }
+
+    TPBFieldUpdate update;
+    update.Index = quint16(oldField.ID());
+    switch (newField.ValueType()) {
+    case TSymbianPhoneNumber::TextValue:
+        update.Text = newField.ValueText();
+        break;
+    case TSymbianPhoneNumber::DateTimeValue:
+        update.DateTimeValue = newField.ValueDateTime();
+        break;
+    case TSymbianPhoneNumber::DataValue: {
+        const QByteArray data = FieldDataToSend(newField);
+        if (data.isEmpty() && !newField.ValueData().isEmpty())
+            return false;
+        update.Data = data;
+        break;
+    }
+    default:
+        break;
+    }
+    if (!newField.FieldLabel().isEmpty() && newField.FieldLabel() != oldField.FieldLabel())
+        update.Label = newField.FieldLabel();
+    if (newField.VCardFieldType() != oldField.VCardFieldType())
+        update.VCardType = newField.VCardFieldType();
+    QList<qint32> toAdd;
+    QList<qint32> toRemove;
+    for (const TMarkUid &mark : kMarkUids) {
+        const bool now = (newField.*mark.Has)();
+        if (now == (oldField.*mark.Has)())
+            continue;
+        QList<qint32> &list = now ? toAdd : toRemove;
+        if (!list.contains(mark.Uid))
+            list.append(mark.Uid);
+    }
+    if (!toAdd.isEmpty())
+        update.UidsToAdd = toAdd;
+    if (!toRemove.isEmpty())
+        update.UidsToRemove = toRemove;
+    update.Attributes[0] = 0;
+    update.Attributes[1] = 0;
+    return UpdateField(update) == 0;
+}
+
+qint32 T7650Phonebook::WriteSpeedDials(bool standAlone)
+{
+    TDatabaseBracket bracket(*this);
+    if (bracket.Begin(standAlone, pbAccessError) != 0)
+        return pbAccessError;
+
+    qint32 count = 0;
+    for (int position = GetPhonebookKind(ModelNumber()); position <= kLastSpeedDial; ++position) {
+        if (!SpeedDialChanged(position))
+            continue;
+        ++count;
+        const TSymbianPhoneNumber *field = GetSpeedDial(position);
+        const TSymbianPhonebookEntry *entry = field ? field->Entry() : nullptr;
+        if (entry) {
+            // The phone frees a position only for the contact that holds it.
+            qint32 holder = 0;
+            QString number;
+            if (ReadSpeedDial(quint16(position), holder, number) != 0 || holder < 1)
+                holder = entry->ID();
+            ClearSpeedDial(holder, quint16(position));
+            if (SetSpeedDial(entry->ID(), quint16(field->ID()), quint16(position)) != 0)
+                return pbWriteSpeedDialError;
+        } else {
+            qint32 holder = 0;
+            QString number;
+            const int read = ReadSpeedDial(quint16(position), holder, number);
+            if (read == pbNoReply)
+                return pbReadSpeedDialError;
+            if (read == 0 && holder >= 1 && ClearSpeedDial(holder, quint16(position)) != 0)
+                return pbDeleteSpeedDialError;
+        }
+        ClearSpeedDialMark(position);
+    }
+    return count;
+}
+
+qint32 T7650Phonebook::PackDatabase()
+{
+    TDatabaseBracket bracket(*this);
+    if (bracket.Begin(true, pbOpenDatabaseError) != 0)
+        return pbOpenDatabaseError;
+    const qint32 result = -CompactDatabase();
+    if (result == 0) {
+        qint32 size = -1;
+        if (ReadDatabaseSize(size) != pbNoReply)
+            DatabaseSize = size;
+    }
+    return result;
+}
