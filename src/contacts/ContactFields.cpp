@@ -23,19 +23,6 @@ bool HasValue(const TSymbianPhoneNumber *field)
     }
 }
 
-// The values compared as text, as the fields show them; binary data of a
-// picture compares as bytes, which the exact widening makes the same thing.
-bool SameValueText(const TSymbianPhoneNumber *a, const TSymbianPhoneNumber *b)
-{
-    if (a->ValueType() == b->ValueType()) {
-        if (a->ValueType() == TSymbianPhoneNumber::TextValue)
-            return a->ValueText() == b->ValueText();
-        if (a->ValueType() == TSymbianPhoneNumber::DataValue)
-            return a->ValueData() == b->ValueData();
-    }
-    return a->GetValueText() == b->GetValueText();
-}
-
 // Every field of `a` with a value has a field in `b` of the same value, kind
 // and location.
 bool ValuesFoundIn(const TSymbianPhoneNumberList &a, const TSymbianPhoneNumberList &b)
@@ -49,7 +36,7 @@ bool ValuesFoundIn(const TSymbianPhoneNumberList &a, const TSymbianPhoneNumberLi
         bool found = false;
         for (int j = 0; j < b.Count() && !found; ++j) {
             const TSymbianPhoneNumber *other = b.GetField(j);
-            found = other->GetKind() == kind && other->GetLocation() == location && SameValueText(field, other);
+            found = other->GetKind() == kind && other->GetLocation() == location && field->HasSameValue(*other);
         }
         if (!found)
             return false;

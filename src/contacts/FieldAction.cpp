@@ -6,20 +6,6 @@
 
 namespace {
 
-// The values as the fields show them (GetValueText), compared without
-// widening a picture's bytes to text where both hold the same value type:
-// the widening is exact, so equal bytes are equal texts and the reverse.
-bool SameValue(const TSymbianPhoneNumber *a, const TSymbianPhoneNumber *b)
-{
-    if (a->ValueType() == b->ValueType()) {
-        if (a->ValueType() == TSymbianPhoneNumber::TextValue)
-            return a->ValueText() == b->ValueText();
-        if (a->ValueType() == TSymbianPhoneNumber::DataValue)
-            return a->ValueData() == b->ValueData();
-    }
-    return a->GetValueText() == b->GetValueText();
-}
-
 bool SameLabel(const TSymbianPhoneNumber *a, const TSymbianPhoneNumber *b)
 {
     return a->FieldLabel() == b->FieldLabel();
@@ -133,7 +119,7 @@ void TFieldActionScheduler::BuildPlan(const TSymbianPhonebookEntry &local, const
             return true;
         }
         TSymbianPhoneNumber *same = firstWhere(list, [field](const TSymbianPhoneNumber *held) {
-            return SameLabel(field, held) && SameValue(field, held);
+            return SameLabel(field, held) && field->HasSameValue(*held);
         });
         if (!same)
             return false;
@@ -144,7 +130,7 @@ void TFieldActionScheduler::BuildPlan(const TSymbianPhonebookEntry &local, const
     // changed.
     pass([&](TSymbianPhoneNumber *field) {
         TSymbianPhoneNumber *similar = firstWhere(
-            candidates(field), [field](const TSymbianPhoneNumber *held) { return SameValue(field, held); });
+            candidates(field), [field](const TSymbianPhoneNumber *held) { return field->HasSameValue(*held); });
         if (similar)
             AddAction(TFieldAction::Update, field, similar);
         return similar != nullptr;

@@ -229,6 +229,17 @@ QString TSymbianPhoneNumber::GetValueText() const
     }
 }
 
+bool TSymbianPhoneNumber::HasSameValue(const TSymbianPhoneNumber &other) const
+{
+    if (Type == other.Type) {
+        if (Type == TextValue)
+            return ValueText() == other.ValueText();
+        if (Type == DataValue)
+            return Data == other.Data;
+    }
+    return GetValueText() == other.GetValueText();
+}
+
 TFieldKind TSymbianPhoneNumber::GetKind() const
 {
     TFieldKind kind = GetFieldKind(Types);

@@ -91,6 +91,9 @@ public:
     // digits with "." whatever the locale (empty for 0), so the text reads
     // back the same after a locale switch.
     QString GetValueText() const;
+    // The values are equal as GetValueText shows them; two pictures' bytes
+    // compare as bytes, which the exact widening makes the same thing.
+    bool HasSameValue(const TSymbianPhoneNumber &other) const;
 
     // Kind with the vCard refinement of pictures and addresses.
     TFieldKind GetKind() const;

@@ -97,6 +97,18 @@ protected:
         sim->On(request, [payload](const SimRequest &, SimReply &reply) { reply.payload = payload; });
     }
 
+    // The content of a file in the simulated phone's file tree; empty when
+    // there is none.
+    QByteArray FileOnPhone(const QString &path) const
+    {
+        return sim->WithPhone([&](PhoneDescription &p) {
+            for (const auto &f : p.files)
+                if (f.path.compare(path, Qt::CaseInsensitive) == 0)
+                    return f.Content();
+            return QByteArray();
+        });
+    }
+
     std::unique_ptr<PhoneSim> sim;
     std::unique_ptr<TComReader> link;
     T7650System sys;

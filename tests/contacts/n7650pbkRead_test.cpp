@@ -91,7 +91,7 @@ protected:
         return sim->WithPhone([](PhoneDescription &p) { return p.contacts.databaseOpen; });
     }
 
-    QByteArray PhoneFile(const QString &suffix) const
+    QByteArray FileEndingIn(const QString &suffix) const
     {
         return sim->WithPhone([&](PhoneDescription &p) {
             for (const auto &f : p.files)
@@ -106,7 +106,7 @@ protected:
 
 TEST_F(PhonebookReadTest, AFullReadSendsTheOrderAndTakesOverThePhonesContacts)
 {
-    const QByteArray anna = PhoneFile(QStringLiteral("anna.jpg"));
+    const QByteArray anna = FileEndingIn(QStringLiteral("anna.jpg"));
     ASSERT_FALSE(anna.isEmpty());
 
     EXPECT_EQ(book.ReadFromPhone(0, false, log.Callbacks()), 0);
@@ -164,9 +164,9 @@ TEST_F(PhonebookReadTest, AFullReadSendsTheOrderAndTakesOverThePhonesContacts)
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->ValueText(), QStringLiteral("file://C:\\Data\\Images\\anna.jpg"));
     EXPECT_EQ(picture->ValueData(), anna);
-    EXPECT_FALSE(PhoneFile(QStringLiteral("anna.jpg")).isEmpty());
+    EXPECT_FALSE(FileEndingIn(QStringLiteral("anna.jpg")).isEmpty());
     // The file value the agent wrote for the read is gone from the phone.
-    EXPECT_TRUE(PhoneFile(QStringLiteral("pb_thumb_12.jpg")).isEmpty());
+    EXPECT_TRUE(FileEndingIn(QStringLiteral("pb_thumb_12.jpg")).isEmpty());
 
     // The template's labels.
     EXPECT_EQ(book.FieldLabelList().GetFieldLabel(FieldKind::FirstName, FieldLocation::General),

@@ -38,16 +38,6 @@ protected:
         });
     }
 
-    QByteArray PhoneFile(const QString &path) const
-    {
-        return sim->WithPhone([&](PhoneDescription &p) {
-            for (const auto &f : p.files)
-                if (f.path.compare(path, Qt::CaseInsensitive) == 0)
-                    return f.Content();
-            return QByteArray();
-        });
-    }
-
     QList<QByteArray> sent;
 };
 
@@ -181,7 +171,7 @@ TEST_F(PhonebookWriteRequestTest, AnAddedFieldCarriesItsValueByKind)
     const QList<TAgentRequest> keys = RequestKeys();
     EXPECT_EQ(keys.first(), AgentRequest::DeleteFile);
     EXPECT_LT(keys.indexOf(CreateFileForWrite), keys.indexOf(AddContactField));
-    EXPECT_EQ(PhoneFile(kTempFile), field.Data);
+    EXPECT_EQ(FileOnPhone(kTempFile), field.Data);
 
     // A refusal gives no identifier.
     Expect(AddContactField, H("fffa 00000007"));
@@ -239,7 +229,7 @@ TEST_F(PhonebookWriteRequestTest, AnUpdateSendsThePresentPartsWithTheDataBehindT
                                 H("0007 07d7 04 02 12 15 00") + H("0001 101f4cf1") + H("0002 10006646 10003e70") +
                                 H("1000402a") + H("00 01 01 00");
     EXPECT_EQ(sent.last(), expected);
-    EXPECT_EQ(PhoneFile(kTempFile), QByteArray("jpeg"));
+    EXPECT_EQ(FileOnPhone(kTempFile), QByteArray("jpeg"));
 }
 
 } // namespace

@@ -154,16 +154,6 @@ public:
         return payloads;
     }
 
-    QByteArray PhoneFile(const QString &path) const
-    {
-        return sim->WithPhone([&](PhoneDescription &p) {
-            for (const auto &f : p.files)
-                if (f.path.compare(path, Qt::CaseInsensitive) == 0)
-                    return f.Content();
-            return QByteArray();
-        });
-    }
-
     bool DatabaseOpenOnPhone() const
     {
         return sim->WithPhone([](PhoneDescription &p) { return p.contacts.databaseOpen; });
@@ -330,7 +320,7 @@ TEST_F(PhonebookWriteTest, OnlyOurOwnPictureFilesAreReplacedOrRemoved)
     for (const PictureCase &c : cases) {
         SCOPED_TRACE(c.what);
         Restart(phone);
-        const QByteArray before = PhoneFile(c.file);
+        const QByteArray before = FileOnPhone(c.file);
         ASSERT_FALSE(before.isEmpty());
         TSymbianPhonebookEntry *entry = Entry(c.contact);
         ASSERT_NE(entry, nullptr);
@@ -343,7 +333,7 @@ TEST_F(PhonebookWriteTest, OnlyOurOwnPictureFilesAreReplacedOrRemoved)
         EXPECT_EQ(CountOf(UpdateContactField), c.updates);
         EXPECT_EQ(CountOf(DeleteContactField), c.remove ? 1 : 0);
         EXPECT_EQ(CountOf(CommitContact), 1);
-        const QByteArray after = PhoneFile(c.file);
+        const QByteArray after = FileOnPhone(c.file);
         EXPECT_EQ(!after.isEmpty(), c.fileKept);
         if (c.fileReplaced) {
             EXPECT_EQ(after, entry->Fields().FindKind(FieldKind::Picture, FieldLocation::Any)->ValueData());

@@ -4,6 +4,7 @@
 
 #include "phonesim/PhoneSim.h"
 #include "RawClient.h"
+#include "SimBytesByHand.h"
 #include "support/AgentRequestPrinter.h"
 
 #include <gtest/gtest.h>
@@ -13,23 +14,6 @@
 namespace {
 
 constexpr int Deadline = 3000;
-
-QByteArray H(const char *hex)
-{
-    return QByteArray::fromHex(hex);
-}
-
-// UCS-2 big-endian, by hand, so that the test does not share the
-// simulator's encoder.
-QByteArray U(const QString &text)
-{
-    QByteArray bytes;
-    for (QChar c : text) {
-        bytes.append(char(c.unicode() >> 8));
-        bytes.append(char(c.unicode() & 0xFF));
-    }
-    return bytes;
-}
 
 QByteArray BE16(quint16 value)
 {

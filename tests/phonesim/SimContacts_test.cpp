@@ -3,6 +3,7 @@
 
 #include "phonesim/PhoneSim.h"
 #include "RawClient.h"
+#include "SimBytesByHand.h"
 #include "support/AgentRequestPrinter.h"
 
 #include <QFile>
@@ -16,24 +17,6 @@
 namespace {
 
 constexpr int Deadline = 3000;
-
-// Hex with spaces for readability ("0000 0002").
-QByteArray H(const char *hex)
-{
-    return QByteArray::fromHex(hex);
-}
-
-// UCS-2 big-endian, written here by hand so that the test does not share
-// the simulator's encoder.
-QByteArray U(const QString &text)
-{
-    QByteArray bytes;
-    for (QChar c : text) {
-        bytes.append(char(c.unicode() >> 8));
-        bytes.append(char(c.unicode() & 0xFF));
-    }
-    return bytes;
-}
 
 // A byte count (16-bit) and the text.
 QByteArray CountedU(const QString &text)
