@@ -7,6 +7,7 @@
 #include "link/phone/n7650sys.h"
 #include "link/transport/ComReader.h"
 #include "phonesim/PhoneSim.h"
+#include "support/BytesByHand.h"
 
 #include <QByteArray>
 #include <QList>
@@ -15,24 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// Hex with spaces for readability ("0000 0002").
-inline QByteArray H(const char *hex)
-{
-    return QByteArray::fromHex(hex);
-}
-
-// A byte count (16-bit) and the text as UCS-2 big-endian, built by hand so
-// that the tests do not share the encoder under test.
-inline QByteArray CountedU(const QString &text)
-{
-    QByteArray bytes;
-    for (QChar c : text) {
-        bytes.append(char(c.unicode() >> 8));
-        bytes.append(char(c.unicode() & 0xFF));
-    }
-    return QByteArray(1, char(bytes.size() >> 8)) + char(bytes.size() & 0xFF) + bytes;
-}
 
 inline PhoneDescription ContactsPhone()
 {

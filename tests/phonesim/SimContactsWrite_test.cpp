@@ -4,8 +4,8 @@
 
 #include "phonesim/PhoneSim.h"
 #include "RawClient.h"
-#include "SimBytesByHand.h"
 #include "support/AgentRequestPrinter.h"
+#include "support/BytesByHand.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +23,6 @@ QByteArray BE16(quint16 value)
 QByteArray BE32(quint32 value)
 {
     return BE16(quint16(value >> 16)) + BE16(quint16(value));
-}
-
-QByteArray CountedU(const QString &text)
-{
-    return BE16(quint16(text.size() * 2)) + U(text);
 }
 
 QByteArray Uids(std::initializer_list<quint32> uids)

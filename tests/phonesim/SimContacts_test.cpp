@@ -3,8 +3,8 @@
 
 #include "phonesim/PhoneSim.h"
 #include "RawClient.h"
-#include "SimBytesByHand.h"
 #include "support/AgentRequestPrinter.h"
+#include "support/BytesByHand.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -17,13 +17,6 @@
 namespace {
 
 constexpr int Deadline = 3000;
-
-// A byte count (16-bit) and the text.
-QByteArray CountedU(const QString &text)
-{
-    const QByteArray bytes = U(text);
-    return QByteArray(1, char(bytes.size() >> 8)) + char(bytes.size() & 0xFF) + bytes;
-}
 
 const char *const kSmallPhone = R"({
   "identity": { "agentPath": "C:\\System\\Apps\\ZDLAgent\\ZDLAgent.app" },

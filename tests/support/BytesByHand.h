@@ -1,6 +1,6 @@
 #pragma once
-// Bytes as the simulator's tests write them by hand, so that they do not
-// share the simulator's own encoders.
+// Agent payload bytes as the tests write them by hand, so that they do not
+// share the encoders under test.
 
 #include <QByteArray>
 #include <QString>
@@ -20,4 +20,11 @@ inline QByteArray U(const QString &text)
         bytes.append(char(c.unicode() & 0xFF));
     }
     return bytes;
+}
+
+// A byte count (16-bit) and the text as UCS-2 big-endian.
+inline QByteArray CountedU(const QString &text)
+{
+    const QByteArray bytes = U(text);
+    return QByteArray(1, char(bytes.size() >> 8)) + char(bytes.size() & 0xFF) + bytes;
 }
