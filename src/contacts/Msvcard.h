@@ -1,0 +1,57 @@
+#pragma once
+// TmsVCard: one vCard (N, FN, ADR, TEL, EMAIL, ORG, TITLE, ROLE, NOTE, URL in
+// a fixed number of slots) with its text form, and the bytes a card file
+// holds. Values are escaped where the form needs it ("\;", "\\"), a line
+// break inside a one-line value becomes a blank, and a card whose texts do
+// not all fit Windows-1252 is written as UTF-8 with "CHARSET=UTF-8" on each
+// property that holds non-ASCII text. TmsPropertyParser reads one property
+// out of a card's lines.
+
+#include "contacts/Msvcls.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class TmsVCard
+{
+public:
+    TmsIdentification Identification;
+    TmsDeliveryInfo DeliveryInfo;
+    TmsTelecomInfo TelecomInfo;
+    TmsBusinessInfo BusinessInfo;
+    TmsExplanatoryInfo ExplanatoryInfo;
+
+    void Clear();
+    // The card's lines, each followed by CR LF, from "BEGIN:VCARD" to
+    // "END:VCARD".
+    QString GetText() const;
+    // Fills the card from the text of one card; properties it lacks stay
+    // empty.
+    void SetText(const QString &text);
+
+    // The card's text as a file holds it: Windows-1252 when every text fits,
+    // else UTF-8 (GetText then marks the properties with non-ASCII text).
+    QByteArray GetBytes() const;
+};
+
+// The text of a card file's bytes: UTF-8 when the bytes are valid UTF-8,
+// else Windows-1252.
+QString VCardTextFromBytes(const QByteArray &bytes);
+
+class TmsPropertyParser
+{
+public:
+    // Limits of the text read: the unfolded property, the part before the
+    // first ":" and the part after it, and each ";"-separated piece.
+    static constexpr int MaxBuffer = 8191;
+    static constexpr int MaxPart = 4095;
+
+    // Reads the first line of the property `propName` (and its continuation
+    // lines) out of `lines`, removing them; false when there is none.
+    bool Parse(QStringList &lines, const QString &propName);
+
+    // The property's name and parameters (the first item is the name).
+    QStringList Params;
+    QStringList Values;
+};
