@@ -39,3 +39,13 @@ QLocale SystemLCID()
     }
     return UserLCID();
 }
+
+QChar ListSeparator(const QLocale &locale)
+{
+    return locale.decimalPoint() == QLatin1String(",") ? QLatin1Char(';') : QLatin1Char(',');
+}
+
+QChar ListSeparator()
+{
+    return ListSeparator(UserLCID());
+}

@@ -8,3 +8,10 @@
 QLocale UserLCID();
 // The machine-wide default locale, falling back to the user's.
 QLocale SystemLCID();
+
+// The character that separates the items of a list the user types or reads
+// (categories, for one): "," unless the locale writes decimals with ",", then
+// ";" so that a list of decimal numbers stays readable.
+QChar ListSeparator(const QLocale &locale);
+// The user's.
+QChar ListSeparator();
