@@ -1,8 +1,10 @@
 // The main window's interfaces: out-of-line destructors, the built-in
-// addresses and the link to the options model.
+// addresses and the links to the options model and the import options.
 
 #include "shell/MainIntf.h"
 
+#include "contacts/ImportOptions.h"
+#include "link/core/TraceLog.h"
 #include "options/OptionsModel.h"
 
 IMainOptions::~IMainOptions() = default;
@@ -66,4 +68,16 @@ bool TOptionsModelLink::MarkChanged() const
 void TOptionsModelLink::ApplyOptions()
 {
     model_.ApplyOptions();
+}
+
+void TImportOptionsLink::LoadFromRegistry(const QString &key)
+{
+    if (!options_.LoadFromRegistry(key))
+        CallLogger.Log("ImportOptions.LoadFromRegistry - a group mapping did not read whole");
+}
+
+void TImportOptionsLink::SaveToRegistry(const QString &key)
+{
+    if (!options_.SaveToRegistry(key))
+        CallLogger.Log("ImportOptions.SaveToRegistry - not everything was written");
 }

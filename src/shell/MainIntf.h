@@ -1,7 +1,7 @@
 #pragma once
 // How the main window reaches what it drives but does not own: the list of
 // known phones (IPhoneList, link/phone/Phone.h), the options, the contact
-// import options, the phone finder, the section windows, the report module
+// import options (contacts/ImportOptions.h), the phone finder, the section windows, the report module
 // and the web addresses. Start-up fills one TShellServices with what the
 // program has (ProgramMain.cpp); tests fill it with fakes.
 
@@ -16,6 +16,7 @@ class IPhoneList;
 class QMenu;
 class TPhoneFinder;
 class QWidget;
+class TImportOptions;
 class TLocalizer;
 class TMainForm;
 class TOptionsModel;
@@ -147,4 +148,17 @@ public:
 
 private:
     TOptionsModel &model_;
+};
+
+// The program's contact import options. A part that does not read or write
+// whole is traced; the rest of it still takes effect.
+class TImportOptionsLink : public IImportOptions
+{
+public:
+    explicit TImportOptionsLink(TImportOptions &options) : options_(options) {}
+    void LoadFromRegistry(const QString &key) override;
+    void SaveToRegistry(const QString &key) override;
+
+private:
+    TImportOptions &options_;
 };

@@ -3,6 +3,7 @@
 #include "shell/ProgramMain.h"
 
 #include "contacts/ContactsRegistration.h"
+#include "contacts/ImportOptions.h"
 #include "link/core/ModelTables.h"
 #include "link/core/ProgramFolders.h"
 #include "link/core/TextUtils.h"
@@ -132,6 +133,10 @@ int ProgramMain(int argc, char **argv)
     RegisterContactsService();
     TSymbianPhoneList phones;
     TOptionsModelLink options(OptionsModel());
+    // The main window loads the import options when it is made and saves
+    // them at exit and with the options.
+    TImportOptions importOptions;
+    TImportOptionsLink importOptionsLink(importOptions);
 
     // A log-out or Ctrl+C closes the main window as "Exit" does; before it
     // exists there is nothing to save, and the start-up simply stops.
@@ -191,6 +196,7 @@ int ProgramMain(int argc, char **argv)
     services.Finder = &finder;
     services.Phones = &phones;
     services.Options = &options;
+    services.ImportOptions = &importOptionsLink;
     services.Localizer = &localizer;
     services.BaseUrl = DefaultBaseUrl;
     services.ForumsUrl = DefaultForumsUrl;
