@@ -51,7 +51,33 @@ public:
     // lines) out of `lines`, removing them; false when there is none.
     bool Parse(QStringList &lines, const QString &propName);
 
+    // Value `index` as one line (a line break read from "\n" becomes a
+    // blank); empty when the property has fewer values.
+    QString Value(qsizetype index) const;
+    // Whether `name` is one of the property's type names: a bare parameter
+    // after the property name (compared as `bare` says) or a name of a
+    // "TYPE=a,b" list (any case). Other "NAME=value" parameters, such as
+    // "CHARSET=UTF-8", name no type.
+    bool HasType(const QString &name, Qt::CaseSensitivity bare = Qt::CaseInsensitive) const;
+
     // The property's name and parameters (the first item is the name).
     QStringList Params;
+    // The values, unescaped; a "\n" read is a line break here.
     QStringList Values;
+    // The property as read: its line and continuation lines, unfolded.
+    QString Buffer;
+
+    // The index of the first line of the property, or -1.
+    qsizetype FindLine() const;
+    // Takes the line at `index` and its continuation lines into Buffer.
+    void ExtractLine(qsizetype index);
+    // Splits Buffer into Params and Values.
+    void SplitProperty();
+    // `text` split at every ";" that no "\" escapes, each piece at most
+    // MaxPart characters and still escaped.
+    static QStringList SplitParts(const QString &text);
+
+private:
+    QStringList *Lines = nullptr;
+    QString PropName;
 };
