@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <exception>
 
@@ -174,7 +173,8 @@ void FillVCard(const TSymbianPhonebookEntry &entry, TmsVCard &card)
                 *urls[urlCount++] = field.ValueText();
             break;
         case FieldKind::Note:
-            card.ExplanatoryInfo.Comment = field.ValueText().split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+            // The card breaks the note's lines itself.
+            card.ExplanatoryInfo.Comment = QStringList{field.ValueText()};
             break;
         default:
             break;
@@ -276,14 +276,20 @@ void LoadFromVCard(TSymbianPhonebookEntry &entry, const QString &cardText)
     card.SetText(cardText);
     entry.Fields().Clear();
 
+    // The fields are gone, so an empty slot has nothing to clear; given to
+    // a setter it would only leave an empty field behind.
+    const auto set = [&entry](void (TSymbianPhonebookEntry::*setter)(const QString &), const QString &text) {
+        if (!text.isEmpty())
+            (entry.*setter)(text);
+    };
     const TmsNameRec &name = card.Identification.Name;
-    entry.SetFirstName(name.GivenName);
-    entry.SetLastName(name.FamilyName);
-    entry.SetMiddleName(name.AdditionalNames);
-    entry.SetPrefix(name.Prefix);
-    entry.SetSuffix(name.Suffix);
-    entry.SetCompany(card.BusinessInfo.Company.Name);
-    entry.SetJobTitle(card.BusinessInfo.Title);
+    set(&TSymbianPhonebookEntry::SetFirstName, name.GivenName);
+    set(&TSymbianPhonebookEntry::SetLastName, name.FamilyName);
+    set(&TSymbianPhonebookEntry::SetMiddleName, name.AdditionalNames);
+    set(&TSymbianPhonebookEntry::SetPrefix, name.Prefix);
+    set(&TSymbianPhonebookEntry::SetSuffix, name.Suffix);
+    set(&TSymbianPhonebookEntry::SetCompany, card.BusinessInfo.Company.Name);
+    set(&TSymbianPhonebookEntry::SetJobTitle, card.BusinessInfo.Title);
 
     AddVCardAddress(entry, card.DeliveryInfo.Address1);
     AddVCardAddress(entry, card.DeliveryInfo.Address2);
@@ -298,7 +304,7 @@ void LoadFromVCard(TSymbianPhonebookEntry &entry, const QString &cardText)
         if (!url->isEmpty())
             AddCardField(entry, *url, FieldKind::WebAddress, FieldLocation::General);
     }
-    const QString note = explanatory.Comment.join(QStringLiteral("\r\n"));
+    const QString note = explanatory.Comment.join(QLatin1Char('\n'));
     if (!note.isEmpty())
         AddCardField(entry, note, FieldKind::Note, FieldLocation::General);
 }

@@ -1,5 +1,7 @@
 #include "contacts/ContactFiles.h"
 
+#include "contacts/ContactVCards.h"
+
 #include "contacts/CallerGroups.h"
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
@@ -155,9 +157,10 @@ TEST(SplitFullName, SplitsByTheNameOrder)
 // ---- the written forms, pinned ---------------------------------------------
 
 // Contacts and caller groups described by "Name=Value" lines (UTF-8):
-// "Group=<id>,<name>" lines, then per contact a line "Contact" followed by
-// its items and "Field=<kind>,<location>,<value>" lines; "SpeedDial=<n>"
-// belongs to the field before it.
+// "Model=<n>" and "Group=<id>,<name>" lines, then per contact a line
+// "Contact" followed by its items and "Field=<kind>,<location>,<value>"
+// lines; "SpeedDial=<n>" and "Default=<call|sms|mms|email>" belong to the
+// field before them.
 void BuildBook(T7650Phonebook &book, const QByteArray &description)
 {
     TSymbianPhonebookEntry *entry = nullptr;
@@ -182,6 +185,10 @@ void BuildBook(T7650Phonebook &book, const QByteArray &description)
         ASSERT_GT(equals, 0) << line.constData();
         const QByteArray name = line.left(equals);
         const QString value = QString::fromUtf8(line.mid(equals + 1));
+        if (name == "Model") {
+            book.SetModelNumber(value.toInt());
+            continue;
+        }
         if (name == "Group") {
             book.CallerGroupList().NewGroup(value.section(QLatin1Char(','), 0, 0).toInt(),
                                             value.section(QLatin1Char(','), 1), true);
@@ -202,6 +209,18 @@ void BuildBook(T7650Phonebook &book, const QByteArray &description)
         } else if (name == "SpeedDial") {
             ASSERT_NE(field, nullptr);
             field->SetSpeedDial(quint8(value.toInt()));
+        } else if (name == "Default") {
+            ASSERT_NE(field, nullptr);
+            if (value == QLatin1String("call"))
+                field->SetDefaultCall(true);
+            else if (value == QLatin1String("sms"))
+                field->SetDefaultSMS(true);
+            else if (value == QLatin1String("mms"))
+                field->SetDefaultMMS(true);
+            else if (value == QLatin1String("email"))
+                field->SetDefaultEmail(true);
+            else
+                ADD_FAILURE() << "unknown mark " << value.toStdString();
         } else
             ADD_FAILURE() << "unknown item " << name.constData();
     }
@@ -225,7 +244,8 @@ class ContactFilesGolden : public GoldenTest
 };
 
 // One description, three forms: the ".pbc" and ".pb2" files' lines, decoded
-// for reading. The files' bytes are the cache file's concern.
+// for reading (the files' bytes are the cache file's concern), and the card
+// file of every contact, one after the other, as written.
 TEST_P(ContactFilesGolden, WrittenAsReferenced)
 {
     T7650Phonebook book;
@@ -255,6 +275,13 @@ TEST_P(ContactFilesGolden, WrittenAsReferenced)
         pb2Text += "contact: " + ReadableRecord(line);
     EXPECT_TRUE(MatchesGoldenFile({input.input + QStringLiteral(".pb2"), input.fileName + QStringLiteral(".pb2")},
                                   pb2Text, GoldenForm::Text));
+
+    QBuffer cards;
+    cards.open(QIODevice::WriteOnly);
+    for (int i = 0; i < book.Count(); ++i)
+        ASSERT_TRUE(SaveEntryToVCardFile(*book.GetEntry(i), cards, &error)) << error.toStdString();
+    EXPECT_TRUE(MatchesGoldenFile({input.input + QStringLiteral(".vcf"), input.fileName + QStringLiteral(".vcf")},
+                                  cards.data(), GoldenForm::Text));
 }
 
 ZANDREL_GOLDEN_ROWS(ContactFilesGolden, "contacts/exchange", "*.book");
