@@ -61,10 +61,13 @@ QByteArray MakeCardFile()
         const auto add = [&fields](TFieldKind kind, int location, const QString &value) {
             fields.AddNewField(-1, QString(), value, 0, kind, location, false, 0);
         };
-        add(FieldKind::Mobile, FieldLocation::General, QStringLiteral("+49 17%1").arg(random.bounded(10000000, 99999999)));
-        add(FieldKind::Telephone, FieldLocation::Business, QStringLiteral("+49 30 %1").arg(random.bounded(1000000, 9999999)));
+        const auto number = [&random](const char *prefix) {
+            return QString::fromLatin1(prefix) + QString::number(random.bounded(1000000, 9999999));
+        };
+        add(FieldKind::Mobile, FieldLocation::General, number("+49 17"));
+        add(FieldKind::Telephone, FieldLocation::Business, number("+49 30 "));
         if (i % 2 == 0)
-            add(FieldKind::Telephone, FieldLocation::Home, QStringLiteral("+49 40 %1").arg(random.bounded(1000000, 9999999)));
+            add(FieldKind::Telephone, FieldLocation::Home, number("+49 40 "));
         add(FieldKind::Email, FieldLocation::General, QStringLiteral("user%1@mail.example").arg(i));
         add(FieldKind::Street, FieldLocation::Home, U(Pick(random, Streets)) + QStringLiteral(" %1").arg(i % 200 + 1));
         add(FieldKind::PostalCode, FieldLocation::Home, QString::number(random.bounded(10000, 99999)));
@@ -96,7 +99,8 @@ void PerCard(benchmark::State &state)
 {
     state.SetItemsProcessed(state.iterations() * CardCount);
     state.counters["per_card"] =
-        benchmark::Counter(double(state.iterations()) * CardCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(double(state.iterations()) * CardCount,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["file_bytes"] = double(QFileInfo(CardFile()).size());
 }
 

@@ -27,9 +27,12 @@ struct AddressPart
 };
 
 const AddressPart AddressParts[] = {
-    {&TmsAddressRec::POAddress, FieldKind::PostOfficeBox}, {&TmsAddressRec::ExtendedAddress, FieldKind::AddressExtension},
-    {&TmsAddressRec::Street, FieldKind::Street},           {&TmsAddressRec::PostalCode, FieldKind::PostalCode},
-    {&TmsAddressRec::Locality, FieldKind::City},           {&TmsAddressRec::Region, FieldKind::Region},
+    {&TmsAddressRec::POAddress, FieldKind::PostOfficeBox},
+    {&TmsAddressRec::ExtendedAddress, FieldKind::AddressExtension},
+    {&TmsAddressRec::Street, FieldKind::Street},
+    {&TmsAddressRec::PostalCode, FieldKind::PostalCode},
+    {&TmsAddressRec::Locality, FieldKind::City},
+    {&TmsAddressRec::Region, FieldKind::Region},
     {&TmsAddressRec::Country, FieldKind::Country},
 };
 

@@ -43,7 +43,8 @@ std::string FieldsOf(const TSymbianPhonebookEntry *entry)
     const TSymbianPhoneNumberList &fields = entry->Fields();
     for (int i = 0; i < fields.Count(); ++i) {
         const TSymbianPhoneNumber *field = fields.GetField(i);
-        QString part = QStringLiteral("%1/%2 %3").arg(field->GetKind()).arg(field->GetLocation()).arg(field->GetValueText());
+        QString part =
+            QStringLiteral("%1/%2 %3").arg(field->GetKind()).arg(field->GetLocation()).arg(field->GetValueText());
         if (field->SpeedDial() != 0)
             part += QStringLiteral(" #%1").arg(field->SpeedDial());
         parts << part;
@@ -487,7 +488,8 @@ TEST(OlderContactRecord, NumberType19IsABirthdayAndABrokenNumberIsSkipped)
     TSymbianPhonebookEntry entry;
     TRecordText noType;
     noType.Add("PhoneNumber", Hex("555"));
-    const QByteArray numbers = OldNumber(19, S("30000.5")) + ',' + noType.ToBase64() + ',' + OldNumber(1, S("0170")) + ',';
+    const QByteArray numbers =
+        OldNumber(19, S("30000.5")) + ',' + noType.ToBase64() + ',' + OldNumber(1, S("0170")) + ',';
     LoadFromOldString(entry, OldRecord({{"Name", Hex("Ann Lee")}, {"Numbers", numbers}}), 0, 0);
     EXPECT_EQ(entry.GetBirthday(), 30000.5);
     const TSymbianPhoneNumber *birthday = entry.Fields().FindKind(FieldKind::Birthday, FieldLocation::Any);

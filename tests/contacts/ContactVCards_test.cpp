@@ -241,7 +241,8 @@ TEST(ContactVCards, ACardReplacesTheFieldsWithItsSlots)
                               "NOTE:one\r\n"));
     EXPECT_EQ(FieldsOf(&entry), "9/0 Ann; 10/0 Lee; 26/0 Mary; 28/0 Dr.; 27/0 Jr.; 11/0 Acme; 12/0 Boss; "
                                 "16/1 Home Rd 1; 18/1 Town; "
-                                "14/2 PO 9; 15/2 Floor 2; 16/2 Work St 2; 17/2 12345; 18/2 City; 19/2 Region; 20/2 Land; "
+                                "14/2 PO 9; 15/2 Floor 2; 16/2 Work St 2; 17/2 12345; 18/2 City; 19/2 Region; "
+                                "20/2 Land; "
                                 "5/0 first@example.com; 5/0 second@example.com; 6/0 http://a.example; "
                                 "6/0 http://b.example; 7/0 one");
     // Only an e-mail of the default type takes the mark.
