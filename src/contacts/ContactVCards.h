@@ -1,0 +1,50 @@
+#pragma once
+// Contacts as vCards: one contact written to a card file, and every card of
+// a file read into a container. The card itself (its properties, escapes,
+// character set and bytes) is the vCard model's (Msvcard.h); this unit maps
+// a contact's fields to the card's slots and back.
+//
+// The card has room for three telephones, two e-mails, two web addresses
+// and two postal addresses; what does not fit is left out of the card.
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+class TSymbianPhonebook;
+class TSymbianPhonebookEntry;
+class TmsVCard;
+struct TmsAddressRec;
+struct TmsEmailRec;
+struct TmsPhoneRec;
+
+// The card of a contact: names, company and first job title, up to two
+// addresses (general first, then home, then business), the first three
+// telephones, two e-mails, two web addresses and the last note.
+void FillVCard(const TSymbianPhonebookEntry &entry, TmsVCard &card);
+QString GetVCardText(const TSymbianPhonebookEntry &entry);
+
+// The card's bytes (Windows-1252 when every text fits, else UTF-8 marked on
+// the card). False with the reason when the device refused some of them.
+bool SaveEntryToVCardFile(const TSymbianPhonebookEntry &entry, QIODevice &device, QString *error = nullptr);
+// Creates the folder; the file is replaced whole or not at all.
+bool SaveEntryToVCardFile(const TSymbianPhonebookEntry &entry, const QString &path, QString *error = nullptr);
+
+// Replaces the contact's fields by those of one card's text. Labels are the
+// contact's container's for each kind and location.
+void LoadFromVCard(TSymbianPhonebookEntry &entry, const QString &cardText);
+// One slot of the card added as the contact's fields.
+void AddVCardAddress(TSymbianPhonebookEntry &entry, const TmsAddressRec &address);
+void AddVCardPhone(TSymbianPhonebookEntry &entry, const TmsPhoneRec &phone);
+void AddVCardEmail(TSymbianPhonebookEntry &entry, const TmsEmailRec &email);
+
+// Every card of the file (each from a line "BEGIN:VCARD" to a line
+// "END:VCARD"; text between cards is skipped, a card that never ends takes
+// the rest of the file) becomes a contact handed to `target` untrusted and
+// marked changed, in the caller group `groupId` unless that is 0. A card
+// that gives no field adds nothing. Returns the number of contacts added;
+// 0 when the file does not exist.
+int ImportVCardFile(const QString &path, TSymbianPhonebook &target, int groupId);
+// The same for a file's bytes (valid UTF-8 is read as such, anything else
+// as Windows-1252).
+int ImportVCardBytes(const QByteArray &bytes, TSymbianPhonebook &target, int groupId);
