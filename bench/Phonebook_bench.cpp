@@ -6,6 +6,7 @@
 // must stay flat from 1,000 to 10,000. The compression engine's share of the
 // save is measured on its own (MakeCacheFileBytes of the same lines).
 
+#include "BenchNames.h"
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/store/CacheFile.h"
@@ -24,20 +25,11 @@
 
 namespace {
 
+using namespace BenchNames;
+
 const QByteArray KeyText = "5F4DCC3B5AA765D61D8327DEB882CF99";
 
-const char *const LatinFirst[] = {"Anna", "Bernd", "Carla", "Dieter", "Eva", "Frank", "Greta", "Hans",
-                                  "Ines", "Jonas", "Karin", "Lukas", "Maria", "Niklas", "Olga", "Paul"};
-const char *const LatinLast[] = {"Meyer", "Schmidt", "Keller", "Wagner", "Becker", "Hoffmann", "Schulz",
-                                 "Koch", "Richter", "Klein", "Wolf", "Neumann", "Braun", "Lange"};
-const char *const OtherFirst[] = {"Анна", "Борис", "Ελένη", "Νίκος", "美咲", "太郎", "Ирина", "Γιώργος"};
-const char *const OtherLast[] = {"Иванова", "Петров", "Παπαδοπούλου", "Γεωργίου", "佐藤", "鈴木", "Смирнова"};
 const char *const Companies[] = {"Acme", "Globex", "Initech", "Umbrella", "Hooli", "Stark", "Wayne", "Tyrell"};
-
-template <typename T, size_t N> const T &Pick(QRandomGenerator &random, const T (&values)[N])
-{
-    return values[random.bounded(int(N))];
-}
 
 // `count` contacts as the phone's cache holds them, each a record line.
 QByteArrayList MakeRecords(int count)

@@ -5,6 +5,7 @@
 // into its contact. The file is written once by the program's own card
 // writer. "per_card" is the time per card.
 
+#include "BenchNames.h"
 #include "contacts/ContactVCards.h"
 #include "contacts/Msvcard.h"
 #include "contacts/Phonebook.h"
@@ -22,23 +23,14 @@
 
 namespace {
 
+using namespace BenchNames;
+
 constexpr int CardCount = 10000;
 
-const char *const LatinFirst[] = {"Anna", "Bernd", "Carla", "Dieter", "Eva", "Frank", "Greta", "Hans",
-                                  "Ines", "Jonas", "Karin", "Lukas", "Maria", "Niklas", "Olga", "Paul"};
-const char *const LatinLast[] = {"Meyer", "Schmidt", "Keller", "Wagner", "Becker", "Hoffmann", "Schulz",
-                                 "Koch", "Richter", "Klein", "Wolf", "Neumann", "Braun", "Lange"};
-const char *const OtherFirst[] = {"Анна", "Борис", "Ελένη", "Νίκος", "美咲", "太郎", "Ирина", "Γιώργος"};
-const char *const OtherLast[] = {"Иванова", "Петров", "Παπαδοπούλου", "Γεωργίου", "佐藤", "鈴木", "Смирнова"};
 const char *const Streets[] = {"Hauptstraße", "Bahnhofstraße", "Gartenweg", "ул. Ленина", "Οδός Αθηνάς"};
 const char *const Cities[] = {"Berlin", "Hamburg", "München", "Москва", "Αθήνα", "Köln"};
 const char *const Countries[] = {"Deutschland", "Россия", "Ελλάδα", "Österreich"};
 const char *const Companies[] = {"Acme GmbH", "Globex AG", "Initech", "Umbrella Ltd", "Hooli", "Stark & Söhne"};
-
-template <typename T, size_t N> const T &Pick(QRandomGenerator &random, const T (&values)[N])
-{
-    return values[random.bounded(int(N))];
-}
 
 QString U(const char *text)
 {

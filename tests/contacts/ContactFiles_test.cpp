@@ -24,6 +24,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "PhonebookTestContacts.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -31,26 +33,8 @@
 
 namespace {
 
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-// "kind/location value" of every field, in order, joined with "; ".
-std::string FieldsOf(const TSymbianPhonebookEntry *entry)
-{
-    QStringList parts;
-    const TSymbianPhoneNumberList &fields = entry->Fields();
-    for (int i = 0; i < fields.Count(); ++i) {
-        const TSymbianPhoneNumber *field = fields.GetField(i);
-        QString part =
-            QStringLiteral("%1/%2 %3").arg(field->GetKind()).arg(field->GetLocation()).arg(field->GetValueText());
-        if (field->SpeedDial() != 0)
-            part += QStringLiteral(" #%1").arg(field->SpeedDial());
-        parts << part;
-    }
-    return parts.join(QStringLiteral("; ")).toStdString();
-}
+using PhonebookTest::FieldsOf;
+using PhonebookTest::S;
 
 std::string Describe(const TSymbianPhonebookEntry *entry)
 {

@@ -17,28 +17,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "PhonebookTestContacts.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
+using PhonebookTest::FieldsOf;
+using PhonebookTest::S;
+
 constexpr int NokiaModel = 6600;
 constexpr int UIQModel = 800;
-
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-std::string FieldsOf(const TSymbianPhonebookEntry *entry)
-{
-    QStringList parts;
-    const TSymbianPhoneNumberList &fields = entry->Fields();
-    for (int i = 0; i < fields.Count(); ++i) {
-        const TSymbianPhoneNumber *field = fields.GetField(i);
-        parts << QStringLiteral("%1/%2 %3").arg(field->GetKind()).arg(field->GetLocation()).arg(field->GetValueText());
-    }
-    return parts.join(QStringLiteral("; ")).toStdString();
-}
 
 // "call sms mms email" for the marks the field carries.
 std::string MarksOf(const TSymbianPhoneNumber *field)

@@ -18,7 +18,6 @@ using namespace PhonebookTest;
 
 namespace {
 
-QString S(const char *text) { return QString::fromUtf8(text); }
 
 bool SameContactByRule(const TSymbianPhonebookEntry *a, const TSymbianPhonebookEntry *b)
 {

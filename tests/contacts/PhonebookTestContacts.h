@@ -2,12 +2,16 @@
 // Contacts for the container's tests, described in one line each, and a
 // short text of a contact that a failed comparison prints readably.
 
+#include "contacts/PhoneNumber.h"
+#include "contacts/PhoneNumberList.h"
 #include "contacts/PhonebookEntry.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <ostream>
+#include <string>
 
 // Texts print as text in a failed comparison.
 static void PrintTo(const QString &text, std::ostream *out)
@@ -61,6 +65,29 @@ inline QString Describe(const TSymbianPhonebookEntry *entry)
     if (entry->Changed)
         text += QStringLiteral(" *");
     return text;
+}
+
+// Text from UTF-8 source.
+inline QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// "kind/location value" of every field in order, " #n" after a field on
+// speed dial n, joined with "; ".
+inline std::string FieldsOf(const TSymbianPhonebookEntry *entry)
+{
+    QStringList parts;
+    const TSymbianPhoneNumberList &fields = entry->Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        const TSymbianPhoneNumber *field = fields.GetField(i);
+        QString part =
+            QStringLiteral("%1/%2 %3").arg(field->GetKind()).arg(field->GetLocation()).arg(field->GetValueText());
+        if (field->SpeedDial() != 0)
+            part += QStringLiteral(" #%1").arg(field->SpeedDial());
+        parts << part;
+    }
+    return parts.join(QStringLiteral("; ")).toStdString();
 }
 
 } // namespace PhonebookTest

@@ -22,7 +22,6 @@ using namespace PhonebookTest;
 
 namespace {
 
-QString S(const char *text) { return QString::fromUtf8(text); }
 
 // The container's contacts in order, then "| deleted:" and the deleted ones.
 QString Contents(const TSymbianPhonebook &book)
