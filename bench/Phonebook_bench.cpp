@@ -6,7 +6,7 @@
 // must stay flat from 1,000 to 10,000. The compression engine's share of the
 // save is measured on its own (MakeCacheFileBytes of the same lines).
 
-#include "BenchNames.h"
+#include "BenchContacts.h"
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/store/CacheFile.h"
@@ -25,60 +25,22 @@
 
 namespace {
 
-using namespace BenchNames;
+using namespace BenchContacts;
 
 const QByteArray KeyText = "5F4DCC3B5AA765D61D8327DEB882CF99";
 
-const char *const Companies[] = {"Acme", "Globex", "Initech", "Umbrella", "Hooli", "Stark", "Wayne", "Tyrell"};
 
 // `count` contacts as the phone's cache holds them, each a record line.
-QByteArrayList MakeRecords(int count)
-{
-    QRandomGenerator random(2026);
-    QByteArrayList records;
-    records.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        TSymbianPhonebookEntry entry;
-        const bool latin = i % 3 != 0;
-        // Names repeat a lot between contacts, as in a real phone book, and
-        // the number keeps every contact apart from the others.
-        entry.SetFirstName(QString::fromUtf8(latin ? Pick(random, LatinFirst) : Pick(random, OtherFirst)));
-        entry.SetLastName(QString::fromUtf8(latin ? Pick(random, LatinLast) : Pick(random, OtherLast))
-                          + QString::number(i));
-        entry.SetCompany(QString::fromUtf8(Pick(random, Companies)));
-        TSymbianPhoneNumberList &fields = entry.Fields();
-        fields.AddNewField(-1, QString(), QStringLiteral("+4917%1").arg(random.bounded(10000000, 99999999)), 0,
-                           FieldKind::Mobile, FieldLocation::General, false, 0);
-        fields.AddNewField(-1, QString(), QStringLiteral("+4930%1").arg(random.bounded(1000000, 9999999)), 0,
-                           FieldKind::Telephone, FieldLocation::Business, false, 0);
-        fields.AddNewField(-1, QString(), QStringLiteral("user%1@mail.example").arg(i), 0, FieldKind::Email,
-                           FieldLocation::Home, false, 0);
-        if (i % 20 == 0) {
-            // A JPEG's bytes do not compress: random ones stand in.
-            QByteArray picture(10 * 1024, Qt::Uninitialized);
-            for (char &byte : picture)
-                byte = char(random.bounded(256));
-            picture[0] = char(0xFF);
-            picture[1] = char(0xD8);
-            auto field = std::make_unique<TSymbianPhoneNumber>();
-            field->SetKind(FieldKind::Picture);
-            field->SetValueData(picture);
-            fields.AddField(std::move(field), 0);
-        }
-        entry.SetID(i + 1);
-        entry.Changed = false;
-        records.append(entry.SaveToString());
-    }
-    return records;
-}
-
 const QByteArrayList &Records(int count)
 {
-    static std::map<int, QByteArrayList> made;
-    auto at = made.find(count);
-    if (at == made.end())
-        at = made.emplace(count, MakeRecords(count)).first;
-    return at->second;
+    return MadeOnce<QByteArrayList>(count, [](int n) {
+        QRandomGenerator random(2026);
+        QByteArrayList records;
+        records.reserve(n);
+        for (int i = 0; i < n; ++i)
+            records.append(MakeBenchContact(i, random)->SaveToString());
+        return records;
+    });
 }
 
 // A "PB.dat" of `count` contacts, made once per size.

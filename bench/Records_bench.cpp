@@ -3,6 +3,7 @@
 // a third non-Latin, one in twenty with a 10 KB picture) at 1,000 and 10,000
 // contacts, one field record, and the Base64 and hex coders they rest on.
 
+#include "BenchContacts.h"
 #include "contacts/PhoneNumber.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/core/Base64.h"
@@ -19,6 +20,8 @@
 
 namespace {
 
+using namespace BenchContacts;
+
 using Contacts = std::vector<std::unique_ptr<TSymbianPhonebookEntry>>;
 
 QByteArray RandomBytes(QRandomGenerator &random, qsizetype size)
@@ -29,57 +32,26 @@ QByteArray RandomBytes(QRandomGenerator &random, qsizetype size)
     return bytes;
 }
 
-Contacts MakeContacts(int count)
-{
-    static const char *const names[] = {"Anna", "Bernd", "Карла", "Ελένη", "美咲", "Jonas"};
-    QRandomGenerator random(2026);
-    Contacts contacts;
-    contacts.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) {
-        auto entry = std::make_unique<TSymbianPhonebookEntry>();
-        entry->SetFirstName(QString::fromUtf8(names[i % 6]));
-        entry->SetLastName(QStringLiteral("Name%1").arg(i));
-        entry->SetCompany(QStringLiteral("Company"));
-        TSymbianPhoneNumberList &fields = entry->Fields();
-        fields.AddNewField(-1, QString(), QStringLiteral("+4917%1").arg(random.bounded(10000000, 99999999)), 0,
-                           FieldKind::Mobile, FieldLocation::General, false, 0);
-        fields.AddNewField(-1, QString(), QStringLiteral("+4930%1").arg(random.bounded(1000000, 9999999)), 0,
-                           FieldKind::Telephone, FieldLocation::Business, false, 0);
-        fields.AddNewField(-1, QString(), QStringLiteral("user%1@mail.example").arg(i), 0, FieldKind::Email,
-                           FieldLocation::Home, false, 0);
-        if (i % 20 == 0) {
-            auto field = std::make_unique<TSymbianPhoneNumber>();
-            field->SetKind(FieldKind::Picture);
-            field->SetValueData(RandomBytes(random, 10 * 1024));
-            fields.AddField(std::move(field), 0);
-        }
-        entry->SetID(i + 1);
-        entry->Changed = false;
-        contacts.push_back(std::move(entry));
-    }
-    return contacts;
-}
-
 const Contacts &SharedContacts(int count)
 {
-    static std::map<int, Contacts> made;
-    auto at = made.find(count);
-    if (at == made.end())
-        at = made.emplace(count, MakeContacts(count)).first;
-    return at->second;
+    return MadeOnce<Contacts>(count, [](int n) {
+        QRandomGenerator random(2026);
+        Contacts contacts;
+        contacts.reserve(size_t(n));
+        for (int i = 0; i < n; ++i)
+            contacts.push_back(MakeBenchContact(i, random));
+        return contacts;
+    });
 }
 
 const QByteArrayList &SharedRecords(int count)
 {
-    static std::map<int, QByteArrayList> made;
-    auto at = made.find(count);
-    if (at == made.end()) {
+    return MadeOnce<QByteArrayList>(count, [](int n) {
         QByteArrayList records;
-        for (const auto &entry : SharedContacts(count))
+        for (const auto &entry : SharedContacts(n))
             records.append(entry->SaveToString());
-        at = made.emplace(count, records).first;
-    }
-    return at->second;
+        return records;
+    });
 }
 
 void BM_WriteContactRecords(benchmark::State &state)

@@ -5,7 +5,7 @@
 // into its contact. The file is written once by the program's own card
 // writer. "per_card" is the time per card.
 
-#include "BenchNames.h"
+#include "BenchContacts.h"
 #include "contacts/ContactVCards.h"
 #include "contacts/Msvcard.h"
 #include "contacts/Phonebook.h"
@@ -23,14 +23,14 @@
 
 namespace {
 
-using namespace BenchNames;
+using namespace BenchContacts;
 
 constexpr int CardCount = 10000;
 
 const char *const Streets[] = {"Hauptstraße", "Bahnhofstraße", "Gartenweg", "ул. Ленина", "Οδός Αθηνάς"};
 const char *const Cities[] = {"Berlin", "Hamburg", "München", "Москва", "Αθήνα", "Köln"};
 const char *const Countries[] = {"Deutschland", "Россия", "Ελλάδα", "Österreich"};
-const char *const Companies[] = {"Acme GmbH", "Globex AG", "Initech", "Umbrella Ltd", "Hooli", "Stark & Söhne"};
+const char *const CardCompanies[] = {"Acme GmbH", "Globex AG", "Initech", "Umbrella Ltd", "Hooli", "Stark & Söhne"};
 
 QString U(const char *text)
 {
@@ -65,7 +65,7 @@ QByteArray MakeCardFile()
         add(FieldKind::PostalCode, FieldLocation::Home, QString::number(random.bounded(10000, 99999)));
         add(FieldKind::City, FieldLocation::Home, U(Pick(random, Cities)));
         add(FieldKind::Country, FieldLocation::Home, U(Pick(random, Countries)));
-        entry->SetCompany(U(Pick(random, Companies)));
+        entry->SetCompany(U(Pick(random, CardCompanies)));
         // One encoding for the whole file: a card that fits Windows-1252
         // would be written in it, and the file would not be UTF-8 any more.
         file += GetVCardText(*entry).toUtf8();

@@ -1,0 +1,81 @@
+#pragma once
+// What the contact benchmarks make their synthetic contacts of: Latin names
+// and names in other scripts (so that sorting and matching meet both), a
+// phone book's usual contact, and data made once per size.
+
+#include "contacts/PhoneNumber.h"
+#include "contacts/PhonebookEntry.h"
+
+#include <QRandomGenerator>
+#include <QString>
+
+#include <cstddef>
+#include <map>
+#include <memory>
+
+namespace BenchContacts {
+
+inline const char *const LatinFirst[] = {"Anna", "Bernd", "Carla", "Dieter", "Eva", "Frank", "Greta", "Hans",
+                                         "Ines", "Jonas", "Karin", "Lukas", "Maria", "Niklas", "Olga", "Paul"};
+inline const char *const LatinLast[] = {"Meyer", "Schmidt", "Keller", "Wagner", "Becker", "Hoffmann", "Schulz",
+                                        "Koch", "Richter", "Klein", "Wolf", "Neumann", "Braun", "Lange"};
+inline const char *const OtherFirst[] = {"Анна", "Борис", "Ελένη", "Νίκος", "美咲", "太郎", "Ирина", "Γιώργος"};
+inline const char *const OtherLast[] = {"Иванова", "Петров", "Παπαδοπούλου", "Γεωργίου", "佐藤", "鈴木", "Смирнова"};
+
+template <typename T, std::size_t N>
+const T &Pick(QRandomGenerator &random, const T (&values)[N])
+{
+    return values[random.bounded(int(N))];
+}
+
+inline const char *const Companies[] = {"Acme", "Globex", "Initech", "Umbrella", "Hooli", "Stark", "Wayne", "Tyrell"};
+
+// Contact `index` of a phone book: names that repeat a lot between contacts
+// (a third non-Latin) with the index keeping every contact apart, a company,
+// a mobile, a business telephone, an e-mail, and for one in twenty a 10 KB
+// picture. Not changed, with the id index + 1.
+inline std::unique_ptr<TSymbianPhonebookEntry> MakeBenchContact(int index, QRandomGenerator &random)
+{
+    auto entry = std::make_unique<TSymbianPhonebookEntry>();
+    const bool latin = index % 3 != 0;
+    entry->SetFirstName(QString::fromUtf8(latin ? Pick(random, LatinFirst) : Pick(random, OtherFirst)));
+    entry->SetLastName(QString::fromUtf8(latin ? Pick(random, LatinLast) : Pick(random, OtherLast))
+                       + QString::number(index));
+    entry->SetCompany(QString::fromUtf8(Pick(random, Companies)));
+    TSymbianPhoneNumberList &fields = entry->Fields();
+    fields.AddNewField(-1, QString(), QStringLiteral("+4917%1").arg(random.bounded(10000000, 99999999)), 0,
+                       FieldKind::Mobile, FieldLocation::General, false, 0);
+    fields.AddNewField(-1, QString(), QStringLiteral("+4930%1").arg(random.bounded(1000000, 9999999)), 0,
+                       FieldKind::Telephone, FieldLocation::Business, false, 0);
+    fields.AddNewField(-1, QString(), QStringLiteral("user%1@mail.example").arg(index), 0, FieldKind::Email,
+                       FieldLocation::Home, false, 0);
+    if (index % 20 == 0) {
+        // A JPEG's bytes do not compress: random ones stand in.
+        QByteArray picture(10 * 1024, Qt::Uninitialized);
+        for (char &byte : picture)
+            byte = char(random.bounded(256));
+        picture[0] = char(0xFF);
+        picture[1] = char(0xD8);
+        auto field = std::make_unique<TSymbianPhoneNumber>();
+        field->SetKind(FieldKind::Picture);
+        field->SetValueData(picture);
+        fields.AddField(std::move(field), 0);
+    }
+    entry->SetID(index + 1);
+    entry->Changed = false;
+    return entry;
+}
+
+// What `make(count)` gives, made on the first call for each count and kept
+// for the run (one store per call site, as each lambda is its own type).
+template <class T, class Make>
+const T &MadeOnce(int count, Make make)
+{
+    static std::map<int, T> made;
+    auto at = made.find(count);
+    if (at == made.end())
+        at = made.emplace(count, make(count)).first;
+    return at->second;
+}
+
+} // namespace BenchContacts
