@@ -1722,6 +1722,17 @@ bool TMainForm::AskWarning(const QString &text)
            == QMessageBox::Yes;
 }
 
+int TMainForm::ShowMessageBox(int icon, const QString &text, int buttons)
+{
+    if (services_.MessageBox)
+        return services_.MessageBox(this, icon, text, buttons);
+    QMessageBox box(QMessageBox::Icon(icon), windowTitle(), text, QMessageBox::StandardButtons(buttons), this);
+    box.exec();
+    // A box closed from its frame without an escape button has no clicked
+    // button: the caller then decides what closing means.
+    return box.clickedButton() ? box.standardButton(box.clickedButton()) : int(QMessageBox::NoButton);
+}
+
 void TMainForm::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QString &IMEI, bool &accepted)
 {
     // The link is ours from here: whatever does not take it closes it, so a

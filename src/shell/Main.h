@@ -43,6 +43,7 @@ class TPhoneFinder;
 class TPhoneTree;
 class TSectionSwitcher;
 class TShellFinderPrompts;
+struct TPBCallbacks;
 class TTreeNode;
 struct TLanguageRecord;
 namespace Ui {
@@ -143,6 +144,54 @@ public:
     // The tree node of a phone (a child of the root), or nullptr.
     TTreeNode *PhoneNode(const IPhone *phone) const;
 
+    // ---- whole-phone operations (MainWholePhone.cpp) ----
+    // Reads every section of `phone` in one run under the busy lock and the
+    // progress window; `skipExtras` leaves out the call log, the applications
+    // and the phone's folders, `silent` the unsaved-changes question and the
+    // success message. True when every section was read and saved.
+    bool ReadAllPhoneData(IPhone *phone, bool skipExtras, bool silent);
+    // Offers the whole-phone read, then runs the backup module's wizard.
+    void BackupPhone(IPhone *phone, bool silent);
+    // Sets the phone's clock from the PC's; false without a phone, a link,
+    // or while the link is busy.
+    bool SyncPhoneTime(IPhone *phone);
+    void PhoneCheckAntivirusItemClick();
+    void PhoneReadDataItemClick();
+    void PhoneBackupItemClick();
+
+    // ---- progress callbacks of the services (MainProgress.cpp) ----
+    // Operation: 0 read, 1 write, 2 delete; memory 0 the phone's, else the
+    // SIM card (contacts). Each tolerates a missing or closed progress window.
+    void PhonebookStartRWProcess(IPhone *sender, int memory, int operation, bool &goOn);
+    void PhonebookRWProgress(IPhone *sender, int memory, int operation, qint32 total, qint32 position,
+                             qint32 count, bool &stop);
+    void PhonebookRWErrorProcess(IPhone *sender, int memory, int operation, qint32 entry, qint32 &action);
+    void PhonebookFinishRWProcess(IPhone *sender, int memory, int operation, qint32 &result);
+    void ToDoStartRWProcess(IPhone *sender, int memory, int operation, bool &goOn);
+    void ToDoRWErrorProcess(IPhone *sender, int memory, int operation, qint32 entry, qint32 &action);
+    void ToDoFinishRWProcess(IPhone *sender, int memory, int operation, qint32 &result);
+    void ProfilesStartRWProcess(IPhone *sender, int memory, int operation, bool &goOn);
+    void ProfilesRWProgress(IPhone *sender, int memory, int operation, qint32 total, qint32 position,
+                            qint32 count, bool &stop);
+    void ProfilesRWErrorProcess(IPhone *sender, int memory, int operation, qint32 entry, qint32 &action);
+    void ProfilesFinishRWProcess(IPhone *sender, int memory, int operation, qint32 &result);
+    void LogReadProgress(qint32 total, qint32 index, qint32 unused, bool skip, bool &stop);
+    void AppsReadProgress(qint32 position, const QString &name, bool &stop);
+    void CurrentItemProgress(const QString &text, qint32 position, qint32 maximum, qint32 unused, bool &stop);
+    void FolderScanProgress(const QString &folder, qint32 foldersFound, qint32 filesFound, qint32 unused,
+                            bool &stop);
+    void MessagesInfoProgress(const QString &folderName, qint32 index, qint32 count, int kind, bool &stop);
+    void MessagesReadProgress(const QString &unused, qint32 position, qint32 total, int kind, bool &stop);
+    void MessagePartProgress(const QString &name, qint32 part, qint32 parts, int kind, bool &stop);
+    // Switching and copying phone folders: phone `index` of `count` begins
+    // (index other than -1), or the phone is at `step` of `steps` described
+    // by `text` (step other than -1). Each phone takes 8 steps of the
+    // overall bar.
+    void LoadPhonesProgress(int index, int count, int step, int steps, const QString &unused,
+                            const QString &text);
+    // The four phonebook callbacks as the contacts service takes them.
+    TPBCallbacks PhonebookCallbacks();
+
     IPhone *Phone() const { return phone_; }
     // The section switch sets the current phone.
     void SetPhone(IPhone *phone);
@@ -173,7 +222,7 @@ public:
     bool WholePhoneRunning = false;
     bool KeepProgress = false;
     // The message of the last end-of-operation callback; empty on success.
-    QByteArray LastErrorText;
+    QString LastErrorText;
     // The update component's signature, kept in the settings.
     QString UpdateSignature;
 
@@ -252,6 +301,9 @@ private:
     void PostSectionStatus();
     bool AskConfirmation(const QString &text);
     bool AskWarning(const QString &text);
+    // Any other box: a QMessageBox icon, text and buttons; the button chosen,
+    // QMessageBox::NoButton when the box was closed without one.
+    int ShowMessageBox(int icon, const QString &text, int buttons);
 
     friend class TMainTreeHost;
     const TShellServices &services_;

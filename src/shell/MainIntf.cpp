@@ -30,6 +30,11 @@ QString DefaultLangUrl()
     return QStringLiteral("https://zandrel.kestar.example/symbian/#languages");
 }
 
+QString DefaultSupportUrl()
+{
+    return QStringLiteral("mailto:support@kestar.example");
+}
+
 bool TOptionsModelLink::LoadAllDataAtStartup() const
 {
     return model_.Common.LoadAllDataAtStartup;

@@ -6,12 +6,14 @@
 // program has (ProgramMain.cpp); tests fill it with fakes.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <Qt>
 
 #include <functional>
 #include <memory>
 
+class IPhone;
 class IPhoneList;
 class QMenu;
 class TPhoneFinder;
@@ -117,6 +119,18 @@ struct TShellServices
     std::function<void(QWidget *owner, const QString &text)> ShowError;
     // A Yes/No confirmation question; true for Yes. Default: a message box.
     std::function<bool(QWidget *owner, const QString &text)> AskConfirmation;
+    // Any other box: a QMessageBox icon, the text and the QMessageBox buttons;
+    // returns the button chosen, QMessageBox::NoButton (0) when the box was
+    // closed without one. Default: a message box.
+    std::function<int(QWidget *owner, int icon, const QString &text, int buttons)> MessageBox;
+
+    // The support address beside BaseUrl.
+    std::function<QString()> SupportUrl;
+    // The backup module's wizard for a phone; "Backup" is disabled while
+    // there is none.
+    std::function<void(TMainForm &, IPhone *phone)> ExecuteBackupWizard;
+    // The PC's clock, as the clock synchronisation reads it. Default: now.
+    std::function<QDateTime()> CurrentTime;
 };
 
 // The key under HKEY_CURRENT_USER that keeps the program's settings.
@@ -128,6 +142,7 @@ inline constexpr char OptionsRegistryKey[] = "Software\\Kestar\\Zandrel II for S
 QString DefaultBaseUrl();
 QString DefaultForumsUrl();
 QString DefaultLangUrl();
+QString DefaultSupportUrl();
 
 // The option values of the program's options model (the values as the
 // options window edits them) and its apply step.
