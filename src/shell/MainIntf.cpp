@@ -32,7 +32,7 @@ QString DefaultLangUrl()
 
 QString DefaultSupportUrl()
 {
-    return QStringLiteral("mailto:support@kestar.example");
+    return QStringLiteral("https://www.kestar.example/support");
 }
 
 bool TOptionsModelLink::LoadAllDataAtStartup() const

@@ -1,0 +1,60 @@
+// Addresses come from settings or the address file and are escaped before
+// they go into the markup: a stray "<" or quote must not change the label.
+
+#include "shell/AboutTexts.h"
+
+#include "link/core/TextUtils.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("AboutTexts", text);
+}
+
+QString Link(const QString &address, const QString &text)
+{
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), text.toHtmlEscaped());
+}
+
+} // namespace
+
+QString ProductLabelText()
+{
+    return GetProductName() + QStringLiteral(" \u00AE");
+}
+
+QString PlatformLabelText()
+{
+    return tr("for Symbian OS smartphones");
+}
+
+QString VersionLabelHtml()
+{
+    return QStringLiteral("<P align=\"center\">") + tr("Version: ") + QStringLiteral(" <b> ") + GetExeVersion()
+           + QStringLiteral("</b></P>");
+}
+
+QString WebLinksHtml(const QString &baseUrl, const QString &supportUrl)
+{
+    return QStringLiteral("<P align=\"center\"><b>") + Link(baseUrl, baseUrl) + QStringLiteral("<br>")
+           + Link(supportUrl, supportUrl) + QStringLiteral("<br></b></P>");
+}
+
+QString NoticeHtml(const QString &baseUrl)
+{
+    return QStringLiteral("<P align=\"center\">") + tr("Copyright &copy; %1. All rights reserved.")
+                                                          .arg(Link(baseUrl, QStringLiteral("Kestar Software")))
+           + QStringLiteral("</P>");
+}
+
+QString WarningHtml()
+{
+    return QStringLiteral("<P align=\"center\">")
+           + tr("This program is protected by copyright law and international treaties. Unauthorized "
+                "reproduction or distribution of this program, or any portion of it, may result in "
+                "severe civil and criminal penalties.")
+           + QStringLiteral("</P>");
+}
