@@ -45,7 +45,7 @@ QString WebLinksHtml(const QString &baseUrl, const QString &supportUrl)
 
 QString NoticeHtml(const QString &baseUrl)
 {
-    return QStringLiteral("<P align=\"center\">") + tr("Copyright &copy; %1. All rights reserved.")
+    return QStringLiteral("<P align=\"center\">") + tr("Copyright \u00A9 %1. All rights reserved.")
                                                           .arg(Link(baseUrl, QStringLiteral("Kestar Software")))
            + QStringLiteral("</P>");
 }
