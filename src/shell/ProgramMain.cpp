@@ -24,6 +24,7 @@
 #include "shell/Localizer.h"
 #include "shell/Main.h"
 #include "shell/MainIntf.h"
+#include "shell/MyPhones.h"
 #include "shell/ReleaseDate.h"
 #include "shell/SharedDialogs.h"
 #include "shell/Splash.h"
@@ -201,6 +202,10 @@ int ProgramMain(int argc, char **argv)
     services.BaseUrl = DefaultBaseUrl;
     services.ForumsUrl = DefaultForumsUrl;
     services.LangUrl = DefaultLangUrl;
+    services.SupportUrl = DefaultSupportUrl;
+    services.MyPhonesForm = [] { return static_cast<QWidget *>(MyPhonesForm.data()); };
+    // The root node's page, made by the section switch inside the main window.
+    RegisterMyPhonesForm();
     int result = 0;
     {
         TMainForm mainForm(services);

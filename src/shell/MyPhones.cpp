@@ -1,0 +1,835 @@
+// The page's phones belong to the phone list, which changes between two
+// refills only together with a message that refills the page (a phone
+// arrived, left or was removed, another data folder was chosen). Column
+// widths are kept per user under the program's key, section "My Phones".
+
+#include "shell/MyPhones.h"
+
+#include "ui_MyPhones.h"
+
+#include "link/core/TextUtils.h"
+#include "link/core/TraceLog.h"
+#include "link/phone/Phone.h"
+#include "platform/ProgramDir.h"
+#include "platform/Registry.h"
+#include "shell/AboutTexts.h"
+#include "shell/controls/ControlUtils.h"
+#include "shell/controls/HTMLCellRenderer.h"
+#include "shell/controls/HTMLStatusBar.h"
+#include "shell/DesktopUtils.h"
+#include "shell/Main.h"
+#include "shell/MainIntf.h"
+#include "shell/ModelPictures.h"
+#include "shell/PhoneTree.h"
+#include "shell/SectionSwitch.h"
+#include "shell/WindowMessages.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QScopeGuard>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <exception>
+
+QPointer<TMyPhonesForm> MyPhonesForm;
+
+namespace {
+
+const QString SettingsSection = QStringLiteral("My Phones");
+// The columns' widths as the page is designed; the picture column keeps its
+// width whatever the settings say.
+const int DesignWidths[TPhonesGridModel::gcCount] = {34, 184, 180, 150, 120};
+const QColor StoredPhoneColor(128, 128, 128);
+
+void LogFailure(const char *where)
+{
+    try {
+        throw;
+    } catch (const std::exception &error) {
+        CallLogger.Log(QStringLiteral("TMyPhonesForm.%1 - %2").arg(QLatin1String(where), QString::fromUtf8(error.what())));
+    } catch (...) {
+        CallLogger.Log(QStringLiteral("TMyPhonesForm.%1 - exception").arg(QLatin1String(where)));
+    }
+}
+
+// The picture column never takes the focus: a move there goes to the
+// row's alias instead.
+class TPhonesGridSelection : public QItemSelectionModel
+{
+public:
+    using QItemSelectionModel::QItemSelectionModel;
+
+    void setCurrentIndex(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override
+    {
+        if (index.isValid() && index.column() == TPhonesGridModel::gcPicture)
+            QItemSelectionModel::setCurrentIndex(index.sibling(index.row(), TPhonesGridModel::gcAlias), command);
+        else
+            QItemSelectionModel::setCurrentIndex(index, command);
+    }
+};
+
+// Only the focused cell of a selected row takes the highlight's text colour;
+// the other cells of a stored phone stay grey.
+class TPhonesGridDelegate : public QStyledItemDelegate
+{
+public:
+    TPhonesGridDelegate(QAbstractItemView *view) : QStyledItemDelegate(view), view_(view) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Selected) || index == view_->currentIndex())
+            return;
+        const QVariant colour = index.data(Qt::ForegroundRole);
+        if (colour.canConvert<QBrush>())
+            option->palette.setBrush(QPalette::HighlightedText, colour.value<QBrush>());
+    }
+
+private:
+    QAbstractItemView *view_;
+};
+
+// Where `label` draws its markup, as its paint event places it.
+QRect MarkupPlace(const THTMLLabel *label, const THTMLCanvas &canvas)
+{
+    const QRect area = label->contentsRect();
+    THTMLDrawSettings settings;
+    settings.MeasureOnly = true;
+    THTMLDrawResult measured;
+    HTMLLayoutW(canvas, label->text(), area, settings, measured);
+    QRect place = area;
+    const int spare = area.height() - measured.YSize;
+    if (spare > 0) {
+        if (label->alignment() & Qt::AlignBottom)
+            place.setTop(area.top() + spare);
+        else if (!(label->alignment() & Qt::AlignTop))
+            place.setTop(area.top() + spare / 2);
+    }
+    return place;
+}
+
+THTMLCanvas CanvasOf(THTMLLabel *label)
+{
+    THTMLCanvas canvas;
+    canvas.Font = label->font();
+    canvas.FontColor = label->palette().color(label->foregroundRole());
+    canvas.BrushColor = label->palette().color(label->backgroundRole());
+    canvas.Device = label;
+    return canvas;
+}
+
+// The address of the link under `pos`, empty when there is none.
+QString AnchorAt(THTMLLabel *label, const QPoint &pos)
+{
+    const THTMLCanvas canvas = CanvasOf(label);
+    THTMLDrawSettings settings;
+    settings.CheckLinks = true;
+    settings.MouseX = pos.x();
+    settings.MouseY = pos.y();
+    THTMLDrawResult result;
+    HTMLLayoutW(canvas, label->text(), MarkupPlace(label, canvas), settings, result);
+    return result.LinkHit ? result.Anchor : QString();
+}
+
+// A label's markup wraps to the label's width: its height follows.
+void FitLabelHeight(THTMLLabel *label)
+{
+    const QRect area = label->contentsRect();
+    if (area.width() <= 0)
+        return;
+    THTMLDrawSettings settings;
+    settings.MeasureOnly = true;
+    THTMLDrawResult result;
+    HTMLLayoutW(CanvasOf(label), label->text(), QRect(0, 0, area.width(), 1 << 20), settings, result);
+    const QMargins margins = label->contentsMargins();
+    label->setMinimumHeight(result.YSize + margins.top() + margins.bottom());
+}
+
+} // namespace
+
+// ---- the grid's rows ---------------------------------------------------------
+
+TPhonesGridModel::TPhonesGridModel(TMyPhonesForm &form) : QAbstractTableModel(&form), form_(form) {}
+
+TPhonesGridModel::~TPhonesGridModel() = default;
+
+int TPhonesGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int TPhonesGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : gcCount;
+}
+
+QVariant TPhonesGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const TRow &row = *rows_[size_t(index.row())];
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return row.Texts[column];
+    case Qt::ToolTipRole:
+        return row.Texts[column].isEmpty() ? QVariant() : QVariant(row.Texts[column]);
+    case Qt::AccessibleTextRole:
+        // The picture says the model to those who see it.
+        return column == gcPicture ? row.Texts[gcModel] : row.Texts[column];
+    case Qt::DecorationRole: {
+        const int image = form_.PhonesGridGetImageIndex(&row, column);
+        const QList<QPixmap> &pictures = ModelsImageList();
+        if (image >= 0 && image < pictures.size())
+            return pictures.at(image);
+        return {};
+    }
+    case Qt::ForegroundRole: {
+        const QColor colour = form_.PhonesGridPaintText(&row);
+        return colour.isValid() ? QVariant(QBrush(colour)) : QVariant();
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant TPhonesGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case gcAlias: return TMyPhonesForm::tr("Alias");
+    case gcModel: return TMyPhonesForm::tr("Model");
+    case gcFirmware: return TMyPhonesForm::tr("Firmware");
+    case gcIMEI: return TMyPhonesForm::tr("IMEI");
+    default: return QString();
+    }
+}
+
+Qt::ItemFlags TPhonesGridModel::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void TPhonesGridModel::SortRows()
+{
+    std::stable_sort(rows_.begin(), rows_.end(), [this](const std::unique_ptr<TRow> &a, const std::unique_ptr<TRow> &b) {
+        const int order = form_.PhonesGridCompareNodes(a.get(), b.get(), sortColumn_);
+        return sortOrder_ == Qt::AscendingOrder ? order < 0 : order > 0;
+    });
+}
+
+void TPhonesGridModel::sort(int column, Qt::SortOrder order)
+{
+    sortColumn_ = column;
+    sortOrder_ = order;
+    if (updating_)
+        return;
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QList<const TRow *> held;
+    for (const QModelIndex &index : before)
+        held.append(rows_[size_t(index.row())].get());
+    SortRows();
+    QModelIndexList after;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const auto place = std::find_if(rows_.begin(), rows_.end(),
+                                        [&](const std::unique_ptr<TRow> &row) { return row.get() == held[i]; });
+        after.append(index(int(place - rows_.begin()), before[i].column()));
+    }
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void TPhonesGridModel::Resort()
+{
+    sort(sortColumn_, sortOrder_);
+}
+
+void TPhonesGridModel::BeginUpdate()
+{
+    if (updating_)
+        return;
+    beginResetModel();
+    updating_ = true;
+}
+
+void TPhonesGridModel::EndUpdate()
+{
+    if (!updating_)
+        return;
+    SortRows();
+    updating_ = false;
+    endResetModel();
+}
+
+void TPhonesGridModel::Clear()
+{
+    if (updating_) {
+        rows_.clear();
+        return;
+    }
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+}
+
+PhoneNodeData *TPhonesGridModel::Add(const PhoneNodeData &data)
+{
+    auto row = std::make_unique<TRow>();
+    static_cast<PhoneNodeData &>(*row) = data;
+    for (int column = 0; column < gcCount; ++column)
+        row->Texts[column] = form_.PhonesGridGetText(row.get(), column);
+    PhoneNodeData *added = row.get();
+    if (updating_) {
+        rows_.push_back(std::move(row));
+        return added;
+    }
+    beginInsertRows({}, rowCount(), rowCount());
+    rows_.push_back(std::move(row));
+    endInsertRows();
+    Resort();
+    return added;
+}
+
+PhoneNodeData *TPhonesGridModel::Node(int row) const
+{
+    return row >= 0 && row < rowCount() ? rows_[size_t(row)].get() : nullptr;
+}
+
+QString TPhonesGridModel::CellText(const PhoneNodeData *node, int column) const
+{
+    if (!node || column < 0 || column >= gcCount)
+        return {};
+    // Every node the grid hands out is one of its rows.
+    return static_cast<const TRow *>(node)->Texts[column];
+}
+
+int TPhonesGridModel::RowOf(const IPhone *phone) const
+{
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (phone && rows_[i]->Phone == phone)
+            return int(i);
+    }
+    return -1;
+}
+
+void TPhonesGridModel::Retranslate()
+{
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, gcCount - 1);
+}
+
+// ---- the grid ------------------------------------------------------------------
+
+TPhonesGrid::TPhonesGrid(QWidget *parent) : QTreeView(parent)
+{
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setIconSize(QSize(ModelImageWidth, ModelImageHeight));
+    setItemDelegate(new TPhonesGridDelegate(this));
+    header()->setStretchLastSection(false);
+    header()->setSectionsClickable(true);
+    header()->setHighlightSections(false);
+}
+
+void TPhonesGrid::setModel(QAbstractItemModel *model)
+{
+    QTreeView::setModel(model);
+    if (!model)
+        return;
+    QItemSelectionModel *made = selectionModel();
+    setSelectionModel(new TPhonesGridSelection(model, this));
+    delete made;
+}
+
+void TPhonesGrid::keyboardSearch(const QString &search)
+{
+    QAbstractItemModel *rows = model();
+    if (!rows || rows->rowCount() == 0 || !OnIncrementalSearch || search.isEmpty())
+        return;
+    const bool extends = searchTime_.isValid() && searchTime_.elapsed() <= QApplication::keyboardInputInterval();
+    searchTime_.start();
+    const QModelIndex current = currentIndex();
+    int start = current.isValid() ? current.row() : 0;
+    if (extends) {
+        searchText_ += search;
+    } else {
+        // A new search begins after the focused row, so that typing the
+        // same letter again moves on.
+        searchText_ = search;
+        if (current.isValid())
+            ++start;
+    }
+    const int count = rows->rowCount();
+    for (int step = 0; step < count; ++step) {
+        const int row = (start + step) % count;
+        if (OnIncrementalSearch(searchText_, row) == 0) {
+            const int column = current.isValid() && current.column() > 0 ? current.column() : 1;
+            const QModelIndex found = rows->index(row, column);
+            setCurrentIndex(found);
+            scrollTo(found);
+            return;
+        }
+    }
+}
+
+// ---- the page ------------------------------------------------------------------
+
+TMyPhonesForm::TMyPhonesForm(const TShellServices &services, QWidget *parent)
+    : QWidget(parent), services_(services), ui_(std::make_unique<Ui::TMyPhonesForm>())
+{
+    ui_->setupUi(this);
+    PhonesGrid = ui_->PhonesGrid;
+    AboutPanel = ui_->AboutPanel;
+    LogoPanel = ui_->LogoPanel;
+    LogoKestarBevel = ui_->LogoKestarBevel;
+    LogoImage = ui_->LogoImage;
+    Panel2 = ui_->Panel2;
+    ZDLLabel1 = ui_->ZDLLabel1;
+    ZDLLabel2 = ui_->ZDLLabel2;
+    WarningLabel = ui_->WarningLabel;
+    VersionLabel = ui_->VersionLabel;
+    NoticeLabel = ui_->NoticeLabel;
+    WebEMailLabel = ui_->WebEMailLabel;
+    ResellerLogoPanel = ui_->ResellerLogoPanel;
+    ResellerLogoBevel = ui_->ResellerLogoBevel;
+    ResellerLogoImage = ui_->ResellerLogoImage;
+    PhonesStatusBar = ui_->PhonesStatusBar;
+
+    model_ = new TPhonesGridModel(*this);
+    PhonesGrid->setModel(model_);
+    for (int column = 0; column < TPhonesGridModel::gcCount; ++column)
+        PhonesGrid->setColumnWidth(column, DesignWidths[column]);
+    PhonesGrid->header()->setSectionResizeMode(TPhonesGridModel::gcPicture, QHeaderView::Fixed);
+    PhonesGrid->header()->setSortIndicator(TPhonesGridModel::gcAlias, Qt::AscendingOrder);
+    PhonesGrid->setSortingEnabled(true);
+    PhonesGrid->OnIncrementalSearch = [this](const QString &text, int row) {
+        return PhonesGridIncrementalSearch(text, model_->Node(row));
+    };
+    connect(PhonesGrid, &QAbstractItemView::doubleClicked, this, [this] { PhonesGridDblClick(); });
+    connect(PhonesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { PhonesGridFocusChanged(); });
+
+    PhonesStatusBar->setSizeGripEnabled(false);
+    PhonesStatusBar->AddTextPanel(100);
+    PhonesStatusBar->AddTextPanel(100);
+    PhonesStatusBar->SetPanelText(0, tr("Phones:"));
+    PhonesStatusBar->SetPanelText(1, tr("Connected:"));
+
+    ResellerLogoImage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    for (QObject *watched : {static_cast<QObject *>(LogoImage), static_cast<QObject *>(ResellerLogoImage),
+                             static_cast<QObject *>(Panel2)})
+        watched->installEventFilter(this);
+    for (THTMLLabel *label : {WarningLabel, VersionLabel, NoticeLabel, WebEMailLabel}) {
+        label->setMouseTracking(true);
+        label->installEventFilter(this);
+    }
+
+    FormCreate();
+}
+
+TMyPhonesForm::~TMyPhonesForm()
+{
+    FormDestroy();
+}
+
+void TMyPhonesForm::FormCreate()
+{
+    MyPhonesForm = this;
+    idle_ = true;
+    model_->Clear();
+    if (MainForm)
+        mainFont_ = MainForm->MainFont();
+    else
+        mainFont_ = font();
+    SetProductLabels();
+    SetHTMLLabels();
+    ShowResellerLogo();
+    try {
+        LoadSettings();
+    } catch (...) {
+        LogFailure("LoadSettings");
+    }
+    ApplyFont();
+}
+
+void TMyPhonesForm::FormShow()
+{
+    FillPhonesGrid();
+}
+
+void TMyPhonesForm::FormDestroy()
+{
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    try {
+        SaveSettings();
+    } catch (...) {
+        LogFailure("SaveSettings");
+    }
+    if (MyPhonesForm == this)
+        MyPhonesForm = nullptr;
+}
+
+void TMyPhonesForm::SetProductLabels()
+{
+    ZDLLabel1->setText(ProductLabelText());
+    ZDLLabel2->setText(PlatformLabelText());
+}
+
+void TMyPhonesForm::SetHTMLLabels()
+{
+    VersionLabel->setText(VersionLabelHtml());
+    WebEMailLabel->setText(WebLinksHtml(BaseUrl(), SupportUrl()));
+    NoticeLabel->setText(NoticeHtml(BaseUrl()));
+    WarningLabel->setText(WarningHtml());
+    for (THTMLLabel *label : {WarningLabel, VersionLabel, NoticeLabel, WebEMailLabel})
+        FitLabelHeight(label);
+}
+
+QString TMyPhonesForm::BaseUrl() const
+{
+    return services_.BaseUrl ? services_.BaseUrl() : DefaultBaseUrl();
+}
+
+QString TMyPhonesForm::SupportUrl() const
+{
+    return services_.SupportUrl ? services_.SupportUrl() : DefaultSupportUrl();
+}
+
+void TMyPhonesForm::ShowResellerLogo()
+{
+    const QString path = Zandrel::ProgramPath(QStringLiteral("Data/rlogo.jpg"));
+    QPixmap logo;
+    if (QFileInfo(path).isFile())
+        logo.load(path);
+    resellerLogo_ = logo;
+    if (logo.isNull()) {
+        ResellerLogoPanel->hide();
+        return;
+    }
+    ResellerLogoPanel->show();
+    ResellerLogoImage->setPixmap(logo.scaled(ResellerLogoImage->contentsRect().size().expandedTo(QSize(1, 1)),
+                                             Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+// ---- filling -----------------------------------------------------------------
+
+void TMyPhonesForm::FillPhonesGrid()
+{
+    if (model_->InUpdate())
+        return;
+    // The focus stays on its phone when the phone is still there afterwards.
+    const QModelIndex current = PhonesGrid->currentIndex();
+    const PhoneNodeData *focused = current.isValid() ? model_->Node(current.row()) : nullptr;
+    const IPhone *focusedPhone = focused ? focused->Phone : nullptr;
+    const int focusedColumn = current.isValid() ? current.column() : TPhonesGridModel::gcAlias;
+
+    bool completed = false;
+    model_->BeginUpdate();
+    idle_ = false;
+    {
+        const auto done = qScopeGuard([this] {
+            idle_ = true;
+            model_->EndUpdate();
+        });
+        try {
+            model_->Clear();
+            if (IPhoneList *phones = services_.Phones) {
+                for (int i = 0; i < phones->Count(); ++i) {
+                    if (IPhone *phone = phones->GetPhone(i))
+                        AddNode(phone);
+                }
+            }
+            completed = true;
+        } catch (...) {
+            LogFailure("FillPhonesGrid");
+        }
+    }
+    if (const int row = model_->RowOf(focusedPhone); row >= 0)
+        PhonesGrid->setCurrentIndex(model_->index(row, focusedColumn));
+    if (completed)
+        UpdateStatusBar();
+}
+
+PhoneNodeData *TMyPhonesForm::AddNode(IPhone *phone)
+{
+    PhoneNodeData data;
+    data.Phone = phone;
+    // The picture comes from the model number that the phone's system
+    // service holds; a mobile device has no such service.
+    if (phone && !phone->IsWinCE())
+        data.ImageIndex = ModelImageIndex(phone->GetModelNumber());
+    return model_->Add(data);
+}
+
+PhoneNodeData *TMyPhonesForm::AddPhoneNode(IPhone *phone)
+{
+    return MyPhonesForm ? MyPhonesForm->AddNode(phone) : nullptr;
+}
+
+PhoneNodeData *TMyPhonesForm::NodeData(int row) const
+{
+    return model_->Node(row);
+}
+
+int TMyPhonesForm::NodeCount() const
+{
+    return model_->rowCount();
+}
+
+void TMyPhonesForm::UpdateStatusBar()
+{
+    int count = 0;
+    int connected = 0;
+    if (IPhoneList *phones = services_.Phones) {
+        count = phones->Count();
+        for (int i = 0; i < count; ++i) {
+            if (IPhone *phone = phones->GetPhone(i); phone && phone->IsConnected())
+                ++connected;
+        }
+    }
+    const QString number = QStringLiteral("<font color=\"clBlue\">%1</font>");
+    PhonesStatusBar->SetPanelText(0, tr("Phones: ") + number.arg(count));
+    PhonesStatusBar->SetPanelText(1, tr("Connected: ") + number.arg(connected));
+    FitStatusBarPanels(PhonesStatusBar);
+}
+
+// ---- the grid's handlers -------------------------------------------------------
+
+int TMyPhonesForm::PhonesGridGetImageIndex(const PhoneNodeData *node, int column) const
+{
+    return node && column == TPhonesGridModel::gcPicture ? node->ImageIndex : -1;
+}
+
+QString TMyPhonesForm::PhonesGridGetText(const PhoneNodeData *node, int column) const
+{
+    if (!node || !node->Phone)
+        return {};
+    IPhone *phone = node->Phone;
+    try {
+        switch (column) {
+        case TPhonesGridModel::gcAlias:
+            return phone->GetAlias();
+        case TPhonesGridModel::gcModel:
+            return phone->GetPhoneModel() + QStringLiteral(" (") + phone->GetModel() + QLatin1Char(')');
+        case TPhonesGridModel::gcFirmware:
+            return phone->GetSW() + QStringLiteral(" (") + phone->GetSWDate() + QLatin1Char(')');
+        case TPhonesGridModel::gcIMEI:
+            return phone->GetIMEI();
+        default:
+            return {};
+        }
+    } catch (...) {
+        LogFailure("PhonesGridGetText");
+        return {};
+    }
+}
+
+int TMyPhonesForm::PhonesGridCompareNodes(const PhoneNodeData *a, const PhoneNodeData *b, int column) const
+{
+    if (!a || !b || !a->Phone || !b->Phone)
+        return 0;
+    return WideCompareText(model_->CellText(a, column), model_->CellText(b, column));
+}
+
+QColor TMyPhonesForm::PhonesGridPaintText(const PhoneNodeData *node) const
+{
+    if (node && node->Phone && !node->Phone->IsConnected())
+        return StoredPhoneColor;
+    return {};
+}
+
+void TMyPhonesForm::PhonesGridDblClick()
+{
+    const QModelIndex current = PhonesGrid->currentIndex();
+    if (!current.isValid() || current.column() != TPhonesGridModel::gcAlias || !MainForm)
+        return;
+    const PhoneNodeData *node = model_->Node(current.row());
+    if (!node || !node->Phone)
+        return;
+    TTreeNode *treeNode = MainForm->PhoneNode(node->Phone);
+    if (!treeNode)
+        return;
+    // The main window selects the node when the message arrives, by which
+    // time this page may already be gone.
+    const TNodeRef ref = MakeNodeRef(MainForm->PhoneTree->Nodes(), MainForm->Services().Phones, treeNode);
+    if (!ref.IsNull())
+        PostWindowMessage(MainForm, WM_SELECT_PHONE_NODE, 0, QVariant::fromValue(ref));
+}
+
+int TMyPhonesForm::PhonesGridIncrementalSearch(const QString &text, const PhoneNodeData *node) const
+{
+    if (!node || !node->Phone)
+        return 1;
+    const QString alias = node->Phone->GetAlias();
+    const qsizetype length = qMin(text.size(), alias.size());
+    return QString::compare(text.left(length), alias.left(length), Qt::CaseInsensitive);
+}
+
+void TMyPhonesForm::PhonesGridFocusChanged()
+{
+    FitStatusBarPanels(PhonesStatusBar);
+}
+
+void TMyPhonesForm::LogoImageClick()
+{
+    OpenAddress(BaseUrl());
+}
+
+void TMyPhonesForm::ResellerLogoImageClick()
+{
+    OpenAddress(BaseUrl());
+}
+
+void TMyPhonesForm::OpenAddress(const QString &address)
+{
+    QString refusal;
+    if (!OpenURL(address, &refusal))
+        CallLogger.Log(QStringLiteral("TMyPhonesForm - OpenURL - %1").arg(refusal));
+}
+
+// ---- fonts and settings --------------------------------------------------------
+
+void TMyPhonesForm::ApplyFont()
+{
+    auto take = [this](QWidget *widget) {
+        QFont font = widget->font();
+        font.setFamily(mainFont_.family());
+        if (mainFont_.pointSize() > 0)
+            font.setPointSize(mainFont_.pointSize());
+        widget->setFont(font);
+    };
+    take(PhonesGrid);
+    take(PhonesGrid->header());
+    take(PhonesStatusBar);
+    FitStatusBarPanels(PhonesStatusBar);
+}
+
+void TMyPhonesForm::LoadSettings()
+{
+    const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
+                                  Zandrel::RegAccess::ReadOnly);
+    const int columns = model_->columnCount();
+    const int stored = ini.ReadInteger(SettingsSection, QStringLiteral("ColumnCount"), columns);
+    for (int i = 1; i < stored && i < columns; ++i) {
+        const int width = ini.ReadInteger(SettingsSection, QStringLiteral("Width%1").arg(i), PhonesGrid->columnWidth(i));
+        // A width of nothing would hide the column for good.
+        if (width > 0)
+            PhonesGrid->setColumnWidth(i, width);
+    }
+}
+
+void TMyPhonesForm::SaveSettings()
+{
+    Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
+    const int columns = model_->columnCount();
+    ini.WriteInteger(SettingsSection, QStringLiteral("ColumnCount"), columns);
+    for (int i = 1; i < columns; ++i)
+        ini.WriteInteger(SettingsSection, QStringLiteral("Width%1").arg(i), PhonesGrid->columnWidth(i));
+    ini.WriteInteger(SettingsSection, QStringLiteral("Width0"), PhonesGrid->columnWidth(0));
+    QString error;
+    if (!ini.UpdateFile(&error))
+        CallLogger.Log(QStringLiteral("TMyPhonesForm.SaveSettings - %1").arg(error));
+}
+
+// ---- events --------------------------------------------------------------------
+
+bool TMyPhonesForm::event(QEvent *event)
+{
+    if (const TWindowMessage *message = AsWindowMessage(event)) {
+        try {
+            switch (message->Msg) {
+            case WM_UPDATE_PHONE_STATUS:
+                FillPhonesGrid();
+                return true;
+            case WM_MAIN_FONT_CHANGED:
+                if (message->LParam.metaType() == QMetaType::fromType<QFont>())
+                    mainFont_ = message->LParam.value<QFont>();
+                else if (MainForm)
+                    mainFont_ = MainForm->MainFont();
+                ApplyFont();
+                return true;
+            case WM_LANGUAGE_CHANGED:
+                ui_->retranslateUi(this);
+                model_->Retranslate();
+                SetProductLabels();
+                SetHTMLLabels();
+                UpdateStatusBar();
+                return true;
+            default:
+                return false;
+            }
+        } catch (...) {
+            LogFailure("message");
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+bool TMyPhonesForm::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool leftRelease = event->type() == QEvent::MouseButtonRelease
+                             && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    if (watched == LogoImage && leftRelease) {
+        LogoImageClick();
+        return true;
+    }
+    if (watched == ResellerLogoImage) {
+        if (leftRelease) {
+            ResellerLogoImageClick();
+            return true;
+        }
+        if (event->type() == QEvent::Resize && !resellerLogo_.isNull())
+            ResellerLogoImage->setPixmap(resellerLogo_.scaled(ResellerLogoImage->contentsRect().size().expandedTo(QSize(1, 1)),
+                                                              Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        return false;
+    }
+    if (watched == Panel2 && event->type() == QEvent::Resize) {
+        for (THTMLLabel *label : {WarningLabel, VersionLabel, NoticeLabel, WebEMailLabel})
+            FitLabelHeight(label);
+        return false;
+    }
+    if (auto *label = qobject_cast<THTMLLabel *>(watched)) {
+        if (event->type() == QEvent::MouseMove) {
+            const QString anchor = AnchorAt(label, static_cast<QMouseEvent *>(event)->position().toPoint());
+            label->setCursor(anchor.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+        } else if (leftRelease) {
+            const QString anchor = AnchorAt(label, static_cast<QMouseEvent *>(event)->position().toPoint());
+            if (!anchor.isEmpty()) {
+                OpenAddress(anchor);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMyPhonesForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+// ---- registration --------------------------------------------------------------
+
+void RegisterMyPhonesForm()
+{
+    RegisterSectionWindow(TSectionSwitcher::skMyPhones, [](QWidget *parent) -> QWidget * {
+        if (!MainForm)
+            return nullptr;
+        return new TMyPhonesForm(MainForm->Services(), parent);
+    });
+}
