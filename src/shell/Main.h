@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -189,6 +190,10 @@ public:
     // overall bar.
     void LoadPhonesProgress(int index, int count, int step, int steps, const QString &unused,
                             const QString &text);
+    // LoadPhonesProgress as the phone list takes it (a TLoadPhonesProgress:
+    // index, count, text, second text, steps, step); it does nothing once the
+    // window is gone.
+    std::function<void(int, int, const QString &, const QString &, int, int)> LoadPhonesProgressEvent();
     // The four phonebook callbacks as the contacts service takes them.
     TPBCallbacks PhonebookCallbacks();
 
@@ -304,6 +309,11 @@ private:
     // Any other box: a QMessageBox icon, text and buttons; the button chosen,
     // QMessageBox::NoButton when the box was closed without one.
     int ShowMessageBox(int icon, const QString &text, int buttons);
+    // The per-entry error box of the services' operations: the user's
+    // Abort, Retry or Ignore as the service's action.
+    void AskEntryAction(const QString &text, qint32 &action);
+    // The end of a service's operation with the message of its result.
+    void FinishOperation(const QString &text);
 
     friend class TMainTreeHost;
     const TShellServices &services_;

@@ -1,0 +1,402 @@
+#include "shell/Main.h"
+
+#include "contacts/n7650pbk.h"
+#include "link/core/TraceLog.h"
+#include "shell/controls/Wait2.h"
+#include "shell/controls/WaitAnim.h"
+#include "ShellFakes.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+enum TFamily { Phonebook, ToDo, Profiles };
+
+class MainProgressTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearProgramSettings();
+        shell.Services.MessageBox = [this](QWidget *, int icon, const QString &text, int buttons) {
+            Boxes.append(text);
+            LastIcon = icon;
+            LastButtons = buttons;
+            return Answer;
+        };
+        FreeWaitForm();
+    }
+    void TearDown() override { FreeWaitForm(); }
+
+    void Start(TFamily family, IPhone *sender, int memory, int operation, bool &goOn)
+    {
+        switch (family) {
+        case Phonebook: form.PhonebookCallbacks().OnStart(sender, memory, operation, goOn); break;
+        case ToDo: form.ToDoStartRWProcess(sender, memory, operation, goOn); break;
+        case Profiles: form.ProfilesStartRWProcess(sender, memory, operation, goOn); break;
+        }
+    }
+    void Finish(TFamily family, IPhone *sender, int operation, qint32 result)
+    {
+        switch (family) {
+        case Phonebook: form.PhonebookCallbacks().OnFinish(sender, 0, operation, result); break;
+        case ToDo: form.ToDoFinishRWProcess(sender, 0, operation, result); break;
+        case Profiles: form.ProfilesFinishRWProcess(sender, 0, operation, result); break;
+        }
+    }
+    qint32 EntryError(TFamily family, int operation, qint32 entry, qint32 action)
+    {
+        switch (family) {
+        case Phonebook: form.PhonebookCallbacks().OnError(&phone, 0, operation, entry, action); break;
+        case ToDo: form.ToDoRWErrorProcess(&phone, 0, operation, entry, action); break;
+        case Profiles: form.ProfilesRWErrorProcess(&phone, 0, operation, entry, action); break;
+        }
+        return action;
+    }
+
+    TFakeShell shell;
+    TMainForm form{shell.Services};
+    TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000001"));
+    QStringList Boxes;
+    int LastIcon = 0;
+    int LastButtons = 0;
+    int Answer = QMessageBox::NoButton;
+};
+
+} // namespace
+
+TEST_F(MainProgressTest, StartShowsTheOperationOnlyForAConnectedPhone)
+{
+    TFakePhone &mobileDevice = shell.Phones.Add(QStringLiteral("350000000000002"));
+    mobileDevice.WinCE = true;
+    const struct
+    {
+        TFamily family;
+        IPhone *sender;
+        bool connected;
+        int memory;
+        int operation;
+        bool goOn; // as the callback leaves it, from true
+        const char *text; // nullptr: no progress window
+    } cases[] = {
+        {Phonebook, &phone, true, 0, pbOpRead, true, "Reading phonebook (Phone memory)..."},
+        {Phonebook, &phone, true, 1, pbOpWrite, true, "Writing phonebook (SIM card)..."},
+        {Phonebook, &phone, true, 2, pbOpDelete, true, "Deleting from phonebook (SIM card)..."},
+        {ToDo, &phone, true, 0, pbOpWrite, true, "Writing to-do list (Phone memory)..."},
+        {ToDo, &phone, true, 1, pbOpDelete, true, "Deleting from to-do list ()..."},
+        {Profiles, &phone, true, 0, pbOpRead, true, "Reading profiles (Phone memory)..."},
+        {Profiles, &phone, true, 0, pbOpDelete, true, "Deleting from profiles (Phone memory)..."},
+        {Phonebook, &phone, false, 0, pbOpRead, false, nullptr},
+        {ToDo, &phone, false, 0, pbOpRead, false, nullptr},
+        {Profiles, &phone, false, 0, pbOpRead, false, nullptr},
+        // Only the phone sessions report here; the others are let through.
+        {Phonebook, nullptr, true, 0, pbOpRead, true, nullptr},
+        {Profiles, &mobileDevice, false, 0, pbOpRead, true, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "no window");
+        FreeWaitForm();
+        phone.Connected = c.connected;
+        bool goOn = true;
+        Start(c.family, c.sender, c.memory, c.operation, goOn);
+        EXPECT_EQ(goOn, c.goOn);
+        if (!c.text) {
+            EXPECT_FALSE(WaitForm2);
+            continue;
+        }
+        ASSERT_TRUE(WaitForm2);
+        EXPECT_EQ(WaitForm2->OperationText, QString::fromUtf8(c.text));
+        EXPECT_EQ(WaitForm2->GetFullText(), QString::fromUtf8(c.text));
+        EXPECT_EQ(WaitForm2->pbFull->minimum(), 0);
+        EXPECT_EQ(WaitForm2->pbFull->maximum(), 100);
+        EXPECT_EQ(WaitForm2->pbFull->value(), 0);
+        EXPECT_FALSE(WaitForm2->ShowCurrent);
+        EXPECT_FALSE(WaitForm2->ShowLog);
+    }
+}
+
+TEST_F(MainProgressTest, ProgressShowsTheEntryUnderTheOperationAndHandsBackTheStop)
+{
+    const struct
+    {
+        TFamily family;
+        int operation;
+        qint32 total, position, count;
+        bool cancelled;
+        const char *line;
+        int shownPosition;
+    } cases[] = {
+        {Phonebook, pbOpRead, 10, 3, 2, false, "Processing entry 3 of 10. Added: 2", 3},
+        {Phonebook, pbOpWrite, 200, 150, 149, true, "Processing entry 150 of 200. Added: 149", 150},
+        {Phonebook, pbOpDelete, 10, 4, 3, false, "Deleting entry 4 of 10", 4},
+        {Profiles, pbOpRead, 5, -1, 0, false, "Reading profile 0 of 5. Read: 0", 0},
+        {Profiles, pbOpWrite, 5, 2, 1, true, "Writing profile 2 of 5. Written: 1", 2},
+        {Profiles, pbOpDelete, 5, 2, 1, false, "Processing entry 2 of 5. Added: 1", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        bool goOn = false;
+        Start(c.family, &phone, 0, c.operation, goOn);
+        ASSERT_TRUE(goOn);
+        ASSERT_TRUE(WaitForm2);
+        const QString heading = WaitForm2->OperationText;
+        WaitForm2->Cancelled = c.cancelled;
+        bool stop = !c.cancelled;
+        if (c.family == Phonebook)
+            form.PhonebookCallbacks().OnProgress(&phone, 0, c.operation, c.total, c.position, c.count, stop);
+        else
+            form.ProfilesRWProgress(&phone, 0, c.operation, c.total, c.position, c.count, stop);
+        ASSERT_TRUE(WaitForm2);
+        EXPECT_EQ(WaitForm2->GetFullText(), heading + u'\n' + QString::fromUtf8(c.line));
+        EXPECT_EQ(WaitForm2->pbFull->maximum(), c.total);
+        EXPECT_EQ(WaitForm2->pbFull->value(), c.shownPosition);
+        EXPECT_EQ(stop, c.cancelled);
+    }
+}
+
+TEST_F(MainProgressTest, EntryErrorAsksAbortRetryIgnore)
+{
+    const struct
+    {
+        TFamily family;
+        int operation;
+        int answer;
+        qint32 action; // from 7
+        const char *text;
+    } cases[] = {
+        {Phonebook, pbOpRead, QMessageBox::Abort, pbActionAbort, "Error reading phonebook entry #4"},
+        {Phonebook, pbOpWrite, QMessageBox::Retry, pbActionRetry, "Error writing phonebook entry #4"},
+        {Phonebook, pbOpDelete, QMessageBox::Ignore, pbActionIgnore, "Error deleting from phonebook (entry 4)"},
+        // Closing the box must not mean Retry: a dead link would ask for ever.
+        {ToDo, pbOpRead, QMessageBox::NoButton, pbActionAbort, "Error reading to-do entry #4"},
+        {ToDo, pbOpWrite, QMessageBox::Ignore, pbActionIgnore, "Error writing to-do entry #4"},
+        {ToDo, pbOpDelete, QMessageBox::Yes, 7, "Error deleting from to-do list (entry 4)"},
+        {Profiles, pbOpRead, QMessageBox::Retry, pbActionRetry, "Error reading Profile #4"},
+        {Profiles, pbOpWrite, QMessageBox::NoButton, pbActionAbort, "Error writing Profile #4"},
+        {Profiles, pbOpDelete, QMessageBox::Abort, pbActionAbort, "Error deleting from Profiles (entry 4)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        Boxes.clear();
+        Answer = c.answer;
+        EXPECT_EQ(EntryError(c.family, c.operation, 4, 7), c.action);
+        EXPECT_EQ(Boxes, QStringList{QString::fromUtf8(c.text)});
+        EXPECT_EQ(LastButtons, int(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore));
+    }
+}
+
+TEST_F(MainProgressTest, FinishShowsAndKeepsTheResultsMessage)
+{
+    const QString checking = QStringLiteral("The program is checking connection. Please repeat later.");
+    const struct
+    {
+        TFamily family;
+        bool withSender;
+        int operation;
+        qint32 result;
+        QString text; // empty: no box
+    } cases[] = {
+        {Phonebook, true, pbOpRead, pbReadContactsListError, QStringLiteral("Error reading contacts list")},
+        {Phonebook, true, pbOpRead, pbNotNow, QStringLiteral("Can't read phonebook now")},
+        {Phonebook, true, pbOpWrite, pbNotNow, QStringLiteral("Can't write phonebook now")},
+        {Phonebook, true, pbOpDelete, pbNotNow, QStringLiteral("Can't delete from phonebook now")},
+        {Phonebook, true, pbOpRead, 0, QString()},
+        {Phonebook, true, pbOpRead, -8, QString()},
+        {ToDo, true, pbOpRead, pbNotNow, QStringLiteral("Can't read to-do list now: ") + checking},
+        {ToDo, false, pbOpRead, pbNotNow, QStringLiteral("Can't read to-do list now")},
+        {ToDo, true, pbOpDelete, pbNotNow, QStringLiteral("Can't delete from to-do list now: ") + checking},
+        {ToDo, true, pbOpRead, pbMemoryParametersError, QStringLiteral("Can't read to-do list memory parameters")},
+        {ToDo, true, pbOpRead, pbInterrupted, QStringLiteral("Process was interrupted by user")},
+        {ToDo, true, pbOpRead, pbReadContactsListError, QString()},
+        {Profiles, true, pbOpWrite, pbNotNow, QStringLiteral("Can't write Profiles now: ") + checking},
+        {Profiles, true, pbOpRead, pbMemoryParametersError, QStringLiteral("Can't read Profiles memory parameters")},
+        {Profiles, true, pbOpRead, pbCheckingConnection, checking},
+        {Profiles, false, pbOpRead, pbAccessError, QStringLiteral("Error accessing entry")},
+        {Profiles, true, pbOpRead, 0, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.result);
+        SCOPED_TRACE(c.text.toStdString());
+        shell.Errors.clear();
+        form.LastErrorText = QStringLiteral("from before");
+        Finish(c.family, c.withSender ? &phone : nullptr, c.operation, c.result);
+        EXPECT_EQ(form.LastErrorText, c.text);
+        EXPECT_EQ(shell.Errors, c.text.isEmpty() ? QStringList() : QStringList{c.text});
+    }
+}
+
+TEST_F(MainProgressTest, FinishHidesTheWindowUnlessTheWholePhoneReadKeepsIt)
+{
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        ASSERT_TRUE(CreateWaitForm() || WaitForm2);
+        WaitForm2->show();
+        form.KeepProgress = keep;
+        Finish(ToDo, &phone, pbOpRead, 0);
+        ASSERT_TRUE(WaitForm2);
+        EXPECT_EQ(WaitForm2->isVisible(), keep);
+    }
+    form.KeepProgress = false;
+}
+
+TEST_F(MainProgressTest, LoadingPhonesGivesEachPhoneEightSteps)
+{
+    ASSERT_TRUE(CreateWaitForm());
+    const auto progress = form.LoadPhonesProgressEvent();
+    progress(2, 5, QString(), QString(), 0, -1);
+    EXPECT_EQ(WaitForm2->GetFullText(), QStringLiteral("Loading phone 3 of 5"));
+    EXPECT_EQ(WaitForm2->pbFull->maximum(), 40);
+    EXPECT_EQ(WaitForm2->pbFull->value(), 16);
+
+    progress(-1, -1, QStringLiteral("Reading contacts"), QStringLiteral("not shown"), 8, 3);
+    EXPECT_EQ(WaitForm2->pbFull->value(), 19);
+    EXPECT_EQ(WaitForm2->pbCurrent->maximum(), 8);
+    EXPECT_EQ(WaitForm2->pbCurrent->value(), 3);
+    EXPECT_EQ(WaitForm2->lblCurrentText->text(), QStringLiteral("Reading contacts"));
+    EXPECT_EQ(WaitForm2->GetFullText(), QStringLiteral("Loading phone 3 of 5"));
+}
+
+TEST_F(MainProgressTest, OtherServicesProgressTexts)
+{
+    ASSERT_TRUE(CreateWaitForm());
+    const struct
+    {
+        std::function<void(bool &)> report;
+        const char *full;
+        const char *current;
+        int fullMax, fullPosition;
+    } cases[] = {
+        {[&](bool &stop) { form.LogReadProgress(30, 4, 0, false, stop); }, "Reading log records (5 of 30)", "", 30, 4},
+        {[&](bool &stop) { form.AppsReadProgress(12, QStringLiteral("Chess"), stop); },
+         "Reading applications:\nChess", "", 200, 12},
+        {[&](bool &stop) { form.MessagesReadProgress(QString(), 3, 9, 0, stop); }, "Reading messages (3 of 9)", "", 9,
+         3},
+        {[&](bool &stop) { form.MessagesReadProgress(QString(), -2, -1, 2, stop); },
+         "Deleting messages from Deleted Items.", "", 1, 0},
+        {[&](bool &stop) { form.MessagePartProgress(QStringLiteral("Hi"), 1, 2, 1, stop); }, "",
+         "Writing message \"Hi\", part 1 of 2", 100, 0},
+        {[&](bool &stop) { form.MessagePartProgress(QStringLiteral("a.jpg"), -1, -1, 0, stop); }, "",
+         "Reading file \"a.jpg\", part 0 of 1", 100, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.full);
+        SCOPED_TRACE(c.current);
+        ResetWaitForm();
+        for (const bool cancelled : {false, true}) {
+            WaitForm2->Cancelled = cancelled;
+            bool stop = !cancelled;
+            c.report(stop);
+            EXPECT_EQ(stop, cancelled);
+        }
+        EXPECT_EQ(WaitForm2->GetFullText(), QString::fromUtf8(c.full));
+        EXPECT_EQ(WaitForm2->lblCurrentText->text(), QString::fromUtf8(c.current));
+        EXPECT_EQ(WaitForm2->pbFull->maximum(), c.fullMax);
+        EXPECT_EQ(WaitForm2->pbFull->value(), c.fullPosition);
+    }
+
+    // A skipped log record and an item without a position leave the stop.
+    ResetWaitForm();
+    WaitForm2->Cancelled = true;
+    bool stop = false;
+    form.LogReadProgress(30, 4, 0, true, stop);
+    form.CurrentItemProgress(QStringLiteral("Chess"), 0, 10, 0, stop);
+    EXPECT_FALSE(stop);
+    EXPECT_EQ(WaitForm2->GetFullText(), QString());
+    EXPECT_FALSE(WaitForm2->ShowCurrent);
+    form.CurrentItemProgress(QStringLiteral("Chess"), 150, 300, 0, stop);
+    EXPECT_TRUE(stop);
+    EXPECT_TRUE(WaitForm2->ShowCurrent);
+    EXPECT_EQ(WaitForm2->pbCurrent->maximum(), 300);
+    EXPECT_EQ(WaitForm2->pbCurrent->value(), 150);
+
+    WaitForm2->lbDirsCount->setText(QStringLiteral("0"));
+    WaitForm2->lbFilesCount->setText(QStringLiteral("0"));
+    form.FolderScanProgress(QStringLiteral("C:\\Images"), 2, 7, 0, stop);
+    form.FolderScanProgress(QStringLiteral("C:\\Sounds"), 1, 3, 0, stop);
+    EXPECT_EQ(WaitForm2->lbDirName->text(), QStringLiteral("C:\\Sounds"));
+    EXPECT_EQ(WaitForm2->lbDirsCount->text(), QStringLiteral("3"));
+    EXPECT_EQ(WaitForm2->lbFilesCount->text(), QStringLiteral("10"));
+
+    ASSERT_TRUE(RecreateWaitAnimForm());
+    form.MessagesInfoProgress(QStringLiteral("Inbox"), -1, -1, 0, stop);
+    EXPECT_EQ(WaitAnimForm->WaitLabel->text(), QStringLiteral("Reading \"Inbox\" messages information... (0 of 1)"));
+    form.MessagesInfoProgress(QStringLiteral("Sent"), 4, 9, 1, stop);
+    EXPECT_EQ(WaitAnimForm->WaitLabel->text(), QStringLiteral("Reading \"Sent\" files information... (4)"));
+    FreeWaitAnimForm();
+}
+
+TEST_F(MainProgressTest, CallbacksOutliveTheProgressWindow)
+{
+    qint32 result = pbReadContactsListError;
+    qint32 action = pbActionRetry;
+    Answer = QMessageBox::Ignore;
+    const TPBCallbacks phonebook = form.PhonebookCallbacks();
+    const std::function<void(bool &)> calls[] = {
+        [&](bool &stop) { phonebook.OnProgress(&phone, 0, pbOpRead, 10, 3, 2, stop); },
+        [&](bool &) { phonebook.OnError(&phone, 0, pbOpRead, 3, action); },
+        [&](bool &) { phonebook.OnFinish(&phone, 0, pbOpRead, result); },
+        [&](bool &stop) { form.ProfilesRWProgress(&phone, 0, pbOpRead, 10, 3, 2, stop); },
+        [&](bool &) { form.ToDoRWErrorProcess(&phone, 0, pbOpRead, 3, action); },
+        [&](bool &) { form.ToDoFinishRWProcess(&phone, 0, pbOpRead, result); },
+        [&](bool &) { form.ProfilesFinishRWProcess(&phone, 0, pbOpRead, result); },
+        [&](bool &stop) { form.LogReadProgress(30, 4, 0, false, stop); },
+        [&](bool &stop) { form.AppsReadProgress(12, QStringLiteral("Chess"), stop); },
+        [&](bool &stop) { form.CurrentItemProgress(QStringLiteral("Chess"), 5, 10, 0, stop); },
+        [&](bool &stop) { form.FolderScanProgress(QStringLiteral("C:\\"), 1, 1, 0, stop); },
+        [&](bool &stop) { form.MessagesInfoProgress(QStringLiteral("Inbox"), 1, 2, 0, stop); },
+        [&](bool &stop) { form.MessagesReadProgress(QString(), 1, 2, 0, stop); },
+        [&](bool &stop) { form.MessagePartProgress(QStringLiteral("a"), 1, 2, 0, stop); },
+        [&](bool &) { form.LoadPhonesProgress(2, 5, 3, 8, QString(), QStringLiteral("Reading")); },
+    };
+    FreeWaitAnimForm();
+    for (std::size_t i = 0; i < std::size(calls); ++i) {
+        SCOPED_TRACE(i);
+        // Gone before the callback...
+        FreeWaitForm();
+        bool stop = false;
+        calls[i](stop);
+        EXPECT_FALSE(stop);
+        EXPECT_FALSE(WaitForm2);
+        // ... and gone while the callback lets pending events run.
+        ASSERT_TRUE(CreateWaitForm());
+        WaitForm2->Cancelled = true;
+        QTimer::singleShot(0, [] { delete WaitForm2.data(); });
+        calls[i](stop);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(WaitForm2);
+    }
+
+    // A start creates the window it reports into.
+    FreeWaitForm();
+    bool goOn = false;
+    phonebook.OnStart(&phone, 0, pbOpRead, goOn);
+    EXPECT_TRUE(goOn);
+    EXPECT_TRUE(WaitForm2);
+}
+
+TEST(MainProgress, PhonebookCallbacksOutliveTheWindow)
+{
+    TFakeShell shell;
+    TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000001"));
+    auto form = std::make_unique<TMainForm>(shell.Services);
+    const TPBCallbacks callbacks = form->PhonebookCallbacks();
+    form.reset();
+    FreeWaitForm();
+    bool goOn = true;
+    callbacks.OnStart(&phone, 0, pbOpRead, goOn);
+    qint32 action = pbActionRetry;
+    callbacks.OnError(&phone, 0, pbOpRead, 1, action);
+    qint32 result = pbReadContactsListError;
+    callbacks.OnFinish(&phone, 0, pbOpRead, result);
+    EXPECT_TRUE(goOn);
+    EXPECT_EQ(action, pbActionRetry);
+    EXPECT_TRUE(shell.Errors.isEmpty());
+    EXPECT_FALSE(WaitForm2);
+}
