@@ -18,6 +18,7 @@
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
+#include "shell/About.h"
 #include "shell/DesktopUtils.h"
 #include "shell/Localizer.h"
 #include "shell/PhoneTree.h"
@@ -682,9 +683,8 @@ void TMainForm::FontItemClick()
 
 void TMainForm::AboutItemClick()
 {
-    QMessageBox::about(this, tr("About Zandrel II"),
-                       GetProductName() + QStringLiteral(" II\n") + tr("for Symbian OS smartphones")
-                           + QStringLiteral("\n\n") + tr("Version: ") + GetExeVersion());
+    TAboutForm about(services_, this);
+    about.exec();
 }
 
 void TMainForm::RetranslateUi()

@@ -170,7 +170,7 @@ TEST_F(MainFormTest, TitlesShowTheirCaptionOnce)
 
     QString about;
     QTimer::singleShot(0, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
             about = ShownTitle(*box);
             box->accept();
         }

@@ -1,0 +1,283 @@
+// The About window.
+
+#include "shell/About.h"
+
+#include "platform/ProgramDir.h"
+#include "shell/AboutTexts.h"
+#include "shell/controls/HTMLCellRenderer.h"
+#include "shell/DesktopUtils.h"
+#include "shell/MainIntf.h"
+
+#include "ui_About.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPropertyAnimation>
+
+QPointer<TAboutForm> AboutForm;
+
+namespace {
+
+QString Address(const std::function<QString()> &source, QString (*fallback)())
+{
+    const QString address = source ? source() : QString();
+    return address.isEmpty() ? fallback() : address;
+}
+
+// The maker's logo, drawn rather than shipped as a picture file.
+QPixmap DrawLogo(const QSize &size, qreal ratio)
+{
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area(0.5, 0.5, size.width() - 1, size.height() - 1);
+    QLinearGradient sky(area.topLeft(), area.bottomLeft());
+    sky.setColorAt(0, QColor(24, 62, 120));
+    sky.setColorAt(1, QColor(92, 156, 214));
+    painter.setPen(QColor(16, 40, 80));
+    painter.setBrush(sky);
+    painter.drawRoundedRect(area, 10, 10);
+
+    QFont letter(QStringLiteral("Sans Serif"));
+    letter.setBold(true);
+    letter.setPixelSize(size.height() / 2);
+    painter.setFont(letter);
+    painter.setPen(Qt::white);
+    const QRectF upper(area.left(), area.top() + 8, area.width(), area.height() * 0.55);
+    painter.drawText(upper, Qt::AlignCenter, QStringLiteral("Z"));
+    letter.setPixelSize(size.height() / 6);
+    painter.setFont(letter);
+    const QRectF middle(area.left(), upper.bottom() - 4, area.width(), area.height() * 0.2);
+    painter.drawText(middle, Qt::AlignCenter, QStringLiteral("II"));
+
+    QFont maker(QStringLiteral("Sans Serif"));
+    maker.setPixelSize(qMax(8, size.height() / 12));
+    painter.setFont(maker);
+    painter.setPen(QColor(230, 240, 255));
+    painter.drawText(QRectF(area.left(), middle.bottom(), area.width(), area.bottom() - middle.bottom() - 4),
+                     Qt::AlignCenter, QStringLiteral("Kestar"));
+    return picture;
+}
+
+// A small badge with a tick: signed and tested.
+QPixmap DrawSignedBadge(const QSize &size, qreal ratio)
+{
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area(0.5, 0.5, size.width() - 1, size.height() - 1);
+    painter.setPen(QPen(QColor(0, 110, 60), 1.5));
+    painter.setBrush(QColor(236, 248, 238));
+    painter.drawRoundedRect(area, 5, 5);
+
+    const qreal side = area.height() - 10;
+    const QRectF seal(area.left() + 5, area.top() + 5, side, side);
+    painter.setBrush(QColor(0, 140, 70));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(seal);
+    QPainterPath tick;
+    tick.moveTo(seal.left() + side * 0.25, seal.top() + side * 0.52);
+    tick.lineTo(seal.left() + side * 0.43, seal.top() + side * 0.70);
+    tick.lineTo(seal.left() + side * 0.76, seal.top() + side * 0.32);
+    painter.setPen(QPen(Qt::white, qMax(2.0, side / 9), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(tick);
+
+    QFont text(QStringLiteral("Sans Serif"));
+    text.setBold(true);
+    text.setPixelSize(qMax(8, int(area.height() / 3.2)));
+    painter.setFont(text);
+    painter.setPen(QColor(0, 90, 50));
+    painter.drawText(QRectF(seal.right() + 4, area.top(), area.right() - seal.right() - 6, area.height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Symbian\nSigned"));
+    return picture;
+}
+
+// The link of an HTML label under `point`, as the label lays itself out.
+QString LinkAt(const THTMLLabel &label, const QPoint &point)
+{
+    THTMLCanvas canvas;
+    canvas.Font = label.font();
+    canvas.FontColor = label.palette().color(label.foregroundRole());
+    canvas.BrushColor = label.palette().color(label.backgroundRole());
+    THTMLDrawSettings settings;
+    settings.CheckLinks = true;
+    settings.MouseX = point.x();
+    settings.MouseY = point.y();
+    THTMLDrawResult result;
+    HTMLLayoutW(canvas, label.text(), label.contentsRect(), settings, result);
+    return result.LinkHit ? result.Anchor : QString();
+}
+
+} // namespace
+
+TAboutForm::TAboutForm(const TShellServices &services, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<Ui::TAboutForm>()),
+      baseUrl_(Address(services.BaseUrl, DefaultBaseUrl)),
+      supportUrl_(Address(services.SupportUrl, DefaultSupportUrl))
+{
+    AboutForm = this;
+    ui_->setupUi(this);
+    LogoPanel = ui_->LogoPanel;
+    LogoImage = ui_->LogoImage;
+    TextPanel = ui_->TextPanel;
+    ZDLLabel1 = ui_->ZDLLabel1;
+    ZDLLabel2 = ui_->ZDLLabel2;
+    VersionLabel = ui_->VersionLabel;
+    WebEMailLabel = ui_->WebEMailLabel;
+    NoticeLabel = ui_->NoticeLabel;
+    WarningLabel = ui_->WarningLabel;
+    SymbianImage = ui_->SymbianImage;
+    ResellerLogoPanel = ui_->ResellerLogoPanel;
+    ResellerLogoImage = ui_->ResellerLogoImage;
+    ButtonPanel = ui_->ButtonPanel;
+    CloseButton = ui_->CloseButton;
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
+    FormCreate();
+}
+
+TAboutForm::~TAboutForm()
+{
+    FormDestroy();
+}
+
+void TAboutForm::FormCreate()
+{
+    QFont big = ZDLLabel1->font();
+    big.setPointSizeF(big.pointSizeF() * 1.8);
+    big.setBold(true);
+    ZDLLabel1->setFont(big);
+    ZDLLabel1->setText(ProductLabelText());
+    ZDLLabel2->setText(PlatformLabelText());
+    WarningLabel->setText(WarningHtml());
+    WebEMailLabel->setText(WebLinksHtml(baseUrl_, supportUrl_));
+    VersionLabel->setText(VersionLabelHtml());
+    NoticeLabel->setText(NoticeHtml(baseUrl_));
+
+    const qreal ratio = devicePixelRatio();
+    LogoImage->setPixmap(DrawLogo(LogoImage->size(), ratio));
+    SymbianImage->setPixmap(DrawSignedBadge(SymbianImage->size(), ratio));
+
+    const QString logo = Zandrel::ProgramPath(QStringLiteral("Data/rlogo.jpg"));
+    QPixmap picture;
+    if (QFile::exists(logo) && picture.load(logo)) {
+        ResellerLogoImage->setPixmap(
+            picture.scaled(ResellerLogoImage->maximumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    } else {
+        ResellerLogoPanel->hide();
+    }
+
+    for (QWidget *picture : {static_cast<QWidget *>(LogoImage), static_cast<QWidget *>(ResellerLogoImage),
+                             static_cast<QWidget *>(SymbianImage)})
+        picture->installEventFilter(this);
+    for (THTMLLabel *label : {WebEMailLabel, NoticeLabel, WarningLabel}) {
+        label->setMouseTracking(true);
+        label->installEventFilter(this);
+    }
+    FitLabelHeights();
+}
+
+void TAboutForm::FormDestroy()
+{
+    if (AboutForm == this)
+        AboutForm = nullptr;
+}
+
+void TAboutForm::LogoImageClick()
+{
+    OpenURL(baseUrl_);
+}
+
+void TAboutForm::ResellerLogoImageClick()
+{
+    OpenURL(baseUrl_);
+}
+
+void TAboutForm::SymbianImageClick()
+{
+    OpenURL(QString::fromLatin1(SymbianSignedUrl));
+}
+
+// The HTML labels wrap to their width but ask for one line's height; each
+// is given the height its wrapped text needs.
+void TAboutForm::FitLabelHeights()
+{
+    layout()->activate();
+    for (THTMLLabel *label : {VersionLabel, WebEMailLabel, NoticeLabel, WarningLabel}) {
+        THTMLCanvas canvas;
+        canvas.Font = label->font();
+        THTMLDrawSettings settings;
+        settings.MeasureOnly = true;
+        THTMLDrawResult result;
+        HTMLLayoutW(canvas, label->text(), QRect(QPoint(), label->contentsRect().size()), settings, result);
+        const QMargins margins = label->contentsMargins();
+        label->setMinimumHeight(result.YSize + margins.top() + margins.bottom());
+    }
+    layout()->activate();
+}
+
+bool TAboutForm::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto clickedAt = [event](QWidget *widget) {
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        return mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint());
+    };
+    if (watched == LogoImage && clickedAt(LogoImage)) {
+        LogoImageClick();
+        return true;
+    }
+    if (watched == ResellerLogoImage && clickedAt(ResellerLogoImage)) {
+        ResellerLogoImageClick();
+        return true;
+    }
+    if (watched == SymbianImage && clickedAt(SymbianImage)) {
+        SymbianImageClick();
+        return true;
+    }
+    if (auto *label = qobject_cast<THTMLLabel *>(watched)) {
+        if (event->type() == QEvent::MouseMove) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const bool onLink = !LinkAt(*label, mouse->position().toPoint()).isEmpty();
+            label->setCursor(onLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        } else if (clickedAt(label)) {
+            const QString link = LinkAt(*label, static_cast<QMouseEvent *>(event)->position().toPoint());
+            if (!link.isEmpty()) {
+                OpenURL(link);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TAboutForm::showEvent(QShowEvent *event)
+{
+    FitLabelHeights();
+    QDialog::showEvent(event);
+    // A short fade-in is the window's whole show effect. Platforms that
+    // draw no windows on a screen cannot fade one.
+    if (fadedIn_)
+        return;
+    fadedIn_ = true;
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return;
+    auto *fade = new QPropertyAnimation(this, "windowOpacity", this);
+    fade->setDuration(FadeInMs);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The About window: the product, its version, the maker's addresses and
+// notices, the reseller's logo when the program folder has one
+// ("Data/rlogo.jpg"), and the Symbian Signed badge. The pictures and links
+// open their addresses in the browser.
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class THTMLLabel;
+struct TShellServices;
+namespace Ui {
+class TAboutForm;
+}
+
+class TAboutForm : public QDialog
+{
+    Q_OBJECT
+public:
+    // The maker's addresses come from `services` (the built-in ones when it
+    // has none).
+    explicit TAboutForm(const TShellServices &services, QWidget *parent = nullptr);
+    ~TAboutForm() override;
+
+    QFrame *LogoPanel = nullptr;
+    QLabel *LogoImage = nullptr;
+    QFrame *TextPanel = nullptr;
+    QLabel *ZDLLabel1 = nullptr;
+    QLabel *ZDLLabel2 = nullptr;
+    THTMLLabel *VersionLabel = nullptr;
+    THTMLLabel *WebEMailLabel = nullptr;
+    THTMLLabel *NoticeLabel = nullptr;
+    THTMLLabel *WarningLabel = nullptr;
+    QLabel *SymbianImage = nullptr;
+    QFrame *ResellerLogoPanel = nullptr;
+    QLabel *ResellerLogoImage = nullptr;
+    QFrame *ButtonPanel = nullptr;
+    QPushButton *CloseButton = nullptr;
+
+    void FormCreate();
+    void FormDestroy();
+    void LogoImageClick();
+    void ResellerLogoImageClick();
+    void SymbianImageClick();
+
+    QString BaseUrl() const { return baseUrl_; }
+    QString SupportUrl() const { return supportUrl_; }
+
+    // The public page of the Symbian Signed programme.
+    static constexpr char SymbianSignedUrl[] = "https://www.symbiansigned.com/";
+    // How long the window takes to fade in.
+    static constexpr int FadeInMs = 250;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FitLabelHeights();
+
+    std::unique_ptr<Ui::TAboutForm> ui_;
+    QString baseUrl_;
+    QString supportUrl_;
+    bool fadedIn_ = false;
+};
+
+// The About window while it exists.
+extern QPointer<TAboutForm> AboutForm;
