@@ -29,43 +29,6 @@ QString Address(const std::function<QString()> &source, QString (*fallback)())
     return address.isEmpty() ? fallback() : address;
 }
 
-// The maker's logo, drawn rather than shipped as a picture file.
-QPixmap DrawLogo(const QSize &size, qreal ratio)
-{
-    QPixmap picture(size * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area(0.5, 0.5, size.width() - 1, size.height() - 1);
-    QLinearGradient sky(area.topLeft(), area.bottomLeft());
-    sky.setColorAt(0, QColor(24, 62, 120));
-    sky.setColorAt(1, QColor(92, 156, 214));
-    painter.setPen(QColor(16, 40, 80));
-    painter.setBrush(sky);
-    painter.drawRoundedRect(area, 10, 10);
-
-    QFont letter(QStringLiteral("Sans Serif"));
-    letter.setBold(true);
-    letter.setPixelSize(size.height() / 2);
-    painter.setFont(letter);
-    painter.setPen(Qt::white);
-    const QRectF upper(area.left(), area.top() + 8, area.width(), area.height() * 0.55);
-    painter.drawText(upper, Qt::AlignCenter, QStringLiteral("Z"));
-    letter.setPixelSize(size.height() / 6);
-    painter.setFont(letter);
-    const QRectF middle(area.left(), upper.bottom() - 4, area.width(), area.height() * 0.2);
-    painter.drawText(middle, Qt::AlignCenter, QStringLiteral("II"));
-
-    QFont maker(QStringLiteral("Sans Serif"));
-    maker.setPixelSize(qMax(8, size.height() / 12));
-    painter.setFont(maker);
-    painter.setPen(QColor(230, 240, 255));
-    painter.drawText(QRectF(area.left(), middle.bottom(), area.width(), area.bottom() - middle.bottom() - 4),
-                     Qt::AlignCenter, QStringLiteral("Kestar"));
-    return picture;
-}
-
 // A small badge with a tick: signed and tested.
 QPixmap DrawSignedBadge(const QSize &size, qreal ratio)
 {
@@ -100,22 +63,6 @@ QPixmap DrawSignedBadge(const QSize &size, qreal ratio)
     painter.drawText(QRectF(seal.right() + 4, area.top(), area.right() - seal.right() - 6, area.height()),
                      Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Symbian\nSigned"));
     return picture;
-}
-
-// The link of an HTML label under `point`, as the label lays itself out.
-QString LinkAt(const THTMLLabel &label, const QPoint &point)
-{
-    THTMLCanvas canvas;
-    canvas.Font = label.font();
-    canvas.FontColor = label.palette().color(label.foregroundRole());
-    canvas.BrushColor = label.palette().color(label.backgroundRole());
-    THTMLDrawSettings settings;
-    settings.CheckLinks = true;
-    settings.MouseX = point.x();
-    settings.MouseY = point.y();
-    THTMLDrawResult result;
-    HTMLLayoutW(canvas, label.text(), label.contentsRect(), settings, result);
-    return result.LinkHit ? result.Anchor : QString();
 }
 
 } // namespace
@@ -166,7 +113,8 @@ void TAboutForm::FormCreate()
     NoticeLabel->setText(NoticeHtml(baseUrl_));
 
     const qreal ratio = devicePixelRatio();
-    LogoImage->setPixmap(DrawLogo(LogoImage->size(), ratio));
+    LogoImage->setPixmap(QPixmap(QStringLiteral(":/KestarLogo.png"))
+                             .scaled(LogoImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     SymbianImage->setPixmap(DrawSignedBadge(SymbianImage->size(), ratio));
 
     const QString logo = Zandrel::ProgramPath(QStringLiteral("Data/rlogo.jpg"));
@@ -182,8 +130,8 @@ void TAboutForm::FormCreate()
                              static_cast<QWidget *>(SymbianImage)})
         picture->installEventFilter(this);
     for (THTMLLabel *label : {WebEMailLabel, NoticeLabel, WarningLabel}) {
-        label->setMouseTracking(true);
-        label->installEventFilter(this);
+        label->SetLinksActive(true);
+        connect(label, &THTMLLabel::LinkClicked, this, [](const QString &link) { OpenURL(link); });
     }
     FitLabelHeights();
 }
@@ -214,16 +162,8 @@ void TAboutForm::SymbianImageClick()
 void TAboutForm::FitLabelHeights()
 {
     layout()->activate();
-    for (THTMLLabel *label : {VersionLabel, WebEMailLabel, NoticeLabel, WarningLabel}) {
-        THTMLCanvas canvas;
-        canvas.Font = label->font();
-        THTMLDrawSettings settings;
-        settings.MeasureOnly = true;
-        THTMLDrawResult result;
-        HTMLLayoutW(canvas, label->text(), QRect(QPoint(), label->contentsRect().size()), settings, result);
-        const QMargins margins = label->contentsMargins();
-        label->setMinimumHeight(result.YSize + margins.top() + margins.bottom());
-    }
+    for (THTMLLabel *label : {VersionLabel, WebEMailLabel, NoticeLabel, WarningLabel})
+        label->FitHeightToWidth();
     layout()->activate();
 }
 
@@ -246,19 +186,6 @@ bool TAboutForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == SymbianImage && clickedAt(SymbianImage)) {
         SymbianImageClick();
         return true;
-    }
-    if (auto *label = qobject_cast<THTMLLabel *>(watched)) {
-        if (event->type() == QEvent::MouseMove) {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            const bool onLink = !LinkAt(*label, mouse->position().toPoint()).isEmpty();
-            label->setCursor(onLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        } else if (clickedAt(label)) {
-            const QString link = LinkAt(*label, static_cast<QMouseEvent *>(event)->position().toPoint());
-            if (!link.isEmpty()) {
-                OpenURL(link);
-                return true;
-            }
-        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -94,62 +94,6 @@ private:
     QAbstractItemView *view_;
 };
 
-// Where `label` draws its markup, as its paint event places it.
-QRect MarkupPlace(const THTMLLabel *label, const THTMLCanvas &canvas)
-{
-    const QRect area = label->contentsRect();
-    THTMLDrawSettings settings;
-    settings.MeasureOnly = true;
-    THTMLDrawResult measured;
-    HTMLLayoutW(canvas, label->text(), area, settings, measured);
-    QRect place = area;
-    const int spare = area.height() - measured.YSize;
-    if (spare > 0) {
-        if (label->alignment() & Qt::AlignBottom)
-            place.setTop(area.top() + spare);
-        else if (!(label->alignment() & Qt::AlignTop))
-            place.setTop(area.top() + spare / 2);
-    }
-    return place;
-}
-
-THTMLCanvas CanvasOf(THTMLLabel *label)
-{
-    THTMLCanvas canvas;
-    canvas.Font = label->font();
-    canvas.FontColor = label->palette().color(label->foregroundRole());
-    canvas.BrushColor = label->palette().color(label->backgroundRole());
-    canvas.Device = label;
-    return canvas;
-}
-
-// The address of the link under `pos`, empty when there is none.
-QString AnchorAt(THTMLLabel *label, const QPoint &pos)
-{
-    const THTMLCanvas canvas = CanvasOf(label);
-    THTMLDrawSettings settings;
-    settings.CheckLinks = true;
-    settings.MouseX = pos.x();
-    settings.MouseY = pos.y();
-    THTMLDrawResult result;
-    HTMLLayoutW(canvas, label->text(), MarkupPlace(label, canvas), settings, result);
-    return result.LinkHit ? result.Anchor : QString();
-}
-
-// A label's markup wraps to the label's width: its height follows.
-void FitLabelHeight(THTMLLabel *label)
-{
-    const QRect area = label->contentsRect();
-    if (area.width() <= 0)
-        return;
-    THTMLDrawSettings settings;
-    settings.MeasureOnly = true;
-    THTMLDrawResult result;
-    HTMLLayoutW(CanvasOf(label), label->text(), QRect(0, 0, area.width(), 1 << 20), settings, result);
-    const QMargins margins = label->contentsMargins();
-    label->setMinimumHeight(result.YSize + margins.top() + margins.bottom());
-}
-
 } // namespace
 
 // ---- the grid's rows ---------------------------------------------------------
@@ -430,8 +374,8 @@ TMyPhonesForm::TMyPhonesForm(const TShellServices &services, QWidget *parent)
                              static_cast<QObject *>(Panel2)})
         watched->installEventFilter(this);
     for (THTMLLabel *label : {WarningLabel, VersionLabel, NoticeLabel, WebEMailLabel}) {
-        label->setMouseTracking(true);
-        label->installEventFilter(this);
+        label->SetLinksActive(true);
+        connect(label, &THTMLLabel::LinkClicked, this, [this](const QString &link) { OpenAddress(link); });
     }
 
     FormCreate();
@@ -494,7 +438,7 @@ void TMyPhonesForm::SetHTMLLabels()
     NoticeLabel->setText(NoticeHtml(BaseUrl()));
     WarningLabel->setText(WarningHtml());
     for (THTMLLabel *label : {WarningLabel, VersionLabel, NoticeLabel, WebEMailLabel})
-        FitLabelHeight(label);
+        label->FitHeightToWidth();
 }
 
 QString TMyPhonesForm::BaseUrl() const
@@ -798,20 +742,8 @@ bool TMyPhonesForm::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == Panel2 && event->type() == QEvent::Resize) {
         for (THTMLLabel *label : {WarningLabel, VersionLabel, NoticeLabel, WebEMailLabel})
-            FitLabelHeight(label);
+            label->FitHeightToWidth();
         return false;
-    }
-    if (auto *label = qobject_cast<THTMLLabel *>(watched)) {
-        if (event->type() == QEvent::MouseMove) {
-            const QString anchor = AnchorAt(label, static_cast<QMouseEvent *>(event)->position().toPoint());
-            label->setCursor(anchor.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
-        } else if (leftRelease) {
-            const QString anchor = AnchorAt(label, static_cast<QMouseEvent *>(event)->position().toPoint());
-            if (!anchor.isEmpty()) {
-                OpenAddress(anchor);
-                return true;
-            }
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

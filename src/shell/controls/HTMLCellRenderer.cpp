@@ -15,6 +15,7 @@
 #include <QIcon>
 #include <QMimeDatabase>
 #include <QPaintEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 
@@ -1016,6 +1017,95 @@ void THTMLLabel::SetSelected(bool selected)
     update();
 }
 
+void THTMLLabel::SetLinksActive(bool active)
+{
+    linksActive_ = active;
+    setMouseTracking(active);
+    if (!active)
+        unsetCursor();
+}
+
+THTMLCanvas THTMLLabel::Canvas() const
+{
+    THTMLCanvas canvas;
+    canvas.Font = font();
+    canvas.FontColor = palette().color(foregroundRole());
+    canvas.BrushColor = palette().color(backgroundRole());
+    // Measured on the label itself, so that metrics match the painting.
+    canvas.Device = const_cast<THTMLLabel *>(this);
+    return canvas;
+}
+
+QRect THTMLLabel::MarkupPlace(const THTMLCanvas &canvas) const
+{
+    const QRect area = contentsRect();
+    THTMLDrawSettings settings;
+    settings.Images = images_;
+    settings.MeasureOnly = true;
+    THTMLDrawResult measured;
+    HTMLLayoutW(canvas, text(), area, settings, measured);
+    QRect place = area;
+    const int spare = area.height() - measured.YSize;
+    if (spare > 0) {
+        if (alignment() & Qt::AlignBottom)
+            place.setTop(area.top() + spare);
+        else if (!(alignment() & Qt::AlignTop))
+            place.setTop(area.top() + spare / 2);
+    }
+    return place;
+}
+
+QString THTMLLabel::AnchorAt(const QPoint &pos) const
+{
+    const THTMLCanvas canvas = Canvas();
+    THTMLDrawSettings settings;
+    settings.Images = images_;
+    settings.CheckLinks = true;
+    settings.MouseX = pos.x();
+    settings.MouseY = pos.y();
+    THTMLDrawResult result;
+    HTMLLayoutW(canvas, text(), MarkupPlace(canvas), settings, result);
+    return result.LinkHit ? result.Anchor : QString();
+}
+
+int THTMLLabel::HeightForWidth(int width) const
+{
+    const QMargins margins = contentsMargins();
+    THTMLDrawSettings settings;
+    settings.Images = images_;
+    settings.MeasureOnly = true;
+    THTMLDrawResult result;
+    HTMLLayoutW(Canvas(), text(), QRect(0, 0, qMax(1, width - margins.left() - margins.right()), 1 << 20),
+                settings, result);
+    return result.YSize + margins.top() + margins.bottom();
+}
+
+void THTMLLabel::FitHeightToWidth()
+{
+    if (width() > 0)
+        setMinimumHeight(HeightForWidth(width()));
+}
+
+void THTMLLabel::mouseMoveEvent(QMouseEvent *event)
+{
+    if (linksActive_)
+        setCursor(AnchorAt(event->position().toPoint()).isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    QLabel::mouseMoveEvent(event);
+}
+
+void THTMLLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (linksActive_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        const QString anchor = AnchorAt(event->position().toPoint());
+        if (!anchor.isEmpty()) {
+            event->accept();
+            Q_EMIT LinkClicked(anchor);
+            return;
+        }
+    }
+    QLabel::mouseReleaseEvent(event);
+}
+
 QSize THTMLLabel::sizeHint() const
 {
     THTMLCanvas canvas;
@@ -1044,22 +1134,9 @@ void THTMLLabel::paintEvent(QPaintEvent *)
     painter.setFont(font());
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     painter.setBrush(palette().color(backgroundRole()));
-    const QRect area = contentsRect();
     THTMLDrawSettings settings;
     settings.Images = images_;
     settings.Selected = selected_;
-    settings.MeasureOnly = true;
-    THTMLDrawResult measured;
-    HTMLDrawExW(painter, text(), area, settings, measured);
-    QRect place = area;
-    const int spare = area.height() - measured.YSize;
-    if (spare > 0) {
-        if (alignment() & Qt::AlignBottom)
-            place.setTop(area.top() + spare);
-        else if (!(alignment() & Qt::AlignTop))
-            place.setTop(area.top() + spare / 2);
-    }
-    settings.MeasureOnly = false;
     THTMLDrawResult drawn;
-    HTMLDrawExW(painter, text(), place, settings, drawn);
+    HTMLDrawExW(painter, text(), MarkupPlace(Canvas()), settings, drawn);
 }

@@ -151,13 +151,35 @@ public:
     void SetImages(const QList<QPixmap> *images);
     void SetSelected(bool selected);
 
+    // With active links the pointer turns into a hand over a link and a
+    // left click on one raises LinkClicked.
+    void SetLinksActive(bool active);
+    // The address of the link at `pos` (widget coordinates) as the label
+    // draws it; empty when there is none.
+    QString AnchorAt(const QPoint &pos) const;
+    // The height the markup needs when it wraps to `width`, margins included.
+    int HeightForWidth(int width) const;
+    // Makes the label at least as high as its markup wrapped to its width.
+    void FitHeightToWidth();
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+Q_SIGNALS:
+    void LinkClicked(const QString &anchor);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    THTMLCanvas Canvas() const;
+    // Where the markup goes inside the contents: the label's vertical
+    // alignment places it.
+    QRect MarkupPlace(const THTMLCanvas &canvas) const;
+
     const QList<QPixmap> *images_ = nullptr;
     bool selected_ = false;
+    bool linksActive_ = false;
 };

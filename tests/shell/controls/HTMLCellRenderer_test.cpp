@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QTemporaryDir>
@@ -617,4 +618,31 @@ TEST(THTMLLabel, ScreenshotOfAStatusBarCell)
         }
     EXPECT_GT(blue, 10);
     EXPECT_GE(green, 16 * 16 - 16);
+}
+
+// A link is found where the label draws it: a vertically centred label
+// moves its text down, and the hit test must follow.
+TEST(THTMLLabel, ActiveLinksAreHitWhereTheCentredTextIsDrawn)
+{
+    THTMLLabel label(QStringLiteral("<A href=\"https://example.org/\">example</A>"));
+    label.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label.resize(200, 100);
+    label.SetLinksActive(true);
+    const int lineHeight = QFontMetrics(label.font()).height();
+    const QPoint onLink(5, 50);
+    EXPECT_EQ(label.AnchorAt(onLink), QStringLiteral("https://example.org/"));
+    EXPECT_TRUE(label.AnchorAt(QPoint(5, lineHeight / 2)).isEmpty()) << "the top line is empty when centred";
+
+    QStringList clicked;
+    QObject::connect(&label, &THTMLLabel::LinkClicked, [&](const QString &anchor) { clicked.append(anchor); });
+    for (const QPoint at : {onLink, QPoint(190, 95)}) {
+        QMouseEvent release(QEvent::MouseButtonRelease, at, label.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(&label, &release);
+    }
+    EXPECT_EQ(clicked, QStringList{QStringLiteral("https://example.org/")});
+
+    // Wrapped to a narrow width the markup needs more than one line.
+    label.setText(QStringLiteral("one two three four five six seven eight nine ten"));
+    EXPECT_GT(label.HeightForWidth(60), label.HeightForWidth(2000));
 }
