@@ -237,6 +237,16 @@ QStringList BookmarkKeys(const QList<const TPhonebookRow *> &rows)
     return sorted;
 }
 
+QList<TBookmarkTab> BookmarkTabs(const QStringList &keys)
+{
+    QList<TBookmarkTab> tabs{{QString(), 0}};
+    for (const QString &key : keys) {
+        if (!key.isEmpty())
+            tabs.append({key, int(FirstCodePoint(key))});
+    }
+    return tabs;
+}
+
 bool BeginsWithInitial(QStringView text, char32_t character)
 {
     return text.startsWith(FromCodePoint(QChar::toUpper(character)))

@@ -85,6 +85,16 @@ bool MatchesIncrementalSearch(QStringView typed, QStringView displayName);
 // as upper then lower case ("Aa"), any other character as itself; sorted as
 // the user's locale orders text, without duplicates.
 QStringList BookmarkKeys(const QList<const TPhonebookRow *> &rows);
+// The initial-letter tabs: first one without caption (tag 0) that goes to
+// the top, then one per key, tagged with the code of its first character
+// (the character a jump looks for). The tabs show only when there is more
+// than the first.
+struct TBookmarkTab
+{
+    QString Caption;
+    int Tag = 0;
+};
+QList<TBookmarkTab> BookmarkTabs(const QStringList &keys);
 // The text begins with the character in its upper- or lower-case form.
 bool BeginsWithInitial(QStringView text, char32_t character);
 

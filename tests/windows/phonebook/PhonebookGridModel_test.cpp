@@ -372,12 +372,19 @@ TEST(PhonebookGridModel, InitialLetterTabsAndJumps)
     model.FilterRows();
 
     EXPECT_EQ(model.BookmarkKeys(), Texts({"Aa", "Bb"}));
+    const QList<TBookmarkTab> tabs = BookmarkTabs(model.BookmarkKeys());
+    ASSERT_EQ(tabs.size(), 3);
+    EXPECT_EQ(tabs[0].Caption, QString());
+    EXPECT_EQ(tabs[0].Tag, 0);
+    EXPECT_EQ(tabs[1].Caption, QStringLiteral("Aa"));
+    EXPECT_EQ(tabs[2].Caption, QStringLiteral("Bb"));
     const auto firstOf = [&model](char32_t character) {
         const int row = model.FindInitial(character);
         return row < 0 ? QString() : model.RowAt(row)->Entry->GetFirstName();
     };
-    EXPECT_EQ(firstOf(U'A'), QStringLiteral("lower-a"));
-    EXPECT_EQ(firstOf(U'B'), QStringLiteral("upper-b"));
+    // Each tab jumps by its tag.
+    EXPECT_EQ(firstOf(char32_t(tabs[1].Tag)), QStringLiteral("lower-a"));
+    EXPECT_EQ(firstOf(char32_t(tabs[2].Tag)), QStringLiteral("upper-b"));
     EXPECT_EQ(firstOf(U'C'), QString());
     model.sort(ColumnIndexOfTag(Tag::Name));
     EXPECT_EQ(firstOf(U'b'), QStringLiteral("lower-b"));

@@ -268,6 +268,20 @@ TEST(PhonebookRows, BookmarkKeysPairTheCasesOfALetter)
     }
 }
 
+TEST(PhonebookRows, BookmarkTabsAreTaggedWithTheKeysFirstCharacter)
+{
+    const QList<TBookmarkTab> tabs = BookmarkTabs(Texts({"1", "Жж", "\xF0\x9D\x90\x80"}));
+    ASSERT_EQ(tabs.size(), 4);
+    EXPECT_EQ(tabs[0].Tag, 0);
+    EXPECT_TRUE(tabs[0].Caption.isEmpty());
+    EXPECT_EQ(tabs[1].Tag, int('1'));
+    EXPECT_EQ(tabs[2].Tag, 0x416);
+    EXPECT_EQ(tabs[2].Caption, S("Жж"));
+    // A character beyond the 16-bit range is tagged whole.
+    EXPECT_EQ(tabs[3].Tag, 0x1D400);
+    EXPECT_EQ(BookmarkTabs({}).size(), 1);
+}
+
 TEST(PhonebookRows, BeginsWithInitialInEitherCase)
 {
     EXPECT_TRUE(BeginsWithInitial(u"anna", U'A'));
