@@ -1,0 +1,183 @@
+#pragma once
+// TPhonebookGridModel: the contacts grid's rows over a phonebook, one per
+// contact, with the grid's filter and sort order.
+//
+// The model's rows are the visible rows in their sorted order; it keeps
+// every row, hidden or not, itself. A proxy model on top would have to ask
+// the item-data interface for every comparison and filter test; here a sort
+// or a filter is one pass over plain records with their sort keys cached
+// (collation keys of the user's locale, made once per contact and column
+// and dropped when the contact changes), so tens of thousands of contacts
+// sort and filter in a few milliseconds. A sort or a filter is a layout
+// change: the view keeps its selection and focus on the rows that stay.
+
+#include "windows/phonebook/PhonebookRows.h"
+
+#include <QAbstractTableModel>
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QHash>
+#include <QLocale>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TSymbianPhonebook;
+
+Q_DECLARE_METATYPE(const TPhonebookRow *)
+
+// Which location's contacts the grid shows.
+enum class TLocationFilter { AllContacts, PhoneContactsOnly, DiskContactsOnly };
+
+struct TPhonebookFilter
+{
+    // The deleted-items view: only contacts marked deleted, whatever else
+    // is set.
+    bool DeletedView = false;
+    // Only contacts in no caller group.
+    bool AssortedView = false;
+    // Only contacts in this caller group.
+    std::optional<int> GroupFilter{};
+    // Contacts marked deleted are shown in the other views too.
+    bool ShowDeleted = false;
+    TLocationFilter Location = TLocationFilter::AllContacts;
+};
+
+// The filter's verdict on one row; a row without a contact never passes.
+bool RowPassesFilter(const TPhonebookRow &row, const TPhonebookFilter &filter);
+
+class TPhonebookGridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Role {
+        // The row's TPhonebookRow, as a const pointer.
+        RowRole = Qt::UserRole + 1,
+        // A field column's lines (QStringList).
+        LinesRole,
+    };
+
+    explicit TPhonebookGridModel(QObject *parent = nullptr);
+    ~TPhonebookGridModel() override;
+
+    // Not owned; the rows stay until the next FillGrid.
+    TSymbianPhonebook *Phonebook() const { return Book; }
+    void SetPhonebook(TSymbianPhonebook *phonebook) { Book = phonebook; }
+
+    // ---- rows ----
+    // One row per contact in the phonebook's order, every one visible until
+    // the next filter, each with its line count, height and grey picture.
+    void FillGrid();
+    // The phonebook is about to free the contact: its rows go.
+    void RemoveEntryRows(const TSymbianPhonebookEntry *entry);
+    // The contact changed: its row's lines, height, grey picture and sort
+    // keys are made anew (neither filtered nor sorted again).
+    void EntryChanged(const TSymbianPhonebookEntry *entry);
+
+    // Every row, in the phonebook's order.
+    int TotalRowCount() const { return int(Rows.size()); }
+    TPhonebookRow *RowOfEntry(const TSymbianPhonebookEntry *entry) const;
+    // Visible rows: model rows. Null or -1 outside them.
+    TPhonebookRow *RowAt(int row) const;
+    int VisibleRowOf(const TPhonebookRow *row) const;
+    int VisibleRowOfEntry(const TSymbianPhonebookEntry *entry) const;
+    QList<const TPhonebookRow *> VisibleRows() const;
+    // The row's place among all rows in the current order, counted from 0;
+    // the entry-number column shows it plus 1.
+    int SortedPosition(const TPhonebookRow *row) const;
+
+    // ---- heights ----
+    int DefaultRowHeight() const { return DefaultHeight; }
+    // Heights of every row anew: one line is `defaultRowHeight` pixels, a
+    // row at least textHeight + 2 (TextHeightOfW), a picture fitted to the
+    // picture column (0: none) sets a minimum too.
+    void SetRowMetrics(int defaultRowHeight, int textHeight, int pictureColumnWidth);
+    // One row's line count and height anew; every row's for null.
+    void UpdateRowHeight(TPhonebookRow *row = nullptr);
+
+    // ---- filter ----
+    const TPhonebookFilter &Filter() const { return CurrentFilter; }
+    // Takes effect with the next FilterRows or ApplyFilter.
+    void SetFilter(const TPhonebookFilter &filter) { CurrentFilter = filter; }
+    // Shows exactly the rows the filter passes, in the current order.
+    void FilterRows();
+    // FilterRows and a sort by the current sort column, as one change.
+    void ApplyFilter();
+
+    // ---- sorting ----
+    // By the column's tag; the direction reverses the order. Rows that
+    // compare equal stay in the phonebook's order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // The current sort column (index) and direction; the name column
+    // ascending at first.
+    int SortColumn() const { return SortIndex; }
+    Qt::SortOrder SortOrder() const { return SortDirection; }
+    void Resort() { sort(SortIndex, SortDirection); }
+
+    // ---- finding rows ----
+    // The keys of the initial-letter tabs over the visible rows.
+    QStringList BookmarkKeys() const;
+    // The first visible row whose full name begins with the character in
+    // either case; -1 when none does.
+    int FindInitial(char32_t character) const;
+    // The first visible row from `start` on, wrapping round, whose display
+    // name matches the typed text; -1 when none does.
+    int FindIncrementalMatch(const QString &typed, int start) const;
+
+    // Every row's contact takes the format (a format without "%First",
+    // "%Last" and "%Middle" is ignored by the contact); the rows are sorted
+    // again.
+    void SetSelectedNameFormat(const QList<const TPhonebookRow *> &rows, const QString &format);
+
+    // ---- the item model ----
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    struct TSortKeys;
+    struct TGridRow : TPhonebookRow
+    {
+        TGridRow();
+        ~TGridRow();
+        bool Shown = true;
+        int SortedIndex = 0;
+        int VisibleIndex = -1;
+        std::unique_ptr<TSortKeys> Keys;
+    };
+
+    int ModelNumber() const;
+    void PrepareRow(TGridRow &row) const;
+    QStringList CellTexts(const TGridRow &row, int tag) const;
+    // Order: all rows sorted; Visible: the shown ones among them; the rows'
+    // indexes follow. The view hears of it as one layout change.
+    void Rearrange(bool sortRows, bool filterRows);
+    void SortRows(int tag, bool descending);
+    void EnsureKeys(int tag);
+    void NumberRows();
+    void PrepareCollator();
+    int Compare(const TGridRow &a, const TGridRow &b, int tag) const;
+    QCollatorSortKey TextKey(const QString &text) const;
+
+    TSymbianPhonebook *Book = nullptr;
+    std::vector<std::unique_ptr<TGridRow>> Rows;
+    std::vector<TGridRow *> Order;
+    std::vector<TGridRow *> Visible;
+    QHash<const TSymbianPhonebookEntry *, TGridRow *> RowsByEntry;
+
+    TPhonebookFilter CurrentFilter;
+    int SortIndex;
+    Qt::SortOrder SortDirection = Qt::AscendingOrder;
+
+    int DefaultHeight = 20;
+    int TextHeight = 0;
+    int PictureWidth;
+
+    std::optional<QCollator> Collator;
+    QLocale CollatorLocale;
+    bool FoldForKeys = false;
+};
