@@ -7,6 +7,7 @@
 #include "link/core/Locales.h"
 #include "link/phone/NodeTree.h"
 #include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/PhonebookImages.h"
 
 #include <QCoreApplication>
 #include <QSize>
@@ -537,5 +538,9 @@ QVariant TPhonebookGridModel::headerData(int section, Qt::Orientation orientatio
         return QVariant();
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
         return ColumnCaption(ColumnTagOfIndex(section), ModelNumber());
+    if (role == Qt::DecorationRole) {
+        const int image = PhonebookColumns()[size_t(section)].ImageIndex;
+        return image >= 0 ? QVariant(PhonebookImage(image)) : QVariant();
+    }
     return QVariant();
 }
