@@ -274,6 +274,35 @@ TEST_F(PhonebookGridTest, ASpeedDialMarkIsFadedInAtTheRightEdge)
     EXPECT_GT(checked, 0);
 }
 
+TEST_F(PhonebookGridTest, OneSelectedRowHighlightsOnlyTheFocusedLine)
+{
+    const QColor highlight = grid.palette().color(QPalette::Highlight);
+    const QColor base = grid.palette().color(QPalette::Base);
+    const auto colourAt = [&](int row, int column, int line) {
+        QApplication::processEvents();
+        const QImage grab = grid.viewport()->grab().toImage();
+        const QRect cell = grid.visualRect(model.index(row, column));
+        // Right of any text, left of the marks.
+        return grab.pixelColor(cell.right() - 24, cell.top() + (line - 1) * grid.DefaultRowHeight() + 4);
+    };
+    Focus(0, MobileColumn, 1);
+    Key(Qt::Key_Down);
+    ASSERT_EQ(grid.FocusedLine(), 2);
+    EXPECT_EQ(colourAt(0, MobileColumn, 1), base);
+    EXPECT_EQ(colourAt(0, MobileColumn, 2), highlight);
+    EXPECT_EQ(colourAt(0, MobileColumn, 3), base);
+    // The row's other cells show as a plain row.
+    EXPECT_EQ(colourAt(0, ColumnIndexOfTag(Tag::Fax), 1), base);
+
+    // Several selected rows: every cell of them, whole.
+    grid.selectionModel()->select(model.index(1, 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    for (int line = 1; line <= 3; ++line)
+        EXPECT_EQ(colourAt(0, MobileColumn, line), highlight) << line;
+    EXPECT_EQ(colourAt(1, ColumnIndexOfTag(Tag::Fax), 1), highlight);
+    EXPECT_EQ(colourAt(2, MobileColumn, 1), base);
+}
+
 TEST_F(PhonebookGridTest, FieldLabelsDoubleEveryRowsHeight)
 {
     const int lines[] = {3, 2, 1};
