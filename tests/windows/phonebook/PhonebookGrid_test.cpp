@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -416,6 +418,35 @@ TEST_F(PhonebookGridTest, OnlyThePictureColumnHintsWithThePictureAtFullSize)
     EXPECT_EQ(grid.HintSize(model.index(3, picture)), QSize(120, 90));
     EXPECT_TRUE(grid.HintSize(model.index(3, NameColumn)).isEmpty());
     EXPECT_TRUE(grid.HintSize(model.index(0, picture)).isEmpty());
+
+    const auto hover = [&](int row, int column) {
+        const QPoint pos = grid.visualRect(model.index(row, column)).center();
+        QHelpEvent help(QEvent::ToolTip, pos, grid.viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(grid.viewport(), &help);
+    };
+    hover(3, picture);
+    EXPECT_TRUE(grid.HintWindow()->isVisible());
+    EXPECT_EQ(grid.HintWindow()->size(), QSize(120, 90));
+    hover(3, NameColumn);
+    EXPECT_FALSE(grid.HintWindow()->isVisible());
+}
+
+TEST_F(PhonebookGridTest, ThePictureColumnsWidthSetsTheHeightOfRowsWithPictures)
+{
+    AddContact(book, {.First = "Dora", .Picture = QSize(120, 90)});
+    Show();
+    const int picture = ColumnIndexOfTag(Tag::Picture);
+    ASSERT_EQ(grid.columnWidth(picture), 70);
+    const int narrow = grid.visualRect(model.index(3, NameColumn)).height();
+    EXPECT_GE(narrow, 90 * 70 / 120 + 2);
+    EXPECT_LT(narrow, 90);
+    // A double-click on its border fits the column to the picture.
+    grid.FitColumn(picture);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.columnWidth(picture), 126);
+    EXPECT_EQ(grid.visualRect(model.index(3, NameColumn)).height(), 92);
+    // Rows without a picture keep their lines' height.
+    EXPECT_EQ(grid.visualRect(model.index(2, NameColumn)).height(), 20);
 }
 
 } // namespace
