@@ -84,6 +84,12 @@ bool TMainForm::ReadAllPhoneData(IPhone *phone, bool skipExtras, bool silent)
 {
     if (!phone)
         return false;
+    // A phone that arrives during another whole-phone operation is not read
+    // inside it: the inner read would give back what the outer one holds.
+    if (WholePhoneRunning) {
+        CallLogger.Log("Exit - ReadAllPhoneData - another whole-phone operation runs");
+        return false;
+    }
     ReadingAllPhoneData = true;
     const auto notReading = qScopeGuard([] { ReadingAllPhoneData = false; });
     CallLogger.Log("ReadAllPhoneData");

@@ -118,10 +118,20 @@ TEST_F(WholePhoneTest, ReadsAndSavesTheContactsAndTellsOnlyWhenNotSilent)
     ASSERT_NE(phone, nullptr);
     ASSERT_EQ(ContactsIn(phone), 0);
     ASSERT_EQ(ContactsOnDisk(), 0);
+    // A read asked for while one runs (a second phone's arrival) is refused
+    // and leaves the running one as it was.
+    int nested = -1;
+    RegisterReadAllSection({.Step = 2, .Read = [&](TMainForm &owner, IPhone *read) {
+                                if (nested == -1)
+                                    nested = owner.ReadAllPhoneData(read, false, true);
+                                EXPECT_TRUE(owner.WholePhoneRunning && owner.KeepProgress && ReadingAllPhoneData);
+                            }});
     for (const bool silent : {true, false}) {
         SCOPED_TRACE(silent);
         boxes.clear();
+        nested = -1;
         EXPECT_TRUE(form->ReadAllPhoneData(phone, false, silent));
+        EXPECT_EQ(nested, 0);
         EXPECT_EQ(ContactsIn(phone), kContacts);
         EXPECT_EQ(ContactsOnDisk(), kContacts);
         EXPECT_EQ(boxes, silent ? QStringList() : QStringList{kInfo + "All phone data is read successfully"});
