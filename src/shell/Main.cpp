@@ -318,6 +318,8 @@ struct TMainForm::TMenuState
     bool Messages = false;
     bool Calendar = false;
     bool WinCE = false;
+    // The backup module is there.
+    bool Backup = false;
     // The phonebook window while it is the active section window.
     IPhonebookCommands *Phonebook = nullptr;
     // No Outlook on this system.
@@ -391,13 +393,17 @@ const QList<TMainForm::TMenuEntry> &TMainForm::MenuEntries()
         {.Kind = E::Separator, .Menu = "PhoneMenu"},
         {.Name = "PhoneReadDataItem", .Menu = "PhoneMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Read all data..."),
+         .Handler = [](TMainForm &form, int) { form.PhoneReadDataItemClick(); },
          .Enabled = [](const TMenuState &s, int) { return s.ReadAll(); }},
         {.Name = "PhoneAntivirusItem", .Menu = "PhoneMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Check phone data with Antivirus..."),
+         .Handler = [](TMainForm &form, int) { form.PhoneCheckAntivirusItemClick(); },
          .Enabled = [](const TMenuState &s, int) { return s.Phone && s.Antivirus; }},
         {.Kind = E::Separator, .Menu = "PhoneMenu"},
         {.Name = "PhoneBackupItem", .Menu = "PhoneMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Backup all data..."), .Enabled = whenPhoneUnlocked},
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Backup all data..."),
+         .Handler = [](TMainForm &form, int) { form.PhoneBackupItemClick(); },
+         .Enabled = [](const TMenuState &s, int) { return s.Phone && !s.Locked && s.Backup; }},
         {.Name = "PhoneRestoreItem", .Menu = "PhoneMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Restore all data..."), .Enabled = whenPhoneUnlocked},
         {.Kind = E::Separator, .Menu = "PhoneMenu"},
@@ -638,6 +644,7 @@ TMainForm::TMenuState TMainForm::ReadMenuState() const
     state.Phone = phone != nullptr;
     state.Phonebook = dynamic_cast<IPhonebookCommands *>(activeSectionForm_.data());
     state.ExternalDir = services_.Phones && Holds([&] { return services_.Phones->ExternalDir(); });
+    state.Backup = bool(services_.ExecuteBackupWizard);
     if (!phone)
         return state;
     state.Locked = Holds([&] { return phone->IsLocked(); });
@@ -1830,36 +1837,53 @@ void TMainForm::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QStrin
         CallLogger.Log("Exception - NewPhoneFound: mph = nil");
         return;
     }
-    THandlerFlag handler(PhoneHandlerRunning);
-    CallLogger.Log("NewPhoneFound - Setting event handlers");
-    if (newPhone) {
-        PhoneTree->ExpandNode(PhoneTree->Nodes().RootNode(), true);
-        if (TTreeNode *node = PhoneNode(phone))
-            PhoneTree->ExpandNode(node, true);
-    }
-    UpdateStatusBar();
+    {
+        THandlerFlag handler(PhoneHandlerRunning);
+        CallLogger.Log("NewPhoneFound - Setting event handlers");
+        if (newPhone) {
+            PhoneTree->ExpandNode(PhoneTree->Nodes().RootNode(), true);
+            if (TTreeNode *node = PhoneNode(phone))
+                PhoneTree->ExpandNode(node, true);
+        }
+        UpdateStatusBar();
 
-    if (newPhone) {
-        Guarded("NewPhoneFound - NewPhone", [&] {
-            CallLogger.Log("NewPhoneFound - NewPhone");
-            if (!phone->SaveToDisk(true))
-                CallLogger.Log("NewPhoneFound - SaveToDisk failed");
-            if (QWidget *section = activeSectionForm_; section && DataFormContainer->isEnabled())
-                PostToSection(section, WM_NEW_PHONE_CONNECTED);
-            // Reading all data is a whole-phone operation that comes later;
-            // the question waits for it.
-        });
+        if (newPhone) {
+            Guarded("NewPhoneFound - NewPhone", [&] {
+                CallLogger.Log("NewPhoneFound - NewPhone");
+                if (!phone->SaveToDisk(true))
+                    CallLogger.Log("NewPhoneFound - SaveToDisk failed");
+                if (QWidget *section = activeSectionForm_; section && DataFormContainer->isEnabled())
+                    PostToSection(section, WM_NEW_PHONE_CONNECTED);
+            });
+        }
+
+        CallLogger.Log("NewPhoneFound - WM_UPDATE_PHONE_STATUS");
+        PostSectionStatus();
+
+        if (services_.Options && services_.Options->ExpandPhoneNode()) {
+            if (TTreeNode *node = PhoneNode(phone))
+                PhoneTree->ExpandNode(node, true);
+            if (const QModelIndex focused = PhoneTree->currentIndex(); focused.isValid())
+                PhoneTree->scrollTo(focused, QAbstractItemView::EnsureVisible);
+        }
     }
 
-    CallLogger.Log("NewPhoneFound - WM_UPDATE_PHONE_STATUS");
-    PostSectionStatus();
-
-    if (services_.Options && services_.Options->ExpandPhoneNode()) {
-        if (TTreeNode *node = PhoneNode(phone))
-            PhoneTree->ExpandNode(node, true);
-        if (const QModelIndex focused = PhoneTree->currentIndex(); focused.isValid())
-            PhoneTree->scrollTo(focused, QAbstractItemView::EnsureVisible);
-    }
+    // The question and what follows it wait in nested event loops and move
+    // the tree's focus, which the phone-handler flag would refuse: they run
+    // after it. Meanwhile the phone may have been removed.
+    const auto stillKnown = [&] {
+        for (int i = 0; !closing_ && i < phones->Count(); ++i) {
+            if (phones->GetPhone(i) == phone)
+                return true;
+        }
+        return false;
+    };
+    if (newPhone && stillKnown()
+        && AskConfirmation(tr("You have just connected a new phone. Do you want to read all the data?"))
+        && stillKnown())
+        Guarded("NewPhoneFound - ReadAllPhoneData", [&] { ReadAllPhoneData(phone, false, true); });
+    if (services_.Options && services_.Options->SyncPhoneTime() && stillKnown())
+        Guarded("NewPhoneFound - SyncPhoneTime", [&] { SyncPhoneTime(phone); });
     CallLogger.Log("Exit - NewPhoneFound");
 }
 

@@ -51,6 +51,40 @@ namespace Ui {
 class TMainForm;
 }
 
+// One section of the whole-phone read (TMainForm::ReadAllPhoneData). The
+// sections run in the order of their steps; a service library registers its
+// own when it arrives, so the read itself never changes for a new one. The
+// contacts (step 1) are built in.
+struct TReadAllSection
+{
+    // What the read makes of the section's failures.
+    enum TErrors {
+        // The end callback's LastErrorText: the user's stop ends the read,
+        // any other text is collected with ErrorPrefix. A thrown failure
+        // ends the read.
+        LastError,
+        // A thrown failure is collected with ErrorPrefix and the read goes
+        // on.
+        CollectFailure,
+        // Failures are passed over.
+        IgnoreFailure,
+    };
+
+    int Step = 0;
+    // Left out when the caller skips the extras.
+    bool Extra = false;
+    // A source text, translated in TMainForm's context.
+    const char *ErrorPrefix = nullptr;
+    TErrors Errors = LastError;
+    // Whether the phone has what the section reads; empty: always.
+    std::function<bool(IPhone *phone)> Applies;
+    std::function<void(TMainForm &form, IPhone *phone)> Read;
+};
+
+// Takes the section in place of the one of the same step; a section without
+// Read removes the step's section.
+void RegisterReadAllSection(TReadAllSection section);
+
 class TMainForm : public QMainWindow, public IOptionsHost
 {
     Q_OBJECT

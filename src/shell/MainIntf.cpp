@@ -60,6 +60,16 @@ QString TOptionsModelLink::AntivirusPath() const
     return ::AntivirusPath;
 }
 
+TAntivirusCommand TOptionsModelLink::AntivirusCommand(const QString &dataDir) const
+{
+    return model_.AntivirusCommand(dataDir);
+}
+
+bool TOptionsModelLink::SyncPhoneTime() const
+{
+    return model_.Common.SyncPhoneTime;
+}
+
 bool TOptionsModelLink::ExpandPhoneNode() const
 {
     return model_.Common.ExpandPhoneNode;

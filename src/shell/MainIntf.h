@@ -5,6 +5,8 @@
 // and the web addresses. Start-up fills one TShellServices with what the
 // program has (ProgramMain.cpp); tests fill it with fakes.
 
+#include "options/OptionsModel.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -34,6 +36,13 @@ public:
     virtual bool CheckForUpdates() const = 0;
     virtual bool MinimizeToTray() const = 0;
     virtual QString AntivirusPath() const = 0;
+    // The antivirus program and its arguments for a phone's cache folder.
+    virtual TAntivirusCommand AntivirusCommand(const QString &dataDir) const
+    {
+        return {AntivirusPath(), {dataDir}};
+    }
+    // A phone that connects gets the PC's time.
+    virtual bool SyncPhoneTime() const { return false; }
     // A phone that connects has its node opened.
     virtual bool ExpandPhoneNode() const { return false; }
     // The phone tree marks the nodes whose data have unsaved changes.
@@ -155,6 +164,8 @@ public:
     bool CheckForUpdates() const override;
     bool MinimizeToTray() const override;
     QString AntivirusPath() const override;
+    TAntivirusCommand AntivirusCommand(const QString &dataDir) const override;
+    bool SyncPhoneTime() const override;
     bool ExpandPhoneNode() const override;
     bool MarkChanged() const override;
     void ApplyOptions() override;

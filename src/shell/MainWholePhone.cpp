@@ -4,18 +4,357 @@
 
 #include "shell/Main.h"
 
-bool TMainForm::ReadAllPhoneData(IPhone *, bool, bool)
+#include "contacts/n7650pbk.h"
+#include "link/core/DateTimeValue.h"
+#include "link/core/TraceLog.h"
+#include "link/phone/n7650Phone.h"
+#include "link/phone/Phone.h"
+#include "link/transport/BasicReader.h"
+#include "platform/Exception.h"
+#include "shell/controls/Wait2.h"
+#include "shell/controls/WaitAnim.h"
+#include "shell/PhoneTree.h"
+#include "shell/SectionSwitch.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include <map>
+
+namespace {
+
+// Ends the whole-phone read at once with `Message` as its only error: the
+// phone went away between two sections, or the user stopped a section.
+struct TReadAllAbort
 {
-    return false;
+    QString Message;
+};
+
+// The registered sections by step; the contacts are there from the start.
+std::map<int, TReadAllSection> &ReadAllSections()
+{
+    static std::map<int, TReadAllSection> sections = [] {
+        std::map<int, TReadAllSection> built;
+        TReadAllSection contacts;
+        contacts.Step = 1;
+        contacts.ErrorPrefix = QT_TRANSLATE_NOOP("TMainForm", "Error reading phonebook: ");
+        contacts.Applies = [](IPhone *phone) { return phone->Service<T7650Phonebook>() != nullptr; };
+        contacts.Read = [](TMainForm &form, IPhone *phone) {
+            if (T7650Phonebook *book = phone->Service<T7650Phonebook>())
+                book->ReadFromPhone(0, false, form.PhonebookCallbacks());
+        };
+        built.emplace(contacts.Step, std::move(contacts));
+        return built;
+    }();
+    return sections;
 }
 
-void TMainForm::BackupPhone(IPhone *, bool) {}
-
-bool TMainForm::SyncPhoneTime(IPhone *)
+// The message of a failure caught as the current exception.
+QString FailureMessage(std::exception_ptr failure)
 {
-    return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const TReadAllAbort &abort) {
+        return abort.Message;
+    } catch (const Zandrel::Exception &error) {
+        return error.Message();
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return TMainForm::tr("Unknown error");
+    }
 }
 
-void TMainForm::PhoneCheckAntivirusItemClick() {}
-void TMainForm::PhoneReadDataItemClick() {}
-void TMainForm::PhoneBackupItemClick() {}
+} // namespace
+
+void RegisterReadAllSection(TReadAllSection section)
+{
+    if (!section.Read)
+        ReadAllSections().erase(section.Step);
+    else
+        ReadAllSections()[section.Step] = std::move(section);
+}
+
+bool TMainForm::ReadAllPhoneData(IPhone *phone, bool skipExtras, bool silent)
+{
+    if (!phone)
+        return false;
+    // A phone that arrives during another whole-phone operation is not read
+    // inside it: the inner read would give back what the outer one holds.
+    if (WholePhoneRunning) {
+        CallLogger.Log("Exit - ReadAllPhoneData - another whole-phone operation runs");
+        return false;
+    }
+    ReadingAllPhoneData = true;
+    const auto notReading = qScopeGuard([] { ReadingAllPhoneData = false; });
+    CallLogger.Log("ReadAllPhoneData");
+
+    if (!phone->IsConnected()) {
+        ShowError(tr("Phone is not connected"));
+        CallLogger.Log("Exit - ReadAllPhoneData - Not connected");
+        return false;
+    }
+    if (phone->IsBusy()) {
+        ShowError(tr("The program is checking connection. Please repeat later."));
+        CallLogger.Log("Exit - ReadAllPhoneData - Busy");
+        return false;
+    }
+    if (!silent && phone->IsModified()
+        && ShowMessageBox(QMessageBox::Question,
+                          tr("If there were unsaved changes, they will be discarded. Do you want to read all data "
+                             "from the phone?"),
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+               != QMessageBox::Yes) {
+        CallLogger.Log("Exit - ReadAllPhoneData");
+        return false;
+    }
+    // A section window of the phone may hold edits the read would overwrite
+    // under it: the read starts from the phone's own page.
+    if (TTreeNode *focused = PhoneTree->FocusedNode(); focused && PhoneTree->Nodes().GetNodeLevel(focused) > 1) {
+        const TNodeRef ref = MakeNodeRef(PhoneTree->Nodes(), services_.Phones, phone->Nodes().PhoneNode);
+        SendWindowMessage(this, WM_SELECT_PHONE_NODE, 0, QVariant::fromValue(ref));
+        ProcessPending();
+        if (ChangeNodeTimer->isActive())
+            SectionSwitcher->ChangeNodeTimerTimer();
+        // Until the phone information page exists, the phone node shows no
+        // section window at all.
+        const bool onPhonePage = SectionSwitcher->HasSectionForm(TSectionSwitcher::skPhoneInfo)
+                                     ? activeSectionForm_
+                                           && SectionSwitcher->ActiveSectionKey() == TSectionSwitcher::skPhoneInfo
+                                     : !activeSectionForm_;
+        if (!onPhonePage) {
+            CallLogger.Log("ReadAllPhoneData - ActiveForm <> PhoneInfoForm");
+            return false;
+        }
+    }
+
+    CallLogger.Log("ReadAllPhoneData - Start");
+    QString errors;
+    bool failed = false;
+    {
+        // Everything the read takes is given back on every way out, in the
+        // order the normal end gives it back.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        PhoneTree->Nodes().BeginUpdate();
+        BeginBusy(true);
+        WholePhoneRunning = true;
+        KeepProgress = true;
+        // The services hide the progress window when they end; locked, it
+        // stays up between the sections.
+        CreateWaitForm();
+        if (WaitForm2)
+            WaitForm2->SetLocked(true);
+        bool released = false;
+        const auto release = [&] {
+            if (released)
+                return;
+            released = true;
+            ReadingAllPhoneData = false;
+            if (!failed)
+                CallLogger.Log("ReadAllPhoneData - all ok");
+            KeepProgress = false;
+            if (WaitForm2) {
+                WaitForm2->SetLocked(false);
+                WaitForm2->HideForm();
+            }
+            WholePhoneRunning = false;
+            EndBusy();
+            QApplication::restoreOverrideCursor();
+            // Every section's nodes follow what was read.
+            try {
+                phone->UpdatePhoneTree();
+            } catch (...) {
+                CallLogger.Log(QStringLiteral("ReadAllPhoneData - UpdatePhoneTree: ")
+                               + FailureMessage(std::current_exception()));
+            }
+            PhoneTree->Nodes().EndUpdate();
+        };
+        const auto releaseOnThrow = qScopeGuard(release);
+
+        try {
+            // A copy: a section may register another while it runs.
+            const std::map<int, TReadAllSection> sections = ReadAllSections();
+            const QString interrupted = tr("Process was interrupted by user");
+            for (const auto &[step, section] : sections) {
+                if (section.Extra && skipExtras)
+                    continue;
+                if (!phone->IsConnected())
+                    throw TReadAllAbort{tr("The phone was disconnected.")};
+                if (section.Applies && !section.Applies(phone))
+                    continue;
+                const QString prefix = section.ErrorPrefix ? tr(section.ErrorPrefix) : QString();
+                switch (section.Errors) {
+                case TReadAllSection::LastError:
+                    // A section whose end callback is not reached leaves no
+                    // text of an earlier one behind.
+                    LastErrorText.clear();
+                    section.Read(*this, phone);
+                    if (LastErrorText == interrupted)
+                        throw TReadAllAbort{LastErrorText};
+                    if (!LastErrorText.isEmpty())
+                        errors += prefix + LastErrorText + QChar(13);
+                    break;
+                case TReadAllSection::CollectFailure:
+                    try {
+                        section.Read(*this, phone);
+                    } catch (...) {
+                        errors += prefix + FailureMessage(std::current_exception()) + QChar(13);
+                    }
+                    break;
+                case TReadAllSection::IgnoreFailure:
+                    try {
+                        section.Read(*this, phone);
+                    } catch (...) {
+                        CallLogger.Log(QStringLiteral("ReadAllPhoneData - step %1 failed: %2")
+                                           .arg(step)
+                                           .arg(FailureMessage(std::current_exception())));
+                    }
+                    break;
+                }
+            }
+        } catch (...) {
+            failed = true;
+            const QString message = FailureMessage(std::current_exception());
+            CallLogger.Log(QStringLiteral("ReadAllPhoneData - Exception : ") + message);
+            errors = message;
+        }
+        release();
+    }
+    CallLogger.Log("ReadAllPhoneData - UPDATE_PHONE_STATUS");
+    if (QWidget *section = activeSectionForm_; section && DataFormContainer->isEnabled()) {
+        try {
+            PostToSection(section, WM_UPDATE_PHONE_STATUS);
+        } catch (...) {
+        }
+    }
+    if (!failed && !phone->SaveToDisk(false)) {
+        // The phone stays unsaved, and the user learns why.
+        const auto *symbian = dynamic_cast<const TSymbianPhone *>(phone);
+        const QString why = symbian ? symbian->LastSaveError() : QString();
+        errors += why.isEmpty() ? tr("The phone's data could not be saved.") : why;
+    }
+    const bool result = errors.isEmpty();
+
+    if (WaitAnimForm)
+        WaitAnimForm->HideForm();
+    ReadingAllPhoneData = false;
+    if (result) {
+        if (!silent)
+            ShowMessageBox(QMessageBox::Information, tr("All phone data is read successfully"), QMessageBox::Ok);
+        if (isMinimized())
+            showNormal();
+    } else {
+        ShowError(tr("The following errors are occured while reading phone data: \r%1").arg(errors));
+    }
+    CallLogger.Log("Exit - ReadAllPhoneData");
+    return result;
+}
+
+void TMainForm::BackupPhone(IPhone *phone, bool silent)
+{
+    if (!phone)
+        return;
+    if (TTreeNode *node = PhoneNode(phone)) {
+        PhoneTree->clearSelection();
+        PhoneTree->FocusNode(node);
+    }
+    SectionSwitcher->ChangeNodeTimerTimer();
+    int answer = QMessageBox::Yes;
+    if (!silent)
+        answer = ShowMessageBox(QMessageBox::Question,
+                                tr("It's highly recommended that you read all phone's data before starting Backup "
+                                   "process. Press Yes to read all phone's data. If you are sure you have actual "
+                                   "data read you may press No. If you want to cancel Backup process, press Cancel"),
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+        return;
+    if (answer == QMessageBox::Yes)
+        ReadAllPhoneData(phone, true, true);
+    CallLogger.Log("BackupPhone");
+    {
+        WholePhoneRunning = true;
+        DisableTreeEvents();
+        const auto restore = qScopeGuard([this] {
+            WholePhoneRunning = false;
+            EnableTreeEvents();
+        });
+        if (services_.ExecuteBackupWizard)
+            services_.ExecuteBackupWizard(*this, phone);
+    }
+    CallLogger.Log("Exit - BackupPhone");
+}
+
+bool TMainForm::SyncPhoneTime(IPhone *phone)
+{
+    auto *symbian = dynamic_cast<TSymbianPhone *>(phone);
+    TBasicReader *link = symbian ? symbian->Transport() : nullptr;
+    if (!link || link->Busy)
+        return false;
+    CallLogger.Log("SyncPhoneTime - Start");
+    const auto end = qScopeGuard([] { CallLogger.Log("SyncPhoneTime - End"); });
+    // Nothing else starts on the link for the one request.
+    const TBusyGuard busy(link);
+
+    const QDateTime now = services_.CurrentTime ? services_.CurrentTime() : QDateTime::currentDateTime();
+    QDate date = now.date();
+    int hour = now.time().hour();
+    int minute = now.time().minute();
+    const int second = now.time().second();
+    // The phone shows minutes only: the nearest one, while the seconds go
+    // as they are.
+    if (second >= 30 && ++minute == 60) {
+        minute = 0;
+        if (++hour == 24) {
+            hour = 0;
+            date = date.addDays(1);
+        }
+    }
+    symbian->System().SetPhoneClock(EncodeDateTime(date, QTime(hour, minute, second)));
+    CallLogger.Log("SyncPhoneTime: Success");
+    return true;
+}
+
+void TMainForm::PhoneCheckAntivirusItemClick()
+{
+    IMainOptions *options = services_.Options;
+    const QString path = options ? options->AntivirusPath() : QString();
+    IPhone *phone = phone_;
+    if (path.isEmpty() || !phone)
+        return;
+    if (!QFileInfo::exists(path)) {
+        ShowError(tr("File not found") + QStringLiteral(": ") + path);
+        return;
+    }
+    if (ShowMessageBox(QMessageBox::Question, tr("Check downloaded phone data with Antivirus (%1)?").arg(path),
+                       QMessageBox::Ok | QMessageBox::Cancel)
+        != QMessageBox::Ok)
+        return;
+    // No shell: the scanner gets the folder as an argument of its own, and
+    // nothing waits for it.
+    const TAntivirusCommand command = options->AntivirusCommand(phone->GetDataDir());
+    if (command.Program.isEmpty())
+        return;
+    if (!QProcess::startDetached(command.Program, command.Arguments, QFileInfo(command.Program).absolutePath()))
+        CallLogger.Log(QStringLiteral("PhoneCheckAntivirusItemClick - not started: ") + command.Program);
+}
+
+void TMainForm::PhoneReadDataItemClick()
+{
+    ReadAllPhoneData(phone_, false, false);
+}
+
+void TMainForm::PhoneBackupItemClick()
+{
+    try {
+        BackupPhone(phone_, false);
+    } catch (...) {
+        const QString message = FailureMessage(std::current_exception());
+        CallLogger.Log(QStringLiteral("Exception - BackupPhone: ") + message);
+        ShowError(message);
+    }
+}

@@ -61,6 +61,10 @@ public:
 
     QTimer *const ChangeNodeTimer;
 
+    // A window is registered for the key (the switcher's own or the
+    // program's).
+    bool HasSectionForm(int key) const { return bool(FactoryOf(key)); }
+
     // The section window shown, nullptr when none.
     QWidget *ActiveSectionForm() const { return activeForm_; }
     // The key it was made for (meaningless while none shows).

@@ -369,6 +369,8 @@ TEST_F(MainFormTest, StatusPanelsAreReadableAtTheFirstSize)
 TEST_F(MainFormTest, MenusFollowThePhonesState)
 {
     TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000001"));
+    // "Backup" needs the backup module as well.
+    shell.Services.ExecuteBackupWizard = [](TMainForm &, IPhone *) {};
     TMainForm form(shell.Services);
     form.SetPhone(&phone);
 
