@@ -77,8 +77,8 @@ struct TReadAllSection
     const char *ErrorPrefix = nullptr;
     TErrors Errors = LastError;
     // Whether the phone has what the section reads; empty: always.
-    std::function<bool(IPhone *phone)> Applies;
-    std::function<void(TMainForm &form, IPhone *phone)> Read;
+    std::function<bool(IPhone *phone)> Applies = {};
+    std::function<void(TMainForm &form, IPhone *phone)> Read = {};
 };
 
 // Takes the section in place of the one of the same step; a section without
