@@ -314,7 +314,11 @@ bool TMainForm::SyncPhoneTime(IPhone *phone)
             date = date.addDays(1);
         }
     }
-    symbian->System().SetPhoneClock(EncodeDateTime(date, QTime(hour, minute, second)));
+    // A phone that refuses the time is not reported as set.
+    if (!symbian->System().SetPhoneClock(EncodeDateTime(date, QTime(hour, minute, second)))) {
+        CallLogger.Log("SyncPhoneTime: the phone refused the time");
+        return false;
+    }
     CallLogger.Log("SyncPhoneTime: Success");
     return true;
 }
@@ -339,8 +343,10 @@ void TMainForm::PhoneCheckAntivirusItemClick()
     const TAntivirusCommand command = options->AntivirusCommand(phone->GetDataDir());
     if (command.Program.isEmpty())
         return;
-    if (!QProcess::startDetached(command.Program, command.Arguments, QFileInfo(command.Program).absolutePath()))
+    if (!QProcess::startDetached(command.Program, command.Arguments, QFileInfo(command.Program).absolutePath())) {
         CallLogger.Log(QStringLiteral("PhoneCheckAntivirusItemClick - not started: ") + command.Program);
+        ShowError(tr("The antivirus program could not be started: %1").arg(command.Program));
+    }
 }
 
 void TMainForm::PhoneReadDataItemClick()

@@ -7,6 +7,7 @@
 #include "contacts/PhonebookEntry.h"
 #include "link/transport/AgentRequests.h"
 #include "link/transport/BasicReader.h"
+#include "phonesim/SimFiles.h"
 #include "PhoneSimRig.h"
 #include "shell/controls/Wait2.h"
 
@@ -304,6 +305,12 @@ TEST_F(WholePhoneTest, TheClockGoesToTheNearestMinuteWithTheSecondsKept)
     }
     EXPECT_EQ(RequestsOf(AgentRequest::SetPhoneClock), 0);
     EXPECT_FALSE(form->SyncPhoneTime(nullptr));
+
+    // A phone that refuses the time is not reported as set, and the link is
+    // free again.
+    sim->On(AgentRequest::SetPhoneClock, [](const SimRequest &, SimReply &rp) { rp.BE16(quint16(SimErrArgument)); });
+    EXPECT_FALSE(form->SyncPhoneTime(phone));
+    EXPECT_FALSE(link->Busy);
 }
 
 TEST_F(WholePhoneTest, TheAntivirusGetsTheCacheFolderAfterTheQuestion)
