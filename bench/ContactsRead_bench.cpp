@@ -24,6 +24,7 @@
 #include "link/transport/AgentRequests.h"
 #include "link/transport/ComReader.h"
 #include "phonesim/PhoneSim.h"
+#include "LoopGapMeter.h"
 
 #include <QElapsedTimer>
 
@@ -65,35 +66,6 @@ public:
     }
 
     qint64 ReplyBytes = 0;
-};
-
-// The longest time between two turns of a 10 ms timer.
-class TLoopGapMeter
-{
-public:
-    TLoopGapMeter()
-    {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            maxGap_ = std::max(maxGap_, clock_.restart());
-        });
-    }
-    void Start()
-    {
-        maxGap_ = 0;
-        clock_.start();
-        timer_.start();
-    }
-    qint64 Stop()
-    {
-        timer_.stop();
-        return std::max(maxGap_, clock_.elapsed());
-    }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 maxGap_ = 0;
 };
 
 struct TReadRig
