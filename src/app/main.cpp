@@ -2,11 +2,15 @@
 
 #include "platform/TermSignals.h"
 #include "shell/ProgramMain.h"
+#include "windows/phonebook/Phonebook.h"
 
 int main(int argc, char **argv)
 {
     // Before any thread exists: a log-out or Ctrl+C during start-up waits for
     // the program's own handling instead of ending it halfway.
     Zandrel::TTermSignals::HoldUntilWatched();
+    // The section windows are the windows library's: the shell finds them
+    // by node kind once they are registered.
+    RegisterPhonebookWindow();
     return ProgramMain(argc, argv);
 }

@@ -1,0 +1,876 @@
+// The window keeps pointers into the phone's contacts service (the service,
+// the caller group shown, the grid's rows); the main window frees the window
+// before it frees a phone, and a new phone or node always passes through
+// ResetForm and UpdateForm, which take them anew.
+
+#include "windows/phonebook/Phonebook.h"
+
+#include "ui_Phonebook.h"
+
+#include "contacts/CallerGroups.h"
+#include "contacts/n7650pbk.h"
+#include "contacts/PhonebookEntry.h"
+#include "link/core/TraceLog.h"
+#include "link/phone/Phone.h"
+#include "options/OptionsModel.h"
+#include "shell/controls/ControlUtils.h"
+#include "shell/controls/HTMLCellRenderer.h"
+#include "shell/controls/HTMLStatusBar.h"
+#include "shell/Main.h"
+#include "shell/PhoneTree.h"
+#include "shell/SectionSwitch.h"
+#include "shell/WindowMessages.h"
+#include "windows/phonebook/BirthdayList.h"
+#include "windows/phonebook/CallerGroupMenu.h"
+#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookGridDelegate.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookModelLayout.h"
+#include "windows/phonebook/PhonebookStatusTexts.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QDate>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <exception>
+
+QPointer<TPhonebookForm> PhonebookForm;
+
+namespace {
+
+namespace Tag = PhonebookColumnTag;
+
+// The birthday list's rows hold their contact and the day its birthday
+// falls on this year, by which the list sorts.
+constexpr int EntryRole = Qt::UserRole + 1;
+constexpr int DayRole = Qt::UserRole + 2;
+
+class TBirthdayItem : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        if (column == 0) {
+            const QDate mine = data(0, DayRole).toDate();
+            const QDate theirs = other.data(0, DayRole).toDate();
+            if (mine != theirs)
+                return mine < theirs;
+        }
+        return QTreeWidgetItem::operator<(other);
+    }
+};
+
+TSymbianPhonebookEntry *EntryOf(const QTreeWidgetItem *item)
+{
+    return item ? static_cast<TSymbianPhonebookEntry *>(item->data(0, EntryRole).value<void *>()) : nullptr;
+}
+
+void LogFailure(const char *where)
+{
+    try {
+        throw;
+    } catch (const std::exception &error) {
+        CallLogger.Log(QStringLiteral("TPhonebookForm.%1 - %2").arg(QLatin1String(where), QString::fromUtf8(error.what())));
+    } catch (...) {
+        CallLogger.Log(QStringLiteral("TPhonebookForm.%1 - exception").arg(QLatin1String(where)));
+    }
+}
+
+// The panels of the status bar after the location filter's button, with
+// their widths; the last one takes the rest.
+constexpr int TextPanelWidths[] = {200, 130, 140, 80, 110, 130, 35, 35, 50};
+
+} // namespace
+
+// ---- the window ------------------------------------------------------------------
+
+TPhonebookForm::TPhonebookForm(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TPhonebookForm>())
+{
+    ui_->setupUi(this);
+    PanelCaption = ui_->PanelCaption;
+    CaptionPanel = ui_->CaptionPanel;
+    lbCaption = ui_->lbCaption;
+    NameInfoLabel = ui_->NameInfoLabel;
+    PBToolBar = ui_->PBToolBar;
+    BirthdayPanel = ui_->BirthdayPanel;
+    BirthdayHeaderPanel = ui_->BirthdayHeaderPanel;
+    CalGroup = ui_->CalGroup;
+    BirthdayGrid = ui_->BirthdayGrid;
+    PBPanel = ui_->PBPanel;
+    SpeedDialsPanel = ui_->SpeedDialsPanel;
+    SpeedDialsCaption = ui_->SpeedDialsCaption;
+    SpeedDialsGrid = ui_->SpeedDialsGrid;
+    PBGridPanel = ui_->PBGridPanel;
+    PBGrid = ui_->PBGrid;
+    BookmarkTabs = ui_->BookmarkTabs;
+    StatusBar = ui_->StatusBar;
+
+    CaptionPanel->setBackgroundRole(QPalette::Mid);
+    PBToolBar->setIconSize(QSize(16, 16));
+
+    model_ = new TPhonebookGridModel(this);
+    PBGrid->SetGridModel(model_);
+    PBGrid->header()->setSectionsMovable(true);
+    PBGrid->header()->setSortIndicatorShown(true);
+    for (int index = 0; index < PhonebookColumnCount; ++index)
+        shownWidths_[index] = PBGrid->columnWidth(index);
+    connect(PBGrid->header(), &QHeaderView::sectionResized, this, [this](int index, int, int size) {
+        if (size > 0)
+            shownWidths_[index] = size;
+    });
+    PBGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(PBGrid, &TPhonebookGrid::NameInfoChanged, this, [this](const QString &text) { SetNameInfo(text); });
+    connect(PBGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        LastVisibleCount = model_->rowCount();
+        UpdateStatusBar(false);
+    });
+
+    BookmarkTabs->setShape(QTabBar::RoundedEast);
+    BookmarkTabs->setExpanding(false);
+    connect(BookmarkTabs, &QTabBar::currentChanged, this, [this](int index) { BookmarkTabsChange(index); });
+
+    SpeedDialsGrid->horizontalHeader()->hide();
+    SpeedDialsGrid->verticalHeader()->hide();
+    SpeedDialsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(SpeedDialsCaption, &QToolButton::clicked, this, [this] { SpeedDialsCaptionClick(); });
+
+    BirthdayGrid->setColumnWidth(0, 75);
+    BirthdayGrid->setColumnWidth(1, 106);
+    CalGroup->installEventFilter(this);
+    BirthdayGrid->viewport()->installEventFilter(this);
+    CaptionPanel->installEventFilter(this);
+
+    LocationFilterButton = new QToolButton(StatusBar);
+    LocationFilterButton->setObjectName(QStringLiteral("LocationFilterButton"));
+    LocationFilterButton->setToolTip(tr("Filter contacts by location"));
+    LocationFilterButton->setAccessibleName(LocationFilterButton->toolTip());
+    LocationFilterButton->setAutoRaise(true);
+    StatusBar->setSizeGripEnabled(false);
+    StatusBar->AddPanel(LocationFilterButton, 20);
+    for (size_t i = 0; i < std::size(TextPanelWidths); ++i)
+        StatusBar->AddTextPanel(TextPanelWidths[i], i + 1 == std::size(TextPanelWidths));
+    StatusBar->SetPanelText(PhonebookStatusPanel::DatabaseSize, tr("Contacts DB size:"));
+
+    ShowBirthdayCenterButton = new QAction(tr("Birthdays Center"), this);
+    ShowBirthdayCenterButton->setObjectName(QStringLiteral("ShowBirthdayCenterButton"));
+    ShowBirthdayCenterButton->setCheckable(true);
+    connect(ShowBirthdayCenterButton, &QAction::triggered, this, [this] { ShowBirthdayCenterButtonClick(); });
+    ShowFieldLabelsButton = new QAction(tr("Show field labels"), this);
+    ShowFieldLabelsButton->setObjectName(QStringLiteral("ShowFieldLabelsButton"));
+    ShowFieldLabelsButton->setCheckable(true);
+    connect(ShowFieldLabelsButton, &QAction::triggered, this, [this] { ShowFieldLabelsButtonClick(); });
+    SpeedDial1Item = new QAction(tr("Speed dial 1"), this);
+    SpeedDial1Item->setObjectName(QStringLiteral("SpeedDial1Item"));
+    CopyToPhoneMenu = new QMenu(tr("Copy to phone"), this);
+    CopyToPhoneMenu->setObjectName(QStringLiteral("CopyToPhoneMenu"));
+    MoveToPhoneMenu = new QMenu(tr("Move to phone"), this);
+    MoveToPhoneMenu->setObjectName(QStringLiteral("MoveToPhoneMenu"));
+
+    FormCreate();
+}
+
+TPhonebookForm::~TPhonebookForm()
+{
+    FormDestroy();
+}
+
+void TPhonebookForm::FormCreate()
+{
+    PhonebookForm = this;
+    idle_ = true;
+    SetPhone(nullptr);
+    Phonebook = nullptr;
+    ReplacePrefixOld.clear();
+    ReplacePrefixNew.clear();
+    AssortedView = false;
+
+    const QDate today = QDate::currentDate();
+    CalGroup->setCurrentPage(today.year(), today.month());
+    RebuildingTabs = false;
+
+    ShowFieldLabels = false;
+    ShowBirthdayCenter = false;
+    BirthdayPanel->setVisible(false);
+    model_->sort(ColumnIndexOfTag(Tag::Name), Qt::AscendingOrder);
+    PBGrid->header()->setSortIndicator(model_->SortColumn(), model_->SortOrder());
+
+    try {
+        LoadSettings();
+    } catch (...) {
+        LogFailure("LoadSettings");
+    }
+    UpdateColumnCaptions();
+    ApplyNumbersColumn();
+    ResetForm();
+}
+
+void TPhonebookForm::FormShow()
+{
+    UpdateForm();
+    // The panel lays itself out only on a change of state.
+    SetSpeedDialsPanelCollapsed(!SpeedDialsCollapsed);
+    SetSpeedDialsPanelCollapsed(SpeedDialsCollapsed);
+}
+
+void TPhonebookForm::FormDestroy()
+{
+    if (destroyed_ || !PhonebookForm)
+        return;
+    destroyed_ = true;
+    CallLogger.Log("PhonebookForm.FormDestroy");
+    setEnabled(false);
+    try {
+        SaveSettings();
+    } catch (...) {
+        LogFailure("SaveSettings");
+    }
+    PBGrid->setEnabled(false);
+    PBGrid->CancelEdit();
+    if (Phonebook)
+        Phonebook->OnDelete = nullptr;
+    if (PhonebookForm == this)
+        PhonebookForm = nullptr;
+    CallLogger.Log("Exit - PhonebookForm.FormDestroy");
+}
+
+// ---- the section switch -------------------------------------------------------------
+
+void TPhonebookForm::SectionReused(const TSectionTarget &)
+{
+    ResetForm();
+}
+
+void TPhonebookForm::SetSectionTarget(const TSectionTarget &target)
+{
+    SetPhone(target.Phone);
+    GroupFilter = target.GroupFilter.As<TSymbianCallerGroup>();
+    AssortedView = target.AssortedView;
+    DeletedView = target.DeletedItems;
+}
+
+void TPhonebookForm::SectionUpdate(const TSectionTarget &)
+{
+    UpdateForm();
+}
+
+void TPhonebookForm::SectionClosing()
+{
+    if (destroyed_)
+        return;
+    try {
+        SaveSettings();
+    } catch (...) {
+        LogFailure("SaveSettings");
+    }
+}
+
+// ---- the phone and the node --------------------------------------------------------
+
+void TPhonebookForm::SetPhone(IPhone *phone)
+{
+    PhoneChanged = phone != Phone;
+    Phone = phone;
+}
+
+void TPhonebookForm::ResetForm()
+{
+    PBGrid->SetFocusedField(nullptr);
+    PBGrid->CancelEdit();
+    PBGrid->SetFocusedLine(1);
+    PBGrid->SetMouseFocus(false);
+    PBGrid->SetLastVerticalKey(0);
+
+    ShowDeleted = false;
+    FindText.clear();
+    FindCaseSensitive = false;
+    ExportCount = 0;
+    GroupFilter = nullptr;
+    LastVisibleCount = -1;
+
+    ApplyFont();
+    PackRunning = false;
+    FixedColumnColours();
+}
+
+void TPhonebookForm::UpdateForm()
+{
+    CallLogger.Log("Phonebook.UpdateForm - Start");
+    T7650Phonebook *contacts = Phone ? dynamic_cast<T7650Phonebook *>(Phone->Service(TPhoneServiceRole::Contacts))
+                                     : nullptr;
+    if (Phonebook && Phonebook != contacts)
+        Phonebook->OnDelete = nullptr;
+    if (contacts != Phonebook)
+        PhoneChanged = true;
+    Phonebook = contacts;
+    if (Phonebook) {
+        // The grid's rows must go before their contact does.
+        Phonebook->OnDelete = [this](TSymbianPhonebook *, TSymbianPhonebookEntry *entry) {
+            model_->RemoveEntryRows(entry);
+        };
+    }
+
+    SetNameInfo(QString());
+
+    if (Phone && MainForm && MainForm->PhoneTree)
+        DeletedView = MainForm->PhoneTree->FocusedNode() != nullptr
+                      && MainForm->PhoneTree->FocusedNode() == Phone->Nodes().ContactsDeletedNode;
+
+    if (PhoneChanged) {
+        const bool collapsed = SpeedDialsPanelCollapsed();
+        if (collapsed)
+            SetSpeedDialsPanelCollapsed(false);
+        ApplyPhoneModel();
+        if (collapsed)
+            SetSpeedDialsPanelCollapsed(SpeedDialsCollapsed);
+        CallLogger.Log("Phonebook.UpdateForm - 2");
+        RebuildGrid();
+        CallLogger.Log("Phonebook.UpdateForm - 3");
+        CallLogger.Log("Phonebook.UpdateForm - 4");
+        BuildPhoneMenus();
+        CallLogger.Log("Phonebook.UpdateForm - 5");
+        if (Phonebook && Phone->IsConnected() && !Phone->IsBusy())
+            Phonebook->UpdateDatabaseSize();
+        PhoneChanged = false;
+    } else {
+        ApplyFilter();
+    }
+    CallLogger.Log("Phonebook.UpdateForm - 6");
+    UpdateActions();
+    CallLogger.Log("Phonebook.UpdateForm - End");
+}
+
+void TPhonebookForm::LocateContact(const TSymbianPhonebookEntry *entry, const TSymbianPhoneNumber *field)
+{
+    PBGrid->LocateContact(entry, field);
+}
+
+void TPhonebookForm::UpdateActions()
+{
+    UpdateStatusBar(false);
+}
+
+// ---- the model's layout --------------------------------------------------------------
+
+void TPhonebookForm::ApplyPhoneModel()
+{
+    if (!Phone)
+        return;
+    ModelNumber = Phone->GetModelNumber();
+    const TPhonebookModelLayout layout = PhonebookModelLayout(ModelNumber);
+    PBGrid->SetModelNumber(ModelNumber);
+
+    PBGrid->setColumnHidden(ColumnIndexOfTag(Tag::Birthday), !layout.BirthdayColumnVisible);
+    ShowBirthdayCenterButton->setVisible(layout.BirthdayColumnVisible);
+    if (!layout.BirthdayColumnVisible) {
+        // The toggle clears it and closes the panel.
+        ShowBirthdayCenter = true;
+        ShowBirthdayCenterButtonClick();
+    }
+    PBGrid->setColumnHidden(ColumnIndexOfTag(Tag::WebCall), !layout.WebCallColumnVisible);
+
+    SpeedDial1Item->setVisible(layout.SpeedDial1Visible);
+    SpeedDialsGrid->setCurrentCell(-1, -1);
+    speedDialsHeight_ = layout.SpeedDialsPanelHeight;
+    SpeedDialsGrid->setRowCount(layout.SpeedDialRows);
+    SpeedDialsGrid->setColumnCount(layout.SpeedDialColumns);
+    for (int row = 0; row < layout.SpeedDialRows; ++row) {
+        for (int column = 0; column < layout.SpeedDialColumns; ++column) {
+            const int dial = layout.FirstSpeedDial + row * layout.SpeedDialColumns + column;
+            auto *item = new QTableWidgetItem(QString::number(dial));
+            item->setData(Qt::UserRole, dial);
+            SpeedDialsGrid->setItem(row, column, item);
+        }
+    }
+    SetSpeedDialsPanelCollapsed(SpeedDialsPanelCollapsed());
+
+    CompanyMaxLength = layout.CompanyMaxLength;
+    PBGrid->SetCompanyMaxLength(CompanyMaxLength);
+    UpdateColumnCaptions();
+    LoadColumnLayout();
+}
+
+bool TPhonebookForm::SpeedDialsPanelCollapsed() const
+{
+    return !SpeedDialsGrid->isVisibleTo(SpeedDialsPanel);
+}
+
+void TPhonebookForm::SetSpeedDialsPanelCollapsed(bool collapsed)
+{
+    SpeedDialsGrid->setVisible(!collapsed);
+    SpeedDialsCaption->setChecked(!collapsed);
+    SpeedDialsCaption->setArrowType(collapsed ? Qt::UpArrow : Qt::DownArrow);
+    const int height = collapsed ? SpeedDialsCaption->sizeHint().height() + 2 : speedDialsHeight_;
+    SpeedDialsPanel->setFixedHeight(height);
+    if (!collapsed && SpeedDialsGrid->rowCount() > 0) {
+        const int gridHeight = std::max(1, height - SpeedDialsCaption->sizeHint().height() - 4);
+        for (int row = 0; row < SpeedDialsGrid->rowCount(); ++row)
+            SpeedDialsGrid->setRowHeight(row, gridHeight / SpeedDialsGrid->rowCount());
+    }
+}
+
+void TPhonebookForm::SpeedDialsCaptionClick()
+{
+    SpeedDialsCollapsed = !SpeedDialsPanelCollapsed();
+    SetSpeedDialsPanelCollapsed(SpeedDialsCollapsed);
+}
+
+QFont TPhonebookForm::MainFont() const
+{
+    return MainForm ? MainForm->MainFont() : font();
+}
+
+void TPhonebookForm::ApplyFont()
+{
+    const QFont main = MainFont();
+    auto take = [&main](QWidget *widget, bool size) {
+        QFont font = widget->font();
+        font.setFamily(main.family());
+        if (size && main.pointSize() > 0)
+            font.setPointSize(main.pointSize());
+        widget->setFont(font);
+    };
+    take(PBGrid, true);
+    take(PBGrid->header(), true);
+    const int fontHeight = std::max(1, QFontInfo(PBGrid->font()).pixelSize());
+    PBGrid->SetDefaultRowHeight(fontHeight * 2);
+
+    take(SpeedDialsGrid, true);
+    take(BirthdayGrid, true);
+    CalGroup->setFirstDayOfWeek(CalendarOptions.WeekStart == 7 ? Qt::Sunday : Qt::Monday);
+
+    take(BookmarkTabs, false);
+    take(NameInfoLabel, false);
+    take(StatusBar, true);
+    FitStatusBarPanels(StatusBar);
+    PlaceLocationFilterButton();
+    PBGrid->UpdateRowMetrics();
+}
+
+void TPhonebookForm::UpdateColumnCaptions()
+{
+    // The model's header asks for the captions; a repaint shows the new ones.
+    model_->headerDataChanged(Qt::Horizontal, 0, PhonebookColumnCount - 1);
+}
+
+void TPhonebookForm::BuildPhoneMenus()
+{
+    CopyToPhoneMenu->clear();
+    MoveToPhoneMenu->clear();
+    if (!MainForm || !MainForm->Services().Phones)
+        return;
+    try {
+        for (const TPhoneMenuItem &item : PhoneMenuItems(*MainForm->Services().Phones, Phone)) {
+            for (QMenu *menu : {CopyToPhoneMenu, MoveToPhoneMenu}) {
+                QAction *action = menu->addAction(MenuItemText(item.Caption));
+                action->setData(QVariant::fromValue(static_cast<void *>(item.Phone)));
+            }
+        }
+    } catch (...) {
+        LogFailure("BuildPhoneMenus");
+    }
+}
+
+void TPhonebookForm::FixedColumnColours()
+{
+    FixedColumnsBackground = Options.HighlightFixedColumns ? Options.FixedColumnsColor
+                                                           : PBGrid->palette().color(QPalette::Base);
+}
+
+void TPhonebookForm::ApplyNumbersColumn()
+{
+    PBGrid->setColumnHidden(ColumnIndexOfTag(Tag::EntryNumber), !Options.NumbersColumn);
+    PBGrid->Painter()->BoldDefaultNumbers = Options.BoldDefaultNumbers;
+    PBGrid->Painter()->HighlightIncorrect = Options.HighlightIncorrect;
+}
+
+// ---- the grid ------------------------------------------------------------------------
+
+static TPhonebookFilter MakeFilter(const TPhonebookForm &form)
+{
+    TPhonebookFilter filter = form.GridModel()->Filter();
+    filter.DeletedView = form.DeletedView;
+    filter.AssortedView = form.AssortedView;
+    filter.GroupFilter = form.GroupFilter ? std::optional<int>(form.GroupFilter->ID()) : std::nullopt;
+    // ShowDeleted is only the copy a later options change is compared with
+    // (ResetForm clears it); the filter follows the option itself.
+    filter.ShowDeleted = form.Options.ShowDeletedContacts;
+    return filter;
+}
+
+void TPhonebookForm::RebuildGrid()
+{
+    ShowDeleted = Options.ShowDeletedContacts;
+    PBGrid->CancelEdit();
+    PBGrid->SetFocusedField(nullptr);
+    model_->SetPhonebook(Phonebook);
+    model_->FillGrid();
+    model_->SetFilter(MakeFilter(*this));
+    model_->ApplyFilter();
+    PBGrid->UpdateRowMetrics();
+    BuildBookmarkTabs();
+    if (model_->rowCount() > 0)
+        PBGrid->setCurrentIndex(model_->index(0, ColumnIndexOfTag(Tag::Name)));
+    UpdateStatusBar(true);
+    RefreshBirthdays();
+}
+
+void TPhonebookForm::ApplyFilter()
+{
+    model_->SetFilter(MakeFilter(*this));
+    model_->ApplyFilter();
+    BuildBookmarkTabs();
+    if (!PBGrid->currentIndex().isValid() && model_->rowCount() > 0)
+        PBGrid->setCurrentIndex(model_->index(0, ColumnIndexOfTag(Tag::Name)));
+    UpdateStatusBar(true);
+}
+
+void TPhonebookForm::BuildBookmarkTabs()
+{
+    RebuildingTabs = true;
+    const auto done = qScopeGuard([this] { RebuildingTabs = false; });
+    while (BookmarkTabs->count() > 0)
+        BookmarkTabs->removeTab(0);
+    for (const QString &key : model_->BookmarkKeys())
+        BookmarkTabs->addTab(key);
+}
+
+void TPhonebookForm::BookmarkTabsChange(int index)
+{
+    if (RebuildingTabs || index < 0)
+        return;
+    const QString key = BookmarkTabs->tabText(index);
+    if (key.isEmpty())
+        return;
+    const char32_t initial = key.toUcs4().value(0);
+    PBGrid->JumpToInitial(initial);
+}
+
+// ---- caption and status bar ----------------------------------------------------------
+
+void TPhonebookForm::SetNameInfo(const QString &text)
+{
+    NameInfoLabel->setText(text);
+    PlaceNameInfoLabel();
+}
+
+void TPhonebookForm::PlaceNameInfoLabel()
+{
+    lbCaption->adjustSize();
+    NameInfoLabel->adjustSize();
+    NameInfoLabel->move(lbCaption->x() + lbCaption->width() + 10, NameInfoLabel->y());
+}
+
+void TPhonebookForm::CaptionPanelResize()
+{
+    PlaceNameInfoLabel();
+}
+
+void TPhonebookForm::PlaceLocationFilterButton()
+{
+    if (QWidget *panel = StatusBar->Panel(PhonebookStatusPanel::LocationFilter))
+        LocationFilterButton->setFixedSize(std::max(1, panel->width() - 2), std::max(1, StatusBar->height() - 4));
+}
+
+void TPhonebookForm::UpdateStatusBar(bool full)
+{
+    if (!Phone || !Phonebook)
+        return;
+    StatusBar->SetPanelText(PhonebookStatusPanel::DatabaseSize,
+                            DatabaseSizeText(Phonebook->DatabaseSize, Phone->IsConnected()));
+    const QModelIndex current = PBGrid->currentIndex();
+    StatusBar->SetPanelText(PhonebookStatusPanel::Entry,
+                            EntryPositionText(current.isValid() ? current.row() : -1, model_->rowCount()));
+    StatusBar->SetPanelText(PhonebookStatusPanel::Filtered, FilteredText(model_->rowCount()));
+    if (full) {
+        idle_ = false;
+        const auto done = qScopeGuard([this] { idle_ = true; });
+        try {
+            const TPhonebookCounts counts = CountContacts(*Phonebook);
+            StatusBar->SetPanelText(PhonebookStatusPanel::PhoneMemory, PhoneMemoryText(counts.PhoneMemory));
+            StatusBar->SetPanelText(PhonebookStatusPanel::Disk, DiskText(counts.Disk));
+            StatusBar->SetPanelText(PhonebookStatusPanel::Illegal,
+                                    IllegalText(counts.Illegal, Options.HighlightIncorrect));
+        } catch (...) {
+            LogFailure("UpdateStatusBar");
+        }
+    }
+    FitStatusBarPanels(StatusBar);
+    PlaceLocationFilterButton();
+}
+
+// ---- birthdays -----------------------------------------------------------------------
+
+void TPhonebookForm::ShowBirthdayCenterButtonClick()
+{
+    ShowBirthdayCenter = !ShowBirthdayCenter;
+    ShowBirthdayCenterButton->setChecked(ShowBirthdayCenter);
+    BirthdayPanel->setVisible(ShowBirthdayCenter);
+    if (ShowBirthdayCenter)
+        RefreshBirthdays();
+}
+
+void TPhonebookForm::ShowFieldLabelsButtonClick()
+{
+    ShowFieldLabels = !ShowFieldLabels;
+    ShowFieldLabelsButton->setChecked(ShowFieldLabels);
+    PBGrid->SetShowFieldLabels(ShowFieldLabels);
+}
+
+void TPhonebookForm::FillBirthdayGrid()
+{
+    if (!Phonebook)
+        return;
+    BirthdayGrid->setUpdatesEnabled(false);
+    BirthdayGrid->setSortingEnabled(false);
+    BirthdayGrid->clear();
+    const int year = QDate::currentDate().year();
+    for (TSymbianPhonebookEntry *entry : BirthdayContacts(*Phonebook)) {
+        const QDate birthday = BirthdayDate(entry);
+        auto *item = new TBirthdayItem(BirthdayGrid);
+        item->setData(0, EntryRole, QVariant::fromValue(static_cast<void *>(entry)));
+        item->setData(0, DayRole, AnniversaryInYear(birthday, year));
+        item->setText(0, QLocale().toString(birthday, QLocale::ShortFormat));
+        item->setText(1, entry->GetDisplayName());
+    }
+    BirthdayGrid->sortItems(0, Qt::AscendingOrder);
+    BirthdayGrid->setUpdatesEnabled(true);
+    if (QTreeWidgetItem *first = BirthdayGrid->topLevelItem(0)) {
+        BirthdayGrid->setCurrentItem(first);
+        BirthdayGrid->scrollToItem(first);
+    }
+}
+
+void TPhonebookForm::RefreshBirthdays()
+{
+    if (!BirthdayPanel->isVisibleTo(this))
+        return;
+    FillBirthdayGrid();
+    try {
+        QList<const TSymbianPhonebookEntry *> rows;
+        for (int i = 0; i < BirthdayGrid->topLevelItemCount(); ++i)
+            rows.append(EntryOf(BirthdayGrid->topLevelItem(i)));
+        const QDate today = QDate::currentDate();
+        const int row = NearestBirthdayRow(rows, today, today.year());
+        if (QTreeWidgetItem *item = BirthdayGrid->topLevelItem(row)) {
+            BirthdayGrid->setCurrentItem(item);
+            BirthdayGrid->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+        }
+    } catch (...) {
+    }
+}
+
+// ---- settings ------------------------------------------------------------------------
+
+TPhonebookLayout TPhonebookForm::CurrentLayout() const
+{
+    TPhonebookLayout layout = DesignPhonebookLayout();
+    const QHeaderView *head = PBGrid->header();
+    for (int index = 0; index < PhonebookColumnCount; ++index) {
+        TPhonebookColumnLayout &column = layout.Columns[index];
+        column.Tag = ColumnTagOfIndex(index);
+        column.Width = head->sectionSize(index);
+        column.Visible = !PBGrid->isColumnHidden(index);
+        column.Position = head->visualIndex(index);
+    }
+    // A hidden column's size reads 0; it keeps the width it will show at.
+    for (int index = 0; index < PhonebookColumnCount; ++index) {
+        if (PBGrid->isColumnHidden(index))
+            layout.Columns[index].Width = shownWidths_.value(index, layout.Columns[index].Width);
+    }
+    layout.ShowFieldLabels = ShowFieldLabels;
+    layout.ShowBirthdayCenter = ShowBirthdayCenter;
+    layout.SortColumn = model_->SortColumn();
+    layout.SortDirection = model_->SortOrder() == Qt::DescendingOrder ? 1 : 0;
+    layout.BirthdayDateColumnWidth = BirthdayGrid->columnWidth(0);
+    layout.SpeedDialsCollapsed = SpeedDialsCollapsed;
+    layout.ReplacePrefixOld = ReplacePrefixOld;
+    layout.ReplacePrefixNew = ReplacePrefixNew;
+    return layout;
+}
+
+void TPhonebookForm::ApplyColumns(const TPhonebookLayout &layout)
+{
+    QHeaderView *head = PBGrid->header();
+    for (int index = 0; index < PhonebookColumnCount; ++index) {
+        const TPhonebookColumnLayout &column = layout.Columns[index];
+        if (column.Width > 0) {
+            shownWidths_[index] = column.Width;
+            PBGrid->setColumnWidth(index, column.Width);
+        }
+        PBGrid->setColumnHidden(index, !column.Visible);
+    }
+    // Place by place from the left: the column wanted at each position is
+    // moved there, which never disturbs the places already set.
+    for (int position = 0; position < PhonebookColumnCount; ++position) {
+        const int index = layout.ColumnAtPosition(position);
+        if (index < 0)
+            continue;
+        const int visual = head->visualIndex(index);
+        if (visual != position)
+            head->moveSection(visual, position);
+    }
+}
+
+void TPhonebookForm::LoadColumnLayout()
+{
+    ApplyColumns(::LoadColumnLayout(CurrentLayout(), ReadPhonebookValues()));
+}
+
+void TPhonebookForm::LoadSettings()
+{
+    const TPhonebookLayout layout = LoadPhonebookSettings(CurrentLayout());
+    ApplyColumns(layout);
+    ShowFieldLabels = !layout.ShowFieldLabels;
+    ShowFieldLabelsButtonClick();
+    ShowBirthdayCenter = !layout.ShowBirthdayCenter;
+    ShowBirthdayCenterButtonClick();
+    const Qt::SortOrder order = layout.SortDirection == 1 ? Qt::DescendingOrder : Qt::AscendingOrder;
+    model_->sort(layout.SortColumn, order);
+    PBGrid->header()->setSortIndicator(model_->SortColumn(), model_->SortOrder());
+    if (layout.BirthdayDateColumnWidth > 0)
+        BirthdayGrid->setColumnWidth(0, layout.BirthdayDateColumnWidth);
+    SpeedDialsCollapsed = layout.SpeedDialsCollapsed;
+    ReplacePrefixOld = layout.ReplacePrefixOld;
+    ReplacePrefixNew = layout.ReplacePrefixNew;
+}
+
+void TPhonebookForm::SaveSettings()
+{
+    QString error;
+    if (!SavePhonebookSettings(CurrentLayout(), ModelNumber, &error))
+        CallLogger.Log(QStringLiteral("TPhonebookForm.SaveSettings - %1").arg(error));
+}
+
+// ---- window messages -----------------------------------------------------------------
+
+void TPhonebookForm::WMUpdatePhoneStatus()
+{
+    try {
+        if (Phone && !PBGrid->IsEditing())
+            UpdateActions();
+    } catch (...) {
+        LogFailure("WMUpdatePhoneStatus");
+    }
+}
+
+void TPhonebookForm::WMMainFontChanged()
+{
+    ApplyFont();
+}
+
+void TPhonebookForm::WMLanguageChanged()
+{
+    ui_->retranslateUi(this);
+    UpdateColumnCaptions();
+    PlaceNameInfoLabel();
+    UpdateActions();
+    UpdateStatusBar(true);
+}
+
+void TPhonebookForm::WMNewPhoneConnected()
+{
+    try {
+        BuildPhoneMenus();
+    } catch (...) {
+        LogFailure("WMNewPhoneConnected");
+    }
+}
+
+void TPhonebookForm::WMOptionsChanged()
+{
+    ApplyNumbersColumn();
+    UpdateStatusBar(true);
+    // The deleted-items node shows deleted contacts whatever the option says.
+    const bool deletedNodeShown = Phone && MainForm && MainForm->PhoneTree
+                                  && MainForm->PhoneTree->FocusedNode() == Phone->Nodes().ContactsDeletedNode;
+    if (Options.ShowDeletedContacts != ShowDeleted && Phone && !deletedNodeShown)
+        RebuildGrid();
+    CalGroup->setFirstDayOfWeek(CalendarOptions.WeekStart == 7 ? Qt::Sunday : Qt::Monday);
+    FixedColumnColours();
+}
+
+void TPhonebookForm::WMHintShown(QObject *control, const QPoint &pos)
+{
+    if (!MainForm || !MainForm->HideHintTimer)
+        return;
+    if (control == PBGrid || control == PBGrid->viewport()) {
+        const int column = PBGrid->header()->logicalIndexAt(pos.x());
+        if (ColumnTagOfIndex(column) == Tag::Picture)
+            MainForm->HideHintTimer->setInterval(65000);
+    } else if (control == BirthdayGrid || control == BirthdayGrid->viewport() || control == CalGroup) {
+        MainForm->HideHintTimer->setInterval(10000);
+    }
+}
+
+bool TPhonebookForm::event(QEvent *event)
+{
+    if (const TWindowMessage *message = AsWindowMessage(event)) {
+        try {
+            switch (message->Msg) {
+            case WM_UPDATE_PHONE_STATUS:
+                WMUpdatePhoneStatus();
+                return true;
+            case WM_MAIN_FONT_CHANGED:
+                WMMainFontChanged();
+                return true;
+            case WM_LANGUAGE_CHANGED:
+                WMLanguageChanged();
+                return true;
+            case WM_NEW_PHONE_CONNECTED:
+                WMNewPhoneConnected();
+                return true;
+            case WM_OPTIONS_CHANGED:
+                WMOptionsChanged();
+                return true;
+            case WM_HINT_SHOWN: {
+                const QVariantList parts = message->LParam.toList();
+                WMHintShown(parts.value(0).value<QObject *>(), parts.value(1).toPoint());
+                return true;
+            }
+            default:
+                return false;
+            }
+        } catch (...) {
+            LogFailure("message");
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+bool TPhonebookForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == CaptionPanel && event->type() == QEvent::Resize)
+        CaptionPanelResize();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TPhonebookForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+// ---- registration --------------------------------------------------------------------
+
+void RegisterPhonebookWindow()
+{
+    RegisterSectionWindow(nkPhonebook, [](QWidget *parent) -> QWidget * { return new TPhonebookForm(parent); });
+}

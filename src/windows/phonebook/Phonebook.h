@@ -1,0 +1,218 @@
+#pragma once
+// TPhonebookForm, the contacts section window: the caption with the focused
+// contact's name, the contacts grid with its initial-letter tabs, the speed
+// dials below it, the birthdays panel beside it and the status bar with the
+// phonebook's counts. The main window makes it for a node of a phone's
+// phonebook, hands it the phone and the node's filter, and afterwards only
+// resets and updates it (or has it locate a contact) while it stays the
+// section shown. Its layout is kept between runs in the registry section
+// "Phonebook" (PhonebookSettings). Everything runs on the UI thread.
+
+#include "shell/MainIntf.h"
+#include "shell/SectionForms.h"
+#include "windows/phonebook/PhonebookSettings.h"
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class IPhone;
+class QAction;
+class QCalendarWidget;
+class QFrame;
+class QLabel;
+class QMenu;
+class QTabBar;
+class QTableWidget;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class T7650Phonebook;
+class THTMLLabel;
+class THTMLStatusBar;
+class TPhonebookGrid;
+class TPhonebookGridModel;
+class TSymbianCallerGroup;
+class TSymbianPhonebookEntry;
+class TSymbianPhoneNumber;
+namespace Ui {
+class TPhonebookForm;
+}
+
+// The phonebook options the window reads. The program keeps no applied
+// copy of them yet (only the options window's edits), so the window starts
+// from their defaults; whoever applies options sets them and sends
+// WM_OPTIONS_CHANGED.
+struct TPhonebookWindowOptions
+{
+    bool ShowDeletedContacts = true;
+    bool NumbersColumn = true;
+    bool HighlightIncorrect = false;
+    bool BoldDefaultNumbers = true;
+    bool HighlightFixedColumns = true;
+    QColor FixedColumnsColor = QColor(0xEE, 0xEE, 0xEE);
+};
+
+class TPhonebookForm : public QWidget, public ISectionForm, public IPhonebookCommands
+{
+    Q_OBJECT
+public:
+    // Runs FormCreate.
+    explicit TPhonebookForm(QWidget *parent = nullptr);
+    // Runs FormDestroy.
+    ~TPhonebookForm() override;
+
+    // ---- ISectionForm ----
+    bool Idle() const override { return idle_; }
+    IPhone *SectionPhone() const override { return Phone; }
+    void SectionReused(const TSectionTarget &target) override;
+    void SetSectionTarget(const TSectionTarget &target) override;
+    void SectionUpdate(const TSectionTarget &target) override;
+    void SectionClosing() override;
+
+    // ---- IPhonebookCommands: the toolbar's commands are not there yet ----
+    bool IsCommandEnabled(int) const override { return false; }
+    void RunCommand(int) override {}
+
+    // ---- life cycle ----
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+
+    // ---- what the main window calls ----
+    void SetPhone(IPhone *phone);
+    void ResetForm();
+    void UpdateForm();
+    void LocateContact(const TSymbianPhonebookEntry *entry, const TSymbianPhoneNumber *field);
+
+    void ApplyPhoneModel();
+    void ApplyFont();
+    void UpdateColumnCaptions();
+    void BuildPhoneMenus();
+    void UpdateStatusBar(bool full);
+    void FillBirthdayGrid();
+    void RefreshBirthdays();
+    void ShowBirthdayCenterButtonClick();
+    void ShowFieldLabelsButtonClick();
+    void RebuildGrid();
+    void ApplyFilter();
+    void BuildBookmarkTabs();
+    void BookmarkTabsChange(int index);
+    void CaptionPanelResize();
+    void SpeedDialsCaptionClick();
+
+    // ---- settings ----
+    void LoadSettings();
+    void SaveSettings();
+    void LoadColumnLayout();
+    // The grid's columns, sort order and the panels as they stand now.
+    TPhonebookLayout CurrentLayout() const;
+    void ApplyLayout(const TPhonebookLayout &layout);
+
+    // ---- window messages ----
+    void WMUpdatePhoneStatus();
+    void WMMainFontChanged();
+    void WMLanguageChanged();
+    void WMNewPhoneConnected();
+    void WMOptionsChanged();
+    // The hint's control and its position in the control's coordinates.
+    void WMHintShown(QObject *control, const QPoint &pos);
+
+    // The controls a Phonebook command may change: none yet besides the
+    // status bar.
+    void UpdateActions();
+
+    // ---- state ----
+    IPhone *Phone = nullptr;
+    bool PhoneChanged = false;
+    T7650Phonebook *Phonebook = nullptr;
+    int ModelNumber = 0;
+    int CompanyMaxLength = 0;
+    bool DeletedView = false;
+    bool AssortedView = false;
+    TSymbianCallerGroup *GroupFilter = nullptr;
+    bool ShowDeleted = false;
+    bool ShowFieldLabels = false;
+    bool ShowBirthdayCenter = false;
+    bool SpeedDialsCollapsed = false;
+    bool PackRunning = false;
+    int LastVisibleCount = -1;
+    bool RebuildingTabs = false;
+    QString FindText;
+    bool FindCaseSensitive = false;
+    int ExportCount = 0;
+    QString ReplacePrefixOld;
+    QString ReplacePrefixNew;
+
+    TPhonebookWindowOptions Options;
+    // The background of the entry-number, marks, picture and name columns.
+    QColor FixedColumnsBackground;
+
+    // ---- controls (the form's, by their names) ----
+    QFrame *PanelCaption = nullptr;
+    QFrame *CaptionPanel = nullptr;
+    THTMLLabel *lbCaption = nullptr;
+    QLabel *NameInfoLabel = nullptr;
+    QToolBar *PBToolBar = nullptr;
+    QFrame *BirthdayPanel = nullptr;
+    QLabel *BirthdayHeaderPanel = nullptr;
+    QCalendarWidget *CalGroup = nullptr;
+    QTreeWidget *BirthdayGrid = nullptr;
+    QFrame *PBPanel = nullptr;
+    QFrame *SpeedDialsPanel = nullptr;
+    QToolButton *SpeedDialsCaption = nullptr;
+    QTableWidget *SpeedDialsGrid = nullptr;
+    QFrame *PBGridPanel = nullptr;
+    TPhonebookGrid *PBGrid = nullptr;
+    QTabBar *BookmarkTabs = nullptr;
+    THTMLStatusBar *StatusBar = nullptr;
+    QToolButton *LocationFilterButton = nullptr;
+
+    // Commands whose buttons come with the toolbar; their visibility already
+    // follows the phone model.
+    QAction *ShowBirthdayCenterButton = nullptr;
+    QAction *ShowFieldLabelsButton = nullptr;
+    QAction *SpeedDial1Item = nullptr;
+    QMenu *CopyToPhoneMenu = nullptr;
+    QMenu *MoveToPhoneMenu = nullptr;
+
+    TPhonebookGridModel *GridModel() const { return model_; }
+    // The speed-dials panel shows only its caption.
+    bool SpeedDialsPanelCollapsed() const;
+    void SetSpeedDialsPanelCollapsed(bool collapsed);
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void PlaceNameInfoLabel();
+    void FixedColumnColours();
+    // Widths, visibility and places of the grid's columns from the layout.
+    void ApplyColumns(const TPhonebookLayout &layout);
+    void ApplyNumbersColumn();
+    void PlaceLocationFilterButton();
+    QFont MainFont() const;
+    void SetNameInfo(const QString &text);
+
+    std::unique_ptr<Ui::TPhonebookForm> ui_;
+    TPhonebookGridModel *model_ = nullptr;
+    bool idle_ = true;
+    bool destroyed_ = false;
+    // The speed-dials panel's full height for the model shown.
+    int speedDialsHeight_ = 133;
+    // Each column's last width while shown: a hidden column reads as 0 wide
+    // but keeps its width for when it shows again.
+    QHash<int, int> shownWidths_;
+};
+
+// The contacts window while it exists.
+extern QPointer<TPhonebookForm> PhonebookForm;
+
+// Makes the contacts window the section switch shows for a phonebook node.
+void RegisterPhonebookWindow();

@@ -1,0 +1,325 @@
+#include "windows/phonebook/Phonebook.h"
+
+#include "GridTestContacts.h"
+#include "contacts/CallerGroups.h"
+#include "contacts/ContactsRegistration.h"
+#include "contacts/n7650pbk.h"
+#include "link/phone/n7650Phone.h"
+#include "link/store/PhoneBasicInfo.h"
+#include "link/store/PhoneDataFolder.h"
+#include "link/core/TextUtils.h"
+#include "platform/Registry.h"
+#include "shell/controls/HTMLStatusBar.h"
+#include "shell/Main.h"
+#include "shell/MainIntf.h"
+#include "shell/PhoneTree.h"
+#include "shell/SectionSwitch.h"
+#include "shell/WindowMessages.h"
+#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookSettings.h"
+#include "windows/phonebook/PhonebookStatusTexts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QStackedWidget>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace GridTest;
+namespace Tag = PhonebookColumnTag;
+
+const QString kIMEI = QStringLiteral("352099001761481");
+
+// The known phones: real phones made here, never read from the phones
+// folder.
+class TLocalPhones : public IPhoneList
+{
+public:
+    int Count() const override { return int(phones_.size()); }
+    IPhone *GetPhone(int index) const override
+    {
+        return index >= 0 && index < Count() ? phones_[size_t(index)].get() : nullptr;
+    }
+    TSymbianPhone &Add(std::unique_ptr<TSymbianPhone> phone)
+    {
+        phones_.push_back(std::move(phone));
+        return *phones_.back();
+    }
+
+private:
+    std::vector<std::unique_ptr<TSymbianPhone>> phones_;
+};
+
+void ClearRegistry()
+{
+    Zandrel::Registry registry;
+    registry.DeleteKey(QString::fromLatin1(ProgramRegistryKey));
+    registry.Flush();
+}
+
+// The main window over one stored phone whose contacts were made here:
+// Anna in "Friends", Boris in no group, Clara in "Friends" and deleted.
+class PhonebookWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearRegistry();
+        QDir(PhoneDataFolder::PathOf(kIMEI)).removeRecursively();
+        RegisterContactsService();
+        RegisterPhonebookWindow();
+        services.Phones = &phones;
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        RegisterSectionWindow(nkPhonebook, {});
+        QDir(PhoneDataFolder::PathOf(kIMEI)).removeRecursively();
+    }
+
+    TSymbianPhone &AddPhone(bool withContacts = true)
+    {
+        TPhoneBasicInfo info;
+        info.IMEI = kIMEI;
+        info.Model = QStringLiteral("RM-159");
+        info.Alias = QStringLiteral("Mine");
+        const QString folder = PhoneDataFolder::PathOf(kIMEI);
+        EXPECT_TRUE(CreateFolderPath(folder));
+        EXPECT_TRUE(info.SaveToFile(folder + QStringLiteral("/BasicInfo.dat"), 0, QString()));
+        auto made = std::make_unique<TSymbianPhone>();
+        made->SetIMEI(kIMEI);
+        made->LoadFromDisk(folder, true);
+        TSymbianPhone &phone = phones.Add(std::move(made));
+        book = PhoneContacts(phone);
+        if (withContacts) {
+            auto group = std::make_unique<TSymbianCallerGroup>();
+            group->SetID(7);
+            group->SetName(QStringLiteral("Friends"));
+            book->CallerGroupList().AddGroup(std::move(group), true);
+            AddContacts(*book, {{.First = "Anna", .Groups = {7}},
+                                {.First = "Boris"},
+                                {.First = "Clara", .Deleted = true, .Groups = {7}}});
+        }
+        // The contacts are in memory: nothing is to be read from the folder.
+        phone.SetDataLoaded();
+        return phone;
+    }
+
+    void ShowMainWindow()
+    {
+        form = std::make_unique<TMainForm>(services);
+        form->show();
+        QApplication::processEvents();
+    }
+
+    TTreeNode *PhoneNode() const { return form->PhoneTree->Nodes().RootNode()->Child(0); }
+    const TPhoneNodes &Nodes() const { return phones.GetPhone(0)->Nodes(); }
+
+    void Select(TTreeNode *node)
+    {
+        ASSERT_NE(node, nullptr);
+        ASSERT_TRUE(form->PhoneTree->FocusNode(node));
+        form->SectionSwitcher->ChangeNodeTimerTimer();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    TTreeNode *GroupNode(const QString &caption) const
+    {
+        TTreeNode *section = Nodes().PhonebookNode;
+        for (int i = 0; i < section->ChildCount(); ++i) {
+            if (section->Child(i)->Data().Caption == caption)
+                return section->Child(i);
+        }
+        return nullptr;
+    }
+
+    QStringList Shown() const { return ShownFirstNames(*PhonebookForm->GridModel()); }
+
+    TLocalPhones phones;
+    TShellServices services;
+    std::unique_ptr<TMainForm> form;
+    T7650Phonebook *book = nullptr;
+};
+
+TEST_F(PhonebookWindowTest, PhonebookNodesShowTheirContactsInOneWindow)
+{
+    AddPhone();
+    ShowMainWindow();
+    Select(Nodes().PhonebookNode);
+    ASSERT_NE(PhonebookForm, nullptr);
+    TPhonebookForm *window = PhonebookForm;
+    EXPECT_EQ(form->SectionSwitcher->ActiveSectionForm(), window);
+    EXPECT_EQ(form->DataFormContainer->currentWidget(), window);
+    EXPECT_TRUE(window->isVisible());
+    int destroyed = 0;
+    QObject::connect(window, &QObject::destroyed, [&] { ++destroyed; });
+
+    const struct
+    {
+        const char *node;
+        TTreeNode *node_;
+        QStringList shown;
+        bool deletedView;
+        bool assortedView;
+        bool grouped;
+    } cases[] = {
+        {"Friends", GroupNode(QStringLiteral("Friends")),
+         Texts({"Anna", "Clara"}), false, false, true},
+        {"Assorted", Nodes().AssortedNode, Texts({"Boris"}), false,
+         true, false},
+        {"Deleted items", Nodes().ContactsDeletedNode,
+         Texts({"Clara"}), true, false, false},
+        {"Phonebook", Nodes().PhonebookNode,
+         Texts({"Anna", "Boris", "Clara"}), false, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.node);
+        Select(c.node_);
+        ASSERT_EQ(PhonebookForm, window) << "the window is kept for every phonebook node";
+        EXPECT_EQ(form->SectionSwitcher->ActiveSectionForm(), window);
+        EXPECT_EQ(window->Phone, phones.GetPhone(0));
+        EXPECT_EQ(window->Phonebook, book);
+        EXPECT_EQ(Shown(), c.shown);
+        EXPECT_EQ(window->DeletedView, c.deletedView);
+        EXPECT_EQ(window->AssortedView, c.assortedView);
+        EXPECT_EQ(window->GroupFilter != nullptr, c.grouped);
+        if (c.grouped)
+            EXPECT_EQ(window->GroupFilter->Name(), QStringLiteral("Friends"));
+        // The focus stays on its contact where the new node shows it.
+        const QModelIndex current = window->PBGrid->currentIndex();
+        ASSERT_TRUE(current.isValid());
+        EXPECT_EQ(window->StatusBar->PanelText(PhonebookStatusPanel::Entry),
+                  EntryPositionText(current.row(), int(c.shown.size())));
+        EXPECT_EQ(window->StatusBar->PanelText(PhonebookStatusPanel::Filtered), FilteredText(int(c.shown.size())));
+    }
+    EXPECT_EQ(destroyed, 0);
+
+    // Another section frees the window.
+    Select(form->PhoneTree->Nodes().RootNode());
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(PhonebookForm, nullptr);
+}
+
+TEST_F(PhonebookWindowTest, ALayoutChangedInTheGridIsBackAfterTheWindowReopens)
+{
+    AddPhone();
+    ShowMainWindow();
+    Select(Nodes().PhonebookNode);
+    ASSERT_NE(PhonebookForm, nullptr);
+
+    const int mobile = ColumnIndexOfTag(Tag::Mobile);
+    const int fax = ColumnIndexOfTag(Tag::Fax);
+    const int note = ColumnIndexOfTag(Tag::Note);
+    {
+        TPhonebookGrid *grid = PhonebookForm->PBGrid;
+        QHeaderView *header = grid->header();
+        grid->setColumnWidth(mobile, 123);
+        grid->setColumnWidth(fax, 77);
+        grid->setColumnHidden(fax, true);
+        header->moveSection(header->visualIndex(note), 4);
+        PhonebookForm->GridModel()->sort(mobile, Qt::DescendingOrder);
+        PhonebookForm->ShowFieldLabelsButtonClick();
+        ASSERT_EQ(header->visualIndex(note), 4);
+    }
+
+    Select(form->PhoneTree->Nodes().RootNode());
+    ASSERT_EQ(PhonebookForm, nullptr);
+    const TPhonebookStoredValues stored = ReadPhonebookValues();
+    EXPECT_EQ(stored.ReadString(QStringLiteral("MobileWidth"), {}), QStringLiteral("123,1"));
+    EXPECT_EQ(stored.ReadString(QStringLiteral("FaxWidth"), {}), QStringLiteral("77,0"));
+    EXPECT_EQ(stored.ReadInteger(QStringLiteral("Column4"), -100), Tag::Note);
+    EXPECT_EQ(stored.ReadInteger(QStringLiteral("ColumnCount"), 0), PhonebookColumnCount);
+
+    Select(Nodes().PhonebookNode);
+    ASSERT_NE(PhonebookForm, nullptr);
+    TPhonebookGrid *grid = PhonebookForm->PBGrid;
+    EXPECT_EQ(grid->columnWidth(mobile), 123);
+    EXPECT_TRUE(grid->isColumnHidden(fax));
+    EXPECT_FALSE(grid->isColumnHidden(mobile));
+    EXPECT_EQ(grid->header()->visualIndex(note), 4);
+    // The fixed columns keep the front.
+    for (int tag : {Tag::EntryNumber, Tag::Marks, Tag::Picture, Tag::Name})
+        EXPECT_EQ(grid->header()->visualIndex(ColumnIndexOfTag(tag)), tag + 1) << tag;
+    EXPECT_EQ(PhonebookForm->GridModel()->SortColumn(), mobile);
+    EXPECT_EQ(PhonebookForm->GridModel()->SortOrder(), Qt::DescendingOrder);
+    EXPECT_TRUE(PhonebookForm->ShowFieldLabels);
+    EXPECT_TRUE(grid->ShowFieldLabels());
+    // Shown again, the fax column gets its width back.
+    grid->setColumnHidden(fax, false);
+    EXPECT_EQ(grid->columnWidth(fax), 77);
+}
+
+TEST_F(PhonebookWindowTest, WithoutStoredLayoutTheWindowShowsItsDesign)
+{
+    AddPhone();
+    ShowMainWindow();
+    Select(Nodes().PhonebookNode);
+    ASSERT_NE(PhonebookForm, nullptr);
+    TPhonebookGrid *grid = PhonebookForm->PBGrid;
+    EXPECT_EQ(PhonebookForm->GridModel()->SortColumn(), ColumnIndexOfTag(Tag::Name));
+    EXPECT_EQ(PhonebookForm->GridModel()->SortOrder(), Qt::AscendingOrder);
+    for (int tag : {Tag::General, Tag::Mobile, Tag::Fax, Tag::Address, Tag::Email, Tag::Web, Tag::Note})
+        EXPECT_FALSE(grid->isColumnHidden(ColumnIndexOfTag(tag))) << tag;
+    EXPECT_FALSE(PhonebookForm->ShowFieldLabels);
+    EXPECT_FALSE(PhonebookForm->ShowBirthdayCenter);
+    EXPECT_FALSE(PhonebookForm->BirthdayPanel->isVisible());
+    EXPECT_FALSE(PhonebookForm->SpeedDialsPanelCollapsed());
+    EXPECT_TRUE(PhonebookForm->SpeedDialsGrid->isVisible());
+}
+
+TEST_F(PhonebookWindowTest, AnEmptyPhonebookShowsEntryZeroOfZero)
+{
+    AddPhone(false);
+    ShowMainWindow();
+    Select(Nodes().PhonebookNode);
+    ASSERT_NE(PhonebookForm, nullptr);
+    EXPECT_EQ(PhonebookForm->GridModel()->rowCount(), 0);
+    EXPECT_EQ(PhonebookForm->StatusBar->PanelText(PhonebookStatusPanel::Entry),
+              QStringLiteral("<p align=\"center\">Entry <font color=\"clBlue\">0</font> of "
+                             "<font color=\"clBlue\">0</font></p>"));
+    EXPECT_EQ(PhonebookForm->StatusBar->PanelText(PhonebookStatusPanel::PhoneMemory), PhoneMemoryText(0));
+    EXPECT_EQ(PhonebookForm->StatusBar->PanelText(PhonebookStatusPanel::Illegal), QString());
+    EXPECT_TRUE(PhonebookForm->Idle());
+}
+
+TEST_F(PhonebookWindowTest, OptionsChangeRebuildsTheGridExceptOnTheDeletedItemsNode)
+{
+    AddPhone();
+    ShowMainWindow();
+    const struct
+    {
+        const char *node;
+        bool deletedNode;
+        QStringList shownAfter;
+    } cases[] = {
+        {"Phonebook", false, Texts({"Anna", "Boris"})},
+        {"Deleted items", true, Texts({"Clara"})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.node);
+        Select(c.deletedNode ? Nodes().ContactsDeletedNode : Nodes().PhonebookNode);
+        ASSERT_NE(PhonebookForm, nullptr);
+        PhonebookForm->Options.ShowDeletedContacts = true;
+        PhonebookForm->RebuildGrid();
+        PhonebookForm->Options.ShowDeletedContacts = false;
+        PhonebookForm->Options.NumbersColumn = false;
+        EXPECT_TRUE(SendWindowMessage(PhonebookForm, WM_OPTIONS_CHANGED));
+        EXPECT_EQ(Shown(), c.shownAfter);
+        EXPECT_EQ(PhonebookForm->ShowDeleted, c.deletedNode) << "the copy is taken only by a rebuild";
+        EXPECT_TRUE(PhonebookForm->PBGrid->isColumnHidden(ColumnIndexOfTag(Tag::EntryNumber)));
+        PhonebookForm->Options = TPhonebookWindowOptions();
+    }
+}
+
+} // namespace
