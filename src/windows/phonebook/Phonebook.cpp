@@ -403,6 +403,12 @@ void TPhonebookForm::ApplyPhoneModel()
     PBGrid->SetCompanyMaxLength(CompanyMaxLength);
     UpdateColumnCaptions();
     LoadColumnLayout();
+    // A stored layout may come from a phone that had these columns; this
+    // model has nothing to show in them.
+    if (!layout.BirthdayColumnVisible)
+        PBGrid->setColumnHidden(ColumnIndexOfTag(Tag::Birthday), true);
+    if (!layout.WebCallColumnVisible)
+        PBGrid->setColumnHidden(ColumnIndexOfTag(Tag::WebCall), true);
 }
 
 bool TPhonebookForm::SpeedDialsPanelCollapsed() const

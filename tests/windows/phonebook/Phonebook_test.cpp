@@ -18,6 +18,8 @@
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookModelLayout.h"
+#include "link/core/ModelTables.h"
 #include "windows/phonebook/PhonebookSettings.h"
 #include "windows/phonebook/PhonebookStatusTexts.h"
 
@@ -26,6 +28,7 @@
 #include <QHeaderView>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +57,8 @@ public:
         phones_.push_back(std::move(phone));
         return *phones_.back();
     }
+
+    void Clear() { phones_.clear(); }
 
 private:
     std::vector<std::unique_ptr<TSymbianPhone>> phones_;
@@ -87,11 +92,11 @@ protected:
         QDir(PhoneDataFolder::PathOf(kIMEI)).removeRecursively();
     }
 
-    TSymbianPhone &AddPhone(bool withContacts = true)
+    TSymbianPhone &AddPhone(bool withContacts = true, const char *productCode = "RM-159")
     {
         TPhoneBasicInfo info;
         info.IMEI = kIMEI;
-        info.Model = QStringLiteral("RM-159");
+        info.Model = QString::fromLatin1(productCode);
         info.Alias = QStringLiteral("Mine");
         const QString folder = PhoneDataFolder::PathOf(kIMEI);
         EXPECT_TRUE(CreateFolderPath(folder));
@@ -106,7 +111,7 @@ protected:
             group->SetID(7);
             group->SetName(QStringLiteral("Friends"));
             book->CallerGroupList().AddGroup(std::move(group), true);
-            AddContacts(*book, {{.First = "Anna", .Groups = {7}},
+            AddContacts(*book, {{.First = "Anna", .Groups = {7}, .Birthday = "1990-05-01"},
                                 {.First = "Boris"},
                                 {.First = "Clara", .Deleted = true, .Groups = {7}}});
         }
@@ -319,6 +324,56 @@ TEST_F(PhonebookWindowTest, OptionsChangeRebuildsTheGridExceptOnTheDeletedItemsN
         EXPECT_EQ(PhonebookForm->ShowDeleted, c.deletedNode) << "the copy is taken only by a rebuild";
         EXPECT_TRUE(PhonebookForm->PBGrid->isColumnHidden(ColumnIndexOfTag(Tag::EntryNumber)));
         PhonebookForm->Options = TPhonebookWindowOptions();
+    }
+}
+
+TEST_F(PhonebookWindowTest, TheBirthdayColumnAndPanelFollowThePhoneModel)
+{
+    const struct
+    {
+        const char *productCode;
+        bool birthdays;
+    } cases[] = {{"RM-159", true}, {"A1000", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.productCode);
+        ASSERT_EQ(PhonebookModelLayout(ProductCodeToModelNumber(QLatin1String(c.productCode))).BirthdayColumnVisible,
+                  c.birthdays);
+        ClearRegistry();
+        {
+            Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
+            // A width is read for the column a stored position names.
+            ini.WriteString(QStringLiteral("Phonebook"),
+                            QStringLiteral("Column%1").arg(ColumnIndexOfTag(Tag::Birthday)),
+                            QString::number(Tag::Birthday));
+            ini.WriteString(QStringLiteral("Phonebook"), QStringLiteral("BirthdayWidth"), QStringLiteral("99,1"));
+            ini.WriteString(QStringLiteral("Phonebook"), QStringLiteral("ShowBirthdayCenter"), QStringLiteral("1"));
+            ASSERT_TRUE(ini.UpdateFile());
+        }
+        phones.Clear();
+        QDir(PhoneDataFolder::PathOf(kIMEI)).removeRecursively();
+        AddPhone(true, c.productCode);
+        ShowMainWindow();
+        Select(Nodes().PhonebookNode);
+        ASSERT_NE(PhonebookForm, nullptr);
+        const int birthday = ColumnIndexOfTag(Tag::Birthday);
+        EXPECT_EQ(PhonebookForm->PBGrid->isColumnHidden(birthday), !c.birthdays);
+        EXPECT_EQ(PhonebookForm->ShowBirthdayCenterButton->isVisible(), c.birthdays);
+        EXPECT_EQ(PhonebookForm->ShowBirthdayCenter, c.birthdays);
+        EXPECT_EQ(PhonebookForm->BirthdayPanel->isVisible(), c.birthdays);
+        if (c.birthdays) {
+            EXPECT_EQ(PhonebookForm->PBGrid->columnWidth(birthday), 99);
+            ASSERT_EQ(PhonebookForm->BirthdayGrid->topLevelItemCount(), 1);
+            EXPECT_EQ(PhonebookForm->BirthdayGrid->topLevelItem(0)->text(1), QStringLiteral("Anna"));
+            PhonebookForm->PBGrid->setColumnWidth(birthday, 88);
+        }
+
+        form.reset();
+        EXPECT_EQ(PhonebookForm, nullptr);
+        // A model without birthdays leaves the width another phone saved.
+        const TPhonebookStoredValues stored = ReadPhonebookValues();
+        EXPECT_EQ(stored.ReadString(QStringLiteral("BirthdayWidth"), {}),
+                  c.birthdays ? QStringLiteral("88,1") : QStringLiteral("99,1"));
+        EXPECT_EQ(stored.ReadBool(QStringLiteral("ShowBirthdayCenter"), false), c.birthdays);
     }
 }
 
