@@ -147,6 +147,9 @@ TPhonebookForm::TPhonebookForm(QWidget *parent) : QWidget(parent), ui_(std::make
 
     SpeedDialsGrid->horizontalHeader()->hide();
     SpeedDialsGrid->verticalHeader()->hide();
+    // The dials share the panel evenly.
+    SpeedDialsGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    SpeedDialsGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     SpeedDialsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(SpeedDialsCaption, &QToolButton::clicked, this, [this] { SpeedDialsCaptionClick(); });
 
@@ -423,11 +426,6 @@ void TPhonebookForm::SetSpeedDialsPanelCollapsed(bool collapsed)
     SpeedDialsCaption->setArrowType(collapsed ? Qt::UpArrow : Qt::DownArrow);
     const int height = collapsed ? SpeedDialsCaption->sizeHint().height() + 2 : speedDialsHeight_;
     SpeedDialsPanel->setFixedHeight(height);
-    if (!collapsed && SpeedDialsGrid->rowCount() > 0) {
-        const int gridHeight = std::max(1, height - SpeedDialsCaption->sizeHint().height() - 4);
-        for (int row = 0; row < SpeedDialsGrid->rowCount(); ++row)
-            SpeedDialsGrid->setRowHeight(row, gridHeight / SpeedDialsGrid->rowCount());
-    }
 }
 
 void TPhonebookForm::SpeedDialsCaptionClick()

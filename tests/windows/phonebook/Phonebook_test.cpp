@@ -327,13 +327,21 @@ TEST_F(PhonebookWindowTest, OptionsChangeRebuildsTheGridExceptOnTheDeletedItemsN
     }
 }
 
-TEST_F(PhonebookWindowTest, TheBirthdayColumnAndPanelFollowThePhoneModel)
+TEST_F(PhonebookWindowTest, TheBirthdayAndSpeedDialPartsFollowThePhoneModel)
 {
     const struct
     {
         const char *productCode;
         bool birthdays;
-    } cases[] = {{"RM-159", true}, {"A1000", false}};
+        int dialRows;
+        int dialColumns;
+        int dialsHeight;
+    } cases[] = {
+        {"RM-159", true, 2, 4, 133},
+        {"A1000", false, 2, 4, 133},
+        // A UIQ phone other than Motorola's assigns speed dial 1 as well.
+        {"7130501-BV", false, 3, 3, 188},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.productCode);
         ASSERT_EQ(PhonebookModelLayout(ProductCodeToModelNumber(QLatin1String(c.productCode))).BirthdayColumnVisible,
@@ -360,6 +368,10 @@ TEST_F(PhonebookWindowTest, TheBirthdayColumnAndPanelFollowThePhoneModel)
         EXPECT_EQ(PhonebookForm->ShowBirthdayCenterButton->isVisible(), c.birthdays);
         EXPECT_EQ(PhonebookForm->ShowBirthdayCenter, c.birthdays);
         EXPECT_EQ(PhonebookForm->BirthdayPanel->isVisible(), c.birthdays);
+        EXPECT_EQ(PhonebookForm->SpeedDialsGrid->rowCount(), c.dialRows);
+        EXPECT_EQ(PhonebookForm->SpeedDialsGrid->columnCount(), c.dialColumns);
+        EXPECT_EQ(PhonebookForm->SpeedDialsPanel->height(), c.dialsHeight);
+        EXPECT_EQ(PhonebookForm->SpeedDialsGrid->item(0, 0)->text(), QString::number(c.dialRows == 3 ? 1 : 2));
         if (c.birthdays) {
             EXPECT_EQ(PhonebookForm->PBGrid->columnWidth(birthday), 99);
             ASSERT_EQ(PhonebookForm->BirthdayGrid->topLevelItemCount(), 1);
