@@ -199,8 +199,9 @@ TEST_F(PhonebookWindowTest, PhonebookNodesShowTheirContactsInOneWindow)
         EXPECT_EQ(window->DeletedView, c.deletedView);
         EXPECT_EQ(window->AssortedView, c.assortedView);
         EXPECT_EQ(window->GroupFilter != nullptr, c.grouped);
-        if (c.grouped)
+        if (c.grouped) {
             EXPECT_EQ(window->GroupFilter->Name(), QStringLiteral("Friends"));
+        }
         // The focus stays on its contact where the new node shows it.
         const QModelIndex current = window->PBGrid->currentIndex();
         ASSERT_TRUE(current.isValid());
