@@ -219,6 +219,7 @@ void TPhonebookForm::FormCreate()
         LogFailure("LoadSettings");
     }
     UpdateColumnCaptions();
+    Options = CurrentPhonebookWindowOptions();
     ApplyNumbersColumn();
     ResetForm();
 }
@@ -308,6 +309,8 @@ void TPhonebookForm::ResetForm()
 
     ApplyFont();
     PackRunning = false;
+    Options = CurrentPhonebookWindowOptions();
+    ApplyNumbersColumn();
     FixedColumnColours();
 }
 
@@ -412,6 +415,8 @@ void TPhonebookForm::ApplyPhoneModel()
         PBGrid->setColumnHidden(ColumnIndexOfTag(Tag::Birthday), true);
     if (!layout.WebCallColumnVisible)
         PBGrid->setColumnHidden(ColumnIndexOfTag(Tag::WebCall), true);
+    // The stored layout does not overrule the numbers-column option.
+    ApplyNumbersColumn();
 }
 
 bool TPhonebookForm::SpeedDialsPanelCollapsed() const
@@ -494,6 +499,9 @@ void TPhonebookForm::FixedColumnColours()
 {
     FixedColumnsBackground = Options.HighlightFixedColumns ? Options.FixedColumnsColor
                                                            : PBGrid->palette().color(QPalette::Base);
+    // An invalid colour leaves the fixed columns in the grid's own base.
+    PBGrid->Painter()->FixedColumnsBackground = Options.HighlightFixedColumns ? Options.FixedColumnsColor : QColor();
+    PBGrid->viewport()->update();
 }
 
 void TPhonebookForm::ApplyNumbersColumn()
@@ -798,6 +806,7 @@ void TPhonebookForm::WMNewPhoneConnected()
 
 void TPhonebookForm::WMOptionsChanged()
 {
+    Options = CurrentPhonebookWindowOptions();
     ApplyNumbersColumn();
     UpdateStatusBar(true);
     // The deleted-items node shows deleted contacts whatever the option says.

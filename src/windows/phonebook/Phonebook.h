@@ -11,6 +11,7 @@
 #include "shell/MainIntf.h"
 #include "shell/SectionForms.h"
 #include "windows/phonebook/PhonebookSettings.h"
+#include "windows/phonebook/PhonebookWindowOptions.h"
 
 #include <QColor>
 #include <QFont>
@@ -42,20 +43,6 @@ class TSymbianPhoneNumber;
 namespace Ui {
 class TPhonebookForm;
 }
-
-// The phonebook options the window reads. The program keeps no applied
-// copy of them yet (only the options window's edits), so the window starts
-// from their defaults; whoever applies options sets them and sends
-// WM_OPTIONS_CHANGED.
-struct TPhonebookWindowOptions
-{
-    bool ShowDeletedContacts = true;
-    bool NumbersColumn = true;
-    bool HighlightIncorrect = false;
-    bool BoldDefaultNumbers = true;
-    bool HighlightFixedColumns = true;
-    QColor FixedColumnsColor = QColor(0xEE, 0xEE, 0xEE);
-};
 
 class TPhonebookForm : public QWidget, public ISectionForm, public IPhonebookCommands
 {
@@ -148,8 +135,10 @@ public:
     QString ReplacePrefixOld;
     QString ReplacePrefixNew;
 
+    // The option model's phonebook values as last taken (ResetForm and
+    // WMOptionsChanged take them anew).
     TPhonebookWindowOptions Options;
-    // The background of the entry-number, marks, picture and name columns.
+    // The background of the marks, picture and name columns.
     QColor FixedColumnsBackground;
 
     // ---- controls (the form's, by their names) ----

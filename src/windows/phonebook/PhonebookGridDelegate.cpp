@@ -156,7 +156,9 @@ void TPhonebookCellPainter::paint(QPainter *painter, const QStyleOptionViewItem 
         painter->restore();
         return;
     }
-    painter->fillRect(cell.Rect, cell.Palette.color(QPalette::Base));
+    const bool fixedColumn = cell.Tag == Tag::Marks || cell.Tag == Tag::Picture || cell.Tag == Tag::Name;
+    painter->fillRect(cell.Rect, fixedColumn && FixedColumnsBackground.isValid() ? FixedColumnsBackground
+                                                                                  : cell.Palette.color(QPalette::Base));
     if (cell.Tag == Tag::Marks) {
         PaintMarks(painter, cell);
         PaintGridLines(painter, cell.Rect);

@@ -34,6 +34,9 @@ public:
     // hands them over whenever the options are applied.
     bool BoldDefaultNumbers = true;
     bool HighlightIncorrect = false;
+    // The background of the marks, picture and name columns, which stay in
+    // place when the grid scrolls sideways; invalid for the grid's base.
+    QColor FixedColumnsBackground;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;

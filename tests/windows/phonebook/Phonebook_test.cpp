@@ -8,6 +8,7 @@
 #include "link/store/PhoneBasicInfo.h"
 #include "link/store/PhoneDataFolder.h"
 #include "link/core/TextUtils.h"
+#include "options/OptionsModel.h"
 #include "platform/Registry.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/Main.h"
@@ -17,6 +18,7 @@
 #include "shell/WindowMessages.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookGridDelegate.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookModelLayout.h"
 #include "link/core/ModelTables.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QImage>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -79,6 +82,7 @@ protected:
     void SetUp() override
     {
         ClearRegistry();
+        OptionsModel().Phonebook = TPhonebookPage();
         QDir(PhoneDataFolder::PathOf(kIMEI)).removeRecursively();
         RegisterContactsService();
         RegisterPhonebookWindow();
@@ -88,6 +92,7 @@ protected:
     void TearDown() override
     {
         form.reset();
+        OptionsModel().Phonebook = TPhonebookPage();
         RegisterSectionWindow(nkPhonebook, {});
         QDir(PhoneDataFolder::PathOf(kIMEI)).removeRecursively();
     }
@@ -318,13 +323,94 @@ TEST_F(PhonebookWindowTest, OptionsChangeRebuildsTheGridExceptOnTheDeletedItemsN
         ASSERT_NE(PhonebookForm, nullptr);
         PhonebookForm->Options.ShowDeletedContacts = true;
         PhonebookForm->RebuildGrid();
-        PhonebookForm->Options.ShowDeletedContacts = false;
-        PhonebookForm->Options.NumbersColumn = false;
+        OptionsModel().Phonebook.ShowDeletedContacts = false;
+        OptionsModel().Phonebook.NumbersColumn = false;
         EXPECT_TRUE(SendWindowMessage(PhonebookForm, WM_OPTIONS_CHANGED));
         EXPECT_EQ(Shown(), c.shownAfter);
         EXPECT_EQ(PhonebookForm->ShowDeleted, c.deletedNode) << "the copy is taken only by a rebuild";
         EXPECT_TRUE(PhonebookForm->PBGrid->isColumnHidden(ColumnIndexOfTag(Tag::EntryNumber)));
+        OptionsModel().Phonebook = TPhonebookPage();
         PhonebookForm->Options = TPhonebookWindowOptions();
+    }
+}
+
+TEST_F(PhonebookWindowTest, TheWindowTakesTheDeletedContactsOptionFromTheOptionModel)
+{
+    AddPhone();
+    OptionsModel().Phonebook.ShowDeletedContacts = false;
+    ShowMainWindow();
+    const struct
+    {
+        const char *node;
+        bool deletedNode;
+        QStringList shown;
+        QStringList shownOnceSwitchedOn;
+    } cases[] = {
+        {"Phonebook", false, Texts({"Anna", "Boris"}), Texts({"Anna", "Boris", "Clara"})},
+        {"Deleted items", true, Texts({"Clara"}), Texts({"Clara"})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.node);
+        OptionsModel().Phonebook.ShowDeletedContacts = false;
+        Select(c.deletedNode ? Nodes().ContactsDeletedNode : Nodes().PhonebookNode);
+        ASSERT_NE(PhonebookForm, nullptr);
+        EXPECT_FALSE(PhonebookForm->Options.ShowDeletedContacts);
+        EXPECT_EQ(Shown(), c.shown);
+
+        OptionsModel().Phonebook.ShowDeletedContacts = true;
+        EXPECT_TRUE(SendWindowMessage(PhonebookForm, WM_OPTIONS_CHANGED));
+        EXPECT_TRUE(PhonebookForm->Options.ShowDeletedContacts);
+        EXPECT_EQ(Shown(), c.shownOnceSwitchedOn);
+    }
+}
+
+TEST_F(PhonebookWindowTest, TheCellPainterFollowsTheOptionModel)
+{
+    AddPhone();
+    ShowMainWindow();
+    Select(Nodes().PhonebookNode);
+    ASSERT_NE(PhonebookForm, nullptr);
+    TPhonebookGrid *grid = PhonebookForm->PBGrid;
+    // Boris: neither the current row nor one with a picture.
+    const int row = int(Shown().indexOf(QStringLiteral("Boris")));
+    ASSERT_GE(row, 0);
+    grid->setCurrentIndex(PhonebookForm->GridModel()->index(0, ColumnIndexOfTag(Tag::Mobile)));
+    ASSERT_NE(grid->currentIndex().row(), row);
+    const auto backgroundOf = [&](int tag) {
+        const QRect cell = grid->visualRect(PhonebookForm->GridModel()->index(row, ColumnIndexOfTag(tag)));
+        const QImage image = grid->viewport()->grab().toImage();
+        // Just inside the cell's lower right corner, clear of text and lines.
+        return image.pixelColor(cell.right() - 3, cell.bottom() - 3);
+    };
+    const QColor base = grid->palette().color(QPalette::Base);
+
+    const struct
+    {
+        const char *name;
+        bool bold;
+        bool incorrect;
+        bool fixedColumns;
+        TColor fixedColor;
+        QColor fixedExpected;
+    } cases[] = {
+        {"the defaults", true, false, true, 15658734, QColor(0xEE, 0xEE, 0xEE)},
+        {"all switched", false, true, true, 0x00336699, QColor(0x99, 0x66, 0x33)},
+        {"fixed columns plain", true, true, false, 0x00336699, base},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TPhonebookPage &page = OptionsModel().Phonebook;
+        page.BoldDefaultNumbers = c.bold;
+        page.HighlightIncorrect = c.incorrect;
+        page.HighlightFixedColumns = c.fixedColumns;
+        page.FixedColumnsColor = c.fixedColor;
+        ASSERT_TRUE(SendWindowMessage(PhonebookForm, WM_OPTIONS_CHANGED));
+        EXPECT_EQ(grid->Painter()->BoldDefaultNumbers, c.bold);
+        EXPECT_EQ(grid->Painter()->HighlightIncorrect, c.incorrect);
+        EXPECT_EQ(PhonebookForm->FixedColumnsBackground, c.fixedExpected);
+        for (int tag : {Tag::Marks, Tag::Picture, Tag::Name})
+            EXPECT_EQ(backgroundOf(tag), c.fixedExpected) << tag;
+        EXPECT_EQ(backgroundOf(Tag::Mobile), base);
     }
 }
 
