@@ -2,7 +2,8 @@
 // contacts: filling (rows, line counts, heights, grey pictures; with the
 // contacts' own caches warm or not), sorting by
 // name and by the Mobile column (the first sort of a column makes its keys,
-// later ones reuse them), and filtering by location and by caller group.
+// later ones reuse them), filtering by location and by caller group, and
+// repainting the grid's viewport as it scrolls (a frame is 16 ms).
 
 #include "BenchContacts.h"
 
@@ -10,11 +11,17 @@
 #include "link/media/Bitmap.h"
 #include "link/media/BitmapImage.h"
 #include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QPainter>
+#include <QScrollBar>
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace {
 
@@ -160,5 +167,45 @@ void BM_PhonebookGridFilterByGroup(benchmark::State &state)
     Filter(state, {.GroupFilter = 3});
 }
 BENCHMARK(BM_PhonebookGridFilterByGroup)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// One repaint of the grid's viewport at each of 50 scroll positions spread
+// over the whole book, rendered into an image of the viewport's size (no
+// display: the offscreen platform). Reported per repaint.
+void BM_PhonebookGridRepaint(benchmark::State &state)
+{
+    TPhonebookGridModel model;
+    FilledModel(model, int(state.range(0)));
+    model.sort(ColumnIndexOfTag(Tag::Name));
+    model.ApplyFilter();
+    TPhonebookGrid grid;
+    grid.SetGridModel(&model);
+    grid.resize(1280, 800);
+    grid.show();
+    QApplication::processEvents();
+    grid.setCurrentIndex(model.index(0, ColumnIndexOfTag(Tag::Mobile)));
+
+    constexpr int Positions = 50;
+    QScrollBar *bar = grid.verticalScrollBar();
+    QWidget *viewport = grid.viewport();
+    QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    std::vector<int> values;
+    for (int i = 0; i < Positions; ++i)
+        values.push_back(bar->minimum() + int(qint64(bar->maximum() - bar->minimum()) * i / (Positions - 1)));
+    qint64 repaints = 0;
+    for (auto _ : state) {
+        for (int value : values) {
+            bar->setValue(value);
+            QPainter painter(&image);
+            viewport->render(&painter);
+            painter.end();
+            ++repaints;
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    // Time per repaint, not per pass over the 50 positions (shown as "ms").
+    state.counters["per_repaint"] =
+        benchmark::Counter(double(repaints), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PhonebookGridRepaint)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
