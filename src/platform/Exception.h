@@ -21,4 +21,20 @@ private:
     QByteArray utf8_;
 };
 
+// The message of the exception being handled, for a catch (...) block:
+// Message() of the program's own, what() of any other standard exception,
+// empty for anything else.
+inline QString CurrentExceptionMessage()
+{
+    try {
+        throw;
+    } catch (const Exception &error) {
+        return error.Message();
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QString();
+    }
+}
+
 } // namespace Zandrel

@@ -54,19 +54,16 @@ std::map<int, TReadAllSection> &ReadAllSections()
     return sections;
 }
 
-// The message of a failure caught as the current exception.
-QString FailureMessage(std::exception_ptr failure)
+// The message of the failure being handled (inside a catch block).
+QString FailureMessage()
 {
     try {
-        std::rethrow_exception(failure);
+        throw;
     } catch (const TReadAllAbort &abort) {
         return abort.Message;
-    } catch (const Zandrel::Exception &error) {
-        return error.Message();
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
     } catch (...) {
-        return TMainForm::tr("Unknown error");
+        const QString message = Zandrel::CurrentExceptionMessage();
+        return message.isEmpty() ? TMainForm::tr("Unknown error") : message;
     }
 }
 
@@ -170,7 +167,7 @@ bool TMainForm::ReadAllPhoneData(IPhone *phone, bool skipExtras, bool silent)
                 phone->UpdatePhoneTree();
             } catch (...) {
                 CallLogger.Log(QStringLiteral("ReadAllPhoneData - UpdatePhoneTree: ")
-                               + FailureMessage(std::current_exception()));
+                               + FailureMessage());
             }
             PhoneTree->Nodes().EndUpdate();
         };
@@ -203,7 +200,7 @@ bool TMainForm::ReadAllPhoneData(IPhone *phone, bool skipExtras, bool silent)
                     try {
                         section.Read(*this, phone);
                     } catch (...) {
-                        errors += prefix + FailureMessage(std::current_exception()) + QChar(13);
+                        errors += prefix + FailureMessage() + QChar(13);
                     }
                     break;
                 case TReadAllSection::IgnoreFailure:
@@ -212,14 +209,14 @@ bool TMainForm::ReadAllPhoneData(IPhone *phone, bool skipExtras, bool silent)
                     } catch (...) {
                         CallLogger.Log(QStringLiteral("ReadAllPhoneData - step %1 failed: %2")
                                            .arg(step)
-                                           .arg(FailureMessage(std::current_exception())));
+                                           .arg(FailureMessage()));
                     }
                     break;
                 }
             }
         } catch (...) {
             failed = true;
-            const QString message = FailureMessage(std::current_exception());
+            const QString message = FailureMessage();
             CallLogger.Log(QStringLiteral("ReadAllPhoneData - Exception : ") + message);
             errors = message;
         }
@@ -359,7 +356,7 @@ void TMainForm::PhoneBackupItemClick()
     try {
         BackupPhone(phone_, false);
     } catch (...) {
-        const QString message = FailureMessage(std::current_exception());
+        const QString message = FailureMessage();
         CallLogger.Log(QStringLiteral("Exception - BackupPhone: ") + message);
         ShowError(message);
     }

@@ -10,6 +10,7 @@
 #include "link/core/TextUtils.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
+#include "platform/Exception.h"
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
 #include "shell/AboutTexts.h"
@@ -32,7 +33,6 @@
 #include <QScopeGuard>
 
 #include <algorithm>
-#include <exception>
 
 QPointer<TMyPhonesForm> MyPhonesForm;
 
@@ -46,13 +46,10 @@ const QColor StoredPhoneColor(128, 128, 128);
 
 void LogFailure(const char *where)
 {
-    try {
-        throw;
-    } catch (const std::exception &error) {
-        CallLogger.Log(QStringLiteral("TMyPhonesForm.%1 - %2").arg(QLatin1String(where), QString::fromUtf8(error.what())));
-    } catch (...) {
-        CallLogger.Log(QStringLiteral("TMyPhonesForm.%1 - exception").arg(QLatin1String(where)));
-    }
+    const QString message = Zandrel::CurrentExceptionMessage();
+    CallLogger.Log(QStringLiteral("%1.%2 - %3")
+                       .arg(QLatin1String("TMyPhonesForm"), QLatin1String(where),
+                            message.isEmpty() ? QStringLiteral("exception") : message));
 }
 
 } // namespace

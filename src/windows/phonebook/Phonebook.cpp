@@ -13,6 +13,7 @@
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "options/OptionsModel.h"
+#include "platform/Exception.h"
 #include "shell/controls/ControlUtils.h"
 #include "shell/controls/HTMLCellRenderer.h"
 #include "shell/controls/HTMLStatusBar.h"
@@ -46,7 +47,6 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <exception>
 
 QPointer<TPhonebookForm> PhonebookForm;
 
@@ -83,13 +83,10 @@ TSymbianPhonebookEntry *EntryOf(const QTreeWidgetItem *item)
 
 void LogFailure(const char *where)
 {
-    try {
-        throw;
-    } catch (const std::exception &error) {
-        CallLogger.Log(QStringLiteral("TPhonebookForm.%1 - %2").arg(QLatin1String(where), QString::fromUtf8(error.what())));
-    } catch (...) {
-        CallLogger.Log(QStringLiteral("TPhonebookForm.%1 - exception").arg(QLatin1String(where)));
-    }
+    const QString message = Zandrel::CurrentExceptionMessage();
+    CallLogger.Log(QStringLiteral("%1.%2 - %3")
+                       .arg(QLatin1String("TPhonebookForm"), QLatin1String(where),
+                            message.isEmpty() ? QStringLiteral("exception") : message));
 }
 
 // The panels of the status bar after the location filter's button, with
