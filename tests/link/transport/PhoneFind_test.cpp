@@ -272,7 +272,11 @@ TEST_F(FinderTest, OldAgentIsRefusedWithTheErrorBox)
         TPhoneFinder &f = MakeFinder();
         ApplyPorts(f, {{5, ctSerial}});
         f.SetActive(true);
-        ASSERT_TRUE(WaitUntil([&] { return !f.GetPortEnabled(5); }));
+        // The port is taken out before the UI thread hears of the phone: wait
+        // for what the UI thread does with it.
+        ASSERT_TRUE(WaitUntil([&] {
+            return !f.GetPortEnabled(5) && (c.accepted ? !found.isEmpty() : !prompts.errors.isEmpty());
+        }));
         finder.reset();
 
         EXPECT_EQ(found.size(), c.accepted ? 1 : 0);
@@ -288,10 +292,13 @@ TEST_F(FinderTest, OldAgentIsRefusedWithTheErrorBox)
                 return line.endsWith("NewPhoneFound - Invalid Agent version - Exiting");
             }));
         }
-        const QList<SimFrame> requests = sim.Requests();
-        const bool exitSent = std::any_of(requests.begin(), requests.end(),
-                                          [](const SimFrame &f) { return f.group == 1 && f.command == 2303; });
-        EXPECT_EQ(exitSent, c.exitSent);
+        // The simulator reads on a thread of its own: give the request time to arrive.
+        const auto exitSent = [&sim] {
+            const QList<SimFrame> requests = sim.Requests();
+            return std::any_of(requests.begin(), requests.end(),
+                               [](const SimFrame &f) { return f.group == 1 && f.command == 2303; });
+        };
+        EXPECT_EQ(WaitUntil(exitSent, c.exitSent ? 10000 : 200), c.exitSent);
         // A refused agent is not reported as a port failure.
         EXPECT_EQ(FailuresOf(5), 0);
         TearDown();
