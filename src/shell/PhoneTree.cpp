@@ -788,7 +788,7 @@ void TPhoneTree::PhoneTreeDragOver(const QObject *source, TShiftState shift, TTr
         const int level = Nodes().GetNodeLevel(target);
 
         if (auto *phonebook = dynamic_cast<IPhonebookSection *>(active);
-            phonebook && source && source == phonebook->PBGrid()) {
+            phonebook && source && source == phonebook->ContactsGrid()) {
             if (mode != dmOnNode || phonebook->RightClickInGrid())
                 return;
             if (targetPhone == formPhone)
@@ -842,7 +842,7 @@ void TPhoneTree::PhoneTreeDragDrop(const QObject *source, TShiftState, TTreeNode
         const TNodeObject &data = target->Data().Data;
 
         if (auto *phonebook = dynamic_cast<IPhonebookSection *>(active);
-            phonebook && source && source == phonebook->PBGrid()) {
+            phonebook && source && source == phonebook->ContactsGrid()) {
             if (mode != dmOnNode || phonebook->RightClickInGrid() || !data)
                 return;
             if (targetPhone == formPhone) {

@@ -87,7 +87,8 @@ class IPhonebookSection
 {
 public:
     virtual ~IPhonebookSection();
-    virtual QObject *PBGrid() const = 0;
+    // The contacts grid, the source a drag of contacts comes from.
+    virtual QObject *ContactsGrid() const = 0;
     // The last mouse press in the grid was a right click.
     virtual bool RightClickInGrid() const = 0;
     virtual void SetSelectedCallerGroup(int groupNumber, bool set, bool move) = 0;

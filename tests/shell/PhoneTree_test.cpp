@@ -52,7 +52,7 @@ public:
     int Deletes = 0;
     QList<int> GroupsSet;
 
-    QObject *PBGrid() const override { return const_cast<QWidget *>(&Grid); }
+    QObject *ContactsGrid() const override { return const_cast<QWidget *>(&Grid); }
     bool RightClickInGrid() const override { return RightClick; }
     void SetSelectedCallerGroup(int groupNumber, bool, bool) override { GroupsSet.append(groupNumber); }
     int CopySelectedToPhone(IPhone *target, const TNodeObject &) override
@@ -482,7 +482,7 @@ TEST_F(PhoneTreeTest, ContactsDropOnCallerGroupsAndOtherPhones)
     switcher.ChangeNodeTimerTimer();
     auto *phonebook = dynamic_cast<TFakePhonebookSection *>(switcher.ActiveSectionForm());
     ASSERT_NE(phonebook, nullptr);
-    const QObject *grid = phonebook->PBGrid();
+    const QObject *grid = phonebook->ContactsGrid();
 
     struct TOverCase
     {

@@ -878,6 +878,59 @@ void TPhonebookForm::showEvent(QShowEvent *event)
         FormShow();
 }
 
+// ---- drag source ---------------------------------------------------------------------
+
+QObject *TPhonebookForm::ContactsGrid() const
+{
+    return PBGrid;
+}
+
+bool TPhonebookForm::RightClickInGrid() const
+{
+    return PBGrid->RightClickInGrid();
+}
+
+// ---- commands ------------------------------------------------------------------------
+
+void TPhonebookForm::RebuildCallerGroupMenu() {}
+void TPhonebookForm::HelpButtonClick() {}
+void TPhonebookForm::SupportButtonClick() {}
+void TPhonebookForm::StatusBarAnchorClick(const QString &) {}
+void TPhonebookForm::FullNameFormatCustomItemClick(int) {}
+QString TPhonebookForm::GetSelectedNameFormat() const { return {}; }
+void TPhonebookForm::SetSelectedNameFormat(const QString &) {}
+void TPhonebookForm::LocationFilterButtonClick() {}
+void TPhonebookForm::ShowAllContactsBItemClick(TLocationFilter) {}
+
+// ---- progress callbacks --------------------------------------------------------------
+
+void TPhonebookForm::ImportProgress(int total, int position, bool &abort, int added)
+{
+    Progress.ImportProgress(total, position, abort, added);
+}
+
+void TPhonebookForm::ExportProgress(int total, int position, bool &abort, int count)
+{
+    Progress.ExportProgress(total, position, abort, count);
+}
+
+void TPhonebookForm::UpdateProgress(int total, int position, bool &abort, int updated)
+{
+    Progress.UpdateProgress(total, position, abort, updated);
+}
+
+void TPhonebookForm::AnimProgress(const QString &text, bool &cancel)
+{
+    Progress.AnimProgress(text, cancel);
+}
+
+// ---- report hooks --------------------------------------------------------------------
+
+TPhonebookReportSetup TPhonebookForm::PrepareReport() const { return {}; }
+TPhonebookReportSetup TPhonebookForm::PrepareSelectedReport() const { return {}; }
+bool TPhonebookForm::IsReportEntry(const TSymbianPhonebookEntry *) const { return false; }
+bool TPhonebookForm::IsSelectedReportEntry(const TSymbianPhonebookEntry *) const { return false; }
+
 // ---- registration --------------------------------------------------------------------
 
 void RegisterPhonebookWindow()

@@ -10,6 +10,7 @@
 
 #include "shell/MainIntf.h"
 #include "shell/SectionForms.h"
+#include "windows/phonebook/PhonebookProgress.h"
 #include "windows/phonebook/PhonebookSettings.h"
 #include "windows/phonebook/PhonebookWindowOptions.h"
 
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class IPhone;
@@ -40,11 +42,25 @@ class TPhonebookGridModel;
 class TSymbianCallerGroup;
 class TSymbianPhonebookEntry;
 class TSymbianPhoneNumber;
+enum class TLocationFilter;
 namespace Ui {
 class TPhonebookForm;
 }
 
-class TPhonebookForm : public QWidget, public ISectionForm, public IPhonebookCommands
+// The data sections of a phonebook report: the contact entries and their
+// numbers.
+enum : int { ReportSectionContactEntry = 10, ReportSectionContactNumbers = 11 };
+
+// What the window hands the report module when the user runs a report or
+// an export: the phone, the data sections and the contacts to take.
+struct TPhonebookReportSetup
+{
+    IPhone *Phone = nullptr;
+    QList<int> Sections;
+    std::function<bool(const TSymbianPhonebookEntry *)> EntryFilter;
+};
+
+class TPhonebookForm : public QWidget, public ISectionForm, public IPhonebookSection, public IPhonebookCommands
 {
     Q_OBJECT
 public:
@@ -60,6 +76,15 @@ public:
     void SetSectionTarget(const TSectionTarget &target) override;
     void SectionUpdate(const TSectionTarget &target) override;
     void SectionClosing() override;
+
+    // ---- IPhonebookSection: the grid as the source of contacts dropped on
+    // the tree. Assigning groups, copying to another phone and deleting
+    // come with their commands; until then a drop changes nothing.
+    QObject *ContactsGrid() const override;
+    bool RightClickInGrid() const override;
+    void SetSelectedCallerGroup(int, bool, bool) override {}
+    int CopySelectedToPhone(IPhone *, const TNodeObject &) override { return 0; }
+    void DeleteButtonClick() override {}
 
     // ---- IPhonebookCommands: the toolbar's commands are not there yet ----
     bool IsCommandEnabled(int) const override { return false; }
@@ -91,6 +116,32 @@ public:
     void BookmarkTabsChange(int index);
     void CaptionPanelResize();
     void SpeedDialsCaptionClick();
+    void RebuildCallerGroupMenu();
+    void HelpButtonClick();
+    void SupportButtonClick();
+    // The status bar's link: "pack_database" opens the database menu.
+    void StatusBarAnchorClick(const QString &anchor);
+
+    // ---- full-name format and location filter ----
+    // Tag 1 to 3 a fixed format, 0 asks for a custom one.
+    void FullNameFormatCustomItemClick(int tag);
+    QString GetSelectedNameFormat() const;
+    void SetSelectedNameFormat(const QString &format);
+    void LocationFilterButtonClick();
+    void ShowAllContactsBItemClick(TLocationFilter location);
+
+    // ---- progress callbacks handed to the services and exporters ----
+    void ImportProgress(int total, int position, bool &abort, int added);
+    void ExportProgress(int total, int position, bool &abort, int count);
+    void UpdateProgress(int total, int position, bool &abort, int updated);
+    void AnimProgress(const QString &text, bool &cancel);
+
+    // ---- report hooks ----
+    TPhonebookReportSetup PrepareReport() const;
+    TPhonebookReportSetup PrepareSelectedReport() const;
+    // The shown contacts, or only the selected ones once two or more are.
+    bool IsReportEntry(const TSymbianPhonebookEntry *entry) const;
+    bool IsSelectedReportEntry(const TSymbianPhonebookEntry *entry) const;
 
     // ---- settings ----
     void LoadSettings();
@@ -134,6 +185,9 @@ public:
     int ExportCount = 0;
     QString ReplacePrefixOld;
     QString ReplacePrefixNew;
+
+    // Writes the progress callbacks' lines; tests answer its stop question.
+    TPhonebookProgress Progress;
 
     // The option model's phonebook values as last taken (ResetForm and
     // WMOptionsChanged take them anew).
