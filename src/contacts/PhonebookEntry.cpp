@@ -149,10 +149,15 @@ void TSymbianPhonebookEntry::SetID(qint32 id)
     NotifyChanged();
 }
 
+bool TSymbianPhonebookEntry::IsFullNameFormat(const QString &format)
+{
+    return format.contains(QLatin1String("%First")) && format.contains(QLatin1String("%Last"))
+           && format.contains(QLatin1String("%Middle"));
+}
+
 void TSymbianPhonebookEntry::SetFullNameFormat(const QString &format)
 {
-    if (!format.contains(QLatin1String("%First")) || !format.contains(QLatin1String("%Last"))
-        || !format.contains(QLatin1String("%Middle")))
+    if (!IsFullNameFormat(format))
         return;
     NameFormat = format;
     if (Cache) {

@@ -66,6 +66,7 @@ public:
     const QString &FullNameFormat() const { return NameFormat; }
     // Refused unless the text holds all three placeholders.
     void SetFullNameFormat(const QString &format);
+    static bool IsFullNameFormat(const QString &format);
 
     // Typed text properties: the first field of their kind. Setters trim the
     // text and do nothing when it is what the cache holds; an emptied field

@@ -300,6 +300,11 @@ public:
     QAction *MenuItem(const char *name) const;
     QMenu *Menu(const char *name) const;
 
+    // Any box the program shows, also for the section windows: a QMessageBox
+    // icon, text and buttons; the button chosen, QMessageBox::NoButton when
+    // the box was closed without one.
+    int ShowMessageBox(int icon, const QString &text, int buttons);
+
 Q_SIGNALS:
     // FormClose has saved everything and ended the agent sessions.
     void FormClosed();
@@ -340,9 +345,6 @@ private:
     void PostSectionStatus();
     bool AskConfirmation(const QString &text);
     bool AskWarning(const QString &text);
-    // Any other box: a QMessageBox icon, text and buttons; the button chosen,
-    // QMessageBox::NoButton when the box was closed without one.
-    int ShowMessageBox(int icon, const QString &text, int buttons);
     // The per-entry error box of the services' operations: the user's
     // Abort, Retry or Ignore as the service's action.
     void AskEntryAction(const QString &text, qint32 &action);

@@ -6,7 +6,7 @@
 #include "link/phone/n7650Phone.h"
 #include "options/OptionsModel.h"
 #include "shell/Main.h"
-#include "ShellFakes.h"
+#include "support/shell/ShellFakes.h"
 
 #include <QScopeGuard>
 

@@ -4,7 +4,7 @@
 #include "link/core/TraceLog.h"
 #include "platform/Registry.h"
 #include "shell/MainIntf.h"
-#include "ShellFakes.h"
+#include "support/shell/ShellFakes.h"
 
 #include <QApplication>
 

@@ -9,7 +9,7 @@
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeModel.h"
 #include "shell/ProgramMain.h"
-#include "ShellFakes.h"
+#include "support/shell/ShellFakes.h"
 #include "TreeFakes.h"
 
 #include <QAction>

@@ -9,7 +9,7 @@
 #include "shell/PhoneTreeModel.h"
 #include "shell/ProgramMain.h"
 #include "shell/SectionSwitch.h"
-#include "ShellFakes.h"
+#include "support/shell/ShellFakes.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "link/core/TraceLog.h"
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
-#include "ShellFakes.h"
+#include "support/shell/ShellFakes.h"
 
 #include <QCoreApplication>
 #include <QLabel>

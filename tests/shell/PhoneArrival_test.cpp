@@ -16,13 +16,13 @@
 #include "options/OptionsModel.h"
 #include "phonesim/PhoneSim.h"
 #include "platform/ProgramDir.h"
-#include "PhoneSimRig.h"
+#include "support/shell/PhoneSimRig.h"
 #include "shell/Main.h"
 #include "shell/MainIntf.h"
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeModel.h"
 #include "shell/SectionSwitch.h"
-#include "ShellFakes.h"
+#include "support/shell/ShellFakes.h"
 #include "TreeFakes.h"
 
 #include <QApplication>

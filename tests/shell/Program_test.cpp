@@ -8,7 +8,7 @@
 #include "shell/controls/Wait2.h"
 #include "shell/Main.h"
 #include "shell/ProgramMain.h"
-#include "ShellFakes.h"
+#include "support/shell/ShellFakes.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

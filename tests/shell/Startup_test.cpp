@@ -6,7 +6,7 @@
 #include "platform/Registry.h"
 #include "shell/DesktopUtils.h"
 #include "shell/Splash.h"
-#include "ShellFakes.h"
+#include "support/shell/ShellFakes.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 // list of known phones, the main window's side (guards, options, dialogs)
 // and a section window that records what the section switch does to it.
 
-#include "ShellFakes.h"
+#include "support/shell/ShellFakes.h"
 
 #include "contacts/CallerGroupNodes.h"
 #include "link/phone/FileTree.h"

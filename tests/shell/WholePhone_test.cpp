@@ -8,7 +8,7 @@
 #include "link/transport/AgentRequests.h"
 #include "link/transport/BasicReader.h"
 #include "phonesim/SimFiles.h"
-#include "PhoneSimRig.h"
+#include "support/shell/PhoneSimRig.h"
 #include "shell/controls/Wait2.h"
 
 #include <QAction>

@@ -17,9 +17,11 @@
 #include "shell/controls/ControlUtils.h"
 #include "shell/controls/HTMLCellRenderer.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "shell/DesktopUtils.h"
 #include "shell/Main.h"
 #include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
+#include "shell/SharedDialogs.h"
 #include "shell/WindowMessages.h"
 #include "windows/phonebook/BirthdayList.h"
 #include "windows/phonebook/CallerGroupMenu.h"
@@ -32,11 +34,13 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QCursor>
 #include <QDate>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QTabBar>
@@ -892,15 +896,125 @@ bool TPhonebookForm::RightClickInGrid() const
 
 // ---- commands ------------------------------------------------------------------------
 
-void TPhonebookForm::RebuildCallerGroupMenu() {}
-void TPhonebookForm::HelpButtonClick() {}
-void TPhonebookForm::SupportButtonClick() {}
-void TPhonebookForm::StatusBarAnchorClick(const QString &) {}
-void TPhonebookForm::FullNameFormatCustomItemClick(int) {}
-QString TPhonebookForm::GetSelectedNameFormat() const { return {}; }
-void TPhonebookForm::SetSelectedNameFormat(const QString &) {}
-void TPhonebookForm::LocationFilterButtonClick() {}
-void TPhonebookForm::ShowAllContactsBItemClick(TLocationFilter) {}
+void TPhonebookForm::RebuildCallerGroupMenu()
+{
+    auto *menu = findChild<QMenu *>(QStringLiteral("ChangeCallerGroupMenu"));
+    if (!menu)
+        return;
+    // "No caller group" and its separator stay.
+    const QList<QAction *> items = menu->actions();
+    for (qsizetype i = 2; i < items.size(); ++i) {
+        menu->removeAction(items[i]);
+        delete items[i];
+    }
+    const TSymbianCallerGroupList *groups = Phonebook ? &Phonebook->CallerGroupList() : nullptr;
+    for (const TCallerGroupMenuItem &item : CallerGroupMenuItems(groups)) {
+        QAction *action = menu->addAction(MenuItemText(item.Name));
+        action->setData(item.Tag);
+        action->setCheckable(true);
+    }
+}
+
+void TPhonebookForm::HelpButtonClick()
+{
+    if (TWMessageForm::HelpHook)
+        TWMessageForm::HelpHook(this, PhonebookHelpContext);
+}
+
+void TPhonebookForm::SupportButtonClick()
+{
+    const TShellServices *services = MainForm ? &MainForm->Services() : nullptr;
+    OpenURL(services && services->SupportUrl ? services->SupportUrl() : DefaultSupportUrl());
+}
+
+void TPhonebookForm::StatusBarAnchorClick(const QString &anchor)
+{
+    if (!Phone || !Phonebook || PackRunning || anchor != QLatin1String("pack_database")
+        || Phonebook->DatabaseSize == -1 || !Phone->IsConnected())
+        return;
+    if (auto *menu = findChild<QMenu *>(QStringLiteral("DBSizePopupMenu")))
+        menu->popup(QCursor::pos());
+}
+
+void TPhonebookForm::FullNameFormatCustomItemClick(int tag)
+{
+    QString format;
+    switch (tag) {
+    case 1:
+        format = QStringLiteral("%First %Middle %Last");
+        break;
+    case 2:
+        format = QStringLiteral("%Last %First %Middle");
+        break;
+    case 3:
+        format = QStringLiteral("%Last, %First %Middle");
+        break;
+    default:
+        format = QStringLiteral("%First %Middle %Last");
+        for (;;) {
+            if (!WideInputQuery(tr("Custom Full Name format"), tr("Enter custom Full Name format:"), format, 255))
+                return;
+            if (TSymbianPhonebookEntry::IsFullNameFormat(format))
+                break;
+            ShowError(tr("Invalid Full Name format. Format string MUST contain \"%First\", \"%Last\" and "
+                         "\"%Middle\" parameters (without quotes)"));
+        }
+        break;
+    }
+    SetSelectedNameFormat(format);
+    if (auto *menu = findChild<QMenu *>(QStringLiteral("FullNameFormatMenu"))) {
+        for (QAction *item : menu->actions()) {
+            if (item->isCheckable())
+                item->setChecked(item->data().toInt() == tag);
+        }
+    }
+    PBGrid->viewport()->update();
+}
+
+QString TPhonebookForm::GetSelectedNameFormat() const
+{
+    return ::GetSelectedNameFormat(SelectedRows());
+}
+
+void TPhonebookForm::SetSelectedNameFormat(const QString &format)
+{
+    model_->SetSelectedNameFormat(SelectedRows(), format);
+    if (PBGrid->currentIndex().isValid())
+        PBGrid->scrollTo(PBGrid->currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+QList<const TPhonebookRow *> TPhonebookForm::SelectedRows() const
+{
+    QList<const TPhonebookRow *> rows;
+    for (const QModelIndex &index : PBGrid->selectionModel()->selectedRows())
+        if (const TPhonebookRow *row = model_->RowAt(index.row()))
+            rows.append(row);
+    return rows;
+}
+
+void TPhonebookForm::LocationFilterButtonClick()
+{
+    if (auto *menu = findChild<QMenu *>(QStringLiteral("LocationPopupMenu")))
+        menu->popup(QCursor::pos());
+}
+
+void TPhonebookForm::ShowAllContactsBItemClick(TLocationFilter location)
+{
+    TPhonebookFilter filter = model_->Filter();
+    filter.Location = location;
+    model_->SetFilter(filter);
+    ApplyFilter();
+    UpdateStatusBar(false);
+    RefreshBirthdays();
+}
+
+void TPhonebookForm::ShowError(const QString &text)
+{
+    if (MainForm)
+        MainForm->ShowMessageBox(QMessageBox::Critical, text, QMessageBox::Ok);
+    else
+        QMessageBox::critical(this, windowTitle(), text);
+}
 
 // ---- progress callbacks --------------------------------------------------------------
 
@@ -926,10 +1040,31 @@ void TPhonebookForm::AnimProgress(const QString &text, bool &cancel)
 
 // ---- report hooks --------------------------------------------------------------------
 
-TPhonebookReportSetup TPhonebookForm::PrepareReport() const { return {}; }
-TPhonebookReportSetup TPhonebookForm::PrepareSelectedReport() const { return {}; }
-bool TPhonebookForm::IsReportEntry(const TSymbianPhonebookEntry *) const { return false; }
-bool TPhonebookForm::IsSelectedReportEntry(const TSymbianPhonebookEntry *) const { return false; }
+TPhonebookReportSetup TPhonebookForm::PrepareReport() const
+{
+    return {Phone, {ReportSectionContactEntry, ReportSectionContactNumbers},
+            [this](const TSymbianPhonebookEntry *entry) { return IsReportEntry(entry); }};
+}
+
+TPhonebookReportSetup TPhonebookForm::PrepareSelectedReport() const
+{
+    return {Phone, {ReportSectionContactEntry, ReportSectionContactNumbers},
+            [this](const TSymbianPhonebookEntry *entry) { return IsSelectedReportEntry(entry); }};
+}
+
+bool TPhonebookForm::IsReportEntry(const TSymbianPhonebookEntry *entry) const
+{
+    const int row = model_->VisibleRowOfEntry(entry);
+    if (row < 0)
+        return false;
+    return PBGrid->SelectedRowCount() < 2 || PBGrid->selectionModel()->isRowSelected(row);
+}
+
+bool TPhonebookForm::IsSelectedReportEntry(const TSymbianPhonebookEntry *entry) const
+{
+    const int row = model_->VisibleRowOfEntry(entry);
+    return row >= 0 && PBGrid->selectionModel()->isRowSelected(row);
+}
 
 // ---- registration --------------------------------------------------------------------
 

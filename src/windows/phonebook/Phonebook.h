@@ -39,6 +39,7 @@ class THTMLLabel;
 class THTMLStatusBar;
 class TPhonebookGrid;
 class TPhonebookGridModel;
+struct TPhonebookRow;
 class TSymbianCallerGroup;
 class TSymbianPhonebookEntry;
 class TSymbianPhoneNumber;
@@ -242,6 +243,8 @@ private:
     void PlaceLocationFilterButton();
     QFont MainFont() const;
     void SetNameInfo(const QString &text);
+    QList<const TPhonebookRow *> SelectedRows() const;
+    void ShowError(const QString &text);
 
     std::unique_ptr<Ui::TPhonebookForm> ui_;
     TPhonebookGridModel *model_ = nullptr;
@@ -253,6 +256,9 @@ private:
     // but keeps its width for when it shows again.
     QHash<int, int> shownWidths_;
 };
+
+// The help topic of the contacts window.
+constexpr int PhonebookHelpContext = 41000;
 
 // The contacts window while it exists.
 extern QPointer<TPhonebookForm> PhonebookForm;

@@ -1,6 +1,6 @@
 // The fakes' shared parts.
 
-#include "ShellFakes.h"
+#include "support/shell/ShellFakes.h"
 
 #include "platform/Registry.h"
 

@@ -14,7 +14,7 @@
 #include "shell/Main.h"
 #include "shell/MainIntf.h"
 #include "shell/PhoneTree.h"
-#include "ShellFakes.h"
+#include "support/shell/ShellFakes.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
