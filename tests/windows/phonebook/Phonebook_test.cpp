@@ -26,11 +26,15 @@
 #include "windows/phonebook/PhonebookStatusTexts.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -477,3 +481,175 @@ TEST_F(PhonebookWindowTest, TheBirthdayAndSpeedDialPartsFollowThePhoneModel)
 }
 
 } // namespace
+
+// ---- commands of the window ------------------------------------------------------------
+
+// Answers the input boxes the test provokes, one answer each in turn: the
+// text typed and OK, or Cancel for a null text.
+class TInputAnswers : public QObject
+{
+public:
+    explicit TInputAnswers(QStringList answers) : answers_(std::move(answers))
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Answer(); });
+        timer_.start();
+    }
+    QStringList Asked;
+
+private:
+    void Answer()
+    {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || answers_.isEmpty())
+            return;
+        auto *edit = dialog->findChild<QLineEdit *>();
+        if (!edit)
+            return;
+        Asked << edit->text();
+        const QString answer = answers_.takeFirst();
+        if (answer.isNull()) {
+            dialog->reject();
+        } else {
+            edit->setText(answer);
+            dialog->accept();
+        }
+    }
+
+    QStringList answers_;
+    QTimer timer_;
+};
+
+TEST_F(PhonebookWindowTest, NameFormatCommandsChangeTheSelectedContactsOnly)
+{
+    AddPhone();
+    QStringList errors;
+    services.MessageBox = [&](QWidget *, int, const QString &text, int) {
+        errors << text;
+        return int(QMessageBox::Ok);
+    };
+    ShowMainWindow();
+    Select(Nodes().PhonebookNode);
+    ASSERT_NE(PhonebookForm, nullptr);
+    TPhonebookForm *window = PhonebookForm;
+    const auto entry = [&](const char *first) {
+        for (int row = 0; row < window->GridModel()->rowCount(); ++row) {
+            if (window->GridModel()->RowAt(row)->Entry->GetFirstName() == QLatin1String(first))
+                return row;
+        }
+        return -1;
+    };
+    const auto select = [&](std::initializer_list<const char *> names) {
+        window->PBGrid->clearSelection();
+        for (const char *name : names)
+            window->PBGrid->selectionModel()->select(window->GridModel()->index(entry(name), 0),
+                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    const auto formatOf = [&](const char *first) {
+        return window->GridModel()->RowAt(entry(first))->Entry->FullNameFormat();
+    };
+    const QString initial = formatOf("Clara");
+
+    select({"Anna", "Boris"});
+    ASSERT_NE(initial, QStringLiteral("%Last, %First %Middle"));
+    window->FullNameFormatCustomItemClick(3);
+    EXPECT_EQ(formatOf("Anna"), QStringLiteral("%Last, %First %Middle"));
+    EXPECT_EQ(formatOf("Boris"), QStringLiteral("%Last, %First %Middle"));
+    EXPECT_EQ(formatOf("Clara"), initial);
+    EXPECT_EQ(window->GetSelectedNameFormat(), QStringLiteral("%Last, %First %Middle"));
+    select({"Anna", "Clara"});
+    EXPECT_EQ(window->GetSelectedNameFormat(), QString()) << "the two formats differ";
+
+    // A custom format is asked for until it holds all three names; the
+    // wrong one is explained and nothing changes meanwhile.
+    select({"Clara"});
+    {
+        TInputAnswers answers({QStringLiteral("%First %Last"), QStringLiteral("%Middle/%Last/%First")});
+        window->FullNameFormatCustomItemClick(0);
+        EXPECT_EQ(answers.Asked, Texts({"%First %Middle %Last", "%First %Last"}));
+    }
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Invalid Full Name format.")));
+    EXPECT_EQ(formatOf("Clara"), QStringLiteral("%Middle/%Last/%First"));
+    EXPECT_EQ(formatOf("Anna"), QStringLiteral("%Last, %First %Middle"));
+
+    // Cancel leaves everything as it was.
+    {
+        TInputAnswers answers({QString()});
+        window->FullNameFormatCustomItemClick(0);
+    }
+    EXPECT_EQ(formatOf("Clara"), QStringLiteral("%Middle/%Last/%First"));
+    EXPECT_EQ(errors.size(), 1);
+}
+
+TEST_F(PhonebookWindowTest, ReportsTakeTheShownContactsOrTheSelectedOnes)
+{
+    TSymbianPhone &phone = AddPhone();
+    ShowMainWindow();
+    Select(GroupNode(QStringLiteral("Friends")));
+    ASSERT_NE(PhonebookForm, nullptr);
+    TPhonebookForm *window = PhonebookForm;
+    const auto entryNamed = [&](const char *first) -> const TSymbianPhonebookEntry * {
+        for (int i = 0; i < book->Count(); ++i)
+            if (book->GetEntry(i)->GetFirstName() == QLatin1String(first))
+                return book->GetEntry(i);
+        return nullptr;
+    };
+    const TSymbianPhonebookEntry *anna = entryNamed("Anna");
+    const TSymbianPhonebookEntry *boris = entryNamed("Boris");
+    const TSymbianPhonebookEntry *clara = entryNamed("Clara");
+    ASSERT_TRUE(anna && boris && clara);
+
+    const TPhonebookReportSetup all = window->PrepareReport();
+    EXPECT_EQ(all.Phone, &phone);
+    EXPECT_EQ(all.Sections, (QList<int>{ReportSectionContactEntry, ReportSectionContactNumbers}));
+    const TPhonebookReportSetup selected = window->PrepareSelectedReport();
+    EXPECT_EQ(selected.Sections, all.Sections);
+
+    // One row selected: every shown contact goes into a report, only the
+    // selected one into "Export selected"; Boris is not in the group.
+    window->PBGrid->selectionModel()->select(window->GridModel()->index(window->GridModel()->VisibleRowOfEntry(anna), 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_TRUE(all.EntryFilter(anna));
+    EXPECT_TRUE(all.EntryFilter(clara));
+    EXPECT_FALSE(all.EntryFilter(boris));
+    EXPECT_TRUE(selected.EntryFilter(anna));
+    EXPECT_FALSE(selected.EntryFilter(clara));
+
+    // Two selected rows limit both to the selection.
+    Select(Nodes().PhonebookNode);
+    window->PBGrid->clearSelection();
+    for (const TSymbianPhonebookEntry *entry : {anna, boris})
+        window->PBGrid->selectionModel()->select(window->GridModel()->index(window->GridModel()->VisibleRowOfEntry(entry), 0),
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_TRUE(all.EntryFilter(anna));
+    EXPECT_TRUE(all.EntryFilter(boris));
+    EXPECT_FALSE(all.EntryFilter(clara));
+    EXPECT_TRUE(selected.EntryFilter(boris));
+    EXPECT_FALSE(selected.EntryFilter(clara));
+}
+
+TEST_F(PhonebookWindowTest, TheLocationFilterShowsPhoneOrDiskContacts)
+{
+    AddPhone();
+    AddContacts(*book, {{.First = "Dora", .Storage = 1}});
+    ShowMainWindow();
+    Select(Nodes().PhonebookNode);
+    ASSERT_NE(PhonebookForm, nullptr);
+    TPhonebookForm *window = PhonebookForm;
+
+    const struct
+    {
+        TLocationFilter location;
+        QStringList shown;
+    } cases[] = {
+        {TLocationFilter::DiskContactsOnly, Texts({"Dora"})},
+        {TLocationFilter::PhoneContactsOnly, Texts({"Anna", "Boris", "Clara"})},
+        {TLocationFilter::AllContacts, Texts({"Anna", "Boris", "Clara", "Dora"})},
+    };
+    for (const auto &c : cases) {
+        window->ShowAllContactsBItemClick(c.location);
+        EXPECT_EQ(Shown(), c.shown);
+        EXPECT_EQ(window->StatusBar->PanelText(PhonebookStatusPanel::Filtered), FilteredText(int(c.shown.size())));
+    }
+}
