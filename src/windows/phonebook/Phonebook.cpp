@@ -170,6 +170,9 @@ TPhonebookForm::TPhonebookForm(QWidget *parent) : QWidget(parent), ui_(std::make
     for (size_t i = 0; i < std::size(TextPanelWidths); ++i)
         StatusBar->AddTextPanel(TextPanelWidths[i], i + 1 == std::size(TextPanelWidths));
     StatusBar->SetPanelText(PhonebookStatusPanel::DatabaseSize, tr("Contacts DB size:"));
+    THTMLStatusPanel *sizePanel = StatusBar->TextPanel(PhonebookStatusPanel::DatabaseSize);
+    sizePanel->SetLinksActive(true);
+    connect(sizePanel, &THTMLLabel::LinkClicked, this, [this](const QString &anchor) { StatusBarAnchorClick(anchor); });
 
     ShowBirthdayCenterButton = new QAction(tr("Birthdays Center"), this);
     ShowBirthdayCenterButton->setObjectName(QStringLiteral("ShowBirthdayCenterButton"));
@@ -348,6 +351,7 @@ void TPhonebookForm::UpdateForm()
         CallLogger.Log("Phonebook.UpdateForm - 2");
         RebuildGrid();
         CallLogger.Log("Phonebook.UpdateForm - 3");
+        RebuildCallerGroupMenu();
         CallLogger.Log("Phonebook.UpdateForm - 4");
         BuildPhoneMenus();
         CallLogger.Log("Phonebook.UpdateForm - 5");
