@@ -65,6 +65,9 @@ public:
     virtual ~IImportOptions();
     virtual void LoadFromRegistry(const QString &key) = 0;
     virtual void SaveToRegistry(const QString &key) = 0;
+    // The options themselves, which the contacts services read when they
+    // exchange with the desktop; nullptr for a stand-in without them.
+    virtual TImportOptions *Options() const { return nullptr; }
 };
 
 // A section window that wants the keys reaching the main window first, as an
@@ -184,6 +187,7 @@ public:
     explicit TImportOptionsLink(TImportOptions &options) : options_(options) {}
     void LoadFromRegistry(const QString &key) override;
     void SaveToRegistry(const QString &key) override;
+    TImportOptions *Options() const override { return &options_; }
 
 private:
     TImportOptions &options_;

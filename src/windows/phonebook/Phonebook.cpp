@@ -328,6 +328,8 @@ void TPhonebookForm::UpdateForm()
     if (contacts != Phonebook)
         PhoneChanged = true;
     Phonebook = contacts;
+    if (Phonebook && MainForm && MainForm->Services().ImportOptions)
+        Phonebook->ImportOptions = MainForm->Services().ImportOptions->Options();
     if (Phonebook) {
         // The grid's rows must go before their contact does.
         Phonebook->OnDelete = [this](TSymbianPhonebook *, TSymbianPhonebookEntry *entry) {

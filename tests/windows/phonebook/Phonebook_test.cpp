@@ -3,6 +3,7 @@
 #include "GridTestContacts.h"
 #include "contacts/CallerGroups.h"
 #include "contacts/ContactsRegistration.h"
+#include "contacts/ImportOptions.h"
 #include "contacts/n7650pbk.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneBasicInfo.h"
@@ -11,10 +12,12 @@
 #include "options/OptionsModel.h"
 #include "platform/Registry.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "shell/DesktopUtils.h"
 #include "shell/Main.h"
 #include "shell/MainIntf.h"
 #include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
+#include "shell/SharedDialogs.h"
 #include "shell/WindowMessages.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
@@ -32,6 +35,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -652,4 +656,34 @@ TEST_F(PhonebookWindowTest, TheLocationFilterShowsPhoneOrDiskContacts)
         EXPECT_EQ(Shown(), c.shown);
         EXPECT_EQ(window->StatusBar->PanelText(PhonebookStatusPanel::Filtered), FilteredText(int(c.shown.size())));
     }
+}
+
+TEST_F(PhonebookWindowTest, HelpSupportAndImportOptionsComeFromTheProgram)
+{
+    TImportOptions importOptions;
+    TImportOptionsLink importLink(importOptions);
+    services.ImportOptions = &importLink;
+    services.SupportUrl = [] { return QStringLiteral("https://support.example/zandrel"); };
+    QList<QUrl> opened;
+    SetURLOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    QList<int> helpContexts;
+    TWMessageForm::HelpHook = [&](QWidget *, int context) { helpContexts << context; };
+    const auto restore = qScopeGuard([] {
+        SetURLOpener({});
+        TWMessageForm::HelpHook = nullptr;
+    });
+
+    AddPhone();
+    ShowMainWindow();
+    Select(Nodes().PhonebookNode);
+    ASSERT_NE(PhonebookForm, nullptr);
+    EXPECT_EQ(book->ImportOptions, &importOptions);
+
+    PhonebookForm->SupportButtonClick();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://support.example/zandrel"))});
+    PhonebookForm->HelpButtonClick();
+    EXPECT_EQ(helpContexts, QList<int>{PhonebookHelpContext});
 }
