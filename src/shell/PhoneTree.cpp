@@ -70,6 +70,8 @@ int BitsToExpandedViews(int bits)
     return 0;
 }
 
+} // namespace
+
 QIcon StandardTreeImage(int index)
 {
     QStyle *style = QApplication::style();
@@ -97,6 +99,8 @@ QIcon StandardTreeImage(int index)
         return index < 0 ? QIcon() : style->standardIcon(QStyle::SP_FileIcon);
     }
 }
+
+namespace {
 
 // Draws a node as the tree shows it: state picture, picture, caption and
 // the text after the caption, each in its own font and colour.

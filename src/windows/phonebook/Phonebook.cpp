@@ -25,6 +25,7 @@
 #include "shell/WindowMessages.h"
 #include "windows/phonebook/BirthdayList.h"
 #include "windows/phonebook/CallerGroupMenu.h"
+#include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridDelegate.h"
@@ -174,20 +175,22 @@ TPhonebookForm::TPhonebookForm(QWidget *parent) : QWidget(parent), ui_(std::make
     sizePanel->SetLinksActive(true);
     connect(sizePanel, &THTMLLabel::LinkClicked, this, [this](const QString &anchor) { StatusBarAnchorClick(anchor); });
 
-    ShowBirthdayCenterButton = new QAction(tr("Birthdays Center"), this);
-    ShowBirthdayCenterButton->setObjectName(QStringLiteral("ShowBirthdayCenterButton"));
-    ShowBirthdayCenterButton->setCheckable(true);
-    connect(ShowBirthdayCenterButton, &QAction::triggered, this, [this] { ShowBirthdayCenterButtonClick(); });
-    ShowFieldLabelsButton = new QAction(tr("Show field labels"), this);
-    ShowFieldLabelsButton->setObjectName(QStringLiteral("ShowFieldLabelsButton"));
-    ShowFieldLabelsButton->setCheckable(true);
-    connect(ShowFieldLabelsButton, &QAction::triggered, this, [this] { ShowFieldLabelsButtonClick(); });
-    SpeedDial1Item = new QAction(tr("Speed dial 1"), this);
-    SpeedDial1Item->setObjectName(QStringLiteral("SpeedDial1Item"));
-    CopyToPhoneMenu = new QMenu(tr("Copy to phone"), this);
-    CopyToPhoneMenu->setObjectName(QStringLiteral("CopyToPhoneMenu"));
-    MoveToPhoneMenu = new QMenu(tr("Move to phone"), this);
-    MoveToPhoneMenu->setObjectName(QStringLiteral("MoveToPhoneMenu"));
+    // The toolbar takes the main window's tree pictures where there is one.
+    PBToolBar->setMovable(false);
+    TPhonebookActions::TImages images = StandardTreeImage;
+    if (MainForm && MainForm->PhoneTree && MainForm->PhoneTree->TreeImages)
+        images = MainForm->PhoneTree->TreeImages;
+    actions_ = std::make_unique<TPhonebookActions>(*this, PBToolBar, images);
+    ShowBirthdayCenterButton = actions_->Action("ShowBirthdayCenterButton");
+    ShowFieldLabelsButton = actions_->Action("ShowFieldLabelsButton");
+    SpeedDial1Item = actions_->Action("SpeedDial1Item");
+    CopyToPhoneMenu = actions_->Menu("CopyToPhoneMenu");
+    MoveToPhoneMenu = actions_->Menu("MoveToPhoneMenu");
+    PBPopupMenu = actions_->Menu("PBPopupMenu");
+    LocationPopupMenu = actions_->Menu("LocationPopupMenu");
+    connect(LocationFilterButton, &QToolButton::clicked, this, [this] { LocationFilterButtonClick(); });
+    PBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(PBGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) { PBGridContextPopup(pos); });
 
     FormCreate();
 }
@@ -255,6 +258,21 @@ void TPhonebookForm::FormDestroy()
     if (PhonebookForm == this)
         PhonebookForm = nullptr;
     CallLogger.Log("Exit - PhonebookForm.FormDestroy");
+}
+
+// ---- toolbar and menus ---------------------------------------------------------------
+
+TPhonebookActions &TPhonebookForm::Actions() const
+{
+    return *actions_;
+}
+
+void TPhonebookForm::PBGridContextPopup(const QPoint &pos)
+{
+    // The cell editor has its own menu.
+    if (PBGrid->IsEditing())
+        return;
+    PBPopupMenu->popup(PBGrid->viewport()->mapToGlobal(pos));
 }
 
 // ---- the section switch -------------------------------------------------------------

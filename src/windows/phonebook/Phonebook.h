@@ -39,6 +39,7 @@ class THTMLLabel;
 class THTMLStatusBar;
 class TPhonebookGrid;
 class TPhonebookGridModel;
+class TPhonebookActions;
 struct TPhonebookRow;
 class TSymbianCallerGroup;
 class TSymbianPhonebookEntry;
@@ -216,13 +217,21 @@ public:
     THTMLStatusBar *StatusBar = nullptr;
     QToolButton *LocationFilterButton = nullptr;
 
-    // Commands whose buttons come with the toolbar; their visibility already
-    // follows the phone model.
+    // The toolbar's and the menus' commands the window itself changes; all
+    // of them are in Actions().
     QAction *ShowBirthdayCenterButton = nullptr;
     QAction *ShowFieldLabelsButton = nullptr;
     QAction *SpeedDial1Item = nullptr;
     QMenu *CopyToPhoneMenu = nullptr;
     QMenu *MoveToPhoneMenu = nullptr;
+    // The grid's context menu and the location filter's drop-down.
+    QMenu *PBPopupMenu = nullptr;
+    QMenu *LocationPopupMenu = nullptr;
+
+    // Every toolbar button, menu item and menu of the window by its name.
+    TPhonebookActions &Actions() const;
+    // A right click or the menu key on the grid, at `pos` in its viewport.
+    void PBGridContextPopup(const QPoint &pos);
 
     TPhonebookGridModel *GridModel() const { return model_; }
     // The speed-dials panel shows only its caption.
@@ -247,6 +256,7 @@ private:
     void ShowError(const QString &text);
 
     std::unique_ptr<Ui::TPhonebookForm> ui_;
+    std::unique_ptr<TPhonebookActions> actions_;
     TPhonebookGridModel *model_ = nullptr;
     bool idle_ = true;
     bool destroyed_ = false;

@@ -1,0 +1,566 @@
+#include "windows/phonebook/PhonebookActions.h"
+
+#include "contacts/FieldKinds.h"
+#include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMimeDatabase>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+QString Translated(const char *text)
+{
+    return text ? QCoreApplication::translate("TPhonebookForm", text) : QString();
+}
+
+// What a screen reader says for a button: its hint, else its caption
+// without the shortcut marks.
+QString AccessibleText(const TPhonebookActionEntry &entry)
+{
+    QString text = Translated(entry.Hint ? entry.Hint : entry.Caption);
+    text.remove(QLatin1Char('&'));
+    return text;
+}
+
+// The toolbar's buttons are square around a 16-pixel picture.
+constexpr int ButtonWidth = 24;
+
+} // namespace
+
+const QList<TPhonebookActionEntry> &PhonebookActionEntries()
+{
+    using E = TPhonebookActionEntry;
+    constexpr const char *bar = PhonebookToolBarName;
+    static const E::THandler locationFilter = [](TPhonebookForm &form, int tag) {
+        form.ShowAllContactsBItemClick(static_cast<TLocationFilter>(tag));
+    };
+    static const E::THandler nameFormat = [](TPhonebookForm &form, int tag) {
+        form.FullNameFormatCustomItemClick(tag);
+    };
+    static const QList<E> entries{
+        // ---- the toolbar buttons' drop-down menus ----
+        {.Kind = E::Submenu, .Name = "ReadPopupMenu"},
+        {.Name = "ReadAllContactsItem", .Parent = "ReadPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All contacts")},
+        {.Name = "ReadCallerGroupsItem", .Parent = "ReadPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Caller groups parameters")},
+        {.Name = "ReadImagesListItem", .Parent = "ReadPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Images list")},
+        {.Name = "ReadRingtonesListItem", .Parent = "ReadPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Ringtones list")},
+
+        {.Kind = E::Submenu, .Name = "WritePopupMenu"},
+        {.Name = "WriteChangedItem", .Parent = "WritePopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Changed data only")},
+        {.Name = "WriteAllItem", .Parent = "WritePopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All contacts")},
+        {.Name = "WriteCallerGroupsItem", .Parent = "WritePopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Caller groups parameters")},
+
+        {.Kind = E::Submenu, .Name = "LoadPopupMenu"},
+        {.Name = "LoadAllItem", .Parent = "LoadPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All &phonebook data")},
+        {.Name = "LoadContactsItem", .Parent = "LoadPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Contacts")},
+        {.Name = "LoadCallerGroupsItem", .Parent = "LoadPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Caller &groups")},
+        {.Kind = E::Separator, .Parent = "LoadPopupMenu"},
+        {.Name = "LoadVCardItem", .Parent = "LoadPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "vCard file..."), .FileType = "vcf"},
+
+        {.Kind = E::Submenu, .Name = "SavePopupMenu"},
+        {.Name = "SaveAllItem", .Parent = "SavePopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All &phonebook data")},
+        {.Name = "SaveContactsItem", .Parent = "SavePopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Contacts")},
+        {.Name = "SaveCallerGroupsItem", .Parent = "SavePopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Caller &groups")},
+
+        // No desktop address book, Outlook or Lotus Notes on this system:
+        // their items stay disabled even once the file formats work.
+        {.Kind = E::Submenu, .Name = "ImportMenu"},
+        {.Name = "ImportOutlookSelectedItem", .Parent = "ImportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (&Selected items)")},
+        {.Name = "ImportOutlookDefaultItem", .Parent = "ImportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (&Default folder)")},
+        {.Name = "ImportOutlookAnotherItem", .Parent = "ImportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (C&ustom folder)...")},
+        {.Kind = E::Separator, .Parent = "ImportMenu"},
+        {.Name = "ImportLotusItem", .Parent = "ImportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Lotus Notes address book...")},
+        {.Kind = E::Separator, .Parent = "ImportMenu"},
+        {.Name = "ImportWABItem", .Parent = "ImportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Windows address book (default)")},
+        {.Name = "ImportWABFileItem", .Parent = "ImportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Windows address book (select file)..."), .FileType = "wab"},
+        {.Kind = E::Separator, .Parent = "ImportMenu"},
+        {.Name = "ImportCSVItem", .Parent = "ImportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&CSV file..."), .FileType = "csv"},
+
+        {.Kind = E::Submenu, .Name = "ExportMenu"},
+        {.Name = "ExportOutlookDefaultItem", .Parent = "ExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (&Default folder)")},
+        {.Name = "ExportOutlookAnotherItem", .Parent = "ExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (C&ustom folder)...")},
+        {.Kind = E::Separator, .Parent = "ExportMenu"},
+        {.Name = "ExportLotusItem", .Parent = "ExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Lotus Notes address book...")},
+        {.Kind = E::Separator, .Parent = "ExportMenu"},
+        {.Name = "ExportWABDefaultItem", .Parent = "ExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Windows address book (default)")},
+        {.Name = "ExportWABFileItem", .Parent = "ExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Windows address book (select file)..."), .FileType = "wab"},
+        {.Kind = E::Separator, .Parent = "ExportMenu"},
+        {.Name = "SaveVCardItem", .Parent = "ExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "vCard file..."), .FileType = "vcf"},
+        {.Kind = E::Separator, .Parent = "ExportMenu"},
+        {.Name = "ExportExcelItem", .Parent = "ExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Microsoft &Excel file..."), .FileType = "xls"},
+        {.Name = "ExportCSVItem", .Parent = "ExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&CSV file..."), .FileType = "csv"},
+        {.Name = "ExportTextTabItem", .Parent = "ExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Text file (tab-delimited)..."), .FileType = "txt"},
+        {.Name = "ExportTextFixedItem", .Parent = "ExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Text file (fixed-size columns)..."), .FileType = "txt"},
+        {.Name = "ExportSYLKItem", .Parent = "ExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "SYLK file..."), .FileType = "slk|sylk"},
+        {.Name = "ExportDIFItem", .Parent = "ExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "DIF (Data Interchange Format) file..."), .FileType = "dif"},
+        {.Name = "ExportHTMLItem", .Parent = "ExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&HTML file..."), .FileType = "html"},
+        {.Name = "ExportRTFItem", .Parent = "ExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "RTF file..."), .FileType = "rtf"},
+        {.Name = "ExportXMLItem", .Parent = "ExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&XML file..."), .FileType = "xml"},
+        {.Name = "ExportDBFItem", .Parent = "ExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "DBF file..."), .FileType = "dbf"},
+
+        // Filled by the report module.
+        {.Kind = E::Submenu, .Name = "PopupPrint"},
+
+        {.Kind = E::Submenu, .Name = "CopyPopupMenu"},
+        {.Name = "CopyCellPopupItem", .Parent = "CopyPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Current cell")},
+        {.Name = "CopyContactPopupItem", .Parent = "CopyPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contact")},
+
+        {.Kind = E::Submenu, .Name = "PastePopupMenu"},
+        {.Name = "PasteCellPopupItem", .Parent = "PastePopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Current cell value")},
+        {.Name = "PasteContactPopupItem", .Parent = "PastePopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contact")},
+
+        // ---- the status bar's and the tree's pop-up menus ----
+        // The location filter's button drops it down; tagged with the filter.
+        {.Kind = E::Submenu, .Name = "LocationPopupMenu"},
+        {.Name = "ShowAllContactsBItem", .Parent = "LocationPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All contacts"),
+         .Tag = int(TLocationFilter::AllContacts), .Radio = true, .Checked = true, .Handler = locationFilter},
+        {.Name = "ShowPhoneContactsBItem", .Parent = "LocationPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Phone contacts only"),
+         .Tag = int(TLocationFilter::PhoneContactsOnly), .Radio = true, .Handler = locationFilter},
+        {.Name = "ShowDiskContactsBItem", .Parent = "LocationPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Disk contacts only"),
+         .Tag = int(TLocationFilter::DiskContactsOnly), .Radio = true, .Handler = locationFilter},
+
+        // The database size's link in the status bar drops it down.
+        {.Kind = E::Submenu, .Name = "DBSizePopupMenu"},
+        {.Name = "PackDatabaseItem", .Parent = "DBSizePopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Pack contacts database")},
+
+        // The phone tree's menu for caller-group nodes.
+        {.Kind = E::Submenu, .Name = "CallerGroupsMenu"},
+        {.Name = "CGAddItem", .Parent = "CallerGroupsMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Add caller group...")},
+        {.Name = "CGRenameItem", .Parent = "CallerGroupsMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Rename caller group...")},
+        {.Name = "CGDeleteItem", .Parent = "CallerGroupsMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Delete caller group")},
+        // Shown for a group node, with the group's name.
+        {.Name = "CGSetRingtoneItem", .Parent = "CallerGroupsMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Set ringing tone for \"%1\""), .Hidden = true},
+
+        // ---- the grid's context menu ----
+        {.Kind = E::Submenu, .Name = "PBPopupMenu"},
+        {.Kind = E::Submenu, .Name = "ContactMenu", .Parent = "PBPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contact(s)")},
+        {.Name = "RestoreFromDeletedItem", .Parent = "ContactMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Undelete selected contacts")},
+        {.Kind = E::Separator, .Parent = "ContactMenu"},
+        {.Kind = E::Submenu, .Name = "ContactLocationMenu", .Parent = "ContactMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Location")},
+        {.Name = "LocPhoneItem", .Parent = "ContactLocationMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Phone memory")},
+        {.Name = "LocDiskItem", .Parent = "ContactLocationMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Disk")},
+        // The groups follow the separator (RebuildCallerGroupMenu).
+        {.Kind = E::Submenu, .Name = "ChangeCallerGroupMenu", .Parent = "ContactMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Assign to caller &group")},
+        {.Name = "NoCallerGroupItem", .Parent = "ChangeCallerGroupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "No caller group")},
+        {.Kind = E::Separator, .Parent = "ChangeCallerGroupMenu"},
+        {.Kind = E::Submenu, .Name = "ClearDefaultMenu", .Parent = "ContactMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Clear &default number(s) for")},
+        {.Name = "ClearDefaultCallItem", .Parent = "ClearDefaultMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Default &Call number"), .Tag = DefaultMark::Call},
+        {.Name = "ClearDefaultSMSItem", .Parent = "ClearDefaultMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Default &SMS number"), .Tag = DefaultMark::SMS},
+        {.Name = "ClearDefaultMMSItem", .Parent = "ClearDefaultMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Default &MMS number"), .Tag = DefaultMark::MMS},
+        {.Name = "ClearDefaultEmailItem", .Parent = "ClearDefaultMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Default &E-mail address"), .Tag = DefaultMark::Email},
+        {.Name = "ClearDefaultVideoCallItem", .Parent = "ClearDefaultMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Video call"), .Tag = DefaultMark::VideoCall},
+        {.Name = "ClearDefaultInternetCallItem", .Parent = "ClearDefaultMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "VoIP call"), .Tag = DefaultMark::InternetCall},
+        {.Name = "ClearDefaultPTTItem", .Parent = "ClearDefaultMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Push-to-talk"), .Tag = DefaultMark::PTT},
+        {.Kind = E::Separator, .Parent = "ClearDefaultMenu"},
+        {.Name = "ClearDefaultAllItem", .Parent = "ClearDefaultMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&All above"), .Tag = DefaultMark::All},
+        {.Kind = E::Separator, .Parent = "ContactMenu"},
+        {.Name = "ScheduleMeetingItem", .Parent = "ContactMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Schedule &meeting...")},
+        {.Name = "BirthdayReminderItem", .Parent = "ContactMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Schedule &birthday reminder...")},
+        {.Kind = E::Separator, .Parent = "ContactMenu"},
+        // Tagged as FullNameFormatCustomItemClick takes them: 1 to 3 a fixed
+        // format, 0 asks for one.
+        {.Kind = E::Submenu, .Name = "FullNameFormatMenu", .Parent = "ContactMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Full name format")},
+        {.Name = "FullNameFormatFMLItem", .Parent = "FullNameFormatMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "%First %Middle %Last"), .Tag = 1, .Checkable = true,
+         .Handler = nameFormat},
+        {.Name = "FullNameFormatLFMItem", .Parent = "FullNameFormatMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "%Last %First %Middle"), .Tag = 2, .Checkable = true,
+         .Handler = nameFormat},
+        {.Name = "FullNameFormatL_FMItem", .Parent = "FullNameFormatMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "%Last, %First %Middle"), .Tag = 3, .Checkable = true,
+         .Handler = nameFormat},
+        {.Kind = E::Separator, .Parent = "FullNameFormatMenu"},
+        {.Name = "FullNameFormatCustomItem", .Parent = "FullNameFormatMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Custom format..."), .Tag = 0, .Checkable = true,
+         .Handler = nameFormat},
+        {.Name = "ProperCaseItem", .Parent = "ContactMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Proper case")},
+        {.Kind = E::Separator, .Parent = "ContactMenu"},
+        {.Name = "DeleteItem", .Parent = "ContactMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Delete")},
+
+        {.Kind = E::Submenu, .Name = "NumberMenu", .Parent = "PBPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Number")},
+        // Tagged with the dial's position; "Remove" with none. Digits need no
+        // translation.
+        {.Kind = E::Submenu, .Name = "SpeedDialMenu", .Parent = "NumberMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Speed dial")},
+        {.Name = "SpeedDialRemoveItem", .Parent = "SpeedDialMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Remove")},
+        {.Kind = E::Separator, .Parent = "SpeedDialMenu"},
+        {.Name = "SpeedDial1Item", .Parent = "SpeedDialMenu", .Caption = "1", .Tag = 1},
+        {.Name = "SpeedDial2Item", .Parent = "SpeedDialMenu", .Caption = "2", .Tag = 2},
+        {.Name = "SpeedDial3Item", .Parent = "SpeedDialMenu", .Caption = "3", .Tag = 3},
+        {.Name = "SpeedDial4Item", .Parent = "SpeedDialMenu", .Caption = "4", .Tag = 4},
+        {.Name = "SpeedDial5Item", .Parent = "SpeedDialMenu", .Caption = "5", .Tag = 5},
+        {.Name = "SpeedDial6Item", .Parent = "SpeedDialMenu", .Caption = "6", .Tag = 6},
+        {.Name = "SpeedDial7Item", .Parent = "SpeedDialMenu", .Caption = "7", .Tag = 7},
+        {.Name = "SpeedDial8Item", .Parent = "SpeedDialMenu", .Caption = "8", .Tag = 8},
+        {.Name = "SpeedDial9Item", .Parent = "SpeedDialMenu", .Caption = "9", .Tag = 9},
+        // Tagged with the field kind the number becomes.
+        {.Kind = E::Submenu, .Name = "ChangeTypeMenu", .Parent = "NumberMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Change &type to")},
+        {.Name = "TypeGeneralItem", .Parent = "ChangeTypeMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "General"),
+         .Tag = FieldKind::Telephone},
+        {.Name = "TypeMobileItem", .Parent = "ChangeTypeMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Mobile"),
+         .Tag = FieldKind::Mobile},
+        {.Name = "TypeFaxItem", .Parent = "ChangeTypeMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Fax"),
+         .Tag = FieldKind::Fax},
+        {.Name = "TypePagerItem", .Parent = "ChangeTypeMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Pager"),
+         .Tag = FieldKind::Pager},
+        {.Name = "TypeEmailItem", .Parent = "ChangeTypeMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "E-mail"),
+         .Tag = FieldKind::Email},
+        {.Name = "TypeWWWItem", .Parent = "ChangeTypeMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "WWW"),
+         .Tag = FieldKind::WebAddress},
+        {.Name = "TypeNoteItem", .Parent = "ChangeTypeMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Note"),
+         .Tag = FieldKind::Note},
+        {.Name = "TypeWebCallItem", .Parent = "ChangeTypeMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Web call"),
+         .Tag = FieldKind::WebCall},
+        // Tagged with the field location.
+        {.Kind = E::Submenu, .Name = "ChangeModifierMenu", .Parent = "NumberMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Change &modifier to")},
+        {.Name = "ModifierGeneralItem", .Parent = "ChangeModifierMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "General"), .Tag = FieldLocation::General},
+        {.Name = "ModifierHomeItem", .Parent = "ChangeModifierMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Home"),
+         .Tag = FieldLocation::Home},
+        {.Name = "ModifierOfficeItem", .Parent = "ChangeModifierMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Office"), .Tag = FieldLocation::Business},
+        {.Kind = E::Submenu, .Name = "SetDefaultMenu", .Parent = "NumberMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Set as &default")},
+        {.Name = "SetDefaultCallItem", .Parent = "SetDefaultMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Default &Call number"), .Tag = DefaultMark::Call},
+        {.Name = "SetDefaultSMSItem", .Parent = "SetDefaultMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Default &SMS number"), .Tag = DefaultMark::SMS},
+        {.Name = "SetDefaultMMSItem", .Parent = "SetDefaultMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Default &MMS number"), .Tag = DefaultMark::MMS},
+        {.Name = "SetDefaultEmailItem", .Parent = "SetDefaultMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Default &E-mail address"), .Tag = DefaultMark::Email},
+        {.Name = "SetDefaultVideoCallItem", .Parent = "SetDefaultMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Video call"), .Tag = DefaultMark::VideoCall},
+        {.Name = "SetDefaultInternetCallItem", .Parent = "SetDefaultMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "VoIP call"), .Tag = DefaultMark::InternetCall},
+        {.Name = "SetDefaultPTTItem", .Parent = "SetDefaultMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Push-to-talk"), .Tag = DefaultMark::PTT},
+        {.Name = "EditLabelItem", .Parent = "NumberMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Edit &label...")},
+        {.Kind = E::Separator, .Parent = "NumberMenu"},
+        {.Name = "CallItem", .Parent = "NumberMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Call")},
+        {.Name = "SendSMSItem", .Parent = "NumberMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Send SMS...")},
+        {.Name = "CallReminderItem", .Parent = "NumberMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Schedule call reminder...")},
+        {.Name = "SendEmailItem", .Parent = "NumberMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Send &e-mail...")},
+        {.Name = "GoWebItem", .Parent = "NumberMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Go to the &web page")},
+
+        {.Kind = E::Submenu, .Name = "MarkChangedMenu", .Parent = "PBPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Mark as changed")},
+        {.Name = "MarkChangedCurrentItem", .Parent = "MarkChangedMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Current contact")},
+        {.Name = "MarkChangedSelectedItem", .Parent = "MarkChangedMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Selected contacts")},
+        {.Kind = E::Separator, .Parent = "PBPopupMenu"},
+        {.Kind = E::Submenu, .Name = "CopyMenu", .Parent = "PBPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Copy")},
+        {.Name = "CopyCellItem", .Parent = "CopyMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Current cell")},
+        {.Name = "CopyContactItem", .Parent = "CopyMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contact")},
+        // Filled with the other known phones (BuildPhoneMenus).
+        {.Kind = E::Separator, .Parent = "CopyMenu"},
+        {.Kind = E::Submenu, .Name = "CopyToPhoneMenu", .Parent = "CopyMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Copy to phone")},
+        {.Kind = E::Submenu, .Name = "MoveToPhoneMenu", .Parent = "CopyMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Move to phone")},
+        {.Kind = E::Submenu, .Name = "PasteMenu", .Parent = "PBPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Paste")},
+        {.Name = "PasteCellItem", .Parent = "PasteMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Current cell value")},
+        {.Name = "PasteContactItem", .Parent = "PasteMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contact")},
+        // Filled by the report module.
+        {.Kind = E::Submenu, .Name = "MIExportSel", .Parent = "PBPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Export selected")},
+        {.Kind = E::Separator, .Parent = "PBPopupMenu"},
+        {.Name = "FindItem", .Parent = "PBPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Find...")},
+        {.Name = "FindNextItem", .Parent = "PBPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Find next")},
+        {.Name = "ReplaceItem", .Parent = "PBPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Find and Replace...")},
+        {.Kind = E::Separator, .Parent = "PBPopupMenu"},
+        {.Name = "CheckDuplicatesItem", .Parent = "PBPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Check for duplicate numbers")},
+        {.Name = "AddRemovePrefixItem", .Parent = "PBPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Add/Remove prefix...")},
+        {.Name = "ReplacePrefixItem", .Parent = "PBPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Replace prefix...")},
+        {.Name = "ClearVoiceTagsItem", .Parent = "PBPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Clear voice tags...")},
+
+        // ---- the toolbar, after the menus its buttons drop down ----
+        {.Kind = E::Button, .Name = "ReadButton", .Parent = bar,
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Read from phone"), .Image = 118, .DropDown = "ReadPopupMenu"},
+        {.Kind = E::Button, .Name = "WriteButton", .Parent = bar,
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Write to phone"), .Image = 119, .DropDown = "WritePopupMenu"},
+        // Shown only while the focused contact is marked deleted.
+        {.Kind = E::Button, .Name = "RestoreFromDeletedButton", .Parent = bar,
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Undelete selected contacts"), .Image = 55, .Hidden = true},
+        {.Kind = E::Button, .Name = "AddButton", .Parent = bar,
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Add contact"), .Image = 135},
+        {.Kind = E::Button, .Name = "EditButton", .Parent = bar, .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Edit..."),
+         .Image = 263},
+        {.Kind = E::Button, .Name = "DeleteButton", .Parent = bar,
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Delete selected contacts"), .Image = 136},
+        {.Kind = E::Button, .Name = "ClearButton", .Parent = bar,
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Delete all contacts"), .Image = 137},
+        // Shown only while a caller group is.
+        {.Kind = E::Button, .Name = "CallerGroupParamsButton", .Parent = bar,
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Change caller group parameters"), .Image = 123, .Hidden = true},
+        {.Kind = E::Button, .Name = "AddCallerGroupButton", .Parent = bar,
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Add caller group"), .Image = 354},
+        {.Kind = E::Button, .Name = "AddItemButton", .Parent = bar,
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Add item"),
+         .Image = 154},
+        {.Kind = E::Button, .Name = "DeleteItemButton", .Parent = bar,
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Delete item"), .Image = 155},
+        {.Kind = E::Button, .Name = "ClearAllItemsButton", .Parent = bar,
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Clear all items of this type"), .Image = 156},
+        {.Kind = E::Button, .Name = "LoadButton", .Parent = bar,
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Load from file"), .Image = 335, .DropDown = "LoadPopupMenu"},
+        {.Kind = E::Button, .Name = "SaveButton", .Parent = bar,
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Save to file"),
+         .Image = 51, .DropDown = "SavePopupMenu"},
+        {.Kind = E::Button, .Name = "ImportButton", .Parent = bar,
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Import"),
+         .Image = 279, .DropDown = "ImportMenu"},
+        {.Kind = E::Button, .Name = "ExportButton", .Parent = bar,
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Export"),
+         .Image = 278, .DropDown = "ExportMenu"},
+        {.Kind = E::Button, .Name = "BtnPrint", .Parent = bar, .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Print"),
+         .Image = 47, .DropDown = "PopupPrint"},
+        {.Kind = E::Button, .Name = "CopyButton", .Parent = bar,
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Copy to clipboard"), .Image = 59, .DropDown = "CopyPopupMenu"},
+        {.Kind = E::Button, .Name = "PasteButton", .Parent = bar,
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Paste from clipboard"), .Image = 60,
+         .DropDown = "PastePopupMenu"},
+        {.Kind = E::Button, .Name = "FindButton", .Parent = bar,
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Find text..."),
+         .Image = 356},
+        // Pressed while the labels show.
+        {.Kind = E::Button, .Name = "ShowFieldLabelsButton", .Parent = bar,
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Show field labels"), .Image = 209, .Checkable = true,
+         .Handler = [](TPhonebookForm &form, int) { form.ShowFieldLabelsButtonClick(); }},
+        // Shown for the models with birthdays (ApplyPhoneModel).
+        {.Kind = E::Button, .Name = "ShowBirthdayCenterButton", .Parent = bar,
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Show birthday center"), .Image = 19, .Checkable = true,
+         .Handler = [](TPhonebookForm &form, int) { form.ShowBirthdayCenterButtonClick(); }},
+        {.Kind = E::Button, .Name = "HelpButton", .Parent = bar, .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Help"),
+         .Image = 369, .Handler = [](TPhonebookForm &form, int) { form.HelpButtonClick(); }},
+        {.Kind = E::Button, .Name = "SupportButton", .Parent = bar,
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Contact support"), .Image = 83,
+         .Handler = [](TPhonebookForm &form, int) { form.SupportButtonClick(); }},
+    };
+    return entries;
+}
+
+QIcon FileTypeIcon(const char *fileTypes)
+{
+    if (!fileTypes)
+        return {};
+    const QMimeDatabase mimes;
+    for (const QString &extension : QString::fromLatin1(fileTypes).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        const QMimeType mime = mimes.mimeTypeForFile(QStringLiteral("x.") + extension, QMimeDatabase::MatchExtension);
+        const QIcon icon = QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName()));
+        if (!icon.isNull())
+            return icon;
+    }
+    return {};
+}
+
+TPhonebookActions::TPhonebookActions(TPhonebookForm &form, QToolBar *toolBar, const TImages &images)
+    : toolBar_(toolBar)
+{
+    // One exclusive group per menu that holds radio items.
+    QHash<QByteArray, QActionGroup *> radioGroups;
+    for (const TPhonebookActionEntry &entry : PhonebookActionEntries()) {
+        const bool onToolBar = entry.Parent && qstrcmp(entry.Parent, PhonebookToolBarName) == 0;
+        QMenu *parentMenu = entry.Parent && !onToolBar ? menus_.value(entry.Parent) : nullptr;
+        Q_ASSERT(onToolBar || parentMenu || !entry.Parent);
+
+        if (entry.Kind == TPhonebookActionEntry::Separator) {
+            if (onToolBar)
+                toolBar->addSeparator();
+            else if (parentMenu)
+                parentMenu->addSeparator();
+            continue;
+        }
+
+        QAction *action = nullptr;
+        if (entry.Kind == TPhonebookActionEntry::Submenu) {
+            auto *menu = new QMenu(parentMenu ? static_cast<QWidget *>(parentMenu) : &form);
+            menu->setObjectName(QString::fromLatin1(entry.Name));
+            if (parentMenu)
+                parentMenu->addMenu(menu);
+            menus_.insert(entry.Name, menu);
+            action = menu->menuAction();
+        } else if (entry.Kind == TPhonebookActionEntry::Button) {
+            action = new QAction(&form);
+            toolBar->addAction(action);
+            auto *button = qobject_cast<QToolButton *>(toolBar->widgetForAction(action));
+            button->setObjectName(QString::fromLatin1(entry.Name));
+            button->setMinimumWidth(ButtonWidth);
+            if (entry.DropDown) {
+                QMenu *dropDown = menus_.value(entry.DropDown);
+                Q_ASSERT(dropDown);
+                button->setMenu(dropDown);
+                button->setPopupMode(QToolButton::MenuButtonPopup);
+            }
+        } else {
+            action = parentMenu->addAction(QString());
+        }
+        action->setObjectName(QString::fromLatin1(entry.Name));
+        // A command without its handler yet stays disabled; a submenu opens
+        // whatever its items can do.
+        if (entry.Kind != TPhonebookActionEntry::Submenu)
+            action->setEnabled(entry.Handler != nullptr);
+        if (entry.Image >= 0 && images)
+            action->setIcon(images(entry.Image));
+        else if (entry.FileType)
+            action->setIcon(FileTypeIcon(entry.FileType));
+        if (entry.Tag)
+            action->setData(entry.Tag);
+        if (entry.Shortcut) {
+            action->setShortcut(QKeySequence(entry.Shortcut));
+            // A pop-up menu's shortcut works only on a widget of the window.
+            form.addAction(action);
+        }
+        if (entry.Checkable || entry.Radio)
+            action->setCheckable(true);
+        if (entry.Radio && parentMenu) {
+            QActionGroup *&group = radioGroups[entry.Parent];
+            if (!group) {
+                group = new QActionGroup(parentMenu);
+                group->setExclusive(true);
+            }
+            group->addAction(action);
+        }
+        if (entry.Checked)
+            action->setChecked(true);
+        if (entry.Hidden)
+            action->setVisible(false);
+        if (const TPhonebookActionEntry::THandler handler = entry.Handler) {
+            QObject::connect(action, &QAction::triggered, &form,
+                             [&form, handler, tag = entry.Tag] { handler(form, tag); });
+        }
+        actions_.insert(entry.Name, action);
+    }
+    Retranslate();
+}
+
+QAction *TPhonebookActions::Action(const char *name) const
+{
+    return actions_.value(QByteArray(name));
+}
+
+QMenu *TPhonebookActions::Menu(const char *name) const
+{
+    return menus_.value(QByteArray(name));
+}
+
+QToolButton *TPhonebookActions::Button(const char *name) const
+{
+    QAction *action = Action(name);
+    return action ? qobject_cast<QToolButton *>(toolBar_->widgetForAction(action)) : nullptr;
+}
+
+void TPhonebookActions::Retranslate()
+{
+    for (const TPhonebookActionEntry &entry : PhonebookActionEntries()) {
+        if (entry.Kind == TPhonebookActionEntry::Separator)
+            continue;
+        QAction *action = actions_.value(entry.Name);
+        if (entry.Kind == TPhonebookActionEntry::Submenu) {
+            menus_.value(entry.Name)->setTitle(Translated(entry.Caption));
+        } else {
+            action->setText(Translated(entry.Caption ? entry.Caption : entry.Hint));
+        }
+        if (entry.Hint)
+            action->setToolTip(Translated(entry.Hint));
+        if (entry.Kind == TPhonebookActionEntry::Button) {
+            if (QWidget *button = toolBar_->widgetForAction(action))
+                button->setAccessibleName(AccessibleText(entry));
+        }
+    }
+}

@@ -1,0 +1,264 @@
+#include "windows/phonebook/PhonebookActions.h"
+
+#include "platform/Registry.h"
+#include "shell/MainIntf.h"
+#include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/PhonebookGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QSet>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using E = TPhonebookActionEntry;
+
+void ClearRegistry()
+{
+    Zandrel::Registry registry;
+    registry.DeleteKey(QString::fromLatin1(ProgramRegistryKey));
+    registry.Flush();
+}
+
+QString Text(const char *text)
+{
+    return QCoreApplication::translate("TPhonebookForm", text);
+}
+
+QStringList Names(const QList<QAction *> &actions)
+{
+    QStringList names;
+    for (const QAction *action : actions) {
+        if (!action->isSeparator())
+            names.append(action->objectName());
+    }
+    return names;
+}
+
+TEST(PhonebookActions, EveryEntryIsNamedOnceAndFollowsWhatItNames)
+{
+    QSet<QByteArray> names;
+    QSet<QByteArray> menus;
+    QSet<QByteArray> popups;
+    for (const E &entry : PhonebookActionEntries()) {
+        SCOPED_TRACE(entry.Name ? entry.Name : "(separator)");
+        const bool onToolBar = entry.Parent && QByteArray(entry.Parent) == PhonebookToolBarName;
+        EXPECT_EQ(entry.Kind == E::Button, onToolBar) << "buttons and only buttons are on the toolbar";
+        if (entry.Parent && !onToolBar) {
+            EXPECT_TRUE(menus.contains(entry.Parent)) << "the menu " << entry.Parent << " comes first";
+        }
+        if (entry.DropDown) {
+            EXPECT_EQ(entry.Kind, E::Button);
+            EXPECT_TRUE(popups.contains(entry.DropDown)) << "the pop-up menu " << entry.DropDown << " comes first";
+        }
+        if (entry.Kind == E::Separator) {
+            EXPECT_EQ(entry.Name, nullptr);
+            EXPECT_NE(entry.Parent, nullptr);
+            continue;
+        }
+        ASSERT_NE(entry.Name, nullptr);
+        EXPECT_FALSE(names.contains(entry.Name)) << "named twice";
+        names.insert(entry.Name);
+        if (entry.Kind == E::Submenu) {
+            menus.insert(entry.Name);
+            if (!entry.Parent)
+                popups.insert(entry.Name);
+        } else {
+            EXPECT_TRUE(entry.Caption || entry.Hint) << "a command says what it does";
+        }
+    }
+    EXPECT_FALSE(names.contains(PhonebookToolBarName));
+}
+
+class PhonebookActionsFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearRegistry();
+        form = std::make_unique<TPhonebookForm>();
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        ClearRegistry();
+    }
+
+    QAction *Action(const char *name) const { return form->findChild<QAction *>(QString::fromLatin1(name)); }
+    QMenu *Menu(const char *name) const { return form->findChild<QMenu *>(QString::fromLatin1(name)); }
+
+    std::unique_ptr<TPhonebookForm> form;
+};
+
+TEST_F(PhonebookActionsFormTest, TheToolbarHasItsButtonsInTableOrderWithTheirHints)
+{
+    QStringList expected;
+    for (const E &entry : PhonebookActionEntries()) {
+        if (entry.Kind == E::Button)
+            expected.append(QString::fromLatin1(entry.Name));
+    }
+    const QStringList shown = Names(form->PBToolBar->actions());
+    EXPECT_EQ(shown, expected);
+    ASSERT_EQ(shown.size(), 24);
+    EXPECT_EQ(shown.front(), QStringLiteral("ReadButton"));
+    EXPECT_EQ(shown.back(), QStringLiteral("SupportButton"));
+
+    for (const E &entry : PhonebookActionEntries()) {
+        if (entry.Kind != E::Button)
+            continue;
+        SCOPED_TRACE(entry.Name);
+        QAction *action = Action(entry.Name);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(form->Actions().Action(entry.Name), action);
+        auto *button = qobject_cast<QToolButton *>(form->PBToolBar->widgetForAction(action));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(form->Actions().Button(entry.Name), button);
+        if (entry.Hint) {
+            EXPECT_EQ(action->toolTip(), Text(entry.Hint));
+            EXPECT_EQ(button->accessibleName(), Text(entry.Hint));
+        }
+        EXPECT_FALSE(button->accessibleName().isEmpty()) << "a screen reader has something to say";
+        if (entry.DropDown) {
+            EXPECT_EQ(button->menu(), Menu(entry.DropDown));
+            EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
+        } else {
+            EXPECT_EQ(button->menu(), nullptr);
+        }
+    }
+    EXPECT_EQ(Action("AddButton")->toolTip(), QStringLiteral("Add contact"));
+    EXPECT_EQ(form->Actions().Button("ImportButton")->menu(), Menu("ImportMenu"));
+    EXPECT_EQ(form->PBToolBar->iconSize(), QSize(16, 16));
+}
+
+TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
+{
+    // The desktop address books and the file formats come later.
+    const char *later[] = {"ImportOutlookSelectedItem", "ImportOutlookDefaultItem", "ImportOutlookAnotherItem",
+                           "ImportLotusItem", "ImportWABItem", "ImportWABFileItem", "ImportCSVItem",
+                           "ExportOutlookDefaultItem", "ExportOutlookAnotherItem", "ExportLotusItem",
+                           "ExportWABDefaultItem", "ExportWABFileItem", "SaveVCardItem", "ExportExcelItem",
+                           "ExportCSVItem", "ExportTextTabItem", "ExportTextFixedItem", "ExportSYLKItem",
+                           "ExportDIFItem", "ExportHTMLItem", "ExportRTFItem", "ExportXMLItem", "ExportDBFItem",
+                           "LoadVCardItem", "AddButton", "DeleteButton", "ReadButton", "SpeedDial1Item"};
+    for (const char *name : later) {
+        SCOPED_TRACE(name);
+        QAction *action = Action(name);
+        ASSERT_NE(action, nullptr);
+        EXPECT_FALSE(action->isEnabled());
+    }
+    EXPECT_EQ(Names(Menu("ImportMenu")->actions()).size(), 7);
+    EXPECT_EQ(Names(Menu("ExportMenu")->actions()).size(), 16);
+    EXPECT_TRUE(Menu("ExportMenu")->actions().contains(Action("SaveVCardItem")));
+    EXPECT_TRUE(Menu("LoadPopupMenu")->actions().contains(Action("LoadVCardItem")));
+
+    const char *now[] = {"ShowFieldLabelsButton", "ShowBirthdayCenterButton", "HelpButton", "SupportButton",
+                         "FullNameFormatFMLItem", "FullNameFormatLFMItem", "FullNameFormatL_FMItem",
+                         "FullNameFormatCustomItem", "ShowAllContactsBItem", "ShowPhoneContactsBItem",
+                         "ShowDiskContactsBItem"};
+    for (const char *name : now) {
+        SCOPED_TRACE(name);
+        QAction *action = Action(name);
+        ASSERT_NE(action, nullptr);
+        EXPECT_TRUE(action->isEnabled());
+    }
+
+    // The same rule over the whole table; submenus open whatever is in them.
+    for (const E &entry : PhonebookActionEntries()) {
+        if (entry.Kind == E::Separator)
+            continue;
+        SCOPED_TRACE(entry.Name);
+        QAction *action = form->Actions().Action(entry.Name);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->isEnabled(), entry.Kind == E::Submenu || entry.Handler != nullptr);
+    }
+}
+
+TEST_F(PhonebookActionsFormTest, TheFormsCommandsAreTheTablesObjects)
+{
+    EXPECT_EQ(form->ShowFieldLabelsButton, Action("ShowFieldLabelsButton"));
+    EXPECT_EQ(form->ShowBirthdayCenterButton, Action("ShowBirthdayCenterButton"));
+    EXPECT_EQ(form->SpeedDial1Item, Action("SpeedDial1Item"));
+    EXPECT_EQ(form->SpeedDial1Item->data().toInt(), 1);
+    EXPECT_TRUE(form->ShowFieldLabelsButton->isCheckable());
+    EXPECT_TRUE(form->ShowBirthdayCenterButton->isCheckable());
+    EXPECT_EQ(form->PBPopupMenu, Menu("PBPopupMenu"));
+    EXPECT_EQ(form->LocationPopupMenu, Menu("LocationPopupMenu"));
+
+    // The grid's context menu, with the menus the form fills at run time
+    // inside "Copy".
+    const QStringList top = Names(form->PBPopupMenu->actions());
+    ASSERT_GE(top.size(), 6);
+    EXPECT_EQ(top.mid(0, 6), (QStringList{QStringLiteral("ContactMenu"), QStringLiteral("NumberMenu"),
+                                          QStringLiteral("MarkChangedMenu"), QStringLiteral("CopyMenu"),
+                                          QStringLiteral("PasteMenu"), QStringLiteral("MIExportSel")}));
+    QMenu *copy = Menu("CopyMenu");
+    EXPECT_EQ(form->CopyToPhoneMenu, Menu("CopyToPhoneMenu"));
+    EXPECT_EQ(form->MoveToPhoneMenu, Menu("MoveToPhoneMenu"));
+    EXPECT_TRUE(copy->actions().contains(form->CopyToPhoneMenu->menuAction()));
+    EXPECT_TRUE(copy->actions().contains(form->MoveToPhoneMenu->menuAction()));
+    EXPECT_TRUE(form->CopyToPhoneMenu->menuAction()->isEnabled());
+    EXPECT_FALSE(Action("CGSetRingtoneItem")->isVisible());
+}
+
+TEST_F(PhonebookActionsFormTest, TheFieldLabelsButtonTogglesTheLabels)
+{
+    QAction *button = Action("ShowFieldLabelsButton");
+    ASSERT_NE(button, nullptr);
+    const bool before = form->ShowFieldLabels;
+    EXPECT_EQ(button->isChecked(), before);
+    button->trigger();
+    EXPECT_EQ(form->ShowFieldLabels, !before);
+    EXPECT_EQ(button->isChecked(), !before);
+    button->trigger();
+    EXPECT_EQ(form->ShowFieldLabels, before);
+    EXPECT_EQ(button->isChecked(), before);
+}
+
+TEST_F(PhonebookActionsFormTest, TheLocationItemsAreExclusive)
+{
+    const char *items[] = {"ShowAllContactsBItem", "ShowPhoneContactsBItem", "ShowDiskContactsBItem"};
+    auto checked = [&] {
+        QStringList names;
+        for (const char *name : items) {
+            if (Action(name)->isChecked())
+                names.append(QString::fromLatin1(name));
+        }
+        return names;
+    };
+    for (const char *name : items) {
+        ASSERT_NE(Action(name), nullptr) << name;
+        EXPECT_TRUE(form->LocationPopupMenu->actions().contains(Action(name))) << name;
+    }
+    EXPECT_EQ(checked(), QStringList{QStringLiteral("ShowAllContactsBItem")});
+    for (const char *name : {"ShowPhoneContactsBItem", "ShowDiskContactsBItem", "ShowDiskContactsBItem",
+                             "ShowAllContactsBItem"}) {
+        SCOPED_TRACE(name);
+        Action(name)->trigger();
+        EXPECT_EQ(checked(), QStringList{QString::fromLatin1(name)});
+    }
+}
+
+TEST_F(PhonebookActionsFormTest, ARightClickInTheGridOpensTheContextMenu)
+{
+    form->resize(900, 600);
+    form->show();
+    QApplication::processEvents();
+    ASSERT_FALSE(form->PBGrid->IsEditing());
+    QWidget *viewport = form->PBGrid->viewport();
+    const QPoint pos(20, 20);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, viewport->mapToGlobal(pos));
+    QApplication::sendEvent(viewport, &event);
+    EXPECT_TRUE(form->PBPopupMenu->isVisible());
+    form->PBPopupMenu->hide();
+}
+
+} // namespace
