@@ -306,6 +306,11 @@ void TPhonebookForm::SectionClosing()
     }
 }
 
+QMenu *TPhonebookForm::PhoneTreePopupMenu() const
+{
+    return Actions().Menu("CallerGroupsMenu");
+}
+
 // ---- the phone and the node --------------------------------------------------------
 
 void TPhonebookForm::SetPhone(IPhone *phone)
@@ -381,9 +386,29 @@ void TPhonebookForm::UpdateForm()
     } else {
         ApplyFilter();
     }
+    ShowGroupCommands();
     CallLogger.Log("Phonebook.UpdateForm - 6");
     UpdateActions();
     CallLogger.Log("Phonebook.UpdateForm - End");
+}
+
+void TPhonebookForm::ShowGroupCommands()
+{
+    // The group's own commands show only on a group's node.
+    const bool grouped = GroupFilter != nullptr;
+    if (QAction *ringtone = Actions().Action("CGSetRingtoneItem")) {
+        ringtone->setVisible(grouped);
+        if (grouped)
+            ringtone->setText(tr("Set ringing tone for \"%1\"").arg(MenuItemText(GroupFilter->Name())));
+    }
+    if (QAction *params = Actions().Action("CallerGroupParamsButton"))
+        params->setVisible(grouped);
+    // A mobile-device phone keeps no caller groups of its own.
+    const bool groupsOfItsOwn = !Phone || !Phone->IsWinCE();
+    for (const char *name : {"AddCallerGroupButton", "CGAddItem"}) {
+        if (QAction *add = Actions().Action(name))
+            add->setVisible(groupsOfItsOwn);
+    }
 }
 
 void TPhonebookForm::LocateContact(const TSymbianPhonebookEntry *entry, const TSymbianPhoneNumber *field)
@@ -814,6 +839,8 @@ void TPhonebookForm::WMMainFontChanged()
 void TPhonebookForm::WMLanguageChanged()
 {
     ui_->retranslateUi(this);
+    Actions().Retranslate();
+    ShowGroupCommands();
     UpdateColumnCaptions();
     PlaceNameInfoLabel();
     UpdateActions();

@@ -78,6 +78,8 @@ public:
     void SetSectionTarget(const TSectionTarget &target) override;
     void SectionUpdate(const TSectionTarget &target) override;
     void SectionClosing() override;
+    // The caller-group menu, for the tree's group nodes.
+    QMenu *PhoneTreePopupMenu() const override;
 
     // ---- IPhonebookSection: the grid as the source of contacts dropped on
     // the tree. Assigning groups, copying to another phone and deleting
@@ -252,6 +254,8 @@ private:
     void PlaceLocationFilterButton();
     QFont MainFont() const;
     void SetNameInfo(const QString &text);
+    // The caller-group commands for the node shown and the phone's kind.
+    void ShowGroupCommands();
     QList<const TPhonebookRow *> SelectedRows() const;
     void ShowError(const QString &text);
 

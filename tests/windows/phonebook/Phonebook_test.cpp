@@ -19,6 +19,7 @@
 #include "shell/SectionSwitch.h"
 #include "shell/SharedDialogs.h"
 #include "shell/WindowMessages.h"
+#include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridDelegate.h"
@@ -28,12 +29,14 @@
 #include "windows/phonebook/PhonebookSettings.h"
 #include "windows/phonebook/PhonebookStatusTexts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QStackedWidget>
@@ -686,4 +689,43 @@ TEST_F(PhonebookWindowTest, HelpSupportAndImportOptionsComeFromTheProgram)
     EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://support.example/zandrel"))});
     PhonebookForm->HelpButtonClick();
     EXPECT_EQ(helpContexts, QList<int>{PhonebookHelpContext});
+}
+
+TEST_F(PhonebookWindowTest, GroupCommandsFollowTheNodeAndKeepAmpersands)
+{
+    AddPhone();
+    auto group = std::make_unique<TSymbianCallerGroup>();
+    group->SetID(9);
+    group->SetName(QStringLiteral("R&D"));
+    book->CallerGroupList().AddGroup(std::move(group), true);
+    ShowMainWindow();
+    Select(Nodes().PhonebookNode);
+    ASSERT_NE(PhonebookForm, nullptr);
+    TPhonebookForm *window = PhonebookForm;
+    QAction *ringtone = window->Actions().Action("CGSetRingtoneItem");
+    QAction *params = window->Actions().Action("CallerGroupParamsButton");
+    ASSERT_TRUE(ringtone && params);
+    EXPECT_FALSE(ringtone->isVisible());
+    EXPECT_FALSE(params->isVisible());
+    EXPECT_TRUE(window->Actions().Action("AddCallerGroupButton")->isVisible());
+
+    // The groups' menu lists every group by name after its two fixed items.
+    QStringList groups;
+    const QList<QAction *> items = window->Actions().Menu("ChangeCallerGroupMenu")->actions();
+    for (qsizetype i = 2; i < items.size(); ++i)
+        groups << items[i]->text();
+    EXPECT_EQ(groups, Texts({"Friends", "R&&D"}));
+
+    Select(GroupNode(QStringLiteral("R&D")));
+    ASSERT_EQ(PhonebookForm, window);
+    EXPECT_TRUE(ringtone->isVisible());
+    EXPECT_EQ(ringtone->text(), QStringLiteral("Set ringing tone for \"R&&D\""));
+    EXPECT_TRUE(params->isVisible());
+    // The tree offers the group commands on a group's node.
+    EXPECT_EQ(form->PhoneTree->PhoneTreeGetPopupMenu(GroupNode(QStringLiteral("R&D"))),
+              window->Actions().Menu("CallerGroupsMenu"));
+
+    Select(Nodes().AssortedNode);
+    EXPECT_FALSE(ringtone->isVisible());
+    EXPECT_FALSE(params->isVisible());
 }
