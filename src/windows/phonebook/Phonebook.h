@@ -140,6 +140,26 @@ public:
     void UpdateProgress(int total, int position, bool &abort, int updated);
     void AnimProgress(const QString &text, bool &cancel);
 
+    // ---- exchange with the phone (PhonebookPhoneCommands.cpp) ----
+    // Reading and writing the contacts, the caller groups, packing the
+    // phone's database and reading the phone's picture and sound lists. Each
+    // checks the phone and the local contacts, locks the main window for
+    // its run and refreshes the window, the phone tree and the menus; every
+    // outcome is told in a box, none leaves the handler as an exception.
+    void ReadAllContactsItemClick();
+    void ReadContactsFromPhone();
+    // Rereading single contacts has no behaviour: its items stay hidden.
+    void RereadSelectedItemClick();
+    void WriteChangedItemClick();
+    void WriteAllItemClick();
+    void WriteContactsToPhone(bool changedOnly);
+    void ReadCallerGroupsItemClick();
+    void WriteCallerGroupsItemClick();
+    void PackContactsDatabaseItemClick();
+    // Nothing while the phone's file service keeps no such lists.
+    void ReadImagesListItemClick();
+    void ReadRingtonesListItemClick();
+
     // ---- report hooks ----
     TPhonebookReportSetup PrepareReport() const;
     TPhonebookReportSetup PrepareSelectedReport() const;

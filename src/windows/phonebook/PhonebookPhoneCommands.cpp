@@ -1,0 +1,546 @@
+// The contacts window's exchange with the phone. The window holds no phone
+// logic: each command checks the phone and the local contacts, locks the
+// main window, calls the contacts service (or the file service) and then
+// refreshes the window, the phone tree and the menus. The service's own
+// failures reach the user through the main window's progress callbacks.
+//
+// A service call waits with the event queue running, so the window, its
+// phone and the main window may all go away inside it: whatever the clean-up
+// touches is held by QPointer. An exception is caught at the command once
+// the clean-up has run and shown in a box: it must not cross the Qt event
+// handler that started the command.
+
+#include "windows/phonebook/PhonebookPhoneCommands.h"
+
+#include "windows/phonebook/Phonebook.h"
+
+#include "contacts/n7650pbk.h"
+#include "link/core/TraceLog.h"
+#include "link/phone/MediaLists.h"
+#include "link/phone/Phone.h"
+#include "options/OptionsModel.h"
+#include "platform/Exception.h"
+#include "shell/controls/Wait2.h"
+#include "shell/controls/WaitAnim.h"
+#include "shell/Main.h"
+#include "shell/PhoneTree.h"
+#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTreeWidget>
+
+namespace {
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("TPhonebookForm", text);
+}
+
+int ShowBox(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons = QMessageBox::Ok)
+{
+    return MainForm ? MainForm->ShowMessageBox(icon, text, int(buttons)) : int(QMessageBox::NoButton);
+}
+
+void ShowError(const QString &text)
+{
+    ShowBox(QMessageBox::Critical, text);
+}
+
+void ShowInformation(const QString &text)
+{
+    ShowBox(QMessageBox::Information, text);
+}
+
+bool AskYes(const QString &text)
+{
+    return ShowBox(QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+           == QMessageBox::Yes;
+}
+
+// The common checks of the commands that talk to the phone; each failure
+// has told the user already.
+bool PhoneReady(IPhone *phone)
+{
+    if (!phone->IsConnected()) {
+        ShowError(Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Phone is not connected")));
+        return false;
+    }
+    if (phone->IsBusy()) {
+        ShowError(Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "The program is checking connection. Please repeat later.")));
+        return false;
+    }
+    return true;
+}
+
+// The message of the exception being handled, or `fallback` when it has
+// none (inside a catch block).
+QString FailureText(const QString &fallback)
+{
+    const QString message = Zandrel::CurrentExceptionMessage();
+    return message.isEmpty() ? fallback : message;
+}
+
+void LogFailure(const char *where, const QString &message)
+{
+    CallLogger.Log(QStringLiteral("TPhonebookForm.%1 - %2").arg(QLatin1String(where), message));
+}
+
+// The main window's lock and the hourglass for the run of one command. The
+// lock also keeps the phone tree's focus where it is, so the section and its
+// phone stay while the service waits.
+class TPhoneCommandLock
+{
+public:
+    TPhoneCommandLock()
+    {
+        if (main_)
+            main_->BeginBusy(true);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~TPhoneCommandLock()
+    {
+        QApplication::restoreOverrideCursor();
+        if (main_)
+            main_->EndBusy();
+    }
+    TPhoneCommandLock(const TPhoneCommandLock &) = delete;
+    TPhoneCommandLock &operator=(const TPhoneCommandLock &) = delete;
+
+private:
+    // BeginBusy was called on it, or it was not there.
+    const QPointer<TMainForm> main_ = MainForm;
+};
+
+// A widget's "update mode" for the length of a scope.
+class TUpdatesOff
+{
+public:
+    explicit TUpdatesOff(QWidget *widget) : widget_(widget)
+    {
+        if (widget_)
+            widget_->setUpdatesEnabled(false);
+    }
+    ~TUpdatesOff()
+    {
+        if (widget_)
+            widget_->setUpdatesEnabled(true);
+    }
+    TUpdatesOff(const TUpdatesOff &) = delete;
+    TUpdatesOff &operator=(const TUpdatesOff &) = delete;
+
+private:
+    QPointer<QWidget> widget_;
+};
+
+// The phone's media lists and the service that keeps them; none while the
+// phone's file service has no lists.
+struct TPhoneMedia
+{
+    TPhoneService *Service = nullptr;
+    IMediaLists *Lists = nullptr;
+};
+
+TPhoneMedia MediaOf(IPhone *phone)
+{
+    TPhoneMedia media;
+    media.Service = phone ? phone->Service(TPhoneServiceRole::Files) : nullptr;
+    media.Lists = dynamic_cast<IMediaLists *>(media.Service);
+    return media;
+}
+
+void FocusGrid(TPhonebookForm &form)
+{
+    // The grid may be hidden or disabled; the focus then stays where it is.
+    if (form.PBGrid->isVisible() && form.PBGrid->isEnabled())
+        form.PBGrid->setFocus();
+}
+
+} // namespace
+
+// ---- pure decisions -----------------------------------------------------------------
+
+QString PackResultText(int result)
+{
+    switch (result) {
+    case -255:
+        return Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Internal error")) + QStringLiteral(" (-255)");
+    case pbOpenDatabaseError:
+        return Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Error opening phonebook"));
+    case -2:
+        return Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Internal error")) + QStringLiteral(" (-2)");
+    case -1:
+        return Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Pack is not required for this phonebook"));
+    default:
+        return Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Phonebook packed successfully"));
+    }
+}
+
+bool IsPackFailure(int result)
+{
+    return result < -1;
+}
+
+std::optional<TMediaListsRead> MediaListsReadAfterContacts(bool imagesEmpty, bool soundsEmpty)
+{
+    if (imagesEmpty && soundsEmpty)
+        return TMediaListsRead{MediaKindBit(pmkImages) | MediaKindBit(pmkSounds),
+                               Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Reading images and ringtones list..."))};
+    if (imagesEmpty)
+        return TMediaListsRead{MediaKindBit(pmkImages),
+                               Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Reading images list..."))};
+    if (soundsEmpty)
+        return TMediaListsRead{MediaKindBit(pmkSounds),
+                               Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Reading melodies list..."))};
+    return std::nullopt;
+}
+
+// ---- the media lists ----------------------------------------------------------------
+
+namespace {
+
+// The lists of pictures and sounds that the contact editor offers, read
+// once after the contacts while the phone's lists are still empty.
+void ReadMediaListsAfterContacts(TPhonebookForm &form)
+{
+    const TPhoneMedia media = MediaOf(form.Phone);
+    if (!media.Lists)
+        return;
+    const qsizetype images = media.Lists->MediaFileCount(pmkImages);
+    const qsizetype sounds = media.Lists->MediaFileCount(pmkSounds);
+    if (images < 0 || sounds < 0)
+        return;
+    const std::optional<TMediaListsRead> read = MediaListsReadAfterContacts(images == 0, sounds == 0);
+    if (!read)
+        return;
+
+    TWaitAnimForm::ShowForm();
+    const QPointer<TWaitAnimForm> window = WaitAnimForm;
+    if (window) {
+        // The contacts are in; stopping the list read loses nothing, yet it
+        // is no step the user asked for.
+        window->StopLabel->setVisible(false);
+        window->WaitLabel->setText(read->Text);
+    }
+    form.Progress.AnimOperationText = read->Text;
+    const auto restore = qScopeGuard([window] {
+        if (window) {
+            window->HideForm();
+            window->StopLabel->setVisible(true);
+        }
+    });
+    const QPointer<TPhonebookForm> self(&form);
+    try {
+        media.Lists->ReadMediaTree(read->KindMask, false, false,
+                                   [self](const QString &folder, int, bool &cancel, int, int) {
+                                       if (self)
+                                           self->AnimProgress(folder, cancel);
+                                   });
+    } catch (...) {
+        // The lists are a convenience of the contact editor: the contacts
+        // read stands without them.
+        LogFailure("ReadMediaListsAfterContacts", Zandrel::CurrentExceptionMessage());
+    }
+}
+
+// Reads the phone's list of one media kind anew and says how it went.
+void ReadMediaList(TPhonebookForm &form, int kind)
+{
+    const TPhoneMedia media = MediaOf(form.Phone);
+    if (!media.Lists || !MainForm || !form.Phone->IsConnected())
+        return;
+    if (!PhoneReady(form.Phone))
+        return;
+    const bool images = kind == pmkImages;
+    const QString failed = images ? Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Error reading images"))
+                                  : Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Error reading ringtones"));
+    const QPointer<TPhonebookForm> self(&form);
+    bool read = false;
+    QString failure;
+    {
+        const TPhoneCommandLock lock;
+        try {
+            read = media.Lists->ReadMediaTree(MediaKindBit(kind), false, true, {});
+            if (read && self && form.Phone)
+                form.Phone->UpdatePhoneTree(TTreeChange::Of(media.Service));
+        } catch (...) {
+            const QString message = Zandrel::CurrentExceptionMessage();
+            failure = message.isEmpty() ? failed : failed + QStringLiteral(": ") + message;
+            LogFailure("ReadMediaList", failure);
+        }
+    }
+    if (!self)
+        return;
+    if (!failure.isEmpty())
+        ShowError(failure);
+    else if (read)
+        ShowInformation(images ? Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Images list read successfully"))
+                               : Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Ringtones list read successfully")));
+    else
+        ShowError(failed);
+}
+
+} // namespace
+
+// ---- reading contacts ----------------------------------------------------------------
+
+void TPhonebookForm::ReadAllContactsItemClick()
+{
+    ReadContactsFromPhone();
+}
+
+void TPhonebookForm::RereadSelectedItemClick() {}
+
+void TPhonebookForm::ReadContactsFromPhone()
+{
+    if (!Phone || !Phonebook || !MainForm || !PhoneReady(Phone))
+        return;
+    if (Phonebook->IsModified()
+        && !AskYes(tr("Some of Phonebook entries were changed. Reading phone without saving changed information may "
+                      "result in an appearance of duplicate entries. Do you want to proceed with the Read "
+                      "operation?")))
+        return;
+
+    const QPointer<TPhonebookForm> self(this);
+    QString failure;
+    QCoreApplication::processEvents();
+    if (!self || !Phone || !Phonebook)
+        return;
+    {
+        const TPhoneCommandLock lock;
+        const TUpdatesOff gridUpdates(PBGrid);
+        const TUpdatesOff birthdayUpdates(BirthdayGrid);
+        const auto hideWaitWindows = qScopeGuard([] {
+            if (WaitAnimForm)
+                WaitAnimForm->HideForm();
+            HideWaitForm();
+        });
+        bool refilled = false;
+        try {
+            // The rows point into the contacts the read replaces.
+            PBGrid->CancelEdit();
+            PBGrid->SetFocusedField(nullptr);
+            GridModel()->SetPhonebook(nullptr);
+            GridModel()->FillGrid();
+            BirthdayGrid->clear();
+            PBGrid->setCurrentIndex(QModelIndex());
+
+            T7650Phonebook *book = Phonebook;
+            IPhone *phone = Phone;
+            book->ReadFromPhone(pbPhoneMemory, OptionsModel().Phonebook.SmartReading, MainForm->PhonebookCallbacks());
+            if (!self)
+                return;
+            if (Phone == phone && Phonebook == book)
+                ReadMediaListsAfterContacts(*this);
+            if (!self)
+                return;
+            RebuildGrid();
+            refilled = true;
+            if (Phone)
+                Phone->UpdatePhoneTree();
+            UpdateStatusBar(true);
+        } catch (...) {
+            failure = FailureText(tr("The contacts could not be read from the phone."));
+            LogFailure("ReadContactsFromPhone", failure);
+            // Whatever the service holds now is what the grid shows.
+            if (self && !refilled) {
+                try {
+                    RebuildGrid();
+                } catch (...) {
+                }
+            }
+        }
+    }
+    if (!self)
+        return;
+    UpdateActions();
+    RebuildCallerGroupMenu();
+    FocusGrid(*this);
+    if (!failure.isEmpty())
+        ShowError(failure);
+}
+
+// ---- writing contacts ----------------------------------------------------------------
+
+void TPhonebookForm::WriteChangedItemClick()
+{
+    WriteContactsToPhone(true);
+}
+
+void TPhonebookForm::WriteAllItemClick()
+{
+    WriteContactsToPhone(false);
+}
+
+void TPhonebookForm::WriteContactsToPhone(bool changedOnly)
+{
+    if (!Phone || !Phonebook || !MainForm || (changedOnly && !Phonebook->IsModified()))
+        return;
+    if (!PhoneReady(Phone))
+        return;
+    if (!Phonebook->WasRead
+        && !AskYes(tr("You haven't read phonebook from phone yet. Rewriting phonebook now may result in a some "
+                      "contacts loss. Do you want to rewrite the phonebook?")))
+        return;
+
+    const QPointer<TPhonebookForm> self(this);
+    qint32 result = -1;
+    QString saveError;
+    bool saveFailed = false;
+    QString failure;
+    QCoreApplication::processEvents();
+    if (!self || !Phone || !Phonebook || !MainForm)
+        return;
+    {
+        const TPhoneCommandLock lock;
+        const TUpdatesOff gridUpdates(PBGrid);
+        const TUpdatesOff treeUpdates(MainForm->PhoneTree);
+        const auto hideWaitWindow = qScopeGuard([] { HideWaitForm(); });
+        try {
+            QCoreApplication::processEvents();
+            if (!self || !Phone || !Phonebook || !MainForm)
+                return;
+            T7650Phonebook *book = Phonebook;
+            IPhone *phone = Phone;
+            result = book->WriteToPhone(changedOnly, pbPhoneMemory, false, MainForm->PhonebookCallbacks());
+            if (!self || Phone != phone || Phonebook != book)
+                return;
+            // The change marks the write cleared live only in memory until
+            // the cache holds them too.
+            if (!phone->GetIMEI().isEmpty() && !book->SaveToFolder(phone->GetDataDir(), &saveError)) {
+                saveFailed = true;
+                LogFailure("WriteContactsToPhone", saveError);
+            }
+            phone->UpdatePhoneTree(TTreeChange::Of(book));
+            UpdateActions();
+            UpdateStatusBar(true);
+        } catch (...) {
+            failure = FailureText(tr("The contacts could not be written to the phone."));
+            LogFailure("WriteContactsToPhone", failure);
+        }
+    }
+    if (!self)
+        return;
+    UpdateActions();
+    RebuildCallerGroupMenu();
+    FocusGrid(*this);
+    if (!failure.isEmpty()) {
+        ShowError(failure);
+        return;
+    }
+    if (result >= 0)
+        ShowInformation(tr("%1 contact(s) updated successfully").arg(result));
+    if (saveFailed)
+        ShowError(tr("Contacts could not be saved to the phone's folder: %1").arg(saveError));
+}
+
+// ---- caller groups -------------------------------------------------------------------
+
+void TPhonebookForm::ReadCallerGroupsItemClick()
+{
+    if (!Phone || !Phonebook || !MainForm || !PhoneReady(Phone))
+        return;
+    const QPointer<TPhonebookForm> self(this);
+    QString failure;
+    {
+        const TPhoneCommandLock lock;
+        try {
+            // A failure leaves the groups as they were; the read says no more.
+            Phonebook->ReadCallerGroups(true);
+        } catch (...) {
+            failure = FailureText(tr("The caller groups could not be read from the phone."));
+            LogFailure("ReadCallerGroupsItemClick", failure);
+        }
+    }
+    if (!self)
+        return;
+    if (Phone && Phonebook)
+        Phone->UpdatePhoneTree(TTreeChange::Of(Phonebook));
+    UpdateActions();
+    RebuildCallerGroupMenu();
+    FocusGrid(*this);
+    if (!failure.isEmpty())
+        ShowError(failure);
+}
+
+void TPhonebookForm::WriteCallerGroupsItemClick()
+{
+    if (!Phone || !Phonebook || !MainForm || !PhoneReady(Phone))
+        return;
+    const QPointer<TPhonebookForm> self(this);
+    QString failure;
+    {
+        const TPhoneCommandLock lock;
+        try {
+            Phonebook->WriteCallerGroups(true, true);
+        } catch (...) {
+            failure = FailureText(tr("The caller groups could not be written to the phone."));
+            LogFailure("WriteCallerGroupsItemClick", failure);
+        }
+    }
+    if (!self)
+        return;
+    if (Phone && MainForm && MainForm->PhoneTree)
+        MainForm->PhoneTree->Nodes().InvalidateNode(Phone->Nodes().PhoneNode);
+    UpdateActions();
+    FocusGrid(*this);
+    if (!failure.isEmpty())
+        ShowError(failure);
+}
+
+// ---- the database --------------------------------------------------------------------
+
+void TPhonebookForm::PackContactsDatabaseItemClick()
+{
+    // A busy transport needs no test of its own: the service answers it as
+    // a database it could not open.
+    if (!Phone || !Phonebook || !MainForm || Phonebook->DatabaseSize == -1 || !Phone->IsConnected() || PackRunning)
+        return;
+    const QPointer<TPhonebookForm> self(this);
+    int result = 0;
+    QString failure;
+    {
+        const TPhoneCommandLock lock;
+        QCoreApplication::processEvents();
+        if (!self || !Phonebook)
+            return;
+        PackRunning = true;
+        const auto packEnded = qScopeGuard([self] {
+            if (self)
+                self->PackRunning = false;
+        });
+        try {
+            result = Phonebook->PackDatabase();
+        } catch (...) {
+            failure = FailureText(tr("The contacts database could not be packed."));
+            LogFailure("PackContactsDatabaseItemClick", failure);
+        }
+    }
+    if (!self)
+        return;
+    UpdateActions();
+    if (!failure.isEmpty())
+        ShowError(failure);
+    else if (IsPackFailure(result))
+        ShowError(PackResultText(result));
+    else
+        ShowInformation(PackResultText(result));
+    FocusGrid(*this);
+}
+
+// ---- the media lists, by themselves -----------------------------------------------
+
+void TPhonebookForm::ReadImagesListItemClick()
+{
+    ReadMediaList(*this, pmkImages);
+}
+
+void TPhonebookForm::ReadRingtonesListItemClick()
+{
+    ReadMediaList(*this, pmkSounds);
+}

@@ -1,0 +1,605 @@
+// The contacts window's exchange with a phone that arrives through the
+// simulated agent: reading and writing contacts and caller groups, the
+// database pack and the picture and sound lists (through a stand-in file
+// service, since the phone's own has no lists yet).
+
+#include "windows/phonebook/PhonebookPhoneCommands.h"
+
+#include "contacts/CallerGroups.h"
+#include "contacts/ContactsRegistration.h"
+#include "contacts/n7650pbk.h"
+#include "contacts/PhonebookEntry.h"
+#include "link/phone/MediaLists.h"
+#include "link/transport/AgentRequests.h"
+#include "link/transport/BasicReader.h"
+#include "phonesim/SimBytes.h"
+#include "platform/Exception.h"
+#include "shell/controls/WaitAnim.h"
+#include "shell/SectionSwitch.h"
+#include "support/shell/PhoneSimRig.h"
+#include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <optional>
+
+namespace {
+
+const QString kSimIMEI = QStringLiteral("356789012345674");
+// The phone's contact whose company the tests change.
+constexpr quint32 kPizzaId = 17;
+
+QString Box(QMessageBox::Icon icon, const QString &text)
+{
+    return QStringLiteral("%1:%2").arg(int(icon)).arg(text);
+}
+
+QString Info(const QString &text)
+{
+    return Box(QMessageBox::Information, text);
+}
+
+QString Error(const QString &text)
+{
+    return Box(QMessageBox::Critical, text);
+}
+
+const QString kReadWarning = Box(QMessageBox::Warning,
+                                 "Some of Phonebook entries were changed. Reading phone without saving changed "
+                                 "information may result in an appearance of duplicate entries. Do you want to "
+                                 "proceed with the Read operation?");
+const QString kWriteWarning = Box(QMessageBox::Warning,
+                                  "You haven't read phonebook from phone yet. Rewriting phonebook now may result in a "
+                                  "some contacts loss. Do you want to rewrite the phonebook?");
+
+// A file service that keeps picture and sound lists of the sizes a test
+// sets and records each tree read with what the window showed meanwhile.
+class TMediaListsStandIn : public TFakePhoneService, public IMediaLists
+{
+public:
+    struct TRead
+    {
+        int KindMask = 0;
+        bool OwnBusy = true;
+        bool Force = false;
+        bool Locked = false;
+        QString Shown;
+        // What the wait window shows once the read reported a folder.
+        QString ShownWithFolder;
+    };
+
+    TMediaListsStandIn() : TFakePhoneService(TPhoneServiceRole::Files) {}
+
+    qsizetype MediaFileCount(int kind) const override
+    {
+        return kind == pmkImages ? Images : kind == pmkSounds ? Sounds : -1;
+    }
+
+    bool ReadMediaTree(int kindMask, bool ownBusy, bool force, const TReadTreeProgress &progress) override
+    {
+        TRead read{kindMask, ownBusy, force, MainForm && MainForm->BusyCount() > 0, LabelText(), {}};
+        if (progress) {
+            bool cancel = false;
+            progress(QStringLiteral("C:\\Data\\Sounds\\"), 1, cancel, pmkSounds, 3);
+            read.ShownWithFolder = LabelText();
+        }
+        Reads.append(read);
+        if (!Throw.isEmpty())
+            throw Zandrel::Exception(Throw);
+        return Result;
+    }
+
+    static QString LabelText()
+    {
+        return WaitAnimForm && WaitAnimForm->WaitLabel ? WaitAnimForm->WaitLabel->text() : QString();
+    }
+
+    qsizetype Images = -1;
+    qsizetype Sounds = -1;
+    bool Result = true;
+    QString Throw;
+    QList<TRead> Reads;
+};
+
+class PhonebookPhoneCommandsTest : public PhoneSimRig
+{
+protected:
+    void SetUp() override
+    {
+        PhoneSimRig::SetUp();
+        RegisterContactsService();
+        RegisterPhonebookWindow();
+        // The offer to read the new phone is declined: the commands do the
+        // reading.
+        services.AskConfirmation = [](QWidget *, const QString &) { return false; };
+        services.MessageBox = [this](QWidget *, int icon, const QString &text, int) {
+            boxes << QStringLiteral("%1:%2").arg(icon).arg(text);
+            return boxAnswer;
+        };
+    }
+
+    void TearDown() override
+    {
+        PhoneSimRig::TearDown();
+        RegisterSectionWindow(nkPhonebook, {});
+    }
+
+    // The phone connected and its contacts window shown; false when either
+    // failed.
+    bool OpenPhonebook()
+    {
+        ShowMainWindow(true, false);
+        if (HasFatalFailure())
+            return false;
+        sim = std::make_unique<PhoneSim>(
+            PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/phonebook.json")));
+        StartSim();
+        if (HasFatalFailure() || !WaitFor([&] { return Connected(kSimIMEI); }))
+            return false;
+        phone = phones.GetPhone(phones.IndexOfIMEI(kSimIMEI));
+        book = phone->Service<T7650Phonebook>();
+        book->WritePauses = {0, 0, 5000};
+        if (!form->PhoneTree->FocusNode(phone->Nodes().PhonebookNode))
+            return false;
+        form->SectionSwitcher->ChangeNodeTimerTimer();
+        return WaitFor([] { return PhonebookForm != nullptr && PhonebookForm->isVisible(); }, 5000)
+               && PhonebookForm->Phonebook == book;
+    }
+
+    TMediaListsStandIn *AddMediaLists()
+    {
+        auto lists = std::make_unique<TMediaListsStandIn>();
+        TMediaListsStandIn *kept = lists.get();
+        static_cast<TSymbianPhone *>(phone)->AddService(std::move(lists));
+        return kept;
+    }
+
+    TSymbianPhonebookEntry *LocalContact(qint32 id) const
+    {
+        for (int i = 0; i < book->Count(); ++i) {
+            if (book->GetEntry(i)->ID() == id)
+                return book->GetEntry(i);
+        }
+        return nullptr;
+    }
+
+    QString CompanyOnPhone(quint32 id) const
+    {
+        return sim->WithPhone([id](PhoneDescription &described) {
+            const SimContact *contact = described.contacts.Find(id);
+            for (const SimContactField &field : contact ? contact->fields : QList<SimContactField>()) {
+                if (field.label == QLatin1String("Company"))
+                    return SimBytes::GetUCS2(field.value, 0, field.value.size());
+            }
+            return QString();
+        });
+    }
+
+    QStringList CallerGroupNodes() const
+    {
+        QStringList captions;
+        const TNodeTree &tree = form->PhoneTree->Nodes();
+        for (TTreeNode *node = tree.GetFirstChild(phone->Nodes().PhonebookNode); node; node = tree.GetNextSibling(node)) {
+            if (node->Data().Kind == nkCallerGroup)
+                captions << node->Data().Caption;
+        }
+        return captions;
+    }
+
+    // The grid shows every contact the service holds, in their own rows.
+    void ExpectGridShowsTheService() const
+    {
+        TPhonebookGridModel *model = PhonebookForm->GridModel();
+        ASSERT_EQ(model->TotalRowCount(), book->Count());
+        QSet<const TSymbianPhonebookEntry *> shown;
+        for (int row = 0; row < model->rowCount(); ++row)
+            shown.insert(model->RowAt(row)->Entry);
+        for (int i = 0; i < book->Count(); ++i)
+            EXPECT_TRUE(shown.contains(book->GetEntry(i)) || book->GetEntry(i)->Deleted) << i;
+    }
+
+    // The command gave back everything it took.
+    void ExpectNothingHeld() const
+    {
+        EXPECT_EQ(form->BusyCount(), 0);
+        EXPECT_EQ(form->TreeEventsCount(), 0);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(form->PhoneTree->isEnabled());
+        EXPECT_TRUE(form->PhoneTree->updatesEnabled());
+        EXPECT_TRUE(PhonebookForm->PBGrid->updatesEnabled());
+        EXPECT_TRUE(PhonebookForm->BirthdayGrid->updatesEnabled());
+        EXPECT_FALSE(PhonebookForm->PackRunning);
+        EXPECT_TRUE(!WaitAnimForm || !WaitAnimForm->isVisible());
+    }
+
+    IPhone *phone = nullptr;
+    T7650Phonebook *book = nullptr;
+    QStringList boxes;
+    int boxAnswer = QMessageBox::Ok;
+};
+
+TEST(PhonebookPackResult, TurnsEachResultIntoItsTextAndKind)
+{
+    struct TCase
+    {
+        int result;
+        const char *text;
+        bool failure;
+    };
+    const TCase cases[] = {
+        {-255, "Internal error (-255)", true},
+        {-10, "Error opening phonebook", true},
+        {-2, "Internal error (-2)", true},
+        {-1, "Pack is not required for this phonebook", false},
+        {0, "Phonebook packed successfully", false},
+        {-5, "Phonebook packed successfully", true},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.result);
+        EXPECT_EQ(PackResultText(c.result), QString::fromUtf8(c.text));
+        EXPECT_EQ(IsPackFailure(c.result), c.failure);
+    }
+}
+
+TEST_F(PhonebookPhoneCommandsTest, ReadShowsThePhonesContactsAndTakesTheFastReadingOptionEachTime)
+{
+    ASSERT_TRUE(OpenPhonebook());
+    ASSERT_EQ(book->Count(), 0);
+    ASSERT_FALSE(book->WasRead);
+
+    // While the read runs the main window is locked: the tree keeps its
+    // focus on the contacts.
+    bool tried = false;
+    bool moved = true;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (tried || form->BusyCount() == 0)
+            return;
+        tried = true;
+        moved = form->PhoneTree->FocusNode(phone->Nodes().PhoneNode);
+    });
+    probe.start(1);
+
+    // The fields the second read of each pair fetched: the contacts are
+    // unchanged on the phone since the first, which the fast read skips.
+    qsizetype fieldsRead[2] = {0, 0};
+    for (const bool smart : {false, true}) {
+        SCOPED_TRACE(smart);
+        OptionsModel().Phonebook.SmartReading = smart;
+        PhonebookForm->ReadAllContactsItemClick();
+        sim->ClearRequests();
+        PhonebookForm->ReadAllContactsItemClick();
+        EXPECT_EQ(RequestsOf(AgentRequest::OpenContactsDatabase), 1);
+        fieldsRead[smart] = RequestsOf(AgentRequest::ReadContactField);
+
+        EXPECT_TRUE(book->WasRead);
+        EXPECT_GE(book->Count(), 8);
+        ExpectGridShowsTheService();
+        ASSERT_NE(LocalContact(kPizzaId), nullptr);
+        EXPECT_EQ(LocalContact(kPizzaId)->GetCompany(), QStringLiteral("Corner Pizza"));
+        EXPECT_EQ(CallerGroupNodes(), (QStringList{"Family", "Work"}));
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+        ExpectNothingHeld();
+    }
+    EXPECT_GT(fieldsRead[false], 8);
+    EXPECT_LT(fieldsRead[true], fieldsRead[false]);
+    EXPECT_TRUE(tried);
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(form->PhoneTree->FocusedNode(), phone->Nodes().PhonebookNode);
+}
+
+TEST_F(PhonebookPhoneCommandsTest, UnsavedChangesAnsweredNoOrCancelLeaveEverythingAsItWas)
+{
+    ASSERT_TRUE(OpenPhonebook());
+    PhonebookForm->ReadAllContactsItemClick();
+    TSymbianPhonebookEntry *pizza = LocalContact(kPizzaId);
+    ASSERT_NE(pizza, nullptr);
+    pizza->SetCompany(QStringLiteral("Corner Pizza & Pasta"));
+    ASSERT_TRUE(book->IsModified());
+    TPhonebookGridModel *model = PhonebookForm->GridModel();
+    const int rows = model->TotalRowCount();
+    const TSymbianPhonebookEntry *firstShown = model->RowAt(0)->Entry;
+
+    for (const int answer : {int(QMessageBox::No), int(QMessageBox::Cancel)}) {
+        SCOPED_TRACE(answer);
+        boxAnswer = answer;
+        boxes.clear();
+        sim->ClearRequests();
+        PhonebookForm->ReadAllContactsItemClick();
+        EXPECT_EQ(boxes, QStringList{kReadWarning});
+        EXPECT_EQ(RequestsOf(AgentRequest::OpenContactsDatabase), 0);
+        EXPECT_EQ(LocalContact(kPizzaId), pizza);
+        EXPECT_EQ(pizza->GetCompany(), QStringLiteral("Corner Pizza & Pasta"));
+        EXPECT_TRUE(book->IsModified());
+        EXPECT_EQ(model->TotalRowCount(), rows);
+        EXPECT_EQ(model->RowAt(0)->Entry, firstShown);
+        ExpectNothingHeld();
+    }
+
+    // Yes goes on and reads.
+    boxAnswer = QMessageBox::Yes;
+    boxes.clear();
+    PhonebookForm->ReadAllContactsItemClick();
+    EXPECT_EQ(boxes, QStringList{kReadWarning});
+    EXPECT_EQ(RequestsOf(AgentRequest::OpenContactsDatabase), 1);
+    ExpectGridShowsTheService();
+    ExpectNothingHeld();
+}
+
+TEST_F(PhonebookPhoneCommandsTest, AHangUpMidReadUnlocksTheWindowAndShowsWhatTheServiceHolds)
+{
+    ASSERT_TRUE(OpenPhonebook());
+    OptionsModel().Phonebook.SmartReading = false;
+    PhonebookForm->ReadAllContactsItemClick();
+    const int contacts = book->Count();
+    ASSERT_GE(contacts, 8);
+    sim->HangUpAt(AgentRequest::ReadContactHeader, 4);
+
+    // The read empties the grid first; it shows the contacts again though
+    // the read broke off.
+    PhonebookForm->ReadAllContactsItemClick();
+    EXPECT_TRUE(WaitFor([&] { return !phone->IsConnected(); }, 10000));
+    EXPECT_EQ(book->Count(), contacts);
+    EXPECT_EQ(PhonebookForm->GridModel()->TotalRowCount(), contacts);
+    ExpectGridShowsTheService();
+    ExpectNothingHeld();
+
+    // A later read finds the phone gone and says so.
+    boxes.clear();
+    PhonebookForm->ReadAllContactsItemClick();
+    EXPECT_EQ(boxes, QStringList{Error("Phone is not connected")});
+}
+
+TEST_F(PhonebookPhoneCommandsTest, WriteAsksBeforeTheFirstReadAndTellsWhatReachedThePhoneAndTheCache)
+{
+    ASSERT_TRUE(OpenPhonebook());
+    const QString pbFile = phone->GetDataDir() + QStringLiteral("/PB.dat");
+    sim->ClearRequests();
+
+    // Nothing changed: the changed-data write does nothing at all, and
+    // rereading single contacts has no behaviour.
+    PhonebookForm->WriteChangedItemClick();
+    PhonebookForm->RereadSelectedItemClick();
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(RequestsOf(AgentRequest::OpenContactsDatabase), 0);
+
+    // Before any read the write of all contacts asks first.
+    boxAnswer = QMessageBox::No;
+    PhonebookForm->WriteAllItemClick();
+    EXPECT_EQ(boxes, QStringList{kWriteWarning});
+    EXPECT_EQ(RequestsOf(AgentRequest::OpenContactsDatabase), 0);
+    ExpectNothingHeld();
+
+    boxAnswer = QMessageBox::Ok;
+    PhonebookForm->ReadAllContactsItemClick();
+    ASSERT_TRUE(book->WasRead);
+
+    struct TCase
+    {
+        const char *name;
+        bool changedOnly;
+        std::function<void()> change;
+        QStringList boxes;
+        bool written;
+    };
+    const TCase cases[] = {
+        {"all, none changed", false, [] {}, {Info("0 contact(s) updated successfully")}, true},
+        {"changed only, none changed", true, [] {}, {}, false},
+        {"changed only, one changed", true,
+         [&] { LocalContact(kPizzaId)->SetCompany(QStringLiteral("Corner Pizza & Pasta")); },
+         {Info("1 contact(s) updated successfully")}, true},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        boxes.clear();
+        sim->ClearRequests();
+        QFile::remove(pbFile);
+        if (c.changedOnly)
+            PhonebookForm->WriteChangedItemClick();
+        else
+            PhonebookForm->WriteAllItemClick();
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(RequestsOf(AgentRequest::OpenContactsDatabase), c.written ? 1 : 0);
+        EXPECT_EQ(QFileInfo::exists(pbFile), c.written);
+        EXPECT_FALSE(book->IsModified());
+        ExpectNothingHeld();
+    }
+    EXPECT_EQ(CompanyOnPhone(kPizzaId), QStringLiteral("Corner Pizza & Pasta"));
+    // The rows are the same contacts; the cache holds the change.
+    ExpectGridShowsTheService();
+    T7650Phonebook cached;
+    cached.LoadFromDisk(phone->GetDataDir());
+    ASSERT_EQ(cached.Count(), book->Count());
+}
+
+TEST_F(PhonebookPhoneCommandsTest, AWriteWhoseCacheCannotBeSavedSaysSoBesideItsSuccess)
+{
+    ASSERT_TRUE(OpenPhonebook());
+    PhonebookForm->ReadAllContactsItemClick();
+    LocalContact(kPizzaId)->SetCompany(QStringLiteral("Corner Pizza & Pasta"));
+    // A file where the phone's folder belongs fails for root as well.
+    const QString folder = phone->GetDataDir();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    boxes.clear();
+
+    PhonebookForm->WriteChangedItemClick();
+    EXPECT_EQ(CompanyOnPhone(kPizzaId), QStringLiteral("Corner Pizza & Pasta"));
+    ASSERT_EQ(boxes.size(), 2) << boxes.join('|').toStdString();
+    EXPECT_EQ(boxes[0], Info("1 contact(s) updated successfully"));
+    const QString failed = Error("Contacts could not be saved to the phone's folder: ");
+    EXPECT_TRUE(boxes[1].startsWith(failed) && boxes[1].size() > failed.size()) << boxes[1].toStdString();
+    EXPECT_TRUE(QFileInfo(folder).isFile());
+    ExpectNothingHeld();
+    QFile::remove(folder);
+}
+
+TEST_F(PhonebookPhoneCommandsTest, PackTellsItsResultOrDoesNothingWhileTheSizeIsUnknown)
+{
+    ASSERT_TRUE(OpenPhonebook());
+    struct TCase
+    {
+        const char *name;
+        qint32 size;
+        qint16 status;
+        QStringList boxes;
+    };
+    const TCase cases[] = {
+        {"size unknown", -1, 0, {}},
+        {"not required", 49152, 1, {Info("Pack is not required for this phonebook")}},
+        {"cannot open", 49152, 10, {Error("Error opening phonebook")}},
+        {"packed", 49152, 0, {Info("Phonebook packed successfully")}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint16 status = c.status;
+        sim->On(AgentRequest::CompactContactsDatabase,
+                [status](const SimRequest &, SimReply &reply) { reply.BE16(quint16(status)); });
+        book->DatabaseSize = c.size;
+        boxes.clear();
+        sim->ClearRequests();
+        PhonebookForm->PackContactsDatabaseItemClick();
+        EXPECT_EQ(RequestsOf(AgentRequest::CompactContactsDatabase), c.size == -1 ? 0 : 1);
+        EXPECT_EQ(boxes, c.boxes);
+        ExpectNothingHeld();
+    }
+}
+
+TEST_F(PhonebookPhoneCommandsTest, CallerGroupsAreReadAndWrittenWithoutAWord)
+{
+    ASSERT_TRUE(OpenPhonebook());
+    ASSERT_EQ(book->CallerGroupList().Count(), 0);
+
+    PhonebookForm->ReadCallerGroupsItemClick();
+    EXPECT_EQ(RequestsOf(AgentRequest::ReadCallerGroupIDs), 1);
+    ASSERT_EQ(book->CallerGroupList().Count(), 2);
+    EXPECT_EQ(CallerGroupNodes(), (QStringList{"Family", "Work"}));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+    ExpectNothingHeld();
+
+    TSymbianCallerGroup *family = book->CallerGroupList().GetGroup(0);
+    ASSERT_EQ(family->Name(), QStringLiteral("Family"));
+    family->SetName(QStringLiteral("Relatives"));
+    PhonebookForm->WriteCallerGroupsItemClick();
+    EXPECT_EQ(RequestsOf(AgentRequest::RenameCallerGroup), 1);
+    EXPECT_EQ(sim->WithPhone([](PhoneDescription &described) { return described.contacts.Group(101)->name; }),
+              QStringLiteral("Relatives"));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+    ExpectNothingHeld();
+}
+
+TEST_F(PhonebookPhoneCommandsTest, AContactsReadFillsOnlyTheMediaListsStillEmpty)
+{
+    ASSERT_TRUE(OpenPhonebook());
+    TMediaListsStandIn *lists = AddMediaLists();
+    const int images = MediaKindBit(pmkImages);
+    const int sounds = MediaKindBit(pmkSounds);
+    struct TCase
+    {
+        qsizetype images;
+        qsizetype sounds;
+        const char *fail;
+        std::optional<int> mask;
+        const char *text;
+    };
+    const TCase cases[] = {
+        {0, 0, "", images | sounds, "Reading images and ringtones list..."},
+        {0, 3, "", images, "Reading images list..."},
+        {3, 0, "", sounds, "Reading melodies list..."},
+        {3, 3, "", std::nullopt, ""},
+        {-1, 0, "", std::nullopt, ""},
+        // A failing list read leaves the contacts read as it was.
+        {0, 0, "card removed", images | sounds, "Reading images and ringtones list..."},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.images << "/" << c.sounds << " " << c.fail);
+        lists->Images = c.images;
+        lists->Sounds = c.sounds;
+        lists->Throw = QString::fromUtf8(c.fail);
+        lists->Reads.clear();
+        boxes.clear();
+        PhonebookForm->ReadAllContactsItemClick();
+        ASSERT_EQ(lists->Reads.size(), c.mask ? 1 : 0);
+        if (c.mask) {
+            const TMediaListsStandIn::TRead &read = lists->Reads.first();
+            EXPECT_EQ(read.KindMask, *c.mask);
+            EXPECT_FALSE(read.OwnBusy);
+            EXPECT_FALSE(read.Force);
+            EXPECT_TRUE(read.Locked);
+            EXPECT_EQ(read.Shown, QString::fromUtf8(c.text));
+            EXPECT_EQ(read.ShownWithFolder, QString::fromUtf8(c.text) + QStringLiteral("\nC:\\Data\\Sounds\\"));
+        }
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+        ExpectGridShowsTheService();
+        ExpectNothingHeld();
+    }
+}
+
+TEST_F(PhonebookPhoneCommandsTest, TheListCommandsReadTheirKindAndTellHowItWent)
+{
+    ASSERT_TRUE(OpenPhonebook());
+    // Without lists on the phone the commands do nothing.
+    PhonebookForm->ReadImagesListItemClick();
+    PhonebookForm->ReadRingtonesListItemClick();
+    EXPECT_TRUE(boxes.isEmpty());
+
+    TMediaListsStandIn *lists = AddMediaLists();
+    std::optional<TBusyGuard> busy;
+    struct TCase
+    {
+        const char *name;
+        bool ringtones;
+        std::function<void()> arrange;
+        std::optional<int> mask;
+        QString box;
+    };
+    const TCase cases[] = {
+        {"images", false, [] {}, MediaKindBit(pmkImages), Info("Images list read successfully")},
+        {"ringtones fail", true, [&] { lists->Result = false; }, MediaKindBit(pmkSounds),
+         Error("Error reading ringtones")},
+        {"images throw", false, [&] { lists->Throw = QStringLiteral("card removed"); }, MediaKindBit(pmkImages),
+         Error("Error reading images: card removed")},
+        {"busy", false,
+         [&] {
+             lists->Throw.clear();
+             busy.emplace(static_cast<TSymbianPhone *>(phone)->Transport());
+         },
+         std::nullopt, Error("The program is checking connection. Please repeat later.")},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        lists->Reads.clear();
+        boxes.clear();
+        if (c.ringtones)
+            PhonebookForm->ReadRingtonesListItemClick();
+        else
+            PhonebookForm->ReadImagesListItemClick();
+        ASSERT_EQ(lists->Reads.size(), c.mask ? 1 : 0);
+        if (c.mask) {
+            const TMediaListsStandIn::TRead &read = lists->Reads.first();
+            EXPECT_EQ(read.KindMask, *c.mask);
+            EXPECT_FALSE(read.OwnBusy);
+            EXPECT_TRUE(read.Force);
+            EXPECT_TRUE(read.Locked);
+            EXPECT_TRUE(read.ShownWithFolder.isEmpty());
+        }
+        EXPECT_EQ(boxes, QStringList{c.box});
+        ExpectNothingHeld();
+    }
+}
+
+} // namespace
