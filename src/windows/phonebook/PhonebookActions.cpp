@@ -43,25 +43,41 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
     static const E::THandler nameFormat = [](TPhonebookForm &form, int tag) {
         form.FullNameFormatCustomItemClick(tag);
     };
+    // The phone commands, each reached from a button and a menu item.
+    static const E::THandler readAll = [](TPhonebookForm &form, int) { form.ReadAllContactsItemClick(); };
+    static const E::THandler readGroups = [](TPhonebookForm &form, int) { form.ReadCallerGroupsItemClick(); };
+    static const E::THandler readImages = [](TPhonebookForm &form, int) { form.ReadImagesListItemClick(); };
+    static const E::THandler readRingtones = [](TPhonebookForm &form, int) { form.ReadRingtonesListItemClick(); };
+    static const E::THandler writeChanged = [](TPhonebookForm &form, int) { form.WriteChangedItemClick(); };
+    static const E::THandler writeAll = [](TPhonebookForm &form, int) { form.WriteAllItemClick(); };
+    static const E::THandler writeGroups = [](TPhonebookForm &form, int) { form.WriteCallerGroupsItemClick(); };
+    static const E::THandler packDatabase = [](TPhonebookForm &form, int) { form.PackContactsDatabaseItemClick(); };
     static const QList<E> entries{
         // ---- the toolbar buttons' drop-down menus ----
         {.Kind = E::Submenu, .Name = "ReadPopupMenu"},
         {.Name = "ReadAllContactsItem", .Parent = "ReadPopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All contacts")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All contacts"),
+         .Handler = readAll},
         {.Name = "ReadCallerGroupsItem", .Parent = "ReadPopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Caller groups parameters")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Caller groups parameters"),
+         .Handler = readGroups},
         {.Name = "ReadImagesListItem", .Parent = "ReadPopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Images list")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Images list"),
+         .Handler = readImages},
         {.Name = "ReadRingtonesListItem", .Parent = "ReadPopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Ringtones list")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Ringtones list"),
+         .Handler = readRingtones},
 
         {.Kind = E::Submenu, .Name = "WritePopupMenu"},
         {.Name = "WriteChangedItem", .Parent = "WritePopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Changed data only")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Changed data only"),
+         .Handler = writeChanged},
         {.Name = "WriteAllItem", .Parent = "WritePopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All contacts")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All contacts"),
+         .Handler = writeAll},
         {.Name = "WriteCallerGroupsItem", .Parent = "WritePopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Caller groups parameters")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Caller groups parameters"),
+         .Handler = writeGroups},
 
         {.Kind = E::Submenu, .Name = "LoadPopupMenu"},
         {.Name = "LoadAllItem", .Parent = "LoadPopupMenu",
@@ -171,8 +187,9 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
 
         // The database size's link in the status bar drops it down.
         {.Kind = E::Submenu, .Name = "DBSizePopupMenu"},
-        {.Name = "PackDatabaseItem", .Parent = "DBSizePopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Pack contacts database")},
+        {.Name = "PackContactsDatabaseItem", .Parent = "DBSizePopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Pack contacts database"),
+         .Handler = packDatabase},
 
         // The phone tree's menu for caller-group nodes.
         {.Kind = E::Submenu, .Name = "CallerGroupsMenu"},
@@ -371,9 +388,11 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
 
         // ---- the toolbar, after the menus its buttons drop down ----
         {.Kind = E::Button, .Name = "ReadButton", .Parent = bar,
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Read from phone"), .Image = 118, .DropDown = "ReadPopupMenu"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Read from phone"), .Image = 118, .DropDown = "ReadPopupMenu",
+         .Handler = readAll},
         {.Kind = E::Button, .Name = "WriteButton", .Parent = bar,
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Write to phone"), .Image = 119, .DropDown = "WritePopupMenu"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Write to phone"), .Image = 119, .DropDown = "WritePopupMenu",
+         .Handler = writeChanged},
         // Shown only while the focused contact is marked deleted.
         {.Kind = E::Button, .Name = "RestoreFromDeletedButton", .Parent = bar,
          .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Undelete selected contacts"), .Image = 55, .Hidden = true},
