@@ -148,7 +148,7 @@ TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
                            "ExportWABDefaultItem", "ExportWABFileItem", "SaveVCardItem", "ExportExcelItem",
                            "ExportCSVItem", "ExportTextTabItem", "ExportTextFixedItem", "ExportSYLKItem",
                            "ExportDIFItem", "ExportHTMLItem", "ExportRTFItem", "ExportXMLItem", "ExportDBFItem",
-                           "LoadVCardItem", "AddButton", "DeleteButton", "ReadButton", "SpeedDial1Item"};
+                           "LoadVCardItem", "AddButton", "DeleteButton", "EditButton", "SpeedDial1Item"};
     for (const char *name : later) {
         SCOPED_TRACE(name);
         QAction *action = Action(name);
