@@ -35,6 +35,9 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QGuiApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QDate>
 #include <QFontInfo>
@@ -191,6 +194,10 @@ TPhonebookForm::TPhonebookForm(QWidget *parent) : QWidget(parent), ui_(std::make
     connect(LocationFilterButton, &QToolButton::clicked, this, [this] { LocationFilterButtonClick(); });
     PBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(PBGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) { PBGridContextPopup(pos); });
+    connect(PBPopupMenu, &QMenu::aboutToShow, this, [this] { PBPopupMenuPopup(); });
+    PBGrid->installEventFilter(this);
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ClipboardChanged(); });
 
     FormCreate();
 }
@@ -414,11 +421,6 @@ void TPhonebookForm::ShowGroupCommands()
 void TPhonebookForm::LocateContact(const TSymbianPhonebookEntry *entry, const TSymbianPhoneNumber *field)
 {
     PBGrid->LocateContact(entry, field);
-}
-
-void TPhonebookForm::UpdateActions()
-{
-    UpdateStatusBar(false);
 }
 
 // ---- the model's layout --------------------------------------------------------------
@@ -921,6 +923,8 @@ bool TPhonebookForm::event(QEvent *event)
 
 bool TPhonebookForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == PBGrid && event->type() == QEvent::KeyPress && PBGridKeyDown(static_cast<QKeyEvent *>(event)))
+        return true;
     if (watched == CaptionPanel && event->type() == QEvent::Resize)
         CaptionPanelResize();
     return QWidget::eventFilter(watched, event);

@@ -45,6 +45,10 @@ class TSymbianCallerGroup;
 class TSymbianPhonebookEntry;
 class TSymbianPhoneNumber;
 enum class TLocationFilter;
+enum class TPhonebookKeyCommand;
+class QKeyEvent;
+class TActionStates;
+struct TPhonebookCommandState;
 namespace Ui {
 class TPhonebookForm;
 }
@@ -90,9 +94,10 @@ public:
     int CopySelectedToPhone(IPhone *, const TNodeObject &) override { return 0; }
     void DeleteButtonClick() override {}
 
-    // ---- IPhonebookCommands: the toolbar's commands are not there yet ----
-    bool IsCommandEnabled(int) const override { return false; }
-    void RunCommand(int) override {}
+    // ---- IPhonebookCommands: the main menu's Phonebook items run the
+    // window's controls, enabled as the controls are.
+    bool IsCommandEnabled(int tag) const override;
+    void RunCommand(int tag) override;
 
     // ---- life cycle ----
     void FormCreate();
@@ -184,9 +189,23 @@ public:
     // The hint's control and its position in the control's coordinates.
     void WMHintShown(QObject *control, const QPoint &pos);
 
-    // The controls a Phonebook command may change: none yet besides the
-    // status bar.
+    // ---- command states (PhonebookCommands.cpp) ----
+    // The toolbar's and the window's commands after a change of data, focus,
+    // filter or selection, and the status bar.
     void UpdateActions();
+    // The context menu as it opens.
+    void UpdatePopupMenu();
+    void PBPopupMenuPopup();
+    void ClipboardChanged();
+    // The grid's command keys; true when the grid is not to see the key.
+    bool PBGridKeyDown(QKeyEvent *event);
+    // What the command rules read of the window now.
+    TPhonebookCommandState CommandState() const;
+    // The controls' enabled and shown states as they stand.
+    TActionStates CurrentControlStates() const;
+    void ApplyActionStates(const TActionStates &states);
+    // The main window shows this window as its section.
+    bool IsCurrentSection() const;
 
     // ---- state ----
     IPhone *Phone = nullptr;
@@ -274,6 +293,8 @@ private:
     void PlaceLocationFilterButton();
     QFont MainFont() const;
     void SetNameInfo(const QString &text);
+    void ReadClipboard(TPhonebookCommandState &state) const;
+    void RunKeyCommand(TPhonebookKeyCommand command);
     // The caller-group commands for the node shown and the phone's kind.
     void ShowGroupCommands();
     QList<const TPhonebookRow *> SelectedRows() const;

@@ -514,6 +514,8 @@ TPhonebookActions::TPhonebookActions(TPhonebookForm &form, QToolBar *toolBar, co
         // whatever its items can do.
         if (entry.Kind != TPhonebookActionEntry::Submenu)
             action->setEnabled(entry.Handler != nullptr);
+        if (entry.Kind == TPhonebookActionEntry::Submenu || entry.Handler)
+            commands_.insert(entry.Name);
         if (entry.Image >= 0 && images)
             action->setIcon(images(entry.Image));
         else if (entry.FileType)

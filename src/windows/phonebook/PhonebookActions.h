@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QIcon>
 #include <QList>
 
@@ -87,8 +88,13 @@ public:
     // Captions, titles, hints and accessible names in the current language.
     void Retranslate();
 
+    // The entry has a command to run (or is a menu): the enabling rules may
+    // enable it. The others stay disabled until their commands exist.
+    bool HasCommand(const QByteArray &name) const { return commands_.contains(name); }
+
 private:
     QToolBar *toolBar_;
     QHash<QByteArray, QAction *> actions_;
     QHash<QByteArray, QMenu *> menus_;
+    QSet<QByteArray> commands_;
 };

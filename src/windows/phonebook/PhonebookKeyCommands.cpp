@@ -143,3 +143,46 @@ QString PhonebookKeyTrace(int key, Qt::KeyboardModifiers modifiers)
     return QStringLiteral("PhonebookForm.PBGridKeyDown: ") + ShiftStateToText(ShiftStateFromQt(modifiers)) +
            QStringLiteral(" Key=") + QString::number(key);
 }
+
+const char *KeyCommandControl(TPhonebookKeyCommand command)
+{
+    using C = TPhonebookKeyCommand;
+    switch (command) {
+    case C::CopyCell:
+        return "CopyCellItem";
+    case C::CopyContact:
+        return "CopyContactItem";
+    case C::PasteCell:
+        return "PasteCellItem";
+    case C::PasteContact:
+        return "PasteContactItem";
+    case C::Find:
+        return "FindItem";
+    case C::FindNext:
+        return "FindNextItem";
+    case C::Replace:
+        return "ReplaceItem";
+    case C::MarkChanged:
+        return "MarkChangedSelectedItem";
+    case C::Load:
+        return "LoadButton";
+    case C::Save:
+        return "SaveButton";
+    case C::Undelete:
+        return "RestoreFromDeletedButton";
+    case C::WriteChanged:
+        return "WriteChangedItem";
+    case C::AddItem:
+        return "AddItemButton";
+    case C::AddContact:
+        return "AddButton";
+    case C::DeleteItem:
+        return "DeleteItemButton";
+    case C::None:
+    case C::SelectAll:
+    case C::DeleteSelected:
+    case C::DeleteSelectedForce:
+        break;
+    }
+    return nullptr;
+}

@@ -72,5 +72,9 @@ struct TPhonebookKeyResult
 // `key` is a Qt::Key; of the modifiers only Shift, Ctrl and Alt count.
 TPhonebookKeyResult PhonebookKeyCommand(int key, Qt::KeyboardModifiers modifiers, const TPhonebookKeyState &state);
 
+// The control whose command a key runs (its objectName); null for the
+// commands that are not a control's (none, select all, deleting contacts).
+const char *KeyCommandControl(TPhonebookKeyCommand command);
+
 // The trace line every key of the grid writes before it is looked at.
 QString PhonebookKeyTrace(int key, Qt::KeyboardModifiers modifiers);

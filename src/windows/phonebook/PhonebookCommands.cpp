@@ -1,0 +1,280 @@
+// The window's side of its command rules: the snapshot of the window's state
+// the rules read, the states they return put onto the toolbar and menus, the
+// moments they are recomputed (UpdateActions, the context menu opening, a
+// clipboard change), the grid's command keys and the main menu's Phonebook
+// items. The rules themselves are PhonebookActionRules and
+// PhonebookKeyCommands, free of widgets.
+
+#include "windows/phonebook/Phonebook.h"
+
+#include "contacts/CallerGroups.h"
+#include "contacts/n7650pbk.h"
+#include "contacts/PhonebookEntry.h"
+#include "contacts/PhoneNumber.h"
+#include "link/core/TraceLog.h"
+#include "link/phone/Phone.h"
+#include "shell/controls/HTMLStatusBar.h"
+#include "shell/Main.h"
+#include "shell/PhoneTree.h"
+#include "shell/SectionSwitch.h"
+#include "windows/phonebook/PhonebookActionRules.h"
+#include "windows/phonebook/PhonebookActions.h"
+#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookKeyCommands.h"
+#include "windows/phonebook/PhonebookRows.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QScopeGuard>
+#include <QToolButton>
+
+namespace {
+
+// The field of the contact that carries each default mark, by TDefaultFor.
+using TDefaultFieldOf = TSymbianPhoneNumber *(*)(const TSymbianPhonebookEntry *);
+constexpr TDefaultFieldOf DefaultFields[DefaultForCount] = {
+    GetDefaultCallField,      GetDefaultSMSField,      GetDefaultMMSField, GetDefaultEmailField,
+    GetDefaultVideoCallField, GetDefaultInternetField, GetDefaultPTTField,
+};
+
+} // namespace
+
+bool TPhonebookForm::IsCurrentSection() const
+{
+    return MainForm && MainForm->SectionSwitcher
+           && MainForm->SectionSwitcher->ActiveSectionForm() == static_cast<const QWidget *>(this);
+}
+
+TPhonebookCommandState TPhonebookForm::CommandState() const
+{
+    TPhonebookCommandState s;
+    s.VisibleRows = model_->rowCount();
+    s.LastVisibleCount = LastVisibleCount;
+    const QModelIndex current = PBGrid->currentIndex();
+    s.HasFocusedRow = current.isValid();
+    s.SelectedCount = PBGrid->SelectedRowCount();
+    s.FocusedColumnTag = current.isValid() ? FocusedColumnTag(current.column()) : PhonebookColumnTag::Name;
+
+    const TPhonebookRow *row = current.isValid() ? model_->RowAt(current.row()) : nullptr;
+    if (const TSymbianPhonebookEntry *contact = row ? row->Entry : nullptr) {
+        s.HasContact = true;
+        s.ContactDeleted = contact->MarkDeleted;
+        s.ContactHasBirthday = contact->GetBirthday() != 0;
+        s.ContactGroups = contact->Groups.Values();
+        for (int mark = 0; mark < DefaultForCount; ++mark) {
+            if (const TSymbianPhoneNumber *field = DefaultFields[mark](contact))
+                s.ContactDefaults[size_t(mark)] = field->GetValueText();
+        }
+    }
+    if (const TSymbianPhoneNumber *field = PBGrid->FocusedField()) {
+        s.HasField = true;
+        s.FocusedFieldKind = field->GetKind();
+        s.FieldLocation = field->GetLocation();
+        s.FieldValue = field->GetValueText();
+        s.FieldSpeedDial = field->SpeedDial();
+    }
+
+    s.ModelNumber = ModelNumber;
+    if (Phone) {
+        s.Connected = Phone->IsConnected();
+        s.WinMobilePhone = Phone->IsWinCE();
+        s.CalendarService = Phone->HasService(TPhoneServiceRole::Calendar);
+        s.FileService = Phone->HasService(TPhoneServiceRole::Files);
+        s.MessagesService = Phone->HasService(TPhoneServiceRole::Messages);
+        // The phone's own functions (calls) come with the session itself.
+        s.SystemService = true;
+        s.PhonebookNodeFocused = MainForm && MainForm->PhoneTree
+                                 && MainForm->PhoneTree->FocusedNode() == Phone->Nodes().PhonebookNode;
+    }
+    if (Phonebook) {
+        s.PhonebookModified = Phonebook->IsModified();
+        s.HasCallerGroupList = true;
+        s.CallerGroupsModified = Phonebook->CallerGroupList().IsModified();
+    }
+
+    s.DeletedView = DeletedView;
+    s.GroupShown = GroupFilter != nullptr;
+    s.FindText = FindText;
+    s.FieldLabelsShown = ShowFieldLabels;
+    s.CopyToPhoneHasItems = !CopyToPhoneMenu->isEmpty();
+    if (const QMenu *groups = Actions().Menu("ChangeCallerGroupMenu"))
+        s.CallerGroupMenuItemCount = int(groups->actions().size());
+    // Every model may keep contacts on the phone's disk as well as in its
+    // memory, so the location commands are always offered.
+    s.LocationMenuVisible = true;
+    const QList<const TPhonebookRow *> selected = SelectedRows();
+    s.SelectedStorage = GetSelectedStorage(selected);
+    s.SelectedNameFormat = ::GetSelectedNameFormat(selected);
+    if (const QAction *another = Actions().Action("ImportOutlookAnotherItem"))
+        s.ImportOutlookAnotherEnabled = another->isEnabled();
+    if (const QAction *lotus = Actions().Action("ImportLotusItem"))
+        s.ImportLotusEnabled = lotus->isEnabled();
+    ReadClipboard(s);
+    return s;
+}
+
+void TPhonebookForm::ReadClipboard(TPhonebookCommandState &s) const
+{
+    const QClipboard *clipboard = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+                                      ? QGuiApplication::clipboard()
+                                      : nullptr;
+    const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
+    s.ClipboardReadable = data != nullptr;
+    if (!data)
+        return;
+    s.ClipboardHasTextOrPicture = data->hasText() || data->hasImage();
+    s.ClipboardPhonebookText = data->hasText() && IsPhonebookText(data->text());
+    // The program's own contact format comes with its clipboard commands.
+    s.ClipboardHasContacts = false;
+}
+
+void TPhonebookForm::ApplyActionStates(const TActionStates &states)
+{
+    for (auto it = states.All().cbegin(); it != states.All().cend(); ++it) {
+        const TActionState &state = it.value();
+        if (it.key() == QLatin1String("LocationFilterButton")) {
+            LocationFilterButton->setVisible(state.Visible);
+            continue;
+        }
+        const QByteArray name = it.key().toLatin1();
+        QAction *action = Actions().Action(name.constData());
+        if (!action)
+            continue;
+        // A command that does not exist yet stays disabled whatever its rule.
+        action->setEnabled(state.Enabled && Actions().HasCommand(name));
+        action->setVisible(state.Visible);
+        if (state.Checked && action->isCheckable())
+            action->setChecked(*state.Checked);
+        if (state.Caption)
+            action->setText(*state.Caption);
+    }
+    if (states.CheckedCallerGroups) {
+        if (QMenu *groups = Actions().Menu("ChangeCallerGroupMenu")) {
+            const QList<QAction *> items = groups->actions();
+            // "No caller group" is ticked by its own state; the groups follow.
+            for (qsizetype i = 2; i < items.size(); ++i)
+                items[i]->setChecked(states.CheckedCallerGroups->contains(items[i]->data().toInt()));
+        }
+    }
+}
+
+TActionStates TPhonebookForm::CurrentControlStates() const
+{
+    TActionStates controls;
+    for (const TPhonebookActionEntry &entry : PhonebookActionEntries()) {
+        if (entry.Kind == TPhonebookActionEntry::Separator)
+            continue;
+        if (const QAction *action = Actions().Action(entry.Name)) {
+            TActionState &state = controls[QString::fromLatin1(entry.Name)];
+            state.Enabled = action->isEnabled();
+            state.Visible = action->isVisible();
+        }
+    }
+    return controls;
+}
+
+void TPhonebookForm::UpdateActions()
+{
+    if (!IsCurrentSection() || !Phone || !Phonebook)
+        return;
+    const TPhonebookCommandState state = CommandState();
+    ApplyActionStates(UpdateActionsStates(state));
+    UpdateStatusBar(StatusBarFullRecount(state));
+    LastVisibleCount = state.VisibleRows;
+    if (MainForm)
+        MainForm->UpdateStatusBar();
+}
+
+void TPhonebookForm::UpdatePopupMenu()
+{
+    const TPhonebookCommandState state = CommandState();
+    TActionStates states = UpdateActionsStates(state);
+    states.Merge(UpdatePopupMenuStates(state));
+    ApplyActionStates(states);
+}
+
+void TPhonebookForm::PBPopupMenuPopup()
+{
+    CallLogger.Log("PhonebookForm.PBPopupMenuPopup");
+    UpdatePopupMenu();
+    if (Phonebook) {
+        Phonebook->ValidateSpeedDials();
+        std::array<std::optional<TSpeedDialHolder>, 9> positions;
+        for (int position = 1; position <= 9; ++position) {
+            const TSymbianPhoneNumber *field = Phonebook->GetSpeedDial(position);
+            if (field && field->Entry())
+                positions[size_t(position - 1)] = TSpeedDialHolder{field->Entry()->GetDisplayName(),
+                                                                    field->GetValueText()};
+        }
+        ApplyActionStates(SpeedDialCaptions(positions, SpeedDial1Item->isVisible()));
+    }
+    CallLogger.Log("Exit - PhonebookForm.PBPopupMenuPopup");
+}
+
+void TPhonebookForm::ClipboardChanged()
+{
+    if (!PhonebookForm || !Phone || !Phonebook)
+        return;
+    idle_ = false;
+    const auto done = qScopeGuard([this] { idle_ = true; });
+    ApplyActionStates(ClipboardChangedStates(CommandState()));
+}
+
+// ---- the grid's command keys ------------------------------------------------------------
+
+bool TPhonebookForm::PBGridKeyDown(QKeyEvent *event)
+{
+    if (!IsCurrentSection())
+        return false;
+    CallLogger.Log(PhonebookKeyTrace(event->key(), event->modifiers()));
+    const QModelIndex current = PBGrid->currentIndex();
+    const TPhonebookKeyState state =
+        PhonebookKeyState(CurrentControlStates(), current.isValid(),
+                          current.isValid() ? FocusedColumnTag(current.column()) : PhonebookColumnTag::Name);
+    const TPhonebookKeyResult result = PhonebookKeyCommand(event->key(), event->modifiers(), state);
+    RunKeyCommand(result.Command);
+    return result.Consumed;
+}
+
+void TPhonebookForm::RunKeyCommand(TPhonebookKeyCommand command)
+{
+    using C = TPhonebookKeyCommand;
+    switch (command) {
+    case C::None:
+        return;
+    case C::SelectAll:
+        PBGrid->selectAll();
+        return;
+    case C::DeleteSelected:
+    case C::DeleteSelectedForce:
+        DeleteButtonClick();
+        return;
+    default:
+        break;
+    }
+    const char *control = KeyCommandControl(command);
+    QAction *action = control ? Actions().Action(control) : nullptr;
+    if (action && action->isEnabled())
+        action->trigger();
+}
+
+// ---- the main menu's Phonebook items ----------------------------------------------------
+
+bool TPhonebookForm::IsCommandEnabled(int tag) const
+{
+    return MainMenuCommandEnabled(tag, CurrentControlStates());
+}
+
+void TPhonebookForm::RunCommand(int tag)
+{
+    const QByteArray control = MainMenuCommandControl(tag).toLatin1();
+    if (QAction *action = control.isEmpty() ? nullptr : Actions().Action(control.constData());
+        action && action->isEnabled())
+        action->trigger();
+}
