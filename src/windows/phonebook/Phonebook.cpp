@@ -30,6 +30,7 @@
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridDelegate.h"
 #include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookImages.h"
 #include "windows/phonebook/PhonebookModelLayout.h"
 #include "windows/phonebook/PhonebookStatusTexts.h"
 
@@ -178,11 +179,16 @@ TPhonebookForm::TPhonebookForm(QWidget *parent) : QWidget(parent), ui_(std::make
     sizePanel->SetLinksActive(true);
     connect(sizePanel, &THTMLLabel::LinkClicked, this, [this](const QString &anchor) { StatusBarAnchorClick(anchor); });
 
-    // The toolbar takes the main window's tree pictures where there is one.
+    // The toolbar's pictures are our own; an index we have none for takes
+    // the main window's tree picture, where there is a main window.
     PBToolBar->setMovable(false);
-    TPhonebookActions::TImages images = StandardTreeImage;
+    TPhonebookActions::TImages treeImages = StandardTreeImage;
     if (MainForm && MainForm->PhoneTree && MainForm->PhoneTree->TreeImages)
-        images = MainForm->PhoneTree->TreeImages;
+        treeImages = MainForm->PhoneTree->TreeImages;
+    const TPhonebookActions::TImages images = [treeImages](int index) {
+        const QPixmap own = PhonebookImage(index);
+        return own.isNull() ? treeImages(index) : QIcon(own);
+    };
     actions_ = std::make_unique<TPhonebookActions>(*this, PBToolBar, images);
     ShowBirthdayCenterButton = actions_->Action("ShowBirthdayCenterButton");
     ShowFieldLabelsButton = actions_->Action("ShowFieldLabelsButton");

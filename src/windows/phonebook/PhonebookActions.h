@@ -43,7 +43,8 @@ struct TPhonebookActionEntry
     const char *Caption = nullptr;
     // The tooltip, and a button's accessible name.
     const char *Hint = nullptr;
-    // The picture from the main window's tree images; -1 none.
+    // The picture's index in the program's image list: the window's own
+    // (PhonebookImage), else the main window's tree images; -1 none.
     int Image = -1;
     // A button's drop-down menu, a pop-up menu named before it.
     const char *DropDown = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
-// The small pictures the contacts grid draws, known by the index the grid's
-// image list gives them: speed-dial digits, voice tag, locations, pager,
-// ringing tone, storage and state marks, and the field columns' header icons.
+// The small pictures the contacts window draws, known by the index the
+// program's image list gives them: in the grid the speed-dial digits, voice
+// tag, locations, pager, ringing tone, storage and state marks and the field
+// columns' header icons; on the toolbar one picture for each button.
 
 #include <QPixmap>
 
@@ -18,10 +19,37 @@ enum : int {
     DiskMemory = 78,
     Deleted = 20,
     Changed = 132,
+
+    // The toolbar's buttons.
+    ReadFromPhone = 118,
+    WriteToPhone = 119,
+    Undelete = 55,
+    AddContact = 135,
+    Edit = 263,
+    DeleteContacts = 136,
+    DeleteAllContacts = 137,
+    CallerGroupParameters = 123,
+    AddCallerGroup = 354,
+    AddItem = 154,
+    DeleteItem = 155,
+    ClearAllItems = 156,
+    LoadFromFile = 335,
+    SaveToFile = 51,
+    Import = 279,
+    Export = 278,
+    Print = 47,
+    Copy = 59,
+    Paste = 60,
+    Find = 356,
+    ShowFieldLabels = 209,
+    // The birthday column's header and the birthday centre's button.
+    Birthday = 19,
+    Help = 369,
+    ContactSupport = 83,
 };
 } // namespace PhonebookImageIndex
 
-// A null pixmap for an index the grid has no picture for.
+// A null pixmap for an index the window has no picture of its own for.
 QPixmap PhonebookImage(int index);
 // The images' common size (they are all square and of one size).
 int PhonebookImageWidth();

@@ -4,10 +4,12 @@
 #include "shell/MainIntf.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookImages.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QMenu>
 #include <QSet>
 #include <QToolBar>
@@ -137,6 +139,28 @@ TEST_F(PhonebookActionsFormTest, TheToolbarHasItsButtonsInTableOrderWithTheirHin
     EXPECT_EQ(Action("AddButton")->toolTip(), QStringLiteral("Add contact"));
     EXPECT_EQ(form->Actions().Button("ImportButton")->menu(), Menu("ImportMenu"));
     EXPECT_EQ(form->PBToolBar->iconSize(), QSize(16, 16));
+}
+
+TEST_F(PhonebookActionsFormTest, EveryToolbarButtonShowsAPictureOfOurOwn)
+{
+    QSet<QByteArray> seen;
+    for (const E &entry : PhonebookActionEntries()) {
+        if (entry.Kind != E::Button)
+            continue;
+        SCOPED_TRACE(entry.Name);
+        const QPixmap own = PhonebookImage(entry.Image);
+        ASSERT_FALSE(own.isNull()) << "image " << entry.Image;
+        EXPECT_EQ(own.size(), QSize(PhonebookImageWidth(), PhonebookImageWidth()));
+        const QImage picture = own.toImage().convertToFormat(QImage::Format_ARGB32);
+        const QByteArray pixels(reinterpret_cast<const char *>(picture.constBits()), picture.sizeInBytes());
+        EXPECT_FALSE(seen.contains(pixels)) << "two buttons look alike";
+        seen.insert(pixels);
+
+        // The button shows that picture, not the tree's stand-in for it.
+        const QIcon icon = Action(entry.Name)->icon();
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32), picture);
+    }
 }
 
 TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
