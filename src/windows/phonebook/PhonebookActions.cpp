@@ -1,8 +1,11 @@
 #include "windows/phonebook/PhonebookActions.h"
 
+#include "windows/phonebook/PhonebookImages.h"
+
 #include "contacts/FieldKinds.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookImages.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -36,6 +39,7 @@ constexpr int ButtonWidth = 24;
 const QList<TPhonebookActionEntry> &PhonebookActionEntries()
 {
     using E = TPhonebookActionEntry;
+    namespace Img = PhonebookImageIndex;
     constexpr const char *bar = PhonebookToolBarName;
     static const E::THandler locationFilter = [](TPhonebookForm &form, int tag) {
         form.ShowAllContactsBItemClick(static_cast<TLocationFilter>(tag));
@@ -388,67 +392,74 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
 
         // ---- the toolbar, after the menus its buttons drop down ----
         {.Kind = E::Button, .Name = "ReadButton", .Parent = bar,
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Read from phone"), .Image = 118, .DropDown = "ReadPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Read from phone"),
+         .Image = Img::ReadFromPhone, .DropDown = "ReadPopupMenu",
          .Handler = readAll},
         {.Kind = E::Button, .Name = "WriteButton", .Parent = bar,
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Write to phone"), .Image = 119, .DropDown = "WritePopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Write to phone"),
+         .Image = Img::WriteToPhone, .DropDown = "WritePopupMenu",
          .Handler = writeChanged},
         // Shown only while the focused contact is marked deleted.
         {.Kind = E::Button, .Name = "RestoreFromDeletedButton", .Parent = bar,
-         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Undelete selected contacts"), .Image = 55, .Hidden = true},
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Undelete selected contacts"),
+         .Image = Img::Undelete, .Hidden = true},
         {.Kind = E::Button, .Name = "AddButton", .Parent = bar,
-         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Add contact"), .Image = 135},
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Add contact"), .Image = Img::AddContact},
         {.Kind = E::Button, .Name = "EditButton", .Parent = bar, .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Edit..."),
-         .Image = 263},
+         .Image = Img::Edit},
         {.Kind = E::Button, .Name = "DeleteButton", .Parent = bar,
-         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Delete selected contacts"), .Image = 136},
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Delete selected contacts"), .Image = Img::DeleteContacts},
         {.Kind = E::Button, .Name = "ClearButton", .Parent = bar,
-         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Delete all contacts"), .Image = 137},
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Delete all contacts"), .Image = Img::DeleteAllContacts},
         // Shown only while a caller group is.
         {.Kind = E::Button, .Name = "CallerGroupParamsButton", .Parent = bar,
-         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Change caller group parameters"), .Image = 123, .Hidden = true},
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Change caller group parameters"),
+         .Image = Img::CallerGroupParameters, .Hidden = true},
         {.Kind = E::Button, .Name = "AddCallerGroupButton", .Parent = bar,
-         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Add caller group"), .Image = 354},
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Add caller group"), .Image = Img::AddCallerGroup},
         {.Kind = E::Button, .Name = "AddItemButton", .Parent = bar,
          .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Add item"),
-         .Image = 154},
+         .Image = Img::AddItem},
         {.Kind = E::Button, .Name = "DeleteItemButton", .Parent = bar,
-         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Delete item"), .Image = 155},
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Delete item"), .Image = Img::DeleteItem},
         {.Kind = E::Button, .Name = "ClearAllItemsButton", .Parent = bar,
-         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Clear all items of this type"), .Image = 156},
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Clear all items of this type"), .Image = Img::ClearAllItems},
         {.Kind = E::Button, .Name = "LoadButton", .Parent = bar,
-         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Load from file"), .Image = 335, .DropDown = "LoadPopupMenu"},
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Load from file"),
+         .Image = Img::LoadFromFile, .DropDown = "LoadPopupMenu"},
         {.Kind = E::Button, .Name = "SaveButton", .Parent = bar,
          .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Save to file"),
-         .Image = 51, .DropDown = "SavePopupMenu"},
+         .Image = Img::SaveToFile, .DropDown = "SavePopupMenu"},
         {.Kind = E::Button, .Name = "ImportButton", .Parent = bar,
          .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Import"),
-         .Image = 279, .DropDown = "ImportMenu"},
+         .Image = Img::Import, .DropDown = "ImportMenu"},
         {.Kind = E::Button, .Name = "ExportButton", .Parent = bar,
          .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Export"),
-         .Image = 278, .DropDown = "ExportMenu"},
+         .Image = Img::Export, .DropDown = "ExportMenu"},
         {.Kind = E::Button, .Name = "BtnPrint", .Parent = bar, .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Print"),
-         .Image = 47, .DropDown = "PopupPrint"},
+         .Image = Img::Print, .DropDown = "PopupPrint"},
         {.Kind = E::Button, .Name = "CopyButton", .Parent = bar,
-         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Copy to clipboard"), .Image = 59, .DropDown = "CopyPopupMenu"},
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Copy to clipboard"),
+         .Image = Img::Copy, .DropDown = "CopyPopupMenu"},
         {.Kind = E::Button, .Name = "PasteButton", .Parent = bar,
-         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Paste from clipboard"), .Image = 60,
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Paste from clipboard"), .Image = Img::Paste,
          .DropDown = "PastePopupMenu"},
         {.Kind = E::Button, .Name = "FindButton", .Parent = bar,
          .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Find text..."),
-         .Image = 356},
+         .Image = Img::Find},
         // Pressed while the labels show.
         {.Kind = E::Button, .Name = "ShowFieldLabelsButton", .Parent = bar,
-         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Show field labels"), .Image = 209, .Checkable = true,
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Show field labels"),
+         .Image = Img::ShowFieldLabels, .Checkable = true,
          .Handler = [](TPhonebookForm &form, int) { form.ShowFieldLabelsButtonClick(); }},
         // Shown for the models with birthdays (ApplyPhoneModel).
         {.Kind = E::Button, .Name = "ShowBirthdayCenterButton", .Parent = bar,
-         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Show birthday center"), .Image = 19, .Checkable = true,
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Show birthday center"), .Image = Img::Birthday, .Checkable = true,
          .Handler = [](TPhonebookForm &form, int) { form.ShowBirthdayCenterButtonClick(); }},
         {.Kind = E::Button, .Name = "HelpButton", .Parent = bar, .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Help"),
-         .Image = 369, .Handler = [](TPhonebookForm &form, int) { form.HelpButtonClick(); }},
+         .Image = Img::Help, .Handler = [](TPhonebookForm &form, int) { form.HelpButtonClick(); }},
         {.Kind = E::Button, .Name = "SupportButton", .Parent = bar,
-         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Contact support"), .Image = 83,
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Contact support"), .Image = Img::ContactSupport,
          .Handler = [](TPhonebookForm &form, int) { form.SupportButtonClick(); }},
     };
     return entries;
