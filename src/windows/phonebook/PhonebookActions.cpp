@@ -1,6 +1,5 @@
 #include "windows/phonebook/PhonebookActions.h"
 
-#include "windows/phonebook/PhonebookImages.h"
 
 #include "contacts/FieldKinds.h"
 #include "windows/phonebook/Phonebook.h"
