@@ -1,6 +1,5 @@
 #include "windows/phonebook/PhonebookActions.h"
 
-
 #include "contacts/FieldKinds.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookGridModel.h"
