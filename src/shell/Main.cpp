@@ -360,6 +360,14 @@ const QList<TMainForm::TMenuEntry> &TMainForm::MenuEntries()
     static const E::TRule byPhonebookWindow = [](const TMenuState &s, int tag) {
         return s.Phonebook && Holds([&] { return s.Phonebook->IsCommandEnabled(tag); });
     };
+    // While the phonebook window shows, an item follows the window's control;
+    // otherwise its own rule decides.
+    static const E::TRule readContacts = [](const TMenuState &s, int tag) {
+        return s.Phonebook ? byPhonebookWindow(s, tag) : s.ReadAll() && s.Contacts;
+    };
+    static const E::TRule writeContacts = [](const TMenuState &s, int tag) {
+        return s.Phonebook ? byPhonebookWindow(s, tag) : s.ReadAll() && s.Contacts && s.ContactsModified;
+    };
     static const E::TRule whenPhoneUnlocked = [](const TMenuState &s, int) { return s.Phone && !s.Locked; };
     static const E::TRule never = [](const TMenuState &, int) { return false; };
     static const E::TRule outlookDefault = [](const TMenuState &s, int) { return s.OutlookVersion > 0; };
@@ -424,10 +432,10 @@ const QList<TMainForm::TMenuEntry> &TMainForm::MenuEntries()
          .Enabled = [](const TMenuState &s, int) { return s.Phone && s.Contacts && !s.Locked; }},
         {.Name = "PhonebookReadItem", .Menu = "PhonebookMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Read from phone"), .Tag = 2, .Handler = phonebook,
-         .Enabled = [](const TMenuState &s, int) { return s.ReadAll() && s.Contacts; }},
+         .Enabled = readContacts},
         {.Name = "PhonebookWriteItem", .Menu = "PhonebookMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Write to phone"), .Tag = 3, .Handler = phonebook,
-         .Enabled = [](const TMenuState &s, int) { return s.ReadAll() && s.Contacts && s.ContactsModified; }},
+         .Enabled = writeContacts},
         {.Kind = E::Separator, .Menu = "PhonebookMenu"},
         {.Name = "PhonebookAddItem", .Menu = "PhonebookMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Add contact"),
          .Tag = 1, .Handler = phonebook},
@@ -460,10 +468,10 @@ const QList<TMainForm::TMenuEntry> &TMainForm::MenuEntries()
          .Enabled = never},
         {.Name = "PhonebookImportWABItem", .Menu = "PhonebookImportMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Windows address book (default)"), .Tag = 12,
-         .Handler = phonebook},
+         .Handler = phonebook, .Enabled = byPhonebookWindow},
         {.Name = "PhonebookImportWABFileItem", .Menu = "PhonebookImportMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Windows address &book (select file)..."), .Tag = 13,
-         .Handler = phonebook},
+         .Handler = phonebook, .Enabled = byPhonebookWindow},
         {.Name = "PhonebookImportCSVItem", .Menu = "PhonebookImportMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&CSV file"), .Tag = 14, .Handler = phonebook},
         // The report module's entries take the place of the hidden table
@@ -481,10 +489,10 @@ const QList<TMainForm::TMenuEntry> &TMainForm::MenuEntries()
          .Enabled = never},
         {.Name = "PhonebookExportWABDefaultItem", .Menu = "PhonebookExportMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Windows address book (default)"), .Tag = 18,
-         .Handler = phonebook},
+         .Handler = phonebook, .Enabled = byPhonebookWindow},
         {.Name = "PhonebookExportWABFileItem", .Menu = "PhonebookExportMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Windows address &book (select file)..."), .Tag = 19,
-         .Handler = phonebook},
+         .Handler = phonebook, .Enabled = byPhonebookWindow},
         {.Name = "PhonebookSaveVCardItem", .Menu = "PhonebookExportMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "vCard file(s)..."), .Tag = 30, .Handler = phonebook},
         {.Name = "PhonebookExportCSVItem", .Menu = "PhonebookExportMenu",

@@ -197,6 +197,8 @@ public:
     void UpdatePopupMenu();
     void PBPopupMenuPopup();
     void ClipboardChanged();
+    // "Go to the web page": the focused web address, opened by the desktop.
+    void GoWebItemClick();
     // The grid's command keys; true when the grid is not to see the key.
     bool PBGridKeyDown(QKeyEvent *event);
     // What the command rules read of the window now.

@@ -346,7 +346,8 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
         {.Name = "SendEmailItem", .Parent = "NumberMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Send &e-mail...")},
         {.Name = "GoWebItem", .Parent = "NumberMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Go to the &web page")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Go to the &web page"),
+         .Handler = [](TPhonebookForm &form, int) { form.GoWebItemClick(); }},
 
         {.Kind = E::Submenu, .Name = "MarkChangedMenu", .Parent = "PBPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Mark as changed")},

@@ -14,6 +14,7 @@
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "shell/DesktopUtils.h"
 #include "shell/Main.h"
 #include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
@@ -224,6 +225,13 @@ void TPhonebookForm::ClipboardChanged()
     idle_ = false;
     const auto done = qScopeGuard([this] { idle_ = true; });
     ApplyActionStates(ClipboardChangedStates(CommandState()));
+}
+
+void TPhonebookForm::GoWebItemClick()
+{
+    // The desktop opens web addresses only; anything else is refused there.
+    if (const TSymbianPhoneNumber *field = PBGrid->FocusedField(); field && field->GetKind() == FieldKind::WebAddress)
+        OpenURL(field->GetValueText());
 }
 
 // ---- the grid's command keys ------------------------------------------------------------

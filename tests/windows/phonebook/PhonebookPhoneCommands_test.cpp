@@ -18,13 +18,16 @@
 #include "shell/SectionSwitch.h"
 #include "support/shell/PhoneSimRig.h"
 #include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
@@ -603,3 +606,38 @@ TEST_F(PhonebookPhoneCommandsTest, TheListCommandsReadTheirKindAndTellHowItWent)
 }
 
 } // namespace
+
+TEST_F(PhonebookPhoneCommandsTest, TheToolbarFollowsThePhoneAndCtrlWWritesTheChanges)
+{
+    ASSERT_TRUE(OpenPhonebook());
+    PhonebookForm->ReadAllContactsItemClick();
+    ASSERT_TRUE(book->WasRead);
+    const TPhonebookActions &actions = PhonebookForm->Actions();
+    QAction *read = actions.Action("ReadButton");
+    QAction *write = actions.Action("WriteButton");
+    EXPECT_TRUE(read->isEnabled());
+    EXPECT_FALSE(write->isEnabled()) << "nothing changed yet";
+    EXPECT_TRUE(form->MenuItem("PhonebookReadItem")->isEnabled());
+    EXPECT_FALSE(form->MenuItem("PhonebookWriteItem")->isEnabled());
+
+    // An edit ends with the commands brought up to date.
+    LocalContact(kPizzaId)->SetCompany(QStringLiteral("Pizza Nova"));
+    PhonebookForm->UpdateActions();
+    EXPECT_TRUE(write->isEnabled());
+    EXPECT_TRUE(form->MenuItem("PhonebookWriteItem")->isEnabled());
+
+    boxes.clear();
+    QKeyEvent ctrlW(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, QStringLiteral("\x17"));
+    QCoreApplication::sendEvent(PhonebookForm->PBGrid, &ctrlW);
+    EXPECT_TRUE(ctrlW.isAccepted());
+    EXPECT_EQ(boxes, QStringList{Info("1 contact(s) updated successfully")});
+    EXPECT_EQ(CompanyOnPhone(kPizzaId), QStringLiteral("Pizza Nova"));
+    EXPECT_FALSE(write->isEnabled());
+    ExpectNothingHeld();
+
+    // A phone that went away can be neither read nor written.
+    sim->Stop();
+    ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
+    ASSERT_TRUE(WaitFor([&] { return !read->isEnabled(); }, 5000));
+    EXPECT_FALSE(form->MenuItem("PhonebookReadItem")->isEnabled());
+}

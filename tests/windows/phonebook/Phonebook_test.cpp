@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -728,4 +729,52 @@ TEST_F(PhonebookWindowTest, GroupCommandsFollowTheNodeAndKeepAmpersands)
     Select(Nodes().AssortedNode);
     EXPECT_FALSE(ringtone->isVisible());
     EXPECT_FALSE(params->isVisible());
+}
+
+TEST_F(PhonebookWindowTest, TheContextMenuFollowsTheFocusedFieldAndTheSelection)
+{
+    AddPhone();
+    AddContacts(*book, {{.First = "Erik",
+                         .Fields = {{FieldKind::Mobile, 0, "+4917012345"}, {FieldKind::WebAddress, 0, "www.erik.example"}}}});
+    QList<QUrl> opened;
+    SetURLOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    const auto restore = qScopeGuard([] { SetURLOpener({}); });
+    ShowMainWindow();
+    Select(Nodes().PhonebookNode);
+    ASSERT_NE(PhonebookForm, nullptr);
+    TPhonebookForm *window = PhonebookForm;
+    TSymbianPhonebookEntry *erik = book->GetEntry(book->Count() - 1);
+    const auto fieldOf = [&](TFieldKind kind) { return erik->Fields().FindKind(kind, 0); };
+    const auto shown = [&](const char *name) { return window->Actions().Action(name)->isVisible(); };
+
+    // A web address offers its page, and the command opens it.
+    window->LocateContact(erik, fieldOf(FieldKind::WebAddress));
+    window->PBPopupMenuPopup();
+    EXPECT_TRUE(shown("GoWebItem"));
+    EXPECT_FALSE(shown("SpeedDialMenu"));
+    window->Actions().Action("GoWebItem")->trigger();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("http://www.erik.example"))});
+
+    // A mobile number offers the speed dials, but not while two contacts
+    // are selected.
+    window->LocateContact(erik, fieldOf(FieldKind::Mobile));
+    window->PBPopupMenuPopup();
+    EXPECT_TRUE(shown("SpeedDialMenu"));
+    EXPECT_FALSE(shown("GoWebItem"));
+    const QModelIndex anna = window->GridModel()->index(0, 0);
+    window->PBGrid->selectionModel()->select(anna, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    window->PBPopupMenuPopup();
+    EXPECT_FALSE(shown("SpeedDialMenu"));
+
+    // Ctrl+A selects every shown contact and goes no further.
+    QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+    QCoreApplication::sendEvent(window->PBGrid, &ctrlA);
+    EXPECT_EQ(window->PBGrid->selectionModel()->selectedRows().size(), window->GridModel()->rowCount());
+
+    // A stored phone is not connected: the main menu cannot read it.
+    EXPECT_FALSE(window->IsCommandEnabled(2));
+    EXPECT_FALSE(form->MenuItem("PhonebookReadItem")->isEnabled());
 }
