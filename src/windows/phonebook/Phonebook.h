@@ -166,6 +166,15 @@ public:
     void ReadRingtonesListItemClick();
 
     // ---- report hooks ----
+    // The report module's part in the export and print menus: it fills
+    // `menu` with its entries for the contacts (`kindSelector` 9 for
+    // exports, 6 for printing), each run asking `setup` what to take, and
+    // answers whether the window's own table exports are still to show.
+    // Empty while the program has no report module: the table exports show.
+    using TReportMenuBuilder = std::function<bool(QMenu *menu, const std::function<TPhonebookReportSetup()> &setup,
+                                                  int kindSelector)>;
+    static TReportMenuBuilder ReportMenus;
+    void BuildReportMenus();
     TPhonebookReportSetup PrepareReport() const;
     TPhonebookReportSetup PrepareSelectedReport() const;
     // The shown contacts, or only the selected ones once two or more are.

@@ -180,12 +180,32 @@ TActionStates TPhonebookForm::CurrentControlStates() const
     return controls;
 }
 
+TPhonebookForm::TReportMenuBuilder TPhonebookForm::ReportMenus;
+
+void TPhonebookForm::BuildReportMenus()
+{
+    if (!ReportMenus)
+        return;
+    const auto all = [this] { return PrepareReport(); };
+    const auto selected = [this] { return PrepareSelectedReport(); };
+    bool ownExports = ReportMenus(Actions().Menu("ExportMenu"), all, 9);
+    ReportMenus(Actions().Menu("MIExportSel"), selected, 9);
+    ReportMenus(Actions().Menu("PopupPrint"), all, 6);
+    for (const char *name : {"ExportCSVItem", "ExportExcelItem", "ExportTextTabItem", "ExportTextFixedItem",
+                             "ExportHTMLItem", "ExportSYLKItem", "ExportRTFItem", "ExportDIFItem", "ExportXMLItem",
+                             "ExportDBFItem"}) {
+        if (QAction *item = Actions().Action(name))
+            item->setVisible(ownExports);
+    }
+}
+
 void TPhonebookForm::UpdateActions()
 {
     if (!IsCurrentSection() || !Phone || !Phonebook)
         return;
     const TPhonebookCommandState state = CommandState();
     ApplyActionStates(UpdateActionsStates(state));
+    BuildReportMenus();
     UpdateStatusBar(StatusBarFullRecount(state));
     LastVisibleCount = state.VisibleRows;
     if (MainForm)

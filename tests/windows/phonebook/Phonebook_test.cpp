@@ -778,3 +778,42 @@ TEST_F(PhonebookWindowTest, TheContextMenuFollowsTheFocusedFieldAndTheSelection)
     EXPECT_FALSE(window->IsCommandEnabled(2));
     EXPECT_FALSE(form->MenuItem("PhonebookReadItem")->isEnabled());
 }
+
+TEST_F(PhonebookWindowTest, TheReportModuleFillsTheExportAndPrintMenus)
+{
+    struct TCall
+    {
+        QString Menu;
+        int Kind;
+        IPhone *Phone;
+    };
+    QList<TCall> calls;
+    bool ownExports = false;
+    TPhonebookForm::ReportMenus = [&](QMenu *menu, const std::function<TPhonebookReportSetup()> &setup, int kind) {
+        calls.append({menu ? menu->objectName() : QString(), kind, setup().Phone});
+        return ownExports;
+    };
+    const auto restore = qScopeGuard([] { TPhonebookForm::ReportMenus = nullptr; });
+
+    TSymbianPhone &phone = AddPhone();
+    ShowMainWindow();
+    Select(Nodes().PhonebookNode);
+    ASSERT_NE(PhonebookForm, nullptr);
+    ASSERT_FALSE(calls.isEmpty());
+    calls.clear();
+    PhonebookForm->UpdateActions();
+    ASSERT_EQ(calls.size(), 3);
+    EXPECT_EQ(calls[0].Menu, QStringLiteral("ExportMenu"));
+    EXPECT_EQ(calls[0].Kind, 9);
+    EXPECT_EQ(calls[1].Menu, QStringLiteral("MIExportSel"));
+    EXPECT_EQ(calls[1].Kind, 9);
+    EXPECT_EQ(calls[2].Menu, QStringLiteral("PopupPrint"));
+    EXPECT_EQ(calls[2].Kind, 6);
+    for (const TCall &call : calls)
+        EXPECT_EQ(call.Phone, &phone);
+    // The module's own entries take the table exports' place.
+    EXPECT_FALSE(PhonebookForm->Actions().Action("ExportCSVItem")->isVisible());
+    ownExports = true;
+    PhonebookForm->UpdateActions();
+    EXPECT_TRUE(PhonebookForm->Actions().Action("ExportCSVItem")->isVisible());
+}
