@@ -142,9 +142,15 @@ TPhonebookForm::TPhonebookForm(QWidget *parent) : QWidget(parent), ui_(std::make
     });
     PBGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(PBGrid, &TPhonebookGrid::NameInfoChanged, this, [this](const QString &text) { SetNameInfo(text); });
-    connect(PBGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        LastVisibleCount = model_->rowCount();
-        UpdateStatusBar(false);
+    // Every change of the focused cell or line brings the commands up to
+    // date; while the window is not the section shown, only the status bar.
+    connect(PBGrid, &TPhonebookGrid::ActionsChanged, this, [this] {
+        if (IsCurrentSection()) {
+            UpdateActions();
+        } else {
+            LastVisibleCount = model_->rowCount();
+            UpdateStatusBar(false);
+        }
     });
 
     BookmarkTabs->setShape(QTabBar::RoundedEast);
