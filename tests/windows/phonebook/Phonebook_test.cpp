@@ -19,6 +19,7 @@
 #include "shell/SectionSwitch.h"
 #include "shell/SharedDialogs.h"
 #include "shell/WindowMessages.h"
+#include "windows/phonebook/PhonebookActionRules.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
@@ -35,6 +36,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -816,4 +818,52 @@ TEST_F(PhonebookWindowTest, TheReportModuleFillsTheExportAndPrintMenus)
     ownExports = true;
     PhonebookForm->UpdateActions();
     EXPECT_TRUE(PhonebookForm->Actions().Action("ExportCSVItem")->isVisible());
+}
+
+TEST_F(PhonebookWindowTest, CommandStateTakesTheStorageOfTheWholeRowsSelected)
+{
+    AddPhone();
+    AddContacts(*book, {{.First = "Dora", .Storage = 1}});
+    ShowMainWindow();
+    Select(Nodes().PhonebookNode);
+    ASSERT_NE(PhonebookForm, nullptr);
+    TPhonebookForm *window = PhonebookForm;
+    TPhonebookGridModel *model = window->GridModel();
+    const int last = model->columnCount() - 1;
+    const auto rowOf = [&](const char *first) { return int(Shown().indexOf(QString::fromLatin1(first))); };
+    ASSERT_GE(rowOf("Anna"), 0);
+    ASSERT_GE(rowOf("Boris"), 0);
+    ASSERT_GE(rowOf("Dora"), 0);
+    // A span of one row's columns; the first column to the last is the whole row.
+    struct TSpan
+    {
+        const char *first;
+        int left;
+        int right;
+    };
+    const int all = -1;
+
+    const struct
+    {
+        const char *name;
+        std::vector<TSpan> spans;
+        int storage;
+    } cases[] = {
+        {"nothing selected", {}, -1},
+        {"two phone contacts, one selected twice", {{"Anna", 0, all}, {"Boris", 0, all}, {"Anna", 0, all}}, 0},
+        {"a phone and a disk contact", {{"Anna", 0, all}, {"Dora", 0, all}}, -1},
+        {"one cell does not select its row", {{"Dora", 0, all}, {"Anna", 2, 2}}, 1},
+        {"cells that cover a row select it", {{"Dora", 0, all}, {"Anna", 0, 2}, {"Anna", 3, all}}, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QItemSelection selection;
+        for (const TSpan &span : c.spans) {
+            const int row = rowOf(span.first);
+            selection.append(QItemSelectionRange(model->index(row, span.left),
+                                                 model->index(row, span.right == all ? last : span.right)));
+        }
+        window->PBGrid->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        EXPECT_EQ(window->CommandState().SelectedStorage, c.storage);
+    }
 }

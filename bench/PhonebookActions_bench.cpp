@@ -1,0 +1,322 @@
+// The contacts window's command states and a read of the phone's contacts
+// through it, with the real main window showing the window for a phone's
+// "Phonebook" node (the window recomputes its commands only while it is the
+// section shown).
+//
+// - BM_UpdateActions, BM_UpdatePopupMenu: one recompute of the toolbar's and
+//   window's commands with the status bar, and of the context menu's, over
+//   10,000 contacts of 1 to 4 numbers, with one row selected and with 5,000
+//   (a block, or every other row). The focus moves to another row and column
+//   before every pass, so each pass meets a new contact and field; only the
+//   recompute itself is timed. "ms" is the time of one recompute, to hold
+//   under "target_ms" (the window recomputes on every focus change).
+// - BM_ReadContactsThroughWindow: the window's "Read all contacts" against
+//   the simulated agent over a pseudo-terminal, 2,000 contacts of five
+//   fields: "total_ms" for the whole command (read, refill, status bar,
+//   menus) and "max_gap_ms", the longest the event loop waited during it,
+//   which should stay under 50 ms.
+
+#include "BenchContacts.h"
+#include "LoopGapMeter.h"
+
+#include "contacts/ContactsRegistration.h"
+#include "contacts/n7650pbk.h"
+#include "link/core/TextUtils.h"
+#include "link/phone/n7650Phone.h"
+#include "link/store/PhoneBasicInfo.h"
+#include "link/store/PhoneDataFolder.h"
+#include "link/transport/ComReader.h"
+#include "phonesim/PhoneSim.h"
+#include "shell/Main.h"
+#include "shell/MainIntf.h"
+#include "shell/PhoneTree.h"
+#include "shell/SectionSwitch.h"
+#include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QItemSelection>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using namespace BenchContacts;
+namespace Tag = PhonebookColumnTag;
+
+constexpr int kBookContacts = 10000;
+constexpr double kUpdateActionsTargetMs = 2.0;
+constexpr double kPopupMenuTargetMs = 20.0;
+// Each run makes its own book and window (seconds), so it runs a fixed
+// number of passes once rather than being probed for a count.
+constexpr int kPasses = 200;
+const QString kIMEI = QStringLiteral("352099001761481");
+
+enum TSelectionShape : int { OneRow = 0, Block = 1, EveryOtherRow = 2 };
+
+// Shows the main window and, once the section switch has run, the window
+// for the node.
+bool ShowNode(TMainForm &form, TTreeNode *node)
+{
+    if (!node || !form.PhoneTree->FocusNode(node))
+        return false;
+    form.SectionSwitcher->ChangeNodeTimerTimer();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return PhonebookForm && form.SectionSwitcher->ActiveSectionForm() == PhonebookForm.data();
+}
+
+// The known phones: the one made here. The program's own list would read
+// the phones folder anew when the main window shows.
+class TLocalPhones : public IPhoneList, public std::vector<std::unique_ptr<TSymbianPhone>>
+{
+public:
+    int Count() const override { return int(size()); }
+    IPhone *GetPhone(int index) const override { return index >= 0 && index < Count() ? at(size_t(index)).get() : nullptr; }
+};
+
+// The main window over one stored phone of 10,000 generated contacts (none
+// deleted, one in five kept on the computer only), showing its phonebook.
+class TWindowRig
+{
+public:
+    TWindowRig()
+    {
+        RegisterContactsService();
+        RegisterPhonebookWindow();
+        TPhoneBasicInfo info;
+        info.IMEI = kIMEI;
+        info.Model = QStringLiteral("RM-159");
+        info.Alias = QStringLiteral("Mine");
+        const QString folder = PhoneDataFolder::PathOf(kIMEI);
+        QDir(folder).removeRecursively();
+        if (!CreateFolderPath(folder) || !info.SaveToFile(folder + QStringLiteral("/BasicInfo.dat"), 0, QString()))
+            return;
+        auto made = std::make_unique<TSymbianPhone>();
+        made->SetIMEI(kIMEI);
+        made->LoadFromDisk(folder, true);
+        phone_ = made.get();
+        phones_.push_back(std::move(made));
+        T7650Phonebook *book = PhoneContacts(*phone_);
+        QRandomGenerator random(kBookContacts);
+        for (int i = 0; i < kBookContacts; ++i)
+            book->AddEntry(MakeGridBenchContact(i, random, QByteArray()), true);
+        phone_->SetDataLoaded();
+
+        services_.Phones = &phones_;
+        services_.AskConfirmation = [](QWidget *, const QString &) { return false; };
+        services_.ShowError = [](QWidget *, const QString &) {};
+        services_.MessageBox = [](QWidget *, int, const QString &, int) { return int(QMessageBox::Ok); };
+        form_ = std::make_unique<TMainForm>(services_);
+        form_->resize(1280, 900);
+        form_->show();
+        QApplication::processEvents();
+        ok_ = ShowNode(*form_, phone_->Nodes().PhonebookNode)
+              && PhonebookForm->GridModel()->rowCount() == kBookContacts;
+    }
+    ~TWindowRig()
+    {
+        if (form_)
+            form_->close();
+        form_.reset();
+    }
+
+    bool Ok() const { return ok_; }
+    TPhonebookForm &Window() const { return *PhonebookForm; }
+
+private:
+    TLocalPhones phones_;
+    TShellServices services_;
+    std::unique_ptr<TMainForm> form_;
+    TSymbianPhone *phone_ = nullptr;
+    bool ok_ = false;
+};
+
+// Selects the rows of the shape; returns the rows the focus may move over
+// without changing the selection.
+std::vector<int> Select(TPhonebookForm &window, TSelectionShape shape)
+{
+    TPhonebookGridModel *model = window.GridModel();
+    QItemSelectionModel *selection = window.PBGrid->selectionModel();
+    const int lastColumn = model->columnCount() - 1;
+    std::vector<int> rows;
+    QItemSelection wanted;
+    switch (shape) {
+    case OneRow:
+        // Every focus move selects its row alone, as a click does.
+        for (int row = 0; row < model->rowCount(); row += 97)
+            rows.push_back(row);
+        return rows;
+    case Block:
+        for (int row = 2500; row < 7500; ++row)
+            rows.push_back(row);
+        wanted.select(model->index(2500, 0), model->index(7499, lastColumn));
+        break;
+    case EveryOtherRow:
+        for (int row = 0; row < 2 * 5000; row += 2) {
+            rows.push_back(row);
+            wanted.append(QItemSelectionRange(model->index(row, 0), model->index(row, lastColumn)));
+        }
+        break;
+    }
+    selection->select(wanted, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return rows;
+}
+
+// Times `recompute` after each focus move; reports the time of one.
+void RecomputeBench(benchmark::State &state, double targetMs, const std::function<void(TPhonebookForm &)> &recompute)
+{
+    const TWindowRig rig;
+    if (!rig.Ok()) {
+        state.SkipWithError("the contacts window did not show the generated phonebook");
+        return;
+    }
+    TPhonebookForm &window = rig.Window();
+    const auto shape = TSelectionShape(state.range(0));
+    window.PBGrid->clearSelection();
+    const std::vector<int> rows = Select(window, shape);
+    // The focus visits the name and the number columns, so the focused
+    // field changes kind as well as contact.
+    const int columns[] = {ColumnIndexOfTag(Tag::Name), ColumnIndexOfTag(Tag::Mobile),
+                           ColumnIndexOfTag(Tag::General), ColumnIndexOfTag(Tag::Fax)};
+    const QItemSelectionModel::SelectionFlags move = shape == OneRow
+                                                         ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                                         : QItemSelectionModel::NoUpdate;
+    size_t step = 0;
+    double totalMs = 0;
+    for (auto _ : state) {
+        const int row = rows[(step * 37) % rows.size()];
+        const int column = columns[step % std::size(columns)];
+        ++step;
+        window.PBGrid->selectionModel()->setCurrentIndex(window.GridModel()->index(row, column), move);
+        const auto start = std::chrono::steady_clock::now();
+        recompute(window);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        totalMs += took.count() * 1000.0;
+    }
+    const int selected = window.PBGrid->SelectedRowCount();
+    if (selected != (shape == OneRow ? 1 : 5000))
+        state.SkipWithError("the selection changed while the focus moved");
+    state.counters["selected"] = double(selected);
+    state.counters["ms"] = totalMs / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["target_ms"] = targetMs;
+}
+
+void BM_UpdateActions(benchmark::State &state)
+{
+    RecomputeBench(state, kUpdateActionsTargetMs, [](TPhonebookForm &window) { window.UpdateActions(); });
+}
+BENCHMARK(BM_UpdateActions)
+    ->ArgName("selection")
+    ->Arg(OneRow)
+    ->Arg(Block)
+    ->Arg(EveryOtherRow)
+    ->Iterations(kPasses)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_UpdatePopupMenu(benchmark::State &state)
+{
+    RecomputeBench(state, kPopupMenuTargetMs, [](TPhonebookForm &window) { window.UpdatePopupMenu(); });
+}
+BENCHMARK(BM_UpdatePopupMenu)
+    ->ArgName("selection")
+    ->Arg(OneRow)
+    ->Arg(Block)
+    ->Arg(EveryOtherRow)
+    ->Iterations(kPasses)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+constexpr int kFieldsPerContact = 5;
+
+void BM_ReadContactsThroughWindow(benchmark::State &state)
+{
+    const int contacts = int(state.range(0));
+    RegisterContactsService();
+    RegisterPhonebookWindow();
+    PhoneSim sim;
+    sim.WithPhone([contacts](PhoneDescription &phone) {
+        SimContactsGeneration generation;
+        generation.count = contacts;
+        generation.fieldsPerContact = kFieldsPerContact;
+        phone.contacts.Generate(generation);
+    });
+    if (!sim.Start(0)) {
+        state.SkipWithError("the simulated agent did not start");
+        return;
+    }
+    QStringList errors;
+    TSymbianPhoneList phones;
+    TShellServices services;
+    services.Phones = &phones;
+    services.AskConfirmation = [](QWidget *, const QString &) { return false; };
+    services.ShowError = [&errors](QWidget *, const QString &text) { errors << text; };
+    services.MessageBox = [&errors](QWidget *, int, const QString &text, int) {
+        errors << text;
+        return int(QMessageBox::Ok);
+    };
+    {
+        TMainForm form(services);
+        form.resize(1280, 900);
+        form.show();
+        QCoreApplication::processEvents();
+
+        // The phone arrives as the finder hands it over.
+        auto *link = new TComReader;
+        const bool open = link->OpenDevice(sim.SlavePath(), false);
+        const QString imei = open ? link->GetIMEI() : QString();
+        bool accepted = false;
+        form.NewPhoneFound(nullptr, link, imei, accepted);
+        IPhone *phone = imei.isEmpty() ? nullptr : phones.GetPhone(phones.IndexOfIMEI(imei));
+        if (!phone || !phone->IsConnected()) {
+            state.SkipWithError("the simulated phone did not connect");
+        } else if (!ShowNode(form, phone->Nodes().PhonebookNode)) {
+            state.SkipWithError("the contacts window did not show");
+        } else {
+            TPhonebookForm *window = PhonebookForm;
+            TLoopGapMeter meter;
+            qint64 maxGap = 0;
+            qint64 elapsed = 0;
+            QElapsedTimer clock;
+            for (auto _ : state) {
+                errors.clear();
+                meter.Start();
+                clock.start();
+                window->ReadContactsFromPhone();
+                elapsed += clock.elapsed();
+                maxGap = std::max(maxGap, meter.Stop());
+                if (!errors.isEmpty() || window->GridModel()->rowCount() != contacts) {
+                    const std::string why =
+                        ("the read failed: " + errors.join(QLatin1Char('|'))).toStdString();
+                    state.SkipWithError(why.c_str());
+                    break;
+                }
+            }
+            state.counters["total_ms"] = double(elapsed) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+            state.counters["max_gap_ms"] = double(maxGap);
+        }
+        form.close();
+    }
+    sim.Stop();
+}
+BENCHMARK(BM_ReadContactsThroughWindow)
+    ->ArgName("contacts")
+    ->Arg(2000)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
