@@ -1053,8 +1053,8 @@ void TPhonebookForm::SetSelectedNameFormat(const QString &format)
 QList<const TPhonebookRow *> TPhonebookForm::SelectedRows() const
 {
     QList<const TPhonebookRow *> rows;
-    for (const QModelIndex &index : PBGrid->selectionModel()->selectedRows())
-        if (const TPhonebookRow *row = model_->RowAt(index.row()))
+    for (int index : PBGrid->SelectedRowIndexes())
+        if (const TPhonebookRow *row = model_->RowAt(index))
             rows.append(row);
     return rows;
 }

@@ -29,16 +29,11 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QToolButton>
-
-#include <algorithm>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -48,59 +43,6 @@ constexpr TDefaultFieldOf DefaultFields[DefaultForCount] = {
     GetDefaultCallField,      GetDefaultSMSField,      GetDefaultMMSField, GetDefaultEmailField,
     GetDefaultVideoCallField, GetDefaultInternetField, GetDefaultPTTField,
 };
-
-// The rows selected in the grid, each once, read from the selection's
-// ranges. QItemSelectionModel::selectedRows asks isRowSelected of every row,
-// which looks through all the ranges each time: with a few thousand rows
-// picked one by one that alone took most of a second on every focus change.
-// The grid selects whole rows, so a range across every column selects its
-// rows outright; only a row of a narrower range is asked of the model. The
-// order is the ranges', which the callers (common storage and name format)
-// do not depend on.
-QList<const TPhonebookRow *> SelectedRowsOf(const QItemSelectionModel &selection, const TPhonebookGridModel &model)
-{
-    const int lastColumn = model.columnCount(QModelIndex()) - 1;
-    std::vector<std::pair<int, int>> whole;
-    std::vector<int> narrow;
-    for (const QItemSelectionRange &range : selection.selection()) {
-        if (!range.isValid() || range.parent().isValid())
-            continue;
-        if (range.left() == 0 && range.right() == lastColumn) {
-            whole.emplace_back(range.top(), range.bottom());
-        } else {
-            for (int row = range.top(); row <= range.bottom(); ++row)
-                narrow.push_back(row);
-        }
-    }
-    // Ranges may overlap: joined, every row is taken once.
-    std::sort(whole.begin(), whole.end());
-    std::vector<std::pair<int, int>> joined;
-    for (const auto &[top, bottom] : whole) {
-        if (!joined.empty() && top <= joined.back().second + 1)
-            joined.back().second = std::max(joined.back().second, bottom);
-        else
-            joined.emplace_back(top, bottom);
-    }
-    QList<const TPhonebookRow *> rows;
-    for (const auto &[top, bottom] : joined) {
-        for (int row = top; row <= bottom; ++row) {
-            if (const TPhonebookRow *data = model.RowAt(row))
-                rows.append(data);
-        }
-    }
-    std::sort(narrow.begin(), narrow.end());
-    narrow.erase(std::unique(narrow.begin(), narrow.end()), narrow.end());
-    for (int row : narrow) {
-        const auto after = std::upper_bound(joined.begin(), joined.end(), row,
-                                            [](int r, const std::pair<int, int> &span) { return r < span.first; });
-        const bool taken = after != joined.begin() && row <= std::prev(after)->second;
-        if (!taken && selection.isRowSelected(row, QModelIndex())) {
-            if (const TPhonebookRow *data = model.RowAt(row))
-                rows.append(data);
-        }
-    }
-    return rows;
-}
 
 } // namespace
 
@@ -167,7 +109,7 @@ TPhonebookCommandState TPhonebookForm::CommandState() const
     // Every model may keep contacts on the phone's disk as well as in its
     // memory, so the location commands are always offered.
     s.LocationMenuVisible = true;
-    const QList<const TPhonebookRow *> selected = SelectedRowsOf(*PBGrid->selectionModel(), *model_);
+    const QList<const TPhonebookRow *> selected = SelectedRows();
     s.SelectedStorage = GetSelectedStorage(selected);
     s.SelectedNameFormat = ::GetSelectedNameFormat(selected);
     if (const QAction *another = Actions().Action("ImportOutlookAnotherItem"))

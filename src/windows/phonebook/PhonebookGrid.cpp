@@ -20,6 +20,9 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 namespace Tag = PhonebookColumnTag;
@@ -168,10 +171,60 @@ void TPhonebookGrid::CancelEdit()
 
 // ---- selection and focus -----------------------------------------------------------
 
+// Each selected row once, read from the selection's ranges.
+// QItemSelectionModel::selectedRows asks isRowSelected of every row, which
+// looks through all the ranges each time: with a few thousand rows picked one
+// by one that alone took most of a second. The grid selects whole rows, so a
+// range across every column selects its rows outright; only a row of a
+// narrower range is asked of the selection model. The order is the ranges'.
+QList<int> TPhonebookGrid::SelectedRowIndexes() const
+{
+    QList<int> rows;
+    const QItemSelectionModel *selection = selectionModel();
+    if (!selection || !model())
+        return rows;
+    const int lastColumn = model()->columnCount(QModelIndex()) - 1;
+    std::vector<std::pair<int, int>> whole;
+    std::vector<int> narrow;
+    for (const QItemSelectionRange &range : selection->selection()) {
+        if (!range.isValid() || range.parent().isValid())
+            continue;
+        if (range.left() == 0 && range.right() == lastColumn) {
+            whole.emplace_back(range.top(), range.bottom());
+        } else {
+            for (int row = range.top(); row <= range.bottom(); ++row)
+                narrow.push_back(row);
+        }
+    }
+    // Ranges may overlap: joined, every row is taken once.
+    std::sort(whole.begin(), whole.end());
+    std::vector<std::pair<int, int>> joined;
+    for (const auto &[top, bottom] : whole) {
+        if (!joined.empty() && top <= joined.back().second + 1)
+            joined.back().second = std::max(joined.back().second, bottom);
+        else
+            joined.emplace_back(top, bottom);
+    }
+    for (const auto &[top, bottom] : joined) {
+        for (int row = top; row <= bottom; ++row)
+            rows.append(row);
+    }
+    std::sort(narrow.begin(), narrow.end());
+    narrow.erase(std::unique(narrow.begin(), narrow.end()), narrow.end());
+    for (int row : narrow) {
+        const auto after = std::upper_bound(joined.begin(), joined.end(), row,
+                                            [](int r, const std::pair<int, int> &span) { return r < span.first; });
+        const bool taken = after != joined.begin() && row <= std::prev(after)->second;
+        if (!taken && selection->isRowSelected(row, QModelIndex()))
+            rows.append(row);
+    }
+    return rows;
+}
+
 void TPhonebookGrid::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
 {
     QTreeView::selectionChanged(selected, deselected);
-    SelectedRows = selectionModel() ? int(selectionModel()->selectedRows().size()) : 0;
+    SelectedRows = int(SelectedRowIndexes().size());
     // Whether one or several rows are selected decides how every row is
     // highlighted.
     viewport()->update();

@@ -76,6 +76,8 @@ public:
     // Selected rows, counted as the selection changes (the painter asks for
     // every cell).
     int SelectedRowCount() const { return SelectedRows; }
+    // The selected model rows, each once, without a look at every row.
+    QList<int> SelectedRowIndexes() const;
     bool IsEditing() const { return state() == EditingState; }
     void CancelEdit();
 
