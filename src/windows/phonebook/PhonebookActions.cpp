@@ -4,6 +4,7 @@
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookImages.h"
+#include "windows/phonebook/PhonebookModelLayout.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -54,6 +55,29 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
     static const E::THandler writeAll = [](TPhonebookForm &form, int) { form.WriteAllItemClick(); };
     static const E::THandler writeGroups = [](TPhonebookForm &form, int) { form.WriteCallerGroupsItemClick(); };
     static const E::THandler packDatabase = [](TPhonebookForm &form, int) { form.PackContactsDatabaseItemClick(); };
+
+    // ---- field commands ----
+    // Each item group shares one command, run with the item's tag.
+    static const E::THandler changeType = [](TPhonebookForm &form, int kind) { form.TypeGeneralItemClick(kind); };
+    static const E::THandler changeModifier = [](TPhonebookForm &form, int location) {
+        form.ModifierGeneralItemClick(location);
+    };
+    static const E::THandler setDefault = [](TPhonebookForm &form, int mark) { form.SetDefaultEmailItemClick(mark); };
+    static const E::THandler clearDefault = [](TPhonebookForm &form, int mark) {
+        form.ClearDefaultAllItemClick(mark);
+    };
+    static const E::THandler location = [](TPhonebookForm &form, int storage) { form.LocPhoneItemClick(storage); };
+    // The web-call item stands for internet calls where the model has them,
+    // else for video calls.
+    static const E::THandler webCallType = [](TPhonebookForm &form, int) {
+        form.TypeGeneralItemClick(PhonebookModelLayout(form.ModelNumber).WebCallKind);
+    };
+    static const E::THandler editLabel = [](TPhonebookForm &form, int) { form.EditLabelItemClick(); };
+    static const E::THandler properCase = [](TPhonebookForm &form, int) { form.ProperCaseButtonClick(); };
+    static const E::THandler markCurrent = [](TPhonebookForm &form, int) { form.MarkChangedCurrentItemClick(); };
+    static const E::THandler markSelected = [](TPhonebookForm &form, int) { form.MarkChangedSelectedItemClick(); };
+    static const E::THandler clearVoiceTags = [](TPhonebookForm &form, int) { form.ClearVoiceTagsItemClick(); };
+
     static const QList<E> entries{
         // ---- the toolbar buttons' drop-down menus ----
         {.Kind = E::Submenu, .Name = "ReadPopupMenu"},
@@ -215,9 +239,11 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
         {.Kind = E::Submenu, .Name = "ContactLocationMenu", .Parent = "ContactMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Location")},
         {.Name = "LocPhoneItem", .Parent = "ContactLocationMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Phone memory")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Phone memory"), .Tag = 0,
+         .Handler = location},
         {.Name = "LocDiskItem", .Parent = "ContactLocationMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Disk")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Disk"), .Tag = 1,
+         .Handler = location},
         // The groups follow the separator (RebuildCallerGroupMenu).
         {.Kind = E::Submenu, .Name = "ChangeCallerGroupMenu", .Parent = "ContactMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Assign to caller &group")},
@@ -227,22 +253,30 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
         {.Kind = E::Submenu, .Name = "ClearDefaultMenu", .Parent = "ContactMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Clear &default number(s) for")},
         {.Name = "ClearDefaultCallItem", .Parent = "ClearDefaultMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Default &Call number"), .Tag = DefaultMark::Call},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Default &Call number"), .Tag = DefaultMark::Call,
+         .Handler = clearDefault},
         {.Name = "ClearDefaultSMSItem", .Parent = "ClearDefaultMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Default &SMS number"), .Tag = DefaultMark::SMS},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Default &SMS number"), .Tag = DefaultMark::SMS,
+         .Handler = clearDefault},
         {.Name = "ClearDefaultMMSItem", .Parent = "ClearDefaultMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Default &MMS number"), .Tag = DefaultMark::MMS},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Default &MMS number"), .Tag = DefaultMark::MMS,
+         .Handler = clearDefault},
         {.Name = "ClearDefaultEmailItem", .Parent = "ClearDefaultMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Default &E-mail address"), .Tag = DefaultMark::Email},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Default &E-mail address"), .Tag = DefaultMark::Email,
+         .Handler = clearDefault},
         {.Name = "ClearDefaultVideoCallItem", .Parent = "ClearDefaultMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Video call"), .Tag = DefaultMark::VideoCall},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Video call"), .Tag = DefaultMark::VideoCall,
+         .Handler = clearDefault},
         {.Name = "ClearDefaultInternetCallItem", .Parent = "ClearDefaultMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "VoIP call"), .Tag = DefaultMark::InternetCall},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "VoIP call"), .Tag = DefaultMark::InternetCall,
+         .Handler = clearDefault},
         {.Name = "ClearDefaultPTTItem", .Parent = "ClearDefaultMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Push-to-talk"), .Tag = DefaultMark::PTT},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Push-to-talk"), .Tag = DefaultMark::PTT,
+         .Handler = clearDefault},
         {.Kind = E::Separator, .Parent = "ClearDefaultMenu"},
         {.Name = "ClearDefaultAllItem", .Parent = "ClearDefaultMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&All above"), .Tag = DefaultMark::All},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&All above"), .Tag = DefaultMark::All,
+         .Handler = clearDefault},
         {.Kind = E::Separator, .Parent = "ContactMenu"},
         {.Name = "ScheduleMeetingItem", .Parent = "ContactMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Schedule &meeting...")},
@@ -267,7 +301,8 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Custom format..."), .Tag = 0, .Checkable = true,
          .Handler = nameFormat},
         {.Name = "ProperCaseItem", .Parent = "ContactMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Proper case")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Proper case"),
+         .Handler = properCase},
         {.Kind = E::Separator, .Parent = "ContactMenu"},
         {.Name = "DeleteItem", .Parent = "ContactMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Delete")},
 
@@ -294,50 +329,69 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Change &type to")},
         {.Name = "TypeGeneralItem", .Parent = "ChangeTypeMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "General"),
-         .Tag = FieldKind::Telephone},
+         .Tag = FieldKind::Telephone,
+         .Handler = changeType},
         {.Name = "TypeMobileItem", .Parent = "ChangeTypeMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Mobile"),
-         .Tag = FieldKind::Mobile},
+         .Tag = FieldKind::Mobile,
+         .Handler = changeType},
         {.Name = "TypeFaxItem", .Parent = "ChangeTypeMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Fax"),
-         .Tag = FieldKind::Fax},
+         .Tag = FieldKind::Fax,
+         .Handler = changeType},
         {.Name = "TypePagerItem", .Parent = "ChangeTypeMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Pager"),
-         .Tag = FieldKind::Pager},
+         .Tag = FieldKind::Pager,
+         .Handler = changeType},
         {.Name = "TypeEmailItem", .Parent = "ChangeTypeMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "E-mail"),
-         .Tag = FieldKind::Email},
+         .Tag = FieldKind::Email,
+         .Handler = changeType},
         {.Name = "TypeWWWItem", .Parent = "ChangeTypeMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "WWW"),
-         .Tag = FieldKind::WebAddress},
+         .Tag = FieldKind::WebAddress,
+         .Handler = changeType},
         {.Name = "TypeNoteItem", .Parent = "ChangeTypeMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Note"),
-         .Tag = FieldKind::Note},
+         .Tag = FieldKind::Note,
+         .Handler = changeType},
         {.Name = "TypeWebCallItem", .Parent = "ChangeTypeMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Web call"),
-         .Tag = FieldKind::WebCall},
+         .Tag = FieldKind::WebCall,
+         .Handler = webCallType},
         // Tagged with the field location.
         {.Kind = E::Submenu, .Name = "ChangeModifierMenu", .Parent = "NumberMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Change &modifier to")},
         {.Name = "ModifierGeneralItem", .Parent = "ChangeModifierMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "General"), .Tag = FieldLocation::General},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "General"), .Tag = FieldLocation::General,
+         .Handler = changeModifier},
         {.Name = "ModifierHomeItem", .Parent = "ChangeModifierMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Home"),
-         .Tag = FieldLocation::Home},
+         .Tag = FieldLocation::Home,
+         .Handler = changeModifier},
         {.Name = "ModifierOfficeItem", .Parent = "ChangeModifierMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Office"), .Tag = FieldLocation::Business},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Office"), .Tag = FieldLocation::Business,
+         .Handler = changeModifier},
         {.Kind = E::Submenu, .Name = "SetDefaultMenu", .Parent = "NumberMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Set as &default")},
         {.Name = "SetDefaultCallItem", .Parent = "SetDefaultMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Default &Call number"), .Tag = DefaultMark::Call},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Default &Call number"), .Tag = DefaultMark::Call,
+         .Handler = setDefault},
         {.Name = "SetDefaultSMSItem", .Parent = "SetDefaultMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Default &SMS number"), .Tag = DefaultMark::SMS},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Default &SMS number"), .Tag = DefaultMark::SMS,
+         .Handler = setDefault},
         {.Name = "SetDefaultMMSItem", .Parent = "SetDefaultMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Default &MMS number"), .Tag = DefaultMark::MMS},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Default &MMS number"), .Tag = DefaultMark::MMS,
+         .Handler = setDefault},
         {.Name = "SetDefaultEmailItem", .Parent = "SetDefaultMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Default &E-mail address"), .Tag = DefaultMark::Email},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Default &E-mail address"), .Tag = DefaultMark::Email,
+         .Handler = setDefault},
         {.Name = "SetDefaultVideoCallItem", .Parent = "SetDefaultMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Video call"), .Tag = DefaultMark::VideoCall},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Video call"), .Tag = DefaultMark::VideoCall,
+         .Handler = setDefault},
         {.Name = "SetDefaultInternetCallItem", .Parent = "SetDefaultMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "VoIP call"), .Tag = DefaultMark::InternetCall},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "VoIP call"), .Tag = DefaultMark::InternetCall,
+         .Handler = setDefault},
         {.Name = "SetDefaultPTTItem", .Parent = "SetDefaultMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Push-to-talk"), .Tag = DefaultMark::PTT},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Push-to-talk"), .Tag = DefaultMark::PTT,
+         .Handler = setDefault},
         {.Name = "EditLabelItem", .Parent = "NumberMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Edit &label...")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Edit &label..."),
+         .Handler = editLabel},
         {.Kind = E::Separator, .Parent = "NumberMenu"},
         {.Name = "CallItem", .Parent = "NumberMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Call")},
         {.Name = "SendSMSItem", .Parent = "NumberMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Send SMS...")},
@@ -352,9 +406,11 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
         {.Kind = E::Submenu, .Name = "MarkChangedMenu", .Parent = "PBPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Mark as changed")},
         {.Name = "MarkChangedCurrentItem", .Parent = "MarkChangedMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Current contact")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Current contact"),
+         .Handler = markCurrent},
         {.Name = "MarkChangedSelectedItem", .Parent = "MarkChangedMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Selected contacts")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Selected contacts"),
+         .Handler = markSelected},
         {.Kind = E::Separator, .Parent = "PBPopupMenu"},
         {.Kind = E::Submenu, .Name = "CopyMenu", .Parent = "PBPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Copy")},
@@ -387,7 +443,8 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
         {.Name = "ReplacePrefixItem", .Parent = "PBPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Replace prefix...")},
         {.Name = "ClearVoiceTagsItem", .Parent = "PBPopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Clear voice tags...")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Clear voice tags..."),
+         .Handler = clearVoiceTags},
 
         // ---- the toolbar, after the menus its buttons drop down ----
         {.Kind = E::Button, .Name = "ReadButton", .Parent = bar,

@@ -1,0 +1,435 @@
+// The contacts window's field commands: the context menu's changes of one
+// field (type, modifier, label, default marks) or of whole contacts (proper
+// case, location, the changed mark, voice tags) made without the contact
+// editor. Everything changes the phonebook in memory only; the next write
+// sends it.
+//
+// The grid keeps each row's lines and height until told, and the contacts
+// do not tell it: each command hands the contacts it changed to the grid
+// model, then repaints the speed dials and the phone's nodes, whose
+// captions count the changed contacts.
+
+#include "windows/phonebook/PhonebookFieldCommands.h"
+
+#include "windows/phonebook/Phonebook.h"
+
+#include "contacts/FieldLabels.h"
+#include "contacts/n7650pbk.h"
+#include "contacts/PhoneNumber.h"
+#include "contacts/PhonebookEntry.h"
+#include "link/core/ModelTables.h"
+#include "link/core/TextUtils.h"
+#include "link/core/TraceLog.h"
+#include "link/phone/Phone.h"
+#include "platform/Exception.h"
+#include "shell/Main.h"
+#include "shell/SharedDialogs.h"
+#include "windows/phonebook/PhonebookActions.h"
+#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace {
+
+// A label holds no more than the phone keeps.
+constexpr int LabelMaxLength = 35;
+
+bool IsBlankOrControl(QChar c)
+{
+    return c.unicode() <= 0x20 || c.category() == QChar::Other_Control;
+}
+
+void LogFailure(const char *where)
+{
+    CallLogger.Log(QStringLiteral("TPhonebookForm.%1 - %2")
+                       .arg(QLatin1String(where), Zandrel::CurrentExceptionMessage()));
+}
+
+// The contacts of the selected rows, top to bottom.
+QList<TSymbianPhonebookEntry *> SelectedContacts(const TPhonebookForm &form)
+{
+    QList<QModelIndex> indexes = form.PBGrid->selectionModel()->selectedRows();
+    std::sort(indexes.begin(), indexes.end(),
+              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    QList<TSymbianPhonebookEntry *> contacts;
+    for (const QModelIndex &index : indexes) {
+        if (const TPhonebookRow *row = form.GridModel()->RowAt(index.row()); row && row->Entry)
+            contacts.append(row->Entry);
+    }
+    return contacts;
+}
+
+TSymbianPhonebookEntry *FocusedContact(const TPhonebookForm &form)
+{
+    const QModelIndex current = form.PBGrid->currentIndex();
+    const TPhonebookRow *row = current.isValid() ? form.GridModel()->RowAt(current.row()) : nullptr;
+    return row ? row->Entry : nullptr;
+}
+
+// The grid takes the contact's new lines and height and repaints its row.
+void ShowContactChanged(TPhonebookForm &form, const TSymbianPhonebookEntry *entry)
+{
+    TPhonebookGridModel *model = form.GridModel();
+    model->EntryChanged(entry);
+    if (TPhonebookRow *row = model->RowOfEntry(entry))
+        model->UpdateRowHeight(row);
+    form.PBGrid->viewport()->update();
+}
+
+// The speed dials show numbers of the contacts, and the phone's nodes count
+// changed contacts in their captions.
+void RepaintSpeedDialsAndTree(TPhonebookForm &form)
+{
+    form.SpeedDialsGrid->viewport()->update();
+    // Captions only: rebuilding the phonebook's nodes would take the
+    // focused node, and with it this window, away.
+    if (form.Phone)
+        form.Phone->UpdatePhoneTree(TTreeChange::Nothing());
+}
+
+// After a change that moves the focused line: the order may have changed
+// where the grid is sorted by the focused column (or by name, the order the
+// grid starts with).
+void ResortForFocusedColumn(TPhonebookForm &form)
+{
+    const QModelIndex current = form.PBGrid->currentIndex();
+    if (!current.isValid())
+        return;
+    TPhonebookGridModel *model = form.GridModel();
+    const int nameColumn = ColumnIndexOfTag(PhonebookColumnTag::Name);
+    if (model->SortColumn() == current.column() || (model->SortColumn() == 0 && current.column() == nameColumn))
+        model->Resort();
+}
+
+int ShowBox(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
+{
+    return MainForm ? MainForm->ShowMessageBox(icon, text, int(buttons)) : int(QMessageBox::NoButton);
+}
+
+} // namespace
+
+// ---- pure decisions -----------------------------------------------------------------
+
+QString CleanTypedLabel(const QString &typed)
+{
+    qsizetype begin = 0;
+    qsizetype end = typed.size();
+    while (begin < end && IsBlankOrControl(typed.at(begin)))
+        ++begin;
+    while (end > begin && IsBlankOrControl(typed.at(end - 1)))
+        --end;
+    return CleanFieldLabel(typed.mid(begin, end - begin));
+}
+
+bool DefaultMarkAvailable(int mark, int modelNumber)
+{
+    switch (mark) {
+    case DefaultMark::Call:
+        return true;
+    case DefaultMark::SMS:
+    case DefaultMark::MMS:
+    case DefaultMark::Email:
+        return !IsUIQModel(modelNumber);
+    case DefaultMark::VideoCall:
+        return TSymbianPhoneNumber::IsFieldSupported(FieldKind::VideoCall, FieldLocation::Any, modelNumber);
+    case DefaultMark::InternetCall:
+        return TSymbianPhoneNumber::IsFieldSupported(FieldKind::InternetTelephone, FieldLocation::Any,
+                                                     modelNumber);
+    case DefaultMark::PTT:
+        return TSymbianPhoneNumber::IsFieldSupported(FieldKind::PushToTalk, FieldLocation::Any, modelNumber);
+    default:
+        return false;
+    }
+}
+
+int LocationAfterKindChange(int location, int newKind, int modelNumber)
+{
+    if (!IsUIQModel(modelNumber))
+        return location;
+    if (newKind == FieldKind::Note)
+        return FieldLocation::General;
+    return location == FieldLocation::General ? FieldLocation::Business : location;
+}
+
+// ---- one field ----------------------------------------------------------------------
+
+void TPhonebookForm::TypeGeneralItemClick(int kind)
+{
+    ChangeFieldKind(kind);
+}
+
+void TPhonebookForm::ChangeFieldKind(int kind)
+{
+    TSymbianPhoneNumber *field = PBGrid->FocusedField();
+    TSymbianPhonebookEntry *contact = FocusedContact(*this);
+    if (!field || !contact || !Phonebook || field->GetKind() == kind)
+        return;
+    const TFieldLabelList &labels = Phonebook->FieldLabelList();
+    const QString oldLabel = labels.GetFieldLabel(field->GetKind(), field->GetLocation());
+    field->SetKind(TFieldKind(kind));
+    field->SetLocation(LocationAfterKindChange(field->GetLocation(), kind, ModelNumber));
+    // The phone's own label names the old type; one the user gave stays.
+    if (field->FieldLabel() == oldLabel)
+        field->SetFieldLabel(labels.GetFieldLabel(TFieldKind(kind), field->GetLocation()));
+
+    ShowContactChanged(*this, contact);
+    // The field has left its line, maybe its column: the focus starts over
+    // at the cell's first line.
+    PBGrid->SetFocusedLine(1);
+    PBGrid->SetFocusedField(nullptr);
+    PBGrid->FocusChanged();
+    ResortForFocusedColumn(*this);
+    UpdateActions();
+    RepaintSpeedDialsAndTree(*this);
+}
+
+void TPhonebookForm::ModifierGeneralItemClick(int location)
+{
+    TSymbianPhoneNumber *field = PBGrid->FocusedField();
+    TSymbianPhonebookEntry *contact = FocusedContact(*this);
+    if (!field || !contact)
+        return;
+    switch (field->GetKind()) {
+    case FieldKind::Telephone:
+    case FieldKind::Mobile:
+    case FieldKind::Fax:
+    case FieldKind::Email:
+    case FieldKind::WebAddress:
+    case FieldKind::OneLineAddress:
+    case FieldKind::WebCall:
+    case FieldKind::VideoCall:
+        break;
+    default:
+        return;
+    }
+    if (!TSymbianPhoneNumber::IsFieldSupported(field->GetKind(), location, ModelNumber))
+        return;
+    try {
+        field->SetLocation(location);
+    } catch (...) {
+        LogFailure("ModifierGeneralItemClick");
+    }
+    ShowContactChanged(*this, contact);
+    RepaintSpeedDialsAndTree(*this);
+}
+
+void TPhonebookForm::EditLabelItemClick()
+{
+    TSymbianPhoneNumber *field = PBGrid->FocusedField();
+    if (!field)
+        return;
+    const QPointer<TPhonebookForm> self(this);
+    try {
+        QString label = field->FieldLabel();
+        if (WideInputQuery(tr("Edit label"), tr("Enter new label: "), label, LabelMaxLength)) {
+            // The box ran the event loop: the contact may have gone with a
+            // new phonebook.
+            if (!self || PBGrid->FocusedField() != field)
+                return;
+            label = CleanTypedLabel(label);
+            if (!label.isEmpty()) {
+                field->SetFieldLabel(label);
+                if (TSymbianPhonebookEntry *contact = field->Entry())
+                    ShowContactChanged(*this, contact);
+            }
+        }
+    } catch (...) {
+        LogFailure("EditLabelItemClick");
+    }
+    if (self)
+        RepaintSpeedDialsAndTree(*this);
+}
+
+void TPhonebookForm::SetDefaultEmailItemClick(int mark)
+{
+    TSymbianPhoneNumber *field = PBGrid->FocusedField();
+    TSymbianPhonebookEntry *contact = FocusedContact(*this);
+    if (!field || !contact || !DefaultMarkAvailable(mark, ModelNumber))
+        return;
+    // Each setter takes the mark away from the contact's other fields.
+    switch (mark) {
+    case DefaultMark::Call:
+        field->SetDefaultCall(true);
+        break;
+    case DefaultMark::SMS:
+        field->SetDefaultSMS(true);
+        break;
+    case DefaultMark::MMS:
+        field->SetDefaultMMS(true);
+        break;
+    case DefaultMark::Email:
+        field->SetDefaultEmail(true);
+        break;
+    case DefaultMark::VideoCall:
+        field->SetDefaultVideoCall(true);
+        break;
+    case DefaultMark::InternetCall:
+        field->SetDefaultInternet(true);
+        break;
+    case DefaultMark::PTT:
+        field->SetDefaultPTT(true);
+        break;
+    default:
+        return;
+    }
+    ShowContactChanged(*this, contact);
+}
+
+void TPhonebookForm::ClearDefaultAllItemClick(int mark)
+{
+    if (mark < DefaultMark::All || mark > DefaultMark::PTT)
+        return;
+    const auto clears = [mark](int one) { return mark == DefaultMark::All || mark == one; };
+    for (TSymbianPhonebookEntry *contact : SelectedContacts(*this)) {
+        if (contact->Deleted)
+            continue;
+        TSymbianPhoneNumberList &fields = contact->Fields();
+        for (int i = 0; i < fields.Count(); ++i) {
+            TSymbianPhoneNumber *field = fields.GetField(i);
+            if (clears(DefaultMark::Call))
+                field->SetDefaultCall(false);
+            if (clears(DefaultMark::SMS))
+                field->SetDefaultSMS(false);
+            if (clears(DefaultMark::MMS))
+                field->SetDefaultMMS(false);
+            if (clears(DefaultMark::Email))
+                field->SetDefaultEmail(false);
+            if (clears(DefaultMark::VideoCall))
+                field->SetDefaultVideoCall(false);
+            if (clears(DefaultMark::InternetCall))
+                field->SetDefaultInternet(false);
+            if (clears(DefaultMark::PTT))
+                field->SetDefaultPTT(false);
+        }
+        GridModel()->EntryChanged(contact);
+    }
+    PBGrid->viewport()->update();
+}
+
+// ---- whole contacts -----------------------------------------------------------------
+
+void TPhonebookForm::ProperCaseButtonClick()
+{
+    ProperCaseSelected();
+}
+
+void TPhonebookForm::ProperCaseSelected()
+{
+    if (!Phone || !Phonebook || PBGrid->IsEditing())
+        return;
+    const QPointer<TPhonebookForm> self(this);
+    const QPointer<TMainForm> main = MainForm;
+    PBGrid->setUpdatesEnabled(false);
+    if (main)
+        main->DisableTreeEvents();
+    {
+        const auto finish = qScopeGuard([this, self, main] {
+            if (main)
+                main->EnableTreeEvents();
+            if (!self)
+                return;
+            PBGrid->setUpdatesEnabled(true);
+            RepaintSpeedDialsAndTree(*this);
+        });
+        try {
+            for (TSymbianPhonebookEntry *contact : SelectedContacts(*this)) {
+                contact->SetFirstName(CapitalizeWords(contact->GetFirstName()));
+                contact->SetLastName(CapitalizeWords(contact->GetLastName()));
+                contact->SetMiddleName(CapitalizeWords(contact->GetMiddleName()));
+                GridModel()->EntryChanged(contact);
+            }
+        } catch (...) {
+            LogFailure("ProperCaseSelected");
+        }
+    }
+    if (self)
+        RefreshBirthdays();
+}
+
+void TPhonebookForm::MarkChangedCurrentItemClick()
+{
+    TSymbianPhonebookEntry *contact = FocusedContact(*this);
+    if (!contact || contact->Deleted)
+        return;
+    // Straight onto the flag: the contact's change event would tell its
+    // listeners of an edit that did not happen.
+    contact->Changed = true;
+    GridModel()->EntryChanged(contact);
+    PBGrid->viewport()->update();
+    RepaintSpeedDialsAndTree(*this);
+}
+
+void TPhonebookForm::MarkChangedSelectedItemClick()
+{
+    // One selected row is the current contact, which has its own item.
+    if (PBGrid->SelectedRowCount() < 2)
+        return;
+    for (TSymbianPhonebookEntry *contact : SelectedContacts(*this)) {
+        if (contact->Deleted)
+            continue;
+        contact->Changed = true;
+        GridModel()->EntryChanged(contact);
+    }
+    PBGrid->viewport()->update();
+    RepaintSpeedDialsAndTree(*this);
+}
+
+void TPhonebookForm::LocPhoneItemClick(int storage)
+{
+    if (!Phonebook || (storage != 0 && storage != 1))
+        return;
+    QList<TSymbianPhonebookEntry *> contacts;
+    if (PBGrid->SelectedRowCount() > 1) {
+        contacts = SelectedContacts(*this);
+    } else if (TSymbianPhonebookEntry *focused = FocusedContact(*this)) {
+        contacts.append(focused);
+    }
+    bool restored = false;
+    bool moved = false;
+    for (TSymbianPhonebookEntry *contact : contacts) {
+        if (contact->PhoneStorage() == storage)
+            continue;
+        contact->SetStorage(quint8(storage));
+        moved = true;
+        // A contact that goes back into the phone's memory is meant to be
+        // there: it is no longer deleted.
+        if (storage == 0 && contact->Deleted) {
+            Phonebook->Undelete(contact);
+            restored = true;
+        }
+        ShowContactChanged(*this, contact);
+    }
+    if (!moved)
+        return;
+    // A restored contact leaves the deleted-items view.
+    if (restored) {
+        GridModel()->FilterRows();
+        BuildBookmarkTabs();
+    }
+    UpdateActions();
+    UpdateStatusBar(true);
+    RepaintSpeedDialsAndTree(*this);
+}
+
+void TPhonebookForm::ClearVoiceTagsItemClick()
+{
+    if (!Phonebook)
+        return;
+    const QPointer<TPhonebookForm> self(this);
+    if (ShowBox(QMessageBox::Question, tr("Are you sure you want to clear ALL voice tags?"),
+                QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    if (!self || !Phonebook)
+        return;
+    Phonebook->ClearVoiceDials();
+    PBGrid->viewport()->update();
+}

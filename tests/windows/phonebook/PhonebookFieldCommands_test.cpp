@@ -1,0 +1,596 @@
+#include "windows/phonebook/PhonebookFieldCommands.h"
+
+#include "GridTestContacts.h"
+#include "contacts/ContactsRegistration.h"
+#include "contacts/FieldLabels.h"
+#include "contacts/n7650pbk.h"
+#include "link/core/ModelTables.h"
+#include "link/phone/n7650Phone.h"
+#include "link/store/PhoneBasicInfo.h"
+#include "link/store/PhoneDataFolder.h"
+#include "link/core/TextUtils.h"
+#include "options/OptionsModel.h"
+#include "platform/Registry.h"
+#include "shell/Main.h"
+#include "shell/MainIntf.h"
+#include "shell/PhoneTree.h"
+#include "shell/SectionSwitch.h"
+#include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/PhonebookActions.h"
+#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace GridTest;
+
+const QString kIMEI = QStringLiteral("352099001761482");
+// A Nokia phone, and a UIQ phone of Sony Ericsson's.
+constexpr const char *NokiaCode = "RM-159";
+constexpr const char *UIQCode = "7130501-BV";
+
+// ---- the decisions without a window ----------------------------------------------------
+
+TEST(PhonebookFieldCommands, TypedLabelsLoseBlanksAndTheCharactersALabelMayNotHold)
+{
+    const struct
+    {
+        const char *typed;
+        const char *stored;
+    } cases[] = {
+        {"  [Office: main, 2]  ", "Office main 2"},
+        {"\t\x01Home\r\n", "Home"},
+        {"Dr. Who = me", "Dr Who  me"},
+        {"[]=.:,", ""},
+        {"   ", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(CleanTypedLabel(S(c.typed)), S(c.stored));
+    }
+    // Letters of any script stay as typed.
+    EXPECT_EQ(CleanTypedLabel(QStringLiteral(" Büro: Москва ")), QStringLiteral("Büro Москва"));
+}
+
+TEST(PhonebookFieldCommands, UIQModelsKeepNoGeneralNumbersAfterATypeChange)
+{
+    const int nokia = ProductCodeToModelNumber(QLatin1String(NokiaCode));
+    const int uiq = ProductCodeToModelNumber(QLatin1String(UIQCode));
+    ASSERT_TRUE(IsUIQModel(uiq));
+    ASSERT_FALSE(IsUIQModel(nokia));
+    namespace L = FieldLocation;
+    const struct
+    {
+        const char *name;
+        int location;
+        int newKind;
+        int model;
+        int expected;
+    } cases[] = {
+        {"Nokia keeps general", L::General, FieldKind::Mobile, nokia, L::General},
+        {"Nokia keeps home", L::Home, FieldKind::Note, nokia, L::Home},
+        {"UIQ general to business", L::General, FieldKind::Mobile, uiq, L::Business},
+        {"UIQ keeps home", L::Home, FieldKind::Fax, uiq, L::Home},
+        {"UIQ note to general", L::Business, FieldKind::Note, uiq, L::General},
+        {"UIQ note stays general", L::General, FieldKind::Note, uiq, L::General},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LocationAfterKindChange(c.location, c.newKind, c.model), c.expected);
+    }
+}
+
+TEST(PhonebookFieldCommands, MessageMarksAreNotOfferedOnUIQModels)
+{
+    const int nokia = ProductCodeToModelNumber(QLatin1String(NokiaCode));
+    const int uiq = ProductCodeToModelNumber(QLatin1String(UIQCode));
+    for (int mark : {DefaultMark::SMS, DefaultMark::MMS, DefaultMark::Email}) {
+        EXPECT_TRUE(DefaultMarkAvailable(mark, nokia)) << mark;
+        EXPECT_FALSE(DefaultMarkAvailable(mark, uiq)) << mark;
+    }
+    EXPECT_TRUE(DefaultMarkAvailable(DefaultMark::Call, uiq));
+    EXPECT_FALSE(DefaultMarkAvailable(DefaultMark::All, nokia));
+    // Calls, video calls and internet calls of a model that keeps no video
+    // or internet call numbers.
+    const int nokia7650 = 7650;
+    ASSERT_FALSE(TSymbianPhoneNumber::IsFieldSupported(FieldKind::VideoCall, FieldLocation::Any, nokia7650));
+    EXPECT_TRUE(DefaultMarkAvailable(DefaultMark::Call, nokia7650));
+    EXPECT_FALSE(DefaultMarkAvailable(DefaultMark::VideoCall, nokia7650));
+}
+
+// ---- the commands in the window --------------------------------------------------------
+
+class TOnePhone : public IPhoneList
+{
+public:
+    int Count() const override { return phone_ ? 1 : 0; }
+    IPhone *GetPhone(int index) const override { return index == 0 ? phone_.get() : nullptr; }
+    std::unique_ptr<TSymbianPhone> phone_;
+};
+
+// Answers the input boxes one answer each: the text typed and OK, or
+// Cancel for a null text. Keeps what each box showed.
+class TLabelAnswers : public QObject
+{
+public:
+    explicit TLabelAnswers(QStringList answers) : answers_(std::move(answers))
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Answer(); });
+        timer_.start();
+    }
+    QStringList Shown;
+
+private:
+    void Answer()
+    {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        auto *edit = dialog ? dialog->findChild<QLineEdit *>() : nullptr;
+        if (!edit || answers_.isEmpty())
+            return;
+        Shown << edit->text();
+        const QString answer = answers_.takeFirst();
+        if (answer.isNull()) {
+            dialog->reject();
+        } else {
+            edit->setText(answer);
+            dialog->accept();
+        }
+    }
+
+    QStringList answers_;
+    QTimer timer_;
+};
+
+// The main window over one stored phone with the contacts a test makes, the
+// contacts window shown for the phonebook node (or its deleted-items node).
+class PhonebookFieldCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearRegistry();
+        OptionsModel().Phonebook = TPhonebookPage();
+        QDir(PhoneDataFolder::PathOf(kIMEI)).removeRecursively();
+        RegisterContactsService();
+        RegisterPhonebookWindow();
+        services.Phones = &phones;
+        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
+            boxes << text;
+            return boxAnswer;
+        };
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        phones.phone_.reset();
+        OptionsModel().Phonebook = TPhonebookPage();
+        RegisterSectionWindow(nkPhonebook, {});
+        QDir(PhoneDataFolder::PathOf(kIMEI)).removeRecursively();
+    }
+
+    static void ClearRegistry()
+    {
+        Zandrel::Registry registry;
+        registry.DeleteKey(QString::fromLatin1(ProgramRegistryKey));
+        registry.Flush();
+    }
+
+    // The contacts come as read from the phone: none of them is changed.
+    void Open(const std::vector<TContact> &contacts, const char *productCode = NokiaCode, bool deletedView = false)
+    {
+        TPhoneBasicInfo info;
+        info.IMEI = kIMEI;
+        info.Model = QString::fromLatin1(productCode);
+        const QString folder = PhoneDataFolder::PathOf(kIMEI);
+        ASSERT_TRUE(CreateFolderPath(folder));
+        ASSERT_TRUE(info.SaveToFile(folder + QStringLiteral("/BasicInfo.dat"), 0, QString()));
+        phones.phone_ = std::make_unique<TSymbianPhone>();
+        phones.phone_->SetIMEI(kIMEI);
+        phones.phone_->LoadFromDisk(folder, true);
+        book = PhoneContacts(*phones.phone_);
+        ASSERT_NE(book, nullptr);
+        // Labels the phone reported, to tell them from the built-in ones.
+        book->FieldLabelList().Labels = {{FieldKind::Mobile, 0, S("Cell")},
+                                         {FieldKind::Fax, 0, S("Telefax")},
+                                         {FieldKind::Fax, 2, S("Office fax")}};
+        AddContacts(*book, contacts);
+        for (int i = 0; i < book->Count(); ++i)
+            book->GetEntry(i)->Changed = false;
+        phones.phone_->SetDataLoaded();
+
+        form = std::make_unique<TMainForm>(services);
+        form->show();
+        QApplication::processEvents();
+        const TPhoneNodes &nodes = phones.phone_->Nodes();
+        ASSERT_TRUE(form->PhoneTree->FocusNode(deletedView ? nodes.ContactsDeletedNode : nodes.PhonebookNode));
+        form->SectionSwitcher->ChangeNodeTimerTimer();
+        QApplication::processEvents();
+        ASSERT_NE(PhonebookForm, nullptr);
+        window = PhonebookForm;
+    }
+
+    TSymbianPhonebookEntry *Contact(const char *first) const
+    {
+        for (int i = 0; i < book->Count(); ++i) {
+            if (book->GetEntry(i)->GetFirstName() == QLatin1String(first))
+                return book->GetEntry(i);
+        }
+        ADD_FAILURE() << "no contact " << first;
+        return nullptr;
+    }
+
+    // The contacts' rows alone selected, the first one focused.
+    void SelectRows(std::initializer_list<const char *> firsts)
+    {
+        QItemSelectionModel *selection = window->PBGrid->selectionModel();
+        selection->clearSelection();
+        bool first = true;
+        for (const char *name : firsts) {
+            const int row = window->GridModel()->VisibleRowOfEntry(Contact(name));
+            ASSERT_GE(row, 0) << name;
+            const QModelIndex index = window->GridModel()->index(row, ColumnIndexOfTag(PhonebookColumnTag::Name));
+            if (first)
+                selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+            selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            first = false;
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(window->PBGrid->SelectedRowCount(), int(firsts.size()));
+    }
+
+    // The field focused in its cell, as a click on its line leaves it.
+    void Focus(TSymbianPhonebookEntry *contact, TSymbianPhoneNumber *field)
+    {
+        window->LocateContact(contact, field);
+        QApplication::processEvents();
+        ASSERT_EQ(window->PBGrid->FocusedField(), field);
+    }
+
+    // The item of the context menu, as the menu opens with it.
+    void Trigger(const char *item)
+    {
+        window->PBPopupMenuPopup();
+        QAction *action = window->Actions().Action(item);
+        ASSERT_NE(action, nullptr) << item;
+        ASSERT_TRUE(action->isEnabled()) << item;
+        action->trigger();
+        QApplication::processEvents();
+    }
+
+    TOnePhone phones;
+    TShellServices services;
+    std::unique_ptr<TMainForm> form;
+    T7650Phonebook *book = nullptr;
+    TPhonebookForm *window = nullptr;
+    QStringList boxes;
+    int boxAnswer = QMessageBox::Yes;
+};
+
+TEST_F(PhonebookFieldCommandsTest, ChangingTheTypeRenewsThePhonesLabelAndKeepsTheUsers)
+{
+    const struct
+    {
+        const char *name;
+        const char *productCode;
+        TFieldKind kind;
+        int location;
+        // Null: the phone's label for the kind and location.
+        const char *label;
+        const char *item;
+        TFieldKind newKind;
+        int newLocation;
+        const char *newLabel;
+        // Through the context menu; else the command itself, for a field
+        // the menu does not offer types for.
+        bool menu;
+    } cases[] = {
+        {"phone's label", NokiaCode, FieldKind::Mobile, 0, nullptr, "TypeFaxItem", FieldKind::Fax, 0, "Telefax", true},
+        {"user's label", NokiaCode, FieldKind::Mobile, 0, "Boss", "TypeFaxItem", FieldKind::Fax, 0, "Boss", true},
+        {"UIQ general to business", UIQCode, FieldKind::Telephone, 0, nullptr, "TypeFaxItem", FieldKind::Fax, 2,
+         "Office fax", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Open({{.First = "Anna", .Fields = {{FieldKind::Telephone, 1, "+49301"}, {c.kind, c.location, "+49302"}}},
+              {.First = "Boris"}},
+             c.productCode);
+        TSymbianPhonebookEntry *anna = Contact("Anna");
+        TSymbianPhoneNumber *field = anna->Fields().FindKind(c.kind, c.location);
+        ASSERT_NE(field, nullptr);
+        field->SetFieldLabel(c.label ? S(c.label) : book->FieldLabelList().GetFieldLabel(c.kind, c.location));
+        anna->Changed = false;
+        Focus(anna, field);
+
+        if (c.menu)
+            Trigger(c.item);
+        else
+            window->TypeGeneralItemClick(window->Actions().Action(c.item)->data().toInt());
+        EXPECT_EQ(field->GetKind(), c.newKind);
+        EXPECT_EQ(field->GetLocation(), c.newLocation);
+        EXPECT_EQ(field->FieldLabel(), S(c.newLabel));
+        EXPECT_TRUE(anna->Changed);
+        // The focus starts over at the first line of the cell.
+        EXPECT_EQ(window->PBGrid->FocusedLine(), 1);
+        EXPECT_NE(window->PBGrid->FocusedField(), field);
+        // The row shows the number in its new column.
+        const QModelIndex fax = window->GridModel()->index(window->GridModel()->VisibleRowOfEntry(anna),
+                                                           ColumnIndexOfTag(PhonebookColumnTag::Fax));
+        EXPECT_EQ(fax.data(TPhonebookGridModel::LinesRole).toStringList(), Texts({"+49302"}));
+        form.reset();
+    }
+}
+
+TEST_F(PhonebookFieldCommandsTest, TheModifierChangesOnlyWhereTheModelKeepsTheKind)
+{
+    Open({{.First = "Anna", .Fields = {{FieldKind::Mobile, 0, "+49170"}, {FieldKind::Note, 0, "likes tea"}}}});
+    TSymbianPhonebookEntry *anna = Contact("Anna");
+    TSymbianPhoneNumber *mobile = anna->Fields().FindKind(FieldKind::Mobile, 0);
+    TSymbianPhoneNumber *note = anna->Fields().FindKind(FieldKind::Note, 0);
+    const int model = window->ModelNumber;
+    ASSERT_TRUE(TSymbianPhoneNumber::IsFieldSupported(FieldKind::Mobile, FieldLocation::Home, model));
+
+    Focus(anna, mobile);
+    Trigger("ModifierHomeItem");
+    EXPECT_EQ(mobile->GetLocation(), FieldLocation::Home);
+    EXPECT_TRUE(anna->Changed);
+
+    // A note has no modifier, whatever the model keeps.
+    anna->Changed = false;
+    Focus(anna, note);
+    window->ModifierGeneralItemClick(FieldLocation::Business);
+    EXPECT_EQ(note->GetLocation(), FieldLocation::General);
+    EXPECT_FALSE(anna->Changed);
+}
+
+TEST_F(PhonebookFieldCommandsTest, AnEditedLabelIsStoredCleanAndCancelChangesNothing)
+{
+    Open({{.First = "Anna", .Fields = {{FieldKind::Mobile, 0, "+49170"}}}});
+    TSymbianPhonebookEntry *anna = Contact("Anna");
+    TSymbianPhoneNumber *mobile = anna->Fields().FindKind(FieldKind::Mobile, 0);
+    mobile->SetFieldLabel(QStringLiteral("Cell"));
+    Focus(anna, mobile);
+
+    const struct
+    {
+        const char *name;
+        // Null: Cancel.
+        const char *typed;
+        const char *label;
+    } cases[] = {
+        {"blanks, brackets, colon and comma", "  [Private: mine, really]  ", "Private mine really"},
+        {"cancelled", nullptr, "Private mine really"},
+        {"nothing left after cleaning", " [:,] ", "Private mine really"},
+        {"longer than the phone keeps", "12345678901234567890123456789012345678",
+         "12345678901234567890123456789012345"},
+    };
+    QString before = QStringLiteral("Cell");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TLabelAnswers answers({c.typed ? S(c.typed) : QString()});
+        window->EditLabelItemClick();
+        EXPECT_EQ(answers.Shown, QStringList{before});
+        EXPECT_EQ(mobile->FieldLabel(), S(c.label));
+        before = mobile->FieldLabel();
+    }
+}
+
+TEST_F(PhonebookFieldCommandsTest, DefaultMarksMoveBetweenFieldsAndAreClearedPerMark)
+{
+    using TGetter = bool (TSymbianPhoneNumber::*)() const;
+    const struct
+    {
+        const char *set;
+        const char *clear;
+        TGetter has;
+        // The kind of field that carries the mark.
+        TFieldKind kind;
+    } marks[] = {
+        {"SetDefaultCallItem", "ClearDefaultCallItem", &TSymbianPhoneNumber::GetDefaultCall, FieldKind::Mobile},
+        {"SetDefaultSMSItem", "ClearDefaultSMSItem", &TSymbianPhoneNumber::GetDefaultSMS, FieldKind::Mobile},
+        {"SetDefaultMMSItem", "ClearDefaultMMSItem", &TSymbianPhoneNumber::GetDefaultMMS, FieldKind::Mobile},
+        {"SetDefaultEmailItem", "ClearDefaultEmailItem", &TSymbianPhoneNumber::GetDefaultEmail, FieldKind::Email},
+    };
+    Open({{.First = "Anna",
+           .Fields = {{FieldKind::Mobile, 0, "+49170"}, {FieldKind::Mobile, 1, "+49171"},
+                      {FieldKind::Email, 0, "anna@example.org"}, {FieldKind::Email, 1, "anna@example.net"}}},
+          {.First = "Boris",
+           .Fields = {{FieldKind::Mobile, 0, "+49172"}, {FieldKind::Email, 0, "boris@example.org"}}}});
+    TSymbianPhonebookEntry *anna = Contact("Anna");
+    TSymbianPhonebookEntry *boris = Contact("Boris");
+    const auto setMark = [&](const char *item, TSymbianPhonebookEntry *contact, TSymbianPhoneNumber *field) {
+        Focus(contact, field);
+        window->SetDefaultEmailItemClick(window->Actions().Action(item)->data().toInt());
+    };
+    for (const auto &m : marks) {
+        SCOPED_TRACE(m.set);
+        TSymbianPhoneNumber *first = anna->Fields().FindKind(m.kind, 0);
+        TSymbianPhoneNumber *second = anna->Fields().FindKind(m.kind, 1);
+        TSymbianPhoneNumber *other = boris->Fields().FindKind(m.kind, 0);
+        setMark(m.set, anna, first);
+        EXPECT_TRUE((first->*m.has)());
+        setMark(m.set, anna, second);
+        EXPECT_FALSE((first->*m.has)()) << "one field of a contact carries a mark";
+        EXPECT_TRUE((second->*m.has)());
+        setMark(m.set, boris, other);
+        EXPECT_TRUE((other->*m.has)());
+
+        // Clearing takes the mark from the selected contacts only.
+        SelectRows({"Anna"});
+        Trigger(m.clear);
+        EXPECT_FALSE((second->*m.has)());
+        EXPECT_TRUE((other->*m.has)());
+    }
+
+    // "All above" clears every mark of every selected contact.
+    for (const auto &m : marks)
+        setMark(m.set, anna, anna->Fields().FindKind(m.kind, 0));
+    SelectRows({"Anna", "Boris"});
+    Trigger("ClearDefaultAllItem");
+    for (const auto &m : marks) {
+        EXPECT_FALSE((anna->Fields().FindKind(m.kind, 0)->*m.has)()) << m.clear;
+        EXPECT_FALSE((boris->Fields().FindKind(m.kind, 0)->*m.has)()) << m.clear;
+    }
+}
+
+TEST_F(PhonebookFieldCommandsTest, UIQModelsTakeNoMessageMarks)
+{
+    Open({{.First = "Anna", .Fields = {{FieldKind::Mobile, 2, "+49170"}}}}, UIQCode);
+    TSymbianPhonebookEntry *anna = Contact("Anna");
+    TSymbianPhoneNumber *mobile = anna->Fields().FindKind(FieldKind::Mobile, 2);
+    Focus(anna, mobile);
+    window->SetDefaultEmailItemClick(DefaultMark::SMS);
+    EXPECT_FALSE(mobile->GetDefaultSMS());
+    EXPECT_FALSE(anna->Changed);
+    window->SetDefaultEmailItemClick(DefaultMark::Call);
+    EXPECT_TRUE(mobile->GetDefaultCall());
+}
+
+TEST_F(PhonebookFieldCommandsTest, MarkedContactsAreWhatTheNextChangedWriteSends)
+{
+    Open({{.First = "Anna"}, {.First = "Boris"}, {.First = "Clara"}, {.First = "Dora", .Deleted = true}});
+    // The deleted contact waits for the phone on its own account.
+    Contact("Dora")->Changed = false;
+    int events = 0;
+    for (const char *name : {"Anna", "Boris", "Clara", "Dora"})
+        Contact(name)->OnChange = [&events](TSymbianPhonebookEntry *) { ++events; };
+    const auto changed = [&] {
+        QStringList names;
+        for (const char *name : {"Anna", "Boris", "Clara", "Dora"}) {
+            if (Contact(name)->Changed)
+                names << S(name);
+        }
+        return names;
+    };
+    window->Options.ShowDeletedContacts = true;
+    window->ApplyFilter();
+    ASSERT_FALSE(book->IsModified());
+
+    const struct
+    {
+        const char *name;
+        std::initializer_list<const char *> selected;
+        void (TPhonebookForm::*command)();
+        QStringList changed;
+    } cases[] = {
+        {"selected, one row", {"Boris"}, &TPhonebookForm::MarkChangedSelectedItemClick, {}},
+        {"current, deleted", {"Dora"}, &TPhonebookForm::MarkChangedCurrentItemClick, {}},
+        {"current", {"Boris"}, &TPhonebookForm::MarkChangedCurrentItemClick, Texts({"Boris"})},
+        {"selected, deleted left out", {"Anna", "Clara", "Dora"}, &TPhonebookForm::MarkChangedSelectedItemClick,
+         Texts({"Anna", "Boris", "Clara"})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectRows(c.selected);
+        (window->*c.command)();
+        EXPECT_EQ(changed(), c.changed);
+        EXPECT_EQ(book->IsModified(), !c.changed.isEmpty());
+    }
+    EXPECT_EQ(events, 0);
+}
+
+TEST_F(PhonebookFieldCommandsTest, MovingContactsChangesTheirStorageAndRestoresADeletedOne)
+{
+    Open({{.First = "Anna"},
+          {.First = "Boris"},
+          {.First = "Clara", .Storage = 1},
+          {.First = "Dora", .Storage = 1, .Deleted = true}});
+    TSymbianPhonebookEntry *anna = Contact("Anna");
+    TSymbianPhonebookEntry *boris = Contact("Boris");
+    TSymbianPhonebookEntry *clara = Contact("Clara");
+    const auto storages = [&] {
+        return QList<int>{anna->PhoneStorage(), boris->PhoneStorage(), clara->PhoneStorage()};
+    };
+
+    // The focused contact alone, and nothing where it is already.
+    SelectRows({"Anna"});
+    Trigger("LocPhoneItem");
+    EXPECT_FALSE(anna->Changed);
+    Trigger("LocDiskItem");
+    EXPECT_EQ(storages(), (QList<int>{1, 0, 1}));
+    EXPECT_TRUE(anna->Changed);
+
+    // Every selected contact.
+    SelectRows({"Anna", "Boris", "Clara"});
+    Trigger("LocPhoneItem");
+    EXPECT_EQ(storages(), (QList<int>{0, 0, 0}));
+    Trigger("LocDiskItem");
+    EXPECT_EQ(storages(), (QList<int>{1, 1, 1}));
+
+    // A deleted contact taken back into the phone's memory is restored and
+    // leaves the deleted-items view.
+    form.reset();
+    Open({{.First = "Anna"}, {.First = "Dora", .Storage = 1, .Deleted = true}}, NokiaCode, true);
+    TSymbianPhonebookEntry *dora = Contact("Dora");
+    ASSERT_EQ(ShownFirstNames(*window->GridModel()), Texts({"Dora"}));
+    SelectRows({"Dora"});
+    window->LocPhoneItemClick(0);
+    EXPECT_EQ(dora->PhoneStorage(), 0);
+    EXPECT_FALSE(dora->Deleted);
+    EXPECT_TRUE(dora->Changed);
+    EXPECT_TRUE(ShownFirstNames(*window->GridModel()).isEmpty());
+}
+
+TEST_F(PhonebookFieldCommandsTest, ProperCaseTakesTheSelectedContactsNames)
+{
+    Open({{.First = "aNNA", .Last = "VAN DER berg"}, {.First = "bORIS", .Last = "o'NEILL"}, {.First = "cLARA"}});
+    TSymbianPhonebookEntry *anna = Contact("aNNA");
+    TSymbianPhonebookEntry *boris = Contact("bORIS");
+    TSymbianPhonebookEntry *clara = Contact("cLARA");
+    anna->SetMiddleName(QStringLiteral("MARIA-LUISA"));
+    SelectRows({"aNNA", "cLARA"});
+    Trigger("ProperCaseItem");
+    EXPECT_EQ(anna->GetFirstName(), QStringLiteral("Anna"));
+    EXPECT_EQ(anna->GetLastName(), QStringLiteral("Van Der Berg"));
+    EXPECT_EQ(anna->GetMiddleName(), CapitalizeWords(QStringLiteral("MARIA-LUISA")));
+    EXPECT_EQ(clara->GetFirstName(), QStringLiteral("Clara"));
+    EXPECT_EQ(boris->GetFirstName(), QStringLiteral("bORIS"));
+    EXPECT_EQ(boris->GetLastName(), QStringLiteral("o'NEILL"));
+    // The grid shows the new names, and the tree's events run again.
+    EXPECT_TRUE(ShownFirstNames(*window->GridModel()).contains(QStringLiteral("Anna")));
+    EXPECT_EQ(form->TreeEventsCount(), 0);
+}
+
+TEST_F(PhonebookFieldCommandsTest, ClearingVoiceTagsAsksFirst)
+{
+    Open({{.First = "Anna", .Fields = {{FieldKind::Mobile, 0, "+49170"}}},
+          {.First = "Boris", .Fields = {{FieldKind::Telephone, 0, "+49301"}}}});
+    QList<TSymbianPhoneNumber *> tagged{Contact("Anna")->Fields().FindKind(FieldKind::Mobile, 0),
+                                        Contact("Boris")->Fields().FindKind(FieldKind::Telephone, 0)};
+    for (TSymbianPhoneNumber *field : tagged)
+        field->SetVoiceDial(true);
+    const auto voiceTags = [&] {
+        int count = 0;
+        for (const TSymbianPhoneNumber *field : tagged)
+            count += field->VoiceDial() ? 1 : 0;
+        return count;
+    };
+
+    boxAnswer = QMessageBox::No;
+    window->ClearVoiceTagsItemClick();
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Are you sure you want to clear ALL voice tags?")});
+    EXPECT_EQ(voiceTags(), 2);
+
+    boxAnswer = QMessageBox::Yes;
+    window->ClearVoiceTagsItemClick();
+    EXPECT_EQ(boxes.size(), 2);
+    EXPECT_EQ(voiceTags(), 0);
+}
+
+} // namespace
