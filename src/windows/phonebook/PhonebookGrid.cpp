@@ -228,6 +228,8 @@ void TPhonebookGrid::selectionChanged(const QItemSelection &selected, const QIte
     // Whether one or several rows are selected decides how every row is
     // highlighted.
     viewport()->update();
+    // The commands for the selected contacts change with the selection.
+    Q_EMIT ActionsChanged();
 }
 
 bool TPhonebookGrid::FocusChanging(int oldRow, int newRow, int oldColumn, int newColumn)

@@ -867,3 +867,20 @@ TEST_F(PhonebookWindowTest, CommandStateTakesTheStorageOfTheWholeRowsSelected)
         EXPECT_EQ(window->CommandState().SelectedStorage, c.storage);
     }
 }
+
+TEST_F(PhonebookWindowTest, UndeleteIsOfferedForAContactMarkedDeleted)
+{
+    AddPhone();
+    ShowMainWindow();
+    Select(Nodes().PhonebookNode);
+    ASSERT_NE(PhonebookForm, nullptr);
+    TPhonebookForm *window = PhonebookForm;
+    QAction *undelete = window->Actions().Action("RestoreFromDeletedButton");
+    for (const char *first : {"Anna", "Clara", "Boris"}) {
+        SCOPED_TRACE(first);
+        const int row = int(Shown().indexOf(QString::fromLatin1(first)));
+        ASSERT_GE(row, 0);
+        window->PBGrid->setCurrentIndex(window->GridModel()->index(row, ColumnIndexOfTag(Tag::Name)));
+        EXPECT_EQ(undelete->isVisible(), QLatin1String(first) == QLatin1String("Clara"));
+    }
+}
