@@ -15,6 +15,7 @@
 #include "shell/MainIntf.h"
 #include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
+#include "support/shell/InputAnswers.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookColumns.h"
@@ -121,40 +122,6 @@ public:
     int Count() const override { return phone_ ? 1 : 0; }
     IPhone *GetPhone(int index) const override { return index == 0 ? phone_.get() : nullptr; }
     std::unique_ptr<TSymbianPhone> phone_;
-};
-
-// Answers the input boxes one answer each: the text typed and OK, or
-// Cancel for a null text. Keeps what each box showed.
-class TLabelAnswers : public QObject
-{
-public:
-    explicit TLabelAnswers(QStringList answers) : answers_(std::move(answers))
-    {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Answer(); });
-        timer_.start();
-    }
-    QStringList Shown;
-
-private:
-    void Answer()
-    {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        auto *edit = dialog ? dialog->findChild<QLineEdit *>() : nullptr;
-        if (!edit || answers_.isEmpty())
-            return;
-        Shown << edit->text();
-        const QString answer = answers_.takeFirst();
-        if (answer.isNull()) {
-            dialog->reject();
-        } else {
-            edit->setText(answer);
-            dialog->accept();
-        }
-    }
-
-    QStringList answers_;
-    QTimer timer_;
 };
 
 // The main window over one stored phone with the contacts a test makes, the
@@ -383,9 +350,9 @@ TEST_F(PhonebookFieldCommandsTest, AnEditedLabelIsStoredCleanAndCancelChangesNot
     QString before = QStringLiteral("Cell");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        TLabelAnswers answers({c.typed ? S(c.typed) : QString()});
+        TInputAnswers answers({c.typed ? S(c.typed) : QString()});
         window->EditLabelItemClick();
-        EXPECT_EQ(answers.Shown, QStringList{before});
+        EXPECT_EQ(answers.Asked, QStringList{before});
         EXPECT_EQ(mobile->FieldLabel(), S(c.label));
         before = mobile->FieldLabel();
     }

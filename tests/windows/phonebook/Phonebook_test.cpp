@@ -19,6 +19,7 @@
 #include "shell/SectionSwitch.h"
 #include "shell/SharedDialogs.h"
 #include "shell/WindowMessages.h"
+#include "support/shell/InputAnswers.h"
 #include "windows/phonebook/PhonebookActionRules.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookColumns.h"
@@ -493,42 +494,6 @@ TEST_F(PhonebookWindowTest, TheBirthdayAndSpeedDialPartsFollowThePhoneModel)
 } // namespace
 
 // ---- commands of the window ------------------------------------------------------------
-
-// Answers the input boxes the test provokes, one answer each in turn: the
-// text typed and OK, or Cancel for a null text.
-class TInputAnswers : public QObject
-{
-public:
-    explicit TInputAnswers(QStringList answers) : answers_(std::move(answers))
-    {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Answer(); });
-        timer_.start();
-    }
-    QStringList Asked;
-
-private:
-    void Answer()
-    {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || answers_.isEmpty())
-            return;
-        auto *edit = dialog->findChild<QLineEdit *>();
-        if (!edit)
-            return;
-        Asked << edit->text();
-        const QString answer = answers_.takeFirst();
-        if (answer.isNull()) {
-            dialog->reject();
-        } else {
-            edit->setText(answer);
-            dialog->accept();
-        }
-    }
-
-    QStringList answers_;
-    QTimer timer_;
-};
 
 TEST_F(PhonebookWindowTest, NameFormatCommandsChangeTheSelectedContactsOnly)
 {
