@@ -148,15 +148,19 @@ TEST_F(WholePhoneTest, ALinkLostBetweenSectionsEndsTheReadAndSavesNothing)
     ASSERT_NE(phone, nullptr);
     // The link dies right after the contacts database is closed again.
     sim->HangUpAt(AgentRequest::CloseContactsDatabase, 1, true);
+    // The loss may be seen before the next section starts or while it runs;
+    // either way that section is the last.
+    bool stepRan = false;
     bool sawDisconnected = false;
     bool nextRan = false;
     RegisterReadAllSection({.Step = 2, .ErrorPrefix = nullptr, .Read = [&](TMainForm &, IPhone *read) {
+                                stepRan = true;
                                 sawDisconnected = WaitFor([&] { return !read->IsConnected(); }, 10000);
                             }});
     RegisterReadAllSection({.Step = 3, .Read = [&](TMainForm &, IPhone *) { nextRan = true; }});
 
     EXPECT_FALSE(form->ReadAllPhoneData(phone, false, true));
-    EXPECT_TRUE(sawDisconnected);
+    EXPECT_TRUE(!stepRan || sawDisconnected);
     EXPECT_FALSE(nextRan);
     EXPECT_EQ(ContactsIn(phone), kContacts);
     EXPECT_EQ(ContactsOnDisk(), 0);
