@@ -65,7 +65,7 @@ TPhonebookCommandState TPhonebookForm::CommandState() const
     const TPhonebookRow *row = current.isValid() ? model_->RowAt(current.row()) : nullptr;
     if (const TSymbianPhonebookEntry *contact = row ? row->Entry : nullptr) {
         s.HasContact = true;
-        s.ContactDeleted = contact->MarkDeleted;
+        s.ContactDeleted = contact->Deleted;
         s.ContactHasBirthday = contact->GetBirthday() != 0;
         s.ContactGroups = contact->Groups.Values();
         for (int mark = 0; mark < DefaultForCount; ++mark) {
@@ -280,8 +280,10 @@ void TPhonebookForm::RunKeyCommand(TPhonebookKeyCommand command)
         PBGrid->selectAll();
         return;
     case C::DeleteSelected:
-    case C::DeleteSelectedForce:
         DeleteButtonClick();
+        return;
+    case C::DeleteSelectedForce:
+        DeleteSelectedContacts(true);
         return;
     default:
         break;
