@@ -4,6 +4,7 @@
 #include "contacts/ContactsRegistration.h"
 #include "contacts/n7650pbk.h"
 #include "link/core/TextUtils.h"
+#include "link/core/TraceLog.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneBasicInfo.h"
 #include "link/store/PhoneDataFolder.h"
@@ -279,11 +280,35 @@ TEST_F(PhonebookDeleteTest, TheQuestionNamesTheContactOrTheCount)
         Open({{.First = "Anna"}, {.First = "Boris"}, {.First = "Clara"}});
         answer = c.answer;
         Select(c.selected);
+        CallLogger.Clear();
         window->DeleteButtonClick();
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(Shown(), c.shownAfter);
+        const QList<QByteArray> trace = CallLogger.Lines();
+        ASSERT_GE(trace.size(), 3);
+        EXPECT_TRUE(trace[1].endsWith(QByteArray("PhonebookForm.DeleteSelectedContacts: Count=")
+                                      + QByteArray::number(qsizetype(c.selected.size()))));
+        QByteArray last("Exit - PhonebookForm.DeleteSelectedContacts");
+        if (c.warn && c.answer != QMessageBox::Yes)
+            last += c.selected.size() > 1 ? " - MessageDlg1" : " - MessageDlg2";
+        EXPECT_TRUE(trace.last().endsWith(last)) << trace.last().constData();
         Close();
     }
+}
+
+// A marked row that stays keeps its selection while a row taken out in the
+// same step loses it.
+TEST_F(PhonebookDeleteTest, RowsThatStayKeepTheirSelection)
+{
+    OptionsModel().Phonebook.WarnPhonebookContactDelete = false;
+    Open({{.First = "Anna"}, {.First = "Eva"}, {.First = "Zed", .Deleted = true}});
+    Select({"Eva", "Zed"});
+    window->DeleteButtonClick();
+    EXPECT_EQ(Shown(), Texts({"Anna", "Eva"}));
+    EXPECT_TRUE(Contact("Eva")->Deleted);
+    EXPECT_EQ(Contact("Zed"), nullptr);
+    EXPECT_TRUE(window->PBGrid->selectionModel()->isRowSelected(RowOf("Eva")));
+    EXPECT_EQ(window->PBGrid->currentIndex().row(), RowOf("Anna")) << "the first row, as a row stayed marked";
 }
 
 TEST_F(PhonebookDeleteTest, DeleteAllContactsMarksEveryShownContactAfterOneQuestion)
