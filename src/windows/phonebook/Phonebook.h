@@ -86,13 +86,40 @@ public:
     QMenu *PhoneTreePopupMenu() const override;
 
     // ---- IPhonebookSection: the grid as the source of contacts dropped on
-    // the tree. Assigning groups, copying to another phone and deleting
-    // come with their commands; until then a drop changes nothing.
+    // the tree. Assigning groups and copying to another phone come with
+    // their commands; until then a drop changes nothing. DeleteButtonClick
+    // is below, with the other deleting commands.
     QObject *ContactsGrid() const override;
     bool RightClickInGrid() const override;
     void SetSelectedCallerGroup(int, bool, bool) override {}
     int CopySelectedToPhone(IPhone *, const TNodeObject &) override { return 0; }
-    void DeleteButtonClick() override {}
+
+    // ---- deleting, restoring and clearing (PhonebookDelete.cpp) ----
+    // Contacts are deleted in two stages: a contact the phone holds is
+    // first only marked deleted (greyed, or hidden while deleted contacts
+    // are not shown) and can be restored until the next write; deleting it
+    // again, deleting a contact kept only on the computer, or deleting with
+    // `force` takes it out of the local contacts at once. The questions
+    // follow the options "WarnPhonebookContactDelete", "...ItemDelete" and
+    // "...AllItemsDelete".
+    void DeleteSelectedContacts(bool force);
+    // The toolbar's "Delete selected contacts" (and the context menu's
+    // "Delete"), and "Delete all contacts" of the rows shown: both only
+    // mark what the phone holds.
+    void DeleteButtonClick() override;
+    void ClearButtonClick();
+    // Restores the row's contact when it is marked deleted; in the
+    // deleted-items view the row leaves the grid, elsewhere it is drawn in
+    // colour again.
+    void UndeleteRow(TPhonebookRow *row);
+    void RestoreFromDeletedButtonClick();
+    // The focused field; every field of the focused column's kind of the
+    // focused contact.
+    void DeleteItemButtonClick();
+    void ClearAllItemsButtonClick();
+    // Takes the field out of its contact and frees it; nothing for null or
+    // a field without a contact.
+    void DeleteField(TSymbianPhoneNumber *field);
 
     // ---- IPhonebookCommands: the main menu's Phonebook items run the
     // window's controls, enabled as the controls are.

@@ -280,8 +280,10 @@ void TPhonebookForm::RunKeyCommand(TPhonebookKeyCommand command)
         PBGrid->selectAll();
         return;
     case C::DeleteSelected:
-    case C::DeleteSelectedForce:
         DeleteButtonClick();
+        return;
+    case C::DeleteSelectedForce:
+        DeleteSelectedContacts(true);
         return;
     default:
         break;

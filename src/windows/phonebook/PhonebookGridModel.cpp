@@ -126,6 +126,14 @@ void TPhonebookGridModel::NumberRows()
 
 void TPhonebookGridModel::RemoveEntryRows(const TSymbianPhonebookEntry *entry)
 {
+    if (RemovalDepth > 0) {
+        if (TGridRow *row = RowsByEntry.take(entry)) {
+            row->Entry = nullptr;
+            row->Dropping = true;
+            RowsNoted = true;
+        }
+        return;
+    }
     bool removed = false;
     for (size_t i = Rows.size(); i-- > 0;) {
         TGridRow *row = Rows[i].get();
@@ -148,6 +156,71 @@ void TPhonebookGridModel::RemoveEntryRows(const TSymbianPhonebookEntry *entry)
     // The entry numbers of the rows after it moved up.
     if (removed && !Visible.empty())
         Q_EMIT dataChanged(index(0, 0), index(int(Visible.size()) - 1, 0), {Qt::DisplayRole});
+}
+
+void TPhonebookGridModel::BeginRowRemoval()
+{
+    ++RemovalDepth;
+}
+
+void TPhonebookGridModel::EndRowRemoval()
+{
+    if (RemovalDepth == 0 || --RemovalDepth > 0 || !RowsNoted)
+        return;
+    TakeOutNotedRows();
+}
+
+void TPhonebookGridModel::HideRow(TPhonebookRow *row)
+{
+    TGridRow *own = row ? RowsByEntry.value(row->Entry) : nullptr;
+    if (!own || own != row || !own->Shown)
+        return;
+    BeginRowRemoval();
+    own->Hiding = true;
+    RowsNoted = true;
+    EndRowRemoval();
+}
+
+void TPhonebookGridModel::TakeOutNotedRows()
+{
+    RowsNoted = false;
+    Q_EMIT layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    struct THeld
+    {
+        TGridRow *Row;
+        int Column;
+    };
+    QList<THeld> held;
+    held.reserve(before.size());
+    for (const QModelIndex &at : before)
+        held.append({at.isValid() ? Visible[size_t(at.row())] : nullptr, at.column()});
+
+    for (const auto &row : Rows) {
+        if (row->Hiding || row->Dropping)
+            row->Shown = false;
+        row->Hiding = false;
+    }
+    std::erase_if(Order, [](const TGridRow *row) { return row->Dropping; });
+    Visible.clear();
+    for (TGridRow *row : Order) {
+        if (row->Shown)
+            Visible.push_back(row);
+    }
+    for (const auto &row : Rows) {
+        if (row->Dropping)
+            row->VisibleIndex = -1;
+    }
+    NumberRows();
+
+    QModelIndexList after;
+    after.reserve(held.size());
+    for (const THeld &one : held)
+        after.append(one.Row && one.Row->VisibleIndex >= 0 ? index(one.Row->VisibleIndex, one.Column)
+                                                            : QModelIndex());
+    std::erase_if(Rows, [](const std::unique_ptr<TGridRow> &row) { return row->Dropping; });
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged();
 }
 
 void TPhonebookGridModel::EntryChanged(const TSymbianPhonebookEntry *entry)

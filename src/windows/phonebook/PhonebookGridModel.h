@@ -77,6 +77,19 @@ public:
     // keys are made anew (neither filtered nor sorted again).
     void EntryChanged(const TSymbianPhonebookEntry *entry);
 
+    // Rows leaving together: between BeginRowRemoval and EndRowRemoval
+    // (which nest) a row that leaves is only noted, and all of them go in
+    // one layout change at the outermost end, so thousands of rows leave
+    // without the view hearing of each or a search for each. Meanwhile
+    // RemoveEntryRows cuts the row from its contact at once (the contact is
+    // about to be freed) and leaves it in place without one.
+    void BeginRowRemoval();
+    void EndRowRemoval();
+    // The row leaves the visible rows but stays among all rows, so a later
+    // filter may show it again (a contact marked deleted, or restored in
+    // the deleted-items view).
+    void HideRow(TPhonebookRow *row);
+
     // Every row, in the phonebook's order.
     int TotalRowCount() const { return int(Rows.size()); }
     TPhonebookRow *RowOfEntry(const TSymbianPhonebookEntry *entry) const;
@@ -145,6 +158,9 @@ private:
         TGridRow();
         ~TGridRow();
         bool Shown = true;
+        // Noted inside a removal batch: to hide, or to drop at its end.
+        bool Hiding = false;
+        bool Dropping = false;
         int SortedIndex = 0;
         int VisibleIndex = -1;
         std::unique_ptr<TSortKeys> Keys;
@@ -156,6 +172,8 @@ private:
     // Order: all rows sorted; Visible: the shown ones among them; the rows'
     // indexes follow. The view hears of it as one layout change.
     void Rearrange(bool sortRows, bool filterRows);
+    // The noted rows of the removal batch leave, as one layout change.
+    void TakeOutNotedRows();
     void SortRows(int tag, bool descending);
     void EnsureKeys(int tag);
     void NumberRows();
@@ -168,6 +186,8 @@ private:
     std::vector<TGridRow *> Order;
     std::vector<TGridRow *> Visible;
     QHash<const TSymbianPhonebookEntry *, TGridRow *> RowsByEntry;
+    int RemovalDepth = 0;
+    bool RowsNoted = false;
 
     TPhonebookFilter CurrentFilter;
     int SortIndex;

@@ -172,7 +172,7 @@ TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
                            "ExportWABDefaultItem", "ExportWABFileItem", "SaveVCardItem", "ExportExcelItem",
                            "ExportCSVItem", "ExportTextTabItem", "ExportTextFixedItem", "ExportSYLKItem",
                            "ExportDIFItem", "ExportHTMLItem", "ExportRTFItem", "ExportXMLItem", "ExportDBFItem",
-                           "LoadVCardItem", "AddButton", "DeleteButton", "EditButton", "SpeedDial1Item"};
+                           "LoadVCardItem", "AddButton", "EditButton", "SpeedDial1Item"};
     for (const char *name : later) {
         SCOPED_TRACE(name);
         QAction *action = Action(name);
@@ -187,7 +187,7 @@ TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
     const char *now[] = {"ShowFieldLabelsButton", "ShowBirthdayCenterButton", "HelpButton", "SupportButton",
                          "FullNameFormatFMLItem", "FullNameFormatLFMItem", "FullNameFormatL_FMItem",
                          "FullNameFormatCustomItem", "ShowAllContactsBItem", "ShowPhoneContactsBItem",
-                         "ShowDiskContactsBItem"};
+                         "ShowDiskContactsBItem", "DeleteButton"};
     for (const char *name : now) {
         SCOPED_TRACE(name);
         QAction *action = Action(name);
@@ -202,7 +202,12 @@ TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
         SCOPED_TRACE(entry.Name);
         QAction *action = form->Actions().Action(entry.Name);
         ASSERT_NE(action, nullptr);
+        // A hidden action reads as disabled whatever it was set to; shown
+        // for the check, it reads as set.
+        const bool hidden = !action->isVisible();
+        action->setVisible(true);
         EXPECT_EQ(action->isEnabled(), entry.Kind == E::Submenu || entry.Handler != nullptr);
+        action->setVisible(!hidden);
     }
 }
 

@@ -1,0 +1,457 @@
+// The contacts window's deleting commands: contacts in two stages (marked,
+// then taken out), restoring marked contacts, and deleting fields of the
+// focused contact.
+//
+// A command walks a snapshot of the selected rows, never model indexes:
+// rows leave while it runs. The rows that leave are noted in one removal
+// batch of the grid's model and go in one layout change at its end, so
+// deleting thousands of contacts costs no search and no view update per
+// contact. Until the batch ends a taken-out contact's row stays in place
+// without its contact, with the grid's painting off.
+
+#include "windows/phonebook/PhonebookDelete.h"
+
+#include "windows/phonebook/Phonebook.h"
+
+#include "contacts/n7650pbk.h"
+#include "contacts/PhonebookEntry.h"
+#include "contacts/PhoneNumber.h"
+#include "link/core/TraceLog.h"
+#include "link/phone/Phone.h"
+#include "options/OptionsModel.h"
+#include "platform/Exception.h"
+#include "shell/Main.h"
+#include "shell/PhoneTree.h"
+#include "windows/phonebook/PhonebookActions.h"
+#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookRows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QItemSelection>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace Tag = PhonebookColumnTag;
+
+// ---- plain decisions ------------------------------------------------------------------
+
+bool RemovesContactAtOnce(bool force, bool markedDeleted, int storage)
+{
+    return force || markedDeleted || storage == 1;
+}
+
+QString DeleteContactsQuestion(int selectedCount, const QString &displayName)
+{
+    if (selectedCount > 1)
+        return QCoreApplication::translate("TPhonebookForm", "Delete %1 selected contact(s)?").arg(selectedCount);
+    return QCoreApplication::translate("TPhonebookForm", "Delete \"%1\" from contacts?").arg(displayName);
+}
+
+bool ResortsAfterFieldChange(int sortColumn, int focusedColumn, int focusedTag)
+{
+    return sortColumn == focusedColumn || (sortColumn == 0 && focusedTag == Tag::Name);
+}
+
+namespace {
+
+int Ask(const QString &text, QMessageBox::StandardButtons buttons)
+{
+    return MainForm ? MainForm->ShowMessageBox(QMessageBox::Warning, text, int(buttons)) : int(QMessageBox::NoButton);
+}
+
+// The visible rows that leave in the current removal batch. Until the batch
+// ends the grid's rows keep their places, so a row's number names it even
+// after it lost its contact.
+using TLeavingRows = std::unordered_set<int>;
+
+struct TSelectedRow
+{
+    TPhonebookRow *Row;
+    int Visible;
+};
+
+// The numbers of the wholly selected rows, in the grid's order. Read from
+// the selection's ranges: asking the selection row by row takes time that
+// grows with the square of the rows when thousands are picked one by one.
+std::vector<int> SelectedVisibleRows(const TPhonebookForm &form)
+{
+    const QItemSelectionModel *selection = form.PBGrid->selectionModel();
+    const int count = form.GridModel()->rowCount();
+    const int lastColumn = form.GridModel()->columnCount() - 1;
+    std::vector<bool> selected(size_t(std::max(count, 0)), false);
+    for (const QItemSelectionRange &range : selection->selection()) {
+        const bool wholeRows = range.left() == 0 && range.right() == lastColumn;
+        for (int row = std::max(range.top(), 0); row <= range.bottom() && row < count; ++row) {
+            if (!selected[size_t(row)] && (wholeRows || selection->isRowSelected(row)))
+                selected[size_t(row)] = true;
+        }
+    }
+    std::vector<int> rows;
+    for (int row = 0; row < count; ++row) {
+        if (selected[size_t(row)])
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+// The selected rows in the grid's order, taken before anything leaves.
+QList<TSelectedRow> SelectedRowsInOrder(const TPhonebookForm &form)
+{
+    const std::vector<int> visible = SelectedVisibleRows(form);
+    QList<TSelectedRow> rows;
+    rows.reserve(qsizetype(visible.size()));
+    for (const int one : visible) {
+        if (TPhonebookRow *row = form.GridModel()->RowAt(one))
+            rows.append({row, one});
+    }
+    return rows;
+}
+
+// Rows about to leave are unselected first, in one step: the selection does
+// not follow rows that a layout change takes away.
+void Unselect(const TPhonebookForm &form, const TLeavingRows &leaving)
+{
+    QItemSelectionModel *selection = form.PBGrid->selectionModel();
+    if (leaving.empty() || !selection->hasSelection())
+        return;
+    const std::vector<int> selected = SelectedVisibleRows(form);
+    if (std::all_of(selected.cbegin(), selected.cend(), [&leaving](int row) { return leaving.contains(row); })) {
+        selection->clearSelection();
+        return;
+    }
+    QItemSelection rows;
+    for (const int visible : leaving)
+        rows.select(form.GridModel()->index(visible, 0), form.GridModel()->index(visible, 0));
+    selection->select(rows, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+}
+
+// The row becomes the focused one, selected and scrolled into view, in the
+// focused column (the name column without one). The grid's focused field
+// and line follow even when the focus stays on the same row.
+void FocusRow(TPhonebookForm &form, const TPhonebookRow *row)
+{
+    const int visible = row ? form.GridModel()->VisibleRowOf(row) : -1;
+    if (visible >= 0) {
+        const QModelIndex current = form.PBGrid->currentIndex();
+        const int column = current.isValid() ? current.column() : ColumnIndexOfTag(Tag::Name);
+        const QModelIndex target = form.GridModel()->index(visible, column);
+        form.PBGrid->selectionModel()->setCurrentIndex(target,
+                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        form.PBGrid->scrollTo(target);
+    }
+    form.PBGrid->FocusChanged();
+}
+
+// The visible row `step` rows away from row `visible` that is not about to
+// leave; null at either end.
+const TPhonebookRow *Neighbour(const TPhonebookForm &form, int visible, int step, const TLeavingRows &leaving)
+{
+    for (visible += step;; visible += step) {
+        const TPhonebookRow *next = form.GridModel()->RowAt(visible);
+        if (!next || !leaving.contains(visible))
+            return next;
+    }
+}
+
+// Restores one row's contact inside the caller's removal batch. In the
+// deleted-items view the row is noted to leave and `focusNext` told where
+// the focus goes: before the row when it held the focus, else after it.
+void UndeleteInBatch(TPhonebookForm &form, TPhonebookRow *row, TLeavingRows &leaving, const TPhonebookRow *&focusNext)
+{
+    TSymbianPhonebookEntry *contact = row ? row->Entry : nullptr;
+    if (!contact || !contact->Deleted || !form.Phonebook)
+        return;
+    form.Phonebook->Undelete(contact);
+    if (form.DeletedView) {
+        const int visible = form.GridModel()->VisibleRowOf(row);
+        if (visible < 0)
+            return;
+        const QModelIndex current = form.PBGrid->currentIndex();
+        const bool focused = current.isValid() && current.row() == visible;
+        focusNext = focused ? Neighbour(form, visible, -1, leaving) : nullptr;
+        if (!focusNext)
+            focusNext = Neighbour(form, visible, +1, leaving);
+        leaving.insert(visible);
+        form.GridModel()->HideRow(row);
+    } else {
+        row->GreyPicture = QImage();
+        form.GridModel()->EntryChanged(contact);
+    }
+}
+
+void RepaintSpeedDialsAndPhoneNode(const TPhonebookForm &form)
+{
+    form.SpeedDialsGrid->viewport()->update();
+    if (form.Phone && MainForm && MainForm->PhoneTree)
+        MainForm->PhoneTree->Nodes().InvalidateNode(form.Phone->Nodes().PhoneNode);
+}
+
+// The focused row's height and lines after its fields changed, the focus
+// state read anew, and the order where it reads the changed column.
+void FieldsChanged(TPhonebookForm &form, const QModelIndex &focused, TSymbianPhonebookEntry *contact)
+{
+    TPhonebookGridModel *model = form.GridModel();
+    // Its sort keys and grey picture are stale too, not only its height.
+    model->EntryChanged(contact);
+    model->UpdateRowHeight(model->RowAt(focused.row()));
+    form.PBGrid->FocusChanged();
+    if (ResortsAfterFieldChange(model->SortColumn(), focused.column(), FocusedColumnTag(focused.column())))
+        model->Resort();
+}
+
+} // namespace
+
+// ---- contacts ---------------------------------------------------------------------------
+
+void TPhonebookForm::DeleteButtonClick()
+{
+    DeleteSelectedContacts(false);
+}
+
+void TPhonebookForm::ClearButtonClick()
+{
+    if (model_->rowCount() == 0)
+        return;
+    PBGrid->selectAll();
+    DeleteSelectedContacts(false);
+}
+
+void TPhonebookForm::DeleteSelectedContacts(bool force)
+{
+    CallLogger.Log("PhonebookForm.DeleteSelectedContacts");
+    const QList<TSelectedRow> selected = Phonebook ? SelectedRowsInOrder(*this) : QList<TSelectedRow>();
+    if (selected.isEmpty()) {
+        CallLogger.Log("Exit - PhonebookForm.DeleteSelectedContacts: Count <= 0");
+        return;
+    }
+    CallLogger.Log(QStringLiteral("PhonebookForm.DeleteSelectedContacts: Count=%1").arg(selected.size()));
+
+    const TPhonebookRow *focusAfter = model_->RowAt(selected.first().Visible - 1);
+    const TSymbianPhonebookEntry *first = selected.first().Row->Entry;
+    if (!first)
+        return;
+    if (OptionsModel().Phonebook.WarnPhonebookContactDelete) {
+        const int answer = Ask(DeleteContactsQuestion(int(selected.size()), first->GetDisplayName()),
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer != QMessageBox::Yes) {
+            CallLogger.Log(selected.size() > 1 ? "Exit - PhonebookForm.DeleteSelectedContacts - MessageDlg1"
+                                               : "Exit - PhonebookForm.DeleteSelectedContacts - MessageDlg2");
+            return;
+        }
+    }
+
+    PBGrid->CancelEdit();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool cursorSet = true;
+    PBGrid->setUpdatesEnabled(false);
+    BirthdayGrid->setUpdatesEnabled(false);
+    BirthdayGrid->clear();
+    if (MainForm)
+        MainForm->DisableTreeEvents();
+
+    bool gridChanged = false;
+    bool greyed = false;
+    TLeavingRows leaving;
+    QString failure;
+    model_->BeginRowRemoval();
+    try {
+        for (const auto &[row, visible] : selected) {
+            TSymbianPhonebookEntry *contact = row->Entry;
+            if (!contact)
+                continue;
+            if (!RemovesContactAtOnce(force, contact->Deleted, contact->PhoneStorage())) {
+                CallLogger.Log("PhonebookForm.DeleteSelectedContacts - 1");
+                Phonebook->MarkDeleted(contact);
+                if (ShowDeleted) {
+                    if (row->GreyPicture.isNull())
+                        row->GreyPicture = MakeGreyPicture(contact);
+                    greyed = true;
+                    focusAfter = nullptr;
+                } else {
+                    leaving.insert(visible);
+                    model_->HideRow(row);
+                    gridChanged = true;
+                }
+            } else {
+                CallLogger.Log("PhonebookForm.DeleteSelectedContacts - 2");
+                // The row loses its contact here; the selection must not
+                // keep it.
+                leaving.insert(visible);
+                PBGrid->SetFocusedField(nullptr);
+                Phonebook->RemoveEntry(contact);
+                gridChanged = true;
+            }
+        }
+    } catch (...) {
+        failure = Zandrel::CurrentExceptionMessage();
+        if (failure.isEmpty())
+            failure = QStringLiteral("exception");
+    }
+    Unselect(*this, leaving);
+    model_->EndRowRemoval();
+    if (!failure.isEmpty()) {
+        QApplication::restoreOverrideCursor();
+        cursorSet = false;
+        ShowError(tr("Error deleting contact(s): ") + failure);
+    }
+
+    if (cursorSet)
+        QApplication::restoreOverrideCursor();
+    CallLogger.Log("PhonebookForm.DeleteSelectedContacts - 3");
+    if (MainForm)
+        MainForm->EnableTreeEvents();
+    PBGrid->setUpdatesEnabled(true);
+    if (greyed)
+        PBGrid->viewport()->update();
+    CallLogger.Log("PhonebookForm.DeleteSelectedContacts - 7");
+    RefreshBirthdays();
+    BuildBookmarkTabs();
+    BirthdayGrid->setUpdatesEnabled(true);
+
+    CallLogger.Log("PhonebookForm.DeleteSelectedContacts - 4");
+    if (gridChanged) {
+        try {
+            FocusRow(*this, focusAfter ? focusAfter : model_->RowAt(0));
+        } catch (...) {
+        }
+    }
+    CallLogger.Log("PhonebookForm.DeleteSelectedContacts - 5");
+    UpdateActions();
+    RepaintSpeedDialsAndPhoneNode(*this);
+    CallLogger.Log("Exit - PhonebookForm.DeleteSelectedContacts");
+}
+
+void TPhonebookForm::UndeleteRow(TPhonebookRow *row)
+{
+    TLeavingRows leaving;
+    const TPhonebookRow *focusNext = nullptr;
+    model_->BeginRowRemoval();
+    {
+        const auto end = qScopeGuard([this] { model_->EndRowRemoval(); });
+        UndeleteInBatch(*this, row, leaving, focusNext);
+        Unselect(*this, leaving);
+    }
+    if (!leaving.empty()) {
+        try {
+            FocusRow(*this, focusNext);
+        } catch (...) {
+        }
+    }
+}
+
+void TPhonebookForm::RestoreFromDeletedButtonClick()
+{
+    const QList<TSelectedRow> selected = SelectedRowsInOrder(*this);
+    TLeavingRows leaving;
+    const TPhonebookRow *focusNext = nullptr;
+    model_->BeginRowRemoval();
+    {
+        const auto end = qScopeGuard([this] { model_->EndRowRemoval(); });
+        for (const TSelectedRow &one : selected)
+            UndeleteInBatch(*this, one.Row, leaving, focusNext);
+        Unselect(*this, leaving);
+    }
+    if (!leaving.empty()) {
+        try {
+            FocusRow(*this, focusNext);
+        } catch (...) {
+        }
+    }
+    UpdateActions();
+    UpdateStatusBar(true);
+    RepaintSpeedDialsAndPhoneNode(*this);
+}
+
+// ---- fields -----------------------------------------------------------------------------
+
+void TPhonebookForm::DeleteField(TSymbianPhoneNumber *field)
+{
+    TSymbianPhonebookEntry *contact = field ? field->Entry() : nullptr;
+    if (!contact)
+        return;
+    // A speed dial must not outlive the number it dials.
+    if (TSymbianPhonebook *book = contact->Phonebook()) {
+        for (int position = 1; position <= TSymbianPhonebook::SpeedDialCount; ++position) {
+            if (book->GetSpeedDial(position) == field)
+                book->SetSpeedDial(position, nullptr);
+        }
+    }
+    TSymbianPhoneNumberList &fields = contact->Fields();
+    fields.DeleteField(fields.IndexOf(field));
+}
+
+void TPhonebookForm::DeleteItemButtonClick()
+{
+    TSymbianPhoneNumber *field = PBGrid->FocusedField();
+    const QModelIndex focused = PBGrid->currentIndex();
+    if (PBGrid->IsEditing() || !field || !field->Entry() || !focused.isValid() || focused.column() < 0)
+        return;
+    const int tag = FocusedColumnTag(focused.column());
+    if (tag == Tag::Marks || tag == Tag::Picture || tag == Tag::Name)
+        return;
+    if (OptionsModel().Phonebook.WarnPhonebookItemDelete
+        && Ask(tr("Delete current item?"), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    // The list would otherwise show the gone birthday until it is refilled.
+    const bool birthdays = tag == Tag::Birthday && ShowBirthdayCenter;
+    if (birthdays)
+        BirthdayGrid->clear();
+
+    CallLogger.Log("PhonebookForm.DeleteItemButtonClick");
+    TSymbianPhonebookEntry *contact = field->Entry();
+    DeleteField(field);
+    PBGrid->SetFocusedField(nullptr);
+    CallLogger.Log("PhonebookForm.DeleteItemButtonClick - 1");
+
+    if (PBGrid->FocusedLine() > 1)
+        PBGrid->SetFocusedLine(PBGrid->FocusedLine() - 1);
+    FieldsChanged(*this, focused, contact);
+    CallLogger.Log("PhonebookForm.DeleteItemButtonClick - 2");
+    CallLogger.Log("PhonebookForm.DeleteItemButtonClick - 3");
+
+    if (birthdays)
+        RefreshBirthdays();
+    RepaintSpeedDialsAndPhoneNode(*this);
+    CallLogger.Log("Exit - PhonebookForm.DeleteItemButtonClick");
+}
+
+void TPhonebookForm::ClearAllItemsButtonClick()
+{
+    const QAction *button = Actions().Action("ClearAllItemsButton");
+    TSymbianPhoneNumber *field = PBGrid->FocusedField();
+    const QModelIndex focused = PBGrid->currentIndex();
+    if (PBGrid->IsEditing() || !button || !button->isEnabled() || !field || !field->Entry() || !focused.isValid()
+        || focused.column() == 0)
+        return;
+    const int tag = ColumnTagOfIndex(focused.column());
+    if (tag == Tag::Marks)
+        return;
+    const TFieldKind kind = ColumnFieldKind(tag, ModelNumber);
+    if (kind == FieldKind::Unknown)
+        return;
+    TSymbianPhonebookEntry *contact = field->Entry();
+    const QList<TSymbianPhoneNumber *> fields = contact->Fields().ListKind(kind, FieldLocation::Any);
+    if (fields.isEmpty())
+        return;
+    if (OptionsModel().Phonebook.WarnPhonebookAllItemsDelete
+        && Ask(tr("Delete all items of type \"%1\"?").arg(ColumnCaption(tag, ModelNumber)),
+               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+               != QMessageBox::Yes)
+        return;
+
+    PBGrid->SetFocusedField(nullptr);
+    for (qsizetype i = fields.size(); i-- > 0;)
+        DeleteField(fields[i]);
+    PBGrid->SetFocusedLine(1);
+    FieldsChanged(*this, focused, contact);
+    RepaintSpeedDialsAndPhoneNode(*this);
+}
