@@ -79,27 +79,12 @@ struct TSelectedRow
     int Visible;
 };
 
-// The numbers of the wholly selected rows, in the grid's order. Read from
-// the selection's ranges: asking the selection row by row takes time that
-// grows with the square of the rows when thousands are picked one by one.
+// The numbers of the wholly selected rows, in the grid's order.
 std::vector<int> SelectedVisibleRows(const TPhonebookForm &form)
 {
-    const QItemSelectionModel *selection = form.PBGrid->selectionModel();
-    const int count = form.GridModel()->rowCount();
-    const int lastColumn = form.GridModel()->columnCount() - 1;
-    std::vector<bool> selected(size_t(std::max(count, 0)), false);
-    for (const QItemSelectionRange &range : selection->selection()) {
-        const bool wholeRows = range.left() == 0 && range.right() == lastColumn;
-        for (int row = std::max(range.top(), 0); row <= range.bottom() && row < count; ++row) {
-            if (!selected[size_t(row)] && (wholeRows || selection->isRowSelected(row)))
-                selected[size_t(row)] = true;
-        }
-    }
-    std::vector<int> rows;
-    for (int row = 0; row < count; ++row) {
-        if (selected[size_t(row)])
-            rows.push_back(row);
-    }
+    const QList<int> selected = form.PBGrid->SelectedRowIndexes();
+    std::vector<int> rows(selected.begin(), selected.end());
+    std::sort(rows.begin(), rows.end());
     return rows;
 }
 
