@@ -20,6 +20,7 @@
 #include "windows/phonebook/PhonebookGridModel.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
@@ -356,6 +357,29 @@ TEST_F(PhonebookCellEditTest, AddItemOpensAnEmptyLineThatANumberMakesAFieldAndEs
     EXPECT_EQ(anna->Fields().Count(), fields + 1);
     EXPECT_EQ(grid->FocusedLine(), 4);
     EXPECT_EQ(row->LineCount, 4);
+}
+
+TEST_F(PhonebookCellEditTest, AddItemInAnEmptyBirthdayCellPicksADateThatBecomesTheBirthday)
+{
+    Open({{.First = "Anna"}, {.First = "Boris"}});
+    TSymbianPhonebookEntry *anna = Contact("Anna");
+    FocusCell(anna, Tag::Birthday);
+
+    window->AddItemButtonClick();
+    ASSERT_TRUE(grid->IsEditing());
+    QApplication::processEvents();
+    QDateEdit *picker = grid->viewport()->findChild<QDateEdit *>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->date(), QDate::currentDate());
+    picker->setDate(QDate(1985, 3, 2));
+    Press(picker, Qt::Key_Return);
+
+    EXPECT_FALSE(grid->IsEditing());
+    TSymbianPhoneNumber *birthday = anna->Fields().FindKind(FieldKind::Birthday, FieldLocation::General);
+    ASSERT_NE(birthday, nullptr);
+    EXPECT_EQ(birthday->ValueType(), TSymbianPhoneNumber::DateTimeValue);
+    EXPECT_EQ(anna->GetBirthday(), DateToDays(QDate(1985, 3, 2)));
+    EXPECT_TRUE(anna->Changed);
 }
 
 TEST_F(PhonebookCellEditTest, AddItemDoesNothingWhereTheContactKeepsOnlyOneValue)
