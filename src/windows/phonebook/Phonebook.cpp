@@ -208,6 +208,7 @@ TPhonebookForm::TPhonebookForm(QWidget *parent) : QWidget(parent), ui_(std::make
     connect(PBGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) { PBGridContextPopup(pos); });
     connect(PBPopupMenu, &QMenu::aboutToShow, this, [this] { PBPopupMenuPopup(); });
     PBGrid->installEventFilter(this);
+    ConnectCellEditing();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ClipboardChanged(); });
 

@@ -480,7 +480,7 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Add caller group"), .Image = Img::AddCallerGroup},
         {.Kind = E::Button, .Name = "AddItemButton", .Parent = bar,
          .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Add item"),
-         .Image = Img::AddItem},
+         .Image = Img::AddItem, .Handler = [](TPhonebookForm &form, int) { form.AddItemButtonClick(); }},
         {.Kind = E::Button, .Name = "DeleteItemButton", .Parent = bar,
          .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Delete item"), .Image = Img::DeleteItem,
          .Handler = [](TPhonebookForm &form, int) { form.DeleteItemButtonClick(); }},

@@ -132,3 +132,20 @@ bool IsLineListColumn(int tag)
 {
     return (tag >= Tag::General && tag <= Tag::Note) || tag == Tag::WebCall;
 }
+
+bool InPlaceEditable(int tag)
+{
+    switch (tag) {
+    case PhonebookColumnTag::General:
+    case PhonebookColumnTag::Mobile:
+    case PhonebookColumnTag::Fax:
+    case PhonebookColumnTag::Birthday:
+    case PhonebookColumnTag::Email:
+    case PhonebookColumnTag::Web:
+    case PhonebookColumnTag::Note:
+    case PhonebookColumnTag::WebCall:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -72,3 +72,7 @@ TFieldKind ColumnFieldKind(int tag, int modelNumber);
 int ColumnTagOfFieldKind(TFieldKind kind);
 // The columns whose cells are lists of lines (CellLines).
 bool IsLineListColumn(int tag);
+
+// The columns whose field values are edited in the grid itself: the
+// numbers, birthday, e-mail, web, note and web-call columns.
+bool InPlaceEditable(int tag);

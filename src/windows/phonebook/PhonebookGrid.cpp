@@ -98,6 +98,13 @@ TPhonebookGrid::TPhonebookGrid(QWidget *parent)
 
     Hint->setObjectName(QStringLiteral("PBGridHint"));
     Hint->hide();
+
+    EditTimer.setSingleShot(true);
+    connect(&EditTimer, &QTimer::timeout, this, [this] {
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && !IsEditing())
+            QAbstractItemView::edit(current);
+    });
 }
 
 TPhonebookGrid::~TPhonebookGrid() = default;
@@ -167,6 +174,46 @@ void TPhonebookGrid::CancelEdit()
         editor = editor->parentWidget();
     if (editor)
         closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+// Only an edit asked for by name (the edit delay, Enter, "Add item") opens an
+// editor; the window has the last word on each.
+bool TPhonebookGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (trigger != AllEditTriggers || !index.isValid() || IsEditing())
+        return QTreeView::edit(index, trigger, event);
+    EditTimer.stop();
+    bool allowed = true;
+    Q_EMIT Editing(index.row(), index.column(), allowed);
+    if (!allowed)
+        return false;
+    EditCommitted = false;
+    if (!QTreeView::edit(index, trigger, event))
+        return false;
+    EditIndex = index;
+    return true;
+}
+
+void TPhonebookGrid::commitData(QWidget *editor)
+{
+    EditCommitted = true;
+    QTreeView::commitData(editor);
+}
+
+void TPhonebookGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTreeView::closeEditor(editor, hint);
+    // The link and the view may both close the same editor: the window
+    // hears of the end once.
+    if (!EditIndex.isValid() || IsEditing())
+        return;
+    const QModelIndex index = EditIndex;
+    EditIndex = QPersistentModelIndex();
+    if (EditCommitted)
+        Q_EMIT Edited(index.row(), index.column());
+    else
+        Q_EMIT EditCancelled(index.column());
+    EditCommitted = false;
 }
 
 // ---- selection and focus -----------------------------------------------------------
@@ -380,6 +427,7 @@ QModelIndex TPhonebookGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardMo
 void TPhonebookGrid::keyPressEvent(QKeyEvent *event)
 {
     HideHint();
+    EditTimer.stop();
     const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     if (mods == Qt::NoModifier) {
         switch (event->key()) {
@@ -472,6 +520,10 @@ void TPhonebookGrid::MouseDown(QMouseEvent *event)
 void TPhonebookGrid::mousePressEvent(QMouseEvent *event)
 {
     HideHint();
+    EditTimer.stop();
+    const QModelIndex focusedBefore = currentIndex();
+    const int lineBefore = Line;
+    const bool wasEditing = IsEditing();
     MouseDown(event);
     const QModelIndex index = indexAt(event->position().toPoint());
     // The entry-number column never takes the focus: a click there leaves
@@ -489,6 +541,18 @@ void TPhonebookGrid::mousePressEvent(QMouseEvent *event)
     // The click has chosen the line; a later key must move it again.
     MouseFocusFlag = false;
     FocusChanged();
+    // Only a click on the line an earlier click (or key) focused edits it;
+    // a click that moves the focus just focuses.
+    EditPending = !wasEditing && event->button() == Qt::LeftButton
+                  && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) && index.isValid()
+                  && index == focusedBefore && Line == lineBefore;
+}
+
+void TPhonebookGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    EditTimer.stop();
+    EditPending = false;
+    QTreeView::mouseDoubleClickEvent(event);
 }
 
 void TPhonebookGrid::mouseReleaseEvent(QMouseEvent *event)
@@ -499,6 +563,9 @@ void TPhonebookGrid::mouseReleaseEvent(QMouseEvent *event)
     RightClick = event->button() == Qt::RightButton && state() != DraggingState && pos.x() > 0
                  && pos.x() < width() && pos.y() > 0 && pos.y() < height();
     QTreeView::mouseReleaseEvent(event);
+    if (EditPending && event->button() == Qt::LeftButton)
+        EditTimer.start(EditDelayMs);
+    EditPending = false;
     CallLogger.Log("Exit - PhonebookForm.PBGridMouseUp");
 }
 

@@ -7,6 +7,7 @@
 // that state. The header sorts on click, keeps the fixed columns in front
 // and lists the columns a user may hide.
 
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -80,6 +81,10 @@ public:
     QList<int> SelectedRowIndexes() const;
     bool IsEditing() const { return state() == EditingState; }
     void CancelEdit();
+    // A click on the line that is focused already edits it once this many
+    // milliseconds have passed without a double-click.
+    int EditDelay() const { return EditDelayMs; }
+    void SetEditDelay(int milliseconds) { EditDelayMs = std::max(0, milliseconds); }
 
     // ---- focus and lines ----
     // Whether the focus may move from one cell to another, moving the
@@ -121,6 +126,7 @@ public:
     QLabel *HintWindow() const { return Hint; }
 
     void keyboardSearch(const QString &search) override;
+    using QTreeView::edit;
 
 Q_SIGNALS:
     // What the window's commands may do has changed.
@@ -130,8 +136,18 @@ Q_SIGNALS:
     // edit of the focused cell.
     void ContactEditRequested();
     void CellEditRequested();
+    // An edit of the cell is about to start; a handler that clears
+    // `allowed` refuses it. Rows are model rows.
+    void Editing(int row, int column, bool &allowed);
+    // The editor closed, its value stored (Edited) or not (EditCancelled).
+    void Edited(int row, int column);
+    void EditCancelled(int column);
 
 protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void commitData(QWidget *editor) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
@@ -170,6 +186,13 @@ private:
     int PhoneModel = 0;
     int CompanyLimit = 0;
     int SelectedRows = 0;
+
+    int EditDelayMs = 500;
+    QTimer EditTimer;
+    // The press fell on the focused line: its release starts EditTimer.
+    bool EditPending = false;
+    QPersistentModelIndex EditIndex;
+    bool EditCommitted = false;
 
     bool UndoingMove = false;
     QString SearchText;

@@ -95,7 +95,7 @@ struct TPhonebookCellPainter::TCellState
 };
 
 TPhonebookCellPainter::TPhonebookCellPainter(TPhonebookGrid *grid)
-    : QStyledItemDelegate(grid)
+    : TTreeEditDelegate(grid)
     , Grid(grid)
 {
 }

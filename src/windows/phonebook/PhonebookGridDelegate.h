@@ -5,16 +5,17 @@
 // the field columns one line per field, with the focused line highlighted,
 // labels above the values when the grid shows them, default numbers
 // underlined or bold, and the speed-dial and voice-tag marks faded in at the
-// right edge.
+// right edge. It also runs the in-place editors of the cells, made by the
+// factory the window gives it.
 
 #include <QColor>
-#include <QStyledItemDelegate>
+#include "shell/controls/TreeEdit.h"
 
 class TPhonebookGrid;
 class TSymbianPhonebookEntry;
 class TSymbianPhoneNumber;
 
-class TPhonebookCellPainter : public QStyledItemDelegate
+class TPhonebookCellPainter : public TTreeEditDelegate
 {
     Q_OBJECT
 

@@ -304,6 +304,17 @@ void TPhonebookGridModel::UpdateRowHeight(TPhonebookRow *row)
                            {Qt::SizeHintRole});
 }
 
+void TPhonebookGridModel::SetRowLines(TPhonebookRow *row, int lines)
+{
+    if (!row)
+        return;
+    row->LineCount = std::max(1, lines);
+    row->Height = row->LineCount * DefaultHeight;
+    const int visibleRow = VisibleRowOf(row);
+    if (visibleRow >= 0)
+        Q_EMIT dataChanged(index(visibleRow, 0), index(visibleRow, PhonebookColumnCount - 1), {Qt::SizeHintRole});
+}
+
 // ---- filter and order ----------------------------------------------------------
 
 void TPhonebookGridModel::FilterRows()
@@ -579,6 +590,14 @@ QStringList TPhonebookGridModel::CellTexts(const TGridRow &row, int tag) const
         break;
     }
     return texts;
+}
+
+Qt::ItemFlags TPhonebookGridModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags result = QAbstractTableModel::flags(index);
+    if (index.isValid() && InPlaceEditable(ColumnTagOfIndex(index.column())))
+        result |= Qt::ItemIsEditable;
+    return result;
 }
 
 QVariant TPhonebookGridModel::data(const QModelIndex &index, int role) const

@@ -110,6 +110,10 @@ public:
     void SetRowMetrics(int defaultRowHeight, int textHeight, int pictureColumnWidth);
     // One row's line count and height anew; every row's for null.
     void UpdateRowHeight(TPhonebookRow *row = nullptr);
+    // The row shows `lines` lines of the default height, one more than its
+    // contact needs while a new line is typed in; UpdateRowHeight takes it
+    // back.
+    void SetRowLines(TPhonebookRow *row, int lines);
 
     // ---- filter ----
     const TPhonebookFilter &Filter() const { return CurrentFilter; }
@@ -149,6 +153,8 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // The field columns' cells are edited in place (see InPlaceEditable).
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:

@@ -1,0 +1,391 @@
+#include "windows/phonebook/PhonebookCellEdit.h"
+
+#include "contacts/FieldLabels.h"
+#include "contacts/PhoneNumber.h"
+#include "contacts/PhoneNumberList.h"
+#include "contacts/PhonebookEntry.h"
+#include "contacts/n7650pbk.h"
+#include "link/core/DateTimeValue.h"
+#include "link/core/ModelTables.h"
+#include "link/core/TraceLog.h"
+#include "link/phone/Phone.h"
+#include "platform/AnsiCodec.h"
+#include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookGridDelegate.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookImages.h"
+#include "windows/phonebook/PhonebookRows.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace {
+
+namespace Tag = PhonebookColumnTag;
+
+int CountFields(const TSymbianPhonebookEntry *entry, TFieldKind kind)
+{
+    return int(entry->Fields().ListKind(kind, FieldLocation::Any).size());
+}
+
+// The grid's commands and marks are up to date with a field that changed.
+void RepaintSpeedDialsAndTree(TPhonebookForm &form)
+{
+    form.SpeedDialsGrid->viewport()->update();
+    if (form.Phone)
+        form.Phone->UpdatePhoneTree(TTreeChange::Nothing());
+}
+
+// An order by the focused column (or by name, the order the grid starts
+// with) may have changed with its value.
+bool SortedByFocusedColumn(const TPhonebookForm &form, bool nameToo)
+{
+    const QModelIndex current = form.PBGrid->currentIndex();
+    if (!current.isValid())
+        return false;
+    const int sortColumn = form.GridModel()->SortColumn();
+    return sortColumn == current.column()
+           || (nameToo && sortColumn == 0 && current.column() == ColumnIndexOfTag(Tag::Name));
+}
+
+} // namespace
+
+// ---- the column table ---------------------------------------------------------------
+
+TCellEditRule CellEditRule(int tag, int modelNumber)
+{
+    const QString numbers = QString::fromLatin1(NumberChars);
+    switch (tag) {
+    case Tag::General:
+        return {TEditorClass::FilteredEdit, numbers, 48, FieldKind::Telephone};
+    case Tag::Mobile:
+        return {TEditorClass::FilteredEdit, numbers, 48, FieldKind::Mobile};
+    case Tag::Fax:
+        return {TEditorClass::FilteredEdit, numbers, 48, FieldKind::Fax};
+    case Tag::Birthday:
+        return {TEditorClass::DatePicker, QString(), 0, FieldKind::Birthday};
+    case Tag::Email:
+        return {TEditorClass::FilteredEdit, QString(), 150, FieldKind::Email};
+    case Tag::Web:
+        return {TEditorClass::FilteredEdit, QString(), 1000, FieldKind::WebAddress};
+    case Tag::Note:
+        return {TEditorClass::FilteredEdit, QString(), 1000, FieldKind::Note};
+    case Tag::WebCall: {
+        const bool webCall = TSymbianPhoneNumber::IsFieldSupported(FieldKind::WebCall, FieldLocation::Any, modelNumber);
+        return {TEditorClass::FilteredEdit, QString(), 0, webCall ? FieldKind::WebCall : FieldKind::VideoCall};
+    }
+    default:
+        return {};
+    }
+}
+
+int NewFieldLocation(TFieldKind kind, int modelNumber)
+{
+    for (int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business}) {
+        if (TSymbianPhoneNumber::IsFieldSupported(kind, location, modelNumber))
+            return location;
+    }
+    return -1;
+}
+
+// ---- TTreeEdit ------------------------------------------------------------------------
+
+TTreeEdit::TTreeEdit(TPhonebookForm *form, TSymbianPhoneNumber *field)
+    : Form(form)
+    , Field(field)
+{
+}
+
+int TTreeEdit::FocusedTag() const
+{
+    if (!Form)
+        return -1;
+    const QModelIndex current = Form->PBGrid->currentIndex();
+    return current.isValid() ? FocusedColumnTag(current.column()) : -1;
+}
+
+TPhonebookRow *TTreeEdit::FocusedRow() const
+{
+    if (!Form)
+        return nullptr;
+    const QModelIndex current = Form->PBGrid->currentIndex();
+    return current.isValid() ? Form->GridModel()->RowAt(current.row()) : nullptr;
+}
+
+TCellEditRule TTreeEdit::Rule() const
+{
+    return Form ? CellEditRule(FocusedTag(), Form->ModelNumber) : TCellEditRule{};
+}
+
+TEditorClass TTreeEdit::GetEditorClass()
+{
+    return Rule().EditorClass;
+}
+
+QByteArray TTreeEdit::GetEditMask()
+{
+    return {};
+}
+
+QVariant TTreeEdit::GetValue()
+{
+    if (!FocusedRow())
+        return QString();
+    const int tag = FocusedTag();
+    if (tag == Tag::Birthday) {
+        if (!Field)
+            return QDate::currentDate();
+        return DecodeDateTime(Field->ValueDateTime()).date();
+    }
+    if (Field && InPlaceEditable(tag))
+        return Field->GetValueText();
+    return QString();
+}
+
+void TTreeEdit::SetValue(const QVariant &value)
+{
+    // The cell keeps its old value on any failure.
+    try {
+        StoreValue(value);
+    } catch (...) {
+        CallLogger.Log("Exception - PhonebookForm.TTreeEdit.SetValue");
+    }
+}
+
+void TTreeEdit::StoreValue(const QVariant &value)
+{
+    TPhonebookRow *row = FocusedRow();
+    if (!Form || !row || !row->Entry)
+        return;
+    const bool isDate = value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime;
+    TDateTime date = 0;
+    if (value.typeId() == QMetaType::QDate && value.toDate().isValid())
+        date = DateToDays(value.toDate());
+    else if (value.typeId() == QMetaType::QDateTime && value.toDateTime().isValid())
+        date = EncodeDateTime(value.toDateTime());
+    if (isDate ? date == 0 : value.toString().isEmpty())
+        return;
+
+    if (Field) {
+        switch (Field->ValueType()) {
+        case TSymbianPhoneNumber::TextValue:
+            Field->SetValueText(value.toString());
+            break;
+        case TSymbianPhoneNumber::DataValue:
+            Field->SetValueData(Zandrel::AnsiCodec::fromUnicode(value.toString()));
+            break;
+        case TSymbianPhoneNumber::DateTimeValue:
+            Field->SetValueDateTime(date);
+            break;
+        default:
+            break;
+        }
+    } else {
+        const TFieldKind kind = Rule().NewKind;
+        if (kind == FieldKind::Unknown)
+            return;
+        const TFieldLabelList *labels = Form->Phonebook ? &Form->Phonebook->FieldLabelList() : nullptr;
+        TSymbianPhoneNumber *added = nullptr;
+        if (kind == FieldKind::Birthday) {
+            if (!isDate)
+                return;
+            const QString label = labels ? labels->GetFieldLabel(kind, FieldLocation::General) : QString();
+            added = row->Entry->Fields().AddNewField(0, label, QStringLiteral("0"), TSymbianPhoneNumber::DateTimeValue,
+                                                     kind, FieldLocation::General, false,
+                                                     TSymbianPhoneNumberList::Append);
+            if (added)
+                added->SetValueDateTime(date);
+        } else {
+            // A model that keeps the kind nowhere gets no field.
+            const int location = NewFieldLocation(kind, Form->ModelNumber);
+            if (location < 0)
+                return;
+            const QString label = labels ? labels->GetFieldLabel(kind, location) : QString();
+            added = row->Entry->Fields().AddNewField(0, label, QString(), TSymbianPhoneNumber::TextValue, kind,
+                                                     location, false, TSymbianPhoneNumberList::Append);
+            if (added)
+                added->SetValueText(value.toString());
+        }
+        Form->PBGrid->SetFocusedField(added);
+        Field = added;
+    }
+    Form->SpeedDialsGrid->viewport()->update();
+}
+
+QStringList TTreeEdit::GetPickList()
+{
+    return {};
+}
+
+QRect TTreeEdit::AdjustEditBounds(const QRect &proposed)
+{
+    QRect bounds = proposed;
+    if (!Form)
+        return bounds;
+    const TPhonebookGrid *grid = Form->PBGrid;
+    const int lineHeight = grid->DefaultRowHeight();
+    bounds.setLeft(bounds.left() - 2);
+    if (FocusedRow() && grid->FocusedLine() > 1)
+        bounds.setTop(bounds.top() + (grid->FocusedLine() - 1) * lineHeight);
+    // Beside the location image the cell draws for these.
+    if (Field
+        && (Field->GetLocation() == FieldLocation::Home || Field->GetLocation() == FieldLocation::Business
+            || Field->GetKind() == FieldKind::Pager))
+        bounds.setLeft(bounds.left() + PhonebookImageWidth() + 2);
+    // A labelled line has its value in the lower half.
+    if (grid->ShowFieldLabels())
+        bounds.setTop(bounds.top() + lineHeight / 2);
+    const int tag = FocusedTag();
+    if (tag != Tag::Address && tag != Tag::Note)
+        bounds.setHeight(grid->ShowFieldLabels() ? lineHeight - lineHeight / 2 : lineHeight);
+    return bounds;
+}
+
+QString TTreeEdit::GetValidChars()
+{
+    return FocusedRow() ? Rule().ValidChars : QString();
+}
+
+int TTreeEdit::GetMaxLength()
+{
+    return FocusedRow() ? Rule().MaxLength : 0;
+}
+
+// ---- the window's editing events --------------------------------------------------------
+
+void TPhonebookForm::ConnectCellEditing()
+{
+    PBGrid->Painter()->SetTreeEditFactory(
+        [this](const QModelIndex &index) { return PBGridCreateEditor(index.row(), index.column()); });
+    connect(PBGrid, &TPhonebookGrid::Editing, this,
+            [this](int row, int column, bool &allowed) { PBGridEditing(row, column, allowed); });
+    connect(PBGrid, &TPhonebookGrid::Edited, this, [this](int row, int column) { PBGridEdited(row, column); });
+    connect(PBGrid, &TPhonebookGrid::EditCancelled, this, [this](int column) { PBGridEditCancelled(column); });
+    connect(PBGrid, &TPhonebookGrid::CellEditRequested, this, [this] { EditFocusedCell(); });
+}
+
+void TPhonebookForm::EditFocusedCell()
+{
+    const QModelIndex current = PBGrid->currentIndex();
+    if (current.isValid() && !PBGrid->IsEditing())
+        PBGrid->edit(current);
+}
+
+void TPhonebookForm::PBGridEditing(int row, int column, bool &allowed)
+{
+    allowed = false;
+    if (!IsCurrentSection() || column <= 0 || row < 0 || PBGrid->SelectedRowCount() != 1)
+        return;
+    if (!InPlaceEditable(ColumnTagOfIndex(column)))
+        return;
+    // The line to edit is the one the earlier click or key focused.
+    if (PBGrid->EditLine() != PBGrid->FocusedLine())
+        return;
+    const TPhonebookRow *data = model_->RowAt(row);
+    if (!data || !data->Entry || data->Entry->Deleted)
+        return;
+    allowed = true;
+    // The editor is not drawn over the row's highlight.
+    PBGrid->selectionModel()->select(model_->index(row, column),
+                                     QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+}
+
+std::unique_ptr<ITreeEdit> TPhonebookForm::PBGridCreateEditor(int, int)
+{
+    return std::make_unique<TTreeEdit>(this, PBGrid->FocusedField());
+}
+
+void TPhonebookForm::PBGridEdited(int row, int column)
+{
+    CallLogger.Log("PhonebookForm.PBGridEdited");
+    try {
+        if (TPhonebookRow *data = model_->RowAt(row)) {
+            model_->EntryChanged(data->Entry);
+            model_->UpdateRowHeight(data);
+        }
+        const QModelIndex index = model_->index(row, column);
+        PBGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        PBGrid->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        PBGrid->viewport()->update();
+    } catch (...) {
+        CallLogger.Log("Exception - PhonebookForm.PBGridEdited");
+    }
+    if (ColumnTagOfIndex(column) == Tag::Birthday)
+        RefreshBirthdays();
+    else
+        BirthdayGrid->viewport()->update();
+    CallLogger.Log("PhonebookForm.PBGridEdited - 1");
+    if (SortedByFocusedColumn(*this, false)) {
+        CallLogger.Log("PhonebookForm.PBGridEdited - PBGrid.Sort");
+        model_->Resort();
+    }
+    if (PBGrid->currentIndex().isValid())
+        PBGrid->scrollTo(PBGrid->currentIndex());
+    UpdateActions();
+    UpdateStatusBar(true);
+    RepaintSpeedDialsAndTree(*this);
+    CallLogger.Log("Exit - PhonebookForm.PBGridEdited");
+}
+
+void TPhonebookForm::PBGridEditCancelled(int)
+{
+    const QModelIndex current = PBGrid->currentIndex();
+    if (!current.isValid())
+        return;
+    CallLogger.Log("PhonebookForm.PBGridEditCancelled");
+    if (TPhonebookRow *data = model_->RowAt(current.row()))
+        model_->UpdateRowHeight(data);
+    // Takes back the empty line "Add item" opened.
+    PBGrid->SetFocusedLine(PBGrid->FocusedLine() - 1);
+    PBGrid->SetEditLine(PBGrid->FocusedLine());
+    PBGrid->FocusChanged();
+    if (SortedByFocusedColumn(*this, true))
+        model_->Resort();
+    UpdateActions();
+    UpdateStatusBar(true);
+    const QModelIndex focused = PBGrid->currentIndex();
+    if (focused.isValid())
+        PBGrid->selectionModel()->select(focused, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    PBGrid->viewport()->update();
+    CallLogger.Log("Exit - PhonebookForm.PBGridEditCancelled");
+}
+
+void TPhonebookForm::AddItemButtonClick()
+{
+    if (PBGrid->IsEditing())
+        return;
+    const QModelIndex current = PBGrid->currentIndex();
+    TPhonebookRow *row = current.isValid() ? model_->RowAt(current.row()) : nullptr;
+    if (!row || !row->Entry || current.column() <= 1)
+        return;
+    const int tag = ColumnTagOfIndex(current.column());
+    if (!InPlaceEditable(tag))
+        return;
+    // A contact has one birthday.
+    if (tag == Tag::Birthday && (PBGrid->FocusedField() || row->Entry->GetBirthday() != 0))
+        return;
+    const TFieldKind kind = CellEditRule(tag, ModelNumber).NewKind;
+    int count = CountFields(row->Entry, kind);
+    if (tag == Tag::Mobile)
+        count += CountFields(row->Entry, FieldKind::Pager);
+    // UIQ phones keep one note per contact.
+    if (tag == Tag::Note && count >= 1 && IsUIQModel(ModelNumber))
+        return;
+    if (count > 0) {
+        if (count >= row->LineCount)
+            model_->SetRowLines(row, count + 1);
+        PBGrid->SetFocusedLine(count + 1);
+        // The new line has no field yet.
+        PBGrid->FocusChanged();
+    } else {
+        PBGrid->SetFocusedField(nullptr);
+    }
+    PBGrid->SetEditLine(PBGrid->FocusedLine());
+    PBGrid->edit(PBGrid->currentIndex());
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Editing one field value in the contacts grid itself: TTreeEdit tells the
+// grid's in-place editor what the focused cell takes (editor, characters,
+// length) and stores the typed value straight into the contact in memory,
+// adding a field when the focused line is a new, empty one. The window's
+// handlers (PBGridEditing and the rest, "Add item") live beside it in
+// PhonebookCellEdit.cpp.
+
+#include "contacts/FieldKinds.h"
+#include "shell/controls/TreeEdit.h"
+
+#include <QPointer>
+
+class TPhonebookForm;
+class TPhonebookGrid;
+class TSymbianPhoneNumber;
+struct TPhonebookRow;
+
+// What a column's cells take when edited in place.
+struct TCellEditRule
+{
+    TEditorClass EditorClass = TEditorClass::None;
+    // Empty: every character.
+    QString ValidChars;
+    // 0: no limit.
+    int MaxLength = 0;
+    // The kind of the field a value typed into an empty line becomes.
+    TFieldKind NewKind = FieldKind::Unknown;
+};
+
+// The characters a telephone, mobile or fax number may hold.
+inline constexpr char NumberChars[] = "+1234567890*#pPwW -()";
+
+// The rule of a column by its tag; a column not edited in place gets
+// TEditorClass::None. The web-call column makes internet-call fields where
+// the model keeps them anywhere, else video-call fields.
+TCellEditRule CellEditRule(int tag, int modelNumber);
+// Where a new field of the kind goes: general, home or business, the first
+// of them the model keeps the kind in; -1 when it keeps it in none.
+int NewFieldLocation(TFieldKind kind, int modelNumber);
+
+// One edit of the grid's focused cell; `field` is the field on the focused
+// line, null when the edit adds a field.
+class TTreeEdit : public ITreeEdit
+{
+public:
+    TTreeEdit(TPhonebookForm *form, TSymbianPhoneNumber *field);
+
+    TEditorClass GetEditorClass() override;
+    QByteArray GetEditMask() override;
+    QVariant GetValue() override;
+    // A failure leaves the contact as it was.
+    void SetValue(const QVariant &value) override;
+    QStringList GetPickList() override;
+    QRect AdjustEditBounds(const QRect &proposed) override;
+    QString GetValidChars() override;
+    int GetMaxLength() override;
+
+    QPointer<TPhonebookForm> Form;
+    TSymbianPhoneNumber *Field = nullptr;
+
+private:
+    // The focused cell's column tag (the name column's for the columns in
+    // front of it) and row; -1 and null without a focused row.
+    int FocusedTag() const;
+    TPhonebookRow *FocusedRow() const;
+    TCellEditRule Rule() const;
+    void StoreValue(const QVariant &value);
+};
