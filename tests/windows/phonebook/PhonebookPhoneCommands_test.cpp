@@ -9,6 +9,7 @@
 #include "contacts/ContactsRegistration.h"
 #include "contacts/n7650pbk.h"
 #include "contacts/PhonebookEntry.h"
+#include "contacts/PhoneNumber.h"
 #include "link/phone/MediaLists.h"
 #include "link/transport/AgentRequests.h"
 #include "link/transport/BasicReader.h"
@@ -29,6 +30,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTreeWidget>
@@ -640,4 +642,61 @@ TEST_F(PhonebookPhoneCommandsTest, TheToolbarFollowsThePhoneAndCtrlWWritesTheCha
     ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
     ASSERT_TRUE(WaitFor([&] { return !read->isEnabled(); }, 5000));
     EXPECT_FALSE(form->MenuItem("PhonebookReadItem")->isEnabled());
+}
+
+TEST_F(PhonebookPhoneCommandsTest, ANumberEditedInPlaceAndAFieldDeletedReachThePhone)
+{
+    constexpr qint32 kDanielId = 12;
+    ASSERT_TRUE(OpenPhonebook());
+    PhonebookForm->ReadAllContactsItemClick();
+    TSymbianPhonebookEntry *daniel = LocalContact(kDanielId);
+    ASSERT_NE(daniel, nullptr);
+    const auto onPhone = [&] {
+        return sim->WithPhone([](PhoneDescription &described) {
+            QStringList fields;
+            if (const SimContact *contact = described.contacts.Find(kDanielId)) {
+                for (const SimContactField &field : contact->fields)
+                    fields << field.label + QLatin1Char('=') + SimBytes::GetUCS2(field.value, 0, field.value.size());
+            }
+            return fields;
+        });
+    };
+    ASSERT_TRUE(onPhone().contains(QStringLiteral("E-mail=d.okafor@example.com")));
+
+    // The business telephone, edited in its cell.
+    TSymbianPhoneNumber *telephone = daniel->Fields().FindKind(FieldKind::Telephone, FieldLocation::Business);
+    ASSERT_NE(telephone, nullptr);
+    PhonebookForm->LocateContact(daniel, telephone);
+    QApplication::processEvents();
+    PhonebookForm->EditFocusedCell();
+    QApplication::processEvents();
+    QLineEdit *editor = nullptr;
+    for (QLineEdit *edit : PhonebookForm->PBGrid->viewport()->findChildren<QLineEdit *>())
+        if (edit->isVisible())
+            editor = edit;
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("+442079460999"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents();
+    ASSERT_FALSE(PhonebookForm->PBGrid->IsEditing());
+    ASSERT_EQ(telephone->GetValueText(), QStringLiteral("+442079460999"));
+
+    // The e-mail address, deleted from its cell.
+    PhonebookForm->LocateContact(daniel, daniel->Fields().FindKind(FieldKind::Email, FieldLocation::General));
+    QApplication::processEvents();
+    boxAnswer = QMessageBox::Yes;
+    PhonebookForm->DeleteItemButtonClick();
+    ASSERT_EQ(daniel->Fields().FindKind(FieldKind::Email, FieldLocation::General), nullptr);
+
+    boxes.clear();
+    PhonebookForm->WriteChangedItemClick();
+    EXPECT_EQ(boxes, QStringList{Info("1 contact(s) updated successfully")});
+    const QStringList fields = onPhone();
+    EXPECT_TRUE(fields.contains(QStringLiteral("Telephone (business)=+442079460999"))) << fields.join(u'|').toStdString();
+    EXPECT_FALSE(fields.contains(QStringLiteral("Telephone (business)=+442079460321")));
+    EXPECT_FALSE(std::any_of(fields.begin(), fields.end(),
+                             [](const QString &field) { return field.startsWith(QLatin1String("E-mail=")); }))
+        << fields.join(u'|').toStdString();
+    ExpectNothingHeld();
 }
