@@ -154,6 +154,8 @@ public:
     // needs two selected rows.
     void MarkChangedCurrentItemClick();
     void MarkChangedSelectedItemClick();
+    // Every shown contact that is not marked deleted.
+    void MarkChangedAllItemClick();
     // Storage 0 (phone memory) or 1 (disk) for the selected contacts, or the
     // focused one; a deleted contact moved to the phone memory is restored.
     void LocPhoneItemClick(int storage);

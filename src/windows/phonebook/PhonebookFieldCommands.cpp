@@ -382,6 +382,21 @@ void TPhonebookForm::MarkChangedSelectedItemClick()
     RepaintSpeedDialsAndTree(*this);
 }
 
+void TPhonebookForm::MarkChangedAllItemClick()
+{
+    const int rows = GridModel()->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const TPhonebookRow *shown = GridModel()->RowAt(row);
+        TSymbianPhonebookEntry *contact = shown ? shown->Entry : nullptr;
+        if (!contact || contact->Deleted)
+            continue;
+        contact->Changed = true;
+        GridModel()->EntryChanged(contact);
+    }
+    PBGrid->viewport()->update();
+    RepaintSpeedDialsAndTree(*this);
+}
+
 void TPhonebookForm::LocPhoneItemClick(int storage)
 {
     if (!Phonebook || (storage != 0 && storage != 1))

@@ -469,6 +469,14 @@ TEST_F(PhonebookFieldCommandsTest, MarkedContactsAreWhatTheNextChangedWriteSends
         EXPECT_EQ(changed(), c.changed);
         EXPECT_EQ(book->IsModified(), !c.changed.isEmpty());
     }
+
+    // "All contacts": every shown contact but the deleted one, whatever the
+    // selection.
+    for (const char *name : {"Anna", "Boris", "Clara", "Dora"})
+        Contact(name)->Changed = false;
+    SelectRows({"Dora"});
+    window->MarkChangedAllItemClick();
+    EXPECT_EQ(changed(), Texts({"Anna", "Boris", "Clara"}));
     EXPECT_EQ(events, 0);
 }
 
