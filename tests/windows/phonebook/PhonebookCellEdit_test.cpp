@@ -1,6 +1,7 @@
 #include "windows/phonebook/PhonebookCellEdit.h"
 
 #include "GridTestContacts.h"
+#include "OnePhoneWindow.h"
 #include "contacts/ContactsRegistration.h"
 #include "contacts/n7650pbk.h"
 #include "link/core/ModelTables.h"
@@ -36,19 +37,9 @@
 namespace {
 
 using namespace GridTest;
+using namespace OnePhone;
 namespace Tag = PhonebookColumnTag;
 
-const QString kIMEI = QStringLiteral("352099001761483");
-constexpr const char *NokiaCode = "RM-159";
-constexpr const char *UIQCode = "7130501-BV";
-
-class TOnePhone : public IPhoneList
-{
-public:
-    int Count() const override { return phone_ ? 1 : 0; }
-    IPhone *GetPhone(int index) const override { return index == 0 ? phone_.get() : nullptr; }
-    std::unique_ptr<TSymbianPhone> phone_;
-};
 
 // Keeps the event loop running, as the user's pause between clicks does.
 void Wait(int milliseconds)
@@ -61,77 +52,15 @@ void Wait(int milliseconds)
     }
 }
 
-// The main window over one stored phone with the contacts a test makes, the
-// contacts window shown for the phonebook node (or its deleted-items node).
-class PhonebookCellEditTest : public ::testing::Test
+// The contacts window's grid, clicked, typed into and read back.
+class PhonebookCellEditTest : public OnePhoneWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        ClearRegistry();
-        OptionsModel().Phonebook = TPhonebookPage();
-        QDir(PhoneDataFolder::PathOf(kIMEI)).removeRecursively();
-        RegisterContactsService();
-        RegisterPhonebookWindow();
-        services.Phones = &phones;
-    }
-
-    void TearDown() override
-    {
-        form.reset();
-        phones.phone_.reset();
-        OptionsModel().Phonebook = TPhonebookPage();
-        RegisterSectionWindow(nkPhonebook, {});
-        QDir(PhoneDataFolder::PathOf(kIMEI)).removeRecursively();
-    }
-
-    static void ClearRegistry()
-    {
-        Zandrel::Registry registry;
-        registry.DeleteKey(QString::fromLatin1(ProgramRegistryKey));
-        registry.Flush();
-    }
-
-    // The contacts come as read from the phone: none of them is changed.
     void Open(const std::vector<TContact> &contacts, const char *productCode = NokiaCode, bool deletedView = false)
     {
-        TPhoneBasicInfo info;
-        info.IMEI = kIMEI;
-        info.Model = QString::fromLatin1(productCode);
-        const QString folder = PhoneDataFolder::PathOf(kIMEI);
-        ASSERT_TRUE(CreateFolderPath(folder));
-        ASSERT_TRUE(info.SaveToFile(folder + QStringLiteral("/BasicInfo.dat"), 0, QString()));
-        phones.phone_ = std::make_unique<TSymbianPhone>();
-        phones.phone_->SetIMEI(kIMEI);
-        phones.phone_->LoadFromDisk(folder, true);
-        book = PhoneContacts(*phones.phone_);
-        ASSERT_NE(book, nullptr);
-        AddContacts(*book, contacts);
-        for (int i = 0; i < book->Count(); ++i)
-            book->GetEntry(i)->Changed = false;
-        phones.phone_->SetDataLoaded();
-
-        form = std::make_unique<TMainForm>(services);
-        form->resize(1200, 800);
-        form->show();
-        QApplication::processEvents();
-        const TPhoneNodes &nodes = phones.phone_->Nodes();
-        ASSERT_TRUE(form->PhoneTree->FocusNode(deletedView ? nodes.ContactsDeletedNode : nodes.PhonebookNode));
-        form->SectionSwitcher->ChangeNodeTimerTimer();
-        QApplication::processEvents();
-        ASSERT_NE(PhonebookForm, nullptr);
-        window = PhonebookForm;
-        grid = window->PBGrid;
-    }
-
-    TSymbianPhonebookEntry *Contact(const char *first) const
-    {
-        for (int i = 0; i < book->Count(); ++i) {
-            if (book->GetEntry(i)->GetFirstName() == QLatin1String(first))
-                return book->GetEntry(i);
-        }
-        ADD_FAILURE() << "no contact " << first;
-        return nullptr;
+        OnePhoneWindowTest::Open(contacts, productCode, deletedView);
+        if (window)
+            grid = window->PBGrid;
     }
 
     QModelIndex Cell(const TSymbianPhonebookEntry *contact, int tag) const
@@ -192,11 +121,6 @@ protected:
             Press(target, c.toUpper().unicode(), QString(c));
     }
 
-    TOnePhone phones;
-    TShellServices services;
-    std::unique_ptr<TMainForm> form;
-    T7650Phonebook *book = nullptr;
-    TPhonebookForm *window = nullptr;
     TPhonebookGrid *grid = nullptr;
 };
 

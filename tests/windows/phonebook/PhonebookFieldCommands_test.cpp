@@ -1,6 +1,7 @@
 #include "windows/phonebook/PhonebookFieldCommands.h"
 
 #include "GridTestContacts.h"
+#include "OnePhoneWindow.h"
 #include "contacts/ContactsRegistration.h"
 #include "contacts/FieldLabels.h"
 #include "contacts/n7650pbk.h"
@@ -38,11 +39,9 @@
 namespace {
 
 using namespace GridTest;
+using namespace OnePhone;
 
-const QString kIMEI = QStringLiteral("352099001761482");
 // A Nokia phone, and a UIQ phone of Sony Ericsson's.
-constexpr const char *NokiaCode = "RM-159";
-constexpr const char *UIQCode = "7130501-BV";
 
 // ---- the decisions without a window ----------------------------------------------------
 
@@ -116,91 +115,16 @@ TEST(PhonebookFieldCommands, MessageMarksAreNotOfferedOnUIQModels)
 
 // ---- the commands in the window --------------------------------------------------------
 
-class TOnePhone : public IPhoneList
-{
-public:
-    int Count() const override { return phone_ ? 1 : 0; }
-    IPhone *GetPhone(int index) const override { return index == 0 ? phone_.get() : nullptr; }
-    std::unique_ptr<TSymbianPhone> phone_;
-};
-
-// The main window over one stored phone with the contacts a test makes, the
-// contacts window shown for the phonebook node (or its deleted-items node).
-class PhonebookFieldCommandsTest : public ::testing::Test
+// The phone's labels differ from the built-in ones, so that a test can tell
+// them apart.
+class PhonebookFieldCommandsTest : public OnePhoneWindowTest
 {
 protected:
-    void SetUp() override
+    void PrepareBook(T7650Phonebook &contacts) override
     {
-        ClearRegistry();
-        OptionsModel().Phonebook = TPhonebookPage();
-        QDir(PhoneDataFolder::PathOf(kIMEI)).removeRecursively();
-        RegisterContactsService();
-        RegisterPhonebookWindow();
-        services.Phones = &phones;
-        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
-            boxes << text;
-            return boxAnswer;
-        };
-    }
-
-    void TearDown() override
-    {
-        form.reset();
-        phones.phone_.reset();
-        OptionsModel().Phonebook = TPhonebookPage();
-        RegisterSectionWindow(nkPhonebook, {});
-        QDir(PhoneDataFolder::PathOf(kIMEI)).removeRecursively();
-    }
-
-    static void ClearRegistry()
-    {
-        Zandrel::Registry registry;
-        registry.DeleteKey(QString::fromLatin1(ProgramRegistryKey));
-        registry.Flush();
-    }
-
-    // The contacts come as read from the phone: none of them is changed.
-    void Open(const std::vector<TContact> &contacts, const char *productCode = NokiaCode, bool deletedView = false)
-    {
-        TPhoneBasicInfo info;
-        info.IMEI = kIMEI;
-        info.Model = QString::fromLatin1(productCode);
-        const QString folder = PhoneDataFolder::PathOf(kIMEI);
-        ASSERT_TRUE(CreateFolderPath(folder));
-        ASSERT_TRUE(info.SaveToFile(folder + QStringLiteral("/BasicInfo.dat"), 0, QString()));
-        phones.phone_ = std::make_unique<TSymbianPhone>();
-        phones.phone_->SetIMEI(kIMEI);
-        phones.phone_->LoadFromDisk(folder, true);
-        book = PhoneContacts(*phones.phone_);
-        ASSERT_NE(book, nullptr);
-        // Labels the phone reported, to tell them from the built-in ones.
-        book->FieldLabelList().Labels = {{FieldKind::Mobile, 0, S("Cell")},
-                                         {FieldKind::Fax, 0, S("Telefax")},
-                                         {FieldKind::Fax, 2, S("Office fax")}};
-        AddContacts(*book, contacts);
-        for (int i = 0; i < book->Count(); ++i)
-            book->GetEntry(i)->Changed = false;
-        phones.phone_->SetDataLoaded();
-
-        form = std::make_unique<TMainForm>(services);
-        form->show();
-        QApplication::processEvents();
-        const TPhoneNodes &nodes = phones.phone_->Nodes();
-        ASSERT_TRUE(form->PhoneTree->FocusNode(deletedView ? nodes.ContactsDeletedNode : nodes.PhonebookNode));
-        form->SectionSwitcher->ChangeNodeTimerTimer();
-        QApplication::processEvents();
-        ASSERT_NE(PhonebookForm, nullptr);
-        window = PhonebookForm;
-    }
-
-    TSymbianPhonebookEntry *Contact(const char *first) const
-    {
-        for (int i = 0; i < book->Count(); ++i) {
-            if (book->GetEntry(i)->GetFirstName() == QLatin1String(first))
-                return book->GetEntry(i);
-        }
-        ADD_FAILURE() << "no contact " << first;
-        return nullptr;
+        contacts.FieldLabelList().Labels = {{FieldKind::Mobile, 0, S("Cell")},
+                                            {FieldKind::Fax, 0, S("Telefax")},
+                                            {FieldKind::Fax, 2, S("Office fax")}};
     }
 
     // The contacts' rows alone selected, the first one focused.
@@ -241,13 +165,6 @@ protected:
         QApplication::processEvents();
     }
 
-    TOnePhone phones;
-    TShellServices services;
-    std::unique_ptr<TMainForm> form;
-    T7650Phonebook *book = nullptr;
-    TPhonebookForm *window = nullptr;
-    QStringList boxes;
-    int boxAnswer = QMessageBox::Yes;
 };
 
 TEST_F(PhonebookFieldCommandsTest, ChangingTheTypeRenewsThePhonesLabelAndKeepsTheUsers)
