@@ -184,43 +184,21 @@ void TPhonebookGridModel::HideRow(TPhonebookRow *row)
 void TPhonebookGridModel::TakeOutNotedRows()
 {
     RowsNoted = false;
-    Q_EMIT layoutAboutToBeChanged();
-    const QModelIndexList before = persistentIndexList();
-    struct THeld
-    {
-        TGridRow *Row;
-        int Column;
-    };
-    QList<THeld> held;
-    held.reserve(before.size());
-    for (const QModelIndex &at : before)
-        held.append({at.isValid() ? Visible[size_t(at.row())] : nullptr, at.column()});
-
-    for (const auto &row : Rows) {
-        if (row->Hiding || row->Dropping)
-            row->Shown = false;
-        row->Hiding = false;
-    }
-    std::erase_if(Order, [](const TGridRow *row) { return row->Dropping; });
-    Visible.clear();
-    for (TGridRow *row : Order) {
-        if (row->Shown)
-            Visible.push_back(row);
-    }
-    for (const auto &row : Rows) {
-        if (row->Dropping)
-            row->VisibleIndex = -1;
-    }
-    NumberRows();
-
-    QModelIndexList after;
-    after.reserve(held.size());
-    for (const THeld &one : held)
-        after.append(one.Row && one.Row->VisibleIndex >= 0 ? index(one.Row->VisibleIndex, one.Column)
-                                                            : QModelIndex());
-    std::erase_if(Rows, [](const std::unique_ptr<TGridRow> &row) { return row->Dropping; });
-    changePersistentIndexList(before, after);
-    Q_EMIT layoutChanged();
+    ChangeLayout(
+        [this] {
+            for (const auto &row : Rows) {
+                if (row->Hiding || row->Dropping)
+                    row->Shown = false;
+                row->Hiding = false;
+            }
+            std::erase_if(Order, [](const TGridRow *row) { return row->Dropping; });
+            for (const auto &row : Rows) {
+                if (row->Dropping)
+                    row->VisibleIndex = -1;
+            }
+            CollectVisible();
+        },
+        [this] { std::erase_if(Rows, [](const std::unique_ptr<TGridRow> &row) { return row->Dropping; }); });
 }
 
 void TPhonebookGridModel::EntryChanged(const TSymbianPhonebookEntry *entry)
@@ -336,6 +314,29 @@ void TPhonebookGridModel::sort(int column, Qt::SortOrder order)
 
 void TPhonebookGridModel::Rearrange(bool sortRows, bool filterRows)
 {
+    ChangeLayout([this, sortRows, filterRows] {
+        if (sortRows)
+            SortRows(ColumnTagOfIndex(SortIndex), SortDirection == Qt::DescendingOrder);
+        if (filterRows) {
+            for (const auto &row : Rows)
+                row->Shown = RowPassesFilter(*row, CurrentFilter);
+        }
+        CollectVisible();
+    });
+}
+
+void TPhonebookGridModel::CollectVisible()
+{
+    Visible.clear();
+    for (TGridRow *row : Order) {
+        if (row->Shown)
+            Visible.push_back(row);
+    }
+    NumberRows();
+}
+
+void TPhonebookGridModel::ChangeLayout(const std::function<void()> &rearrange, const std::function<void()> &release)
+{
     Q_EMIT layoutAboutToBeChanged();
     const QModelIndexList before = persistentIndexList();
     struct THeld
@@ -348,24 +349,16 @@ void TPhonebookGridModel::Rearrange(bool sortRows, bool filterRows)
     for (const QModelIndex &at : before)
         held.append({at.isValid() ? Visible[size_t(at.row())] : nullptr, at.column()});
 
-    if (sortRows)
-        SortRows(ColumnTagOfIndex(SortIndex), SortDirection == Qt::DescendingOrder);
-    if (filterRows) {
-        for (const auto &row : Rows)
-            row->Shown = RowPassesFilter(*row, CurrentFilter);
-    }
-    Visible.clear();
-    for (TGridRow *row : Order) {
-        if (row->Shown)
-            Visible.push_back(row);
-    }
-    NumberRows();
+    rearrange();
 
     QModelIndexList after;
     after.reserve(held.size());
     for (const THeld &one : held)
         after.append(one.Row && one.Row->VisibleIndex >= 0 ? index(one.Row->VisibleIndex, one.Column)
                                                             : QModelIndex());
+    // Rows are freed only once the indexes that held them are mapped.
+    if (release)
+        release();
     changePersistentIndexList(before, after);
     Q_EMIT layoutChanged();
 }

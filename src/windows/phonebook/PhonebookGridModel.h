@@ -20,6 +20,7 @@
 #include <QLocale>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -178,6 +179,12 @@ private:
     // Order: all rows sorted; Visible: the shown ones among them; the rows'
     // indexes follow. The view hears of it as one layout change.
     void Rearrange(bool sortRows, bool filterRows);
+    // One layout change that keeps the persistent indexes (selection,
+    // current cell) on their rows: `rearrange` reorders and renumbers the
+    // rows, `release` frees the rows that left.
+    void ChangeLayout(const std::function<void()> &rearrange, const std::function<void()> &release = {});
+    // The shown rows in the current order, numbered.
+    void CollectVisible();
     // The noted rows of the removal batch leave, as one layout change.
     void TakeOutNotedRows();
     void SortRows(int tag, bool descending);
