@@ -683,6 +683,9 @@ void TPhonebookForm::UpdateStatusBar(bool full)
             StatusBar->SetPanelText(PhonebookStatusPanel::Disk, DiskText(counts.Disk));
             StatusBar->SetPanelText(PhonebookStatusPanel::Illegal,
                                     IllegalText(counts.Illegal, Options.HighlightIncorrect));
+            // The counts hold for this many rows: the next UpdateActions need
+            // not walk every contact again.
+            LastVisibleCount = model_->rowCount();
         } catch (...) {
             LogFailure("UpdateStatusBar");
         }
@@ -966,7 +969,7 @@ bool TPhonebookForm::RightClickInGrid() const
 
 void TPhonebookForm::RebuildCallerGroupMenu()
 {
-    auto *menu = findChild<QMenu *>(QStringLiteral("ChangeCallerGroupMenu"));
+    auto *menu = Actions().Menu("ChangeCallerGroupMenu");
     if (!menu)
         return;
     // "No caller group" and its separator stay.
@@ -1000,7 +1003,7 @@ void TPhonebookForm::StatusBarAnchorClick(const QString &anchor)
     if (!Phone || !Phonebook || PackRunning || anchor != QLatin1String("pack_database")
         || Phonebook->DatabaseSize == -1 || !Phone->IsConnected())
         return;
-    if (auto *menu = findChild<QMenu *>(QStringLiteral("DBSizePopupMenu")))
+    if (auto *menu = Actions().Menu("DBSizePopupMenu"))
         menu->popup(QCursor::pos());
 }
 
@@ -1030,7 +1033,7 @@ void TPhonebookForm::FullNameFormatCustomItemClick(int tag)
         break;
     }
     SetSelectedNameFormat(format);
-    if (auto *menu = findChild<QMenu *>(QStringLiteral("FullNameFormatMenu"))) {
+    if (auto *menu = Actions().Menu("FullNameFormatMenu")) {
         for (QAction *item : menu->actions()) {
             if (item->isCheckable())
                 item->setChecked(item->data().toInt() == tag);
@@ -1062,8 +1065,7 @@ QList<const TPhonebookRow *> TPhonebookForm::SelectedRows() const
 
 void TPhonebookForm::LocationFilterButtonClick()
 {
-    if (auto *menu = findChild<QMenu *>(QStringLiteral("LocationPopupMenu")))
-        menu->popup(QCursor::pos());
+    LocationPopupMenu->popup(QCursor::pos());
 }
 
 void TPhonebookForm::ShowAllContactsBItemClick(TLocationFilter location)
