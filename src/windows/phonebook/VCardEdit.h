@@ -29,11 +29,13 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 
 #include <memory>
 
 class IPhone;
+class QAction;
 class QMenu;
 class T7650Phonebook;
 class TBitmap;
@@ -150,6 +152,29 @@ public:
     QString GetDefaultLabel(QWidget *control, int location) const;
     QString GetLabelCaption(const THoverLabel *label) const;
     void ResetAllLabels();
+
+    // ---- the label menu (VCardEditLabels.cpp) ----
+    // Its target is LabelTarget when set (the focused row of that list),
+    // else LabelControl.
+    THoverLabel *LabelControl = nullptr;
+    QMenu *LabelsPopupMenu = nullptr;
+    QAction *LabelEditItem = nullptr;
+    QAction *LabelDefaultItem = nullptr;
+    QAction *LabelDefaultAllItem = nullptr;
+    // Builds the menu and ties every field label and every list's label
+    // column header to it.
+    void CreateLabelsMenu();
+    // A click on any field label control.
+    void sPrefixLabelClick(THoverLabel *label, QPoint globalPos);
+    // A click on the header of a list's label column.
+    void LabelColumnHeaderClick(TContactNumberList *list, QPoint globalPos);
+    void LabelsPopupMenuPopup();
+    void LabelEditItemClick();
+    void LabelDefaultItemClick();
+    void LabelDefaultAllItemClick();
+    // Marks a field's edit, memo or date edit changed, so that applying the
+    // contact writes the field and its label.
+    static void MarkFieldChanged(QWidget *field);
 
     // ---- number lists (VCardEditNumbers.cpp) ----
     // Adds a row for each field of `kind` in `fields`; returns the

@@ -5,23 +5,217 @@
 
 #include "ui_VCardEdit.h"
 
+#include "link/core/TraceLog.h"
+#include "platform/Exception.h"
+#include "shell/Main.h"
+#include "shell/SharedDialogs.h"
 #include "shell/controls/HoverLabel.h"
+#include "shell/controls/OptionalDateEdit.h"
+#include "windows/phonebook/EditorFieldLabels.h"
+#include "windows/phonebook/PhonebookFieldCommands.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+
+#include <algorithm>
+
+namespace {
+
+const TEditorFieldControl *FieldControlOf(const QList<TEditorFieldControl> &controls, const QWidget *label)
+{
+    const auto it = std::find_if(controls.cbegin(), controls.cend(),
+                                 [label](const TEditorFieldControl &control) { return control.Label == label; });
+    return it == controls.cend() ? nullptr : &*it;
+}
+
+void LogFailure(const char *where)
+{
+    CallLogger.Log(QStringLiteral("TVCardEditForm.%1 - %2")
+                       .arg(QLatin1String(where), Zandrel::CurrentExceptionMessage()));
+}
+
+} // namespace
+
+// ---- default labels -------------------------------------------------------------------
 
 QString TVCardEditForm::GetDefaultLabel(QWidget *control, int location) const
 {
-    Q_UNUSED(control);
-    Q_UNUSED(location);
+    if (const TEditorNumberList *entry = NumberListOf(qobject_cast<TContactNumberList *>(control))) {
+        // The telephone, mobile and fax lists keep one location for all
+        // their rows; the others label each row by its own. The list's kind,
+        // not the table's: the video-call list takes the kind the model has.
+        const int rowLocation = entry->Location == FieldLocation::Any ? location : entry->Location;
+        return EditorDefaultLabel(Phonebook, entry->List->Kind(), rowLocation);
+    }
+    if (const TEditorFieldControl *field = FieldControlOf(fieldControls_, control))
+        return EditorDefaultLabel(Phonebook, field->Kind, field->Location);
     return QString();
 }
 
 QString TVCardEditForm::GetLabelCaption(const THoverLabel *label) const
 {
-    QString caption = label->text().remove(QLatin1Char('&')).trimmed();
-    if (caption.endsWith(QLatin1Char(':')))
-        caption.chop(1);
-    return caption;
+    return label ? LabelCaptionText(label->text()) : QString();
 }
 
 void TVCardEditForm::ResetAllLabels()
 {
+    for (const TEditorFieldControl &control : std::as_const(fieldControls_))
+        control.Label->setText(GetDefaultLabel(control.Label, control.Location));
+    for (const TEditorNumberList &entry : std::as_const(numberLists_)) {
+        TContactNumberList *list = entry.List;
+        for (int row = 0; row < list->RowCount(); ++row)
+            list->Row(row).Label = GetDefaultLabel(list, list->Row(row).Location);
+        list->RepaintRows();
+    }
+    ui_->sPicturePathLabel->setText(tr("Picture path"));
+}
+
+void TVCardEditForm::MarkFieldChanged(QWidget *field)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(field))
+        edit->setModified(true);
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(field))
+        memo->document()->setModified(true);
+    else if (auto *date = qobject_cast<TOptionalDateEdit *>(field))
+        date->SetModified(true);
+}
+
+// ---- the label menu -------------------------------------------------------------------
+
+void TVCardEditForm::CreateLabelsMenu()
+{
+    LabelsPopupMenu = new QMenu(this);
+    LabelsPopupMenu->setObjectName(QStringLiteral("LabelsPopupMenu"));
+    const auto item = [this](const char *name, const QString &caption, void (TVCardEditForm::*handler)()) {
+        QAction *action = LabelsPopupMenu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    LabelEditItem = item("LabelEditItem", tr("Edit..."), &TVCardEditForm::LabelEditItemClick);
+    LabelsPopupMenu->setDefaultAction(LabelEditItem);
+    LabelsPopupMenu->addSeparator();
+    LabelDefaultItem = item("LabelDefaultItem", tr("Reset to default"), &TVCardEditForm::LabelDefaultItemClick);
+    LabelDefaultAllItem =
+        item("LabelDefaultAllItem", tr("Reset All to default"), &TVCardEditForm::LabelDefaultAllItemClick);
+    connect(LabelsPopupMenu, &QMenu::aboutToShow, this, &TVCardEditForm::LabelsPopupMenuPopup);
+
+    for (const TEditorFieldControl &control : std::as_const(fieldControls_)) {
+        THoverLabel *label = control.Label;
+        connect(label, &THoverLabel::clicked, this, [this, label](QPoint at) { sPrefixLabelClick(label, at); });
+    }
+    for (const TEditorNumberList &entry : std::as_const(numberLists_)) {
+        TContactNumberList *list = entry.List;
+        connect(list, &TContactNumberList::labelHeaderClicked, this,
+                [this, list](QPoint at) { LabelColumnHeaderClick(list, at); });
+    }
+}
+
+void TVCardEditForm::sPrefixLabelClick(THoverLabel *label, QPoint globalPos)
+{
+    LabelTarget = nullptr;
+    LabelControl = label;
+    LabelsPopupMenu->popup(globalPos);
+}
+
+void TVCardEditForm::LabelColumnHeaderClick(TContactNumberList *list, QPoint globalPos)
+{
+    LabelTarget = list;
+    LabelsPopupMenu->popup(globalPos);
+}
+
+void TVCardEditForm::LabelsPopupMenuPopup()
+{
+    // A list without a focused row has no label to edit or reset; resetting
+    // them all still makes sense.
+    const bool hasLabel = LabelTarget ? LabelTarget->FocusedRow() >= 0 : LabelControl != nullptr;
+    LabelEditItem->setEnabled(hasLabel);
+    LabelDefaultItem->setEnabled(hasLabel);
+}
+
+void TVCardEditForm::LabelEditItemClick()
+{
+    if (TContactNumberList *list = LabelTarget) {
+        const int row = list->FocusedRow();
+        if (row < 0)
+            return;
+        // The list's own editor takes it from here, with the list's rules
+        // for a typed label.
+        list->setFocus();
+        list->setCurrentIndex(list->IndexOf(row, TContactNumberList::LabelColumn));
+        list->EditFocused();
+        return;
+    }
+    THoverLabel *label = LabelControl;
+    if (!label)
+        return;
+    const QPointer<TVCardEditForm> self(this);
+    try {
+        QString text = GetLabelCaption(label);
+        if (!WideInputQuery(tr("Edit label"), tr("Enter new label: "), text, TContactNumberList::MaxLabelLength))
+            return;
+        // The box ran the event loop: the editor may have closed.
+        if (!self)
+            return;
+        // A "&" would turn into a mnemonic of the caption and never reach
+        // the field's label.
+        text = CleanTypedLabel(text).remove(QLatin1Char('&'));
+        if (text.isEmpty())
+            return;
+        label->setText(text);
+        label->update();
+        if (const TEditorFieldControl *control = FieldControlOf(fieldControls_, label))
+            MarkFieldChanged(control->Field);
+        SetModified(true);
+    } catch (...) {
+        LogFailure("LabelEditItemClick");
+    }
+}
+
+void TVCardEditForm::LabelDefaultItemClick()
+{
+    if (TContactNumberList *list = LabelTarget) {
+        const int row = list->FocusedRow();
+        if (row < 0)
+            return;
+        TNumberData &data = list->Row(row);
+        const QString label = GetDefaultLabel(list, data.Location);
+        if (data.Label == label)
+            return;
+        data.Label = label;
+        list->RepaintRows();
+        SetModified(true);
+        return;
+    }
+    THoverLabel *label = LabelControl;
+    if (!label)
+        return;
+    const QString text = GetDefaultLabel(label, FieldLocation::Any);
+    if (GetLabelCaption(label) == text)
+        return;
+    label->setText(text);
+    label->update();
+    if (const TEditorFieldControl *control = FieldControlOf(fieldControls_, label))
+        MarkFieldChanged(control->Field);
+    SetModified(true);
+}
+
+void TVCardEditForm::LabelDefaultAllItemClick()
+{
+    if (!MainForm)
+        return;
+    const int answer =
+        MainForm->ShowMessageBox(QMessageBox::Question,
+                                 tr("Do you want to reset ALL field labels to their default value?"),
+                                 int(QMessageBox::Yes | QMessageBox::No));
+    if (answer != QMessageBox::Yes)
+        return;
+    ResetAllLabels();
+    for (const TEditorFieldControl &control : std::as_const(fieldControls_))
+        MarkFieldChanged(control.Field);
+    SetModified(true);
+    update();
 }
