@@ -126,7 +126,7 @@ QString CleanTypedLabel(const QString &typed)
         ++begin;
     while (end > begin && IsBlankOrControl(typed.at(end - 1)))
         --end;
-    return CleanFieldLabel(typed.mid(begin, end - begin));
+    return CleanFieldLabel(typed.mid(begin, end - begin)).left(LabelMaxLength);
 }
 
 bool DefaultMarkAvailable(int mark, int modelNumber)

@@ -8,7 +8,8 @@
 
 // A typed label without its leading and trailing blanks and control
 // characters, and without the characters a label may not hold ("[", "]",
-// "=", ".", ":" and ","). Empty when nothing else was typed.
+// "=", ".", ":" and ","), cut to the 35 characters a label holds. Empty
+// when nothing else was typed. The contact editor cleans its labels alike.
 QString CleanTypedLabel(const QString &typed);
 
 // Whether "Set as default" may give the mark (DefaultMark, 1 to 7) on the

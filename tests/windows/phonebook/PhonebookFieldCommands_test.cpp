@@ -58,6 +58,10 @@ TEST(PhonebookFieldCommands, TypedLabelsLoseBlanksAndTheCharactersALabelMayNotHo
         {"[]=.:,", ""},
         {"   ", ""},
         {"", ""},
+        // Cut to 35 after the cleaning, so removed characters make room.
+        {"  Head office, switchboard: 0123456789 extension", "Head office switchboard 0123456789 "},
+        {"a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r.s.t.u.v.w.x.y.z.0.1.2.3.4.5.6.7.8.9",
+         "abcdefghijklmnopqrstuvwxyz012345678"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);

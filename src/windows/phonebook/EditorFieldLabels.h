@@ -1,0 +1,23 @@
+#pragma once
+// The texts behind the contact editor's field labels: the default label of a
+// field kind and location and the label a label control's caption stands
+// for. A label the user types is cleaned by CleanTypedLabel
+// (PhonebookFieldCommands.h), as in the contacts grid.
+
+#include "contacts/FieldKinds.h"
+
+#include <QString>
+
+class T7650Phonebook;
+
+// With a phonebook, the label its field-label list gives (the phone's own,
+// else the built-in one); without one, the editor's built-in text, which
+// differs from the phonebook's only where the editor has room to say more.
+QString EditorDefaultLabel(const T7650Phonebook *phonebook, TFieldKind kind, int location);
+
+// The editor's built-in text of a kind at a location.
+QString EditorBuiltInLabel(TFieldKind kind, int location);
+
+// A label control's caption as a label: without "&", without blanks and
+// control characters at both ends and without one trailing ":".
+QString LabelCaptionText(const QString &caption);

@@ -1,0 +1,206 @@
+#pragma once
+// TVCardEditForm, the contact editor: one modal window in which the user
+// sees and changes every field of one contact, spread over its pages. The
+// window keeps no copy of the contact: SetContact fills the controls from
+// it, ApplyChanges writes the changed controls back into the same contact
+// (or into a new one it adds to the phonebook).
+//
+// Every caller opens it the same way:
+//   1. construct it (FormCreate runs);
+//   2. set OwnerForm (the contacts window, or null), Phone and Phonebook;
+//   3. SetContact with the contact, or null for a new one;
+//   4. optionally set FocusKind and FocusLocation, prepare fields, and call
+//      SetModified(true) so that OK applies even when the user types nothing;
+//   5. FillRingtoneCombo and FillPictureCombo;
+//   6. exec(): Accepted or Rejected;
+//   7. delete it.
+// With the contacts window as its owner the editor puts applied changes into
+// the phonebook and refreshes that window itself; other callers take Entry
+// after an OK and add it with TSymbianPhonebook::AddEntry.
+//
+// The window's work is split by concern: VCardEdit.cpp (life cycle, buttons,
+// keys, position), VCardEditContact.cpp (filling and applying, model limits),
+// VCardEditNumbers.cpp (the number lists' commands and menus),
+// VCardEditLabels.cpp (field labels), VCardEditMedia.cpp (ringing tone,
+// picture path, photo).
+
+#include "contacts/FieldKinds.h"
+#include "windows/phonebook/ContactNumberList.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+
+#include <memory>
+
+class IPhone;
+class QMenu;
+class T7650Phonebook;
+class TBitmap;
+class THoverLabel;
+class TPhonebookForm;
+class TSymbianPhonebookEntry;
+class TSymbianPhoneNumber;
+namespace Ui {
+class TVCardEditForm;
+}
+
+// A single-value field's control (an edit, a memo, a date edit or a combo)
+// with the label control in front of it, the field kind it shows and the
+// location of that kind (0 general, 1 home, 2 business; 3 any).
+struct TEditorFieldControl
+{
+    QWidget *Field = nullptr;
+    THoverLabel *Label = nullptr;
+    TFieldKind Kind = 0;
+    int Location = 3;
+};
+
+// One of the twenty number lists: its caption label (whose tag chooses the
+// list for the list menu), its field kind and the location of its fields
+// (0 to 2 for the telephone, mobile and fax lists, 3 when each row has its
+// own), and the page it is on.
+struct TEditorNumberList
+{
+    TContactNumberList *List = nullptr;
+    THoverLabel *Caption = nullptr;
+    int Tag = 0;
+    TFieldKind Kind = 0;
+    int Location = 3;
+    QWidget *Page = nullptr;
+};
+
+class TVCardEditForm : public QDialog, public INumberListHost
+{
+    Q_OBJECT
+public:
+    // Runs FormCreate.
+    explicit TVCardEditForm(QWidget *parent = nullptr);
+    // Runs FormDestroy.
+    ~TVCardEditForm() override;
+
+    // ---- what the caller sets ----
+    // The window that opened the editor: the contacts window, or null.
+    QPointer<QWidget> OwnerForm;
+    IPhone *Phone = nullptr;
+    // Without it the window cannot apply changes.
+    T7650Phonebook *Phonebook = nullptr;
+    // The field kind whose control takes the focus when the window shows
+    // (0: none), and that field's location.
+    quint8 FocusKind = 0;
+    quint8 FocusLocation = 0;
+
+    // ---- state ----
+    // The contact shown (not owned); null while a new contact is entered.
+    TSymbianPhonebookEntry *Entry = nullptr;
+    // The phone's model number once the model limits are applied; else 0.
+    int ModelNumber = 0;
+    bool Modified = false;
+    // Set while controls are filled from the contact: their change events
+    // then mark nothing modified.
+    bool Filling = false;
+    // The photo was replaced or cleared since the last fill.
+    bool PictureChanged = false;
+    // Fields of Entry whose rows or notes the user deleted; taken out of
+    // the contact when the changes are applied.
+    QList<TSymbianPhoneNumber *> DeletedFields;
+    // The picture file of the picture path, once loaded.
+    std::unique_ptr<TBitmap> PhonePicture;
+    // The list a label command or a list command acts on.
+    TContactNumberList *LabelTarget = nullptr;
+    TContactNumberList *MenuList = nullptr;
+
+    // The contacts window when it is the owner, else null.
+    TPhonebookForm *PhonebookOwner() const;
+
+    // ---- the window (VCardEdit.cpp) ----
+    void FormCreate();
+    void FormShow();
+    // True when the window may close with `result`.
+    bool FormCloseQuery(int result);
+    void FormClose();
+    void FormDestroy();
+    // True appends " (*)" to the caption; false clears PictureChanged and
+    // takes the mark off.
+    void SetModified(bool modified);
+    // "WindowLeft" and "WindoTop" (so spelled) in the registry section
+    // "vCard Editor".
+    void SaveWindowPosition();
+    void LoadWindowPosition();
+    // The main window's font for every list, edit, memo and the notes; the
+    // labels take only its family.
+    void ApplyFont();
+    // OK (`closing`) and Apply: false when applying failed (the error box
+    // has been shown).
+    bool ApplyButtonClick(bool closing);
+    void RevertButtonClick();
+    void PrevButtonClick();
+    void NextButtonClick();
+    // Enables Prev and Next for the contacts window's focused row.
+    void UpdatePrevNext();
+
+    // ---- the contact (VCardEditContact.cpp) ----
+    void SetContact(TSymbianPhonebookEntry *entry);
+    // True when nothing was to apply or all was applied; false when the
+    // contact is modified and there is no phonebook (nothing written).
+    bool ApplyChanges();
+    void ApplyModelLimits();
+
+    // ---- field labels (VCardEditLabels.cpp) ----
+    QString GetDefaultLabel(QWidget *control, int location) const;
+    QString GetLabelCaption(const THoverLabel *label) const;
+    void ResetAllLabels();
+
+    // ---- number lists (VCardEditNumbers.cpp) ----
+    // Adds a row for each field of `kind` in `fields`; returns the
+    // non-empty values joined with "; ".
+    QString FillNumberList(TFieldKind kind, const QList<TSymbianPhoneNumber *> &fields);
+    void CollectNumberList(TSymbianPhonebookEntry *entry, TFieldKind kind, int location);
+    void ClearDefaultMarks(int mark);
+    QString FindDefaultValue(int mark) const;
+    void RepaintPageLists();
+    // The kind whose length limit cuts the list's typed text.
+    static TFieldKind KindOfList(const TEditorNumberList &list);
+
+    // ---- ringing tone, picture path and photo (VCardEditMedia.cpp) ----
+    void FillRingtoneCombo();
+    void FillPictureCombo();
+    void SetContactImage(const TBitmap *bitmap);
+
+    // ---- the control tables (VCardEdit.cpp) ----
+    // Every label control with its field, in the order of the label table.
+    const QList<TEditorFieldControl> &FieldControls() const { return fieldControls_; }
+    // The twenty number lists in page order.
+    const QList<TEditorNumberList> &NumberLists() const { return numberLists_; }
+    const TEditorNumberList *NumberListOf(const TContactNumberList *list) const;
+    // The list that shows `kind` at `location` (0 to 2 for kinds 1 to 3).
+    TEditorNumberList *NumberListFor(TFieldKind kind, int location);
+
+    // ---- INumberListHost ----
+    QString DefaultRowLabel(const TContactNumberList *list, int location) const override;
+    int ListModelNumber() const override { return ModelNumber; }
+    void ListChanged() override;
+    void QueueDeletedField(TSymbianPhoneNumber *field) override;
+    bool ConfirmRowDelete() override;
+    bool BoldDefaults() const override;
+    QColor IllegalColor() const override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildControlTables();
+
+    std::unique_ptr<Ui::TVCardEditForm> ui_;
+    QList<TEditorFieldControl> fieldControls_;
+    QList<TEditorNumberList> numberLists_;
+};
+
+// The help topic of the contact editor.
+constexpr int VCardEditHelpContext = 41500;
+
+// The one open contact editor while it exists: callers test it to open no
+// second one.
+extern QPointer<TVCardEditForm> VCardEditForm;
