@@ -12,15 +12,9 @@ QString Tr(const char *text)
     return QCoreApplication::translate("TVCardEditForm", text);
 }
 
-// Kept at one location at least: some phones keep a kind only at the
-// general location, which a question for "any location" does not find.
 bool SupportedAnywhere(TFieldKind kind, int model)
 {
-    for (int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business}) {
-        if (TSymbianPhoneNumber::IsFieldSupported(kind, location, model))
-            return true;
-    }
-    return false;
+    return IsKindSupportedAnywhere(kind, model);
 }
 
 bool IsMobileListTag(int listTag)
@@ -37,6 +31,17 @@ bool HasNoDefaultMarks(int model)
 }
 
 } // namespace
+
+bool IsKindSupportedAnywhere(TFieldKind kind, int model)
+{
+    // Some phones keep a kind only at the general location, which a
+    // question for "any location" does not find.
+    for (int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business}) {
+        if (TSymbianPhoneNumber::IsFieldSupported(kind, location, model))
+            return true;
+    }
+    return false;
+}
 
 bool HasLocationMenu(int listTag)
 {

@@ -81,6 +81,8 @@ struct TNumberMenuState
     std::array<TMenuItemState, 8> Marks;
 };
 
+// The model keeps the kind at one location at least.
+bool IsKindSupportedAnywhere(TFieldKind kind, int model);
 bool HasLocationMenu(int listTag);
 bool HasNumberMenu(int listTag);
 // The lists of telephone, mobile and fax numbers.

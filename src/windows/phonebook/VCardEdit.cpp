@@ -16,6 +16,7 @@ TVCardEditForm::TVCardEditForm(QWidget *parent) : QDialog(parent), ui_(std::make
 {
     ui_->setupUi(this);
     BuildControlTables();
+    CreateNumberListMenus();
     VCardEditForm = this;
     FormCreate();
 }
