@@ -4,6 +4,7 @@
 
 #include "windows/phonebook/VCardEdit.h"
 
+#include "OnePhoneWindow.h"
 #include "contacts/PhoneNumber.h"
 #include "contacts/PhoneNumberList.h"
 #include "contacts/PhonebookEntry.h"
@@ -213,6 +214,42 @@ TEST_F(VCardEditNumbersTest, DeleteAllQueuesEveryField)
 
     ASSERT_TRUE(Form.GridsPopupMenuPopup(NumberListTag::HomeMobilePhones));
     EXPECT_FALSE(Form.ClearItem->isEnabled());
+}
+
+// The questions go to the main window's message box.
+class VCardEditNumbersQuestionTest : public OnePhoneWindowTest
+{};
+
+TEST_F(VCardEditNumbersQuestionTest, DeletesAskWhenTheOptionsSayYes)
+{
+    Open({});
+    OptionsModel().Phonebook.WarnPhonebookItemDelete = true;
+    OptionsModel().Phonebook.WarnPhonebookAllItemsDelete = true;
+    TVCardEditForm editor;
+    TContactNumberList *list = editor.NumberListFor(FieldKind::Mobile, FieldLocation::Home)->List;
+    for (const char *value : {"0401", "0402"}) {
+        TNumberData row;
+        row.Value = QString::fromLatin1(value);
+        list->AddRow(row);
+    }
+
+    boxAnswer = QMessageBox::No;
+    list->SetFocusedRow(0);
+    list->DeleteFocusedRow();
+    ASSERT_TRUE(editor.GridsPopupMenuPopup(NumberListTag::HomeMobilePhones));
+    editor.ClearItem->trigger();
+    EXPECT_EQ(boxes, (QStringList{QStringLiteral("Delete current item?"),
+                                  QStringLiteral("Delete all items of type \"&Mobile phones:\"?")}));
+    EXPECT_EQ(list->RowCount(), 2);
+    EXPECT_FALSE(editor.Modified);
+
+    boxAnswer = QMessageBox::Yes;
+    list->DeleteFocusedRow();
+    EXPECT_EQ(list->RowCount(), 1);
+    editor.ClearItem->trigger();
+    EXPECT_EQ(list->RowCount(), 0);
+    EXPECT_EQ(boxes.size(), 4);
+    EXPECT_TRUE(editor.Modified);
 }
 
 } // namespace
