@@ -17,6 +17,7 @@ TVCardEditForm::TVCardEditForm(QWidget *parent) : QDialog(parent), ui_(std::make
     ui_->setupUi(this);
     BuildControlTables();
     CreateLabelsMenu();
+    CreateNumberListMenus();
     VCardEditForm = this;
     FormCreate();
 }

@@ -210,6 +210,58 @@ public:
     bool BoldDefaults() const override;
     QColor IllegalColor() const override;
 
+    // ---- number lists: their menus and commands (VCardEditNumbers.cpp) ----
+    // The list and row the number and location menus act on (-1: none).
+    TContactNumberList *PopupList = nullptr;
+    int PopupRow = -1;
+    // The location menu of the e-mail, web-page, video-call and
+    // Internet-phone lists; the default-number menu of the other lists; the
+    // menu of a list's caption label.
+    QMenu *SetTypeMenu = nullptr;
+    QMenu *NumberPopupMenu = nullptr;
+    QMenu *GridsPopupMenu = nullptr;
+    QAction *GeneralItem = nullptr;
+    QAction *HomeItem = nullptr;
+    QAction *OfficeItem = nullptr;
+    QAction *DefaultEmailItem = nullptr;
+    QAction *DefaultVideoCallItem = nullptr;
+    QAction *DefaultInternetCallItem = nullptr;
+    QAction *DefaultCallItem = nullptr;
+    QAction *DefaultSMSItem = nullptr;
+    QAction *DefaultMMSItem = nullptr;
+    QAction *DefaultVideoCallItem2 = nullptr;
+    QAction *DefaultInternetCallItem2 = nullptr;
+    QAction *DefaultPTTItem = nullptr;
+    QAction *AddItem = nullptr;
+    QAction *EditItem = nullptr;
+    QAction *DeleteItem = nullptr;
+    QAction *ClearItem = nullptr;
+
+    // Builds the three menus and ties every list and caption label to them.
+    void CreateNumberListMenus();
+    const TEditorNumberList *NumberListOfTag(int tag) const;
+    // Sets up the location menu for the list; true when it is to be shown.
+    bool SetTypeMenuPopup(TContactNumberList *list);
+    void EmailsTreeMouseDown(TContactNumberList *list, QPoint globalPos);
+    // The location menu's General (0), Home (1) and Office (2).
+    void GeneralItemClick(int location);
+    // Sets up the number menu for the list; true when it is to be shown.
+    bool NumberPopupMenuPopup(TContactNumberList *list);
+    // Every default-for item: `mark` is the item's mark number (1 to 7).
+    void DefaultEmailItemClick(int mark);
+    // A right click in a list: its location menu or its number menu.
+    void NumberListContextMenu(TContactNumberList *list, QPoint globalPos);
+    // A click on a list's caption label; `tag` is the label's.
+    void GenPhonesLabelClick(int tag, QPoint globalPos);
+    // Sets up the list menu for the tag's list; true when it is to be shown.
+    bool GridsPopupMenuPopup(int tag);
+    void AddItemClick();
+    void EditItemClick();
+    void DeleteItemClick();
+    void ClearItemClick();
+    void GenPhonesTreeHeaderClick(TContactNumberList *list, QPoint globalPos);
+    // ---- end of the number lists' block ----
+
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
