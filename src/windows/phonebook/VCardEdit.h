@@ -259,7 +259,6 @@ public:
     void EditItemClick();
     void DeleteItemClick();
     void ClearItemClick();
-    void GenPhonesTreeHeaderClick(TContactNumberList *list, QPoint globalPos);
     // ---- end of the number lists' block ----
 
 protected:

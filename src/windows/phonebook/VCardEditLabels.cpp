@@ -43,13 +43,8 @@ void LogFailure(const char *where)
 
 QString TVCardEditForm::GetDefaultLabel(QWidget *control, int location) const
 {
-    if (const TEditorNumberList *entry = NumberListOf(qobject_cast<TContactNumberList *>(control))) {
-        // The telephone, mobile and fax lists keep one location for all
-        // their rows; the others label each row by its own. The list's kind,
-        // not the table's: the video-call list takes the kind the model has.
-        const int rowLocation = entry->Location == FieldLocation::Any ? location : entry->Location;
-        return EditorDefaultLabel(Phonebook, entry->List->Kind(), rowLocation);
-    }
+    if (const auto *list = qobject_cast<TContactNumberList *>(control))
+        return DefaultRowLabel(list, location);
     if (const TEditorFieldControl *field = FieldControlOf(fieldControls_, control))
         return EditorDefaultLabel(Phonebook, field->Kind, field->Location);
     return QString();

@@ -338,8 +338,6 @@ void TVCardEditForm::CreateNumberListMenus()
         connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint &pos) {
             NumberListContextMenu(list, list->viewport()->mapToGlobal(pos));
         });
-        connect(list, &TContactNumberList::labelHeaderClicked, this,
-                [this, list](QPoint globalPos) { GenPhonesTreeHeaderClick(list, globalPos); });
         const int tag = entry.Tag;
         connect(entry.Caption, &THoverLabel::clicked, this,
                 [this, tag](QPoint globalPos) { GenPhonesLabelClick(tag, globalPos); });
@@ -511,10 +509,3 @@ void TVCardEditForm::ClearItemClick()
     SetModified(true);
 }
 
-void TVCardEditForm::GenPhonesTreeHeaderClick(TContactNumberList *list, QPoint globalPos)
-{
-    Q_UNUSED(globalPos);
-    // The label menu acts on this list's focused row; the label commands
-    // open it from LabelTarget.
-    LabelTarget = list;
-}

@@ -118,7 +118,9 @@ TEST_F(VCardEditLabelsTest, ResetToDefaultGivesARowItsDefaultLabel)
         {"CarPhoneTree", FieldLocation::General, "Van", true, "In the car"},
         // Lists whose rows have locations of their own label by the row's.
         {"EmailsTree", FieldLocation::Business, "Office", false, "E-mail (business)"},
-        {"VideoCallsTree", FieldLocation::Home, "Office", false, "Video call (home)"},
+        // Without a known model the video-call list holds web calls, whose
+        // label is the same at every location.
+        {"VideoCallsTree", FieldLocation::Home, "Office", false, "Web Call"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.list + std::string(c.withPhonesLabels ? " with the phone's labels" : ""));
