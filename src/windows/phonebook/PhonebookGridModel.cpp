@@ -212,6 +212,27 @@ void TPhonebookGridModel::EntryChanged(const TSymbianPhonebookEntry *entry)
         Q_EMIT dataChanged(index(row->VisibleIndex, 0), index(row->VisibleIndex, PhonebookColumnCount - 1));
 }
 
+TPhonebookRow *TPhonebookGridModel::AddEntryRow(TSymbianPhonebookEntry *entry)
+{
+    if (!entry)
+        return nullptr;
+    if (TGridRow *held = RowsByEntry.value(entry))
+        return held;
+    auto row = std::make_unique<TGridRow>();
+    row->Entry = entry;
+    PrepareRow(*row);
+    TGridRow *added = row.get();
+    const int visibleRow = int(Visible.size());
+    beginInsertRows(QModelIndex(), visibleRow, visibleRow);
+    RowsByEntry.insert(entry, added);
+    Rows.push_back(std::move(row));
+    Order.push_back(added);
+    Visible.push_back(added);
+    NumberRows();
+    endInsertRows();
+    return added;
+}
+
 TPhonebookRow *TPhonebookGridModel::RowOfEntry(const TSymbianPhonebookEntry *entry) const
 {
     return RowsByEntry.value(entry);

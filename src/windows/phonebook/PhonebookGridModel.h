@@ -77,6 +77,11 @@ public:
     // The contact changed: its row's lines, height, grey picture and sort
     // keys are made anew (neither filtered nor sorted again).
     void EntryChanged(const TSymbianPhonebookEntry *entry);
+    // A contact new to the phonebook gets a row, shown last whatever the
+    // filter says (the user has just made it here), until the next filter or
+    // sort puts it in its place. A contact that has a row keeps it. The row;
+    // null for no contact.
+    TPhonebookRow *AddEntryRow(TSymbianPhonebookEntry *entry);
 
     // Rows leaving together: between BeginRowRemoval and EndRowRemoval
     // (which nest) a row that leaves is only noted, and all of them go in

@@ -147,6 +147,18 @@ public:
     // contact is modified and there is no phonebook (nothing written).
     bool ApplyChanges();
     void ApplyModelLimits();
+    // The user picked an item of the ringing-tone or the picture list since
+    // the last SetContact. Only a picked item is written back: a contact's
+    // tone or picture file that the phone's lists do not hold shows as the
+    // first item, and applying other changes must not lose it.
+    bool RingtonePicked = false;
+    bool PicturePicked = false;
+    // The lists' user-pick handlers (QComboBox::activated).
+    void RingtoneComboPicked(int index);
+    void BigPictureComboPicked(int index);
+    // The item data role that holds the phone path of an item of the
+    // ringing-tone and picture lists; the first item ("none") has none.
+    static constexpr int ComboPathRole = Qt::UserRole;
 
     // ---- field labels (VCardEditLabels.cpp) ----
     QString GetDefaultLabel(QWidget *control, int location) const;

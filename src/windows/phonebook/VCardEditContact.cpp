@@ -5,18 +5,743 @@
 
 #include "ui_VCardEdit.h"
 
+#include "contacts/CallerGroups.h"
+#include "contacts/PhoneNumber.h"
+#include "contacts/PhonebookEntry.h"
+#include "contacts/n7650pbk.h"
+#include "link/core/Colors.h"
+#include "link/core/DateTimeValue.h"
+#include "link/core/StrF.h"
+#include "link/core/TraceLog.h"
+#include "link/media/Bitmap.h"
+#include "link/media/BitmapImage.h"
+#include "link/phone/FileManager.h"
+#include "link/phone/Phone.h"
+#include "options/OptionsModel.h"
+#include "shell/controls/HoverLabel.h"
+#include "shell/controls/OptionalDateEdit.h"
+#include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int Any = FieldLocation::Any;
+// The grid column a new contact's row is focused in: the first one after
+// the marks and the picture.
+constexpr int NewRowColumn = 2;
+// QLineEdit's own maximum: no limit of the model's.
+constexpr int UnlimitedLength = 32767;
+
+using TGetText = QString (TSymbianPhonebookEntry::*)() const;
+using TSetText = void (TSymbianPhonebookEntry::*)(const QString &);
+
+bool IsModified(const QWidget *control)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(control))
+        return edit->isModified();
+    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(control))
+        return memo->document()->isModified();
+    if (const auto *date = qobject_cast<const TOptionalDateEdit *>(control))
+        return date->IsModified();
+    return false;
+}
+
+void ClearModified(QWidget *control)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        edit->setModified(false);
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
+        memo->document()->setModified(false);
+    else if (auto *date = qobject_cast<TOptionalDateEdit *>(control))
+        date->SetModified(false);
+}
+
+void ClearControl(QWidget *control)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        edit->clear();
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
+        memo->clear();
+    else if (auto *date = qobject_cast<TOptionalDateEdit *>(control))
+        date->Clear();
+    ClearModified(control);
+}
+
+QString ControlText(const QWidget *control)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(control))
+        return edit->text();
+    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(control))
+        return memo->toPlainText();
+    return QString();
+}
+
+void SetControlText(QWidget *control, const QString &text)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        edit->setText(text);
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
+        memo->setPlainText(text);
+}
+
+// The phone keeps a street in one line. Lines typed one below the other
+// are words of that line, so they are joined with a blank: "Main St" and
+// "Apt 5" must not run together into "Main StApt 5".
+QString StreetLine(const QString &memoText)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines;
+    for (const QString &line : memoText.split(lineBreak)) {
+        const QString trimmed = TrimControlsW(line);
+        if (!trimmed.isEmpty())
+            lines << trimmed;
+    }
+    return lines.join(QLatin1Char(' '));
+}
+
+// A field label shown on its label control reads like the form's own
+// captions.
+void ShowFieldLabel(THoverLabel *label, const TSymbianPhoneNumber *field)
+{
+    if (label && field && !field->FieldLabel().isEmpty())
+        label->setText(field->FieldLabel() + QLatin1Char(':'));
+}
+
+// The label the field would store for the caption, so that an unchanged
+// caption changes nothing.
+void FollowCaption(TSymbianPhoneNumber *field, const QString &caption)
+{
+    if (field && field->FieldLabel() != CleanFieldLabel(caption).left(TContactNumberList::MaxLabelLength))
+        field->SetFieldLabel(caption);
+}
+
+// The item whose phone path is the field's value; the first ("none") when
+// the phone's list does not hold it.
+int FindComboItem(const QComboBox *combo, const QString &path)
+{
+    if (path.isEmpty())
+        return 0;
+    for (int i = 1; i < combo->count(); ++i) {
+        if (combo->itemData(i, TVCardEditForm::ComboPathRole).toString().compare(path, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return 0;
+}
+
+void SelectComboItem(QComboBox *combo, int index)
+{
+    if (index < combo->count())
+        combo->setCurrentIndex(index);
+}
+
+// A button that plays or shows the chosen file has nothing to do for the
+// first item.
+void FollowCombo(const QComboBox *combo, QToolButton *button)
+{
+    button->setEnabled(combo->isEnabled() && combo->currentIndex() > 0);
+}
+
+// The look of a label the user can click (the name in the summary, the
+// picture path while the phone is connected), or of a plain one.
+void SetLinkLook(QLabel *label, bool link, const QString &hint)
+{
+    QFont font = label->font();
+    font.setUnderline(link);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText,
+                     link ? QColor(Qt::blue) : QApplication::palette(label).color(QPalette::WindowText));
+    label->setPalette(palette);
+    if (link)
+        label->setCursor(Qt::PointingHandCursor);
+    else
+        label->unsetCursor();
+    label->setToolTip(link ? hint : QString());
+}
+
+QColor NotStoredColor()
+{
+    // System colours are the palette's business; the option holds a plain
+    // one unless a user picked a system colour by hand.
+    const TColor color = NotStoredInPhoneColor;
+    if (color & clSystemColor)
+        return QColor(128, 128, 128);
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+// The text of a control the model cannot store is drawn in the option's
+// colour; it stays editable and is still written, the phone simply drops
+// it.
+void PaintSupport(QWidget *control, bool supported)
+{
+    if (!control)
+        return;
+    const QPalette system = QApplication::palette(control);
+    QPalette palette = control->palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, role, supported ? system.color(group, role) : NotStoredColor());
+    }
+    control->setPalette(palette);
+}
+
+// The kinds of the details page, which the phone keeps in any location.
+bool IsDetailKind(TFieldKind kind)
+{
+    return kind == FieldKind::Spouse || kind == FieldKind::Children || kind == FieldKind::Anniversary
+           || kind == FieldKind::Assistant || kind == FieldKind::Department;
+}
+
+// The kinds whose edits the model's limit cuts. The details have none of
+// their own; memos (streets, one-memo addresses) stay unlimited, as a
+// street typed on several lines is only joined into its field on apply.
+bool HasLengthLimit(TFieldKind kind)
+{
+    return !IsDetailKind(kind) && kind != FieldKind::Street && kind != FieldKind::OneLineAddress;
+}
+
+} // namespace
+
+// ---- the user's picks in the ringing-tone and picture lists ----
+
+void TVCardEditForm::RingtoneComboPicked(int index)
+{
+    RingtonePicked = true;
+    FollowCombo(ui_->RingtoneCombo, ui_->PlayMelodyButton);
+    if (!Filling && index >= 0)
+        SetModified(true);
+}
+
+void TVCardEditForm::BigPictureComboPicked(int index)
+{
+    PicturePicked = true;
+    FollowCombo(ui_->BigPictureCombo, ui_->ShowBigPictureButton);
+    if (!Filling && index >= 0)
+        SetModified(true);
+}
+
+// ---- filling ----
+
 void TVCardEditForm::SetContact(TSymbianPhonebookEntry *entry)
 {
+    auto &u = *ui_;
+    CallLogger.Log("VCardEditForm.SetContact - Start");
+    if (ModelNumber == 0)
+        ApplyModelLimits();
+    // The window runs SetContact before the user can pick anything; unique
+    // connections keep it to one however often it runs.
+    connect(u.RingtoneCombo, &QComboBox::activated, this, &TVCardEditForm::RingtoneComboPicked,
+            Qt::UniqueConnection);
+    connect(u.BigPictureCombo, &QComboBox::activated, this, &TVCardEditForm::BigPictureComboPicked,
+            Qt::UniqueConnection);
+
     Entry = entry;
     DeletedFields.clear();
+    for (const TEditorNumberList &list : std::as_const(numberLists_))
+        list.List->ResetEditState();
+    Filling = true;
+    try {
+        PhonePicture.reset();
+    } catch (...) {
+    }
+    CallLogger.Log("VCardEditForm.SetContact - 0");
+    if (Phone) {
+        const bool connected = Phone->IsConnected();
+        SetLinkLook(u.PicturePathLabel, connected, tr("Show the picture from the phone"));
+        CallLogger.Log(connected ? "VCardEditForm.SetContact - Connected" : "VCardEditForm.SetContact - Disconnected");
+    }
+    ResetAllLabels();
+    CallLogger.Log("VCardEditForm.SetContact - 1");
+
+    setWindowTitle(QString());
+    SetContactImage(nullptr);
+    // summary: with the summary page
+    u.BirthdayEdit->Clear();
+    u.BirthdayEdit->SetModified(false);
+    // notes: with the notes list
+    SelectComboItem(u.RingtoneCombo, 0);
+    SelectComboItem(u.BigPictureCombo, 0);
+    u.PlayMelodyButton->setEnabled(false);
+    u.ShowBigPictureButton->setEnabled(false);
+    RingtonePicked = false;
+    PicturePicked = false;
+    u.PicturePathLabel->clear();
+    for (const TEditorFieldControl &control : std::as_const(fieldControls_))
+        ClearControl(control.Field);
+    for (const TEditorNumberList &list : std::as_const(numberLists_))
+        list.List->ClearRows();
+    Filling = false;
+    CallLogger.Log("VCardEditForm.SetContact - 2");
+
+    const bool filesOnPhone = Phone && Phone->Service<TAbstractFileManager>();
+    const auto enableCombos = [&] {
+        u.RingtoneCombo->setEnabled(filesOnPhone && u.RingtoneCombo->count() > 1);
+        u.BigPictureCombo->setEnabled(filesOnPhone && u.BigPictureCombo->count() > 1);
+        FollowCombo(u.RingtoneCombo, u.PlayMelodyButton);
+        FollowCombo(u.BigPictureCombo, u.ShowBigPictureButton);
+    };
+    const bool combinedOption = OptionsModel().Phonebook.ShowCombinedAddresses;
+    const int addressesTab = u.ContactPageControl->indexOf(u.SheetCombinedAddresses);
+
+    if (!entry) {
+        CallLogger.Log("VCardEditForm.SetContact - nil");
+        setWindowTitle(tr("New contact"));
+        SetModified(false);
+        u.PrevButton->setEnabled(false);
+        u.NextButton->setEnabled(false);
+        SetLinkLook(u.NameLabel, false, QString());
+        enableCombos();
+        u.ContactPageControl->setTabVisible(addressesTab, combinedOption);
+        return;
+    }
+
+    SetLinkLook(u.NameLabel, true, tr("Click to edit the name"));
+    const bool showAddresses = combinedOption || CountFieldsOfKind(entry, FieldKind::OneLineAddress) > 0;
+    u.ContactPageControl->setTabVisible(addressesTab, showAddresses);
+    CallLogger.Log("VCardEditForm.SetContact - 3");
+    Filling = true;
+    const TSymbianPhoneNumberList &fields = entry->Fields();
+
+    setWindowTitle(entry->GetDisplayName());
+    if (const TBitmap *picture = entry->GetPicture())
+        SetContactImage(picture);
+
+    u.JobTitleEdit->setText(entry->GetJobTitles());
+    ShowFieldLabel(u.PersJobTitleLabel, fields.FindKind(FieldKind::JobTitle, Any));
+
+    if (const TSymbianPhoneNumber *birthday = fields.FindKind(FieldKind::Birthday, Any)) {
+        ShowFieldLabel(u.sPersBirthdayLabel, birthday);
+        u.BirthdayEdit->SetDate(DatePart(birthday->ValueDateTime()));
+    }
+    u.BirthdayEdit->SetModified(false);
+    CallLogger.Log("VCardEditForm.SetContact - 4");
+
+    const TFieldKind videoKind = TSymbianPhoneNumber::IsFieldSupported(FieldKind::WebCall, Any, ModelNumber)
+                                     ? FieldKind::WebCall
+                                     : FieldKind::VideoCall;
+    const struct
+    {
+        TFieldKind Kind;
+        const char *Trace;
+    } lists[] = {
+        {FieldKind::Telephone, "VCardEditForm.SetContact - 5"},
+        {FieldKind::Mobile, "VCardEditForm.SetContact - 6"},
+        {FieldKind::Fax, "VCardEditForm.SetContact - 7"},
+        {FieldKind::Pager, "VCardEditForm.SetContact - 8"},
+        {FieldKind::CarTelephone, "VCardEditForm.SetContact - CarPhones"},
+        {FieldKind::AssistantTelephone, "VCardEditForm.SetContact - Assistant Phones"},
+        {FieldKind::Email, "VCardEditForm.SetContact - 9"},
+        {FieldKind::WebAddress, "VCardEditForm.SetContact - 10"},
+        {videoKind, "VCardEditForm.SetContact - 11"},
+        {FieldKind::InternetTelephone, nullptr},
+        {FieldKind::ShareView, nullptr},
+        {FieldKind::Sip, nullptr},
+        {FieldKind::PushToTalk, "VCardEditForm.SetContact - 11.1"},
+    };
+    // The summary's captions come with the summary page.
+    for (const auto &list : lists) {
+        FillNumberList(list.Kind, fields.ListKind(list.Kind, Any));
+        if (list.Trace)
+            CallLogger.Log(list.Trace);
+    }
+
+    if (showAddresses) {
+        for (const TSymbianPhoneNumber *address : fields.ListKind(FieldKind::OneLineAddress, Any)) {
+            const int location = address->GetLocation();
+            QPlainTextEdit *memo = location == FieldLocation::Home       ? u.CHomeAddressMemo
+                                   : location == FieldLocation::Business ? u.COfficeAddressMemo
+                                                                         : u.CGeneralAddressMemo;
+            memo->setPlainText(address->ValueText());
+            ShowFieldLabel(location == FieldLocation::Home       ? u.CHomeAddressLabel
+                           : location == FieldLocation::Business ? u.COfficeAddressLabel
+                                                                 : u.CGeneralAddressLabel,
+                           address);
+        }
+    }
+
+    CallLogger.Log("VCardEditForm.SetContact - 12");
+    // notes: with the notes list
+
+    const TSymbianPhoneNumber *pictureFile = fields.FindKind(FieldKind::PictureFile, Any);
+    u.PicturePathLabel->setText(pictureFile ? pictureFile->ValueText() : QString());
+    SelectComboItem(u.BigPictureCombo,
+                    FindComboItem(u.BigPictureCombo, pictureFile ? pictureFile->ValueText() : QString()));
+    FollowCombo(u.BigPictureCombo, u.ShowBigPictureButton);
+    CallLogger.Log("VCardEditForm.SetContact - 13");
+
+    const struct
+    {
+        QLineEdit *Edit;
+        THoverLabel *Label;
+        TFieldKind Kind;
+    } texts[] = {
+        {u.PrefixEdit, u.sPrefixLabel, FieldKind::NamePrefix},
+        {u.FirstNameEdit, u.sFirstNameLabel, FieldKind::FirstName},
+        {u.MiddleNameEdit, u.sMiddleNameLabel, FieldKind::MiddleName},
+        {u.NicknameEdit, u.sNickNameLabel, FieldKind::Nickname},
+        {u.LastNameEdit, u.sLastNameLabel, FieldKind::LastName},
+        {u.SuffixEdit, u.sSuffixLabel, FieldKind::NameSuffix},
+        {u.CompanyEdit, u.PersCompanyLabel, FieldKind::Company},
+        {u.DTMFEdit, u.DTMFLabel, FieldKind::Dtmf},
+        {u.SpouseEdit, u.SpouseLabel, FieldKind::Spouse},
+        {u.ChildrenEdit, u.ChildrenLabel, FieldKind::Children},
+        {u.AssistantNameEdit, u.AssistantNameLabel, FieldKind::Assistant},
+        {u.DepartmentEdit, u.DepartmentLabel, FieldKind::Department},
+    };
+    for (const auto &text : texts) {
+        if (const TSymbianPhoneNumber *field = fields.FindKind(text.Kind, Any)) {
+            ShowFieldLabel(text.Label, field);
+            text.Edit->setText(field->ValueText());
+        }
+    }
+    if (const TSymbianPhoneNumber *anniversary = fields.FindKind(FieldKind::Anniversary, Any)) {
+        ShowFieldLabel(u.AnniversaryLabel, anniversary);
+        u.AnniversaryEdit->SetDate(DatePart(anniversary->ValueDateTime()));
+    }
+
+    const TSymbianPhoneNumber *ringtone = fields.FindKind(FieldKind::RingingTone, Any);
+    ShowFieldLabel(u.sPersRingtoneLabel, ringtone);
+    SelectComboItem(u.RingtoneCombo, FindComboItem(u.RingtoneCombo, ringtone ? ringtone->ValueText() : QString()));
+    FollowCombo(u.RingtoneCombo, u.PlayMelodyButton);
+    CallLogger.Log("VCardEditForm.SetContact - 14");
+
+    for (const int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business}) {
+        for (const TEditorFieldControl &control : std::as_const(fieldControls_)) {
+            if (!IsAddressPartKind(control.Kind) || control.Location != location)
+                continue;
+            if (const TSymbianPhoneNumber *field = fields.FindKind(control.Kind, location)) {
+                ShowFieldLabel(control.Label, field);
+                SetControlText(control.Field, field->ValueText());
+            }
+        }
+        if (location == FieldLocation::General)
+            CallLogger.Log("VCardEditForm.SetContact - 15");
+        else if (location == FieldLocation::Home)
+            CallLogger.Log("VCardEditForm.SetContact - 16");
+    }
+    if (const TSymbianPhoneNumber *userId = fields.FindKind(FieldKind::UserId, FieldLocation::General)) {
+        ShowFieldLabel(u.UserIDLabel, userId);
+        u.UserIDEdit->setText(userId->ValueText());
+    }
+    // What was put in is the contact's, not the user's.
+    for (const TEditorFieldControl &control : std::as_const(fieldControls_))
+        ClearModified(control.Field);
+    Filling = false;
+
+    CallLogger.Log("VCardEditForm.SetContact - 17");
+    enableCombos();
+    CallLogger.Log("VCardEditForm.SetContact - 18");
     SetModified(false);
+    try {
+        UpdatePrevNext();
+    } catch (...) {
+    }
+    CallLogger.Log("VCardEditForm.SetContact - Finish");
 }
+
+// ---- applying ----
 
 bool TVCardEditForm::ApplyChanges()
 {
-    return !Modified;
+    if (!Modified)
+        return true;
+    if (!Phonebook)
+        return false;
+    auto &u = *ui_;
+    TPhonebookForm *owner = PhonebookOwner();
+    TPhonebookGrid *grid = owner ? owner->PBGrid : nullptr;
+    TPhonebookGridModel *model = grid ? owner->GridModel() : nullptr;
+    bool rowRemembered = false;
+
+    if (Entry) {
+        rowRemembered = model && grid->currentIndex().isValid();
+        TSymbianPhoneNumberList &fields = Entry->Fields();
+        for (TSymbianPhoneNumber *field : std::as_const(DeletedFields)) {
+            const int position = fields.IndexOf(field);
+            if (position >= 0)
+                fields.DeleteField(position);
+        }
+        DeletedFields.clear();
+    } else {
+        auto made = std::make_unique<TSymbianPhonebookEntry>();
+        made->SetStorage(0);
+        if (owner && owner->GroupFilter)
+            made->Groups.Add(owner->GroupFilter->ID());
+        Entry = Phonebook->AddEntry(std::move(made), false);
+        Entry->SetID(0);
+        if (model) {
+            try {
+                grid->setFocus();
+                grid->selectionModel()->clearSelection();
+                TPhonebookRow *row = model->AddEntryRow(Entry);
+                model->UpdateRowHeight(row);
+                grid->FocusRowCentred(model->VisibleRowOf(row), NewRowColumn);
+                rowRemembered = true;
+            } catch (...) {
+            }
+        }
+    }
+    TSymbianPhonebookEntry &entry = *Entry;
+    TSymbianPhoneNumberList &fields = entry.Fields();
+
+    const auto applyText = [&](QLineEdit *edit, THoverLabel *label, TFieldKind kind, TGetText get, TSetText set) {
+        if (!edit->isModified())
+            return;
+        const QString text = TrimControlsW(edit->text());
+        if (text != (entry.*get)()) {
+            if (text.isEmpty())
+                fields.DeleteKind(kind, Any);
+            else
+                (entry.*set)(text);
+        }
+        FollowCaption(fields.FindKind(kind, Any), GetLabelCaption(label));
+    };
+    const auto applyDate = [&](TOptionalDateEdit *edit, THoverLabel *label, TFieldKind kind, bool anniversary) {
+        if (!edit->IsModified())
+            return;
+        const TDateTime held = anniversary ? entry.GetAnniversary() : entry.GetBirthday();
+        const bool hasField = fields.FindKind(kind, Any) != nullptr;
+        if (edit->IsEmpty()) {
+            if (hasField)
+                fields.DeleteKind(kind, Any);
+        } else if (!hasField || DatePart(held) != edit->Date()) {
+            if (anniversary)
+                entry.SetAnniversary(DateToDays(edit->Date()));
+            else
+                entry.SetBirthday(DateToDays(edit->Date()));
+        }
+        FollowCaption(fields.FindKind(kind, Any), GetLabelCaption(label));
+    };
+    using E = TSymbianPhonebookEntry;
+    applyText(u.PrefixEdit, u.sPrefixLabel, FieldKind::NamePrefix, &E::GetPrefix, &E::SetPrefix);
+    applyText(u.FirstNameEdit, u.sFirstNameLabel, FieldKind::FirstName, &E::GetFirstName, &E::SetFirstName);
+    applyText(u.MiddleNameEdit, u.sMiddleNameLabel, FieldKind::MiddleName, &E::GetMiddleName, &E::SetMiddleName);
+    applyText(u.NicknameEdit, u.sNickNameLabel, FieldKind::Nickname, &E::GetNickname, &E::SetNickname);
+    applyText(u.LastNameEdit, u.sLastNameLabel, FieldKind::LastName, &E::GetLastName, &E::SetLastName);
+    applyText(u.SuffixEdit, u.sSuffixLabel, FieldKind::NameSuffix, &E::GetSuffix, &E::SetSuffix);
+    applyText(u.CompanyEdit, u.PersCompanyLabel, FieldKind::Company, &E::GetCompany, &E::SetCompany);
+    applyText(u.JobTitleEdit, u.PersJobTitleLabel, FieldKind::JobTitle, &E::GetJobTitles, &E::SetJobTitles);
+    applyDate(u.BirthdayEdit, u.sPersBirthdayLabel, FieldKind::Birthday, false);
+    applyText(u.SpouseEdit, u.SpouseLabel, FieldKind::Spouse, &E::GetSpouse, &E::SetSpouse);
+    applyText(u.ChildrenEdit, u.ChildrenLabel, FieldKind::Children, &E::GetChildren, &E::SetChildren);
+    applyDate(u.AnniversaryEdit, u.AnniversaryLabel, FieldKind::Anniversary, true);
+    applyText(u.DepartmentEdit, u.DepartmentLabel, FieldKind::Department, &E::GetDepartment, &E::SetDepartment);
+    applyText(u.AssistantNameEdit, u.AssistantNameLabel, FieldKind::Assistant, &E::GetAssistant, &E::SetAssistant);
+
+    // The tone and the picture file are written only when the user picked
+    // them: the lists hold only what the phone's file lists know, and a
+    // contact's file that is not among them shows as the first item.
+    if (RingtonePicked) {
+        const int index = u.RingtoneCombo->currentIndex();
+        if (index < 1) {
+            fields.DeleteKind(FieldKind::RingingTone, Any);
+        } else {
+            const QString path = u.RingtoneCombo->itemData(index, ComboPathRole).toString();
+            if (path != entry.GetRingtone()) {
+                if (path == tr("<No personal ringing tone>"))
+                    fields.DeleteKind(FieldKind::RingingTone, Any);
+                else
+                    entry.SetRingtone(path);
+            }
+        }
+    }
+    FollowCaption(fields.FindKind(FieldKind::RingingTone, Any), GetLabelCaption(u.sPersRingtoneLabel));
+
+    if (PicturePicked) {
+        const int index = u.BigPictureCombo->currentIndex();
+        if (index < 1) {
+            fields.DeleteKind(FieldKind::PictureFile, Any);
+        } else {
+            const QString path = u.BigPictureCombo->itemData(index, ComboPathRole).toString();
+            if (TSymbianPhoneNumber *field = fields.FindKind(FieldKind::PictureFile, Any)) {
+                if (field->ValueText() != path) {
+                    if (path == tr("<No contact picture>"))
+                        fields.DeleteKind(FieldKind::PictureFile, Any);
+                    else
+                        field->SetValueText(path);
+                }
+            } else {
+                fields.AddNewField(0, QString(), path, TSymbianPhoneNumber::TextValue, FieldKind::PictureFile,
+                                   FieldLocation::General, false, TSymbianPhoneNumberList::Append);
+            }
+        }
+    }
+
+    // A field of one value: changed, deleted when emptied, or added.
+    const auto applyOne = [&](const QString &text, THoverLabel *label, TFieldKind kind, int location) {
+        const QString caption = GetLabelCaption(label);
+        if (TSymbianPhoneNumber *field = fields.FindKind(kind, location)) {
+            if (text.isEmpty()) {
+                fields.DeleteField(fields.IndexOf(field));
+                return;
+            }
+            if (field->ValueText() != text)
+                field->SetValueText(text);
+            FollowCaption(field, caption);
+        } else if (!text.isEmpty()) {
+            fields.AddNewField(0, caption, text, TSymbianPhoneNumber::TextValue, kind, location, false,
+                               TSymbianPhoneNumberList::Append);
+        }
+    };
+    if (u.DTMFEdit->isModified())
+        applyOne(TrimControlsW(u.DTMFEdit->text()), u.DTMFLabel, FieldKind::Dtmf, Any);
+
+    for (const int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business}) {
+        QList<const TEditorFieldControl *> parts;
+        bool changed = false;
+        for (const TEditorFieldControl &control : std::as_const(fieldControls_)) {
+            if (IsAddressPartKind(control.Kind) && control.Location == location) {
+                parts << &control;
+                changed = changed || IsModified(control.Field);
+            }
+        }
+        if (!changed)
+            continue;
+        // The parts of an address belong together: the location's address
+        // is written anew as a whole.
+        fields.DeleteAddress(location);
+        for (const TEditorFieldControl *part : std::as_const(parts)) {
+            const QString text = part->Kind == FieldKind::Street ? StreetLine(ControlText(part->Field))
+                                                                 : TrimControlsW(ControlText(part->Field));
+            if (!text.isEmpty())
+                fields.AddNewField(0, GetLabelCaption(part->Label), text, TSymbianPhoneNumber::TextValue, part->Kind,
+                                   location, false, TSymbianPhoneNumberList::Append);
+        }
+    }
+
+    for (const TEditorFieldControl &control : std::as_const(fieldControls_)) {
+        if (control.Kind == FieldKind::OneLineAddress && IsModified(control.Field))
+            applyOne(TrimControlsW(ControlText(control.Field)), control.Label, FieldKind::OneLineAddress,
+                     control.Location);
+    }
+
+    const TFieldKind videoKind = TSymbianPhoneNumber::IsFieldSupported(FieldKind::WebCall, Any, ModelNumber)
+                                     ? FieldKind::WebCall
+                                     : FieldKind::VideoCall;
+    using TKinds = std::initializer_list<TFieldKind>;
+    for (const TFieldKind kind : TKinds{FieldKind::Telephone, FieldKind::Mobile, FieldKind::Fax}) {
+        for (const int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business})
+            CollectNumberList(&entry, kind, location);
+    }
+    for (const TFieldKind kind :
+         TKinds{FieldKind::Email, FieldKind::WebAddress, videoKind, FieldKind::Pager, FieldKind::InternetTelephone,
+                FieldKind::ShareView, FieldKind::Sip, FieldKind::PushToTalk, FieldKind::CarTelephone,
+                FieldKind::AssistantTelephone})
+        CollectNumberList(&entry, kind, Any);
+
+    // notes: with the notes list
+
+    applyText(u.UserIDEdit, u.UserIDLabel, FieldKind::UserId, &E::GetUserID, &E::SetUserID);
+
+    if (PictureChanged) {
+        const QPixmap photo = u.PersPhotoImage->pixmap();
+        if (!photo.isNull()) {
+            const TBitmap bitmap = ImageToBitmap(photo.toImage());
+            entry.SetPicture(&bitmap);
+        } else if (entry.GetPicture()) {
+            entry.SetPicture(nullptr);
+        }
+    }
+
+    try {
+        SetContact(Entry);
+    } catch (...) {
+    }
+    for (const TEditorFieldControl &control : std::as_const(fieldControls_))
+        ClearModified(control.Field);
+
+    if (model && rowRemembered) {
+        try {
+            owner->NameInfoLabel->setText(QStringLiteral(" - ") + Entry->GetDisplayName());
+            model->EntryChanged(Entry);
+            if (TPhonebookRow *row = model->RowOfEntry(Entry))
+                model->UpdateRowHeight(row);
+            grid->viewport()->update();
+            model->Resort();
+            const int row = model->VisibleRowOfEntry(Entry);
+            if (row >= 0)
+                grid->scrollTo(model->index(row, std::max(grid->currentIndex().column(), 0)),
+                               QAbstractItemView::PositionAtCenter);
+            owner->RefreshBirthdays();
+        } catch (...) {
+        }
+    }
+
+    SetModified(false);
+    return true;
 }
 
+// ---- the phone model ----
+
 void TVCardEditForm::ApplyModelLimits()
+{
+    if (!Phone)
+        return;
+    auto &u = *ui_;
+    ModelNumber = Phone->GetModelNumber();
+    const auto supported = [this](int kind, int location) {
+        return TSymbianPhoneNumber::IsFieldSupported(kind, location, ModelNumber);
+    };
+
+    for (const TEditorFieldControl &control : std::as_const(fieldControls_)) {
+        if (auto *edit = qobject_cast<QLineEdit *>(control.Field); edit && HasLengthLimit(control.Kind)) {
+            const int limit = TSymbianPhoneNumber::MaxLengthOf(control.Kind, ModelNumber);
+            edit->setMaxLength(limit > 0 ? limit : UnlimitedLength);
+        }
+        const bool stored = supported(control.Kind, IsDetailKind(control.Kind) ? Any : control.Location);
+        PaintSupport(control.Field, stored);
+        PaintSupport(control.Label, stored);
+    }
+    const bool pictureFiles = supported(FieldKind::PictureFile, FieldLocation::General);
+    PaintSupport(u.BigPictureCombo, pictureFiles);
+    PaintSupport(u.BigPictureLabel, pictureFiles);
+
+    // The video-call list holds web calls where the model has them.
+    const bool webCalls = supported(FieldKind::WebCall, Any);
+    if (TEditorNumberList *video = NumberListFor(FieldKind::VideoCall, Any)) {
+        video->Kind = webCalls ? FieldKind::WebCall : FieldKind::VideoCall;
+        video->List->SetKind(video->Kind);
+    }
+    for (const TEditorNumberList &list : std::as_const(numberLists_)) {
+        const bool isVideo = list.Kind == FieldKind::VideoCall || list.Kind == FieldKind::WebCall;
+        const bool stored = isVideo ? supported(FieldKind::VideoCall, Any) || webCalls
+                                    : supported(list.Kind, list.Location);
+        PaintSupport(list.List, stored);
+        PaintSupport(list.List->header(), stored);
+        PaintSupport(list.Caption, stored);
+    }
+    const bool notes = supported(FieldKind::Note, Any);
+    PaintSupport(u.NotesListBox, notes);
+    PaintSupport(u.NotesLabel, notes);
+}
+
+// ---- stand-ins for what VCardEdit.cpp and VCardEditNumbers.cpp define ----
+// Filling and applying call them; the window's and the lists' own
+// definitions replace these.
+
+void TVCardEditForm::UpdatePrevNext()
+{
+}
+
+QString TVCardEditForm::FillNumberList(TFieldKind, const QList<TSymbianPhoneNumber *> &)
+{
+    return QString();
+}
+
+void TVCardEditForm::CollectNumberList(TSymbianPhonebookEntry *, TFieldKind, int)
 {
 }

@@ -340,6 +340,37 @@ TEST(PhonebookGridModel, ChangedContactIsMeasuredAndSortedAnew)
     EXPECT_EQ(ShownFirstNames(model), Texts({"b"}));
 }
 
+TEST(PhonebookGridModel, NewContactGetsOneRowShownLastUntilTheNextSort)
+{
+    TSymbianPhonebook book;
+    AddContacts(book,
+                {{.First = "a", .Last = "Alpha", .Groups = {1}}, {.First = "c", .Last = "Gamma", .Groups = {1}}});
+    TPhonebookGridModel model;
+    model.SetPhonebook(&book);
+    model.FillGrid();
+    model.SetFilter({.GroupFilter = 1});
+    model.ApplyFilter();
+    const QPersistentModelIndex gamma = model.index(1, 2);
+
+    // Outside the group the filter shows, yet shown: the user has just made it.
+    TSymbianPhonebookEntry *beta = AddContact(book, {.First = "b", .Last = "Beta"});
+    TPhonebookRow *row = model.AddEntryRow(beta);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->Entry, beta);
+    EXPECT_EQ(ShownFirstNames(model), Texts({"a", "c", "b"}));
+    EXPECT_EQ(model.TotalRowCount(), 3);
+    EXPECT_EQ(model.VisibleRowOf(row), 2);
+    EXPECT_EQ(model.AddEntryRow(beta), row) << "a contact has one row";
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.AddEntryRow(nullptr), nullptr);
+
+    model.Resort();
+    EXPECT_EQ(ShownFirstNames(model), Texts({"a", "b", "c"}));
+    EXPECT_EQ(gamma.row(), 2);
+    model.ApplyFilter();
+    EXPECT_EQ(ShownFirstNames(model), Texts({"a", "c"}));
+}
+
 TEST(PhonebookGridModel, NameFormatOfTheSelectedContacts)
 {
     TSymbianPhonebook book;
