@@ -113,12 +113,11 @@ QString StreetLine(const QString &memoText)
     return lines.join(QLatin1Char(' '));
 }
 
-// A field label shown on its label control reads like the form's own
-// captions.
+// A field label shown on its label control, as the defaults are shown.
 void ShowFieldLabel(THoverLabel *label, const TSymbianPhoneNumber *field)
 {
     if (label && field && !field->FieldLabel().isEmpty())
-        label->setText(field->FieldLabel() + QLatin1Char(':'));
+        label->setText(field->FieldLabel());
 }
 
 // The label the field would store for the caption, so that an unchanged
@@ -729,19 +728,8 @@ void TVCardEditForm::ApplyModelLimits()
     PaintSupport(u.NotesLabel, notes);
 }
 
-// ---- stand-ins for what VCardEdit.cpp and VCardEditNumbers.cpp define ----
-// Filling and applying call them; the window's and the lists' own
-// definitions replace these.
+// ---- stand-in until the window's own definition lands ----
 
 void TVCardEditForm::UpdatePrevNext()
-{
-}
-
-QString TVCardEditForm::FillNumberList(TFieldKind, const QList<TSymbianPhoneNumber *> &)
-{
-    return QString();
-}
-
-void TVCardEditForm::CollectNumberList(TSymbianPhonebookEntry *, TFieldKind, int)
 {
 }

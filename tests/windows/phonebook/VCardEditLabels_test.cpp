@@ -177,7 +177,8 @@ TEST_F(VCardEditLabelsTest, EditingAStreetLabelOffersItsCaptionAndDropsColonsAnd
 {
     auto *label = Child<THoverLabel>("GenStreetLabel");
     auto *memo = Child<QPlainTextEdit>("GenStreetMemo");
-    ASSERT_EQ(label->text(), QStringLiteral("&Street:"));
+    // A caption with a mnemonic and a colon, as a form gives it.
+    label->setText(QStringLiteral("&Street:"));
     Click(label);
     ASSERT_EQ(form->LabelControl, label);
 
@@ -199,11 +200,12 @@ TEST_F(VCardEditLabelsTest, AnAnswerWithNothingLeftChangesNothing)
         form = std::make_unique<TVCardEditForm>();
         auto *label = Child<THoverLabel>("HomeCityLabel");
         auto *edit = Child<QLineEdit>("HomeCityEdit");
+        const QString caption = label->text();
         Click(label);
         TInputAnswers typed({answer});
         form->LabelEditItem->trigger();
         EXPECT_EQ(typed.Asked, QStringList{QStringLiteral("City")});
-        EXPECT_EQ(label->text(), QStringLiteral("&City:"));
+        EXPECT_EQ(label->text(), caption);
         EXPECT_FALSE(edit->isModified());
         EXPECT_FALSE(form->Modified);
         form->LabelsPopupMenu->hide();
