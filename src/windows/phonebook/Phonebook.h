@@ -219,6 +219,16 @@ public:
     // note on UIQ phones only where there is none).
     void AddItemButtonClick();
 
+    // ---- the contact editor (PhonebookEditor.cpp) ----
+    // The grid's double click, Enter or Space and "Edit..." open the editor;
+    // nothing happens while one is open.
+    void ConnectContactEditor();
+    // A new contact, which the editor adds to the phonebook and the grid.
+    void AddButtonClick();
+    // The focused contact (a new one on an empty grid), the control of the
+    // focused field or column taking the focus.
+    void PBGridDblClick();
+
     // ---- progress callbacks handed to the services and exporters ----
     void ImportProgress(int total, int position, bool &abort, int added);
     void ExportProgress(int total, int position, bool &abort, int count);
@@ -390,6 +400,8 @@ private:
     void ShowGroupCommands();
     QList<const TPhonebookRow *> SelectedRows() const;
     void ShowError(const QString &text);
+    // The speed dials and the phone's nodes after the editor closed.
+    void RepaintAfterContactEditor();
 
     std::unique_ptr<Ui::TPhonebookForm> ui_;
     std::unique_ptr<TPhonebookActions> actions_;

@@ -5,12 +5,71 @@
 
 #include "ui_VCardEdit.h"
 
+#include "contacts/PhonebookEntry.h"
+#include "link/core/TraceLog.h"
 #include "link/media/Bitmap.h"
+#include "link/phone/Phone.h"
+#include "options/OptionsModel.h"
+#include "platform/Registry.h"
+#include "shell/Main.h"
+#include "shell/MainIntf.h"
+#include "shell/SharedDialogs.h"
+#include "shell/controls/HoverLabel.h"
 #include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookRows.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QToolButton>
 
 #include <algorithm>
 
 QPointer<TVCardEditForm> VCardEditForm;
+
+namespace {
+
+const QString PositionSection = QStringLiteral("vCard Editor");
+const QString LeftValue = QStringLiteral("WindowLeft");
+// Misspelled in every registry the program has written; correcting it
+// would lose the remembered position.
+const QString TopValue = QStringLiteral("WindoTop");
+
+// Boxes go through the main window like every box of the program; with no
+// main window there is nobody to ask, and the box counts as closed.
+int AskUser(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
+{
+    return MainForm ? MainForm->ShowMessageBox(icon, text, int(buttons)) : int(QMessageBox::NoButton);
+}
+
+// The model row `step` rows away from the grid's focused row, when the row
+// next to it in the grid's order is that one and is shown: a row the
+// filter hides between them makes it -1, even if a row beyond is shown.
+int VisibleSiblingRow(const TPhonebookForm &owner, int step)
+{
+    const TPhonebookGridModel *model = owner.GridModel();
+    const QModelIndex current = owner.PBGrid ? owner.PBGrid->currentIndex() : QModelIndex();
+    if (!model || !current.isValid())
+        return -1;
+    const TPhonebookRow *focused = model->RowAt(current.row());
+    const TPhonebookRow *sibling = model->RowAt(current.row() + step);
+    if (!focused || !sibling)
+        return -1;
+    // The visible rows keep the grid's order, so the shown neighbour is the
+    // true one exactly when their places among all rows are adjacent too.
+    return model->SortedPosition(sibling) == model->SortedPosition(focused) + step ? current.row() + step : -1;
+}
+
+} // namespace
 
 TVCardEditForm::TVCardEditForm(QWidget *parent) : QDialog(parent), ui_(std::make_unique<Ui::TVCardEditForm>())
 {
@@ -143,17 +202,230 @@ TEditorNumberList *TVCardEditForm::NumberListFor(TFieldKind kind, int location)
     return nullptr;
 }
 
-// ---- life cycle: the first cut; the full behaviour follows ----
+// ---- life cycle ----
 
 void TVCardEditForm::FormCreate()
 {
+    CallLogger.Log("VCardEditForm.FormCreate - Start");
+    auto &u = *ui_;
+    ModelNumber = 0;
+    Phone = nullptr;
+    Phonebook = nullptr;
+    OwnerForm = nullptr;
+    PhonePicture.reset();
+    Modified = false;
+    Filling = false;
+    FocusKind = 0;
+    FocusLocation = 0;
+    DeletedFields.clear();
+
+    for (QFrame *panel : {u.PhotoPanel, u.PersPhotoPanel}) {
+        panel->setAutoFillBackground(true);
+        QPalette palette = panel->palette();
+        palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+        panel->setPalette(palette);
+    }
+
+    // Both lists have their first item ("none") even before a phone is set.
+    FillRingtoneCombo();
+    FillPictureCombo();
+
+    for (THoverLabel *label : findChildren<THoverLabel *>()) {
+        label->SetActive(true);
+        label->setCursor(Qt::PointingHandCursor);
+    }
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        edit->setReadOnly(false);
+    for (QPlainTextEdit *memo : findChildren<QPlainTextEdit *>())
+        memo->setReadOnly(false);
+    for (const TEditorNumberList &list : std::as_const(numberLists_))
+        list.List->ClearRows();
+    for (QToolButton *button : {u.PhotoLoadButton, u.PhotoPasteButton, u.PhotoClearButton})
+        button->setEnabled(true);
+    u.ApplyButton->setEnabled(true);
+    u.RevertButton->setEnabled(true);
+
+    QTabWidget *pages = u.ContactPageControl;
+    // The summary is reached only by making it the active page.
+    pages->setTabVisible(pages->indexOf(u.SheetSummary), false);
+    pages->setTabVisible(pages->indexOf(u.SheetCombinedAddresses), OptionsModel().Phonebook.ShowCombinedAddresses);
+    pages->setCurrentWidget(u.SheetPersonal);
+
+    connect(u.OkButton, &QPushButton::clicked, this, [this] {
+        if (ApplyButtonClick(true))
+            done(QDialog::Accepted);
+    });
+    connect(u.ApplyButton, &QPushButton::clicked, this, [this] { ApplyButtonClick(false); });
+    connect(u.RevertButton, &QPushButton::clicked, this, [this] { RevertButtonClick(); });
+    connect(u.CancelButton, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    connect(u.PrevButton, &QToolButton::clicked, this, [this] { PrevButtonClick(); });
+    connect(u.NextButton, &QToolButton::clicked, this, [this] { NextButtonClick(); });
+    // Enter in a name or company edit is OK; in the other edits it presses
+    // the default button, which is OK as well.
+    QLineEdit *const enterEdits[] = {u.PrefixEdit,  u.FirstNameEdit,   u.MiddleNameEdit, u.LastNameEdit,
+                                     u.SuffixEdit,  u.NicknameEdit,    u.CompanyEdit,    u.JobTitleEdit,
+                                     u.DepartmentEdit, u.AssistantNameEdit, u.SpouseEdit, u.ChildrenEdit};
+    for (QLineEdit *edit : enterEdits)
+        edit->installEventFilter(this);
+    for (QPlainTextEdit *memo : findChildren<QPlainTextEdit *>())
+        memo->installEventFilter(this);
+    auto *help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [this] {
+        if (TWMessageForm::HelpHook)
+            TWMessageForm::HelpHook(this, VCardEditHelpContext);
+    });
+
     SetContact(nullptr);
+    CallLogger.Log("VCardEditForm.FormCreate - Finish");
+}
+
+void TVCardEditForm::FormShow()
+{
+    CallLogger.Log("VCardEditForm.FormShow - Start");
+    auto &u = *ui_;
+    ApplyFont();
+    // Only the contacts window has a grid to walk and takes applied changes
+    // itself; other callers add the contact after OK.
+    u.PrevButton->setVisible(!OwnerForm.isNull());
+    u.NextButton->setVisible(!OwnerForm.isNull());
+    u.ApplyButton->setEnabled(PhonebookOwner() != nullptr);
+    CallLogger.Log("VCardEditForm.FormShow - 1");
+    ApplyModelLimits();
+    LoadWindowPosition();
+    CallLogger.Log("VCardEditForm.FormShow - 2");
+
+    // A control that cannot take the focus leaves the window usable as it is.
+    try {
+        QWidget *page = nullptr;
+        QWidget *control = nullptr;
+        const int location = FocusLocation <= FieldLocation::Business ? int(FocusLocation) : int(FieldLocation::General);
+        QWidget *const locationPages[] = {u.SheetGeneral, u.SheetHome, u.SheetOffice};
+        const auto fieldControl = [this](TFieldKind kind, int at) -> QWidget * {
+            for (const TEditorFieldControl &control : std::as_const(fieldControls_)) {
+                if (control.Kind == kind && control.Location == at)
+                    return control.Field;
+            }
+            return nullptr;
+        };
+        switch (FocusKind) {
+        case FieldKind::Telephone:
+        case FieldKind::Mobile:
+        case FieldKind::Fax:
+            page = locationPages[location];
+            if (const TEditorNumberList *list = NumberListFor(FocusKind, location))
+                control = list->List;
+            break;
+        case FieldKind::Pager:
+            page = u.SheetOther;
+            control = u.PagersTree;
+            break;
+        case FieldKind::Email:
+            page = u.SheetInternet;
+            control = u.EmailsTree;
+            break;
+        case FieldKind::WebAddress:
+            page = u.SheetInternet;
+            control = u.WebPagesTree;
+            break;
+        case FieldKind::Note:
+            page = u.SheetOther;
+            control = u.NotesListBox;
+            break;
+        case FieldKind::Unlabelled8:
+        case FieldKind::Street:
+            page = locationPages[location];
+            control = fieldControl(FieldKind::Street, location);
+            break;
+        case FieldKind::FirstName:
+            page = u.SheetPersonal;
+            control = u.FirstNameEdit;
+            break;
+        case FieldKind::Company:
+            page = u.SheetPersonal;
+            control = u.CompanyEdit;
+            break;
+        case FieldKind::PostOfficeBox:
+        case FieldKind::AddressExtension:
+        case FieldKind::PostalCode:
+        case FieldKind::City:
+        case FieldKind::Region:
+        case FieldKind::Country:
+            page = locationPages[location];
+            control = fieldControl(FocusKind, location);
+            break;
+        case FieldKind::OneLineAddress:
+            if (u.ContactPageControl->isTabVisible(u.ContactPageControl->indexOf(u.SheetCombinedAddresses))) {
+                page = u.SheetCombinedAddresses;
+                control = fieldControl(FieldKind::OneLineAddress, location);
+            } else {
+                page = u.SheetGeneral;
+                control = u.GenStreetMemo;
+            }
+            break;
+        case FieldKind::Picture:
+            page = u.SheetSummary;
+            break;
+        case FieldKind::Birthday:
+            page = u.SheetPersonal;
+            control = u.BirthdayEdit;
+            break;
+        case FieldKind::WebCall:
+        case FieldKind::VideoCall:
+            page = u.SheetInternet;
+            control = u.VideoCallsTree;
+            break;
+        default:
+            break;
+        }
+        if (page)
+            u.ContactPageControl->setCurrentWidget(page);
+        if (control && control->isEnabled() && control->focusPolicy() != Qt::NoFocus)
+            control->setFocus(Qt::OtherFocusReason);
+    } catch (...) {
+        CallLogger.Log("Exception - VCardEditForm.FormShow: initial focus");
+    }
+
+    if (Phonebook) {
+        const int model = ModelNumber != 0 ? ModelNumber : (Phone ? int(Phone->GetModelNumber()) : 0);
+        // A tooltip breaks its plain text at "\n".
+        u.StretchPhotoButton->setToolTip(tr("Picture size is bigger than standard photo size.") + u'\n'
+                                         + tr("Click to stretch picture to") + u' '
+                                         + QString::number(GetContactPictureWidth(model)) + u'x'
+                                         + QString::number(GetContactPictureHeight(model)));
+    }
+    CallLogger.Log("VCardEditForm.FormShow - Finish");
+}
+
+bool TVCardEditForm::FormCloseQuery(int result)
+{
+    if (result != QDialog::Rejected || !Modified)
+        return true;
+    return AskUser(QMessageBox::Question, tr("Are you sure you want to cancel changes?"),
+                   QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void TVCardEditForm::FormClose()
+{
+    CallLogger.Log("VCardEditForm.FormClose - Start");
+    try {
+        PhonePicture.reset();
+    } catch (...) {
+        // Whatever the picture's end, the window closes.
+    }
+    CallLogger.Log("VCardEditForm.FormClose - 1");
+    DeletedFields.clear();
+    CallLogger.Log("VCardEditForm.FormClose - 2");
+    SaveWindowPosition();
+    CallLogger.Log("VCardEditForm.FormClose - Finish");
 }
 
 void TVCardEditForm::FormDestroy()
 {
+    CallLogger.Log("VCardEditForm.FormDestroy - Start");
     if (VCardEditForm == this)
         VCardEditForm = nullptr;
+    CallLogger.Log("VCardEditForm.FormDestroy - Finish");
 }
 
 void TVCardEditForm::SetModified(bool modified)
@@ -171,17 +443,163 @@ void TVCardEditForm::SetModified(bool modified)
     setWindowTitle(caption);
 }
 
+// ---- position and font ----
+
+void TVCardEditForm::SaveWindowPosition()
+{
+    Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
+    ini.WriteInteger(PositionSection, LeftValue, pos().x());
+    ini.WriteInteger(PositionSection, TopValue, pos().y());
+    QString error;
+    if (!ini.UpdateFile(&error))
+        CallLogger.Log(QStringLiteral("VCardEditForm.SaveWindowPosition: ") + error);
+}
+
+void TVCardEditForm::LoadWindowPosition()
+{
+    const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
+                                  Zandrel::RegAccess::ReadOnly);
+    move(ini.ReadInteger(PositionSection, LeftValue, pos().x()), ini.ReadInteger(PositionSection, TopValue, pos().y()));
+}
+
+void TVCardEditForm::ApplyFont()
+{
+    const QFont main = MainForm ? MainForm->MainFont() : font();
+    const auto nameAndSize = [&main](QWidget *widget) {
+        QFont font = widget->font();
+        font.setFamily(main.family());
+        if (main.pointSizeF() > 0)
+            font.setPointSizeF(main.pointSizeF());
+        else if (main.pixelSize() > 0)
+            font.setPixelSize(main.pixelSize());
+        widget->setFont(font);
+    };
+    // The lists' rows take their height from the font they draw with.
+    for (const TEditorNumberList &list : std::as_const(numberLists_)) {
+        nameAndSize(list.List);
+        nameAndSize(list.List->header());
+    }
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        nameAndSize(edit);
+    for (QPlainTextEdit *memo : findChildren<QPlainTextEdit *>())
+        nameAndSize(memo);
+    nameAndSize(ui_->NotesListBox);
+    for (QLabel *label : findChildren<QLabel *>()) {
+        QFont font = label->font();
+        font.setFamily(main.family());
+        label->setFont(font);
+    }
+}
+
+// ---- buttons and keys ----
+
+bool TVCardEditForm::ApplyButtonClick(bool closing)
+{
+    bool applied = false;
+    try {
+        applied = ApplyChanges();
+    } catch (...) {
+        CallLogger.Log("Exception - VCardEditForm.ApplyButtonClick");
+    }
+    if (!applied) {
+        AskUser(QMessageBox::Critical, tr("Error applying changes!"), QMessageBox::Ok);
+        return false;
+    }
+    // Only a window that stays open would show a rebuilt summary; the
+    // summary page has no contents of its own yet.
+    Q_UNUSED(closing);
+    return true;
+}
+
+void TVCardEditForm::RevertButtonClick()
+{
+    SetContact(Entry);
+}
+
+void TVCardEditForm::PrevButtonClick()
+{
+    MoveToSibling(-1);
+}
+
+void TVCardEditForm::NextButtonClick()
+{
+    MoveToSibling(1);
+}
+
+void TVCardEditForm::MoveToSibling(int step)
+{
+    TPhonebookForm *owner = PhonebookOwner();
+    if (!owner || !owner->PBGrid || !owner->GridModel())
+        return;
+    // A failed move leaves the editor on the contact it shows.
+    try {
+        if (Modified) {
+            const int answer = AskUser(QMessageBox::Warning,
+                                       tr("Contact information was changed. Do you want to save the changes?"),
+                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+                return;
+            if (answer == QMessageBox::Yes && !ApplyButtonClick(false))
+                return;
+        }
+        const int row = VisibleSiblingRow(*owner, step);
+        const TPhonebookRow *target = owner->GridModel()->RowAt(row);
+        if (!target)
+            return;
+        const QModelIndex index = owner->GridModel()->index(row, std::max(0, owner->PBGrid->currentIndex().column()));
+        owner->PBGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
+                                                                    | QItemSelectionModel::Rows);
+        owner->PBGrid->scrollTo(index);
+        SetContact(target->Entry);
+    } catch (...) {
+        CallLogger.Log("Exception - VCardEditForm.MoveToSibling");
+    }
+}
+
+void TVCardEditForm::UpdatePrevNext()
+{
+    const TPhonebookForm *owner = PhonebookOwner();
+    const bool walk = owner && owner->PBGrid && Entry;
+    ui_->PrevButton->setEnabled(walk && VisibleSiblingRow(*owner, -1) >= 0);
+    ui_->NextButton->setEnabled(walk && VisibleSiblingRow(*owner, 1) >= 0);
+}
+
+// ---- events ----
+
 void TVCardEditForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (!formShown_) {
+        formShown_ = true;
+        FormShow();
+    }
 }
 
 void TVCardEditForm::done(int result)
 {
+    if (!FormCloseQuery(result))
+        return;
+    FormClose();
     QDialog::done(result);
 }
 
 bool TVCardEditForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (qobject_cast<QPlainTextEdit *>(watched)) {
+        // A memo would take Esc as typing; here it means Cancel.
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            done(QDialog::Rejected);
+            return true;
+        }
+    } else if (qobject_cast<QLineEdit *>(watched)) {
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (ui_->OkButton->isEnabled() && ApplyButtonClick(true))
+                done(QDialog::Accepted);
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }

@@ -280,8 +280,14 @@ protected:
 
 private:
     void BuildControlTables();
+    // Prev (-1) and Next (1): asks to save a modified contact, then shows
+    // the grid's neighbouring row.
+    void MoveToSibling(int step);
 
     std::unique_ptr<Ui::TVCardEditForm> ui_;
+    // FormShow runs when the window first shows, not again when it is
+    // shown after being hidden.
+    bool formShown_ = false;
     QList<TEditorFieldControl> fieldControls_;
     QList<TEditorNumberList> numberLists_;
 };

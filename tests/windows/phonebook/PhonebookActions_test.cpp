@@ -172,7 +172,7 @@ TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
                            "ExportWABDefaultItem", "ExportWABFileItem", "SaveVCardItem", "ExportExcelItem",
                            "ExportCSVItem", "ExportTextTabItem", "ExportTextFixedItem", "ExportSYLKItem",
                            "ExportDIFItem", "ExportHTMLItem", "ExportRTFItem", "ExportXMLItem", "ExportDBFItem",
-                           "LoadVCardItem", "AddButton", "EditButton", "SpeedDial1Item"};
+                           "LoadVCardItem", "SpeedDial1Item"};
     for (const char *name : later) {
         SCOPED_TRACE(name);
         QAction *action = Action(name);
@@ -187,7 +187,7 @@ TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
     const char *now[] = {"ShowFieldLabelsButton", "ShowBirthdayCenterButton", "HelpButton", "SupportButton",
                          "FullNameFormatFMLItem", "FullNameFormatLFMItem", "FullNameFormatL_FMItem",
                          "FullNameFormatCustomItem", "ShowAllContactsBItem", "ShowPhoneContactsBItem",
-                         "ShowDiskContactsBItem", "DeleteButton"};
+                         "ShowDiskContactsBItem", "DeleteButton", "AddButton", "EditButton"};
     for (const char *name : now) {
         SCOPED_TRACE(name);
         QAction *action = Action(name);
