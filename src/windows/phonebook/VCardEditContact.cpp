@@ -727,9 +727,3 @@ void TVCardEditForm::ApplyModelLimits()
     PaintSupport(u.NotesListBox, notes);
     PaintSupport(u.NotesLabel, notes);
 }
-
-// ---- stand-in until the window's own definition lands ----
-
-void TVCardEditForm::UpdatePrevNext()
-{
-}
