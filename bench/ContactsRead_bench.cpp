@@ -23,8 +23,8 @@
 #include "link/phone/n7650sys.h"
 #include "link/transport/AgentRequests.h"
 #include "link/transport/ComReader.h"
-#include "phonesim/PhoneSim.h"
 #include "LoopGapMeter.h"
+#include "phonesim/PhoneSim.h"
 
 #include <QElapsedTimer>
 

@@ -5,8 +5,8 @@
 #include "contacts/ContactFiles.h"
 
 #include "contacts/CallerGroups.h"
-#include "contacts/PhonebookEntry.h"
 #include "contacts/n7650pbk.h"
+#include "contacts/PhonebookEntry.h"
 #include "link/core/Base64.h"
 #include "link/core/Converters.h"
 #include "link/core/RecordText.h"

@@ -5,8 +5,8 @@
 #include "contacts/n7650pbk.h"
 #include "contacts/n7650pbkBracket.h"
 
-#include "contacts/PhoneNumber.h"
 #include "contacts/PhonebookEntry.h"
+#include "contacts/PhoneNumber.h"
 #include "link/core/ModelTables.h"
 #include "link/phone/n7650sys.h"
 #include "link/transport/BasicReader.h"

@@ -6,8 +6,8 @@
 #include "contacts/n7650pbk.h"
 
 #include "contacts/FieldAction.h"
-#include "contacts/PhoneNumber.h"
 #include "contacts/PhonebookEntry.h"
+#include "contacts/PhoneNumber.h"
 #include "link/core/ModelTables.h"
 #include "link/media/Bitmap.h"
 #include "link/phone/n7650sys.h"

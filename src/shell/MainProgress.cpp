@@ -10,8 +10,8 @@
 
 #include "contacts/n7650pbk.h"
 #include "link/core/TraceLog.h"
-#include "link/phone/Phone.h"
 #include "link/phone/n7650Phone.h"
+#include "link/phone/Phone.h"
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
 #include "shell/ProgressTexts.h"

@@ -3,9 +3,9 @@
 #include "contacts/ContactVCards.h"
 
 #include "contacts/CallerGroups.h"
+#include "contacts/n7650pbk.h"
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
-#include "contacts/n7650pbk.h"
 #include "link/compress/compress.h"
 #include "link/core/Base64.h"
 #include "link/core/Converters.h"

@@ -5,8 +5,8 @@
 
 #include "n7650pbkReadRig.h"
 
-#include "contacts/PhoneNumber.h"
 #include "contacts/PhonebookEntry.h"
+#include "contacts/PhoneNumber.h"
 #include "link/core/Converters.h"
 #include "link/transport/BasicReader.h"
 

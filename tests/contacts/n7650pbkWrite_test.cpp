@@ -6,8 +6,8 @@
 #include "n7650pbkReadRig.h"
 
 #include "contacts/FieldKinds.h"
-#include "contacts/PhoneNumber.h"
 #include "contacts/PhonebookEntry.h"
+#include "contacts/PhoneNumber.h"
 #include "link/core/Converters.h"
 #include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"

@@ -16,12 +16,12 @@
 #include "options/OptionsModel.h"
 #include "phonesim/PhoneSim.h"
 #include "platform/ProgramDir.h"
-#include "support/shell/PhoneSimRig.h"
 #include "shell/Main.h"
 #include "shell/MainIntf.h"
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeModel.h"
 #include "shell/SectionSwitch.h"
+#include "support/shell/PhoneSimRig.h"
 #include "support/shell/ShellFakes.h"
 #include "TreeFakes.h"
 

@@ -8,8 +8,8 @@
 #include "link/transport/AgentRequests.h"
 #include "link/transport/BasicReader.h"
 #include "phonesim/SimFiles.h"
-#include "support/shell/PhoneSimRig.h"
 #include "shell/controls/Wait2.h"
+#include "support/shell/PhoneSimRig.h"
 
 #include <QAction>
 #include <QApplication>

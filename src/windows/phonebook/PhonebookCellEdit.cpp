@@ -1,10 +1,10 @@
 #include "windows/phonebook/PhonebookCellEdit.h"
 
 #include "contacts/FieldLabels.h"
+#include "contacts/n7650pbk.h"
+#include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "contacts/PhoneNumberList.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/n7650pbk.h"
 #include "link/core/DateTimeValue.h"
 #include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"

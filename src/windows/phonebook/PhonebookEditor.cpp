@@ -3,8 +3,8 @@
 
 #include "windows/phonebook/Phonebook.h"
 
-#include "contacts/PhoneNumber.h"
 #include "contacts/PhonebookEntry.h"
+#include "contacts/PhoneNumber.h"
 #include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"

@@ -15,8 +15,8 @@
 
 #include "contacts/FieldLabels.h"
 #include "contacts/n7650pbk.h"
-#include "contacts/PhoneNumber.h"
 #include "contacts/PhonebookEntry.h"
+#include "contacts/PhoneNumber.h"
 #include "link/core/ModelTables.h"
 #include "link/core/TextUtils.h"
 #include "link/core/TraceLog.h"

@@ -1,7 +1,7 @@
 #include "windows/phonebook/PhonebookGrid.h"
 
-#include "contacts/PhoneNumber.h"
 #include "contacts/PhonebookEntry.h"
+#include "contacts/PhoneNumber.h"
 #include "link/core/TraceLog.h"
 #include "link/media/BitmapImage.h"
 #include "windows/phonebook/PhonebookColumns.h"

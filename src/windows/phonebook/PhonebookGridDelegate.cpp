@@ -1,9 +1,9 @@
 #include "windows/phonebook/PhonebookGridDelegate.h"
 
 #include "contacts/FieldLabels.h"
-#include "contacts/PhoneNumber.h"
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
+#include "contacts/PhoneNumber.h"
 #include "link/core/Colors.h"
 #include "link/media/BitmapImage.h"
 #include "link/media/PictureUtils.h"

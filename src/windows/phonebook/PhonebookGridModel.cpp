@@ -1,9 +1,9 @@
 #include "windows/phonebook/PhonebookGridModel.h"
 
 #include "contacts/FieldLabels.h"
-#include "contacts/PhoneNumber.h"
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
+#include "contacts/PhoneNumber.h"
 #include "link/core/Locales.h"
 #include "link/phone/NodeTree.h"
 #include "windows/phonebook/PhonebookColumns.h"

@@ -1,8 +1,8 @@
 #include "windows/phonebook/PhonebookProgress.h"
 
-#include "shell/ProgressTexts.h"
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
+#include "shell/ProgressTexts.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "windows/phonebook/PhonebookRows.h"
 
+#include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "contacts/PhoneNumberList.h"
-#include "contacts/PhonebookEntry.h"
 #include "link/core/DateTimeValue.h"
 #include "link/core/TextUtils.h"
 #include "link/media/BitmapImage.h"

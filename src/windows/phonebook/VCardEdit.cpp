@@ -11,10 +11,11 @@
 #include "link/phone/Phone.h"
 #include "options/OptionsModel.h"
 #include "platform/Registry.h"
+#include "shell/controls/HoverLabel.h"
+#include "shell/controls/OptionalDateEdit.h"
 #include "shell/Main.h"
 #include "shell/MainIntf.h"
 #include "shell/SharedDialogs.h"
-#include "shell/controls/HoverLabel.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
@@ -269,6 +270,7 @@ void TVCardEditForm::FormCreate()
         edit->installEventFilter(this);
     for (QPlainTextEdit *memo : findChildren<QPlainTextEdit *>())
         memo->installEventFilter(this);
+    ConnectChangeSignals();
     auto *help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, [this] {
         if (TWMessageForm::HelpHook)
@@ -277,6 +279,27 @@ void TVCardEditForm::FormCreate()
 
     SetContact(nullptr);
     CallLogger.Log("VCardEditForm.FormCreate - Finish");
+}
+
+void TVCardEditForm::ConnectChangeSignals()
+{
+    // Filling the controls from the contact changes them too; only the
+    // user's changes count.
+    const auto changed = [this] {
+        if (!Filling)
+            SetModified(true);
+    };
+    for (const TEditorFieldControl &control : std::as_const(fieldControls_)) {
+        if (auto *edit = qobject_cast<QLineEdit *>(control.Field))
+            connect(edit, &QLineEdit::textEdited, this, changed);
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(control.Field))
+            connect(memo, &QPlainTextEdit::textChanged, this, changed);
+        else if (auto *date = qobject_cast<TOptionalDateEdit *>(control.Field))
+            connect(date, &QDateEdit::dateChanged, this, [date, changed] {
+                if (date->IsModified())
+                    changed();
+            });
+    }
 }
 
 void TVCardEditForm::FormShow()

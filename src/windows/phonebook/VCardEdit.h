@@ -280,6 +280,9 @@ protected:
 
 private:
     void BuildControlTables();
+    // Every edit, memo and date edit marks the contact modified when the
+    // user changes it.
+    void ConnectChangeSignals();
     // Prev (-1) and Next (1): asks to save a modified contact, then shows
     // the grid's neighbouring row.
     void MoveToSibling(int step);

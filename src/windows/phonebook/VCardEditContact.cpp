@@ -6,9 +6,9 @@
 #include "ui_VCardEdit.h"
 
 #include "contacts/CallerGroups.h"
-#include "contacts/PhoneNumber.h"
-#include "contacts/PhonebookEntry.h"
 #include "contacts/n7650pbk.h"
+#include "contacts/PhonebookEntry.h"
+#include "contacts/PhoneNumber.h"
 #include "link/core/Colors.h"
 #include "link/core/DateTimeValue.h"
 #include "link/core/StrF.h"

@@ -7,10 +7,10 @@
 
 #include "link/core/TraceLog.h"
 #include "platform/Exception.h"
-#include "shell/Main.h"
-#include "shell/SharedDialogs.h"
 #include "shell/controls/HoverLabel.h"
 #include "shell/controls/OptionalDateEdit.h"
+#include "shell/Main.h"
+#include "shell/SharedDialogs.h"
 #include "windows/phonebook/EditorFieldLabels.h"
 #include "windows/phonebook/PhonebookFieldCommands.h"
 

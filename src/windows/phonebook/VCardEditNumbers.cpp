@@ -5,12 +5,12 @@
 
 #include "ui_VCardEdit.h"
 
+#include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "contacts/PhoneNumberList.h"
-#include "contacts/PhonebookEntry.h"
 #include "options/OptionsModel.h"
-#include "shell/Main.h"
 #include "shell/controls/HoverLabel.h"
+#include "shell/Main.h"
 #include "windows/phonebook/ContactNumberMenus.h"
 #include "windows/phonebook/EditorFieldLabels.h"
 #include "windows/phonebook/PhonebookGridDelegate.h"

@@ -4,9 +4,9 @@
 // "Deleted items" node). The contacts come as read from the phone: none is
 // changed. Boxes are answered with `boxAnswer` and their texts kept.
 
-#include "GridTestContacts.h"
 #include "contacts/ContactsRegistration.h"
 #include "contacts/n7650pbk.h"
+#include "GridTestContacts.h"
 #include "link/core/TextUtils.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneBasicInfo.h"

@@ -1,8 +1,8 @@
 #include "windows/phonebook/Phonebook.h"
 
-#include "GridTestContacts.h"
 #include "contacts/ContactsRegistration.h"
 #include "contacts/n7650pbk.h"
+#include "GridTestContacts.h"
 #include "link/core/TextUtils.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/n7650Phone.h"

@@ -1,7 +1,7 @@
 #include "windows/phonebook/PhonebookGrid.h"
 
-#include "GridTestContacts.h"
 #include "contacts/PhoneNumber.h"
+#include "GridTestContacts.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGridDelegate.h"
 #include "windows/phonebook/PhonebookImages.h"

@@ -18,10 +18,12 @@
 #include "shell/controls/WaitAnim.h"
 #include "shell/SectionSwitch.h"
 #include "support/shell/PhoneSimRig.h"
+#include "windows/phonebook/ContactNumberList.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/VCardEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +34,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -698,5 +703,88 @@ TEST_F(PhonebookPhoneCommandsTest, ANumberEditedInPlaceAndAFieldDeletedReachTheP
     EXPECT_FALSE(std::any_of(fields.begin(), fields.end(),
                              [](const QString &field) { return field.startsWith(QLatin1String("E-mail=")); }))
         << fields.join(u'|').toStdString();
+    ExpectNothingHeld();
+}
+
+TEST_F(PhonebookPhoneCommandsTest, AContactAddedInTheEditorReachesThePhoneWithItsLabelAndDefault)
+{
+    ASSERT_TRUE(OpenPhonebook());
+    PhonebookForm->ReadAllContactsItemClick();
+    ASSERT_TRUE(book->WasRead);
+    const int before = book->Count();
+
+    // The user types into the editor that the add command shows modally.
+    bool typed = false;
+    QTimer::singleShot(0, [&] {
+        TVCardEditForm *editor = VCardEditForm;
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor->findChild<QLineEdit *>("FirstNameEdit"), QStringLiteral("Grace"));
+        QTest::keyClicks(editor->findChild<QLineEdit *>("LastNameEdit"), QStringLiteral("Hopper"));
+        auto *street = editor->findChild<QPlainTextEdit *>("GenStreetMemo");
+        QTest::keyClicks(street, QStringLiteral("1 Main St"));
+        QTest::keyClick(street, Qt::Key_Return);
+        QTest::keyClicks(street, QStringLiteral("Apt 5"));
+
+        auto *mobiles = editor->findChild<TContactNumberList *>("GenMobilePhonesTree");
+        const auto cellEditor = [mobiles] {
+            return qobject_cast<QLineEdit *>(mobiles->indexWidget(mobiles->currentIndex()));
+        };
+        const auto submit = [&](QLineEdit *edit) {
+            QTest::keyClick(edit, Qt::Key_Return);
+            ASSERT_TRUE(WaitFor([&] { return !mobiles->IsEditing(); }, 2000));
+        };
+        for (const QString &number : {QStringLiteral("+15550100"), QStringLiteral("+15550199")}) {
+            QTest::keyClick(mobiles, Qt::Key_Insert);
+            QLineEdit *edit = cellEditor();
+            ASSERT_NE(edit, nullptr);
+            QTest::keyClicks(edit, number);
+            submit(edit);
+        }
+        ASSERT_EQ(mobiles->RowCount(), 2);
+        mobiles->setCurrentIndex(mobiles->IndexOf(1, TContactNumberList::LabelColumn));
+        QTest::keyClick(mobiles, Qt::Key_Space);
+        QLineEdit *label = cellEditor();
+        ASSERT_NE(label, nullptr);
+        label->selectAll();
+        QTest::keyClicks(label, QStringLiteral("Work: cell."));
+        submit(label);
+
+        mobiles->SetFocusedRow(1);
+        ASSERT_TRUE(editor->NumberPopupMenuPopup(mobiles));
+        editor->DefaultCallItem->trigger();
+        typed = true;
+        QTest::mouseClick(editor->findChild<QPushButton *>("OkButton"), Qt::LeftButton);
+    });
+    PhonebookForm->AddButtonClick();
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(VCardEditForm, nullptr);
+    ASSERT_EQ(book->Count(), before + 1);
+
+    boxes.clear();
+    PhonebookForm->WriteChangedItemClick();
+    const QStringList fields = sim->WithPhone([](PhoneDescription &described) {
+        QStringList found;
+        for (const SimContact &contact : described.contacts.entries) {
+            QStringList fields;
+            for (const SimContactField &field : contact.fields) {
+                QString text = field.label + QLatin1Char('=') + SimBytes::GetUCS2(field.value, 0, field.value.size());
+                if (field.uids.contains(quint32(FieldUid::GeneralAddressOrDefault)))
+                    text += QStringLiteral(" (default)");
+                fields << text;
+            }
+            if (fields.contains(QStringLiteral("=Grace")))
+                found = fields;
+        }
+        return found;
+    });
+    const QString all = fields.join(u'|');
+    // Labels equal to the phone's own travel empty; the street's field type
+    // doubles as the general-address mark, so only its text is compared.
+    EXPECT_TRUE(fields.contains(QStringLiteral("=Hopper"))) << all.toStdString();
+    EXPECT_TRUE(std::any_of(fields.begin(), fields.end(),
+                            [](const QString &field) { return field.startsWith(QLatin1String("=1 Main St Apt 5")); }))
+        << all.toStdString();
+    EXPECT_TRUE(fields.contains(QStringLiteral("=+15550100"))) << "not the default: " << all.toStdString();
+    EXPECT_TRUE(fields.contains(QStringLiteral("Work cell=+15550199 (default)"))) << all.toStdString();
     ExpectNothingHeld();
 }

@@ -1,7 +1,7 @@
 #include "windows/phonebook/PhonebookRows.h"
 
-#include "GridTestContacts.h"
 #include "contacts/PhoneNumber.h"
+#include "GridTestContacts.h"
 #include "windows/phonebook/PhonebookColumns.h"
 
 #include <QFont>

@@ -4,12 +4,12 @@
 
 #include "windows/phonebook/VCardEdit.h"
 
-#include "GridTestContacts.h"
-#include "OnePhoneWindow.h"
 #include "contacts/CallerGroups.h"
 #include "contacts/n7650pbk.h"
+#include "GridTestContacts.h"
 #include "link/core/ModelTables.h"
 #include "link/core/TextUtils.h"
+#include "OnePhoneWindow.h"
 #include "shell/controls/HoverLabel.h"
 #include "shell/controls/OptionalDateEdit.h"
 #include "support/shell/ShellFakes.h"

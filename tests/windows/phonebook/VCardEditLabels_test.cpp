@@ -4,9 +4,9 @@
 
 #include "contacts/FieldLabels.h"
 #include "contacts/n7650pbk.h"
-#include "shell/Main.h"
 #include "shell/controls/HoverLabel.h"
 #include "shell/controls/OptionalDateEdit.h"
+#include "shell/Main.h"
 #include "support/shell/InputAnswers.h"
 #include "support/shell/ShellFakes.h"
 #include "windows/phonebook/ContactNumberList.h"

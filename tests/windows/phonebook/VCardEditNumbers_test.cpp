@@ -4,10 +4,10 @@
 
 #include "windows/phonebook/VCardEdit.h"
 
-#include "OnePhoneWindow.h"
+#include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "contacts/PhoneNumberList.h"
-#include "contacts/PhonebookEntry.h"
+#include "OnePhoneWindow.h"
 #include "options/OptionsModel.h"
 #include "windows/phonebook/ContactNumberList.h"
 #include "windows/phonebook/ContactNumberMenus.h"

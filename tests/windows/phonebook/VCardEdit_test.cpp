@@ -379,3 +379,32 @@ TEST_F(VCardEditTest, DoubleClickOnAMobileOpensTheListOfItsLocation)
 }
 
 } // namespace
+
+TEST(VCardEditChangesTest, WhatTheUserTypesMarksTheContactAndFillingDoesNot)
+{
+    const struct
+    {
+        const char *control;
+        const char *typed;
+    } cases[] = {
+        {"FirstNameEdit", "Ada"},
+        {"HomeCityEdit", "Leeds"},
+        {"GenStreetMemo", "1 Main St"},
+        {"CHomeAddressMemo", "Flat 2"},
+        {"BirthdayEdit", "1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.control);
+        TVCardEditForm form;
+        form.setWindowTitle(QStringLiteral("New contact"));
+        ASSERT_FALSE(form.Modified);
+        auto *control = Control<QWidget>(form, c.control);
+        ASSERT_NE(control, nullptr);
+        QTest::keyClicks(control, QString::fromLatin1(c.typed));
+        EXPECT_TRUE(form.Modified);
+        EXPECT_TRUE(form.windowTitle().endsWith(QLatin1String(" (*)")));
+
+        form.SetContact(nullptr);
+        EXPECT_FALSE(form.Modified) << "filling is not a change";
+    }
+}
