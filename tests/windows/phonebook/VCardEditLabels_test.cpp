@@ -4,6 +4,9 @@
 
 #include "contacts/FieldLabels.h"
 #include "contacts/n7650pbk.h"
+#include "contacts/PhonebookEntry.h"
+#include "contacts/PhoneNumber.h"
+#include "contacts/PhoneNumberList.h"
 #include "shell/controls/HoverLabel.h"
 #include "shell/controls/OptionalDateEdit.h"
 #include "shell/Main.h"
@@ -305,4 +308,32 @@ TEST_F(VCardEditLabelsTest, EditOnAListEditsTheFocusedRowsLabelInPlace)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), QStringLiteral("Work"));
     list->EndEdit();
+}
+
+TEST_F(VCardEditLabelsTest, ResetAllThenApplyGivesTheFieldsTheirDefaultLabels)
+{
+    auto added = std::make_unique<TSymbianPhonebookEntry>();
+    added->SetFirstName(QStringLiteral("Ada"));
+    TSymbianPhoneNumberList &fields = added->Fields();
+    fields.AddNewField(0, QStringLiteral("My street"), QStringLiteral("1 Main St"), TSymbianPhoneNumber::TextValue,
+                       FieldKind::Street, FieldLocation::Home, false, TSymbianPhoneNumberList::Append);
+    fields.AddNewField(0, QStringLiteral("Work cell"), QStringLiteral("+15550100"), TSymbianPhoneNumber::TextValue,
+                       FieldKind::Mobile, FieldLocation::General, false, TSymbianPhoneNumberList::Append);
+    TSymbianPhonebookEntry *entry = phonebook.AddEntry(std::move(added), true);
+    form->Phonebook = &phonebook;
+    form->SetContact(entry);
+    ASSERT_EQ(Child<THoverLabel>("HomeStreetLabel")->text(), QStringLiteral("My street"));
+
+    boxAnswer = QMessageBox::Yes;
+    form->LabelDefaultAllItem->trigger();
+    ASSERT_TRUE(form->ApplyChanges());
+
+    const TSymbianPhoneNumber *street = entry->Fields().FindKind(FieldKind::Street, FieldLocation::Home);
+    const TSymbianPhoneNumber *mobile = entry->Fields().FindKind(FieldKind::Mobile, FieldLocation::General);
+    ASSERT_NE(street, nullptr);
+    ASSERT_NE(mobile, nullptr);
+    EXPECT_EQ(street->FieldLabel(), QStringLiteral("Street"));
+    EXPECT_EQ(street->GetValueText(), QStringLiteral("1 Main St"));
+    EXPECT_EQ(mobile->FieldLabel(), QStringLiteral("Mobile"));
+    EXPECT_EQ(mobile->GetValueText(), QStringLiteral("+15550100"));
 }
