@@ -187,6 +187,9 @@ public:
     // Marks a field's edit, memo or date edit changed, so that applying the
     // contact writes the field and its label.
     static void MarkFieldChanged(QWidget *field);
+    // The user gave a label control a new caption: its field is written
+    // with the new label on the next apply.
+    void ChangeLabelCaption(THoverLabel *label, const QString &caption);
 
     // ---- number lists (VCardEditNumbers.cpp) ----
     // Adds a row for each field of `kind` in `fields`; returns the

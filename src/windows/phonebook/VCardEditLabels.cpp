@@ -160,11 +160,7 @@ void TVCardEditForm::LabelEditItemClick()
         text = CleanTypedLabel(text).remove(QLatin1Char('&'));
         if (text.isEmpty())
             return;
-        label->setText(text);
-        label->update();
-        if (const TEditorFieldControl *control = FieldControlOf(fieldControls_, label))
-            MarkFieldChanged(control->Field);
-        SetModified(true);
+        ChangeLabelCaption(label, text);
     } catch (...) {
         LogFailure("LabelEditItemClick");
     }
@@ -191,7 +187,12 @@ void TVCardEditForm::LabelDefaultItemClick()
     const QString text = GetDefaultLabel(label, FieldLocation::Any);
     if (GetLabelCaption(label) == text)
         return;
-    label->setText(text);
+    ChangeLabelCaption(label, text);
+}
+
+void TVCardEditForm::ChangeLabelCaption(THoverLabel *label, const QString &caption)
+{
+    label->setText(caption);
     label->update();
     if (const TEditorFieldControl *control = FieldControlOf(fieldControls_, label))
         MarkFieldChanged(control->Field);
