@@ -33,6 +33,8 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <algorithm>
@@ -205,12 +207,33 @@ bool IsDetailKind(TFieldKind kind)
            || kind == FieldKind::Assistant || kind == FieldKind::Department;
 }
 
-// The kinds whose edits the model's limit cuts. The details have none of
-// their own; memos (streets, one-memo addresses) stay unlimited, as a
-// street typed on several lines is only joined into its field on apply.
+// The kinds whose controls the model's limit cuts; the details have none
+// of their own.
 bool HasLengthLimit(TFieldKind kind)
 {
-    return !IsDetailKind(kind) && kind != FieldKind::Street && kind != FieldKind::OneLineAddress;
+    return !IsDetailKind(kind);
+}
+
+// A memo has no length limit of its own: what goes beyond the model's
+// limit is cut as it is typed or pasted. A line break counts as the blank
+// that joins the lines in the stored street. 0 lifts the limit.
+void LimitMemoLength(QPlainTextEdit *memo, int limit)
+{
+    static const char *const LimitProperty = "modelMaxLength";
+    const bool connected = memo->property(LimitProperty).isValid();
+    memo->setProperty(LimitProperty, limit);
+    if (connected)
+        return;
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
+        const int max = memo->property(LimitProperty).toInt();
+        if (max <= 0 || memo->document()->characterCount() - 1 <= max)
+            return;
+        QTextCursor cut(memo->document());
+        cut.setPosition(max);
+        cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cut.removeSelectedText();
+        memo->moveCursor(QTextCursor::End);
+    });
 }
 
 } // namespace
@@ -697,9 +720,12 @@ void TVCardEditForm::ApplyModelLimits()
     };
 
     for (const TEditorFieldControl &control : std::as_const(fieldControls_)) {
-        if (auto *edit = qobject_cast<QLineEdit *>(control.Field); edit && HasLengthLimit(control.Kind)) {
+        if (HasLengthLimit(control.Kind)) {
             const int limit = TSymbianPhoneNumber::MaxLengthOf(control.Kind, ModelNumber);
-            edit->setMaxLength(limit > 0 ? limit : UnlimitedLength);
+            if (auto *edit = qobject_cast<QLineEdit *>(control.Field))
+                edit->setMaxLength(limit > 0 ? limit : UnlimitedLength);
+            else if (auto *memo = qobject_cast<QPlainTextEdit *>(control.Field))
+                LimitMemoLength(memo, limit);
         }
         const bool stored = supported(control.Kind, IsDetailKind(control.Kind) ? Any : control.Location);
         PaintSupport(control.Field, stored);

@@ -432,6 +432,29 @@ TEST(VCardEditModelLimits, TheModelsLengthsAndFieldsReachTheControls)
     }
 }
 
+TEST(VCardEditModelLimits, AMemoIsCutAtTheModelsLimitAsItIsTyped)
+{
+    const int nokia = ProductCodeToModelNumber("NHL-10");
+    const int limit = TSymbianPhoneNumber::MaxLengthOf(Street, nokia);
+    ASSERT_GT(limit, 4);
+    TEventLog log;
+    TModelPhone phone(log, nokia);
+    TVCardEditForm form;
+    form.Phone = &phone;
+    form.ApplyModelLimits();
+    auto *memo = form.findChild<QPlainTextEdit *>(QStringLiteral("HomeStreetMemo"));
+    ASSERT_NE(memo, nullptr);
+    memo->insertPlainText(QString(limit - 3, QLatin1Char('a')) + QStringLiteral("\nbcdefg"));
+    EXPECT_EQ(memo->toPlainText(), QString(limit - 3, QLatin1Char('a')) + QStringLiteral("\nbc"));
+
+    // Without a known model nothing is cut.
+    TModelPhone unknown(log, 0);
+    form.Phone = &unknown;
+    form.ApplyModelLimits();
+    memo->insertPlainText(QStringLiteral("hij"));
+    EXPECT_TRUE(memo->toPlainText().endsWith(QLatin1String("hij")));
+}
+
 // ---- with the contacts window ----
 
 class VCardEditNewContactTest : public OnePhoneWindowTest
