@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <iterator>
 #include <stdexcept>
 
 namespace {
