@@ -210,6 +210,7 @@ TPhonebookForm::TPhonebookForm(QWidget *parent) : QWidget(parent), ui_(std::make
     PBGrid->installEventFilter(this);
     ConnectCellEditing();
     ConnectContactEditor();
+    ConnectTransferCommands();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ClipboardChanged(); });
 

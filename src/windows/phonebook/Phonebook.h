@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <bitset>
 #include <functional>
 #include <memory>
 
@@ -30,6 +31,7 @@ class QCalendarWidget;
 class QFrame;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QTabBar;
 class QTableWidget;
 class QToolBar;
@@ -87,13 +89,61 @@ public:
     QMenu *PhoneTreePopupMenu() const override;
 
     // ---- IPhonebookSection: the grid as the source of contacts dropped on
-    // the tree. Assigning groups and copying to another phone come with
-    // their commands; until then a drop changes nothing. DeleteButtonClick
-    // is below, with the other deleting commands.
+    // the tree. Assigning groups comes with its command; until then that
+    // drop changes nothing. DeleteButtonClick is below, with the other
+    // deleting commands.
     QObject *ContactsGrid() const override;
     bool RightClickInGrid() const override;
     void SetSelectedCallerGroup(int, bool, bool) override {}
-    int CopySelectedToPhone(IPhone *, const TNodeObject &) override { return 0; }
+
+    // ---- moving contact data without the phone (PhonebookTransfer.cpp,
+    // PhonebookFind.cpp); the changes reach a phone with its next write ----
+    // The tree's drop onto another phone: its caller group when the node
+    // shows one.
+    int CopySelectedToPhone(IPhone *target, const TNodeObject &targetData) override;
+    // Copies of the selected contacts that are not marked deleted join the
+    // target's contacts (in `group` when given) as new ones; one the target
+    // holds already takes the copy's data and keeps its own phone id. The
+    // number copied; 0 without a target.
+    int CopySelectedToPhone(IPhone *target, const TSymbianCallerGroup *group);
+    // The other-phone menus' items, the phone in their data; the move takes
+    // the selected contacts out only once something was copied.
+    void CopyToListItemClick(QAction *item);
+    void MoveToListItemClick(QAction *item);
+    // Connects the other-phone menus and the grid's field drops.
+    void ConnectTransferCommands();
+
+    // A field dragged from its cell onto another cell of the grid moves
+    // there (to that column's kind, to that row's contact). `source` is the
+    // drag's source, `pos` the pointer in the grid's viewport.
+    static const QString FieldDragMimeType;
+    bool PBGridDragOver(const QObject *source, const QPoint &pos) const;
+    bool PBGridDragDrop(const QObject *source, const QPoint &pos);
+    // The drag a drag start hands Qt: the focused field, as the grid's own.
+    QMimeData *FieldDragData() const;
+
+    // Find and replace over the shown rows' field values, from `startRow`
+    // (-1: the first row) after the field at `fieldIndex` (-1: before the
+    // first); case-insensitive unless FindCaseSensitive. A match is focused
+    // in its column and line and `fieldIndex` follows it; none ends with
+    // "Finished searching the phonebook".
+    bool FindNext(int startRow, int &fieldIndex, TSymbianPhoneNumber **found = nullptr);
+    void FindNextItemClick();
+    // Asks before each replacement (Yes, No, Cancel, All) unless
+    // `replaceAll`; true when some value changed. The replacement is exact
+    // in case whatever the search was.
+    bool ReplaceNext(int startRow, bool replaceAll, int fieldIndex);
+    // Field kinds 0 to 55.
+    using TFieldKindSet = std::bitset<56>;
+    // The prefix goes in front of, or comes off, every text value of the
+    // kinds in the shown contacts; the number of values changed.
+    int AddOrRemovePrefix(bool add, const QString &prefix, const TFieldKindSet &kinds);
+    QString ReplaceText;
+    // The grid row of the last match (-1: none) and the matched field's
+    // index in that row's contact.
+    int FindRow = -1;
+    int FindIndex = -1;
+    // ---- end of moving contact data ----
 
     // ---- deleting, restoring and clearing (PhonebookDelete.cpp) ----
     // Contacts are deleted in two stages: a contact the phone holds is

@@ -1,0 +1,170 @@
+// The contacts window's search over field values: finding text, replacing
+// it match by match, and adding or removing a prefix of numbers. The dialogs
+// that ask for the texts call these; everything runs over the rows the grid
+// shows, in their order, and changes the contacts in memory only.
+//
+// Searches compare wide text (case-folded unless the user wants the case
+// kept), so names in any script are found.
+
+#include "windows/phonebook/Phonebook.h"
+
+#include "contacts/PhonebookEntry.h"
+#include "contacts/PhoneNumber.h"
+#include "link/phone/Phone.h"
+#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookRows.h"
+#include "shell/Main.h"
+
+#include <QCoreApplication>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace {
+
+int Ask(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
+{
+    return MainForm ? MainForm->ShowMessageBox(icon, text, int(buttons)) : int(QMessageBox::Cancel);
+}
+
+TSymbianPhonebookEntry *ContactOfRow(const TPhonebookForm &form, int row)
+{
+    const TPhonebookRow *shown = form.GridModel()->RowAt(row);
+    return shown ? shown->Entry : nullptr;
+}
+
+} // namespace
+
+bool TPhonebookForm::FindNext(int startRow, int &fieldIndex, TSymbianPhoneNumber **found)
+{
+    if (found)
+        *found = nullptr;
+    if (FindText.isEmpty())
+        return false;
+    TPhonebookGridModel *model = GridModel();
+    const int rows = model->rowCount();
+    int matchRow = -1;
+    for (int row = std::max(startRow, 0); row < rows; ++row) {
+        const TSymbianPhonebookEntry *contact = ContactOfRow(*this, row);
+        fieldIndex = contact ? contact->Fields().FindNumber(FindText, FindCaseSensitive, fieldIndex) : -1;
+        if (fieldIndex >= 0) {
+            matchRow = row;
+            break;
+        }
+    }
+    if (matchRow < 0) {
+        Ask(QMessageBox::Information, tr("Finished searching the phonebook"), QMessageBox::Ok);
+        return false;
+    }
+
+    TSymbianPhonebookEntry *contact = ContactOfRow(*this, matchRow);
+    TSymbianPhoneNumber *field = contact->Fields().GetField(fieldIndex);
+    if (found)
+        *found = field;
+    const TFieldPlace place = PlaceOfField(contact, field);
+    QItemSelectionModel *selection = PBGrid->selectionModel();
+    // One selected row is only where the user stood; several are a choice
+    // the search does not throw away.
+    if (PBGrid->SelectedRowCount() == 1)
+        selection->clearSelection();
+    PBGrid->SetFocusedLine(place.Line);
+    PBGrid->SetEditLine(place.Line);
+    const int column = ColumnIndexOfTag(place.Tag);
+    const QModelIndex index = model->index(matchRow, column >= 0 ? column : ColumnIndexOfTag(PhonebookColumnTag::Name));
+    selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    PBGrid->scrollTo(index);
+    // The current cell may not have moved: the line and field follow anyway.
+    PBGrid->FocusChanged();
+    UpdateActions();
+    return true;
+}
+
+void TPhonebookForm::FindNextItemClick()
+{
+    const QModelIndex current = PBGrid->currentIndex();
+    if (!current.isValid() || current.row() != FindRow)
+        FindIndex = -1;
+    if (FindNext(FindRow, FindIndex))
+        FindRow = PBGrid->currentIndex().row();
+}
+
+bool TPhonebookForm::ReplaceNext(int startRow, bool replaceAll, int fieldIndex)
+{
+    const QPointer<TPhonebookForm> self(this);
+    bool replaced = false;
+    for (;;) {
+        if (!FindNext(startRow, fieldIndex))
+            break;
+        const int row = PBGrid->currentIndex().row();
+        int answer = QMessageBox::Yes;
+        if (!replaceAll) {
+            answer = Ask(QMessageBox::Question, tr("Do you want to replace \"%1\" to \"%2\"?").arg(FindText, ReplaceText),
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::YesToAll);
+            // The box ran the event loop: the window or its rows may be gone.
+            if (!self || answer == QMessageBox::Cancel || answer == QMessageBox::NoButton)
+                break;
+        }
+        if (answer != QMessageBox::No) {
+            TSymbianPhonebookEntry *contact = ContactOfRow(*this, row);
+            TSymbianPhoneNumber *field = contact ? contact->Fields().GetField(fieldIndex) : nullptr;
+            if (field && field->ValueType() == TSymbianPhoneNumber::TextValue) {
+                QString value = field->ValueText();
+                // The search may ignore case; the replacement never does, so
+                // it changes only what the user typed as it was typed.
+                value.replace(FindText, ReplaceText, Qt::CaseSensitive);
+                if (value != field->ValueText()) {
+                    field->SetValueText(value);
+                    replaced = true;
+                }
+                contact->ResetCache();
+                GridModel()->EntryChanged(contact);
+            }
+            PBGrid->viewport()->update();
+        }
+        startRow = row;
+        replaceAll = replaceAll || answer == QMessageBox::YesToAll;
+    }
+    return replaced;
+}
+
+int TPhonebookForm::AddOrRemovePrefix(bool add, const QString &prefix, const TFieldKindSet &kinds)
+{
+    // An empty prefix changes no value, and no value is to be counted.
+    if (prefix.isEmpty())
+        return 0;
+    TPhonebookGridModel *model = GridModel();
+    int count = 0;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        TSymbianPhonebookEntry *contact = ContactOfRow(*this, row);
+        if (!contact)
+            continue;
+        bool changed = false;
+        TSymbianPhoneNumberList &fields = contact->Fields();
+        for (int i = 0; i < fields.Count(); ++i) {
+            TSymbianPhoneNumber *field = fields.GetField(i);
+            const int kind = field->GetKind();
+            if (kind < 0 || size_t(kind) >= kinds.size() || !kinds.test(size_t(kind))
+                || field->ValueType() != TSymbianPhoneNumber::TextValue)
+                continue;
+            const QString &value = field->ValueText();
+            if (add) {
+                field->SetValueText(prefix + value);
+            } else if (value.startsWith(prefix)) {
+                field->SetValueText(value.mid(prefix.size()));
+            } else {
+                continue;
+            }
+            ++count;
+            changed = true;
+        }
+        if (changed)
+            model->EntryChanged(contact);
+    }
+    PBGrid->viewport()->update();
+    if (Phone)
+        Phone->UpdatePhoneTree(TTreeChange::Nothing());
+    return count;
+}

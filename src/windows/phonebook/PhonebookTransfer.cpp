@@ -1,0 +1,384 @@
+// The contacts window's commands that move contact data to another place
+// without the phone: copying or moving the selected contacts to another
+// known phone, and moving one field to another column or contact by
+// dragging it inside the grid. Only the contacts in memory change; each
+// phone gets them with its next write.
+
+#include "windows/phonebook/Phonebook.h"
+
+#include "contacts/CallerGroupNodes.h"
+#include "contacts/CallerGroups.h"
+#include "contacts/FieldLabels.h"
+#include "contacts/n7650pbk.h"
+#include "contacts/PhonebookEntry.h"
+#include "contacts/PhoneNumber.h"
+#include "link/core/TraceLog.h"
+#include "link/phone/Phone.h"
+#include "platform/Exception.h"
+#include "shell/Main.h"
+#include "shell/PhoneTree.h"
+#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/PhonebookDelete.h"
+#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookRows.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
+#include <QScopeGuard>
+
+namespace Tag = PhonebookColumnTag;
+
+const QString TPhonebookForm::FieldDragMimeType = QStringLiteral("application/x-zandrel-phonebook-field");
+
+namespace {
+
+void LogFailure(const char *where)
+{
+    CallLogger.Log(QStringLiteral("TPhonebookForm.%1 - %2")
+                       .arg(QLatin1String(where), Zandrel::CurrentExceptionMessage()));
+}
+
+void Inform(const QString &text)
+{
+    if (MainForm)
+        MainForm->ShowMessageBox(QMessageBox::Information, text, int(QMessageBox::Ok));
+}
+
+// The target's contacts from its cache folder, unless they are in memory
+// already: a copy must merge with what the phone holds, not stand beside it.
+void LoadTargetContacts(IPhone *target)
+{
+    try {
+        if (MainForm && MainForm->PhoneTree)
+            MainForm->PhoneTree->LoadPhoneDataFromDisk(target);
+        else if (target->HasDataDir() && !target->IsDataLoaded())
+            target->LoadData(false);
+    } catch (...) {
+        LogFailure("CopySelectedToPhone - LoadPhoneDataFromDisk");
+    }
+}
+
+// The phone a menu item of the other-phone menus stands for.
+IPhone *PhoneOfItem(const QAction *item)
+{
+    return item ? static_cast<IPhone *>(item->data().value<void *>()) : nullptr;
+}
+
+QString TransferredText(int count, bool moved)
+{
+    if (count == 1)
+        return moved ? QCoreApplication::translate("TPhonebookForm", "One entry was moved")
+                     : QCoreApplication::translate("TPhonebookForm", "One entry was copied");
+    return (moved ? QCoreApplication::translate("TPhonebookForm", "%1 entries were moved")
+                  : QCoreApplication::translate("TPhonebookForm", "%1 entries were copied"))
+        .arg(count);
+}
+
+bool InAnyNumberColumn(int tag)
+{
+    switch (tag) {
+    case Tag::General:
+    case Tag::Mobile:
+    case Tag::Fax:
+    case Tag::Email:
+    case Tag::Web:
+    case Tag::Note:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A field may go from a column to another of the same kind of values: the
+// same column (but the address and occupation ones, which are no single
+// field's), or between the columns that hold one line of text per field.
+bool ColumnsMatch(int from, int to)
+{
+    return (from == to && from != Tag::Address && from != Tag::Occupation)
+           || (InAnyNumberColumn(from) && InAnyNumberColumn(to));
+}
+
+// Hands Qt's drag events on the grid's viewport to the window's handlers;
+// a drag without the field type is none of the grid's business.
+class TFieldDropFilter : public QObject
+{
+public:
+    TFieldDropFilter(TPhonebookForm &form, QObject *parent) : QObject(parent), form_(form) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *drag = static_cast<QDragMoveEvent *>(event);
+            if (!drag->mimeData()->hasFormat(TPhonebookForm::FieldDragMimeType))
+                return false;
+            if (form_.PBGridDragOver(drag->source(), drag->position().toPoint())) {
+                drag->setDropAction(Qt::MoveAction);
+                drag->accept();
+            } else {
+                drag->ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            if (!drop->mimeData()->hasFormat(TPhonebookForm::FieldDragMimeType))
+                return false;
+            if (form_.PBGridDragDrop(drop->source(), drop->position().toPoint())) {
+                drop->setDropAction(Qt::MoveAction);
+                drop->accept();
+            } else {
+                drop->ignore();
+            }
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    TPhonebookForm &form_;
+};
+
+// What a field drop needs to know, from the focused cell and the cell under
+// the pointer; Valid only when the rules let the field go there.
+struct TFieldDrop
+{
+    bool Valid = false;
+    TSymbianPhoneNumber *Field = nullptr;
+    int SourceTag = 0;
+    QModelIndex Source;
+    QModelIndex Target;
+    int TargetTag = 0;
+};
+
+TFieldDrop FieldDropAt(const TPhonebookForm &form, const QObject *source, const QPoint &pos)
+{
+    TFieldDrop drop;
+    const TPhonebookGrid *grid = form.PBGrid;
+    if (!grid || source != grid)
+        return drop;
+    drop.Source = grid->currentIndex();
+    drop.SourceTag = ColumnTagOfIndex(drop.Source.column());
+    drop.Field = grid->FocusedField();
+    if (!drop.Source.isValid() || drop.Source.column() < 2 || drop.SourceTag < Tag::General || !drop.Field
+        || grid->SelectedRowCount() > 1)
+        return drop;
+    drop.Target = grid->indexAt(pos);
+    if (!drop.Target.isValid() || drop.Target.column() < 3 || drop.Target.column() >= PhonebookColumnCount
+        || drop.Target == drop.Source)
+        return drop;
+    const TPhonebookRow *targetRow = form.GridModel()->RowAt(drop.Target.row());
+    if (!targetRow || !targetRow->Entry)
+        return drop;
+    drop.TargetTag = ColumnTagOfIndex(drop.Target.column());
+    if (!ColumnsMatch(drop.SourceTag, drop.TargetTag))
+        return drop;
+    drop.Valid = TSymbianPhoneNumber::IsFieldSupported(ColumnFieldKind(drop.TargetTag, form.ModelNumber),
+                                                       drop.Field->GetLocation(), form.ModelNumber);
+    return drop;
+}
+
+} // namespace
+
+// ---- copying to another phone --------------------------------------------------------
+
+int TPhonebookForm::CopySelectedToPhone(IPhone *target, const TNodeObject &targetData)
+{
+    if (!target)
+        return 0;
+    // Only a group still listed by the target counts; any other node of the
+    // phone takes the copies without a group.
+    const TSymbianCallerGroup *group = nullptr;
+    try {
+        if (GetCallerGroup(*target, targetData))
+            group = targetData.As<TSymbianCallerGroup>();
+    } catch (...) {
+        LogFailure("CopySelectedToPhone - GetCallerGroup");
+    }
+    return CopySelectedToPhone(target, group);
+}
+
+int TPhonebookForm::CopySelectedToPhone(IPhone *target, const TSymbianCallerGroup *group)
+{
+    if (!target)
+        return 0;
+    LoadTargetContacts(target);
+    TPhoneService *service = target->Service(TPhoneServiceRole::Contacts);
+    auto *contacts = dynamic_cast<TSymbianPhonebook *>(service);
+    int count = 0;
+    if (contacts) {
+        for (const int visible : PBGrid->SelectedRowIndexes()) {
+            const TPhonebookRow *row = GridModel()->RowAt(visible);
+            const TSymbianPhonebookEntry *selected = row ? row->Entry : nullptr;
+            if (!selected || selected->Deleted)
+                continue;
+            auto copy = std::make_unique<TSymbianPhonebookEntry>();
+            copy->LoadFromString(selected->SaveToString());
+            copy->PreviousStorage = 3;
+            // The record carries this phone's id, which names another
+            // contact, or none, on the target: were it kept, the target
+            // would give the copy that contact's place, or refuse to merge
+            // the copy into the same person under another id. A local id
+            // leaves only the merge by name.
+            copy->SetID(contacts->NewLocalID());
+            const TSymbianPhonebookEntry *own = copy.get();
+            TSymbianPhonebookEntry *added = contacts->AddEntry(std::move(copy), false);
+            if (!added)
+                continue;
+            // A merged copy lives on in the target's contact, which keeps
+            // its phone id: without it, the next write would make the person
+            // a second time on the phone.
+            if (added == own) {
+                added->SetID(0);
+                added->StringUid.clear();
+                added->LastModified = 0;
+                contacts->EntryChanged(added);
+            }
+            if (group) {
+                try {
+                    if (added->Groups.IndexOf(group->ID()) < 0) {
+                        added->Groups.Add(group->ID());
+                        added->Changed = true;
+                    }
+                } catch (...) {
+                    LogFailure("CopySelectedToPhone - group");
+                }
+            }
+            ++count;
+        }
+    }
+    UpdateActions();
+    try {
+        target->UpdatePhoneTree(TTreeChange::Of(service));
+    } catch (...) {
+        LogFailure("CopySelectedToPhone - UpdatePhoneTree");
+    }
+    return count;
+}
+
+void TPhonebookForm::CopyToListItemClick(QAction *item)
+{
+    IPhone *target = PhoneOfItem(item);
+    if (!target)
+        return;
+    const int count = CopySelectedToPhone(target, static_cast<const TSymbianCallerGroup *>(nullptr));
+    Inform(TransferredText(count, false));
+}
+
+void TPhonebookForm::MoveToListItemClick(QAction *item)
+{
+    IPhone *target = PhoneOfItem(item);
+    if (!target)
+        return;
+    const QPointer<TPhonebookForm> self(this);
+    const int count = CopySelectedToPhone(target, static_cast<const TSymbianCallerGroup *>(nullptr));
+    // Nothing copied, nothing to take away.
+    if (count > 0)
+        DeleteSelectedContacts(true);
+    if (self)
+        Inform(TransferredText(count, true));
+}
+
+void TPhonebookForm::ConnectTransferCommands()
+{
+    connect(CopyToPhoneMenu, &QMenu::triggered, this, [this](QAction *item) { CopyToListItemClick(item); });
+    connect(MoveToPhoneMenu, &QMenu::triggered, this, [this](QAction *item) { MoveToListItemClick(item); });
+    PBGrid->viewport()->setAcceptDrops(true);
+    PBGrid->viewport()->installEventFilter(new TFieldDropFilter(*this, PBGrid->viewport()));
+}
+
+// ---- dragging a field ----------------------------------------------------------------
+
+QMimeData *TPhonebookForm::FieldDragData() const
+{
+    auto *data = new QMimeData;
+    // The field itself stays in memory: the type only says that the drag
+    // is a field of this grid, which PBGridDragOver checks by its source.
+    data->setData(FieldDragMimeType, QByteArray());
+    return data;
+}
+
+bool TPhonebookForm::PBGridDragOver(const QObject *source, const QPoint &pos) const
+{
+    try {
+        return FieldDropAt(*this, source, pos).Valid;
+    } catch (...) {
+        LogFailure("PBGridDragOver");
+        return false;
+    }
+}
+
+bool TPhonebookForm::PBGridDragDrop(const QObject *source, const QPoint &pos)
+{
+    const TFieldDrop drop = FieldDropAt(*this, source, pos);
+    if (!drop.Valid) {
+        PBGrid->viewport()->update();
+        return false;
+    }
+    TPhonebookGridModel *model = GridModel();
+    TSymbianPhonebookEntry *from = model->RowAt(drop.Source.row())->Entry;
+    TSymbianPhonebookEntry *to = model->RowAt(drop.Target.row())->Entry;
+    const TFieldKind kind = ColumnFieldKind(drop.TargetTag, ModelNumber);
+
+    if (drop.Target.row() == drop.Source.row()) {
+        ChangeFieldKind(kind);
+    } else {
+        const QPointer<TMainForm> main = MainForm;
+        PBGrid->setUpdatesEnabled(false);
+        if (main)
+            main->DisableTreeEvents();
+        const auto finish = qScopeGuard([this, main] {
+            if (main)
+                main->EnableTreeEvents();
+            PBGrid->setUpdatesEnabled(true);
+        });
+        try {
+            TSymbianPhoneNumber *field = drop.Field;
+            if (field->Entry() != to)
+                field = field->MoveTo(to);
+            if (field && field->GetKind() != kind) {
+                // The phone's own label names the old kind; one the user
+                // gave stays, as with "Change type to".
+                const QString oldLabel = Phonebook ? Phonebook->FieldLabelList().GetFieldLabel(field->GetKind(),
+                                                                                                field->GetLocation())
+                                                   : QString();
+                field->SetKind(kind);
+                if (Phonebook && field->FieldLabel() == oldLabel)
+                    field->SetFieldLabel(Phonebook->FieldLabelList().GetFieldLabel(kind, field->GetLocation()));
+            }
+        } catch (...) {
+            LogFailure("PBGridDragDrop");
+        }
+        model->EntryChanged(from);
+        model->EntryChanged(to);
+        PBGrid->SetFocusedLine(1);
+        PBGrid->SetFocusedField(nullptr);
+        PBGrid->FocusChanged();
+        if (ResortsAfterFieldChange(model->SortColumn(), drop.Source.column(), drop.SourceTag))
+            model->Resort();
+    }
+    UpdateActions();
+    if (kind == FieldKind::Birthday)
+        RefreshBirthdays();
+    try {
+        model->EntryChanged(from);
+        model->EntryChanged(to);
+    } catch (...) {
+        LogFailure("PBGridDragDrop - rows");
+    }
+    PBGrid->viewport()->update();
+    if (Phone)
+        Phone->UpdatePhoneTree(TTreeChange::Nothing());
+    return true;
+}

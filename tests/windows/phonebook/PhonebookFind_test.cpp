@@ -1,0 +1,274 @@
+// Finding and replacing text in the contacts window's field values, and
+// adding or removing a prefix of numbers, called as the dialogs call them.
+
+#include "contacts/n7650pbk.h"
+#include "contacts/PhonebookEntry.h"
+#include "contacts/PhoneNumber.h"
+#include "GridTestContacts.h"
+#include "OnePhoneWindow.h"
+#include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace GridTest;
+namespace Tag = PhonebookColumnTag;
+namespace L = FieldLocation;
+
+const QString kFinished = QStringLiteral("Finished searching the phonebook");
+
+QString Question(const char *find, const char *replace)
+{
+    return QStringLiteral("Do you want to replace \"%1\" to \"%2\"?").arg(S(find), S(replace));
+}
+
+class PhonebookFindTest : public OnePhoneWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        OnePhoneWindowTest::SetUp();
+        // The answers come one by one, the last one repeated.
+        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
+            boxes << text;
+            const int answer = answers.isEmpty() ? QMessageBox::Ok : answers.first();
+            if (answers.size() > 1)
+                answers.removeFirst();
+            return answer;
+        };
+    }
+
+    // Sorted by name: Anna, Boris, Clara; Dora is kept on the computer only
+    // and hidden by the filter for phone contacts.
+    void OpenContacts()
+    {
+        Open({{.First = "Anna", .Fields = {{FieldKind::Email, L::General, "Anna@Example.org"},
+                                           {FieldKind::Mobile, L::General, "+49 170 111"}}},
+              {.First = "Boris", .Fields = {{FieldKind::Mobile, L::General, "+49 170 222"},
+                                            {FieldKind::Pager, L::General, "+49 170 333"},
+                                            {FieldKind::Note, L::General, "see example.org"}}},
+              {.First = "Clara", .Fields = {{FieldKind::Telephone, L::General, "030 444"},
+                                            {FieldKind::Fax, L::General, "+49 30 555"}}},
+              {.First = "Dora", .Storage = 1, .Fields = {{FieldKind::Mobile, L::General, "+49 170 666"}}}});
+        window->ShowAllContactsBItemClick(TLocationFilter::PhoneContactsOnly);
+        ASSERT_EQ(window->GridModel()->rowCount(), 3);
+    }
+
+    QString ValueOf(const char *first, TFieldKind kind) const
+    {
+        const TSymbianPhoneNumber *field = Contact(first)->Fields().FindKind(kind, L::Any);
+        return field ? field->ValueText() : QString();
+    }
+
+    // Every value of the contact but its name, in field order.
+    QStringList ValuesOf(const char *first) const
+    {
+        QStringList values;
+        const TSymbianPhoneNumberList &fields = Contact(first)->Fields();
+        for (int i = 0; i < fields.Count(); ++i) {
+            if (fields.GetField(i)->GetKind() != FieldKind::FirstName)
+                values << fields.GetField(i)->ValueText();
+        }
+        return values;
+    }
+
+    QString FocusedFirstName() const
+    {
+        const TPhonebookRow *row = window->GridModel()->RowAt(window->PBGrid->currentIndex().row());
+        return row && row->Entry ? row->Entry->GetFirstName() : QString();
+    }
+
+    int FocusedTag() const { return ColumnTagOfIndex(window->PBGrid->currentIndex().column()); }
+
+    QList<int> answers;
+};
+
+TEST_F(PhonebookFindTest, FindWalksTheShownRowsMatchByMatchIgnoringCaseUnlessAsked)
+{
+    OpenContacts();
+    struct TStop
+    {
+        const char *first;
+        int tag;
+        int line;
+        const char *value;
+    };
+    const struct
+    {
+        const char *name;
+        const char *text;
+        bool caseSensitive;
+        std::vector<TStop> stops;
+    } cases[] = {
+        {"any case", "EXAMPLE", false,
+         {{"Anna", Tag::Email, 1, "Anna@Example.org"}, {"Boris", Tag::Note, 1, "see example.org"}}},
+        {"exact case", "Example", true, {{"Anna", Tag::Email, 1, "Anna@Example.org"}}},
+        {"exact case, none", "EXAMPLE", true, {}},
+        // The pager shows below the mobiles in their column; the deleted
+        // computer-only contact's number is not among the shown rows.
+        {"numbers", "+49 170", false,
+         {{"Anna", Tag::Mobile, 1, "+49 170 111"},
+          {"Boris", Tag::Mobile, 1, "+49 170 222"},
+          {"Boris", Tag::Mobile, 2, "+49 170 333"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        window->FindText = S(c.text);
+        window->FindCaseSensitive = c.caseSensitive;
+        window->FindRow = -1;
+        window->FindIndex = -1;
+        boxes.clear();
+        for (const TStop &stop : c.stops) {
+            SCOPED_TRACE(stop.value);
+            window->FindNextItemClick();
+            EXPECT_EQ(FocusedFirstName(), S(stop.first));
+            EXPECT_EQ(FocusedTag(), stop.tag);
+            EXPECT_EQ(window->PBGrid->FocusedLine(), stop.line);
+            ASSERT_NE(window->PBGrid->FocusedField(), nullptr);
+            EXPECT_EQ(window->PBGrid->FocusedField()->ValueText(), S(stop.value));
+            EXPECT_EQ(window->PBGrid->SelectedRowCount(), 1);
+        }
+        EXPECT_TRUE(boxes.isEmpty());
+        window->FindNextItemClick();
+        EXPECT_EQ(boxes, QStringList{kFinished});
+    }
+}
+
+TEST_F(PhonebookFindTest, AFindFromAnotherRowStartsThereAndAnEmptyTextDoesNothing)
+{
+    OpenContacts();
+    window->FindText = QStringLiteral("+49");
+    TSymbianPhoneNumber *found = nullptr;
+    // From Clara's row, before her first field.
+    const int clara = window->GridModel()->VisibleRowOfEntry(Contact("Clara"));
+    int index = -1;
+    ASSERT_TRUE(window->FindNext(clara, index, &found));
+    EXPECT_EQ(found->ValueText(), QStringLiteral("+49 30 555"));
+    EXPECT_EQ(Contact("Clara")->Fields().GetField(index), found);
+    EXPECT_EQ(FocusedTag(), Tag::Fax);
+
+    window->FindText.clear();
+    index = 0;
+    boxes.clear();
+    EXPECT_FALSE(window->FindNext(-1, index, &found));
+    EXPECT_EQ(found, nullptr);
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(FocusedFirstName(), QStringLiteral("Clara"));
+}
+
+TEST_F(PhonebookFindTest, ReplaceAsksForEachMatchAndReplacesOnlyTheExactCase)
+{
+    OpenContacts();
+    window->FindText = QStringLiteral("example");
+    window->ReplaceText = QStringLiteral("sample");
+    const QString question = Question("example", "sample");
+    const struct
+    {
+        const char *name;
+        bool caseSensitive;
+        bool all;
+        QList<int> answers;
+        QStringList boxes;
+        bool result;
+        const char *anna;
+        const char *boris;
+    } cases[] = {
+        // Anna's "Example" is found without the case, yet the replacement
+        // keeps to the case typed and leaves it.
+        {"yes to each", false, false, {QMessageBox::Yes}, {question, question, kFinished}, true,
+         "Anna@Example.org", "see sample.org"},
+        {"no, then yes", false, false, {QMessageBox::No, QMessageBox::Yes}, {question, question, kFinished}, true,
+         "Anna@Example.org", "see sample.org"},
+        {"no to each", false, false, {QMessageBox::No}, {question, question, kFinished}, false, "Anna@Example.org",
+         "see example.org"},
+        {"cancel at once", false, false, {QMessageBox::Cancel}, {question}, false, "Anna@Example.org",
+         "see example.org"},
+        {"all at the first", false, false, {QMessageBox::YesToAll}, {question, kFinished}, true, "Anna@Example.org",
+         "see sample.org"},
+        {"all from the start", false, true, {}, {kFinished}, true, "Anna@Example.org", "see sample.org"},
+        {"only Anna's case", false, false, {QMessageBox::Yes, QMessageBox::Cancel}, {question, question}, false,
+         "Anna@Example.org", "see example.org"},
+        {"case-sensitive", true, false, {QMessageBox::Yes}, {question, kFinished}, true, "Anna@Example.org",
+         "see sample.org"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Contact("Boris")->Fields().FindKind(FieldKind::Note, L::Any)->SetValueText(QStringLiteral("see example.org"));
+        Contact("Boris")->Changed = false;
+        window->FindCaseSensitive = c.caseSensitive;
+        answers = c.answers;
+        boxes.clear();
+        EXPECT_EQ(window->ReplaceNext(-1, c.all, -1), c.result);
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(ValueOf("Anna", FieldKind::Email), S(c.anna));
+        EXPECT_EQ(ValueOf("Boris", FieldKind::Note), S(c.boris));
+        EXPECT_FALSE(Contact("Anna")->Changed);
+        EXPECT_EQ(Contact("Boris")->Changed, c.result);
+    }
+}
+
+TEST_F(PhonebookFindTest, AReplacementThatKeepsTheTextGoesOnBehindTheMatchedField)
+{
+    Open({{.First = "Anna", .Fields = {{FieldKind::Note, L::General, "x"}, {FieldKind::Email, L::General, "x@x"}}}});
+    window->FindText = QStringLiteral("x");
+    window->ReplaceText = QStringLiteral("xx");
+    EXPECT_TRUE(window->ReplaceNext(-1, true, -1));
+    // Each field once, however often the replacement holds the text again.
+    EXPECT_EQ(ValuesOf("Anna"), (QStringList{QStringLiteral("xx"), QStringLiteral("xx@xx")}));
+    EXPECT_EQ(boxes, QStringList{kFinished});
+}
+
+TEST_F(PhonebookFindTest, APrefixComesOffOnlyWhereItStandsAndGoesOnEveryChosenNumber)
+{
+    OpenContacts();
+    const auto kinds = [](std::initializer_list<int> list) {
+        TPhonebookForm::TFieldKindSet set;
+        for (int kind : list)
+            set.set(size_t(kind));
+        return set;
+    };
+    const struct
+    {
+        const char *name;
+        bool add;
+        const char *prefix;
+        TPhonebookForm::TFieldKindSet kinds;
+        int count;
+        QStringList anna;
+        QStringList boris;
+        QStringList clara;
+    } cases[] = {
+        {"remove from mobiles and pagers", false, "+49 ", kinds({FieldKind::Mobile, FieldKind::Pager}), 3,
+         {"Anna@Example.org", "170 111"}, {"170 222", "170 333", "see example.org"}, {"030 444", "+49 30 555"}},
+        // The mobiles lost it before: only the fax still starts with it.
+        {"remove where it stands", false, "+49 ",
+         kinds({FieldKind::Telephone, FieldKind::Mobile, FieldKind::Fax}), 1, {"Anna@Example.org", "170 111"},
+         {"170 222", "170 333", "see example.org"}, {"030 444", "30 555"}},
+        {"add to telephones", true, "0", kinds({FieldKind::Telephone}), 1, {"Anna@Example.org", "170 111"},
+         {"170 222", "170 333", "see example.org"}, {"0030 444", "30 555"}},
+        {"no kinds", true, "0", {}, 0, {"Anna@Example.org", "170 111"}, {"170 222", "170 333", "see example.org"},
+         {"0030 444", "30 555"}},
+        {"empty prefix", true, "", kinds({FieldKind::Telephone}), 0, {"Anna@Example.org", "170 111"},
+         {"170 222", "170 333", "see example.org"}, {"0030 444", "30 555"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(window->AddOrRemovePrefix(c.add, S(c.prefix), c.kinds), c.count);
+        EXPECT_EQ(ValuesOf("Anna"), c.anna);
+        EXPECT_EQ(ValuesOf("Boris"), c.boris);
+        EXPECT_EQ(ValuesOf("Clara"), c.clara);
+    }
+    // Hidden rows stay as they were.
+    EXPECT_EQ(ValuesOf("Dora"), QStringList{QStringLiteral("+49 170 666")});
+    EXPECT_FALSE(Contact("Dora")->Changed);
+    EXPECT_TRUE(Contact("Clara")->Changed);
+}
+
+} // namespace

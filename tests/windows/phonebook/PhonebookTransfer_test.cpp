@@ -1,0 +1,342 @@
+// Copying and moving contacts to another known phone, and moving a field by
+// dragging it to another cell.
+
+#include "contacts/CallerGroups.h"
+#include "contacts/ContactsRegistration.h"
+#include "contacts/n7650pbk.h"
+#include "contacts/PhonebookEntry.h"
+#include "contacts/PhoneNumber.h"
+#include "GridTestContacts.h"
+#include "OnePhoneWindow.h"
+#include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace GridTest;
+namespace Tag = PhonebookColumnTag;
+namespace L = FieldLocation;
+
+const QString kTargetIMEI = QStringLiteral("352099001761484");
+
+// The window's phone and another stored one, in this order.
+class TTwoPhones : public IPhoneList
+{
+public:
+    int Count() const override { return 2; }
+    IPhone *GetPhone(int index) const override { return index == 0 ? first : index == 1 ? second : nullptr; }
+    IPhone *first = nullptr;
+    IPhone *second = nullptr;
+};
+
+class PhonebookTransferTest : public OnePhoneWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        OnePhoneWindowTest::SetUp();
+        QDir(PhoneDataFolder::PathOf(kTargetIMEI)).removeRecursively();
+        TPhoneBasicInfo info;
+        info.IMEI = kTargetIMEI;
+        info.Model = QString::fromLatin1(OnePhone::NokiaCode);
+        info.Alias = QStringLiteral("Other");
+        const QString folder = PhoneDataFolder::PathOf(kTargetIMEI);
+        ASSERT_TRUE(CreateFolderPath(folder));
+        ASSERT_TRUE(info.SaveToFile(folder + QStringLiteral("/BasicInfo.dat"), 0, QString()));
+        target = std::make_unique<TSymbianPhone>();
+        target->SetIMEI(kTargetIMEI);
+        target->LoadFromDisk(folder, true);
+        target->SetDataLoaded();
+        targetBook = PhoneContacts(*target);
+        ASSERT_NE(targetBook, nullptr);
+    }
+
+    void TearDown() override
+    {
+        OnePhoneWindowTest::TearDown();
+        target.reset();
+        QDir(PhoneDataFolder::PathOf(kTargetIMEI)).removeRecursively();
+    }
+
+    void OpenWith(const std::vector<TContact> &contacts)
+    {
+        Open(contacts);
+        // Known from now on: the tree need not show it.
+        twoPhones.first = phones.phone_.get();
+        twoPhones.second = target.get();
+        services.Phones = &twoPhones;
+        window->BuildPhoneMenus();
+    }
+
+    // Contacts the target phone holds as read from it.
+    void TargetHolds(const std::vector<TContact> &contacts, std::initializer_list<qint32> ids)
+    {
+        AddContacts(*targetBook, contacts);
+        auto id = ids.begin();
+        for (int i = 0; i < targetBook->Count(); ++i) {
+            TSymbianPhonebookEntry *entry = targetBook->GetEntry(i);
+            if (id != ids.end())
+                entry->SetID(*id++);
+            entry->Changed = false;
+        }
+    }
+
+    TSymbianPhonebookEntry *TargetContact(const char *first) const
+    {
+        TSymbianPhonebookEntry *found = nullptr;
+        for (int i = 0; i < targetBook->Count(); ++i) {
+            if (targetBook->GetEntry(i)->GetFirstName() == QLatin1String(first)) {
+                EXPECT_EQ(found, nullptr) << "twice: " << first;
+                found = targetBook->GetEntry(i);
+            }
+        }
+        return found;
+    }
+
+    void SelectRows(std::initializer_list<const char *> firsts)
+    {
+        QItemSelectionModel *selection = window->PBGrid->selectionModel();
+        selection->clearSelection();
+        for (const char *name : firsts) {
+            const int row = window->GridModel()->VisibleRowOfEntry(Contact(name));
+            ASSERT_GE(row, 0) << name;
+            const QModelIndex index = window->GridModel()->index(row, ColumnIndexOfTag(Tag::Name));
+            selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(window->PBGrid->SelectedRowCount(), int(firsts.size()));
+    }
+
+    // The other phone's item of the menu.
+    QAction *TargetItem(QMenu *menu) const
+    {
+        const QList<QAction *> items = menu->actions();
+        EXPECT_EQ(items.size(), 1);
+        return items.isEmpty() ? nullptr : items.first();
+    }
+
+    TTwoPhones twoPhones;
+    std::unique_ptr<TSymbianPhone> target;
+    T7650Phonebook *targetBook = nullptr;
+};
+
+TEST_F(PhonebookTransferTest, ACopyMergesIntoTheSamePersonUnderItsOwnIdAndComesNewOtherwise)
+{
+    OpenWith({{.First = "Anna", .Fields = {{FieldKind::Mobile, L::General, "+111"}}},
+              {.First = "Boris", .Fields = {{FieldKind::Mobile, L::General, "+222"}}}});
+    const qint32 borisId = Contact("Boris")->ID();
+    // The target knows Anna under another id, and another person under
+    // the id Boris has here.
+    TargetHolds({{.First = "Anna", .Fields = {{FieldKind::Mobile, L::General, "+111"}}},
+                 {.First = "Carl", .Fields = {{FieldKind::Mobile, L::General, "+333"}}}},
+                {40, borisId});
+    TSymbianPhonebookEntry *targetAnna = TargetContact("Anna");
+    SelectRows({"Anna", "Boris"});
+
+    EXPECT_EQ(window->CopySelectedToPhone(target.get(), TNodeObject()), 2);
+
+    ASSERT_EQ(targetBook->Count(), 3);
+    EXPECT_EQ(TargetContact("Anna"), targetAnna);
+    EXPECT_EQ(targetAnna->ID(), 40);
+    EXPECT_EQ(targetAnna->PhoneStorage(), 0);
+    // Nothing new for the phone in Anna: the next write leaves her alone.
+    EXPECT_FALSE(targetAnna->Changed);
+    const TSymbianPhonebookEntry *carl = TargetContact("Carl");
+    EXPECT_EQ(carl->ID(), borisId);
+    EXPECT_EQ(carl->PhoneStorage(), 0);
+    EXPECT_FALSE(carl->Changed);
+    const TSymbianPhonebookEntry *boris = TargetContact("Boris");
+    ASSERT_NE(boris, nullptr);
+    EXPECT_EQ(boris->ID(), 0);
+    EXPECT_TRUE(boris->StringUid.isEmpty());
+    EXPECT_EQ(boris->LastModified, 0);
+    EXPECT_EQ(boris->PreviousStorage, 3);
+    EXPECT_TRUE(boris->Changed);
+    EXPECT_EQ(boris->Fields().FindKind(FieldKind::Mobile, L::Any)->ValueText(), QStringLiteral("+222"));
+    // The window's own contacts stay as they were.
+    EXPECT_EQ(book->Count(), 2);
+    EXPECT_FALSE(Contact("Anna")->Changed);
+    EXPECT_EQ(Contact("Boris")->ID(), borisId);
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(PhonebookTransferTest, ACopyDroppedOnACallerGroupJoinsThatGroup)
+{
+    OpenWith({{.First = "Anna"}, {.First = "Boris"}});
+    targetBook->CallerGroupList().NewGroup(7, QStringLiteral("Friends"), true);
+    const TSymbianCallerGroup *friends = targetBook->CallerGroupList().GetGroup(0);
+    TargetHolds({{.First = "Anna"}}, {40});
+    SelectRows({"Anna", "Boris"});
+
+    EXPECT_EQ(window->CopySelectedToPhone(target.get(), TNodeObject::Of(friends)), 2);
+    EXPECT_TRUE(TargetContact("Anna")->Groups.IndexOf(7) >= 0);
+    EXPECT_TRUE(TargetContact("Anna")->Changed);
+    EXPECT_TRUE(TargetContact("Boris")->Groups.IndexOf(7) >= 0);
+    // Another node of the phone: no group.
+    SelectRows({"Boris"});
+    EXPECT_EQ(window->CopySelectedToPhone(target.get(), TNodeObject::Of(target.get())), 1);
+    EXPECT_EQ(window->CopySelectedToPhone(nullptr, TNodeObject()), 0);
+}
+
+TEST_F(PhonebookTransferTest, TheMenusTellHowManyWereCopiedOrMovedAndAMoveTakesOutOnlyWhatItCopied)
+{
+    OpenWith({{.First = "Anna"}, {.First = "Boris"}, {.First = "Clara"}});
+    QAction *copy = TargetItem(window->CopyToPhoneMenu);
+    QAction *move = TargetItem(window->MoveToPhoneMenu);
+    ASSERT_TRUE(copy && move);
+    EXPECT_EQ(copy->text(), QStringLiteral("Other [%1]").arg(target->GetPhoneModel()));
+
+    const struct
+    {
+        const char *name;
+        std::initializer_list<const char *> selected;
+        QAction *item;
+        const char *box;
+        int left;
+        int onTarget;
+    } cases[] = {
+        {"move, none selected", {}, move, "0 entries were moved", 3, 0},
+        {"copy one", {"Boris"}, copy, "One entry was copied", 3, 1},
+        {"copy two", {"Anna", "Boris"}, copy, "2 entries were copied", 3, 2},
+        {"move one", {"Clara"}, move, "One entry was moved", 2, 3},
+        {"move two", {"Anna", "Boris"}, move, "2 entries were moved", 0, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectRows(c.selected);
+        boxes.clear();
+        c.item->trigger();
+        QApplication::processEvents();
+        ASSERT_FALSE(boxes.isEmpty());
+        EXPECT_EQ(boxes.last(), S(c.box));
+        EXPECT_EQ(window->GridModel()->rowCount(), c.left);
+        EXPECT_EQ(targetBook->Count(), c.onTarget);
+    }
+    // A moved phone contact waits for the next write to leave the phone.
+    EXPECT_EQ(book->DeletedEntries().size(), 3u);
+}
+
+// ---- dragging a field --------------------------------------------------------------------
+
+class PhonebookFieldDragTest : public OnePhoneWindowTest
+{
+protected:
+    void OpenContacts()
+    {
+        Open({{.First = "Anna", .Fields = {{FieldKind::Mobile, L::General, "+111"},
+                                           {FieldKind::Email, L::General, "anna@example.org"}}},
+              {.First = "Boris", .Fields = {{FieldKind::Telephone, L::General, "+222"}}}});
+    }
+
+    void Focus(const char *first, TFieldKind kind)
+    {
+        TSymbianPhonebookEntry *contact = Contact(first);
+        TSymbianPhoneNumber *field = contact->Fields().FindKind(kind, L::Any);
+        ASSERT_NE(field, nullptr);
+        window->LocateContact(contact, field);
+        QApplication::processEvents();
+        ASSERT_EQ(window->PBGrid->FocusedField(), field);
+    }
+
+    // The middle of the contact's cell in the column, in the viewport.
+    QPoint Cell(const char *first, int tag) const
+    {
+        const int row = window->GridModel()->VisibleRowOfEntry(Contact(first));
+        const QModelIndex index = window->GridModel()->index(row, ColumnIndexOfTag(tag));
+        window->PBGrid->scrollTo(index);
+        return window->PBGrid->visualRect(index).center();
+    }
+
+    QStringList Values(const char *first, TFieldKind kind) const
+    {
+        QStringList values;
+        for (const TSymbianPhoneNumber *field : Contact(first)->Fields().ListKind(kind, L::Any))
+            values << field->ValueText();
+        return values;
+    }
+};
+
+TEST_F(PhonebookFieldDragTest, AFieldGoesOnlyWhereItsValuesFit)
+{
+    OpenContacts();
+    const QObject *grid = window->PBGrid;
+    const struct
+    {
+        const char *name;
+        TFieldKind from;
+        const QObject *source;
+        const char *onto;
+        int tag;
+        bool accepted;
+    } cases[] = {
+        {"mobile onto another's fax", FieldKind::Mobile, grid, "Boris", Tag::Fax, true},
+        {"mobile onto another's mobile", FieldKind::Mobile, grid, "Boris", Tag::Mobile, true},
+        {"mobile onto its own e-mail", FieldKind::Mobile, grid, "Anna", Tag::Email, true},
+        {"mobile onto its own cell", FieldKind::Mobile, grid, "Anna", Tag::Mobile, false},
+        {"mobile onto a birthday", FieldKind::Mobile, grid, "Boris", Tag::Birthday, false},
+        {"mobile onto a name", FieldKind::Mobile, grid, "Boris", Tag::Name, false},
+        {"from another widget", FieldKind::Mobile, window, "Boris", Tag::Fax, false},
+        {"from nowhere", FieldKind::Mobile, nullptr, "Boris", Tag::Fax, false},
+        {"e-mail onto an address", FieldKind::Email, grid, "Boris", Tag::Address, false},
+        {"e-mail onto a web address", FieldKind::Email, grid, "Boris", Tag::Web, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Focus("Anna", c.from);
+        EXPECT_EQ(window->PBGridDragOver(c.source, Cell(c.onto, c.tag)), c.accepted);
+    }
+
+    // Two selected rows: no field is dragged.
+    Focus("Anna", FieldKind::Mobile);
+    QItemSelectionModel *selection = window->PBGrid->selectionModel();
+    selection->select(window->GridModel()->index(window->GridModel()->VisibleRowOfEntry(Contact("Boris")), 0),
+                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(window->PBGrid->SelectedRowCount(), 2);
+    EXPECT_FALSE(window->PBGridDragOver(grid, Cell("Boris", Tag::Fax)));
+}
+
+TEST_F(PhonebookFieldDragTest, ADroppedMobileBecomesTheOtherContactsFaxAndARefusedDropChangesNothing)
+{
+    OpenContacts();
+    Focus("Anna", FieldKind::Email);
+    EXPECT_FALSE(window->PBGridDragDrop(window->PBGrid, Cell("Boris", Tag::Address)));
+    EXPECT_EQ(Values("Anna", FieldKind::Email), QStringList{QStringLiteral("anna@example.org")});
+    EXPECT_FALSE(Contact("Anna")->Changed);
+    EXPECT_FALSE(Contact("Boris")->Changed);
+
+    Focus("Anna", FieldKind::Mobile);
+    EXPECT_TRUE(window->PBGridDragDrop(window->PBGrid, Cell("Boris", Tag::Fax)));
+    EXPECT_TRUE(Values("Anna", FieldKind::Mobile).isEmpty());
+    EXPECT_EQ(Values("Boris", FieldKind::Fax), QStringList{QStringLiteral("+111")});
+    EXPECT_EQ(Values("Boris", FieldKind::Telephone), QStringList{QStringLiteral("+222")});
+    EXPECT_TRUE(Contact("Anna")->Changed);
+    EXPECT_TRUE(Contact("Boris")->Changed);
+    EXPECT_EQ(window->PBGrid->FocusedLine(), 1);
+    // Both rows show the move.
+    const auto lines = [this](const char *first, int tag) {
+        const int row = window->GridModel()->VisibleRowOfEntry(Contact(first));
+        return window->GridModel()->index(row, ColumnIndexOfTag(tag)).data(TPhonebookGridModel::LinesRole).toStringList();
+    };
+    EXPECT_EQ(lines("Boris", Tag::Fax), QStringList{QStringLiteral("+111")});
+    EXPECT_TRUE(lines("Anna", Tag::Mobile).isEmpty());
+
+    // Within one contact the field only changes its kind.
+    Focus("Anna", FieldKind::Email);
+    EXPECT_TRUE(window->PBGridDragDrop(window->PBGrid, Cell("Anna", Tag::Web)));
+    EXPECT_TRUE(Values("Anna", FieldKind::Email).isEmpty());
+    EXPECT_EQ(Values("Anna", FieldKind::WebAddress), QStringList{QStringLiteral("anna@example.org")});
+}
+
+} // namespace
