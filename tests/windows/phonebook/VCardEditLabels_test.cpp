@@ -271,8 +271,9 @@ TEST_F(VCardEditLabelsTest, ResetAllGivesEveryLabelItsDefaultAndMarksTheFields)
     for (const TEditorFieldControl &control : form->FieldControls()) {
         EXPECT_EQ(form->GetLabelCaption(control.Label), control.Label->text())
             << control.Label->objectName().toStdString() << " keeps a mnemonic or colon";
-        if (control.Field->objectName() != QLatin1String("RingtoneCombo"))
+        if (control.Field->objectName() != QLatin1String("RingtoneCombo")) {
             EXPECT_TRUE(FieldModified(control.Field)) << control.Field->objectName().toStdString();
+        }
     }
     EXPECT_TRUE(form->Modified);
 }
