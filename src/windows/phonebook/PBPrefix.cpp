@@ -8,7 +8,6 @@
 
 #include "ui_PBPrefix.h"
 
-#include <QEvent>
 #include <QListWidget>
 
 namespace {
@@ -37,12 +36,6 @@ TPBPrefixForm::TPBPrefixForm(QWidget *parent)
     CancelButton = ui_->CancelButton;
 
     ReadCheckMarks();
-    // Two columns of types: the list is as high as the first column, and
-    // each column takes half its width once the layout has given it one.
-    const int rows = (NumberTypesCheckList->count() + 1) / 2;
-    NumberTypesCheckList->setFixedHeight(rows * NumberTypesCheckList->sizeHintForRow(0)
-                                         + 2 * NumberTypesCheckList->frameWidth());
-    NumberTypesCheckList->installEventFilter(this);
 
     connect(OkButton, &QPushButton::clicked, this, &TPBPrefixForm::OkButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -87,13 +80,18 @@ void TPBPrefixForm::CheckButtonClick()
         NumberTypesCheckList->item(i)->setCheckState(check ? Qt::Checked : Qt::Unchecked);
 }
 
-bool TPBPrefixForm::eventFilter(QObject *watched, QEvent *event)
+void TPBPrefixForm::showEvent(QShowEvent *event)
 {
-    if (watched == NumberTypesCheckList && event->type() == QEvent::Resize) {
-        const QSize viewport = NumberTypesCheckList->viewport()->size();
-        NumberTypesCheckList->setGridSize(QSize(viewport.width() / 2, NumberTypesCheckList->sizeHintForRow(0)));
-    }
-    return QDialog::eventFilter(watched, event);
+    // Two columns of types without scroll bars: the list is as high as the
+    // first column and each column takes half the width the layout gave it.
+    QListWidget *list = NumberTypesCheckList;
+    const int rowHeight = list->sizeHintForRow(0);
+    const int rows = (list->count() + 1) / 2;
+    // Half a row to spare: the view wraps an item that would just touch
+    // the bottom edge.
+    list->setFixedHeight(rows * rowHeight + rowHeight / 2 + 2 * list->frameWidth());
+    list->setGridSize(QSize((list->width() - 2 * list->frameWidth()) / 2, rowHeight));
+    QDialog::showEvent(event);
 }
 
 void TPBPrefixForm::done(int result)
