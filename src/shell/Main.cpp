@@ -21,6 +21,7 @@
 #include "shell/controls/WaitAnim.h"
 #include "shell/DesktopUtils.h"
 #include "shell/Localizer.h"
+#include "shell/PasswordDlg.h"
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeHost.h"
 #include "shell/PhoneTreeModel.h"
@@ -41,7 +42,6 @@
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -146,10 +146,7 @@ public:
     }
     bool AskPassword(const QString &caption, QString &password) override
     {
-        bool ok = false;
-        password = QInputDialog::getText(&form_, caption, TMainForm::tr("Password:"), QLineEdit::Password,
-                                         QString(), &ok);
-        return ok;
+        return PasswordQuery(&form_, caption, password);
     }
     void ShowError(const QString &text) override { form_.ShowError(text); }
     void ReportFailure(const QString &className, const QString &message) override

@@ -1,0 +1,45 @@
+#pragma once
+// Asked when a ".pb2" contact file is loaded: how the file's names are
+// written and where its SIM contacts go. The caller captions FormatGroup
+// with the file's name and reads both indices back.
+
+#include <QDialog>
+
+#include <memory>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+namespace Ui {
+class TPBLoadFormatForm;
+}
+
+class TPBLoadFormatForm : public QDialog
+{
+    Q_OBJECT
+public:
+    // The names formats, in FormatGroup's order.
+    enum TNamesFormat : int { FirstLast = 0, LastFirst = 1, LastCommaFirst = 2, FirstOnly = 3 };
+    // Where SIM contacts go, in StorageGroup's order.
+    enum TSimStorage : int { PhoneMemory = 0, Disk = 1 };
+
+    explicit TPBLoadFormatForm(QWidget *parent = nullptr);
+    ~TPBLoadFormatForm() override;
+
+    QLabel *PBFormatLabel = nullptr;
+    QGroupBox *FormatGroup = nullptr;
+    QGroupBox *StorageGroup = nullptr;
+    QPushButton *OkButton = nullptr;
+    QPushButton *CancelButton = nullptr;
+
+    int FormatIndex() const;
+    void SetFormatIndex(int index);
+    int StorageIndex() const;
+    void SetStorageIndex(int index);
+
+private:
+    std::unique_ptr<Ui::TPBLoadFormatForm> ui_;
+    QButtonGroup *formats_ = nullptr;
+    QButtonGroup *storages_ = nullptr;
+};

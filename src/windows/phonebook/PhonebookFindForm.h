@@ -1,0 +1,48 @@
+#pragma once
+// The contacts window's find dialog: the text to look for and whether case
+// counts. The window prefills both from its last search and does the
+// finding itself.
+
+#include <QDialog>
+
+#include <memory>
+
+class QCheckBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+namespace Ui {
+class TPhonebookFindForm;
+}
+
+// The help topic of the find and the find-and-replace dialogs.
+constexpr int PhonebookFindHelpContext = 41280;
+
+class TPhonebookFindForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TPhonebookFindForm(QWidget *parent = nullptr);
+    ~TPhonebookFindForm() override;
+
+    QLabel *FindLabel = nullptr;
+    QLineEdit *FindEdit = nullptr;
+    QCheckBox *CaseSensitiveCheckBox = nullptr;
+    QPushButton *FindButton = nullptr;
+    QPushButton *CancelButton = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::TPhonebookFindForm> ui_;
+};
+
+// F1 on a find dialog: its help topic, when the program has a help viewer.
+// True when the key was the help key.
+bool PhonebookFindHelpKey(QWidget *form, QKeyEvent *event);
+
+// The font family of the main window's font on the edits that hold contact
+// text, keeping their size.
+void UseContactFontFamily(const QList<QWidget *> &edits);
