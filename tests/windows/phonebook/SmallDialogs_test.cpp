@@ -163,6 +163,12 @@ TEST_F(SmallDialogsTest, NoteOfBlanksOnlyCannotBeConfirmed)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(dialog.NoteLabelEdit->maxLength(), 35);
+
+    // A text beyond the notes' limit keeps what fits.
+    dialog.SetNoteTextMaxLength(5);
+    dialog.NoteTextMemo->setPlainText(QStringLiteral("Call back"));
+    EXPECT_EQ(dialog.NoteTextMemo->toPlainText(), QStringLiteral("Call "));
+    EXPECT_TRUE(dialog.OKBtn->isEnabled());
 }
 
 TEST_F(SmallDialogsTest, UpdateDialogFindsNamesInAnyCaseAndWantsARowAndADetail)
