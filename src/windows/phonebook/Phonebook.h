@@ -279,6 +279,11 @@ public:
     // focused field or column taking the focus.
     void PBGridDblClick();
 
+    // ---- address-book choice (PhonebookAddressBooks.cpp) ----
+    // Asks which of the Lotus Notes address books to import from, the first
+    // one selected: its index, or -1 when the user cancelled.
+    int ChooseLotusBook(const QStringList &books);
+
     // ---- progress callbacks handed to the services and exporters ----
     void ImportProgress(int total, int position, bool &abort, int added);
     void ExportProgress(int total, int position, bool &abort, int count);

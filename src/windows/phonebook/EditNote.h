@@ -1,0 +1,46 @@
+#pragma once
+// TEditNoteForm, a contact's note: its label and its text. The contact
+// editor prefills both and takes them back on OK; the dialog only makes
+// sure the note has some text.
+
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+namespace Ui {
+class TEditNoteForm;
+}
+
+class TEditNoteForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TEditNoteForm(QWidget *parent = nullptr);
+    ~TEditNoteForm() override;
+
+    QLabel *NoteLabelLabel = nullptr;
+    QLineEdit *NoteLabelEdit = nullptr;
+    QLabel *NoteTextLabel = nullptr;
+    QPlainTextEdit *NoteTextMemo = nullptr;
+    QPushButton *OKBtn = nullptr;
+    QPushButton *CancelBtn = nullptr;
+
+    // The most characters the note text takes (the model's limit for notes);
+    // 0: no limit. A longer text is cut to it.
+    void SetNoteTextMaxLength(int maxLength);
+    int NoteTextMaxLength() const { return maxTextLength_; }
+
+    // OK has something to confirm: the text is more than blanks.
+    bool HasText() const;
+    void OKBtnClick();
+
+private:
+    void NoteTextMemoChange();
+
+    std::unique_ptr<Ui::TEditNoteForm> ui_;
+    int maxTextLength_ = 0;
+};

@@ -1,0 +1,18 @@
+// The contacts window's choice among the desktop's address books.
+
+#include "windows/phonebook/Phonebook.h"
+
+#include "windows/phonebook/LotusBook.h"
+
+#include <QListWidget>
+
+int TPhonebookForm::ChooseLotusBook(const QStringList &books)
+{
+    TLotusBookForm dialog(this);
+    dialog.BooksBox->addItems(books);
+    if (!books.isEmpty())
+        dialog.BooksBox->setCurrentRow(0);
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    return dialog.SelectedBook();
+}

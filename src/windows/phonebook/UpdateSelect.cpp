@@ -1,0 +1,186 @@
+// The contact a message's number is added to.
+
+#include "windows/phonebook/UpdateSelect.h"
+
+#include "contacts/ContactsRegistration.h"
+#include "contacts/Phonebook.h"
+#include "contacts/PhonebookEntry.h"
+#include "contacts/n7650pbk.h"
+#include "link/phone/n7650Phone.h"
+#include "shell/Main.h"
+
+#include "ui_UpdateSelect.h"
+
+#include <QButtonGroup>
+#include <QCollator>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+int TUpdateSelectForm::SortColumn = 0;
+
+namespace {
+
+const T7650Phonebook *CurrentPhoneContacts()
+{
+    const auto *phone = MainForm ? dynamic_cast<const TSymbianPhone *>(MainForm->Phone()) : nullptr;
+    return phone ? PhoneContacts(*phone) : nullptr;
+}
+
+} // namespace
+
+TUpdateSelectForm::TUpdateSelectForm(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<Ui::TUpdateSelectForm>())
+{
+    ui_->setupUi(this);
+    FindLabel = ui_->FindLabel;
+    FindEdit = ui_->FindEdit;
+    FindBtn = ui_->FindBtn;
+    ContactsTree = ui_->ContactsTree;
+    rgUpdateDetail = ui_->rgUpdateDetail;
+    OkBtn = ui_->OkBtn;
+    CancelBtn = ui_->CancelBtn;
+
+    // The radio buttons are numbered in the group's order: that number is
+    // the detail the caller adds the number as.
+    details_ = new QButtonGroup(this);
+    const QList<QRadioButton *> radios = rgUpdateDetail->findChildren<QRadioButton *>();
+    for (QRadioButton *radio : radios)
+        details_->addButton(radio, rgUpdateDetail->layout()->indexOf(radio));
+
+    if (MainForm) {
+        // Names are contact data and are shown in the contacts' font.
+        QFont font = ContactsTree->font();
+        font.setFamily(MainForm->MainFont().family());
+        ContactsTree->setFont(font);
+        FindEdit->setFont(font);
+    }
+    ContactsTree->header()->setSectionsClickable(true);
+    ContactsTree->header()->setSortIndicatorShown(true);
+
+    connect(FindEdit, &QLineEdit::textChanged, this, &TUpdateSelectForm::FindEditChange);
+    connect(FindBtn, &QPushButton::clicked, this, &TUpdateSelectForm::FindEditChange);
+    connect(ContactsTree->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        SortColumn = column;
+        SortRows();
+    });
+    connect(ContactsTree, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *current) { ContactsTreeCurrentChanged(current); });
+    connect(details_, &QButtonGroup::idToggled, this, &TUpdateSelectForm::UpdateOkBtn);
+    connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    FillContacts(CurrentPhoneContacts());
+}
+
+TUpdateSelectForm::~TUpdateSelectForm() = default;
+
+QString TUpdateSelectForm::ContactName(const TSymbianPhonebookEntry &entry)
+{
+    const QString first = entry.GetFirstName();
+    return first.isEmpty() ? entry.GetLastName() : first + QLatin1Char(' ') + entry.GetLastName();
+}
+
+int TUpdateSelectForm::DetailIndex() const
+{
+    return details_->checkedId();
+}
+
+void TUpdateSelectForm::SetDetailIndex(int index)
+{
+    if (QAbstractButton *radio = details_->button(index)) {
+        radio->setChecked(true);
+    } else if (QAbstractButton *checked = details_->checkedButton()) {
+        details_->setExclusive(false);
+        checked->setChecked(false);
+        details_->setExclusive(true);
+    }
+    UpdateOkBtn();
+}
+
+void TUpdateSelectForm::FillContacts(const TSymbianPhonebook *book)
+{
+    rows_.clear();
+    if (book) {
+        rows_.reserve(size_t(book->Count()));
+        for (int i = 0; i < book->Count(); ++i) {
+            TSymbianPhonebookEntry *entry = book->GetEntry(i);
+            rows_.push_back({ContactName(*entry), entry});
+        }
+    }
+    FindEdit->clear();
+    SelectedEntry = nullptr;
+    SortRows();
+}
+
+void TUpdateSelectForm::SortRows()
+{
+    // The list has the one column of names, whichever column is asked for.
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    std::stable_sort(rows_.begin(), rows_.end(), [&collator](const TContactData &a, const TContactData &b) {
+        return collator.compare(a.Name, b.Name) < 0;
+    });
+    RebuildTree();
+    ContactsTree->header()->setSortIndicator(SortColumn, Qt::AscendingOrder);
+}
+
+void TUpdateSelectForm::RebuildTree()
+{
+    const TSymbianPhonebookEntry *selected = SelectedEntry;
+    const QSignalBlocker blocker(ContactsTree);
+    ContactsTree->clear();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(qsizetype(rows_.size()));
+    QTreeWidgetItem *keep = nullptr;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        auto *item = new QTreeWidgetItem(QStringList{rows_[i].Name});
+        item->setData(0, Qt::UserRole, qulonglong(i));
+        if (selected && rows_[i].Entry == selected)
+            keep = item;
+        items << item;
+    }
+    ContactsTree->addTopLevelItems(items);
+    if (keep) {
+        ContactsTree->setCurrentItem(keep);
+        ContactsTree->scrollToItem(keep);
+    }
+    UpdateOkBtn();
+}
+
+void TUpdateSelectForm::FindEditChange()
+{
+    const QString text = FindEdit->text().toUpper();
+    if (text.isEmpty())
+        return;
+    ContactsTree->clearSelection();
+    for (int i = 0; i < ContactsTree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = ContactsTree->topLevelItem(i);
+        if (item->text(0).toUpper().startsWith(text)) {
+            ContactsTree->setCurrentItem(item);
+            item->setSelected(true);
+            ContactsTree->scrollToItem(item);
+            return;
+        }
+    }
+}
+
+void TUpdateSelectForm::ContactsTreeCurrentChanged(QTreeWidgetItem *current)
+{
+    if (current) {
+        const size_t row = size_t(current->data(0, Qt::UserRole).toULongLong());
+        SelectedEntry = row < rows_.size() ? rows_[row].Entry : nullptr;
+    }
+    UpdateOkBtn();
+}
+
+void TUpdateSelectForm::UpdateOkBtn()
+{
+    OkBtn->setEnabled(ContactsTree->currentItem() != nullptr && DetailIndex() >= 0);
+}
