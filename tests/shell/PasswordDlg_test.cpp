@@ -5,6 +5,7 @@
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeModel.h"
 #include "shell/SectionSwitch.h"
+#include "support/shell/ModalDialogs.h"
 #include "support/shell/ShellFakes.h"
 
 #include <QApplication>
@@ -18,23 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs `action` on the modal dialog as soon as it shows. The action must end
-// the dialog, or the call that showed it never returns.
-void OnModal(std::function<void(QDialog &dialog)> action)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(*dialog);
-    });
-    timer->start();
-}
 
 void PressKey(QWidget *target, Qt::Key key)
 {

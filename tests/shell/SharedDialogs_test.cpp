@@ -3,6 +3,7 @@
 #include "link/core/TraceLog.h"
 #include "shell/PhonePsw.h"
 #include "shell/Splash.h"
+#include "support/shell/ModalDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,23 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs `action` on the modal dialog as soon as it shows. The action must end
-// the dialog, or the call that showed it never returns.
-void OnModal(std::function<void(QDialog &dialog)> action)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(*dialog);
-    });
-    timer->start();
-}
 
 void Key(QWidget *target, Qt::Key key, const QString &text = QString())
 {
