@@ -1,5 +1,7 @@
 // Copying and moving contacts to another known phone, and moving a field by
-// dragging it to another cell.
+// dragging it to another cell: first with stored phones, then end to end
+// with two simulated phones, one written after the other's contacts were
+// copied onto it.
 
 #include "contacts/CallerGroups.h"
 #include "contacts/ContactsRegistration.h"
@@ -8,6 +10,10 @@
 #include "contacts/PhoneNumber.h"
 #include "GridTestContacts.h"
 #include "OnePhoneWindow.h"
+#include "phonesim/SimBytes.h"
+#include "platform/Registry.h"
+#include "shell/SectionSwitch.h"
+#include "support/shell/PhoneSimRig.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
@@ -21,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -337,6 +344,169 @@ TEST_F(PhonebookFieldDragTest, ADroppedMobileBecomesTheOtherContactsFaxAndARefus
     EXPECT_TRUE(window->PBGridDragDrop(window->PBGrid, Cell("Anna", Tag::Web)));
     EXPECT_TRUE(Values("Anna", FieldKind::Email).isEmpty());
     EXPECT_EQ(Values("Anna", FieldKind::WebAddress), QStringList{QStringLiteral("anna@example.org")});
+}
+
+// ---- two simulated phones --------------------------------------------------------------
+
+const QString kSimA = QStringLiteral("356789012345674");
+const QString kSimB = QStringLiteral("356789012345682");
+constexpr int kComB = 8;
+
+class PhonebookTransferSimTest : public PhoneSimRig
+{
+protected:
+    void SetUp() override
+    {
+        PhoneSimRig::SetUp();
+        // Both phones stay connected only while the finder keeps probing
+        // after the first one answers; it reads that option as it starts.
+        {
+            Zandrel::Registry registry(Zandrel::HKEY_CURRENT_USER);
+            ASSERT_TRUE(registry.OpenKey(
+                QStringLiteral("Software\\Kestar\\Zandrel II for Symbian phones\\Options\\Common\\"), true));
+            registry.WriteString(QStringLiteral("MultipleConnect"), QStringLiteral("1"));
+        }
+        TFinderSetup setup;
+        setup.Listers = TPortListers();
+        setup.SleepPercent = 10;
+        finder = std::make_unique<TPhoneFinder>(setup);
+        services.Finder = finder.get();
+        RegisterContactsService();
+        RegisterPhonebookWindow();
+        services.AskConfirmation = [](QWidget *, const QString &) { return false; };
+        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
+            boxes << text;
+            return int(QMessageBox::Ok);
+        };
+    }
+
+    void TearDown() override
+    {
+        PhoneSimRig::TearDown();
+        if (simB)
+            simB->Stop();
+        RegisterSectionWindow(nkPhonebook, {});
+    }
+
+    // The contacts window on the phone, its contacts read.
+    bool ShowAndRead(IPhone *phone)
+    {
+        if (!form->PhoneTree->FocusNode(phone->Nodes().PhonebookNode))
+            return false;
+        form->SectionSwitcher->ChangeNodeTimerTimer();
+        if (!WaitFor([phone] { return PhonebookForm && PhonebookForm->isVisible() && PhonebookForm->Phone == phone; },
+                     5000))
+            return false;
+        PhonebookForm->ReadAllContactsItemClick();
+        return phone->Service<T7650Phonebook>()->WasRead;
+    }
+
+    // Each contact on the simulated phone by its values, one text per
+    // contact: what a write changed shows as a difference.
+    static QStringList Contents(PhoneSim &phone)
+    {
+        return phone.WithPhone([](PhoneDescription &described) {
+            QStringList contacts;
+            for (const SimContact &contact : described.contacts.entries) {
+                QStringList values;
+                for (const SimContactField &field : contact.fields)
+                    values << SimBytes::GetUCS2(field.value, 0, field.value.size());
+                contacts << QString::number(contact.id) + u':' + values.join(u'|');
+            }
+            contacts.sort();
+            return contacts;
+        });
+    }
+
+    // How many contacts hold the value.
+    static int HoldingValue(PhoneSim &phone, const QString &value)
+    {
+        int count = 0;
+        for (const QString &contact : Contents(phone))
+            count += contact.section(u':', 1).split(u'|').contains(value) ? 1 : 0;
+        return count;
+    }
+
+    std::unique_ptr<PhoneSim> simB;
+    QStringList boxes;
+};
+
+TEST_F(PhonebookTransferSimTest, ContactsCopiedFromOnePhoneReachTheOtherOnceAndLeaveTheFirstAsItWas)
+{
+    // Phone B knows Tom under A's id for him and Nora under the id that Leo
+    // has on A; Leo is new to it.
+    PhoneDescription described = PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/phonebook.json"));
+    described.identity.imei = kSimB;
+    QList<SimContact> kept;
+    for (SimContact contact : described.contacts.entries) {
+        if (contact.id == 18)
+            kept << contact;
+        if (contact.id == 11) {
+            contact.id = 13;
+            kept << contact;
+        }
+    }
+    described.contacts.entries = kept;
+    described.contacts.speedDials.clear();
+
+    form = std::make_unique<TMainForm>(services);
+    OptionsModel().SetHost(form.get());
+    OptionsModel().SetFinder(finder.get());
+    OptionsModel().LoadOptions();
+    OptionsModel().Common.LoadAllDataAtStartup = false;
+    EnableComPort(OptionsModel(), kComB);
+    EnableComPort(OptionsModel(), kCom);
+    for (TPortRow &row : OptionsModel().Common.Ports)
+        row.Enabled = row.Code == kCom || row.Code == kComB;
+    form->show();
+    ASSERT_TRUE(WaitFor([&] { return form->isVisible(); }, 5000));
+
+    sim = std::make_unique<PhoneSim>(PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/phonebook.json")));
+    StartSim();
+    simB = std::make_unique<PhoneSim>(described);
+    ASSERT_TRUE(simB->Start(kComB)) << simB->LastError().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Connected(kSimA) && Connected(kSimB); }));
+    IPhone *phoneA = phones.GetPhone(phones.IndexOfIMEI(kSimA));
+    IPhone *phoneB = phones.GetPhone(phones.IndexOfIMEI(kSimB));
+    phoneB->Service<T7650Phonebook>()->WritePauses = {0, 0, 5000};
+
+    ASSERT_TRUE(ShowAndRead(phoneB));
+    ASSERT_TRUE(ShowAndRead(phoneA));
+    const QStringList onA = Contents(*sim);
+    TPhonebookForm *window = PhonebookForm;
+    QItemSelectionModel *selection = window->PBGrid->selectionModel();
+    selection->clearSelection();
+    for (const char *first : {"Tom", "Leo"}) {
+        const T7650Phonebook *bookA = phoneA->Service<T7650Phonebook>();
+        for (int i = 0; i < bookA->Count(); ++i) {
+            if (bookA->GetEntry(i)->GetFirstName() == QLatin1String(first)) {
+                const int row = window->GridModel()->VisibleRowOfEntry(bookA->GetEntry(i));
+                selection->select(window->GridModel()->index(row, 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            }
+        }
+    }
+    ASSERT_EQ(window->PBGrid->SelectedRowCount(), 2);
+    window->BuildPhoneMenus();
+    ASSERT_EQ(window->CopyToPhoneMenu->actions().size(), 1);
+    boxes.clear();
+    window->CopyToPhoneMenu->actions().first()->trigger();
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("2 entries were copied")});
+
+    ASSERT_TRUE(form->PhoneTree->FocusNode(phoneB->Nodes().PhonebookNode));
+    form->SectionSwitcher->ChangeNodeTimerTimer();
+    ASSERT_TRUE(WaitFor([phoneB] { return PhonebookForm && PhonebookForm->Phone == phoneB; }, 5000));
+    boxes.clear();
+    PhonebookForm->WriteChangedItemClick();
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("1 contact(s) updated successfully")});
+
+    EXPECT_EQ(HoldingValue(*simB, QStringLiteral("Tom")), 1);
+    EXPECT_EQ(HoldingValue(*simB, QStringLiteral("Leo")), 1);
+    EXPECT_EQ(HoldingValue(*simB, QStringLiteral("Nora")), 1);
+    EXPECT_EQ(Contents(*simB).size(), 3);
+    // Nora keeps her id.
+    EXPECT_EQ(Contents(*simB).filter(QStringLiteral("Nora")).value(0).section(u':', 0, 0), QStringLiteral("13"));
+    EXPECT_EQ(Contents(*sim), onA);
 }
 
 } // namespace
