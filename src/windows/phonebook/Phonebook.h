@@ -145,6 +145,34 @@ public:
     int FindIndex = -1;
     // ---- end of moving contact data ----
 
+    // ---- the clipboard and the find dialogs (PhonebookClipboard.cpp,
+    // PhonebookFind.cpp) ----
+    // The selected contacts go to the clipboard in the program's own format
+    // (with a text rendition for other programs). Pasted contacts join this
+    // phone's contacts as new ones kept on the computer, in the caller group
+    // shown; one that is here already is renamed "Copy of ..." until it is
+    // unique, or dropped once its first name reached the model's limit.
+    void CopyContactItemClick();
+    void PasteContactItemClick();
+    // The focused cell's value as text (the picture cell's as a picture).
+    // The paste puts clipboard text into the focused cell's in-place editor,
+    // leaving the clipboard as it was, or a picture into the picture cell.
+    void CopyCellItemClick();
+    void PasteCellItemClick();
+    // The paste items as the paste menu opens.
+    void PastePopupMenuPopup();
+    // Hooks up the paste menu's opening (with the transfer commands).
+    void ConnectClipboardCommands();
+    // A pasted picture larger than this as JPEG is not taken.
+    static constexpr qsizetype MaxPastedPictureBytes = 0x18000;
+    // The dialogs in front of FindNext, ReplaceNext, AddOrRemovePrefix and
+    // the phonebook's ReplacePrefix; each reports its outcome in a box.
+    void FindItemClick();
+    void ReplaceItemClick();
+    void AddRemovePrefixItemClick();
+    void ReplacePrefixItemClick();
+    // ---- end of the clipboard and the find dialogs ----
+
     // ---- deleting, restoring and clearing (PhonebookDelete.cpp) ----
     // Contacts are deleted in two stages: a contact the phone holds is
     // first only marked deleted (greyed, or hidden while deleted contacts

@@ -76,6 +76,15 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
     static const E::THandler properCase = [](TPhonebookForm &form, int) { form.ProperCaseButtonClick(); };
     static const E::THandler markCurrent = [](TPhonebookForm &form, int) { form.MarkChangedCurrentItemClick(); };
     static const E::THandler markSelected = [](TPhonebookForm &form, int) { form.MarkChangedSelectedItemClick(); };
+    // The clipboard and the find dialogs.
+    static const E::THandler copyCell = [](TPhonebookForm &form, int) { form.CopyCellItemClick(); };
+    static const E::THandler copyContact = [](TPhonebookForm &form, int) { form.CopyContactItemClick(); };
+    static const E::THandler pasteCell = [](TPhonebookForm &form, int) { form.PasteCellItemClick(); };
+    static const E::THandler pasteContact = [](TPhonebookForm &form, int) { form.PasteContactItemClick(); };
+    static const E::THandler find = [](TPhonebookForm &form, int) { form.FindItemClick(); };
+    static const E::THandler replace = [](TPhonebookForm &form, int) { form.ReplaceItemClick(); };
+    static const E::THandler addRemovePrefix = [](TPhonebookForm &form, int) { form.AddRemovePrefixItemClick(); };
+    static const E::THandler replacePrefix = [](TPhonebookForm &form, int) { form.ReplacePrefixItemClick(); };
     static const E::THandler clearVoiceTags = [](TPhonebookForm &form, int) { form.ClearVoiceTagsItemClick(); };
 
     static const QList<E> entries{
@@ -188,15 +197,19 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
 
         {.Kind = E::Submenu, .Name = "CopyPopupMenu"},
         {.Name = "CopyCellPopupItem", .Parent = "CopyPopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Current cell")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Current cell"),
+         .Handler = copyCell},
         {.Name = "CopyContactPopupItem", .Parent = "CopyPopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contact")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contact"),
+         .Handler = copyContact},
 
         {.Kind = E::Submenu, .Name = "PastePopupMenu"},
         {.Name = "PasteCellPopupItem", .Parent = "PastePopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Current cell value")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Current cell value"),
+         .Handler = pasteCell},
         {.Name = "PasteContactPopupItem", .Parent = "PastePopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contact")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contact"),
+         .Handler = pasteContact},
 
         // ---- the status bar's and the tree's pop-up menus ----
         // The location filter's button drops it down; tagged with the filter.
@@ -419,8 +432,10 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
         {.Kind = E::Separator, .Parent = "PBPopupMenu"},
         {.Kind = E::Submenu, .Name = "CopyMenu", .Parent = "PBPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Copy")},
-        {.Name = "CopyCellItem", .Parent = "CopyMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Current cell")},
-        {.Name = "CopyContactItem", .Parent = "CopyMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contact")},
+        {.Name = "CopyCellItem", .Parent = "CopyMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Current cell"),
+         .Handler = copyCell},
+        {.Name = "CopyContactItem", .Parent = "CopyMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contact"),
+         .Handler = copyContact},
         // Filled with the other known phones (BuildPhoneMenus).
         {.Kind = E::Separator, .Parent = "CopyMenu"},
         {.Kind = E::Submenu, .Name = "CopyToPhoneMenu", .Parent = "CopyMenu",
@@ -430,24 +445,30 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
         {.Kind = E::Submenu, .Name = "PasteMenu", .Parent = "PBPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Paste")},
         {.Name = "PasteCellItem", .Parent = "PasteMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Current cell value")},
-        {.Name = "PasteContactItem", .Parent = "PasteMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contact")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Current cell value"),
+         .Handler = pasteCell},
+        {.Name = "PasteContactItem", .Parent = "PasteMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contact"),
+         .Handler = pasteContact},
         // Filled by the report module.
         {.Kind = E::Submenu, .Name = "MIExportSel", .Parent = "PBPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Export selected")},
         {.Kind = E::Separator, .Parent = "PBPopupMenu"},
-        {.Name = "FindItem", .Parent = "PBPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Find...")},
+        {.Name = "FindItem", .Parent = "PBPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Find..."),
+         .Handler = find},
         {.Name = "FindNextItem", .Parent = "PBPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Find next"),
          .Handler = [](TPhonebookForm &form, int) { form.FindNextItemClick(); }},
         {.Name = "ReplaceItem", .Parent = "PBPopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Find and Replace...")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Find and Replace..."),
+         .Handler = replace},
         {.Kind = E::Separator, .Parent = "PBPopupMenu"},
         {.Name = "CheckDuplicatesItem", .Parent = "PBPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Check for duplicate numbers")},
         {.Name = "AddRemovePrefixItem", .Parent = "PBPopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Add/Remove prefix...")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Add/Remove prefix..."),
+         .Handler = addRemovePrefix},
         {.Name = "ReplacePrefixItem", .Parent = "PBPopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Replace prefix...")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Replace prefix..."),
+         .Handler = replacePrefix},
         {.Name = "ClearVoiceTagsItem", .Parent = "PBPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Clear voice tags..."),
          .Handler = clearVoiceTags},
@@ -508,13 +529,16 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Image = Img::Print, .DropDown = "PopupPrint"},
         {.Kind = E::Button, .Name = "CopyButton", .Parent = bar,
          .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Copy to clipboard"),
-         .Image = Img::Copy, .DropDown = "CopyPopupMenu"},
+         .Image = Img::Copy, .DropDown = "CopyPopupMenu",
+         .Handler = copyCell},
         {.Kind = E::Button, .Name = "PasteButton", .Parent = bar,
          .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Paste from clipboard"), .Image = Img::Paste,
-         .DropDown = "PastePopupMenu"},
+         .DropDown = "PastePopupMenu",
+         .Handler = pasteCell},
         {.Kind = E::Button, .Name = "FindButton", .Parent = bar,
          .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Find text..."),
-         .Image = Img::Find},
+         .Image = Img::Find,
+         .Handler = find},
         // Pressed while the labels show.
         {.Kind = E::Button, .Name = "ShowFieldLabelsButton", .Parent = bar,
          .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Show field labels"),

@@ -14,6 +14,7 @@
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "shell/ClipboardUtils.h"
 #include "shell/DesktopUtils.h"
 #include "shell/Main.h"
 #include "shell/PhoneTree.h"
@@ -131,8 +132,7 @@ void TPhonebookForm::ReadClipboard(TPhonebookCommandState &s) const
         return;
     s.ClipboardHasTextOrPicture = data->hasText() || data->hasImage();
     s.ClipboardPhonebookText = data->hasText() && IsPhonebookText(data->text());
-    // The program's own contact format comes with its clipboard commands.
-    s.ClipboardHasContacts = false;
+    s.ClipboardHasContacts = data->hasFormat(ZDLSClipboards().PhonebookContactFormat());
 }
 
 void TPhonebookForm::ApplyActionStates(const TActionStates &states)

@@ -1,6 +1,6 @@
 // The contacts window's search over field values: finding text, replacing
-// it match by match, and adding or removing a prefix of numbers. The dialogs
-// that ask for the texts call these; everything runs over the rows the grid
+// it match by match, and adding or removing a prefix of numbers, with the
+// dialogs that ask for the texts. Everything runs over the rows the grid
 // shows, in their order, and changes the contacts in memory only.
 //
 // Searches compare wide text (case-folded unless the user wants the case
@@ -10,14 +10,27 @@
 
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
+#include "contacts/n7650pbk.h"
 #include "link/phone/Phone.h"
+#include "link/core/TraceLog.h"
+#include "platform/Exception.h"
+#include "windows/phonebook/PBPrefix.h"
+#include "windows/phonebook/PhonebookFindForm.h"
+#include "windows/phonebook/PhonebookReplaceForm.h"
+#include "windows/phonebook/ReplacePrefix.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookRows.h"
 #include "shell/Main.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QTableWidget>
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QPointer>
@@ -167,4 +180,130 @@ int TPhonebookForm::AddOrRemovePrefix(bool add, const QString &prefix, const TFi
     if (Phone)
         Phone->UpdatePhoneTree(TTreeChange::Nothing());
     return count;
+}
+
+// ---- the dialogs ------------------------------------------------------------------------
+
+void TPhonebookForm::FindItemClick()
+{
+    FindRow = -1;
+    FindIndex = -1;
+    const QPointer<TPhonebookForm> self(this);
+    {
+        TPhonebookFindForm dialog(this);
+        dialog.FindEdit->setText(FindText);
+        dialog.CaseSensitiveCheckBox->setChecked(FindCaseSensitive);
+        const bool ok = dialog.exec() == QDialog::Accepted;
+        // The dialog's loop may have outlived the window.
+        if (!self || !ok)
+            return;
+        FindText = dialog.FindEdit->text().trimmed();
+        if (!FindText.isEmpty())
+            FindCaseSensitive = dialog.CaseSensitiveCheckBox->isChecked();
+    }
+    if (FindNext(-1, FindIndex))
+        FindRow = PBGrid->currentIndex().row();
+}
+
+void TPhonebookForm::ReplaceItemClick()
+{
+    FindRow = -1;
+    FindIndex = -1;
+    const QPointer<TPhonebookForm> self(this);
+    {
+        TPhonebookReplaceForm dialog(this);
+        dialog.FindEdit->setText(FindText);
+        dialog.ReplaceEdit->setText(ReplaceText);
+        dialog.CaseSensitiveCheckBox->setChecked(FindCaseSensitive);
+        const bool ok = dialog.exec() == QDialog::Accepted;
+        if (!self || !ok)
+            return;
+        // Spaces count here: a replacement may well add or take them.
+        FindText = dialog.FindEdit->text();
+        ReplaceText = dialog.ReplaceEdit->text();
+        if (!FindText.isEmpty())
+            FindCaseSensitive = dialog.CaseSensitiveCheckBox->isChecked();
+    }
+    if (FindText == ReplaceText)
+        return;
+    ReplaceNext(-1, false, -1);
+    if (!self)
+        return;
+    UpdateActions();
+    SpeedDialsGrid->viewport()->update();
+    if (Phone)
+        Phone->UpdatePhoneTree(TTreeChange::Nothing());
+}
+
+void TPhonebookForm::AddRemovePrefixItemClick()
+{
+    if (!PhonebookForm || !Phonebook || Phonebook->Count() == 0 || !isVisible())
+        return;
+    const QPointer<TPhonebookForm> self(this);
+    bool add = true;
+    QString prefix;
+    TFieldKindSet kinds;
+    {
+        TPBPrefixForm dialog(this);
+        QFont font = dialog.PrefixEdit->font();
+        font.setFamily(PBGrid->font().family());
+        dialog.PrefixEdit->setFont(font);
+        const bool ok = dialog.exec() == QDialog::Accepted;
+        if (!self || !ok)
+            return;
+        add = dialog.AddRemoveIndex() == TPBPrefixForm::AddPrefix;
+        prefix = dialog.PrefixEdit->text();
+        kinds = dialog.SelectedKinds;
+    }
+    int count = 0;
+    try {
+        count = AddOrRemovePrefix(add, prefix, kinds);
+    } catch (...) {
+        Ask(QMessageBox::Information, tr("Error changing phone numbers: ") + Zandrel::CurrentExceptionMessage(),
+            QMessageBox::Ok);
+        return;
+    }
+    Ask(QMessageBox::Information, tr("%1 phone number(s) are changed successfully").arg(count), QMessageBox::Ok);
+}
+
+void TPhonebookForm::ReplacePrefixItemClick()
+{
+    if (!PhonebookForm || !Phonebook || Phonebook->Count() == 0 || !isVisible())
+        return;
+    const QPointer<TPhonebookForm> self(this);
+    int count = 0;
+    {
+        TReplacePrefixForm dialog(this);
+        dialog.OldPrefixEdit->setText(ReplacePrefixOld);
+        dialog.NewPrefixEdit->setText(ReplacePrefixNew);
+        const bool ok = dialog.exec() == QDialog::Accepted;
+        if (!self)
+            return;
+        if (ok && Phonebook) {
+            ReplacePrefixOld = dialog.OldPrefixEdit->text();
+            ReplacePrefixNew = dialog.NewPrefixEdit->text();
+            PBGrid->setUpdatesEnabled(false);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const auto restore = qScopeGuard([this] {
+                QApplication::restoreOverrideCursor();
+                PBGrid->setUpdatesEnabled(true);
+            });
+            try {
+                count = Phonebook->ReplacePrefix(ReplacePrefixOld, ReplacePrefixNew);
+            } catch (...) {
+                CallLogger.Log(QStringLiteral("TPhonebookForm.ReplacePrefixItemClick - %1")
+                                   .arg(Zandrel::CurrentExceptionMessage()));
+            }
+            // The rows keep their cells' texts: the changed ones are made
+            // anew.
+            if (count > 0) {
+                for (int i = 0; i < Phonebook->Count(); ++i)
+                    GridModel()->EntryChanged(Phonebook->GetEntry(i));
+            }
+        }
+    }
+    PBGrid->viewport()->update();
+    if (Phone)
+        Phone->UpdatePhoneTree(TTreeChange::Nothing());
+    Ask(QMessageBox::Information, tr("Phone numbers updated: %1").arg(count), QMessageBox::Ok);
 }

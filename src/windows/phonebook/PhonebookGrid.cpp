@@ -11,12 +11,14 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDrag>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -521,6 +523,8 @@ void TPhonebookGrid::mousePressEvent(QMouseEvent *event)
 {
     HideHint();
     EditTimer.stop();
+    DragArmed = event->button() == Qt::LeftButton;
+    DragStart = event->position().toPoint();
     const QModelIndex focusedBefore = currentIndex();
     const int lineBefore = Line;
     const bool wasEditing = IsEditing();
@@ -555,8 +559,41 @@ void TPhonebookGrid::mouseDoubleClickEvent(QMouseEvent *event)
     QTreeView::mouseDoubleClickEvent(event);
 }
 
+// ---- dragging a field ----------------------------------------------------------------
+
+QDrag *TPhonebookGrid::MakeFieldDrag(const QPoint &pos)
+{
+    const QModelIndex index = indexAt(pos);
+    if (!DragData || !index.isValid() || index.column() == 0)
+        return nullptr;
+    QMimeData *data = DragData();
+    if (!data)
+        return nullptr;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    return drag;
+}
+
+void TPhonebookGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    if (DragArmed && (event->buttons() & Qt::LeftButton) && !IsEditing()
+        && (event->position().toPoint() - DragStart).manhattanLength() >= QApplication::startDragDistance()) {
+        DragArmed = false;
+        if (QDrag *drag = MakeFieldDrag(DragStart)) {
+            // A drag is no click: the line it started on is not edited.
+            EditTimer.stop();
+            EditPending = false;
+            drag->exec(Qt::MoveAction, Qt::MoveAction);
+            setState(NoState);
+            return;
+        }
+    }
+    QTreeView::mouseMoveEvent(event);
+}
+
 void TPhonebookGrid::mouseReleaseEvent(QMouseEvent *event)
 {
+    DragArmed = false;
     CallLogger.Log("PhonebookForm.PBGridMouseUp");
     EditingLine = Line;
     const QPoint pos = event->position().toPoint();

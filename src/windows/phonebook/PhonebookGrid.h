@@ -11,8 +11,11 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <functional>
 
+class QDrag;
 class QLabel;
+class QMimeData;
 class QMenu;
 class TPhonebookCellPainter;
 class TPhonebookGridModel;
@@ -125,6 +128,17 @@ public:
     QSize HintSize(const QModelIndex &index) const;
     QLabel *HintWindow() const { return Hint; }
 
+    // ---- dragging a field ----
+    // What a drag out of a cell carries; the window hands it in. Without
+    // it no drag starts.
+    using TDragData = std::function<QMimeData *()>;
+    void SetDragData(TDragData data) { DragData = std::move(data); }
+    // The drag a left press at `pos` (in the viewport) starts once the
+    // pointer moves away, made for a move: every column but the
+    // entry-number one lets a drag start, what it may drop onto is the
+    // drop's business. Null where no drag starts.
+    QDrag *MakeFieldDrag(const QPoint &pos);
+
     void keyboardSearch(const QString &search) override;
     using QTreeView::edit;
 
@@ -154,6 +168,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
 private:
@@ -193,6 +208,11 @@ private:
     bool EditPending = false;
     QPersistentModelIndex EditIndex;
     bool EditCommitted = false;
+
+    TDragData DragData;
+    // A left press that a move may turn into a drag, and where it fell.
+    bool DragArmed = false;
+    QPoint DragStart;
 
     bool UndoingMove = false;
     QString SearchText;

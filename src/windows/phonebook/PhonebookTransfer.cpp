@@ -296,6 +296,8 @@ void TPhonebookForm::ConnectTransferCommands()
     connect(MoveToPhoneMenu, &QMenu::triggered, this, [this](QAction *item) { MoveToListItemClick(item); });
     PBGrid->viewport()->setAcceptDrops(true);
     PBGrid->viewport()->installEventFilter(new TFieldDropFilter(*this, PBGrid->viewport()));
+    PBGrid->SetDragData([this] { return FieldDragData(); });
+    ConnectClipboardCommands();
 }
 
 // ---- dragging a field ----------------------------------------------------------------

@@ -6,12 +6,20 @@
 #include "contacts/PhoneNumber.h"
 #include "GridTestContacts.h"
 #include "OnePhoneWindow.h"
+#include "support/shell/ModalDialogs.h"
+#include "windows/phonebook/PBPrefix.h"
+#include "windows/phonebook/PhonebookFindForm.h"
+#include "windows/phonebook/PhonebookReplaceForm.h"
+#include "windows/phonebook/ReplacePrefix.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
@@ -269,6 +277,129 @@ TEST_F(PhonebookFindTest, APrefixComesOffOnlyWhereItStandsAndGoesOnEveryChosenNu
     EXPECT_EQ(ValuesOf("Dora"), QStringList{QStringLiteral("+49 170 666")});
     EXPECT_FALSE(Contact("Dora")->Changed);
     EXPECT_TRUE(Contact("Clara")->Changed);
+}
+
+TEST_F(PhonebookFindTest, TheFindDialogFindsInAnotherCaseUnlessCaseSensitive)
+{
+    OpenContacts();
+    const struct
+    {
+        const char *name;
+        const char *typed;
+        bool caseSensitive;
+        bool ok;
+        const char *findText;
+        const char *found; // null: nothing focused by the search
+        QStringList boxes;
+    } cases[] = {
+        {"another case, trimmed", "  EXAMPLE ", false, true, "EXAMPLE", "Anna", {}},
+        {"case-sensitive", "EXAMPLE", true, true, "EXAMPLE", nullptr, {kFinished}},
+        {"cancelled", "Boris", false, false, "EXAMPLE", nullptr, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        window->PBGrid->selectionModel()->clear();
+        boxes.clear();
+        QString shownText;
+        bool shownCase = false;
+        OnModal([&](QDialog &dialog) {
+            auto &find = static_cast<TPhonebookFindForm &>(dialog);
+            shownText = find.FindEdit->text();
+            shownCase = find.CaseSensitiveCheckBox->isChecked();
+            find.FindEdit->setText(S(c.typed));
+            find.CaseSensitiveCheckBox->setChecked(c.caseSensitive);
+            if (c.ok)
+                find.accept();
+            else
+                find.reject();
+        });
+        const QString before = window->FindText;
+        const bool caseBefore = window->FindCaseSensitive;
+        window->FindItemClick();
+        // The dialog shows the last search.
+        EXPECT_EQ(shownText, before);
+        EXPECT_EQ(shownCase, caseBefore);
+        EXPECT_EQ(window->FindText, S(c.findText));
+        EXPECT_EQ(boxes, c.boxes);
+        if (c.found) {
+            EXPECT_EQ(FocusedFirstName(), S(c.found));
+            EXPECT_EQ(FocusedTag(), Tag::Email);
+            EXPECT_EQ(window->FindRow, window->PBGrid->currentIndex().row());
+        } else {
+            EXPECT_EQ(window->FindRow, -1);
+        }
+    }
+}
+
+TEST_F(PhonebookFindTest, ReplacingAPrefixReportsTheCountAndACancelReportsNone)
+{
+    OpenContacts();
+    window->ReplacePrefixOld = QStringLiteral("+49 ");
+    window->ReplacePrefixNew = QStringLiteral("0");
+    const struct
+    {
+        const char *name;
+        bool ok;
+        const char *oldPrefix;
+        const char *newPrefix;
+        const char *box;
+        const char *annaMobile;
+    } cases[] = {
+        {"cancelled", false, "+49 ", "0", "Phone numbers updated: 0", "+49 170 111"},
+        // Every number of the phone's contacts, the hidden one's too.
+        {"replaced", true, "+49 ", "0049 ", "Phone numbers updated: 5", "0049 170 111"},
+        {"nothing starts with it", true, "+33", "0033", "Phone numbers updated: 0", "0049 170 111"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        QString shownOld;
+        QString shownNew;
+        OnModal([&](QDialog &dialog) {
+            auto &replace = static_cast<TReplacePrefixForm &>(dialog);
+            shownOld = replace.OldPrefixEdit->text();
+            shownNew = replace.NewPrefixEdit->text();
+            replace.OldPrefixEdit->setText(S(c.oldPrefix));
+            replace.NewPrefixEdit->setText(S(c.newPrefix));
+            if (c.ok)
+                replace.OkButtonClick();
+            else
+                replace.reject();
+        });
+        const QString oldBefore = window->ReplacePrefixOld;
+        const QString newBefore = window->ReplacePrefixNew;
+        window->ReplacePrefixItemClick();
+        EXPECT_EQ(shownOld, oldBefore);
+        EXPECT_EQ(shownNew, newBefore);
+        EXPECT_EQ(boxes, QStringList{S(c.box)});
+        EXPECT_EQ(ValueOf("Anna", FieldKind::Mobile), S(c.annaMobile));
+        // The grid shows the numbers as they are now.
+        const QModelIndex cell = window->GridModel()->index(
+            window->GridModel()->VisibleRowOfEntry(Contact("Anna")), ColumnIndexOfTag(Tag::Mobile));
+        EXPECT_EQ(cell.data(TPhonebookGridModel::LinesRole).toStringList(), QStringList{S(c.annaMobile)});
+        if (c.ok) {
+            EXPECT_EQ(window->ReplacePrefixOld, S(c.oldPrefix));
+            EXPECT_EQ(window->ReplacePrefixNew, S(c.newPrefix));
+        }
+    }
+}
+
+TEST_F(PhonebookFindTest, ThePrefixDialogAddsToTheCheckedTypesAndReportsTheCount)
+{
+    OpenContacts();
+    OnModal([](QDialog &dialog) {
+        auto &prefix = static_cast<TPBPrefixForm &>(dialog);
+        prefix.PrefixEdit->setText(QStringLiteral("0"));
+        prefix.SetAddRemoveIndex(TPBPrefixForm::AddPrefix);
+        // Item 0 stands for the telephone kind.
+        for (int i = 0; i < prefix.NumberTypesCheckList->count(); ++i)
+            prefix.NumberTypesCheckList->item(i)->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
+        prefix.OkButtonClick();
+    });
+    window->AddRemovePrefixItemClick();
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("1 phone number(s) are changed successfully")});
+    EXPECT_EQ(ValueOf("Clara", FieldKind::Telephone), QStringLiteral("0030 444"));
+    EXPECT_EQ(ValueOf("Clara", FieldKind::Fax), QStringLiteral("+49 30 555"));
 }
 
 } // namespace

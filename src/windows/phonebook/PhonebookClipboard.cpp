@@ -1,0 +1,409 @@
+// The contacts window's clipboard commands: whole contacts in the program's
+// own format (so that another window or another running copy can paste
+// them), and single cell values as text or picture. Pasted contacts become
+// new contacts kept on the computer; they reach a phone with its next write.
+
+#include "windows/phonebook/Phonebook.h"
+
+#include "contacts/CallerGroups.h"
+#include "contacts/FieldKinds.h"
+#include "contacts/n7650pbk.h"
+#include "contacts/PhonebookEntry.h"
+#include "contacts/PhoneNumber.h"
+#include "link/core/TraceLog.h"
+#include "link/media/Bitmap.h"
+#include "link/media/BitmapImage.h"
+#include "link/phone/Phone.h"
+#include "platform/Exception.h"
+#include "shell/ClipboardUtils.h"
+#include "shell/DesktopUtils.h"
+#include "shell/Main.h"
+#include "windows/phonebook/PhonebookActionRules.h"
+#include "windows/phonebook/PhonebookActions.h"
+#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookRows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <memory>
+#include <vector>
+
+namespace Tag = PhonebookColumnTag;
+
+namespace {
+
+void LogFailure(const char *where)
+{
+    CallLogger.Log(QStringLiteral("TPhonebookForm.%1 - %2")
+                       .arg(QLatin1String(where), Zandrel::CurrentExceptionMessage()));
+}
+
+QClipboard *Clipboard()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+}
+
+// The columns whose cell takes a pasted value.
+bool TakesPastedValue(int tag)
+{
+    switch (tag) {
+    case Tag::Picture:
+    case Tag::General:
+    case Tag::Mobile:
+    case Tag::Fax:
+    case Tag::Birthday:
+    case Tag::Email:
+    case Tag::Web:
+    case Tag::Note:
+    case Tag::WebCall:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A long paste keeps the window alive without paying for an event-loop
+// pass per contact.
+class TEventPump
+{
+public:
+    TEventPump() { clock_.start(); }
+    void Pump()
+    {
+        if (clock_.elapsed() < 20)
+            return;
+        QCoreApplication::processEvents();
+        clock_.restart();
+    }
+
+private:
+    QElapsedTimer clock_;
+};
+
+// The text the focused cell shows on its line, as the copy takes it; empty
+// when the cell has nothing to copy as text.
+QString CellText(const TPhonebookForm &form, const TSymbianPhonebookEntry &contact, int tag)
+{
+    const TSymbianPhoneNumber *field = form.PBGrid->FocusedField();
+    switch (tag) {
+    case Tag::Marks:
+        return QString();
+    case Tag::Name: {
+        QString text = contact.GetDisplayName();
+        const QString ringtone = contact.GetRingtone();
+        if (!ringtone.isEmpty())
+            text += QLatin1Char('\r') + ringtone;
+        return text;
+    }
+    case Tag::Address: {
+        // The cell lists the postal addresses first, then the one-line ones.
+        QStringList addresses;
+        for (int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business}) {
+            const QString address = contact.GetAddress(location);
+            if (!address.isEmpty())
+                addresses << address;
+        }
+        const int line = form.PBGrid->FocusedLine();
+        if (line >= 1 && line <= addresses.size())
+            return addresses[line - 1];
+        // The grid names no field for this column: the line does.
+        if (!field)
+            field = FieldOfLine(&contact, Tag::Address, line);
+        return field ? field->GetValueText() : QString();
+    }
+    case Tag::Occupation: {
+        const QString company = contact.GetCompany();
+        const QString titles = contact.GetJobTitles();
+        if (company.isEmpty() && titles.isEmpty())
+            return QString();
+        return company.isEmpty() ? titles : company + QLatin1Char('\r') + titles;
+    }
+    default:
+        if (!field)
+            return QString();
+        if (form.ShowFieldLabels)
+            return field->FieldLabel() + QLatin1Char('\r') + field->GetValueText();
+        return field->GetValueText();
+    }
+}
+
+// Text copied from a labelled cell carries the label on its first line: a
+// value pasted back takes only what follows it.
+QString WithoutLabelLine(const QString &text)
+{
+    const qsizetype cr = text.indexOf(QLatin1Char('\r'));
+    if (cr < 1 || cr + 1 >= text.size())
+        return text;
+    qsizetype start = cr + 1;
+    if (text[start] == QLatin1Char('\n'))
+        ++start;
+    return text.mid(start);
+}
+
+// The editor a cell edit opened takes the text as a paste would put it
+// there: replacing what the edit selected, within the editor's own limits.
+void PasteIntoEditor(QWidget *editor, const QString &text)
+{
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(editor)) {
+        plain->insertPlainText(text);
+        return;
+    }
+    if (auto *date = qobject_cast<QDateTimeEdit *>(editor)) {
+        const QString trimmed = text.trimmed();
+        QDate value = QDate::fromString(trimmed, date->displayFormat());
+        if (!value.isValid())
+            value = QDate::fromString(trimmed, Qt::ISODate);
+        if (value.isValid())
+            date->setDate(value);
+        return;
+    }
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (!line)
+        line = editor->findChild<QLineEdit *>();
+    if (line)
+        line->insert(text);
+}
+
+} // namespace
+
+// ---- whole contacts ------------------------------------------------------------------
+
+void TPhonebookForm::CopyContactItemClick()
+{
+    const QList<int> selected = PBGrid->SelectedRowIndexes();
+    if (selected.isEmpty())
+        return;
+    QList<const TSymbianPhonebookEntry *> contacts;
+    contacts.reserve(selected.size());
+    for (const int visible : selected) {
+        const TPhonebookRow *row = GridModel()->RowAt(visible);
+        contacts << (row ? row->Entry : nullptr);
+    }
+    if (!ZDLSClipboards().CopyContacts(contacts) && MainForm)
+        MainForm->ShowMessageBox(QMessageBox::Critical, tr("Cannot copy contacts to clipboard!"),
+                                 int(QMessageBox::Ok));
+}
+
+void TPhonebookForm::PasteContactItemClick()
+{
+    std::vector<std::unique_ptr<TSymbianPhonebookEntry>> pasted;
+    if (!ZDLSClipboards().PasteContacts(&pasted) || !Phonebook)
+        return;
+    const int maxFirstName = TSymbianPhoneNumber::MaxLengthOf(FieldKind::FirstName, ModelNumber);
+
+    const QPointer<TPhonebookForm> self(this);
+    const QPointer<TMainForm> main = MainForm;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (main)
+        main->BeginBusy(true);
+    const auto unlock = qScopeGuard([main] {
+        QApplication::restoreOverrideCursor();
+        if (main)
+            main->EndBusy();
+    });
+    QCoreApplication::processEvents();
+    if (!self || !Phonebook)
+        return;
+
+    TPhonebookGridModel *model = GridModel();
+    if (pasted.size() > 1)
+        PBGrid->selectionModel()->clearSelection();
+    const int group = GroupFilter ? GroupFilter->ID() : -1;
+    T7650Phonebook *book = Phonebook;
+    TPhonebookRow *lastRow = nullptr;
+    TEventPump pump;
+    for (std::unique_ptr<TSymbianPhonebookEntry> &contact : pasted) {
+        if (!contact)
+            continue;
+        // MaxLengthOf gives 0 for a model without a limit of its own: there
+        // the renaming goes on until the name is unique.
+        bool duplicate = false;
+        while (book->FindSameContact(contact.get())) {
+            const QString first = contact->GetFirstName();
+            if (maxFirstName > 0 && first.size() >= maxFirstName) {
+                duplicate = true;
+                break;
+            }
+            contact->SetFirstName(tr("Copy of ") + first);
+        }
+        if (duplicate)
+            continue;
+        if (group >= 0) {
+            contact->Groups.Clear();
+            contact->Groups.Add(group);
+        }
+        contact->SetStorage(1);
+        contact->PreviousStorage = 3;
+        // The record's id names a contact of the phone it came from: kept,
+        // it would take that phone contact's place here. A local id leaves
+        // only the merge by name.
+        contact->SetID(book->NewLocalID());
+        const TSymbianPhonebookEntry *own = contact.get();
+        TSymbianPhonebookEntry *added = book->AddEntry(std::move(contact), false);
+        if (!added)
+            continue;
+        // Only a contact added as it was is new to the phone; one merged into
+        // a held contact keeps that contact's phone id, or the next write
+        // would make the person a second time.
+        if (added == own) {
+            added->SetID(0);
+            added->StringUid.clear();
+            added->LastModified = 0;
+            book->EntryChanged(added);
+        }
+        TPhonebookRow *row = model->AddEntryRow(added);
+        model->UpdateRowHeight(row);
+        lastRow = row;
+        pump.Pump();
+        if (!self)
+            return;
+    }
+
+    try {
+        QItemSelectionModel *selection = PBGrid->selectionModel();
+        selection->clearSelection();
+        model->Resort();
+        const int visible = lastRow ? model->VisibleRowOf(lastRow) : -1;
+        if (visible >= 0) {
+            const QModelIndex current = PBGrid->currentIndex();
+            const QModelIndex index = model->index(visible, current.isValid() ? current.column()
+                                                                             : ColumnIndexOfTag(Tag::Name));
+            selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+            selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            PBGrid->scrollTo(index);
+            PBGrid->FocusChanged();
+        }
+    } catch (...) {
+        LogFailure("PasteContactItemClick");
+    }
+    UpdateActions();
+    PBGrid->setFocus();
+    SpeedDialsGrid->viewport()->update();
+    if (Phone)
+        Phone->UpdatePhoneTree(TTreeChange::Nothing());
+}
+
+// ---- cell values ---------------------------------------------------------------------
+
+void TPhonebookForm::CopyCellItemClick()
+{
+    try {
+        const QModelIndex current = PBGrid->currentIndex();
+        const TPhonebookRow *row = current.isValid() ? GridModel()->RowAt(current.row()) : nullptr;
+        if (!row || !row->Entry)
+            return;
+        const int tag = ColumnTagOfIndex(current.column());
+        if (tag < 0 || tag > Tag::WebCall)
+            return;
+        if (tag == Tag::Picture) {
+            const TBitmap *picture = row->Entry->GetPicture();
+            if (QClipboard *clipboard = Clipboard(); clipboard && picture && !picture->isNull())
+                clipboard->setImage(BitmapToImage(*picture));
+            return;
+        }
+        const QString text = CellText(*this, *row->Entry, tag);
+        if (!text.isEmpty())
+            CopyWideTextToClipboard(text);
+    } catch (...) {
+        LogFailure("CopyCellItemClick");
+    }
+}
+
+void TPhonebookForm::PasteCellItemClick()
+{
+    try {
+        const QModelIndex current = PBGrid->currentIndex();
+        TPhonebookRow *row = current.isValid() ? GridModel()->RowAt(current.row()) : nullptr;
+        if (!row || !row->Entry)
+            return;
+        const int tag = current.isValid() ? ColumnTagOfIndex(current.column()) : -1;
+        if (!TakesPastedValue(tag))
+            return;
+        const QClipboard *clipboard = Clipboard();
+        const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
+        if (!data)
+            return;
+        if (tag == Tag::Picture) {
+            if (!data->hasImage())
+                return;
+            const TBitmap bitmap = ImageToBitmap(qvariant_cast<QImage>(data->imageData()));
+            const QByteArray jpeg = SaveBitmapToData(&bitmap, 90);
+            // A phone refuses larger pictures; the paste leaves them out
+            // without a word, as the phone would.
+            if (jpeg.isEmpty() || jpeg.size() > MaxPastedPictureBytes)
+                return;
+            row->Entry->SetPicture(&bitmap);
+            row->Entry->Changed = true;
+            GridModel()->EntryChanged(row->Entry);
+            GridModel()->UpdateRowHeight(row);
+            PBGrid->viewport()->update();
+        } else {
+            if (!data->hasText())
+                return;
+            QString text = data->text();
+            if (text.isEmpty() || IsPhonebookText(text))
+                return;
+            if (ShowFieldLabels)
+                text = WithoutLabelLine(text);
+            // The text goes straight into the editor: the user's clipboard
+            // keeps what was copied.
+            if (!PBGrid->IsEditing())
+                PBGrid->edit(current);
+            if (PBGrid->IsEditing()) {
+                if (QWidget *editor = PBGrid->indexWidget(PBGrid->currentIndex()))
+                    PasteIntoEditor(editor, text);
+            }
+        }
+        if (tag == Tag::Birthday && ShowBirthdayCenter)
+            RefreshBirthdays();
+        SpeedDialsGrid->viewport()->update();
+        if (Phone)
+            Phone->UpdatePhoneTree(TTreeChange::Nothing());
+        UpdateActions();
+    } catch (...) {
+        LogFailure("PasteCellItemClick");
+    }
+}
+
+// ---- the paste menu ------------------------------------------------------------------
+
+void TPhonebookForm::PastePopupMenuPopup()
+{
+    if (!Phone || !Phonebook)
+        return;
+    // The context menu's rules: with contacts on the clipboard the contact
+    // paste is offered, not the cell one.
+    const TPhonebookCommandState state = CommandState();
+    TActionStates all = UpdateActionsStates(state);
+    all.Merge(UpdatePopupMenuStates(state));
+    TActionStates paste;
+    for (const char *name : {"PasteButton", "PasteMenu", "PasteContactItem", "PasteContactPopupItem", "PasteCellItem",
+                             "PasteCellPopupItem"}) {
+        if (const TActionState *found = all.Find(QString::fromLatin1(name)))
+            paste[QString::fromLatin1(name)] = *found;
+    }
+    ApplyActionStates(paste);
+}
+
+void TPhonebookForm::ConnectClipboardCommands()
+{
+    if (QMenu *menu = Actions().Menu("PastePopupMenu"))
+        connect(menu, &QMenu::aboutToShow, this, [this] { PastePopupMenuPopup(); });
+}
