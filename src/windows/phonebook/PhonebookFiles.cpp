@@ -521,6 +521,7 @@ void TPhonebookForm::SaveVCardItemClick()
             const QString path =
                 MakeUniqueFileName(QDir(folder).filePath(SafeFileName(name + QStringLiteral(".vcf"))));
             QString error;
+            // Only the cards written count as saved.
             if (SaveEntryToVCardFile(*entry, path, &error))
                 ++written;
             else
