@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 #include <functional>
@@ -24,6 +25,7 @@ class TImportOptions;
 class TLocalizer;
 class TMainForm;
 class TOptionsModel;
+struct TFileDialogSpec;
 
 // The option values the main window reads, and the options window.
 class IMainOptions
@@ -135,6 +137,9 @@ struct TShellServices
     // returns the button chosen, QMessageBox::NoButton (0) when the box was
     // closed without one. Default: a message box.
     std::function<int(QWidget *owner, int icon, const QString &text, int buttons)> MessageBox;
+    // A file or folder dialog (shell/FileDialogs.h): the names chosen, none
+    // for Cancel. Default: the real dialog.
+    std::function<QStringList(QWidget *owner, const TFileDialogSpec &dialog)> FileDialog;
 
     // The support address beside BaseUrl.
     std::function<QString()> SupportUrl;

@@ -211,6 +211,7 @@ TPhonebookForm::TPhonebookForm(QWidget *parent) : QWidget(parent), ui_(std::make
     ConnectCellEditing();
     ConnectContactEditor();
     ConnectTransferCommands();
+    ConnectFileCommands();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ClipboardChanged(); });
 

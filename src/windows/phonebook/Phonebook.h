@@ -312,6 +312,28 @@ public:
     // one selected: its index, or -1 when the user cancelled.
     int ChooseLotusBook(const QStringList &books);
 
+    // ---- contact files (PhonebookFiles.cpp) ----
+    // Loading and saving the contacts, the caller groups and vCards without
+    // the phone; the file's extension chooses the format.
+    void LoadButtonClick();
+    // One contacts file into the local contacts under `keyText`; a file
+    // locked with another key asks for its password until the key fits or
+    // the user cancels.
+    void LoadPhonebookFile(const QString &fileName, const QString &keyText);
+    void LoadCallerGroupsItemClick();
+    // The caller-groups item is for the phone's "Phonebook" node only.
+    void LoadPopupMenuPopup();
+    void SaveButtonClick();
+    void SaveCallerGroupsItemClick();
+    void LoadVCardItemClick();
+    // Several selected contacts go to a folder, one file each; one contact
+    // to the file the user names.
+    void SaveVCardItemClick();
+    void ConnectFileCommands();
+    // The window's file dialogs with their last names and folders.
+    std::shared_ptr<struct TPhonebookFileDialogs> FileDialogs;
+    // ---- end of contact files ----
+
     // ---- progress callbacks handed to the services and exporters ----
     void ImportProgress(int total, int position, bool &abort, int added);
     void ExportProgress(int total, int position, bool &abort, int count);

@@ -56,6 +56,14 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
     static const E::THandler writeGroups = [](TPhonebookForm &form, int) { form.WriteCallerGroupsItemClick(); };
     static const E::THandler packDatabase = [](TPhonebookForm &form, int) { form.PackContactsDatabaseItemClick(); };
 
+    // ---- contact files: each reached from a button and its menu's items ----
+    static const E::THandler loadFile = [](TPhonebookForm &form, int) { form.LoadButtonClick(); };
+    static const E::THandler loadGroups = [](TPhonebookForm &form, int) { form.LoadCallerGroupsItemClick(); };
+    static const E::THandler loadVCard = [](TPhonebookForm &form, int) { form.LoadVCardItemClick(); };
+    static const E::THandler saveFile = [](TPhonebookForm &form, int) { form.SaveButtonClick(); };
+    static const E::THandler saveGroups = [](TPhonebookForm &form, int) { form.SaveCallerGroupsItemClick(); };
+    static const E::THandler saveVCard = [](TPhonebookForm &form, int) { form.SaveVCardItemClick(); };
+
     // ---- field commands ----
     // Each item group shares one command, run with the item's tag.
     static const E::THandler changeType = [](TPhonebookForm &form, int kind) { form.TypeGeneralItemClick(kind); };
@@ -116,22 +124,22 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
 
         {.Kind = E::Submenu, .Name = "LoadPopupMenu"},
         {.Name = "LoadAllItem", .Parent = "LoadPopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All &phonebook data")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All &phonebook data"), .Handler = loadFile},
         {.Name = "LoadContactsItem", .Parent = "LoadPopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Contacts")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Contacts"), .Handler = loadFile},
         {.Name = "LoadCallerGroupsItem", .Parent = "LoadPopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Caller &groups")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Caller &groups"), .Handler = loadGroups},
         {.Kind = E::Separator, .Parent = "LoadPopupMenu"},
         {.Name = "LoadVCardItem", .Parent = "LoadPopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "vCard file..."), .FileType = "vcf"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "vCard file(s)..."), .FileType = "vcf", .Handler = loadVCard},
 
         {.Kind = E::Submenu, .Name = "SavePopupMenu"},
         {.Name = "SaveAllItem", .Parent = "SavePopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All &phonebook data")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All &phonebook data"), .Handler = saveFile},
         {.Name = "SaveContactsItem", .Parent = "SavePopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Contacts")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Contacts"), .Handler = saveFile},
         {.Name = "SaveCallerGroupsItem", .Parent = "SavePopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Caller &groups")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Caller &groups"), .Handler = saveGroups},
 
         // No desktop address book, Outlook or Lotus Notes on this system:
         // their items stay disabled even once the file formats work.
@@ -169,7 +177,7 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Windows address book (select file)..."), .FileType = "wab"},
         {.Kind = E::Separator, .Parent = "ExportMenu"},
         {.Name = "SaveVCardItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "vCard file..."), .FileType = "vcf"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "vCard file(s)..."), .FileType = "vcf", .Handler = saveVCard},
         {.Kind = E::Separator, .Parent = "ExportMenu"},
         {.Name = "ExportExcelItem", .Parent = "ExportMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Microsoft &Excel file..."), .FileType = "xls"},
@@ -515,10 +523,10 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Handler = [](TPhonebookForm &form, int) { form.ClearAllItemsButtonClick(); }},
         {.Kind = E::Button, .Name = "LoadButton", .Parent = bar,
          .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Load from file"),
-         .Image = Img::LoadFromFile, .DropDown = "LoadPopupMenu"},
+         .Image = Img::LoadFromFile, .DropDown = "LoadPopupMenu", .Handler = loadFile},
         {.Kind = E::Button, .Name = "SaveButton", .Parent = bar,
          .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Save to file"),
-         .Image = Img::SaveToFile, .DropDown = "SavePopupMenu"},
+         .Image = Img::SaveToFile, .DropDown = "SavePopupMenu", .Handler = saveFile},
         {.Kind = E::Button, .Name = "ImportButton", .Parent = bar,
          .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Import"),
          .Image = Img::Import, .DropDown = "ImportMenu"},

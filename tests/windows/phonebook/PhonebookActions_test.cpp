@@ -165,14 +165,14 @@ TEST_F(PhonebookActionsFormTest, EveryToolbarButtonShowsAPictureOfOurOwn)
 
 TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
 {
-    // The desktop address books and the file formats come later.
+    // The desktop address books and the table formats come later.
     const char *later[] = {"ImportOutlookSelectedItem", "ImportOutlookDefaultItem", "ImportOutlookAnotherItem",
                            "ImportLotusItem", "ImportWABItem", "ImportWABFileItem", "ImportCSVItem",
                            "ExportOutlookDefaultItem", "ExportOutlookAnotherItem", "ExportLotusItem",
-                           "ExportWABDefaultItem", "ExportWABFileItem", "SaveVCardItem", "ExportExcelItem",
+                           "ExportWABDefaultItem", "ExportWABFileItem", "ExportExcelItem",
                            "ExportCSVItem", "ExportTextTabItem", "ExportTextFixedItem", "ExportSYLKItem",
                            "ExportDIFItem", "ExportHTMLItem", "ExportRTFItem", "ExportXMLItem", "ExportDBFItem",
-                           "LoadVCardItem", "SpeedDial1Item"};
+                           "SpeedDial1Item"};
     for (const char *name : later) {
         SCOPED_TRACE(name);
         QAction *action = Action(name);
@@ -187,7 +187,9 @@ TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
     const char *now[] = {"ShowFieldLabelsButton", "ShowBirthdayCenterButton", "HelpButton", "SupportButton",
                          "FullNameFormatFMLItem", "FullNameFormatLFMItem", "FullNameFormatL_FMItem",
                          "FullNameFormatCustomItem", "ShowAllContactsBItem", "ShowPhoneContactsBItem",
-                         "ShowDiskContactsBItem", "DeleteButton", "AddButton", "EditButton"};
+                         "ShowDiskContactsBItem", "DeleteButton", "AddButton", "EditButton", "LoadButton",
+                         "LoadAllItem", "LoadContactsItem", "LoadCallerGroupsItem", "LoadVCardItem", "SaveButton",
+                         "SaveAllItem", "SaveContactsItem", "SaveCallerGroupsItem", "SaveVCardItem"};
     for (const char *name : now) {
         SCOPED_TRACE(name);
         QAction *action = Action(name);

@@ -1,0 +1,562 @@
+// The contacts window's file commands: the contacts (".pbc" with their
+// caller groups, ".spb", the older ".pb2"), the caller groups (".scg") and
+// vCards, loaded into and saved from the phone's local contacts without
+// the phone. The formats are the contact model's; the window picks one by
+// the file's extension, asks what the older files leave open (the names
+// format, a locked file's password) and tells the outcome. Loaded contacts
+// come from outside the phone: they merge by the model's adding rules and
+// count as changes until the next write or save.
+
+#include "windows/phonebook/Phonebook.h"
+
+#include "contacts/CallerGroups.h"
+#include "contacts/ContactFiles.h"
+#include "contacts/ContactVCards.h"
+#include "contacts/n7650pbk.h"
+#include "contacts/PhonebookEntry.h"
+#include "link/compress/compress.h"
+#include "link/core/SafeFileName.h"
+#include "link/core/TraceLog.h"
+#include "link/phone/FileTree.h"
+#include "link/phone/Phone.h"
+#include "link/store/CacheFile.h"
+#include "platform/AnsiCodec.h"
+#include "platform/Exception.h"
+#include "shell/FileDialogs.h"
+#include "shell/Main.h"
+#include "shell/PasswordDlg.h"
+#include "shell/PhoneTree.h"
+#include "windows/phonebook/PBLoadFormat.h"
+#include "windows/phonebook/PhonebookActions.h"
+#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookRows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTableWidget>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("TPhonebookForm", text);
+}
+
+// ---- the window's file dialogs ----
+
+enum TFileDialogId : int { OpenDialog, SaveDialog, OpenCGDialog, SaveCGDialog, OpenVCardDialog, ExportSaveDialog };
+
+struct TFileDialogEntry
+{
+    TFileDialogSpec::TKind Kind;
+    const char *Title;
+    const char *DefaultExt;
+    const char *Filter;
+    bool MustExist;
+    bool OverwritePrompt;
+    bool MultiSelect;
+};
+
+constexpr std::array<TFileDialogEntry, 6> FileDialogTable{{
+    {TFileDialogSpec::Open, QT_TRANSLATE_NOOP("TPhonebookForm", "Load contacts from file"), "spb",
+     QT_TRANSLATE_NOOP("TPhonebookForm",
+                       "All Phonebook files (*.pbc, *.spb, *.pb2)|*.pbc;*.spb;*.pb2|Contacts and caller groups "
+                       "(*.pbc)|*.pbc|Symbian Phonebook files (*.spb)|*.spb|Kestar Phonebook files "
+                       "(*.pb2)|*.pb2|All files (*.*)|*.*"),
+     true, false, false},
+    {TFileDialogSpec::Save, QT_TRANSLATE_NOOP("TPhonebookForm", "Save phonebook"), "spb",
+     QT_TRANSLATE_NOOP("TPhonebookForm",
+                       "Contacts and caller groups (*.pbc)|*.pbc|Symbian Phonebook files (*.spb)|*.spb|Kestar "
+                       "Phonebook files (*.pb2)|*.pb2|All files (*.*)|*.*"),
+     false, true, false},
+    {TFileDialogSpec::Open, QT_TRANSLATE_NOOP("TPhonebookForm", "Load Caller groups from file"), "scg",
+     QT_TRANSLATE_NOOP("TPhonebookForm", "Symbian Caller group files (*.scg)|*.scg|All files (*.*)|*.*"), false,
+     false, false},
+    {TFileDialogSpec::Save, QT_TRANSLATE_NOOP("TPhonebookForm", "Save Caller groups"), "scg",
+     QT_TRANSLATE_NOOP("TPhonebookForm", "Symbian Caller group files (*.scg)|*.scg|All files (*.*)|*.*"), false,
+     true, false},
+    {TFileDialogSpec::Open, QT_TRANSLATE_NOOP("TPhonebookForm", "Load contact(s) form vCard file(s)"), "vcf",
+     QT_TRANSLATE_NOOP("TPhonebookForm", "vCard files (*.vcf)|*.vcf"), false, false, true},
+    // Title, extension, filter and name are set for each export.
+    {TFileDialogSpec::Save, nullptr, nullptr, nullptr, false, true, false},
+}};
+
+} // namespace
+
+// Each dialog keeps its last name and folder while the window lives.
+struct TPhonebookFileDialogs
+{
+    std::array<TFileDialogSpec, FileDialogTable.size()> Dialogs;
+
+    TPhonebookFileDialogs()
+    {
+        for (size_t i = 0; i < FileDialogTable.size(); ++i) {
+            const TFileDialogEntry &entry = FileDialogTable[i];
+            TFileDialogSpec &dialog = Dialogs[i];
+            dialog.Kind = entry.Kind;
+            dialog.DefaultExt = entry.DefaultExt ? QString::fromLatin1(entry.DefaultExt) : QString();
+            dialog.MustExist = entry.MustExist;
+            dialog.OverwritePrompt = entry.OverwritePrompt;
+            dialog.MultiSelect = entry.MultiSelect;
+        }
+    }
+
+    // The dialog with its texts in the current language.
+    TFileDialogSpec &Dialog(TFileDialogId id)
+    {
+        const TFileDialogEntry &entry = FileDialogTable[size_t(id)];
+        TFileDialogSpec &dialog = Dialogs[size_t(id)];
+        if (entry.Title)
+            dialog.Title = Tr(entry.Title);
+        if (entry.Filter)
+            dialog.Filter = Tr(entry.Filter);
+        return dialog;
+    }
+};
+
+namespace {
+
+int ShowBox(QMessageBox::Icon icon, const QString &text)
+{
+    return MainForm ? MainForm->ShowMessageBox(icon, text, int(QMessageBox::Ok)) : int(QMessageBox::NoButton);
+}
+
+void ShowFailure(const char *what, const QString &fileName, const QString &message)
+{
+    ShowBox(QMessageBox::Critical, Tr(what).arg(fileName) + message);
+}
+
+constexpr const char *ErrorLoading = QT_TRANSLATE_NOOP("TPhonebookForm", "Error loading %1 :");
+constexpr const char *ErrorSaving = QT_TRANSLATE_NOOP("TPhonebookForm", "Error saving %1 :");
+
+void LogFailure(const char *where, const QString &message)
+{
+    CallLogger.Log(QStringLiteral("TPhonebookForm.%1 - %2").arg(QLatin1String(where), message));
+}
+
+void FocusGrid(TPhonebookForm &form)
+{
+    // The grid may be hidden or disabled; the focus then stays where it is.
+    if (form.PBGrid->isVisible() && form.PBGrid->isEnabled())
+        form.PBGrid->setFocus();
+}
+
+void RepaintPhoneNode(IPhone *phone)
+{
+    if (phone && MainForm && MainForm->PhoneTree)
+        MainForm->PhoneTree->Nodes().InvalidateNode(phone->Nodes().PhoneNode);
+}
+
+// The main window's lock (and the window's own, and the hourglass, where
+// the command asks for them) for the run of one command; released on every
+// way out.
+class TFileCommandLock
+{
+public:
+    enum TOption { MainOnly = 0, DisableWindow = 1, Hourglass = 2 };
+    TFileCommandLock(QWidget *window, int options) : window_(window), options_(options)
+    {
+        if (options_ & Hourglass) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            QCoreApplication::processEvents();
+        }
+        if (main_)
+            main_->BeginBusy(true);
+        if (window_ && (options_ & DisableWindow))
+            window_->setEnabled(false);
+    }
+    ~TFileCommandLock()
+    {
+        if (window_ && (options_ & DisableWindow))
+            window_->setEnabled(true);
+        if (main_)
+            main_->EndBusy();
+        if (options_ & Hourglass)
+            QApplication::restoreOverrideCursor();
+    }
+    TFileCommandLock(const TFileCommandLock &) = delete;
+    TFileCommandLock &operator=(const TFileCommandLock &) = delete;
+
+private:
+    const QPointer<TMainForm> main_ = MainForm;
+    QPointer<QWidget> window_;
+    int options_;
+};
+
+// The names chosen in the dialog, none for Cancel. A dialog that fails is
+// reported with `failureText` and the command goes on with its last name.
+QStringList ChooseFiles(QWidget *owner, TFileDialogSpec &dialog, const char *failureText)
+{
+    try {
+        return dialog.Kind == TFileDialogSpec::Save ? ExecSaveDialog(owner, dialog, ShellFileDialogHook())
+                                                    : ExecOpenDialog(owner, dialog, ShellFileDialogHook());
+    } catch (...) {
+        ShowFailure(failureText, dialog.FileName, Zandrel::CurrentExceptionMessage());
+        return dialog.FileName.isEmpty() ? QStringList() : QStringList{dialog.FileName};
+    }
+}
+
+QString UpperExt(const QString &fileName)
+{
+    return QFileInfo(fileName).suffix().toUpper();
+}
+
+QByteArray KeyBytes(const QString &keyText)
+{
+    return Zandrel::AnsiCodec::fromUnicode(keyText);
+}
+
+// A contact's name as a file name: without the characters no file name
+// may hold on the desktops the files travel to.
+QString NameWithoutPathCharacters(const QString &name)
+{
+    QString result = name.trimmed();
+    for (const QChar c : QStringLiteral(":\\/<>\"|[]"))
+        result.remove(c);
+    return result;
+}
+
+} // namespace
+
+namespace {
+
+TFileDialogSpec &FileDialog(TPhonebookForm &form, TFileDialogId id)
+{
+    if (!form.FileDialogs)
+        form.FileDialogs = std::make_shared<TPhonebookFileDialogs>();
+    return form.FileDialogs->Dialog(id);
+}
+
+} // namespace
+
+// ---- loading contacts ----------------------------------------------------------------
+
+void TPhonebookForm::ConnectFileCommands()
+{
+    if (QMenu *menu = Actions().Menu("LoadPopupMenu"))
+        connect(menu, &QMenu::aboutToShow, this, [this] { LoadPopupMenuPopup(); });
+}
+
+void TPhonebookForm::LoadPopupMenuPopup()
+{
+    QAction *item = Actions().Action("LoadCallerGroupsItem");
+    if (!item)
+        return;
+    item->setEnabled(Phone && MainForm && MainForm->PhoneTree
+                     && MainForm->PhoneTree->FocusedNode() == Phone->Nodes().PhonebookNode);
+}
+
+void TPhonebookForm::LoadButtonClick()
+{
+    if (!Phone || !Phonebook)
+        return;
+    TFileDialogSpec &dialog = FileDialog(*this, OpenDialog);
+    const QStringList names = ChooseFiles(this, dialog, ErrorLoading);
+    if (names.isEmpty())
+        return;
+    const QString fileName = names.constFirst();
+
+    const QPointer<TPhonebookForm> self(this);
+    {
+        const TFileCommandLock lock(this, TFileCommandLock::DisableWindow);
+        LoadPhonebookFile(fileName, Phone->GetPassword());
+        if (!self)
+            return;
+        RebuildGrid();
+    }
+    UpdateActions();
+    FocusGrid(*this);
+    SpeedDialsGrid->viewport()->update();
+    RepaintPhoneNode(Phone);
+}
+
+void TPhonebookForm::LoadPhonebookFile(const QString &fileName, const QString &keyText)
+{
+    if (!Phonebook)
+        return;
+    const QByteArray key = KeyBytes(keyText);
+    bool locked = false;
+    try {
+        const QString ext = UpperExt(fileName);
+        if (ext == QLatin1String("PB2")) {
+            // The older files keep names whole and say nothing of where SIM
+            // contacts go: the user tells both.
+            TPBLoadFormatForm format(this);
+            format.FormatGroup->setTitle(fileName);
+            if (format.exec() != QDialog::Accepted)
+                return;
+            const auto storage = quint8(format.StorageIndex());
+            const int nameOrder = format.FormatIndex();
+            if (!LoadFromOldFile(*Phonebook, fileName, storage, key, nameOrder))
+                LoadFromTabbedFile(*Phonebook, fileName, false, storage, nameOrder);
+        } else if (ext == QLatin1String("PBC")) {
+            LoadFromFileWithGroups(*Phonebook, fileName, false, key);
+            if (Phone)
+                Phone->UpdatePhoneTree(TTreeChange::Of(Phonebook));
+            UpdateActions();
+            // The file brings its caller groups along.
+            RebuildCallerGroupMenu();
+        } else {
+            Phonebook->LoadFromFile(fileName, false, key);
+        }
+    } catch (const EInvalidKey &) {
+        locked = true;
+    } catch (...) {
+        const QString message = Zandrel::CurrentExceptionMessage();
+        LogFailure("LoadPhonebookFile", message);
+        ShowFailure(ErrorLoading, fileName, message);
+        return;
+    }
+    if (!locked)
+        return;
+    // A wrong password asks again; Cancel loads nothing and says nothing.
+    QString fileKey;
+    if (AskFileKey(fileName, fileKey, this) && !fileKey.isEmpty())
+        LoadPhonebookFile(fileName, fileKey);
+}
+
+// ---- caller groups -------------------------------------------------------------------
+
+void TPhonebookForm::LoadCallerGroupsItemClick()
+{
+    if (PhonebookForm != this || !Phone || !Phonebook)
+        return;
+    TFileDialogSpec &dialog = FileDialog(*this, OpenCGDialog);
+    const QStringList names = ChooseFiles(this, dialog, ErrorLoading);
+    if (names.isEmpty())
+        return;
+    const QString fileName = names.constFirst();
+
+    const QPointer<TPhonebookForm> self(this);
+    QString failure;
+    {
+        const TFileCommandLock lock(this, TFileCommandLock::MainOnly);
+        try {
+            TSymbianCallerGroupList &groups = Phonebook->CallerGroupList();
+            QByteArrayList lines;
+            if (!LoadStringListFromCacheFile(fileName, groups.KeyText(), &lines))
+                throw Zandrel::Exception(Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "The file does not exist.")));
+            for (const QByteArray &line : std::as_const(lines)) {
+                auto group = std::make_unique<TSymbianCallerGroup>();
+                group->LoadFromString(line);
+                groups.AddGroup(std::move(group), false);
+            }
+        } catch (...) {
+            failure = Zandrel::CurrentExceptionMessage();
+            LogFailure("LoadCallerGroupsItemClick", failure);
+        }
+        if (failure.isEmpty() && self) {
+            RebuildGrid();
+            if (Phone && Phonebook)
+                Phone->UpdatePhoneTree(TTreeChange::Of(Phonebook));
+        }
+    }
+    if (!failure.isEmpty()) {
+        ShowFailure(ErrorLoading, fileName, failure);
+        return;
+    }
+    if (!self)
+        return;
+    UpdateActions();
+    RebuildCallerGroupMenu();
+    FocusGrid(*this);
+    RepaintPhoneNode(Phone);
+    ShowBox(QMessageBox::Information, Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Caller group(s) loaded successfully")));
+}
+
+void TPhonebookForm::SaveCallerGroupsItemClick()
+{
+    if (PhonebookForm != this || !Phone || !Phonebook)
+        return;
+    TFileDialogSpec &dialog = FileDialog(*this, SaveCGDialog);
+    const QStringList names = ChooseFiles(this, dialog, ErrorSaving);
+    if (names.isEmpty())
+        return;
+    const QString fileName = names.constFirst();
+    const TCallerGroupsSaveResult saved = Phonebook->CallerGroupList().SaveToFile(fileName);
+    if (!saved) {
+        LogFailure("SaveCallerGroupsItemClick", saved.Error);
+        ShowFailure(ErrorSaving, fileName, saved.Error);
+        return;
+    }
+    ShowBox(QMessageBox::Information, Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Caller groups are saved to %1"))
+                                          .arg(fileName));
+}
+
+// ---- saving contacts -----------------------------------------------------------------
+
+void TPhonebookForm::SaveButtonClick()
+{
+    if (PhonebookForm != this || !Phonebook)
+        return;
+    TFileDialogSpec &dialog = FileDialog(*this, SaveDialog);
+    const QStringList names = ChooseFiles(this, dialog, ErrorSaving);
+    if (names.isEmpty())
+        return;
+    const QString fileName = names.constFirst();
+
+    const QPointer<TPhonebookForm> self(this);
+    QString failure;
+    {
+        const TFileCommandLock lock(this, TFileCommandLock::DisableWindow | TFileCommandLock::Hourglass);
+        if (!self || !Phonebook)
+            return;
+        bool saved = false;
+        try {
+            const QString ext = UpperExt(fileName);
+            if (ext == QLatin1String("PB2"))
+                saved = SaveToOldFile(*Phonebook, fileName, &failure);
+            else if (ext == QLatin1String("PBC"))
+                saved = SaveToFileWithGroups(*Phonebook, fileName, &failure);
+            else
+                saved = Phonebook->SaveToFile(fileName, &failure);
+        } catch (...) {
+            failure = Zandrel::CurrentExceptionMessage();
+        }
+        // The savers answer false with the reason: a file not written is
+        // never counted as saved.
+        if (!saved && failure.isEmpty())
+            failure = Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "The file could not be written."));
+        if (saved)
+            failure.clear();
+    }
+    if (!failure.isEmpty()) {
+        LogFailure("SaveButtonClick", failure);
+        ShowFailure(ErrorSaving, fileName, failure);
+        return;
+    }
+    if (!self || !Phonebook)
+        return;
+    const int count = Phonebook->Count();
+    ShowBox(QMessageBox::Information,
+            Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "%1 of %2 phonebook entries were saved")).arg(count).arg(count));
+    UpdateActions();
+    FocusGrid(*this);
+}
+
+// ---- vCards --------------------------------------------------------------------------
+
+void TPhonebookForm::LoadVCardItemClick()
+{
+    if (!Phonebook)
+        return;
+    // Whether the edit is kept is the window's option; the editor's own
+    // focus-out handling commits it.
+    if (PBGrid->IsEditing())
+        PBGrid->CancelEdit();
+    TFileDialogSpec &dialog = FileDialog(*this, OpenVCardDialog);
+    const QStringList names = ChooseFiles(this, dialog, ErrorLoading);
+    if (names.isEmpty())
+        return;
+    // The new contacts join the caller group the window shows.
+    const int groupId = GroupFilter ? GroupFilter->ID() : 0;
+
+    const QPointer<TPhonebookForm> self(this);
+    int imported = 0;
+    QString failedFile;
+    QString failure;
+    {
+        const TFileCommandLock lock(this, TFileCommandLock::DisableWindow);
+        for (const QString &name : names) {
+            try {
+                imported += ImportVCardFile(name, *Phonebook, groupId);
+            } catch (...) {
+                failedFile = name;
+                failure = Zandrel::CurrentExceptionMessage();
+                LogFailure("LoadVCardItemClick", failure);
+                break;
+            }
+            if (!self || !Phonebook)
+                return;
+        }
+        RebuildGrid();
+    }
+    if (!self)
+        return;
+    UpdateActions();
+    FocusGrid(*this);
+    RepaintPhoneNode(Phone);
+    if (!failedFile.isEmpty()) {
+        ShowFailure(ErrorLoading, failedFile, failure);
+        return;
+    }
+    ShowBox(QMessageBox::Information,
+            Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "%1 entries were imported successfully")).arg(imported));
+}
+
+void TPhonebookForm::SaveVCardItemClick()
+{
+    const QList<const TPhonebookRow *> rows = SelectedRows();
+    TFileDialogSpec &dialog = FileDialog(*this, ExportSaveDialog);
+    if (rows.size() > 1) {
+        const QString start = dialog.FileName.isEmpty() ? dialog.InitialDir : QFileInfo(dialog.FileName).absolutePath();
+        const QString folder =
+            SelectDirectory(this, Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Select directory to save contacts")), start,
+                            ShellFileDialogHook());
+        if (folder.isEmpty())
+            return;
+        dialog.InitialDir = folder;
+        int written = 0;
+        for (const TPhonebookRow *row : rows) {
+            const TSymbianPhonebookEntry *entry = row->Entry;
+            if (!entry)
+                continue;
+            const QString name = NameWithoutPathCharacters(entry->GetDisplayName());
+            if (name.isEmpty())
+                continue;
+            // Two contacts of one name, or a file left from before, keep
+            // their own files; the name is reduced to one safe component.
+            const QString path =
+                MakeUniqueFileName(QDir(folder).filePath(SafeFileName(name + QStringLiteral(".vcf"))));
+            QString error;
+            // Only the cards written count as saved.
+            if (SaveEntryToVCardFile(*entry, path, &error))
+                ++written;
+            else
+                LogFailure("SaveVCardItemClick", error);
+        }
+        ShowBox(QMessageBox::Information,
+                Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "%1 of %2 phonebook entries were saved"))
+                    .arg(written)
+                    .arg(rows.size()));
+        return;
+    }
+
+    const QModelIndex current = PBGrid->currentIndex();
+    const TPhonebookRow *row = current.isValid() ? GridModel()->RowAt(current.row()) : nullptr;
+    const TSymbianPhonebookEntry *entry = row ? row->Entry : nullptr;
+    if (!entry)
+        return;
+    QAction *item = Actions().Action("SaveVCardItem");
+    const QString caption = item ? item->text() : QStringLiteral("vCard file(s)...");
+    QString kind = caption;
+    kind.remove(QStringLiteral("...")).remove(QLatin1Char('&'));
+    dialog.Title = Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Export to %1")).arg(caption);
+    dialog.DefaultExt = QStringLiteral("vcf");
+    dialog.Filter = kind.trimmed() + QStringLiteral(" (*.vcf)|*.vcf");
+    // A path character in the name would name another folder.
+    dialog.FileName = dialog.InitialDir.isEmpty()
+                          ? NameWithoutPathCharacters(entry->GetDisplayName())
+                          : QDir(dialog.InitialDir).filePath(NameWithoutPathCharacters(entry->GetDisplayName()));
+    const QStringList names = ChooseFiles(this, dialog, ErrorSaving);
+    if (names.isEmpty())
+        return;
+    QString error;
+    // Nothing is said of a card written; one that is not is no success.
+    if (!SaveEntryToVCardFile(*entry, names.constFirst(), &error)) {
+        LogFailure("SaveVCardItemClick", error);
+        ShowFailure(ErrorSaving, names.constFirst(), error);
+    }
+}

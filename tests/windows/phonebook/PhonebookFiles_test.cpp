@@ -1,0 +1,495 @@
+// Loading and saving contact files, caller groups and vCards from the
+// contacts window, the file dialogs answered through the shell's hook.
+
+#include "contacts/CallerGroups.h"
+#include "contacts/ContactFiles.h"
+#include "contacts/ContactVCards.h"
+#include "contacts/n7650pbk.h"
+#include "contacts/PhonebookEntry.h"
+#include "GridTestContacts.h"
+#include "link/core/Base64.h"
+#include "link/core/RecordText.h"
+#include "link/store/CacheFile.h"
+#include "OnePhoneWindow.h"
+#include "shell/FileDialogs.h"
+#include "shell/PasswordDlg.h"
+#include "shell/PhoneTree.h"
+#include "support/shell/ModalDialogs.h"
+#include "windows/phonebook/PBLoadFormat.h"
+#include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/PhonebookActions.h"
+#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace GridTest;
+
+constexpr int FriendsId = 5;
+
+// Contacts in a file made outside the window, with the group "Friends".
+class TOutsideBook
+{
+public:
+    TOutsideBook()
+    {
+        groups.NewGroup(FriendsId, QStringLiteral("Friends"), true);
+        book.SetCallerGroups(&groups);
+        AddContacts(book, {{.First = "Zoe", .Last = "Quinn", .Groups = {FriendsId}}});
+    }
+    // Written in the form the extension names; `key` locks it.
+    void Write(const QString &path, const QByteArray &key = QByteArray())
+    {
+        book.SetKeyText(key);
+        QString error;
+        const QString ext = QFileInfo(path).suffix().toLower();
+        bool saved = false;
+        if (ext == QLatin1String("pbc"))
+            saved = SaveToFileWithGroups(book, path, &error);
+        else if (ext == QLatin1String("pb2"))
+            saved = SaveToOldFile(book, path, &error);
+        else
+            saved = book.SaveToFile(path, &error);
+        ASSERT_TRUE(saved) << error.toStdString();
+    }
+
+    TSymbianCallerGroupList groups;
+    TSymbianPhonebook book;
+};
+
+QStringList Texts(const QList<QAction *> &items)
+{
+    QStringList texts;
+    for (const QAction *item : items)
+        texts << item->text();
+    return texts;
+}
+
+QByteArray Bytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class PhonebookFilesTest : public OnePhoneWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        OnePhoneWindowTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        services.FileDialog = [this](QWidget *, const TFileDialogSpec &spec) {
+            asked << spec;
+            return answers.isEmpty() ? QStringList() : answers.takeFirst();
+        };
+    }
+
+    void PrepareBook(T7650Phonebook &contacts) override
+    {
+        contacts.CallerGroupList().NewGroup(FriendsId, QStringLiteral("Friends"), true);
+    }
+
+    QString Path(const char *name) const { return folder.filePath(QString::fromUtf8(name)); }
+
+    void Trigger(const char *name)
+    {
+        QAction *action = window->Actions().Action(name);
+        ASSERT_NE(action, nullptr) << name;
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+        QApplication::processEvents();
+    }
+
+    // The first contact of that first name in the window's contacts.
+    TSymbianPhonebookEntry *Find(const char *first) const
+    {
+        for (int i = 0; i < book->Count(); ++i)
+            if (book->GetEntry(i)->GetFirstName() == QLatin1String(first))
+                return book->GetEntry(i);
+        return nullptr;
+    }
+
+    QStringList GroupMenuTexts() const
+    {
+        return Texts(window->Actions().Menu("ChangeCallerGroupMenu")->actions());
+    }
+
+    QStringList VCardFiles(const QString &path) const
+    {
+        return QDir(path).entryList({QStringLiteral("*.vcf")}, QDir::Files, QDir::Name);
+    }
+
+    QTemporaryDir folder;
+    QList<QStringList> answers;
+    QList<TFileDialogSpec> asked;
+};
+
+// ---- loading -------------------------------------------------------------------------
+
+TEST_F(PhonebookFilesTest, TheExtensionChoosesTheFormatAndOnlyPbcBringsCallerGroups)
+{
+    struct Row
+    {
+        const char *file;
+        // Written in this form whatever the name says.
+        const char *writtenAs;
+        bool groupMenuRebuilt;
+    } rows[] = {
+        {"family.pbc", "pbc", true},
+        {"family.spb", "spb", false},
+        {"family.txt", "spb", false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.file);
+        Open({{.First = "Anna", .Last = "Berg"}});
+        TOutsideBook outside;
+        const QString written = Path("written.") + QString::fromLatin1(row.writtenAs);
+        outside.Write(written);
+        QFile::remove(Path(row.file));
+        ASSERT_TRUE(QFile::rename(written, Path(row.file)));
+        // A group the menu does not show until it is built again.
+        book->CallerGroupList().NewGroup(9, QStringLiteral("Quiet"), true);
+        asked.clear();
+        answers = {{Path(row.file)}};
+
+        Trigger("LoadButton");
+
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].Title, QStringLiteral("Load contacts from file"));
+        EXPECT_EQ(asked[0].DefaultExt, QStringLiteral("spb"));
+        EXPECT_TRUE(asked[0].MustExist);
+        EXPECT_TRUE(asked[0].Filter.startsWith(
+            QStringLiteral("All Phonebook files (*.pbc, *.spb, *.pb2)|*.pbc;*.spb;*.pb2|")));
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
+        const TSymbianPhonebookEntry *zoe = Find("Zoe");
+        ASSERT_NE(zoe, nullptr);
+        // From outside the phone: a change until the next write.
+        EXPECT_TRUE(zoe->Changed);
+        EXPECT_GE(window->GridModel()->VisibleRowOfEntry(zoe), 0);
+        EXPECT_EQ(GroupMenuTexts().contains(QStringLiteral("Quiet")), row.groupMenuRebuilt);
+        EXPECT_TRUE(window->isEnabled());
+        form.reset();
+    }
+}
+
+TEST_F(PhonebookFilesTest, CancellingTheNamesFormatOfAnOlderFileLoadsNothing)
+{
+    struct Row
+    {
+        bool accept;
+        bool loaded;
+    } rows[] = {{false, false}, {true, true}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.accept);
+        Open({{.First = "Anna", .Last = "Berg"}});
+        TOutsideBook outside;
+        outside.Write(Path("old.pb2"));
+        answers = {{Path("old.pb2")}};
+        QString caption;
+        OnModal([&](QDialog &dialog) {
+            auto *format = qobject_cast<TPBLoadFormatForm *>(&dialog);
+            ASSERT_NE(format, nullptr);
+            caption = format->FormatGroup->title();
+            row.accept ? dialog.accept() : dialog.reject();
+        });
+
+        Trigger("LoadContactsItem");
+
+        EXPECT_EQ(caption, Path("old.pb2"));
+        EXPECT_EQ(book->Count(), row.loaded ? 2 : 1);
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
+        form.reset();
+    }
+}
+
+TEST_F(PhonebookFilesTest, ALockedFileAsksForItsPasswordUntilItFitsOrTheUserCancels)
+{
+    struct Row
+    {
+        const char *name;
+        // Typed into the password dialogs one after another; null cancels.
+        std::vector<const char *> typed;
+        bool loaded;
+    } rows[] = {
+        {"right at once", {"right"}, true},
+        {"wrong, then right", {"wrong", "right"}, true},
+        {"cancelled", {nullptr}, false},
+        {"wrong, then cancelled", {"wrong", nullptr}, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        Open({{.First = "Anna", .Last = "Berg"}});
+        TOutsideBook outside;
+        outside.Write(Path("locked.spb"), PasswordMD(QStringLiteral("right")).toLatin1());
+        answers = {{Path("locked.spb")}};
+        QStringList captions;
+        size_t next = 0;
+        std::function<void(QDialog &)> answer = [&](QDialog &dialog) {
+            auto *password = qobject_cast<TPasswordDlg *>(&dialog);
+            ASSERT_NE(password, nullptr);
+            captions << dialog.windowTitle();
+            const char *text = next < row.typed.size() ? row.typed[next] : nullptr;
+            ++next;
+            if (!text) {
+                dialog.reject();
+                return;
+            }
+            if (next < row.typed.size())
+                OnModal(answer);
+            password->Password->setText(QString::fromLatin1(text));
+            dialog.accept();
+        };
+        OnModal(answer);
+
+        Trigger("LoadButton");
+
+        EXPECT_EQ(next, row.typed.size());
+        EXPECT_EQ(captions, QStringList(qsizetype(row.typed.size()), Path("locked.spb")));
+        EXPECT_EQ(Find("Zoe") != nullptr, row.loaded);
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
+        form.reset();
+    }
+}
+
+TEST_F(PhonebookFilesTest, ADamagedFileIsReportedWithItsName)
+{
+    Open({{.First = "Anna", .Last = "Berg"}});
+    QFile file(Path("damaged.spb"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a contacts file at all");
+    file.close();
+    answers = {{Path("damaged.spb")}};
+
+    Trigger("LoadButton");
+
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Error loading ") + Path("damaged.spb") + QStringLiteral(" :")))
+        << boxes[0].toStdString();
+    EXPECT_EQ(book->Count(), 1);
+    EXPECT_TRUE(window->isEnabled());
+}
+
+// ---- saving --------------------------------------------------------------------------
+
+TEST_F(PhonebookFilesTest, SavingWritesTheFormTheExtensionNamesInAnyCase)
+{
+    struct Row
+    {
+        const char *file;
+        bool withGroups;
+    } rows[] = {{"Book.PBC", true}, {"Book.pbc", true}, {"Book.spb", false}, {"Book", false}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.file);
+        Open({{.First = "Anna", .Last = "Berg", .Groups = {FriendsId}}, {.First = "Boris", .Last = "Kern"}});
+        answers = {{Path(row.file)}};
+        asked.clear();
+
+        Trigger("SaveButton");
+
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].Title, QStringLiteral("Save phonebook"));
+        EXPECT_TRUE(asked[0].OverwritePrompt);
+        EXPECT_EQ(boxes, QStringList{QStringLiteral("2 of 2 phonebook entries were saved")});
+        boxes.clear();
+        const QString saved = QFileInfo(Path(row.file)).suffix().isEmpty() ? Path(row.file) + QStringLiteral(".spb")
+                                                                           : Path(row.file);
+        if (row.withGroups) {
+            // The groups' line first, the contacts after it.
+            QByteArrayList lines;
+            ASSERT_TRUE(LoadStringListFromCacheFile(saved, QByteArray(), &lines));
+            ASSERT_EQ(lines.size(), 3);
+            QStringList groupNames;
+            for (const QByteArray &record : SplitCommaText(Base64Decode(lines[0]))) {
+                TSymbianCallerGroup group;
+                group.LoadFromString(record);
+                groupNames << group.Name();
+            }
+            EXPECT_EQ(groupNames, QStringList{QStringLiteral("Friends")});
+        } else {
+            TSymbianPhonebook readBack;
+            ASSERT_TRUE(readBack.LoadFromFile(saved, false, QByteArray()));
+            EXPECT_EQ(readBack.Count(), 2);
+        }
+        QFile::remove(saved);
+        form.reset();
+    }
+}
+
+TEST_F(PhonebookFilesTest, ASaveThatCannotBeWrittenIsAnErrorAndLeavesTheOldFile)
+{
+    Open({{.First = "Anna", .Last = "Berg"}});
+    TOutsideBook outside;
+    outside.Write(Path("good.spb"));
+    const QByteArray good = Bytes(Path("good.spb"));
+    ASSERT_FALSE(good.isEmpty());
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("taken.spb")));
+    // No folder can be made under a file, nor a file put in a folder's
+    // place, whoever runs the test.
+    for (const QString &place : {Path("good.spb/contacts.spb"), Path("taken.spb")}) {
+        SCOPED_TRACE(place.toStdString());
+        boxes.clear();
+        answers = {{place}};
+
+        Trigger("SaveAllItem");
+
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Error saving ") + place + QStringLiteral(" :")))
+            << boxes[0].toStdString();
+        EXPECT_FALSE(boxes[0].contains(QStringLiteral("entries were saved")));
+        EXPECT_EQ(Bytes(Path("good.spb")), good);
+        EXPECT_TRUE(window->isEnabled());
+    }
+}
+
+// ---- caller groups -------------------------------------------------------------------
+
+TEST_F(PhonebookFilesTest, CallerGroupsGoToAFileAndComeBackMerged)
+{
+    Open({{.First = "Anna", .Last = "Berg"}});
+    book->CallerGroupList().NewGroup(6, QStringLiteral("Work"), true);
+    answers = {{Path("groups")}};
+
+    Trigger("SaveCallerGroupsItem");
+
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].Title, QStringLiteral("Save Caller groups"));
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Caller groups are saved to ") + Path("groups.scg")});
+    boxes.clear();
+
+    // Back into a phone that has lost "Work" and kept "Friends".
+    auto &groups = book->CallerGroupList();
+    groups.Clear();
+    groups.NewGroup(FriendsId, QStringLiteral("Friends"), true);
+    window->RebuildCallerGroupMenu();
+    answers = {{Path("groups.scg")}};
+    window->Actions().Menu("LoadPopupMenu")->aboutToShow();
+
+    Trigger("LoadCallerGroupsItem");
+
+    EXPECT_EQ(asked.last().Title, QStringLiteral("Load Caller groups from file"));
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Caller group(s) loaded successfully")});
+    EXPECT_EQ(groups.Count(), 2);
+    EXPECT_GE(groups.IndexOfName(QStringLiteral("Work")), 0);
+    EXPECT_TRUE(GroupMenuTexts().contains(QStringLiteral("Work")));
+}
+
+TEST_F(PhonebookFilesTest, TheCallerGroupsLoadIsForThePhonebookNodeOnly)
+{
+    Open({{.First = "Anna", .Last = "Berg"}});
+    QAction *item = window->Actions().Action("LoadCallerGroupsItem");
+    QMenu *menu = window->Actions().Menu("LoadPopupMenu");
+    const TPhoneNodes &nodes = phones.phone_->Nodes();
+
+    menu->aboutToShow();
+    EXPECT_TRUE(item->isEnabled());
+
+    ASSERT_TRUE(form->PhoneTree->FocusNode(nodes.PhoneNode));
+    menu->aboutToShow();
+    EXPECT_FALSE(item->isEnabled());
+}
+
+// ---- vCards --------------------------------------------------------------------------
+
+TEST_F(PhonebookFilesTest, SeveralContactsGoToOneVCardFileEach)
+{
+    struct Row
+    {
+        const char *name;
+        std::vector<TContact> contacts;
+        QStringList files;
+        const char *box;
+    } rows[] = {
+        // Names show last name first.
+        {"one without a name",
+         {{.First = "Anna", .Last = "Berg"},
+          {.First = "Boris", .Last = "Kern"},
+          {.Fields = {{FieldKind::Telephone, 0, "+441234"}}}},
+         {"Berg Anna.vcf", "Kern Boris.vcf"},
+         "2 of 3 phonebook entries were saved"},
+        {"the same name twice",
+         {{.First = "Ann Lee"}, {.First = "Ann Lee", .Company = "Lee Ltd"}},
+         {"Ann Lee.vcf", "Ann Lee[2].vcf"},
+         "2 of 2 phonebook entries were saved"},
+        {"path characters in the name",
+         {{.First = "A/B:C"}, {.First = "Dan", .Last = "<Ray>|"}},
+         {"ABC.vcf", "Ray Dan.vcf"},
+         "2 of 2 phonebook entries were saved"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        Open(row.contacts);
+        window->PBGrid->selectAll();
+        QApplication::processEvents();
+        ASSERT_EQ(window->PBGrid->SelectedRowCount(), int(row.contacts.size()));
+        QTemporaryDir cards;
+        answers = {{cards.path()}};
+        asked.clear();
+
+        Trigger("SaveVCardItem");
+
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].Kind, TFileDialogSpec::Folder);
+        EXPECT_EQ(asked[0].Title, QStringLiteral("Select directory to save contacts"));
+        EXPECT_EQ(VCardFiles(cards.path()), row.files);
+        EXPECT_EQ(boxes, QStringList{QString::fromUtf8(row.box)});
+        boxes.clear();
+        form.reset();
+    }
+}
+
+TEST_F(PhonebookFilesTest, OneContactGoesToTheFileTheUserNames)
+{
+    Open({{.First = "Anna", .Last = "Berg"}, {.First = "Boris", .Last = "Kern"}});
+    const int row = window->GridModel()->VisibleRowOfEntry(Find("Anna"));
+    ASSERT_GE(row, 0);
+    window->PBGrid->setCurrentIndex(window->GridModel()->index(row, ColumnIndexOfTag(PhonebookColumnTag::Name)));
+    QApplication::processEvents();
+    answers = {{Path("anna")}};
+
+    Trigger("SaveVCardItem");
+
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].Title, QStringLiteral("Export to vCard file(s)..."));
+    EXPECT_EQ(asked[0].Filter, QStringLiteral("vCard file(s) (*.vcf)|*.vcf"));
+    EXPECT_EQ(QFileInfo(asked[0].FileName).fileName(), QStringLiteral("Berg Anna"));
+    EXPECT_TRUE(boxes.isEmpty());
+    TSymbianPhonebook readBack;
+    EXPECT_EQ(ImportVCardFile(Path("anna.vcf"), readBack, 0), 1);
+}
+
+TEST_F(PhonebookFilesTest, VCardFilesAreImportedIntoTheGroupShown)
+{
+    Open({{.First = "Anna", .Last = "Berg"}});
+    TOutsideBook outside;
+    AddContacts(outside.book, {{.First = "Yan", .Last = "Ode"}});
+    for (int i = 0; i < outside.book.Count(); ++i) {
+        const TSymbianPhonebookEntry *entry = outside.book.GetEntry(i);
+        ASSERT_TRUE(SaveEntryToVCardFile(*entry, Path("card") + QString::number(i) + QStringLiteral(".vcf")));
+    }
+    answers = {{Path("card0.vcf"), Path("card1.vcf")}};
+
+    Trigger("LoadVCardItem");
+
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].MultiSelect);
+    EXPECT_EQ(asked[0].Title, QStringLiteral("Load contact(s) form vCard file(s)"));
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("2 entries were imported successfully")});
+    ASSERT_NE(Find("Zoe"), nullptr);
+    ASSERT_NE(Find("Yan"), nullptr);
+    EXPECT_GE(window->GridModel()->VisibleRowOfEntry(Find("Yan")), 0);
+}
