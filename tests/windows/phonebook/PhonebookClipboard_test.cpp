@@ -335,8 +335,9 @@ TEST_F(PhonebookClipboardTest, APictureIsPastedOnlyWhenItsJpegFitsThePhonesLimit
         const TBitmap *picture = Contact("Anna")->GetPicture();
         EXPECT_EQ(picture != nullptr, c.pasted);
         EXPECT_EQ(Contact("Anna")->Changed, c.pasted);
-        if (picture && c.pasted)
+        if (picture && c.pasted) {
             EXPECT_EQ(QSize(picture->width(), picture->height()), c.image.size());
+        }
         TearDown();
         SetUp();
     }
