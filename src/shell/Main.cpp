@@ -373,13 +373,18 @@ const QList<TMainForm::TMenuEntry> &TMainForm::MenuEntries()
         {.Kind = E::Submenu, .Name = "PhoneMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Phone")},
         {.Kind = E::Submenu, .Name = "MiFolders", .Menu = "PhoneMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Paths ")},
-        {.Name = "MiFolderAdd", .Menu = "MiFolders", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Add folder ...")},
-        {.Name = "MiFolderQuick", .Menu = "MiFolders", .Caption = QT_TRANSLATE_NOOP("TMainForm", "To quick list")},
+        {.Name = "MiFolderAdd", .Menu = "MiFolders", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Add folder ..."),
+         .Handler = [](TMainForm &form, int) { form.MiFolderAddClick(); }},
+        {.Name = "MiFolderQuick", .Menu = "MiFolders", .Caption = QT_TRANSLATE_NOOP("TMainForm", "To quick list"),
+         .Handler = [](TMainForm &form, int) { form.MiFolderQuickClick(); }},
         {.Name = "MiFolderNQuick", .Menu = "MiFolders",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "From quick list")},
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "From quick list"),
+         .Handler = [](TMainForm &form, int) { form.MiFolderNQuickClick(); }},
         {.Name = "MiFolderWork", .Menu = "MiFolders",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Make \"Work directory\"")},
-        {.Name = "MiFolderRemove", .Menu = "MiFolders", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Remove ...")},
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Make \"Work directory\""),
+         .Handler = [](TMainForm &form, int) { form.MiFolderWorkClick(); }},
+        {.Name = "MiFolderRemove", .Menu = "MiFolders", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Remove ..."),
+         .Handler = [](TMainForm &form, int) { form.MiFolderRemoveClick(); }},
         {.Kind = E::Submenu, .Name = "PhoneAccessMenu", .Menu = "PhoneMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Phone access"),
          .Enabled = [](const TMenuState &s, int) { return s.Phone; }},
@@ -419,8 +424,10 @@ const QList<TMainForm::TMenuEntry> &TMainForm::MenuEntries()
         // Filled with the quick-list folders when there are any.
         {.Kind = E::Submenu, .Name = "MiFolderCopy", .Menu = "PhoneMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Copy to folder"), .Hidden = true},
-        {.Name = "MiPhoneLoad", .Menu = "PhoneMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Load phone ...")},
-        {.Name = "MiPhoneSave", .Menu = "PhoneMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Save phone ...")},
+        {.Name = "MiPhoneLoad", .Menu = "PhoneMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Load phone ..."),
+         .Handler = [](TMainForm &form, int) { form.MiPhoneLoadClick(); }},
+        {.Name = "MiPhoneSave", .Menu = "PhoneMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Save phone ..."),
+         .Handler = [](TMainForm &form, int) { form.MiPhoneSaveClick(); }},
         {.Kind = E::Separator, .Menu = "PhoneMenu"},
         {.Name = "ExitItem", .Menu = "PhoneMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Exit"),
          .Handler = [](TMainForm &form, int) { form.close(); }},
@@ -780,6 +787,9 @@ void TMainForm::FormCreate()
     MainStatusBar->SetPanelText(MessagePanel, QString());
     // 12.
     resellerBuild_ = QFile::exists(Zandrel::ProgramPath(QStringLiteral("Data/rlogo.jpg")));
+
+    // The folder bar and the folder items.
+    SetUpFolderBar();
 }
 
 void TMainForm::LoadImportOptions()
@@ -1313,6 +1323,8 @@ void TMainForm::UpdateStatusBar()
 void TMainForm::UpdateMenus()
 {
     ApplyMenuRules();
+    // The folder items follow the current folder and phone.
+    UpdateFolderMenus();
     if (services_.BuildExportMenu)
         Guarded("BuildExportMenu", [this] { services_.BuildExportMenu(*this, Menu("PhonebookExportMenu")); });
     if (services_.UpdateCalendarMenu)

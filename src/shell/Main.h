@@ -231,6 +231,41 @@ public:
     // The four phonebook callbacks as the contacts service takes them.
     TPBCallbacks PhonebookCallbacks();
 
+    // ---- phone-data folders and whole-phone archives (MainFolders.cpp,
+    // MainPhoneArchives.cpp); nothing happens without a TSymbianPhoneList ----
+    // Connects the folder bar (FormCreate) and fills it.
+    void SetUpFolderBar();
+    // The folder bar's entries and the folder items of the Phone menu.
+    void RefreshFolderList();
+    // The folder items that follow the current folder and the current phone.
+    void UpdateFolderMenus();
+    // The user chose entry `entry` of the folder bar.
+    void CBBFoldersChange(int entry);
+    void MiFolderAddClick();
+    // Switches the phone list to `folder` (adding it to the list first when
+    // new); a refused check or question leaves the current folder.
+    void SetCustomFolder(const QString &folder);
+    void MiFolderQuickClick();
+    void MiFolderNQuickClick();
+    void MiFolderWorkClick();
+    void MiFolderRemoveClick();
+    // Copies the current phone into the folder of the "Copy to folder" item.
+    void CopyPhoneToFolderClick(QAction *item);
+    // CheckFolder (FolderChecks.h) with the main window's boxes; purpose 0
+    // switch, 1 add, 2 work folder, 3 leaving unsaved phones.
+    bool CheckFolder(const QString &folder, int purpose);
+    void MiPhoneLoadClick();
+    void MiPhoneSaveClick();
+    // The folder list's entry of the phone list's current folder, -1 for none.
+    int CurrentFolderIndex() const;
+    // Posts the known-phones page its status update.
+    void RefreshKnownPhonesPage();
+    // Moves the focus to the tree's root and lets the section window follow;
+    // false when a section window refused (it is busy).
+    bool FocusRootNode();
+    // Empties the phone tree; no phone refers to it or to the window after.
+    void EmptyPhoneTree();
+
     IPhone *Phone() const { return phone_; }
     // The section switch sets the current phone.
     void SetPhone(IPhone *phone);

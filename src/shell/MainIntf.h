@@ -6,6 +6,7 @@
 // program has (ProgramMain.cpp); tests fill it with fakes.
 
 #include "options/OptionsModel.h"
+#include "shell/FolderChecks.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -148,6 +149,15 @@ struct TShellServices
     std::function<void(TMainForm &, IPhone *phone)> ExecuteBackupWizard;
     // The PC's clock, as the clock synchronisation reads it. Default: now.
     std::function<QDateTime()> CurrentTime;
+
+    // Folder and file pickers of the folder commands and the phone archives;
+    // an empty answer is a cancel. Default: QFileDialog.
+    // A folder, asked with `title`.
+    std::function<QString(QWidget *owner, const QString &title)> BrowseFolder;
+    // A file to open, or with `save` to write; `filter` as QFileDialog takes it.
+    std::function<QString(QWidget *owner, bool save, const QString &caption, const QString &filter)> PickFile;
+    // What the folder checks learn of a folder. Default: ProbeFolder.
+    std::function<TFolderState(const QString &folder)> ProbeFolder;
 };
 
 // The key under HKEY_CURRENT_USER that keeps the program's settings.

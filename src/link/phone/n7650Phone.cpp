@@ -696,10 +696,17 @@ qint32 TTarnelDirectories::GetPhoneCount(int index) const
     return item ? item->PhoneCount : 0;
 }
 
+QString TTarnelDirectories::PhonesFolderOf(const QString &path)
+{
+    const QString folder = QDir::cleanPath(path);
+    const QString inside = folder + QStringLiteral("/Data/Phones");
+    return QFileInfo(inside).isDir() ? inside : folder;
+}
+
 void TTarnelDirectories::CountPhones()
 {
     for (TTarnelDirectory &item : items_) {
-        const QString base = WithTrailingSlash(item.Path);
+        const QString base = WithTrailingSlash(PhonesFolderOf(item.Path));
         item.PhoneCount = qint32(ListPhoneFolders(base + QStringLiteral("Symbian")).size()
                                  + ListPhoneFolders(base + QStringLiteral("WindowsMobile")).size());
     }
@@ -708,7 +715,7 @@ void TTarnelDirectories::CountPhones()
 // ---- TSymbianPhoneList -------------------------------------------------------------
 
 TSymbianPhoneList::TSymbianPhoneList()
-    : currentDir_(PhonesFolder()), defaultDir_(PhonesFolder())
+    : currentDir_(DefaultPhonesFolder()), defaultDir_(DefaultPhonesFolder()), workDir_(DefaultPhonesFolder())
 {
     CreateWinCEPhone = [](qint32 tag) { return std::make_unique<TWinCEPhone>(tag); };
     directories_.Add(defaultDir_, QCoreApplication::translate("TSymbianPhoneList", "Default"), true);
@@ -719,6 +726,9 @@ TSymbianPhoneList::~TSymbianPhoneList()
 {
     FreePhones();
     Quietly([this] { CleanTempFolders(); });
+    // The next list starts in the program's own folder.
+    if (currentDir_ != defaultDir_)
+        SetPhonesFolder(QString());
 }
 
 void TSymbianPhoneList::FreePhones()
@@ -851,13 +861,16 @@ void TSymbianPhoneList::LoadPhones(bool onlyBasic, const TSplashProgress &splash
         Quietly([&] { splash(count, count); });
 }
 
-void TSymbianPhoneList::SetCurrentDir(const QString &folder, bool load)
+void TSymbianPhoneList::SetCurrentDir(const QString &folder, bool loadAll)
 {
-    (void)load;
-    if (currentDir_ == defaultDir_ && currentDir_ != folder && !currentDir_.isEmpty())
+    const QString target = folder.isEmpty() ? defaultDir_ : QDir::cleanPath(folder);
+    // The phones are freed by the load: what they changed goes to the folder
+    // they came from first.
+    if (!currentDir_.isEmpty())
         SaveAll();
-    // The program works on its own phones folder only.
-    currentDir_ = defaultDir_;
+    currentDir_ = target;
+    SetPhonesFolder(target == defaultDir_ ? QString() : target);
+    LoadPhones(!loadAll);
 }
 
 bool TSymbianPhoneList::ExternalDir() const

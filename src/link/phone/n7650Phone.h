@@ -271,8 +271,12 @@ public:
     int QuickListCount() const;
     qint32 GetPhoneCount(int index) const;
     // Counts the phone folders under each record's "Symbian" and
-    // "WindowsMobile" folders.
+    // "WindowsMobile" folders (below its "Data/Phones" when it has one).
     void CountPhones();
+    // Where the phones of a record's folder lie: its "Data/Phones" folder
+    // when there is one (a copy of a whole program folder), else the folder
+    // itself; cleaned, without a trailing "/".
+    static QString PhonesFolderOf(const QString &path);
 
     // Set by the main window around a change of folder.
     bool Busy = false;
@@ -332,7 +336,15 @@ public:
     // information with `onlyBasic`), moving phones of the older layout
     // under "Symbian" first.
     void LoadPhones(bool onlyBasic, const TSplashProgress &splash = {}) override;
-    void SetCurrentDir(const QString &folder, bool load);
+    // Saves the phones of the folder being left, makes `folder` the phones
+    // folder (PhoneDataFolder follows it; empty: the default one) and loads
+    // its phones: every phone's data with `loadAll`, else only the basic
+    // information.
+    void SetCurrentDir(const QString &folder, bool loadAll);
+    // The folder the program switches back to when another one is removed;
+    // the default phones folder until the user chooses another.
+    const QString &WorkDir() const { return workDir_; }
+    void SetWorkDir(const QString &folder) { workDir_ = folder; }
     bool ExternalDir() const override;
 
     const QString &CurrentDir() const { return currentDir_; }
@@ -364,6 +376,7 @@ private:
     QString currentDir_;
     QString tempFolder_;
     QString defaultDir_;
+    QString workDir_;
     TTarnelDirectories directories_;
     qint32 tag_ = 0;
 };

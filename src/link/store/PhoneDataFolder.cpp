@@ -173,9 +173,32 @@ void CheckIMEI(const QString &imei)
             QStringLiteral("\"%1\" is no valid IMEI (1 to 15 decimal digits)").arg(Printable(imei)));
 }
 
-QString PhonesFolder()
+namespace {
+// Set while the user works in another phone-data folder; UI thread only.
+QString &ChosenPhonesFolder()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QString DefaultPhonesFolder()
 {
     return Zandrel::ProgramPath(QStringLiteral("Data/Phones"));
+}
+
+QString PhonesFolder()
+{
+    const QString &chosen = ChosenPhonesFolder();
+    return chosen.isEmpty() ? DefaultPhonesFolder() : chosen;
+}
+
+void SetPhonesFolder(const QString &folder)
+{
+    QString path = QDir::cleanPath(folder);
+    if (folder.isEmpty() || path == QDir::cleanPath(DefaultPhonesFolder()))
+        path.clear();
+    ChosenPhonesFolder() = path;
 }
 
 QString SymbianPhonesFolder()

@@ -55,9 +55,15 @@ bool IsValidIMEI(QStringView imei);
 // Throws EPhoneFolderError with a readable reason when the IMEI is not valid.
 void CheckIMEI(const QString &imei);
 
-// "<ProgramDir>/Data/Phones", and its "Symbian" and "WindowsMobile" folders;
-// no trailing "/". Nothing is created.
+// "<ProgramDir>/Data/Phones" (or the folder SetPhonesFolder chose), and its
+// "Symbian" and "WindowsMobile" folders; no trailing "/". Nothing is created.
 QString PhonesFolder();
+// The phones folder the program works in from now on, for the user's other
+// phone-data folders; an empty folder goes back to the program's own. Only
+// the phone list switches it (TSymbianPhoneList::SetCurrentDir).
+void SetPhonesFolder(const QString &folder);
+// The program's own phones folder, whichever folder is chosen.
+QString DefaultPhonesFolder();
 QString SymbianPhonesFolder();
 QString WindowsMobilePhonesFolder();
 QString PhoneKindFolder(TPhoneFolderKind kind);

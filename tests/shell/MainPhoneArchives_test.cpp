@@ -1,0 +1,140 @@
+// Whole-phone archives from the main window: "Save phone ..." writes a
+// cabinet that other tools list, "Load phone ..." takes it back in place of
+// the known phone of the same IMEI without leaving anything that names the
+// old one.
+
+#include "link/phone/n7650Phone.h"
+#include "link/store/PhoneDataFolder.h"
+#include "support/shell/PhoneSimRig.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kFilter = QStringLiteral("Kestar Tarnel Phone data (.qfp) (*.qfp)");
+
+class MainPhoneArchivesTest : public PhoneSimRig
+{
+protected:
+    void SetUp() override
+    {
+        PhoneSimRig::SetUp();
+        ASSERT_TRUE(files.isValid());
+        services.PickFile = [this](QWidget *, bool save, const QString &caption, const QString &filter) {
+            picks << QStringLiteral("%1|%2|%3").arg(save ? "save" : "open", caption, filter);
+            return picked;
+        };
+        services.AskConfirmation = [this](QWidget *, const QString &text) {
+            confirmations << text;
+            return confirm;
+        };
+        StorePhone(kIMEI);
+        phoneList.LoadPhones(true);
+        ShowMainWindow(false);
+        form->FillPhoneTree();
+    }
+
+    IPhone *MakeCurrent(IPhone *phone)
+    {
+        if (!phone || !form->PhoneTree->FocusNode(form->PhoneNode(phone))
+            || !WaitFor([&] { return form->Phone() == phone; }, 5000))
+            return nullptr;
+        return phone;
+    }
+
+    // The stored phone saved as "phone.qfp" (asked as "phone.dat").
+    QString SaveArchive()
+    {
+        if (!MakeCurrent(phones.GetPhone(0)))
+            return {};
+        picked = files.filePath(QStringLiteral("phone.dat"));
+        form->MiPhoneSaveClick();
+        return files.filePath(QStringLiteral("phone.qfp"));
+    }
+
+    QTemporaryDir files;
+    QString picked;
+    QStringList picks;
+    bool confirm = true;
+    QStringList confirmations;
+};
+
+} // namespace
+
+TEST_F(MainPhoneArchivesTest, SavedPhoneIsACabinetWithTheArchiveExtension)
+{
+    const QString archive = SaveArchive();
+    ASSERT_FALSE(archive.isEmpty());
+    EXPECT_EQ(picks, QStringList{QStringLiteral("save|Save phone data to file|") + kFilter});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    ASSERT_TRUE(QFileInfo(archive).isFile());
+    EXPECT_FALSE(QFileInfo::exists(files.filePath(QStringLiteral("phone.dat"))));
+
+    const QString cabextract = QStandardPaths::findExecutable(QStringLiteral("cabextract"));
+    if (cabextract.isEmpty())
+        GTEST_SKIP() << "cabextract is not installed";
+    QProcess list;
+    list.start(cabextract, {QStringLiteral("-l"), archive});
+    ASSERT_TRUE(list.waitForFinished(30000));
+    EXPECT_EQ(list.exitCode(), 0) << list.readAllStandardError().toStdString();
+    EXPECT_TRUE(QString::fromLocal8Bit(list.readAllStandardOutput()).contains(QStringLiteral("BasicInfo.dat")));
+}
+
+TEST_F(MainPhoneArchivesTest, LoadingOverTheKnownPhoneReplacesItEverywhere)
+{
+    const QString archive = SaveArchive();
+    ASSERT_TRUE(QFileInfo(archive).isFile());
+    IPhone *old = phones.GetPhone(0);
+    ASSERT_EQ(form->Phone(), old);
+
+    // No keeps the known phone as it was.
+    confirm = false;
+    picked = archive;
+    form->MiPhoneLoadClick();
+    EXPECT_EQ(confirmations, QStringList{QStringLiteral("Phone exists in your work directory, overwrite it?")});
+    ASSERT_EQ(phones.Count(), 1);
+    EXPECT_EQ(phones.GetPhone(0), old);
+    EXPECT_EQ(Root()->ChildCount(), 1);
+    EXPECT_TRUE(errors.isEmpty());
+
+    confirm = true;
+    form->MiPhoneLoadClick();
+    EXPECT_EQ(picks.last(), QStringLiteral("open|Load phone data from file|") + kFilter);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    ASSERT_EQ(phones.Count(), 1);
+    IPhone *loaded = phones.GetPhone(0);
+    EXPECT_NE(loaded, old);
+    EXPECT_EQ(loaded->GetIMEI(), kIMEI);
+    EXPECT_EQ(loaded->GetAlias(), QStringLiteral("Mine"));
+    // One node, of the new phone; the old one waits to be freed and nothing
+    // names it.
+    ASSERT_EQ(Root()->ChildCount(), 1);
+    EXPECT_EQ(phones.FindByNode(Root()->Child(0)), loaded);
+    EXPECT_EQ(form->PhoneNode(loaded), Root()->Child(0));
+    EXPECT_EQ(form->PhoneToFree(), old);
+    EXPECT_NE(form->Phone(), old);
+    EXPECT_EQ(form->BusyCount(), 0);
+    EXPECT_EQ(form->TreeEventsCount(), 0);
+    form->RemovePhoneTimerTimer();
+    EXPECT_EQ(form->PhoneToFree(), nullptr);
+    EXPECT_NE(MakeCurrent(loaded), nullptr);
+}
+
+TEST_F(MainPhoneArchivesTest, AFileThatIsNoArchiveIsReported)
+{
+    QFile bad(files.filePath(QStringLiteral("bad.qfp")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a cabinet");
+    bad.close();
+    picked = bad.fileName();
+    form->MiPhoneLoadClick();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(phones.Count(), 1);
+    EXPECT_EQ(Root()->ChildCount(), 1);
+    EXPECT_EQ(form->BusyCount(), 0);
+}
