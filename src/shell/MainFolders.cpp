@@ -9,6 +9,7 @@
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneDataFolder.h"
 #include "options/OptionsModel.h"
+#include "shell/FileDialogs.h"
 #include "shell/FolderBar.h"
 #include "shell/FolderChecks.h"
 #include "shell/PhoneTree.h"
@@ -23,7 +24,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -221,9 +221,7 @@ void TMainForm::CBBFoldersChange(int entry)
 void TMainForm::MiFolderAddClick()
 {
     const QString title = tr("New folder");
-    const QString folder = services_.BrowseFolder
-                               ? services_.BrowseFolder(this, title)
-                               : QFileDialog::getExistingDirectory(this, title);
+    const QString folder = SelectDirectory(this, title, QString(), services_.FileDialog);
     if (folder.isEmpty())
         return;
     SetCustomFolder(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));

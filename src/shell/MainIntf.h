@@ -150,12 +150,6 @@ struct TShellServices
     // The PC's clock, as the clock synchronisation reads it. Default: now.
     std::function<QDateTime()> CurrentTime;
 
-    // Folder and file pickers of the folder commands and the phone archives;
-    // an empty answer is a cancel. Default: QFileDialog.
-    // A folder, asked with `title`.
-    std::function<QString(QWidget *owner, const QString &title)> BrowseFolder;
-    // A file to open, or with `save` to write; `filter` as QFileDialog takes it.
-    std::function<QString(QWidget *owner, bool save, const QString &caption, const QString &filter)> PickFile;
     // What the folder checks learn of a folder. Default: ProbeFolder.
     std::function<TFolderState(const QString &folder)> ProbeFolder;
 };

@@ -7,33 +7,37 @@
 #include "link/core/TraceLog.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneArchive.h"
+#include "shell/FileDialogs.h"
 #include "shell/PhoneTree.h"
 #include "shell/controls/Wait2.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTimer>
 
 namespace {
 
-// "Kestar Tarnel Phone data (.qfp)" with its pattern, as QFileDialog takes a
-// filter.
+// "Kestar Tarnel Phone data (.qfp)" with its pattern, in the windows'
+// dialog-filter form.
 QString PhoneArchiveFilter()
 {
     const QString ext = QString::fromLatin1(PhoneArchiveExt);
     return QCoreApplication::translate("TMainForm", "Kestar Tarnel Phone data") + QStringLiteral(" (") + ext
-           + QStringLiteral(") (*") + ext + QLatin1Char(')');
+           + QStringLiteral(")|*") + ext;
 }
 
 QString PickPhoneArchive(TMainForm &form, bool save, const QString &caption)
 {
-    const QString filter = PhoneArchiveFilter();
-    if (form.Services().PickFile)
-        return form.Services().PickFile(&form, save, caption, filter);
-    return save ? QFileDialog::getSaveFileName(&form, caption, QString(), filter)
-                : QFileDialog::getOpenFileName(&form, caption, QString(), filter);
+    TFileDialogSpec dialog;
+    dialog.Kind = save ? TFileDialogSpec::Save : TFileDialogSpec::Open;
+    dialog.Title = caption;
+    dialog.Filter = PhoneArchiveFilter();
+    dialog.MustExist = !save;
+    dialog.OverwritePrompt = save;
+    const QStringList chosen = save ? ExecSaveDialog(&form, dialog, form.Services().FileDialog)
+                                    : ExecOpenDialog(&form, dialog, form.Services().FileDialog);
+    return chosen.value(0);
 }
 
 // The name with the archive's extension in place of any other.

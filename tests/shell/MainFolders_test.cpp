@@ -5,6 +5,7 @@
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneBasicInfo.h"
 #include "link/store/PhoneDataFolder.h"
+#include "shell/FileDialogs.h"
 #include "shell/FolderBar.h"
 #include "support/shell/InputAnswers.h"
 #include "support/shell/PhoneSimRig.h"
@@ -199,9 +200,10 @@ TEST_F(MainFoldersTest, AnAddedFolderIsProposedItsNameAndListedApart)
 {
     const QString folder = external.path() + QStringLiteral("/Phones");
     ASSERT_TRUE(QDir().mkpath(folder));
-    services.BrowseFolder = [&](QWidget *, const QString &title) {
-        EXPECT_EQ(title, QStringLiteral("New folder"));
-        return folder;
+    services.FileDialog = [&](QWidget *, const TFileDialogSpec &dialog) {
+        EXPECT_EQ(dialog.Kind, TFileDialogSpec::Folder);
+        EXPECT_EQ(dialog.Title, QStringLiteral("New folder"));
+        return QStringList{folder};
     };
     {
         // Cancelling the alias adds nothing.

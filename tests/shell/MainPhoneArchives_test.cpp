@@ -5,6 +5,7 @@
 
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneDataFolder.h"
+#include "shell/FileDialogs.h"
 #include "support/shell/PhoneSimRig.h"
 
 #include <QFileInfo>
@@ -16,7 +17,7 @@
 
 namespace {
 
-const QString kFilter = QStringLiteral("Kestar Tarnel Phone data (.qfp) (*.qfp)");
+const QString kFilter = QStringLiteral("Kestar Tarnel Phone data (.qfp)|*.qfp");
 
 class MainPhoneArchivesTest : public PhoneSimRig
 {
@@ -25,9 +26,10 @@ protected:
     {
         PhoneSimRig::SetUp();
         ASSERT_TRUE(files.isValid());
-        services.PickFile = [this](QWidget *, bool save, const QString &caption, const QString &filter) {
-            picks << QStringLiteral("%1|%2|%3").arg(save ? "save" : "open", caption, filter);
-            return picked;
+        services.FileDialog = [this](QWidget *, const TFileDialogSpec &dialog) {
+            const bool save = dialog.Kind == TFileDialogSpec::Save;
+            picks << QStringLiteral("%1|%2|%3").arg(save ? "save" : "open", dialog.Title, dialog.Filter);
+            return picked.isEmpty() ? QStringList() : QStringList{picked};
         };
         services.AskConfirmation = [this](QWidget *, const QString &text) {
             confirmations << text;
