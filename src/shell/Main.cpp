@@ -20,13 +20,17 @@
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
 #include "shell/DesktopUtils.h"
+#include "shell/HelpViewer.h"
 #include "shell/Localizer.h"
 #include "shell/PasswordDlg.h"
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeHost.h"
 #include "shell/PhoneTreeModel.h"
 #include "shell/SectionSwitch.h"
+#include "shell/SharedDialogs.h"
 #include "shell/Splash.h"
+#include "shell/TipDialog.h"
+#include "shell/UpdateCheck.h"
 
 #include "ui_Main.h"
 
@@ -390,15 +394,19 @@ const QList<TMainForm::TMenuEntry> &TMainForm::MenuEntries()
          .Enabled = [](const TMenuState &s, int) { return s.Phone; }},
         {.Name = "PhoneSetPasswordItem", .Menu = "PhoneAccessMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Set password..."),
+         .Handler = [](TMainForm &form, int) { form.PhoneSetPasswordItemClick(); },
          .Enabled = [](const TMenuState &s, int) { return s.Phone && !s.Password; }},
         {.Name = "PhoneChangePasswordItem", .Menu = "PhoneAccessMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Change password..."),
+         .Handler = [](TMainForm &form, int) { form.PhoneChangePasswordItemClick(); },
          .Enabled = [](const TMenuState &s, int) { return s.Password; }},
         {.Name = "PhoneRemovePasswordItem", .Menu = "PhoneAccessMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Remove password..."),
+         .Handler = [](TMainForm &form, int) { form.PhoneRemovePasswordItemClick(); },
          .Enabled = [](const TMenuState &s, int) { return s.Password; }},
         {.Kind = E::Separator, .Menu = "PhoneAccessMenu"},
         {.Name = "PhoneAccessLockItem", .Menu = "PhoneAccessMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Lock"),
+         .Handler = [](TMainForm &form, int) { form.PhoneAccessLockItemClick(); },
          .Enabled = [](const TMenuState &s, int) { return s.Password && !s.Locked; }},
         {.Kind = E::Separator, .Menu = "PhoneMenu"},
         {.Name = "PhoneReadDataItem", .Menu = "PhoneMenu",
@@ -559,7 +567,9 @@ const QList<TMainForm::TMenuEntry> &TMainForm::MenuEntries()
          .Visible = [](const TMenuState &s, int) {
              return s.Phone && !s.WinCE && !s.Locked && s.Messages && s.Connected;
          }},
-        {.Name = "SendSMSItem", .Menu = "SMSMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Send SMS...")},
+        // Disabled until the program has a short-message editor to open.
+        {.Name = "SendSMSItem", .Menu = "SMSMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Send SMS..."),
+         .Enabled = never},
 
         {.Kind = E::Submenu, .Name = "ToolsMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Tools")},
         {.Name = "OptionsItem", .Menu = "ToolsMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Options..."),
@@ -567,7 +577,8 @@ const QList<TMainForm::TMenuEntry> &TMainForm::MenuEntries()
         {.Name = "FontItem", .Menu = "ToolsMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Font..."),
          .Handler = [](TMainForm &form, int) { form.FontItemClick(); }},
         {.Kind = E::Separator, .Menu = "ToolsMenu"},
-        {.Name = "CheckUpdateItem", .Menu = "ToolsMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Check for update...")},
+        {.Name = "CheckUpdateItem", .Menu = "ToolsMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Check for update..."),
+         .Handler = [](TMainForm &form, int) { form.CheckUpdateButtonClick(); }},
         {.Kind = E::Separator, .Menu = "ToolsMenu"},
         // Followed by the languages (BuildLanguageMenu).
         {.Kind = E::Submenu, .Name = "LanguagesMenu", .Menu = "ToolsMenu",
@@ -581,7 +592,7 @@ const QList<TMainForm::TMenuEntry> &TMainForm::MenuEntries()
 
         {.Kind = E::Submenu, .Name = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Help")},
         {.Name = "HelpContentsItem", .Menu = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Contents"),
-         .Shortcut = Qt::Key_F1},
+         .Shortcut = Qt::Key_F1, .Handler = [](TMainForm &form, int) { form.HelpContentsItemClick(); }},
         {.Name = "HelpWebItem", .Menu = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Kestar Software on the web"),
          .Handler = [](TMainForm &form, int) {
              form.OpenAddress(form.services_.BaseUrl ? form.services_.BaseUrl() : DefaultBaseUrl());
@@ -593,7 +604,8 @@ const QList<TMainForm::TMenuEntry> &TMainForm::MenuEntries()
         {.Name = "ContactSupportItem", .Menu = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Contact support..."),
          .Hidden = true},
         // Shown only when the tips file exists (FormCreate).
-        {.Name = "ItemTipOfDay", .Menu = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Tip of the day ...")},
+        {.Name = "ItemTipOfDay", .Menu = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Tip of the day ..."),
+         .Handler = [](TMainForm &form, int) { form.ItemTipOfDayClick(); }},
         {.Kind = E::Separator, .Menu = "HelpMenu"},
         {.Name = "AboutItem", .Menu = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&About"),
          .Handler = [](TMainForm &form, int) { form.AboutItemClick(); }},
@@ -735,11 +747,30 @@ void TMainForm::FormCreate()
     MainSplitter->setSizes({265, width() - 265 - MainSplitter->handleWidth()});
 
     // 1. The tips file: the help file's name, or else the program file's
-    // name, with ".tps"; the item shows only when it exists.
+    // name, with ".tps"; the item shows only when it loads. The help file
+    // is known first, so that its tips are found.
+    helpFile_ = ProgramHelpFile();
+    mxTipDialog1 = new TTipDialog(this);
+    connect(mxTipDialog1, &QDialog::finished, this,
+            [this] { mxTipDialog1Close(mxTipDialog1, mxTipDialog1->ShowAtStartup()); });
     {
         const QFileInfo named(helpFile_.isEmpty() ? QCoreApplication::applicationFilePath() : helpFile_);
         const QString base = named.absolutePath() + QLatin1Char('/') + named.completeBaseName();
-        MenuItem("ItemTipOfDay")->setVisible(QFile::exists(base + QStringLiteral(".tps")));
+        QStringList tips;
+        MenuItem("ItemTipOfDay")->setVisible(LoadTipsFile(base + QStringLiteral(".tps"), tips));
+        mxTipDialog1->SetTips(tips);
+    }
+    ZDLWebUpdate = new TUpdateCheck(this);
+    connect(ZDLWebUpdate, &TUpdateCheck::Finished, this, [this](TUpdateCheck::TOutcome outcome) {
+        Guarded("ZDLWebUpdateFinished", [&] { ZDLWebUpdateFinished(outcome); });
+    });
+    // The windows' Help buttons open this window's help, unless the program
+    // has put another hook there.
+    if (!TWMessageForm::HelpHook) {
+        TWMessageForm::HelpHook = [](QWidget *, int context) {
+            if (TMainForm *form = MainForm)
+                form->ShowHelpContext(context);
+        };
     }
 
     // 2. Initial state.
@@ -778,10 +809,7 @@ void TMainForm::FormCreate()
     // 7. The support item stays hidden (the menu's table).
     // 8.
     updateControlPath_ = QStringLiteral("/update/symbian.inf");
-    // 9.
-    const QString help = Zandrel::ProgramPath(QStringLiteral("zdls.chm"));
-    if (QFile::exists(help))
-        helpFile_ = help;
+    // 9. The help file is known since step 1.
     // 10.
     RetranslateUi();
     MainStatusBar->SetPanelText(MessagePanel, QString());
@@ -890,8 +918,12 @@ void TMainForm::FormShow()
     ProcessPending();
 
     // 10.
-    if (services_.Options && services_.Options->CheckForUpdates() && services_.CheckForUpdates)
-        Guarded("CheckForUpdates", [this] { services_.CheckForUpdates(*this); });
+    if (services_.CheckForUpdates) {
+        if (services_.Options && services_.Options->CheckForUpdates())
+            Guarded("CheckForUpdates", [this] { services_.CheckForUpdates(*this); });
+    } else {
+        Guarded("CheckForUpdates", [this] { CheckForUpdates(); });
+    }
 
     // 11.
     TTreeNode *root = PhoneTree->Nodes().RootNode();
@@ -1468,12 +1500,11 @@ void TMainForm::ApplicationMinimize()
         ZDLTrayIcon = new QSystemTrayIcon(this);
         ZDLTrayIcon->setObjectName(QStringLiteral("ZDLTrayIcon"));
         ZDLTrayIcon->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+        // Some desktops' trays pass on only single clicks: those bring the
+        // window back as well.
         connect(ZDLTrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason != QSystemTrayIcon::DoubleClick && reason != QSystemTrayIcon::Trigger)
-                return;
-            ZDLTrayIcon->hide();
-            showNormal();
-            activateWindow();
+            if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger)
+                ZDLTrayIconDblClick();
         });
     }
     ZDLTrayIcon->setToolTip(windowTitle());

@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -44,6 +45,8 @@ class TPhoneFinder;
 class TPhoneTree;
 class TSectionSwitcher;
 class TShellFinderPrompts;
+class TTipDialog;
+class TUpdateCheck;
 struct TPBCallbacks;
 class TTreeNode;
 struct TLanguageRecord;
@@ -265,6 +268,40 @@ public:
     bool FocusRootNode();
     // Empties the phone tree; no phone refers to it or to the window after.
     void EmptyPhoneTree();
+    // ---- phone access, tips, updates, help and tray (MainPasswords.cpp,
+    // MainTips.cpp, MainUpdates.cpp, MainHelp.cpp) ----
+    // The "Phone access" commands on the current phone; each does nothing
+    // without one.
+    void PhoneSetPasswordItemClick();
+    void PhoneChangePasswordItemClick();
+    void PhoneRemovePasswordItemClick();
+    void PhoneAccessLockItemClick();
+    // Reads a tips file into `tips` (mini-HTML, one tip each) and the tip
+    // settings into the tip dialog; false when the file cannot be read.
+    bool LoadTipsFile(const QString &fileName, QStringList &tips);
+    void LoadTipSettings();
+    // Keeps the dialog's "Show tips at startup" in the settings.
+    void mxTipDialog1Close(TTipDialog *dialog, bool showAtStartup);
+    void ItemTipOfDayClick();
+    // The automatic check of the first showing: silent unless it finds a
+    // newer version.
+    void CheckForUpdates();
+    // "Check for update...": tells what it found either way.
+    void CheckUpdateButtonClick();
+    // A status of the update check: 2 no information file, 4 nothing newer.
+    void ZDLWebUpdateStatus(const QString &status, int code, int error);
+    // The end of a check, with its TUpdateCheck::TOutcome.
+    void ZDLWebUpdateFinished(int outcome);
+    void HelpContentsItemClick();
+    // Opens the help at a context's topic (also for the windows' Help
+    // buttons through TWMessageForm::HelpHook).
+    void ShowHelpContext(int context);
+    void ZDLTrayIconDblClick();
+    QString HelpFile() const { return helpFile_; }
+    TTipDialog *mxTipDialog1 = nullptr;
+    TUpdateCheck *ZDLWebUpdate = nullptr;
+    // Set while the automatic update check runs.
+    bool SilentUpdateCheck = false;
 
     IPhone *Phone() const { return phone_; }
     // The section switch sets the current phone.

@@ -1,0 +1,83 @@
+// The help window and the topics of the help contexts.
+
+#include "shell/HelpViewer.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+QPointer<THelpViewer> HelpViewer;
+
+QString HelpAnchor(int context)
+{
+    // The contexts the windows and the menu give; the pages carry an anchor
+    // of the same name for each.
+    static const QHash<int, QString> anchors{
+        {31120, QStringLiteral("phone-access")},
+        {31300, QStringLiteral("send-sms")},
+        {41000, QStringLiteral("phonebook")},
+        {41280, QStringLiteral("phonebook-find")},
+        {41500, QStringLiteral("contact-editor")},
+        {43100, QStringLiteral("calendar")},
+        {43200, QStringLiteral("todo")},
+    };
+    return anchors.value(context);
+}
+
+QString ProgramHelpFile()
+{
+    const QString file = QCoreApplication::applicationDirPath() + QStringLiteral("/help/zandrel.html");
+    return QFileInfo(file).isFile() ? file : QString();
+}
+
+THelpViewer::THelpViewer(QWidget *owner) : QWidget(owner, Qt::Window)
+{
+    setObjectName(QStringLiteral("HelpViewer"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(tr("Help"));
+    resize(640, 520);
+    Browser = new QTextBrowser(this);
+    Browser->setObjectName(QStringLiteral("Browser"));
+    Browser->setAccessibleName(tr("Help"));
+    // The pages are the program's own and link only to each other.
+    Browser->setOpenExternalLinks(false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Browser);
+}
+
+void THelpViewer::ShowTopic(const QString &helpFile, int context)
+{
+    QUrl url = QUrl::fromLocalFile(QFileInfo(helpFile).absoluteFilePath());
+    const QString anchor = HelpAnchor(context);
+    if (!anchor.isEmpty())
+        url.setFragment(anchor);
+    Browser->setSource(url);
+    // The same address again does not move the view: go to the topic anyway.
+    if (anchor.isEmpty())
+        Browser->verticalScrollBar()->setValue(0);
+    else
+        Browser->scrollToAnchor(anchor);
+}
+
+bool ShowHelpTopic(const QString &helpFile, int context, QWidget *owner)
+{
+    if (helpFile.isEmpty() || !QFileInfo(helpFile).isFile())
+        return false;
+    THelpViewer *viewer = HelpViewer;
+    if (!viewer) {
+        viewer = new THelpViewer(owner);
+        HelpViewer = viewer;
+    }
+    // Shown first, so that the page is laid out at the window's size when
+    // it scrolls to the topic.
+    viewer->show();
+    viewer->ShowTopic(helpFile, context);
+    viewer->raise();
+    viewer->activateWindow();
+    return true;
+}

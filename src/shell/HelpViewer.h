@@ -1,0 +1,39 @@
+#pragma once
+// The program's help: its own HTML pages, shipped in share/help and built
+// into a "help" folder beside the program, shown in one browser window. The
+// help contexts the windows give (their Help buttons, F1) name anchors of
+// those pages.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QTextBrowser;
+
+// The anchor of a help context's topic; empty for the contents (context 0
+// and any context without a topic of its own).
+QString HelpAnchor(int context);
+
+// The contents page the program ships ("help/zandrel.html" beside the
+// program); empty when it is missing.
+QString ProgramHelpFile();
+
+// A window over the help pages; it goes with its owner.
+class THelpViewer : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit THelpViewer(QWidget *owner = nullptr);
+
+    QTextBrowser *Browser = nullptr;
+
+    // Shows `helpFile` at the topic of `context`.
+    void ShowTopic(const QString &helpFile, int context);
+};
+
+// The help window while it exists.
+extern QPointer<THelpViewer> HelpViewer;
+
+// Brings up the help window (made over `owner` when there is none) at the
+// topic of `context`; false without a help file.
+bool ShowHelpTopic(const QString &helpFile, int context, QWidget *owner);

@@ -1,0 +1,124 @@
+// The main window's "Phone access" commands: the phone's access password
+// and its lock. The password is kept as its digest only (PasswordMD); what
+// the user types is never kept, logged or shown.
+
+#include "shell/Main.h"
+
+#include "link/phone/n7650Phone.h"
+#include "shell/PasswordDlg.h"
+#include "shell/PhonePsw.h"
+#include "shell/PhoneTree.h"
+#include "shell/WindowMessages.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace {
+
+// Asks for a new password twice; its digest, or false on Cancel or while
+// the dialog is already open.
+bool AskNewPassword(QWidget *owner, const QString &alias, QString &digest)
+{
+    digest.clear();
+    if (PhonePswForm)
+        return false;
+    QPointer<TPhonePswForm> dialog = new TPhonePswForm(owner);
+    dialog->setWindowTitle(TMainForm::tr("Phone access password") + QStringLiteral(": ") + alias);
+    const bool given = dialog->exec() == QDialog::Accepted && dialog;
+    if (given)
+        digest = PasswordMD(dialog->PasswordEdit->text());
+    delete dialog.data();
+    return given;
+}
+
+// Asks for the current password; its digest, or false on Cancel or while
+// the dialog is already open.
+bool AskCurrentPassword(QWidget *owner, const QString &alias, QString &digest)
+{
+    digest.clear();
+    if (PasswordDlg)
+        return false;
+    QString password;
+    if (!PasswordQuery(owner, alias, password))
+        return false;
+    digest = PasswordMD(password);
+    return true;
+}
+
+} // namespace
+
+void TMainForm::PhoneSetPasswordItemClick()
+{
+    auto *phone = dynamic_cast<TSymbianPhone *>(phone_);
+    if (!phone)
+        return;
+    if (phone->HasPassword()) {
+        PhoneChangePasswordItemClick();
+        return;
+    }
+    QString digest;
+    if (!AskNewPassword(this, phone->GetAlias(), digest) || phone_ != phone)
+        return;
+    phone->SetPassword(digest);
+    phone->SetLocked(false);
+    ShowMessageBox(QMessageBox::Information, tr("Password is set successfully"), QMessageBox::Ok);
+    UpdateStatusBar();
+}
+
+void TMainForm::PhoneChangePasswordItemClick()
+{
+    auto *phone = dynamic_cast<TSymbianPhone *>(phone_);
+    if (!phone || !phone->HasPassword())
+        return;
+    QString digest;
+    if (!AskCurrentPassword(this, phone->GetAlias(), digest) || phone_ != phone)
+        return;
+    if (digest != phone->GetPassword()) {
+        ShowError(tr("Invalid password!"));
+        return;
+    }
+    // The old password stays until the new one is confirmed: cancelling the
+    // new-password dialog must not leave the phone open to anyone.
+    QString newDigest;
+    if (!AskNewPassword(this, phone->GetAlias(), newDigest) || phone_ != phone)
+        return;
+    phone->SetPassword(newDigest);
+    phone->SetLocked(false);
+    ShowMessageBox(QMessageBox::Information, tr("Password is set successfully"), QMessageBox::Ok);
+    UpdateStatusBar();
+}
+
+void TMainForm::PhoneRemovePasswordItemClick()
+{
+    auto *phone = dynamic_cast<TSymbianPhone *>(phone_);
+    if (!phone || !phone->HasPassword())
+        return;
+    QString digest;
+    if (!AskCurrentPassword(this, phone->GetAlias(), digest) || phone_ != phone)
+        return;
+    if (digest != phone->GetPassword()) {
+        ShowError(tr("Invalid password!"));
+        return;
+    }
+    phone->SetPassword(QString());
+    phone->SetLocked(false);
+    ShowMessageBox(QMessageBox::Information, tr("Password is removed successfully"), QMessageBox::Ok);
+    UpdateStatusBar();
+}
+
+void TMainForm::PhoneAccessLockItemClick()
+{
+    IPhone *phone = phone_;
+    if (!phone || !phone->HasPassword() || phone->IsLocked())
+        return;
+    phone->SetLocked(true);
+    UpdateStatusBar();
+    // The phone's own node takes the focus, so no section window of the
+    // phone stays open on its data.
+    if (TTreeNode *node = PhoneNode(phone)) {
+        const TNodeRef ref = MakeNodeRef(PhoneTree->Nodes(), services_.Phones, node);
+        SendWindowMessage(this, WM_SELECT_PHONE_NODE, 0, QVariant::fromValue(ref));
+        ProcessPending();
+    }
+}

@@ -1,0 +1,57 @@
+// The tip-of-the-day dialog.
+
+#include "shell/TipDialog.h"
+
+#include "ui_TipDialog.h"
+
+TTipDialog::TTipDialog(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<Ui::TTipDialog>())
+{
+    ui_->setupUi(this);
+    HeaderLabel = ui_->HeaderLabel;
+    TipLabel = ui_->TipLabel;
+    ShowAtStartupCheck = ui_->ShowAtStartupCheck;
+    NextButton = ui_->NextButton;
+    CloseButton = ui_->CloseButton;
+    QFont header = HeaderLabel->font();
+    header.setBold(true);
+    header.setPointSizeF(header.pointSizeF() * 1.4);
+    HeaderLabel->setFont(header);
+    // The tip stands on the desktop's information colour, as tool tips do.
+    TipLabel->setBackgroundRole(QPalette::ToolTipBase);
+    TipLabel->setForegroundRole(QPalette::ToolTipText);
+    connect(NextButton, &QPushButton::clicked, this, &TTipDialog::NextTip);
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TTipDialog::~TTipDialog() = default;
+
+void TTipDialog::SetTips(const QStringList &tips)
+{
+    tips_ = tips;
+    ShowTip(tips_.isEmpty() ? -1 : 0);
+}
+
+void TTipDialog::NextTip()
+{
+    if (!tips_.isEmpty())
+        ShowTip((current_ + 1) % tips_.size());
+}
+
+bool TTipDialog::ShowAtStartup() const
+{
+    return ShowAtStartupCheck->isChecked();
+}
+
+void TTipDialog::SetShowAtStartup(bool show)
+{
+    ShowAtStartupCheck->setChecked(show);
+}
+
+void TTipDialog::ShowTip(int index)
+{
+    current_ = index;
+    TipLabel->setText(index >= 0 ? tips_.at(index) : QString());
+    NextButton->setEnabled(tips_.size() > 1);
+}

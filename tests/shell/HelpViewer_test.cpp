@@ -1,0 +1,67 @@
+// The help window over the shipped pages: every help context the program
+// gives has its topic, and the window opens there.
+
+#include "shell/HelpViewer.h"
+#include "shell/Main.h"
+#include "shell/SharedDialogs.h"
+#include "support/shell/ShellFakes.h"
+
+#include <QFile>
+#include <QScrollBar>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The contexts the windows and the menu give.
+const int Contexts[] = {31120, 31300, 41000, 41280, 41500, 43100, 43200};
+
+TEST(HelpViewer, EveryContextHasAnAnchorInTheShippedPage)
+{
+    const QString file = ProgramHelpFile();
+    ASSERT_FALSE(file.isEmpty());
+    QFile page(file);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    QStringList anchors;
+    for (int context : Contexts) {
+        const QString anchor = HelpAnchor(context);
+        EXPECT_FALSE(anchor.isEmpty()) << context;
+        EXPECT_TRUE(html.contains(QStringLiteral("name=\"%1\"").arg(anchor))) << context;
+        // The contents links to every topic.
+        EXPECT_TRUE(html.contains(QStringLiteral("href=\"#%1\"").arg(anchor))) << context;
+        anchors << anchor;
+    }
+    anchors.removeDuplicates();
+    EXPECT_EQ(anchors.size(), int(std::size(Contexts)));
+    EXPECT_TRUE(HelpAnchor(0).isEmpty());
+    EXPECT_TRUE(HelpAnchor(12345).isEmpty());
+}
+
+TEST(HelpViewer, F1AndTheWindowsHelpButtonsOpenTheirTopic)
+{
+    ClearProgramSettings();
+    TFakeShell shell;
+    TMainForm form(shell.Services);
+    ASSERT_EQ(form.HelpFile(), ProgramHelpFile());
+    ASSERT_TRUE(TWMessageForm::HelpHook);
+
+    // The last topic sits far down the page: the window scrolls to it.
+    TWMessageForm::HelpHook(nullptr, 43200);
+    ASSERT_NE(HelpViewer, nullptr);
+    QTextBrowser *browser = HelpViewer->Browser;
+    EXPECT_EQ(browser->source().fragment(), HelpAnchor(43200));
+    EXPECT_EQ(browser->source().adjusted(QUrl::RemoveFragment), QUrl::fromLocalFile(form.HelpFile()));
+    EXPECT_GT(browser->verticalScrollBar()->value(), 0);
+
+    // F1 shows the contents from the top, in the same window.
+    THelpViewer *viewer = HelpViewer;
+    form.MenuItem("HelpContentsItem")->trigger();
+    EXPECT_EQ(HelpViewer, viewer);
+    EXPECT_TRUE(browser->source().fragment().isEmpty());
+    EXPECT_EQ(browser->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(shell.Errors.isEmpty());
+}
+
+} // namespace
