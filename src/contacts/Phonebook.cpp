@@ -190,6 +190,20 @@ void TSymbianPhonebook::PrepareUntrusted(TSymbianPhonebookEntry *entry)
     entry->SetID(NewLocalID());
 }
 
+TSymbianPhonebookEntry *TSymbianPhonebook::AddForeignEntry(std::unique_ptr<TSymbianPhonebookEntry> entry)
+{
+    entry->SetID(NewLocalID());
+    const TSymbianPhonebookEntry *own = entry.get();
+    TSymbianPhonebookEntry *added = AddEntry(std::move(entry), false);
+    if (added && added == own) {
+        added->SetID(0);
+        added->StringUid.clear();
+        added->LastModified = 0;
+        EntryChanged(added);
+    }
+    return added;
+}
+
 TSymbianPhonebookEntry *TSymbianPhonebook::AddEntry(std::unique_ptr<TSymbianPhonebookEntry> owned, bool trusted)
 {
     if (!owned)

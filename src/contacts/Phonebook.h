@@ -117,6 +117,13 @@ public:
     // A local id for a new contact: one below the smallest id held, at most
     // -1, so it never repeats a held id.
     qint32 NewLocalID();
+    // Adds a contact that comes from another phone or the clipboard, as
+    // AddEntry does (untrusted). Its record's id names a contact of the phone
+    // it came from, so it first takes a local id; a contact appended as it
+    // is then loses its phone identity (id 0, no uid, no time) and is new
+    // here, while one merged into a held contact leaves that contact's id,
+    // which the next write needs to update rather than duplicate the person.
+    TSymbianPhonebookEntry *AddForeignEntry(std::unique_ptr<TSymbianPhonebookEntry> entry);
 
     void MarkDeleted(TSymbianPhonebookEntry *entry);
     void Undelete(TSymbianPhonebookEntry *entry);

@@ -276,6 +276,9 @@ public:
     void PhoneChangePasswordItemClick();
     void PhoneRemovePasswordItemClick();
     void PhoneAccessLockItemClick();
+    // Asks for the phone's current password; true when it fits (a wrong one
+    // is told) and the phone is still the current one.
+    bool ConfirmCurrentPassword(const IPhone *phone);
     // Reads a tips file into `tips` (mini-HTML, one tip each) and the tip
     // settings into the tip dialog; false when the file cannot be read.
     bool LoadTipsFile(const QString &fileName, QStringList &tips);

@@ -20,9 +20,7 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -50,38 +48,6 @@ int IndexOfFolder(const TTarnelDirectories &folders, const QString &path)
             return i;
     }
     return -1;
-}
-
-QByteArray FileDigest(const QString &path, qint64 *size)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    *size = file.size();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return {};
-    return hash.result();
-}
-
-// Every file below `source` is below `target` with the same size and
-// content; the first one that is not, in `missing`.
-bool AllFilesArrived(const QString &source, const QString &target, QString *missing)
-{
-    QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString relative = QDir(source).relativeFilePath(file);
-        qint64 sourceSize = -1;
-        qint64 targetSize = -2;
-        const QByteArray expected = FileDigest(file, &sourceSize);
-        const QByteArray arrived = FileDigest(QDir(target).filePath(relative), &targetSize);
-        if (expected.isEmpty() || arrived != expected || sourceSize != targetSize) {
-            *missing = relative;
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -398,12 +364,10 @@ void TMainForm::CopyPhoneToFolderClick(QAction *item)
                                                        : phone->LastSaveError();
         } else {
             const QString source = phone->GetDataDir();
+            // Each file is written whole and compared with its source.
             QString error;
-            QString missing;
             if (!CopyFolderFiles(source, target, &error))
                 failure = error;
-            else if (!AllFilesArrived(source, target, &missing))
-                failure = tr("\"%1\" did not arrive whole.").arg(missing);
         }
         list->Directories().CountPhones();
         RefreshFolderList();

@@ -48,6 +48,18 @@ bool AskCurrentPassword(QWidget *owner, const QString &alias, QString &digest)
 
 } // namespace
 
+bool TMainForm::ConfirmCurrentPassword(const IPhone *phone)
+{
+    QString digest;
+    if (!AskCurrentPassword(this, phone->GetAlias(), digest) || phone_ != phone)
+        return false;
+    if (digest != phone->GetPassword()) {
+        ShowError(tr("Invalid password!"));
+        return false;
+    }
+    return true;
+}
+
 void TMainForm::PhoneSetPasswordItemClick()
 {
     auto *phone = dynamic_cast<TSymbianPhone *>(phone_);
@@ -71,13 +83,8 @@ void TMainForm::PhoneChangePasswordItemClick()
     auto *phone = dynamic_cast<TSymbianPhone *>(phone_);
     if (!phone || !phone->HasPassword())
         return;
-    QString digest;
-    if (!AskCurrentPassword(this, phone->GetAlias(), digest) || phone_ != phone)
+    if (!ConfirmCurrentPassword(phone))
         return;
-    if (digest != phone->GetPassword()) {
-        ShowError(tr("Invalid password!"));
-        return;
-    }
     // The old password stays until the new one is confirmed: cancelling the
     // new-password dialog must not leave the phone open to anyone.
     QString newDigest;
@@ -94,13 +101,8 @@ void TMainForm::PhoneRemovePasswordItemClick()
     auto *phone = dynamic_cast<TSymbianPhone *>(phone_);
     if (!phone || !phone->HasPassword())
         return;
-    QString digest;
-    if (!AskCurrentPassword(this, phone->GetAlias(), digest) || phone_ != phone)
+    if (!ConfirmCurrentPassword(phone))
         return;
-    if (digest != phone->GetPassword()) {
-        ShowError(tr("Invalid password!"));
-        return;
-    }
     phone->SetPassword(QString());
     phone->SetLocked(false);
     ShowMessageBox(QMessageBox::Information, tr("Password is removed successfully"), QMessageBox::Ok);

@@ -251,23 +251,9 @@ void TPhonebookForm::PasteContactItemClick()
         }
         contact->SetStorage(1);
         contact->PreviousStorage = 3;
-        // The record's id names a contact of the phone it came from: kept,
-        // it would take that phone contact's place here. A local id leaves
-        // only the merge by name.
-        contact->SetID(book->NewLocalID());
-        const TSymbianPhonebookEntry *own = contact.get();
-        TSymbianPhonebookEntry *added = book->AddEntry(std::move(contact), false);
+        TSymbianPhonebookEntry *added = book->AddForeignEntry(std::move(contact));
         if (!added)
             continue;
-        // Only a contact added as it was is new to the phone; one merged into
-        // a held contact keeps that contact's phone id, or the next write
-        // would make the person a second time.
-        if (added == own) {
-            added->SetID(0);
-            added->StringUid.clear();
-            added->LastModified = 0;
-            book->EntryChanged(added);
-        }
         TPhonebookRow *row = model->AddEntryRow(added);
         model->UpdateRowHeight(row);
         lastRow = row;

@@ -226,25 +226,9 @@ int TPhonebookForm::CopySelectedToPhone(IPhone *target, const TSymbianCallerGrou
             auto copy = std::make_unique<TSymbianPhonebookEntry>();
             copy->LoadFromString(selected->SaveToString());
             copy->PreviousStorage = 3;
-            // The record carries this phone's id, which names another
-            // contact, or none, on the target: were it kept, the target
-            // would give the copy that contact's place, or refuse to merge
-            // the copy into the same person under another id. A local id
-            // leaves only the merge by name.
-            copy->SetID(contacts->NewLocalID());
-            const TSymbianPhonebookEntry *own = copy.get();
-            TSymbianPhonebookEntry *added = contacts->AddEntry(std::move(copy), false);
+            TSymbianPhonebookEntry *added = contacts->AddForeignEntry(std::move(copy));
             if (!added)
                 continue;
-            // A merged copy lives on in the target's contact, which keeps
-            // its phone id: without it, the next write would make the person
-            // a second time on the phone.
-            if (added == own) {
-                added->SetID(0);
-                added->StringUid.clear();
-                added->LastModified = 0;
-                contacts->EntryChanged(added);
-            }
             if (group) {
                 try {
                     if (added->Groups.IndexOf(group->ID()) < 0) {
