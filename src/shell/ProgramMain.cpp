@@ -25,6 +25,7 @@
 #include "shell/Main.h"
 #include "shell/MainIntf.h"
 #include "shell/MyPhones.h"
+#include "shell/PhoneInformation.h"
 #include "shell/ReleaseDate.h"
 #include "shell/SharedDialogs.h"
 #include "shell/Splash.h"
@@ -206,6 +207,8 @@ int ProgramMain(int argc, char **argv)
     services.MyPhonesForm = [] { return static_cast<QWidget *>(MyPhonesForm.data()); };
     // The root node's page, made by the section switch inside the main window.
     RegisterMyPhonesForm();
+    // A phone node's page, likewise.
+    RegisterPhoneInfoForm();
     int result = 0;
     {
         TMainForm mainForm(services);

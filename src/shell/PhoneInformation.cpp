@@ -1,0 +1,1122 @@
+// The page reads the phone through IPhone; the clock, the drives, the card's
+// name and the snapshot need the agent's system service, which only the
+// Symbian phone session has. Boxes go through the shell's services so that
+// tests can answer them.
+
+#include "shell/PhoneInformation.h"
+
+#include "ui_PhoneInformation.h"
+
+#include "link/core/DateTimeValue.h"
+#include "link/core/ModelTables.h"
+#include "link/core/ProgramFolders.h"
+#include "link/core/SafeFileName.h"
+#include "link/core/StrF.h"
+#include "link/core/TraceLog.h"
+#include "link/media/PictureUtils.h"
+#include "link/phone/n7650Phone.h"
+#include "link/transport/ComReader.h"
+#include "link/transport/IrReader.h"
+#include "options/OptionsModel.h"
+#include "platform/AnsiCodec.h"
+#include "platform/Exception.h"
+#include "shell/controls/HoverLabel.h"
+#include "shell/controls/HTMLCellRenderer.h"
+#include "shell/controls/Wait2.h"
+#include "shell/Main.h"
+#include "shell/MainIntf.h"
+#include "shell/PhoneDrivesModel.h"
+#include "shell/PhoneTree.h"
+#include "shell/PictureUtils.h"
+#include "shell/SectionSwitch.h"
+#include "shell/WindowMessages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QProgressDialog>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QTimer>
+#include <QTreeView>
+#include <QUrl>
+
+QPointer<TPhoneInfoForm> PhoneInfoForm;
+
+namespace {
+
+const QString CustomPictureFile = QStringLiteral("PhoneImage.jpg");
+const QString SnapshotFile = QStringLiteral("icon.mbm");
+const QColor RefreshHoverColor(255, 255, 144);
+constexpr int ClockInterval = 10000;
+// The snapshot's scroll box, when the picture does not fit the page.
+constexpr int ScrollBoxWidth = 214;
+constexpr int ScrollBoxHeight = 166;
+constexpr double ClockTolerance = 0.05; // days (72 minutes)
+
+TPhoneSnapshotFiles &SnapshotFiles()
+{
+    static TPhoneSnapshotFiles files;
+    return files;
+}
+
+void Trace(const QString &text)
+{
+    CallLogger.Log(text);
+}
+
+void SetTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+void SetPhoneSnapshotFiles(TPhoneSnapshotFiles files)
+{
+    SnapshotFiles() = std::move(files);
+}
+
+const TPhoneSnapshotFiles &PhoneSnapshotFiles()
+{
+    return SnapshotFiles();
+}
+
+// ---- the page ------------------------------------------------------------------
+
+TPhoneInfoForm::TPhoneInfoForm(const TShellServices &services, QWidget *parent)
+    : QWidget(parent), services_(services), ui_(std::make_unique<Ui::TPhoneInfoForm>())
+{
+    ui_->setupUi(this);
+    PhoneImagePanel = ui_->PhoneImagePanel;
+    PhoneImage = ui_->PhoneImage;
+    LoadPicturePanel = ui_->LoadPicturePanel;
+    PictureSelectLabel = ui_->PictureSelectLabel;
+    PictureLoadFromSiteLabel = ui_->PictureLoadFromSiteLabel;
+    PictureDeleteLabel = ui_->PictureDeleteLabel;
+    PhoneInfoLabel = ui_->PhoneInfoLabel;
+    RefreshInfoLabel = ui_->RefreshInfoLabel;
+    ConnectionInfoLabel = ui_->ConnectionInfoLabel;
+    PhoneInfoPanel = ui_->PhoneInfoPanel;
+    AliasEdit = ui_->AliasEdit;
+    ModelNameEdit = ui_->ModelNameEdit;
+    ImeiEdit = ui_->ImeiEdit;
+    SWRevisionEdit = ui_->SWRevisionEdit;
+    PhoneTimeEdit = ui_->PhoneTimeEdit;
+    NetworkEdit = ui_->NetworkEdit;
+    DrivesTree = ui_->DrivesTree;
+    PanScreenShot = ui_->PanScreenShot;
+    LbSnapShot = ui_->LbSnapShot;
+    LBSaveSceenShot = ui_->LBSaveSceenShot;
+    LbScreenShotAsPhone = ui_->LbScreenShotAsPhone;
+    PanScreenShotImage = ui_->PanScreenShotImage;
+    Panel4 = ui_->Panel4;
+    ImScreenShot = ui_->ImScreenShot;
+
+    PhoneTimeTimer = new QTimer(this);
+    PhoneTimeTimer->setInterval(ClockInterval);
+    PhoneTimeTimer->setSingleShot(true);
+    EditTimer = new QTimer(this);
+    EditTimer->setInterval(200);
+    EditTimer->setSingleShot(true);
+    FillDrivesTreeTimer = new QTimer(this);
+    FillDrivesTreeTimer->setInterval(1000);
+    FillDrivesTreeTimer->setSingleShot(true);
+    connect(PhoneTimeTimer, &QTimer::timeout, this, [this] { PhoneTimeTimerTimer(); });
+    connect(EditTimer, &QTimer::timeout, this, [this] { EditTimerTimer(); });
+    connect(FillDrivesTreeTimer, &QTimer::timeout, this, [this] { FillDrivesTreeTimerTimer(); });
+
+    // The picture column places its children itself (PhoneImagePanelResize).
+    PhoneImagePanel->setFocusPolicy(Qt::ClickFocus);
+    PhoneImagePanel->setBackgroundRole(QPalette::Base);
+    PhoneImagePanel->installEventFilter(this);
+    ui_->CaptionPanel->setBackgroundRole(QPalette::Highlight);
+    SetTextColor(RefreshInfoLabel, RefreshHoverColor);
+    RefreshInfoLabel->installEventFilter(this);
+    for (QWidget *watched : {static_cast<QWidget *>(AliasEdit), static_cast<QWidget *>(PhoneTimeEdit),
+                             static_cast<QWidget *>(NetworkEdit)})
+        watched->installEventFilter(this);
+    NetworkEdit->SetActive(false);
+    PhoneTimeEdit->SetActive(false);
+
+    DrivesModel = new TPhoneDrivesModel(this);
+    DrivesModel->SetLookup([this](QChar letter) -> const TVolumeInfo * {
+        auto *symbian = dynamic_cast<TSymbianPhone *>(Phone);
+        return symbian ? symbian->System().Volume(letter) : nullptr;
+    });
+    DrivesModel->CanRename = [this](QChar letter) { return DrivesTreeEditing(letter); };
+    DrivesModel->OnNewText = [this](QChar letter, const QString &text) { DrivesTreeNewText(letter, text); };
+    DrivesTree->setModel(DrivesModel);
+    const int widths[TPhoneDrivesModel::dcCount] = {473, 150, 100, 150};
+    for (int column = 0; column < TPhoneDrivesModel::dcCount; ++column)
+        DrivesTree->setColumnWidth(column, widths[column]);
+    DrivesTree->header()->setMinimumSectionSize(50);
+    DrivesTree->header()->setStretchLastSection(false);
+    DrivesTree->header()->setSectionResizeMode(TPhoneDrivesModel::dcDrive, QHeaderView::Stretch);
+    // No row looks selected: the selection colours are the window's.
+    QPalette palette = DrivesTree->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight, palette.color(group, QPalette::Base));
+        palette.setColor(group, QPalette::HighlightedText, palette.color(group, QPalette::Text));
+    }
+    DrivesTree->setPalette(palette);
+    connect(DrivesTree, &QAbstractItemView::doubleClicked, this, [this] { DrivesTreeDblClick(); });
+
+    connect(PhoneTimeEdit, &THoverLabel::clicked, this, [this] { SyncPhoneTimeButtonClick(); });
+    connect(PictureSelectLabel, &THoverLabel::clicked, this, [this] { PictureSelectLabelClick(); });
+    connect(PictureDeleteLabel, &THoverLabel::clicked, this, [this] { PictureDeleteLabelClick(); });
+    connect(PictureLoadFromSiteLabel, &THoverLabel::clicked, this, [this] { PictureLoadFromSiteLabelClick(); });
+    connect(LbSnapShot, &THoverLabel::clicked, this, [this] { LbSnapShotClick(); });
+    connect(LBSaveSceenShot, &THoverLabel::clicked, this, [this] { ImSnapShotClick(); });
+    connect(LbScreenShotAsPhone, &THoverLabel::clicked, this, [this] { LbScreenShotAsPhoneClick(); });
+
+    SelectPictureDialog = [](QWidget *owner) {
+        QFileDialog dialog(owner, tr("Select phone picture"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilter(tr("Pictures (*.bmp *.gif *.jpg *.jpeg *.png)"));
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                        : QString();
+    };
+    SnapShotSaveDialog = [](QWidget *owner, QString &fileName, int &filterIndex) {
+        const QStringList filters = {tr("Windows bitmap (*.bmp)"), tr("GIF image (*.gif)"), tr("Jpeg image (*.jpg)")};
+        QFileDialog dialog(owner, tr("Save screenshot ..."));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilters(filters);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        fileName = dialog.selectedFiles().first();
+        filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+        return true;
+    };
+
+    FormCreate();
+}
+
+TPhoneInfoForm::~TPhoneInfoForm()
+{
+    FormDestroy();
+}
+
+void TPhoneInfoForm::FormCreate()
+{
+    PhoneInfoForm = this;
+    Screenshot = QImage();
+    idle_ = true;
+    PictureMapping.clear();
+    QFile mapping(PicturesFolder() + QStringLiteral("mapping.dat"));
+    if (mapping.open(QIODevice::ReadOnly)) {
+        const QString text = Zandrel::AnsiCodec::toUnicode(mapping.readAll());
+        for (const QString &line : text.split(QLatin1Char('\n'))) {
+            const QString trimmed = line.trimmed();
+            if (!trimmed.isEmpty())
+                PictureMapping.append(trimmed);
+        }
+    }
+    mainFont_ = MainForm ? MainForm->MainFont() : font();
+    ApplyFont();
+    DrivesModel->Clear();
+    PanScreenShotImage->hide();
+    LBSaveSceenShot->setEnabled(false);
+    LbScreenShotAsPhone->setEnabled(false);
+    ApplyProxySettings();
+}
+
+void TPhoneInfoForm::FormShow()
+{
+    ShowPhoneInfo();
+}
+
+void TPhoneInfoForm::FormDestroy()
+{
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    Screenshot = QImage();
+    if (auto *symbian = dynamic_cast<TSymbianPhone *>(Phone); symbian && PhoneKnown())
+        symbian->System().OnMemoryCardChanged = nullptr;
+    if (auto *reply = qobject_cast<QNetworkReply *>(runningCopy_.data()))
+        reply->abort();
+    PictureMapping.clear();
+    FillDrivesTreeTimer->stop();
+    PhoneTimeTimer->stop();
+    if (PhoneInfoForm == this)
+        PhoneInfoForm = nullptr;
+}
+
+bool TPhoneInfoForm::PhoneKnown() const
+{
+    if (!Phone)
+        return false;
+    if (!services_.Phones)
+        return true;
+    for (int i = 0; i < services_.Phones->Count(); ++i) {
+        if (services_.Phones->GetPhone(i) == Phone)
+            return true;
+    }
+    return false;
+}
+
+double TPhoneInfoForm::Now() const
+{
+    return EncodeDateTime(services_.CurrentTime ? services_.CurrentTime() : QDateTime::currentDateTime());
+}
+
+QScrollArea *TPhoneInfoForm::ScreenShotScrollBox() const
+{
+    return scrollBox_.data();
+}
+
+QString TPhoneInfoForm::PicturesFolder()
+{
+    return PicturesDir();
+}
+
+QString TPhoneInfoForm::CustomPicturePath() const
+{
+    const QString folder = Phone ? Phone->GetDataDir() : QString();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + CustomPictureFile;
+}
+
+void TPhoneInfoForm::SetCaption()
+{
+    // Alias and model are the user's and the phone's texts, shown as markup.
+    PhoneInfoLabel->setText(HTMLEscapeW(Phone->GetAlias() + QStringLiteral(" - ") + Phone->GetPhoneModel()));
+}
+
+// ---- showing a phone -----------------------------------------------------------
+
+void TPhoneInfoForm::ShowPhoneInfo()
+{
+    if (!Phone)
+        return;
+    Trace(QStringLiteral("PhoneInfoForm.FormShow"));
+    SetCaption();
+    if (auto *symbian = dynamic_cast<TSymbianPhone *>(Phone); symbian && !symbian->System().OnMemoryCardChanged) {
+        // The phone may outlive the page: the handler checks that it is still there.
+        symbian->System().OnMemoryCardChanged = [self = QPointer<TPhoneInfoForm>(this)](T7650System *, quint32) {
+            if (self)
+                self->MemoryCardChanged();
+        };
+    }
+    LoadPhonePicture();
+    UpdateInfo();
+    ShowScreenshot(QImage());
+    Trace(QStringLiteral("Exit - PhoneInfoForm.FormShow"));
+}
+
+void TPhoneInfoForm::MemoryCardChanged()
+{
+    UpdateInfo();
+}
+
+QString TPhoneInfoForm::ConnectionText(bool connected, bool winCE, const TBasicReader *transport)
+{
+    const QString via = tr("Connected via");
+    if (!connected)
+        return tr("Not connected");
+    if (!transport)
+        return winCE ? via + tr(" ActiveSync") : tr("Not connected");
+    if (dynamic_cast<const TIrReader *>(transport))
+        return via + tr(" IrDA");
+    if (const auto *serial = dynamic_cast<const TComReader *>(transport)) {
+        if (serial->PortNumber != 0)
+            return via + tr(" Bluetooth (COM") + QString::number(serial->PortNumber) + QLatin1Char(')');
+        return via + tr(" USB");
+    }
+    // A link of another kind leaves the text as it was.
+    return QString();
+}
+
+void TPhoneInfoForm::UpdateInfo()
+{
+    if (!Phone)
+        return;
+    Trace(QStringLiteral("PhoneInfoForm.UpdateInfo"));
+    idle_ = false;
+    const auto idle = qScopeGuard([this] { idle_ = true; });
+    try {
+        auto *symbian = dynamic_cast<TSymbianPhone *>(Phone);
+        TBasicReader *transport = symbian ? symbian->Transport() : nullptr;
+        const bool connected = Phone->IsConnected();
+        if (const QString text = ConnectionText(connected, Phone->IsWinCE(), transport); !text.isNull())
+            ConnectionInfoLabel->setText(text);
+        Trace(QStringLiteral("PhoneInfoForm.UpdateInfo - 1"));
+
+        AliasEdit->setText(Phone->GetAlias());
+        ModelNameEdit->setText(symbian ? symbian->BasicInfo().InternalModel : QString());
+        ImeiEdit->setText(Phone->GetIMEI());
+        SWRevisionEdit->setText(Phone->GetSW() + QStringLiteral(" (") + Phone->GetSWDate() + QLatin1Char(')'));
+        NetworkEdit->setText(symbian ? symbian->GetNetworkText() : QString());
+        Trace(QStringLiteral("PhoneInfoForm.UpdateInfo - 2"));
+
+        LbSnapShot->setEnabled(connected);
+        if (connected && symbian && transport && !transport->Busy) {
+            try {
+                ClockOffset = Now() - symbian->System().PhoneClock;
+            } catch (...) {
+            }
+        }
+        Trace(QStringLiteral("PhoneInfoForm.UpdateInfo - 3"));
+        ShowClockColor();
+        PhoneTimeTimerTimer();
+        FillDrivesTreeTimer->start();
+        PhoneInfoPanel->setEnabled(!Phone->IsLocked());
+    } catch (...) {
+        Trace(QStringLiteral("Exception - PhoneInfoForm.UpdateInfo - ") + Zandrel::CurrentExceptionMessage());
+    }
+    Trace(QStringLiteral("Exit - PhoneInfoForm.UpdateInfo"));
+}
+
+// ---- the clock -------------------------------------------------------------------
+
+void TPhoneInfoForm::ShowClockColor()
+{
+    SetTextColor(PhoneTimeEdit, qAbs(ClockOffset) <= ClockTolerance ? QColor(0, 0, 255) : QColor(255, 0, 0));
+}
+
+void TPhoneInfoForm::ApplyHover(THoverLabel *label, bool active)
+{
+    label->SetActive(active);
+    if (!active) {
+        QFont font = label->font();
+        font.setUnderline(false);
+        label->setFont(font);
+    }
+}
+
+void TPhoneInfoForm::PhoneTimeTimerTimer()
+{
+    if (!Phone)
+        return;
+    const bool wasIdle = idle_;
+    idle_ = false;
+    PhoneTimeTimer->stop();
+    try {
+        if (Phone->IsConnected() && dynamic_cast<TSymbianPhone *>(Phone)) {
+            // The clock runs on the PC's, shifted by the measured offset.
+            const QDateTime shown = DecodeDateTime(Now() - ClockOffset);
+            const QLocale locale;
+            PhoneTimeEdit->setText(locale.toString(shown.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+                                   + locale.toString(shown.time(), QLocale::ShortFormat));
+            const int model = Phone->GetModelNumber();
+            ApplyHover(PhoneTimeEdit, qAbs(ClockOffset) > 0 && !IsUIQ3Model(model) && !IsGeneration3Model(model));
+        } else {
+            PhoneTimeEdit->clear();
+            ApplyHover(PhoneTimeEdit, false);
+        }
+    } catch (...) {
+    }
+    PhoneTimeTimer->start(ClockInterval);
+    idle_ = wasIdle;
+}
+
+void TPhoneInfoForm::SyncPhoneTimeButtonClick()
+{
+    auto *symbian = dynamic_cast<TSymbianPhone *>(Phone);
+    if (!symbian || !Phone->IsConnected() || !symbian->Transport() || !PhoneTimeEdit->Active()
+        || IsUIQ3Model(Phone->GetModelNumber()))
+        return;
+    try {
+        ClockOffset = Now() - symbian->System().PhoneClock;
+    } catch (...) {
+    }
+    const QString format = QStringLiteral("dd MMMM yyyy hh:mm");
+    const QLocale locale;
+    const QString question = tr("Current phone date/time is \"%1\". So you want to set it to \"%2\"?")
+                                 .arg(locale.toString(DecodeDateTime(Now() - ClockOffset), format),
+                                      locale.toString(DecodeDateTime(Now()), format));
+    QPointer<TPhoneInfoForm> self(this);
+    if (Box(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes || !self)
+        return;
+    const bool wasIdle = idle_;
+    idle_ = false;
+    const auto idle = qScopeGuard([self, wasIdle] {
+        if (self)
+            self->idle_ = wasIdle;
+    });
+    // The link may have gone while the question showed.
+    TBasicReader *transport = PhoneKnown() ? symbian->Transport() : nullptr;
+    if (!transport)
+        return;
+    if (transport->Busy) {
+        ShowError(tr("The program is checking connection. Please repeat later."));
+        return;
+    }
+    PhoneTimeTimer->stop();
+    const bool synchronized = MainForm && MainForm->SyncPhoneTime(Phone);
+    if (!self)
+        return;
+    if (synchronized)
+        Box(QMessageBox::Information, tr("Phone's time was successfully synchronized"), QMessageBox::Ok);
+    else
+        ShowError(tr("Error synchronizing phone's time"));
+    if (!self)
+        return;
+    ClockOffset = 0;
+    ShowClockColor();
+    PhoneTimeTimerTimer();
+}
+
+// ---- the drives -------------------------------------------------------------------
+
+void TPhoneInfoForm::FillDrivesTreeTimerTimer()
+{
+    FillDrivesTreeTimer->stop();
+    FillDrivesTree();
+}
+
+void TPhoneInfoForm::FillDrivesTree()
+{
+    LbSnapShot->setEnabled(false);
+    if (!Phone)
+        return;
+    auto *symbian = dynamic_cast<TSymbianPhone *>(Phone);
+    if (!symbian) {
+        DrivesModel->Clear();
+        return;
+    }
+    const bool wasIdle = idle_;
+    idle_ = false;
+    QPointer<TPhoneInfoForm> self(this);
+    const auto idle = qScopeGuard([self, wasIdle] {
+        if (self)
+            self->idle_ = wasIdle;
+    });
+    if (TBasicReader *transport = symbian->Transport(); transport && !transport->Busy)
+        symbian->System().ScanMemoryCard(QChar(), true);
+    if (!self || !PhoneKnown())
+        return;
+    DrivesModel->Refill();
+    LbSnapShot->setEnabled(Phone->IsConnected());
+}
+
+void TPhoneInfoForm::DrivesTreeDblClick()
+{
+    EditTimer->start();
+}
+
+void TPhoneInfoForm::EditTimerTimer()
+{
+    EditTimer->stop();
+    const QModelIndex current = DrivesTree->currentIndex();
+    if (current.isValid())
+        DrivesTree->edit(current.siblingAtColumn(TPhoneDrivesModel::dcDrive));
+}
+
+bool TPhoneInfoForm::DrivesTreeEditing(QChar) const
+{
+    return Phone && Phone->IsConnected() && dynamic_cast<TSymbianPhone *>(Phone)
+           && !IsSymbian9Model(Phone->GetModelNumber());
+}
+
+void TPhoneInfoForm::DrivesTreeNewText(QChar letter, const QString &text)
+{
+    if (!DrivesTreeEditing(letter))
+        return;
+    auto *symbian = dynamic_cast<TSymbianPhone *>(Phone);
+    const QString name = TrimControlsW(text).left(11);
+    // The phone's record takes the name when the phone does.
+    symbian->SetMemoryCardName(name);
+}
+
+// ---- the alias ---------------------------------------------------------------------
+
+void TPhoneInfoForm::CommitAlias(bool moveFocus)
+{
+    if (!Phone)
+        return;
+    const QString alias = TrimControlsW(AliasEdit->text());
+    if (alias.isEmpty())
+        return;
+    Phone->SetAlias(alias);
+    SetCaption();
+    Phone->UpdatePhoneTree();
+    if (MainForm && MainForm->PhoneTree) {
+        MainForm->PhoneTree->viewport()->update();
+        MainForm->PhoneTree->SortPhoneTree();
+    }
+    if (moveFocus)
+        PhoneImagePanel->setFocus();
+}
+
+void TPhoneInfoForm::AliasEditKeyPress(int key)
+{
+    if (!Phone)
+        return;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        CommitAlias(true);
+    } else if (key == Qt::Key_Escape) {
+        AliasEdit->setText(Phone->GetAlias());
+        AliasEdit->setModified(false);
+    }
+}
+
+void TPhoneInfoForm::AliasEditExit()
+{
+    if (!Phone)
+        return;
+    // Enter moves the focus here too: what it stored is not stored again.
+    if (TrimControlsW(AliasEdit->text()) != Phone->GetAlias())
+        CommitAlias(false);
+    AliasEdit->setText(Phone->GetAlias());
+}
+
+// ---- the picture -------------------------------------------------------------------
+
+QString TPhoneInfoForm::DefaultPictureName(const QString &model) const
+{
+    QString key = model;
+    key.remove(QLatin1Char(' '));
+    for (const QString &line : PictureMapping) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0 && QString::compare(line.left(equals), key, Qt::CaseInsensitive) == 0) {
+            const QString value = line.mid(equals + 1);
+            if (!value.isEmpty())
+                key = value;
+            break;
+        }
+    }
+    key.remove(QLatin1Char('-'));
+    QString name = key.toLower() + QStringLiteral(".gif");
+    name.remove(QLatin1Char(' '));
+    name.remove(QLatin1Char('-'));
+    name.remove(QLatin1Char('_'));
+    // Model texts and mapping values come from outside: one component of
+    // the pictures folder, and of the web folder's address.
+    return SafeFileName(name);
+}
+
+bool TPhoneInfoForm::LoadPhonePicture()
+{
+    PhoneImage->clear();
+    if (!Phone)
+        return true;
+    QImage picture;
+    bool valid = true;
+    const QString custom = CustomPicturePath();
+    if (!custom.isEmpty() && QFileInfo(custom).isFile()) {
+        PictureDeleteLabel->show();
+        QImageReader reader(custom);
+        picture = reader.read();
+        if (picture.isNull()) {
+            ShowError(tr("Error loading picture %1").arg(custom) + QStringLiteral(":\n") + reader.errorString());
+            return false;
+        }
+    } else {
+        PictureDeleteLabel->hide();
+        PictureName = DefaultPictureName(Phone->GetPhoneModel());
+        const QString path = PicturesFolder() + PictureName;
+        if (QFileInfo(path).isFile() && !LoadBitmapFromFile(picture, path)) {
+            picture = QImage();
+            valid = false;
+        }
+    }
+    PhoneImage->setPixmap(QPixmap::fromImage(picture));
+    const int width = qBound(120, picture.width(), 180);
+    PhoneImagePanel->setFixedWidth(width + 20);
+    for (QWidget *label : {static_cast<QWidget *>(PictureLoadFromSiteLabel),
+                           static_cast<QWidget *>(PictureSelectLabel), static_cast<QWidget *>(PictureDeleteLabel)})
+        label->setFixedWidth(PhoneImagePanel->width() - 10);
+    PhoneImage->resize(PhoneImagePanel->width(), qBound(250, picture.height(), 400));
+    PhoneImagePanelResize();
+    return valid;
+}
+
+void TPhoneInfoForm::PhoneImagePanelResize()
+{
+    const int panelHeight = PhoneImagePanel->height();
+    const int imageHeight = PhoneImage->height();
+    PhoneImage->setGeometry(0, imageHeight < panelHeight ? (panelHeight - imageHeight) / 2 : 1,
+                            PhoneImagePanel->width(), imageHeight);
+    LoadPicturePanel->adjustSize();
+    LoadPicturePanel->setGeometry(0, qMax(0, panelHeight - LoadPicturePanel->height()), PhoneImagePanel->width(),
+                                  LoadPicturePanel->height());
+}
+
+void TPhoneInfoForm::SetPhonePicture(const QImage &bitmap)
+{
+    if (!Phone)
+        return;
+    const QString path = CustomPicturePath();
+    if (path.isEmpty())
+        return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // A picture that could not be kept is said so, not passed over.
+    if (!SaveGraphicToFile(bitmap, path)) {
+        ShowError(tr("Error saving picture %1").arg(path));
+        return;
+    }
+    if (!LoadPhonePicture()) {
+        ShowError(tr("Error loading picture %1").arg(path));
+        QFile::remove(path);
+    }
+}
+
+void TPhoneInfoForm::PictureSelectLabelClick()
+{
+    if (!Phone || !SelectPictureDialog)
+        return;
+    const QString file = SelectPictureDialog(this);
+    if (file.isEmpty())
+        return;
+    QImage picture;
+    if (LoadBitmapFromFile(picture, file))
+        SetPhonePicture(picture.convertToFormat(QImage::Format_ARGB32));
+}
+
+void TPhoneInfoForm::PictureDeleteLabelClick()
+{
+    if (!Phone)
+        return;
+    if (Box(QMessageBox::Question, tr("Delete the custom phone picture and try to load the default one?"),
+            QMessageBox::Ok | QMessageBox::Cancel)
+        != QMessageBox::Ok)
+        return;
+    if (const QString path = CustomPicturePath(); !path.isEmpty())
+        QFile::remove(path);
+    LoadPhonePicture();
+}
+
+QString TPhoneInfoForm::WebFolder() const
+{
+    QString base = services_.BaseUrl ? services_.BaseUrl() : DefaultBaseUrl();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return base + QStringLiteral("/phone_images/");
+}
+
+void TPhoneInfoForm::PictureLoadFromSiteLabelClick()
+{
+    if (!Phone)
+        return;
+    QPointer<TPhoneInfoForm> self(this);
+    if (!PictureDeleteLabel->isHidden()) {
+        if (Box(QMessageBox::Question, tr("Delete the custom phone picture and try to load the default picture from the web?"),
+                QMessageBox::Ok | QMessageBox::Cancel)
+                != QMessageBox::Ok
+            || !self)
+            return;
+        if (const QString path = CustomPicturePath(); !path.isEmpty())
+            QFile::remove(path);
+    }
+    PictureName = DefaultPictureName(Phone->GetPhoneModel());
+    idle_ = false;
+    const auto idle = qScopeGuard([self] {
+        if (self)
+            self->idle_ = true;
+    });
+    const QString address = WebFolder() + QString::fromLatin1(QUrl::toPercentEncoding(PictureName));
+    const QString target = PicturesFolder() + PictureName;
+    QString errorText;
+    const TWebCopyResult result = DownloadPicture(address, target, errorText);
+    if (!self)
+        return;
+    switch (result) {
+    case TWebCopyResult::NoConnection:
+        ShowError(tr("No Internet connection is available"));
+        break;
+    case TWebCopyResult::Cancelled:
+        ShowError(tr("Web copying process has been cancelled"));
+        break;
+    case TWebCopyResult::NotFound:
+        ShowError(tr("URL not found: %1").arg(address));
+        break;
+    case TWebCopyResult::Failed:
+        ShowError(tr("An error occured when copying from Web: %1").arg(errorText));
+        break;
+    case TWebCopyResult::Done:
+    case TWebCopyResult::Skipped:
+        break;
+    }
+    if (!self)
+        return;
+    // What the site sent is kept only when it is a picture.
+    if (!LoadPhonePicture()) {
+        ShowError(tr("Error loading picture %1").arg(target));
+        QFile::remove(target);
+    }
+}
+
+TPhoneInfoForm::TWebCopyResult TPhoneInfoForm::DownloadPicture(const QString &address, const QString &target,
+                                                                QString &errorText)
+{
+    QPointer<TPhoneInfoForm> self(this);
+    if (QFileInfo::exists(target)) {
+        if (Box(QMessageBox::Question, tr("Do you want to overwrite %1?").arg(QFileInfo(target).fileName()),
+                QMessageBox::Yes | QMessageBox::No)
+                != QMessageBox::Yes
+            || !self)
+            return TWebCopyResult::Skipped;
+    }
+    if (!network_)
+        network_ = new QNetworkAccessManager(this);
+    if (proxyAddress_.isEmpty()) {
+        network_->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    } else {
+        const QUrl proxyUrl = QUrl::fromUserInput(proxyAddress_);
+        network_->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, proxyUrl.host(), quint16(proxyUrl.port(8080)),
+                                         proxyUser_, proxyPassword_));
+    }
+
+    QNetworkRequest request{QUrl(address)};
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply *reply = network_->get(request);
+    runningCopy_ = reply;
+    QPointer<QProgressDialog> progress = new QProgressDialog(this);
+    progress->setWindowTitle(tr("Downloading"));
+    progress->setLabelText(address);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setRange(0, 0);
+    progress->setMinimumDuration(0);
+    bool cancelled = false;
+    connect(progress, &QProgressDialog::canceled, reply, [reply, &cancelled] {
+        cancelled = true;
+        reply->abort();
+    });
+    connect(reply, &QNetworkReply::downloadProgress, progress, [progress](qint64 received, qint64 total) {
+        if (total > 0) {
+            progress->setRange(0, int(qMin<qint64>(total, INT_MAX)));
+            progress->setValue(int(qMin<qint64>(received, INT_MAX)));
+        }
+    });
+    QEventLoop loop;
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    progress->show();
+    // The event queue keeps running while the picture comes.
+    if (!reply->isFinished())
+        loop.exec();
+    if (!self)
+        return TWebCopyResult::Cancelled;
+    delete progress.data();
+    reply->deleteLater();
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (cancelled)
+        return TWebCopyResult::Cancelled;
+    if (status == 404 || reply->error() == QNetworkReply::ContentNotFoundError)
+        return TWebCopyResult::NotFound;
+    switch (reply->error()) {
+    case QNetworkReply::NoError:
+        break;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return TWebCopyResult::NoConnection;
+    case QNetworkReply::OperationCanceledError:
+        return TWebCopyResult::Cancelled;
+    default:
+        errorText = reply->errorString();
+        return TWebCopyResult::Failed;
+    }
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(reply->readAll()) < 0 || !file.commit()) {
+        errorText = file.errorString();
+        return TWebCopyResult::Failed;
+    }
+    return TWebCopyResult::Done;
+}
+
+void TPhoneInfoForm::ApplyProxySettings()
+{
+    const TProxySettings proxy = OptionsModel().ProxySettings();
+    if (proxy.UseProxy) {
+        proxyAddress_ = proxy.Address;
+        proxyUser_ = proxy.User;
+        proxyPassword_ = proxy.Password;
+    } else {
+        proxyAddress_.clear();
+        proxyUser_.clear();
+        proxyPassword_.clear();
+    }
+}
+
+// ---- the snapshot ----------------------------------------------------------------
+
+void TPhoneInfoForm::LbSnapShotClick()
+{
+    if (!Phone)
+        return;
+    QPointer<TPhoneInfoForm> self(this);
+    const bool drivesTimer = FillDrivesTreeTimer->isActive();
+    FillDrivesTreeTimer->stop();
+    QPointer<TMainForm> mainForm = MainForm.data();
+    if (mainForm)
+        mainForm->BeginBusy(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool shown = false;
+    const auto end = qScopeGuard([&] {
+        if (self && !shown)
+            ShowScreenshot(QImage());
+        HideWaitForm();
+        QApplication::restoreOverrideCursor();
+        if (mainForm)
+            mainForm->EndBusy();
+        if (self && drivesTimer)
+            FillDrivesTreeTimer->start();
+    });
+    auto *symbian = dynamic_cast<TSymbianPhone *>(Phone);
+    if (!Phone->IsConnected() || !symbian)
+        return;
+    if (WaitForm2) {
+        WaitForm2->SetFullPosition(0);
+        WaitForm2->SetFullText(tr("Getting screenshot ..."));
+    }
+    ShowWaitFormEx(false, false);
+    const int result = symbian->System().TakeScreenshot();
+    if (!self || !PhoneKnown())
+        return;
+    if (result != 0) {
+        Box(QMessageBox::Information, tr("Can't get screenshot"), QMessageBox::Ok);
+        return;
+    }
+    if (WaitForm2)
+        WaitForm2->SetFullText(tr("Reading screenshot from phone ..."));
+    const TPhoneSnapshotFiles &files = PhoneSnapshotFiles();
+    if (!files.DownloadToCache)
+        return;
+    const TPhoneSnapshotFiles::TProgress progress = [](const QString &text, qint64 position, qint64 maximum) {
+        if (position <= 0 || !WaitForm2)
+            return false;
+        WaitForm2->SetFullText(text);
+        WaitForm2->SetFullMax(int(qMin<qint64>(maximum, INT_MAX)));
+        WaitForm2->SetFullPosition(int(qMin<qint64>(position, INT_MAX)));
+        return WaitForm2->Cancelled;
+    };
+    const QString local = files.DownloadToCache(Phone, symbian->System().AgentFolder + SnapshotFile, progress);
+    if (!self)
+        return;
+    if (local.isEmpty() || !QFileInfo::exists(local))
+        return;
+    const QImage frame = files.ReadFirstFrame ? files.ReadFirstFrame(local) : QImage();
+    QFile::remove(local);
+    if (!frame.isNull()) {
+        ShowScreenshot(frame);
+        shown = true;
+    }
+}
+
+void TPhoneInfoForm::ShowScreenshot(const QImage &bitmap)
+{
+    if (scrollBox_) {
+        scrollBox_->takeWidget();
+        ImScreenShot->setParent(Panel4);
+        delete scrollBox_.data();
+    }
+    if (!bitmap.isNull()) {
+        const QPoint at = Panel4->mapTo(this, QPoint(0, 0));
+        if (at.x() + bitmap.width() > width() || at.y() + bitmap.height() > height()) {
+            scrollBox_ = new QScrollArea(Panel4);
+            scrollBox_->setObjectName(QStringLiteral("ScreenShotScrollBox"));
+            scrollBox_->setWidget(ImScreenShot);
+        }
+    }
+    Screenshot = bitmap;
+    ImScreenShot->setPixmap(QPixmap::fromImage(Screenshot));
+    ImScreenShot->resize(Screenshot.isNull() ? QSize(1, 1) : Screenshot.size());
+    if (scrollBox_) {
+        ImScreenShot->move(0, 0);
+        Panel4->setFixedSize(ScrollBoxWidth, ScrollBoxHeight);
+        scrollBox_->setGeometry(0, 0, ScrollBoxWidth, ScrollBoxHeight);
+        scrollBox_->show();
+    } else {
+        ImScreenShot->move(5, 5);
+        Panel4->setFixedSize(ImScreenShot->size() + QSize(10, 10));
+    }
+    ImScreenShot->show();
+    const bool any = !Screenshot.isNull();
+    PanScreenShotImage->setVisible(any);
+    LbScreenShotAsPhone->setEnabled(any);
+    LBSaveSceenShot->setEnabled(any);
+}
+
+void TPhoneInfoForm::ImSnapShotClick()
+{
+    if (Screenshot.isNull() || !SnapShotSaveDialog)
+        return;
+    QString fileName;
+    int filterIndex = 0;
+    if (SnapShotSaveDialog(this, fileName, filterIndex))
+        SaveScreenshot(Screenshot, fileName, filterIndex);
+}
+
+bool TPhoneInfoForm::SaveScreenshot(const QImage &bitmap, const QString &fileName, int filterIndex)
+{
+    static const char *const extensions[] = {".bmp", ".gif", ".jpg"};
+    if (filterIndex < 1 || filterIndex > 3 || fileName.isEmpty())
+        return false;
+    const QFileInfo info(fileName);
+    const QString base = info.suffix().isEmpty() ? fileName : info.path() + QLatin1Char('/') + info.completeBaseName();
+    const QString name = base + QLatin1String(extensions[filterIndex - 1]);
+    if (QFileInfo::exists(name)
+        && Box(QMessageBox::Question, tr("File already exists. Overwrite it?"), QMessageBox::Yes | QMessageBox::No)
+               != QMessageBox::Yes)
+        return false;
+    // A snapshot that could not be written is said so, not passed over.
+    if (!SaveGraphicToFile(bitmap, name)) {
+        ShowError(tr("Error saving picture %1").arg(name));
+        return false;
+    }
+    return true;
+}
+
+void TPhoneInfoForm::LbScreenShotAsPhoneClick()
+{
+    const QImage fitted = CreateFittedBitmap(Screenshot, 130, 270);
+    if (!fitted.isNull())
+        SetPhonePicture(fitted);
+}
+
+// ---- refresh, fonts, boxes ---------------------------------------------------------
+
+void TPhoneInfoForm::RefreshInfoLabelClick()
+{
+    UpdateInfo();
+}
+
+void TPhoneInfoForm::ApplyFont()
+{
+    const QString family = mainFont_.family();
+    for (QWidget *widget :
+         {static_cast<QWidget *>(PhoneInfoLabel), static_cast<QWidget *>(AliasEdit),
+          static_cast<QWidget *>(PhoneTimeEdit), static_cast<QWidget *>(PictureLoadFromSiteLabel),
+          static_cast<QWidget *>(PictureSelectLabel), static_cast<QWidget *>(PictureDeleteLabel),
+          static_cast<QWidget *>(DrivesTree), static_cast<QWidget *>(DrivesTree->header()),
+          static_cast<QWidget *>(NetworkEdit)}) {
+        QFont font = widget->font();
+        font.setFamily(family);
+        widget->setFont(font);
+    }
+}
+
+int TPhoneInfoForm::Box(int icon, const QString &text, int buttons)
+{
+    if (services_.MessageBox)
+        return services_.MessageBox(this, icon, text, buttons);
+    QMessageBox box(QMessageBox::Icon(icon), windowTitle(), text, QMessageBox::StandardButtons(buttons), this);
+    box.exec();
+    return box.clickedButton() ? int(box.standardButton(box.clickedButton())) : int(QMessageBox::NoButton);
+}
+
+void TPhoneInfoForm::ShowError(const QString &text)
+{
+    if (services_.ShowError)
+        services_.ShowError(this, text);
+    else
+        Box(QMessageBox::Critical, text, QMessageBox::Ok);
+}
+
+// ---- events --------------------------------------------------------------------------
+
+bool TPhoneInfoForm::event(QEvent *event)
+{
+    if (const TWindowMessage *message = AsWindowMessage(event)) {
+        switch (message->Msg) {
+        case WM_UPDATE_PHONE_STATUS:
+            if (Phone) {
+                try {
+                    UpdateInfo();
+                } catch (...) {
+                }
+                const bool connected = Phone->IsConnected();
+                RefreshInfoLabel->setEnabled(connected);
+                RefreshInfoLabel->setCursor(connected ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            }
+            return true;
+        case WM_MAIN_FONT_CHANGED:
+            if (message->LParam.metaType() == QMetaType::fromType<QFont>())
+                mainFont_ = message->LParam.value<QFont>();
+            else if (MainForm)
+                mainFont_ = MainForm->MainFont();
+            ApplyFont();
+            return true;
+        case WM_LANGUAGE_CHANGED:
+            return true;
+        case WM_OPTIONS_CHANGED:
+            ApplyProxySettings();
+            return true;
+        default:
+            return false;
+        }
+    }
+    return QWidget::event(event);
+}
+
+bool TPhoneInfoForm::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == PhoneImagePanel && type == QEvent::Resize) {
+        PhoneImagePanelResize();
+        return false;
+    }
+    if (watched == RefreshInfoLabel) {
+        if (type == QEvent::Enter)
+            SetTextColor(RefreshInfoLabel, palette().color(QPalette::Window));
+        else if (type == QEvent::Leave)
+            SetTextColor(RefreshInfoLabel, RefreshHoverColor);
+        else if (type == QEvent::MouseButtonRelease && RefreshInfoLabel->isEnabled()
+                 && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            RefreshInfoLabelClick();
+        return false;
+    }
+    if (watched == AliasEdit) {
+        if (type == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+                AliasEditKeyPress(key);
+                return true;
+            }
+        } else if (type == QEvent::FocusOut) {
+            AliasEditExit();
+        }
+        return false;
+    }
+    if (watched == PhoneTimeEdit || watched == NetworkEdit) {
+        auto *label = static_cast<THoverLabel *>(watched);
+        if ((type == QEvent::Enter || type == QEvent::Leave) && label->Active()) {
+            QFont font = label->font();
+            font.setUnderline(type == QEvent::Enter);
+            label->setFont(font);
+        }
+        return false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TPhoneInfoForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+// ---- registration ----------------------------------------------------------------------
+
+void RegisterPhoneInfoForm()
+{
+    RegisterSectionWindow(TSectionSwitcher::skPhoneInfo, [](QWidget *parent) -> QWidget * {
+        if (!MainForm)
+            return nullptr;
+        return new TPhoneInfoForm(MainForm->Services(), parent);
+    });
+}
