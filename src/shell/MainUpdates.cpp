@@ -11,7 +11,9 @@
 #include "shell/Main.h"
 
 #include "link/core/TraceLog.h"
+#include "options/OptionsModel.h"
 #include "shell/UpdateCheck.h"
+#include "shell/WebProxy.h"
 
 #include <QMessageBox>
 #include <QScopeGuard>
@@ -46,6 +48,7 @@ void TMainForm::CheckForUpdates()
     }
     // Without a network the request fails at once, and silently: no
     // separate offline test is needed.
+    ZDLWebUpdate->SetProxy(WebProxy(OptionsModel().ProxySettings()));
     ZDLWebUpdate->Start(BaseAddress(services_));
 }
 
@@ -57,6 +60,7 @@ void TMainForm::CheckUpdateButtonClick()
     }
     // A running automatic check gives way to this one, which reports.
     SilentUpdateCheck = false;
+    ZDLWebUpdate->SetProxy(WebProxy(OptionsModel().ProxySettings()));
     ZDLWebUpdate->Start(BaseAddress(services_));
 }
 

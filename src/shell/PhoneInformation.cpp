@@ -29,6 +29,7 @@
 #include "shell/PhoneTree.h"
 #include "shell/PictureUtils.h"
 #include "shell/SectionSwitch.h"
+#include "shell/WebProxy.h"
 #include "shell/WindowMessages.h"
 
 #include <QApplication>
@@ -764,13 +765,7 @@ TPhoneInfoForm::TWebCopyResult TPhoneInfoForm::DownloadPicture(const QString &ad
     }
     if (!network_)
         network_ = new QNetworkAccessManager(this);
-    if (proxyAddress_.isEmpty()) {
-        network_->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-    } else {
-        const QUrl proxyUrl = QUrl::fromUserInput(proxyAddress_);
-        network_->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, proxyUrl.host(), quint16(proxyUrl.port(8080)),
-                                         proxyUser_, proxyPassword_));
-    }
+    network_->setProxy(proxy_);
 
     QNetworkRequest request{QUrl(address)};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -839,16 +834,7 @@ TPhoneInfoForm::TWebCopyResult TPhoneInfoForm::DownloadPicture(const QString &ad
 
 void TPhoneInfoForm::ApplyProxySettings()
 {
-    const TProxySettings proxy = OptionsModel().ProxySettings();
-    if (proxy.UseProxy) {
-        proxyAddress_ = proxy.Address;
-        proxyUser_ = proxy.User;
-        proxyPassword_ = proxy.Password;
-    } else {
-        proxyAddress_.clear();
-        proxyUser_.clear();
-        proxyPassword_.clear();
-    }
+    proxy_ = WebProxy(OptionsModel().ProxySettings());
 }
 
 // ---- the snapshot ----------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QNetworkProxy>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -196,9 +197,7 @@ private:
     QNetworkAccessManager *network_ = nullptr;
     QPointer<QObject> runningCopy_;
     QPointer<QScrollArea> scrollBox_;
-    QString proxyAddress_;
-    QString proxyUser_;
-    QString proxyPassword_;
+    QNetworkProxy proxy_{QNetworkProxy::NoProxy};
     // The main window's font as last announced.
     QFont mainFont_;
     bool idle_ = true;

@@ -97,6 +97,11 @@ TUpdateCheck::~TUpdateCheck()
     Abort();
 }
 
+void TUpdateCheck::SetProxy(const QNetworkProxy &proxy)
+{
+    network_->setProxy(proxy);
+}
+
 void TUpdateCheck::Start(const QString &baseUrl, const QVersionNumber &current)
 {
     Abort();

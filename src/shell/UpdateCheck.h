@@ -22,6 +22,7 @@
 #include <QVersionNumber>
 
 class QNetworkAccessManager;
+class QNetworkProxy;
 class QNetworkReply;
 
 // The version this program reports.
@@ -67,6 +68,8 @@ public:
     void Start(const QString &baseUrl, const QVersionNumber &current = ProgramVersion());
     // Ends a running check without Finished.
     void Abort();
+    // The proxy of the checks to come.
+    void SetProxy(const QNetworkProxy &proxy);
     bool Running() const { return running_; }
 
     TUpdateInfo Info;

@@ -1,0 +1,13 @@
+#pragma once
+// The proxy of the program's own web requests (the update check, the phone
+// pictures), from the options' connection settings.
+
+#include <QNetworkProxy>
+
+struct TProxySettings;
+
+// An HTTP proxy at the settings' address ("host:port", 8080 when no port is
+// given) with their user and password, or explicitly none when the proxy is
+// off or has no address: the program never falls back to a system proxy the
+// user did not choose.
+QNetworkProxy WebProxy(const TProxySettings &settings);
