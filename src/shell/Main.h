@@ -286,6 +286,9 @@ public:
     // Keeps the dialog's "Show tips at startup" in the settings.
     void mxTipDialog1Close(TTipDialog *dialog, bool showAtStartup);
     void ItemTipOfDayClick();
+    // The tip the program shows as it starts, unless the user turned that
+    // off; the program's start-up calls it once the window shows.
+    void ShowStartupTip();
     // The automatic check of the first showing: silent unless it finds a
     // newer version.
     void CheckForUpdates();

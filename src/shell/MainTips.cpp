@@ -96,3 +96,16 @@ void TMainForm::ItemTipOfDayClick()
     // The next time starts with the next tip.
     mxTipDialog1->NextTip();
 }
+
+void TMainForm::ShowStartupTip()
+{
+    if (!mxTipDialog1 || !mxTipDialog1->ShowAtStartup() || mxTipDialog1->Tips().isEmpty()
+        || mxTipDialog1->isVisible())
+        return;
+    // Beside the window rather than in front of everything: a phone found
+    // meanwhile still gets its questions.
+    mxTipDialog1->setModal(false);
+    mxTipDialog1->show();
+    connect(mxTipDialog1, &QDialog::finished, this, [this] { mxTipDialog1->NextTip(); },
+            Qt::SingleShotConnection);
+}

@@ -36,6 +36,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QSaveFile>
+#include <QTimer>
 
 namespace {
 
@@ -223,8 +224,10 @@ int ProgramMain(int argc, char **argv)
 
         // 10. The first showing runs FormShow, which closes the splash.
         mainForm.show();
-        if (!mainForm.Closing())
+        if (!mainForm.Closing()) {
+            QTimer::singleShot(0, &mainForm, [&mainForm] { mainForm.ShowStartupTip(); });
             result = app.exec();
+        }
         finder.Stop();
         OptionsModel().SetHost(nullptr);
         OptionsModel().SetFinder(nullptr);

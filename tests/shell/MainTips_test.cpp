@@ -97,6 +97,26 @@ TEST(MainTips, TheDialogStepsThroughTheTipsAndKeepsItsStartupSetting)
     EXPECT_FALSE(again.mxTipDialog1->ShowAtStartup());
 }
 
+TEST(MainTips, TheStartupTipShowsBesideTheWindowUnlessTurnedOff)
+{
+    ClearProgramSettings();
+    TFakeShell shell;
+    TMainForm form(shell.Services);
+    form.mxTipDialog1->SetTips({QStringLiteral("One"), QStringLiteral("Two")});
+    form.mxTipDialog1->SetShowAtStartup(false);
+    form.ShowStartupTip();
+    EXPECT_FALSE(form.mxTipDialog1->isVisible());
+
+    form.mxTipDialog1->SetShowAtStartup(true);
+    form.ShowStartupTip();
+    ASSERT_TRUE(form.mxTipDialog1->isVisible());
+    EXPECT_FALSE(form.mxTipDialog1->isModal());
+    form.mxTipDialog1->findChild<QPushButton *>(QStringLiteral("CloseButton"))->click();
+    EXPECT_FALSE(form.mxTipDialog1->isVisible());
+    // The menu's tip goes on from the next one.
+    EXPECT_EQ(form.mxTipDialog1->findChild<QLabel *>(QStringLiteral("TipLabel"))->text(), QStringLiteral("Two"));
+}
+
 TEST(MainTips, TheShippedTipsReadCleanly)
 {
     ClearProgramSettings();
