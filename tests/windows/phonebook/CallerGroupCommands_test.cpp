@@ -12,6 +12,7 @@
 #include "shell/SectionSwitch.h"
 #include "support/shell/ModalDialogs.h"
 #include "support/shell/PhoneSimRig.h"
+#include "support/shell/ShellFakes.h"
 #include "windows/phonebook/CGParams.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
@@ -312,6 +313,15 @@ TEST_F(CallerGroupCommandsTest, TheTreesGroupMenuOffersTheGroupsOwnCommandsOnlyO
     EXPECT_TRUE(ringtone->isVisible());
     EXPECT_EQ(ringtone->text(), QStringLiteral("Set ringing tone for \"Friends\""));
     EXPECT_TRUE(window->Actions().Action("CallerGroupParamsButton")->isVisible());
+
+    // A mobile-device phone keeps no caller groups: the menu stays shut.
+    TEventLog log;
+    TFakePhone device(log, QStringLiteral("device"));
+    device.WinCE = true;
+    IPhone *const shown = window->Phone;
+    window->Phone = &device;
+    EXPECT_FALSE(window->CallerGroupsMenuPopup());
+    window->Phone = shown;
 }
 
 TEST_F(CallerGroupCommandsTest, AGroupRingingToneReachesMembersTheGridDoesNotShow)
