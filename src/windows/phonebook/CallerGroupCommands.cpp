@@ -190,6 +190,11 @@ void TPhonebookForm::CGAddItemClick()
         return;
 
     TSymbianCallerGroupList &groups = Phonebook->CallerGroupList();
+    // The list would merge a second group of that name into the first (or
+    // free the first), leaving the tree a node too many or one without its
+    // group.
+    if (groups.IndexOfName(name) >= 0)
+        return;
     const int index = groups.NewGroup(0, name, true);
     if (index >= 0) {
         TSymbianCallerGroup *group = groups.GetGroup(index);

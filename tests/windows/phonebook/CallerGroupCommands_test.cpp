@@ -216,6 +216,7 @@ TEST_F(CallerGroupCommandsTest, AddingAGroupAddsItsNodeAndItsMenuItem)
         {"a trimmed name", "  Work mates ", true, "Work mates"},
         {"cancelled", "Work mates", false, nullptr},
         {"only blanks", "   ", true, nullptr},
+        {"a name the phone's groups have", "Friends", true, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
