@@ -349,6 +349,45 @@ TEST_F(CallerGroupCommandsTest, AGroupRingingToneReachesMembersTheGridDoesNotSho
     EXPECT_EQ(window->GroupFilter->Name(), QStringLiteral("Friends"));
 }
 
+TEST_F(CallerGroupCommandsTest, TheGroupsDialogOpensAtTheControlItsCommandNames)
+{
+    struct Case
+    {
+        const char *command;
+        bool focusOnTone;
+        bool ok;
+        const char *toneAfter;
+    } cases[] = {
+        {"CGSetRingtoneItem", true, true, "Bells.mid"},
+        {"CallerGroupParamsButton", false, true, "Bells.mid"},
+        {"CGRenameItem", false, false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.command);
+        Reopen();
+        Show(NodeCaptioned(QStringLiteral("Friends")));
+        bool focusOnTone = !c.focusOnTone;
+        OnModal([&](QDialog &dialog) {
+            auto &params = static_cast<TCGParamsForm &>(dialog);
+            focusOnTone = params.focusWidget() == params.RingtoneCombo;
+            EXPECT_EQ(params.focusWidget() == params.CGNameEdit, !c.focusOnTone);
+            // A sound the phone's card would list.
+            params.RingtoneCombo->addItem(QStringLiteral("E:\\Sounds\\Bells.mid"));
+            params.RingtoneCombo->setCurrentIndex(1);
+            if (c.ok)
+                params.accept();
+            else
+                params.reject();
+        });
+        window->Actions().Action(c.command)->trigger();
+        EXPECT_EQ(focusOnTone, c.focusOnTone);
+        EXPECT_EQ(Contact("Emil")->GetRingtone(), S(c.toneAfter));
+        EXPECT_EQ(Contact("Dora")->GetRingtone(), S(c.toneAfter));
+        EXPECT_EQ(window->GroupFilter->Name(), QStringLiteral("Friends"));
+        EXPECT_FALSE(window->GroupFilter->Changed());
+    }
+}
+
 TEST_F(CallerGroupCommandsTest, GroupNamesAndTheGroupShown)
 {
     Open(kContacts);
