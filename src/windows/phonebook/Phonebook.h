@@ -89,12 +89,41 @@ public:
     QMenu *PhoneTreePopupMenu() const override;
 
     // ---- IPhonebookSection: the grid as the source of contacts dropped on
-    // the tree. Assigning groups comes with its command; until then that
-    // drop changes nothing. DeleteButtonClick is below, with the other
+    // the tree; a drop on a group's node assigns the group (below, with the
+    // caller-group commands). DeleteButtonClick is below, with the other
     // deleting commands.
     QObject *ContactsGrid() const override;
     bool RightClickInGrid() const override;
-    void SetSelectedCallerGroup(int, bool, bool) override {}
+
+    // ---- caller groups (CallerGroupCommands.cpp); the changes reach the
+    // phone with its next write ----
+    // The selected contacts join group `groupId` (`add`) or leave it;
+    // `replace` first empties their groups, and -1 ("No caller group") only
+    // empties them. Rows that no longer belong to the node shown leave the
+    // grid.
+    void SetSelectedCallerGroup(int groupId, bool add, bool replace) override;
+    // The items of "Assign to caller group": the item's tick as it stands
+    // after the click says join or leave.
+    void SetCallerGroupItemClick(QAction *item);
+    // Asks for a name; the new group gets its node below the phone's
+    // "Phonebook" node and its item in the menus.
+    void CGAddItemClick();
+    // The group shown: its name (0) or its members' ringing tone (1, the
+    // sender "Set ringing tone for ...") in the group's dialog.
+    void CallerGroupParamsButtonClick(const QObject *sender);
+    void EditCallerGroupParams(int focus);
+    // An empty name or tone changes nothing of it. The tone goes to every
+    // contact of the group, shown or not; the group's own stays.
+    void ApplyCallerGroupParams(const QString &name, const QString &ringtone);
+    // The tree's caller-group menu as it opens; false: it is not to open.
+    bool CallerGroupsMenuPopup();
+    // The identifier of the group shown, -1 without one.
+    int CurrentCallerGroupID() const;
+    // The names of the contact's groups the phone lists, in the contact's
+    // order, separated by ", " (nameless and unknown groups left out).
+    QString CallerGroupNames(const TSymbianPhonebookEntry *entry) const;
+    void ConnectCallerGroupCommands();
+    // ---- end of caller groups ----
 
     // ---- moving contact data without the phone (PhonebookTransfer.cpp,
     // PhonebookFind.cpp); the changes reach a phone with its next write ----

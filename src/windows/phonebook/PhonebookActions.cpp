@@ -95,6 +95,18 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
     static const E::THandler replacePrefix = [](TPhonebookForm &form, int) { form.ReplacePrefixItemClick(); };
     static const E::THandler clearVoiceTags = [](TPhonebookForm &form, int) { form.ClearVoiceTagsItemClick(); };
 
+    // The caller-group commands; the items name themselves as the sender.
+    static const E::THandler addCallerGroup = [](TPhonebookForm &form, int) { form.CGAddItemClick(); };
+    static const E::THandler groupParams = [](TPhonebookForm &form, int) {
+        form.CallerGroupParamsButtonClick(form.Actions().Action("CallerGroupParamsButton"));
+    };
+    static const E::THandler groupRingtone = [](TPhonebookForm &form, int) {
+        form.CallerGroupParamsButtonClick(form.Actions().Action("CGSetRingtoneItem"));
+    };
+    static const E::THandler noCallerGroup = [](TPhonebookForm &form, int) {
+        form.SetCallerGroupItemClick(form.Actions().Action("NoCallerGroupItem"));
+    };
+
     static const QList<E> entries{
         // ---- the toolbar buttons' drop-down menus ----
         {.Kind = E::Submenu, .Name = "ReadPopupMenu"},
@@ -241,14 +253,15 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
         // The phone tree's menu for caller-group nodes.
         {.Kind = E::Submenu, .Name = "CallerGroupsMenu"},
         {.Name = "CGAddItem", .Parent = "CallerGroupsMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Add caller group...")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Add caller group..."), .Handler = addCallerGroup},
         {.Name = "CGRenameItem", .Parent = "CallerGroupsMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Rename caller group...")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Rename caller group..."), .Handler = groupParams},
         {.Name = "CGDeleteItem", .Parent = "CallerGroupsMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Delete caller group")},
         // Shown for a group node, with the group's name.
         {.Name = "CGSetRingtoneItem", .Parent = "CallerGroupsMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Set ringing tone for \"%1\""), .Hidden = true},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Set ringing tone for \"%1\""), .Hidden = true,
+         .Handler = groupRingtone},
 
         // ---- the grid's context menu ----
         {.Kind = E::Submenu, .Name = "PBPopupMenu"},
@@ -270,7 +283,7 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
         {.Kind = E::Submenu, .Name = "ChangeCallerGroupMenu", .Parent = "ContactMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Assign to caller &group")},
         {.Name = "NoCallerGroupItem", .Parent = "ChangeCallerGroupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "No caller group")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "No caller group"), .Tag = -1, .Handler = noCallerGroup},
         {.Kind = E::Separator, .Parent = "ChangeCallerGroupMenu"},
         {.Kind = E::Submenu, .Name = "ClearDefaultMenu", .Parent = "ContactMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Clear &default number(s) for")},
@@ -509,9 +522,10 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
         // Shown only while a caller group is.
         {.Kind = E::Button, .Name = "CallerGroupParamsButton", .Parent = bar,
          .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Change caller group parameters"),
-         .Image = Img::CallerGroupParameters, .Hidden = true},
+         .Image = Img::CallerGroupParameters, .Hidden = true, .Handler = groupParams},
         {.Kind = E::Button, .Name = "AddCallerGroupButton", .Parent = bar,
-         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Add caller group"), .Image = Img::AddCallerGroup},
+         .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Add caller group"), .Image = Img::AddCallerGroup,
+         .Handler = addCallerGroup},
         {.Kind = E::Button, .Name = "AddItemButton", .Parent = bar,
          .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Add item"),
          .Image = Img::AddItem, .Handler = [](TPhonebookForm &form, int) { form.AddItemButtonClick(); }},
