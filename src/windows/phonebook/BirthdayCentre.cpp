@@ -105,7 +105,8 @@ void TPhonebookForm::ConnectBirthdayCentre()
             [this](int column) { BirthdayGridHeaderClick(column, Qt::LeftButton); });
     connect(BirthdayGrid, &QTreeWidget::itemDoubleClicked, this, [this] { BirthdayGridDblClick(); });
     connect(CalGroup, &QCalendarWidget::clicked, this, [this](const QDate &date) { CalGroupDaySelect(date); });
-    connect(CalGroup, &QCalendarWidget::selectionChanged, this, [this] { CalGroupDaySelect(CalGroup->selectedDate()); });
+    connect(CalGroup, &QCalendarWidget::selectionChanged, this,
+            [this] { CalGroupDaySelect(CalGroup->selectedDate()); });
     connect(CalGroup, &QCalendarWidget::currentPageChanged, this,
             [this](int year, int month) { MarkCalendarPage(year, month); });
 }

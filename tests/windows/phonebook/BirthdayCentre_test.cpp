@@ -200,7 +200,8 @@ TEST_F(BirthdayCentreTest, DateColumnSortsByAnniversaryAndHeaderTurnsTheOrder)
     ShowCentre(2027, "2027-01-10");
     EXPECT_EQ(Names(), Texts({"Young", "Mid", "Old"}));
     EXPECT_LT(window->BirthdayGridCompareNodes(Contact("Young"), Contact("Old"), 0), 0);
-    EXPECT_EQ(window->BirthdayGridCompareNodes(Contact("Old"), Contact("Mid"), 0), QDate(2027, 6, 30).daysTo(QDate(2027, 12, 24)));
+    EXPECT_EQ(window->BirthdayGridCompareNodes(Contact("Old"), Contact("Mid"), 0),
+              QDate(2027, 6, 30).daysTo(QDate(2027, 12, 24)));
     EXPECT_GT(window->BirthdayGridCompareNodes(Contact("Young"), Contact("Old"), 1), 0);
 
     // A real click on the date column's header turns the order once.
@@ -223,7 +224,9 @@ TEST_F(BirthdayCentreTest, DateColumnSortsByAnniversaryAndHeaderTurnsTheOrder)
 
 TEST_F(BirthdayCentreTest, DoubleClickLocatesTheContact)
 {
-    Open({{.First = "Anna", .Birthday = "1980-05-03"}, {.First = "Boris"}, {.First = "Clara", .Birthday = "1990-07-01"}});
+    Open({{.First = "Anna", .Birthday = "1980-05-03"},
+          {.First = "Boris"},
+          {.First = "Clara", .Birthday = "1990-07-01"}});
     ShowCentre(2027, "2027-01-10");
     ASSERT_NE(Row("Clara"), nullptr);
     window->BirthdayGrid->setCurrentItem(Row("Clara"));
