@@ -63,33 +63,6 @@ namespace {
 
 namespace Tag = PhonebookColumnTag;
 
-// The birthday list's rows hold their contact and the day its birthday
-// falls on this year, by which the list sorts.
-constexpr int EntryRole = Qt::UserRole + 1;
-constexpr int DayRole = Qt::UserRole + 2;
-
-class TBirthdayItem : public QTreeWidgetItem
-{
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem &other) const override
-    {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        if (column == 0) {
-            const QDate mine = data(0, DayRole).toDate();
-            const QDate theirs = other.data(0, DayRole).toDate();
-            if (mine != theirs)
-                return mine < theirs;
-        }
-        return QTreeWidgetItem::operator<(other);
-    }
-};
-
-TSymbianPhonebookEntry *EntryOf(const QTreeWidgetItem *item)
-{
-    return item ? static_cast<TSymbianPhonebookEntry *>(item->data(0, EntryRole).value<void *>()) : nullptr;
-}
-
 void LogFailure(const char *where)
 {
     const QString message = Zandrel::CurrentExceptionMessage();
@@ -213,6 +186,7 @@ TPhonebookForm::TPhonebookForm(QWidget *parent) : QWidget(parent), ui_(std::make
     ConnectTransferCommands();
     ConnectFileCommands();
     ConnectCallerGroupCommands();
+    ConnectBirthdayCentre();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ClipboardChanged(); });
 
@@ -714,49 +688,6 @@ void TPhonebookForm::ShowFieldLabelsButtonClick()
     ShowFieldLabels = !ShowFieldLabels;
     ShowFieldLabelsButton->setChecked(ShowFieldLabels);
     PBGrid->SetShowFieldLabels(ShowFieldLabels);
-}
-
-void TPhonebookForm::FillBirthdayGrid()
-{
-    if (!Phonebook)
-        return;
-    BirthdayGrid->setUpdatesEnabled(false);
-    BirthdayGrid->setSortingEnabled(false);
-    BirthdayGrid->clear();
-    const int year = QDate::currentDate().year();
-    for (TSymbianPhonebookEntry *entry : BirthdayContacts(*Phonebook)) {
-        const QDate birthday = BirthdayDate(entry);
-        auto *item = new TBirthdayItem(BirthdayGrid);
-        item->setData(0, EntryRole, QVariant::fromValue(static_cast<void *>(entry)));
-        item->setData(0, DayRole, AnniversaryInYear(birthday, year));
-        item->setText(0, QLocale().toString(birthday, QLocale::ShortFormat));
-        item->setText(1, entry->GetDisplayName());
-    }
-    BirthdayGrid->sortItems(0, Qt::AscendingOrder);
-    BirthdayGrid->setUpdatesEnabled(true);
-    if (QTreeWidgetItem *first = BirthdayGrid->topLevelItem(0)) {
-        BirthdayGrid->setCurrentItem(first);
-        BirthdayGrid->scrollToItem(first);
-    }
-}
-
-void TPhonebookForm::RefreshBirthdays()
-{
-    if (!BirthdayPanel->isVisibleTo(this))
-        return;
-    FillBirthdayGrid();
-    try {
-        QList<const TSymbianPhonebookEntry *> rows;
-        for (int i = 0; i < BirthdayGrid->topLevelItemCount(); ++i)
-            rows.append(EntryOf(BirthdayGrid->topLevelItem(i)));
-        const QDate today = QDate::currentDate();
-        const int row = NearestBirthdayRow(rows, today, today.year());
-        if (QTreeWidgetItem *item = BirthdayGrid->topLevelItem(row)) {
-            BirthdayGrid->setCurrentItem(item);
-            BirthdayGrid->scrollToItem(item, QAbstractItemView::PositionAtCenter);
-        }
-    } catch (...) {
-    }
 }
 
 // ---- settings ------------------------------------------------------------------------

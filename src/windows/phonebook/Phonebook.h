@@ -15,6 +15,7 @@
 #include "windows/phonebook/PhonebookWindowOptions.h"
 
 #include <QColor>
+#include <QDate>
 #include <QFont>
 #include <QHash>
 #include <QPointer>
@@ -201,6 +202,40 @@ public:
     void AddRemovePrefixItemClick();
     void ReplacePrefixItemClick();
     // ---- end of the clipboard and the find dialogs ----
+
+    // ---- the birthday centre (BirthdayCentre.cpp) ----
+    // The list sorts, marks and leads to rows by each birthday's anniversary
+    // in the centre's year, the year the window was made in; the calendar
+    // marks the days (month and day) some listed birthday falls on.
+    int BirthdayCentreYear = 0;
+    // The day the centre takes as today (the bold row, the row a refresh
+    // focuses); invalid: the clock's day.
+    QDate BirthdayCentreToday;
+    QDate BirthdayToday() const;
+    void ConnectBirthdayCentre();
+    QString BirthdayGridGetText(const TSymbianPhonebookEntry *entry, int column) const;
+    // Below 0 when `first` comes first: by anniversary (column 0) or name
+    // (column 1); 0 unless both have a birthday.
+    int BirthdayGridCompareNodes(const TSymbianPhonebookEntry *first, const TSymbianPhonebookEntry *second,
+                                 int column) const;
+    void BirthdayGridHeaderClick(int column, Qt::MouseButton button);
+    // True when the contact's row is drawn bold: its anniversary is today.
+    bool BirthdayGridPaintText(const TSymbianPhonebookEntry *entry) const;
+    // The name, a CR and the age the contact turns in the centre's year.
+    QString BirthdayGridGetHint(const TSymbianPhonebookEntry *entry) const;
+    void BirthdayGridDblClick();
+    void CalGroupDaySelect(const QDate &date);
+    bool CalGroupPaintDate(const QDate &date) const;
+    // Puts the marks on the days of the calendar's page for the month.
+    void MarkCalendarPage(int year, int month);
+    // The index among BirthdayGrid's top-level rows, or -1.
+    int NearestBirthdayRow(const QDate &date) const;
+    // The list's order, which a refill keeps.
+    int BirthdaySortColumn = 0;
+    Qt::SortOrder BirthdaySortOrder = Qt::AscendingOrder;
+    // The listed birthdays' days, by month * 32 + day.
+    std::bitset<13 * 32> BirthdayDays;
+    // ---- end of the birthday centre ----
 
     // ---- deleting, restoring and clearing (PhonebookDelete.cpp) ----
     // Contacts are deleted in two stages: a contact the phone holds is
