@@ -23,7 +23,6 @@
 #include "shell/SectionSwitch.h"
 #include "shell/SharedDialogs.h"
 #include "shell/WindowMessages.h"
-#include "windows/phonebook/BirthdayList.h"
 #include "windows/phonebook/CallerGroupMenu.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookColumns.h"
