@@ -212,6 +212,7 @@ TPhonebookForm::TPhonebookForm(QWidget *parent) : QWidget(parent), ui_(std::make
     ConnectContactEditor();
     ConnectTransferCommands();
     ConnectFileCommands();
+    ConnectSpeedDials();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ClipboardChanged(); });
 
