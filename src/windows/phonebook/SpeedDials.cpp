@@ -148,19 +148,38 @@ public:
             qDrawShadePanel(painter, cell.adjusted(1, 1, -1, -1), grid->palette(), false, 1);
 
         const int position = form_.SpeedDialOfCell(index.row(), index.column());
+        QString spoken = QString::number(position);
         if (const TSymbianPhoneNumber *field = ContactsDial(form_, position)) {
             try {
-                DrawContact(painter, cell, focused, *field);
+                spoken = QStringLiteral("%1: %2").arg(spoken, DrawContact(painter, cell, focused, *field).join(u", "));
             } catch (...) {
                 // A picture that fails to decode leaves the cell without it.
             }
         }
         DrawDigit(painter, cell, position);
         painter->restore();
+        Speak(index, spoken);
     }
 
 private:
-    void DrawContact(QPainter *painter, const QRect &cell, bool focused, const TSymbianPhoneNumber &field) const
+    // A screen reader reads what the cell shows. Given after the paint: a
+    // change of the item's data repaints the cell.
+    void Speak(const QModelIndex &index, const QString &text) const
+    {
+        if (index.data(Qt::AccessibleTextRole).toString() == text)
+            return;
+        QTableWidget *grid = form_.SpeedDialsGrid;
+        QMetaObject::invokeMethod(
+            grid,
+            [grid, row = index.row(), column = index.column(), text] {
+                if (QTableWidgetItem *item = grid->item(row, column))
+                    item->setData(Qt::AccessibleTextRole, text);
+            },
+            Qt::QueuedConnection);
+    }
+
+    // The lines drawn.
+    QStringList DrawContact(QPainter *painter, const QRect &cell, bool focused, const TSymbianPhoneNumber &field) const
     {
         const TSymbianPhonebookEntry *contact = field.Entry();
         QRect square(cell.left() + 2, cell.top() + 1, cell.height() - 2, cell.height() - 2);
@@ -177,11 +196,13 @@ private:
         const int left = square.right() + 1 + 10;
         int top = cell.top() + 2;
         painter->setPen(form_.SpeedDialsGrid->palette().color(QPalette::Text));
-        for (const QString &line : {contact->GetDisplayName(), field.GetValueText(), field.FieldLabel()}) {
+        const QStringList lines = {contact->GetDisplayName(), field.GetValueText(), field.FieldLabel()};
+        for (const QString &line : lines) {
             painter->drawText(QRect(left, top, std::max(0, cell.right() - left), step),
                               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line);
             top += step;
         }
+        return lines;
     }
 
     static void DrawDigit(QPainter *painter, const QRect &cell, int position)

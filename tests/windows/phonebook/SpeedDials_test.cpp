@@ -331,4 +331,31 @@ TEST_F(SpeedDialsTest, ADoubleClickedDialShowsItsContactInTheGrid)
     EXPECT_EQ(window->PBGrid->FocusedField(), Field("Anna", FieldKind::Mobile));
 }
 
+TEST_F(SpeedDialsTest, ACellDrawsItsContactsPictureAndReadsOutWhatItShows)
+{
+    Open({{.First = "Anna", .Fields = {{FieldKind::Mobile, L::General, "+111"}}, .Picture = QSize(20, 20)}});
+    window->SetSpeedDialsPanelCollapsed(false);
+    book->SetSpeedDial(3, Field("Anna", FieldKind::Mobile));
+    QTableWidget *grid = window->SpeedDialsGrid;
+    const QImage shot = grid->viewport()->grab().toImage();
+    QApplication::processEvents();
+
+    // The picture fills the square at the cell's left edge; an empty cell
+    // has none.
+    const auto squareCentre = [grid](const QModelIndex &cell) {
+        const QRect rect = grid->visualRect(cell);
+        return QPoint(rect.left() + 2 + rect.height() / 2, rect.center().y());
+    };
+    // The picture is kept as JPEG: red within its rounding.
+    const auto red = [&shot](const QPoint &point) {
+        const QColor colour = shot.pixelColor(point);
+        return colour.red() > 200 && colour.green() < 60 && colour.blue() < 60;
+    };
+    EXPECT_TRUE(red(squareCentre(CellOf(3))));
+    EXPECT_FALSE(red(squareCentre(CellOf(4))));
+
+    EXPECT_EQ(CellOf(3).data(Qt::AccessibleTextRole).toString().left(14), QStringLiteral("3: Anna, +111,"));
+    EXPECT_EQ(CellOf(4).data(Qt::AccessibleTextRole).toString(), QStringLiteral("4"));
+}
+
 } // namespace
