@@ -358,4 +358,25 @@ TEST_F(SpeedDialsTest, ACellDrawsItsContactsPictureAndReadsOutWhatItShows)
     EXPECT_EQ(CellOf(4).data(Qt::AccessibleTextRole).toString(), QStringLiteral("4"));
 }
 
+TEST_F(SpeedDialsTest, ThePanelFoldsOnItsCaptionAndKeepsItsDialsAtLeastFiftyPixelsWide)
+{
+    OpenContacts();
+    window->SpeedDialsPanelCaptionDBlClick();
+    EXPECT_TRUE(window->SpeedDialsPanelCollapsed());
+    window->SpeedDialsPanelCaptionDBlClick();
+    EXPECT_FALSE(window->SpeedDialsPanelCollapsed());
+
+    const struct
+    {
+        int panelWidth;
+        int columnWidth;
+    } cases[] = {{400, 100}, {403, 100}, {120, 50}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.panelWidth);
+        window->SpeedDialsPanel->resize(c.panelWidth, window->SpeedDialsPanel->height());
+        for (int column = 0; column < 4; ++column)
+            EXPECT_EQ(window->SpeedDialsGrid->columnWidth(column), c.columnWidth);
+    }
+}
+
 } // namespace
