@@ -186,6 +186,7 @@ TPhonebookForm::TPhonebookForm(QWidget *parent) : QWidget(parent), ui_(std::make
     ConnectFileCommands();
     ConnectCallerGroupCommands();
     ConnectBirthdayCentre();
+    ConnectSpeedDials();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ClipboardChanged(); });
 

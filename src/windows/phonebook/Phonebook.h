@@ -398,6 +398,29 @@ public:
     std::shared_ptr<struct TPhonebookFileDialogs> FileDialogs;
     // ---- end of contact files ----
 
+    // ---- the speed-dial panel (SpeedDials.cpp) ----
+    // The cells show the phone's speed-dial positions with their contacts;
+    // numbers are dragged onto them from the grid or from cell to cell,
+    // Delete empties a cell, a double click shows the contact. Changes
+    // stay in memory until the next write.
+    static const QString SpeedDialDragMimeType;
+    void ConnectSpeedDials();
+    // The position of a cell of the panel as it is shaped now; 0 for none.
+    int SpeedDialOfCell(int row, int column) const;
+    void SpeedDialsPanelResize();
+    bool SpeedDialsGridDragAllowed(int row, int column) const;
+    // `source` is the drag's source, `pos` the pointer in the panel grid's
+    // viewport; true when the drop is (or would be) taken.
+    bool SpeedDialsGridDragOver(const QObject *source, const QMimeData *data, const QPoint &pos);
+    bool SpeedDialsGridDragDrop(const QObject *source, const QMimeData *data, const QPoint &pos);
+    // True when the key was used.
+    bool SpeedDialsGridKeyDown(int key);
+    void SpeedDialsGridDblClick();
+    void SpeedDialsPanelCaptionDBlClick();
+    // Binds the focused number to position `tag` (0: takes its position away).
+    void SpeedDialRemoveItemClick(int tag);
+    // ---- end of the speed-dial panel ----
+
     // ---- progress callbacks handed to the services and exporters ----
     void ImportProgress(int total, int position, bool &abort, int added);
     void ExportProgress(int total, int position, bool &abort, int count);

@@ -77,6 +77,10 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
     static const E::THandler location = [](TPhonebookForm &form, int storage) { form.LocPhoneItemClick(storage); };
     // The web-call item stands for internet calls where the model has them,
     // else for video calls.
+    // The speed-dial items bind the focused number to their tag's position.
+    static const E::THandler speedDial = [](TPhonebookForm &form, int position) {
+        form.SpeedDialRemoveItemClick(position);
+    };
     static const E::THandler webCallType = [](TPhonebookForm &form, int) {
         form.TypeGeneralItemClick(PhonebookModelLayout(form.ModelNumber).WebCallKind);
     };
@@ -349,17 +353,26 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
         {.Kind = E::Submenu, .Name = "SpeedDialMenu", .Parent = "NumberMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Speed dial")},
         {.Name = "SpeedDialRemoveItem", .Parent = "SpeedDialMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Remove")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Remove"), .Handler = speedDial},
         {.Kind = E::Separator, .Parent = "SpeedDialMenu"},
-        {.Name = "SpeedDial1Item", .Parent = "SpeedDialMenu", .Caption = "1", .Tag = 1},
-        {.Name = "SpeedDial2Item", .Parent = "SpeedDialMenu", .Caption = "2", .Tag = 2},
-        {.Name = "SpeedDial3Item", .Parent = "SpeedDialMenu", .Caption = "3", .Tag = 3},
-        {.Name = "SpeedDial4Item", .Parent = "SpeedDialMenu", .Caption = "4", .Tag = 4},
-        {.Name = "SpeedDial5Item", .Parent = "SpeedDialMenu", .Caption = "5", .Tag = 5},
-        {.Name = "SpeedDial6Item", .Parent = "SpeedDialMenu", .Caption = "6", .Tag = 6},
-        {.Name = "SpeedDial7Item", .Parent = "SpeedDialMenu", .Caption = "7", .Tag = 7},
-        {.Name = "SpeedDial8Item", .Parent = "SpeedDialMenu", .Caption = "8", .Tag = 8},
-        {.Name = "SpeedDial9Item", .Parent = "SpeedDialMenu", .Caption = "9", .Tag = 9},
+        {.Name = "SpeedDial1Item", .Parent = "SpeedDialMenu", .Caption = "1", .Tag = 1,
+         .Handler = speedDial},
+        {.Name = "SpeedDial2Item", .Parent = "SpeedDialMenu", .Caption = "2", .Tag = 2,
+         .Handler = speedDial},
+        {.Name = "SpeedDial3Item", .Parent = "SpeedDialMenu", .Caption = "3", .Tag = 3,
+         .Handler = speedDial},
+        {.Name = "SpeedDial4Item", .Parent = "SpeedDialMenu", .Caption = "4", .Tag = 4,
+         .Handler = speedDial},
+        {.Name = "SpeedDial5Item", .Parent = "SpeedDialMenu", .Caption = "5", .Tag = 5,
+         .Handler = speedDial},
+        {.Name = "SpeedDial6Item", .Parent = "SpeedDialMenu", .Caption = "6", .Tag = 6,
+         .Handler = speedDial},
+        {.Name = "SpeedDial7Item", .Parent = "SpeedDialMenu", .Caption = "7", .Tag = 7,
+         .Handler = speedDial},
+        {.Name = "SpeedDial8Item", .Parent = "SpeedDialMenu", .Caption = "8", .Tag = 8,
+         .Handler = speedDial},
+        {.Name = "SpeedDial9Item", .Parent = "SpeedDialMenu", .Caption = "9", .Tag = 9,
+         .Handler = speedDial},
         // Tagged with the field kind the number becomes.
         {.Kind = E::Submenu, .Name = "ChangeTypeMenu", .Parent = "NumberMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Change &type to")},

@@ -171,8 +171,7 @@ TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
                            "ExportOutlookDefaultItem", "ExportOutlookAnotherItem", "ExportLotusItem",
                            "ExportWABDefaultItem", "ExportWABFileItem", "ExportExcelItem",
                            "ExportCSVItem", "ExportTextTabItem", "ExportTextFixedItem", "ExportSYLKItem",
-                           "ExportDIFItem", "ExportHTMLItem", "ExportRTFItem", "ExportXMLItem", "ExportDBFItem",
-                           "SpeedDial1Item"};
+                           "ExportDIFItem", "ExportHTMLItem", "ExportRTFItem", "ExportXMLItem", "ExportDBFItem"};
     for (const char *name : later) {
         SCOPED_TRACE(name);
         QAction *action = Action(name);
@@ -189,7 +188,8 @@ TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
                          "FullNameFormatCustomItem", "ShowAllContactsBItem", "ShowPhoneContactsBItem",
                          "ShowDiskContactsBItem", "DeleteButton", "AddButton", "EditButton", "LoadButton",
                          "LoadAllItem", "LoadContactsItem", "LoadCallerGroupsItem", "LoadVCardItem", "SaveButton",
-                         "SaveAllItem", "SaveContactsItem", "SaveCallerGroupsItem", "SaveVCardItem"};
+                         "SaveAllItem", "SaveContactsItem", "SaveCallerGroupsItem", "SaveVCardItem",
+                         "SpeedDial1Item"};
     for (const char *name : now) {
         SCOPED_TRACE(name);
         QAction *action = Action(name);
