@@ -25,9 +25,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -474,7 +478,7 @@ protected:
     QStringList boxes;
 };
 
-TEST_F(CallerGroupCommandsSimTest, ANewGroupReachesThePhoneWithItsMembers)
+TEST_F(CallerGroupCommandsSimTest, ANewGroupAndASpeedDialReachThePhoneAndComeBackOnAFreshRead)
 {
     // Leo is in no group, Maria in "Work".
     constexpr qint32 kLeoId = 13;
@@ -510,6 +514,26 @@ TEST_F(CallerGroupCommandsSimTest, ANewGroupReachesThePhoneWithItsMembers)
     neighbours->setChecked(false);
     neighbours->trigger();
 
+    // Leo's mobile dragged onto the empty speed dial 5.
+    TSymbianPhoneNumber *leoMobile = LocalContact(kLeoId)->Fields().FindKind(FieldKind::Mobile, FieldLocation::Any);
+    ASSERT_NE(leoMobile, nullptr);
+    PhonebookForm->SetSpeedDialsPanelCollapsed(false);
+    PhonebookForm->LocateContact(LocalContact(kLeoId), leoMobile);
+    QApplication::processEvents();
+    ASSERT_EQ(PhonebookForm->PBGrid->FocusedField(), leoMobile);
+    QPoint dialFive;
+    for (int row = 0; row < PhonebookForm->SpeedDialsGrid->rowCount(); ++row) {
+        for (int column = 0; column < PhonebookForm->SpeedDialsGrid->columnCount(); ++column) {
+            if (PhonebookForm->SpeedDialOfCell(row, column) == 5)
+                dialFive = PhonebookForm->SpeedDialsGrid->visualRect(
+                                              PhonebookForm->SpeedDialsGrid->model()->index(row, column))
+                               .center();
+        }
+    }
+    const std::unique_ptr<QMimeData> drag(PhonebookForm->FieldDragData());
+    ASSERT_TRUE(PhonebookForm->SpeedDialsGridDragDrop(PhonebookForm->PBGrid, drag.get(), dialFive));
+    ASSERT_EQ(book->GetSpeedDial(5), leoMobile);
+
     PhonebookForm->WriteChangedItemClick();
     PhonebookForm->WriteCallerGroupsItemClick();
 
@@ -537,6 +561,24 @@ TEST_F(CallerGroupCommandsSimTest, ANewGroupReachesThePhoneWithItsMembers)
     ASSERT_GE(local, 0);
     EXPECT_EQ(book->CallerGroupList().GetGroup(local)->ID(), qint32(neighboursId));
     EXPECT_FALSE(book->CallerGroupList().IsModified());
+
+    const QList<SimSpeedDial> dials = sim->WithPhone([](PhoneDescription &described) {
+        return described.contacts.speedDials;
+    });
+    const auto five = std::find_if(dials.begin(), dials.end(), [](const SimSpeedDial &d) { return d.position == 5; });
+    ASSERT_NE(five, dials.end());
+    EXPECT_EQ(five->contact, quint32(kLeoId));
+    EXPECT_EQ(five->number, QStringLiteral("+447700900555"));
+
+    // A fresh read gives back the same.
+    PhonebookForm->ReadAllContactsItemClick();
+    PhonebookForm->ReadCallerGroupsItemClick();
+    const TSymbianPhoneNumber *dial = book->GetSpeedDial(5);
+    ASSERT_NE(dial, nullptr);
+    EXPECT_EQ(dial->Entry()->ID(), kLeoId);
+    EXPECT_EQ(dial->ValueText(), QStringLiteral("+447700900555"));
+    for (const qint32 id : {kLeoId, kMariaId})
+        EXPECT_GE(LocalContact(id)->Groups.IndexOf(qint32(neighboursId)), 0) << id;
 }
 
 } // namespace
