@@ -10,39 +10,39 @@
 
 namespace {
 
-QStringList RealFileDialog(QWidget *owner, const TFileDialogSpec &spec)
+QStringList RealFileDialog(QWidget *owner, const TFileDialogSetup &setup)
 {
-    if (spec.Kind == TFileDialogSpec::Folder) {
-        const QString folder = QFileDialog::getExistingDirectory(owner, spec.Title, spec.InitialDir);
+    if (setup.Kind == TFileDialogSetup::Folder) {
+        const QString folder = QFileDialog::getExistingDirectory(owner, setup.Title, setup.InitialDir);
         return folder.isEmpty() ? QStringList() : QStringList{folder};
     }
-    QFileDialog dialog(owner, spec.Title, spec.InitialDir);
-    dialog.setNameFilters(QtNameFilters(spec.Filter));
+    QFileDialog dialog(owner, setup.Title, setup.InitialDir);
+    dialog.setNameFilters(QtNameFilters(setup.Filter));
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setDefaultSuffix(spec.DefaultExt);
-    if (spec.Kind == TFileDialogSpec::Save) {
+    dialog.setDefaultSuffix(setup.DefaultExt);
+    if (setup.Kind == TFileDialogSetup::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !spec.OverwritePrompt);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !setup.OverwritePrompt);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(spec.MultiSelect ? QFileDialog::ExistingFiles
-                                            : (spec.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
+        dialog.setFileMode(setup.MultiSelect ? QFileDialog::ExistingFiles
+                                            : (setup.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
     }
-    if (!spec.FileName.isEmpty())
-        dialog.selectFile(spec.FileName);
+    if (!setup.FileName.isEmpty())
+        dialog.selectFile(setup.FileName);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
 }
 
-QStringList RunFileDialog(QWidget *owner, TFileDialogSpec &dialog, const TFileDialogHook &hook)
+QStringList RunFileDialog(QWidget *owner, TFileDialogSetup &dialog, const TFileDialogHook &hook)
 {
     QStringList names = hook ? hook(owner, dialog) : RealFileDialog(owner, dialog);
     names.removeAll(QString());
     for (QString &name : names) {
         // An open dialog may be given a file that has no extension at all.
-        if (dialog.Kind == TFileDialogSpec::Save || !QFileInfo::exists(name))
+        if (dialog.Kind == TFileDialogSetup::Save || !QFileInfo::exists(name))
             name = WithDefaultExt(name, dialog.DefaultExt);
     }
     if (!names.isEmpty()) {
@@ -83,26 +83,26 @@ QString WithDefaultExt(const QString &name, const QString &defaultExt)
     return name.endsWith(QLatin1Char('.')) ? name + defaultExt : name + QLatin1Char('.') + defaultExt;
 }
 
-QStringList ExecOpenDialog(QWidget *owner, TFileDialogSpec &dialog, const TFileDialogHook &hook)
+QStringList ExecOpenDialog(QWidget *owner, TFileDialogSetup &dialog, const TFileDialogHook &hook)
 {
-    dialog.Kind = TFileDialogSpec::Open;
+    dialog.Kind = TFileDialogSetup::Open;
     return RunFileDialog(owner, dialog, hook);
 }
 
-QStringList ExecSaveDialog(QWidget *owner, TFileDialogSpec &dialog, const TFileDialogHook &hook)
+QStringList ExecSaveDialog(QWidget *owner, TFileDialogSetup &dialog, const TFileDialogHook &hook)
 {
-    dialog.Kind = TFileDialogSpec::Save;
+    dialog.Kind = TFileDialogSetup::Save;
     return RunFileDialog(owner, dialog, hook);
 }
 
 QString SelectDirectory(QWidget *owner, const QString &caption, const QString &startFolder,
                         const TFileDialogHook &hook)
 {
-    TFileDialogSpec spec;
-    spec.Kind = TFileDialogSpec::Folder;
-    spec.Title = caption;
-    spec.InitialDir = startFolder;
-    const QStringList chosen = hook ? hook(owner, spec) : RealFileDialog(owner, spec);
+    TFileDialogSetup setup;
+    setup.Kind = TFileDialogSetup::Folder;
+    setup.Title = caption;
+    setup.InitialDir = startFolder;
+    const QStringList chosen = hook ? hook(owner, setup) : RealFileDialog(owner, setup);
     return chosen.isEmpty() ? QString() : chosen.constFirst();
 }
 

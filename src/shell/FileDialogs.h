@@ -1,6 +1,6 @@
 #pragma once
 // The file and folder dialogs of the windows. A window keeps each of its
-// dialogs as a TFileDialogSpec (title, default extension, filter in the
+// dialogs as a TFileDialogSetup (title, default extension, filter in the
 // "Text|*.a;*.b|Text|*.c" form, file name, folder, options) and runs it
 // here; the chosen name and folder stay in the description for the next
 // run. Tests answer the dialogs through TShellServices::FileDialog, so no
@@ -13,7 +13,7 @@
 
 class QWidget;
 
-struct TFileDialogSpec
+struct TFileDialogSetup
 {
     enum TKind { Open, Save, Folder };
     TKind Kind = Open;
@@ -36,7 +36,7 @@ struct TFileDialogSpec
 
 // What answers a dialog in place of the real one: the names chosen, none
 // for Cancel.
-using TFileDialogHook = std::function<QStringList(QWidget *owner, const TFileDialogSpec &dialog)>;
+using TFileDialogHook = std::function<QStringList(QWidget *owner, const TFileDialogSetup &dialog)>;
 
 // The filter as QFileDialog's name filters, one per pair: the pair's text
 // as shown, then its patterns in parentheses separated by blanks ("*.*" is
@@ -51,8 +51,8 @@ QString WithDefaultExt(const QString &name, const QString &defaultExt);
 // Cancel), each with the default extension where it had none (an open
 // dialog leaves a name that exists as it is). On a choice the description
 // keeps the first name and its folder.
-QStringList ExecOpenDialog(QWidget *owner, TFileDialogSpec &dialog, const TFileDialogHook &hook = {});
-QStringList ExecSaveDialog(QWidget *owner, TFileDialogSpec &dialog, const TFileDialogHook &hook = {});
+QStringList ExecOpenDialog(QWidget *owner, TFileDialogSetup &dialog, const TFileDialogHook &hook = {});
+QStringList ExecSaveDialog(QWidget *owner, TFileDialogSetup &dialog, const TFileDialogHook &hook = {});
 
 // The folder picker: the folder chosen, empty on Cancel.
 QString SelectDirectory(QWidget *owner, const QString &caption, const QString &startFolder,

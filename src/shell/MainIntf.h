@@ -26,7 +26,7 @@ class TImportOptions;
 class TLocalizer;
 class TMainForm;
 class TOptionsModel;
-struct TFileDialogSpec;
+struct TFileDialogSetup;
 
 // The option values the main window reads, and the options window.
 class IMainOptions
@@ -140,7 +140,7 @@ struct TShellServices
     std::function<int(QWidget *owner, int icon, const QString &text, int buttons)> MessageBox;
     // A file or folder dialog (shell/FileDialogs.h): the names chosen, none
     // for Cancel. Default: the real dialog.
-    std::function<QStringList(QWidget *owner, const TFileDialogSpec &dialog)> FileDialog;
+    std::function<QStringList(QWidget *owner, const TFileDialogSetup &dialog)> FileDialog;
 
     // The support address beside BaseUrl.
     std::function<QString()> SupportUrl;

@@ -29,8 +29,8 @@ QString PhoneArchiveFilter()
 
 QString PickPhoneArchive(TMainForm &form, bool save, const QString &caption)
 {
-    TFileDialogSpec dialog;
-    dialog.Kind = save ? TFileDialogSpec::Save : TFileDialogSpec::Open;
+    TFileDialogSetup dialog;
+    dialog.Kind = save ? TFileDialogSetup::Save : TFileDialogSetup::Open;
     dialog.Title = caption;
     dialog.Filter = PhoneArchiveFilter();
     dialog.MustExist = !save;

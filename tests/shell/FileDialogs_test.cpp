@@ -73,29 +73,29 @@ TEST(FileDialogs, TheAnswerGetsTheDefaultExtensionAndTheDialogKeepsItsFolder)
 
     struct Row
     {
-        TFileDialogSpec::TKind kind;
+        TFileDialogSetup::TKind kind;
         QString answer;
         QString expected;
     } rows[] = {
-        {TFileDialogSpec::Save, folder.filePath(QStringLiteral("book")), folder.filePath(QStringLiteral("book.spb"))},
-        {TFileDialogSpec::Save, folder.filePath(QStringLiteral("book.PBC")), folder.filePath(QStringLiteral("book.PBC"))},
-        {TFileDialogSpec::Save, folder.filePath(QStringLiteral("book.")), folder.filePath(QStringLiteral("book.spb"))},
+        {TFileDialogSetup::Save, folder.filePath(QStringLiteral("book")), folder.filePath(QStringLiteral("book.spb"))},
+        {TFileDialogSetup::Save, folder.filePath(QStringLiteral("book.PBC")), folder.filePath(QStringLiteral("book.PBC"))},
+        {TFileDialogSetup::Save, folder.filePath(QStringLiteral("book.")), folder.filePath(QStringLiteral("book.spb"))},
         // A file that is there is opened by its own name.
-        {TFileDialogSpec::Open, existing, existing},
-        {TFileDialogSpec::Open, folder.filePath(QStringLiteral("other")), folder.filePath(QStringLiteral("other.spb"))},
+        {TFileDialogSetup::Open, existing, existing},
+        {TFileDialogSetup::Open, folder.filePath(QStringLiteral("other")), folder.filePath(QStringLiteral("other.spb"))},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.answer.toStdString());
-        TFileDialogSpec dialog;
+        TFileDialogSetup dialog;
         dialog.Title = QStringLiteral("Save phonebook");
         dialog.DefaultExt = QStringLiteral("spb");
         dialog.InitialDir = QStringLiteral("/nowhere");
-        TFileDialogSpec asked;
-        const TFileDialogHook hook = [&](QWidget *, const TFileDialogSpec &spec) {
-            asked = spec;
+        TFileDialogSetup asked;
+        const TFileDialogHook hook = [&](QWidget *, const TFileDialogSetup &setup) {
+            asked = setup;
             return QStringList{row.answer};
         };
-        const QStringList names = row.kind == TFileDialogSpec::Save ? ExecSaveDialog(nullptr, dialog, hook)
+        const QStringList names = row.kind == TFileDialogSetup::Save ? ExecSaveDialog(nullptr, dialog, hook)
                                                                     : ExecOpenDialog(nullptr, dialog, hook);
         EXPECT_EQ(asked.Kind, row.kind);
         EXPECT_EQ(asked.Title, QStringLiteral("Save phonebook"));
@@ -108,11 +108,11 @@ TEST(FileDialogs, TheAnswerGetsTheDefaultExtensionAndTheDialogKeepsItsFolder)
 
 TEST(FileDialogs, CancelChoosesNothingAndKeepsTheLastChoice)
 {
-    TFileDialogSpec dialog;
+    TFileDialogSetup dialog;
     dialog.DefaultExt = QStringLiteral("vcf");
     dialog.FileName = QStringLiteral("/tmp/last.vcf");
     dialog.InitialDir = QStringLiteral("/tmp");
-    const TFileDialogHook cancel = [](QWidget *, const TFileDialogSpec &) { return QStringList(); };
+    const TFileDialogHook cancel = [](QWidget *, const TFileDialogSetup &) { return QStringList(); };
     EXPECT_TRUE(ExecOpenDialog(nullptr, dialog, cancel).isEmpty());
     EXPECT_TRUE(ExecSaveDialog(nullptr, dialog, cancel).isEmpty());
     EXPECT_EQ(dialog.FileName, QStringLiteral("/tmp/last.vcf"));
@@ -121,12 +121,12 @@ TEST(FileDialogs, CancelChoosesNothingAndKeepsTheLastChoice)
 
 TEST(FileDialogs, SeveralNamesComeInTheirOrder)
 {
-    TFileDialogSpec dialog;
+    TFileDialogSetup dialog;
     dialog.MultiSelect = true;
     const QStringList chosen{QStringLiteral("/tmp/b.vcf"), QStringLiteral("/tmp/a.vcf")};
     const QStringList names =
-        ExecOpenDialog(nullptr, dialog, [&](QWidget *, const TFileDialogSpec &spec) {
-            EXPECT_TRUE(spec.MultiSelect);
+        ExecOpenDialog(nullptr, dialog, [&](QWidget *, const TFileDialogSetup &setup) {
+            EXPECT_TRUE(setup.MultiSelect);
             return chosen;
         });
     EXPECT_EQ(names, chosen);
@@ -135,17 +135,17 @@ TEST(FileDialogs, SeveralNamesComeInTheirOrder)
 
 TEST(FileDialogs, TheFolderPickerAsksWithItsCaptionAndStart)
 {
-    TFileDialogSpec asked;
+    TFileDialogSetup asked;
     const QString folder = SelectDirectory(nullptr, QStringLiteral("Select directory to save contacts"),
-                                           QStringLiteral("/home"), [&](QWidget *, const TFileDialogSpec &spec) {
-                                               asked = spec;
+                                           QStringLiteral("/home"), [&](QWidget *, const TFileDialogSetup &setup) {
+                                               asked = setup;
                                                return QStringList{QStringLiteral("/home/cards")};
                                            });
     EXPECT_EQ(folder, QStringLiteral("/home/cards"));
-    EXPECT_EQ(asked.Kind, TFileDialogSpec::Folder);
+    EXPECT_EQ(asked.Kind, TFileDialogSetup::Folder);
     EXPECT_EQ(asked.Title, QStringLiteral("Select directory to save contacts"));
     EXPECT_EQ(asked.InitialDir, QStringLiteral("/home"));
-    EXPECT_TRUE(SelectDirectory(nullptr, QString(), QString(), [](QWidget *, const TFileDialogSpec &) {
+    EXPECT_TRUE(SelectDirectory(nullptr, QString(), QString(), [](QWidget *, const TFileDialogSetup &) {
                     return QStringList();
                 }).isEmpty());
 }

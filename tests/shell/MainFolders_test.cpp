@@ -200,8 +200,8 @@ TEST_F(MainFoldersTest, AnAddedFolderIsProposedItsNameAndListedApart)
 {
     const QString folder = external.path() + QStringLiteral("/Phones");
     ASSERT_TRUE(QDir().mkpath(folder));
-    services.FileDialog = [&](QWidget *, const TFileDialogSpec &dialog) {
-        EXPECT_EQ(dialog.Kind, TFileDialogSpec::Folder);
+    services.FileDialog = [&](QWidget *, const TFileDialogSetup &dialog) {
+        EXPECT_EQ(dialog.Kind, TFileDialogSetup::Folder);
         EXPECT_EQ(dialog.Title, QStringLiteral("New folder"));
         return QStringList{folder};
     };

@@ -26,8 +26,8 @@ protected:
     {
         PhoneSimRig::SetUp();
         ASSERT_TRUE(files.isValid());
-        services.FileDialog = [this](QWidget *, const TFileDialogSpec &dialog) {
-            const bool save = dialog.Kind == TFileDialogSpec::Save;
+        services.FileDialog = [this](QWidget *, const TFileDialogSetup &dialog) {
+            const bool save = dialog.Kind == TFileDialogSetup::Save;
             picks << QStringLiteral("%1|%2|%3").arg(save ? "save" : "open", dialog.Title, dialog.Filter);
             return picked.isEmpty() ? QStringList() : QStringList{picked};
         };

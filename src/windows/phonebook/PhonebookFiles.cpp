@@ -60,7 +60,7 @@ enum TFileDialogId : int { OpenDialog, SaveDialog, OpenCGDialog, SaveCGDialog, O
 
 struct TFileDialogEntry
 {
-    TFileDialogSpec::TKind Kind;
+    TFileDialogSetup::TKind Kind;
     const char *Title;
     const char *DefaultExt;
     const char *Filter;
@@ -70,27 +70,27 @@ struct TFileDialogEntry
 };
 
 constexpr std::array<TFileDialogEntry, 6> FileDialogTable{{
-    {TFileDialogSpec::Open, QT_TRANSLATE_NOOP("TPhonebookForm", "Load contacts from file"), "spb",
+    {TFileDialogSetup::Open, QT_TRANSLATE_NOOP("TPhonebookForm", "Load contacts from file"), "spb",
      QT_TRANSLATE_NOOP("TPhonebookForm",
                        "All Phonebook files (*.pbc, *.spb, *.pb2)|*.pbc;*.spb;*.pb2|Contacts and caller groups "
                        "(*.pbc)|*.pbc|Symbian Phonebook files (*.spb)|*.spb|Kestar Phonebook files "
                        "(*.pb2)|*.pb2|All files (*.*)|*.*"),
      true, false, false},
-    {TFileDialogSpec::Save, QT_TRANSLATE_NOOP("TPhonebookForm", "Save phonebook"), "spb",
+    {TFileDialogSetup::Save, QT_TRANSLATE_NOOP("TPhonebookForm", "Save phonebook"), "spb",
      QT_TRANSLATE_NOOP("TPhonebookForm",
                        "Contacts and caller groups (*.pbc)|*.pbc|Symbian Phonebook files (*.spb)|*.spb|Kestar "
                        "Phonebook files (*.pb2)|*.pb2|All files (*.*)|*.*"),
      false, true, false},
-    {TFileDialogSpec::Open, QT_TRANSLATE_NOOP("TPhonebookForm", "Load Caller groups from file"), "scg",
+    {TFileDialogSetup::Open, QT_TRANSLATE_NOOP("TPhonebookForm", "Load Caller groups from file"), "scg",
      QT_TRANSLATE_NOOP("TPhonebookForm", "Symbian Caller group files (*.scg)|*.scg|All files (*.*)|*.*"), false,
      false, false},
-    {TFileDialogSpec::Save, QT_TRANSLATE_NOOP("TPhonebookForm", "Save Caller groups"), "scg",
+    {TFileDialogSetup::Save, QT_TRANSLATE_NOOP("TPhonebookForm", "Save Caller groups"), "scg",
      QT_TRANSLATE_NOOP("TPhonebookForm", "Symbian Caller group files (*.scg)|*.scg|All files (*.*)|*.*"), false,
      true, false},
-    {TFileDialogSpec::Open, QT_TRANSLATE_NOOP("TPhonebookForm", "Load contact(s) form vCard file(s)"), "vcf",
+    {TFileDialogSetup::Open, QT_TRANSLATE_NOOP("TPhonebookForm", "Load contact(s) form vCard file(s)"), "vcf",
      QT_TRANSLATE_NOOP("TPhonebookForm", "vCard files (*.vcf)|*.vcf"), false, false, true},
     // Title, extension, filter and name are set for each export.
-    {TFileDialogSpec::Save, nullptr, nullptr, nullptr, false, true, false},
+    {TFileDialogSetup::Save, nullptr, nullptr, nullptr, false, true, false},
 }};
 
 } // namespace
@@ -98,13 +98,13 @@ constexpr std::array<TFileDialogEntry, 6> FileDialogTable{{
 // Each dialog keeps its last name and folder while the window lives.
 struct TPhonebookFileDialogs
 {
-    std::array<TFileDialogSpec, FileDialogTable.size()> Dialogs;
+    std::array<TFileDialogSetup, FileDialogTable.size()> Dialogs;
 
     TPhonebookFileDialogs()
     {
         for (size_t i = 0; i < FileDialogTable.size(); ++i) {
             const TFileDialogEntry &entry = FileDialogTable[i];
-            TFileDialogSpec &dialog = Dialogs[i];
+            TFileDialogSetup &dialog = Dialogs[i];
             dialog.Kind = entry.Kind;
             dialog.DefaultExt = entry.DefaultExt ? QString::fromLatin1(entry.DefaultExt) : QString();
             dialog.MustExist = entry.MustExist;
@@ -114,10 +114,10 @@ struct TPhonebookFileDialogs
     }
 
     // The dialog with its texts in the current language.
-    TFileDialogSpec &Dialog(TFileDialogId id)
+    TFileDialogSetup &Dialog(TFileDialogId id)
     {
         const TFileDialogEntry &entry = FileDialogTable[size_t(id)];
-        TFileDialogSpec &dialog = Dialogs[size_t(id)];
+        TFileDialogSetup &dialog = Dialogs[size_t(id)];
         if (entry.Title)
             dialog.Title = Tr(entry.Title);
         if (entry.Filter)
@@ -197,10 +197,10 @@ private:
 
 // The names chosen in the dialog, none for Cancel. A dialog that fails is
 // reported with `failureText` and the command goes on with its last name.
-QStringList ChooseFiles(QWidget *owner, TFileDialogSpec &dialog, const char *failureText)
+QStringList ChooseFiles(QWidget *owner, TFileDialogSetup &dialog, const char *failureText)
 {
     try {
-        return dialog.Kind == TFileDialogSpec::Save ? ExecSaveDialog(owner, dialog, ShellFileDialogHook())
+        return dialog.Kind == TFileDialogSetup::Save ? ExecSaveDialog(owner, dialog, ShellFileDialogHook())
                                                     : ExecOpenDialog(owner, dialog, ShellFileDialogHook());
     } catch (...) {
         ShowFailure(failureText, dialog.FileName, Zandrel::CurrentExceptionMessage());
@@ -232,7 +232,7 @@ QString NameWithoutPathCharacters(const QString &name)
 
 namespace {
 
-TFileDialogSpec &FileDialog(TPhonebookForm &form, TFileDialogId id)
+TFileDialogSetup &FileDialog(TPhonebookForm &form, TFileDialogId id)
 {
     if (!form.FileDialogs)
         form.FileDialogs = std::make_shared<TPhonebookFileDialogs>();
@@ -262,7 +262,7 @@ void TPhonebookForm::LoadButtonClick()
 {
     if (!Phone || !Phonebook)
         return;
-    TFileDialogSpec &dialog = FileDialog(*this, OpenDialog);
+    TFileDialogSetup &dialog = FileDialog(*this, OpenDialog);
     const QStringList names = ChooseFiles(this, dialog, ErrorLoading);
     if (names.isEmpty())
         return;
@@ -333,7 +333,7 @@ void TPhonebookForm::LoadCallerGroupsItemClick()
 {
     if (PhonebookForm != this || !Phone || !Phonebook)
         return;
-    TFileDialogSpec &dialog = FileDialog(*this, OpenCGDialog);
+    TFileDialogSetup &dialog = FileDialog(*this, OpenCGDialog);
     const QStringList names = ChooseFiles(this, dialog, ErrorLoading);
     if (names.isEmpty())
         return;
@@ -380,7 +380,7 @@ void TPhonebookForm::SaveCallerGroupsItemClick()
 {
     if (PhonebookForm != this || !Phone || !Phonebook)
         return;
-    TFileDialogSpec &dialog = FileDialog(*this, SaveCGDialog);
+    TFileDialogSetup &dialog = FileDialog(*this, SaveCGDialog);
     const QStringList names = ChooseFiles(this, dialog, ErrorSaving);
     if (names.isEmpty())
         return;
@@ -401,7 +401,7 @@ void TPhonebookForm::SaveButtonClick()
 {
     if (PhonebookForm != this || !Phonebook)
         return;
-    TFileDialogSpec &dialog = FileDialog(*this, SaveDialog);
+    TFileDialogSetup &dialog = FileDialog(*this, SaveDialog);
     const QStringList names = ChooseFiles(this, dialog, ErrorSaving);
     if (names.isEmpty())
         return;
@@ -456,7 +456,7 @@ void TPhonebookForm::LoadVCardItemClick()
     // focus-out handling commits it.
     if (PBGrid->IsEditing())
         PBGrid->CancelEdit();
-    TFileDialogSpec &dialog = FileDialog(*this, OpenVCardDialog);
+    TFileDialogSetup &dialog = FileDialog(*this, OpenVCardDialog);
     const QStringList names = ChooseFiles(this, dialog, ErrorLoading);
     if (names.isEmpty())
         return;
@@ -499,7 +499,7 @@ void TPhonebookForm::LoadVCardItemClick()
 void TPhonebookForm::SaveVCardItemClick()
 {
     const QList<const TPhonebookRow *> rows = SelectedRows();
-    TFileDialogSpec &dialog = FileDialog(*this, ExportSaveDialog);
+    TFileDialogSetup &dialog = FileDialog(*this, ExportSaveDialog);
     if (rows.size() > 1) {
         const QString start = dialog.FileName.isEmpty() ? dialog.InitialDir : QFileInfo(dialog.FileName).absolutePath();
         const QString folder =

@@ -93,8 +93,8 @@ protected:
     {
         OnePhoneWindowTest::SetUp();
         ASSERT_TRUE(folder.isValid());
-        services.FileDialog = [this](QWidget *, const TFileDialogSpec &spec) {
-            asked << spec;
+        services.FileDialog = [this](QWidget *, const TFileDialogSetup &setup) {
+            asked << setup;
             return answers.isEmpty() ? QStringList() : answers.takeFirst();
         };
     }
@@ -136,7 +136,7 @@ protected:
 
     QTemporaryDir folder;
     QList<QStringList> answers;
-    QList<TFileDialogSpec> asked;
+    QList<TFileDialogSetup> asked;
 };
 
 // ---- loading -------------------------------------------------------------------------
@@ -443,7 +443,7 @@ TEST_F(PhonebookFilesTest, SeveralContactsGoToOneVCardFileEach)
         Trigger("SaveVCardItem");
 
         ASSERT_EQ(asked.size(), 1);
-        EXPECT_EQ(asked[0].Kind, TFileDialogSpec::Folder);
+        EXPECT_EQ(asked[0].Kind, TFileDialogSetup::Folder);
         EXPECT_EQ(asked[0].Title, QStringLiteral("Select directory to save contacts"));
         EXPECT_EQ(VCardFiles(cards.path()), row.files);
         EXPECT_EQ(boxes, QStringList{QString::fromUtf8(row.box)});
