@@ -26,14 +26,14 @@ public:
 Q_SIGNALS:
     void OnMouseEnter(QObject *sender);
     void OnMouseLeave(QObject *sender);
-    // The control has painted itself; the painter is clipped to the part
+    // The control has painted itself; the painter is clipped to the region
     // being repainted, and the owner may add to it.
     void OnPaintHere(QObject *sender, QPainter *canvas);
     // A buffered paint is complete.
     void OnPaint(QObject *sender);
 
 protected:
-    // Paints the whole control; the painter clips to the damaged part.
+    // Paints the whole control; the painter clips to the damaged region.
     virtual void DrawContent(QPainter &canvas) = 0;
     virtual void DoMouseEnter();
     virtual void DoMouseLeave();

@@ -12,8 +12,8 @@
 namespace {
 
 // a * b / c rounded half away from zero, through 64 bits; -1 when c is 0
-// or the result does not fit. Bands rounded so match the desktop's own
-// gradients colour for colour.
+// or the result does not fit. Halves round away from zero whatever the
+// signs, so the bands keep the colours the splash screen was designed with.
 int MulDiv(int a, int b, int c)
 {
     if (c == 0)
