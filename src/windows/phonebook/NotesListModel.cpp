@@ -2,7 +2,7 @@
 
 #include "windows/phonebook/NotesListModel.h"
 
-#include <QApplication>
+#include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -83,11 +83,13 @@ void TNotesListModel::Replace(int row, const TNoteItem &item)
 {
     if (row < 0 || row >= items_.size())
         return;
+    // The new text may need more or fewer lines: the view lays the notes
+    // out again.
+    Q_EMIT layoutAboutToBeChanged();
     items_[row] = item;
+    Q_EMIT layoutChanged();
     const QModelIndex changed = index(row);
     Q_EMIT dataChanged(changed, changed);
-    // The new text may need more or fewer lines.
-    Q_EMIT layoutChanged();
 }
 
 void TNotesListModel::Swap(int first, int second)
@@ -108,7 +110,11 @@ int TNotesDelegate::LabelBandHeight(const QFont &font)
 
 QSize TNotesDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const int width = std::max(option.rect.width(), 40) - 2 * BandMargin;
+    // The list asks before it has placed the item: the text wraps at the
+    // width the list shows.
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    const int shown = view ? view->viewport()->width() : option.rect.width();
+    const int width = std::max(shown, 40) - 2 * BandMargin;
     const QFontMetrics metrics(option.font);
     const QString text = index.data(TNotesListModel::TextRole).toString();
     const int textHeight =
