@@ -25,7 +25,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -78,6 +78,8 @@ TVCardEditForm::TVCardEditForm(QWidget *parent) : QDialog(parent), ui_(std::make
     BuildControlTables();
     CreateLabelsMenu();
     CreateNumberListMenus();
+    CreateNotesList();
+    CreateSummary();
     VCardEditForm = this;
     FormCreate();
 }
@@ -531,9 +533,9 @@ bool TVCardEditForm::ApplyButtonClick(bool closing)
         AskUser(QMessageBox::Critical, tr("Error applying changes!"), QMessageBox::Ok);
         return false;
     }
-    // Only a window that stays open would show a rebuilt summary; the
-    // summary page has no contents of its own yet.
-    Q_UNUSED(closing);
+    // Only a window that stays open shows the rebuilt summary.
+    if (!closing && ui_->ContactPageControl->currentWidget() == ui_->SheetSummary)
+        UpdateSummary();
     return true;
 }
 

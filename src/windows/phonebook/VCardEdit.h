@@ -23,6 +23,8 @@
 // VCardEditNumbers.cpp (the number lists' commands and menus),
 // VCardEditLabels.cpp (field labels), VCardEditMedia.cpp (ringing tone,
 // picture path, photo).
+// VCardEditNotes.cpp keeps the notes list, VCardEditSummary.cpp the summary
+// page and the contact's full-name format.
 
 #include "contacts/FieldKinds.h"
 #include "windows/phonebook/ContactNumberList.h"
@@ -40,6 +42,7 @@ class QMenu;
 class T7650Phonebook;
 class TBitmap;
 class THoverLabel;
+class TNotesListModel;
 class TPhonebookForm;
 class TSymbianPhonebookEntry;
 class TSymbianPhoneNumber;
@@ -275,6 +278,73 @@ public:
     void DeleteItemClick();
     void ClearItemClick();
     // ---- end of the number lists' block ----
+
+    // ---- notes (VCardEditNotes.cpp) ----
+    // The notes list's rows: label, text and field of each note.
+    TNotesListModel *NotesModel = nullptr;
+    // The notes list's menu (the notes caption's tag, 13) and its items.
+    QMenu *NotesPopupMenu = nullptr;
+    QAction *NoteAddItem = nullptr;
+    QAction *NoteEditItem = nullptr;
+    QAction *NoteDeleteItem = nullptr;
+    QAction *NoteClearItem = nullptr;
+    // The note whose label the label menu acts on (-1: a label control or
+    // a number list).
+    int LabelNote = -1;
+    // Sets up the list, its keys and clicks and its menu.
+    void CreateNotesList();
+    // Empties the list and the summary's notes, then shows Entry's notes.
+    void LoadNotes();
+    // Writes the notes into the contact in list order, their positions
+    // counted from 1.
+    void ApplyNotes(TSymbianPhonebookEntry &entry);
+    // The label a note gets when none is typed.
+    QString DefaultNoteLabel() const;
+    int NoteCount() const;
+    // Outside the list: an empty text, or no change.
+    QString GetNoteLabel(int index) const;
+    QString GetNoteText(int index) const;
+    void SetNoteLabel(int index, const QString &label);
+    // The selected note (-1: none); selecting -1 clears the selection.
+    int SelectedNote() const;
+    void SelectNote(int index);
+    void AddNote();
+    void EditNote();
+    void DeleteNote();
+    void DeleteAllNotes();
+    // Ctrl with Home, End, Up or Down: the selected note changes places.
+    // The contact is not marked modified; the order is written with the
+    // next applied change.
+    void MoveNote(int key);
+    // True when the key was the list's.
+    bool NotesListBoxKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // A click on the notes' caption.
+    void NotesLabelClick(QPoint globalPos);
+    // Sets up the notes menu; true when it is to be shown.
+    bool NotesPopupMenuPopup();
+    // A click on a note's label band opens the label menu for the note.
+    void NoteLabelClick(int index, QPoint globalPos);
+    void NoteLabelEditClick();
+    void NoteLabelDefaultClick();
+
+    // ---- summary (VCardEditSummary.cpp) ----
+    // The full-name formats offered by the summary's name.
+    QMenu *FullNameFormatMenu = nullptr;
+    QAction *FullNameFormatFMLItem = nullptr;
+    QAction *FullNameFormatLFMItem = nullptr;
+    QAction *FullNameFormatL_FMItem = nullptr;
+    QAction *FullNameFormatCustomItem = nullptr;
+    // Builds the format menu and ties the name and the page control to it.
+    void CreateSummary();
+    void ClearSummary();
+    // Every value of the summary from the contact as it is in memory.
+    void UpdateSummary();
+    void ContactPageControlChange(int index);
+    void NameLabelClick(QPoint globalPos);
+    // Puts the mark on the contact's format, or on the custom item.
+    void FullNameFormatMenuPopup();
+    // Every format item: tags 1 to 3 give their format, 0 asks for one.
+    void FullNameFormatCustomItemClick(QAction *item);
 
 protected:
     void showEvent(QShowEvent *event) override;

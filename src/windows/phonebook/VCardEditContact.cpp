@@ -28,7 +28,6 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -291,10 +290,10 @@ void TVCardEditForm::SetContact(TSymbianPhonebookEntry *entry)
 
     setWindowTitle(QString());
     SetContactImage(nullptr);
-    // summary: with the summary page
+    ClearSummary();
     u.BirthdayEdit->Clear();
     u.BirthdayEdit->SetModified(false);
-    // notes: with the notes list
+    LoadNotes();
     SelectComboItem(u.RingtoneCombo, 0);
     SelectComboItem(u.BigPictureCombo, 0);
     u.PlayMelodyButton->setEnabled(false);
@@ -331,7 +330,7 @@ void TVCardEditForm::SetContact(TSymbianPhonebookEntry *entry)
         return;
     }
 
-    SetLinkLook(u.NameLabel, true, tr("Click to edit the name"));
+    SetLinkLook(u.NameLabel, true, tr("Click to change Full name format"));
     const bool showAddresses = combinedOption || CountFieldsOfKind(entry, FieldKind::OneLineAddress) > 0;
     u.ContactPageControl->setTabVisible(addressesTab, showAddresses);
     CallLogger.Log("VCardEditForm.SetContact - 3");
@@ -396,7 +395,6 @@ void TVCardEditForm::SetContact(TSymbianPhonebookEntry *entry)
     }
 
     CallLogger.Log("VCardEditForm.SetContact - 12");
-    // notes: with the notes list
 
     const TSymbianPhoneNumber *pictureFile = fields.FindKind(FieldKind::PictureFile, Any);
     u.PicturePathLabel->setText(pictureFile ? pictureFile->ValueText() : QString());
@@ -467,6 +465,7 @@ void TVCardEditForm::SetContact(TSymbianPhonebookEntry *entry)
     CallLogger.Log("VCardEditForm.SetContact - 17");
     enableCombos();
     CallLogger.Log("VCardEditForm.SetContact - 18");
+    UpdateSummary();
     SetModified(false);
     try {
         UpdatePrevNext();
@@ -665,7 +664,7 @@ bool TVCardEditForm::ApplyChanges()
                 FieldKind::AssistantTelephone})
         CollectNumberList(&entry, kind, Any);
 
-    // notes: with the notes list
+    ApplyNotes(entry);
 
     applyText(u.UserIDEdit, u.UserIDLabel, FieldKind::UserId, &E::GetUserID, &E::SetUserID);
 

@@ -112,6 +112,7 @@ void TVCardEditForm::CreateLabelsMenu()
 void TVCardEditForm::sPrefixLabelClick(THoverLabel *label, QPoint globalPos)
 {
     LabelTarget = nullptr;
+    LabelNote = -1;
     LabelControl = label;
     LabelsPopupMenu->popup(globalPos);
 }
@@ -119,6 +120,7 @@ void TVCardEditForm::sPrefixLabelClick(THoverLabel *label, QPoint globalPos)
 void TVCardEditForm::LabelColumnHeaderClick(TContactNumberList *list, QPoint globalPos)
 {
     LabelTarget = list;
+    LabelNote = -1;
     LabelsPopupMenu->popup(globalPos);
 }
 
@@ -126,13 +128,17 @@ void TVCardEditForm::LabelsPopupMenuPopup()
 {
     // A list without a focused row has no label to edit or reset; resetting
     // them all still makes sense.
-    const bool hasLabel = LabelTarget ? LabelTarget->FocusedRow() >= 0 : LabelControl != nullptr;
+    const bool hasLabel = LabelNote >= 0      ? LabelNote < NoteCount()
+                          : LabelTarget ? LabelTarget->FocusedRow() >= 0
+                                        : LabelControl != nullptr;
     LabelEditItem->setEnabled(hasLabel);
     LabelDefaultItem->setEnabled(hasLabel);
 }
 
 void TVCardEditForm::LabelEditItemClick()
 {
+    if (LabelNote >= 0)
+        return NoteLabelEditClick();
     if (TContactNumberList *list = LabelTarget) {
         const int row = list->FocusedRow();
         if (row < 0)
@@ -168,6 +174,8 @@ void TVCardEditForm::LabelEditItemClick()
 
 void TVCardEditForm::LabelDefaultItemClick()
 {
+    if (LabelNote >= 0)
+        return NoteLabelDefaultClick();
     if (TContactNumberList *list = LabelTarget) {
         const int row = list->FocusedRow();
         if (row < 0)
