@@ -6,6 +6,7 @@
 #include "contacts/PhonebookEntry.h"
 #include "GridTestContacts.h"
 #include "link/media/BitmapImage.h"
+#include "link/phone/FileManager.h"
 #include "link/phone/FileTree.h"
 #include "shell/controls/ExImage.h"
 #include "shell/DesktopUtils.h"
@@ -99,22 +100,74 @@ private:
     TFileTreeItem root_{QString()};
 };
 
-// A phone whose file service is the stand-in (or that has none).
+// A phone whose file service is the one a test gives (or none).
 class TMediaPhone : public TFakePhone
 {
 public:
-    TMediaPhone(TEventLog &log, TMediaFilesStandIn &files) : TFakePhone(log, S("352099001761483")), files_(files) {}
+    TMediaPhone(TEventLog &log, TPhoneService *files) : TFakePhone(log, S("352099001761483")), Files(files) {}
 
-    int ServiceCount() const override { return TFakePhone::ServiceCount() + (HasFiles ? 1 : 0); }
+    int ServiceCount() const override { return TFakePhone::ServiceCount() + (Files ? 1 : 0); }
     TPhoneService *ServiceAt(int index) const override
     {
-        return index < TFakePhone::ServiceCount() ? TFakePhone::ServiceAt(index) : &files_;
+        return index < TFakePhone::ServiceCount() ? TFakePhone::ServiceAt(index) : Files;
     }
 
-    bool HasFiles = true;
+    TPhoneService *Files;
+};
 
-private:
-    TMediaFilesStandIn &files_;
+// A file service that is a file manager and no more: its tree holds what a
+// test puts there, and it records the downloads asked of it.
+class TTreeFileService : public TFakePhoneService, public TAbstractFileManager
+{
+public:
+    TTreeFileService() : TFakePhoneService(TPhoneServiceRole::Files) {}
+
+    TFileTreeItem *Put(const char *path, quint32 volume = 0, const QString &localCopy = QString())
+    {
+        auto file = std::make_unique<TMobileFile>();
+        file->Path = S(path);
+        file->LocalPath = localCopy;
+        TFileTreeItem *folder = Root()->AddPath(ExtractParentFolder(S(path)), volume);
+        return folder->InsertFile(std::move(file), volume, true);
+    }
+
+    bool ScanDrives(bool) override { return false; }
+    bool ReadFolder(TFileTreeItem *) override { return false; }
+    bool ReadTree(TFileTreeItem *, int, bool, bool, const TReadTreeProgress &) override { return false; }
+    TFileTreeItem *CreateFolder(TFileTreeItem *, const QString &, bool, int &) override { return nullptr; }
+    int DeleteFolder(TFileTreeItem *, bool) override { return 255; }
+    int RenameFolder(TFileTreeItem *, const QString &, bool) override { return 255; }
+    int RenameFile(TFileTreeItem *, const QString &, bool) override { return 255; }
+    int DeleteFile(TFileTreeItem *, bool) override { return 255; }
+    bool DownloadFile(TFileTreeItem *file, int &status, bool ownBusy, const TFilePartProgress &) override
+    {
+        Downloads << file->GetPath();
+        HeldTransport = ownBusy;
+        status = 255;
+        return false;
+    }
+    TFileTreeItem *CopyFile(TFileTreeItem *, TFileTreeItem *, bool, const QString &, bool, int &) override
+    {
+        return nullptr;
+    }
+    TFileTreeItem *MoveFile(TFileTreeItem *, TFileTreeItem *, bool, const QString &, bool, int &) override
+    {
+        return nullptr;
+    }
+    TFileTreeItem *UploadFile(TFileTreeItem *, const QString &, bool, const TFilePartProgress &, int &,
+                              const QString &) override
+    {
+        return nullptr;
+    }
+    int GetDriveKind(const QString &path) override
+    {
+        return path.startsWith(u'E', Qt::CaseInsensitive) ? dkMemoryCard : dkPhoneMemory;
+    }
+    QString GetStandardFolder(int, int) override { return {}; }
+    void InitSpecialFolders(quint32) override {}
+
+    QStringList Downloads;
+    bool HeldTransport = false;
 };
 
 class VCardEditMediaTest : public ::testing::Test
@@ -198,7 +251,8 @@ protected:
     QTemporaryDir temp;
     TFakeShell shell;
     TMediaFilesStandIn files{temp.path()};
-    TMediaPhone phone{shell.Log, files};
+    TTreeFileService tree;
+    TMediaPhone phone{shell.Log, &files};
     T7650Phonebook book;
     std::unique_ptr<TMainForm> main;
     std::unique_ptr<TVCardEditForm> form;
@@ -435,10 +489,48 @@ TEST_F(VCardEditMediaTest, TheListsHoldThePhonesFilesByNameAndFolder)
     form->SetContact(entry);
     EXPECT_EQ(tones->currentIndex(), 1);
 
-    phone.HasFiles = false;
+    phone.Files = nullptr;
     form->FillRingtoneCombo();
     EXPECT_EQ(tones->count(), 1);
     EXPECT_FALSE(tones->isEnabled());
+}
+
+TEST_F(VCardEditMediaTest, AFileManagersTreeServesTheListsByExtension)
+{
+    tree.CardVolumeId = 7;
+    tree.CardLetter = u'E';
+    const QString bell = TextFile("bell.mid", "MThd");
+    tree.Put("C:\\Sounds\\Bell.mid", 0, bell);
+    tree.Put("C:\\Sounds\\ReadMe.txt");
+    tree.Put("C:\\Images\\Sea.jpg");
+    tree.Put("E:\\Sounds\\Card.mp3", 7);
+    tree.Put("E:\\Sounds\\OtherCard.mp3", 9);
+    phone.Files = &tree;
+    ShowPhoto(QImage());
+
+    auto *tones = Child<QComboBox>("RingtoneCombo");
+    QStringList items;
+    for (int i = 0; i < tones->count(); ++i)
+        items << tones->itemText(i);
+    EXPECT_EQ(items, (QStringList{S("<No personal ringing tone>"), S("Bell.mid <C:\\Sounds\\>"),
+                                  S("Card.mp3 <E:\\Sounds\\>")}));
+    auto *pictures = Child<QComboBox>("BigPictureCombo");
+    ASSERT_EQ(pictures->count(), 2);
+    EXPECT_EQ(pictures->itemText(1), S("Sea.jpg <C:\\Images\\>"));
+
+    tones->setCurrentIndex(1);
+    Q_EMIT tones->activated(1);
+    EXPECT_TRUE(Child<QToolButton>("PlayMelodyButton")->isEnabled());
+
+    // The picture path is found in any case and fetched with the transport
+    // held for the command; the failed download ends it.
+    TSymbianPhonebookEntry *entry = GridTest::AddContact(
+        book, {.First = "Anna", .Fields = {{FieldKind::PictureFile, FieldLocation::General, "c:\\images\\SEA.JPG"}}});
+    form->SetContact(entry);
+    form->PictureSaveItem->trigger();
+    EXPECT_EQ(tree.Downloads, QStringList{S("C:\\Images\\Sea.jpg")});
+    EXPECT_TRUE(tree.HeldTransport);
+    EXPECT_TRUE(dialogs.isEmpty());
 }
 
 TEST_F(VCardEditMediaTest, PlayAndShowNeedTheChosenFilesLocalCopy)
