@@ -175,15 +175,16 @@ void TVCardEditForm::CreateMediaControls()
     }
     PicturePopupMenu->setDefaultAction(PictureShowItem);
 
-    auto *hook = new TEventHook(this, [this](QObject *watched, QEvent *event) {
-        auto &u = *ui_;
-        if (watched == u.PicturePathLabel) {
+    // The hook holds the label itself: while the window's children are torn
+    // down the form's own parts may be gone already.
+    auto *hook = new TEventHook(this, [this, label = u.PicturePathLabel](QObject *watched, QEvent *event) {
+        if (watched == label) {
             if (event->type() == QEvent::MouseButtonRelease) {
                 const auto *mouse = static_cast<QMouseEvent *>(event);
                 if (mouse->button() == Qt::LeftButton)
                     PicturePathLabelClick(mouse->globalPosition().toPoint());
             } else if (event->type() == QEvent::ContextMenu
-                       && u.PicturePathLabel->contextMenuPolicy() == Qt::DefaultContextMenu) {
+                       && label->contextMenuPolicy() == Qt::DefaultContextMenu) {
                 PicturePathLabelClick(static_cast<QContextMenuEvent *>(event)->globalPos());
                 return true;
             }

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -445,8 +446,9 @@ TEST_F(VCardEditMediaTest, SaveWritesThePhotoAndReportsAFailedWrite)
         EXPECT_EQ(dialogs, QStringList{S("Save Image")});
         QImage saved;
         EXPECT_EQ(saved.load(c.File), c.Written);
-        if (c.Written)
+        if (c.Written) {
             EXPECT_EQ(saved.size(), QSize(60, 30));
+        }
         EXPECT_EQ(boxes.size(), c.Written ? 0 : 1);
     }
 }
@@ -617,6 +619,11 @@ TEST_F(VCardEditPicturePathTest, TheLabelIsALinkWithAMenuOnlyWhileConnected)
             EXPECT_EQ(captions, (QStringList{S("Show"), S("Save to file...")}));
             EXPECT_EQ(form->PicturePopupMenu->defaultAction(), form->PictureShowItem);
         }
+        form->PicturePopupMenu->hide();
+
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(1, 1), label->mapToGlobal(QPoint(1, 1)));
+        QCoreApplication::sendEvent(label, &rightClick);
+        EXPECT_EQ(form->PicturePopupMenu->isVisible(), connected);
         form->PicturePopupMenu->hide();
     }
 }
