@@ -285,7 +285,8 @@ TEST_F(VCardEditMediaTest, APhotosSizeDecidesItsNotesAndTheStretchButton)
         ShowPhoto(Picture(c.Width, c.Height));
         EXPECT_EQ(!Child<QLabel>("BigImageLabel")->isHidden(), c.BigNote);
         EXPECT_EQ(!Child<QToolButton>("StretchPhotoButton")->isHidden(), c.Stretch);
-        EXPECT_TRUE(Child<QLabel>("ImageSizePanel")->text().startsWith(QStringLiteral("%1 x %2").arg(c.Width).arg(c.Height)));
+        const QString sizeText = QStringLiteral("%1 x %2 x ").arg(c.Width).arg(c.Height);
+        EXPECT_TRUE(Child<QLabel>("ImageSizePanel")->text().startsWith(sizeText));
         EXPECT_FALSE(Child<QLabel>("ImageSizePanel")->isHidden());
         EXPECT_EQ(Child<TExImage>("PhotoImage")->Picture().size(), QSize(c.Width, c.Height));
         EXPECT_FALSE(Child<TExImage>("PhotoImage")->isHidden());
@@ -592,7 +593,8 @@ protected:
         form->FillRingtoneCombo();
         form->FillPictureCombo();
         TSymbianPhonebookEntry *entry = GridTest::AddContact(
-            book, {.First = "Anna", .Fields = {{FieldKind::PictureFile, FieldLocation::General, "c:\\images\\sea.png"}}});
+            book,
+            {.First = "Anna", .Fields = {{FieldKind::PictureFile, FieldLocation::General, "c:\\images\\sea.png"}}});
         form->SetContact(entry);
         return entry;
     }
