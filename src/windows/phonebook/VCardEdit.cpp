@@ -243,11 +243,7 @@ void TVCardEditForm::FormCreate()
         memo->setReadOnly(false);
     for (const TEditorNumberList &list : std::as_const(numberLists_))
         list.List->ClearRows();
-    // The photo has no commands of its own yet: its buttons stay disabled
-    // rather than offer what does nothing.
-    for (QToolButton *button : {u.PhotoLoadButton, u.PhotoSaveButton, u.PhotoCopyButton, u.PhotoPasteButton,
-                                u.PhotoClearButton, u.StretchPhotoButton})
-        button->setEnabled(false);
+    CreateMediaControls();
     u.ApplyButton->setEnabled(true);
     u.RevertButton->setEnabled(true);
 

@@ -27,6 +27,7 @@
 // page and the contact's full-name format.
 
 #include "contacts/FieldKinds.h"
+#include "shell/FileDialogs.h"
 #include "windows/phonebook/ContactNumberList.h"
 
 #include <QDialog>
@@ -38,6 +39,7 @@
 
 class IPhone;
 class QAction;
+class QComboBox;
 class QMenu;
 class T7650Phonebook;
 class TBitmap;
@@ -206,9 +208,61 @@ public:
     static TFieldKind KindOfList(const TEditorNumberList &list);
 
     // ---- ringing tone, picture path and photo (VCardEditMedia.cpp) ----
+    // Ties the photo buttons, the lists' buttons and the picture path label
+    // to their commands and builds the picture menu (FormCreate).
+    void CreateMediaControls();
+    // The first item ("none") and then one item per sound or image file of
+    // the phone's file service ("name <folder\>", its path as ComboPathRole);
+    // the item shown before stays chosen when the new list holds it. The
+    // list is enabled when the phone has a file service and it holds files.
     void FillRingtoneCombo();
     void FillPictureCombo();
+    // The first item whose phone path equals `path` in any case; -1 when
+    // none does.
+    static int FindComboItem(const QComboBox *combo, const QString &path);
+    // Shows the photo in both panels, or none for null or an empty bitmap.
+    // Outside a fill the contact is marked modified and its photo changed.
     void SetContactImage(const TBitmap *bitmap);
+    void PhotoLoadButtonClick();
+    // A write that fails is reported.
+    void PhotoSaveButtonClick();
+    void PhotoCopyButtonClick();
+    // Only a picture on the clipboard is taken; anything else does nothing.
+    void PhotoPasteButtonClick();
+    void PhotoClearButtonClick();
+    // The photo scaled down, its proportions kept, into the phonebook's
+    // standard contact picture size.
+    void StretchPhotoButtonClick();
+    // The size photos are stretched to, of the phonebook's model.
+    QSize StandardPhotoSize() const;
+    // A list's item changed (and after every fill): outside a fill the
+    // contact is marked modified; its button follows.
+    void RingtoneComboClick();
+    void BigPictureComboClick();
+    // Play and Show are enabled for an enabled list's item whose local copy
+    // is on this computer.
+    void UpdateMediaButtons();
+    // Open the chosen item's local copy: only a picture, sound or video file
+    // of this computer is opened, nothing is run.
+    void PlayMelodyButtonClick();
+    void ShowBigPictureButtonClick();
+    // The picture path label offers its menu (click and context menu) only
+    // while the phone is connected.
+    void SetPicturePathMenu(bool connected);
+    void PicturePathLabelClick(QPoint globalPos);
+    void PictureShowItemClick();
+    // Fetches the picture first; a write that fails is reported.
+    void PictureSaveItemClick();
+    // Fills PhonePicture from the phone file at `path`: its local copy,
+    // else a fresh download. False when the command is to end there (the
+    // phone is not connected or the download failed); PhonePicture may be
+    // empty otherwise.
+    bool LoadPhonePicture(const QString &path);
+    QMenu *PicturePopupMenu = nullptr;
+    QAction *PictureShowItem = nullptr;
+    QAction *PictureSaveItem = nullptr;
+    TFileDialogSetup OpenImageDialog;
+    TFileDialogSetup SaveImageDialog;
 
     // ---- the control tables (VCardEdit.cpp) ----
     // Every label control with its field, in the order of the label table.

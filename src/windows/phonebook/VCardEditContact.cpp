@@ -15,11 +15,12 @@
 #include "link/core/TraceLog.h"
 #include "link/media/Bitmap.h"
 #include "link/media/BitmapImage.h"
-#include "link/phone/FileManager.h"
 #include "link/phone/Phone.h"
 #include "options/OptionsModel.h"
+#include "shell/controls/ExImage.h"
 #include "shell/controls/HoverLabel.h"
 #include "shell/controls/OptionalDateEdit.h"
+#include "windows/phonebook/ContactMediaFiles.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
@@ -129,30 +130,10 @@ void FollowCaption(TSymbianPhoneNumber *field, const QString &caption)
         field->SetFieldLabel(caption);
 }
 
-// The item whose phone path is the field's value; the first ("none") when
-// the phone's list does not hold it.
-int FindComboItem(const QComboBox *combo, const QString &path)
-{
-    if (path.isEmpty())
-        return 0;
-    for (int i = 1; i < combo->count(); ++i) {
-        if (combo->itemData(i, TVCardEditForm::ComboPathRole).toString().compare(path, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return 0;
-}
-
 void SelectComboItem(QComboBox *combo, int index)
 {
     if (index < combo->count())
         combo->setCurrentIndex(index);
-}
-
-// A button that plays or shows the chosen file has nothing to do for the
-// first item.
-void FollowCombo(const QComboBox *combo, QToolButton *button)
-{
-    button->setEnabled(combo->isEnabled() && combo->currentIndex() > 0);
 }
 
 // The look of a label the user can click (the name in the summary, the
@@ -241,18 +222,16 @@ void LimitMemoLength(QPlainTextEdit *memo, int limit)
 
 void TVCardEditForm::RingtoneComboPicked(int index)
 {
+    Q_UNUSED(index);
     RingtonePicked = true;
-    FollowCombo(ui_->RingtoneCombo, ui_->PlayMelodyButton);
-    if (!Filling && index >= 0)
-        SetModified(true);
+    RingtoneComboClick();
 }
 
 void TVCardEditForm::BigPictureComboPicked(int index)
 {
+    Q_UNUSED(index);
     PicturePicked = true;
-    FollowCombo(ui_->BigPictureCombo, ui_->ShowBigPictureButton);
-    if (!Filling && index >= 0)
-        SetModified(true);
+    BigPictureComboClick();
 }
 
 // ---- filling ----
@@ -283,6 +262,7 @@ void TVCardEditForm::SetContact(TSymbianPhonebookEntry *entry)
     if (Phone) {
         const bool connected = Phone->IsConnected();
         SetLinkLook(u.PicturePathLabel, connected, tr("Show the picture from the phone"));
+        SetPicturePathMenu(connected);
         CallLogger.Log(connected ? "VCardEditForm.SetContact - Connected" : "VCardEditForm.SetContact - Disconnected");
     }
     ResetAllLabels();
@@ -308,12 +288,11 @@ void TVCardEditForm::SetContact(TSymbianPhonebookEntry *entry)
     Filling = false;
     CallLogger.Log("VCardEditForm.SetContact - 2");
 
-    const bool filesOnPhone = Phone && Phone->Service<TAbstractFileManager>();
+    const bool filesOnPhone = ContactMediaFilesOf(Phone) != nullptr;
     const auto enableCombos = [&] {
         u.RingtoneCombo->setEnabled(filesOnPhone && u.RingtoneCombo->count() > 1);
         u.BigPictureCombo->setEnabled(filesOnPhone && u.BigPictureCombo->count() > 1);
-        FollowCombo(u.RingtoneCombo, u.PlayMelodyButton);
-        FollowCombo(u.BigPictureCombo, u.ShowBigPictureButton);
+        UpdateMediaButtons();
     };
     const bool combinedOption = OptionsModel().Phonebook.ShowCombinedAddresses;
     const int addressesTab = u.ContactPageControl->indexOf(u.SheetCombinedAddresses);
@@ -399,8 +378,8 @@ void TVCardEditForm::SetContact(TSymbianPhonebookEntry *entry)
     const TSymbianPhoneNumber *pictureFile = fields.FindKind(FieldKind::PictureFile, Any);
     u.PicturePathLabel->setText(pictureFile ? pictureFile->ValueText() : QString());
     SelectComboItem(u.BigPictureCombo,
-                    FindComboItem(u.BigPictureCombo, pictureFile ? pictureFile->ValueText() : QString()));
-    FollowCombo(u.BigPictureCombo, u.ShowBigPictureButton);
+                    std::max(FindComboItem(u.BigPictureCombo, pictureFile ? pictureFile->ValueText() : QString()), 0));
+    UpdateMediaButtons();
     CallLogger.Log("VCardEditForm.SetContact - 13");
 
     const struct
@@ -435,8 +414,9 @@ void TVCardEditForm::SetContact(TSymbianPhonebookEntry *entry)
 
     const TSymbianPhoneNumber *ringtone = fields.FindKind(FieldKind::RingingTone, Any);
     ShowFieldLabel(u.sPersRingtoneLabel, ringtone);
-    SelectComboItem(u.RingtoneCombo, FindComboItem(u.RingtoneCombo, ringtone ? ringtone->ValueText() : QString()));
-    FollowCombo(u.RingtoneCombo, u.PlayMelodyButton);
+    SelectComboItem(u.RingtoneCombo,
+                    std::max(FindComboItem(u.RingtoneCombo, ringtone ? ringtone->ValueText() : QString()), 0));
+    UpdateMediaButtons();
     CallLogger.Log("VCardEditForm.SetContact - 14");
 
     for (const int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business}) {
@@ -669,9 +649,9 @@ bool TVCardEditForm::ApplyChanges()
     applyText(u.UserIDEdit, u.UserIDLabel, FieldKind::UserId, &E::GetUserID, &E::SetUserID);
 
     if (PictureChanged) {
-        const QPixmap photo = u.PersPhotoImage->pixmap();
+        const QImage photo = u.PersPhotoImage->Picture();
         if (!photo.isNull()) {
-            const TBitmap bitmap = ImageToBitmap(photo.toImage());
+            const TBitmap bitmap = ImageToBitmap(photo);
             entry.SetPicture(&bitmap);
         } else if (entry.GetPicture()) {
             entry.SetPicture(nullptr);
