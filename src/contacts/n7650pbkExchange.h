@@ -98,9 +98,9 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
 // Empties the six address properties of location 0 (other), 1 (home) or 2
 // (business).
 void SetOutlookAddress(IDesktopContactItem &item, int location);
-// Tabs and line breaks become blanks, U+00B8 becomes U+0435 (a character
-// older address books put in place of the Cyrillic e), and white space and
-// control characters go from both ends.
+// Tabs and line breaks become blanks (a phone field holds one line), U+00B8
+// becomes the Cyrillic e U+0435, and white space and control characters go
+// from both ends.
 QString CleanOutlookText(const QString &text);
 // Every line feed without a carriage return before it gets one.
 QString NormalizeLineBreaks(const QString &text);

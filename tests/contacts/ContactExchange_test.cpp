@@ -683,14 +683,12 @@ TEST_F(ContactExchangeTest, MatchingFollowsTheListFromItsEnd)
         Contact({"11/0 Other", "4/0 p2"}),
         Contact({"9/0 Bo", "4/0 p3"}),
     };
-    const QList<TSymbianPhonebookEntry *> given = list;
     EXPECT_EQ(Export(list), 4);
     QStringList pagers;
     for (const auto &item : Store.Default.Items)
         pagers << item->Props.value("PagerNumber");
     EXPECT_EQ(J(pagers), J(QStringList({"p2", "p1", "p0", "p3"})));
     EXPECT_TRUE(list.isEmpty());
-    Q_UNUSED(given);
 }
 
 TEST_F(ContactExchangeTest, ExportWritesNumbersByKindPlaceAndLabel)
