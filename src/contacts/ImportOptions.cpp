@@ -4,6 +4,7 @@
 #include "link/core/IntegerList.h"
 #include "link/core/Locales.h"
 #include "link/core/RecordText.h"
+#include "platform/DesktopContacts.h"
 #include "platform/Registry.h"
 
 #include <QByteArrayList>
@@ -345,10 +346,11 @@ QString GroupsToCategories(const QString &categories, const TSymbianCallerGroupL
     }
 }
 
-// This machine's stand-in has no desktop address book of either kind.
+// The desktop contact store answers for the mail program's address book.
 int GetOutlookVersion()
 {
-    return 0;
+    const std::unique_ptr<IDesktopContactStore> store = OpenDesktopContactStore();
+    return store ? store->Version() : 0;
 }
 
 bool IsLotusNotesInstalled()

@@ -7,6 +7,8 @@
 #include "platform/Registry.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -465,8 +467,30 @@ TEST_F(CategoryMappingTest, GroupsToCategories)
     }
 }
 
-TEST(ImportOptions, NoDesktopAddressBookOnThisMachine)
+TEST(ImportOptions, TheDesktopContactStoreGivesTheAddressBookVersion)
 {
-    EXPECT_EQ(GetOutlookVersion(), 0);
+    // The store answers 12 while its folder can be used, 0 when it cannot
+    // (a folder below a plain file can never be made).
+    QTemporaryDir dir;
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const struct
+    {
+        QString folder;
+        int version;
+    } rows[] = {
+        {dir.filePath(QStringLiteral("contacts")), 12},
+        {dir.filePath(QStringLiteral("plain/contacts")), 0},
+    };
+    for (const auto &row : rows) {
+        Registry registry;
+        ASSERT_TRUE(registry.OpenKey(QStringLiteral("Software\\Zandrel\\Desktop"), true));
+        registry.WriteString(QStringLiteral("ContactsFolder"), row.folder);
+        registry.CloseKey();
+        EXPECT_EQ(GetOutlookVersion(), row.version) << row.folder.toStdString();
+    }
+    Registry registry;
+    registry.DeleteKey(QStringLiteral("Software\\Zandrel\\Desktop"));
     EXPECT_FALSE(IsLotusNotesInstalled());
 }

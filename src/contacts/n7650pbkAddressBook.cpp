@@ -1,0 +1,324 @@
+// The exchange with the system address book (or an address-book file). The
+// book is open for one call only; an export's changes reach it only when the
+// whole export went through, so a cancel or a failure leaves it untouched.
+
+#include "contacts/n7650pbkExchange.h"
+
+#include "contacts/ImportOptions.h"
+#include "contacts/PhonebookEntry.h"
+#include "contacts/PhoneNumber.h"
+#include "platform/DesktopContacts.h"
+
+namespace {
+
+struct TRecordRow
+{
+    const char *Property;
+    TFieldKind Kind;
+    int Location;
+};
+
+// Always taken.
+const TRecordRow kNameRows[] = {
+    {"GivenName", FieldKind::FirstName, 0},
+    {"Surname", FieldKind::LastName, 0},
+};
+// Taken with the options' TransferInvisible.
+const TRecordRow kInvisibleRows[] = {
+    {"MiddleName", FieldKind::MiddleName, 0},
+    {"NamePrefix", FieldKind::NamePrefix, 0},
+};
+const TRecordRow kNumberRows[] = {
+    {"CompanyName", FieldKind::Company, 0},
+    {"Title", FieldKind::JobTitle, 0},
+    {"HomeTelephoneNumber", FieldKind::Telephone, 1},
+    {"MobileTelephoneNumber", FieldKind::Mobile, 0},
+    {"PagerTelephoneNumber", FieldKind::Pager, 0},
+    {"HomeFaxNumber", FieldKind::Fax, 1},
+    {"BusinessTelephoneNumber", FieldKind::Telephone, 2},
+    {"BusinessFaxNumber", FieldKind::Fax, 2},
+};
+// One address's parts, by the property's part name, street apart.
+const TRecordRow kAddressRows[] = {
+    {"City", FieldKind::City, 0},
+    {"Country", FieldKind::Country, 0},
+    {"PostalCode", FieldKind::PostalCode, 0},
+    {"StateOrProvince", FieldKind::Region, 0},
+};
+
+const QString kEmailAddresses = QStringLiteral("EmailAddresses");
+const QString kComment = QStringLiteral("Comment");
+
+QString AddressPrefix(int location)
+{
+    return location == FieldLocation::Home ? QStringLiteral("HomeAddress") : QStringLiteral("BusinessAddress");
+}
+
+void AddField(TSymbianPhonebookEntry &entry, const QString &text, int valueType, TFieldKind kind, int location)
+{
+    if (!text.isEmpty())
+        entry.Fields().AddNewField(0, QString(), text, valueType, kind, location, false,
+                                   TSymbianPhoneNumberList::Append);
+}
+
+void TakeRows(const IDesktopAddressRecord &record, TSymbianPhonebookEntry &entry, const TRecordRow *begin,
+              const TRecordRow *end)
+{
+    for (const TRecordRow *row = begin; row != end; ++row)
+        AddField(entry, record.Text(QLatin1String(row->Property)), TSymbianPhoneNumber::TextValue, row->Kind,
+                 row->Location);
+}
+
+// The lines of a list property as one text, one blank between lines.
+QString LinesText(const IDesktopAddressRecord &record, const QString &property)
+{
+    return CleanOutlookText(record.Lines(property).join(QLatin1Char('\n')));
+}
+
+void TakeRecord(T7650Phonebook &phonebook, const IDesktopAddressRecord &record, TSymbianPhonebookEntry &entry)
+{
+    const TImportOptions *options = phonebook.ImportOptions;
+    TakeRows(record, entry, std::begin(kNameRows), std::end(kNameRows));
+    if (options && options->TransferInvisible)
+        TakeRows(record, entry, std::begin(kInvisibleRows), std::end(kInvisibleRows));
+    TakeRows(record, entry, std::begin(kNumberRows), std::end(kNumberRows));
+    if (!options || options->TransferNumbersOnly)
+        return;
+
+    const QDateTime birthday = record.Birthday();
+    if (birthday.isValid()) {
+        const TDateTime value = EncodeDateTime(birthday);
+        if (value != 0)
+            AddField(entry, DateTimeFieldText(value), TSymbianPhoneNumber::DateTimeValue, FieldKind::Birthday, 0);
+    }
+    for (const QString &address : record.Lines(kEmailAddresses))
+        AddField(entry, address, TSymbianPhoneNumber::TextValue, FieldKind::Email, 0);
+    AddField(entry, LinesText(record, kComment), TSymbianPhoneNumber::TextValue, FieldKind::Note, 0);
+    for (const int location : {int(FieldLocation::Home), int(FieldLocation::Business)}) {
+        const QString prefix = AddressPrefix(location);
+        for (const TRecordRow &row : kAddressRows)
+            AddField(entry, record.Text(prefix + QLatin1String(row.Property)), TSymbianPhoneNumber::TextValue,
+                     row.Kind, location);
+        AddField(entry, LinesText(record, prefix + QStringLiteral("Street")), TSymbianPhoneNumber::TextValue,
+                 FieldKind::Street, location);
+    }
+}
+
+} // namespace
+
+qint32 ImportFromWAB(T7650Phonebook &phonebook, const QString &fileName, const TPBExchangeProgress &progress)
+{
+    const std::unique_ptr<IDesktopAddressBook> book = OpenDesktopAddressBook(fileName);
+    if (!book)
+        return exNoStore;
+    return ImportFromWAB(phonebook, *book, progress);
+}
+
+qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const TPBExchangeProgress &progress)
+{
+    if (!book.Active())
+        return exNoStore;
+    try {
+        const qint32 total = book.Count();
+        qint32 added = 0;
+        bool cancel = false;
+        for (qint32 position = 0; position < total; ++position) {
+            try {
+                const IDesktopAddressRecord *record = book.Record(position);
+                if (!record)
+                    break;
+                auto entry = std::make_unique<TSymbianPhonebookEntry>();
+                entry->SetPhonebook(&phonebook);
+                TakeRecord(phonebook, *record, *entry);
+                CallExchangeProgress(progress, total, position + 1, added, cancel);
+                phonebook.AddEntry(std::move(entry), false);
+                ++added;
+                if (cancel)
+                    break;
+            } catch (...) {
+                // The contacts added so far stay.
+                break;
+            }
+        }
+        return added;
+    } catch (...) {
+        return exNoStore;
+    }
+}
+
+bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, const TSymbianPhonebookEntry &entry)
+{
+    try {
+        const TImportOptions *options = phonebook.ImportOptions;
+        const bool numbersOnly = options && options->TransferNumbersOnly;
+        const bool invisible = options && options->TransferInvisible;
+        auto set = [&record](const QString &property, const QString &value) { record.SetText(property, value); };
+
+        const TSymbianPhoneNumberList &fields = entry.Fields();
+        for (int i = 0; i < fields.Count(); ++i) {
+            const TSymbianPhoneNumber *field = fields.GetField(i);
+            const TFieldKind kind = field->GetKind();
+            const int location = field->GetLocation();
+            const bool placed = location == FieldLocation::Home || location == FieldLocation::Business;
+            const bool home = location == FieldLocation::Home;
+            const QString &value = field->ValueText();
+            switch (kind) {
+            case FieldKind::Telephone:
+                if (placed)
+                    set(home ? QStringLiteral("HomeTelephoneNumber") : QStringLiteral("BusinessTelephoneNumber"),
+                        value);
+                continue;
+            case FieldKind::Mobile:
+                set(QStringLiteral("MobileTelephoneNumber"), value);
+                continue;
+            case FieldKind::Fax:
+                if (placed)
+                    set(home ? QStringLiteral("HomeFaxNumber") : QStringLiteral("BusinessFaxNumber"), value);
+                continue;
+            case FieldKind::Pager:
+                set(QStringLiteral("PagerTelephoneNumber"), value);
+                continue;
+            case FieldKind::FirstName:
+                set(QStringLiteral("GivenName"), TrimControls(value));
+                continue;
+            case FieldKind::LastName:
+                set(QStringLiteral("Surname"), TrimControls(value));
+                continue;
+            case FieldKind::Company:
+                set(QStringLiteral("CompanyName"), TrimControls(value));
+                continue;
+            case FieldKind::JobTitle:
+                set(QStringLiteral("Title"), value);
+                continue;
+            case FieldKind::MiddleName:
+                if (invisible)
+                    set(QStringLiteral("MiddleName"), TrimControls(value));
+                continue;
+            case FieldKind::NamePrefix:
+                if (invisible)
+                    set(QStringLiteral("NamePrefix"), TrimControls(value));
+                continue;
+            default:
+                break;
+            }
+            if (numbersOnly)
+                continue;
+            switch (kind) {
+            case FieldKind::Email: {
+                QStringList addresses = record.Lines(kEmailAddresses);
+                // Addresses do not differ by case.
+                if (!addresses.contains(value, Qt::CaseInsensitive)) {
+                    addresses.append(value);
+                    record.SetLines(kEmailAddresses, addresses);
+                }
+                break;
+            }
+            case FieldKind::Note:
+                record.SetLines(kComment, {value});
+                break;
+            case FieldKind::Street:
+                if (placed)
+                    record.SetLines(AddressPrefix(location) + QStringLiteral("Street"), {value});
+                break;
+            case FieldKind::PostalCode:
+            case FieldKind::City:
+            case FieldKind::Region:
+            case FieldKind::Country:
+                if (placed) {
+                    for (const TRecordRow &row : kAddressRows) {
+                        if (row.Kind == kind)
+                            set(AddressPrefix(location) + QLatin1String(row.Property), value);
+                    }
+                }
+                break;
+            case FieldKind::Birthday:
+                if (field->ValueDateTime() != 0)
+                    record.SetBirthday(DecodeDateTime(field->ValueDateTime()));
+                break;
+            default:
+                break;
+            }
+        }
+
+        const QString given = record.Text(QStringLiteral("GivenName"));
+        const QString surname = record.Text(QStringLiteral("Surname"));
+        const QString company = record.Text(QStringLiteral("CompanyName"));
+        if (!given.isEmpty() || !surname.isEmpty())
+            set(QStringLiteral("DisplayName"), (given + QLatin1Char(' ') + surname).trimmed());
+        else if (!company.isEmpty())
+            set(QStringLiteral("DisplayName"), company);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &entries, const QString &fileName,
+                   const TPBExchangeProgress &matching, const TPBExchangeProgress &creating)
+{
+    const std::unique_ptr<IDesktopAddressBook> book = OpenDesktopAddressBook(fileName);
+    if (!book)
+        return exNoStore;
+    return ExportToWAB(phonebook, entries, *book, matching, creating);
+}
+
+qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &entries, IDesktopAddressBook &book,
+                   const TPBExchangeProgress &matching, const TPBExchangeProgress &creating)
+{
+    if (!book.Active())
+        return exNoStore;
+    try {
+        const qint32 total = book.Count();
+        qint32 written = 0;
+        QList<bool> removed(entries.size(), false);
+        TExchangeNameIndex index(entries, true);
+
+        for (qint32 position = 0; position < total; ++position) {
+            bool cancel = false;
+            CallExchangeProgress(matching, total, position + 1, written, cancel);
+            if (cancel)
+                return exNoStore;
+            IDesktopAddressRecord *record = book.Record(position);
+            if (!record)
+                return exNoStore;
+            const QList<int> candidates =
+                index.Candidates(record->Text(QStringLiteral("GivenName")), record->Text(QStringLiteral("Surname")),
+                                 record->Text(QStringLiteral("CompanyName")));
+            for (const int candidate : candidates) {
+                // A contact that could not be copied is tried on the next
+                // record of its name, or made a record of its own.
+                if (CopyEntryToWAB(phonebook, *record, *entries.at(candidate))) {
+                    ++written;
+                    removed[candidate] = true;
+                    index.Remove(candidate);
+                    break;
+                }
+            }
+            LetInterfaceBreathe();
+        }
+
+        const QList<TSymbianPhonebookEntry *> left = WithoutRemoved(entries, removed);
+        const qint32 count = qint32(left.size());
+        for (qint32 k = 1; k <= count; ++k) {
+            bool cancel = false;
+            CallExchangeProgress(creating, count, k, written, cancel);
+            if (cancel)
+                return exNoStore;
+            IDesktopAddressRecord *record = book.AddRecord();
+            if (!record)
+                return exNoStore;
+            if (CopyEntryToWAB(phonebook, *record, *left.at(k - 1)))
+                ++written;
+            LetInterfaceBreathe();
+        }
+
+        // Nothing reached the book before this; a failed write leaves it
+        // as it was, and the list as it was given.
+        if (!book.Close())
+            return exNoStore;
+        entries = left;
+        return written;
+    } catch (...) {
+        return exNoStore;
+    }
+}

@@ -1,0 +1,180 @@
+#pragma once
+// The contact exchange of the contacts service with the desktop's contacts:
+// the mail program's contact folders (n7650pbkOutlook.cpp) and the address
+// book (n7650pbkAddressBook.cpp), both reached through
+// platform/DesktopContacts.h.
+//
+// An import builds new contacts and hands them to the container's AddEntry;
+// an export writes into the desktop's items and never changes a contact.
+// Categories become caller groups (and back) through the service's
+// ImportOptions, which the phonebook window sets before any exchange; an
+// exchange without them takes every category, rewrites no number and leaves
+// out what the options would decide. Progress callbacks are told (total,
+// index, count so far, cancel); whatever they throw is swallowed.
+//
+// Each operation has a form that opens the desktop side itself and one
+// over a store or book already open, which the tests drive with a fake.
+
+#include "contacts/n7650pbk.h"
+#include "platform/Exception.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+class IDesktopAddressBook;
+class IDesktopAddressRecord;
+class IDesktopContactFolder;
+class IDesktopContactItem;
+class IDesktopContactStore;
+class TSymbianPhonebookEntry;
+
+// Results below 0 of the exchanges; 0 and above count the contacts.
+enum : qint32 {
+    // The contact store cannot be started, or the address book is not open
+    // (for the address book also: a failure or a cancel of the export).
+    exNoStore = -1,
+    // No folder: the default or picked one does not open, the chooser was
+    // closed or offered a folder without contacts, no selection, or a mode
+    // of none of those below.
+    exNoFolder = -2,
+};
+
+// The folder a mail-program exchange works on.
+enum : quint8 { exDefaultFolder = 1, exPickedFolder = 2, exSelection = 3 };
+
+// A write to the desktop that failed; its message is the store's error. It
+// leaves an export, and the window reports it.
+class EDesktopContactsError : public Zandrel::Exception
+{
+public:
+    using Zandrel::Exception::Exception;
+};
+
+// ---- the mail program's contacts ----
+
+qint32 ImportFromOutlookDefaultFolder(T7650Phonebook &phonebook, const TPBExchangeProgress &progress);
+qint32 ImportFromOutlookPickedFolder(T7650Phonebook &phonebook, const TPBExchangeProgress &progress);
+qint32 ImportFromOutlookSelection(T7650Phonebook &phonebook, const TPBExchangeProgress &progress);
+// exNoStore, exNoFolder or the number of contacts added. An item that is no
+// contact, or one of an unwanted category, is passed over; a cancel ends
+// the import after the contact just added.
+qint32 ImportFromOutlook(T7650Phonebook &phonebook, quint8 mode, const TPBExchangeProgress &progress);
+// Over an open store (null: exNoStore); pictures come over from `version`
+// 11 on.
+qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store, int version, quint8 mode,
+                         const TPBExchangeProgress &progress);
+
+qint32 ExportToOutlookDefaultFolder(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &entries,
+                                    const TPBExchangeProgress &matching, const TPBExchangeProgress &creating);
+qint32 ExportToOutlookPickedFolder(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &entries,
+                                   const TPBExchangeProgress &matching, const TPBExchangeProgress &creating);
+// Writes the contacts of `entries` (not owned) into the folder: each item
+// whose names (or, without names, whose company) are a contact's takes that
+// contact, which leaves the list; the contacts left become new items.
+// exNoStore, exNoFolder or the number of items written; a cancel returns
+// the number written so far. Raises EDesktopContactsError when an item
+// could not be saved (`entries` then lacks the contacts written until then).
+qint32 ExportToOutlook(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &entries, quint8 mode,
+                       const TPBExchangeProgress &matching, const TPBExchangeProgress &creating);
+qint32 ExportToOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store, int version,
+                       QList<TSymbianPhonebookEntry *> &entries, quint8 mode, const TPBExchangeProgress &matching,
+                       const TPBExchangeProgress &creating);
+
+// The default folder, or the one the user picks (which must hold
+// contacts); false when there is none.
+bool OpenOutlookContactsFolder(bool defaultFolder, IDesktopContactStore *store, IDesktopContactFolder *&folder);
+// The items selected in the desktop's address-book window; false without
+// such a window.
+bool GetOutlookSelection(IDesktopContactStore *store, IDesktopContactFolder *&selection);
+// Writes one contact into `item`; only properties that differ are written.
+// True when the item was saved (a new item always is, then moved into
+// `folder` unless that is the default folder). Raises EDesktopContactsError
+// when the save fails.
+bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, IDesktopContactFolder *folder,
+                        const TSymbianPhonebookEntry &entry, bool defaultFolder, bool newItem, int version);
+// Empties the six address properties of location 0 (other), 1 (home) or 2
+// (business).
+void SetOutlookAddress(IDesktopContactItem &item, int location);
+// Tabs and line breaks become blanks (a phone field holds one line), U+00B8
+// becomes the Cyrillic e U+0435, and white space and control characters go
+// from both ends.
+QString CleanOutlookText(const QString &text);
+// Every line feed without a carriage return before it gets one.
+QString NormalizeLineBreaks(const QString &text);
+
+// No such address book here: imports nothing and answers 0.
+qint32 ImportFromLotusNotes(T7650Phonebook &phonebook, const TPBExchangeProgress &progress,
+                            const TPBExchangeProgress &second);
+
+// ---- the address book ----
+
+// `fileName` empty: the current address book. exNoStore when it does not
+// open; else the number of contacts added (an error ends the import with
+// the contacts added until then).
+qint32 ImportFromWAB(T7650Phonebook &phonebook, const QString &fileName, const TPBExchangeProgress &progress);
+qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const TPBExchangeProgress &progress);
+// Writes the contacts into the records whose trimmed names (or, without
+// names, company) are theirs, case included, and the others into new
+// records. The number of records written, or exNoStore when the book does
+// not open, the export is cancelled or fails: the book is then left as it
+// was and `entries` whole. On success the matched contacts leave `entries`.
+qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &entries, const QString &fileName,
+                   const TPBExchangeProgress &matching, const TPBExchangeProgress &creating);
+qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &entries, IDesktopAddressBook &book,
+                   const TPBExchangeProgress &matching, const TPBExchangeProgress &creating);
+// Sets the record's properties from the contact's fields (a later field of
+// the same kind and place wins) and its display name.
+bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, const TSymbianPhonebookEntry &entry);
+
+// ---- shared by the two exchanges ----
+
+// Calls the callback when there is one; whatever it throws is swallowed.
+void CallExchangeProgress(const TPBExchangeProgress &progress, qint32 total, qint32 index, qint32 count,
+                          bool &cancel);
+// Lets the wait window repaint and offer its cancel between items; nothing
+// without an application object.
+void LetInterfaceBreathe();
+// The text without white space and control characters at both ends.
+QString TrimControls(const QString &text);
+// A date-time field's text: fixed notation with "." in the fewest digits
+// that read back to the same value.
+QString DateTimeFieldText(TDateTime value);
+
+// Finds the contacts of a list that an address-book item or record names,
+// in the order a search from the list's end would meet them, without
+// walking the list for every item.
+class TExchangeNameIndex
+{
+public:
+    // `trimmed`: names and companies compare after TrimControls.
+    TExchangeNameIndex(const QList<TSymbianPhonebookEntry *> &entries, bool trimmed);
+    // Positions of the contacts with these first and last names, and, when
+    // both names are empty, of those with this non-empty company; the
+    // highest first.
+    QList<int> Candidates(const QString &first, const QString &last, const QString &company) const;
+    // The first of Candidates; -1 for none.
+    int Last(const QString &first, const QString &last, const QString &company) const;
+    // The contact at the position is no longer looked for.
+    void Remove(int position);
+
+private:
+    struct TKeys
+    {
+        std::pair<QString, QString> Name;
+        QString Company;
+    };
+    QString Key(const QString &text) const;
+
+    bool Trimmed;
+    QList<TKeys> Keys;
+    // Ascending positions per key.
+    QHash<std::pair<QString, QString>, QList<int>> ByName;
+    QHash<QString, QList<int>> ByCompany;
+};
+
+// The entries whose `removed` flag is clear, in order.
+QList<TSymbianPhonebookEntry *> WithoutRemoved(const QList<TSymbianPhonebookEntry *> &entries,
+                                               const QList<bool> &removed);

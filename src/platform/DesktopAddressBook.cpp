@@ -1,0 +1,215 @@
+// The address book over vCard files and its records.
+
+#include "platform/DesktopAddressBook.h"
+
+#include "platform/DesktopContactMapping.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <map>
+
+namespace Zandrel {
+
+// ---- records
+
+TDesktopAddressRecord::TDesktopAddressRecord(std::shared_ptr<TCardFile> file, std::shared_ptr<TVCard> card)
+    : file_(std::move(file)), stored_(std::move(card))
+{
+    if (stored_)
+        card_ = *stored_;
+}
+
+QString TDesktopAddressRecord::Text(const QString &property) const
+{
+    return CardText(card_, TContactShape::Record, property);
+}
+
+void TDesktopAddressRecord::SetText(const QString &property, const QString &value)
+{
+    changed_ = SetCardText(card_, TContactShape::Record, property, value) || changed_;
+}
+
+QStringList TDesktopAddressRecord::Lines(const QString &property) const
+{
+    return CardLines(card_, property);
+}
+
+void TDesktopAddressRecord::SetLines(const QString &property, const QStringList &lines)
+{
+    changed_ = SetCardLines(card_, property, lines) || changed_;
+}
+
+QDateTime TDesktopAddressRecord::Birthday() const
+{
+    return CardBirthday(card_);
+}
+
+void TDesktopAddressRecord::SetBirthday(const QDateTime &birthday)
+{
+    SetCardBirthday(card_, birthday);
+    changed_ = true;
+}
+
+void TDesktopAddressRecord::Saved(std::shared_ptr<TCardFile> file, std::shared_ptr<TVCard> stored)
+{
+    file_ = std::move(file);
+    stored_ = std::move(stored);
+    card_ = *stored_;
+    changed_ = false;
+}
+
+// ---- the book
+
+std::unique_ptr<TDesktopAddressBook> TDesktopAddressBook::OpenFolder(const QString &folder, bool usable)
+{
+    std::unique_ptr<TDesktopAddressBook> book(new TDesktopAddressBook);
+    book->folder_ = folder;
+    book->active_ = usable;
+    if (!usable) {
+        book->error_ = QStringLiteral("The contacts folder %1 cannot be used").arg(QDir::toNativeSeparators(folder));
+        return book;
+    }
+    book->AddRecords(LoadCardFolder(folder));
+    return book;
+}
+
+std::unique_ptr<TDesktopAddressBook> TDesktopAddressBook::OpenFile(const QString &fileName)
+{
+    std::unique_ptr<TDesktopAddressBook> book(new TDesktopAddressBook);
+    QFile file(fileName);
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly)) {
+        book->error_ = QStringLiteral("Cannot open %1").arg(QDir::toNativeSeparators(fileName));
+        return book;
+    }
+    const QByteArray bytes = file.readAll();
+    if (!LooksLikeVCard(bytes)) {
+        book->error_ = QStringLiteral("%1 is not a vCard file").arg(QDir::toNativeSeparators(fileName));
+        return book;
+    }
+    book->file_ = std::make_shared<TCardFile>();
+    book->file_->path = QFileInfo(fileName).absoluteFilePath();
+    for (const TVCard &card : ReadVCards(bytes))
+        book->file_->cards.append(std::make_shared<TVCard>(card));
+    book->active_ = true;
+    book->AddRecords({book->file_});
+    return book;
+}
+
+void TDesktopAddressBook::AddRecords(const QList<std::shared_ptr<TCardFile>> &files)
+{
+    // Group cards stay in their files but are no records.
+    for (const auto &file : files)
+        for (const auto &card : file->cards)
+            if (CardIsContact(*card))
+                records_.push_back(std::make_unique<TDesktopAddressRecord>(file, card));
+}
+
+IDesktopAddressRecord *TDesktopAddressBook::Record(int index)
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    return records_.at(size_t(index)).get();
+}
+
+IDesktopAddressRecord *TDesktopAddressBook::AddRecord()
+{
+    records_.push_back(std::make_unique<TDesktopAddressRecord>(nullptr, nullptr));
+    return records_.back().get();
+}
+
+namespace {
+
+// The card as it will be written, with its bytes.
+std::shared_ptr<TVCard> Prepared(const TDesktopAddressRecord &record, const QString &uid)
+{
+    auto card = std::make_shared<TVCard>(record.Card());
+    StampCardForSave(*card, uid);
+    card->raw = WriteVCard(*card);
+    return card;
+}
+
+} // namespace
+
+bool TDesktopAddressBook::Close()
+{
+    error_.clear();
+    if (!active_) {
+        error_ = QStringLiteral("The address book is not open");
+        return false;
+    }
+    return file_ ? CloseFile() : CloseFolder();
+}
+
+bool TDesktopAddressBook::CloseFile()
+{
+    // The whole book is one file: it is written once, or not at all.
+    TCardFile written = *file_;
+    std::vector<std::pair<TDesktopAddressRecord *, std::shared_ptr<TVCard>>> saved;
+    for (const auto &record : records_) {
+        if (!record->Changed())
+            continue;
+        auto card = Prepared(*record, QUuid::createUuid().toString(QUuid::WithoutBraces));
+        if (record->Stored())
+            written.cards[written.cards.indexOf(record->Stored())] = card;
+        else
+            written.cards.append(card);
+        saved.emplace_back(record.get(), card);
+    }
+    if (saved.empty())
+        return true;
+    if (!WriteCardFile(written, nullptr, nullptr, &error_))
+        return false;
+    file_->cards = written.cards;
+    for (auto &[record, card] : saved)
+        record->Saved(file_, card);
+    return true;
+}
+
+bool TDesktopAddressBook::CloseFolder()
+{
+    // Every file is made ready before the first is written, and each file is
+    // replaced whole; a failure stops at that file, and the records of the
+    // files written before it count as saved.
+    struct TPending
+    {
+        std::shared_ptr<TCardFile> original; // null for a new file
+        TCardFile file;
+        std::vector<std::pair<TDesktopAddressRecord *, std::shared_ptr<TVCard>>> records;
+    };
+    std::vector<TPending> pending;
+    std::map<TCardFile *, size_t> byFile;
+    for (const auto &record : records_) {
+        if (!record->Changed())
+            continue;
+        if (record->File()) {
+            auto card = Prepared(*record, QUuid::createUuid().toString(QUuid::WithoutBraces));
+            auto [at, fresh] = byFile.try_emplace(record->File().get(), pending.size());
+            if (fresh)
+                pending.push_back({record->File(), *record->File(), {}});
+            TPending &entry = pending.at(at->second);
+            entry.file.cards[entry.file.cards.indexOf(record->Stored())] = card;
+            entry.records.emplace_back(record.get(), card);
+        } else {
+            const QString fileName = NewCardFileName();
+            auto card = Prepared(*record, QFileInfo(fileName).completeBaseName());
+            pending.push_back({nullptr, TCardFile{QDir(folder_).filePath(fileName), {card}}, {{record.get(), card}}});
+        }
+    }
+    for (TPending &entry : pending) {
+        if (!WriteCardFile(entry.file, nullptr, nullptr, &error_))
+            return false;
+        std::shared_ptr<TCardFile> file = entry.original;
+        if (file)
+            file->cards = entry.file.cards;
+        else
+            file = std::make_shared<TCardFile>(entry.file);
+        for (auto &[record, card] : entry.records)
+            record->Saved(file, card);
+    }
+    return true;
+}
+
+} // namespace Zandrel

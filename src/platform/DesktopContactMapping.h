@@ -1,0 +1,48 @@
+#pragma once
+// The one table between the property names of the desktop contacts (an
+// item's, as a mail program names them, and a record's, as an address book
+// names them) and the vCard properties of a card. Both shapes reach the same
+// vCard property for the same thing (FirstName and GivenName are N's given
+// name), so a card written through one reads back through the other. The
+// table is documented in README.md beside this file.
+//
+// Every setter changes only the properties it maps to, and keeps the
+// parameters of a property it rewrites.
+
+#include "platform/DesktopVCard.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace Zandrel {
+
+enum class TContactShape { Item, Record };
+
+// Empty for a name the shape does not know (and for a line property of a
+// record, which Lines answers).
+QString CardText(const TVCard &card, TContactShape shape, const QString &property);
+// False (nothing changed) for a name the shape does not know.
+bool SetCardText(TVCard &card, TContactShape shape, const QString &property, const QString &value);
+
+// A record's EmailAddresses, Comment, HomeAddressStreet, BusinessAddressStreet.
+QStringList CardLines(const TVCard &card, const QString &property);
+bool SetCardLines(TVCard &card, const QString &property, const QStringList &lines);
+
+QDateTime CardBirthday(const TVCard &card);
+void SetCardBirthday(TVCard &card, const QDateTime &birthday);
+QStringList CardCategories(const TVCard &card);
+void SetCardCategories(TVCard &card, const QStringList &categories);
+QByteArray CardPicture(const TVCard &card);
+void SetCardPicture(TVCard &card, const QByteArray &jpeg);
+
+// False for a group card (KIND:group and the older X- form of it).
+bool CardIsContact(const TVCard &card);
+
+// What every written card carries: its UID (kept when it has one, else
+// `uid`), FN and N (3.0 requires both), and REV for now.
+void StampCardForSave(TVCard &card, const QString &uid);
+QString CardUid(const TVCard &card);
+
+} // namespace Zandrel

@@ -1,0 +1,369 @@
+// The vdir contact store: its folders, their files and the items in them.
+
+#include "platform/DesktopContactStore.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/DesktopContactMapping.h"
+#include "platform/Registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace Zandrel {
+
+namespace {
+
+const QString DefaultFolderName = QStringLiteral("default");
+
+bool IsCardFileName(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
+        return false;
+    const QString suffix = QFileInfo(name).suffix();
+    return !suffix.isEmpty() && suffix.compare(QLatin1String("tmp"), Qt::CaseInsensitive) != 0;
+}
+
+// A name from outside (the chooser, the address-book window) taken as one
+// component of a path, never more.
+bool IsSingleComponent(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+QByteArray WithLineEnd(QByteArray raw)
+{
+    if (!raw.endsWith('\n'))
+        raw += "\r\n";
+    return raw;
+}
+
+} // namespace
+
+QList<std::shared_ptr<TCardFile>> LoadCardFolder(const QString &folder, const QStringList &only)
+{
+    QStringList names = only;
+    if (names.isEmpty()) {
+        names = QDir(folder).entryList(QDir::Files);
+        // File-name order by character code, the same on every machine.
+        std::sort(names.begin(), names.end());
+    }
+    QList<std::shared_ptr<TCardFile>> files;
+    for (const QString &name : names) {
+        if (!IsSingleComponent(name) || !IsCardFileName(name))
+            continue;
+        QFile file(QDir(folder).filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue; // a file that cannot be read holds nothing to show
+        auto cardFile = std::make_shared<TCardFile>();
+        cardFile->path = file.fileName();
+        for (const TVCard &card : ReadVCards(file.readAll()))
+            cardFile->cards.append(std::make_shared<TVCard>(card));
+        if (!cardFile->cards.isEmpty())
+            files.append(cardFile);
+    }
+    return files;
+}
+
+bool WriteCardFile(const TCardFile &file, const TVCard *card, const TVCard *replaced, QString *error)
+{
+    QByteArray bytes;
+    for (const auto &each : file.cards)
+        bytes += WithLineEnd(each.get() == card && replaced ? replaced->raw : each->raw);
+    QDir().mkpath(QFileInfo(file.path).absolutePath());
+    const auto write = [&bytes](QIODevice &device, QString *why) { return WriteAllTo(device, bytes, why); };
+    QString why;
+    if (SaveFileAtomically(file.path, write, &why) == SaveResult::Saved)
+        return true;
+    if (error)
+        *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(file.path), why);
+    return false;
+}
+
+QString NewCardFileName()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".vcf");
+}
+
+// ---- items
+
+TDesktopContactItem::TDesktopContactItem(const QString &defaultFolder)
+    : defaultFolder_(defaultFolder)
+{
+}
+
+TDesktopContactItem::TDesktopContactItem(std::shared_ptr<TCardFile> file, std::shared_ptr<TVCard> card)
+    : file_(std::move(file)), stored_(std::move(card)), card_(*stored_)
+{
+}
+
+bool TDesktopContactItem::IsContact() const
+{
+    return CardIsContact(card_);
+}
+
+QString TDesktopContactItem::Text(const QString &property) const
+{
+    return CardText(card_, TContactShape::Item, property);
+}
+
+void TDesktopContactItem::SetText(const QString &property, const QString &value)
+{
+    SetCardText(card_, TContactShape::Item, property, value);
+}
+
+QDateTime TDesktopContactItem::Birthday() const
+{
+    return CardBirthday(card_);
+}
+
+void TDesktopContactItem::SetBirthday(const QDateTime &birthday)
+{
+    SetCardBirthday(card_, birthday);
+}
+
+QStringList TDesktopContactItem::Categories() const
+{
+    return CardCategories(card_);
+}
+
+void TDesktopContactItem::SetCategories(const QStringList &categories)
+{
+    SetCardCategories(card_, categories);
+}
+
+QByteArray TDesktopContactItem::Picture() const
+{
+    return CardPicture(card_);
+}
+
+void TDesktopContactItem::SetPicture(const QByteArray &jpeg)
+{
+    SetCardPicture(card_, jpeg);
+}
+
+bool TDesktopContactItem::Fail(const QString &why)
+{
+    error_ = why;
+    return false;
+}
+
+bool TDesktopContactItem::Save()
+{
+    error_.clear();
+    TVCard card = card_;
+    const QString fileName = file_ ? QString() : NewCardFileName();
+    // A new item's UID and file name are the same fresh UUID; a card's own
+    // UID never becomes a file name.
+    StampCardForSave(card, fileName.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces)
+                                              : QFileInfo(fileName).completeBaseName());
+    card.raw = WriteVCard(card);
+    if (!file_) {
+        if (defaultFolder_.isEmpty())
+            return Fail(QStringLiteral("There is no contacts folder to save to"));
+        auto file = std::make_shared<TCardFile>();
+        file->path = QDir(defaultFolder_).filePath(fileName);
+        auto stored = std::make_shared<TVCard>(card);
+        file->cards.append(stored);
+        if (!WriteCardFile(*file, nullptr, nullptr, &error_))
+            return false;
+        file_ = file;
+        stored_ = stored;
+    } else {
+        if (!WriteCardFile(*file_, stored_.get(), &card, &error_))
+            return false;
+        *stored_ = card;
+    }
+    card_ = card;
+    return true;
+}
+
+bool TDesktopContactItem::Move(IDesktopContactFolder &folder)
+{
+    error_.clear();
+    auto *target = dynamic_cast<TDesktopContactFolder *>(&folder);
+    if (!target)
+        return Fail(QStringLiteral("The folder is not one of the contacts folders"));
+    if (!file_)
+        return Fail(QStringLiteral("The contact has not been saved"));
+    const QFileInfo source(file_->path);
+    if (QDir(source.absolutePath()) == QDir(target->Path()))
+        return true;
+    if (!QDir().mkpath(target->Path()))
+        return Fail(QStringLiteral("Cannot make the folder %1").arg(QDir::toNativeSeparators(target->Path())));
+
+    if (file_->cards.size() == 1) {
+        // The card keeps its file name in its new folder.
+        const QString destination = QDir(target->Path()).filePath(source.fileName());
+        if (QFileInfo::exists(destination))
+            return Fail(QStringLiteral("%1 already exists").arg(QDir::toNativeSeparators(destination)));
+        QFile file(file_->path);
+        if (!file.rename(destination))
+            return Fail(QStringLiteral("Cannot move %1: %2")
+                            .arg(QDir::toNativeSeparators(file_->path), file.errorString()));
+        file_->path = destination;
+        return true;
+    }
+
+    // One card of several: it gets a file of its own there, and its old file
+    // is rewritten without it; when that fails the new file goes again.
+    auto moved = std::make_shared<TCardFile>();
+    moved->path = QDir(target->Path()).filePath(NewCardFileName());
+    moved->cards.append(stored_);
+    if (!WriteCardFile(*moved, nullptr, nullptr, &error_))
+        return false;
+    TCardFile rest = *file_;
+    rest.cards.removeAll(stored_);
+    if (!WriteCardFile(rest, nullptr, nullptr, &error_)) {
+        QFile::remove(moved->path);
+        return false;
+    }
+    file_->cards = rest.cards;
+    file_ = moved;
+    return true;
+}
+
+// ---- folders
+
+TDesktopContactFolder::TDesktopContactFolder(const QString &path, const QStringList &only)
+    : path_(path)
+{
+    for (const auto &file : LoadCardFolder(path, only))
+        for (const auto &card : file->cards)
+            items_.push_back(std::make_unique<TDesktopContactItem>(file, card));
+}
+
+bool TDesktopContactFolder::FolderHoldsContacts(const QString &path)
+{
+    const QDir dir(path);
+    if (QFileInfo(dir.filePath(QStringLiteral("calendar"))).isFile())
+        return false;
+    const QStringList calendars = dir.entryList({QStringLiteral("*.ics")}, QDir::Files);
+    const QStringList cards = dir.entryList({QStringLiteral("*.vcf"), QStringLiteral("*.vcard")}, QDir::Files);
+    return calendars.isEmpty() || !cards.isEmpty();
+}
+
+bool TDesktopContactFolder::HoldsContacts() const
+{
+    return FolderHoldsContacts(path_);
+}
+
+IDesktopContactItem *TDesktopContactFolder::Item(int index)
+{
+    if (index < 1 || index > Count())
+        return nullptr;
+    return items_.at(size_t(index - 1)).get();
+}
+
+// ---- the store
+
+TDesktopContactStore::TDesktopContactStore(const QString &root)
+    : root_(QDir::cleanPath(root))
+{
+}
+
+QString TDesktopContactStore::ConfiguredRoot()
+{
+    QString root;
+    try {
+        Registry registry(HKEY_CURRENT_USER);
+        if (registry.OpenKeyReadOnly(QStringLiteral("Software\\Zandrel\\Desktop")))
+            root = registry.ReadString(QStringLiteral("ContactsFolder")).trimmed();
+    } catch (const RegistryException &) {
+        root.clear(); // a value of another type: the default applies
+    }
+    if (root.isEmpty())
+        root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/contacts");
+    return root;
+}
+
+bool TDesktopContactStore::RootUsable(const QString &root)
+{
+    if (root.isEmpty())
+        return false;
+    // The nearest folder that exists decides: the rest can be made in it.
+    QFileInfo info(QDir::cleanPath(QDir(root).absolutePath()));
+    while (!info.exists()) {
+        const QString parent = info.absolutePath();
+        if (parent == info.absoluteFilePath())
+            return false;
+        info = QFileInfo(parent);
+    }
+    return info.isDir() && info.isWritable();
+}
+
+int TDesktopContactStore::Version() const
+{
+    return RootUsable(root_) ? 12 : 0;
+}
+
+QString TDesktopContactStore::DefaultFolderPath() const
+{
+    return QDir(root_).filePath(DefaultFolderName);
+}
+
+QStringList TDesktopContactStore::FolderNames() const
+{
+    QStringList names = QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (!names.contains(DefaultFolderName))
+        names.append(DefaultFolderName);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+IDesktopContactFolder *TDesktopContactStore::Keep(std::unique_ptr<TDesktopContactFolder> folder)
+{
+    folders_.push_back(std::move(folder));
+    return folders_.back().get();
+}
+
+IDesktopContactFolder *TDesktopContactStore::DefaultFolder()
+{
+    // The folder itself is made by the first save into it.
+    if (!RootUsable(root_))
+        return nullptr;
+    return Keep(std::make_unique<TDesktopContactFolder>(DefaultFolderPath()));
+}
+
+IDesktopContactFolder *TDesktopContactStore::PickFolder()
+{
+    IDesktopFolderChooser *chooser = DesktopFolderChooser();
+    if (!chooser || !RootUsable(root_))
+        return nullptr;
+    const QStringList names = FolderNames();
+    const QString name = chooser->ChooseFolder(names);
+    if (name.isEmpty() || !names.contains(name) || !IsSingleComponent(name))
+        return nullptr;
+    return Keep(std::make_unique<TDesktopContactFolder>(QDir(root_).filePath(name)));
+}
+
+IDesktopContactFolder *TDesktopContactStore::Selection()
+{
+    IDesktopFolderChooser *chooser = DesktopFolderChooser();
+    QString name;
+    QStringList fileNames;
+    if (!chooser || !chooser->Selection(name, fileNames))
+        return nullptr;
+    if (!IsSingleComponent(name) || !QDir(root_).exists(name))
+        return nullptr;
+    QStringList safe;
+    for (const QString &fileName : fileNames)
+        if (IsSingleComponent(fileName))
+            safe.append(fileName);
+    // An empty selection is an empty folder, not the whole one.
+    if (safe.isEmpty())
+        return Keep(std::make_unique<TDesktopContactFolder>(QDir(root_).filePath(name), QStringList{QString()}));
+    return Keep(std::make_unique<TDesktopContactFolder>(QDir(root_).filePath(name), safe));
+}
+
+std::unique_ptr<IDesktopContactItem> TDesktopContactStore::CreateItem()
+{
+    return std::make_unique<TDesktopContactItem>(RootUsable(root_) ? DefaultFolderPath() : QString());
+}
+
+} // namespace Zandrel

@@ -1,0 +1,72 @@
+#pragma once
+// The vCard files of the desktop contact folders. Reads 2.1, 3.0 and 4.0 and
+// writes 3.0. A card is kept as its parsed list of properties, so whatever
+// the contact mapping does not know (X- properties, LANGUAGE or PID
+// parameters, a KIND line) is written back as it came; the mapping changes
+// only the properties it owns.
+//
+// Property values are held in their 3.0 escaped form (\\, \n, \, and \;):
+// structured values (N, ADR, ORG) split on the unescaped ";" only. A 2.1
+// card's quoted-printable and CHARSET values are decoded at reading, so the
+// model never carries those parameters.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace Zandrel {
+
+struct TVCardParam
+{
+    QString name; // upper case; the bare type words of 2.1 are TYPE values
+    QStringList values;
+};
+
+struct TVCardProperty
+{
+    QString group; // "item1" of "item1.TEL", else empty
+    QString name;  // upper case
+    QList<TVCardParam> params;
+    QString value; // escaped as in 3.0
+
+    QStringList ParamValues(const QString &param) const;
+    // Whether one of the TYPE values is `type` (without regard to case).
+    bool HasType(const QString &type) const;
+    void RemoveParam(const QString &param);
+    void SetParam(const QString &param, const QStringList &values);
+};
+
+struct TVCard
+{
+    QString version; // as the card said it ("2.1", "3.0", "4.0"); empty if it did not
+    QList<TVCardProperty> properties; // without BEGIN, END and VERSION
+    QByteArray raw; // the card's bytes as read, BEGIN to END, for rewriting a neighbour unchanged
+
+    // The first property of that name, or null.
+    TVCardProperty *Find(const QString &name);
+    const TVCardProperty *Find(const QString &name) const;
+    // Every property of that name, in card order.
+    QList<int> IndexesOf(const QString &name) const;
+};
+
+// Every card in `bytes`; text outside BEGIN:VCARD .. END:VCARD is skipped,
+// and so are lines that are no property. A card whose END is missing ends
+// at the end of the bytes.
+QList<TVCard> ReadVCards(const QByteArray &bytes);
+// Whether `bytes` hold at least one BEGIN:VCARD line.
+bool LooksLikeVCard(const QByteArray &bytes);
+
+// The card as vCard 3.0: UTF-8, CR LF line ends, lines folded at 75 octets
+// without cutting a character apart.
+QByteArray WriteVCard(const TVCard &card);
+
+// Value helpers for the 3.0 escaped form.
+QString EscapeVCardText(const QString &text);
+QString UnescapeVCardText(const QString &escaped);
+// Splits an escaped value at every unescaped `separator` and unescapes each
+// part; an empty value gives one empty part.
+QStringList SplitVCardValue(const QString &escaped, QChar separator);
+QString JoinVCardValue(const QStringList &parts, QChar separator);
+
+} // namespace Zandrel

@@ -1,0 +1,278 @@
+// The exchange end to end over the desktop's contact store on a temporary
+// folder of vCard files (tests/data/contacts/desktop): what an import makes
+// of real cards, what an export leaves in them, and an address-book file that
+// a cancelled export must not touch.
+
+#include "contacts/n7650pbkExchange.h"
+
+#include "contacts/ImportOptions.h"
+#include "contacts/PhonebookEntry.h"
+#include "contacts/PhoneNumber.h"
+#include "link/core/DateTimeValue.h"
+#include "link/media/Bitmap.h"
+#include "platform/DesktopContacts.h"
+#include "platform/Registry.h"
+#include "support/Golden.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace Zandrel;
+
+namespace {
+
+const QString StoreKey = QStringLiteral("Software\\Zandrel\\Desktop");
+
+// Chooses one folder by name and selects nothing.
+class FixedChooser : public IDesktopFolderChooser
+{
+public:
+    explicit FixedChooser(QString folder) : Folder(std::move(folder)) {}
+    QString ChooseFolder(const QStringList &folders) override { return folders.contains(Folder) ? Folder : QString(); }
+    bool Selection(QString &, QStringList &) override { return false; }
+    QString Folder;
+};
+
+class ContactExchangeStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        Registry registry;
+        ASSERT_TRUE(registry.OpenKey(StoreKey, true));
+        registry.WriteString(QStringLiteral("ContactsFolder"), Root());
+        Phonebook.ImportOptions = &Options;
+    }
+    void TearDown() override
+    {
+        SetDesktopFolderChooser(nullptr);
+        Registry registry;
+        registry.DeleteKey(StoreKey);
+    }
+
+    QString Root() const { return Dir.filePath(QStringLiteral("contacts")); }
+    QString Folder(const QString &name) const { return Root() + QLatin1Char('/') + name; }
+
+    // The fixture cards in the default folder.
+    void CopyFixtureFolder()
+    {
+        ASSERT_TRUE(QDir().mkpath(Folder(QStringLiteral("default"))));
+        const QDir fixtures(TestDataPath(QStringLiteral("contacts/desktop/folder")));
+        for (const QString &name : fixtures.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(fixtures.filePath(name), Folder(QStringLiteral("default/")) + name));
+    }
+    static QByteArray Read(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void Write(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    TSymbianPhonebookEntry *Imported(const QString &firstName) const
+    {
+        for (int i = 0; i < Phonebook.Count(); ++i) {
+            if (Phonebook.GetEntry(i)->GetFirstName() == firstName)
+                return Phonebook.GetEntry(i);
+        }
+        return nullptr;
+    }
+    static QStringList Values(const TSymbianPhonebookEntry *entry, TFieldKind kind, int location)
+    {
+        QStringList values;
+        for (const TSymbianPhoneNumber *field : entry->Fields().ListKind(kind, location))
+            values << field->ValueText();
+        return values;
+    }
+    TSymbianPhonebookEntry *Contact()
+    {
+        Own.push_back(std::make_unique<TSymbianPhonebookEntry>());
+        return Own.back().get();
+    }
+    static void Add(TSymbianPhonebookEntry *entry, TFieldKind kind, int location, const QString &value)
+    {
+        entry->Fields().AddNewField(0, QString(), value, 0, kind, location, false, TSymbianPhoneNumberList::Append);
+    }
+
+    QTemporaryDir Dir;
+    T7650Phonebook Phonebook;
+    TImportOptions Options;
+    std::vector<std::unique_ptr<TSymbianPhonebookEntry>> Own;
+};
+
+TEST_F(ContactExchangeStoreTest, ImportsTheCardsOfTheDefaultFolder)
+{
+    CopyFixtureFolder();
+    // A photo card, its JPEG made by the picture codec the contacts use.
+    TBitmap picture;
+    ASSERT_TRUE(LoadBitmapFromData(
+        QByteArray::fromHex("424d46000000000000003600000028000000020000000200000001001800000000001000000013"
+                            "0b0000130b00000000000000000000ff000000ff00000000ff00ffffff0000"),
+        &picture));
+    Write(Folder(QStringLiteral("default/e-photo.vcf")),
+          "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:e-photo\r\nN:Pic;Pia;;;\r\nFN:Pia Pic\r\nPHOTO;ENCODING=b;TYPE=JPEG:" +
+              SaveBitmapToData(&picture, 90).toBase64() + "\r\nEND:VCARD\r\n");
+    Options.OldP = QStringLiteral("00");
+    Options.NewP = QStringLiteral("+");
+    Options.OutlookMapping.SetUnwanted(QStringLiteral("Spam"));
+    Phonebook.CallerGroupList().NewGroup(4, QStringLiteral("Home people"), true);
+    Options.OutlookMapping.SetCategories(Options.OutlookMapping.AddGroup(QStringLiteral("Home people")),
+                                         QStringLiteral("Family"));
+
+    QStringList progress;
+    const qint32 added = ImportFromOutlookDefaultFolder(Phonebook, [&](qint32 total, qint32 index, qint32 count, bool &) {
+        progress << QStringLiteral("%1/%2/%3").arg(total).arg(index).arg(count);
+    });
+    // The group card and the unwanted one are passed over.
+    EXPECT_EQ(added, 3);
+    EXPECT_EQ(progress, QStringList({"5/1/0", "5/2/1", "5/3/2", "5/4/2", "5/5/2"}));
+    ASSERT_EQ(Phonebook.Count(), 3);
+
+    const TSymbianPhonebookEntry *ann = Imported(QStringLiteral("Ann"));
+    ASSERT_NE(ann, nullptr);
+    EXPECT_EQ(ann->GetLastName(), QStringLiteral("Lee"));
+    EXPECT_EQ(ann->GetMiddleName(), QStringLiteral("Q"));
+    EXPECT_EQ(ann->GetPrefix(), QStringLiteral("Dr"));
+    EXPECT_EQ(ann->GetSuffix(), QStringLiteral("Jr"));
+    EXPECT_EQ(ann->GetNickname(), QStringLiteral("Annie"));
+    EXPECT_EQ(ann->GetCompany(), QStringLiteral("Acme"));
+    EXPECT_EQ(ann->GetJobTitle(), QStringLiteral("Boss"));
+    EXPECT_EQ(Values(ann, FieldKind::Mobile, 0), QStringList({"0170 111"}));
+    EXPECT_EQ(Values(ann, FieldKind::Telephone, 1), QStringList({"030 111"}));
+    EXPECT_EQ(Values(ann, FieldKind::Telephone, 2), QStringList({"030 222"}));
+    EXPECT_EQ(Values(ann, FieldKind::Fax, 2), QStringList({"030 333"}));
+    EXPECT_EQ(Values(ann, FieldKind::Email, 0), QStringList({"ann@example.org"}));
+    EXPECT_EQ(Values(ann, FieldKind::WebAddress, 0), QStringList({"http://example.org/ann"}));
+    EXPECT_EQ(Values(ann, FieldKind::Note, 0), QStringList({"line one line two"}));
+    EXPECT_EQ(Values(ann, FieldKind::Street, 1), QStringList({"High St 1"}));
+    EXPECT_EQ(Values(ann, FieldKind::City, 1), QStringList({"Town"}));
+    EXPECT_EQ(Values(ann, FieldKind::PostalCode, 1), QStringList({"12345"}));
+    EXPECT_EQ(Values(ann, FieldKind::Country, 1), QStringList({"Land"}));
+    EXPECT_EQ(DatePart(ann->GetBirthday()), QDate(1980, 2, 29));
+    EXPECT_EQ(ann->Groups.Values(), QList<qint32>({4}));
+
+    const TSymbianPhonebookEntry *bo = Imported(QStringLiteral("Bo"));
+    ASSERT_NE(bo, nullptr);
+    ASSERT_EQ(bo->Fields().Count(), 2);
+    EXPECT_EQ(Values(bo, FieldKind::Mobile, 0), QStringList({"+441234567"}));
+
+    const TSymbianPhonebookEntry *pia = Imported(QStringLiteral("Pia"));
+    ASSERT_NE(pia, nullptr);
+    ASSERT_NE(pia->GetPicture(), nullptr);
+    EXPECT_EQ(pia->GetPicture()->width(), 2);
+}
+
+TEST_F(ContactExchangeStoreTest, ExportUpdatesACardAndKeepsWhatItDoesNotKnow)
+{
+    CopyFixtureFolder();
+    const QString annFile = Folder(QStringLiteral("default/a-full.vcf"));
+    TSymbianPhonebookEntry *ann = Contact();
+    Add(ann, FieldKind::FirstName, 0, QStringLiteral("Ann"));
+    Add(ann, FieldKind::LastName, 0, QStringLiteral("Lee"));
+    Add(ann, FieldKind::Mobile, 0, QStringLiteral("+49 170 999"));
+    TSymbianPhonebookEntry *cid = Contact();
+    Add(cid, FieldKind::FirstName, 0, QStringLiteral("Cid"));
+    Add(cid, FieldKind::Note, 0, QStringLiteral("two\nlines"));
+    QList<TSymbianPhonebookEntry *> list{ann, cid};
+
+    EXPECT_EQ(ExportToOutlookDefaultFolder(Phonebook, list, {}, {}), 2);
+    EXPECT_EQ(list, QList<TSymbianPhonebookEntry *>({cid}));
+    const QByteArray card = Read(annFile);
+    EXPECT_TRUE(card.contains("X-SOCIAL-PROFILE;TYPE=fediverse:@ann@example.social")) << card.constData();
+    EXPECT_TRUE(card.contains("+49 170 999")) << card.constData();
+    EXPECT_FALSE(card.contains("0170 111")) << card.constData();
+    EXPECT_TRUE(card.contains("ORG:Acme;Sales")) << card.constData();
+    // The other cards are as they were; Cid has a card of his own.
+    EXPECT_EQ(Read(Folder(QStringLiteral("default/b-mobile.vcf"))),
+              Read(TestDataPath(QStringLiteral("contacts/desktop/folder/b-mobile.vcf"))));
+    const QStringList files = QDir(Folder(QStringLiteral("default"))).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 5);
+
+    // Read back through the store: the new item holds Cid's note (a card
+    // keeps line breaks as bare line feeds).
+    const std::unique_ptr<IDesktopContactStore> store = OpenDesktopContactStore();
+    ASSERT_NE(store, nullptr);
+    IDesktopContactFolder *folder = store->DefaultFolder();
+    ASSERT_NE(folder, nullptr);
+    QStringList bodies;
+    for (int i = 1; i <= folder->Count(); ++i) {
+        if (folder->Item(i)->Text(QStringLiteral("FirstName")) == QStringLiteral("Cid"))
+            bodies << folder->Item(i)->Text(QStringLiteral("Body"));
+    }
+    EXPECT_EQ(bodies, QStringList({"two\nlines"}));
+}
+
+TEST_F(ContactExchangeStoreTest, ExportToAPickedFolderPutsNewCardsThere)
+{
+    ASSERT_TRUE(QDir().mkpath(Folder(QStringLiteral("work"))));
+    FixedChooser chooser(QStringLiteral("work"));
+    SetDesktopFolderChooser(&chooser);
+    TSymbianPhonebookEntry *dan = Contact();
+    Add(dan, FieldKind::FirstName, 0, QStringLiteral("Dan"));
+    QList<TSymbianPhonebookEntry *> list{dan};
+
+    EXPECT_EQ(ExportToOutlookPickedFolder(Phonebook, list, {}, {}), 1);
+    EXPECT_EQ(QDir(Folder(QStringLiteral("work"))).entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(QDir(Folder(QStringLiteral("default"))).entryList(QDir::Files).isEmpty());
+
+    chooser.Folder.clear();
+    EXPECT_EQ(ExportToOutlookPickedFolder(Phonebook, list, {}, {}), exNoFolder);
+}
+
+TEST_F(ContactExchangeStoreTest, AddressBookFileImportAndExport)
+{
+    const QString book = Dir.filePath(QStringLiteral("book.vcf"));
+    ASSERT_TRUE(QFile::copy(TestDataPath(QStringLiteral("contacts/desktop/book.vcf")), book));
+    QFile::setPermissions(book, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray before = Read(book);
+
+    EXPECT_EQ(ImportFromWAB(Phonebook, book, {}), 3);
+    ASSERT_EQ(Phonebook.Count(), 3);
+    const TSymbianPhonebookEntry *ann = Imported(QStringLiteral("Ann"));
+    ASSERT_NE(ann, nullptr);
+    EXPECT_EQ(Values(ann, FieldKind::Email, 0), QStringList({"ann@example.org"}));
+    EXPECT_EQ(Values(ann, FieldKind::Note, 0), QStringList({"first second"}));
+    const TSymbianPhonebookEntry *boris = Imported(QString::fromUtf8("Борис"));
+    ASSERT_NE(boris, nullptr);
+    EXPECT_EQ(boris->GetLastName(), QString::fromUtf8("Петров"));
+    EXPECT_EQ(Values(boris, FieldKind::Telephone, 1), QStringList({"+7 495 1"}));
+
+    TSymbianPhonebookEntry *annOut = Contact();
+    Add(annOut, FieldKind::FirstName, 0, QStringLiteral("Ann"));
+    Add(annOut, FieldKind::LastName, 0, QStringLiteral("Lee"));
+    Add(annOut, FieldKind::Mobile, 0, QStringLiteral("0170 222"));
+    TSymbianPhonebookEntry *eve = Contact();
+    Add(eve, FieldKind::FirstName, 0, QString::fromUtf8("Ева"));
+    QList<TSymbianPhonebookEntry *> list{annOut, eve};
+
+    // A cancel in either pass leaves the file byte for byte.
+    const auto cancel = [](qint32, qint32, qint32, bool &stop) { stop = true; };
+    EXPECT_EQ(ExportToWAB(Phonebook, list, book, cancel, {}), exNoStore);
+    EXPECT_EQ(ExportToWAB(Phonebook, list, book, {}, cancel), exNoStore);
+    EXPECT_EQ(Read(book), before);
+    EXPECT_EQ(list.size(), 2);
+
+    EXPECT_EQ(ExportToWAB(Phonebook, list, book, {}, {}), 2);
+    EXPECT_EQ(list, QList<TSymbianPhonebookEntry *>({eve}));
+    const std::unique_ptr<IDesktopAddressBook> reopened = OpenDesktopAddressBook(book);
+    ASSERT_TRUE(reopened->Active());
+    ASSERT_EQ(reopened->Count(), 4);
+    EXPECT_EQ(reopened->Record(0)->Text(QStringLiteral("MobileTelephoneNumber")), QStringLiteral("0170 222"));
+    EXPECT_EQ(reopened->Record(0)->Lines(QStringLiteral("EmailAddresses")), QStringList({"ann@example.org"}));
+    EXPECT_EQ(reopened->Record(3)->Text(QStringLiteral("GivenName")), QString::fromUtf8("Ева"));
+    EXPECT_EQ(reopened->Record(3)->Text(QStringLiteral("DisplayName")), QString::fromUtf8("Ева"));
+
+    EXPECT_EQ(ImportFromWAB(Phonebook, Dir.filePath(QStringLiteral("missing.vcf")), {}), exNoStore);
+}
+
+} // namespace

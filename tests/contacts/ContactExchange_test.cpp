@@ -1,0 +1,1045 @@
+// The exchange with the desktop's contacts over an in-memory store and
+// address book: what an import makes of items and records, what an export
+// writes where, how contacts find their items, and the cancel and failure
+// paths. The fakes accept only the property names the store knows, so a
+// misspelt name fails the test that uses it.
+
+#include "contacts/n7650pbkExchange.h"
+
+#include "PhonebookTestContacts.h"
+#include "contacts/ImportOptions.h"
+#include "link/core/Locales.h"
+#include "link/media/Bitmap.h"
+#include "platform/DesktopContacts.h"
+
+#include <QMap>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+// Lists and maps of texts as one text a line, readable in a failed
+// comparison.
+std::string J(const QStringList &list)
+{
+    return "\n  " + list.join(QStringLiteral("\n  ")).toStdString();
+}
+std::string J(const QMap<QString, QString> &map)
+{
+    QStringList lines;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        lines << it.key() + " = " + it.value();
+    return J(lines);
+}
+
+using PhonebookTest::S;
+
+namespace {
+
+const QStringList ItemProperties = [] {
+    QStringList names{"FirstName",
+                      "LastName",
+                      "MiddleName",
+                      "Title",
+                      "Suffix",
+                      "NickName",
+                      "CompanyName",
+                      "JobTitle",
+                      "PrimaryTelephoneNumber",
+                      "MobileTelephoneNumber",
+                      "RadioTelephoneNumber",
+                      "CarTelephoneNumber",
+                      "HomeTelephoneNumber",
+                      "Home2TelephoneNumber",
+                      "BusinessTelephoneNumber",
+                      "Business2TelephoneNumber",
+                      "CompanyMainTelephoneNumber",
+                      "BusinessFaxNumber",
+                      "HomeFaxNumber",
+                      "OtherFaxNumber",
+                      "OtherTelephoneNumber",
+                      "PagerNumber",
+                      "Email1Address",
+                      "Email2Address",
+                      "Email3Address",
+                      "Body",
+                      "WebPage"};
+    for (const char *where : {"Business", "Home", "Other"}) {
+        for (const char *part : {"PostOfficeBox", "Street", "PostalCode", "City", "State", "Country"})
+            names << QStringLiteral("%1Address%2").arg(QLatin1String(where), QLatin1String(part));
+    }
+    return names;
+}();
+
+const QStringList RecordTexts = [] {
+    QStringList names{"GivenName",
+                      "Surname",
+                      "MiddleName",
+                      "NamePrefix",
+                      "CompanyName",
+                      "Title",
+                      "HomeTelephoneNumber",
+                      "MobileTelephoneNumber",
+                      "PagerTelephoneNumber",
+                      "HomeFaxNumber",
+                      "BusinessTelephoneNumber",
+                      "BusinessFaxNumber",
+                      "DisplayName"};
+    for (const char *where : {"Home", "Business"}) {
+        for (const char *part : {"City", "Country", "PostalCode", "StateOrProvince"})
+            names << QStringLiteral("%1Address%2").arg(QLatin1String(where), QLatin1String(part));
+    }
+    return names;
+}();
+const QStringList RecordLines{"EmailAddresses", "Comment", "HomeAddressStreet", "BusinessAddressStreet"};
+
+class FakeStore;
+class FakeFolder;
+
+class FakeItem : public IDesktopContactItem
+{
+public:
+    FakeItem(FakeStore *store, FakeFolder *folder) : Store(store), Folder(folder) {}
+
+    bool IsContact() const override { return Contact; }
+    QString Text(const QString &property) const override
+    {
+        EXPECT_TRUE(ItemProperties.contains(property)) << property.toStdString();
+        return Props.value(property);
+    }
+    void SetText(const QString &property, const QString &value) override
+    {
+        EXPECT_TRUE(ItemProperties.contains(property)) << property.toStdString();
+        if (value.isEmpty())
+            Props.remove(property);
+        else
+            Props[property] = value;
+    }
+    QDateTime Birthday() const override { return BirthdayValue; }
+    void SetBirthday(const QDateTime &birthday) override { BirthdayValue = birthday; }
+    QStringList Categories() const override { return CategoryList; }
+    void SetCategories(const QStringList &categories) override { CategoryList = categories; }
+    QByteArray Picture() const override { return PictureBytes; }
+    void SetPicture(const QByteArray &jpeg) override { PictureBytes = jpeg; }
+    bool Save() override;
+    bool Move(IDesktopContactFolder &folder) override;
+    QString ErrorString() const override { return QStringLiteral("disk full"); }
+
+    FakeStore *Store;
+    // Null for a new item until it is saved.
+    FakeFolder *Folder;
+    bool Contact = true;
+    QMap<QString, QString> Props;
+    QDateTime BirthdayValue;
+    QStringList CategoryList;
+    QByteArray PictureBytes;
+    int Saves = 0;
+    // The copy a new item's save put in the default folder.
+    FakeItem *Saved = nullptr;
+};
+
+class FakeFolder : public IDesktopContactFolder
+{
+public:
+    explicit FakeFolder(QString name) : Name(std::move(name)) {}
+
+    bool HoldsContacts() const override { return Contacts; }
+    int Count() const override { return int(Items.size()); }
+    IDesktopContactItem *Item(int index) override
+    {
+        return index >= 1 && index <= Count() ? Items[size_t(index - 1)].get() : nullptr;
+    }
+
+    FakeItem &Add(FakeStore *store, const QMap<QString, QString> &props)
+    {
+        Items.push_back(std::make_unique<FakeItem>(store, this));
+        Items.back()->Props = props;
+        return *Items.back();
+    }
+    FakeItem &At(int index) { return *Items.at(size_t(index)); }
+
+    QString Name;
+    bool Contacts = true;
+    std::vector<std::unique_ptr<FakeItem>> Items;
+};
+
+class FakeStore : public IDesktopContactStore
+{
+public:
+    int Version() const override { return 12; }
+    IDesktopContactFolder *DefaultFolder() override { return &Default; }
+    IDesktopContactFolder *PickFolder() override { return Picked; }
+    IDesktopContactFolder *Selection() override { return Selected; }
+    std::unique_ptr<IDesktopContactItem> CreateItem() override { return std::make_unique<FakeItem>(this, nullptr); }
+
+    FakeFolder Default{QStringLiteral("default")};
+    FakeFolder Other{QStringLiteral("other")};
+    FakeFolder *Picked = nullptr;
+    FakeFolder *Selected = nullptr;
+    bool FailSaves = false;
+    // "save <folder>" and "move <folder>", in order.
+    QStringList Log;
+};
+
+bool FakeItem::Save()
+{
+    if (Store->FailSaves)
+        return false;
+    ++Saves;
+    if (!Folder) {
+        FakeItem &copy = Store->Default.Add(Store, Props);
+        copy.BirthdayValue = BirthdayValue;
+        copy.CategoryList = CategoryList;
+        copy.PictureBytes = PictureBytes;
+        Saved = &copy;
+        Store->Log << QStringLiteral("save new in default");
+    } else {
+        Store->Log << QStringLiteral("save in ") + Folder->Name;
+    }
+    return true;
+}
+
+bool FakeItem::Move(IDesktopContactFolder &target)
+{
+    auto &to = static_cast<FakeFolder &>(target);
+    FakeItem *moving = Saved ? Saved : this;
+    auto &from = moving->Folder->Items;
+    for (auto it = from.begin(); it != from.end(); ++it) {
+        if (it->get() == moving) {
+            to.Items.push_back(std::move(*it));
+            from.erase(it);
+            moving->Folder = &to;
+            Store->Log << QStringLiteral("move to ") + to.Name;
+            return true;
+        }
+    }
+    return false;
+}
+
+class FakeRecord : public IDesktopAddressRecord
+{
+public:
+    QString Text(const QString &property) const override
+    {
+        EXPECT_TRUE(RecordTexts.contains(property)) << property.toStdString();
+        return Texts.value(property);
+    }
+    void SetText(const QString &property, const QString &value) override
+    {
+        EXPECT_TRUE(RecordTexts.contains(property)) << property.toStdString();
+        Texts[property] = value;
+    }
+    QStringList Lines(const QString &property) const override
+    {
+        EXPECT_TRUE(RecordLines.contains(property)) << property.toStdString();
+        return LineMap.value(property);
+    }
+    void SetLines(const QString &property, const QStringList &lines) override
+    {
+        EXPECT_TRUE(RecordLines.contains(property)) << property.toStdString();
+        LineMap[property] = lines;
+    }
+    QDateTime Birthday() const override { return BirthdayValue; }
+    void SetBirthday(const QDateTime &birthday) override { BirthdayValue = birthday; }
+
+    QMap<QString, QString> Texts;
+    QMap<QString, QStringList> LineMap;
+    QDateTime BirthdayValue;
+};
+
+class FakeBook : public IDesktopAddressBook
+{
+public:
+    bool Active() const override { return IsActive; }
+    int Count() const override { return int(Records.size()); }
+    IDesktopAddressRecord *Record(int index) override
+    {
+        return index >= 0 && index < Count() ? Records[size_t(index)].get() : nullptr;
+    }
+    IDesktopAddressRecord *AddRecord() override
+    {
+        Records.push_back(std::make_unique<FakeRecord>());
+        return Records.back().get();
+    }
+    bool Close() override
+    {
+        ++Closes;
+        return !FailClose;
+    }
+    QString ErrorString() const override { return QStringLiteral("cannot write"); }
+
+    FakeRecord &Add(const QMap<QString, QString> &texts, const QMap<QString, QStringList> &lines = {})
+    {
+        AddRecord();
+        Records.back()->Texts = texts;
+        Records.back()->LineMap = lines;
+        return *Records.back();
+    }
+
+    bool IsActive = true;
+    bool FailClose = false;
+    int Closes = 0;
+    std::vector<std::unique_ptr<FakeRecord>> Records;
+};
+
+// "kind/location value" of each field, with "[label]" after the location
+// where the field has one.
+QStringList Fields(const TSymbianPhonebookEntry *entry)
+{
+    QStringList parts;
+    const TSymbianPhoneNumberList &fields = entry->Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        const TSymbianPhoneNumber *field = fields.GetField(i);
+        QString part = QStringLiteral("%1/%2").arg(field->GetKind()).arg(field->GetLocation());
+        // The labels the exchange gives; others are the contact's defaults.
+        static const QStringList exchangeLabels{"Radio phone", "Car phone", "Company phone", "Other phone"};
+        if (exchangeLabels.contains(field->FieldLabel()))
+            part += QStringLiteral("[%1]").arg(field->FieldLabel());
+        parts << part + QLatin1Char(' ') + field->GetValueText();
+    }
+    return parts;
+}
+
+QByteArray SmallJpeg()
+{
+    // A 2x2 picture made by the same codec the contacts use.
+    TBitmap bitmap;
+    static const QByteArray bmp = QByteArray::fromHex("424d46000000000000003600000028000000020000000200000001001800000000"
+                                                      "0010000000130b0000130b00000000000000000000ff000000ff00000000ff00"
+                                                      "ffffff0000");
+    EXPECT_TRUE(LoadBitmapFromData(bmp, &bitmap));
+    return SaveBitmapToData(&bitmap, 90);
+}
+
+class ContactExchangeTest : public ::testing::Test
+{
+protected:
+    ContactExchangeTest() { Phonebook.ImportOptions = &Options; }
+
+    qint32 Import(quint8 mode = exDefaultFolder, const TPBExchangeProgress &progress = {}, int version = 12)
+    {
+        return ImportFromOutlook(Phonebook, &Store, version, mode, progress);
+    }
+    qint32 Export(QList<TSymbianPhonebookEntry *> &list, quint8 mode = exDefaultFolder,
+                  const TPBExchangeProgress &matching = {}, const TPBExchangeProgress &creating = {}, int version = 12)
+    {
+        return ExportToOutlook(Phonebook, &Store, version, list, mode, matching, creating);
+    }
+    QStringList ImportedFields(int position = 0) const { return Fields(Phonebook.GetEntry(position)); }
+
+    // A contact owned by the test, of these "kind/location[label] value" fields.
+    TSymbianPhonebookEntry *Contact(const QStringList &fields)
+    {
+        Own.push_back(std::make_unique<TSymbianPhonebookEntry>());
+        TSymbianPhonebookEntry *entry = Own.back().get();
+        for (const QString &text : fields) {
+            const qsizetype space = text.indexOf(QLatin1Char(' '), qMax(qsizetype(0), text.indexOf(QLatin1Char(']'))));
+            QString head = text.left(space);
+            QString label;
+            if (head.contains(QLatin1Char('['))) {
+                label = head.mid(head.indexOf('[') + 1).chopped(1);
+                head = head.left(head.indexOf('['));
+            }
+            const QStringList kindAndPlace = head.split(QLatin1Char('/'));
+            const auto kind = TFieldKind(kindAndPlace.at(0).toInt());
+            entry->Fields().AddNewField(0, label, text.mid(space + 1), kind == FieldKind::Birthday ? 2 : 0, kind,
+                                        kindAndPlace.at(1).toInt(), false, TSymbianPhoneNumberList::Append);
+        }
+        return entry;
+    }
+
+    T7650Phonebook Phonebook;
+    TImportOptions Options;
+    FakeStore Store;
+    FakeBook Book;
+    std::vector<std::unique_ptr<TSymbianPhonebookEntry>> Own;
+};
+
+// ---- texts ----
+
+TEST(ContactExchangeText, CleanOutlookText)
+{
+    const struct
+    {
+        QString in, out;
+    } cases[] = {
+        {S("line one\nline two"), S("line one line two")},
+        {S("a\r\nb"), S("a  b")},
+        {S("\ttabbed\t"), S("tabbed")},
+        {S(" \x01 both ends \x7f"), S("both ends")},
+        {QString(QChar(0x00B8)) + S("x"), QString(QChar(0x0435)) + S("x")},
+        {S("Grüße, 東京"), S("Grüße, 東京")},
+        {S(""), S("")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CleanOutlookText(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(ContactExchangeText, NormalizeLineBreaks)
+{
+    const struct
+    {
+        QString in, out;
+    } cases[] = {
+        {S("a\nb"), S("a\r\nb")},
+        {S("a\r\nb"), S("a\r\nb")},
+        {S("\n\n"), S("\r\n\r\n")},
+        {S("a\rb\n"), S("a\rb\r\n")},
+        {S("plain"), S("plain")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NormalizeLineBreaks(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(ContactExchangeText, DateTimeFieldTextIsShortestAndExact)
+{
+    for (const double value : {45000.0, 45000.5, 36526.123456789, 0.1, -1.25}) {
+        const QString text = DateTimeFieldText(value);
+        EXPECT_FALSE(text.contains(QLatin1Char('e'))) << text.toStdString();
+        EXPECT_EQ(text.toDouble(), value) << text.toStdString();
+    }
+    EXPECT_EQ(DateTimeFieldText(45000.5), S("45000.5"));
+    EXPECT_EQ(DateTimeFieldText(45000), S("45000"));
+}
+
+// ---- the mail program: import ----
+
+TEST_F(ContactExchangeTest, ImportsANameAndA00MobileUnderThePrefixRule)
+{
+    Options.OldP = S("00");
+    Options.NewP = S("+");
+    Store.Default.Add(&Store, {{"FirstName", "Ann"}, {"MobileTelephoneNumber", "004917012345"}});
+
+    EXPECT_EQ(Import(), 1);
+    ASSERT_EQ(Phonebook.Count(), 1);
+    EXPECT_EQ(J(ImportedFields()), J(QStringList({"9/0 Ann", "2/0 +4917012345"})));
+}
+
+TEST_F(ContactExchangeTest, ImportTakesEveryPropertyInItsOrder)
+{
+    Options.AddP = S("+44");
+    QMap<QString, QString> props;
+    for (const QString &name : ItemProperties)
+        props[name] = name.contains("Number") ? QString::number(ItemProperties.indexOf(name)) : name + "-v";
+    FakeItem &item = Store.Default.Add(&Store, props);
+    item.BirthdayValue = QDateTime(QDate(1980, 2, 29), QTime(0, 0));
+
+    EXPECT_EQ(Import(), 1);
+    const QStringList expected{
+        "9/0 FirstName-v",
+        "10/0 LastName-v",
+        "26/0 MiddleName-v",
+        "28/0 Title-v",
+        "27/0 Suffix-v",
+        "32/0 NickName-v",
+        "11/0 CompanyName-v",
+        "12/0 JobTitle-v",
+        "1/0 +448",
+        "2/0 +449",
+        "2/0[Radio phone] +4410",
+        "2/0[Car phone] +4411",
+        "1/1 +4412",
+        "1/1 +4413",
+        "1/2 +4414",
+        "1/2 +4415",
+        "1/2[Company phone] +4416",
+        "3/2 +4417",
+        "3/1 +4418",
+        "3/0 +4419",
+        "1/0[Other phone] +4420",
+        "4/0 +4421",
+        "5/0 Email1Address-v",
+        "5/0 Email2Address-v",
+        "5/0 Email3Address-v",
+        "7/0 Body-v",
+        "6/0 WebPage-v",
+        "25/0 " + QString::number(EncodeDateTime(QDate(1980, 2, 29), QTime()), 'f', 0),
+        "14/2 BusinessAddressPostOfficeBox-v",
+        "16/2 BusinessAddressStreet-v",
+        "17/2 BusinessAddressPostalCode-v",
+        "18/2 BusinessAddressCity-v",
+        "19/2 BusinessAddressState-v",
+        "20/2 BusinessAddressCountry-v",
+        "14/1 HomeAddressPostOfficeBox-v",
+        "16/1 HomeAddressStreet-v",
+        "17/1 HomeAddressPostalCode-v",
+        "18/1 HomeAddressCity-v",
+        "19/1 HomeAddressState-v",
+        "20/1 HomeAddressCountry-v",
+        "14/0 OtherAddressPostOfficeBox-v",
+        "16/0 OtherAddressStreet-v",
+        "17/0 OtherAddressPostalCode-v",
+        "18/0 OtherAddressCity-v",
+        "19/0 OtherAddressState-v",
+        "20/0 OtherAddressCountry-v",
+    };
+    EXPECT_EQ(J(ImportedFields()), J(expected));
+}
+
+TEST_F(ContactExchangeTest, ImportCleansTextsAndTakesABodyAsOneLine)
+{
+    Store.Default.Add(&Store, {{"FirstName", " Ann\t"}, {"Body", "line one\nline two"}, {"JobTitle", " \r\n "}});
+    EXPECT_EQ(Import(), 1);
+    EXPECT_EQ(J(ImportedFields()), J(QStringList({"9/0 Ann", "7/0 line one line two"})));
+}
+
+TEST_F(ContactExchangeTest, ImportTakesBirthdaysUpToTenThousandDaysAhead)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const struct
+    {
+        QDateTime birthday;
+        bool taken;
+    } cases[] = {
+        {QDateTime(QDate(1975, 6, 1), QTime(12, 0)), true},
+        {now.addDays(9990), true},
+        {now.addDays(10000).addSecs(120), false},
+        {now.addDays(20000), false},
+        {DecodeDateTime(0), false},
+        {QDateTime(), false},
+    };
+    for (const auto &c : cases) {
+        Store.Default.Items.clear();
+        while (Phonebook.Count() > 0)
+            Phonebook.DeleteEntry(0);
+        Store.Default.Add(&Store, {{"FirstName", "Ann"}}).BirthdayValue = c.birthday;
+        ASSERT_EQ(Import(), 1);
+        const TSymbianPhoneNumber *field = Phonebook.GetEntry(0)->Fields().FindKind(FieldKind::Birthday, 0);
+        EXPECT_EQ(field != nullptr, c.taken) << c.birthday.toString().toStdString();
+        if (field && c.taken) {
+            EXPECT_EQ(field->ValueType(), TSymbianPhoneNumber::DateTimeValue);
+            EXPECT_EQ(DecodeDateTime(field->ValueDateTime()), c.birthday);
+        }
+    }
+}
+
+TEST_F(ContactExchangeTest, TransferNumbersOnlyStillTakesThePicture)
+{
+    Options.TransferNumbersOnly = true;
+    FakeItem &item = Store.Default.Add(&Store, {{"FirstName", "Ann"},
+                                                {"PagerNumber", "123"},
+                                                {"Email1Address", "a@b.c"},
+                                                {"Body", "note"},
+                                                {"WebPage", "http://x"},
+                                                {"HomeAddressCity", "Town"}});
+    item.BirthdayValue = QDateTime(QDate(1970, 1, 1), QTime());
+    item.PictureBytes = SmallJpeg();
+
+    EXPECT_EQ(Import(), 1);
+    EXPECT_EQ(J(ImportedFields().filter(QRegularExpression("^(9|4)/"))), J(QStringList({"9/0 Ann", "4/0 123"})));
+    EXPECT_EQ(ImportedFields().size(), 3);
+    const TBitmap *picture = Phonebook.GetEntry(0)->GetPicture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width(), 2);
+}
+
+TEST_F(ContactExchangeTest, PicturesNeedVersionEleven)
+{
+    Store.Default.Add(&Store, {{"FirstName", "Ann"}}).PictureBytes = SmallJpeg();
+    Store.Default.Add(&Store, {{"FirstName", "Bob"}}).PictureBytes = QByteArray("not a picture");
+    EXPECT_EQ(Import(exDefaultFolder, {}, 10), 2);
+    EXPECT_EQ(Phonebook.GetEntry(0)->GetPicture(), nullptr);
+    Phonebook.DeleteEntry(1);
+    Phonebook.DeleteEntry(0);
+
+    EXPECT_EQ(Import(exDefaultFolder, {}, 11), 2);
+    EXPECT_NE(Phonebook.GetEntry(0)->GetPicture(), nullptr);
+    // Bytes that are no picture leave the contact without one.
+    EXPECT_EQ(Phonebook.GetEntry(1)->GetPicture(), nullptr);
+}
+
+TEST_F(ContactExchangeTest, ImportMapsCategoriesAndSkipsUnwantedAndNonContacts)
+{
+    Phonebook.CallerGroupList().NewGroup(7, S("Family"), true);
+    Phonebook.CallerGroupList().NewGroup(8, S("Work"), true);
+    TGroupMapping &mapping = Options.OutlookMapping;
+    mapping.SetCategories(mapping.AddGroup(S("Family")), S("Relatives,Kids"));
+    const int work = mapping.AddGroup(S("Work"));
+    mapping.SetCategories(work, S("Office"));
+    mapping.SetActive(work, false);
+    mapping.SetUnwanted(S("Spam"));
+
+    Store.Default.Add(&Store, {{"FirstName", "Ann"}}).CategoryList = QStringList{"kids", "Office"};
+    Store.Default.Add(&Store, {{"FirstName", "Bob"}}).CategoryList = QStringList{"Relatives", "Spam"};
+    Store.Default.Add(&Store, {{"FirstName", "List"}}).Contact = false;
+    Store.Default.Add(&Store, {{"FirstName", "Cid"}});
+
+    EXPECT_EQ(Import(), 2);
+    ASSERT_EQ(Phonebook.Count(), 2);
+    EXPECT_EQ(Phonebook.GetEntry(0)->GetFirstName(), S("Ann"));
+    EXPECT_EQ(Phonebook.GetEntry(0)->Groups.Values(), QList<qint32>({7}));
+    EXPECT_EQ(Phonebook.GetEntry(1)->GetFirstName(), S("Cid"));
+    EXPECT_EQ(Phonebook.GetEntry(1)->Groups.Count(), 0);
+}
+
+TEST_F(ContactExchangeTest, ImportWithoutOptionsTakesEveryCategoryAndNumberAsItIs)
+{
+    Phonebook.ImportOptions = nullptr;
+    Store.Default.Add(&Store, {{"FirstName", "Ann"}, {"MobileTelephoneNumber", "0049"}, {"WebPage", "w"}})
+        .CategoryList = QStringList{"Spam"};
+    EXPECT_EQ(Import(), 1);
+    EXPECT_EQ(J(ImportedFields()), J(QStringList({"9/0 Ann", "2/0 0049", "6/0 w"})));
+}
+
+TEST_F(ContactExchangeTest, FoldersAndResults)
+{
+    FakeFolder calendar(S("calendar"));
+    calendar.Contacts = false;
+    FakeFolder selection(S("selection"));
+    selection.Add(&Store, {{"FirstName", "Sel"}});
+    Store.Other.Add(&Store, {{"FirstName", "Oth"}});
+    Store.Default.Add(&Store, {{"FirstName", "Def"}});
+
+    EXPECT_EQ(ImportFromOutlook(Phonebook, nullptr, 12, exDefaultFolder, {}), exNoStore);
+    EXPECT_EQ(Import(0), exNoFolder);
+    EXPECT_EQ(Import(4), exNoFolder);
+    EXPECT_EQ(Import(exPickedFolder), exNoFolder); // the chooser was closed
+    Store.Picked = &calendar;
+    EXPECT_EQ(Import(exPickedFolder), exNoFolder);
+    EXPECT_EQ(Import(exSelection), exNoFolder);
+    EXPECT_EQ(Phonebook.Count(), 0);
+
+    Store.Picked = &Store.Other;
+    EXPECT_EQ(Import(exPickedFolder), 1);
+    Store.Selected = &selection;
+    EXPECT_EQ(Import(exSelection), 1);
+    EXPECT_EQ(Import(exDefaultFolder), 1);
+    ASSERT_EQ(Phonebook.Count(), 3);
+    EXPECT_EQ(Phonebook.GetEntry(0)->GetFirstName(), S("Oth"));
+    EXPECT_EQ(Phonebook.GetEntry(1)->GetFirstName(), S("Sel"));
+    EXPECT_EQ(Phonebook.GetEntry(2)->GetFirstName(), S("Def"));
+
+    // Only an import reads a selection.
+    QList<TSymbianPhonebookEntry *> none;
+    EXPECT_EQ(Export(none, exSelection), exNoFolder);
+    EXPECT_EQ(ImportFromLotusNotes(Phonebook, {}, {}), 0);
+}
+
+TEST_F(ContactExchangeTest, ImportCancelEndsAfterTheContactJustAddedAndSurvivesAThrowingCallback)
+{
+    for (const char *name : {"A", "B", "C", "D"})
+        Store.Default.Add(&Store, {{"FirstName", name}});
+    Store.Default.At(1).Contact = false;
+    QStringList calls;
+    auto progress = [&](qint32 total, qint32 index, qint32 count, bool &cancel) {
+        calls << QStringLiteral("%1/%2/%3").arg(total).arg(index).arg(count);
+        // Asked while on the item that is no contact: it is passed over
+        // without a look at the flag, the next contact ends the import.
+        if (index == 2)
+            cancel = true;
+        throw std::runtime_error("wait window gone");
+    };
+    EXPECT_EQ(Import(exDefaultFolder, progress), 2);
+    EXPECT_EQ(J(calls), J(QStringList({"4/1/0", "4/2/1", "4/3/1"})));
+    EXPECT_EQ(Phonebook.GetEntry(1)->GetFirstName(), S("C"));
+}
+
+// ---- the mail program: export ----
+
+TEST_F(ContactExchangeTest, ExportMatchesByNamesOrCompanyAndCreatesTheRest)
+{
+    Store.Default.Add(&Store, {{"FirstName", "Ann"}, {"LastName", "Lee"}, {"MobileTelephoneNumber", "1"}});
+    Store.Default.Add(&Store, {{"CompanyName", "Acme"}});
+    Store.Default.Add(&Store, {{"FirstName", "Untouched"}});
+    Store.Default.Add(&Store, {{"FirstName", "Ann"}, {"LastName", "Lee"}}).Contact = false;
+
+    TSymbianPhonebookEntry *ann = Contact({"9/0 Ann", "10/0 Lee", "2/0 2"});
+    TSymbianPhonebookEntry *acme = Contact({"11/0 Acme", "1/2 555"});
+    TSymbianPhonebookEntry *secondAnn = Contact({"9/0 Ann", "10/0 Lee", "2/0 3"});
+    QList<TSymbianPhonebookEntry *> list{secondAnn, acme, ann};
+
+    EXPECT_EQ(Export(list), 3);
+    // The item took the last Ann of the list; the other Ann became new.
+    EXPECT_EQ(Store.Default.At(0).Props.value("MobileTelephoneNumber"), S("2"));
+    EXPECT_EQ(Store.Default.At(1).Props.value("BusinessTelephoneNumber"), S("555"));
+    EXPECT_EQ(Store.Default.At(2).Saves, 0);
+    EXPECT_EQ(Store.Default.At(3).Saves, 0);
+    ASSERT_EQ(Store.Default.Count(), 5);
+    EXPECT_EQ(Store.Default.At(4).Props.value("MobileTelephoneNumber"), S("3"));
+    EXPECT_EQ(list, QList<TSymbianPhonebookEntry *>({secondAnn}));
+}
+
+TEST_F(ContactExchangeTest, ExportWithoutChangesSavesNothing)
+{
+    Store.Default.Add(&Store, {{"FirstName", "Ann"}, {"MobileTelephoneNumber", "1"}});
+    QList<TSymbianPhonebookEntry *> list{Contact({"9/0 Ann", "2/0 1"})};
+    EXPECT_EQ(Export(list), 0);
+    EXPECT_TRUE(Store.Log.isEmpty());
+    EXPECT_TRUE(list.isEmpty());
+}
+
+TEST_F(ContactExchangeTest, MatchingFollowsTheListFromItsEnd)
+{
+    // Items with empty names take a contact with empty names or the same
+    // company, whichever is later in the list.
+    Store.Default.Add(&Store, {{"CompanyName", "Acme"}});
+    Store.Default.Add(&Store, {{"CompanyName", "Acme"}});
+    Store.Default.Add(&Store, {{"CompanyName", "Acme"}});
+    Store.Default.Add(&Store, {{"FirstName", "Bo"}});
+    QList<TSymbianPhonebookEntry *> list{
+        Contact({"11/0 Acme", "4/0 p0"}),
+        Contact({"9/0 Bo", "11/0 Acme", "4/0 p1"}),
+        Contact({"11/0 Other", "4/0 p2"}),
+        Contact({"9/0 Bo", "4/0 p3"}),
+    };
+    EXPECT_EQ(Export(list), 4);
+    QStringList pagers;
+    for (const auto &item : Store.Default.Items)
+        pagers << item->Props.value("PagerNumber");
+    EXPECT_EQ(J(pagers), J(QStringList({"p2", "p1", "p0", "p3"})));
+    EXPECT_TRUE(list.isEmpty());
+}
+
+TEST_F(ContactExchangeTest, ExportWritesNumbersByKindPlaceAndLabel)
+{
+    Store.Default.Add(&Store, {{"FirstName", "Ann"},
+                               {"HomeAddressState", "Old state"},
+                               {"Email3Address", "old@x"},
+                               {"BusinessAddressCity", "Kept"}});
+    TSymbianPhonebookEntry *ann = Contact({
+        "9/0 Ann",
+        "1/0 10",
+        "1/1 11",
+        "1/1 12",
+        "1/2 13",
+        "1/2[Company phone] 14",
+        "1/2 15",
+        "1/2 16",
+        "2/0 20",
+        "2/0 21",
+        "2/0[Car phone] 22",
+        "2/0[Radio phone] 23",
+        "3/0 30",
+        "3/1 31",
+        "3/2 32",
+        "4/0 40",
+        "5/0 a@x",
+        "5/0 b@x",
+        "5/0 c@x",
+        "5/0 d@x",
+        "6/0 http://w",
+        "7/0 one\ntwo",
+        "15/1 Flat 2",
+        "16/1 High St",
+        "18/1 Town",
+        "14/0 Box 9",
+    });
+    QList<TSymbianPhonebookEntry *> list{ann};
+    EXPECT_EQ(Export(list), 1);
+    const QMap<QString, QString> expected{
+        {"FirstName", "Ann"},
+        {"PrimaryTelephoneNumber", "10"},
+        {"HomeTelephoneNumber", "11"},
+        {"Home2TelephoneNumber", "12"},
+        {"BusinessTelephoneNumber", "13"},
+        {"CompanyMainTelephoneNumber", "14"},
+        {"Business2TelephoneNumber", "16"},
+        {"MobileTelephoneNumber", "20"},
+        {"CarTelephoneNumber", "22"},
+        {"RadioTelephoneNumber", "23"},
+        {"OtherFaxNumber", "30"},
+        {"HomeFaxNumber", "31"},
+        {"BusinessFaxNumber", "32"},
+        {"PagerNumber", "40"},
+        {"Email1Address", "a@x"},
+        {"Email2Address", "b@x"},
+        {"Email3Address", "c@x"},
+        {"WebPage", "http://w"},
+        {"Body", "one\r\ntwo"},
+        {"HomeAddressStreet", "Flat 2, High St"},
+        {"HomeAddressCity", "Town"},
+        {"OtherAddressPostOfficeBox", "Box 9"},
+        {"BusinessAddressCity", "Kept"},
+    };
+    EXPECT_EQ(J(Store.Default.At(0).Props), J(expected));
+}
+
+TEST_F(ContactExchangeTest, ExportBirthdayCategoriesAndPicture)
+{
+    Phonebook.CallerGroupList().NewGroup(7, S("Family"), true);
+    Options.OutlookMapping.SetCategories(Options.OutlookMapping.AddGroup(S("Family")), S("Relatives,Kids"));
+    FakeItem &item = Store.Default.Add(&Store, {{"FirstName", "Ann"}});
+    item.CategoryList = QStringList{"kids", "Golf"};
+
+    const TDateTime birthday = EncodeDateTime(QDate(1980, 2, 29), QTime(0, 0));
+    TSymbianPhonebookEntry *ann = Contact({"9/0 Ann", "25/0 " + DateTimeFieldText(birthday)});
+    ann->Groups.Add(7);
+    TBitmap picture;
+    ASSERT_TRUE(LoadBitmapFromData(SmallJpeg(), &picture));
+    ann->SetPicture(&picture);
+    QList<TSymbianPhonebookEntry *> list{ann};
+
+    EXPECT_EQ(Export(list), 1);
+    EXPECT_EQ(item.BirthdayValue, QDateTime(QDate(1980, 2, 29), QTime(0, 0)));
+    EXPECT_EQ(J(item.CategoryList), J(QStringList({"kids", "Golf", "Relatives"})));
+    TBitmap written;
+    ASSERT_TRUE(LoadBitmapFromData(item.PictureBytes, &written));
+    EXPECT_EQ(written.width(), 2);
+}
+
+TEST_F(ContactExchangeTest, ExportWithTransferNumbersOnly)
+{
+    Options.TransferNumbersOnly = true;
+    TSymbianPhonebookEntry *ann =
+        Contact({"9/0 Ann", "2/0 1", "5/0 a@x", "7/0 note", "6/0 w", "25/0 30000", "18/1 Town"});
+    TBitmap picture;
+    ASSERT_TRUE(LoadBitmapFromData(SmallJpeg(), &picture));
+    ann->SetPicture(&picture);
+    QList<TSymbianPhonebookEntry *> list{ann};
+
+    EXPECT_EQ(Export(list), 1);
+    ASSERT_EQ(Store.Default.Count(), 1);
+    const FakeItem &item = Store.Default.At(0);
+    EXPECT_EQ(J(item.Props), J((QMap<QString, QString>{{"FirstName", "Ann"}, {"MobileTelephoneNumber", "1"}})));
+    EXPECT_FALSE(item.BirthdayValue.isValid());
+    EXPECT_FALSE(item.PictureBytes.isEmpty());
+}
+
+TEST_F(ContactExchangeTest, ExportToAPickedFolderCreatesInTheDefaultThenMoves)
+{
+    Store.Picked = &Store.Other;
+    Store.Other.Add(&Store, {{"FirstName", "Ann"}});
+    QList<TSymbianPhonebookEntry *> list{Contact({"9/0 Ann", "2/0 1"}), Contact({"9/0 Bob"})};
+    EXPECT_EQ(Export(list, exPickedFolder), 2);
+    EXPECT_EQ(J(Store.Log), J(QStringList({"save in other", "save new in default", "move to other"})));
+    EXPECT_EQ(Store.Default.Count(), 0);
+    ASSERT_EQ(Store.Other.Count(), 2);
+    EXPECT_EQ(Store.Other.At(1).Props.value("FirstName"), S("Bob"));
+
+    Store.Log.clear();
+    QList<TSymbianPhonebookEntry *> more{Contact({"9/0 Cid"})};
+    EXPECT_EQ(Export(more, exDefaultFolder), 1);
+    EXPECT_EQ(J(Store.Log), J(QStringList({"save new in default"})));
+}
+
+TEST_F(ContactExchangeTest, CancelInTheMatchingPassCreatesNothing)
+{
+    Store.Default.Add(&Store, {{"FirstName", "Ann"}});
+    Store.Default.Add(&Store, {{"FirstName", "Bob"}});
+    TSymbianPhonebookEntry *ann = Contact({"9/0 Ann", "2/0 1"});
+    TSymbianPhonebookEntry *bob = Contact({"9/0 Bob", "2/0 2"});
+    TSymbianPhonebookEntry *cid = Contact({"9/0 Cid"});
+    QList<TSymbianPhonebookEntry *> list{ann, bob, cid};
+    QStringList calls;
+    auto matching = [&](qint32 total, qint32 index, qint32 count, bool &cancel) {
+        calls << QStringLiteral("%1/%2/%3").arg(total).arg(index).arg(count);
+        cancel = index == 2;
+    };
+    bool created = false;
+    auto creating = [&](qint32, qint32, qint32, bool &) { created = true; };
+
+    EXPECT_EQ(Export(list, exDefaultFolder, matching, creating), 1);
+    EXPECT_EQ(J(calls), J(QStringList({"2/1/0", "2/2/1"})));
+    EXPECT_FALSE(created);
+    EXPECT_EQ(Store.Default.Count(), 2);
+    EXPECT_EQ(Store.Default.At(1).Saves, 0);
+    EXPECT_EQ(list, QList<TSymbianPhonebookEntry *>({bob, cid}));
+}
+
+TEST_F(ContactExchangeTest, CreatingPassCountsOnFromTheMatched)
+{
+    Store.Default.Add(&Store, {{"FirstName", "Ann"}});
+    QList<TSymbianPhonebookEntry *> list{Contact({"9/0 Bob"}), Contact({"9/0 Ann", "2/0 1"}), Contact({"9/0 Cid"})};
+    QStringList calls;
+    auto creating = [&](qint32 total, qint32 index, qint32 count, bool &cancel) {
+        calls << QStringLiteral("%1/%2/%3").arg(total).arg(index).arg(count);
+        cancel = index == 3;
+    };
+    EXPECT_EQ(Export(list, exDefaultFolder, {}, creating), 2);
+    EXPECT_EQ(J(calls), J(QStringList({"3/2/1", "3/3/2"})));
+    EXPECT_EQ(Store.Default.Count(), 2);
+}
+
+TEST_F(ContactExchangeTest, AFailedSaveIsAnErrorNotASuccess)
+{
+    Store.Default.Add(&Store, {{"FirstName", "Ann"}});
+    Store.FailSaves = true;
+    TSymbianPhonebookEntry *ann = Contact({"9/0 Ann", "2/0 1"});
+    QList<TSymbianPhonebookEntry *> list{ann};
+    try {
+        Export(list);
+        ADD_FAILURE() << "no error";
+    } catch (const EDesktopContactsError &error) {
+        EXPECT_EQ(error.Message(), S("disk full"));
+    }
+    EXPECT_EQ(list.size(), 1);
+}
+
+// ---- the address book ----
+
+TEST_F(ContactExchangeTest, AddressBookImportOfEmailsHonoursTransferNumbersOnly)
+{
+    Book.Add({{"GivenName", "Ann"}}, {{"EmailAddresses", {"a@x", "b@x"}}});
+    EXPECT_EQ(ImportFromWAB(Phonebook, Book, {}), 1);
+    EXPECT_EQ(J(ImportedFields()), J(QStringList({"9/0 Ann", "5/0 a@x", "5/0 b@x"})));
+
+    Phonebook.DeleteEntry(0);
+    Options.TransferNumbersOnly = true;
+    EXPECT_EQ(ImportFromWAB(Phonebook, Book, {}), 1);
+    EXPECT_EQ(J(ImportedFields()), J(QStringList({"9/0 Ann"})));
+}
+
+TEST_F(ContactExchangeTest, AddressBookImportTableWithAndWithoutOptions)
+{
+    QMap<QString, QString> texts;
+    for (const QString &name : RecordTexts)
+        texts[name] = name + "-v";
+    FakeRecord &record = Book.Add(texts, {{"EmailAddresses", {"a@x"}},
+                                          {"Comment", {"first line", "second line"}},
+                                          {"HomeAddressStreet", {"High St", "Flat 2"}},
+                                          {"BusinessAddressStreet", {"Main Rd"}}});
+    record.BirthdayValue = QDateTime(QDate(1975, 6, 1), QTime(0, 0));
+
+    Phonebook.ImportOptions = nullptr;
+    EXPECT_EQ(ImportFromWAB(Phonebook, Book, {}), 1);
+    const QStringList namesAndNumbers{
+        "9/0 GivenName-v",
+        "10/0 Surname-v",
+        "11/0 CompanyName-v",
+        "12/0 Title-v",
+        "1/1 HomeTelephoneNumber-v",
+        "2/0 MobileTelephoneNumber-v",
+        "4/0 PagerTelephoneNumber-v",
+        "3/1 HomeFaxNumber-v",
+        "1/2 BusinessTelephoneNumber-v",
+        "3/2 BusinessFaxNumber-v",
+    };
+    EXPECT_EQ(J(ImportedFields()), J(namesAndNumbers));
+
+    Phonebook.DeleteEntry(0);
+    Phonebook.ImportOptions = &Options;
+    Options.TransferInvisible = true;
+    EXPECT_EQ(ImportFromWAB(Phonebook, Book, {}), 1);
+    QStringList all = namesAndNumbers;
+    all.insert(2, "26/0 MiddleName-v");
+    all.insert(3, "28/0 NamePrefix-v");
+    all << "25/0 " + DateTimeFieldText(EncodeDateTime(QDate(1975, 6, 1), QTime())) << "5/0 a@x"
+        << "7/0 first line second line"
+        << "18/1 HomeAddressCity-v"
+        << "20/1 HomeAddressCountry-v"
+        << "17/1 HomeAddressPostalCode-v"
+        << "19/1 HomeAddressStateOrProvince-v"
+        << "16/1 High St Flat 2"
+        << "18/2 BusinessAddressCity-v"
+        << "20/2 BusinessAddressCountry-v"
+        << "17/2 BusinessAddressPostalCode-v"
+        << "19/2 BusinessAddressStateOrProvince-v"
+        << "16/2 Main Rd";
+    EXPECT_EQ(J(ImportedFields()), J(all));
+}
+
+TEST_F(ContactExchangeTest, AddressBookImportProgressCancelAndInactiveBook)
+{
+    for (const char *name : {"A", "B", "C"})
+        Book.Add({{"GivenName", name}});
+    QStringList calls;
+    auto progress = [&](qint32 total, qint32 index, qint32 count, bool &cancel) {
+        calls << QStringLiteral("%1/%2/%3").arg(total).arg(index).arg(count);
+        cancel = index == 2;
+    };
+    EXPECT_EQ(ImportFromWAB(Phonebook, Book, progress), 2);
+    EXPECT_EQ(J(calls), J(QStringList({"3/1/0", "3/2/1"})));
+
+    Book.IsActive = false;
+    EXPECT_EQ(ImportFromWAB(Phonebook, Book, {}), exNoStore);
+    QList<TSymbianPhonebookEntry *> list{Contact({"9/0 Ann"})};
+    EXPECT_EQ(ExportToWAB(Phonebook, list, Book, {}, {}), exNoStore);
+}
+
+TEST_F(ContactExchangeTest, AddressBookExportMatchesTrimmedNamesWithCase)
+{
+    Book.Add({{"GivenName", " Ann "}, {"Surname", "Lee\t"}}, {{"EmailAddresses", {"ann@x"}}});
+    Book.Add({{"GivenName", "bob"}});
+    Book.Add({{"CompanyName", "Acme"}});
+    TSymbianPhonebookEntry *ann = Contact({"9/0 Ann", "10/0 Lee", "2/0 1", "2/0 2", "5/0 ANN@x", "5/0 new@x"});
+    TSymbianPhonebookEntry *bob = Contact({"9/0 Bob", "1/1 5"});
+    TSymbianPhonebookEntry *acme = Contact({"11/0 Acme ", "3/2 9"});
+    QList<TSymbianPhonebookEntry *> list{ann, bob, acme};
+
+    EXPECT_EQ(ExportToWAB(Phonebook, list, Book, {}, {}), 3);
+    EXPECT_EQ(Book.Closes, 1);
+    ASSERT_EQ(Book.Count(), 4);
+    const FakeRecord &first = *Book.Records[0];
+    EXPECT_EQ(first.Texts.value("GivenName"), S("Ann"));
+    EXPECT_EQ(first.Texts.value("MobileTelephoneNumber"), S("2"));
+    EXPECT_EQ(J(first.LineMap.value("EmailAddresses")), J(QStringList({"ann@x", "new@x"})));
+    EXPECT_EQ(first.Texts.value("DisplayName"), S("Ann Lee"));
+    EXPECT_EQ(Book.Records[1]->Texts.value("HomeTelephoneNumber"), QString());
+    EXPECT_EQ(Book.Records[2]->Texts.value("BusinessFaxNumber"), S("9"));
+    EXPECT_EQ(Book.Records[2]->Texts.value("DisplayName"), S("Acme"));
+    // "bob" is not Bob: Bob gets a record of his own.
+    EXPECT_EQ(Book.Records[3]->Texts.value("GivenName"), S("Bob"));
+    EXPECT_EQ(Book.Records[3]->Texts.value("HomeTelephoneNumber"), S("5"));
+    EXPECT_EQ(list, QList<TSymbianPhonebookEntry *>({bob}));
+}
+
+TEST_F(ContactExchangeTest, AddressBookExportFieldsAndDisplayName)
+{
+    Options.TransferInvisible = true;
+    TSymbianPhonebookEntry *ann = Contact({
+        "9/0 Ann",
+        "26/0 Q",
+        "28/0 Dr",
+        "12/0 Boss",
+        "1/0 skipped",
+        "1/1 11",
+        "1/2 12",
+        "3/0 skipped",
+        "4/0 40",
+        "7/0 one\ntwo",
+        "16/0 skipped",
+        "16/1 High St",
+        "17/2 PC",
+        "18/2 City",
+        "19/2 Region",
+        "20/2 Land",
+        "6/0 skipped",
+        "14/1 skipped",
+        "25/0 " + DateTimeFieldText(EncodeDateTime(QDate(1990, 5, 17), QTime())),
+    });
+    QList<TSymbianPhonebookEntry *> list{ann};
+    EXPECT_EQ(ExportToWAB(Phonebook, list, Book, {}, {}), 1);
+    ASSERT_EQ(Book.Count(), 1);
+    const FakeRecord &record = *Book.Records[0];
+    const QMap<QString, QString> texts{
+        {"GivenName", "Ann"},
+        {"MiddleName", "Q"},
+        {"NamePrefix", "Dr"},
+        {"Title", "Boss"},
+        {"HomeTelephoneNumber", "11"},
+        {"BusinessTelephoneNumber", "12"},
+        {"PagerTelephoneNumber", "40"},
+        {"BusinessAddressPostalCode", "PC"},
+        {"BusinessAddressCity", "City"},
+        {"BusinessAddressStateOrProvince", "Region"},
+        {"BusinessAddressCountry", "Land"},
+        {"DisplayName", "Ann"},
+    };
+    EXPECT_EQ(J(record.Texts), J(texts));
+    const QMap<QString, QStringList> lines{{"Comment", {"one\ntwo"}}, {"HomeAddressStreet", {"High St"}}};
+    EXPECT_EQ(record.LineMap, lines);
+    EXPECT_EQ(record.BirthdayValue.date(), QDate(1990, 5, 17));
+}
+
+TEST_F(ContactExchangeTest, AddressBookExportCancelOrFailureLeavesTheBook)
+{
+    Book.Add({{"GivenName", "Ann"}});
+    const auto cancelAt = [](qint32 at) {
+        return [at](qint32, qint32 index, qint32, bool &cancel) { cancel = index == at; };
+    };
+    for (int step = 0; step < 3; ++step) {
+        TSymbianPhonebookEntry *ann = Contact({"9/0 Ann", "2/0 1"});
+        TSymbianPhonebookEntry *bob = Contact({"9/0 Bob"});
+        QList<TSymbianPhonebookEntry *> list{ann, bob};
+        Book.FailClose = step == 2;
+        const qint32 result = step == 0   ? ExportToWAB(Phonebook, list, Book, cancelAt(1), {})
+                              : step == 1 ? ExportToWAB(Phonebook, list, Book, {}, cancelAt(1))
+                                          : ExportToWAB(Phonebook, list, Book, {}, {});
+        EXPECT_EQ(result, exNoStore) << step;
+        EXPECT_EQ(list, QList<TSymbianPhonebookEntry *>({ann, bob})) << step;
+    }
+    EXPECT_EQ(Book.Closes, 1);
+}
+
+} // namespace
