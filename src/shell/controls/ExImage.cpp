@@ -60,6 +60,9 @@ QRect TExImage::PictureRect(QSize size) const
             ++w;
             h = qint64(ph) * w / pw;
         }
+        // The step that reaches the panel's height can pass it by part of a
+        // step; the picture is kept inside the panel.
+        h = qMin<qint64>(h, height);
         return QRect((width - w) / 2, (height - int(h)) / 2, w, int(h));
     }
     if (stretch_)

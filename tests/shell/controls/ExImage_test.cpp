@@ -45,6 +45,9 @@ TEST(TExImage, WhereThePictureGoes)
         {"aspect, wide", {300, 200}, true, false, false, {0, 24, 144, 96}},
         {"aspect, small wide", {3, 2}, true, false, false, {0, 24, 144, 96}},
         {"aspect, tall", {100, 300}, true, false, false, {48, 0, 48, 144}},
+        // The step that reaches the height passes it by part of a step: the
+        // picture still stays inside the panel.
+        {"aspect, narrow and tall", {10, 443}, true, false, false, {70, 0, 4, 144}},
         {"aspect wins over stretch", {300, 200}, true, true, true, {0, 24, 144, 96}},
         {"stretch", {30, 20}, false, true, false, {0, 0, 144, 144}},
         {"top-left", {30, 20}, false, false, false, {0, 0, 30, 20}},
