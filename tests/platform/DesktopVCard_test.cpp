@@ -248,6 +248,7 @@ TEST(DesktopVCard, WhatTheMappingDoesNotKnowSurvivesAChange)
                               "N:Park;Kim;;;\r\n"
                               "X-CUSTOM;X-FLAVOUR=mint;LANGUAGE=ko:kept\\, as is\r\n"
                               "TEL;TYPE=HOME;X-SOURCE=phone:111\r\n"
+                              "TEL;VALUE=uri;TYPE=pager:tel:999\r\n"
                               "item1.EMAIL;TYPE=INTERNET:kim@example.org\r\n"
                               "item1.X-ABLABEL:private\r\n"
                               "ORG:Acme;Research\r\n"
@@ -256,11 +257,12 @@ TEST(DesktopVCard, WhatTheMappingDoesNotKnowSurvivesAChange)
     SetCardText(card, TContactShape::Item, QStringLiteral("HomeTelephoneNumber"), QStringLiteral("222"));
     SetCardText(card, TContactShape::Item, QStringLiteral("CompanyName"), QStringLiteral("Beta"));
     SetCardText(card, TContactShape::Item, QStringLiteral("MobileTelephoneNumber"), QStringLiteral("333"));
+    SetCardText(card, TContactShape::Item, QStringLiteral("PagerNumber"), QStringLiteral("444"));
     EXPECT_FALSE(SetCardText(card, TContactShape::Item, QStringLiteral("NoSuchProperty"), QStringLiteral("x")));
     const QByteArray after = WriteVCard(card);
     for (const QByteArray &line : {QByteArray("X-CUSTOM;X-FLAVOUR=mint;LANGUAGE=ko:kept\\, as is"),
                                    QByteArray("TEL;TYPE=HOME;X-SOURCE=phone:222"),
-                                   QByteArray("TEL;TYPE=CELL:333"),
+                                   QByteArray("TEL;TYPE=CELL:333"), QByteArray("TEL;TYPE=pager:444"),
                                    QByteArray("item1.EMAIL;TYPE=INTERNET:kim@example.org"),
                                    QByteArray("item1.X-ABLABEL:private"), QByteArray("ORG:Beta;Research"),
                                    QByteArray("UID:abc-1"), QByteArray("FN:Kim Park")})
