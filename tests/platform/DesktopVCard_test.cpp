@@ -64,6 +64,8 @@ TEST(DesktopVCard, ReadsTheVersionsOtherProgramsWrite)
          " two =3D done\r\n"
          "ADR;WORK;CHARSET=ISO-8859-1:;;Stra\xdf" "e 1;K\xf6ln;;50667;DE\r\n"
          "EMAIL;INTERNET:a@example.org\r\n"
+         "NICKNAME;CHARSET=WINDOWS-1251:\xc2\xe0\xed\xff\r\n"
+         "TITLE;CHARSET=KOI8-R;ENCODING=QUOTED-PRINTABLE:=E4=C9=D2=C5=CB=D4=CF=D2\r\n"
          "PHOTO;ENCODING=BASE64;TYPE=JPEG:\r\n"
          "    /9j/4AAQ\r\n"
          "    SkZJRg==\r\n"
@@ -80,7 +82,9 @@ TEST(DesktopVCard, ReadsTheVersionsOtherProgramsWrite)
           {"BusinessAddressCity", "Köln"},
           {"BusinessAddressPostalCode", "50667"},
           {"BusinessAddressCountry", "DE"},
-          {"Email1Address", "a@example.org"}},
+          {"Email1Address", "a@example.org"},
+          {"NickName", "Ваня"},
+          {"JobTitle", "Директор"}},
          {},
          {},
          QByteArray::fromBase64("/9j/4AAQSkZJRg==")},
