@@ -236,10 +236,14 @@ QString PropertyText(const TVCard &card, int index)
 void PutText(TVCard &card, int index, const QString &name, const QString &value, const QStringList &types = {})
 {
     if (index >= 0) {
-        if (value.isEmpty())
+        if (value.isEmpty()) {
             card.properties.removeAt(index);
-        else
+        } else {
             card.properties[index].value = EscapeVCardText(value);
+            // A number read as a tel: URI is written back as plain text.
+            if (name == TEL)
+                card.properties[index].RemoveParam(QStringLiteral("VALUE"));
+        }
     } else if (!value.isEmpty()) {
         InsertProperty(card, MakeProperty(name, EscapeVCardText(value), types));
     }

@@ -278,8 +278,11 @@ QString TDesktopContactStore::ConfiguredRoot()
         root.clear(); // a value of another type: the default applies
     }
     if (root.isEmpty())
-        root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/contacts");
-    return root;
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/contacts");
+    // The value is edited by hand: "~/" is the home folder, as in a shell.
+    if (root == QLatin1String("~") || root.startsWith(QLatin1String("~/")))
+        root = QDir::homePath() + root.mid(1);
+    return QDir(root).absolutePath();
 }
 
 bool TDesktopContactStore::RootUsable(const QString &root)

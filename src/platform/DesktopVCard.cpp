@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include <iconv.h>
+
 namespace Zandrel {
 
 namespace {
@@ -102,6 +104,28 @@ QByteArray DecodeQuotedPrintable(const QByteArray &text)
     return out;
 }
 
+// Code pages Qt's own converter does not know (the Cyrillic and Greek ones
+// old phones write) through the C library's converter.
+bool DecodeWithIconv(const QByteArray &bytes, const QByteArray &charset, QString &text)
+{
+    iconv_t cd = iconv_open("UTF-8", charset.constData());
+    if (cd == iconv_t(-1))
+        return false;
+    QByteArray in = bytes;
+    QByteArray out(in.size() * 4 + 4, Qt::Uninitialized);
+    char *inPtr = in.data();
+    size_t inLeft = size_t(in.size());
+    char *outPtr = out.data();
+    size_t outLeft = size_t(out.size());
+    const size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (done == size_t(-1) || inLeft != 0)
+        return false;
+    out.truncate(out.size() - qsizetype(outLeft));
+    text = QString::fromUtf8(out);
+    return true;
+}
+
 QString DecodeText(const QByteArray &bytes, const QString &charset)
 {
     if (!charset.isEmpty() && charset.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0) {
@@ -112,7 +136,10 @@ QString DecodeText(const QByteArray &bytes, const QString &charset)
             if (!decoder.hasError())
                 return text;
         }
-        // A code page Qt does not know: the Windows one is the likeliest.
+        QString text;
+        if (DecodeWithIconv(bytes, name, text))
+            return text;
+        // A code page nobody here knows: the Windows one is the likeliest.
         return AnsiCodec::toUnicode(bytes);
     }
     QStringDecoder utf8(QStringDecoder::Utf8);

@@ -174,6 +174,14 @@ TEST_F(DesktopContactsTest, VersionTellsWhetherTheRootIsUsable)
     ASSERT_TRUE(store);
     EXPECT_EQ(store->Version(), 12);
     EXPECT_EQ(static_cast<TDesktopContactStore *>(store.get())->Root(), Root());
+
+    // A hand-edited value may start at the home folder; no value is the default.
+    Registry registry;
+    ASSERT_TRUE(registry.OpenKey(QStringLiteral("Software\\Zandrel\\Desktop"), true));
+    registry.WriteString(QStringLiteral("ContactsFolder"), QStringLiteral("~/cards"));
+    EXPECT_EQ(TDesktopContactStore::ConfiguredRoot(), QDir::homePath() + QStringLiteral("/cards"));
+    registry.DeleteValue(QStringLiteral("ContactsFolder"));
+    EXPECT_TRUE(TDesktopContactStore::ConfiguredRoot().endsWith(QLatin1String("/contacts")));
 }
 
 TEST_F(DesktopContactsTest, ItemsComeInFileNameOrderAndUnfinishedFilesAreIgnored)

@@ -64,6 +64,8 @@ TEST(DesktopVCard, ReadsTheVersionsOtherProgramsWrite)
          " two =3D done\r\n"
          "ADR;WORK;CHARSET=ISO-8859-1:;;Stra\xdf" "e 1;K\xf6ln;;50667;DE\r\n"
          "EMAIL;INTERNET:a@example.org\r\n"
+         "NICKNAME;CHARSET=WINDOWS-1251:\xc2\xe0\xed\xff\r\n"
+         "TITLE;CHARSET=KOI8-R;ENCODING=QUOTED-PRINTABLE:=E4=C9=D2=C5=CB=D4=CF=D2\r\n"
          "PHOTO;ENCODING=BASE64;TYPE=JPEG:\r\n"
          "    /9j/4AAQ\r\n"
          "    SkZJRg==\r\n"
@@ -80,7 +82,9 @@ TEST(DesktopVCard, ReadsTheVersionsOtherProgramsWrite)
           {"BusinessAddressCity", "Köln"},
           {"BusinessAddressPostalCode", "50667"},
           {"BusinessAddressCountry", "DE"},
-          {"Email1Address", "a@example.org"}},
+          {"Email1Address", "a@example.org"},
+          {"NickName", "Ваня"},
+          {"JobTitle", "Директор"}},
          {},
          {},
          QByteArray::fromBase64("/9j/4AAQSkZJRg==")},
@@ -248,6 +252,7 @@ TEST(DesktopVCard, WhatTheMappingDoesNotKnowSurvivesAChange)
                               "N:Park;Kim;;;\r\n"
                               "X-CUSTOM;X-FLAVOUR=mint;LANGUAGE=ko:kept\\, as is\r\n"
                               "TEL;TYPE=HOME;X-SOURCE=phone:111\r\n"
+                              "TEL;VALUE=uri;TYPE=pager:tel:999\r\n"
                               "item1.EMAIL;TYPE=INTERNET:kim@example.org\r\n"
                               "item1.X-ABLABEL:private\r\n"
                               "ORG:Acme;Research\r\n"
@@ -256,11 +261,12 @@ TEST(DesktopVCard, WhatTheMappingDoesNotKnowSurvivesAChange)
     SetCardText(card, TContactShape::Item, QStringLiteral("HomeTelephoneNumber"), QStringLiteral("222"));
     SetCardText(card, TContactShape::Item, QStringLiteral("CompanyName"), QStringLiteral("Beta"));
     SetCardText(card, TContactShape::Item, QStringLiteral("MobileTelephoneNumber"), QStringLiteral("333"));
+    SetCardText(card, TContactShape::Item, QStringLiteral("PagerNumber"), QStringLiteral("444"));
     EXPECT_FALSE(SetCardText(card, TContactShape::Item, QStringLiteral("NoSuchProperty"), QStringLiteral("x")));
     const QByteArray after = WriteVCard(card);
     for (const QByteArray &line : {QByteArray("X-CUSTOM;X-FLAVOUR=mint;LANGUAGE=ko:kept\\, as is"),
                                    QByteArray("TEL;TYPE=HOME;X-SOURCE=phone:222"),
-                                   QByteArray("TEL;TYPE=CELL:333"),
+                                   QByteArray("TEL;TYPE=CELL:333"), QByteArray("TEL;TYPE=pager:444"),
                                    QByteArray("item1.EMAIL;TYPE=INTERNET:kim@example.org"),
                                    QByteArray("item1.X-ABLABEL:private"), QByteArray("ORG:Beta;Research"),
                                    QByteArray("UID:abc-1"), QByteArray("FN:Kim Park")})
