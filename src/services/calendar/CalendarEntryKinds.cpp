@@ -284,9 +284,12 @@ TDateTime T7650CalendarToDo::GetDueDate() const
 
 void T7650CalendarToDo::SetDueDate(TDateTime value)
 {
-    if (value == DueDate)
+    // Compared as stored: the same day again is no change, whatever time of
+    // day it came with.
+    const TDateTime due = DueDay(value);
+    if (due == DueDate)
         return;
-    DueDate = DueDay(value);
+    DueDate = due;
     if (!FlagUIQ3())
         StartDate = DueDate;
     EndDate = DueDate;
