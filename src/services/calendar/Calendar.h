@@ -1,11 +1,11 @@
 #pragma once
-// TSymbianCalendar: the calendar entries of one phone. This part holds what
+// TSymbianCalendar: the calendar entries of one phone. So far it holds what
 // every entry asks of its calendar: the phone's model flags and the years
 // they allow, whether change reports are on, the calendar's own change
 // events, and the factories that make an entry of the right class for the
 // phone.
 
-#include <QByteArray>
+#include <QtGlobal>
 
 #include <functional>
 #include <memory>

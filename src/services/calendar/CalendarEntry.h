@@ -1,5 +1,5 @@
 #pragma once
-// T7650CalendarBasicEntry: the part every calendar and to-do entry shares.
+// T7650CalendarBasicEntry: what every calendar and to-do entry shares.
 // The entry hides what differs between phone families: which kinds exist,
 // the years a phone accepts, how an alarm is held and what a to-do's due
 // time of day is. It asks its calendar for the phone's model flags; without

@@ -140,7 +140,7 @@ TEST(CalendarAssign, ClassFieldsComeOnlyFromTheSameClass)
     EXPECT_EQ(copy.DisplayAs, 2);
     EXPECT_EQ(Show(copy.GetDisplayDate()), Show(At(1950, 3, 12)));
 
-    // A base-class copy (kept for a deletion on the phone) takes the common part.
+    // A base-class copy (kept for a deletion on the phone) takes the common fields.
     T7650CalendarBasicEntry kept(calendar.get());
     kept.Assign(&anniversary);
     EXPECT_EQ(kept.GetEntryType(), 4);
