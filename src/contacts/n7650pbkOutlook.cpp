@@ -561,7 +561,14 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
         } else if (kind == FieldKind::WebAddress) {
             write(QStringLiteral("WebPage"), value);
         } else if (kind == FieldKind::Note) {
-            write(QStringLiteral("Body"), NormalizeLineBreaks(value));
+            // The desktop may keep a body's line breaks as bare line feeds:
+            // both sides compare in CR LF form, so an unchanged note does not
+            // make the item be saved again.
+            const QString body = NormalizeLineBreaks(value);
+            if (NormalizeLineBreaks(item.Text(QStringLiteral("Body"))) != body) {
+                item.SetText(QStringLiteral("Body"), body);
+                changed = true;
+            }
         } else if (kind == FieldKind::Birthday) {
             // A date of 0 is no birthday: it would write 30 December 1899.
             if (field->ValueDateTime() != 0)

@@ -637,6 +637,18 @@ TEST_F(ContactExchangeTest, ImportCancelEndsAfterTheContactJustAddedAndSurvivesA
 
 // ---- the mail program: export ----
 
+TEST_F(ContactExchangeTest, ExportLeavesAnItemWhoseBodyDiffersOnlyInLineBreaks)
+{
+    // The desktop keeps bare line feeds; the phone's note has them too.
+    Store.Default.Add(&Store, {{"FirstName", "Ann"}, {"Body", "one\ntwo"}});
+    TSymbianPhonebookEntry *ann = Contact({"9/0 Ann", "7/0 one\ntwo"});
+    QList<TSymbianPhonebookEntry *> list{ann};
+
+    EXPECT_EQ(Export(list), 0);
+    EXPECT_EQ(Store.Default.At(0).Saves, 0);
+    EXPECT_TRUE(list.isEmpty());
+}
+
 TEST_F(ContactExchangeTest, ExportMatchesByNamesOrCompanyAndCreatesTheRest)
 {
     Store.Default.Add(&Store, {{"FirstName", "Ann"}, {"LastName", "Lee"}, {"MobileTelephoneNumber", "1"}});

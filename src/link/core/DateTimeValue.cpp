@@ -3,7 +3,9 @@
 #include <cmath>
 
 namespace {
-const QDate kEpoch(1899, 12, 30);
+// 30 December 1899 as a constant: dates are computed during other files'
+// static start-up too, before a dynamically built QDate would exist.
+constexpr QDate kEpoch = QDate::fromJulianDay(2415019);
 constexpr qint64 kMsPerDay = 86400000;
 } // namespace
 

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+// Computed while the program starts, before main: the epoch must already be
+// there, whichever file the linker happens to initialise first.
+const double StartupDays = DateToDays(QDate(2000, 1, 1));
+} // namespace
+
 TEST(DateTimeValue, CountsDaysFromTheEpoch)
 {
+    EXPECT_EQ(StartupDays, 36526.0);
     EXPECT_EQ(DateToDays(QDate(1899, 12, 30)), 0.0);
     EXPECT_EQ(DateToDays(QDate(1900, 1, 1)), 2.0);
     EXPECT_EQ(DaysToDate(39082.0), QDate(2006, 12, 31));
