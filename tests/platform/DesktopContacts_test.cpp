@@ -7,6 +7,7 @@
 #include "platform/DesktopContactStore.h"
 #include "platform/DesktopContacts.h"
 #include "platform/Registry.h"
+#include "support/FileHandleLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,9 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 using namespace Zandrel;
 
@@ -54,36 +52,6 @@ QStringList LastNames(IDesktopContactFolder *folder)
         names.append(folder->Item(i)->Text(QStringLiteral("LastName")));
     return names;
 }
-
-// Every open fails (EMFILE) while it lives: a write that fails also as root.
-class NoFurtherFileHandles
-{
-public:
-    NoFurtherFileHandles()
-    {
-        if (getrlimit(RLIMIT_NOFILE, &saved_) != 0)
-            return;
-        const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (lowestFree < 0)
-            return;
-        ::close(lowestFree);
-        rlimit none = saved_;
-        none.rlim_cur = rlim_t(lowestFree);
-        active_ = setrlimit(RLIMIT_NOFILE, &none) == 0;
-    }
-    ~NoFurtherFileHandles()
-    {
-        if (active_)
-            setrlimit(RLIMIT_NOFILE, &saved_);
-    }
-    NoFurtherFileHandles(const NoFurtherFileHandles &) = delete;
-    NoFurtherFileHandles &operator=(const NoFurtherFileHandles &) = delete;
-    bool Active() const { return active_; }
-
-private:
-    rlimit saved_{};
-    bool active_ = false;
-};
 
 // Debian's interpreter first: the package installs the module for it, and
 // another python3 may come first on the PATH.

@@ -7,6 +7,7 @@
 #include "platform/Registry.h"
 
 #include "support/FailDevice.h"
+#include "support/FileHandleLimit.h"
 #include "support/Golden.h"
 
 #include <QBuffer>
@@ -22,9 +23,6 @@
 #include <atomic>
 #include <thread>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 using namespace Zandrel;
 
@@ -45,39 +43,6 @@ void WriteFile(const QString &path, const QByteArray &bytes)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
-
-// Lowers the limit on open files to the lowest free descriptor for its
-// lifetime, so that every open fails (EMFILE); the old limit is back on
-// every exit from the scope.
-class NoFurtherFileHandles
-{
-public:
-    NoFurtherFileHandles()
-    {
-        if (getrlimit(RLIMIT_NOFILE, &saved_) != 0)
-            return;
-        const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (lowestFree < 0)
-            return;
-        ::close(lowestFree);
-        rlimit none = saved_;
-        none.rlim_cur = rlim_t(lowestFree);
-        active_ = setrlimit(RLIMIT_NOFILE, &none) == 0;
-    }
-    ~NoFurtherFileHandles()
-    {
-        if (active_)
-            setrlimit(RLIMIT_NOFILE, &saved_);
-    }
-    NoFurtherFileHandles(const NoFurtherFileHandles &) = delete;
-    NoFurtherFileHandles &operator=(const NoFurtherFileHandles &) = delete;
-
-    bool Active() const { return active_; }
-
-private:
-    rlimit saved_{};
-    bool active_ = false;
-};
 
 class RegistryTest : public ::testing::Test
 {
