@@ -44,6 +44,21 @@ void ShowError(const QString &text)
         MainForm->ShowMessageBox(QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
+// Asks for a file name and writes the picture there; a failed write is
+// told, not passed over as a save that worked.
+void SavePictureAs(QWidget *parent, TFileDialogSetup &dialog, const QImage &picture)
+{
+    QStringList names;
+    try {
+        names = ExecSaveDialog(parent, dialog, ShellFileDialogHook());
+    } catch (...) {
+        return;
+    }
+    if (!names.isEmpty() && !SaveGraphicToFile(picture, names.first()))
+        ShowError(QCoreApplication::translate("TVCardEditForm", "Cannot save the picture to \"%1\".")
+                      .arg(names.first()));
+}
+
 // Runs `handler` for the events of the widgets it is installed on; true
 // from the handler ends an event there.
 class TEventHook : public QObject
@@ -318,14 +333,7 @@ void TVCardEditForm::PictureSaveItemClick()
         ShowError(tr("The picture \"%1\" could not be read from the phone.").arg(path));
         return;
     }
-    QStringList names;
-    try {
-        names = ExecSaveDialog(this, SaveImageDialog, ShellFileDialogHook());
-    } catch (...) {
-        return;
-    }
-    if (!names.isEmpty() && !SaveGraphicToFile(picture, names.first()))
-        ShowError(tr("Cannot save the picture to \"%1\".").arg(names.first()));
+    SavePictureAs(this, SaveImageDialog, picture);
 }
 
 bool TVCardEditForm::LoadPhonePicture(const QString &path)
@@ -437,14 +445,7 @@ void TVCardEditForm::PhotoSaveButtonClick()
     const QImage picture = ui_->PersPhotoImage->Picture();
     if (picture.isNull())
         return;
-    QStringList names;
-    try {
-        names = ExecSaveDialog(this, SaveImageDialog, ShellFileDialogHook());
-    } catch (...) {
-        return;
-    }
-    if (!names.isEmpty() && !SaveGraphicToFile(picture, names.first()))
-        ShowError(tr("Cannot save the picture to \"%1\".").arg(names.first()));
+    SavePictureAs(this, SaveImageDialog, picture);
 }
 
 void TVCardEditForm::PhotoCopyButtonClick()
