@@ -402,7 +402,7 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, quint8 mode, const TPBExchan
     const std::unique_ptr<IDesktopContactStore> store = OpenDesktopContactStore();
     if (!store)
         return exNoStore;
-    return ImportFromOutlook(phonebook, store.get(), GetOutlookVersion(), mode, progress);
+    return ImportFromOutlook(phonebook, store.get(), store->Version(), mode, progress);
 }
 
 qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store, int version, quint8 mode,
@@ -630,7 +630,7 @@ qint32 ExportToOutlook(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *
     const std::unique_ptr<IDesktopContactStore> store = OpenDesktopContactStore();
     if (!store)
         return exNoStore;
-    return ExportToOutlook(phonebook, store.get(), GetOutlookVersion(), entries, mode, matching, creating);
+    return ExportToOutlook(phonebook, store.get(), store->Version(), entries, mode, matching, creating);
 }
 
 qint32 ExportToOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store, int version,
