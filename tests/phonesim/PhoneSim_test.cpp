@@ -247,6 +247,24 @@ TEST_F(PhoneSimTest, HandlersAreRegisteredAndReplacedAtRunTime)
     EXPECT_EQ(confused->payload, QByteArray::fromHex("0002"));
 }
 
+TEST_F(PhoneSimTest, RefusedRequestIsAnsweredWithTheGivenPayloadWithoutItsHandler)
+{
+    int handled = 0;
+    sim.On(kHandledRequest, [&handled](const SimRequest &, SimReply &rp) {
+        ++handled;
+        rp.Byte(0);
+    });
+    sim.RefuseRequest(kHandledRequest, QByteArray::fromHex("05"), 2, 2);
+    QByteArray answers;
+    for (quint16 sequence = 1; sequence <= 4; ++sequence) {
+        const auto reply = Ask(kHandledRequest, sequence);
+        ASSERT_TRUE(reply);
+        answers += reply->payload;
+    }
+    EXPECT_EQ(answers, QByteArray::fromHex("00050500"));
+    EXPECT_EQ(handled, 2);
+}
+
 TEST_F(PhoneSimTest, FailingOrOversizedHandlerGivesNoReplyAndTheLinkGoesOn)
 {
     sim.On(kThrowingRequest, [](const SimRequest &, SimReply &) { throw std::runtime_error("broken"); });

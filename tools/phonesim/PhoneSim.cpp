@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <deque>
+#include <optional>
 
 #include <cerrno>
 #include <cstring>
@@ -199,6 +200,17 @@ void PhoneSim::HangUpAt(TAgentRequest request, int occurrence, bool answer)
     faults_.hangUpAtKey = Key(request.Group, request.Command);
     faults_.hangUpAtCount = std::max(0, occurrence);
     faults_.hangUpAtAnswer = answer;
+}
+
+void PhoneSim::RefuseRequest(TAgentRequest request, QByteArray payload, int occurrence, int times)
+{
+    std::lock_guard<std::mutex> lock(faultsMutex_);
+    const quint32 key = Key(request.Group, request.Command);
+    if (occurrence < 1) {
+        faults_.refusals.erase(key);
+        return;
+    }
+    faults_.refusals[key] = {std::move(payload), occurrence - 1, std::max(0, times)};
 }
 
 void PhoneSim::SetRefuseSession(bool on)
@@ -461,9 +473,21 @@ void PhoneSim::Dispatch(Link &link, const SimFrame &frame)
 
     Faults faults;
     bool answerBeforeHangUp = true;
+    std::optional<QByteArray> refusal;
     {
         std::lock_guard<std::mutex> lock(faultsMutex_);
         faults = faults_;
+        const auto refused = faults_.refusals.find(Key(frame.group, frame.command));
+        if (refused != faults_.refusals.end()) {
+            Faults::Refusal &r = refused->second;
+            if (r.skip > 0) {
+                --r.skip;
+            } else {
+                refusal = r.payload;
+                if (r.times > 0 && --r.times == 0)
+                    faults_.refusals.erase(refused);
+            }
+        }
         if (faults_.hangUpAfter > 0 && --faults_.hangUpAfter == 0) {
             faults_.hangUpAfter = -1;
             link.hangUpPending = true;
@@ -490,7 +514,9 @@ void PhoneSim::Dispatch(Link &link, const SimFrame &frame)
     reply.group = frame.group;
     reply.command = frame.Request().ReplyCommand();
     reply.sequence = frame.sequence;
-    try {
+    if (refusal) {
+        reply.payload = *refusal;
+    } else try {
         std::lock_guard<std::mutex> lock(phoneMutex_);
         if (frame.Request() == AgentRequest::Handshake)
             phone_.StartSession();

@@ -145,6 +145,12 @@ public:
     // The agent refuses every session: the handshake's reply says "not
     // accepted" (position 8 is 0); everything else is answered as usual.
     void SetRefuseSession(bool on);
+    // The agent's refusal of one request: from the `occurrence`-th `request`
+    // on, `times` of them (0: all that follow) are answered with `payload`
+    // alone, and their handler does not run, so nothing is stored. Each group
+    // writes its status in its own form, so the caller gives the whole
+    // payload. An occurrence below 1 cancels the refusals of that request.
+    void RefuseRequest(TAgentRequest request, QByteArray payload, int occurrence = 1, int times = 1);
     bool HungUp() const { return hungUp_.load(); }
 
     // --- The request log ---------------------------------------------------
@@ -180,6 +186,13 @@ private:
         int hangUpAtCount = 0;
         bool hangUpAtAnswer = false;
         bool refuseSession = false;
+        struct Refusal
+        {
+            QByteArray payload;
+            int skip = 0;   // matching requests still answered as usual
+            int times = 1;  // refusals left; 0 for all that follow
+        };
+        std::map<quint32, Refusal> refusals;
     };
     struct Link;
 
