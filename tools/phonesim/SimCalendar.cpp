@@ -426,12 +426,19 @@ void InstallOlderHandlers(PhoneSim &sim)
         rp.BE32(e.backgroundColor);
         Text(rp, e.alarmSound);
     });
+    // Without an entry being read (its 4/9 failed) the sync data are empty:
+    // the desktop may skip the entry and go on.
     sim.On(AgentRequest::ReadSyncData, [](const SimRequest &rq, SimReply &rp) {
-        if (const SimCalendarEntry *e = ReadingEntry(rq, rp)) {
-            Status(rp, 0);
-            rp.BE32(quint32(e->syncCount)).BE16(quint16(e->syncStatus)).Byte(e->syncDeleted ? 1 : 0);
-            Date8(rp, e->syncDate);
-        }
+        if (!AgendaOpen(rq, rp))
+            return;
+        const SimCalendarBook &book = Book(rq);
+        const SimCalendarEntry none;
+        const SimCalendarEntry *e = book.readEntry && *book.readEntry < book.entries.size()
+                                        ? &book.entries[*book.readEntry]
+                                        : &none;
+        Status(rp, 0);
+        rp.BE32(quint32(e->syncCount)).BE16(quint16(e->syncStatus)).Byte(e->syncDeleted ? 1 : 0);
+        Date8(rp, e->syncDate);
     });
     const auto timedPart = [](int type, bool anniversary) {
         return [type, anniversary](const SimRequest &rq, SimReply &rp) {

@@ -428,8 +428,11 @@ int T7650Calendar::ReadEntryOld(std::unique_ptr<T7650CalendarBasicEntry> &entry,
         todo->SetPriority(toDo.Priority);
         todo->SetCrossedOut(toDo.IsCrossedOut);
         todo->SetCrossedOutDate(toDo.CrossedOutDate);
+        // A due date of 0 would be held to the phone's lowest year and
+        // make the to-do dated.
+        if (toDo.IsDated)
+            todo->SetDueDate(toDo.DueDate);
         todo->SetIsDated(toDo.IsDated);
-        todo->SetDueDate(toDo.DueDate);
         todo->DisplayTimeInt = toDo.DisplayTimeInt;
         todo->Duration = toDo.Duration;
         todo->TodoListId = toDo.TodoListId;
