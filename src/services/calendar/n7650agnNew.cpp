@@ -226,12 +226,18 @@ int T7650Calendar::ReadEntryNew(std::unique_ptr<T7650CalendarBasicEntry> &entry,
     e.Location = data.Location;
     e.NotesText = data.Notes;
     e.SetLastModifiedDate(data.LastModified);
-    e.SetStartDate(data.Start);
-    e.SetEndDate(data.End);
-    if (auto *todo = dynamic_cast<T7650CalendarToDo *>(&e)) {
+    auto *todo = dynamic_cast<T7650CalendarToDo *>(&e);
+    // A to-do without a due date has no dates: a date of 0 would be held
+    // to the phone's lowest year and make it dated.
+    if (!todo || data.End > 0) {
+        e.SetStartDate(data.Start);
+        e.SetEndDate(data.End);
+    }
+    if (todo) {
         const bool crossedOut = WholeDays(data.CrossedOut) > 0;
         todo->SetCrossedOut(crossedOut);
-        todo->SetDueDate(WholeDays(data.End));
+        if (WholeDays(data.End) > 0)
+            todo->SetDueDate(WholeDays(data.End));
         todo->SetCrossedOutDate(crossedOut ? WholeDays(data.CrossedOut) : 0);
         todo->SetPriority(data.Priority);
     }
