@@ -39,9 +39,14 @@ void TCalendarPhoneService::DetachTransport()
 
 void TCalendarPhoneService::SetModelNumber(qint32 modelNumber)
 {
-    if (ServiceRole == TPhoneServiceRole::Calendar)
-        ModelNumber = modelNumber;
     UpdateModelFlags();
+    if (ServiceRole != TPhoneServiceRole::Calendar)
+        return;
+    ModelNumber = modelNumber;
+    // The phone tells only the calendar once its model is known; the to-do
+    // list's flags follow the phone all the same.
+    if (TCalendarPhoneService *toDo = Sibling(TPhoneServiceRole::ToDo))
+        toDo->UpdateModelFlags();
 }
 
 void TCalendarPhoneService::LoadFromDisk(const QString &folder)
