@@ -5,10 +5,12 @@
 
 #include "link/core/Converters.h"
 #include "link/core/ModelTables.h"
+#include "services/calendar/CalendarKeyIndex.h"
 #include "services/calendar/n7650agnOperation.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -532,7 +534,7 @@ qint32 T7650Calendar::ReadAllNew(quint8 mode, TCalendarTypes types, bool openClo
         return clCommunicationError;
     result = clDone;
 
-    DisableControls();
+    std::optional<TCalendarFileLoader> bulk(std::in_place, *this, MatchPhoneIds);
     std::unordered_map<T7650CalendarBasicEntry *, quint8> before;
     bool complete = false;
     try {
@@ -587,7 +589,7 @@ qint32 T7650Calendar::ReadAllNew(quint8 mode, TCalendarTypes types, bool openClo
                 entry->SetStorage(storage);
         }
     }
-    EnableControls();
+    bulk.reset();
 
     operation.EndBusy();
     operation.Finish(result);

@@ -4,9 +4,11 @@
 #include "services/calendar/n7650agn.h"
 
 #include "link/core/Converters.h"
+#include "services/calendar/CalendarKeyIndex.h"
 #include "services/calendar/n7650agnOperation.h"
 
 #include <cmath>
+#include <optional>
 #include <functional>
 #include <unordered_map>
 
@@ -569,7 +571,9 @@ qint32 T7650Calendar::ReadAllOld(quint8 mode, TCalendarTypes types, bool openClo
         return clCommunicationError;
     result = clDone;
 
-    DisableControls();
+    // Change reports off and the duplicate search indexed, so that reading
+    // thousands of entries stays linear.
+    std::optional<TCalendarFileLoader> bulk(std::in_place, *this, MatchPhoneIds);
     // Each entry's Storage before the read marked it unseen, to be put back
     // for every entry the read did not reach when it ends early.
     std::unordered_map<T7650CalendarBasicEntry *, quint8> before;
@@ -625,7 +629,7 @@ qint32 T7650Calendar::ReadAllOld(quint8 mode, TCalendarTypes types, bool openClo
                 entry->SetStorage(storage);
         }
     }
-    EnableControls();
+    bulk.reset();
 
     if (openClose && LinkAlive())
         CloseAgenda();
