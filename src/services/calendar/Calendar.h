@@ -289,6 +289,13 @@ public:
     // The calendar's own change event, when the change reports are on.
     void NotifyCalendarChanged();
 
+protected:
+    // Every file of the calendar is written through here: `write` fills the
+    // device, and the file is replaced only when all of it was accepted.
+    // Tests put a failing device in between.
+    virtual bool WriteFileAtomically(const QString &fileName, const std::function<bool(QIODevice &, QString *)> &write,
+                                     QString *error);
+
 private:
     friend class TCalendarFileLoader;
 

@@ -96,16 +96,6 @@ bool WriteLines(const QByteArrayList &lines, QIODevice &device, const QByteArray
     }
 }
 
-bool WriteFile(const QString &fileName, const Zandrel::DeviceWriter &write, QString *error)
-{
-    if (!EnsureFolderOf(fileName, error))
-        return false;
-    QString reason;
-    if (Zandrel::SaveFileAtomically(fileName, write, &reason) == Zandrel::SaveResult::Saved)
-        return true;
-    return Fail(error, QStringLiteral("\"%1\" could not be written: %2").arg(QDir::toNativeSeparators(fileName), reason));
-}
-
 struct TFileContents
 {
     bool HasCalendar = false;
@@ -253,6 +243,18 @@ bool TSymbianCalendar::MergeFromFileEx(const QString &fileName, TCalendarSet typ
 
 // ---- writing ----
 
+bool TSymbianCalendar::WriteFileAtomically(const QString &fileName,
+                                           const std::function<bool(QIODevice &, QString *)> &write, QString *error)
+{
+    if (!EnsureFolderOf(fileName, error))
+        return false;
+    QString reason;
+    if (Zandrel::SaveFileAtomically(fileName, write, &reason) == Zandrel::SaveResult::Saved)
+        return true;
+    return Fail(error,
+                QStringLiteral("\"%1\" could not be written: %2").arg(QDir::toNativeSeparators(fileName), reason));
+}
+
 namespace {
 
 QByteArrayList CacheLines(const std::vector<T7650CalendarBasicEntry *> &entries, TCalendarSet types)
@@ -290,7 +292,7 @@ bool TSymbianCalendar::SaveToDevice(QIODevice &device, TCalendarSet types, QStri
 
 bool TSymbianCalendar::SaveToFile(const QString &fileName, TCalendarSet types, QString *error)
 {
-    return WriteFile(
+    return WriteFileAtomically(
         fileName, [this, types](QIODevice &device, QString *why) { return SaveToDevice(device, types, why); }, error);
 }
 
@@ -305,7 +307,7 @@ bool TSymbianCalendar::SaveEntriesToFile(const QString &fileName,
 {
     if (entries.empty())
         return true;
-    return WriteFile(
+    return WriteFileAtomically(
         fileName,
         [this, &entries](QIODevice &device, QString *why) { return SaveEntriesToDevice(device, entries, why); },
         error);
@@ -326,7 +328,7 @@ bool TSymbianCalendar::SaveTodoListsToDevice(QIODevice &device, QString *error)
 
 bool TSymbianCalendar::SaveTodoLists(const QString &fileName, QString *error)
 {
-    return WriteFile(
+    return WriteFileAtomically(
         fileName, [this](QIODevice &device, QString *why) { return SaveTodoListsToDevice(device, why); }, error);
 }
 
