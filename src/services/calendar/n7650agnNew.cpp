@@ -545,7 +545,10 @@ qint32 T7650Calendar::ReadAllNew(quint8 mode, TCalendarTypes types, bool openClo
         if (status != 0)
             throw TCalendarException(clReadIdsError);
         UnreadableUids.clear();
+        // Entries of other types are not read, so they are not marked.
         for (int i = 0; i < GetCount(); ++i) {
+            if (!InTypes(types, GetEntry(i)->GetEntryType()))
+                continue;
             before.emplace(GetEntry(i), GetEntry(i)->GetStorage());
             GetEntry(i)->SetStorage(1);
         }

@@ -586,7 +586,10 @@ qint32 T7650Calendar::ReadAllOld(quint8 mode, TCalendarTypes types, bool openClo
         if (status != 0)
             throw TCalendarException(clReadIdsError);
         UnreadableIds.clear();
+        // Entries of other types are not read, so they are not marked.
         for (int i = 0; i < GetCount(); ++i) {
+            if (!InTypes(types, GetEntry(i)->GetEntryType()))
+                continue;
             before.emplace(GetEntry(i), GetEntry(i)->GetStorage());
             GetEntry(i)->SetStorage(1);
         }

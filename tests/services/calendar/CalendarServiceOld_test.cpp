@@ -59,6 +59,36 @@ const char *const kOlderCalendar = R"({"pageSize": 2, "entries": [
               "days": [{"dayNum": 1}, {"dayNum": 31}]}}
 ]})";
 
+// A reply's text never reads past the reply, and the status needs its word.
+TEST(CalendarWire, RepliesAreReadOnlyAsFarAsTheyGo)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray reply;
+        QString text;
+        qsizetype next;
+    };
+    const QByteArray head = H("0004 000A 0000 0000");
+    const Case cases[] = {
+        {"whole", head + H("0004 0041 0042"), QStringLiteral("AB"), 15},
+        {"count beyond the end", head + H("00FF 0041"), QStringLiteral("A"), 13},
+        {"ends at NUL", head + H("0004 0041 0000"), QStringLiteral("A"), 15},
+        {"no count", head, QString(), 11},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        qsizetype next = 0;
+        EXPECT_EQ(CalendarReplyText(c.reply, 9, next), c.text);
+        EXPECT_EQ(next, c.next);
+    }
+    EXPECT_EQ(CalendarReplyStatus(QByteArray()), clNoReply);
+    EXPECT_EQ(CalendarReplyStatus(H("0004 0008 0000 00")), clNoReply);
+    // Only the low byte of the word counts.
+    EXPECT_EQ(CalendarReplyStatus(H("0004 0008 0002 FF0E")), 0x0E);
+    EXPECT_EQ(CalendarRequestText(QStringLiteral("a\r\nb")), H("0006 0061 2029 0062"));
+}
+
 class OlderCalendarTest : public CalendarRig
 {
 protected:
@@ -114,6 +144,14 @@ TEST_F(OlderCalendarTest, ATypeSetReadsOnlyItsEntries)
     ASSERT_EQ(calendar.GetCount(), 1);
     EXPECT_EQ(calendar.GetEntry(0)->GetText(), QStringLiteral("Buy milk"));
     EXPECT_EQ(PayloadsOf(AgentRequest::ReadEntryCommon), QList<QByteArray>{H("00 00 00 0C")});
+
+    // Entries of the other types, read before, keep their place on the phone.
+    ASSERT_EQ(calendar.ReadAll(0, clAllTypes, true), clDone);
+    ASSERT_EQ(calendar.ReadAll(0, clToDoTypes, true), clDone);
+    T7650CalendarBasicEntry *dentist = Find(calendar, QStringLiteral("Dentist"));
+    ASSERT_TRUE(dentist);
+    EXPECT_EQ(dentist->GetID(), 11);
+    EXPECT_EQ(dentist->GetStorage(), 0);
 }
 
 TEST_F(OlderCalendarTest, AReadAgainUpdatesTheSameEntriesAndMakesTheVanishedOnesLocal)
