@@ -117,7 +117,8 @@ SimCalendarEntry ReadEntry(const QJsonObject &object, const QString &at)
 SimCalendarBook SimCalendarBook::FromJson(const QJsonValue &section, const QString &where)
 {
     SimCalendarBook book;
-    if (section.isUndefined() || section.isNull())
+    // A list is the older placeholder form of an empty section.
+    if (section.isUndefined() || section.isNull() || section.isArray())
         return book;
     if (!section.isObject())
         Fail(where, QStringLiteral("an object is expected"));

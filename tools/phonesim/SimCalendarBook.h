@@ -133,8 +133,8 @@ public:
     // Where 4/85 goes on.
     qsizetype uidPosition = 0;
 
-    // The "calendar" section as README.md describes it; absent or null
-    // give an empty calendar. Throws EPhoneDescription naming the field.
+    // The "calendar" section as README.md describes it; absent, null or a
+    // list (the older placeholder) give an empty calendar. Throws EPhoneDescription naming the field.
     static SimCalendarBook FromJson(const QJsonValue &section, const QString &where = QStringLiteral("calendar"));
 
     void Generate(const SimCalendarGeneration &generation);
