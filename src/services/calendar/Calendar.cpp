@@ -169,6 +169,18 @@ T7650CalendarBasicEntry *TSymbianCalendar::FindByText(const QString &text,
     return nullptr;
 }
 
+void TSymbianCalendar::AddUnreadableUid(const QByteArray &uid)
+{
+    const auto place = std::lower_bound(UnreadableUids.begin(), UnreadableUids.end(), uid);
+    if (place == UnreadableUids.end() || *place != uid)
+        UnreadableUids.insert(place, uid);
+}
+
+bool TSymbianCalendar::IsUnreadableUid(const QByteArray &uid) const
+{
+    return std::binary_search(UnreadableUids.begin(), UnreadableUids.end(), uid);
+}
+
 // ---- changes ----
 
 int TSymbianCalendar::FindDuplicate(T7650CalendarBasicEntry *entry, T7650CalendarBasicEntry **duplicate)
@@ -177,13 +189,12 @@ int TSymbianCalendar::FindDuplicate(T7650CalendarBasicEntry *entry, T7650Calenda
         *duplicate = nullptr;
     if (!entry)
         return -1;
-    const QString key = entry->GetComparisonKey();
     int found = -1;
     if (KeyIndex) {
-        found = KeyIndex->Find(key);
+        found = KeyIndex->Find(entry->GetComparisonKey());
     } else {
         for (int i = 0; i < GetCount(); ++i) {
-            if (Entries[size_t(i)]->GetComparisonKey() == key) {
+            if (entry->HasSameComparisonKey(*Entries[size_t(i)])) {
                 found = i;
                 break;
             }

@@ -10,6 +10,7 @@
 #include "services/calendar/CalendarIndex.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -155,8 +156,11 @@ public:
     // without a key.
     QByteArray KeyText;
     // The UIDs whose entry the last read of a Symbian 9 phone found
-    // unreadable, kept sorted; a write never deletes them on the phone.
-    QStringList UnreadableUids;
+    // unreadable, sorted and without repeats; a write never deletes them on
+    // the phone.
+    QByteArrayList UnreadableUids;
+    void AddUnreadableUid(const QByteArray &uid);
+    bool IsUnreadableUid(const QByteArray &uid) const;
     TCalendarIndex DateIndex{this};
     TDatesIndex DatesIndex{this};
 

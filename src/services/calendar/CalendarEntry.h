@@ -122,6 +122,10 @@ public:
     // control characters, and the start (a to-do's due day). Unicode
     // throughout, so subjects in any script stay apart.
     QString GetComparisonKey();
+    // Whether the two keys are equal, without building them: the cheap
+    // parts are compared first, so a search through thousands of entries
+    // rejects most of them on their type or phone identity.
+    bool HasSameComparisonKey(T7650CalendarBasicEntry &other);
 
     // Outdated := whether the entry (the end of its repeat, when it repeats)
     // ended on or before the day `days` days before now; a deleted entry is

@@ -25,15 +25,16 @@ void MoveYearlyDates(TZDL2Event &record)
 {
     if (!IsDateValue(record.StartDate) || !IsDateValue(record.EndDate))
         return;
-    const QDateTime start = DecodeDateTime(record.StartDate);
-    const QDate end = DecodeDateTime(record.EndDate).date();
-    const int year = start.date().year() == 2020 ? kCalendarMaxYear : start.date().year();
+    const QDate startDay = DatePart(record.StartDate);
+    const QTime startTime = TimePart(record.StartDate);
+    const QDate end = DatePart(record.EndDate);
+    const int year = startDay.year() == 2020 ? kCalendarMaxYear : startDay.year();
     // 29 February has no place in 2100.
     const auto dayIn = [year](const QDate &date) {
         return QDate(year, date.month(), std::min(date.day(), DaysInMonthOfYear(year, date.month())));
     };
-    const QTime time(start.time().hour(), start.time().minute());
-    record.StartDate = EncodeDateTime(dayIn(start.date()), time);
+    const QTime time(startTime.hour(), startTime.minute());
+    record.StartDate = EncodeDateTime(dayIn(startDay), time);
     record.EndDate = EncodeDateTime(dayIn(end), QTime(0, 0));
 }
 

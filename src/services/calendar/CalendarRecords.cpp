@@ -60,7 +60,7 @@ bool IsKeyBlank(QChar ch)
     return ch.isSpace() || ch.category() == QChar::Other_Control;
 }
 
-QString TrimForKey(const QString &text)
+QStringView TrimForKey(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -235,8 +235,8 @@ TDateTime T7650CalendarBasicEntry::ComparisonDate()
 QString T7650CalendarBasicEntry::GetComparisonKey()
 {
     const bool matchIds = !Calendar || Calendar->MatchPhoneIds;
-    const QString text = TrimForKey(Text);
-    const QString location = TrimForKey(Location);
+    const QStringView text = TrimForKey(Text);
+    const QStringView location = TrimForKey(Location);
     // Lengths in front of the texts: no subject can pass for another's
     // subject and location.
     return QStringLiteral("%1|%2|%3|%4:%5|%6:%7|%8")
@@ -248,6 +248,19 @@ QString T7650CalendarBasicEntry::GetComparisonKey()
         .arg(location.size())
         .arg(location)
         .arg(MinutesOf(ComparisonDate()));
+}
+
+bool T7650CalendarBasicEntry::HasSameComparisonKey(T7650CalendarBasicEntry &other)
+{
+    if (EntryType != other.EntryType)
+        return false;
+    const bool matchIds = !Calendar || Calendar->MatchPhoneIds;
+    if (matchIds != (!other.Calendar || other.Calendar->MatchPhoneIds))
+        return GetComparisonKey() == other.GetComparisonKey();
+    if (matchIds && (ID != other.ID || StrUid != other.StrUid))
+        return false;
+    return TrimForKey(Text) == TrimForKey(other.Text) && TrimForKey(Location) == TrimForKey(other.Location)
+        && MinutesOf(ComparisonDate()) == MinutesOf(other.ComparisonDate());
 }
 
 // ---- appointments ----

@@ -107,7 +107,11 @@ TEST_F(CalendarContainer, SubjectsInAnyScriptStayApart)
         SCOPED_TRACE(pair.Second.toStdString());
         auto calendar = MakeCalendar(S60.Model);
         ASSERT_NE(calendar->AddEntry(Appointment(*calendar, pair.First, start)), nullptr);
-        EXPECT_EQ(calendar->AddEntry(Appointment(*calendar, pair.Second, start)) == nullptr, pair.Duplicates);
+        auto second = Appointment(*calendar, pair.Second, start);
+        // The key and the quick comparison agree.
+        EXPECT_EQ(second->GetComparisonKey() == calendar->GetEntry(0)->GetComparisonKey(), pair.Duplicates);
+        EXPECT_EQ(second->HasSameComparisonKey(*calendar->GetEntry(0)), pair.Duplicates);
+        EXPECT_EQ(calendar->AddEntry(std::move(second)) == nullptr, pair.Duplicates);
     }
 }
 
@@ -119,6 +123,13 @@ TEST_F(CalendarContainer, TheKeyTellsLocationsAndSubjectsApart)
     auto b = Appointment(*Calendar, QStringLiteral("a"), start);
     b->Location = QStringLiteral("bc");
     EXPECT_NE(a->GetComparisonKey(), b->GetComparisonKey());
+    EXPECT_FALSE(a->HasSameComparisonKey(*b));
+    b->SetText(QStringLiteral("ab"));
+    b->Location = QStringLiteral("c ");
+    EXPECT_EQ(a->GetComparisonKey(), b->GetComparisonKey());
+    EXPECT_TRUE(a->HasSameComparisonKey(*b));
+    b->SetStartDate(At(2024, 3, 12, 10, 1));
+    EXPECT_FALSE(a->HasSameComparisonKey(*b));
     // A to-do's key has its due day, and none while it is undated.
     T7650CalendarToDo todo(Calendar.get());
     const QString undated = todo.GetComparisonKey();
@@ -250,6 +261,15 @@ TEST_F(CalendarContainer, FiltersMapToKindsAndPriorities)
     EXPECT_TRUE(all.Has(1) && all.Has(5));
     EXPECT_FALSE(all.Has(0) || all.Has(6));
     EXPECT_EQ(TCalendarSet({1, 3, 4}).Mask(), 26u);
+}
+
+TEST_F(CalendarContainer, UnreadableUidsStaySortedWithoutRepeats)
+{
+    for (const char *uid : {"b", "a", "c", "a"})
+        Calendar->AddUnreadableUid(uid);
+    EXPECT_EQ(Calendar->UnreadableUids, (QByteArrayList{"a", "b", "c"}));
+    EXPECT_TRUE(Calendar->IsUnreadableUid("b"));
+    EXPECT_FALSE(Calendar->IsUnreadableUid("d"));
 }
 
 TEST_F(CalendarContainer, TheDayIndexCoversAYearAroundTheDayShown)
