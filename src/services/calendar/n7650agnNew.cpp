@@ -67,12 +67,6 @@ QList<qint16> ReadWordList(const QByteArray &reply, qsizetype &pos, int valuesPe
     return values;
 }
 
-void InsertSorted(QStringList &list, const QString &value)
-{
-    const auto at = std::lower_bound(list.begin(), list.end(), value);
-    if (at == list.end() || *at != value)
-        list.insert(at, value);
-}
 
 } // namespace
 
@@ -139,11 +133,10 @@ int T7650Calendar::ReadEntryData(const QByteArray &uid, T7650CalEventData &data)
     data.Uid = uid;
     data.Unreadable = true;
     const int status = CalendarReplyStatus(reply);
-    const QString uidText = QString::fromLatin1(uid);
     if (GetBE16(reply, 5) < 46 || reply.size() < 52 || status != 0) {
-        InsertSorted(UnreadableUids, uidText);
+        AddUnreadableUid(uid);
     } else {
-        UnreadableUids.removeAll(uidText);
+        UnreadableUids.removeAll(uid);
         data.Unreadable = false;
         data.EntryType = EntryTypeOfCode(GetBE16(reply, 11));
         data.Priority = GetBE16(reply, 15);
@@ -213,7 +206,7 @@ int T7650Calendar::ReadEntryNew(std::unique_ptr<T7650CalendarBasicEntry> &entry,
         if (choice == phoneChoiceIgnore) {
             LastEntrySkipped = true;
             data.Unreadable = true;
-            InsertSorted(UnreadableUids, QString::fromLatin1(uid));
+            AddUnreadableUid(uid);
             break;
         }
         return clDeleteAbandoned;
@@ -632,7 +625,7 @@ qint32 T7650Calendar::WriteChangesNew(bool onlyChanged, quint8 mode, bool openCl
         for (int i = 0; i < GetDeletedCount(); ++i)
             removedUids.insert(GetDeletedEntry(i)->GetStrUid());
         for (const QByteArray &uid : std::as_const(phoneUids)) {
-            if (std::binary_search(UnreadableUids.begin(), UnreadableUids.end(), QString::fromLatin1(uid)))
+            if (IsUnreadableUid(uid))
                 continue;
             const int at = IndexOfStrUid(uid);
             if (at >= 0) {

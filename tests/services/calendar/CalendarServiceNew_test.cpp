@@ -189,7 +189,7 @@ TEST_F(NewerCalendarTest, AnUnreadableEntryStaysOnThePhone)
     ASSERT_EQ(calendar.ReadAll(0, clAllTypes, true), clDone);
     EXPECT_EQ(calendar.GetCount(), 4);
     EXPECT_FALSE(Find(calendar, QStringLiteral("Trip")));
-    EXPECT_EQ(calendar.UnreadableUids, QStringList{QStringLiteral("u-trip")});
+    EXPECT_EQ(calendar.UnreadableUids, QByteArrayList{"u-trip"});
     EXPECT_EQ(CountOf(AgentRequest::CloseEntryByUid), 5);
 
     ASSERT_EQ(calendar.WriteChanges(false, 0, true, clAllTypes), clDone);
