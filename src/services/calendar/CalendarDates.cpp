@@ -51,27 +51,30 @@ TDateTime TruncateToMinute(TDateTime value)
 {
     if (!IsDateValue(value))
         return value;
-    const QDateTime decoded = DecodeDateTime(value);
-    if (!decoded.isValid())
+    // Date and time of day as they are counted, without a local date-time:
+    // that would cost a time-zone look-up per value and move a time that
+    // falls into a daylight-saving gap.
+    const QDate date = DatePart(value);
+    const QTime time = TimePart(value);
+    if (!date.isValid() || !time.isValid())
         return value;
-    const QTime time = decoded.time();
-    return EncodeDateTime(decoded.date(), QTime(time.hour(), time.minute()));
+    return EncodeDateTime(date, QTime(time.hour(), time.minute()));
 }
 
 TDateTime ClampCalendarDate(int lowestYear, TDateTime value)
 {
     if (!IsDateValue(value))
         return value;
-    const QDateTime decoded = DecodeDateTime(value);
-    if (!decoded.isValid())
+    QDate date = DatePart(value);
+    const QTime time = TimePart(value);
+    if (!date.isValid() || !time.isValid())
         return value;
-    QDate date = decoded.date();
     const int year = qBound(lowestYear, date.year(), kCalendarMaxYear);
     if (year != date.year()) {
         const int day = qMin(date.day(), DaysInMonthOfYear(year, date.month()));
         date = QDate(year, date.month(), day);
     }
-    return TruncateToMinute(EncodeDateTime(date, decoded.time()));
+    return EncodeDateTime(date, QTime(time.hour(), time.minute()));
 }
 
 int WeekDayMondayFirst(TDateTime value)
