@@ -3,7 +3,20 @@
 #include "link/core/ModelTables.h"
 #include "link/phone/Phone.h"
 #include "services/calendar/CalendarEvents.h"
+#include "services/calendar/CalendarKeyIndex.h"
 #include "services/calendar/SymbianAgnTypes.h"
+
+#include <algorithm>
+
+int EntryKindFromFilter(int filter)
+{
+    return filter >= 0 && filter <= 6 ? filter : 7;
+}
+
+int PriorityFromFilter(int filter)
+{
+    return filter >= 7 && filter <= 9 ? filter - 6 : 0;
+}
 
 TSymbianCalendar::TSymbianCalendar(IPhone *phone)
     : OnChange(DispatchCalendarChanged),
@@ -16,7 +29,16 @@ TSymbianCalendar::TSymbianCalendar(IPhone *phone)
     UpdateModelFlags();
 }
 
-TSymbianCalendar::~TSymbianCalendar() = default;
+TSymbianCalendar::~TSymbianCalendar()
+{
+    // The index links point at the entries: drop them first.
+    DateIndex.Items.clear();
+    DatesIndex.Items.clear();
+    KeyIndex.reset();
+    Entries.clear();
+    TodoLists.clear();
+    DeletedEntries.clear();
+}
 
 void TSymbianCalendar::UpdateModelFlags()
 {
@@ -89,4 +111,348 @@ std::unique_ptr<T7650CalendarBasicEntry> TSymbianCalendar::CreateEntryByKind(int
     }
     entry->SetEntryKind(kind);
     return entry;
+}
+
+// ---- access ----
+
+T7650CalendarBasicEntry *TSymbianCalendar::GetEntry(int index) const
+{
+    return index >= 0 && index < GetCount() ? Entries[size_t(index)].get() : nullptr;
+}
+
+T7650CalendarBasicEntry *TSymbianCalendar::GetDeletedEntry(int index) const
+{
+    return index >= 0 && index < GetDeletedCount() ? DeletedEntries[size_t(index)].get() : nullptr;
+}
+
+TSymbianCalendarTodoList *TSymbianCalendar::GetTodoList(int index) const
+{
+    return index >= 0 && index < GetTodoListCount() ? TodoLists[size_t(index)].get() : nullptr;
+}
+
+int TSymbianCalendar::IndexOf(const T7650CalendarBasicEntry *entry) const
+{
+    if (!entry)
+        return -1;
+    for (int i = 0; i < GetCount(); ++i) {
+        if (Entries[size_t(i)].get() == entry)
+            return i;
+    }
+    return -1;
+}
+
+int TSymbianCalendar::IndexOfID(qint32 id) const
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        if (Entries[size_t(i)]->GetID() == id)
+            return i;
+    }
+    return -1;
+}
+
+int TSymbianCalendar::IndexOfStrUid(const QByteArray &strUid) const
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        if (Entries[size_t(i)]->GetStrUid() == strUid)
+            return i;
+    }
+    return -1;
+}
+
+T7650CalendarBasicEntry *TSymbianCalendar::FindByText(const QString &text,
+                                                      const T7650CalendarBasicEntry *except) const
+{
+    for (const auto &entry : Entries) {
+        if (entry.get() != except && entry->GetText() == text)
+            return entry.get();
+    }
+    return nullptr;
+}
+
+// ---- changes ----
+
+int TSymbianCalendar::FindDuplicate(T7650CalendarBasicEntry *entry, T7650CalendarBasicEntry **duplicate)
+{
+    if (duplicate)
+        *duplicate = nullptr;
+    if (!entry)
+        return -1;
+    const QString key = entry->GetComparisonKey();
+    int found = -1;
+    if (KeyIndex) {
+        found = KeyIndex->Find(key);
+    } else {
+        for (int i = 0; i < GetCount(); ++i) {
+            if (Entries[size_t(i)]->GetComparisonKey() == key) {
+                found = i;
+                break;
+            }
+        }
+    }
+    if (found >= 0 && duplicate)
+        *duplicate = Entries[size_t(found)].get();
+    return found;
+}
+
+T7650CalendarBasicEntry *TSymbianCalendar::AddEntry(std::unique_ptr<T7650CalendarBasicEntry> entry, bool flag)
+{
+    Q_UNUSED(flag);
+    if (!entry)
+        return nullptr;
+    T7650CalendarBasicEntry *duplicate = nullptr;
+    if (FindDuplicate(entry.get(), &duplicate) >= 0) {
+        if (duplicate->Deleted && ControlsOn)
+            RestoreEntry(duplicate);
+        return nullptr;
+    }
+    entry->Calendar = this;
+    T7650CalendarBasicEntry *added = entry.get();
+    Entries.push_back(std::move(entry));
+    if (KeyIndex)
+        KeyIndex->Add(added->GetComparisonKey(), GetCount() - 1);
+    if (ControlsOn && OnAdd)
+        OnAdd(this, added);
+    return added;
+}
+
+void TSymbianCalendar::DeleteEntryAt(int index)
+{
+    T7650CalendarBasicEntry *entry = GetEntry(index);
+    if (!entry || entry->Deleted)
+        return;
+    entry->Outdated = false;
+    entry->Changed = true;
+    entry->Deleted = true;
+    if (ControlsOn && OnDelete)
+        OnDelete(this, entry);
+}
+
+void TSymbianCalendar::DeleteEntry(T7650CalendarBasicEntry *entry)
+{
+    const int index = IndexOf(entry);
+    if (index < 0)
+        return;
+    if (entry->Deleted)
+        RemoveEntryAt(index);
+    else
+        DeleteEntryAt(index);
+}
+
+void TSymbianCalendar::RestoreEntry(T7650CalendarBasicEntry *entry)
+{
+    if (!entry || !entry->Deleted)
+        return;
+    entry->Changed = true;
+    entry->Deleted = false;
+    if (ControlsOn && OnRestore)
+        OnRestore(this, entry);
+}
+
+void TSymbianCalendar::DeleteAll()
+{
+    for (int i = 0; i < GetCount(); ++i)
+        DeleteEntryAt(i);
+}
+
+void TSymbianCalendar::RemoveEntryAt(int index)
+{
+    T7650CalendarBasicEntry *entry = GetEntry(index);
+    if (!entry)
+        return;
+    if (entry->GetID() != 0) {
+        auto copy = std::make_unique<T7650CalendarBasicEntry>(this);
+        copy->Assign(entry);
+        DeletedEntries.push_back(std::move(copy));
+    }
+    if (ControlsOn && OnDelete)
+        OnDelete(this, entry);
+    // The index would point at a freed entry.
+    KeyIndex.reset();
+    DateIndex.Items.clear();
+    Entries.erase(Entries.begin() + index);
+}
+
+void TSymbianCalendar::RemoveEntry(T7650CalendarBasicEntry *entry)
+{
+    RemoveEntryAt(IndexOf(entry));
+}
+
+void TSymbianCalendar::Clear()
+{
+    const bool wasOn = ControlsOn;
+    ControlsOn = false;
+    // As removing the first entry again and again, without moving the rest
+    // each time: phone entries leave copies, in list order.
+    for (const auto &entry : Entries) {
+        if (entry->GetID() != 0) {
+            auto copy = std::make_unique<T7650CalendarBasicEntry>(this);
+            copy->Assign(entry.get());
+            DeletedEntries.push_back(std::move(copy));
+        }
+    }
+    KeyIndex.reset();
+    DateIndex.Items.clear();
+    Entries.clear();
+    ControlsOn = wasOn;
+}
+
+void TSymbianCalendar::ClearDeletedEntries()
+{
+    DeletedEntries.clear();
+}
+
+void TSymbianCalendar::ClearPhoneIds()
+{
+    for (const auto &entry : Entries) {
+        if (entry->GetStorage() == 1) {
+            entry->SetID(0);
+            entry->SetStrUid(QByteArray());
+        }
+    }
+    for (const auto &entry : Entries)
+        entry->SetChanged(false);
+}
+
+// ---- state ----
+
+bool TSymbianCalendar::MatchesFilter(T7650CalendarBasicEntry *entry, int filter, bool todosByPriority)
+{
+    if (filter == 10)
+        return true;
+    if (filter == 11)
+        return entry->Deleted;
+    const int kind = entry->GetEntryKind();
+    if (todosByPriority && !ModelIsSymbian9 && PriorityFromFilter(filter) != 0) {
+        const auto *todo = dynamic_cast<T7650CalendarToDo *>(entry);
+        return kind == 6 && todo && todo->GetPriority() == PriorityFromFilter(filter);
+    }
+    return kind == EntryKindFromFilter(filter);
+}
+
+bool TSymbianCalendar::HasChangedEntries(int filter)
+{
+    if (!PhoneRef)
+        return false;
+    for (const auto &entry : Entries) {
+        if (entry->GetChanged() && MatchesFilter(entry.get(), filter, true))
+            return true;
+    }
+    return false;
+}
+
+bool TSymbianCalendar::GetModified()
+{
+    return HasChangedEntries(10) || !DeletedEntries.empty();
+}
+
+TCalendarCounts TSymbianCalendar::CountEntries(bool deletedMode, TCalendarSet kinds)
+{
+    TCalendarCounts counts;
+    const TDateTime today = NowValue();
+    for (const auto &entry : Entries) {
+        if (!kinds.Has(entry->GetEntryKind()))
+            continue;
+        if (entry->Deleted)
+            ++counts.Deleted;
+        if (entry->Deleted != deletedMode)
+            continue;
+        ++counts.Total;
+        if (entry->GetStorage() == 1)
+            ++counts.LocalOnly;
+        else
+            ++counts.OnPhone;
+        if (entry->OccursOn(true, today))
+            ++counts.Today;
+    }
+    return counts;
+}
+
+int TSymbianCalendar::CountByTypes(TCalendarSet types) const
+{
+    int count = 0;
+    for (const auto &entry : Entries) {
+        if (!entry->Deleted && types.Has(entry->GetEntryType()))
+            ++count;
+    }
+    return count;
+}
+
+// ---- outdated entries ----
+
+bool TSymbianCalendar::MatchesOutdatedFilter(T7650CalendarBasicEntry *entry, int filter)
+{
+    if (filter != 10 && filter != 11 && entry->GetEntryKind() == 6 && !ModelIsSymbian9)
+        return false;
+    return MatchesFilter(entry, filter, false);
+}
+
+bool TSymbianCalendar::MarkOutdated(int days, int filter)
+{
+    HasOutdated = false;
+    for (const auto &entry : Entries) {
+        if (MatchesOutdatedFilter(entry.get(), filter) && entry->CheckOutdated(days))
+            HasOutdated = true;
+    }
+    return HasOutdated;
+}
+
+void TSymbianCalendar::DeleteOutdated(int filter)
+{
+    for (int i = GetCount() - 1; i >= 0; --i) {
+        T7650CalendarBasicEntry *entry = GetEntry(i);
+        if (entry && entry->Outdated && MatchesOutdatedFilter(entry, filter))
+            DeleteEntry(entry);
+    }
+    HasOutdated = false;
+}
+
+// ---- to-do lists ----
+
+void TSymbianCalendarTodoList::SetChanged(bool value)
+{
+    Changed = value;
+    if (OnChange)
+        OnChange(this);
+}
+
+void TSymbianCalendarTodoList::MarkChanged()
+{
+    SetChanged(true);
+}
+
+void TSymbianCalendarTodoList::Assign(const TSymbianCalendarTodoList &source)
+{
+    Changed = source.Changed;
+    Count = source.Count;
+    ID = source.ID;
+    Name = source.Name;
+    SortOrder = source.SortOrder;
+}
+
+int TSymbianCalendar::IndexOfTodoList(qint32 id) const
+{
+    for (int i = 0; i < GetTodoListCount(); ++i) {
+        if (TodoLists[size_t(i)]->ID == id)
+            return i;
+    }
+    return -1;
+}
+
+int TSymbianCalendar::AddTodoList(std::unique_ptr<TSymbianCalendarTodoList> list)
+{
+    if (!list)
+        return -1;
+    list->SetChanged(false);
+    const int found = IndexOfTodoList(list->ID);
+    if (found >= 0) {
+        TodoLists[size_t(found)]->Assign(*list);
+        return found;
+    }
+    TodoLists.push_back(std::move(list));
+    return GetTodoListCount() - 1;
+}
+
+void TSymbianCalendar::ClearTodoLists()
+{
+    TodoLists.clear();
 }

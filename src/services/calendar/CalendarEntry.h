@@ -21,11 +21,13 @@
 #include "services/calendar/CalendarRecurrence.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
+class TRecordText;
 class TSymbianCalendar;
 
 // The classes an entry can be of; the factory makes one by its class.
@@ -105,6 +107,22 @@ public:
     virtual TDateTime GetEndDate();
     virtual TDateTime GetDisplayDate();
 
+    // ---- the record ----
+    // One line of comma text of Name=Value items: the common keys, then
+    // the class's own. A freshly read entry is changed.
+    QByteArray SaveToString();
+    void LoadFromString(QByteArrayView record);
+    QByteArray GetAsString() { return SaveToString(); }
+    void SetAsString(QByteArrayView record) { LoadFromString(record); }
+    virtual void SaveToRecord(TRecordText &record);
+    virtual void LoadFromRecord(const TRecordText &record);
+
+    // The duplicate key: the phone identity (unless the calendar matches
+    // without it), EntryType, Text and Location trimmed of white space and
+    // control characters, and the start (a to-do's due day). Unicode
+    // throughout, so subjects in any script stay apart.
+    QString GetComparisonKey();
+
     // Outdated := whether the entry (the end of its repeat, when it repeats)
     // ended on or before the day `days` days before now; a deleted entry is
     // never outdated. An outdated entry marks its calendar.
@@ -176,10 +194,19 @@ protected:
     virtual TDateTime AlarmAnchor();
     // The alarm rule of appointments, events and reminders.
     void StoreAlarmAgainstAnchor(TDateTime value);
+    // The last step of reading a record: the alarm from "AlarmDateTime",
+    // or from the older records' days and time counted from `start`.
+    void LoadAlarmFromRecord(const TRecordText &record, TDateTime start, bool clamp);
+    // The key's date part: the start, or a to-do's due day.
+    virtual TDateTime ComparisonDate();
 
     TDateTime Clamp(TDateTime value) const;
 
 private:
+    // Deleting and restoring mark an entry changed without a report of
+    // their own.
+    friend class TSymbianCalendar;
+
     qint32 ID = 0;
     QByteArray StrUid;
     TDateTime LastModifiedDate = 0;

@@ -24,6 +24,8 @@ public:
     // An end before the start is stored as the start.
     void SetEndDate(TDateTime value) override;
     TDateTime GetEndDate() override;
+    void SaveToRecord(TRecordText &record) override;
+    void LoadFromRecord(const TRecordText &record) override;
 
 protected:
     void AssignOwnFields(T7650CalendarBasicEntry *source) override;
@@ -46,6 +48,8 @@ public:
     TDateTime GetStartDate() override;
     void SetEndDate(TDateTime value) override;
     TDateTime GetEndDate() override;
+    void SaveToRecord(TRecordText &record) override;
+    void LoadFromRecord(const TRecordText &record) override;
 
 protected:
     void AssignOwnFields(T7650CalendarBasicEntry *source) override;
@@ -68,6 +72,8 @@ public:
     TDateTime GetEndDate() override;
     // The start's month and day in the base year, when there is one.
     TDateTime GetDisplayDate() override;
+    void SaveToRecord(TRecordText &record) override;
+    void LoadFromRecord(const TRecordText &record) override;
 
 protected:
     void AssignOwnFields(T7650CalendarBasicEntry *source) override;
@@ -87,6 +93,8 @@ public:
     void SetStartDate(TDateTime value) override;
     TDateTime GetStartDate() override;
     TDateTime GetEndDate() override;
+    void SaveToRecord(TRecordText &record) override;
+    void LoadFromRecord(const TRecordText &record) override;
 
 protected:
     void AssignOwnFields(T7650CalendarBasicEntry *source) override;
@@ -132,11 +140,14 @@ public:
     TDateTime GetStartDate() override;
     void SetEndDate(TDateTime value) override;
     TDateTime GetEndDate() override;
+    void SaveToRecord(TRecordText &record) override;
+    void LoadFromRecord(const TRecordText &record) override;
     TDateTime GetDisplayDate() override;
 
 protected:
     void AssignOwnFields(T7650CalendarBasicEntry *source) override;
     TDateTime AlarmAnchor() override;
+    TDateTime ComparisonDate() override;
 
 private:
     TDateTime DueDay(TDateTime value) const;
