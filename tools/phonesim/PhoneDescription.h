@@ -5,6 +5,7 @@
 // folder ("phone.json" plus a "files" tree); whatever is absent takes the
 // defaults of a plain Series 60 phone with a memory card.
 
+#include "phonesim/SimCalendarBook.h"
 #include "phonesim/SimContactsBook.h"
 #include "platform/Exception.h"
 
@@ -80,6 +81,8 @@ public:
     QList<PhoneFile> files;
     // The "contacts" section, read (and checked) when the description is.
     SimContactsBook contacts;
+    // The "calendar" section, read (and checked) when the description is.
+    SimCalendarBook calendar;
     // The whole description as read, so that each service finds its own
     // section ("contacts", "calendar", "messages", "logs", "profiles",
     // "applications" ...) without this class knowing its layout.
@@ -100,7 +103,11 @@ public:
 
     // A new session with the agent (a new link or handshake): what the agent
     // remembers between requests goes back to its start.
-    void StartSession() { contacts.StartSession(); }
+    void StartSession()
+    {
+        contacts.StartSession();
+        calendar.StartSession();
+    }
 
     // The first drive of media type 3, or none.
     const PhoneDrive *MemoryCard() const;

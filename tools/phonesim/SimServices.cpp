@@ -2,6 +2,7 @@
 
 #include "phonesim/SimServices.h"
 
+#include "phonesim/SimCalendar.h"
 #include "phonesim/SimContacts.h"
 #include "phonesim/SimFiles.h"
 #include "phonesim/SimSystem.h"
@@ -11,4 +12,5 @@ void InstallStandardHandlers(PhoneSim &sim)
     InstallSystemHandlers(sim);
     InstallFileHandlers(sim);
     InstallContactsHandlers(sim);
+    InstallCalendarHandlers(sim);
 }

@@ -152,4 +152,71 @@ inline constexpr TAgentRequest UpdateContactField{3, 63};
 // Creates an empty contact and answers its identifier.
 inline constexpr TAgentRequest CreateContact{3, 61};
 
+// ---- Calendar ----
+// Older phones name entries by numeric IDs. Every reply but the ID pages and
+// the new entry's ID begins with the agent's status word.
+// Opens the agenda with three minute-of-day words; the status 242 also opens it.
+inline constexpr TAgentRequest OpenAgenda{4, 1};
+inline constexpr TAgentRequest CloseAgenda{4, 3};
+// One page of entry IDs and type codes, asked with the deleted-entries byte
+// and the page number; the reply echoes the page number plus one.
+inline constexpr TAgentRequest ReadEntryIdPage{4, 7};
+// Opens an entry and answers its type, texts, alarm and flags.
+inline constexpr TAgentRequest ReadEntryCommon{4, 9};
+// Ends the reading of the entry ReadEntryCommon opened.
+inline constexpr TAgentRequest CloseEntry{4, 11};
+// The open entry's own part, by its type.
+inline constexpr TAgentRequest ReadAppointmentPart{4, 13};
+inline constexpr TAgentRequest ReadAnniversaryPart{4, 15};
+inline constexpr TAgentRequest ReadToDoPart{4, 17};
+inline constexpr TAgentRequest ReadEventPart{4, 19};
+inline constexpr TAgentRequest ReadRepeatRule{4, 21};
+inline constexpr TAgentRequest ReadSyncData{4, 47};
+// Creates an entry of a type code and answers its ID; deletes one by ID.
+inline constexpr TAgentRequest CreateEntry{4, 23};
+inline constexpr TAgentRequest DeleteEntry{4, 27};
+// Opens an entry for writing; the write requests fill it, then a commit
+// keeps or a cancel drops the changes.
+inline constexpr TAgentRequest OpenEntryForWrite{4, 31};
+inline constexpr TAgentRequest WriteToDoPart{4, 25};
+inline constexpr TAgentRequest WriteAppointmentPart{4, 29};
+inline constexpr TAgentRequest CommitEntry{4, 33};
+inline constexpr TAgentRequest CancelEntry{4, 35};
+inline constexpr TAgentRequest WriteEntryTexts{4, 37};
+inline constexpr TAgentRequest WriteEventPart{4, 39};
+inline constexpr TAgentRequest WriteAnniversaryPart{4, 41};
+inline constexpr TAgentRequest WriteRepeatRule{4, 43};
+inline constexpr TAgentRequest WriteAlarm{4, 45};
+// Symbian 9 phones name entries by UIDs.
+// Opens the agenda to read (mode 0) or write (mode 1).
+inline constexpr TAgentRequest OpenAgendaByUid{4, 83};
+// The next page of entry UIDs; the agent keeps the position.
+inline constexpr TAgentRequest ReadUidPage{4, 85};
+// Opens an entry by UID and answers its type, dates and alarm.
+inline constexpr TAgentRequest ReadEntryByUid{4, 87};
+// Closes the entry ReadEntryByUid or OpenEntryByUid opened.
+inline constexpr TAgentRequest CloseEntryByUid{4, 89};
+// One page of a text of the open entry.
+inline constexpr TAgentRequest ReadLocationPage{4, 93};
+inline constexpr TAgentRequest ReadNotesPage{4, 95};
+inline constexpr TAgentRequest ReadSubjectPage{4, 97};
+inline constexpr TAgentRequest ReadExceptionDates{4, 99};
+inline constexpr TAgentRequest ReadRepeatRuleByUid{4, 101};
+inline constexpr TAgentRequest DeleteEntryByUid{4, 109};
+inline constexpr TAgentRequest OpenEntryByUid{4, 111};
+inline constexpr TAgentRequest WriteEntryWords{4, 257};
+inline constexpr TAgentRequest WriteEntryDates{4, 259};
+inline constexpr TAgentRequest WriteAlarmByUid{4, 261};
+// Announces the text kind that the following pieces fill.
+inline constexpr TAgentRequest BeginEntryText{4, 263};
+inline constexpr TAgentRequest WriteEntryTextPiece{4, 265};
+inline constexpr TAgentRequest WriteExceptionDates{4, 267};
+inline constexpr TAgentRequest WriteRepeatRuleByUid{4, 269};
+// Creates an entry of a type code and answers its UID.
+inline constexpr TAgentRequest CreateEntryByUid{4, 291};
+inline constexpr TAgentRequest SaveEntryByUid{4, 289};
+// Frame every write on UIQ 3 phones.
+inline constexpr TAgentRequest BeginCalendarWrite{4, 321};
+inline constexpr TAgentRequest EndCalendarWrite{4, 323};
+
 } // namespace AgentRequest

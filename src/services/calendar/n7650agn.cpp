@@ -1,0 +1,183 @@
+// The calendar service: what both command sets share (the link, the
+// request and status rules, the bracket of an operation, the callbacks) and
+// the choice between them.
+
+#include "services/calendar/n7650agn.h"
+
+#include "link/core/Converters.h"
+#include "link/core/ModelTables.h"
+#include "link/transport/BasicReader.h"
+#include "services/calendar/n7650agnOperation.h"
+
+T7650Calendar::T7650Calendar(IPhone *phone) : TSymbianCalendar(phone) {}
+
+T7650Calendar::~T7650Calendar() = default;
+
+void T7650Calendar::SetTransport(TBasicReader *transport)
+{
+    Link = transport;
+    LinkLife = transport ? transport->LifeToken() : std::weak_ptr<const void>();
+}
+
+bool T7650Calendar::LinkAlive() const
+{
+    return Link && !LinkLife.expired() && Link->Active;
+}
+
+bool T7650Calendar::UsesNewCommands() const
+{
+    return UsesNewCalendarCommands(ModelNumber);
+}
+
+QByteArray T7650Calendar::Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs)
+{
+    LastReply.clear();
+    if (!LinkAlive()) {
+        LinkLost = true;
+        return LastReply;
+    }
+    // The link may close while the request waits, and the phone then takes
+    // it away: only a link that still lives is looked at again.
+    TBasicReader *link = Link;
+    const std::weak_ptr<const void> life = LinkLife;
+    QByteArray reply;
+    link->Transact(request, payload, timeoutMs > 0 ? timeoutMs : Timeout, reply);
+    if (life.expired() || Link != link || !link->Active)
+        LinkLost = true;
+    LastReply = reply;
+    return LastReply;
+}
+
+int T7650Calendar::RequestStatus(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs)
+{
+    return CalendarReplyStatus(Request(request, payload, timeoutMs));
+}
+
+int CalendarReplyStatus(const QByteArray &reply)
+{
+    if (reply.size() < 8)
+        return clNoReply;
+    return GetBE16(reply, 7) & 0xFF;
+}
+
+QString T7650Calendar::PhoneText(const QString &text)
+{
+    QString result = text;
+    result.replace(QStringLiteral("\r\n"), QString(QChar(0x2029)));
+    return result;
+}
+
+QByteArray CalendarRequestText(const QString &text)
+{
+    const QByteArray bytes = WideStrToUCS2(T7650Calendar::PhoneText(text));
+    return BE16ToBytes(quint32(bytes.size())) + bytes;
+}
+
+QString CalendarReplyText(const QByteArray &reply, qsizetype pos, qsizetype &next)
+{
+    const qsizetype available = std::max<qsizetype>(0, reply.size() - (pos + 1));
+    const qsizetype bytes = std::min<qsizetype>(GetBE16(reply, pos), available);
+    next = pos + 2 + bytes;
+    if (bytes <= 0)
+        return QString();
+    return UCS2ToWideStr(QByteArrayView(reply).sliced(pos + 1, bytes));
+}
+
+int T7650Calendar::OpenAgenda(const QString &name, quint16 value)
+{
+    int status;
+    if (UsesNewCommands()) {
+        const QByteArray text = WideStrToUCS2(name);
+        status = RequestStatus(AgentRequest::OpenAgendaByUid,
+                               BE16ToBytes(value) + BE16ToBytes(quint32(text.size())) + text);
+    } else {
+        QByteArray payload;
+        for (const qint32 minutes : OpenMinutes)
+            payload += BE16ToBytes(quint32(minutes));
+        status = RequestStatus(AgentRequest::OpenAgenda, payload);
+    }
+    return status == clAgendaAlreadyOpen ? 0 : status;
+}
+
+int T7650Calendar::CloseAgenda()
+{
+    if (UsesNewCommands())
+        return 0;
+    return RequestStatus(AgentRequest::CloseAgenda, QByteArray());
+}
+
+qint32 T7650Calendar::ReadAll(quint8 mode, TCalendarTypes types, bool openClose, const TPhoneCallbacks &callbacks)
+{
+    if (!LinkAlive())
+        return clNotStarted;
+    if (UsesNewCommands())
+        return ReadAllNew(mode, types, openClose, callbacks);
+    return ReadAllOld(mode, types, openClose, callbacks);
+}
+
+qint32 T7650Calendar::WriteChanges(bool onlyChanged, quint8 mode, bool openClose, TCalendarTypes types,
+                                   const TPhoneCallbacks &callbacks)
+{
+    if (!LinkAlive())
+        return clNotStarted;
+    if (UsesNewCommands())
+        return WriteChangesNew(onlyChanged, mode, openClose, types, callbacks);
+    return WriteChangesOld(onlyChanged, mode, openClose, types, callbacks);
+}
+
+void T7650Calendar::MergeReadEntry(std::unique_ptr<T7650CalendarBasicEntry> entry)
+{
+    T7650CalendarBasicEntry *duplicate = nullptr;
+    FindDuplicate(entry.get(), &duplicate);
+    if (!duplicate) {
+        AddEntry(std::move(entry));
+        return;
+    }
+    duplicate->Assign(entry.get());
+    duplicate->SetStorage(0);
+    duplicate->SetChanged(false);
+    if (duplicate->Deleted)
+        RestoreEntry(duplicate);
+}
+
+QList<T7650CalendarBasicEntry *> T7650Calendar::EntriesToWrite(bool onlyChanged, TCalendarTypes types)
+{
+    QList<T7650CalendarBasicEntry *> list;
+    for (int i = 0; i < GetCount(); ++i) {
+        T7650CalendarBasicEntry *entry = GetEntry(i);
+        if ((!onlyChanged || entry->GetChanged()) && entry->GetStorage() != 1 && !entry->Deleted
+            && InTypes(types, entry->GetEntryType()))
+            list.append(entry);
+    }
+    return list;
+}
+
+void T7650Calendar::AfterWritePhase()
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        T7650CalendarBasicEntry *entry = GetEntry(i);
+        if (entry->GetStorage() == 1) {
+            entry->SetID(0);
+            entry->SetStrUid(QByteArray());
+        }
+        entry->SetChanged(false);
+    }
+}
+
+bool CalendarProgress(const T7650Calendar &calendar, const TPhoneCallbacks &callbacks, quint8 mode, int kind,
+                      qint32 total, qint32 index, qint32 added)
+{
+    bool cancel = false;
+    CallCalendarEvent(callbacks.OnProgress, calendar.Phone(), int(mode), kind, total, index, added, cancel);
+    return cancel;
+}
+
+qint32 CalendarErrorChoice(const T7650Calendar &calendar, const TPhoneCallbacks &callbacks, quint8 mode, int kind,
+                           qint32 index)
+{
+    if (!callbacks.OnError || calendar.LinkLost || !calendar.LinkAlive())
+        return phoneChoiceAbort;
+    qint32 choice = phoneChoiceRetry;
+    CallCalendarEvent(callbacks.OnError, calendar.Phone(), int(mode), kind, index, choice);
+    return choice;
+}

@@ -1,0 +1,359 @@
+#pragma once
+// T7650Calendar: the agent's calendar service (request group 4) of one
+// phone. It is the phone's calendar container and fills it with the entries
+// stored on the phone, and writes the container's additions, changes and
+// deletions back. Older phones name entries by numeric IDs (requests 4/1 to
+// 4/47, n7650agnOld.cpp); Symbian 9 phones by UIDs (4/83 and above,
+// n7650agnNew.cpp), chosen by UsesNewCalendarCommands on ModelNumber. A
+// phone owns two: the calendar and the to-do list.
+//
+// Every operation that chains requests holds the link's Busy flag for its
+// run. The link may close inside any wait (a request waits with the event
+// queue running), so the transport is looked at again after every request;
+// a lost link ends the operation with clCommunicationError. Nothing here
+// throws to the caller: the windows learn of progress, failures and results
+// only through the callbacks.
+//
+// What a read or write does to the container's bookkeeping, and why:
+//   - A read marks every entry "not seen on the phone" (Storage 1) before it
+//     reads, and only a read that reaches its last entry turns the unseen
+//     ones into local entries (ClearPhoneIds). A read that ends early puts
+//     every mark back as it found it, so no entry keeps a phone ID with
+//     Storage 1 that a later write would take for "deleted here".
+//   - An entry the user chose to skip after it failed to read is remembered
+//     (UnreadableIds, or the container's UnreadableUids); a write never
+//     deletes it on the phone.
+//   - A write deletes on the phone only what the user deleted here: entries
+//     marked Deleted or moved to the computer (Storage 1) that still carry a
+//     phone identity, and the removed entries' copies. An entry the desktop
+//     never saw (made on the phone since the last read) stays there.
+//   - Entries whose write failed keep their Changed mark.
+
+#include "link/phone/PhoneProgress.h"
+#include "link/transport/AgentRequests.h"
+#include "platform/Exception.h"
+#include "services/calendar/SymbianAgnTypes.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class TBasicReader;
+
+// Results of ReadAll and WriteChanges beside 0 and the agent's statuses.
+enum : qint32 {
+    clDone = 0,
+    clReadIdsError = -2,
+    clCheckingConnection = -3,
+    // The agenda did not open, an entry could not be read, or the link was
+    // lost.
+    clCommunicationError = -5,
+    clNotStarted = -10,
+    clWriteCancelled = -33,
+    // The user abandoned the delete phase.
+    clDeleteAbandoned = 2,
+    // The last entry of a newer-generation read could not be read.
+    clLastEntryUnreadable = 666,
+};
+
+// Status of a request that got no reply (or had no link to go on).
+inline constexpr int clNoReply = 255;
+// The agent's status for "opened" that 4/1 and 4/83 also answer.
+inline constexpr int clAgendaAlreadyOpen = 242;
+
+// A type set: bit n stands for EntryType n (1 appointment, 2 to-do, 3
+// event, 4 anniversary, 5 reminder).
+using TCalendarTypes = quint8;
+inline constexpr TCalendarTypes clAllTypes = 62;
+inline constexpr TCalendarTypes clCalendarTypes = 26;
+inline constexpr TCalendarTypes clToDoTypes = 4;
+inline bool InTypes(TCalendarTypes types, int entryType)
+{
+    return entryType >= 0 && entryType <= 7 && (types >> entryType) & 1;
+}
+
+// Ends a read or write loop early; the operation that raised it catches it.
+// The result is what the operation ends with; it never leaves the service.
+class TCalendarException : public Zandrel::Exception
+{
+public:
+    explicit TCalendarException(qint32 result) : Zandrel::Exception(QString()), Result(result) {}
+    qint32 Result;
+};
+
+// The fields of one older-generation 4/9 reply.
+struct TCalendarCommonPart
+{
+    int TypeCode = -1;
+    QString Text;
+    QString Location;
+    QString NotesText;
+    bool HasAlarm = false;
+    qint32 AlarmDaysBefore = 0;
+    qint32 AlarmMinutes = 0;
+    bool HasCategories = false;
+    bool IsRepeating = false;
+    bool IsDayNote = false;
+    qint32 BackgroundColor = 0;
+    QString AlarmSoundName;
+};
+
+struct TCalendarSyncPart
+{
+    qint32 SyncCount = 0;
+    quint8 SyncStatus = 0;
+    bool SyncDeleted = false;
+    TDateTime SyncDate = 0;
+};
+
+// The own part of an appointment, event or anniversary (4/13, 4/19, 4/15).
+struct TCalendarTimedPart
+{
+    TDateTime Start = 0;
+    TDateTime End = 0;
+    qint32 DisplayTimeInt = 0;
+    bool HasBaseYear = false;
+    qint32 BaseYear = 0;
+    quint8 DisplayAs = 0;
+};
+
+struct TCalendarToDoPart
+{
+    qint32 Priority = 0;
+    bool IsCrossedOut = false;
+    TDateTime CrossedOutDate = 0;
+    bool IsDated = false;
+    TDateTime DueDate = 0;
+    qint32 DisplayTimeInt = 0;
+    qint32 Duration = 0;
+    qint32 TodoListId = 0;
+};
+
+struct TCalendarRepeatPart
+{
+    quint8 Recurrence = 0;
+    TDateTime RepStartDate = 0;
+    TDateTime RepEndDate = 0;
+    qint32 Interval = 0;
+    bool RepeatForever = false;
+    bool HasExceptions = false;
+};
+
+// One newer-generation entry between the requests that read it and the step
+// that builds the entry.
+struct T7650CalEventData
+{
+    QByteArray Uid;
+    quint8 EntryType = 0;
+    bool Unreadable = true;
+    qint32 Priority = 0;
+    TDateTime LastModified = 0;
+    TDateTime Start = 0;
+    TDateTime End = 0;
+    TDateTime CrossedOut = 0;
+    bool HasAlarm = false;
+    TDateTime AlarmOffset = 0;
+    QString AlarmSoundName;
+    QString Location;
+    QString Notes;
+    QString Subject;
+    QList<qint32> Exceptions;
+    bool Repeats = false;
+    int WireRepeatType = 0;
+    TDateTime RepStart = 0;
+    TDateTime RepEnd = 0;
+    qint32 Interval = 0;
+    QList<qint16> Weekdays;
+    QList<qint16> WeekdaysOfMonth;
+    QList<qint16> WeeksOfMonth;
+    QList<qint16> DaysOfMonth;
+    QList<qint16> Months;
+};
+
+// The lists of a newer-generation repeat rule as 4/269 sends them.
+struct TCalendarRuleLists
+{
+    QList<qint16> Weekdays;
+    QList<qint16> WeekdaysOfMonth;
+    QList<qint16> WeeksOfMonth;
+    QList<qint16> DaysOfMonth;
+    QList<qint16> Months;
+};
+
+class T7650Calendar : public TSymbianCalendar
+{
+public:
+    static constexpr qint32 DefaultTimeout = 3000;
+    static constexpr qint32 IdPageTimeout = 15000;
+    static constexpr qint32 CreateNewTimeout = 6000;
+    // Characters of a text in one 4/265 piece.
+    static constexpr qsizetype TextPieceChars = 2048;
+    // The older generation counts exception days from 1 January 1980.
+    static constexpr qint32 ExceptionDayBase = 29221;
+
+    // The phone names the service in every callback; not owned, may be null.
+    explicit T7650Calendar(IPhone *phone);
+    ~T7650Calendar() override;
+
+    // ---- the link ----
+    // The phone's link (not owned); null takes it away.
+    void SetTransport(TBasicReader *transport);
+    TBasicReader *Transport() const { return Link; }
+
+    qint32 Timeout = DefaultTimeout;
+    QByteArray LastReply;
+    // Minute-of-day values 4/1 carries: 09:00, 13:00, 09:00.
+    const std::array<qint32, 3> OpenMinutes{540, 780, 540};
+    // Older-generation IDs whose entry the user skipped after it failed to
+    // read in the last read; a write leaves them on the phone.
+    QSet<qint32> UnreadableIds;
+
+    // ---- the two operations every caller works through ----
+    // Reads every entry of the types from the phone into the container:
+    // 0 (also after a cancel), clReadIdsError, clCheckingConnection,
+    // clCommunicationError (without the finish callback when the agenda did
+    // not open), clNotStarted (without it), clLastEntryUnreadable.
+    qint32 ReadAll(quint8 mode, TCalendarTypes types, bool openClose, const TPhoneCallbacks &callbacks = {});
+    // Deletes on the phone what the user deleted here and writes the
+    // entries of the types (only changed ones with `onlyChanged`): 0,
+    // clCheckingConnection, clCommunicationError, clNotStarted,
+    // clDeleteAbandoned, the status of an ID page that failed, or minus the
+    // status of a write that failed (clWriteCancelled after a cancel).
+    qint32 WriteChanges(bool onlyChanged, quint8 mode, bool openClose, TCalendarTypes types,
+                        const TPhoneCallbacks &callbacks = {});
+    bool UsesNewCommands() const;
+
+    // ---- agenda (both generations) ----
+    int OpenAgenda(const QString &name = QString(), quint16 value = 0);
+    int CloseAgenda();
+
+    // ---- older generation: reading (n7650agnOld.cpp) ----
+    // Every page from 0; the IDs of the types, each once. The status of the
+    // page that failed, else 0.
+    int ReadEntryIds(QList<qint32> &ids, TCalendarTypes types);
+    // One page: 0 with `more`; 1 when the reply does not echo the page
+    // number plus one; clNoReply without a reply.
+    int ReadEntryIdPage(quint16 page, QList<qint32> &ids, TCalendarTypes types, bool &more);
+    // 0 and the entry (null when it has no type to build), clDeleteAbandoned
+    // when the user abandoned it, or the 4/47 status.
+    int ReadEntryOld(std::unique_ptr<T7650CalendarBasicEntry> &entry, quint8 mode, qint32 id,
+                     const TPhoneCallbacks &callbacks, qint32 total, qint32 index, qint32 added);
+    int ReadEntryCommon(qint32 id, TCalendarCommonPart &part);
+    int ReadSyncData(TCalendarSyncPart &part);
+    int ReadAppointmentPart(TCalendarTimedPart &part);
+    int ReadEventPart(TCalendarTimedPart &part);
+    int ReadAnniversaryPart(TCalendarTimedPart &part);
+    int ReadToDoPart(TCalendarToDoPart &part);
+    // Fills the entry's exception list and recurrence days directly.
+    int ReadRepeatRule(T7650CalendarBasicEntry &entry, TCalendarRepeatPart &part);
+    int ClosePhoneEntry();
+
+    // ---- older generation: writing ----
+    int CreatePhoneEntry(int typeCode, qint32 &newId);
+    int DeletePhoneEntry(qint32 id);
+    int OpenPhoneEntry(qint32 id);
+    int WriteEntryTexts(T7650CalendarBasicEntry &entry);
+    int WriteAppointmentPart(T7650CalendarBasicEntry &entry);
+    int WriteEventPart(T7650CalendarBasicEntry &entry);
+    int WriteAnniversaryPart(T7650CalendarAnniversary &entry);
+    int WriteToDoPart(T7650CalendarToDo &entry);
+    int WriteAlarm(T7650CalendarBasicEntry &entry);
+    int WriteRepeatRule(T7650CalendarBasicEntry &entry);
+    int CommitPhoneEntry();
+    int CancelPhoneEntry();
+    // The whole entry into the entry the phone has under its ID: the first
+    // request that fails stops, a cancel follows, and its status is returned.
+    int WriteEntryOld(T7650CalendarBasicEntry &entry);
+    // Creates the entry on the phone and fills it; a failed fill deletes it.
+    int AddEntryOld(T7650CalendarBasicEntry &entry, qint32 &newId);
+    // 1 written, 0 nothing written, negative failure, clWriteCancelled.
+    qint32 StoreEntryOld(T7650CalendarBasicEntry &entry, const QList<qint32> &phoneIds,
+                         const TPhoneCallbacks &callbacks, quint8 mode, qint32 total, qint32 index, qint32 added);
+
+    // ---- newer generation: reading (n7650agnNew.cpp) ----
+    // clNoReply without a reply, else 0.
+    int ReadUidList(QList<QByteArray> &uids);
+    int ReadPagedText(TAgentRequest request, QString &text);
+    int ReadEntryData(const QByteArray &uid, T7650CalEventData &data);
+    // 0, clDeleteAbandoned, or clLastEntryUnreadable for an entry that
+    // could not be read or that the user skipped.
+    int ReadEntryNew(std::unique_ptr<T7650CalendarBasicEntry> &entry, quint8 mode, const QByteArray &uid,
+                     const TPhoneCallbacks &callbacks, qint32 total, qint32 index, qint32 added);
+
+    // ---- newer generation: writing ----
+    int BeginWriteSession();
+    int EndWriteSession();
+    int DeletePhoneEntryByUid(const QByteArray &uid);
+    // 0 with the UID; 1 when the phone made none.
+    int CreatePhoneEntryNew(int typeCode, QByteArray &uid);
+    int OpenPhoneEntryByUid(const QByteArray &uid);
+    int WriteEntryWords(quint16 a, quint16 b, quint16 c, quint16 d);
+    int WriteEntryDates(bool crossedOut, bool noDates, TDateTime start, TDateTime end, TDateTime crossedOutDate);
+    int WriteAlarmNew(bool hasAlarm, qint32 minutes, const QString &soundName);
+    int WriteTextNew(quint16 kind, const QString &text);
+    int WriteSubjectNew(const QString &text) { return WriteTextNew(3, text); }
+    int WriteLocationNew(const QString &text) { return WriteTextNew(1, text); }
+    int WriteNotesNew(const QString &text) { return WriteTextNew(2, text); }
+    int WriteRepeatRuleNew(bool repeats, int wireType, TDateTime start, TDateTime end, qint32 interval,
+                           const TCalendarRuleLists &lists);
+    int WriteExceptionDatesNew(const QList<qint32> &days);
+    int SaveEntryNew();
+    int ClosePhoneEntryNew();
+    // 1 written, 0 nothing written, negative failure, clWriteCancelled.
+    qint32 StoreEntryNew(T7650CalendarBasicEntry &entry, const TPhoneCallbacks &callbacks, quint8 mode,
+                         qint32 total, qint32 index, qint32 added);
+
+    // Texts sent to the phone carry U+2029 where the user wrote CR LF.
+    static QString PhoneText(const QString &text);
+
+private:
+    class TOperation;
+
+    qint32 ReadAllOld(quint8 mode, TCalendarTypes types, bool openClose, const TPhoneCallbacks &callbacks);
+    qint32 WriteChangesOld(bool onlyChanged, quint8 mode, bool openClose, TCalendarTypes types,
+                           const TPhoneCallbacks &callbacks);
+    qint32 ReadAllNew(quint8 mode, TCalendarTypes types, bool openClose, const TPhoneCallbacks &callbacks);
+    qint32 WriteChangesNew(bool onlyChanged, quint8 mode, bool openClose, TCalendarTypes types,
+                           const TPhoneCallbacks &callbacks);
+
+    // Takes a read entry into the container: a cached copy takes its values
+    // (and is restored when deleted), else the entry is added.
+    void MergeReadEntry(std::unique_ptr<T7650CalendarBasicEntry> entry);
+    // The entries that qualify for the write phase.
+    QList<T7650CalendarBasicEntry *> EntriesToWrite(bool onlyChanged, TCalendarTypes types);
+    // After a completed write phase: local entries lose their phone
+    // identity and no entry is changed any more.
+    void AfterWritePhase();
+    // The user skipped the last entry ReadEntryOld or ReadEntryNew read.
+    bool LastEntrySkipped = false;
+
+public:
+    // ---- what the operations share (n7650agn.cpp) ----
+    // Sends the request and keeps the reply in LastReply; empty without a
+    // link or reply. A link lost meanwhile is noted (LinkLost).
+    QByteArray Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs = 0);
+    // The request's status: the low byte of the word at 7, clNoReply for
+    // an empty reply.
+    int RequestStatus(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs = 0);
+    bool LinkAlive() const;
+    // The link closed under the running operation.
+    bool LinkLost = false;
+
+private:
+    TBasicReader *Link = nullptr;
+    std::weak_ptr<const void> LinkLife;
+};
+
+// The status of a reply: the low byte of the 16-bit word at 7 (clNoReply
+// for an empty reply).
+int CalendarReplyStatus(const QByteArray &reply);
+// A text as requests carry it: its byte count (16-bit) and UCS-2 bytes,
+// with CR LF sent as U+2029.
+QByteArray CalendarRequestText(const QString &text);
+// A text of a reply at `pos` (its byte count first), bounded by the bytes
+// that follow; `next` is the position after it.
+QString CalendarReplyText(const QByteArray &reply, qsizetype pos, qsizetype &next);

@@ -1,0 +1,690 @@
+// The calendar service on Symbian 9 phones, which name entries by UIDs:
+// the requests 4/83 and above and the read and write of the whole calendar.
+
+#include "services/calendar/n7650agn.h"
+
+#include "link/core/Converters.h"
+#include "link/core/ModelTables.h"
+#include "services/calendar/n7650agnOperation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace {
+
+constexpr qint32 RepeatsForEverDay = 73415; // 31 December 2100
+
+qint32 WholeDays(TDateTime value)
+{
+    return qint32(std::floor(value));
+}
+
+QByteArray Date8(TDateTime value)
+{
+    return DateTimeToBytes7(value, true);
+}
+
+// EntryType of a type code of this generation; 0 for an unknown code.
+quint8 EntryTypeOfCode(int code)
+{
+    static const quint8 types[] = {1, 2, 3, 5, 4};
+    return code >= 0 && code < 5 ? types[code] : 0;
+}
+
+// The type code of an EntryType; -1 for none.
+int CodeOfEntryType(int entryType)
+{
+    switch (entryType) {
+    case 1: return 0;
+    case 2: return 1;
+    case 3: return 2;
+    case 5: return 3;
+    case 4: return 4;
+    default: return -1;
+    }
+}
+
+QByteArray WordList(const QList<qint16> &values)
+{
+    QByteArray bytes = BE16ToBytes(quint32(values.size()));
+    for (const qint16 value : values)
+        bytes += BE16ToBytes(quint16(value));
+    return bytes;
+}
+
+// A count of 16-bit values at `pos`, no more than the reply holds.
+QList<qint16> ReadWordList(const QByteArray &reply, qsizetype &pos, int valuesPerItem = 1)
+{
+    QList<qint16> values;
+    const qsizetype room = std::max<qsizetype>(0, (reply.size() - (pos + 1)) / (2 * valuesPerItem));
+    const qsizetype count = std::min<qsizetype>(GetBE16(reply, pos), room);
+    pos += 2;
+    for (qsizetype i = 0; i < count * valuesPerItem; ++i, pos += 2)
+        values.append(qint16(GetBE16(reply, pos)));
+    return values;
+}
+
+void InsertSorted(QStringList &list, const QString &value)
+{
+    const auto at = std::lower_bound(list.begin(), list.end(), value);
+    if (at == list.end() || *at != value)
+        list.insert(at, value);
+}
+
+} // namespace
+
+// ---- reading ----
+
+int T7650Calendar::ReadUidList(QList<QByteArray> &uids)
+{
+    uids.clear();
+    QSet<QByteArray> seen;
+    for (;;) {
+        const QByteArray reply = Request(AgentRequest::ReadUidPage, QByteArray());
+        if (reply.isEmpty())
+            return clNoReply;
+        if (reply.size() < 10)
+            return 0;
+        const int count = GetBE16(reply, 7);
+        const bool more = GetBE16(reply, 9) > 0;
+        qsizetype at = 11;
+        int added = 0;
+        for (int i = 0; i < count && at + 1 <= reply.size(); ++i) {
+            const qsizetype bytes = GetBE16(reply, at);
+            if (at + 1 + bytes > reply.size())
+                break;
+            const QByteArray uid = reply.mid(at + 1, bytes);
+            at += 2 + bytes;
+            if (uid.isEmpty() || seen.contains(uid))
+                continue;
+            seen.insert(uid);
+            uids.append(uid);
+            ++added;
+        }
+        // An agent that keeps saying "more" without giving anything new
+        // cannot hold the read for ever.
+        if (!more || added == 0)
+            return 0;
+    }
+}
+
+int T7650Calendar::ReadPagedText(TAgentRequest request, QString &text)
+{
+    text.clear();
+    for (quint32 page = 0; page <= 0xFFFF; ++page) {
+        const QByteArray reply = Request(request, BE16ToBytes(page));
+        if (reply.isEmpty())
+            return clNoReply;
+        if (reply.size() >= 8 && GetBE16(reply, 7) == 0xFFFF)
+            return 0;
+        const int total = GetBE16(reply, 7);
+        const qsizetype bytes = std::min<qsizetype>(GetBE16(reply, 9), std::max<qsizetype>(0, reply.size() - 10));
+        const QString piece = bytes > 0 ? UCS2ToWideStr(QByteArrayView(reply).sliced(10, bytes)) : QString();
+        text += piece;
+        if (text.size() >= total || piece.isEmpty())
+            return 0;
+    }
+    return 0;
+}
+
+int T7650Calendar::ReadEntryData(const QByteArray &uid, T7650CalEventData &data)
+{
+    data = T7650CalEventData();
+    const QByteArray reply = Request(AgentRequest::ReadEntryByUid, uid);
+    if (reply.isEmpty())
+        return clNoReply;
+    data.Uid = uid;
+    data.Unreadable = true;
+    const int status = CalendarReplyStatus(reply);
+    const QString uidText = QString::fromLatin1(uid);
+    if (GetBE16(reply, 5) < 46 || reply.size() < 52 || status != 0) {
+        InsertSorted(UnreadableUids, uidText);
+    } else {
+        UnreadableUids.removeAll(uidText);
+        data.Unreadable = false;
+        data.EntryType = EntryTypeOfCode(GetBE16(reply, 11));
+        data.Priority = GetBE16(reply, 15);
+        data.LastModified = GetDateTime7(reply, 19);
+        data.Start = GetDateTime7(reply, 27);
+        data.End = GetDateTime7(reply, 35);
+        data.CrossedOut = GetDateTime7(reply, 43);
+        // S60 phones keep an all-day event's end on the day after.
+        if (data.EntryType == 3 && !IsUIQ3Model(ModelNumber) && data.End != 0)
+            data.End -= 1;
+        data.HasAlarm = GetBE16(reply, 51) > 0;
+        if (data.HasAlarm) {
+            data.AlarmOffset = GetBE32(reply, 53) / 1440.0;
+            qsizetype next = 0;
+            data.AlarmSoundName = CalendarReplyText(reply, 57, next);
+        }
+        ReadPagedText(AgentRequest::ReadLocationPage, data.Location);
+        ReadPagedText(AgentRequest::ReadNotesPage, data.Notes);
+        ReadPagedText(AgentRequest::ReadSubjectPage, data.Subject);
+
+        const QByteArray exceptions = Request(AgentRequest::ReadExceptionDates, QByteArray());
+        if (exceptions.size() >= 8 && CalendarReplyStatus(exceptions) == 0) {
+            const qsizetype count =
+                std::min<qsizetype>(GetBE16(exceptions, 9), std::max<qsizetype>(0, (exceptions.size() - 10) / 8));
+            for (qsizetype i = 0; i < count; ++i)
+                data.Exceptions.append(WholeDays(GetDateTime7(exceptions, 11 + 8 * i)));
+        }
+        const QByteArray rule = Request(AgentRequest::ReadRepeatRuleByUid, QByteArray());
+        if (rule.size() >= 8 && CalendarReplyStatus(rule) == 0) {
+            data.Repeats = GetBE16(rule, 9) > 0;
+            if (data.Repeats) {
+                data.WireRepeatType = GetBE16(rule, 11);
+                data.RepStart = GetDateTime7(rule, 13);
+                data.RepEnd = GetDateTime7(rule, 21);
+                data.Interval = GetBE16(rule, 31);
+                qsizetype pos = 35;
+                data.Weekdays = ReadWordList(rule, pos);
+                const QList<qint16> pairs = ReadWordList(rule, pos, 2);
+                for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
+                    data.WeekdaysOfMonth.append(pairs[i]);
+                    data.WeeksOfMonth.append(pairs[i + 1]);
+                }
+                data.DaysOfMonth = ReadWordList(rule, pos);
+                data.Months = ReadWordList(rule, pos);
+            }
+        }
+    }
+    if (status == 0 && LinkAlive())
+        Request(AgentRequest::CloseEntryByUid, QByteArray());
+    return status;
+}
+
+int T7650Calendar::ReadEntryNew(std::unique_ptr<T7650CalendarBasicEntry> &entry, quint8 mode, const QByteArray &uid,
+                                const TPhoneCallbacks &callbacks, qint32 total, qint32 index, qint32 added)
+{
+    entry.reset();
+    LastEntrySkipped = false;
+    T7650CalEventData data;
+    for (;;) {
+        if (CalendarProgress(*this, callbacks, mode, phoneOpRead, total, index, added))
+            throw TCalendarException(clDone);
+        if (ReadEntryData(uid, data) == 0)
+            break;
+        const qint32 choice = CalendarErrorChoice(*this, callbacks, mode, phoneOpRead, index);
+        if (choice == phoneChoiceRetry)
+            continue;
+        if (choice == phoneChoiceIgnore) {
+            LastEntrySkipped = true;
+            data.Unreadable = true;
+            InsertSorted(UnreadableUids, QString::fromLatin1(uid));
+            break;
+        }
+        return clDeleteAbandoned;
+    }
+    if (data.Unreadable)
+        return clLastEntryUnreadable;
+
+    entry = CreateEntryByType(data.EntryType);
+    T7650CalendarBasicEntry &e = *entry;
+    e.SetStrUid(data.Uid);
+    e.SetText(data.Subject);
+    e.Location = data.Location;
+    e.NotesText = data.Notes;
+    e.SetLastModifiedDate(data.LastModified);
+    auto *todo = dynamic_cast<T7650CalendarToDo *>(&e);
+    // A to-do without a due date has no dates: a date of 0 would be held
+    // to the phone's lowest year and make it dated.
+    if (!todo || data.End > 0) {
+        e.SetStartDate(data.Start);
+        e.SetEndDate(data.End);
+    }
+    if (todo) {
+        const bool crossedOut = WholeDays(data.CrossedOut) > 0;
+        todo->SetCrossedOut(crossedOut);
+        if (WholeDays(data.End) > 0)
+            todo->SetDueDate(WholeDays(data.End));
+        todo->SetCrossedOutDate(crossedOut ? WholeDays(data.CrossedOut) : 0);
+        todo->SetPriority(data.Priority);
+    }
+    if (data.HasAlarm) {
+        e.SetHasAlarm(true);
+        e.AlarmTime = data.AlarmOffset;
+    }
+    e.HasCategories = false;
+    e.IsRepeating = data.Repeats;
+    if (data.Repeats) {
+        const auto addDay = [&e](qint32 day, qint32 dayNum, qint32 week, qint32 month) {
+            std::unique_ptr<TRecDay> recDay = e.RecDays.NewDay();
+            recDay->Day = day;
+            recDay->DayNum = dayNum;
+            recDay->Week = week;
+            recDay->Month = month;
+            e.RecDays.AddDay(std::move(recDay));
+        };
+        // The phone counts the last week of a month as -1.
+        const auto week = [](qint16 value) { return value < 0 ? 5 : qint32(value); };
+        e.RecDays.Clear();
+        switch (data.WireRepeatType) {
+        case 1:
+            e.Recurrence = 1;
+            break;
+        case 2:
+            e.Recurrence = 2;
+            for (const qint16 v : std::as_const(data.Weekdays))
+                addDay(v + 1, -1, -1, -1);
+            break;
+        case 3:
+            e.Recurrence = 3;
+            if (!data.DaysOfMonth.isEmpty()) {
+                addDay(-1, data.DaysOfMonth.first() + 1, -1, -1);
+            } else if (!data.WeekdaysOfMonth.isEmpty()) {
+                e.Recurrence = 4;
+                addDay(data.WeekdaysOfMonth.first() + 1, -1, week(data.WeeksOfMonth.value(0)), -1);
+            }
+            break;
+        case 4:
+            e.Recurrence = 5;
+            if (!data.Months.isEmpty()) {
+                e.Recurrence = 6;
+                // Months travel from 0, as the write sends them.
+                addDay(data.WeekdaysOfMonth.value(0) + 1, -1, week(data.WeeksOfMonth.value(0)),
+                       data.Months.first() + 1);
+            }
+            break;
+        default:
+            break;
+        }
+        e.Interval = data.Interval;
+        e.RepStartDate = data.RepStart;
+        e.RepEndDate = data.RepEnd;
+        e.RepeatForever = WholeDays(data.RepEnd) == RepeatsForEverDay;
+        e.HasExceptions = !data.Exceptions.isEmpty();
+        if (!data.Exceptions.isEmpty()) {
+            e.Exceptions.Clear();
+            for (const qint32 day : std::as_const(data.Exceptions))
+                e.Exceptions.AddUnique(day);
+        }
+    }
+    e.AlarmSoundName = data.AlarmSoundName;
+    e.SetChanged(false);
+    return 0;
+}
+
+// ---- writing: one request each ----
+
+int T7650Calendar::BeginWriteSession()
+{
+    if (!IsUIQ3Model(ModelNumber))
+        return 0;
+    return RequestStatus(AgentRequest::BeginCalendarWrite, QByteArray());
+}
+
+int T7650Calendar::EndWriteSession()
+{
+    if (!IsUIQ3Model(ModelNumber))
+        return 0;
+    return RequestStatus(AgentRequest::EndCalendarWrite, QByteArray());
+}
+
+int T7650Calendar::DeletePhoneEntryByUid(const QByteArray &uid)
+{
+    return RequestStatus(AgentRequest::DeleteEntryByUid, uid);
+}
+
+int T7650Calendar::CreatePhoneEntryNew(int typeCode, QByteArray &uid)
+{
+    uid.clear();
+    const QByteArray reply = Request(AgentRequest::CreateEntryByUid, BE16ToBytes(quint32(typeCode)), CreateNewTimeout);
+    if (reply.isEmpty())
+        return clNoReply;
+    const qsizetype length = GetBE16(reply, 5);
+    if (length == 2 || reply.size() < 7)
+        return 1;
+    uid = reply.mid(6, std::min<qsizetype>(length, reply.size() - 6));
+    return uid.isEmpty() ? 1 : 0;
+}
+
+int T7650Calendar::OpenPhoneEntryByUid(const QByteArray &uid)
+{
+    const QByteArray reply = Request(AgentRequest::OpenEntryByUid, uid);
+    const int status = CalendarReplyStatus(reply);
+    return status == 0 && reply.size() < 10 ? clNoReply : status;
+}
+
+int T7650Calendar::WriteEntryWords(quint16 a, quint16 b, quint16 c, quint16 d)
+{
+    return RequestStatus(AgentRequest::WriteEntryWords, BE16ToBytes(a) + BE16ToBytes(b) + BE16ToBytes(c) + BE16ToBytes(d));
+}
+
+int T7650Calendar::WriteEntryDates(bool crossedOut, bool noDates, TDateTime start, TDateTime end,
+                                   TDateTime crossedOutDate)
+{
+    const QByteArray dates =
+        noDates ? QByteArray(24, '\0') : Date8(start) + Date8(end) + Date8(crossedOutDate);
+    return RequestStatus(AgentRequest::WriteEntryDates, dates + BE16ToBytes(crossedOut ? 1 : 0));
+}
+
+int T7650Calendar::WriteAlarmNew(bool hasAlarm, qint32 minutes, const QString &soundName)
+{
+    const QByteArray sound = WideStrToUCS2(soundName);
+    return RequestStatus(AgentRequest::WriteAlarmByUid, BE16ToBytes(hasAlarm ? 1 : 0) + BE32ToBytes(quint32(minutes))
+                                                            + BE16ToBytes(quint32(sound.size())) + sound);
+}
+
+int T7650Calendar::WriteTextNew(quint16 kind, const QString &text)
+{
+    int status = RequestStatus(AgentRequest::BeginEntryText, BE16ToBytes(kind));
+    if (status != 0)
+        return status;
+    const QString sent = PhoneText(text);
+    for (qsizetype at = 0; at < sent.size(); at += TextPieceChars) {
+        const QByteArray piece = WideStrToUCS2(QStringView(sent).mid(at, TextPieceChars));
+        status = RequestStatus(AgentRequest::WriteEntryTextPiece,
+                               BE16ToBytes(kind) + BE16ToBytes(quint32(piece.size())) + piece);
+        if (status != 0)
+            return status;
+    }
+    return 0;
+}
+
+int T7650Calendar::WriteRepeatRuleNew(bool repeats, int wireType, TDateTime start, TDateTime end, qint32 interval,
+                                      const TCalendarRuleLists &lists)
+{
+    QByteArray payload;
+    if (repeats) {
+        payload = BE16ToBytes(1) + BE16ToBytes(quint32(wireType)) + Date8(start) + Date8(end)
+                  + BE16ToBytes(quint32(interval)) + BE16ToBytes(1) + WordList(lists.Weekdays)
+                  + WordList(lists.WeekdaysOfMonth) + WordList(lists.WeeksOfMonth) + WordList(lists.DaysOfMonth)
+                  + WordList(lists.Months);
+    } else {
+        payload = BE16ToBytes(0) + BE16ToBytes(0) + Date8(0) + Date8(0);
+    }
+    return RequestStatus(AgentRequest::WriteRepeatRuleByUid, payload);
+}
+
+int T7650Calendar::WriteExceptionDatesNew(const QList<qint32> &days)
+{
+    QByteArray payload;
+    for (const qint32 day : days)
+        payload += DateToBytes4(day);
+    return RequestStatus(AgentRequest::WriteExceptionDates, payload);
+}
+
+int T7650Calendar::SaveEntryNew()
+{
+    return RequestStatus(AgentRequest::SaveEntryByUid, QByteArray());
+}
+
+int T7650Calendar::ClosePhoneEntryNew()
+{
+    return RequestStatus(AgentRequest::CloseEntryByUid, QByteArray());
+}
+
+qint32 T7650Calendar::StoreEntryNew(T7650CalendarBasicEntry &entry, const TPhoneCallbacks &callbacks, quint8 mode,
+                                    qint32 total, qint32 index, qint32 added)
+{
+    if (CalendarProgress(*this, callbacks, mode, phoneOpWrite, total, index, added))
+        return clWriteCancelled;
+    if (entry.GetStrUid().isEmpty()) {
+        const int code = CodeOfEntryType(entry.GetEntryType());
+        if (code < 0)
+            return 0;
+        QByteArray uid;
+        CreatePhoneEntryNew(code, uid);
+        entry.SetStrUid(uid);
+        if (uid.isEmpty())
+            return 0;
+    } else {
+        const int status = OpenPhoneEntryByUid(entry.GetStrUid());
+        if (status != 0)
+            return -status;
+    }
+    // A step the phone refused leaves the entry unsaved: it is closed
+    // without a save and keeps its Changed mark, so no edit is lost.
+    const auto refused = [this](int status) -> qint32 {
+        if (LinkAlive())
+            ClosePhoneEntryNew();
+        return -status;
+    };
+
+    auto *todo = dynamic_cast<T7650CalendarToDo *>(&entry);
+    int status = WriteEntryWords(2, todo ? quint16(todo->GetPriority()) : 2, 0, 0);
+    if (status != 0)
+        return refused(status);
+
+    const bool uiq3 = IsUIQ3Model(ModelNumber);
+    if (todo) {
+        status = todo->GetIsDated() ? WriteEntryDates(todo->GetCrossedOut(), false, todo->GetStartDate(),
+                                                      todo->GetEndDate(), todo->GetCrossedOutDate())
+                                    : WriteEntryDates(todo->GetCrossedOut(), true, 0, 0, 0);
+    } else if (entry.GetEntryType() == 3 && !uiq3) {
+        status = WriteEntryDates(false, false, entry.GetStartDate(), entry.GetEndDate() + 1, 0);
+    } else {
+        status = WriteEntryDates(false, false, entry.GetStartDate(), entry.GetEndDate(), 0);
+    }
+    if (status != 0)
+        return refused(status);
+
+    status = WriteAlarmNew(entry.GetHasAlarm(), qint32(std::lround(entry.AlarmTime * 1440)), entry.AlarmSoundName);
+    if (status != 0)
+        return refused(status);
+    for (const int text : {3, 1, 2}) {
+        status = WriteTextNew(quint16(text), text == 3 ? entry.GetText() : text == 1 ? entry.Location : entry.NotesText);
+        if (status != 0)
+            return refused(status);
+    }
+
+    if (entry.GetRepeating()) {
+        const int type = entry.GetRecurrenceType();
+        TCalendarRuleLists lists;
+        const TRecDay *first = entry.RecDays.GetDay(0);
+        if (type == 2) {
+            for (int i = 0; i < entry.RecDays.GetCount(); ++i)
+                lists.Weekdays.append(qint16(entry.RecDays.GetDay(i)->Day - 1));
+        } else if (type == 3 && first) {
+            lists.DaysOfMonth.append(qint16(first->DayNum - 1));
+        } else if ((type == 4 || type == 6) && first) {
+            lists.WeekdaysOfMonth.append(qint16(first->Day - 1));
+            lists.WeeksOfMonth.append(qint16(first->Week < 5 ? first->Week : -1));
+            if (type == 6)
+                lists.Months.append(qint16(first->Month - 1));
+        }
+        int wire = 0;
+        switch (entry.Recurrence) {
+        case 1: wire = 1; break;
+        case 2: wire = 2; break;
+        case 3:
+        case 4: wire = 3; break;
+        case 5:
+        case 6: wire = 4; break;
+        default: break;
+        }
+        if (type == 5 && entry.Recurrence != 6)
+            wire = 4;
+        if (wire != 0) {
+            status = WriteRepeatRuleNew(true, wire, entry.RepStartDate, entry.RepEndDate, entry.Interval, lists);
+            if (status != 0)
+                return refused(status);
+        }
+    } else {
+        status = WriteRepeatRuleNew(false, 0, 0, 0, 0, TCalendarRuleLists());
+        if (status != 0)
+            return refused(status);
+    }
+    if (entry.HasExceptionDates()) {
+        status = WriteExceptionDatesNew(entry.Exceptions.Values());
+        if (status != 0)
+            return refused(status);
+    }
+
+    status = SaveEntryNew();
+    if (status != 0)
+        return refused(status);
+    if (LinkAlive())
+        ClosePhoneEntryNew();
+    return 1;
+}
+
+// ---- the whole calendar ----
+
+qint32 T7650Calendar::ReadAllNew(quint8 mode, TCalendarTypes types, bool openClose, const TPhoneCallbacks &callbacks)
+{
+    TOperation operation(*this, mode, phoneOpRead, callbacks);
+    qint32 result = clNotStarted;
+    if (!operation.Begin(false, result))
+        return result;
+    if (openClose && OpenAgenda(QString(), 0) != 0)
+        return clCommunicationError;
+    result = clDone;
+
+    DisableControls();
+    std::unordered_map<T7650CalendarBasicEntry *, quint8> before;
+    bool complete = false;
+    try {
+        QList<QByteArray> uids;
+        const int status = ReadUidList(uids);
+        if (LinkLost)
+            throw TCalendarException(clCommunicationError);
+        if (status != 0)
+            throw TCalendarException(clReadIdsError);
+        UnreadableUids.clear();
+        for (int i = 0; i < GetCount(); ++i) {
+            before.emplace(GetEntry(i), GetEntry(i)->GetStorage());
+            GetEntry(i)->SetStorage(1);
+        }
+        qint32 added = 0;
+        const qint32 total = qint32(uids.size());
+        for (qint32 i = 0; i < total; ++i) {
+            std::unique_ptr<T7650CalendarBasicEntry> entry;
+            const int read = ReadEntryNew(entry, mode, uids[i], callbacks, total, i + 1, added);
+            if (LinkLost)
+                throw TCalendarException(clCommunicationError);
+            if (read == clLastEntryUnreadable) {
+                // Not read, so not known to be gone: its cached copy keeps
+                // its place on the phone.
+                const int cached = IndexOfStrUid(uids[i]);
+                if (cached >= 0) {
+                    const auto found = before.find(GetEntry(cached));
+                    if (found != before.end())
+                        GetEntry(cached)->SetStorage(found->second);
+                }
+                result = read;
+                continue;
+            }
+            if (read != 0)
+                throw TCalendarException(clCommunicationError);
+            result = clDone;
+            if (entry && InTypes(types, entry->GetEntryType())) {
+                MergeReadEntry(std::move(entry));
+                ++added;
+            }
+        }
+        complete = true;
+    } catch (const TCalendarException &e) {
+        result = e.Result;
+    }
+    if (complete) {
+        ClearPhoneIds();
+        ClearDeletedEntries();
+    } else {
+        for (const auto &[entry, storage] : before) {
+            if (IndexOf(entry) >= 0 && entry->GetStorage() == 1)
+                entry->SetStorage(storage);
+        }
+    }
+    EnableControls();
+
+    operation.EndBusy();
+    operation.Finish(result);
+    SetLoadedFromDisk(false);
+    return result;
+}
+
+qint32 T7650Calendar::WriteChangesNew(bool onlyChanged, quint8 mode, bool openClose, TCalendarTypes types,
+                                      const TPhoneCallbacks &callbacks)
+{
+    TOperation operation(*this, mode, phoneOpWrite, callbacks);
+    qint32 result = clNotStarted;
+    if (!operation.Begin(true, result))
+        return result;
+    if (openClose && OpenAgenda(QString(), 1) != 0)
+        return clCommunicationError;
+    result = clDone;
+    BeginWriteSession();
+
+    try {
+        QList<QByteArray> phoneUids;
+        const int status = ReadUidList(phoneUids);
+        if (LinkLost)
+            throw TCalendarException(clCommunicationError);
+        if (status != 0)
+            throw TCalendarException(status);
+        const QSet<QByteArray> onPhone(phoneUids.begin(), phoneUids.end());
+
+        for (int i = 0; i < GetCount(); ++i) {
+            T7650CalendarBasicEntry *entry = GetEntry(i);
+            if (!entry->GetStrUid().isEmpty() && !onPhone.contains(entry->GetStrUid()))
+                entry->SetStrUid(QByteArray());
+        }
+        // Only what the user deleted here goes (see WriteChangesOld).
+        QList<QByteArray> toDelete;
+        QSet<QByteArray> removedUids;
+        for (int i = 0; i < GetDeletedCount(); ++i)
+            removedUids.insert(GetDeletedEntry(i)->GetStrUid());
+        for (const QByteArray &uid : std::as_const(phoneUids)) {
+            if (std::binary_search(UnreadableUids.begin(), UnreadableUids.end(), QString::fromLatin1(uid)))
+                continue;
+            const int at = IndexOfStrUid(uid);
+            if (at >= 0) {
+                T7650CalendarBasicEntry *entry = GetEntry(at);
+                if (entry->GetStorage() == 1 || entry->Deleted) {
+                    toDelete.append(uid);
+                    entry->SetID(0);
+                    entry->SetStrUid(QByteArray());
+                    entry->SetChanged(false);
+                    entry->SetStorage(1);
+                }
+            } else if (removedUids.contains(uid)) {
+                toDelete.append(uid);
+            }
+        }
+
+        const qint32 count = qint32(toDelete.size());
+        for (qint32 i = 0; i < count; ++i) {
+            for (;;) {
+                if (CalendarProgress(*this, callbacks, mode, phoneOpDelete, count, i + 1, i))
+                    throw TCalendarException(result);
+                if (DeletePhoneEntryByUid(toDelete[i]) == 0)
+                    break;
+                if (LinkLost)
+                    throw TCalendarException(clCommunicationError);
+                const qint32 choice = CalendarErrorChoice(*this, callbacks, mode, phoneOpDelete, i + 1);
+                if (choice == phoneChoiceRetry)
+                    continue;
+                if (choice == phoneChoiceIgnore)
+                    break;
+                throw TCalendarException(clDeleteAbandoned);
+            }
+        }
+        ClearDeletedEntries();
+
+        const QList<T7650CalendarBasicEntry *> list = EntriesToWrite(onlyChanged, types);
+        const qint32 total = qint32(list.size());
+        qint32 added = 0;
+        for (qint32 index = 0; index < total; ++index) {
+            const qint32 stored = StoreEntryNew(*list[index], callbacks, mode, total, index + 1, added);
+            if (LinkLost)
+                throw TCalendarException(clCommunicationError);
+            if (stored < 0)
+                throw TCalendarException(stored);
+            list[index]->SetChanged(false);
+            if (stored == 1)
+                ++added;
+        }
+        result = clDone;
+        AfterWritePhase();
+    } catch (const TCalendarException &e) {
+        result = e.Result;
+    }
+
+    if (LinkAlive())
+        EndWriteSession();
+    operation.Finish(result);
+    operation.EndBusy();
+    return result;
+}
