@@ -70,7 +70,8 @@ class IDesktopCalendarItem
 public:
     virtual ~IDesktopCalendarItem() = default;
 
-    // "IPM.Appointment" or "IPM.Task".
+    // "IPM.Appointment", "IPM.Task", or "IPM.Activity" for a journal entry
+    // (which only a selection holds, and which no exchange takes).
     virtual QString MessageClass() const = 0;
 
     // Both kinds.

@@ -254,6 +254,10 @@ TEST(DesktopCalendarMapping, AppointmentMembers)
     EXPECT_TRUE(bytes.contains("DTSTART;VALUE=DATE:20240510\r\n")) << bytes.constData();
     EXPECT_TRUE(bytes.contains("DTEND;VALUE=DATE:20240511\r\n")) << bytes.constData();
     EXPECT_TRUE(bytes.contains("TRIGGER:-PT1H30M")) << bytes.constData();
+    // A start with a time of day makes the item a timed one again.
+    item->SetStart(At(2024, 5, 11, 9, 30));
+    EXPECT_FALSE(item->AllDayEvent());
+    EXPECT_EQ(item->Start(), At(2024, 5, 11, 9, 30));
     item->SetReminderSet(false);
     EXPECT_FALSE(item->File().ToBytes().contains("VALARM"));
     // Minutes alone set no reminder.
@@ -306,6 +310,7 @@ TEST(DesktopCalendarMapping, TaskMembers)
         task->SetImportance(task->Importance());
         EXPECT_TRUE(task->File().ToBytes().contains(row.written)) << row.priority.constData();
     }
+    EXPECT_THROW(ItemOf(Todo("t", "Call"))->SetImportance(3), EDesktopCalendarValue);
 
     const auto task = ItemOf(Todo("t", "Call", "STATUS:COMPLETED\r\nDUE;VALUE=DATE:20240601\r\n"
                                                "DTSTART;VALUE=DATE:20240520\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
@@ -330,7 +335,7 @@ TEST(DesktopCalendarMapping, TaskMembers)
 TEST(DesktopCalendarMapping, NonCalendarsAreRefused)
 {
     QString error;
-    for (const QByteArray &bytes : {QByteArray(), QByteArray("hello"), Wrap("BEGIN:VJOURNAL\r\nUID:j\r\nEND:VJOURNAL\r\n"),
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("hello"), Wrap("BEGIN:VFREEBUSY\r\nUID:j\r\nEND:VFREEBUSY\r\n"),
                                     QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:x\r\nEND:VCARD\r\n"),
                                     QByteArray("BEGIN:VCALENDAR\r\n\0\r\nEND:VCALENDAR", 34)}) {
         error.clear();
@@ -347,6 +352,7 @@ TEST_F(DesktopCalendarTest, FoldersShowTheirKindAndSkipUnfinishedFiles)
     WriteFile(In("default", ".hidden.ics"), Event("h", "Hidden"));
     WriteFile(In("default", "broken.ics"), "BEGIN:VCALENDAR\r\nno end");
     WriteFile(In("default", "t.ics"), Todo("t", "A task in a calendar"));
+    WriteFile(In("default", "j.ics"), Wrap("BEGIN:VJOURNAL\r\nUID:j\r\nSUMMARY:Note\r\nEND:VJOURNAL\r\n"));
     WriteFile(In("work", "x.ics"), Todo("x", "X"));
     QDir().mkpath(In("empty"));
     FakeChooser chooser;
@@ -385,12 +391,14 @@ TEST_F(DesktopCalendarTest, FoldersShowTheirKindAndSkipUnfinishedFiles)
     // A selection holds what was chosen, of either kind, and nothing else.
     chooser.active = true;
     chooser.selectionFolder = QStringLiteral("default");
-    chooser.selection = {QStringLiteral("t.ics"), QStringLiteral("../work/x.ics"), QStringLiteral("b.ics")};
+    chooser.selection = {QStringLiteral("t.ics"), QStringLiteral("../work/x.ics"), QStringLiteral("b.ics"),
+                         QStringLiteral("j.ics")};
     IDesktopCalendarFolder *selection = store->Selection();
     ASSERT_TRUE(selection);
-    ASSERT_EQ(selection->Count(), 2);
+    ASSERT_EQ(selection->Count(), 3);
     EXPECT_EQ(selection->Item(1)->MessageClass(), QStringLiteral("IPM.Task"));
     EXPECT_EQ(selection->Item(2)->Subject(), QStringLiteral("B"));
+    EXPECT_EQ(selection->Item(3)->MessageClass(), QStringLiteral("IPM.Activity"));
     chooser.active = false;
     EXPECT_EQ(store->Selection(), nullptr);
 }

@@ -164,6 +164,8 @@ TMappedCalendarItem::TMappedCalendarItem(std::unique_ptr<TICalendar> calendar)
 
 QString TMappedCalendarItem::MessageClass() const
 {
+    if (Calendar->IsJournal())
+        return QStringLiteral("IPM.Activity");
     return Calendar->IsTask() ? QStringLiteral("IPM.Task") : QStringLiteral("IPM.Appointment");
 }
 
@@ -231,6 +233,10 @@ QDateTime TMappedCalendarItem::Start() const
 void TMappedCalendarItem::SetStart(const QDateTime &value)
 {
     NeedValid(value, "Start");
+    // A time of day other than midnight makes an all-day item a timed one,
+    // as the desktop does; the end keeps its moment.
+    if (AllDayEvent() && value.time() != QTime(0, 0))
+        SetAllDayEvent(false);
     const QDateTime end = End();
     const bool allDay = AllDayEvent();
     Calendar->SetDate("DTSTART", allDay ? Midnight(value) : value, allDay);
@@ -258,6 +264,8 @@ QDateTime TMappedCalendarItem::End() const
 void TMappedCalendarItem::SetEnd(const QDateTime &value)
 {
     NeedValid(value, "End");
+    if (AllDayEvent() && value.time() != QTime(0, 0))
+        SetAllDayEvent(false);
     const bool allDay = AllDayEvent();
     Calendar->RemoveDuration();
     Calendar->SetDate("DTEND", allDay ? Midnight(value) : value, allDay);
@@ -376,6 +384,8 @@ int TMappedCalendarItem::Importance() const
 
 void TMappedCalendarItem::SetImportance(int value)
 {
+    if (value < 0 || value > 2)
+        throw EDesktopCalendarValue("The importance " + std::to_string(value) + " is none of low, normal and high");
     Calendar->SetInteger("PRIORITY", value >= 2 ? 1 : value <= 0 ? 9 : 5);
 }
 

@@ -157,7 +157,8 @@ TDesktopCalendarFolder::TDesktopCalendarFolder(const QString &path, int emptyTyp
         std::unique_ptr<TICalendar> calendar = TICalendar::Parse(file.readAll());
         if (!calendar)
             continue;
-        ++(calendar->IsTask() ? tasks : events);
+        if (!calendar->IsJournal())
+            ++(calendar->IsTask() ? tasks : events);
         Items.push_back(
             std::make_unique<TDesktopCalendarItem>(std::move(calendar), file.fileName(), isSafeFileName, true));
     }
@@ -169,7 +170,7 @@ TDesktopCalendarFolder::TDesktopCalendarFolder(const QString &path, int emptyTyp
     // shared collection stay in their files untouched.
     const bool wantTasks = ItemType == dtTaskItem;
     std::erase_if(Items, [wantTasks](const auto &item) {
-        return item->MessageClass() == QLatin1String("IPM.Task") ? !wantTasks : wantTasks;
+        return item->File().IsJournal() || item->File().IsTask() != wantTasks;
     });
 }
 

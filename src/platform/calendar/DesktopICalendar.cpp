@@ -207,13 +207,13 @@ std::unique_ptr<TICalendar> TICalendar::Parse(const QByteArray &bytes, QString *
     for (icalcomponent *c = icalcomponent_get_first_component(parts->Root, ICAL_ANY_COMPONENT); c;
          c = icalcomponent_get_next_component(parts->Root, ICAL_ANY_COMPONENT)) {
         const icalcomponent_kind kind = icalcomponent_isa(c);
-        if (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT) {
+        if (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT || kind == ICAL_VJOURNAL_COMPONENT) {
             parts->Item = c;
             break;
         }
     }
     if (!parts->Item)
-        return fail(QStringLiteral("The file holds no appointment or task"));
+        return fail(QStringLiteral("The file holds no appointment, task or journal entry"));
     // The parser's notes on lines it could not read would otherwise be
     // written back into the file as properties of their own.
     icalcomponent_strip_errors(parts->Root);
@@ -236,6 +236,11 @@ std::unique_ptr<TICalendar> TICalendar::Clone() const
 bool TICalendar::IsTask() const
 {
     return icalcomponent_isa(Parts->Item) == ICAL_VTODO_COMPONENT;
+}
+
+bool TICalendar::IsJournal() const
+{
+    return icalcomponent_isa(Parts->Item) == ICAL_VJOURNAL_COMPONENT;
 }
 
 QByteArray TICalendar::Uid() const

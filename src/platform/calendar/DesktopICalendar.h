@@ -1,6 +1,7 @@
 #pragma once
 // One calendar file of the desktop calendar store: an iCalendar object
-// (RFC 5545) holding one appointment (VEVENT) or task (VTODO), read and
+// (RFC 5545) holding one appointment (VEVENT), task (VTODO) or journal
+// entry (VJOURNAL, which only a selection shows), read and
 // written through libical. Only the properties the mapping names are read or
 // replaced; every other property, parameter and component of the file
 // survives an update as libical read it.
@@ -49,12 +50,13 @@ public:
     // An empty calendar object holding one new VEVENT (or VTODO with
     // `task`) with a fresh UUID as its UID and a DTSTAMP.
     static std::unique_ptr<TICalendar> New(bool task);
-    // The first VEVENT or VTODO of the first VCALENDAR in `bytes`; null, with
+    // The first VEVENT, VTODO or VJOURNAL of the first VCALENDAR in `bytes`; null, with
     // `error`, when there is none.
     static std::unique_ptr<TICalendar> Parse(const QByteArray &bytes, QString *error = nullptr);
     std::unique_ptr<TICalendar> Clone() const;
 
     bool IsTask() const;
+    bool IsJournal() const;
     QByteArray Uid() const;
     void SetUid(const QByteArray &uid);
     // DTSTAMP (and LAST-MODIFIED, when the item has one) become now.
