@@ -268,7 +268,14 @@ void TMappedCalendarItem::SetEnd(const QDateTime &value)
         SetAllDayEvent(false);
     const bool allDay = AllDayEvent();
     Calendar->RemoveDuration();
-    Calendar->SetDate("DTEND", allDay ? Midnight(value) : value, allDay);
+    if (!allDay) {
+        Calendar->SetDate("DTEND", value, false);
+        return;
+    }
+    // A DATE end lies after the start: an end on the first day is its end.
+    const QDate first = Start().date();
+    const QDate end = value.date() > first ? value.date() : first.addDays(1);
+    Calendar->SetDate("DTEND", QDateTime(end, QTime(0, 0)), true);
 }
 
 bool TMappedCalendarItem::AllDayEvent() const
