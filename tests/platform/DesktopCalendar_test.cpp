@@ -170,8 +170,11 @@ TEST(DesktopCalendarMapping, RulesBecomePatterns)
         {"FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=12", dtRecursYearly, 1, 0, 12, 0, 3, true},
         {"FREQ=YEARLY", dtRecursYearly, 1, 0, 10, 0, 5, true},
         {"FREQ=YEARLY;BYMONTH=11;BYDAY=4TH", dtRecursYearNth, 1, 16, 0, 4, 11, true},
+        {"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", dtRecursMonthNth, 1, 62, 0, 5, 0, true},
+        {"FREQ=YEARLY;BYMONTH=1;BYDAY=SA,SU;BYSETPOS=1", dtRecursYearNth, 1, 65, 0, 1, 1, true},
         // Outside the pattern's forms.
-        {"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", dtRecursOther, 1, 0, 0, 0, 0, true},
+        {"FREQ=MONTHLY;BYDAY=MO,TU;BYSETPOS=1,2", dtRecursOther, 1, 0, 0, 0, 0, true},
+        {"FREQ=WEEKLY;BYDAY=MO,TU;BYSETPOS=1", dtRecursOther, 1, 0, 0, 0, 0, true},
         {"FREQ=MONTHLY;BYDAY=1MO,3WE", dtRecursOther, 1, 0, 0, 0, 0, true},
         {"FREQ=DAILY;COUNT=5", dtRecursOther, 1, 0, 0, 0, 0, true},
         {"FREQ=HOURLY", dtRecursOther, 1, 0, 0, 0, 0, true},
@@ -209,6 +212,7 @@ TEST(DesktopCalendarMapping, PatternsWriteRulesThatReadBackTheSame)
         {{dtRecursMonthNth, 1, 2, 0, 5, 0, true, {}}, "BYDAY=-1MO"},
         {{dtRecursYearly, 1, 0, 12, 0, 3, false, At(2030, 3, 12)}, "UNTIL=20300312T235959"},
         {{dtRecursYearNth, 1, 16, 0, 4, 11, true, {}}, "BYDAY=4TH"},
+        {{dtRecursMonthNth, 1, 127, 0, 5, 0, true, {}}, "BYDAY=MO,TU,WE,TH,FR,SA,SU;BYSETPOS=-1"},
     };
     for (const auto &row : rows) {
         const auto item = ItemOf(Event("u", "S"));

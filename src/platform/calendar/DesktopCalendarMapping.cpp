@@ -51,6 +51,17 @@ void NeedValid(const QDateTime &value, const char *member)
         throw EDesktopCalendarValue(std::string("The value of ") + member + " is not a date");
 }
 
+// One day takes its ordinal; several are "the N-th of these days".
+void SetNth(TICalRule &rule, int mask, int ordinal)
+{
+    const int n = ordinal < 1 && ordinal != -1 ? 1 : ordinal;
+    rule.ByDay = DaysOf(mask, 0);
+    if (rule.ByDay.size() == 1)
+        rule.ByDay.first().Ordinal = n;
+    else
+        rule.BySetPos = {n};
+}
+
 } // namespace
 
 TDesktopRecurrencePattern PatternFromRule(const TICalRule &rule, const QDateTime &start)
@@ -66,6 +77,16 @@ TDesktopRecurrencePattern PatternFromRule(const TICalRule &rule, const QDateTime
     int ordinal = 0;
     if (!SameOrdinal(rule.ByDay, &ordinal) || (ordinal != 0 && (ordinal < -1 || ordinal > 5)))
         return pattern;
+    // "The N-th of these days" (BYDAY=MO,TU,WE,TH,FR;BYSETPOS=2) is the
+    // desktop's N-th weekday, working day or weekend day of a month or year.
+    if (!rule.BySetPos.isEmpty()) {
+        const bool monthOrYear = rule.Frequency == QLatin1String("MONTHLY") || rule.Frequency == QLatin1String("YEARLY");
+        const int position = rule.BySetPos.first();
+        if (!monthOrYear || rule.BySetPos.size() != 1 || ordinal != 0 || rule.ByDay.isEmpty()
+            || !rule.ByMonthDay.isEmpty() || !(position == -1 || (position >= 1 && position <= 4)))
+            return pattern;
+        ordinal = position;
+    }
     const int instance = ordinal == -1 ? 5 : ordinal;
     const QDate day = start.date();
     if (rule.Frequency == QLatin1String("DAILY")) {
@@ -134,7 +155,7 @@ std::optional<TICalRule> RuleFromPattern(const TDesktopRecurrencePattern &patter
         break;
     case dtRecursMonthNth:
         rule.Frequency = QStringLiteral("MONTHLY");
-        rule.ByDay = DaysOf(pattern.DayOfWeekMask, ordinal < 1 && ordinal != -1 ? 1 : ordinal);
+        SetNth(rule, pattern.DayOfWeekMask, ordinal);
         break;
     case dtRecursYearly:
         rule.Frequency = QStringLiteral("YEARLY");
@@ -149,7 +170,7 @@ std::optional<TICalRule> RuleFromPattern(const TDesktopRecurrencePattern &patter
         rule.Interval = 1;
         if (pattern.MonthOfYear >= 1 && pattern.MonthOfYear <= 12)
             rule.ByMonth = {pattern.MonthOfYear};
-        rule.ByDay = DaysOf(pattern.DayOfWeekMask, ordinal < 1 && ordinal != -1 ? 1 : ordinal);
+        SetNth(rule, pattern.DayOfWeekMask, ordinal);
         break;
     default:
         return std::nullopt;

@@ -478,12 +478,13 @@ std::optional<TICalRule> TICalendar::Rule() const
     }
     rule.ByMonthDay = ShortsOf(recur.by_month_day);
     rule.ByMonth = ShortsOf(recur.by_month);
+    rule.BySetPos = ShortsOf(recur.by_set_pos);
     if (!icaltime_is_null_time(recur.until))
         rule.Until = ParseDateText(FromUtf8(icaltime_as_ical_string(recur.until)), QString(), nullptr);
     rule.Count = recur.count;
     rule.HasOtherParts = HasShorts(recur.by_second) || HasShorts(recur.by_minute) || HasShorts(recur.by_hour)
                          || HasShorts(recur.by_year_day) || HasShorts(recur.by_week_no)
-                         || HasShorts(recur.by_set_pos) || (recur.rscale && *recur.rscale);
+                         || (recur.rscale && *recur.rscale);
     return rule;
 }
 
@@ -505,6 +506,7 @@ void TICalendar::SetRule(const TICalRule *rule)
     StoreShorts(recur.by_day, days);
     StoreShorts(recur.by_month_day, rule->ByMonthDay);
     StoreShorts(recur.by_month, rule->ByMonth);
+    StoreShorts(recur.by_set_pos, rule->BySetPos);
     if (rule->Until.isValid()) {
         // UNTIL takes the value type of DTSTART, and the end is inclusive:
         // a timed item may still fall on its last day until its last second.

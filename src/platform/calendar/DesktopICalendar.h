@@ -32,10 +32,11 @@ struct TICalRule
     QList<Day> ByDay;
     QList<int> ByMonthDay;
     QList<int> ByMonth;
+    QList<int> BySetPos;
     // Invalid: no UNTIL. A date-only UNTIL comes at midnight.
     QDateTime Until;
     int Count = 0;
-    // The rule has parts beyond these (BYSETPOS, BYYEARDAY, BYWEEKNO, BYHOUR
+    // The rule has parts beyond these (BYYEARDAY, BYWEEKNO, BYHOUR
     // and the like): it says more than the fields above.
     bool HasOtherParts = false;
 };
