@@ -88,8 +88,10 @@ bool IsUpper(const QString &messageClass, const char *expected)
     return messageClass.toUpper() == QLatin1String(expected);
 }
 
-// Sets the duplicates step: a duplicate takes the new entry's values and
-// comes back when it was deleted; the new one is dropped.
+// The duplicates step: a duplicate takes the new entry's values and comes
+// back when it was deleted; the new one is dropped. The duplicate keeps its
+// phone identity: the copy would carry none, and the next write would then
+// make a second entry on the phone beside the one it still names.
 void AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEntry> entry)
 {
     T7650CalendarBasicEntry *duplicate = nullptr;
@@ -98,6 +100,8 @@ void AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEn
         calendar.AddEntry(std::move(entry));
         return;
     }
+    entry->SetID(duplicate->GetID());
+    entry->SetStrUid(duplicate->GetStrUid());
     duplicate->Assign(entry.get());
     duplicate->SetChanged(true);
     calendar.RestoreEntry(duplicate);
