@@ -60,7 +60,7 @@ bool WriteCalendarFile(const QString &path, const QByteArray &bytes, QString *er
     if (file.write(bytes) != bytes.size() || !file.flush())
         return fail(file.errorString());
     // The data reaches the disk before the name does.
-    if (::fsync(file.handle()) != 0)
+    if (::fdatasync(file.handle()) != 0)
         return fail(QStringLiteral("the data did not reach the disk"));
     file.close();
     // rename() replaces the old file in one step; QFile::rename would not.

@@ -4,6 +4,7 @@
 
 #include "link/core/SafeFileName.h"
 #include "platform/DesktopCalendar.h"
+#include "services/calendar/CalendarKeyIndex.h"
 #include "services/calendar/SymbianAgnTypes.h"
 
 #include <QHash>
@@ -239,6 +240,24 @@ std::unique_ptr<T7650CalendarBasicEntry> TaskEntry(TSymbianCalendar &calendar, I
     }
     return entry;
 }
+
+// The duplicate search indexed for one import, so that thousands of items
+// stay linear; the change reports stay on, as the windows follow an import
+// entry by entry.
+class TIndexedImport
+{
+public:
+    explicit TIndexedImport(TSymbianCalendar &calendar)
+        : WasOn(calendar.ControlsEnabled()), Loader(calendar, calendar.MatchPhoneIds)
+    {
+        if (WasOn)
+            calendar.EnableControls();
+    }
+
+private:
+    const bool WasOn;
+    TCalendarFileLoader Loader;
+};
 
 // MatchPhoneIds off for one import, back as it was on every way out.
 class TMatchPhoneIdsOff
@@ -544,6 +563,7 @@ qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
 
     if (start)
         start(&calendar);
+    const TIndexedImport indexed(calendar);
     const int count1 = CountOf(calendarSource);
     const int count2 = CountOf(taskSource);
     const int total = count1 + count2;
@@ -789,6 +809,7 @@ qint32 ImportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
     if (!found)
         return exNoCalendarFolder;
 
+    const TIndexedImport indexed(calendar);
     const int count = source->Count();
     int added = 0;
     bool cancel = false;
