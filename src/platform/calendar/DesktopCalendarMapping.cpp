@@ -1,0 +1,457 @@
+// Item members to iCalendar properties and back; README.md has the table.
+
+#include "platform/calendar/DesktopCalendarMapping.h"
+
+namespace Zandrel {
+
+namespace {
+
+// Weekdays 1 Monday ... 7 Sunday and the pattern's day bits.
+int DayBit(int weekday)
+{
+    static const int bits[] = {2, 4, 8, 16, 32, 64, 1};
+    return weekday >= 1 && weekday <= 7 ? bits[weekday - 1] : 0;
+}
+
+int MaskOf(const QList<TICalRule::Day> &days)
+{
+    int mask = 0;
+    for (const TICalRule::Day &day : days)
+        mask |= DayBit(day.Weekday);
+    return mask;
+}
+
+QList<TICalRule::Day> DaysOf(int mask, int ordinal)
+{
+    QList<TICalRule::Day> days;
+    for (int weekday = 1; weekday <= 7; ++weekday)
+        if (mask & DayBit(weekday))
+            days.append({weekday, ordinal});
+    return days;
+}
+
+// All days of a rule carry one ordinal (1-5 or -1), or none does.
+bool SameOrdinal(const QList<TICalRule::Day> &days, int *ordinal)
+{
+    *ordinal = days.isEmpty() ? 0 : days.first().Ordinal;
+    for (const TICalRule::Day &day : days)
+        if (day.Ordinal != *ordinal)
+            return false;
+    return true;
+}
+
+QDateTime Midnight(const QDateTime &value)
+{
+    return QDateTime(value.date(), QTime(0, 0));
+}
+
+void NeedValid(const QDateTime &value, const char *member)
+{
+    if (!value.isValid())
+        throw EDesktopCalendarValue(std::string("The value of ") + member + " is not a date");
+}
+
+// One day takes its ordinal; several are "the N-th of these days".
+void SetNth(TICalRule &rule, int mask, int ordinal)
+{
+    const int n = ordinal < 1 && ordinal != -1 ? 1 : ordinal;
+    rule.ByDay = DaysOf(mask, 0);
+    if (rule.ByDay.size() == 1)
+        rule.ByDay.first().Ordinal = n;
+    else
+        rule.BySetPos = {n};
+}
+
+} // namespace
+
+TDesktopRecurrencePattern PatternFromRule(const TICalRule &rule, const QDateTime &start)
+{
+    TDesktopRecurrencePattern pattern;
+    pattern.Interval = rule.Interval < 1 ? 1 : rule.Interval;
+    pattern.NoEndDate = !rule.Until.isValid();
+    if (rule.Until.isValid())
+        pattern.PatternEndDate = Midnight(rule.Until);
+    pattern.RecurrenceType = dtRecursOther;
+    if (rule.HasOtherParts || rule.Count > 0)
+        return pattern;
+    int ordinal = 0;
+    if (!SameOrdinal(rule.ByDay, &ordinal) || (ordinal != 0 && (ordinal < -1 || ordinal > 5)))
+        return pattern;
+    // "The N-th of these days" (BYDAY=MO,TU,WE,TH,FR;BYSETPOS=2) is the
+    // desktop's N-th weekday, working day or weekend day of a month or year.
+    if (!rule.BySetPos.isEmpty()) {
+        const bool monthOrYear = rule.Frequency == QLatin1String("MONTHLY") || rule.Frequency == QLatin1String("YEARLY");
+        const int position = rule.BySetPos.first();
+        if (!monthOrYear || rule.BySetPos.size() != 1 || ordinal != 0 || rule.ByDay.isEmpty()
+            || !rule.ByMonthDay.isEmpty() || !(position == -1 || (position >= 1 && position <= 4)))
+            return pattern;
+        ordinal = position;
+    }
+    const int instance = ordinal == -1 ? 5 : ordinal;
+    const QDate day = start.date();
+    if (rule.Frequency == QLatin1String("DAILY")) {
+        if (rule.ByDay.isEmpty() && rule.ByMonthDay.isEmpty() && rule.ByMonth.isEmpty())
+            pattern.RecurrenceType = dtRecursDaily;
+    } else if (rule.Frequency == QLatin1String("WEEKLY")) {
+        if (ordinal == 0 && rule.ByMonthDay.isEmpty() && rule.ByMonth.isEmpty()) {
+            pattern.RecurrenceType = dtRecursWeekly;
+            pattern.DayOfWeekMask = rule.ByDay.isEmpty() ? DayBit(day.dayOfWeek()) : MaskOf(rule.ByDay);
+        }
+    } else if (rule.Frequency == QLatin1String("MONTHLY")) {
+        if (!rule.ByMonth.isEmpty())
+            return pattern;
+        if (rule.ByDay.isEmpty() && rule.ByMonthDay.size() <= 1) {
+            const int dayOfMonth = rule.ByMonthDay.isEmpty() ? day.day() : rule.ByMonthDay.first();
+            // The last day of the month is day 31 of a monthly pattern.
+            if (dayOfMonth == -1 || (dayOfMonth >= 1 && dayOfMonth <= 31)) {
+                pattern.RecurrenceType = dtRecursMonthly;
+                pattern.DayOfMonth = dayOfMonth == -1 ? 31 : dayOfMonth;
+            }
+        } else if (!rule.ByDay.isEmpty() && ordinal != 0 && rule.ByMonthDay.isEmpty()) {
+            pattern.RecurrenceType = dtRecursMonthNth;
+            pattern.Instance = instance;
+            pattern.DayOfWeekMask = MaskOf(rule.ByDay);
+        }
+    } else if (rule.Frequency == QLatin1String("YEARLY")) {
+        if (rule.ByMonth.size() > 1)
+            return pattern;
+        const int month = rule.ByMonth.isEmpty() ? day.month() : rule.ByMonth.first();
+        if (rule.ByDay.isEmpty() && rule.ByMonthDay.size() <= 1) {
+            const int dayOfMonth = rule.ByMonthDay.isEmpty() ? day.day() : rule.ByMonthDay.first();
+            if (dayOfMonth >= 1 && dayOfMonth <= 31) {
+                pattern.RecurrenceType = dtRecursYearly;
+                pattern.DayOfMonth = dayOfMonth;
+                pattern.MonthOfYear = month;
+            }
+        } else if (!rule.ByDay.isEmpty() && ordinal != 0 && rule.ByMonthDay.isEmpty()) {
+            pattern.RecurrenceType = dtRecursYearNth;
+            pattern.Instance = instance;
+            pattern.DayOfWeekMask = MaskOf(rule.ByDay);
+            pattern.MonthOfYear = month;
+        }
+    }
+    return pattern;
+}
+
+std::optional<TICalRule> RuleFromPattern(const TDesktopRecurrencePattern &pattern)
+{
+    TICalRule rule;
+    rule.Interval = pattern.Interval < 1 ? 1 : pattern.Interval;
+    if (!pattern.NoEndDate)
+        rule.Until = pattern.PatternEndDate;
+    const int ordinal = pattern.Instance >= 5 ? -1 : pattern.Instance;
+    switch (pattern.RecurrenceType) {
+    case dtRecursDaily:
+        rule.Frequency = QStringLiteral("DAILY");
+        break;
+    case dtRecursWeekly:
+        rule.Frequency = QStringLiteral("WEEKLY");
+        rule.ByDay = DaysOf(pattern.DayOfWeekMask, 0);
+        break;
+    case dtRecursMonthly:
+        rule.Frequency = QStringLiteral("MONTHLY");
+        if (pattern.DayOfMonth >= 1 && pattern.DayOfMonth <= 31)
+            rule.ByMonthDay = {pattern.DayOfMonth};
+        break;
+    case dtRecursMonthNth:
+        rule.Frequency = QStringLiteral("MONTHLY");
+        SetNth(rule, pattern.DayOfWeekMask, ordinal);
+        break;
+    case dtRecursYearly:
+        rule.Frequency = QStringLiteral("YEARLY");
+        rule.Interval = 1;
+        if (pattern.MonthOfYear >= 1 && pattern.MonthOfYear <= 12)
+            rule.ByMonth = {pattern.MonthOfYear};
+        if (pattern.DayOfMonth >= 1 && pattern.DayOfMonth <= 31)
+            rule.ByMonthDay = {pattern.DayOfMonth};
+        break;
+    case dtRecursYearNth:
+        rule.Frequency = QStringLiteral("YEARLY");
+        rule.Interval = 1;
+        if (pattern.MonthOfYear >= 1 && pattern.MonthOfYear <= 12)
+            rule.ByMonth = {pattern.MonthOfYear};
+        SetNth(rule, pattern.DayOfWeekMask, ordinal);
+        break;
+    default:
+        return std::nullopt;
+    }
+    return rule;
+}
+
+TMappedCalendarItem::TMappedCalendarItem(std::unique_ptr<TICalendar> calendar)
+    : Calendar(std::move(calendar))
+{
+}
+
+QString TMappedCalendarItem::MessageClass() const
+{
+    if (Calendar->IsJournal())
+        return QStringLiteral("IPM.Activity");
+    return Calendar->IsTask() ? QStringLiteral("IPM.Task") : QStringLiteral("IPM.Appointment");
+}
+
+QString TMappedCalendarItem::Subject() const
+{
+    return Calendar->Text("SUMMARY");
+}
+
+void TMappedCalendarItem::SetSubject(const QString &value)
+{
+    Calendar->SetText("SUMMARY", value);
+}
+
+bool TMappedCalendarItem::ReminderSet() const
+{
+    TICalendar::TAlarm alarm;
+    return Calendar->Alarm(alarm);
+}
+
+void TMappedCalendarItem::SetReminderSet(bool value)
+{
+    if (!value) {
+        Calendar->RemoveAlarms();
+        return;
+    }
+    if (ReminderSet())
+        return;
+    TICalendar::TAlarm alarm;
+    if (Calendar->IsTask()) {
+        // A task's reminder is a moment; until one is set it is the due day.
+        const QDateTime due = DueDate();
+        alarm.Relative = false;
+        alarm.At = due.isValid() ? due : QDateTime::currentDateTime();
+    } else {
+        alarm.MinutesBefore = 15;
+    }
+    Calendar->SetAlarm(alarm);
+}
+
+QString TMappedCalendarItem::Body() const
+{
+    return Calendar->Text("DESCRIPTION");
+}
+
+void TMappedCalendarItem::SetBody(const QString &value)
+{
+    Calendar->SetText("DESCRIPTION", value);
+}
+
+QString TMappedCalendarItem::Location() const
+{
+    return Calendar->Text("LOCATION");
+}
+
+void TMappedCalendarItem::SetLocation(const QString &value)
+{
+    Calendar->SetText("LOCATION", value);
+}
+
+QDateTime TMappedCalendarItem::Start() const
+{
+    return Calendar->Date("DTSTART");
+}
+
+void TMappedCalendarItem::SetStart(const QDateTime &value)
+{
+    NeedValid(value, "Start");
+    // A time of day other than midnight makes an all-day item a timed one,
+    // as the desktop does; the end keeps its moment.
+    if (AllDayEvent() && value.time() != QTime(0, 0))
+        SetAllDayEvent(false);
+    const QDateTime end = End();
+    const bool allDay = AllDayEvent();
+    Calendar->SetDate("DTSTART", allDay ? Midnight(value) : value, allDay);
+    // A new item gets its end with its start, as the desktop does.
+    if (!end.isValid())
+        Calendar->SetDate("DTEND", allDay ? Midnight(value).addDays(1) : value, allDay);
+}
+
+QDateTime TMappedCalendarItem::End() const
+{
+    bool isDate = false;
+    const QDateTime end = Calendar->Date("DTEND", &isDate);
+    if (end.isValid())
+        return end;
+    const QDateTime start = Calendar->Date("DTSTART", &isDate);
+    if (!start.isValid())
+        return {};
+    // Without DTEND the item lasts its DURATION, else its start's day or
+    // moment.
+    if (const std::optional<int> seconds = Calendar->DurationSeconds())
+        return start.addSecs(*seconds);
+    return isDate ? start.addDays(1) : start;
+}
+
+void TMappedCalendarItem::SetEnd(const QDateTime &value)
+{
+    NeedValid(value, "End");
+    if (AllDayEvent() && value.time() != QTime(0, 0))
+        SetAllDayEvent(false);
+    const bool allDay = AllDayEvent();
+    Calendar->RemoveDuration();
+    if (!allDay) {
+        Calendar->SetDate("DTEND", value, false);
+        return;
+    }
+    // A DATE end lies after the start: an end on the first day is its end.
+    const QDate first = Start().date();
+    const QDate end = value.date() > first ? value.date() : first.addDays(1);
+    Calendar->SetDate("DTEND", QDateTime(end, QTime(0, 0)), true);
+}
+
+bool TMappedCalendarItem::AllDayEvent() const
+{
+    bool isDate = false;
+    Calendar->Date("DTSTART", &isDate);
+    return isDate;
+}
+
+void TMappedCalendarItem::SetAllDayEvent(bool value)
+{
+    const QDateTime start = Start();
+    if (!start.isValid() || value == AllDayEvent())
+        return;
+    const QDateTime end = End();
+    if (value) {
+        // DATE ends are exclusive: an end at midnight after the first day
+        // already is one; any other end's day still belongs to the event.
+        QDate last = end.isValid() ? end.date() : start.date();
+        if (!(end.isValid() && end.time() == QTime(0, 0) && end.date() > start.date()))
+            last = last.addDays(1);
+        if (last <= start.date())
+            last = start.date().addDays(1);
+        Calendar->SetDate("DTSTART", Midnight(start), true);
+        Calendar->SetDate("DTEND", QDateTime(last, QTime(0, 0)), true);
+    } else {
+        Calendar->SetDate("DTSTART", start, false);
+        Calendar->SetDate("DTEND", end.isValid() ? end : start, false);
+    }
+}
+
+int TMappedCalendarItem::ReminderMinutesBeforeStart() const
+{
+    TICalendar::TAlarm alarm;
+    return Calendar->Alarm(alarm) ? alarm.MinutesBefore : 0;
+}
+
+void TMappedCalendarItem::SetReminderMinutesBeforeStart(int minutes)
+{
+    // Only a reminder that is set has a time to move.
+    if (!ReminderSet())
+        return;
+    TICalendar::TAlarm alarm;
+    alarm.MinutesBefore = minutes;
+    Calendar->SetAlarm(alarm);
+}
+
+QString TMappedCalendarItem::Categories() const
+{
+    return Calendar->TextList("CATEGORIES").join(QStringLiteral(", "));
+}
+
+void TMappedCalendarItem::SetCategories(const QString &value)
+{
+    Calendar->SetTextList("CATEGORIES", value.split(QLatin1Char(','), Qt::SkipEmptyParts));
+}
+
+bool TMappedCalendarItem::IsRecurring() const
+{
+    return Calendar->Rule().has_value();
+}
+
+TDesktopRecurrencePattern TMappedCalendarItem::GetRecurrencePattern()
+{
+    if (const std::optional<TICalRule> rule = Calendar->Rule())
+        return PatternFromRule(*rule, Start());
+    TDesktopRecurrencePattern pattern;
+    SetRecurrencePattern(pattern);
+    return pattern;
+}
+
+void TMappedCalendarItem::SetRecurrencePattern(const TDesktopRecurrencePattern &pattern)
+{
+    // A rule of another form is left as the desktop wrote it.
+    if (const std::optional<TICalRule> rule = RuleFromPattern(pattern))
+        Calendar->SetRule(&*rule);
+}
+
+void TMappedCalendarItem::ClearRecurrencePattern()
+{
+    Calendar->SetRule(nullptr);
+}
+
+bool TMappedCalendarItem::Complete() const
+{
+    return Calendar->Text("STATUS").compare(QLatin1String("COMPLETED"), Qt::CaseInsensitive) == 0;
+}
+
+void TMappedCalendarItem::SetComplete(bool value)
+{
+    if (value == Complete())
+        return;
+    if (value) {
+        Calendar->SetText("STATUS", QStringLiteral("COMPLETED"));
+        Calendar->SetInteger("PERCENT-COMPLETE", 100);
+    } else {
+        Calendar->SetText("STATUS", QStringLiteral("NEEDS-ACTION"));
+        Calendar->SetText("COMPLETED", QString());
+        Calendar->SetInteger("PERCENT-COMPLETE", std::nullopt);
+    }
+}
+
+int TMappedCalendarItem::Importance() const
+{
+    // PRIORITY 1-4 high, 5 (or none, 0) normal, 6-9 low.
+    const int priority = Calendar->Integer("PRIORITY", 0);
+    if (priority >= 1 && priority <= 4)
+        return 2;
+    if (priority >= 6 && priority <= 9)
+        return 0;
+    return 1;
+}
+
+void TMappedCalendarItem::SetImportance(int value)
+{
+    if (value < 0 || value > 2)
+        throw EDesktopCalendarValue("The importance " + std::to_string(value) + " is none of low, normal and high");
+    Calendar->SetInteger("PRIORITY", value >= 2 ? 1 : value <= 0 ? 9 : 5);
+}
+
+QDateTime TMappedCalendarItem::DueDate() const
+{
+    return Calendar->Date("DUE");
+}
+
+// A task's dates are days, as the desktop's task list keeps them.
+void TMappedCalendarItem::SetDueDate(const QDateTime &value)
+{
+    Calendar->SetDate("DUE", value.isValid() ? Midnight(value) : QDateTime(), true);
+}
+
+QDateTime TMappedCalendarItem::StartDate() const
+{
+    return Calendar->Date("DTSTART");
+}
+
+void TMappedCalendarItem::SetStartDate(const QDateTime &value)
+{
+    Calendar->SetDate("DTSTART", value.isValid() ? Midnight(value) : QDateTime(), true);
+}
+
+QDateTime TMappedCalendarItem::ReminderTime() const
+{
+    TICalendar::TAlarm alarm;
+    return Calendar->Alarm(alarm) ? alarm.At : QDateTime();
+}
+
+void TMappedCalendarItem::SetReminderTime(const QDateTime &value)
+{
+    if (!value.isValid() || !ReminderSet())
+        return;
+    TICalendar::TAlarm alarm;
+    alarm.Relative = false;
+    alarm.At = value;
+    Calendar->SetAlarm(alarm);
+}
+
+} // namespace Zandrel

@@ -1,0 +1,68 @@
+#pragma once
+// The one mapping between the members of a desktop calendar item and the
+// iCalendar properties of its file (table in src/platform/README.md, "Desktop
+// calendar and tasks"). An item of the store is this mapping over its
+// calendar file plus the store's Save and Move.
+
+#include "platform/DesktopCalendar.h"
+#include "platform/calendar/DesktopICalendar.h"
+
+#include <memory>
+
+namespace Zandrel {
+
+// The pattern an RRULE stands for; dtRecursOther for a rule outside the
+// forms the pattern has. `start` supplies the weekday, day and month a rule
+// leaves to its item.
+TDesktopRecurrencePattern PatternFromRule(const TICalRule &rule, const QDateTime &start);
+// The RRULE a pattern stands for; nothing for dtRecursOther.
+std::optional<TICalRule> RuleFromPattern(const TDesktopRecurrencePattern &pattern);
+
+class TMappedCalendarItem : public IDesktopCalendarItem
+{
+public:
+    explicit TMappedCalendarItem(std::unique_ptr<TICalendar> calendar);
+
+    QString MessageClass() const override;
+    QString Subject() const override;
+    void SetSubject(const QString &value) override;
+    bool ReminderSet() const override;
+    void SetReminderSet(bool value) override;
+
+    QString Body() const override;
+    void SetBody(const QString &value) override;
+    QString Location() const override;
+    void SetLocation(const QString &value) override;
+    QDateTime Start() const override;
+    void SetStart(const QDateTime &value) override;
+    QDateTime End() const override;
+    void SetEnd(const QDateTime &value) override;
+    bool AllDayEvent() const override;
+    void SetAllDayEvent(bool value) override;
+    int ReminderMinutesBeforeStart() const override;
+    void SetReminderMinutesBeforeStart(int minutes) override;
+    QString Categories() const override;
+    void SetCategories(const QString &value) override;
+    bool IsRecurring() const override;
+    TDesktopRecurrencePattern GetRecurrencePattern() override;
+    void SetRecurrencePattern(const TDesktopRecurrencePattern &pattern) override;
+    void ClearRecurrencePattern() override;
+
+    bool Complete() const override;
+    void SetComplete(bool value) override;
+    int Importance() const override;
+    void SetImportance(int value) override;
+    QDateTime DueDate() const override;
+    void SetDueDate(const QDateTime &value) override;
+    QDateTime StartDate() const override;
+    void SetStartDate(const QDateTime &value) override;
+    QDateTime ReminderTime() const override;
+    void SetReminderTime(const QDateTime &value) override;
+
+    const TICalendar &File() const { return *Calendar; }
+
+protected:
+    std::unique_ptr<TICalendar> Calendar;
+};
+
+} // namespace Zandrel

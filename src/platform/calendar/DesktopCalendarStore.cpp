@@ -1,0 +1,303 @@
+// The vdir calendar store: its folders, their files and the items in them.
+
+#include "platform/calendar/DesktopCalendarStore.h"
+
+#include "platform/DesktopContactStore.h"
+#include "platform/DesktopContacts.h"
+#include "platform/Registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUuid>
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+namespace Zandrel {
+
+namespace {
+
+const QString DefaultCalendarName = QStringLiteral("default");
+const QString DefaultTaskName = QStringLiteral("tasks");
+
+bool IsCalendarFileName(const QString &name)
+{
+    return !name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive);
+}
+
+// A name from outside (the chooser, the calendar window) taken as one
+// component of a path, never more.
+bool IsSingleComponent(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+QString NewFileName()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".ics");
+}
+
+} // namespace
+
+bool WriteCalendarFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    const QString temporary = path + QStringLiteral(".tmp");
+    const auto fail = [&](const QString &why) {
+        QFile::remove(temporary);
+        if (error)
+            *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), why);
+        return false;
+    };
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return fail(QStringLiteral("the folder cannot be made"));
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fail(file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return fail(file.errorString());
+    // The data reaches the disk before the name does.
+    if (::fdatasync(file.handle()) != 0)
+        return fail(QStringLiteral("the data did not reach the disk"));
+    file.close();
+    // rename() replaces the old file in one step; QFile::rename would not.
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(QStringLiteral("the file cannot be renamed"));
+    return true;
+}
+
+// ---- items
+
+TDesktopCalendarItem::TDesktopCalendarItem(std::unique_ptr<TICalendar> calendar, const QString &defaultFolder,
+                                           TFileNameCheck isSafeFileName)
+    : TMappedCalendarItem(std::move(calendar)), DefaultFolder(defaultFolder), IsSafeFileName(std::move(isSafeFileName))
+{
+}
+
+TDesktopCalendarItem::TDesktopCalendarItem(std::unique_ptr<TICalendar> calendar, const QString &path,
+                                           TFileNameCheck isSafeFileName, bool)
+    : TMappedCalendarItem(std::move(calendar)), Path(path), IsSafeFileName(std::move(isSafeFileName))
+{
+}
+
+bool TDesktopCalendarItem::Fail(const QString &why)
+{
+    Error = why;
+    return false;
+}
+
+QString TDesktopCalendarItem::FileNameIn(const QString &folder) const
+{
+    const QString byUid = QString::fromUtf8(Calendar->Uid()) + QStringLiteral(".ics");
+    if (IsSafeFileName && IsSafeFileName(byUid) && IsSingleComponent(byUid) && !byUid.startsWith(QLatin1Char('.'))
+        && !QFileInfo::exists(QDir(folder).filePath(byUid)))
+        return byUid;
+    return NewFileName();
+}
+
+bool TDesktopCalendarItem::Save()
+{
+    Error.clear();
+    if (Path.isEmpty() && DefaultFolder.isEmpty())
+        return Fail(QStringLiteral("There is no calendar folder to save to"));
+    Calendar->Stamp();
+    const QString path = Path.isEmpty() ? QDir(DefaultFolder).filePath(FileNameIn(DefaultFolder)) : Path;
+    if (!WriteCalendarFile(path, Calendar->ToBytes(), &Error))
+        return false;
+    Path = path;
+    return true;
+}
+
+bool TDesktopCalendarItem::Move(IDesktopCalendarFolder &folder)
+{
+    Error.clear();
+    auto *target = dynamic_cast<TDesktopCalendarFolder *>(&folder);
+    if (!target)
+        return Fail(QStringLiteral("The folder is not one of the calendar folders"));
+    if (Path.isEmpty())
+        return Fail(QStringLiteral("The item has not been saved"));
+    const QFileInfo source(Path);
+    if (QDir(source.absolutePath()) == QDir(target->Path()))
+        return true;
+    if (!QDir().mkpath(target->Path()))
+        return Fail(QStringLiteral("Cannot make the folder %1").arg(QDir::toNativeSeparators(target->Path())));
+    QString destination = QDir(target->Path()).filePath(source.fileName());
+    if (QFileInfo::exists(destination))
+        destination = QDir(target->Path()).filePath(NewFileName());
+    QFile file(Path);
+    if (!file.rename(destination))
+        return Fail(QStringLiteral("Cannot move %1: %2").arg(QDir::toNativeSeparators(Path), file.errorString()));
+    Path = destination;
+    return true;
+}
+
+// ---- folders
+
+TDesktopCalendarFolder::TDesktopCalendarFolder(const QString &path, int emptyType, TFileNameCheck isSafeFileName,
+                                               const QStringList &only, bool selection)
+    : FolderPath(path), ItemType(emptyType == dtTaskItem ? dtTaskItem : dtAppointmentItem)
+{
+    QStringList names = only;
+    if (!selection) {
+        names = QDir(path).entryList(QDir::Files);
+        // File-name order by character code, the same on every machine.
+        std::sort(names.begin(), names.end());
+    }
+    int events = 0;
+    int tasks = 0;
+    for (const QString &name : names) {
+        if (!IsSingleComponent(name) || !IsCalendarFileName(name))
+            continue;
+        QFile file(QDir(path).filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue; // a file that cannot be read holds nothing to show
+        std::unique_ptr<TICalendar> calendar = TICalendar::Parse(file.readAll());
+        if (!calendar)
+            continue;
+        if (!calendar->IsJournal())
+            ++(calendar->IsTask() ? tasks : events);
+        Items.push_back(
+            std::make_unique<TDesktopCalendarItem>(std::move(calendar), file.fileName(), isSafeFileName, true));
+    }
+    if (events + tasks > 0)
+        ItemType = tasks > 0 && events == 0 ? dtTaskItem : dtAppointmentItem;
+    if (selection)
+        return;
+    // A folder shows the items of its kind; the other kind's items of a
+    // shared collection stay in their files untouched.
+    const bool wantTasks = ItemType == dtTaskItem;
+    std::erase_if(Items, [wantTasks](const auto &item) {
+        return item->File().IsJournal() || item->File().IsTask() != wantTasks;
+    });
+}
+
+IDesktopCalendarItem *TDesktopCalendarFolder::Item(int index)
+{
+    if (index < 1 || index > Count())
+        return nullptr;
+    return Items.at(size_t(index - 1)).get();
+}
+
+// ---- the store
+
+TDesktopCalendarStore::TDesktopCalendarStore(const QString &root, TFileNameCheck isSafeFileName)
+    : RootPath(QDir::cleanPath(root)), IsSafeFileName(std::move(isSafeFileName))
+{
+}
+
+QString TDesktopCalendarStore::ConfiguredRoot()
+{
+    QString root;
+    try {
+        Registry registry(HKEY_CURRENT_USER);
+        if (registry.OpenKeyReadOnly(QStringLiteral("Software\\Zandrel\\Desktop")))
+            root = registry.ReadString(QStringLiteral("CalendarsFolder")).trimmed();
+    } catch (const RegistryException &) {
+        root.clear(); // a value of another type: the default applies
+    }
+    if (root.isEmpty())
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/calendars");
+    // The value is edited by hand: "~/" is the home folder, as in a shell.
+    if (root == QLatin1String("~") || root.startsWith(QLatin1String("~/")))
+        root = QDir::homePath() + root.mid(1);
+    return QDir(root).absolutePath();
+}
+
+QString TDesktopCalendarStore::FolderPath(const QString &name) const
+{
+    return QDir(RootPath).filePath(name);
+}
+
+QStringList TDesktopCalendarStore::FolderNames() const
+{
+    QStringList names = QDir(RootPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &name : {DefaultCalendarName, DefaultTaskName})
+        if (!names.contains(name))
+            names.append(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+IDesktopCalendarFolder *TDesktopCalendarStore::Keep(std::unique_ptr<TDesktopCalendarFolder> folder)
+{
+    Folders.push_back(std::move(folder));
+    return Folders.back().get();
+}
+
+IDesktopCalendarFolder *TDesktopCalendarStore::DefaultCalendarFolder()
+{
+    // The folder itself is made by the first save into it.
+    if (!TDesktopContactStore::RootUsable(RootPath))
+        return nullptr;
+    return Keep(std::make_unique<TDesktopCalendarFolder>(FolderPath(DefaultCalendarName), dtAppointmentItem,
+                                                         IsSafeFileName));
+}
+
+IDesktopCalendarFolder *TDesktopCalendarStore::DefaultTaskFolder()
+{
+    if (!TDesktopContactStore::RootUsable(RootPath))
+        return nullptr;
+    return Keep(std::make_unique<TDesktopCalendarFolder>(FolderPath(DefaultTaskName), dtTaskItem, IsSafeFileName));
+}
+
+IDesktopCalendarFolder *TDesktopCalendarStore::PickFolder(int offeredType)
+{
+    IDesktopFolderChooser *chooser = DesktopFolderChooser();
+    if (!chooser || !TDesktopContactStore::RootUsable(RootPath))
+        return nullptr;
+    const QStringList names = FolderNames();
+    const QString name = chooser->ChooseFolder(names);
+    if (name.isEmpty() || !names.contains(name) || !IsSingleComponent(name))
+        return nullptr;
+    // An empty default folder keeps its kind; any other holds what it was
+    // offered as.
+    int emptyType = offeredType == dtTaskItem ? dtTaskItem : dtAppointmentItem;
+    if (name == DefaultCalendarName)
+        emptyType = dtAppointmentItem;
+    else if (name == DefaultTaskName)
+        emptyType = dtTaskItem;
+    return Keep(std::make_unique<TDesktopCalendarFolder>(FolderPath(name), emptyType, IsSafeFileName));
+}
+
+IDesktopCalendarFolder *TDesktopCalendarStore::Selection()
+{
+    IDesktopFolderChooser *chooser = DesktopFolderChooser();
+    QString name;
+    QStringList fileNames;
+    if (!chooser || !chooser->Selection(name, fileNames))
+        return nullptr;
+    if (!IsSingleComponent(name) || !QDir(RootPath).exists(name))
+        return nullptr;
+    QStringList safe;
+    for (const QString &fileName : fileNames)
+        if (IsSingleComponent(fileName))
+            safe.append(fileName);
+    return Keep(std::make_unique<TDesktopCalendarFolder>(FolderPath(name), dtAppointmentItem, IsSafeFileName, safe,
+                                                         true));
+}
+
+std::unique_ptr<IDesktopCalendarItem> TDesktopCalendarStore::CreateItem(int itemType)
+{
+    if (itemType != dtAppointmentItem && itemType != dtTaskItem)
+        return nullptr;
+    const bool task = itemType == dtTaskItem;
+    const QString folder = TDesktopContactStore::RootUsable(RootPath)
+                               ? FolderPath(task ? DefaultTaskName : DefaultCalendarName)
+                               : QString();
+    return std::make_unique<TDesktopCalendarItem>(TICalendar::New(task), folder, IsSafeFileName);
+}
+
+} // namespace Zandrel
+
+std::unique_ptr<IDesktopCalendarStore>
+OpenDesktopCalendarStore(const std::function<bool(const QString &)> &isSafeFileName)
+{
+    using Zandrel::TDesktopCalendarStore;
+    const QString root = TDesktopCalendarStore::ConfiguredRoot();
+    if (!Zandrel::TDesktopContactStore::RootUsable(root))
+        return nullptr;
+    return std::make_unique<TDesktopCalendarStore>(root, isSafeFileName);
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The desktop calendar store on a folder of iCalendar files (the vdir layout
+// the desktop's calendar and sync tools share): the root's subfolders are the
+// store's folders, "default" the default calendar and "tasks" the default
+// task list; each ".ics" file holds one item. Layout, folder rule and the
+// CalendarsFolder setting: README.md in src/platform.
+//
+// A folder reads its files when it is opened and keeps what it read; saving
+// an item rewrites its own file and nothing else.
+
+#include "platform/DesktopCalendar.h"
+#include "platform/calendar/DesktopCalendarMapping.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Zandrel {
+
+using TFileNameCheck = std::function<bool(const QString &)>;
+
+// Writes `bytes` to "<path>.tmp" and renames that over `path`; the old file
+// stays whole, and no ".tmp" file is left, when any step fails.
+bool WriteCalendarFile(const QString &path, const QByteArray &bytes, QString *error);
+
+class TDesktopCalendarFolder;
+
+class TDesktopCalendarItem : public TMappedCalendarItem
+{
+public:
+    // A new item; saving it puts it in `defaultFolder`.
+    TDesktopCalendarItem(std::unique_ptr<TICalendar> calendar, const QString &defaultFolder,
+                         TFileNameCheck isSafeFileName);
+    // The item of the file `path`.
+    TDesktopCalendarItem(std::unique_ptr<TICalendar> calendar, const QString &path, TFileNameCheck isSafeFileName,
+                         bool saved);
+
+    bool Save() override;
+    bool Move(IDesktopCalendarFolder &folder) override;
+    QString ErrorString() const override { return Error; }
+
+    // The file the item lives in; empty before its first save.
+    QString FilePath() const { return Path; }
+
+private:
+    bool Fail(const QString &why);
+    // The file name for this item in `folder`: its UID when the check takes
+    // it and no other file has it, else a fresh UUID.
+    QString FileNameIn(const QString &folder) const;
+
+    QString DefaultFolder;
+    QString Path;
+    TFileNameCheck IsSafeFileName;
+    QString Error;
+};
+
+class TDesktopCalendarFolder : public IDesktopCalendarFolder
+{
+public:
+    // The folder at `path`; `emptyType` is the kind it holds while it has no
+    // items. With `only`, just those files, of either kind (a selection).
+    TDesktopCalendarFolder(const QString &path, int emptyType, TFileNameCheck isSafeFileName,
+                           const QStringList &only = {}, bool selection = false);
+
+    int DefaultItemType() const override { return ItemType; }
+    int Count() const override { return int(Items.size()); }
+    IDesktopCalendarItem *Item(int index) override;
+
+    QString Path() const { return FolderPath; }
+
+private:
+    QString FolderPath;
+    int ItemType = dtAppointmentItem;
+    std::vector<std::unique_ptr<TDesktopCalendarItem>> Items;
+};
+
+class TDesktopCalendarStore : public IDesktopCalendarStore
+{
+public:
+    TDesktopCalendarStore(const QString &root, TFileNameCheck isSafeFileName);
+
+    // The root the user set (HKEY_CURRENT_USER "Software\Zandrel\Desktop",
+    // value "CalendarsFolder"), else $XDG_DATA_HOME/calendars.
+    static QString ConfiguredRoot();
+
+    IDesktopCalendarFolder *DefaultCalendarFolder() override;
+    IDesktopCalendarFolder *DefaultTaskFolder() override;
+    IDesktopCalendarFolder *PickFolder(int offeredType) override;
+    IDesktopCalendarFolder *Selection() override;
+    std::unique_ptr<IDesktopCalendarItem> CreateItem(int itemType) override;
+
+    QString Root() const { return RootPath; }
+    QString FolderPath(const QString &name) const;
+    // The names of the root's folders, "default" and "tasks" always among
+    // them.
+    QStringList FolderNames() const;
+
+private:
+    IDesktopCalendarFolder *Keep(std::unique_ptr<TDesktopCalendarFolder> folder);
+
+    QString RootPath;
+    TFileNameCheck IsSafeFileName;
+    std::vector<std::unique_ptr<TDesktopCalendarFolder>> Folders;
+};
+
+} // namespace Zandrel

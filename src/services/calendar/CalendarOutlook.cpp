@@ -1,0 +1,960 @@
+// The exchange with the desktop's calendar and task list.
+
+#include "services/calendar/CalendarOutlook.h"
+
+#include "link/core/SafeFileName.h"
+#include "platform/DesktopCalendar.h"
+#include "services/calendar/CalendarKeyIndex.h"
+#include "services/calendar/SymbianAgnTypes.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// An item member that cannot be read: the item is passed over.
+class EItemUnreadable : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::unique_ptr<IDesktopCalendarStore> OpenStore()
+{
+    return OpenDesktopCalendarStore([](const QString &name) { return IsSafeFileName(name); });
+}
+
+TDateTime ValueOf(const QDateTime &value, const char *member)
+{
+    if (!value.isValid())
+        throw EItemUnreadable(std::string("The item has no ") + member);
+    return EncodeDateTime(value.toLocalTime());
+}
+
+QDateTime DateTimeOf(TDateTime value)
+{
+    return DecodeDateTime(value);
+}
+
+int CountOf(IDesktopCalendarFolder *folder)
+{
+    return folder ? folder->Count() : 0;
+}
+
+// The first weekday bits of the desktop: 1 Monday ... 7 Sunday.
+int DayBit(int weekday)
+{
+    static const int bits[] = {2, 4, 8, 16, 32, 64, 1};
+    return weekday >= 1 && weekday <= 7 ? bits[weekday - 1] : 0;
+}
+
+void AddDay(T7650CalendarBasicEntry &entry, const std::function<void(TRecDay &)> &fill)
+{
+    std::unique_ptr<TRecDay> day = entry.RecDays.NewDay();
+    if (!day)
+        return; // a day that cannot be made is dropped; the item goes on
+    fill(*day);
+    entry.RecDays.AddDay(std::move(day));
+}
+
+void AddDecodedDay(T7650CalendarBasicEntry &entry)
+{
+    const DecodedRecurrenceDay decoded = DecodeRecurrenceDay(entry.GetStartDate());
+    AddDay(entry, [&decoded](TRecDay &day) { day.AssignDecodedDay(decoded); });
+}
+
+T7650CalendarToDo &ToDoOf(T7650CalendarBasicEntry &entry)
+{
+    auto *todo = dynamic_cast<T7650CalendarToDo *>(&entry);
+    if (!todo)
+        throw EItemUnreadable("The entry is no to-do");
+    return *todo;
+}
+
+// The match key of the calendar pass: the subject and the start in whole
+// minutes (both sides are cut to the minute, so rounding only absorbs the
+// floating-point noise of equal minutes).
+using TStartKey = QPair<QString, qint64>;
+
+qint64 MinuteOf(TDateTime value)
+{
+    return std::llround(value * 1440.0);
+}
+
+bool IsUpper(const QString &messageClass, const char *expected)
+{
+    return messageClass.toUpper() == QLatin1String(expected);
+}
+
+// The duplicates step: a duplicate takes the new entry's values and comes
+// back when it was deleted; the new one is dropped. The duplicate keeps its
+// phone identity: the copy would carry none, and the next write would then
+// make a second entry on the phone beside the one it still names.
+void AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEntry> entry)
+{
+    T7650CalendarBasicEntry *duplicate = nullptr;
+    calendar.FindDuplicate(entry.get(), &duplicate);
+    if (!duplicate) {
+        calendar.AddEntry(std::move(entry));
+        return;
+    }
+    entry->SetID(duplicate->GetID());
+    entry->SetStrUid(duplicate->GetStrUid());
+    duplicate->Assign(entry.get());
+    duplicate->SetChanged(true);
+    calendar.RestoreEntry(duplicate);
+}
+
+// One appointment item as a new entry; null when the item is skipped.
+std::unique_ptr<T7650CalendarBasicEntry> AppointmentEntry(TSymbianCalendar &calendar, IDesktopCalendarItem &item)
+{
+    if (!IsUpper(item.MessageClass(), "IPM.APPOINTMENT"))
+        throw EItemUnreadable("The item is no appointment");
+    const bool reminderSet = item.ReminderSet();
+    const bool recurring = item.IsRecurring();
+    int kind = calendar.ModelIsUIQ ? 3 : 0;
+    bool converted = false;
+    if (item.AllDayEvent()) {
+        const bool plain = !reminderSet && !recurring;
+        if (calendar.ModelIsSymbian9 && calendar.ModelIsUIQ3) {
+            kind = 5;
+        } else if (calendar.ModelIsUIQ && !calendar.ModelIsSymbian9) {
+            kind = plain ? 5 : 3;
+            converted = !plain;
+        } else {
+            kind = plain ? 1 : 0;
+            converted = !plain;
+        }
+    }
+
+    std::unique_ptr<T7650CalendarBasicEntry> entry = calendar.CreateEntryByKind(kind);
+    entry->SetText(item.Subject());
+    entry->NotesText = item.Body();
+    entry->Location = item.Location();
+    entry->SetStartDate(ValueOf(item.Start(), "start"));
+    try {
+        entry->SetEndDate(ValueOf(item.End(), "end"));
+    } catch (const std::exception &) {
+        entry->SetEndDate(entry->GetStartDate());
+    }
+    if (converted) {
+        // An all-day event that becomes a timed appointment fills its days.
+        entry->SetStartDate(DateOfValue(entry->GetStartDate()) + EncodeDateTime(QDate(1899, 12, 30), QTime(0, 1)));
+        entry->SetEndDate(DateOfValue(entry->GetEndDate()) + EncodeDateTime(QDate(1899, 12, 30), QTime(23, 59)));
+    }
+
+    if (recurring) {
+        const TDesktopRecurrencePattern pattern = item.GetRecurrencePattern();
+        entry->IsRepeating = true;
+        entry->RepeatForever = pattern.NoEndDate;
+        if (!entry->RepeatForever)
+            entry->RepEndDate = ValueOf(pattern.PatternEndDate, "end of its pattern");
+        const int mask = pattern.DayOfWeekMask;
+        switch (pattern.RecurrenceType) {
+        case dtRecursDaily:
+            entry->Recurrence = 1;
+            entry->Interval = pattern.Interval;
+            break;
+        case dtRecursWeekly:
+            entry->Recurrence = 2;
+            if (pattern.Interval == 0) {
+                // Every working day.
+                entry->Interval = 1;
+                for (int weekday = 1; weekday <= 5; ++weekday)
+                    AddDay(*entry, [weekday](TRecDay &day) { day.SetDay(weekday); });
+            } else {
+                entry->Interval = pattern.Interval;
+                for (int weekday = 1; weekday <= 7; ++weekday)
+                    if (mask & DayBit(weekday))
+                        AddDay(*entry, [weekday](TRecDay &day) { day.SetDay(weekday); });
+            }
+            break;
+        case dtRecursMonthly:
+            entry->Recurrence = 3;
+            entry->Interval = pattern.Interval;
+            AddDay(*entry, [&pattern](TRecDay &day) { day.SetDayNum(pattern.DayOfMonth); });
+            break;
+        case dtRecursMonthNth:
+            if (mask == 62 || mask == 65)
+                return nullptr; // the N-th working or weekend day: no phone holds it
+            entry->Interval = pattern.Interval;
+            if (mask == 127) {
+                entry->Recurrence = 3;
+                const int dayNum = pattern.Instance < 5 ? pattern.Instance : 31;
+                AddDay(*entry, [dayNum](TRecDay &day) { day.SetDayNum(dayNum); });
+            } else {
+                entry->Recurrence = 4;
+                AddDecodedDay(*entry);
+            }
+            break;
+        case dtRecursYearly:
+            entry->Recurrence = 5;
+            entry->Interval = 1;
+            break;
+        case dtRecursYearNth:
+            if (mask == 62 || mask == 65)
+                return nullptr;
+            entry->Interval = 1;
+            if (mask == 127) {
+                entry->Recurrence = 5;
+            } else {
+                entry->Recurrence = 6;
+                AddDecodedDay(*entry);
+            }
+            break;
+        default:
+            break; // a rule of another form: repeating, as it was
+        }
+    }
+
+    entry->SetStorage(NowValue() > entry->GetEndDate() && !entry->GetRepeating() ? 1 : 0);
+
+    if (reminderSet) {
+        if (converted)
+            entry->SetStartDate(DateOfValue(entry->GetStartDate())
+                                + EncodeDateTime(QDate(1899, 12, 30), QTime(11, 0)));
+        entry->SetHasAlarm(true);
+        entry->SetAlarmDateTime(IncDateTimeMinutes(entry->GetStartDate(), -item.ReminderMinutesBeforeStart()));
+    }
+    return entry;
+}
+
+std::unique_ptr<T7650CalendarBasicEntry> TaskEntry(TSymbianCalendar &calendar, IDesktopCalendarItem &item)
+{
+    if (!IsUpper(item.MessageClass(), "IPM.TASK"))
+        throw EItemUnreadable("The item is no task");
+    std::unique_ptr<T7650CalendarBasicEntry> entry = calendar.CreateEntryByKind(6);
+    T7650CalendarToDo &todo = ToDoOf(*entry);
+    todo.SetText(item.Subject());
+    todo.SetCrossedOut(item.Complete());
+    todo.SetPriority(3 - item.Importance());
+    // A task without a due day stays undated.
+    if (item.DueDate().isValid())
+        todo.SetDueDate(ValueOf(item.DueDate(), "due date"));
+    if (item.ReminderSet() && item.ReminderTime().isValid()) {
+        todo.SetHasAlarm(true);
+        todo.SetAlarmDateTime(ValueOf(item.ReminderTime(), "reminder time"));
+    }
+    return entry;
+}
+
+// The duplicate search indexed for one import, so that thousands of items
+// stay linear; the change reports stay on, as the windows follow an import
+// entry by entry.
+class TIndexedImport
+{
+public:
+    explicit TIndexedImport(TSymbianCalendar &calendar)
+        : WasOn(calendar.ControlsEnabled()), Loader(calendar, calendar.MatchPhoneIds)
+    {
+        if (WasOn)
+            calendar.EnableControls();
+    }
+
+private:
+    const bool WasOn;
+    TCalendarFileLoader Loader;
+};
+
+// MatchPhoneIds off for one import, back as it was on every way out.
+class TMatchPhoneIdsOff
+{
+public:
+    explicit TMatchPhoneIdsOff(TSymbianCalendar &calendar) : Calendar(calendar), Saved(calendar.MatchPhoneIds)
+    {
+        Calendar.MatchPhoneIds = false;
+    }
+    ~TMatchPhoneIdsOff() { Calendar.MatchPhoneIds = Saved; }
+    TMatchPhoneIdsOff(const TMatchPhoneIdsOff &) = delete;
+    TMatchPhoneIdsOff &operator=(const TMatchPhoneIdsOff &) = delete;
+
+private:
+    TSymbianCalendar &Calendar;
+    bool Saved;
+};
+
+// finish is called once however the export ends.
+class TFinishOnExit
+{
+public:
+    TFinishOnExit(TSymbianCalendar &calendar, const TOutlookEvent &finish) : Calendar(calendar), Finish(finish) {}
+    ~TFinishOnExit()
+    {
+        if (Finish)
+            Finish(&Calendar);
+    }
+    TFinishOnExit(const TFinishOnExit &) = delete;
+    TFinishOnExit &operator=(const TFinishOnExit &) = delete;
+
+private:
+    TSymbianCalendar &Calendar;
+    const TOutlookEvent &Finish;
+};
+
+void Report(const TOutlookErrorText &errorText, const QString &text)
+{
+    if (errorText)
+        errorText(text);
+}
+
+// Saves a filled item and moves a new one outside the default folder; a
+// move that fails leaves the item where it was saved.
+bool SaveFilled(IDesktopCalendarItem &item, IDesktopCalendarFolder *folder, bool isNew, bool useDefault,
+                const TOutlookErrorText &errorText)
+{
+    if (!item.Save()) {
+        Report(errorText, item.ErrorString());
+        return false;
+    }
+    if (isNew && !useDefault && folder)
+        item.Move(*folder);
+    return true;
+}
+
+} // namespace
+
+// ---- helpers
+
+bool OpenOutlookFolder(IDesktopCalendarStore *store, int folderId, int itemType, bool useDefault,
+                       IDesktopCalendarFolder *&folder)
+{
+    folder = nullptr;
+    if (!store)
+        return false;
+    if (useDefault) {
+        if (folderId == exFolderCalendar)
+            folder = store->DefaultCalendarFolder();
+        else if (folderId == exFolderTasks)
+            folder = store->DefaultTaskFolder();
+        return folder != nullptr;
+    }
+    IDesktopCalendarFolder *picked = store->PickFolder(itemType);
+    if (!picked || picked->DefaultItemType() != itemType)
+        return false;
+    folder = picked;
+    return true;
+}
+
+bool OpenOutlookCalendarFolder(IDesktopCalendarStore *store, bool useDefault, IDesktopCalendarFolder *&folder)
+{
+    return OpenOutlookFolder(store, exFolderCalendar, dtAppointmentItem, useDefault, folder);
+}
+
+bool OpenOutlookTaskFolder(IDesktopCalendarStore *store, bool useDefault, IDesktopCalendarFolder *&folder)
+{
+    return OpenOutlookFolder(store, exFolderTasks, dtTaskItem, useDefault, folder);
+}
+
+bool PickOutlookCalendarOrTaskFolder(IDesktopCalendarStore *store, IDesktopCalendarFolder *&calendarFolder,
+                                     IDesktopCalendarFolder *&taskFolder)
+{
+    calendarFolder = nullptr;
+    taskFolder = nullptr;
+    IDesktopCalendarFolder *picked = store ? store->PickFolder(0) : nullptr;
+    if (!picked)
+        return false;
+    if (picked->DefaultItemType() == dtAppointmentItem)
+        calendarFolder = picked;
+    else if (picked->DefaultItemType() == dtTaskItem)
+        taskFolder = picked;
+    return true;
+}
+
+bool GetOutlookExplorerSelection(IDesktopCalendarStore *store, IDesktopCalendarFolder *&selection)
+{
+    selection = store ? store->Selection() : nullptr;
+    return selection != nullptr;
+}
+
+qint32 WholeMinutesOf(TDateTime difference)
+{
+    const double whole = std::trunc(difference);
+    const quint16 days = quint16(qint64(whole));
+    // The time of day of a negative difference counts forward as well.
+    const qint64 ms = std::llround(std::fabs(difference - whole) * 86400000.0);
+    const qint64 hours = ms / 3600000;
+    const qint64 minutes = (ms / 60000) % 60;
+    return qint32((qint64(days) * 24 + hours) * 60 + minutes);
+}
+
+QString OutlookCategoriesOf(int kind)
+{
+    static const char *const names[] = {"Meetings", "Memos", "Anniversaries", "Appointments", "Reminders",
+                                        "AllDayEvents"};
+    return kind >= 0 && kind <= 5 ? QString::fromLatin1(names[kind]) : QString();
+}
+
+// ---- one item
+
+bool FillOutlookAppointment(TSymbianCalendar &calendar, IDesktopCalendarItem &item, IDesktopCalendarFolder *folder,
+                            bool isNew, bool useDefault, T7650CalendarBasicEntry *entry,
+                            const TOutlookErrorText &errorText)
+{
+    Q_UNUSED(calendar);
+    if (!entry)
+        return false;
+    bool result = isNew;
+    try {
+        item.ClearRecurrencePattern();
+        item.SetSubject(entry->GetText());
+        item.SetBody(entry->NotesText);
+        item.SetLocation(entry->Location);
+        item.SetStart(DateTimeOf(entry->GetStartDate()));
+        try {
+            item.SetEnd(DateTimeOf(entry->GetEndDate()));
+        } catch (const std::exception &) {
+            // the end alone may fail; the item keeps the one it has
+        }
+        if (entry->GetHasAlarm()) {
+            item.SetReminderSet(true);
+            item.SetReminderMinutesBeforeStart(WholeMinutesOf(entry->GetStartDate() - entry->GetAlarmDateTime()));
+        } else {
+            item.SetReminderSet(false);
+            item.SetReminderMinutesBeforeStart(0);
+        }
+        const int kind = entry->GetEntryKind();
+        item.SetAllDayEvent(kind == 1 || kind == 2 || kind == 5);
+        item.SetCategories(OutlookCategoriesOf(kind));
+        if (entry->GetRepeating()) {
+            TDesktopRecurrencePattern pattern = item.GetRecurrencePattern();
+            TRecDay *first = entry->RecDays.GetDay(0);
+            switch (entry->GetRecurrenceType()) {
+            case 1:
+                pattern.RecurrenceType = dtRecursDaily;
+                pattern.Interval = entry->Interval;
+                break;
+            case 2: {
+                pattern.RecurrenceType = dtRecursWeekly;
+                pattern.Interval = entry->Interval;
+                int mask = 0;
+                for (int i = 0; i < entry->RecDays.GetCount(); ++i)
+                    if (TRecDay *day = entry->RecDays.GetDay(i))
+                        mask |= DayBit(day->Day);
+                pattern.DayOfWeekMask = mask;
+                break;
+            }
+            case 3:
+                pattern.RecurrenceType = dtRecursMonthly;
+                pattern.Interval = entry->Interval;
+                if (first)
+                    pattern.DayOfMonth = first->DayNum;
+                break;
+            case 4:
+                pattern.RecurrenceType = dtRecursMonthNth;
+                pattern.Interval = entry->Interval;
+                if (first) {
+                    pattern.Instance = first->Week;
+                    pattern.DayOfWeekMask = DayBit(first->Day);
+                }
+                break;
+            case 5: {
+                pattern.RecurrenceType = dtRecursYearly;
+                pattern.Interval = 1;
+                const QDate start = DatePart(entry->GetStartDate());
+                pattern.DayOfMonth = start.day();
+                pattern.MonthOfYear = start.month();
+                break;
+            }
+            case 6:
+                pattern.RecurrenceType = dtRecursYearNth;
+                pattern.Interval = 1;
+                if (first) {
+                    pattern.Instance = first->Week;
+                    pattern.DayOfWeekMask = DayBit(first->Day);
+                    pattern.MonthOfYear = first->Month;
+                }
+                break;
+            default:
+                break; // not written
+            }
+            pattern.NoEndDate = entry->RepeatForever;
+            if (!entry->RepeatForever)
+                pattern.PatternEndDate = DateTimeOf(entry->RepEndDate);
+            item.SetRecurrencePattern(pattern);
+        } else {
+            item.ClearRecurrencePattern();
+        }
+        result = true;
+    } catch (const std::exception &failure) {
+        Report(errorText, QString::fromUtf8(failure.what()));
+    }
+    if (!result)
+        return false;
+    return SaveFilled(item, folder, isNew, useDefault, errorText);
+}
+
+bool FillOutlookTask(TSymbianCalendar &calendar, IDesktopCalendarItem &item, IDesktopCalendarFolder *folder,
+                     bool isNew, bool useDefault, T7650CalendarBasicEntry *entry)
+{
+    bool result = isNew;
+    try {
+        if (!entry)
+            throw EItemUnreadable("No entry");
+        T7650CalendarToDo &todo = ToDoOf(*entry);
+        item.SetStartDate(QDateTime::currentDateTime());
+        item.SetSubject(todo.GetText());
+        item.SetComplete(todo.GetCrossedOut());
+        if (todo.GetDueDate() != 0)
+            item.SetDueDate(DateTimeOf(todo.GetDueDate()));
+        item.SetImportance(3 - todo.GetPriority());
+        if (calendar.ModelIsUIQ || calendar.ModelIsSymbian9) {
+            if (todo.GetHasAlarm()) {
+                item.SetReminderSet(true);
+                item.SetReminderTime(DateTimeOf(todo.GetAlarmDateTime()));
+            } else {
+                item.SetReminderSet(false);
+                item.SetReminderTime(QDateTime());
+            }
+        }
+        result = true;
+    } catch (const std::exception &) {
+        // silent: the item is left as far as it was filled
+    }
+    if (!result)
+        return false;
+    return SaveFilled(item, folder, isNew, useDefault, {});
+}
+
+// ---- import of appointments and tasks
+
+qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *store, quint8 mode, bool withTasks,
+                             const TOutlookEvent &start, const TOutlookProgress &progress,
+                             const TOutlookEvent &finish)
+{
+    if (!store)
+        return exNoCalendarStore;
+    IDesktopCalendarFolder *calendarSource = nullptr;
+    IDesktopCalendarFolder *taskSource = nullptr;
+    bool firstStep = false;
+    bool taskStep = false;
+    switch (mode) {
+    case exCalendarDefault:
+        firstStep = OpenOutlookCalendarFolder(store, true, calendarSource);
+        if (withTasks)
+            taskStep = OpenOutlookTaskFolder(store, true, taskSource);
+        break;
+    case exCalendarPicked:
+        firstStep = withTasks ? PickOutlookCalendarOrTaskFolder(store, calendarSource, taskSource)
+                              : OpenOutlookCalendarFolder(store, false, calendarSource);
+        break;
+    case exCalendarSelection: {
+        IDesktopCalendarFolder *selection = nullptr;
+        firstStep = GetOutlookExplorerSelection(store, selection);
+        if (firstStep && !withTasks) {
+            calendarSource = selection;
+        } else if (firstStep && selection->Count() > 0) {
+            // The first item's kind decides for the whole selection.
+            const QString messageClass = selection->Item(1)->MessageClass();
+            if (IsUpper(messageClass, "IPM.TASK"))
+                taskSource = selection;
+            else if (IsUpper(messageClass, "IPM.APPOINTMENT"))
+                calendarSource = selection;
+        }
+        break;
+    }
+    default:
+        return exNoCalendarFolder;
+    }
+    if (!withTasks ? !firstStep : (!firstStep && !taskStep))
+        return exNoCalendarFolder;
+
+    if (start)
+        start(&calendar);
+    const TIndexedImport indexed(calendar);
+    const int count1 = CountOf(calendarSource);
+    const int count2 = CountOf(taskSource);
+    const int total = count1 + count2;
+    int added = 0;
+    bool cancel = false;
+    const auto pass = [&](IDesktopCalendarFolder *source, int count, bool tasks) {
+        for (int i = 1; i <= count && !cancel; ++i) {
+            if (progress)
+                progress(total, added + 1, added, cancel);
+            try {
+                IDesktopCalendarItem *item = source->Item(i);
+                if (!item)
+                    throw EItemUnreadable("The item cannot be read");
+                std::unique_ptr<T7650CalendarBasicEntry> entry =
+                    tasks ? TaskEntry(calendar, *item) : AppointmentEntry(calendar, *item);
+                if (entry) {
+                    AddOrMerge(calendar, std::move(entry));
+                    ++added;
+                }
+            } catch (const std::exception &) {
+                // the item is passed over and not counted
+            }
+        }
+    };
+    pass(calendarSource, count1, false);
+    if (!cancel)
+        pass(taskSource, count2, true);
+    if (finish)
+        finish(&calendar);
+    if (added > 0)
+        calendar.SetLoadedFromDisk(false);
+    return added;
+}
+
+qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, quint8 mode, bool withTasks, const TOutlookEvent &start,
+                             const TOutlookProgress &progress, const TOutlookEvent &finish)
+{
+    const std::unique_ptr<IDesktopCalendarStore> store = OpenStore();
+    return ImportOutlookCalendar(calendar, store.get(), mode, withTasks, start, progress, finish);
+}
+
+qint32 ImportOutlookCalendarDefault(TSymbianCalendar &calendar, bool withTasks, const TOutlookEvent &start,
+                                    const TOutlookProgress &progress, const TOutlookEvent &finish)
+{
+    const TMatchPhoneIdsOff off(calendar);
+    return ImportOutlookCalendar(calendar, exCalendarDefault, withTasks, start, progress, finish);
+}
+
+qint32 ImportOutlookCalendarFromFolder(TSymbianCalendar &calendar, bool withTasks, const TOutlookEvent &start,
+                                       const TOutlookProgress &progress, const TOutlookEvent &finish)
+{
+    const TMatchPhoneIdsOff off(calendar);
+    return ImportOutlookCalendar(calendar, exCalendarPicked, withTasks, start, progress, finish);
+}
+
+qint32 ImportOutlookCalendarSelected(TSymbianCalendar &calendar, bool withTasks, const TOutlookEvent &start,
+                                     const TOutlookProgress &progress, const TOutlookEvent &finish)
+{
+    const TMatchPhoneIdsOff off(calendar);
+    return ImportOutlookCalendar(calendar, exCalendarSelection, withTasks, start, progress, finish);
+}
+
+// ---- export of entries
+
+qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *store,
+                             const QList<T7650CalendarBasicEntry *> &entries, quint8 mode,
+                             const TOutlookEvent &start, const TOutlookProgress &creating,
+                             const TOutlookProgress &matching, const TOutlookEvent &finish, bool withTasks,
+                             const TOutlookErrorText &errorText)
+{
+    if (!store)
+        return exNoCalendarStore;
+    IDesktopCalendarFolder *calendarFolder = nullptr;
+    IDesktopCalendarFolder *taskFolder = nullptr;
+    const bool useDefault = mode == exCalendarDefault;
+    if (mode == exCalendarDefault) {
+        OpenOutlookCalendarFolder(store, true, calendarFolder);
+        if (withTasks)
+            OpenOutlookTaskFolder(store, true, taskFolder);
+    } else if (mode == exCalendarPicked) {
+        if (withTasks)
+            PickOutlookCalendarOrTaskFolder(store, calendarFolder, taskFolder);
+        else
+            OpenOutlookCalendarFolder(store, false, calendarFolder);
+    }
+    if (!calendarFolder && !taskFolder)
+        return exNoCalendarFolder;
+
+    if (start)
+        start(&calendar);
+    const TFinishOnExit finishOnExit(calendar, finish);
+
+    // The list; a slot set to null has left it.
+    std::vector<T7650CalendarBasicEntry *> list;
+    const auto take = [&list, withTasks](T7650CalendarBasicEntry *entry) {
+        if (entry && (withTasks || entry->GetEntryKind() < 6))
+            list.push_back(entry);
+    };
+    if (!entries.isEmpty()) {
+        for (T7650CalendarBasicEntry *entry : entries)
+            take(entry);
+    } else {
+        for (int i = 0; i < calendar.GetCount(); ++i)
+            if (T7650CalendarBasicEntry *entry = calendar.GetEntry(i); entry && !entry->Deleted)
+                take(entry);
+    }
+    if (list.empty())
+        return exNoCalendarFolder;
+
+    // Subject and start (subject alone for to-dos) to the list's positions,
+    // first first, so that an item takes the first entry still waiting.
+    QHash<TStartKey, std::vector<size_t>> byStart;
+    QHash<QString, std::vector<size_t>> bySubject;
+    for (size_t i = list.size(); i-- > 0;) {
+        T7650CalendarBasicEntry *entry = list[i];
+        if (entry->GetEntryKind() < 6)
+            byStart[{entry->GetText(), MinuteOf(entry->GetStartDate())}].push_back(i);
+        else if (entry->GetEntryKind() == 6)
+            bySubject[entry->GetText()].push_back(i);
+    }
+    const auto takeFirst = [&list](std::vector<size_t> &positions) -> T7650CalendarBasicEntry * {
+        // Positions are kept last-first: the back is the first one waiting.
+        while (!positions.empty()) {
+            const size_t at = positions.back();
+            positions.pop_back();
+            if (T7650CalendarBasicEntry *entry = list[at]) {
+                list[at] = nullptr;
+                return entry;
+            }
+        }
+        return nullptr;
+    };
+
+    const int count1 = CountOf(calendarFolder);
+    const int count2 = CountOf(taskFolder);
+    const int total = count1 + count2;
+    int index = 1;
+    int exported = 0;
+    int handled = 0;
+    bool cancel = false;
+    for (int k = 1; k <= count1 && !cancel; ++k) {
+        if (matching)
+            matching(total, index, exported, cancel);
+        if (cancel)
+            break;
+        IDesktopCalendarItem *item = calendarFolder->Item(k);
+        const QDateTime itemStart = item ? item->Start() : QDateTime();
+        if (item && itemStart.isValid()) {
+            const TStartKey key{item->Subject(), MinuteOf(TruncateToMinute(EncodeDateTime(itemStart)))};
+            const auto found = byStart.find(key);
+            if (T7650CalendarBasicEntry *entry = found == byStart.end() ? nullptr : takeFirst(*found)) {
+                ++handled;
+                if (FillOutlookAppointment(calendar, *item, calendarFolder, false, useDefault, entry, errorText))
+                    ++exported;
+            }
+        }
+        ++index;
+    }
+    for (int k = 1; k <= count2 && !cancel; ++k) {
+        if (matching)
+            matching(total, index, exported, cancel);
+        if (cancel)
+            break;
+        if (IDesktopCalendarItem *item = taskFolder->Item(k)) {
+            const auto found = bySubject.find(item->Subject());
+            if (T7650CalendarBasicEntry *entry = found == bySubject.end() ? nullptr : takeFirst(*found)) {
+                ++handled;
+                if (FillOutlookTask(calendar, *item, taskFolder, false, useDefault, entry))
+                    ++exported;
+            }
+        }
+        ++index;
+    }
+    if (cancel)
+        return exNoCalendarFolder;
+
+    const qint32 length = qint32(list.size());
+    for (T7650CalendarBasicEntry *entry : list) {
+        if (!entry)
+            continue;
+        ++handled;
+        if (creating)
+            creating(length, handled, exported, cancel);
+        if (cancel)
+            break;
+        const int kind = entry->GetEntryKind();
+        bool written = true;
+        if (kind < 6 && calendarFolder) {
+            if (std::unique_ptr<IDesktopCalendarItem> item = store->CreateItem(dtAppointmentItem))
+                written = FillOutlookAppointment(calendar, *item, calendarFolder, true, useDefault, entry, errorText);
+        } else if (kind == 6 && taskFolder) {
+            if (std::unique_ptr<IDesktopCalendarItem> item = store->CreateItem(dtTaskItem))
+                written = FillOutlookTask(calendar, *item, taskFolder, true, useDefault, entry);
+        }
+        // A new item that could not be written is no exported item.
+        if (written)
+            ++exported;
+    }
+    return exported;
+}
+
+qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, const QList<T7650CalendarBasicEntry *> &entries,
+                             quint8 mode, const TOutlookEvent &start, const TOutlookProgress &creating,
+                             const TOutlookProgress &matching, const TOutlookEvent &finish, bool withTasks,
+                             const TOutlookErrorText &errorText)
+{
+    const std::unique_ptr<IDesktopCalendarStore> store = OpenStore();
+    return ExportOutlookCalendar(calendar, store.get(), entries, mode, start, creating, matching, finish, withTasks,
+                                 errorText);
+}
+
+qint32 ExportOutlookCalendarDefault(TSymbianCalendar &calendar, const QList<T7650CalendarBasicEntry *> &entries,
+                                    bool withTasks, const TOutlookEvent &start, const TOutlookProgress &creating,
+                                    const TOutlookProgress &matching, const TOutlookEvent &finish,
+                                    const TOutlookErrorText &errorText)
+{
+    return ExportOutlookCalendar(calendar, entries, exCalendarDefault, start, creating, matching, finish, withTasks,
+                                 errorText);
+}
+
+qint32 ExportOutlookCalendarToFolder(TSymbianCalendar &calendar, const QList<T7650CalendarBasicEntry *> &entries,
+                                     bool withTasks, const TOutlookEvent &start, const TOutlookProgress &creating,
+                                     const TOutlookProgress &matching, const TOutlookEvent &finish,
+                                     const TOutlookErrorText &errorText)
+{
+    return ExportOutlookCalendar(calendar, entries, exCalendarPicked, start, creating, matching, finish, withTasks,
+                                 errorText);
+}
+
+// ---- import of tasks
+
+qint32 ImportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *store, quint8 mode,
+                          const TOutlookProgress &progress)
+{
+    if (!store)
+        return exNoCalendarStore;
+    IDesktopCalendarFolder *source = nullptr;
+    bool found = false;
+    if (mode == exCalendarDefault || mode == exCalendarPicked)
+        found = OpenOutlookTaskFolder(store, mode == exCalendarDefault, source);
+    else if (mode == exCalendarSelection)
+        found = GetOutlookExplorerSelection(store, source);
+    if (!found)
+        return exNoCalendarFolder;
+
+    const TIndexedImport indexed(calendar);
+    const int count = source->Count();
+    int added = 0;
+    bool cancel = false;
+    for (int i = 1; i <= count; ++i) {
+        if (progress)
+            progress(count, i, added, cancel);
+        IDesktopCalendarItem *item = source->Item(i);
+        if (!item)
+            break; // an item that cannot be read ends the import
+        std::unique_ptr<T7650CalendarBasicEntry> entry = calendar.CreateEntryByKind(6);
+        try {
+            T7650CalendarToDo &todo = ToDoOf(*entry);
+            todo.SetStorage(1);
+            todo.SetText(item->Subject());
+            todo.SetCrossedOut(item->Complete());
+            todo.SetPriority(3 - item->Importance());
+            if (item->DueDate().isValid())
+                todo.SetDueDate(ValueOf(item->DueDate(), "due date"));
+            if ((calendar.ModelIsUIQ || calendar.ModelIsSymbian9) && item->ReminderSet()) {
+                todo.SetHasAlarm(true);
+                todo.SetAlarmDateTime(ValueOf(item->ReminderTime(), "reminder time"));
+            }
+        } catch (const std::exception &) {
+            // a to-do filled in part still comes in
+        }
+        calendar.AddEntry(std::move(entry)); // a duplicate is dropped
+        ++added;
+        if (cancel)
+            break;
+    }
+    return added;
+}
+
+qint32 ImportOutlookTasks(TSymbianCalendar &calendar, quint8 mode, const TOutlookProgress &progress)
+{
+    const std::unique_ptr<IDesktopCalendarStore> store = OpenStore();
+    return ImportOutlookTasks(calendar, store.get(), mode, progress);
+}
+
+qint32 ImportOutlookTasksDefault(TSymbianCalendar &calendar, const TOutlookProgress &progress)
+{
+    return ImportOutlookTasks(calendar, exCalendarDefault, progress);
+}
+
+qint32 ImportOutlookTasksFromFolder(TSymbianCalendar &calendar, const TOutlookProgress &progress)
+{
+    return ImportOutlookTasks(calendar, exCalendarPicked, progress);
+}
+
+qint32 ImportOutlookTasksSelected(TSymbianCalendar &calendar, const TOutlookProgress &progress)
+{
+    return ImportOutlookTasks(calendar, exCalendarSelection, progress);
+}
+
+// ---- export of to-dos
+
+qint32 ExportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *store,
+                          QList<T7650CalendarBasicEntry *> &list, quint8 mode, const TOutlookProgress &creating,
+                          const TOutlookProgress &matching)
+{
+    if (!store)
+        return exNoCalendarStore;
+    IDesktopCalendarFolder *folder = nullptr;
+    if ((mode != exCalendarDefault && mode != exCalendarPicked)
+        || !OpenOutlookTaskFolder(store, mode == exCalendarDefault, folder))
+        return exNoCalendarFolder;
+    const bool useDefault = mode == exCalendarDefault;
+
+    const qint32 n = qint32(list.size());
+    const int count = folder->Count();
+    int exported = 0;
+    int handled = 0;
+    bool cancel = false;
+
+    // Subjects to the list's positions, in list order: the search from the
+    // end takes the last one still there.
+    std::vector<T7650CalendarBasicEntry *> slots(list.begin(), list.end());
+    QHash<QString, std::vector<size_t>> bySubject;
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i])
+            bySubject[slots[i]->GetText()].push_back(i);
+    const auto keepRest = [&list, &slots] {
+        list.clear();
+        for (T7650CalendarBasicEntry *entry : slots)
+            if (entry)
+                list.append(entry);
+    };
+    for (int k = 1; k <= count; ++k) {
+        if (matching)
+            matching(count, k, exported, cancel);
+        if (cancel) {
+            keepRest();
+            return exNoCalendarFolder;
+        }
+        IDesktopCalendarItem *item = folder->Item(k);
+        if (!item)
+            continue;
+        const auto found = bySubject.find(item->Subject());
+        if (found == bySubject.end())
+            continue;
+        T7650CalendarBasicEntry *entry = nullptr;
+        while (!found->empty() && !entry) {
+            const size_t at = found->back();
+            found->pop_back();
+            entry = slots[at];
+            slots[at] = nullptr;
+        }
+        if (!entry)
+            continue;
+        ++handled;
+        if (FillOutlookTask(calendar, *item, folder, false, useDefault, entry))
+            ++exported;
+    }
+    keepRest();
+
+    for (T7650CalendarBasicEntry *entry : std::as_const(list)) {
+        ++handled;
+        if (creating)
+            creating(n, handled, exported, cancel);
+        if (cancel)
+            break;
+        bool written = true;
+        if (std::unique_ptr<IDesktopCalendarItem> item = store->CreateItem(dtTaskItem))
+            written = FillOutlookTask(calendar, *item, folder, true, useDefault, entry);
+        if (written)
+            ++exported;
+    }
+    return exported;
+}
+
+qint32 ExportOutlookTasks(TSymbianCalendar &calendar, QList<T7650CalendarBasicEntry *> &list, quint8 mode,
+                          const TOutlookProgress &creating, const TOutlookProgress &matching)
+{
+    const std::unique_ptr<IDesktopCalendarStore> store = OpenStore();
+    return ExportOutlookTasks(calendar, store.get(), list, mode, creating, matching);
+}
+
+qint32 ExportOutlookTasksDefault(TSymbianCalendar &calendar, QList<T7650CalendarBasicEntry *> &list,
+                                 const TOutlookProgress &creating, const TOutlookProgress &matching)
+{
+    return ExportOutlookTasks(calendar, list, exCalendarDefault, creating, matching);
+}
+
+qint32 ExportOutlookTasksToFolder(TSymbianCalendar &calendar, QList<T7650CalendarBasicEntry *> &list,
+                                  const TOutlookProgress &creating, const TOutlookProgress &matching)
+{
+    return ExportOutlookTasks(calendar, list, exCalendarPicked, creating, matching);
+}

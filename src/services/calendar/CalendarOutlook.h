@@ -1,0 +1,142 @@
+#pragma once
+// The calendar service's exchange with the desktop's calendar and task list
+// (platform/DesktopCalendar.h): appointments and tasks come in as entries of
+// a calendar container, and entries and to-dos go out into matching items or
+// new ones. The four operations and their wrappers work on the container, so
+// T7650Calendar's methods of the same names only forward to them.
+//
+// Results: exNoCalendarStore when the desktop store cannot be had (nothing
+// else happens, no callback is called), exNoCalendarFolder when there is no
+// usable folder or selection (for the calendar export also an empty list,
+// and for both exports a cancel before the creation pass), else the number
+// of items imported or exported.
+//
+// Everything runs on the caller's thread; the callbacks are where the user
+// interface runs. Each operation has a form that opens the store itself and
+// one over a store already open.
+
+#include "link/core/DateTimeValue.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class IDesktopCalendarFolder;
+class IDesktopCalendarItem;
+class IDesktopCalendarStore;
+class T7650CalendarBasicEntry;
+class TSymbianCalendar;
+
+enum : qint32 {
+    exNoCalendarStore = -1,
+    exNoCalendarFolder = -2,
+};
+
+// The source or target of an exchange.
+enum : quint8 { exCalendarDefault = 1, exCalendarPicked = 2, exCalendarSelection = 3 };
+
+// The desktop's folder identifiers.
+enum : int { exFolderCalendar = 9, exFolderTasks = 13 };
+
+// start and finish: the sender is the calendar container.
+using TOutlookEvent = std::function<void(TSymbianCalendar *sender)>;
+// Total, Index, Done and a cancel the callback sets.
+using TOutlookProgress = std::function<void(qint32 total, qint32 index, qint32 done, bool &cancel)>;
+// A failure's message, for the window to show: a service shows nothing.
+using TOutlookErrorText = std::function<void(const QString &text)>;
+
+// ---- appointments (and, with `withTasks`, tasks) into the container ----
+
+// Each clears the container's MatchPhoneIds for the run (duplicates are found
+// without the phone's identities) and puts it back afterwards.
+qint32 ImportOutlookCalendarDefault(TSymbianCalendar &calendar, bool withTasks, const TOutlookEvent &start,
+                                    const TOutlookProgress &progress, const TOutlookEvent &finish);
+qint32 ImportOutlookCalendarFromFolder(TSymbianCalendar &calendar, bool withTasks, const TOutlookEvent &start,
+                                       const TOutlookProgress &progress, const TOutlookEvent &finish);
+qint32 ImportOutlookCalendarSelected(TSymbianCalendar &calendar, bool withTasks, const TOutlookEvent &start,
+                                     const TOutlookProgress &progress, const TOutlookEvent &finish);
+qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, quint8 mode, bool withTasks, const TOutlookEvent &start,
+                             const TOutlookProgress &progress, const TOutlookEvent &finish);
+qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *store, quint8 mode, bool withTasks,
+                             const TOutlookEvent &start, const TOutlookProgress &progress,
+                             const TOutlookEvent &finish);
+
+// ---- entries (and, with `withTasks`, to-dos) out ----
+
+// `entries` empty: every entry of the container that is not deleted.
+qint32 ExportOutlookCalendarDefault(TSymbianCalendar &calendar, const QList<T7650CalendarBasicEntry *> &entries,
+                                    bool withTasks, const TOutlookEvent &start, const TOutlookProgress &creating,
+                                    const TOutlookProgress &matching, const TOutlookEvent &finish,
+                                    const TOutlookErrorText &errorText = {});
+qint32 ExportOutlookCalendarToFolder(TSymbianCalendar &calendar, const QList<T7650CalendarBasicEntry *> &entries,
+                                     bool withTasks, const TOutlookEvent &start, const TOutlookProgress &creating,
+                                     const TOutlookProgress &matching, const TOutlookEvent &finish,
+                                     const TOutlookErrorText &errorText = {});
+qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, const QList<T7650CalendarBasicEntry *> &entries,
+                             quint8 mode, const TOutlookEvent &start, const TOutlookProgress &creating,
+                             const TOutlookProgress &matching, const TOutlookEvent &finish, bool withTasks,
+                             const TOutlookErrorText &errorText = {});
+qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *store,
+                             const QList<T7650CalendarBasicEntry *> &entries, quint8 mode,
+                             const TOutlookEvent &start, const TOutlookProgress &creating,
+                             const TOutlookProgress &matching, const TOutlookEvent &finish, bool withTasks,
+                             const TOutlookErrorText &errorText = {});
+
+// ---- tasks into to-dos ----
+
+// No start or finish; MatchPhoneIds is left as it is. Every to-do comes in
+// local only (Storage 1).
+qint32 ImportOutlookTasksDefault(TSymbianCalendar &calendar, const TOutlookProgress &progress);
+qint32 ImportOutlookTasksFromFolder(TSymbianCalendar &calendar, const TOutlookProgress &progress);
+qint32 ImportOutlookTasksSelected(TSymbianCalendar &calendar, const TOutlookProgress &progress);
+qint32 ImportOutlookTasks(TSymbianCalendar &calendar, quint8 mode, const TOutlookProgress &progress);
+qint32 ImportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *store, quint8 mode,
+                          const TOutlookProgress &progress);
+
+// ---- to-dos out ----
+
+// `list` (not owned) loses the to-dos found in the folder; the rest become
+// new tasks.
+qint32 ExportOutlookTasksDefault(TSymbianCalendar &calendar, QList<T7650CalendarBasicEntry *> &list,
+                                 const TOutlookProgress &creating, const TOutlookProgress &matching);
+qint32 ExportOutlookTasksToFolder(TSymbianCalendar &calendar, QList<T7650CalendarBasicEntry *> &list,
+                                  const TOutlookProgress &creating, const TOutlookProgress &matching);
+qint32 ExportOutlookTasks(TSymbianCalendar &calendar, QList<T7650CalendarBasicEntry *> &list, quint8 mode,
+                          const TOutlookProgress &creating, const TOutlookProgress &matching);
+qint32 ExportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *store,
+                          QList<T7650CalendarBasicEntry *> &list, quint8 mode, const TOutlookProgress &creating,
+                          const TOutlookProgress &matching);
+
+// ---- one item ----
+
+// Writes the entry into `item`. True when the item was filled (a new item
+// in any case, as far as it was filled); the item is then saved, and a new
+// one outside the default folder moved into `folder`. A failure to fill or
+// save goes to `errorText`; a save that fails makes the answer false.
+bool FillOutlookAppointment(TSymbianCalendar &calendar, IDesktopCalendarItem &item, IDesktopCalendarFolder *folder,
+                            bool isNew, bool useDefault, T7650CalendarBasicEntry *entry,
+                            const TOutlookErrorText &errorText = {});
+// As above for a to-do; a failure to fill is silent.
+bool FillOutlookTask(TSymbianCalendar &calendar, IDesktopCalendarItem &item, IDesktopCalendarFolder *folder,
+                     bool isNew, bool useDefault, T7650CalendarBasicEntry *entry);
+
+// ---- helpers ----
+
+// The default folder `folderId`, or the one the user picks, which must hold
+// items of `itemType`.
+bool OpenOutlookFolder(IDesktopCalendarStore *store, int folderId, int itemType, bool useDefault,
+                       IDesktopCalendarFolder *&folder);
+bool OpenOutlookCalendarFolder(IDesktopCalendarStore *store, bool useDefault, IDesktopCalendarFolder *&folder);
+bool OpenOutlookTaskFolder(IDesktopCalendarStore *store, bool useDefault, IDesktopCalendarFolder *&folder);
+// The picked folder becomes one of the two by its kind; true also for a
+// folder of neither kind, false when nothing was picked.
+bool PickOutlookCalendarOrTaskFolder(IDesktopCalendarStore *store, IDesktopCalendarFolder *&calendarFolder,
+                                     IDesktopCalendarFolder *&taskFolder);
+bool GetOutlookExplorerSelection(IDesktopCalendarStore *store, IDesktopCalendarFolder *&selection);
+// (whole days, taken as an unsigned 16-bit value, × 24 + hours) × 60 +
+// minutes of a date-time difference; seconds are dropped.
+qint32 WholeMinutesOf(TDateTime difference);
+// The desktop's Categories of an entry kind ("Meetings" for 0 ...); empty
+// for another kind.
+QString OutlookCategoriesOf(int kind);

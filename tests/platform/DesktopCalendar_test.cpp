@@ -1,0 +1,616 @@
+// The desktop calendar on an iCalendar folder: the mapping of members to
+// properties and of recurrence rules to patterns, the store's folders, file
+// names and writes, and the written files read by an iCalendar reader of
+// another make.
+
+#include "platform/DesktopCalendar.h"
+#include "platform/DesktopContacts.h"
+#include "platform/Registry.h"
+#include "platform/calendar/DesktopCalendarMapping.h"
+#include "platform/calendar/DesktopCalendarStore.h"
+#include "platform/calendar/DesktopICalendar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+using namespace Zandrel;
+
+namespace {
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray Wrap(const QByteArray &component)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\n" + component + "END:VCALENDAR\r\n";
+}
+
+QByteArray Event(const QByteArray &uid, const QByteArray &summary, const QByteArray &extra = {})
+{
+    return Wrap("BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20240101T000000Z\r\nSUMMARY:" + summary
+                + "\r\nDTSTART:20240510T100000\r\nDTEND:20240510T110000\r\n" + extra + "END:VEVENT\r\n");
+}
+
+QByteArray Todo(const QByteArray &uid, const QByteArray &summary, const QByteArray &extra = {})
+{
+    return Wrap("BEGIN:VTODO\r\nUID:" + uid + "\r\nDTSTAMP:20240101T000000Z\r\nSUMMARY:" + summary + "\r\n" + extra
+                + "END:VTODO\r\n");
+}
+
+bool AcceptAll(const QString &name);
+
+// An item of no folder, for the mapping alone.
+std::unique_ptr<TDesktopCalendarItem> ItemOf(const QByteArray &bytes)
+{
+    std::unique_ptr<TICalendar> calendar = TICalendar::Parse(bytes);
+    return calendar ? std::make_unique<TDesktopCalendarItem>(std::move(calendar), QString(), AcceptAll) : nullptr;
+}
+
+QDateTime At(int y, int m, int d, int h = 0, int min = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min));
+}
+
+bool AcceptAll(const QString &name)
+{
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.startsWith(QLatin1Char('.'));
+}
+
+// Debian's interpreter first: the package installs the module for it, and
+// another python3 may come first on the PATH.
+QString PythonWithICalendar()
+{
+    for (const QString &candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+        QProcess probe;
+        probe.start(candidate, {QStringLiteral("-c"), QStringLiteral("import icalendar")});
+        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+            return candidate;
+    }
+    return QString();
+}
+
+class FakeChooser : public IDesktopFolderChooser
+{
+public:
+    QString ChooseFolder(const QStringList &folders) override
+    {
+        offered = folders;
+        return answer;
+    }
+    bool Selection(QString &folder, QStringList &fileNames) override
+    {
+        folder = selectionFolder;
+        fileNames = selection;
+        return active;
+    }
+
+    QString answer;
+    QStringList offered;
+    bool active = false;
+    QString selectionFolder;
+    QStringList selection;
+};
+
+class DesktopCalendarTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Registry registry;
+        ASSERT_TRUE(registry.OpenKey(QStringLiteral("Software\\Zandrel\\Desktop"), true));
+        registry.WriteString(QStringLiteral("CalendarsFolder"), Root());
+    }
+    void TearDown() override
+    {
+        SetDesktopFolderChooser(nullptr);
+        Registry registry;
+        registry.DeleteKey(QStringLiteral("Software\\Zandrel\\Desktop"));
+    }
+
+    QString Root() const { return dir.filePath(QStringLiteral("calendars")); }
+    QString In(const QString &folder, const QString &file = {}) const
+    {
+        return file.isEmpty() ? Root() + QLatin1Char('/') + folder : Root() + QLatin1Char('/') + folder + QLatin1Char('/') + file;
+    }
+    QStringList Files(const QString &folder) const
+    {
+        return QDir(In(folder)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    std::unique_ptr<IDesktopCalendarStore> Open() { return OpenDesktopCalendarStore(AcceptAll); }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST(DesktopCalendarMapping, RulesBecomePatterns)
+{
+    // The item starts on Friday 10 May 2024.
+    const struct
+    {
+        const char *rrule;
+        int type;
+        int interval;
+        int mask;
+        int dayOfMonth;
+        int instance;
+        int month;
+        bool noEnd;
+    } rows[] = {
+        {"FREQ=DAILY;INTERVAL=3", dtRecursDaily, 3, 0, 0, 0, 0, true},
+        {"FREQ=WEEKLY;BYDAY=TU,TH", dtRecursWeekly, 1, 4 + 16, 0, 0, 0, true},
+        {"FREQ=WEEKLY;INTERVAL=2", dtRecursWeekly, 2, 32, 0, 0, 0, true}, // the start's Friday
+        {"FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR;UNTIL=20240630", dtRecursWeekly, 1, 62, 0, 0, 0, false},
+        {"FREQ=MONTHLY;BYMONTHDAY=15", dtRecursMonthly, 1, 0, 15, 0, 0, true},
+        {"FREQ=MONTHLY;BYMONTHDAY=-1", dtRecursMonthly, 1, 0, 31, 0, 0, true},
+        {"FREQ=MONTHLY;BYDAY=2WE", dtRecursMonthNth, 1, 8, 0, 2, 0, true},
+        {"FREQ=MONTHLY;BYDAY=-1MO", dtRecursMonthNth, 1, 2, 0, 5, 0, true},
+        {"FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=12", dtRecursYearly, 1, 0, 12, 0, 3, true},
+        {"FREQ=YEARLY", dtRecursYearly, 1, 0, 10, 0, 5, true},
+        {"FREQ=YEARLY;BYMONTH=11;BYDAY=4TH", dtRecursYearNth, 1, 16, 0, 4, 11, true},
+        {"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", dtRecursMonthNth, 1, 62, 0, 5, 0, true},
+        {"FREQ=YEARLY;BYMONTH=1;BYDAY=SA,SU;BYSETPOS=1", dtRecursYearNth, 1, 65, 0, 1, 1, true},
+        // Outside the pattern's forms.
+        {"FREQ=MONTHLY;BYDAY=MO,TU;BYSETPOS=1,2", dtRecursOther, 1, 0, 0, 0, 0, true},
+        {"FREQ=WEEKLY;BYDAY=MO,TU;BYSETPOS=1", dtRecursOther, 1, 0, 0, 0, 0, true},
+        {"FREQ=MONTHLY;BYDAY=1MO,3WE", dtRecursOther, 1, 0, 0, 0, 0, true},
+        {"FREQ=DAILY;COUNT=5", dtRecursOther, 1, 0, 0, 0, 0, true},
+        {"FREQ=HOURLY", dtRecursOther, 1, 0, 0, 0, 0, true},
+    };
+    for (const auto &row : rows) {
+        const auto item = ItemOf(Event("u", "S", QByteArray("RRULE:") + row.rrule + "\r\n"));
+        ASSERT_TRUE(item) << row.rrule;
+        ASSERT_TRUE(item->IsRecurring()) << row.rrule;
+        const TDesktopRecurrencePattern p = item->GetRecurrencePattern();
+        EXPECT_EQ(p.RecurrenceType, row.type) << row.rrule;
+        if (row.type == dtRecursOther)
+            continue;
+        EXPECT_EQ(p.Interval, row.interval) << row.rrule;
+        EXPECT_EQ(p.DayOfWeekMask, row.mask) << row.rrule;
+        EXPECT_EQ(p.DayOfMonth, row.dayOfMonth) << row.rrule;
+        EXPECT_EQ(p.Instance, row.instance) << row.rrule;
+        EXPECT_EQ(p.MonthOfYear, row.month) << row.rrule;
+        EXPECT_EQ(p.NoEndDate, row.noEnd) << row.rrule;
+        if (!row.noEnd) {
+            EXPECT_EQ(p.PatternEndDate.date(), QDate(2024, 6, 30));
+        }
+    }
+}
+
+TEST(DesktopCalendarMapping, PatternsWriteRulesThatReadBackTheSame)
+{
+    const struct
+    {
+        TDesktopRecurrencePattern pattern;
+        const char *expected; // in the written RRULE
+    } rows[] = {
+        {{dtRecursDaily, 2, 0, 0, 0, 0, true, {}}, "RRULE:FREQ=DAILY;INTERVAL=2"},
+        {{dtRecursWeekly, 1, 4 + 16, 0, 0, 0, true, {}}, "BYDAY=TU,TH"},
+        {{dtRecursMonthly, 1, 0, 31, 0, 0, true, {}}, "BYMONTHDAY=31"},
+        {{dtRecursMonthNth, 1, 2, 0, 5, 0, true, {}}, "BYDAY=-1MO"},
+        {{dtRecursYearly, 1, 0, 12, 0, 3, false, At(2030, 3, 12)}, "UNTIL=20300312T235959"},
+        {{dtRecursYearNth, 1, 16, 0, 4, 11, true, {}}, "BYDAY=4TH"},
+        {{dtRecursMonthNth, 1, 127, 0, 5, 0, true, {}}, "BYDAY=MO,TU,WE,TH,FR,SA,SU;BYSETPOS=-1"},
+    };
+    for (const auto &row : rows) {
+        const auto item = ItemOf(Event("u", "S"));
+        item->SetRecurrencePattern(row.pattern);
+        const QByteArray bytes = item->File().ToBytes();
+        EXPECT_TRUE(bytes.contains(row.expected)) << row.expected << "\n" << bytes.constData();
+        const TDesktopRecurrencePattern back = ItemOf(bytes)->GetRecurrencePattern();
+        EXPECT_EQ(back.RecurrenceType, row.pattern.RecurrenceType) << row.expected;
+        EXPECT_EQ(back.DayOfWeekMask, row.pattern.DayOfWeekMask) << row.expected;
+        EXPECT_EQ(back.Instance, row.pattern.Instance) << row.expected;
+        EXPECT_EQ(back.NoEndDate, row.pattern.NoEndDate) << row.expected;
+    }
+    // A rule of another form is never rewritten from the members.
+    const auto other = ItemOf(Event("u", "S", "RRULE:FREQ=DAILY;COUNT=5\r\n"));
+    other->SetRecurrencePattern(other->GetRecurrencePattern());
+    EXPECT_TRUE(other->File().ToBytes().contains("COUNT=5"));
+    other->ClearRecurrencePattern();
+    EXPECT_FALSE(other->IsRecurring());
+}
+
+TEST(DesktopCalendarMapping, AppointmentMembers)
+{
+    const auto item = ItemOf(Event("u", "Standup\\, daily",
+                                   "DESCRIPTION:line one\\nline two\r\nLOCATION:Room 1\r\n"
+                                   "CATEGORIES:Work,Team\r\nCATEGORIES:Daily\r\n"
+                                   "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:x\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->MessageClass(), QStringLiteral("IPM.Appointment"));
+    EXPECT_EQ(item->Subject(), QStringLiteral("Standup, daily"));
+    EXPECT_EQ(item->Body(), QStringLiteral("line one\nline two"));
+    EXPECT_EQ(item->Location(), QStringLiteral("Room 1"));
+    EXPECT_EQ(item->Categories(), QStringLiteral("Work, Team, Daily"));
+    EXPECT_EQ(item->Start(), At(2024, 5, 10, 10));
+    EXPECT_EQ(item->End(), At(2024, 5, 10, 11));
+    EXPECT_FALSE(item->AllDayEvent());
+    EXPECT_TRUE(item->ReminderSet());
+    EXPECT_EQ(item->ReminderMinutesBeforeStart(), 15);
+    EXPECT_FALSE(item->IsRecurring());
+
+    item->SetReminderMinutesBeforeStart(90);
+    item->SetAllDayEvent(true);
+    const QByteArray bytes = item->File().ToBytes();
+    EXPECT_TRUE(bytes.contains("DTSTART;VALUE=DATE:20240510\r\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("DTEND;VALUE=DATE:20240511\r\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("TRIGGER:-PT1H30M")) << bytes.constData();
+    // A start with a time of day makes the item a timed one again.
+    item->SetStart(At(2024, 5, 11, 9, 30));
+    EXPECT_FALSE(item->AllDayEvent());
+    EXPECT_EQ(item->Start(), At(2024, 5, 11, 9, 30));
+    item->SetReminderSet(false);
+    EXPECT_FALSE(item->File().ToBytes().contains("VALARM"));
+    // Minutes alone set no reminder.
+    item->SetReminderMinutesBeforeStart(10);
+    EXPECT_FALSE(item->ReminderSet());
+    // An invalid start is refused, so that the caller sees a failure.
+    EXPECT_THROW(item->SetStart(QDateTime()), EDesktopCalendarValue);
+}
+
+TEST(DesktopCalendarMapping, TimesInUtcOrAZoneComeAsLocalTimes)
+{
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const struct
+    {
+        QByteArray line;
+        QDateTime expected;
+    } rows[] = {
+        {"DTSTART:20240510T080000Z", At(2024, 5, 10, 10)},
+        {"DTSTART;TZID=America/New_York:20240510T040000", At(2024, 5, 10, 10)},
+        {"DTSTART;TZID=Nowhere/Else:20240510T100000", At(2024, 5, 10, 10)}, // taken as floating
+        {"DTSTART:20240510T100000", At(2024, 5, 10, 10)},
+        {"DTSTART:garbage", QDateTime()},
+    };
+    for (const auto &row : rows) {
+        const auto item = ItemOf(Wrap("BEGIN:VEVENT\r\nUID:u\r\n" + row.line + "\r\nEND:VEVENT\r\n"));
+        ASSERT_TRUE(item) << row.line.constData();
+        EXPECT_EQ(item->Start().toLocalTime(), row.expected) << row.line.constData();
+    }
+    qunsetenv("TZ");
+    tzset();
+}
+
+TEST(DesktopCalendarMapping, TaskMembers)
+{
+    const struct
+    {
+        QByteArray priority;
+        int importance;
+        QByteArray written;
+    } rows[] = {
+        {"PRIORITY:1\r\n", 2, "PRIORITY:1"}, {"PRIORITY:3\r\n", 2, "PRIORITY:1"},
+        {"PRIORITY:5\r\n", 1, "PRIORITY:5"}, {"", 1, "PRIORITY:5"},
+        {"PRIORITY:9\r\n", 0, "PRIORITY:9"}, {"PRIORITY:7\r\n", 0, "PRIORITY:9"},
+    };
+    for (const auto &row : rows) {
+        const auto task = ItemOf(Todo("t", "Call", row.priority));
+        ASSERT_TRUE(task);
+        EXPECT_EQ(task->Importance(), row.importance) << row.priority.constData();
+        task->SetImportance(task->Importance());
+        EXPECT_TRUE(task->File().ToBytes().contains(row.written)) << row.priority.constData();
+    }
+    EXPECT_THROW(ItemOf(Todo("t", "Call"))->SetImportance(3), EDesktopCalendarValue);
+
+    const auto task = ItemOf(Todo("t", "Call", "STATUS:COMPLETED\r\nDUE;VALUE=DATE:20240601\r\n"
+                                               "DTSTART;VALUE=DATE:20240520\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+                                               "DESCRIPTION:x\r\nTRIGGER;VALUE=DATE-TIME:20240531T070000Z\r\n"
+                                               "END:VALARM\r\n"));
+    EXPECT_EQ(task->MessageClass(), QStringLiteral("IPM.Task"));
+    EXPECT_TRUE(task->Complete());
+    EXPECT_EQ(task->DueDate(), At(2024, 6, 1));
+    EXPECT_EQ(task->StartDate(), At(2024, 5, 20));
+    EXPECT_TRUE(task->ReminderSet());
+    EXPECT_EQ(task->ReminderTime(), QDateTime(QDate(2024, 5, 31), QTime(7, 0), QTimeZone::utc()).toLocalTime());
+
+    task->SetComplete(false);
+    task->SetReminderTime(At(2024, 5, 30, 9));
+    task->SetDueDate(At(2024, 6, 2, 13, 30)); // a task's dates are days
+    const QByteArray bytes = task->File().ToBytes();
+    EXPECT_FALSE(bytes.contains("COMPLETED")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("DUE;VALUE=DATE:20240602")) << bytes.constData();
+    EXPECT_EQ(ItemOf(bytes)->ReminderTime(), At(2024, 5, 30, 9));
+}
+
+TEST(DesktopCalendarMapping, NonCalendarsAreRefused)
+{
+    QString error;
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("hello"), Wrap("BEGIN:VFREEBUSY\r\nUID:j\r\nEND:VFREEBUSY\r\n"),
+                                    QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:x\r\nEND:VCARD\r\n"),
+                                    QByteArray("BEGIN:VCALENDAR\r\n\0\r\nEND:VCALENDAR", 34)}) {
+        error.clear();
+        EXPECT_FALSE(TICalendar::Parse(bytes, &error)) << bytes.constData();
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST_F(DesktopCalendarTest, FoldersShowTheirKindAndSkipUnfinishedFiles)
+{
+    WriteFile(In("default", "b.ics"), Event("b", "B"));
+    WriteFile(In("default", "a.ics"), Event("a", "A"));
+    WriteFile(In("default", "c.ics.tmp"), Event("c", "Tmp"));
+    WriteFile(In("default", ".hidden.ics"), Event("h", "Hidden"));
+    WriteFile(In("default", "broken.ics"), "BEGIN:VCALENDAR\r\nno end");
+    WriteFile(In("default", "t.ics"), Todo("t", "A task in a calendar"));
+    WriteFile(In("default", "j.ics"), Wrap("BEGIN:VJOURNAL\r\nUID:j\r\nSUMMARY:Note\r\nEND:VJOURNAL\r\n"));
+    WriteFile(In("work", "x.ics"), Todo("x", "X"));
+    QDir().mkpath(In("empty"));
+    FakeChooser chooser;
+    SetDesktopFolderChooser(&chooser);
+    const auto store = Open();
+    ASSERT_TRUE(store);
+
+    IDesktopCalendarFolder *calendar = store->DefaultCalendarFolder();
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->DefaultItemType(), dtAppointmentItem);
+    ASSERT_EQ(calendar->Count(), 2);
+    EXPECT_EQ(calendar->Item(1)->Subject(), QStringLiteral("A"));
+    EXPECT_EQ(calendar->Item(2)->Subject(), QStringLiteral("B"));
+    EXPECT_EQ(calendar->Item(3), nullptr);
+
+    const struct
+    {
+        QString answer;
+        int offered;
+        int type; // 0: no folder
+    } rows[] = {
+        {QStringLiteral("work"), dtAppointmentItem, dtTaskItem}, // its items decide
+        {QStringLiteral("empty"), dtTaskItem, dtTaskItem},       // as offered
+        {QStringLiteral("empty"), 0, dtAppointmentItem},
+        {QStringLiteral("tasks"), 0, dtTaskItem},                // not yet made
+        {QString(), dtAppointmentItem, 0},                       // cancelled
+        {QStringLiteral(".."), dtAppointmentItem, 0},            // not offered
+    };
+    for (const auto &row : rows) {
+        chooser.answer = row.answer;
+        IDesktopCalendarFolder *picked = store->PickFolder(row.offered);
+        EXPECT_EQ(picked ? picked->DefaultItemType() : 0, row.type) << row.answer.toStdString();
+    }
+    EXPECT_EQ(chooser.offered, (QStringList{"default", "empty", "tasks", "work"}));
+
+    // A selection holds what was chosen, of either kind, and nothing else.
+    chooser.active = true;
+    chooser.selectionFolder = QStringLiteral("default");
+    chooser.selection = {QStringLiteral("t.ics"), QStringLiteral("../work/x.ics"), QStringLiteral("b.ics"),
+                         QStringLiteral("j.ics")};
+    IDesktopCalendarFolder *selection = store->Selection();
+    ASSERT_TRUE(selection);
+    ASSERT_EQ(selection->Count(), 3);
+    EXPECT_EQ(selection->Item(1)->MessageClass(), QStringLiteral("IPM.Task"));
+    EXPECT_EQ(selection->Item(2)->Subject(), QStringLiteral("B"));
+    EXPECT_EQ(selection->Item(3)->MessageClass(), QStringLiteral("IPM.Activity"));
+    chooser.active = false;
+    EXPECT_EQ(store->Selection(), nullptr);
+}
+
+TEST_F(DesktopCalendarTest, NewItemsGoToTheDefaultFoldersUnderTheirUid)
+{
+    const auto store = Open();
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(QFileInfo::exists(In("default")));
+    auto appointment = store->CreateItem(dtAppointmentItem);
+    appointment->SetSubject(QStringLiteral("Lunch"));
+    appointment->SetStart(At(2024, 5, 10, 12));
+    ASSERT_TRUE(appointment->Save()) << appointment->ErrorString().toStdString();
+    auto task = store->CreateItem(dtTaskItem);
+    task->SetSubject(QStringLiteral("Pay"));
+    ASSERT_TRUE(task->Save());
+    EXPECT_EQ(store->CreateItem(2), nullptr);
+
+    const QStringList files = Files(QStringLiteral("default"));
+    ASSERT_EQ(files.size(), 1);
+    const QByteArray bytes = ReadFile(In("default", files.first()));
+    const QByteArray uid = TICalendar::Parse(bytes)->Uid();
+    EXPECT_EQ(files.first(), QString::fromUtf8(uid) + QStringLiteral(".ics"));
+    EXPECT_EQ(QUuid::fromString(QString::fromUtf8(uid)).isNull(), false);
+    EXPECT_TRUE(bytes.contains("DTSTAMP:"));
+    EXPECT_TRUE(bytes.contains("DTEND:20240510T120000")); // a new item ends at its start
+    EXPECT_EQ(Files(QStringLiteral("tasks")).size(), 1);
+
+    // Moving keeps the file name; a clash gets a fresh one.
+    QDir().mkpath(In("work"));
+    WriteFile(In("work", files.first()), Event("other", "Other"));
+    FakeChooser chooser;
+    chooser.answer = QStringLiteral("work");
+    SetDesktopFolderChooser(&chooser);
+    IDesktopCalendarFolder *work = store->PickFolder(dtAppointmentItem);
+    ASSERT_TRUE(appointment->Move(*work)) << appointment->ErrorString().toStdString();
+    EXPECT_TRUE(Files(QStringLiteral("default")).isEmpty());
+    EXPECT_EQ(Files(QStringLiteral("work")).size(), 2);
+}
+
+TEST_F(DesktopCalendarTest, ADataUidNeverBecomesAPath)
+{
+    // Items read from elsewhere keep their UID; when one moves, or a clone
+    // is saved anew, its name comes from the UID only when the check takes it.
+    const struct
+    {
+        QByteArray uid;
+        bool byUid;
+    } rows[] = {
+        {"plain-uid@example.org", true},
+        {"../../escape", false},
+        {"a/b", false},
+        {".hidden", false},
+    };
+    for (const auto &row : rows) {
+        auto calendar = TICalendar::Parse(Event(row.uid, "S"));
+        ASSERT_TRUE(calendar);
+        TDesktopCalendarItem item(std::move(calendar), In("fresh"), AcceptAll);
+        ASSERT_TRUE(item.Save()) << row.uid.constData();
+        const QFileInfo written(item.FilePath());
+        EXPECT_EQ(QDir(written.absolutePath()), QDir(In("fresh"))) << row.uid.constData();
+        EXPECT_EQ(written.fileName() == QString::fromUtf8(row.uid) + QStringLiteral(".ics"), row.byUid)
+            << row.uid.constData();
+    }
+    EXPECT_EQ(Files(QStringLiteral("fresh")).size(), 4);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("escape.ics"))));
+}
+
+TEST_F(DesktopCalendarTest, AnUpdateKeepsWhatTheMappingDoesNotKnow)
+{
+    const QByteArray original = Wrap(
+        "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nBEGIN:STANDARD\r\nDTSTART:19701025T030000\r\nTZOFFSETFROM:+0200\r\n"
+        "TZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
+        "BEGIN:VEVENT\r\nUID:keep\r\nDTSTAMP:20240101T000000Z\r\nSUMMARY:Old\r\n"
+        "DTSTART:20240510T100000\r\nDTEND:20240510T110000\r\nX-SPECIAL;X-PARAM=1:kept value\r\n"
+        "ATTENDEE;CN=Ann:mailto:ann@example.org\r\nEXDATE:20240517T100000\r\nEND:VEVENT\r\n");
+    WriteFile(In("default", "keep.ics"), original);
+    const auto store = Open();
+    IDesktopCalendarFolder *folder = store->DefaultCalendarFolder();
+    ASSERT_EQ(folder->Count(), 1);
+    folder->Item(1)->SetSubject(QStringLiteral("New"));
+    ASSERT_TRUE(folder->Item(1)->Save());
+    const QByteArray bytes = ReadFile(In("default", "keep.ics"));
+    for (const char *kept : {"X-SPECIAL;X-PARAM=1:kept value", "ATTENDEE;CN=Ann:mailto:ann@example.org",
+                             "EXDATE:20240517T100000", "TZID:Europe/Berlin", "UID:keep", "SUMMARY:New"})
+        EXPECT_TRUE(bytes.contains(kept)) << kept << "\n" << bytes.constData();
+    EXPECT_FALSE(bytes.contains("SUMMARY:Old"));
+    EXPECT_EQ(Files(QStringLiteral("default")), QStringList{"keep.ics"});
+}
+
+TEST_F(DesktopCalendarTest, AFailedWriteKeepsTheOldFile)
+{
+    WriteFile(In("default", "keep.ics"), Event("keep", "Old"));
+    const auto store = Open();
+    IDesktopCalendarFolder *folder = store->DefaultCalendarFolder();
+    ASSERT_EQ(folder->Count(), 1);
+    // A folder in the place of the temporary file makes the write fail.
+    QDir().mkpath(In("default", "keep.ics.tmp"));
+    WriteFile(In("default", "keep.ics.tmp/inside"), "x");
+    folder->Item(1)->SetSubject(QStringLiteral("New"));
+    EXPECT_FALSE(folder->Item(1)->Save());
+    EXPECT_TRUE(folder->Item(1)->ErrorString().contains(QLatin1String("keep.ics")));
+    EXPECT_EQ(ReadFile(In("default", "keep.ics")), Event("keep", "Old"));
+
+    // A new item with nowhere to go fails the same way.
+    WriteFile(dir.filePath(QStringLiteral("plain")), "x");
+    TDesktopCalendarItem item(TICalendar::New(false), dir.filePath(QStringLiteral("plain/below")), AcceptAll);
+    EXPECT_FALSE(item.Save());
+    EXPECT_TRUE(item.FilePath().isEmpty());
+}
+
+TEST_F(DesktopCalendarTest, TheStoreNeedsAUsableRoot)
+{
+    EXPECT_TRUE(Open());
+    WriteFile(dir.filePath(QStringLiteral("plain")), "x");
+    Registry registry;
+    ASSERT_TRUE(registry.OpenKey(QStringLiteral("Software\\Zandrel\\Desktop"), true));
+    registry.WriteString(QStringLiteral("CalendarsFolder"), dir.filePath(QStringLiteral("plain/calendars")));
+    EXPECT_FALSE(Open());
+    registry.WriteString(QStringLiteral("CalendarsFolder"), QStringLiteral("~/cals"));
+    EXPECT_EQ(TDesktopCalendarStore::ConfiguredRoot(), QDir::homePath() + QStringLiteral("/cals"));
+    registry.DeleteValue(QStringLiteral("CalendarsFolder"));
+    EXPECT_TRUE(TDesktopCalendarStore::ConfiguredRoot().endsWith(QLatin1String("/calendars")));
+}
+
+TEST_F(DesktopCalendarTest, WrittenFilesReadInAnotherReader)
+{
+    const QString python3 = PythonWithICalendar();
+    if (python3.isEmpty())
+        GTEST_SKIP() << "python3-icalendar is not installed";
+    const auto store = Open();
+    auto appointment = store->CreateItem(dtAppointmentItem);
+    const QString subject = QStringLiteral("Встреча 会議, \"quoted\"; and a long subject that needs folding "
+                                           "past seventy-five octets of one line");
+    appointment->SetSubject(subject);
+    appointment->SetBody(QStringLiteral("Zeile eins\nZeile zwei – ü"));
+    appointment->SetStart(At(2024, 5, 10, 10));
+    appointment->SetEnd(At(2024, 5, 10, 11));
+    appointment->SetReminderSet(true);
+    appointment->SetReminderMinutesBeforeStart(30);
+    appointment->SetCategories(QStringLiteral("Meetings"));
+    TDesktopRecurrencePattern pattern = appointment->GetRecurrencePattern();
+    pattern.RecurrenceType = dtRecursWeekly;
+    pattern.DayOfWeekMask = 4 + 16;
+    pattern.NoEndDate = false;
+    pattern.PatternEndDate = At(2024, 12, 31);
+    appointment->SetRecurrencePattern(pattern);
+    ASSERT_TRUE(appointment->Save());
+    auto allDay = store->CreateItem(dtAppointmentItem);
+    allDay->SetSubject(QStringLiteral("Feiertag"));
+    allDay->SetStart(At(2024, 10, 3));
+    allDay->SetAllDayEvent(true);
+    ASSERT_TRUE(allDay->Save());
+    auto task = store->CreateItem(dtTaskItem);
+    task->SetSubject(QStringLiteral("Задача"));
+    task->SetStartDate(QDateTime::currentDateTime());
+    task->SetDueDate(At(2024, 6, 1));
+    task->SetImportance(2);
+    task->SetComplete(true);
+    task->SetReminderSet(true);
+    task->SetReminderTime(At(2024, 5, 31, 9));
+    ASSERT_TRUE(task->Save());
+
+    QStringList paths;
+    for (const QString &folder : {QStringLiteral("default"), QStringLiteral("tasks")})
+        for (const QString &file : Files(folder))
+            paths.append(In(folder, file));
+    ASSERT_EQ(paths.size(), 3);
+    for (const QString &path : paths) {
+        const QByteArray bytes = ReadFile(path);
+        for (const QByteArray &line : bytes.split('\n'))
+            EXPECT_LE(line.size(), 76) << line.constData(); // 75 octets and the CR
+        EXPECT_FALSE(bytes.contains("\n\n")) << "bare line feeds";
+    }
+    const char *script = R"(
+import json, sys, icalendar
+out = []
+for path in sys.argv[1:]:
+    with open(path, 'rb') as f:
+        cal = icalendar.Calendar.from_ical(f.read())
+    for c in cal.walk():
+        if c.name in ('VEVENT', 'VTODO'):
+            out.append({'kind': c.name, 'summary': str(c.get('summary')),
+                        'rrule': c.get('rrule').to_ical().decode() if c.get('rrule') else '',
+                        'alarms': len([a for a in c.walk('VALARM')]),
+                        'priority': int(c.get('priority', 0)), 'status': str(c.get('status', ''))})
+print(json.dumps(out))
+)";
+    QProcess python;
+    python.start(python3, QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + paths);
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().constData();
+    const QJsonArray items = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    ASSERT_EQ(items.size(), 3);
+    QStringList summaries;
+    for (const auto &value : items) {
+        const QJsonObject item = value.toObject();
+        summaries.append(item[QStringLiteral("summary")].toString());
+        if (item[QStringLiteral("summary")].toString() == subject) {
+            EXPECT_EQ(item[QStringLiteral("rrule")].toString(), QStringLiteral("FREQ=WEEKLY;UNTIL=20241231T235959;BYDAY=TU,TH"));
+            EXPECT_EQ(item[QStringLiteral("alarms")].toInt(), 1);
+        }
+        if (item[QStringLiteral("kind")].toString() == QLatin1String("VTODO")) {
+            EXPECT_EQ(item[QStringLiteral("priority")].toInt(), 1);
+            EXPECT_EQ(item[QStringLiteral("status")].toString(), QStringLiteral("COMPLETED"));
+        }
+    }
+    EXPECT_TRUE(summaries.contains(subject));
+    EXPECT_TRUE(summaries.contains(QStringLiteral("Задача")));
+    EXPECT_TRUE(summaries.contains(QStringLiteral("Feiertag")));
+}

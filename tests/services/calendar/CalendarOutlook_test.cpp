@@ -1,0 +1,547 @@
+// The exchange with the desktop's calendar and task list, run against the
+// iCalendar folder store on copies of the fixture folders.
+
+#include "CalendarTestSupport.h"
+
+#include "platform/DesktopCalendar.h"
+#include "platform/DesktopContacts.h"
+#include "platform/Registry.h"
+#include "services/calendar/CalendarOutlook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace CalendarTest;
+using Zandrel::Registry;
+
+namespace {
+
+const QString FixtureRoot = QStringLiteral(ZANDREL_TEST_DATA "/icalendar/import");
+
+class FakeChooser : public IDesktopFolderChooser
+{
+public:
+    QString ChooseFolder(const QStringList &) override { return answer; }
+    bool Selection(QString &folder, QStringList &fileNames) override
+    {
+        folder = selectionFolder;
+        fileNames = selection;
+        return active;
+    }
+    QString answer;
+    bool active = false;
+    QString selectionFolder;
+    QStringList selection;
+};
+
+// What the callbacks were told.
+struct TCalls
+{
+    int starts = 0;
+    int finishes = 0;
+    QList<std::array<qint32, 3>> progress; // total, index, done
+    QStringList errors;
+    int cancelAt = 0; // the progress call (from 1) that asks to stop
+
+    TOutlookEvent Start()
+    {
+        return [this](TSymbianCalendar *) { ++starts; };
+    }
+    TOutlookEvent Finish()
+    {
+        return [this](TSymbianCalendar *) { ++finishes; };
+    }
+    TOutlookProgress Progress()
+    {
+        return [this](qint32 total, qint32 index, qint32 done, bool &cancel) {
+            progress.append({total, index, done});
+            if (cancelAt && progress.size() == cancelAt)
+                cancel = true;
+        };
+    }
+    TOutlookErrorText Errors()
+    {
+        return [this](const QString &text) { errors.append(text); };
+    }
+};
+
+T7650CalendarBasicEntry *Find(TSymbianCalendar &calendar, const QString &text)
+{
+    return calendar.FindByText(text);
+}
+
+class CalendarOutlookTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Registry registry;
+        ASSERT_TRUE(registry.OpenKey(QStringLiteral("Software\\Zandrel\\Desktop"), true));
+        registry.WriteString(QStringLiteral("CalendarsFolder"), Root());
+        SetDesktopFolderChooser(&chooser);
+    }
+    void TearDown() override
+    {
+        SetDesktopFolderChooser(nullptr);
+        Registry registry;
+        registry.DeleteKey(QStringLiteral("Software\\Zandrel\\Desktop"));
+    }
+
+    QString Root() const { return dir.filePath(QStringLiteral("calendars")); }
+    QString In(const QString &folder, const QString &file = {}) const
+    {
+        return file.isEmpty() ? Root() + QLatin1Char('/') + folder : Root() + QLatin1Char('/') + folder + QLatin1Char('/') + file;
+    }
+    void CopyFixtures(const QString &folder, const QString &as = {})
+    {
+        const QDir source(FixtureRoot + QLatin1Char('/') + folder);
+        const QString target = In(as.isEmpty() ? folder : as);
+        QDir().mkpath(target);
+        for (const QString &name : source.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(source.filePath(name), target + QLatin1Char('/') + name));
+    }
+    QStringList Files(const QString &folder) const
+    {
+        return QDir(In(folder)).entryList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name);
+    }
+
+    QTemporaryDir dir;
+    FakeChooser chooser;
+};
+
+} // namespace
+
+TEST_F(CalendarOutlookTest, WithoutAStoreNothingHappens)
+{
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    Registry registry;
+    ASSERT_TRUE(registry.OpenKey(QStringLiteral("Software\\Zandrel\\Desktop"), true));
+    registry.WriteString(QStringLiteral("CalendarsFolder"), dir.filePath(QStringLiteral("plain/below")));
+    auto calendar = MakeCalendar(S60.Model);
+    TCalls calls;
+    QList<T7650CalendarBasicEntry *> list;
+    EXPECT_EQ(ImportOutlookCalendarDefault(*calendar, true, calls.Start(), calls.Progress(), calls.Finish()), -1);
+    EXPECT_EQ(ExportOutlookCalendarDefault(*calendar, {}, true, calls.Start(), calls.Progress(), calls.Progress(),
+                                           calls.Finish()),
+              -1);
+    EXPECT_EQ(ImportOutlookTasksDefault(*calendar, calls.Progress()), -1);
+    EXPECT_EQ(ExportOutlookTasksDefault(*calendar, list, calls.Progress(), calls.Progress()), -1);
+    EXPECT_EQ(calls.starts + calls.finishes + calls.progress.size(), 0);
+    EXPECT_TRUE(calendar->MatchPhoneIds);
+}
+
+TEST_F(CalendarOutlookTest, ImportOfTheDefaultFoldersOnASeries60Phone)
+{
+    CopyFixtures(QStringLiteral("default"));
+    CopyFixtures(QStringLiteral("tasks"));
+    auto calendar = MakeCalendar(S60.Model);
+    TCalls calls;
+    const qint32 result =
+        ImportOutlookCalendarDefault(*calendar, true, calls.Start(), calls.Progress(), calls.Finish());
+    // Nine appointments and two tasks; the monthly first working day has no
+    // phone form and is passed over.
+    EXPECT_EQ(result, 10);
+    EXPECT_EQ(calendar->GetCount(), 10);
+    EXPECT_EQ(Find(*calendar, QStringLiteral("Payday")), nullptr);
+    EXPECT_EQ(calls.starts, 1);
+    EXPECT_EQ(calls.finishes, 1);
+    ASSERT_EQ(calls.progress.size(), 11);
+    EXPECT_EQ(calls.progress.first(), (std::array<qint32, 3>{11, 1, 0}));
+    // Index is the count so far plus one: the skipped item leaves a gap.
+    EXPECT_EQ(calls.progress.last(), (std::array<qint32, 3>{11, 10, 9}));
+    EXPECT_TRUE(calendar->MatchPhoneIds);
+    EXPECT_FALSE(calendar->IsSaved());
+
+    // All-day: plain an event; with a reminder an appointment from 11:00 of
+    // its first day to 23:59 of its end's day, the alarm before 11:00;
+    // recurring without reminder from 00:01.
+    T7650CalendarBasicEntry *holiday = Find(*calendar, QStringLiteral("Holiday"));
+    ASSERT_TRUE(holiday);
+    EXPECT_EQ(holiday->GetEntryKind(), 1);
+    T7650CalendarBasicEntry *party = Find(*calendar, QStringLiteral("Party"));
+    ASSERT_TRUE(party);
+    EXPECT_EQ(party->GetEntryKind(), 0);
+    EXPECT_EQ(Show(party->GetStartDate()), Show(At(2030, 3, 5, 11, 0)));
+    EXPECT_EQ(Show(party->GetEndDate()), Show(At(2030, 3, 6, 23, 59)));
+    EXPECT_TRUE(party->GetHasAlarm());
+    EXPECT_EQ(Show(party->GetAlarmDateTime()), Show(At(2030, 3, 5, 10, 30)));
+    T7650CalendarBasicEntry *trash = Find(*calendar, QStringLiteral("Trash day"));
+    ASSERT_TRUE(trash);
+    EXPECT_EQ(trash->GetEntryKind(), 0);
+    EXPECT_EQ(Show(trash->GetStartDate()), Show(At(2030, 3, 11, 0, 1)));
+    EXPECT_EQ(Show(trash->GetEndDate()), Show(At(2030, 3, 12, 23, 59)));
+    EXPECT_TRUE(trash->IsRepeating);
+
+    // Every working day: weekly on Monday to Friday.
+    T7650CalendarBasicEntry *standup = Find(*calendar, QStringLiteral("Standup"));
+    ASSERT_TRUE(standup);
+    EXPECT_EQ(standup->Recurrence, 2);
+    EXPECT_EQ(standup->Interval, 1);
+    ASSERT_EQ(standup->RecDays.GetCount(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(standup->RecDays.GetDay(i)->Day, i + 1);
+    EXPECT_TRUE(standup->RepeatForever);
+    // The last day of the month: monthly on day 31, until its end.
+    T7650CalendarBasicEntry *invoices = Find(*calendar, QStringLiteral("Invoices"));
+    ASSERT_TRUE(invoices);
+    EXPECT_EQ(invoices->Recurrence, 3);
+    ASSERT_EQ(invoices->RecDays.GetCount(), 1);
+    EXPECT_EQ(invoices->RecDays.GetDay(0)->DayNum, 31);
+    EXPECT_FALSE(invoices->RepeatForever);
+    EXPECT_EQ(DatePart(invoices->RepEndDate), QDate(2030, 12, 31));
+    // Tuesday and Thursday, Tuesday first.
+    T7650CalendarBasicEntry *gym = Find(*calendar, QStringLiteral("Gym"));
+    ASSERT_TRUE(gym);
+    ASSERT_EQ(gym->RecDays.GetCount(), 2);
+    EXPECT_EQ(gym->RecDays.GetDay(0)->Day, 2);
+    EXPECT_EQ(gym->RecDays.GetDay(1)->Day, 4);
+
+    // A past one-off stays on the computer; future and repeating ones go to
+    // the phone.
+    T7650CalendarBasicEntry *old = Find(*calendar, QStringLiteral("Old meeting"));
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->GetStorage(), 1);
+    EXPECT_EQ(old->Location, QStringLiteral("Room 2"));
+    EXPECT_EQ(old->NotesText, QStringLiteral("Minutes"));
+    T7650CalendarBasicEntry *dentist = Find(*calendar, QStringLiteral("Dentist"));
+    ASSERT_TRUE(dentist);
+    EXPECT_EQ(dentist->GetStorage(), 0);
+    EXPECT_EQ(Show(dentist->GetAlarmDateTime()), Show(At(2030, 5, 10, 9, 45)));
+    EXPECT_EQ(standup->GetStorage(), 0);
+
+    // Tasks: priority from importance, crossed out from completion; the
+    // calendar import leaves them for the phone.
+    auto *report = dynamic_cast<T7650CalendarToDo *>(Find(*calendar, QStringLiteral("Report")));
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->GetPriority(), 1);
+    EXPECT_EQ(DatePart(report->GetDueDate()), QDate(2030, 6, 1));
+    EXPECT_EQ(report->GetStorage(), 0);
+    EXPECT_TRUE(report->GetHasAlarm());
+    auto *done = dynamic_cast<T7650CalendarToDo *>(Find(*calendar, QStringLiteral("Tax return")));
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->GetPriority(), 3);
+    EXPECT_TRUE(done->GetCrossedOut());
+}
+
+TEST_F(CalendarOutlookTest, AllDayEventsTakeTheKindsOfEachFamily)
+{
+    CopyFixtures(QStringLiteral("default"));
+    const struct
+    {
+        Family family;
+        int holiday; // plain
+        int party;   // with a reminder
+        TDateTime partyStart;
+    } rows[] = {
+        {S60, 1, 0, At(2030, 3, 5, 11, 0)},
+        {UIQ2, 5, 3, At(2030, 3, 5, 11, 0)},
+        {UIQ3, 5, 5, At(2030, 3, 5)},
+    };
+    for (const auto &row : rows) {
+        auto calendar = MakeCalendar(row.family.Model);
+        TCalls calls;
+        ImportOutlookCalendarDefault(*calendar, false, calls.Start(), calls.Progress(), calls.Finish());
+        T7650CalendarBasicEntry *holiday = Find(*calendar, QStringLiteral("Holiday"));
+        T7650CalendarBasicEntry *party = Find(*calendar, QStringLiteral("Party"));
+        ASSERT_TRUE(holiday && party) << row.family.Name;
+        EXPECT_EQ(holiday->GetEntryKind(), row.holiday) << row.family.Name;
+        EXPECT_EQ(party->GetEntryKind(), row.party) << row.family.Name;
+        EXPECT_EQ(Show(party->GetStartDate()), Show(row.partyStart)) << row.family.Name;
+        EXPECT_EQ(Show(party->GetAlarmDateTime()), Show(row.partyStart - 30.0 / 1440)) << row.family.Name;
+    }
+}
+
+TEST_F(CalendarOutlookTest, ImportingTwiceLeavesOneEntryEach)
+{
+    CopyFixtures(QStringLiteral("default"));
+    auto calendar = MakeCalendar(S60.Model);
+    calendar->MatchPhoneIds = true;
+    TCalls calls;
+    ASSERT_EQ(ImportOutlookCalendarDefault(*calendar, false, calls.Start(), calls.Progress(), calls.Finish()), 8);
+    // A phone identity takes no part, and a deleted entry comes back.
+    T7650CalendarBasicEntry *dentist = Find(*calendar, QStringLiteral("Dentist"));
+    dentist->SetID(42);
+    calendar->DeleteEntry(dentist);
+    ASSERT_TRUE(dentist->Deleted);
+    dentist->SetChanged(false);
+    EXPECT_EQ(ImportOutlookCalendarDefault(*calendar, false, calls.Start(), calls.Progress(), calls.Finish()), 8);
+    EXPECT_EQ(calendar->GetCount(), 8);
+    EXPECT_FALSE(dentist->Deleted);
+    EXPECT_TRUE(dentist->GetChanged());
+    EXPECT_EQ(dentist->GetID(), 42); // still the phone's entry
+    EXPECT_TRUE(calendar->MatchPhoneIds);
+}
+
+TEST_F(CalendarOutlookTest, SourcesThatGiveNothing)
+{
+    CopyFixtures(QStringLiteral("picked"));
+    CopyFixtures(QStringLiteral("tasks"));
+    auto calendar = MakeCalendar(UIQ3.Model);
+    TCalls calls;
+    // No window with a selection; a picked task folder where a calendar is
+    // wanted; a cancelled dialog; a mode of none of those.
+    EXPECT_EQ(ImportOutlookCalendarSelected(*calendar, true, calls.Start(), calls.Progress(), calls.Finish()), -2);
+    chooser.answer = QStringLiteral("tasks");
+    EXPECT_EQ(ImportOutlookCalendarFromFolder(*calendar, false, calls.Start(), calls.Progress(), calls.Finish()),
+              -2);
+    chooser.answer.clear();
+    EXPECT_EQ(ImportOutlookCalendarFromFolder(*calendar, true, calls.Start(), calls.Progress(), calls.Finish()), -2);
+    EXPECT_EQ(ImportOutlookCalendar(*calendar, 4, true, calls.Start(), calls.Progress(), calls.Finish()), -2);
+    EXPECT_EQ(calls.starts + calls.finishes, 0);
+
+    // A selection led by an item of neither kind imports nothing, after a
+    // start and before a finish.
+    chooser.active = true;
+    chooser.selectionFolder = QStringLiteral("picked");
+    chooser.selection = {QStringLiteral("01-note.ics"), QStringLiteral("02-meeting.ics")};
+    EXPECT_EQ(ImportOutlookCalendarSelected(*calendar, true, calls.Start(), calls.Progress(), calls.Finish()), 0);
+    EXPECT_EQ(calls.starts, 1);
+    EXPECT_EQ(calls.finishes, 1);
+    EXPECT_EQ(calendar->GetCount(), 0);
+    // Without tasks the selection is taken as appointments, and the note is
+    // passed over.
+    EXPECT_EQ(ImportOutlookCalendarSelected(*calendar, false, calls.Start(), calls.Progress(), calls.Finish()), 1);
+    EXPECT_TRUE(Find(*calendar, QStringLiteral("Meeting")));
+    // With tasks, a picked task folder alone is enough.
+    chooser.answer = QStringLiteral("tasks");
+    EXPECT_EQ(ImportOutlookCalendarFromFolder(*calendar, true, calls.Start(), calls.Progress(), calls.Finish()), 2);
+}
+
+TEST_F(CalendarOutlookTest, TaskImportKeepsTasksOnTheComputer)
+{
+    CopyFixtures(QStringLiteral("tasks"));
+    const struct
+    {
+        Family family;
+        bool alarm;
+    } rows[] = {{S60, false}, {UIQ2, true}, {S60Third, true}};
+    for (const auto &row : rows) {
+        auto calendar = MakeCalendar(row.family.Model);
+        TCalls calls;
+        calendar->MatchPhoneIds = true;
+        EXPECT_EQ(ImportOutlookTasksDefault(*calendar, calls.Progress()), 2) << row.family.Name;
+        EXPECT_EQ(calls.progress.last(), (std::array<qint32, 3>{2, 2, 1})) << row.family.Name;
+        auto *report = dynamic_cast<T7650CalendarToDo *>(Find(*calendar, QStringLiteral("Report")));
+        ASSERT_TRUE(report) << row.family.Name;
+        EXPECT_EQ(report->GetStorage(), 1) << row.family.Name;
+        EXPECT_EQ(report->GetPriority(), 1) << row.family.Name;
+        EXPECT_EQ(report->HasAlarm, row.alarm) << row.family.Name;
+        EXPECT_TRUE(calendar->MatchPhoneIds);
+        // Again: the container keeps one of each, and they still count.
+        EXPECT_EQ(ImportOutlookTasksDefault(*calendar, {}), 2);
+        EXPECT_EQ(calendar->GetCount(), 2) << row.family.Name;
+    }
+}
+
+TEST_F(CalendarOutlookTest, ExportMatchesByStartToTheMinute)
+{
+    QDir().mkpath(In("default"));
+    QFile twin(In("default", "twin.ics"));
+    ASSERT_TRUE(twin.open(QIODevice::WriteOnly));
+    twin.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//EN\r\nBEGIN:VEVENT\r\nUID:twin\r\n"
+               "DTSTAMP:20240101T000000Z\r\nSUMMARY:Review\r\nDTSTART:20300510T100030\r\n"
+               "DTEND:20300510T110000\r\nX-KEPT:yes\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    twin.close();
+    auto calendar = MakeCalendar(S60.Model);
+    const auto add = [&calendar](TDateTime start, const QString &location) {
+        auto entry = calendar->CreateEntryByKind(0);
+        entry->SetText(QStringLiteral("Review"));
+        entry->SetStartDate(start);
+        entry->SetEndDate(start + 1.0 / 24);
+        entry->Location = location;
+        return calendar->AddEntry(std::move(entry));
+    };
+    T7650CalendarBasicEntry *same = add(At(2030, 5, 10, 10, 0), QStringLiteral("A"));
+    T7650CalendarBasicEntry *later = add(At(2030, 5, 10, 10, 1), QStringLiteral("B"));
+    ASSERT_TRUE(same && later);
+    TCalls calls;
+    const qint32 result = ExportOutlookCalendarDefault(*calendar, {later, same}, false, calls.Start(),
+                                                       calls.Progress(), calls.Progress(), calls.Finish());
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(Files(QStringLiteral("default")).size(), 2);
+    // The twin took the entry whose start differs in seconds only, and kept
+    // what the mapping does not know.
+    QFile updated(In("default", "twin.ics"));
+    ASSERT_TRUE(updated.open(QIODevice::ReadOnly));
+    const QByteArray bytes = updated.readAll();
+    EXPECT_TRUE(bytes.contains("LOCATION:A")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("X-KEPT:yes"));
+    EXPECT_TRUE(bytes.contains("CATEGORIES:Meetings"));
+    // One matching progress call for the twin, one creation call for the rest,
+    // whose index ends at its total.
+    ASSERT_EQ(calls.progress.size(), 2);
+    EXPECT_EQ(calls.progress[0], (std::array<qint32, 3>{1, 1, 0}));
+    EXPECT_EQ(calls.progress[1], (std::array<qint32, 3>{2, 2, 1}));
+    EXPECT_EQ(calls.starts, 1);
+    EXPECT_EQ(calls.finishes, 1);
+}
+
+TEST_F(CalendarOutlookTest, ARoundTripKeepsRulesAndPriorities)
+{
+    CopyFixtures(QStringLiteral("default"));
+    CopyFixtures(QStringLiteral("tasks"));
+    auto calendar = MakeCalendar(S60Third.Model);
+    TCalls calls;
+    ASSERT_GT(ImportOutlookCalendarDefault(*calendar, true, calls.Start(), calls.Progress(), calls.Finish()), 0);
+    // Into empty folders: every entry becomes a new item there.
+    const QString target = dir.filePath(QStringLiteral("again"));
+    Registry registry;
+    ASSERT_TRUE(registry.OpenKey(QStringLiteral("Software\\Zandrel\\Desktop"), true));
+    registry.WriteString(QStringLiteral("CalendarsFolder"), target);
+    const qint32 count = calendar->GetCount();
+    EXPECT_EQ(ExportOutlookCalendarDefault(*calendar, {}, true, calls.Start(), calls.Progress(), calls.Progress(),
+                                           calls.Finish(), calls.Errors()),
+              count);
+    EXPECT_TRUE(calls.errors.isEmpty()) << calls.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(calls.progress.last()[0], count);
+    EXPECT_EQ(calls.progress.last()[1], count);
+
+    registry.WriteString(QStringLiteral("CalendarsFolder"), target);
+    auto again = MakeCalendar(S60Third.Model);
+    EXPECT_EQ(ImportOutlookCalendarDefault(*again, true, calls.Start(), calls.Progress(), calls.Finish()), count);
+    T7650CalendarBasicEntry *gym = Find(*again, QStringLiteral("Gym"));
+    ASSERT_TRUE(gym);
+    ASSERT_EQ(gym->RecDays.GetCount(), 2);
+    EXPECT_EQ(gym->RecDays.GetDay(0)->Day, 2);
+    EXPECT_EQ(gym->RecDays.GetDay(1)->Day, 4);
+    auto *report = dynamic_cast<T7650CalendarToDo *>(Find(*again, QStringLiteral("Report")));
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->GetPriority(), 1);
+    T7650CalendarBasicEntry *invoices = Find(*again, QStringLiteral("Invoices"));
+    ASSERT_TRUE(invoices);
+    EXPECT_EQ(invoices->RecDays.GetDay(0)->DayNum, 31);
+    EXPECT_FALSE(invoices->RepeatForever);
+}
+
+TEST_F(CalendarOutlookTest, TaskExportMatchesTheLastOfTwins)
+{
+    QDir().mkpath(In("tasks"));
+    QFile existing(In("tasks", "call.ics"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//EN\r\nBEGIN:VTODO\r\nUID:call\r\n"
+                   "DTSTAMP:20240101T000000Z\r\nSUMMARY:Call Bob\r\nPRIORITY:5\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    existing.close();
+    auto calendar = MakeCalendar(S60.Model);
+    const auto add = [&calendar](int priority) {
+        auto entry = calendar->CreateEntryByKind(6);
+        entry->SetText(QStringLiteral("Call Bob"));
+        static_cast<T7650CalendarToDo *>(entry.get())->SetPriority(priority);
+        static_cast<T7650CalendarToDo *>(entry.get())->SetDueDate(At(2030, 1, 2 + priority));
+        return calendar->AddEntry(std::move(entry));
+    };
+    T7650CalendarBasicEntry *first = add(3);
+    T7650CalendarBasicEntry *second = add(1);
+    ASSERT_TRUE(first && second);
+    QList<T7650CalendarBasicEntry *> list{first, second};
+    TCalls creating;
+    TCalls matching;
+    EXPECT_EQ(ExportOutlookTasksDefault(*calendar, list, creating.Progress(), matching.Progress()), 2);
+    // The task took the later to-do (priority 1, importance 2); the other
+    // is a new task.
+    EXPECT_EQ(list, (QList<T7650CalendarBasicEntry *>{first}));
+    QFile file(In("tasks", "call.ics"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("PRIORITY:1"));
+    EXPECT_EQ(Files(QStringLiteral("tasks")).size(), 2);
+    EXPECT_EQ(matching.progress, (QList<std::array<qint32, 3>>{{1, 1, 0}}));
+    EXPECT_EQ(creating.progress, (QList<std::array<qint32, 3>>{{2, 2, 1}}));
+}
+
+TEST_F(CalendarOutlookTest, CancelsAndEmptyLists)
+{
+    CopyFixtures(QStringLiteral("default"));
+    auto calendar = MakeCalendar(S60.Model);
+    TCalls calls;
+    // Nothing to export: -2 between a start and a finish.
+    EXPECT_EQ(ExportOutlookCalendarDefault(*calendar, {}, false, calls.Start(), calls.Progress(), calls.Progress(),
+                                           calls.Finish()),
+              -2);
+    EXPECT_EQ(calls.starts, 1);
+    EXPECT_EQ(calls.finishes, 1);
+
+    auto entry = calendar->CreateEntryByKind(0);
+    entry->SetText(QStringLiteral("New one"));
+    entry->SetStartDate(At(2030, 7, 1, 9));
+    calendar->AddEntry(std::move(entry));
+    const QStringList before = Files(QStringLiteral("default"));
+    // A cancel while matching: no item is written, nothing is created.
+    TCalls cancelling;
+    cancelling.cancelAt = 2;
+    EXPECT_EQ(ExportOutlookCalendarDefault(*calendar, {}, false, cancelling.Start(), cancelling.Progress(),
+                                           cancelling.Progress(), cancelling.Finish()),
+              -2);
+    EXPECT_EQ(cancelling.progress.size(), 2);
+    EXPECT_EQ(cancelling.finishes, 1);
+    EXPECT_EQ(Files(QStringLiteral("default")), before);
+
+    // A cancel in the first import pass ends the import there.
+    auto importing = MakeCalendar(S60.Model);
+    TCalls stop;
+    stop.cancelAt = 3;
+    EXPECT_EQ(ImportOutlookCalendarDefault(*importing, false, stop.Start(), stop.Progress(), stop.Finish()), 3);
+    EXPECT_EQ(stop.finishes, 1);
+}
+
+TEST_F(CalendarOutlookTest, AFailedSaveIsReportedAndNotCounted)
+{
+    // A file where the default folder should be: no item can be saved.
+    QDir().mkpath(Root());
+    QFile blocker(In("default"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto calendar = MakeCalendar(S60.Model);
+    auto entry = calendar->CreateEntryByKind(0);
+    entry->SetText(QStringLiteral("Nowhere"));
+    entry->SetStartDate(At(2030, 7, 1, 9));
+    calendar->AddEntry(std::move(entry));
+    TCalls calls;
+    EXPECT_EQ(ExportOutlookCalendarDefault(*calendar, {}, false, calls.Start(), calls.Progress(), calls.Progress(),
+                                           calls.Finish(), calls.Errors()),
+              0);
+    ASSERT_EQ(calls.errors.size(), 1);
+    EXPECT_TRUE(calls.errors.first().contains(QLatin1String("default"))) << calls.errors.first().toStdString();
+}
+
+TEST_F(CalendarOutlookTest, NewItemsOfAPickedFolderAreMovedThere)
+{
+    QDir().mkpath(In("work"));
+    chooser.answer = QStringLiteral("work");
+    auto calendar = MakeCalendar(S60.Model);
+    auto entry = calendar->CreateEntryByKind(0);
+    entry->SetText(QStringLiteral("Planning"));
+    entry->SetStartDate(At(2030, 7, 1, 9));
+    calendar->AddEntry(std::move(entry));
+    TCalls calls;
+    EXPECT_EQ(ExportOutlookCalendarToFolder(*calendar, {}, false, calls.Start(), calls.Progress(), calls.Progress(),
+                                            calls.Finish()),
+              1);
+    EXPECT_TRUE(Files(QStringLiteral("default")).isEmpty());
+    EXPECT_EQ(Files(QStringLiteral("work")).size(), 1);
+}
+
+TEST(CalendarOutlookHelpers, WholeMinutesOf)
+{
+    const struct
+    {
+        TDateTime difference;
+        qint32 minutes;
+    } rows[] = {
+        {0, 0},
+        {15.0 / 1440, 15},
+        {1 + 2.0 / 24 + 5.0 / 1440 + 30.0 / 86400, 1565}, // seconds are dropped
+        {2.5, 3600},
+        {-15.0 / 1440, 15},      // the time of day counts forward
+        {-1 - 15.0 / 1440, 65535 * 1440 + 15}, // days as an unsigned 16-bit value
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(WholeMinutesOf(row.difference), row.minutes) << row.difference;
+    EXPECT_EQ(OutlookCategoriesOf(0), QStringLiteral("Meetings"));
+    EXPECT_EQ(OutlookCategoriesOf(5), QStringLiteral("AllDayEvents"));
+    EXPECT_TRUE(OutlookCategoriesOf(6).isEmpty());
+}
