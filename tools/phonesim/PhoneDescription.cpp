@@ -345,6 +345,8 @@ PhoneDescription PhoneDescription::FromJson(const QJsonObject &object)
     ReadFiles(ReadArray(object, QStringLiteral("files"), QString()),
               ReadArray(object, QStringLiteral("folders"), QString()), phone.files);
     phone.contacts = SimContactsBook::FromJson(object.value(QStringLiteral("contacts")));
+    phone.profiles = SimProfiles::FromJson(object.value(QStringLiteral("profiles")));
+    phone.logs = SimLog::FromJson(object.value(QStringLiteral("logs")));
     return phone;
 }
 

@@ -6,6 +6,8 @@
 // defaults of a plain Series 60 phone with a memory card.
 
 #include "phonesim/SimContactsBook.h"
+#include "phonesim/SimLog.h"
+#include "phonesim/SimProfiles.h"
 #include "platform/Exception.h"
 
 #include <QByteArray>
@@ -80,6 +82,9 @@ public:
     QList<PhoneFile> files;
     // The "contacts" section, read (and checked) when the description is.
     SimContactsBook contacts;
+    // The "profiles" and "logs" sections (SimProfiles.h, SimLog.h).
+    SimProfiles profiles;
+    SimLog logs;
     // The whole description as read, so that each service finds its own
     // section ("contacts", "calendar", "messages", "logs", "profiles",
     // "applications" ...) without this class knowing its layout.

@@ -4,6 +4,8 @@
 
 #include "phonesim/SimContacts.h"
 #include "phonesim/SimFiles.h"
+#include "phonesim/SimLog.h"
+#include "phonesim/SimProfiles.h"
 #include "phonesim/SimSystem.h"
 
 void InstallStandardHandlers(PhoneSim &sim)
@@ -11,4 +13,6 @@ void InstallStandardHandlers(PhoneSim &sim)
     InstallSystemHandlers(sim);
     InstallFileHandlers(sim);
     InstallContactsHandlers(sim);
+    InstallProfilesHandlers(sim);
+    InstallLogHandlers(sim);
 }

@@ -202,6 +202,7 @@ public:
     TLogReadRun(T7650Log &log, bool fullReload) : Log(log), FullReload(fullReload) {}
 
     bool Run();
+    void Restore();
 
 private:
     // The progress callback; true for a cancel. A callback that fails
@@ -220,7 +221,6 @@ private:
     }
 
     void Remember();
-    void Restore();
     bool ReadEvents(int count);
     void Swap(int a, int b);
 
