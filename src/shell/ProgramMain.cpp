@@ -18,6 +18,8 @@
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "platform/TermSignals.h"
+#include "services/log/LogPhoneService.h"
+#include "services/profiles/ProfilesPhoneService.h"
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
 #include "shell/DesktopUtils.h"
@@ -134,6 +136,8 @@ int ProgramMain(int argc, char **argv)
     SetThumbnailWriter(&WriteThumbnail);
     // The data services every phone owns, before the first phone is made.
     RegisterContactsService();
+    RegisterProfilesService();
+    RegisterLogService();
     TSymbianPhoneList phones;
     TOptionsModelLink options(OptionsModel());
     // The main window loads the import options when it is made and saves
