@@ -9,8 +9,10 @@
 //   and 5,000 events: "us_per_event" stays flat when the merge is linear.
 // - BM_ReadFromPhone, paced at 115200 baud (10 bits a byte, both ways): the
 //   read against the time its bytes need on the line ("line_ms");
-//   "overhead" is the share by which the read is longer. The line needs
-//   about 45 ms an event, so the paced run uses 200 events to end in seconds.
+//   "overhead" is the share by which the read is longer and
+//   "overhead_us_per_request" that time spread over the requests. The line
+//   needs about 35 ms an event, so the paced run uses 200 events to end in
+//   seconds.
 
 #include "link/transport/ComReader.h"
 #include "phonesim/PhoneSim.h"
@@ -163,6 +165,7 @@ void BM_ReadFromPhone(benchmark::State &state)
         const double lineMs = double(lineBytes) * 10.0 * 1000.0 / baud;
         state.counters["line_ms"] = lineMs;
         state.counters["overhead"] = readMs / lineMs - 1.0;
+        state.counters["overhead_us_per_request"] = (readMs - lineMs) * 1000.0 / double(rig.sim.RequestCount());
     }
 }
 

@@ -43,9 +43,11 @@ SimLog SimLog::FromJson(const QJsonValue &section, const QString &where)
     SimLog log;
     if (section.isUndefined() || section.isNull())
         return log;
-    if (!section.isObject())
+    // An array is the events alone, with the phone's usual strings.
+    if (!section.isObject() && !section.isArray())
         Fail(where, QStringLiteral("an object is expected"));
-    const QJsonObject object = section.toObject();
+    const QJsonObject object =
+        section.isArray() ? QJsonObject{{QStringLiteral("events"), section}} : section.toObject();
     const QJsonObject strings = ReadObject(object, QStringLiteral("strings"), where);
     for (auto it = strings.begin(); it != strings.end(); ++it) {
         bool ok = false;

@@ -42,7 +42,8 @@ struct SimLog
 
     // "logs": {"strings": {"6": text, ...}, "events": [{"id", "type" (the
     // uid), "duration", "time", "firstText", "direction", "number",
-    // "fourthText", "subject", "party", "data", "extraNumber", "extraWord"}]}.
+    // "fourthText", "subject", "party", "data", "extraNumber", "extraWord"}]};
+    // an array alone is the events.
     static SimLog FromJson(const QJsonValue &section, const QString &where = QStringLiteral("logs"));
     // `count` events of every kind, ids from 1, one minute apart from `start`.
     static QList<SimLogEvent> Generate(int count, const QDateTime &start);

@@ -329,8 +329,10 @@ bool TLogReadRun::Run()
 {
     if (Progress(3, 1, false))
         return false;
+    // No answer, or one too short to hold a count, says nothing about the
+    // phone's events: taking it for "none" would mark every cached event gone.
     const int count = Log.ReadCount();
-    if (count == T7650LogInt::NoAnswer)
+    if (count < 0)
         return false;
     Remember();
     if (Progress(3, 2, false))

@@ -176,6 +176,12 @@ public:
     int WriteProfileWithRetry(TProfile &profile, bool &written, int flag, int donePlusOne, int number, int count,
                               const TProfileCallbacks &callbacks);
 
+    // The transfers: profNoReply without a link (no callback is called),
+    // profCheckingConnection while the link is busy (with the done callback),
+    // 0 when the start callback declines, profCannotOpen when OpenProfiles is
+    // refused (without the done callback); otherwise the last retry loop's
+    // decision, profAbort after an abort and profInterrupted after a cancel,
+    // handed to the done callback first.
     int ReadFromPhone(int flag, bool openClose, const TProfileCallbacks &callbacks = {});
     int WriteToPhone(bool onlyChanged, int flag, bool openClose, const TProfileCallbacks &callbacks = {});
     // Copies the read profile's settings into the list profile at the read

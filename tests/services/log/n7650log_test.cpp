@@ -243,6 +243,18 @@ TEST_F(LogRead, AReadThatEndsEarlyLeavesTheListAsItWas)
     }
 }
 
+TEST_F(LogRead, ACountTooShortToReadIsNoCountOfZero)
+{
+    Begin(ThreeEvents());
+    log.AddEvent(Cached(12, false));
+    log.Modified = false;
+    sim->On(AgentRequest::ReadLogCount, [](const SimRequest &, SimReply &reply) { reply.Byte(0); });
+    EXPECT_EQ(log.ReadCount(), -1);
+    EXPECT_FALSE(log.ReadFromPhone(false));
+    EXPECT_EQ(Summary(), "12");
+    EXPECT_FALSE(log.Modified);
+}
+
 TEST_F(LogRead, ACancelLeavesTheListAsItWas)
 {
     Begin(ThreeEvents());
