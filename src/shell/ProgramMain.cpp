@@ -19,6 +19,8 @@
 #include "platform/SingleInstance.h"
 #include "platform/TermSignals.h"
 #include "services/calendar/CalendarPhoneService.h"
+#include "services/log/LogPhoneService.h"
+#include "services/profiles/ProfilesPhoneService.h"
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
 #include "shell/DesktopUtils.h"
@@ -136,6 +138,8 @@ int ProgramMain(int argc, char **argv)
     // The data services every phone owns, before the first phone is made.
     RegisterContactsService();
     RegisterCalendarServices();
+    RegisterProfilesService();
+    RegisterLogService();
     TSymbianPhoneList phones;
     TOptionsModelLink options(OptionsModel());
     // The main window loads the import options when it is made and saves

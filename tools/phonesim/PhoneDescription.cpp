@@ -346,6 +346,8 @@ PhoneDescription PhoneDescription::FromJson(const QJsonObject &object)
               ReadArray(object, QStringLiteral("folders"), QString()), phone.files);
     phone.contacts = SimContactsBook::FromJson(object.value(QStringLiteral("contacts")));
     phone.calendar = SimCalendarBook::FromJson(object.value(QStringLiteral("calendar")));
+    phone.profiles = SimProfiles::FromJson(object.value(QStringLiteral("profiles")));
+    phone.logs = SimLog::FromJson(object.value(QStringLiteral("logs")));
     return phone;
 }
 

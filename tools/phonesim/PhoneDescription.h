@@ -7,6 +7,8 @@
 
 #include "phonesim/SimCalendarBook.h"
 #include "phonesim/SimContactsBook.h"
+#include "phonesim/SimLog.h"
+#include "phonesim/SimProfiles.h"
 #include "platform/Exception.h"
 
 #include <QByteArray>
@@ -83,6 +85,9 @@ public:
     SimContactsBook contacts;
     // The "calendar" section, read (and checked) when the description is.
     SimCalendarBook calendar;
+    // The "profiles" and "logs" sections (SimProfiles.h, SimLog.h).
+    SimProfiles profiles;
+    SimLog logs;
     // The whole description as read, so that each service finds its own
     // section ("contacts", "calendar", "messages", "logs", "profiles",
     // "applications" ...) without this class knowing its layout.

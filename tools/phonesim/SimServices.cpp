@@ -5,6 +5,8 @@
 #include "phonesim/SimCalendar.h"
 #include "phonesim/SimContacts.h"
 #include "phonesim/SimFiles.h"
+#include "phonesim/SimLog.h"
+#include "phonesim/SimProfiles.h"
 #include "phonesim/SimSystem.h"
 
 void InstallStandardHandlers(PhoneSim &sim)
@@ -13,4 +15,6 @@ void InstallStandardHandlers(PhoneSim &sim)
     InstallFileHandlers(sim);
     InstallContactsHandlers(sim);
     InstallCalendarHandlers(sim);
+    InstallProfilesHandlers(sim);
+    InstallLogHandlers(sim);
 }

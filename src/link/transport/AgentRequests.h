@@ -218,5 +218,49 @@ inline constexpr TAgentRequest SaveEntryByUid{4, 289};
 // Frame every write on UIQ 3 phones.
 inline constexpr TAgentRequest BeginCalendarWrite{4, 321};
 inline constexpr TAgentRequest EndCalendarWrite{4, 323};
+// ---- Call and event log ------------------------------------------------------------
+// The number of events; ReadFirstLogEvent and ReadNextLogEvent move the agent's
+// current event (position 8 is 1 while there is one), the rest read or act on it.
+inline constexpr TAgentRequest ReadLogCount{5, 1};
+inline constexpr TAgentRequest ReadFirstLogEvent{5, 3};
+inline constexpr TAgentRequest ReadNextLogEvent{5, 7};
+// Id, duration, extra number, time, extra word and event-type uid.
+inline constexpr TAgentRequest ReadLogEventNumbers{5, 17};
+// The six texts of the current event, each the whole payload as UCS-2.
+inline constexpr TAgentRequest ReadLogEventFirstText{5, 19};
+inline constexpr TAgentRequest ReadLogEventDirection{5, 21};
+inline constexpr TAgentRequest ReadLogEventNumber{5, 23};
+inline constexpr TAgentRequest ReadLogEventFourthText{5, 25};
+inline constexpr TAgentRequest ReadLogEventSubject{5, 27};
+inline constexpr TAgentRequest ReadLogEventParty{5, 29};
+// Deletes the event with the given id.
+inline constexpr TAgentRequest DeleteLogEvent{5, 33};
+// "out,in": the traffic of a data event as 8-bit decimal text.
+inline constexpr TAgentRequest ReadLogEventData{5, 41};
+// One of the phone's own texts by number (6 incoming, 7 outgoing, 11 missed).
+inline constexpr TAgentRequest GetPhoneString{5, 43};
+
+// ---- Profiles --------------------------------------------------------------------------
+// The profiles bracket; every get and set names the profile by its 0-based index.
+inline constexpr TAgentRequest OpenProfiles{7, 1};
+inline constexpr TAgentRequest CloseProfiles{7, 3};
+inline constexpr TAgentRequest GetProfileName{7, 5};
+inline constexpr TAgentRequest SetProfileName{7, 7};
+inline constexpr TAgentRequest GetProfileVolume{7, 9};
+inline constexpr TAgentRequest SetProfileVolume{7, 11};
+inline constexpr TAgentRequest GetProfileRingTone{7, 13};
+inline constexpr TAgentRequest SetProfileRingTone{7, 15};
+inline constexpr TAgentRequest GetProfileChatTone{7, 17};
+inline constexpr TAgentRequest SetProfileChatTone{7, 19};
+inline constexpr TAgentRequest GetProfileMsgTone{7, 21};
+inline constexpr TAgentRequest SetProfileMsgTone{7, 23};
+inline constexpr TAgentRequest GetProfileRingType{7, 25};
+inline constexpr TAgentRequest SetProfileRingType{7, 27};
+inline constexpr TAgentRequest GetProfileVibro{7, 29};
+inline constexpr TAgentRequest SetProfileVibro{7, 31};
+inline constexpr TAgentRequest GetProfileKeypad{7, 33};
+inline constexpr TAgentRequest SetProfileKeypad{7, 35};
+inline constexpr TAgentRequest GetProfileWarning{7, 37};
+inline constexpr TAgentRequest SetProfileWarning{7, 39};
 
 } // namespace AgentRequest

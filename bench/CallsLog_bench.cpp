@@ -1,0 +1,199 @@
+// The event log with 5,000 events.
+//
+// - BM_CacheSave / BM_CacheLoad: "Callslog.dat" written to and read from a
+//   file (atomic save included); "us_per_event" should stay flat.
+// - BM_ReadFromPhone, unpaced: a full read from the simulated agent over a
+//   pseudo-terminal (nine requests an event); "us_per_event" is what each
+//   event costs on our side.
+// - BM_MergeRead: a second read over a cache of the same events, with 1,000
+//   and 5,000 events: "us_per_event" stays flat when the merge is linear.
+// - BM_ReadFromPhone, paced at 115200 baud (10 bits a byte, both ways): the
+//   read against the time its bytes need on the line ("line_ms");
+//   "overhead" is the share by which the read is longer and
+//   "overhead_us_per_request" that time spread over the requests. The line
+//   needs about 35 ms an event, so the paced run uses 200 events to end in
+//   seconds.
+
+#include "link/transport/ComReader.h"
+#include "phonesim/PhoneSim.h"
+#include "services/log/n7650log.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kEvents = 5000;
+constexpr int kPacedEvents = 200;
+constexpr int kPacedBaud = 115200;
+constexpr qint64 kReplyFrameExtra = 8 + 2;
+
+class TCountingReader : public TComReader
+{
+public:
+    using TComReader::Transact;
+    void Transact(quint16 group, quint16 command, const QByteArray &payload, qint32 timeoutMs,
+                  QByteArray &reply) override
+    {
+        TComReader::Transact(group, command, payload, timeoutMs, reply);
+        if (!reply.isEmpty())
+            ReplyBytes += reply.size() + kReplyFrameExtra;
+    }
+    qint64 ReplyBytes = 0;
+};
+
+const QDateTime kStart(QDate(2008, 3, 1), QTime(8, 0));
+
+struct TLogRig
+{
+    TLogRig(int events, int baud)
+    {
+        sim.WithPhone([events](PhoneDescription &p) { p.logs.events = SimLog::Generate(events, kStart); });
+        sim.SetBaudRate(baud);
+        ok = sim.Start(0) && link.OpenDevice(sim.SlavePath(), false);
+        log.SetTransport(&link);
+    }
+    ~TLogRig()
+    {
+        log.SetTransport(nullptr);
+        link.Close();
+        sim.Stop();
+    }
+    qint64 RequestLineBytes() const
+    {
+        qint64 bytes = 0;
+        for (const SimFrame &frame : sim.Requests())
+            bytes += SimFrameOverhead + frame.payload.size();
+        return bytes;
+    }
+
+    PhoneSim sim;
+    TCountingReader link;
+    T7650Log log;
+    bool ok = false;
+};
+
+// A log of `count` events as a read from the generated phone would leave it.
+void FillLog(T7650Log &log, int count)
+{
+    for (const SimLogEvent &e : SimLog::Generate(count, kStart)) {
+        auto event = std::make_unique<TLogEventRecord>();
+        event->EventId = qint32(e.id);
+        event->FirstText = e.firstText;
+        event->DirectionText = e.direction;
+        event->Number = e.number;
+        event->SubjectText = e.subject;
+        event->Party = e.party;
+        event->Duration = qint32(e.duration);
+        event->BytesSent = qint32(e.id * 10);
+        log.AddEvent(std::move(event));
+    }
+}
+
+void BM_CacheSave(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Callslog.dat"));
+    T7650Log log;
+    FillLog(log, kEvents);
+    for (auto _ : state) {
+        if (!log.SaveToFile(path)) {
+            state.SkipWithError("the save failed");
+            return;
+        }
+    }
+    state.counters["us_per_event"] =
+        benchmark::Counter(double(kEvents), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["bytes"] = double(QFile(path).size());
+}
+
+void BM_CacheLoad(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Callslog.dat"));
+    {
+        T7650Log log;
+        FillLog(log, kEvents);
+        log.SaveToFile(path);
+    }
+    for (auto _ : state) {
+        T7650Log log;
+        if (!log.LoadFromFile(path) || log.LoadError || log.GetCount() != kEvents) {
+            state.SkipWithError("the load failed");
+            return;
+        }
+    }
+    state.counters["us_per_event"] =
+        benchmark::Counter(double(kEvents), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_ReadFromPhone(benchmark::State &state)
+{
+    const int events = int(state.range(0));
+    const int baud = int(state.range(1));
+    TLogRig rig(events, baud);
+    if (!rig.ok) {
+        state.SkipWithError("no link to the simulator");
+        return;
+    }
+    qint64 totalMs = 0;
+    qint64 lineBytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.log.ClearEvents();
+        rig.sim.ClearRequests();
+        rig.link.ReplyBytes = 0;
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        const bool done = rig.log.ReadFromPhone(true);
+        totalMs += clock.elapsed();
+        if (!done || rig.log.GetCount() != events) {
+            state.SkipWithError("the read failed");
+            return;
+        }
+        lineBytes = rig.RequestLineBytes() + rig.link.ReplyBytes;
+    }
+    const double readMs = double(totalMs) / double(state.iterations());
+    state.counters["us_per_event"] = readMs * 1000.0 / events;
+    state.counters["requests_per_event"] = double(rig.sim.RequestCount()) / events;
+    if (baud > 0) {
+        const double lineMs = double(lineBytes) * 10.0 * 1000.0 / baud;
+        state.counters["line_ms"] = lineMs;
+        state.counters["overhead"] = readMs / lineMs - 1.0;
+        state.counters["overhead_us_per_request"] = (readMs - lineMs) * 1000.0 / double(rig.sim.RequestCount());
+    }
+}
+
+void BM_MergeRead(benchmark::State &state)
+{
+    const int events = int(state.range(0));
+    TLogRig rig(events, 0);
+    if (!rig.ok || !rig.log.ReadFromPhone(true)) {
+        state.SkipWithError("no first read");
+        return;
+    }
+    qint64 totalMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const bool done = rig.log.ReadFromPhone(false);
+        totalMs += clock.elapsed();
+        if (!done || rig.log.GetCount() != events) {
+            state.SkipWithError("the read failed");
+            return;
+        }
+    }
+    state.counters["us_per_event"] = double(totalMs) * 1000.0 / double(state.iterations()) / events;
+}
+
+} // namespace
+
+BENCHMARK(BM_CacheSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CacheLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFromPhone)->Args({kEvents, 0})->Args({kPacedEvents, kPacedBaud})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeRead)->Arg(1000)->Arg(kEvents)->Iterations(1)->Unit(benchmark::kMillisecond);

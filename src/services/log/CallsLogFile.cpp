@@ -1,0 +1,215 @@
+// "Callslog.dat": the event log's cache file, written as version 2, read in
+// versions 1 and 2; a damaged file is set aside under a ".err" name so that
+// the next save does not overwrite what may still be recovered.
+
+#include "services/log/CallsLogFile.h"
+
+#include "link/core/Converters.h"
+#include "platform/AtomicFile.h"
+#include "platform/Exception.h"
+#include "services/log/n7650log.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace CallsLogFile {
+
+void PutInteger(QByteArray &out, qint32 value)
+{
+    const qint32 le = qToLittleEndian(value);
+    out.append(reinterpret_cast<const char *>(&le), 4);
+}
+
+void PutString(QByteArray &out, const QString &text)
+{
+    const QByteArray hex = WideStrToHex(text);
+    PutInteger(out, qint32(hex.size()));
+    out.append(hex);
+}
+
+bool TReader::Take(qsizetype count, const char *&data)
+{
+    if (Fail || count < 0 || count > Left()) {
+        Fail = true;
+        return false;
+    }
+    data = Bytes.constData() + Pos;
+    Pos += count;
+    return true;
+}
+
+bool TReader::Integer(qint32 &value)
+{
+    const char *data = nullptr;
+    if (!Take(4, data))
+        return false;
+    value = qFromLittleEndian<qint32>(data);
+    return true;
+}
+
+bool TReader::Double(double &value)
+{
+    const char *data = nullptr;
+    if (!Take(8, data))
+        return false;
+    const quint64 bits = qFromLittleEndian<quint64>(data);
+    std::memcpy(&value, &bits, sizeof value);
+    return true;
+}
+
+bool TReader::Byte(quint8 &value)
+{
+    const char *data = nullptr;
+    if (!Take(1, data))
+        return false;
+    value = quint8(*data);
+    return true;
+}
+
+bool TReader::String(QString &text)
+{
+    qint32 length = 0;
+    const char *data = nullptr;
+    if (!Integer(length) || !Take(length, data))
+        return false;
+    text = HexToWideStr(QByteArrayView(data, length));
+    return true;
+}
+
+} // namespace CallsLogFile
+
+using namespace CallsLogFile;
+
+QByteArray T7650Log::SaveToBytes() const
+{
+    QByteArray out;
+    PutString(out, TagVersion2);
+    PutInteger(out, qint32(Events.size()));
+    for (const auto &event : Events) {
+        for (const QString *text : {&event->FirstText, &event->DirectionText, &event->Number, &event->FourthText,
+                                    &event->SubjectText, &event->Party})
+            PutString(out, *text);
+        PutInteger(out, event->EventId);
+        PutInteger(out, event->Duration);
+        quint64 bits = 0;
+        std::memcpy(&bits, &event->Time, sizeof bits);
+        const quint64 le = qToLittleEndian(bits);
+        out.append(reinterpret_cast<const char *>(&le), 8);
+        PutInteger(out, event->ExtraNumber);
+        PutInteger(out, event->ExtraWord);
+        PutInteger(out, event->EventType);
+        out.append(char(event->NotOnPhone ? 1 : 0));
+        PutInteger(out, event->BytesSent);
+        PutInteger(out, event->BytesReceived);
+    }
+    return out;
+}
+
+void T7650Log::SaveToStream(QIODevice &device) const
+{
+    QString reason;
+    if (!Zandrel::WriteAllTo(device, SaveToBytes(), &reason))
+        throw Zandrel::Exception(reason);
+}
+
+bool T7650Log::SaveToFile(const QString &path, QString *error) const
+{
+    QString reason;
+    const QByteArray bytes = SaveToBytes();
+    const auto result = Zandrel::SaveFileAtomically(
+        path, [&bytes](QIODevice &device, QString *why) { return Zandrel::WriteAllTo(device, bytes, why); }, &reason);
+    if (result == Zandrel::SaveResult::Saved)
+        return true;
+    if (error)
+        *error = QStringLiteral("\"%1\" could not be written: %2").arg(QFileInfo(path).fileName(), reason);
+    return false;
+}
+
+void T7650Log::LoadFromBytes(const QByteArray &bytes)
+{
+    TReader in(bytes);
+    QString tag;
+    if (!in.String(tag)) {
+        LoadError = true;
+        return;
+    }
+    int version = 0;
+    if (tag == TagVersion1)
+        version = 1;
+    else if (tag == TagVersion2)
+        version = 2;
+    else
+        return;
+    ClearEvents();
+    qint32 count = 0;
+    if (!in.Integer(count) || count < 0) {
+        LoadError = true;
+        return;
+    }
+    // No room is made for the count: it is only trusted as far as events
+    // actually follow, so a huge count ends at the first short read.
+    for (qint32 i = 0; i < count; ++i) {
+        auto event = std::make_unique<TLogEventRecord>();
+        qint32 extraWord = 0;
+        qint32 type = 0;
+        quint8 notOnPhone = 0;
+        in.String(event->FirstText);
+        in.String(event->DirectionText);
+        in.String(event->Number);
+        in.String(event->FourthText);
+        in.String(event->SubjectText);
+        in.String(event->Party);
+        in.Integer(event->EventId);
+        in.Integer(event->Duration);
+        in.Double(event->Time);
+        in.Integer(event->ExtraNumber);
+        in.Integer(extraWord);
+        in.Integer(type);
+        in.Byte(notOnPhone);
+        if (version >= 2) {
+            in.Integer(event->BytesSent);
+            in.Integer(event->BytesReceived);
+        }
+        if (in.Failed()) {
+            LoadError = true;
+            return;
+        }
+        event->ExtraWord = quint16(extraWord);
+        event->EventType = quint8(type);
+        event->NotOnPhone = notOnPhone != 0;
+        AddEvent(std::move(event));
+    }
+}
+
+QString T7650Log::DamagedFileName(const QString &path, const QDateTime &now)
+{
+    const QFileInfo info(path);
+    const QString stamp = now.toString(QStringLiteral("yyMMddHHmmss"));
+    return info.dir().filePath(info.completeBaseName() + stamp + QStringLiteral(".err"));
+}
+
+bool T7650Log::LoadFromFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return false;
+    LoadError = false;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    file.close();
+    LoadFromBytes(bytes);
+    Modified = LoadError;
+    if (LoadError) {
+        const QDateTime now = Clock ? Clock() : QDateTime::currentDateTime();
+        QString target = DamagedFileName(path, now);
+        // A file set aside earlier in the same second is kept too.
+        for (int n = 1; QFile::exists(target); ++n)
+            target = DamagedFileName(path, now).chopped(4) + QStringLiteral("_%1.err").arg(n);
+        QFile::rename(path, target);
+    }
+    return true;
+}

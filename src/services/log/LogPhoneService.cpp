@@ -1,0 +1,46 @@
+// The event log service of a phone session and its factory.
+
+#include "services/log/LogPhoneService.h"
+
+#include "link/phone/n7650Phone.h"
+#include "link/phone/PhoneServiceFactories.h"
+
+#include <QDir>
+
+void TLogPhoneService::AttachTransport(TBasicReader *transport, qint32 modelNumber)
+{
+    (void)modelNumber;
+    EventLog.SetTransport(transport);
+}
+
+void TLogPhoneService::LoadFromDisk(const QString &folder)
+{
+    EventLog.LoadFromFile(QDir(folder).filePath(T7650Log::CacheFileName));
+}
+
+bool TLogPhoneService::SaveToDisk(const QString &folder, bool force, QString *error)
+{
+    if (!force && !EventLog.Modified)
+        return true;
+    return EventLog.SaveToFile(QDir(folder).filePath(T7650Log::CacheFileName), error);
+}
+
+namespace {
+
+std::unique_ptr<TPhoneService> MakeLogService(TSymbianPhone &owner)
+{
+    return std::make_unique<TLogPhoneService>(&owner);
+}
+
+} // namespace
+
+void RegisterLogService()
+{
+    RegisterPhoneServiceFactory(&MakeLogService);
+}
+
+T7650Log *PhoneLog(const TSymbianPhone &phone)
+{
+    auto *service = dynamic_cast<TLogPhoneService *>(phone.Service(TPhoneServiceRole::Log));
+    return service ? &service->Log() : nullptr;
+}

@@ -1,0 +1,193 @@
+#pragma once
+// The phone's event log (calls, messages, data sessions ...): T7650Log reads
+// it through the agent's log requests (group 5) into a list of
+// TLogEventRecord, keeps the events that have gone from the phone (marked
+// NotOnPhone, shown as deleted), deletes events on the phone and caches the
+// list in "Callslog.dat" (CallsLogFile.cpp).
+//
+// A read that does not reach its end (a cancel, a link that broke) leaves
+// the list exactly as it was: an answer that never came is not taken for
+// "no events", so the history of events gone from the phone survives.
+
+#include "link/core/DateTimeValue.h"
+#include "link/transport/AgentRequests.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QIODevice>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class IPhone;
+class TBasicReader;
+class T7650Log;
+
+// One event as the phone reports it.
+class TLogRecord
+{
+public:
+    virtual ~TLogRecord() = default;
+
+    // "out,in" traffic as 8-bit decimal text.
+    QByteArray DataText;
+    qint32 EventId = 0;
+    quint8 EventType = 0;
+    QString FirstText;
+    qint32 Duration = 0;
+    QString DirectionText;
+    QString Number;
+    QString FourthText;
+    // Shown as the description of short-message events.
+    QString SubjectText;
+    QString Party;
+    TDateTime Time = 0;
+    qint32 ExtraNumber = 0;
+    quint16 ExtraWord = 0;
+    qint32 BytesSent = 0;
+    qint32 BytesReceived = 0;
+};
+
+// Directions GetDirection answers.
+enum : int { logIncoming = 0, logOutgoing = 1, logMissed = 2, logOtherDirection = 3 };
+
+// One cached event.
+class TLogEventRecord : public TLogRecord
+{
+public:
+    T7650Log *Log = nullptr;
+    // Gone from the phone; kept in the list and shown as deleted.
+    bool NotOnPhone = false;
+
+    // 0 incoming, 1 outgoing, 2 missed, 3 other.
+    int GetDirection() const;
+    // See T7650Log::DeleteEvent; with `remove` this record may be destroyed.
+    bool DeleteFromPhone(bool remove);
+};
+
+// The event type code of an event-type uid; 0 for one not known.
+quint8 MapLogEventType(quint32 uid);
+
+// The progress of a read: (total, current, set-position flag, kind 0, cancel).
+using TLogReadProgress = std::function<void(int total, int current, bool setPosition, int kind, bool &cancel)>;
+
+// The agent's log requests.
+class T7650LogInt
+{
+public:
+    static constexpr quint32 DefaultTimeout = 5000;
+    // ReadCount without a link or without a reply.
+    static constexpr int NoAnswer = -255;
+
+    enum class TCursor { Event, End, NoAnswer };
+
+    virtual ~T7650LogInt() = default;
+
+    quint32 Timeout = DefaultTimeout;
+    QByteArray LastReply;
+    // Named to the callbacks; not owned, may be null.
+    IPhone *Phone = nullptr;
+
+    // The link (not owned); set at connect, cleared at disconnect.
+    void SetTransport(TBasicReader *transport);
+    TBasicReader *Transport() const { return Link; }
+    bool LinkAlive() const;
+
+    // The number of events; -1 for a reply too short to hold it, NoAnswer
+    // without a link or a reply.
+    int ReadCount();
+    // Moves the agent's current event to the first or the next one.
+    TCursor ReadFirst();
+    TCursor ReadNext();
+    // The current event's texts, numbers and data; none when one of the
+    // requests got no reply.
+    std::unique_ptr<TLogRecord> ReadCurrentEvent();
+    // True when the phone deleted the event.
+    bool DeleteOnPhone(qint32 eventId);
+    // One of the phone's own texts; empty when it has none.
+    QString GetPhoneString(quint32 stringId);
+
+protected:
+    QByteArray Request(TAgentRequest request, const QByteArray &payload = QByteArray());
+    TCursor Cursor(TAgentRequest request);
+
+    TBasicReader *Link = nullptr;
+    std::weak_ptr<const void> LinkLife;
+};
+
+class T7650Log : public T7650LogInt
+{
+public:
+    static inline const QString CacheFileName = QStringLiteral("Callslog.dat");
+
+    explicit T7650Log(IPhone *phone = nullptr);
+    ~T7650Log() override;
+    T7650Log(const T7650Log &) = delete;
+    T7650Log &operator=(const T7650Log &) = delete;
+
+    TLogReadProgress OnProgress;
+    // The cache file needs writing.
+    bool Modified = false;
+    bool LoadError = false;
+    // The phone's upper-case names of incoming, outgoing and missed; the
+    // fourth is empty.
+    std::array<QString, 4> PhoneDirectionNames;
+    std::array<QString, 4> DefaultDirectionNames;
+    // The clock that names a damaged cache file set aside; tests fix it.
+    std::function<QDateTime()> Clock;
+
+    int GetCount() const { return int(Events.size()); }
+    TLogEventRecord *GetEvent(int index) const;
+
+    void InitDirectionNames();
+    // A new cached event from the record (which it takes over).
+    static std::unique_ptr<TLogEventRecord> ConvertRecord(std::unique_ptr<TLogRecord> record);
+
+    // Reads the phone's log into the list, in the phone's order. True when
+    // the read reached its end; otherwise the list is as it was before.
+    bool ReadFromPhone(bool fullReload);
+
+    // The index of the cached event with the same id and the same contents,
+    // -1 when there is none.
+    int FindSameEvent(const TLogRecord &event) const;
+    int IndexOfId(qint32 eventId) const;
+
+    // An event already gone from the phone counts as deleted; otherwise the
+    // phone deletes it and it becomes NotOnPhone. When that succeeded and
+    // `remove` was given, or it was gone already, it leaves the list (and is
+    // destroyed). Modified is set by every success.
+    bool DeleteEvent(TLogEventRecord *event, bool remove);
+    void MarkAllMissing();
+    void ClearEvents();
+    // Appends an event made elsewhere (a cache file, a test).
+    TLogEventRecord &AddEvent(std::unique_ptr<TLogEventRecord> event);
+
+    // "Callslog.dat": written as version 2; versions 1 and 2 are read.
+    void SaveToStream(QIODevice &device) const;
+    QByteArray SaveToBytes() const;
+    bool SaveToFile(const QString &path, QString *error = nullptr) const;
+    // Sets LoadError when the data end inside an event; the events read
+    // before stay. Another tag leaves the list as it is.
+    void LoadFromBytes(const QByteArray &bytes);
+    // A damaged file is renamed to its ".err" name. False when the file does
+    // not exist or cannot be read.
+    bool LoadFromFile(const QString &path);
+    // The name a damaged file is set aside under at `now`.
+    static QString DamagedFileName(const QString &path, const QDateTime &now);
+
+private:
+    friend class TLogReadRun;
+    void RebuildIdIndex() const;
+    void ReplaceEvents(std::vector<std::unique_ptr<TLogEventRecord>> events);
+
+    std::vector<std::unique_ptr<TLogEventRecord>> Events;
+    // Positions of the events by id, kept in step with the list during a
+    // read so that each event is matched without scanning the list.
+    mutable QHash<qint32, QList<int>> IdIndex;
+    mutable bool IdIndexValid = false;
+};

@@ -1,0 +1,354 @@
+// The profiles' requests (group 7) and the transfers built on them: the
+// retry loop around each profile and the reading and writing of the list.
+// A reply is read only as far as it goes; a get or set that did not get its
+// whole answer counts as failed, so nothing made up reaches the list.
+
+#include "services/profiles/SymbianProfileTypes.h"
+
+#include "link/core/Converters.h"
+#include "link/transport/BasicReader.h"
+
+#include <optional>
+
+namespace {
+
+constexpr qsizetype PayloadStart = 7;
+
+// The status at position 7: its low byte, 255 when the reply cannot hold it.
+int StatusOf(const QByteArray &reply)
+{
+    return reply.size() >= PayloadStart + 1 ? (GetBE16(reply, PayloadStart) & 0xFF) : profNoReply;
+}
+
+QByteArray Index(int index)
+{
+    return BE16ToBytes(quint32(index));
+}
+
+template <typename Callback, typename... Args>
+void CallProfileEvent(const Callback &callback, Args &&...args)
+{
+    if (!callback)
+        return;
+    try {
+        callback(std::forward<Args>(args)...);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+bool TNokiaProfiles::LinkAlive() const
+{
+    return Link && !LinkLife.expired() && Link->Active;
+}
+
+QByteArray TNokiaProfiles::Request(TAgentRequest request, const QByteArray &payload)
+{
+    LastReply.clear();
+    if (LinkAlive())
+        Link->Transact(request, payload, qint32(Timeout), LastReply);
+    return LastReply;
+}
+
+bool TNokiaProfiles::OpenSession()
+{
+    return StatusOf(Request(AgentRequest::OpenProfiles, QByteArray())) == 0;
+}
+
+void TNokiaProfiles::CloseSession()
+{
+    Request(AgentRequest::CloseProfiles, QByteArray());
+}
+
+int TNokiaProfiles::GetText(TAgentRequest request, int index, QString &value)
+{
+    value.clear();
+    const QByteArray reply = Request(request, Index(index));
+    const int status = StatusOf(reply);
+    if (status != 0)
+        return status;
+    // The text runs from 9 to the end of the payload: length - 2 bytes,
+    // never beyond what arrived.
+    const qsizetype length = qsizetype(GetBE16(reply, 5)) - 2;
+    const qsizetype available = reply.size() - (PayloadStart + 1);
+    value = UCS2ToWideStrAll(QByteArrayView(reply.constData() + PayloadStart + 1, qMax<qsizetype>(0, qMin(length, available))));
+    return 0;
+}
+
+int TNokiaProfiles::GetNumber(TAgentRequest request, const QByteArray &payload, quint8 &value)
+{
+    value = 0;
+    const QByteArray reply = Request(request, payload);
+    const int status = StatusOf(reply);
+    if (status != 0)
+        return status;
+    if (reply.size() < PayloadStart + 3)
+        return profNoReply;
+    value = quint8(GetBE16(reply, 9));
+    return 0;
+}
+
+int TNokiaProfiles::GetFlag(TAgentRequest request, int index, bool &value)
+{
+    value = false;
+    const QByteArray reply = Request(request, Index(index));
+    const int status = StatusOf(reply);
+    if (status != 0)
+        return status;
+    if (reply.size() < 10)
+        return profNoReply;
+    value = GetFlagByte(reply, 10);
+    return 0;
+}
+
+int TNokiaProfiles::Set(TAgentRequest request, const QByteArray &payload)
+{
+    return StatusOf(Request(request, payload));
+}
+
+int TNokiaProfiles::GetName(int index, QString &value)
+{
+    const int status = GetText(AgentRequest::GetProfileName, index, value);
+    // The phone marks a profile that keeps its built-in name with a space.
+    if (status == 0 && value.startsWith(QLatin1Char(' ')))
+        value = BuiltInName(index);
+    return status;
+}
+
+int TNokiaProfiles::GetVolume(int index, quint8 &value)
+{
+    const int status = GetNumber(AgentRequest::GetProfileVolume, Index(index) + Index(0), value);
+    if (status != 0)
+        value = 1;
+    return status;
+}
+
+int TNokiaProfiles::GetRingTone(int index, QString &value) { return GetText(AgentRequest::GetProfileRingTone, index, value); }
+int TNokiaProfiles::GetChatTone(int index, QString &value) { return GetText(AgentRequest::GetProfileChatTone, index, value); }
+int TNokiaProfiles::GetMsgTone(int index, QString &value) { return GetText(AgentRequest::GetProfileMsgTone, index, value); }
+int TNokiaProfiles::GetRingType(int index, quint8 &value) { return GetNumber(AgentRequest::GetProfileRingType, Index(index), value); }
+int TNokiaProfiles::GetVibro(int index, bool &value) { return GetFlag(AgentRequest::GetProfileVibro, index, value); }
+int TNokiaProfiles::GetKeypad(int index, quint8 &value) { return GetNumber(AgentRequest::GetProfileKeypad, Index(index), value); }
+int TNokiaProfiles::GetWarning(int index, bool &value) { return GetFlag(AgentRequest::GetProfileWarning, index, value); }
+
+int TNokiaProfiles::SetName(int index, const QString &value)
+{
+    return Set(AgentRequest::SetProfileName, Index(index) + WideStrToUCS2(value));
+}
+int TNokiaProfiles::SetVolume(int index, quint8 value)
+{
+    return Set(AgentRequest::SetProfileVolume, Index(index) + Index(0) + Index(value));
+}
+int TNokiaProfiles::SetRingTone(int index, const QString &value)
+{
+    return Set(AgentRequest::SetProfileRingTone, Index(index) + WideStrToUCS2(value));
+}
+int TNokiaProfiles::SetChatTone(int index, const QString &value)
+{
+    return Set(AgentRequest::SetProfileChatTone, Index(index) + WideStrToUCS2(value));
+}
+int TNokiaProfiles::SetMsgTone(int index, const QString &value)
+{
+    return Set(AgentRequest::SetProfileMsgTone, Index(index) + WideStrToUCS2(value));
+}
+int TNokiaProfiles::SetRingType(int index, quint8 value) { return Set(AgentRequest::SetProfileRingType, Index(index) + Index(value)); }
+int TNokiaProfiles::SetVibro(int index, bool value)
+{
+    return Set(AgentRequest::SetProfileVibro, Index(index) + ByteToStr(0) + ByteToStr(value ? 1 : 0));
+}
+int TNokiaProfiles::SetKeypad(int index, quint8 value) { return Set(AgentRequest::SetProfileKeypad, Index(index) + Index(value)); }
+int TNokiaProfiles::SetWarning(int index, bool value)
+{
+    return Set(AgentRequest::SetProfileWarning, Index(index) + ByteToStr(0) + ByteToStr(value ? 1 : 0));
+}
+
+// ---- one profile ---------------------------------------------------------------------
+
+int TNokiaProfiles::ReadProfile(int index, std::unique_ptr<TProfile> &profile)
+{
+    profile = std::make_unique<TProfile>(index, GetPlatformClass());
+    if (!LinkAlive())
+        return profNoReply;
+    TProfile &p = *profile;
+    int status = GetName(index, p.Name);
+    if (status == 0) status = GetVolume(index, p.Volume);
+    if (status == 0) status = GetRingTone(index, p.RingTone);
+    if (status == 0) status = GetChatTone(index, p.ChatTone);
+    if (status == 0) status = GetMsgTone(index, p.MsgTone);
+    if (status == 0) status = GetRingType(index, p.RingType);
+    if (status == 0) status = GetVibro(index, p.Vibro);
+    if (status == 0) status = GetKeypad(index, p.Keypad);
+    if (status == 0) status = GetWarning(index, p.Warning);
+    if (status == 0)
+        UpToDate = false;
+    return status;
+}
+
+int TNokiaProfiles::WriteProfile(TProfile &profile)
+{
+    if (!LinkAlive())
+        return profNoReply;
+    const int index = profile.Id - 1;
+    int status = 0;
+    // The first profile's name is the phone's own and cannot be set.
+    if (index > 0) status = SetName(index, profile.Name);
+    if (status == 0) status = SetVolume(index, profile.Volume);
+    if (status == 0) status = SetRingTone(index, profile.RingTone);
+    if (status == 0) status = SetChatTone(index, profile.ChatTone);
+    if (status == 0) status = SetMsgTone(index, profile.MsgTone);
+    if (status == 0) status = SetRingType(index, profile.RingType);
+    if (status == 0) status = SetVibro(index, profile.Vibro);
+    if (status == 0) status = SetKeypad(index, profile.Keypad);
+    if (status == 0) status = SetWarning(index, profile.Warning);
+    if (status == 0)
+        profile.Changed = false;
+    return status;
+}
+
+// ---- the retry loop ----------------------------------------------------------------------
+
+namespace {
+
+// Asks the progress callback (a cancel ends the transfer) and, after a
+// failure, the error callback: retry, go on or abort.
+template <typename Attempt>
+int RetryLoop(IPhone *phone, int kind, int flag, int donePlusOne, int number, int count,
+              const TProfileCallbacks &callbacks, Attempt attempt)
+{
+    for (;;) {
+        bool cancel = false;
+        CallProfileEvent(callbacks.OnProgress, phone, flag, kind, count, number, donePlusOne, cancel);
+        if (cancel)
+            throw TProfileException(profInterrupted);
+        if (attempt() == 0)
+            return 0;
+        int decision = profAbort;
+        if (callbacks.OnError) {
+            decision = profRetry;
+            CallProfileEvent(callbacks.OnError, phone, flag, kind, number, decision);
+        }
+        if (decision != profRetry)
+            return decision == profIgnore ? profIgnore : profAbort;
+    }
+}
+
+} // namespace
+
+int TNokiaProfiles::ReadProfileWithRetry(int index, std::unique_ptr<TProfile> &profile, int flag, int donePlusOne,
+                                         int number, int count, const TProfileCallbacks &callbacks)
+{
+    profile.reset();
+    std::unique_ptr<TProfile> read;
+    bool complete = false;
+    const int result = RetryLoop(Phone, profRead, flag, donePlusOne, number, count, callbacks, [&] {
+        const int status = ReadProfile(index, read);
+        complete = status == 0;
+        return status;
+    });
+    // A profile read only in part would put the failed gets' defaults over
+    // the list's values.
+    if (complete)
+        profile = std::move(read);
+    return result;
+}
+
+int TNokiaProfiles::WriteProfileWithRetry(TProfile &profile, bool &written, int flag, int donePlusOne, int number,
+                                          int count, const TProfileCallbacks &callbacks)
+{
+    written = false;
+    const int result = RetryLoop(Phone, profWrite, flag, donePlusOne, number, count, callbacks, [&] {
+        const int status = WriteProfile(profile);
+        written = status == 0;
+        return status;
+    });
+    return result;
+}
+
+// ---- the list ---------------------------------------------------------------------------
+
+bool TNokiaProfiles::BeginTransfer(int flag, const TProfileCallbacks &callbacks, int &result)
+{
+    result = 0;
+    if (Link && !LinkLife.expired() && Link->Busy) {
+        result = profCheckingConnection;
+        CallProfileEvent(callbacks.OnDone, Phone, flag, 0, result);
+        return false;
+    }
+    int continueOn = 1;
+    CallProfileEvent(callbacks.OnStart, Phone, flag, 0, continueOn);
+    return continueOn != 0;
+}
+
+int TNokiaProfiles::ReadFromPhone(int flag, bool openClose, const TProfileCallbacks &callbacks)
+{
+    if (!LinkAlive())
+        return profNoReply;
+    int result = 0;
+    if (!BeginTransfer(flag, callbacks, result))
+        return result;
+    std::optional<TBusyGuard> busy(std::in_place, Link);
+    if (openClose && !OpenSession())
+        return profCannotOpen;
+    int copied = 0;
+    try {
+        for (int i = 0; i < ProfileCount; ++i) {
+            std::unique_ptr<TProfile> read;
+            result = ReadProfileWithRetry(i, read, flag, copied + 1, i + 1, ProfileCount, callbacks);
+            if (result == profAbort)
+                throw TProfileException(profAbort);
+            if (read && CopyProfile(i, *read))
+                ++copied;
+        }
+    } catch (const TProfileException &e) {
+        result = e.Result;
+    }
+    if (openClose)
+        CloseSession();
+    busy.reset();
+    CallProfileEvent(callbacks.OnDone, Phone, flag, 0, result);
+    UpToDate = false;
+    return result;
+}
+
+int TNokiaProfiles::WriteToPhone(bool onlyChanged, int flag, bool openClose, const TProfileCallbacks &callbacks)
+{
+    if (IsChanged())
+        UpToDate = false;
+    if (!LinkAlive())
+        return profNoReply;
+    int result = 0;
+    if (!BeginTransfer(flag, callbacks, result))
+        return result;
+    std::optional<TBusyGuard> busy(std::in_place, Link);
+    if (openClose && !OpenSession())
+        return profCannotOpen;
+    int count = ProfileCount;
+    if (onlyChanged) {
+        count = 0;
+        for (const auto &profile : Profiles)
+            count += profile->Changed ? 1 : 0;
+    }
+    int number = 0;
+    int written = 0;
+    try {
+        for (const auto &profile : Profiles) {
+            if (onlyChanged && !profile->Changed)
+                continue;
+            ++number;
+            bool done = false;
+            result = WriteProfileWithRetry(*profile, done, flag, written + 1, number, count, callbacks);
+            if (done)
+                ++written;
+            if (result == profAbort)
+                throw TProfileException(profAbort);
+        }
+    } catch (const TProfileException &e) {
+        result = e.Result;
+    }
+    if (openClose)
+        CloseSession();
+    busy.reset();
+    CallProfileEvent(callbacks.OnDone, Phone, flag, 0, result);
+    return result;
+}

@@ -1,0 +1,245 @@
+// The profile and the profile list: setters, the profile line, the list's
+// state and its files ("Profiles.dat" and the ".pfl" profile files).
+
+#include "services/profiles/SymbianProfileTypes.h"
+
+#include "link/core/Converters.h"
+#include "link/core/ModelTables.h"
+#include "link/core/StrF.h"
+#include "link/transport/BasicReader.h"
+#include "platform/AtomicFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString Tab = QStringLiteral("\t");
+constexpr int ProfileIdMax = TNokiaProfiles::ProfileCount;
+
+template <typename T>
+void Assign(T &field, const T &value, bool &changed)
+{
+    if (field == value)
+        return;
+    field = value;
+    changed = true;
+}
+
+QString Flag(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+// ---- TProfile ----------------------------------------------------------------
+
+TProfile::TProfile(qint32 id, qint32 platformClass) : PlatformClass(platformClass), Id(id)
+{
+    SetVolume(5);
+}
+
+void TProfile::SetName(const QString &value) { Assign(Name, value, Changed); }
+void TProfile::SetRingTone(const QString &value) { Assign(RingTone, value, Changed); }
+void TProfile::SetRingType(quint8 value) { Assign(RingType, value, Changed); }
+void TProfile::SetVolume(quint8 value) { Assign(Volume, value, Changed); }
+void TProfile::SetMsgTone(const QString &value) { Assign(MsgTone, value, Changed); }
+void TProfile::SetChatTone(const QString &value) { Assign(ChatTone, value, Changed); }
+void TProfile::SetVibro(bool value) { Assign(Vibro, value, Changed); }
+void TProfile::SetKeypad(quint8 value) { Assign(Keypad, value, Changed); }
+void TProfile::SetWarning(bool value) { Assign(Warning, value, Changed); }
+
+QString TProfile::SaveToString() const
+{
+    const auto hex = [](const QString &text) { return QString::fromLatin1(WideStrToHex(text)); };
+    QString line;
+    for (const QString &field : {QString::number(Id), hex(Name), hex(RingTone), QString::number(RingType),
+                                 QString::number(Volume), hex(MsgTone), hex(ChatTone), Flag(Vibro),
+                                 QString::number(Keypad), Flag(Warning)})
+        line += field + Tab;
+    return line;
+}
+
+bool TProfile::LoadFromString(const QString &line)
+{
+    const auto field = [&line](int n) { return GetToken(n, line, Tab); };
+    const auto number = [&field](int n, int max, int &value) {
+        bool ok = false;
+        value = field(n).trimmed().toInt(&ok);
+        return ok && value >= 0 && value <= max;
+    };
+    int value = 0;
+    // Id may be any 32-bit number in the text, but only 1 to 5 name a
+    // profile of the list; anything else would send requests for an index
+    // the phone does not have.
+    if (!number(1, ProfileIdMax, value) || value < 1)
+        return false;
+    Id = value;
+    Name = HexToWideStr(field(2));
+    RingTone = HexToWideStr(field(3));
+    if (!number(4, 255, value))
+        return false;
+    RingType = quint8(value);
+    if (!number(5, 255, value))
+        return false;
+    Volume = quint8(value);
+    MsgTone = HexToWideStr(field(6));
+    ChatTone = HexToWideStr(field(7));
+    Vibro = field(8) == QLatin1String("1");
+    if (!number(9, 255, value))
+        return false;
+    Keypad = quint8(value);
+    Warning = field(10) == QLatin1String("1");
+    return true;
+}
+
+// ---- TNokiaProfiles: the list ----------------------------------------------------
+
+TNokiaProfiles::TNokiaProfiles(IPhone *phone) : Phone(phone)
+{
+    const int platformClass = GetPlatformClass();
+    for (int i = 0; i < ProfileCount; ++i) {
+        auto profile = std::make_unique<TProfile>(i + 1, platformClass);
+        profile->Name = BuiltInName(i);
+        profile->Changed = false;
+        Profiles.push_back(std::move(profile));
+    }
+}
+
+TNokiaProfiles::~TNokiaProfiles() = default;
+
+QString TNokiaProfiles::BuiltInName(int index)
+{
+    static const char *const names[ProfileCount] = {
+        QT_TRANSLATE_NOOP("TNokiaProfiles", "General"), QT_TRANSLATE_NOOP("TNokiaProfiles", "Silent"),
+        QT_TRANSLATE_NOOP("TNokiaProfiles", "Meeting"), QT_TRANSLATE_NOOP("TNokiaProfiles", "Outdoor"),
+        QT_TRANSLATE_NOOP("TNokiaProfiles", "Pager")};
+    if (index < 0 || index >= ProfileCount)
+        return QString();
+    return QCoreApplication::translate("TNokiaProfiles", names[index]);
+}
+
+int TNokiaProfiles::GetPlatformClass() const
+{
+    return ModelNumber ? GetModelPlatformClass(*ModelNumber) : 3;
+}
+
+void TNokiaProfiles::SetTransport(TBasicReader *transport)
+{
+    Link = transport;
+    LinkLife = transport ? transport->LifeToken() : std::weak_ptr<const void>();
+}
+
+bool TNokiaProfiles::CopyProfile(int index, const TProfile &read)
+{
+    if (index < 0 || index >= int(Profiles.size()) || read.Id < 0 || read.Id >= int(Profiles.size()))
+        return false;
+    TProfile &target = *Profiles[size_t(read.Id)];
+    target.PlatformClass = read.PlatformClass;
+    target.SetName(read.Name);
+    target.SetRingTone(read.RingTone);
+    target.SetRingType(read.RingType);
+    target.SetVolume(read.Volume);
+    target.SetMsgTone(read.MsgTone);
+    target.SetChatTone(read.ChatTone);
+    target.SetVibro(read.Vibro);
+    target.SetKeypad(read.Keypad);
+    target.SetWarning(read.Warning);
+    target.Changed = false;
+    return true;
+}
+
+bool TNokiaProfiles::IsChanged() const
+{
+    for (const auto &profile : Profiles)
+        if (profile->Changed)
+            return true;
+    return false;
+}
+
+bool TNokiaProfiles::IsCacheUpToDate()
+{
+    if (UpToDate)
+        UpToDate = !IsChanged();
+    return UpToDate;
+}
+
+// ---- files ---------------------------------------------------------------------------
+
+QByteArray TNokiaProfiles::SaveToBytes() const
+{
+    QByteArray bytes;
+    for (const auto &profile : Profiles)
+        bytes += profile->SaveToString().toLatin1() + "\r\n";
+    return bytes;
+}
+
+bool TNokiaProfiles::SaveToDevice(QIODevice &device, QString *error) const
+{
+    return Zandrel::WriteAllTo(device, SaveToBytes(), error);
+}
+
+bool TNokiaProfiles::SaveToFile(const QString &fileName, QString *error) const
+{
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        if (error)
+            *error = QStringLiteral("The folder \"%1\" could not be made").arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    QString reason;
+    const auto result = Zandrel::SaveFileAtomically(
+        fileName, [this](QIODevice &device, QString *why) { return SaveToDevice(device, why); }, &reason);
+    if (result == Zandrel::SaveResult::Saved)
+        return true;
+    if (error)
+        *error = QStringLiteral("\"%1\" could not be written: %2").arg(QFileInfo(fileName).fileName(), reason);
+    return false;
+}
+
+void TNokiaProfiles::LoadFromBytes(const QByteArray &bytes, bool markUnchanged)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    // The last CR LF leaves an empty piece that is no line.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (int k = 0; k < lines.size() && k < int(Profiles.size()); ++k) {
+        QByteArray line = lines[k];
+        if (line.endsWith('\r'))
+            line.chop(1);
+        TProfile &profile = *Profiles[size_t(k)];
+        if (profile.LoadFromString(QString::fromLatin1(line)))
+            profile.Changed = !markUnchanged;
+    }
+}
+
+bool TNokiaProfiles::LoadFromFile(const QString &fileName, bool markUnchanged)
+{
+    QFile file(fileName);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return false;
+    // A profile file is five short lines; a huge file is no profile file.
+    constexpr qint64 maxBytes = 1 << 20;
+    LoadFromBytes(file.read(maxBytes), markUnchanged);
+    return true;
+}
+
+void TNokiaProfiles::LoadFromDisk(const QString &folder, bool markUnchanged)
+{
+    LoadFromFile(QDir(folder).filePath(CacheFileName), markUnchanged);
+    if (markUnchanged)
+        UpToDate = true;
+}
+
+bool TNokiaProfiles::SaveToDisk(const QString &folder, QString *error)
+{
+    if (!SaveToFile(QDir(folder).filePath(CacheFileName), error)) {
+        UpToDate = false;
+        return false;
+    }
+    UpToDate = true;
+    return true;
+}

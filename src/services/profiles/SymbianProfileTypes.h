@@ -1,0 +1,221 @@
+#pragma once
+// The phone's five profiles (sets of alert settings): TProfile holds one,
+// TNokiaProfiles the phone's list. The list is read from and written to the
+// agent's profiles requests (group 7), cached in "Profiles/Profiles.dat" in
+// the phone's data folder and exchanged with the profile files (".pfl") the
+// profiles window loads and saves; both files use the one profile line.
+//
+// A transfer never reports a partial result as success: a profile read only
+// in part leaves the list's profile as it was, and one written only in part
+// keeps Changed so that the next write sends it again.
+
+#include "link/core/IntegerList.h"
+#include "link/transport/AgentRequests.h"
+#include "platform/Exception.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class IPhone;
+class TBasicReader;
+
+class TProfile
+{
+public:
+    TProfile(qint32 id, qint32 platformClass);
+
+    qint32 PlatformClass = 0;
+    QString Name;
+    QString RingTone;
+    quint8 RingType = 0;
+    quint8 Volume = 0;
+    QString MsgTone;
+    QString ChatTone;
+    bool Vibro = false;
+    quint8 Keypad = 0;
+    bool Warning = false;
+    // Kept in memory only.
+    TIntegerList AlertGroups;
+    bool Changed = false;
+    // 1 to 5 in the phone's list; a profile read from the phone carries its
+    // 0-based agent index.
+    qint32 Id = 0;
+
+    // Each stores the value and sets Changed only when the value differs.
+    void SetName(const QString &value);
+    void SetRingTone(const QString &value);
+    void SetRingType(quint8 value);
+    void SetVolume(quint8 value);
+    void SetMsgTone(const QString &value);
+    void SetChatTone(const QString &value);
+    void SetVibro(bool value);
+    void SetKeypad(quint8 value);
+    void SetWarning(bool value);
+
+    // The profile line: ten TAB-ended fields (id, name, ring tone, ring type,
+    // volume, message tone, chat tone, vibro, keypad, warning), texts in hex.
+    QString SaveToString() const;
+    // Fills the fields directly from a line in that form. A number that does
+    // not convert ends the reading and the result is false; the fields read
+    // before it keep their new values.
+    bool LoadFromString(const QString &line);
+};
+
+// Ends a profile transfer: an abort chosen by the error callback or a cancel
+// from the progress callback. It never leaves the service.
+class TProfileException : public Zandrel::Exception
+{
+public:
+    explicit TProfileException(int result) : Zandrel::Exception(QString::number(result)), Result(result) {}
+    int Result;
+};
+
+// What the transfers answer besides 0 and the retry loop's decisions. The
+// main window's finish callback has texts for the negative ones.
+enum : int {
+    profCheckingConnection = -3,
+    profCannotOpen = -5,
+    profInterrupted = -6,
+    // No link, or no usable reply.
+    profNoReply = 255,
+};
+
+// What the error callback chooses, preset to Retry.
+enum : int { profIgnore = 0, profRetry = 1, profAbort = 2 };
+// The kind of a transfer the callbacks report on.
+enum : int { profRead = 0, profWrite = 1 };
+
+// Every callback names the phone and the caller's flag (0 from every caller)
+// first. Start and done share their shape: start gets 0 and a continue value
+// (1 on entry; 0 declines), done gets 0 and the result, which it may change.
+using TProfileDoneEvent = std::function<void(IPhone *phone, int flag, int kind, int &value)>;
+using TProfileProgressEvent =
+    std::function<void(IPhone *phone, int flag, int kind, int count, int number, int donePlusOne, bool &cancel)>;
+using TProfileErrorEvent = std::function<void(IPhone *phone, int flag, int kind, int number, int &decision)>;
+
+struct TProfileCallbacks
+{
+    TProfileProgressEvent OnProgress;
+    TProfileErrorEvent OnError;
+    TProfileDoneEvent OnStart;
+    TProfileDoneEvent OnDone;
+};
+
+class TNokiaProfiles
+{
+public:
+    static constexpr int ProfileCount = 5;
+    static constexpr quint32 DefaultTimeout = 3000;
+    static inline const QString CacheFileName = QStringLiteral("Profiles.dat");
+
+    // `phone` (not owned, may be null) is named in the callbacks; without it
+    // the platform class is 3.
+    explicit TNokiaProfiles(IPhone *phone = nullptr);
+    virtual ~TNokiaProfiles();
+    TNokiaProfiles(const TNokiaProfiles &) = delete;
+    TNokiaProfiles &operator=(const TNokiaProfiles &) = delete;
+
+    std::vector<std::unique_ptr<TProfile>> Profiles;
+    IPhone *Phone = nullptr;
+    quint32 Timeout = DefaultTimeout;
+    QByteArray LastReply;
+    // The cache file matches the profiles.
+    bool UpToDate = true;
+    // The phone's model number, once known.
+    std::optional<qint32> ModelNumber;
+
+    // The link (not owned); set at connect, cleared at disconnect.
+    void SetTransport(TBasicReader *transport);
+    TBasicReader *Transport() const { return Link; }
+
+    int GetPlatformClass() const;
+    // The active profile is not read from the phone.
+    int GetActiveProfile() const { return -1; }
+    // The translated built-in name of the profile with that 0-based index.
+    static QString BuiltInName(int index);
+
+    // ---- the agent's requests: the status byte, profNoReply without a usable reply ----
+    bool OpenSession();
+    void CloseSession();
+    int GetName(int index, QString &value);
+    int GetVolume(int index, quint8 &value);
+    int GetRingTone(int index, QString &value);
+    int GetChatTone(int index, QString &value);
+    int GetMsgTone(int index, QString &value);
+    int GetRingType(int index, quint8 &value);
+    int GetVibro(int index, bool &value);
+    int GetKeypad(int index, quint8 &value);
+    int GetWarning(int index, bool &value);
+    int SetName(int index, const QString &value);
+    int SetVolume(int index, quint8 value);
+    int SetRingTone(int index, const QString &value);
+    int SetChatTone(int index, const QString &value);
+    int SetMsgTone(int index, const QString &value);
+    int SetRingType(int index, quint8 value);
+    int SetVibro(int index, bool value);
+    int SetKeypad(int index, quint8 value);
+    int SetWarning(int index, bool value);
+
+    // A new profile with id `index` filled by the nine gets; 0 when all of
+    // them succeeded, else the first failing status (the profile then holds
+    // what was read before it).
+    int ReadProfile(int index, std::unique_ptr<TProfile> &profile);
+    // The nine sets (the name not for the first profile); 0 and Changed
+    // cleared when all succeeded, else the first failing status.
+    int WriteProfile(TProfile &profile);
+
+    // 0 go on, 2 abort. Only a profile read in full comes back in `profile`.
+    int ReadProfileWithRetry(int index, std::unique_ptr<TProfile> &profile, int flag, int donePlusOne, int number,
+                             int count, const TProfileCallbacks &callbacks);
+    int WriteProfileWithRetry(TProfile &profile, bool &written, int flag, int donePlusOne, int number, int count,
+                              const TProfileCallbacks &callbacks);
+
+    // The transfers: profNoReply without a link (no callback is called),
+    // profCheckingConnection while the link is busy (with the done callback),
+    // 0 when the start callback declines, profCannotOpen when OpenProfiles is
+    // refused (without the done callback); otherwise the last retry loop's
+    // decision, profAbort after an abort and profInterrupted after a cancel,
+    // handed to the done callback first.
+    int ReadFromPhone(int flag, bool openClose, const TProfileCallbacks &callbacks = {});
+    int WriteToPhone(bool onlyChanged, int flag, bool openClose, const TProfileCallbacks &callbacks = {});
+    // Copies the read profile's settings into the list profile at the read
+    // profile's id through the setters, then clears its Changed.
+    bool CopyProfile(int index, const TProfile &read);
+
+    bool IsChanged() const;
+    bool IsCacheUpToDate();
+
+    // One profile line per list profile, CR LF after each.
+    QByteArray SaveToBytes() const;
+    bool SaveToDevice(QIODevice &device, QString *error = nullptr) const;
+    // Makes the file's folder when missing and replaces the file atomically;
+    // false with the reason when the folder or the file could not be made.
+    bool SaveToFile(const QString &fileName, QString *error = nullptr) const;
+    // Line k into list profile k; a line beyond the fifth or one that fails
+    // is skipped. False when the file is missing or unreadable.
+    bool LoadFromFile(const QString &fileName, bool markUnchanged);
+    void LoadFromBytes(const QByteArray &bytes, bool markUnchanged);
+
+    virtual void LoadFromDisk(const QString &folder, bool markUnchanged);
+    // UpToDate becomes true only when the cache was written.
+    virtual bool SaveToDisk(const QString &folder, QString *error = nullptr);
+
+private:
+    bool LinkAlive() const;
+    QByteArray Request(TAgentRequest request, const QByteArray &payload);
+    int GetText(TAgentRequest request, int index, QString &value);
+    int GetNumber(TAgentRequest request, const QByteArray &payload, quint8 &value);
+    int GetFlag(TAgentRequest request, int index, bool &value);
+    int Set(TAgentRequest request, const QByteArray &payload);
+    // -3 or 0 and whether the transfer may go on; the busy and start steps.
+    bool BeginTransfer(int flag, const TProfileCallbacks &callbacks, int &result);
+
+    TBasicReader *Link = nullptr;
+    std::weak_ptr<const void> LinkLife;
+};

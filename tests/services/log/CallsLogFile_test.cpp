@@ -1,0 +1,185 @@
+// "Callslog.dat": the format pinned by golden files, damaged and cut files,
+// counts that promise more than the file holds, and the service's save.
+
+#include "services/log/LogPhoneService.h"
+#include "services/log/n7650log.h"
+#include "support/FailDevice.h"
+#include "support/Golden.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Version2()
+{
+    return ReadHexTestFile(TestDataPath(QStringLiteral("log/version2.hex")));
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray Int32(qint32 value)
+{
+    const qint32 le = qToLittleEndian(value);
+    return QByteArray(reinterpret_cast<const char *>(&le), 4);
+}
+
+class CallsLogGolden : public GoldenTest
+{
+};
+
+// Each cache loaded and written back: always as version 2.
+TEST_P(CallsLogGolden, WritesVersionTwo)
+{
+    T7650Log log;
+    log.LoadFromBytes(ReadHexTestFile(GetParam().input));
+    EXPECT_FALSE(log.LoadError);
+    EXPECT_TRUE(MatchesGoldenFile(GetParam(), log.SaveToBytes(), GoldenForm::Hex));
+}
+
+ZANDREL_GOLDEN_ROWS(CallsLogGolden, "log", "*.hex");
+
+TEST(CallsLogFile, AnEmptyLogIsTheTagAndACountOfZero)
+{
+    T7650Log log;
+    EXPECT_EQ(log.SaveToBytes(), QByteArray::fromHex("10000000") + "0024002500230032" + QByteArray(4, '\0'));
+}
+
+TEST(CallsLogFile, VersionOneLoadsWithZeroCounters)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Callslog.dat"));
+    WriteFile(path, ReadHexTestFile(TestDataPath(QStringLiteral("log/version1.hex"))));
+    TLogPhoneService service;
+    service.LoadFromDisk(dir.path());
+    const T7650Log &log = service.Log();
+    ASSERT_EQ(log.GetCount(), 2);
+    EXPECT_EQ(log.GetEvent(0)->Party, "Anna Virtanen");
+    EXPECT_EQ(log.GetEvent(1)->Party, QStringLiteral("J\u00f6rg M\u00fcller"));
+    EXPECT_TRUE(log.GetEvent(1)->NotOnPhone);
+    EXPECT_EQ(log.GetEvent(1)->BytesSent, 0);
+    EXPECT_EQ(log.GetEvent(1)->BytesReceived, 0);
+    EXPECT_FALSE(log.Modified);
+    // Not modified: the old file stays until a forced save.
+    const QByteArray before = ReadTestFile(path);
+    EXPECT_TRUE(service.SaveToDisk(dir.path(), false, nullptr));
+    EXPECT_EQ(ReadTestFile(path), before);
+    EXPECT_TRUE(service.SaveToDisk(dir.path(), true, nullptr));
+    EXPECT_TRUE(ReadTestFile(path).startsWith(Int32(16) + "0024002500230032"));
+}
+
+TEST(CallsLogFile, ADamagedFileIsSetAsideUnderItsErrName)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Callslog.dat"));
+    const QByteArray full = Version2();
+    WriteFile(path, full.left(full.size() - 3));
+    T7650Log log;
+    log.Clock = [] { return QDateTime(QDate(2006, 12, 31), QTime(23, 59, 59)); };
+    EXPECT_TRUE(log.LoadFromFile(path));
+    EXPECT_TRUE(log.LoadError);
+    EXPECT_TRUE(log.Modified);
+    EXPECT_EQ(log.GetCount(), 2);  // the events before the damage
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Callslog061231235959.err"))));
+}
+
+TEST(CallsLogFile, AFileCutAtEveryByteLoadsWhatItHolds)
+{
+    const QByteArray full = Version2();
+    int lastCount = 0;
+    for (qsizetype size = 0; size < full.size(); ++size) {
+        T7650Log log;
+        log.LoadFromBytes(full.left(size));
+        ASSERT_TRUE(log.LoadError) << size;
+        ASSERT_GE(log.GetCount(), lastCount) << size;
+        ASSERT_LE(log.GetCount(), 2) << size;
+        lastCount = log.GetCount();
+    }
+    T7650Log log;
+    log.LoadFromBytes(full);
+    EXPECT_FALSE(log.LoadError);
+    EXPECT_EQ(log.GetCount(), 3);
+}
+
+TEST(CallsLogFile, CountsAndLengthsBeyondTheDataLoadAtOnce)
+{
+    const QByteArray tag = Int32(16) + "0024002500230032";
+    const QByteArray oneEvent = Version2().mid(tag.size() + 4);
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        int events;
+    };
+    const Case cases[] = {
+        {"count 2^31", tag + QByteArray::fromHex("00000080"), 0},
+        {"count 2^31-1", tag + Int32(0x7FFFFFFF) + oneEvent, 3},
+        {"string length 2^31-1", tag + Int32(1) + Int32(0x7FFFFFFF) + "0041", 0},
+        {"negative string length", tag + Int32(1) + Int32(-4) + "0041", 0},
+    };
+    for (const Case &c : cases) {
+        QElapsedTimer timer;
+        timer.start();
+        T7650Log log;
+        log.LoadFromBytes(c.bytes);
+        EXPECT_TRUE(log.LoadError) << c.name;
+        EXPECT_EQ(log.GetCount(), c.events) << c.name;
+        EXPECT_LT(timer.elapsed(), 1000) << c.name;
+    }
+}
+
+TEST(CallsLogFile, AnotherTagLeavesTheListAlone)
+{
+    T7650Log log;
+    log.LoadFromBytes(Version2());
+    ASSERT_EQ(log.GetCount(), 3);
+    log.LoadFromBytes(Int32(8) + "00410042" + Int32(0));
+    EXPECT_EQ(log.GetCount(), 3);
+    EXPECT_FALSE(log.LoadError);
+}
+
+TEST(CallsLogFile, AFailedSaveIsReportedAndKeepsTheOldFile)
+{
+    T7650Log log;
+    log.LoadFromBytes(Version2());
+    FailDevice device(40);
+    EXPECT_THROW(log.SaveToStream(device), std::exception);
+
+    // The cache's place is a folder: the save fails and says so.
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Callslog.dat")));
+    TLogPhoneService service;
+    service.Log().LoadFromBytes(Version2());
+    QString error;
+    EXPECT_FALSE(service.SaveToDisk(dir.path(), true, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Callslog.dat"))) << error.toStdString();
+}
+
+TEST(CallsLogFile, TheLogSurvivesASaveAndARestart)
+{
+    QTemporaryDir dir;
+    {
+        TLogPhoneService service;
+        service.Log().LoadFromBytes(Version2());
+        service.Log().Modified = true;
+        ASSERT_TRUE(service.SaveToDisk(dir.path(), false, nullptr));
+    }
+    TLogPhoneService again;
+    again.LoadFromDisk(dir.path());
+    ASSERT_EQ(again.Log().GetCount(), 3);
+    EXPECT_EQ(again.Log().GetEvent(2)->BytesReceived, 2048);
+    EXPECT_EQ(again.Log().SaveToBytes(), Version2());
+}
+
+} // namespace
