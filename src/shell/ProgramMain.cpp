@@ -14,6 +14,7 @@
 #include "link/store/Crc32.h"
 #include "link/transport/PhoneFind.h"
 #include "options/OptionsModel.h"
+#include "services/files/FilesPhoneService.h"
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
@@ -140,6 +141,7 @@ int ProgramMain(int argc, char **argv)
     RegisterCalendarServices();
     RegisterProfilesService();
     RegisterLogService();
+    RegisterFilesService();
     TSymbianPhoneList phones;
     TOptionsModelLink options(OptionsModel());
     // The main window loads the import options when it is made and saves
