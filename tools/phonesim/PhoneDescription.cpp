@@ -345,6 +345,7 @@ PhoneDescription PhoneDescription::FromJson(const QJsonObject &object)
     ReadFiles(ReadArray(object, QStringLiteral("files"), QString()),
               ReadArray(object, QStringLiteral("folders"), QString()), phone.files);
     phone.contacts = SimContactsBook::FromJson(object.value(QStringLiteral("contacts")));
+    phone.messages = SimMessagesStore::FromJson(object.value(QStringLiteral("messages")));
     return phone;
 }
 

@@ -6,6 +6,7 @@
 // defaults of a plain Series 60 phone with a memory card.
 
 #include "phonesim/SimContactsBook.h"
+#include "phonesim/SimMessagesStore.h"
 #include "platform/Exception.h"
 
 #include <QByteArray>
@@ -80,6 +81,8 @@ public:
     QList<PhoneFile> files;
     // The "contacts" section, read (and checked) when the description is.
     SimContactsBook contacts;
+    // The "messages" section: the message store and the SMS centres.
+    SimMessagesStore messages;
     // The whole description as read, so that each service finds its own
     // section ("contacts", "calendar", "messages", "logs", "profiles",
     // "applications" ...) without this class knowing its layout.

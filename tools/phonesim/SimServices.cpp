@@ -4,6 +4,7 @@
 
 #include "phonesim/SimContacts.h"
 #include "phonesim/SimFiles.h"
+#include "phonesim/SimMessages.h"
 #include "phonesim/SimSystem.h"
 
 void InstallStandardHandlers(PhoneSim &sim)
@@ -11,4 +12,5 @@ void InstallStandardHandlers(PhoneSim &sim)
     InstallSystemHandlers(sim);
     InstallFileHandlers(sim);
     InstallContactsHandlers(sim);
+    InstallMessagesHandlers(sim);
 }
