@@ -131,7 +131,8 @@ void InstallMessagesHandlers(PhoneSim &sim)
         rp.BE16(Done).Byte(entry->unread);
         for (bool flag : entry->flags)
             rp.Byte(flag);
-        rp.Byte(entry->priority).DateTime7(entry->date).BE32(entry->Size()).BE32(entry->entryType);
+        // The date has the 8-byte form: a milliseconds byte follows.
+        rp.Byte(entry->priority).DateTime7(entry->date).Byte(0).BE32(entry->Size()).BE32(entry->entryType);
         rp.BE32(entry->mtm).BE32(entry->bioUid);
         PutText(rp, entry->description);
         PutText(rp, entry->details);

@@ -102,7 +102,8 @@ SimMessagesStore::SimMessagesStore()
 SimMessagesStore SimMessagesStore::FromJson(const QJsonValue &section)
 {
     SimMessagesStore store;
-    if (section.isUndefined() || section.isNull())
+    // An empty list stands for "no messages" in the older sample phones.
+    if (section.isUndefined() || section.isNull() || (section.isArray() && section.toArray().isEmpty()))
         return store;
     const QString where = QStringLiteral("messages");
     if (!section.isObject())
