@@ -178,10 +178,11 @@ void T7650Messages::UnmarkDeleted(int index)
 
 bool T7650Messages::IsInMessagesDir(const QString &localPath) const
 {
-    if (localPath.isEmpty() || DataDir.isEmpty())
+    const QString folder = MessagesDir();
+    if (localPath.isEmpty() || folder.isEmpty())
         return false;
     const QFileInfo info(QDir::cleanPath(localPath));
-    return info.isAbsolute() && QDir::cleanPath(info.path()) + QLatin1Char('/') == MessagesDir()
+    return info.isAbsolute() && QDir::cleanPath(info.path()) + QLatin1Char('/') == folder
            && IsSafeFileName(info.fileName());
 }
 

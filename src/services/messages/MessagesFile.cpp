@@ -97,7 +97,10 @@ QString HostPath(const QString &path)
 
 QString T7650Messages::MessagesDir() const
 {
-    return QDir::cleanPath(DataDir + QStringLiteral("/Messages")) + QLatin1Char('/');
+    const QString dataDir = DataDirOf ? DataDirOf() : DataDir;
+    if (dataDir.isEmpty())
+        return QString();
+    return QDir::cleanPath(QDir(dataDir).absoluteFilePath(QStringLiteral("Messages"))) + QLatin1Char('/');
 }
 
 bool T7650Messages::SaveToDevice(QIODevice &device, QString *error) const
@@ -257,7 +260,7 @@ bool T7650Messages::LoadFromDevice(QIODevice &device, QString *error)
             if (oldDir.compare(messagesDir, Qt::CaseInsensitive) != 0 && oldDir.endsWith(QStringLiteral("/Messages/"))
                 && path.startsWith(oldDir))
                 rooted = (messagesDir + path.mid(oldDir.size())).left(1024);
-            m.LocalFile = IsInMessagesDir(rooted) ? rooted : QString();
+            m.LocalFile = !messagesDir.isEmpty() && IsInMessagesDir(rooted) ? rooted : QString();
             if (m.LocalFile.isEmpty())
                 e->Downloaded = false;
         }

@@ -11,7 +11,7 @@ TMessagesPhoneService::TMessagesPhoneService(TSymbianPhone &owner)
 {
     Service.System = &owner.System();
     Service.ModelNumber = owner.System().ModelNumber;
-    Service.DataDir = owner.GetDataDir();
+    Service.DataDirOf = [&owner] { return owner.GetDataDir(); };
 }
 
 QString TMessagesPhoneService::CacheFileName(const QString &folder)

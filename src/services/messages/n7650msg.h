@@ -26,6 +26,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,9 @@ public:
     // (the file commands that fetch attachments of older phones).
     qint32 ModelNumber = 0;
     QString DataDir;
+    // The phone's cache folder as it stands now, when the phone names it
+    // (its IMEI may come after the service); else DataDir.
+    std::function<QString()> DataDirOf;
     T7650System *System = nullptr;
 
     // The link, not owned; none while disconnected.
@@ -117,7 +121,8 @@ public:
     void CreateStandardFolders();
 
     // ---- "Messages.dat" ----
-    // The phone's "Messages" folder in its cache folder, ending with "/".
+    // The phone's "Messages" folder in its cache folder, ending with "/";
+    // empty while the phone has no cache folder.
     QString MessagesDir() const;
     // A missing file gives the standard folders; false with the reason for a
     // file that could not be read or ended in a damaged line (the entries

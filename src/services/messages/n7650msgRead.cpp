@@ -810,7 +810,7 @@ bool T7650Messages::ReadAll(const TFilePartProgress &progress)
 bool T7650Messages::StoreDownload(TMessageData &entry, const QByteArray &bytes)
 {
     const QString folder = MessagesDir();
-    if (!QDir().mkpath(folder))
+    if (folder.isEmpty() || !QDir().mkpath(folder))
         return false;
     // The name is the phone's: it must not lead out of the folder.
     const QString path = MakeUniqueFileName(folder + SafeFileName(entry.Message.Details));
