@@ -18,6 +18,7 @@
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "platform/TermSignals.h"
+#include "services/messages/MessagesPhoneService.h"
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
 #include "shell/DesktopUtils.h"
@@ -134,6 +135,7 @@ int ProgramMain(int argc, char **argv)
     SetThumbnailWriter(&WriteThumbnail);
     // The data services every phone owns, before the first phone is made.
     RegisterContactsService();
+    RegisterMessagesService();
     TSymbianPhoneList phones;
     TOptionsModelLink options(OptionsModel());
     // The main window loads the import options when it is made and saves
