@@ -197,7 +197,8 @@ private:
     int ReadSummaryLocked(qint32 id, std::unique_ptr<TMessageData> &record);
     bool IsRootServiceListed(qint32 id);
     int CountSubtreeMessages(const QList<qint32> &children, int depth);
-    int CountUnknownSubtreeMessages(const QList<qint32> &children, int depth);
+    int CountUnknownSubtreeMessages(const QList<qint32> &children, int depth,
+                                    const QHash<qint32, QList<TMessageData *>> &byParent);
     bool CloseChild();
     bool StoreDownload(TMessageData &entry, const QByteArray &bytes);
     bool IsInMessagesDir(const QString &localPath) const;

@@ -689,7 +689,8 @@ bool T7650Messages::ReadFolder(qint32 folderId, const TFilePartProgress &progres
     return true;
 }
 
-int T7650Messages::CountUnknownSubtreeMessages(const QList<qint32> &children, int depth)
+int T7650Messages::CountUnknownSubtreeMessages(const QList<qint32> &children, int depth,
+                                               const QHash<qint32, QList<TMessageData *>> &byParent)
 {
     int count = 0;
     for (qint32 id : children) {
@@ -701,13 +702,11 @@ int T7650Messages::CountUnknownSubtreeMessages(const QList<qint32> &children, in
         std::unique_ptr<TMessageData> summary;
         if (ReadEntrySummary(id, summary) != msgStatusOk)
             continue;
-        for (const auto &entry : Entries) {
-            if (entry->ParentId == id)
-                entry->SetState(1);
-        }
+        for (TMessageData *entry : byParent.value(id))
+            entry->SetState(1);
         const int kind = summary->Message.GetEntryKind();
         if (IsServiceOrFolder(kind) && depth < MaxDepth)
-            count += CountUnknownSubtreeMessages(summary->Children.Values(), depth + 1);
+            count += CountUnknownSubtreeMessages(summary->Children.Values(), depth + 1, byParent);
         else if (kind == mekMessage && !known)
             ++count;
     }
@@ -729,8 +728,13 @@ bool T7650Messages::ReadFolderNew(qint32 folderId, const TFilePartProgress &prog
     }
     if (summaryOk) {
         name = summary->Message.Details;
-        if (IsServiceOrFolder(summary->Message.GetEntryKind()))
-            total = CountUnknownSubtreeMessages(summary->Children.Values(), 0);
+        if (IsServiceOrFolder(summary->Message.GetEntryKind())) {
+            // The entries by parent, so that a folder of thousands stays linear.
+            QHash<qint32, QList<TMessageData *>> byParent;
+            for (const auto &entry : Entries)
+                byParent[entry->ParentId].append(entry.get());
+            total = CountUnknownSubtreeMessages(summary->Children.Values(), 0, byParent);
+        }
     }
 
     QList<qint32> work{folderId};

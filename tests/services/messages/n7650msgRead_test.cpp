@@ -325,3 +325,48 @@ TEST_F(MessagesRig, AnOperationRefusesWhileTheLinkIsBusy)
     bool cancelled = false;
     EXPECT_FALSE(messages.ReadFolder(msgInboxId, nullptr, cancelled));
 }
+
+TEST_F(MessagesRig, TheFolderTreeListsRootServicesByFamily)
+{
+    PhoneDescription phone = MessagesPhone();
+    for (const auto &[id, mtm] : {std::pair<quint32, quint32>{0x100001, 0x1000102C}, {0x100200, 0x10001029},
+                                  {0x100201, 0}}) {
+        SimMessageEntry service;
+        service.id = id;
+        service.parent = msgRootId;
+        service.entryType = 0x10000F68;
+        service.mtm = mtm;
+        service.details = QStringLiteral("Service");
+        phone.messages.Add(service);
+    }
+    Begin(OlderModel, phone);
+    QList<qint32> folders;
+    ASSERT_TRUE(messages.ReadFolderTree(folders));
+    EXPECT_EQ(folders, (QList<qint32>{0x100001, 0x100200, 0x100201, msgInboxId, msgOutboxId, msgDraftsId,
+                                      msgSentId, msgMyFoldersId}));
+    EXPECT_NE(messages.FindEntry(msgRootId), nullptr);
+
+    // A UIQ phone lists only services of a known transport outside its own range.
+    messages.ModelNumber = 910;
+    ASSERT_TRUE(messages.ReadFolderTree(folders));
+    EXPECT_EQ(folders, (QList<qint32>{0x100200, msgInboxId, msgOutboxId, msgDraftsId, msgSentId, msgMyFoldersId}));
+}
+
+TEST_F(MessagesRig, ReadAllFilesFetchesEveryAttachmentUntilCancelled)
+{
+    Begin();
+    bool cancelled = false;
+    ASSERT_TRUE(messages.ReadFolder(msgInboxId, nullptr, cancelled));
+    QStringList names;
+    ASSERT_TRUE(messages.ReadAllFiles(
+        false, [](const QString &, qint32, qint32, quint8, bool &) {},
+        [&](const QString &name, qint32 number, qint32 count, quint8, bool &) {
+            names.append(name);
+            EXPECT_EQ(number, names.size());
+            EXPECT_EQ(count, 1);
+        }));
+    EXPECT_EQ(names, QStringList{QStringLiteral("photo.jpg")});
+    EXPECT_TRUE(messages.FindEntry(0x100104)->Downloaded);
+    EXPECT_FALSE(messages.ReadAllFiles(false, nullptr,
+                                       [](const QString &, qint32, qint32, quint8, bool &cancel) { cancel = true; }));
+}
