@@ -22,6 +22,7 @@
 #include "services/calendar/CalendarPhoneService.h"
 #include "services/log/LogPhoneService.h"
 #include "services/profiles/ProfilesPhoneService.h"
+#include "services/messages/MessagesPhoneService.h"
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
 #include "shell/DesktopUtils.h"
@@ -142,6 +143,7 @@ int ProgramMain(int argc, char **argv)
     RegisterProfilesService();
     RegisterLogService();
     RegisterFilesService();
+    RegisterMessagesService();
     TSymbianPhoneList phones;
     TOptionsModelLink options(OptionsModel());
     // The main window loads the import options when it is made and saves

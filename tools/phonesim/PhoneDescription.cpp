@@ -348,6 +348,7 @@ PhoneDescription PhoneDescription::FromJson(const QJsonObject &object)
     phone.calendar = SimCalendarBook::FromJson(object.value(QStringLiteral("calendar")));
     phone.profiles = SimProfiles::FromJson(object.value(QStringLiteral("profiles")));
     phone.logs = SimLog::FromJson(object.value(QStringLiteral("logs")));
+    phone.messages = SimMessagesStore::FromJson(object.value(QStringLiteral("messages")));
     return phone;
 }
 

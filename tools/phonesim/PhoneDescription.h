@@ -9,6 +9,7 @@
 #include "phonesim/SimContactsBook.h"
 #include "phonesim/SimLog.h"
 #include "phonesim/SimProfiles.h"
+#include "phonesim/SimMessagesStore.h"
 #include "platform/Exception.h"
 
 #include <QByteArray>
@@ -88,6 +89,8 @@ public:
     // The "profiles" and "logs" sections (SimProfiles.h, SimLog.h).
     SimProfiles profiles;
     SimLog logs;
+    // The "messages" section: the message store and the SMS centres.
+    SimMessagesStore messages;
     // The whole description as read, so that each service finds its own
     // section ("contacts", "calendar", "messages", "logs", "profiles",
     // "applications" ...) without this class knowing its layout.

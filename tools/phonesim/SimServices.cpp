@@ -7,6 +7,7 @@
 #include "phonesim/SimFiles.h"
 #include "phonesim/SimLog.h"
 #include "phonesim/SimProfiles.h"
+#include "phonesim/SimMessages.h"
 #include "phonesim/SimSystem.h"
 
 void InstallStandardHandlers(PhoneSim &sim)
@@ -17,4 +18,5 @@ void InstallStandardHandlers(PhoneSim &sim)
     InstallCalendarHandlers(sim);
     InstallProfilesHandlers(sim);
     InstallLogHandlers(sim);
+    InstallMessagesHandlers(sim);
 }

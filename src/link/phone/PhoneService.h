@@ -100,6 +100,14 @@ public:
         return std::nullopt;
     }
 
+    // The messages service's folder nodes below the messaging node, ahead of
+    // its deleted-items node; it makes its standard folders first.
+    virtual void AddFolderNodes(TNodeTree &tree, TTreeNode *parent)
+    {
+        (void)tree;
+        (void)parent;
+    }
+
     // The file manager's default folder and the memory card, after a link was
     // attached or the card was found in the cache.
     virtual void SetMediaFolders(const QString &defaultFolder, quint32 cardUniqueId, QChar cardLetter)

@@ -191,6 +191,7 @@ private:
     void RenameSectionNodes(std::initializer_list<TTreeNode *TPhoneNodes::*> nodes);
     void RefreshContactsNodes(const TTreeChange &changed);
     void RefreshMessagingNodes(const TTreeChange &changed);
+    void AddMessageFolderNodes(TTreeNode *messaging);
     TNodeObject ServiceObject(TPhoneServiceRole role) const;
     void ReleaseLink();
     bool ModelMeans3660() const;

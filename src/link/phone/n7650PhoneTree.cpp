@@ -181,6 +181,7 @@ void TSymbianPhone::BuildPhoneTree()
     const TNodeObject messages = ServiceObject(TPhoneServiceRole::Messages);
     if (messages) {
         TTreeNode *section = AddSectionNode(phone, &TPhoneNodes::MessagingNode, messages);
+        AddMessageFolderNodes(section);
         AddSectionNode(section, &TPhoneNodes::MessagesDeletedNode, messages);
     }
 
@@ -309,8 +310,22 @@ void TSymbianPhone::RefreshMessagingNodes(const TTreeChange &changed)
     tree_->SetExpanded(nodes_.MessagingNode, false);
     tree_->DeleteChildren(nodes_.MessagingNode);
     nodes_.MessagesDeletedNode = nullptr;
+    AddMessageFolderNodes(nodes_.MessagingNode);
     AddSectionNode(nodes_.MessagingNode, &TPhoneNodes::MessagesDeletedNode, TNodeObject::Of(messages));
     tree_->SetExpanded(nodes_.MessagingNode, expanded);
+}
+
+void TSymbianPhone::AddMessageFolderNodes(TTreeNode *messaging)
+{
+    TPhoneService *messages = Service(TPhoneServiceRole::Messages);
+    if (!messages)
+        return;
+    // A damaged message tree costs its folder nodes, not the phone's subtree.
+    try {
+        messages->AddFolderNodes(*tree_, messaging);
+    } catch (const std::exception &e) {
+        CallLogger.Log(QStringLiteral("Exception - message folders: ") + QString::fromUtf8(e.what()));
+    }
 }
 
 QString TSymbianPhone::GetFolderCountText(quint32 entryId, bool deleted) const

@@ -262,5 +262,31 @@ inline constexpr TAgentRequest GetProfileKeypad{7, 33};
 inline constexpr TAgentRequest SetProfileKeypad{7, 35};
 inline constexpr TAgentRequest GetProfileWarning{7, 37};
 inline constexpr TAgentRequest SetProfileWarning{7, 39};
+// ---- Messages -------------------------------------------------------------------------
+// One page of an entry's header: parent, children (60 a page) and its folder
+// on the phone; status 254 names an entry only the newer commands reach.
+inline constexpr TAgentRequest ReadMessageEntryHeader{6, 5};
+// An entry's flags, date, size, uids, description and details.
+inline constexpr TAgentRequest ReadMessageEntryInfo{6, 7};
+// One address of the To, Cc and Bcc lists by its 0-based number.
+inline constexpr TAgentRequest ReadMessageToList{6, 113};
+inline constexpr TAgentRequest ReadMessageCcList{6, 115};
+inline constexpr TAgentRequest ReadMessageBccList{6, 117};
+// One page of a message's body.
+inline constexpr TAgentRequest ReadMessageBody{6, 119};
+inline constexpr TAgentRequest ReadMessageSender{6, 121};
+inline constexpr TAgentRequest ReadMessageSubject{6, 123};
+// An attachment's MIME type (parent id, entry id).
+inline constexpr TAgentRequest ReadMessageAttachmentType{6, 125};
+inline constexpr TAgentRequest ReadMessageSendingState{6, 195};
+// The SMS service centres: names, numbers and the default one.
+inline constexpr TAgentRequest ReadSmsServiceCentres{6, 199};
+// Symbian 9: the parts of an entry, a part's size, type, name and path, and
+// its bytes (open, 1024-byte blocks by number, close).
+inline constexpr TAgentRequest ListMessageChildren{6, 383};
+inline constexpr TAgentRequest ReadMessageChildInfo{6, 385};
+inline constexpr TAgentRequest OpenMessageChild{6, 387};
+inline constexpr TAgentRequest ReadMessageChildBlock{6, 389};
+inline constexpr TAgentRequest CloseMessageChild{6, 391};
 
 } // namespace AgentRequest

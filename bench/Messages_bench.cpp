@@ -1,0 +1,184 @@
+// The messages service on one folder of SMS with 160-character bodies.
+//
+// - BM_SaveToDisk / BM_LoadFromDisk: "Messages.dat" of 5,000 messages;
+//   "us_per_message" should stay far below a second for the whole file.
+// - BM_ReadFolder, unpaced, 1,000 and 5,000 messages: "us_per_message"
+//   should stay flat from one size to the other (the tree's id index keeps
+//   every lookup constant).
+// - BM_ReadFolder, paced at 115200 baud: "overhead" is the share by which
+//   the read is longer than its bytes need on the line (every request and
+//   reply frame at 10 bits a byte). A paced 5,000-message read takes minutes
+//   on the line alone, so it runs on 100 messages.
+// - "max_gap_ms": the longest the event loop waited during a read.
+
+#include "link/phone/n7650sys.h"
+#include "link/transport/ComReader.h"
+#include "LoopGapMeter.h"
+#include "phonesim/PhoneSim.h"
+#include "services/messages/n7650msg.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kBodyLength = 160;
+constexpr int kPacedBaud = 115200;
+// The frame bytes around a payload: markers, header and sequence.
+constexpr qint64 kFrameExtra = 16;
+
+// The serial link, counting the bytes of every reply frame.
+class TCountingReader : public TComReader
+{
+public:
+    using TComReader::Transact;
+    void Transact(quint16 group, quint16 command, const QByteArray &payload, qint32 timeoutMs,
+                  QByteArray &reply) override
+    {
+        TComReader::Transact(group, command, payload, timeoutMs, reply);
+        // Transact hands back the frame without its markers and sequence.
+        if (!reply.isEmpty())
+            ReplyBytes += reply.size() + 10;
+    }
+
+    qint64 ReplyBytes = 0;
+};
+
+void FillFolder(T7650Messages &messages, int count)
+{
+    messages.CreateStandardFolders();
+    TMessageData *inbox = messages.FindEntry(msgInboxId);
+    for (int i = 0; i < count; ++i) {
+        auto entry = std::make_unique<TMessageData>();
+        entry->ParentId = msgInboxId;
+        entry->FolderKind = mfkInbox;
+        entry->Message.Id = 0x200000 + i;
+        entry->Message.SetEntryKind(mekMessage);
+        entry->Message.SetMtmKind(mmkSms);
+        entry->Message.Date = 39000 + i / 1440.0;
+        entry->Message.Description = QStringLiteral("Message %1").arg(i);
+        entry->Message.Details = QStringLiteral("+3584012%1").arg(i, 5, 10, QLatin1Char('0'));
+        entry->Message.Body = QString(kBodyLength, QLatin1Char('a' + i % 26));
+        entry->Message.From = entry->Message.Details;
+        entry->Message.ToList = {QStringLiteral("+358000")};
+        inbox->Children.Add(entry->Message.Id);
+        messages.AddOrUpdateEntry(std::move(entry), true);
+    }
+}
+
+void BM_SaveToDisk(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    T7650Messages messages;
+    messages.DataDir = dir.path();
+    FillFolder(messages, int(state.range(0)));
+    const QString file = dir.filePath(QStringLiteral("Messages/Messages.dat"));
+    for (auto _ : state) {
+        if (!messages.SaveToDisk(file))
+            state.SkipWithError("the file could not be written");
+    }
+    state.counters["us_per_message"] =
+        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SaveToDisk)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadFromDisk(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Messages/Messages.dat"));
+    {
+        T7650Messages messages;
+        messages.DataDir = dir.path();
+        FillFolder(messages, int(state.range(0)));
+        messages.SaveToDisk(file);
+    }
+    T7650Messages messages;
+    messages.DataDir = dir.path();
+    for (auto _ : state) {
+        messages.LoadFromDisk(file);
+        benchmark::DoNotOptimize(messages.GetCount());
+    }
+    state.counters["us_per_message"] =
+        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LoadFromDisk)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadFolder(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const int baud = int(state.range(1));
+    PhoneDescription phone;
+    phone.messages.Synthesize(msgInboxId, count, kBodyLength);
+    PhoneSim sim(std::move(phone));
+    sim.SetBaudRate(baud);
+    TCountingReader link;
+    T7650System sys;
+    if (!sim.Start(0) || !link.OpenDevice(sim.SlavePath(), false)) {
+        state.SkipWithError("no link to the simulator");
+        return;
+    }
+    sys.Attach(&link);
+    sim.WaitForIdle(5000);
+    QTemporaryDir dir;
+    TLoopGapMeter gaps;
+    qint64 maxGap = 0;
+    qint64 totalMs = 0;
+    qint64 lineBytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        T7650Messages messages;
+        messages.ModelNumber = 6620;
+        messages.DataDir = dir.path();
+        messages.System = &sys;
+        messages.SetTransport(&link);
+        messages.CreateStandardFolders();
+        sim.ClearRequests();
+        link.ReplyBytes = 0;
+        state.ResumeTiming();
+
+        QElapsedTimer clock;
+        clock.start();
+        gaps.Start();
+        bool cancelled = false;
+        if (!messages.ReadFolder(msgInboxId, nullptr, cancelled) || messages.GetCount() < count)
+            state.SkipWithError("the folder read failed");
+        maxGap = std::max(maxGap, gaps.Stop());
+        totalMs += clock.elapsed();
+
+        state.PauseTiming();
+        sim.WaitForIdle(5000);
+        for (const SimFrame &frame : sim.Requests())
+            lineBytes += kFrameExtra + frame.payload.size();
+        lineBytes += link.ReplyBytes;
+        state.ResumeTiming();
+    }
+    sys.StopKeepAlive();
+    sys.Attach(nullptr);
+    link.OnDisconnect = nullptr;
+    link.Close();
+    sim.Stop();
+
+    const double iterations = double(state.iterations());
+    state.counters["us_per_message"] = 1000.0 * double(totalMs) / iterations / count;
+    state.counters["max_gap_ms"] = double(maxGap);
+    state.counters["requests_per_message"] = double(sim.RequestCount()) / count;
+    if (baud > 0) {
+        const double lineMs = 1000.0 * double(lineBytes) * 10 / baud / iterations;
+        state.counters["line_ms"] = lineMs;
+        state.counters["overhead"] = double(totalMs) / iterations / lineMs - 1.0;
+    }
+}
+BENCHMARK(BM_ReadFolder)
+    ->Args({1000, 0})
+    ->Args({5000, 0})
+    ->Args({100, kPacedBaud})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace

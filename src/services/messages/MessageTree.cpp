@@ -1,0 +1,444 @@
+// The local tree operations of T7650Messages: lookups, additions and merges,
+// removals, moves, folder kinds and counts, and the standard folders.
+
+#include "services/messages/n7650msg.h"
+
+#include "link/core/DateTimeValue.h"
+#include "link/core/ModelTables.h"
+#include "link/core/SafeFileName.h"
+#include "link/core/TextUtils.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace {
+
+// Dates match as the windows show them: to the second.
+QString DateTimeToStr(TDateTime value)
+{
+    return DecodeDateTime(value).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+} // namespace
+
+TMessageData *T7650Messages::GetEntry(int index) const
+{
+    return index >= 0 && index < GetCount() ? Entries[size_t(index)].get() : nullptr;
+}
+
+int T7650Messages::IndexOfEntry(const TMessageData *entry) const
+{
+    if (!entry)
+        return -1;
+    if (const std::vector<int> *positions = Positions(entry->Message.Id)) {
+        for (int index : *positions) {
+            if (Entries[size_t(index)].get() == entry)
+                return index;
+        }
+    }
+    return -1;
+}
+
+void T7650Messages::ReindexEntries()
+{
+    Index.clear();
+    for (int i = 0; i < GetCount(); ++i)
+        Index[Entries[size_t(i)]->Message.Id].push_back(i);
+    IndexStale = false;
+}
+
+const std::vector<int> *T7650Messages::Positions(qint32 id) const
+{
+    if (IndexStale)
+        const_cast<T7650Messages *>(this)->ReindexEntries();
+    const auto it = Index.constFind(id);
+    return it == Index.cend() ? nullptr : &it.value();
+}
+
+TMessageData *T7650Messages::FindEntry(qint32 id) const
+{
+    if (const std::vector<int> *positions = Positions(id)) {
+        for (int index : *positions) {
+            TMessageData *entry = Entries[size_t(index)].get();
+            if (entry->Message.GetEntryKind() != mekNone)
+                return entry;
+        }
+    }
+    return nullptr;
+}
+
+int T7650Messages::FindSameEntry(const TMessageData &record) const
+{
+    const TBasicMessage &other = record.Message;
+    if (const std::vector<int> *positions = Positions(other.Id)) {
+        for (int index : *positions) {
+            const TBasicMessage &m = Entries[size_t(index)]->Message;
+            if (m.GetMtmKind() == other.GetMtmKind()
+                && (m.PhoneFolder == other.PhoneFolder || m.PhoneFolder.isEmpty() || other.PhoneFolder.isEmpty()))
+                return index;
+        }
+    }
+    return -1;
+}
+
+int T7650Messages::FindDuplicate(const TMessageData &record) const
+{
+    const QString date = DateTimeToStr(record.Message.Date);
+    for (int i = 0; i < GetCount(); ++i) {
+        const TMessageData &entry = *Entries[size_t(i)];
+        if (entry.State != record.State || entry.Message.PhoneFolder != record.Message.PhoneFolder)
+            continue;
+        if (WideCompareText(entry.Message.Description, record.Message.Description) != 0)
+            continue;
+        if (DateTimeToStr(entry.Message.Date) != date)
+            continue;
+        const TMessageData *parent = FindEntry(entry.ParentId);
+        if (parent && parent->State == 0)
+            return i;
+    }
+    return -1;
+}
+
+int T7650Messages::AddOrUpdateEntry(std::unique_ptr<TMessageData> record, bool update)
+{
+    if (!record)
+        return -1;
+    const int same = update ? FindSameEntry(*record) : -1;
+    if (same < 0) {
+        record->Modified = !update;
+        record->Saved = false;
+        Entries.push_back(std::move(record));
+        const int index = GetCount() - 1;
+        if (!IndexStale)
+            Index[Entries.back()->Message.Id].push_back(index);
+        return index;
+    }
+    TMessageData &entry = *Entries[size_t(same)];
+    entry.Message.CopyFrom(record->Message);
+    entry.ParentId = record->ParentId;
+    entry.ChildCount = record->ChildCount;
+    entry.FolderKind = record->FolderKind;
+    entry.Children.Assign(record->Children);
+    entry.SetState(record->State);
+    entry.SeenMark = record->SeenMark;
+    entry.Modified = false;
+    entry.MarkedDeleted = false;
+    entry.Saved = false;
+    return same;
+}
+
+int T7650Messages::MergeEntry(std::unique_ptr<TMessageData> record, bool update)
+{
+    if (!record)
+        return -1;
+    const int same = update ? FindSameEntry(*record) : -1;
+    if (same < 0) {
+        if (record->Message.GetEntryKind() == mekNone)
+            return -1;
+        record->Modified = !update;
+        record->Saved = true;
+        Entries.push_back(std::move(record));
+        const int index = GetCount() - 1;
+        if (!IndexStale)
+            Index[Entries.back()->Message.Id].push_back(index);
+        return index;
+    }
+    TMessageData &entry = *Entries[size_t(same)];
+    entry.Message.CopyFrom(record->Message);
+    entry.ParentId = record->ParentId;
+    entry.ChildCount = record->ChildCount;
+    entry.FolderKind = record->FolderKind;
+    entry.Children.Assign(record->Children);
+    entry.SetState(record->State);
+    entry.Modified = false;
+    entry.MarkedDeleted = false;
+    entry.Saved = true;
+    return same;
+}
+
+void T7650Messages::MarkDeleted(int index)
+{
+    if (TMessageData *entry = GetEntry(index)) {
+        entry->MarkedDeleted = true;
+        entry->Saved = false;
+    }
+}
+
+void T7650Messages::UnmarkDeleted(int index)
+{
+    if (TMessageData *entry = GetEntry(index)) {
+        entry->MarkedDeleted = false;
+        entry->Saved = false;
+    }
+}
+
+bool T7650Messages::IsInMessagesDir(const QString &localPath) const
+{
+    const QString folder = MessagesDir();
+    if (localPath.isEmpty() || folder.isEmpty())
+        return false;
+    const QFileInfo info(QDir::cleanPath(localPath));
+    return info.isAbsolute() && QDir::cleanPath(info.path()) + QLatin1Char('/') == folder
+           && IsSafeFileName(info.fileName());
+}
+
+void T7650Messages::RemoveEntryAt(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return;
+    const QString localFile = Entries[size_t(index)]->Message.LocalFile;
+    // The path came from a file others may have written: delete only our own
+    // copies, never a file elsewhere that a path names.
+    if (IsInMessagesDir(localFile) && QFileInfo(localFile).isFile())
+        QFile::remove(localFile);
+    Removed.push_back(std::move(Entries[size_t(index)]));
+    Entries.erase(Entries.begin() + index);
+    IndexStale = true;
+}
+
+void T7650Messages::MoveEntryLocal(qint32 id, qint32 oldParentId, qint32 newChildId, qint32 newParentId)
+{
+    TMessageData *oldParent = FindEntry(oldParentId);
+    if (!oldParent || oldParent->ChildCount == 0)
+        return;
+    const int at = oldParent->Children.IndexOf(id);
+    if (at < 0)
+        return;
+    oldParent->Children.Delete(at);
+    oldParent->ChildCount = quint16(oldParent->Children.Count());
+    if (TMessageData *newParent = FindEntry(newParentId)) {
+        newParent->Children.Add(newChildId);
+        newParent->ChildCount = quint16(newParent->Children.Count());
+    }
+}
+
+void T7650Messages::DeleteEntryTree(TMessageData *entry)
+{
+    if (!entry)
+        return;
+    QList<qint32> ids{entry->Message.Id};
+    QList<qint32> parents{entry->ParentId};
+    for (int i = 0; i < ids.size(); ++i) {
+        const TMessageData *node = i == 0 ? entry : FindEntry(ids[i]);
+        if (!node)
+            continue;
+        for (qint32 child : node->Children.Values()) {
+            // A damaged tree may name an entry twice or itself.
+            if (!ids.contains(child)) {
+                ids.append(child);
+                parents.append(node->Message.Id);
+            }
+        }
+    }
+    for (int i = 0; i < ids.size(); ++i) {
+        try {
+            TMessageData *node = i == 0 ? entry : FindEntry(ids[i]);
+            if (!node)
+                continue;
+            const qint32 parentId = node->ParentId;
+            RemoveEntryAt(IndexOfEntry(node));
+            if (TMessageData *parent = FindEntry(parentId)) {
+                parent->Children.Remove(ids[i]);
+                parent->ChildCount = quint16(parent->Children.Count());
+            }
+        } catch (const std::exception &) {
+        }
+    }
+}
+
+void T7650Messages::Clear()
+{
+    Entries.clear();
+    Index.clear();
+    IndexStale = false;
+}
+
+int T7650Messages::GetFolderKind(const TMessageData &entry) const
+{
+    if (!Folders)
+        return mfkNone;
+    const int kind = entry.Message.GetEntryKind();
+    if (entry.ParentId == msgRootId)
+        return kind == mekService ? mfkService : mfkNone;
+    if (entry.ParentId == msgLocalServiceId) {
+        switch (entry.Message.Id) {
+        case msgInboxId: return mfkInbox;
+        case msgOutboxId: return mfkOutbox;
+        case msgDraftsId: return mfkDrafts;
+        case msgSentId: return mfkSent;
+        case msgMyFoldersId: return mfkMyFolders;
+        default: return kind == mekFolder ? mfkUserFolder : mfkNone;
+        }
+    }
+    if (entry.MarkedDeleted)
+        return mfkDeleted;
+    switch (entry.ParentId) {
+    case msgInboxId: return mfkInbox;
+    case msgOutboxId: return mfkOutbox;
+    case msgDraftsId: return mfkDrafts;
+    case msgSentId: return mfkSent;
+    case msgMyFoldersId: return kind == mekFolder ? mfkUserFolder : mfkMyFolders;
+    default: break;
+    }
+    const TMessageData *parent = FindEntry(entry.ParentId);
+    if (parent && parent != &entry) {
+        const int parentKind = parent->FolderKind;
+        if (parentKind == mfkMyFolders || parentKind == mfkUserFolder)
+            return mfkUserFolder;
+    }
+    return mfkNone;
+}
+
+TFolderCounts T7650Messages::CountChildren(qint32 folderId) const
+{
+    TFolderCounts counts;
+    for (const auto &entry : Entries) {
+        if (entry->ParentId == folderId && entry->Message.GetEntryKind() == mekMessage
+            && entry->FolderKind != mfkDeleted) {
+            ++counts.Messages;
+            if (entry->Message.UnreadFlag)
+                ++counts.Unread;
+        }
+    }
+    return counts;
+}
+
+TFolderTotals T7650Messages::GetFolderTotals(qint32 folderId) const
+{
+    TFolderTotals totals;
+    for (const auto &entry : Entries) {
+        if (entry->ParentId == folderId && entry->Message.GetEntryKind() == mekMessage
+            && entry->FolderKind != mfkDeleted) {
+            ++totals.Messages;
+            totals.Size += entry->Message.Size;
+            if (entry->Message.UnreadFlag) {
+                ++totals.Unread;
+                totals.UnreadSize += entry->Message.Size;
+            }
+        }
+    }
+    return totals;
+}
+
+int T7650Messages::CountFolderMessages(qint32 folderId, bool onlyUnread) const
+{
+    const TMessageData *folder = FindEntry(folderId);
+    if (!folder)
+        return 0;
+    int count = 0;
+    for (qint32 id : folder->Children.Values()) {
+        const TMessageData *child = FindEntry(id);
+        if (child && child->Message.GetEntryKind() == mekMessage && !child->MarkedDeleted
+            && (!onlyUnread || child->Message.UnreadFlag))
+            ++count;
+    }
+    return count;
+}
+
+qint64 T7650Messages::GetFolderSize(qint32 folderId, bool onlyUnread) const
+{
+    const TMessageData *folder = FindEntry(folderId);
+    if (!folder)
+        return 0;
+    qint64 size = 0;
+    for (qint32 id : folder->Children.Values()) {
+        const TMessageData *child = FindEntry(id);
+        if (child && child->Message.GetEntryKind() == mekMessage && (!onlyUnread || child->Message.UnreadFlag))
+            size += child->Message.Size;
+    }
+    return size;
+}
+
+TFolderCounts T7650Messages::CountDeletedTotals() const
+{
+    TFolderCounts counts;
+    for (const auto &entry : Entries) {
+        if (entry->FolderKind == mfkDeleted) {
+            ++counts.Messages;
+            if (entry->Message.UnreadFlag)
+                ++counts.Unread;
+        }
+    }
+    return counts;
+}
+
+int T7650Messages::CountAttachments() const
+{
+    int count = 0;
+    for (const auto &entry : Entries)
+        count += entry->Message.GetEntryKind() == mekAttachment ? 1 : 0;
+    return count;
+}
+
+qint64 T7650Messages::GetTotalSize(const TMessageData &entry) const
+{
+    qint64 size = entry.Message.Size;
+    for (qint32 id : entry.LinkedIds.Values()) {
+        if (const TMessageData *linked = FindEntry(id))
+            size += linked->Message.Size;
+    }
+    return size;
+}
+
+bool T7650Messages::IsSaved() const
+{
+    if (!Removed.empty())
+        return false;
+    for (const auto &entry : Entries) {
+        if (!entry->Saved)
+            return false;
+    }
+    return true;
+}
+
+void T7650Messages::AddStandardFolder(qint32 id, const QString &name)
+{
+    auto folder = std::make_unique<TMessageData>();
+    folder->ParentId = msgLocalServiceId;
+    folder->Message.Id = id;
+    folder->Message.SetEntryKind(mekFolder);
+    folder->Message.Details = name;
+    folder->FolderKind = quint8(GetFolderKind(*folder));
+    AddOrUpdateEntry(std::move(folder), true);
+}
+
+void T7650Messages::CreateStandardFolders()
+{
+    if (GetCount() >= 6)
+        return;
+    try {
+        const bool myFolders = !IsUIQModel(ModelNumber) && !IsModel9x00Or77x0(ModelNumber);
+
+        auto root = std::make_unique<TMessageData>();
+        root->Message.Id = msgRootId;
+        root->ParentId = 1;
+        root->Message.SetEntryKind(mekRoot);
+        root->Children.Add(msgLocalServiceId);
+        root->ChildCount = 1;
+        AddOrUpdateEntry(std::move(root), true);
+
+        auto local = std::make_unique<TMessageData>();
+        local->Message.Id = msgLocalServiceId;
+        local->ParentId = msgRootId;
+        local->Message.SetEntryKind(mekFolder);
+        local->Message.Details = QStringLiteral("Local");
+        for (qint32 id : {msgInboxId, msgOutboxId, msgDraftsId, msgSentId})
+            local->Children.Add(id);
+        if (myFolders)
+            local->Children.Add(msgMyFoldersId);
+        local->ChildCount = quint16(local->Children.Count());
+        AddOrUpdateEntry(std::move(local), true);
+
+        AddStandardFolder(msgInboxId, QCoreApplication::translate("T7650Messages", "Inbox"));
+        AddStandardFolder(msgOutboxId, QCoreApplication::translate("T7650Messages", "Outbox"));
+        AddStandardFolder(msgDraftsId, QCoreApplication::translate("T7650Messages", "Drafts"));
+        AddStandardFolder(msgSentId, QCoreApplication::translate("T7650Messages", "Sent"));
+        if (myFolders)
+            AddStandardFolder(msgMyFoldersId, QCoreApplication::translate("T7650Messages", "My folders"));
+    } catch (const std::exception &) {
+    }
+}

@@ -1,0 +1,114 @@
+// The messages service's place among the phone's services.
+
+#include "services/messages/MessagesPhoneService.h"
+
+#include "link/phone/PhoneServiceFactories.h"
+#include "link/phone/PhoneSubtree.h"
+#include "link/phone/n7650Phone.h"
+#include "services/messages/MessageFolders.h"
+
+TMessagesPhoneService::TMessagesPhoneService(TSymbianPhone &owner)
+{
+    Service.System = &owner.System();
+    Service.ModelNumber = owner.System().ModelNumber;
+    Service.DataDirOf = [&owner] { return owner.GetDataDir(); };
+}
+
+QString TMessagesPhoneService::CacheFileName(const QString &folder)
+{
+    return folder + QStringLiteral("/Messages/Messages.dat");
+}
+
+void TMessagesPhoneService::AttachTransport(TBasicReader *transport, qint32 modelNumber)
+{
+    Service.SetTransport(transport);
+    Service.ModelNumber = modelNumber;
+}
+
+void TMessagesPhoneService::DetachTransport()
+{
+    Service.SetTransport(nullptr);
+}
+
+void TMessagesPhoneService::SetModelNumber(qint32 modelNumber)
+{
+    Service.ModelNumber = modelNumber;
+}
+
+void TMessagesPhoneService::LoadFromDisk(const QString &folder)
+{
+    Service.DataDir = folder;
+    Service.LoadFromDisk(CacheFileName(folder));
+}
+
+bool TMessagesPhoneService::SaveToDisk(const QString &folder, bool force, QString *error)
+{
+    Service.DataDir = folder;
+    if (!force && Service.IsSaved())
+        return true;
+    return Service.SaveToDisk(CacheFileName(folder), error);
+}
+
+bool TMessagesPhoneService::ReadServiceCentres(QStringList &numbers, QStringList &names, qint32 &defaultIndex)
+{
+    return Service.ReadServiceCentres(numbers, names, defaultIndex);
+}
+
+std::optional<TMessageCounts> TMessagesPhoneService::CountFolderMessages(quint32 entryId, bool deleted) const
+{
+    if (deleted) {
+        const TFolderCounts counts = Service.CountDeletedTotals();
+        return TMessageCounts{counts.Messages, counts.Unread};
+    }
+    if (!Service.FindEntry(qint32(entryId)))
+        return std::nullopt;
+    const TFolderCounts counts = Service.CountChildren(qint32(entryId));
+    return TMessageCounts{counts.Messages, counts.Unread};
+}
+
+void TMessagesPhoneService::AddFolderNodes(TNodeTree &tree, TTreeNode *parent)
+{
+    Service.CreateStandardFolders();
+    AddMessageFolderNodes(Service, tree, parent);
+}
+
+std::optional<TMessageFolderFacts> TMessagesPhoneService::GetMessageFolder(const TNodeObject &object) const
+{
+    return MessageFolderFacts(Service, object, PhoneTreeOptions().ShowTotalMessages);
+}
+
+QString TMessagesPhoneService::GetDeletedItemsCountText() const
+{
+    const TFolderCounts counts = Service.CountDeletedTotals();
+    return MessageCountText(TMessageCounts{counts.Messages, counts.Unread}, PhoneTreeOptions().ShowTotalMessages);
+}
+
+int TMessagesPhoneService::CountDeletedMessages() const
+{
+    return Service.CountDeletedItems();
+}
+
+int TMessagesPhoneService::CountUnreadDeletedMessages() const
+{
+    return Service.CountUnreadDeletedItems();
+}
+
+namespace {
+
+std::unique_ptr<TPhoneService> MakeMessagesService(TSymbianPhone &owner)
+{
+    return std::make_unique<TMessagesPhoneService>(owner);
+}
+
+} // namespace
+
+void RegisterMessagesService()
+{
+    RegisterPhoneServiceFactory(&MakeMessagesService);
+}
+
+T7650Messages *PhoneMessages(const IPhone &phone)
+{
+    auto *service = dynamic_cast<TMessagesPhoneService *>(phone.Service(TPhoneServiceRole::Messages));
+    return service ? &service->Messages() : nullptr;
+}

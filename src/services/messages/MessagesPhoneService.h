@@ -1,0 +1,48 @@
+#pragma once
+// The messages service as one of a phone's services: it gets the link and
+// the model number from the phone, keeps "Messages/Messages.dat" in the
+// phone's cache folder, reads the SMS centres at attach, and puts the
+// message folder nodes into the phone's subtree.
+
+#include "link/phone/PhoneService.h"
+#include "services/messages/MessageFolderNodes.h"
+#include "services/messages/n7650msg.h"
+
+class IPhone;
+class TSymbianPhone;
+
+class TMessagesPhoneService final : public TPhoneService, public IMessageFolderNodes
+{
+public:
+    TMessagesPhoneService() = default;
+    explicit TMessagesPhoneService(TSymbianPhone &owner);
+
+    T7650Messages &Messages() { return Service; }
+    const T7650Messages &Messages() const { return Service; }
+
+    // The cache file below a phone's cache folder.
+    static QString CacheFileName(const QString &folder);
+
+    TPhoneServiceRole Role() const override { return TPhoneServiceRole::Messages; }
+    void AttachTransport(TBasicReader *transport, qint32 modelNumber) override;
+    void DetachTransport() override;
+    void SetModelNumber(qint32 modelNumber) override;
+    void LoadFromDisk(const QString &folder) override;
+    bool SaveToDisk(const QString &folder, bool force, QString *error) override;
+    bool ReadServiceCentres(QStringList &numbers, QStringList &names, qint32 &defaultIndex) override;
+    std::optional<TMessageCounts> CountFolderMessages(quint32 entryId, bool deleted) const override;
+    void AddFolderNodes(TNodeTree &tree, TTreeNode *parent) override;
+
+    std::optional<TMessageFolderFacts> GetMessageFolder(const TNodeObject &object) const override;
+    QString GetDeletedItemsCountText() const override;
+    int CountDeletedMessages() const override;
+    int CountUnreadDeletedMessages() const override;
+
+private:
+    T7650Messages Service;
+};
+
+// Makes every phone made from now on own a messages service.
+void RegisterMessagesService();
+// The phone's messages, none while it has no messages service.
+T7650Messages *PhoneMessages(const IPhone &phone);

@@ -1,0 +1,216 @@
+#pragma once
+// T7650Messages: the messages service of one phone (agent group 6). It keeps
+// the local copy of the phone's message store as a flat list of entries that
+// form a tree through parent ids, reads entries, folders and attachments from
+// the phone into it, reads the SMS centres at every connect, and keeps the
+// tree in "Messages/Messages.dat" of the phone's cache folder.
+//
+// Every operation runs on the UI thread. The operations that chain requests
+// hold the link's Busy flag for their own run and refuse while another holds
+// it; the link may break inside any wait, so it is looked at again after
+// every request. Nothing here throws to the caller.
+//
+// Lookups by id go through an index, so that reading or loading a folder of
+// thousands of messages stays linear; the index always answers the first
+// entry in tree order, as a scan would. An entry's id is fixed once the
+// entry is in the tree (change it only through ReindexEntries).
+
+#include "link/phone/FileManager.h"
+#include "link/transport/AgentRequests.h"
+#include "services/messages/SymbianMsgTypes.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QIODevice>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class T7650System;
+class TBasicReader;
+
+// The number of messages directly in a folder and how many are unread.
+struct TFolderCounts
+{
+    int Messages = 0;
+    int Unread = 0;
+};
+
+struct TFolderTotals
+{
+    int Messages = 0;
+    int Unread = 0;
+    qint64 Size = 0;
+    qint64 UnreadSize = 0;
+};
+
+// Results of the reading requests besides the agent's status.
+enum : int {
+    msgStatusOk = 1,
+    msgStatusNewCommands = 254,
+    msgNoReply = 255,
+};
+
+class T7650Messages
+{
+public:
+    T7650Messages();
+    virtual ~T7650Messages();
+    T7650Messages(const T7650Messages &) = delete;
+    T7650Messages &operator=(const T7650Messages &) = delete;
+
+    // Runs after every keep-alive; the events and the outbox watch hook in here.
+    virtual void Poll() {}
+
+    qint32 Timeout = 3000;
+    // Creating, sending and moving messages take longer.
+    qint32 LongTimeout = 10000;
+    QByteArray LastReply;
+    // The phone's model number, its cache folder, and its system service
+    // (the file commands that fetch attachments of older phones).
+    qint32 ModelNumber = 0;
+    QString DataDir;
+    // The phone's cache folder as it stands now, when the phone names it
+    // (its IMEI may come after the service); else DataDir.
+    std::function<QString()> DataDirOf;
+    T7650System *System = nullptr;
+
+    // The link, not owned; none while disconnected.
+    void SetTransport(TBasicReader *transport);
+    TBasicReader *Transport() const;
+    bool IsConnected() const;
+    bool IsSymbian9Phone() const;
+
+    // ---- the local tree ----
+    int GetCount() const { return int(Entries.size()); }
+    TMessageData *GetEntry(int index) const;
+    int IndexOfEntry(const TMessageData *entry) const;
+    // The first entry with that id whose entry kind is not 0.
+    TMessageData *FindEntry(qint32 id) const;
+    int FindSameEntry(const TMessageData &record) const;
+    int FindDuplicate(const TMessageData &record) const;
+    int AddOrUpdateEntry(std::unique_ptr<TMessageData> record, bool update);
+    int MergeEntry(std::unique_ptr<TMessageData> record, bool update);
+    void MarkDeleted(int index);
+    void UnmarkDeleted(int index);
+    // Deletes the entry's downloaded copy (only inside the phone's "Messages"
+    // folder) and moves the entry to the removed list.
+    void RemoveEntryAt(int index);
+    void MoveEntryLocal(qint32 id, qint32 oldParentId, qint32 newChildId, qint32 newParentId);
+    void DeleteEntryTree(TMessageData *entry);
+    void Clear();
+    void ReindexEntries();
+    const std::vector<std::unique_ptr<TMessageData>> &RemovedEntries() const { return Removed; }
+    void ClearRemovedEntries() { Removed.clear(); }
+
+    int GetFolderKind(const TMessageData &entry) const;
+    TFolderCounts CountChildren(qint32 folderId) const;
+    TFolderTotals GetFolderTotals(qint32 folderId) const;
+    int CountFolderMessages(qint32 folderId, bool onlyUnread) const;
+    qint64 GetFolderSize(qint32 folderId, bool onlyUnread) const;
+    TFolderCounts CountDeletedTotals() const;
+    int CountDeletedItems() const { return CountDeletedTotals().Messages; }
+    int CountUnreadDeletedItems() const { return CountDeletedTotals().Unread; }
+    int CountAttachments() const;
+    qint64 GetTotalSize(const TMessageData &entry) const;
+    bool IsSaved() const;
+    void CreateStandardFolders();
+
+    // ---- "Messages.dat" ----
+    // The phone's "Messages" folder in its cache folder, ending with "/";
+    // empty while the phone has no cache folder.
+    QString MessagesDir() const;
+    // A missing file gives the standard folders; false with the reason for a
+    // file that could not be read or ended in a damaged line (the entries
+    // before it stay).
+    bool LoadFromDisk(const QString &fileName, QString *error = nullptr);
+    bool LoadFromDevice(QIODevice &device, QString *error = nullptr);
+    // Atomically; the old file stays when the write fails.
+    bool SaveToDisk(const QString &fileName, QString *error = nullptr) const;
+    bool SaveToDevice(QIODevice &device, QString *error = nullptr) const;
+
+    // ---- reading requests (group 6) ----
+    struct THeader
+    {
+        int Status = 0;
+        qint32 ParentId = 0;
+        int TotalChildren = 0;
+        QList<qint32> ChildIds;
+        QString PhoneFolder;
+    };
+    THeader ReadEntryHeader(qint32 id);
+    int ReadEntryInfo(qint32 id, TBasicMessage &message);
+    int ReadEntryDetails(qint32 id, qint32 &size);
+    int ReadBodyText(qint32 id, QString &text);
+    int ReadBodyBytes(qint32 id, QByteArray &bytes);
+    int ReadToList(qint32 id, QStringList &list);
+    int ReadCcList(qint32 id, QStringList &list);
+    int ReadBccList(qint32 id, QStringList &list);
+    int ReadSender(qint32 id, QString &text);
+    int ReadHeaderSubject(qint32 id, QString &text);
+    int ReadAttachmentType(qint32 parentId, qint32 id, QString &mimeType);
+    int GetSendingState(qint32 id, quint8 &state);
+    // The child ids of 6/383, or -1.
+    int ListChildren(qint32 id, QList<qint32> &children);
+    struct TChildInfo
+    {
+        qint32 Size = -1;
+        QString MimeType;
+        QString Name;
+        QString Path;
+    };
+    bool ReadChildInfo(qint32 entryId, qint32 childId, TChildInfo &info);
+    // The part's bytes, whole or not at all: a cut transfer, a refused block
+    // or a cancel give false.
+    bool ReadChildData(qint32 entryId, qint32 childId, const TFilePartProgress &progress, const QString &name,
+                       qint32 &size, QByteArray &data);
+    bool ReadServiceCentres(QStringList &numbers, QStringList &names, qint32 &defaultIndex);
+
+    // ---- composite reads ----
+    int ReadEntry(qint32 id, std::unique_ptr<TMessageData> &record);
+    int ReadEntrySummary(qint32 id, std::unique_ptr<TMessageData> &record);
+    int ReadEntryNew(qint32 partId, std::unique_ptr<TMessageData> &record);
+    bool ReadFolderTree(QList<qint32> &folders);
+    bool ReadFolder(qint32 folderId, const TFilePartProgress &progress, bool &cancelled);
+    bool ReadFolderNew(qint32 folderId, const TFilePartProgress &progress, bool &cancelled);
+    bool ReadAll(const TFilePartProgress &progress);
+    QByteArray DownloadEntryFiles(int index, bool ignoreLocalCopy, bool consultListing,
+                                  const TFilePartProgress &progress);
+    bool ReadAllFiles(bool consultListing, const TFilePartProgress &blockProgress,
+                      const TFilePartProgress &fileProgress);
+
+    // ---- room for the events thread, the outbox watch and their timers ----
+    std::unique_ptr<TMsgFolders> Folders;
+
+private:
+    QByteArray Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs);
+    bool LinkAlive() const;
+    int ReadAddressList(TAgentRequest request, qint32 id, QStringList &list);
+    int ReadText(TAgentRequest request, qint32 id, QString &text);
+    int ReadBodyPages(qint32 id, QByteArray &bytes);
+    int ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &record);
+    int ReadEntryNewLocked(qint32 partId, std::unique_ptr<TMessageData> &record);
+    int ReadSummaryLocked(qint32 id, std::unique_ptr<TMessageData> &record);
+    bool IsRootServiceListed(qint32 id);
+    int CountSubtreeMessages(const QList<qint32> &children, int depth);
+    int CountUnknownSubtreeMessages(const QList<qint32> &children, int depth,
+                                    const QHash<qint32, QList<TMessageData *>> &byParent);
+    bool CloseChild();
+    bool StoreDownload(TMessageData &entry, const QByteArray &bytes);
+    bool IsInMessagesDir(const QString &localPath) const;
+    const std::vector<int> *Positions(qint32 id) const;
+    void AddStandardFolder(qint32 id, const QString &name);
+
+    std::vector<std::unique_ptr<TMessageData>> Entries;
+    std::vector<std::unique_ptr<TMessageData>> Removed;
+    // Positions in Entries by id, in tree order; rebuilt after a removal.
+    mutable QHash<qint32, std::vector<int>> Index;
+    mutable bool IndexStale = false;
+
+    TBasicReader *Link = nullptr;
+    std::weak_ptr<const void> LinkLife;
+};

@@ -1,0 +1,904 @@
+// The reading requests of the messages service and the composite reads built
+// on them: entries, folders, the whole store, attachments and message parts,
+// and the SMS centres. Replies are read by 1-based position; every count and
+// length a reply announces is bounded by the bytes it holds, and every paged
+// read stops when a page brings nothing new.
+
+#include "services/messages/n7650msg.h"
+
+#include "link/core/Converters.h"
+#include "link/core/ModelTables.h"
+#include "link/core/SafeFileName.h"
+#include "link/phone/FileTree.h"
+#include "link/phone/n7650sys.h"
+#include "link/transport/BasicReader.h"
+#include "platform/AnsiCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+
+namespace {
+
+// Page and address numbers travel as one byte.
+constexpr int MaxPages = 256;
+constexpr int HeaderPageSize = 60;
+constexpr int ChildBlockSize = 1024;
+// Deeper trees than this are damaged ones (a folder listed below itself).
+constexpr int MaxDepth = 32;
+
+QByteArray Id32(qint32 id)
+{
+    return BE32ToBytes(quint32(id));
+}
+
+QByteArray Byte(int value)
+{
+    return ByteToStr(quint32(value));
+}
+
+// The status word of a group 6 reply; 255 for a reply too short to hold one.
+int StatusOf(const QByteArray &reply)
+{
+    return reply.size() >= 8 ? GetBE16(reply, 7) : msgNoReply;
+}
+
+// At most `length` bytes from 1-based `pos`, as many as the reply holds.
+QByteArray Slice(const QByteArray &reply, qsizetype pos, qsizetype length)
+{
+    if (pos < 1 || pos > reply.size() || length <= 0)
+        return QByteArray();
+    return reply.mid(pos - 1, qMin(length, reply.size() - pos + 1));
+}
+
+// A 16-bit length at `pos` followed by that many bytes of UCS-2 text; `next`
+// becomes the position behind the text.
+QString LengthText(const QByteArray &reply, qsizetype pos, qsizetype *next = nullptr)
+{
+    const qsizetype length = GetBE16(reply, pos);
+    if (next)
+        *next = pos + 2 + length;
+    return UCS2ToWideStrAll(Slice(reply, pos + 2, length));
+}
+
+bool IsServiceOrFolder(int kind)
+{
+    return kind == mekService || kind == mekFolder;
+}
+
+} // namespace
+
+// ---- single requests -------------------------------------------------------
+
+T7650Messages::THeader T7650Messages::ReadEntryHeader(qint32 id)
+{
+    THeader header;
+    QSet<qint32> seen;
+    for (int page = 0; page < MaxPages; ++page) {
+        const QByteArray reply = Request(AgentRequest::ReadMessageEntryHeader, Id32(id) + Byte(page), Timeout);
+        header.Status = reply.isEmpty() ? msgNoReply : StatusOf(reply);
+        if (header.Status != msgStatusOk)
+            return header;
+        header.ParentId = GetBE32(reply, 9);
+        header.TotalChildren = GetBE16(reply, 13);
+        const qsizetype announced = GetBE16(reply, 15);
+        const qsizetype count = qMin(announced, qMax<qsizetype>(0, (reply.size() - 16) / 4));
+        int added = 0;
+        for (qsizetype i = 0; i < count; ++i) {
+            const qint32 child = GetBE32(reply, 17 + 4 * i);
+            if (!seen.contains(child)) {
+                seen.insert(child);
+                header.ChildIds.append(child);
+                ++added;
+            }
+        }
+        header.PhoneFolder = LengthText(reply, 17 + 4 * count);
+        if (count < HeaderPageSize || added == 0)
+            break;
+    }
+    return header;
+}
+
+int T7650Messages::ReadEntryInfo(qint32 id, TBasicMessage &message)
+{
+    const QByteArray reply = Request(AgentRequest::ReadMessageEntryInfo, Id32(id), Timeout);
+    if (reply.isEmpty())
+        return msgNoReply;
+    const int status = StatusOf(reply);
+    if (status != msgStatusOk)
+        return status;
+    message.UnreadFlag = GetFlagByte(reply, 9);
+    message.EntryFlag2 = GetFlagByte(reply, 10);
+    message.EntryFlag3 = GetFlagByte(reply, 11);
+    message.EntryFlag4 = GetFlagByte(reply, 12);
+    message.EntryFlag5 = GetFlagByte(reply, 13);
+    message.Priority = reply.size() >= 14 ? quint8(reply.at(13)) : 0;
+    message.Date = GetDateTime7(reply, 15);
+    message.Size = GetBE32(reply, 23);
+    message.EntryTypeUid = GetBE32(reply, 27);
+    message.MtmUid = GetBE32(reply, 31);
+    message.Bio.BioUid = GetBE32(reply, 35);
+    qsizetype next = 0;
+    message.Description = LengthText(reply, 39, &next);
+    message.Details = LengthText(reply, next);
+    if (IsModel9x00Or77x0(ModelNumber))
+        message.Details = message.Details.mid(message.Details.lastIndexOf(QLatin1Char('\\')) + 1);
+    return status;
+}
+
+int T7650Messages::ReadEntryDetails(qint32 id, qint32 &size)
+{
+    const QByteArray reply = Request(AgentRequest::ReadMessageEntryInfo, Id32(id), Timeout);
+    if (reply.isEmpty())
+        return msgNoReply;
+    const int status = StatusOf(reply);
+    if (status == msgStatusOk)
+        size = GetBE32(reply, 23);
+    return status;
+}
+
+int T7650Messages::ReadBodyPages(qint32 id, QByteArray &bytes)
+{
+    bytes.clear();
+    for (int page = 0; page < MaxPages; ++page) {
+        const QByteArray reply = Request(AgentRequest::ReadMessageBody, Id32(id) + Byte(page), Timeout);
+        if (reply.isEmpty())
+            return 0;
+        const int status = StatusOf(reply);
+        if (status != msgStatusOk)
+            return status;
+        const qsizetype total = GetBE16(reply, 9);
+        const QByteArray piece = Slice(reply, 13, GetBE16(reply, 11));
+        bytes += piece;
+        if (piece.isEmpty() || bytes.size() >= total)
+            break;
+    }
+    return msgStatusOk;
+}
+
+int T7650Messages::ReadBodyText(qint32 id, QString &text)
+{
+    QByteArray bytes;
+    const int status = ReadBodyPages(id, bytes);
+    text = UCS2ToWideStrAll(bytes);
+    return status;
+}
+
+int T7650Messages::ReadBodyBytes(qint32 id, QByteArray &bytes)
+{
+    return ReadBodyPages(id, bytes);
+}
+
+int T7650Messages::ReadAddressList(TAgentRequest request, qint32 id, QStringList &list)
+{
+    list.clear();
+    int count = 1;
+    for (int number = 0; number < qMin(count, MaxPages); ++number) {
+        const QByteArray reply = Request(request, Id32(id) + Byte(number), Timeout);
+        if (reply.isEmpty())
+            return 0;
+        const int status = StatusOf(reply);
+        if (status != msgStatusOk)
+            return status;
+        if (number == 0)
+            count = GetBE16(reply, 9);
+        if (count > 0)
+            list.append(LengthText(reply, 11));
+    }
+    return msgStatusOk;
+}
+
+int T7650Messages::ReadToList(qint32 id, QStringList &list)
+{
+    return ReadAddressList(AgentRequest::ReadMessageToList, id, list);
+}
+
+int T7650Messages::ReadCcList(qint32 id, QStringList &list)
+{
+    return ReadAddressList(AgentRequest::ReadMessageCcList, id, list);
+}
+
+int T7650Messages::ReadBccList(qint32 id, QStringList &list)
+{
+    return ReadAddressList(AgentRequest::ReadMessageBccList, id, list);
+}
+
+int T7650Messages::ReadText(TAgentRequest request, qint32 id, QString &text)
+{
+    const QByteArray reply = Request(request, Id32(id), Timeout);
+    if (reply.isEmpty())
+        return 0;
+    const int status = StatusOf(reply);
+    if (status == msgStatusOk)
+        text = LengthText(reply, 9);
+    return status;
+}
+
+int T7650Messages::ReadSender(qint32 id, QString &text)
+{
+    return ReadText(AgentRequest::ReadMessageSender, id, text);
+}
+
+int T7650Messages::ReadHeaderSubject(qint32 id, QString &text)
+{
+    return ReadText(AgentRequest::ReadMessageSubject, id, text);
+}
+
+int T7650Messages::ReadAttachmentType(qint32 parentId, qint32 id, QString &mimeType)
+{
+    const QByteArray reply = Request(AgentRequest::ReadMessageAttachmentType, Id32(parentId) + Id32(id), Timeout);
+    if (reply.isEmpty())
+        return 0;
+    const int status = StatusOf(reply);
+    if (status == msgStatusOk)
+        mimeType = LengthText(reply, 11);
+    return status;
+}
+
+int T7650Messages::GetSendingState(qint32 id, quint8 &state)
+{
+    const QByteArray reply = Request(AgentRequest::ReadMessageSendingState, Id32(id), Timeout);
+    if (reply.isEmpty())
+        return 0;
+    const int status = StatusOf(reply);
+    if (status == msgStatusOk)
+        state = quint8(GetBE16(reply, 9));
+    return status;
+}
+
+int T7650Messages::ListChildren(qint32 id, QList<qint32> &children)
+{
+    children.clear();
+    const QByteArray reply = Request(AgentRequest::ListMessageChildren, Id32(id), Timeout);
+    if (reply.size() <= 7 || StatusOf(reply) != 0)
+        return -1;
+    const qsizetype count = qMin<qsizetype>(GetBE16(reply, 9), qMax<qsizetype>(0, (reply.size() - 10) / 4));
+    for (qsizetype i = 0; i < count; ++i)
+        children.append(GetBE32(reply, 11 + 4 * i));
+    return int(count);
+}
+
+bool T7650Messages::CloseChild()
+{
+    Request(AgentRequest::CloseMessageChild, QByteArray(), Timeout);
+    return true;
+}
+
+bool T7650Messages::ReadChildInfo(qint32 entryId, qint32 childId, TChildInfo &info)
+{
+    info = TChildInfo();
+    const QByteArray reply = Request(AgentRequest::ReadMessageChildInfo, Id32(entryId) + Id32(childId), Timeout);
+    if (reply.size() < 8 || StatusOf(reply) != 0) {
+        CloseChild();
+        return false;
+    }
+    if (reply.size() >= 12)
+        info.Size = GetBE32(reply, 9);
+    const qsizetype mimeLength = GetBE16(reply, 13);
+    info.MimeType = Zandrel::AnsiCodec::toUnicode(Slice(reply, 15, mimeLength));
+    qsizetype next = 0;
+    info.Name = LengthText(reply, 15 + mimeLength, &next);
+    info.Path = LengthText(reply, next);
+    if (info.Size < 0) {
+        const QByteArray open = Request(AgentRequest::OpenMessageChild, Id32(entryId) + Id32(childId), Timeout);
+        if (open.size() > 11)
+            info.Size = GetBE32(open, 9);
+        CloseChild();
+    }
+    return true;
+}
+
+bool T7650Messages::ReadChildData(qint32 entryId, qint32 childId, const TFilePartProgress &progress,
+                                  const QString &name, qint32 &size, QByteArray &data)
+{
+    data.clear();
+    if (!LinkAlive() || Link->Busy)
+        return false;
+    TBusyGuard busy(Link);
+    const QByteArray open = Request(AgentRequest::OpenMessageChild, Id32(entryId) + Id32(childId), Timeout);
+    const bool opened = open.size() > 7 && (open.size() >= 12 || IsGeneration3Model(ModelNumber))
+                        && StatusOf(open) == 0;
+    if (!opened)
+        return false;
+    if (open.size() > 11)
+        size = GetBE32(open, 9);
+    const bool sizeKnown = open.size() > 11 && size >= 0;
+    const int blocks = sizeKnown ? size / ChildBlockSize + (size % ChildBlockSize ? 1 : 0) : 0xFFFF;
+
+    // Only a part that arrived whole counts: a lost link, a refused block or
+    // a block short of the announced size end the transfer as a failure.
+    bool whole = false;
+    for (int block = 1; block <= qMin(blocks, 0xFFFF); ++block) {
+        bool cancel = false;
+        if (progress)
+            progress(name, block, blocks, 0, cancel);
+        if (cancel)
+            break;
+        const QByteArray reply = Request(AgentRequest::ReadMessageChildBlock, BE16ToBytes(quint32(block)), Timeout);
+        if (reply.size() < 6 || (reply.size() == 8 && quint8(reply.at(6)) == 0xFF))
+            break;
+        const QByteArray piece = Slice(reply, 7, GetBE16(reply, 5));
+        data += piece;
+        if (sizeKnown ? data.size() >= size : piece.size() < ChildBlockSize) {
+            whole = true;
+            break;
+        }
+        if (piece.size() < ChildBlockSize)
+            break;
+    }
+    if (sizeKnown && blocks == 0)
+        whole = true;
+    CloseChild();
+    if (!whole || !LinkAlive()) {
+        data.clear();
+        return false;
+    }
+    if (sizeKnown)
+        data.truncate(size);
+    return true;
+}
+
+bool T7650Messages::ReadServiceCentres(QStringList &numbers, QStringList &names, qint32 &defaultIndex)
+{
+    numbers.clear();
+    names.clear();
+    defaultIndex = -1;
+    if (!LinkAlive())
+        return false;
+    const QByteArray reply = Request(AgentRequest::ReadSmsServiceCentres, QByteArray(), Timeout);
+    if (reply.size() < 10)
+        return false;
+    const int count = GetBE16(reply, 7);
+    QStringList readNames;
+    QStringList readNumbers;
+    auto holds = [&reply](qsizetype pos, qsizetype length) { return pos >= 1 && pos - 1 + length <= reply.size(); };
+    qsizetype pos = 11;
+    for (int i = 0; i < count; ++i) {
+        QString texts[2];
+        for (QString &text : texts) {
+            if (!holds(pos, 2))
+                return false;
+            const qsizetype length = GetBE16(reply, pos);
+            if (!holds(pos + 2, length))
+                return false;
+            text = UCS2ToWideStrAll(Slice(reply, pos + 2, length));
+            pos += 2 + length;
+        }
+        readNames.append(texts[0]);
+        readNumbers.append(texts[1]);
+    }
+    names = readNames;
+    numbers = readNumbers;
+    defaultIndex = qint16(GetBE16(reply, 9));
+    return true;
+}
+
+// ---- composite reads -------------------------------------------------------
+
+int T7650Messages::ReadEntry(qint32 id, std::unique_ptr<TMessageData> &record)
+{
+    record = std::make_unique<TMessageData>();
+    if (!LinkAlive() || Link->Busy)
+        return 0;
+    TBusyGuard busy(Link);
+    return ReadEntryLocked(id, record);
+}
+
+int T7650Messages::ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &record)
+{
+    const bool symbian9 = IsSymbian9Phone();
+    const THeader header = ReadEntryHeader(id);
+    if (header.Status == msgStatusNewCommands && symbian9)
+        return ReadEntryNewLocked(id, record);
+    if (header.Status != msgStatusOk)
+        return header.Status;
+    QList<qint32> children = header.ChildIds;
+    if (symbian9 && id != msgRootId) {
+        QList<qint32> more;
+        ListChildren(id, more);
+        for (qint32 child : std::as_const(more)) {
+            if (!children.contains(child))
+                children.append(child);
+        }
+    }
+    TBasicMessage info;
+    const int infoStatus = ReadEntryInfo(id, info);
+    // A header without its details is no entry: the caller learns the
+    // failure instead of storing an empty record.
+    if (infoStatus != msgStatusOk)
+        return infoStatus;
+
+    TMessageData &r = *record;
+    TBasicMessage &m = r.Message;
+    r.ParentId = header.ParentId;
+    r.ChildCount = quint16(qMin<qsizetype>(children.size(), 0xFFFF));
+    const bool parts = symbian9
+                       && (quint32(info.MtmUid) == MmsMtmUid || quint32(info.MtmUid) == MmsMtmUidAlt
+                           || (quint32(info.MtmUid) == InfraredMtmUid && IsUIQ3Model(ModelNumber)));
+    for (qint32 child : std::as_const(children))
+        r.Children.Add(parts ? MakePartId(id, child) : child);
+    m.Id = id;
+    m.UnreadFlag = info.UnreadFlag;
+    m.EntryFlag2 = info.EntryFlag2;
+    m.EntryFlag3 = info.EntryFlag3;
+    m.EntryFlag4 = info.EntryFlag4;
+    m.EntryFlag5 = info.EntryFlag5;
+    m.Priority = info.Priority;
+    m.Date = info.Date;
+    m.Size = info.Size;
+    m.PhoneFolder = header.PhoneFolder;
+    m.MtmUid = info.MtmUid;
+    m.EntryTypeUid = info.EntryTypeUid;
+    m.Description = info.Description;
+    m.Details = info.Details;
+
+    const int kind = m.GetEntryKind();
+    if (kind == mekNone || kind == mekAttachment) {
+        if (symbian9) {
+            QList<qint32> listed;
+            TChildInfo child;
+            if (ListChildren(id, listed) >= 1 && ReadChildInfo(id, listed.first(), child)) {
+                m.PhoneFolder = ExtractParentFolder(child.Path);
+                m.MimeType = child.MimeType;
+                m.Details = ExtractPhoneFileName(child.Name);
+            }
+        } else {
+            const int mtm = m.GetMtmKind();
+            if ((mtm >= mmkSms && mtm <= mmkSmtp) || mtm == mmkBio) {
+                QString mime;
+                if (ReadAttachmentType(r.ParentId, id, mime) == msgStatusOk)
+                    m.MimeType = mime;
+            } else {
+                m.MimeType = m.Description;
+            }
+            if (m.MimeType.isEmpty())
+                m.MimeType = GetMimeType(m.Details);
+        }
+    } else if (kind == mekMessage) {
+        if (m.GetMtmKind() == mmkBio) {
+            m.Bio.BioUid = info.Bio.BioUid;
+            ReadBodyBytes(id, m.Bio.BioData);
+        } else {
+            ReadBodyText(id, m.Body);
+        }
+        const int category = m.GetCategory();
+        if (category >= mcShortMessage && category <= mcBio && !(category == mcBio && symbian9)) {
+            ReadSender(id, m.From);
+            ReadToList(id, m.ToList);
+            if (category == mcMultimedia || category == mcEmail) {
+                ReadCcList(id, m.CcList);
+                ReadBccList(id, m.BccList);
+                ReadHeaderSubject(id, m.Subject);
+            }
+        }
+    }
+    quint8 state = 0;
+    if (GetSendingState(id, state) == msgStatusOk)
+        m.SendingState = state;
+    // A link lost in the middle leaves a record that only looks whole.
+    if (!LinkAlive())
+        return msgNoReply;
+    r.FolderKind = quint8(GetFolderKind(r));
+    r.SeenMark = true;
+    return msgStatusOk;
+}
+
+int T7650Messages::ReadEntryNew(qint32 partId, std::unique_ptr<TMessageData> &record)
+{
+    record = std::make_unique<TMessageData>();
+    if (!LinkAlive() || Link->Busy)
+        return 0;
+    TBusyGuard busy(Link);
+    return ReadEntryNewLocked(partId, record);
+}
+
+int T7650Messages::ReadEntryNewLocked(qint32 partId, std::unique_ptr<TMessageData> &record)
+{
+    qint32 entry = 0;
+    qint32 part = 0;
+    SplitPartId(partId, entry, part);
+    TMessageData &r = *record;
+    r.ParentId = entry;
+    r.Message.Id = partId;
+    r.Message.SetEntryKind(mekAttachment);
+    r.Message.SetMtmKind(mmkMms);
+    TChildInfo info;
+    if (!ReadChildInfo(entry, part, info))
+        return 0;
+    r.Message.PhoneFolder = ExtractParentFolder(info.Path);
+    r.Message.MimeType = info.MimeType;
+    r.Message.Details = ExtractPhoneFileName(info.Name.isEmpty() ? info.Path : info.Name);
+    if (info.Size >= 0)
+        r.Message.Size = info.Size;
+    r.FolderKind = quint8(GetFolderKind(r));
+    r.SeenMark = true;
+    return msgStatusOk;
+}
+
+int T7650Messages::ReadEntrySummary(qint32 id, std::unique_ptr<TMessageData> &record)
+{
+    record = std::make_unique<TMessageData>();
+    if (!LinkAlive() || Link->Busy)
+        return 0;
+    TBusyGuard busy(Link);
+    return ReadSummaryLocked(id, record);
+}
+
+int T7650Messages::ReadSummaryLocked(qint32 id, std::unique_ptr<TMessageData> &record)
+{
+    const THeader header = ReadEntryHeader(id);
+    if (header.Status != msgStatusOk)
+        return header.Status;
+    TBasicMessage info;
+    const int status = ReadEntryInfo(id, info);
+    if (status != msgStatusOk)
+        return status;
+    TMessageData &r = *record;
+    r.ParentId = header.ParentId;
+    r.ChildCount = quint16(header.TotalChildren);
+    for (qint32 child : header.ChildIds)
+        r.Children.Add(child);
+    TBasicMessage &m = r.Message;
+    m.Id = id;
+    m.UnreadFlag = info.UnreadFlag;
+    m.EntryFlag2 = info.EntryFlag2;
+    m.EntryFlag3 = info.EntryFlag3;
+    m.EntryFlag4 = info.EntryFlag4;
+    m.EntryFlag5 = info.EntryFlag5;
+    m.Priority = info.Priority;
+    m.Date = info.Date;
+    m.Size = info.Size;
+    m.PhoneFolder = header.PhoneFolder;
+    m.MtmUid = info.MtmUid;
+    m.EntryTypeUid = info.EntryTypeUid;
+    m.Description = info.Description;
+    m.Details = info.Details;
+    r.FolderKind = quint8(GetFolderKind(r));
+    return msgStatusOk;
+}
+
+bool T7650Messages::IsRootServiceListed(qint32 id)
+{
+    if (id == msgLocalServiceId)
+        return false;
+    if (!IsUIQModel(ModelNumber))
+        return true;
+    std::unique_ptr<TMessageData> summary;
+    if (ReadEntrySummary(id, summary) != msgStatusOk || summary->Message.GetMtmKind() == mmkNone)
+        return false;
+    return !((id >= 0x100001 && id <= 0x100007) || id == 0x100028);
+}
+
+bool T7650Messages::ReadFolderTree(QList<qint32> &folders)
+{
+    folders.clear();
+    if (!IsConnected())
+        return false;
+    Removed.clear();
+    bool ok = false;
+    std::unique_ptr<TMessageData> record;
+    if (ReadEntry(msgRootId, record) == msgStatusOk) {
+        ok = true;
+        const QList<qint32> children = record->Children.Values();
+        AddOrUpdateEntry(std::move(record), true);
+        for (qint32 child : children) {
+            if (IsRootServiceListed(child))
+                folders.append(child);
+        }
+    }
+    if (ReadEntry(msgLocalServiceId, record) == msgStatusOk) {
+        ok = true;
+        folders += record->Children.Values();
+        AddOrUpdateEntry(std::move(record), true);
+    }
+    return ok;
+}
+
+int T7650Messages::CountSubtreeMessages(const QList<qint32> &children, int depth)
+{
+    int count = 0;
+    for (qint32 id : children) {
+        std::unique_ptr<TMessageData> summary;
+        if (ReadEntrySummary(id, summary) != msgStatusOk)
+            continue;
+        const int kind = summary->Message.GetEntryKind();
+        if (IsServiceOrFolder(kind) && depth < MaxDepth)
+            count += CountSubtreeMessages(summary->Children.Values(), depth + 1);
+        else if (kind == mekMessage)
+            ++count;
+    }
+    return count;
+}
+
+bool T7650Messages::ReadFolder(qint32 folderId, const TFilePartProgress &progress, bool &cancelled)
+{
+    cancelled = false;
+    if (!IsConnected())
+        return false;
+    Removed.clear();
+    std::vector<TMessageData *> before;
+    for (const auto &entry : Entries) {
+        if (folderId == msgRootId || entry->ParentId == folderId) {
+            entry->SeenMark = false;
+            before.push_back(entry.get());
+        }
+    }
+
+    int total = 0;
+    QString name;
+    std::unique_ptr<TMessageData> summary;
+    if (ReadEntrySummary(folderId, summary) == msgStatusOk) {
+        const int kind = summary->Message.GetEntryKind();
+        if (IsServiceOrFolder(kind))
+            total = CountSubtreeMessages(summary->Children.Values(), 0);
+        else if (kind == mekMessage)
+            total = 1;
+        name = summary->Message.Details;
+    }
+
+    QList<qint32> work{folderId};
+    QSet<qint32> queued{folderId};
+    int done = 0;
+    int attachments = 0;
+    while (!work.isEmpty()) {
+        const qint32 id = work.first();
+        std::unique_ptr<TMessageData> record;
+        bool cancel = false;
+        if (ReadEntry(id, record) != msgStatusOk) {
+            // A lost link says nothing about the entries: they keep their
+            // place, and the read ends as a failure.
+            if (!IsConnected())
+                return false;
+            if (progress)
+                progress(name, done, total, 0, cancel);
+            if (TMessageData *entry = FindEntry(id))
+                entry->SetState(1);
+        } else {
+            const int kind = record->Message.GetEntryKind();
+            if (IsServiceOrFolder(kind) || kind == mekMessage) {
+                for (qint32 child : record->Children.Values()) {
+                    if (!queued.contains(child)) {
+                        queued.insert(child);
+                        work.append(child);
+                    }
+                }
+                if (kind == mekMessage)
+                    ++done;
+                if (progress)
+                    progress(name, done, total, 0, cancel);
+            } else if (kind == mekAttachment) {
+                ++attachments;
+                if (progress)
+                    progress(name, attachments, total, 1, cancel);
+            }
+            if (record->Message.Id != msgHiddenId)
+                AddOrUpdateEntry(std::move(record), true);
+        }
+        if (cancel) {
+            cancelled = true;
+            return false;
+        }
+        work.removeFirst();
+    }
+    for (TMessageData *entry : before) {
+        if (!entry->SeenMark)
+            entry->SetState(1);
+    }
+    return true;
+}
+
+int T7650Messages::CountUnknownSubtreeMessages(const QList<qint32> &children, int depth,
+                                               const QHash<qint32, QList<TMessageData *>> &byParent)
+{
+    int count = 0;
+    for (qint32 id : children) {
+        TMessageData *known = FindEntry(id);
+        if (known && !IsServiceOrFolder(known->Message.GetEntryKind())) {
+            known->SetState(1);
+            continue;
+        }
+        std::unique_ptr<TMessageData> summary;
+        if (ReadEntrySummary(id, summary) != msgStatusOk)
+            continue;
+        for (TMessageData *entry : byParent.value(id))
+            entry->SetState(1);
+        const int kind = summary->Message.GetEntryKind();
+        if (IsServiceOrFolder(kind) && depth < MaxDepth)
+            count += CountUnknownSubtreeMessages(summary->Children.Values(), depth + 1, byParent);
+        else if (kind == mekMessage && !known)
+            ++count;
+    }
+    return count;
+}
+
+bool T7650Messages::ReadFolderNew(qint32 folderId, const TFilePartProgress &progress, bool &cancelled)
+{
+    cancelled = false;
+    if (!IsConnected())
+        return false;
+    int total = 0;
+    QString name;
+    std::unique_ptr<TMessageData> summary;
+    const bool summaryOk = ReadEntrySummary(folderId, summary) == msgStatusOk;
+    for (const auto &entry : Entries) {
+        if (entry->ParentId == folderId)
+            entry->SetState(1);
+    }
+    if (summaryOk) {
+        name = summary->Message.Details;
+        if (IsServiceOrFolder(summary->Message.GetEntryKind())) {
+            // The entries by parent, so that a folder of thousands stays linear.
+            QHash<qint32, QList<TMessageData *>> byParent;
+            for (const auto &entry : Entries)
+                byParent[entry->ParentId].append(entry.get());
+            total = CountUnknownSubtreeMessages(summary->Children.Values(), 0, byParent);
+        }
+    }
+
+    QList<qint32> work{folderId};
+    QSet<qint32> queued{folderId};
+    int done = 0;
+    int attachments = 0;
+    while (!work.isEmpty()) {
+        const qint32 id = work.first();
+        std::unique_ptr<TMessageData> record;
+        bool cancel = false;
+        if (ReadEntry(id, record) != msgStatusOk) {
+            if (!IsConnected())
+                return false;
+            if (progress)
+                progress(name, done, total, 0, cancel);
+            if (TMessageData *entry = FindEntry(id))
+                entry->SetState(1);
+        } else {
+            const int kind = record->Message.GetEntryKind();
+            if (IsServiceOrFolder(kind) || kind == mekMessage) {
+                for (qint32 child : record->Children.Values()) {
+                    if (queued.contains(child))
+                        continue;
+                    if (TMessageData *known = FindEntry(child)) {
+                        known->ParentId = record->Message.Id;
+                        known->SetState(0);
+                        std::unique_ptr<TMessageData> childSummary;
+                        if (IsServiceOrFolder(known->Message.GetEntryKind())
+                            && ReadEntrySummary(child, childSummary) == msgStatusOk
+                            && IsServiceOrFolder(childSummary->Message.GetEntryKind())) {
+                            queued.insert(child);
+                            work.append(child);
+                        }
+                    } else {
+                        queued.insert(child);
+                        work.append(child);
+                    }
+                }
+                if (kind == mekMessage) {
+                    record->SetState(0);
+                    ++done;
+                }
+                if (progress)
+                    progress(name, done, total, 0, cancel);
+            } else if (kind == mekAttachment) {
+                ++attachments;
+                if (progress)
+                    progress(name, attachments, total, 1, cancel);
+            }
+            if (record->Message.Id != msgHiddenId)
+                AddOrUpdateEntry(std::move(record), true);
+        }
+        if (cancel) {
+            cancelled = true;
+            return false;
+        }
+        work.removeFirst();
+    }
+    return true;
+}
+
+bool T7650Messages::ReadAll(const TFilePartProgress &progress)
+{
+    QList<qint32> folders;
+    if (!ReadFolderTree(folders))
+        return false;
+    if (!progress)
+        return true;
+    for (qint32 folder : std::as_const(folders)) {
+        bool cancelled = false;
+        if (!ReadFolder(folder, progress, cancelled))
+            return false;
+    }
+    return true;
+}
+
+bool T7650Messages::StoreDownload(TMessageData &entry, const QByteArray &bytes)
+{
+    const QString folder = MessagesDir();
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return false;
+    // The name is the phone's: it must not lead out of the folder.
+    const QString path = MakeUniqueFileName(folder + SafeFileName(entry.Message.Details));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return false;
+    entry.Message.LocalFile = path;
+    entry.Downloaded = true;
+    entry.Saved = false;
+    return true;
+}
+
+QByteArray T7650Messages::DownloadEntryFiles(int index, bool ignoreLocalCopy, bool consultListing,
+                                             const TFilePartProgress &progress)
+{
+    TMessageData *entry = GetEntry(index);
+    if (!entry)
+        return QByteArray();
+    TBasicMessage &m = entry->Message;
+    QByteArray bytes;
+    QString phonePath = m.GetAttachmentFileName();
+    auto loadLocalCopy = [&] {
+        if (!m.LocalFile.isEmpty() && !ignoreLocalCopy && IsInMessagesDir(m.LocalFile)) {
+            QFile file(m.LocalFile);
+            if (file.open(QIODevice::ReadOnly))
+                bytes = file.readAll();
+        }
+    };
+    if (!consultListing) {
+        loadLocalCopy();
+    } else if (IsConnected() && System) {
+        const int count = System->GetDirEntryCount(m.PhoneFolder);
+        std::unique_ptr<TMobileFile> file = count == 1 ? System->GetDirEntry(0) : nullptr;
+        if (count >= 0)
+            System->EndDirListing();
+        if (file && !file->IsFolder) {
+            loadLocalCopy();
+            m.Details = file->GetName();
+            m.Size = qint32(file->Size);
+            phonePath = m.PhoneFolder + m.Details;
+        }
+    }
+    if (!bytes.isEmpty() || !IsConnected())
+        return bytes;
+
+    QByteArray data;
+    bool ok = false;
+    if (IsSymbian9Phone()) {
+        qint32 entryId = m.Id;
+        qint32 part = 1;
+        if (m.GetMtmKind() == mmkMms) {
+            SplitPartId(m.Id, entryId, part);
+        } else {
+            QList<qint32> children;
+            if (ListChildren(m.Id, children) >= 1)
+                part = children.first();
+        }
+        qint32 size = m.Size;
+        ok = ReadChildData(entryId, part, progress, phonePath, size, data);
+    } else if (System) {
+        ok = System->DownloadFile(phonePath, m.Size / 1024 + 1, data, true, progress) && IsConnected();
+    }
+    if (!ok || data.isEmpty() || !StoreDownload(*entry, data))
+        return QByteArray();
+    return data;
+}
+
+bool T7650Messages::ReadAllFiles(bool consultListing, const TFilePartProgress &blockProgress,
+                                 const TFilePartProgress &fileProgress)
+{
+    std::vector<TMessageData *> attachments;
+    for (const auto &entry : Entries) {
+        if (entry->Message.GetEntryKind() == mekAttachment)
+            attachments.push_back(entry.get());
+    }
+    const int count = int(attachments.size());
+    for (int i = 0; i < count; ++i) {
+        bool cancel = false;
+        if (fileProgress)
+            fileProgress(attachments[size_t(i)]->Message.Details, i + 1, count, 0, cancel);
+        if (cancel)
+            return false;
+        if (blockProgress)
+            DownloadEntryFiles(IndexOfEntry(attachments[size_t(i)]), false, consultListing, blockProgress);
+    }
+    return true;
+}

@@ -1,0 +1,312 @@
+// "Messages.dat": every field round-trips, damaged lines and cut files are
+// absorbed, moved cache folders re-root the downloaded copies, and stored
+// paths never steer a delete outside the phone's "Messages" folder.
+
+#include "MessagesTestSupport.h"
+
+#include "link/core/Converters.h"
+#include "support/FailDevice.h"
+#include "support/Golden.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Saved(const T7650Messages &messages)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(messages.SaveToDevice(buffer));
+    return buffer.data();
+}
+
+bool Load(T7650Messages &messages, const QByteArray &content, QString *error = nullptr)
+{
+    QBuffer buffer;
+    buffer.setData(content);
+    buffer.open(QIODevice::ReadOnly);
+    return messages.LoadFromDevice(buffer, error);
+}
+
+QByteArray Hex(const QString &text)
+{
+    return WideStrToHex(text);
+}
+
+// One line of the file with the given fields (1-based); the others empty.
+QByteArray Line(const QMap<int, QByteArray> &fields)
+{
+    QByteArray line;
+    for (int i = 1; i <= 35; ++i)
+        line += fields.value(i) + '\t';
+    return line + "\r\n";
+}
+
+QMap<int, QByteArray> SmsFields(qint32 id)
+{
+    return {{1, "0"},  {2, "0"},  {3, "4098"}, {4, "0"},  {6, "2"},  {7, "0"},  {8, QByteArray::number(id)},
+            {9, "1"},  {10, "0"}, {11, "0"},   {12, "0"}, {13, "0"}, {14, "1"}, {15, "39000.5"},
+            {16, "10"}, {25, "268439402"}, {26, "268439596"}, {30, "0"}, {32, "0"}};
+}
+
+class MessagesFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        messages.DataDir = dir.path();
+        messages.ModelNumber = 6620;
+    }
+
+    QTemporaryDir dir;
+    T7650Messages messages;
+};
+
+} // namespace
+
+TEST_F(MessagesFile, EveryFieldRoundTrips)
+{
+    messages.CreateStandardFolders();
+    auto e = MakeEntry(-5, msgInboxId, mekMessage, mmkBio, QStringLiteral("Детали\t\"q\""));
+    e->State = 1;
+    e->MarkedDeleted = true;
+    e->ChildCount = 65535;
+    e->Children.Add(-1);
+    e->Children.Add(70000);
+    e->FolderKind = 10;
+    e->Downloaded = true;
+    TBasicMessage &m = e->Message;
+    m.UnreadFlag = true;
+    m.EntryFlag2 = true;
+    m.EntryFlag4 = true;
+    m.Priority = 2;
+    m.Date = 39233.5625;
+    m.Size = -7;
+    m.Description = QStringLiteral("件名 \r\n line");
+    m.Body = QStringLiteral("Ünïcödé body ✓");
+    m.ToList = {QStringLiteral("a@例え.jp"), QString(), QStringLiteral("+358 40")};
+    m.CcList = {QStringLiteral("c")};
+    m.BccList = {QStringLiteral("б")};
+    m.From = QStringLiteral("Отправитель");
+    m.Subject = QStringLiteral("Σ");
+    m.PhoneFolder = QStringLiteral("C:\\Мail\\");
+    m.LocalFile = messages.MessagesDir() + QStringLiteral("pic.jpg");
+    m.MimeType = QStringLiteral("image/jpeg");
+    m.Bio.BioUid = qint32(0x1000552F);
+    for (int b = 0; b < 256; ++b)
+        m.Bio.BioData.append(char(b));
+    m.SendingState = 9;
+    e->LinkedIds.Add(3);
+    e->LinkedTo = -2;
+    e->Expanded = true;
+    messages.AddOrUpdateEntry(std::move(e), false);
+    const QByteArray file = Saved(messages);
+
+    T7650Messages loaded;
+    loaded.DataDir = messages.DataDir;
+    ASSERT_TRUE(Load(loaded, file));
+    ASSERT_EQ(loaded.GetCount(), messages.GetCount());
+    const TMessageData &r = *loaded.GetEntry(loaded.GetCount() - 1);
+    const TMessageData &o = *messages.GetEntry(messages.GetCount() - 1);
+    EXPECT_EQ(r.State, o.State);
+    EXPECT_EQ(r.MarkedDeleted, o.MarkedDeleted);
+    EXPECT_EQ(r.ParentId, o.ParentId);
+    EXPECT_EQ(r.ChildCount, o.ChildCount);
+    EXPECT_EQ(r.Children.Values(), o.Children.Values());
+    EXPECT_EQ(r.FolderKind, o.FolderKind);
+    EXPECT_EQ(r.Downloaded, o.Downloaded);
+    EXPECT_EQ(r.LinkedIds.Values(), o.LinkedIds.Values());
+    EXPECT_EQ(r.LinkedTo, o.LinkedTo);
+    EXPECT_EQ(r.Expanded, o.Expanded);
+    const TBasicMessage &rm = r.Message;
+    EXPECT_EQ(rm.Id, m.Id);
+    EXPECT_EQ(rm.UnreadFlag, m.UnreadFlag);
+    EXPECT_EQ(rm.EntryFlag2, m.EntryFlag2);
+    EXPECT_EQ(rm.EntryFlag3, m.EntryFlag3);
+    EXPECT_EQ(rm.EntryFlag4, m.EntryFlag4);
+    EXPECT_EQ(rm.EntryFlag5, m.EntryFlag5);
+    EXPECT_EQ(rm.Priority, m.Priority);
+    EXPECT_EQ(rm.Date, m.Date);
+    EXPECT_EQ(rm.Size, m.Size);
+    EXPECT_EQ(rm.Description, m.Description);
+    EXPECT_EQ(rm.Details, m.Details);
+    EXPECT_EQ(rm.Body, m.Body);
+    EXPECT_EQ(rm.ToList, m.ToList);
+    EXPECT_EQ(rm.CcList, m.CcList);
+    EXPECT_EQ(rm.BccList, m.BccList);
+    EXPECT_EQ(rm.From, m.From);
+    EXPECT_EQ(rm.Subject, m.Subject);
+    EXPECT_EQ(rm.EntryTypeUid, m.EntryTypeUid);
+    EXPECT_EQ(rm.MtmUid, m.MtmUid);
+    EXPECT_EQ(rm.PhoneFolder, m.PhoneFolder);
+    EXPECT_EQ(rm.LocalFile, m.LocalFile);
+    EXPECT_EQ(rm.MimeType, m.MimeType);
+    EXPECT_EQ(rm.Bio.BioUid, m.Bio.BioUid);
+    EXPECT_EQ(rm.Bio.BioData.toHex(), m.Bio.BioData.toHex());
+    EXPECT_EQ(rm.SendingState, m.SendingState);
+    // Loading marks the entries as saved; saving them again changes nothing.
+    EXPECT_TRUE(loaded.IsSaved());
+    EXPECT_EQ(Saved(loaded), file);
+}
+
+TEST_F(MessagesFile, LinesAndFieldsThatDoNotReadAreAbsorbed)
+{
+    QMap<int, QByteArray> twoDigitState = SmsFields(0x100);
+    twoDigitState[1] = "10";
+    QMap<int, QByteArray> noMtm = SmsFields(0x101);
+    noMtm[26] = "";
+    QMap<int, QByteArray> badUnread = SmsFields(0x102);
+    badUnread[9] = "x";
+    QMap<int, QByteArray> badBioUid = SmsFields(0x107);
+    badBioUid[30] = "x";
+    badBioUid[31] = Hex(QStringLiteral("AB"));
+    QMap<int, QByteArray> commaDate = SmsFields(0x103);
+    commaDate[15] = "39000,25";
+    QMap<int, QByteArray> badLinked = SmsFields(0x104);
+    badLinked[34] = "x";
+    QMap<int, QByteArray> badExpanded = SmsFields(0x105);
+    badExpanded[35] = "x";
+    const QByteArray content = Line(twoDigitState) + Line(noMtm) + Line(badUnread) + Line(badBioUid) + Line(commaDate)
+                               + Line(badLinked) + Line(badExpanded) + Line(SmsFields(0x106));
+    QString error;
+    EXPECT_FALSE(Load(messages, content, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(messages.FindEntry(0x100), nullptr);
+    ASSERT_NE(messages.FindEntry(0x101), nullptr);
+    EXPECT_EQ(messages.FindEntry(0x101)->Message.MtmUid, 0);
+    // The step stops at the bad field, before the entry learns its kind, so
+    // the line brings nothing; a bad uid of its own stops nothing else.
+    EXPECT_EQ(messages.FindEntry(0x102), nullptr);
+    const TMessageData *bio = messages.FindEntry(0x107);
+    ASSERT_NE(bio, nullptr);
+    EXPECT_EQ(bio->Message.Bio.BioUid, 0);
+    EXPECT_EQ(bio->Message.Bio.BioData, QByteArray("AB"));
+    EXPECT_EQ(messages.FindEntry(0x103)->Message.Date, 39000.25);
+    EXPECT_EQ(messages.FindEntry(0x104)->LinkedTo, 0);
+    // A bad last field ends the load; the standard folders are there all the same.
+    EXPECT_EQ(messages.FindEntry(0x105), nullptr);
+    EXPECT_EQ(messages.FindEntry(0x106), nullptr);
+    EXPECT_NE(messages.FindEntry(msgInboxId), nullptr);
+}
+
+TEST_F(MessagesFile, AMissingFileGivesTheStandardFolders)
+{
+    EXPECT_TRUE(messages.LoadFromDisk(dir.filePath(QStringLiteral("none/Messages.dat"))));
+    EXPECT_EQ(messages.GetCount(), 7);
+}
+
+TEST_F(MessagesFile, AFileCutAtEveryByteLoads)
+{
+    const QByteArray content = ReadTestFile(TestDataPath(QStringLiteral("messages/tree.dat")));
+    ASSERT_FALSE(content.isEmpty());
+    for (qsizetype n = 0; n <= content.size(); ++n) {
+        T7650Messages cut;
+        cut.DataDir = messages.DataDir;
+        Load(cut, content.left(n));
+        ASSERT_NE(cut.FindEntry(msgRootId), nullptr) << n;
+    }
+}
+
+TEST_F(MessagesFile, AMovedCacheFolderReRootsTheCopies)
+{
+    QMap<int, QByteArray> first = SmsFields(0x200);
+    first[28] = Hex(QStringLiteral("/home/old/Phones/123/Messages/a.jpg"));
+    first[7] = "1";
+    QMap<int, QByteArray> second = SmsFields(0x201);
+    second[28] = Hex(QStringLiteral("/home/old/Phones/123/Messages/b[2].gif"));
+    QMap<int, QByteArray> windows = SmsFields(0x202);
+    windows[28] = Hex(QStringLiteral("C:\\Data\\123\\Messages\\c.amr"));
+    ASSERT_TRUE(Load(messages, Line(first) + Line(second) + Line(windows)));
+    const QString folder = messages.MessagesDir();
+    EXPECT_EQ(messages.FindEntry(0x200)->Message.LocalFile, folder + QStringLiteral("a.jpg"));
+    EXPECT_TRUE(messages.FindEntry(0x200)->Downloaded);
+    EXPECT_EQ(messages.FindEntry(0x201)->Message.LocalFile, folder + QStringLiteral("b[2].gif"));
+    // Another old folder than the first one's: it cannot be placed, so it goes.
+    EXPECT_TRUE(messages.FindEntry(0x202)->Message.LocalFile.isEmpty());
+
+    T7650Messages fromWindows;
+    fromWindows.DataDir = messages.DataDir;
+    ASSERT_TRUE(Load(fromWindows, Line(windows)));
+    EXPECT_EQ(fromWindows.FindEntry(0x202)->Message.LocalFile, folder + QStringLiteral("c.amr"));
+}
+
+TEST_F(MessagesFile, StoredPathsOutsideTheFolderAreDroppedAndNeverDeleted)
+{
+    const QString victim = dir.filePath(QStringLiteral("victim.txt"));
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("keep");
+    file.close();
+    ASSERT_TRUE(QDir().mkpath(messages.MessagesDir()));
+
+    const QString paths[] = {QStringLiteral("../../x"), QStringLiteral("/etc/passwd"), victim,
+                             messages.MessagesDir() + QStringLiteral("../victim.txt"),
+                             messages.MessagesDir() + QStringLiteral("sub/../../victim.txt")};
+    for (const QString &path : paths) {
+        QMap<int, QByteArray> fields = SmsFields(0x300);
+        fields[7] = "1";
+        fields[28] = Hex(path);
+        T7650Messages loaded;
+        loaded.DataDir = messages.DataDir;
+        ASSERT_TRUE(Load(loaded, Line(fields)));
+        const TMessageData *entry = loaded.FindEntry(0x300);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(entry->Message.LocalFile.isEmpty()) << path.toStdString();
+        EXPECT_FALSE(entry->Downloaded) << path.toStdString();
+
+        // Even a path set after loading steers no delete.
+        loaded.FindEntry(0x300)->Message.LocalFile = path;
+        loaded.RemoveEntryAt(loaded.IndexOfEntry(loaded.FindEntry(0x300)));
+        EXPECT_TRUE(QFile::exists(victim)) << path.toStdString();
+    }
+
+    // A copy in the folder itself goes with its entry.
+    const QString own = messages.MessagesDir() + QStringLiteral("own.jpg");
+    QFile ownFile(own);
+    ASSERT_TRUE(ownFile.open(QIODevice::WriteOnly));
+    ownFile.close();
+    auto entry = MakeEntry(0x301, msgInboxId, mekAttachment);
+    entry->Message.LocalFile = own;
+    messages.RemoveEntryAt(messages.AddOrUpdateEntry(std::move(entry), false));
+    EXPECT_FALSE(QFile::exists(own));
+}
+
+TEST_F(MessagesFile, AFailedWriteIsReported)
+{
+    ASSERT_TRUE(messages.LoadFromDisk(TestDataPath(QStringLiteral("messages/tree.dat"))));
+    FailDevice device(100);
+    QString error;
+    EXPECT_FALSE(messages.SaveToDevice(device, &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    // A folder that cannot be made (a file stands in its place, which stops
+    // root as well) is reported, and the good file stays as it was.
+    const QString target = dir.filePath(QStringLiteral("Messages.dat"));
+    ASSERT_TRUE(messages.SaveToDisk(target));
+    const QByteArray before = ReadTestFile(target);
+    EXPECT_FALSE(messages.SaveToDisk(target + QStringLiteral("/Messages.dat"), &error));
+    EXPECT_EQ(ReadTestFile(target), before);
+}
+
+class MessagesFileGolden : public GoldenTest
+{
+};
+
+TEST_P(MessagesFileGolden, LoadThenSaveGivesTheReference)
+{
+    T7650Messages messages;
+    messages.DataDir = QStringLiteral("/nonexistent");
+    ASSERT_TRUE(messages.LoadFromDisk(GetParam().input));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(messages.SaveToDevice(buffer));
+    EXPECT_TRUE(MatchesGoldenFile(GetParam(), buffer.data(), GoldenForm::Text));
+}
+
+ZANDREL_GOLDEN_ROWS(MessagesFileGolden, "messages", "*.dat");

@@ -1,0 +1,102 @@
+#pragma once
+// The simulated phone's message store as data: services, folders, messages
+// and attachments with every field the group 6 replies carry, the parts of
+// Symbian 9 messages with their bytes, and the SMS centres; read from the
+// description's "messages" section (README.md) or made up in bulk. Without
+// a section the phone has the standard folders and no messages. It also
+// keeps the part that a transfer has open.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct SimMessagePart
+{
+    QString name;
+    QString path;
+    QString mimeType;
+    QByteArray data;
+};
+
+struct SimMessageEntry
+{
+    quint32 id = 0;
+    quint32 parent = 0;
+    quint32 entryType = 0;
+    quint32 mtm = 0;
+    quint32 bioUid = 0;
+    bool unread = false;
+    bool flags[4] = {false, false, false, false};
+    quint8 priority = 1;
+    QDateTime date;
+    // 0: the body's or the first part's size.
+    quint32 size = 0;
+    QString description;
+    QString details;
+    // The entry's store folder on the phone (the 6/5 text).
+    QString folder;
+    QString body;
+    // BIO messages carry raw bytes instead of text.
+    QByteArray bodyBytes;
+    QStringList to, cc, bcc;
+    QString from;
+    QString subject;
+    QString mimeType;
+    quint16 sendingState = 0;
+    QList<SimMessagePart> parts;
+    // Answers 6/5 with 254: only the newer commands reach it.
+    bool newCommands = false;
+    // A status other than success for 6/5 and 6/7 (0: none).
+    quint16 status = 0;
+    // Derived: the entries whose parent this is, in store order.
+    QList<quint32> children;
+
+    // The body as it travels.
+    QByteArray BodyBytes() const;
+    quint32 Size() const;
+};
+
+struct SimServiceCentre
+{
+    QString name;
+    QString number;
+};
+
+class SimMessagesStore
+{
+public:
+    // The standard folders, no messages, no centres.
+    SimMessagesStore();
+
+    // Throws EPhoneDescription on a malformed section; null gives the defaults.
+    static SimMessagesStore FromJson(const QJsonValue &section);
+
+    QList<SimMessageEntry> entries;
+    QList<SimServiceCentre> centres;
+    qint16 defaultCentre = -1;
+    // Child ids per 6/5 page (at most 60).
+    int pageSize = 60;
+    // Body bytes per 6/119 page.
+    int bodyPageBytes = 512;
+
+    // `count` short messages with bodies of `bodyLength` characters in the
+    // folder (ids from 0x200000 up).
+    void Synthesize(quint32 folder, int count, int bodyLength);
+    void Add(const SimMessageEntry &entry);
+    // Rebuilds the id index and the child lists.
+    void Reindex();
+
+    const SimMessageEntry *Find(quint32 id) const;
+    SimMessageEntry *Find(quint32 id);
+
+    // The part a transfer has open (6/387 to 6/391); none: -1.
+    qint64 openEntry = -1;
+    int openPart = 0;
+
+private:
+    QHash<quint32, int> index_;
+};
