@@ -277,9 +277,9 @@ void TSymbianCalendar::RemoveEntryAt(int index)
     }
     if (ControlsOn && OnDelete)
         OnDelete(this, entry);
-    // The index would point at a freed entry.
+    // The indexes would point at a freed entry.
     KeyIndex.reset();
-    DateIndex.Items.clear();
+    DateIndex.Forget(entry);
     Entries.erase(Entries.begin() + index);
 }
 
@@ -302,7 +302,7 @@ void TSymbianCalendar::Clear()
         }
     }
     KeyIndex.reset();
-    DateIndex.Items.clear();
+    DateIndex.ForgetAll();
     Entries.clear();
     ControlsOn = wasOn;
 }

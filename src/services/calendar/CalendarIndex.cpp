@@ -33,6 +33,18 @@ T7650CalendarBasicEntry *TIndexItem::GetEntry(int index) const
     return index >= 0 && index < GetCount() ? Links[size_t(index)]->Entry : nullptr;
 }
 
+void TCalendarIndex::Forget(const T7650CalendarBasicEntry *entry)
+{
+    for (const auto &item : Items)
+        std::erase_if(item->Links, [entry](const auto &link) { return link->Entry == entry; });
+}
+
+void TCalendarIndex::ForgetAll()
+{
+    for (const auto &item : Items)
+        item->Links.clear();
+}
+
 void TCalendarIndex::MoveTo(TDateTime date)
 {
     Date = DateOfValue(date);

@@ -52,6 +52,10 @@ public:
     // The item of the day of `date`; none outside the range.
     TIndexItem *ItemOf(TDateTime date) const;
     int GetCount() const { return int(Items.size()); }
+    // Drops the links to an entry that is going away (or to every entry),
+    // keeping the days, so that no link outlives its entry.
+    void Forget(const T7650CalendarBasicEntry *entry);
+    void ForgetAll();
 
     TSymbianCalendar *Calendar;
     std::vector<std::unique_ptr<TIndexItem>> Items;

@@ -1,10 +1,50 @@
 #include "CalendarTestSupport.h"
 
+#include "link/phone/Phone.h"
+
 #include <gtest/gtest.h>
 
 using namespace CalendarTest;
 
 namespace {
+
+// A phone as far as its calendar asks: its model number.
+class TModelOnlyPhone : public IPhone
+{
+public:
+    explicit TModelOnlyPhone(int model) : Model(model) {}
+
+    QString GetIMEI() override { return {}; }
+    QString GetAlias() const override { return {}; }
+    QString GetPhoneModel() override { return {}; }
+    QString GetModel() override { return {}; }
+    QString GetSW() override { return {}; }
+    QString GetSWDate() override { return {}; }
+    qint32 GetModelNumber() const override { return Model; }
+    QString GetNetworkText() const override { return {}; }
+    bool IsWinCE() const override { return false; }
+    bool IsLocked() const override { return false; }
+    void SetLocked(bool) override {}
+    QString GetPassword() const override { return {}; }
+    bool IsConnected() const override { return false; }
+    bool InTransaction() const override { return false; }
+    bool IsBusy() const override { return false; }
+    void Disconnect() override {}
+    bool HasDataDir() const override { return false; }
+    bool IsDataLoaded() const override { return true; }
+    void LoadData(bool) override {}
+    bool IsModified() const override { return false; }
+    void SetTree(TNodeTree *) override {}
+    void BuildPhoneTree() override {}
+    const TPhoneNodes &Nodes() const override { return PhoneNodes; }
+    void UpdateNodeCaption() override {}
+    void UpdatePhoneTree(const TTreeChange &) override {}
+    int ServiceCount() const override { return 0; }
+    TPhoneService *ServiceAt(int) const override { return nullptr; }
+
+    int Model;
+    TPhoneNodes PhoneNodes;
+};
 
 // An appointment of `calendar` with the fields the duplicate key reads.
 std::unique_ptr<T7650CalendarBasicEntry> Appointment(TSymbianCalendar &calendar, const QString &text,
@@ -248,6 +288,37 @@ TEST_F(CalendarContainer, ATodoListOfAKnownIdTakesTheLaterValues)
     EXPECT_EQ(Calendar->GetTodoList(1), nullptr);
 }
 
+TEST_F(CalendarContainer, ChangedEntriesAreFoundByFilter)
+{
+    struct Case
+    {
+        Family Phone;
+        int Filter;
+        bool Changed;
+    };
+    // One changed to-do of priority 2 and one unchanged appointment.
+    const Case cases[] = {
+        {S60, 6, true}, {S60, 8, true}, {S60, 7, false}, {S60, 10, true}, {S60, 0, false},
+        {S60, 11, false}, {S60Third, 8, false}, {S60Third, 6, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.Phone.Name) + " filter " + std::to_string(c.Filter));
+        TModelOnlyPhone phone(c.Phone.Model);
+        TSymbianCalendar calendar(&phone);
+        EXPECT_EQ(calendar.ModelIsSymbian9, c.Phone.Model == S60Third.Model);
+        T7650CalendarBasicEntry *meeting =
+            calendar.AddEntry(Appointment(calendar, QStringLiteral("Meeting"), At(2024, 3, 12, 10)));
+        meeting->SetChanged(false);
+        auto todo = std::make_unique<T7650CalendarToDo>(&calendar);
+        todo->SetPriority(2);
+        calendar.AddEntry(std::move(todo));
+        EXPECT_EQ(calendar.HasChangedEntries(c.Filter), c.Changed);
+    }
+    // Without a phone nothing is to be sent.
+    Calendar->AddEntry(Calendar->CreateEntryByType(2));
+    EXPECT_FALSE(Calendar->HasChangedEntries(10));
+}
+
 TEST_F(CalendarContainer, FiltersMapToKindsAndPriorities)
 {
     EXPECT_EQ(EntryKindFromFilter(0), 0);
@@ -298,6 +369,15 @@ TEST_F(CalendarContainer, TheDayIndexCoversAYearAroundTheDayShown)
     EXPECT_EQ(index.ItemOf(At(2024, 3, 20))->GetCount(), 1);
     EXPECT_EQ(index.ItemOf(At(2024, 3, 21))->GetCount(), 0);
     EXPECT_EQ(index.ItemOf(day - 31), nullptr);
+
+    // A removed entry leaves no link behind; the days stay.
+    Calendar->DeleteEntry(once);
+    Calendar->DeleteEntry(once);
+    EXPECT_EQ(index.GetCount(), 386);
+    EXPECT_EQ(index.ItemOf(day)->GetCount(), 1);
+    EXPECT_EQ(index.ItemOf(day)->GetEntry(0), dailyEntry);
+    once = Calendar->AddEntry(Appointment(*Calendar, QStringLiteral("Once"), day + 0.5));
+    index.Rebuild();
 
     // A day inside the range moves nothing; the items stay as they were.
     TIndexItem *before = index.ItemOf(day);
