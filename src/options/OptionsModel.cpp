@@ -738,6 +738,7 @@ void TOptionsModel::SaveGalleryOptions(RegIniFile &ini)
 void TOptionsModel::ApplyGalleryOptions()
 {
     TOptionsTrace trace("ApplyGalleryOptions");
+    PhoneTreeOptions().ShowAllFlashFolders = Gallery.ShowAllFlashFolders;
     if (Gallery.ShowAllFlashFolders != ShowFullFlashTree && host_)
         Guarded("ApplyGalleryOptions", [&] { host_->RebuildGalleryFolders(); });
 }

@@ -5,6 +5,8 @@
 // no known drive kinds and no memory card to move files to.
 
 class TFileTreeItem;
+class TNodeTree;
+struct TPhoneNodes;
 
 class IFileTreeNodes
 {
@@ -18,4 +20,11 @@ public:
     virtual int GetDriveKind(const TFileTreeItem *item) const = 0;
     // The phone has a memory card in it now.
     virtual bool HasMemoryCard() const = 0;
+    // Rebuilds the drive and folder nodes below the gallery's media nodes of
+    // `nodes`; a service without gallery nodes leaves them empty.
+    virtual void BuildGalleryNodes(TNodeTree &tree, const TPhoneNodes &nodes)
+    {
+        (void)tree;
+        (void)nodes;
+    }
 };

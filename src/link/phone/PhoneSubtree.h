@@ -14,6 +14,8 @@ struct TPhoneTreeOptions
 {
     // A folder's count suffix names all its messages beside the unread ones.
     bool ShowTotalMessages = false;
+    // The gallery shows every folder of the memory card, not only the media ones.
+    bool ShowAllFlashFolders = false;
 };
 
 // The one set of options every phone's subtree follows.

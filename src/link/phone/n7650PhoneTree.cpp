@@ -8,6 +8,7 @@
 #include "link/core/ModelTables.h"
 #include "link/core/TextUtils.h"
 #include "link/core/TraceLog.h"
+#include "link/phone/FileTreeNodes.h"
 #include "link/phone/PhoneSubtree.h"
 
 #include <QCoreApplication>
@@ -170,6 +171,8 @@ void TSymbianPhone::BuildPhoneTree()
         AddSectionNode(gallery, &TPhoneNodes::ImagesNode, files);
         AddSectionNode(gallery, &TPhoneNodes::SoundsNode, files);
         AddSectionNode(gallery, &TPhoneNodes::VideosNode, files);
+        if (IFileTreeNodes *fileTree = Service<IFileTreeNodes>())
+            fileTree->BuildGalleryNodes(*tree_, nodes_);
     }
 
     if (SupportsProfiles(model))
@@ -245,6 +248,8 @@ void TSymbianPhone::UpdatePhoneTree(const TTreeChange &changed)
         if (GetFileTreeRoot()) {
             RenameSectionNodes({&TPhoneNodes::GalleryNode, &TPhoneNodes::ImagesNode, &TPhoneNodes::SoundsNode,
                                 &TPhoneNodes::VideosNode});
+            if (IFileTreeNodes *fileTree = Service<IFileTreeNodes>())
+                fileTree->BuildGalleryNodes(*tree_, nodes_);
         }
 
         if (nodes_.ProfilesNode) {

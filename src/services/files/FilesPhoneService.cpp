@@ -1,0 +1,125 @@
+// The phone's Files service and its factory.
+
+#include "services/files/FilesPhoneService.h"
+
+#include "link/phone/n7650Phone.h"
+#include "link/phone/PhoneServiceFactories.h"
+#include "link/phone/PhoneSubtree.h"
+#include "services/files/GalleryNodes.h"
+
+#include <QDir>
+
+namespace {
+
+std::unique_ptr<TPhoneService> MakeFilesService(TSymbianPhone &owner)
+{
+    return std::make_unique<TFilesPhoneService>(owner);
+}
+
+} // namespace
+
+TFilesPhoneService::TFilesPhoneService(TSymbianPhone &owner) : owner_(owner)
+{
+    CreateThumbnails = true;
+    SetPhone(&owner);
+}
+
+TFilesPhoneService::~TFilesPhoneService() = default;
+
+void TFilesPhoneService::AttachTransport(TBasicReader *transport, qint32 modelNumber)
+{
+    // The file commands go through the phone's system service, which has the
+    // link already.
+    (void)transport;
+    (void)modelNumber;
+}
+
+void TFilesPhoneService::LoadFromDisk(const QString &folder)
+{
+    const QDir dir(folder);
+    LoadListing(dir.filePath(QString::fromLatin1(ListingFileName)), true);
+    InitSpecialFolders(CardUniqueId());
+    SpecialFolders().LoadFromFile(dir.filePath(QString::fromLatin1(SpecialsFileName)));
+}
+
+bool TFilesPhoneService::SaveToDisk(const QString &folder, bool force, QString *error)
+{
+    (void)force;
+    const QDir dir(folder);
+    if (!SaveListing(dir.filePath(QString::fromLatin1(ListingFileName)))) {
+        if (error)
+            *error = ListingError();
+        return false;
+    }
+    const QString specials = dir.filePath(QString::fromLatin1(SpecialsFileName));
+    if (!SpecialFolders().SaveToFile(specials)) {
+        if (error)
+            *error = QStringLiteral("Can't write file \"%1\"").arg(specials);
+        return false;
+    }
+    return true;
+}
+
+void TFilesPhoneService::SetMediaFolders(const QString &defaultFolder, quint32 cardUniqueId, QChar cardLetter)
+{
+    DefaultFolder = defaultFolder;
+    CardVolumeId = cardUniqueId;
+    CardLetter = cardLetter.toUpper();
+    InitSpecialFolders(cardUniqueId);
+}
+
+int TFilesPhoneService::GetDriveKind(const TFileTreeItem *item) const
+{
+    // The drive kind asks the phone's volume records only, never the link.
+    return item ? const_cast<TFilesPhoneService *>(this)->TFileManager::GetDriveKind(item->GetPath()) : dkOther;
+}
+
+bool TFilesPhoneService::HasMemoryCard() const
+{
+    return !owner_.GetMemoryCardDriveLetter().isNull();
+}
+
+quint32 TFilesPhoneService::CardUniqueId() const
+{
+    return owner_.GetMemoryCardUniqueId();
+}
+
+QString TFilesPhoneService::CardVolumeName() const
+{
+    return owner_.GetMemoryCardName();
+}
+
+QChar TFilesPhoneService::CardDriveLetter() const
+{
+    return owner_.GetMemoryCardDriveLetter();
+}
+
+void TFilesPhoneService::BuildGalleryNodes(TNodeTree &tree, const TPhoneNodes &nodes)
+{
+    RefreshGalleryBranches(tree, nodes, *this, PhoneTreeOptions().ShowAllFlashFolders);
+}
+
+qsizetype TFilesPhoneService::MediaFileCount(int kind) const
+{
+    auto *self = const_cast<TFilesPhoneService *>(this);
+    if (kind == pmkImages)
+        return self->GetImageFiles().size();
+    if (kind == pmkSounds)
+        return self->GetSoundFiles().size();
+    return -1;
+}
+
+bool TFilesPhoneService::ReadMediaTree(int kindMask, bool ownBusy, bool force, const TReadTreeProgress &progress)
+{
+    return ReadTreeByMask(Root(), kindMask, ownBusy, force, progress);
+}
+
+void RegisterFilesService()
+{
+    RegisterPhoneServiceFactory(&MakeFilesService);
+}
+
+TFilesPhoneService *PhoneFiles(const TSymbianPhone &phone)
+{
+    return dynamic_cast<TFilesPhoneService *>(phone.Service(TPhoneServiceRole::Files));
+}

@@ -1,0 +1,168 @@
+#pragma once
+// TFileManager: the file service of one Symbian phone. It reads the phone's
+// drives and folders over the system service's file commands into the file
+// tree, keeps local copies and thumbnails in step with what the phone holds,
+// and creates, deletes, renames, copies, moves, downloads and uploads files
+// and folders. It also knows each drive's kind, each family's standard media
+// folders and the special Images, Sounds and Videos folders
+// (MediaFolders.cpp).
+//
+// Every operation that talks to the phone runs on the UI thread inside agent
+// transactions. With `ownBusy` it refuses while the link is busy (answering
+// its failure value: false, none or 255) and holds the busy flag for its run;
+// operations called from inside another pass false. Without a link the
+// phone operations fail the same way.
+
+#include "link/phone/FileManager.h"
+#include "link/phone/FileTree.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class T7650System;
+class TSymbianPhone;
+
+// What the file manager needs of the phone it serves. The phone session
+// gives it through SetPhone(TSymbianPhone *); tests and other owners may
+// implement it themselves.
+class IFileManagerPhone
+{
+public:
+    virtual ~IFileManagerPhone() = default;
+
+    // The phone's system service; its transport is the link (none while the
+    // phone is not connected).
+    virtual T7650System *FileSystem() = 0;
+    virtual qint32 FileModelNumber() const = 0;
+    // The memory card in the phone now: its unique id (0 none) and upper-case
+    // drive letter (null none).
+    virtual quint32 CardUniqueId() const = 0;
+    virtual QChar CardDriveLetter() const = 0;
+    // The phone's cache folder on the computer; empty when it has none.
+    virtual QString CacheFolder() const = 0;
+};
+
+// Status of the operations beyond the agent's: the copy, move or upload
+// target is not a folder.
+inline constexpr int fsTargetNotFolder = 2;
+
+class TFileManager : public TAbstractFileManager
+{
+public:
+    TFileManager();
+    ~TFileManager() override;
+
+    // ---- the phone ----
+    // Remembers the phone (not owned) and sets up its special folders; none
+    // forgets it.
+    void SetPhone(TSymbianPhone *phone);
+    void SetPhone(IFileManagerPhone *phone);
+    IFileManagerPhone *Phone() const { return phone_; }
+    // The phone's system service, none without a phone.
+    T7650System *System() const;
+    // The phone is connected: its link is open.
+    bool IsLinkOpen() const;
+    qint32 ModelNumber() const;
+
+    // The images folder of the phone memory, as the phone named it at connect.
+    QString DefaultFolder;
+
+    // ---- counters of the last ReadTree ----
+    int FoldersScanned() const { return foldersScanned_; }
+    int EntriesSeen() const { return entriesSeen_; }
+
+    // ---- reads ----
+    bool ScanDrives(bool ownBusy) override;
+    // Reads the folder's entries (and with `recursive` those of the folders
+    // below it that can hold `kind`, 0 everything), skipping folders read
+    // before unless `force`. False on a missing answer or a cancel.
+    bool ScanFolder(TFileTreeItem *folder, bool recursive, bool force, int kind, const TReadTreeProgress &progress,
+                    bool ownBusy);
+    // The same with a set of kinds (MediaKindBit; bit 0 everything).
+    bool ScanFolderByMask(TFileTreeItem *folder, bool recursive, bool force, int kindSet,
+                          const TReadTreeProgress &progress, bool ownBusy);
+    bool ReadFolder(TFileTreeItem *folder) override;
+    bool ReadTree(TFileTreeItem *node, int kind, bool ownBusy, bool force, const TReadTreeProgress &progress) override;
+    bool ReadTreeByMask(TFileTreeItem *node, int kindSet, bool ownBusy, bool force, const TReadTreeProgress &progress);
+    // The phone's entry of one file (Path set to `path`), or none.
+    std::unique_ptr<TMobileFile> StatFile(const QString &path, bool ownBusy);
+
+    // ---- folder and file operations ----
+    TFileTreeItem *CreateFolder(TFileTreeItem *parent, const QString &name, bool ownBusy, int &status) override;
+    int DeleteFolder(TFileTreeItem *folder, bool ownBusy) override;
+    int RenameFolder(TFileTreeItem *folder, const QString &newName, bool ownBusy) override;
+    int RenameFile(TFileTreeItem *file, const QString &newName, bool ownBusy) override;
+    int DeleteFile(TFileTreeItem *file, bool ownBusy) override;
+    // True when the whole file arrived; its local copy then replaces the old
+    // one and carries the phone's date when there is one. A failed download
+    // leaves no file behind and the node as it was.
+    bool DownloadFile(TFileTreeItem *file, int &status, bool ownBusy, const TFilePartProgress &progress) override;
+    TFileTreeItem *CopyFile(TFileTreeItem *source, TFileTreeItem *targetFolder, bool overwrite,
+                            const QString &newName, bool ownBusy, int &status) override;
+    TFileTreeItem *MoveFile(TFileTreeItem *source, TFileTreeItem *targetFolder, bool overwrite,
+                            const QString &newName, bool ownBusy, int &status) override;
+    TFileTreeItem *UploadFile(TFileTreeItem *targetFolder, const QString &name, bool ownBusy,
+                              const TFilePartProgress &progress, int &status, const QString &localFile) override;
+
+    // ---- drives and media folders (MediaFolders.cpp) ----
+    int GetDriveKind(const QString &path) override;
+    // The standard folder of a media kind (0 all, 1 images, 2 sounds,
+    // 3 videos) at a location (dkPhoneMemory, dkMemoryCard, dkROM); empty
+    // when the family has none there.
+    QString GetStandardFolder(int kind, int location) override;
+    void InitSpecialFolders(quint32 cardVolumeId) override;
+    // Registers a special folder (flag byte sdf*) when the phone has it; a
+    // phone that is not connected is not asked.
+    void AddSpecialFolderIfExists(const QString &path, int flagByte, quint32 volumeId);
+
+    // pmk* of a node; 0 for none.
+    int GetMediaKind(const TFileTreeItem *node) const;
+    // 1 to 3 by a file's extension, 0 for other files and anything else.
+    int GetFileMediaKind(const TFileTreeItem *node) const;
+    bool ContainsKind(const TFileTreeItem *node, int kind) const;
+    bool ContainsKindMask(const TFileTreeItem *node, int kindSet) const;
+    // The files below the node of the kind (0 every file); 0 for a node of
+    // another memory card than `volumeId` (0 any).
+    int CountFiles(const TFileTreeItem *node, int kind, quint32 volumeId);
+    qint64 GetTotalSize(const TFileTreeItem *node, int kind, quint32 volumeId);
+    // Not read-only and not in ROM.
+    bool CanModify(const TFileTreeItem *node) const;
+    // The media files of the tree, depth first; the nodes stay the tree's.
+    QList<TFileTreeItem *> GetImageFiles();
+    QList<TFileTreeItem *> GetSoundFiles();
+    QList<TFileTreeItem *> GetVideoFiles();
+
+    // ---- listing ----
+    // Both work in the phone cache folder's "Files" folder, which holds the
+    // local copies the listing names.
+    bool LoadListing(const QString &file, bool setUpSpecialsWhenMissing) override;
+    bool SaveListing(const QString &file) override;
+    // The phone cache folder's "Files" folder; empty without a phone or a
+    // cache folder.
+    QString FilesFolder() const;
+
+private:
+    class TSessionPhone;
+
+    bool Refuses(bool ownBusy) const;
+    quint32 CardIdNow() const;
+    QChar CardLetterNow() const;
+    void SyncListingBase();
+    bool ScanOne(TFileTreeItem *folder, bool recursive, bool force, int kind, bool byMask,
+                 const TReadTreeProgress &progress);
+    bool ReadTreeAny(TFileTreeItem *node, int kind, bool byMask, bool ownBusy, bool force,
+                     const TReadTreeProgress &progress);
+    TFileTreeItem *InsertEntry(TFileTreeItem *parent, std::unique_ptr<TMobileFile> entry);
+    bool EnsureFolder(const QString &path, int &status);
+    TFileTreeItem *CopyOrMove(TFileTreeItem *source, TFileTreeItem *targetFolder, bool overwrite,
+                              const QString &newName, bool ownBusy, int &status, bool move);
+    QString CopyLocalFile(const QString &localFile, const QString &phoneName);
+    void DropLocalFiles(TMobileFile &entry);
+
+    IFileManagerPhone *phone_ = nullptr;
+    std::unique_ptr<IFileManagerPhone> sessionPhone_;
+    int foldersScanned_ = 0;
+    int entriesSeen_ = 0;
+};

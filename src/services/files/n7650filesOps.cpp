@@ -1,0 +1,343 @@
+// TFileManager: the folder and file operations. The tree changes only when
+// the phone reports success; local copies are named through LocalCopyPath,
+// so a phone name never leaves the "Files" folder.
+
+#include "services/files/n7650files.h"
+
+#include "link/phone/n7650sys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <optional>
+
+namespace {
+
+constexpr int kThumbnailSize = 96;
+
+bool IsFolderNode(const TFileTreeItem *node)
+{
+    return node && node->GetKind() != tikFile;
+}
+
+// A name the phone takes as one component of a path.
+bool IsPlainName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':'));
+}
+
+} // namespace
+
+void TFileManager::DropLocalFiles(TMobileFile &entry)
+{
+    if (!entry.LocalPath.isEmpty()) {
+        if (!KeepFolder.isEmpty())
+            ArchiveLocalFile(entry.LocalPath);
+        else
+            QFile::remove(entry.LocalPath);
+    }
+    if (!entry.ThumbnailPath.isEmpty())
+        QFile::remove(entry.ThumbnailPath);
+    entry.LocalPath.clear();
+    entry.ThumbnailPath.clear();
+}
+
+TFileTreeItem *TFileManager::InsertEntry(TFileTreeItem *parent, std::unique_ptr<TMobileFile> entry)
+{
+    const quint32 volume = System()->GetVolumeUniqueId(entry->Path);
+    // The node of the same path is refreshed by the new entry: its old local
+    // copy would be left behind unnamed.
+    if (TFileTreeItem *old = parent->FindChild(entry->Path, volume); old && old->Entry())
+        DropLocalFiles(*old->Entry());
+    return parent->InsertFile(std::move(entry), volume, true);
+}
+
+// Creates the folder on the phone when it is not there.
+bool TFileManager::EnsureFolder(const QString &path, int &status)
+{
+    T7650System *system = System();
+    if (system->FolderExists(path))
+        return true;
+    status = system->CreateFolder(path);
+    return status == fsDone || status == fsAlreadyExists;
+}
+
+QString TFileManager::CopyLocalFile(const QString &localFile, const QString &phoneName)
+{
+    if (localFile.isEmpty() || !QFileInfo::exists(localFile))
+        return QString();
+    SyncListingBase();
+    if (ListingBase.isEmpty())
+        return QString();
+    QDir().mkpath(ListingBase);
+    const QString target = LocalCopyPath(phoneName);
+    return QFile::copy(localFile, target) ? target : QString();
+}
+
+TFileTreeItem *TFileManager::CreateFolder(TFileTreeItem *parent, const QString &name, bool ownBusy, int &status)
+{
+    status = fsNoReply;
+    if (!IsFolderNode(parent) || !IsPlainName(name) || Refuses(ownBusy))
+        return nullptr;
+    T7650System *system = System();
+    std::optional<TBusyGuard> busy;
+    if (ownBusy)
+        busy.emplace(system->Transport());
+    const QString path = parent->GetPath() + name + QLatin1Char('\\');
+    status = system->CreateFolder(path);
+    if (status != fsDone && status != fsAlreadyExists)
+        return nullptr;
+    auto entry = std::make_unique<TMobileFile>();
+    entry->Path = path;
+    entry->IsFolder = true;
+    TFileTreeItem *node = parent->InsertFile(std::move(entry), system->GetVolumeUniqueId(path), true);
+    if (node)
+        node->IsRead = false;
+    return node;
+}
+
+int TFileManager::DeleteFolder(TFileTreeItem *folder, bool ownBusy)
+{
+    if (!IsFolderNode(folder) || !folder->Parent() || Refuses(ownBusy))
+        return fsNoReply;
+    T7650System *system = System();
+    std::optional<TBusyGuard> busy;
+    if (ownBusy)
+        busy.emplace(system->Transport());
+    const QString path = folder->GetPath();
+    const int status = system->DeleteFolderTree(path);
+    if (status == fsDone || status == fsNotFound || status == fsPathNotFound) {
+        SpecialFolders().Delete(path);
+        folder->Parent()->RemoveChild(folder);
+    }
+    return status;
+}
+
+int TFileManager::RenameFolder(TFileTreeItem *folder, const QString &newName, bool ownBusy)
+{
+    if (!IsFolderNode(folder) || !folder->Parent() || !IsPlainName(newName) || Refuses(ownBusy))
+        return fsNoReply;
+    T7650System *system = System();
+    std::optional<TBusyGuard> busy;
+    if (ownBusy)
+        busy.emplace(system->Transport());
+    const QString oldPath = folder->GetPath();
+    const QString oldName = ExcludeTrailingBackslashW(oldPath);
+    const QString newPath = ExtractParentFolder(oldName) + newName;
+    const int status = system->RenameFile(oldName, newPath);
+    if (status == fsDone)
+        folder->ReplacePathPrefix(oldPath, newPath + QLatin1Char('\\'));
+    return status;
+}
+
+int TFileManager::RenameFile(TFileTreeItem *file, const QString &newName, bool ownBusy)
+{
+    if (!file || file->GetKind() != tikFile || !IsPlainName(newName) || Refuses(ownBusy))
+        return fsNoReply;
+    T7650System *system = System();
+    std::optional<TBusyGuard> busy;
+    if (ownBusy)
+        busy.emplace(system->Transport());
+    const QString oldPath = file->GetPath();
+    const QString newPath = ExtractParentFolder(oldPath) + newName;
+    const int status = system->RenameFile(oldPath, newPath);
+    if (status == fsDone)
+        file->SetPath(newPath);
+    return status;
+}
+
+int TFileManager::DeleteFile(TFileTreeItem *file, bool ownBusy)
+{
+    if (!file || file->GetKind() != tikFile || !file->Parent() || Refuses(ownBusy))
+        return fsNoReply;
+    T7650System *system = System();
+    std::optional<TBusyGuard> busy;
+    if (ownBusy)
+        busy.emplace(system->Transport());
+    const QString path = file->GetPath();
+    const int status = system->DeleteFile(path);
+    if (status != fsDone)
+        return status;
+    if (GetMediaKind(file) == pmkImages) {
+        // The phone's own thumbnail of the picture; it may not have one.
+        const QLatin1String thumbnails(ModelNumber() == 7650 ? "_PAlbTN\\" : "Images_tn\\");
+        system->DeleteFile(ExtractParentFolder(path) + thumbnails + ExtractPhoneFileName(path));
+    }
+    if (TMobileFile *entry = file->Entry())
+        DropLocalFiles(*entry);
+    file->Parent()->RemoveChild(file);
+    return status;
+}
+
+bool TFileManager::DownloadFile(TFileTreeItem *file, int &status, bool ownBusy, const TFilePartProgress &progress)
+{
+    status = fsNoReply;
+    if (!file || file->GetKind() != tikFile || !file->Entry() || Refuses(ownBusy))
+        return false;
+    T7650System *system = System();
+    std::optional<TBusyGuard> busy;
+    if (ownBusy)
+        busy.emplace(system->Transport());
+    SyncListingBase();
+    if (ListingBase.isEmpty() || !QDir().mkpath(ListingBase))
+        return false;
+    TMobileFile &entry = *file->Entry();
+    const QString target = LocalCopyPath(entry.Path);
+
+    // The file is written beside its place and takes its name only once it
+    // is whole: a cut download leaves nothing behind.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    const int outcome = system->DownloadFileToStream(&out, entry.Path, false, progress, entry.Size);
+    switch (outcome) {
+    case dsDone:
+        status = fsDone;
+        break;
+    case dsCancelled:
+        status = fsCancelled;
+        break;
+    case dsNotStarted:
+        status = system->Transport() ? fsNotFound : fsNoReply;
+        break;
+    default:
+        status = system->LastBlockError != 0 ? int(system->LastBlockError) : int(fsNoReply);
+        break;
+    }
+    if (outcome != dsDone) {
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) {
+        status = fsNoReply;
+        return false;
+    }
+    DropLocalFiles(entry);
+    entry.LocalPath = target;
+    if (CreateThumbnails)
+        entry.ThumbnailPath = MakeThumbnail(target, kThumbnailSize);
+    // The file is whole even when the phone gave no date or the date could
+    // not be set.
+    if (entry.Date != 0)
+        SetFileDate(target, entry.Date);
+    return true;
+}
+
+TFileTreeItem *TFileManager::CopyFile(TFileTreeItem *source, TFileTreeItem *targetFolder, bool overwrite,
+                                      const QString &newName, bool ownBusy, int &status)
+{
+    return CopyOrMove(source, targetFolder, overwrite, newName, ownBusy, status, false);
+}
+
+TFileTreeItem *TFileManager::MoveFile(TFileTreeItem *source, TFileTreeItem *targetFolder, bool overwrite,
+                                      const QString &newName, bool ownBusy, int &status)
+{
+    return CopyOrMove(source, targetFolder, overwrite, newName, ownBusy, status, true);
+}
+
+TFileTreeItem *TFileManager::CopyOrMove(TFileTreeItem *source, TFileTreeItem *targetFolder, bool overwrite,
+                                        const QString &newName, bool ownBusy, int &status, bool move)
+{
+    status = move ? fsDone : fsNoReply;
+    if (!IsFolderNode(targetFolder)) {
+        status = fsTargetNotFolder;
+        return nullptr;
+    }
+    if (!source || !source->Entry() || Refuses(ownBusy))
+        return nullptr;
+    const QString name = newName.isEmpty() ? ExtractPhoneFileName(ExcludeTrailingBackslashW(source->GetPath()))
+                                           : newName;
+    if (!IsPlainName(name)) {
+        status = fsNoReply;
+        return nullptr;
+    }
+    T7650System *system = System();
+    std::optional<TBusyGuard> busy;
+    if (ownBusy)
+        busy.emplace(system->Transport());
+
+    const QString folderPath = targetFolder->GetPath();
+    const QString target = folderPath + name;
+    // Overwriting a file with itself would delete the only copy first.
+    if (SamePath(target, source->GetPath())) {
+        status = fsAlreadyExists;
+        return nullptr;
+    }
+    if (!EnsureFolder(folderPath, status))
+        return nullptr;
+    if (system->FileExists(target)) {
+        if (!overwrite) {
+            status = fsAlreadyExists;
+            return nullptr;
+        }
+        status = system->DeleteFile(target);
+        if (status != fsDone)
+            return nullptr;
+        if (TFileTreeItem *old = targetFolder->FindChild(target, system->GetVolumeUniqueId(target))) {
+            if (old->Entry())
+                DropLocalFiles(*old->Entry());
+            targetFolder->RemoveChild(old);
+        }
+    }
+
+    status = move ? system->MoveFile(source->GetPath(), target, false) : system->CopyFile(source->GetPath(), target);
+    if (status != fsDone)
+        return nullptr;
+    TFileTreeItem *node = nullptr;
+    if (std::unique_ptr<TMobileFile> entry = StatFile(target, false))
+        node = InsertEntry(targetFolder, std::move(entry));
+    TMobileFile &from = *source->Entry();
+    if (move) {
+        if (node && node->Entry()) {
+            node->Entry()->LocalPath = from.LocalPath;
+            node->Entry()->ThumbnailPath = from.ThumbnailPath;
+        } else {
+            DropLocalFiles(from);
+        }
+        if (source->Parent())
+            source->Parent()->RemoveChild(source);
+    } else if (node && node->Entry()) {
+        node->Entry()->LocalPath = CopyLocalFile(from.LocalPath, name);
+        if (!node->Entry()->LocalPath.isEmpty())
+            node->Entry()->ThumbnailPath = CopyLocalFile(from.ThumbnailPath, GetThumbnailName(from.ThumbnailPath));
+    }
+    return node;
+}
+
+TFileTreeItem *TFileManager::UploadFile(TFileTreeItem *targetFolder, const QString &name, bool ownBusy,
+                                        const TFilePartProgress &progress, int &status, const QString &localFile)
+{
+    status = fsDone;
+    if (!IsFolderNode(targetFolder)) {
+        status = fsTargetNotFolder;
+        return nullptr;
+    }
+    if (!IsPlainName(name) || Refuses(ownBusy)) {
+        status = fsNoReply;
+        return nullptr;
+    }
+    T7650System *system = System();
+    std::optional<TBusyGuard> busy;
+    if (ownBusy)
+        busy.emplace(system->Transport());
+    const QString folderPath = targetFolder->GetPath();
+    if (!EnsureFolder(folderPath, status))
+        return nullptr;
+    status = fsDone;
+    const QString target = folderPath + name;
+    status = system->UploadLocalFile(target, localFile, false, progress);
+    if (status != fsDone)
+        return nullptr;
+    std::unique_ptr<TMobileFile> entry = StatFile(target, false);
+    if (!entry)
+        return nullptr;
+    TFileTreeItem *node = InsertEntry(targetFolder, std::move(entry));
+    if (node && node->Entry()) {
+        node->Entry()->LocalPath = CopyLocalFile(localFile, name);
+        if (CreateThumbnails && !node->Entry()->LocalPath.isEmpty())
+            node->Entry()->ThumbnailPath = MakeThumbnail(node->Entry()->LocalPath, kThumbnailSize);
+    }
+    return node;
+}
