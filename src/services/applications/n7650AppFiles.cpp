@@ -32,8 +32,9 @@ TFileTreeItem *T7650AppMan::FindPath(const QString &phonePath)
         return nullptr;
     const bool folderPath = phonePath.endsWith(QLatin1Char('\\'));
     const QString wanted = phonePath.toUpper();
-    // A tree that does not know the drive yet learns the phone's drives once.
-    if (!fileManager_->FindItem(parts.first() + QLatin1Char('\\')) && fileManager_->Root()->GetChildCount() == 0)
+    // A tree that does not know the drive yet (a new phone's tree holds only
+    // its special folders) learns the phone's drives first.
+    if (!fileManager_->FindItem(parts.first() + QLatin1Char('\\')))
         fileManager_->ScanDrives(true);
     QString step;
     TFileTreeItem *node = nullptr;
