@@ -5,6 +5,7 @@
 #include "AppsRig.h"
 
 #include "link/media/AppIconImage.h"
+#include "link/media/MbmReader.h"
 #include "link/transport/AgentRequests.h"
 
 #include <QDir>
@@ -247,4 +248,29 @@ TEST_F(AppsReadTest, DownloadToCacheNamesTheCopySafelyAndKeepsNothingOnFailure)
     EXPECT_FALSE(apps.DownloadToCache(QStringLiteral("C:\\System\\Apps\\Notes\\Notes.aif"), out, TFilePartProgress()));
     EXPECT_EQ(out, QStringLiteral("untouched"));
     EXPECT_EQ(LocalFiles(), before);
+}
+
+TEST_F(AppsReadTest, TheScreenSnapshotIsAOneFrameTwelveBitPictureOfTheScreen)
+{
+    sim->WithPhone([](PhoneDescription &p) {
+        p.identity.screenWidth = 175;
+        p.identity.screenHeight = 9;
+    });
+    ASSERT_EQ(sys.TakeScreenshot(), 0);
+    QString local;
+    ASSERT_TRUE(apps.DownloadToCache(sys.AgentFolder + QStringLiteral("icon.mbm"), local, TFilePartProgress()));
+    QFile file(local);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(quint8(bytes[0]), 0x37); // a multi-bitmap file, not the information-file layout
+    EXPECT_EQ(bytes.mid(20 + 24, 4), QByteArray::fromHex("0C000000"));
+
+    TMbmImage image;
+    ASSERT_TRUE(image.LoadFromFile(local));
+    ASSERT_EQ(image.GetFrameCount(), 1);
+    EXPECT_EQ(image.Picture().size(), QSize(175, 9));
+    EXPECT_EQ(image.Picture().pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(image.Frames[0].TransparentColor, qRgb(0, 0, 0));
+    // Across the screen the red ramp rises.
+    EXPECT_GT(qRed(image.Picture().pixel(174, 0)), qRed(image.Picture().pixel(80, 0)));
 }
