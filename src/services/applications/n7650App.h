@@ -98,7 +98,7 @@ public:
     void WalkFolder(const QString &path, const TFileVisitor &visitor);
     // The node, then every node below it (folders not yet read are read).
     void WalkTree(TFileTreeItem *node, const TFileVisitor &visitor);
-    // The parts between the "\" separators; a trailing part after the last
+    // The components between the "\" separators; a trailing component after the last
     // one when it is not empty.
     static QStringList SplitPath(const QString &path);
     // The file nodes of RunFiles (or IniFiles), looked up in the tree now;

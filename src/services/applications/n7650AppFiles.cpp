@@ -17,30 +17,30 @@ constexpr int FolderComponents = 4;
 
 QStringList T7650AppMan::SplitPath(const QString &path)
 {
-    QStringList parts = path.split(QLatin1Char('\\'));
-    // A trailing part after the last "\" counts only when it is not empty;
-    // the empty parts between separators stay, as the separators stand.
-    if (!parts.isEmpty() && parts.last().isEmpty())
-        parts.removeLast();
-    return parts;
+    QStringList components = path.split(QLatin1Char('\\'));
+    // A trailing component after the last "\" counts only when it is not empty;
+    // the empty ones between separators stay, as the separators stand.
+    if (!components.isEmpty() && components.last().isEmpty())
+        components.removeLast();
+    return components;
 }
 
 TFileTreeItem *T7650AppMan::FindPath(const QString &phonePath)
 {
-    const QStringList parts = SplitPath(phonePath);
-    if (parts.isEmpty())
+    const QStringList components = SplitPath(phonePath);
+    if (components.isEmpty())
         return nullptr;
     const bool folderPath = phonePath.endsWith(QLatin1Char('\\'));
     const QString wanted = phonePath.toUpper();
     // A tree that does not know the drive yet (a new phone's tree holds only
     // its special folders) learns the phone's drives first.
-    if (!fileManager_->FindItem(parts.first() + QLatin1Char('\\')))
+    if (!fileManager_->FindItem(components.first() + QLatin1Char('\\')))
         fileManager_->ScanDrives(true);
     QString step;
     TFileTreeItem *node = nullptr;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        step += parts[i];
-        if (i + 1 < parts.size() || folderPath)
+    for (qsizetype i = 0; i < components.size(); ++i) {
+        step += components[i];
+        if (i + 1 < components.size() || folderPath)
             step += QLatin1Char('\\');
         node = fileManager_->FindItem(step);
         if (!node)
@@ -75,10 +75,10 @@ void T7650AppMan::WalkTree(TFileTreeItem *node, const TFileVisitor &visitor)
 
 void T7650AppMan::CollectApplicationFiles(TOneApplication &app)
 {
-    const QStringList parts = SplitPath(app.Kind == akNative ? app.PathToRun : app.ArchivePath);
+    const QStringList components = SplitPath(app.Kind == akNative ? app.PathToRun : app.ArchivePath);
     QString folder;
-    for (qsizetype i = 0; i < qMin<qsizetype>(FolderComponents, parts.size()); ++i)
-        folder += parts[i] + QLatin1Char('\\');
+    for (qsizetype i = 0; i < qMin<qsizetype>(FolderComponents, components.size()); ++i)
+        folder += components[i] + QLatin1Char('\\');
     app.Path.clear();
     app.RunFiles.clear();
     app.IniFiles.clear();

@@ -65,7 +65,7 @@ QStringList LoadWideLines(const QString &fileName)
     return lines;
 }
 
-// The text as the description of the read reports it.
+// The title in double quotes, as the progress texts show it.
 QString ProgressTitle(const TOneApplication &app)
 {
     return QLatin1Char('"') + app.Title + QLatin1Char('"');

@@ -3,6 +3,7 @@
 
 #include "link/media/MbmReader.h"
 
+#include "support/Golden.h"
 #include "support/MbmWriter.h"
 
 #include <QBuffer>
@@ -338,3 +339,36 @@ TEST(MbmReader, FilesCutAtEveryByteOrWithRandomHeadersLoadSafely)
         EXPECT_LE(pixels, TMbmImage::ImagePixelBudget);
     }
 }
+
+// What the reader makes of tests/data/link/media/*.mbm and *.aif (made by
+// hand to the layout, not by the fixture writer): every frame's size, its
+// transparent colour and its pixels as RRGGBB, row by row.
+class MbmGolden : public GoldenTest
+{
+};
+
+TEST_P(MbmGolden, FramesAreAsReferenced)
+{
+    TMbmImage image;
+    ASSERT_TRUE(image.LoadFromFile(GetParam().input));
+    QByteArray text = "frames " + QByteArray::number(image.GetFrameCount()) + "\n";
+    for (int i = 0; i < image.GetFrameCount(); ++i) {
+        const TMbmFrame &frame = image.Frames[i];
+        text += QStringLiteral("frame %1: %2 x %3, %4 bits, transparent %5\n")
+                    .arg(i)
+                    .arg(frame.Image.width())
+                    .arg(frame.Image.height())
+                    .arg(frame.Image.depth())
+                    .arg(frame.TransparentColor & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                    .toLatin1();
+        for (int y = 0; y < frame.Image.height(); ++y) {
+            QStringList row;
+            for (int x = 0; x < frame.Image.width(); ++x)
+                row.append(QStringLiteral("%1").arg(frame.Image.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+            text += row.join(QLatin1Char(' ')).toLatin1() + "\n";
+        }
+    }
+    EXPECT_TRUE(MatchesGoldenFile(GetParam(), text, GoldenForm::Text));
+}
+
+ZANDREL_GOLDEN_ROWS(MbmGolden, "link/media", "*.mbm", "*.aif");
