@@ -15,6 +15,7 @@
 #include "link/store/Crc32.h"
 #include "link/transport/PhoneFind.h"
 #include "options/OptionsModel.h"
+#include "services/files/FilesPhoneService.h"
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
@@ -135,6 +136,7 @@ int ProgramMain(int argc, char **argv)
     SetThumbnailWriter(&WriteThumbnail);
     // The data services every phone owns, before the first phone is made.
     RegisterContactsService();
+    RegisterFilesService();
     RegisterApplicationsService();
     TSymbianPhoneList phones;
     TOptionsModelLink options(OptionsModel());

@@ -348,6 +348,24 @@ void StoreSimFile(PhoneDescription &phone, const QString &path, const QByteArray
     phone.files.append(file);
 }
 
+void AddGeneratedFiles(PhoneDescription &phone, const QString &folder, int count, qsizetype size,
+                       const QString &extension)
+{
+    const QString base = WithBackslash(Canon(folder));
+    if (base.size() < 3 || count <= 0)
+        return;
+    const QDateTime first(QDate(2007, 1, 1), QTime(12, 0));
+    phone.files.reserve(phone.files.size() + count);
+    for (int i = 0; i < count; ++i) {
+        PhoneFile file;
+        file.path = base + QStringLiteral("file%1.").arg(i, 5, 10, QLatin1Char('0')) + extension;
+        file.data = QByteArray(size, char('a' + i % 26));
+        file.modified = first.addSecs(i);
+        phone.files.append(file);
+    }
+    ChargeDrive(phone, base[0], qint64(count) * size);
+}
+
 std::optional<PhoneDrive> EjectMemoryCard(PhoneDescription &phone)
 {
     for (qsizetype i = 0; i < phone.drives.size(); ++i) {

@@ -43,6 +43,13 @@ enum : quint32 {
 // its drive's free space.
 void StoreSimFile(PhoneDescription &phone, const QString &path, const QByteArray &data, const QDateTime &modified);
 
+// Puts `count` new files of `size` bytes into the folder (which must not
+// hold files of those names yet): "file00000.jpg", "file00001.jpg" ... with
+// `extension`, each dated a second after the one before. For large folders:
+// the names are not checked against what is there.
+void AddGeneratedFiles(PhoneDescription &phone, const QString &folder, int count, qsizetype size = 16,
+                       const QString &extension = QStringLiteral("jpg"));
+
 // Takes the memory card out: its drive goes, its files stay with the card
 // and come back when it is put in again. None when there is no card.
 std::optional<PhoneDrive> EjectMemoryCard(PhoneDescription &phone);

@@ -8,6 +8,7 @@
 #include "services/files/GalleryNodes.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -37,7 +38,10 @@ void TFilesPhoneService::AttachTransport(TBasicReader *transport, qint32 modelNu
 void TFilesPhoneService::LoadFromDisk(const QString &folder)
 {
     const QDir dir(folder);
-    LoadListing(dir.filePath(QString::fromLatin1(ListingFileName)), true);
+    // The local copies lie beside the listing in the folder being loaded,
+    // which need not be the phone's own cache folder (an archive's).
+    ListingBase = QFileInfo(dir.filePath(QString::fromLatin1(ListingFileName))).absolutePath() + QLatin1Char('/');
+    TAbstractFileManager::LoadListing(dir.filePath(QString::fromLatin1(ListingFileName)), true);
     InitSpecialFolders(CardUniqueId());
     SpecialFolders().LoadFromFile(dir.filePath(QString::fromLatin1(SpecialsFileName)));
 }
@@ -46,7 +50,8 @@ bool TFilesPhoneService::SaveToDisk(const QString &folder, bool force, QString *
 {
     (void)force;
     const QDir dir(folder);
-    if (!SaveListing(dir.filePath(QString::fromLatin1(ListingFileName)))) {
+    ListingBase = QFileInfo(dir.filePath(QString::fromLatin1(ListingFileName))).absolutePath() + QLatin1Char('/');
+    if (!TAbstractFileManager::SaveListing(dir.filePath(QString::fromLatin1(ListingFileName)))) {
         if (error)
             *error = ListingError();
         return false;

@@ -28,7 +28,7 @@ bool IsBlank(const QString &name)
 
 QString DriveCaption(const TFileTreeItem *drive, IFileServiceView &files)
 {
-    const QString name = drive->GetName().toUpper();
+    const QString name = ExcludeTrailingBackslashW(drive->GetPath()).toUpper();
     switch (files.GetDriveKind(drive)) {
     case dkPhoneMemory:
         return Tr(QT_TRANSLATE_NOOP("TSymbianPhone", "Local Disk (%1)")).arg(name);

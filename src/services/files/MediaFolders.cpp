@@ -232,7 +232,9 @@ QString TFileManager::GetStandardFolder(int kind, int location)
     if (!phone_)
         return QString();
     const qint32 model = ModelNumber();
-    if (!IsModel9x00Or77x0(model) && IsSymbian9Model(model)) {
+    // Motorola's UIQ 3 phones keep their media where the family table says,
+    // on drive e.
+    if (!IsModel9x00Or77x0(model) && IsSymbian9Model(model) && !(IsUIQ3Model(model) && IsMotorolaModel(model))) {
         const std::optional<std::pair<int, int>> selectors = SystemPathSelectors(kind, location);
         if (!selectors || !IsLinkOpen())
             return QString();

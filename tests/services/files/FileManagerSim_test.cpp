@@ -1,0 +1,526 @@
+// The file manager against the simulated agent over a pseudo-terminal: reads
+// that keep or drop local copies, the kind filter and the IsRead marks, a
+// card exchange, the folder and file operations, the busy rule, and
+// downloads that leave no half-made file.
+
+#include "FilesTestSupport.h"
+
+#include "link/phone/SystemTestRig.h"
+#include "phonesim/SimBytes.h"
+#include "phonesim/SimFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <ostream>
+
+// Paths in failure messages as text.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const char kPhoneJson[] = R"({
+  "folders": [ "C:\\Nokia\\Images\\Empty\\" ],
+  "files": [
+    { "path": "C:\\Nokia\\Images\\a.jpg", "text": "aaaaa" },
+    { "path": "C:\\Nokia\\Images\\b.jpg", "text": "bbbbb" },
+    { "path": "C:\\Nokia\\Images\\c.jpg", "text": "ccccc" },
+    { "path": "C:\\Nokia\\Sounds\\Digital\\ring.mp3", "text": "ring" },
+    { "path": "C:\\Data\\Docs\\Sub\\deep.txt", "text": "deep" },
+    { "path": "C:\\Data\\Docs\\note.txt", "text": "note" },
+    { "path": "C:\\Data\\big.bin", "size": 5000, "modified": "2007-01-02T03:04:05" },
+    { "path": "E:\\Images\\card.jpg", "text": "card" }
+  ]
+})";
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+class FileManagerSimTest : public SystemTestRig
+{
+protected:
+    FileManagerSimTest() : SystemTestRig(PhoneDescription::FromJson(QByteArray(kPhoneJson))) {}
+
+    void SetUp() override
+    {
+        SystemTestRig::SetUp();
+        AttachQuietly();
+        ASSERT_TRUE(sys.ScanMemoryCard(QChar(), false));
+        ASSERT_TRUE(cache.isValid());
+        phone.System = &sys;
+        phone.Cache = cache.path();
+        phone.CardId = [this] { return owner.CardId; };
+        phone.CardLetter = [this] { return owner.CardLetter; };
+        files.SetPhone(&phone);
+        ASSERT_TRUE(sim.WaitForIdle(3000));
+        sim.ClearRequests();
+    }
+
+    void ReadAllFolders() { ASSERT_TRUE(files.ReadTree(files.Root(), 0, true, true, {})); }
+
+    TFileTreeItem *Node(const char *path) { return files.FindItem(QString::fromLatin1(path)); }
+
+    QString FilesFolder() const { return QDir(cache.path()).filePath(QStringLiteral("Files")); }
+
+    // A local copy and thumbnail of the node, as a download leaves them.
+    void GiveLocalCopy(TFileTreeItem *node, const QByteArray &bytes)
+    {
+        QDir().mkpath(FilesFolder());
+        const QString name = node->GetName();
+        node->Entry()->LocalPath = QDir(FilesFolder()).filePath(name);
+        node->Entry()->ThumbnailPath = QDir(FilesFolder()).filePath(GetThumbnailName(name));
+        ASSERT_TRUE(WriteFile(node->Entry()->LocalPath, bytes));
+        ASSERT_TRUE(WriteFile(node->Entry()->ThumbnailPath, "thumb"));
+    }
+
+    // The masks the folder listings (1/51) asked for.
+    QStringList ListedMasks() const
+    {
+        QStringList masks;
+        for (const SimFrame &f : RequestsOf(AgentRequest::GetDirEntryCount))
+            masks << SimBytes::GetUCS2(f.payload, 0, f.payload.size());
+        return masks;
+    }
+
+    QStringList PathsOf(TAgentRequest request) const
+    {
+        QStringList paths;
+        for (const SimFrame &f : RequestsOf(request))
+            paths << SimBytes::GetUCS2(f.payload, 0, f.payload.size());
+        return paths;
+    }
+
+    void RemoveFromPhone(const QString &path)
+    {
+        sim.WithPhone([&](PhoneDescription &p) {
+            p.files.removeIf([&](const PhoneFile &f) { return f.path.compare(path, Qt::CaseInsensitive) == 0; });
+        });
+    }
+
+    QByteArray PhoneContent(const QString &path) const
+    {
+        const PhoneDescription p = sim.Phone();
+        const PhoneFile *file = p.File(path);
+        return file ? file->Content() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir cache;
+    FakeFilesPhone phone;
+    TFileManager files;
+};
+
+TEST_F(FileManagerSimTest, AChangedFolderKeepsTheLocalCopiesThatStillMatch)
+{
+    ReadAllFolders();
+    TFileTreeItem *a = Node("c:\\nokia\\images\\a.jpg");
+    TFileTreeItem *b = Node("c:\\nokia\\images\\b.jpg");
+    TFileTreeItem *c = Node("c:\\nokia\\images\\c.jpg");
+    ASSERT_TRUE(a && b && c);
+    GiveLocalCopy(a, "aaaaa");
+    GiveLocalCopy(b, "bbbbb");
+    GiveLocalCopy(c, "ccccc");
+    const QString aLocal = a->Entry()->LocalPath, aThumb = a->Entry()->ThumbnailPath;
+    const QString bLocal = b->Entry()->LocalPath, bThumb = b->Entry()->ThumbnailPath;
+    const QString cLocal = c->Entry()->LocalPath, cThumb = c->Entry()->ThumbnailPath;
+
+    sim.WithPhone([](PhoneDescription &p) { StoreSimFile(p, "C:\\Nokia\\Images\\b.jpg", "bbbbbbb", QDateTime()); });
+    RemoveFromPhone(QStringLiteral("C:\\Nokia\\Images\\c.jpg"));
+
+    ASSERT_TRUE(files.ScanFolder(Node("c:\\nokia\\images\\"), false, true, 0, {}, true));
+
+    a = Node("c:\\nokia\\images\\a.jpg");
+    b = Node("c:\\nokia\\images\\b.jpg");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->Entry()->LocalPath, aLocal);
+    EXPECT_EQ(a->Entry()->ThumbnailPath, aThumb);
+    EXPECT_TRUE(QFileInfo::exists(aLocal) && QFileInfo::exists(aThumb));
+    EXPECT_TRUE(b->Entry()->LocalPath.isEmpty());
+    EXPECT_TRUE(b->Entry()->ThumbnailPath.isEmpty());
+    EXPECT_EQ(b->Entry()->Size, 7);
+    EXPECT_FALSE(QFileInfo::exists(bLocal) || QFileInfo::exists(bThumb));
+    EXPECT_EQ(Node("c:\\nokia\\images\\c.jpg"), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(cLocal) || QFileInfo::exists(cThumb));
+    // The subfolder stays a node.
+    EXPECT_NE(Node("c:\\nokia\\images\\empty\\"), nullptr);
+}
+
+TEST_F(FileManagerSimTest, AReadCutByAHangUpKeepsTheFolderAsItWas)
+{
+    ReadAllFolders();
+    TFileTreeItem *a = Node("c:\\nokia\\images\\a.jpg");
+    GiveLocalCopy(a, "aaaaa");
+    const QString local = a->Entry()->LocalPath;
+    const int children = Node("c:\\nokia\\images\\")->GetChildCount();
+
+    sim.HangUpAt(AgentRequest::GetDirEntry, 2);
+    EXPECT_FALSE(files.ScanFolder(Node("c:\\nokia\\images\\"), false, true, 0, {}, true));
+    EXPECT_EQ(Node("c:\\nokia\\images\\")->GetChildCount(), children);
+    ASSERT_NE(Node("c:\\nokia\\images\\a.jpg"), nullptr);
+    EXPECT_EQ(Node("c:\\nokia\\images\\a.jpg")->Entry()->LocalPath, local);
+    EXPECT_TRUE(QFileInfo::exists(local));
+}
+
+TEST_F(FileManagerSimTest, ReadingByKindSkipsWhatWasReadUnlessForced)
+{
+    const auto soundsListed = [this] {
+        return int(ListedMasks().filter(QStringLiteral("C:\\Nokia\\Sounds\\"), Qt::CaseInsensitive).size());
+    };
+    ASSERT_TRUE(files.ReadTree(files.Root(), pmkSounds, true, false, {}));
+    EXPECT_EQ(soundsListed(), 2);
+    EXPECT_TRUE(ListedMasks().filter(QStringLiteral("Images"), Qt::CaseInsensitive).isEmpty());
+    EXPECT_NE(Node("c:\\nokia\\sounds\\digital\\ring.mp3"), nullptr);
+    EXPECT_GT(files.FoldersScanned(), 0);
+    EXPECT_GT(files.EntriesSeen(), 0);
+
+    sim.ClearRequests();
+    ASSERT_TRUE(files.ReadTree(files.Root(), pmkSounds, true, false, {}));
+    EXPECT_EQ(soundsListed(), 0);
+
+    sim.ClearRequests();
+    ASSERT_TRUE(files.ReadTree(files.Root(), pmkSounds, true, true, {}));
+    EXPECT_EQ(soundsListed(), 2);
+
+    // A cancel from the progress stops the read.
+    sim.ClearRequests();
+    QStringList reported;
+    const TReadTreeProgress cancelAtSecond = [&](const QString &folder, int, bool &cancel, int kind, int) {
+        reported << folder;
+        EXPECT_EQ(kind, pmkSounds);
+        cancel = reported.size() == 2;
+    };
+    EXPECT_FALSE(files.ReadTree(files.Root(), pmkSounds, true, true, cancelAtSecond));
+    EXPECT_EQ(reported.size(), 2);
+    EXPECT_EQ(ListedMasks().size(), 1);
+}
+
+TEST_F(FileManagerSimTest, AnExchangedCardsDriveIsNotReadAgain)
+{
+    ReadAllFolders();
+    ASSERT_NE(Node("e:\\images\\card.jpg"), nullptr);
+    sim.WithPhone([](PhoneDescription &p) {
+        std::optional<PhoneDrive> card = EjectMemoryCard(p);
+        card->uniqueId = 0x0BADCAFE;
+        InsertMemoryCard(p, *card);
+        StoreSimFile(p, "E:\\Images\\other.jpg", "other", QDateTime());
+    });
+    ASSERT_TRUE(sys.ScanMemoryCard(QChar(), false));
+    sim.ClearRequests();
+
+    ASSERT_TRUE(files.ReadTree(files.Root(), 0, true, true, {}));
+    EXPECT_TRUE(ListedMasks().filter(QRegularExpression(QStringLiteral("^[eE]:"))).isEmpty()) << ListedMasks().join(' ').toStdString();
+    EXPECT_FALSE(ListedMasks().filter(QRegularExpression(QStringLiteral("^[cC]:"))).isEmpty());
+    EXPECT_EQ(files.Root()->FindDescendant(QStringLiteral("e:\\images\\other.jpg"), 0), nullptr);
+    EXPECT_NE(files.Root()->FindDescendant(QStringLiteral("e:\\images\\card.jpg"), 0), nullptr);
+}
+
+TEST_F(FileManagerSimTest, CopyingOntoAnExistingNameNeedsOverwrite)
+{
+    ReadAllFolders();
+    TFileTreeItem *source = Node("c:\\nokia\\images\\a.jpg");
+    TFileTreeItem *docs = Node("c:\\data\\docs\\");
+    ASSERT_TRUE(source && docs);
+    GiveLocalCopy(source, "aaaaa");
+
+    int status = -1;
+    TFileTreeItem *copy = files.CopyFile(source, docs, false, QString(), true, status);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Data\\Docs\\a.jpg")), "aaaaa");
+    EXPECT_EQ(copy->Parent(), docs);
+    // The copy has its own local files.
+    EXPECT_NE(copy->Entry()->LocalPath, source->Entry()->LocalPath);
+    EXPECT_EQ(ReadAll(copy->Entry()->LocalPath), "aaaaa");
+    EXPECT_EQ(QFileInfo(copy->Entry()->LocalPath).absolutePath(), QFileInfo(FilesFolder()).absoluteFilePath());
+    EXPECT_EQ(ReadAll(copy->Entry()->ThumbnailPath), "thumb");
+
+    sim.WithPhone([](PhoneDescription &p) { StoreSimFile(p, "C:\\Nokia\\Images\\a.jpg", "AAAAAAA", QDateTime()); });
+    sim.ClearRequests();
+    EXPECT_EQ(files.CopyFile(source, docs, false, QString(), true, status), nullptr);
+    EXPECT_EQ(status, 11);
+    EXPECT_TRUE(RequestsOf(AgentRequest::CopyFile).isEmpty());
+    EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Data\\Docs\\a.jpg")), "aaaaa");
+
+    copy = files.CopyFile(source, docs, true, QString(), true, status);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Data\\Docs\\a.jpg")), "AAAAAAA");
+    EXPECT_EQ(copy->Entry()->Size, 7);
+    int named = 0;
+    for (int i = 0; i < docs->GetChildCount(); ++i)
+        named += docs->GetChild(i)->GetName().compare(QStringLiteral("a.jpg"), Qt::CaseInsensitive) == 0;
+    EXPECT_EQ(named, 1);
+
+    // Onto itself, even with overwrite, nothing is deleted.
+    EXPECT_EQ(files.CopyFile(source, Node("c:\\nokia\\images\\"), true, QString(), true, status), nullptr);
+    EXPECT_EQ(status, 11);
+    EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Nokia\\Images\\a.jpg")), "AAAAAAA");
+
+    EXPECT_EQ(files.CopyFile(source, source, false, QString(), true, status), nullptr);
+    EXPECT_EQ(status, fsTargetNotFolder);
+}
+
+TEST_F(FileManagerSimTest, MovingHandsTheLocalCopyOver)
+{
+    ReadAllFolders();
+    TFileTreeItem *source = Node("c:\\nokia\\images\\b.jpg");
+    GiveLocalCopy(source, "bbbbb");
+    const QString local = source->Entry()->LocalPath;
+    int status = -1;
+    TFileTreeItem *moved = files.MoveFile(source, Node("e:\\images\\"), false, QStringLiteral("moved.jpg"), true, status);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(moved->Entry()->LocalPath, local);
+    EXPECT_EQ(Node("c:\\nokia\\images\\b.jpg"), nullptr);
+    EXPECT_EQ(PhoneContent(QStringLiteral("E:\\Images\\moved.jpg")), "bbbbb");
+    EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Nokia\\Images\\b.jpg")), "<missing>");
+}
+
+TEST_F(FileManagerSimTest, RenamingAFolderMovesItsSubtree)
+{
+    ReadAllFolders();
+    ASSERT_EQ(files.RenameFolder(Node("c:\\data\\docs\\"), QStringLiteral("Papers"), true), 0);
+    EXPECT_EQ(Node("c:\\data\\docs\\"), nullptr);
+    for (const char *path : {"c:\\Data\\Papers\\", "c:\\Data\\Papers\\Sub\\", "c:\\Data\\Papers\\Sub\\deep.txt",
+                             "c:\\Data\\Papers\\note.txt"}) {
+        const TFileTreeItem *node = files.FindItem(QString::fromLatin1(path));
+        ASSERT_NE(node, nullptr) << path;
+        EXPECT_EQ(node->GetPath(), QString::fromLatin1(path));
+    }
+    EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Data\\Papers\\Sub\\deep.txt")), "deep");
+
+    // A file named without any "." takes the folder form.
+    TFileTreeItem *note = Node("c:\\data\\papers\\note.txt");
+    ASSERT_EQ(files.RenameFile(note, QStringLiteral("README"), true), 0);
+    EXPECT_EQ(note->GetPath(), QStringLiteral("c:\\Data\\Papers\\README\\"));
+    EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Data\\Papers\\README")), "note");
+
+    // A name that is no plain name is refused before the phone is asked.
+    sim.ClearRequests();
+    EXPECT_EQ(files.RenameFile(Node("c:\\data\\papers\\sub\\deep.txt"), QStringLiteral("..\\x"), true), 255);
+    EXPECT_TRUE(RequestsOf(AgentRequest::RenameFile).isEmpty());
+}
+
+TEST_F(FileManagerSimTest, DeletingAPictureDeletesThePhonesThumbnailToo)
+{
+    struct Row
+    {
+        qint32 model;
+        const char *file;
+        const char *thumbnail;
+    };
+    const Row rows[] = {
+        {7650, "c:\\Nokia\\Images\\a.jpg", "c:\\Nokia\\Images\\_PAlbTN\\a.jpg"},
+        {6600, "c:\\Nokia\\Images\\b.jpg", "c:\\Nokia\\Images\\Images_tn\\b.jpg"},
+        {7650, "c:\\Data\\Docs\\note.txt", nullptr},
+    };
+    ReadAllFolders();
+    for (const Row &row : rows) {
+        phone.Model = row.model;
+        TFileTreeItem *node = files.FindItem(QString::fromLatin1(row.file));
+        ASSERT_NE(node, nullptr) << row.file;
+        GiveLocalCopy(node, "x");
+        const QString local = node->Entry()->LocalPath;
+        sim.ClearRequests();
+        EXPECT_EQ(files.DeleteFile(node, true), 0);
+        QStringList expected{QString::fromLatin1(row.file)};
+        if (row.thumbnail)
+            expected << QString::fromLatin1(row.thumbnail);
+        EXPECT_EQ(PathsOf(AgentRequest::DeleteFile), expected);
+        EXPECT_EQ(files.FindItem(QString::fromLatin1(row.file)), nullptr);
+        EXPECT_FALSE(QFileInfo::exists(local));
+        EXPECT_EQ(PhoneContent(QString::fromLatin1(row.file)), "<missing>");
+    }
+}
+
+TEST_F(FileManagerSimTest, FoldersAreCreatedAndDeleted)
+{
+    ReadAllFolders();
+    TFileTreeItem *data = Node("c:\\data\\");
+    int status = -1;
+    TFileTreeItem *made = files.CreateFolder(data, QStringLiteral("New"), true, status);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(made->GetPath(), QStringLiteral("c:\\Data\\New\\"));
+    EXPECT_FALSE(made->IsRead);
+    EXPECT_EQ(PathsOf(AgentRequest::CreateFolder), QStringList{"c:\\Data\\New\\"});
+    // Already there is as good as made.
+    EXPECT_EQ(files.CreateFolder(data, QStringLiteral("Docs"), true, status), Node("c:\\data\\docs\\"));
+    EXPECT_EQ(status, 11);
+
+    files.SpecialFolders().Add(QStringLiteral("c:\\data\\docs\\"), 2);
+    EXPECT_EQ(files.DeleteFolder(Node("c:\\data\\docs\\"), true), 0);
+    EXPECT_EQ(Node("c:\\data\\docs\\"), nullptr);
+    EXPECT_EQ(files.SpecialFolders().IndexOf(QStringLiteral("c:\\data\\docs\\")), -1);
+    EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Data\\Docs\\note.txt")), "<missing>");
+}
+
+TEST_F(FileManagerSimTest, ABusyLinkRefusesEveryOperationWithoutARequest)
+{
+    ReadAllFolders();
+    TFileTreeItem *file = Node("c:\\nokia\\images\\a.jpg");
+    TFileTreeItem *folder = Node("c:\\data\\docs\\");
+    const QString local = QDir(cache.path()).filePath(QStringLiteral("up.txt"));
+    ASSERT_TRUE(WriteFile(local, "up"));
+    ASSERT_TRUE(sim.WaitForIdle(3000));
+    sim.ClearRequests();
+    link->Busy = true;
+
+    int status = 0;
+    const auto failedWith255 = [&status] { return status == 255; };
+    struct Row
+    {
+        const char *name;
+        std::function<bool()> refused;
+    };
+    const Row rows[] = {
+        {"ScanDrives", [&] { return !files.ScanDrives(true); }},
+        {"ReadFolder", [&] { return !files.ReadFolder(folder); }},
+        {"ReadTree", [&] { return !files.ReadTree(files.Root(), 0, true, true, {}); }},
+        {"ReadTreeByMask", [&] { return !files.ReadTreeByMask(folder, 1, true, true, {}); }},
+        {"ScanFolder", [&] { return !files.ScanFolder(folder, true, true, 0, {}, true); }},
+        {"ScanFolderByMask", [&] { return !files.ScanFolderByMask(folder, true, true, 1, {}, true); }},
+        {"StatFile", [&] { return !files.StatFile(file->GetPath(), true); }},
+        {"CreateFolder", [&] { return !files.CreateFolder(folder, "x", true, status) && failedWith255(); }},
+        {"DeleteFolder", [&] { return files.DeleteFolder(folder, true) == 255; }},
+        {"RenameFolder", [&] { return files.RenameFolder(folder, "y", true) == 255; }},
+        {"RenameFile", [&] { return files.RenameFile(file, "y.jpg", true) == 255; }},
+        {"DeleteFile", [&] { return files.DeleteFile(file, true) == 255; }},
+        {"DownloadFile", [&] { return !files.DownloadFile(file, status, true, {}) && failedWith255(); }},
+        {"CopyFile", [&] { return !files.CopyFile(file, folder, true, {}, true, status); }},
+        {"MoveFile", [&] { return !files.MoveFile(file, folder, true, {}, true, status); }},
+        {"UploadFile", [&] { return !files.UploadFile(folder, "up.txt", true, {}, status, local); }},
+    };
+    for (const Row &row : rows) {
+        status = 0;
+        EXPECT_TRUE(row.refused()) << row.name;
+        EXPECT_TRUE(link->Busy) << row.name;
+    }
+    EXPECT_TRUE(sim.WaitForIdle(1000));
+    EXPECT_EQ(sim.RequestCount(), 0);
+    EXPECT_EQ(Node("c:\\nokia\\images\\a.jpg"), file);
+    EXPECT_EQ(Node("c:\\data\\docs\\"), folder);
+    link->Busy = false;
+}
+
+TEST_F(FileManagerSimTest, ADownloadIsTrueOnceTheWholeFileArrived)
+{
+    ReadAllFolders();
+    struct Row
+    {
+        const char *path;
+        QByteArray content;
+        bool dated;
+    };
+    const Row rows[] = {
+        {"c:\\data\\big.bin", PhoneContent(QStringLiteral("C:\\Data\\big.bin")), true},
+        // The phone gave no date: the file is whole all the same.
+        {"c:\\nokia\\images\\a.jpg", "aaaaa", false},
+    };
+    for (const Row &row : rows) {
+        TFileTreeItem *node = Node(row.path);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->Entry()->Date != 0, row.dated) << row.path;
+        int status = -1;
+        EXPECT_TRUE(files.DownloadFile(node, status, true, {})) << row.path;
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(ReadAll(node->Entry()->LocalPath), row.content);
+        if (row.dated) {
+            EXPECT_EQ(QFileInfo(node->Entry()->LocalPath).lastModified().date(), QDate(2007, 1, 2));
+        }
+    }
+    // A second download replaces the first copy.
+    TFileTreeItem *node = Node("c:\\nokia\\images\\a.jpg");
+    const QString first = node->Entry()->LocalPath;
+    int status = -1;
+    ASSERT_TRUE(files.DownloadFile(node, status, true, {}));
+    EXPECT_FALSE(QFileInfo::exists(first) && first != node->Entry()->LocalPath);
+    EXPECT_EQ(QDir(FilesFolder()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(FileManagerSimTest, AHangUpDuringADownloadLeavesNoFile)
+{
+    ReadAllFolders();
+    TFileTreeItem *node = Node("c:\\data\\big.bin");
+    GiveLocalCopy(node, "old");
+    const QString old = node->Entry()->LocalPath;
+    sim.HangUpAt(AgentRequest::ReadFileBlock, 3);
+    int status = 0;
+    EXPECT_FALSE(files.DownloadFile(node, status, true, {}));
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(node->Entry()->LocalPath, old);
+    EXPECT_EQ(ReadAll(old), "old");
+    QStringList left = QDir(FilesFolder()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QFileInfo(old).fileName(), QFileInfo(node->Entry()->ThumbnailPath).fileName()}));
+}
+
+TEST_F(FileManagerSimTest, LocalCopiesOfStrangePhoneNamesStayInTheFilesFolder)
+{
+    struct Row
+    {
+        const char *nodePath;
+        const char *phonePath;
+    };
+    const Row rows[] = {
+        {"C:\\Data\\..\\..\\x", "C:\\Data\\..\\..\\x"},
+        {"C:\\Data\\../../y", "C:\\Data\\..\\..\\y"},
+        {"C:\\Data\\..", "C:\\Data\\.."},
+    };
+    ReadAllFolders();
+    for (const Row &row : rows) {
+        sim.WithPhone([&](PhoneDescription &p) { StoreSimFile(p, QString::fromLatin1(row.phonePath), "xyz", QDateTime()); });
+        auto entry = std::make_unique<TMobileFile>();
+        entry->Path = QString::fromLatin1(row.nodePath);
+        entry->Size = 3;
+        TFileTreeItem *node = Node("c:\\data\\")->InsertFile(std::move(entry), 0, true);
+        ASSERT_NE(node, nullptr);
+        int status = -1;
+        ASSERT_TRUE(files.DownloadFile(node, status, true, {})) << row.nodePath;
+        const QFileInfo local(node->Entry()->LocalPath);
+        EXPECT_EQ(local.absolutePath(), QFileInfo(FilesFolder()).absoluteFilePath()) << row.nodePath;
+        EXPECT_EQ(ReadAll(local.absoluteFilePath()), "xyz");
+    }
+    // Nothing landed beside or above the cache folder.
+    EXPECT_EQ(QDir(cache.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(FileManagerSimTest, AnUploadBringsTheFileIntoTheTreeWithItsLocalCopy)
+{
+    ReadAllFolders();
+    const QString local = QDir(cache.path()).filePath(QStringLiteral("source.txt"));
+    ASSERT_TRUE(WriteFile(local, "uploaded"));
+    int status = -1;
+    TFileTreeItem *node = files.UploadFile(Node("c:\\data\\docs\\"), QStringLiteral("up.txt"), true, {}, status, local);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(node->GetPath(), QStringLiteral("c:\\Data\\Docs\\up.txt"));
+    EXPECT_EQ(node->Entry()->Size, 8);
+    EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Data\\Docs\\up.txt")), "uploaded");
+    EXPECT_EQ(ReadAll(node->Entry()->LocalPath), "uploaded");
+    EXPECT_EQ(QFileInfo(node->Entry()->LocalPath).absolutePath(), QFileInfo(FilesFolder()).absoluteFilePath());
+
+    // Into a folder the phone does not have yet: it is made first.
+    TFileTreeItem *fresh = Node("c:\\data\\")->AddPath(QStringLiteral("C:\\Data\\Fresh\\"), 0);
+    ASSERT_NE(files.UploadFile(fresh, QStringLiteral("f.txt"), true, {}, status, local), nullptr);
+    EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Data\\Fresh\\f.txt")), "uploaded");
+
+    EXPECT_EQ(files.UploadFile(node, QStringLiteral("x.txt"), true, {}, status, local), nullptr);
+    EXPECT_EQ(status, fsTargetNotFolder);
+}
+
+} // namespace
