@@ -3,6 +3,7 @@
 #include "shell/ProgramMain.h"
 
 #include "contacts/ContactsRegistration.h"
+#include "services/applications/ApplicationsPhoneService.h"
 #include "contacts/ImportOptions.h"
 #include "link/core/ModelTables.h"
 #include "link/core/ProgramFolders.h"
@@ -144,6 +145,7 @@ int ProgramMain(int argc, char **argv)
     RegisterLogService();
     RegisterFilesService();
     RegisterMessagesService();
+    RegisterApplicationsService();
     TSymbianPhoneList phones;
     TOptionsModelLink options(OptionsModel());
     // The main window loads the import options when it is made and saves

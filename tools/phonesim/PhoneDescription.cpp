@@ -183,6 +183,9 @@ void ReadIdentity(const QJsonObject &object, PhoneIdentity &identity)
     if (!agentPath.isEmpty())
         identity.agentPath = PhonePath(agentPath, Join(where, QStringLiteral("agentPath")));
     identity.clock = ReadDateTime(object, QStringLiteral("clock"), where);
+    identity.screenWidth = quint16(ReadUnsigned(object, QStringLiteral("screenWidth"), where, 4096, identity.screenWidth));
+    identity.screenHeight =
+        quint16(ReadUnsigned(object, QStringLiteral("screenHeight"), where, 4096, identity.screenHeight));
     const QJsonValue offset = object.value(QStringLiteral("clockOffsetSeconds"));
     if (!offset.isUndefined() && !offset.isNull()) {
         if (!offset.isDouble() || offset.toDouble() != std::floor(offset.toDouble()))

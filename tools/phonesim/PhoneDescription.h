@@ -49,6 +49,9 @@ struct PhoneIdentity
     // offset at the moment a reply is made.
     QDateTime clock;
     qint64 clockOffsetSeconds = 0;
+    // The screen the snapshot "icon.mbm" shows.
+    quint16 screenWidth = 176;
+    quint16 screenHeight = 208;
 
     QDateTime Now() const;
 };

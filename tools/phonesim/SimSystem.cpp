@@ -6,6 +6,7 @@
 #include "phonesim/SimSystem.h"
 
 #include "phonesim/PhoneSim.h"
+#include "phonesim/SimApplications.h"
 #include "phonesim/SimFiles.h"
 
 #include "link/transport/SessionToken.h"
@@ -264,15 +265,16 @@ void InstallSystemHandlers(PhoneSim &sim)
     sim.On(AgentRequest::NotifyUploadDone, [](const SimRequest &, SimReply &rp) { rp.BE16(0); });
 
     // Screen snapshot: "icon.mbm" in the agent's folder, then status 0. The
-    // file holds a fixed placeholder, not a picture.
+    // file is a one-frame 12-bit picture of the phone's screen size.
     sim.On(AgentRequest::TakeScreenshot, [](const SimRequest &rq, SimReply &rp) {
         const QString folder = AgentFolder(rq.phone.identity);
         if (folder.isEmpty() || !rq.phone.Drive(folder[0])) {
             rp.BE16(quint16(SimErrNotReady));
             return;
         }
-        StoreSimFile(rq.phone, folder + QStringLiteral("icon.mbm"), QByteArray("phonesim screen snapshot"),
-                     rq.phone.identity.Now());
+        const PhoneIdentity &id = rq.phone.identity;
+        StoreSimFile(rq.phone, folder + QStringLiteral("icon.mbm"), SimScreenSnapshot(id.screenWidth, id.screenHeight),
+                     id.Now());
         rp.BE16(0);
     });
 

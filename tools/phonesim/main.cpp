@@ -2,6 +2,7 @@
 // desktop program can be tried without a phone.
 
 #include "phonesim/PhoneSim.h"
+#include "phonesim/SimApplications.h"
 #include "phonesim/SimFiles.h"
 #include "platform/ProgramDir.h"
 
@@ -58,6 +59,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("filler"), QStringLiteral("Send filler bytes 0x88 before every reply.")},
         {QStringLiteral("baud"), QStringLiteral("Pace output at <n> baud (10 bits a byte)."), QStringLiteral("n")},
         {QStringLiteral("refuse-session"), QStringLiteral("Refuse every agent session (the handshake).")},
+        {QStringLiteral("test-applications"), QStringLiteral("Install the test applications with their files.")},
     });
     parser.process(app);
 
@@ -74,6 +76,8 @@ int main(int argc, char *argv[])
         }
     }
 
+    if (parser.isSet(QStringLiteral("test-applications")))
+        AddTestApplications(phone);
     PhoneSim sim(std::move(phone));
     if (parser.isSet(QStringLiteral("split"))) {
         const int pause = parser.isSet(QStringLiteral("split-pause"))
