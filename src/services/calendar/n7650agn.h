@@ -32,6 +32,7 @@
 #include "link/phone/PhoneProgress.h"
 #include "link/transport/AgentRequests.h"
 #include "platform/Exception.h"
+#include "services/calendar/CalendarOutlook.h"
 #include "services/calendar/SymbianAgnTypes.h"
 
 #include <QByteArray>
@@ -226,6 +227,19 @@ public:
     qint32 WriteChanges(bool onlyChanged, quint8 mode, bool openClose, TCalendarTypes types,
                         const TPhoneCallbacks &callbacks = {});
     bool UsesNewCommands() const;
+
+    // ---- the desktop's calendar and task list (n7650agnOutlook.cpp) ----
+    // The exchange works on the container alone (CalendarOutlook.h); these
+    // are the service's own entry points, with the same results.
+    qint32 ImportOutlookCalendar(quint8 mode, bool withTasks, const TOutlookEvent &start,
+                                 const TOutlookProgress &progress, const TOutlookEvent &finish);
+    qint32 ExportOutlookCalendar(const QList<T7650CalendarBasicEntry *> &entries, quint8 mode,
+                                 const TOutlookEvent &start, const TOutlookProgress &creating,
+                                 const TOutlookProgress &matching, const TOutlookEvent &finish, bool withTasks,
+                                 const TOutlookErrorText &errorText = {});
+    qint32 ImportOutlookTasks(quint8 mode, const TOutlookProgress &progress);
+    qint32 ExportOutlookTasks(QList<T7650CalendarBasicEntry *> &list, quint8 mode, const TOutlookProgress &creating,
+                              const TOutlookProgress &matching);
 
     // ---- agenda (both generations) ----
     int OpenAgenda(const QString &name = QString(), quint16 value = 0);

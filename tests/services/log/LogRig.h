@@ -2,45 +2,15 @@
 // The event log on the real serial link against the simulated agent over a
 // pseudo-terminal.
 
-#include "link/transport/ComReader.h"
-#include "phonesim/PhoneSim.h"
 #include "services/log/n7650log.h"
+#include "support/SimServiceRig.h"
 
-#include <QList>
+#include <QString>
+#include <QStringList>
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
-class LogRig : public ::testing::Test
+class LogRig : public SimServiceRig<T7650Log>
 {
 protected:
-    void Begin(PhoneDescription phone)
-    {
-        sim = std::make_unique<PhoneSim>(std::move(phone));
-        ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
-        link = std::make_unique<TComReader>();
-        ASSERT_TRUE(link->OpenDevice(sim->SlavePath(), false));
-        log.SetTransport(link.get());
-    }
-
-    void TearDown() override
-    {
-        log.SetTransport(nullptr);
-        if (link)
-            link->Close();
-        if (sim)
-            sim->Stop();
-    }
-
-    QList<TAgentRequest> RequestKeys() const
-    {
-        QList<TAgentRequest> keys;
-        for (const SimFrame &f : sim->Requests())
-            keys.append(f.Request());
-        return keys;
-    }
-
     void SetPhoneEvents(const QList<SimLogEvent> &events)
     {
         sim->WithPhone([&](PhoneDescription &p) { p.logs.events = events; });
@@ -55,7 +25,5 @@ protected:
         return parts.join(QLatin1Char(' '));
     }
 
-    std::unique_ptr<PhoneSim> sim;
-    std::unique_ptr<TComReader> link;
-    T7650Log log;
+    T7650Log &log = service;
 };
