@@ -181,3 +181,24 @@ qint32 CalendarErrorChoice(const T7650Calendar &calendar, const TPhoneCallbacks 
     CallCalendarEvent(callbacks.OnError, calendar.Phone(), int(mode), kind, index, choice);
     return choice;
 }
+
+void T7650Calendar::DeleteOnPhone(qint32 count, quint8 mode, const TPhoneCallbacks &callbacks, qint32 cancelResult,
+                                  const std::function<int(qint32 index)> &deleteOne)
+{
+    for (qint32 i = 0; i < count; ++i) {
+        for (;;) {
+            if (CalendarProgress(*this, callbacks, mode, phoneOpDelete, count, i + 1, i))
+                throw TCalendarException(cancelResult);
+            if (deleteOne(i) == 0)
+                break;
+            if (LinkLost)
+                throw TCalendarException(clCommunicationError);
+            const qint32 choice = CalendarErrorChoice(*this, callbacks, mode, phoneOpDelete, i + 1);
+            if (choice == phoneChoiceRetry)
+                continue;
+            if (choice == phoneChoiceIgnore)
+                break;
+            throw TCalendarException(clDeleteAbandoned);
+        }
+    }
+}

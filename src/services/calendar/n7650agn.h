@@ -41,6 +41,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class TBasicReader;
@@ -342,6 +343,12 @@ private:
     // After a completed write phase: local entries lose their phone
     // identity and no entry is changed any more.
     void AfterWritePhase();
+    // The delete phase of a write: `deleteOne` deletes the entry at an index
+    // of the phase's list on the phone (0 when deleted), with the progress
+    // and error callbacks. Ends the write (TCalendarException) on a cancel
+    // with `cancelResult`, on a lost link or when the user abandons.
+    void DeleteOnPhone(qint32 count, quint8 mode, const TPhoneCallbacks &callbacks, qint32 cancelResult,
+                       const std::function<int(qint32 index)> &deleteOne);
     // The user skipped the last entry ReadEntryOld or ReadEntryNew read.
     bool LastEntrySkipped = false;
 

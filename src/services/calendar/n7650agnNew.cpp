@@ -642,23 +642,8 @@ qint32 T7650Calendar::WriteChangesNew(bool onlyChanged, quint8 mode, bool openCl
             }
         }
 
-        const qint32 count = qint32(toDelete.size());
-        for (qint32 i = 0; i < count; ++i) {
-            for (;;) {
-                if (CalendarProgress(*this, callbacks, mode, phoneOpDelete, count, i + 1, i))
-                    throw TCalendarException(result);
-                if (DeletePhoneEntryByUid(toDelete[i]) == 0)
-                    break;
-                if (LinkLost)
-                    throw TCalendarException(clCommunicationError);
-                const qint32 choice = CalendarErrorChoice(*this, callbacks, mode, phoneOpDelete, i + 1);
-                if (choice == phoneChoiceRetry)
-                    continue;
-                if (choice == phoneChoiceIgnore)
-                    break;
-                throw TCalendarException(clDeleteAbandoned);
-            }
-        }
+        DeleteOnPhone(qint32(toDelete.size()), mode, callbacks, result,
+                      [&](qint32 index) { return DeletePhoneEntryByUid(toDelete[index]); });
         ClearDeletedEntries();
 
         const QList<T7650CalendarBasicEntry *> list = EntriesToWrite(onlyChanged, types);

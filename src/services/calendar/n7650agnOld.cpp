@@ -14,12 +14,6 @@
 
 namespace {
 
-// Whole days of a date-time.
-qint32 DayNumber(TDateTime value)
-{
-    return qint32(std::floor(value));
-}
-
 QByteArray Flag(bool value)
 {
     return ByteToStr(value ? 1 : 0);
@@ -691,23 +685,8 @@ qint32 T7650Calendar::WriteChangesOld(bool onlyChanged, quint8 mode, bool openCl
             }
         }
 
-        const qint32 count = qint32(toDelete.size());
-        for (qint32 i = 0; i < count; ++i) {
-            for (;;) {
-                if (CalendarProgress(*this, callbacks, mode, phoneOpDelete, count, i + 1, i))
-                    throw TCalendarException(result);
-                if (DeletePhoneEntry(toDelete[i]) == 0)
-                    break;
-                if (LinkLost)
-                    throw TCalendarException(clCommunicationError);
-                const qint32 choice = CalendarErrorChoice(*this, callbacks, mode, phoneOpDelete, i + 1);
-                if (choice == phoneChoiceRetry)
-                    continue;
-                if (choice == phoneChoiceIgnore)
-                    break;
-                throw TCalendarException(clDeleteAbandoned);
-            }
-        }
+        DeleteOnPhone(qint32(toDelete.size()), mode, callbacks, result,
+                      [&](qint32 index) { return DeletePhoneEntry(toDelete[index]); });
         ClearDeletedEntries();
 
         const QList<T7650CalendarBasicEntry *> list = EntriesToWrite(onlyChanged, types);
