@@ -42,7 +42,7 @@ QByteArray Byte(int value)
 // The status word of a group 6 reply; 255 for a reply too short to hold one.
 int StatusOf(const QByteArray &reply)
 {
-    return reply.size() >= 8 ? GetBE16(reply, 7) : msgNoReply;
+    return reply.size() >= 8 ? int(GetBE16(reply, 7)) : int(msgNoReply);
 }
 
 // At most `length` bytes from 1-based `pos`, as many as the reply holds.

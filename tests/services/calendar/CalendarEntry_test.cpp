@@ -180,8 +180,9 @@ TEST(CalendarEntry, StartDatesAreHeldToThePhonesYears)
         auto entry = T7650CalendarBasicEntry::Create(c.Class, calendar.get());
         entry->SetStartDate(c.Start);
         EXPECT_EQ(Show(entry->GetStartDate()), Show(c.Expected));
-        if (c.Class != TCalendarEntryClass::ToDo)
+        if (c.Class != TCalendarEntryClass::ToDo) {
             EXPECT_EQ(Show(entry->RepStartDate), Show(ClampCalendarDate(calendar->GetMinYear(), c.Start)));
+        }
     }
 }
 

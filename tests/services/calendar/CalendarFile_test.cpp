@@ -164,8 +164,9 @@ TEST(CalendarFile, KindsBecomeThePhonesEntries)
         EXPECT_EQ(entry->GetEntryKind(), c.EntryKind);
         EXPECT_EQ(Show(entry->GetStartDate()), Show(c.WantStart));
         // Only kinds 0 and 5 carry an end of their own.
-        if (c.Kind == 0 || c.Kind == 5)
+        if (c.Kind == 0 || c.Kind == 5) {
             EXPECT_EQ(Show(entry->GetEndDate()), Show(c.WantEnd));
+        }
         EXPECT_EQ(entry->Location, c.Location);
     }
     EXPECT_EQ(CalendarFileKindToEntryKind(6, false), 7);
