@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <unordered_map>
 
 namespace {
 
@@ -528,7 +527,7 @@ qint32 T7650Calendar::ReadAllNew(quint8 mode, TCalendarTypes types, bool openClo
     result = clDone;
 
     std::optional<TCalendarFileLoader> bulk(std::in_place, *this, MatchPhoneIds);
-    std::unordered_map<T7650CalendarBasicEntry *, quint8> before;
+    TCalendarReadMarks marks;
     bool complete = false;
     try {
         QList<QByteArray> uids;
@@ -539,12 +538,7 @@ qint32 T7650Calendar::ReadAllNew(quint8 mode, TCalendarTypes types, bool openClo
             throw TCalendarException(clReadIdsError);
         UnreadableUids.clear();
         // Entries of other types are not read, so they are not marked.
-        for (int i = 0; i < GetCount(); ++i) {
-            if (!InTypes(types, GetEntry(i)->GetEntryType()))
-                continue;
-            before.emplace(GetEntry(i), GetEntry(i)->GetStorage());
-            GetEntry(i)->SetStorage(1);
-        }
+        marks.Mark(*this, types);
         qint32 added = 0;
         const qint32 total = qint32(uids.size());
         for (qint32 i = 0; i < total; ++i) {
@@ -555,12 +549,7 @@ qint32 T7650Calendar::ReadAllNew(quint8 mode, TCalendarTypes types, bool openClo
             if (read == clLastEntryUnreadable) {
                 // Not read, so not known to be gone: its cached copy keeps
                 // its place on the phone.
-                const int cached = IndexOfStrUid(uids[i]);
-                if (cached >= 0) {
-                    const auto found = before.find(GetEntry(cached));
-                    if (found != before.end())
-                        GetEntry(cached)->SetStorage(found->second);
-                }
+                marks.Unmark(*this, IndexOfStrUid(uids[i]));
                 result = read;
                 continue;
             }
@@ -580,10 +569,7 @@ qint32 T7650Calendar::ReadAllNew(quint8 mode, TCalendarTypes types, bool openClo
         ClearPhoneIds();
         ClearDeletedEntries();
     } else {
-        for (const auto &[entry, storage] : before) {
-            if (IndexOf(entry) >= 0 && entry->GetStorage() == 1)
-                entry->SetStorage(storage);
-        }
+        marks.Restore(*this);
     }
     bulk.reset();
 

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <optional>
 #include <functional>
-#include <unordered_map>
 
 namespace {
 
@@ -568,9 +567,7 @@ qint32 T7650Calendar::ReadAllOld(quint8 mode, TCalendarTypes types, bool openClo
     // Change reports off and the duplicate search indexed, so that reading
     // thousands of entries stays linear.
     std::optional<TCalendarFileLoader> bulk(std::in_place, *this, MatchPhoneIds);
-    // Each entry's Storage before the read marked it unseen, to be put back
-    // for every entry the read did not reach when it ends early.
-    std::unordered_map<T7650CalendarBasicEntry *, quint8> before;
+    TCalendarReadMarks marks;
     bool complete = false;
     try {
         QList<qint32> ids;
@@ -581,12 +578,7 @@ qint32 T7650Calendar::ReadAllOld(quint8 mode, TCalendarTypes types, bool openClo
             throw TCalendarException(clReadIdsError);
         UnreadableIds.clear();
         // Entries of other types are not read, so they are not marked.
-        for (int i = 0; i < GetCount(); ++i) {
-            if (!InTypes(types, GetEntry(i)->GetEntryType()))
-                continue;
-            before.emplace(GetEntry(i), GetEntry(i)->GetStorage());
-            GetEntry(i)->SetStorage(1);
-        }
+        marks.Mark(*this, types);
         qint32 added = 0;
         const qint32 total = qint32(ids.size());
         for (qint32 i = 0; i < total; ++i) {
@@ -600,12 +592,7 @@ qint32 T7650Calendar::ReadAllOld(quint8 mode, TCalendarTypes types, bool openClo
                 // Not read, so not known to be gone: its cached copy keeps
                 // its place on the phone.
                 UnreadableIds.insert(ids[i]);
-                const int cached = IndexOfID(ids[i]);
-                if (cached >= 0) {
-                    const auto found = before.find(GetEntry(cached));
-                    if (found != before.end())
-                        GetEntry(cached)->SetStorage(found->second);
-                }
+                marks.Unmark(*this, IndexOfID(ids[i]));
             }
             if (entry) {
                 MergeReadEntry(std::move(entry));
@@ -620,11 +607,7 @@ qint32 T7650Calendar::ReadAllOld(quint8 mode, TCalendarTypes types, bool openClo
         ClearPhoneIds();
         ClearDeletedEntries();
     } else {
-        // Entries read so far hold Storage 0; the others get their own back.
-        for (const auto &[entry, storage] : before) {
-            if (IndexOf(entry) >= 0 && entry->GetStorage() == 1)
-                entry->SetStorage(storage);
-        }
+        marks.Restore(*this);
     }
     bulk.reset();
 

@@ -8,6 +8,7 @@
 #include "services/calendar/n7650agn.h"
 
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 // A callback may be absent; what it throws stays with it.
@@ -80,4 +81,45 @@ private:
     int Kind;
     const TPhoneCallbacks &Callbacks;
     std::optional<TBusyGuard> Busy;
+};
+
+// A read marks the entries of its types unseen (Storage 1) before it starts.
+// Each entry's Storage before the mark is kept, so that an entry the user
+// skipped, and every entry a read that ends early did not reach, gets its
+// own back: not read means not known to be gone from the phone.
+class TCalendarReadMarks
+{
+public:
+    void Mark(TSymbianCalendar &calendar, TCalendarTypes types)
+    {
+        for (int i = 0; i < calendar.GetCount(); ++i) {
+            T7650CalendarBasicEntry *entry = calendar.GetEntry(i);
+            if (!InTypes(types, entry->GetEntryType()))
+                continue;
+            Before.emplace(entry, entry->GetStorage());
+            entry->SetStorage(1);
+        }
+    }
+    // The entry at `index` (none when negative) was not read.
+    void Unmark(TSymbianCalendar &calendar, int index)
+    {
+        if (index < 0)
+            return;
+        T7650CalendarBasicEntry *entry = calendar.GetEntry(index);
+        const auto found = Before.find(entry);
+        if (found != Before.end())
+            entry->SetStorage(found->second);
+    }
+    // After a read that ended early: the entries read so far hold Storage 0,
+    // the others get their own back.
+    void Restore(const TSymbianCalendar &calendar)
+    {
+        for (const auto &[entry, storage] : Before) {
+            if (calendar.IndexOf(entry) >= 0 && entry->GetStorage() == 1)
+                entry->SetStorage(storage);
+        }
+    }
+
+private:
+    std::unordered_map<T7650CalendarBasicEntry *, quint8> Before;
 };
