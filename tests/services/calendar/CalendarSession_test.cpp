@@ -11,9 +11,11 @@
 #include "services/calendar/CalendarPhoneService.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -106,8 +108,14 @@ TEST_F(CalendarSessionTest, EveryPhoneOwnsBothAndOnlyTheCalendarTakesTheModel)
         EXPECT_EQ(phone->Service<ICalendarStatus>()->CalendarCount(), 0);
 
         sim->HangUpNow();
-        for (int i = 0; i < 200 && phone->IsConnected(); ++i)
+        // processEvents returns at once when nothing is queued, so wait on
+        // the clock: the link's reader notices the hang-up in its own time.
+        const QDeadlineTimer deadline(5000);
+        while (phone->IsConnected() && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
+        }
+        ASSERT_FALSE(phone->IsConnected());
         EXPECT_EQ(calendar->Transport(), nullptr);
         EXPECT_EQ(toDo->Transport(), nullptr);
         TearDown();
