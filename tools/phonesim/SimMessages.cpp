@@ -172,12 +172,28 @@ void InstallMessagesHandlers(PhoneSim &sim)
     });
 
     sim.On(AgentRequest::ReadMessageSendingState, [](const SimRequest &rq, SimReply &rp) {
-        const SimMessageEntry *entry = Store(rq).Find(IdAt(rq, 0));
+        SimMessagesStore &store = Store(rq);
+        SimMessageEntry *entry = store.Find(IdAt(rq, 0));
         if (!entry) {
             rp.BE16(Missing);
             return;
         }
+        QList<quint16> &script = store.sendingStates[entry->id];
+        if (!script.isEmpty())
+            entry->sendingState = script.takeFirst();
         rp.BE16(Done).BE16(entry->sendingState);
+    });
+
+    sim.On(AgentRequest::ReadMessageEvents, [](const SimRequest &rq, SimReply &rp) {
+        QList<SimMessagesStore::Event> &events = Store(rq).events;
+        // One count byte: what does not fit waits for the next poll.
+        const qsizetype count = qMin<qsizetype>(events.size(), 255);
+        rp.BE16(Done).Byte(0).Byte(quint8(count));
+        for (qsizetype i = 0; i < count; ++i) {
+            const SimMessagesStore::Event &e = events.at(i);
+            rp.BE32(e.entry).BE32(e.folder).BE32(e.oldFolder).BE16(e.kind);
+        }
+        events.remove(0, count);
     });
 
     sim.On(AgentRequest::ReadSmsServiceCentres, [](const SimRequest &rq, SimReply &rp) {

@@ -83,6 +83,19 @@ public:
     // Body bytes per 6/119 page.
     int bodyPageBytes = 512;
 
+    // What the message server did, drained by each 6/129 poll in order.
+    struct Event
+    {
+        quint16 kind = 0;
+        quint32 entry = 0;
+        quint32 folder = 0;
+        quint32 oldFolder = 0;
+    };
+    QList<Event> events;
+    // Sending states an entry goes through: each 6/195 for it takes the next
+    // one as its state (the last one stays).
+    QHash<quint32, QList<quint16>> sendingStates;
+
     // `count` short messages with bodies of `bodyLength` characters in the
     // folder (ids from 0x200000 up).
     void Synthesize(quint32 folder, int count, int bodyLength);

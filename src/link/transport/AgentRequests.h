@@ -281,6 +281,9 @@ inline constexpr TAgentRequest ReadMessageAttachmentType{6, 125};
 inline constexpr TAgentRequest ReadMessageSendingState{6, 195};
 // The SMS service centres: names, numbers and the default one.
 inline constexpr TAgentRequest ReadSmsServiceCentres{6, 199};
+// What the phone's message server did since the last poll: 14-byte records of
+// entry, folder, old folder and event kind.
+inline constexpr TAgentRequest ReadMessageEvents{6, 129};
 // Symbian 9: the parts of an entry, a part's size, type, name and path, and
 // its bytes (open, 1024-byte blocks by number, close).
 inline constexpr TAgentRequest ListMessageChildren{6, 383};

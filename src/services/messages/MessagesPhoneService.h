@@ -2,16 +2,18 @@
 // The messages service as one of a phone's services: it gets the link and
 // the model number from the phone, keeps "Messages/Messages.dat" in the
 // phone's cache folder, reads the SMS centres at attach, and puts the
-// message folder nodes into the phone's subtree.
+// message folder nodes into the phone's subtree. The system service polls
+// it after every keep-alive for the phone's message events.
 
 #include "link/phone/PhoneService.h"
+#include "link/phone/n7650sys.h"
 #include "services/messages/MessageFolderNodes.h"
 #include "services/messages/n7650msg.h"
 
 class IPhone;
 class TSymbianPhone;
 
-class TMessagesPhoneService final : public TPhoneService, public IMessageFolderNodes
+class TMessagesPhoneService final : public TPhoneService, public IMessageFolderNodes, public T7650Addon
 {
 public:
     TMessagesPhoneService() = default;
@@ -32,6 +34,8 @@ public:
     bool ReadServiceCentres(QStringList &numbers, QStringList &names, qint32 &defaultIndex) override;
     std::optional<TMessageCounts> CountFolderMessages(quint32 entryId, bool deleted) const override;
     void AddFolderNodes(TNodeTree &tree, TTreeNode *parent) override;
+    // After every keep-alive: the phone's message events and the outbox watch.
+    void Poll() override { Service.Poll(); }
 
     std::optional<TMessageFolderFacts> GetMessageFolder(const TNodeObject &object) const override;
     QString GetDeletedItemsCountText() const override;

@@ -6,10 +6,6 @@
 #include "link/core/ModelTables.h"
 #include "link/transport/BasicReader.h"
 
-T7650Messages::T7650Messages() : Folders(std::make_unique<TMsgFolders>()) {}
-
-T7650Messages::~T7650Messages() = default;
-
 void T7650Messages::SetTransport(TBasicReader *transport)
 {
     Link = transport;

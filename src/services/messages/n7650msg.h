@@ -8,7 +8,10 @@
 // Every operation runs on the UI thread. The operations that chain requests
 // hold the link's Busy flag for their own run and refuse while another holds
 // it; the link may break inside any wait, so it is looked at again after
-// every request. Nothing here throws to the caller.
+// every request. Nothing here throws to the caller. The one other thread is
+// the events thread, which reaches the service only through its own list
+// and blocking calls of the window's handlers on the UI thread; the service
+// stops it before anything it may reach is freed.
 //
 // Lookups by id go through an index, so that reading or loading a folder of
 // thousands of messages stays linear; the index always answers the first
@@ -17,6 +20,8 @@
 
 #include "link/phone/FileManager.h"
 #include "link/transport/AgentRequests.h"
+#include "services/messages/EventsThread.h"
+#include "services/messages/MessageEvents.h"
 #include "services/messages/SymbianMsgTypes.h"
 
 #include <QByteArray>
@@ -30,6 +35,7 @@
 #include <memory>
 #include <vector>
 
+class QTimer;
 class T7650System;
 class TBasicReader;
 
@@ -62,9 +68,6 @@ public:
     virtual ~T7650Messages();
     T7650Messages(const T7650Messages &) = delete;
     T7650Messages &operator=(const T7650Messages &) = delete;
-
-    // Runs after every keep-alive; the events and the outbox watch hook in here.
-    virtual void Poll() {}
 
     qint32 Timeout = 3000;
     // Creating, sending and moving messages take longer.
@@ -183,8 +186,30 @@ public:
     bool ReadAllFiles(bool consultListing, const TFilePartProgress &blockProgress,
                       const TFilePartProgress &fileProgress);
 
-    // ---- room for the events thread, the outbox watch and their timers ----
     std::unique_ptr<TMsgFolders> Folders;
+
+    // ---- message events and the outbox watch (UI thread) ----
+    // After every keep-alive: starts the outbox watch, asks the phone for its
+    // message events and keeps those the window acts on for the hand-over a
+    // second later (no poll asks in between).
+    void Poll();
+    // Moves the kept events to the events thread.
+    void HandOverEvents();
+    // Asks the phone how the watched sent messages are doing and lets go of
+    // those it reports sent or failed; skipped while another holds Busy.
+    void WatchOutbox();
+
+    // Polled but not handed over yet.
+    QList<TMessageEventData> PendingEvents;
+    std::unique_ptr<QTimer> HandOverTimer;
+    std::unique_ptr<QTimer> OutboxTimer;
+    bool HandingOver = false;
+    std::unique_ptr<TEventsThread> EventsThread;
+    // The messages sent from the desktop, until the phone reports them sent
+    // or failed.
+    TOutboxMessagesList Outbox;
+    // The new messages the window took over, for its notification.
+    TReceivedEventsList ReceivedMessages;
 
 private:
     QByteArray Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs);
@@ -205,6 +230,8 @@ private:
     const std::vector<int> *Positions(qint32 id) const;
     void AddStandardFolder(qint32 id, const QString &name);
 
+    void StopEvents();
+
     std::vector<std::unique_ptr<TMessageData>> Entries;
     std::vector<std::unique_ptr<TMessageData>> Removed;
     // Positions in Entries by id, in tree order; rebuilt after a removal.
@@ -213,4 +240,7 @@ private:
 
     TBasicReader *Link = nullptr;
     std::weak_ptr<const void> LinkLife;
+    // Set as the service ends: the timers and the keep-alive's poll then do
+    // nothing while the events thread's last calls are served.
+    bool Ending = false;
 };

@@ -63,7 +63,7 @@ protected:
     }
 
     // Captions of the messaging node's children.
-    static QStringList MessagingCaptions(const TNodeTree &tree, const TTreeNode *messaging)
+    static QStringList MessagingCaptions(const TNodeTree &, const TTreeNode *messaging)
     {
         QStringList captions;
         for (int i = 0; i < messaging->ChildCount(); ++i)
@@ -169,4 +169,19 @@ TEST_F(MessagesPhoneTest, FoldersJoinThePhoneSubtree)
     EXPECT_EQ(phone->GetFolderCountText(0x100110, false), QStringLiteral("(1)"));
     EXPECT_EQ(work->CountText, QString());
     PhoneTreeOptions().ShowTotalMessages = showTotal;
+}
+
+TEST_F(MessagesPhoneTest, TheKeepAliveAsksForTheMessageEvents)
+{
+    Attach();
+    sim->WithPhone([](PhoneDescription &p) { p.messages.events = {{mekEntryChanged, 0x100120, msgSentId, 0}}; });
+    sim->ClearRequests();
+    ASSERT_TRUE(phone->System().Handshake(false));
+    QList<TAgentRequest> log;
+    for (const SimFrame &frame : sim->Requests())
+        log.append(frame.Request());
+    EXPECT_EQ(log.count(AgentRequest::ReadMessageEvents), 1);
+    const T7650Messages *messages = PhoneMessages(*phone);
+    ASSERT_EQ(messages->PendingEvents.size(), 1);
+    EXPECT_EQ(messages->PendingEvents.at(0).EntryId, 0x100120);
 }

@@ -114,8 +114,9 @@ TEST_F(ProfilesTransfer, WritesSettingsButNeverTheFirstName)
     EXPECT_EQ(PhoneProfile(0).name, "Normal");
     for (int i = 0; i < 5; ++i) {
         const SimProfile p = PhoneProfile(i);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(p.name, QStringLiteral("Mine %1").arg(i + 1));
+        }
         EXPECT_EQ(p.volume, i + 4);
         EXPECT_EQ(p.msgTone, QStringLiteral("C:\\m%1.rng").arg(i));
         EXPECT_EQ(p.vibro, i % 2 == 0);

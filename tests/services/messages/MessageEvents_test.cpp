@@ -1,0 +1,385 @@
+// The phone's message events on their way to the messages window, against the
+// simulated phone: the poll's filter, the hand-over to the events thread, the
+// handlers' calls on the UI thread, the thread's end, and the outbox watch.
+
+#include "MessagesReadRig.h"
+#include "MessagesTestSupport.h"
+
+#include "link/transport/Timers.h"
+
+#include <QElapsedTimer>
+#include <QSet>
+#include <QTimer>
+
+#include <thread>
+
+namespace {
+
+using Event = SimMessagesStore::Event;
+
+struct TCall
+{
+    TMessageEventSlot Slot;
+    qint32 EntryId;
+    bool operator==(const TCall &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const TCall &call)
+{
+    return out << "slot " << int(call.Slot) << " entry " << std::hex << call.EntryId << std::dec;
+}
+
+// Serves the UI queue until `done` holds or `timeoutMs` passes.
+template <typename Done>
+bool ServeUntil(Done &&done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        ProcessMessagesPass(10);
+    }
+    return true;
+}
+
+void ServeFor(int ms)
+{
+    ServeUntil([] { return false; }, ms);
+}
+
+class MessageEventsRig : public MessagesRig
+{
+protected:
+    void QueueEvents(const QList<Event> &events)
+    {
+        sim->WithPhone([&](PhoneDescription &p) { p.messages.events.append(events); });
+    }
+
+    // Handlers that record each call and take the event.
+    void RecordCalls()
+    {
+        for (TMessageEventSlot slot :
+             {TMessageEventSlot::NewMessage, TMessageEventSlot::MessageSent, TMessageEventSlot::MovedToSent})
+            Assign(slot, [this, slot](qint32 id, qint32, qint32, int, bool &handled) {
+                calls.append({slot, id});
+                handled = true;
+            });
+    }
+
+    void Assign(TMessageEventSlot slot, TMessageEventHandler handler)
+    {
+        TEventsThread &thread = *messages.EventsThread;
+        if (slot == TMessageEventSlot::NewMessage)
+            thread.SetOnNewMessage(std::move(handler));
+        else if (slot == TMessageEventSlot::MessageSent)
+            thread.SetOnMessageSent(std::move(handler));
+        else
+            thread.SetOnMovedToSent(std::move(handler));
+    }
+
+    TReceivedEventsList &ThreadEvents() { return messages.EventsThread->Events(); }
+
+    QList<qint32> PendingIds() const
+    {
+        QList<qint32> ids;
+        for (const TMessageEventData &event : messages.PendingEvents)
+            ids.append(event.EntryId);
+        return ids;
+    }
+
+    QList<TCall> calls;
+};
+
+Event NewIn(quint32 folder, quint32 id) { return {mekNewEntry, id, folder, 0}; }
+Event Changed(quint32 folder, quint32 id) { return {mekEntryChanged, id, folder, 0}; }
+Event Moved(quint32 from, quint32 to, quint32 id) { return {mekEntryMoved, id, to, from}; }
+
+} // namespace
+
+TEST_F(MessageEventsRig, ThePollKeepsWhatTheWindowActsOnAndTheThreadOffersIt)
+{
+    struct Row
+    {
+        const char *what;
+        QList<Event> events;
+        QList<qint32> pending;
+        QList<TCall> calls;
+        // A record kept for a moment counts as kept: the hand-over is due.
+        bool handOverDue = false;
+    };
+    constexpr auto New = TMessageEventSlot::NewMessage;
+    constexpr auto Sent = TMessageEventSlot::MessageSent;
+    constexpr auto ToSent = TMessageEventSlot::MovedToSent;
+    const Row rows[] = {
+        {"a new message", {NewIn(msgInboxId, 0x500)}, {0x500}, {{New, 0x500}}},
+        {"a new message reported changed in the same poll",
+         {NewIn(msgInboxId, 0x501), Changed(msgInboxId, 0x501)}, {}, {}, true},
+        {"a new message the tree already holds", {NewIn(msgInboxId, 0x100100)}, {}, {}},
+        {"a draft moved to Sent", {Moved(msgDraftsId, msgSentId, 0x502)}, {0x502}, {{ToSent, 0x502}}},
+        {"an outbox message moved to Sent", {Moved(msgOutboxId, msgSentId, 0x503)}, {0x503}, {{ToSent, 0x503}}},
+        {"an Inbox message moved to Sent", {Moved(msgInboxId, msgSentId, 0x504)}, {}, {}},
+        {"a message sent", {Changed(msgSentId, 0x505)}, {0x505}, {{Sent, 0x505}}},
+        {"events nobody acts on",
+         {NewIn(msgSentId, 0x506), {4, 0x507, msgInboxId, 0}, Changed(msgDraftsId, 0x508),
+          Moved(msgOutboxId, msgDraftsId, 0x509)},
+         {},
+         {}},
+        {"several in one poll, offered in the phone's order",
+         {Changed(msgSentId, 0x510), NewIn(msgInboxId, 0x511), NewIn(msgInboxId, 0x512),
+          Changed(msgInboxId, 0x511)},
+         {0x510, 0x512},
+         {{Sent, 0x510}, {New, 0x512}}},
+    };
+    Begin();
+    AddChild(messages, MakeEntry(0x100100, msgInboxId, mekMessage, mmkSms));
+    RecordCalls();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        calls.clear();
+        sim->ClearRequests();
+        QueueEvents(row.events);
+        messages.Poll();
+        EXPECT_EQ(PendingIds(), row.pending);
+        const bool due = !row.pending.isEmpty() || row.handOverDue;
+        EXPECT_EQ(messages.HandOverTimer->isActive(), due);
+        // No poll asks the phone while the hand-over is due.
+        messages.Poll();
+        EXPECT_EQ(RequestsOf(AgentRequest::ReadMessageEvents).size(), due ? 1 : 2);
+
+        messages.HandOverEvents();
+        EXPECT_FALSE(messages.HandOverTimer->isActive());
+        EXPECT_TRUE(messages.PendingEvents.isEmpty());
+        EXPECT_TRUE(ServeUntil([&] { return calls.size() >= row.calls.size() && ThreadEvents().GetCount() == 0; },
+                               2000));
+        ServeFor(row.calls.isEmpty() ? 150 : 0);
+        EXPECT_EQ(calls, row.calls);
+    }
+    EXPECT_TRUE(messages.OutboxTimer->isActive());
+}
+
+TEST_F(MessageEventsRig, ThePollReadsNoMoreRecordsThanTheReplyHolds)
+{
+    Begin();
+    // Five announced, two there, and a third cut short.
+    sim->On(AgentRequest::ReadMessageEvents, [](const SimRequest &, SimReply &rp) {
+        rp.BE16(1).Byte(0).Byte(5);
+        rp.BE32(0x600).BE32(msgSentId).BE32(0).BE16(mekEntryChanged);
+        rp.BE32(0x601).BE32(msgSentId).BE32(0).BE16(mekEntryChanged);
+        rp.BE32(0x602).BE32(msgSentId).BE32(0);
+    });
+    messages.Poll();
+    EXPECT_EQ(PendingIds(), (QList<qint32>{0x600, 0x601}));
+
+    messages.PendingEvents.clear();
+    messages.HandOverTimer->stop();
+    // Too short to hold a count.
+    sim->On(AgentRequest::ReadMessageEvents, [](const SimRequest &, SimReply &rp) { rp.BE16(1).Byte(0); });
+    messages.Poll();
+    EXPECT_TRUE(messages.PendingEvents.isEmpty());
+    EXPECT_FALSE(messages.HandOverTimer->isActive());
+}
+
+TEST_F(MessageEventsRig, UntakenEventsStayAndAreOfferedAgain)
+{
+    Begin();
+    ThreadEvents().AddEvent(0x700, msgSentId, mekEntryChanged, 0);
+    // No handler yet: the thread keeps passing over the record.
+    const quint64 before = messages.EventsThread->Passes();
+    EXPECT_TRUE(ServeUntil([&] { return messages.EventsThread->Passes() >= before + 3; }, 2000));
+    EXPECT_EQ(ThreadEvents().GetCount(), 1);
+
+    // A handler that cannot act yet (the phone busy, say) sees it again.
+    int offers = 0;
+    bool accept = false;
+    Assign(TMessageEventSlot::MessageSent, [&](qint32 id, qint32 folder, qint32 old, int kind, bool &handled) {
+        EXPECT_EQ(id, 0x700);
+        EXPECT_EQ(folder, msgSentId);
+        EXPECT_EQ(old, 0);
+        EXPECT_EQ(kind, mekEntryChanged);
+        ++offers;
+        handled = accept;
+    });
+    ASSERT_TRUE(ServeUntil([&] { return offers >= 3; }, 2000));
+    EXPECT_EQ(ThreadEvents().GetCount(), 1);
+    accept = true;
+    ASSERT_TRUE(ServeUntil([&] { return ThreadEvents().GetCount() == 0; }, 2000));
+    const int taken = offers;
+    ServeFor(250);
+    EXPECT_EQ(offers, taken);
+}
+
+TEST(MessageEventsThread, EndsWithin200msWhetherWaitingOrPausing)
+{
+    for (bool withRecord : {false, true}) {
+        SCOPED_TRACE(withRecord ? "pausing between passes" : "waiting for a record");
+        auto messages = std::make_unique<T7650Messages>();
+        if (withRecord)
+            messages->EventsThread->Events().AddEvent(0x800, msgSentId, mekEntryChanged, 0);
+        ServeFor(30);
+        QElapsedTimer clock;
+        clock.start();
+        messages.reset();
+        EXPECT_LT(clock.elapsed(), 200);
+    }
+}
+
+TEST(MessageEventsThread, AHandlerCallQueuedAtTheEndRunsWhileTheServiceIsWhole)
+{
+    auto messages = std::make_unique<T7650Messages>();
+    messages->CreateStandardFolders();
+    const int folders = messages->GetCount();
+    int ran = 0;
+    T7650Messages *service = messages.get();
+    messages->EventsThread->SetOnNewMessage([&ran, service, folders](qint32, qint32, qint32, int, bool &handled) {
+        ++ran;
+        // The window's handler reaches the tree.
+        EXPECT_EQ(service->GetCount(), folders);
+        EXPECT_NE(service->FindEntry(msgInboxId), nullptr);
+        handled = true;
+    });
+    messages->EventsThread->Events().AddEvent(0x900, msgInboxId, mekNewEntry, 0);
+    // The UI queue is not served: the thread's call waits in it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    messages.reset();
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(MessageEventsThread, TheServiceMayEndInsideAHandler)
+{
+    auto messages = std::make_unique<T7650Messages>();
+    int ran = 0;
+    messages->EventsThread->SetOnMessageSent([&](qint32, qint32, qint32, int, bool &handled) {
+        ++ran;
+        messages.reset();
+        handled = false;
+    });
+    messages->EventsThread->Events().AddEvent(0x901, msgSentId, mekEntryChanged, 0);
+    ASSERT_TRUE(ServeUntil([&] { return !messages; }, 2000));
+    ServeFor(250);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(MessageEventsRig, PollHandOverAndTheThreadRunTogetherWithoutDeadlock)
+{
+    Begin();
+    int taken = 0;
+    QSet<qint32> refused;
+    Assign(TMessageEventSlot::MessageSent, [&](qint32 id, qint32, qint32, int, bool &handled) {
+        // Every other event is refused once, so records stay across passes.
+        handled = id % 2 == 0 || refused.contains(id);
+        refused.insert(id);
+        taken += handled;
+    });
+    constexpr int Rounds = 2000;
+    for (int i = 0; i < Rounds; ++i) {
+        QueueEvents({Changed(msgSentId, quint32(0x10000 + i))});
+        messages.Poll();
+        messages.HandOverEvents();
+        ProcessMessagesPass(0);
+    }
+    // A taken record leaves the list once the handler's call has returned.
+    EXPECT_TRUE(ServeUntil([&] { return taken == Rounds && ThreadEvents().GetCount() == 0; }, 10000))
+        << taken << " taken, " << ThreadEvents().GetCount() << " left";
+    EXPECT_EQ(RequestsOf(AgentRequest::ReadMessageEvents).size(), Rounds);
+}
+
+// ---- the outbox watch ------------------------------------------------------
+
+TEST_F(MessageEventsRig, AWatchedMessageLeavesWhenThePhoneReportsItSent)
+{
+    PhoneDescription phone = MessagesPhone();
+    SimMessageEntry sent;
+    sent.id = 0xA00;
+    sent.parent = msgOutboxId;
+    sent.entryType = 0x10000F6A;
+    phone.messages.Add(sent);
+    phone.messages.sendingStates[0xA00] = {4, 3, 8};
+    Begin(OlderModel, phone);
+    TMessageData *entry = AddChild(messages, MakeEntry(0xA00, msgOutboxId, mekMessage, mmkSms));
+    entry->Saved = true;
+    messages.Outbox.AddMessage(0xA00, QStringLiteral("Hello"), 2, QStringLiteral("+358401"));
+
+    const quint8 states[] = {4, 3, 8};
+    for (int watch = 0; watch < 3; ++watch) {
+        SCOPED_TRACE(watch);
+        messages.WatchOutbox();
+        EXPECT_EQ(entry->Message.SendingState, states[watch]);
+        EXPECT_EQ(messages.Outbox.GetCount(), watch < 2 ? 1 : 0);
+        if (watch < 2) {
+            EXPECT_EQ(messages.Outbox.GetMessage(0)->SendingState, states[watch]);
+        }
+        EXPECT_TRUE(messages.OutboxTimer->isActive());
+        EXPECT_FALSE(link->Busy);
+    }
+    EXPECT_FALSE(entry->Saved);
+    EXPECT_EQ(RequestsOf(AgentRequest::ReadMessageSendingState).size(), 3);
+}
+
+TEST_F(MessageEventsRig, TheWatchSkipsABusyLinkAndDropsWhatItCannotFollow)
+{
+    Begin();
+    // Neither is on the phone: their states cannot be read.
+    AddChild(messages, MakeEntry(0xB00, msgOutboxId, mekMessage, mmkSms));
+    messages.Outbox.AddMessage(0xB00, QString(), 4, QString());
+    messages.Outbox.AddMessage(0xB01, QString(), 4, QString());
+    {
+        TBusyGuard busy(link.get());
+        messages.WatchOutbox();
+    }
+    EXPECT_TRUE(RequestsOf(AgentRequest::ReadMessageSendingState).isEmpty());
+    EXPECT_EQ(messages.Outbox.GetCount(), 2);
+
+    messages.WatchOutbox();
+    EXPECT_EQ(RequestsOf(AgentRequest::ReadMessageSendingState).size(), 2);
+    // The one still in the tree stays; the one gone from it leaves.
+    ASSERT_EQ(messages.Outbox.GetCount(), 1);
+    EXPECT_EQ(messages.Outbox.GetMessage(0)->EntryId, 0xB00);
+}
+
+// ---- end to end --------------------------------------------------------------
+
+TEST_F(MessageEventsRig, ANewMessageReachesTheWindowOnce)
+{
+    PhoneDescription phone = MessagesPhone();
+    SimMessageEntry sms;
+    sms.id = 0xC00;
+    sms.parent = msgInboxId;
+    sms.entryType = 0x10000F6A;
+    sms.mtm = 0x1000102C;
+    sms.unread = true;
+    sms.body = QStringLiteral("Are you coming?");
+    sms.from = QStringLiteral("+358409999");
+    phone.messages.Add(sms);
+    phone.messages.events = {NewIn(msgInboxId, 0xC00)};
+    Begin(OlderModel, phone);
+
+    // What the messages window does with a new message.
+    int offers = 0;
+    messages.EventsThread->SetOnNewMessage([&](qint32 id, qint32, qint32, int, bool &handled) {
+        ++offers;
+        if (!messages.IsConnected() || link->Busy)
+            return;
+        std::unique_ptr<TMessageData> record;
+        if (messages.ReadEntry(id, record) != msgStatusOk)
+            return;
+        ThreadEvents().SetNoticed(id);
+        messages.AddOrUpdateEntry(std::move(record), true);
+        messages.FindEntry(msgInboxId)->Children.Add(id);
+        messages.ReceivedMessages.AddEvent(*ThreadEvents().FindEvent(id));
+        handled = true;
+    });
+    messages.Poll();
+    // The hand-over comes by its own timer.
+    ASSERT_TRUE(ServeUntil([&] { return offers > 0 && ThreadEvents().GetCount() == 0; }, 3000));
+    // The phone repeats itself; the window already has the message.
+    QueueEvents({NewIn(msgInboxId, 0xC00)});
+    messages.Poll();
+    messages.Poll();
+    ServeFor(1300);
+    EXPECT_EQ(offers, 1);
+    ASSERT_NE(messages.FindEntry(0xC00), nullptr);
+    EXPECT_EQ(messages.FindEntry(0xC00)->Message.Body, QStringLiteral("Are you coming?"));
+    ASSERT_EQ(messages.ReceivedMessages.GetCount(), 1);
+    EXPECT_TRUE(messages.ReceivedMessages.GetEvent(0)->Noticed);
+}
