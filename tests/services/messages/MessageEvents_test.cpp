@@ -230,9 +230,11 @@ TEST(MessageEventsThread, AHandlerCallQueuedAtTheEndRunsWhileTheServiceIsWhole)
     messages->CreateStandardFolders();
     const int folders = messages->GetCount();
     int ran = 0;
+    bool ending = false;
     T7650Messages *service = messages.get();
-    messages->EventsThread->SetOnNewMessage([&ran, service, folders](qint32, qint32, qint32, int, bool &handled) {
+    messages->EventsThread->SetOnNewMessage([&, service, folders](qint32, qint32, qint32, int, bool &handled) {
         ++ran;
+        EXPECT_TRUE(ending);
         // The window's handler reaches the tree.
         EXPECT_EQ(service->GetCount(), folders);
         EXPECT_NE(service->FindEntry(msgInboxId), nullptr);
@@ -241,7 +243,12 @@ TEST(MessageEventsThread, AHandlerCallQueuedAtTheEndRunsWhileTheServiceIsWhole)
     messages->EventsThread->Events().AddEvent(0x900, msgInboxId, mekNewEntry, 0);
     // The UI queue is not served: the thread's call waits in it.
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ending = true;
     messages.reset();
+    ending = false;
+    EXPECT_EQ(ran, 1);
+    // Nothing of the thread is left to run on the freed service.
+    ServeFor(150);
     EXPECT_EQ(ran, 1);
 }
 
