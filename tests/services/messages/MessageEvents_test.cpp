@@ -91,6 +91,20 @@ protected:
     QList<TCall> calls;
 };
 
+// A short message in the simulated phone's store.
+SimMessageEntry PhoneSms(quint32 id, quint32 folder, const QString &body)
+{
+    SimMessageEntry sms;
+    sms.id = id;
+    sms.parent = folder;
+    sms.entryType = 0x10000F6A;
+    sms.mtm = 0x1000102C;
+    sms.unread = true;
+    sms.body = body;
+    sms.from = QStringLiteral("+358409999");
+    return sms;
+}
+
 Event NewIn(quint32 folder, quint32 id) { return {mekNewEntry, id, folder, 0}; }
 Event Changed(quint32 folder, quint32 id) { return {mekEntryChanged, id, folder, 0}; }
 Event Moved(quint32 from, quint32 to, quint32 id) { return {mekEntryMoved, id, to, from}; }
@@ -296,11 +310,7 @@ TEST_F(MessageEventsRig, PollHandOverAndTheThreadRunTogetherWithoutDeadlock)
 TEST_F(MessageEventsRig, AWatchedMessageLeavesWhenThePhoneReportsItSent)
 {
     PhoneDescription phone = MessagesPhone();
-    SimMessageEntry sent;
-    sent.id = 0xA00;
-    sent.parent = msgOutboxId;
-    sent.entryType = 0x10000F6A;
-    phone.messages.Add(sent);
+    phone.messages.Add(PhoneSms(0xA00, msgOutboxId, QStringLiteral("See you")));
     phone.messages.sendingStates[0xA00] = {4, 3, 8};
     Begin(OlderModel, phone);
     TMessageData *entry = AddChild(messages, MakeEntry(0xA00, msgOutboxId, mekMessage, mmkSms));
@@ -349,15 +359,7 @@ TEST_F(MessageEventsRig, TheWatchSkipsABusyLinkAndDropsWhatItCannotFollow)
 TEST_F(MessageEventsRig, ANewMessageReachesTheWindowOnce)
 {
     PhoneDescription phone = MessagesPhone();
-    SimMessageEntry sms;
-    sms.id = 0xC00;
-    sms.parent = msgInboxId;
-    sms.entryType = 0x10000F6A;
-    sms.mtm = 0x1000102C;
-    sms.unread = true;
-    sms.body = QStringLiteral("Are you coming?");
-    sms.from = QStringLiteral("+358409999");
-    phone.messages.Add(sms);
+    phone.messages.Add(PhoneSms(0xC00, msgInboxId, QStringLiteral("Are you coming?")));
     phone.messages.events = {NewIn(msgInboxId, 0xC00)};
     Begin(OlderModel, phone);
 
