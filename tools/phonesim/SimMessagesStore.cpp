@@ -239,3 +239,17 @@ SimMessageEntry *SimMessagesStore::Find(quint32 id)
     const auto it = index_.constFind(id);
     return it == index_.cend() ? nullptr : &entries[it.value()];
 }
+
+quint32 SimMessagesStore::TakeFreeId()
+{
+    while (Find(nextWrittenId))
+        ++nextWrittenId;
+    return nextWrittenId++;
+}
+
+void OnMessageSent(SimMessagesStore &store, quint32 id, quint32 oldFolder)
+{
+    Q_UNUSED(store);
+    Q_UNUSED(id);
+    Q_UNUSED(oldFolder);
+}
