@@ -258,4 +258,6 @@ void InstallMessagesHandlers(PhoneSim &sim)
         Store(rq).openEntry = -1;
         rp.BE16(PartDone);
     });
+
+    InstallMessagesWriteHandlers(sim);
 }

@@ -8,3 +8,7 @@
 class PhoneSim;
 
 void InstallMessagesHandlers(PhoneSim &sim);
+// The group 6 writes (SimMessagesWrite.cpp): entries, bodies, recipients,
+// flags, dates, sending, and folders made, renamed, moved and copied; they
+// change the store, so the reads above serve back what was written.
+void InstallMessagesWriteHandlers(PhoneSim &sim);

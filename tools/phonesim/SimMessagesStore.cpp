@@ -239,3 +239,10 @@ SimMessageEntry *SimMessagesStore::Find(quint32 id)
     const auto it = index_.constFind(id);
     return it == index_.cend() ? nullptr : &entries[it.value()];
 }
+
+quint32 SimMessagesStore::TakeFreeId()
+{
+    while (Find(nextWrittenId))
+        ++nextWrittenId;
+    return nextWrittenId++;
+}

@@ -58,6 +58,16 @@ struct SimMessageEntry
     // The body as it travels.
     QByteArray BodyBytes() const;
     quint32 Size() const;
+
+    // Written by the desktop:
+    // The SMS fields of 6/33 and the unicode flag of 6/17 and 6/33.
+    bool unicode = false;
+    bool deliveryReport = false;
+    bool validity = false;
+    QString centreNumber;
+    QString centreName;
+    // The names given with the To addresses (6/145), index for index.
+    QStringList toNames;
 };
 
 struct SimServiceCentre
@@ -109,6 +119,15 @@ public:
     // The part a transfer has open (6/387 to 6/391); none: -1.
     qint64 openEntry = -1;
     int openPart = 0;
+
+    // Written by the desktop:
+    // Entries and folders it makes get ids from here up (the first free one).
+    quint32 nextWrittenId = 0x300000;
+    // The entry 6/17 made last: 6/37 sets its sender. 0: none yet.
+    quint32 entryBeingWritten = 0;
+    // 6/149 answers 2 and nothing moves (a network that refuses to send).
+    bool refuseSending = false;
+    quint32 TakeFreeId();
 
 private:
     QHash<quint32, int> index_;

@@ -291,5 +291,26 @@ inline constexpr TAgentRequest ReadMessageChildInfo{6, 385};
 inline constexpr TAgentRequest OpenMessageChild{6, 387};
 inline constexpr TAgentRequest ReadMessageChildBlock{6, 389};
 inline constexpr TAgentRequest CloseMessageChild{6, 391};
+// Writing messages and folders.
+// A new entry under a folder (reply: the new id), then its SMS fields, one
+// recipient each, the body in pieces by character offset (0xFFFF starts it
+// anew), texts, unread flag, sending state, date and the sender of the entry
+// being written.
+inline constexpr TAgentRequest CreateMessageEntry{6, 17};
+inline constexpr TAgentRequest SetMessageEntryFields{6, 33};
+inline constexpr TAgentRequest AddMessageRecipient{6, 145};
+inline constexpr TAgentRequest WriteMessageBody{6, 55};
+inline constexpr TAgentRequest SetMessageEntryTexts{6, 57};
+inline constexpr TAgentRequest SetMessageEntryFlags{6, 193};
+inline constexpr TAgentRequest SetMessageSendingState{6, 197};
+inline constexpr TAgentRequest SetMessageEntryDate{6, 205};
+inline constexpr TAgentRequest SetMessageSender{6, 37};
+inline constexpr TAgentRequest SendMessageEntry{6, 149};
+// Folders and entries: rename, create (reply: the new id), move, copy
+// (reply: the copy's id).
+inline constexpr TAgentRequest RenameMessageFolder{6, 51};
+inline constexpr TAgentRequest CreateMessageFolder{6, 59};
+inline constexpr TAgentRequest MoveMessageEntry{6, 9};
+inline constexpr TAgentRequest CopyMessageEntry{6, 11};
 
 } // namespace AgentRequest

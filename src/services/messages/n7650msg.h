@@ -186,6 +186,50 @@ public:
     bool ReadAllFiles(bool consultListing, const TFilePartProgress &blockProgress,
                       const TFilePartProgress &fileProgress);
 
+    // ---- writing requests (group 6) ----
+    // Each answers the agent's status (1: done), or 0 when nothing usable
+    // came back. They change the phone only; the callers bring the local
+    // tree up to date. The ones given `takeBusy` (and SetEntryTexts,
+    // CreateFolder, MoveEntry always) hold Busy for their run and give 0
+    // without sending while it is held elsewhere.
+    int CreateEntry(qint32 parentId, bool unicode, const QString &description, const QString &details,
+                    qint32 &newId);
+    int SetEntryFields(qint32 id, bool unicode, bool deliveryReport, bool validity, const QString &centreNumber,
+                       const QString &centreName);
+    // One request per number, with the name of the same index (or none);
+    // stops at the first refusal and answers it.
+    int AddRecipients(qint32 id, const QStringList &numbers, const QStringList &names);
+    // 256 characters a request; stops at the first piece not written and
+    // answers its status, so a cut body is never taken for a whole one.
+    int WriteBodyText(qint32 id, const QString &text, bool takeBusy);
+    int SetEntryTexts(qint32 id, const QString &description, const QString &details);
+    int SetEntryFlags(qint32 id, bool unread, bool takeBusy);
+    int SetSendingState(qint32 id, quint8 state);
+    // An invalid date-time is sent as the current one.
+    int SetEntryDate(qint32 id, TDateTime dateTime);
+    // Applies to the entry being written (the last one created).
+    int SetSender(const QString &text);
+    int SendEntry(qint32 id);
+    int RenameFolder(qint32 id, const QString &name);
+    int CreateFolder(qint32 parentId, const QString &name, qint32 &newId);
+    int MoveEntry(qint32 id, qint32 targetId, quint8 &status);
+    int CopyEntry(qint32 id, qint32 targetId, bool takeBusy, qint32 &copyId);
+    // A short message written on the phone, and sent when asked. `errorCode`:
+    // 0 none, -1 no link or Busy, 1 entry not created, 2 no entry id, 3 body,
+    // 4 recipients, 5 fields, 6 sent. A half-made entry stays on the phone.
+    bool CreateShortMessage(qint32 folderId, bool send, bool unicode, bool deliveryReport, bool validity,
+                            const QStringList &numbers, const QStringList &names, const QString &body,
+                            const QString &centreNumber, const QString &centreName, const QString &details,
+                            const QString &description, int &errorCode, qint32 &newId, qint32 &size);
+    // A stored message written back with its sender, date and flags, sending
+    // state 9. `errorCode`: 0 none, -1 no link or Busy, 1 entry not created,
+    // 2 no entry id, 3 body, 4 sender, 5 recipients, 6 fields.
+    bool RestoreShortMessage(qint32 folderId, bool unread, bool validity, bool deliveryReport, bool unicode,
+                             TDateTime dateTime, const QStringList &numbers, const QStringList &names,
+                             const QString &centreNumber, const QString &centreName, const QString &body,
+                             const QString &details, const QString &description, const QString &sender,
+                             int &errorCode, qint32 &newId, qint32 &size);
+
     std::unique_ptr<TMsgFolders> Folders;
 
     // ---- message events and the outbox watch (UI thread) ----

@@ -392,3 +392,32 @@ TEST_F(MessageEventsRig, ANewMessageReachesTheWindowOnce)
     ASSERT_EQ(messages.ReceivedMessages.GetCount(), 1);
     EXPECT_TRUE(messages.ReceivedMessages.GetEvent(0)->Noticed);
 }
+
+TEST_F(MessageEventsRig, AMessageSentFromTheDesktopComesBackMovedToSent)
+{
+    Begin();
+    QList<TCall> moved;
+    Assign(TMessageEventSlot::MovedToSent, [&](qint32 id, qint32 folder, qint32 old, int, bool &handled) {
+        EXPECT_EQ(folder, msgSentId);
+        EXPECT_EQ(old, msgOutboxId);
+        moved.append({TMessageEventSlot::MovedToSent, id});
+        handled = true;
+    });
+    int error = 0;
+    qint32 id = 0;
+    qint32 size = 0;
+    ASSERT_TRUE(messages.CreateShortMessage(msgOutboxId, true, true, false, true, {QStringLiteral("+358401")}, {},
+                                            QStringLiteral("On my way"), QString(), QString(),
+                                            QStringLiteral("+358401"), QStringLiteral("On my way"), error, id,
+                                            size));
+    ASSERT_EQ(error, 6);
+    messages.Outbox.AddMessage(id, QStringLiteral("On my way"), 2, QStringLiteral("+358401"));
+
+    messages.Poll();
+    messages.HandOverEvents();
+    ASSERT_TRUE(ServeUntil([&] { return !moved.isEmpty() && ThreadEvents().GetCount() == 0; }, 2000));
+    EXPECT_EQ(moved, (QList<TCall>{{TMessageEventSlot::MovedToSent, id}}));
+    // The phone reports it sent: the watch lets go of it.
+    messages.WatchOutbox();
+    EXPECT_EQ(messages.Outbox.GetCount(), 0);
+}

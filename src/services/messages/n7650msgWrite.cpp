@@ -1,0 +1,341 @@
+// The writing requests of the messages service and the two composites built
+// on them: a short message made (and sent) on the phone, and a stored message
+// written back. Texts travel as a 16-bit byte count before their UCS-2 form.
+// A reply is believed only as far as it reaches: a status or id that lies
+// past its end makes the request a failure (0).
+
+#include "services/messages/n7650msg.h"
+
+#include "link/core/Converters.h"
+#include "link/transport/BasicReader.h"
+
+#include <cmath>
+
+namespace {
+
+// The agent takes the body in pieces of this many characters.
+constexpr qsizetype BodyPieceChars = 256;
+// The offset that starts a body anew.
+constexpr quint16 BodyStartOffset = 0xFFFF;
+constexpr quint8 SendingStateRestored = 9;
+
+QByteArray Id32(qint32 id)
+{
+    return BE32ToBytes(quint32(id));
+}
+
+QByteArray Flag(bool value)
+{
+    return ByteToStr(value ? 1 : 0);
+}
+
+QByteArray Ucs2(const QString &text)
+{
+    return WideStrToUCS2(text);
+}
+
+// A text too long for its 16-bit count also makes the payload too long to
+// frame, so such a request is never sent rather than sent cut.
+QByteArray Length(const QByteArray &ucs2)
+{
+    return BE16ToBytes(quint32(qMin<qsizetype>(ucs2.size(), 0xFFFF)));
+}
+
+// Length and text together.
+QByteArray CountedText(const QString &text)
+{
+    const QByteArray ucs2 = Ucs2(text);
+    return Length(ucs2) + ucs2;
+}
+
+// The status word at reply position 7; 0 for no reply or one too short to
+// hold it.
+int WriteStatus(const QByteArray &reply)
+{
+    return reply.size() >= 8 ? int(GetBE16(reply, 7)) : 0;
+}
+
+// The id a successful reply carries at position 9, or false when the reply
+// ends before it.
+bool ReplyId(const QByteArray &reply, qint32 &id)
+{
+    if (reply.size() < 12)
+        return false;
+    id = GetBE32(reply, 9);
+    return true;
+}
+
+// Years the fixed "yyyymmdd:hhmmss" form can carry.
+bool FitsDateText(TDateTime value)
+{
+    static const double first = DateToDays(QDate(1, 1, 1));
+    static const double last = DateToDays(QDate(9999, 12, 31)) + 1;
+    return std::isfinite(value) && value >= first && value < last;
+}
+
+QString DateText(TDateTime value)
+{
+    QDateTime at;
+    if (FitsDateText(value)) {
+        const QDate date = DatePart(value);
+        const QTime time = TimePart(value);
+        if (date.isValid() && time.isValid())
+            at = QDateTime(date, time);
+    }
+    if (!at.isValid())
+        at = QDateTime::currentDateTime();
+    const QDate d = at.date();
+    const QTime t = at.time();
+    return QStringLiteral("%1%2%3:%4%5%6")
+        .arg(d.year(), 4, 10, QLatin1Char('0'))
+        .arg(d.month(), 2, 10, QLatin1Char('0'))
+        .arg(d.day(), 2, 10, QLatin1Char('0'))
+        .arg(t.hour(), 2, 10, QLatin1Char('0'))
+        .arg(t.minute(), 2, 10, QLatin1Char('0'))
+        .arg(t.second(), 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+// ---- single requests -------------------------------------------------------
+
+int T7650Messages::CreateEntry(qint32 parentId, bool unicode, const QString &description, const QString &details,
+                               qint32 &newId)
+{
+    newId = 0;
+    const QByteArray desc = Ucs2(description);
+    const QByteArray det = Ucs2(details);
+    const QByteArray reply = Request(AgentRequest::CreateMessageEntry,
+                                     Id32(parentId) + Flag(unicode) + Length(desc) + Length(det) + desc + det,
+                                     LongTimeout);
+    const int status = WriteStatus(reply);
+    if (status == msgStatusOk && !ReplyId(reply, newId))
+        return 0;
+    return newId != 0 ? status : 0;
+}
+
+int T7650Messages::SetEntryFields(qint32 id, bool unicode, bool deliveryReport, bool validity,
+                                  const QString &centreNumber, const QString &centreName)
+{
+    const QByteArray number = Ucs2(centreNumber);
+    const QByteArray name = Ucs2(centreName);
+    return WriteStatus(Request(AgentRequest::SetMessageEntryFields,
+                               Id32(id) + Flag(unicode) + Flag(deliveryReport) + Flag(validity) + Length(number)
+                                   + Length(name) + number + name,
+                               Timeout));
+}
+
+int T7650Messages::AddRecipients(qint32 id, const QStringList &numbers, const QStringList &names)
+{
+    int status = 0;
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        const QByteArray number = Ucs2(numbers.at(i));
+        const QByteArray name = Ucs2(names.value(i));
+        status = WriteStatus(Request(AgentRequest::AddMessageRecipient,
+                                     Id32(id) + Length(number) + Length(name) + number + name, Timeout));
+        // A recipient left out would send the message to fewer people than
+        // asked: the first refusal ends the list.
+        if (status != msgStatusOk)
+            return status;
+    }
+    return status;
+}
+
+int T7650Messages::WriteBodyText(qint32 id, const QString &text, bool takeBusy)
+{
+    if (takeBusy && (!LinkAlive() || Link->Busy))
+        return 0;
+    TBusyGuard busy(takeBusy ? Link : nullptr);
+    // Offsets are 16-bit and 0xFFFF is taken: a body whose last piece would
+    // need a larger one cannot be written whole, so none of it is sent.
+    if (text.isEmpty() || (text.size() - 1) / BodyPieceChars * BodyPieceChars >= BodyStartOffset)
+        return 0;
+    int status = 0;
+    for (qsizetype sent = 0; sent < text.size(); sent += BodyPieceChars) {
+        const QByteArray piece = WideStrToUCS2(QStringView(text).mid(sent, BodyPieceChars));
+        const quint16 offset = sent == 0 ? BodyStartOffset : quint16(sent);
+        status = WriteStatus(Request(AgentRequest::WriteMessageBody,
+                                     Id32(id) + BE16ToBytes(offset) + Length(piece) + piece, Timeout));
+        // Going on after a refused piece would leave a hole in the body and
+        // report the last piece as if the whole had been written.
+        if (status != msgStatusOk)
+            return status;
+    }
+    return status;
+}
+
+int T7650Messages::SetEntryTexts(qint32 id, const QString &description, const QString &details)
+{
+    if (!LinkAlive() || Link->Busy)
+        return 0;
+    TBusyGuard busy(Link);
+    const QByteArray desc = Ucs2(description);
+    const QByteArray det = Ucs2(details);
+    return WriteStatus(Request(AgentRequest::SetMessageEntryTexts,
+                               Id32(id) + Length(desc) + Length(det) + desc + det, Timeout));
+}
+
+int T7650Messages::SetEntryFlags(qint32 id, bool unread, bool takeBusy)
+{
+    if (takeBusy && (!LinkAlive() || Link->Busy))
+        return 0;
+    TBusyGuard busy(takeBusy ? Link : nullptr);
+    return WriteStatus(
+        Request(AgentRequest::SetMessageEntryFlags, Id32(id) + Flag(unread) + QByteArray(3, char(0xFF)), Timeout));
+}
+
+int T7650Messages::SetSendingState(qint32 id, quint8 state)
+{
+    return WriteStatus(Request(AgentRequest::SetMessageSendingState, Id32(id) + ByteToStr(state), Timeout));
+}
+
+int T7650Messages::SetEntryDate(qint32 id, TDateTime dateTime)
+{
+    return WriteStatus(Request(AgentRequest::SetMessageEntryDate, Id32(id) + CountedText(DateText(dateTime)),
+                               Timeout));
+}
+
+int T7650Messages::SetSender(const QString &text)
+{
+    return WriteStatus(Request(AgentRequest::SetMessageSender, CountedText(text), Timeout));
+}
+
+int T7650Messages::SendEntry(qint32 id)
+{
+    return WriteStatus(Request(AgentRequest::SendMessageEntry, Id32(id), LongTimeout));
+}
+
+int T7650Messages::RenameFolder(qint32 id, const QString &name)
+{
+    return WriteStatus(Request(AgentRequest::RenameMessageFolder, Id32(id) + CountedText(name), Timeout));
+}
+
+int T7650Messages::CreateFolder(qint32 parentId, const QString &name, qint32 &newId)
+{
+    newId = 0;
+    if (!LinkAlive() || Link->Busy)
+        return 0;
+    TBusyGuard busy(Link);
+    const QByteArray reply =
+        Request(AgentRequest::CreateMessageFolder, Id32(parentId) + CountedText(name), Timeout);
+    const int status = WriteStatus(reply);
+    if (status == msgStatusOk && !ReplyId(reply, newId))
+        return 0;
+    return status;
+}
+
+int T7650Messages::MoveEntry(qint32 id, qint32 targetId, quint8 &status)
+{
+    status = 0;
+    if (!LinkAlive() || Link->Busy)
+        return 0;
+    TBusyGuard busy(Link);
+    const int result = WriteStatus(Request(AgentRequest::MoveMessageEntry, Id32(id) + Id32(targetId), LongTimeout));
+    status = quint8(result);
+    return result;
+}
+
+int T7650Messages::CopyEntry(qint32 id, qint32 targetId, bool takeBusy, qint32 &copyId)
+{
+    copyId = 0;
+    if (takeBusy && (!LinkAlive() || Link->Busy))
+        return 0;
+    TBusyGuard busy(takeBusy ? Link : nullptr);
+    const QByteArray reply = Request(AgentRequest::CopyMessageEntry, Id32(id) + Id32(targetId), Timeout);
+    const int status = WriteStatus(reply);
+    if (status == msgStatusOk && !ReplyId(reply, copyId))
+        return 0;
+    return status;
+}
+
+// ---- composites ------------------------------------------------------------
+
+bool T7650Messages::CreateShortMessage(qint32 folderId, bool send, bool unicode, bool deliveryReport, bool validity,
+                                       const QStringList &numbers, const QStringList &names, const QString &body,
+                                       const QString &centreNumber, const QString &centreName,
+                                       const QString &details, const QString &description, int &errorCode,
+                                       qint32 &newId, qint32 &size)
+{
+    errorCode = 0;
+    newId = 0;
+    size = 0;
+    if (!LinkAlive() || Link->Busy) {
+        errorCode = -1;
+        return false;
+    }
+    // Held throughout, so that no keep-alive or user request lands between
+    // the steps of one message.
+    TBusyGuard busy(Link);
+    if (CreateEntry(folderId, unicode, description, details, newId) != msgStatusOk) {
+        errorCode = 1;
+        return false;
+    }
+    if (newId == 0) {
+        errorCode = 2;
+        return false;
+    }
+    if (!body.isEmpty() && WriteBodyText(newId, body, false) != msgStatusOk) {
+        errorCode = 3;
+        return false;
+    }
+    if (AddRecipients(newId, numbers, names) != msgStatusOk) {
+        errorCode = 4;
+        return false;
+    }
+    if (SetEntryFields(newId, unicode, deliveryReport, validity, centreNumber, centreName) != msgStatusOk) {
+        errorCode = 5;
+        return false;
+    }
+    if (send && SendEntry(newId) == msgStatusOk)
+        errorCode = 6;
+    ReadEntryDetails(newId, size);
+    return true;
+}
+
+bool T7650Messages::RestoreShortMessage(qint32 folderId, bool unread, bool validity, bool deliveryReport,
+                                        bool unicode, TDateTime dateTime, const QStringList &numbers,
+                                        const QStringList &names, const QString &centreNumber,
+                                        const QString &centreName, const QString &body, const QString &details,
+                                        const QString &description, const QString &sender, int &errorCode,
+                                        qint32 &newId, qint32 &size)
+{
+    errorCode = 0;
+    newId = 0;
+    size = 0;
+    if (!LinkAlive() || Link->Busy) {
+        errorCode = -1;
+        return false;
+    }
+    TBusyGuard busy(Link);
+    if (CreateEntry(folderId, unicode, description, details, newId) != msgStatusOk) {
+        errorCode = 1;
+        return false;
+    }
+    if (newId == 0) {
+        errorCode = 2;
+        return false;
+    }
+    if (!body.isEmpty() && WriteBodyText(newId, body, false) != msgStatusOk) {
+        errorCode = 3;
+        return false;
+    }
+    if (SetSender(sender) != msgStatusOk) {
+        errorCode = 4;
+        return false;
+    }
+    if (AddRecipients(newId, numbers, names) != msgStatusOk) {
+        errorCode = 5;
+        return false;
+    }
+    if (SetEntryFields(newId, unicode, deliveryReport, validity, centreNumber, centreName) != msgStatusOk) {
+        errorCode = 6;
+        return false;
+    }
+    // The message is whole by now; these only dress it as it was.
+    if (unread)
+        SetEntryFlags(newId, true, false);
+    SetEntryDate(newId, dateTime);
+    SetSendingState(newId, SendingStateRestored);
+    ReadEntryDetails(newId, size);
+    return true;
+}

@@ -1,0 +1,336 @@
+// The group 6 writing requests of the simulated agent. Each changes the
+// message store, so that the reading requests serve back what was written.
+// Every one answers status 1 when done and 0 for an unknown entry or a
+// request that does not parse; a malformed request changes nothing.
+
+#include "phonesim/SimMessages.h"
+
+#include "link/transport/AgentRequests.h"
+#include "phonesim/PhoneSim.h"
+
+#include <QTime>
+
+namespace {
+
+constexpr quint16 Done = 1;
+constexpr quint16 Missing = 0;
+constexpr quint16 SendRefused = 2;
+constexpr quint16 BodyStart = 0xFFFF;
+constexpr quint32 SentFolder = 4101;
+constexpr quint16 SentState = 8;
+constexpr quint32 MessageKind = 0x10000F6A;
+constexpr quint32 FolderKind = 0x10000F69;
+constexpr quint32 SmsMtm = 0x1000102C;
+
+SimMessagesStore &Store(const SimRequest &rq)
+{
+    return rq.phone.messages;
+}
+
+// Reads a request payload front to back; a field that does not fit makes
+// the whole read fail.
+class Fields
+{
+public:
+    explicit Fields(const QByteArray &payload) : payload_(payload) {}
+
+    bool Ok() const { return ok_; }
+    quint8 Byte() { return Need(1) ? SimBytes::GetByte(payload_, Skip(1)) : 0; }
+    quint16 BE16() { return Need(2) ? SimBytes::GetBE16(payload_, Skip(2)) : 0; }
+    quint32 BE32() { return Need(4) ? SimBytes::GetBE32(payload_, Skip(4)) : 0; }
+    QString Text(quint16 bytes)
+    {
+        if (!Need(bytes) || bytes % 2) {
+            ok_ = false;
+            return QString();
+        }
+        return SimBytes::GetUCS2(payload_, Skip(bytes), bytes);
+    }
+    // A 16-bit byte count and the UCS-2 text.
+    QString CountedText() { return Text(BE16()); }
+
+private:
+    bool Need(qsizetype count)
+    {
+        ok_ = ok_ && pos_ + count <= payload_.size();
+        return ok_;
+    }
+    qsizetype Skip(qsizetype count)
+    {
+        const qsizetype at = pos_;
+        pos_ += count;
+        return at;
+    }
+
+    const QByteArray &payload_;
+    qsizetype pos_ = 0;
+    bool ok_ = true;
+};
+
+// The phone's clock to the second, as the 7-byte date carries it.
+QDateTime ClockNow(const SimRequest &rq)
+{
+    QDateTime now = rq.phone.identity.Now();
+    const QTime t = now.time();
+    now.setTime(QTime(t.hour(), t.minute(), t.second()));
+    return now;
+}
+
+bool IsFolderOrService(const SimMessageEntry &entry)
+{
+    return entry.entryType != MessageKind && entry.entryType != 0x10000F6B;
+}
+
+// True when `id` is `ancestor` or lies below it.
+bool IsWithin(const SimMessagesStore &store, quint32 id, quint32 ancestor)
+{
+    for (int depth = 0; depth < 64; ++depth) {
+        if (id == ancestor)
+            return true;
+        const SimMessageEntry *entry = store.Find(id);
+        if (!entry || entry->parent == id)
+            return false;
+        id = entry->parent;
+    }
+    return false;
+}
+
+// "yyyymmdd:hhmmss"; invalid for any other form.
+QDateTime ParseDateText(const QString &text)
+{
+    if (text.size() != 15 || text.at(8) != QLatin1Char(':'))
+        return QDateTime();
+    return QDateTime::fromString(text, QStringLiteral("yyyyMMdd:HHmmss"));
+}
+
+// Runs `change` on the entry the request's first four bytes name, after the
+// rest of the request has parsed; answers Done or Missing.
+template <typename Change>
+void ChangeEntry(const SimRequest &rq, SimReply &rp, Fields &in, quint32 id, Change change)
+{
+    SimMessageEntry *entry = Store(rq).Find(id);
+    if (!in.Ok() || !entry) {
+        rp.BE16(Missing);
+        return;
+    }
+    change(*entry);
+    rp.BE16(Done);
+}
+
+} // namespace
+
+void InstallMessagesWriteHandlers(PhoneSim &sim)
+{
+    sim.On(AgentRequest::CreateMessageEntry, [](const SimRequest &rq, SimReply &rp) {
+        Fields in(rq.payload);
+        const quint32 parent = in.BE32();
+        const bool unicode = in.Byte() == 1;
+        const quint16 descLength = in.BE16();
+        const quint16 detailsLength = in.BE16();
+        const QString description = in.Text(descLength);
+        const QString details = in.Text(detailsLength);
+        SimMessagesStore &store = Store(rq);
+        const SimMessageEntry *folder = store.Find(parent);
+        if (!in.Ok() || !folder || !IsFolderOrService(*folder)) {
+            rp.BE16(Missing);
+            return;
+        }
+        SimMessageEntry entry;
+        entry.id = store.TakeFreeId();
+        entry.parent = parent;
+        entry.entryType = MessageKind;
+        entry.mtm = SmsMtm;
+        entry.date = ClockNow(rq);
+        entry.unicode = unicode;
+        entry.description = description;
+        entry.details = details;
+        store.Add(entry);
+        store.entryBeingWritten = entry.id;
+        rp.BE16(Done).BE32(entry.id);
+    });
+
+    sim.On(AgentRequest::WriteMessageBody, [](const SimRequest &rq, SimReply &rp) {
+        Fields in(rq.payload);
+        const quint32 id = in.BE32();
+        const quint16 offset = in.BE16();
+        const QString piece = in.CountedText();
+        SimMessageEntry *entry = Store(rq).Find(id);
+        // A piece past the end would leave a hole: refused.
+        if (!in.Ok() || !entry || (offset != BodyStart && offset > entry->body.size())) {
+            rp.BE16(Missing);
+            return;
+        }
+        entry->bodyBytes.clear();
+        if (offset == BodyStart)
+            entry->body = piece;
+        else
+            entry->body = entry->body.left(offset) + piece + entry->body.mid(offset + piece.size());
+        rp.BE16(Done);
+    });
+
+    sim.On(AgentRequest::SetMessageEntryFields, [](const SimRequest &rq, SimReply &rp) {
+        Fields in(rq.payload);
+        const quint32 id = in.BE32();
+        const bool unicode = in.Byte() == 1;
+        const bool report = in.Byte() == 1;
+        const bool validity = in.Byte() == 1;
+        const quint16 numberLength = in.BE16();
+        const quint16 nameLength = in.BE16();
+        const QString number = in.Text(numberLength);
+        const QString name = in.Text(nameLength);
+        ChangeEntry(rq, rp, in, id, [&](SimMessageEntry &e) {
+            e.unicode = unicode;
+            e.deliveryReport = report;
+            e.validity = validity;
+            e.centreNumber = number;
+            e.centreName = name;
+        });
+    });
+
+    sim.On(AgentRequest::AddMessageRecipient, [](const SimRequest &rq, SimReply &rp) {
+        Fields in(rq.payload);
+        const quint32 id = in.BE32();
+        const quint16 numberLength = in.BE16();
+        const quint16 nameLength = in.BE16();
+        const QString number = in.Text(numberLength);
+        const QString name = in.Text(nameLength);
+        ChangeEntry(rq, rp, in, id, [&](SimMessageEntry &e) {
+            e.to.append(number);
+            e.toNames.append(name);
+        });
+    });
+
+    sim.On(AgentRequest::SetMessageEntryTexts, [](const SimRequest &rq, SimReply &rp) {
+        Fields in(rq.payload);
+        const quint32 id = in.BE32();
+        const quint16 descLength = in.BE16();
+        const quint16 detailsLength = in.BE16();
+        const QString description = in.Text(descLength);
+        const QString details = in.Text(detailsLength);
+        ChangeEntry(rq, rp, in, id, [&](SimMessageEntry &e) {
+            e.description = description;
+            e.details = details;
+        });
+    });
+
+    sim.On(AgentRequest::SetMessageEntryFlags, [](const SimRequest &rq, SimReply &rp) {
+        Fields in(rq.payload);
+        const quint32 id = in.BE32();
+        const bool unread = in.Byte() == 1;
+        ChangeEntry(rq, rp, in, id, [&](SimMessageEntry &e) { e.unread = unread; });
+    });
+
+    sim.On(AgentRequest::SetMessageSendingState, [](const SimRequest &rq, SimReply &rp) {
+        Fields in(rq.payload);
+        const quint32 id = in.BE32();
+        const quint8 state = in.Byte();
+        ChangeEntry(rq, rp, in, id, [&](SimMessageEntry &e) { e.sendingState = state; });
+    });
+
+    sim.On(AgentRequest::SetMessageEntryDate, [](const SimRequest &rq, SimReply &rp) {
+        Fields in(rq.payload);
+        const quint32 id = in.BE32();
+        const QDateTime date = ParseDateText(in.CountedText());
+        if (!date.isValid()) {
+            rp.BE16(Missing);
+            return;
+        }
+        ChangeEntry(rq, rp, in, id, [&](SimMessageEntry &e) { e.date = date; });
+    });
+
+    sim.On(AgentRequest::SetMessageSender, [](const SimRequest &rq, SimReply &rp) {
+        Fields in(rq.payload);
+        const QString sender = in.CountedText();
+        ChangeEntry(rq, rp, in, Store(rq).entryBeingWritten, [&](SimMessageEntry &e) { e.from = sender; });
+    });
+
+    sim.On(AgentRequest::SendMessageEntry, [](const SimRequest &rq, SimReply &rp) {
+        Fields in(rq.payload);
+        const quint32 id = in.BE32();
+        SimMessagesStore &store = Store(rq);
+        SimMessageEntry *entry = store.Find(id);
+        if (!in.Ok() || !entry || entry->entryType != MessageKind) {
+            rp.BE16(Missing);
+            return;
+        }
+        if (store.refuseSending) {
+            rp.BE16(SendRefused);
+            return;
+        }
+        const quint32 oldFolder = entry->parent;
+        entry->parent = SentFolder;
+        entry->sendingState = SentState;
+        store.Reindex();
+        // The message server reports the move at the next poll.
+        store.events.append({3, id, SentFolder, oldFolder});
+        rp.BE16(Done);
+    });
+
+    sim.On(AgentRequest::RenameMessageFolder, [](const SimRequest &rq, SimReply &rp) {
+        Fields in(rq.payload);
+        const quint32 id = in.BE32();
+        const QString name = in.CountedText();
+        SimMessageEntry *entry = Store(rq).Find(id);
+        if (!in.Ok() || !entry || entry->entryType != FolderKind) {
+            rp.BE16(Missing);
+            return;
+        }
+        entry->details = name;
+        rp.BE16(Done);
+    });
+
+    sim.On(AgentRequest::CreateMessageFolder, [](const SimRequest &rq, SimReply &rp) {
+        Fields in(rq.payload);
+        const quint32 parent = in.BE32();
+        const QString name = in.CountedText();
+        SimMessagesStore &store = Store(rq);
+        const SimMessageEntry *above = store.Find(parent);
+        if (!in.Ok() || !above || !IsFolderOrService(*above)) {
+            rp.BE16(Missing);
+            return;
+        }
+        SimMessageEntry folder;
+        folder.id = store.TakeFreeId();
+        folder.parent = parent;
+        folder.entryType = FolderKind;
+        folder.details = name;
+        folder.date = ClockNow(rq);
+        store.Add(folder);
+        rp.BE16(Done).BE32(folder.id);
+    });
+
+    sim.On(AgentRequest::MoveMessageEntry, [](const SimRequest &rq, SimReply &rp) {
+        Fields in(rq.payload);
+        const quint32 id = in.BE32();
+        const quint32 target = in.BE32();
+        SimMessagesStore &store = Store(rq);
+        SimMessageEntry *entry = store.Find(id);
+        const SimMessageEntry *folder = store.Find(target);
+        // Below itself the entry would leave the tree.
+        if (!in.Ok() || !entry || !folder || !IsFolderOrService(*folder) || IsWithin(store, target, id)) {
+            rp.BE16(Missing);
+            return;
+        }
+        entry->parent = target;
+        store.Reindex();
+        rp.BE16(Done);
+    });
+
+    sim.On(AgentRequest::CopyMessageEntry, [](const SimRequest &rq, SimReply &rp) {
+        Fields in(rq.payload);
+        const quint32 id = in.BE32();
+        const quint32 target = in.BE32();
+        SimMessagesStore &store = Store(rq);
+        const SimMessageEntry *entry = store.Find(id);
+        const SimMessageEntry *folder = store.Find(target);
+        if (!in.Ok() || !entry || !folder || !IsFolderOrService(*folder)) {
+            rp.BE16(Missing);
+            return;
+        }
+        SimMessageEntry copy = *entry;
+        copy.id = store.TakeFreeId();
+        copy.parent = target;
+        store.Add(copy);
+        rp.BE16(Done).BE32(copy.id);
+    });
+}
