@@ -83,4 +83,12 @@ QString GetUCS2(const QByteArray &in, qsizetype offset, qsizetype bytes)
     return text;
 }
 
+QDateTime WholeSeconds(const QDateTime &value)
+{
+    QDateTime cut = value;
+    const QTime t = value.time();
+    cut.setTime(QTime(t.hour(), t.minute(), t.second()));
+    return cut;
+}
+
 } // namespace SimBytes

@@ -30,4 +30,55 @@ quint32 GetBE32(const QByteArray &in, qsizetype offset);
 // odd last byte is ignored.
 QString GetUCS2(const QByteArray &in, qsizetype offset, qsizetype bytes);
 
+// The value to the second, as the 7-byte form keeps it, so that a stored
+// time and the time a reply carries are the same.
+QDateTime WholeSeconds(const QDateTime &value);
+
+// Reads a request payload front to back; anything that does not fit makes
+// the whole read fail, so that a handler can change nothing for a malformed
+// request.
+class PayloadReader
+{
+public:
+    explicit PayloadReader(const QByteArray &payload) : payload_(payload) {}
+
+    bool Ok() const { return ok_; }
+    quint8 Byte() { return Need(1) ? GetByte(payload_, Skip(1)) : 0; }
+    quint16 BE16() { return Need(2) ? GetBE16(payload_, Skip(2)) : 0; }
+    quint32 BE32() { return Need(4) ? GetBE32(payload_, Skip(4)) : 0; }
+    QByteArray Bytes(qsizetype count) { return Need(count) ? payload_.mid(Skip(count), count) : QByteArray(); }
+    // A 16-bit byte count and as many bytes.
+    QByteArray Counted() { return Bytes(BE16()); }
+    // `bytes` bytes of UCS-2; an odd count fails the read.
+    QString Text(quint16 bytes)
+    {
+        if (bytes % 2)
+            ok_ = false;
+        const QByteArray raw = Bytes(bytes);
+        return GetUCS2(raw, 0, raw.size());
+    }
+    // A 16-bit byte count and the text in UCS-2.
+    QString CountedText() { return Text(BE16()); }
+
+protected:
+    bool Need(qsizetype count)
+    {
+        ok_ = ok_ && count >= 0 && pos_ + count <= payload_.size();
+        return ok_;
+    }
+    void Fail() { ok_ = false; }
+
+private:
+    qsizetype Skip(qsizetype count)
+    {
+        const qsizetype at = pos_;
+        pos_ += count;
+        return at;
+    }
+
+    const QByteArray &payload_;
+    qsizetype pos_ = 0;
+    bool ok_ = true;
+};
+
 } // namespace SimBytes

@@ -31,26 +31,12 @@ void Status(SimReply &rp, qint16 code)
     rp.BE16(quint16(code));
 }
 
-// Reads a request payload front to back; anything that does not fit makes
-// the whole read fail, so a malformed request changes nothing.
-class PayloadReader
+// The contact requests' own fields on top of the shared payload reader.
+class ContactPayload : public SimBytes::PayloadReader
 {
 public:
-    explicit PayloadReader(const QByteArray &payload) : payload_(payload) {}
+    using SimBytes::PayloadReader::PayloadReader;
 
-    bool Ok() const { return ok_; }
-    quint8 Byte() { return Need(1) ? GetByte(payload_, Skip(1)) : 0; }
-    quint16 BE16() { return Need(2) ? GetBE16(payload_, Skip(2)) : 0; }
-    quint32 BE32() { return Need(4) ? GetBE32(payload_, Skip(4)) : 0; }
-    QByteArray Bytes(qsizetype count) { return Need(count) ? payload_.mid(Skip(count), count) : QByteArray(); }
-    // A 16-bit byte count and as many bytes.
-    QByteArray Counted() { return Bytes(BE16()); }
-    // A 16-bit byte count and the text in UCS-2.
-    QString CountedText()
-    {
-        const QByteArray bytes = Counted();
-        return GetUCS2(bytes, 0, bytes.size());
-    }
     QList<quint32> Uids()
     {
         const quint16 count = BE16();
@@ -63,36 +49,15 @@ public:
     QByteArray DateTime()
     {
         if (BE16() != 7)
-            ok_ = false;
+            Fail();
         return Bytes(7);
     }
-
-private:
-    bool Need(qsizetype count)
-    {
-        ok_ = ok_ && count >= 0 && pos_ + count <= payload_.size();
-        return ok_;
-    }
-    qsizetype Skip(qsizetype count)
-    {
-        const qsizetype at = pos_;
-        pos_ += count;
-        return at;
-    }
-
-    const QByteArray &payload_;
-    qsizetype pos_ = 0;
-    bool ok_ = true;
 };
 
-// The phone's clock to the second, as the 7-byte form keeps it, so that a
-// stored time and the time a reply carries are the same.
+// The phone's clock as the 7-byte form keeps it.
 QDateTime ClockNow(const PhoneIdentity &identity)
 {
-    QDateTime now = identity.Now();
-    const QTime t = now.time();
-    now.setTime(QTime(t.hour(), t.minute(), t.second()));
-    return now;
+    return WholeSeconds(identity.Now());
 }
 
 // A string UID in the phone's form: sixteen hexadecimal digits that name the
@@ -210,7 +175,7 @@ void InstallContactsWriteHandlers(PhoneSim &sim)
             Status(rp, refusal);
             return;
         }
-        PayloadReader in(rq.payload);
+        ContactPayload in(rq.payload);
         SimContactField field;
         const quint16 kind = in.BE16();
         field.label = in.CountedText();
@@ -264,7 +229,7 @@ void InstallContactsWriteHandlers(PhoneSim &sim)
             Status(rp, refusal);
             return;
         }
-        PayloadReader in(rq.payload);
+        ContactPayload in(rq.payload);
         const quint16 index = in.BE16();
         in.Byte();
         std::array<bool, PartCount> present{};
@@ -402,7 +367,7 @@ void InstallContactsWriteHandlers(PhoneSim &sim)
             Status(rp, SimErrNotReady);
             return;
         }
-        PayloadReader in(rq.payload);
+        ContactPayload in(rq.payload);
         const quint32 id = in.BE32();
         const QString name = in.CountedText();
         SimCallerGroup *group = book.Group(id);

@@ -27,53 +27,12 @@ SimMessagesStore &Store(const SimRequest &rq)
     return rq.phone.messages;
 }
 
-// Reads a request payload front to back; a field that does not fit makes
-// the whole read fail.
-class Fields
-{
-public:
-    explicit Fields(const QByteArray &payload) : payload_(payload) {}
+using Fields = SimBytes::PayloadReader;
 
-    bool Ok() const { return ok_; }
-    quint8 Byte() { return Need(1) ? SimBytes::GetByte(payload_, Skip(1)) : 0; }
-    quint16 BE16() { return Need(2) ? SimBytes::GetBE16(payload_, Skip(2)) : 0; }
-    quint32 BE32() { return Need(4) ? SimBytes::GetBE32(payload_, Skip(4)) : 0; }
-    QString Text(quint16 bytes)
-    {
-        if (!Need(bytes) || bytes % 2) {
-            ok_ = false;
-            return QString();
-        }
-        return SimBytes::GetUCS2(payload_, Skip(bytes), bytes);
-    }
-    // A 16-bit byte count and the UCS-2 text.
-    QString CountedText() { return Text(BE16()); }
-
-private:
-    bool Need(qsizetype count)
-    {
-        ok_ = ok_ && pos_ + count <= payload_.size();
-        return ok_;
-    }
-    qsizetype Skip(qsizetype count)
-    {
-        const qsizetype at = pos_;
-        pos_ += count;
-        return at;
-    }
-
-    const QByteArray &payload_;
-    qsizetype pos_ = 0;
-    bool ok_ = true;
-};
-
-// The phone's clock to the second, as the 7-byte date carries it.
+// The phone's clock as the 7-byte date carries it.
 QDateTime ClockNow(const SimRequest &rq)
 {
-    QDateTime now = rq.phone.identity.Now();
-    const QTime t = now.time();
-    now.setTime(QTime(t.hour(), t.minute(), t.second()));
-    return now;
+    return SimBytes::WholeSeconds(rq.phone.identity.Now());
 }
 
 bool IsFolderOrService(const SimMessageEntry &entry)

@@ -275,6 +275,10 @@ private:
     void AddStandardFolder(qint32 id, const QString &name);
 
     void StopEvents();
+    // The first steps of both short-message composites: 0, or their error
+    // code 1 (not created), 2 (no id) or 3 (body).
+    int WriteEntryAndBody(qint32 folderId, bool unicode, const QString &description, const QString &details,
+                          const QString &body, qint32 &newId);
 
     std::vector<std::unique_ptr<TMessageData>> Entries;
     std::vector<std::unique_ptr<TMessageData>> Removed;

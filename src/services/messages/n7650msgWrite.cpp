@@ -250,6 +250,18 @@ int T7650Messages::CopyEntry(qint32 id, qint32 targetId, bool takeBusy, qint32 &
 
 // ---- composites ------------------------------------------------------------
 
+int T7650Messages::WriteEntryAndBody(qint32 folderId, bool unicode, const QString &description,
+                                     const QString &details, const QString &body, qint32 &newId)
+{
+    if (CreateEntry(folderId, unicode, description, details, newId) != msgStatusOk)
+        return 1;
+    if (newId == 0)
+        return 2;
+    if (!body.isEmpty() && WriteBodyText(newId, body, false) != msgStatusOk)
+        return 3;
+    return 0;
+}
+
 bool T7650Messages::CreateShortMessage(qint32 folderId, bool send, bool unicode, bool deliveryReport, bool validity,
                                        const QStringList &numbers, const QStringList &names, const QString &body,
                                        const QString &centreNumber, const QString &centreName,
@@ -266,18 +278,9 @@ bool T7650Messages::CreateShortMessage(qint32 folderId, bool send, bool unicode,
     // Held throughout, so that no keep-alive or user request lands between
     // the steps of one message.
     TBusyGuard busy(Link);
-    if (CreateEntry(folderId, unicode, description, details, newId) != msgStatusOk) {
-        errorCode = 1;
+    errorCode = WriteEntryAndBody(folderId, unicode, description, details, body, newId);
+    if (errorCode != 0)
         return false;
-    }
-    if (newId == 0) {
-        errorCode = 2;
-        return false;
-    }
-    if (!body.isEmpty() && WriteBodyText(newId, body, false) != msgStatusOk) {
-        errorCode = 3;
-        return false;
-    }
     if (AddRecipients(newId, numbers, names) != msgStatusOk) {
         errorCode = 4;
         return false;
@@ -307,18 +310,9 @@ bool T7650Messages::RestoreShortMessage(qint32 folderId, bool unread, bool valid
         return false;
     }
     TBusyGuard busy(Link);
-    if (CreateEntry(folderId, unicode, description, details, newId) != msgStatusOk) {
-        errorCode = 1;
+    errorCode = WriteEntryAndBody(folderId, unicode, description, details, body, newId);
+    if (errorCode != 0)
         return false;
-    }
-    if (newId == 0) {
-        errorCode = 2;
-        return false;
-    }
-    if (!body.isEmpty() && WriteBodyText(newId, body, false) != msgStatusOk) {
-        errorCode = 3;
-        return false;
-    }
     if (SetSender(sender) != msgStatusOk) {
         errorCode = 4;
         return false;
