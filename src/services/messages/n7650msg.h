@@ -266,6 +266,13 @@ private:
     int ReadSummaryLocked(qint32 id, std::unique_ptr<TMessageData> &record);
     bool IsRootServiceListed(qint32 id);
     int CountSubtreeMessages(const QList<qint32> &children, int depth);
+    // The breadth-first walk of both folder reads: every entry read and
+    // stored, children queued as `takeChild` decides, progress by message and
+    // by attachment; `settleMessages` marks each message read as in place.
+    // False on a lost link or a cancel.
+    bool WalkFolder(qint32 folderId, const QString &name, int total, const TFilePartProgress &progress,
+                    bool &cancelled, bool settleMessages,
+                    const std::function<bool(qint32, const TMessageData &)> &takeChild);
     int CountUnknownSubtreeMessages(const QList<qint32> &children, int depth,
                                     const QHash<qint32, QList<TMessageData *>> &byParent);
     bool CloseChild();

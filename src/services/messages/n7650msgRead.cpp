@@ -612,6 +612,60 @@ int T7650Messages::CountSubtreeMessages(const QList<qint32> &children, int depth
     return count;
 }
 
+bool T7650Messages::WalkFolder(qint32 folderId, const QString &name, int total, const TFilePartProgress &progress,
+                               bool &cancelled, bool settleMessages,
+                               const std::function<bool(qint32, const TMessageData &)> &takeChild)
+{
+    QList<qint32> work{folderId};
+    QSet<qint32> queued{folderId};
+    int done = 0;
+    int attachments = 0;
+    while (!work.isEmpty()) {
+        const qint32 id = work.first();
+        std::unique_ptr<TMessageData> record;
+        bool cancel = false;
+        if (ReadEntry(id, record) != msgStatusOk) {
+            // A lost link says nothing about the entries: they keep their
+            // place, and the read ends as a failure.
+            if (!IsConnected())
+                return false;
+            if (progress)
+                progress(name, done, total, 0, cancel);
+            if (TMessageData *entry = FindEntry(id))
+                entry->SetState(1);
+        } else {
+            const int kind = record->Message.GetEntryKind();
+            if (IsServiceOrFolder(kind) || kind == mekMessage) {
+                for (qint32 child : record->Children.Values()) {
+                    if (!queued.contains(child) && takeChild(child, *record)) {
+                        queued.insert(child);
+                        work.append(child);
+                    }
+                }
+                if (kind == mekMessage) {
+                    if (settleMessages)
+                        record->SetState(0);
+                    ++done;
+                }
+                if (progress)
+                    progress(name, done, total, 0, cancel);
+            } else if (kind == mekAttachment) {
+                ++attachments;
+                if (progress)
+                    progress(name, attachments, total, 1, cancel);
+            }
+            if (record->Message.Id != msgHiddenId)
+                AddOrUpdateEntry(std::move(record), true);
+        }
+        if (cancel) {
+            cancelled = true;
+            return false;
+        }
+        work.removeFirst();
+    }
+    return true;
+}
+
 bool T7650Messages::ReadFolder(qint32 folderId, const TFilePartProgress &progress, bool &cancelled)
 {
     cancelled = false;
@@ -638,50 +692,9 @@ bool T7650Messages::ReadFolder(qint32 folderId, const TFilePartProgress &progres
         name = summary->Message.Details;
     }
 
-    QList<qint32> work{folderId};
-    QSet<qint32> queued{folderId};
-    int done = 0;
-    int attachments = 0;
-    while (!work.isEmpty()) {
-        const qint32 id = work.first();
-        std::unique_ptr<TMessageData> record;
-        bool cancel = false;
-        if (ReadEntry(id, record) != msgStatusOk) {
-            // A lost link says nothing about the entries: they keep their
-            // place, and the read ends as a failure.
-            if (!IsConnected())
-                return false;
-            if (progress)
-                progress(name, done, total, 0, cancel);
-            if (TMessageData *entry = FindEntry(id))
-                entry->SetState(1);
-        } else {
-            const int kind = record->Message.GetEntryKind();
-            if (IsServiceOrFolder(kind) || kind == mekMessage) {
-                for (qint32 child : record->Children.Values()) {
-                    if (!queued.contains(child)) {
-                        queued.insert(child);
-                        work.append(child);
-                    }
-                }
-                if (kind == mekMessage)
-                    ++done;
-                if (progress)
-                    progress(name, done, total, 0, cancel);
-            } else if (kind == mekAttachment) {
-                ++attachments;
-                if (progress)
-                    progress(name, attachments, total, 1, cancel);
-            }
-            if (record->Message.Id != msgHiddenId)
-                AddOrUpdateEntry(std::move(record), true);
-        }
-        if (cancel) {
-            cancelled = true;
-            return false;
-        }
-        work.removeFirst();
-    }
+    if (!WalkFolder(folderId, name, total, progress, cancelled, false,
+                    [](qint32, const TMessageData &) { return true; }))
+        return false;
     for (TMessageData *entry : before) {
         if (!entry->SeenMark)
             entry->SetState(1);
@@ -737,63 +750,20 @@ bool T7650Messages::ReadFolderNew(qint32 folderId, const TFilePartProgress &prog
         }
     }
 
-    QList<qint32> work{folderId};
-    QSet<qint32> queued{folderId};
-    int done = 0;
-    int attachments = 0;
-    while (!work.isEmpty()) {
-        const qint32 id = work.first();
-        std::unique_ptr<TMessageData> record;
-        bool cancel = false;
-        if (ReadEntry(id, record) != msgStatusOk) {
-            if (!IsConnected())
-                return false;
-            if (progress)
-                progress(name, done, total, 0, cancel);
-            if (TMessageData *entry = FindEntry(id))
-                entry->SetState(1);
-        } else {
-            const int kind = record->Message.GetEntryKind();
-            if (IsServiceOrFolder(kind) || kind == mekMessage) {
-                for (qint32 child : record->Children.Values()) {
-                    if (queued.contains(child))
-                        continue;
-                    if (TMessageData *known = FindEntry(child)) {
-                        known->ParentId = record->Message.Id;
-                        known->SetState(0);
-                        std::unique_ptr<TMessageData> childSummary;
-                        if (IsServiceOrFolder(known->Message.GetEntryKind())
-                            && ReadEntrySummary(child, childSummary) == msgStatusOk
-                            && IsServiceOrFolder(childSummary->Message.GetEntryKind())) {
-                            queued.insert(child);
-                            work.append(child);
-                        }
-                    } else {
-                        queued.insert(child);
-                        work.append(child);
-                    }
-                }
-                if (kind == mekMessage) {
-                    record->SetState(0);
-                    ++done;
-                }
-                if (progress)
-                    progress(name, done, total, 0, cancel);
-            } else if (kind == mekAttachment) {
-                ++attachments;
-                if (progress)
-                    progress(name, attachments, total, 1, cancel);
-            }
-            if (record->Message.Id != msgHiddenId)
-                AddOrUpdateEntry(std::move(record), true);
-        }
-        if (cancel) {
-            cancelled = true;
-            return false;
-        }
-        work.removeFirst();
-    }
-    return true;
+    // Known entries are not read again: each is set where the phone lists it,
+    // and only its folders are walked.
+    return WalkFolder(folderId, name, total, progress, cancelled, true,
+                      [this](qint32 child, const TMessageData &parent) {
+                          TMessageData *known = FindEntry(child);
+                          if (!known)
+                              return true;
+                          known->ParentId = parent.Message.Id;
+                          known->SetState(0);
+                          std::unique_ptr<TMessageData> summary;
+                          return IsServiceOrFolder(known->Message.GetEntryKind())
+                                 && ReadEntrySummary(child, summary) == msgStatusOk
+                                 && IsServiceOrFolder(summary->Message.GetEntryKind());
+                      });
 }
 
 bool T7650Messages::ReadAll(const TFilePartProgress &progress)
