@@ -105,42 +105,25 @@ int T7650Messages::FindDuplicate(const TMessageData &record) const
 
 int T7650Messages::AddOrUpdateEntry(std::unique_ptr<TMessageData> record, bool update)
 {
-    if (!record)
-        return -1;
-    const int same = update ? FindSameEntry(*record) : -1;
-    if (same < 0) {
-        record->Modified = !update;
-        record->Saved = false;
-        Entries.push_back(std::move(record));
-        const int index = GetCount() - 1;
-        if (!IndexStale)
-            Index[Entries.back()->Message.Id].push_back(index);
-        return index;
-    }
-    TMessageData &entry = *Entries[size_t(same)];
-    entry.Message.CopyFrom(record->Message);
-    entry.ParentId = record->ParentId;
-    entry.ChildCount = record->ChildCount;
-    entry.FolderKind = record->FolderKind;
-    entry.Children.Assign(record->Children);
-    entry.SetState(record->State);
-    entry.SeenMark = record->SeenMark;
-    entry.Modified = false;
-    entry.MarkedDeleted = false;
-    entry.Saved = false;
-    return same;
+    return StoreEntry(std::move(record), update, false);
 }
 
 int T7650Messages::MergeEntry(std::unique_ptr<TMessageData> record, bool update)
+{
+    return StoreEntry(std::move(record), update, true);
+}
+
+int T7650Messages::StoreEntry(std::unique_ptr<TMessageData> record, bool update, bool fromCache)
 {
     if (!record)
         return -1;
     const int same = update ? FindSameEntry(*record) : -1;
     if (same < 0) {
-        if (record->Message.GetEntryKind() == mekNone)
+        // A cache line that names no kind of entry is no entry.
+        if (fromCache && record->Message.GetEntryKind() == mekNone)
             return -1;
         record->Modified = !update;
-        record->Saved = true;
+        record->Saved = fromCache;
         Entries.push_back(std::move(record));
         const int index = GetCount() - 1;
         if (!IndexStale)
@@ -154,9 +137,12 @@ int T7650Messages::MergeEntry(std::unique_ptr<TMessageData> record, bool update)
     entry.FolderKind = record->FolderKind;
     entry.Children.Assign(record->Children);
     entry.SetState(record->State);
+    // The cache does not keep what the last phone read saw.
+    if (!fromCache)
+        entry.SeenMark = record->SeenMark;
     entry.Modified = false;
     entry.MarkedDeleted = false;
-    entry.Saved = true;
+    entry.Saved = fromCache;
     return same;
 }
 

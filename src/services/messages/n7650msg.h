@@ -282,6 +282,9 @@ private:
     void AddStandardFolder(qint32 id, const QString &name);
 
     void StopEvents();
+    // Adds the record or updates the first entry it matches (with `update`);
+    // a record from the cache counts as saved.
+    int StoreEntry(std::unique_ptr<TMessageData> record, bool update, bool fromCache);
     // The first steps of both short-message composites: 0, or their error
     // code 1 (not created), 2 (no id) or 3 (body).
     int WriteEntryAndBody(qint32 folderId, bool unicode, const QString &description, const QString &details,
