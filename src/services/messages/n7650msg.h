@@ -20,7 +20,6 @@
 
 #include "link/phone/FileManager.h"
 #include "link/transport/AgentRequests.h"
-#include "services/messages/EventsThread.h"
 #include "services/messages/MessageEvents.h"
 #include "services/messages/SymbianMsgTypes.h"
 
@@ -36,6 +35,7 @@
 #include <vector>
 
 class QTimer;
+class TEventsThread;
 class T7650System;
 class TBasicReader;
 

@@ -5,6 +5,7 @@
 
 #include "link/core/Converters.h"
 #include "link/transport/BasicReader.h"
+#include "services/messages/EventsThread.h"
 
 #include <QTimer>
 

@@ -6,6 +6,7 @@
 #include "MessagesTestSupport.h"
 
 #include "link/transport/Timers.h"
+#include "services/messages/EventsThread.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -381,11 +382,13 @@ TEST_F(MessageEventsRig, ANewMessageReachesTheWindowOnce)
     messages.Poll();
     // The hand-over comes by its own timer.
     ASSERT_TRUE(ServeUntil([&] { return offers > 0 && ThreadEvents().GetCount() == 0; }, 3000));
-    // The phone repeats itself; the window already has the message.
+    // The phone repeats itself; the window already has the message, so
+    // nothing is kept for another hand-over.
     QueueEvents({NewIn(msgInboxId, 0xC00)});
     messages.Poll();
-    messages.Poll();
-    ServeFor(1300);
+    EXPECT_TRUE(messages.PendingEvents.isEmpty());
+    EXPECT_FALSE(messages.HandOverTimer->isActive());
+    ServeFor(150);
     EXPECT_EQ(offers, 1);
     ASSERT_NE(messages.FindEntry(0xC00), nullptr);
     EXPECT_EQ(messages.FindEntry(0xC00)->Message.Body, QStringLiteral("Are you coming?"));
