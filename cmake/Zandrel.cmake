@@ -24,6 +24,10 @@ function(zandrel_library name)
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   file(GLOB forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
   add_library(${name} STATIC ${sources} ${forms})
+  # Compiled in batches of a few files each: the headers and templates that
+  # the folder's files share are parsed and instantiated once per batch, not
+  # once per file. File-local names must therefore differ within a folder.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${ZANDREL_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
   if(CMAKE_CURRENT_SOURCE_DIR MATCHES "/src/(shell|windows)(/|$)")
     target_precompile_headers(${name} REUSE_FROM zandrel_widgets_pch)
   else()

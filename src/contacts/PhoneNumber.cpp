@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int MaxLabelLength = 35;
 // The model whose limits decide whether a text is too long for a phone.
 constexpr int ReferenceLengthModel = 7650;
 
@@ -178,7 +177,7 @@ void TSymbianPhoneNumber::SetVCardFieldType(qint32 type)
 
 void TSymbianPhoneNumber::SetFieldLabel(const QString &label)
 {
-    const QString clean = CleanFieldLabel(label).left(MaxLabelLength);
+    const QString clean = CleanFieldLabel(label).left(MaxFieldLabelLength);
     if (clean == Label)
         return;
     Label = clean;

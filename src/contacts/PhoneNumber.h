@@ -181,3 +181,6 @@ private:
 
 // The label with every ".", ":", ",", "=", "[" and "]" removed.
 QString CleanFieldLabel(const QString &label);
+
+// The longest field label the phone keeps.
+constexpr int MaxFieldLabelLength = 35;

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int MaxLabelLength = 35;
 // The model whose vCard types a field gets while its contact is in no
 // container.
 constexpr int DefaultVCardModel = 7650;
@@ -110,7 +109,7 @@ TSymbianPhoneNumber *TSymbianPhoneNumberList::TakeField(std::unique_ptr<TSymbian
     // Once more even when unchanged: an address part at the general location
     // needs its general-address UID.
     SetFieldLocation(field->FieldTypes(), field->GetLocation());
-    field->SetFieldLabel(TrimControlsW(field->FieldLabel()).left(MaxLabelLength));
+    field->SetFieldLabel(TrimControlsW(field->FieldLabel()).left(MaxFieldLabelLength));
     UpdateDefaultFieldLabel(field.get());
     field->SetEntry(EntryRef);
 

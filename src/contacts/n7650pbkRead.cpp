@@ -3,6 +3,7 @@
 // each inside the database bracket.
 
 #include "contacts/n7650pbk.h"
+#include "contacts/n7650pbkReplies.h"
 #include "contacts/n7650pbkBracket.h"
 
 #include "contacts/PhonebookEntry.h"
@@ -21,7 +22,6 @@ namespace {
 
 // The phone's modification time is the same as the cached one.
 constexpr double kSameTime = 0.00001;
-constexpr int kLastSpeedDial = 9;
 
 } // namespace
 
@@ -310,9 +310,9 @@ qint32 T7650Phonebook::ReadSpeedDials(bool standAlone)
     if (bracket.Begin(standAlone, -1) != 0)
         return -1;
 
-    for (int position = 1; position <= kLastSpeedDial; ++position)
+    for (int position = 1; position <= PhonebookReply::LastSpeedDial; ++position)
         SetSpeedDial(position, nullptr);
-    for (int position = GetPhonebookKind(ModelNumber()); position <= kLastSpeedDial; ++position) {
+    for (int position = GetPhonebookKind(ModelNumber()); position <= PhonebookReply::LastSpeedDial; ++position) {
         qint32 contact = 0;
         QString number;
         const int result = ReadSpeedDial(quint16(position), contact, number);

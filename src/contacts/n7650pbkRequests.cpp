@@ -3,6 +3,7 @@
 // carries makes the reply a failure rather than a source of made-up values.
 
 #include "contacts/n7650pbk.h"
+#include "contacts/n7650pbkReplies.h"
 
 #include "contacts/PhoneNumber.h"
 #include "link/core/Base64.h"
@@ -16,15 +17,6 @@
 
 namespace {
 
-// Reply positions are 1-based; the payload starts at 7.
-constexpr qsizetype kPayloadStart = 7;
-constexpr int kLastSpeedDial = 9;
-
-// The status byte at position 7, or pbNoReply when the reply cannot hold it.
-int StatusOf(const QByteArray &reply)
-{
-    return reply.size() >= 8 ? (GetBE16Abs(reply, kPayloadStart) & 0xFF) : pbNoReply;
-}
 
 // The payload length the reply announces, or -1 when it carries fewer
 // bytes than that.
@@ -105,7 +97,7 @@ bool T7650Phonebook::ReadCallerGroupIDs(QList<qint32> &ids)
     // its status alone, which no run of identifiers can be.
     if (length < 0 || length % 4 != 0)
         return false;
-    for (qsizetype pos = kPayloadStart; pos + 3 < kPayloadStart + length; pos += 4) {
+    for (qsizetype pos = PhonebookReply::PayloadStart; pos + 3 < PhonebookReply::PayloadStart + length; pos += 4) {
         const qint32 id = GetBE32(reply, pos);
         if (ModelAcceptsCallerGroup(ModelNumber(), id))
             ids.append(id);
@@ -118,7 +110,7 @@ int T7650Phonebook::ReadContactIDPage(quint16 start, QList<qint32> &ids, quint16
     lastPage = false;
     next = start;
     const QByteArray reply = Request(AgentRequest::ReadContactIDs, BE16ToBytes(start), ContactIDsTimeout);
-    const int status = StatusOf(reply);
+    const int status = PhonebookReply::StatusOf(reply);
     if (status != 0)
         return status;
     if (!Holds(reply, 9, 5))
@@ -271,7 +263,7 @@ int T7650Phonebook::ReadCallerGroupName(qint32 id, QString &name)
     name.clear();
     const QByteArray reply =
         Request(AgentRequest::ReadCallerGroupName, BE32ToBytes(quint32(id)), qint32(Timeout));
-    const int status = StatusOf(reply);
+    const int status = PhonebookReply::StatusOf(reply);
     if (status != 0)
         return status;
     if (!Holds(reply, 9, 2))
@@ -287,10 +279,10 @@ int T7650Phonebook::ReadSpeedDial(quint16 position, qint32 &contactId, QString &
 {
     contactId = 0;
     number.clear();
-    if (position < GetPhonebookKind(ModelNumber()) || position > kLastSpeedDial)
+    if (position < GetPhonebookKind(ModelNumber()) || position > PhonebookReply::LastSpeedDial)
         return 1;
     const QByteArray reply = Request(AgentRequest::ReadSpeedDial, BE16ToBytes(position), qint32(Timeout));
-    const int status = StatusOf(reply);
+    const int status = PhonebookReply::StatusOf(reply);
     if (status != 0)
         return status;
     const qsizetype length = PayloadLength(reply);

@@ -5,6 +5,7 @@
 // went out, so the phone never keeps one open.
 
 #include "contacts/n7650pbk.h"
+#include "contacts/n7650pbkReplies.h"
 #include "contacts/n7650pbkBracket.h"
 
 #include "contacts/FieldAction.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kLastSpeedDial = 9;
 // The Sony Ericsson groups the phone itself manages: 2 always, 1 while the
 // contact has its own ringing tone.
 constexpr qint32 kRingtoneGroup = 1;
@@ -382,7 +382,7 @@ qint32 T7650Phonebook::WriteSpeedDials(bool standAlone)
         return pbAccessError;
 
     qint32 count = 0;
-    for (int position = GetPhonebookKind(ModelNumber()); position <= kLastSpeedDial; ++position) {
+    for (int position = GetPhonebookKind(ModelNumber()); position <= PhonebookReply::LastSpeedDial; ++position) {
         if (!SpeedDialChanged(position))
             continue;
         ++count;

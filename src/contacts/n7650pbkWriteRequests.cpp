@@ -3,6 +3,7 @@
 // field cut short.
 
 #include "contacts/n7650pbk.h"
+#include "contacts/n7650pbkReplies.h"
 
 #include "link/core/Converters.h"
 #include "link/phone/n7650sys.h"
@@ -10,16 +11,9 @@
 
 namespace {
 
-// Reply positions are 1-based; the payload starts at 7.
-constexpr qsizetype kPayloadStart = 7;
 // The agent's own time-outs of the slower writing requests.
 constexpr qint32 kFieldTimeout = 10000;
 constexpr qint32 kCommitTimeout = 20000;
-
-int StatusOf(const QByteArray &reply)
-{
-    return reply.size() >= 8 ? (GetBE16Abs(reply, kPayloadStart) & 0xFF) : pbNoReply;
-}
 
 // A 16-bit byte count and the text in UCS-2.
 QByteArray CountedText(const QString &text)
@@ -72,56 +66,56 @@ int T7650Phonebook::PutFieldFile(const QString &path, const QByteArray &bytes)
 
 int T7650Phonebook::AddToGroup(qint32 contactId, qint32 groupId)
 {
-    return StatusOf(Request(AgentRequest::AddContactToGroup,
+    return PhonebookReply::StatusOf(Request(AgentRequest::AddContactToGroup,
                             BE32ToBytes(quint32(contactId)) + BE32ToBytes(quint32(groupId)), qint32(Timeout)));
 }
 
 int T7650Phonebook::RemoveFromGroup(qint32 contactId, qint32 groupId)
 {
-    return StatusOf(Request(AgentRequest::RemoveContactFromGroup,
+    return PhonebookReply::StatusOf(Request(AgentRequest::RemoveContactFromGroup,
                             BE32ToBytes(quint32(contactId)) + BE32ToBytes(quint32(groupId)), qint32(Timeout)));
 }
 
 int T7650Phonebook::CompactDatabase()
 {
-    return StatusOf(Request(AgentRequest::CompactContactsDatabase, QByteArray(), WritePauses.PackTimeoutMs));
+    return PhonebookReply::StatusOf(Request(AgentRequest::CompactContactsDatabase, QByteArray(), WritePauses.PackTimeoutMs));
 }
 
 int T7650Phonebook::CreateCallerGroup(const QString &name, qint32 &groupId)
 {
     const QByteArray reply = Request(AgentRequest::CreateCallerGroup, WideStrToUCS2(name), qint32(Timeout));
-    groupId = reply.size() >= kPayloadStart + 3 ? GetBE32(reply, kPayloadStart) : 0;
+    groupId = reply.size() >= PhonebookReply::PayloadStart + 3 ? GetBE32(reply, PhonebookReply::PayloadStart) : 0;
     return groupId == 0 ? 1 : 0;
 }
 
 int T7650Phonebook::RenameCallerGroup(qint32 groupId, const QString &name)
 {
-    return StatusOf(
+    return PhonebookReply::StatusOf(
         Request(AgentRequest::RenameCallerGroup, BE32ToBytes(quint32(groupId)) + CountedText(name), qint32(Timeout)));
 }
 
 int T7650Phonebook::SetSpeedDial(qint32 contactId, quint16 fieldIndex, quint16 position)
 {
-    return StatusOf(Request(AgentRequest::SetSpeedDial,
+    return PhonebookReply::StatusOf(Request(AgentRequest::SetSpeedDial,
                             BE32ToBytes(quint32(contactId)) + BE16ToBytes(fieldIndex) + BE16ToBytes(position),
                             qint32(Timeout)));
 }
 
 int T7650Phonebook::ClearSpeedDial(qint32 contactId, quint16 position)
 {
-    return StatusOf(Request(AgentRequest::ClearSpeedDial, BE32ToBytes(quint32(contactId)) + BE16ToBytes(position),
+    return PhonebookReply::StatusOf(Request(AgentRequest::ClearSpeedDial, BE32ToBytes(quint32(contactId)) + BE16ToBytes(position),
                             qint32(Timeout)));
 }
 
 int T7650Phonebook::OpenContactForEdit(qint32 contactId)
 {
-    return StatusOf(Request(AgentRequest::OpenContactForEdit, BE32ToBytes(quint32(contactId)), qint32(Timeout)));
+    return PhonebookReply::StatusOf(Request(AgentRequest::OpenContactForEdit, BE32ToBytes(quint32(contactId)), qint32(Timeout)));
 }
 
 int T7650Phonebook::CommitContact(TDateTime &modified, QString &stringUid)
 {
     const QByteArray reply = Request(AgentRequest::CommitContact, QByteArray(), kCommitTimeout);
-    const int status = StatusOf(reply);
+    const int status = PhonebookReply::StatusOf(reply);
     if (reply.size() >= 16)
         modified = GetDateTime7(reply, 9);
     if (reply.size() >= 18) {
@@ -135,7 +129,7 @@ int T7650Phonebook::CommitContact(TDateTime &modified, QString &stringUid)
 
 int T7650Phonebook::DeleteField(quint16 index)
 {
-    return StatusOf(Request(AgentRequest::DeleteContactField, BE16ToBytes(index), qint32(Timeout)));
+    return PhonebookReply::StatusOf(Request(AgentRequest::DeleteContactField, BE16ToBytes(index), qint32(Timeout)));
 }
 
 int T7650Phonebook::AddField(const TPBNewField &field, qint32 &fieldId)
@@ -171,7 +165,7 @@ int T7650Phonebook::AddField(const TPBNewField &field, qint32 &fieldId)
         payload += char(attribute);
 
     const QByteArray reply = Request(AgentRequest::AddContactField, payload, kFieldTimeout);
-    const int status = StatusOf(reply);
+    const int status = PhonebookReply::StatusOf(reply);
     if (status == 0 && reply.size() >= 12)
         fieldId = GetBE32(reply, 9);
     return status;
@@ -219,12 +213,12 @@ int T7650Phonebook::UpdateField(const TPBFieldUpdate &update)
         if (attribute)
             payload += char(*attribute);
     }
-    return StatusOf(Request(AgentRequest::UpdateContactField, payload, kFieldTimeout));
+    return PhonebookReply::StatusOf(Request(AgentRequest::UpdateContactField, payload, kFieldTimeout));
 }
 
 int T7650Phonebook::CreateContact(qint32 &contactId)
 {
     const QByteArray reply = Request(AgentRequest::CreateContact, QByteArray(), qint32(Timeout));
-    contactId = reply.size() >= kPayloadStart + 3 ? GetBE32(reply, kPayloadStart) : 0;
+    contactId = reply.size() >= PhonebookReply::PayloadStart + 3 ? GetBE32(reply, PhonebookReply::PayloadStart) : 0;
     return contactId == 0 ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include "link/store/CacheFile.h"
 #include "platform/AtomicFile.h"
 #include "support/FailDevice.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,19 +58,6 @@ std::unique_ptr<TSymbianCallerGroup> Group(int id, const QString &name)
     group->SetID(id);
     group->SetName(name);
     return group;
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 const QString Family = QStringLiteral("Family");

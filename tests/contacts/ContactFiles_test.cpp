@@ -16,6 +16,7 @@
 #include "platform/AtomicFile.h"
 #include "support/FailDevice.h"
 #include "support/Golden.h"
+#include "support/TestFiles.h"
 
 #include "PhonebookTestContacts.h"
 
@@ -44,14 +45,6 @@ std::string Describe(const TSymbianPhonebookEntry *entry)
 TSymbianPhoneNumber *AddField(TSymbianPhonebookEntry *entry, TFieldKind kind, const QString &value, int location = 0)
 {
     return entry->Fields().AddNewField(-1, QString(), value, 0, kind, location, false, 0);
-}
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 QByteArray FileBytes(const QString &path)

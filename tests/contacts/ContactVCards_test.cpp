@@ -9,6 +9,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
 #include "support/FailDevice.h"
+#include "support/TestFiles.h"
 
 #include "PhonebookTestContacts.h"
 
@@ -58,13 +59,6 @@ QByteArray FileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 // ---- writing ---------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "phonesim/PhoneDescription.h"
 #include "phonesim/PhoneSim.h"
 #include "RawClient.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,14 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 TEST(PhoneDescription, DefaultsDescribeAPhoneWithAMemoryCard)
 {

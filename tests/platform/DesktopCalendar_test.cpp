@@ -9,6 +9,7 @@
 #include "platform/calendar/DesktopCalendarMapping.h"
 #include "platform/calendar/DesktopCalendarStore.h"
 #include "platform/calendar/DesktopICalendar.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,20 +27,6 @@
 using namespace Zandrel;
 
 namespace {
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 QByteArray Wrap(const QByteArray &component)
 {

@@ -9,6 +9,7 @@
 #include "support/FailDevice.h"
 #include "support/FileHandleLimit.h"
 #include "support/Golden.h"
+#include "support/TestFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -29,20 +30,6 @@ using namespace Zandrel;
 namespace {
 
 const QString Root = QStringLiteral("Software\\Kestar\\Zandrel II for Symbian phones");
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 class RegistryTest : public ::testing::Test
 {

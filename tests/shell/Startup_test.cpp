@@ -7,6 +7,7 @@
 #include "shell/DesktopUtils.h"
 #include "shell/Splash.h"
 #include "support/shell/ShellFakes.h"
+#include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,14 +23,6 @@ bool AlertSetting()
 {
     const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
     return ini.ReadBool(QStringLiteral("MainWindow"), QStringLiteral("ShowOldVersionAlert"), true);
-}
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 } // namespace

@@ -20,8 +20,8 @@ constexpr int DicBit = 13;
 constexpr int DicSize = 1 << DicBit; // 8192
 constexpr int DicMask = DicSize - 1;
 constexpr int MaxMatch = 256;
-constexpr int Threshold = 3;
-constexpr int NC = 255 + MaxMatch + 2 - Threshold; // 510 literal and length symbols
+constexpr int Lh5Threshold = 3;
+constexpr int NC = 255 + MaxMatch + 2 - Lh5Threshold; // 510 literal and length symbols
 constexpr int NP = DicBit + 1;                     // 14 position symbols
 constexpr int NT = 16 + 3;                         // 19 code-length symbols
 constexpr int CBit = 9;
@@ -513,7 +513,7 @@ private:
 int TLh5Encoder::LongestMatch(int pos, int candidate, int better, int &distance) const
 {
     const int maxLength = std::min(MaxMatch, end_ - pos);
-    int best = std::max(better, Threshold - 1);
+    int best = std::max(better, Lh5Threshold - 1);
     if (best >= maxLength)
         return 0;
     const int limit = pos - DicSize;
@@ -746,7 +746,7 @@ void TLh5Encoder::Run()
         int distance = 0;
         if (chainHead >= 0)
             length = LongestMatch(pos_, chainHead, prevLength, distance);
-        if (pending && prevLength >= Threshold && length <= prevLength) {
+        if (pending && prevLength >= Lh5Threshold && length <= prevLength) {
             Output(prevLength + 253, prevDistance - 1);
             const int stop = pos_ - 1 + prevLength;
             for (int p = pos_ + 1; p < stop; ++p)

@@ -16,9 +16,9 @@ namespace {
 
 constexpr int N = 4096;          // window
 constexpr int F = 60;            // look-ahead, longest match
-constexpr int Threshold = 2;     // matches this long or shorter go as literals
+constexpr int LzhThreshold = 2;     // matches this long or shorter go as literals
 constexpr int Start = N - F;     // first coded position; the window before it holds spaces
-constexpr int NChar = 256 - Threshold + F; // 314 symbols: bytes, then lengths 3..60
+constexpr int NChar = 256 - LzhThreshold + F; // 314 symbols: bytes, then lengths 3..60
 constexpr int T = NChar * 2 - 1; // 627 tree nodes
 constexpr int Root = T - 1;
 constexpr quint32 MaxFreq = 0x8000;
@@ -209,11 +209,11 @@ private:
 int TLzhEncoder::LongestMatch(int pos, int candidate, int &distance) const
 {
     const int maxLength = std::min(F, end_ - pos);
-    if (maxLength <= Threshold)
+    if (maxLength <= LzhThreshold)
         return 0;
     const int limit = pos - MaxDistance;
     const uchar *current = text_.data() + pos;
-    int best = Threshold;
+    int best = LzhThreshold;
     int found = 0;
     while (candidate >= 0 && candidate >= limit) {
         const uchar *match = text_.data() + candidate;
@@ -256,12 +256,12 @@ void TLzhEncoder::Run()
         const int chainHead = Insert(pos_);
         int distance = 0;
         const int length = chainHead >= 0 ? LongestMatch(pos_, chainHead, distance) : 0;
-        if (length <= Threshold) {
+        if (length <= LzhThreshold) {
             PutSymbol(text_[static_cast<size_t>(pos_)]);
             ++pos_;
             continue;
         }
-        PutSymbol(255 - Threshold + length);
+        PutSymbol(255 - LzhThreshold + length);
         const quint32 position = static_cast<quint32>(distance - 1);
         const int upper = static_cast<int>(position >> 6);
         writer_.PutBits(PositionLength[upper], static_cast<quint32>(Positions.code[upper]) >> (8 - PositionLength[upper]));
@@ -310,7 +310,7 @@ void Decode(TCompressByteSource &in, TCompressByteSink &out, quint32 size)
             i = (i << extra) | reader.GetBits(extra);
             const quint32 position = (upper << 6) | (i & 63);
             const int from = (r - static_cast<int>(position) - 1) & (N - 1);
-            const quint32 length = std::min<quint32>(static_cast<quint32>(symbol - 255 + Threshold), remaining);
+            const quint32 length = std::min<quint32>(static_cast<quint32>(symbol - 255 + LzhThreshold), remaining);
             for (quint32 k = 0; k < length; ++k)
                 emit(window[(from + static_cast<int>(k)) & (N - 1)]);
             remaining -= length;

@@ -22,7 +22,7 @@ constexpr QFileDevice::Permissions kFilePermissions = QFileDevice::ReadOwner | Q
 
 constexpr qint64 kCopyBlock = 256 * 1024;
 
-bool Fail(QString *error, const QString &why)
+bool FailFirst(QString *error, const QString &why)
 {
     if (error && error->isEmpty())
         *error = why;
@@ -70,13 +70,13 @@ bool CopyVerified(const QString &source, const QString &target, QString *error)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return Fail(error, QStringLiteral("Cannot read \"%1\": %2").arg(source, in.errorString()));
+        return FailFirst(error, QStringLiteral("Cannot read \"%1\": %2").arg(source, in.errorString()));
     const QFileInfo targetInfo(target);
     if (targetInfo.isSymLink() || targetInfo.isDir())
-        return Fail(error, QStringLiteral("\"%1\" is in the way of the copy").arg(target));
+        return FailFirst(error, QStringLiteral("\"%1\" is in the way of the copy").arg(target));
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        return Fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString()));
+        return FailFirst(error, QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString()));
     out.setPermissions(kFilePermissions);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     qint64 copied = 0;
@@ -87,16 +87,16 @@ bool CopyVerified(const QString &source, const QString &target, QString *error)
         hash.addData(block);
         if (out.write(block) != block.size()) {
             out.cancelWriting();
-            return Fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString()));
+            return FailFirst(error, QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString()));
         }
         copied += block.size();
     }
     if (in.error() != QFileDevice::NoError || copied != in.size()) {
         out.cancelWriting();
-        return Fail(error, QStringLiteral("Cannot read \"%1\": %2").arg(source, in.errorString()));
+        return FailFirst(error, QStringLiteral("Cannot read \"%1\": %2").arg(source, in.errorString()));
     }
     if (!out.commit())
-        return Fail(error, QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString()));
+        return FailFirst(error, QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString()));
 
     const QDateTime modified = QFileInfo(source).lastModified();
     QFile stamp(target);
@@ -107,7 +107,7 @@ bool CopyVerified(const QString &source, const QString &target, QString *error)
     bool ok = false;
     const QByteArray written = HashOfFile(target, &ok);
     if (!ok || written != hash.result())
-        return Fail(error, QStringLiteral("The copy \"%1\" differs from \"%2\"").arg(target, source));
+        return FailFirst(error, QStringLiteral("The copy \"%1\" differs from \"%2\"").arg(target, source));
     return true;
 }
 
@@ -124,13 +124,13 @@ bool CopyTree(const QString &source, const QString &target, QString *error)
     for (const QFileInfo &entry : entries) {
         const QString to = target + QLatin1Char('/') + entry.fileName();
         if (entry.isSymLink()) {
-            ok = Fail(error, QStringLiteral("\"%1\" is a link and was not copied").arg(entry.filePath()));
+            ok = FailFirst(error, QStringLiteral("\"%1\" is a link and was not copied").arg(entry.filePath()));
         } else if (entry.isDir()) {
             ok = CopyTree(entry.filePath(), to, error) && ok;
         } else if (entry.isFile()) {
             ok = CopyVerified(entry.filePath(), to, error) && ok;
         } else {
-            ok = Fail(error, QStringLiteral("\"%1\" is no file and was not copied").arg(entry.filePath()));
+            ok = FailFirst(error, QStringLiteral("\"%1\" is no file and was not copied").arg(entry.filePath()));
         }
     }
     return ok;
@@ -140,9 +140,9 @@ bool CheckSourceFolder(const QString &source, const QString &target, QString *er
 {
     const QFileInfo info(source);
     if (info.isSymLink() || !info.isDir())
-        return Fail(error, QStringLiteral("\"%1\" is no folder").arg(source));
+        return FailFirst(error, QStringLiteral("\"%1\" is no folder").arg(source));
     if (Clean(source) == Clean(target) || IsInside(target, source))
-        return Fail(error, QStringLiteral("\"%1\" cannot be copied into itself").arg(source));
+        return FailFirst(error, QStringLiteral("\"%1\" cannot be copied into itself").arg(source));
     return true;
 }
 
@@ -223,12 +223,12 @@ bool CreateFolderPath(const QString &folder, QString *error)
     if (info.isDir())
         return true;
     if (info.exists() || info.isSymLink())
-        return Fail(error, QStringLiteral("\"%1\" exists and is no folder").arg(path));
+        return FailFirst(error, QStringLiteral("\"%1\" exists and is no folder").arg(path));
     const QString parent = info.path();
     if (parent != path && !CreateFolderPath(parent, error))
         return false;
     if (!QDir().mkdir(path, kFolderPermissions) && !QFileInfo(path).isDir())
-        return Fail(error, QStringLiteral("Cannot create the folder \"%1\"").arg(path));
+        return FailFirst(error, QStringLiteral("Cannot create the folder \"%1\"").arg(path));
     return true;
 }
 
@@ -311,7 +311,7 @@ bool CopyFolderTree(const QString &source, const QString &target, QString *error
     if (!CopyTree(source, target, error))
         return false;
     if (!DeleteDirectory(source, true))
-        return Fail(error, QStringLiteral("\"%1\" was copied but could not be removed").arg(source));
+        return FailFirst(error, QStringLiteral("\"%1\" was copied but could not be removed").arg(source));
     return true;
 }
 

@@ -56,6 +56,8 @@ inline QByteArray AgentFrame(TAgentRequest request, const QByteArray &payload, q
 constexpr qsizetype MaxAgentPayload = 0xFFFF;
 // Markers, group, command, length and sequence around the payload.
 constexpr qsizetype AgentFrameOverhead = 16;
+// How long each request of a port probe waits for the agent.
+constexpr qint32 ProbeTimeoutMs = 2000;
 
 class TBasicReader
 {

@@ -4,12 +4,6 @@
 #include "link/transport/AgentRequests.h"
 #include "link/transport/CommP.h"
 
-namespace {
-
-constexpr qint32 kProbeTimeoutMs = 2000;
-
-} // namespace
-
 TComReader::TComReader()
     : port_(std::make_unique<TCustComPort>())
 {
@@ -141,17 +135,17 @@ QString TComReader::GetIMEI()
 
     // The first requests after opening may meet an agent that is still
     // waking up; their answers do not matter.
-    Transact(AgentRequest::GetMemoryCardId, {}, kProbeTimeoutMs, reply);
+    Transact(AgentRequest::GetMemoryCardId, {}, ProbeTimeoutMs, reply);
     Delay(30);
-    Transact(AgentRequest::GetMemoryCardId, {}, kProbeTimeoutMs, reply);
+    Transact(AgentRequest::GetMemoryCardId, {}, ProbeTimeoutMs, reply);
     Delay(30);
 
     const QByteArray probe = ProbeWord != 0 ? BE16ToBytes(ProbeWord) : QByteArray();
-    Transact(AgentRequest::Probe, probe, kProbeTimeoutMs, reply);
+    Transact(AgentRequest::Probe, probe, ProbeTimeoutMs, reply);
     if (reply.isEmpty())
         return {};
     Delay(10);
-    Transact(AgentRequest::Probe, probe, kProbeTimeoutMs, reply);
+    Transact(AgentRequest::Probe, probe, ProbeTimeoutMs, reply);
     if (reply.isEmpty())
         return {};
 
@@ -164,9 +158,9 @@ QString TComReader::GetIMEI()
         IsUIQ3 = GetBE16(reply, 19) == 819;
 
     Delay(10);
-    Transact(AgentRequest::ProbeMessaging, QByteArray(1, '\x01'), kProbeTimeoutMs, reply);
+    Transact(AgentRequest::ProbeMessaging, QByteArray(1, '\x01'), ProbeTimeoutMs, reply);
     Delay(10);
-    Transact(AgentRequest::GetIMEI, {}, kProbeTimeoutMs, reply);
+    Transact(AgentRequest::GetIMEI, {}, ProbeTimeoutMs, reply);
     if (reply.size() < 6)
         return {};
 

@@ -2,8 +2,8 @@
 
 namespace {
 
-const QByteArray kStartMarker("XXXX");
-const QByteArray kEndMarker("ZZZZ");
+const QByteArray kFrameStart("XXXX");
+const QByteArray kFrameEnd("ZZZZ");
 
 // The shortest text the receiver looks at: shorter than any frame, long
 // enough to see a marker and the length field together.
@@ -22,7 +22,7 @@ void TFrameAssembler::Reset()
 // marker split across two blocks, so it is kept.
 bool TFrameAssembler::AlignOnStartMarker()
 {
-    const qsizetype at = buffer_.indexOf(kStartMarker);
+    const qsizetype at = buffer_.indexOf(kFrameStart);
     if (at < 0) {
         qsizetype keep = 0;
         while (keep < 3 && keep < buffer_.size() && buffer_.at(buffer_.size() - 1 - keep) == 'X')
@@ -67,7 +67,7 @@ QList<QByteArray> TFrameAssembler::Append(const QByteArray &block)
         // A frame whose end marker is missing was cut short by the agent
         // (it resets after an aborted reply): look for the next start marker
         // inside it instead of handing over a frame of foreign bytes.
-        if (buffer_.mid(frameSize - 4, 4) != kEndMarker) {
+        if (buffer_.mid(frameSize - 4, 4) != kFrameEnd) {
             buffer_.remove(0, 1);
             expectedLength_ = -1;
             continue;

@@ -27,7 +27,6 @@ const char *const kSupportedNames[] = {
     "P990i", "W950i", "W958c",
 };
 
-constexpr qint32 kProbeTimeoutMs = 2000;
 
 std::atomic<int> g_pollIntervalMs{30};
 
@@ -386,13 +385,13 @@ QString TIrReader::GetIMEI()
     QByteArray reply;
     Delay(100);
     for (int i = 0; i < 2; ++i) {
-        Transact(AgentRequest::GetMemoryCardId, QByteArray(), kProbeTimeoutMs, reply);
+        Transact(AgentRequest::GetMemoryCardId, QByteArray(), ProbeTimeoutMs, reply);
         Delay(30);
         if (life.expired())
             return QString();
     }
 
-    Transact(AgentRequest::Probe, QByteArray(), kProbeTimeoutMs, reply);
+    Transact(AgentRequest::Probe, QByteArray(), ProbeTimeoutMs, reply);
     if (life.expired())
         return QString();
     // The low bytes of the probe's reply group and command.
@@ -409,11 +408,11 @@ QString TIrReader::GetIMEI()
     Delay(20);
     if (life.expired())
         return QString();
-    Transact(AgentRequest::ProbeMessaging, QByteArray(1, '\x01'), kProbeTimeoutMs, reply);
+    Transact(AgentRequest::ProbeMessaging, QByteArray(1, '\x01'), ProbeTimeoutMs, reply);
     Delay(20);
     if (life.expired())
         return QString();
-    Transact(AgentRequest::GetIMEI, QByteArray(), kProbeTimeoutMs, reply);
+    Transact(AgentRequest::GetIMEI, QByteArray(), ProbeTimeoutMs, reply);
     if (life.expired() || reply.size() < 6)
         return QString();
     const QString imei = ExtractIMEIDigits(QByteArrayView(reply).sliced(6).first(

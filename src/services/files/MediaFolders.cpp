@@ -45,7 +45,7 @@ TSpecialFolderStep Standard(int kind, int location, int flag)
     return step;
 }
 
-bool IsFolderNode(const TFileTreeItem *node)
+bool IsDriveOrFolder(const TFileTreeItem *node)
 {
     const TreeItemKind kind = node->GetKind();
     return kind == tikDrive || kind == tikFolder || kind == tikRoot;
@@ -338,7 +338,7 @@ bool TFileManager::ContainsKind(const TFileTreeItem *node, int kind) const
             || (!card.isNull() && path.startsWith(QString(card.toLower()) + QLatin1Char(':'))))
             return true;
     }
-    if (IsFolderNode(node)) {
+    if (IsDriveOrFolder(node)) {
         const int media = GetMediaKind(node);
         if (media == kind || (media == pmkMixed && kind >= pmkImages && kind <= pmkVideos))
             return true;
@@ -358,7 +358,7 @@ bool TFileManager::ContainsKindMask(const TFileTreeItem *node, int kindSet) cons
         return true;
     if (!node)
         return false;
-    if (IsFolderNode(node)) {
+    if (IsDriveOrFolder(node)) {
         const int media = GetMediaKind(node);
         if (media == pmkMixed || (kindSet & (1 << media)))
             return true;

@@ -5,6 +5,7 @@
 // read stops when a page brings nothing new.
 
 #include "services/messages/n7650msg.h"
+#include "services/messages/MessageRequestFields.h"
 
 #include "link/core/Converters.h"
 #include "link/core/ModelTables.h"
@@ -28,11 +29,6 @@ constexpr int HeaderPageSize = 60;
 constexpr int ChildBlockSize = 1024;
 // Deeper trees than this are damaged ones (a folder listed below itself).
 constexpr int MaxDepth = 32;
-
-QByteArray Id32(qint32 id)
-{
-    return BE32ToBytes(quint32(id));
-}
 
 QByteArray Byte(int value)
 {

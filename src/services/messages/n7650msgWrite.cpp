@@ -5,6 +5,7 @@
 // past its end makes the request a failure (0).
 
 #include "services/messages/n7650msg.h"
+#include "services/messages/MessageRequestFields.h"
 
 #include "link/core/Converters.h"
 #include "link/transport/BasicReader.h"
@@ -18,11 +19,6 @@ constexpr qsizetype BodyPieceChars = 256;
 // The offset that starts a body anew.
 constexpr quint16 BodyStartOffset = 0xFFFF;
 constexpr quint8 SendingStateRestored = 9;
-
-QByteArray Id32(qint32 id)
-{
-    return BE32ToBytes(quint32(id));
-}
 
 QByteArray Flag(bool value)
 {

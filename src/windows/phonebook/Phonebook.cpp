@@ -32,6 +32,7 @@
 #include "windows/phonebook/PhonebookImages.h"
 #include "windows/phonebook/PhonebookModelLayout.h"
 #include "windows/phonebook/PhonebookStatusTexts.h"
+#include "windows/phonebook/PhonebookFailures.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -61,14 +62,6 @@ QPointer<TPhonebookForm> PhonebookForm;
 namespace {
 
 namespace Tag = PhonebookColumnTag;
-
-void LogFailure(const char *where)
-{
-    const QString message = Zandrel::CurrentExceptionMessage();
-    CallLogger.Log(QStringLiteral("%1.%2 - %3")
-                       .arg(QLatin1String("TPhonebookForm"), QLatin1String(where),
-                            message.isEmpty() ? QStringLiteral("exception") : message));
-}
 
 // The panels of the status bar after the location filter's button, with
 // their widths; the last one takes the rest.

@@ -24,6 +24,7 @@
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookRows.h"
+#include "windows/phonebook/PhonebookFailures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,12 +49,6 @@
 namespace Tag = PhonebookColumnTag;
 
 namespace {
-
-void LogFailure(const char *where)
-{
-    CallLogger.Log(QStringLiteral("TPhonebookForm.%1 - %2")
-                       .arg(QLatin1String(where), Zandrel::CurrentExceptionMessage()));
-}
 
 QClipboard *Clipboard()
 {

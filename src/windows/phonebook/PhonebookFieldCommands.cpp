@@ -28,6 +28,7 @@
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookFailures.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -45,12 +46,6 @@ constexpr int LabelMaxLength = 35;
 bool IsBlankOrControl(QChar c)
 {
     return c.unicode() <= 0x20 || c.category() == QChar::Other_Control;
-}
-
-void LogFailure(const char *where)
-{
-    CallLogger.Log(QStringLiteral("TPhonebookForm.%1 - %2")
-                       .arg(QLatin1String(where), Zandrel::CurrentExceptionMessage()));
 }
 
 // The contacts of the selected rows, top to bottom.

@@ -31,6 +31,8 @@
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookRows.h"
+#include "windows/phonebook/PhonebookTr.h"
+#include "windows/phonebook/PhonebookFailures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,11 +50,6 @@
 #include <memory>
 
 namespace {
-
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("TPhonebookForm", text);
-}
 
 // ---- the window's file dialogs ----
 
@@ -140,11 +137,6 @@ void ShowFailure(const char *what, const QString &fileName, const QString &messa
 
 constexpr const char *ErrorLoading = QT_TRANSLATE_NOOP("TPhonebookForm", "Error loading %1 :");
 constexpr const char *ErrorSaving = QT_TRANSLATE_NOOP("TPhonebookForm", "Error saving %1 :");
-
-void LogFailure(const char *where, const QString &message)
-{
-    CallLogger.Log(QStringLiteral("TPhonebookForm.%1 - %2").arg(QLatin1String(where), message));
-}
 
 void FocusGrid(TPhonebookForm &form)
 {

@@ -50,12 +50,6 @@ bool IsFocusedFieldColumn(int tag)
     }
 }
 
-bool IsDefaultForAnything(const TSymbianPhoneNumber *field)
-{
-    return field->GetDefaultCall() || field->GetDefaultSMS() || field->GetDefaultMMS() || field->GetDefaultEmail()
-           || field->GetDefaultVideoCall() || field->GetDefaultInternet() || field->GetDefaultPTT();
-}
-
 int TextWidth(const QFont &font, const QString &text)
 {
     return QFontMetrics(font).horizontalAdvance(text);

@@ -49,12 +49,6 @@ QString ContactLabel(const TSymbianPhonebookEntry *entry, TFieldKind kind, int l
     return PhoneLabel(entry, kind, location);
 }
 
-bool IsDefaultForAnything(const TSymbianPhoneNumber *field)
-{
-    return field->GetDefaultCall() || field->GetDefaultSMS() || field->GetDefaultMMS() || field->GetDefaultEmail()
-           || field->GetDefaultVideoCall() || field->GetDefaultInternet() || field->GetDefaultPTT();
-}
-
 void DrawImageCentred(QPainter *painter, int left, const QRect &band, int imageIndex)
 {
     const QPixmap image = PhonebookImage(imageIndex);
@@ -64,6 +58,12 @@ void DrawImageCentred(QPainter *painter, int left, const QRect &band, int imageI
 }
 
 } // namespace
+
+bool IsDefaultForAnything(const TSymbianPhoneNumber *field)
+{
+    return field->GetDefaultCall() || field->GetDefaultSMS() || field->GetDefaultMMS() || field->GetDefaultEmail()
+           || field->GetDefaultVideoCall() || field->GetDefaultInternet() || field->GetDefaultPTT();
+}
 
 struct TPhonebookCellPainter::TCellState
 {

@@ -15,6 +15,10 @@ class TPhonebookGrid;
 class TSymbianPhonebookEntry;
 class TSymbianPhoneNumber;
 
+// Whether the field is the contact's default for calls, messages, mail or
+// anything else a default can be set for.
+bool IsDefaultForAnything(const TSymbianPhoneNumber *field);
+
 class TPhonebookCellPainter : public TTreeEditDelegate
 {
     Q_OBJECT

@@ -26,6 +26,8 @@
 #include "shell/PhoneTree.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookTr.h"
+#include "windows/phonebook/PhonebookFailures.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -36,11 +38,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("TPhonebookForm", text);
-}
 
 int ShowBox(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons = QMessageBox::Ok)
 {
@@ -84,11 +81,6 @@ QString FailureText(const QString &fallback)
 {
     const QString message = Zandrel::CurrentExceptionMessage();
     return message.isEmpty() ? fallback : message;
-}
-
-void LogFailure(const char *where, const QString &message)
-{
-    CallLogger.Log(QStringLiteral("TPhonebookForm.%1 - %2").arg(QLatin1String(where), message));
 }
 
 // The main window's lock and the hourglass for the run of one command. The

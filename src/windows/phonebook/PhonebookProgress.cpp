@@ -3,6 +3,7 @@
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
 #include "shell/ProgressTexts.h"
+#include "windows/phonebook/PhonebookTr.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -11,11 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("TPhonebookForm", text);
-}
 
 bool AskStopOperation()
 {

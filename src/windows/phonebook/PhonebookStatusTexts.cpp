@@ -3,15 +3,11 @@
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "shell/ProgressTexts.h"
+#include "windows/phonebook/PhonebookTr.h"
 
 #include <QCoreApplication>
 
 namespace {
-
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("TPhonebookForm", text);
-}
 
 QString Centred(const QString &text)
 {

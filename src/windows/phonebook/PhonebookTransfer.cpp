@@ -22,6 +22,7 @@
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookRows.h"
+#include "windows/phonebook/PhonebookFailures.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -38,12 +39,6 @@ namespace Tag = PhonebookColumnTag;
 const QString TPhonebookForm::FieldDragMimeType = QStringLiteral("application/x-zandrel-phonebook-field");
 
 namespace {
-
-void LogFailure(const char *where)
-{
-    CallLogger.Log(QStringLiteral("TPhonebookForm.%1 - %2")
-                       .arg(QLatin1String(where), Zandrel::CurrentExceptionMessage()));
-}
 
 void Inform(const QString &text)
 {

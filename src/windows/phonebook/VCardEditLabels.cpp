@@ -31,7 +31,7 @@ const TEditorFieldControl *FieldControlOf(const QList<TEditorFieldControl> &cont
     return it == controls.cend() ? nullptr : &*it;
 }
 
-void LogFailure(const char *where)
+void LogEditorFailure(const char *where)
 {
     CallLogger.Log(QStringLiteral("TVCardEditForm.%1 - %2")
                        .arg(QLatin1String(where), Zandrel::CurrentExceptionMessage()));
@@ -168,7 +168,7 @@ void TVCardEditForm::LabelEditItemClick()
             return;
         ChangeLabelCaption(label, text);
     } catch (...) {
-        LogFailure("LabelEditItemClick");
+        LogEditorFailure("LabelEditItemClick");
     }
 }
 

@@ -82,7 +82,7 @@ int AskWarning(const QString &text)
                     : int(QMessageBox::NoButton);
 }
 
-void LogFailure(const char *where)
+void LogNotesFailure(const char *where)
 {
     CallLogger.Log(QStringLiteral("Exception - VCardEditForm.%1").arg(QLatin1String(where)));
 }
@@ -373,7 +373,7 @@ bool TVCardEditForm::NotesListBoxKeyDown(int key, Qt::KeyboardModifiers modifier
             return false;
         }
     } catch (...) {
-        LogFailure("NotesListBoxKeyDown");
+        LogNotesFailure("NotesListBoxKeyDown");
         return true;
     }
 }

@@ -1,4 +1,5 @@
 #include "link/core/FileUtils.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,23 +8,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-void WriteFile(const QString &path, const QByteArray &bytes = "data")
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 TEST(FileUtils, TempFileNamesAreNewFilesWithTheExtension)
 {
@@ -68,10 +52,10 @@ protected:
     void SetUp() override
     {
         root = dir.filePath(QStringLiteral("tree"));
-        WriteFile(root + QStringLiteral("/a.txt"));
-        WriteFile(root + QStringLiteral("/.hidden"));
-        WriteFile(root + QStringLiteral("/sub/b.txt"));
-        WriteFile(root + QStringLiteral("/sub/deeper/c.txt"));
+        WriteFile(root + QStringLiteral("/a.txt"), "data");
+        WriteFile(root + QStringLiteral("/.hidden"), "data");
+        WriteFile(root + QStringLiteral("/sub/b.txt"), "data");
+        WriteFile(root + QStringLiteral("/sub/deeper/c.txt"), "data");
         QDir().mkpath(root + QStringLiteral("/empty"));
         QFile::setPermissions(root + QStringLiteral("/sub/b.txt"), QFileDevice::ReadOwner);
     }

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include "ServiceRoles.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -124,20 +125,6 @@ bool WaitFor(const std::function<bool()> &condition, int ms = 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
-}
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void ExpectSameIdentity(TSymbianPhone &a, TSymbianPhone &b)

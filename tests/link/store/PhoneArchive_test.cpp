@@ -8,6 +8,7 @@
 #include "link/store/cabfiles.h"
 #include "link/store/PhoneDataFolder.h"
 #include "support/Golden.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +29,6 @@ unsigned Mode(const QString &path)
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return 0;
     return st.st_mode & 0777;
-}
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
 }
 
 TPhoneBasicInfo SampleInfo(const QString &imei = kIMEI)

@@ -4,6 +4,7 @@
 #include "link/store/PhoneDataFolder.h"
 
 #include "platform/ProgramDir.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -22,20 +23,6 @@ unsigned Mode(const QString &path)
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return 0;
     return st.st_mode & 0777;
-}
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(bytes);
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 TEST(PhoneDataFolder, ValidIMEIs)

@@ -1,6 +1,7 @@
 #include "link/store/UnreadableFiles.h"
 
 #include "link/core/TraceLog.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,19 +12,6 @@
 namespace {
 
 const QDateTime When(QDate(2026, 12, 13), QTime(15, 45, 0));
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 bool TraceHas(const QByteArray &text)
 {

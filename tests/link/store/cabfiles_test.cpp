@@ -6,6 +6,7 @@
 #include "CabinetTestFiles.h"
 #include "platform/AtomicFile.h"
 #include "support/FailDevice.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +18,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 class CABFileTest : public ::testing::Test
 {

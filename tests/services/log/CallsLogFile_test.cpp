@@ -5,6 +5,7 @@
 #include "services/log/n7650log.h"
 #include "support/FailDevice.h"
 #include "support/Golden.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,13 +20,6 @@ namespace {
 QByteArray Version2()
 {
     return ReadHexTestFile(TestDataPath(QStringLiteral("log/version2.hex")));
-}
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 QByteArray Int32(qint32 value)

@@ -5,6 +5,7 @@
 #include "services/profiles/SymbianProfileTypes.h"
 #include "support/FailDevice.h"
 #include "support/Golden.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,13 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // "Ab" in the hex form of wide texts.
 const QByteArray NameAb = "00410062";
