@@ -232,7 +232,9 @@ int T7650Calendar::ReadEntryNew(std::unique_ptr<T7650CalendarBasicEntry> &entry,
         todo->SetCrossedOut(crossedOut);
         if (WholeDays(data.End) > 0)
             todo->SetDueDate(WholeDays(data.End));
-        todo->SetCrossedOutDate(crossedOut ? WholeDays(data.CrossedOut) : 0);
+        // The phone keeps the time the to-do was crossed out; a write sends
+        // it back as read.
+        todo->SetCrossedOutDate(crossedOut ? data.CrossedOut : 0);
         todo->SetPriority(data.Priority);
     }
     if (data.HasAlarm) {
@@ -448,6 +450,10 @@ qint32 T7650Calendar::StoreEntryNew(T7650CalendarBasicEntry &entry, const TPhone
                                     : WriteEntryDates(todo->GetCrossedOut(), true, 0, 0, 0);
     } else if (entry.GetEntryType() == 3 && !uiq3) {
         status = WriteEntryDates(false, false, entry.GetStartDate(), entry.GetEndDate() + 1, 0);
+    } else if (auto *reminder = dynamic_cast<T7650CalendarReminder *>(&entry)) {
+        // A reminder's own end is only the day of its start; the phone
+        // would take that as an end before the start.
+        status = WriteEntryDates(false, false, reminder->GetStartDate(), reminder->PhoneEndDate(), 0);
     } else {
         status = WriteEntryDates(false, false, entry.GetStartDate(), entry.GetEndDate(), 0);
     }
@@ -500,8 +506,11 @@ qint32 T7650Calendar::StoreEntryNew(T7650CalendarBasicEntry &entry, const TPhone
         if (status != 0)
             return refused(status);
     }
-    if (entry.HasExceptionDates()) {
-        status = WriteExceptionDatesNew(entry.Exceptions.Values());
+    // A repeating entry always sends its list, also an empty one: the phone
+    // keeps the dates it holds until a list replaces them, so the last
+    // date removed here would otherwise come back with the next read.
+    if (entry.HasExceptionDates() || entry.GetRepeating()) {
+        status = WriteExceptionDatesNew(entry.HasExceptionDates() ? entry.Exceptions.Values() : QList<qint32>());
         if (status != 0)
             return refused(status);
     }
