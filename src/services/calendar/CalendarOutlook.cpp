@@ -60,10 +60,16 @@ void AddDay(T7650CalendarBasicEntry &entry, const std::function<void(TRecDay &)>
     entry.RecDays.AddDay(std::move(day));
 }
 
-void AddDecodedDay(T7650CalendarBasicEntry &entry)
+// The N-th weekday of a pattern as the start's day; "the last" stays the
+// last, also where the start falls on the fourth of four such days.
+void AddNthDay(T7650CalendarBasicEntry &entry, const TDesktopRecurrencePattern &pattern)
 {
     const DecodedRecurrenceDay decoded = DecodeRecurrenceDay(entry.GetStartDate());
-    AddDay(entry, [&decoded](TRecDay &day) { day.AssignDecodedDay(decoded); });
+    AddDay(entry, [&decoded, &pattern](TRecDay &day) {
+        day.AssignDecodedDay(decoded);
+        if (pattern.Instance >= 5)
+            day.SetWeek(5);
+    });
 }
 
 T7650CalendarToDo &ToDoOf(T7650CalendarBasicEntry &entry)
@@ -175,7 +181,9 @@ std::unique_ptr<T7650CalendarBasicEntry> AppointmentEntry(TSymbianCalendar &cale
         case dtRecursMonthly:
             entry->Recurrence = 3;
             entry->Interval = pattern.Interval;
-            AddDay(*entry, [&pattern](TRecDay &day) { day.SetDayNum(pattern.DayOfMonth); });
+            for (const int dayNum : pattern.DaysOfMonth.isEmpty() ? QList<int>{pattern.DayOfMonth}
+                                                                   : pattern.DaysOfMonth)
+                AddDay(*entry, [dayNum](TRecDay &day) { day.SetDayNum(dayNum); });
             break;
         case dtRecursMonthNth:
             if (mask == 62 || mask == 65)
@@ -187,7 +195,7 @@ std::unique_ptr<T7650CalendarBasicEntry> AppointmentEntry(TSymbianCalendar &cale
                 AddDay(*entry, [dayNum](TRecDay &day) { day.SetDayNum(dayNum); });
             } else {
                 entry->Recurrence = 4;
-                AddDecodedDay(*entry);
+                AddNthDay(*entry, pattern);
             }
             break;
         case dtRecursYearly:
@@ -202,12 +210,15 @@ std::unique_ptr<T7650CalendarBasicEntry> AppointmentEntry(TSymbianCalendar &cale
                 entry->Recurrence = 5;
             } else {
                 entry->Recurrence = 6;
-                AddDecodedDay(*entry);
+                AddNthDay(*entry, pattern);
             }
             break;
         default:
             break; // a rule of another form: repeating, as it was
         }
+        for (const QDate &day : item.ExceptionDates())
+            entry->Exceptions.AddUnique(qint32(EncodeDateTime(day, QTime(0, 0))));
+        entry->HasExceptions = entry->HasExceptionDates();
     }
 
     entry->SetStorage(NowValue() > entry->GetEndDate() && !entry->GetRepeating() ? 1 : 0);
@@ -416,7 +427,10 @@ bool FillOutlookAppointment(TSymbianCalendar &calendar, IDesktopCalendarItem &it
             item.SetReminderMinutesBeforeStart(0);
         }
         const int kind = entry->GetEntryKind();
-        item.SetAllDayEvent(kind == 1 || kind == 2 || kind == 5);
+        // A day note (kind 4 on phones without reminders) belongs to its day
+        // as an untimed event does.
+        const bool dayNote = kind == 4 && entry->EntryClass() != TCalendarEntryClass::Reminder;
+        item.SetAllDayEvent(kind == 1 || kind == 2 || kind == 5 || dayNote);
         item.SetCategories(OutlookCategoriesOf(kind));
         if (entry->GetRepeating()) {
             TDesktopRecurrencePattern pattern = item.GetRecurrencePattern();
@@ -439,8 +453,13 @@ bool FillOutlookAppointment(TSymbianCalendar &calendar, IDesktopCalendarItem &it
             case 3:
                 pattern.RecurrenceType = dtRecursMonthly;
                 pattern.Interval = entry->Interval;
+                pattern.DaysOfMonth.clear();
                 if (first)
                     pattern.DayOfMonth = first->DayNum;
+                // The older phones repeat on several days of the month.
+                if (entry->RecDays.GetCount() > 1)
+                    for (int i = 0; i < entry->RecDays.GetCount(); ++i)
+                        pattern.DaysOfMonth.append(entry->RecDays.GetDay(i)->DayNum);
                 break;
             case 4:
                 pattern.RecurrenceType = dtRecursMonthNth;
@@ -474,8 +493,13 @@ bool FillOutlookAppointment(TSymbianCalendar &calendar, IDesktopCalendarItem &it
             if (!entry->RepeatForever)
                 pattern.PatternEndDate = DateTimeOf(entry->RepEndDate);
             item.SetRecurrencePattern(pattern);
+            QList<QDate> exceptions;
+            for (const qint32 day : entry->Exceptions.Values())
+                exceptions.append(DatePart(day));
+            item.SetExceptionDates(exceptions);
         } else {
             item.ClearRecurrencePattern();
+            item.SetExceptionDates({});
         }
         result = true;
     } catch (const std::exception &failure) {
@@ -494,7 +518,11 @@ bool FillOutlookTask(TSymbianCalendar &calendar, IDesktopCalendarItem &item, IDe
         if (!entry)
             throw EItemUnreadable("No entry");
         T7650CalendarToDo &todo = ToDoOf(*entry);
-        item.SetStartDate(QDateTime::currentDateTime());
+        // A task starts today unless that would put its start after its due
+        // day; then it has no start.
+        const QDateTime now = QDateTime::currentDateTime();
+        const bool dueBeforeToday = todo.GetDueDate() != 0 && DatePart(todo.GetDueDate()) < now.date();
+        item.SetStartDate(dueBeforeToday ? QDateTime() : now);
         item.SetSubject(todo.GetText());
         item.SetComplete(todo.GetCrossedOut());
         if (todo.GetDueDate() != 0)
