@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <functional>
@@ -145,6 +146,9 @@ public:
     // The item at `index`, counted from 1; null outside 1..Count(). The
     // folder keeps it.
     virtual IDesktopCalendarItem *Item(int index) = 0;
+    // One line for each file the folder passed over (one too large to be
+    // an exchange file), for the import's report.
+    virtual QStringList Problems() const { return {}; }
 };
 
 // The store behind the calendar exchange. Every folder it hands out lives

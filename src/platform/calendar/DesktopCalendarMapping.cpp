@@ -2,6 +2,8 @@
 
 #include "platform/calendar/DesktopCalendarMapping.h"
 
+#include "platform/DesktopFileReads.h"
+
 namespace Zandrel {
 
 namespace {
@@ -197,9 +199,11 @@ QString TMappedCalendarItem::MessageClass() const
     return Calendar->IsTask() ? QStringLiteral("IPM.Task") : QStringLiteral("IPM.Appointment");
 }
 
+// A file may hold more text than a calendar request carries; the rest would
+// only travel to the phone to be cut there.
 QString TMappedCalendarItem::Subject() const
 {
-    return Calendar->Text("SUMMARY");
+    return BoundedDesktopValue(Calendar->Text("SUMMARY"), DesktopCalendarTextLimit);
 }
 
 void TMappedCalendarItem::SetSubject(const QString &value)
@@ -235,7 +239,7 @@ void TMappedCalendarItem::SetReminderSet(bool value)
 
 QString TMappedCalendarItem::Body() const
 {
-    return Calendar->Text("DESCRIPTION");
+    return BoundedDesktopValue(Calendar->Text("DESCRIPTION"), DesktopCalendarTextLimit);
 }
 
 void TMappedCalendarItem::SetBody(const QString &value)
@@ -245,7 +249,7 @@ void TMappedCalendarItem::SetBody(const QString &value)
 
 QString TMappedCalendarItem::Location() const
 {
-    return Calendar->Text("LOCATION");
+    return BoundedDesktopValue(Calendar->Text("LOCATION"), DesktopCalendarTextLimit);
 }
 
 void TMappedCalendarItem::SetLocation(const QString &value)

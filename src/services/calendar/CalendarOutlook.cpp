@@ -3,6 +3,7 @@
 #include "services/calendar/CalendarOutlook.h"
 
 #include "link/core/SafeFileName.h"
+#include "link/core/TraceLog.h"
 #include "platform/DesktopCalendar.h"
 #include "services/calendar/CalendarKeyIndex.h"
 #include "services/calendar/SymbianAgnTypes.h"
@@ -49,6 +50,19 @@ int DayBit(int weekday)
 {
     static const int bits[] = {2, 4, 8, 16, 32, 64, 1};
     return weekday >= 1 && weekday <= 7 ? bits[weekday - 1] : 0;
+}
+
+// The files a folder passed over, each a line of the import's report and of
+// the trace log.
+void ReportSkippedFiles(IDesktopCalendarFolder *folder, const TOutlookErrorText &report)
+{
+    if (!folder)
+        return;
+    for (const QString &line : folder->Problems()) {
+        CallLogger.Log(QStringLiteral("Calendar import: %1").arg(line));
+        if (report)
+            report(line);
+    }
 }
 
 void AddDay(T7650CalendarBasicEntry &entry, const std::function<void(TRecDay &)> &fill)
@@ -550,7 +564,7 @@ bool FillOutlookTask(TSymbianCalendar &calendar, IDesktopCalendarItem &item, IDe
 
 qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *store, quint8 mode, bool withTasks,
                              const TOutlookEvent &start, const TOutlookProgress &progress,
-                             const TOutlookEvent &finish)
+                             const TOutlookEvent &finish, const TOutlookErrorText &report)
 {
     if (!store)
         return exNoCalendarStore;
@@ -588,6 +602,9 @@ qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
     }
     if (!withTasks ? !firstStep : (!firstStep && !taskStep))
         return exNoCalendarFolder;
+    ReportSkippedFiles(calendarSource, report);
+    if (taskSource != calendarSource)
+        ReportSkippedFiles(taskSource, report);
 
     if (start)
         start(&calendar);
@@ -627,31 +644,35 @@ qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
 }
 
 qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, quint8 mode, bool withTasks, const TOutlookEvent &start,
-                             const TOutlookProgress &progress, const TOutlookEvent &finish)
+                             const TOutlookProgress &progress, const TOutlookEvent &finish,
+                             const TOutlookErrorText &report)
 {
     const std::unique_ptr<IDesktopCalendarStore> store = OpenStore();
-    return ImportOutlookCalendar(calendar, store.get(), mode, withTasks, start, progress, finish);
+    return ImportOutlookCalendar(calendar, store.get(), mode, withTasks, start, progress, finish, report);
 }
 
 qint32 ImportOutlookCalendarDefault(TSymbianCalendar &calendar, bool withTasks, const TOutlookEvent &start,
-                                    const TOutlookProgress &progress, const TOutlookEvent &finish)
+                                    const TOutlookProgress &progress, const TOutlookEvent &finish,
+                                    const TOutlookErrorText &report)
 {
     const TMatchPhoneIdsOff off(calendar);
-    return ImportOutlookCalendar(calendar, exCalendarDefault, withTasks, start, progress, finish);
+    return ImportOutlookCalendar(calendar, exCalendarDefault, withTasks, start, progress, finish, report);
 }
 
 qint32 ImportOutlookCalendarFromFolder(TSymbianCalendar &calendar, bool withTasks, const TOutlookEvent &start,
-                                       const TOutlookProgress &progress, const TOutlookEvent &finish)
+                                       const TOutlookProgress &progress, const TOutlookEvent &finish,
+                                       const TOutlookErrorText &report)
 {
     const TMatchPhoneIdsOff off(calendar);
-    return ImportOutlookCalendar(calendar, exCalendarPicked, withTasks, start, progress, finish);
+    return ImportOutlookCalendar(calendar, exCalendarPicked, withTasks, start, progress, finish, report);
 }
 
 qint32 ImportOutlookCalendarSelected(TSymbianCalendar &calendar, bool withTasks, const TOutlookEvent &start,
-                                     const TOutlookProgress &progress, const TOutlookEvent &finish)
+                                     const TOutlookProgress &progress, const TOutlookEvent &finish,
+                                     const TOutlookErrorText &report)
 {
     const TMatchPhoneIdsOff off(calendar);
-    return ImportOutlookCalendar(calendar, exCalendarSelection, withTasks, start, progress, finish);
+    return ImportOutlookCalendar(calendar, exCalendarSelection, withTasks, start, progress, finish, report);
 }
 
 // ---- export of entries

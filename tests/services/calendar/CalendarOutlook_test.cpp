@@ -696,3 +696,22 @@ TEST_F(CalendarOutlookTest, AnImportKeepsTheLastWeekdayAndTheExceptions)
     EXPECT_EQ(club->RecDays.GetDay(0)->Week, 5);
     EXPECT_EQ(club->Exceptions.Values(), QList<qint32>{qint32(At(2024, 3, 29))});
 }
+
+// A file too large to be a calendar item is passed over, and the import's
+// report says which.
+TEST_F(CalendarOutlookTest, AnImportReportsTheFilesItPassedOver)
+{
+    CopyFixtures(QStringLiteral("default"));
+    QFile huge(In("default", "huge.ics"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write("BEGIN:VCALENDAR\r\n");
+    ASSERT_TRUE(huge.resize(qint64(8) * 1024 * 1024 + 1));
+    huge.close();
+    auto calendar = MakeCalendar(S60.Model);
+    TCalls calls;
+    const qint32 imported = ImportOutlookCalendarDefault(*calendar, false, calls.Start(), calls.Progress(),
+                                                         calls.Finish(), calls.Errors());
+    EXPECT_GT(imported, 0);
+    ASSERT_EQ(calls.errors.size(), 1);
+    EXPECT_TRUE(calls.errors.first().contains(QStringLiteral("huge.ics"))) << calls.errors.first().toStdString();
+}
