@@ -28,6 +28,12 @@
 //     phone identity, and the removed entries' copies. An entry the desktop
 //     never saw (made on the phone since the last read) stays there.
 //   - Entries whose write failed keep their Changed mark.
+//   - An entry (or a removed entry's copy) keeps its phone identity until
+//     the phone confirms its delete, so a refused or lost delete is sent
+//     again by the next write instead of the entry coming back.
+//   - A create whose reply was lost is remembered (LostCreate): the next
+//     write deletes the empty entry it may have left before it creates the
+//     entry again.
 
 #include "link/phone/PhoneProgress.h"
 #include "link/transport/AgentRequests.h"
