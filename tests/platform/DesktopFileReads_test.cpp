@@ -101,7 +101,8 @@ TEST(DesktopFileReads, AValueIsReadNoLongerThanAPhoneFieldHolds)
     ASSERT_EQ(contacts.Count(), 1);
     EXPECT_EQ(contacts.Item(1)->Text(QStringLiteral("Body")).size(), DesktopContactValueLimit);
     EXPECT_EQ(contacts.Item(1)->Text(QStringLiteral("FirstName")), QStringLiteral("Anna"));
-    const std::unique_ptr<TDesktopAddressBook> book = TDesktopAddressBook::OpenFile(dir.filePath(QStringLiteral("a.vcf")));
+    const std::unique_ptr<TDesktopAddressBook> book =
+        TDesktopAddressBook::OpenFile(dir.filePath(QStringLiteral("a.vcf")));
     ASSERT_EQ(book->Count(), 1);
     EXPECT_EQ(book->Record(0)->Lines(QStringLiteral("Comment")).join(QString()).size(), DesktopContactValueLimit);
 

@@ -727,7 +727,8 @@ TEST_F(PhoneInfoSimTest, ASnapshotTravelsFromThePhoneOntoThePage)
     QString downloaded;
     bool presentAfterDownload = false;
     TPhoneSnapshotFiles files = session;
-    files.DownloadToCache = [&](IPhone *phone, const QString &phonePath, const TPhoneSnapshotFiles::TProgress &progress) {
+    files.DownloadToCache = [&](IPhone *phone, const QString &phonePath,
+                                const TPhoneSnapshotFiles::TProgress &progress) {
         downloaded = session.DownloadToCache(phone, phonePath, progress);
         presentAfterDownload = QFileInfo::exists(downloaded);
         return downloaded;
@@ -737,7 +738,8 @@ TEST_F(PhoneInfoSimTest, ASnapshotTravelsFromThePhoneOntoThePage)
     page->LbSnapShotClick();
     EXPECT_EQ(RequestsOf(AgentRequest::TakeScreenshot), 1);
     EXPECT_TRUE(presentAfterDownload);
-    EXPECT_EQ(QFileInfo(downloaded).absolutePath(), QDir(phone->GetDataDir()).absoluteFilePath(QStringLiteral("Files")));
+    EXPECT_EQ(QFileInfo(downloaded).absolutePath(),
+              QDir(phone->GetDataDir()).absoluteFilePath(QStringLiteral("Files")));
     EXPECT_EQ(QFileInfo(downloaded).suffix(), QStringLiteral("mbm"));
     // Read and shown, the local copy is not kept.
     EXPECT_FALSE(QFileInfo::exists(downloaded));
