@@ -8,6 +8,8 @@
 #include "CalendarTestSupport.h"
 #include "support/BytesByHand.h"
 
+#include <ostream>
+
 using namespace CalendarServiceTest;
 using CalendarTest::At;
 
@@ -27,6 +29,12 @@ struct CommandSet
     TAgentRequest del;
     TAgentRequest create;
 };
+
+// A command set shows by its name in the test list.
+void PrintTo(const CommandSet &set, std::ostream *out)
+{
+    *out << set.name;
+}
 
 const CommandSet kSets[] = {
     {"older", OlderModel, AgentRequest::DeleteEntry, AgentRequest::CreateEntry},
