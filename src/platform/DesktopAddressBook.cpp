@@ -3,6 +3,7 @@
 #include "platform/DesktopAddressBook.h"
 
 #include "platform/DesktopContactMapping.h"
+#include "platform/DesktopFileReads.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,27 +73,35 @@ std::unique_ptr<TDesktopAddressBook> TDesktopAddressBook::OpenFolder(const QStri
         book->error_ = QStringLiteral("The contacts folder %1 cannot be used").arg(QDir::toNativeSeparators(folder));
         return book;
     }
-    book->AddRecords(LoadCardFolder(folder));
+    book->AddRecords(LoadCardFolder(folder, {}, &book->problems_));
     return book;
 }
 
 std::unique_ptr<TDesktopAddressBook> TDesktopAddressBook::OpenFile(const QString &fileName)
 {
     std::unique_ptr<TDesktopAddressBook> book(new TDesktopAddressBook);
-    QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo(fileName).isFile()) {
         book->error_ = QStringLiteral("Cannot open %1").arg(QDir::toNativeSeparators(fileName));
         return book;
     }
-    const QByteArray bytes = file.readAll();
-    if (!LooksLikeVCard(bytes)) {
+    QStringList skipped;
+    const std::optional<QByteArray> bytes = ReadDesktopFile(fileName, skipped);
+    if (!bytes) {
+        book->error_ = skipped.isEmpty() ? QStringLiteral("Cannot open %1").arg(QDir::toNativeSeparators(fileName))
+                                         : skipped.first();
+        book->problems_ = skipped;
+        return book;
+    }
+    if (!LooksLikeVCard(*bytes)) {
         book->error_ = QStringLiteral("%1 is not a vCard file").arg(QDir::toNativeSeparators(fileName));
         return book;
     }
     book->file_ = std::make_shared<TCardFile>();
     book->file_->path = QFileInfo(fileName).absoluteFilePath();
-    for (const TVCard &card : ReadVCards(bytes))
-        book->file_->cards.append(std::make_shared<TVCard>(card));
+    RunOffTheEventThread([&] {
+        for (const TVCard &card : ReadVCards(*bytes))
+            book->file_->cards.append(std::make_shared<TVCard>(card));
+    });
     book->active_ = true;
     book->AddRecords({book->file_});
     return book;

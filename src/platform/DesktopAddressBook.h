@@ -54,6 +54,7 @@ public:
     IDesktopAddressRecord *AddRecord() override;
     bool Close() override;
     QString ErrorString() const override { return error_; }
+    QStringList Problems() const override { return problems_; }
 
 private:
     TDesktopAddressBook() = default;
@@ -66,6 +67,7 @@ private:
     std::shared_ptr<TCardFile> file_; // the file of a file book
     std::vector<std::unique_ptr<TDesktopAddressRecord>> records_;
     QString error_;
+    QStringList problems_;
 };
 
 } // namespace Zandrel

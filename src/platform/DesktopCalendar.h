@@ -13,7 +13,10 @@
 //
 // The folder chooser is the one of the contact store (DesktopContacts.h).
 
+#include <QDate>
 #include <QDateTime>
+#include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <functional>
@@ -53,6 +56,9 @@ struct TDesktopRecurrencePattern
     bool NoEndDate = true;
     // The last day the pattern may fall on; used when NoEndDate is false.
     QDateTime PatternEndDate;
+    // Every day of a monthly pattern that falls on more than one day of the
+    // month (1 and 31, say); empty when DayOfMonth alone is the day.
+    QList<int> DaysOfMonth;
 };
 
 // A value the item cannot hold (an invalid start, say): raised by the
@@ -103,6 +109,9 @@ public:
     virtual TDesktopRecurrencePattern GetRecurrencePattern() = 0;
     virtual void SetRecurrencePattern(const TDesktopRecurrencePattern &pattern) = 0;
     virtual void ClearRecurrencePattern() = 0;
+    // The days a recurring item leaves out; setting replaces them all.
+    virtual QList<QDate> ExceptionDates() const = 0;
+    virtual void SetExceptionDates(const QList<QDate> &days) = 0;
 
     // Tasks.
     virtual bool Complete() const = 0;
@@ -137,6 +146,9 @@ public:
     // The item at `index`, counted from 1; null outside 1..Count(). The
     // folder keeps it.
     virtual IDesktopCalendarItem *Item(int index) = 0;
+    // One line for each file the folder passed over (one too large to be
+    // an exchange file), for the import's report.
+    virtual QStringList Problems() const { return {}; }
 };
 
 // The store behind the calendar exchange. Every folder it hands out lives

@@ -3,6 +3,8 @@
 
 #include "platform/DesktopContactMapping.h"
 
+#include "platform/DesktopFileReads.h"
+
 #include <QDate>
 #include <QTimeZone>
 
@@ -393,7 +395,9 @@ bool Is(const QString &property, const char *name)
 QString CardText(const TVCard &card, TContactShape shape, const QString &property)
 {
     const TMapping *m = FindMapping(shape, property);
-    return m ? Text(card, *m) : QString();
+    // A card may hold more than any phone field takes; the rest would only
+    // travel to the phone to be refused there.
+    return m ? BoundedDesktopValue(Text(card, *m), DesktopContactValueLimit) : QString();
 }
 
 bool SetCardText(TVCard &card, TContactShape shape, const QString &property, const QString &value)
@@ -407,17 +411,18 @@ bool SetCardText(TVCard &card, TContactShape shape, const QString &property, con
 
 QStringList CardLines(const TVCard &card, const QString &property)
 {
+    const auto bounded = [](const QString &value) { return BoundedDesktopValue(value, DesktopContactValueLimit); };
     if (Is(property, "EmailAddresses")) {
         QStringList lines;
         for (int i : card.IndexesOf(EMAIL))
-            lines.append(PropertyText(card, i));
+            lines.append(bounded(PropertyText(card, i)));
         return lines;
     }
     if (Is(property, "Comment"))
-        return SplitLines(PropertyText(card, FirstIndex(card, NOTE)));
+        return SplitLines(bounded(PropertyText(card, FirstIndex(card, NOTE))));
     const int place = StreetPlace(property);
     if (place >= 0)
-        return SplitLines(Part(card, AddressIndex(card, place), StreetPart));
+        return SplitLines(bounded(Part(card, AddressIndex(card, place), StreetPart)));
     return {};
 }
 

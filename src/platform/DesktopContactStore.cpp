@@ -4,6 +4,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/DesktopContactMapping.h"
+#include "platform/DesktopFileReads.h"
 #include "platform/Registry.h"
 
 #include <QDir>
@@ -45,7 +46,8 @@ QByteArray WithLineEnd(QByteArray raw)
 
 } // namespace
 
-QList<std::shared_ptr<TCardFile>> LoadCardFolder(const QString &folder, const QStringList &only)
+QList<std::shared_ptr<TCardFile>> LoadCardFolder(const QString &folder, const QStringList &only,
+                                                 QStringList *problems)
 {
     QStringList names = only;
     if (names.isEmpty()) {
@@ -54,19 +56,26 @@ QList<std::shared_ptr<TCardFile>> LoadCardFolder(const QString &folder, const QS
         std::sort(names.begin(), names.end());
     }
     QList<std::shared_ptr<TCardFile>> files;
-    for (const QString &name : names) {
-        if (!IsSingleComponent(name) || !IsCardFileName(name))
-            continue;
-        QFile file(QDir(folder).filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            continue; // a file that cannot be read holds nothing to show
-        auto cardFile = std::make_shared<TCardFile>();
-        cardFile->path = file.fileName();
-        for (const TVCard &card : ReadVCards(file.readAll()))
-            cardFile->cards.append(std::make_shared<TVCard>(card));
-        if (!cardFile->cards.isEmpty())
-            files.append(cardFile);
-    }
+    QStringList skipped;
+    // Reading thousands of cards takes a while: the event loop goes on.
+    RunOffTheEventThread([&] {
+        for (const QString &name : names) {
+            if (!IsSingleComponent(name) || !IsCardFileName(name))
+                continue;
+            const QString path = QDir(folder).filePath(name);
+            const std::optional<QByteArray> bytes = ReadDesktopFile(path, skipped);
+            if (!bytes)
+                continue;
+            auto cardFile = std::make_shared<TCardFile>();
+            cardFile->path = path;
+            for (const TVCard &card : ReadVCards(*bytes))
+                cardFile->cards.append(std::make_shared<TVCard>(card));
+            if (!cardFile->cards.isEmpty())
+                files.append(cardFile);
+        }
+    });
+    if (problems)
+        *problems += skipped;
     return files;
 }
 
@@ -233,7 +242,7 @@ bool TDesktopContactItem::Move(IDesktopContactFolder &folder)
 TDesktopContactFolder::TDesktopContactFolder(const QString &path, const QStringList &only)
     : path_(path)
 {
-    for (const auto &file : LoadCardFolder(path, only))
+    for (const auto &file : LoadCardFolder(path, only, &problems_))
         for (const auto &card : file->cards)
             items_.push_back(std::make_unique<TDesktopContactItem>(file, card));
 }

@@ -29,8 +29,10 @@ struct TCardFile
 
 // The files of a folder that may hold cards, in file-name order: hidden
 // files, files without an extension and ".tmp" files (a writer's unfinished
-// work) are passed over. With `only`, just those names, in that order.
-QList<std::shared_ptr<TCardFile>> LoadCardFolder(const QString &folder, const QStringList &only = {});
+// work) are passed over, and so are files too large to be exchange files (a
+// line for each in `problems`). With `only`, just those names, in that order.
+QList<std::shared_ptr<TCardFile>> LoadCardFolder(const QString &folder, const QStringList &only = {},
+                                                 QStringList *problems = nullptr);
 // Writes the cards of `file` to its path at once, `replaced` in place of
 // `card` (null: all as they are); the old file stays whole when that fails.
 bool WriteCardFile(const TCardFile &file, const TVCard *card, const TVCard *replaced, QString *error);
@@ -80,6 +82,7 @@ public:
     bool HoldsContacts() const override;
     int Count() const override { return int(items_.size()); }
     IDesktopContactItem *Item(int index) override;
+    QStringList Problems() const override { return problems_; }
 
     QString Path() const { return path_; }
     // The rule for folders that are no contact folders: a "calendar" marker
@@ -88,6 +91,7 @@ public:
 
 private:
     QString path_;
+    QStringList problems_;
     std::vector<std::unique_ptr<TDesktopContactItem>> items_;
 };
 

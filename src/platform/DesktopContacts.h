@@ -67,6 +67,9 @@ public:
     // The item at `index`, counted from 1; null outside 1..Count(). The
     // folder keeps it.
     virtual IDesktopContactItem *Item(int index) = 0;
+    // One line for each file the folder passed over (one too large to be
+    // an exchange file), for the import's report.
+    virtual QStringList Problems() const { return {}; }
 };
 
 // The store behind the contact exchange.
@@ -124,6 +127,8 @@ public:
     // is dropped without Close is left as it was.
     virtual bool Close() = 0;
     virtual QString ErrorString() const = 0;
+    // One line for each file the book passed over, for the import's report.
+    virtual QStringList Problems() const { return {}; }
 };
 
 // What the shell asks the user on the store's behalf; tests answer it.

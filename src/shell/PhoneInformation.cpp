@@ -69,7 +69,7 @@ constexpr double ClockTolerance = 0.05; // days (72 minutes)
 
 TPhoneSnapshotFiles &SnapshotFiles()
 {
-    static TPhoneSnapshotFiles files;
+    static TPhoneSnapshotFiles files = PhoneSessionSnapshotFiles();
     return files;
 }
 

@@ -50,7 +50,11 @@ struct TPhoneSnapshotFiles
     std::function<QImage(const QString &fileName)> ReadFirstFrame;
 };
 void SetPhoneSnapshotFiles(TPhoneSnapshotFiles files);
+// What the page uses until a test sets others: the phone session's
+// applications service for the download and the MBM reader for the frame
+// (PhoneSnapshotFiles.cpp).
 const TPhoneSnapshotFiles &PhoneSnapshotFiles();
+TPhoneSnapshotFiles PhoneSessionSnapshotFiles();
 
 class TPhoneInfoForm : public QWidget, public ISectionForm
 {

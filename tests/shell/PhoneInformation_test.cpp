@@ -6,6 +6,7 @@
 #include "link/transport/AgentRequests.h"
 #include "link/transport/ComReader.h"
 #include "phonesim/SimFiles.h"
+#include "services/applications/ApplicationsPhoneService.h"
 #include "shell/controls/HoverLabel.h"
 #include "shell/controls/HTMLCellRenderer.h"
 #include "shell/PhoneDrivesModel.h"
@@ -711,3 +712,49 @@ TEST_F(PhoneInfoSimTest, ASnapshotIsShownSavedAndMadeThePhonesPicture)
     EXPECT_EQ(boxes, QStringList{QStringLiteral("Can't get screenshot")});
     EXPECT_EQ(form->BusyCount(), 0);
 }
+
+namespace {
+
+// The snapshot end to end, with the files the program itself uses: the
+// agent writes it, the applications service fetches it into the phone's
+// cache folder, the MBM reader gives its first frame, the page shows it.
+TEST_F(PhoneInfoSimTest, ASnapshotTravelsFromThePhoneOntoThePage)
+{
+    RegisterApplicationsService();
+    const auto unregister = qScopeGuard([] { UnregisterApplicationsService(); });
+    Connect();
+    const TPhoneSnapshotFiles session = PhoneSessionSnapshotFiles();
+    QString downloaded;
+    bool presentAfterDownload = false;
+    TPhoneSnapshotFiles files = session;
+    files.DownloadToCache = [&](IPhone *phone, const QString &phonePath,
+                                const TPhoneSnapshotFiles::TProgress &progress) {
+        downloaded = session.DownloadToCache(phone, phonePath, progress);
+        presentAfterDownload = QFileInfo::exists(downloaded);
+        return downloaded;
+    };
+    SetPhoneSnapshotFiles(files);
+
+    page->LbSnapShotClick();
+    EXPECT_EQ(RequestsOf(AgentRequest::TakeScreenshot), 1);
+    EXPECT_TRUE(presentAfterDownload);
+    EXPECT_EQ(QFileInfo(downloaded).absolutePath(),
+              QDir(phone->GetDataDir()).absoluteFilePath(QStringLiteral("Files")));
+    EXPECT_EQ(QFileInfo(downloaded).suffix(), QStringLiteral("mbm"));
+    // Read and shown, the local copy is not kept.
+    EXPECT_FALSE(QFileInfo::exists(downloaded));
+    ASSERT_EQ(page->Screenshot.size(), QSize(176, 208));
+    // The simulated screen: red grows to the right, green downwards, blue
+    // with x + y; four bits each, the high half of each colour's byte.
+    const auto expected = [](int x, int y) {
+        return QColor(x * 16 / 176 << 4, y * 16 / 208 << 4, (x + y) % 16 << 4);
+    };
+    for (const QPoint at : {QPoint(100, 150), QPoint(175, 207), QPoint(3, 60)})
+        EXPECT_EQ(QColor(page->Screenshot.pixel(at)), expected(at.x(), at.y())) << at.x() << "," << at.y();
+    EXPECT_FALSE(page->PanScreenShotImage->isHidden());
+    EXPECT_TRUE(page->LBSaveSceenShot->isEnabled());
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(form->BusyCount(), 0);
+}
+
+} // namespace

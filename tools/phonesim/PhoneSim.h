@@ -142,6 +142,10 @@ public:
     // end has read the reply), else it is only logged. Requests that come
     // meanwhile are logged only. An occurrence below 1 cancels.
     void HangUpAt(TAgentRequest request, int occurrence = 1, bool answer = false);
+    // As HangUpAt, but the agent carries the request out (its handler runs,
+    // so the phone changes) and the reply is lost with the line: the far end
+    // never learns what the phone did.
+    void DropReplyAt(TAgentRequest request, int occurrence = 1);
     // The agent refuses every session: the handshake's reply says "not
     // accepted" (position 8 is 0); everything else is answered as usual.
     void SetRefuseSession(bool on);
@@ -185,6 +189,7 @@ private:
         quint32 hangUpAtKey = 0;
         int hangUpAtCount = 0;
         bool hangUpAtAnswer = false;
+        bool hangUpAtDropsReply = false;
         bool refuseSession = false;
         struct Refusal
         {

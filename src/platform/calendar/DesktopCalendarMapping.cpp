@@ -2,6 +2,8 @@
 
 #include "platform/calendar/DesktopCalendarMapping.h"
 
+#include "platform/DesktopFileReads.h"
+
 namespace Zandrel {
 
 namespace {
@@ -100,13 +102,19 @@ TDesktopRecurrencePattern PatternFromRule(const TICalRule &rule, const QDateTime
     } else if (rule.Frequency == QLatin1String("MONTHLY")) {
         if (!rule.ByMonth.isEmpty())
             return pattern;
-        if (rule.ByDay.isEmpty() && rule.ByMonthDay.size() <= 1) {
-            const int dayOfMonth = rule.ByMonthDay.isEmpty() ? day.day() : rule.ByMonthDay.first();
-            // The last day of the month is day 31 of a monthly pattern.
-            if (dayOfMonth == -1 || (dayOfMonth >= 1 && dayOfMonth <= 31)) {
-                pattern.RecurrenceType = dtRecursMonthly;
-                pattern.DayOfMonth = dayOfMonth == -1 ? 31 : dayOfMonth;
+        if (rule.ByDay.isEmpty()) {
+            QList<int> days = rule.ByMonthDay.isEmpty() ? QList<int>{day.day()} : rule.ByMonthDay;
+            for (int &dayOfMonth : days) {
+                // The last day of the month is day 31 of a monthly pattern.
+                if (dayOfMonth == -1)
+                    dayOfMonth = 31;
+                if (dayOfMonth < 1 || dayOfMonth > 31)
+                    return pattern;
             }
+            pattern.RecurrenceType = dtRecursMonthly;
+            pattern.DayOfMonth = days.first();
+            if (days.size() > 1)
+                pattern.DaysOfMonth = days;
         } else if (!rule.ByDay.isEmpty() && ordinal != 0 && rule.ByMonthDay.isEmpty()) {
             pattern.RecurrenceType = dtRecursMonthNth;
             pattern.Instance = instance;
@@ -150,8 +158,9 @@ std::optional<TICalRule> RuleFromPattern(const TDesktopRecurrencePattern &patter
         break;
     case dtRecursMonthly:
         rule.Frequency = QStringLiteral("MONTHLY");
-        if (pattern.DayOfMonth >= 1 && pattern.DayOfMonth <= 31)
-            rule.ByMonthDay = {pattern.DayOfMonth};
+        for (const int day : pattern.DaysOfMonth.isEmpty() ? QList<int>{pattern.DayOfMonth} : pattern.DaysOfMonth)
+            if (day >= 1 && day <= 31 && !rule.ByMonthDay.contains(day))
+                rule.ByMonthDay.append(day);
         break;
     case dtRecursMonthNth:
         rule.Frequency = QStringLiteral("MONTHLY");
@@ -190,9 +199,11 @@ QString TMappedCalendarItem::MessageClass() const
     return Calendar->IsTask() ? QStringLiteral("IPM.Task") : QStringLiteral("IPM.Appointment");
 }
 
+// A file may hold more text than a calendar request carries; the rest would
+// only travel to the phone to be cut there.
 QString TMappedCalendarItem::Subject() const
 {
-    return Calendar->Text("SUMMARY");
+    return BoundedDesktopValue(Calendar->Text("SUMMARY"), DesktopCalendarTextLimit);
 }
 
 void TMappedCalendarItem::SetSubject(const QString &value)
@@ -228,7 +239,7 @@ void TMappedCalendarItem::SetReminderSet(bool value)
 
 QString TMappedCalendarItem::Body() const
 {
-    return Calendar->Text("DESCRIPTION");
+    return BoundedDesktopValue(Calendar->Text("DESCRIPTION"), DesktopCalendarTextLimit);
 }
 
 void TMappedCalendarItem::SetBody(const QString &value)
@@ -238,7 +249,7 @@ void TMappedCalendarItem::SetBody(const QString &value)
 
 QString TMappedCalendarItem::Location() const
 {
-    return Calendar->Text("LOCATION");
+    return BoundedDesktopValue(Calendar->Text("LOCATION"), DesktopCalendarTextLimit);
 }
 
 void TMappedCalendarItem::SetLocation(const QString &value)
@@ -378,6 +389,16 @@ void TMappedCalendarItem::SetRecurrencePattern(const TDesktopRecurrencePattern &
 void TMappedCalendarItem::ClearRecurrencePattern()
 {
     Calendar->SetRule(nullptr);
+}
+
+QList<QDate> TMappedCalendarItem::ExceptionDates() const
+{
+    return Calendar->ExceptionDays();
+}
+
+void TMappedCalendarItem::SetExceptionDates(const QList<QDate> &days)
+{
+    Calendar->SetExceptionDays(days, AllDayEvent(), Start().time());
 }
 
 bool TMappedCalendarItem::Complete() const

@@ -47,6 +47,8 @@ public:
     TDesktopRecurrencePattern GetRecurrencePattern() override;
     void SetRecurrencePattern(const TDesktopRecurrencePattern &pattern) override;
     void ClearRecurrencePattern() override;
+    QList<QDate> ExceptionDates() const override;
+    void SetExceptionDates(const QList<QDate> &days) override;
 
     bool Complete() const override;
     void SetComplete(bool value) override;

@@ -4,6 +4,7 @@
 
 #include "platform/DesktopContactStore.h"
 #include "platform/DesktopContacts.h"
+#include "platform/DesktopFileReads.h"
 #include "platform/Registry.h"
 
 #include <QDir>
@@ -146,21 +147,27 @@ TDesktopCalendarFolder::TDesktopCalendarFolder(const QString &path, int emptyTyp
         // File-name order by character code, the same on every machine.
         std::sort(names.begin(), names.end());
     }
+    // libical's time grows faster than a file: the files are read and
+    // parsed on a worker, and the items are made here once it is done.
+    std::vector<std::pair<QString, std::unique_ptr<TICalendar>>> parsed;
+    RunOffTheEventThread([&] {
+        for (const QString &name : names) {
+            if (!IsSingleComponent(name) || !IsCalendarFileName(name))
+                continue;
+            const QString file = QDir(path).filePath(name);
+            const std::optional<QByteArray> bytes = ReadDesktopFile(file, Skipped);
+            if (!bytes)
+                continue;
+            if (std::unique_ptr<TICalendar> calendar = TICalendar::Parse(*bytes))
+                parsed.emplace_back(file, std::move(calendar));
+        }
+    });
     int events = 0;
     int tasks = 0;
-    for (const QString &name : names) {
-        if (!IsSingleComponent(name) || !IsCalendarFileName(name))
-            continue;
-        QFile file(QDir(path).filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            continue; // a file that cannot be read holds nothing to show
-        std::unique_ptr<TICalendar> calendar = TICalendar::Parse(file.readAll());
-        if (!calendar)
-            continue;
+    for (auto &[file, calendar] : parsed) {
         if (!calendar->IsJournal())
             ++(calendar->IsTask() ? tasks : events);
-        Items.push_back(
-            std::make_unique<TDesktopCalendarItem>(std::move(calendar), file.fileName(), isSafeFileName, true));
+        Items.push_back(std::make_unique<TDesktopCalendarItem>(std::move(calendar), file, isSafeFileName, true));
     }
     if (events + tasks > 0)
         ItemType = tasks > 0 && events == 0 ? dtTaskItem : dtAppointmentItem;

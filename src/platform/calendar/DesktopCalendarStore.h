@@ -68,11 +68,13 @@ public:
     int DefaultItemType() const override { return ItemType; }
     int Count() const override { return int(Items.size()); }
     IDesktopCalendarItem *Item(int index) override;
+    QStringList Problems() const override { return Skipped; }
 
     QString Path() const { return FolderPath; }
 
 private:
     QString FolderPath;
+    QStringList Skipped;
     int ItemType = dtAppointmentItem;
     std::vector<std::unique_ptr<TDesktopCalendarItem>> Items;
 };

@@ -376,6 +376,39 @@ void TICalendar::SetDate(const char *property, const QDateTime &value, bool asDa
     icalcomponent_add_property(Parts->Item, p);
 }
 
+QList<QDate> TICalendar::ExceptionDays() const
+{
+    QList<QDate> days;
+    for (icalproperty *p : PropertiesOf(Parts->Item, ICAL_EXDATE_PROPERTY)) {
+        QString tzid;
+        if (icalparameter *zone = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER))
+            tzid = FromUtf8(icalparameter_get_tzid(zone));
+        const QString values = FromUtf8(icalproperty_get_value_as_string(p));
+        for (const QString &value : values.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QDateTime day = ParseDateText(value.trimmed(), tzid, nullptr);
+            if (day.isValid() && !days.contains(day.date()))
+                days.append(day.date());
+        }
+    }
+    return days;
+}
+
+void TICalendar::SetExceptionDays(const QList<QDate> &days, bool asDate, const QTime &timeOfDay)
+{
+    RemoveProperties(Parts->Item, ICAL_EXDATE_PROPERTY);
+    for (const QDate &day : days) {
+        if (!day.isValid())
+            continue;
+        icalproperty *p = icalproperty_new(ICAL_EXDATE_PROPERTY);
+        const QByteArray text = DateText(QDateTime(day, asDate ? QTime(0, 0) : timeOfDay), asDate).toLatin1();
+        icalproperty_set_value(p, icalvalue_new_from_string(asDate ? ICAL_DATE_VALUE : ICAL_DATETIME_VALUE,
+                                                            text.constData()));
+        if (asDate)
+            icalproperty_add_parameter(p, icalparameter_new_value(ICAL_VALUE_DATE));
+        icalcomponent_add_property(Parts->Item, p);
+    }
+}
+
 std::optional<int> TICalendar::DurationSeconds() const
 {
     icalproperty *p = icalcomponent_get_first_property(Parts->Item, ICAL_DURATION_PROPERTY);

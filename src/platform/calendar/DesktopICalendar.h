@@ -105,6 +105,13 @@ public:
     // properties (RDATE, EXDATE) stay.
     void SetRule(const TICalRule *rule);
 
+    // The days of every EXDATE (a property may list several), local days.
+    QList<QDate> ExceptionDays() const;
+    // Replaces every EXDATE by one per day: a DATE with `asDate`, else the
+    // day at `timeOfDay`, as the start is written (RFC 5545 wants the two
+    // of one kind).
+    void SetExceptionDays(const QList<QDate> &days, bool asDate, const QTime &timeOfDay);
+
     // The whole file: CR LF line ends, lines folded at 75 octets, UTF-8.
     QByteArray ToBytes() const;
     bool Write(QIODevice &device, QString *error = nullptr) const;

@@ -52,6 +52,11 @@ void RegisterApplicationsService()
     RegisterPhoneServiceFactory(&MakeApplicationsService);
 }
 
+void UnregisterApplicationsService()
+{
+    UnregisterPhoneServiceFactory(&MakeApplicationsService);
+}
+
 T7650AppMan *PhoneApplications(const TSymbianPhone &phone)
 {
     return dynamic_cast<TApplicationsPhoneService *>(phone.Service(TPhoneServiceRole::Applications));

@@ -28,6 +28,8 @@ private:
 // Registers the Applications service with the phone session: every phone
 // made from then on owns one. Registering again changes nothing.
 void RegisterApplicationsService();
+// Phones made from then on own none (a test's phones, say).
+void UnregisterApplicationsService();
 
 // The Applications service of the phone; null for a phone without one.
 T7650AppMan *PhoneApplications(const TSymbianPhone &phone);

@@ -265,12 +265,23 @@ void TSymbianCalendar::DeleteAll()
         DeleteEntryAt(i);
 }
 
+namespace {
+
+// Older phones name an entry by its ID, newer ones by its UID alone: either
+// is a phone entry that the next write must delete when it is removed here.
+bool HasPhoneIdentity(T7650CalendarBasicEntry &entry)
+{
+    return entry.GetID() != 0 || !entry.GetStrUid().isEmpty();
+}
+
+} // namespace
+
 void TSymbianCalendar::RemoveEntryAt(int index)
 {
     T7650CalendarBasicEntry *entry = GetEntry(index);
     if (!entry)
         return;
-    if (entry->GetID() != 0) {
+    if (HasPhoneIdentity(*entry)) {
         auto copy = std::make_unique<T7650CalendarBasicEntry>(this);
         copy->Assign(entry);
         DeletedEntries.push_back(std::move(copy));
@@ -295,7 +306,7 @@ void TSymbianCalendar::Clear()
     // As removing the first entry again and again, without moving the rest
     // each time: phone entries leave copies, in list order.
     for (const auto &entry : Entries) {
-        if (entry->GetID() != 0) {
+        if (HasPhoneIdentity(*entry)) {
             auto copy = std::make_unique<T7650CalendarBasicEntry>(this);
             copy->Assign(entry.get());
             DeletedEntries.push_back(std::move(copy));
@@ -310,6 +321,11 @@ void TSymbianCalendar::Clear()
 void TSymbianCalendar::ClearDeletedEntries()
 {
     DeletedEntries.clear();
+}
+
+void TSymbianCalendar::ClearDeletedEntriesExcept(const QSet<const T7650CalendarBasicEntry *> &keep)
+{
+    std::erase_if(DeletedEntries, [&](const auto &copy) { return !keep.contains(copy.get()); });
 }
 
 void TSymbianCalendar::ClearPhoneIds()

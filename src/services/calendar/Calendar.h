@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -197,8 +198,8 @@ public:
     void DeleteEntry(T7650CalendarBasicEntry *entry);
     void RestoreEntry(T7650CalendarBasicEntry *entry);
     void DeleteAll();
-    // Takes the entry out and frees it; one with a phone ID leaves a copy in
-    // the deleted copies.
+    // Takes the entry out and frees it; one with a phone ID or UID leaves a
+    // copy in the deleted copies.
     void RemoveEntryAt(int index);
     void RemoveEntry(T7650CalendarBasicEntry *entry);
     // Removes every entry, with the change reports off.
@@ -206,6 +207,9 @@ public:
     // Forgets the deleted copies (the calendar service, once it deleted
     // them on the phone).
     void ClearDeletedEntries();
+    // As ClearDeletedEntries, but keeps the copies in `keep` (their delete
+    // on the phone is not confirmed yet).
+    void ClearDeletedEntriesExcept(const QSet<const T7650CalendarBasicEntry *> &keep);
     // The first entry with the same comparison key and its index; -1 and
     // null when there is none.
     int FindDuplicate(T7650CalendarBasicEntry *entry, T7650CalendarBasicEntry **duplicate = nullptr);

@@ -196,6 +196,9 @@ T7650CalendarReminder::T7650CalendarReminder(TSymbianCalendar *calendar)
 void T7650CalendarReminder::SetStartDate(TDateTime value)
 {
     T7650CalendarBasicEntry::SetStartDate(value);
+    // An end kept from the phone belongs to the start it came with.
+    if (Clamp(value) != StartDate)
+        EndDate = 0;
     StartDate = Clamp(value);
     if (GetEntryKind() == 4) {
         IsDayNote = true;
@@ -216,6 +219,18 @@ TDateTime T7650CalendarReminder::GetEndDate()
     return DateOfValue(Clamp(StartDate));
 }
 
+void T7650CalendarReminder::SetEndDate(TDateTime value)
+{
+    T7650CalendarBasicEntry::SetEndDate(value);
+    EndDate = Clamp(value);
+}
+
+TDateTime T7650CalendarReminder::PhoneEndDate()
+{
+    const TDateTime start = GetStartDate();
+    return EndDate >= start ? EndDate : start;
+}
+
 void T7650CalendarReminder::SetAlarmDateTime(TDateTime value)
 {
     StoreAlarmAgainstAnchor(value);
@@ -233,6 +248,7 @@ void T7650CalendarReminder::AssignOwnFields(T7650CalendarBasicEntry *source)
     if (!reminder)
         return;
     StartDate = reminder->StartDate;
+    EndDate = reminder->EndDate;
     DisplayTimeInt = reminder->DisplayTimeInt;
 }
 

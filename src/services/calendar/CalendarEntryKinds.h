@@ -93,12 +93,21 @@ public:
     void SetStartDate(TDateTime value) override;
     TDateTime GetStartDate() override;
     TDateTime GetEndDate() override;
+    // Also keeps the end the phone gave, for PhoneEndDate.
+    void SetEndDate(TDateTime value) override;
+    // The end to write to the phone: the one it gave, while that is not
+    // before the start; else the start (also for a reminder made here or
+    // loaded from the cache, which keeps no end).
+    TDateTime PhoneEndDate();
     void SaveToRecord(TRecordText &record) override;
     void LoadFromRecord(const TRecordText &record) override;
 
 protected:
     void AssignOwnFields(T7650CalendarBasicEntry *source) override;
     TDateTime AlarmAnchor() override;
+
+private:
+    TDateTime EndDate = 0;
 };
 
 // EntryType 2. StartDate, EndDate and DueDate hold days; their time of day

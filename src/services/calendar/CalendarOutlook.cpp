@@ -3,6 +3,7 @@
 #include "services/calendar/CalendarOutlook.h"
 
 #include "link/core/SafeFileName.h"
+#include "link/core/TraceLog.h"
 #include "platform/DesktopCalendar.h"
 #include "services/calendar/CalendarKeyIndex.h"
 #include "services/calendar/SymbianAgnTypes.h"
@@ -51,6 +52,19 @@ int DayBit(int weekday)
     return weekday >= 1 && weekday <= 7 ? bits[weekday - 1] : 0;
 }
 
+// The files a folder passed over, each a line of the import's report and of
+// the trace log.
+void ReportSkippedFiles(IDesktopCalendarFolder *folder, const TOutlookErrorText &report)
+{
+    if (!folder)
+        return;
+    for (const QString &line : folder->Problems()) {
+        CallLogger.Log(QStringLiteral("Calendar import: %1").arg(line));
+        if (report)
+            report(line);
+    }
+}
+
 void AddDay(T7650CalendarBasicEntry &entry, const std::function<void(TRecDay &)> &fill)
 {
     std::unique_ptr<TRecDay> day = entry.RecDays.NewDay();
@@ -60,10 +74,16 @@ void AddDay(T7650CalendarBasicEntry &entry, const std::function<void(TRecDay &)>
     entry.RecDays.AddDay(std::move(day));
 }
 
-void AddDecodedDay(T7650CalendarBasicEntry &entry)
+// The N-th weekday of a pattern as the start's day; "the last" stays the
+// last, also where the start falls on the fourth of four such days.
+void AddNthDay(T7650CalendarBasicEntry &entry, const TDesktopRecurrencePattern &pattern)
 {
     const DecodedRecurrenceDay decoded = DecodeRecurrenceDay(entry.GetStartDate());
-    AddDay(entry, [&decoded](TRecDay &day) { day.AssignDecodedDay(decoded); });
+    AddDay(entry, [&decoded, &pattern](TRecDay &day) {
+        day.AssignDecodedDay(decoded);
+        if (pattern.Instance >= 5)
+            day.SetWeek(5);
+    });
 }
 
 T7650CalendarToDo &ToDoOf(T7650CalendarBasicEntry &entry)
@@ -175,7 +195,9 @@ std::unique_ptr<T7650CalendarBasicEntry> AppointmentEntry(TSymbianCalendar &cale
         case dtRecursMonthly:
             entry->Recurrence = 3;
             entry->Interval = pattern.Interval;
-            AddDay(*entry, [&pattern](TRecDay &day) { day.SetDayNum(pattern.DayOfMonth); });
+            for (const int dayNum : pattern.DaysOfMonth.isEmpty() ? QList<int>{pattern.DayOfMonth}
+                                                                   : pattern.DaysOfMonth)
+                AddDay(*entry, [dayNum](TRecDay &day) { day.SetDayNum(dayNum); });
             break;
         case dtRecursMonthNth:
             if (mask == 62 || mask == 65)
@@ -187,7 +209,7 @@ std::unique_ptr<T7650CalendarBasicEntry> AppointmentEntry(TSymbianCalendar &cale
                 AddDay(*entry, [dayNum](TRecDay &day) { day.SetDayNum(dayNum); });
             } else {
                 entry->Recurrence = 4;
-                AddDecodedDay(*entry);
+                AddNthDay(*entry, pattern);
             }
             break;
         case dtRecursYearly:
@@ -202,12 +224,15 @@ std::unique_ptr<T7650CalendarBasicEntry> AppointmentEntry(TSymbianCalendar &cale
                 entry->Recurrence = 5;
             } else {
                 entry->Recurrence = 6;
-                AddDecodedDay(*entry);
+                AddNthDay(*entry, pattern);
             }
             break;
         default:
             break; // a rule of another form: repeating, as it was
         }
+        for (const QDate &day : item.ExceptionDates())
+            entry->Exceptions.AddUnique(qint32(EncodeDateTime(day, QTime(0, 0))));
+        entry->HasExceptions = entry->HasExceptionDates();
     }
 
     entry->SetStorage(NowValue() > entry->GetEndDate() && !entry->GetRepeating() ? 1 : 0);
@@ -416,7 +441,10 @@ bool FillOutlookAppointment(TSymbianCalendar &calendar, IDesktopCalendarItem &it
             item.SetReminderMinutesBeforeStart(0);
         }
         const int kind = entry->GetEntryKind();
-        item.SetAllDayEvent(kind == 1 || kind == 2 || kind == 5);
+        // A day note (kind 4 on phones without reminders) belongs to its day
+        // as an untimed event does.
+        const bool dayNote = kind == 4 && entry->EntryClass() != TCalendarEntryClass::Reminder;
+        item.SetAllDayEvent(kind == 1 || kind == 2 || kind == 5 || dayNote);
         item.SetCategories(OutlookCategoriesOf(kind));
         if (entry->GetRepeating()) {
             TDesktopRecurrencePattern pattern = item.GetRecurrencePattern();
@@ -439,8 +467,13 @@ bool FillOutlookAppointment(TSymbianCalendar &calendar, IDesktopCalendarItem &it
             case 3:
                 pattern.RecurrenceType = dtRecursMonthly;
                 pattern.Interval = entry->Interval;
+                pattern.DaysOfMonth.clear();
                 if (first)
                     pattern.DayOfMonth = first->DayNum;
+                // The older phones repeat on several days of the month.
+                if (entry->RecDays.GetCount() > 1)
+                    for (int i = 0; i < entry->RecDays.GetCount(); ++i)
+                        pattern.DaysOfMonth.append(entry->RecDays.GetDay(i)->DayNum);
                 break;
             case 4:
                 pattern.RecurrenceType = dtRecursMonthNth;
@@ -474,8 +507,13 @@ bool FillOutlookAppointment(TSymbianCalendar &calendar, IDesktopCalendarItem &it
             if (!entry->RepeatForever)
                 pattern.PatternEndDate = DateTimeOf(entry->RepEndDate);
             item.SetRecurrencePattern(pattern);
+            QList<QDate> exceptions;
+            for (const qint32 day : entry->Exceptions.Values())
+                exceptions.append(DatePart(day));
+            item.SetExceptionDates(exceptions);
         } else {
             item.ClearRecurrencePattern();
+            item.SetExceptionDates({});
         }
         result = true;
     } catch (const std::exception &failure) {
@@ -494,7 +532,11 @@ bool FillOutlookTask(TSymbianCalendar &calendar, IDesktopCalendarItem &item, IDe
         if (!entry)
             throw EItemUnreadable("No entry");
         T7650CalendarToDo &todo = ToDoOf(*entry);
-        item.SetStartDate(QDateTime::currentDateTime());
+        // A task starts today unless that would put its start after its due
+        // day; then it has no start.
+        const QDateTime now = QDateTime::currentDateTime();
+        const bool dueBeforeToday = todo.GetDueDate() != 0 && DatePart(todo.GetDueDate()) < now.date();
+        item.SetStartDate(dueBeforeToday ? QDateTime() : now);
         item.SetSubject(todo.GetText());
         item.SetComplete(todo.GetCrossedOut());
         if (todo.GetDueDate() != 0)
@@ -522,7 +564,7 @@ bool FillOutlookTask(TSymbianCalendar &calendar, IDesktopCalendarItem &item, IDe
 
 qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *store, quint8 mode, bool withTasks,
                              const TOutlookEvent &start, const TOutlookProgress &progress,
-                             const TOutlookEvent &finish)
+                             const TOutlookEvent &finish, const TOutlookErrorText &report)
 {
     if (!store)
         return exNoCalendarStore;
@@ -560,6 +602,9 @@ qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
     }
     if (!withTasks ? !firstStep : (!firstStep && !taskStep))
         return exNoCalendarFolder;
+    ReportSkippedFiles(calendarSource, report);
+    if (taskSource != calendarSource)
+        ReportSkippedFiles(taskSource, report);
 
     if (start)
         start(&calendar);
@@ -599,31 +644,35 @@ qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
 }
 
 qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, quint8 mode, bool withTasks, const TOutlookEvent &start,
-                             const TOutlookProgress &progress, const TOutlookEvent &finish)
+                             const TOutlookProgress &progress, const TOutlookEvent &finish,
+                             const TOutlookErrorText &report)
 {
     const std::unique_ptr<IDesktopCalendarStore> store = OpenStore();
-    return ImportOutlookCalendar(calendar, store.get(), mode, withTasks, start, progress, finish);
+    return ImportOutlookCalendar(calendar, store.get(), mode, withTasks, start, progress, finish, report);
 }
 
 qint32 ImportOutlookCalendarDefault(TSymbianCalendar &calendar, bool withTasks, const TOutlookEvent &start,
-                                    const TOutlookProgress &progress, const TOutlookEvent &finish)
+                                    const TOutlookProgress &progress, const TOutlookEvent &finish,
+                                    const TOutlookErrorText &report)
 {
     const TMatchPhoneIdsOff off(calendar);
-    return ImportOutlookCalendar(calendar, exCalendarDefault, withTasks, start, progress, finish);
+    return ImportOutlookCalendar(calendar, exCalendarDefault, withTasks, start, progress, finish, report);
 }
 
 qint32 ImportOutlookCalendarFromFolder(TSymbianCalendar &calendar, bool withTasks, const TOutlookEvent &start,
-                                       const TOutlookProgress &progress, const TOutlookEvent &finish)
+                                       const TOutlookProgress &progress, const TOutlookEvent &finish,
+                                       const TOutlookErrorText &report)
 {
     const TMatchPhoneIdsOff off(calendar);
-    return ImportOutlookCalendar(calendar, exCalendarPicked, withTasks, start, progress, finish);
+    return ImportOutlookCalendar(calendar, exCalendarPicked, withTasks, start, progress, finish, report);
 }
 
 qint32 ImportOutlookCalendarSelected(TSymbianCalendar &calendar, bool withTasks, const TOutlookEvent &start,
-                                     const TOutlookProgress &progress, const TOutlookEvent &finish)
+                                     const TOutlookProgress &progress, const TOutlookEvent &finish,
+                                     const TOutlookErrorText &report)
 {
     const TMatchPhoneIdsOff off(calendar);
-    return ImportOutlookCalendar(calendar, exCalendarSelection, withTasks, start, progress, finish);
+    return ImportOutlookCalendar(calendar, exCalendarSelection, withTasks, start, progress, finish, report);
 }
 
 // ---- export of entries

@@ -49,18 +49,24 @@ using TOutlookErrorText = std::function<void(const QString &text)>;
 // ---- appointments (and, with `withTasks`, tasks) into the container ----
 
 // Each clears the container's MatchPhoneIds for the run (duplicates are found
-// without the phone's identities) and puts it back afterwards.
+// without the phone's identities) and puts it back afterwards. `report` is
+// told, one line each, of the files the folders passed over (too large to
+// be calendar files); the trace log has the same lines.
 qint32 ImportOutlookCalendarDefault(TSymbianCalendar &calendar, bool withTasks, const TOutlookEvent &start,
-                                    const TOutlookProgress &progress, const TOutlookEvent &finish);
+                                    const TOutlookProgress &progress, const TOutlookEvent &finish,
+                                    const TOutlookErrorText &report = {});
 qint32 ImportOutlookCalendarFromFolder(TSymbianCalendar &calendar, bool withTasks, const TOutlookEvent &start,
-                                       const TOutlookProgress &progress, const TOutlookEvent &finish);
+                                       const TOutlookProgress &progress, const TOutlookEvent &finish,
+                                       const TOutlookErrorText &report = {});
 qint32 ImportOutlookCalendarSelected(TSymbianCalendar &calendar, bool withTasks, const TOutlookEvent &start,
-                                     const TOutlookProgress &progress, const TOutlookEvent &finish);
+                                     const TOutlookProgress &progress, const TOutlookEvent &finish,
+                                     const TOutlookErrorText &report = {});
 qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, quint8 mode, bool withTasks, const TOutlookEvent &start,
-                             const TOutlookProgress &progress, const TOutlookEvent &finish);
+                             const TOutlookProgress &progress, const TOutlookEvent &finish,
+                             const TOutlookErrorText &report = {});
 qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *store, quint8 mode, bool withTasks,
                              const TOutlookEvent &start, const TOutlookProgress &progress,
-                             const TOutlookEvent &finish);
+                             const TOutlookEvent &finish, const TOutlookErrorText &report = {});
 
 // ---- entries (and, with `withTasks`, to-dos) out ----
 

@@ -152,16 +152,30 @@ QList<T7650CalendarBasicEntry *> T7650Calendar::EntriesToWrite(bool onlyChanged,
     return list;
 }
 
-void T7650Calendar::AfterWritePhase()
+void T7650Calendar::AfterWritePhase(const QList<TPhoneDelete> &deletes)
 {
+    QSet<const T7650CalendarBasicEntry *> pending;
+    for (const TPhoneDelete &d : deletes)
+        if (!d.Confirmed)
+            pending.insert(d.Entry);
     for (int i = 0; i < GetCount(); ++i) {
         T7650CalendarBasicEntry *entry = GetEntry(i);
-        if (entry->GetStorage() == 1) {
+        if (entry->GetStorage() == 1 && !pending.contains(entry)) {
             entry->SetID(0);
             entry->SetStrUid(QByteArray());
         }
         entry->SetChanged(false);
     }
+}
+
+void T7650Calendar::SettleLostCreate(const QList<TPhoneDelete> &deletes)
+{
+    if (!LostCreate.Pending)
+        return;
+    for (const TPhoneDelete &d : deletes)
+        if (!d.Entry && !d.Confirmed)
+            return;
+    LostCreate = TLostCreate();
 }
 
 bool CalendarProgress(const T7650Calendar &calendar, const TPhoneCallbacks &callbacks, quint8 mode, int kind,
@@ -182,15 +196,26 @@ qint32 CalendarErrorChoice(const T7650Calendar &calendar, const TPhoneCallbacks 
     return choice;
 }
 
-void T7650Calendar::DeleteOnPhone(qint32 count, quint8 mode, const TPhoneCallbacks &callbacks, qint32 cancelResult,
-                                  const std::function<int(qint32 index)> &deleteOne)
+void T7650Calendar::DeleteOnPhone(QList<TPhoneDelete> &deletes, quint8 mode, const TPhoneCallbacks &callbacks,
+                                  qint32 cancelResult, const std::function<int(const TPhoneDelete &)> &deleteOne)
 {
+    const qint32 count = qint32(deletes.size());
     for (qint32 i = 0; i < count; ++i) {
+        TPhoneDelete &d = deletes[i];
         for (;;) {
             if (CalendarProgress(*this, callbacks, mode, phoneOpDelete, count, i + 1, i))
                 throw TCalendarException(cancelResult);
-            if (deleteOne(i) == 0)
+            if (deleteOne(d) == 0) {
+                d.Confirmed = true;
+                if (d.Entry && !d.IsRemovedCopy) {
+                    d.Entry->SetID(0);
+                    if (!d.Uid.isEmpty())
+                        d.Entry->SetStrUid(QByteArray());
+                    d.Entry->SetChanged(false);
+                    d.Entry->SetStorage(1);
+                }
                 break;
+            }
             if (LinkLost)
                 throw TCalendarException(clCommunicationError);
             const qint32 choice = CalendarErrorChoice(*this, callbacks, mode, phoneOpDelete, i + 1);
@@ -201,4 +226,9 @@ void T7650Calendar::DeleteOnPhone(qint32 count, quint8 mode, const TPhoneCallbac
             throw TCalendarException(clDeleteAbandoned);
         }
     }
+    QSet<const T7650CalendarBasicEntry *> unconfirmedCopies;
+    for (const TPhoneDelete &d : std::as_const(deletes))
+        if (d.IsRemovedCopy && !d.Confirmed)
+            unconfirmedCopies.insert(d.Entry);
+    ClearDeletedEntriesExcept(unconfirmedCopies);
 }

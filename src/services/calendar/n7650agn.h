@@ -28,6 +28,12 @@
 //     phone identity, and the removed entries' copies. An entry the desktop
 //     never saw (made on the phone since the last read) stays there.
 //   - Entries whose write failed keep their Changed mark.
+//   - An entry (or a removed entry's copy) keeps its phone identity until
+//     the phone confirms its delete, so a refused or lost delete is sent
+//     again by the next write instead of the entry coming back.
+//   - A create whose reply was lost is remembered (LostCreate): the next
+//     write deletes the empty entry it may have left before it creates the
+//     entry again.
 
 #include "link/phone/PhoneProgress.h"
 #include "link/transport/AgentRequests.h"
@@ -213,6 +219,18 @@ public:
     // Older-generation IDs whose entry the user skipped after it failed to
     // read in the last read; a write leaves them on the phone.
     QSet<qint32> UnreadableIds;
+    // A create whose reply was lost may have left an entry on the phone
+    // that nothing here names; the write that lost it notes the phone's
+    // entries it knew, and the next write deletes any entry made since that
+    // no entry here holds and that has no text (so never one the user made
+    // on the phone meanwhile), before it creates the entry again.
+    struct TLostCreate
+    {
+        bool Pending = false;
+        QSet<qint32> KnownIds;
+        QSet<QByteArray> KnownUids;
+    };
+    TLostCreate LostCreate;
 
     // ---- the two operations every caller works through ----
     // Reads every entry of the types from the phone into the container:
@@ -340,17 +358,40 @@ private:
     void MergeReadEntry(std::unique_ptr<T7650CalendarBasicEntry> entry);
     // The entries that qualify for the write phase.
     QList<T7650CalendarBasicEntry *> EntriesToWrite(bool onlyChanged, TCalendarTypes types);
+    // One entry the delete phase removes from the phone: the entry here
+    // that the user deleted or made local, or a removed entry's copy.
+    struct TPhoneDelete
+    {
+        qint32 Id = 0;
+        QByteArray Uid;
+        T7650CalendarBasicEntry *Entry = nullptr;
+        bool IsRemovedCopy = false;
+        bool Confirmed = false;
+    };
     // After a completed write phase: local entries lose their phone
-    // identity and no entry is changed any more.
-    void AfterWritePhase();
-    // The delete phase of a write: `deleteOne` deletes the entry at an index
-    // of the phase's list on the phone (0 when deleted), with the progress
-    // and error callbacks. Ends the write (TCalendarException) on a cancel
-    // with `cancelResult`, on a lost link or when the user abandons.
-    void DeleteOnPhone(qint32 count, quint8 mode, const TPhoneCallbacks &callbacks, qint32 cancelResult,
-                       const std::function<int(qint32 index)> &deleteOne);
+    // identity and no entry is changed any more; those whose delete the
+    // phone has not confirmed keep it, so that the next write deletes them.
+    void AfterWritePhase(const QList<TPhoneDelete> &deletes);
+    // The delete phase of a write: `deleteOne` deletes one entry on the
+    // phone (0 when deleted), with the progress and error callbacks. Only a
+    // confirmed delete takes the entry's phone identity: one the phone
+    // refused, the user skipped or the link lost comes again with the next
+    // write instead of coming back with the next read. Ends the write
+    // (TCalendarException) on a cancel with `cancelResult`, on a lost link or
+    // when the user abandons; else forgets the removed copies deleted.
+    void DeleteOnPhone(QList<TPhoneDelete> &deletes, quint8 mode, const TPhoneCallbacks &callbacks,
+                       qint32 cancelResult, const std::function<int(const TPhoneDelete &)> &deleteOne);
     // The user skipped the last entry ReadEntryOld or ReadEntryNew read.
     bool LastEntrySkipped = false;
+    // The last create request got no reply (set by AddEntryOld and
+    // StoreEntryNew, taken by the write that called them).
+    bool LastCreateLost = false;
+    // The phone's entries a lost create may have left (see LostCreate),
+    // each with its delete; empty when none is pending.
+    QList<TPhoneDelete> LostCreateLeftoversOld(const QList<qint32> &phoneIds);
+    QList<TPhoneDelete> LostCreateLeftoversNew(const QList<QByteArray> &phoneUids);
+    // After the delete phase: the search is done once every leftover went.
+    void SettleLostCreate(const QList<TPhoneDelete> &deletes);
 
 public:
     // ---- what the operations share (n7650agn.cpp) ----

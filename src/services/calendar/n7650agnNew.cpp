@@ -9,6 +9,8 @@
 #include "services/calendar/n7650agnOperation.h"
 
 #include <algorithm>
+#include <QHash>
+
 #include <cmath>
 #include <optional>
 
@@ -232,7 +234,9 @@ int T7650Calendar::ReadEntryNew(std::unique_ptr<T7650CalendarBasicEntry> &entry,
         todo->SetCrossedOut(crossedOut);
         if (WholeDays(data.End) > 0)
             todo->SetDueDate(WholeDays(data.End));
-        todo->SetCrossedOutDate(crossedOut ? WholeDays(data.CrossedOut) : 0);
+        // The phone keeps the time the to-do was crossed out; a write sends
+        // it back as read.
+        todo->SetCrossedOutDate(crossedOut ? data.CrossedOut : 0);
         todo->SetPriority(data.Priority);
     }
     if (data.HasAlarm) {
@@ -419,7 +423,12 @@ qint32 T7650Calendar::StoreEntryNew(T7650CalendarBasicEntry &entry, const TPhone
         if (code < 0)
             return 0;
         QByteArray uid;
-        CreatePhoneEntryNew(code, uid);
+        // No reply is no answer: the phone may have made the entry, so the
+        // write fails and the entry stays changed for the next one.
+        if (CreatePhoneEntryNew(code, uid) == clNoReply) {
+            LastCreateLost = true;
+            return -clNoReply;
+        }
         entry.SetStrUid(uid);
         if (uid.isEmpty())
             return 0;
@@ -448,6 +457,10 @@ qint32 T7650Calendar::StoreEntryNew(T7650CalendarBasicEntry &entry, const TPhone
                                     : WriteEntryDates(todo->GetCrossedOut(), true, 0, 0, 0);
     } else if (entry.GetEntryType() == 3 && !uiq3) {
         status = WriteEntryDates(false, false, entry.GetStartDate(), entry.GetEndDate() + 1, 0);
+    } else if (auto *reminder = dynamic_cast<T7650CalendarReminder *>(&entry)) {
+        // A reminder's own end is only the day of its start; the phone
+        // would take that as an end before the start.
+        status = WriteEntryDates(false, false, reminder->GetStartDate(), reminder->PhoneEndDate(), 0);
     } else {
         status = WriteEntryDates(false, false, entry.GetStartDate(), entry.GetEndDate(), 0);
     }
@@ -500,8 +513,11 @@ qint32 T7650Calendar::StoreEntryNew(T7650CalendarBasicEntry &entry, const TPhone
         if (status != 0)
             return refused(status);
     }
-    if (entry.HasExceptionDates()) {
-        status = WriteExceptionDatesNew(entry.Exceptions.Values());
+    // A repeating entry always sends its list, also an empty one: the phone
+    // keeps the dates it holds until a list replaces them, so the last
+    // date removed here would otherwise come back with the next read.
+    if (entry.HasExceptionDates() || entry.GetRepeating()) {
+        status = WriteExceptionDatesNew(entry.HasExceptionDates() ? entry.Exceptions.Values() : QList<qint32>());
         if (status != 0)
             return refused(status);
     }
@@ -512,6 +528,30 @@ qint32 T7650Calendar::StoreEntryNew(T7650CalendarBasicEntry &entry, const TPhone
     if (LinkAlive())
         ClosePhoneEntryNew();
     return 1;
+}
+
+QList<T7650Calendar::TPhoneDelete> T7650Calendar::LostCreateLeftoversNew(const QList<QByteArray> &phoneUids)
+{
+    QList<TPhoneDelete> leftovers;
+    if (!LostCreate.Pending)
+        return leftovers;
+    for (const QByteArray &uid : phoneUids) {
+        if (LostCreate.KnownUids.contains(uid) || IndexOfStrUid(uid) >= 0 || IsUnreadableUid(uid))
+            continue;
+        bool held = false;
+        for (int i = 0; i < GetDeletedCount() && !held; ++i)
+            held = GetDeletedEntry(i)->GetStrUid() == uid;
+        if (held)
+            continue;
+        T7650CalEventData data;
+        const int status = ReadEntryData(uid, data);
+        if (!LinkAlive())
+            break;
+        if (status == 0 && !data.Unreadable && data.Subject.isEmpty() && data.Location.isEmpty()
+            && data.Notes.isEmpty())
+            leftovers.append({0, uid, nullptr, false});
+    }
+    return leftovers;
 }
 
 // ---- the whole calendar ----
@@ -606,37 +646,38 @@ qint32 T7650Calendar::WriteChangesNew(bool onlyChanged, quint8 mode, bool openCl
                 entry->SetStrUid(QByteArray());
         }
         // Only what the user deleted here goes (see WriteChangesOld).
-        QList<QByteArray> toDelete;
-        QSet<QByteArray> removedUids;
+        QList<TPhoneDelete> toDelete;
+        QHash<QByteArray, T7650CalendarBasicEntry *> removedCopies;
         for (int i = 0; i < GetDeletedCount(); ++i)
-            removedUids.insert(GetDeletedEntry(i)->GetStrUid());
+            removedCopies.insert(GetDeletedEntry(i)->GetStrUid(), GetDeletedEntry(i));
         for (const QByteArray &uid : std::as_const(phoneUids)) {
             if (IsUnreadableUid(uid))
                 continue;
             const int at = IndexOfStrUid(uid);
             if (at >= 0) {
                 T7650CalendarBasicEntry *entry = GetEntry(at);
-                if (entry->GetStorage() == 1 || entry->Deleted) {
-                    toDelete.append(uid);
-                    entry->SetID(0);
-                    entry->SetStrUid(QByteArray());
-                    entry->SetChanged(false);
-                    entry->SetStorage(1);
-                }
-            } else if (removedUids.contains(uid)) {
-                toDelete.append(uid);
+                if (entry->GetStorage() == 1 || entry->Deleted)
+                    toDelete.append({0, uid, entry, false});
+            } else if (removedCopies.contains(uid)) {
+                toDelete.append({0, uid, removedCopies.value(uid), true});
             }
         }
 
-        DeleteOnPhone(qint32(toDelete.size()), mode, callbacks, result,
-                      [&](qint32 index) { return DeletePhoneEntryByUid(toDelete[index]); });
-        ClearDeletedEntries();
+        toDelete += LostCreateLeftoversNew(phoneUids);
+        if (LinkLost)
+            throw TCalendarException(clCommunicationError);
+        DeleteOnPhone(toDelete, mode, callbacks, result,
+                      [&](const TPhoneDelete &d) { return DeletePhoneEntryByUid(d.Uid); });
+        SettleLostCreate(toDelete);
 
         const QList<T7650CalendarBasicEntry *> list = EntriesToWrite(onlyChanged, types);
         const qint32 total = qint32(list.size());
         qint32 added = 0;
         for (qint32 index = 0; index < total; ++index) {
+            LastCreateLost = false;
             const qint32 stored = StoreEntryNew(*list[index], callbacks, mode, total, index + 1, added);
+            if (LastCreateLost)
+                LostCreate = {true, {}, QSet<QByteArray>(phoneUids.begin(), phoneUids.end())};
             if (LinkLost)
                 throw TCalendarException(clCommunicationError);
             if (stored < 0)
@@ -646,7 +687,7 @@ qint32 T7650Calendar::WriteChangesNew(bool onlyChanged, quint8 mode, bool openCl
                 ++added;
         }
         result = clDone;
-        AfterWritePhase();
+        AfterWritePhase(toDelete);
     } catch (const TCalendarException &e) {
         result = e.Result;
     }

@@ -7,6 +7,8 @@
 #include "services/calendar/CalendarKeyIndex.h"
 #include "services/calendar/n7650agnOperation.h"
 
+#include <QHash>
+
 #include <cmath>
 #include <optional>
 #include <functional>
@@ -515,6 +517,7 @@ int T7650Calendar::AddEntryOld(T7650CalendarBasicEntry &entry, qint32 &newId)
 {
     newId = 0;
     const int status = CreatePhoneEntry(entry.GetEntryType() - 1, newId);
+    LastCreateLost = LastReply.isEmpty();
     if (status != 0) {
         if (LinkAlive())
             CancelPhoneEntry();
@@ -550,6 +553,31 @@ qint32 T7650Calendar::StoreEntryOld(T7650CalendarBasicEntry &entry, const QList<
         return -status;
     entry.SetID(newId);
     return 1;
+}
+
+QList<T7650Calendar::TPhoneDelete> T7650Calendar::LostCreateLeftoversOld(const QList<qint32> &phoneIds)
+{
+    QList<TPhoneDelete> leftovers;
+    if (!LostCreate.Pending)
+        return leftovers;
+    for (const qint32 id : phoneIds) {
+        if (LostCreate.KnownIds.contains(id) || IndexOfID(id) >= 0 || UnreadableIds.contains(id))
+            continue;
+        bool held = false;
+        for (int i = 0; i < GetDeletedCount() && !held; ++i)
+            held = GetDeletedEntry(i)->GetID() == id;
+        if (held)
+            continue;
+        TCalendarCommonPart part;
+        const int status = ReadEntryCommon(id, part);
+        if (!LinkAlive())
+            break;
+        if (status == 0)
+            ClosePhoneEntry();
+        if (status == 0 && part.Text.isEmpty() && part.Location.isEmpty() && part.NotesText.isEmpty())
+            leftovers.append({id, QByteArray(), nullptr, false});
+    }
+    return leftovers;
 }
 
 // ---- the whole calendar ----
@@ -647,36 +675,40 @@ qint32 T7650Calendar::WriteChangesOld(bool onlyChanged, quint8 mode, bool openCl
         // Only what the user deleted here goes: a phone ID held by a
         // deleted or local entry, or by a removed entry's copy. An ID this
         // calendar never saw was made on the phone since the last read.
-        QList<qint32> toDelete;
-        QSet<qint32> removedIds;
+        QList<TPhoneDelete> toDelete;
+        QSet<qint32> listed;
+        QHash<qint32, T7650CalendarBasicEntry *> removedCopies;
         for (int i = 0; i < GetDeletedCount(); ++i)
-            removedIds.insert(GetDeletedEntry(i)->GetID());
+            removedCopies.insert(GetDeletedEntry(i)->GetID(), GetDeletedEntry(i));
         for (const qint32 id : std::as_const(phoneIds)) {
-            if (UnreadableIds.contains(id) || toDelete.contains(id))
+            if (UnreadableIds.contains(id) || listed.contains(id))
                 continue;
             const int at = IndexOfID(id);
             if (at >= 0) {
                 T7650CalendarBasicEntry *entry = GetEntry(at);
-                if (entry->GetStorage() == 1 || entry->Deleted) {
-                    toDelete.append(id);
-                    entry->SetID(0);
-                    entry->SetChanged(false);
-                    entry->SetStorage(1);
-                }
-            } else if (removedIds.contains(id)) {
-                toDelete.append(id);
+                if (entry->GetStorage() == 1 || entry->Deleted)
+                    toDelete.append({id, QByteArray(), entry, false});
+            } else if (removedCopies.contains(id)) {
+                toDelete.append({id, QByteArray(), removedCopies.value(id), true});
             }
+            listed.insert(id);
         }
 
-        DeleteOnPhone(qint32(toDelete.size()), mode, callbacks, result,
-                      [&](qint32 index) { return DeletePhoneEntry(toDelete[index]); });
-        ClearDeletedEntries();
+        toDelete += LostCreateLeftoversOld(phoneIds);
+        if (LinkLost)
+            throw TCalendarException(clCommunicationError);
+        DeleteOnPhone(toDelete, mode, callbacks, result,
+                      [&](const TPhoneDelete &d) { return DeletePhoneEntry(d.Id); });
+        SettleLostCreate(toDelete);
 
         const QList<T7650CalendarBasicEntry *> list = EntriesToWrite(onlyChanged, types);
         const qint32 total = qint32(list.size());
         qint32 added = 0;
         for (qint32 index = 0; index < total; ++index) {
+            LastCreateLost = false;
             const qint32 stored = StoreEntryOld(*list[index], phoneIds, callbacks, mode, total, index + 1, added);
+            if (LastCreateLost)
+                LostCreate = {true, QSet<qint32>(phoneIds.begin(), phoneIds.end()), {}};
             if (LinkLost)
                 throw TCalendarException(clCommunicationError);
             // The entries not reached keep their Changed mark.
@@ -687,7 +719,7 @@ qint32 T7650Calendar::WriteChangesOld(bool onlyChanged, quint8 mode, bool openCl
                 ++added;
         }
         result = clDone;
-        AfterWritePhase();
+        AfterWritePhase(toDelete);
     } catch (const TCalendarException &e) {
         result = e.Result;
     }

@@ -326,11 +326,15 @@ bool TFileManager::ReadTreeAny(TFileTreeItem *node, int kind, bool byMask, bool 
     foldersScanned_ = 0;
     entriesSeen_ = 0;
 
+    // A read that reads nothing (a folder read before, or drives that
+    // cannot be listed) has no end steps either.
+    if (node->GetChildCount() > 0 && !force && node->IsRead)
+        return true;
     bool result = true;
-    if (node->GetChildCount() > 0 && !force && node->IsRead) {
-        result = true;
-    } else if (node == Root()) {
+    bool readAny = true;
+    if (node == Root()) {
         result = ScanDrives(false);
+        readAny = result;
         if (result) {
             for (int i = 0; i < node->GetChildCount(); ++i) {
                 TFileTreeItem *drive = node->GetChild(i);
@@ -354,7 +358,7 @@ bool TFileManager::ReadTreeAny(TFileTreeItem *node, int kind, bool byMask, bool 
         result = ScanOne(node, true, force, kind, byMask, progress);
     }
 
-    if (system->Transport()) {
+    if (readAny && system->Transport()) {
         InitSpecialFolders(CardIdNow());
         system->ScanMemoryCard(QChar(), false);
     }

@@ -160,6 +160,8 @@ private:
                               const QString &newName, bool ownBusy, int &status, bool move);
     QString CopyLocalFile(const QString &localFile, const QString &phoneName);
     void DropLocalFiles(TMobileFile &entry);
+    // DropLocalFiles for every file in the folder's subtree.
+    void DropLocalFilesBelow(TFileTreeItem &folder);
 
     IFileManagerPhone *phone_ = nullptr;
     std::unique_ptr<IFileManagerPhone> sessionPhone_;

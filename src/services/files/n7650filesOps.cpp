@@ -44,6 +44,19 @@ void TFileManager::DropLocalFiles(TMobileFile &entry)
     entry.ThumbnailPath.clear();
 }
 
+void TFileManager::DropLocalFilesBelow(TFileTreeItem &folder)
+{
+    for (int i = 0; i < folder.GetChildCount(); ++i) {
+        TFileTreeItem *child = folder.GetChild(i);
+        if (child->GetKind() == tikFile) {
+            if (TMobileFile *entry = child->Entry())
+                DropLocalFiles(*entry);
+        } else {
+            DropLocalFilesBelow(*child);
+        }
+    }
+}
+
 TFileTreeItem *TFileManager::InsertEntry(TFileTreeItem *parent, std::unique_ptr<TMobileFile> entry)
 {
     const quint32 volume = System()->GetVolumeUniqueId(entry->Path);
@@ -110,6 +123,9 @@ int TFileManager::DeleteFolder(TFileTreeItem *folder, bool ownBusy)
     const int status = system->DeleteFolderTree(path);
     if (status == fsDone || status == fsNotFound || status == fsPathNotFound) {
         SpecialFolders().Delete(path);
+        // The files below went with the folder: their local copies would
+        // stay in the cache folder unnamed by any listing.
+        DropLocalFilesBelow(*folder);
         folder->Parent()->RemoveChild(folder);
     }
     return status;

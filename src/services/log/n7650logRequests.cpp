@@ -115,9 +115,10 @@ QString T7650LogInt::GetPhoneString(quint32 stringId)
     const QByteArray reply = Request(AgentRequest::GetPhoneString, BE32ToBytes(stringId));
     if (reply.size() <= 7 || quint8(reply.at(7)) != 0)
         return QString();
-    // The text's length comes from the low byte of the payload length; it
-    // never reaches beyond the reply.
-    const qsizetype length = qsizetype(quint8(reply.at(5))) - 2;
+    // The text follows the status word; its length is the whole 16-bit
+    // payload length less that word (a phone's names may pass 127
+    // characters), and never reaches beyond the reply.
+    const qsizetype length = qsizetype(GetBE16(reply, 5)) - 2;
     const qsizetype available = reply.size() - 8;
     return UCS2ToWideStrAll(QByteArrayView(reply.constData() + 8, qMax<qsizetype>(0, qMin(length, available))));
 }

@@ -597,7 +597,7 @@ int T7650Messages::CountSubtreeMessages(const QList<qint32> &children, int depth
     int count = 0;
     for (qint32 id : children) {
         std::unique_ptr<TMessageData> summary;
-        if (ReadEntrySummary(id, summary) != msgStatusOk)
+        if (id == msgHiddenId || ReadEntrySummary(id, summary) != msgStatusOk)
             continue;
         const int kind = summary->Message.GetEntryKind();
         if (IsServiceOrFolder(kind) && depth < MaxDepth)
@@ -630,7 +630,10 @@ bool T7650Messages::WalkFolder(qint32 folderId, const QString &name, int total, 
             if (TMessageData *entry = FindEntry(id))
                 entry->SetState(1);
         } else {
-            const int kind = record->Message.GetEntryKind();
+            // The hidden entry is never stored, so nothing below it has a
+            // place in the tree: its subtree is left out with it.
+            const bool hidden = record->Message.Id == msgHiddenId;
+            const int kind = hidden ? mekNone : record->Message.GetEntryKind();
             if (IsServiceOrFolder(kind) || kind == mekMessage) {
                 for (qint32 child : record->Children.Values()) {
                     if (!queued.contains(child) && takeChild(child, *record)) {
@@ -650,7 +653,7 @@ bool T7650Messages::WalkFolder(qint32 folderId, const QString &name, int total, 
                 if (progress)
                     progress(name, attachments, total, 1, cancel);
             }
-            if (record->Message.Id != msgHiddenId)
+            if (!hidden)
                 AddOrUpdateEntry(std::move(record), true);
         }
         if (cancel) {
@@ -703,6 +706,8 @@ int T7650Messages::CountUnknownSubtreeMessages(const QList<qint32> &children, in
 {
     int count = 0;
     for (qint32 id : children) {
+        if (id == msgHiddenId)
+            continue;
         TMessageData *known = FindEntry(id);
         if (known && !IsServiceOrFolder(known->Message.GetEntryKind())) {
             known->SetState(1);

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <libical/ical.h>
+
 using namespace CalendarTest;
 using Zandrel::Registry;
 
@@ -544,4 +546,172 @@ TEST(CalendarOutlookHelpers, WholeMinutesOf)
     EXPECT_EQ(OutlookCategoriesOf(0), QStringLiteral("Meetings"));
     EXPECT_EQ(OutlookCategoriesOf(5), QStringLiteral("AllDayEvents"));
     EXPECT_TRUE(OutlookCategoriesOf(6).isEmpty());
+}
+
+namespace {
+
+// What libical reads in a written calendar file: the first item's kind,
+// its rule as text, its EXDATEs and whether its dates are days.
+struct TReadBack
+{
+    QString kind;
+    QString rule;
+    QStringList exdates;
+    bool hasStart = false;
+    bool startIsDate = false;
+    QString start, end, due;
+};
+
+QString TimeText(icaltimetype t)
+{
+    return QString::fromLatin1(icaltime_as_ical_string(t));
+}
+
+std::map<QString, TReadBack> ReadBackWithLibical(const QStringList &paths)
+{
+    std::map<QString, TReadBack> items;
+    for (const QString &path : paths) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        icalcomponent *root = icalparser_parse_string(file.readAll().constData());
+        if (!root)
+            continue;
+        for (icalcomponent *c = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); c;
+             c = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT)) {
+            TReadBack item;
+            item.kind = QString::fromLatin1(icalcomponent_kind_to_string(icalcomponent_isa(c)));
+            if (icalproperty *p = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY)) {
+                struct icalrecurrencetype rule = icalproperty_get_rrule(p);
+                item.rule = QString::fromLatin1(icalrecurrencetype_as_string(&rule));
+            }
+            for (icalproperty *p = icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY); p;
+                 p = icalcomponent_get_next_property(c, ICAL_EXDATE_PROPERTY))
+                item.exdates << TimeText(icalproperty_get_exdate(p));
+            if (icalproperty *p = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY)) {
+                item.hasStart = true;
+                item.startIsDate = icalproperty_get_dtstart(p).is_date;
+                item.start = TimeText(icalproperty_get_dtstart(p));
+            }
+            if (icalproperty *p = icalcomponent_get_first_property(c, ICAL_DTEND_PROPERTY))
+                item.end = TimeText(icalproperty_get_dtend(p));
+            if (icalproperty *p = icalcomponent_get_first_property(c, ICAL_DUE_PROPERTY))
+                item.due = TimeText(icalproperty_get_due(p));
+            items[QString::fromUtf8(icalcomponent_get_summary(c))] = item;
+            break;
+        }
+        icalcomponent_free(root);
+    }
+    return items;
+}
+
+} // namespace
+
+// What the phone shows goes out whole: the exception days, every day of a
+// monthly rule, a day note as the day it belongs to, and a task whose due
+// day has passed without a start after it.
+TEST_F(CalendarOutlookTest, AnExportKeepsWhatThePhoneShows)
+{
+    auto calendar = MakeCalendar(S60.Model);
+    auto rent = calendar->CreateEntryByKind(0);
+    rent->SetText(QStringLiteral("Rent"));
+    rent->SetStartDate(At(2030, 5, 1, 8));
+    rent->SetEndDate(At(2030, 5, 1, 9));
+    rent->IsRepeating = true;
+    rent->Recurrence = 3;
+    rent->Interval = 1;
+    rent->RepeatForever = true;
+    for (const int dayNum : {1, 31}) {
+        std::unique_ptr<TRecDay> day = rent->RecDays.NewDay();
+        day->DayNum = dayNum;
+        rent->RecDays.AddDay(std::move(day));
+    }
+    rent->Exceptions.AddUnique(qint32(At(2030, 7, 1)));
+    rent->HasExceptions = true;
+    ASSERT_TRUE(calendar->AddEntry(std::move(rent)));
+    auto paid = calendar->CreateEntryByKind(6);
+    paid->SetText(QStringLiteral("Pay the old bill"));
+    static_cast<T7650CalendarToDo *>(paid.get())->SetDueDate(At(2019, 3, 1));
+    ASSERT_TRUE(calendar->AddEntry(std::move(paid)));
+    TCalls calls;
+    ASSERT_EQ(ExportOutlookCalendarDefault(*calendar, {}, true, calls.Start(), calls.Progress(), calls.Progress(),
+                                           calls.Finish(), calls.Errors()),
+              2);
+
+    // A day note exists on UIQ 2 phones only.
+    auto uiq2 = MakeCalendar(UIQ2.Model);
+    auto note = uiq2->CreateEntryByKind(4);
+    note->SetText(QStringLiteral("Mum's birthday"));
+    note->SetStartDate(At(2030, 6, 14));
+    note->SetEndDate(At(2030, 6, 14));
+    ASSERT_EQ(note->GetEntryKind(), 4);
+    ASSERT_TRUE(uiq2->AddEntry(std::move(note)));
+    ASSERT_EQ(ExportOutlookCalendarDefault(*uiq2, {}, false, calls.Start(), calls.Progress(), calls.Progress(),
+                                           calls.Finish(), calls.Errors()),
+              1);
+    EXPECT_TRUE(calls.errors.isEmpty()) << calls.errors.join(QLatin1Char('\n')).toStdString();
+
+    QStringList paths;
+    for (const QString &folder : {QStringLiteral("default"), QStringLiteral("tasks")})
+        for (const QString &file : Files(folder))
+            paths << In(folder, file);
+    const std::map<QString, TReadBack> items = ReadBackWithLibical(paths);
+    ASSERT_EQ(items.size(), 3u);
+
+    const TReadBack &readRent = items.at(QStringLiteral("Rent"));
+    EXPECT_EQ(readRent.rule, QStringLiteral("FREQ=MONTHLY;BYMONTHDAY=1,31"));
+    EXPECT_EQ(readRent.exdates, QStringList{QStringLiteral("20300701T080000")});
+
+    const TReadBack &readNote = items.at(QStringLiteral("Mum's birthday"));
+    EXPECT_TRUE(readNote.startIsDate);
+    EXPECT_EQ(readNote.start, QStringLiteral("20300614"));
+    EXPECT_EQ(readNote.end, QStringLiteral("20300615"));
+
+    const TReadBack &readTask = items.at(QStringLiteral("Pay the old bill"));
+    EXPECT_EQ(readTask.kind, QStringLiteral("VTODO"));
+    EXPECT_EQ(readTask.due, QStringLiteral("20190301"));
+    EXPECT_FALSE(readTask.hasStart) << readTask.start.toStdString();
+}
+
+// "The last Friday" comes in as the last, also from a start on the fourth
+// Friday of a month that has four; the exception days come with the rule.
+TEST_F(CalendarOutlookTest, AnImportKeepsTheLastWeekdayAndTheExceptions)
+{
+    QDir().mkpath(In("default"));
+    QFile file(In("default", "club.ics"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//EN\r\nBEGIN:VEVENT\r\nUID:club\r\n"
+               "DTSTAMP:20240101T000000Z\r\nSUMMARY:Club\r\nDTSTART:20240223T180000\r\n"
+               "DTEND:20240223T200000\r\nRRULE:FREQ=MONTHLY;BYDAY=-1FR\r\n"
+               "EXDATE:20240329T180000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    file.close();
+    auto calendar = MakeCalendar(S60.Model);
+    TCalls calls;
+    ASSERT_EQ(ImportOutlookCalendarDefault(*calendar, false, calls.Start(), calls.Progress(), calls.Finish()), 1);
+    T7650CalendarBasicEntry *club = Find(*calendar, QStringLiteral("Club"));
+    ASSERT_TRUE(club);
+    EXPECT_EQ(club->GetRecurrenceType(), 4);
+    ASSERT_EQ(club->RecDays.GetCount(), 1);
+    EXPECT_EQ(club->RecDays.GetDay(0)->Day, 5);
+    EXPECT_EQ(club->RecDays.GetDay(0)->Week, 5);
+    EXPECT_EQ(club->Exceptions.Values(), QList<qint32>{qint32(At(2024, 3, 29))});
+}
+
+// A file too large to be a calendar item is passed over, and the import's
+// report says which.
+TEST_F(CalendarOutlookTest, AnImportReportsTheFilesItPassedOver)
+{
+    CopyFixtures(QStringLiteral("default"));
+    QFile huge(In("default", "huge.ics"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write("BEGIN:VCALENDAR\r\n");
+    ASSERT_TRUE(huge.resize(qint64(8) * 1024 * 1024 + 1));
+    huge.close();
+    auto calendar = MakeCalendar(S60.Model);
+    TCalls calls;
+    const qint32 imported = ImportOutlookCalendarDefault(*calendar, false, calls.Start(), calls.Progress(),
+                                                         calls.Finish(), calls.Errors());
+    EXPECT_GT(imported, 0);
+    ASSERT_EQ(calls.errors.size(), 1);
+    EXPECT_TRUE(calls.errors.first().contains(QStringLiteral("huge.ics"))) << calls.errors.first().toStdString();
 }

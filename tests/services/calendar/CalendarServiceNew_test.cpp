@@ -256,4 +256,48 @@ TEST_F(NewerCalendarTest, ARoundTripKeepsWhatTheUserMade)
     EXPECT_EQ(Summary(*again), Summary(calendar));
 }
 
+// A write of every entry gives the phone back what it held, also where the
+// container keeps less: a reminder's end, the time a to-do was crossed
+// out, and an exception list the user emptied.
+class NewerWriteBackTest : public CalendarRig
+{
+protected:
+    void SetUp() override
+    {
+        Begin(CalendarPhone(R"({"uiq3": true, "entries": [
+  {"uid": "u-call", "type": 5, "text": "Call Eve", "start": "2008-03-04T17:00:00", "end": "2008-03-04T17:00:00"},
+  {"uid": "u-done", "type": 2, "text": "Done", "due": "2008-03-10T00:00:00", "crossedOutDate": "2008-03-09T16:20:00"},
+  {"uid": "u-gym", "type": 1, "text": "Gym", "start": "2008-03-03T18:00:00", "end": "2008-03-03T19:00:00",
+   "repeat": {"recurrence": 1, "start": "2008-03-03T18:00:00", "forever": true, "exceptions": ["2008-03-05"]}}
+]})"),
+              UIQ3Model);
+    }
+};
+
+TEST_F(NewerWriteBackTest, AWriteOfAllEntriesKeepsWhatThePhoneHeld)
+{
+    ASSERT_EQ(calendar.ReadAll(0, clAllTypes, true), clDone);
+    T7650CalendarBasicEntry *gym = Find(calendar, QStringLiteral("Gym"));
+    ASSERT_TRUE(gym);
+    ASSERT_EQ(gym->Exceptions.Values().size(), 1);
+    gym->Exceptions.Clear();
+    gym->SetChanged(true);
+
+    ASSERT_EQ(calendar.WriteChanges(false, 0, true, clAllTypes), clDone);
+    const SimCalendarEntry call = PhoneEntry(QStringLiteral("Call Eve"));
+    EXPECT_EQ(call.start, QDateTime(QDate(2008, 3, 4), QTime(17, 0)));
+    EXPECT_EQ(call.end, call.start);
+    const SimCalendarEntry done = PhoneEntry(QStringLiteral("Done"));
+    EXPECT_TRUE(done.crossedOut);
+    EXPECT_EQ(done.crossedOutDate, QDateTime(QDate(2008, 3, 9), QTime(16, 20)));
+    EXPECT_TRUE(PhoneEntry(QStringLiteral("Gym")).exceptions.isEmpty());
+
+    std::unique_ptr<T7650Calendar> again = std::make_unique<T7650Calendar>(nullptr);
+    again->ModelNumber = UIQ3Model;
+    again->UpdateModelFlags();
+    again->SetTransport(link.get());
+    ASSERT_EQ(again->ReadAll(0, clAllTypes, true), clDone);
+    EXPECT_FALSE(Find(*again, QStringLiteral("Gym"))->HasExceptionDates());
+}
+
 } // namespace

@@ -93,6 +93,25 @@ protected:
         sim->ClearRequests();
     }
 
+    // The line back after a hang-up, as when the phone returns: the same
+    // calendar on a new link.
+    void Reconnect()
+    {
+        if (link) {
+            link->OnDisconnect = nullptr;
+            link->Close();
+        }
+        ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
+        link = std::make_unique<TComReader>();
+        ASSERT_TRUE(link->OpenDevice(sim->SlavePath(), false));
+        disconnected = false;
+        sys.Attach(link.get());
+        sys.StopKeepAlive();
+        calendar.SetTransport(link.get());
+        ASSERT_TRUE(sim->WaitForIdle(3000));
+        sim->ClearRequests();
+    }
+
     void TearDown() override
     {
         sys.StopKeepAlive();

@@ -369,6 +369,37 @@ TEST_F(FileManagerSimTest, FoldersAreCreatedAndDeleted)
     EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Data\\Docs\\note.txt")), "<missing>");
 }
 
+// A deleted folder takes the local copies and thumbnails of every file
+// below it along; those of other folders stay.
+TEST_F(FileManagerSimTest, ADeletedFolderTakesItsLocalCopiesAlong)
+{
+    ReadAllFolders();
+    GiveLocalCopy(Node("c:\\data\\docs\\note.txt"), "note");
+    GiveLocalCopy(Node("c:\\data\\docs\\sub\\deep.txt"), "deep");
+    GiveLocalCopy(Node("c:\\nokia\\images\\a.jpg"), "aaaaa");
+    const QString note = Node("c:\\data\\docs\\note.txt")->Entry()->LocalPath;
+    const QString deepThumb = Node("c:\\data\\docs\\sub\\deep.txt")->Entry()->ThumbnailPath;
+    const QString kept = Node("c:\\nokia\\images\\a.jpg")->Entry()->LocalPath;
+
+    EXPECT_EQ(files.DeleteFolder(Node("c:\\data\\docs\\"), true), 0);
+    EXPECT_FALSE(QFileInfo::exists(note));
+    EXPECT_FALSE(QFileInfo::exists(deepThumb));
+    EXPECT_EQ(QDir(FilesFolder()).entryList(QDir::Files), (QStringList{QFileInfo(kept).fileName(),
+                                                                        GetThumbnailName(QStringLiteral("a.jpg"))}));
+}
+
+// A tree read that reads nothing (a folder read before, not forced) sends
+// nothing: not even the special folders' and memory card's end steps.
+TEST_F(FileManagerSimTest, ATreeReadThatReadsNothingSendsNothing)
+{
+    ReadAllFolders();
+    sim.ClearRequests();
+    ASSERT_TRUE(files.ReadTree(Node("c:\\data\\"), 0, true, false, {}));
+    EXPECT_EQ(sim.RequestCount(), 0);
+    ASSERT_TRUE(files.ReadTree(files.Root(), 0, true, false, {}));
+    EXPECT_EQ(sim.RequestCount(), 0);
+}
+
 TEST_F(FileManagerSimTest, ABusyLinkRefusesEveryOperationWithoutARequest)
 {
     ReadAllFolders();

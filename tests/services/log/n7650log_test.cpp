@@ -130,6 +130,48 @@ TEST_F(LogRead, DirectionsAndTrafficCounters)
     }
 }
 
+// Texts around the lengths where a one-byte length would wrap come back
+// whole, in every text field of an event.
+TEST_F(LogRead, LongTextsComeBackWhole)
+{
+    Begin(ThreeEvents());
+    const int lengths[] = {126, 127, 128, 255, 256};
+    QList<SimLogEvent> events;
+    for (const int length : lengths) {
+        SimLogEvent e = Event(quint32(events.size() + 1), QStringLiteral("Outgoing"));
+        const QString text = QString(length - 1, QLatin1Char('a')) + QChar(0x00e9);
+        e.party = text;
+        e.subject = text;
+        e.number = text;
+        e.firstText = text;
+        events << e;
+    }
+    SetPhoneEvents(events);
+    ASSERT_TRUE(log.ReadFromPhone(false));
+    ASSERT_EQ(log.GetCount(), int(std::size(lengths)));
+    for (int i = 0; i < log.GetCount(); ++i) {
+        const TLogEventRecord &e = *log.GetEvent(i);
+        EXPECT_EQ(e.Party.size(), lengths[i]);
+        EXPECT_EQ(e.Party, events[i].party);
+        EXPECT_EQ(e.SubjectText, events[i].subject) << lengths[i];
+        EXPECT_EQ(e.Number, events[i].number) << lengths[i];
+        EXPECT_EQ(e.FirstText, events[i].firstText) << lengths[i];
+    }
+}
+
+// The phone's own names for the directions, at the same lengths.
+TEST_F(LogRead, LongPhoneStringsComeBackWhole)
+{
+    for (const int length : {126, 127, 128, 255, 256}) {
+        const QString text = QString(length - 1, QLatin1Char('r')) + QChar(0x00e9);
+        PhoneDescription phone;
+        phone.logs.strings[6] = text;
+        Begin(phone);
+        EXPECT_EQ(log.GetPhoneString(6), text) << length;
+        TearDown();
+    }
+}
+
 // A phone without events, with and without a full reload, with cached
 // events that were or were not on the phone before.
 TEST_F(LogRead, APhoneWithoutEvents)

@@ -218,6 +218,39 @@ TEST_F(MessagesRig, ReadAllFillsTheTree)
     EXPECT_EQ(messages.CountChildren(msgInboxId).Messages, 4);
 }
 
+// The hidden entry (4105, the templates of some phones) is never stored,
+// and so neither is what lies below it: a message under it would have a
+// parent outside the tree and could never be shown.
+TEST_F(MessagesRig, NothingBelowTheHiddenEntryIsStored)
+{
+    PhoneDescription phone = MessagesPhone();
+    SimMessageEntry hidden;
+    hidden.id = msgHiddenId;
+    hidden.parent = msgLocalServiceId;
+    hidden.entryType = 0x10000F69;
+    hidden.details = QStringLiteral("Templates");
+    SimMessageEntry child;
+    child.id = 0x100140;
+    child.parent = msgHiddenId;
+    child.entryType = 0x10000F6A;
+    child.mtm = 0x1000102C;
+    child.description = QStringLiteral("Call you later");
+    phone.messages.entries << hidden << child;
+    phone.messages.Reindex();
+    Begin(OlderModel, phone);
+    ASSERT_TRUE(messages.ReadAll([](const QString &, qint32, qint32, quint8, bool &) {}));
+    bool cancelled = false;
+    ASSERT_TRUE(messages.ReadFolderNew(msgLocalServiceId, nullptr, cancelled));
+    EXPECT_EQ(messages.FindEntry(msgHiddenId), nullptr);
+    EXPECT_EQ(messages.FindEntry(0x100140), nullptr);
+    for (int i = 0; i < messages.GetCount(); ++i) {
+        const TMessageData *entry = messages.GetEntry(i);
+        if (entry->Message.Id != msgRootId)
+            EXPECT_NE(messages.FindEntry(entry->ParentId), nullptr) << std::hex << entry->Message.Id;
+    }
+    EXPECT_NE(messages.FindEntry(0x100111), nullptr);
+}
+
 TEST_F(MessagesRig, AHangUpDuringAFolderReadChangesNoState)
 {
     Begin();

@@ -1,0 +1,40 @@
+#pragma once
+// Reading the files of the desktop's exchange folders (contacts and
+// calendars) without holding up the program: a file larger than any real
+// card or calendar item is passed over with a line saying so, and the
+// parsing runs on a worker thread while the calling thread keeps serving
+// its event queue, as an agent transaction does while it waits.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace Zandrel {
+
+// Far above any real contact card or calendar item; a larger file is
+// taken for no exchange data at all.
+inline constexpr qint64 DesktopFileSizeLimit = qint64(8) * 1024 * 1024;
+// The longest value a phone's contact field holds (the notes of UIQ
+// phones): a desktop value is read no longer than that.
+inline constexpr qsizetype DesktopContactValueLimit = 2000;
+// The longest text a calendar request carries (its length travels as a
+// 16-bit byte count): a desktop calendar text is read no longer than that.
+inline constexpr qsizetype DesktopCalendarTextLimit = 32767;
+
+// The bytes of an exchange folder's file; nothing when it cannot be read or
+// is larger than DesktopFileSizeLimit (that case adds a line to `problems`).
+std::optional<QByteArray> ReadDesktopFile(const QString &path, QStringList &problems);
+
+// Runs `work` on a worker thread and returns once it has ended; meanwhile
+// the calling thread serves its event queue. Called off the thread of the
+// application (or without one), `work` simply runs.
+void RunOffTheEventThread(const std::function<void()> &work);
+
+// `value` cut to at most `limit` characters, never between the two halves
+// of a surrogate pair.
+QString BoundedDesktopValue(const QString &value, qsizetype limit);
+
+} // namespace Zandrel

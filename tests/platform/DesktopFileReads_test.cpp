@@ -1,0 +1,140 @@
+// The exchange folders' reads: files too large to be exchange files are
+// passed over with a line saying so, values are read no longer than a phone
+// field holds, and parsing a folder keeps the event loop turning.
+
+#include "platform/DesktopAddressBook.h"
+#include "platform/DesktopContactStore.h"
+#include "platform/DesktopFileReads.h"
+#include "platform/calendar/DesktopCalendarStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace Zandrel;
+
+namespace {
+
+const QByteArray kEvent = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//EN\r\nBEGIN:VEVENT\r\nUID:u\r\n"
+                          "DTSTAMP:20240101T000000Z\r\nSUMMARY:Small\r\nDTSTART:20240510T100000\r\n"
+                          "END:VEVENT\r\nEND:VCALENDAR\r\n";
+const QByteArray kCard = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anna\r\nN:;Anna;;;\r\nEND:VCARD\r\n";
+
+bool WriteFile(const QString &path, const QByteArray &bytes, qint64 size = -1)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    // The rest of a large file is a hole: no test writes megabytes.
+    return size < 0 || file.resize(size);
+}
+
+} // namespace
+
+TEST(DesktopFileReads, AFileAboveTheLimitIsPassedOverWithALine)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray content;
+        QString small, large;
+        // A file exactly at the limit, padded with NUL bytes, still holds
+        // the item (the calendar parser takes no NUL bytes).
+        bool edge;
+        std::function<std::pair<int, QStringList>(const QString &folder)> open;
+    };
+    const Case cases[] = {
+        {"calendar folder", kEvent, QStringLiteral("a.ics"), QStringLiteral("huge.ics"), false,
+         [](const QString &folder) {
+             TDesktopCalendarFolder f(folder, dtAppointmentItem, {});
+             return std::make_pair(f.Count(), f.Problems());
+         }},
+        {"contact folder", kCard, QStringLiteral("a.vcf"), QStringLiteral("huge.vcf"), true,
+         [](const QString &folder) {
+             TDesktopContactFolder f(folder);
+             return std::make_pair(f.Count(), f.Problems());
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(WriteFile(dir.filePath(c.small), c.content));
+        if (c.edge)
+            ASSERT_TRUE(WriteFile(dir.filePath(QStringLiteral("edge") + c.small), c.content, DesktopFileSizeLimit));
+        ASSERT_TRUE(WriteFile(dir.filePath(c.large), c.content, DesktopFileSizeLimit + 1));
+        const auto [count, problems] = c.open(dir.path());
+        EXPECT_EQ(count, c.edge ? 2 : 1);
+        ASSERT_EQ(problems.size(), 1);
+        EXPECT_TRUE(problems.first().contains(c.large)) << problems.first().toStdString();
+    }
+
+    // An address-book file that large does not open, and says why.
+    QTemporaryDir dir;
+    const QString huge = dir.filePath(QStringLiteral("book.vcf"));
+    ASSERT_TRUE(WriteFile(huge, kCard, DesktopFileSizeLimit + 1));
+    const std::unique_ptr<TDesktopAddressBook> book = TDesktopAddressBook::OpenFile(huge);
+    EXPECT_FALSE(book->Active());
+    EXPECT_EQ(book->Problems().size(), 1);
+    EXPECT_TRUE(book->ErrorString().contains(QStringLiteral("skipped"))) << book->ErrorString().toStdString();
+}
+
+TEST(DesktopFileReads, AValueIsReadNoLongerThanAPhoneFieldHolds)
+{
+    QTemporaryDir dir;
+    const QString note(5000, QLatin1Char('n'));
+    ASSERT_TRUE(WriteFile(dir.filePath(QStringLiteral("a.vcf")),
+                          "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anna\r\nN:;Anna;;;\r\nNOTE:" + note.toLatin1()
+                              + "\r\nEND:VCARD\r\n"));
+    const QString description(40000, QLatin1Char('d'));
+    QByteArray event = kEvent;
+    event.replace("SUMMARY:Small\r\n", "SUMMARY:Small\r\nDESCRIPTION:" + description.toLatin1() + "\r\n");
+    ASSERT_TRUE(WriteFile(dir.filePath(QStringLiteral("a.ics")), event));
+
+    TDesktopContactFolder contacts(dir.path());
+    ASSERT_EQ(contacts.Count(), 1);
+    EXPECT_EQ(contacts.Item(1)->Text(QStringLiteral("Body")).size(), DesktopContactValueLimit);
+    EXPECT_EQ(contacts.Item(1)->Text(QStringLiteral("FirstName")), QStringLiteral("Anna"));
+    const std::unique_ptr<TDesktopAddressBook> book =
+        TDesktopAddressBook::OpenFile(dir.filePath(QStringLiteral("a.vcf")));
+    ASSERT_EQ(book->Count(), 1);
+    EXPECT_EQ(book->Record(0)->Lines(QStringLiteral("Comment")).join(QString()).size(), DesktopContactValueLimit);
+
+    TDesktopCalendarFolder calendar(dir.path(), dtAppointmentItem, {});
+    ASSERT_EQ(calendar.Count(), 1);
+    EXPECT_EQ(calendar.Item(1)->Body().size(), DesktopCalendarTextLimit);
+    EXPECT_EQ(calendar.Item(1)->Subject(), QStringLiteral("Small"));
+
+    // A cut never parts a surrogate pair.
+    const QString pairs = QString(3, QLatin1Char('a')) + QString::fromUcs4(U"\U0001F600\U0001F600");
+    EXPECT_EQ(BoundedDesktopValue(pairs, 4), QStringLiteral("aaa"));
+    EXPECT_EQ(BoundedDesktopValue(pairs, 5), pairs.left(5));
+    EXPECT_EQ(BoundedDesktopValue(pairs, 100), pairs);
+}
+
+// The folders parse on a worker: what the event loop has to do meanwhile
+// (here a timer due at once) is done before the folder is open.
+TEST(DesktopFileReads, OpeningAFolderKeepsTheEventLoopTurning)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteFile(dir.filePath(QStringLiteral("a.ics")), kEvent));
+    ASSERT_TRUE(WriteFile(dir.filePath(QStringLiteral("a.vcf")), kCard));
+    const std::function<void()> opens[] = {
+        [&] { TDesktopCalendarFolder(dir.path(), dtAppointmentItem, {}); },
+        [&] { TDesktopContactFolder{dir.path()}; },
+        [&] { TDesktopAddressBook::OpenFile(dir.filePath(QStringLiteral("a.vcf"))); },
+    };
+    for (const auto &open : opens) {
+        bool served = false;
+        QTimer::singleShot(0, [&served] { served = true; });
+        open();
+        EXPECT_TRUE(served);
+        QCoreApplication::processEvents();
+    }
+}
