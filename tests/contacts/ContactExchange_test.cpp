@@ -33,7 +33,6 @@ std::string J(const QMap<QString, QString> &map)
     return J(lines);
 }
 
-using PhonebookTest::S;
 
 namespace {
 

@@ -25,8 +25,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "PhonebookTestContacts.h"
-
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -35,22 +33,10 @@
 namespace {
 
 using PhonebookTest::FieldsOf;
-using PhonebookTest::S;
 
 std::string Describe(const TSymbianPhonebookEntry *entry)
 {
     return PhonebookTest::Describe(entry).toStdString();
-}
-
-TSymbianPhoneNumber *AddField(TSymbianPhonebookEntry *entry, TFieldKind kind, const QString &value, int location = 0)
-{
-    return entry->Fields().AddNewField(-1, QString(), value, 0, kind, location, false, 0);
-}
-
-QByteArray FileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
 // An older contact record of the given items.

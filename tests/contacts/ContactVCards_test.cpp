@@ -25,7 +25,6 @@
 namespace {
 
 using PhonebookTest::FieldsOf;
-using PhonebookTest::S;
 
 constexpr int NokiaModel = 6600;
 constexpr int UIQModel = 800;
@@ -45,20 +44,9 @@ std::string MarksOf(const TSymbianPhoneNumber *field)
     return marks.join(QLatin1Char(' ')).toStdString();
 }
 
-TSymbianPhoneNumber *AddField(TSymbianPhonebookEntry *entry, TFieldKind kind, const QString &value, int location = 0)
-{
-    return entry->Fields().AddNewField(-1, QString(), value, 0, kind, location, false, 0);
-}
-
 QString Card(const char *body)
 {
     return S("BEGIN:VCARD\r\nVERSION:2.1\r\n") + S(body) + S("END:VCARD\r\n");
-}
-
-QByteArray FileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
 // ---- writing ---------------------------------------------------------------

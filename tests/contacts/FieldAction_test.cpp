@@ -84,9 +84,9 @@ QString FlagsOf(const TSymbianPhoneNumber *field)
 
 // A contact of the marks model; each field's ID is its index, as in the
 // phone's copy.
-struct Contact
+struct ActionContact
 {
-    explicit Contact(const std::vector<FieldFacts> &facts)
+    explicit ActionContact(const std::vector<FieldFacts> &facts)
     {
         Book.SetModelNumber(MarksModel);
         Entry.SetPhonebook(&Book);
@@ -120,7 +120,7 @@ struct Contact
 
 // The plan in short: "u1.3" updates phone field 3 with local field 1, "d5"
 // deletes phone field 5, "a2" adds local field 2, "k0.0" keeps.
-std::string Describe(const TFieldActionScheduler &plan, const Contact &local, const Contact &phone)
+std::string Describe(const TFieldActionScheduler &plan, const ActionContact &local, const ActionContact &phone)
 {
     QStringList steps;
     for (int i = 0; i < plan.Count(); ++i) {
@@ -148,7 +148,7 @@ std::string Describe(const TFieldActionScheduler &plan, const Contact &local, co
 }
 
 // The reverse of Describe: appends the actions a short plan names.
-void AddActions(TFieldActionScheduler &plan, const Contact &local, const Contact &phone, const char *text)
+void AddActions(TFieldActionScheduler &plan, const ActionContact &local, const ActionContact &phone, const char *text)
 {
     for (const QString &step : QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList indexes = step.mid(1).split(QLatin1Char('.'));
@@ -278,8 +278,8 @@ class BuildPlanCases : public ::testing::TestWithParam<PlanCase>
 TEST_P(BuildPlanCases, GivesTheExpectedActions)
 {
     const PlanCase &row = GetParam();
-    const Contact local(row.local);
-    const Contact phone(row.phone);
+    const ActionContact local(row.local);
+    const ActionContact phone(row.phone);
     TFieldActionScheduler plan;
     plan.BuildPlan(local.Entry, phone.Entry);
     EXPECT_EQ(Describe(plan, local, phone), row.plan);
@@ -297,8 +297,8 @@ TEST(BuildPlan, AnyFlagOrMarkThatDiffersUpdatesTheField)
     for (const char *word : words) {
         const TFieldKind kind = QLatin1String(word) == QLatin1String("email") ? Email : Mobile;
         for (const bool onLocal : {true, false}) {
-            const Contact local({{kind, "Label", "value", onLocal ? word : ""}});
-            const Contact phone({{kind, "Label", "value", onLocal ? "" : word}});
+            const ActionContact local({{kind, "Label", "value", onLocal ? word : ""}});
+            const ActionContact phone({{kind, "Label", "value", onLocal ? "" : word}});
             TFieldActionScheduler plan;
             plan.BuildPlan(local.Entry, phone.Entry);
             EXPECT_EQ(Describe(plan, local, phone), "u0.0")
@@ -309,8 +309,8 @@ TEST(BuildPlan, AnyFlagOrMarkThatDiffersUpdatesTheField)
 
 TEST(BuildPlan, StartsFromAnEmptyPlan)
 {
-    const Contact local({{Mobile, "Mobile", "+111"}});
-    const Contact phone({{Mobile, "Mobile", "+111"}, {Note, "Note", "call back"}});
+    const ActionContact local({{Mobile, "Mobile", "+111"}});
+    const ActionContact phone({{Mobile, "Mobile", "+111"}, {Note, "Note", "call back"}});
     TFieldActionScheduler plan;
     AddActions(plan, local, phone, "u0.0 a0");
     plan.BuildPlan(local.Entry, phone.Entry);
@@ -328,8 +328,8 @@ std::vector<FieldFacts> EightNotes()
 
 TEST(Optimize, DropsKeepsAndMovesAdditionsBehindInTheirOrder)
 {
-    const Contact local(EightNotes());
-    const Contact phone(EightNotes());
+    const ActionContact local(EightNotes());
+    const ActionContact phone(EightNotes());
     TFieldActionScheduler plan;
     AddActions(plan, local, phone, "a0 a1 k2.2 u3.3 a4 d5 k6.6 a7 u5.4");
     plan.Optimize();
@@ -340,8 +340,8 @@ TEST(Optimize, DropsKeepsAndMovesAdditionsBehindInTheirOrder)
 
 TEST(Optimize, OnlyKeepsOrOnlyAdditions)
 {
-    const Contact local(EightNotes());
-    const Contact phone(EightNotes());
+    const ActionContact local(EightNotes());
+    const ActionContact phone(EightNotes());
     TFieldActionScheduler plan;
     AddActions(plan, local, phone, "k0.0 k1.1");
     plan.Optimize();
@@ -353,8 +353,8 @@ TEST(Optimize, OnlyKeepsOrOnlyAdditions)
 
 TEST(FieldActionScheduler, FindsDeletesAndClearsActions)
 {
-    const Contact local(EightNotes());
-    const Contact phone(EightNotes());
+    const ActionContact local(EightNotes());
+    const ActionContact phone(EightNotes());
     TFieldActionScheduler plan;
     AddActions(plan, local, phone, "u0.3 d1 a3 k2.3 u4.5");
     ASSERT_EQ(plan.Count(), 5);

@@ -4,6 +4,7 @@
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "options/OptionsModel.h"
+#include "PhonebookTestContacts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,13 @@
 
 namespace {
 
-constexpr int NokiaModel = 6600;
-constexpr int UIQModel = 800;
 
 const QString DefaultAddressFormat =
     QStringLiteral("%Country, %PostalCode, %PostOffice, %Region, %City, %Street, %ExtAddress");
 
-struct Contact
+struct ListContact
 {
-    explicit Contact(int model = NokiaModel, const QString &addressFormat = DefaultAddressFormat)
+    explicit ListContact(int model = NokiaModel, const QString &addressFormat = DefaultAddressFormat)
     {
         // The container takes the program-wide format when it is made.
         const QString saved = ::AddressFormat;
@@ -111,7 +110,7 @@ class AddFieldModes : public ::testing::TestWithParam<AddRow>
 TEST_P(AddFieldModes, ReturnsTheFieldThatHoldsTheData)
 {
     const AddRow &row = GetParam();
-    Contact contact;
+    ListContact contact;
     contact.Add(FieldKind::FirstName, QStringLiteral("Ann"));
     TSymbianPhoneNumber *held = nullptr;
     if (row.held) {
@@ -175,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, AddFieldModes, ::testing::ValuesIn(addRows),
 
 TEST(AddField, ReplacingASingleValueTakesVoiceDialSpeedDialAndLabel)
 {
-    Contact contact;
+    ListContact contact;
     TSymbianPhoneNumber *held = contact.Add(FieldKind::LastName, QStringLiteral("Old"));
     held->SetFieldLabel(QStringLiteral("Surname"));
     auto given = MakeField(FieldKind::LastName, QStringLiteral("New"), 5);
@@ -190,12 +189,12 @@ TEST(AddField, ReplacingASingleValueTakesVoiceDialSpeedDialAndLabel)
 
 TEST(AddField, AKindTheModelCannotStoreThereMovesToBusinessThenGeneral)
 {
-    Contact contact(UIQModel);
+    ListContact contact(UIQModel);
     // UIQ phones keep numbers only at home or business, web addresses only
     // at the general location; address parts at general get their UID.
     TSymbianPhoneNumber *mobile = contact.Add(FieldKind::Mobile, QStringLiteral("+1"));
     TSymbianPhoneNumber *web = contact.Add(FieldKind::WebAddress, QStringLiteral("x.org"), FieldLocation::Home);
-    Contact nokia;
+    ListContact nokia;
     TSymbianPhoneNumber *street = nokia.Add(FieldKind::Street, QStringLiteral("Main"));
     EXPECT_EQ(mobile->GetLocation(), FieldLocation::Business);
     EXPECT_EQ(web->GetLocation(), FieldLocation::General);
@@ -207,10 +206,10 @@ TEST(AddField, ACopyCarriesEveryByteOfABinaryValue)
     QByteArray bytes;
     for (int b = 0; b < 256; ++b)
         bytes += char(b);
-    Contact from;
+    ListContact from;
     TSymbianPhoneNumber *picture = from.Add(FieldKind::Picture, QString());
     picture->SetValueData(bytes);
-    Contact to;
+    ListContact to;
     TSymbianPhoneNumber *copy = to.Fields().AddField(picture, TSymbianPhoneNumberList::CopyKeep);
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, picture);
@@ -225,12 +224,12 @@ TEST(AddField, DefaultLabelComesFromThePhonesLabels)
 {
     TFieldLabelList labels;
     labels.Labels.append({FieldKind::Mobile, 1, QStringLiteral("Cell")});
-    Contact contact;
+    ListContact contact;
     contact.Book->SetFieldLabels(&labels);
     EXPECT_EQ(contact.Add(FieldKind::Mobile, QStringLiteral("1"), 1)->FieldLabel(), QStringLiteral("Cell"));
     EXPECT_EQ(contact.Add(FieldKind::Mobile, QStringLiteral("2"), 2)->FieldLabel(),
               BuiltInFieldLabel(FieldKind::Mobile, 2));
-    Contact without;
+    ListContact without;
     EXPECT_EQ(without.Add(FieldKind::Mobile, QStringLiteral("1"), 1)->FieldLabel(), QString());
 }
 
@@ -238,7 +237,7 @@ TEST(AddField, DefaultLabelComesFromThePhonesLabels)
 
 TEST(FieldList, DeleteKindInAContactOfManyFieldsDeletesExactlyThoseFields)
 {
-    Contact contact;
+    ListContact contact;
     for (int i = 0; i < 300; ++i) {
         const TFieldKind kind = i % 3 == 0 ? FieldKind::Email : FieldKind::Mobile;
         contact.Add(kind, QString::number(i), i % 2 == 0 ? FieldLocation::Home : FieldLocation::Business);
@@ -261,7 +260,7 @@ TEST(FieldList, DeleteKindInAContactOfManyFieldsDeletesExactlyThoseFields)
 
 TEST(FieldList, DeleteAddressTakesThePartsOfOneLocationBeyondPosition256)
 {
-    Contact contact;
+    ListContact contact;
     for (int i = 0; i < 260; ++i)
         contact.Add(FieldKind::Note, QString::number(i));
     contact.Add(FieldKind::City, QStringLiteral("Home city"), FieldLocation::Home);
@@ -275,7 +274,7 @@ TEST(FieldList, DeleteAddressTakesThePartsOfOneLocationBeyondPosition256)
 
 TEST(FieldList, FindNumber)
 {
-    Contact contact;
+    ListContact contact;
     contact.Add(FieldKind::Email, QStringLiteral("Straße@Example.org"));
     contact.Add(FieldKind::Mobile, QStringLiteral("+49 170 1234"));
     contact.Add(FieldKind::Telephone, QStringLiteral("+49 30 1234"));
@@ -303,7 +302,7 @@ TEST(FieldList, FindNumber)
 
 TEST(FieldList, FindersByValueKindAndLocation)
 {
-    Contact contact;
+    ListContact contact;
     TSymbianPhoneNumber *homeMail = contact.Add(FieldKind::Email, QStringLiteral("a"), FieldLocation::Home);
     TSymbianPhoneNumber *note = contact.Add(FieldKind::Note, QStringLiteral("a"));
     TSymbianPhoneNumber *workMail = contact.Add(FieldKind::Email, QStringLiteral("b"), FieldLocation::Business);
@@ -368,7 +367,7 @@ TEST(FieldList, GetAddressTextLeavesNoStrayCommas)
          QStringLiteral("Berlin")},
     };
     for (const AddressRow &row : rows) {
-        Contact contact(NokiaModel, row.format);
+        ListContact contact(NokiaModel, row.format);
         // Another location's parts never mix in.
         contact.Add(FieldKind::Country, QStringLiteral("Elsewhere"), FieldLocation::Home);
         for (const auto &part : row.parts)
@@ -384,7 +383,7 @@ TEST(FieldList, GetAddressTextLeavesNoStrayCommas)
 
 TEST(FieldList, CompleteAddressAddsHiddenPartsOrRemovesAnEmptyAddress)
 {
-    Contact contact;
+    ListContact contact;
     contact.Add(FieldKind::City, QStringLiteral("Oslo"), FieldLocation::Business);
     TSymbianPhoneNumber *street = contact.Add(FieldKind::Street, QString(), FieldLocation::Business);
     street->SetHidden(false);
@@ -396,7 +395,7 @@ TEST(FieldList, CompleteAddressAddsHiddenPartsOrRemovesAnEmptyAddress)
         EXPECT_EQ(part->Hidden(), kind != FieldKind::City) << kind;
     }
 
-    Contact blank;
+    ListContact blank;
     blank.Add(FieldKind::City, QStringLiteral(" "), FieldLocation::Home);
     blank.Add(FieldKind::Street, QString(), FieldLocation::Home);
     blank.Add(FieldKind::Street, QString(), FieldLocation::Home);
@@ -410,7 +409,7 @@ TEST(FieldList, CompleteAddressAddsHiddenPartsOrRemovesAnEmptyAddress)
 
 TEST(FieldList, RecordRoundTripKeepsOrderAndValues)
 {
-    Contact contact;
+    ListContact contact;
     contact.Add(FieldKind::LastName, QStringLiteral("Smith"));
     contact.Add(FieldKind::Mobile, QStringLiteral("+1"), FieldLocation::Home)->SetDefaultCall(true);
     contact.Fields().AddNewField(4, QStringLiteral("Birthday"), QStringLiteral("29360.5"), 2, FieldKind::Birthday, 0,
@@ -419,7 +418,7 @@ TEST(FieldList, RecordRoundTripKeepsOrderAndValues)
     ASSERT_TRUE(text.endsWith(','));
     EXPECT_EQ(text.count(','), 3);
 
-    Contact copy;
+    ListContact copy;
     copy.Add(FieldKind::Note, QStringLiteral("gone"));
     copy.Changes = 0;
     copy.Fields().LoadFromString(text);
@@ -436,13 +435,13 @@ TEST(FieldList, RecordRoundTripKeepsOrderAndValues)
 TEST(FieldList, FieldsReadFromARecordBelongToTheContactAndReportChanges)
 {
     // Two records that both carry the call mark.
-    Contact one;
+    ListContact one;
     one.Add(FieldKind::Mobile, QStringLiteral("+1"))->SetDefaultCall(true);
-    Contact two;
+    ListContact two;
     two.Add(FieldKind::Telephone, QStringLiteral("+2"), FieldLocation::Business)->SetDefaultCall(true);
     const QByteArray text = one.Fields().SaveToString() + two.Fields().SaveToString();
 
-    Contact copy;
+    ListContact copy;
     copy.Fields().LoadFromString(text);
     ASSERT_EQ(copy.Fields().Count(), 2);
     // The later mark wins, as when the user sets them in turn.

@@ -4,6 +4,7 @@
 #include "contacts/PhonebookEntry.h"
 #include "link/core/Base64.h"
 #include "support/Golden.h"
+#include "PhonebookTestContacts.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,8 @@
 
 namespace {
 
-// A Nokia model with the SMS and MMS marks, but neither the video-call nor
-// the generation-3 marks.
-constexpr int NokiaModel = 6600;
 // A generation-3 Nokia with every mark but video call.
 constexpr int Generation3Model = 73;
-// A UIQ phone: only the call mark.
-constexpr int UIQModel = 800;
 
 // A contact in a container of a model; counts the contact's change events.
 struct Contact

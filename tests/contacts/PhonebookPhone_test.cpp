@@ -2,18 +2,11 @@
 
 #include "fuzz/ListingFuzzEntry.h"
 #include "link/phone/FileTree.h"
+#include "support/TestText.h"
 
 #include <gtest/gtest.h>
 
-// Texts print as text in a failed comparison.
-static void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
-
-QString S(const char *text) { return QString::fromUtf8(text); }
 
 } // namespace
 

@@ -6,6 +6,10 @@
 #include "contacts/PhoneNumber.h"
 #include "contacts/PhoneNumberList.h"
 
+#include "support/TestText.h"
+
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -13,10 +17,23 @@
 #include <ostream>
 #include <string>
 
-// Texts print as text in a failed comparison.
-static void PrintTo(const QString &text, std::ostream *out)
+// Models whose field marks the contacts' tests rely on: a Nokia with the
+// SMS and MMS marks but neither video call nor the generation-3 marks, and
+// a UIQ phone with only the call mark.
+constexpr int NokiaModel = 6600;
+constexpr int UIQModel = 800;
+
+inline TSymbianPhoneNumber *AddField(TSymbianPhonebookEntry *entry, TFieldKind kind, const QString &value,
+                                     int location = 0)
 {
-    *out << '"' << text.toStdString() << '"';
+    return entry->Fields().AddNewField(-1, QString(), value, 0, kind, location, false, 0);
+}
+
+// A file's bytes, or "(missing)" when it cannot be read.
+inline QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
 namespace PhonebookTest {
@@ -65,12 +82,6 @@ inline QString Describe(const TSymbianPhonebookEntry *entry)
     if (entry->Changed)
         text += QStringLiteral(" *");
     return text;
-}
-
-// Text from UTF-8 source.
-inline QString S(const char *text)
-{
-    return QString::fromUtf8(text);
 }
 
 // "kind/location value" of every field in order, " #n" after a field on

@@ -402,7 +402,7 @@ TEST_F(PhonebookReadTest, AFailedGroupReadKeepsTheGroupsAndMemberships)
     EXPECT_TRUE(Entry(13)->Groups.Values().isEmpty());
 }
 
-struct HangUpCase
+struct ReadHangUpCase
 {
     const char *what;
     TAgentRequest at;
@@ -412,14 +412,14 @@ struct HangUpCase
 
 TEST_F(PhonebookReadTest, AHangUpMidReadEndsWithAFailureAndRestoresBusy)
 {
-    const QList<HangUpCase> cases = {
+    const QList<ReadHangUpCase> cases = {
         {"at the identifier list", ReadContactIDs, 1, false},
         {"inside a contact", ReadContactField, 8, false},
         {"at a header", ReadContactHeader, 3, false},
         {"at a picture block", ReadFileBlock, 1, false},
         {"at a speed dial", ReadSpeedDial, 2, true},
     };
-    for (const HangUpCase &c : cases) {
+    for (const ReadHangUpCase &c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         sim.reset();

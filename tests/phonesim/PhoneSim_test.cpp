@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int Deadline = 3000;  // ms; generous, every wait ends as soon as its condition holds
 
 // Requests of the tests' own: one no handler knows, and ones the tests
 // install handlers for.

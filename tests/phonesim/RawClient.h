@@ -21,6 +21,10 @@ inline QByteArray MakeFrame(TAgentRequest request, quint16 sequence, const QByte
 
 // A reply as the desktop reads it: the frame without markers and sequence,
 // so that byte i (1-based) is reply position i.
+// How long a test waits for the simulator, in ms: generous, since every
+// wait ends as soon as its condition holds.
+constexpr int Deadline = 3000;
+
 struct WireReply
 {
     quint16 group = 0;

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int Deadline = 3000;
 
 QByteArray BE16(quint16 value)
 {

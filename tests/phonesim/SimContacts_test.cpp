@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int Deadline = 3000;
 
 const char *const kSmallPhone = R"({
   "identity": { "agentPath": "C:\\System\\Apps\\ZDLAgent\\ZDLAgent.app" },

@@ -11,6 +11,8 @@
 #include "platform/calendar/DesktopICalendar.h"
 #include "support/TestFiles.h"
 
+#include "DesktopFolderFakes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,41 +65,6 @@ bool AcceptAll(const QString &name)
 {
     return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.startsWith(QLatin1Char('.'));
 }
-
-// Debian's interpreter first: the package installs the module for it, and
-// another python3 may come first on the PATH.
-QString PythonWithICalendar()
-{
-    for (const QString &candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-        QProcess probe;
-        probe.start(candidate, {QStringLiteral("-c"), QStringLiteral("import icalendar")});
-        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
-            return candidate;
-    }
-    return QString();
-}
-
-class FakeChooser : public IDesktopFolderChooser
-{
-public:
-    QString ChooseFolder(const QStringList &folders) override
-    {
-        offered = folders;
-        return answer;
-    }
-    bool Selection(QString &folder, QStringList &fileNames) override
-    {
-        folder = selectionFolder;
-        fileNames = selection;
-        return active;
-    }
-
-    QString answer;
-    QStringList offered;
-    bool active = false;
-    QString selectionFolder;
-    QStringList selection;
-};
 
 class DesktopCalendarTest : public ::testing::Test
 {
@@ -193,13 +160,13 @@ TEST(DesktopCalendarMapping, PatternsWriteRulesThatReadBackTheSame)
         TDesktopRecurrencePattern pattern;
         const char *expected; // in the written RRULE
     } rows[] = {
-        {{dtRecursDaily, 2, 0, 0, 0, 0, true, {}}, "RRULE:FREQ=DAILY;INTERVAL=2"},
-        {{dtRecursWeekly, 1, 4 + 16, 0, 0, 0, true, {}}, "BYDAY=TU,TH"},
-        {{dtRecursMonthly, 1, 0, 31, 0, 0, true, {}}, "BYMONTHDAY=31"},
-        {{dtRecursMonthNth, 1, 2, 0, 5, 0, true, {}}, "BYDAY=-1MO"},
-        {{dtRecursYearly, 1, 0, 12, 0, 3, false, At(2030, 3, 12)}, "UNTIL=20300312T235959"},
-        {{dtRecursYearNth, 1, 16, 0, 4, 11, true, {}}, "BYDAY=4TH"},
-        {{dtRecursMonthNth, 1, 127, 0, 5, 0, true, {}}, "BYDAY=MO,TU,WE,TH,FR,SA,SU;BYSETPOS=-1"},
+        {{dtRecursDaily, 2, 0, 0, 0, 0, true, {}, {}}, "RRULE:FREQ=DAILY;INTERVAL=2"},
+        {{dtRecursWeekly, 1, 4 + 16, 0, 0, 0, true, {}, {}}, "BYDAY=TU,TH"},
+        {{dtRecursMonthly, 1, 0, 31, 0, 0, true, {}, {}}, "BYMONTHDAY=31"},
+        {{dtRecursMonthNth, 1, 2, 0, 5, 0, true, {}, {}}, "BYDAY=-1MO"},
+        {{dtRecursYearly, 1, 0, 12, 0, 3, false, At(2030, 3, 12), {}}, "UNTIL=20300312T235959"},
+        {{dtRecursYearNth, 1, 16, 0, 4, 11, true, {}, {}}, "BYDAY=4TH"},
+        {{dtRecursMonthNth, 1, 127, 0, 5, 0, true, {}, {}}, "BYDAY=MO,TU,WE,TH,FR,SA,SU;BYSETPOS=-1"},
     };
     for (const auto &row : rows) {
         const auto item = ItemOf(Event("u", "S"));
@@ -517,7 +484,7 @@ TEST_F(DesktopCalendarTest, TheStoreNeedsAUsableRoot)
 
 TEST_F(DesktopCalendarTest, WrittenFilesReadInAnotherReader)
 {
-    const QString python3 = PythonWithICalendar();
+    const QString python3 = PythonWithModule(QStringLiteral("icalendar"));
     if (python3.isEmpty())
         GTEST_SKIP() << "python3-icalendar is not installed";
     const auto store = Open();

@@ -10,6 +10,8 @@
 #include "support/FileHandleLimit.h"
 #include "support/TestFiles.h"
 
+#include "DesktopFolderFakes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,41 +41,6 @@ QStringList LastNames(IDesktopContactFolder *folder)
         names.append(folder->Item(i)->Text(QStringLiteral("LastName")));
     return names;
 }
-
-// Debian's interpreter first: the package installs the module for it, and
-// another python3 may come first on the PATH.
-QString PythonWithVobject()
-{
-    for (const QString &candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-        QProcess probe;
-        probe.start(candidate, {QStringLiteral("-c"), QStringLiteral("import vobject")});
-        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
-            return candidate;
-    }
-    return QString();
-}
-
-class FakeChooser : public IDesktopFolderChooser
-{
-public:
-    QString ChooseFolder(const QStringList &folders) override
-    {
-        offered = folders;
-        return answer;
-    }
-    bool Selection(QString &folder, QStringList &fileNames) override
-    {
-        folder = selectionFolder;
-        fileNames = selection;
-        return active;
-    }
-
-    QString answer;
-    QStringList offered;
-    bool active = false;
-    QString selectionFolder;
-    QStringList selection;
-};
 
 class DesktopContactsTest : public ::testing::Test
 {
@@ -552,7 +519,7 @@ TEST_F(DesktopContactsTest, PickedFolderAndSelectionComeFromTheChooser)
 
 TEST_F(DesktopContactsTest, AnotherReaderReadsEveryWrittenFile)
 {
-    const QString python3 = PythonWithVobject();
+    const QString python3 = PythonWithModule(QStringLiteral("vobject"));
     if (python3.isEmpty())
         GTEST_SKIP() << "python3-vobject is not installed";
 

@@ -27,7 +27,7 @@ const QByteArray kEvent = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//EN\r\n
                           "END:VEVENT\r\nEND:VCALENDAR\r\n";
 const QByteArray kCard = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anna\r\nN:;Anna;;;\r\nEND:VCARD\r\n";
 
-bool WriteFile(const QString &path, const QByteArray &bytes, qint64 size = -1)
+bool WriteSizedFile(const QString &path, const QByteArray &bytes, qint64 size = -1)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
@@ -65,10 +65,11 @@ TEST(DesktopFileReads, AFileAboveTheLimitIsPassedOverWithALine)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        ASSERT_TRUE(WriteFile(dir.filePath(c.small), c.content));
-        if (c.edge)
-            ASSERT_TRUE(WriteFile(dir.filePath(QStringLiteral("edge") + c.small), c.content, DesktopFileSizeLimit));
-        ASSERT_TRUE(WriteFile(dir.filePath(c.large), c.content, DesktopFileSizeLimit + 1));
+        ASSERT_TRUE(WriteSizedFile(dir.filePath(c.small), c.content));
+        if (c.edge) {
+            ASSERT_TRUE(WriteSizedFile(dir.filePath(QStringLiteral("edge") + c.small), c.content, DesktopFileSizeLimit));
+        }
+        ASSERT_TRUE(WriteSizedFile(dir.filePath(c.large), c.content, DesktopFileSizeLimit + 1));
         const auto [count, problems] = c.open(dir.path());
         EXPECT_EQ(count, c.edge ? 2 : 1);
         ASSERT_EQ(problems.size(), 1);
@@ -78,7 +79,7 @@ TEST(DesktopFileReads, AFileAboveTheLimitIsPassedOverWithALine)
     // An address-book file that large does not open, and says why.
     QTemporaryDir dir;
     const QString huge = dir.filePath(QStringLiteral("book.vcf"));
-    ASSERT_TRUE(WriteFile(huge, kCard, DesktopFileSizeLimit + 1));
+    ASSERT_TRUE(WriteSizedFile(huge, kCard, DesktopFileSizeLimit + 1));
     const std::unique_ptr<TDesktopAddressBook> book = TDesktopAddressBook::OpenFile(huge);
     EXPECT_FALSE(book->Active());
     EXPECT_EQ(book->Problems().size(), 1);
@@ -89,13 +90,13 @@ TEST(DesktopFileReads, AValueIsReadNoLongerThanAPhoneFieldHolds)
 {
     QTemporaryDir dir;
     const QString note(5000, QLatin1Char('n'));
-    ASSERT_TRUE(WriteFile(dir.filePath(QStringLiteral("a.vcf")),
+    ASSERT_TRUE(WriteSizedFile(dir.filePath(QStringLiteral("a.vcf")),
                           "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anna\r\nN:;Anna;;;\r\nNOTE:" + note.toLatin1()
                               + "\r\nEND:VCARD\r\n"));
     const QString description(40000, QLatin1Char('d'));
     QByteArray event = kEvent;
     event.replace("SUMMARY:Small\r\n", "SUMMARY:Small\r\nDESCRIPTION:" + description.toLatin1() + "\r\n");
-    ASSERT_TRUE(WriteFile(dir.filePath(QStringLiteral("a.ics")), event));
+    ASSERT_TRUE(WriteSizedFile(dir.filePath(QStringLiteral("a.ics")), event));
 
     TDesktopContactFolder contacts(dir.path());
     ASSERT_EQ(contacts.Count(), 1);
@@ -123,8 +124,8 @@ TEST(DesktopFileReads, AValueIsReadNoLongerThanAPhoneFieldHolds)
 TEST(DesktopFileReads, OpeningAFolderKeepsTheEventLoopTurning)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(WriteFile(dir.filePath(QStringLiteral("a.ics")), kEvent));
-    ASSERT_TRUE(WriteFile(dir.filePath(QStringLiteral("a.vcf")), kCard));
+    ASSERT_TRUE(WriteSizedFile(dir.filePath(QStringLiteral("a.ics")), kEvent));
+    ASSERT_TRUE(WriteSizedFile(dir.filePath(QStringLiteral("a.vcf")), kCard));
     const std::function<void()> opens[] = {
         [&] { TDesktopCalendarFolder(dir.path(), dtAppointmentItem, {}); },
         [&] { TDesktopContactFolder{dir.path()}; },

@@ -7,6 +7,7 @@
 #include "link/core/Converters.h"
 #include "link/core/RecordText.h"
 #include "support/Golden.h"
+#include "support/TestText.h"
 
 #include <QClipboard>
 #include <QDeadlineTimer>
@@ -25,11 +26,6 @@
 #include <vector>
 
 namespace {
-
-QString S(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 std::string Shown(const QString &text)
 {

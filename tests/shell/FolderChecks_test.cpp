@@ -15,7 +15,7 @@ const QString R = QStringLiteral("This is a removable folder. ");
 const QString C = QStringLiteral("This folder is on CD-Rom. ");
 const QString N = QStringLiteral("This is a network folder. ");
 const QString U = QStringLiteral("This folder is not avaliable now. ");
-const QString S = QStringLiteral("Sometimes it may not be available. ");
+const QString Sometimes = QStringLiteral("Sometimes it may not be available. ");
 const QString RO = QStringLiteral("This folder is readonly. ");
 
 enum TState { Present, Missing, ReadOnly };
@@ -57,13 +57,13 @@ TEST(FolderChecks, EachPurposeKindAndStateAsksOrRefusesAsTheTableSays)
         {P::Switch, K::Fixed, Present, {}, {}},
         {P::Switch, K::Fixed, ReadOnly, {}, {}},
         {P::Switch, K::Fixed, Missing, {}, U + cant},
-        {P::Add, K::Removable, Missing, R + S + add, {}},
-        {P::Add, K::CdRom, Present, C + S + add, {}},
-        {P::Add, K::Network, Present, N + S + add, {}},
+        {P::Add, K::Removable, Missing, R + Sometimes + add, {}},
+        {P::Add, K::CdRom, Present, C + Sometimes + add, {}},
+        {P::Add, K::Network, Present, N + Sometimes + add, {}},
         {P::Add, K::Fixed, Missing, {}, {}},
-        {P::MakeWork, K::Removable, Present, R + S + work, {}},
+        {P::MakeWork, K::Removable, Present, R + Sometimes + work, {}},
         {P::MakeWork, K::CdRom, Present, {}, C + unable},
-        {P::MakeWork, K::Network, Missing, N + S + work, {}},
+        {P::MakeWork, K::Network, Missing, N + Sometimes + work, {}},
         {P::MakeWork, K::Fixed, Missing, {}, U + unable},
         {P::MakeWork, K::Fixed, ReadOnly, {}, RO + unable},
         {P::MakeWork, K::Fixed, Present, {}, {}},

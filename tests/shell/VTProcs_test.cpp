@@ -13,7 +13,7 @@
 namespace {
 
 // Two classes of objects the rows show.
-struct TSymbianPhonebookEntry
+struct TFakeContact
 {
     QString Name;
 };
@@ -29,7 +29,7 @@ protected:
     VTProcsTest()
     {
         for (int i = 0; i < 6; ++i)
-            Contacts.push_back(TSymbianPhonebookEntry{QStringLiteral("c%1").arg(i)});
+            Contacts.push_back(TFakeContact{QStringLiteral("c%1").arg(i)});
         Other.Name = QStringLiteral("other");
         model.setColumnCount(2);
         for (int i = 0; i < 6; ++i)
@@ -75,7 +75,7 @@ protected:
     {
         QStringList names;
         for (const TNodeObject &item : items) {
-            if (const auto *contact = item.As<TSymbianPhonebookEntry>())
+            if (const auto *contact = item.As<TFakeContact>())
                 names << contact->Name;
             else if (const auto *other = item.As<TOtherThing>())
                 names << other->Name;
@@ -85,7 +85,7 @@ protected:
         return names;
     }
 
-    std::vector<TSymbianPhonebookEntry> Contacts;
+    std::vector<TFakeContact> Contacts;
     TOtherThing Other;
     QStandardItemModel model;
     QTreeView view;
@@ -152,7 +152,7 @@ TEST_F(VTProcsTest, ObjectsAreCollectedInTreeOrderAndByClass)
     TItemsArray items;
     EXPECT_EQ(GetAllNodeObjects(&view, items), 7);
     EXPECT_EQ(Names(items), (QStringList{"c0", "c1", "other", "c2", "c3", "c4", "c5"}));
-    EXPECT_EQ(GetAllNodeObjects(&view, items, QStringLiteral("tsymbianphonebookentry")), 6);
+    EXPECT_EQ(GetAllNodeObjects(&view, items, QStringLiteral("tfakecontact")), 6);
     EXPECT_FALSE(Names(items).contains(QStringLiteral("other")));
     EXPECT_EQ(GetAllNodeObjects(&view, items, QStringLiteral("TOtherThing")), 1);
     EXPECT_EQ(GetAllNodeObjects(&view, items, QStringLiteral("TNothing")), 0);
@@ -165,7 +165,7 @@ TEST_F(VTProcsTest, ObjectsAreCollectedInTreeOrderAndByClass)
     EXPECT_EQ(Names(items), (QStringList{"c0", "other", "c4"}));
     QModelIndex before;
     QModelIndex after;
-    EXPECT_EQ(GetSelectedObjectsEx(&view, items, before, QStringLiteral("TSYMBIANPHONEBOOKENTRY"), after), 2);
+    EXPECT_EQ(GetSelectedObjectsEx(&view, items, before, QStringLiteral("TFAKECONTACT"), after), 2);
     EXPECT_FALSE(before.isValid()) << "the first node is selected";
     EXPECT_EQ(after, Row(5)) << "after the last one taken";
 
@@ -179,13 +179,13 @@ TEST_F(VTProcsTest, ObjectsAreCollectedInTreeOrderAndByClass)
 
     TNodeObject object;
     EXPECT_TRUE(TryGetNodeObject(&view, Row(3), object));
-    EXPECT_EQ(object.As<TSymbianPhonebookEntry>(), &Contacts[3]);
+    EXPECT_EQ(object.As<TFakeContact>(), &Contacts[3]);
     EXPECT_FALSE(TryGetNodeObject(&view, Row(0, Row(5)), object)) << "a node without an object";
     EXPECT_TRUE(object.IsNull());
     EXPECT_TRUE(GetNodeObject(&view, QModelIndex()).IsNull());
     view.setCurrentIndex(Row(2));
     EXPECT_TRUE(TryGetFocusedObject(&view, object));
-    EXPECT_EQ(GetFocusedObject(&view).As<TSymbianPhonebookEntry>(), &Contacts[2]);
+    EXPECT_EQ(GetFocusedObject(&view).As<TFakeContact>(), &Contacts[2]);
 }
 
 TEST_F(VTProcsTest, ForEachSelectedKeepsASensibleFocusAfterDeleting)
@@ -227,7 +227,7 @@ TEST_F(VTProcsTest, ForEachRunsOverEveryObjectWithItsArgument)
 
     TItemsArray items{TNodeObject::Of(&Contacts[0]), TNodeObject::Of(&Contacts[1])};
     ForEachItem(items, [](TNodeObject &item) {
-        if (item.As<TSymbianPhonebookEntry>()->Name == QStringLiteral("c0"))
+        if (item.As<TFakeContact>()->Name == QStringLiteral("c0"))
             item = TNodeObject();
     });
     EXPECT_TRUE(items[0].IsNull()) << "a callback may clear its slot";
@@ -248,11 +248,11 @@ TEST_F(VTProcsTest, FocusAddAndSort)
     FocusTreeNode(nullptr, Row(2), true);
     FocusTreeNode(&view, QModelIndex(), true);
 
-    TSymbianPhonebookEntry added{QStringLiteral("added")};
+    TFakeContact added{QStringLiteral("added")};
     const QModelIndex node = AddTreeNode(&view, TNodeObject::Of(&added), Row(3));
     ASSERT_TRUE(node.isValid());
     EXPECT_EQ(node.parent(), Row(3));
-    EXPECT_EQ(GetNodeObject(&view, node).As<TSymbianPhonebookEntry>(), &added);
+    EXPECT_EQ(GetNodeObject(&view, node).As<TFakeContact>(), &added);
     EXPECT_FALSE(AddTreeNode(nullptr, TNodeObject::Of(&added)).isValid());
 
     SetTreeSort(&view, 0, Qt::DescendingOrder);

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <sys/stat.h>
+
 // The file's bytes, or none when it cannot be read.
 inline QByteArray ReadFile(const QString &path)
 {
@@ -24,4 +26,14 @@ inline void WriteFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     ASSERT_EQ(file.write(bytes), bytes.size()) << path.toStdString();
+}
+
+// The file's permission bits (the link's own, not its target's); 0 when it
+// is not there.
+inline unsigned FileMode(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return st.st_mode & 0777;
 }

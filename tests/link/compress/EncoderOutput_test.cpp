@@ -68,7 +68,7 @@ struct PinnedInput
     const char *lzh;
 };
 
-const PinnedInput Inputs[] = {
+const PinnedInput PinnedInputs[] = {
     {"contact text", [] { return ContactText(3 << 20, 41); },
      "0bb0b08656a22b6bd46d61452e60169170a02395",
      "df53eca7041148e5c560b754c4c480a00135af3d"},
@@ -91,7 +91,7 @@ const PinnedInput Inputs[] = {
 
 TEST(EncoderOutput, LargeInputsCodeExactlyAsBefore)
 {
-    for (const auto &input : Inputs) {
+    for (const auto &input : PinnedInputs) {
         SCOPED_TRACE(input.name);
         const QByteArray data = input.make();
         const QByteArray lh5 = LH5EncodeStream(data);

@@ -3,6 +3,7 @@
 #include "CompressTestData.h"
 #include "link/store/CacheFile.h"
 #include "support/Golden.h"
+#include "support/TestText.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -13,11 +14,6 @@
 
 #include <functional>
 #include <limits>
-
-void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << text.toStdString();
-}
 
 namespace {
 

@@ -45,7 +45,7 @@ QImage Drawn(std::initializer_list<const char *> rows)
     return image;
 }
 
-QImage Black(int width, int height)
+QImage BlackImage(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::black);
@@ -211,7 +211,7 @@ TEST(MonoBitmaps, PicturesBeyond255PixelsAreRefusedAndNothingIsWritten)
     QTemporaryDir dir;
     const QByteArray old("an older picture");
     for (const Writer &writer : Writers) {
-        for (const QImage &picture : {Black(256, 1), Black(1, 256), Black(256, 256), QImage()}) {
+        for (const QImage &picture : {BlackImage(256, 1), BlackImage(1, 256), BlackImage(256, 256), QImage()}) {
             SCOPED_TRACE(testing::Message() << writer.name << " " << picture.width() << "x" << picture.height());
             bool ok = true;
             EXPECT_TRUE(Written(writer, picture, &ok).isEmpty());
@@ -227,7 +227,7 @@ TEST(MonoBitmaps, PicturesBeyond255PixelsAreRefusedAndNothingIsWritten)
         }
         // The largest size each way still fits its size byte.
         bool ok = false;
-        Written(writer, Black(255, 255), &ok);
+        Written(writer, BlackImage(255, 255), &ok);
         EXPECT_TRUE(ok) << writer.name;
     }
 }

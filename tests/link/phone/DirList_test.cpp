@@ -1,28 +1,12 @@
 #include "link/phone/DirList.h"
+#include "support/TestText.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 } // namespace
 
@@ -72,7 +56,7 @@ TEST(SpecialDirectoryList, FileRoundTripIsByteExact)
     list.Add(S("e:\\Фото\\"), sdfAllKinds);
     ASSERT_TRUE(list.SaveToFile(file)); // makes the "Files" folder
 
-    EXPECT_EQ(ReadAll(file), QByteArray("1\t0063003A005C004E006F006B00690061005C0049006D0061006700650073005C\r\n"
+    EXPECT_EQ(ReadFile(file), QByteArray("1\t0063003A005C004E006F006B00690061005C0049006D0061006700650073005C\r\n"
                                         "6\t00410062\r\n"
                                         "7\t0065003A005C0424043E0442043E005C\r\n"));
 
@@ -90,7 +74,7 @@ TEST(SpecialDirectoryList, DamagedLinesAreSkippedAndReported)
 {
     QTemporaryDir dir;
     const QString file = dir.path() + S("/Specials.dat");
-    Write(file, "1\t00410062\n"     // LF only: still read
+    WriteFile(file, "1\t00410062\n"     // LF only: still read
                 "x\t00410063\r\n"   // kinds not a number
                 "9\t00410064\r\n"   // kinds out of range
                 "2\r\n"             // no TAB
@@ -115,9 +99,9 @@ TEST(SpecialDirectoryList, FailedWriteIsReported)
 {
     QTemporaryDir dir;
     // "blocked" is a file, so no folder of that name can hold the list.
-    Write(dir.path() + S("/blocked"), "x");
+    WriteFile(dir.path() + S("/blocked"), "x");
     TSpecialDirectoryList list;
     list.Add(S("c:\\"), sdfImages);
     EXPECT_FALSE(list.SaveToFile(dir.path() + S("/blocked/Specials.dat")));
-    EXPECT_EQ(ReadAll(dir.path() + S("/blocked")), QByteArray("x"));
+    EXPECT_EQ(ReadFile(dir.path() + S("/blocked")), QByteArray("x"));
 }

@@ -4,6 +4,8 @@
 #include "link/media/Thumbnails.h"
 #include "support/FailDevice.h"
 #include "support/Golden.h"
+#include "support/TestText.h"
+#include "support/TestFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -17,17 +19,6 @@
 
 namespace {
 
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The program hands the picture code's thumbnail writer to the file trees at
 // start; these tests do the same while they run.
 struct ThumbnailWriterInstalled
@@ -35,13 +26,6 @@ struct ThumbnailWriterInstalled
     ThumbnailWriterInstalled() { SetThumbnailWriter(&WriteThumbnail); }
     ~ThumbnailWriterInstalled() { SetThumbnailWriter(nullptr); }
 };
-
-void Write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
 
 // The phone operations are the phone service's; here only the drive kinds
 // matter (e: is the memory card) and whether the special folders were set up.
@@ -289,7 +273,7 @@ TEST_F(Listing, RoundTripRebuildsTheSameTree)
     photo->Entry()->IsReadOnly = true;
     // A local copy that is still there (no picture: no thumbnail is made) and
     // one that has gone.
-    Write(base + S("Фото 東京.jpg"), "not a picture");
+    WriteFile(base + S("Фото 東京.jpg"), "not a picture");
     photo->Entry()->LocalPath = base + S("Фото 東京.jpg");
     photo->Entry()->ThumbnailPath = base + S("tmb_Фото 東京.jpg");
     TFileTreeItem *gone = Add(nokia, S("c:\\Nokia\\gone.txt"), false, 1);
@@ -300,7 +284,7 @@ TEST_F(Listing, RoundTripRebuildsTheSameTree)
     Add(root, S("z:\\"), true);
 
     ASSERT_TRUE(fm.SaveListing(file)) << fm.ListingError().toStdString();
-    EXPECT_TRUE(ReadAll(file).startsWith("\xEF\xBB\xBF")); // names beyond Windows-1252
+    EXPECT_TRUE(ReadFile(file).startsWith("\xEF\xBB\xBF")); // names beyond Windows-1252
 
     TStubFileManager back;
     Prepare(back);
@@ -318,13 +302,13 @@ TEST_F(Listing, FileFormatIsByteExact)
     TFileTreeItem *c = Add(fm.Root(), S("c:\\"), true);
     TFileTreeItem *file1 = Add(c, S("c:\\café.txt"), false, 4294967296LL, 39338.5, 12);
     file1->Entry()->IsHidden = true;
-    Write(base + S("café[2].txt"), "x");
+    WriteFile(base + S("café[2].txt"), "x");
     file1->Entry()->LocalPath = base + S("café[2].txt");
     file1->Entry()->ThumbnailPath = base + S("tmb_x.jpg");
     Add(c, S("c:\\Data\\"), true, 0, 0.25);
 
     ASSERT_TRUE(fm.SaveListing(file));
-    EXPECT_EQ(ReadAll(file), QByteArray("c:\\\t\t1\t0\t0\t0\t0\t0\t\t0\t\t\r\n"
+    EXPECT_EQ(ReadFile(file), QByteArray("c:\\\t\t1\t0\t0\t0\t0\t0\t\t0\t\t\r\n"
                                         "c:\\caf\xE9.txt\tc:\\\t0\t1\t0\t0\t4294967296\t39338.5\tcaf\xE9[2].txt\t12\t"
                                         "tmb_x.jpg\t\r\n"
                                         "c:\\Data\\\tc:\\\t1\t0\t0\t0\t0\t0.25\t\t0\t\t\r\n"));
@@ -332,7 +316,7 @@ TEST_F(Listing, FileFormatIsByteExact)
 
 TEST_F(Listing, DatesReadWithEitherDecimalSeparator)
 {
-    Write(file, "c:\\\t\t1\t0\t0\t0\t0\t39338,5\t\t0\t\t\r\n"
+    WriteFile(file, "c:\\\t\t1\t0\t0\t0\t0\t39338,5\t\t0\t\t\r\n"
                 "c:\\a.txt\tc:\\\t0\t0\t0\t0\tnot a size\t39338.25\t\tnot an id\t\t\r\n");
     TStubFileManager fm;
     Prepare(fm);
@@ -349,7 +333,7 @@ TEST_F(Listing, DatesReadWithEitherDecimalSeparator)
 
 TEST_F(Listing, ChildBeforeItsParentIsDropped)
 {
-    Write(file, "c:\\a\\x.txt\tc:\\a\\\t0\t0\t0\t0\t1\t0\t\t0\t\t\r\n"
+    WriteFile(file, "c:\\a\\x.txt\tc:\\a\\\t0\t0\t0\t0\t1\t0\t\t0\t\t\r\n"
                 "c:\\\t\t1\t0\t0\t0\t0\t0\t\t0\t\t\r\n"
                 "c:\\a\\\tc:\\\t1\t0\t0\t0\t0\t0\t\t0\t\t\r\n"
                 "c:\\b.txt\tc:\\\t0\t0\t0\t0\t2\t0\t\t0\t\t\r\n");
@@ -364,11 +348,11 @@ TEST_F(Listing, ChildBeforeItsParentIsDropped)
 TEST_F(Listing, HostileLocalNamesAreConfinedToTheFilesFolder)
 {
     // Files outside the base that a hostile listing points at.
-    Write(dir.path() + S("/x"), "outside");
-    Write(dir.path() + S("/y.jpg"), "outside");
-    Write(base + S("ok.jpg"), "inside");
+    WriteFile(dir.path() + S("/x"), "outside");
+    WriteFile(dir.path() + S("/y.jpg"), "outside");
+    WriteFile(base + S("ok.jpg"), "inside");
     ASSERT_TRUE(QFile::link(dir.path() + S("/x"), base + S("link.jpg")));
-    Write(file, "c:\\\t\t1\t0\t0\t0\t0\t0\t\t0\t\t\r\n"
+    WriteFile(file, "c:\\\t\t1\t0\t0\t0\t0\t0\t\t0\t\t\r\n"
                 "c:\\1.jpg\tc:\\\t0\t0\t0\t0\t1\t0\t..\\..\\x\t0\t..\\y.jpg\t\r\n"
                 "c:\\2.jpg\tc:\\\t0\t0\t0\t0\t1\t0\t../x\t0\t/etc/passwd\t\r\n"
                 "c:\\3.jpg\tc:\\\t0\t0\t0\t0\t1\t0\t" + dir.path().toUtf8() + "/x\t0\tC:\\x\t\r\n"
@@ -407,11 +391,11 @@ TEST_F(Listing, TruncatedFileGivesAnErrorAndKeepsWhatWasWhole)
     for (int i = 0; i < 3; ++i)
         Add(c, S("c:\\file%1.dat").arg(i), false, 1000 + i, 39000.5, 3);
     ASSERT_TRUE(fm.SaveListing(file));
-    const QByteArray whole = ReadAll(file);
+    const QByteArray whole = ReadFile(file);
 
     const QString cut = base + S("cut.dat");
     for (qsizetype length = 1; length < whole.size(); ++length) {
-        Write(cut, whole.left(length));
+        WriteFile(cut, whole.left(length));
         TStubFileManager back;
         Prepare(back);
         // Cut at a line's end (only its line break lost) the file is whole.
@@ -462,7 +446,7 @@ TEST_F(Listing, OlderListingsWithAMarkLikeFirstNameStillLoad)
 {
     // Written in Windows-1252 by older versions: the first name's "ï»¿" are
     // the mark's bytes, but what follows is no UTF-8.
-    Write(file, "\xEF\xBB\xBF" "c:\\\t\t1\t0\t0\t0\t0\t0\t\t0\t\t\r\n"
+    WriteFile(file, "\xEF\xBB\xBF" "c:\\\t\t1\t0\t0\t0\t0\t0\t\t0\t\t\r\n"
                 "\xEF\xBB\xBF" "c:\\caf\xE9.txt\t\xEF\xBB\xBF" "c:\\\t0\t0\t0\t0\t3\t0\t\t0\t\t\r\n");
     TStubFileManager fm;
     Prepare(fm);
@@ -489,7 +473,7 @@ TEST_F(Listing, FailedWriteIsReported)
     TStubFileManager fm;
     Prepare(fm);
     Add(fm.Root(), S("c:\\"), true);
-    Write(dir.path() + S("/blocked"), "x");
+    WriteFile(dir.path() + S("/blocked"), "x");
     EXPECT_FALSE(fm.SaveListing(dir.path() + S("/blocked/Files.dat")));
     EXPECT_FALSE(fm.ListingError().isEmpty());
 }
@@ -503,7 +487,7 @@ TEST_F(Listing, SavingMakesMissingThumbnailsOfLocalCopies)
     pic->Entry()->LocalPath = MakePicture(base + S("pic.png"), 200, 100);
     ASSERT_TRUE(fm.SaveListing(file));
     EXPECT_EQ(pic->Entry()->ThumbnailPath, base + S("tmb_pic.jpg"));
-    EXPECT_TRUE(ReadAll(file).contains("\tpic.png\t0\ttmb_pic.jpg\t\r\n"));
+    EXPECT_TRUE(ReadFile(file).contains("\tpic.png\t0\ttmb_pic.jpg\t\r\n"));
 }
 
 TEST(FileManagerThumbnails, MakesJpegWithTheLongerSideScaled)
@@ -537,7 +521,7 @@ TEST(FileManagerThumbnails, MakesJpegWithTheLongerSideScaled)
     }
 
     // Not a picture, or not there.
-    Write(dir.path() + S("/notes.jpg"), "text");
+    WriteFile(dir.path() + S("/notes.jpg"), "text");
     EXPECT_TRUE(fm.MakeThumbnail(dir.path() + S("/notes.jpg"), 96).isEmpty());
     EXPECT_TRUE(fm.MakeThumbnail(dir.path() + S("/none.png"), 96).isEmpty());
 
@@ -563,7 +547,7 @@ TEST(FileManagerLocalFiles, LocalCopiesStayInTheBase)
     fm.ListingBase = dir.path() + S("/Files/");
     QDir().mkpath(fm.ListingBase);
     EXPECT_EQ(fm.LocalCopyPath(S("c:\\Images\\a.jpg")), dir.path() + S("/Files/a.jpg"));
-    Write(dir.path() + S("/Files/a.jpg"), "x");
+    WriteFile(dir.path() + S("/Files/a.jpg"), "x");
     EXPECT_EQ(fm.LocalCopyPath(S("e:\\A.jpg")), dir.path() + S("/Files/A.jpg")); // host names keep case
     EXPECT_EQ(fm.LocalCopyPath(S("e:\\a.jpg")), dir.path() + S("/Files/a[2].jpg"));
     EXPECT_EQ(fm.LocalCopyPath(S("c:\\x\\..")), dir.path() + S("/Files/_"));
@@ -577,25 +561,25 @@ TEST(FileManagerLocalFiles, ArchiveMovesIntoTheKeepFolderOrDeletes)
     const QString local = dir.path() + S("/a.jpg");
 
     EXPECT_TRUE(fm.ArchiveLocalFile(local).isEmpty()); // not there: nothing
-    Write(local, "1");
+    WriteFile(local, "1");
     EXPECT_TRUE(fm.ArchiveLocalFile(local).isEmpty());
     EXPECT_FALSE(QFile::exists(local));
 
     fm.KeepFolder = dir.path() + S("/Kept");
-    Write(local, "2");
+    WriteFile(local, "2");
     EXPECT_EQ(fm.ArchiveLocalFile(local), S("a.jpg"));
-    Write(local, "3");
+    WriteFile(local, "3");
     EXPECT_EQ(fm.ArchiveLocalFile(local), S("a[2].jpg"));
     EXPECT_FALSE(QFile::exists(local));
-    EXPECT_EQ(ReadAll(fm.KeepFolder + S("/a.jpg")), QByteArray("2"));
-    EXPECT_EQ(ReadAll(fm.KeepFolder + S("/a[2].jpg")), QByteArray("3"));
+    EXPECT_EQ(ReadFile(fm.KeepFolder + S("/a.jpg")), QByteArray("2"));
+    EXPECT_EQ(ReadFile(fm.KeepFolder + S("/a[2].jpg")), QByteArray("3"));
 
     // A keep folder that cannot be made: the copy is kept, not lost.
-    Write(dir.path() + S("/blocked"), "x");
+    WriteFile(dir.path() + S("/blocked"), "x");
     fm.KeepFolder = dir.path() + S("/blocked/Kept");
-    Write(local, "4");
+    WriteFile(local, "4");
     EXPECT_TRUE(fm.ArchiveLocalFile(local).isEmpty());
-    EXPECT_EQ(ReadAll(local), QByteArray("4"));
+    EXPECT_EQ(ReadFile(local), QByteArray("4"));
 }
 
 TEST_F(Listing, DeviceEntryWritesTheFileAndReportsARefusal)
@@ -607,7 +591,7 @@ TEST_F(Listing, DeviceEntryWritesTheFileAndReportsARefusal)
     ASSERT_TRUE(fm.SaveListing(file));
     FailDevice roomy(FailDevice::Unlimited);
     ASSERT_TRUE(fm.SaveListingTo(roomy)) << fm.ListingError().toStdString();
-    EXPECT_EQ(roomy.Written(), ReadAll(file));
+    EXPECT_EQ(roomy.Written(), ReadFile(file));
 
     FailDevice full(20);
     EXPECT_FALSE(fm.SaveListingTo(full));

@@ -1,15 +1,11 @@
 #include "link/phone/FileTree.h"
+#include "support/TestText.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 std::unique_ptr<TMobileFile> Entry(const QString &path, bool folder, qint64 size = 0)
 {
@@ -20,7 +16,7 @@ std::unique_ptr<TMobileFile> Entry(const QString &path, bool folder, qint64 size
     return entry;
 }
 
-TFileTreeItem *Add(TFileTreeItem *parent, const QString &path, bool folder)
+TFileTreeItem *AddNode(TFileTreeItem *parent, const QString &path, bool folder)
 {
     return parent->InsertFile(Entry(path, folder), 0, true);
 }
@@ -283,7 +279,7 @@ TEST(FileTreeMove, SetFileReplacesTheEntry)
     EXPECT_EQ(t.images->FindChild(S("c:\\Nokia\\Images\\a.jpg"), 0), nullptr);
 
     // The file that became a folder is searched through like any folder...
-    TFileTreeItem *inside = Add(t.a, S("c:\\Nokia\\Images\\z\\in.jpg"), false);
+    TFileTreeItem *inside = AddNode(t.a, S("c:\\Nokia\\Images\\z\\in.jpg"), false);
     EXPECT_EQ(t.root.FindDescendant(S("c:\\nokia\\images\\z\\IN.jpg"), 0), inside);
     // ...and a folder that became a file no longer is.
     t.a->SetFile(Entry(S("c:\\Nokia\\Images\\z.bin"), false));

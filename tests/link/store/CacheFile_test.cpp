@@ -6,6 +6,7 @@
 #include "platform/AtomicFile.h"
 #include "support/FailDevice.h"
 #include "support/Golden.h"
+#include "support/TestText.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -16,11 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-
-void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << text.toStdString();
-}
 
 namespace {
 

@@ -23,14 +23,6 @@ namespace {
 
 const QString kIMEI = QStringLiteral("350123451234560");
 
-unsigned Mode(const QString &path)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return 0;
-    return st.st_mode & 0777;
-}
-
 TPhoneBasicInfo SampleInfo(const QString &imei = kIMEI)
 {
     TPhoneBasicInfo info;
@@ -81,7 +73,7 @@ TEST_F(PhoneArchiveTest, PackedListedAndOpenedBackEqual)
 {
     QString error;
     ASSERT_TRUE(PackPhoneFolder(source, archive, &error)) << error.toStdString();
-    EXPECT_EQ(Mode(archive), 0600u);
+    EXPECT_EQ(FileMode(archive), 0600u);
 
     TCABFile cab;
     cab.SetCABFile(archive);
@@ -103,9 +95,9 @@ TEST_F(PhoneArchiveTest, PackedListedAndOpenedBackEqual)
     const QString folder = PhoneDataFolder(kIMEI).Path();
     EXPECT_EQ(import.PhoneFolder(), folder);
     EXPECT_EQ(FolderFiles(folder), FolderFiles(source));
-    EXPECT_EQ(Mode(folder), 0700u);
-    EXPECT_EQ(Mode(folder + "/Messages"), 0700u);
-    EXPECT_EQ(Mode(folder + "/PB.dat"), 0600u);
+    EXPECT_EQ(FileMode(folder), 0700u);
+    EXPECT_EQ(FileMode(folder + "/Messages"), 0700u);
+    EXPECT_EQ(FileMode(folder + "/PB.dat"), 0600u);
 
     TPhoneBasicInfo back;
     back.LoadFromFile(folder + "/BasicInfo.dat");
@@ -304,8 +296,8 @@ TEST_F(PhoneArchiveTest, ExtractCabinetToSecuresTheFiles)
     const QString out = dir.filePath("out/phone");
     ASSERT_TRUE(ExtractCabinetTo(archive, out));
     EXPECT_EQ(FolderFiles(out), FolderFiles(source));
-    EXPECT_EQ(Mode(out), 0700u);
-    EXPECT_EQ(Mode(out + "/Files/Files.dat"), 0600u);
+    EXPECT_EQ(FileMode(out), 0700u);
+    EXPECT_EQ(FileMode(out + "/Files/Files.dat"), 0600u);
 }
 
 } // namespace

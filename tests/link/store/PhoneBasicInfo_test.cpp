@@ -18,7 +18,7 @@ namespace {
 
 // MD5 of "secret", as the main window sets it.
 const QString kDigest = QStringLiteral("5EBE2294ECD0E0F08EAB7690D2A6EE69");
-const QString kIMEI = QStringLiteral("350123451234560");
+const QString kInfoIMEI = QStringLiteral("350123451234560");
 
 class PhoneBasicInfoTest : public ::testing::Test
 {
@@ -51,7 +51,7 @@ TPhoneBasicInfo SamplePhone()
     TPhoneBasicInfo info;
     info.Model = QStringLiteral("RH-51");
     info.InternalModel = QStringLiteral("RH-51_int");
-    info.IMEI = kIMEI;
+    info.IMEI = kInfoIMEI;
     info.SW = QStringLiteral("V 4.57");
     info.SWDate = QStringLiteral("10-07-03");
     info.Alias = QString::fromUtf8("Мой телефон 📱");
@@ -185,12 +185,12 @@ TEST_F(PhoneBasicInfoTest, IMEIRules)
     // A file without a usable IMEI leaves the one the phone already has.
     Write("[BasicInfo]\nIMEI=..\\..\\x\n");
     TPhoneBasicInfo known;
-    known.IMEI = kIMEI;
+    known.IMEI = kInfoIMEI;
     known.LoadFromFile(Path());
-    EXPECT_EQ(known.IMEI, kIMEI);
+    EXPECT_EQ(known.IMEI, kInfoIMEI);
     Write("[BasicInfo]\nModel=RM-1\n");
     known.LoadFromFile(Path());
-    EXPECT_EQ(known.IMEI, kIMEI);
+    EXPECT_EQ(known.IMEI, kInfoIMEI);
 }
 
 TEST_F(PhoneBasicInfoTest, FlashIdForms)

@@ -17,14 +17,6 @@
 
 namespace {
 
-unsigned Mode(const QString &path)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return 0;
-    return st.st_mode & 0777;
-}
-
 TEST(PhoneDataFolder, ValidIMEIs)
 {
     const struct
@@ -71,7 +63,7 @@ TEST(PhoneDataFolder, LayoutAndPermissions)
     EXPECT_FALSE(folder.Exists());
     ASSERT_TRUE(folder.Create());
     EXPECT_TRUE(folder.Exists());
-    EXPECT_EQ(Mode(folder.Path()), 0700u);
+    EXPECT_EQ(FileMode(folder.Path()), 0700u);
     EXPECT_TRUE(folder.Create()); // already there
 }
 
@@ -105,11 +97,11 @@ TEST(PhoneDataFolder, SecureFolderTreeLeavesLinksAlone)
     ASSERT_TRUE(QFile::link(outside.filePath("foreign.dat"), dir.filePath("link.dat")));
 
     EXPECT_TRUE(SecureFolderTree(dir.path()));
-    EXPECT_EQ(Mode(dir.path()), 0700u);
-    EXPECT_EQ(Mode(dir.filePath("Messages")), 0700u);
-    EXPECT_EQ(Mode(dir.filePath("a.dat")), 0600u);
-    EXPECT_EQ(Mode(dir.filePath("Messages/Messages.dat")), 0600u);
-    EXPECT_EQ(Mode(outside.filePath("foreign.dat")), 0604u);
+    EXPECT_EQ(FileMode(dir.path()), 0700u);
+    EXPECT_EQ(FileMode(dir.filePath("Messages")), 0700u);
+    EXPECT_EQ(FileMode(dir.filePath("a.dat")), 0600u);
+    EXPECT_EQ(FileMode(dir.filePath("Messages/Messages.dat")), 0600u);
+    EXPECT_EQ(FileMode(outside.filePath("foreign.dat")), 0604u);
 }
 
 class CopyFolderTreeTest : public ::testing::Test
@@ -193,7 +185,7 @@ TEST_F(CopyFolderTreeTest, CopyFolderFilesKeepsTheSource)
     ASSERT_TRUE(CopyFolderFiles(source, target));
     ExpectCopied(target);
     ExpectCopied(source);
-    EXPECT_EQ(Mode(target + "/Messages/Messages.dat"), 0600u);
+    EXPECT_EQ(FileMode(target + "/Messages/Messages.dat"), 0600u);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "link/phone/SystemTestRig.h"
 #include "phonesim/SimBytes.h"
 #include "phonesim/SimFiles.h"
+#include "support/TestText.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,11 +19,6 @@
 #include <ostream>
 
 // Paths in failure messages as text.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 const char kPhoneJson[] = R"({

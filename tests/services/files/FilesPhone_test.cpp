@@ -22,7 +22,7 @@ namespace {
 constexpr int kComNumber = 11;
 const QString kSimIMEI = QStringLiteral("352099001761481");
 
-const char kPhoneJson[] = R"({
+const char kFilesPhoneJson[] = R"({
   "folders": [ "C:\\Data\\Images\\" ],
   "files": [
     { "path": "C:\\Nokia\\Images\\a.jpg", "text": "aaaaa", "modified": "2007-01-02T03:04:05" },
@@ -48,7 +48,7 @@ QStringList TreePaths(const TFileTreeItem *root)
 class FilesPhoneTest : public ::testing::Test
 {
 protected:
-    FilesPhoneTest() : sim(PhoneDescription::FromJson(QByteArray(kPhoneJson))) {}
+    FilesPhoneTest() : sim(PhoneDescription::FromJson(QByteArray(kFilesPhoneJson))) {}
 
     void SetUp() override
     {

@@ -245,8 +245,9 @@ TEST_F(MessagesRig, NothingBelowTheHiddenEntryIsStored)
     EXPECT_EQ(messages.FindEntry(0x100140), nullptr);
     for (int i = 0; i < messages.GetCount(); ++i) {
         const TMessageData *entry = messages.GetEntry(i);
-        if (entry->Message.Id != msgRootId)
+        if (entry->Message.Id != msgRootId) {
             EXPECT_NE(messages.FindEntry(entry->ParentId), nullptr) << std::hex << entry->Message.Id;
+        }
     }
     EXPECT_NE(messages.FindEntry(0x100111), nullptr);
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QColor Back(10, 20, 30);
+const QColor Backdrop(10, 20, 30);
 const QColor Ink(250, 120, 0);
 
 QImage Plain(int width, int height, QColor color = Ink)
@@ -25,7 +25,7 @@ QRect Painted(const QImage &shot)
     QRect box;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
-            if (shot.pixelColor(x, y) != Back)
+            if (shot.pixelColor(x, y) != Backdrop)
                 box |= QRect(x, y, 1, 1);
     return box;
 }
@@ -58,7 +58,7 @@ TEST(TExImage, WhereThePictureGoes)
         QWidget window;
         auto *image = new TExImage(&window);
         image->setGeometry(0, 0, 144, 144);
-        image->SetColor(Back);
+        image->SetColor(Backdrop);
         image->AspectRatio = c.Aspect;
         image->SetStretch(c.Stretch);
         image->SetCenter(c.Center);
@@ -78,15 +78,15 @@ TEST(TExImage, AspectRatioDrawsTheWholePicture)
     QWidget window;
     auto *image = new TExImage(&window);
     image->setGeometry(0, 0, 144, 144);
-    image->SetColor(Back);
+    image->SetColor(Backdrop);
     image->AspectRatio = true;
     image->SetPicture(picture);
     window.show();
     const QImage shot = image->grab().toImage();
-    EXPECT_EQ(shot.pixelColor(10, 23), Back);
+    EXPECT_EQ(shot.pixelColor(10, 23), Backdrop);
     EXPECT_EQ(shot.pixelColor(10, 24), QColor(Qt::red));
     EXPECT_EQ(shot.pixelColor(133, 119), QColor(Qt::blue));
-    EXPECT_EQ(shot.pixelColor(133, 120), Back);
+    EXPECT_EQ(shot.pixelColor(133, 120), Backdrop);
 }
 
 TEST(TExImage, BackgroundAndTransparency)
@@ -98,14 +98,14 @@ TEST(TExImage, BackgroundAndTransparency)
     window.setPalette(palette);
     auto *image = new TExImage(&window);
     image->setGeometry(10, 10, 50, 40);
-    image->SetColor(Back);
+    image->SetColor(Backdrop);
     window.show();
 
     // No picture, or one without pixels: the panel's colour.
     for (const QImage &picture : {QImage(), QImage(0, 5, QImage::Format_RGB32)}) {
         image->SetPicture(picture);
         EXPECT_TRUE(image->PictureRect().isEmpty());
-        EXPECT_EQ(window.grab().toImage().pixelColor(30, 30), Back);
+        EXPECT_EQ(window.grab().toImage().pixelColor(30, 30), Backdrop);
     }
 
     // Transparent: the parent shows round the picture.
@@ -115,5 +115,5 @@ TEST(TExImage, BackgroundAndTransparency)
     EXPECT_EQ(shot.pixelColor(15, 15), Ink);
     EXPECT_EQ(shot.pixelColor(40, 40), QColor(0, 200, 0));
     image->SetTransparent(false);
-    EXPECT_EQ(window.grab().toImage().pixelColor(40, 40), Back);
+    EXPECT_EQ(window.grab().toImage().pixelColor(40, 40), Backdrop);
 }

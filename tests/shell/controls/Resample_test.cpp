@@ -176,10 +176,12 @@ TEST(Resample, ChannelsAreClampedNotWrapped)
     for (const TANStretchFilter f : {sfLanczos3, sfMitchell}) {
         const std::vector<int> out = Levels(Resample(edge, QSize(16, 1), Filter(f).Filter, Filter(f).Support));
         for (int i = 0; i < 16; ++i) {
-            if (i < 7)
+            if (i < 7) {
                 EXPECT_LT(out[i], 128) << i;
-            if (i > 8)
+            }
+            if (i > 8) {
                 EXPECT_GT(out[i], 127) << i;
+            }
         }
         EXPECT_EQ(out.front(), 0);
         EXPECT_EQ(out.back(), 255);

@@ -8,7 +8,7 @@ namespace {
 
 using namespace GridTest;
 
-QDate D(const char *iso)
+QDate Day(const char *iso)
 {
     return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate);
 }
@@ -28,7 +28,7 @@ TEST(BirthdayList, AnniversaryInTheCentreYear)
         {"1990-03-01", 2023, "2023-03-01"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(AnniversaryInYear(D(c.birthday), c.year), D(c.anniversary)) << c.birthday << ' ' << c.year;
+        EXPECT_EQ(AnniversaryInYear(Day(c.birthday), c.year), Day(c.anniversary)) << c.birthday << ' ' << c.year;
     EXPECT_FALSE(AnniversaryInYear(QDate(), 2023).isValid());
 }
 
@@ -77,11 +77,11 @@ TEST(BirthdayList, NearestBirthdayFromADay)
         {"2026-06-01", 2023, -1},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(NearestBirthdayRow(rows, D(c.date), c.centreYear), c.row) << c.date << ' ' << c.centreYear;
+        EXPECT_EQ(NearestBirthdayRow(rows, Day(c.date), c.centreYear), c.row) << c.date << ' ' << c.centreYear;
 
     // Rows without a birthday, or none at all, lead nowhere.
-    EXPECT_EQ(NearestBirthdayRow({book.GetEntry(3)}, D("2023-06-01"), 2023), -1);
-    EXPECT_EQ(NearestBirthdayRow({}, D("2023-06-01"), 2023), -1);
+    EXPECT_EQ(NearestBirthdayRow({book.GetEntry(3)}, Day("2023-06-01"), 2023), -1);
+    EXPECT_EQ(NearestBirthdayRow({}, Day("2023-06-01"), 2023), -1);
     EXPECT_EQ(NearestBirthdayRow(rows, QDate(), 2023), -1);
 }
 
@@ -93,7 +93,7 @@ TEST(BirthdayList, ABirthdayNoCalendarHasIsPassedOver)
     ASSERT_NE(book.GetEntry(0)->GetBirthday(), 0);
     EXPECT_FALSE(BirthdayDate(book.GetEntry(0)).isValid());
     const QList<const TSymbianPhonebookEntry *> rows = {book.GetEntry(0), book.GetEntry(1)};
-    EXPECT_EQ(NearestBirthdayRow(rows, D("2023-05-01"), 2023), 1);
+    EXPECT_EQ(NearestBirthdayRow(rows, Day("2023-05-01"), 2023), 1);
 }
 
 } // namespace

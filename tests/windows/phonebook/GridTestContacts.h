@@ -19,8 +19,6 @@
 
 namespace GridTest {
 
-using PhonebookTest::S;
-
 struct TField
 {
     TFieldKind Kind;

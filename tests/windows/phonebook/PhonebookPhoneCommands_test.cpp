@@ -44,7 +44,7 @@
 
 namespace {
 
-const QString kSimIMEI = QStringLiteral("356789012345674");
+const QString kCommandsSimIMEI = QStringLiteral("356789012345674");
 // The phone's contact whose company the tests change.
 constexpr quint32 kPizzaId = 17;
 
@@ -153,9 +153,9 @@ protected:
         sim = std::make_unique<PhoneSim>(
             PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/phonebook.json")));
         StartSim();
-        if (HasFatalFailure() || !WaitFor([&] { return Connected(kSimIMEI); }))
+        if (HasFatalFailure() || !WaitFor([&] { return Connected(kCommandsSimIMEI); }))
             return false;
-        phone = phones.GetPhone(phones.IndexOfIMEI(kSimIMEI));
+        phone = phones.GetPhone(phones.IndexOfIMEI(kCommandsSimIMEI));
         book = phone->Service<T7650Phonebook>();
         book->WritePauses = {0, 0, 5000};
         if (!form->PhoneTree->FocusNode(phone->Nodes().PhonebookNode))

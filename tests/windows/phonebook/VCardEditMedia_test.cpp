@@ -35,7 +35,6 @@
 
 namespace {
 
-using GridTest::S;
 
 QImage Picture(int width, int height)
 {

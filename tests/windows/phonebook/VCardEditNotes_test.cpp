@@ -36,7 +36,6 @@
 
 namespace {
 
-using GridTest::S;
 
 // Answers every note dialog that shows while it lives with `answer`, and
 // counts them; a dialog the answer leaves open is cancelled, so no test
