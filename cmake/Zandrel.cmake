@@ -76,11 +76,6 @@ function(zandrel_tests name)
   # Batched like the libraries: a test file's own helpers need names that no
   # other file of its program uses.
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${ZANDREL_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
-  # A fixture in a file's anonymous namespace is fine; gcc only warns because
-  # the batch includes the file rather than compiling it as the main file.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-  endif()
   zandrel_uses_moc(moc ${sources})
   set_target_properties(${target} PROPERTIES AUTOMOC ${moc})
   gtest_discover_tests(${target}

@@ -57,6 +57,13 @@ struct SimReply
     SimReply &Bytes(const QByteArray &bytes) { payload.append(bytes); return *this; }
 };
 
+// The 16-bit status that begins most replies; the agent's negative codes
+// travel as their two's complement.
+inline void Status(SimReply &rp, int code)
+{
+    rp.BE16(quint16(code));
+}
+
 using SimHandler = std::function<void(const SimRequest &, SimReply &)>;
 
 class PhoneSim

@@ -66,11 +66,6 @@ SimCalendarBook &Book(const SimRequest &rq)
     return rq.phone.calendar;
 }
 
-void Status(SimReply &rp, quint16 code)
-{
-    rp.BE16(code);
-}
-
 void Text(SimReply &rp, const QString &text)
 {
     rp.BE16(quint16(text.size() * 2)).UCS2(text);

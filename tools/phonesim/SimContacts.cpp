@@ -14,11 +14,6 @@ namespace {
 
 using namespace SimBytes;
 
-void Status(SimReply &rp, qint16 code)
-{
-    rp.BE16(quint16(code));
-}
-
 // Field-type UIDs and vCard types travel as 8 hexadecimal digits.
 QByteArray Hex8(quint32 value)
 {

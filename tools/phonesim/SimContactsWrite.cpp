@@ -26,11 +26,6 @@ enum : quint16 {
     WriteValueFile = 5,
 };
 
-void Status(SimReply &rp, qint16 code)
-{
-    rp.BE16(quint16(code));
-}
-
 // The contact requests' own fields on top of the shared payload reader.
 class ContactPayload : public SimBytes::PayloadReader
 {

@@ -231,11 +231,6 @@ void PutEntry(SimReply &rp, const FileState::Entry &entry)
         .BE16(0);
 }
 
-void Status(SimReply &rp, qint16 code)
-{
-    rp.BE16(quint16(code));
-}
-
 // The two names of rename, copy and move: both byte counts, then both texts.
 bool NamePair(const SimRequest &rq, QString &first, QString &second)
 {

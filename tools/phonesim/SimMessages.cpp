@@ -14,17 +14,14 @@
 
 namespace {
 
-constexpr quint16 Done = 1;
-constexpr quint16 Missing = 0;
+using SimMessageReplies::Done;
+using SimMessageReplies::Missing;
+using SimMessageReplies::Store;
+
 constexpr quint16 NewCommands = 254;
 constexpr quint16 PartDone = 0;
 constexpr quint16 PartMissing = 0xFFFF;
 constexpr int BlockSize = 1024;
-
-SimMessagesStore &Store(const SimRequest &rq)
-{
-    return rq.phone.messages;
-}
 
 quint32 IdAt(const SimRequest &rq, qsizetype offset)
 {

@@ -12,8 +12,10 @@
 
 namespace {
 
-constexpr quint16 Done = 1;
-constexpr quint16 Missing = 0;
+using SimMessageReplies::Done;
+using SimMessageReplies::Missing;
+using SimMessageReplies::Store;
+
 constexpr quint16 SendRefused = 2;
 constexpr quint16 BodyStart = 0xFFFF;
 constexpr quint32 SentFolder = 4101;
@@ -22,10 +24,6 @@ constexpr quint32 MessageKind = 0x10000F6A;
 constexpr quint32 FolderKind = 0x10000F69;
 constexpr quint32 SmsMtm = 0x1000102C;
 
-SimMessagesStore &Store(const SimRequest &rq)
-{
-    return rq.phone.messages;
-}
 
 using Fields = SimBytes::PayloadReader;
 
