@@ -31,8 +31,13 @@ bool TSymbianPhonebook::LoadFromFile(const QString &path, bool trusted, const st
             continue;
         auto entry = std::make_unique<TSymbianPhonebookEntry>();
         entry->LoadFromString(line);
+        // The phone's own cache remembers what the user changed and did not
+        // write yet: that is still to go to the phone after a restart.
+        const bool unwritten = trusted && entry->Changed;
         entry->Changed = false;
-        AddEntry(std::move(entry), trusted);
+        TSymbianPhonebookEntry *held = AddEntry(std::move(entry), trusted);
+        if (held && unwritten)
+            held->Changed = true;
     }
     RebuildSpeedDials(trusted);
     RebuildNameIndex();

@@ -348,6 +348,9 @@ public:
     int SetSpeedDial(qint32 contactId, quint16 fieldIndex, quint16 position);
     int ClearSpeedDial(qint32 contactId, quint16 position);
     int OpenContactForEdit(qint32 contactId);
+    // Drops the changes of the contact open for changes, uncommitted: the
+    // phone keeps it as it was. 0, or the status of the step that failed.
+    int CancelOpenContact();
     // The status; the time and string UID stay as they were where the reply
     // carries none.
     int CommitContact(TDateTime &modified, QString &stringUid);

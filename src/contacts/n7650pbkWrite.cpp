@@ -2,7 +2,8 @@
 // by one (their fields in n7650pbkWriteFields.cpp), the speed dials and the
 // database pack. Only what differs from the phone's copy of a contact
 // travels; a contact is committed whenever it was opened for changes that
-// went out, so the phone never keeps one open.
+// all went out, and dropped unchanged when the phone refused one, so the
+// phone never keeps one open nor holds a contact half changed.
 
 #include "contacts/n7650pbk.h"
 #include "contacts/n7650pbkBracket.h"
@@ -69,6 +70,17 @@ public:
     }
     TAddressCompletion(const TAddressCompletion &) = delete;
     TAddressCompletion &operator=(const TAddressCompletion &) = delete;
+
+    // An empty part is there only to pair with the phone's part of that
+    // kind; with nothing to pair it would only add an empty field there.
+    void DropAdditions(TFieldActionScheduler &plan) const
+    {
+        for (int a = plan.Count() - 1; a >= 0; --a) {
+            const TFieldAction *action = plan.GetAction(a);
+            if (action->Kind == TFieldAction::Add && Added.contains(action->NewField))
+                plan.Delete(a);
+        }
+    }
 
 private:
     TSymbianPhoneNumberList &Fields;
@@ -320,9 +332,19 @@ qint32 T7650Phonebook::WriteContact(TSymbianPhonebookEntry *entry, const QList<q
             const TAddressCompletion completion(entry->Fields());
             TFieldActionScheduler plan;
             plan.BuildPlan(*entry, *phoneCopy);
+            completion.DropAdditions(plan);
             if (plan.Count() > 0)
                 sent = true;
             refused = !WriteFieldActions(*entry, *phoneCopy, plan);
+        }
+
+        if (refused) {
+            // A committed contact would hold some of the changes and not the
+            // others; dropped, the phone keeps the contact as it was and the
+            // next write sends the changes again.
+            CancelOpenContact();
+            entry->Changed = true;
+            return pbSaveContactError;
         }
 
         if (sent) {
@@ -361,12 +383,6 @@ qint32 T7650Phonebook::WriteContact(TSymbianPhonebookEntry *entry, const QList<q
             sent = true;
         }
 
-        if (refused) {
-            // Committed, so the phone holds no open contact, but not as it
-            // is here: the next write tries again.
-            entry->Changed = true;
-            return pbSaveContactError;
-        }
         return sent ? 1 : 0;
     } catch (const TPBException &e) {
         return e.Result;

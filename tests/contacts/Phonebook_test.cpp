@@ -558,8 +558,8 @@ TEST_F(PhonebookFile, RoundTripsWithAndWithoutAKey)
         TSymbianPhonebook back;
         back.SetKeyText(key);
         ASSERT_TRUE(back.LoadFromFolder(Folder(), true));
-        // Trusted: nothing marked, whatever the records say.
-        EXPECT_EQ(Contents(back), S("5/0 Ann Lee; -1/1 Бора Рай; 7/0 [Acme]"));
+        // Trusted: the contacts changed and not yet written stay marked.
+        EXPECT_EQ(Contents(back), S("5/0 Ann Lee *; -1/1 Бора Рай *; 7/0 [Acme]"));
         EXPECT_TRUE(back.Saved());
         EXPECT_EQ(back.GetEntry(0)->Groups.Values(), QList<qint32>{3});
         ASSERT_NE(back.GetSpeedDial(2), nullptr);

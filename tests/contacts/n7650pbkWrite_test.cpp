@@ -375,8 +375,8 @@ TEST_F(PhonebookWriteTest, APictureTooLargeForOneFieldArrivesScaledAndOtherDataI
     EXPECT_LE(decoded.width(), GetContactPictureWidth(book.ModelNumber()));
     EXPECT_LE(decoded.height(), GetContactPictureHeight(book.ModelNumber()));
 
-    // A note of bytes has no smaller form: refused, yet the contact is
-    // closed on the phone and waits for the next write.
+    // A note of bytes has no smaller form: refused, so the contact is
+    // dropped uncommitted on the phone and waits for the next write.
     auto note = std::make_unique<TSymbianPhoneNumber>();
     SetFieldKind(note->FieldTypes(), FieldKind::Note);
     note->SetValueData(QByteArray(T7650Phonebook::MaxFieldData + 1, 'n'));
@@ -385,7 +385,7 @@ TEST_F(PhonebookWriteTest, APictureTooLargeForOneFieldArrivesScaledAndOtherDataI
     sim->ClearRequests();
     EXPECT_EQ(book.WriteContacts(true, 0, true), pbSaveContactError);
     EXPECT_EQ(CountOf(AddContactField), 0);
-    EXPECT_EQ(CountOf(CommitContact), 1);
+    EXPECT_EQ(CountOf(CommitContact), 0);
     EXPECT_TRUE(petr->Changed);
     EXPECT_EQ(RequestKeys().last(), CloseContactsDatabase);
 }
@@ -401,7 +401,7 @@ TEST_F(PhonebookWriteTest, AnAddressIsCompletedOnlyForTheWriteWhateverWayItEnds)
 {
     const QList<AddressCase> cases = {
         {"written", TAgentRequest{}, 1},
-        {"a field refused", AddContactField, pbSaveContactError},
+        {"the field refused", AddContactField, pbSaveContactError},
         {"the commit refused", CommitContact, pbSaveContactError},
     };
     for (const AddressCase &c : cases) {
@@ -417,9 +417,10 @@ TEST_F(PhonebookWriteTest, AnAddressIsCompletedOnlyForTheWriteWhateverWayItEnds)
             Answer(c.refused, H("ffec"));
 
         EXPECT_EQ(book.WriteContacts(true, 0, true), c.result);
-        // The empty parts went to the phone beside the city ...
-        EXPECT_GT(CountOf(AddContactField), 1);
-        // ... and are gone here again.
+        // The city alone went to the phone: an empty part pairs with the
+        // phone's part, it is never added there ...
+        EXPECT_EQ(CountOf(AddContactField), 1);
+        // ... and the empty parts are gone here again.
         QStringList after;
         for (int i = 0; i < hanako->Fields().Count(); ++i)
             after.append(hanako->Fields().GetField(i)->GetValueText());
@@ -615,27 +616,34 @@ struct RefusalCase
 {
     const char *what;
     TAgentRequest refused;
+    // Which of those requests the phone refuses (1: the first).
+    int occurrence;
     // Makes the change that meets the refusal; the contact it changed.
     std::function<TSymbianPhonebookEntry *(PhonebookWriteTest &)> change;
 };
 
-TEST_F(PhonebookWriteTest, ARefusedFieldIsCommittedYetTheContactStaysChanged)
+TEST_F(PhonebookWriteTest, ARefusedFieldLeavesThePhonesContactAsItWasAndTheContactChanged)
 {
     const QList<RefusalCase> cases = {
-        {"an added field", AddContactField,
+        {"an added field", AddContactField, 1,
          [](PhonebookWriteTest &t) { return t.NewContact(QStringLiteral("Voll"), QStringLiteral("Speicher")); }},
-        {"an updated field", UpdateContactField,
+        // The first update would go through: a commit would keep the new
+        // last name beside the old number.
+        {"the second of two updates", UpdateContactField, 2,
          [](PhonebookWriteTest &t) {
              t.Entry(12)->SetLastName(QStringLiteral("Petrov"));
+             t.Entry(12)->Fields().FindKind(FieldKind::Mobile, FieldLocation::Any)->SetValueText(
+                 QStringLiteral("+74950000000"));
              return t.Entry(12);
          }},
-        {"a deleted field", DeleteContactField,
+        {"a deleted field", DeleteContactField, 1,
          [](PhonebookWriteTest &t) {
+             t.Entry(13)->SetFirstName(QStringLiteral("Hanako"));
              TSymbianPhoneNumberList &fields = t.Entry(13)->Fields();
              fields.DeleteField(fields.IndexOf(fields.FindKind(FieldKind::Telephone, FieldLocation::Any)));
              return t.Entry(13);
          }},
-        {"a picture's upload", CreateFileForWrite,
+        {"a picture's upload", CreateFileForWrite, 1,
          [](PhonebookWriteTest &t) {
              const TBitmap picture = Picture(NoisyJpeg(16, 16, 80));
              t.Entry(13)->SetPicture(&picture);
@@ -646,16 +654,27 @@ TEST_F(PhonebookWriteTest, ARefusedFieldIsCommittedYetTheContactStaysChanged)
         SCOPED_TRACE(c.what);
         Restart(ContactsPhone());
         TSymbianPhonebookEntry *entry = c.change(*this);
-        Answer(c.refused, H("ffec"));
+        const qint32 id = entry->ID();
+        const std::unique_ptr<T7650Phonebook> before = id > 0 ? ReadAgain() : nullptr;
+        sim->ClearRequests();
+        sim->RefuseRequest(c.refused, H("ffec"), c.occurrence);
         WriteLog calls;
         EXPECT_EQ(book.WriteToPhone(true, 0, false, calls.Callbacks()), pbSaveContactError);
         EXPECT_EQ(calls.finishes, QList<qint32>{pbSaveContactError});
         EXPECT_GE(CountOf(c.refused), 1);
-        EXPECT_EQ(CountOf(CommitContact), 1);
+        EXPECT_EQ(CountOf(CommitContact), 0);
         EXPECT_TRUE(entry->Changed);
         EXPECT_EQ(RequestKeys().last(), CloseContactsDatabase);
         EXPECT_FALSE(DatabaseOpenOnPhone());
         EXPECT_FALSE(link->Busy);
+        if (before) {
+            // Not one of the changes reached the phone's copy.
+            const std::unique_ptr<T7650Phonebook> after = ReadAgain();
+            const TSymbianPhonebookEntry *was = before->GetEntry(before->IndexOfID(id));
+            const TSymbianPhonebookEntry *is = after->GetEntry(after->IndexOfID(id));
+            ASSERT_NE(is, nullptr);
+            EXPECT_TRUE(SameFields(was, is));
+        }
     }
 }
 
