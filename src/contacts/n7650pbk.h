@@ -359,7 +359,8 @@ public:
     // new field's identifier (0 when the phone gave none).
     int AddField(const TPBNewField &field, qint32 &fieldId);
     int UpdateField(const TPBFieldUpdate &update);
-    // 0 with the new contact's identifier, 1 when the phone gave none.
+    // 0 with the new contact's identifier, 1 when the phone gave none,
+    // pbNoReply when no reply came (the phone may have made the contact).
     int CreateContact(qint32 &contactId);
 
     // The most data one field may carry: the agent hands a field back in
@@ -395,8 +396,19 @@ private:
     bool DeleteFieldFor(const TSymbianPhoneNumber &field);
     bool UpdateFieldFor(const TSymbianPhoneNumber &newField, const TSymbianPhoneNumber &oldField);
     bool LinkAlive() const;
+    // The empty contacts a create whose reply was lost left on the phone,
+    // found among `phoneIds`, lowest first, for the write to fill instead
+    // of creating more.
+    QList<qint32> FindUnansweredCreates(const QList<qint32> &phoneIds);
     void FetchPicture(TSymbianPhoneNumber &field);
     void FetchValueFile(const QString &path, TSymbianPhoneNumber &field);
+
+    // A create's reply was lost: the phone may hold an empty contact above
+    // this identifier (the highest it listed before the create) that no
+    // contact here knows. Kept until a write has filled what it found.
+    std::optional<qint32> UnansweredCreateAbove;
+    // The empty contacts of lost creates the running write fills first.
+    QList<qint32> RecordsToReuse;
 
     TBasicReader *Link = nullptr;
     std::weak_ptr<const void> LinkLife;

@@ -17,6 +17,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -234,6 +235,7 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
             if (entry->ID() >= 1 && !listed.contains(entry->ID()))
                 entry->SetID(NewLocalID());
         }
+        RecordsToReuse = FindUnansweredCreates(phoneIds);
 
         std::vector<TSymbianPhonebookEntry *> due;
         for (int i = 0; i < Count(); ++i) {
@@ -293,9 +295,45 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
     } catch (const TPBException &e) {
         result = e.Result;
     }
+    // What this write did not fill waits for the next one.
+    if (!RecordsToReuse.isEmpty() && (!UnansweredCreateAbove || RecordsToReuse.first() <= *UnansweredCreateAbove))
+        UnansweredCreateAbove = RecordsToReuse.first() - 1;
+    RecordsToReuse.clear();
 
     CallPBEvent(callbacks.OnFinish, Owner, int(memory), int(pbOpWrite), result);
     return result;
+}
+
+QList<qint32> T7650Phonebook::FindUnansweredCreates(const QList<qint32> &phoneIds)
+{
+    QList<qint32> found;
+    if (!UnansweredCreateAbove)
+        return found;
+    QSet<qint32> known;
+    for (int i = 0; i < Count(); ++i)
+        known.insert(GetEntry(i)->ID());
+    for (int i = 0; i < DeletedCount(); ++i)
+        known.insert(GetDeletedEntry(i)->ID());
+    QList<qint32> candidates;
+    for (const qint32 id : phoneIds) {
+        if (id > *UnansweredCreateAbove && !known.contains(id))
+            candidates.append(id);
+    }
+    std::sort(candidates.begin(), candidates.end());
+    for (const qint32 id : std::as_const(candidates)) {
+        TPBContactHeader header;
+        const int read = ReadContactHeader(id, header);
+        if (read == 0)
+            EndReadContact();
+        if (read == pbNoReply || !LinkAlive())
+            throw TPBException(pbReadContactError);
+        // A contact with fields was made on the phone itself: the next read
+        // brings it.
+        if (read == 0 && header.FieldCount == 0)
+            found.append(id);
+    }
+    UnansweredCreateAbove.reset();
+    return found;
 }
 
 qint32 T7650Phonebook::WriteContact(TSymbianPhonebookEntry *entry, const QList<qint32> &phoneIds, quint8 memory,
@@ -312,8 +350,19 @@ qint32 T7650Phonebook::WriteContact(TSymbianPhonebookEntry *entry, const QList<q
         bool sent = false;
         if (entry->ID() <= 0 || !phoneIds.contains(entry->ID())) {
             qint32 id = 0;
-            if (CreateContact(id) != 0)
-                return pbCreateContactError;
+            if (!RecordsToReuse.isEmpty()) {
+                // The empty contact an earlier create left takes this one,
+                // so the phone does not keep an empty one beside it.
+                id = RecordsToReuse.takeFirst();
+            } else {
+                const qint32 highest =
+                    phoneIds.isEmpty() ? 0 : *std::max_element(phoneIds.cbegin(), phoneIds.cend());
+                const int created = CreateContact(id);
+                if (created == pbNoReply && (!UnansweredCreateAbove || highest < *UnansweredCreateAbove))
+                    UnansweredCreateAbove = highest;
+                if (created != 0)
+                    return pbCreateContactError;
+            }
             entry->SetID(id);
             sent = true;
         }

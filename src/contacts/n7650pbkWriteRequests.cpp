@@ -239,5 +239,7 @@ int T7650Phonebook::CreateContact(qint32 &contactId)
 {
     const QByteArray reply = Request(AgentRequest::CreateContact, QByteArray(), qint32(Timeout));
     contactId = reply.size() >= kPayloadStart + 3 ? GetBE32(reply, kPayloadStart) : 0;
+    if (reply.isEmpty())
+        return pbNoReply;
     return contactId == 0 ? 1 : 0;
 }

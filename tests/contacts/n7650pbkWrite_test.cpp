@@ -121,6 +121,20 @@ public:
         Start(std::move(phone));
     }
 
+    // The phone plugged in again after a broken line, on a new link.
+    void Reconnect()
+    {
+        link->OnDisconnect = nullptr;
+        link->Close();
+        ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
+        link = std::make_unique<TComReader>();
+        ASSERT_TRUE(link->OpenDevice(sim->SlavePath(), false));
+        sys.Attach(link.get());
+        book.AttachTransport(link.get(), book.ModelNumber());
+        ASSERT_TRUE(sim->WaitForIdle(3000));
+        sim->ClearRequests();
+    }
+
     // A group made here that is to go to the phone.
     qint32 NewGroup(const QString &name)
     {
@@ -786,6 +800,43 @@ TEST_F(PhonebookWriteTest, AHangUpMidWriteEndsWithAFailureAndRestoresBusy)
         EXPECT_FALSE(link->Busy);
         EXPECT_EQ(book.Transport(), nullptr);
     }
+}
+
+TEST_F(PhonebookWriteTest, TheEmptyContactOfACreateWhoseReplyWasLostIsFilledByTheNextWrite)
+{
+    const auto phoneContacts = [this] {
+        return sim->WithPhone([](PhoneDescription &p) {
+            QStringList contacts;
+            for (const SimContact &c : p.contacts.entries)
+                contacts.append(QString::number(c.id) + QLatin1Char(':') + QString::number(c.fields.size()));
+            return contacts;
+        });
+    };
+    const QStringList before = phoneContacts();
+    NewContact(QStringLiteral("Neu"), QStringLiteral("Kontakt"));
+    // The phone makes the contact; its answer never arrives.
+    sim->DropReplyAt(CreateContact, 1);
+    EXPECT_EQ(book.WriteToPhone(true, 0, false), pbCreateContactError);
+    EXPECT_EQ(book.Transport(), nullptr);
+    const QStringList orphaned = phoneContacts();
+    ASSERT_EQ(orphaned.size(), before.size() + 1);
+    EXPECT_TRUE(orphaned.last().endsWith(QLatin1String(":0"))) << orphaned.last().toStdString();
+
+    Reconnect();
+    EXPECT_EQ(book.WriteToPhone(true, 0, false), 1);
+    EXPECT_EQ(CountOf(CreateContact), 0);
+    const QStringList after = phoneContacts();
+    ASSERT_EQ(after.size(), orphaned.size());
+    const QString newId = orphaned.last().section(QLatin1Char(':'), 0, 0);
+    EXPECT_EQ(book.GetEntry(book.IndexOfID(newId.toInt()))->GetLastName(), QStringLiteral("Kontakt"));
+    EXPECT_FALSE(after.last().endsWith(QLatin1String(":0")));
+
+    // The next write finds nothing more to fill and creates as usual.
+    NewContact(QStringLiteral("Noch"), QStringLiteral("Einer"));
+    sim->ClearRequests();
+    EXPECT_EQ(book.WriteToPhone(true, 0, false), 1);
+    EXPECT_EQ(CountOf(CreateContact), 1);
+    EXPECT_EQ(CountOf(ReadContactHeader), 1);
 }
 
 // ---- pauses ----------------------------------------------------------------

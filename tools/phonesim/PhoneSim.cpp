@@ -200,6 +200,16 @@ void PhoneSim::HangUpAt(TAgentRequest request, int occurrence, bool answer)
     faults_.hangUpAtKey = Key(request.Group, request.Command);
     faults_.hangUpAtCount = std::max(0, occurrence);
     faults_.hangUpAtAnswer = answer;
+    faults_.hangUpAtCarriedOut = false;
+}
+
+void PhoneSim::DropReplyAt(TAgentRequest request, int occurrence)
+{
+    std::lock_guard<std::mutex> lock(faultsMutex_);
+    faults_.hangUpAtKey = Key(request.Group, request.Command);
+    faults_.hangUpAtCount = std::max(0, occurrence);
+    faults_.hangUpAtAnswer = false;
+    faults_.hangUpAtCarriedOut = true;
 }
 
 void PhoneSim::RefuseRequest(TAgentRequest request, QByteArray payload, int occurrence, int times)
@@ -473,6 +483,7 @@ void PhoneSim::Dispatch(Link &link, const SimFrame &frame)
 
     Faults faults;
     bool answerBeforeHangUp = true;
+    bool dropReply = false;
     std::optional<QByteArray> refusal;
     {
         std::lock_guard<std::mutex> lock(faultsMutex_);
@@ -496,9 +507,10 @@ void PhoneSim::Dispatch(Link &link, const SimFrame &frame)
             && --faults_.hangUpAtCount == 0) {
             link.hangUpPending = true;
             answerBeforeHangUp = faults_.hangUpAtAnswer;
+            dropReply = faults_.hangUpAtCarriedOut;
         }
     }
-    if (faults.silent || agentExited_.load() || !answerBeforeHangUp)
+    if (faults.silent || agentExited_.load() || (!answerBeforeHangUp && !dropReply))
         return;
 
     SimHandler handler;
@@ -529,7 +541,7 @@ void PhoneSim::Dispatch(Link &link, const SimFrame &frame)
         qWarning("phonesim: handler of %u/%u failed: %s", frame.group, frame.command, e.what());
         return;
     }
-    if (!reply.send)
+    if (!reply.send || dropReply)
         return;
     // Position 8 of the handshake's reply is its "accepted" byte.
     if (faults.refuseSession && frame.group == AgentRequest::Handshake.Group

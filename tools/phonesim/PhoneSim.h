@@ -142,6 +142,10 @@ public:
     // end has read the reply), else it is only logged. Requests that come
     // meanwhile are logged only. An occurrence below 1 cancels.
     void HangUpAt(TAgentRequest request, int occurrence = 1, bool answer = false);
+    // A reply lost on the way: the `occurrence`-th `request` from now on is
+    // carried out (what it changes is stored) but never answered, and the
+    // line breaks at once. An occurrence below 1 cancels.
+    void DropReplyAt(TAgentRequest request, int occurrence = 1);
     // The agent refuses every session: the handshake's reply says "not
     // accepted" (position 8 is 0); everything else is answered as usual.
     void SetRefuseSession(bool on);
@@ -185,6 +189,8 @@ private:
         quint32 hangUpAtKey = 0;
         int hangUpAtCount = 0;
         bool hangUpAtAnswer = false;
+        // The request that breaks the line is carried out, not answered.
+        bool hangUpAtCarriedOut = false;
         bool refuseSession = false;
         struct Refusal
         {
