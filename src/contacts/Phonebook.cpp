@@ -468,8 +468,17 @@ void TSymbianPhonebook::SetSpeedDial(int position, TSymbianPhoneNumber *field)
                 other->SetSpeedDial(0);
         }
     }
-    if (field)
+    if (field) {
+        // The field leaves the position it had: bound to two positions here,
+        // it would be bound to one on the phone.
+        const int previous = field->SpeedDial();
+        if (previous >= 1 && previous <= SpeedDialCount && previous != position
+            && SpeedDials[size_t(previous - 1)] == field) {
+            SpeedDials[size_t(previous - 1)] = nullptr;
+            SpeedDialMarks[size_t(previous - 1)] = true;
+        }
         field->SetSpeedDial(quint8(position));
+    }
     bound = field;
     SpeedDialMarks[size_t(position - 1)] = true;
 }

@@ -155,8 +155,8 @@ public:
     // ---- speed dials, positions 1 to 9 ----
     // The field bound to the position, or null.
     TSymbianPhoneNumber *GetSpeedDial(int position) const;
-    // Binds the position to the field (or null); the field's other position
-    // is left alone until the next validation or rebuild.
+    // Binds the position to the field (or null); the position the field had
+    // before becomes empty (and is marked changed).
     void SetSpeedDial(int position, TSymbianPhoneNumber *field);
     bool SpeedDialChanged(int position) const;
     // The position is on the phone as it is here.

@@ -376,6 +376,17 @@ TEST(PhonebookSpeedDials, PositionsFollowTheRules)
     book.SetSpeedDial(10, bob); // outside 1 to 9
     EXPECT_EQ(bob->SpeedDial(), 0);
 
+    // A field moved to another position leaves the one it had, and the
+    // phone must free that one too.
+    book.RebuildSpeedDials(true);
+    book.SetSpeedDial(6, ann2);
+    EXPECT_EQ(book.GetSpeedDial(6), ann2);
+    EXPECT_EQ(book.GetSpeedDial(3), nullptr);
+    EXPECT_EQ(ann2->SpeedDial(), 6);
+    EXPECT_TRUE(book.SpeedDialChanged(3));
+    EXPECT_TRUE(book.SpeedDialChanged(6));
+    book.SetSpeedDial(3, ann2);
+
     // A rebuild that keeps the marks, one that clears them.
     book.RebuildSpeedDials(false);
     EXPECT_TRUE(book.SpeedDialChanged(3));
