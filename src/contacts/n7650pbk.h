@@ -327,8 +327,14 @@ public:
     // is what the speed-dial and field requests address.
     qint32 WriteContact(TSymbianPhonebookEntry *entry, const QList<qint32> &phoneIds, quint8 memory,
                         const TPBCallbacks &callbacks, qint32 total, qint32 index, qint32 written);
-    // The number of changed positions handled, or a negative code.
+    // The number of changed positions handled, or a negative code. A
+    // position bound to a contact the phone does not hold (one kept on the
+    // computer) is left out, keeps its mark and is listed in
+    // SpeedDialsLeftOut.
     qint32 WriteSpeedDials(bool standAlone);
+    // The positions the last speed-dial write left out, for the window to
+    // tell the user.
+    QList<int> SpeedDialsLeftOut;
     // 0, pbOpenDatabaseError or minus the agent's status.
     qint32 PackDatabase();
     // In every contact (changedOnly: every changed one) the first `oldId`

@@ -12,6 +12,7 @@
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "link/core/ModelTables.h"
+#include "link/core/TraceLog.h"
 #include "link/phone/n7650sys.h"
 #include "link/transport/Timers.h"
 
@@ -447,12 +448,21 @@ qint32 T7650Phonebook::WriteSpeedDials(bool standAlone)
         return pbAccessError;
 
     qint32 count = 0;
+    SpeedDialsLeftOut.clear();
     for (int position = GetPhonebookKind(ModelNumber()); position <= kLastSpeedDial; ++position) {
         if (!SpeedDialChanged(position))
             continue;
-        ++count;
         const TSymbianPhoneNumber *field = GetSpeedDial(position);
         const TSymbianPhonebookEntry *entry = field ? field->Entry() : nullptr;
+        if (entry && (entry->PhoneStorage() == 1 || entry->ID() < 1)) {
+            // The phone has no such contact to bind: the other positions
+            // still go, this one waits (marked) until the contact is there.
+            SpeedDialsLeftOut.append(position);
+            CallLogger.Log(QStringLiteral("Speed dial %1 is on a contact kept on the computer: not written")
+                               .arg(position));
+            continue;
+        }
+        ++count;
         if (entry) {
             // The phone frees a position only for the contact that holds it.
             qint32 holder = 0;

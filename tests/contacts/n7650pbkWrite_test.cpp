@@ -802,6 +802,30 @@ TEST_F(PhonebookWriteTest, AHangUpMidWriteEndsWithAFailureAndRestoresBusy)
     }
 }
 
+TEST_F(PhonebookWriteTest, ASpeedDialOnAContactKeptOnTheComputerIsLeftOutAndTheOthersGo)
+{
+    TSymbianPhonebookEntry *local = NewContact(QStringLiteral("Nur"), QStringLiteral("Lokal"));
+    TSymbianPhoneNumber *number = local->Fields().AddNewField(
+        0, QString(), QStringLiteral("+4930999"), 0, FieldKind::Mobile, FieldLocation::General, false,
+        TSymbianPhoneNumberList::Append);
+    local->SetStorage(1);
+    book.SetSpeedDial(4, number);
+    book.SetSpeedDial(3, Entry(12)->Fields().FindKind(FieldKind::Mobile, FieldLocation::Any));
+
+    EXPECT_GE(book.WriteToPhone(true, 0, false), 0);
+    EXPECT_EQ(PayloadsOf(AgentRequest::SetSpeedDial).size(), 1);
+    EXPECT_EQ(book.SpeedDialsLeftOut, QList<int>{4});
+    EXPECT_FALSE(book.SpeedDialChanged(3));
+    EXPECT_TRUE(book.SpeedDialChanged(4));
+    EXPECT_EQ(sim->WithPhone([](PhoneDescription &p) {
+        for (const auto &dial : p.contacts.speedDials)
+            if (dial.position == 3)
+                return dial.contact;
+        return 0u;
+    }),
+              12u);
+}
+
 TEST_F(PhonebookWriteTest, TheEmptyContactOfACreateWhoseReplyWasLostIsFilledByTheNextWrite)
 {
     const auto phoneContacts = [this] {
