@@ -43,8 +43,11 @@ bool TSymbianPhonebook::SetAddressFormat(const QString &format)
 
 bool TSymbianPhonebook::IsModified() const
 {
-    if (!Deleted.empty())
-        return true;
+    // A removed contact no write has met yet; once a write has, it waits
+    // for the phone to lose it, which no write of this program can bring.
+    for (const auto &entry : Deleted)
+        if (entry->Changed)
+            return true;
     for (const auto &entry : Items)
         if (entry->Changed)
             return true;
@@ -71,6 +74,17 @@ TSymbianPhonebookEntry *TSymbianPhonebook::GetDeletedEntry(int position) const
 std::vector<std::unique_ptr<TSymbianPhonebookEntry>> TSymbianPhonebook::TakeDeletedEntries()
 {
     return std::exchange(Deleted, {});
+}
+
+bool TSymbianPhonebook::IsRemoved(qint32 id) const
+{
+    return std::any_of(Deleted.begin(), Deleted.end(), [id](const auto &entry) { return entry->ID() == id; });
+}
+
+int TSymbianPhonebook::ForgetRemovedNotOnPhone(const QSet<qint32> &onPhone)
+{
+    std::erase_if(Deleted, [&onPhone](const auto &entry) { return !onPhone.contains(entry->ID()); });
+    return DeletedCount();
 }
 
 int TSymbianPhonebook::IndexOf(const TSymbianPhonebookEntry *entry) const
@@ -372,6 +386,9 @@ void TSymbianPhonebook::DeleteEntry(int position)
         owned.reset();
         SavedFlag = false;
     } else {
+        // The phone still holds it: the deletion is the user's change.
+        entry->Removed = true;
+        entry->Changed = true;
         Deleted.push_back(std::move(owned));
     }
 }

@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -84,7 +85,8 @@ public:
     void SetSaved(bool saved) { SavedFlag = saved; }
     // Saved := not IsModified when it was true; then Saved.
     bool IsSaved();
-    // Deleted phone contacts wait, a contact changed or a speed dial moved.
+    // A removed phone contact no write has met yet, a contact changed or a
+    // speed dial moved.
     bool IsModified() const;
 
     // Fired before a contact is taken out; what the handler raises is
@@ -135,11 +137,19 @@ public:
     void RemoveEntry(TSymbianPhonebookEntry *entry);
 
     // Phone contacts taken out locally and not yet deleted on the phone.
+    // They stay (in "PB.dat" too, marked Removed) while the phone lists
+    // them, so that no read brings them back; a removal no write has met
+    // yet is Changed.
     const std::vector<std::unique_ptr<TSymbianPhonebookEntry>> &DeletedEntries() const { return Deleted; }
     int DeletedCount() const { return int(Deleted.size()); }
     TSymbianPhonebookEntry *GetDeletedEntry(int position) const;
     // Hands the deleted contacts to the caller (the phone deleted them).
     std::vector<std::unique_ptr<TSymbianPhonebookEntry>> TakeDeletedEntries();
+    // The user took the phone's contact of this id out.
+    bool IsRemoved(qint32 id) const;
+    // Forgets the removed contacts the phone no longer lists: their
+    // deletion is done. Returns how many are kept.
+    int ForgetRemovedNotOnPhone(const QSet<qint32> &onPhone);
 
     // Every field of kinds 1 to 4, 33 and 34 whose value begins with the
     // old prefix gets the new one instead; returns how many changed.

@@ -230,6 +230,7 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
         if (ReadContactIDs(phoneIds) != 0)
             throw TPBException(pbReadContactsListError);
         const QSet<qint32> listed(phoneIds.cbegin(), phoneIds.cend());
+        ForgetRemovedNotOnPhone(listed);
         // Gone from the phone: written again as new contacts.
         for (int i = 0; i < Count(); ++i) {
             TSymbianPhonebookEntry *entry = GetEntry(i);
@@ -289,9 +290,15 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
             entry->Changed = false;
         }
         result = written;
-        // The service deletes no contacts: those removed here come back
-        // with the next read.
-        TakeDeletedEntries();
+        // No request of the agent deletes a contact: those removed here stay
+        // on the phone. They are kept out of every read until the phone
+        // loses them, and this write has met them.
+        if (DeletedCount() > 0) {
+            CallLogger.Log(QStringLiteral("%1 removed contact(s) remain on the phone: the agent deletes none")
+                               .arg(DeletedCount()));
+            for (int i = 0; i < DeletedCount(); ++i)
+                GetDeletedEntry(i)->Changed = false;
+        }
         RebuildNameIndex();
     } catch (const TPBException &e) {
         result = e.Result;

@@ -289,7 +289,7 @@ TEST(PhonebookDelete, PhoneContactsWaitLocalOnesGo)
     EXPECT_FALSE(book.IsModified());
 
     book.RemoveEntry(held[0]);
-    EXPECT_EQ(Contents(book), S("-4/1 Bob Ray; 6/0 Cy Doe | deleted: 5/0 Ann Lee"));
+    EXPECT_EQ(Contents(book), S("-4/1 Bob Ray; 6/0 Cy Doe | deleted: 5/0 Ann Lee *"));
     EXPECT_TRUE(book.IsModified());
     EXPECT_TRUE(book.Saved());
     EXPECT_FALSE(book.IsSaved());
@@ -304,7 +304,7 @@ TEST(PhonebookDelete, PhoneContactsWaitLocalOnesGo)
     book.DeleteEntry(1);
     book.DeleteEntry(7);  // no contact there
     book.DeleteEntry(-1); // nor here
-    EXPECT_EQ(Contents(book), S("-4/1 Bob Ray | deleted: 5/0 Ann Lee; 6/0 Cy Doe"));
+    EXPECT_EQ(Contents(book), S("-4/1 Bob Ray | deleted: 5/0 Ann Lee *; 6/0 Cy Doe *"));
     EXPECT_EQ(told, (QStringList{S("Lee"), S("Doe")}));
 
     try {
@@ -585,6 +585,32 @@ TEST_F(PhonebookFile, RoundTripsWithAndWithoutAKey)
         EXPECT_EQ(Contents(other), S("9/0 Ann Lee; -1/1 Бора Рай *; -2/0 [Acme] *"));
         EXPECT_NE(other.GetEntry(0)->Fields().FindKind(FieldKind::Mobile, FieldLocation::Any), nullptr);
     }
+}
+
+TEST_F(PhonebookFile, ARemovedPhoneContactStaysRemovedOverARestart)
+{
+    TSymbianPhonebook book;
+    Fill(book);
+    book.RemoveEntry(book.GetEntry(book.IndexOfID(7)));
+    ASSERT_EQ(book.DeletedCount(), 1);
+    ASSERT_TRUE(book.SaveToFolder(Folder()));
+
+    TSymbianPhonebook back;
+    ASSERT_TRUE(back.LoadFromFolder(Folder(), true));
+    // Still out of the list, still to be met by a write.
+    EXPECT_EQ(Contents(back), S("5/0 Ann Lee *; -1/1 Бора Рай * | deleted: 7/0 [Acme] *"));
+    EXPECT_TRUE(back.IsRemoved(7));
+    EXPECT_TRUE(back.IsModified());
+
+    // A file from outside adds no removed contact.
+    TSymbianPhonebook other;
+    ASSERT_TRUE(other.LoadFromFile(Path(), false));
+    EXPECT_EQ(other.Count(), 2);
+    EXPECT_EQ(other.DeletedCount(), 0);
+
+    // The phone lost it: the deletion is done.
+    EXPECT_EQ(back.ForgetRemovedNotOnPhone({5, 8}), 0);
+    EXPECT_FALSE(back.IsRemoved(7));
 }
 
 TEST_F(PhonebookFile, AWrongKeyReachesTheCallerOfLoadFromFile)

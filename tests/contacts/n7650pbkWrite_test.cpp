@@ -802,6 +802,34 @@ TEST_F(PhonebookWriteTest, AHangUpMidWriteEndsWithAFailureAndRestoresBusy)
     }
 }
 
+TEST_F(PhonebookWriteTest, AContactDeletedInBothStagesDoesNotComeBackWithTheNextRead)
+{
+    TSymbianPhonebookEntry *petr = Entry(12);
+    book.MarkDeleted(petr);
+    book.RemoveEntry(petr);
+    EXPECT_TRUE(book.IsModified());
+
+    EXPECT_GE(book.WriteToPhone(true, 0, false), 0);
+    // No request of the agent deletes a contact: the phone keeps it, and
+    // the write has met the removal.
+    EXPECT_EQ(book.DeletedCount(), 1);
+    EXPECT_FALSE(book.IsModified());
+
+    ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+    EXPECT_EQ(book.IndexOfID(12), -1);
+    EXPECT_EQ(book.DeletedCount(), 1);
+    ASSERT_EQ(book.ReadFromPhone(0, true), 0);
+    EXPECT_EQ(book.IndexOfID(12), -1);
+
+    // Deleted on the phone itself, it is forgotten here too.
+    sim->WithPhone([](PhoneDescription &p) {
+        p.contacts.entries.removeIf([](const SimContact &c) { return c.id == 12; });
+    });
+    ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+    EXPECT_EQ(book.DeletedCount(), 0);
+    EXPECT_EQ(book.IndexOfID(12), -1);
+}
+
 TEST_F(PhonebookWriteTest, ASpeedDialOnAContactKeptOnTheComputerIsLeftOutAndTheOthersGo)
 {
     TSymbianPhonebookEntry *local = NewContact(QStringLiteral("Nur"), QStringLiteral("Lokal"));
