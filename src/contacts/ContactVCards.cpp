@@ -428,7 +428,11 @@ int ImportCards(const QByteArray &slice, TSymbianPhonebook &target, int groupId)
             if (entry->Fields().Count() == 0)
                 continue;
             entry->Changed = true;
-            target.AddEntry(std::move(entry), false);
+            // The names were read (and cached) only to find the contact to
+            // merge into: a file of a million cards need not keep a million
+            // caches that a view builds again for what it shows.
+            if (TSymbianPhonebookEntry *held = target.AddEntry(std::move(entry), false))
+                held->ResetCache();
             ++added;
         } catch (const std::exception &) {
             // A card the model cannot read loses only itself.
