@@ -435,8 +435,9 @@ bool TSymbianPhonebook::IsGroupInUse(int group) const
     for (const auto &entry : Items)
         if (entry->Changed && holds(entry.get()))
             return true;
+    // A removal a write has met is done as far as this program can.
     for (const auto &entry : Deleted)
-        if (holds(entry.get()))
+        if (entry->Changed && holds(entry.get()))
             return true;
     // A bound field may have been deleted since the positions were last
     // validated: only a field some held contact still has is asked.

@@ -155,8 +155,8 @@ public:
     // old prefix gets the new one instead; returns how many changed.
     int ReplacePrefix(const QString &oldPrefix, const QString &newPrefix);
     void ClearVoiceDials();
-    // A changed or deleted contact is in the group (NoGroup: in no group), or
-    // the contact of a speed-dial field is in it.
+    // A changed contact, or a removed one no write has met yet, is in the
+    // group (NoGroup: in no group), or the contact of a speed-dial field is.
     bool IsGroupInUse(int group) const;
     // Takes out of every contact the group ids the caller groups do not
     // know, last first.
@@ -188,12 +188,15 @@ public:
 
     // ---- contact data files: "PB.dat" and ".spb" ----
     // Adds every contact record of the file (none when it does not exist:
-    // the result is then false). The key text is `keyText` or else KeyText.
+    // the result is then false). Trusted (the phone's own cache), a contact
+    // keeps its Changed mark, and a removed one goes back to the deleted
+    // list; from any other file a removed one is passed over. The key text
+    // is `keyText` or else KeyText.
     // Raises what the cache-file routines raise: ECompressError for a wrong
     // key or damaged data, ECacheFileError for an unreadable file.
     bool LoadFromFile(const QString &path, bool trusted, const std::optional<QByteArray> &keyText = std::nullopt);
-    // Writes every contact record, replacing the file whole; creates the
-    // folder. False, with the reason, when nothing or not all was written:
+    // Writes every contact record (the removed ones the phone still holds
+    // too, marked), replacing the file whole; creates the folder. False, with the reason, when nothing or not all was written:
     // an old file then stays whole.
     bool SaveToFile(const QString &path, QString *error = nullptr,
                     const std::optional<QByteArray> &keyText = std::nullopt);

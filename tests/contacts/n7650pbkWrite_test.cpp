@@ -814,6 +814,7 @@ TEST_F(PhonebookWriteTest, AContactDeletedInBothStagesDoesNotComeBackWithTheNext
     // the write has met the removal.
     EXPECT_EQ(book.DeletedCount(), 1);
     EXPECT_FALSE(book.IsModified());
+    EXPECT_FALSE(book.IsGroupInUse(102));
 
     ASSERT_EQ(book.ReadFromPhone(0, false), 0);
     EXPECT_EQ(book.IndexOfID(12), -1);

@@ -67,6 +67,9 @@ protected:
         form = std::make_unique<TMainForm>(shell.Services);
         form->SetPhone(phone());
     }
+    // A new password is saved with the phone at once: the other tests of
+    // the program find no phone of these.
+    ~MainPasswords() override { QDir(PhoneDataFolder::PathOf(QStringLiteral("350000000000101"))).removeRecursively(); }
 
     TSymbianPhone *phone() { return phones.Phone.get(); }
 
@@ -191,7 +194,7 @@ TEST_F(MainPasswords, TheContactsCachesAreKeptUnderTheNewPasswordAtOnce)
     const QString imei = QStringLiteral("350000000000101");
     for (const KeyChange &c : cases) {
         SCOPED_TRACE(c.what);
-        QDir(PhonesFolder()).removeRecursively();
+        QDir(PhoneDataFolder::PathOf(imei)).removeRecursively();
         form->SetPhone(nullptr);
         phones.Phone = std::make_unique<TSymbianPhone>();
         phone()->SetIMEI(imei);
