@@ -73,22 +73,24 @@ public:
     TAddressCompletion(const TAddressCompletion &) = delete;
     TAddressCompletion &operator=(const TAddressCompletion &) = delete;
 
-    // An empty part is there only to pair with the phone's part of that
-    // kind; with nothing to pair it would only add an empty field there.
-    void DropAdditions(TFieldActionScheduler &plan) const
-    {
-        for (int a = plan.Count() - 1; a >= 0; --a) {
-            const TFieldAction *action = plan.GetAction(a);
-            if (action->Kind == TFieldAction::Add && Added.contains(action->NewField))
-                plan.Delete(a);
-        }
-    }
-
 private:
     TSymbianPhoneNumberList &Fields;
     QList<TSymbianPhoneNumber *> Added;
     QList<std::pair<TSymbianPhoneNumber *, bool>> Hidden;
 };
+
+// Only a field that holds a value goes to the phone as a new one: an empty
+// address part is there to pair with the phone's part of its kind, and
+// with nothing to pair it would only be an empty (disabled) field there.
+void DropEmptyAdditions(TFieldActionScheduler &plan)
+{
+    for (int a = plan.Count() - 1; a >= 0; --a) {
+        const TFieldAction *action = plan.GetAction(a);
+        if (action->Kind == TFieldAction::Add && action->NewField && action->NewField->GetValueText().isEmpty()
+            && action->NewField->ValueData().isEmpty())
+            plan.Delete(a);
+    }
+}
 
 } // namespace
 
@@ -389,7 +391,7 @@ qint32 T7650Phonebook::WriteContact(TSymbianPhonebookEntry *entry, const QList<q
             const TAddressCompletion completion(entry->Fields());
             TFieldActionScheduler plan;
             plan.BuildPlan(*entry, *phoneCopy);
-            completion.DropAdditions(plan);
+            DropEmptyAdditions(plan);
             if (plan.Count() > 0)
                 sent = true;
             refused = !WriteFieldActions(*entry, *phoneCopy, plan);

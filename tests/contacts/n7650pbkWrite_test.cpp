@@ -442,6 +442,22 @@ TEST_F(PhonebookWriteTest, AnAddressIsCompletedOnlyForTheWriteWhateverWayItEnds)
     }
 }
 
+TEST_F(PhonebookWriteTest, AFieldWithoutAValueIsNotAddedOnThePhone)
+{
+    TSymbianPhonebookEntry *hanako = Entry(13);
+    TSymbianPhoneNumberList &fields = hanako->Fields();
+    fields.AddNewField(0, QString(), QString(), 0, FieldKind::Fax, FieldLocation::General, false,
+                       TSymbianPhoneNumberList::Append);
+    fields.AddNewField(0, QString(), QStringLiteral("hanako@example.jp"), 0, FieldKind::Email,
+                       FieldLocation::General, false, TSymbianPhoneNumberList::Append);
+    EXPECT_EQ(book.WriteContacts(true, 0, true), 1);
+    EXPECT_EQ(CountOf(AddContactField), 1);
+    std::unique_ptr<T7650Phonebook> fresh = ReadAgain();
+    const TSymbianPhonebookEntry *read = fresh->GetEntry(fresh->IndexOfID(13));
+    EXPECT_EQ(read->Fields().FindKind(FieldKind::Fax, FieldLocation::Any), nullptr);
+    EXPECT_NE(read->Fields().FindKind(FieldKind::Email, FieldLocation::Any), nullptr);
+}
+
 // ---- caller groups ---------------------------------------------------------
 
 struct GroupWriteCase
