@@ -4,6 +4,12 @@
 // phonebook that already holds the same contacts, where every card merges
 // into its contact. The file is written once by the program's own card
 // writer. "per_card" is the time per card.
+//
+// A third case imports one large file of short 2.1 cards (about 170 bytes
+// each; ZANDREL_BENCH_VCARD_MB megabytes, 50 by default), run once, and
+// reports the process's peak memory over what it held before, as a multiple
+// of the file's size ("peak_per_file_byte"): the contacts the file gives are
+// part of it.
 
 #include "BenchContacts.h"
 #include "contacts/ContactVCards.h"
@@ -19,6 +25,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -130,5 +140,64 @@ void BM_ImportVCardsMergingIntoTheSameContacts(benchmark::State &state)
     PerCard(state);
 }
 BENCHMARK(BM_ImportVCardsMergingIntoTheSameContacts)->Unit(benchmark::kMillisecond);
+
+// The resident memory now, in bytes.
+double ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
+// The most resident memory the process has held, in bytes.
+double PeakBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) * 1024.0;
+}
+
+// Written a card at a time, so the file's making holds little memory.
+QString LargeCardFile(qint64 megabytes)
+{
+    static QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("large.vcf"));
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    const qint64 limit = megabytes * 1024 * 1024;
+    for (int i = 0; file.size() < limit; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        file.write("BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller" + n
+                   + ";Anna\r\nTEL;CELL:+49170" + n + "\r\nTEL;WORK:+4930" + n + "\r\nEMAIL;INTERNET:anna" + n
+                   + "@mail.example\r\nORG:Acme GmbH\r\nEND:VCARD\r\n");
+    }
+    return name;
+}
+
+void BM_ImportLargeFilePeakMemory(benchmark::State &state)
+{
+    const qint64 megabytes = qEnvironmentVariableIntValue("ZANDREL_BENCH_VCARD_MB") > 0
+                                 ? qEnvironmentVariableIntValue("ZANDREL_BENCH_VCARD_MB")
+                                 : 50;
+    const QString path = LargeCardFile(megabytes);
+    const double fileBytes = double(QFileInfo(path).size());
+    double before = 0;
+    int added = 0;
+    for (auto _ : state) {
+        before = ResidentBytes();
+        TSymbianPhonebook book;
+        added = ImportVCardFile(path, book, 0);
+        state.PauseTiming();
+        state.counters["peak_per_file_byte"] = (PeakBytes() - before) / fileBytes;
+        state.counters["held_per_file_byte"] = (ResidentBytes() - before) / fileBytes;
+        state.ResumeTiming();
+    }
+    state.counters["file_mb"] = fileBytes / (1024.0 * 1024.0);
+    state.counters["contacts"] = added;
+}
+BENCHMARK(BM_ImportLargeFilePeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace

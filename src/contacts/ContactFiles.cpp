@@ -393,8 +393,21 @@ QByteArray SaveToOldString(const TSymbianPhonebookEntry &entry)
         TRecordText number;
         number.AddNumber("SpeedDial", field.SpeedDial());
         number.Add("VoiceDial", "0");
-        number.AddNumber("NumberType", OldNumberType(field));
+        const int type = OldNumberType(field);
+        number.AddNumber("NumberType", type);
         number.Add("PhoneNumber", WideStrToHex(field.ValueText()));
+        // The type code names a few kinds only (every other is "9", read
+        // back as no kind): where it does not bring the field back as it
+        // is, the kind and place themselves ride along, for readers that
+        // know them; older readers pass them over. The first and last name
+        // come back from the record's name.
+        const KindAt coded = KindOfOldNumberType(type);
+        const TFieldKind kind = field.GetKind();
+        if ((coded.Kind != kind || coded.Location != field.GetLocation()) && kind != FieldKind::FirstName
+            && kind != FieldKind::LastName) {
+            number.AddNumber("Kind", kind);
+            number.AddNumber("KindLocation", field.GetLocation());
+        }
         numbers += number.ToBase64();
         numbers += ',';
     }
@@ -418,7 +431,16 @@ void LoadOldNumber(const QByteArray &record, TSymbianPhonebookEntry &entry)
     const TRecordText number = TRecordText::FromBase64(record);
     qint32 type = -1;
     number.ReadNumber("NumberType", &type);
-    const KindAt at = KindOfOldNumberType(type);
+    KindAt at = KindOfOldNumberType(type);
+    qint32 kind = -1;
+    if (number.ReadNumber("Kind", &kind) && kind >= 0 && kind <= FieldKind::Last) {
+        at.Kind = TFieldKind(kind);
+        qint32 location = FieldLocation::General;
+        if (!number.ReadNumber("KindLocation", &location) || location < FieldLocation::General
+            || location > FieldLocation::Business)
+            location = FieldLocation::General;
+        at.Location = location;
+    }
     const int valueType =
         at.Kind == FieldKind::Birthday ? TSymbianPhoneNumber::DateTimeValue : TSymbianPhoneNumber::TextValue;
     TSymbianPhoneNumber *field = AddOldField(entry, HexToWideStr(number.ValueView("PhoneNumber")), valueType, at);

@@ -28,6 +28,9 @@ QByteArray TSymbianPhonebookEntry::SaveToString() const
     record.AddNumbers("Groups", Groups.Values());
     record.Add("Numbers", FieldList.SaveToString());
     record.Add("DisplayName", Zandrel::AnsiCodec::fromUnicode(DeviceDisplayName));
+    // Only where set: the records of the contacts held read as before.
+    if (Removed)
+        record.AddFlag("Removed", true);
     return record.ToBase64();
 }
 
@@ -62,6 +65,7 @@ void TSymbianPhonebookEntry::LoadFromString(const QByteArray &text)
         const QByteArrayView numbers = record.ValueView("Numbers");
         FieldList.LoadFromString(QByteArray::fromRawData(numbers.data(), numbers.size()));
         DeviceDisplayName = Zandrel::AnsiCodec::toUnicode(record.Value("DisplayName"));
+        Removed = record.Flag("Removed");
     } catch (const std::exception &) {
         // A broken record keeps what was read before the break.
     }

@@ -8,11 +8,17 @@
 #include "contacts/Msvcard.h"
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
+#include "link/core/DateTimeValue.h"
+#include "link/media/Bitmap.h"
 #include "platform/AtomicFile.h"
+#include "platform/DesktopContactMapping.h"
+#include "platform/DesktopVCard.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <exception>
 
@@ -312,57 +318,121 @@ void LoadFromVCard(TSymbianPhonebookEntry &entry, const QString &cardText)
         AddCardField(entry, note, FieldKind::Note, FieldLocation::General);
 }
 
-int ImportVCardBytes(const QByteArray &bytes, TSymbianPhonebook &target, int groupId)
+namespace {
+
+// The card model's properties: those it reads into its slots.
+bool IsModelProperty(const QString &name)
 {
-    const QString text = VCardTextFromBytes(bytes);
-    const QString begin = QStringLiteral("BEGIN:VCARD");
-    const QString end = QStringLiteral("END:VCARD");
-    const QString lineBreak = QStringLiteral("\r\n");
+    static const QStringList names{QStringLiteral("N"),   QStringLiteral("FN"),    QStringLiteral("ADR"),
+                                   QStringLiteral("TEL"), QStringLiteral("EMAIL"), QStringLiteral("ORG"),
+                                   QStringLiteral("TITLE"), QStringLiteral("ROLE"), QStringLiteral("NOTE"),
+                                   QStringLiteral("URL")};
+    return names.contains(name);
+}
 
-    int added = 0;
-    qsizetype pos = 0;
-    const qsizetype size = text.size();
-    // The next line of the text without its line end; false past the end.
-    const auto nextLine = [&text, &pos, size](QStringView *line) {
-        if (pos >= size)
-            return false;
-        qsizetype stop = pos;
-        while (stop < size && text.at(stop) != QLatin1Char('\r') && text.at(stop) != QLatin1Char('\n'))
-            ++stop;
-        *line = QStringView(text).sliced(pos, stop - pos);
-        pos = stop;
-        if (pos < size && text.at(pos) == QLatin1Char('\r'))
-            ++pos;
-        if (pos < size && text.at(pos) == QLatin1Char('\n'))
-            ++pos;
-        return true;
-    };
-
-    QStringView line;
-    QString card;
-    while (nextLine(&line)) {
-        if (line.trimmed() != begin)
+// The model's properties of a parsed card as unfolded lines of one text:
+// the reader has already decoded every character set and encoding of the
+// card's own version, so the model reads the 3.0 escaped values and the
+// type names alone.
+QString ModelText(const Zandrel::TVCard &card)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QString text;
+    for (const Zandrel::TVCardProperty &property : card.properties) {
+        if (!IsModelProperty(property.name))
             continue;
-        card.clear();
-        card += line;
-        card += lineBreak;
-        while (nextLine(&line) && line.trimmed() != end) {
-            card += line;
-            card += lineBreak;
+        text += property.name;
+        QStringList types;
+        for (const QString &type : property.ParamValues(QStringLiteral("TYPE"))) {
+            if (!type.contains(QLatin1Char(':')) && !type.contains(QLatin1Char(';')))
+                types.append(type);
         }
-        card += end;
-        card += lineBreak;
+        if (!types.isEmpty())
+            text += QLatin1String(";TYPE=") + types.join(QLatin1Char(','));
+        text += QLatin1Char(':');
+        // A decoded value may hold a line break: as a line of its own it
+        // would end the property.
+        QString value = property.value;
+        value.replace(lineBreak, QStringLiteral("\\n"));
+        text += value;
+        text += QLatin1String("\r\n");
+    }
+    return text;
+}
 
+// The year a birthday given without one ("--MMDD") is kept in: a leap year,
+// so that 29 February stands, and the one other vCard programs use for a
+// year nobody knows.
+constexpr int kUnknownBirthYear = 1604;
+
+QDate CardBirthDate(const Zandrel::TVCard &card)
+{
+    const QDateTime dated = Zandrel::CardBirthday(card);
+    if (dated.isValid())
+        return dated.date();
+    const Zandrel::TVCardProperty *property = card.Find(QStringLiteral("BDAY"));
+    if (!property)
+        return {};
+    QString text = Zandrel::UnescapeVCardText(property->value).trimmed();
+    const qsizetype time = text.indexOf(QLatin1Char('T'));
+    if (time >= 0)
+        text.truncate(time);
+    if (!text.startsWith(QLatin1String("--")))
+        return {};
+    // "--MMDD" and "--MM-DD".
+    text = text.mid(2);
+    text.remove(QLatin1Char('-'));
+    if (text.size() != 4)
+        return {};
+    return QDate::fromString(QString::number(kUnknownBirthYear) + text, QStringLiteral("yyyyMMdd"));
+}
+
+void TakeBirthday(TSymbianPhonebookEntry &entry, const Zandrel::TVCard &card)
+{
+    const QDate date = CardBirthDate(card);
+    if (date.isValid())
+        entry.SetBirthday(EncodeDateTime(date, QTime(0, 0)));
+}
+
+void TakePhoto(TSymbianPhonebookEntry &entry, const Zandrel::TVCard &card)
+{
+    const QByteArray bytes = Zandrel::CardPicture(card);
+    if (bytes.isEmpty())
+        return;
+    TBitmap picture;
+    // Data that is no picture would only be an empty picture field.
+    if (!LoadBitmapFromData(bytes, &picture) || picture.isNull())
+        return;
+    entry.SetPicture(&picture);
+    // A JPEG keeps the card's own bytes: encoding it again would only lose
+    // detail.
+    if (bytes.startsWith("\xFF\xD8")) {
+        if (TSymbianPhoneNumber *field = entry.Fields().FindKind(FieldKind::Picture, FieldLocation::Any))
+            field->SetValueData(bytes);
+    }
+}
+
+// Every card of one BEGIN to END slice of a file added to the target.
+int ImportCards(const QByteArray &slice, TSymbianPhonebook &target, int groupId)
+{
+    int added = 0;
+    for (const Zandrel::TVCard &card : Zandrel::ReadVCards(slice)) {
         try {
             auto entry = std::make_unique<TSymbianPhonebookEntry>();
             entry->SetPhonebook(&target);
             if (groupId != 0)
                 entry->Groups.Add(groupId);
-            LoadFromVCard(*entry, card);
+            LoadFromVCard(*entry, ModelText(card));
+            TakeBirthday(*entry, card);
+            TakePhoto(*entry, card);
             if (entry->Fields().Count() == 0)
                 continue;
             entry->Changed = true;
-            target.AddEntry(std::move(entry), false);
+            // The names were read (and cached) only to find the contact to
+            // merge into: a file of a million cards need not keep a million
+            // caches that a view builds again for what it shows.
+            if (TSymbianPhonebookEntry *held = target.AddEntry(std::move(entry), false))
+                held->ResetCache();
             ++added;
         } catch (const std::exception &) {
             // A card the model cannot read loses only itself.
@@ -371,10 +441,80 @@ int ImportVCardBytes(const QByteArray &bytes, TSymbianPhonebook &target, int gro
     return added;
 }
 
+bool IsLine(QByteArrayView line, const char *what)
+{
+    const qsizetype size = qsizetype(qstrlen(what));
+    line = line.trimmed();
+    return line.size() == size && qstrnicmp(line.data(), size, what, size) == 0;
+}
+
+} // namespace
+
+int ImportVCardBytes(const QByteArray &bytes, TSymbianPhonebook &target, int groupId)
+{
+    // Lines that end in a carriage return alone (old Macintosh files) are
+    // the only copy made; anything else is read card by card in place, so a
+    // large file costs little more than its own bytes.
+    for (qsizetype cr = bytes.indexOf('\r'); cr >= 0; cr = bytes.indexOf('\r', cr + 1)) {
+        if (cr + 1 < bytes.size() && bytes.at(cr + 1) == '\n')
+            continue;
+        QByteArray lines = bytes;
+        lines.replace("\r\n", "\n");
+        lines.replace('\r', '\n');
+        return ImportVCardBytes(lines, target, groupId);
+    }
+    int added = 0;
+    const qsizetype size = bytes.size();
+    qsizetype cardBegin = -1;
+    int nested = 0;
+    // The END line is left out of the card: written with blanks before it,
+    // the card reader would take it for a folded part of the line above.
+    const auto importCard = [&](qsizetype end) {
+        added += ImportCards(QByteArray::fromRawData(bytes.constData() + cardBegin, end - cardBegin), target,
+                             groupId);
+        cardBegin = -1;
+    };
+    for (qsizetype pos = 0; pos < size;) {
+        const qsizetype eol = bytes.indexOf('\n', pos);
+        const qsizetype stop = eol < 0 ? size : eol;
+        const qsizetype next = eol < 0 ? size : eol + 1;
+        const QByteArrayView line(bytes.constData() + pos, stop - pos);
+        if (IsLine(line, "BEGIN:VCARD")) {
+            // A card inside a card (2.1's AGENT) belongs to the outer one.
+            if (cardBegin < 0) {
+                cardBegin = pos;
+                nested = 0;
+            } else {
+                ++nested;
+            }
+        } else if (cardBegin >= 0 && IsLine(line, "END:VCARD")) {
+            if (nested > 0)
+                --nested;
+            else
+                importCard(pos);
+        }
+        pos = next;
+    }
+    // A card that never ends takes the rest of the file.
+    if (cardBegin >= 0)
+        importCard(size);
+    return added;
+}
+
 int ImportVCardFile(const QString &path, TSymbianPhonebook &target, int groupId)
 {
     QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return 0;
+    // Mapped, a large file is read from the page cache rather than copied
+    // whole onto the heap first.
+    if (file.size() > 0) {
+        if (uchar *mapped = file.map(0, file.size())) {
+            const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size());
+            const int added = ImportVCardBytes(bytes, target, groupId);
+            file.unmap(mapped);
+            return added;
+        }
+    }
     return ImportVCardBytes(file.readAll(), target, groupId);
 }

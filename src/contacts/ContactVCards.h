@@ -41,10 +41,14 @@ void AddVCardEmail(TSymbianPhonebookEntry &entry, const TmsEmailRec &email);
 // Every card of the file (each from a line "BEGIN:VCARD" to a line
 // "END:VCARD"; text between cards is skipped, a card that never ends takes
 // the rest of the file) becomes a contact handed to `target` untrusted and
-// marked changed, in the caller group `groupId` unless that is 0. A card
-// that gives no field adds nothing. Returns the number of contacts added;
-// 0 when the file does not exist.
+// marked changed, in the caller group `groupId` unless that is 0. Cards of
+// 2.1, 3.0 and 4.0 are read: quoted-printable values in their character
+// set, the birthday (one without a year, "--MMDD", in the year 1604) and a
+// photo given inline, besides what the card model reads. A card that gives
+// no field adds nothing. Returns the number of contacts added; 0 when the
+// file does not exist. The file is read card by card, so a large file costs
+// little more memory than the contacts it gives.
 int ImportVCardFile(const QString &path, TSymbianPhonebook &target, int groupId);
-// The same for a file's bytes (valid UTF-8 is read as such, anything else
-// as Windows-1252).
+// The same for a file's bytes (a value without a character set is read as
+// UTF-8 when it is valid UTF-8, else as Windows-1252).
 int ImportVCardBytes(const QByteArray &bytes, TSymbianPhonebook &target, int groupId);

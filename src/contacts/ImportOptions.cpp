@@ -65,15 +65,21 @@ QString KeyOf(const QString &key, const QString &subKey)
 
 // An address book's category text split at the user's list separator,
 // trimmed, without empty parts.
-QStringList CategoryParts(const QString &text)
+// The categories trimmed, without the empty ones.
+QStringList CleanCategories(const QStringList &categories)
 {
     QStringList parts;
-    for (const QString &part : text.split(ListSeparator())) {
+    for (const QString &part : categories) {
         const QString trimmed = part.trimmed();
         if (!trimmed.isEmpty())
             parts.append(trimmed);
     }
     return parts;
+}
+
+QStringList CategoryParts(const QString &text)
+{
+    return CleanCategories(text.split(ListSeparator()));
 }
 
 } // namespace
@@ -300,8 +306,14 @@ QString ApplyPrefixRules(const TImportOptions &options, const QString &number)
 int CategoriesToGroups(const QString &categories, const TSymbianCallerGroupList &groups,
                        const TGroupMapping &mapping, TIntegerList &ids)
 {
+    return CategoriesToGroups(CategoryParts(categories), groups, mapping, ids);
+}
+
+int CategoriesToGroups(const QStringList &categories, const TSymbianCallerGroupList &groups,
+                       const TGroupMapping &mapping, TIntegerList &ids)
+{
     try {
-        const QStringList parts = CategoryParts(categories);
+        const QStringList parts = CleanCategories(categories);
         if (mapping.UnwantedCount() > 0) {
             for (const QString &part : parts) {
                 if (IsUnwantedCategory(mapping, part))
@@ -323,24 +335,31 @@ int CategoriesToGroups(const QString &categories, const TSymbianCallerGroupList 
     }
 }
 
+QStringList GroupsToCategories(const QStringList &categories, const TSymbianCallerGroupList &groups,
+                               const TGroupMapping &mapping, const TIntegerList &groupIds)
+{
+    QStringList parts = CleanCategories(categories);
+    for (const qint32 id : groupIds.Values()) {
+        const int index = groups.IndexOfID(id);
+        if (index < 0)
+            continue;
+        const int mapped = mapping.IndexOfGroup(groups.GetGroup(index)->Name());
+        if (mapped < 0 || !mapping.GetActive(mapped))
+            continue;
+        for (const QString &category : mapping.Categories(mapped)) {
+            if (!ContainsText(parts, category))
+                parts.append(category);
+        }
+    }
+    return parts;
+}
+
 QString GroupsToCategories(const QString &categories, const TSymbianCallerGroupList &groups,
                            const TGroupMapping &mapping, const TIntegerList &groupIds)
 {
     try {
-        QStringList parts = CategoryParts(categories);
-        for (const qint32 id : groupIds.Values()) {
-            const int index = groups.IndexOfID(id);
-            if (index < 0)
-                continue;
-            const int mapped = mapping.IndexOfGroup(groups.GetGroup(index)->Name());
-            if (mapped < 0 || !mapping.GetActive(mapped))
-                continue;
-            for (const QString &category : mapping.Categories(mapped)) {
-                if (!ContainsText(parts, category))
-                    parts.append(category);
-            }
-        }
-        return JoinCategories(parts).replace(QLatin1Char(','), ListSeparator());
+        return JoinCategories(GroupsToCategories(CategoryParts(categories), groups, mapping, groupIds))
+            .replace(QLatin1Char(','), ListSeparator());
     } catch (const std::exception &) {
         return categories;
     }

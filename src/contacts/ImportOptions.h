@@ -126,6 +126,10 @@ enum : int { cgMapped = 0, cgUnwanted = 1, cgError = 2 };
 // of the categories is unwanted.
 int CategoriesToGroups(const QString &categories, const TSymbianCallerGroupList &groups,
                        const TGroupMapping &mapping, TIntegerList &ids);
+// The same for a list of categories, each item one category: a category
+// that holds the list separator stays whole.
+int CategoriesToGroups(const QStringList &categories, const TSymbianCallerGroupList &groups,
+                       const TGroupMapping &mapping, TIntegerList &ids);
 
 // The way back: `categories` extended by the categories of the active
 // mapped groups named by the caller groups of `groupIds` (ids not in `groups`
@@ -134,6 +138,9 @@ int CategoriesToGroups(const QString &categories, const TSymbianCallerGroupList 
 // as it was.
 QString GroupsToCategories(const QString &categories, const TSymbianCallerGroupList &groups,
                            const TGroupMapping &mapping, const TIntegerList &groupIds);
+// The same for a list of categories, each item one category.
+QStringList GroupsToCategories(const QStringList &categories, const TSymbianCallerGroupList &groups,
+                               const TGroupMapping &mapping, const TIntegerList &groupIds);
 
 // The major version of the installed Outlook, 0 when there is none.
 int GetOutlookVersion();

@@ -197,17 +197,24 @@ void TmsPropertyParser::ExtractLine(qsizetype index)
 {
     if (!Lines || index < 0 || index >= Lines->size())
         return;
-    Buffer = TrimLine(Lines->takeAt(index)).left(MaxBuffer);
-    while (index < Lines->size()) {
-        const QString &next = Lines->at(index);
-        if (!next.startsWith(QLatin1Char(' ')) && !next.startsWith(QLatin1Char('\t')))
+    // Unfolded as the vCard standards say: a line break and the one blank
+    // or tab after it go, nothing is put in their place. The lines go in
+    // one removal, so a property folded over many lines costs no more than
+    // its text.
+    QString logical = Lines->at(index);
+    qsizetype next = index + 1;
+    while (next < Lines->size()) {
+        const QString &line = Lines->at(next);
+        if (!line.startsWith(QLatin1Char(' ')) && !line.startsWith(QLatin1Char('\t')))
             break;
         // A property longer than the buffer is cut, but its continuation
         // lines are still taken, so none is mistaken for a property later.
-        if (Buffer.size() < MaxBuffer)
-            Buffer = (Buffer + QLatin1Char(' ') + TrimLine(next)).left(MaxBuffer);
-        Lines->removeAt(index);
+        if (logical.size() < 2 * MaxBuffer)
+            logical += QStringView(line).sliced(1);
+        ++next;
     }
+    Lines->remove(index, next - index);
+    Buffer = TrimLine(logical).left(MaxBuffer);
 }
 
 void TmsPropertyParser::SplitProperty()

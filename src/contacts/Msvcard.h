@@ -1,11 +1,12 @@
 #pragma once
 // TmsVCard: one vCard (N, FN, ADR, TEL, EMAIL, ORG, TITLE, ROLE, NOTE, URL in
 // a fixed number of slots) with its text form, and the bytes a card file
-// holds. Values are escaped where the form needs it ("\;", "\\"), a line
-// break inside a one-line value becomes a blank, and a card whose texts do
-// not all fit Windows-1252 is written as UTF-8 with "CHARSET=UTF-8" on each
-// property that holds non-ASCII text. TmsPropertyParser reads one property
-// out of a card's lines.
+// holds. Values are escaped where the form needs it ("\;", "\\", and "\n"
+// for a line break inside a note's line), a line break inside a one-line
+// value becomes a blank, and a card whose texts do not all fit Windows-1252
+// is written as UTF-8 with "CHARSET=UTF-8" on each property that holds
+// non-ASCII text. TmsPropertyParser reads one property out of a card's
+// lines, unfolded as the vCard standards say.
 
 #include "contacts/Msvcls.h"
 

@@ -332,14 +332,15 @@ void TmsExplanatoryInfo::Clear()
 
 void TmsExplanatoryInfo::WriteTo(QStringList &lines) const
 {
-    // The note's lines are continuation lines; a line break inside one of
-    // them starts another, never a card line of its own.
+    // The note's lines are continuation lines. A line break inside one of
+    // them is written as the escape "\n", which reads back as the break:
+    // a continuation line of its own would be read as a blank.
     bool first = true;
     for (const QString &line : Comment) {
-        for (const QString &piece : line.split(LineBreak())) {
-            lines.append((first ? QLatin1String("NOTE:") : QLatin1String("  ")) + Escaped(piece));
-            first = false;
-        }
+        QString piece = Escaped(line);
+        piece.replace(LineBreak(), QStringLiteral("\\n"));
+        lines.append((first ? QLatin1String("NOTE:") : QLatin1String("  ")) + piece);
+        first = false;
     }
     if (!URL1.isEmpty())
         lines.append(QLatin1String("URL:") + OneLineValue(URL1));

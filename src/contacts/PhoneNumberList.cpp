@@ -143,7 +143,11 @@ TSymbianPhoneNumber *TSymbianPhoneNumberList::TakeField(std::unique_ptr<TSymbian
             }
             return held; // `field` is freed here
         }
-        TSymbianPhoneNumber *equal = FindByValue(field->GetValueText(), kind, field->GetLocation());
+        // An empty value is no value to match by: it would take any empty
+        // field of any kind.
+        const QString text = field->GetValueText();
+        TSymbianPhoneNumber *equal = text.isEmpty() ? FindExact(text, kind, field->GetLocation())
+                                                    : FindByValue(text, kind, field->GetLocation());
         if (equal)
             RemoveField(IndexOf(equal));
     }

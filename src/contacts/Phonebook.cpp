@@ -43,8 +43,11 @@ bool TSymbianPhonebook::SetAddressFormat(const QString &format)
 
 bool TSymbianPhonebook::IsModified() const
 {
-    if (!Deleted.empty())
-        return true;
+    // A removed contact no write has met yet; once a write has, it waits
+    // for the phone to lose it, which no write of this program can bring.
+    for (const auto &entry : Deleted)
+        if (entry->Changed)
+            return true;
     for (const auto &entry : Items)
         if (entry->Changed)
             return true;
@@ -71,6 +74,17 @@ TSymbianPhonebookEntry *TSymbianPhonebook::GetDeletedEntry(int position) const
 std::vector<std::unique_ptr<TSymbianPhonebookEntry>> TSymbianPhonebook::TakeDeletedEntries()
 {
     return std::exchange(Deleted, {});
+}
+
+bool TSymbianPhonebook::IsRemoved(qint32 id) const
+{
+    return std::any_of(Deleted.begin(), Deleted.end(), [id](const auto &entry) { return entry->ID() == id; });
+}
+
+int TSymbianPhonebook::ForgetRemovedNotOnPhone(const QSet<qint32> &onPhone)
+{
+    std::erase_if(Deleted, [&onPhone](const auto &entry) { return !onPhone.contains(entry->ID()); });
+    return DeletedCount();
 }
 
 int TSymbianPhonebook::IndexOf(const TSymbianPhonebookEntry *entry) const
@@ -372,6 +386,9 @@ void TSymbianPhonebook::DeleteEntry(int position)
         owned.reset();
         SavedFlag = false;
     } else {
+        // The phone still holds it: the deletion is the user's change.
+        entry->Removed = true;
+        entry->Changed = true;
         Deleted.push_back(std::move(owned));
     }
 }
@@ -418,8 +435,9 @@ bool TSymbianPhonebook::IsGroupInUse(int group) const
     for (const auto &entry : Items)
         if (entry->Changed && holds(entry.get()))
             return true;
+    // A removal a write has met is done as far as this program can.
     for (const auto &entry : Deleted)
-        if (holds(entry.get()))
+        if (entry->Changed && holds(entry.get()))
             return true;
     // A bound field may have been deleted since the positions were last
     // validated: only a field some held contact still has is asked.
@@ -468,8 +486,17 @@ void TSymbianPhonebook::SetSpeedDial(int position, TSymbianPhoneNumber *field)
                 other->SetSpeedDial(0);
         }
     }
-    if (field)
+    if (field) {
+        // The field leaves the position it had: bound to two positions here,
+        // it would be bound to one on the phone.
+        const int previous = field->SpeedDial();
+        if (previous >= 1 && previous <= SpeedDialCount && previous != position
+            && SpeedDials[size_t(previous - 1)] == field) {
+            SpeedDials[size_t(previous - 1)] = nullptr;
+            SpeedDialMarks[size_t(previous - 1)] = true;
+        }
         field->SetSpeedDial(quint8(position));
+    }
     bound = field;
     SpeedDialMarks[size_t(position - 1)] = true;
 }

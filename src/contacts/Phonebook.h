@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -84,7 +85,8 @@ public:
     void SetSaved(bool saved) { SavedFlag = saved; }
     // Saved := not IsModified when it was true; then Saved.
     bool IsSaved();
-    // Deleted phone contacts wait, a contact changed or a speed dial moved.
+    // A removed phone contact no write has met yet, a contact changed or a
+    // speed dial moved.
     bool IsModified() const;
 
     // Fired before a contact is taken out; what the handler raises is
@@ -135,18 +137,26 @@ public:
     void RemoveEntry(TSymbianPhonebookEntry *entry);
 
     // Phone contacts taken out locally and not yet deleted on the phone.
+    // They stay (in "PB.dat" too, marked Removed) while the phone lists
+    // them, so that no read brings them back; a removal no write has met
+    // yet is Changed.
     const std::vector<std::unique_ptr<TSymbianPhonebookEntry>> &DeletedEntries() const { return Deleted; }
     int DeletedCount() const { return int(Deleted.size()); }
     TSymbianPhonebookEntry *GetDeletedEntry(int position) const;
     // Hands the deleted contacts to the caller (the phone deleted them).
     std::vector<std::unique_ptr<TSymbianPhonebookEntry>> TakeDeletedEntries();
+    // The user took the phone's contact of this id out.
+    bool IsRemoved(qint32 id) const;
+    // Forgets the removed contacts the phone no longer lists: their
+    // deletion is done. Returns how many are kept.
+    int ForgetRemovedNotOnPhone(const QSet<qint32> &onPhone);
 
     // Every field of kinds 1 to 4, 33 and 34 whose value begins with the
     // old prefix gets the new one instead; returns how many changed.
     int ReplacePrefix(const QString &oldPrefix, const QString &newPrefix);
     void ClearVoiceDials();
-    // A changed or deleted contact is in the group (NoGroup: in no group), or
-    // the contact of a speed-dial field is in it.
+    // A changed contact, or a removed one no write has met yet, is in the
+    // group (NoGroup: in no group), or the contact of a speed-dial field is.
     bool IsGroupInUse(int group) const;
     // Takes out of every contact the group ids the caller groups do not
     // know, last first.
@@ -155,8 +165,8 @@ public:
     // ---- speed dials, positions 1 to 9 ----
     // The field bound to the position, or null.
     TSymbianPhoneNumber *GetSpeedDial(int position) const;
-    // Binds the position to the field (or null); the field's other position
-    // is left alone until the next validation or rebuild.
+    // Binds the position to the field (or null); the position the field had
+    // before becomes empty (and is marked changed).
     void SetSpeedDial(int position, TSymbianPhoneNumber *field);
     bool SpeedDialChanged(int position) const;
     // The position is on the phone as it is here.
@@ -178,12 +188,15 @@ public:
 
     // ---- contact data files: "PB.dat" and ".spb" ----
     // Adds every contact record of the file (none when it does not exist:
-    // the result is then false). The key text is `keyText` or else KeyText.
+    // the result is then false). Trusted (the phone's own cache), a contact
+    // keeps its Changed mark, and a removed one goes back to the deleted
+    // list; from any other file a removed one is passed over. The key text
+    // is `keyText` or else KeyText.
     // Raises what the cache-file routines raise: ECompressError for a wrong
     // key or damaged data, ECacheFileError for an unreadable file.
     bool LoadFromFile(const QString &path, bool trusted, const std::optional<QByteArray> &keyText = std::nullopt);
-    // Writes every contact record, replacing the file whole; creates the
-    // folder. False, with the reason, when nothing or not all was written:
+    // Writes every contact record (the removed ones the phone still holds
+    // too, marked), replacing the file whole; creates the folder. False, with the reason, when nothing or not all was written:
     // an old file then stays whole.
     bool SaveToFile(const QString &path, QString *error = nullptr,
                     const std::optional<QByteArray> &keyText = std::nullopt);

@@ -205,6 +205,9 @@ void TSymbianPhonebookEntry::SetText(int slot, TFieldKind kind, const QString &t
             field->SetValueText(value);
         return;
     }
+    // Nothing to empty: an empty field would only be one more to write.
+    if (value.isEmpty() && mayDelete)
+        return;
     auto field = NewFieldOfKind(kind);
     field->SetValueText(value);
     FieldList.AddField(std::move(field), TSymbianPhoneNumberList::Append);

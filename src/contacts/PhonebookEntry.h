@@ -58,6 +58,9 @@ public:
     bool Changed = false;
     // Marked deleted in the container.
     bool Deleted = false;
+    // Taken out of the container by the user while the phone still holds
+    // it (the container's deleted list); kept so that no read brings it back.
+    bool Removed = false;
     // A display name the device gives (mobile devices only).
     QString DeviceDisplayName;
 

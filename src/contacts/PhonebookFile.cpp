@@ -14,8 +14,12 @@
 QByteArrayList TSymbianPhonebook::Records() const
 {
     QByteArrayList lines;
-    lines.reserve(Count());
+    lines.reserve(Count() + DeletedCount());
     for (const auto &entry : Items)
+        lines.append(entry->SaveToString());
+    // The removed contacts the phone still holds, marked so: a restart
+    // must not bring them back either.
+    for (const auto &entry : Deleted)
         lines.append(entry->SaveToString());
     return lines;
 }
@@ -31,8 +35,22 @@ bool TSymbianPhonebook::LoadFromFile(const QString &path, bool trusted, const st
             continue;
         auto entry = std::make_unique<TSymbianPhonebookEntry>();
         entry->LoadFromString(line);
+        if (entry->Removed) {
+            // Only the phone's own cache keeps what the user removed; from
+            // any other file it is nothing to add.
+            if (trusted && entry->ID() >= 1 && !IsRemoved(entry->ID())) {
+                entry->SetPhonebook(this);
+                Deleted.push_back(std::move(entry));
+            }
+            continue;
+        }
+        // The phone's own cache remembers what the user changed and did not
+        // write yet: that is still to go to the phone after a restart.
+        const bool unwritten = trusted && entry->Changed;
         entry->Changed = false;
-        AddEntry(std::move(entry), trusted);
+        TSymbianPhonebookEntry *held = AddEntry(std::move(entry), trusted);
+        if (held && unwritten)
+            held->Changed = true;
     }
     RebuildSpeedDials(trusted);
     RebuildNameIndex();

@@ -327,8 +327,14 @@ public:
     // is what the speed-dial and field requests address.
     qint32 WriteContact(TSymbianPhonebookEntry *entry, const QList<qint32> &phoneIds, quint8 memory,
                         const TPBCallbacks &callbacks, qint32 total, qint32 index, qint32 written);
-    // The number of changed positions handled, or a negative code.
+    // The number of changed positions handled, or a negative code. A
+    // position bound to a contact the phone does not hold (one kept on the
+    // computer) is left out, keeps its mark and is listed in
+    // SpeedDialsLeftOut.
     qint32 WriteSpeedDials(bool standAlone);
+    // The positions the last speed-dial write left out, for the window to
+    // tell the user.
+    QList<int> SpeedDialsLeftOut;
     // 0, pbOpenDatabaseError or minus the agent's status.
     qint32 PackDatabase();
     // In every contact (changedOnly: every changed one) the first `oldId`
@@ -348,6 +354,9 @@ public:
     int SetSpeedDial(qint32 contactId, quint16 fieldIndex, quint16 position);
     int ClearSpeedDial(qint32 contactId, quint16 position);
     int OpenContactForEdit(qint32 contactId);
+    // Drops the changes of the contact open for changes, uncommitted: the
+    // phone keeps it as it was. 0, or the status of the step that failed.
+    int CancelOpenContact();
     // The status; the time and string UID stay as they were where the reply
     // carries none.
     int CommitContact(TDateTime &modified, QString &stringUid);
@@ -356,7 +365,8 @@ public:
     // new field's identifier (0 when the phone gave none).
     int AddField(const TPBNewField &field, qint32 &fieldId);
     int UpdateField(const TPBFieldUpdate &update);
-    // 0 with the new contact's identifier, 1 when the phone gave none.
+    // 0 with the new contact's identifier, 1 when the phone gave none,
+    // pbNoReply when no reply came (the phone may have made the contact).
     int CreateContact(qint32 &contactId);
 
     // The most data one field may carry: the agent hands a field back in
@@ -392,8 +402,19 @@ private:
     bool DeleteFieldFor(const TSymbianPhoneNumber &field);
     bool UpdateFieldFor(const TSymbianPhoneNumber &newField, const TSymbianPhoneNumber &oldField);
     bool LinkAlive() const;
+    // The empty contacts a create whose reply was lost left on the phone,
+    // found among `phoneIds`, lowest first, for the write to fill instead
+    // of creating more.
+    QList<qint32> FindUnansweredCreates(const QList<qint32> &phoneIds);
     void FetchPicture(TSymbianPhoneNumber &field);
     void FetchValueFile(const QString &path, TSymbianPhoneNumber &field);
+
+    // A create's reply was lost: the phone may hold an empty contact above
+    // this identifier (the highest it listed before the create) that no
+    // contact here knows. Kept until a write has filled what it found.
+    std::optional<qint32> UnansweredCreateAbove;
+    // The empty contacts of lost creates the running write fills first.
+    QList<qint32> RecordsToReuse;
 
     TBasicReader *Link = nullptr;
     std::weak_ptr<const void> LinkLife;

@@ -173,17 +173,6 @@ bool OpenFolder(IDesktopContactStore *store, quint8 mode, bool allowSelection, I
     }
 }
 
-QStringList SplitCategories(const QString &text, QChar separator)
-{
-    QStringList parts;
-    for (const QString &part : text.split(separator)) {
-        const QString trimmed = part.trimmed();
-        if (!trimmed.isEmpty())
-            parts.append(trimmed);
-    }
-    return parts;
-}
-
 } // namespace
 
 // ---- shared by both exchanges ----
@@ -417,7 +406,6 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store,
     const qint32 total = folder->Count();
     qint32 added = 0;
     bool cancel = false;
-    const QChar separator = ListSeparator();
     for (qint32 index = 1; index <= total; ++index) {
         try {
             CallExchangeProgress(progress, total, index, added, cancel);
@@ -425,8 +413,10 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store,
             if (!item || !item->IsContact())
                 continue;
             TIntegerList groups;
+            // The item's categories are a list: joined into one text, a
+            // category holding the list separator would split in two.
             if (phonebook.ImportOptions &&
-                CategoriesToGroups(item->Categories().join(separator), phonebook.CallerGroupList(),
+                CategoriesToGroups(item->Categories(), phonebook.CallerGroupList(),
                                    phonebook.ImportOptions->OutlookMapping, groups) != cgMapped)
                 continue;
 
@@ -456,12 +446,9 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
     bool changed = newItem;
 
     if (options) {
-        const QChar separator = ListSeparator();
         const QStringList current = item.Categories();
         const QStringList categories =
-            SplitCategories(GroupsToCategories(current.join(separator), phonebook.CallerGroupList(),
-                                               options->OutlookMapping, entry.Groups),
-                            separator);
+            GroupsToCategories(current, phonebook.CallerGroupList(), options->OutlookMapping, entry.Groups);
         if (categories != current)
             item.SetCategories(categories);
     }

@@ -147,10 +147,15 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
         QList<qint32> ids;
         if (ReadContactIDs(ids) != 0)
             throw TPBException(pbReadContactsListError);
+        ForgetRemovedNotOnPhone(QSet<qint32>(ids.cbegin(), ids.cend()));
 
         const qint32 total = qint32(ids.size());
         for (qint32 i = 0; i < total; ++i) {
             const qint32 id = ids.at(i);
+            // The user took it out; the phone has it still, as no request
+            // of the agent deletes a contact: it stays out.
+            if (IsRemoved(id))
+                continue;
             // Every cached contact stands at storage 1 by now; the index
             // finds it by its 16-bit id, so check the whole one.
             TSymbianPhonebookEntry *old = smart && keepable.contains(id) ? FindEntry(1, qint16(id)) : nullptr;
@@ -191,7 +196,6 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
         }
     }
 
-    TakeDeletedEntries();
     RebuildNameIndex();
     CallPBEvent(callbacks.OnFinish, Owner, int(memory), int(pbOpRead), result);
     return result;

@@ -2,7 +2,8 @@
 // by one (their fields in n7650pbkWriteFields.cpp), the speed dials and the
 // database pack. Only what differs from the phone's copy of a contact
 // travels; a contact is committed whenever it was opened for changes that
-// went out, so the phone never keeps one open.
+// all went out, and dropped unchanged when the phone refused one, so the
+// phone never keeps one open nor holds a contact half changed.
 
 #include "contacts/n7650pbk.h"
 #include "contacts/n7650pbkReplies.h"
@@ -12,11 +13,13 @@
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "link/core/ModelTables.h"
+#include "link/core/TraceLog.h"
 #include "link/phone/n7650sys.h"
 #include "link/transport/Timers.h"
 
 #include <QSet>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -75,6 +78,19 @@ private:
     QList<TSymbianPhoneNumber *> Added;
     QList<std::pair<TSymbianPhoneNumber *, bool>> Hidden;
 };
+
+// Only a field that holds a value goes to the phone as a new one: an empty
+// address part is there to pair with the phone's part of its kind, and
+// with nothing to pair it would only be an empty (disabled) field there.
+void DropEmptyAdditions(TFieldActionScheduler &plan)
+{
+    for (int a = plan.Count() - 1; a >= 0; --a) {
+        const TFieldAction *action = plan.GetAction(a);
+        if (action->Kind == TFieldAction::Add && action->NewField && action->NewField->GetValueText().isEmpty()
+            && action->NewField->ValueData().isEmpty())
+            plan.Delete(a);
+    }
+}
 
 } // namespace
 
@@ -216,12 +232,14 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
         if (ReadContactIDs(phoneIds) != 0)
             throw TPBException(pbReadContactsListError);
         const QSet<qint32> listed(phoneIds.cbegin(), phoneIds.cend());
+        ForgetRemovedNotOnPhone(listed);
         // Gone from the phone: written again as new contacts.
         for (int i = 0; i < Count(); ++i) {
             TSymbianPhonebookEntry *entry = GetEntry(i);
             if (entry->ID() >= 1 && !listed.contains(entry->ID()))
                 entry->SetID(NewLocalID());
         }
+        RecordsToReuse = FindUnansweredCreates(phoneIds);
 
         std::vector<TSymbianPhonebookEntry *> due;
         for (int i = 0; i < Count(); ++i) {
@@ -274,16 +292,58 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
             entry->Changed = false;
         }
         result = written;
-        // The service deletes no contacts: those removed here come back
-        // with the next read.
-        TakeDeletedEntries();
+        // No request of the agent deletes a contact: those removed here stay
+        // on the phone. They are kept out of every read until the phone
+        // loses them, and this write has met them.
+        if (DeletedCount() > 0) {
+            CallLogger.Log(QStringLiteral("%1 removed contact(s) remain on the phone: the agent deletes none")
+                               .arg(DeletedCount()));
+            for (int i = 0; i < DeletedCount(); ++i)
+                GetDeletedEntry(i)->Changed = false;
+        }
         RebuildNameIndex();
     } catch (const TPBException &e) {
         result = e.Result;
     }
+    // What this write did not fill waits for the next one.
+    if (!RecordsToReuse.isEmpty() && (!UnansweredCreateAbove || RecordsToReuse.first() <= *UnansweredCreateAbove))
+        UnansweredCreateAbove = RecordsToReuse.first() - 1;
+    RecordsToReuse.clear();
 
     CallPBEvent(callbacks.OnFinish, Owner, int(memory), int(pbOpWrite), result);
     return result;
+}
+
+QList<qint32> T7650Phonebook::FindUnansweredCreates(const QList<qint32> &phoneIds)
+{
+    QList<qint32> found;
+    if (!UnansweredCreateAbove)
+        return found;
+    QSet<qint32> known;
+    for (int i = 0; i < Count(); ++i)
+        known.insert(GetEntry(i)->ID());
+    for (int i = 0; i < DeletedCount(); ++i)
+        known.insert(GetDeletedEntry(i)->ID());
+    QList<qint32> candidates;
+    for (const qint32 id : phoneIds) {
+        if (id > *UnansweredCreateAbove && !known.contains(id))
+            candidates.append(id);
+    }
+    std::sort(candidates.begin(), candidates.end());
+    for (const qint32 id : std::as_const(candidates)) {
+        TPBContactHeader header;
+        const int read = ReadContactHeader(id, header);
+        if (read == 0)
+            EndReadContact();
+        if (read == pbNoReply || !LinkAlive())
+            throw TPBException(pbReadContactError);
+        // A contact with fields was made on the phone itself: the next read
+        // brings it.
+        if (read == 0 && header.FieldCount == 0)
+            found.append(id);
+    }
+    UnansweredCreateAbove.reset();
+    return found;
 }
 
 qint32 T7650Phonebook::WriteContact(TSymbianPhonebookEntry *entry, const QList<qint32> &phoneIds, quint8 memory,
@@ -300,8 +360,19 @@ qint32 T7650Phonebook::WriteContact(TSymbianPhonebookEntry *entry, const QList<q
         bool sent = false;
         if (entry->ID() <= 0 || !phoneIds.contains(entry->ID())) {
             qint32 id = 0;
-            if (CreateContact(id) != 0)
-                return pbCreateContactError;
+            if (!RecordsToReuse.isEmpty()) {
+                // The empty contact an earlier create left takes this one,
+                // so the phone does not keep an empty one beside it.
+                id = RecordsToReuse.takeFirst();
+            } else {
+                const qint32 highest =
+                    phoneIds.isEmpty() ? 0 : *std::max_element(phoneIds.cbegin(), phoneIds.cend());
+                const int created = CreateContact(id);
+                if (created == pbNoReply && (!UnansweredCreateAbove || highest < *UnansweredCreateAbove))
+                    UnansweredCreateAbove = highest;
+                if (created != 0)
+                    return pbCreateContactError;
+            }
             entry->SetID(id);
             sent = true;
         }
@@ -320,9 +391,19 @@ qint32 T7650Phonebook::WriteContact(TSymbianPhonebookEntry *entry, const QList<q
             const TAddressCompletion completion(entry->Fields());
             TFieldActionScheduler plan;
             plan.BuildPlan(*entry, *phoneCopy);
+            DropEmptyAdditions(plan);
             if (plan.Count() > 0)
                 sent = true;
             refused = !WriteFieldActions(*entry, *phoneCopy, plan);
+        }
+
+        if (refused) {
+            // A committed contact would hold some of the changes and not the
+            // others; dropped, the phone keeps the contact as it was and the
+            // next write sends the changes again.
+            CancelOpenContact();
+            entry->Changed = true;
+            return pbSaveContactError;
         }
 
         if (sent) {
@@ -361,12 +442,6 @@ qint32 T7650Phonebook::WriteContact(TSymbianPhonebookEntry *entry, const QList<q
             sent = true;
         }
 
-        if (refused) {
-            // Committed, so the phone holds no open contact, but not as it
-            // is here: the next write tries again.
-            entry->Changed = true;
-            return pbSaveContactError;
-        }
         return sent ? 1 : 0;
     } catch (const TPBException &e) {
         return e.Result;
@@ -382,12 +457,21 @@ qint32 T7650Phonebook::WriteSpeedDials(bool standAlone)
         return pbAccessError;
 
     qint32 count = 0;
+    SpeedDialsLeftOut.clear();
     for (int position = GetPhonebookKind(ModelNumber()); position <= PhonebookReply::LastSpeedDial; ++position) {
         if (!SpeedDialChanged(position))
             continue;
-        ++count;
         const TSymbianPhoneNumber *field = GetSpeedDial(position);
         const TSymbianPhonebookEntry *entry = field ? field->Entry() : nullptr;
+        if (entry && (entry->PhoneStorage() == 1 || entry->ID() < 1)) {
+            // The phone has no such contact to bind: the other positions
+            // still go, this one waits (marked) until the contact is there.
+            SpeedDialsLeftOut.append(position);
+            CallLogger.Log(QStringLiteral("Speed dial %1 is on a contact kept on the computer: not written")
+                               .arg(position));
+            continue;
+        }
+        ++count;
         if (entry) {
             // The phone frees a position only for the contact that holds it.
             qint32 holder = 0;

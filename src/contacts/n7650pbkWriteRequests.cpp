@@ -112,6 +112,19 @@ int T7650Phonebook::OpenContactForEdit(qint32 contactId)
     return PhonebookReply::StatusOf(Request(AgentRequest::OpenContactForEdit, BE32ToBytes(quint32(contactId)), qint32(Timeout)));
 }
 
+int T7650Phonebook::CancelOpenContact()
+{
+    // The agent has no request of its own for this: it drops a contact's
+    // uncommitted changes when the database closes. Opened again, the
+    // database is where the running operation expects it.
+    if (!LinkAlive())
+        return pbNoReply;
+    const int closed = CloseDatabase();
+    if (closed != 0)
+        return closed;
+    return LinkAlive() ? OpenDatabase() : pbNoReply;
+}
+
 int T7650Phonebook::CommitContact(TDateTime &modified, QString &stringUid)
 {
     const QByteArray reply = Request(AgentRequest::CommitContact, QByteArray(), kCommitTimeout);
@@ -220,5 +233,7 @@ int T7650Phonebook::CreateContact(qint32 &contactId)
 {
     const QByteArray reply = Request(AgentRequest::CreateContact, QByteArray(), qint32(Timeout));
     contactId = reply.size() >= PhonebookReply::PayloadStart + 3 ? GetBE32(reply, PhonebookReply::PayloadStart) : 0;
+    if (reply.isEmpty())
+        return pbNoReply;
     return contactId == 0 ? 1 : 0;
 }

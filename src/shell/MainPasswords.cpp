@@ -4,6 +4,7 @@
 
 #include "shell/Main.h"
 
+#include "link/core/TraceLog.h"
 #include "link/phone/n7650Phone.h"
 #include "shell/PasswordDlg.h"
 #include "shell/PhonePsw.h"
@@ -46,6 +47,33 @@ bool AskCurrentPassword(QWidget *owner, const QString &alias, QString &digest)
     return true;
 }
 
+// The password is the key of the phone's cache files: they are written
+// under the new one at once, with the phone's basic information that names
+// it, so the next start reads them with the password it finds. Files not
+// loaded yet are read under the old key first, else they would stay under
+// it. False, with the old password back in place and on disk, when they
+// could not be written.
+bool KeepPassword(TSymbianPhone &phone, const QString &digest, QString &error)
+{
+    const QString old = phone.GetPassword();
+    try {
+        if (phone.HasDataDir() && !phone.IsDataLoaded())
+            phone.LoadData(false);
+    } catch (...) {
+        // Nothing loaded is nothing to write again: the save below skips it.
+        CallLogger.Log("Changing the password: the phone's data could not be loaded");
+    }
+    phone.SetPassword(digest);
+    // A phone whose data was never loaded has only its basic information
+    // to write, and says so with an empty error.
+    if (phone.SaveToDisk(true) || phone.LastSaveError().isEmpty())
+        return true;
+    error = phone.LastSaveError();
+    phone.SetPassword(old);
+    phone.SaveToDisk(true);
+    return false;
+}
+
 } // namespace
 
 bool TMainForm::ConfirmCurrentPassword(const IPhone *phone)
@@ -72,7 +100,11 @@ void TMainForm::PhoneSetPasswordItemClick()
     QString digest;
     if (!AskNewPassword(this, phone->GetAlias(), digest) || phone_ != phone)
         return;
-    phone->SetPassword(digest);
+    QString error;
+    if (!KeepPassword(*phone, digest, error)) {
+        ShowError(tr("The password could not be set: ") + error);
+        return;
+    }
     phone->SetLocked(false);
     ShowMessageBox(QMessageBox::Information, tr("Password is set successfully"), QMessageBox::Ok);
     UpdateStatusBar();
@@ -90,7 +122,11 @@ void TMainForm::PhoneChangePasswordItemClick()
     QString newDigest;
     if (!AskNewPassword(this, phone->GetAlias(), newDigest) || phone_ != phone)
         return;
-    phone->SetPassword(newDigest);
+    QString error;
+    if (!KeepPassword(*phone, newDigest, error)) {
+        ShowError(tr("The password could not be changed: ") + error);
+        return;
+    }
     phone->SetLocked(false);
     ShowMessageBox(QMessageBox::Information, tr("Password is set successfully"), QMessageBox::Ok);
     UpdateStatusBar();
@@ -103,7 +139,11 @@ void TMainForm::PhoneRemovePasswordItemClick()
         return;
     if (!ConfirmCurrentPassword(phone))
         return;
-    phone->SetPassword(QString());
+    QString error;
+    if (!KeepPassword(*phone, QString(), error)) {
+        ShowError(tr("The password could not be removed: ") + error);
+        return;
+    }
     phone->SetLocked(false);
     ShowMessageBox(QMessageBox::Information, tr("Password is removed successfully"), QMessageBox::Ok);
     UpdateStatusBar();

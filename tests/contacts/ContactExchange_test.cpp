@@ -572,6 +572,30 @@ TEST_F(ContactExchangeTest, ImportMapsCategoriesAndSkipsUnwantedAndNonContacts)
     EXPECT_EQ(Phonebook.GetEntry(1)->Groups.Count(), 0);
 }
 
+TEST_F(ContactExchangeTest, ACategoryHoldingTheListSeparatorStaysOneCategory)
+{
+    const QString both = S("Smith") + ListSeparator() + S(" Jones");
+    Phonebook.CallerGroupList().NewGroup(7, S("Family"), true);
+    TGroupMapping &mapping = Options.OutlookMapping;
+    mapping.SetCategories(mapping.AddGroup(S("Family")), QLatin1Char('"') + both + QLatin1Char('"'));
+    ASSERT_EQ(mapping.Categories(0), QStringList{both});
+    Store.Default.Add(&Store, {{"FirstName", "Ann"}}).CategoryList = QStringList{both};
+
+    EXPECT_EQ(Import(), 1);
+    ASSERT_EQ(Phonebook.Count(), 1);
+    EXPECT_EQ(Phonebook.GetEntry(0)->Groups.Values(), QList<qint32>({7}));
+
+    // The way back keeps it whole too.
+    FakeItem &item = Store.Default.Add(&Store, {{"FirstName", "Bob"}});
+    const QString club = S("Golf") + ListSeparator() + S(" Club");
+    item.CategoryList = QStringList{club};
+    TSymbianPhonebookEntry *bob = Contact({"9/0 Bob"});
+    bob->Groups.Add(7);
+    QList<TSymbianPhonebookEntry *> list{bob};
+    EXPECT_GE(Export(list), 0);
+    EXPECT_EQ(item.CategoryList, (QStringList{club, both}));
+}
+
 TEST_F(ContactExchangeTest, ImportWithoutOptionsTakesEveryCategoryAndNumberAsItIs)
 {
     Phonebook.ImportOptions = nullptr;

@@ -496,6 +496,9 @@ TEST_F(ContactFileTest, APb2FileRoundTripsThroughTheDisplayName)
     auto contact = PhonebookTest::MakeContact({12, 1, "Иван", "Петров"});
     AddField(contact.get(), FieldKind::Telephone, S("+7 495 123"), FieldLocation::Home)->SetSpeedDial(4);
     AddField(contact.get(), FieldKind::Fax, S("+7 495 124"));
+    // Kinds and places the type codes do not tell apart.
+    AddField(contact.get(), FieldKind::OneLineAddress, S("Main St 1"));
+    AddField(contact.get(), FieldKind::Mobile, S("+7 916 000"), FieldLocation::Business);
     book.AddEntry(std::move(contact), true);
     const QString path = PathOf("old.pb2");
     QString error;
@@ -509,7 +512,8 @@ TEST_F(ContactFileTest, APb2FileRoundTripsThroughTheDisplayName)
     const TSymbianPhonebookEntry *read = back.GetEntry(0);
     EXPECT_EQ(Describe(read), "-1/1 Иван Петров *");
     // Names were written as numbers of no kind too, as the older files hold them.
-    EXPECT_EQ(FieldsOf(read), "9/0 Иван; 10/0 Петров; 0/0 Иван; 0/0 Петров; 1/1 +7 495 123 #4; 3/0 +7 495 124");
+    EXPECT_EQ(FieldsOf(read), "9/0 Иван; 10/0 Петров; 0/0 Иван; 0/0 Петров; 1/1 +7 495 123 #4; 3/0 +7 495 124; "
+                              "21/0 Main St 1; 2/2 +7 916 000");
     ASSERT_NE(back.GetSpeedDial(4), nullptr);
     EXPECT_EQ(back.GetSpeedDial(4)->ValueText(), S("+7 495 123"));
 

@@ -229,8 +229,9 @@ TEST(ContactVCards, AFileOfCardsAddsEveryCardThatGivesAField)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(S("cards.vcf"));
-    // Text between cards, a card of no field, blanks around the frame lines,
-    // and a last card that never ends.
+    // Text between cards, a card in lower case (names of the form are
+    // without case), a card of no field, blanks around the frame lines, and
+    // a last card that never ends.
     WriteFile(path, "Exported contacts\r\n"
                     "BEGIN:VCARD\r\nN:Lee;Ann\r\nTEL;CELL:+1 555\r\nEND:VCARD\r\n"
                     "-- separator --\n"
@@ -241,17 +242,19 @@ TEST(ContactVCards, AFileOfCardsAddsEveryCardThatGivesAField)
 
     T7650Phonebook book;
     book.CallerGroupList().NewGroup(7, S("Friends"), true);
-    EXPECT_EQ(ImportVCardFile(path, book, 7), 3);
-    ASSERT_EQ(book.Count(), 3);
+    EXPECT_EQ(ImportVCardFile(path, book, 7), 4);
+    ASSERT_EQ(book.Count(), 4);
     EXPECT_EQ(PhonebookTest::Describe(book.GetEntry(0)).toStdString(), "-1/0 Ann Lee *");
-    EXPECT_EQ(PhonebookTest::Describe(book.GetEntry(1)).toStdString(), "-2/0 Bo Kim *");
-    EXPECT_EQ(PhonebookTest::Describe(book.GetEntry(2)).toStdString(), "-3/0 Open Last *");
+    EXPECT_EQ(PhonebookTest::Describe(book.GetEntry(1)).toStdString(), "-2/0 Case Lower *");
+    EXPECT_EQ(PhonebookTest::Describe(book.GetEntry(2)).toStdString(), "-3/0 Bo Kim *");
+    EXPECT_EQ(PhonebookTest::Describe(book.GetEntry(3)).toStdString(), "-4/0 Open Last *");
+    EXPECT_EQ(FieldsOf(book.GetEntry(2)), "9/0 Bo; 10/0 Kim; 5/0 bo@example.com");
     for (int i = 0; i < book.Count(); ++i)
         EXPECT_EQ(book.GetEntry(i)->Groups.Values(), QList<qint32>{7});
 
     // The same file again: every card merges into its contact.
-    EXPECT_EQ(ImportVCardFile(path, book, 0), 3);
-    EXPECT_EQ(book.Count(), 3);
+    EXPECT_EQ(ImportVCardFile(path, book, 0), 4);
+    EXPECT_EQ(book.Count(), 4);
     EXPECT_EQ(FieldsOf(book.GetEntry(0)), "9/0 Ann; 10/0 Lee; 2/0 +1 555");
 
     EXPECT_EQ(ImportVCardFile(dir.filePath(S("none.vcf")), book, 0), 0);

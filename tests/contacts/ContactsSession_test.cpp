@@ -131,7 +131,14 @@ TEST_F(ContactsSessionTest, ContactsGroupsAndLabelsSurviveASaveAndAReload)
     ASSERT_EQ(contacts->CallerGroupList().Count(), 1);
     EXPECT_EQ(contacts->CallerGroupList().GetGroup(0)->Name(), QStringLiteral("Familie"));
     EXPECT_EQ(contacts->FieldLabelList().GetFieldLabel(1, 0), QStringLiteral("Handy"));
-    // What comes from the phone's own cache is trusted: nothing to write back.
+    // The contacts made here were never written to the phone: after the
+    // restart they are still to be written.
+    EXPECT_TRUE(contacts->GetEntry(0)->Changed);
+    EXPECT_TRUE(contacts->GetEntry(1)->Changed);
+    EXPECT_TRUE(back->IsModified());
+    // Once they are written, nothing else is left to write back.
+    contacts->GetEntry(0)->Changed = false;
+    contacts->GetEntry(1)->Changed = false;
     EXPECT_FALSE(back->IsModified());
     EXPECT_TRUE(back->IsSaved());
 

@@ -249,7 +249,7 @@ TEST_P(VCardWrittenGolden, BytesAreAsReferencedAndReadBackToTheSameBytes)
 
     // Read back, the card is the same but for what the form cannot hold: a
     // line break in a one-line value is a blank, and the note's lines arrive
-    // as one line, joined by blanks.
+    // joined by blanks, broken again only where a line held a break.
     TmsVCard copy;
     copy.SetText(VCardTextFromBytes(bytes));
     TmsVCard expected = card;
@@ -258,7 +258,7 @@ TEST_P(VCardWrittenGolden, BytesAreAsReferencedAndReadBackToTheSameBytes)
         text->replace(lineBreak, QStringLiteral(" "));
     QStringList &note = expected.ExplanatoryInfo.Comment;
     if (!note.isEmpty())
-        note = QStringList{note.join(QLatin1Char(' ')).replace(lineBreak, QStringLiteral(" "))};
+        note = note.join(QLatin1Char(' ')).split(lineBreak);
     EXPECT_EQ(Describe(copy), Describe(expected));
 }
 
@@ -302,15 +302,17 @@ TEST(VCardTest, ALineBreakInAOneLineValueIsWrittenAsOneBlank)
     }
 }
 
-TEST(VCardTest, TheNotesLinesAndTheBreaksInsideThemAreContinuationLines)
+TEST(VCardTest, TheNotesLinesAreContinuationLinesAndABreakInsideOneIsKept)
 {
     TmsVCard card;
     card.ExplanatoryInfo.Comment = {QStringLiteral("first"), QStringLiteral("second\r\nthird")};
     const QStringList lines = TextLines(card.GetText());
-    EXPECT_EQ(lines.mid(2, 3),
-              (QStringList{QStringLiteral("NOTE:first"), QStringLiteral("  second"), QStringLiteral("  third")}));
+    EXPECT_EQ(lines.mid(2, 3), (QStringList{QStringLiteral("NOTE:first"), QStringLiteral("  second\\nthird"),
+                                            QStringLiteral("END:VCARD")}));
     EXPECT_EQ(card.ExplanatoryInfo.Comment.size(), 2);
-    EXPECT_EQ(ReadBack(card.GetText()), QStringLiteral("Note=first second third\n"));
+    // The comment lines join with a blank, as they always did; the break
+    // inside the second comes back as a break.
+    EXPECT_EQ(ReadBack(card.GetText()), QStringLiteral("Note=first second\nNote=third\n"));
 }
 
 // Lines holding non-ASCII text are marked, and only those; the bytes are the
@@ -366,7 +368,8 @@ TEST(VCardTest, ReadsEachPropertyIntoItsSlot)
         {"four telephones",
          {"TEL;CELL:1", "TEL:2", "TEL;FAX:3", "TEL:4"},
          "Phone1.Number=1\nPhone2.Number=2\nPhone3.Number=3\nPhone1.Types=CELL\nPhone3.Types=FAX\n"},
-        {"continuation lines", {"NOTE:first ", "  second", "\tthird", "TEL:1"}, "Phone1.Number=1\nNote=first second third\n"},
+        // Unfolding takes the line break and one blank or tab, nothing else.
+        {"continuation lines", {"NOTE:first ", "  second", "\tthird", "TEL:1"}, "Phone1.Number=1\nNote=first  secondthird\n"},
         {"a note with semicolons", {"NOTE:one;two"}, "Note=one\nNote=two\n"},
         {"a title without role", {"TITLE:Boss"}, "Title=Boss\n"},
         {"two addresses on the web and a third",
@@ -412,7 +415,7 @@ TEST(VCardTest, LinesEndInCarriageReturnsLineFeedsOrBoth)
         const QString end = QLatin1String(lineEnd);
         EXPECT_EQ(ReadBack(QStringLiteral("BEGIN:VCARD") + end + QStringLiteral("TEL:1") + end +
                            QStringLiteral("NOTE:a") + end + QStringLiteral(" b") + end + QStringLiteral("TITLE:T")),
-                  QStringLiteral("Phone1.Number=1\nTitle=T\nNote=a b\n"));
+                  QStringLiteral("Phone1.Number=1\nTitle=T\nNote=ab\n"));
     }
 }
 
@@ -470,9 +473,9 @@ TEST(VCardPropertyParserTest, TakesThePropertyAndItsContinuationLinesOutOfTheLin
                          QStringLiteral("\tb"), QStringLiteral("TEL:2")};
     TmsPropertyParser parser;
     ASSERT_TRUE(parser.Parse(lines, QStringLiteral("tel:")));
-    EXPECT_EQ(parser.Buffer, QStringLiteral("TEL;HOME:1 a b"));
+    EXPECT_EQ(parser.Buffer, QStringLiteral("TEL;HOME:1ab"));
     EXPECT_EQ(parser.Params, (QStringList{QStringLiteral("TEL"), QStringLiteral("HOME")}));
-    EXPECT_EQ(parser.Values, QStringList{QStringLiteral("1 a b")});
+    EXPECT_EQ(parser.Values, QStringList{QStringLiteral("1ab")});
     EXPECT_EQ(lines, (QStringList{QStringLiteral("TELX:0"), QStringLiteral("TEL:2")}));
 
     ASSERT_TRUE(parser.Parse(lines, QStringLiteral("TEL")));

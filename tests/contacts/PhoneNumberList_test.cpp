@@ -172,6 +172,25 @@ INSTANTIATE_TEST_SUITE_P(Rows, AddFieldModes, ::testing::ValuesIn(addRows),
                              return name;
                          });
 
+TEST(AddField, AnEmptyValueReplacesOnlyAnEmptyFieldOfItsKindAndLocation)
+{
+    for (const int mode : {TSymbianPhoneNumberList::MergeKeep, TSymbianPhoneNumberList::MergeReplace}) {
+        SCOPED_TRACE(mode);
+        Contact contact;
+        TSymbianPhoneNumber *email = contact.Add(FieldKind::Email, QString());
+        TSymbianPhoneNumber *homePager = contact.Add(FieldKind::Pager, QString(), FieldLocation::Home);
+        // No empty pager at the general place: the new one joins the others.
+        TSymbianPhoneNumber *pager = contact.Fields().AddField(MakeField(FieldKind::Pager, QString(), 5), mode);
+        EXPECT_GE(contact.Fields().IndexOf(email), 0);
+        EXPECT_GE(contact.Fields().IndexOf(homePager), 0);
+        EXPECT_EQ(contact.Fields().Count(), 3);
+        // One there now: its like replaces it.
+        contact.Fields().AddField(MakeField(FieldKind::Pager, QString(), 6), mode);
+        EXPECT_EQ(contact.Fields().IndexOf(pager), -1);
+        EXPECT_EQ(contact.Fields().Count(), 3);
+    }
+}
+
 TEST(AddField, ReplacingASingleValueTakesVoiceDialSpeedDialAndLabel)
 {
     ListContact contact;

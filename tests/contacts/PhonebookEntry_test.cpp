@@ -82,6 +82,20 @@ TEST(PhonebookEntryTest, EveryTextPropertyCreatesChangesAndEmptiesItsField)
     }
 }
 
+TEST(PhonebookEntryTest, EmptyingAPropertyNeverReadMakesNoField)
+{
+    for (const TextProperty &property : Properties) {
+        if (property.keepsEmptiedField)
+            continue;
+        SCOPED_TRACE(property.name);
+        Entry entry;
+        entry.Changed = false;
+        (entry.*property.set)(QString());
+        EXPECT_EQ(entry.Fields().Count(), 0);
+        EXPECT_FALSE(entry.Changed);
+    }
+}
+
 struct SetterCase
 {
     const char *name;

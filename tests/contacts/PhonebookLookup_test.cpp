@@ -65,8 +65,11 @@ public:
             return;
         auto owned = std::move(items[size_t(position)]);
         items.erase(items.begin() + position);
-        if (owned->ID() >= 1)
+        if (owned->ID() >= 1) {
+            // The removal is the user's change, kept for the phone.
+            owned->Changed = true;
             deleted.push_back(std::move(owned));
+        }
     }
     void Remove(const TSymbianPhonebookEntry *entry)
     {

@@ -289,7 +289,7 @@ TEST(PhonebookDelete, PhoneContactsWaitLocalOnesGo)
     EXPECT_FALSE(book.IsModified());
 
     book.RemoveEntry(held[0]);
-    EXPECT_EQ(Contents(book), S("-4/1 Bob Ray; 6/0 Cy Doe | deleted: 5/0 Ann Lee"));
+    EXPECT_EQ(Contents(book), S("-4/1 Bob Ray; 6/0 Cy Doe | deleted: 5/0 Ann Lee *"));
     EXPECT_TRUE(book.IsModified());
     EXPECT_TRUE(book.Saved());
     EXPECT_FALSE(book.IsSaved());
@@ -304,7 +304,7 @@ TEST(PhonebookDelete, PhoneContactsWaitLocalOnesGo)
     book.DeleteEntry(1);
     book.DeleteEntry(7);  // no contact there
     book.DeleteEntry(-1); // nor here
-    EXPECT_EQ(Contents(book), S("-4/1 Bob Ray | deleted: 5/0 Ann Lee; 6/0 Cy Doe"));
+    EXPECT_EQ(Contents(book), S("-4/1 Bob Ray | deleted: 5/0 Ann Lee *; 6/0 Cy Doe *"));
     EXPECT_EQ(told, (QStringList{S("Lee"), S("Doe")}));
 
     try {
@@ -375,6 +375,17 @@ TEST(PhonebookSpeedDials, PositionsFollowTheRules)
     EXPECT_TRUE(book.IsModified());
     book.SetSpeedDial(10, bob); // outside 1 to 9
     EXPECT_EQ(bob->SpeedDial(), 0);
+
+    // A field moved to another position leaves the one it had, and the
+    // phone must free that one too.
+    book.RebuildSpeedDials(true);
+    book.SetSpeedDial(6, ann2);
+    EXPECT_EQ(book.GetSpeedDial(6), ann2);
+    EXPECT_EQ(book.GetSpeedDial(3), nullptr);
+    EXPECT_EQ(ann2->SpeedDial(), 6);
+    EXPECT_TRUE(book.SpeedDialChanged(3));
+    EXPECT_TRUE(book.SpeedDialChanged(6));
+    book.SetSpeedDial(3, ann2);
 
     // A rebuild that keeps the marks, one that clears them.
     book.RebuildSpeedDials(false);
@@ -558,8 +569,8 @@ TEST_F(PhonebookFile, RoundTripsWithAndWithoutAKey)
         TSymbianPhonebook back;
         back.SetKeyText(key);
         ASSERT_TRUE(back.LoadFromFolder(Folder(), true));
-        // Trusted: nothing marked, whatever the records say.
-        EXPECT_EQ(Contents(back), S("5/0 Ann Lee; -1/1 Бора Рай; 7/0 [Acme]"));
+        // Trusted: the contacts changed and not yet written stay marked.
+        EXPECT_EQ(Contents(back), S("5/0 Ann Lee *; -1/1 Бора Рай *; 7/0 [Acme]"));
         EXPECT_TRUE(back.Saved());
         EXPECT_EQ(back.GetEntry(0)->Groups.Values(), QList<qint32>{3});
         ASSERT_NE(back.GetSpeedDial(2), nullptr);
@@ -574,6 +585,32 @@ TEST_F(PhonebookFile, RoundTripsWithAndWithoutAKey)
         EXPECT_EQ(Contents(other), S("9/0 Ann Lee; -1/1 Бора Рай *; -2/0 [Acme] *"));
         EXPECT_NE(other.GetEntry(0)->Fields().FindKind(FieldKind::Mobile, FieldLocation::Any), nullptr);
     }
+}
+
+TEST_F(PhonebookFile, ARemovedPhoneContactStaysRemovedOverARestart)
+{
+    TSymbianPhonebook book;
+    Fill(book);
+    book.RemoveEntry(book.GetEntry(book.IndexOfID(7)));
+    ASSERT_EQ(book.DeletedCount(), 1);
+    ASSERT_TRUE(book.SaveToFolder(Folder()));
+
+    TSymbianPhonebook back;
+    ASSERT_TRUE(back.LoadFromFolder(Folder(), true));
+    // Still out of the list, still to be met by a write.
+    EXPECT_EQ(Contents(back), S("5/0 Ann Lee *; -1/1 Бора Рай * | deleted: 7/0 [Acme] *"));
+    EXPECT_TRUE(back.IsRemoved(7));
+    EXPECT_TRUE(back.IsModified());
+
+    // A file from outside adds no removed contact.
+    TSymbianPhonebook other;
+    ASSERT_TRUE(other.LoadFromFile(Path(), false));
+    EXPECT_EQ(other.Count(), 2);
+    EXPECT_EQ(other.DeletedCount(), 0);
+
+    // The phone lost it: the deletion is done.
+    EXPECT_EQ(back.ForgetRemovedNotOnPhone({5, 8}), 0);
+    EXPECT_FALSE(back.IsRemoved(7));
 }
 
 TEST_F(PhonebookFile, AWrongKeyReachesTheCallerOfLoadFromFile)

@@ -121,6 +121,20 @@ public:
         Start(std::move(phone));
     }
 
+    // The phone plugged in again after a broken line, on a new link.
+    void Reconnect()
+    {
+        link->OnDisconnect = nullptr;
+        link->Close();
+        ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
+        link = std::make_unique<TComReader>();
+        ASSERT_TRUE(link->OpenDevice(sim->SlavePath(), false));
+        sys.Attach(link.get());
+        book.AttachTransport(link.get(), book.ModelNumber());
+        ASSERT_TRUE(sim->WaitForIdle(3000));
+        sim->ClearRequests();
+    }
+
     // A group made here that is to go to the phone.
     qint32 NewGroup(const QString &name)
     {
@@ -375,8 +389,8 @@ TEST_F(PhonebookWriteTest, APictureTooLargeForOneFieldArrivesScaledAndOtherDataI
     EXPECT_LE(decoded.width(), GetContactPictureWidth(book.ModelNumber()));
     EXPECT_LE(decoded.height(), GetContactPictureHeight(book.ModelNumber()));
 
-    // A note of bytes has no smaller form: refused, yet the contact is
-    // closed on the phone and waits for the next write.
+    // A note of bytes has no smaller form: refused, so the contact is
+    // dropped uncommitted on the phone and waits for the next write.
     auto note = std::make_unique<TSymbianPhoneNumber>();
     SetFieldKind(note->FieldTypes(), FieldKind::Note);
     note->SetValueData(QByteArray(T7650Phonebook::MaxFieldData + 1, 'n'));
@@ -385,7 +399,7 @@ TEST_F(PhonebookWriteTest, APictureTooLargeForOneFieldArrivesScaledAndOtherDataI
     sim->ClearRequests();
     EXPECT_EQ(book.WriteContacts(true, 0, true), pbSaveContactError);
     EXPECT_EQ(CountOf(AddContactField), 0);
-    EXPECT_EQ(CountOf(CommitContact), 1);
+    EXPECT_EQ(CountOf(CommitContact), 0);
     EXPECT_TRUE(petr->Changed);
     EXPECT_EQ(RequestKeys().last(), CloseContactsDatabase);
 }
@@ -401,7 +415,7 @@ TEST_F(PhonebookWriteTest, AnAddressIsCompletedOnlyForTheWriteWhateverWayItEnds)
 {
     const QList<AddressCase> cases = {
         {"written", TAgentRequest{}, 1},
-        {"a field refused", AddContactField, pbSaveContactError},
+        {"the field refused", AddContactField, pbSaveContactError},
         {"the commit refused", CommitContact, pbSaveContactError},
     };
     for (const AddressCase &c : cases) {
@@ -417,14 +431,31 @@ TEST_F(PhonebookWriteTest, AnAddressIsCompletedOnlyForTheWriteWhateverWayItEnds)
             Answer(c.refused, H("ffec"));
 
         EXPECT_EQ(book.WriteContacts(true, 0, true), c.result);
-        // The empty parts went to the phone beside the city ...
-        EXPECT_GT(CountOf(AddContactField), 1);
-        // ... and are gone here again.
+        // The city alone went to the phone: an empty part pairs with the
+        // phone's part, it is never added there ...
+        EXPECT_EQ(CountOf(AddContactField), 1);
+        // ... and the empty parts are gone here again.
         QStringList after;
         for (int i = 0; i < hanako->Fields().Count(); ++i)
             after.append(hanako->Fields().GetField(i)->GetValueText());
         EXPECT_EQ(after, before);
     }
+}
+
+TEST_F(PhonebookWriteTest, AFieldWithoutAValueIsNotAddedOnThePhone)
+{
+    TSymbianPhonebookEntry *hanako = Entry(13);
+    TSymbianPhoneNumberList &fields = hanako->Fields();
+    fields.AddNewField(0, QString(), QString(), 0, FieldKind::Fax, FieldLocation::General, false,
+                       TSymbianPhoneNumberList::Append);
+    fields.AddNewField(0, QString(), QStringLiteral("hanako@example.jp"), 0, FieldKind::Email,
+                       FieldLocation::General, false, TSymbianPhoneNumberList::Append);
+    EXPECT_EQ(book.WriteContacts(true, 0, true), 1);
+    EXPECT_EQ(CountOf(AddContactField), 1);
+    std::unique_ptr<T7650Phonebook> fresh = ReadAgain();
+    const TSymbianPhonebookEntry *read = fresh->GetEntry(fresh->IndexOfID(13));
+    EXPECT_EQ(read->Fields().FindKind(FieldKind::Fax, FieldLocation::Any), nullptr);
+    EXPECT_NE(read->Fields().FindKind(FieldKind::Email, FieldLocation::Any), nullptr);
 }
 
 // ---- caller groups ---------------------------------------------------------
@@ -615,27 +646,34 @@ struct RefusalCase
 {
     const char *what;
     TAgentRequest refused;
+    // Which of those requests the phone refuses (1: the first).
+    int occurrence;
     // Makes the change that meets the refusal; the contact it changed.
     std::function<TSymbianPhonebookEntry *(PhonebookWriteTest &)> change;
 };
 
-TEST_F(PhonebookWriteTest, ARefusedFieldIsCommittedYetTheContactStaysChanged)
+TEST_F(PhonebookWriteTest, ARefusedFieldLeavesThePhonesContactAsItWasAndTheContactChanged)
 {
     const QList<RefusalCase> cases = {
-        {"an added field", AddContactField,
+        {"an added field", AddContactField, 1,
          [](PhonebookWriteTest &t) { return t.NewContact(QStringLiteral("Voll"), QStringLiteral("Speicher")); }},
-        {"an updated field", UpdateContactField,
+        // The first update would go through: a commit would keep the new
+        // last name beside the old number.
+        {"the second of two updates", UpdateContactField, 2,
          [](PhonebookWriteTest &t) {
              t.Entry(12)->SetLastName(QStringLiteral("Petrov"));
+             t.Entry(12)->Fields().FindKind(FieldKind::Mobile, FieldLocation::Any)->SetValueText(
+                 QStringLiteral("+74950000000"));
              return t.Entry(12);
          }},
-        {"a deleted field", DeleteContactField,
+        {"a deleted field", DeleteContactField, 1,
          [](PhonebookWriteTest &t) {
+             t.Entry(13)->SetFirstName(QStringLiteral("Hanako"));
              TSymbianPhoneNumberList &fields = t.Entry(13)->Fields();
              fields.DeleteField(fields.IndexOf(fields.FindKind(FieldKind::Telephone, FieldLocation::Any)));
              return t.Entry(13);
          }},
-        {"a picture's upload", CreateFileForWrite,
+        {"a picture's upload", CreateFileForWrite, 1,
          [](PhonebookWriteTest &t) {
              const TBitmap picture = Picture(NoisyJpeg(16, 16, 80));
              t.Entry(13)->SetPicture(&picture);
@@ -646,16 +684,27 @@ TEST_F(PhonebookWriteTest, ARefusedFieldIsCommittedYetTheContactStaysChanged)
         SCOPED_TRACE(c.what);
         Restart(ContactsPhone());
         TSymbianPhonebookEntry *entry = c.change(*this);
-        Answer(c.refused, H("ffec"));
+        const qint32 id = entry->ID();
+        const std::unique_ptr<T7650Phonebook> before = id > 0 ? ReadAgain() : nullptr;
+        sim->ClearRequests();
+        sim->RefuseRequest(c.refused, H("ffec"), c.occurrence);
         WriteLog calls;
         EXPECT_EQ(book.WriteToPhone(true, 0, false, calls.Callbacks()), pbSaveContactError);
         EXPECT_EQ(calls.finishes, QList<qint32>{pbSaveContactError});
         EXPECT_GE(CountOf(c.refused), 1);
-        EXPECT_EQ(CountOf(CommitContact), 1);
+        EXPECT_EQ(CountOf(CommitContact), 0);
         EXPECT_TRUE(entry->Changed);
         EXPECT_EQ(RequestKeys().last(), CloseContactsDatabase);
         EXPECT_FALSE(DatabaseOpenOnPhone());
         EXPECT_FALSE(link->Busy);
+        if (before) {
+            // Not one of the changes reached the phone's copy.
+            const std::unique_ptr<T7650Phonebook> after = ReadAgain();
+            const TSymbianPhonebookEntry *was = before->GetEntry(before->IndexOfID(id));
+            const TSymbianPhonebookEntry *is = after->GetEntry(after->IndexOfID(id));
+            ASSERT_NE(is, nullptr);
+            EXPECT_TRUE(SameFields(was, is));
+        }
     }
 }
 
@@ -767,6 +816,96 @@ TEST_F(PhonebookWriteTest, AHangUpMidWriteEndsWithAFailureAndRestoresBusy)
         EXPECT_FALSE(link->Busy);
         EXPECT_EQ(book.Transport(), nullptr);
     }
+}
+
+TEST_F(PhonebookWriteTest, AContactDeletedInBothStagesDoesNotComeBackWithTheNextRead)
+{
+    TSymbianPhonebookEntry *petr = Entry(12);
+    book.MarkDeleted(petr);
+    book.RemoveEntry(petr);
+    EXPECT_TRUE(book.IsModified());
+
+    EXPECT_GE(book.WriteToPhone(true, 0, false), 0);
+    // No request of the agent deletes a contact: the phone keeps it, and
+    // the write has met the removal.
+    EXPECT_EQ(book.DeletedCount(), 1);
+    EXPECT_FALSE(book.IsModified());
+    EXPECT_FALSE(book.IsGroupInUse(102));
+
+    ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+    EXPECT_EQ(book.IndexOfID(12), -1);
+    EXPECT_EQ(book.DeletedCount(), 1);
+    ASSERT_EQ(book.ReadFromPhone(0, true), 0);
+    EXPECT_EQ(book.IndexOfID(12), -1);
+
+    // Deleted on the phone itself, it is forgotten here too.
+    sim->WithPhone([](PhoneDescription &p) {
+        p.contacts.entries.removeIf([](const SimContact &c) { return c.id == 12; });
+    });
+    ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+    EXPECT_EQ(book.DeletedCount(), 0);
+    EXPECT_EQ(book.IndexOfID(12), -1);
+}
+
+TEST_F(PhonebookWriteTest, ASpeedDialOnAContactKeptOnTheComputerIsLeftOutAndTheOthersGo)
+{
+    TSymbianPhonebookEntry *local = NewContact(QStringLiteral("Nur"), QStringLiteral("Lokal"));
+    TSymbianPhoneNumber *number = local->Fields().AddNewField(
+        0, QString(), QStringLiteral("+4930999"), 0, FieldKind::Mobile, FieldLocation::General, false,
+        TSymbianPhoneNumberList::Append);
+    local->SetStorage(1);
+    book.SetSpeedDial(4, number);
+    book.SetSpeedDial(3, Entry(12)->Fields().FindKind(FieldKind::Mobile, FieldLocation::Any));
+
+    EXPECT_GE(book.WriteToPhone(true, 0, false), 0);
+    EXPECT_EQ(PayloadsOf(AgentRequest::SetSpeedDial).size(), 1);
+    EXPECT_EQ(book.SpeedDialsLeftOut, QList<int>{4});
+    EXPECT_FALSE(book.SpeedDialChanged(3));
+    EXPECT_TRUE(book.SpeedDialChanged(4));
+    EXPECT_EQ(sim->WithPhone([](PhoneDescription &p) {
+        for (const auto &dial : p.contacts.speedDials)
+            if (dial.position == 3)
+                return dial.contact;
+        return 0u;
+    }),
+              12u);
+}
+
+TEST_F(PhonebookWriteTest, TheEmptyContactOfACreateWhoseReplyWasLostIsFilledByTheNextWrite)
+{
+    const auto phoneContacts = [this] {
+        return sim->WithPhone([](PhoneDescription &p) {
+            QStringList contacts;
+            for (const SimContact &c : p.contacts.entries)
+                contacts.append(QString::number(c.id) + QLatin1Char(':') + QString::number(c.fields.size()));
+            return contacts;
+        });
+    };
+    const QStringList before = phoneContacts();
+    NewContact(QStringLiteral("Neu"), QStringLiteral("Kontakt"));
+    // The phone makes the contact; its answer never arrives.
+    sim->DropReplyAt(CreateContact, 1);
+    EXPECT_EQ(book.WriteToPhone(true, 0, false), pbCreateContactError);
+    EXPECT_EQ(book.Transport(), nullptr);
+    const QStringList orphaned = phoneContacts();
+    ASSERT_EQ(orphaned.size(), before.size() + 1);
+    EXPECT_TRUE(orphaned.last().endsWith(QLatin1String(":0"))) << orphaned.last().toStdString();
+
+    Reconnect();
+    EXPECT_EQ(book.WriteToPhone(true, 0, false), 1);
+    EXPECT_EQ(CountOf(CreateContact), 0);
+    const QStringList after = phoneContacts();
+    ASSERT_EQ(after.size(), orphaned.size());
+    const QString newId = orphaned.last().section(QLatin1Char(':'), 0, 0);
+    EXPECT_EQ(book.GetEntry(book.IndexOfID(newId.toInt()))->GetLastName(), QStringLiteral("Kontakt"));
+    EXPECT_FALSE(after.last().endsWith(QLatin1String(":0")));
+
+    // The next write finds nothing more to fill and creates as usual.
+    NewContact(QStringLiteral("Noch"), QStringLiteral("Einer"));
+    sim->ClearRequests();
+    EXPECT_EQ(book.WriteToPhone(true, 0, false), 1);
+    EXPECT_EQ(CountOf(CreateContact), 1);
+    EXPECT_EQ(CountOf(ReadContactHeader), 1);
 }
 
 // ---- pauses ----------------------------------------------------------------

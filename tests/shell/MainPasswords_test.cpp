@@ -2,12 +2,17 @@
 // what each leaves as the phone's password and lock, and what the user is
 // told.
 
+#include "contacts/ContactsRegistration.h"
+#include "contacts/n7650pbk.h"
+#include "contacts/PhonebookEntry.h"
 #include "link/phone/n7650Phone.h"
+#include "link/store/PhoneDataFolder.h"
 #include "shell/Main.h"
 #include "shell/PhoneTree.h"
 #include "support/shell/ModalDialogs.h"
 #include "support/shell/ShellFakes.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -62,6 +67,9 @@ protected:
         form = std::make_unique<TMainForm>(shell.Services);
         form->SetPhone(phone());
     }
+    // A new password is saved with the phone at once: the other tests of
+    // the program find no phone of these.
+    ~MainPasswords() override { QDir(PhoneDataFolder::PathOf(QStringLiteral("350000000000101"))).removeRecursively(); }
 
     TSymbianPhone *phone() { return phones.Phone.get(); }
 
@@ -161,6 +169,72 @@ TEST_F(MainPasswords, RemoveWithTheRightPasswordLeavesThePhoneOpen)
         EXPECT_TRUE(Run(command, {}).isEmpty());
     EXPECT_FALSE(phone()->IsLocked());
     EXPECT_TRUE(boxes.isEmpty());
+}
+
+struct KeyChange
+{
+    const char *what;
+    QString before;  // the password the caches are saved under
+    void (TMainForm::*command)();
+    QStringList typed;  // the answers of the command's dialogs
+    QString after;
+};
+
+TEST_F(MainPasswords, TheContactsCachesAreKeptUnderTheNewPasswordAtOnce)
+{
+    RegisterContactsService();
+    const QString oldDigest = PasswordMD(QStringLiteral("old one"));
+    const QString newDigest = PasswordMD(QStringLiteral("new one"));
+    const QList<KeyChange> cases = {
+        {"set", QString(), &TMainForm::PhoneSetPasswordItemClick, {QStringLiteral("new one")}, newDigest},
+        {"changed", oldDigest, &TMainForm::PhoneChangePasswordItemClick,
+         {QStringLiteral("old one"), QStringLiteral("new one")}, newDigest},
+        {"removed", oldDigest, &TMainForm::PhoneRemovePasswordItemClick, {QStringLiteral("old one")}, QString()},
+    };
+    const QString imei = QStringLiteral("350000000000101");
+    for (const KeyChange &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(PhoneDataFolder::PathOf(imei)).removeRecursively();
+        form->SetPhone(nullptr);
+        phones.Phone = std::make_unique<TSymbianPhone>();
+        phone()->SetIMEI(imei);
+        phone()->SetAlias(QStringLiteral("Work phone"));
+        phone()->SetPassword(c.before);
+        phone()->SetDataLoaded();
+        T7650Phonebook *contacts = PhoneContacts(*phone());
+        ASSERT_NE(contacts, nullptr);
+        // A contact of the phone and one kept on the computer only.
+        auto onPhone = std::make_unique<TSymbianPhonebookEntry>();
+        onPhone->SetFirstName(QStringLiteral("Anna"));
+        onPhone->SetID(5);
+        contacts->AddEntry(std::move(onPhone), true);
+        auto computerOnly = std::make_unique<TSymbianPhonebookEntry>();
+        computerOnly->SetFirstName(QStringLiteral("Jörg"));
+        contacts->AddEntry(std::move(computerOnly), false)->SetStorage(1);
+        contacts->CallerGroupList().NewGroup(0, QStringLiteral("Familie"), false);
+        ASSERT_TRUE(phone()->SaveToDisk(true)) << phone()->LastSaveError().toStdString();
+        form->SetPhone(phone());
+
+        std::vector<TAnswer> answers;
+        for (const QString &text : c.typed)
+            answers.push_back(Typed(text));
+        Run(c.command, answers);
+        EXPECT_EQ(phone()->GetPassword(), c.after);
+        // The program ends, saving what changed since ...
+        phone()->SaveToDisk(false);
+
+        // ... and starts again, and finds every contact.
+        TSymbianPhone next;
+        next.SetIMEI(imei);
+        next.LoadData(false);
+        EXPECT_EQ(next.GetPassword(), c.after);
+        const T7650Phonebook *back = PhoneContacts(next);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->Count(), 2);
+        EXPECT_EQ(back->CallerGroupList().Count(), 1);
+        EXPECT_TRUE(QDir(next.GetDataDir()).entryList({QStringLiteral("*.err")}, QDir::Files).isEmpty());
+        form->SetPhone(nullptr);
+    }
 }
 
 TEST_F(MainPasswords, LockSelectsThePhonesNodeAndALockedPhoneStaysAsItIs)

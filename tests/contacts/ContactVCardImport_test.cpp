@@ -1,0 +1,236 @@
+// The import of card files as other programs write them: 2.1 cards with
+// quoted-printable values in their character sets, birthdays and photos,
+// folded lines, cards written by an independent writer, and a property
+// folded over very many lines.
+
+#include "contacts/ContactVCards.h"
+
+#include "contacts/Msvcard.h"
+#include "contacts/Phonebook.h"
+#include "contacts/PhonebookEntry.h"
+#include "link/core/DateTimeValue.h"
+#include "link/media/Bitmap.h"
+#include "link/media/BitmapImage.h"
+#include "platform/AnsiCodec.h"
+
+#include "PhonebookTestContacts.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using PhonebookTest::FieldsOf;
+using PhonebookTest::S;
+
+QByteArray Card21(const QByteArray &body)
+{
+    return "BEGIN:VCARD\r\nVERSION:2.1\r\n" + body + "END:VCARD\r\n";
+}
+
+// The only contact a card gives.
+const TSymbianPhonebookEntry *Imported(TSymbianPhonebook &book, const QByteArray &bytes)
+{
+    EXPECT_EQ(ImportVCardBytes(bytes, book, 0), 1);
+    return book.Count() == 1 ? book.GetEntry(0) : nullptr;
+}
+
+QByteArray SmallJpeg()
+{
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 10));
+    const TBitmap bitmap = ImageToBitmap(image);
+    return SaveBitmapToData(&bitmap, 90);
+}
+
+TDateTime Day(int year, int month, int day)
+{
+    return EncodeDateTime(QDate(year, month, day), QTime(0, 0));
+}
+
+struct TextCase
+{
+    const char *what;
+    QByteArray body;
+    std::string fields;
+};
+
+TEST(ContactVCardImport, QuotedPrintableValuesAreDecodedInTheirCharacterSet)
+{
+    const QList<TextCase> cases = {
+        {"UTF-8", "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;Bj=C3=B6rn\r\n", "9/0 Björn; 10/0 Müller"},
+        {"a soft line break", "N;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Sch=C3=B6n=\r\nberger;Ann\r\n",
+         "9/0 Ann; 10/0 Schönberger"},
+        {"Windows-1252", "N;CHARSET=WINDOWS-1252;QUOTED-PRINTABLE:Gr=FC=DFner;J=F6rg\r\n", "9/0 Jörg; 10/0 Grüßner"},
+        {"a note's line breaks",
+         "N:Lee;Ann\r\nNOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Zeile eins=0D=0A=\r\nZeile zwei\r\n",
+         "9/0 Ann; 10/0 Lee; 7/0 Zeile eins\nZeile zwei"},
+        {"a folded line gains nothing", "N:Lee;Ann\r\nORG;CHARSET=UTF-8:\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\n .\r\n",
+         "9/0 Ann; 10/0 Lee; 11/0 Привет."},
+        {"bad UTF-8 reads as Windows-1252", "N:M\xFCller;J\xF6rg\r\n", "9/0 Jörg; 10/0 Müller"},
+    };
+    for (const TextCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        TSymbianPhonebook book;
+        const TSymbianPhonebookEntry *entry = Imported(book, Card21(c.body));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(FieldsOf(entry), c.fields);
+    }
+}
+
+struct BirthdayCase
+{
+    const char *what;
+    QByteArray line;
+    TDateTime birthday;  // 0: none
+};
+
+TEST(ContactVCardImport, TheBirthdayIsReadWithOrWithoutAYear)
+{
+    const QList<BirthdayCase> cases = {
+        {"3.0", "BDAY:1990-12-31\r\n", Day(1990, 12, 31)},
+        {"2.1 and 4.0", "BDAY:19800229\r\n", Day(1980, 2, 29)},
+        {"with a time", "BDAY:1975-06-01T00:00:00Z\r\n", Day(1975, 6, 1)},
+        {"without a year", "BDAY:--0229\r\n", Day(1604, 2, 29)},
+        {"without a year, dashed", "BDAY:--12-24\r\n", Day(1604, 12, 24)},
+        {"no date", "BDAY:someday\r\n", 0},
+    };
+    for (const BirthdayCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        TSymbianPhonebook book;
+        const TSymbianPhonebookEntry *entry = Imported(book, Card21("N:Lee;Ann\r\n" + c.line));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->GetBirthday(), c.birthday);
+    }
+}
+
+TEST(ContactVCardImport, AnInlinePhotoBecomesThePictureAsItCame)
+{
+    const QByteArray jpeg = SmallJpeg();
+    const QByteArray base64 = jpeg.toBase64();
+    // 2.1 folds base64 with indented lines and ends it with a blank line.
+    QByteArray folded;
+    for (qsizetype at = 0; at < base64.size(); at += 60)
+        folded += "  " + base64.mid(at, 60) + "\r\n";
+    const QList<std::pair<QByteArray, QByteArray>> cases = {
+        {"2.1", "PHOTO;ENCODING=BASE64;TYPE=JPEG:\r\n" + folded + "\r\n"},
+        {"2.1", "PHOTO;JPEG;BASE64:" + base64 + "\r\n"},
+        {"3.0", "PHOTO;ENCODING=b;TYPE=JPEG:" + base64 + "\r\n"},
+        {"4.0", "PHOTO:data:image/jpeg;base64," + base64 + "\r\n"},
+    };
+    for (const auto &[version, line] : cases) {
+        SCOPED_TRACE(line.left(24).constData());
+        TSymbianPhonebook book;
+        const QByteArray card =
+            "BEGIN:VCARD\r\nVERSION:" + version + "\r\nN:Lee;Ann\r\n" + line + "TEL:1\r\nEND:VCARD\r\n";
+        const TSymbianPhonebookEntry *entry = Imported(book, card);
+        ASSERT_NE(entry, nullptr);
+        const TSymbianPhoneNumber *picture = entry->Fields().FindKind(FieldKind::Picture, FieldLocation::Any);
+        ASSERT_NE(picture, nullptr) << FieldsOf(entry);
+        EXPECT_EQ(picture->ValueData(), jpeg);
+        ASSERT_NE(entry->GetPicture(), nullptr);
+        EXPECT_EQ(entry->GetPicture()->width(), 8);
+        // The photo's lines are no other property's.
+        EXPECT_EQ(entry->Fields().FindKind(FieldKind::Telephone, FieldLocation::Any)->ValueText(), S("1"));
+    }
+}
+
+// Debian's interpreter first: the package installs the module for it, and
+// another python3 may come first on the PATH.
+QString PythonWithVobject()
+{
+    for (const QString &candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+        QProcess probe;
+        probe.start(candidate, {QStringLiteral("-c"), QStringLiteral("import vobject")});
+        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+            return candidate;
+    }
+    return QString();
+}
+
+TEST(ContactVCardImport, CardsOfAnotherWriterComeInWhole)
+{
+    const QString python3 = PythonWithVobject();
+    if (python3.isEmpty())
+        GTEST_SKIP() << "python3-vobject is not installed";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(S("other.vcf"));
+    const QByteArray jpeg = SmallJpeg();
+    // Long non-Latin texts, so that the writer folds them inside UTF-8
+    // characters' lines; a note of several lines; a birthday; a photo.
+    const char *script = R"(
+import base64, datetime, sys, vobject
+out = open(sys.argv[1], 'w', encoding='utf-8', newline='')
+card = vobject.vCard()
+card.add('n').value = vobject.vcard.Name(family='Константинопольский-Константинов', given='Иван')
+card.add('fn').value = 'Иван Константинопольский-Константинов'
+card.add('org').value = ['Общество с ограниченной ответственностью «Пример и партнёры»']
+card.add('note').value = 'Первая строка, довольно длинная, чтобы её перенесли\nвторая; строка\\с обратной чертой'
+card.add('bday').value = '1990-12-31'
+tel = card.add('tel')
+tel.value = '+7 495 123-45-67'
+tel.type_param = 'CELL'
+photo = card.add('photo')
+photo.encoding_param = 'b'
+photo.type_param = 'JPEG'
+photo.value = base64.b64decode(sys.argv[2])
+out.write(card.serialize())
+)";
+    QProcess python;
+    python.start(python3, {S("-c"), QString::fromUtf8(script), path, QString::fromLatin1(jpeg.toBase64())});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().constData();
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_TRUE(bytes.contains("\r\n ")) << "the writer folded no line";
+
+    TSymbianPhonebook book;
+    ASSERT_EQ(ImportVCardFile(path, book, 0), 1);
+    const TSymbianPhonebookEntry *entry = book.GetEntry(0);
+    EXPECT_EQ(entry->GetFirstName(), S("Иван"));
+    EXPECT_EQ(entry->GetLastName(), S("Константинопольский-Константинов"));
+    EXPECT_EQ(entry->GetCompany(), S("Общество с ограниченной ответственностью «Пример и партнёры»"));
+    const TSymbianPhoneNumber *note = entry->Fields().FindKind(FieldKind::Note, FieldLocation::Any);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->ValueText(), S("Первая строка, довольно длинная, чтобы её перенесли\nвторая; строка\\с обратной чертой"));
+    EXPECT_EQ(entry->GetBirthday(), Day(1990, 12, 31));
+    EXPECT_EQ(entry->Fields().FindKind(FieldKind::Mobile, FieldLocation::Any)->ValueText(), S("+7 495 123-45-67"));
+    const TSymbianPhoneNumber *picture = entry->Fields().FindKind(FieldKind::Picture, FieldLocation::Any);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->ValueData(), jpeg);
+}
+
+TEST(ContactVCardImport, APropertyFoldedOverManyLinesCostsItsLengthOnly)
+{
+    // Read line by line with a removal each, 100,000 continuation lines
+    // took seconds; read in one pass they take milliseconds.
+    constexpr int kLines = 100000;
+    QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann\r\nNOTE:start";
+    for (int i = 0; i < kLines; ++i)
+        card += "\r\n x";
+    card += "\r\nTEL:1\r\nEND:VCARD\r\n";
+
+    QElapsedTimer clock;
+    clock.start();
+    TSymbianPhonebook book;
+    ASSERT_EQ(ImportVCardBytes(card, book, 0), 1);
+    TmsVCard model;
+    model.SetText(QString::fromLatin1(card));
+    EXPECT_LT(clock.elapsed(), 2000);
+
+    EXPECT_EQ(FieldsOf(book.GetEntry(0)).substr(0, 25), "9/0 Ann; 10/0 Lee; 1/0 1;");
+    // The model keeps the first 4095 characters of the value.
+    ASSERT_EQ(model.ExplanatoryInfo.Comment.size(), 1);
+    EXPECT_EQ(model.ExplanatoryInfo.Comment.first(), S("start") + QString(4090, QLatin1Char('x')));
+    EXPECT_EQ(model.TelecomInfo.Phone1.Number, S("1"));
+}
+
+} // namespace
