@@ -27,7 +27,6 @@
 namespace {
 
 using PhonebookTest::FieldsOf;
-using PhonebookTest::S;
 
 QByteArray Card21(const QByteArray &body)
 {
@@ -41,7 +40,7 @@ const TSymbianPhonebookEntry *Imported(TSymbianPhonebook &book, const QByteArray
     return book.Count() == 1 ? book.GetEntry(0) : nullptr;
 }
 
-QByteArray SmallJpeg()
+QByteArray CardJpeg()
 {
     QImage image(8, 6, QImage::Format_RGB32);
     image.fill(QColor(200, 40, 10));
@@ -112,7 +111,7 @@ TEST(ContactVCardImport, TheBirthdayIsReadWithOrWithoutAYear)
 
 TEST(ContactVCardImport, AnInlinePhotoBecomesThePictureAsItCame)
 {
-    const QByteArray jpeg = SmallJpeg();
+    const QByteArray jpeg = CardJpeg();
     const QByteArray base64 = jpeg.toBase64();
     // 2.1 folds base64 with indented lines and ends it with a blank line.
     QByteArray folded;
@@ -161,7 +160,7 @@ TEST(ContactVCardImport, CardsOfAnotherWriterComeInWhole)
         GTEST_SKIP() << "python3-vobject is not installed";
     QTemporaryDir dir;
     const QString path = dir.filePath(S("other.vcf"));
-    const QByteArray jpeg = SmallJpeg();
+    const QByteArray jpeg = CardJpeg();
     // Long non-Latin texts, so that the writer folds them inside UTF-8
     // characters' lines; a note of several lines; a birthday; a photo.
     const char *script = R"(

@@ -176,7 +176,7 @@ TEST(AddField, AnEmptyValueReplacesOnlyAnEmptyFieldOfItsKindAndLocation)
 {
     for (const int mode : {TSymbianPhoneNumberList::MergeKeep, TSymbianPhoneNumberList::MergeReplace}) {
         SCOPED_TRACE(mode);
-        Contact contact;
+        ListContact contact;
         TSymbianPhoneNumber *email = contact.Add(FieldKind::Email, QString());
         TSymbianPhoneNumber *homePager = contact.Add(FieldKind::Pager, QString(), FieldLocation::Home);
         // No empty pager at the general place: the new one joins the others.

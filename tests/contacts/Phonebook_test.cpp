@@ -28,12 +28,12 @@ QString Contents(const TSymbianPhonebook &book)
 {
     QStringList parts;
     for (int i = 0; i < book.Count(); ++i)
-        parts << Describe(book.GetEntry(i));
+        parts << PhonebookTest::Describe(book.GetEntry(i));
     QString text = parts.join(QStringLiteral("; "));
     if (book.DeletedCount() > 0) {
         QStringList deleted;
         for (int i = 0; i < book.DeletedCount(); ++i)
-            deleted << Describe(book.GetDeletedEntry(i));
+            deleted << PhonebookTest::Describe(book.GetDeletedEntry(i));
         text += QStringLiteral(" | deleted: ") + deleted.join(QStringLiteral("; "));
     }
     return text;
