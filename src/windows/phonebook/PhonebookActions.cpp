@@ -8,11 +8,14 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCursor>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMimeDatabase>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +35,46 @@ QString AccessibleText(const TPhonebookActionEntry &entry)
 
 // The toolbar's buttons are square around a 16-pixel picture.
 constexpr int ButtonWidth = 24;
+
+// The buttons whose own click opens their drop-down menu: "Import" where
+// the mouse is, "Export" and "Print" under the button.
+void OpenImportMenu(TPhonebookForm &form, int)
+{
+    if (QMenu *menu = form.Actions().Menu("ImportMenu"))
+        menu->popup(QCursor::pos());
+}
+
+void PopUpUnder(TPhonebookForm &form, const char *buttonName, const char *menuName)
+{
+    QToolButton *button = form.Actions().Button(buttonName);
+    QMenu *menu = form.Actions().Menu(menuName);
+    if (button && menu)
+        menu->popup(button->mapToGlobal(button->rect().bottomLeft()));
+}
+
+void OpenExportMenu(TPhonebookForm &form, int)
+{
+    PopUpUnder(form, "ExportButton", "ExportMenu");
+}
+
+void OpenPrintMenu(TPhonebookForm &form, int)
+{
+    PopUpUnder(form, "BtnPrint", "PopupPrint");
+}
+
+bool OpensItsMenu(TPhonebookActionEntry::THandler handler)
+{
+    return handler == OpenImportMenu || handler == OpenExportMenu || handler == OpenPrintMenu;
+}
+
+const TPhonebookActionEntry *EntryNamed(const QByteArray &name)
+{
+    for (const TPhonebookActionEntry &entry : PhonebookActionEntries()) {
+        if (entry.Name && name == entry.Name)
+            return &entry;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -556,12 +599,12 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Image = Img::SaveToFile, .DropDown = "SavePopupMenu", .Handler = saveFile},
         {.Kind = E::Button, .Name = "ImportButton", .Parent = bar,
          .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Import"),
-         .Image = Img::Import, .DropDown = "ImportMenu"},
+         .Image = Img::Import, .DropDown = "ImportMenu", .Handler = OpenImportMenu},
         {.Kind = E::Button, .Name = "ExportButton", .Parent = bar,
          .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Export"),
-         .Image = Img::Export, .DropDown = "ExportMenu"},
+         .Image = Img::Export, .DropDown = "ExportMenu", .Handler = OpenExportMenu},
         {.Kind = E::Button, .Name = "BtnPrint", .Parent = bar, .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Print"),
-         .Image = Img::Print, .DropDown = "PopupPrint"},
+         .Image = Img::Print, .DropDown = "PopupPrint", .Handler = OpenPrintMenu},
         {.Kind = E::Button, .Name = "CopyButton", .Parent = bar,
          .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Copy to clipboard"),
          .Image = Img::Copy, .DropDown = "CopyPopupMenu",
@@ -685,7 +728,31 @@ TPhonebookActions::TPhonebookActions(TPhonebookForm &form, QToolBar *toolBar, co
         }
         actions_.insert(entry.Name, action);
     }
+    for (const TPhonebookActionEntry &entry : PhonebookActionEntries()) {
+        if (entry.Kind == TPhonebookActionEntry::Button && !OffersSomething(entry.Name))
+            actions_.value(entry.Name)->setEnabled(false);
+    }
     Retranslate();
+}
+
+bool PhonebookCommandExists(const QByteArray &name)
+{
+    const TPhonebookActionEntry *entry = EntryNamed(name);
+    return entry && (entry->Kind == TPhonebookActionEntry::Submenu || entry->Handler);
+}
+
+bool TPhonebookActions::OffersSomething(const QByteArray &name) const
+{
+    const TPhonebookActionEntry *entry = EntryNamed(name);
+    if (!entry || !OpensItsMenu(entry->Handler))
+        return true;
+    const QMenu *menu = menus_.value(entry->DropDown);
+    if (!menu)
+        return false;
+    const QList<QAction *> items = menu->actions();
+    return std::any_of(items.cbegin(), items.cend(), [](const QAction *item) {
+        return !item->isSeparator() && item->isVisible() && item->isEnabled();
+    });
 }
 
 QAction *TPhonebookActions::Action(const char *name) const

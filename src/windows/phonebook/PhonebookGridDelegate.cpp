@@ -12,6 +12,7 @@
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookImages.h"
+#include "windows/phonebook/PhonebookRows.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -269,7 +270,7 @@ void TPhonebookCellPainter::PaintName(QPainter *painter, const TCellState &cell,
     bold.setBold(true);
     painter->setFont(bold);
     painter->drawText(QRect(r.left() + 1, r.top() + 1, r.width() - 1, cell.SubLineStep()),
-                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, cell.Entry->GetDisplayName());
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ShownName(*cell.Entry));
     painter->setFont(cell.Font);
 
     int next = 1;

@@ -208,7 +208,9 @@ TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
         // for the check, it reads as set.
         const bool hidden = !action->isVisible();
         action->setVisible(true);
-        EXPECT_EQ(action->isEnabled(), entry.Kind == E::Submenu || entry.Handler != nullptr);
+        // A button that only opens its menu needs something there to choose.
+        EXPECT_EQ(action->isEnabled(), entry.Kind == E::Submenu
+                                           || (entry.Handler != nullptr && form->Actions().OffersSomething(entry.Name)));
         action->setVisible(!hidden);
     }
 }
