@@ -11,6 +11,7 @@
 #include "contacts/n7650pbk.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
+#include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "shell/controls/HTMLStatusBar.h"
@@ -246,7 +247,9 @@ void TPhonebookForm::PBPopupMenuPopup()
                 positions[size_t(position - 1)] = TSpeedDialHolder{ShownName(*field->Entry()),
                                                                     field->GetValueText()};
         }
-        ApplyActionStates(SpeedDialCaptions(positions, SpeedDial1Item->isVisible()));
+        const TSymbianPhoneNumber *focused = PBGrid->FocusedField();
+        ApplyActionStates(SpeedDialCaptions(positions, GetPhonebookKind(ModelNumber) == 1,
+                                            focused ? focused->SpeedDial() : 0));
     }
     CallLogger.Log("Exit - PhonebookForm.PBPopupMenuPopup");
 }

@@ -668,7 +668,6 @@ bool TVCardEditForm::ApplyChanges()
 
     if (model && rowRemembered) {
         try {
-            owner->NameInfoLabel->setText(QStringLiteral(" - ") + ShownName(*Entry));
             model->EntryChanged(Entry);
             if (TPhonebookRow *row = model->RowOfEntry(Entry))
                 model->UpdateRowHeight(row);
@@ -678,6 +677,8 @@ bool TVCardEditForm::ApplyChanges()
             if (row >= 0)
                 grid->scrollTo(model->index(row, std::max(grid->currentIndex().column(), 0)),
                                QAbstractItemView::PositionAtCenter);
+            // The caption names the contact now focused, at its new length.
+            grid->FocusChanged();
             owner->RefreshBirthdays();
         } catch (...) {
         }
