@@ -1807,6 +1807,8 @@ void TMainForm::AddPhoneNode(IPhone *phone)
     phone->SetTree(&PhoneTree->Nodes());
     phone->BuildPhoneTree();
     PhoneTree->SortPhoneTree();
+    // The folder bar counts the phones of the folder.
+    RefreshFolderList();
 }
 
 void TMainForm::UpdatePhoneNode(IPhone *phone)
@@ -2246,4 +2248,5 @@ void TMainForm::RemovePhoneTimerTimer()
 {
     RemovePhoneTimer->stop();
     phoneToFree_.reset();
+    RefreshFolderList();
 }
