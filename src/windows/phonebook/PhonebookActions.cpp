@@ -156,7 +156,7 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
 
     static const QList<E> entries{
         // ---- the toolbar buttons' drop-down menus ----
-        {.Kind = E::Submenu, .Name = "ReadPopupMenu"},
+        {.Kind = E::Submenu, .Name = "ReadPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Read from phone")},
         {.Name = "ReadAllContactsItem", .Parent = "ReadPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All contacts"),
          .Handler = readAll},
@@ -170,7 +170,7 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Ringtones list"),
          .Handler = readRingtones},
 
-        {.Kind = E::Submenu, .Name = "WritePopupMenu"},
+        {.Kind = E::Submenu, .Name = "WritePopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Write to phone")},
         {.Name = "WriteChangedItem", .Parent = "WritePopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Changed data only"),
          .Handler = writeChanged},
@@ -181,7 +181,7 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Caller groups parameters"),
          .Handler = writeGroups},
 
-        {.Kind = E::Submenu, .Name = "LoadPopupMenu"},
+        {.Kind = E::Submenu, .Name = "LoadPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Load from file")},
         {.Name = "LoadAllItem", .Parent = "LoadPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All &phonebook data"), .Handler = loadFile},
         {.Name = "LoadContactsItem", .Parent = "LoadPopupMenu",
@@ -192,7 +192,7 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
         {.Name = "LoadVCardItem", .Parent = "LoadPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "vCard file(s)..."), .FileType = "vcf", .Handler = loadVCard},
 
-        {.Kind = E::Submenu, .Name = "SavePopupMenu"},
+        {.Kind = E::Submenu, .Name = "SavePopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Save to file")},
         {.Name = "SaveAllItem", .Parent = "SavePopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All &phonebook data"), .Handler = saveFile},
         {.Name = "SaveContactsItem", .Parent = "SavePopupMenu",
@@ -202,7 +202,7 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
 
         // No desktop address book, Outlook or Lotus Notes on this system:
         // their items stay disabled even once the file formats work.
-        {.Kind = E::Submenu, .Name = "ImportMenu"},
+        {.Kind = E::Submenu, .Name = "ImportMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Import")},
         {.Name = "ImportOutlookSelectedItem", .Parent = "ImportMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (&Selected items)")},
         {.Name = "ImportOutlookDefaultItem", .Parent = "ImportMenu",
@@ -221,7 +221,7 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
         {.Name = "ImportCSVItem", .Parent = "ImportMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&CSV file..."), .FileType = "csv"},
 
-        {.Kind = E::Submenu, .Name = "ExportMenu"},
+        {.Kind = E::Submenu, .Name = "ExportMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Export")},
         {.Name = "ExportOutlookDefaultItem", .Parent = "ExportMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (&Default folder)")},
         {.Name = "ExportOutlookAnotherItem", .Parent = "ExportMenu",
@@ -260,9 +260,9 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "DBF file..."), .FileType = "dbf"},
 
         // Filled by the report module.
-        {.Kind = E::Submenu, .Name = "PopupPrint"},
+        {.Kind = E::Submenu, .Name = "PopupPrint", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Print")},
 
-        {.Kind = E::Submenu, .Name = "CopyPopupMenu"},
+        {.Kind = E::Submenu, .Name = "CopyPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Copy to clipboard")},
         {.Name = "CopyCellPopupItem", .Parent = "CopyPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Current cell"),
          .Handler = copyCell},
@@ -270,7 +270,7 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contact"),
          .Handler = copyContact},
 
-        {.Kind = E::Submenu, .Name = "PastePopupMenu"},
+        {.Kind = E::Submenu, .Name = "PastePopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Paste from clipboard")},
         {.Name = "PasteCellPopupItem", .Parent = "PastePopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Current cell value"),
          .Handler = pasteCell},
@@ -280,7 +280,7 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
 
         // ---- the status bar's and the tree's pop-up menus ----
         // The location filter's button drops it down; tagged with the filter.
-        {.Kind = E::Submenu, .Name = "LocationPopupMenu"},
+        {.Kind = E::Submenu, .Name = "LocationPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contacts shown")},
         {.Name = "ShowAllContactsBItem", .Parent = "LocationPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All contacts"),
          .Tag = int(TLocationFilter::AllContacts), .Radio = true, .Checked = true, .Handler = locationFilter},
@@ -292,13 +292,13 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Tag = int(TLocationFilter::DiskContactsOnly), .Radio = true, .Handler = locationFilter},
 
         // The database size's link in the status bar drops it down.
-        {.Kind = E::Submenu, .Name = "DBSizePopupMenu"},
+        {.Kind = E::Submenu, .Name = "DBSizePopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contacts database")},
         {.Name = "PackContactsDatabaseItem", .Parent = "DBSizePopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Pack contacts database"),
          .Handler = packDatabase},
 
         // The phone tree's menu for caller-group nodes.
-        {.Kind = E::Submenu, .Name = "CallerGroupsMenu"},
+        {.Kind = E::Submenu, .Name = "CallerGroupsMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Caller groups")},
         {.Name = "CGAddItem", .Parent = "CallerGroupsMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Add caller group..."), .Handler = addCallerGroup},
         {.Name = "CGRenameItem", .Parent = "CallerGroupsMenu",
@@ -311,7 +311,7 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Handler = groupRingtone},
 
         // ---- the grid's context menu ----
-        {.Kind = E::Submenu, .Name = "PBPopupMenu"},
+        {.Kind = E::Submenu, .Name = "PBPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contacts")},
         {.Kind = E::Submenu, .Name = "ContactMenu", .Parent = "PBPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contact(s)")},
         {.Name = "RestoreFromDeletedItem", .Parent = "ContactMenu",
@@ -778,7 +778,11 @@ void TPhonebookActions::Retranslate()
             continue;
         QAction *action = actions_.value(entry.Name);
         if (entry.Kind == TPhonebookActionEntry::Submenu) {
-            menus_.value(entry.Name)->setTitle(Translated(entry.Caption));
+            // A pop-up menu shows no title, but a screen reader says it
+            // when the menu opens.
+            QMenu *menu = menus_.value(entry.Name);
+            menu->setTitle(Translated(entry.Caption));
+            menu->setAccessibleName(AccessibleText(entry));
         } else {
             action->setText(Translated(entry.Caption ? entry.Caption : entry.Hint));
         }

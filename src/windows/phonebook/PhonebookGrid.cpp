@@ -781,6 +781,7 @@ void TPhonebookGrid::ShowHeaderMenu(const QPoint &pos)
 {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("PBHeaderPopupMenu"));
+    menu.setAccessibleName(QCoreApplication::translate("TPhonebookForm", "Columns"));
     FillHeaderMenu(&menu);
     menu.exec(header()->mapToGlobal(pos));
 }
