@@ -116,7 +116,8 @@ TEST(MainTips, AScreenReaderHearsTheHeadingOnceAndThenTheTip)
         }
     };
     walk(QAccessible::queryAccessibleInterface(&dialog));
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Did you know..."), QStringLiteral("Press F5 to read the phone again.")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Did you know..."),
+                                  QStringLiteral("Press F5 to read the phone again.")}));
 }
 
 TEST(MainTips, TheStartupTipShowsBesideTheWindowUnlessTurnedOff)

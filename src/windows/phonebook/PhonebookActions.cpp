@@ -156,7 +156,8 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
 
     static const QList<E> entries{
         // ---- the toolbar buttons' drop-down menus ----
-        {.Kind = E::Submenu, .Name = "ReadPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Read from phone")},
+        {.Kind = E::Submenu, .Name = "ReadPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Read from phone")},
         {.Name = "ReadAllContactsItem", .Parent = "ReadPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All contacts"),
          .Handler = readAll},
@@ -170,7 +171,8 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Ringtones list"),
          .Handler = readRingtones},
 
-        {.Kind = E::Submenu, .Name = "WritePopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Write to phone")},
+        {.Kind = E::Submenu, .Name = "WritePopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Write to phone")},
         {.Name = "WriteChangedItem", .Parent = "WritePopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Changed data only"),
          .Handler = writeChanged},
@@ -262,7 +264,8 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
         // Filled by the report module.
         {.Kind = E::Submenu, .Name = "PopupPrint", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Print")},
 
-        {.Kind = E::Submenu, .Name = "CopyPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Copy to clipboard")},
+        {.Kind = E::Submenu, .Name = "CopyPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Copy to clipboard")},
         {.Name = "CopyCellPopupItem", .Parent = "CopyPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Current cell"),
          .Handler = copyCell},
@@ -270,7 +273,8 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contact"),
          .Handler = copyContact},
 
-        {.Kind = E::Submenu, .Name = "PastePopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Paste from clipboard")},
+        {.Kind = E::Submenu, .Name = "PastePopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Paste from clipboard")},
         {.Name = "PasteCellPopupItem", .Parent = "PastePopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Current cell value"),
          .Handler = pasteCell},
@@ -280,7 +284,8 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
 
         // ---- the status bar's and the tree's pop-up menus ----
         // The location filter's button drops it down; tagged with the filter.
-        {.Kind = E::Submenu, .Name = "LocationPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contacts shown")},
+        {.Kind = E::Submenu, .Name = "LocationPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contacts shown")},
         {.Name = "ShowAllContactsBItem", .Parent = "LocationPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All contacts"),
          .Tag = int(TLocationFilter::AllContacts), .Radio = true, .Checked = true, .Handler = locationFilter},
@@ -292,13 +297,15 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Tag = int(TLocationFilter::DiskContactsOnly), .Radio = true, .Handler = locationFilter},
 
         // The database size's link in the status bar drops it down.
-        {.Kind = E::Submenu, .Name = "DBSizePopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contacts database")},
+        {.Kind = E::Submenu, .Name = "DBSizePopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contacts database")},
         {.Name = "PackContactsDatabaseItem", .Parent = "DBSizePopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Pack contacts database"),
          .Handler = packDatabase},
 
         // The phone tree's menu for caller-group nodes.
-        {.Kind = E::Submenu, .Name = "CallerGroupsMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Caller groups")},
+        {.Kind = E::Submenu, .Name = "CallerGroupsMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Caller groups")},
         {.Name = "CGAddItem", .Parent = "CallerGroupsMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Add caller group..."), .Handler = addCallerGroup},
         {.Name = "CGRenameItem", .Parent = "CallerGroupsMenu",

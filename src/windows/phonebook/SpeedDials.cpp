@@ -200,7 +200,8 @@ private:
         const QStringList lines = {ShownName(*contact), field.GetValueText(), field.FieldLabel()};
         // The position's digit keeps the cell's right edge; a line too long
         // for the rest ends in an ellipsis.
-        const int digitWidth = PhonebookImage(PhonebookImageIndex::SpeedDialBase + 1).deviceIndependentSize().toSize().width();
+        const int digitWidth =
+            PhonebookImage(PhonebookImageIndex::SpeedDialBase + 1).deviceIndependentSize().toSize().width();
         const int width = std::max(0, cell.right() - 2 - digitWidth - 2 - left);
         for (const QString &line : lines) {
             painter->drawText(QRect(left, top, width, step), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,

@@ -642,8 +642,9 @@ TEST(THTMLLabel, QtsOwnRichTextGetsTheColoursItKnows)
 {
     const QString markup = QStringLiteral("<p align=\"center\" bgcolor=\"clYellow\">Entry <font "
                                           "color=\"clBlue\">1</font> of <FONT COLOR=\"clNavy\">6</FONT></p>");
-    EXPECT_EQ(HTMLQtColorsW(markup), QStringLiteral("<p align=\"center\" bgcolor=\"#ffff00\">Entry <font "
-                                                    "color=\"#0000ff\">1</font> of <FONT COLOR=\"#000080\">6</FONT></p>"));
+    EXPECT_EQ(HTMLQtColorsW(markup),
+              QStringLiteral("<p align=\"center\" bgcolor=\"#ffff00\">Entry <font color=\"#0000ff\">1</font> of "
+                             "<FONT COLOR=\"#000080\">6</FONT></p>"));
     EXPECT_EQ(HTMLQtColorsW(QStringLiteral("no colours, clBlue as a word")),
               QStringLiteral("no colours, clBlue as a word"));
 

@@ -210,8 +210,8 @@ TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
         const bool hidden = !action->isVisible();
         action->setVisible(true);
         // A button that only opens its menu needs something there to choose.
-        EXPECT_EQ(action->isEnabled(), entry.Kind == E::Submenu
-                                           || (entry.Handler != nullptr && form->Actions().OffersSomething(entry.Name)));
+        const bool offered = entry.Handler != nullptr && form->Actions().OffersSomething(entry.Name);
+        EXPECT_EQ(action->isEnabled(), entry.Kind == E::Submenu || offered);
         action->setVisible(!hidden);
     }
 }
