@@ -304,9 +304,11 @@ void TVCardEditForm::ConnectChangeSignals()
         else if (auto *memo = qobject_cast<QPlainTextEdit *>(control.Field))
             connect(memo, &QPlainTextEdit::textChanged, this, changed);
         else if (auto *date = qobject_cast<TOptionalDateEdit *>(control.Field))
-            connect(date, &QDateEdit::dateChanged, this, [date, changed] {
-                if (date->IsModified())
-                    changed();
+            connect(date, &QDateEdit::dateChanged, this, [this, date, changed] {
+                if (Filling)
+                    return;
+                date->SetModified(true);
+                changed();
             });
     }
 }

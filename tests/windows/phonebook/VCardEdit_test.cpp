@@ -5,8 +5,10 @@
 
 #include "windows/phonebook/VCardEdit.h"
 
+#include "link/core/DateTimeValue.h"
 #include "OnePhoneWindow.h"
 #include "platform/Registry.h"
+#include "shell/controls/OptionalDateEdit.h"
 #include "shell/MainIntf.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
@@ -144,8 +146,11 @@ TEST_F(VCardEditTest, TextSetThroughTheAccessibilityInterfaceIsApplied)
         ASSERT_NE(accessible, nullptr) << c.control;
         accessible->setText(QAccessible::Value, QString::fromUtf8(c.text));
     }
+    // A date set without the keyboard, as a spin box's accessible value.
+    Control<TOptionalDateEdit>(form, "BirthdayEdit")->SetDate(QDate(1990, 7, 4));
     EXPECT_TRUE(form.Modified);
     ASSERT_TRUE(form.ApplyChanges());
+    EXPECT_EQ(anna->GetBirthday(), DateToDays(QDate(1990, 7, 4)));
     EXPECT_EQ(anna->GetLastName(), QStringLiteral("Bergström"));
     EXPECT_EQ(anna->GetCompany(), QStringLiteral("Harbour Freight"));
     EXPECT_EQ(anna->GetFirstName(), QStringLiteral("Anna"));
