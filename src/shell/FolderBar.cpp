@@ -9,11 +9,13 @@
 #include <QPainter>
 #include <QSignalBlocker>
 
-QList<TFolderBarEntry> FolderBarEntries(const TTarnelDirectories &folders, int workFolder)
+QList<TFolderBarEntry> FolderBarEntries(const TTarnelDirectories &folders, int workFolder, int currentFolder,
+                                        int knownPhones)
 {
     const auto entryOf = [&](int index) {
         const TTarnelDirectory *item = folders.GetItem(index);
-        QString text = item->Name + QCoreApplication::translate("TMainForm", " (%1 phones)").arg(item->PhoneCount);
+        const int phones = index == currentFolder ? qMax(item->PhoneCount, knownPhones) : item->PhoneCount;
+        QString text = item->Name + QCoreApplication::translate("TMainForm", " (%1 phones)").arg(phones);
         if (index == workFolder)
             text += QCoreApplication::translate("TMainForm", " [Work folder]");
         return TFolderBarEntry{text, index};

@@ -23,8 +23,11 @@ struct TFolderBarEntry
 };
 
 // The entries in their order; `workFolder` is the index of the work folder
-// (-1: none).
-QList<TFolderBarEntry> FolderBarEntries(const TTarnelDirectories &folders, int workFolder);
+// (-1: none). The folder the phone list works in (`currentFolder`) counts
+// at least the `knownPhones` the list holds, also those whose data is not
+// written yet.
+QList<TFolderBarEntry> FolderBarEntries(const TTarnelDirectories &folders, int workFolder, int currentFolder = -1,
+                                        int knownPhones = 0);
 
 // Fills the combo box with the entries and selects the entry of folder
 // `current` (none when it is not in the list), without signalling a choice.

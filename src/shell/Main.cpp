@@ -113,7 +113,30 @@ void Guarded(const char *what, Step step)
     }
 }
 
+// The Phonebook menu's items run the contacts window's commands by tag.
+void ForwardToPhonebook(TMainForm &form, int tag)
+{
+    form.PhonebookAddItemClick(tag);
+}
+
+std::function<bool(int tag)> &PhonebookCommands()
+{
+    static std::function<bool(int tag)> exists;
+    return exists;
+}
+
+bool PhonebookCommandExists(int tag)
+{
+    const std::function<bool(int tag)> &exists = PhonebookCommands();
+    return !exists || exists(tag);
+}
+
 } // namespace
+
+void RegisterPhonebookCommands(std::function<bool(int tag)> exists)
+{
+    PhonebookCommands() = std::move(exists);
+}
 
 // The main window as the phone tree and the section switch reach it.
 class TMainTreeHost : public IPhoneTreeHost
@@ -357,9 +380,14 @@ const QList<TMainForm::TMenuEntry> &TMainForm::MenuEntries()
 {
     using E = TMenuEntry;
     // Handlers and rules are shared where items share them.
-    static const E::THandler phonebook = [](TMainForm &form, int tag) { form.PhonebookAddItemClick(tag); };
+    static const E::THandler phonebook = ForwardToPhonebook;
     static const E::TRule byPhonebookWindow = [](const TMenuState &s, int tag) {
         return s.Phonebook && Holds([&] { return s.Phonebook->IsCommandEnabled(tag); });
+    };
+    // An item the contacts window runs whichever section shows: while the
+    // window shows, it follows the window's control.
+    static const E::TRule forwarded = [](const TMenuState &s, int tag) {
+        return s.Phonebook ? byPhonebookWindow(s, tag) : s.Phone && s.Contacts && !s.Locked;
     };
     // While the phonebook window shows, an item follows the window's control;
     // otherwise its own rule decides.
@@ -450,7 +478,8 @@ const QList<TMainForm::TMenuEntry> &TMainForm::MenuEntries()
          .Enabled = writeContacts},
         {.Kind = E::Separator, .Menu = "PhonebookMenu"},
         {.Name = "PhonebookAddItem", .Menu = "PhonebookMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Add contact"),
-         .Tag = 1, .Handler = phonebook},
+         .Tag = 1, .Handler = phonebook,
+         .Enabled = forwarded},
         {.Name = "PhonebookDeleteSelectedItem", .Menu = "PhonebookMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Delete selected contacts"), .Tag = 4, .Handler = phonebook,
          .Enabled = byPhonebookWindow},
@@ -459,9 +488,11 @@ const QList<TMainForm::TMenuEntry> &TMainForm::MenuEntries()
          .Enabled = byPhonebookWindow},
         {.Kind = E::Separator, .Menu = "PhonebookMenu"},
         {.Name = "PhonebookLoadItem", .Menu = "PhonebookMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Load from file..."), .Tag = 6, .Handler = phonebook},
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Load from file..."), .Tag = 6, .Handler = phonebook,
+         .Enabled = forwarded},
         {.Name = "PhonebookSaveItem", .Menu = "PhonebookMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Save to file..."), .Tag = 7, .Handler = phonebook},
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Save to file..."), .Tag = 7, .Handler = phonebook,
+         .Enabled = forwarded},
         {.Kind = E::Separator, .Menu = "PhonebookMenu"},
         {.Kind = E::Submenu, .Name = "PhonebookImportMenu", .Menu = "PhonebookMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Import")},
@@ -485,7 +516,8 @@ const QList<TMainForm::TMenuEntry> &TMainForm::MenuEntries()
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Windows address &book (select file)..."), .Tag = 13,
          .Handler = phonebook, .Enabled = byPhonebookWindow},
         {.Name = "PhonebookImportCSVItem", .Menu = "PhonebookImportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&CSV file"), .Tag = 14, .Handler = phonebook},
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&CSV file"), .Tag = 14, .Handler = phonebook,
+         .Enabled = forwarded},
         // The report module's entries take the place of the hidden table
         // exports (BuildExportMenu).
         {.Kind = E::Submenu, .Name = "PhonebookExportMenu", .Menu = "PhonebookMenu",
@@ -506,28 +538,38 @@ const QList<TMainForm::TMenuEntry> &TMainForm::MenuEntries()
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Windows address &book (select file)..."), .Tag = 19,
          .Handler = phonebook, .Enabled = byPhonebookWindow},
         {.Name = "PhonebookSaveVCardItem", .Menu = "PhonebookExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "vCard file(s)..."), .Tag = 30, .Handler = phonebook},
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "vCard file(s)..."), .Tag = 30, .Handler = phonebook,
+         .Enabled = forwarded},
         {.Name = "PhonebookExportCSVItem", .Menu = "PhonebookExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&CSV file..."), .Tag = 20, .Hidden = true, .Handler = phonebook},
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&CSV file..."), .Tag = 20, .Hidden = true, .Handler = phonebook,
+         .Enabled = forwarded},
         {.Name = "PhonebookExportExcelItem", .Menu = "PhonebookExportMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Microsoft &Excel file..."), .Tag = 21, .Hidden = true,
-         .Handler = phonebook},
+         .Handler = phonebook,
+         .Enabled = forwarded},
         {.Name = "PhonebookExportTextTabItem", .Menu = "PhonebookExportMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Text file (tab-delimited)..."), .Tag = 22, .Hidden = true,
-         .Handler = phonebook},
+         .Handler = phonebook,
+         .Enabled = forwarded},
         {.Name = "PhonebookExportHTMLItem", .Menu = "PhonebookExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&HTML file..."), .Tag = 23, .Hidden = true, .Handler = phonebook},
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&HTML file..."), .Tag = 23, .Hidden = true, .Handler = phonebook,
+         .Enabled = forwarded},
         {.Name = "PhonebookExportSYLKItem", .Menu = "PhonebookExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&SYLK file..."), .Tag = 24, .Hidden = true, .Handler = phonebook},
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&SYLK file..."), .Tag = 24, .Hidden = true, .Handler = phonebook,
+         .Enabled = forwarded},
         {.Name = "PhonebookExportRTFItem", .Menu = "PhonebookExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&RTF file..."), .Tag = 25, .Hidden = true, .Handler = phonebook},
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&RTF file..."), .Tag = 25, .Hidden = true, .Handler = phonebook,
+         .Enabled = forwarded},
         {.Name = "PhonebookExportDIFItem", .Menu = "PhonebookExportMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "DIF (Data Interchange Format) file..."), .Tag = 26,
-         .Hidden = true, .Handler = phonebook},
+         .Hidden = true, .Handler = phonebook,
+         .Enabled = forwarded},
         {.Name = "PhonebookExportXMLItem", .Menu = "PhonebookExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&XML file..."), .Tag = 27, .Hidden = true, .Handler = phonebook},
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&XML file..."), .Tag = 27, .Hidden = true, .Handler = phonebook,
+         .Enabled = forwarded},
         {.Name = "PhonebookExportDBFItem", .Menu = "PhonebookExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "DBF file..."), .Tag = 28, .Hidden = true, .Handler = phonebook},
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "DBF file..."), .Tag = 28, .Hidden = true, .Handler = phonebook,
+         .Enabled = forwarded},
 
         {.Kind = E::Submenu, .Name = "CalendarMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Calendar"),
          .Enabled = [](const TMenuState &s, int) { return s.Phone && !s.WinCE && !s.Locked && s.Calendar; }},
@@ -646,6 +688,9 @@ void TMainForm::CreateMenus()
         if (const TMenuEntry::THandler handler = entry.Handler)
             connect(item, &QAction::triggered, this, [this, handler, tag = entry.Tag] { handler(*this, tag); });
         menuItems_.insert(entry.Name, item);
+        // Until its command exists, an item offers nothing to choose.
+        if (!MenuItemHasCommand(item))
+            item->setEnabled(false);
     }
     LanguageItems = new QActionGroup(this);
     LanguageItems->setExclusive(true);
@@ -659,6 +704,23 @@ QAction *TMainForm::MenuItem(const char *name) const
 QMenu *TMainForm::Menu(const char *name) const
 {
     return menus_.value(QByteArray(name));
+}
+
+bool TMainForm::MenuItemHasCommand(const QAction *item) const
+{
+    if (!item)
+        return false;
+    for (const TMenuEntry &entry : MenuEntries()) {
+        if (entry.Kind != TMenuEntry::Item || menuItems_.value(entry.Name) != item)
+            continue;
+        if (entry.Handler == ForwardToPhonebook)
+            return PhonebookCommandExists(entry.Tag);
+        return entry.Handler != nullptr;
+    }
+    // Submenus open what is in them; the items made at run time (languages,
+    // quick-list folders, the report module's exports) come with their
+    // handlers.
+    return true;
 }
 
 TMainForm::TMenuState TMainForm::ReadMenuState() const
@@ -694,7 +756,7 @@ void TMainForm::ApplyMenuRules()
             continue;
         QAction *item = menuItems_.value(entry.Name);
         if (entry.Enabled)
-            item->setEnabled(entry.Enabled(state, entry.Tag));
+            item->setEnabled(entry.Enabled(state, entry.Tag) && MenuItemHasCommand(item));
         if (entry.Visible)
             item->setVisible(entry.Visible(state, entry.Tag));
     }
@@ -1745,6 +1807,8 @@ void TMainForm::AddPhoneNode(IPhone *phone)
     phone->SetTree(&PhoneTree->Nodes());
     phone->BuildPhoneTree();
     PhoneTree->SortPhoneTree();
+    // The folder bar counts the phones of the folder.
+    RefreshFolderList();
 }
 
 void TMainForm::UpdatePhoneNode(IPhone *phone)
@@ -2184,4 +2248,5 @@ void TMainForm::RemovePhoneTimerTimer()
 {
     RemovePhoneTimer->stop();
     phoneToFree_.reset();
+    RefreshFolderList();
 }

@@ -88,6 +88,11 @@ struct TReadAllSection
 // Read removes the step's section.
 void RegisterReadAllSection(TReadAllSection section);
 
+// Which of the Phonebook menu's commands (by the items' tags) the contacts
+// window can run; an item whose command it cannot run stays disabled. Empty
+// (the default): the shell does not judge, every item is forwarded.
+void RegisterPhonebookCommands(std::function<bool(int tag)> exists);
+
 class TMainForm : public QMainWindow, public IOptionsHost
 {
     Q_OBJECT
@@ -377,6 +382,10 @@ public:
     // for a name the menu does not have.
     QAction *MenuItem(const char *name) const;
     QMenu *Menu(const char *name) const;
+    // Whether choosing the item runs a command: false for a table item
+    // whose command does not exist yet (it stays disabled whatever its
+    // rule), true for the items built at run time with their handlers.
+    bool MenuItemHasCommand(const QAction *item) const;
 
     // Any box the program shows, also for the section windows: a QMessageBox
     // icon, text and buttons; the button chosen, QMessageBox::NoButton when

@@ -118,9 +118,14 @@ void TMainForm::RefreshFolderList()
 {
     TSymbianPhoneList *list = PhoneListOf(services_);
     if (list && CBBFolders) {
-        const TTarnelDirectories &folders = list->Directories();
-        FillFolderBar(CBBFolders, FolderBarEntries(folders, IndexOfFolder(folders, list->WorkDir())),
-                      CurrentFolderIndex());
+        // Phones arrive and go while the program runs: the counts are
+        // taken anew each time the bar is filled.
+        TTarnelDirectories &folders = list->Directories();
+        folders.CountPhones();
+        const int current = CurrentFolderIndex();
+        FillFolderBar(CBBFolders,
+                      FolderBarEntries(folders, IndexOfFolder(folders, list->WorkDir()), current, list->Count()),
+                      current);
     }
     UpdateFolderMenus();
 }

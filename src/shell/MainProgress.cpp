@@ -169,7 +169,12 @@ void TMainForm::PhonebookRWErrorProcess(IPhone *, int, int operation, qint32 ent
 
 void TMainForm::PhonebookFinishRWProcess(IPhone *sender, int, int operation, qint32 &result)
 {
-    FinishOperation(ProgressResultText(TProgressFamily::Phonebook, operation, result, sender != nullptr));
+    QString text = ProgressResultText(TProgressFamily::Phonebook, operation, result, sender != nullptr);
+    // A write cut off by a pulled cable names the contact step that failed;
+    // what the user needs to know is that the phone went and nothing is lost.
+    if (!text.isEmpty() && operation != pbOpRead && result != pbInterrupted && sender && !sender->IsConnected())
+        text = ProgressLinkLostText(text);
+    FinishOperation(text);
 }
 
 void TMainForm::ToDoStartRWProcess(IPhone *sender, int memory, int operation, bool &goOn)

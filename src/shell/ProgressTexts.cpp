@@ -148,3 +148,10 @@ QString ProgressResultText(TProgressFamily family, int operation, qint32 result,
     default: return QString();
     }
 }
+
+QString ProgressLinkLostText(const QString &resultText)
+{
+    const QString lost = Tr(QT_TRANSLATE_NOOP("TMainForm", "The connection to the phone was lost. The changes that "
+                                                            "were not written are kept for the next write."));
+    return resultText.isEmpty() ? lost : resultText + QStringLiteral(".\n") + lost;
+}

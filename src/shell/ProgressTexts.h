@@ -30,3 +30,8 @@ QString ProgressEntryErrorText(TProgressFamily family, int operation, qint32 ent
 // have none. `withSender`: the to-do and profiles services' "not now" also
 // names its cause when a phone reported it.
 QString ProgressResultText(TProgressFamily family, int operation, qint32 result, bool withSender);
+
+// The result of a write or delete that failed because the link to the phone
+// went: `resultText` and what became of the changes. Every change the phone
+// did not confirm keeps its mark, so the next write sends it.
+QString ProgressLinkLostText(const QString &resultText);

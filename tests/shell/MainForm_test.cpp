@@ -405,7 +405,8 @@ TEST_F(MainFormTest, MenusFollowThePhonesState)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(form.MenuItem("PhoneReadDataItem")->isEnabled(), c.readAll);
         EXPECT_EQ(form.MenuItem("PhoneBackupItem")->isEnabled(), c.backup);
-        EXPECT_EQ(form.MenuItem("PhoneRestoreItem")->isEnabled(), c.backup);
+        // No restore exists yet: the item has nothing to run.
+        EXPECT_FALSE(form.MenuItem("PhoneRestoreItem")->isEnabled());
         EXPECT_EQ(form.MenuItem("PhoneRemoveItem")->isEnabled(), c.backup);
         EXPECT_EQ(form.MenuItem("PhonebookMenu")->isEnabled(), c.phonebook);
         EXPECT_EQ(form.MenuItem("PhonebookReadItem")->isEnabled(), c.readAll);
@@ -430,6 +431,69 @@ TEST_F(MainFormTest, MenusFollowThePhonesState)
     EXPECT_FALSE(form.MenuItem("PhonebookMenu")->isEnabled());
     EXPECT_FALSE(form.MenuItem("PhoneReadDataItem")->isEnabled());
     EXPECT_FALSE(form.MenuItem("SMSMenu")->isVisible());
+}
+
+// Every item of the main menu, submenus walked into.
+QList<QAction *> AllMenuItems(const QList<QAction *> &items)
+{
+    QList<QAction *> all;
+    for (QAction *item : items) {
+        if (item->isSeparator())
+            continue;
+        if (QMenu *menu = item->menu())
+            all += AllMenuItems(menu->actions());
+        else
+            all.append(item);
+    }
+    return all;
+}
+
+TEST_F(MainFormTest, NoEnabledMenuItemIsWithoutACommand)
+{
+    TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000001"));
+    shell.Services.ExecuteBackupWizard = [](TMainForm &, IPhone *) {};
+    TMainForm form(shell.Services);
+    form.SetPhone(&phone);
+    // The contacts window can add, read, write and save a vCard, and
+    // nothing of the address books and the table exports.
+    const QSet<int> windowCommands{1, 2, 3, 4, 5, 6, 7, 30};
+    RegisterPhonebookCommands([&](int tag) { return windowCommands.contains(tag); });
+    const auto unregister = qScopeGuard([] { RegisterPhonebookCommands({}); });
+    form.UpdateStatusBar();
+
+    const QList<QAction *> items = AllMenuItems(form.menuBar()->actions());
+    ASSERT_GT(items.size(), 50);
+    int enabled = 0;
+    for (QAction *item : items) {
+        SCOPED_TRACE(item->objectName().toStdString());
+        if (!item->isEnabled())
+            continue;
+        ++enabled;
+        EXPECT_TRUE(form.MenuItemHasCommand(item)) << "enabled, and does nothing";
+        const int tag = item->data().toInt();
+        if (item->objectName().startsWith(QLatin1String("Phonebook")) && tag != 0)
+            EXPECT_TRUE(windowCommands.contains(tag)) << "forwarded to a command the window lacks";
+    }
+    EXPECT_GT(enabled, 20);
+
+    const struct
+    {
+        const char *name;
+        bool enabled;
+    } cases[] = {
+        {"PhonebookSaveVCardItem", true},  {"PhonebookAddItem", true},
+        {"PhonebookImportCSVItem", false}, {"PhonebookExportWABFileItem", false},
+        {"PhoneRestoreItem", false},       {"CalendarReadItem", false},
+        {"CalendarFindItem", false},       {"AboutItem", true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(form.MenuItem(c.name)->isEnabled(), c.enabled) << c.name;
+
+    // Without the contacts window's commands, the vCard export goes too.
+    RegisterPhonebookCommands([](int) { return false; });
+    form.UpdateStatusBar();
+    EXPECT_FALSE(form.MenuItem("PhonebookSaveVCardItem")->isEnabled());
+    EXPECT_FALSE(form.MenuItem("PhonebookAddItem")->isEnabled());
 }
 
 TEST_F(MainFormTest, AntivirusItemNeedsAnExistingProgram)

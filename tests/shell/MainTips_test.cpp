@@ -7,6 +7,7 @@
 #include "support/shell/ModalDialogs.h"
 #include "support/shell/ShellFakes.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -95,6 +98,26 @@ TEST(MainTips, TheDialogStepsThroughTheTipsAndKeepsItsStartupSetting)
     TMainForm again(shell.Services);
     again.LoadTipSettings();
     EXPECT_FALSE(again.mxTipDialog1->ShowAtStartup());
+}
+
+TEST(MainTips, AScreenReaderHearsTheHeadingOnceAndThenTheTip)
+{
+    TTipDialog dialog;
+    dialog.SetTips({QStringLiteral("Press <b>F5</b> to read the phone again.")});
+    dialog.NextTip();
+    dialog.show();
+    QStringList names;
+    const std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+        for (int i = 0; node && i < node->childCount(); ++i) {
+            QAccessibleInterface *child = node->child(i);
+            if (child->role() == QAccessible::StaticText)
+                names << child->text(QAccessible::Name);
+            walk(child);
+        }
+    };
+    walk(QAccessible::queryAccessibleInterface(&dialog));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Did you know..."),
+                                  QStringLiteral("Press F5 to read the phone again.")}));
 }
 
 TEST(MainTips, TheStartupTipShowsBesideTheWindowUnlessTurnedOff)

@@ -26,6 +26,7 @@
 #include "TreeFakes.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -103,6 +104,9 @@ TEST_F(PhoneArrivalTest, FoundPhoneJoinsTreeLeavesOnHangUpAndComesBackAsTheSameP
     EXPECT_FALSE(form->PhoneHandlerRunning);
     const QString folder = PhoneDataFolder::PathOf(kIMEI);
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/BasicInfo.dat")));
+    // The folder bar counts it.
+    EXPECT_TRUE(form->CBBFolders->currentText().startsWith(QLatin1String("Default (1 phones)")))
+        << form->CBBFolders->currentText().toStdString();
 
     // Its node opens its page and makes it the current phone, connected.
     ASSERT_TRUE(form->PhoneTree->FocusNode(Root()->Child(0)));

@@ -1,6 +1,7 @@
 #include "shell/controls/ControlUtils.h"
 
 #include "shell/controls/HTMLCellRenderer.h"
+#include "shell/controls/HTMLStatusBar.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -77,6 +78,12 @@ void FitStatusBarPanels(QStatusBar *bar)
         const int width = TextWidth(panel);
         if (width <= 1)
             continue;
-        panel->setFixedWidth(width + 2 * QFontMetrics(panel->font()).horizontalAdvance(QLatin1Char('W')));
+        const int panelWidth = width + 2 * QFontMetrics(panel->font()).horizontalAdvance(QLatin1Char('W'));
+        // A panel of the program's bar gives way when the bar is narrow;
+        // a fixed width would be drawn over its neighbours.
+        if (auto *htmlPanel = qobject_cast<THTMLStatusPanel *>(panel))
+            htmlPanel->SetPanelWidth(panelWidth);
+        else
+            panel->setFixedWidth(panelWidth);
     }
 }

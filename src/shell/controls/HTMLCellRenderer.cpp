@@ -17,6 +17,7 @@
 #include <QPaintEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QPalette>
 
 #include <algorithm>
@@ -891,6 +892,24 @@ QString HTMLEscapeW(const QString &text)
     return out;
 }
 
+QString HTMLQtColorsW(const QString &markup)
+{
+    static const QRegularExpression named(QStringLiteral("(\\b(?:bg)?color\\s*=\\s*\")(cl[a-z0-9]*)\""),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype done = 0;
+    for (QRegularExpressionMatchIterator it = named.globalMatch(markup); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        out += QStringView(markup).mid(done, match.capturedStart(2) - done);
+        out += HTMLColorW(match.captured(2)).name();
+        done = match.capturedEnd(2);
+    }
+    if (done == 0)
+        return markup;
+    out += QStringView(markup).mid(done);
+    return out;
+}
+
 QColor HTMLColorW(const QString &value)
 {
     const qsizetype hash = value.indexOf(QLatin1Char('#'));
@@ -1002,6 +1021,19 @@ THTMLLabel::THTMLLabel(const QString &markup, QWidget *parent) : QLabel(parent)
     setText(markup);
 }
 
+void THTMLLabel::setText(const QString &markup)
+{
+    markup_ = markup;
+    QLabel::setText(HTMLQtColorsW(markup));
+}
+
+QString THTMLLabel::Markup() const
+{
+    // Text set past this class (through QLabel) is taken as it is.
+    const QString shown = text();
+    return shown == HTMLQtColorsW(markup_) ? markup_ : shown;
+}
+
 void THTMLLabel::SetImages(const QList<QPixmap> *images)
 {
     images_ = images;
@@ -1043,7 +1075,7 @@ QRect THTMLLabel::MarkupPlace(const THTMLCanvas &canvas) const
     settings.Images = images_;
     settings.MeasureOnly = true;
     THTMLDrawResult measured;
-    HTMLLayoutW(canvas, text(), area, settings, measured);
+    HTMLLayoutW(canvas, Markup(), area, settings, measured);
     QRect place = area;
     const int spare = area.height() - measured.YSize;
     if (spare > 0) {
@@ -1064,7 +1096,7 @@ QString THTMLLabel::AnchorAt(const QPoint &pos) const
     settings.MouseX = pos.x();
     settings.MouseY = pos.y();
     THTMLDrawResult result;
-    HTMLLayoutW(canvas, text(), MarkupPlace(canvas), settings, result);
+    HTMLLayoutW(canvas, Markup(), MarkupPlace(canvas), settings, result);
     return result.LinkHit ? result.Anchor : QString();
 }
 
@@ -1075,7 +1107,7 @@ int THTMLLabel::HeightForWidth(int width) const
     settings.Images = images_;
     settings.MeasureOnly = true;
     THTMLDrawResult result;
-    HTMLLayoutW(Canvas(), text(), QRect(0, 0, qMax(1, width - margins.left() - margins.right()), 1 << 20),
+    HTMLLayoutW(Canvas(), Markup(), QRect(0, 0, qMax(1, width - margins.left() - margins.right()), 1 << 20),
                 settings, result);
     return result.YSize + margins.top() + margins.bottom();
 }
@@ -1117,7 +1149,7 @@ QSize THTMLLabel::sizeHint() const
     settings.MeasureOnly = true;
     THTMLDrawResult result;
     // Measured without wrapping: the widest a single line of it gets.
-    HTMLLayoutW(canvas, text(), QRect(0, 0, 1 << 20, 1 << 20), settings, result);
+    HTMLLayoutW(canvas, Markup(), QRect(0, 0, 1 << 20, 1 << 20), settings, result);
     const QMargins margins = contentsMargins();
     return QSize(result.XSize + 2 + margins.left() + margins.right(),
                  result.YSize + margins.top() + margins.bottom());
@@ -1138,5 +1170,5 @@ void THTMLLabel::paintEvent(QPaintEvent *)
     settings.Images = images_;
     settings.Selected = selected_;
     THTMLDrawResult drawn;
-    HTMLDrawExW(painter, text(), MarkupPlace(Canvas()), settings, drawn);
+    HTMLDrawExW(painter, Markup(), MarkupPlace(Canvas()), settings, drawn);
 }

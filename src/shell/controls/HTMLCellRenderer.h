@@ -49,6 +49,12 @@ QString HTMLEscapeW(const QString &text);
 // from the application's palette). Anything else is black.
 QColor HTMLColorW(const QString &value);
 
+// Markup as Qt's own rich text takes it (a label's document, the text a
+// screen reader is given): the program's colour names in "color" and
+// "bgcolor" values become "#RRGGBB", which this renderer reads alike and Qt
+// knows. Everything else stays as it is.
+QString HTMLQtColorsW(const QString &markup);
+
 // One step of the drawing, in the order it is painted.
 struct THTMLDrawItem
 {
@@ -147,6 +153,13 @@ public:
     explicit THTMLLabel(QWidget *parent = nullptr);
     explicit THTMLLabel(const QString &markup, QWidget *parent = nullptr);
 
+    // Hides QLabel::setText: the label keeps `markup` as given and hands
+    // Qt's rich text (its own document, its accessible text) the colours
+    // Qt knows (HTMLQtColorsW).
+    void setText(const QString &markup);
+    // The markup as given to setText.
+    QString Markup() const;
+
     // Pictures for "idx:" sources; the list must outlive the label.
     void SetImages(const QList<QPixmap> *images);
     void SetSelected(bool selected);
@@ -179,6 +192,7 @@ private:
     // alignment places it.
     QRect MarkupPlace(const THTMLCanvas &canvas) const;
 
+    QString markup_;
     const QList<QPixmap> *images_ = nullptr;
     bool selected_ = false;
     bool linksActive_ = false;

@@ -10,6 +10,40 @@ THTMLStatusPanel::THTMLStatusPanel(QWidget *parent) : THTMLLabel(parent)
     setContentsMargins(2, 0, 2, 0);
 }
 
+void THTMLStatusPanel::SetPanelWidth(int width)
+{
+    panelWidth_ = qMax(0, width);
+    setMinimumWidth(0);
+    setMaximumWidth(stretching_ || panelWidth_ == 0 ? QWIDGETSIZE_MAX : panelWidth_);
+    // At once, as a fixed width would; the bar's layout has the last word.
+    if (panelWidth_ > 0)
+        resize(panelWidth_, height());
+    updateGeometry();
+}
+
+void THTMLStatusPanel::SetStretching(bool stretching)
+{
+    stretching_ = stretching;
+    SetPanelWidth(panelWidth_);
+}
+
+QSize THTMLStatusPanel::sizeHint() const
+{
+    const QSize text = THTMLLabel::sizeHint();
+    return {panelWidth_ > 0 ? panelWidth_ : text.width(), text.height()};
+}
+
+QSize THTMLStatusPanel::minimumSizeHint() const
+{
+    // An empty panel gives way first, down to its frame; one with a text
+    // keeps room for it, so that the window rather than the text gives way.
+    const QSize text = THTMLLabel::sizeHint();
+    const int least = HTMLStripW(Markup()).trimmed().isEmpty() ? 2 * frameWidth() + 2
+                      : panelWidth_ > 0                            ? qMin(panelWidth_, text.width())
+                                                                   : text.width();
+    return {least, THTMLLabel::minimumSizeHint().height()};
+}
+
 void THTMLStatusPanel::paintEvent(QPaintEvent *event)
 {
     {
@@ -28,21 +62,19 @@ THTMLStatusPanel *THTMLStatusBar::AddTextPanel(int width, bool stretch)
 {
     auto *panel = new THTMLStatusPanel(this);
     panel->setObjectName(QStringLiteral("Panel%1").arg(panels_.size()));
-    AddPanel(panel, width);
-    if (stretch) {
-        panel->setMinimumWidth(qMax(0, width));
-        panel->setMaximumWidth(QWIDGETSIZE_MAX);
-        removeWidget(panel);
-        addWidget(panel, 1);
-        panel->show();
-    }
+    panel->SetStretching(stretch);
+    panel->SetPanelWidth(width);
+    panels_.append(panel);
+    addWidget(panel, stretch ? 1 : 0);
     return panel;
 }
 
 void THTMLStatusBar::AddPanel(QWidget *panel, int width)
 {
     panels_.append(panel);
-    if (width > 0)
+    if (auto *text = qobject_cast<THTMLStatusPanel *>(panel))
+        text->SetPanelWidth(width);
+    else if (width > 0)
         panel->setFixedWidth(width);
     addWidget(panel);
 }
@@ -60,7 +92,7 @@ THTMLStatusPanel *THTMLStatusBar::TextPanel(int index) const
 void THTMLStatusBar::SetPanelText(int index, const QString &markup)
 {
     if (THTMLStatusPanel *panel = TextPanel(index)) {
-        if (panel->text() != markup)
+        if (panel->Markup() != markup)
             panel->setText(markup);
     }
 }
@@ -68,5 +100,5 @@ void THTMLStatusBar::SetPanelText(int index, const QString &markup)
 QString THTMLStatusBar::PanelText(int index) const
 {
     const THTMLStatusPanel *panel = TextPanel(index);
-    return panel ? panel->text() : QString();
+    return panel ? panel->Markup() : QString();
 }

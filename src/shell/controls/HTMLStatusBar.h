@@ -8,15 +8,31 @@
 #include <QList>
 #include <QStatusBar>
 
-// A sunken panel drawing its markup with the program's renderer.
+// A sunken panel drawing its markup with the program's renderer. It asks
+// for its panel width but gives way when the bar is narrower than all its
+// panels together: panels then shrink side by side, never drawn over one
+// another.
 class THTMLStatusPanel : public THTMLLabel
 {
     Q_OBJECT
 public:
     explicit THTMLStatusPanel(QWidget *parent = nullptr);
 
+    // The width the panel takes while the bar has room; a stretching panel
+    // takes at least that and whatever the others leave.
+    void SetPanelWidth(int width);
+    int PanelWidth() const { return panelWidth_; }
+    void SetStretching(bool stretching);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    int panelWidth_ = 0;
+    bool stretching_ = false;
 };
 
 class THTMLStatusBar : public QStatusBar

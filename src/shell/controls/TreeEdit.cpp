@@ -7,6 +7,7 @@
 #include "link/core/TraceLog.h"
 #include "shell/controls/FilteredEdit.h"
 #include "shell/controls/TreeMaskEdit.h"
+#include "shell/controls/TypedDateEdit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -39,7 +40,7 @@ QWidget *MakeEditor(TEditorClass editorClass)
     case TEditorClass::ComboBox:
         return new QComboBox;
     case TEditorClass::DatePicker:
-        return new QDateEdit;
+        return new TTypedDateEdit;
     case TEditorClass::None:
         break;
     }
@@ -287,8 +288,14 @@ bool TPropertyEditLink::EndEdit()
         return true;
     try {
         if (FClass == TEditorClass::DatePicker) {
-            const QDate date = static_cast<QDateEdit *>(FEdit.data())->date();
-            if (FDateTime.isValid()) {
+            const auto *picker = static_cast<TTypedDateEdit *>(FEdit.data());
+            const QDate date = picker->Result();
+            if (!date.isValid()) {
+                // Text that is no date changes nothing; erased text is no
+                // answer at all.
+                if (!picker->TypedText().trimmed().isEmpty())
+                    FTreeEdit->RefuseValue(picker->TypedText());
+            } else if (FDateTime.isValid()) {
                 QDateTime stamp = FDateTime;
                 stamp.setDate(date);
                 FTreeEdit->SetValue(stamp);

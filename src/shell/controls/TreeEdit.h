@@ -35,7 +35,7 @@ enum class TEditorClass {
     Memo,         // several lines; Ctrl+Enter stores
     MaskEdit,     // one line following GetEditMask (TTreeMaskEdit)
     ComboBox,     // one of GetPickList
-    DatePicker,   // a date with a drop-down calendar
+    DatePicker,   // a date with a drop-down calendar, or typed whole (TTypedDateEdit)
 };
 
 // What a window says about the cell being edited; the link asks it once the
@@ -53,6 +53,9 @@ public:
     // Stores the edited value: a QDate (a QDateTime when GetValue gave one)
     // from a date picker, else a QString that is never blank.
     virtual void SetValue(const QVariant &value) = 0;
+    // A DatePicker's typed text that reads as no date: nothing is stored
+    // and the cell keeps its value; the window tells the user why.
+    virtual void RefuseValue(const QString &typed) = 0;
     // The items of a ComboBox editor.
     virtual QStringList GetPickList() = 0;
     // Turns the cell rectangle the view proposes into the editor's bounds.

@@ -4,6 +4,8 @@
 
 #include "ui_Wait2.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -152,11 +154,35 @@ void TProgressAnimation::paintEvent(QPaintEvent *)
 
 // ---------------------------------------------------------------- the window
 
+namespace {
+
+QAccessibleInterface *ProgressWindowAccessible(const QString &className, QObject *object)
+{
+    auto *window = qobject_cast<QWidget *>(object);
+    if (!window || !window->isWindow())
+        return nullptr;
+    if (className == QLatin1String("TWaitForm2") || className == QLatin1String("TWaitAnimForm"))
+        return new QAccessibleWidget(window, QAccessible::Dialog);
+    return nullptr;
+}
+
+} // namespace
+
+void MakeProgressWindowsAccessible()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(ProgressWindowAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 TWaitForm2::TWaitForm2(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       ui_(std::make_unique<Ui::TWaitForm2>())
 {
     ui_->setupUi(this);
+    MakeProgressWindowsAccessible();
     formWidth_ = width();
     NBPages = ui_->NBPages;
     PanelFull = ui_->PanelFull;
@@ -284,12 +310,15 @@ void TWaitForm2::SetCurrentPosition(int position)
 void TWaitForm2::SetFullText(const QString &text)
 {
     lblFullText->setText(text);
+    // A screen reader names a bar by the line above it.
+    pbFull->setAccessibleName(text);
     Refresh(lblFullText);
 }
 
 void TWaitForm2::SetCurrentText(const QString &text)
 {
     lblCurrentText->setText(text);
+    pbCurrent->setAccessibleName(text);
     Refresh(lblCurrentText);
 }
 

@@ -188,6 +188,11 @@ void FreeWaitForm();
 // while it is visible and not minimised. The main window registers itself;
 // without a registration the first top-level QMainWindow counts.
 void SetApplicationMainForm(QWidget *form);
+
+// Makes the progress windows dialogs of their own to a screen reader, as a
+// sighted user sees them, rather than anonymous parts of the desktop. Each
+// progress window calls it; calls after the first do nothing.
+void MakeProgressWindowsAccessible();
 QWidget *ApplicationMainForm();
 
 // Whether the program is the one the user works with (its windows have the

@@ -4,6 +4,8 @@
 
 #include "ui_WaitAnim.h"
 
+#include "shell/controls/Wait2.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -19,6 +21,7 @@ TWaitAnimForm::TWaitAnimForm(QWidget *parent)
       ui_(std::make_unique<Ui::TWaitAnimForm>())
 {
     ui_->setupUi(this);
+    MakeProgressWindowsAccessible();
     WaitLabel = ui_->WaitLabel;
     StopLabel = ui_->StopLabel;
     NB = ui_->NB;

@@ -10,6 +10,7 @@
 #include "link/core/TextUtils.h"
 #include "link/core/TraceLog.h"
 #include "windows/phonebook/BirthdayList.h"
+#include "windows/phonebook/PhonebookRows.h"
 
 #include <QCalendarWidget>
 #include <QFont>
@@ -125,7 +126,7 @@ void TPhonebookForm::FillBirthdayGrid()
             const QDate birthday = BirthdayDate(entry);
             auto *item = new TBirthdayItem(*this, entry, birthday);
             item->setText(0, locale.toString(birthday, QLocale::ShortFormat));
-            item->setText(1, entry->GetDisplayName());
+            item->setText(1, ShownName(*entry));
             items.append(item);
             if (birthday.isValid())
                 BirthdayDays.set(DayKey(birthday.month(), birthday.day()));
@@ -162,7 +163,7 @@ QString TPhonebookForm::BirthdayGridGetText(const TSymbianPhonebookEntry *entry,
     if (column == 0)
         return QLocale().toString(BirthdayDate(entry), QLocale::ShortFormat);
     if (column == 1)
-        return entry->GetDisplayName();
+        return ShownName(*entry);
     return QString();
 }
 
@@ -176,7 +177,7 @@ int TPhonebookForm::BirthdayGridCompareNodes(const TSymbianPhonebookEntry *first
     if (column == 0)
         return static_cast<int>(theirs.daysTo(mine));
     if (column == 1)
-        return WideCompareText(first->GetDisplayName(), second->GetDisplayName());
+        return WideCompareText(ShownName(*first), ShownName(*second));
     return 0;
 }
 
@@ -209,7 +210,7 @@ QString TPhonebookForm::BirthdayGridGetHint(const TSymbianPhonebookEntry *entry)
     if (!birthday.isValid())
         return QString();
     const int age = BirthdayCentreYear - birthday.year();
-    QString hint = entry->GetDisplayName() + QLatin1Char('\r') + tr("%1 years old").arg(age);
+    QString hint = ShownName(*entry) + QLatin1Char('\r') + tr("%1 years old").arg(age);
     if (age % 10 == 0)
         hint += QStringLiteral(", ") + tr("Jubilee!");
     return hint;

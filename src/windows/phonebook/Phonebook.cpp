@@ -24,6 +24,7 @@
 #include "shell/SharedDialogs.h"
 #include "shell/WindowMessages.h"
 #include "windows/phonebook/CallerGroupMenu.h"
+#include "windows/phonebook/PhonebookActionRules.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
@@ -1069,4 +1070,8 @@ bool TPhonebookForm::IsSelectedReportEntry(const TSymbianPhonebookEntry *entry) 
 void RegisterPhonebookWindow()
 {
     RegisterSectionWindow(nkPhonebook, [](QWidget *parent) -> QWidget * { return new TPhonebookForm(parent); });
+    RegisterPhonebookCommands([](int tag) {
+        const QByteArray control = MainMenuCommandControl(tag).toLatin1();
+        return !control.isEmpty() && PhonebookCommandExists(control);
+    });
 }

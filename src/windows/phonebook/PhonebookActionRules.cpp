@@ -403,6 +403,8 @@ TActionStates UpdatePopupMenuStates(const TPhonebookCommandState &s)
                position >= GetPhonebookKind(s.ModelNumber) && position <= 9);
     for (int i = 1; i <= 9; ++i)
         SetEnabled(states, QStringLiteral("SpeedDial%1Item").arg(i), i != position);
+    // Position 1 is the voice mailbox's unless the model lets it be set.
+    SetVisible(states, QStringLiteral("SpeedDial1Item"), GetPhonebookKind(s.ModelNumber) == 1);
 
     SetVisible(states, QStringLiteral("ChangeTypeMenu"),
                copy && field && s.SelectedCount <= 1 &&
@@ -509,16 +511,21 @@ bool IsPhonebookText(QStringView text)
 }
 
 TActionStates SpeedDialCaptions(const std::array<std::optional<TSpeedDialHolder>, 9> &positions,
-                                bool firstPositionVisible)
+                                bool firstPositionVisible, int focusedPosition)
 {
     TActionStates states;
     for (int position = firstPositionVisible ? 1 : 2; position <= 9; ++position) {
         const std::optional<TSpeedDialHolder> &holder = positions[size_t(position - 1)];
-        states[QStringLiteral("SpeedDial%1Item").arg(position)].Caption =
-            holder ? MenuItemText(holder->DisplayName) + QStringLiteral(" (") + MenuItemText(holder->Value) +
-                         QLatin1Char(')')
-                   : QString();
+        TActionState &state = states[QStringLiteral("SpeedDial%1Item").arg(position)];
+        // Every item names its position, so a free one is no blank line.
+        const QString number = QStringLiteral("&%1 ").arg(position);
+        state.Caption = holder ? number + MenuItemText(holder->DisplayName) + QStringLiteral(" (") +
+                                     MenuItemText(holder->Value) + QLatin1Char(')')
+                               : number + QCoreApplication::translate("TPhonebookForm", "(free)");
+        state.Enabled = position != focusedPosition;
     }
+    if (!firstPositionVisible)
+        SetVisible(states, QStringLiteral("SpeedDial1Item"), false);
     return states;
 }
 

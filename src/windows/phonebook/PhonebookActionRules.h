@@ -170,11 +170,11 @@ struct TSpeedDialHolder
     QString DisplayName;
     QString Value;
 };
-// The captions of the speed-dial items by position 1 to 9: "<name>
-// (<value>)", empty for a free position. Position 1's item is captioned only
-// while it shows.
+// The captions of the speed-dial items by position 1 to 9: the position,
+// then "<name> (<value>)" or "(free)"; the focused number's own position is
+// disabled. Position 1's item shows only where the model lets it be set.
 TActionStates SpeedDialCaptions(const std::array<std::optional<TSpeedDialHolder>, 9> &positions,
-                                bool firstPositionVisible);
+                                bool firstPositionVisible, int focusedPosition);
 
 // The window's control a Phonebook item of the main menu forwards to, by
 // the item's tag (1 add ... 30 save vCard); empty for an unknown tag.

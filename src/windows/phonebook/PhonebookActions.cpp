@@ -8,11 +8,14 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCursor>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMimeDatabase>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +35,46 @@ QString AccessibleText(const TPhonebookActionEntry &entry)
 
 // The toolbar's buttons are square around a 16-pixel picture.
 constexpr int ButtonWidth = 24;
+
+// The buttons whose own click opens their drop-down menu: "Import" where
+// the mouse is, "Export" and "Print" under the button.
+void OpenImportMenu(TPhonebookForm &form, int)
+{
+    if (QMenu *menu = form.Actions().Menu("ImportMenu"))
+        menu->popup(QCursor::pos());
+}
+
+void PopUpUnder(TPhonebookForm &form, const char *buttonName, const char *menuName)
+{
+    QToolButton *button = form.Actions().Button(buttonName);
+    QMenu *menu = form.Actions().Menu(menuName);
+    if (button && menu)
+        menu->popup(button->mapToGlobal(button->rect().bottomLeft()));
+}
+
+void OpenExportMenu(TPhonebookForm &form, int)
+{
+    PopUpUnder(form, "ExportButton", "ExportMenu");
+}
+
+void OpenPrintMenu(TPhonebookForm &form, int)
+{
+    PopUpUnder(form, "BtnPrint", "PopupPrint");
+}
+
+bool OpensItsMenu(TPhonebookActionEntry::THandler handler)
+{
+    return handler == OpenImportMenu || handler == OpenExportMenu || handler == OpenPrintMenu;
+}
+
+const TPhonebookActionEntry *EntryNamed(const QByteArray &name)
+{
+    for (const TPhonebookActionEntry &entry : PhonebookActionEntries()) {
+        if (entry.Name && name == entry.Name)
+            return &entry;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -113,7 +156,8 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
 
     static const QList<E> entries{
         // ---- the toolbar buttons' drop-down menus ----
-        {.Kind = E::Submenu, .Name = "ReadPopupMenu"},
+        {.Kind = E::Submenu, .Name = "ReadPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Read from phone")},
         {.Name = "ReadAllContactsItem", .Parent = "ReadPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All contacts"),
          .Handler = readAll},
@@ -127,7 +171,8 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Ringtones list"),
          .Handler = readRingtones},
 
-        {.Kind = E::Submenu, .Name = "WritePopupMenu"},
+        {.Kind = E::Submenu, .Name = "WritePopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Write to phone")},
         {.Name = "WriteChangedItem", .Parent = "WritePopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Changed data only"),
          .Handler = writeChanged},
@@ -138,7 +183,7 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Caller groups parameters"),
          .Handler = writeGroups},
 
-        {.Kind = E::Submenu, .Name = "LoadPopupMenu"},
+        {.Kind = E::Submenu, .Name = "LoadPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Load from file")},
         {.Name = "LoadAllItem", .Parent = "LoadPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All &phonebook data"), .Handler = loadFile},
         {.Name = "LoadContactsItem", .Parent = "LoadPopupMenu",
@@ -149,7 +194,7 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
         {.Name = "LoadVCardItem", .Parent = "LoadPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "vCard file(s)..."), .FileType = "vcf", .Handler = loadVCard},
 
-        {.Kind = E::Submenu, .Name = "SavePopupMenu"},
+        {.Kind = E::Submenu, .Name = "SavePopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Save to file")},
         {.Name = "SaveAllItem", .Parent = "SavePopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All &phonebook data"), .Handler = saveFile},
         {.Name = "SaveContactsItem", .Parent = "SavePopupMenu",
@@ -159,7 +204,7 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
 
         // No desktop address book, Outlook or Lotus Notes on this system:
         // their items stay disabled even once the file formats work.
-        {.Kind = E::Submenu, .Name = "ImportMenu"},
+        {.Kind = E::Submenu, .Name = "ImportMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Import")},
         {.Name = "ImportOutlookSelectedItem", .Parent = "ImportMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (&Selected items)")},
         {.Name = "ImportOutlookDefaultItem", .Parent = "ImportMenu",
@@ -178,7 +223,7 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
         {.Name = "ImportCSVItem", .Parent = "ImportMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&CSV file..."), .FileType = "csv"},
 
-        {.Kind = E::Submenu, .Name = "ExportMenu"},
+        {.Kind = E::Submenu, .Name = "ExportMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Export")},
         {.Name = "ExportOutlookDefaultItem", .Parent = "ExportMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (&Default folder)")},
         {.Name = "ExportOutlookAnotherItem", .Parent = "ExportMenu",
@@ -217,9 +262,10 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "DBF file..."), .FileType = "dbf"},
 
         // Filled by the report module.
-        {.Kind = E::Submenu, .Name = "PopupPrint"},
+        {.Kind = E::Submenu, .Name = "PopupPrint", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Print")},
 
-        {.Kind = E::Submenu, .Name = "CopyPopupMenu"},
+        {.Kind = E::Submenu, .Name = "CopyPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Copy to clipboard")},
         {.Name = "CopyCellPopupItem", .Parent = "CopyPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Current cell"),
          .Handler = copyCell},
@@ -227,7 +273,8 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contact"),
          .Handler = copyContact},
 
-        {.Kind = E::Submenu, .Name = "PastePopupMenu"},
+        {.Kind = E::Submenu, .Name = "PastePopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Paste from clipboard")},
         {.Name = "PasteCellPopupItem", .Parent = "PastePopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Current cell value"),
          .Handler = pasteCell},
@@ -237,7 +284,8 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
 
         // ---- the status bar's and the tree's pop-up menus ----
         // The location filter's button drops it down; tagged with the filter.
-        {.Kind = E::Submenu, .Name = "LocationPopupMenu"},
+        {.Kind = E::Submenu, .Name = "LocationPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contacts shown")},
         {.Name = "ShowAllContactsBItem", .Parent = "LocationPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All contacts"),
          .Tag = int(TLocationFilter::AllContacts), .Radio = true, .Checked = true, .Handler = locationFilter},
@@ -249,13 +297,15 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Tag = int(TLocationFilter::DiskContactsOnly), .Radio = true, .Handler = locationFilter},
 
         // The database size's link in the status bar drops it down.
-        {.Kind = E::Submenu, .Name = "DBSizePopupMenu"},
+        {.Kind = E::Submenu, .Name = "DBSizePopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contacts database")},
         {.Name = "PackContactsDatabaseItem", .Parent = "DBSizePopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Pack contacts database"),
          .Handler = packDatabase},
 
         // The phone tree's menu for caller-group nodes.
-        {.Kind = E::Submenu, .Name = "CallerGroupsMenu"},
+        {.Kind = E::Submenu, .Name = "CallerGroupsMenu",
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Caller groups")},
         {.Name = "CGAddItem", .Parent = "CallerGroupsMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Add caller group..."), .Handler = addCallerGroup},
         {.Name = "CGRenameItem", .Parent = "CallerGroupsMenu",
@@ -268,7 +318,7 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Handler = groupRingtone},
 
         // ---- the grid's context menu ----
-        {.Kind = E::Submenu, .Name = "PBPopupMenu"},
+        {.Kind = E::Submenu, .Name = "PBPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contacts")},
         {.Kind = E::Submenu, .Name = "ContactMenu", .Parent = "PBPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contact(s)")},
         {.Name = "RestoreFromDeletedItem", .Parent = "ContactMenu",
@@ -556,12 +606,12 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Image = Img::SaveToFile, .DropDown = "SavePopupMenu", .Handler = saveFile},
         {.Kind = E::Button, .Name = "ImportButton", .Parent = bar,
          .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Import"),
-         .Image = Img::Import, .DropDown = "ImportMenu"},
+         .Image = Img::Import, .DropDown = "ImportMenu", .Handler = OpenImportMenu},
         {.Kind = E::Button, .Name = "ExportButton", .Parent = bar,
          .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Export"),
-         .Image = Img::Export, .DropDown = "ExportMenu"},
+         .Image = Img::Export, .DropDown = "ExportMenu", .Handler = OpenExportMenu},
         {.Kind = E::Button, .Name = "BtnPrint", .Parent = bar, .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Print"),
-         .Image = Img::Print, .DropDown = "PopupPrint"},
+         .Image = Img::Print, .DropDown = "PopupPrint", .Handler = OpenPrintMenu},
         {.Kind = E::Button, .Name = "CopyButton", .Parent = bar,
          .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Copy to clipboard"),
          .Image = Img::Copy, .DropDown = "CopyPopupMenu",
@@ -685,7 +735,31 @@ TPhonebookActions::TPhonebookActions(TPhonebookForm &form, QToolBar *toolBar, co
         }
         actions_.insert(entry.Name, action);
     }
+    for (const TPhonebookActionEntry &entry : PhonebookActionEntries()) {
+        if (entry.Kind == TPhonebookActionEntry::Button && !OffersSomething(entry.Name))
+            actions_.value(entry.Name)->setEnabled(false);
+    }
     Retranslate();
+}
+
+bool PhonebookCommandExists(const QByteArray &name)
+{
+    const TPhonebookActionEntry *entry = EntryNamed(name);
+    return entry && (entry->Kind == TPhonebookActionEntry::Submenu || entry->Handler);
+}
+
+bool TPhonebookActions::OffersSomething(const QByteArray &name) const
+{
+    const TPhonebookActionEntry *entry = EntryNamed(name);
+    if (!entry || !OpensItsMenu(entry->Handler))
+        return true;
+    const QMenu *menu = menus_.value(entry->DropDown);
+    if (!menu)
+        return false;
+    const QList<QAction *> items = menu->actions();
+    return std::any_of(items.cbegin(), items.cend(), [](const QAction *item) {
+        return !item->isSeparator() && item->isVisible() && item->isEnabled();
+    });
 }
 
 QAction *TPhonebookActions::Action(const char *name) const
@@ -711,7 +785,11 @@ void TPhonebookActions::Retranslate()
             continue;
         QAction *action = actions_.value(entry.Name);
         if (entry.Kind == TPhonebookActionEntry::Submenu) {
-            menus_.value(entry.Name)->setTitle(Translated(entry.Caption));
+            // A pop-up menu shows no title, but a screen reader says it
+            // when the menu opens.
+            QMenu *menu = menus_.value(entry.Name);
+            menu->setTitle(Translated(entry.Caption));
+            menu->setAccessibleName(AccessibleText(entry));
         } else {
             action->setText(Translated(entry.Caption ? entry.Caption : entry.Hint));
         }

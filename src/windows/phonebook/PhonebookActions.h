@@ -66,6 +66,10 @@ inline constexpr const char PhonebookToolBarName[] = "PBToolBar";
 // The table, parents before their entries.
 const QList<TPhonebookActionEntry> &PhonebookActionEntries();
 
+// The entry has a command to run (or is a menu); false for a name the table
+// does not hold.
+bool PhonebookCommandExists(const QByteArray &name);
+
 // The desktop's icon for the first of `fileTypes` ("slk|sylk") it has one
 // for; a null icon when it has none.
 QIcon FileTypeIcon(const char *fileTypes);
@@ -92,6 +96,9 @@ public:
     // The entry has a command to run (or is a menu): the enabling rules may
     // enable it. The others stay disabled until their commands exist.
     bool HasCommand(const QByteArray &name) const { return commands_.contains(name); }
+    // False for a button whose click only opens its drop-down menu while
+    // nothing in that menu is enabled; true for every other entry.
+    bool OffersSomething(const QByteArray &name) const;
 
 private:
     QToolBar *toolBar_;

@@ -10,6 +10,8 @@
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "platform/AnsiCodec.h"
+#include "shell/controls/TypedDateEdit.h"
+#include "shell/Main.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
@@ -18,10 +20,12 @@
 #include "windows/phonebook/PhonebookImages.h"
 #include "windows/phonebook/PhonebookRows.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMessageBox>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -156,6 +160,22 @@ void TTreeEdit::SetValue(const QVariant &value)
     } catch (...) {
         CallLogger.Log("Exception - PhonebookForm.TTreeEdit.SetValue");
     }
+}
+
+void TTreeEdit::RefuseValue(const QString &typed)
+{
+    const QString text = QCoreApplication::translate("TPhonebookForm", "\"%1\" is not a date. Type a date like %2.")
+                             .arg(typed, TypedDateExamples(QDate::currentDate()));
+    // Once the edit is over: a box now would take the focus from the
+    // editor while it closes.
+    QObject *context = Form ? static_cast<QObject *>(Form.data()) : QCoreApplication::instance();
+    QMetaObject::invokeMethod(
+        context,
+        [text] {
+            if (MainForm)
+                MainForm->ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok);
+        },
+        Qt::QueuedConnection);
 }
 
 void TTreeEdit::StoreValue(const QVariant &value)

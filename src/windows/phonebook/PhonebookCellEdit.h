@@ -51,6 +51,8 @@ public:
     QVariant GetValue() override;
     // A failure leaves the contact as it was.
     void SetValue(const QVariant &value) override;
+    // Says, once the edit is over, what a date is typed like.
+    void RefuseValue(const QString &typed) override;
     QStringList GetPickList() override;
     QRect AdjustEditBounds(const QRect &proposed) override;
     QString GetValidChars() override;

@@ -11,6 +11,7 @@
 #include "contacts/n7650pbk.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
+#include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "shell/controls/HTMLStatusBar.h"
@@ -137,6 +138,9 @@ void TPhonebookForm::ReadClipboard(TPhonebookCommandState &s) const
 
 void TPhonebookForm::ApplyActionStates(const TActionStates &states)
 {
+    // The buttons that only open their menus are looked at last, once
+    // their menus' items have their new states.
+    QList<QAction *> enabledOnes;
     for (auto it = states.All().cbegin(); it != states.All().cend(); ++it) {
         const TActionState &state = it.value();
         if (it.key() == QLatin1String("LocationFilterButton")) {
@@ -148,12 +152,20 @@ void TPhonebookForm::ApplyActionStates(const TActionStates &states)
         if (!action)
             continue;
         // A command that does not exist yet stays disabled whatever its rule.
-        action->setEnabled(state.Enabled && Actions().HasCommand(name));
+        const bool enabled = state.Enabled && Actions().HasCommand(name);
+        action->setEnabled(enabled);
+        if (enabled)
+            enabledOnes.append(action);
         action->setVisible(state.Visible);
         if (state.Checked && action->isCheckable())
             action->setChecked(*state.Checked);
         if (state.Caption)
             action->setText(*state.Caption);
+    }
+    // A button that would open a menu of disabled items offers nothing.
+    for (QAction *action : enabledOnes) {
+        if (!Actions().OffersSomething(action->objectName().toLatin1()))
+            action->setEnabled(false);
     }
     if (states.CheckedCallerGroups) {
         if (QMenu *groups = Actions().Menu("ChangeCallerGroupMenu")) {
@@ -204,8 +216,10 @@ void TPhonebookForm::UpdateActions()
     if (!IsCurrentSection() || !Phone || !Phonebook)
         return;
     const TPhonebookCommandState state = CommandState();
-    ApplyActionStates(UpdateActionsStates(state));
+    // The report module's entries first: the Export and Print buttons are
+    // enabled only when their menus offer something.
     BuildReportMenus();
+    ApplyActionStates(UpdateActionsStates(state));
     UpdateStatusBar(StatusBarFullRecount(state));
     LastVisibleCount = state.VisibleRows;
     if (MainForm)
@@ -230,10 +244,12 @@ void TPhonebookForm::PBPopupMenuPopup()
         for (int position = 1; position <= 9; ++position) {
             const TSymbianPhoneNumber *field = Phonebook->GetSpeedDial(position);
             if (field && field->Entry())
-                positions[size_t(position - 1)] = TSpeedDialHolder{field->Entry()->GetDisplayName(),
+                positions[size_t(position - 1)] = TSpeedDialHolder{ShownName(*field->Entry()),
                                                                     field->GetValueText()};
         }
-        ApplyActionStates(SpeedDialCaptions(positions, SpeedDial1Item->isVisible()));
+        const TSymbianPhoneNumber *focused = PBGrid->FocusedField();
+        ApplyActionStates(SpeedDialCaptions(positions, GetPhonebookKind(ModelNumber) == 1,
+                                            focused ? focused->SpeedDial() : 0));
     }
     CallLogger.Log("Exit - PhonebookForm.PBPopupMenuPopup");
 }

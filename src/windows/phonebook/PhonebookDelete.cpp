@@ -225,7 +225,7 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
     if (!first)
         return;
     if (OptionsModel().Phonebook.WarnPhonebookContactDelete) {
-        const int answer = Ask(DeleteContactsQuestion(int(selected.size()), first->GetDisplayName()),
+        const int answer = Ask(DeleteContactsQuestion(int(selected.size()), ShownName(*first)),
                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer != QMessageBox::Yes) {
             CallLogger.Log(selected.size() > 1 ? "Exit - PhonebookForm.DeleteSelectedContacts - MessageDlg1"

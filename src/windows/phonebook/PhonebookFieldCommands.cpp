@@ -7,7 +7,7 @@
 // The grid keeps each row's lines and height until told, and the contacts
 // do not tell it: each command hands the contacts it changed to the grid
 // model, then repaints the speed dials and the phone's nodes, whose
-// captions count the changed contacts.
+// captions count the changed contacts, and brings the commands up to date.
 
 #include "windows/phonebook/PhonebookFieldCommands.h"
 
@@ -79,15 +79,17 @@ void ShowContactChanged(TPhonebookForm &form, const TSymbianPhonebookEntry *entr
     form.PBGrid->viewport()->update();
 }
 
-// The speed dials show numbers of the contacts, and the phone's nodes count
-// changed contacts in their captions.
-void RepaintSpeedDialsAndTree(TPhonebookForm &form)
+// The end of every field command. The speed dials show numbers of the
+// contacts, the phone's nodes count changed contacts in their captions, and
+// the commands follow the change ("Write" once something is to be written).
+void FinishFieldCommand(TPhonebookForm &form)
 {
     form.SpeedDialsGrid->viewport()->update();
     // Captions only: rebuilding the phonebook's nodes would take the
     // focused node, and with it this window, away.
     if (form.Phone)
         form.Phone->UpdatePhoneTree(TTreeChange::Nothing());
+    form.UpdateActions();
 }
 
 // After a change that moves the focused line: the order may have changed
@@ -182,8 +184,7 @@ void TPhonebookForm::ChangeFieldKind(int kind)
     PBGrid->SetFocusedField(nullptr);
     PBGrid->FocusChanged();
     ResortForFocusedColumn(*this);
-    UpdateActions();
-    RepaintSpeedDialsAndTree(*this);
+    FinishFieldCommand(*this);
 }
 
 void TPhonebookForm::ModifierGeneralItemClick(int location)
@@ -213,7 +214,7 @@ void TPhonebookForm::ModifierGeneralItemClick(int location)
         LogFailure("ModifierGeneralItemClick");
     }
     ShowContactChanged(*this, contact);
-    RepaintSpeedDialsAndTree(*this);
+    FinishFieldCommand(*this);
 }
 
 void TPhonebookForm::EditLabelItemClick()
@@ -240,7 +241,7 @@ void TPhonebookForm::EditLabelItemClick()
         LogFailure("EditLabelItemClick");
     }
     if (self)
-        RepaintSpeedDialsAndTree(*this);
+        FinishFieldCommand(*this);
 }
 
 void TPhonebookForm::SetDefaultEmailItemClick(int mark)
@@ -276,6 +277,7 @@ void TPhonebookForm::SetDefaultEmailItemClick(int mark)
         return;
     }
     ShowContactChanged(*this, contact);
+    FinishFieldCommand(*this);
 }
 
 void TPhonebookForm::ClearDefaultAllItemClick(int mark)
@@ -307,6 +309,7 @@ void TPhonebookForm::ClearDefaultAllItemClick(int mark)
         GridModel()->EntryChanged(contact);
     }
     PBGrid->viewport()->update();
+    FinishFieldCommand(*this);
 }
 
 // ---- whole contacts -----------------------------------------------------------------
@@ -332,7 +335,7 @@ void TPhonebookForm::ProperCaseSelected()
             if (!self)
                 return;
             PBGrid->setUpdatesEnabled(true);
-            RepaintSpeedDialsAndTree(*this);
+            FinishFieldCommand(*this);
         });
         try {
             for (TSymbianPhonebookEntry *contact : SelectedContacts(*this)) {
@@ -359,7 +362,7 @@ void TPhonebookForm::MarkChangedCurrentItemClick()
     contact->Changed = true;
     GridModel()->EntryChanged(contact);
     PBGrid->viewport()->update();
-    RepaintSpeedDialsAndTree(*this);
+    FinishFieldCommand(*this);
 }
 
 void TPhonebookForm::MarkChangedSelectedItemClick()
@@ -374,7 +377,7 @@ void TPhonebookForm::MarkChangedSelectedItemClick()
         GridModel()->EntryChanged(contact);
     }
     PBGrid->viewport()->update();
-    RepaintSpeedDialsAndTree(*this);
+    FinishFieldCommand(*this);
 }
 
 void TPhonebookForm::MarkChangedAllItemClick()
@@ -389,7 +392,7 @@ void TPhonebookForm::MarkChangedAllItemClick()
         GridModel()->EntryChanged(contact);
     }
     PBGrid->viewport()->update();
-    RepaintSpeedDialsAndTree(*this);
+    FinishFieldCommand(*this);
 }
 
 void TPhonebookForm::LocPhoneItemClick(int storage)
@@ -424,9 +427,8 @@ void TPhonebookForm::LocPhoneItemClick(int storage)
         GridModel()->FilterRows();
         BuildBookmarkTabs();
     }
-    UpdateActions();
     UpdateStatusBar(true);
-    RepaintSpeedDialsAndTree(*this);
+    FinishFieldCommand(*this);
 }
 
 void TPhonebookForm::ClearVoiceTagsItemClick()
@@ -442,4 +444,5 @@ void TPhonebookForm::ClearVoiceTagsItemClick()
         return;
     Phonebook->ClearVoiceDials();
     PBGrid->viewport()->update();
+    FinishFieldCommand(*this);
 }

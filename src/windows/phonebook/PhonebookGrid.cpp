@@ -8,6 +8,7 @@
 #include "windows/phonebook/PhonebookGridDelegate.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookImages.h"
+#include "windows/phonebook/PhonebookRows.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -369,7 +370,7 @@ void TPhonebookGrid::FocusChanged()
         noContact();
         return;
     }
-    NameInfoText = QStringLiteral(" - ") + row->Entry->GetDisplayName();
+    NameInfoText = QStringLiteral(" - ") + ShownName(*row->Entry);
     Q_EMIT NameInfoChanged(NameInfoText);
     const int tag = ColumnTagOfIndex(current.column());
     Field = IsFocusedFieldColumn(tag) ? FieldOfLine(row->Entry, tag, Line) : nullptr;
@@ -774,6 +775,7 @@ void TPhonebookGrid::ShowHeaderMenu(const QPoint &pos)
 {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("PBHeaderPopupMenu"));
+    menu.setAccessibleName(QCoreApplication::translate("TPhonebookForm", "Columns"));
     FillHeaderMenu(&menu);
     menu.exec(header()->mapToGlobal(pos));
 }
@@ -795,7 +797,7 @@ int TPhonebookGrid::NodeWidth(int row, int column) const
         return picture && !picture->isNull() ? picture->width() + 6 : 0;
     }
     case Tag::Name: {
-        int width = TextWidth(bold, entry->GetDisplayName()) + 6;
+        int width = TextWidth(bold, ShownName(*entry)) + 6;
         const QStringList texts = Model->data(Model->index(row, column), TPhonebookGridModel::LinesRole).toStringList();
         const bool nickname = !entry->GetNickname().isEmpty()
                               && TSymbianPhoneNumber::IsFieldSupported(FieldKind::Nickname, FieldLocation::General,

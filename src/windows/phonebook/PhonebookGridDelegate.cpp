@@ -12,6 +12,7 @@
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookImages.h"
+#include "windows/phonebook/PhonebookRows.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -55,6 +56,16 @@ void DrawImageCentred(QPainter *painter, int left, const QRect &band, int imageI
     if (image.isNull())
         return;
     painter->drawPixmap(left, band.top() + std::max(0, (band.height() - image.height()) / 2), image);
+}
+
+// One line of text in `rect`, vertically centred; a text too long for it
+// ends in an ellipsis rather than being cut off unseen.
+void DrawLine(QPainter *painter, const QRect &rect, const QString &text)
+{
+    if (rect.width() <= 0)
+        return;
+    painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      painter->fontMetrics().elidedText(text, Qt::ElideRight, rect.width()));
 }
 
 } // namespace
@@ -268,8 +279,7 @@ void TPhonebookCellPainter::PaintName(QPainter *painter, const TCellState &cell,
     QFont bold = cell.Font;
     bold.setBold(true);
     painter->setFont(bold);
-    painter->drawText(QRect(r.left() + 1, r.top() + 1, r.width() - 1, cell.SubLineStep()),
-                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, cell.Entry->GetDisplayName());
+    DrawLine(painter, QRect(r.left() + 1, r.top() + 1, r.width() - 1, cell.SubLineStep()), ShownName(*cell.Entry));
     painter->setFont(cell.Font);
 
     int next = 1;
@@ -278,8 +288,7 @@ void TPhonebookCellPainter::PaintName(QPainter *painter, const TCellState &cell,
                           && TSymbianPhoneNumber::IsFieldSupported(FieldKind::Nickname, FieldLocation::General,
                                                                    cell.Model);
     if (nickname && next < texts.size()) {
-        painter->drawText(QRect(r.left() + 11, top, r.width() - 11, cell.SubLineStep()),
-                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, texts[next]);
+        DrawLine(painter, QRect(r.left() + 11, top, r.width() - 11, cell.SubLineStep()), texts[next]);
         ++next;
         top += cell.SubLineStep();
     }
@@ -288,8 +297,7 @@ void TPhonebookCellPainter::PaintName(QPainter *painter, const TCellState &cell,
         const QRect band(r.left(), top, r.width(), cell.SubLineStep());
         DrawImageCentred(painter, r.left() + 11, band, PhonebookImageIndex::RingingTone);
         const int x = r.left() + 13 + PhonebookImageWidth();
-        painter->drawText(QRect(x, top, r.right() - x, cell.SubLineStep()),
-                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ringtone);
+        DrawLine(painter, QRect(x, top, r.right() - x, cell.SubLineStep()), ringtone);
     }
 }
 
@@ -321,7 +329,7 @@ void TPhonebookCellPainter::PaintBirthday(QPainter *painter, const TCellState &c
     painter->setPen(TSymbianPhoneNumber::IsFieldSupported(FieldKind::Birthday, FieldLocation::General, cell.Model)
                         ? cell.TextColor
                         : NotStoredColor());
-    painter->drawText(value, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines.first().Text);
+    DrawLine(painter, value, lines.first().Text);
 }
 
 void TPhonebookCellPainter::PaintAddresses(QPainter *painter, const TCellState &cell) const
@@ -352,8 +360,7 @@ void TPhonebookCellPainter::PaintAddresses(QPainter *painter, const TCellState &
             DrawImageCentred(painter, r.left() + 1, band, image);
         if (lines.size() > 1) {
             const int x = r.left() + 1 + imageWidth + 2;
-            painter->drawText(QRect(x, top, r.right() - x, cell.LineHeight),
-                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line.Text);
+            DrawLine(painter, QRect(x, top, r.right() - x, cell.LineHeight), line.Text);
         } else {
             // The only line gets the whole cell, wrapped.
             const int x = r.left() + 1 + (line.Location == FieldLocation::General ? 0 : imageWidth + 2);
@@ -378,7 +385,7 @@ void TPhonebookCellPainter::PaintOccupation(QPainter *painter, const TCellState 
         const QRect value = PaintLabel(painter, cell, ContactLabel(cell.Entry, FieldKind::Company, FieldLocation::General),
                                        left, top, cell.Highlighted);
         painter->setPen(tooLong(company) ? IllegalTextColor() : cell.TextColor);
-        painter->drawText(value, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, company);
+        DrawLine(painter, value, company);
         // A labelled company fills its whole line; the job titles go below
         // it rather than over its value.
         top += cell.LineHeight;
@@ -387,7 +394,7 @@ void TPhonebookCellPainter::PaintOccupation(QPainter *painter, const TCellState 
         const QRect value = PaintLabel(painter, cell, ContactLabel(cell.Entry, FieldKind::JobTitle, FieldLocation::General),
                                        left, top, cell.Highlighted);
         painter->setPen(tooLong(jobTitles) ? IllegalTextColor() : cell.TextColor);
-        painter->drawText(value, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, jobTitles);
+        DrawLine(painter, value, jobTitles);
     }
 }
 
@@ -412,13 +419,22 @@ void TPhonebookCellPainter::PaintFieldLine(QPainter *painter, const TCellState &
     const QString label = field->FieldLabel().isEmpty() ? PhoneLabel(cell.Entry, kind, location) : field->FieldLabel();
     const QRect value = PaintLabel(painter, cell, label, left, lineTop, selected);
 
+    // The speed-dial and voice-tag marks take the line's right end; the
+    // value keeps the rest.
+    const int speedDial = field->SpeedDial();
+    const bool speedDialMark = speedDial >= 1 && speedDial <= 9;
+    const int marks = (speedDialMark ? 1 : 0) + (field->VoiceDial() ? 1 : 0);
+    QRect textRect = value;
+    if (marks > 0)
+        textRect.setRight(std::min(value.right(), r.right() - marks * (imageWidth + 2)));
+
     QFont font = cell.Font;
     font.setUnderline(field->GetDefaultCall());
     if (BoldDefaultNumbers)
         font.setBold(IsDefaultForAnything(field));
     painter->setFont(font);
     painter->setPen(color);
-    painter->drawText(value, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    DrawLine(painter, textRect, text);
     painter->setFont(cell.Font);
 
     int image = -1;
@@ -431,12 +447,10 @@ void TPhonebookCellPainter::PaintFieldLine(QPainter *painter, const TCellState &
     if (image >= 0)
         DrawImageCentred(painter, r.left() + 1, value, image);
 
-    // The marks sit over the value's end, faded so a long value still reads.
     painter->save();
     painter->setOpacity(MarkOpacity / 255.0);
     int x = r.right() + 1 - imageWidth - 2;
-    const int speedDial = field->SpeedDial();
-    if (speedDial >= 1 && speedDial <= 9) {
+    if (speedDialMark) {
         DrawImageCentred(painter, x, value, PhonebookImageIndex::SpeedDialBase + speedDial);
         x -= imageWidth + 2;
     }

@@ -8,6 +8,7 @@
 #include "link/phone/NodeTree.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookImages.h"
+#include "windows/phonebook/PhonebookRows.h"
 
 #include <QCoreApplication>
 #include <QSize>
@@ -533,7 +534,7 @@ int TPhonebookGridModel::FindIncrementalMatch(const QString &typed, int start) c
     start = std::clamp(start, 0, count - 1);
     for (int i = 0; i < count; ++i) {
         const TGridRow *row = Visible[size_t((start + i) % count)];
-        if (row->Entry && MatchesIncrementalSearch(typed, row->Entry->GetDisplayName()))
+        if (row->Entry && MatchesIncrementalSearch(typed, ShownName(*row->Entry)))
             return row->VisibleIndex;
     }
     return -1;
@@ -577,7 +578,7 @@ QStringList TPhonebookGridModel::CellTexts(const TGridRow &row, int tag) const
     case Tag::Picture:
         break;
     case Tag::Name: {
-        texts << entry->GetDisplayName();
+        texts << ShownName(*entry);
         const QString nickname = entry->GetNickname();
         if (!nickname.isEmpty()
             && TSymbianPhoneNumber::IsFieldSupported(FieldKind::Nickname, FieldLocation::General, ModelNumber())) {

@@ -199,6 +199,12 @@ int MarksImageIndex(const TSymbianPhonebookEntry *entry)
     }
 }
 
+QString ShownName(const TSymbianPhonebookEntry &entry)
+{
+    const QString name = entry.GetDisplayName();
+    return name.isEmpty() ? entry.GetCompany().trimmed() : name;
+}
+
 int MarksStateImageIndex(const TSymbianPhonebookEntry *entry)
 {
     if (!entry)

@@ -17,6 +17,11 @@ class QFont;
 class TSymbianPhonebookEntry;
 class TSymbianPhoneNumber;
 
+// The name a contact goes by on screen (the grid, the speed dials, menus
+// and captions): its display name, else its company, so that a contact for
+// a business alone is not shown nameless.
+QString ShownName(const TSymbianPhonebookEntry &entry);
+
 struct TPhonebookRow
 {
     // Not owned; a row without one is never shown.

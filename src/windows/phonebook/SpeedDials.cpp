@@ -21,6 +21,7 @@
 #include "shell/PhoneTree.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookImages.h"
+#include "windows/phonebook/PhonebookRows.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -77,7 +78,7 @@ QString ReplaceQuestion(int position, const TSymbianPhoneNumber *bound, const TS
     return QCoreApplication::translate("TPhonebookForm",
                                        "Speed dial %1 is already set to %2 (%3). Do you want to change it to %4 (%5)?")
         .arg(position)
-        .arg(bound->Entry()->GetDisplayName(), bound->GetValueText(), field->Entry()->GetDisplayName(),
+        .arg(ShownName(*bound->Entry()), bound->GetValueText(), ShownName(*field->Entry()),
              field->GetValueText());
 }
 
@@ -196,10 +197,15 @@ private:
         const int left = square.right() + 1 + 10;
         int top = cell.top() + 2;
         painter->setPen(form_.SpeedDialsGrid->palette().color(QPalette::Text));
-        const QStringList lines = {contact->GetDisplayName(), field.GetValueText(), field.FieldLabel()};
+        const QStringList lines = {ShownName(*contact), field.GetValueText(), field.FieldLabel()};
+        // The position's digit keeps the cell's right edge; a line too long
+        // for the rest ends in an ellipsis.
+        const int digitWidth =
+            PhonebookImage(PhonebookImageIndex::SpeedDialBase + 1).deviceIndependentSize().toSize().width();
+        const int width = std::max(0, cell.right() - 2 - digitWidth - 2 - left);
         for (const QString &line : lines) {
-            painter->drawText(QRect(left, top, std::max(0, cell.right() - left), step),
-                              Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line);
+            painter->drawText(QRect(left, top, width, step), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                              painter->fontMetrics().elidedText(line, Qt::ElideRight, width));
             top += step;
         }
         return lines;
@@ -422,7 +428,7 @@ bool TPhonebookForm::SpeedDialsGridKeyDown(int key)
     const int position = SpeedDialOfCell(focused.row(), focused.column());
     Phonebook->ValidateSpeedDials();
     if (const TSymbianPhoneNumber *bound = Phonebook->GetSpeedDial(position)) {
-        const QString name = bound->Entry() ? bound->Entry()->GetDisplayName() : QString();
+        const QString name = bound->Entry() ? ShownName(*bound->Entry()) : QString();
         if (Ask(tr("Remove speed dial %1 currently set to %2 (%3) ?").arg(position).arg(name, bound->GetValueText()))
             != QMessageBox::Yes)
             return true;

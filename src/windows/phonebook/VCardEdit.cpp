@@ -291,14 +291,24 @@ void TVCardEditForm::ConnectChangeSignals()
             SetModified(true);
     };
     for (const TEditorFieldControl &control : std::as_const(fieldControls_)) {
+        // Every change but the filling's counts, typed or not: a screen
+        // reader or a speech tool sets the text through the control's
+        // accessibility interface, which leaves the edit's flag alone.
         if (auto *edit = qobject_cast<QLineEdit *>(control.Field))
-            connect(edit, &QLineEdit::textEdited, this, changed);
+            connect(edit, &QLineEdit::textChanged, this, [this, edit, changed] {
+                if (Filling)
+                    return;
+                edit->setModified(true);
+                changed();
+            });
         else if (auto *memo = qobject_cast<QPlainTextEdit *>(control.Field))
             connect(memo, &QPlainTextEdit::textChanged, this, changed);
         else if (auto *date = qobject_cast<TOptionalDateEdit *>(control.Field))
-            connect(date, &QDateEdit::dateChanged, this, [date, changed] {
-                if (date->IsModified())
-                    changed();
+            connect(date, &QDateEdit::dateChanged, this, [this, date, changed] {
+                if (Filling)
+                    return;
+                date->SetModified(true);
+                changed();
             });
     }
 }

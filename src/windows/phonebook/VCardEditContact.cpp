@@ -24,6 +24,7 @@
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookRows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -316,7 +317,7 @@ void TVCardEditForm::SetContact(TSymbianPhonebookEntry *entry)
     Filling = true;
     const TSymbianPhoneNumberList &fields = entry->Fields();
 
-    setWindowTitle(entry->GetDisplayName());
+    setWindowTitle(ShownName(*entry));
     if (const TBitmap *picture = entry->GetPicture())
         SetContactImage(picture);
 
@@ -667,7 +668,6 @@ bool TVCardEditForm::ApplyChanges()
 
     if (model && rowRemembered) {
         try {
-            owner->NameInfoLabel->setText(QStringLiteral(" - ") + Entry->GetDisplayName());
             model->EntryChanged(Entry);
             if (TPhonebookRow *row = model->RowOfEntry(Entry))
                 model->UpdateRowHeight(row);
@@ -677,6 +677,8 @@ bool TVCardEditForm::ApplyChanges()
             if (row >= 0)
                 grid->scrollTo(model->index(row, std::max(grid->currentIndex().column(), 0)),
                                QAbstractItemView::PositionAtCenter);
+            // The caption names the contact now focused, at its new length.
+            grid->FocusChanged();
             owner->RefreshBirthdays();
         } catch (...) {
         }

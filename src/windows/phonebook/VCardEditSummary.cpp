@@ -3,6 +3,7 @@
 // from its name parts.
 
 #include "windows/phonebook/VCardEdit.h"
+#include "windows/phonebook/PhonebookRows.h"
 
 #include "ui_VCardEdit.h"
 
@@ -152,7 +153,7 @@ void TVCardEditForm::UpdateSummary()
     auto &u = *ui_;
     const TSymbianPhonebookEntry &entry = *Entry;
     const TSymbianPhoneNumberList &fields = entry.Fields();
-    u.NameLabel->setText(entry.GetDisplayName());
+    u.NameLabel->setText(ShownName(entry));
     u.CompanyLabel->setText(entry.GetCompany());
     u.JobTitleLabel->setText(entry.GetJobTitles());
     FollowFieldLabel(u.sJobTitleLabel, fields.FindKind(FieldKind::JobTitle, FieldLocation::Any), tr("JobTitle:"));
@@ -236,5 +237,5 @@ void TVCardEditForm::FullNameFormatCustomItemClick(QAction *item)
     // and neither Cancel nor Revert takes it back.
     Entry->SetFullNameFormat(format);
     item->setChecked(true);
-    ui_->NameLabel->setText(Entry->GetDisplayName());
+    ui_->NameLabel->setText(ShownName(*Entry));
 }

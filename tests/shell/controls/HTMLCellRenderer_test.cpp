@@ -5,6 +5,7 @@
 
 #include "platform/ProgramDir.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -618,6 +619,55 @@ TEST(THTMLLabel, ScreenshotOfAStatusBarCell)
         }
     EXPECT_GT(blue, 10);
     EXPECT_GE(green, 16 * 16 - 16);
+}
+
+// Warnings Qt writes while the test runs.
+class TWarnings
+{
+public:
+    TWarnings() { previous_ = qInstallMessageHandler(&TWarnings::Handle); }
+    ~TWarnings() { qInstallMessageHandler(previous_); }
+    static QStringList &Seen()
+    {
+        static QStringList seen;
+        return seen;
+    }
+
+private:
+    static void Handle(QtMsgType, const QMessageLogContext &, const QString &message) { Seen() << message; }
+    QtMessageHandler previous_ = nullptr;
+};
+
+TEST(THTMLLabel, QtsOwnRichTextGetsTheColoursItKnows)
+{
+    const QString markup = QStringLiteral("<p align=\"center\" bgcolor=\"clYellow\">Entry <font "
+                                          "color=\"clBlue\">1</font> of <FONT COLOR=\"clNavy\">6</FONT></p>");
+    EXPECT_EQ(HTMLQtColorsW(markup),
+              QStringLiteral("<p align=\"center\" bgcolor=\"#ffff00\">Entry <font color=\"#0000ff\">1</font> of "
+                             "<FONT COLOR=\"#000080\">6</FONT></p>"));
+    EXPECT_EQ(HTMLQtColorsW(QStringLiteral("no colours, clBlue as a word")),
+              QStringLiteral("no colours, clBlue as a word"));
+
+    TWarnings::Seen().clear();
+    QWidget window;
+    {
+        const TWarnings warnings;
+        auto *label = new THTMLLabel(markup, &window);
+        label->setGeometry(0, 0, 300, 24);
+        window.show();
+        QApplication::processEvents();
+        // What a screen reader is told: the text without its markup.
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Entry 1 of 6"));
+        // The label keeps the markup as given, and draws the same.
+        EXPECT_EQ(label->Markup(), markup);
+        label->setText(QStringLiteral("<font color=\"clRed\">2</font>"));
+        EXPECT_EQ(label->Markup(), QStringLiteral("<font color=\"clRed\">2</font>"));
+        (void)label->grab();
+    }
+    EXPECT_TRUE(TWarnings::Seen().filter(QStringLiteral("Unknown color")).isEmpty())
+        << TWarnings::Seen().join(QLatin1Char('|')).toStdString();
 }
 
 // A link is found where the label draws it: a vertically centred label

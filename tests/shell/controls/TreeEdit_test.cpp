@@ -57,6 +57,7 @@ public:
     QByteArray GetEditMask() override { return Setup.Mask; }
     QVariant GetValue() override { return Setup.Value; }
     void SetValue(const QVariant &value) override { Stored.append(value); }
+    void RefuseValue(const QString &typed) override { Stored.append(QStringLiteral("refused: ") + typed); }
     QStringList GetPickList() override { return Setup.PickList; }
     QRect AdjustEditBounds(const QRect &proposed) override { return proposed.adjusted(0, 0, 0, 10); }
     QString GetValidChars() override { return Setup.ValidChars; }

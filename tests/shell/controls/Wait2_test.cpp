@@ -3,6 +3,7 @@
 
 #include "shell/controls/Wait2.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDeadlineTimer>
@@ -318,4 +319,28 @@ TEST_F(WaitForm2Test, FindsTheMainWindowWithoutRegistration)
     main_->hide();
     ASSERT_TRUE(ShowWaitForm());
     EXPECT_FALSE(WaitForm2->isVisible());
+}
+
+TEST_F(WaitForm2Test, AScreenReaderSeesTheWindowAndWhatItsBarsMeasure)
+{
+    ASSERT_TRUE(ShowWaitFormEx(true, true));
+    WaitForm2->SetFullText(QStringLiteral("Reading contacts (3 of 9)"));
+    WaitForm2->SetCurrentText(QStringLiteral("Anna Berg"));
+    QApplication::processEvents();
+
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(WaitForm2);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Dialog);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Wait please ..."));
+    const struct
+    {
+        QProgressBar *bar;
+        const char *name;
+    } bars[] = {{WaitForm2->pbFull, "Reading contacts (3 of 9)"}, {WaitForm2->pbCurrent, "Anna Berg"}};
+    for (const auto &b : bars) {
+        QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(b.bar);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->role(), QAccessible::ProgressBar);
+        EXPECT_EQ(bar->text(QAccessible::Name), QString::fromUtf8(b.name));
+    }
 }

@@ -619,18 +619,26 @@ TEST(PhonebookActionRules, SpeedDialCaptions)
     positions[0] = TSpeedDialHolder{QStringLiteral("Voice mail"), QStringLiteral("+44 123")};
     positions[1] = TSpeedDialHolder{QStringLiteral("Tom & Jerry"), QStringLiteral("555 & 1")};
 
-    TActionStates states = SpeedDialCaptions(positions, false);
-    EXPECT_FALSE(states.Contains(QStringLiteral("SpeedDial1Item")));
-    EXPECT_EQ(states.Find(QStringLiteral("SpeedDial2Item"))->Caption, QStringLiteral("Tom && Jerry (555 && 1)"));
-    for (int position = 3; position <= 9; ++position) {
+    // Position 1 cannot be set: its item goes; a free position is no blank
+    // line; the focused number's own position is not offered again.
+    TActionStates states = SpeedDialCaptions(positions, false, 4);
+    ASSERT_TRUE(states.Contains(QStringLiteral("SpeedDial1Item")));
+    EXPECT_FALSE(states.Find(QStringLiteral("SpeedDial1Item"))->Visible);
+    EXPECT_EQ(states.Find(QStringLiteral("SpeedDial2Item"))->Caption, QStringLiteral("&2 Tom && Jerry (555 && 1)"));
+    for (int position = 2; position <= 9; ++position) {
+        SCOPED_TRACE(position);
         const TActionState *state = states.Find(QStringLiteral("SpeedDial%1Item").arg(position));
         ASSERT_NE(state, nullptr);
-        EXPECT_EQ(state->Caption, QString());
+        EXPECT_TRUE(state->Visible);
+        EXPECT_EQ(state->Enabled, position != 4);
+        if (position > 2)
+            EXPECT_EQ(state->Caption, QStringLiteral("&%1 (free)").arg(position));
     }
 
-    states = SpeedDialCaptions(positions, true);
+    states = SpeedDialCaptions(positions, true, 0);
     ASSERT_TRUE(states.Contains(QStringLiteral("SpeedDial1Item")));
-    EXPECT_EQ(states.Find(QStringLiteral("SpeedDial1Item"))->Caption, QStringLiteral("Voice mail (+44 123)"));
+    EXPECT_TRUE(states.Find(QStringLiteral("SpeedDial1Item"))->Visible);
+    EXPECT_EQ(states.Find(QStringLiteral("SpeedDial1Item"))->Caption, QStringLiteral("&1 Voice mail (+44 123)"));
 }
 
 TEST(PhonebookActionRules, MainMenuFollowsTheWindowsControls)

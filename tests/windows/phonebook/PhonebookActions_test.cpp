@@ -6,6 +6,7 @@
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookImages.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -208,7 +209,9 @@ TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
         // for the check, it reads as set.
         const bool hidden = !action->isVisible();
         action->setVisible(true);
-        EXPECT_EQ(action->isEnabled(), entry.Kind == E::Submenu || entry.Handler != nullptr);
+        // A button that only opens its menu needs something there to choose.
+        const bool offered = entry.Handler != nullptr && form->Actions().OffersSomething(entry.Name);
+        EXPECT_EQ(action->isEnabled(), entry.Kind == E::Submenu || offered);
         action->setVisible(!hidden);
     }
 }
@@ -276,6 +279,27 @@ TEST_F(PhonebookActionsFormTest, TheLocationItemsAreExclusive)
         Action(name)->trigger();
         EXPECT_EQ(checked(), QStringList{QString::fromLatin1(name)});
     }
+}
+
+TEST_F(PhonebookActionsFormTest, AScreenReaderNamesEveryMenuAsItOpens)
+{
+    int popups = 0;
+    for (const E &entry : PhonebookActionEntries()) {
+        if (entry.Kind != E::Submenu)
+            continue;
+        SCOPED_TRACE(entry.Name);
+        QMenu *menu = Menu(entry.Name);
+        ASSERT_NE(menu, nullptr);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(menu);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), QAccessible::PopupMenu);
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty());
+        EXPECT_FALSE(accessible->text(QAccessible::Name).contains(QLatin1Char('&')));
+        popups += entry.Parent == nullptr;
+    }
+    EXPECT_GE(popups, 13);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->PBPopupMenu)->text(QAccessible::Name),
+              QStringLiteral("Contacts"));
 }
 
 TEST_F(PhonebookActionsFormTest, ARightClickInTheGridOpensTheContextMenu)

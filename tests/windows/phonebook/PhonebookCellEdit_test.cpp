@@ -22,6 +22,8 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
@@ -304,6 +306,54 @@ TEST_F(PhonebookCellEditTest, AddItemInAnEmptyBirthdayCellPicksADateThatBecomesT
     EXPECT_EQ(birthday->ValueType(), TSymbianPhoneNumber::DateTimeValue);
     EXPECT_EQ(anna->GetBirthday(), DateToDays(QDate(1985, 3, 2)));
     EXPECT_TRUE(anna->Changed);
+}
+
+TEST_F(PhonebookCellEditTest, ATypedBirthdayIsReadInTheUsersLocaleOrRefusedWithTheReason)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(saved); });
+    Open({{.First = "Anna"}, {.First = "Boris", .Birthday = "1980-01-02"}});
+    const struct
+    {
+        const char *contact;
+        const char *typed;
+        QDate birthday; // as stored afterwards
+        bool refused;
+    } cases[] = {
+        {"Anna", "7/4/1990", QDate(1990, 7, 4), false},
+        {"Boris", "1985-03-02", QDate(1985, 3, 2), false},
+        {"Boris", "7/4/19x0", QDate(1985, 3, 2), true},
+        {"Anna", "31/12/1990", QDate(1990, 7, 4), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.clear();
+        TSymbianPhonebookEntry *contact = Contact(c.contact);
+        FocusCell(contact, Tag::Birthday);
+        if (contact->GetBirthday() == 0)
+            window->AddItemButtonClick();
+        else
+            window->EditFocusedCell();
+        ASSERT_TRUE(grid->IsEditing());
+        QApplication::processEvents();
+        QDateEdit *picker = grid->viewport()->findChild<QDateEdit *>();
+        ASSERT_NE(picker, nullptr);
+        for (const QChar ch : QString::fromLatin1(c.typed))
+            Press(picker, ch.toUpper().unicode(), QString(ch));
+        Press(picker, Qt::Key_Return);
+        QApplication::processEvents();
+
+        EXPECT_FALSE(grid->IsEditing());
+        EXPECT_EQ(contact->GetBirthday(), DateToDays(c.birthday));
+        if (c.refused) {
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_TRUE(boxes.first().startsWith(QStringLiteral("\"%1\" is not a date.").arg(QLatin1String(c.typed))))
+                << boxes.first().toStdString();
+        } else {
+            EXPECT_TRUE(boxes.isEmpty());
+        }
+    }
 }
 
 TEST_F(PhonebookCellEditTest, AddItemDoesNothingWhereTheContactKeepsOnlyOneValue)

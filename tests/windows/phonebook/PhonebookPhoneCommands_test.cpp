@@ -649,6 +649,63 @@ TEST_F(PhonebookPhoneCommandsTest, TheToolbarFollowsThePhoneAndCtrlWWritesTheCha
     EXPECT_FALSE(form->MenuItem("PhonebookReadItem")->isEnabled());
 }
 
+TEST_F(PhonebookPhoneCommandsTest, WriteIsOfferedAsSoonAsAFieldCommandChangedSomething)
+{
+    constexpr qint32 kDanielId = 12;
+    ASSERT_TRUE(OpenPhonebook());
+    PhonebookForm->ReadAllContactsItemClick();
+    TSymbianPhonebookEntry *daniel = LocalContact(kDanielId);
+    ASSERT_NE(daniel, nullptr);
+    TSymbianPhoneNumber *telephone = daniel->Fields().FindKind(FieldKind::Telephone, FieldLocation::Business);
+    ASSERT_NE(telephone, nullptr);
+    ASSERT_FALSE(telephone->GetDefaultCall());
+    QAction *write = PhonebookForm->Actions().Action("WriteButton");
+
+    // Each command straight from the context menu, with nothing else
+    // happening in the window afterwards.
+    for (const char *item : {"MarkChangedAllItem", "MarkChangedCurrentItem", "SetDefaultCallItem"}) {
+        SCOPED_TRACE(item);
+        for (int i = 0; i < book->Count(); ++i)
+            book->GetEntry(i)->Changed = false;
+        PhonebookForm->LocateContact(daniel, telephone);
+        QApplication::processEvents();
+        PhonebookForm->UpdateActions();
+        ASSERT_FALSE(write->isEnabled());
+
+        PhonebookForm->PBPopupMenuPopup();
+        QAction *command = PhonebookForm->Actions().Action(item);
+        ASSERT_TRUE(command->isEnabled());
+        command->trigger();
+        ASSERT_TRUE(book->IsModified());
+        EXPECT_TRUE(write->isEnabled());
+        EXPECT_TRUE(form->MenuItem("PhonebookWriteItem")->isEnabled());
+    }
+}
+
+TEST_F(PhonebookPhoneCommandsTest, AWriteCutOffByAPulledCableSaysTheChangesAreKept)
+{
+    ASSERT_TRUE(OpenPhonebook());
+    PhonebookForm->ReadAllContactsItemClick();
+    TSymbianPhonebookEntry *pizza = LocalContact(kPizzaId);
+    ASSERT_NE(pizza, nullptr);
+    pizza->SetCompany(QStringLiteral("Pizza Nova"));
+    sim->HangUpAt(AgentRequest::CommitContact, 1);
+
+    boxes.clear();
+    errors.clear();
+    boxAnswer = QMessageBox::Abort;
+    PhonebookForm->WriteChangedItemClick();
+    ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }, 10000));
+    const QString lost = QStringLiteral("The connection to the phone was lost. The changes that were not written are "
+                                        "kept for the next write.");
+    ASSERT_FALSE(errors.isEmpty()) << boxes.join('|').toStdString();
+    EXPECT_TRUE(errors.last().endsWith(lost)) << errors.join('|').toStdString();
+    // And so they are.
+    EXPECT_TRUE(pizza->Changed);
+    EXPECT_TRUE(book->IsModified());
+    ExpectNothingHeld();
+}
+
 TEST_F(PhonebookPhoneCommandsTest, ANumberEditedInPlaceAndAFieldDeletedReachThePhone)
 {
     constexpr qint32 kDanielId = 12;

@@ -5,8 +5,10 @@
 
 #include "windows/phonebook/VCardEdit.h"
 
+#include "link/core/DateTimeValue.h"
 #include "OnePhoneWindow.h"
 #include "platform/Registry.h"
+#include "shell/controls/OptionalDateEdit.h"
 #include "shell/MainIntf.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
@@ -14,9 +16,11 @@
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -123,6 +127,80 @@ protected:
 
     std::unique_ptr<TVCardEditForm> editor;
 };
+
+TEST_F(VCardEditTest, TextSetThroughTheAccessibilityInterfaceIsApplied)
+{
+    Open({{.First = "Anna", .Last = "Berg"}});
+    TSymbianPhonebookEntry *anna = Contact("Anna");
+    FocusRow(anna);
+    TVCardEditForm &form = Editor(window, anna);
+    Show();
+    // As a screen reader or a dictation tool sets a value: no key typed.
+    const struct
+    {
+        const char *control;
+        const char *text;
+    } cases[] = {{"LastNameEdit", "Bergström"}, {"CompanyEdit", "Harbour Freight"}};
+    for (const auto &c : cases) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(Control<QLineEdit>(form, c.control));
+        ASSERT_NE(accessible, nullptr) << c.control;
+        accessible->setText(QAccessible::Value, QString::fromUtf8(c.text));
+    }
+    // A date set without the keyboard, as a spin box's accessible value.
+    Control<TOptionalDateEdit>(form, "BirthdayEdit")->SetDate(QDate(1990, 7, 4));
+    EXPECT_TRUE(form.Modified);
+    ASSERT_TRUE(form.ApplyChanges());
+    EXPECT_EQ(anna->GetBirthday(), DateToDays(QDate(1990, 7, 4)));
+    EXPECT_EQ(anna->GetLastName(), QStringLiteral("Bergström"));
+    EXPECT_EQ(anna->GetCompany(), QStringLiteral("Harbour Freight"));
+    EXPECT_EQ(anna->GetFirstName(), QStringLiteral("Anna"));
+}
+
+TEST_F(VCardEditTest, TheCaptionsNameTheContactByItsCompanyWhenItHasNoName)
+{
+    Open({{.First = "Anna"}, {.Fields = {{FieldKind::Mobile, 0, "+442079460321"}}, .Company = "Harbour Freight"}});
+    TSymbianPhonebookEntry *company = nullptr;
+    for (int i = 0; i < book->Count(); ++i) {
+        if (book->GetEntry(i)->GetFirstName().isEmpty())
+            company = book->GetEntry(i);
+    }
+    ASSERT_NE(company, nullptr);
+    ASSERT_TRUE(company->GetDisplayName().isEmpty());
+    FocusRow(company);
+    EXPECT_EQ(window->NameInfoLabel->text(), QStringLiteral(" - Harbour Freight"));
+    const int row = window->GridModel()->VisibleRowOfEntry(company);
+    const QModelIndex name = window->GridModel()->index(row, ColumnIndexOfTag(Tag::Name));
+    EXPECT_EQ(name.data(TPhonebookGridModel::LinesRole).toStringList().value(0), QStringLiteral("Harbour Freight"));
+
+    TVCardEditForm &form = Editor(window, company);
+    EXPECT_TRUE(form.windowTitle().startsWith(QLatin1String("Harbour Freight"))) << form.windowTitle().toStdString();
+    form.reject();
+
+    // The speed-dial menu names the number's contact too.
+    book->SetSpeedDial(3, company->Fields().FindKind(FieldKind::Mobile, FieldLocation::Any));
+    window->PBPopupMenuPopup();
+    EXPECT_EQ(window->Actions().Action("SpeedDial3Item")->text(), QStringLiteral("&3 Harbour Freight (+442079460321)"));
+}
+
+TEST_F(VCardEditTest, AfterTheEditorTheCaptionNamesTheFocusedContactWhole)
+{
+    Open({{.First = "Anna"}, {.First = "Bo"}, {.First = "Cleo"}});
+    TSymbianPhonebookEntry *bo = Contact("Bo");
+    FocusRow(bo);
+    ASSERT_EQ(window->NameInfoLabel->text(), QStringLiteral(" - Bo"));
+    TVCardEditForm &form = Editor(window, bo);
+    Show();
+    Control<QLineEdit>(form, "FirstNameEdit")->setText(QStringLiteral("Ångström Lindqvist"));
+    ASSERT_TRUE(form.ApplyChanges());
+    form.reject();
+    QApplication::processEvents();
+
+    const TSymbianPhonebookEntry *focused = FocusedContact();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(window->NameInfoLabel->text(), QStringLiteral(" - ") + focused->GetDisplayName());
+    // Wide enough for the whole name, not the width of the old one.
+    EXPECT_GE(window->NameInfoLabel->width(), window->NameInfoLabel->sizeHint().width());
+}
 
 TEST_F(VCardEditTest, OnlyTheContactsWindowWalksTheGridAndApplies)
 {

@@ -1,0 +1,73 @@
+// How the contacts window looks when room is short: the status bar's panels
+// side by side, and a number's speed-dial mark beside its value.
+
+#include "OnePhoneWindow.h"
+#include "shell/controls/ControlUtils.h"
+#include "shell/controls/HTMLStatusBar.h"
+#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookImages.h"
+#include "windows/phonebook/PhonebookStatusTexts.h"
+
+#include <QImage>
+
+namespace {
+
+using GridTest::S;
+namespace Tag = PhonebookColumnTag;
+
+class PhonebookScreenTest : public OnePhoneWindowTest
+{
+};
+
+TEST_F(PhonebookScreenTest, StatusPanelsNeverOverlapAndKeepTheirTexts)
+{
+    Open({{.First = "Anna"}, {.First = "Boris"}, {.First = "Clara"}});
+    // The widest texts the bar shows, in a window narrower than the panels'
+    // design widths together.
+    window->UpdateStatusBar(true);
+    window->StatusBar->SetPanelText(PhonebookStatusPanel::DatabaseSize, DatabaseSizeText(123456789, true));
+    for (const int width : {1400, 900, 700}) {
+        SCOPED_TRACE(width);
+        form->resize(width, 700);
+        FitStatusBarPanels(window->StatusBar);
+        QApplication::processEvents();
+        int right = -1;
+        for (int i = 0; i < window->StatusBar->PanelCount(); ++i) {
+            SCOPED_TRACE(i);
+            const QWidget *panel = window->StatusBar->Panel(i);
+            if (!panel->isVisible())
+                continue;
+            EXPECT_GT(panel->x(), right) << "drawn over the panel before it";
+            right = panel->geometry().right();
+            if (const THTMLStatusPanel *text = window->StatusBar->TextPanel(i))
+                EXPECT_GE(text->width(), text->minimumSizeHint().width()) << "its text cut";
+        }
+        EXPECT_LE(right, window->StatusBar->width());
+    }
+}
+
+TEST_F(PhonebookScreenTest, TheSpeedDialMarkIsBesideTheNumberNotOverIt)
+{
+    Open({{.First = "Anna", .Fields = {{FieldKind::Mobile, 0, "+491511234567890123456789"}}}});
+    TSymbianPhoneNumber *mobile = Contact("Anna")->Fields().FindKind(FieldKind::Mobile, FieldLocation::Any);
+    ASSERT_NE(mobile, nullptr);
+    book->SetSpeedDial(3, mobile);
+    window->PBGrid->setCurrentIndex(QModelIndex());
+    const QModelIndex cell = window->GridModel()->index(0, ColumnIndexOfTag(Tag::Mobile));
+    const auto markArea = [&] {
+        window->PBGrid->viewport()->update();
+        QApplication::processEvents();
+        const QRect r = window->PBGrid->visualRect(cell);
+        const int side = PhonebookImageWidth() + 2;
+        return window->PBGrid->viewport()->grab(QRect(r.right() + 1 - side, r.top(), side, r.height())).toImage();
+    };
+    // The mark's place looks the same whatever number it stands beside.
+    const QImage beside = markArea();
+    mobile->SetValueText(QStringLiteral(" "));
+    window->GridModel()->EntryChanged(Contact("Anna"));
+    EXPECT_EQ(markArea(), beside);
+}
+
+} // namespace
