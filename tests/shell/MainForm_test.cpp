@@ -471,8 +471,9 @@ TEST_F(MainFormTest, NoEnabledMenuItemIsWithoutACommand)
         ++enabled;
         EXPECT_TRUE(form.MenuItemHasCommand(item)) << "enabled, and does nothing";
         const int tag = item->data().toInt();
-        if (item->objectName().startsWith(QLatin1String("Phonebook")) && tag != 0)
+        if (item->objectName().startsWith(QLatin1String("Phonebook")) && tag != 0) {
             EXPECT_TRUE(windowCommands.contains(tag)) << "forwarded to a command the window lacks";
+        }
     }
     EXPECT_GT(enabled, 20);
 

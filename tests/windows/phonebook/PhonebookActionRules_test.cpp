@@ -631,8 +631,9 @@ TEST(PhonebookActionRules, SpeedDialCaptions)
         ASSERT_NE(state, nullptr);
         EXPECT_TRUE(state->Visible);
         EXPECT_EQ(state->Enabled, position != 4);
-        if (position > 2)
+        if (position > 2) {
             EXPECT_EQ(state->Caption, QStringLiteral("&%1 (free)").arg(position));
+        }
     }
 
     states = SpeedDialCaptions(positions, true, 0);

@@ -11,7 +11,6 @@
 
 namespace {
 
-using GridTest::S;
 
 class PhonebookMenuCommandsTest : public OnePhoneWindowTest
 {
@@ -49,8 +48,9 @@ protected:
         }
         for (QAction *item : Items(form->Menu("PhonebookMenu"))) {
             SCOPED_TRACE(item->objectName().toStdString());
-            if (item->isEnabled() && item->isVisible())
+            if (item->isEnabled() && item->isVisible()) {
                 EXPECT_TRUE(window->IsCommandEnabled(item->data().toInt())) << "the window would do nothing";
+            }
         }
     }
 };

@@ -14,7 +14,6 @@
 
 namespace {
 
-using GridTest::S;
 namespace Tag = PhonebookColumnTag;
 
 class PhonebookScreenTest : public OnePhoneWindowTest
@@ -41,8 +40,9 @@ TEST_F(PhonebookScreenTest, StatusPanelsNeverOverlapAndKeepTheirTexts)
                 continue;
             EXPECT_GT(panel->x(), right) << "drawn over the panel before it";
             right = panel->geometry().right();
-            if (const THTMLStatusPanel *text = window->StatusBar->TextPanel(i))
+            if (const THTMLStatusPanel *text = window->StatusBar->TextPanel(i)) {
                 EXPECT_GE(text->width(), text->minimumSizeHint().width()) << "its text cut";
+            }
         }
         EXPECT_LE(right, window->StatusBar->width());
     }
