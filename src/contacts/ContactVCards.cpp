@@ -360,11 +360,6 @@ QString ModelText(const Zandrel::TVCard &card)
     return text;
 }
 
-// The year a birthday given without one ("--MMDD") is kept in: a leap year,
-// so that 29 February stands, and the one other vCard programs use for a
-// year nobody knows.
-constexpr int kUnknownBirthYear = 1604;
-
 QDate CardBirthDate(const Zandrel::TVCard &card)
 {
     const QDateTime dated = Zandrel::CardBirthday(card);
@@ -384,7 +379,7 @@ QDate CardBirthDate(const Zandrel::TVCard &card)
     text.remove(QLatin1Char('-'));
     if (text.size() != 4)
         return {};
-    return QDate::fromString(QString::number(kUnknownBirthYear) + text, QStringLiteral("yyyyMMdd"));
+    return QDate::fromString(QString::number(UnknownBirthYear) + text, QStringLiteral("yyyyMMdd"));
 }
 
 void TakeBirthday(TSymbianPhonebookEntry &entry, const Zandrel::TVCard &card)

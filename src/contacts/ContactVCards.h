@@ -38,6 +38,11 @@ void AddVCardAddress(TSymbianPhonebookEntry &entry, const TmsAddressRec &address
 void AddVCardPhone(TSymbianPhonebookEntry &entry, const TmsPhoneRec &phone);
 void AddVCardEmail(TSymbianPhonebookEntry &entry, const TmsEmailRec &email);
 
+// The year a birthday given without one ("--MMDD") is kept in: a leap
+// year, so that 29 February stands, and the one other vCard programs use
+// for a year nobody knows. Such a birthday tells no age.
+constexpr int UnknownBirthYear = 1604;
+
 // Every card of the file (each from a line "BEGIN:VCARD" to a line
 // "END:VCARD"; text between cards is skipped, a card that never ends takes
 // the rest of the file) becomes a contact handed to `target` untrusted and

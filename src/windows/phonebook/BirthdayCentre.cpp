@@ -5,6 +5,7 @@
 
 #include "windows/phonebook/Phonebook.h"
 
+#include "contacts/ContactVCards.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/n7650pbk.h"
 #include "link/core/TextUtils.h"
@@ -209,6 +210,8 @@ QString TPhonebookForm::BirthdayGridGetHint(const TSymbianPhonebookEntry *entry)
     const QDate birthday = BirthdayDate(entry);
     if (!birthday.isValid())
         return QString();
+    if (birthday.year() == UnknownBirthYear)
+        return ShownName(*entry);
     const int age = BirthdayCentreYear - birthday.year();
     QString hint = ShownName(*entry) + QLatin1Char('\r') + tr("%1 years old").arg(age);
     if (age % 10 == 0)

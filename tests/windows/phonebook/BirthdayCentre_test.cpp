@@ -135,7 +135,8 @@ TEST_F(BirthdayCentreTest, HintTellsTheAgeAndRoundOnesAreJubilees)
     Open({{.First = "Forty", .Birthday = "1987-06-01"},
           {.First = "ThirtyNine", .Birthday = "1988-06-01"},
           {.First = "Fifty", .Birthday = "1977-12-31"},
-          {.First = "One", .Birthday = "2026-01-01"}});
+          {.First = "One", .Birthday = "2026-01-01"},
+          {.First = "NoYear", .Birthday = "1604-06-01"}});
     ShowCentre(2027, "2027-01-10");
     struct Case
     {
@@ -154,6 +155,8 @@ TEST_F(BirthdayCentreTest, HintTellsTheAgeAndRoundOnesAreJubilees)
         ASSERT_NE(Row(c.name), nullptr);
         EXPECT_EQ(Row(c.name)->data(1, Qt::ToolTipRole).toString(), name + QLatin1Char('\n') + age);
     }
+    // A birthday a card gave without its year tells no age.
+    EXPECT_EQ(window->BirthdayGridGetHint(Contact("NoYear")), Contact("NoYear")->GetDisplayName());
 }
 
 TEST_F(BirthdayCentreTest, ChosenDayFocusesTheNextBirthdayOrNothing)
