@@ -9,6 +9,7 @@
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "link/core/Locales.h"
+#include "link/core/TraceLog.h"
 #include "link/media/Bitmap.h"
 #include "platform/DesktopContacts.h"
 
@@ -436,6 +437,10 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store,
             break;
         }
     }
+    // The files the folder passed over (too large to be anyone's card) are
+    // told in the trace log, which the exchange's report reads.
+    for (const QString &line : folder->Problems())
+        CallLogger.Log(QStringLiteral("Contacts import: %1").arg(line));
     return added;
 }
 

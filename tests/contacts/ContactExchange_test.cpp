@@ -9,6 +9,7 @@
 #include "PhonebookTestContacts.h"
 #include "contacts/ImportOptions.h"
 #include "link/core/Locales.h"
+#include "link/core/TraceLog.h"
 #include "link/media/Bitmap.h"
 #include "platform/DesktopContacts.h"
 
@@ -157,9 +158,11 @@ public:
         return *Items.back();
     }
     FakeItem &At(int index) { return *Items.at(size_t(index)); }
+    QStringList Problems() const override { return Skipped; }
 
     QString Name;
     bool Contacts = true;
+    QStringList Skipped;
     std::vector<std::unique_ptr<FakeItem>> Items;
 };
 
@@ -413,6 +416,16 @@ TEST_F(ContactExchangeTest, ImportsANameAndA00MobileUnderThePrefixRule)
     EXPECT_EQ(Import(), 1);
     ASSERT_EQ(Phonebook.Count(), 1);
     EXPECT_EQ(J(ImportedFields()), J(QStringList({"9/0 Ann", "2/0 +4917012345"})));
+}
+
+TEST_F(ContactExchangeTest, ImportTellsTheFilesTheFolderPassedOver)
+{
+    Store.Default.Add(&Store, {{"FirstName", "Ann"}});
+    Store.Default.Skipped = QStringList{S("huge.vcf: larger than 8 MiB, passed over")};
+    CallLogger.Clear();
+
+    EXPECT_EQ(Import(), 1);
+    EXPECT_TRUE(CallLogger.Lines().join('\n').contains("Contacts import: huge.vcf: larger than 8 MiB, passed over"));
 }
 
 TEST_F(ContactExchangeTest, ImportTakesEveryPropertyInItsOrder)
