@@ -68,6 +68,12 @@ int Ask(const QString &text, QMessageBox::StandardButtons buttons)
     return MainForm ? MainForm->ShowMessageBox(QMessageBox::Warning, text, int(buttons)) : int(QMessageBox::NoButton);
 }
 
+void Tell(const QString &text)
+{
+    if (MainForm)
+        MainForm->ShowMessageBox(QMessageBox::Information, text, int(QMessageBox::Ok));
+}
+
 // The visible rows that leave in the current removal batch. Until the batch
 // ends the grid's rows keep their places, so a row's number names it even
 // after it lost its contact.
@@ -245,6 +251,9 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
 
     bool gridChanged = false;
     bool greyed = false;
+    // Phone contacts taken out here: the agent has no request that deletes
+    // a contact, so they stay on the phone, hidden from every later read.
+    int keptOnPhone = 0;
     TLeavingRows leaving;
     QString failure;
     model_->BeginRowRemoval();
@@ -272,6 +281,8 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
                 // keep it.
                 leaving.insert(visible);
                 PBGrid->SetFocusedField(nullptr);
+                if (contact->ID() >= 1 && contact->PhoneStorage() != 1)
+                    ++keptOnPhone;
                 Phonebook->RemoveEntry(contact);
                 gridChanged = true;
             }
@@ -291,6 +302,10 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
 
     if (cursorSet)
         QApplication::restoreOverrideCursor();
+    if (keptOnPhone > 0)
+        Tell(tr("%1 removed contact(s) stay on the phone: this program cannot delete a contact on the phone. "
+                "Delete them on the phone itself; they are no longer shown here.")
+                 .arg(keptOnPhone));
     CallLogger.Log("PhonebookForm.DeleteSelectedContacts - 3");
     if (MainForm)
         MainForm->EnableTreeEvents();

@@ -72,8 +72,8 @@ protected:
         RegisterContactsService();
         RegisterPhonebookWindow();
         services.Phones = &phones;
-        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
-            asked << text;
+        services.MessageBox = [this](QWidget *, int icon, const QString &text, int) {
+            (icon == QMessageBox::Information ? told : asked) << text;
             return answer;
         };
     }
@@ -165,6 +165,8 @@ protected:
     T7650Phonebook *book = nullptr;
     TPhonebookForm *window = nullptr;
     QStringList asked;
+    // What the window only told, without a question.
+    QStringList told;
     int answer = QMessageBox::Yes;
 };
 
@@ -241,11 +243,21 @@ TEST_F(PhonebookDeleteTest, DeletingMarksPhoneContactsAndRemovesTheRest)
             break;
         case Removed:
             EXPECT_EQ(eva, nullptr);
-            EXPECT_EQ(book->DeletedCount(), deletedBefore + 1) << "the phone learns of it at the next write";
+            EXPECT_EQ(book->DeletedCount(), deletedBefore + 1) << "kept out of every later read";
             EXPECT_EQ(RowOf("Eva"), -1);
             EXPECT_EQ(window->GridModel()->TotalRowCount(), 2);
+            // No request deletes a contact on the phone: the user is told
+            // that the phone keeps it.
+            if (c.contact.Storage == 1) {
+                EXPECT_TRUE(told.isEmpty());
+            } else {
+                EXPECT_EQ(told, Texts({"1 removed contact(s) stay on the phone: this program cannot delete a "
+                                       "contact on the phone. Delete them on the phone itself; they are no longer "
+                                       "shown here."}));
+            }
             break;
         }
+        told.clear();
         Close();
     }
 }
