@@ -59,7 +59,8 @@ public:
     {
         reply.clear();
         // A request a service sends after the replies ran out, or a loop that
-        // asks without end, is cut off: every request costs a reply's time.
+        // asks without end, is cut off: every request costs a reply's time
+        // (a file's chunks even a pause each).
         if (!Active || ++requests_ > MaxRequests || at_ + 2 > replies_.size())
             return;
         const qsizetype length = qsizetype(quint8(replies_[at_])) << 8 | quint8(replies_[at_ + 1]);
@@ -77,7 +78,7 @@ public:
     QString GetIMEI() override { return IMEI; }
     qsizetype Requests() const { return requests_; }
 
-    static constexpr qsizetype MaxRequests = 4096;
+    static constexpr qsizetype MaxRequests = 256;
 
 protected:
     void ResetReceiveSide() override {}
