@@ -336,3 +336,21 @@ TEST(CalendarRecords, ATodoListRoundTrips)
 }
 
 } // namespace
+
+TEST(CalendarRecords, AnAlarmAtMidnightOfTheStartsDayStaysThereThroughTheCache)
+{
+    // The start as the cache keeps it (15 digits: a hair below 10:10), the
+    // alarm 610 minutes before it, at midnight: each writing and reading
+    // once moved it a minute earlier.
+    auto calendar = MakeCalendar(UIQ3.Model);
+    auto entry = calendar->CreateEntryByType(1);
+    entry->LoadFromString("EntryType=1,StartDate=45430.4236111111,EndDate=45430.4583333333,HasAlarm=1,"
+                          "AlarmDateTime=45430");
+    QByteArray record = entry->SaveToString();
+    for (int round = 0; round < 3; ++round) {
+        auto copy = calendar->CreateEntryByType(1);
+        copy->LoadFromString(record);
+        EXPECT_EQ(Show(copy->GetAlarmDateTime()), Show(At(2024, 5, 18))) << round;
+        record = copy->SaveToString();
+    }
+}
