@@ -3,7 +3,8 @@
 // reader:
 //   0  a vCard file imported into the phonebook
 //   1  one card's text as a contact's fields
-//   2  the desktop contact folders' vCards and the address-book mapping
+//   2  the desktop contact folders' vCards, the address-book mapping and an
+//      address-book file imported into the contacts
 //   3  contact records ("PB.dat", ".spb")
 //   4  contacts with their caller groups (".pbc")
 //   5  the older phonebook file (".pb2") and its records
@@ -24,8 +25,10 @@
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/n7650pbk.h"
+#include "contacts/n7650pbkExchange.h"
 #include "link/compress/compress.h"
 #include "link/store/CacheFile.h"
+#include "platform/DesktopAddressBook.h"
 #include "platform/DesktopContactMapping.h"
 #include "platform/DesktopVCard.h"
 
@@ -133,6 +136,17 @@ inline void DesktopCards(const QByteArray &bytes)
         (void)CardPicture(card);
         (void)CardIsContact(card);
     }
+
+    // The same bytes as an address-book file, imported into the contacts:
+    // one contact at most from each of its records.
+    NeedApplication();
+    const std::unique_ptr<TDesktopAddressBook> book =
+        TDesktopAddressBook::OpenFile(FuzzInput::ScratchFile(QStringLiteral("book.vcf"), bytes));
+    if (!book || !book->Active())
+        return;
+    T7650Phonebook contacts;
+    ImportFromWAB(contacts, *book, TPBExchangeProgress());
+    ZANDREL_FUZZ_CHECK(contacts.Count() <= book->Count());
 }
 
 inline void ContactRecords(const QByteArray &bytes)

@@ -66,14 +66,16 @@ inline std::unique_ptr<TSymbianCalendar> MakeCalendar()
     return calendar;
 }
 
-// An entry's record without its alarm times. A reading gives an entry
-// without an alarm the time of reading as its alarm time, and an alarm that
-// falls on midnight of the start's day moves a minute at every writing and
-// reading (the record's alarm date is read back against the start).
+// An entry's record, but for the alarm times of an entry without an alarm:
+// a reading gives those the time of reading, as a new entry has them.
 inline QByteArray ComparableRecord(T7650CalendarBasicEntry &entry)
 {
-    static const QRegularExpression alarmTimes(QStringLiteral("Alarm(DateTime|Time)=[^,]*"));
-    return QString::fromLatin1(entry.SaveToString()).remove(alarmTimes).toLatin1();
+    QByteArray record = entry.SaveToString();
+    if (record.contains("HasAlarm=0")) {
+        static const QRegularExpression alarmTimes(QStringLiteral("Alarm(DateTime|Time)=[^,]*"));
+        record = QString::fromLatin1(record).remove(alarmTimes).toLatin1();
+    }
+    return record;
 }
 
 inline QByteArrayList ComparableRecords(TSymbianCalendar &calendar)
@@ -225,7 +227,9 @@ inline void JavaApplication(const QByteArray &bytes)
     }
     TOneApplication fromArchive;
     ReadMidletIcon(FuzzInput::ScratchFile(QStringLiteral("Game.jar"), bytes), fromArchive);
-    ZANDREL_FUZZ_CHECK(fromArchive.Icon.size() <= 64 * 1024 * 1024);
+    // No icon beyond a BMP of the largest side an icon may claim.
+    constexpr qsizetype largestIcon = qsizetype(4096) * 4096 * 4 + 1024;
+    ZANDREL_FUZZ_CHECK(fromArchive.Icon.size() <= largestIcon);
     TOneApplication fromInformation;
     ReadAifIcon(FuzzInput::ScratchFile(QStringLiteral("Game.aif"), bytes), fromInformation);
 }
