@@ -118,17 +118,16 @@ inline void DesktopCards(const QByteArray &bytes)
         ZANDREL_FUZZ_CHECK(third.size() == 1);
         ZANDREL_FUZZ_CHECK(WriteVCard(third.first()) == written);
 
-        // A value the mapping wrote it reads back as written. (A value read
-        // from outside may come back cleaned: a card may carry what the
-        // mapping does not write.)
+        // A value the mapping writes into any card reads back as written,
+        // with the characters that need escapes. (An empty value can
+        // uncover another property of the same kind the card holds.)
+        const QString probe = QStringLiteral("A;b, c\\d \u00C4\u0416");
         for (const char *property : {"FirstName", "LastName", "CompanyName", "JobTitle", "MobileTelephoneNumber",
                                      "HomeAddressCity", "Email1Address", "Body"}) {
             const QString name = QString::fromLatin1(property);
-            if (!SetCardText(card, TContactShape::Item, name, CardText(card, TContactShape::Item, name)))
-                continue;
-            const QString value = CardText(card, TContactShape::Item, name);
-            ZANDREL_FUZZ_CHECK(SetCardText(card, TContactShape::Item, name, value));
-            ZANDREL_FUZZ_CHECK(CardText(card, TContactShape::Item, name) == value);
+            (void)CardText(card, TContactShape::Record, name);
+            if (SetCardText(card, TContactShape::Item, name, probe))
+                ZANDREL_FUZZ_CHECK(CardText(card, TContactShape::Item, name) == probe);
         }
         (void)CardLines(card, QStringLiteral("EmailAddresses"));
         (void)CardBirthday(card);
