@@ -354,3 +354,21 @@ TEST(CalendarRecords, AnAlarmAtMidnightOfTheStartsDayStaysThereThroughTheCache)
         record = copy->SaveToString();
     }
 }
+
+TEST(CalendarRecords, AnAlarmBeforeTheLowestYearStaysThereThroughTheCache)
+{
+    // A to-do due before the phone's first year (a date of 1899, whose
+    // value is below 0): the alarm's offset is kept against the due date
+    // brought into the phone's years, and is read against the same.
+    auto calendar = MakeCalendar(UIQ3.Model);
+    auto entry = calendar->CreateEntryByType(2);
+    entry->LoadFromString("EntryType=2,IsDated=1,DueDate=0,HasAlarm=1,AlarmDateTime=29434.3333333333");
+    QByteArray record = entry->SaveToString();
+    const std::string first = Show(entry->GetAlarmDateTime());
+    for (int round = 0; round < 3; ++round) {
+        auto copy = calendar->CreateEntryByType(2);
+        copy->LoadFromString(record);
+        EXPECT_EQ(Show(copy->GetAlarmDateTime()), first) << round;
+        record = copy->SaveToString();
+    }
+}
