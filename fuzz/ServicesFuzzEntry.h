@@ -66,14 +66,12 @@ inline std::unique_ptr<TSymbianCalendar> MakeCalendar()
     return calendar;
 }
 
-// An entry's record, but for the alarm times of an entry without an alarm
-// or of a to-do without a due date: a reading takes those from the time of
-// reading (the alarm of an undated to-do counts from a due date it does not
-// keep).
+// An entry's record, but for the alarm times of an entry without an alarm:
+// a reading gives those the time of reading, as a new entry has them.
 inline QByteArray ComparableRecord(T7650CalendarBasicEntry &entry)
 {
     QByteArray record = entry.SaveToString();
-    if (record.contains("HasAlarm=0") || record.contains("IsDated=0")) {
+    if (record.contains("HasAlarm=0")) {
         static const QRegularExpression alarmTimes(QStringLiteral("Alarm(DateTime|Time)=[^,]*"));
         record = QString::fromLatin1(record).remove(alarmTimes).toLatin1();
     }
