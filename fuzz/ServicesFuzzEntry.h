@@ -24,6 +24,7 @@
 #include "services/applications/JadParams.h"
 #include "services/applications/n7650App.h"
 #include "services/calendar/Calendar.h"
+#include "services/calendar/CalendarDates.h"
 #include "services/calendar/CalendarEntry.h"
 #include "services/log/n7650log.h"
 #include "services/messages/n7650msg.h"
@@ -66,12 +67,14 @@ inline std::unique_ptr<TSymbianCalendar> MakeCalendar()
     return calendar;
 }
 
-// An entry's record, but for the alarm times of an entry without an alarm:
-// a reading gives those the time of reading, as a new entry has them.
+// An entry's record, but for the alarm times of an entry without an alarm
+// (a reading gives those the time of reading, as a new entry has them) or
+// of one whose start or alarm offset is no date at all (billions of days,
+// which 15 digits do not hold to the minute).
 inline QByteArray ComparableRecord(T7650CalendarBasicEntry &entry)
 {
     QByteArray record = entry.SaveToString();
-    if (record.contains("HasAlarm=0")) {
+    if (record.contains("HasAlarm=0") || !IsDateValue(entry.AlarmTime) || !IsDateValue(entry.GetStartDate())) {
         static const QRegularExpression alarmTimes(QStringLiteral("Alarm(DateTime|Time)=[^,]*"));
         record = QString::fromLatin1(record).remove(alarmTimes).toLatin1();
     }
