@@ -15,6 +15,20 @@ bool WriteAllTo(QIODevice &device, const QByteArray &bytes, QString *reason)
     return false;
 }
 
+bool IsSaveTemporaryName(QStringView name, QStringView targetName)
+{
+    // QSaveFile names its file after the template "<target>.XXXXXX".
+    constexpr qsizetype uniqueLetters = 6;
+    if (targetName.isEmpty() || name.size() != targetName.size() + 1 + uniqueLetters || !name.startsWith(targetName)
+        || name[targetName.size()] != QLatin1Char('.'))
+        return false;
+    for (QChar c : name.sliced(targetName.size() + 1)) {
+        if (!((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))))
+            return false;
+    }
+    return true;
+}
+
 SaveResult SaveFileAtomically(const QString &fileName, const DeviceWriter &write, QString *reason,
                               QFileDevice::Permissions permissions)
 {

@@ -8,6 +8,7 @@
 #include <QFileDevice>
 #include <QIODevice>
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 
@@ -33,5 +34,11 @@ enum class SaveResult {
 // file's.
 SaveResult SaveFileAtomically(const QString &fileName, const DeviceWriter &write, QString *reason = nullptr,
                               QFileDevice::Permissions permissions = {});
+
+// Whether `name` (a file name without its folder) is what a save of the file
+// named `targetName` calls its temporary file: the target's name, a dot and
+// six letters. A save that never finished (the program was killed) leaves
+// such a file beside its target.
+bool IsSaveTemporaryName(QStringView name, QStringView targetName);
 
 } // namespace Zandrel

@@ -25,6 +25,24 @@ quint32 Red(quint32 pixel) { return pixel & 0xFF; }
 quint32 Green(quint32 pixel) { return (pixel >> 8) & 0xFF; }
 quint32 Blue(quint32 pixel) { return (pixel >> 16) & 0xFF; }
 
+// The depths a bitmap's data comes in; any other names no picture.
+bool IsBitmapDepth(quint32 bitsPerPixel)
+{
+    switch (bitsPerPixel) {
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 12:
+    case 16:
+    case 24:
+    case 32:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The bits one pixel takes in the data: 12-bit colours are stored in words.
 int StorageBits(quint32 bitsPerPixel)
 {
@@ -290,6 +308,12 @@ bool TMbmImage::ReadBitmap(TReader &in, TMbmFrame &frame, bool rom)
 
 QImage TMbmImage::DecodePixels(const THeader &h, QByteArrayView data)
 {
+    // A header that does not hold together is a damaged picture, refused
+    // before any row is sized: a depth no bitmap has leaves a row without
+    // pixels (and a division by its width in bits), a header size shorter
+    // than the header just read puts the data inside it.
+    if (h.HeaderSize < HeaderBytes || !IsBitmapDepth(h.BitsPerPixel))
+        return QImage();
     // A picture with no area, larger than a phone's picture can be, or
     // beyond what is left of the image's budget is an unreadable blank.
     if (h.Width == 0 || h.Height == 0 || h.Width > quint32(FrameSizeLimit) || h.Height > quint32(FrameSizeLimit))

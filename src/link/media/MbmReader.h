@@ -17,7 +17,9 @@
 //
 // A damaged file never raises: a picture that cannot be read is an empty
 // frame, a table that cannot be read ends early, data without the UID gives
-// no frame. Sizes come from the file and are not trusted: a frame larger
+// no frame. A picture whose header does not hold together (a depth other
+// than 1, 2, 4, 8, 12, 16, 24 or 32 bits, a header size below 40) is such an
+// empty frame too, refused before its rows are sized. Sizes come from the file and are not trusted: a frame larger
 // than FrameSizeLimit on either side is an empty frame, run-length data
 // never yields more pixels than its rows hold, and the frames of one image
 // together never take more than ImagePixelBudget pixels. The pixel data of

@@ -244,6 +244,10 @@ void TSymbianPhone::LoadFromDisk(const QString &folder, bool onlyBasic)
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
     dataFolder_ = folder;
+    // A save the program was killed in left its temporary file; no save of
+    // this phone runs before its folder is loaded, so whatever is there is
+    // such a remain.
+    RemoveStaleSaveTemporaries(folder);
 
     QString error;
     if (!info_.LoadFromFile(folder + QLatin1Char('/') + QLatin1String(BasicInfoFileName), &error)

@@ -5,6 +5,7 @@
 
 #include "link/core/FileUtils.h"
 #include "link/core/TraceLog.h"
+#include "platform/AtomicFile.h"
 #include "platform/ProgramDir.h"
 
 #include <QCryptographicHash>
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <unistd.h>
 
 namespace {
 
@@ -261,6 +264,50 @@ bool PhoneDataFolder::Create(QString *error) const
         return true;
     CallLogger.Log("Saving to disk: creating directory");
     return CreateFolderPath(path_, error);
+}
+
+QStringList PhoneCacheFileNames()
+{
+    QStringList names;
+    for (const char *name : {BasicInfoFileName, DefLabelsFileName, PhonebookCacheFileName, CallerGroupsFileName,
+                             MessagesCacheFileName, ProfilesCacheFileName, CallsLogFileName, FilesListFileName,
+                             SpecialFoldersFileName, ApplicationsCacheFileName, ApplicationFilesFileName})
+        names.append(QString::fromLatin1(name));
+    // The to-do lists (0) and the entry types.
+    for (int entryType = 0; entryType <= 5; ++entryType)
+        names.append(CalendarCacheFileName(entryType));
+    return names;
+}
+
+int RemoveStaleSaveTemporaries(const QString &folder)
+{
+    int removed = 0;
+    for (const QString &relative : PhoneCacheFileNames()) {
+        const QFileInfo target(folder + QLatin1Char('/') + relative);
+        const QString name = target.fileName();
+        const QFileInfoList entries =
+            QDir(target.path())
+                .entryInfoList({name + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        for (const QFileInfo &entry : entries) {
+            // Six letters of one case (".backup", ".BROKEN") may be a name a
+            // person chose: such files stay, at the cost of one remain in
+            // 32 that a later open does not remove either.
+            const QString letters = entry.fileName().right(6);
+            if (letters == letters.toLower() || letters == letters.toUpper())
+                continue;
+            if (!Zandrel::IsSaveTemporaryName(entry.fileName(), name) || entry.isSymLink() || !entry.isFile()
+                || entry.ownerId() != static_cast<uint>(::geteuid()))
+                continue;
+            if (QFile::remove(entry.absoluteFilePath())) {
+                ++removed;
+                CallLogger.Log(QStringLiteral("Removed the remains of an unfinished save: ") + entry.absoluteFilePath());
+            } else {
+                CallLogger.Log(QStringLiteral("The remains of an unfinished save could not be removed: ")
+                               + entry.absoluteFilePath());
+            }
+        }
+    }
+    return removed;
 }
 
 QStringList ListPhoneFolders(const QString &folder)

@@ -108,6 +108,18 @@ private:
 // order of the names, so that phones load in the same order on every run.
 QStringList ListPhoneFolders(const QString &folder);
 
+// The files the services keep in a phone's cache folder, relative to it
+// ("/" between folders).
+QStringList PhoneCacheFileNames();
+
+// Removes from the phone cache folder `folder` what saves of its cache files
+// that never finished (the program was killed) left beside them: regular
+// files of this user, named as the atomic save names its temporary file
+// (IsSaveTemporaryName) after one of PhoneCacheFileNames, their six letters
+// not all of one case. Nothing else is touched; links are left alone.
+// Answers how many files went.
+int RemoveStaleSaveTemporaries(const QString &folder);
+
 // Folders 0700 and files 0600 in the tree, the folder itself included;
 // links are left alone and never followed. False when one could not be set.
 bool SecureFolderTree(const QString &folder);

@@ -538,7 +538,6 @@ struct TCABFile::Building
 int TCABFile::RemoveStaleCabinetTemporaries(const QString &cabinetPath)
 {
     const QFileInfo target(cabinetPath);
-    static const QRegularExpression savePattern(QStringLiteral("^\\.[A-Za-z]{6}$"));
     static const QRegularExpression olderPattern(QStringLiteral("^\\.~cab[0-9a-f]{8}\\.tmp$"));
     const QString prefix = target.fileName();
     const QDateTime anHourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
@@ -547,8 +546,7 @@ int TCABFile::RemoveStaleCabinetTemporaries(const QString &cabinetPath)
         QDir(target.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QFileInfo &entry : entries) {
         const QString name = entry.fileName();
-        const bool saveTemporary = name.size() == prefix.size() + 7 && name.startsWith(prefix)
-                                   && savePattern.match(name.mid(prefix.size())).hasMatch();
+        const bool saveTemporary = Zandrel::IsSaveTemporaryName(name, prefix);
         const bool olderTemporary = olderPattern.match(name).hasMatch() && entry.lastModified() < anHourAgo;
         if ((!saveTemporary && !olderTemporary) || entry.isSymLink() || !entry.isFile()
             || entry.ownerId() != static_cast<uint>(::geteuid()))

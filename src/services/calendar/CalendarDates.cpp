@@ -18,6 +18,18 @@ TDateTime FromDay(const QDate &date)
     return DateToDays(date);
 }
 
+// The day and the time of day of a value taken to the nearest millisecond
+// first: a value a hair below midnight (as an alarm's offset subtracted
+// from its start leaves it) is the next day's midnight, not 23:59:59.999 of
+// the day before, which the minute would then drop to 23:59.
+bool SplitToMilliseconds(TDateTime value, QDate &date, QTime &time)
+{
+    const TDateTime rounded = std::round(value * double(kMsPerDay)) / double(kMsPerDay);
+    date = DatePart(rounded);
+    time = TimePart(rounded);
+    return date.isValid() && time.isValid();
+}
+
 } // namespace
 
 bool IsDateValue(TDateTime value)
@@ -54,9 +66,9 @@ TDateTime TruncateToMinute(TDateTime value)
     // Date and time of day as they are counted, without a local date-time:
     // that would cost a time-zone look-up per value and move a time that
     // falls into a daylight-saving gap.
-    const QDate date = DatePart(value);
-    const QTime time = TimePart(value);
-    if (!date.isValid() || !time.isValid())
+    QDate date;
+    QTime time;
+    if (!SplitToMilliseconds(value, date, time))
         return value;
     return EncodeDateTime(date, QTime(time.hour(), time.minute()));
 }
@@ -65,9 +77,9 @@ TDateTime ClampCalendarDate(int lowestYear, TDateTime value)
 {
     if (!IsDateValue(value))
         return value;
-    QDate date = DatePart(value);
-    const QTime time = TimePart(value);
-    if (!date.isValid() || !time.isValid())
+    QDate date;
+    QTime time;
+    if (!SplitToMilliseconds(value, date, time))
         return value;
     const int year = qBound(lowestYear, date.year(), kCalendarMaxYear);
     if (year != date.year()) {

@@ -306,8 +306,11 @@ TDateTime T7650CalendarBasicEntry::AlarmAnchor()
 TDateTime T7650CalendarBasicEntry::GetAlarmDateTime()
 {
     const TDateTime anchor = AlarmAnchor();
+    // Against the anchor as StoreAlarmAgainstAnchor measured the offset from
+    // it: an anchor outside the phone's years would otherwise move the alarm
+    // at every writing and reading.
     if (FlagSymbian9())
-        return Clamp(anchor - AlarmTime);
+        return Clamp(Clamp(anchor) - AlarmTime);
     return Clamp(DateOfValue(anchor - AlarmDaysBefore) + TimeOfValue(AlarmTime));
 }
 

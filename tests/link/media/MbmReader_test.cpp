@@ -256,19 +256,28 @@ TEST(MbmReader, ForgedSizesGiveEmptyFramesWithoutDividingOrAllocating)
     {
         const char *what;
         TMbmPicture picture;
-        quint32 totalSize; // 0: as written
+        quint32 totalSize = 0; // 0: as written
+        quint32 headerSize = 0;
     };
+    const QByteArray rows(16, 'x');
     const Forged cases[] = {
-        {"no height", Picture(4, 0, 24, 0, QByteArray(16, 'x')), 0},
-        {"no width", Picture(0, 4, 24, 4, QByteArray(16, 'x')), 0},
-        {"over the side limit", Picture(5000, 1, 8, 1, QByteArray::fromHex("7F00")), 0},
-        {"total below the header", Picture(2, 2, 24, 0, QByteArray(16, 'x')), 12},
-        {"total beyond the file", Picture(2, 2, 24, 0, QByteArray(16, 'x')), 0x7FFFFFF0},
+        {"no height", Picture(4, 0, 24, 0, rows)},
+        {"no width", Picture(0, 4, 24, 4, rows)},
+        {"over the side limit", Picture(5000, 1, 8, 1, QByteArray::fromHex("7F00"))},
+        {"total below the header", Picture(2, 2, 24, 0, rows), 12},
+        {"total beyond the file", Picture(2, 2, 24, 0, rows), 0x7FFFFFF0},
+        {"no depth", Picture(2, 2, 0, 0, rows)},
+        {"no depth, run-length", Picture(2, 2, 0, 1, rows)},
+        {"a depth no bitmap has", Picture(2, 2, 7, 0, rows)},
+        {"a depth from garbage", Picture(2, 2, 0xFFFFFFFF, 0, rows)},
+        {"header shorter than read", Picture(2, 2, 24, 0, rows), 0, 1},
     };
     for (const Forged &c : cases) {
         QByteArray bytes = MbmFileBytes({c.picture, Solid24(1, 1, 0x0000FF)});
         if (c.totalSize)
             bytes.replace(20, 4, QByteArray(reinterpret_cast<const char *>(&c.totalSize), 4));
+        if (c.headerSize)
+            bytes.replace(24, 4, QByteArray(reinterpret_cast<const char *>(&c.headerSize), 4));
         const TMbmImage image = LoadMbm(bytes);
         ASSERT_EQ(image.GetFrameCount(), 2) << c.what;
         EXPECT_TRUE(image.Frames[0].Image.isNull()) << c.what;

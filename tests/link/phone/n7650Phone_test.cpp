@@ -357,7 +357,17 @@ TEST_F(PhoneFolderTest, SavedPhoneLoadsBackWithEveryServiceInOrder)
         EXPECT_EQ(count, TSymbianPhone::LoadSteps);
         steps.append(QString::number(step) + QLatin1Char(' ') + text);
     };
+    // A save killed earlier left its temporary file: opening the phone
+    // removes it and leaves the cache.
+    const QString remains = folder + QStringLiteral("/Callslog.dat.QxWzYv");
+    {
+        QFile file(remains);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("half a save");
+    }
     back.LoadData(false);
+    EXPECT_FALSE(QFileInfo::exists(remains));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/BasicInfo.dat")));
     EXPECT_EQ(loaded, (QStringList{"load contacts", "load todo", "load calendar", "load messages", "load profiles",
                                    "media  0", "load files", "load log", "load apps"}));
     EXPECT_EQ(steps, (QStringList{"0 Loading Phonebook", "1 Loading To-Do list", "2 Loading Calendar",

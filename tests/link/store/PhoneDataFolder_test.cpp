@@ -189,3 +189,42 @@ TEST_F(CopyFolderTreeTest, CopyFolderFilesKeepsTheSource)
 }
 
 } // namespace
+
+TEST(PhoneDataFolder, OnlyTheRemainsOfUnfinishedSavesOfItsOwnFilesAreRemoved)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    const QStringList remains{"Messages/Messages.dat.AbCdEf", "Calendar3.dat.xYzQwE", "PB.dat.abcdeF",
+                              "Files/Specials.dat.QWErTY", "BasicInfo.dat.zzzzZz"};
+    const QStringList kept{
+        "Messages/Messages.dat", // the cache itself
+        "PB.dat.Ab1dEf",         // not six letters
+        "PB.dat.AbCdEfG",
+        "PB.dat.AbCdE",
+        "PB.dat.backup",         // as a person may name a copy
+        "PB.dat.BACKUP",
+        "Notes.txt.AbCdEf",           // beside no file of ours
+        "Messages/Other.dat.AbCdEf",  //
+        "Calendar9.dat.AbCdEf",       // no entry type
+        "Messages.dat.AbCdEf",        // beside no file of ours in this folder
+        "Profiles/PB.dat.AbCdEf",     //
+    };
+    for (const QString &name : remains + kept)
+        WriteFile(folder + "/" + name, "half a save");
+    // A link of that name to a file elsewhere and a folder of that name stay.
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath("precious.dat");
+    WriteFile(outside, "precious");
+    ASSERT_TRUE(QFile::link(outside, folder + "/Apps.dat.LiNkEd"));
+    ASSERT_TRUE(QDir().mkpath(folder + "/Callslog.dat.FoLdEr"));
+
+    EXPECT_EQ(RemoveStaleSaveTemporaries(folder), remains.size());
+    for (const QString &name : remains)
+        EXPECT_FALSE(QFileInfo::exists(folder + "/" + name)) << name.toStdString();
+    for (const QString &name : kept)
+        EXPECT_EQ(ReadFile(folder + "/" + name), "half a save") << name.toStdString();
+    EXPECT_TRUE(QFileInfo(folder + "/Apps.dat.LiNkEd").isSymLink());
+    EXPECT_EQ(ReadFile(outside), "precious");
+    EXPECT_TRUE(QFileInfo(folder + "/Callslog.dat.FoLdEr").isDir());
+    EXPECT_EQ(RemoveStaleSaveTemporaries(folder), 0);
+}

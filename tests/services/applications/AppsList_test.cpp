@@ -7,6 +7,7 @@
 
 #include "link/media/AppIconImage.h"
 #include "phonesim/SimApplications.h"
+#include "support/Golden.h"
 #include "support/MbmWriter.h"
 
 #include <QTemporaryDir>
@@ -152,6 +153,16 @@ TEST(AppIcons, InformationFileFramesByCount)
     EXPECT_TRUE(app.Mask.isEmpty());
     ReadAifIcon(dir.filePath(QStringLiteral("missing.aif")), app);
     EXPECT_EQ(app.Icon, QByteArray("old"));
+}
+
+TEST(AppIcons, ADamagedInformationFileLeavesTheApplicationWithoutItsIcon)
+{
+    // An icon of 0 bits per pixel from a phone once divided by zero here.
+    TOneApplication app;
+    app.Icon = QByteArray("old");
+    ReadAifIcon(TestDataPath(QStringLiteral("link/media/zero-depth.aif")), app);
+    EXPECT_TRUE(app.Icon.isEmpty());
+    EXPECT_TRUE(app.Mask.isEmpty());
 }
 
 TEST(AppIcons, ArchiveIconsAreReadOnlyWithinTheLimits)

@@ -44,6 +44,11 @@ TEST(CalendarDates, TruncatesToTheMinuteWithoutLosingOneToRounding)
     EXPECT_EQ(Show(TruncateToMinute(ten - 1e-10)), Show(ten));
     EXPECT_EQ(Show(TruncateToMinute(At(2024, 5, 10, 9, 59, 59) + 0.999 / 86400)), Show(At(2024, 5, 10, 9, 59)));
     EXPECT_EQ(Show(TruncateToMinute(At(2024, 5, 10, 23, 59, 59))), Show(At(2024, 5, 10, 23, 59)));
+    // So does midnight a hair below: the day it begins, not 23:59 before it.
+    const TDateTime midnight = At(2024, 5, 10);
+    EXPECT_EQ(Show(TruncateToMinute(std::nextafter(midnight, 0.0))), Show(midnight));
+    EXPECT_EQ(Show(ClampCalendarDate(1980, std::nextafter(midnight, 0.0))), Show(midnight));
+    EXPECT_EQ(Show(ClampCalendarDate(1980, midnight - 1e-10)), Show(midnight));
 
     // What is no date comes back as it was.
     const double nan = std::numeric_limits<double>::quiet_NaN();

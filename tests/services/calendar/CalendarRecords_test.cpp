@@ -336,3 +336,39 @@ TEST(CalendarRecords, ATodoListRoundTrips)
 }
 
 } // namespace
+
+TEST(CalendarRecords, AnAlarmAtMidnightOfTheStartsDayStaysThereThroughTheCache)
+{
+    // The start as the cache keeps it (15 digits: a hair below 10:10), the
+    // alarm 610 minutes before it, at midnight: each writing and reading
+    // once moved it a minute earlier.
+    auto calendar = MakeCalendar(UIQ3.Model);
+    auto entry = calendar->CreateEntryByType(1);
+    entry->LoadFromString("EntryType=1,StartDate=45430.4236111111,EndDate=45430.4583333333,HasAlarm=1,"
+                          "AlarmDateTime=45430");
+    QByteArray record = entry->SaveToString();
+    for (int round = 0; round < 3; ++round) {
+        auto copy = calendar->CreateEntryByType(1);
+        copy->LoadFromString(record);
+        EXPECT_EQ(Show(copy->GetAlarmDateTime()), Show(At(2024, 5, 18))) << round;
+        record = copy->SaveToString();
+    }
+}
+
+TEST(CalendarRecords, AnAlarmBeforeTheLowestYearStaysThereThroughTheCache)
+{
+    // A to-do due before the phone's first year (a date of 1899, whose
+    // value is below 0): the alarm's offset is kept against the due date
+    // brought into the phone's years, and is read against the same.
+    auto calendar = MakeCalendar(UIQ3.Model);
+    auto entry = calendar->CreateEntryByType(2);
+    entry->LoadFromString("EntryType=2,IsDated=1,DueDate=0,HasAlarm=1,AlarmDateTime=29434.3333333333");
+    QByteArray record = entry->SaveToString();
+    const std::string first = Show(entry->GetAlarmDateTime());
+    for (int round = 0; round < 3; ++round) {
+        auto copy = calendar->CreateEntryByType(2);
+        copy->LoadFromString(record);
+        EXPECT_EQ(Show(copy->GetAlarmDateTime()), first) << round;
+        record = copy->SaveToString();
+    }
+}
