@@ -37,6 +37,9 @@ public:
     void SetModelNumber(qint32 modelNumber) override;
     void LoadFromDisk(const QString &folder) override;
     bool SaveToDisk(const QString &folder, bool force, QString *error) override;
+    // The calendar's own forms, by entry type, stay callable beside these.
+    using T7650Calendar::LoadFromDisk;
+    using T7650Calendar::SaveToDisk;
     bool IsModified() const override;
 
     // ---- ICalendarNodes ----
