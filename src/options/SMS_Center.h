@@ -7,7 +7,6 @@
 //   per entry priority (1 byte); number as a String; name as a 32-bit count
 //             of UTF-16 units, then the units (UTF-16LE)
 
-#include <QByteArray>
 #include <QIODevice>
 #include <QString>
 
