@@ -5,6 +5,8 @@
 #include <QImageReader>
 #include <QMovie>
 
+#include <iterator>
+
 namespace {
 
 // True when `text` first occurs in `header` at the 0-based `index`.
@@ -108,6 +110,11 @@ MediaKind TMediaKindTable::Find(const QString &extension) const
     return kinds_.value(extension.toUpper(), mkOther);
 }
 
+MediaKind TMediaKindTable::FindUpper(const QString &upperExtension) const
+{
+    return kinds_.value(upperExtension, mkOther);
+}
+
 bool TMediaKindTable::Contains(const QString &extension) const
 {
     return kinds_.contains(extension.toUpper());
@@ -126,18 +133,24 @@ void TMediaKindTable::Add(const QString &upperExtension, MediaKind kind, bool re
 
 namespace {
 
-// The extension with its dot, after the last folder separator; empty when
-// the name has none.
-QString ExtensionOf(const QString &name)
+// Where the name's extension (with its dot) starts, after the last folder
+// separator; -1 when the name has none.
+qsizetype ExtensionStart(const QString &name)
 {
     for (qsizetype i = name.size() - 1; i >= 0; --i) {
         const QChar c = name.at(i);
         if (c == QLatin1Char('.'))
-            return name.mid(i);
+            return i;
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))
             break;
     }
-    return QString();
+    return -1;
+}
+
+QString ExtensionOf(const QString &name)
+{
+    const qsizetype start = ExtensionStart(name);
+    return start < 0 ? QString() : name.mid(start);
 }
 
 TMediaKindTable &FilledMediaKindTable()
@@ -160,8 +173,24 @@ TMediaKindTable &MediaKindTable()
 
 MediaKind GetMediaKind(const QString &fileName)
 {
-    const QString extension = ExtensionOf(fileName);
-    return extension.isEmpty() ? mkOther : MediaKindTable().Find(extension);
+    // Views ask for every row of large folders: the usual short ASCII
+    // extension is upper-cased on the stack and looked up without a copy.
+    const qsizetype dot = ExtensionStart(fileName);
+    if (dot < 0)
+        return mkOther;
+    const qsizetype length = fileName.size() - dot;
+    QChar upper[16];
+    if (length <= qsizetype(std::size(upper))) {
+        bool ascii = true;
+        for (qsizetype i = 0; i < length && ascii; ++i) {
+            const char16_t c = fileName.at(dot + i).unicode();
+            ascii = c < 0x80;
+            upper[i] = QChar(c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c);
+        }
+        if (ascii)
+            return MediaKindTable().FindUpper(QString::fromRawData(upper, length));
+    }
+    return MediaKindTable().Find(fileName.mid(dot));
 }
 
 bool RegisterMediaExtension(const QString &text, MediaKind kind, bool replace)

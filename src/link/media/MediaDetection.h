@@ -55,6 +55,8 @@ class TMediaKindTable
 public:
     // mkOther for an extension that is not in the table.
     MediaKind Find(const QString &extension) const;
+    // The same for an extension already in upper case.
+    MediaKind FindUpper(const QString &upperExtension) const;
     bool Contains(const QString &extension) const;
     // Adds the extension, or gives an existing one the new kind when
     // `replace` is set.

@@ -132,7 +132,7 @@ TEST(MediaDetection, GetMediaKindLooksTheExtensionUpWithoutRegardToCase)
     } rows[] = {
         {"clip.3gp", mkVideo},      {"tone.MP4", mkSound},        {"README", mkOther},
         {"C:\\Images\\a.JpG", mkImage}, {"folder.jpg/file", mkOther}, {"E:\\x.gif\\tune", mkOther},
-        {"notes.txt", mkOther},     {"", mkOther},
+        {"notes.txt", mkOther},     {"", mkOther}, {"long.extensionbeyondsixteen", mkOther},
     };
     for (const auto &row : rows)
         EXPECT_EQ(GetMediaKind(QString::fromLatin1(row.Name)), row.Expected) << row.Name;
@@ -148,6 +148,9 @@ TEST(MediaDetection, RegisterMediaExtensionTakesBareExtensionsAndReplacesOnlyWhe
     ASSERT_TRUE(RegisterMediaExtension(QStringLiteral("xyz"), mkVideo, false));
     EXPECT_TRUE(MediaKindTable().Extensions().contains(QStringLiteral(".XYZ")));
     EXPECT_EQ(GetMediaKind(QStringLiteral("film.xyz")), mkVideo);
+
+    RegisterMediaExtension(QString::fromUtf8(".mél"), mkSound, false);
+    EXPECT_EQ(GetMediaKind(QString::fromUtf8("chanson.MÉL")), mkSound);
 
     RegisterMediaExtensions({QStringLiteral("other.XYZ"), QStringLiteral(".qrs")}, mkSound, false);
     EXPECT_EQ(GetMediaKind(QStringLiteral("film.xyz")), mkVideo);
