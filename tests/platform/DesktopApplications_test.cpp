@@ -90,7 +90,8 @@ TEST(DesktopApplications, OffersTheApplicationsOfATypeAndStartsTheChosenOneWithT
     TStandInDesktop desktop;
     IDesktopApplications &applications = DesktopApplications();
 
-    const QList<TDesktopApplication> offered = applications.ApplicationsFor(QStringLiteral("application/x-zandrel-marker"));
+    const QList<TDesktopApplication> offered =
+        applications.ApplicationsFor(QStringLiteral("application/x-zandrel-marker"));
     ASSERT_EQ(offered.size(), 1);
     EXPECT_EQ(offered.at(0).Id, QStringLiteral("zandrel-marker.desktop"));
     EXPECT_EQ(offered.at(0).Name, QStringLiteral("Marker Viewer"));

@@ -56,7 +56,8 @@ int TFileTypeIconList::IndexOf(const QString &path, bool open)
         return GenericIndex;
     const QMimeType &type = types.first();
     const QIcon generic = icons_.at(GenericIndex);
-    return IndexOfKey(type.name(), QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), generic)));
+    const QIcon themed = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), generic));
+    return IndexOfKey(type.name(), themed);
 }
 
 QIcon TFileTypeIconList::Icon(int index) const

@@ -198,7 +198,8 @@ TEST(MediaDetection, LoadImageFromStringLoadsTheKnownPictureFormats)
 TEST(MediaDetection, LoadImageFromStringGivesNothingForWhatIsNoPicture)
 {
     const QByteArray wave = PaddedTo(Bytes("RIFF\x24\x1F\x00\x00WAVEfmt ", 16), 44);
-    const QByteArray jpegHeaderOnly = Bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xD9", 22);
+    const QByteArray jpegHeaderOnly =
+        Bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xD9", 22);
     for (const QByteArray &bytes : {wave, jpegHeaderOnly, QByteArray()}) {
         bool animated = true;
         int width = 7, height = 7;
