@@ -181,3 +181,21 @@ QString GetConnectionErrorText(int code)
         return tr("Unknown error");
     }
 }
+
+QString ReverseString(const QString &text)
+{
+    QString reversed;
+    reversed.reserve(text.size());
+    for (qsizetype i = text.size(); i > 0;) {
+        --i;
+        // The low half of a pair is met first: take the pair in its own order.
+        if (i > 0 && text.at(i).isLowSurrogate() && text.at(i - 1).isHighSurrogate()) {
+            reversed.append(text.at(i - 1));
+            reversed.append(text.at(i));
+            --i;
+        } else {
+            reversed.append(text.at(i));
+        }
+    }
+    return reversed;
+}

@@ -1,7 +1,8 @@
 #pragma once
 // Small text routines the windows share: product name and version, the
 // application title, phone-number filtering, word capitals, locale-aware
-// comparison, key-state and path shortening for display, connection errors.
+// comparison, key-state and path shortening for display, connection errors,
+// reversed texts.
 
 #include <QByteArray>
 #include <QString>
@@ -50,6 +51,10 @@ QString ShrinkPath(const QString &path, int maxLength);
 
 // The text of a connection-status code of the phone finder.
 QString GetConnectionErrorText(int code);
+
+// The characters in reverse order; a character outside the basic plane
+// (a surrogate pair) stays whole.
+QString ReverseString(const QString &text);
 
 inline int MinInt(int a, int b)
 {

@@ -11,7 +11,7 @@
 namespace {
 
 // Keys as typed: each character pressed with its text.
-void Type(QWidget *target, const QString &text)
+void TypePressesOnly(QWidget *target, const QString &text)
 {
     for (const QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
@@ -74,13 +74,13 @@ TEST(TTypedDateEdit, TypedTextReplacesTheDateAndIsReadWhole)
     EXPECT_FALSE(edit.Typed());
     EXPECT_EQ(edit.Result(), QDate(2026, 12, 14));
 
-    Type(&edit, QStringLiteral("7/4/1990"));
+    TypePressesOnly(&edit, QStringLiteral("7/4/1990"));
     EXPECT_TRUE(edit.Typed());
     EXPECT_EQ(edit.TypedText(), QStringLiteral("7/4/1990"));
     EXPECT_EQ(edit.Result(), QDate(1990, 7, 4));
 
     Press(&edit, Qt::Key_Backspace);
-    Type(&edit, QStringLiteral("x"));
+    TypePressesOnly(&edit, QStringLiteral("x"));
     EXPECT_EQ(edit.TypedText(), QStringLiteral("7/4/199x"));
     EXPECT_FALSE(edit.Result().isValid());
 
