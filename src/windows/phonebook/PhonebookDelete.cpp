@@ -302,10 +302,6 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
 
     if (cursorSet)
         QApplication::restoreOverrideCursor();
-    if (keptOnPhone > 0)
-        Tell(tr("%1 removed contact(s) stay on the phone: this program cannot delete a contact on the phone. "
-                "Delete them on the phone itself; they are no longer shown here.")
-                 .arg(keptOnPhone));
     CallLogger.Log("PhonebookForm.DeleteSelectedContacts - 3");
     if (MainForm)
         MainForm->EnableTreeEvents();
@@ -327,6 +323,11 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
     CallLogger.Log("PhonebookForm.DeleteSelectedContacts - 5");
     UpdateActions();
     RepaintSpeedDialsAndPhoneNode(*this);
+    // Told once the grid shows the contacts gone.
+    if (keptOnPhone > 0)
+        Tell(tr("%1 removed contact(s) stay on the phone: this program cannot delete a contact on the phone. "
+                "Delete them on the phone itself; they are no longer shown here.")
+                 .arg(keptOnPhone));
     CallLogger.Log("Exit - PhonebookForm.DeleteSelectedContacts");
 }
 
