@@ -34,15 +34,7 @@
 
 namespace AgentFuzz {
 
-inline void NeedApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "agent_fuzz";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-}
+using FuzzInput::NeedApplication;
 
 // A link whose agent answers from the input at once.
 class TReplayLink : public TBasicReader

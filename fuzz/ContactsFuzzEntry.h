@@ -39,15 +39,8 @@
 
 namespace ContactsFuzz {
 
-inline void NeedApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "contacts_fuzz";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-}
+using FuzzInput::NeedApplication;
+using FuzzInput::Written;
 
 // The input's lines as a cache file without a key.
 inline QString CacheFileOfLines(const QString &name, const QByteArray &bytes)
@@ -60,15 +53,6 @@ inline QString CacheFileOfLines(const QString &name, const QByteArray &bytes)
 inline qsizetype Lines(const QByteArray &bytes)
 {
     return bytes.count('\n') + bytes.count('\r') + 1;
-}
-
-inline QByteArray Written(const std::function<bool(QIODevice &)> &write)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    ZANDREL_FUZZ_CHECK(write(buffer));
-    return bytes;
 }
 
 inline void VCardFile(const QByteArray &bytes)

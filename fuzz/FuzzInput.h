@@ -3,7 +3,9 @@
 // stops the run the way a crash does (libFuzzer keeps the input, a test
 // program fails), and a scratch folder for readers that take a file name.
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace FuzzInput {
 
@@ -41,6 +44,28 @@ inline QString ScratchFile(const QString &name, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         std::abort();
     return path;
+}
+
+// Readers that make timers or queued calls want an application object; a
+// fuzz run has none of its own.
+inline void NeedApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "zandrel_fuzz";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+}
+
+// What a writer puts on a device, which must take it whole.
+inline QByteArray Written(const std::function<bool(QIODevice &)> &write)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ZANDREL_FUZZ_CHECK(write(buffer));
+    return bytes;
 }
 
 } // namespace FuzzInput

@@ -38,25 +38,8 @@
 
 namespace ServicesFuzz {
 
-// The services make timers; a fuzz run has no application object of its own.
-inline void NeedApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "services_fuzz";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-}
-
-inline QByteArray Written(const std::function<bool(QIODevice &)> &write)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    ZANDREL_FUZZ_CHECK(write(buffer));
-    return bytes;
-}
+using FuzzInput::NeedApplication;
+using FuzzInput::Written;
 
 // A calendar as a UIQ 3 phone keeps it.
 inline std::unique_ptr<TSymbianCalendar> MakeCalendar()
