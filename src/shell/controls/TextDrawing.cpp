@@ -1,5 +1,7 @@
 #include "shell/controls/TextDrawing.h"
 
+#include "link/core/StrF.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
@@ -7,24 +9,6 @@
 #include <QPalette>
 
 namespace {
-
-// Blanks and control characters, as the texts of the phone and the
-// resources may end in either.
-bool IsBlankOrControl(QChar c)
-{
-    return c.unicode() <= 0x20;
-}
-
-QString TrimBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && IsBlankOrControl(text.at(first)))
-        ++first;
-    while (last > first && IsBlankOrControl(text.at(last - 1)))
-        --last;
-    return text.mid(first, last - first);
-}
 
 // The line cut from its end until it fits the width.
 QString ShortenToWidth(const QFontMetrics &metrics, QString line, int width)
@@ -67,13 +51,13 @@ QStringList WrapTextToWidth(const QFontMetrics &metrics, const QString &text, in
     if (width <= 0)
         return wrapped;
     for (const QString &rawLine : text.split(QLatin1Char('\r'))) {
-        QString line = TrimBlanks(rawLine);
+        QString line = TrimControlsW(rawLine);
         while (!line.isEmpty() && metrics.horizontalAdvance(line) > width) {
             const QString piece = FitChars(metrics, line, width);
-            const QString trimmed = TrimBlanks(piece);
+            const QString trimmed = TrimControlsW(piece);
             if (!trimmed.isEmpty())
                 wrapped.append(trimmed);
-            line = TrimBlanks(line.mid(piece.size()));
+            line = TrimControlsW(line.mid(piece.size()));
         }
         if (!line.isEmpty())
             wrapped.append(line);
@@ -83,7 +67,7 @@ QStringList WrapTextToWidth(const QFontMetrics &metrics, const QString &text, in
 
 int DrawTextInRect(QPainter &canvas, const QRect &rect, const QString &text, int offset)
 {
-    if (TrimBlanks(text).isEmpty() || rect.width() <= 0)
+    if (TrimControlsW(text).isEmpty() || rect.width() <= 0)
         return 0;
     const QFontMetrics metrics = canvas.fontMetrics();
     const QStringList lines = WrapTextToWidth(metrics, text, rect.width());

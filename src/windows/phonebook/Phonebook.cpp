@@ -1009,10 +1009,16 @@ void TPhonebookForm::ShowAllContactsBItemClick(TLocationFilter location)
 
 void TPhonebookForm::ShowError(const QString &text)
 {
+    ShowMessage(QMessageBox::Critical, text, QMessageBox::Ok);
+}
+
+int TPhonebookForm::ShowMessage(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
+{
     if (MainForm)
-        MainForm->ShowMessageBox(QMessageBox::Critical, text, QMessageBox::Ok);
-    else
-        QMessageBox::critical(this, windowTitle(), text);
+        return MainForm->ShowMessageBox(icon, text, int(buttons));
+    QMessageBox box(icon, windowTitle(), text, buttons, this);
+    box.exec();
+    return box.clickedButton() ? int(box.standardButton(box.clickedButton())) : int(QMessageBox::NoButton);
 }
 
 // ---- progress callbacks --------------------------------------------------------------

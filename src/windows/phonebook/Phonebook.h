@@ -18,6 +18,7 @@
 #include <QDate>
 #include <QFont>
 #include <QHash>
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -571,6 +572,10 @@ public:
     // The speed-dials panel shows only its caption.
     bool SpeedDialsPanelCollapsed() const;
     void SetSpeedDialsPanelCollapsed(bool collapsed);
+
+    // Shows a message box through the shell, the window's one way to one;
+    // gives the button pressed.
+    int ShowMessage(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons);
 
 protected:
     bool event(QEvent *event) override;

@@ -168,13 +168,10 @@ void TTreeEdit::RefuseValue(const QString &typed)
                              .arg(typed, TypedDateExamples(QDate::currentDate()));
     // Once the edit is over: a box now would take the focus from the
     // editor while it closes.
-    QObject *context = Form ? static_cast<QObject *>(Form.data()) : QCoreApplication::instance();
+    if (!Form)
+        return;
     QMetaObject::invokeMethod(
-        context,
-        [text] {
-            if (MainForm)
-                MainForm->ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok);
-        },
+        Form.data(), [form = Form.data(), text] { form->ShowMessage(QMessageBox::Warning, text, QMessageBox::Ok); },
         Qt::QueuedConnection);
 }
 

@@ -68,12 +68,6 @@ int Ask(const QString &text, QMessageBox::StandardButtons buttons)
     return MainForm ? MainForm->ShowMessageBox(QMessageBox::Warning, text, int(buttons)) : int(QMessageBox::NoButton);
 }
 
-void Tell(const QString &text)
-{
-    if (MainForm)
-        MainForm->ShowMessageBox(QMessageBox::Information, text, int(QMessageBox::Ok));
-}
-
 // The visible rows that leave in the current removal batch. Until the batch
 // ends the grid's rows keep their places, so a row's number names it even
 // after it lost its contact.
@@ -324,10 +318,13 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
     UpdateActions();
     RepaintSpeedDialsAndPhoneNode(*this);
     // Told once the grid shows the contacts gone.
-    if (keptOnPhone > 0)
-        Tell(tr("%1 removed contact(s) stay on the phone: this program cannot delete a contact on the phone. "
-                "Delete them on the phone itself; they are no longer shown here.")
-                 .arg(keptOnPhone));
+    if (keptOnPhone > 0) {
+        ShowMessage(QMessageBox::Information,
+                    tr("%1 removed contact(s) stay on the phone: this program cannot delete a contact on the phone. "
+                       "Delete them on the phone itself; they are no longer shown here.")
+                        .arg(keptOnPhone),
+                    QMessageBox::Ok);
+    }
     CallLogger.Log("Exit - PhonebookForm.DeleteSelectedContacts");
 }
 
