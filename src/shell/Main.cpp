@@ -2141,6 +2141,12 @@ void TMainForm::HideHintTimerTimer()
     HideConnectionHint();
 }
 
+void TMainForm::SetHintDuration(int milliseconds)
+{
+    if (HideHintTimer)
+        HideHintTimer->setInterval(milliseconds);
+}
+
 void TMainForm::PhoneRemoveItemClick()
 {
     IPhone *phone = phone_;

@@ -8,6 +8,7 @@
 
 #include "options/OptionsModel.h"
 #include "shell/MainIntf.h"
+#include "shell/ShellHost.h"
 #include "shell/WindowMessages.h"
 
 #include <QByteArray>
@@ -93,7 +94,7 @@ void RegisterReadAllSection(TReadAllSection section);
 // (the default): the shell does not judge, every item is forwarded.
 void RegisterPhonebookCommands(std::function<bool(int tag)> exists);
 
-class TMainForm : public QMainWindow, public IOptionsHost
+class TMainForm : public QMainWindow, public IOptionsHost, public IShellHost
 {
     Q_OBJECT
 public:
@@ -128,16 +129,16 @@ public:
     QByteArray MenuState() const { return menuState_; }
 
     // While the counter is above 0 the phone tree ignores node changes.
-    void DisableTreeEvents();
-    void EnableTreeEvents();
+    void DisableTreeEvents() override;
+    void EnableTreeEvents() override;
     int TreeEventsCount() const { return treeEventsCount_; }
 
-    void UpdateStatusBar();
+    void UpdateStatusBar() override;
     void UpdateMenus();
 
     void ApplyMainFont();
     void MainFontDialogApply();
-    QFont MainFont() const { return mainFont_; }
+    QFont MainFont() const override { return mainFont_; }
     void SetMainFont(const QFont &font);
 
     void BuildLanguageMenu();
@@ -237,7 +238,7 @@ public:
     // window is gone.
     std::function<void(int, int, const QString &, const QString &, int, int)> LoadPhonesProgressEvent();
     // The four phonebook callbacks as the contacts service takes them.
-    TPBCallbacks PhonebookCallbacks();
+    TPBCallbacks PhonebookCallbacks() override;
 
     // ---- phone-data folders and whole-phone archives (MainFolders.cpp,
     // MainPhoneArchives.cpp); nothing happens without a TSymbianPhoneList ----
@@ -314,10 +315,10 @@ public:
     // Set while the automatic update check runs.
     bool SilentUpdateCheck = false;
 
-    IPhone *Phone() const { return phone_; }
+    IPhone *Phone() const override { return phone_; }
     // The section switch sets the current phone.
     void SetPhone(IPhone *phone);
-    QWidget *ActiveSectionForm() const { return activeSectionForm_; }
+    QWidget *ActiveSectionForm() const override { return activeSectionForm_; }
     // Shows `form` in the section container (nullptr: none, the "No active
     // section selected." panel shows).
     void SetActiveSectionForm(QWidget *form);
@@ -335,7 +336,9 @@ public:
     // Every known phone rebuilds its message folders, whose count suffixes
     // follow the options.
     void RebuildMessageFolders() override;
-    const TShellServices &Services() const { return services_; }
+    const TShellServices &Services() const override { return services_; }
+    TPhoneTree &Tree() override { return *PhoneTree; }
+    void SetHintDuration(int milliseconds) override;
 
     // Re-entrance guards of the section switch, a phone's arrival and
     // departure, whole-phone operations and the progress callbacks.
@@ -390,7 +393,7 @@ public:
     // Any box the program shows, also for the section windows: a QMessageBox
     // icon, text and buttons; the button chosen, QMessageBox::NoButton when
     // the box was closed without one.
-    int ShowMessageBox(int icon, const QString &text, int buttons);
+    int ShowMessageBox(int icon, const QString &text, int buttons) override;
 
 Q_SIGNALS:
     // FormClose has saved everything and ended the agent sessions.

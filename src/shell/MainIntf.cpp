@@ -2,6 +2,7 @@
 // addresses and the links to the options model and the import options.
 
 #include "shell/MainIntf.h"
+#include "shell/ShellHost.h"
 
 #include "contacts/ImportOptions.h"
 #include "link/core/TraceLog.h"
@@ -10,6 +11,7 @@
 IMainOptions::~IMainOptions() = default;
 IImportOptions::~IImportOptions() = default;
 IKeyPreviewForm::~IKeyPreviewForm() = default;
+IShellHost::~IShellHost() = default;
 IPhonebookCommands::~IPhonebookCommands() = default;
 
 // The maker's real addresses come with the address file; these are only the
