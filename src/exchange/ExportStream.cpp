@@ -1,0 +1,86 @@
+#include "exchange/ExportStream.h"
+
+#include "exchange/VBaseExport.h"
+#include "link/core/TraceLog.h"
+#include "platform/AnsiCodec.h"
+
+namespace Zandrel {
+
+namespace {
+
+// Large enough that a file of tens of thousands of rows takes few device
+// calls, small enough to be no copy of the table.
+constexpr qsizetype FlushSize = 64 * 1024;
+
+} // namespace
+
+TVExportStream::TVExportStream(QIODevice &device, TTextEncoding encoding)
+    : device_(device), encoding_(encoding), start_(device.pos())
+{
+    buffer_.reserve(FlushSize + 4096);
+}
+
+void TVExportStream::WriteStart()
+{
+    buffer_.append(TextFileStart(encoding_));
+}
+
+void TVExportStream::Narrow(QStringView text)
+{
+    // Formats fixed to 8 bits have no place for some characters; say so
+    // once rather than lose them without a word.
+    if (!narrowed_ && !FitsWindows1252(text)) {
+        narrowed_ = true;
+        CallLogger.Log(QByteArray("Export: characters without a Windows-1252 form written as \"?\""));
+    }
+}
+
+void TVExportStream::Write(QStringView text)
+{
+    if (encoding_ == TTextEncoding::Utf8) {
+        buffer_.append(text.toUtf8());
+    } else {
+        Narrow(text);
+        buffer_.append(AnsiCodec::fromUnicode(text.toString()));
+    }
+    if (buffer_.size() >= FlushSize)
+        Flush();
+}
+
+void TVExportStream::WriteLn(QStringView text)
+{
+    Write(text);
+    WriteLn();
+}
+
+void TVExportStream::WriteLn()
+{
+    buffer_.append("\r\n");
+}
+
+void TVExportStream::WriteBytes(const QByteArray &bytes)
+{
+    buffer_.append(bytes);
+    if (buffer_.size() >= FlushSize)
+        Flush();
+}
+
+void TVExportStream::WriteAt(qint64 position, const QByteArray &bytes)
+{
+    Flush();
+    const qint64 end = start_ + flushed_;
+    if (!device_.seek(start_ + position) || device_.write(bytes) != bytes.size() || !device_.seek(end))
+        throw TExportError(device_.errorString());
+}
+
+void TVExportStream::Flush()
+{
+    if (buffer_.isEmpty())
+        return;
+    if (device_.write(buffer_) != buffer_.size())
+        throw TExportError(device_.errorString());
+    flushed_ += buffer_.size();
+    buffer_.clear();
+}
+
+} // namespace Zandrel
