@@ -248,7 +248,8 @@ QVariant TMemoryField::Converted(const QVariant &value) const
 
 TMemoryField &TMemoryData::AddField(const QString &name, TFieldType type, int size)
 {
-    Q_ASSERT(rows_.empty());
+    for (QList<QVariant> &row : rows_)
+        row.append(QVariant());
     fields_.push_back(std::make_unique<TMemoryField>(*this, FieldCount(), name, type, size));
     return *fields_.back();
 }

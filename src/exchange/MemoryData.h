@@ -73,8 +73,8 @@ public:
     TMemoryData &operator=(const TMemoryData &) = delete;
 
     // A text field (ftString, ftWideString) holds up to `size` characters;
-    // other kinds ignore it. Fields can be added only while the table holds
-    // no rows. The field lives as long as the table.
+    // other kinds ignore it. A field added to rows is null in them. The
+    // field lives as long as the table.
     TMemoryField &AddField(const QString &name, TFieldType type, int size = 0);
     TMemoryField &FieldAt(int index) { return *fields_.at(std::size_t(index)); }
 

@@ -291,11 +291,17 @@ void TVExport::DoGetExportText(const IExportField &field, QString &text)
         OnGetExportText(*this, field, text);
 }
 
+bool TVExport::TakeStopRequest()
+{
+    const bool requested = stopRequested_;
+    stopRequested_ = false;
+    return requested;
+}
+
 bool TVExport::StopAfterRow()
 {
-    if (!stopRequested_)
+    if (!TakeStopRequest())
         return false;
-    stopRequested_ = false;
     DoStopExport();
     return true;
 }

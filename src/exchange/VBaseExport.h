@@ -170,6 +170,9 @@ protected:
     // Tested after each row: when a stop was asked for, clears it, runs
     // DoStopExport and returns true.
     bool StopAfterRow();
+    // Whether a stop was asked for, clearing the request: for a pass that
+    // must end its file later.
+    bool TakeStopRequest();
 
     // The encoding of a text file that holds `texts` and the current text of
     // every exported cell as `cellText` makes it: the first pass over the

@@ -1,0 +1,96 @@
+// What every writer shares as a file: the encoding it chooses, and a device
+// or disk that fails under it.
+
+#include "ExportKinds.h"
+#include "ExportTables.h"
+#include "support/FailDevice.h"
+#include "support/TestFiles.h"
+#include "support/TestText.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Zandrel;
+
+namespace {
+
+const QByteArray Utf8Mark("\xEF\xBB\xBF");
+
+// The formats that follow the text files' encoding rule; the others fix
+// Windows-1252.
+bool FollowsTextRule(const QString &kind)
+{
+    return kind == S("txt") || kind == S("tab") || kind == S("csv") || kind == S("xml");
+}
+
+} // namespace
+
+TEST(ExportFiles, ChooseWindows1252OrMarkedUtf8ByTheTablesTexts)
+{
+    for (const QString &kind : ExportKinds::Names()) {
+        for (bool latinOnly : {true, false}) {
+            SCOPED_TRACE(kind.toStdString() + (latinOnly ? " Latin-only" : " mixed"));
+            TMemoryData table;
+            ExportTables::FillMixed(table, latinOnly);
+            std::unique_ptr<TVExport> exporter = ExportKinds::Make(kind);
+            const QByteArray bytes = ExportKinds::Run(*exporter, table);
+            const bool utf8 = !latinOnly && FollowsTextRule(kind);
+            EXPECT_EQ(bytes.startsWith(Utf8Mark), utf8);
+            // "Zoë Müller" in the bytes of the chosen encoding.
+            EXPECT_TRUE(bytes.contains(utf8 ? QByteArray("Zo\xC3\xAB M\xC3\xBCller") : QByteArray("Zo\xEB M\xFCller")));
+        }
+    }
+}
+
+TEST(ExportFiles, AFailingDeviceRaisesTheDevicesError)
+{
+    for (const QString &kind : ExportKinds::Names()) {
+        SCOPED_TRACE(kind.toStdString());
+        TMemoryData table;
+        ExportTables::FillMixed(table);
+        std::unique_ptr<TVExport> exporter = ExportKinds::Make(kind);
+        exporter->SetDataset(&table);
+        bool ended = false;
+        exporter->OnEndExport = [&](TVExport &) { ended = true; };
+        FailDevice full(40);
+        try {
+            exporter->Execute(full);
+            ADD_FAILURE() << "no error";
+        } catch (const TExportError &error) {
+            EXPECT_EQ(error.Message(), full.errorString());
+        }
+        EXPECT_TRUE(full.Failed());
+        EXPECT_FALSE(ended);
+    }
+}
+
+TEST(ExportFiles, AFailedExportKeepsTheOldFileWhole)
+{
+    QTemporaryDir folder;
+    for (const QString &kind : ExportKinds::Names()) {
+        SCOPED_TRACE(kind.toStdString());
+        const QString path = folder.filePath(kind + S(".out"));
+        WriteFile(path, "the old file");
+        TMemoryData table;
+        ExportTables::FillMixed(table);
+        std::unique_ptr<TVExport> exporter = ExportKinds::Make(kind);
+        exporter->SetDataset(&table);
+        exporter->SetFileName(path);
+        // Fails in the middle of the rows, as a full disk would.
+        exporter->OnRecordExported = [](TVExport &, int record) {
+            if (record == 2)
+                throw TExportError(S("No space left on device"));
+        };
+        EXPECT_THROW(exporter->Execute(), TExportError);
+        EXPECT_EQ(ReadFile(path), QByteArray("the old file"));
+
+        // A file that cannot be made at all is an error too.
+        exporter->OnRecordExported = nullptr;
+        exporter->SetFileName(folder.filePath(S("missing/") + kind + S(".out")));
+        EXPECT_THROW(exporter->Execute(), TExportError);
+    }
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), ExportKinds::Names().size());
+}

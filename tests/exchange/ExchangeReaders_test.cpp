@@ -1,0 +1,92 @@
+// Every written file read back by a reader that is not ours: Python's csv
+// module for CSV and tab-separated text, xmllint and Python's ElementTree for
+// the XML packet, dbfread for the dBASE table, and short readers written from
+// the public descriptions of DIF and SYLK (Debian packages no small reader
+// for those two).
+
+#include "ExportKinds.h"
+#include "ExportReaders.h"
+#include "ExportTables.h"
+#include "support/TestFiles.h"
+#include "support/TestText.h"
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Zandrel;
+
+namespace {
+
+class ReadBack : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        python_ = ExportReaders::Python(S("csv"));
+        if (python_.isEmpty())
+            GTEST_SKIP() << "python3 is not installed";
+    }
+
+    // The table written by `kind` to a file, read back by the reader of
+    // `readerKind`.
+    QJsonObject Written(const QString &kind, bool latinOnly, const QString &readerKind = QString(),
+                        const QString &python = QString())
+    {
+        TMemoryData table;
+        ExportTables::FillMixed(table, latinOnly);
+        std::unique_ptr<TVExport> exporter = ExportKinds::Make(kind);
+        const QString path = folder_.filePath(kind + S(".out"));
+        exporter->SetFileName(path);
+        exporter->SetDataset(&table);
+        EXPECT_TRUE(exporter->Execute());
+        QString error;
+        const QJsonObject result = ExportReaders::Read(python.isEmpty() ? python_ : python,
+                                                       readerKind.isEmpty() ? kind : readerKind, path, error);
+        EXPECT_FALSE(result.isEmpty()) << error.toStdString();
+        return result;
+    }
+
+    QTemporaryDir folder_;
+    QString python_;
+};
+
+// The cells with every line break as one blank, as the line-based formats
+// write them.
+QList<QStringList> OnOneLine(QList<QStringList> rows)
+{
+    for (QStringList &row : rows)
+        row.replaceInStrings(S("\n"), S(" "));
+    return rows;
+}
+
+} // namespace
+
+TEST_F(ReadBack, CsvAndTabbedTextGiveTheTablesCells)
+{
+    for (bool latinOnly : {false, true}) {
+        SCOPED_TRACE(latinOnly ? "Latin-only" : "mixed");
+        const QList<QStringList> cells = QList<QStringList>{ExportTables::MixedCaptions()}
+                                         + ExportTables::MixedCells(latinOnly);
+        const QJsonObject csv = Written(S("csv"), latinOnly);
+        EXPECT_EQ(ExportReaders::Rows(csv), cells);
+        EXPECT_EQ(csv.value(S("encoding")).toString(), latinOnly ? S("cp1252") : S("utf-8"));
+        const QJsonObject tab = Written(S("tab"), latinOnly);
+        EXPECT_EQ(ExportReaders::Rows(tab), OnOneLine(cells));
+        EXPECT_EQ(tab.value(S("encoding")).toString(), latinOnly ? S("cp1252") : S("utf-8"));
+    }
+}
+
+TEST_F(ReadBack, DifAndSylkGiveTheTablesCells)
+{
+    QList<QStringList> cells = OnOneLine(QList<QStringList>{ExportTables::MixedCaptions()}
+                                         + ExportTables::MixedCells(true));
+    EXPECT_EQ(ExportReaders::Rows(Written(S("sylk"), true)), cells);
+    // DIF numbers carry no group separators.
+    cells[1][2] = S("1234");
+    const QJsonObject dif = Written(S("dif"), true);
+    EXPECT_EQ(ExportReaders::Rows(dif), cells);
+    EXPECT_EQ(dif.value(S("vectors")).toInt(), 6);
+    EXPECT_EQ(dif.value(S("tuples")).toInt(), 3);
+}

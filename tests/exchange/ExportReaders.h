@@ -1,0 +1,58 @@
+#pragma once
+// Reading a written file back with an independent reader: the Python
+// script beside these tests (readers/read_table.py), on Debian's own
+// interpreter when it has the module a format needs.
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#ifndef EXCHANGE_READERS_DIR
+#error "EXCHANGE_READERS_DIR names the folder of the reader scripts"
+#endif
+
+namespace ExportReaders {
+
+// The interpreter that imports `module`, Debian's first (its packages
+// install the modules for it, and another python3 may come first on the
+// PATH); empty when none does.
+inline QString Python(const QString &module)
+{
+    for (const QString &candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+        QProcess probe;
+        probe.start(candidate, {QStringLiteral("-c"), QStringLiteral("import ") + module});
+        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+            return candidate;
+    }
+    return QString();
+}
+
+// What the reader found in the file, or an empty object with `error` set.
+inline QJsonObject Read(const QString &python, const QString &kind, const QString &path, QString &error,
+                        const QStringList &extra = {})
+{
+    QProcess reader;
+    reader.start(python, QStringList{QStringLiteral(EXCHANGE_READERS_DIR "/read_table.py"), kind, path} + extra);
+    if (!reader.waitForFinished(30000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+        error = QString::fromUtf8(reader.readAllStandardError());
+        return QJsonObject();
+    }
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
+inline QList<QStringList> Rows(const QJsonObject &result)
+{
+    QList<QStringList> rows;
+    for (const QJsonValue &row : result.value(QStringLiteral("rows")).toArray()) {
+        QStringList cells;
+        for (const QJsonValue &cell : row.toArray())
+            cells.append(cell.toString());
+        rows.append(cells);
+    }
+    return rows;
+}
+
+} // namespace ExportReaders
