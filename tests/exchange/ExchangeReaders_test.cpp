@@ -11,6 +11,7 @@
 #include "support/TestText.h"
 
 #include <QJsonArray>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -89,4 +90,34 @@ TEST_F(ReadBack, DifAndSylkGiveTheTablesCells)
     EXPECT_EQ(ExportReaders::Rows(dif), cells);
     EXPECT_EQ(dif.value(S("vectors")).toInt(), 6);
     EXPECT_EQ(dif.value(S("tuples")).toInt(), 3);
+}
+
+TEST_F(ReadBack, XmlIsWellFormedAndGivesTheCellsWithTheirLineBreaks)
+{
+    const QString xmllint = QStandardPaths::findExecutable(S("xmllint"));
+    if (xmllint.isEmpty())
+        GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
+    for (bool latinOnly : {false, true}) {
+        SCOPED_TRACE(latinOnly ? "Latin-only" : "mixed");
+        const QJsonObject packet = Written(S("xml"), latinOnly);
+        QProcess lint;
+        lint.start(xmllint, {S("--noout"), folder_.filePath(S("xml.out"))});
+        ASSERT_TRUE(lint.waitForFinished(30000));
+        EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+
+        EXPECT_EQ(packet.value(S("root")).toString(), S("DATAPACKET"));
+        QStringList labels;
+        for (const QJsonValue &field : packet.value(S("fields")).toArray())
+            labels.append(field.toObject().value(S("DisplayLabel")).toString());
+        EXPECT_EQ(labels, ExportTables::MixedCaptions());
+        const QStringList names = {S("Name"), S("Note"), S("Age"), S("Height"), S("Born"), S("Member")};
+        QList<QStringList> rows;
+        for (const QJsonValue &row : packet.value(S("rows")).toArray()) {
+            QStringList cells;
+            for (const QString &name : names)
+                cells.append(row.toObject().value(name).toString());
+            rows.append(cells);
+        }
+        EXPECT_EQ(rows, ExportTables::MixedCells(latinOnly));
+    }
 }

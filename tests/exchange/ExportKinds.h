@@ -1,9 +1,10 @@
 #pragma once
 // The exporters by the short names the golden cases and the reader tests
-// use: "txt" (fixed columns), "tab", "csv", "dif", "sylk", "xml", "dbf".
+// use: "txt" (fixed columns), "tab", "csv", "dif", "sylk", "xml" and "dbf".
 
 #include "exchange/VASCIIExport.h"
 #include "exchange/VBaseExport.h"
+#include "exchange/VXMLExport.h"
 
 #include <QBuffer>
 #include <QStringList>
@@ -15,7 +16,7 @@ namespace ExportKinds {
 inline QStringList Names()
 {
     return {QStringLiteral("txt"), QStringLiteral("tab"), QStringLiteral("csv"), QStringLiteral("dif"),
-            QStringLiteral("sylk")};
+            QStringLiteral("sylk"), QStringLiteral("xml")};
 }
 
 // nullptr for a name that is none of them.
@@ -38,6 +39,8 @@ inline std::unique_ptr<Zandrel::TVExport> Make(const QString &name)
         return ascii(TASCIIExportType::etDIF);
     if (name == QLatin1String("sylk"))
         return ascii(TASCIIExportType::etSYLK);
+    if (name == QLatin1String("xml"))
+        return std::make_unique<TVXMLExport>();
     return nullptr;
 }
 

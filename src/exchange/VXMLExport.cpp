@@ -1,0 +1,160 @@
+#include "exchange/VXMLExport.h"
+
+#include "link/core/TraceLog.h"
+
+namespace Zandrel {
+
+namespace {
+
+// The characters XML 1.0 has no place for: controls other than TAB, LF
+// and CR, the two non-characters at the plane's end, and halves of pairs
+// that stand alone.
+bool IsXmlChar(const QString &text, qsizetype at)
+{
+    const char16_t unit = text[at].unicode();
+    if (unit < 0x20)
+        return unit == '\t' || unit == '\n' || unit == '\r';
+    if (unit == 0xFFFE || unit == 0xFFFF)
+        return false;
+    if (QChar::isHighSurrogate(unit))
+        return at + 1 < text.size() && text[at + 1].isLowSurrogate();
+    if (QChar::isLowSurrogate(unit))
+        return at > 0 && text[at - 1].isHighSurrogate();
+    return true;
+}
+
+} // namespace
+
+void TXMLFile::StartTag(const QString &name, const TAttributes &attributes)
+{
+    const QString text = AttributeText(attributes);
+    WriteLn(QLatin1Char('<') + name + (text.isEmpty() ? QString() : QLatin1Char(' ') + text) + QLatin1Char('>'));
+}
+
+void TXMLFile::EndTag(const QString &name)
+{
+    WriteLn(QLatin1String("</") + name + QLatin1Char('>'));
+}
+
+void TXMLFile::EmptyElement(const QString &name, const TAttributes &attributes)
+{
+    WriteLn(QLatin1Char('<') + name + QLatin1Char(' ') + AttributeText(attributes) + QLatin1String("/>"));
+}
+
+QString TXMLFile::AttributeText(const TAttributes &attributes)
+{
+    QString text;
+    for (const auto &[name, value] : attributes) {
+        if (!text.isEmpty())
+            text += QLatin1Char(' ');
+        text += name + QLatin1String("=\"") + value + QLatin1Char('"');
+    }
+    return text;
+}
+
+TVXMLExport::TVXMLExport() = default;
+TVXMLExport::~TVXMLExport() = default;
+
+QString TVXMLExport::EncodeText(const QString &text) const
+{
+    QString encoded;
+    encoded.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        switch (c.unicode()) {
+        case '"': encoded += QLatin1String("&quot;"); break;
+        case '&': encoded += QLatin1String("&amp;"); break;
+        case '<': encoded += QLatin1String("&lt;"); break;
+        case '>': encoded += QLatin1String("&gt;"); break;
+        case '\r': encoded += QLatin1String("&#13;"); break;
+        case '\n': encoded += QLatin1String("&#10;"); break;
+        case '\t': encoded += QLatin1String("&#9;"); break;
+        default:
+            if (IsXmlChar(text, i))
+                encoded += c;
+        }
+    }
+    return encoded;
+}
+
+bool TVXMLExport::WriteExport(QIODevice &device)
+{
+    IExportDataset &table = *Dataset();
+    QList<int> exported;
+    QStringList fixedTexts;
+    for (int i = 0; i < table.FieldCount(); ++i) {
+        const IExportField &field = table.Field(i);
+        if (!IsFieldExported(field))
+            continue;
+        exported.append(i);
+        fixedTexts << field.FieldName() << ColumnCaptions().at(i) << field.ClassName();
+    }
+    const auto cell = [this](const IExportField &field) {
+        QString text = GetFieldText(field);
+        DoGetExportText(field, text);
+        return text;
+    };
+    const TTextEncoding encoding = ChooseTextEncoding(fixedTexts, cell);
+    const QString encodingName = EncodingName(encoding);
+    if (!options_.Encoding().isEmpty() && options_.Encoding().compare(encodingName, Qt::CaseInsensitive) != 0) {
+        CallLogger.Log(QStringLiteral("XML export: encoding \"%1\" asked for, the file is %2")
+                           .arg(options_.Encoding(), encodingName));
+    }
+
+    file_ = std::make_unique<TXMLFile>(device, encoding);
+    file_->WriteStart();
+    file_->WriteLn(QStringLiteral("<?xml version=\"%1\" encoding=\"%2\" standalone=\"%3\"?>")
+                       .arg(EncodeText(options_.Version()), encodingName,
+                            options_.StandAlone() ? QStringLiteral("yes") : QStringLiteral("no")));
+    file_->WriteLn(QStringLiteral("<DATAPACKET Version=\"2.0\">"));
+    if (ColHeaders()) {
+        file_->StartTag(QStringLiteral("METADATA"));
+        file_->StartTag(QStringLiteral("FIELDS"));
+        for (int i : exported) {
+            const IExportField &field = table.Field(i);
+            file_->EmptyElement(QStringLiteral("FIELD"),
+                                {{QStringLiteral("FieldName"), EncodeText(field.FieldName())},
+                                 {QStringLiteral("DisplayLabel"), EncodeText(ColumnCaptions().at(i))},
+                                 {QStringLiteral("FieldType"), FieldTypeName(field.DataType())},
+                                 {QStringLiteral("FieldClass"), EncodeText(field.ClassName())}});
+        }
+        file_->EndTag(QStringLiteral("FIELDS"));
+        file_->EndTag(QStringLiteral("METADATA"));
+    }
+    file_->StartTag(QStringLiteral("ROWDATA"));
+    bool finished = true;
+    TXMLFile::TAttributes attributes;
+    while (!table.Eof()) {
+        attributes.clear();
+        for (int i : exported) {
+            const IExportField &field = table.Field(i);
+            attributes.append({field.FieldName(), EncodeText(cell(field))});
+        }
+        file_->EmptyElement(QStringLiteral("ROW"), attributes);
+        table.Next();
+        DoRecordExported(table.RecNo());
+        if (StopAfterRow()) {
+            finished = false;
+            break;
+        }
+    }
+    if (finished)
+        WriteClosing();
+    file_->Flush();
+    file_.reset();
+    return finished;
+}
+
+void TVXMLExport::WriteClosing()
+{
+    file_->EndTag(QStringLiteral("ROWDATA"));
+    file_->WriteLn(QStringLiteral("</DATAPACKET>"));
+}
+
+void TVXMLExport::DoStopExport()
+{
+    WriteClosing();
+    TVExport::DoStopExport();
+}
+
+} // namespace Zandrel
