@@ -121,3 +121,20 @@ TEST_F(ReadBack, XmlIsWellFormedAndGivesTheCellsWithTheirLineBreaks)
         EXPECT_EQ(rows, ExportTables::MixedCells(latinOnly));
     }
 }
+
+TEST_F(ReadBack, DbfreadGivesTheFieldsTypesAndValues)
+{
+    const QString python = ExportReaders::Python(S("dbfread"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3-dbfread is not installed";
+    const QJsonObject read = Written(S("dbf"), true, S("dbf"), python);
+    const QJsonArray fields = QJsonDocument::fromJson(R"([["NAME", "C", 20, 0], ["NOTE", "C", 30, 0],
+        ["AGE", "N", 11, 0], ["HEIGHT", "N", 15, 4], ["BORN", "D", 8, 0], ["MEMBER", "L", 1, 0]])").array();
+    EXPECT_EQ(read.value(S("fields")).toArray(), fields);
+    const QJsonArray rows = QJsonDocument::fromJson(R"([
+        ["Smith, \"Ann\"", "a;b & <c>", 1234, 1.5, "2006-03-01", true],
+        ["Jean Dupont", "line one\nline two", null, -2.25, null, false],
+        ["Zo\u00eb M\u00fcller", "5 < 6", 7, null, "1999-12-31", null]])").array();
+    EXPECT_EQ(read.value(S("rows")).toArray(), rows);
+    EXPECT_EQ(read.value(S("count")).toInt(), 3);
+}

@@ -4,9 +4,11 @@
 
 #include "exchange/VASCIIExport.h"
 #include "exchange/VBaseExport.h"
+#include "exchange/VDBFExport.h"
 #include "exchange/VXMLExport.h"
 
 #include <QBuffer>
+#include <QDate>
 #include <QStringList>
 
 #include <memory>
@@ -16,7 +18,7 @@ namespace ExportKinds {
 inline QStringList Names()
 {
     return {QStringLiteral("txt"), QStringLiteral("tab"), QStringLiteral("csv"), QStringLiteral("dif"),
-            QStringLiteral("sylk"), QStringLiteral("xml")};
+            QStringLiteral("sylk"), QStringLiteral("xml"), QStringLiteral("dbf")};
 }
 
 // nullptr for a name that is none of them.
@@ -41,6 +43,12 @@ inline std::unique_ptr<Zandrel::TVExport> Make(const QString &name)
         return ascii(TASCIIExportType::etSYLK);
     if (name == QLatin1String("xml"))
         return std::make_unique<TVXMLExport>();
+    if (name == QLatin1String("dbf")) {
+        // A fixed date in the header, so the golden file holds.
+        auto exporter = std::make_unique<TVDBFExport>();
+        exporter->SetExportDate(QDate(2026, 1, 2));
+        return exporter;
+    }
     return nullptr;
 }
 
