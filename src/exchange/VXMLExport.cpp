@@ -83,7 +83,7 @@ bool TVXMLExport::WriteExport(QIODevice &device)
 {
     IExportDataset &table = *Dataset();
     QList<int> exported;
-    QStringList fixedTexts;
+    QStringList fixedTexts = {options_.Version()};
     for (int i = 0; i < table.FieldCount(); ++i) {
         const IExportField &field = table.Field(i);
         if (!IsFieldExported(field))
