@@ -2,7 +2,8 @@
 // ICallerGroupNodes: what the contacts service answers about the caller
 // group nodes it puts below the phonebook node, found through
 // IPhone::Service<T>(). A phone without a contacts service has no groups
-// and nothing changed in them.
+// and nothing changed in them. Beside it, the view the contacts window takes
+// from a node of its section.
 
 #include "link/phone/NodeTree.h"
 #include "link/phone/Phone.h"
@@ -41,3 +42,16 @@ inline std::optional<TCallerGroupFacts> GetCallerGroup(const IPhone &phone, cons
     const ICallerGroupNodes *groups = phone.Service<ICallerGroupNodes>();
     return groups ? groups->GetCallerGroup(object) : std::nullopt;
 }
+
+// What the contacts window shows for a node of the phonebook section.
+struct TPhonebookView
+{
+    // The object of the caller group shown; null for all contacts.
+    TNodeObject GroupFilter;
+    // Only the contacts in no group.
+    bool AssortedView = false;
+};
+
+// The view of `node` on `phone`; the defaults for the phonebook node, its
+// "Deleted items" node and any node outside the section.
+TPhonebookView PhonebookViewOf(const IPhone &phone, const TTreeNode *node);

@@ -4,13 +4,6 @@
 
 #include "link/phone/FileTree.h"
 
-int GalleryViewKind(const TSectionTarget &target, bool treeViewMode)
-{
-    if (target.MediaRoot)
-        return treeViewMode ? 1 : 2;
-    return target.ViewKind;
-}
-
 ISectionForm::~ISectionForm() = default;
 IPhonebookSection::~IPhonebookSection() = default;
 ICalendarSection::~ICalendarSection() = default;

@@ -15,8 +15,10 @@ class QObject;
 class TFileTreeItem;
 struct TMessageFolderFacts;
 
-// The node a section window is to show, with the view settings the node
-// asks for. Each window reads the fields of its own section.
+// The node a section window is to show. Each section reads its own view of
+// the node through the function beside its node interface (MessagesViewOf,
+// CalendarEntryFilterOf, ToDoViewOf, GalleryViewOf, PhonebookViewOf), so the
+// shell learns nothing of a section to switch to it.
 struct TSectionTarget
 {
     IPhone *Phone = nullptr;
@@ -26,38 +28,7 @@ struct TSectionTarget
     TNodeData Record; // the focused node's record
     // The "Deleted items" node of its section.
     bool DeletedItems = false;
-
-    // Contacts: the caller group shown (null for all) and the view of the
-    // contacts in no group.
-    TNodeObject GroupFilter;
-    bool AssortedView = false;
-
-    // Gallery: media kind 0 images, 1 melodies and sounds, 2 videos, 3 all;
-    // view kind 0 gallery root, 1 storage root, 2 folder. A media root
-    // (MediaRoot) is shown as storage root in tree-view mode, else as folder.
-    int MediaKind = 3;
-    int ViewKind = 0;
-    bool MediaRoot = false;
-    TFileTreeItem *CurrentFolder = nullptr;
-
-    // To-do: the priorities shown (1 high to 3 low) and whether deleted
-    // to-dos show; KeepPriorityFilter leaves the window's filter as it is.
-    QList<int> PriorityFilter;
-    bool ShowDeleted = false;
-    bool KeepPriorityFilter = false;
-
-    // Messages: page 0 folders, 1 files; the folder filter bits (0 all, 4,
-    // 8, 16, 32, 128, 256, 1024) and the folder's entry id.
-    int ViewPage = 0;
-    int FolderFilter = 0;
-    quint32 FolderId = 4097;
-
-    // Calendar: 0 to 6 an entry kind, 10 all, 11 deleted or changed.
-    int EntryFilter = 10;
 };
-
-// The gallery's view kind for the target under the window's tree-view mode.
-int GalleryViewKind(const TSectionTarget &target, bool treeViewMode);
 
 class ISectionForm
 {

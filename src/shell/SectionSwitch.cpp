@@ -3,11 +3,9 @@
 #include "shell/SectionSwitch.h"
 
 #include "link/core/TraceLog.h"
-#include "link/phone/FileTree.h"
-#include "link/phone/FileTreeNodes.h"
 #include "link/phone/Phone.h"
+#include "link/phone/PhoneSubtree.h"
 #include "platform/Exception.h"
-#include "services/messages/MessageFolderNodes.h"
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeHost.h"
 #include "shell/PhoneTreeModel.h"
@@ -113,87 +111,8 @@ TSectionTarget MakeSectionTarget(const TNodeTree &tree, IPhone *phone, TTreeNode
     target.Level = tree.GetNodeLevel(node);
     target.SectionNode = target.Level <= 2 ? node : tree.GetAncestorAtLevel(node, 2);
     target.Record = node->Data();
-    if (!phone)
-        return target;
-
-    const TPhoneNodes &nodes = phone->Nodes();
-    TTreeNode *section = target.SectionNode;
-    const TNodeObject &data = node->Data().Data;
-    if (!section || target.Level < 2)
-        return target;
-
-    if (section == nodes.PhonebookNode) {
-        if (node == nodes.ContactsDeletedNode)
-            target.DeletedItems = true;
-        else if (node == nodes.AssortedNode)
-            target.AssortedView = true;
-        else if (node != section)
-            target.GroupFilter = data;
-    } else if (section == nodes.GalleryNode) {
-        if (node == section) {
-            target.MediaKind = 3;
-            target.ViewKind = 0;
-        } else if (node == nodes.ImagesNode || node == nodes.SoundsNode || node == nodes.VideosNode) {
-            IFileTreeNodes *files = phone->Service<IFileTreeNodes>();
-            target.CurrentFolder = files ? files->FileTreeRoot() : nullptr;
-            target.MediaKind = node == nodes.ImagesNode ? 0 : node == nodes.SoundsNode ? 1 : 2;
-            target.MediaRoot = true;
-            target.ViewKind = 2;
-        } else if (TFileTreeItem *item = data.As<TFileTreeItem>()) {
-            target.CurrentFolder = item;
-            const TTreeNode *media = tree.GetAncestorAtLevel(node, 3);
-            target.MediaKind = media == nodes.SoundsNode ? 1 : media == nodes.VideosNode ? 2 : 0;
-            target.ViewKind = 2;
-        }
-    } else if (section == nodes.ToDoNode) {
-        if (node == section) {
-            target.KeepPriorityFilter = true;
-        } else if (node == nodes.ToDoHighNode) {
-            target.PriorityFilter = {1};
-        } else if (node == nodes.ToDoNormalNode) {
-            target.PriorityFilter = {2};
-        } else if (node == nodes.ToDoLowNode) {
-            target.PriorityFilter = {3};
-        } else if (node == nodes.ToDoDeletedNode) {
-            target.ShowDeleted = true;
-            target.DeletedItems = true;
-        }
-    } else if (section == nodes.MessagingNode) {
-        target.ViewPage = node == section ? 0 : 1;
-        if (node == section || node == nodes.MessagesDeletedNode) {
-            target.DeletedItems = node == nodes.MessagesDeletedNode;
-            target.FolderFilter = target.DeletedItems ? 1024 : 0;
-            target.FolderId = 4097;
-        } else if (std::optional<TMessageFolderFacts> folder = GetMessageFolder(*phone, data)) {
-            if (folder->EntryKind == 2) {
-                target.FolderFilter = 256;
-            } else if (folder->EntryKind == 3) {
-                switch (folder->EntryId) {
-                case 4097: target.FolderFilter = 0; break;
-                case 4098: target.FolderFilter = 4; break;
-                case 4099: target.FolderFilter = 8; break;
-                case 4100: target.FolderFilter = 16; break;
-                case 4101: target.FolderFilter = 32; break;
-                default: target.FolderFilter = 128; break;
-                }
-            } else {
-                target.FolderFilter = 0;
-            }
-            target.FolderId = folder->EntryId;
-        }
-    } else if (section == nodes.CalendarNode) {
-        const std::pair<TTreeNode *, int> filters[] = {
-            {nodes.MeetingNode, 0},     {nodes.MemoNode, 1},     {nodes.AnniversaryNode, 2},
-            {nodes.TaskNode, 6},        {nodes.AppointmentNode, 3}, {nodes.ReminderNode, 4},
-            {nodes.AllDayEventNode, 5}, {nodes.CalendarDeletedNode, 11},
-        };
-        target.EntryFilter = 10;
-        for (const auto &[kindNode, filter] : filters) {
-            if (kindNode && node == kindNode)
-                target.EntryFilter = filter;
-        }
-        target.DeletedItems = node == nodes.CalendarDeletedNode;
-    }
+    if (phone)
+        target.DeletedItems = IsDeletedItemsNode(phone->Nodes(), node);
     return target;
 }
 
@@ -394,15 +313,6 @@ void TSectionSwitcher::Switch(TTreeNode *node)
     const TSectionTarget target = MakeSectionTarget(tree, phone, node);
     if (key != skMyPhones)
         Trace(names.Section);
-    if (key == nkPhonebook) {
-        Trace(target.AssortedView   ? QStringLiteral("Phonebook - Assorted")
-              : target.DeletedItems ? QStringLiteral("Phonebook - Deleted Items")
-              : target.GroupFilter  ? QStringLiteral("Phonebook - CallerGroup")
-                                    : QStringLiteral("Phonebook - All phonebook"));
-    } else if (key == nkCalendar) {
-        Trace(target.EntryFilter == 10 ? QStringLiteral("Calendar.filter: cftAll")
-                                       : QStringLiteral("Calendar.filter: Individual"));
-    }
 
     const TSectionFormFactory factory = FactoryOf(key);
     if (!factory) {

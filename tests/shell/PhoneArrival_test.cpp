@@ -2,6 +2,7 @@
 // as a COM port, the finder with the options enabling that port, the main
 // window shown offscreen, the phone session and its cache folder.
 
+#include "contacts/CallerGroupNodes.h"
 #include "contacts/ContactsRegistration.h"
 #include "contacts/n7650pbk.h"
 #include "contacts/PhonebookEntry.h"
@@ -338,20 +339,21 @@ TEST_F(PhoneArrivalTest, CachedCallerGroupsShowUnderThePhonebookOpenItAndCarryTh
             return nullptr;
         return window->Key == nkPhonebook ? &window->LastTarget : nullptr;
     };
+    const auto viewOf = [](const TSectionTarget &shown) { return PhonebookViewOf(*shown.Phone, shown.Node); };
     const TSectionTarget *target = open(family);
     ASSERT_NE(target, nullptr);
-    const TSymbianCallerGroup *group = target->GroupFilter.As<TSymbianCallerGroup>();
+    const TSymbianCallerGroup *group = viewOf(*target).GroupFilter.As<TSymbianCallerGroup>();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->Name(), QStringLiteral("Family"));
-    EXPECT_FALSE(target->AssortedView);
+    EXPECT_FALSE(viewOf(*target).AssortedView);
     ASSERT_NE(target = open(nodes.AssortedNode), nullptr);
-    EXPECT_TRUE(target->AssortedView);
-    EXPECT_FALSE(target->GroupFilter);
+    EXPECT_TRUE(viewOf(*target).AssortedView);
+    EXPECT_FALSE(viewOf(*target).GroupFilter);
     ASSERT_NE(target = open(nodes.ContactsDeletedNode), nullptr);
     EXPECT_TRUE(target->DeletedItems);
     ASSERT_NE(target = open(nodes.PhonebookNode), nullptr);
-    EXPECT_FALSE(target->GroupFilter);
-    EXPECT_FALSE(target->AssortedView);
+    EXPECT_FALSE(viewOf(*target).GroupFilter);
+    EXPECT_FALSE(viewOf(*target).AssortedView);
     EXPECT_FALSE(target->DeletedItems);
 
     // Editing the contact marks its group, the phonebook and the phone,

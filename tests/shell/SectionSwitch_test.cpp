@@ -106,21 +106,20 @@ TEST_F(SectionSwitchTest, NodesOfOneSectionUpdateTheWindowInPlace)
     TFakeSectionForm *phonebook = Active();
     ASSERT_NE(phonebook, nullptr);
     EXPECT_EQ(phonebook->Key, int(nkPhonebook));
-    EXPECT_EQ(phonebook->LastTarget.GroupFilter.As<TFakeCallerGroup>(), &A->Groups[0]);
+    EXPECT_EQ(phonebook->LastTarget.Node, A->GroupNodes[0]);
+    EXPECT_EQ(phonebook->LastTarget.Record.Data.As<TFakeCallerGroup>(), &A->Groups[0]);
     EXPECT_EQ(phonebook->Reused, 0);
 
     Select(n.AssortedNode);
     EXPECT_EQ(Active(), phonebook);
     EXPECT_EQ(phonebook->Reused, 1);
     EXPECT_EQ(phonebook->Updates, 1);
-    EXPECT_TRUE(phonebook->LastTarget.AssortedView);
-    EXPECT_TRUE(phonebook->LastTarget.GroupFilter.IsNull());
+    EXPECT_EQ(phonebook->LastTarget.Node, n.AssortedNode);
 
     Select(n.PhonebookNode);
     EXPECT_EQ(Active(), phonebook);
     EXPECT_EQ(phonebook->Reused, 2);
-    EXPECT_FALSE(phonebook->LastTarget.AssortedView);
-    EXPECT_TRUE(phonebook->LastTarget.GroupFilter.IsNull());
+    EXPECT_EQ(phonebook->LastTarget.Node, n.PhonebookNode);
     EXPECT_EQ(TFakeSectionForm::Created, 1);
 
     // Another phone's contacts use the same window.
@@ -344,79 +343,49 @@ TEST_F(SectionSwitchTest, WindowsRegisteredByTheProgramAreFound)
     EXPECT_EQ(Active()->Key, int(nkCalendar));
 }
 
-TEST(SectionTarget, NodesGiveTheirWindowsTheirFilters)
+TEST(SectionTarget, NodesGiveTheirWindowsTheirPlaceInTheTree)
 {
     TTreeFakeHost host;
     TTreeFakePhone *phone = host.List.Add(QStringLiteral("1"), QStringLiteral("P"));
-    phone->Folders = {{4097, 3, QStringLiteral("Local"), 0, 0}, {4098, 3, QStringLiteral("Inbox"), 1, 0},
-                      {4099, 3, QStringLiteral("Outbox"), 0, 0}, {4100, 3, QStringLiteral("Drafts"), 0, 0},
-                      {4101, 3, QStringLiteral("Sent"), 0, 0},   {5000, 3, QStringLiteral("Own"), 0, 0},
-                      {4200, 2, QStringLiteral("Mail"), 0, 0},   {4300, 5, QStringLiteral("Odd"), 0, 0}};
+    phone->Groups = {{1, QStringLiteral("Family")}};
+    phone->Folders = {{4098, 3, QStringLiteral("Inbox"), 1, 0}};
     TNodeTree tree;
     phone->SetTree(&tree);
     phone->BuildPhoneTree();
     const TPhoneNodes &n = phone->Nodes();
     const auto target = [&](TTreeNode *node) { return MakeSectionTarget(tree, phone, node); };
 
-    // Messages: page, folder filter and folder id.
-    struct TMessageCase
+    // Each section's view of its nodes is the section's own; the switch
+    // gives every window where the node lies and whether it is the
+    // section's "Deleted items".
+    struct TPlaceCase
     {
         TTreeNode *Node;
-        int Page;
-        int Filter;
-        quint32 Id;
+        TTreeNode *Section;
+        int Level;
+        bool DeletedItems;
     };
-    const TMessageCase messageCases[] = {
-        {n.MessagingNode, 0, 0, 4097},          {n.MessagesDeletedNode, 1, 1024, 4097},
-        {phone->FolderNodes[0], 1, 0, 4097},    {phone->FolderNodes[1], 1, 4, 4098},
-        {phone->FolderNodes[2], 1, 8, 4099},    {phone->FolderNodes[3], 1, 16, 4100},
-        {phone->FolderNodes[4], 1, 32, 4101},   {phone->FolderNodes[5], 1, 128, 5000},
-        {phone->FolderNodes[6], 1, 256, 4200},  {phone->FolderNodes[7], 1, 0, 4300},
+    const TPlaceCase cases[] = {
+        {n.PhoneNode, n.PhoneNode, 1, false},
+        {n.PhonebookNode, n.PhonebookNode, 2, false},
+        {phone->GroupNodes[0], n.PhonebookNode, 3, false},
+        {n.ContactsDeletedNode, n.PhonebookNode, 3, true},
+        {n.AppointmentNode, n.CalendarNode, 3, false},
+        {n.CalendarDeletedNode, n.CalendarNode, 3, true},
+        {n.ToDoHighNode, n.ToDoNode, 3, false},
+        {n.ToDoDeletedNode, n.ToDoNode, 3, true},
+        {phone->FolderNodes[0], n.MessagingNode, 3, false},
+        {n.MessagesDeletedNode, n.MessagingNode, 3, true},
+        {phone->GalleryFolderNodes[2], n.GalleryNode, 5, false},
     };
-    for (const TMessageCase &messageCase : messageCases) {
-        const TSectionTarget t = target(messageCase.Node);
-        EXPECT_EQ(t.SectionNode, n.MessagingNode);
-        EXPECT_EQ(t.ViewPage, messageCase.Page) << messageCase.Id;
-        EXPECT_EQ(t.FolderFilter, messageCase.Filter) << messageCase.Id;
-        EXPECT_EQ(t.FolderId, messageCase.Id);
+    for (const TPlaceCase &placeCase : cases) {
+        const TSectionTarget t = target(placeCase.Node);
+        SCOPED_TRACE(placeCase.Node->Data().Caption.toStdString());
+        EXPECT_EQ(t.Phone, phone);
+        EXPECT_EQ(t.Node, placeCase.Node);
+        EXPECT_EQ(t.SectionNode, placeCase.Section);
+        EXPECT_EQ(t.Level, placeCase.Level);
+        EXPECT_EQ(t.Record.Data, placeCase.Node->Data().Data);
+        EXPECT_EQ(t.DeletedItems, placeCase.DeletedItems);
     }
-
-    // To-do priorities.
-    EXPECT_EQ(target(n.ToDoHighNode).PriorityFilter, QList<int>{1});
-    EXPECT_EQ(target(n.ToDoNormalNode).PriorityFilter, QList<int>{2});
-    EXPECT_EQ(target(n.ToDoLowNode).PriorityFilter, QList<int>{3});
-    const TSectionTarget deletedToDo = target(n.ToDoDeletedNode);
-    EXPECT_TRUE(deletedToDo.PriorityFilter.isEmpty());
-    EXPECT_TRUE(deletedToDo.ShowDeleted);
-    EXPECT_FALSE(deletedToDo.KeepPriorityFilter);
-    EXPECT_TRUE(target(n.ToDoNode).KeepPriorityFilter);
-
-    // Calendar entry filters.
-    const std::pair<TTreeNode *, int> calendarCases[] = {
-        {n.CalendarNode, 10},   {n.AppointmentNode, 3}, {n.ReminderNode, 4},        {n.AnniversaryNode, 2},
-        {n.AllDayEventNode, 5}, {n.TaskNode, 6},        {n.CalendarDeletedNode, 11},
-    };
-    for (const auto &[node, filter] : calendarCases)
-        EXPECT_EQ(target(node).EntryFilter, filter) << node->Data().Caption.toStdString();
-
-    // Gallery views.
-    const TSectionTarget gallery = target(n.GalleryNode);
-    EXPECT_EQ(gallery.MediaKind, 3);
-    EXPECT_EQ(gallery.ViewKind, 0);
-    const TSectionTarget sounds = target(n.SoundsNode);
-    EXPECT_EQ(sounds.MediaKind, 1);
-    EXPECT_EQ(sounds.CurrentFolder, phone->FileRoot.get());
-    EXPECT_EQ(GalleryViewKind(sounds, true), 1);
-    EXPECT_EQ(GalleryViewKind(sounds, false), 2);
-    const TSectionTarget videoFolder = target(phone->GalleryFolderNodes[2]);
-    EXPECT_EQ(videoFolder.MediaKind, 2);
-    EXPECT_EQ(videoFolder.CurrentFolder, phone->ImagesFolder);
-    EXPECT_EQ(GalleryViewKind(videoFolder, true), 2);
-
-    // Contacts.
-    EXPECT_TRUE(target(n.ContactsDeletedNode).DeletedItems);
-    EXPECT_TRUE(target(n.ContactsDeletedNode).GroupFilter.IsNull());
-    EXPECT_TRUE(target(n.PhonebookNode).GroupFilter.IsNull());
-    EXPECT_EQ(target(n.PhoneNode).Level, 1);
-    EXPECT_EQ(target(n.PhoneNode).SectionNode, n.PhoneNode);
 }

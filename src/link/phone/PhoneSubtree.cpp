@@ -24,3 +24,21 @@ TTreeNode *FindSectionNode(const TNodeTree &tree, TTreeNode *node)
         return nullptr;
     return level <= 2 ? node : tree.GetAncestorAtLevel(node, 2);
 }
+
+bool LiesInSection(const TTreeNode *node, const TTreeNode *section)
+{
+    if (!section)
+        return false;
+    for (; node; node = node->Parent()) {
+        if (node == section)
+            return true;
+    }
+    return false;
+}
+
+bool IsDeletedItemsNode(const TPhoneNodes &nodes, const TTreeNode *node)
+{
+    return node
+           && (node == nodes.ContactsDeletedNode || node == nodes.CalendarDeletedNode
+               || node == nodes.ToDoDeletedNode || node == nodes.MessagesDeletedNode);
+}

@@ -1,7 +1,8 @@
 #pragma once
 // What the phones' subtrees in the phone tree share beyond the nodes
 // themselves: the display options the subtrees follow, the count suffix of a
-// message folder, and the section node of any node.
+// message folder, the section node of any node, whether a node lies in a
+// section, and the sections' "Deleted items" nodes.
 
 #include "link/phone/NodeTree.h"
 #include "link/phone/PhoneService.h"
@@ -31,3 +32,11 @@ QString MessageCountText(const TMessageCounts &counts, bool showTotal);
 // the root), else its ancestor at level 2; nullptr for a node that is not in
 // `tree`.
 TTreeNode *FindSectionNode(const TNodeTree &tree, TTreeNode *node);
+
+// `node` is `section` itself or lies below it; false when either is nullptr.
+// The sections' views ask this of the nodes the section switch hands them,
+// which it has found live in the tree.
+bool LiesInSection(const TTreeNode *node, const TTreeNode *section);
+
+// `node` is the "Deleted items" node of one of the phone's sections.
+bool IsDeletedItemsNode(const TPhoneNodes &nodes, const TTreeNode *node);

@@ -344,14 +344,14 @@ void TSymbianCalendar::ClearPhoneIds()
 
 bool TSymbianCalendar::MatchesFilter(T7650CalendarBasicEntry *entry, int filter, bool todosByPriority)
 {
-    if (filter == 10)
+    if (filter == cefAllEntries)
         return true;
-    if (filter == 11)
+    if (filter == cefDeletedEntries)
         return entry->Deleted;
     const int kind = entry->GetEntryKind();
     if (todosByPriority && !ModelIsSymbian9 && PriorityFromFilter(filter) != 0) {
         const auto *todo = dynamic_cast<T7650CalendarToDo *>(entry);
-        return kind == 6 && todo && todo->GetPriority() == PriorityFromFilter(filter);
+        return kind == cekTask && todo && todo->GetPriority() == PriorityFromFilter(filter);
     }
     return kind == EntryKindFromFilter(filter);
 }
@@ -369,7 +369,7 @@ bool TSymbianCalendar::HasChangedEntries(int filter)
 
 bool TSymbianCalendar::GetModified()
 {
-    return HasChangedEntries(10) || !DeletedEntries.empty();
+    return HasChangedEntries(cefAllEntries) || !DeletedEntries.empty();
 }
 
 TCalendarCounts TSymbianCalendar::CountEntries(bool deletedMode, TCalendarSet kinds)
@@ -408,7 +408,7 @@ int TSymbianCalendar::CountByTypes(TCalendarSet types) const
 
 bool TSymbianCalendar::MatchesOutdatedFilter(T7650CalendarBasicEntry *entry, int filter)
 {
-    if (filter != 10 && filter != 11 && entry->GetEntryKind() == 6 && !ModelIsSymbian9)
+    if (filter != cefAllEntries && filter != cefDeletedEntries && entry->GetEntryKind() == cekTask && !ModelIsSymbian9)
         return false;
     return MatchesFilter(entry, filter, false);
 }

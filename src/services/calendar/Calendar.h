@@ -100,8 +100,10 @@ struct TCalendarCounts
     int Today = 0;
 };
 
-// Filter bytes of the views: 0-6 an entry kind, 10 all entries, 11 deleted
-// entries and, on phones without Symbian 9, 7-9 the to-dos of priority 1-3.
+// Filter bytes of the views: 0-6 an entry kind (TCalendarEntryKind), 10 all
+// entries, 11 deleted entries and, on phones without Symbian 9, 7-9 the to-dos
+// of priority 1-3.
+enum : int { cefAllEntries = 10, cefDeletedEntries = 11 };
 int EntryKindFromFilter(int filter);
 // 1-3 for the filters 7-9, else 0.
 int PriorityFromFilter(int filter);

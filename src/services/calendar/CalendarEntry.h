@@ -33,6 +33,19 @@ class TSymbianCalendar;
 // The classes an entry can be of; the factory makes one by its class.
 enum class TCalendarEntryClass { Basic, Appointment, Event, Anniversary, Reminder, ToDo };
 
+// The kinds (GetEntryKind) by the names the windows and the phone tree's
+// nodes give them.
+enum TCalendarEntryKind : int {
+    cekMeeting = 0,
+    cekMemo = 1,
+    cekAnniversary = 2,
+    cekAppointment = 3,
+    cekReminder = 4,
+    cekAllDayEvent = 5,
+    cekTask = 6,
+    cekUnrecognised = 7,
+};
+
 class T7650CalendarBasicEntry
 {
 public:

@@ -5,6 +5,8 @@
 #include "link/phone/FileManager.h"
 #include "link/phone/FileTree.h"
 #include "link/phone/NodeTree.h"
+#include "link/phone/Phone.h"
+#include "link/phone/PhoneSubtree.h"
 #include "services/files/FileServiceView.h"
 
 #include <QCoreApplication>
@@ -122,4 +124,35 @@ void RefreshGalleryBranches(TNodeTree &tree, const TPhoneNodes &nodes, IFileServ
         tree.SetExpanded(media, expanded);
         CollapseBelow(tree, media);
     }
+}
+
+TGalleryView GalleryViewOf(const IPhone &phone, const TTreeNode *node)
+{
+    TGalleryView view;
+    const TPhoneNodes &nodes = phone.Nodes();
+    if (!LiesInSection(node, nodes.GalleryNode) || node == nodes.GalleryNode)
+        return view;
+    if (node == nodes.ImagesNode || node == nodes.SoundsNode || node == nodes.VideosNode) {
+        IFileTreeNodes *files = phone.Service<IFileTreeNodes>();
+        view.CurrentFolder = files ? files->FileTreeRoot() : nullptr;
+        view.MediaKind = node == nodes.ImagesNode  ? TGalleryView::Images
+                         : node == nodes.SoundsNode ? TGalleryView::Sounds
+                                                    : TGalleryView::Videos;
+        view.MediaRoot = true;
+        view.ViewKind = TGalleryView::Folder;
+    } else if (TFileTreeItem *item = node->Data().Data.As<TFileTreeItem>()) {
+        view.CurrentFolder = item;
+        view.MediaKind = LiesInSection(node, nodes.SoundsNode)   ? TGalleryView::Sounds
+                         : LiesInSection(node, nodes.VideosNode) ? TGalleryView::Videos
+                                                                 : TGalleryView::Images;
+        view.ViewKind = TGalleryView::Folder;
+    }
+    return view;
+}
+
+TGalleryView::TViewKind GalleryViewKind(const TGalleryView &view, bool treeViewMode)
+{
+    if (view.MediaRoot)
+        return treeViewMode ? TGalleryView::StorageRoot : TGalleryView::Folder;
+    return view.ViewKind;
 }

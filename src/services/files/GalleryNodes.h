@@ -2,9 +2,12 @@
 // The gallery's branches in the phone tree: under each of the Images,
 // "Melodies and Sounds" and Videos nodes, the drives and folders of the
 // phone's file tree that can hold that kind of file. Each added node has
-// kind -1 (nkMessageFolder) and its file-tree item as data.
+// kind -1 (nkMessageFolder) and its file-tree item as data. Beside them, the
+// view the gallery window takes from a node of its section.
 
 class IFileServiceView;
+class IPhone;
+class TFileTreeItem;
 class TNodeTree;
 class TTreeNode;
 struct TPhoneNodes;
@@ -20,3 +23,24 @@ void BuildGalleryBranch(TNodeTree &tree, TTreeNode *mediaRoot, int mediaKind, IF
 // collapsed. Nothing for a media node the phone does not have.
 void RefreshGalleryBranches(TNodeTree &tree, const TPhoneNodes &nodes, IFileServiceView &files,
                             bool showAllFlashFolders);
+
+// What the gallery window shows for a node of the gallery section.
+struct TGalleryView
+{
+    enum TMediaKind : int { Images = 0, Sounds = 1, Videos = 2, AllMedia = 3 };
+    enum TViewKind : int { GalleryRoot = 0, StorageRoot = 1, Folder = 2 };
+
+    TMediaKind MediaKind = AllMedia;
+    TViewKind ViewKind = GalleryRoot;
+    // One of the media nodes, which shows as a storage root in the window's
+    // tree-view mode and as a folder otherwise (GalleryViewKind).
+    bool MediaRoot = false;
+    // The file tree's root for a media node, the folder of a folder node.
+    TFileTreeItem *CurrentFolder = nullptr;
+};
+
+// The view of `node` on `phone`; the defaults for a node outside the section.
+TGalleryView GalleryViewOf(const IPhone &phone, const TTreeNode *node);
+
+// The view kind of `view` under the window's tree-view mode.
+TGalleryView::TViewKind GalleryViewKind(const TGalleryView &view, bool treeViewMode);

@@ -8,6 +8,7 @@
 #include "ui_Phonebook.h"
 
 #include "contacts/CallerGroups.h"
+#include "contacts/CallerGroupNodes.h"
 #include "contacts/n7650pbk.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/core/TraceLog.h"
@@ -277,9 +278,16 @@ void TPhonebookForm::SectionReused(const TSectionTarget &)
 void TPhonebookForm::SetSectionTarget(const TSectionTarget &target)
 {
     SetPhone(target.Phone);
-    GroupFilter = target.GroupFilter.As<TSymbianCallerGroup>();
-    AssortedView = target.AssortedView;
+    const TPhonebookView view = target.Phone ? PhonebookViewOf(*target.Phone, target.Node) : TPhonebookView();
+    GroupFilter = view.GroupFilter.As<TSymbianCallerGroup>();
+    AssortedView = view.AssortedView;
     DeletedView = target.DeletedItems;
+    // The section switch's trace names the view the node asks for.
+    CallLogger.Log(QStringLiteral("PhoneTreeFocusChanged - Phonebook - ")
+                   + QLatin1String(AssortedView      ? "Assorted"
+                                   : DeletedView     ? "Deleted Items"
+                                   : view.GroupFilter ? "CallerGroup"
+                                                      : "All phonebook"));
 }
 
 void TPhonebookForm::SectionUpdate(const TSectionTarget &)
