@@ -8,15 +8,17 @@
 #include "link/phone/FileManager.h"
 #include "link/phone/n7650Phone.h"
 #include "shell/DesktopUtils.h"
-#include "shell/Main.h"
+#include "shell/ShellHost.h"
 
 #include "ui_CGParams.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -25,13 +27,6 @@
 namespace {
 
 const QString ModifiedMark = QStringLiteral(" (*)");
-
-// Boxes go through the main window like every box of the program; with no
-// main window there is nobody to ask, and the box counts as closed.
-int AskUser(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
-{
-    return MainForm ? MainForm->ShowMessageBox(icon, text, int(buttons)) : int(QMessageBox::NoButton);
-}
 
 T7650Phonebook *ContactsOf(const TSymbianPhone *phone)
 {
@@ -56,10 +51,10 @@ QList<TFileTreeItem *> CardSoundFiles(const TSymbianPhone &phone)
 
 } // namespace
 
-TCGParamsForm::TCGParamsForm(QWidget *parent)
+TCGParamsForm::TCGParamsForm(IShellHost &shell, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint),
-      ui_(std::make_unique<Ui::TCGParamsForm>())
+      shell_(shell), ui_(std::make_unique<Ui::TCGParamsForm>())
 {
     ui_->setupUi(this);
     CGNameLabel = ui_->CGNameLabel;
@@ -69,13 +64,11 @@ TCGParamsForm::TCGParamsForm(QWidget *parent)
     PlayMelodyButton = ui_->PlayMelodyButton;
     ApplyButton = ui_->ApplyButton;
     CancelButton = ui_->CancelButton;
-    if (MainForm) {
-        // The group name is contact data and is shown in the contacts' font.
-        QFont font = CGNameEdit->font();
-        font.setFamily(MainForm->MainFont().family());
-        CGNameEdit->setFont(font);
-        RingtoneCombo->setFont(font);
-    }
+    // The group name is contact data and is shown in the contacts' font.
+    QFont font = CGNameEdit->font();
+    font.setFamily(shell_.MainFont().family());
+    CGNameEdit->setFont(font);
+    RingtoneCombo->setFont(font);
     connect(CGNameEdit, &QLineEdit::textChanged, this, &TCGParamsForm::UpdateState);
     connect(RingtoneCombo, &QComboBox::currentIndexChanged, this, &TCGParamsForm::UpdateState);
     connect(PlayMelodyButton, &QToolButton::clicked, this, &TCGParamsForm::PlayMelodyButtonClick);
@@ -165,10 +158,10 @@ void TCGParamsForm::ApplyButtonClick()
     }
     const T7650Phonebook *contacts = ContactsOf(Phone);
     if (name != GroupName && contacts && contacts->CallerGroupList().IndexOfName(name) >= 0) {
-        AskUser(QMessageBox::Critical,
-                tr("Caller group \"%1\" already exists. Please consider the different caller group name.")
-                    .arg(name),
-                QMessageBox::Ok);
+        shell_.ShowMessageBox(
+            QMessageBox::Critical,
+            tr("Caller group \"%1\" already exists. Please consider the different caller group name.").arg(name),
+            QMessageBox::Ok);
         return;
     }
     const bool toneChosen = RingtoneCombo->currentIndex() > 0;
@@ -184,6 +177,40 @@ void TCGParamsForm::ApplyButtonClick()
                         + tr("Note that setting new ringing tone to caller group means setting this ringing "
                              "tone to all contacts of this caller group.");
     }
-    if (AskUser(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+    if (shell_.ShowMessageBox(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes)
         accept();
+}
+
+std::optional<TCallerGroupAnswer> AskCallerGroupParams(IShellHost &shell, QWidget *parent, IPhone *phone,
+                                                       const TCallerGroupQuestion &question)
+{
+    const QPointer<QWidget> window(parent);
+    TCallerGroupAnswer answer;
+    {
+        // On the heap: should the window go while the dialog is up, the
+        // dialog goes with it as its child and must not be freed twice.
+        const QPointer<TCGParamsForm> dialog(new TCGParamsForm(shell, parent));
+        dialog->Phone = dynamic_cast<TSymbianPhone *>(phone);
+        dialog->GroupName = question.GroupName;
+        if (question.NewGroup)
+            dialog->RingtoneCombo->setEnabled(false);
+        if (question.RingtoneFocused)
+            dialog->RingtoneCombo->setFocus();
+        else
+            dialog->CGNameEdit->setFocus();
+        const bool ok = dialog->exec() == QDialog::Accepted;
+        if (!dialog || (parent && !window))
+            return std::nullopt;
+        if (ok) {
+            answer.Name = dialog->CGNameEdit->text();
+            if (!question.NewGroup && dialog->RingtoneCombo->currentIndex() > 0)
+                answer.Ringtone = dialog->RingtoneCombo->currentText();
+        }
+        delete dialog.data();
+    }
+    QCoreApplication::processEvents();
+    if (parent && !window)
+        return std::nullopt;
+    return answer;
 }

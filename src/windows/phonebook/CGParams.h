@@ -1,15 +1,19 @@
 #pragma once
 // TCGParamsForm, the caller group's name and ringing tone: opened by the
-// contacts window to add a group (empty GroupName) or to change one. The
-// dialog only checks and confirms; the caller trims CGNameEdit's text and
-// applies it and, when RingtoneCombo's index is above 0, the selected
-// item's text (a sound file's path on the phone).
+// contacts window's caller-group commands to add a group (empty GroupName)
+// or to change one. The dialog only checks and confirms; the caller trims
+// CGNameEdit's text and applies it and, when RingtoneCombo's index is above
+// 0, the selected item's text (a sound file's path on the phone). Its boxes
+// and font come from the shell its caller hands it.
 
 #include <QDialog>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
+class IPhone;
+class IShellHost;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -25,7 +29,7 @@ class TCGParamsForm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TCGParamsForm(QWidget *parent = nullptr);
+    explicit TCGParamsForm(IShellHost &shell, QWidget *parent = nullptr);
     ~TCGParamsForm() override;
 
     QLabel *CGNameLabel = nullptr;
@@ -61,5 +65,31 @@ private:
     // The local copy of the selected sound, empty when it has none on disk.
     QString SelectedLocalFile() const;
 
+    IShellHost &shell_;
     std::unique_ptr<Ui::TCGParamsForm> ui_;
 };
+
+// What the caller-group commands open the dialog with.
+struct TCallerGroupQuestion
+{
+    // A new group: no name yet, and no ringing tone to choose.
+    bool NewGroup = false;
+    QString GroupName;
+    // The control the dialog opens at.
+    bool RingtoneFocused = false;
+};
+
+// The dialog's outcome: both empty when it was cancelled.
+struct TCallerGroupAnswer
+{
+    // As typed; the commands trim it.
+    QString Name;
+    // A sound file's path on the phone; empty: the members keep their tones.
+    QString Ringtone;
+};
+
+// Shows the dialog modally over `parent` for the phone's caller groups and
+// lets the window's queued events run once it has closed. Nothing when
+// `parent` went away meanwhile: the caller is to stop without touching it.
+std::optional<TCallerGroupAnswer> AskCallerGroupParams(IShellHost &shell, QWidget *parent, IPhone *phone,
+                                                       const TCallerGroupQuestion &question);

@@ -1,195 +1,130 @@
-// The contacts window's caller-group commands: putting the selected
-// contacts into a group or taking them out (from the context menu's
-// "Assign to caller group" or a drop on a group's node in the phone tree),
-// adding a group, and renaming a group or giving its members a ringing
-// tone. Everything changes in memory only; the next write of the contacts
-// or of the caller groups takes it to the phone.
-
-#include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/CallerGroupCommands.h"
 
 #include "contacts/CallerGroups.h"
 #include "contacts/n7650pbk.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/core/StrF.h"
-#include "link/core/TraceLog.h"
-#include "link/phone/n7650Phone.h"
+#include "link/phone/NodeTree.h"
 #include "link/phone/Phone.h"
-#include "shell/Main.h"
 #include "shell/PhoneTree.h"
-#include "windows/phonebook/CGParams.h"
-#include "windows/phonebook/PhonebookActions.h"
-#include "windows/phonebook/PhonebookColumns.h"
-#include "windows/phonebook/PhonebookGrid.h"
+#include "shell/ShellHost.h"
+#include "windows/phonebook/PhonebookContext.h"
 #include "windows/phonebook/PhonebookGridModel.h"
-#include "windows/phonebook/PhonebookRows.h"
 
-#include <QAction>
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QItemSelection>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPointer>
 #include <QScopeGuard>
-#include <QTimer>
 
 #include <algorithm>
 
-namespace {
-
-void RepaintPhoneNode(const TPhonebookForm &form)
+TCallerGroupCommands::TCallerGroupCommands(IPhonebookContext &context)
+    : AskParams([&context](const TCallerGroupQuestion &question) {
+          return AskCallerGroupParams(context.Shell(), context.DialogParent(), context.ShownPhone(), question);
+      }),
+      context_(context)
 {
-    if (form.Phone && MainForm && MainForm->PhoneTree)
-        MainForm->PhoneTree->Nodes().InvalidateNode(form.Phone->Nodes().PhoneNode);
 }
 
-// The contact still belongs to the node the window shows.
-bool StaysInView(const TPhonebookForm &form, const TSymbianPhonebookEntry &contact)
+bool TCallerGroupCommands::KeepsCallerGroups(const IPhone *phone)
 {
-    if (form.GroupFilter && contact.Groups.IndexOf(form.GroupFilter->ID()) < 0)
-        return false;
-    return !(form.AssortedView && contact.Groups.Count() > 0);
+    return !phone || !phone->IsWinCE();
 }
-
-// The row becomes the focused and selected one, in the focused column (the
-// name column without one).
-void FocusRow(TPhonebookForm &form, const TPhonebookRow *row)
-{
-    const int visible = row ? form.GridModel()->VisibleRowOf(row) : -1;
-    if (visible < 0)
-        return;
-    const QModelIndex current = form.PBGrid->currentIndex();
-    const int column = current.isValid() ? current.column() : ColumnIndexOfTag(PhonebookColumnTag::Name);
-    const QModelIndex target = form.GridModel()->index(visible, column);
-    form.PBGrid->selectionModel()->setCurrentIndex(target, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    form.PBGrid->scrollTo(target);
-    form.PBGrid->FocusChanged();
-}
-
-// The phone tree's node below the phone's "Phonebook" node that stands for
-// the group; null when there is none.
-TTreeNode *GroupNode(const TPhonebookForm &form, const TSymbianCallerGroup *group)
-{
-    if (!form.Phone || !MainForm || !MainForm->PhoneTree)
-        return nullptr;
-    const TNodeTree &tree = MainForm->PhoneTree->Nodes();
-    TTreeNode *phonebook = form.Phone->Nodes().PhonebookNode;
-    for (TTreeNode *node = phonebook ? tree.GetFirstChild(phonebook) : nullptr; node;
-         node = tree.GetNextSibling(node)) {
-        const TNodeData *record = tree.GetNodeData(static_cast<const TTreeNode *>(node));
-        if (record && record->Kind == nkCallerGroup && record->Data.As<TSymbianCallerGroup>() == group)
-            return node;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 // ---- assigning groups ---------------------------------------------------------------------
 
-void TPhonebookForm::SetSelectedCallerGroup(int groupId, bool add, bool replace)
+void TCallerGroupCommands::SetSelectedGroup(int groupId, bool join, bool replace)
 {
-    QList<int> visible = PBGrid->SelectedRowIndexes();
+    TPhonebookGridModel &rows = context_.GridRows();
+    QList<int> visible = context_.SelectedRowIndexes();
     std::sort(visible.begin(), visible.end());
     // Rows leave while the loop runs: it walks the rows themselves.
     QList<TPhonebookRow *> selected;
     for (const int one : std::as_const(visible)) {
-        if (TPhonebookRow *row = model_->RowAt(one); row && row->Entry)
+        if (TPhonebookRow *row = rows.RowAt(one); row && row->Entry)
             selected.append(row);
     }
-    const TPhonebookRow *focusAfter = visible.isEmpty() ? nullptr : model_->RowAt(visible.first() - 1);
+    const TPhonebookRow *focusAfter = visible.isEmpty() ? nullptr : rows.RowAt(visible.first() - 1);
     if (!focusAfter)
-        focusAfter = model_->RowAt(0);
+        focusAfter = rows.RowAt(0);
 
-    PBGrid->setUpdatesEnabled(false);
-    if (MainForm)
-        MainForm->DisableTreeEvents();
+    IShellHost &shell = context_.Shell();
+    context_.BeginRowChanges();
+    shell.DisableTreeEvents();
     bool rowsLeft = false;
-    QItemSelection leaving;
-    model_->BeginRowRemoval();
+    QList<const TPhonebookRow *> leaving;
+    rows.BeginRowRemoval();
     {
         const auto end = qScopeGuard([&] {
-            // Rows about to leave are unselected first: the selection does
-            // not follow rows that a layout change takes away.
-            PBGrid->selectionModel()->select(leaving, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-            model_->EndRowRemoval();
-            if (MainForm)
-                MainForm->EnableTreeEvents();
-            PBGrid->setUpdatesEnabled(true);
+            context_.UnselectRows(leaving);
+            rows.EndRowRemoval();
+            shell.EnableTreeEvents();
+            context_.EndRowChanges();
         });
         for (TPhonebookRow *row : std::as_const(selected)) {
             TSymbianPhonebookEntry *contact = row->Entry;
             if (replace || groupId == -1)
                 contact->Groups.Clear();
             if (groupId != -1) {
-                if (add)
+                if (join)
                     contact->Groups.AddUnique(groupId);
                 else
                     contact->Groups.Remove(groupId);
             }
             contact->Changed = true;
-            if (StaysInView(*this, *contact)) {
-                model_->EntryChanged(contact);
+            if (StaysInView(*contact)) {
+                rows.EntryChanged(contact);
                 continue;
             }
-            const int at = model_->VisibleRowOf(row);
-            if (at >= 0)
-                leaving.select(model_->index(at, 0), model_->index(at, 0));
+            leaving.append(row);
             if (row == focusAfter)
                 focusAfter = nullptr;
-            model_->HideRow(row);
+            rows.HideRow(row);
             rowsLeft = true;
         }
     }
 
     if (rowsLeft) {
         try {
-            FocusRow(*this, focusAfter ? focusAfter : model_->RowAt(0));
+            context_.FocusGridRow(focusAfter ? focusAfter : rows.RowAt(0));
         } catch (...) {
+            // Where the focus lands is no reason to undo the groups set.
         }
     }
-    PBGrid->viewport()->update();
-    UpdateActions();
-    UpdateStatusBar(true);
-    RepaintPhoneNode(*this);
+    context_.RepaintRows();
+    context_.UpdateCommands();
+    context_.UpdateCounts();
+    RepaintPhoneNode();
 }
 
-void TPhonebookForm::SetCallerGroupItemClick(QAction *item)
+void TCallerGroupCommands::AssignSelected(int groupId, bool join)
 {
-    if (!item)
-        return;
-    CallLogger.Log("PhonebookForm.SetCallerGroupItemClick");
-    PBGrid->CancelEdit();
-    // A checkable item has its tick toggled by the menu before it fires.
-    const bool ticked = item->isCheckable() ? item->isChecked() : true;
-    SetSelectedCallerGroup(item->data().toInt(), ticked, false);
-    CallLogger.Log("Exit - PhonebookForm.SetCallerGroupItemClick");
+    context_.CancelCellEdit();
+    SetSelectedGroup(groupId, join, false);
+}
+
+bool TCallerGroupCommands::StaysInView(const TSymbianPhonebookEntry &contact) const
+{
+    if (const TSymbianCallerGroup *shown = context_.ShownCallerGroup();
+        shown && contact.Groups.IndexOf(shown->ID()) < 0)
+        return false;
+    return !(context_.AssortedShown() && contact.Groups.Count() > 0);
 }
 
 // ---- the groups themselves --------------------------------------------------------------
 
-void TPhonebookForm::CGAddItemClick()
+void TCallerGroupCommands::AddGroup()
 {
-    const QAction *add = Actions().Action("CGAddItem");
-    if (add && !add->isVisible())
+    if (!KeepsCallerGroups(context_.ShownPhone()))
         return;
-    QString name;
-    {
-        const QPointer<TPhonebookForm> self(this);
-        TCGParamsForm dialog(this);
-        dialog.Phone = dynamic_cast<TSymbianPhone *>(Phone);
-        dialog.RingtoneCombo->setEnabled(false);
-        dialog.CGNameEdit->setFocus();
-        const bool ok = dialog.exec() == QDialog::Accepted;
-        if (!self || !ok)
-            return;
-        name = TrimControlsW(dialog.CGNameEdit->text());
-    }
-    QCoreApplication::processEvents();
-    if (name.isEmpty() || !Phonebook)
+    TCallerGroupQuestion question;
+    question.NewGroup = true;
+    const std::optional<TCallerGroupAnswer> answer = AskParams(question);
+    if (!answer)
+        return;
+    const QString name = TrimControlsW(answer->Name);
+    T7650Phonebook *contacts = context_.ShownContacts();
+    if (name.isEmpty() || !contacts)
         return;
 
-    TSymbianCallerGroupList &groups = Phonebook->CallerGroupList();
+    TSymbianCallerGroupList &groups = contacts->CallerGroupList();
     // The list would merge a second group of that name into the first (or
     // free the first), leaving the tree a node too many or one without its
     // group.
@@ -200,118 +135,89 @@ void TPhonebookForm::CGAddItemClick()
         TSymbianCallerGroup *group = groups.GetGroup(index);
         // The phone does not have it until the groups are written.
         group->SetChanged(true);
-        if (Phone && MainForm && MainForm->PhoneTree && Phone->Nodes().PhonebookNode) {
-            TNodeTree &tree = MainForm->PhoneTree->Nodes();
+        const IPhone *phone = context_.ShownPhone();
+        if (TTreeNode *phonebook = phone ? phone->Nodes().PhonebookNode : nullptr) {
+            TNodeTree &tree = context_.Shell().Tree().Nodes();
             tree.BeginUpdate();
             const auto end = qScopeGuard([&tree] { tree.EndUpdate(); });
-            TTreeNode *node = tree.AddChild(Phone->Nodes().PhonebookNode);
+            TTreeNode *node = tree.AddChild(phonebook);
             if (TNodeData *record = tree.GetNodeData(node)) {
                 record->Caption = name;
                 record->Kind = nkCallerGroup;
                 record->Data = TNodeObject::Of(group);
             }
         }
-        if (MainForm && MainForm->PhoneTree && Phone)
-            MainForm->PhoneTree->PhoneTreeStructureChange(Phone->Nodes().PhonebookNode);
+        SortGroupNodes();
     }
-    RepaintPhoneNode(*this);
-    RebuildCallerGroupMenu();
-    UpdateActions();
+    RepaintPhoneNode();
+    context_.CallerGroupsChanged();
+    context_.UpdateCommands();
 }
 
-void TPhonebookForm::CallerGroupParamsButtonClick(const QObject *sender)
+void TCallerGroupCommands::EditShownGroup(bool ringtoneFocused)
 {
-    EditCallerGroupParams(sender && sender == Actions().Action("CGSetRingtoneItem") ? 1 : 0);
-}
-
-void TPhonebookForm::EditCallerGroupParams(int focus)
-{
-    if (!GroupFilter)
+    const TSymbianCallerGroup *group = context_.ShownCallerGroup();
+    if (!group)
         return;
-    QString name;
-    QString ringtone;
-    {
-        const QPointer<TPhonebookForm> self(this);
-        TCGParamsForm dialog(this);
-        dialog.Phone = dynamic_cast<TSymbianPhone *>(Phone);
-        dialog.GroupName = GroupFilter->Name();
-        if (focus == 1)
-            dialog.RingtoneCombo->setFocus();
-        else
-            dialog.CGNameEdit->setFocus();
-        const bool ok = dialog.exec() == QDialog::Accepted;
-        if (!self)
-            return;
-        if (ok) {
-            name = TrimControlsW(dialog.CGNameEdit->text());
-            if (dialog.RingtoneCombo->currentIndex() > 0)
-                ringtone = dialog.RingtoneCombo->currentText();
-        }
-    }
-    QCoreApplication::processEvents();
-    if (!name.isEmpty() || !ringtone.isEmpty())
-        ApplyCallerGroupParams(name, ringtone);
-    UpdateActions();
+    const std::optional<TCallerGroupAnswer> answer =
+        AskParams({.GroupName = group->Name(), .RingtoneFocused = ringtoneFocused});
+    if (!answer)
+        return;
+    const QString name = TrimControlsW(answer->Name);
+    if (!name.isEmpty() || !answer->Ringtone.isEmpty())
+        ApplyToShownGroup(name, answer->Ringtone);
+    context_.UpdateCommands();
 }
 
-void TPhonebookForm::ApplyCallerGroupParams(const QString &name, const QString &ringtone)
+void TCallerGroupCommands::ApplyToShownGroup(const QString &name, const QString &ringtone)
 {
-    TSymbianCallerGroup *group = GroupFilter;
+    TSymbianCallerGroup *group = context_.ShownCallerGroup();
     if (!group)
         return;
     if (!name.isEmpty() && name != group->Name()) {
         group->SetName(name);
-        if (TTreeNode *node = GroupNode(*this, group)) {
-            TNodeTree &tree = MainForm->PhoneTree->Nodes();
+        if (TTreeNode *node = GroupNode(group)) {
+            TNodeTree &tree = context_.Shell().Tree().Nodes();
             if (TNodeData *record = tree.GetNodeData(node))
                 record->Caption = name;
             tree.InvalidateNode(node);
-            MainForm->PhoneTree->PhoneTreeStructureChange(Phone->Nodes().PhonebookNode);
-            RepaintPhoneNode(*this);
+            SortGroupNodes();
+            RepaintPhoneNode();
         }
-        RebuildCallerGroupMenu();
-        ShowGroupCommands();
+        context_.CallerGroupsChanged();
     }
-    if (!ringtone.isEmpty() && Phonebook) {
+    T7650Phonebook *contacts = context_.ShownContacts();
+    if (!ringtone.isEmpty() && contacts) {
+        TPhonebookGridModel &rows = context_.GridRows();
         // Every member takes the tone, also those the location filter or
         // the hidden deleted contacts keep out of the grid.
-        for (int i = 0; i < Phonebook->Count(); ++i) {
-            TSymbianPhonebookEntry *contact = Phonebook->GetEntry(i);
+        for (int i = 0; i < contacts->Count(); ++i) {
+            TSymbianPhonebookEntry *contact = contacts->GetEntry(i);
             if (contact && contact->Groups.IndexOf(group->ID()) >= 0) {
                 contact->SetRingtone(ringtone);
-                model_->EntryChanged(contact);
+                rows.EntryChanged(contact);
             }
         }
-        model_->UpdateRowHeight();
-        PBGrid->viewport()->update();
-        RepaintPhoneNode(*this);
+        rows.UpdateRowHeight();
+        context_.RepaintRows();
+        RepaintPhoneNode();
     }
 }
 
-// ---- menus and what others ask --------------------------------------------------------
+// ---- what others ask --------------------------------------------------------------------
 
-bool TPhonebookForm::CallerGroupsMenuPopup()
+int TCallerGroupCommands::ShownGroupID(const IPhonebookContext &context)
 {
-    // A mobile-device phone keeps no caller groups of its own.
-    if (Phone && Phone->IsWinCE())
-        return false;
-    const bool grouped = GroupFilter != nullptr;
-    if (QAction *rename = Actions().Action("CGRenameItem"))
-        rename->setEnabled(grouped);
-    ShowGroupCommands();
-    return true;
+    const TSymbianCallerGroup *group = context.ShownCallerGroup();
+    return group ? group->ID() : -1;
 }
 
-int TPhonebookForm::CurrentCallerGroupID() const
+QString TCallerGroupCommands::GroupNames(const IPhonebookContext &context, const TSymbianPhonebookEntry *entry)
 {
-    return GroupFilter ? GroupFilter->ID() : -1;
-}
-
-QString TPhonebookForm::CallerGroupNames(const TSymbianPhonebookEntry *entry) const
-{
-    if (!entry || !Phonebook)
+    const T7650Phonebook *contacts = context.ShownContacts();
+    if (!entry || !contacts)
         return {};
-    const TSymbianCallerGroupList &groups = Phonebook->CallerGroupList();
+    const TSymbianCallerGroupList &groups = contacts->CallerGroupList();
     QStringList names;
     for (const qint32 id : entry->Groups.Values()) {
         const int index = groups.IndexOfID(id);
@@ -321,19 +227,32 @@ QString TPhonebookForm::CallerGroupNames(const TSymbianPhonebookEntry *entry) co
     return names.join(QStringLiteral(", "));
 }
 
-void TPhonebookForm::ConnectCallerGroupCommands()
+// ---- the phone tree ---------------------------------------------------------------------
+
+TTreeNode *TCallerGroupCommands::GroupNode(const TSymbianCallerGroup *group) const
 {
-    if (QMenu *assign = Actions().Menu("ChangeCallerGroupMenu")) {
-        connect(assign, &QMenu::triggered, this, [this](QAction *item) {
-            // "No caller group" runs through its own entry.
-            if (item && item != Actions().Action("NoCallerGroupItem") && !item->isSeparator())
-                SetCallerGroupItemClick(item);
-        });
+    const IPhone *phone = context_.ShownPhone();
+    if (!phone)
+        return nullptr;
+    const TNodeTree &tree = context_.Shell().Tree().Nodes();
+    TTreeNode *phonebook = phone->Nodes().PhonebookNode;
+    for (TTreeNode *node = phonebook ? tree.GetFirstChild(phonebook) : nullptr; node;
+         node = tree.GetNextSibling(node)) {
+        const TNodeData *record = tree.GetNodeData(static_cast<const TTreeNode *>(node));
+        if (record && record->Kind == nkCallerGroup && record->Data.As<TSymbianCallerGroup>() == group)
+            return node;
     }
-    if (QMenu *groups = Actions().Menu("CallerGroupsMenu")) {
-        connect(groups, &QMenu::aboutToShow, this, [this, groups] {
-            if (!CallerGroupsMenuPopup())
-                QTimer::singleShot(0, groups, &QMenu::close);
-        });
-    }
+    return nullptr;
+}
+
+void TCallerGroupCommands::RepaintPhoneNode() const
+{
+    if (const IPhone *phone = context_.ShownPhone())
+        context_.Shell().Tree().Nodes().InvalidateNode(phone->Nodes().PhoneNode);
+}
+
+void TCallerGroupCommands::SortGroupNodes() const
+{
+    if (const IPhone *phone = context_.ShownPhone())
+        context_.Shell().Tree().PhoneTreeStructureChange(phone->Nodes().PhonebookNode);
 }

@@ -10,6 +10,7 @@
 
 #include "shell/MainIntf.h"
 #include "shell/SectionForms.h"
+#include "windows/phonebook/PhonebookContext.h"
 #include "windows/phonebook/PhonebookProgress.h"
 #include "windows/phonebook/PhonebookSettings.h"
 #include "windows/phonebook/PhonebookWindowOptions.h"
@@ -71,7 +72,11 @@ struct TPhonebookReportSetup
     std::function<bool(const TSymbianPhonebookEntry *)> EntryFilter;
 };
 
-class TPhonebookForm : public QWidget, public ISectionForm, public IPhonebookSection, public IPhonebookCommands
+class TPhonebookForm : public QWidget,
+                       public ISectionForm,
+                       public IPhonebookSection,
+                       public IPhonebookCommands,
+                       public IPhonebookContext
 {
     Q_OBJECT
 public:
@@ -97,8 +102,9 @@ public:
     QObject *ContactsGrid() const override;
     bool RightClickInGrid() const override;
 
-    // ---- caller groups (CallerGroupCommands.cpp); the changes reach the
-    // phone with its next write ----
+    // ---- caller groups (PhonebookCallerGroups.cpp, forwarding to
+    // TCallerGroupCommands); the changes reach the phone with its next
+    // write ----
     // The selected contacts join group `groupId` (`add`) or leave it;
     // `replace` first empties their groups, and -1 ("No caller group") only
     // empties them. Rows that no longer belong to the node shown leave the
@@ -126,6 +132,27 @@ public:
     QString CallerGroupNames(const TSymbianPhonebookEntry *entry) const;
     void ConnectCallerGroupCommands();
     // ---- end of caller groups ----
+
+    // ---- IPhonebookContext: what the command groups work through
+    // (PhonebookCallerGroups.cpp) ----
+    IShellHost &Shell() const override;
+    QWidget *DialogParent() override { return this; }
+    IPhone *ShownPhone() const override { return Phone; }
+    T7650Phonebook *ShownContacts() const override { return Phonebook; }
+    TSymbianCallerGroup *ShownCallerGroup() const override { return GroupFilter; }
+    bool AssortedShown() const override { return AssortedView; }
+    TPhonebookGridModel &GridRows() const override { return *model_; }
+    QList<int> SelectedRowIndexes() const override;
+    void CancelCellEdit() override;
+    void BeginRowChanges() override;
+    void EndRowChanges() override;
+    void UnselectRows(const QList<const TPhonebookRow *> &rows) override;
+    void FocusGridRow(const TPhonebookRow *row) override;
+    void RepaintRows() override;
+    void UpdateCommands() override;
+    void UpdateCounts() override;
+    void CallerGroupsChanged() override;
+    // ---- end of IPhonebookContext ----
 
     // ---- moving contact data without the phone (PhonebookTransfer.cpp,
     // PhonebookFind.cpp); the changes reach a phone with its next write ----

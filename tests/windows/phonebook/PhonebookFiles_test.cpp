@@ -70,7 +70,7 @@ public:
     TSymbianPhonebook book;
 };
 
-QStringList Texts(const QList<QAction *> &items)
+QStringList ActionTexts(const QList<QAction *> &items)
 {
     QStringList texts;
     for (const QAction *item : items)
@@ -126,7 +126,7 @@ protected:
 
     QStringList GroupMenuTexts() const
     {
-        return Texts(window->Actions().Menu("ChangeCallerGroupMenu")->actions());
+        return ActionTexts(window->Actions().Menu("ChangeCallerGroupMenu")->actions());
     }
 
     QStringList VCardFiles(const QString &path) const

@@ -36,7 +36,7 @@ protected:
     // A caller-group dialog over the test phone, shown (and so filled).
     std::unique_ptr<TCGParamsForm> ShowGroupDialog(const QString &groupName)
     {
-        auto dialog = std::make_unique<TCGParamsForm>();
+        auto dialog = std::make_unique<TCGParamsForm>(*form);
         dialog->Phone = phones.phone_.get();
         dialog->GroupName = groupName;
         dialog->show();
@@ -131,7 +131,7 @@ TEST_F(SmallDialogsTest, ChangesAreConfirmedAndOnlyYesClosesWithOK)
 TEST_F(SmallDialogsTest, CallerGroupDialogWithoutPhoneEndsCancelledAtOnce)
 {
     Open({});
-    TCGParamsForm dialog;
+    TCGParamsForm dialog(*form);
     bool stuck = false;
     // Should the dialog wait for the user after all, the test still ends.
     QTimer::singleShot(3000, &dialog, [&] {

@@ -1,0 +1,169 @@
+// The contacts window's side of its caller-group commands: the window as
+// the commands' IPhonebookContext, and the slots its actions table, menus
+// and the phone tree call, which hand over to TCallerGroupCommands.
+
+#include "windows/phonebook/Phonebook.h"
+
+#include "link/core/TraceLog.h"
+#include "shell/Main.h"
+#include "windows/phonebook/CallerGroupCommands.h"
+#include "windows/phonebook/PhonebookActions.h"
+#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+
+#include <QAction>
+#include <QItemSelection>
+#include <QMenu>
+#include <QTimer>
+
+// ---- IPhonebookContext ------------------------------------------------------------------
+
+IShellHost &TPhonebookForm::Shell() const
+{
+    Q_ASSERT(MainForm);
+    return *MainForm;
+}
+
+QList<int> TPhonebookForm::SelectedRowIndexes() const
+{
+    return PBGrid->SelectedRowIndexes();
+}
+
+void TPhonebookForm::CancelCellEdit()
+{
+    PBGrid->CancelEdit();
+}
+
+void TPhonebookForm::BeginRowChanges()
+{
+    PBGrid->setUpdatesEnabled(false);
+}
+
+void TPhonebookForm::EndRowChanges()
+{
+    PBGrid->setUpdatesEnabled(true);
+}
+
+void TPhonebookForm::UnselectRows(const QList<const TPhonebookRow *> &rows)
+{
+    QItemSelection leaving;
+    for (const TPhonebookRow *row : rows) {
+        const int at = model_->VisibleRowOf(row);
+        if (at >= 0)
+            leaving.select(model_->index(at, 0), model_->index(at, 0));
+    }
+    // One change for all of them: each would otherwise bring the commands
+    // up to date on its own.
+    PBGrid->selectionModel()->select(leaving, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+}
+
+void TPhonebookForm::FocusGridRow(const TPhonebookRow *row)
+{
+    const int visible = row ? model_->VisibleRowOf(row) : -1;
+    if (visible < 0)
+        return;
+    // The focused column stays; the name column without one.
+    const QModelIndex current = PBGrid->currentIndex();
+    const int column = current.isValid() ? current.column() : ColumnIndexOfTag(PhonebookColumnTag::Name);
+    const QModelIndex target = model_->index(visible, column);
+    PBGrid->selectionModel()->setCurrentIndex(target, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    PBGrid->scrollTo(target);
+    PBGrid->FocusChanged();
+}
+
+void TPhonebookForm::RepaintRows()
+{
+    PBGrid->viewport()->update();
+}
+
+void TPhonebookForm::UpdateCommands()
+{
+    UpdateActions();
+}
+
+void TPhonebookForm::UpdateCounts()
+{
+    UpdateStatusBar(true);
+}
+
+void TPhonebookForm::CallerGroupsChanged()
+{
+    RebuildCallerGroupMenu();
+    ShowGroupCommands();
+}
+
+// ---- the commands' slots ----------------------------------------------------------------
+
+void TPhonebookForm::SetSelectedCallerGroup(int groupId, bool add, bool replace)
+{
+    TCallerGroupCommands(*this).SetSelectedGroup(groupId, add, replace);
+}
+
+void TPhonebookForm::SetCallerGroupItemClick(QAction *item)
+{
+    if (!item)
+        return;
+    CallLogger.Log("PhonebookForm.SetCallerGroupItemClick");
+    // A checkable item has its tick toggled by the menu before it fires.
+    const bool ticked = item->isCheckable() ? item->isChecked() : true;
+    TCallerGroupCommands(*this).AssignSelected(item->data().toInt(), ticked);
+    CallLogger.Log("Exit - PhonebookForm.SetCallerGroupItemClick");
+}
+
+void TPhonebookForm::CGAddItemClick()
+{
+    TCallerGroupCommands(*this).AddGroup();
+}
+
+void TPhonebookForm::CallerGroupParamsButtonClick(const QObject *sender)
+{
+    EditCallerGroupParams(sender && sender == Actions().Action("CGSetRingtoneItem") ? 1 : 0);
+}
+
+void TPhonebookForm::EditCallerGroupParams(int focus)
+{
+    TCallerGroupCommands(*this).EditShownGroup(focus == 1);
+}
+
+void TPhonebookForm::ApplyCallerGroupParams(const QString &name, const QString &ringtone)
+{
+    TCallerGroupCommands(*this).ApplyToShownGroup(name, ringtone);
+}
+
+int TPhonebookForm::CurrentCallerGroupID() const
+{
+    return TCallerGroupCommands::ShownGroupID(*this);
+}
+
+QString TPhonebookForm::CallerGroupNames(const TSymbianPhonebookEntry *entry) const
+{
+    return TCallerGroupCommands::GroupNames(*this, entry);
+}
+
+bool TPhonebookForm::CallerGroupsMenuPopup()
+{
+    if (!TCallerGroupCommands::KeepsCallerGroups(Phone))
+        return false;
+    if (QAction *rename = Actions().Action("CGRenameItem"))
+        rename->setEnabled(GroupFilter != nullptr);
+    ShowGroupCommands();
+    return true;
+}
+
+void TPhonebookForm::ConnectCallerGroupCommands()
+{
+    if (QMenu *assign = Actions().Menu("ChangeCallerGroupMenu")) {
+        connect(assign, &QMenu::triggered, this, [this](QAction *item) {
+            // "No caller group" runs through its own entry.
+            if (item && item != Actions().Action("NoCallerGroupItem") && !item->isSeparator())
+                SetCallerGroupItemClick(item);
+        });
+    }
+    if (QMenu *groups = Actions().Menu("CallerGroupsMenu")) {
+        connect(groups, &QMenu::aboutToShow, this, [this, groups] {
+            if (!CallerGroupsMenuPopup())
+                QTimer::singleShot(0, groups, &QMenu::close);
+        });
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+// IPhonebookContext: what the contacts window's command groups need of the
+// window — the phone and the node it shows, the grid's rows with their
+// selection and focus, bringing what it draws up to date, and the shell. A
+// command group is a class of its own over this interface, so it holds no
+// widget and a test drives it with a fake context and no window;
+// TPhonebookForm implements it.
+
+#include <QList>
+
+class IPhone;
+class IShellHost;
+class QWidget;
+class T7650Phonebook;
+class TPhonebookGridModel;
+class TSymbianCallerGroup;
+struct TPhonebookRow;
+
+class IPhonebookContext
+{
+public:
+    virtual ~IPhonebookContext() = default;
+
+    // ---- the shell ----
+    virtual IShellHost &Shell() const = 0;
+    // The window the commands' dialogs belong to (they go when it goes).
+    virtual QWidget *DialogParent() = 0;
+
+    // ---- what the window shows ----
+    // The phone whose contacts are shown; null before the window has one.
+    virtual IPhone *ShownPhone() const = 0;
+    // That phone's contacts; null while it has no contacts service.
+    virtual T7650Phonebook *ShownContacts() const = 0;
+    // The caller group whose node is shown; null on the other nodes.
+    virtual TSymbianCallerGroup *ShownCallerGroup() const = 0;
+    // The "Assorted" node is shown: the contacts in no caller group.
+    virtual bool AssortedShown() const = 0;
+
+    // ---- the rows ----
+    virtual TPhonebookGridModel &GridRows() const = 0;
+    // The selected rows as the model numbers them, in no particular order.
+    virtual QList<int> SelectedRowIndexes() const = 0;
+    // An in-place edit of a cell ends without being applied.
+    virtual void CancelCellEdit() = 0;
+    // Bracket a run of row changes: meanwhile the grid draws nothing.
+    virtual void BeginRowChanges() = 0;
+    virtual void EndRowChanges() = 0;
+    // The rows leave the selection. Called while they are still shown: a
+    // selection does not follow rows that a layout change takes away.
+    virtual void UnselectRows(const QList<const TPhonebookRow *> &rows) = 0;
+    // The row becomes the focused one and is selected too, scrolled into
+    // view, in the focused column.
+    virtual void FocusGridRow(const TPhonebookRow *row) = 0;
+
+    // ---- bringing the window up to date ----
+    // The grid draws its rows anew (values, heights).
+    virtual void RepaintRows() = 0;
+    // The commands' enabled and shown states after a change of data.
+    virtual void UpdateCommands() = 0;
+    // The status bar counts the contacts again.
+    virtual void UpdateCounts() = 0;
+    // The caller groups' menu items and the captions naming the group shown,
+    // after a group was added or renamed.
+    virtual void CallerGroupsChanged() = 0;
+};
