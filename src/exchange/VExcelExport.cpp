@@ -216,8 +216,10 @@ bool TVExcelExport::WriteExport(QIODevice &device)
         WriteRecord(XlsFormat, XlsShortText(format));
     }
     const TExcelColor captionColor = excelOptions_.RowHeaderFontColor();
-    if (captionColor != TExcelColor::eclDefault)
-        WriteRecord(XlsFormat, XlsShortText(QLatin1Char('[') + ExcelColorName(captionColor) + QStringLiteral("]General")));
+    if (captionColor != TExcelColor::eclDefault) {
+        const QString colored = QLatin1Char('[') + ExcelColorName(captionColor) + QStringLiteral("]General");
+        WriteRecord(XlsFormat, XlsShortText(colored));
+    }
 
     const auto xf = [this](int fontIndex, int format) {
         QByteArray record;
@@ -367,8 +369,11 @@ void TVExcelExport::WriteCell(int row, int column, const IExportField &field)
             time = value.time();
             ok = value.isValid();
         }
-        if (text != made && !ok)
-            XlsConversionError(text, type == TFieldType::ftDate ? "date" : type == TFieldType::ftTime ? "time" : "date and time");
+        if (text != made && !ok) {
+            XlsConversionError(text, type == TFieldType::ftDate   ? "date"
+                                     : type == TFieldType::ftTime ? "time"
+                                                                  : "date and time");
+        }
         const int offset = type == TFieldType::ftDate ? 2 : type == TFieldType::ftTime ? 3 : 4;
         number(XlsDayNumber(date, time), integerXf + offset);
         return;

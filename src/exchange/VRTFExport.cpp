@@ -7,7 +7,8 @@ namespace Zandrel {
 namespace {
 
 const QByteArray RtfCellStart = QByteArrayLiteral("\\pard\\intbl\\li30\\ri30");
-const QByteArray RtfBorders = QByteArrayLiteral("\\clbrdrl\\brdrth \\clbrdrr\\brdrth \\clbrdrt\\brdrth \\clbrdrb\\brdrth");
+const QByteArray RtfBorders =
+    QByteArrayLiteral("\\clbrdrl\\brdrth \\clbrdrr\\brdrth \\clbrdrt\\brdrth \\clbrdrb\\brdrth");
 constexpr int RtfTableLeft = 36;
 
 bool RtfIsNumeric(TFieldType type)
