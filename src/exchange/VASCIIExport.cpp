@@ -1,6 +1,7 @@
 #include "exchange/VASCIIExport.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -96,6 +97,8 @@ bool TVASCIIExport::NextRow()
 
 bool TVASCIIExport::WriteExport(QIODevice &device)
 {
+    // The stream lives for this export only, also when the device fails.
+    const auto release = qScopeGuard([this] { out_.reset(); });
     tablePhase_ = false;
     bool finished = false;
     switch (exportType_) {
@@ -113,7 +116,6 @@ bool TVASCIIExport::WriteExport(QIODevice &device)
         break;
     }
     out_->Flush();
-    out_.reset();
     return finished;
 }
 

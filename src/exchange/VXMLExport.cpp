@@ -2,6 +2,8 @@
 
 #include "link/core/TraceLog.h"
 
+#include <QScopeGuard>
+
 namespace Zandrel {
 
 namespace {
@@ -81,7 +83,7 @@ bool TVXMLExport::WriteExport(QIODevice &device)
 {
     IExportDataset &table = *Dataset();
     QList<int> exported;
-    QStringList fixedTexts;
+    QStringList fixedTexts = {options_.Version()};
     for (int i = 0; i < table.FieldCount(); ++i) {
         const IExportField &field = table.Field(i);
         if (!IsFieldExported(field))
@@ -101,7 +103,9 @@ bool TVXMLExport::WriteExport(QIODevice &device)
                            .arg(options_.Encoding(), encodingName));
     }
 
+    // The file lives for this export only, also when the device fails.
     file_ = std::make_unique<TXMLFile>(device, encoding);
+    const auto release = qScopeGuard([this] { file_.reset(); });
     file_->WriteStart();
     file_->WriteLn(QStringLiteral("<?xml version=\"%1\" encoding=\"%2\" standalone=\"%3\"?>")
                        .arg(EncodeText(options_.Version()), encodingName,
@@ -141,7 +145,6 @@ bool TVXMLExport::WriteExport(QIODevice &device)
     if (finished)
         WriteClosing();
     file_->Flush();
-    file_.reset();
     return finished;
 }
 

@@ -94,3 +94,27 @@ TEST(ExportFiles, AFailedExportKeepsTheOldFileWhole)
     // No temporary file is left behind.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), ExportKinds::Names().size());
 }
+
+TEST(ExportFiles, WriteTheirFrameForAnEmptyTable)
+{
+    const struct
+    {
+        const char *kind;
+        QByteArray ending;
+    } rows[] = {
+        {"txt", " Name Age\r\n\r\n\r\n"},
+        {"csv", "Name;Age\r\n"},
+        {"dif", "TUPLES\r\n0,0\r\n\"\"\r\nDATA\r\n0,0\r\n\"\"\r\n-1,0\r\nBOT\r\n1,0\r\n\"Name\"\r\n1,0\r\n\"Age\"\r\n"
+                "-1,0\r\nEOD\r\n"},
+        {"sylk", "C;X2;Y1;K\"Age\"\r\nE\r\n"},
+        {"xml", "<ROWDATA>\r\n</ROWDATA>\r\n</DATAPACKET>\r\n"},
+        {"dbf", "\x0D\x1A"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.kind);
+        TMemoryData table;
+        ExportTables::FillNameAge(table, {});
+        std::unique_ptr<TVExport> exporter = ExportKinds::Make(QLatin1String(row.kind));
+        EXPECT_TRUE(ExportKinds::Run(*exporter, table).endsWith(row.ending));
+    }
+}

@@ -83,6 +83,20 @@ TEST(AsciiExport, AlignsFixedColumnsRightAndSeparatesTabbedCells)
               QByteArray("     ab  1\r\n   abcd 22\r\n\r\n"));
 }
 
+TEST(AsciiExport, KeepsEachTextRowOnOneLine)
+{
+    TMemoryData table;
+    ExportTables::FillNameAge(table, {{"a\tb\r\nc", 1}});
+    const auto spaced = [](int spacing) {
+        return [spacing](TVASCIIExport &exporter) {
+            exporter.SetColHeaders(false);
+            exporter.TxtOptions().SetSpacing(spacing);
+        };
+    };
+    EXPECT_EQ(AsciiExport(table, TASCIIExportType::etTxt, spaced(0)), QByteArray("a b c\t1\t\r\n\r\n"));
+    EXPECT_EQ(AsciiExport(table, TASCIIExportType::etTxt, spaced(1)), QByteArray(" a\tb c 1\r\n\r\n"));
+}
+
 TEST(AsciiExport, WritesTheTitleBeforeTheHeaderAndCaptions)
 {
     TMemoryData table;

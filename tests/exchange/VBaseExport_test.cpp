@@ -6,6 +6,7 @@
 #include "exchange/VBaseExport.h"
 
 #include "ExportTables.h"
+#include "link/core/TraceLog.h"
 #include "platform/DesktopApplications.h"
 #include "support/FailDevice.h"
 #include "support/TestFiles.h"
@@ -266,6 +267,15 @@ TEST(BaseExport, StopsAfterTheRowAndCommitsTheStoppedFile)
     EXPECT_EQ(ReadFile(exporter.FileName()), QByteArray("Name|Age\r\nAnn|30\r\nBob|40\r\nCy|50\r\n"));
     EXPECT_EQ(desktop.launched, QStringList{S("viewer.desktop ") + exporter.FileName()});
     EXPECT_EQ(desktop.asked, QStringList{S("text/plain")});
+
+    // Printing through the file's application has no counterpart here.
+    CallLogger.Clear();
+    exporter.SetShowFile(false);
+    exporter.SetPrintFile(true);
+    EXPECT_TRUE(exporter.Execute());
+    EXPECT_EQ(desktop.launched.size(), 1);
+    ASSERT_EQ(CallLogger.Count(), 1);
+    EXPECT_TRUE(CallLogger.Lines().first().contains("printing"));
 }
 
 TEST(BaseExport, StartsWhereTheTableStandsWhenAsked)
