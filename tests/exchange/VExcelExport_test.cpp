@@ -159,10 +159,16 @@ TEST(XlsExport, CutsTextsTo255Characters)
     table.Append();
     table.SetValue(0, QString(300, QLatin1Char('x')));
     table.First();
-    const QList<XlsTestRecord> labels = XlsTestOf(XlsTestRecords(XlsTestRun(table)), 0x04);
+    const QList<XlsTestRecord> records = XlsTestRecords(XlsTestRun(table, [](TVExcelExport &exporter) {
+        exporter.ExcelOptions().SetPageHeader(QString(300, QLatin1Char('h')));
+    }));
+    const QList<XlsTestRecord> labels = XlsTestOf(records, 0x04);
     ASSERT_EQ(labels.size(), 2);
     EXPECT_EQ(labels[1].data.size(), 255 + 8);
     EXPECT_EQ(quint8(labels[1].data.at(7)), 255);
+    // The page texts keep one length byte too.
+    ASSERT_EQ(XlsTestOf(records, 0x14).size(), 1);
+    EXPECT_EQ(XlsTestOf(records, 0x14)[0].data, char(255) + QByteArray(255, 'h'));
 }
 
 TEST(XlsExport, WidensColumnsByTextWidthOrCaption)
@@ -245,4 +251,20 @@ TEST(XlsExport, ACellTextThatIsNoNumberEndsTheExport)
     TVExcelExport exporter;
     exporter.OnGetExportText = [](TVExport &, const IExportField &, QString &text) { text = S("five"); };
     EXPECT_THROW(OfficeKinds::Run(exporter, table), TExportError);
+}
+
+TEST(XlsExport, TakesTheCaptionColourFromTheCaptionFont)
+{
+    TExcelOptions options;
+    EXPECT_EQ(options.RowHeaderFont().Style, TFontStyles(TFontStyle::fsBold));
+    TExportFont font;
+    font.Color = clGreen;
+    options.SetRowHeaderFont(font);
+    EXPECT_EQ(options.RowHeaderFontColor(), TExcelColor::eclGreen);
+    font.Color = clNavy;
+    options.SetRowHeaderFont(font);
+    EXPECT_EQ(options.RowHeaderFontColor(), TExcelColor::eclDefault);
+    options.SetRowHeaderFontColor(TExcelColor::eclCyan);
+    EXPECT_EQ(options.RowHeaderFont().Color, clAqua);
+    EXPECT_EQ(ExcelColorName(TExcelColor::eclCyan), S("Cyan"));
 }

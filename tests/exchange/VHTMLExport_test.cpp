@@ -84,7 +84,10 @@ TEST(HtmlExport, StyleSheetLinesFollowTheOptions)
         exporter.SetHTMLTemplate(THTMLTemplate::htGray);
         exporter.HTMLOptions().DefaultOptions = THTMLDefaultOption::doFontName;
         exporter.TableOptions().BorderColor = clNavy;
+        exporter.SetColumnsAllign({S("age = alCenter"), S("Name=L"), S("Name=sideways")});
     }));
+    EXPECT_TRUE(lines.contains(S("    <td class=\"TrOdd\" align=Center>5</td>")));
+    EXPECT_TRUE(lines.contains(S("    <td class=\"TrOdd\" align=Left>a</td>")));
     EXPECT_TRUE(lines.contains(S("  .ThRows { background-color: #808080;  color: #ffffff;")));
     EXPECT_TRUE(lines.contains(S("            font-size: 10pt;")));
     EXPECT_TRUE(lines.contains(S("  .TrOdd  { background-color: #eeeeee;  color: #000000;")));
