@@ -63,9 +63,14 @@ QByteArray XlsShortText(const QString &text)
     return bytes;
 }
 
+constexpr int XlsMaxRow = 0xFFFF;
+
 // Row, column and the three attribute bytes every cell record begins with.
+// A row beyond 16 bits would wrap onto the first rows and write over them.
 QByteArray XlsCellStart(int row, int column, int xf)
 {
+    if (row > XlsMaxRow)
+        throw TExportError(QStringLiteral("A sheet holds at most %1 rows").arg(XlsMaxRow + 1));
     QByteArray data;
     XlsPut16(data, row);
     XlsPut16(data, column);

@@ -268,3 +268,16 @@ TEST(XlsExport, TakesTheCaptionColourFromTheCaptionFont)
     EXPECT_EQ(options.RowHeaderFont().Color, clAqua);
     EXPECT_EQ(ExcelColorName(TExcelColor::eclCyan), S("Cyan"));
 }
+
+TEST(XlsExport, ARowBeyondTheSheetsLastIsAnError)
+{
+    TMemoryData table;
+    ExportTables::FillNameAge(table, {{"Ann", 5}});
+    TVExcelExport exporter;
+    // Header lines fill rows 0 to 65535; the captions would wrap to row 0.
+    exporter.SetHeader(QStringList(65536, S("h")));
+    EXPECT_THROW(OfficeKinds::Run(exporter, table), TExportError);
+    exporter.SetHeader(QStringList(65535, S("h")));
+    exporter.SetColHeaders(false);
+    EXPECT_NO_THROW(OfficeKinds::Run(exporter, table));
+}
