@@ -109,8 +109,12 @@ QString TVHTMLExport::EncodeText(const QString &text) const
 {
     QString out;
     out.reserve(text.size() + 8);
+    bool afterBreak = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
+        const bool isBreak = c == QLatin1Char('\r') || c == QLatin1Char('\n');
+        if (!isBreak)
+            afterBreak = false;
         switch (c.unicode()) {
         case '"':
             out += QLatin1String("&quot;");
@@ -126,12 +130,11 @@ QString TVHTMLExport::EncodeText(const QString &text) const
             break;
         case '\r':
         case '\n':
-            // CR LF (or LF CR) is one break.
-            if (i > 0 && (text.at(i - 1) == QLatin1Char('\r') || text.at(i - 1) == QLatin1Char('\n'))
-                && text.at(i - 1) != c) {
-                break;
-            }
-            out += QLatin1String("<br>");
+            // The second of two break characters in a row is dropped, so CR LF
+            // is one break.
+            if (!afterBreak)
+                out += QLatin1String("<br>");
+            afterBreak = !afterBreak;
             break;
         default:
             out += c;
@@ -251,14 +254,14 @@ void TVHTMLExport::Prepare()
     rowsWritten_ = 0;
 }
 
-void TVHTMLExport::WriteHead(const QString &title)
+void TVHTMLExport::WriteHead(bool withTitle)
 {
     out_->WriteLn(u"<HTML>");
     out_->WriteLn(u"<HEAD>");
     out_->WriteLn(QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%1\">")
                       .arg(EncodingName(encoding_)));
-    if (!title.isNull())
-        out_->WriteLn(QStringLiteral(" <Title>") + EncodeText(title) + QStringLiteral("</Title>"));
+    if (withTitle)
+        out_->WriteLn(QStringLiteral(" <Title>") + EncodeText(Title()) + QStringLiteral("</Title>"));
     const QString link = usingCSS_ == TUsingCSS::usExternal ? CSSLink() : QString();
     if (!link.isEmpty()) {
         out_->WriteLn(QStringLiteral(" <link rel=\"stylesheet\" type=\"text/css\" href=\"") + EncodeText(link)
@@ -274,7 +277,7 @@ void TVHTMLExport::WriteHead(const QString &title)
 
 void TVHTMLExport::WritePageStart()
 {
-    WriteHead(Title().isNull() ? QStringLiteral("") : Title());
+    WriteHead(true);
     out_->WriteLn(u"<BODY>");
     for (const QString &line : Header())
         out_->WriteLn(line);
@@ -448,7 +451,7 @@ bool TVHTMLExport::WriteFiles()
     SaveFile(FileName(), [&](QIODevice &file) {
         out_ = std::make_unique<TVExportStream>(file, encoding_);
         out_->WriteStart();
-        WriteHead(QString());
+        WriteHead(false);
         out_->WriteLn(u"<BODY>");
         out_->WriteLn(u"<UL>");
         for (const QString &name : std::as_const(pages)) {

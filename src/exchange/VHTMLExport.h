@@ -120,7 +120,8 @@ private:
     // links it.
     QString CSSPath() const;
     QString CSSLink() const;
-    void WriteHead(const QString &title);
+    // The page head; the index page has no title.
+    void WriteHead(bool withTitle);
     void WritePageStart();
     bool WritePageRows();
     void WritePageEnd();

@@ -190,3 +190,10 @@ TEST(HtmlExport, AStopClosesThePageAndWritesNoIndex)
     EXPECT_EQ(page.count("class=\"TrOdd\""), 2);
     EXPECT_TRUE(page.endsWith("</Table>\r\n<br>\r\n</BODY>\r\n</HTML>\r\n"));
 }
+
+TEST(HtmlExport, EncodesEntitiesAndLineBreaks)
+{
+    const TVHTMLExport exporter;
+    EXPECT_EQ(exporter.EncodeText(S("\"a\" & <b>")), S("&quot;a&quot; &amp; &lt;b&gt;"));
+    EXPECT_EQ(exporter.EncodeText(S("a\r\nb\nc\n\n\nd")), S("a<br>b<br>c<br><br>d"));
+}
