@@ -264,7 +264,7 @@ void TVExport::OpenResultFile()
         // The program's own output, opened by the application the desktop
         // gives its type.
         IDesktopApplications &desktop = desktop_ ? *desktop_ : DesktopApplications();
-        const QString path = QFileInfo(fileName_).absoluteFilePath();
+        const QString path = QFileInfo(ResultFileName()).absoluteFilePath();
         const QString type = QMimeDatabase().mimeTypeForFile(path).name();
         const QList<TDesktopApplication> applications = desktop.ApplicationsFor(type);
         QString error;

@@ -168,6 +168,9 @@ protected:
     // Fires OnStopExport; a format closes its stopped file first.
     virtual void DoStopExport();
     virtual void OpenResultFile();
+    // The file OpenResultFile opens: FileName, unless the format wrote
+    // others instead.
+    virtual QString ResultFileName() const { return fileName_; }
 
     void DoBeginExport();
     void DoEndExport();

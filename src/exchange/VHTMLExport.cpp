@@ -371,6 +371,11 @@ void TVHTMLExport::WritePageEnd()
     out_->WriteLn(u"</HTML>");
 }
 
+QString TVHTMLExport::ResultFileName() const
+{
+    return maxRecords_ > 0 && !generateIndex_ ? PageFileName(1) : FileName();
+}
+
 void TVHTMLExport::DoStopExport()
 {
     WritePageEnd();

@@ -112,6 +112,9 @@ protected:
     bool WriteFiles() override;
     // Closes the page after the stopped row; no index follows.
     void DoStopExport() override;
+    // Paged without an index, FileName is never written: the first page is
+    // opened instead.
+    QString ResultFileName() const override;
 
 private:
     void Prepare();

@@ -3,6 +3,7 @@
 // files and every page is checked by an HTML parser.
 
 #include "exchange/VHTMLExport.h"
+#include "platform/DesktopApplications.h"
 
 #include "ExportTables.h"
 #include "OfficeKinds.h"
@@ -10,6 +11,7 @@
 #include "support/TestText.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -30,6 +32,18 @@ QByteArray HtmlTestRun(TMemoryData &table, const std::function<void(TVHTMLExport
         setUp(exporter);
     return OfficeKinds::Run(exporter, table);
 }
+
+class HtmlTestDesktop : public IDesktopApplications
+{
+public:
+    QList<TDesktopApplication> ApplicationsFor(const QString &) override { return {{S("viewer"), S("Viewer")}}; }
+    bool Launch(const QString &, const QString &filePath, QString &) override
+    {
+        opened.append(QFileInfo(filePath).fileName());
+        return true;
+    }
+    QStringList opened;
+};
 
 } // namespace
 
@@ -196,4 +210,23 @@ TEST(HtmlExport, EncodesEntitiesAndLineBreaks)
     const TVHTMLExport exporter;
     EXPECT_EQ(exporter.EncodeText(S("\"a\" & <b>")), S("&quot;a&quot; &amp; &lt;b&gt;"));
     EXPECT_EQ(exporter.EncodeText(S("a\r\nb\nc\n\n\nd")), S("a<br>b<br>c<br><br>d"));
+}
+
+TEST(HtmlExport, ShowsTheIndexOrElseTheFirstPage)
+{
+    QTemporaryDir folder;
+    TMemoryData table;
+    ExportTables::FillNameAge(table, {{"a", 1}, {"b", 2}, {"c", 3}});
+    HtmlTestDesktop desktop;
+    TVHTMLExport exporter;
+    exporter.SetDataset(&table);
+    exporter.SetFileName(folder.filePath(S("list.htm")));
+    exporter.SetShowFile(true);
+    exporter.SetDesktopApplications(&desktop);
+    exporter.Execute();
+    exporter.SetMaxRecords(2);
+    exporter.Execute();
+    exporter.SetGenerateIndex(true);
+    exporter.Execute();
+    EXPECT_EQ(desktop.opened, (QStringList{S("list.htm"), S("list01.htm"), S("list.htm")}));
 }
