@@ -4,11 +4,17 @@
 // fixed-width text includes its measuring pass, every text kind its first
 // pass that decides the encoding. "Latin" tables stay Windows-1252; the
 // "Cyrillic" one (a Cyrillic name in the last row) is written in UTF-8, so
-// its first pass reads every row. "per_row" is the time per row.
+// its first pass reads every row. The sheet, RTF and HTML writers run on
+// the same 21 columns; the RTF document holds its body in memory and writes
+// it once, the HTML page decides its encoding by a first pass too.
+// "per_row" is the time per row.
 
 #include "exchange/MemoryData.h"
 #include "exchange/VASCIIExport.h"
 #include "exchange/VDBFExport.h"
+#include "exchange/VExcelExport.h"
+#include "exchange/VHTMLExport.h"
+#include "exchange/VRTFExport.h"
 #include "exchange/VXMLExport.h"
 
 #include <QDate>
@@ -97,6 +103,27 @@ void Dbf(benchmark::State &state)
     RunExport(state, [] { return std::unique_ptr<TVExport>(std::make_unique<TVDBFExport>()); }, false);
 }
 
+void Xls(benchmark::State &state)
+{
+    RunExport(state, [] { return std::unique_ptr<TVExport>(std::make_unique<TVExcelExport>()); }, false);
+}
+void Rtf(benchmark::State &state)
+{
+    RunExport(state, [] { return std::unique_ptr<TVExport>(std::make_unique<TVRTFExport>()); }, false);
+}
+void RtfCyrillic(benchmark::State &state)
+{
+    RunExport(state, [] { return std::unique_ptr<TVExport>(std::make_unique<TVRTFExport>()); }, true);
+}
+void Html(benchmark::State &state)
+{
+    RunExport(state, [] { return std::unique_ptr<TVExport>(std::make_unique<TVHTMLExport>()); }, false);
+}
+void HtmlCyrillic(benchmark::State &state)
+{
+    RunExport(state, [] { return std::unique_ptr<TVExport>(std::make_unique<TVHTMLExport>()); }, true);
+}
+
 } // namespace
 
 BENCHMARK(FixedText)->Unit(benchmark::kMillisecond);
@@ -108,3 +135,8 @@ BENCHMARK(Sylk)->Unit(benchmark::kMillisecond);
 BENCHMARK(Xml)->Unit(benchmark::kMillisecond);
 BENCHMARK(XmlCyrillic)->Unit(benchmark::kMillisecond);
 BENCHMARK(Dbf)->Unit(benchmark::kMillisecond);
+BENCHMARK(Xls)->Unit(benchmark::kMillisecond);
+BENCHMARK(Rtf)->Unit(benchmark::kMillisecond);
+BENCHMARK(RtfCyrillic)->Unit(benchmark::kMillisecond);
+BENCHMARK(Html)->Unit(benchmark::kMillisecond);
+BENCHMARK(HtmlCyrillic)->Unit(benchmark::kMillisecond);

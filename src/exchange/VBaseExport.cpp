@@ -117,6 +117,15 @@ bool TVExport::Execute()
     if (fileName_.isEmpty())
         throw TExportError(QStringLiteral("Invalid file name!"));
     CheckDataset();
+    if (WriteFiles()) {
+        DoEndExport();
+        OpenResultFile();
+    }
+    return true;
+}
+
+bool TVExport::WriteFiles()
+{
     bool finished = false;
     QString reason;
     // A device failure raises through the save, which then keeps the old
@@ -130,11 +139,7 @@ bool TVExport::Execute()
         &reason);
     if (result != SaveResult::Saved)
         throw TExportError(reason);
-    if (finished) {
-        DoEndExport();
-        OpenResultFile();
-    }
-    return true;
+    return finished;
 }
 
 bool TVExport::Execute(QIODevice &device)
@@ -147,12 +152,17 @@ bool TVExport::Execute(QIODevice &device)
 
 bool TVExport::Run(QIODevice &device)
 {
+    BeginRun();
+    return WriteExport(device);
+}
+
+void TVExport::BeginRun()
+{
     stopRequested_ = false;
     BuildColumnCaptions();
     if (goToFirstRecord_)
         dataset_->First();
     DoBeginExport();
-    return WriteExport(device);
 }
 
 void TVExport::BuildColumnCaptions()
@@ -254,7 +264,7 @@ void TVExport::OpenResultFile()
         // The program's own output, opened by the application the desktop
         // gives its type.
         IDesktopApplications &desktop = desktop_ ? *desktop_ : DesktopApplications();
-        const QString path = QFileInfo(fileName_).absoluteFilePath();
+        const QString path = QFileInfo(ResultFileName()).absoluteFilePath();
         const QString type = QMimeDatabase().mimeTypeForFile(path).name();
         const QList<TDesktopApplication> applications = desktop.ApplicationsFor(type);
         QString error;

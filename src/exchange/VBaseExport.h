@@ -157,10 +157,20 @@ protected:
     // checked and the captions built; the dataset stands at its first row
     // when GoToFirstRecord. Raises TExportError when the device fails.
     virtual bool WriteExport(QIODevice &device) = 0;
+    // The path form's files; false when a stop ended the export. One atomic
+    // save of FileName holding what WriteExport writes; a format that writes
+    // several files (pages, a style sheet) saves each itself, after BeginRun.
+    virtual bool WriteFiles();
+    // What precedes every format's writing: the captions built, the dataset
+    // at its first row when GoToFirstRecord, OnBeginExport fired.
+    void BeginRun();
 
     // Fires OnStopExport; a format closes its stopped file first.
     virtual void DoStopExport();
     virtual void OpenResultFile();
+    // The file OpenResultFile opens: FileName, unless the format wrote
+    // others instead.
+    virtual QString ResultFileName() const { return fileName_; }
 
     void DoBeginExport();
     void DoEndExport();

@@ -1,0 +1,114 @@
+// The sheet, RTF and HTML files read back by readers that are not ours:
+// xlrd for the sheet, unrtf for the RTF document, xmllint's HTML parser for
+// every page and the index.
+
+#include "ExportReaders.h"
+#include "ExportTables.h"
+#include "OfficeKinds.h"
+#include "support/TestText.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Zandrel;
+
+namespace {
+
+QJsonObject OfficeRead(const QString &python, const QString &kind, const QString &path)
+{
+    QProcess reader;
+    reader.start(python, {S(EXCHANGE_READERS_DIR "/read_office.py"), kind, path});
+    if (!reader.waitForFinished(30000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+        ADD_FAILURE() << reader.readAllStandardError().toStdString();
+        return QJsonObject();
+    }
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
+void OfficeWrite(TVExport &exporter, TMemoryData &table, const QString &path)
+{
+    exporter.SetDataset(&table);
+    exporter.SetFileName(path);
+    exporter.SetHeader({S("Contacts")});
+    exporter.SetFooter({S("End of list")});
+    ASSERT_TRUE(exporter.Execute());
+}
+
+} // namespace
+
+TEST(OfficeReadBack, TheSheetGivesTheTablesCells)
+{
+    const QString python = ExportReaders::Python(S("xlrd"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3-xlrd is not installed";
+    QTemporaryDir folder;
+    TMemoryData table;
+    ExportTables::FillMixed(table);
+    const QString path = folder.filePath(S("table.xls"));
+    OfficeWrite(*OfficeKinds::Make(S("xls")), table, path);
+    const QList<QStringList> expected = {
+        {S("Contacts"), S(""), S(""), S(""), S(""), S("")},
+        ExportTables::MixedCaptions(),
+        {S("Smith, \"Ann\""), S("a;b & <c>"), S("1234.0"), S("1.5"), S("date:2006-03-01"), S("True")},
+        // The sheet's labels are Windows-1252: Cyrillic has no place there.
+        {S("???? ??????"), S("line one\nline two"), S(""), S("-2.25"), S(""), S("False")},
+        {S("Zoë Müller"), S("5 < 6"), S("7.0"), S(""), S("date:1999-12-31"), S("")},
+        {S("End of list"), S(""), S(""), S(""), S(""), S("")},
+    };
+    EXPECT_EQ(ExportReaders::Rows(OfficeRead(python, S("xls"), path)), expected);
+}
+
+TEST(OfficeReadBack, TheRtfDocumentGivesEveryCell)
+{
+    const QString python = ExportReaders::Python(S("html"));
+    if (python.isEmpty() || QStandardPaths::findExecutable(S("unrtf")).isEmpty())
+        GTEST_SKIP() << "unrtf is not installed";
+    QTemporaryDir folder;
+    TMemoryData table;
+    ExportTables::FillMixed(table);
+    const QString path = folder.filePath(S("table.rtf"));
+    OfficeWrite(*OfficeKinds::Make(S("rtf")), table, path);
+    QStringList words = {S("Contacts")};
+    for (const QStringList &row : QList<QStringList>{ExportTables::MixedCaptions()} + ExportTables::MixedCells()) {
+        for (const QString &cell : row) {
+            if (!cell.isEmpty())
+                words.append(QString(cell).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        }
+    }
+    words.append(S("End of list"));
+    EXPECT_EQ(OfficeRead(python, S("rtf"), path).value(S("text")).toString(), words.join(QLatin1Char(' ')));
+}
+
+TEST(OfficeReadBack, AnHtmlParserAcceptsEveryPageAndTheIndex)
+{
+    const QString xmllint = QStandardPaths::findExecutable(S("xmllint"));
+    if (xmllint.isEmpty())
+        GTEST_SKIP() << "xmllint is not installed";
+    QTemporaryDir folder;
+    for (bool paged : {false, true}) {
+        TMemoryData table;
+        ExportTables::FillMixed(table, paged);
+        TVHTMLExport exporter;
+        exporter.SetTitle(S("Phonebook - Zandrel"));
+        exporter.TableOptions().BorderColor = clNavy;
+        if (paged) {
+            exporter.SetMaxRecords(2);
+            exporter.SetGenerateIndex(true);
+            exporter.SetUsingCSS(TUsingCSS::usExternal);
+        }
+        OfficeWrite(exporter, table, folder.filePath(paged ? S("list.htm") : S("page.htm")));
+    }
+    const QStringList pages = QDir(folder.path()).entryList({S("*.htm")}, QDir::Files, QDir::Name);
+    EXPECT_EQ(pages, (QStringList{S("list.htm"), S("list01.htm"), S("list02.htm"), S("page.htm")}));
+    for (const QString &page : pages) {
+        SCOPED_TRACE(page.toStdString());
+        QProcess lint;
+        lint.start(xmllint, {S("--html"), S("--noout"), folder.filePath(page)});
+        ASSERT_TRUE(lint.waitForFinished(30000));
+        EXPECT_EQ(lint.exitCode(), 0);
+        EXPECT_EQ(lint.readAllStandardError(), QByteArray());
+    }
+}
