@@ -15,12 +15,12 @@
 // the windows learn of progress and failures only through the callbacks.
 // Contact data never go to the trace log.
 
-#include "contacts/CallerGroupNodes.h"
 #include "contacts/CallerGroups.h"
 #include "contacts/FieldLabels.h"
 #include "contacts/Phonebook.h"
 #include "link/core/DateTimeValue.h"
 #include "link/phone/AgentChannel.h"
+#include "link/phone/CallerGroupNodes.h"
 #include "link/phone/PhoneService.h"
 #include "link/transport/AgentRequests.h"
 #include "platform/Exception.h"

@@ -4,7 +4,7 @@
 // message folder, and the section node of any node.
 
 #include "link/phone/NodeTree.h"
-#include "link/phone/PhoneService.h"
+#include "link/phone/MessageFolderNodes.h"
 
 #include <QString>
 
