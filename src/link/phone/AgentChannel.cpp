@@ -32,8 +32,8 @@ QByteArray TAgentChannel::Request(TAgentRequest request, const QByteArray &paylo
     // The wait runs the event queue: the link may close or be destroyed, or
     // the phone may hand over a new one, before the transaction returns. An
     // old link can still deliver the reply it was waiting for; it answers
-    // nothing this service holds any more. (A request made on the new link
-    // meanwhile has left its own reply here: that is not this one's either.)
+    // nothing this service holds any more. Nor is the reply of a request
+    // that went out on the new link meanwhile.
     TBasicReader *const link = link_;
     const std::weak_ptr<const void> life = life_;
     QByteArray reply;
