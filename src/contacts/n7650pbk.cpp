@@ -76,16 +76,14 @@ TPhoneServiceRole T7650Phonebook::Role() const
 
 void T7650Phonebook::AttachTransport(TBasicReader *transport, qint32 modelNumber)
 {
-    Link = transport;
-    LinkLife = transport ? transport->LifeToken() : std::weak_ptr<const void>();
+    Channel.Attach(transport);
     if (modelNumber != 0)
         TSymbianPhonebook::SetModelNumber(modelNumber);
 }
 
 void T7650Phonebook::DetachTransport()
 {
-    Link = nullptr;
-    LinkLife.reset();
+    Channel.Detach();
     DatabaseOpen = false;
     ContactOpen = false;
 }

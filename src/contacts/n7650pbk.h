@@ -15,11 +15,12 @@
 // the windows learn of progress and failures only through the callbacks.
 // Contact data never go to the trace log.
 
-#include "contacts/CallerGroupNodes.h"
 #include "contacts/CallerGroups.h"
 #include "contacts/FieldLabels.h"
 #include "contacts/Phonebook.h"
 #include "link/core/DateTimeValue.h"
+#include "link/phone/AgentChannel.h"
+#include "link/phone/CallerGroupNodes.h"
 #include "link/phone/PhoneService.h"
 #include "link/transport/AgentRequests.h"
 #include "platform/Exception.h"
@@ -204,7 +205,8 @@ public:
     bool SaveToDisk(const QString &folder, bool force, QString *error) override;
     bool IsModified() const override;
 
-    TBasicReader *Transport() const { return Link; }
+    TBasicReader *Transport() const { return Channel.Link(); }
+    const TAgentChannel &AgentChannel() const { return Channel; }
 
     // ---- what the phone tree shows (n7650pbkNodes.cpp) ----
     QList<TServiceNode> CallerGroupNodes() const override;
@@ -226,7 +228,6 @@ public:
     bool ContactOpen = false;
     // Time-out of every request without one of its own, in ms.
     quint32 Timeout = DefaultTimeout;
-    QByteArray LastReply;
     // The database size in bytes as 3/71 last reported it; -1 unknown.
     qint32 DatabaseSize = -1;
     // The running operation opened the database itself.
@@ -386,7 +387,10 @@ private:
     // The database bracket of one operation (n7650pbkRead.cpp).
     class TDatabaseBracket;
 
-    QByteArray Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs);
+    QByteArray Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs)
+    {
+        return Channel.Request(request, payload, timeoutMs);
+    }
     // Replaces a file on the phone with the bytes: fsDone or a failure.
     int PutFieldFile(const QString &path, const QByteArray &bytes);
     // The bytes a field's data travels as: whole when they fit, a picture
@@ -401,7 +405,7 @@ private:
     bool AddFieldFor(const TSymbianPhoneNumber &field, qint32 &fieldId);
     bool DeleteFieldFor(const TSymbianPhoneNumber &field);
     bool UpdateFieldFor(const TSymbianPhoneNumber &newField, const TSymbianPhoneNumber &oldField);
-    bool LinkAlive() const;
+    bool LinkAlive() const { return Channel.Alive(); }
     // The empty contacts a create whose reply was lost left on the phone,
     // found among `phoneIds`, lowest first, for the write to fill instead
     // of creating more.
@@ -416,8 +420,7 @@ private:
     // The empty contacts of lost creates the running write fills first.
     QList<qint32> RecordsToReuse;
 
-    TBasicReader *Link = nullptr;
-    std::weak_ptr<const void> LinkLife;
+    TAgentChannel Channel;
     IPhone *Owner = nullptr;
     T7650System *SystemService = nullptr;
     TSymbianCallerGroupList Groups;

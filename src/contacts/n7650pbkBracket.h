@@ -39,9 +39,9 @@ public:
         if (!Book.LinkAlive())
             return failure;
         if (standAlone) {
-            if (Book.Link->Busy)
+            if (Book.Transport()->Busy)
                 return failure;
-            Busy.emplace(Book.Link);
+            Busy.emplace(Book.Transport());
         }
         Book.OpenedHere = false;
         if (standAlone) {

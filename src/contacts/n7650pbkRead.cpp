@@ -337,7 +337,7 @@ qint32 T7650Phonebook::ReadSpeedDials(bool standAlone)
 
 qint32 T7650Phonebook::UpdateDatabaseSize()
 {
-    if (!LinkAlive() || Link->Busy)
+    if (!LinkAlive() || Transport()->Busy)
         return DatabaseSize;
     TDatabaseBracket bracket(*this);
     if (bracket.Begin(true, -1) != 0)

@@ -43,19 +43,6 @@ quint32 HexUid(const QByteArray &reply, qsizetype pos)
 
 } // namespace
 
-bool T7650Phonebook::LinkAlive() const
-{
-    return Link && !LinkLife.expired() && Link->Active;
-}
-
-QByteArray T7650Phonebook::Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs)
-{
-    LastReply.clear();
-    if (LinkAlive())
-        Link->Transact(request, payload, timeoutMs, LastReply);
-    return LastReply;
-}
-
 int T7650Phonebook::OpenDatabase()
 {
     const QByteArray reply =

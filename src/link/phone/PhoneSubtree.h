@@ -5,7 +5,7 @@
 // section, and the sections' "Deleted items" nodes.
 
 #include "link/phone/NodeTree.h"
-#include "link/phone/PhoneService.h"
+#include "link/phone/MessageFolderNodes.h"
 
 #include <QString>
 

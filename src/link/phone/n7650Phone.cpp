@@ -6,8 +6,10 @@
 #include "link/core/FileUtils.h"
 #include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"
+#include "link/phone/FileMediaFolders.h"
 #include "link/phone/FileTreeNodes.h"
 #include "link/phone/PhoneServiceFactories.h"
+#include "link/phone/ServiceCentres.h"
 #include "link/transport/BasicReader.h"
 #include "link/transport/ComReader.h"
 #include "link/transport/IrReader.h"
@@ -270,8 +272,12 @@ void TSymbianPhone::LoadFromDisk(const QString &folder, bool onlyBasic)
         Quietly([&] {
             if (LoadOrder[step].role == TPhoneServiceRole::Calendar)
                 service->SetModelNumber(GetModelNumber());
-            if (LoadOrder[step].role == TPhoneServiceRole::Files)
-                service->SetMediaFolders(defaultFolder_, info_.FlashId, cardLetter_);
+            // The file service lays out its special folders by these before
+            // its cache is read.
+            if (LoadOrder[step].role == TPhoneServiceRole::Files) {
+                if (IFileMediaFolders *files = Service<IFileMediaFolders>())
+                    files->SetMediaFolders(defaultFolder_, info_.FlashId, cardLetter_);
+            }
             service->LoadFromDisk(folder);
         });
     }
@@ -436,10 +442,10 @@ void TSymbianPhone::Attach(TBasicReader *transport)
         if (TPhoneService *service = Service(role))
             service->AttachTransport(transport, model);
     }
-    if (TPhoneService *messages = Service(TPhoneServiceRole::Messages)) {
+    if (IServiceCentres *centres = Service<IServiceCentres>()) {
         QStringList numbers, names;
         qint32 index = 0;
-        if (messages->ReadServiceCentres(numbers, names, index)) {
+        if (centres->ReadServiceCentres(numbers, names, index)) {
             smsCentreNumbers_ = numbers;
             smsCentreNames_ = names;
             defaultSMSCentre_ = index;
@@ -464,7 +470,7 @@ void TSymbianPhone::Attach(TBasicReader *transport)
         calendar->SetModelNumber(GetModelNumber());
 
     defaultFolder_ = system_.GetSystemPath(1, 1);
-    if (TPhoneService *files = Service(TPhoneServiceRole::Files))
+    if (IFileMediaFolders *files = Service<IFileMediaFolders>())
         files->SetMediaFolders(defaultFolder_, info_.FlashId, cardLetter_);
 }
 

@@ -30,6 +30,7 @@
 
 class TBasicReader;
 class TSymbianPhone;
+struct TMessageCounts;
 
 // The load progress of the phone list: with an index other than -1 phone
 // `index` of `count` begins; with a step other than -1 the phone is at step

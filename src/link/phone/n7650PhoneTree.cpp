@@ -8,7 +8,9 @@
 #include "link/core/ModelTables.h"
 #include "link/core/TextUtils.h"
 #include "link/core/TraceLog.h"
+#include "link/phone/CallerGroupNodes.h"
 #include "link/phone/FileTreeNodes.h"
+#include "link/phone/MessageFolderNodes.h"
 #include "link/phone/PhoneSubtree.h"
 
 #include <QCoreApplication>
@@ -196,7 +198,7 @@ void TSymbianPhone::BuildPhoneTree()
 
 void TSymbianPhone::AddCallerGroupNodes()
 {
-    const TPhoneService *contacts = Service(TPhoneServiceRole::Contacts);
+    const ICallerGroupNodes *contacts = Service<ICallerGroupNodes>();
     QList<TServiceNode> groups = contacts ? contacts->CallerGroupNodes() : QList<TServiceNode>();
     std::stable_sort(groups.begin(), groups.end(), [](const TServiceNode &a, const TServiceNode &b) {
         return WideCompareText(a.Caption, b.Caption) < 0;
@@ -317,7 +319,7 @@ void TSymbianPhone::RefreshMessagingNodes(const TTreeChange &changed)
 
 void TSymbianPhone::AddMessageFolderNodes(TTreeNode *messaging)
 {
-    TPhoneService *messages = Service(TPhoneServiceRole::Messages);
+    IMessageFolderNodes *messages = Service<IMessageFolderNodes>();
     if (!messages)
         return;
     // A damaged message tree costs its folder nodes, not the phone's subtree.
@@ -330,7 +332,7 @@ void TSymbianPhone::AddMessageFolderNodes(TTreeNode *messaging)
 
 QString TSymbianPhone::GetFolderCountText(quint32 entryId, bool deleted) const
 {
-    const TPhoneService *messages = Service(TPhoneServiceRole::Messages);
+    const IMessageFolderNodes *messages = Service<IMessageFolderNodes>();
     const std::optional<TMessageCounts> counts =
         messages ? messages->CountFolderMessages(entryId, deleted) : std::nullopt;
     return counts ? GetNodeCountText(*counts) : QString();

@@ -120,22 +120,6 @@ T7650System::~T7650System()
         link->OnDisconnect = nullptr;
 }
 
-TBasicReader *T7650System::Transport() const
-{
-    if (!transport_ || transportLife_.expired())
-        return nullptr;
-    return transport_;
-}
-
-QByteArray T7650System::Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs)
-{
-    QByteArray reply;
-    if (TBasicReader *link = Transport())
-        link->Transact(request, payload, timeoutMs < 0 ? TimeOut : timeoutMs, reply);
-    LastReply = reply;
-    return reply;
-}
-
 int T7650System::StatusRequest(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs)
 {
     const QByteArray reply = Request(request, payload, timeoutMs);
@@ -146,8 +130,7 @@ int T7650System::StatusRequest(TAgentRequest request, const QByteArray &payload,
 
 void T7650System::Attach(TBasicReader *transport)
 {
-    transport_ = transport;
-    transportLife_ = transport ? transport->LifeToken() : std::weak_ptr<const void>();
+    channel_.Attach(transport);
     if (!transport)
         return;
 
@@ -175,7 +158,7 @@ void T7650System::ReaderDisconnected(TBasicReader *sender)
     // A link this service has already let go of (the serial link reports one
     // close twice, and an old link may close after a new one came) must not
     // take the current one down with it.
-    if (sender != transport_)
+    if (sender != channel_.Link())
         return;
     if (!OnDisconnect)
         return;

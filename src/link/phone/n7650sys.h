@@ -22,6 +22,7 @@
 // hold the status).
 
 #include "link/core/DateTimeValue.h"
+#include "link/phone/AgentChannel.h"
 #include "link/phone/FileManager.h"
 #include "link/phone/FileTree.h"
 #include "link/transport/AgentRequests.h"
@@ -144,8 +145,6 @@ public:
     // is lost.
     qint32 PortNumber = -1;
     qint32 TimeOut = DefaultTimeOut;
-    // The reply of the last request, before it was parsed.
-    QByteArray LastReply;
     // 0 until known.
     qint32 ModelNumber = 0;
     QString AgentVersion;
@@ -168,7 +167,8 @@ public:
     QString InfoText;
     QString NetworkName;
 
-    TBasicReader *Transport() const;
+    TBasicReader *Transport() const { return channel_.Link(); }
+    const TAgentChannel &AgentChannel() const { return channel_; }
 
     // ---- session ----
     // Takes the link (nullptr only forgets the current one), reads the
@@ -289,8 +289,11 @@ public:
 
 private:
     // One request with the service's time-out (or timeoutMs when not -1);
-    // empty without an active link. Stores the reply in LastReply.
-    QByteArray Request(TAgentRequest request, const QByteArray &payload = QByteArray(), qint32 timeoutMs = -1);
+    // empty without an active link.
+    QByteArray Request(TAgentRequest request, const QByteArray &payload = QByteArray(), qint32 timeoutMs = -1)
+    {
+        return channel_.Request(request, payload, timeoutMs < 0 ? TimeOut : timeoutMs);
+    }
     void ReaderDisconnected(TBasicReader *sender);
     bool ParseSessionReply(const QByteArray &reply);
     void MemoryCardChanged(qint32 answer);
@@ -303,8 +306,7 @@ private:
     int StatusRequest(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs = -1);
     void RemoveFolderNode(const QString &path, TFileTreeItem *root);
 
-    TBasicReader *transport_ = nullptr;
-    std::weak_ptr<const void> transportLife_;
+    TAgentChannel channel_;
     std::unique_ptr<QTimer> keepAlive_;
     QList<T7650Addon *> addons_;
     std::array<std::unique_ptr<TVolumeInfo>, 26> volumes_;

@@ -15,13 +15,7 @@ T7650Calendar::~T7650Calendar() = default;
 
 void T7650Calendar::SetTransport(TBasicReader *transport)
 {
-    Link = transport;
-    LinkLife = transport ? transport->LifeToken() : std::weak_ptr<const void>();
-}
-
-bool T7650Calendar::LinkAlive() const
-{
-    return Link && !LinkLife.expired() && Link->Active;
+    Channel.Attach(transport);
 }
 
 bool T7650Calendar::UsesNewCommands() const
@@ -31,21 +25,7 @@ bool T7650Calendar::UsesNewCommands() const
 
 QByteArray T7650Calendar::Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs)
 {
-    LastReply.clear();
-    if (!LinkAlive()) {
-        LinkLost = true;
-        return LastReply;
-    }
-    // The link may close while the request waits, and the phone then takes
-    // it away: only a link that still lives is looked at again.
-    TBasicReader *link = Link;
-    const std::weak_ptr<const void> life = LinkLife;
-    QByteArray reply;
-    link->Transact(request, payload, timeoutMs > 0 ? timeoutMs : Timeout, reply);
-    if (life.expired() || Link != link || !link->Active)
-        LinkLost = true;
-    LastReply = reply;
-    return LastReply;
+    return Channel.Request(request, payload, timeoutMs > 0 ? timeoutMs : Timeout);
 }
 
 int T7650Calendar::RequestStatus(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs)
@@ -189,7 +169,7 @@ bool CalendarProgress(const T7650Calendar &calendar, const TPhoneCallbacks &call
 qint32 CalendarErrorChoice(const T7650Calendar &calendar, const TPhoneCallbacks &callbacks, quint8 mode, int kind,
                            qint32 index)
 {
-    if (!callbacks.OnError || calendar.LinkLost || !calendar.LinkAlive())
+    if (!callbacks.OnError || calendar.LinkLost() || !calendar.LinkAlive())
         return phoneChoiceAbort;
     qint32 choice = phoneChoiceRetry;
     CallCalendarEvent(callbacks.OnError, calendar.Phone(), int(mode), kind, index, choice);
@@ -216,7 +196,7 @@ void T7650Calendar::DeleteOnPhone(QList<TPhoneDelete> &deletes, quint8 mode, con
                 }
                 break;
             }
-            if (LinkLost)
+            if (LinkLost())
                 throw TCalendarException(clCommunicationError);
             const qint32 choice = CalendarErrorChoice(*this, callbacks, mode, phoneOpDelete, i + 1);
             if (choice == phoneChoiceRetry)

@@ -35,6 +35,7 @@
 //     write deletes the empty entry it may have left before it creates the
 //     entry again.
 
+#include "link/phone/AgentChannel.h"
 #include "link/phone/PhoneProgress.h"
 #include "link/transport/AgentRequests.h"
 #include "platform/Exception.h"
@@ -210,10 +211,10 @@ public:
     // ---- the link ----
     // The phone's link (not owned); null takes it away.
     void SetTransport(TBasicReader *transport);
-    TBasicReader *Transport() const { return Link; }
+    TBasicReader *Transport() const { return Channel.Link(); }
+    const TAgentChannel &AgentChannel() const { return Channel; }
 
     qint32 Timeout = DefaultTimeout;
-    QByteArray LastReply;
     // Minute-of-day values 4/1 carries: 09:00, 13:00, 09:00.
     const std::array<qint32, 3> OpenMinutes{540, 780, 540};
     // Older-generation IDs whose entry the user skipped after it failed to
@@ -395,19 +396,19 @@ private:
 
 public:
     // ---- what the operations share (n7650agn.cpp) ----
-    // Sends the request and keeps the reply in LastReply; empty without a
-    // link or reply. A link lost meanwhile is noted (LinkLost).
+    // Sends the request with the calendar's time-out unless one is given;
+    // empty without a link or reply. A link lost meanwhile is noted
+    // (LinkLost).
     QByteArray Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs = 0);
     // The request's status: the low byte of the word at 7, clNoReply for
     // an empty reply.
     int RequestStatus(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs = 0);
-    bool LinkAlive() const;
-    // The link closed under the running operation.
-    bool LinkLost = false;
+    bool LinkAlive() const { return Channel.Alive(); }
+    // The link closed or changed under the running operation.
+    bool LinkLost() const { return Channel.LinkLost(); }
 
 private:
-    TBasicReader *Link = nullptr;
-    std::weak_ptr<const void> LinkLife;
+    TAgentChannel Channel;
 };
 
 // The status of a reply: the low byte of the 16-bit word at 7 (clNoReply

@@ -572,7 +572,7 @@ qint32 T7650Calendar::ReadAllNew(quint8 mode, TCalendarTypes types, bool openClo
     try {
         QList<QByteArray> uids;
         const int status = ReadUidList(uids);
-        if (LinkLost)
+        if (LinkLost())
             throw TCalendarException(clCommunicationError);
         if (status != 0)
             throw TCalendarException(clReadIdsError);
@@ -584,7 +584,7 @@ qint32 T7650Calendar::ReadAllNew(quint8 mode, TCalendarTypes types, bool openClo
         for (qint32 i = 0; i < total; ++i) {
             std::unique_ptr<T7650CalendarBasicEntry> entry;
             const int read = ReadEntryNew(entry, mode, uids[i], callbacks, total, i + 1, added);
-            if (LinkLost)
+            if (LinkLost())
                 throw TCalendarException(clCommunicationError);
             if (read == clLastEntryUnreadable) {
                 // Not read, so not known to be gone: its cached copy keeps
@@ -634,7 +634,7 @@ qint32 T7650Calendar::WriteChangesNew(bool onlyChanged, quint8 mode, bool openCl
     try {
         QList<QByteArray> phoneUids;
         const int status = ReadUidList(phoneUids);
-        if (LinkLost)
+        if (LinkLost())
             throw TCalendarException(clCommunicationError);
         if (status != 0)
             throw TCalendarException(status);
@@ -664,7 +664,7 @@ qint32 T7650Calendar::WriteChangesNew(bool onlyChanged, quint8 mode, bool openCl
         }
 
         toDelete += LostCreateLeftoversNew(phoneUids);
-        if (LinkLost)
+        if (LinkLost())
             throw TCalendarException(clCommunicationError);
         DeleteOnPhone(toDelete, mode, callbacks, result,
                       [&](const TPhoneDelete &d) { return DeletePhoneEntryByUid(d.Uid); });
@@ -678,7 +678,7 @@ qint32 T7650Calendar::WriteChangesNew(bool onlyChanged, quint8 mode, bool openCl
             const qint32 stored = StoreEntryNew(*list[index], callbacks, mode, total, index + 1, added);
             if (LastCreateLost)
                 LostCreate = {true, {}, QSet<QByteArray>(phoneUids.begin(), phoneUids.end())};
-            if (LinkLost)
+            if (LinkLost())
                 throw TCalendarException(clCommunicationError);
             if (stored < 0)
                 throw TCalendarException(stored);

@@ -517,7 +517,7 @@ int T7650Calendar::AddEntryOld(T7650CalendarBasicEntry &entry, qint32 &newId)
 {
     newId = 0;
     const int status = CreatePhoneEntry(entry.GetEntryType() - 1, newId);
-    LastCreateLost = LastReply.isEmpty();
+    LastCreateLost = Channel.LastReply().isEmpty();
     if (status != 0) {
         if (LinkAlive())
             CancelPhoneEntry();
@@ -600,7 +600,7 @@ qint32 T7650Calendar::ReadAllOld(quint8 mode, TCalendarTypes types, bool openClo
     try {
         QList<qint32> ids;
         const int status = ReadEntryIds(ids, types);
-        if (LinkLost)
+        if (LinkLost())
             throw TCalendarException(clCommunicationError);
         if (status != 0)
             throw TCalendarException(clReadIdsError);
@@ -612,7 +612,7 @@ qint32 T7650Calendar::ReadAllOld(quint8 mode, TCalendarTypes types, bool openClo
         for (qint32 i = 0; i < total; ++i) {
             std::unique_ptr<T7650CalendarBasicEntry> entry;
             const int read = ReadEntryOld(entry, mode, ids[i], callbacks, total, i + 1, added);
-            if (LinkLost)
+            if (LinkLost())
                 throw TCalendarException(clCommunicationError);
             if (read != 0)
                 throw TCalendarException(clCommunicationError);
@@ -661,7 +661,7 @@ qint32 T7650Calendar::WriteChangesOld(bool onlyChanged, quint8 mode, bool openCl
     try {
         QList<qint32> phoneIds;
         const int status = ReadEntryIds(phoneIds, types);
-        if (LinkLost)
+        if (LinkLost())
             throw TCalendarException(clCommunicationError);
         if (status != 0)
             throw TCalendarException(status);
@@ -695,7 +695,7 @@ qint32 T7650Calendar::WriteChangesOld(bool onlyChanged, quint8 mode, bool openCl
         }
 
         toDelete += LostCreateLeftoversOld(phoneIds);
-        if (LinkLost)
+        if (LinkLost())
             throw TCalendarException(clCommunicationError);
         DeleteOnPhone(toDelete, mode, callbacks, result,
                       [&](const TPhoneDelete &d) { return DeletePhoneEntry(d.Id); });
@@ -709,7 +709,7 @@ qint32 T7650Calendar::WriteChangesOld(bool onlyChanged, quint8 mode, bool openCl
             const qint32 stored = StoreEntryOld(*list[index], phoneIds, callbacks, mode, total, index + 1, added);
             if (LastCreateLost)
                 LostCreate = {true, QSet<qint32>(phoneIds.begin(), phoneIds.end()), {}};
-            if (LinkLost)
+            if (LinkLost())
                 throw TCalendarException(clCommunicationError);
             // The entries not reached keep their Changed mark.
             if (stored < 0)

@@ -63,7 +63,7 @@ public:
         CallCalendarEvent(Callbacks.OnStart, Calendar.Phone(), int(Mode), Kind, continueOn);
         if (!continueOn || !Calendar.LinkAlive())
             return false;
-        Calendar.LinkLost = false;
+        Calendar.Channel.ResetLinkLost();
         Busy.emplace(link);
         return true;
     }

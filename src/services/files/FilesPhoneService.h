@@ -5,6 +5,7 @@
 // the default folder and the memory card at every connect, and answers what
 // the phone tree, the gallery and the contacts window ask of it.
 
+#include "link/phone/FileMediaFolders.h"
 #include "link/phone/MediaLists.h"
 #include "link/phone/PhoneService.h"
 #include "services/files/FileServiceView.h"
@@ -15,6 +16,7 @@ class TSymbianPhone;
 class TFilesPhoneService final : public TPhoneService,
                                  public TFileManager,
                                  public IFileServiceView,
+                                 public IFileMediaFolders,
                                  public IMediaLists
 {
 public:
@@ -31,6 +33,8 @@ public:
     // The listing, then the family's special folders, then "Specials.dat".
     void LoadFromDisk(const QString &folder) override;
     bool SaveToDisk(const QString &folder, bool force, QString *error) override;
+
+    // ---- IFileMediaFolders ----
     void SetMediaFolders(const QString &defaultFolder, quint32 cardUniqueId, QChar cardLetter) override;
 
     // ---- IFileTreeNodes / IFileServiceView ----

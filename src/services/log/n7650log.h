@@ -10,6 +10,7 @@
 // "no events", so the history of events gone from the phone survives.
 
 #include "link/core/DateTimeValue.h"
+#include "link/phone/AgentChannel.h"
 #include "link/transport/AgentRequests.h"
 
 #include <QByteArray>
@@ -89,14 +90,14 @@ public:
     virtual ~T7650LogInt() = default;
 
     quint32 Timeout = DefaultTimeout;
-    QByteArray LastReply;
     // Named to the callbacks; not owned, may be null.
     IPhone *Phone = nullptr;
 
     // The link (not owned); set at connect, cleared at disconnect.
     void SetTransport(TBasicReader *transport);
-    TBasicReader *Transport() const { return Link; }
-    bool LinkAlive() const;
+    TBasicReader *Transport() const { return Channel.Link(); }
+    const TAgentChannel &AgentChannel() const { return Channel; }
+    bool LinkAlive() const { return Channel.Alive(); }
 
     // The number of events; -1 for a reply too short to hold it, NoAnswer
     // without a link or a reply.
@@ -113,11 +114,13 @@ public:
     QString GetPhoneString(quint32 stringId);
 
 protected:
-    QByteArray Request(TAgentRequest request, const QByteArray &payload = QByteArray());
+    QByteArray Request(TAgentRequest request, const QByteArray &payload = QByteArray())
+    {
+        return Channel.Request(request, payload, qint32(Timeout));
+    }
     TCursor Cursor(TAgentRequest request);
 
-    TBasicReader *Link = nullptr;
-    std::weak_ptr<const void> LinkLife;
+    TAgentChannel Channel;
 };
 
 class T7650Log : public T7650LogInt

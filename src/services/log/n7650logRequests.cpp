@@ -24,21 +24,7 @@ QByteArrayView Payload(const QByteArray &reply)
 
 void T7650LogInt::SetTransport(TBasicReader *transport)
 {
-    Link = transport;
-    LinkLife = transport ? transport->LifeToken() : std::weak_ptr<const void>();
-}
-
-bool T7650LogInt::LinkAlive() const
-{
-    return Link && !LinkLife.expired() && Link->Active;
-}
-
-QByteArray T7650LogInt::Request(TAgentRequest request, const QByteArray &payload)
-{
-    LastReply.clear();
-    if (LinkAlive())
-        Link->Transact(request, payload, qint32(Timeout), LastReply);
-    return LastReply;
+    Channel.Attach(transport);
 }
 
 int T7650LogInt::ReadCount()

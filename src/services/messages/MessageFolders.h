@@ -3,7 +3,7 @@
 // the local message tree below the messaging node, and what a node's object
 // tells the tree and the messages windows (name, kind, counts).
 
-#include "services/messages/MessageFolderNodes.h"
+#include "link/phone/MessageFolderNodes.h"
 
 #include <optional>
 

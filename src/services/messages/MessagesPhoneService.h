@@ -5,15 +5,19 @@
 // message folder nodes into the phone's subtree. The system service polls
 // it after every keep-alive for the phone's message events.
 
+#include "link/phone/MessageFolderNodes.h"
 #include "link/phone/PhoneService.h"
+#include "link/phone/ServiceCentres.h"
 #include "link/phone/n7650sys.h"
-#include "services/messages/MessageFolderNodes.h"
 #include "services/messages/n7650msg.h"
 
 class IPhone;
 class TSymbianPhone;
 
-class TMessagesPhoneService final : public TPhoneService, public IMessageFolderNodes, public T7650Addon
+class TMessagesPhoneService final : public TPhoneService,
+                                    public IMessageFolderNodes,
+                                    public IServiceCentres,
+                                    public T7650Addon
 {
 public:
     TMessagesPhoneService() = default;
@@ -31,12 +35,13 @@ public:
     void SetModelNumber(qint32 modelNumber) override;
     void LoadFromDisk(const QString &folder) override;
     bool SaveToDisk(const QString &folder, bool force, QString *error) override;
-    bool ReadServiceCentres(QStringList &numbers, QStringList &names, qint32 &defaultIndex) override;
-    std::optional<TMessageCounts> CountFolderMessages(quint32 entryId, bool deleted) const override;
-    void AddFolderNodes(TNodeTree &tree, TTreeNode *parent) override;
     // After every keep-alive: the phone's message events and the outbox watch.
     void Poll() override { Service.Poll(); }
 
+    bool ReadServiceCentres(QStringList &numbers, QStringList &names, qint32 &defaultIndex) override;
+
+    void AddFolderNodes(TNodeTree &tree, TTreeNode *parent) override;
+    std::optional<TMessageCounts> CountFolderMessages(quint32 entryId, bool deleted) const override;
     std::optional<TMessageFolderFacts> GetMessageFolder(const TNodeObject &object) const override;
     QString GetDeletedItemsCountText() const override;
     int CountDeletedMessages() const override;

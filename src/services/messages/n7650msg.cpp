@@ -1,4 +1,4 @@
-// T7650Messages: the service object, its link and its single requests.
+// T7650Messages: the service object and its link.
 
 #include "services/messages/n7650msg.h"
 
@@ -8,18 +8,12 @@
 
 void T7650Messages::SetTransport(TBasicReader *transport)
 {
-    Link = transport;
-    LinkLife = transport ? transport->LifeToken() : std::weak_ptr<const void>();
+    Channel.Attach(transport);
 }
 
 TBasicReader *T7650Messages::Transport() const
 {
-    return LinkAlive() ? Link : nullptr;
-}
-
-bool T7650Messages::LinkAlive() const
-{
-    return Link && !LinkLife.expired() && Link->Active;
+    return LinkAlive() ? Channel.Link() : nullptr;
 }
 
 bool T7650Messages::IsConnected() const
@@ -30,12 +24,4 @@ bool T7650Messages::IsConnected() const
 bool T7650Messages::IsSymbian9Phone() const
 {
     return IsSymbian9Model(ModelNumber);
-}
-
-QByteArray T7650Messages::Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs)
-{
-    LastReply.clear();
-    if (LinkAlive())
-        Link->Transact(request, payload, timeoutMs, LastReply);
-    return LastReply;
 }

@@ -18,6 +18,7 @@
 // entry in tree order, as a scan would. An entry's id is fixed once the
 // entry is in the tree (change it only through ReindexEntries).
 
+#include "link/phone/AgentChannel.h"
 #include "link/phone/FileManager.h"
 #include "link/transport/AgentRequests.h"
 #include "services/messages/MessageEvents.h"
@@ -72,7 +73,6 @@ public:
     qint32 Timeout = 3000;
     // Creating, sending and moving messages take longer.
     qint32 LongTimeout = 10000;
-    QByteArray LastReply;
     // The phone's model number, its cache folder, and its system service
     // (the file commands that fetch attachments of older phones).
     qint32 ModelNumber = 0;
@@ -85,6 +85,7 @@ public:
     // The link, not owned; none while disconnected.
     void SetTransport(TBasicReader *transport);
     TBasicReader *Transport() const;
+    const TAgentChannel &AgentChannel() const { return Channel; }
     bool IsConnected() const;
     bool IsSymbian9Phone() const;
 
@@ -256,8 +257,11 @@ public:
     TReceivedEventsList ReceivedMessages;
 
 private:
-    QByteArray Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs);
-    bool LinkAlive() const;
+    QByteArray Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs)
+    {
+        return Channel.Request(request, payload, timeoutMs);
+    }
+    bool LinkAlive() const { return Channel.Alive(); }
     int ReadAddressList(TAgentRequest request, qint32 id, QStringList &list);
     int ReadText(TAgentRequest request, qint32 id, QString &text);
     int ReadBodyPages(qint32 id, QByteArray &bytes);
@@ -296,8 +300,7 @@ private:
     mutable QHash<qint32, std::vector<int>> Index;
     mutable bool IndexStale = false;
 
-    TBasicReader *Link = nullptr;
-    std::weak_ptr<const void> LinkLife;
+    TAgentChannel Channel;
     // Set as the service ends: the timers and the keep-alive's poll then do
     // nothing while the events thread's last calls are served.
     bool Ending = false;

@@ -121,11 +121,11 @@ void T7650Messages::HandOverEvents()
 
 void T7650Messages::WatchOutbox()
 {
-    if (Ending || !Transport() || Link->Busy || Outbox.GetCount() == 0)
+    if (Ending || !Transport() || Channel.Link()->Busy || Outbox.GetCount() == 0)
         return;
     OutboxTimer->stop();
     {
-        TBusyGuard busy(Link);
+        TBusyGuard busy(Channel.Link());
         for (int i = Outbox.GetCount() - 1; i >= 0 && LinkAlive(); --i) {
             const std::optional<TOutboxMessage> message = Outbox.GetMessage(i);
             if (!message)

@@ -290,9 +290,9 @@ bool T7650Messages::ReadChildData(qint32 entryId, qint32 childId, const TFilePar
                                   const QString &name, qint32 &size, QByteArray &data)
 {
     data.clear();
-    if (!LinkAlive() || Link->Busy)
+    if (!LinkAlive() || Channel.Link()->Busy)
         return false;
-    TBusyGuard busy(Link);
+    TBusyGuard busy(Channel.Link());
     const QByteArray open = Request(AgentRequest::OpenMessageChild, Id32(entryId) + Id32(childId), Timeout);
     const bool opened = open.size() > 7 && (open.size() >= 12 || IsGeneration3Model(ModelNumber))
                         && StatusOf(open) == 0;
@@ -376,9 +376,9 @@ bool T7650Messages::ReadServiceCentres(QStringList &numbers, QStringList &names,
 int T7650Messages::ReadEntry(qint32 id, std::unique_ptr<TMessageData> &record)
 {
     record = std::make_unique<TMessageData>();
-    if (!LinkAlive() || Link->Busy)
+    if (!LinkAlive() || Channel.Link()->Busy)
         return 0;
-    TBusyGuard busy(Link);
+    TBusyGuard busy(Channel.Link());
     return ReadEntryLocked(id, record);
 }
 
@@ -484,9 +484,9 @@ int T7650Messages::ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &rec
 int T7650Messages::ReadEntryNew(qint32 partId, std::unique_ptr<TMessageData> &record)
 {
     record = std::make_unique<TMessageData>();
-    if (!LinkAlive() || Link->Busy)
+    if (!LinkAlive() || Channel.Link()->Busy)
         return 0;
-    TBusyGuard busy(Link);
+    TBusyGuard busy(Channel.Link());
     return ReadEntryNewLocked(partId, record);
 }
 
@@ -516,9 +516,9 @@ int T7650Messages::ReadEntryNewLocked(qint32 partId, std::unique_ptr<TMessageDat
 int T7650Messages::ReadEntrySummary(qint32 id, std::unique_ptr<TMessageData> &record)
 {
     record = std::make_unique<TMessageData>();
-    if (!LinkAlive() || Link->Busy)
+    if (!LinkAlive() || Channel.Link()->Busy)
         return 0;
-    TBusyGuard busy(Link);
+    TBusyGuard busy(Channel.Link());
     return ReadSummaryLocked(id, record);
 }
 

@@ -139,9 +139,9 @@ int T7650Messages::AddRecipients(qint32 id, const QStringList &numbers, const QS
 
 int T7650Messages::WriteBodyText(qint32 id, const QString &text, bool takeBusy)
 {
-    if (takeBusy && (!LinkAlive() || Link->Busy))
+    if (takeBusy && (!LinkAlive() || Channel.Link()->Busy))
         return 0;
-    TBusyGuard busy(takeBusy ? Link : nullptr);
+    TBusyGuard busy(takeBusy ? Channel.Link() : nullptr);
     // Offsets are 16-bit and 0xFFFF is taken: a body whose last piece would
     // need a larger one cannot be written whole, so none of it is sent.
     if (text.isEmpty() || (text.size() - 1) / BodyPieceChars * BodyPieceChars >= BodyStartOffset)
@@ -162,9 +162,9 @@ int T7650Messages::WriteBodyText(qint32 id, const QString &text, bool takeBusy)
 
 int T7650Messages::SetEntryTexts(qint32 id, const QString &description, const QString &details)
 {
-    if (!LinkAlive() || Link->Busy)
+    if (!LinkAlive() || Channel.Link()->Busy)
         return 0;
-    TBusyGuard busy(Link);
+    TBusyGuard busy(Channel.Link());
     const QByteArray desc = Ucs2(description);
     const QByteArray det = Ucs2(details);
     return WriteStatus(Request(AgentRequest::SetMessageEntryTexts,
@@ -173,9 +173,9 @@ int T7650Messages::SetEntryTexts(qint32 id, const QString &description, const QS
 
 int T7650Messages::SetEntryFlags(qint32 id, bool unread, bool takeBusy)
 {
-    if (takeBusy && (!LinkAlive() || Link->Busy))
+    if (takeBusy && (!LinkAlive() || Channel.Link()->Busy))
         return 0;
-    TBusyGuard busy(takeBusy ? Link : nullptr);
+    TBusyGuard busy(takeBusy ? Channel.Link() : nullptr);
     return WriteStatus(
         Request(AgentRequest::SetMessageEntryFlags, Id32(id) + Flag(unread) + QByteArray(3, char(0xFF)), Timeout));
 }
@@ -209,9 +209,9 @@ int T7650Messages::RenameFolder(qint32 id, const QString &name)
 int T7650Messages::CreateFolder(qint32 parentId, const QString &name, qint32 &newId)
 {
     newId = 0;
-    if (!LinkAlive() || Link->Busy)
+    if (!LinkAlive() || Channel.Link()->Busy)
         return 0;
-    TBusyGuard busy(Link);
+    TBusyGuard busy(Channel.Link());
     const QByteArray reply =
         Request(AgentRequest::CreateMessageFolder, Id32(parentId) + CountedText(name), Timeout);
     const int status = WriteStatus(reply);
@@ -223,9 +223,9 @@ int T7650Messages::CreateFolder(qint32 parentId, const QString &name, qint32 &ne
 int T7650Messages::MoveEntry(qint32 id, qint32 targetId, quint8 &status)
 {
     status = 0;
-    if (!LinkAlive() || Link->Busy)
+    if (!LinkAlive() || Channel.Link()->Busy)
         return 0;
-    TBusyGuard busy(Link);
+    TBusyGuard busy(Channel.Link());
     const int result = WriteStatus(Request(AgentRequest::MoveMessageEntry, Id32(id) + Id32(targetId), LongTimeout));
     status = quint8(result);
     return result;
@@ -234,9 +234,9 @@ int T7650Messages::MoveEntry(qint32 id, qint32 targetId, quint8 &status)
 int T7650Messages::CopyEntry(qint32 id, qint32 targetId, bool takeBusy, qint32 &copyId)
 {
     copyId = 0;
-    if (takeBusy && (!LinkAlive() || Link->Busy))
+    if (takeBusy && (!LinkAlive() || Channel.Link()->Busy))
         return 0;
-    TBusyGuard busy(takeBusy ? Link : nullptr);
+    TBusyGuard busy(takeBusy ? Channel.Link() : nullptr);
     const QByteArray reply = Request(AgentRequest::CopyMessageEntry, Id32(id) + Id32(targetId), Timeout);
     const int status = WriteStatus(reply);
     if (status == msgStatusOk && !ReplyId(reply, copyId))
@@ -267,13 +267,13 @@ bool T7650Messages::CreateShortMessage(qint32 folderId, bool send, bool unicode,
     errorCode = 0;
     newId = 0;
     size = 0;
-    if (!LinkAlive() || Link->Busy) {
+    if (!LinkAlive() || Channel.Link()->Busy) {
         errorCode = -1;
         return false;
     }
     // Held throughout, so that no keep-alive or user request lands between
     // the steps of one message.
-    TBusyGuard busy(Link);
+    TBusyGuard busy(Channel.Link());
     errorCode = WriteEntryAndBody(folderId, unicode, description, details, body, newId);
     if (errorCode != 0)
         return false;
@@ -301,11 +301,11 @@ bool T7650Messages::RestoreShortMessage(qint32 folderId, bool unread, bool valid
     errorCode = 0;
     newId = 0;
     size = 0;
-    if (!LinkAlive() || Link->Busy) {
+    if (!LinkAlive() || Channel.Link()->Busy) {
         errorCode = -1;
         return false;
     }
-    TBusyGuard busy(Link);
+    TBusyGuard busy(Channel.Link());
     errorCode = WriteEntryAndBody(folderId, unicode, description, details, body, newId);
     if (errorCode != 0)
         return false;

@@ -38,19 +38,6 @@ void CallProfileEvent(const Callback &callback, Args &&...args)
 
 } // namespace
 
-bool TNokiaProfiles::LinkAlive() const
-{
-    return Link && !LinkLife.expired() && Link->Active;
-}
-
-QByteArray TNokiaProfiles::Request(TAgentRequest request, const QByteArray &payload)
-{
-    LastReply.clear();
-    if (LinkAlive())
-        Link->Transact(request, payload, qint32(Timeout), LastReply);
-    return LastReply;
-}
-
 bool TNokiaProfiles::OpenSession()
 {
     return StatusOf(Request(AgentRequest::OpenProfiles, QByteArray())) == 0;
@@ -270,7 +257,7 @@ int TNokiaProfiles::WriteProfileWithRetry(TProfile &profile, bool &written, int 
 bool TNokiaProfiles::BeginTransfer(int flag, const TProfileCallbacks &callbacks, int &result)
 {
     result = 0;
-    if (Link && !LinkLife.expired() && Link->Busy) {
+    if (Transport() && Transport()->Busy) {
         result = profCheckingConnection;
         CallProfileEvent(callbacks.OnDone, Phone, flag, 0, result);
         return false;
@@ -287,7 +274,7 @@ int TNokiaProfiles::ReadFromPhone(int flag, bool openClose, const TProfileCallba
     int result = 0;
     if (!BeginTransfer(flag, callbacks, result))
         return result;
-    std::optional<TBusyGuard> busy(std::in_place, Link);
+    std::optional<TBusyGuard> busy(std::in_place, Transport());
     if (openClose && !OpenSession())
         return profCannotOpen;
     int copied = 0;
@@ -320,7 +307,7 @@ int TNokiaProfiles::WriteToPhone(bool onlyChanged, int flag, bool openClose, con
     int result = 0;
     if (!BeginTransfer(flag, callbacks, result))
         return result;
-    std::optional<TBusyGuard> busy(std::in_place, Link);
+    std::optional<TBusyGuard> busy(std::in_place, Transport());
     if (openClose && !OpenSession())
         return profCannotOpen;
     int count = ProfileCount;

@@ -129,8 +129,7 @@ int TNokiaProfiles::GetPlatformClass() const
 
 void TNokiaProfiles::SetTransport(TBasicReader *transport)
 {
-    Link = transport;
-    LinkLife = transport ? transport->LifeToken() : std::weak_ptr<const void>();
+    Channel.Attach(transport);
 }
 
 bool TNokiaProfiles::CopyProfile(int index, const TProfile &read)

@@ -10,6 +10,7 @@
 // keeps Changed so that the next write sends it again.
 
 #include "link/core/IntegerList.h"
+#include "link/phone/AgentChannel.h"
 #include "link/transport/AgentRequests.h"
 #include "platform/Exception.h"
 
@@ -124,7 +125,6 @@ public:
     std::vector<std::unique_ptr<TProfile>> Profiles;
     IPhone *Phone = nullptr;
     quint32 Timeout = DefaultTimeout;
-    QByteArray LastReply;
     // The cache file matches the profiles.
     bool UpToDate = true;
     // The phone's model number, once known.
@@ -132,7 +132,8 @@ public:
 
     // The link (not owned); set at connect, cleared at disconnect.
     void SetTransport(TBasicReader *transport);
-    TBasicReader *Transport() const { return Link; }
+    TBasicReader *Transport() const { return Channel.Link(); }
+    const TAgentChannel &AgentChannel() const { return Channel; }
 
     int GetPlatformClass() const;
     // The active profile is not read from the phone.
@@ -207,8 +208,11 @@ public:
     virtual bool SaveToDisk(const QString &folder, QString *error = nullptr);
 
 private:
-    bool LinkAlive() const;
-    QByteArray Request(TAgentRequest request, const QByteArray &payload);
+    bool LinkAlive() const { return Channel.Alive(); }
+    QByteArray Request(TAgentRequest request, const QByteArray &payload)
+    {
+        return Channel.Request(request, payload, qint32(Timeout));
+    }
     int GetText(TAgentRequest request, int index, QString &value);
     int GetNumber(TAgentRequest request, const QByteArray &payload, quint8 &value);
     int GetFlag(TAgentRequest request, int index, bool &value);
@@ -216,6 +220,5 @@ private:
     // -3 or 0 and whether the transfer may go on; the busy and start steps.
     bool BeginTransfer(int flag, const TProfileCallbacks &callbacks, int &result);
 
-    TBasicReader *Link = nullptr;
-    std::weak_ptr<const void> LinkLife;
+    TAgentChannel Channel;
 };

@@ -3,8 +3,10 @@
 // refresh rebuilds and what it only renames, and the message count suffix.
 
 #include "link/core/TraceLog.h"
+#include "link/phone/CallerGroupNodes.h"
 #include "link/phone/FileTree.h"
 #include "link/phone/FileTreeNodes.h"
+#include "link/phone/MessageFolderNodes.h"
 #include "link/phone/n7650Phone.h"
 #include "link/phone/PhoneSubtree.h"
 
@@ -37,10 +39,14 @@ struct Group
     QString Name;
 };
 
-class ContactsStandIn : public StandIn
+class ContactsStandIn : public StandIn, public ICallerGroupNodes
 {
 public:
     ContactsStandIn() : StandIn(TPhoneServiceRole::Contacts) {}
+    std::optional<TCallerGroupFacts> GetCallerGroup(const TNodeObject &) const override { return std::nullopt; }
+    bool CallerGroupsModified() const override { return false; }
+    bool ContactsModified() const override { return false; }
+    bool IsGroupInUse(int) const override { return false; }
     QList<TServiceNode> CallerGroupNodes() const override
     {
         if (Fail)
@@ -56,10 +62,14 @@ public:
     bool Fail = false;
 };
 
-class MessagesStandIn : public StandIn
+class MessagesStandIn : public StandIn, public IMessageFolderNodes
 {
 public:
     MessagesStandIn() : StandIn(TPhoneServiceRole::Messages) {}
+    std::optional<TMessageFolderFacts> GetMessageFolder(const TNodeObject &) const override { return std::nullopt; }
+    QString GetDeletedItemsCountText() const override { return QString(); }
+    int CountDeletedMessages() const override { return 0; }
+    int CountUnreadDeletedMessages() const override { return 0; }
     std::optional<TMessageCounts> CountFolderMessages(quint32 entryId, bool deleted) const override
     {
         if (deleted)

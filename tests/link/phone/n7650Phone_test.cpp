@@ -3,6 +3,8 @@
 // clean-up of the working folders.
 
 #include "link/core/FileUtils.h"
+#include "link/phone/FileMediaFolders.h"
+#include "link/phone/ServiceCentres.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneArchive.h"
 #include "link/transport/ComReader.h"
@@ -70,20 +72,6 @@ public:
         return true;
     }
     bool IsModified() const override { return modified; }
-    bool ReadServiceCentres(QStringList &numbers, QStringList &names, qint32 &index) override
-    {
-        if (role_ != TPhoneServiceRole::Messages)
-            return false;
-        log_.append(QStringLiteral("centres"));
-        numbers = {QStringLiteral("+4412345")};
-        names = {QStringLiteral("Home")};
-        index = 0;
-        return true;
-    }
-    void SetMediaFolders(const QString &folder, quint32 cardId, QChar) override
-    {
-        log_.append(QStringLiteral("media ") + folder + QLatin1Char(' ') + QString::number(cardId, 16));
-    }
 
     QString Name() const { return QString::fromLatin1(RoleName(role_)); }
 
@@ -93,9 +81,35 @@ public:
     bool failSave = false;
     QString data;
 
-private:
+protected:
     TPhoneServiceRole role_;
     TEventLog &log_;
+};
+
+class FakeMessagesService : public FakeService, public IServiceCentres
+{
+public:
+    explicit FakeMessagesService(TEventLog &log) : FakeService(TPhoneServiceRole::Messages, log) {}
+
+    bool ReadServiceCentres(QStringList &numbers, QStringList &names, qint32 &index) override
+    {
+        log_.append(QStringLiteral("centres"));
+        numbers = {QStringLiteral("+4412345")};
+        names = {QStringLiteral("Home")};
+        index = 0;
+        return true;
+    }
+};
+
+class FakeFilesService : public FakeService, public IFileMediaFolders
+{
+public:
+    explicit FakeFilesService(TEventLog &log) : FakeService(TPhoneServiceRole::Files, log) {}
+
+    void SetMediaFolders(const QString &folder, quint32 cardId, QChar) override
+    {
+        log_.append(QStringLiteral("media ") + folder + QLatin1Char(' ') + QString::number(cardId, 16));
+    }
 };
 
 const TPhoneServiceRole kAllRoles[] = {
@@ -109,7 +123,13 @@ QList<FakeService *> AddFakes(TSymbianPhone &phone, TEventLog &log)
 {
     QList<FakeService *> fakes;
     for (const TPhoneServiceRole role : kAllRoles) {
-        auto fake = std::make_unique<FakeService>(role, log);
+        std::unique_ptr<FakeService> fake;
+        if (role == TPhoneServiceRole::Messages)
+            fake = std::make_unique<FakeMessagesService>(log);
+        else if (role == TPhoneServiceRole::Files)
+            fake = std::make_unique<FakeFilesService>(log);
+        else
+            fake = std::make_unique<FakeService>(role, log);
         fakes.append(fake.get());
         phone.AddService(std::move(fake));
     }
