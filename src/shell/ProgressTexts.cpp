@@ -27,31 +27,6 @@ QString Number(qint32 value)
 
 } // namespace
 
-QString FillProgressText(const QString &format, const QStringList &values)
-{
-    QString text;
-    text.reserve(format.size() + 16);
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        const QChar c = format.at(i);
-        if (c != u'%' || i + 1 >= format.size()) {
-            text.append(c);
-            continue;
-        }
-        const QChar kind = format.at(i + 1);
-        if (kind == u'%') {
-            text.append(u'%');
-            ++i;
-        } else if ((kind == u'd' || kind == u's') && next < values.size()) {
-            text.append(values.at(next++));
-            ++i;
-        } else {
-            text.append(c);
-        }
-    }
-    return text;
-}
-
 QString ProgressMemoryText(TProgressFamily family, int memory)
 {
     if (memory == pbPhoneMemory)
@@ -78,12 +53,26 @@ QString ProgressOperationText(TProgressFamily family, int operation, const QStri
                              QT_TRANSLATE_NOOP("TMainForm", "Writing profiles (%s)..."),
                              QT_TRANSLATE_NOOP("TMainForm", "Deleting from profiles (%s)..."));
         break;
+    case TProgressFamily::Calendar:
+        // The calendar works on the phone's memory only and does not name it.
+        format = ByOperation(operation, QT_TRANSLATE_NOOP("TMainForm", "Reading calendar events."),
+                             QT_TRANSLATE_NOOP("TMainForm", "Writing calendar events."),
+                             QT_TRANSLATE_NOOP("TMainForm", "Deleting calendar events."));
+        break;
     }
     return FillProgressText(Tr(format), {memoryText});
 }
 
+QString ProgressEntrySeparator(TProgressFamily family)
+{
+    return family == TProgressFamily::Calendar ? QStringLiteral(" ") : QStringLiteral("\n");
+}
+
 QString ProgressEntryText(TProgressFamily family, int operation, qint32 position, qint32 total, qint32 count)
 {
+    if (family == TProgressFamily::Calendar)
+        return FillProgressText(Tr(QT_TRANSLATE_NOOP("TMainForm", "Processing: %d   Added: %d   Total: %d")),
+                                {Number(position), Number(count), Number(total)});
     const char *format = QT_TRANSLATE_NOOP("TMainForm", "Processing entry %d of %d. Added: %d");
     if (family == TProgressFamily::Profiles) {
         position = std::max(position, 0);
@@ -116,6 +105,11 @@ QString ProgressEntryErrorText(TProgressFamily family, int operation, qint32 ent
                              QT_TRANSLATE_NOOP("TMainForm", "Error writing Profile #%d"),
                              QT_TRANSLATE_NOOP("TMainForm", "Error deleting from Profiles (entry %d)"));
         break;
+    case TProgressFamily::Calendar:
+        format = ByOperation(operation, QT_TRANSLATE_NOOP("TMainForm", "Error reading Calendar entry #%d"),
+                             QT_TRANSLATE_NOOP("TMainForm", "Error writing Calendar entry #%d"),
+                             QT_TRANSLATE_NOOP("TMainForm", "Error deleting from Calendar (entry %d)"));
+        break;
     }
     return FillProgressText(Tr(format), {Number(entry)});
 }
@@ -128,6 +122,21 @@ QString ProgressResultText(TProgressFamily family, int operation, qint32 result,
     const bool profiles = family == TProgressFamily::Profiles;
     const QString checking =
         Tr(QT_TRANSLATE_NOOP("TMainForm", "The program is checking connection. Please repeat later."));
+    if (family == TProgressFamily::Calendar) {
+        switch (result) {
+        case pbAccessError: return Tr(QT_TRANSLATE_NOOP("TMainForm", "Error accessing entry"));
+        case pbMemoryParametersError:
+            return Tr(QT_TRANSLATE_NOOP("TMainForm", "Can't read calendar memory parameters"));
+        case pbCheckingConnection: return checking;
+        case pbNotNow:
+            return Tr(ByOperation(operation, QT_TRANSLATE_NOOP("TMainForm", "Can't read calendar now"),
+                                  QT_TRANSLATE_NOOP("TMainForm", "Can't write calendar now"),
+                                  QT_TRANSLATE_NOOP("TMainForm", "Can't delete calendar now")));
+        case pbNoMemory: return Tr(QT_TRANSLATE_NOOP("TMainForm", "No memory available"));
+        case pbInterrupted: return Tr(QT_TRANSLATE_NOOP("TMainForm", "Process was interrupted by user"));
+        default: return QString();
+        }
+    }
     switch (result) {
     case pbAccessError: return Tr(QT_TRANSLATE_NOOP("TMainForm", "Error accessing entry"));
     case pbMemoryParametersError:
