@@ -94,7 +94,8 @@ void TMainForm::ReadSteps(IPhone *phone, bool skipExtras, QString &errors)
             try {
                 step.Read(progress, phone);
             } catch (...) {
-                CallLogger.Log(QStringLiteral("ReadAllPhoneData - step %1 failed: %2").arg(number).arg(FailureMessage()));
+                CallLogger.Log(
+                    QStringLiteral("ReadAllPhoneData - step %1 failed: %2").arg(number).arg(FailureMessage()));
                 whole = false;
             }
             // The user's stop ends only this step.

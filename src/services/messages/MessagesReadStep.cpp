@@ -113,9 +113,8 @@ void RegisterMessagesReadSteps()
         if (progress.Stopped())
             return;
         const int count = messages.CountAttachments();
-        progress.SetOverall(
-            FillProgressText(Tr(QT_TRANSLATE_NOOP("TMainForm", "Reading messages (%d of %d)")), {Number(1), Number(count)}),
-            0, count);
+        const QString heading = Tr(QT_TRANSLATE_NOOP("TMainForm", "Reading messages (%d of %d)"));
+        progress.SetOverall(FillProgressText(heading, {Number(1), Number(count)}), 0, count);
         progress.ShowProgress(true);
         const auto hide = qScopeGuard([&] { progress.HideProgress(); });
         if (!messages.ReadAllFiles(IsUIQModel(phone->GetModelNumber()), MessagePartProgress(progress),
