@@ -1,5 +1,6 @@
 #include "contacts/ContactsReadStep.h"
 
+#include "contacts/ContactsProgressTexts.h"
 #include "contacts/n7650pbk.h"
 #include "link/phone/Phone.h"
 #include "link/phone/ReadAllSteps.h"
@@ -18,7 +19,7 @@ void RegisterContactsReadSteps()
         if (!book)
             return;
         // The contacts' callbacks have the shapes of every entry operation's.
-        const TPhoneCallbacks entry = progress.EntryCallbacks(TEntryFamily::Phonebook);
+        const TPhoneCallbacks entry = progress.EntryCallbacks(PhonebookEntryTexts());
         TPBCallbacks callbacks;
         callbacks.OnStart = entry.OnStart;
         callbacks.OnProgress = entry.OnProgress;

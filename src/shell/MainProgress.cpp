@@ -9,13 +9,13 @@
 
 #include "shell/Main.h"
 
+#include "contacts/ContactsProgressTexts.h"
 #include "contacts/n7650pbk.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/n7650Phone.h"
 #include "link/phone/Phone.h"
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
-#include "shell/ProgressTexts.h"
 #include "shell/ShellProgress.h"
 
 #include <QCoreApplication>
@@ -117,23 +117,40 @@ void AddToCount(QLabel *label, qint32 found)
 
 TShellProgress::TShellProgress(TMainForm &form) : form_(form) {}
 
-void TShellProgress::Start(TEntryFamily family, IPhone *sender, int memory, int operation, bool &goOn)
+namespace {
+
+// Traces a callback's entry and its exit under the service's name for it.
+class TCallbackTrace
 {
-    const char *trace = family == TEntryFamily::ToDo       ? "ToDoStartRWProcess"
-                        : family == TEntryFamily::Profiles ? "ProfilesStartRWProcess"
-                                                           : nullptr;
-    if (trace)
-        CallLogger.Log(trace);
-    const auto exit = qScopeGuard([trace] {
-        if (trace)
-            CallLogger.Log(QStringLiteral("Exit - ") + QLatin1String(trace));
-    });
+public:
+    TCallbackTrace(const IEntryTexts &texts, const char *callback) : name_(texts.TraceName(callback))
+    {
+        if (!name_.isEmpty())
+            CallLogger.Log(name_);
+    }
+    ~TCallbackTrace()
+    {
+        if (!name_.isEmpty())
+            CallLogger.Log(QStringLiteral("Exit - ") + name_);
+    }
+    TCallbackTrace(const TCallbackTrace &) = delete;
+    TCallbackTrace &operator=(const TCallbackTrace &) = delete;
+
+private:
+    QString name_;
+};
+
+} // namespace
+
+void TShellProgress::Start(const IEntryTexts &texts, IPhone *sender, int memory, int operation, bool &goOn)
+{
+    const TCallbackTrace trace(texts, "StartRWProcess");
     if (!IsPhoneObject(sender))
         return;
     goOn = sender->IsConnected();
     if (!goOn)
         return;
-    const QString text = ProgressOperationText(family, operation, ProgressMemoryText(family, memory));
+    const QString text = texts.Heading(operation, memory);
     CreateWaitForm();
     FullRange(0, 100);
     FullPosition(0);
@@ -143,59 +160,39 @@ void TShellProgress::Start(TEntryFamily family, IPhone *sender, int memory, int 
     ShowWaitFormEx(false, false);
 }
 
-void TShellProgress::Progress(TEntryFamily family, int operation, qint32 total, qint32 position, qint32 count,
+void TShellProgress::Progress(const IEntryTexts &texts, int operation, qint32 total, qint32 position, qint32 count,
                               bool &stop)
 {
-    if (family == TEntryFamily::Profiles)
-        position = std::max(position, 0);
-    const QString line = ProgressEntryText(family, operation, position, total, count);
+    const QString line = texts.EntryLine(operation, position, total, count);
     if (WaitForm2)
-        FullText(WaitForm2->OperationText + ProgressEntrySeparator(family) + line);
+        FullText(WaitForm2->OperationText + texts.LineSeparator() + line);
     if (WaitForm2 && total != WaitForm2->GetFullMax())
         FullMax(total);
-    FullPosition(position);
+    FullPosition(std::max(position, 0));
     TakeStop(stop);
     ProcessMessages();
 }
 
-void TShellProgress::EntryError(TEntryFamily family, int operation, qint32 entry, qint32 &action)
+void TShellProgress::EntryError(const IEntryTexts &texts, int operation, qint32 entry, qint32 &action)
 {
-    const bool traced = family == TEntryFamily::ToDo;
-    if (traced)
-        CallLogger.Log("ToDoRWErrorProcess");
-    const auto exit = qScopeGuard([traced] {
-        if (traced)
-            CallLogger.Log("Exit - ToDoRWErrorProcess");
-    });
-    const int answer = form_.ShowMessageBox(QMessageBox::Critical, ProgressEntryErrorText(family, operation, entry),
+    const TCallbackTrace trace(texts, "RWErrorProcess");
+    const int answer = form_.ShowMessageBox(QMessageBox::Critical, texts.EntryError(operation, entry),
                                             QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
     switch (answer) {
     // A box closed without an answer must not retry: with the link gone the
     // same question would come back for ever.
     case QMessageBox::NoButton:
-    case QMessageBox::Abort: action = pbActionAbort; break;
-    case QMessageBox::Retry: action = pbActionRetry; break;
-    case QMessageBox::Ignore: action = pbActionIgnore; break;
+    case QMessageBox::Abort: action = phoneChoiceAbort; break;
+    case QMessageBox::Retry: action = phoneChoiceRetry; break;
+    case QMessageBox::Ignore: action = phoneChoiceIgnore; break;
     default: break;
     }
 }
 
-void TShellProgress::Finish(TEntryFamily family, IPhone *sender, int operation, qint32 &result)
+void TShellProgress::Finish(const IEntryTexts &texts, IPhone *sender, int operation, qint32 &result)
 {
-    const bool traced = family == TEntryFamily::ToDo;
-    if (traced)
-        CallLogger.Log("ToDoFinishRWProcess");
-    const auto exit = qScopeGuard([traced] {
-        if (traced)
-            CallLogger.Log("Exit - ToDoFinishRWProcess");
-    });
-    QString text = ProgressResultText(family, operation, result, sender != nullptr);
-    // A contacts write cut off by a pulled cable names the contact step that
-    // failed; what the user needs to know is that the phone went and nothing
-    // is lost.
-    if (family == TEntryFamily::Phonebook && !text.isEmpty() && operation != pbOpRead && result != pbInterrupted
-        && sender && !sender->IsConnected())
-        text = ProgressLinkLostText(text);
+    const TCallbackTrace trace(texts, "FinishRWProcess");
+    const QString text = texts.ResultText(operation, result, sender);
     form_.LastErrorText = text;
     if (!text.isEmpty())
         form_.ShowError(text);
@@ -204,27 +201,28 @@ void TShellProgress::Finish(TEntryFamily family, IPhone *sender, int operation, 
         HideWaitForm();
 }
 
-TPhoneCallbacks TShellProgress::EntryCallbacks(TEntryFamily family)
+TPhoneCallbacks TShellProgress::EntryCallbacks(const IEntryTexts &texts)
 {
     // A service may outlive the window inside a wait.
     const QPointer<TMainForm> self(&form_);
+    const IEntryTexts *shown = &texts;
     TPhoneCallbacks callbacks;
-    callbacks.OnStart = [self, family](IPhone *phone, int memory, int operation, bool &goOn) {
+    callbacks.OnStart = [self, shown](IPhone *phone, int memory, int operation, bool &goOn) {
         if (self)
-            self->Progress().Start(family, phone, memory, operation, goOn);
+            self->Progress().Start(*shown, phone, memory, operation, goOn);
     };
-    callbacks.OnProgress = [self, family](IPhone *, int, int operation, qint32 total, qint32 index, qint32 added,
-                                          bool &cancel) {
+    callbacks.OnProgress = [self, shown](IPhone *, int, int operation, qint32 total, qint32 index, qint32 added,
+                                         bool &cancel) {
         if (self)
-            self->Progress().Progress(family, operation, total, index, added, cancel);
+            self->Progress().Progress(*shown, operation, total, index, added, cancel);
     };
-    callbacks.OnError = [self, family](IPhone *, int, int operation, qint32 index, qint32 &action) {
+    callbacks.OnError = [self, shown](IPhone *, int, int operation, qint32 index, qint32 &action) {
         if (self)
-            self->Progress().EntryError(family, operation, index, action);
+            self->Progress().EntryError(*shown, operation, index, action);
     };
-    callbacks.OnFinish = [self, family](IPhone *phone, int, int operation, qint32 &result) {
+    callbacks.OnFinish = [self, shown](IPhone *phone, int, int operation, qint32 &result) {
         if (self)
-            self->Progress().Finish(family, phone, operation, result);
+            self->Progress().Finish(*shown, phone, operation, result);
     };
     return callbacks;
 }
@@ -365,7 +363,7 @@ void TShellProgress::ClearStop()
 TPBCallbacks TMainForm::PhonebookCallbacks()
 {
     // The contacts' callbacks have the shapes of every entry operation's.
-    const TPhoneCallbacks entry = Progress().EntryCallbacks(TEntryFamily::Phonebook);
+    const TPhoneCallbacks entry = Progress().EntryCallbacks(PhonebookEntryTexts());
     TPBCallbacks callbacks;
     callbacks.OnProgress = entry.OnProgress;
     callbacks.OnError = entry.OnError;

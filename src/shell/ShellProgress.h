@@ -21,7 +21,7 @@ public:
 
     // ---- IReadAllProgress ----
     // The callbacks hold the window weakly: they do nothing once it is gone.
-    TPhoneCallbacks EntryCallbacks(TEntryFamily family) override;
+    TPhoneCallbacks EntryCallbacks(const IEntryTexts &texts) override;
     QString LastErrorText() const override;
     void ShowProgress(bool showCurrent) override;
     void HideProgress() override;
@@ -39,16 +39,16 @@ public:
     bool Stopped() override;
     void ClearStop() override;
 
-    // ---- an entry operation of the family (0 read, 1 write, 2 delete) ----
+    // ---- an entry operation (0 read, 1 write, 2 delete) with its service's texts ----
     // Only the phone sessions report here: `goOn` becomes whether the phone
     // is connected, and the heading shows.
-    void Start(TEntryFamily family, IPhone *sender, int memory, int operation, bool &goOn);
-    void Progress(TEntryFamily family, int operation, qint32 total, qint32 position, qint32 count, bool &stop);
+    void Start(const IEntryTexts &texts, IPhone *sender, int memory, int operation, bool &goOn);
+    void Progress(const IEntryTexts &texts, int operation, qint32 total, qint32 position, qint32 count, bool &stop);
     // The user's Abort, Retry or Ignore as the service's action.
-    void EntryError(TEntryFamily family, int operation, qint32 entry, qint32 &action);
+    void EntryError(const IEntryTexts &texts, int operation, qint32 entry, qint32 &action);
     // The message of the result becomes LastErrorText and is shown; the
     // window goes unless the whole-phone read keeps it.
-    void Finish(TEntryFamily family, IPhone *sender, int operation, qint32 &result);
+    void Finish(const IEntryTexts &texts, IPhone *sender, int operation, qint32 &result);
 
 private:
     TMainForm &form_;

@@ -1,11 +1,14 @@
 #include "shell/Main.h"
 
+#include "contacts/ContactsProgressTexts.h"
 #include "contacts/n7650pbk.h"
 #include "link/core/TraceLog.h"
 #include "services/applications/ApplicationsReadStep.h"
+#include "services/calendar/CalendarProgressTexts.h"
 #include "services/calendar/n7650agn.h"
 #include "services/log/LogReadStep.h"
 #include "services/messages/MessagesReadStep.h"
+#include "services/profiles/ProfilesProgressTexts.h"
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
 #include "support/shell/ShellFakes.h"
@@ -23,13 +26,14 @@ namespace {
 
 enum TFamily { Phonebook, ToDo, Profiles, Calendar };
 
-TEntryFamily EntryFamily(TFamily family)
+// Each service's own texts.
+const IEntryTexts &TextsOf(TFamily family)
 {
     switch (family) {
-    case ToDo: return TEntryFamily::ToDo;
-    case Profiles: return TEntryFamily::Profiles;
-    case Calendar: return TEntryFamily::Calendar;
-    default: return TEntryFamily::Phonebook;
+    case ToDo: return ToDoEntryTexts();
+    case Profiles: return ProfileEntryTexts();
+    case Calendar: return CalendarEntryTexts();
+    default: return PhonebookEntryTexts();
     }
 }
 
@@ -71,7 +75,7 @@ protected:
             Entry(family).OnError(&phone, 0, operation, entry, action);
         return action;
     }
-    TPhoneCallbacks Entry(TFamily family) { return form.Progress().EntryCallbacks(EntryFamily(family)); }
+    TPhoneCallbacks Entry(TFamily family) { return form.Progress().EntryCallbacks(TextsOf(family)); }
 
     TFakeShell shell;
     TMainForm form{shell.Services};
@@ -368,8 +372,8 @@ TEST_F(MainProgressTest, CallbacksOutliveTheProgressWindow)
     qint32 action = pbActionRetry;
     Answer = QMessageBox::Ignore;
     const TPBCallbacks phonebook = form.PhonebookCallbacks();
-    const TPhoneCallbacks profiles = form.Progress().EntryCallbacks(TEntryFamily::Profiles);
-    const TPhoneCallbacks toDo = form.Progress().EntryCallbacks(TEntryFamily::ToDo);
+    const TPhoneCallbacks profiles = form.Progress().EntryCallbacks(ProfileEntryTexts());
+    const TPhoneCallbacks toDo = form.Progress().EntryCallbacks(ToDoEntryTexts());
     IReadAllProgress &progress = form.Progress();
     const std::function<void(bool &)> calls[] = {
         [&](bool &stop) { phonebook.OnProgress(&phone, 0, pbOpRead, 10, 3, 2, stop); },

@@ -51,28 +51,3 @@ bool SaveReadAllCache(IPhone &phone, TPhoneService &service, QString *error)
         *error = why;
     return false;
 }
-
-QString FillProgressText(const QString &format, const QStringList &values)
-{
-    QString text;
-    text.reserve(format.size() + 16);
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        const QChar c = format.at(i);
-        if (c != u'%' || i + 1 >= format.size()) {
-            text.append(c);
-            continue;
-        }
-        const QChar kind = format.at(i + 1);
-        if (kind == u'%') {
-            text.append(u'%');
-            ++i;
-        } else if ((kind == u'd' || kind == u's') && next < values.size()) {
-            text.append(values.at(next++));
-            ++i;
-        } else {
-            text.append(c);
-        }
-    }
-    return text;
-}

@@ -8,6 +8,7 @@
 // Registration happens on the UI thread at start (and in tests), before the
 // first read.
 
+#include "link/phone/EntryTexts.h"
 #include "link/phone/PhoneProgress.h"
 
 #include <QString>
@@ -18,11 +19,6 @@
 
 class IPhone;
 class TPhoneService;
-
-// The services whose entry operations (read, write, delete of many entries)
-// share the progress window's entry callbacks; each family has its own
-// headings, entry lines and result messages.
-enum class TEntryFamily { Phonebook, ToDo, Profiles, Calendar };
 
 // The order of the sections in the read; a step takes the place of the one
 // registered under the same number.
@@ -44,9 +40,11 @@ class IReadAllProgress
 public:
     virtual ~IReadAllProgress();
 
-    // The start, progress, per-entry error and end callbacks of the family;
-    // the end callback leaves its message in LastErrorText.
-    virtual TPhoneCallbacks EntryCallbacks(TEntryFamily family) = 0;
+    // The start, progress, per-entry error and end callbacks of an entry
+    // operation, showing `texts` (which outlive the callbacks: each library
+    // gives a static one); the end callback leaves its message in
+    // LastErrorText.
+    virtual TPhoneCallbacks EntryCallbacks(const IEntryTexts &texts) = 0;
     // The message of the last end callback; empty after a success.
     virtual QString LastErrorText() const = 0;
 
@@ -132,8 +130,3 @@ QString ReadAllErrorPrefix(const TReadAllStep &step);
 // has no folder yet: its first save writes everything); else false, with the
 // reason, when a file could not be written (the old one then stays).
 bool SaveReadAllCache(IPhone &phone, TPhoneService &service, QString *error);
-
-// "%d" and "%s" in `format` take `values` in order and "%%" is a percent
-// sign; a placeholder left without a value stays as it stands, so a language
-// file with too many placeholders never reads past the values.
-QString FillProgressText(const QString &format, const QStringList &values);

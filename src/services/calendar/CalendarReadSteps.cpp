@@ -4,6 +4,7 @@
 #include "link/phone/Phone.h"
 #include "link/phone/ReadAllSteps.h"
 #include "services/calendar/CalendarPhoneService.h"
+#include "services/calendar/CalendarProgressTexts.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void RegisterCalendarReadSteps()
     };
     calendar.Read = [](IReadAllProgress &progress, IPhone *phone) {
         if (TCalendarPhoneService *service = CalendarOf(phone, TPhoneServiceRole::Calendar))
-            service->ReadAll(0, clCalendarTypes, true, progress.EntryCallbacks(TEntryFamily::Calendar));
+            service->ReadAll(0, clCalendarTypes, true, progress.EntryCallbacks(CalendarEntryTexts()));
     };
     calendar.Cache = [](IPhone *phone) -> TPhoneService * { return CalendarOf(phone, TPhoneServiceRole::Calendar); };
     RegisterReadAllStep(std::move(calendar));
@@ -47,7 +48,7 @@ void RegisterCalendarReadSteps()
     };
     toDo.Read = [](IReadAllProgress &progress, IPhone *phone) {
         if (TCalendarPhoneService *service = ToDoHolder(phone))
-            service->ReadAll(0, clToDoTypes, true, progress.EntryCallbacks(TEntryFamily::ToDo));
+            service->ReadAll(0, clToDoTypes, true, progress.EntryCallbacks(ToDoEntryTexts()));
     };
     toDo.Cache = [](IPhone *phone) -> TPhoneService * { return ToDoHolder(phone); };
     RegisterReadAllStep(std::move(toDo));

@@ -4,6 +4,7 @@
 #include "link/phone/Phone.h"
 #include "link/phone/ReadAllSteps.h"
 #include "services/profiles/ProfilesPhoneService.h"
+#include "services/profiles/ProfilesProgressTexts.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void RegisterProfilesReadSteps()
     step.Read = [](IReadAllProgress &progress, IPhone *phone) {
         if (TProfilesPhoneService *service = ProfilesOf(phone))
             service->Profiles().ReadFromPhone(0, true,
-                                              ProfileReadCallbacks(progress.EntryCallbacks(TEntryFamily::Profiles)));
+                                              ProfileReadCallbacks(progress.EntryCallbacks(ProfileEntryTexts())));
     };
     step.Cache = [](IPhone *phone) -> TPhoneService * { return ProfilesOf(phone); };
     RegisterReadAllStep(std::move(step));
