@@ -70,6 +70,9 @@ const char kEverySectionPhone[] = R"json({
 
 constexpr int kSectionContacts = 12;
 const QStringList kSimProfiles{"Home", "Quiet", "Office", "Loud", "Beeper"};
+// The test applications' titles as the program reads them (the blank title
+// reads as the application's file name).
+const QStringList kSimApplications{"Blank", "Chess", "Game", "Notes", "Solo", "Tetris"};
 
 QStringList Sorted(QStringList list)
 {
@@ -251,8 +254,7 @@ TEST_F(ReadAllSectionsTest, EverySectionsCacheHoldsWhatThePhoneHolds)
         {"calendar", [] { return CalendarCache({1, 3, 4}); }, {"Dentist", "Holiday", "Wedding day"}},
         {"to-do", [] { return CalendarCache({2}); }, {"Buy milk", "Call Ann"}},
         {"log", [] { return LogCache(); }, {"+358401111111", "+358402222222", "+358403333333"}},
-        // The blank title reads as the application's file name.
-        {"applications", [] { return ApplicationsCache(); }, {"Blank", "Chess", "Game", "Notes", "Solo", "Tetris"}},
+        {"applications", [] { return ApplicationsCache(); }, kSimApplications},
         {"media folders", [] { return MediaCache(); },
          {"C:\\Nokia\\Images\\beach.jpg", "C:\\Nokia\\Images\\snow.jpg", "C:\\Nokia\\Sounds\\Digital\\ring.mp3"}},
         {"profiles", [] { return ProfilesCache(); }, kSimProfiles},
@@ -274,8 +276,10 @@ TEST_F(ReadAllSectionsTest, StopDuringTheThirdStepKeepsTheFirstTwoWholeAndNothin
     QTimer escape;
     escape.setInterval(0);
     QObject::connect(&escape, &QTimer::timeout, [&] {
-        if (WaitForm2 && WaitForm2->GetFullText().startsWith(QStringLiteral("Reading to-do list")))
+        if (WaitForm2 && WaitForm2->GetFullText().startsWith(QStringLiteral("Reading to-do list"))) {
             WaitForm2->SetCancelled(true);
+            escape.stop();
+        }
     });
     escape.start();
     const bool read = form->ReadAllPhoneData(phone, false, true);
@@ -367,6 +371,34 @@ TEST_F(ReadAllSectionsTest, ANewerPhoneKeepsItsToDosWithTheCalendar)
     EXPECT_EQ(RequestsOf(AgentRequest::OpenAgenda), 0);
     EXPECT_EQ(CalendarCache({1, 3, 4}), (QStringList{"Dentist", "Holiday", "Wedding day"}));
     EXPECT_EQ(CalendarCache({2}), (QStringList{"Buy milk", "Call Ann"}));
+}
+
+TEST_F(ReadAllSectionsTest, StopDuringTheLogEndsOnlyThatStep)
+{
+    ShowMainWindow();
+    IPhone *phone = ConnectEverySectionPhone();
+    ASSERT_NE(phone, nullptr);
+    // The user presses Esc while the log records come in.
+    QTimer escape;
+    escape.setInterval(0);
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        // Once: the text stays until the next step shows its own.
+        if (WaitForm2 && WaitForm2->GetFullText().startsWith(QStringLiteral("Reading log records"))) {
+            WaitForm2->SetCancelled(true);
+            escape.stop();
+        }
+    });
+    escape.start();
+    const bool read = form->ReadAllPhoneData(phone, false, true);
+    escape.stop();
+
+    EXPECT_TRUE(read);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    EXPECT_EQ(LogCache(), QStringList());
+    // The steps after it ran as ever.
+    EXPECT_EQ(ApplicationsCache(), kSimApplications);
+    EXPECT_EQ(ProfilesCache(), kSimProfiles);
+    EXPECT_EQ(MessagesCache(), (QStringList{"On my way", "See you at 8"}));
 }
 
 } // namespace
