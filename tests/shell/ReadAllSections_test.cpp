@@ -37,37 +37,9 @@
 
 namespace {
 
-// A phone with something in every section, of a model that has them all;
-// the contacts and the applications are added by the fixture.
-const char kEverySectionPhone[] = R"json({
-  "identity": {"model": "Nokia 3650", "productCode": "NHL-8", "machineUid": "0x101F466A"},
-  "folders": ["C:\\Nokia\\Images\\", "C:\\Nokia\\Sounds\\Digital\\"],
-  "files": [
-    { "path": "C:\\Nokia\\Images\\beach.jpg", "text": "beach" },
-    { "path": "C:\\Nokia\\Images\\snow.jpg", "text": "snow" },
-    { "path": "C:\\Nokia\\Sounds\\Digital\\ring.mp3", "text": "ring" }
-  ],
-  "calendar": {"pageSize": 2, "entries": [
-    {"id": 11, "type": 1, "text": "Dentist", "start": "2007-05-07T09:00:00", "end": "2007-05-07T10:00:00"},
-    {"id": 12, "type": 2, "text": "Buy milk", "priority": 1},
-    {"id": 13, "type": 3, "text": "Holiday", "start": "2007-06-01T00:00:00", "end": "2007-06-03T00:00:00"},
-    {"id": 14, "type": 2, "text": "Call Ann", "priority": 2},
-    {"id": 15, "type": 4, "text": "Wedding day", "start": "2001-07-07T00:00:00"}
-  ]},
-  "logs": {"events": [
-    {"id": 1, "time": "2007-05-30T10:00:00", "direction": "Outgoing", "number": "+358401111111", "duration": 60},
-    {"id": 2, "time": "2007-05-30T11:00:00", "direction": "Incoming", "number": "+358402222222", "duration": 5},
-    {"id": 3, "time": "2007-05-30T12:00:00", "direction": "Missed call", "number": "+358403333333"}
-  ]},
-  "profiles": [{"name": "Home"}, {"name": "Quiet"}, {"name": "Office"}, {"name": "Loud"}, {"name": "Beeper"}],
-  "messages": {"entries": [
-    {"id": "0x100100", "parent": 4098, "kind": "message", "mtm": "sms", "date": "2007-05-31T14:30:00",
-     "description": "See you at 8", "details": "+358401234567", "body": "See you at 8.", "from": "+358401234567"},
-    {"id": "0x100101", "parent": 4098, "kind": "message", "mtm": "sms", "date": "2007-06-01T09:00:00",
-     "description": "On my way", "details": "+358407654321", "body": "On my way.", "from": "+358407654321"}
-  ]}
-})json";
 
+// phones/everysection.json: something in every section, of a model that has
+// them all; the fixture adds the test applications.
 constexpr int kSectionContacts = 12;
 const QStringList kSimProfiles{"Home", "Quiet", "Office", "Loud", "Beeper"};
 // The test applications' titles as the program reads them (the blank title
@@ -124,19 +96,17 @@ protected:
         }
     }
 
-    // The phone of kEverySectionPhone (of another model when `product` is
+    // The phone of everysection.json (of another model when `product` is
     // given), connected; the offer to read it was declined.
     IPhone *ConnectEverySectionPhone(bool withMessages = true, const char *product = nullptr, quint32 uid = 0)
     {
         RegisterServices(withMessages);
-        PhoneDescription description = PhoneDescription::FromJson(QByteArray(kEverySectionPhone));
+        PhoneDescription description =
+            PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/everysection.json"));
         if (product) {
             description.identity.productCode = QString::fromLatin1(product);
             description.identity.machineUid = uid;
         }
-        SimContactsGeneration generation;
-        generation.count = kSectionContacts;
-        description.contacts.Generate(generation);
         AddTestApplications(description);
         sim = std::make_unique<PhoneSim>(description);
         StartSim();
