@@ -21,7 +21,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
-#include <QScopeGuard>
 #include <QVariant>
 
 #include <algorithm>

@@ -10,8 +10,6 @@
 
 #include "link/phone/ReadAllSteps.h"
 
-#include <QPointer>
-
 class TMainForm;
 
 class TShellProgress final : public IReadAllProgress

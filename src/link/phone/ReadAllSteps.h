@@ -12,7 +12,6 @@
 #include "link/phone/PhoneProgress.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <map>
