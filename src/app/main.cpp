@@ -1,6 +1,13 @@
 // The program's executable: everything happens in the main block.
 
+#include "contacts/ContactsReadStep.h"
 #include "platform/TermSignals.h"
+#include "services/applications/ApplicationsReadStep.h"
+#include "services/calendar/CalendarReadSteps.h"
+#include "services/files/FilesReadStep.h"
+#include "services/log/LogReadStep.h"
+#include "services/messages/MessagesReadStep.h"
+#include "services/profiles/ProfilesReadStep.h"
 #include "shell/ProgramMain.h"
 #include "windows/phonebook/Phonebook.h"
 
@@ -12,5 +19,13 @@ int main(int argc, char **argv)
     // The section windows are the windows library's: the shell finds them
     // by node kind once they are registered.
     RegisterPhonebookWindow();
+    // Each service's step of "Read all data" is its library's.
+    RegisterContactsReadSteps();
+    RegisterCalendarReadSteps();
+    RegisterLogReadSteps();
+    RegisterApplicationsReadSteps();
+    RegisterFilesReadSteps();
+    RegisterProfilesReadSteps();
+    RegisterMessagesReadSteps();
     return ProgramMain(argc, argv);
 }
