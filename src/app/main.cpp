@@ -1,8 +1,10 @@
 // The program's executable: everything happens in the main block.
 
+#include "platform/MobileDevice.h"
 #include "platform/TermSignals.h"
 #include "shell/ProgramMain.h"
 #include "windows/phonebook/Phonebook.h"
+#include "winmobile/WinMobileDeviceQuery.h"
 
 int main(int argc, char **argv)
 {
@@ -12,5 +14,7 @@ int main(int argc, char **argv)
     // The section windows are the windows library's: the shell finds them
     // by node kind once they are registered.
     RegisterPhonebookWindow();
+    // Before the phone finder starts: it asks the mobile-device back end.
+    Zandrel::SetMobileDeviceQuery(std::make_shared<TWinMobileDeviceQuery>());
     return ProgramMain(argc, argv);
 }
