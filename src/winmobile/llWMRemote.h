@@ -9,8 +9,6 @@
 
 #include "winmobile/RemoteAccessApi.h"
 
-#include <QByteArray>
-
 class TRemoteLibrary;
 
 namespace WMRemote {

@@ -38,7 +38,10 @@ public:
     }
 
     // Plays the description at `path`; an empty path detaches every device.
-    static bool Load(const QString &path) { return Control<DeviceSimLoadProc>("DeviceSimLoad")(path.toLocal8Bit().constData()) == 1; }
+    static bool Load(const QString &path)
+    {
+        return Control<DeviceSimLoadProc>("DeviceSimLoad")(path.toLocal8Bit().constData()) == 1;
+    }
     static void SetPresent(bool present) { Control<DeviceSimSetPresentProc>("DeviceSimSetPresent")(present); }
     static void SetAnswering(bool answering) { Control<DeviceSimSetAnsweringProc>("DeviceSimSetAnswering")(answering); }
     static int OpenConnections() { return Control<DeviceSimOpenConnectionsProc>("DeviceSimOpenConnections")(); }

@@ -143,8 +143,8 @@ TEST_F(BasicInfoTest, OnlyAFifteenDigitIdentityIsKept)
         QString kept; // empty: replaced by a new identity
     } cases[] = {
         {"15 digits", u"358123456789012"_qs, u"358123456789012"_qs},
-        {"15 digits, then more after the zero", rawText(utf16(u"358123456789012"_qs) + QByteArray(2, '\0') + utf16(u"77"_qs)),
-         u"358123456789012"_qs},
+        {"15 digits, then more after the zero",
+            rawText(utf16(u"358123456789012"_qs) + QByteArray(2, '\0') + utf16(u"77"_qs)), u"358123456789012"_qs},
         {"14 digits", u"35812345678901"_qs, QString()},
         {"a letter", u"35812345678901A"_qs, QString()},
         {"16 digits", u"3581234567890123"_qs, QString()},

@@ -35,10 +35,22 @@ std::vector<AbsentCase> AbsentCases()
     static std::uint32_t number;
     static RapiHandle handle;
     return {
-        {"CeRapiInitEx", [] { RapiStartRecord s{12, -1, RapiFail}; return std::int64_t(CeRapiInitEx(&s)); }, 65535, true},
+        {"CeRapiInitEx",
+            [] {
+                RapiStartRecord s{12, -1, RapiFail};
+                return std::int64_t(CeRapiInitEx(&s));
+            },
+            65535, true},
         {"CeRapiUninit", [] { return std::int64_t(CeRapiUninit()); }, 65535, true},
-        {"CeRapiInvoke", [] { return std::int64_t(CeRapiInvoke(u"x", u"y", 0, nullptr, &number, nullptr, nullptr, 0)); }, 65535, false},
-        {"RapiFreeBuffer", [] { RapiFreeBuffer(nullptr); return std::int64_t(0); }, 0, true},
+        {"CeRapiInvoke",
+            [] { return std::int64_t(CeRapiInvoke(u"x", u"y", 0, nullptr, &number, nullptr, nullptr, 0)); }, 65535,
+            false},
+        {"RapiFreeBuffer",
+            [] {
+                RapiFreeBuffer(nullptr);
+                return std::int64_t(0);
+            },
+            0, true},
         {"CeGetLastError", [] { return std::int64_t(CeGetLastError()); }, 65535, true},
         {"CeEnumDBVolumes", [] { return std::int64_t(CeEnumDBVolumes(&volume, text, 64)); }, 65535, false},
         {"CeMountDBVol", [] { return std::int64_t(CeMountDBVol(&volume, u"v", 0)); }, 65535, false},
@@ -46,28 +58,71 @@ std::vector<AbsentCase> AbsentCases()
         {"CeFindFirstDatabaseEx", [] { return std::int64_t(CeFindFirstDatabaseEx(&volume, 0)); }, 65535, false},
         {"CeFindNextDatabaseEx", [] { return std::int64_t(CeFindNextDatabaseEx(1, &volume)); }, 65535, false},
         {"CeOidGetInfoEx", [] { return std::int64_t(CeOidGetInfoEx(&volume, 1, nullptr)); }, 0, false},
-        {"CeOpenDatabaseEx", [] { return std::int64_t(CeOpenDatabaseEx(&volume, &number, u"db", 0, 0, nullptr)); }, 65535, false},
+        {"CeOpenDatabaseEx", [] { return std::int64_t(CeOpenDatabaseEx(&volume, &number, u"db", 0, 0, nullptr)); },
+            65535, false},
         {"CeSeekDatabase", [] { return std::int64_t(CeSeekDatabase(1, 0, 0, &number)); }, 65535, false},
-        {"CeReadRecordPropsEx", [] { return std::int64_t(CeReadRecordPropsEx(1, 0, nullptr, nullptr, nullptr, nullptr, 0)); }, 65535, false},
+        {"CeReadRecordPropsEx",
+            [] { return std::int64_t(CeReadRecordPropsEx(1, 0, nullptr, nullptr, nullptr, nullptr, 0)); }, 65535,
+            false},
         {"CeWriteRecordProps", [] { return std::int64_t(CeWriteRecordProps(1, 0, 0, nullptr)); }, 65535, false},
         {"CeDeleteRecord", [] { return std::int64_t(CeDeleteRecord(1, 1)); }, 0, false},
-        {"CeCreateFile", [] { return std::int64_t(CeCreateFile(u"\\f", RapiGenericRead, 0, nullptr, RapiOpenExisting, 0, 0)); }, 65535, true},
+        {"CeCreateFile",
+            [] { return std::int64_t(CeCreateFile(u"\\f", RapiGenericRead, 0, nullptr, RapiOpenExisting, 0, 0)); },
+            65535, true},
         {"CeReadFile", [] { return std::int64_t(CeReadFile(1, text, 2, &number, nullptr)); }, 0, true},
         {"CeWriteFile", [] { return std::int64_t(CeWriteFile(1, text, 2, &number, nullptr)); }, 0, true},
         {"CeGetFileSize", [] { return std::int64_t(CeGetFileSize(1, &number)); }, 65535, true},
         {"CeCloseHandle", [] { return std::int64_t(CeCloseHandle(1)); }, 0, true},
         {"CeDeleteFile", [] { return std::int64_t(CeDeleteFile(u"\\f")); }, 0, true},
         {"CeGetSpecialFolderPath", [] { return std::int64_t(CeGetSpecialFolderPath(5, 64, text)); }, 65535, false},
-        {"CeRegOpenKeyEx", [] { return std::int64_t(CeRegOpenKeyEx(RapiLocalMachine, u"k", 0, 0, &handle)); }, 65535, true},
-        {"CeRegCreateKeyEx", [] { return std::int64_t(CeRegCreateKeyEx(RapiLocalMachine, u"k", 0, nullptr, 0, 0, nullptr, &handle, &number)); }, 65535, true},
+        {"CeRegOpenKeyEx", [] { return std::int64_t(CeRegOpenKeyEx(RapiLocalMachine, u"k", 0, 0, &handle)); }, 65535,
+            true},
+        {"CeRegCreateKeyEx",
+            [] {
+                return std::int64_t(
+                    CeRegCreateKeyEx(RapiLocalMachine, u"k", 0, nullptr, 0, 0, nullptr, &handle, &number));
+            },
+            65535, true},
         {"CeRegCloseKey", [] { return std::int64_t(CeRegCloseKey(1)); }, 65535, true},
-        {"CeRegEnumValue", [] { return std::int64_t(CeRegEnumValue(1, 0, text, &number, nullptr, nullptr, nullptr, nullptr)); }, 65535, true},
-        {"CeRegQueryInfoKey", [] { return std::int64_t(CeRegQueryInfoKey(1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &number, nullptr, nullptr, nullptr, nullptr)); }, 65535, true},
-        {"CeRegSetValueEx", [] { return std::int64_t(CeRegSetValueEx(1, u"v", 0, RapiRegText, nullptr, 0)); }, 65535, true},
-        {"CeGetSystemInfo", [] { RapiSystemInfo i{}; return std::int64_t(CeGetSystemInfo(&i)); }, 65535, true},
-        {"CeGetSystemPowerStatusEx", [] { RapiPowerStatus p{}; return std::int64_t(CeGetSystemPowerStatusEx(&p, 1)); }, 0, true},
-        {"CeGlobalMemoryStatus", [] { RapiMemoryStatus m{}; m.Length = 32; m.TotalPhys = 7; CeGlobalMemoryStatus(&m); return std::int64_t(m.TotalPhys); }, 7, true},
-        {"CeGetVersionEx", [] { RapiVersionInfo v{}; v.Size = 276; return std::int64_t(CeGetVersionEx(&v)); }, 0, true},
+        {"CeRegEnumValue",
+            [] { return std::int64_t(CeRegEnumValue(1, 0, text, &number, nullptr, nullptr, nullptr, nullptr)); }, 65535,
+            true},
+        {"CeRegQueryInfoKey",
+            [] {
+                return std::int64_t(CeRegQueryInfoKey(1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &number,
+                    nullptr, nullptr, nullptr, nullptr));
+            },
+            65535, true},
+        {"CeRegSetValueEx", [] { return std::int64_t(CeRegSetValueEx(1, u"v", 0, RapiRegText, nullptr, 0)); }, 65535,
+            true},
+        {"CeGetSystemInfo",
+            [] {
+                RapiSystemInfo i{};
+                return std::int64_t(CeGetSystemInfo(&i));
+            },
+            65535, true},
+        {"CeGetSystemPowerStatusEx",
+            [] {
+                RapiPowerStatus p{};
+                return std::int64_t(CeGetSystemPowerStatusEx(&p, 1));
+            },
+            0, true},
+        {"CeGlobalMemoryStatus",
+            [] {
+                RapiMemoryStatus m{};
+                m.Length = 32;
+                m.TotalPhys = 7;
+                CeGlobalMemoryStatus(&m);
+                return std::int64_t(m.TotalPhys);
+            },
+            7, true},
+        {"CeGetVersionEx",
+            [] {
+                RapiVersionInfo v{};
+                v.Size = 276;
+                return std::int64_t(CeGetVersionEx(&v));
+            },
+            0, true},
     };
 }
 

@@ -79,6 +79,14 @@ DeviceRegistryValue ReadValue(const QString &name, const QJsonValue &json)
     return value;
 }
 
+// A file's contents: a string as UTF-8, an object {"Base64": "..."} as its bytes.
+QByteArray FileContents(const QJsonValue &json)
+{
+    if (json.isString())
+        return json.toString().toUtf8();
+    return QByteArray::fromBase64(json.toObject().value(u"Base64").toString().toLatin1());
+}
+
 } // namespace
 
 QString DeviceKeyOf(const QString &path)
@@ -124,9 +132,7 @@ bool DeviceDescription::LoadFromFile(const QString &path, QString *error)
     const QJsonObject files = root.value(u"Files").toObject();
     for (auto f = files.begin(); f != files.end(); ++f) {
         FileNames.insert(f.key().toUpper(), f.key());
-        Files.insert(f.key().toUpper(), f.value().isString()
-                                            ? f.value().toString().toUtf8()
-                                            : QByteArray::fromBase64(f.value().toObject().value(u"Base64").toString().toLatin1()));
+        Files.insert(f.key().toUpper(), FileContents(f.value()));
     }
     return true;
 }
