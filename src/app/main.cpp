@@ -1,6 +1,7 @@
 // The program's executable: everything happens in the main block.
 
 #include "contacts/ContactsReadStep.h"
+#include "platform/MobileDevice.h"
 #include "platform/TermSignals.h"
 #include "services/applications/ApplicationsReadStep.h"
 #include "services/calendar/CalendarReadSteps.h"
@@ -10,6 +11,7 @@
 #include "services/profiles/ProfilesReadStep.h"
 #include "shell/ProgramMain.h"
 #include "windows/phonebook/Phonebook.h"
+#include "winmobile/WinMobileDeviceQuery.h"
 
 int main(int argc, char **argv)
 {
@@ -27,5 +29,7 @@ int main(int argc, char **argv)
     RegisterFilesReadSteps();
     RegisterProfilesReadSteps();
     RegisterMessagesReadSteps();
+    // Before the phone finder starts: it asks the mobile-device back end.
+    Zandrel::SetMobileDeviceQuery(std::make_shared<TWinMobileDeviceQuery>());
     return ProgramMain(argc, argv);
 }
