@@ -144,6 +144,8 @@ class TMainTreeHost : public IPhoneTreeHost
 public:
     explicit TMainTreeHost(TMainForm &form) : form_(form) {}
 
+    IShellHost &Shell() override { return form_; }
+
     bool Closing() const override { return form_.closing_; }
     bool PhoneHandlerRunning() const override { return form_.PhoneHandlerRunning; }
     int TreeEventsCount() const override { return form_.treeEventsCount_; }
@@ -1624,11 +1626,7 @@ void TMainForm::PhonebookAddItemClick(int tag)
     IPhone *phone = phone_;
     if (!phone || !phone->HasService(TPhoneServiceRole::Contacts))
         return;
-    IPhonebookCommands *phonebook = nullptr;
-    if (services_.SelectPhonebookSection)
-        phonebook = services_.SelectPhonebookSection(*this);
-    else if (SectionSwitcher->SelectPhoneNode())
-        phonebook = dynamic_cast<IPhonebookCommands *>(SectionSwitcher->ActiveSectionForm());
+    auto *phonebook = dynamic_cast<IPhonebookCommands *>(SelectSection(nkPhonebook));
     if (!phonebook)
         return;
     if (phonebook->IsCommandEnabled(tag))
@@ -2145,6 +2143,20 @@ void TMainForm::SetHintDuration(int milliseconds)
 {
     if (HideHintTimer)
         HideHintTimer->setInterval(milliseconds);
+}
+
+void TMainForm::SelectNodeLater(TTreeNode *node)
+{
+    const TNodeRef ref = MakeNodeRef(PhoneTree->Nodes(), services_.Phones, node);
+    if (!ref.IsNull())
+        ::PostWindowMessage(this, WM_SELECT_PHONE_NODE, 0, QVariant::fromValue(ref));
+}
+
+QWidget *TMainForm::SelectSection(int key)
+{
+    if (services_.SelectSection)
+        return services_.SelectSection(*this, key);
+    return SectionSwitcher->SelectSectionNode(key) ? SectionSwitcher->ActiveSectionForm() : nullptr;
 }
 
 void TMainForm::PhoneRemoveItemClick()

@@ -123,8 +123,8 @@ public:
     // The nested UI lock around phone operations: only the outermost
     // BeginBusy disables the controls and saves the menu state, only the
     // outermost EndBusy restores them.
-    void BeginBusy(bool lockSectionTrees);
-    void EndBusy();
+    void BeginBusy(bool lockSectionTrees) override;
+    void EndBusy() override;
     int BusyCount() const { return busyCount_; }
     QByteArray MenuState() const { return menuState_; }
 
@@ -198,7 +198,7 @@ public:
     void BackupPhone(IPhone *phone, bool silent);
     // Sets the phone's clock from the PC's; false without a phone, a link,
     // or while the link is busy.
-    bool SyncPhoneTime(IPhone *phone);
+    bool SyncPhoneTime(IPhone *phone) override;
     void PhoneCheckAntivirusItemClick();
     void PhoneReadDataItemClick();
     void PhoneBackupItemClick();
@@ -339,6 +339,10 @@ public:
     const TShellServices &Services() const override { return services_; }
     TPhoneTree &Tree() override { return *PhoneTree; }
     void SetHintDuration(int milliseconds) override;
+    // Posts WM_SELECT_PHONE_NODE to the window.
+    void SelectNodeLater(TTreeNode *node) override;
+    // Through the SelectSection hook of the services when there is one.
+    QWidget *SelectSection(int key) override;
 
     // Re-entrance guards of the section switch, a phone's arrival and
     // departure, whole-phone operations and the progress callbacks.

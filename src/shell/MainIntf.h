@@ -119,9 +119,10 @@ struct TShellServices
     std::function<QWidget *()> MyPhonesForm;
     // Delivers one of the window messages (1033 ...) to a window.
     std::function<void(QWidget *window, int message)> PostWindowMessage;
-    // Selects the current phone's phonebook node and returns the phonebook
-    // window when it became the active section window.
-    std::function<IPhonebookCommands *(TMainForm &)> SelectPhonebookSection;
+    // Selects the current phone's section node of kind `key` and returns the
+    // section window when it became the active one. Default: the section
+    // switch does it.
+    std::function<QWidget *(TMainForm &, int key)> SelectSection;
 
     // The maker's addresses (TURLContainer): home page, forum, languages.
     std::function<QString()> BaseUrl;

@@ -87,15 +87,28 @@ void Trace(const QString &text)
     CallLogger.Log(QStringLiteral("PhoneTreeFocusChanged - ") + text);
 }
 
-QHash<int, TSectionSwitcher::TSectionFormFactory> &SectionWindows()
+QHash<int, TSectionWindowFactory> &SectionWindows()
 {
-    static QHash<int, TSectionSwitcher::TSectionFormFactory> windows;
+    static QHash<int, TSectionWindowFactory> windows;
     return windows;
+}
+
+// The phone's section node of kind `key` (a child of its phone node).
+TTreeNode *SectionNodeOf(const TNodeTree &tree, const IPhone &phone, int key)
+{
+    TTreeNode *phoneNode = phone.Nodes().PhoneNode;
+    if (!tree.Contains(phoneNode))
+        return nullptr;
+    for (int i = 0; i < phoneNode->ChildCount(); ++i) {
+        if (TTreeNode *child = phoneNode->Child(i); child->Data().Kind == key)
+            return child;
+    }
+    return nullptr;
 }
 
 } // namespace
 
-void RegisterSectionWindow(int key, std::function<QWidget *(QWidget *parent)> factory)
+void RegisterSectionWindow(int key, TSectionWindowFactory factory)
 {
     if (factory)
         SectionWindows().insert(key, std::move(factory));
@@ -242,8 +255,12 @@ void TSectionSwitcher::RegisterSectionForm(int key, TSectionFormFactory factory)
 
 TSectionSwitcher::TSectionFormFactory TSectionSwitcher::FactoryOf(int key) const
 {
-    const TSectionFormFactory own = factories_.value(key);
-    return own ? own : SectionWindows().value(key);
+    if (TSectionFormFactory own = factories_.value(key))
+        return own;
+    TSectionWindowFactory window = SectionWindows().value(key);
+    if (!window)
+        return {};
+    return [window, &shell = host_.Shell()](QWidget *parent) { return window(shell, parent); };
 }
 
 QPersistentModelIndex TSectionSwitcher::IndexOf(const TTreeNode *node) const
@@ -539,23 +556,23 @@ void TSectionSwitcher::WMSelectNode(const TNodeRef &ref)
     }
 }
 
-bool TSectionSwitcher::SelectPhoneNode()
+bool TSectionSwitcher::SelectSectionNode(int key)
 {
     if (host_.SectionSwitchRunning())
         return false;
     IPhone *phone = host_.Phone();
     if (!phone)
         return false;
-    TTreeNode *phonebook = phone->Nodes().PhonebookNode;
-    if (!tree_->Nodes().Contains(phonebook))
+    TTreeNode *section = SectionNodeOf(tree_->Nodes(), *phone, key);
+    if (!section)
         return false;
-    const TNodeRef ref = MakeNodeRef(tree_->Nodes(), host_.Phones(), phonebook);
+    const TNodeRef ref = MakeNodeRef(tree_->Nodes(), host_.Phones(), section);
     SendWindowMessage(messageWindow_ ? messageWindow_ : this, WM_SELECT_PHONE_NODE, 0, QVariant::fromValue(ref));
     QCoreApplication::processEvents();
-    // The caller wants the contacts window now, not after the timer.
+    // The caller wants the section's window now, not after the timer.
     if (ChangeNodeTimer->isActive())
         ChangeNodeTimerTimer();
-    return activeForm_ && activeKey_ == nkPhonebook;
+    return activeForm_ && activeKey_ == key;
 }
 
 bool TSectionSwitcher::PostToActiveSection(int msg, qintptr wParam, const QVariant &lParam)

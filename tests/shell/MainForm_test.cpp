@@ -691,8 +691,8 @@ TEST_F(MainFormTest, PhonebookItemsForwardToThePhonebookWindow)
     } phonebook;
     TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000001"));
     bool selectable = true;
-    shell.Services.SelectPhonebookSection = [&](TMainForm &) -> IPhonebookCommands * {
-        return selectable ? &phonebook : nullptr;
+    shell.Services.SelectSection = [&](TMainForm &, int key) -> QWidget * {
+        return selectable && key == nkPhonebook ? &phonebook : nullptr;
     };
     TMainForm form(shell.Services);
 

@@ -265,16 +265,18 @@ TEST_F(SectionSwitchTest, SelectNodeMessageFindsTheNodeByPhoneAndPath)
     host.Switching = false;
 }
 
-TEST_F(SectionSwitchTest, SelectPhoneNodeShowsTheContactsAtOnce)
+TEST_F(SectionSwitchTest, SelectSectionNodeShowsTheSectionAtOnce)
 {
-    EXPECT_FALSE(switcher->SelectPhoneNode()) << "no current phone";
+    EXPECT_FALSE(switcher->SelectSectionNode(nkPhonebook)) << "no current phone";
     Select(A->Nodes().CalendarNode);
     ASSERT_EQ(Active()->Key, int(nkCalendar));
-    EXPECT_TRUE(switcher->SelectPhoneNode());
+    EXPECT_TRUE(switcher->SelectSectionNode(nkPhonebook));
     EXPECT_EQ(Active()->Key, int(nkPhonebook));
     EXPECT_EQ(tree->FocusedNode(), A->Nodes().PhonebookNode);
+    EXPECT_FALSE(switcher->SelectSectionNode(nkRoot)) << "no such section node";
+    EXPECT_EQ(Active()->Key, int(nkPhonebook));
     host.Switching = true;
-    EXPECT_FALSE(switcher->SelectPhoneNode());
+    EXPECT_FALSE(switcher->SelectSectionNode(nkPhonebook));
 }
 
 TEST_F(SectionSwitchTest, AFailingSwitchIsReportedOnceAndNotRetried)
@@ -330,14 +332,19 @@ TEST_F(SectionSwitchTest, NodesWithoutAWindowShowTheEmptyPanel)
 
 TEST_F(SectionSwitchTest, WindowsRegisteredByTheProgramAreFound)
 {
-    RegisterSectionWindow(nkCallLog, [](QWidget *parent) { return new TFakeSectionForm(nkCallLog, parent); });
+    const IShellHost *given = nullptr;
+    RegisterSectionWindow(nkCallLog, [&](IShellHost &shell, QWidget *parent) {
+        given = &shell;
+        return new TFakeSectionForm(nkCallLog, parent);
+    });
     Select(A->Nodes().LogNode);
     RegisterSectionWindow(nkCallLog, {});
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(Active()->Key, int(nkCallLog));
     EXPECT_EQ(Active()->LastTarget.Phone, A);
+    EXPECT_EQ(given, &host.ShellHost) << "the window gets the switch's shell";
     // The switcher's own registration comes first.
-    RegisterSectionWindow(nkCalendar, [](QWidget *) -> QWidget * { return nullptr; });
+    RegisterSectionWindow(nkCalendar, [](IShellHost &, QWidget *) -> QWidget * { return nullptr; });
     Select(A->Nodes().CalendarNode);
     RegisterSectionWindow(nkCalendar, {});
     ASSERT_NE(Active(), nullptr);

@@ -27,6 +27,7 @@
 #include <memory>
 
 class IPhone;
+class IShellHost;
 class ITreeEdit;
 class QAction;
 class QCalendarWidget;
@@ -75,8 +76,8 @@ class TPhonebookForm : public QWidget, public ISectionForm, public IPhonebookSec
 {
     Q_OBJECT
 public:
-    // Runs FormCreate.
-    explicit TPhonebookForm(QWidget *parent = nullptr);
+    // Runs FormCreate. `host` must outlive the window.
+    explicit TPhonebookForm(IShellHost &host, QWidget *parent = nullptr);
     // Runs FormDestroy.
     ~TPhonebookForm() override;
 
@@ -577,6 +578,9 @@ public:
     // gives the button pressed.
     int ShowMessage(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons);
 
+    // The shell the window was made for.
+    IShellHost &Host() const { return host_; }
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -610,6 +614,7 @@ private:
     // Each column's last width while shown: a hidden column reads as 0 wide
     // but keeps its width for when it shows again.
     QHash<int, int> shownWidths_;
+    IShellHost &host_;
 };
 
 // The help topic of the contacts window.
