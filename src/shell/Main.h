@@ -8,6 +8,7 @@
 
 #include "options/OptionsModel.h"
 #include "shell/MainIntf.h"
+#include "shell/SectionRegistry.h"
 #include "shell/ShellHost.h"
 #include "shell/WindowMessages.h"
 
@@ -89,11 +90,6 @@ struct TReadAllSection
 // Read removes the step's section.
 void RegisterReadAllSection(TReadAllSection section);
 
-// Which of the Phonebook menu's commands (by the items' tags) the contacts
-// window can run; an item whose command it cannot run stays disabled. Empty
-// (the default): the shell does not judge, every item is forwarded.
-void RegisterPhonebookCommands(std::function<bool(int tag)> exists);
-
 class TMainForm : public QMainWindow, public IOptionsHost, public IShellHost
 {
     Q_OBJECT
@@ -151,8 +147,6 @@ public:
     void ApplicationActivate();
 
     void OptionsItemClick();
-    // Shared handler of the Phonebook menu items: forwards by the item's tag.
-    void PhonebookAddItemClick(int tag);
 
     // The root's children become the known phones.
     void FillPhoneTree();
@@ -410,10 +404,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // One entry of the main menu's table and what its rules read.
+    // One entry of the main menu's table: the shell's own rows, and the
+    // sections' rows spliced in where the table says (CreateMenus).
     struct TMenuEntry;
-    struct TMenuState;
-    static const QList<TMenuEntry> &MenuEntries();
+    static const QList<TMenuEntry> &ShellMenuEntries();
+    TMenuEntry SectionMenuEntry(const std::shared_ptr<const TSectionRegistration> &section, const TMenuRow &row);
+    const QList<TMenuEntry> &MenuEntries() const { return menuEntries_; }
+    // What the rules read of the current phone.
     TMenuState ReadMenuState() const;
 
     void CreateLayout();
@@ -448,6 +445,7 @@ private:
     friend class TMainTreeHost;
     const TShellServices &services_;
     std::unique_ptr<Ui::TMainForm> ui_;
+    QList<TMenuEntry> menuEntries_;
     QHash<QByteArray, QAction *> menuItems_;
     QHash<QByteArray, QMenu *> menus_;
     // What the phone tree and the section switch reach of the window.

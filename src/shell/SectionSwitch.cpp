@@ -11,6 +11,7 @@
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeHost.h"
 #include "shell/PhoneTreeModel.h"
+#include "shell/SectionRegistry.h"
 
 #include <QCoreApplication>
 #include <QStackedWidget>
@@ -40,14 +41,8 @@ QString FormText(const QWidget *form)
     return form->objectName() + QLatin1Char(':') + QString::fromLatin1(form->metaObject()->className());
 }
 
-// The names the traces give the sections.
-struct TSectionTraceNames
-{
-    QString Section;
-    QString Create;
-    QString Reuse;
-};
-
+// The names the traces give a section: the two pages' own, a registered
+// section's, or made of the key.
 TSectionTraceNames TraceNames(int key)
 {
     switch (key) {
@@ -56,30 +51,13 @@ TSectionTraceNames TraceNames(int key)
     case TSectionSwitcher::skPhoneInfo:
         return {QStringLiteral("PhoneInfoForm"), QStringLiteral("PhoneInfoForm - was another"),
                 QStringLiteral("PhoneInfoForm - updating")};
-    case nkPhonebook:
-        return {QStringLiteral("Phonebook"), QStringLiteral("Phonebook - 1"), QStringLiteral("Phonebook - reused")};
-    case nkGallery:
-        return {QStringLiteral("Gallery"), QStringLiteral("Gallery - 1"), QStringLiteral("Gallery - reused")};
-    case nkToDo:
-        return {QStringLiteral("ToDo"), QStringLiteral("ToDo - 1"), QStringLiteral("ToDo - reused")};
-    case nkProfiles:
-        return {QStringLiteral("Profiles"), QStringLiteral("Profiles - 1"), QStringLiteral("Profiles - reused")};
-    case nkCallLog:
-        return {QStringLiteral("Events log"), QStringLiteral("Events log - 1"),
-                QStringLiteral("Events log - reused")};
-    case nkApplications:
-        return {QStringLiteral("Apps"), QStringLiteral("Apps - 1"), QStringLiteral("Apps - reused")};
-    case nkMessaging:
-        return {QStringLiteral("Messaging - 1"), QStringLiteral("Messaging - 2"),
-                QStringLiteral("Messaging - reused")};
-    case nkCalendar:
-        return {QStringLiteral("Calendar"), QStringLiteral("Calendar - was another"),
-                QStringLiteral("Calendar - reused")};
-    default: {
-        const QString name = QStringLiteral("Section %1").arg(key);
-        return {name, name + QStringLiteral(" - 1"), name + QStringLiteral(" - reused")};
+    default:
+        break;
     }
-    }
+    if (const std::shared_ptr<const TSectionRegistration> section = RegisteredSection(key))
+        return section->Trace;
+    const QString name = QStringLiteral("Section %1").arg(key);
+    return {name, name + QStringLiteral(" - 1"), name + QStringLiteral(" - reused")};
 }
 
 void Trace(const QString &text)
@@ -411,15 +389,9 @@ void TSectionSwitcher::Switch(TTreeNode *node)
     const TSectionTarget target = MakeSectionTarget(tree, phone, node);
     if (key != skMyPhones)
         Trace(names.Section);
-    if (key == nkPhonebook) {
-        Trace(target.AssortedView   ? QStringLiteral("Phonebook - Assorted")
-              : target.DeletedItems ? QStringLiteral("Phonebook - Deleted Items")
-              : target.GroupFilter  ? QStringLiteral("Phonebook - CallerGroup")
-                                    : QStringLiteral("Phonebook - All phonebook"));
-    } else if (key == nkCalendar) {
-        Trace(target.EntryFilter == 10 ? QStringLiteral("Calendar.filter: cftAll")
-                                       : QStringLiteral("Calendar.filter: Individual"));
-    }
+    if (const std::shared_ptr<const TSectionRegistration> section = RegisteredSection(key);
+        section && section->TraceView)
+        Trace(section->TraceView(target));
 
     const TSectionFormFactory factory = FactoryOf(key);
     if (!factory) {

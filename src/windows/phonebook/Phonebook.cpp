@@ -18,7 +18,6 @@
 #include "shell/controls/HTMLCellRenderer.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/DesktopUtils.h"
-#include "shell/Main.h"
 #include "shell/ShellHost.h"
 #include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
@@ -1072,8 +1071,5 @@ void RegisterPhonebookWindow()
 {
     RegisterSectionWindow(
         nkPhonebook, [](IShellHost &host, QWidget *parent) -> QWidget * { return new TPhonebookForm(host, parent); });
-    RegisterPhonebookCommands([](int tag) {
-        const QByteArray control = MainMenuCommandControl(tag).toLatin1();
-        return !control.isEmpty() && PhonebookCommandExists(control);
-    });
+    RegisterSection(ContactsSection());
 }

@@ -10,6 +10,7 @@
 
 #include "shell/MainIntf.h"
 #include "shell/SectionForms.h"
+#include "windows/phonebook/PhonebookMainMenu.h"
 #include "windows/phonebook/PhonebookProgress.h"
 #include "windows/phonebook/PhonebookSettings.h"
 #include "windows/phonebook/PhonebookWindowOptions.h"
@@ -623,5 +624,6 @@ constexpr int PhonebookHelpContext = 41000;
 // The contacts window while it exists.
 extern QPointer<TPhonebookForm> PhonebookForm;
 
-// Makes the contacts window the section switch shows for a phonebook node.
+// Makes the contacts window the section switch shows for a phonebook node,
+// and registers the contacts section (its Phonebook menu) with the shell.
 void RegisterPhonebookWindow();
