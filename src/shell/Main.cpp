@@ -470,7 +470,7 @@ TMainForm::TMenuEntry TMainForm::SectionMenuEntry(const std::shared_ptr<const TS
     entry.Hidden = row.Hidden;
     const QByteArray name(row.Name);
     const TSectionMenu &menu = section->Menu;
-    if (menu.RunCommand) {
+    if (menu.RunCommand && entry.Kind == TMenuEntry::Item) {
         entry.Handler = [section, name](TMainForm &form, int) { section->Menu.RunCommand(name, form); };
         if (menu.HasCommand)
             entry.HasCommand = [section, name] { return Holds([&] { return section->Menu.HasCommand(name); }); };

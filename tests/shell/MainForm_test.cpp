@@ -533,6 +533,7 @@ TEST_F(MainFormTest, ASectionsRowsAreAskedThroughItsRegistration)
     EXPECT_FALSE(form.MenuItem("OwnLaterItem")->isEnabled()) << "a rule does not give a missing command";
     form.MenuItem("OwnReadItem")->trigger();
     form.MenuItem("OwnPlainItem")->trigger();
+    form.MenuItem("OwnMenu")->trigger(); // a menu only opens
     EXPECT_EQ(run, (QList<QByteArray>{"OwnReadItem", "OwnPlainItem"}));
     EXPECT_EQ(runIn, static_cast<IShellHost *>(&form));
 
