@@ -624,6 +624,9 @@ TEST_F(MainFormTest, ShutDownSavesSettingsThenPhonesThenImportOptionsAndEndsSess
     bool closed = false;
     QObject::connect(&form, &TMainForm::FormClosed, [&] { closed = true; });
     shell.Log.Events.clear();
+    // The trace keeps its last lines only, dropping the oldest in a batch:
+    // start it anew so that the close's lines keep their places.
+    CallLogger.Clear();
     const qsizetype traceStart = CallLogger.Count();
 
     EXPECT_TRUE(form.close());
