@@ -191,8 +191,9 @@ private:
 QStringList ChooseFiles(IShellHost &host, QWidget *owner, TFileDialogSetup &dialog, const char *failureText)
 {
     try {
-        return dialog.Kind == TFileDialogSetup::Save ? ExecSaveDialog(owner, dialog, ShellFileDialogHook())
-                                                    : ExecOpenDialog(owner, dialog, ShellFileDialogHook());
+        const TFileDialogHook &hook = host.Services().FileDialog;
+        return dialog.Kind == TFileDialogSetup::Save ? ExecSaveDialog(owner, dialog, hook)
+                                                    : ExecOpenDialog(owner, dialog, hook);
     } catch (...) {
         ShowFailure(host, failureText, dialog.FileName, Zandrel::CurrentExceptionMessage());
         return dialog.FileName.isEmpty() ? QStringList() : QStringList{dialog.FileName};
@@ -495,7 +496,7 @@ void TPhonebookForm::SaveVCardItemClick()
         const QString start = dialog.FileName.isEmpty() ? dialog.InitialDir : QFileInfo(dialog.FileName).absolutePath();
         const QString folder =
             SelectDirectory(this, Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Select directory to save contacts")), start,
-                            ShellFileDialogHook());
+                            host_.Services().FileDialog);
         if (folder.isEmpty())
             return;
         dialog.InitialDir = folder;

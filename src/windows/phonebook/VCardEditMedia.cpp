@@ -38,11 +38,12 @@ constexpr qint64 BigPhotoPixels = 0x18000;
 
 // Asks for a file name and writes the picture there; a failed write is
 // told, not passed over as a save that worked.
-void SavePictureAs(TVCardEditForm &editor, TFileDialogSetup &dialog, const QImage &picture)
+void SavePictureAs(TVCardEditForm &editor, TFileDialogSetup &dialog, const TFileDialogHook &hook,
+                   const QImage &picture)
 {
     QStringList names;
     try {
-        names = ExecSaveDialog(&editor, dialog, ShellFileDialogHook());
+        names = ExecSaveDialog(&editor, dialog, hook);
     } catch (...) {
         return;
     }
@@ -328,7 +329,7 @@ void TVCardEditForm::PictureSaveItemClick()
                 QMessageBox::Ok);
         return;
     }
-    SavePictureAs(*this, SaveImageDialog, picture);
+    SavePictureAs(*this, SaveImageDialog, host_.Services().FileDialog, picture);
 }
 
 bool TVCardEditForm::LoadPhonePicture(const QString &path)
@@ -420,7 +421,7 @@ void TVCardEditForm::PhotoLoadButtonClick()
 {
     QStringList names;
     try {
-        names = ExecOpenDialog(this, OpenImageDialog, ShellFileDialogHook());
+        names = ExecOpenDialog(this, OpenImageDialog, host_.Services().FileDialog);
     } catch (...) {
         return;
     }
@@ -441,7 +442,7 @@ void TVCardEditForm::PhotoSaveButtonClick()
     const QImage picture = ui_->PersPhotoImage->Picture();
     if (picture.isNull())
         return;
-    SavePictureAs(*this, SaveImageDialog, picture);
+    SavePictureAs(*this, SaveImageDialog, host_.Services().FileDialog, picture);
 }
 
 void TVCardEditForm::PhotoCopyButtonClick()
