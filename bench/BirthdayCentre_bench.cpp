@@ -8,6 +8,7 @@
 
 #include "contacts/n7650pbk.h"
 #include "link/core/DateTimeValue.h"
+#include "support/shell/FakeShellHost.h"
 #include "windows/phonebook/Phonebook.h"
 
 #include <QApplication>
@@ -40,7 +41,7 @@ struct TBirthdayBench
             }
             book.AddEntry(std::move(entry), true);
         }
-        form = std::make_unique<TPhonebookForm>();
+        form = std::make_unique<TPhonebookForm>(shell);
         form->resize(1280, 800);
         form->show();
         QApplication::processEvents();
@@ -52,6 +53,7 @@ struct TBirthdayBench
     }
 
     T7650Phonebook book;
+    TFakeShellHost shell;
     std::unique_ptr<TPhonebookForm> form;
 };
 

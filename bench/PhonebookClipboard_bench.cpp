@@ -9,6 +9,7 @@
 #include "contacts/n7650pbk.h"
 #include "link/media/Bitmap.h"
 #include "link/media/BitmapImage.h"
+#include "support/shell/FakeShellHost.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
@@ -40,7 +41,7 @@ struct TClipboardBench
 {
     TClipboardBench()
     {
-        form = std::make_unique<TPhonebookForm>();
+        form = std::make_unique<TPhonebookForm>(shell);
         form->resize(1280, 800);
         form->show();
         QApplication::processEvents();
@@ -69,6 +70,7 @@ struct TClipboardBench
 
     const QByteArray picture = SmallPicture();
     std::unique_ptr<T7650Phonebook> book;
+    TFakeShellHost shell;
     std::unique_ptr<TPhonebookForm> form;
 };
 

@@ -11,6 +11,7 @@
 #include "link/media/Bitmap.h"
 #include "link/media/BitmapImage.h"
 #include "options/OptionsModel.h"
+#include "support/shell/FakeShellHost.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
@@ -44,7 +45,7 @@ struct TDeleteBench
     TDeleteBench()
     {
         OptionsModel().Phonebook.WarnPhonebookContactDelete = false;
-        form = std::make_unique<TPhonebookForm>();
+        form = std::make_unique<TPhonebookForm>(shell);
         form->Options.ShowDeletedContacts = false;
         form->resize(1280, 800);
         form->show();
@@ -88,6 +89,7 @@ struct TDeleteBench
 
     const QByteArray picture = SmallPicture();
     std::unique_ptr<T7650Phonebook> book;
+    TFakeShellHost shell;
     std::unique_ptr<TPhonebookForm> form;
 };
 

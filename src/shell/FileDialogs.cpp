@@ -2,8 +2,6 @@
 
 #include "shell/FileDialogs.h"
 
-#include "shell/Main.h"
-#include "shell/MainIntf.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -106,7 +104,3 @@ QString SelectDirectory(QWidget *owner, const QString &caption, const QString &s
     return chosen.isEmpty() ? QString() : chosen.constFirst();
 }
 
-TFileDialogHook ShellFileDialogHook()
-{
-    return MainForm ? MainForm->Services().FileDialog : TFileDialogHook();
-}

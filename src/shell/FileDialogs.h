@@ -58,6 +58,3 @@ QStringList ExecSaveDialog(QWidget *owner, TFileDialogSetup &dialog, const TFile
 QString SelectDirectory(QWidget *owner, const QString &caption, const QString &startFolder,
                         const TFileDialogHook &hook = {});
 
-// The main window's dialog hook while there is a main window that has one;
-// empty otherwise, which means the real dialogs.
-TFileDialogHook ShellFileDialogHook();

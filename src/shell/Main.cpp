@@ -113,36 +113,15 @@ void Guarded(const char *what, Step step)
     }
 }
 
-// The Phonebook menu's items run the contacts window's commands by tag.
-void ForwardToPhonebook(TMainForm &form, int tag)
-{
-    form.PhonebookAddItemClick(tag);
-}
-
-std::function<bool(int tag)> &PhonebookCommands()
-{
-    static std::function<bool(int tag)> exists;
-    return exists;
-}
-
-bool PhonebookCommandExists(int tag)
-{
-    const std::function<bool(int tag)> &exists = PhonebookCommands();
-    return !exists || exists(tag);
-}
-
 } // namespace
-
-void RegisterPhonebookCommands(std::function<bool(int tag)> exists)
-{
-    PhonebookCommands() = std::move(exists);
-}
 
 // The main window as the phone tree and the section switch reach it.
 class TMainTreeHost : public IPhoneTreeHost
 {
 public:
     explicit TMainTreeHost(TMainForm &form) : form_(form) {}
+
+    IShellHost &Shell() override { return form_; }
 
     bool Closing() const override { return form_.closing_; }
     bool PhoneHandlerRunning() const override { return form_.PhoneHandlerRunning; }
@@ -329,35 +308,14 @@ void TMainForm::CreateStatusBar()
 
 // ---- the main menu ---------------------------------------------------------------
 
-struct TMainForm::TMenuState
-{
-    bool Phone = false;
-    bool Locked = false;
-    bool Connected = false;
-    bool Password = false;
-    bool Antivirus = false;
-    bool ExternalDir = false;
-    bool Contacts = false;
-    bool ContactsModified = false;
-    bool Messages = false;
-    bool Calendar = false;
-    bool WinCE = false;
-    // The backup module is there.
-    bool Backup = false;
-    // The phonebook window while it is the active section window.
-    IPhonebookCommands *Phonebook = nullptr;
-    // No Outlook on this system.
-    int OutlookVersion = 0;
-
-    bool ReadAll() const { return Phone && !Locked && Connected; }
-};
-
 struct TMainForm::TMenuEntry
 {
-    enum TKind { Item, Submenu, Separator };
-    using THandler = void (*)(TMainForm &form, int tag);
-    using TRule = bool (*)(const TMenuState &state, int tag);
+    enum TKind { Item, Submenu, Separator, SectionMenus };
+    using THandler = std::function<void(TMainForm &form, int tag)>;
+    using TRule = std::function<bool(const TMenuState &state, int tag)>;
 
+    // SectionMenus: the place of the sections' menus (RegisteredSections)
+    // in the shell's own table.
     TKind Kind = Item;
     // The objectName, by which code and tests find the item.
     const char *Name = nullptr;
@@ -366,41 +324,23 @@ struct TMainForm::TMenuEntry
     // Source text, translated in the main window's context.
     const char *Caption = nullptr;
     int Shortcut = 0;
-    // The item's data: a Phonebook item's command, an event kind.
+    // The item's data: a section's command number, an event kind.
     int Tag = 0;
     bool Hidden = false;
-    THandler Handler = nullptr;
+    THandler Handler = {};
     // Applied whenever the status bar is brought up to date; an entry
     // without a rule keeps its state.
-    TRule Enabled = nullptr;
-    TRule Visible = nullptr;
+    TRule Enabled = {};
+    TRule Visible = {};
+    // False when the item's command does not exist (yet); empty: it exists
+    // when there is a handler.
+    std::function<bool()> HasCommand = {};
 };
 
-const QList<TMainForm::TMenuEntry> &TMainForm::MenuEntries()
+const QList<TMainForm::TMenuEntry> &TMainForm::ShellMenuEntries()
 {
     using E = TMenuEntry;
-    // Handlers and rules are shared where items share them.
-    static const E::THandler phonebook = ForwardToPhonebook;
-    static const E::TRule byPhonebookWindow = [](const TMenuState &s, int tag) {
-        return s.Phonebook && Holds([&] { return s.Phonebook->IsCommandEnabled(tag); });
-    };
-    // An item the contacts window runs whichever section shows: while the
-    // window shows, it follows the window's control.
-    static const E::TRule forwarded = [](const TMenuState &s, int tag) {
-        return s.Phonebook ? byPhonebookWindow(s, tag) : s.Phone && s.Contacts && !s.Locked;
-    };
-    // While the phonebook window shows, an item follows the window's control;
-    // otherwise its own rule decides.
-    static const E::TRule readContacts = [](const TMenuState &s, int tag) {
-        return s.Phonebook ? byPhonebookWindow(s, tag) : s.ReadAll() && s.Contacts;
-    };
-    static const E::TRule writeContacts = [](const TMenuState &s, int tag) {
-        return s.Phonebook ? byPhonebookWindow(s, tag) : s.ReadAll() && s.Contacts && s.ContactsModified;
-    };
     static const E::TRule whenPhoneUnlocked = [](const TMenuState &s, int) { return s.Phone && !s.Locked; };
-    static const E::TRule never = [](const TMenuState &, int) { return false; };
-    static const E::TRule outlookDefault = [](const TMenuState &s, int) { return s.OutlookVersion > 0; };
-    static const E::TRule outlookCustom = [](const TMenuState &s, int) { return s.OutlookVersion > 7; };
     static const QList<E> entries{
         {.Kind = E::Submenu, .Name = "PhoneMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Phone")},
         {.Kind = E::Submenu, .Name = "MiFolders", .Menu = "PhoneMenu",
@@ -468,150 +408,8 @@ const QList<TMainForm::TMenuEntry> &TMainForm::MenuEntries()
         {.Name = "ExitItem", .Menu = "PhoneMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Exit"),
          .Handler = [](TMainForm &form, int) { form.close(); }},
 
-        {.Kind = E::Submenu, .Name = "PhonebookMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Phonebook"),
-         .Enabled = [](const TMenuState &s, int) { return s.Phone && s.Contacts && !s.Locked; }},
-        {.Name = "PhonebookReadItem", .Menu = "PhonebookMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Read from phone"), .Tag = 2, .Handler = phonebook,
-         .Enabled = readContacts},
-        {.Name = "PhonebookWriteItem", .Menu = "PhonebookMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Write to phone"), .Tag = 3, .Handler = phonebook,
-         .Enabled = writeContacts},
-        {.Kind = E::Separator, .Menu = "PhonebookMenu"},
-        {.Name = "PhonebookAddItem", .Menu = "PhonebookMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Add contact"),
-         .Tag = 1, .Handler = phonebook,
-         .Enabled = forwarded},
-        {.Name = "PhonebookDeleteSelectedItem", .Menu = "PhonebookMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Delete selected contacts"), .Tag = 4, .Handler = phonebook,
-         .Enabled = byPhonebookWindow},
-        {.Name = "PhonebookDeleteAllItem", .Menu = "PhonebookMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Delete all contacts"), .Tag = 5, .Handler = phonebook,
-         .Enabled = byPhonebookWindow},
-        {.Kind = E::Separator, .Menu = "PhonebookMenu"},
-        {.Name = "PhonebookLoadItem", .Menu = "PhonebookMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Load from file..."), .Tag = 6, .Handler = phonebook,
-         .Enabled = forwarded},
-        {.Name = "PhonebookSaveItem", .Menu = "PhonebookMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Save to file..."), .Tag = 7, .Handler = phonebook,
-         .Enabled = forwarded},
-        {.Kind = E::Separator, .Menu = "PhonebookMenu"},
-        {.Kind = E::Submenu, .Name = "PhonebookImportMenu", .Menu = "PhonebookMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Import")},
-        {.Name = "PhonebookImportOutlookSelectedItem", .Menu = "PhonebookImportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "MS Outlook &Selected items"), .Tag = 8, .Handler = phonebook,
-         .Enabled = [](const TMenuState &s, int) { return s.OutlookVersion > 8; }},
-        {.Name = "PhonebookImportOutlookDefaultItem", .Menu = "PhonebookImportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "MS Outlook &Default folder"), .Tag = 9, .Handler = phonebook,
-         .Enabled = outlookDefault},
-        {.Name = "PhonebookImportOutlookAnotherItem", .Menu = "PhonebookImportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "MS Outlook C&ustom folder..."), .Tag = 10, .Handler = phonebook,
-         .Enabled = outlookCustom},
-        // No Lotus Notes on this system.
-        {.Name = "PhonebookImportLotusItem", .Menu = "PhonebookImportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Lotus Notes address book"), .Tag = 11, .Handler = phonebook,
-         .Enabled = never},
-        {.Name = "PhonebookImportWABItem", .Menu = "PhonebookImportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Windows address book (default)"), .Tag = 12,
-         .Handler = phonebook, .Enabled = byPhonebookWindow},
-        {.Name = "PhonebookImportWABFileItem", .Menu = "PhonebookImportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Windows address &book (select file)..."), .Tag = 13,
-         .Handler = phonebook, .Enabled = byPhonebookWindow},
-        {.Name = "PhonebookImportCSVItem", .Menu = "PhonebookImportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&CSV file"), .Tag = 14, .Handler = phonebook,
-         .Enabled = forwarded},
-        // The report module's entries take the place of the hidden table
-        // exports (BuildExportMenu).
-        {.Kind = E::Submenu, .Name = "PhonebookExportMenu", .Menu = "PhonebookMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Export")},
-        {.Name = "PhonebookExportOutlookDefaultItem", .Menu = "PhonebookExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "MS Outlook &Default folder"), .Tag = 15, .Handler = phonebook,
-         .Enabled = outlookDefault},
-        {.Name = "PhonebookExportOutlookAnotherItem", .Menu = "PhonebookExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "MS Outlook C&ustom folder..."), .Tag = 16, .Handler = phonebook,
-         .Enabled = outlookCustom},
-        {.Name = "PhonebookExportLotusItem", .Menu = "PhonebookExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Lotus Notes address book"), .Tag = 17, .Handler = phonebook,
-         .Enabled = never},
-        {.Name = "PhonebookExportWABDefaultItem", .Menu = "PhonebookExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Windows address book (default)"), .Tag = 18,
-         .Handler = phonebook, .Enabled = byPhonebookWindow},
-        {.Name = "PhonebookExportWABFileItem", .Menu = "PhonebookExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Windows address &book (select file)..."), .Tag = 19,
-         .Handler = phonebook, .Enabled = byPhonebookWindow},
-        {.Name = "PhonebookSaveVCardItem", .Menu = "PhonebookExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "vCard file(s)..."), .Tag = 30, .Handler = phonebook,
-         .Enabled = forwarded},
-        {.Name = "PhonebookExportCSVItem", .Menu = "PhonebookExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&CSV file..."), .Tag = 20, .Hidden = true, .Handler = phonebook,
-         .Enabled = forwarded},
-        {.Name = "PhonebookExportExcelItem", .Menu = "PhonebookExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Microsoft &Excel file..."), .Tag = 21, .Hidden = true,
-         .Handler = phonebook,
-         .Enabled = forwarded},
-        {.Name = "PhonebookExportTextTabItem", .Menu = "PhonebookExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Text file (tab-delimited)..."), .Tag = 22, .Hidden = true,
-         .Handler = phonebook,
-         .Enabled = forwarded},
-        {.Name = "PhonebookExportHTMLItem", .Menu = "PhonebookExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&HTML file..."), .Tag = 23, .Hidden = true, .Handler = phonebook,
-         .Enabled = forwarded},
-        {.Name = "PhonebookExportSYLKItem", .Menu = "PhonebookExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&SYLK file..."), .Tag = 24, .Hidden = true, .Handler = phonebook,
-         .Enabled = forwarded},
-        {.Name = "PhonebookExportRTFItem", .Menu = "PhonebookExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&RTF file..."), .Tag = 25, .Hidden = true, .Handler = phonebook,
-         .Enabled = forwarded},
-        {.Name = "PhonebookExportDIFItem", .Menu = "PhonebookExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "DIF (Data Interchange Format) file..."), .Tag = 26,
-         .Hidden = true, .Handler = phonebook,
-         .Enabled = forwarded},
-        {.Name = "PhonebookExportXMLItem", .Menu = "PhonebookExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&XML file..."), .Tag = 27, .Hidden = true, .Handler = phonebook,
-         .Enabled = forwarded},
-        {.Name = "PhonebookExportDBFItem", .Menu = "PhonebookExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "DBF file..."), .Tag = 28, .Hidden = true, .Handler = phonebook,
-         .Enabled = forwarded},
-
-        {.Kind = E::Submenu, .Name = "CalendarMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Calendar"),
-         .Enabled = [](const TMenuState &s, int) { return s.Phone && !s.WinCE && !s.Locked && s.Calendar; }},
-        {.Name = "CalendarReadItem", .Menu = "CalendarMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Read from phone")},
-        {.Name = "CalendarWriteItem", .Menu = "CalendarMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Write to phone")},
-        {.Kind = E::Separator, .Menu = "CalendarMenu"},
-        // Tagged with the kind of event each adds.
-        {.Kind = E::Submenu, .Name = "CalendarAddItem", .Menu = "CalendarMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Add Event")},
-        {.Name = "CalendarAddMeetingItem", .Menu = "CalendarAddItem", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Meeting"),
-         .Tag = 1},
-        {.Name = "CalendarAddMemoItem", .Menu = "CalendarAddItem", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Memo"),
-         .Tag = 2},
-        {.Name = "CalendarAddAnniversaryItem", .Menu = "CalendarAddItem",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Anniversary"), .Tag = 3},
-        {.Name = "CalendarAddAppointmentItem", .Menu = "CalendarAddItem",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Appointment"), .Tag = 4},
-        {.Name = "CalendarAddReminderItem", .Menu = "CalendarAddItem",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Reminder"), .Tag = 5},
-        {.Name = "CalendarAddAllDayEventItem", .Menu = "CalendarAddItem",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "All Day Event"), .Tag = 6},
-        {.Name = "CalendarAddTaskItem", .Menu = "CalendarAddItem", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Task"),
-         .Tag = 7},
-        {.Name = "CalendarDeleteSelectedItem", .Menu = "CalendarMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Delete selected Events")},
-        {.Name = "CalendarDeleteAllItem", .Menu = "CalendarMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Delete all Events")},
-        {.Kind = E::Separator, .Menu = "CalendarMenu"},
-        {.Name = "CalendarFindItem", .Menu = "CalendarMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Find ...")},
-        {.Kind = E::Separator, .Menu = "CalendarMenu"},
-        {.Name = "CalendarLoadFromFileItem", .Menu = "CalendarMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Load from file ...")},
-        {.Name = "CalendarSaveToFileItem", .Menu = "CalendarMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Save to file ...")},
-
-        {.Kind = E::Submenu, .Name = "SMSMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&SMS"),
-         .Visible = [](const TMenuState &s, int) {
-             return s.Phone && !s.WinCE && !s.Locked && s.Messages && s.Connected;
-         }},
-        // Disabled until the program has a short-message editor to open.
-        {.Name = "SendSMSItem", .Menu = "SMSMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Send SMS..."),
-         .Enabled = never},
+        // The sections' own rows, in the order of their menus.
+        {.Kind = E::SectionMenus},
 
         {.Kind = E::Submenu, .Name = "ToolsMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Tools")},
         {.Name = "OptionsItem", .Menu = "ToolsMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Options..."),
@@ -655,8 +453,55 @@ const QList<TMainForm::TMenuEntry> &TMainForm::MenuEntries()
     return entries;
 }
 
+// A section's row as an entry of the main menu: its rules and its command
+// are the section's, asked by the row's name.
+TMainForm::TMenuEntry TMainForm::SectionMenuEntry(const std::shared_ptr<const TSectionRegistration> &section,
+                                                  const TMenuRow &row)
+{
+    TMenuEntry entry;
+    entry.Kind = row.Kind == TMenuRow::Submenu     ? TMenuEntry::Submenu
+                 : row.Kind == TMenuRow::Separator ? TMenuEntry::Separator
+                                                   : TMenuEntry::Item;
+    entry.Name = row.Name;
+    entry.Menu = row.Menu;
+    entry.Caption = row.Caption;
+    entry.Shortcut = row.Shortcut;
+    entry.Tag = row.Tag;
+    entry.Hidden = row.Hidden;
+    const QByteArray name(row.Name);
+    const TSectionMenu &menu = section->Menu;
+    if (menu.RunCommand && entry.Kind == TMenuEntry::Item) {
+        entry.Handler = [section, name](TMainForm &form, int) { section->Menu.RunCommand(name, form); };
+        if (menu.HasCommand)
+            entry.HasCommand = [section, name] { return Holds([&] { return section->Menu.HasCommand(name); }); };
+    }
+    if (row.EnabledRule && menu.IsCommandEnabled) {
+        entry.Enabled = [this, section, name](const TMenuState &state, int) {
+            return Holds([&] { return section->Menu.IsCommandEnabled(name, state, *this); });
+        };
+    }
+    if (row.VisibleRule && menu.IsCommandVisible) {
+        entry.Visible = [this, section, name](const TMenuState &state, int) {
+            return Holds([&] { return section->Menu.IsCommandVisible(name, state, *this); });
+        };
+    }
+    return entry;
+}
+
 void TMainForm::CreateMenus()
 {
+    // The shell's own rows with the sections' rows in their place.
+    menuEntries_.clear();
+    for (const TMenuEntry &entry : ShellMenuEntries()) {
+        if (entry.Kind != TMenuEntry::SectionMenus) {
+            menuEntries_.append(entry);
+            continue;
+        }
+        for (const std::shared_ptr<const TSectionRegistration> &section : RegisteredSections()) {
+            for (const TMenuRow &row : section->Menu.Rows)
+                menuEntries_.append(SectionMenuEntry(section, row));
+        }
+    }
     for (const TMenuEntry &entry : MenuEntries()) {
         QMenu *parent = entry.Menu ? menus_.value(entry.Menu) : nullptr;
         Q_ASSERT(parent || !entry.Menu);
@@ -685,7 +530,7 @@ void TMainForm::CreateMenus()
             item->setData(entry.Tag);
         if (entry.Hidden)
             item->setVisible(false);
-        if (const TMenuEntry::THandler handler = entry.Handler)
+        if (const TMenuEntry::THandler &handler = entry.Handler)
             connect(item, &QAction::triggered, this, [this, handler, tag = entry.Tag] { handler(*this, tag); });
         menuItems_.insert(entry.Name, item);
         // Until its command exists, an item offers nothing to choose.
@@ -713,9 +558,7 @@ bool TMainForm::MenuItemHasCommand(const QAction *item) const
     for (const TMenuEntry &entry : MenuEntries()) {
         if (entry.Kind != TMenuEntry::Item || menuItems_.value(entry.Name) != item)
             continue;
-        if (entry.Handler == ForwardToPhonebook)
-            return PhonebookCommandExists(entry.Tag);
-        return entry.Handler != nullptr;
+        return entry.Handler && (!entry.HasCommand || entry.HasCommand());
     }
     // Submenus open what is in them; the items made at run time (languages,
     // quick-list folders, the report module's exports) come with their
@@ -723,12 +566,11 @@ bool TMainForm::MenuItemHasCommand(const QAction *item) const
     return true;
 }
 
-TMainForm::TMenuState TMainForm::ReadMenuState() const
+TMenuState TMainForm::ReadMenuState() const
 {
     TMenuState state;
     IPhone *phone = phone_;
     state.Phone = phone != nullptr;
-    state.Phonebook = dynamic_cast<IPhonebookCommands *>(activeSectionForm_.data());
     state.ExternalDir = services_.Phones && Holds([&] { return services_.Phones->ExternalDir(); });
     state.Backup = bool(services_.ExecuteBackupWizard);
     if (!phone)
@@ -741,10 +583,6 @@ TMainForm::TMenuState TMainForm::ReadMenuState() const
         return !path.isEmpty() && QFileInfo(path).isFile();
     });
     state.WinCE = Holds([&] { return phone->IsWinCE(); });
-    state.Contacts = Holds([&] { return phone->HasService(TPhoneServiceRole::Contacts); });
-    state.ContactsModified = Holds([&] { return phone->ServiceModified(TPhoneServiceRole::Contacts); });
-    state.Messages = Holds([&] { return phone->HasService(TPhoneServiceRole::Messages); });
-    state.Calendar = Holds([&] { return phone->HasService(TPhoneServiceRole::Calendar); });
     return state;
 }
 
@@ -1419,10 +1257,12 @@ void TMainForm::UpdateMenus()
     ApplyMenuRules();
     // The folder items follow the current folder and phone.
     UpdateFolderMenus();
-    if (services_.BuildExportMenu)
-        Guarded("BuildExportMenu", [this] { services_.BuildExportMenu(*this, Menu("PhonebookExportMenu")); });
-    if (services_.UpdateCalendarMenu)
-        Guarded("UpdateCalendarMenu", [this] { services_.UpdateCalendarMenu(*this); });
+    // What else the sections keep up to date in their menus.
+    const auto menu = [this](const char *name) { return Menu(name); };
+    for (const std::shared_ptr<const TSectionRegistration> &section : RegisteredSections()) {
+        if (section->Menu.Refresh)
+            Guarded("Section menu", [&] { section->Menu.Refresh(*this, menu); });
+    }
 }
 
 void TMainForm::SetMainFont(const QFont &font)
@@ -1617,22 +1457,6 @@ void TMainForm::OptionsItemClick()
             child->update();
     }
     UpdateStatusBar();
-}
-
-void TMainForm::PhonebookAddItemClick(int tag)
-{
-    IPhone *phone = phone_;
-    if (!phone || !phone->HasService(TPhoneServiceRole::Contacts))
-        return;
-    IPhonebookCommands *phonebook = nullptr;
-    if (services_.SelectPhonebookSection)
-        phonebook = services_.SelectPhonebookSection(*this);
-    else if (SectionSwitcher->SelectPhoneNode())
-        phonebook = dynamic_cast<IPhonebookCommands *>(SectionSwitcher->ActiveSectionForm());
-    if (!phonebook)
-        return;
-    if (phonebook->IsCommandEnabled(tag))
-        phonebook->RunCommand(tag);
 }
 
 void TMainForm::FillPhoneTree()
@@ -2145,6 +1969,20 @@ void TMainForm::SetHintDuration(int milliseconds)
 {
     if (HideHintTimer)
         HideHintTimer->setInterval(milliseconds);
+}
+
+void TMainForm::SelectNodeLater(TTreeNode *node)
+{
+    const TNodeRef ref = MakeNodeRef(PhoneTree->Nodes(), services_.Phones, node);
+    if (!ref.IsNull())
+        ::PostWindowMessage(this, WM_SELECT_PHONE_NODE, 0, QVariant::fromValue(ref));
+}
+
+QWidget *TMainForm::SelectSection(int key)
+{
+    if (services_.SelectSection)
+        return services_.SelectSection(*this, key);
+    return SectionSwitcher->SelectSectionNode(key) ? SectionSwitcher->ActiveSectionForm() : nullptr;
 }
 
 void TMainForm::PhoneRemoveItemClick()

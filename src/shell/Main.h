@@ -8,6 +8,7 @@
 
 #include "options/OptionsModel.h"
 #include "shell/MainIntf.h"
+#include "shell/SectionRegistry.h"
 #include "shell/ShellHost.h"
 #include "shell/ShellProgress.h"
 #include "shell/WindowMessages.h"
@@ -56,10 +57,6 @@ namespace Ui {
 class TMainForm;
 }
 
-// Which of the Phonebook menu's commands (by the items' tags) the contacts
-// window can run; an item whose command it cannot run stays disabled. Empty
-// (the default): the shell does not judge, every item is forwarded.
-void RegisterPhonebookCommands(std::function<bool(int tag)> exists);
 
 class TMainForm : public QMainWindow, public IOptionsHost, public IShellHost
 {
@@ -90,8 +87,8 @@ public:
     // The nested UI lock around phone operations: only the outermost
     // BeginBusy disables the controls and saves the menu state, only the
     // outermost EndBusy restores them.
-    void BeginBusy(bool lockSectionTrees);
-    void EndBusy();
+    void BeginBusy(bool lockSectionTrees) override;
+    void EndBusy() override;
     int BusyCount() const { return busyCount_; }
     QByteArray MenuState() const { return menuState_; }
 
@@ -118,8 +115,6 @@ public:
     void ApplicationActivate();
 
     void OptionsItemClick();
-    // Shared handler of the Phonebook menu items: forwards by the item's tag.
-    void PhonebookAddItemClick(int tag);
 
     // The root's children become the known phones.
     void FillPhoneTree();
@@ -165,7 +160,7 @@ public:
     void BackupPhone(IPhone *phone, bool silent);
     // Sets the phone's clock from the PC's; false without a phone, a link,
     // or while the link is busy.
-    bool SyncPhoneTime(IPhone *phone);
+    bool SyncPhoneTime(IPhone *phone) override;
     void PhoneCheckAntivirusItemClick();
     void PhoneReadDataItemClick();
     void PhoneBackupItemClick();
@@ -286,6 +281,10 @@ public:
     const TShellServices &Services() const override { return services_; }
     TPhoneTree &Tree() override { return *PhoneTree; }
     void SetHintDuration(int milliseconds) override;
+    // Posts WM_SELECT_PHONE_NODE to the window.
+    void SelectNodeLater(TTreeNode *node) override;
+    // Through the SelectSection hook of the services when there is one.
+    QWidget *SelectSection(int key) override;
 
     // Re-entrance guards of the section switch, a phone's arrival and
     // departure, whole-phone operations and the progress callbacks.
@@ -353,10 +352,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // One entry of the main menu's table and what its rules read.
+    // One entry of the main menu's table: the shell's own rows, and the
+    // sections' rows spliced in where the table says (CreateMenus).
     struct TMenuEntry;
-    struct TMenuState;
-    static const QList<TMenuEntry> &MenuEntries();
+    static const QList<TMenuEntry> &ShellMenuEntries();
+    TMenuEntry SectionMenuEntry(const std::shared_ptr<const TSectionRegistration> &section, const TMenuRow &row);
+    const QList<TMenuEntry> &MenuEntries() const { return menuEntries_; }
+    // What the rules read of the current phone.
     TMenuState ReadMenuState() const;
 
     void CreateLayout();
@@ -392,6 +394,7 @@ private:
     const TShellServices &services_;
     TShellProgress progress_{*this};
     std::unique_ptr<Ui::TMainForm> ui_;
+    QList<TMenuEntry> menuEntries_;
     QHash<QByteArray, QAction *> menuItems_;
     QHash<QByteArray, QMenu *> menus_;
     // What the phone tree and the section switch reach of the window.

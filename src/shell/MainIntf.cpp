@@ -12,7 +12,6 @@ IMainOptions::~IMainOptions() = default;
 IImportOptions::~IImportOptions() = default;
 IKeyPreviewForm::~IKeyPreviewForm() = default;
 IShellHost::~IShellHost() = default;
-IPhonebookCommands::~IPhonebookCommands() = default;
 
 // The maker's real addresses come with the address file; these are only the
 // fallbacks of a build without one, on a reserved domain so that they can

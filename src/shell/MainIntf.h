@@ -82,17 +82,6 @@ public:
     virtual void FormKeyDown(int &key, Qt::KeyboardModifiers shift) = 0;
 };
 
-// What the main menu needs of the phonebook window: whether the control a
-// Phonebook menu item forwards to is enabled, and running its handler. Tags
-// as the menu gives them (1 add ... 30 save vCard).
-class IPhonebookCommands
-{
-public:
-    virtual ~IPhonebookCommands();
-    virtual bool IsCommandEnabled(int tag) const = 0;
-    virtual void RunCommand(int tag) = 0;
-};
-
 // Everything the main window is handed at creation. Null pointers and empty
 // functions mean "that part does not exist yet": the main window then does
 // what the design does without it (no phones, defaults, nothing to call).
@@ -111,17 +100,14 @@ struct TShellServices
     std::function<void(TMainForm &)> ConnectFinder;
     // The automatic update check of the first showing.
     std::function<void(TMainForm &)> CheckForUpdates;
-    // Visibility and enabling of the Calendar menu by phone family.
-    std::function<void(TMainForm &)> UpdateCalendarMenu;
-    // Fills the Phonebook menu's Export item with the report module's entries.
-    std::function<void(TMainForm &, QMenu *exportMenu)> BuildExportMenu;
     // The known-phones page while it exists.
     std::function<QWidget *()> MyPhonesForm;
     // Delivers one of the window messages (1033 ...) to a window.
     std::function<void(QWidget *window, int message)> PostWindowMessage;
-    // Selects the current phone's phonebook node and returns the phonebook
-    // window when it became the active section window.
-    std::function<IPhonebookCommands *(TMainForm &)> SelectPhonebookSection;
+    // Selects the current phone's section node of kind `key` and returns the
+    // section window when it became the active one. Default: the section
+    // switch does it.
+    std::function<QWidget *(TMainForm &, int key)> SelectSection;
 
     // The maker's addresses (TURLContainer): home page, forum, languages.
     std::function<QString()> BaseUrl;

@@ -18,7 +18,7 @@
 #include "shell/controls/HTMLCellRenderer.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/DesktopUtils.h"
-#include "shell/Main.h"
+#include "shell/ShellHost.h"
 #include "shell/MainIntf.h"
 #include "shell/ModelPictures.h"
 #include "shell/PhoneTree.h"
@@ -56,8 +56,8 @@ void LogFailure(const char *where)
 
 // ---- the page ------------------------------------------------------------------
 
-TMyPhonesForm::TMyPhonesForm(const TShellServices &services, QWidget *parent)
-    : QWidget(parent), services_(services), ui_(std::make_unique<Ui::TMyPhonesForm>())
+TMyPhonesForm::TMyPhonesForm(IShellHost &host, QWidget *parent)
+    : QWidget(parent), host_(host), services_(host.Services()), ui_(std::make_unique<Ui::TMyPhonesForm>())
 {
     ui_->setupUi(this);
     PhonesGrid = ui_->PhonesGrid;
@@ -119,10 +119,7 @@ void TMyPhonesForm::FormCreate()
     MyPhonesForm = this;
     idle_ = true;
     model_->Clear();
-    if (MainForm)
-        mainFont_ = MainForm->MainFont();
-    else
-        mainFont_ = font();
+    mainFont_ = host_.MainFont();
     SetProductLabels();
     SetHTMLLabels();
     ShowResellerLogo();
@@ -325,19 +322,17 @@ QColor TMyPhonesForm::PhonesGridPaintText(const PhoneNodeData *node) const
 void TMyPhonesForm::PhonesGridDblClick()
 {
     const QModelIndex current = PhonesGrid->currentIndex();
-    if (!current.isValid() || current.column() != TPhonesGridModel::gcAlias || !MainForm)
+    if (!current.isValid() || current.column() != TPhonesGridModel::gcAlias)
         return;
     const PhoneNodeData *node = model_->Node(current.row());
     if (!node || !node->Phone)
         return;
-    TTreeNode *treeNode = MainForm->PhoneNode(node->Phone);
-    if (!treeNode)
+    TTreeNode *treeNode = node->Phone->Nodes().PhoneNode;
+    const TNodeTree &tree = host_.Tree().Nodes();
+    if (!tree.Contains(treeNode) || tree.GetNodeLevel(treeNode) != 1)
         return;
-    // The main window selects the node when the message arrives, by which
-    // time this page may already be gone.
-    const TNodeRef ref = MakeNodeRef(MainForm->PhoneTree->Nodes(), MainForm->Services().Phones, treeNode);
-    if (!ref.IsNull())
-        PostWindowMessage(MainForm, WM_SELECT_PHONE_NODE, 0, QVariant::fromValue(ref));
+    // The selection switches to the phone's page, which frees this one.
+    host_.SelectNodeLater(treeNode);
 }
 
 int TMyPhonesForm::PhonesGridIncrementalSearch(const QString &text, const PhoneNodeData *node) const
@@ -428,8 +423,8 @@ bool TMyPhonesForm::event(QEvent *event)
             case WM_MAIN_FONT_CHANGED:
                 if (message->LParam.metaType() == QMetaType::fromType<QFont>())
                     mainFont_ = message->LParam.value<QFont>();
-                else if (MainForm)
-                    mainFont_ = MainForm->MainFont();
+                else
+                    mainFont_ = host_.MainFont();
                 ApplyFont();
                 return true;
             case WM_LANGUAGE_CHANGED:
@@ -487,9 +482,7 @@ void TMyPhonesForm::showEvent(QShowEvent *event)
 
 void RegisterMyPhonesForm()
 {
-    RegisterSectionWindow(TSectionSwitcher::skMyPhones, [](QWidget *parent) -> QWidget * {
-        if (!MainForm)
-            return nullptr;
-        return new TMyPhonesForm(MainForm->Services(), parent);
+    RegisterSectionWindow(TSectionSwitcher::skMyPhones, [](IShellHost &host, QWidget *parent) -> QWidget * {
+        return new TMyPhonesForm(host, parent);
     });
 }

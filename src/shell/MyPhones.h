@@ -23,6 +23,7 @@ class QLabel;
 class THTMLLabel;
 class THTMLStatusBar;
 class TMyPhonesForm;
+class IShellHost;
 struct TShellServices;
 namespace Ui {
 class TMyPhonesForm;
@@ -32,8 +33,8 @@ class TMyPhonesForm : public QWidget, public ISectionForm
 {
     Q_OBJECT
 public:
-    // Runs FormCreate. `services` must outlive the page.
-    explicit TMyPhonesForm(const TShellServices &services, QWidget *parent = nullptr);
+    // Runs FormCreate. `host` must outlive the page.
+    explicit TMyPhonesForm(IShellHost &host, QWidget *parent = nullptr);
     // Runs FormDestroy.
     ~TMyPhonesForm() override;
 
@@ -105,6 +106,7 @@ private:
     void OpenAddress(const QString &address);
     void ShowResellerLogo();
 
+    IShellHost &host_;
     const TShellServices &services_;
     std::unique_ptr<Ui::TMyPhonesForm> ui_;
     // The main window's font as last announced.

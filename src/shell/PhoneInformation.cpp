@@ -23,7 +23,7 @@
 #include "shell/controls/HoverLabel.h"
 #include "shell/controls/HTMLCellRenderer.h"
 #include "shell/controls/Wait2.h"
-#include "shell/Main.h"
+#include "shell/ShellHost.h"
 #include "shell/MainIntf.h"
 #include "shell/PhoneDrivesModel.h"
 #include "shell/PhoneTree.h"
@@ -99,8 +99,8 @@ const TPhoneSnapshotFiles &PhoneSnapshotFiles()
 
 // ---- the page ------------------------------------------------------------------
 
-TPhoneInfoForm::TPhoneInfoForm(const TShellServices &services, QWidget *parent)
-    : QWidget(parent), services_(services), ui_(std::make_unique<Ui::TPhoneInfoForm>())
+TPhoneInfoForm::TPhoneInfoForm(IShellHost &host, QWidget *parent)
+    : QWidget(parent), host_(host), services_(host.Services()), ui_(std::make_unique<Ui::TPhoneInfoForm>())
 {
     ui_->setupUi(this);
     PhoneImagePanel = ui_->PhoneImagePanel;
@@ -227,7 +227,7 @@ void TPhoneInfoForm::FormCreate()
                 PictureMapping.append(trimmed);
         }
     }
-    mainFont_ = MainForm ? MainForm->MainFont() : font();
+    mainFont_ = host_.MainFont();
     ApplyFont();
     DrivesModel->Clear();
     PanScreenShotImage->hide();
@@ -458,7 +458,7 @@ void TPhoneInfoForm::SyncPhoneTimeButtonClick()
         return;
     }
     PhoneTimeTimer->stop();
-    const bool synchronized = MainForm && MainForm->SyncPhoneTime(Phone);
+    const bool synchronized = host_.SyncPhoneTime(Phone);
     if (!self)
         return;
     if (synchronized)
@@ -546,10 +546,8 @@ void TPhoneInfoForm::CommitAlias(bool moveFocus)
     Phone->SetAlias(alias);
     SetCaption();
     Phone->UpdatePhoneTree();
-    if (MainForm && MainForm->PhoneTree) {
-        MainForm->PhoneTree->viewport()->update();
-        MainForm->PhoneTree->SortPhoneTree();
-    }
+    host_.Tree().viewport()->update();
+    host_.Tree().SortPhoneTree();
     if (moveFocus)
         PhoneImagePanel->setFocus();
 }
@@ -846,9 +844,8 @@ void TPhoneInfoForm::LbSnapShotClick()
     QPointer<TPhoneInfoForm> self(this);
     const bool drivesTimer = FillDrivesTreeTimer->isActive();
     FillDrivesTreeTimer->stop();
-    QPointer<TMainForm> mainForm = MainForm.data();
-    if (mainForm)
-        mainForm->BeginBusy(true);
+    const TShellRef shell(host_);
+    shell->BeginBusy(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool shown = false;
     const auto end = qScopeGuard([&] {
@@ -856,8 +853,8 @@ void TPhoneInfoForm::LbSnapShotClick()
             ShowScreenshot(QImage());
         HideWaitForm();
         QApplication::restoreOverrideCursor();
-        if (mainForm)
-            mainForm->EndBusy();
+        if (shell)
+            shell->EndBusy();
         if (self && drivesTimer)
             FillDrivesTreeTimer->start();
     });
@@ -1032,8 +1029,8 @@ bool TPhoneInfoForm::event(QEvent *event)
         case WM_MAIN_FONT_CHANGED:
             if (message->LParam.metaType() == QMetaType::fromType<QFont>())
                 mainFont_ = message->LParam.value<QFont>();
-            else if (MainForm)
-                mainFont_ = MainForm->MainFont();
+            else
+                mainFont_ = host_.MainFont();
             ApplyFont();
             return true;
         case WM_LANGUAGE_CHANGED:
@@ -1100,9 +1097,7 @@ void TPhoneInfoForm::showEvent(QShowEvent *event)
 
 void RegisterPhoneInfoForm()
 {
-    RegisterSectionWindow(TSectionSwitcher::skPhoneInfo, [](QWidget *parent) -> QWidget * {
-        if (!MainForm)
-            return nullptr;
-        return new TPhoneInfoForm(MainForm->Services(), parent);
+    RegisterSectionWindow(TSectionSwitcher::skPhoneInfo, [](IShellHost &host, QWidget *parent) -> QWidget * {
+        return new TPhoneInfoForm(host, parent);
     });
 }

@@ -32,6 +32,7 @@ class TBasicReader;
 class THoverLabel;
 class THTMLLabel;
 class TPhoneDrivesModel;
+class IShellHost;
 struct TShellServices;
 namespace Ui {
 class TPhoneInfoForm;
@@ -60,8 +61,8 @@ class TPhoneInfoForm : public QWidget, public ISectionForm
 {
     Q_OBJECT
 public:
-    // Runs FormCreate. `services` must outlive the page.
-    explicit TPhoneInfoForm(const TShellServices &services, QWidget *parent = nullptr);
+    // Runs FormCreate. `host` must outlive the page.
+    explicit TPhoneInfoForm(IShellHost &host, QWidget *parent = nullptr);
     // Runs FormDestroy.
     ~TPhoneInfoForm() override;
 
@@ -196,6 +197,7 @@ private:
     bool PhoneKnown() const;
     double Now() const;
 
+    IShellHost &host_;
     const TShellServices &services_;
     std::unique_ptr<Ui::TPhoneInfoForm> ui_;
     QNetworkAccessManager *network_ = nullptr;

@@ -10,6 +10,7 @@
 
 class IPhone;
 class IPhoneList;
+class IShellHost;
 class QMenu;
 class QObject;
 class QWidget;
@@ -25,6 +26,10 @@ public:
     virtual int TreeEventsCount() const = 0;
     virtual bool SectionSwitchRunning() const = 0;
     virtual void SetSectionSwitchRunning(bool running) = 0;
+
+    // What the section windows the program registered get from their
+    // factories.
+    virtual IShellHost &Shell() = 0;
 
     // The current phone (the one of the focused node) and the known phones.
     virtual IPhone *Phone() const = 0;

@@ -9,6 +9,7 @@
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeHost.h"
 #include "shell/PhoneTreeModel.h"
+#include "shell/SectionRegistry.h"
 
 #include <QCoreApplication>
 #include <QStackedWidget>
@@ -38,14 +39,8 @@ QString FormText(const QWidget *form)
     return form->objectName() + QLatin1Char(':') + QString::fromLatin1(form->metaObject()->className());
 }
 
-// The names the traces give the sections.
-struct TSectionTraceNames
-{
-    QString Section;
-    QString Create;
-    QString Reuse;
-};
-
+// The names the traces give a section: the two pages' own, a registered
+// section's, or made of the key.
 TSectionTraceNames TraceNames(int key)
 {
     switch (key) {
@@ -54,30 +49,13 @@ TSectionTraceNames TraceNames(int key)
     case TSectionSwitcher::skPhoneInfo:
         return {QStringLiteral("PhoneInfoForm"), QStringLiteral("PhoneInfoForm - was another"),
                 QStringLiteral("PhoneInfoForm - updating")};
-    case nkPhonebook:
-        return {QStringLiteral("Phonebook"), QStringLiteral("Phonebook - 1"), QStringLiteral("Phonebook - reused")};
-    case nkGallery:
-        return {QStringLiteral("Gallery"), QStringLiteral("Gallery - 1"), QStringLiteral("Gallery - reused")};
-    case nkToDo:
-        return {QStringLiteral("ToDo"), QStringLiteral("ToDo - 1"), QStringLiteral("ToDo - reused")};
-    case nkProfiles:
-        return {QStringLiteral("Profiles"), QStringLiteral("Profiles - 1"), QStringLiteral("Profiles - reused")};
-    case nkCallLog:
-        return {QStringLiteral("Events log"), QStringLiteral("Events log - 1"),
-                QStringLiteral("Events log - reused")};
-    case nkApplications:
-        return {QStringLiteral("Apps"), QStringLiteral("Apps - 1"), QStringLiteral("Apps - reused")};
-    case nkMessaging:
-        return {QStringLiteral("Messaging - 1"), QStringLiteral("Messaging - 2"),
-                QStringLiteral("Messaging - reused")};
-    case nkCalendar:
-        return {QStringLiteral("Calendar"), QStringLiteral("Calendar - was another"),
-                QStringLiteral("Calendar - reused")};
-    default: {
-        const QString name = QStringLiteral("Section %1").arg(key);
-        return {name, name + QStringLiteral(" - 1"), name + QStringLiteral(" - reused")};
+    default:
+        break;
     }
-    }
+    if (const std::shared_ptr<const TSectionRegistration> section = RegisteredSection(key))
+        return section->Trace;
+    const QString name = QStringLiteral("Section %1").arg(key);
+    return {name, name + QStringLiteral(" - 1"), name + QStringLiteral(" - reused")};
 }
 
 void Trace(const QString &text)
@@ -85,15 +63,28 @@ void Trace(const QString &text)
     CallLogger.Log(QStringLiteral("PhoneTreeFocusChanged - ") + text);
 }
 
-QHash<int, TSectionSwitcher::TSectionFormFactory> &SectionWindows()
+QHash<int, TSectionWindowFactory> &SectionWindows()
 {
-    static QHash<int, TSectionSwitcher::TSectionFormFactory> windows;
+    static QHash<int, TSectionWindowFactory> windows;
     return windows;
+}
+
+// The phone's section node of kind `key` (a child of its phone node).
+TTreeNode *SectionNodeOf(const TNodeTree &tree, const IPhone &phone, int key)
+{
+    TTreeNode *phoneNode = phone.Nodes().PhoneNode;
+    if (!tree.Contains(phoneNode))
+        return nullptr;
+    for (int i = 0; i < phoneNode->ChildCount(); ++i) {
+        if (TTreeNode *child = phoneNode->Child(i); child->Data().Kind == key)
+            return child;
+    }
+    return nullptr;
 }
 
 } // namespace
 
-void RegisterSectionWindow(int key, std::function<QWidget *(QWidget *parent)> factory)
+void RegisterSectionWindow(int key, TSectionWindowFactory factory)
 {
     if (factory)
         SectionWindows().insert(key, std::move(factory));
@@ -161,8 +152,12 @@ void TSectionSwitcher::RegisterSectionForm(int key, TSectionFormFactory factory)
 
 TSectionSwitcher::TSectionFormFactory TSectionSwitcher::FactoryOf(int key) const
 {
-    const TSectionFormFactory own = factories_.value(key);
-    return own ? own : SectionWindows().value(key);
+    if (TSectionFormFactory own = factories_.value(key))
+        return own;
+    TSectionWindowFactory window = SectionWindows().value(key);
+    if (!window)
+        return {};
+    return [window, &shell = host_.Shell()](QWidget *parent) { return window(shell, parent); };
 }
 
 QPersistentModelIndex TSectionSwitcher::IndexOf(const TTreeNode *node) const
@@ -313,6 +308,9 @@ void TSectionSwitcher::Switch(TTreeNode *node)
     const TSectionTarget target = MakeSectionTarget(tree, phone, node);
     if (key != skMyPhones)
         Trace(names.Section);
+    if (const std::shared_ptr<const TSectionRegistration> section = RegisteredSection(key);
+        section && section->TraceView)
+        Trace(section->TraceView(target));
 
     const TSectionFormFactory factory = FactoryOf(key);
     if (!factory) {
@@ -449,23 +447,23 @@ void TSectionSwitcher::WMSelectNode(const TNodeRef &ref)
     }
 }
 
-bool TSectionSwitcher::SelectPhoneNode()
+bool TSectionSwitcher::SelectSectionNode(int key)
 {
     if (host_.SectionSwitchRunning())
         return false;
     IPhone *phone = host_.Phone();
     if (!phone)
         return false;
-    TTreeNode *phonebook = phone->Nodes().PhonebookNode;
-    if (!tree_->Nodes().Contains(phonebook))
+    TTreeNode *section = SectionNodeOf(tree_->Nodes(), *phone, key);
+    if (!section)
         return false;
-    const TNodeRef ref = MakeNodeRef(tree_->Nodes(), host_.Phones(), phonebook);
+    const TNodeRef ref = MakeNodeRef(tree_->Nodes(), host_.Phones(), section);
     SendWindowMessage(messageWindow_ ? messageWindow_ : this, WM_SELECT_PHONE_NODE, 0, QVariant::fromValue(ref));
     QCoreApplication::processEvents();
-    // The caller wants the contacts window now, not after the timer.
+    // The caller wants the section's window now, not after the timer.
     if (ChangeNodeTimer->isActive())
         ChangeNodeTimerTimer();
-    return activeForm_ && activeKey_ == nkPhonebook;
+    return activeForm_ && activeKey_ == key;
 }
 
 bool TSectionSwitcher::PostToActiveSection(int msg, qintptr wParam, const QVariant &lParam)

@@ -20,16 +20,21 @@
 
 class IPhoneTreeHost;
 class IPhone;
+class IShellHost;
 class QStackedWidget;
 class QTimer;
 class TNodeTree;
 class TPhoneTree;
 
+// Makes a section window inside `parent`, the section container; the window
+// keeps `host` for as long as it lives.
+using TSectionWindowFactory = std::function<QWidget *(IShellHost &host, QWidget *parent)>;
+
 // The section windows the program has, filled by the windows library at
 // start: key (a section node's kind, or one of the two page keys of
 // TSectionSwitcher) to the factory of its window. A switcher's own
 // registrations come first.
-void RegisterSectionWindow(int key, std::function<QWidget *(QWidget *parent)> factory);
+void RegisterSectionWindow(int key, TSectionWindowFactory factory);
 
 // The fields the section switch hands the window of `node` (a node of
 // `phone`'s subtree).
@@ -44,7 +49,8 @@ public:
     // are keyed by the node kind of their section node.
     enum : int { skMyPhones = -1000, skPhoneInfo = -1001 };
 
-    // Makes a section window inside the container (its parent).
+    // Makes a section window inside the container (its parent). Whoever
+    // registers one with the switcher itself holds the shell already.
     using TSectionFormFactory = std::function<QWidget *(QWidget *parent)>;
 
     // Everything given must outlive the switcher. `noSectionPanel` is a page
@@ -86,9 +92,9 @@ public:
 
     // WM_SELECT_PHONE_NODE: focuses and selects the node unless a switch runs.
     void WMSelectNode(const TNodeRef &ref);
-    // Shows the current phone's contacts; true when the contacts window is
-    // the active section window afterwards.
-    bool SelectPhoneNode();
+    // Shows the current phone's section node of kind `key` at once; true
+    // when that section's window is the active section window afterwards.
+    bool SelectSectionNode(int key);
 
     // Messages to the active section window; only while the container is
     // enabled. False when nothing was delivered.

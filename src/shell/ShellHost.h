@@ -4,10 +4,13 @@
 // for a global main window and can be driven in a test by a stand-in host.
 
 #include <QFont>
+#include <QObject>
+#include <QPointer>
 
 class IPhone;
 class QWidget;
 class TPhoneTree;
+class TTreeNode;
 struct TPBCallbacks;
 struct TShellServices;
 
@@ -35,7 +38,41 @@ public:
     virtual void EnableTreeEvents() = 0;
     // How long the next hint of the status bar stays up.
     virtual void SetHintDuration(int milliseconds) = 0;
+    // The nested UI lock around a phone operation: only the outermost
+    // BeginBusy disables the controls, only the outermost EndBusy restores
+    // them.
+    virtual void BeginBusy(bool lockSectionTrees) = 0;
+    virtual void EndBusy() = 0;
+
+    // Selects `node` once the events queued before have run: a page that
+    // asks for it from its own handler may be freed by the switch.
+    virtual void SelectNodeLater(TTreeNode *node) = 0;
+    // Shows the current phone's section node of kind `key` at once; the
+    // section window shown afterwards, null when it did not come up.
+    virtual QWidget *SelectSection(int key) = 0;
+    // Sets the phone's clock from the PC's; false without a link or while
+    // the link is busy.
+    virtual bool SyncPhoneTime(IPhone *phone) = 0;
 
     // The progress window's callbacks for a contacts operation.
     virtual TPBCallbacks PhonebookCallbacks() = 0;
+};
+
+// The shell for code that resumes after a wait the main window may not
+// outlive: null once the host (a QObject) is gone. A stand-in host that is
+// no QObject is taken to live on.
+class TShellRef
+{
+public:
+    explicit TShellRef(IShellHost &host)
+        : host_(&host), object_(dynamic_cast<QObject *>(&host)), tracked_(!object_.isNull())
+    {}
+    IShellHost *get() const { return !tracked_ || object_ ? host_ : nullptr; }
+    IShellHost *operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    IShellHost *host_;
+    QPointer<QObject> object_;
+    bool tracked_;
 };

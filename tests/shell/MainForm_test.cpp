@@ -101,12 +101,14 @@ protected:
 
 } // namespace
 
+// The sections' own rows (the Phonebook menu) are checked with their
+// windows; here only the shell's table and the sections still to come.
 TEST_F(MainFormTest, MenuCaptionsAreTheProgramsOwn)
 {
     TMainForm form(shell.Services);
-    EXPECT_EQ(TopLevelTitles(form), (QStringList{QStringLiteral("Phone"), QStringLiteral("&Phonebook"),
-                                                  QStringLiteral("&Calendar"), QStringLiteral("&SMS"),
-                                                  QStringLiteral("&Tools"), QStringLiteral("&Help")}));
+    EXPECT_EQ(TopLevelTitles(form),
+              (QStringList{QStringLiteral("Phone"), QStringLiteral("&Calendar"), QStringLiteral("&SMS"),
+                           QStringLiteral("&Tools"), QStringLiteral("&Help")}));
     const struct
     {
         QAction *item;
@@ -124,12 +126,6 @@ TEST_F(MainFormTest, MenuCaptionsAreTheProgramsOwn)
         {form.MenuItem("PhoneRemoveItem"), "Remove phone..."},
         {form.MenuItem("MiPhoneLoad"), "Load phone ..."},
         {form.MenuItem("ExitItem"), "Exit"},
-        {form.MenuItem("PhonebookReadItem"), "Read from phone"},
-        {form.MenuItem("PhonebookDeleteSelectedItem"), "&Delete selected contacts"},
-        {form.MenuItem("PhonebookImportOutlookAnotherItem"), "MS Outlook C&ustom folder..."},
-        {form.MenuItem("PhonebookImportWABFileItem"), "Windows address &book (select file)..."},
-        {form.MenuItem("PhonebookSaveVCardItem"), "vCard file(s)..."},
-        {form.MenuItem("PhonebookExportDIFItem"), "DIF (Data Interchange Format) file..."},
         {form.MenuItem("CalendarAddItem"), "Add Event"},
         {form.MenuItem("CalendarAddAllDayEventItem"), "All Day Event"},
         {form.MenuItem("CalendarFindItem"), "Find ..."},
@@ -147,9 +143,7 @@ TEST_F(MainFormTest, MenuCaptionsAreTheProgramsOwn)
     EXPECT_EQ(form.MenuItem("OptionsItem")->shortcut(), QKeySequence(Qt::Key_F11));
     EXPECT_EQ(form.MenuItem("HelpContentsItem")->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_FALSE(form.MenuItem("ContactSupportItem")->isVisible());
-    EXPECT_FALSE(form.MenuItem("PhonebookExportXMLItem")->isVisible());
-    EXPECT_TRUE(form.MenuItem("PhonebookSaveVCardItem")->isVisible());
-    EXPECT_EQ(form.MenuItem("PhonebookSaveVCardItem")->data().toInt(), 30);
+    EXPECT_EQ(form.MenuItem("CalendarAddTaskItem")->data().toInt(), 7);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Zandrel II for Symbian OS phones"));
     EXPECT_EQ(form.NoSectionPanel->text(), QStringLiteral("No active section selected."));
 }
@@ -189,12 +183,12 @@ TEST_F(MainFormTest, NestedBusyLockRestoresTheMenuStateOnlyAtTheOutermostEnd)
     auto *edit = new QLabel(section);
     (new QVBoxLayout(section))->addWidget(grid);
     form.SetActiveSectionForm(section);
-    form.MenuItem("PhonebookMenu")->setEnabled(false);
+    form.MenuItem("CalendarMenu")->setEnabled(false);
     const QByteArray before = TopLevelEnabled(form);
-    ASSERT_EQ(before, QByteArray("101111"));
+    ASSERT_EQ(before, QByteArray("10111"));
 
     form.BeginBusy(true);
-    EXPECT_EQ(TopLevelEnabled(form), QByteArray("000000"));
+    EXPECT_EQ(TopLevelEnabled(form), QByteArray("00000"));
     EXPECT_EQ(form.MenuState(), before);
     EXPECT_FALSE(grid->isEnabledTo(section));
     EXPECT_TRUE(edit->isEnabledTo(section)); // only the section's trees and grids
@@ -206,7 +200,7 @@ TEST_F(MainFormTest, NestedBusyLockRestoresTheMenuStateOnlyAtTheOutermostEnd)
     EXPECT_EQ(form.BusyCount(), 2);
     EXPECT_EQ(form.TreeEventsCount(), 1);
     // A refresh during the lock changes items; the lock's end overrules it.
-    form.MenuItem("PhonebookMenu")->setEnabled(true);
+    form.MenuItem("CalendarMenu")->setEnabled(true);
     form.MenuItem("ToolsMenu")->setEnabled(false);
 
     form.EndBusy();
@@ -379,6 +373,7 @@ TEST_F(MainFormTest, MenusFollowThePhonesState)
         const char *name;
         std::function<void(TFakePhone &)> set;
         bool readAll, backup, phonebook, write, calendar, sms, setPassword, changePassword, lock;
+        // phonebook and write: the contacts section's rows, checked with its window.
     };
     const Case cases[] = {
         {"connected", [](TFakePhone &) {}, true, true, true, false, true, true, true, false, false},
@@ -408,16 +403,12 @@ TEST_F(MainFormTest, MenusFollowThePhonesState)
         // No restore exists yet: the item has nothing to run.
         EXPECT_FALSE(form.MenuItem("PhoneRestoreItem")->isEnabled());
         EXPECT_EQ(form.MenuItem("PhoneRemoveItem")->isEnabled(), c.backup);
-        EXPECT_EQ(form.MenuItem("PhonebookMenu")->isEnabled(), c.phonebook);
-        EXPECT_EQ(form.MenuItem("PhonebookReadItem")->isEnabled(), c.readAll);
-        EXPECT_EQ(form.MenuItem("PhonebookWriteItem")->isEnabled(), c.write);
         EXPECT_EQ(form.MenuItem("CalendarMenu")->isEnabled(), c.calendar);
         EXPECT_EQ(form.MenuItem("SMSMenu")->isVisible(), c.sms);
         EXPECT_EQ(form.MenuItem("PhoneSetPasswordItem")->isEnabled(), c.setPassword);
         EXPECT_EQ(form.MenuItem("PhoneChangePasswordItem")->isEnabled(), c.changePassword);
         EXPECT_EQ(form.MenuItem("PhoneRemovePasswordItem")->isEnabled(), c.changePassword);
         EXPECT_EQ(form.MenuItem("PhoneAccessLockItem")->isEnabled(), c.lock);
-        EXPECT_FALSE(form.MenuItem("PhonebookDeleteAllItem")->isEnabled()); // no phonebook window
     }
 
     // "Remove phone..." shows only for the default phones folder.
@@ -428,7 +419,6 @@ TEST_F(MainFormTest, MenusFollowThePhonesState)
     form.SetPhone(nullptr);
     form.UpdateStatusBar();
     EXPECT_FALSE(form.MenuItem("PhoneAccessMenu")->isEnabled());
-    EXPECT_FALSE(form.MenuItem("PhonebookMenu")->isEnabled());
     EXPECT_FALSE(form.MenuItem("PhoneReadDataItem")->isEnabled());
     EXPECT_FALSE(form.MenuItem("SMSMenu")->isVisible());
 }
@@ -454,15 +444,10 @@ TEST_F(MainFormTest, NoEnabledMenuItemIsWithoutACommand)
     shell.Services.ExecuteBackupWizard = [](TMainForm &, IPhone *) {};
     TMainForm form(shell.Services);
     form.SetPhone(&phone);
-    // The contacts window can add, read, write and save a vCard, and
-    // nothing of the address books and the table exports.
-    const QSet<int> windowCommands{1, 2, 3, 4, 5, 6, 7, 30};
-    RegisterPhonebookCommands([&](int tag) { return windowCommands.contains(tag); });
-    const auto unregister = qScopeGuard([] { RegisterPhonebookCommands({}); });
     form.UpdateStatusBar();
 
     const QList<QAction *> items = AllMenuItems(form.menuBar()->actions());
-    ASSERT_GT(items.size(), 50);
+    ASSERT_GT(items.size(), 35);
     int enabled = 0;
     for (QAction *item : items) {
         SCOPED_TRACE(item->objectName().toStdString());
@@ -470,31 +455,91 @@ TEST_F(MainFormTest, NoEnabledMenuItemIsWithoutACommand)
             continue;
         ++enabled;
         EXPECT_TRUE(form.MenuItemHasCommand(item)) << "enabled, and does nothing";
-        const int tag = item->data().toInt();
-        if (item->objectName().startsWith(QLatin1String("Phonebook")) && tag != 0) {
-            EXPECT_TRUE(windowCommands.contains(tag)) << "forwarded to a command the window lacks";
-        }
     }
-    EXPECT_GT(enabled, 20);
+    EXPECT_GT(enabled, 15);
 
     const struct
     {
         const char *name;
         bool enabled;
     } cases[] = {
-        {"PhonebookSaveVCardItem", true},  {"PhonebookAddItem", true},
-        {"PhonebookImportCSVItem", false}, {"PhonebookExportWABFileItem", false},
-        {"PhoneRestoreItem", false},       {"CalendarReadItem", false},
-        {"CalendarFindItem", false},       {"AboutItem", true},
+        {"PhoneRestoreItem", false},
+        {"CalendarReadItem", false},
+        {"CalendarFindItem", false},
+        {"AboutItem", true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(form.MenuItem(c.name)->isEnabled(), c.enabled) << c.name;
+}
 
-    // Without the contacts window's commands, the vCard export goes too.
-    RegisterPhonebookCommands([](int) { return false; });
+// A section's rows come from its registration: in its menu's place among
+// the sections', enabled and run through the section by the row's name, with
+// the phone's facts and the main window as the shell.
+TEST_F(MainFormTest, ASectionsRowsAreAskedThroughItsRegistration)
+{
+    constexpr int key = 4242;
+    QList<QByteArray> asked;
+    QList<QByteArray> run;
+    const IShellHost *runIn = nullptr;
+    bool readable = false;
+    TSectionRegistration section;
+    section.Key = key;
+    section.MenuPlace = 15;
+    section.Menu.Rows = {
+        {.Kind = TMenuRow::Submenu, .Name = "OwnMenu", .Caption = "&Own", .EnabledRule = true},
+        {.Name = "OwnReadItem", .Menu = "OwnMenu", .Caption = "Read", .Tag = 2, .EnabledRule = true},
+        {.Kind = TMenuRow::Separator, .Menu = "OwnMenu"},
+        {.Name = "OwnLaterItem", .Menu = "OwnMenu", .Caption = "Later", .EnabledRule = true},
+        {.Name = "OwnPlainItem", .Menu = "OwnMenu", .Caption = "Plain"},
+    };
+    section.Menu.HasCommand = [](const QByteArray &name) { return name != "OwnLaterItem"; };
+    section.Menu.IsCommandEnabled = [&](const QByteArray &name, const TMenuState &state, IShellHost &) {
+        asked.append(name);
+        return name == "OwnMenu" ? state.Phone : readable && state.ReadAll();
+    };
+    section.Menu.RunCommand = [&](const QByteArray &name, IShellHost &host) {
+        run.append(name);
+        runIn = &host;
+    };
+    QList<QMenu *> refreshed;
+    section.Menu.Refresh = [&](IShellHost &, const std::function<QMenu *(const char *)> &menu) {
+        refreshed.append(menu("OwnMenu"));
+    };
+    RegisterSection(std::move(section));
+    const auto unregister = qScopeGuard([] { RemoveSection(key); });
+
+    TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000001"));
+    TMainForm form(shell.Services);
+    EXPECT_EQ(TopLevelTitles(form),
+              (QStringList{QStringLiteral("Phone"), QStringLiteral("&Own"), QStringLiteral("&Calendar"),
+                           QStringLiteral("&SMS"), QStringLiteral("&Tools"), QStringLiteral("&Help")}));
+    ASSERT_EQ(form.Menu("OwnMenu")->actions().size(), 4);
+    EXPECT_TRUE(form.Menu("OwnMenu")->actions().at(1)->isSeparator());
+    EXPECT_EQ(form.MenuItem("OwnReadItem")->data().toInt(), 2);
+    EXPECT_FALSE(form.MenuItem("OwnLaterItem")->isEnabled()) << "its command does not exist";
+
     form.UpdateStatusBar();
-    EXPECT_FALSE(form.MenuItem("PhonebookSaveVCardItem")->isEnabled());
-    EXPECT_FALSE(form.MenuItem("PhonebookAddItem")->isEnabled());
+    EXPECT_FALSE(form.MenuItem("OwnMenu")->isEnabled());
+    EXPECT_FALSE(form.MenuItem("OwnReadItem")->isEnabled());
+    EXPECT_EQ(asked, (QList<QByteArray>{"OwnMenu", "OwnReadItem", "OwnLaterItem"}))
+        << "rows without a rule are not asked";
+    EXPECT_EQ(refreshed, QList<QMenu *>{form.Menu("OwnMenu")}) << "after the rules";
+
+    form.SetPhone(&phone);
+    readable = true;
+    form.UpdateStatusBar();
+    EXPECT_TRUE(form.MenuItem("OwnMenu")->isEnabled());
+    EXPECT_TRUE(form.MenuItem("OwnReadItem")->isEnabled());
+    EXPECT_FALSE(form.MenuItem("OwnLaterItem")->isEnabled()) << "a rule does not give a missing command";
+    form.MenuItem("OwnReadItem")->trigger();
+    form.MenuItem("OwnPlainItem")->trigger();
+    form.MenuItem("OwnMenu")->trigger(); // a menu only opens
+    EXPECT_EQ(run, (QList<QByteArray>{"OwnReadItem", "OwnPlainItem"}));
+    EXPECT_EQ(runIn, static_cast<IShellHost *>(&form));
+
+    phone.Connected = false;
+    form.UpdateStatusBar();
+    EXPECT_FALSE(form.MenuItem("OwnReadItem")->isEnabled());
 }
 
 TEST_F(MainFormTest, AntivirusItemNeedsAnExistingProgram)
@@ -550,10 +595,6 @@ TEST_F(MainFormTest, FirstShowingLoadsPhonesAppliesOptionsAndFillsTheTree)
     EXPECT_EQ(model->GetText(root->Child(1)), QStringLiteral("zeta"));
     EXPECT_TRUE(form.PhoneTree->isExpanded(model->IndexOf(root)));
     EXPECT_EQ(form.PhoneTree->FocusedNode(), root);
-    // No Outlook and no Lotus Notes here.
-    EXPECT_FALSE(form.MenuItem("PhonebookImportOutlookSelectedItem")->isEnabled());
-    EXPECT_FALSE(form.MenuItem("PhonebookExportOutlookDefaultItem")->isEnabled());
-    EXPECT_FALSE(form.MenuItem("PhonebookImportLotusItem")->isEnabled());
 
     // Focusing a phone's node makes it the current phone once the section
     // switch has run.
@@ -583,6 +624,9 @@ TEST_F(MainFormTest, ShutDownSavesSettingsThenPhonesThenImportOptionsAndEndsSess
     bool closed = false;
     QObject::connect(&form, &TMainForm::FormClosed, [&] { closed = true; });
     shell.Log.Events.clear();
+    // The trace keeps its last lines only, dropping the oldest in a batch:
+    // start it anew so that the close's lines keep their places.
+    CallLogger.Clear();
     const qsizetype traceStart = CallLogger.Count();
 
     EXPECT_TRUE(form.close());
@@ -679,42 +723,6 @@ TEST_F(MainFormTest, RequestFromOutsideClosesWithoutAskingOnceTheTransactionEnds
     EXPECT_EQ(shell.Questions, 0);
     EXPECT_TRUE(shell.Log.Events.contains(QStringLiteral("SaveAll")));
     FreeWaitForm();
-}
-
-TEST_F(MainFormTest, PhonebookItemsForwardToThePhonebookWindow)
-{
-    struct Commands : QWidget, IPhonebookCommands
-    {
-        bool IsCommandEnabled(int tag) const override { return tag != 5; }
-        void RunCommand(int tag) override { run.append(tag); }
-        QList<int> run;
-    } phonebook;
-    TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000001"));
-    bool selectable = true;
-    shell.Services.SelectPhonebookSection = [&](TMainForm &) -> IPhonebookCommands * {
-        return selectable ? &phonebook : nullptr;
-    };
-    TMainForm form(shell.Services);
-
-    form.MenuItem("PhonebookAddItem")->trigger(); // no current phone
-    form.SetPhone(&phone);
-    form.MenuItem("PhonebookAddItem")->trigger();
-    form.MenuItem("PhonebookDeleteAllItem")->trigger(); // its button is disabled
-    form.MenuItem("PhonebookSaveVCardItem")->trigger();
-    selectable = false;
-    form.MenuItem("PhonebookReadItem")->trigger(); // the phonebook window did not come up
-    phone.Contacts = false;
-    selectable = true;
-    form.MenuItem("PhonebookReadItem")->trigger();
-    EXPECT_EQ(phonebook.run, (QList<int>{1, 30}));
-
-    // With the phonebook window shown, the two delete items follow its buttons.
-    phone.Contacts = true;
-    auto *shown = new Commands;
-    form.SetActiveSectionForm(shown);
-    form.UpdateStatusBar();
-    EXPECT_TRUE(form.MenuItem("PhonebookDeleteSelectedItem")->isEnabled());
-    EXPECT_FALSE(form.MenuItem("PhonebookDeleteAllItem")->isEnabled());
 }
 
 TEST_F(MainFormTest, KeysReachEmbeddedFormsThatPreviewThem)

@@ -136,7 +136,7 @@ protected:
 
     std::unique_ptr<TMyPhonesForm> ShownPage()
     {
-        auto page = std::make_unique<TMyPhonesForm>(Services);
+        auto page = std::make_unique<TMyPhonesForm>(Host);
         page->resize(1200, 600);
         page->show();
         QApplication::processEvents();
@@ -144,7 +144,8 @@ protected:
     }
 
     TModelPhoneList List;
-    TShellServices Services;
+    TFakeShellHost Host;
+    TShellServices &Services = Host.ShellServices;
     QStringList Opened;
 };
 

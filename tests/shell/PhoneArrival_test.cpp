@@ -305,7 +305,8 @@ TEST_F(PhoneArrivalTest, CachedCallerGroupsShowUnderThePhonebookOpenItAndCarryTh
         QString error;
         ASSERT_TRUE(book.SaveToDisk(PhoneDataFolder::PathOf(kIMEI), true, &error)) << error.toStdString();
     }
-    RegisterSectionWindow(nkPhonebook, [](QWidget *parent) { return new TFakeSectionForm(nkPhonebook, parent); });
+    RegisterSectionWindow(nkPhonebook,
+                          [](IShellHost &, QWidget *parent) { return new TFakeSectionForm(nkPhonebook, parent); });
     const auto unregister = qScopeGuard([] { RegisterSectionWindow(nkPhonebook, nullptr); });
 
     ShowMainWindow(true, false);

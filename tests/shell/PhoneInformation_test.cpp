@@ -11,6 +11,7 @@
 #include "shell/controls/HTMLCellRenderer.h"
 #include "shell/PhoneDrivesModel.h"
 #include "shell/SectionSwitch.h"
+#include "support/shell/FakeShellHost.h"
 #include "support/shell/PhoneSimRig.h"
 #include "TreeFakes.h"
 
@@ -142,7 +143,7 @@ protected:
 
     std::unique_ptr<TPhoneInfoForm> ShownPage(IPhone *phone)
     {
-        auto page = std::make_unique<TPhoneInfoForm>(Services);
+        auto page = std::make_unique<TPhoneInfoForm>(Host);
         page->resize(900, 700);
         page->Phone = phone;
         page->show();
@@ -150,7 +151,8 @@ protected:
         return page;
     }
 
-    TShellServices Services;
+    TFakeShellHost Host;
+    TShellServices &Services = Host.ShellServices;
     int Answer = QMessageBox::Yes;
     QStringList Boxes;
     QStringList Errors;
@@ -526,9 +528,8 @@ TEST_F(PhoneInfoTest, TheSectionSwitchMakesThePageForAPhoneNode)
     EXPECT_TRUE(PhoneInfoForm.isNull());
     const auto unregister = qScopeGuard([] { RegisterSectionWindow(TSectionSwitcher::skPhoneInfo, {}); });
     RegisterPhoneInfoForm();
-    // Outside a main window there is nothing to make it in.
     TTreeFakePhone phone(QStringLiteral("1"), QStringLiteral("A"));
-    auto page = std::make_unique<TPhoneInfoForm>(Services);
+    auto page = std::make_unique<TPhoneInfoForm>(Host);
     TSectionTarget target;
     target.Phone = &phone;
     page->SetSectionTarget(target);
@@ -567,7 +568,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Connected(kIMEI); }));
         phone = dynamic_cast<TSymbianPhone *>(phones.GetPhone(phones.IndexOfIMEI(kIMEI)));
         ASSERT_TRUE(phone);
-        page = std::make_unique<TPhoneInfoForm>(services);
+        page = std::make_unique<TPhoneInfoForm>(*form);
         page->resize(900, 700);
         page->Phone = phone;
         page->show();

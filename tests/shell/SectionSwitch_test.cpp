@@ -1,13 +1,16 @@
 #include "shell/SectionSwitch.h"
 
+#include "link/core/TraceLog.h"
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeModel.h"
+#include "shell/SectionRegistry.h"
 #include "TreeFakes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -264,16 +267,56 @@ TEST_F(SectionSwitchTest, SelectNodeMessageFindsTheNodeByPhoneAndPath)
     host.Switching = false;
 }
 
-TEST_F(SectionSwitchTest, SelectPhoneNodeShowsTheContactsAtOnce)
+TEST_F(SectionSwitchTest, SelectSectionNodeShowsTheSectionAtOnce)
 {
-    EXPECT_FALSE(switcher->SelectPhoneNode()) << "no current phone";
+    EXPECT_FALSE(switcher->SelectSectionNode(nkPhonebook)) << "no current phone";
     Select(A->Nodes().CalendarNode);
     ASSERT_EQ(Active()->Key, int(nkCalendar));
-    EXPECT_TRUE(switcher->SelectPhoneNode());
+    EXPECT_TRUE(switcher->SelectSectionNode(nkPhonebook));
     EXPECT_EQ(Active()->Key, int(nkPhonebook));
     EXPECT_EQ(tree->FocusedNode(), A->Nodes().PhonebookNode);
+    EXPECT_FALSE(switcher->SelectSectionNode(nkRoot)) << "no such section node";
+    EXPECT_EQ(Active()->Key, int(nkPhonebook));
     host.Switching = true;
-    EXPECT_FALSE(switcher->SelectPhoneNode());
+    EXPECT_FALSE(switcher->SelectSectionNode(nkPhonebook));
+}
+
+TEST_F(SectionSwitchTest, TheTraceNamesASectionAndItsViewAsItsRegistrationSays)
+{
+    // The trace keeps its last lines only: each switch starts it anew.
+    const auto traced = [] {
+        QStringList lines;
+        for (const QByteArray &line : CallLogger.Lines())
+            lines.append(QString::fromLatin1(line.mid(20)));
+        return lines;
+    };
+    CallLogger.Clear();
+    Select(A->Nodes().ReminderNode);
+    QStringList lines = traced();
+    EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - Calendar"))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - Calendar - was another")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - Calendar.filter: Individual")));
+
+    CallLogger.Clear();
+    Select(A->Nodes().CalendarNode);
+    lines = traced();
+    EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - Calendar - reused")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - Calendar.filter: cftAll")));
+
+    // A section registered anew takes its names and its view's line along.
+    TSectionRegistration own;
+    own.Key = nkProfiles;
+    own.Trace = {QStringLiteral("Own"), QStringLiteral("Own - new"), QStringLiteral("Own - again")};
+    own.TraceView = [](const TSectionTarget &target) { return QStringLiteral("Own view %1").arg(target.Level); };
+    const std::shared_ptr<const TSectionRegistration> profiles = RegisteredSection(nkProfiles);
+    ASSERT_NE(profiles, nullptr);
+    RegisterSection(own);
+    const auto restore = qScopeGuard([&] { RegisterSection(*profiles); });
+    CallLogger.Clear();
+    Select(A->Nodes().ProfilesNode);
+    lines = traced();
+    EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - Own - new")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - Own view 2")));
 }
 
 TEST_F(SectionSwitchTest, AFailingSwitchIsReportedOnceAndNotRetried)
@@ -329,14 +372,19 @@ TEST_F(SectionSwitchTest, NodesWithoutAWindowShowTheEmptyPanel)
 
 TEST_F(SectionSwitchTest, WindowsRegisteredByTheProgramAreFound)
 {
-    RegisterSectionWindow(nkCallLog, [](QWidget *parent) { return new TFakeSectionForm(nkCallLog, parent); });
+    const IShellHost *given = nullptr;
+    RegisterSectionWindow(nkCallLog, [&](IShellHost &shell, QWidget *parent) {
+        given = &shell;
+        return new TFakeSectionForm(nkCallLog, parent);
+    });
     Select(A->Nodes().LogNode);
     RegisterSectionWindow(nkCallLog, {});
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(Active()->Key, int(nkCallLog));
     EXPECT_EQ(Active()->LastTarget.Phone, A);
+    EXPECT_EQ(given, &host.ShellHost) << "the window gets the switch's shell";
     // The switcher's own registration comes first.
-    RegisterSectionWindow(nkCalendar, [](QWidget *) -> QWidget * { return nullptr; });
+    RegisterSectionWindow(nkCalendar, [](IShellHost &, QWidget *) -> QWidget * { return nullptr; });
     Select(A->Nodes().CalendarNode);
     RegisterSectionWindow(nkCalendar, {});
     ASSERT_NE(Active(), nullptr);

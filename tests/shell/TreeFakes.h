@@ -4,6 +4,7 @@
 // list of known phones, the main window's side (guards, options, dialogs)
 // and a section window that records what the section switch does to it.
 
+#include "support/shell/FakeShellHost.h"
 #include "support/shell/ShellFakes.h"
 
 #include "contacts/CallerGroupNodes.h"
@@ -239,6 +240,10 @@ public:
     int StatusBarUpdates = 0;
     QList<QWidget *> ActiveForms;
     QList<IPhone *> AttachedPhones;
+    // What the windows the program registered are made with.
+    TFakeShellHost ShellHost;
+
+    IShellHost &Shell() override { return ShellHost; }
 
     bool Closing() const override { return IsClosing; }
     bool PhoneHandlerRunning() const override { return HandlerRunning; }

@@ -3,7 +3,7 @@
 #include "windows/phonebook/EditNote.h"
 
 #include "link/core/StrF.h"
-#include "shell/Main.h"
+#include <QFont>
 
 #include "ui_EditNote.h"
 
@@ -23,13 +23,6 @@ TEditNoteForm::TEditNoteForm(QWidget *parent)
     NoteTextMemo = ui_->NoteTextMemo;
     OKBtn = ui_->OKBtn;
     CancelBtn = ui_->CancelBtn;
-    if (MainForm) {
-        // The note is contact data and is shown in the contacts' font.
-        QFont font = NoteTextMemo->font();
-        font.setFamily(MainForm->MainFont().family());
-        NoteLabelEdit->setFont(font);
-        NoteTextMemo->setFont(font);
-    }
     connect(NoteTextMemo, &QPlainTextEdit::textChanged, this, &TEditNoteForm::NoteTextMemoChange);
     connect(OKBtn, &QPushButton::clicked, this, &TEditNoteForm::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -69,4 +62,12 @@ void TEditNoteForm::OKBtnClick()
         return;
     }
     accept();
+}
+
+void TEditNoteForm::SetContactsFont(const QFont &mainFont)
+{
+    QFont font = NoteTextMemo->font();
+    font.setFamily(mainFont.family());
+    NoteLabelEdit->setFont(font);
+    NoteTextMemo->setFont(font);
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QFont;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -33,6 +34,9 @@ public:
     // 0: no limit. A longer text is cut to it.
     void SetNoteTextMaxLength(int maxLength);
     int NoteTextMaxLength() const { return maxTextLength_; }
+    // The note is contact data and is shown in the contacts' font family,
+    // the shell's main font.
+    void SetContactsFont(const QFont &mainFont);
 
     // OK has something to confirm: the text is more than blanks.
     bool HasText() const;

@@ -19,7 +19,7 @@
 #include "shell/controls/HTMLCellRenderer.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/DesktopUtils.h"
-#include "shell/Main.h"
+#include "shell/ShellHost.h"
 #include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
 #include "shell/SharedDialogs.h"
@@ -73,7 +73,8 @@ constexpr int TextPanelWidths[] = {200, 130, 140, 80, 110, 130, 35, 35, 50};
 
 // ---- the window ------------------------------------------------------------------
 
-TPhonebookForm::TPhonebookForm(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TPhonebookForm>())
+TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
+    : QWidget(parent), Progress(this), ui_(std::make_unique<Ui::TPhonebookForm>()), host_(host)
 {
     ui_->setupUi(this);
     PanelCaption = ui_->PanelCaption;
@@ -156,8 +157,8 @@ TPhonebookForm::TPhonebookForm(QWidget *parent) : QWidget(parent), ui_(std::make
     // the main window's tree picture, where there is a main window.
     PBToolBar->setMovable(false);
     TPhonebookActions::TImages treeImages = StandardTreeImage;
-    if (MainForm && MainForm->PhoneTree && MainForm->PhoneTree->TreeImages)
-        treeImages = MainForm->PhoneTree->TreeImages;
+    if (host_.Tree().TreeImages)
+        treeImages = host_.Tree().TreeImages;
     const TPhonebookActions::TImages images = [treeImages](int index) {
         const QPixmap own = PhonebookImage(index);
         return own.isNull() ? treeImages(index) : QIcon(own);
@@ -282,12 +283,6 @@ void TPhonebookForm::SetSectionTarget(const TSectionTarget &target)
     GroupFilter = view.GroupFilter.As<TSymbianCallerGroup>();
     AssortedView = view.AssortedView;
     DeletedView = target.DeletedItems;
-    // The section switch's trace names the view the node asks for.
-    CallLogger.Log(QStringLiteral("PhoneTreeFocusChanged - Phonebook - ")
-                   + QLatin1String(AssortedView      ? "Assorted"
-                                   : DeletedView     ? "Deleted Items"
-                                   : view.GroupFilter ? "CallerGroup"
-                                                      : "All phonebook"));
 }
 
 void TPhonebookForm::SectionUpdate(const TSectionTarget &)
@@ -351,8 +346,8 @@ void TPhonebookForm::UpdateForm()
     if (contacts != Phonebook)
         PhoneChanged = true;
     Phonebook = contacts;
-    if (Phonebook && MainForm && MainForm->Services().ImportOptions)
-        Phonebook->ImportOptions = MainForm->Services().ImportOptions->Options();
+    if (Phonebook && host_.Services().ImportOptions)
+        Phonebook->ImportOptions = host_.Services().ImportOptions->Options();
     if (Phonebook) {
         // The grid's rows must go before their contact does.
         Phonebook->OnDelete = [this](TSymbianPhonebook *, TSymbianPhonebookEntry *entry) {
@@ -362,9 +357,9 @@ void TPhonebookForm::UpdateForm()
 
     SetNameInfo(QString());
 
-    if (Phone && MainForm && MainForm->PhoneTree)
-        DeletedView = MainForm->PhoneTree->FocusedNode() != nullptr
-                      && MainForm->PhoneTree->FocusedNode() == Phone->Nodes().ContactsDeletedNode;
+    if (Phone)
+        DeletedView =
+            host_.Tree().FocusedNode() != nullptr && host_.Tree().FocusedNode() == Phone->Nodes().ContactsDeletedNode;
 
     if (PhoneChanged) {
         const bool collapsed = SpeedDialsPanelCollapsed();
@@ -486,7 +481,7 @@ void TPhonebookForm::SpeedDialsCaptionClick()
 
 QFont TPhonebookForm::MainFont() const
 {
-    return MainForm ? MainForm->MainFont() : font();
+    return host_.MainFont();
 }
 
 void TPhonebookForm::ApplyFont()
@@ -526,10 +521,10 @@ void TPhonebookForm::BuildPhoneMenus()
 {
     CopyToPhoneMenu->clear();
     MoveToPhoneMenu->clear();
-    if (!MainForm || !MainForm->Services().Phones)
+    if (!host_.Services().Phones)
         return;
     try {
-        for (const TPhoneMenuItem &item : PhoneMenuItems(*MainForm->Services().Phones, Phone)) {
+        for (const TPhoneMenuItem &item : PhoneMenuItems(*host_.Services().Phones, Phone)) {
             for (QMenu *menu : {CopyToPhoneMenu, MoveToPhoneMenu}) {
                 QAction *action = menu->addAction(MenuItemText(item.Caption));
                 action->setData(QVariant::fromValue(static_cast<void *>(item.Phone)));
@@ -817,8 +812,7 @@ void TPhonebookForm::WMOptionsChanged()
     ApplyNumbersColumn();
     UpdateStatusBar(true);
     // The deleted-items node shows deleted contacts whatever the option says.
-    const bool deletedNodeShown = Phone && MainForm && MainForm->PhoneTree
-                                  && MainForm->PhoneTree->FocusedNode() == Phone->Nodes().ContactsDeletedNode;
+    const bool deletedNodeShown = Phone && host_.Tree().FocusedNode() == Phone->Nodes().ContactsDeletedNode;
     if (Options.ShowDeletedContacts != ShowDeleted && Phone && !deletedNodeShown)
         RebuildGrid();
     CalGroup->setFirstDayOfWeek(CalendarOptions.WeekStart == 7 ? Qt::Sunday : Qt::Monday);
@@ -827,14 +821,12 @@ void TPhonebookForm::WMOptionsChanged()
 
 void TPhonebookForm::WMHintShown(QObject *control, const QPoint &pos)
 {
-    if (!MainForm || !MainForm->HideHintTimer)
-        return;
     if (control == PBGrid || control == PBGrid->viewport()) {
         const int column = PBGrid->header()->logicalIndexAt(pos.x());
         if (ColumnTagOfIndex(column) == Tag::Picture)
-            MainForm->HideHintTimer->setInterval(65000);
+            host_.SetHintDuration(65000);
     } else if (control == BirthdayGrid || control == BirthdayGrid->viewport() || control == CalGroup) {
-        MainForm->HideHintTimer->setInterval(10000);
+        host_.SetHintDuration(10000);
     }
 }
 
@@ -931,8 +923,8 @@ void TPhonebookForm::HelpButtonClick()
 
 void TPhonebookForm::SupportButtonClick()
 {
-    const TShellServices *services = MainForm ? &MainForm->Services() : nullptr;
-    OpenURL(services && services->SupportUrl ? services->SupportUrl() : DefaultSupportUrl());
+    const TShellServices &services = host_.Services();
+    OpenURL(services.SupportUrl ? services.SupportUrl() : DefaultSupportUrl());
 }
 
 void TPhonebookForm::StatusBarAnchorClick(const QString &anchor)
@@ -1022,11 +1014,7 @@ void TPhonebookForm::ShowError(const QString &text)
 
 int TPhonebookForm::ShowMessage(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
 {
-    if (MainForm)
-        return MainForm->ShowMessageBox(icon, text, int(buttons));
-    QMessageBox box(icon, windowTitle(), text, buttons, this);
-    box.exec();
-    return box.clickedButton() ? int(box.standardButton(box.clickedButton())) : int(QMessageBox::NoButton);
+    return host_.ShowMessageBox(icon, text, int(buttons));
 }
 
 // ---- progress callbacks --------------------------------------------------------------
@@ -1083,9 +1071,7 @@ bool TPhonebookForm::IsSelectedReportEntry(const TSymbianPhonebookEntry *entry) 
 
 void RegisterPhonebookWindow()
 {
-    RegisterSectionWindow(nkPhonebook, [](QWidget *parent) -> QWidget * { return new TPhonebookForm(parent); });
-    RegisterPhonebookCommands([](int tag) {
-        const QByteArray control = MainMenuCommandControl(tag).toLatin1();
-        return !control.isEmpty() && PhonebookCommandExists(control);
-    });
+    RegisterSectionWindow(
+        nkPhonebook, [](IShellHost &host, QWidget *parent) -> QWidget * { return new TPhonebookForm(host, parent); });
+    RegisterSection(ContactsSection());
 }

@@ -11,6 +11,7 @@
 #include "shell/MainIntf.h"
 #include "shell/SectionForms.h"
 #include "windows/phonebook/PhonebookContext.h"
+#include "windows/phonebook/PhonebookMainMenu.h"
 #include "windows/phonebook/PhonebookProgress.h"
 #include "windows/phonebook/PhonebookSettings.h"
 #include "windows/phonebook/PhonebookWindowOptions.h"
@@ -28,6 +29,7 @@
 #include <memory>
 
 class IPhone;
+class IShellHost;
 class ITreeEdit;
 class QAction;
 class QCalendarWidget;
@@ -80,8 +82,8 @@ class TPhonebookForm : public QWidget,
 {
     Q_OBJECT
 public:
-    // Runs FormCreate.
-    explicit TPhonebookForm(QWidget *parent = nullptr);
+    // Runs FormCreate. `host` must outlive the window.
+    explicit TPhonebookForm(IShellHost &host, QWidget *parent = nullptr);
     // Runs FormDestroy.
     ~TPhonebookForm() override;
 
@@ -604,6 +606,9 @@ public:
     // gives the button pressed.
     int ShowMessage(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons);
 
+    // The shell the window was made for.
+    IShellHost &Host() const { return host_; }
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -637,6 +642,7 @@ private:
     // Each column's last width while shown: a hidden column reads as 0 wide
     // but keeps its width for when it shows again.
     QHash<int, int> shownWidths_;
+    IShellHost &host_;
 };
 
 // The help topic of the contacts window.
@@ -645,5 +651,6 @@ constexpr int PhonebookHelpContext = 41000;
 // The contacts window while it exists.
 extern QPointer<TPhonebookForm> PhonebookForm;
 
-// Makes the contacts window the section switch shows for a phonebook node.
+// Makes the contacts window the section switch shows for a phonebook node,
+// and registers the contacts section (its Phonebook menu) with the shell.
 void RegisterPhonebookWindow();

@@ -5,7 +5,6 @@
 #include "windows/phonebook/Phonebook.h"
 
 #include "link/core/TraceLog.h"
-#include "shell/Main.h"
 #include "windows/phonebook/CallerGroupCommands.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookColumns.h"
@@ -21,8 +20,7 @@
 
 IShellHost &TPhonebookForm::Shell() const
 {
-    Q_ASSERT(MainForm);
-    return *MainForm;
+    return host_;
 }
 
 QList<int> TPhonebookForm::SelectedRowIndexes() const

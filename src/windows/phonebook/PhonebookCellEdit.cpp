@@ -11,7 +11,7 @@
 #include "link/phone/Phone.h"
 #include "platform/AnsiCodec.h"
 #include "shell/controls/TypedDateEdit.h"
-#include "shell/Main.h"
+#include "shell/ShellHost.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"

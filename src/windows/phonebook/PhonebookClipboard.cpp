@@ -17,7 +17,7 @@
 #include "platform/Exception.h"
 #include "shell/ClipboardUtils.h"
 #include "shell/DesktopUtils.h"
-#include "shell/Main.h"
+#include "shell/ShellHost.h"
 #include "windows/phonebook/PhonebookActionRules.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookColumns.h"
@@ -191,9 +191,8 @@ void TPhonebookForm::CopyContactItemClick()
         const TPhonebookRow *row = GridModel()->RowAt(visible);
         contacts << (row ? row->Entry : nullptr);
     }
-    if (!ZDLSClipboards().CopyContacts(contacts) && MainForm)
-        MainForm->ShowMessageBox(QMessageBox::Critical, tr("Cannot copy contacts to clipboard!"),
-                                 int(QMessageBox::Ok));
+    if (!ZDLSClipboards().CopyContacts(contacts))
+        ShowMessage(QMessageBox::Critical, tr("Cannot copy contacts to clipboard!"), QMessageBox::Ok);
 }
 
 void TPhonebookForm::PasteContactItemClick()
@@ -204,14 +203,13 @@ void TPhonebookForm::PasteContactItemClick()
     const int maxFirstName = TSymbianPhoneNumber::MaxLengthOf(FieldKind::FirstName, ModelNumber);
 
     const QPointer<TPhonebookForm> self(this);
-    const QPointer<TMainForm> main = MainForm;
+    const TShellRef shell(host_);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (main)
-        main->BeginBusy(true);
-    const auto unlock = qScopeGuard([main] {
+    shell->BeginBusy(true);
+    const auto unlock = qScopeGuard([shell] {
         QApplication::restoreOverrideCursor();
-        if (main)
-            main->EndBusy();
+        if (shell)
+            shell->EndBusy();
     });
     QCoreApplication::processEvents();
     if (!self || !Phonebook)

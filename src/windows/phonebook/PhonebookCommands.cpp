@@ -17,7 +17,7 @@
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/ClipboardUtils.h"
 #include "shell/DesktopUtils.h"
-#include "shell/Main.h"
+#include "shell/ShellHost.h"
 #include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
 #include "windows/phonebook/PhonebookActionRules.h"
@@ -50,8 +50,7 @@ constexpr TDefaultFieldOf DefaultFields[DefaultForCount] = {
 
 bool TPhonebookForm::IsCurrentSection() const
 {
-    return MainForm && MainForm->SectionSwitcher
-           && MainForm->SectionSwitcher->ActiveSectionForm() == static_cast<const QWidget *>(this);
+    return host_.ActiveSectionForm() == static_cast<const QWidget *>(this);
 }
 
 TPhonebookCommandState TPhonebookForm::CommandState() const
@@ -92,8 +91,7 @@ TPhonebookCommandState TPhonebookForm::CommandState() const
         s.MessagesService = Phone->HasService(TPhoneServiceRole::Messages);
         // The phone's own functions (calls) come with the session itself.
         s.SystemService = true;
-        s.PhonebookNodeFocused = MainForm && MainForm->PhoneTree
-                                 && MainForm->PhoneTree->FocusedNode() == Phone->Nodes().PhonebookNode;
+        s.PhonebookNodeFocused = host_.Tree().FocusedNode() == Phone->Nodes().PhonebookNode;
     }
     if (Phonebook) {
         s.PhonebookModified = Phonebook->IsModified();
@@ -222,8 +220,7 @@ void TPhonebookForm::UpdateActions()
     ApplyActionStates(UpdateActionsStates(state));
     UpdateStatusBar(StatusBarFullRecount(state));
     LastVisibleCount = state.VisibleRows;
-    if (MainForm)
-        MainForm->UpdateStatusBar();
+    host_.UpdateStatusBar();
 }
 
 void TPhonebookForm::UpdatePopupMenu()

@@ -20,7 +20,7 @@
 #include "link/phone/Phone.h"
 #include "options/OptionsModel.h"
 #include "platform/Exception.h"
-#include "shell/Main.h"
+#include "shell/ShellHost.h"
 #include "shell/PhoneTree.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookColumns.h"
@@ -62,11 +62,6 @@ bool ResortsAfterFieldChange(int sortColumn, int focusedColumn, int focusedTag)
 }
 
 namespace {
-
-int Ask(const QString &text, QMessageBox::StandardButtons buttons)
-{
-    return MainForm ? MainForm->ShowMessageBox(QMessageBox::Warning, text, int(buttons)) : int(QMessageBox::NoButton);
-}
 
 // The visible rows that leave in the current removal batch. Until the batch
 // ends the grid's rows keep their places, so a row's number names it even
@@ -176,8 +171,8 @@ void UndeleteInBatch(TPhonebookForm &form, TPhonebookRow *row, TLeavingRows &lea
 void RepaintSpeedDialsAndPhoneNode(const TPhonebookForm &form)
 {
     form.SpeedDialsGrid->viewport()->update();
-    if (form.Phone && MainForm && MainForm->PhoneTree)
-        MainForm->PhoneTree->Nodes().InvalidateNode(form.Phone->Nodes().PhoneNode);
+    if (form.Phone)
+        form.Host().Tree().Nodes().InvalidateNode(form.Phone->Nodes().PhoneNode);
 }
 
 // The focused row's height and lines after its fields changed, the focus
@@ -225,8 +220,9 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
     if (!first)
         return;
     if (OptionsModel().Phonebook.WarnPhonebookContactDelete) {
-        const int answer = Ask(DeleteContactsQuestion(int(selected.size()), ShownName(*first)),
-                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        const int answer =
+            ShowMessage(QMessageBox::Warning, DeleteContactsQuestion(int(selected.size()), ShownName(*first)),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer != QMessageBox::Yes) {
             CallLogger.Log(selected.size() > 1 ? "Exit - PhonebookForm.DeleteSelectedContacts - MessageDlg1"
                                                : "Exit - PhonebookForm.DeleteSelectedContacts - MessageDlg2");
@@ -240,8 +236,7 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
     PBGrid->setUpdatesEnabled(false);
     BirthdayGrid->setUpdatesEnabled(false);
     BirthdayGrid->clear();
-    if (MainForm)
-        MainForm->DisableTreeEvents();
+    host_.DisableTreeEvents();
 
     bool gridChanged = false;
     bool greyed = false;
@@ -297,8 +292,7 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
     if (cursorSet)
         QApplication::restoreOverrideCursor();
     CallLogger.Log("PhonebookForm.DeleteSelectedContacts - 3");
-    if (MainForm)
-        MainForm->EnableTreeEvents();
+    host_.EnableTreeEvents();
     PBGrid->setUpdatesEnabled(true);
     if (greyed)
         PBGrid->viewport()->update();
@@ -397,7 +391,8 @@ void TPhonebookForm::DeleteItemButtonClick()
     if (tag == Tag::Marks || tag == Tag::Picture || tag == Tag::Name)
         return;
     if (OptionsModel().Phonebook.WarnPhonebookItemDelete
-        && Ask(tr("Delete current item?"), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        && ShowMessage(QMessageBox::Warning, tr("Delete current item?"), QMessageBox::Yes | QMessageBox::No)
+               != QMessageBox::Yes)
         return;
     // The list would otherwise show the gone birthday until it is refilled.
     const bool birthdays = tag == Tag::Birthday && ShowBirthdayCenter;
@@ -441,8 +436,9 @@ void TPhonebookForm::ClearAllItemsButtonClick()
     if (fields.isEmpty())
         return;
     if (OptionsModel().Phonebook.WarnPhonebookAllItemsDelete
-        && Ask(tr("Delete all items of type \"%1\"?").arg(ColumnCaption(tag, ModelNumber)),
-               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+        && ShowMessage(QMessageBox::Warning,
+                       tr("Delete all items of type \"%1\"?").arg(ColumnCaption(tag, ModelNumber)),
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
                != QMessageBox::Yes)
         return;
 

@@ -74,7 +74,7 @@ void TPhonebookForm::AddButtonClick()
     QPointer<TPhonebookForm> self(this);
     {
         // The editor adds the contact to the phonebook and the grid itself.
-        TVCardEditForm editor;
+        TVCardEditForm editor(host_);
         editor.OwnerForm = this;
         editor.Phone = Phone;
         editor.Phonebook = Phonebook;
@@ -104,7 +104,7 @@ void TPhonebookForm::PBGridDblClick()
 
     QPointer<TPhonebookForm> self(this);
     {
-        auto editor = std::make_unique<TVCardEditForm>();
+        auto editor = std::make_unique<TVCardEditForm>(host_);
         const auto freeEditor = qScopeGuard([&editor] {
             editor.reset();
             CallLogger.Log("Phonebook.PBGridDblClick - 2");

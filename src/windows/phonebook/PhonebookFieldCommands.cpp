@@ -22,7 +22,7 @@
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "platform/Exception.h"
-#include "shell/Main.h"
+#include "shell/ShellHost.h"
 #include "shell/SharedDialogs.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookColumns.h"
@@ -104,11 +104,6 @@ void ResortForFocusedColumn(TPhonebookForm &form)
     const int nameColumn = ColumnIndexOfTag(PhonebookColumnTag::Name);
     if (model->SortColumn() == current.column() || (model->SortColumn() == 0 && current.column() == nameColumn))
         model->Resort();
-}
-
-int ShowBox(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
-{
-    return MainForm ? MainForm->ShowMessageBox(icon, text, int(buttons)) : int(QMessageBox::NoButton);
 }
 
 } // namespace
@@ -324,14 +319,13 @@ void TPhonebookForm::ProperCaseSelected()
     if (!Phone || !Phonebook || PBGrid->IsEditing())
         return;
     const QPointer<TPhonebookForm> self(this);
-    const QPointer<TMainForm> main = MainForm;
+    const TShellRef shell(host_);
     PBGrid->setUpdatesEnabled(false);
-    if (main)
-        main->DisableTreeEvents();
+    shell->DisableTreeEvents();
     {
-        const auto finish = qScopeGuard([this, self, main] {
-            if (main)
-                main->EnableTreeEvents();
+        const auto finish = qScopeGuard([this, self, shell] {
+            if (shell)
+                shell->EnableTreeEvents();
             if (!self)
                 return;
             PBGrid->setUpdatesEnabled(true);
@@ -436,8 +430,8 @@ void TPhonebookForm::ClearVoiceTagsItemClick()
     if (!Phonebook)
         return;
     const QPointer<TPhonebookForm> self(this);
-    if (ShowBox(QMessageBox::Question, tr("Are you sure you want to clear ALL voice tags?"),
-                QMessageBox::Yes | QMessageBox::No)
+    if (ShowMessage(QMessageBox::Question, tr("Are you sure you want to clear ALL voice tags?"),
+                    QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
     if (!self || !Phonebook)

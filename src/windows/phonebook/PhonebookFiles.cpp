@@ -23,7 +23,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/Exception.h"
 #include "shell/FileDialogs.h"
-#include "shell/Main.h"
+#include "shell/ShellHost.h"
 #include "shell/PasswordDlg.h"
 #include "shell/PhoneTree.h"
 #include "windows/phonebook/PBLoadFormat.h"
@@ -125,14 +125,14 @@ struct TPhonebookFileDialogs
 
 namespace {
 
-int ShowBox(QMessageBox::Icon icon, const QString &text)
+int ShowBox(IShellHost &host, QMessageBox::Icon icon, const QString &text)
 {
-    return MainForm ? MainForm->ShowMessageBox(icon, text, int(QMessageBox::Ok)) : int(QMessageBox::NoButton);
+    return host.ShowMessageBox(icon, text, int(QMessageBox::Ok));
 }
 
-void ShowFailure(const char *what, const QString &fileName, const QString &message)
+void ShowFailure(IShellHost &host, const char *what, const QString &fileName, const QString &message)
 {
-    ShowBox(QMessageBox::Critical, Tr(what).arg(fileName) + message);
+    ShowBox(host, QMessageBox::Critical, Tr(what).arg(fileName) + message);
 }
 
 constexpr const char *ErrorLoading = QT_TRANSLATE_NOOP("TPhonebookForm", "Error loading %1 :");
@@ -145,27 +145,26 @@ void FocusGrid(TPhonebookForm &form)
         form.PBGrid->setFocus();
 }
 
-void RepaintPhoneNode(IPhone *phone)
+void RepaintPhoneNode(IShellHost &host, IPhone *phone)
 {
-    if (phone && MainForm && MainForm->PhoneTree)
-        MainForm->PhoneTree->Nodes().InvalidateNode(phone->Nodes().PhoneNode);
+    if (phone)
+        host.Tree().Nodes().InvalidateNode(phone->Nodes().PhoneNode);
 }
 
-// The main window's lock (and the window's own, and the hourglass, where
+// The shell's lock (and the window's own, and the hourglass, where
 // the command asks for them) for the run of one command; released on every
 // way out.
 class TFileCommandLock
 {
 public:
     enum TOption { MainOnly = 0, DisableWindow = 1, Hourglass = 2 };
-    TFileCommandLock(QWidget *window, int options) : window_(window), options_(options)
+    TFileCommandLock(IShellHost &host, QWidget *window, int options) : shell_(host), window_(window), options_(options)
     {
         if (options_ & Hourglass) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             QCoreApplication::processEvents();
         }
-        if (main_)
-            main_->BeginBusy(true);
+        shell_->BeginBusy(true);
         if (window_ && (options_ & DisableWindow))
             window_->setEnabled(false);
     }
@@ -173,8 +172,8 @@ public:
     {
         if (window_ && (options_ & DisableWindow))
             window_->setEnabled(true);
-        if (main_)
-            main_->EndBusy();
+        if (shell_)
+            shell_->EndBusy();
         if (options_ & Hourglass)
             QApplication::restoreOverrideCursor();
     }
@@ -182,20 +181,21 @@ public:
     TFileCommandLock &operator=(const TFileCommandLock &) = delete;
 
 private:
-    const QPointer<TMainForm> main_ = MainForm;
+    const TShellRef shell_;
     QPointer<QWidget> window_;
     int options_;
 };
 
 // The names chosen in the dialog, none for Cancel. A dialog that fails is
 // reported with `failureText` and the command goes on with its last name.
-QStringList ChooseFiles(QWidget *owner, TFileDialogSetup &dialog, const char *failureText)
+QStringList ChooseFiles(IShellHost &host, QWidget *owner, TFileDialogSetup &dialog, const char *failureText)
 {
     try {
-        return dialog.Kind == TFileDialogSetup::Save ? ExecSaveDialog(owner, dialog, ShellFileDialogHook())
-                                                    : ExecOpenDialog(owner, dialog, ShellFileDialogHook());
+        const TFileDialogHook &hook = host.Services().FileDialog;
+        return dialog.Kind == TFileDialogSetup::Save ? ExecSaveDialog(owner, dialog, hook)
+                                                    : ExecOpenDialog(owner, dialog, hook);
     } catch (...) {
-        ShowFailure(failureText, dialog.FileName, Zandrel::CurrentExceptionMessage());
+        ShowFailure(host, failureText, dialog.FileName, Zandrel::CurrentExceptionMessage());
         return dialog.FileName.isEmpty() ? QStringList() : QStringList{dialog.FileName};
     }
 }
@@ -246,8 +246,7 @@ void TPhonebookForm::LoadPopupMenuPopup()
     QAction *item = Actions().Action("LoadCallerGroupsItem");
     if (!item)
         return;
-    item->setEnabled(Phone && MainForm && MainForm->PhoneTree
-                     && MainForm->PhoneTree->FocusedNode() == Phone->Nodes().PhonebookNode);
+    item->setEnabled(Phone && host_.Tree().FocusedNode() == Phone->Nodes().PhonebookNode);
 }
 
 void TPhonebookForm::LoadButtonClick()
@@ -255,14 +254,14 @@ void TPhonebookForm::LoadButtonClick()
     if (!Phone || !Phonebook)
         return;
     TFileDialogSetup &dialog = FileDialog(*this, OpenDialog);
-    const QStringList names = ChooseFiles(this, dialog, ErrorLoading);
+    const QStringList names = ChooseFiles(host_, this, dialog, ErrorLoading);
     if (names.isEmpty())
         return;
     const QString fileName = names.constFirst();
 
     const QPointer<TPhonebookForm> self(this);
     {
-        const TFileCommandLock lock(this, TFileCommandLock::DisableWindow);
+        const TFileCommandLock lock(host_, this, TFileCommandLock::DisableWindow);
         LoadPhonebookFile(fileName, Phone->GetPassword());
         if (!self)
             return;
@@ -271,7 +270,7 @@ void TPhonebookForm::LoadButtonClick()
     UpdateActions();
     FocusGrid(*this);
     SpeedDialsGrid->viewport()->update();
-    RepaintPhoneNode(Phone);
+    RepaintPhoneNode(host_, Phone);
 }
 
 void TPhonebookForm::LoadPhonebookFile(const QString &fileName, const QString &keyText)
@@ -308,7 +307,7 @@ void TPhonebookForm::LoadPhonebookFile(const QString &fileName, const QString &k
     } catch (...) {
         const QString message = Zandrel::CurrentExceptionMessage();
         LogFailure("LoadPhonebookFile", message);
-        ShowFailure(ErrorLoading, fileName, message);
+        ShowFailure(host_, ErrorLoading, fileName, message);
         return;
     }
     if (!locked)
@@ -326,7 +325,7 @@ void TPhonebookForm::LoadCallerGroupsItemClick()
     if (PhonebookForm != this || !Phone || !Phonebook)
         return;
     TFileDialogSetup &dialog = FileDialog(*this, OpenCGDialog);
-    const QStringList names = ChooseFiles(this, dialog, ErrorLoading);
+    const QStringList names = ChooseFiles(host_, this, dialog, ErrorLoading);
     if (names.isEmpty())
         return;
     const QString fileName = names.constFirst();
@@ -334,7 +333,7 @@ void TPhonebookForm::LoadCallerGroupsItemClick()
     const QPointer<TPhonebookForm> self(this);
     QString failure;
     {
-        const TFileCommandLock lock(this, TFileCommandLock::MainOnly);
+        const TFileCommandLock lock(host_, this, TFileCommandLock::MainOnly);
         try {
             TSymbianCallerGroupList &groups = Phonebook->CallerGroupList();
             QByteArrayList lines;
@@ -356,7 +355,7 @@ void TPhonebookForm::LoadCallerGroupsItemClick()
         }
     }
     if (!failure.isEmpty()) {
-        ShowFailure(ErrorLoading, fileName, failure);
+        ShowFailure(host_, ErrorLoading, fileName, failure);
         return;
     }
     if (!self)
@@ -364,8 +363,9 @@ void TPhonebookForm::LoadCallerGroupsItemClick()
     UpdateActions();
     RebuildCallerGroupMenu();
     FocusGrid(*this);
-    RepaintPhoneNode(Phone);
-    ShowBox(QMessageBox::Information, Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Caller group(s) loaded successfully")));
+    RepaintPhoneNode(host_, Phone);
+    ShowBox(host_, QMessageBox::Information,
+            Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Caller group(s) loaded successfully")));
 }
 
 void TPhonebookForm::SaveCallerGroupsItemClick()
@@ -373,18 +373,18 @@ void TPhonebookForm::SaveCallerGroupsItemClick()
     if (PhonebookForm != this || !Phone || !Phonebook)
         return;
     TFileDialogSetup &dialog = FileDialog(*this, SaveCGDialog);
-    const QStringList names = ChooseFiles(this, dialog, ErrorSaving);
+    const QStringList names = ChooseFiles(host_, this, dialog, ErrorSaving);
     if (names.isEmpty())
         return;
     const QString fileName = names.constFirst();
     const TCallerGroupsSaveResult saved = Phonebook->CallerGroupList().SaveToFile(fileName);
     if (!saved) {
         LogFailure("SaveCallerGroupsItemClick", saved.Error);
-        ShowFailure(ErrorSaving, fileName, saved.Error);
+        ShowFailure(host_, ErrorSaving, fileName, saved.Error);
         return;
     }
-    ShowBox(QMessageBox::Information, Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Caller groups are saved to %1"))
-                                          .arg(fileName));
+    ShowBox(host_, QMessageBox::Information,
+            Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Caller groups are saved to %1")).arg(fileName));
 }
 
 // ---- saving contacts -----------------------------------------------------------------
@@ -394,7 +394,7 @@ void TPhonebookForm::SaveButtonClick()
     if (PhonebookForm != this || !Phonebook)
         return;
     TFileDialogSetup &dialog = FileDialog(*this, SaveDialog);
-    const QStringList names = ChooseFiles(this, dialog, ErrorSaving);
+    const QStringList names = ChooseFiles(host_, this, dialog, ErrorSaving);
     if (names.isEmpty())
         return;
     const QString fileName = names.constFirst();
@@ -402,7 +402,7 @@ void TPhonebookForm::SaveButtonClick()
     const QPointer<TPhonebookForm> self(this);
     QString failure;
     {
-        const TFileCommandLock lock(this, TFileCommandLock::DisableWindow | TFileCommandLock::Hourglass);
+        const TFileCommandLock lock(host_, this, TFileCommandLock::DisableWindow | TFileCommandLock::Hourglass);
         if (!self || !Phonebook)
             return;
         bool saved = false;
@@ -426,13 +426,13 @@ void TPhonebookForm::SaveButtonClick()
     }
     if (!failure.isEmpty()) {
         LogFailure("SaveButtonClick", failure);
-        ShowFailure(ErrorSaving, fileName, failure);
+        ShowFailure(host_, ErrorSaving, fileName, failure);
         return;
     }
     if (!self || !Phonebook)
         return;
     const int count = Phonebook->Count();
-    ShowBox(QMessageBox::Information,
+    ShowBox(host_, QMessageBox::Information,
             Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "%1 of %2 phonebook entries were saved")).arg(count).arg(count));
     UpdateActions();
     FocusGrid(*this);
@@ -449,7 +449,7 @@ void TPhonebookForm::LoadVCardItemClick()
     if (PBGrid->IsEditing())
         PBGrid->CancelEdit();
     TFileDialogSetup &dialog = FileDialog(*this, OpenVCardDialog);
-    const QStringList names = ChooseFiles(this, dialog, ErrorLoading);
+    const QStringList names = ChooseFiles(host_, this, dialog, ErrorLoading);
     if (names.isEmpty())
         return;
     // The new contacts join the caller group the window shows.
@@ -460,7 +460,7 @@ void TPhonebookForm::LoadVCardItemClick()
     QString failedFile;
     QString failure;
     {
-        const TFileCommandLock lock(this, TFileCommandLock::DisableWindow);
+        const TFileCommandLock lock(host_, this, TFileCommandLock::DisableWindow);
         for (const QString &name : names) {
             try {
                 imported += ImportVCardFile(name, *Phonebook, groupId);
@@ -479,12 +479,12 @@ void TPhonebookForm::LoadVCardItemClick()
         return;
     UpdateActions();
     FocusGrid(*this);
-    RepaintPhoneNode(Phone);
+    RepaintPhoneNode(host_, Phone);
     if (!failedFile.isEmpty()) {
-        ShowFailure(ErrorLoading, failedFile, failure);
+        ShowFailure(host_, ErrorLoading, failedFile, failure);
         return;
     }
-    ShowBox(QMessageBox::Information,
+    ShowBox(host_, QMessageBox::Information,
             Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "%1 entries were imported successfully")).arg(imported));
 }
 
@@ -496,7 +496,7 @@ void TPhonebookForm::SaveVCardItemClick()
         const QString start = dialog.FileName.isEmpty() ? dialog.InitialDir : QFileInfo(dialog.FileName).absolutePath();
         const QString folder =
             SelectDirectory(this, Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Select directory to save contacts")), start,
-                            ShellFileDialogHook());
+                            host_.Services().FileDialog);
         if (folder.isEmpty())
             return;
         dialog.InitialDir = folder;
@@ -519,7 +519,7 @@ void TPhonebookForm::SaveVCardItemClick()
             else
                 LogFailure("SaveVCardItemClick", error);
         }
-        ShowBox(QMessageBox::Information,
+        ShowBox(host_, QMessageBox::Information,
                 Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "%1 of %2 phonebook entries were saved"))
                     .arg(written)
                     .arg(rows.size()));
@@ -542,13 +542,13 @@ void TPhonebookForm::SaveVCardItemClick()
     dialog.FileName = dialog.InitialDir.isEmpty()
                           ? NameWithoutPathCharacters(entry->GetDisplayName())
                           : QDir(dialog.InitialDir).filePath(NameWithoutPathCharacters(entry->GetDisplayName()));
-    const QStringList names = ChooseFiles(this, dialog, ErrorSaving);
+    const QStringList names = ChooseFiles(host_, this, dialog, ErrorSaving);
     if (names.isEmpty())
         return;
     QString error;
     // Nothing is said of a card written; one that is not is no success.
     if (!SaveEntryToVCardFile(*entry, names.constFirst(), &error)) {
         LogFailure("SaveVCardItemClick", error);
-        ShowFailure(ErrorSaving, names.constFirst(), error);
+        ShowFailure(host_, ErrorSaving, names.constFirst(), error);
     }
 }

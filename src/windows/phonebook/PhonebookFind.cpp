@@ -22,7 +22,7 @@
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookRows.h"
-#include "shell/Main.h"
+#include "shell/ShellHost.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,11 +36,6 @@
 #include <QPointer>
 
 namespace {
-
-int Ask(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
-{
-    return MainForm ? MainForm->ShowMessageBox(icon, text, int(buttons)) : int(QMessageBox::Cancel);
-}
 
 TSymbianPhonebookEntry *ContactOfRow(const TPhonebookForm &form, int row)
 {
@@ -68,7 +63,7 @@ bool TPhonebookForm::FindNext(int startRow, int &fieldIndex, TSymbianPhoneNumber
         }
     }
     if (matchRow < 0) {
-        Ask(QMessageBox::Information, tr("Finished searching the phonebook"), QMessageBox::Ok);
+        ShowMessage(QMessageBox::Information, tr("Finished searching the phonebook"), QMessageBox::Ok);
         return false;
     }
 
@@ -114,8 +109,9 @@ bool TPhonebookForm::ReplaceNext(int startRow, bool replaceAll, int fieldIndex)
         const int row = PBGrid->currentIndex().row();
         int answer = QMessageBox::Yes;
         if (!replaceAll) {
-            answer = Ask(QMessageBox::Question, tr("Do you want to replace \"%1\" to \"%2\"?").arg(FindText, ReplaceText),
-                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::YesToAll);
+            answer = ShowMessage(QMessageBox::Question,
+                                 tr("Do you want to replace \"%1\" to \"%2\"?").arg(FindText, ReplaceText),
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::YesToAll);
             // The box ran the event loop: the window or its rows may be gone.
             if (!self || answer == QMessageBox::Cancel || answer == QMessageBox::NoButton)
                 break;
@@ -259,11 +255,12 @@ void TPhonebookForm::AddRemovePrefixItemClick()
     try {
         count = AddOrRemovePrefix(add, prefix, kinds);
     } catch (...) {
-        Ask(QMessageBox::Information, tr("Error changing phone numbers: ") + Zandrel::CurrentExceptionMessage(),
-            QMessageBox::Ok);
+        ShowMessage(QMessageBox::Information, tr("Error changing phone numbers: ") + Zandrel::CurrentExceptionMessage(),
+                    QMessageBox::Ok);
         return;
     }
-    Ask(QMessageBox::Information, tr("%1 phone number(s) are changed successfully").arg(count), QMessageBox::Ok);
+    ShowMessage(QMessageBox::Information, tr("%1 phone number(s) are changed successfully").arg(count),
+                QMessageBox::Ok);
 }
 
 void TPhonebookForm::ReplacePrefixItemClick()
@@ -305,5 +302,5 @@ void TPhonebookForm::ReplacePrefixItemClick()
     PBGrid->viewport()->update();
     if (Phone)
         Phone->UpdatePhoneTree(TTreeChange::Nothing());
-    Ask(QMessageBox::Information, tr("Phone numbers updated: %1").arg(count), QMessageBox::Ok);
+    ShowMessage(QMessageBox::Information, tr("Phone numbers updated: %1").arg(count), QMessageBox::Ok);
 }

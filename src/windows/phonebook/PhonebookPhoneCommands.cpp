@@ -22,7 +22,7 @@
 #include "platform/Exception.h"
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
-#include "shell/Main.h"
+#include "shell/ShellHost.h"
 #include "shell/PhoneTree.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
@@ -39,37 +39,39 @@
 
 namespace {
 
-int ShowBox(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons = QMessageBox::Ok)
+int ShowBox(IShellHost &host, QMessageBox::Icon icon, const QString &text,
+            QMessageBox::StandardButtons buttons = QMessageBox::Ok)
 {
-    return MainForm ? MainForm->ShowMessageBox(icon, text, int(buttons)) : int(QMessageBox::NoButton);
+    return host.ShowMessageBox(icon, text, int(buttons));
 }
 
-void ShowError(const QString &text)
+void ShowError(IShellHost &host, const QString &text)
 {
-    ShowBox(QMessageBox::Critical, text);
+    ShowBox(host, QMessageBox::Critical, text);
 }
 
-void ShowInformation(const QString &text)
+void ShowInformation(IShellHost &host, const QString &text)
 {
-    ShowBox(QMessageBox::Information, text);
+    ShowBox(host, QMessageBox::Information, text);
 }
 
-bool AskYes(const QString &text)
+bool AskYes(IShellHost &host, const QString &text)
 {
-    return ShowBox(QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+    return ShowBox(host, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
            == QMessageBox::Yes;
 }
 
 // The common checks of the commands that talk to the phone; each failure
 // has told the user already.
-bool PhoneReady(IPhone *phone)
+bool PhoneReady(IShellHost &host, IPhone *phone)
 {
     if (!phone->IsConnected()) {
-        ShowError(Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Phone is not connected")));
+        ShowError(host, Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Phone is not connected")));
         return false;
     }
     if (phone->IsBusy()) {
-        ShowError(Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "The program is checking connection. Please repeat later.")));
+        ShowError(host,
+                  Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "The program is checking connection. Please repeat later.")));
         return false;
     }
     return true;
@@ -89,24 +91,24 @@ QString FailureText(const QString &fallback)
 class TPhoneCommandLock
 {
 public:
-    TPhoneCommandLock()
+    explicit TPhoneCommandLock(IShellHost &host) : shell_(host)
     {
-        if (main_)
-            main_->BeginBusy(true);
+        shell_->BeginBusy(true);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     ~TPhoneCommandLock()
     {
         QApplication::restoreOverrideCursor();
-        if (main_)
-            main_->EndBusy();
+        if (shell_)
+            shell_->EndBusy();
     }
     TPhoneCommandLock(const TPhoneCommandLock &) = delete;
     TPhoneCommandLock &operator=(const TPhoneCommandLock &) = delete;
 
 private:
-    // BeginBusy was called on it, or it was not there.
-    const QPointer<TMainForm> main_ = MainForm;
+    // The window the command ran in may be gone by the end; the shell
+    // may not.
+    const TShellRef shell_;
 };
 
 // A widget's "update mode" for the length of a scope.
@@ -244,9 +246,10 @@ void ReadMediaListsAfterContacts(TPhonebookForm &form)
 void ReadMediaList(TPhonebookForm &form, int kind)
 {
     const TPhoneMedia media = MediaOf(form.Phone);
-    if (!media.Lists || !MainForm || !form.Phone->IsConnected())
+    if (!media.Lists || !form.Phone->IsConnected())
         return;
-    if (!PhoneReady(form.Phone))
+    IShellHost &host = form.Host();
+    if (!PhoneReady(host, form.Phone))
         return;
     const bool images = kind == pmkImages;
     const QString failed = images ? Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Error reading images"))
@@ -255,7 +258,7 @@ void ReadMediaList(TPhonebookForm &form, int kind)
     bool read = false;
     QString failure;
     {
-        const TPhoneCommandLock lock;
+        const TPhoneCommandLock lock(host);
         try {
             read = media.Lists->ReadMediaTree(MediaKindBit(kind), false, true, {});
             if (read && self && form.Phone)
@@ -269,12 +272,12 @@ void ReadMediaList(TPhonebookForm &form, int kind)
     if (!self)
         return;
     if (!failure.isEmpty())
-        ShowError(failure);
+        ShowError(host, failure);
     else if (read)
-        ShowInformation(images ? Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Images list read successfully"))
-                               : Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Ringtones list read successfully")));
+        ShowInformation(host, images ? Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Images list read successfully"))
+                                     : Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Ringtones list read successfully")));
     else
-        ShowError(failed);
+        ShowError(host, failed);
 }
 
 } // namespace
@@ -290,10 +293,11 @@ void TPhonebookForm::RereadSelectedItemClick() {}
 
 void TPhonebookForm::ReadContactsFromPhone()
 {
-    if (!Phone || !Phonebook || !MainForm || !PhoneReady(Phone))
+    if (!Phone || !Phonebook || !PhoneReady(host_, Phone))
         return;
     if (Phonebook->IsModified()
-        && !AskYes(tr("Some of Phonebook entries were changed. Reading phone without saving changed information may "
+        && !AskYes(host_,
+                   tr("Some of Phonebook entries were changed. Reading phone without saving changed information may "
                       "result in an appearance of duplicate entries. Do you want to proceed with the Read "
                       "operation?")))
         return;
@@ -304,7 +308,7 @@ void TPhonebookForm::ReadContactsFromPhone()
     if (!self || !Phone || !Phonebook)
         return;
     {
-        const TPhoneCommandLock lock;
+        const TPhoneCommandLock lock(host_);
         const TUpdatesOff gridUpdates(PBGrid);
         const TUpdatesOff birthdayUpdates(BirthdayGrid);
         const auto hideWaitWindows = qScopeGuard([] {
@@ -324,7 +328,7 @@ void TPhonebookForm::ReadContactsFromPhone()
 
             T7650Phonebook *book = Phonebook;
             IPhone *phone = Phone;
-            book->ReadFromPhone(pbPhoneMemory, OptionsModel().Phonebook.SmartReading, MainForm->PhonebookCallbacks());
+            book->ReadFromPhone(pbPhoneMemory, OptionsModel().Phonebook.SmartReading, host_.PhonebookCallbacks());
             if (!self)
                 return;
             if (Phone == phone && Phonebook == book)
@@ -371,13 +375,13 @@ void TPhonebookForm::WriteAllItemClick()
 
 void TPhonebookForm::WriteContactsToPhone(bool changedOnly)
 {
-    if (!Phone || !Phonebook || !MainForm || (changedOnly && !Phonebook->IsModified()))
+    if (!Phone || !Phonebook || (changedOnly && !Phonebook->IsModified()))
         return;
-    if (!PhoneReady(Phone))
+    if (!PhoneReady(host_, Phone))
         return;
     if (!Phonebook->WasRead
-        && !AskYes(tr("You haven't read phonebook from phone yet. Rewriting phonebook now may result in a some "
-                      "contacts loss. Do you want to rewrite the phonebook?")))
+        && !AskYes(host_, tr("You haven't read phonebook from phone yet. Rewriting phonebook now may result in a some "
+                             "contacts loss. Do you want to rewrite the phonebook?")))
         return;
 
     const QPointer<TPhonebookForm> self(this);
@@ -386,20 +390,20 @@ void TPhonebookForm::WriteContactsToPhone(bool changedOnly)
     bool saveFailed = false;
     QString failure;
     QCoreApplication::processEvents();
-    if (!self || !Phone || !Phonebook || !MainForm)
+    if (!self || !Phone || !Phonebook)
         return;
     {
-        const TPhoneCommandLock lock;
+        const TPhoneCommandLock lock(host_);
         const TUpdatesOff gridUpdates(PBGrid);
-        const TUpdatesOff treeUpdates(MainForm->PhoneTree);
+        const TUpdatesOff treeUpdates(&host_.Tree());
         const auto hideWaitWindow = qScopeGuard([] { HideWaitForm(); });
         try {
             QCoreApplication::processEvents();
-            if (!self || !Phone || !Phonebook || !MainForm)
+            if (!self || !Phone || !Phonebook)
                 return;
             T7650Phonebook *book = Phonebook;
             IPhone *phone = Phone;
-            result = book->WriteToPhone(changedOnly, pbPhoneMemory, false, MainForm->PhonebookCallbacks());
+            result = book->WriteToPhone(changedOnly, pbPhoneMemory, false, host_.PhonebookCallbacks());
             if (!self || Phone != phone || Phonebook != book)
                 return;
             // The change marks the write cleared live only in memory until
@@ -426,7 +430,7 @@ void TPhonebookForm::WriteContactsToPhone(bool changedOnly)
         return;
     }
     if (result >= 0)
-        ShowInformation(tr("%1 contact(s) updated successfully").arg(result));
+        ShowInformation(host_, tr("%1 contact(s) updated successfully").arg(result));
     if (saveFailed)
         ShowError(tr("Contacts could not be saved to the phone's folder: %1").arg(saveError));
 }
@@ -435,12 +439,12 @@ void TPhonebookForm::WriteContactsToPhone(bool changedOnly)
 
 void TPhonebookForm::ReadCallerGroupsItemClick()
 {
-    if (!Phone || !Phonebook || !MainForm || !PhoneReady(Phone))
+    if (!Phone || !Phonebook || !PhoneReady(host_, Phone))
         return;
     const QPointer<TPhonebookForm> self(this);
     QString failure;
     {
-        const TPhoneCommandLock lock;
+        const TPhoneCommandLock lock(host_);
         try {
             // A failure leaves the groups as they were; the read says no more.
             Phonebook->ReadCallerGroups(true);
@@ -462,12 +466,12 @@ void TPhonebookForm::ReadCallerGroupsItemClick()
 
 void TPhonebookForm::WriteCallerGroupsItemClick()
 {
-    if (!Phone || !Phonebook || !MainForm || !PhoneReady(Phone))
+    if (!Phone || !Phonebook || !PhoneReady(host_, Phone))
         return;
     const QPointer<TPhonebookForm> self(this);
     QString failure;
     {
-        const TPhoneCommandLock lock;
+        const TPhoneCommandLock lock(host_);
         try {
             Phonebook->WriteCallerGroups(true, true);
         } catch (...) {
@@ -477,8 +481,8 @@ void TPhonebookForm::WriteCallerGroupsItemClick()
     }
     if (!self)
         return;
-    if (Phone && MainForm && MainForm->PhoneTree)
-        MainForm->PhoneTree->Nodes().InvalidateNode(Phone->Nodes().PhoneNode);
+    if (Phone)
+        host_.Tree().Nodes().InvalidateNode(Phone->Nodes().PhoneNode);
     UpdateActions();
     FocusGrid(*this);
     if (!failure.isEmpty())
@@ -491,13 +495,13 @@ void TPhonebookForm::PackContactsDatabaseItemClick()
 {
     // A busy transport needs no test of its own: the service answers it as
     // a database it could not open.
-    if (!Phone || !Phonebook || !MainForm || Phonebook->DatabaseSize == -1 || !Phone->IsConnected() || PackRunning)
+    if (!Phone || !Phonebook || Phonebook->DatabaseSize == -1 || !Phone->IsConnected() || PackRunning)
         return;
     const QPointer<TPhonebookForm> self(this);
     int result = 0;
     QString failure;
     {
-        const TPhoneCommandLock lock;
+        const TPhoneCommandLock lock(host_);
         QCoreApplication::processEvents();
         if (!self || !Phonebook)
             return;
@@ -521,7 +525,7 @@ void TPhonebookForm::PackContactsDatabaseItemClick()
     else if (IsPackFailure(result))
         ShowError(PackResultText(result));
     else
-        ShowInformation(PackResultText(result));
+        ShowInformation(host_, PackResultText(result));
     FocusGrid(*this);
 }
 

@@ -8,15 +8,16 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QWidget>
 
 #include <algorithm>
 
 namespace {
 
-bool AskStopOperation()
+bool AskStopOperation(QWidget *owner)
 {
     const QMessageBox::StandardButton answer =
-        QMessageBox::question(ApplicationMainForm(), QCoreApplication::applicationName(),
+        QMessageBox::question(owner ? owner->window() : nullptr, QCoreApplication::applicationName(),
                               Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Do you want to stop the operation?")),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return answer == QMessageBox::Yes;
@@ -32,7 +33,7 @@ QString Fill(const char *format, std::initializer_list<int> values)
 
 } // namespace
 
-TPhonebookProgress::TPhonebookProgress() : AskStop(AskStopOperation) {}
+TPhonebookProgress::TPhonebookProgress(QWidget *owner) : AskStop([owner] { return AskStopOperation(owner); }) {}
 
 void TPhonebookProgress::Report(const QString &heading, const QString &line, int total, int position, bool &abort)
 {

@@ -9,10 +9,13 @@
 
 #include <functional>
 
+class QWidget;
+
 class TPhonebookProgress
 {
 public:
-    TPhonebookProgress();
+    // The stop question shows over the window `owner` is in.
+    explicit TPhonebookProgress(QWidget *owner = nullptr);
 
     // Asks "Do you want to stop the operation?" (Yes/No); true for Yes.
     // Tests put their own answer here.

@@ -15,7 +15,7 @@
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "platform/Exception.h"
-#include "shell/Main.h"
+#include "shell/ShellHost.h"
 #include "shell/PhoneTree.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookDelete.h"
@@ -40,21 +40,17 @@ const QString TPhonebookForm::FieldDragMimeType = QStringLiteral("application/x-
 
 namespace {
 
-void Inform(const QString &text)
+void Inform(TPhonebookForm &form, const QString &text)
 {
-    if (MainForm)
-        MainForm->ShowMessageBox(QMessageBox::Information, text, int(QMessageBox::Ok));
+    form.ShowMessage(QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 // The target's contacts from its cache folder, unless they are in memory
 // already: a copy must merge with what the phone holds, not stand beside it.
-void LoadTargetContacts(IPhone *target)
+void LoadTargetContacts(IShellHost &host, IPhone *target)
 {
     try {
-        if (MainForm && MainForm->PhoneTree)
-            MainForm->PhoneTree->LoadPhoneDataFromDisk(target);
-        else if (target->HasDataDir() && !target->IsDataLoaded())
-            target->LoadData(false);
+        host.Tree().LoadPhoneDataFromDisk(target);
     } catch (...) {
         LogFailure("CopySelectedToPhone - LoadPhoneDataFromDisk");
     }
@@ -208,7 +204,7 @@ int TPhonebookForm::CopySelectedToPhone(IPhone *target, const TSymbianCallerGrou
 {
     if (!target)
         return 0;
-    LoadTargetContacts(target);
+    LoadTargetContacts(host_, target);
     TPhoneService *service = target->Service(TPhoneServiceRole::Contacts);
     auto *contacts = dynamic_cast<TSymbianPhonebook *>(service);
     int count = 0;
@@ -252,7 +248,7 @@ void TPhonebookForm::CopyToListItemClick(QAction *item)
     if (!target)
         return;
     const int count = CopySelectedToPhone(target, static_cast<const TSymbianCallerGroup *>(nullptr));
-    Inform(TransferredText(count, false));
+    Inform(*this, TransferredText(count, false));
 }
 
 void TPhonebookForm::MoveToListItemClick(QAction *item)
@@ -266,7 +262,7 @@ void TPhonebookForm::MoveToListItemClick(QAction *item)
     if (count > 0)
         DeleteSelectedContacts(true);
     if (self)
-        Inform(TransferredText(count, true));
+        Inform(*this, TransferredText(count, true));
 }
 
 void TPhonebookForm::ConnectTransferCommands()
@@ -315,13 +311,12 @@ bool TPhonebookForm::PBGridDragDrop(const QObject *source, const QPoint &pos)
     if (drop.Target.row() == drop.Source.row()) {
         ChangeFieldKind(kind);
     } else {
-        const QPointer<TMainForm> main = MainForm;
+        const TShellRef shell(host_);
         PBGrid->setUpdatesEnabled(false);
-        if (main)
-            main->DisableTreeEvents();
-        const auto finish = qScopeGuard([this, main] {
-            if (main)
-                main->EnableTreeEvents();
+        shell->DisableTreeEvents();
+        const auto finish = qScopeGuard([this, shell] {
+            if (shell)
+                shell->EnableTreeEvents();
             PBGrid->setUpdatesEnabled(true);
         });
         try {

@@ -17,7 +17,7 @@
 #include "link/media/BitmapImage.h"
 #include "link/media/PictureUtils.h"
 #include "link/phone/Phone.h"
-#include "shell/Main.h"
+#include "shell/ShellHost.h"
 #include "shell/PhoneTree.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookImages.h"
@@ -67,10 +67,9 @@ constexpr int MinSpeedDialColumnWidth = 50;
 // The position digit shows through, so that it never hides the name.
 constexpr int SpeedDialDigitAlpha = 157;
 
-int Ask(const QString &text)
+int Ask(TPhonebookForm &form, const QString &text)
 {
-    return MainForm ? MainForm->ShowMessageBox(QMessageBox::Warning, text, int(QMessageBox::Yes | QMessageBox::No))
-                    : int(QMessageBox::No);
+    return form.ShowMessage(QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No);
 }
 
 QString ReplaceQuestion(int position, const TSymbianPhoneNumber *bound, const TSymbianPhoneNumber *field)
@@ -93,8 +92,8 @@ bool IsDialledKind(const TSymbianPhoneNumber *field)
 
 void RepaintPhoneNode(const TPhonebookForm &form)
 {
-    if (form.Phone && MainForm && MainForm->PhoneTree)
-        MainForm->PhoneTree->Nodes().InvalidateNode(form.Phone->Nodes().PhoneNode);
+    if (form.Phone)
+        form.Host().Tree().Nodes().InvalidateNode(form.Phone->Nodes().PhoneNode);
 }
 
 // The panel's cell at a point of its viewport: invalid outside the cells.
@@ -393,7 +392,7 @@ bool TPhonebookForm::SpeedDialsGridDragDrop(const QObject *source, const QMimeDa
         TSymbianPhoneNumber *moved = ContactsDial(*this, from);
         if (!moved || from == position)
             return false;
-        if (bound && Ask(ReplaceQuestion(position, bound, moved)) != QMessageBox::Yes)
+        if (bound && Ask(*this, ReplaceQuestion(position, bound, moved)) != QMessageBox::Yes)
             return false;
         Phonebook->SetSpeedDial(position, nullptr);
         Phonebook->SetSpeedDial(from, nullptr);
@@ -402,7 +401,7 @@ bool TPhonebookForm::SpeedDialsGridDragDrop(const QObject *source, const QMimeDa
         TSymbianPhoneNumber *field = DroppableGridField(*this);
         if (!data->hasFormat(FieldDragMimeType) || !field || field == bound)
             return false;
-        if (bound && Ask(ReplaceQuestion(position, bound, field)) != QMessageBox::Yes)
+        if (bound && Ask(*this, ReplaceQuestion(position, bound, field)) != QMessageBox::Yes)
             return false;
         Phonebook->SetSpeedDial(position, nullptr);
         if (const int old = field->SpeedDial(); old >= 1 && old <= TSymbianPhonebook::SpeedDialCount)
@@ -429,7 +428,8 @@ bool TPhonebookForm::SpeedDialsGridKeyDown(int key)
     Phonebook->ValidateSpeedDials();
     if (const TSymbianPhoneNumber *bound = Phonebook->GetSpeedDial(position)) {
         const QString name = bound->Entry() ? ShownName(*bound->Entry()) : QString();
-        if (Ask(tr("Remove speed dial %1 currently set to %2 (%3) ?").arg(position).arg(name, bound->GetValueText()))
+        if (Ask(*this,
+                tr("Remove speed dial %1 currently set to %2 (%3) ?").arg(position).arg(name, bound->GetValueText()))
             != QMessageBox::Yes)
             return true;
     }
@@ -464,7 +464,8 @@ void TPhonebookForm::SpeedDialRemoveItemClick(int tag)
     Phonebook->ValidateSpeedDials();
     if (tag > 0) {
         const TSymbianPhoneNumber *bound = ContactsDial(*this, tag);
-        if (bound && bound != field && field->Entry() && Ask(ReplaceQuestion(tag, bound, field)) != QMessageBox::Yes)
+        if (bound && bound != field && field->Entry()
+            && Ask(*this, ReplaceQuestion(tag, bound, field)) != QMessageBox::Yes)
             return;
         Phonebook->SetSpeedDial(tag, nullptr);
     }

@@ -7,7 +7,7 @@
 #include "contacts/PhonebookEntry.h"
 #include "contacts/n7650pbk.h"
 #include "link/phone/n7650Phone.h"
-#include "shell/Main.h"
+#include "shell/ShellHost.h"
 
 #include "ui_UpdateSelect.h"
 
@@ -26,15 +26,15 @@ int TUpdateSelectForm::SortColumn = 0;
 
 namespace {
 
-const T7650Phonebook *CurrentPhoneContacts()
+const T7650Phonebook *CurrentPhoneContacts(const IShellHost &host)
 {
-    const auto *phone = MainForm ? dynamic_cast<const TSymbianPhone *>(MainForm->Phone()) : nullptr;
+    const auto *phone = dynamic_cast<const TSymbianPhone *>(host.Phone());
     return phone ? PhoneContacts(*phone) : nullptr;
 }
 
 } // namespace
 
-TUpdateSelectForm::TUpdateSelectForm(QWidget *parent)
+TUpdateSelectForm::TUpdateSelectForm(IShellHost &host, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TUpdateSelectForm>())
 {
@@ -54,13 +54,11 @@ TUpdateSelectForm::TUpdateSelectForm(QWidget *parent)
     for (QRadioButton *radio : radios)
         details_->addButton(radio, rgUpdateDetail->layout()->indexOf(radio));
 
-    if (MainForm) {
-        // Names are contact data and are shown in the contacts' font.
-        QFont font = ContactsTree->font();
-        font.setFamily(MainForm->MainFont().family());
-        ContactsTree->setFont(font);
-        FindEdit->setFont(font);
-    }
+    // Names are contact data and are shown in the contacts' font.
+    QFont font = ContactsTree->font();
+    font.setFamily(host.MainFont().family());
+    ContactsTree->setFont(font);
+    FindEdit->setFont(font);
     ContactsTree->header()->setSectionsClickable(true);
     ContactsTree->header()->setSortIndicatorShown(true);
 
@@ -76,7 +74,7 @@ TUpdateSelectForm::TUpdateSelectForm(QWidget *parent)
     connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-    FillContacts(CurrentPhoneContacts());
+    FillContacts(CurrentPhoneContacts(host));
 }
 
 TUpdateSelectForm::~TUpdateSelectForm() = default;

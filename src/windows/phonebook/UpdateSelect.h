@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class IShellHost;
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
@@ -35,8 +36,8 @@ class TUpdateSelectForm : public QDialog
 {
     Q_OBJECT
 public:
-    // Lists the contacts of the main window's current phone.
-    explicit TUpdateSelectForm(QWidget *parent = nullptr);
+    // Lists the contacts of the shell's current phone.
+    explicit TUpdateSelectForm(IShellHost &host, QWidget *parent = nullptr);
     ~TUpdateSelectForm() override;
 
     QLabel *FindLabel = nullptr;

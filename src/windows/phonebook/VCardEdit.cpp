@@ -13,7 +13,7 @@
 #include "platform/Registry.h"
 #include "shell/controls/HoverLabel.h"
 #include "shell/controls/OptionalDateEdit.h"
-#include "shell/Main.h"
+#include "shell/ShellHost.h"
 #include "shell/MainIntf.h"
 #include "shell/SharedDialogs.h"
 #include "windows/phonebook/Phonebook.h"
@@ -45,13 +45,6 @@ const QString LeftValue = QStringLiteral("WindowLeft");
 // would lose the remembered position.
 const QString TopValue = QStringLiteral("WindoTop");
 
-// Boxes go through the main window like every box of the program; with no
-// main window there is nobody to ask, and the box counts as closed.
-int AskUser(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
-{
-    return MainForm ? MainForm->ShowMessageBox(icon, text, int(buttons)) : int(QMessageBox::NoButton);
-}
-
 // The model row `step` rows away from the grid's focused row, when the row
 // next to it in the grid's order is that one and is shown: a row the
 // filter hides between them makes it -1, even if a row beyond is shown.
@@ -72,7 +65,8 @@ int VisibleSiblingRow(const TPhonebookForm &owner, int step)
 
 } // namespace
 
-TVCardEditForm::TVCardEditForm(QWidget *parent) : QDialog(parent), ui_(std::make_unique<Ui::TVCardEditForm>())
+TVCardEditForm::TVCardEditForm(IShellHost &host, QWidget *parent)
+    : QDialog(parent), host_(host), ui_(std::make_unique<Ui::TVCardEditForm>())
 {
     ui_->setupUi(this);
     BuildControlTables();
@@ -82,6 +76,11 @@ TVCardEditForm::TVCardEditForm(QWidget *parent) : QDialog(parent), ui_(std::make
     CreateSummary();
     VCardEditForm = this;
     FormCreate();
+}
+
+int TVCardEditForm::AskUser(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
+{
+    return host_.ShowMessageBox(icon, text, int(buttons));
 }
 
 TVCardEditForm::~TVCardEditForm()
@@ -498,7 +497,7 @@ void TVCardEditForm::LoadWindowPosition()
 
 void TVCardEditForm::ApplyFont()
 {
-    const QFont main = MainForm ? MainForm->MainFont() : font();
+    const QFont main = host_.MainFont();
     const auto nameAndSize = [&main](QWidget *widget) {
         QFont font = widget->font();
         font.setFamily(main.family());

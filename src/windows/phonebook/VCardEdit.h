@@ -32,12 +32,14 @@
 
 #include <QDialog>
 #include <QList>
+#include <QMessageBox>
 #include <QPoint>
 #include <QPointer>
 
 #include <memory>
 
 class IPhone;
+class IShellHost;
 class QAction;
 class QComboBox;
 class QMenu;
@@ -81,10 +83,14 @@ class TVCardEditForm : public QDialog, public INumberListHost
 {
     Q_OBJECT
 public:
-    // Runs FormCreate.
-    explicit TVCardEditForm(QWidget *parent = nullptr);
+    // Runs FormCreate. `host` must outlive the editor.
+    explicit TVCardEditForm(IShellHost &host, QWidget *parent = nullptr);
     // Runs FormDestroy.
     ~TVCardEditForm() override;
+
+    // Boxes go through the shell like every box of the program: the button
+    // chosen.
+    int AskUser(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons);
 
     // ---- what the caller sets ----
     // The window that opened the editor: the contacts window, or null.
@@ -414,6 +420,7 @@ private:
     // the grid's neighbouring row.
     void MoveToSibling(int step);
 
+    IShellHost &host_;
     std::unique_ptr<Ui::TVCardEditForm> ui_;
     // FormShow runs when the window first shows, not again when it is
     // shown after being hidden.

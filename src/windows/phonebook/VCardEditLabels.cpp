@@ -9,7 +9,7 @@
 #include "platform/Exception.h"
 #include "shell/controls/HoverLabel.h"
 #include "shell/controls/OptionalDateEdit.h"
-#include "shell/Main.h"
+#include "shell/ShellHost.h"
 #include "shell/SharedDialogs.h"
 #include "windows/phonebook/EditorFieldLabels.h"
 #include "windows/phonebook/PhonebookFieldCommands.h"
@@ -209,12 +209,9 @@ void TVCardEditForm::ChangeLabelCaption(THoverLabel *label, const QString &capti
 
 void TVCardEditForm::LabelDefaultAllItemClick()
 {
-    if (!MainForm)
-        return;
     const int answer =
-        MainForm->ShowMessageBox(QMessageBox::Question,
-                                 tr("Do you want to reset ALL field labels to their default value?"),
-                                 int(QMessageBox::Yes | QMessageBox::No));
+        AskUser(QMessageBox::Question, tr("Do you want to reset ALL field labels to their default value?"),
+                QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
     ResetAllLabels();

@@ -14,7 +14,7 @@
 #include "link/phone/Phone.h"
 #include "shell/controls/ExImage.h"
 #include "shell/DesktopUtils.h"
-#include "shell/Main.h"
+#include "shell/ShellHost.h"
 #include "windows/phonebook/ContactMediaFiles.h"
 
 #include <QApplication>
@@ -36,27 +36,22 @@ namespace {
 // Photos of more pixels than this slow the phone's contacts down.
 constexpr qint64 BigPhotoPixels = 0x18000;
 
-// Boxes go through the main window like every box of the program; with no
-// main window there is nobody to ask.
-void ShowError(const QString &text)
-{
-    if (MainForm)
-        MainForm->ShowMessageBox(QMessageBox::Critical, text, QMessageBox::Ok);
-}
-
 // Asks for a file name and writes the picture there; a failed write is
 // told, not passed over as a save that worked.
-void SavePictureAs(QWidget *parent, TFileDialogSetup &dialog, const QImage &picture)
+void SavePictureAs(TVCardEditForm &editor, TFileDialogSetup &dialog, const TFileDialogHook &hook,
+                   const QImage &picture)
 {
     QStringList names;
     try {
-        names = ExecSaveDialog(parent, dialog, ShellFileDialogHook());
+        names = ExecSaveDialog(&editor, dialog, hook);
     } catch (...) {
         return;
     }
     if (!names.isEmpty() && !SaveGraphicToFile(picture, names.first()))
-        ShowError(QCoreApplication::translate("TVCardEditForm", "Cannot save the picture to \"%1\".")
-                      .arg(names.first()));
+        editor.AskUser(
+            QMessageBox::Critical,
+            QCoreApplication::translate("TVCardEditForm", "Cannot save the picture to \"%1\".").arg(names.first()),
+            QMessageBox::Ok);
 }
 
 // Runs `handler` for the events of the widgets it is installed on; true
@@ -330,10 +325,11 @@ void TVCardEditForm::PictureSaveItemClick()
     if (picture.isNull()) {
         // Asking for a file name only to write nothing would look like a
         // save that worked.
-        ShowError(tr("The picture \"%1\" could not be read from the phone.").arg(path));
+        AskUser(QMessageBox::Critical, tr("The picture \"%1\" could not be read from the phone.").arg(path),
+                QMessageBox::Ok);
         return;
     }
-    SavePictureAs(this, SaveImageDialog, picture);
+    SavePictureAs(*this, SaveImageDialog, host_.Services().FileDialog, picture);
 }
 
 bool TVCardEditForm::LoadPhonePicture(const QString &path)
@@ -425,7 +421,7 @@ void TVCardEditForm::PhotoLoadButtonClick()
 {
     QStringList names;
     try {
-        names = ExecOpenDialog(this, OpenImageDialog, ShellFileDialogHook());
+        names = ExecOpenDialog(this, OpenImageDialog, host_.Services().FileDialog);
     } catch (...) {
         return;
     }
@@ -433,7 +429,8 @@ void TVCardEditForm::PhotoLoadButtonClick()
         return;
     QImage picture;
     if (!LoadBitmapFromFile(picture, names.first())) {
-        ShowError(tr("The file \"%1\" holds no picture that can be read.").arg(names.first()));
+        AskUser(QMessageBox::Critical, tr("The file \"%1\" holds no picture that can be read.").arg(names.first()),
+                QMessageBox::Ok);
         return;
     }
     const TBitmap bitmap = ImageToBitmap(picture);
@@ -445,7 +442,7 @@ void TVCardEditForm::PhotoSaveButtonClick()
     const QImage picture = ui_->PersPhotoImage->Picture();
     if (picture.isNull())
         return;
-    SavePictureAs(this, SaveImageDialog, picture);
+    SavePictureAs(*this, SaveImageDialog, host_.Services().FileDialog, picture);
 }
 
 void TVCardEditForm::PhotoCopyButtonClick()

@@ -14,7 +14,7 @@
 #include "link/core/TraceLog.h"
 #include "options/OptionsModel.h"
 #include "shell/controls/HoverLabel.h"
-#include "shell/Main.h"
+#include "shell/ShellHost.h"
 #include "shell/SharedDialogs.h"
 #include "windows/phonebook/ContactNumberMenus.h"
 #include "windows/phonebook/EditNote.h"
@@ -75,12 +75,6 @@ private:
     TVCardEditForm *form_;
     QListView *view_;
 };
-
-int AskWarning(const QString &text)
-{
-    return MainForm ? MainForm->ShowMessageBox(QMessageBox::Warning, text, int(QMessageBox::Yes | QMessageBox::No))
-                    : int(QMessageBox::NoButton);
-}
 
 void LogNotesFailure(const char *where)
 {
@@ -230,6 +224,7 @@ void TVCardEditForm::AddNote()
         return;
     const QPointer<TVCardEditForm> self(this);
     QPointer<TEditNoteForm> dialog = new TEditNoteForm(this);
+    dialog->SetContactsFont(host_.MainFont());
     const QString defaultLabel = DefaultNoteLabel();
     dialog->NoteLabelEdit->setMaxLength(MaxNoteLabelLength);
     dialog->NoteLabelEdit->setText(defaultLabel);
@@ -257,6 +252,7 @@ void TVCardEditForm::EditNote()
         return;
     const QPointer<TVCardEditForm> self(this);
     QPointer<TEditNoteForm> dialog = new TEditNoteForm(this);
+    dialog->SetContactsFont(host_.MainFont());
     const QString oldLabel = GetNoteLabel(index);
     dialog->NoteLabelEdit->setMaxLength(MaxNoteLabelLength);
     dialog->NoteLabelEdit->setText(oldLabel);
@@ -300,7 +296,7 @@ void TVCardEditForm::DeleteAllNotes()
     if (OptionsModel().Phonebook.WarnPhonebookAllItemsDelete) {
         // The caption as it stands, mnemonic and all, as the number lists ask.
         const QString question = tr("Delete all items of type \"%1\"?").arg(ui_->NotesLabel->text());
-        if (AskWarning(question) != QMessageBox::Yes)
+        if (AskUser(QMessageBox::Warning, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return;
     }
     for (int i = NotesModel->Count() - 1; i >= 0; --i)

@@ -10,7 +10,7 @@
 #include "contacts/PhoneNumberList.h"
 #include "options/OptionsModel.h"
 #include "shell/controls/HoverLabel.h"
-#include "shell/Main.h"
+#include "shell/ShellHost.h"
 #include "windows/phonebook/ContactNumberMenus.h"
 #include "windows/phonebook/EditorFieldLabels.h"
 #include "windows/phonebook/PhonebookGridDelegate.h"
@@ -78,12 +78,6 @@ void SetFieldMark(TSymbianPhoneNumber &field, int mark, bool value)
     default:
         break;
     }
-}
-
-bool AskYesNo(const QString &text)
-{
-    return MainForm && MainForm->ShowMessageBox(QMessageBox::Warning, text,
-                                                int(QMessageBox::Yes | QMessageBox::No)) == QMessageBox::Yes;
 }
 
 void ApplyItemState(QAction *item, const TMenuItemState &state)
@@ -240,7 +234,8 @@ bool TVCardEditForm::ConfirmRowDelete()
 {
     if (!OptionsModel().Phonebook.WarnPhonebookItemDelete)
         return true;
-    return AskYesNo(tr("Delete current item?"));
+    return AskUser(QMessageBox::Warning, tr("Delete current item?"), QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 bool TVCardEditForm::BoldDefaults() const
@@ -500,7 +495,7 @@ void TVCardEditForm::ClearItemClick()
     if (OptionsModel().Phonebook.WarnPhonebookAllItemsDelete) {
         // The caption as it stands, mnemonic and all.
         const QString question = tr("Delete all items of type \"%1\"?").arg(entry->Caption->text());
-        if (!AskYesNo(question))
+        if (AskUser(QMessageBox::Warning, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return;
     }
     for (int i = 0; i < MenuList->RowCount(); ++i)

@@ -11,7 +11,7 @@
 #include "contacts/PhoneNumber.h"
 #include "contacts/PhoneNumberList.h"
 #include "link/core/DateTimeValue.h"
-#include "shell/Main.h"
+#include "shell/ShellHost.h"
 #include "shell/SharedDialogs.h"
 
 #include <QAction>
@@ -224,11 +224,10 @@ void TVCardEditForm::FullNameFormatCustomItemClick(QAction *item)
                 return;
             if (TSymbianPhonebookEntry::IsFullNameFormat(format))
                 break;
-            if (MainForm)
-                MainForm->ShowMessageBox(QMessageBox::Critical,
-                                         tr("Invalid Full Name format. Format string MUST contain \"%First\", "
-                                            "\"%Last\" and \"%Middle\" parameters (without quotes)"),
-                                         int(QMessageBox::Ok));
+            AskUser(QMessageBox::Critical,
+                    tr("Invalid Full Name format. Format string MUST contain \"%First\", "
+                       "\"%Last\" and \"%Middle\" parameters (without quotes)"),
+                    QMessageBox::Ok);
             if (!self || !Entry)
                 return;
         }

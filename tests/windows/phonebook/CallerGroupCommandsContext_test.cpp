@@ -13,6 +13,7 @@
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeHost.h"
 #include "shell/ShellHost.h"
+#include "support/shell/FakeShellHost.h"
 #include "support/shell/ShellFakes.h"
 #include "windows/phonebook/CallerGroupCommands.h"
 #include "windows/phonebook/PhonebookContext.h"
@@ -67,6 +68,7 @@ class TQuietTreeHost : public IPhoneTreeHost
 {
 public:
     explicit TQuietTreeHost(IPhoneList &phones) : phones_(phones) {}
+    IShellHost &Shell() override { return *ShellHost; }
     bool Closing() const override { return false; }
     bool PhoneHandlerRunning() const override { return false; }
     int TreeEventsCount() const override { return 0; }
@@ -76,34 +78,23 @@ public:
     void SetPhone(IPhone *) override {}
     IPhoneList *Phones() const override { return &phones_; }
 
+    IShellHost *ShellHost = nullptr;
+
 private:
     IPhoneList &phones_;
 };
 
-class TTreeOnlyShell : public IShellHost
+// A shell of nothing but a tree over the test's phones.
+class TTreeOnlyShell : public TFakeShellHost
 {
 public:
-    explicit TTreeOnlyShell(IPhoneTreeHost &treeHost) : tree(treeHost) {}
-    TPhoneTree &Tree() override { return tree; }
-    IPhone *Phone() const override { return nullptr; }
-    QWidget *ActiveSectionForm() const override { return nullptr; }
-    const TShellServices &Services() const override { return services; }
-    QFont MainFont() const override { return {}; }
-    int ShowMessageBox(int, const QString &text, int) override
+    explicit TTreeOnlyShell(TQuietTreeHost &treeHost) : tree(treeHost)
     {
-        Boxes << text;
-        return QMessageBox::NoButton;
+        treeHost.ShellHost = this;
+        PhoneTree = &tree;
     }
-    void UpdateStatusBar() override {}
-    void DisableTreeEvents() override { ++TreeEventsOff; }
-    void EnableTreeEvents() override { --TreeEventsOff; }
-    void SetHintDuration(int) override {}
-    TPBCallbacks PhonebookCallbacks() override { return {}; }
 
     TPhoneTree tree;
-    TShellServices services;
-    int TreeEventsOff = 0;
-    QStringList Boxes;
 };
 
 // The window as the commands see it, keeping what they asked of it.

@@ -17,6 +17,7 @@
 #include "shell/MainIntf.h"
 #include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
+#include "support/shell/FakeShellHost.h"
 #include "windows/phonebook/Phonebook.h"
 
 #include <QApplication>

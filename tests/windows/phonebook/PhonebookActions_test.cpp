@@ -2,6 +2,7 @@
 
 #include "platform/Registry.h"
 #include "shell/MainIntf.h"
+#include "support/shell/FakeShellHost.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookImages.h"
@@ -87,7 +88,7 @@ protected:
     void SetUp() override
     {
         ClearRegistry();
-        form = std::make_unique<TPhonebookForm>();
+        form = std::make_unique<TPhonebookForm>(shell);
     }
 
     void TearDown() override
@@ -99,6 +100,7 @@ protected:
     QAction *Action(const char *name) const { return form->findChild<QAction *>(QString::fromLatin1(name)); }
     QMenu *Menu(const char *name) const { return form->findChild<QMenu *>(QString::fromLatin1(name)); }
 
+    TFakeShellHost shell;
     std::unique_ptr<TPhonebookForm> form;
 };
 

@@ -177,7 +177,7 @@ TEST_F(SmallDialogsTest, UpdateDialogFindsNamesInAnyCaseAndWantsARowAndADetail)
           {.First = "Anna", .Last = "Berg"},
           {.First = "", .Last = "Carter"},
           {.First = "Bert", .Last = "Lund"}});
-    TUpdateSelectForm dialog;
+    TUpdateSelectForm dialog(*form);
     QStringList shown;
     for (int i = 0; i < dialog.ContactsTree->topLevelItemCount(); ++i)
         shown << dialog.ContactsTree->topLevelItem(i)->text(0);
@@ -206,7 +206,7 @@ TEST_F(SmallDialogsTest, UpdateDialogFindsNamesInAnyCaseAndWantsARowAndADetail)
     EXPECT_TRUE(dialog.OkBtn->isEnabled());
     EXPECT_EQ(dialog.DetailIndex(), 3);
 
-    TUpdateSelectForm noRow;
+    TUpdateSelectForm noRow(*form);
     noRow.SetDetailIndex(0);
     EXPECT_FALSE(noRow.OkBtn->isEnabled());
 }
@@ -214,7 +214,7 @@ TEST_F(SmallDialogsTest, UpdateDialogFindsNamesInAnyCaseAndWantsARowAndADetail)
 TEST_F(SmallDialogsTest, UpdateDetailsAreNumberedInTheirShownOrder)
 {
     Open({});
-    TUpdateSelectForm dialog;
+    TUpdateSelectForm dialog(*form);
     const QStringList captions{"Telephone",         "Telephone (home)", "Tel. (business)",
                                "Mobile",            "Mobile (home)",    "Mobile (business)",
                                "Fax",               "Fax (home)",       "Fax (business) "};

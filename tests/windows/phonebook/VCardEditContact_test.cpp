@@ -87,7 +87,8 @@ protected:
     void Caption(const char *label, const char *caption) { Control<THoverLabel>(label)->setText(S(caption)); }
 
     T7650Phonebook book;
-    TVCardEditForm form;
+    TFakeShellHost shell;
+    TVCardEditForm form{shell};
     TSymbianPhonebookEntry *entry = nullptr;
 };
 
@@ -415,7 +416,8 @@ TEST(VCardEditModelLimits, TheModelsLengthsAndFieldsReachTheControls)
         SCOPED_TRACE(c.title);
         TEventLog log;
         TModelPhone phone(log, c.model);
-        TVCardEditForm form;
+        TFakeShellHost shell;
+        TVCardEditForm form(shell);
         form.Phone = &phone;
         form.ApplyModelLimits();
         EXPECT_EQ(form.ModelNumber, c.model);
@@ -439,7 +441,8 @@ TEST(VCardEditModelLimits, AMemoIsCutAtTheModelsLimitAsItIsTyped)
     ASSERT_GT(limit, 4);
     TEventLog log;
     TModelPhone phone(log, nokia);
-    TVCardEditForm form;
+    TFakeShellHost shell;
+    TVCardEditForm form(shell);
     form.Phone = &phone;
     form.ApplyModelLimits();
     auto *memo = form.findChild<QPlainTextEdit *>(QStringLiteral("HomeStreetMemo"));
@@ -492,7 +495,7 @@ TEST_F(VCardEditNewContactTest, ANewContactJoinsTheGroupShownAndItsSortedFocused
     ASSERT_EQ(ShownFirstNames(*model), Texts({"Anna", "Clara"}));
     const int count = book->Count();
 
-    TVCardEditForm editor;
+    TVCardEditForm editor(*form);
     editor.OwnerForm = window;
     editor.Phone = phones.phone_.get();
     editor.Phonebook = book;

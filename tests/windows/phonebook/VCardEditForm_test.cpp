@@ -3,6 +3,7 @@
 // cannot see the screen hears what each control is.
 
 #include "shell/controls/HoverLabel.h"
+#include "support/shell/FakeShellHost.h"
 #include "windows/phonebook/ContactNumberList.h"
 #include "windows/phonebook/VCardEdit.h"
 
@@ -12,7 +13,8 @@
 
 TEST(VCardEditFormTest, EveryLabelAndListIsInTheControlTables)
 {
-    TVCardEditForm form;
+    TFakeShellHost shell;
+    TVCardEditForm form(shell);
     QSet<const QWidget *> tableLabels;
     for (const TEditorFieldControl &control : form.FieldControls()) {
         ASSERT_NE(control.Field, nullptr);
@@ -44,7 +46,8 @@ TEST(VCardEditFormTest, EveryLabelAndListIsInTheControlTables)
 
 TEST(VCardEditFormTest, ATelephoneListIsFoundByKindAndLocation)
 {
-    TVCardEditForm form;
+    TFakeShellHost shell;
+    TVCardEditForm form(shell);
     const struct
     {
         TFieldKind Kind;

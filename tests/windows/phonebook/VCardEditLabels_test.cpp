@@ -73,7 +73,7 @@ protected:
             return boxAnswer;
         };
         main = std::make_unique<TMainForm>(shell.Services);
-        form = std::make_unique<TVCardEditForm>();
+        form = std::make_unique<TVCardEditForm>(*main);
     }
 
     void TearDown() override
@@ -127,7 +127,7 @@ TEST_F(VCardEditLabelsTest, ResetToDefaultGivesARowItsDefaultLabel)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.list + std::string(c.withPhonesLabels ? " with the phone's labels" : ""));
-        form = std::make_unique<TVCardEditForm>();
+        form = std::make_unique<TVCardEditForm>(*main);
         phonebook.FieldLabelList().Labels.clear();
         if (c.withPhonesLabels) {
             phonebook.FieldLabelList().Labels = {{FieldKind::Mobile, FieldLocation::Home, QStringLiteral("Mobile at home")},
@@ -200,7 +200,7 @@ TEST_F(VCardEditLabelsTest, AnAnswerWithNothingLeftChangesNothing)
     const QString answers[] = {QStringLiteral("    "), QStringLiteral(" .:,=[] "), QString()};
     for (const QString &answer : answers) {
         SCOPED_TRACE(answer.isNull() ? std::string("Cancel") : answer.toStdString());
-        form = std::make_unique<TVCardEditForm>();
+        form = std::make_unique<TVCardEditForm>(*main);
         auto *label = Child<THoverLabel>("HomeCityLabel");
         auto *edit = Child<QLineEdit>("HomeCityEdit");
         const QString caption = label->text();

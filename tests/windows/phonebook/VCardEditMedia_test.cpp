@@ -191,7 +191,7 @@ protected:
         });
         main = std::make_unique<TMainForm>(shell.Services);
         phone.Connected = true;
-        form = std::make_unique<TVCardEditForm>();
+        form = std::make_unique<TVCardEditForm>(*main);
         form->Phone = &phone;
         form->Phonebook = &book;
     }

@@ -97,7 +97,7 @@ protected:
             return boxAnswer;
         };
         main = std::make_unique<TMainForm>(shell.Services);
-        form = std::make_unique<TVCardEditForm>();
+        form = std::make_unique<TVCardEditForm>(*main);
         list = form->findChild<QListView *>(QStringLiteral("NotesListBox"));
         ASSERT_NE(list, nullptr);
     }

@@ -44,7 +44,8 @@ protected:
     }
 
     TSymbianPhonebookEntry Contact;
-    TVCardEditForm Form;
+    TFakeShellHost Shell;
+    TVCardEditForm Form{Shell};
 };
 
 TEST_F(VCardEditNumbersTest, FillAndCollectKeepLabelsValuesLocationsPositionsAndMarks)
@@ -225,7 +226,7 @@ TEST_F(VCardEditNumbersQuestionTest, DeletesAskWhenTheOptionsSayYes)
     Open({});
     OptionsModel().Phonebook.WarnPhonebookItemDelete = true;
     OptionsModel().Phonebook.WarnPhonebookAllItemsDelete = true;
-    TVCardEditForm editor;
+    TVCardEditForm editor(*form);
     TContactNumberList *list = editor.NumberListFor(FieldKind::Mobile, FieldLocation::Home)->List;
     for (const char *value : {"0401", "0402"}) {
         TNumberData row;

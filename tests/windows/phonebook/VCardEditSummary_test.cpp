@@ -48,7 +48,7 @@ protected:
             return int(QMessageBox::Ok);
         };
         main = std::make_unique<TMainForm>(shell.Services);
-        form = std::make_unique<TVCardEditForm>();
+        form = std::make_unique<TVCardEditForm>(*main);
         form->Phonebook = &book;
     }
 

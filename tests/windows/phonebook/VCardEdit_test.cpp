@@ -92,7 +92,7 @@ protected:
     // modal loop of its own.
     TVCardEditForm &Editor(QWidget *owner, TSymbianPhonebookEntry *entry = nullptr)
     {
-        editor = std::make_unique<TVCardEditForm>();
+        editor = std::make_unique<TVCardEditForm>(*form);
         editor->OwnerForm = owner;
         editor->Phone = phones.phone_.get();
         editor->Phonebook = owner ? book : nullptr;
@@ -471,9 +471,10 @@ TEST(VCardEditChangesTest, WhatTheUserTypesMarksTheContactAndFillingDoesNot)
         {"CHomeAddressMemo", "Flat 2"},
         {"BirthdayEdit", "1"},
     };
+    TFakeShellHost shell;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.control);
-        TVCardEditForm form;
+        TVCardEditForm form(shell);
         form.setWindowTitle(QStringLiteral("New contact"));
         ASSERT_FALSE(form.Modified);
         auto *control = Control<QWidget>(form, c.control);

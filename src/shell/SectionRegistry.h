@@ -1,0 +1,117 @@
+#pragma once
+// A section as the shell knows it besides its window: the node kind of its
+// section node, the names the section switch traces it by, and its rows of
+// the main menu with the rules and commands behind them. The library that
+// owns a section registers it at start, as it registers the section's
+// window; the sections whose windows are still to come are in the shell's
+// own table (SectionTable.cpp). Nowhere else does the shell name a section.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class IShellHost;
+class QMenu;
+struct TSectionTarget;
+
+// The facts of the current phone (and of the program around it) that the
+// main menu's rules read; taken once for each refresh of the menu.
+struct TMenuState
+{
+    bool Phone = false;
+    bool Locked = false;
+    bool Connected = false;
+    bool Password = false;
+    bool Antivirus = false;
+    // The phones live in a folder other than the default one.
+    bool ExternalDir = false;
+    bool WinCE = false;
+    // The backup module is there.
+    bool Backup = false;
+
+    // The phone can be read from now.
+    bool ReadAll() const { return Phone && !Locked && Connected; }
+};
+
+// One row of the main menu's table.
+struct TMenuRow
+{
+    enum TKind { Item, Submenu, Separator };
+
+    TKind Kind = Item;
+    // The objectName, by which code and tests find the item; each row is
+    // named once in the whole menu.
+    const char *Name = nullptr;
+    // The menu the row is in; nullptr: the menu bar.
+    const char *Menu = nullptr;
+    // Source text, translated in the main menu's context "TMainForm", where
+    // the language files keep every caption of the menu.
+    const char *Caption = nullptr;
+    int Shortcut = 0;
+    // The item's data (QAction::data): a command's number, an event kind.
+    int Tag = 0;
+    bool Hidden = false;
+    // The row's enabling or showing follows the section's rule whenever the
+    // status bar is brought up to date; a row without keeps its state.
+    bool EnabledRule = false;
+    bool VisibleRule = false;
+};
+
+// What a section adds to the main menu. The shell asks it by the row's
+// name, with the phone's facts and itself.
+struct TSectionMenu
+{
+    QList<TMenuRow> Rows;
+    // Whether an item's command exists at all: an item without one stays
+    // disabled whatever its rule. Empty: every item has one while RunCommand
+    // is set.
+    std::function<bool(const QByteArray &name)> HasCommand;
+    // The rules of the rows that have them.
+    std::function<bool(const QByteArray &name, const TMenuState &state, IShellHost &host)> IsCommandEnabled;
+    std::function<bool(const QByteArray &name, const TMenuState &state, IShellHost &host)> IsCommandVisible;
+    // Choosing an item; empty: the section's items run nothing yet.
+    std::function<void(const QByteArray &name, IShellHost &host)> RunCommand;
+    // Runs after the rules whenever the menu is brought up to date, for what
+    // a rule cannot say (a module's entries in an export menu, items shown
+    // by phone family); `menu` finds the section's menus by name.
+    std::function<void(IShellHost &host, const std::function<QMenu *(const char *name)> &menu)> Refresh;
+};
+
+// The names the section switch's trace gives a section: showing it, making
+// its window, keeping its window for another node.
+struct TSectionTraceNames
+{
+    QString Section;
+    QString Create;
+    QString Reuse;
+};
+
+struct TSectionRegistration
+{
+    // The node kind of the section node.
+    int Key = 0;
+    TSectionTraceNames Trace;
+    // The trace line for the node a window is about to show (which view of
+    // the section it is); empty: no line.
+    std::function<QString(const TSectionTarget &target)> TraceView;
+    // Where the section's menu comes among the sections' menus, lower first.
+    int MenuPlace = 0;
+    TSectionMenu Menu;
+};
+
+// Takes the section in place of a registered one of the same key.
+void RegisterSection(TSectionRegistration section);
+// The key's section is no longer known (a test's own section goes).
+void RemoveSection(int key);
+// The section of `key`; null when there is none.
+std::shared_ptr<const TSectionRegistration> RegisteredSection(int key);
+// Every registered section, in the order of their menus.
+QList<std::shared_ptr<const TSectionRegistration>> RegisteredSections();
+
+// The shell's own table (SectionTable.cpp): the sections whose windows are
+// still to come. Read once, when a section is first looked up.
+std::vector<TSectionRegistration> ShellSectionTable();

@@ -1,0 +1,89 @@
+#pragma once
+// A shell host without a main window, for pages and windows a test makes on
+// their own: it answers from its fields and records what it is asked.
+
+#include "contacts/n7650pbk.h"
+#include "shell/MainIntf.h"
+#include "shell/PhoneTree.h"
+#include "shell/PhoneTreeHost.h"
+#include "shell/ShellHost.h"
+
+#include <QFont>
+#include <QList>
+#include <QMessageBox>
+#include <QStringList>
+
+#include <memory>
+
+class TFakeShellHost : public IShellHost
+{
+public:
+    // The tree the windows see: a test's own, else an empty one made when
+    // first asked for.
+    TPhoneTree *PhoneTree = nullptr;
+    IPhone *CurrentPhone = nullptr;
+    QWidget *SectionForm = nullptr;
+    TShellServices ShellServices;
+    QFont Font;
+    // The answer of every box; the boxes' texts are kept.
+    int BoxAnswer = QMessageBox::NoButton;
+    QStringList Boxes;
+    int StatusBarUpdates = 0;
+    int TreeEventsOff = 0;
+    int Busy = 0;
+    int HintDuration = 0;
+    QList<TTreeNode *> NodesToSelect;
+    bool ClockSynchronized = true;
+
+    TPhoneTree &Tree() override
+    {
+        if (!PhoneTree) {
+            ownTree_ = std::make_unique<TPhoneTree>(treeHost_);
+            PhoneTree = ownTree_.get();
+        }
+        return *PhoneTree;
+    }
+    IPhone *Phone() const override { return CurrentPhone; }
+    QWidget *ActiveSectionForm() const override { return SectionForm; }
+    const TShellServices &Services() const override { return ShellServices; }
+    QFont MainFont() const override { return Font; }
+    int ShowMessageBox(int, const QString &text, int) override
+    {
+        Boxes.append(text);
+        return BoxAnswer;
+    }
+    void UpdateStatusBar() override { ++StatusBarUpdates; }
+    void DisableTreeEvents() override { ++TreeEventsOff; }
+    void EnableTreeEvents() override { --TreeEventsOff; }
+    void SetHintDuration(int milliseconds) override { HintDuration = milliseconds; }
+    void BeginBusy(bool) override { ++Busy; }
+    void EndBusy() override { --Busy; }
+    void SelectNodeLater(TTreeNode *node) override { NodesToSelect.append(node); }
+    QWidget *SelectSection(int) override { return nullptr; }
+    bool SyncPhoneTime(IPhone *) override { return ClockSynchronized; }
+    // No progress window: the operations run without callbacks.
+    TPBCallbacks PhonebookCallbacks() override { return {}; }
+
+private:
+    // What the empty tree asks of its window: nothing runs, no phones.
+    class TEmptyTreeHost : public IPhoneTreeHost
+    {
+    public:
+        explicit TEmptyTreeHost(IShellHost &shell) : shell_(shell) {}
+        IShellHost &Shell() override { return shell_; }
+        bool Closing() const override { return false; }
+        bool PhoneHandlerRunning() const override { return false; }
+        int TreeEventsCount() const override { return 0; }
+        bool SectionSwitchRunning() const override { return false; }
+        void SetSectionSwitchRunning(bool) override {}
+        IPhone *Phone() const override { return nullptr; }
+        void SetPhone(IPhone *) override {}
+        IPhoneList *Phones() const override { return nullptr; }
+
+    private:
+        IShellHost &shell_;
+    };
+
+    TEmptyTreeHost treeHost_{*this};
+    std::unique_ptr<TPhoneTree> ownTree_;
+};
