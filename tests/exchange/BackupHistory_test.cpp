@@ -273,6 +273,8 @@ TEST(BackupHistory, AFailedSaveReportsFalseAndKeepsTheOldFile)
 
 TEST(BackupHistory, LivesInTheProgramsDataFolder)
 {
+    // A folder of this test's own, so the Data folder is surely new.
+    const QString previous = ProgramDir();
     QTemporaryDir home;
     SetProgramDirOverride(home.path());
     const QString path = BackupHistoryFileName();
@@ -286,5 +288,5 @@ TEST(BackupHistory, LivesInTheProgramsDataFolder)
     TPhonesHistory loaded;
     ASSERT_TRUE(loaded.LoadFromFile(path));
     EXPECT_EQ(HistoryBytes(loaded), HistoryBytes(history));
-    SetProgramDirOverride(QString());
+    SetProgramDirOverride(previous);
 }
