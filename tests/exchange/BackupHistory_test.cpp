@@ -171,6 +171,19 @@ TEST(BackupHistory, AFileHoldingOneIdentityTwiceLoadsTheFirst)
     EXPECT_EQ(loaded.Phones(0)->RetailModelName(), S("Model A"));
 }
 
+TEST(BackupHistory, TimesPassThroughAsTheirEightBytes)
+{
+    // Whatever the 8 bytes hold (here a signalling NaN) is written back as read.
+    TPhonesHistory one;
+    one.GetPhoneHistory({S("350123456789012"), S("Model A"), 1, S("A")});
+    one.Phones(0)->AddFile(S("/a.sbk"));
+    QByteArray bytes = HistoryBytes(one);
+    bytes.replace(bytes.size() - 8, 8, QByteArray::fromHex("010203040506f47f"));
+    TPhonesHistory loaded;
+    ASSERT_TRUE(HistoryLoad(loaded, bytes));
+    EXPECT_EQ(HistoryBytes(loaded), bytes);
+}
+
 TEST(BackupHistory, AFileCutAnywhereKeepsTheRecordsBeforeTheCut)
 {
     TPhonesHistory full;
