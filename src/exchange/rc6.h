@@ -5,9 +5,10 @@
 // of key bytes, the chaining (carried from block to block, chunk to chunk and
 // file to file until Burn), the padding and the files.
 //
-// The output has no header, no key check and no vector: it is what the
-// backup format has always held, so a wrong password cannot be told from a
-// right one here. The key is never logged; Burn forgets it.
+// The output has no header, no key check and no vector, as the backup file's
+// format fixes it, so a wrong password cannot be told from a right one here.
+// The vector comes from the password too. The key is never logged; Burn
+// forgets it.
 
 #include "platform/Exception.h"
 
@@ -39,10 +40,10 @@ enum class TKeySize : std::uint8_t { Small128, Med192, Large256 };
 // Kept for the forms that set it; nothing here reads it.
 enum class TStringMode : std::uint8_t { smEncode, smNormal };
 
-// The 8-bit text a password keys the cipher with: its Windows-1252 bytes, as
-// every backup has been keyed; a password with a character Windows-1252 lacks
-// keys with its UTF-8 bytes instead, since narrowing would make every such
-// character "?" and so many passwords one key.
+// The 8-bit text a password keys the cipher with: its Windows-1252 bytes,
+// which the backup format keys with; a password with a character
+// Windows-1252 lacks keys with its UTF-8 bytes instead, since narrowing
+// would make every such character "?" and so many passwords one key.
 QByteArray RC6PasswordBytes(QStringView password);
 
 class TRC6
