@@ -1,0 +1,211 @@
+// The one unit that includes Crypto++: the rest of the program sees only
+// TRC6, so the library stays a detail of how a block is encrypted.
+
+#include "exchange/rc6.h"
+
+#include "exchange/TextEncoding.h"
+#include "link/core/StrmPrcs.h"
+#include "platform/AnsiCodec.h"
+#include "platform/AtomicFile.h"
+
+#include <QFile>
+
+#include <crypto++/misc.h>
+#include <crypto++/rc6.h>
+
+#include <cstring>
+
+namespace Zandrel {
+
+namespace {
+
+// Byte-wise XOR of one block; the compiler makes words of it.
+inline void Rc6XorBlock(std::uint8_t *into, const std::uint8_t *with)
+{
+    for (int i = 0; i < TRC6::BlockSize; ++i)
+        into[i] ^= with[i];
+}
+
+int Rc6KeyBytes(TKeySize size)
+{
+    switch (size) {
+    case TKeySize::Small128:
+        return 16;
+    case TKeySize::Med192:
+        return 24;
+    case TKeySize::Large256:
+        break;
+    }
+    return 32;
+}
+
+// Reads until the buffer is full or the input has no more; -1 on an error.
+qint64 Rc6ReadChunk(QIODevice &input, std::uint8_t *buffer, qint64 size)
+{
+    qint64 filled = 0;
+    while (filled < size) {
+        const qint64 got = input.read(reinterpret_cast<char *>(buffer) + filled, size - filled);
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    return filled;
+}
+
+} // namespace
+
+class TRC6::Engine
+{
+public:
+    CryptoPP::RC6::Encryption cipher;
+};
+
+QByteArray RC6PasswordBytes(QStringView password)
+{
+    return FitsWindows1252(password) ? AnsiCodec::fromUnicode(password.toString()) : password.toUtf8();
+}
+
+TRC6::TRC6() = default;
+
+// The library's key table wipes itself when it goes.
+TRC6::~TRC6()
+{
+    Burn();
+}
+
+void TRC6::SetKey(const QByteArray &keyText)
+{
+    if (keyText.isEmpty() || keyText.size() > MaxKeyTextBytes)
+        throw EKeyError(QStringLiteral("RC6: Key must be between 1 and 156 bytes"));
+    CryptoPP::SecureWipeBuffer(block_.data(), block_.size());
+    KeySchedule(keyText);
+    keySet_ = true;
+}
+
+void TRC6::SetIV(const QByteArray &text)
+{
+    iv_.fill(0);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        iv_[std::size_t(i % BlockSize)] ^= std::uint8_t(text[i]);
+    ivSet_ = true;
+}
+
+void TRC6::Burn()
+{
+    keySet_ = false;
+    ivSet_ = false;
+    CryptoPP::SecureWipeBuffer(iv_.data(), iv_.size());
+    CryptoPP::SecureWipeBuffer(block_.data(), block_.size());
+    CryptoPP::SecureWipeBuffer(chunk_.data(), chunk_.size());
+    engine_.reset();
+}
+
+void TRC6::CheckReady() const
+{
+    if (!keySet_)
+        throw EKeyError(QStringLiteral("RC6: Key not set"));
+    if (cipherMode_ != TCipherMode::ECB && !ivSet_)
+        throw EKeyError(QStringLiteral("RC6: IV not set"));
+}
+
+void TRC6::KeySchedule(const QByteArray &keyText)
+{
+    // The key is b bytes whatever the text's length: the text is cut or
+    // filled with zeros, so b alone decides the schedule's word count.
+    const int keyBytes = Rc6KeyBytes(keySize_);
+    std::array<std::uint8_t, 32> key{};
+    std::memcpy(key.data(), keyText.constData(), std::size_t(std::min<qsizetype>(keyText.size(), keyBytes)));
+    if (!engine_)
+        engine_ = std::make_unique<Engine>();
+    engine_->cipher.SetKey(key.data(), std::size_t(keyBytes));
+    CryptoPP::SecureWipeBuffer(key.data(), key.size());
+}
+
+void TRC6::EncryptBlock(std::uint8_t *block) const
+{
+    if (!engine_)
+        throw EKeyError(QStringLiteral("RC6: Key not set"));
+    engine_->cipher.ProcessBlock(block);
+}
+
+void TRC6::EncryptChunk(int count)
+{
+    CheckReady();
+    std::uint8_t *iv = iv_.data();
+    for (int offset = 0; offset + BlockSize <= count; offset += BlockSize) {
+        std::uint8_t *p = chunk_.data() + offset;
+        switch (cipherMode_) {
+        case TCipherMode::ECB:
+            EncryptBlock(p);
+            break;
+        case TCipherMode::CBC:
+            Rc6XorBlock(p, iv);
+            EncryptBlock(p);
+            std::memcpy(iv, p, BlockSize);
+            break;
+        case TCipherMode::CFB:
+            std::memcpy(block_.data(), iv, BlockSize);
+            EncryptBlock(block_.data());
+            Rc6XorBlock(p, block_.data());
+            std::memcpy(iv, p, BlockSize);
+            break;
+        case TCipherMode::OFB:
+            EncryptBlock(iv);
+            Rc6XorBlock(p, iv);
+            break;
+        }
+    }
+}
+
+void TRC6::EncryptFile(QIODevice &input, QIODevice &output)
+{
+    CheckReady();
+    if (!input.isReadable())
+        throw EFileError(QStringLiteral("RC6: Input file not found"));
+    if (!output.isWritable())
+        throw EFileError(QStringLiteral("RC6: Could not open output file"));
+    for (;;) {
+        qint64 count = Rc6ReadChunk(input, chunk_.data(), ChunkSize);
+        if (count < 0)
+            throw EReadError(input.errorString());
+        // A chunk that ends the input is padded to whole blocks; an input of
+        // whole blocks gets one more block of sixteen 16s, so the padding can
+        // always be taken off again.
+        const bool last = count < ChunkSize || input.atEnd();
+        if (last) {
+            const int pad = BlockSize - int(count % BlockSize);
+            std::memset(chunk_.data() + count, pad, std::size_t(pad));
+            count += pad;
+        }
+        EncryptChunk(int(count));
+        if (output.write(reinterpret_cast<const char *>(chunk_.data()), count) != count)
+            throw EFileError(QStringLiteral("RC6: Error writing output file"));
+        if (last)
+            return;
+    }
+}
+
+void TRC6::EncryptFile(const QString &inputName, const QString &outputName)
+{
+    CheckReady();
+    QFile input(inputName);
+    if (!input.open(QIODevice::ReadOnly))
+        throw EFileError(QStringLiteral("RC6: Input file not found"));
+    const auto encrypt = [this, &input](QIODevice &file, QString *) {
+        EncryptFile(input, file);
+        return true;
+    };
+    switch (SaveFileAtomically(outputName, encrypt)) {
+    case SaveResult::Saved:
+        return;
+    case SaveResult::NotOpened:
+        throw EFileError(QStringLiteral("RC6: Could not open output file"));
+    case SaveResult::NotWritten:
+        break;
+    }
+    throw EFileError(QStringLiteral("RC6: Error writing output file"));
+}
+
+} // namespace Zandrel
