@@ -254,7 +254,8 @@ void TLotusStorage::InitSections()
 
     ++position;
     DoProcess(this, lpsListKnown, position, maximum);
-    const QString mailServer = LotusAbbreviatedServer(Session->GetEnvironmentString(QStringLiteral("MailServer"), true));
+    const QString mailServer =
+        LotusAbbreviatedServer(Session->GetEnvironmentString(QStringLiteral("MailServer"), true));
     const QString mailBase = LotusMailBase(Session->GetEnvironmentString(QStringLiteral("MailFile"), true));
     // An empty mail server walks this machine twice, as a replica on the
     // server and one here would both be walked.

@@ -168,7 +168,8 @@ TNotesDatabaseData ParseNotesDatabase(const QByteArray &json, const QString &fil
             database.Documents << NotesDocumentFromJson(document);
         return database;
     } catch (const NotesDamage &damage) {
-        throw ENotesAutomationError(QStringLiteral("The Notes database \"%1\" is damaged: %2").arg(fileLabel, damage.what));
+        throw ENotesAutomationError(
+            QStringLiteral("The Notes database \"%1\" is damaged: %2").arg(fileLabel, damage.what));
     }
 }
 
@@ -206,8 +207,9 @@ QByteArray NotesDatabaseJson(const TNotesDatabaseData &database)
             for (const TNotesValue &value : item.Values)
                 values.append(NotesValueToJson(value));
             const QString kind = item.Values.isEmpty() ? NotesTextKind : NotesKindOf(item.Values.first());
-            items.append(QJsonObject{
-                {QStringLiteral("Name"), item.Name}, {QStringLiteral("Type"), kind}, {QStringLiteral("Values"), values}});
+            items.append(QJsonObject{{QStringLiteral("Name"), item.Name},
+                                     {QStringLiteral("Type"), kind},
+                                     {QStringLiteral("Values"), values}});
         }
         QJsonObject object{{QStringLiteral("UniversalID"), document->UniversalID}, {QStringLiteral("Items"), items}};
         if (!document->ParentUNID.isEmpty())

@@ -310,8 +310,9 @@ public:
     std::shared_ptr<INotesDatabase> GetFirstDatabase(int) override
     {
         if (!server_.isEmpty())
-            throw ENotesAutomationError(
-                QStringLiteral("Unable to find path to server \"%1\": a Notes data folder has no network").arg(server_));
+            throw ENotesAutomationError(QStringLiteral("Unable to find path to server \"%1\": a Notes data "
+                                                       "folder has no network")
+                                            .arg(server_));
         databases_ = folder_->Databases();
         next_ = 0;
         return GetNextDatabase();

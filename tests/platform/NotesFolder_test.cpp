@@ -253,14 +253,14 @@ TEST_F(NotesFolderTest, SavedDocumentsReachTheFileAndAFailedSaveLeavesItWhole)
         FailDevice disk(20, &file);
         return WriteAllTo(disk, bytes, reason);
     };
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
     const auto session = OpenNotesDataFolder(dir.path(), full);
     const auto mail = Find(*session, S("jdoe.nsf"));
     const auto found = mail->Search(S("form=\"Appointment\""), nullptr, 0);
     EXPECT_THROW(found->GetNthDocument(24)->Remove(true), ENotesAutomationError);
     EXPECT_THROW(found->GetNthDocument(24)->Responses()->RemoveAll(true), ENotesAutomationError);
     EXPECT_EQ(ReadFile(MailPath()), saved);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
-              (QStringList{S("jdoe.nsf.json"), S("names.nsf.json"), S("notes.ini")}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), files);
     // The session shows what the disk holds, not the change that failed.
     EXPECT_EQ(Appointments(*mail), 25);
 
