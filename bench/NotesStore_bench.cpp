@@ -125,7 +125,7 @@ void BM_NotesOpenAndSearch(benchmark::State &state)
     }
     PerItem(state);
 }
-BENCHMARK(BM_NotesOpenAndSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NotesOpenAndSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_NotesOpenSearchAndReadItems(benchmark::State &state)
 {
@@ -145,6 +145,6 @@ void BM_NotesOpenSearchAndReadItems(benchmark::State &state)
     }
     PerItem(state);
 }
-BENCHMARK(BM_NotesOpenSearchAndReadItems)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NotesOpenSearchAndReadItems)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

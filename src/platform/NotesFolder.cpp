@@ -4,6 +4,7 @@
 #include "platform/NotesFolder.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/DesktopFileReads.h"
 #include "platform/IniFile.h"
 #include "platform/NotesDatabaseFile.h"
 #include "platform/Registry.h"
@@ -36,13 +37,19 @@ public:
     TNotesDatabaseData &Data()
     {
         if (!loaded_) {
-            try {
-                data_ = ReadNotesDatabaseFile(path_);
-                error_.clear();
-            } catch (const ENotesAutomationError &error) {
-                data_ = {};
-                error_ = error.Message();
-            }
+            // A mail database of thousands of appointments takes longer to
+            // parse than the event loop may wait; no exception crosses the
+            // worker thread.
+            data_ = {};
+            error_.clear();
+            RunOffTheEventThread([this] {
+                try {
+                    data_ = ReadNotesDatabaseFile(path_);
+                } catch (const ENotesAutomationError &error) {
+                    data_ = {};
+                    error_ = error.Message();
+                }
+            });
             loaded_ = true;
         }
         if (!error_.isEmpty())
