@@ -45,8 +45,16 @@ public:
     {
     }
 
-    QString FileName() override { return Check(), FileNameText; }
-    QString Title() override { return Check(), TitleText; }
+    QString FileName() override
+    {
+        Check();
+        return FileNameText;
+    }
+    QString Title() override
+    {
+        Check();
+        return TitleText;
+    }
     int Type() override
     {
         Check();
