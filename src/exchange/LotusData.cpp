@@ -4,6 +4,7 @@
 #include "exchange/LotusData.h"
 
 #include "link/core/SafeFileName.h"
+#include "link/core/TraceLog.h"
 #include "platform/NotesFolder.h"
 
 #include <QFileInfo>
@@ -183,6 +184,8 @@ void TLotusStorage::LogError(const QString &text)
             OnError(text);
         } catch (...) {
             // A failing error handler must not hide the error itself.
+            CallLogger.Log(QStringLiteral("Notes storage: the error handler failed: %1")
+                               .arg(Zandrel::CurrentExceptionMessage()));
         }
     }
     Errors << text;
@@ -195,6 +198,8 @@ void TLotusStorage::DoProcess(const TLotusObject *sender, int stage, int positio
     try {
         OnProcess(sender, stage, position, maximum, text);
     } catch (...) {
+        CallLogger.Log(QStringLiteral("Notes storage: the progress handler failed: %1")
+                           .arg(Zandrel::CurrentExceptionMessage()));
         LogError(QStringLiteral("Wrong operations in \"onProcess event handler\"!"));
     }
 }

@@ -4,6 +4,7 @@
 // data folder.
 
 #include "exchange/LotusData.h"
+#include "link/core/TraceLog.h"
 #include "platform/NotesFolder.h"
 #include "platform/Registry.h"
 #include "support/Golden.h"
@@ -373,6 +374,13 @@ TEST(LotusStorage, FailingHandlersAreLoggedAndTheBuildGoesOn)
     const QString wrong = S("Wrong operations in \"onProcess event handler\"!");
     EXPECT_EQ(storage->Errors, (QStringList{wrong, LotusNoBooks, wrong, wrong, wrong}));
     EXPECT_EQ(told, storage->Errors);
+    // What the handlers raised stays in the trace.
+    const QList<QByteArray> trace = CallLogger.Lines();
+    const auto traced = [&](const QByteArray &line) {
+        return std::any_of(trace.begin(), trace.end(), [&](const QByteArray &each) { return each.endsWith(line); });
+    };
+    EXPECT_TRUE(traced("Notes storage: the progress handler failed: handler failed"));
+    EXPECT_TRUE(traced("Notes storage: the error handler failed: error handler failed"));
 }
 
 TEST(LotusStorage, ProgressOfTheCalendarGoesToTheStoragesHandler)
