@@ -1,8 +1,17 @@
 // The program's executable: everything happens in the main block.
 
+#include "contacts/ContactsReadStep.h"
+#include "platform/MobileDevice.h"
 #include "platform/TermSignals.h"
+#include "services/applications/ApplicationsReadStep.h"
+#include "services/calendar/CalendarReadSteps.h"
+#include "services/files/FilesReadStep.h"
+#include "services/log/LogReadStep.h"
+#include "services/messages/MessagesReadStep.h"
+#include "services/profiles/ProfilesReadStep.h"
 #include "shell/ProgramMain.h"
 #include "windows/phonebook/Phonebook.h"
+#include "winmobile/WinMobileDeviceQuery.h"
 
 int main(int argc, char **argv)
 {
@@ -12,5 +21,15 @@ int main(int argc, char **argv)
     // The section windows are the windows library's: the shell finds them
     // by node kind once they are registered.
     RegisterPhonebookWindow();
+    // Each service's step of "Read all data" is its library's.
+    RegisterContactsReadSteps();
+    RegisterCalendarReadSteps();
+    RegisterLogReadSteps();
+    RegisterApplicationsReadSteps();
+    RegisterFilesReadSteps();
+    RegisterProfilesReadSteps();
+    RegisterMessagesReadSteps();
+    // Before the phone finder starts: it asks the mobile-device back end.
+    Zandrel::SetMobileDeviceQuery(std::make_shared<TWinMobileDeviceQuery>());
     return ProgramMain(argc, argv);
 }

@@ -54,7 +54,7 @@ QString AddressPrefix(int location)
     return location == FieldLocation::Home ? QStringLiteral("HomeAddress") : QStringLiteral("BusinessAddress");
 }
 
-void AddField(TSymbianPhonebookEntry &entry, const QString &text, int valueType, TFieldKind kind, int location)
+void AddCardField(TSymbianPhonebookEntry &entry, const QString &text, int valueType, TFieldKind kind, int location)
 {
     if (!text.isEmpty())
         entry.Fields().AddNewField(0, QString(), text, valueType, kind, location, false,
@@ -65,7 +65,7 @@ void TakeRows(const IDesktopAddressRecord &record, TSymbianPhonebookEntry &entry
               const TRecordRow *end)
 {
     for (const TRecordRow *row = begin; row != end; ++row)
-        AddField(entry, record.Text(QLatin1String(row->Property)), TSymbianPhoneNumber::TextValue, row->Kind,
+        AddCardField(entry, record.Text(QLatin1String(row->Property)), TSymbianPhoneNumber::TextValue, row->Kind,
                  row->Location);
 }
 
@@ -89,17 +89,17 @@ void TakeRecord(T7650Phonebook &phonebook, const IDesktopAddressRecord &record, 
     if (birthday.isValid()) {
         const TDateTime value = EncodeDateTime(birthday);
         if (value != 0)
-            AddField(entry, DateTimeFieldText(value), TSymbianPhoneNumber::DateTimeValue, FieldKind::Birthday, 0);
+            AddCardField(entry, DateTimeFieldText(value), TSymbianPhoneNumber::DateTimeValue, FieldKind::Birthday, 0);
     }
     for (const QString &address : record.Lines(kEmailAddresses))
-        AddField(entry, address, TSymbianPhoneNumber::TextValue, FieldKind::Email, 0);
-    AddField(entry, LinesText(record, kComment), TSymbianPhoneNumber::TextValue, FieldKind::Note, 0);
+        AddCardField(entry, address, TSymbianPhoneNumber::TextValue, FieldKind::Email, 0);
+    AddCardField(entry, LinesText(record, kComment), TSymbianPhoneNumber::TextValue, FieldKind::Note, 0);
     for (const int location : {int(FieldLocation::Home), int(FieldLocation::Business)}) {
         const QString prefix = AddressPrefix(location);
         for (const TRecordRow &row : kAddressRows)
-            AddField(entry, record.Text(prefix + QLatin1String(row.Property)), TSymbianPhoneNumber::TextValue,
+            AddCardField(entry, record.Text(prefix + QLatin1String(row.Property)), TSymbianPhoneNumber::TextValue,
                      row.Kind, location);
-        AddField(entry, LinesText(record, prefix + QStringLiteral("Street")), TSymbianPhoneNumber::TextValue,
+        AddCardField(entry, LinesText(record, prefix + QStringLiteral("Street")), TSymbianPhoneNumber::TextValue,
                  FieldKind::Street, location);
     }
 }

@@ -18,9 +18,11 @@ struct MobileDeviceFacts
     quint32 ProcessorCount = 0;
     quint32 ProcessorType = 0;
     quint32 MemoryLoad = 0;
+    quint32 TotalPhys = 0;
 
-    // A refresh that reached the device fills all three.
-    bool Present() const { return ProcessorCount != 0 && ProcessorType != 0 && MemoryLoad != 0; }
+    // A refresh that reached the device fills all three (its memory load
+    // may well be 0).
+    bool Present() const { return ProcessorCount != 0 && ProcessorType != 0 && TotalPhys != 0; }
 };
 
 class MobileDeviceQuery

@@ -9,6 +9,7 @@
 #include "options/OptionsModel.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
+#include "shell/ShellProgress.h"
 #include "shell/WindowMessages.h"
 
 #include <QByteArray>
@@ -54,40 +55,6 @@ struct TLanguageRecord;
 namespace Ui {
 class TMainForm;
 }
-
-// One section of the whole-phone read (TMainForm::ReadAllPhoneData). The
-// sections run in the order of their steps; a service library registers its
-// own when it arrives, so the read itself never changes for a new one. The
-// contacts (step 1) are built in.
-struct TReadAllSection
-{
-    // What the read makes of the section's failures.
-    enum TErrors {
-        // The end callback's LastErrorText: the user's stop ends the read,
-        // any other text is collected with ErrorPrefix. A thrown failure
-        // ends the read.
-        LastError,
-        // A thrown failure is collected with ErrorPrefix and the read goes
-        // on.
-        CollectFailure,
-        // Failures are passed over.
-        IgnoreFailure,
-    };
-
-    int Step = 0;
-    // Left out when the caller skips the extras.
-    bool Extra = false;
-    // A source text, translated in TMainForm's context.
-    const char *ErrorPrefix = nullptr;
-    TErrors Errors = LastError;
-    // Whether the phone has what the section reads; empty: always.
-    std::function<bool(IPhone *phone)> Applies = {};
-    std::function<void(TMainForm &form, IPhone *phone)> Read = {};
-};
-
-// Takes the section in place of the one of the same step; a section without
-// Read removes the step's section.
-void RegisterReadAllSection(TReadAllSection section);
 
 // Which of the Phonebook menu's commands (by the items' tags) the contacts
 // window can run; an item whose command it cannot run stays disabled. Empty
@@ -203,30 +170,10 @@ public:
     void PhoneReadDataItemClick();
     void PhoneBackupItemClick();
 
-    // ---- progress callbacks of the services (MainProgress.cpp) ----
-    // Operation: 0 read, 1 write, 2 delete; memory 0 the phone's, else the
-    // SIM card (contacts). Each tolerates a missing or closed progress window.
-    void PhonebookStartRWProcess(IPhone *sender, int memory, int operation, bool &goOn);
-    void PhonebookRWProgress(IPhone *sender, int memory, int operation, qint32 total, qint32 position,
-                             qint32 count, bool &stop);
-    void PhonebookRWErrorProcess(IPhone *sender, int memory, int operation, qint32 entry, qint32 &action);
-    void PhonebookFinishRWProcess(IPhone *sender, int memory, int operation, qint32 &result);
-    void ToDoStartRWProcess(IPhone *sender, int memory, int operation, bool &goOn);
-    void ToDoRWErrorProcess(IPhone *sender, int memory, int operation, qint32 entry, qint32 &action);
-    void ToDoFinishRWProcess(IPhone *sender, int memory, int operation, qint32 &result);
-    void ProfilesStartRWProcess(IPhone *sender, int memory, int operation, bool &goOn);
-    void ProfilesRWProgress(IPhone *sender, int memory, int operation, qint32 total, qint32 position,
-                            qint32 count, bool &stop);
-    void ProfilesRWErrorProcess(IPhone *sender, int memory, int operation, qint32 entry, qint32 &action);
-    void ProfilesFinishRWProcess(IPhone *sender, int memory, int operation, qint32 &result);
-    void LogReadProgress(qint32 total, qint32 index, qint32 unused, bool skip, bool &stop);
-    void AppsReadProgress(qint32 position, const QString &name, bool &stop);
-    void CurrentItemProgress(const QString &text, qint32 position, qint32 maximum, qint32 unused, bool &stop);
-    void FolderScanProgress(const QString &folder, qint32 foldersFound, qint32 filesFound, qint32 unused,
-                            bool &stop);
-    void MessagesInfoProgress(const QString &folderName, qint32 index, qint32 count, int kind, bool &stop);
-    void MessagesReadProgress(const QString &unused, qint32 position, qint32 total, int kind, bool &stop);
-    void MessagePartProgress(const QString &name, qint32 part, qint32 parts, int kind, bool &stop);
+    // ---- progress of the services' operations (MainProgress.cpp) ----
+    // The one adapter through which the services' long operations and the
+    // steps of the whole-phone read report into the progress windows.
+    TShellProgress &Progress() { return progress_; }
     // Switching and copying phone folders: phone `index` of `count` begins
     // (index other than -1), or the phone is at `step` of `steps` described
     // by `text` (step other than -1). Each phone takes 8 steps of the
@@ -237,7 +184,7 @@ public:
     // index, count, text, second text, steps, step); it does nothing once the
     // window is gone.
     std::function<void(int, int, const QString &, const QString &, int, int)> LoadPhonesProgressEvent();
-    // The four phonebook callbacks as the contacts service takes them.
+    // The adapter's contacts callbacks as the contacts service takes them.
     TPBCallbacks PhonebookCallbacks() override;
 
     // ---- phone-data folders and whole-phone archives (MainFolders.cpp,
@@ -435,14 +382,15 @@ private:
     void PostSectionStatus();
     bool AskConfirmation(const QString &text);
     bool AskWarning(const QString &text);
-    // The per-entry error box of the services' operations: the user's
-    // Abort, Retry or Ignore as the service's action.
-    void AskEntryAction(const QString &text, qint32 &action);
-    // The end of a service's operation with the message of its result.
-    void FinishOperation(const QString &text);
+    // The registered steps of the whole-phone read, in order; each failure
+    // that does not end the read is added to `errors`. Throws what ends it.
+    void ReadSteps(IPhone *phone, bool skipExtras, QString &errors);
 
     friend class TMainTreeHost;
+    // It shows the end callbacks' messages.
+    friend class TShellProgress;
     const TShellServices &services_;
+    TShellProgress progress_{*this};
     std::unique_ptr<Ui::TMainForm> ui_;
     QHash<QByteArray, QAction *> menuItems_;
     QHash<QByteArray, QMenu *> menus_;

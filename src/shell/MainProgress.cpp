@@ -1,6 +1,7 @@
-// The main window's progress callbacks: how the services' long operations
-// report start, progress, per-entry errors and end into the shared progress
-// window, and hand the user's stop request back.
+// The progress of the services' long operations (TShellProgress) and of
+// switching and copying phone folders: how they report start, progress,
+// per-entry errors and end into the shared progress window, and hand the
+// user's stop request back.
 //
 // Every step on the progress window lets pending events run, and the window
 // may be freed meanwhile (at the end of the program): the helpers below look
@@ -8,18 +9,18 @@
 
 #include "shell/Main.h"
 
+#include "contacts/ContactsProgressTexts.h"
 #include "contacts/n7650pbk.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/n7650Phone.h"
 #include "link/phone/Phone.h"
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
-#include "shell/ProgressTexts.h"
+#include "shell/ShellProgress.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
-#include <QScopeGuard>
 #include <QVariant>
 
 #include <algorithm>
@@ -111,20 +112,44 @@ void AddToCount(QLabel *label, qint32 found)
 
 } // namespace
 
-// ---- the operations of the contacts, to-do and profiles services ----------------
+// ---- the entry operations of the contacts, calendar, to-do and profiles services ----
+
+TShellProgress::TShellProgress(TMainForm &form) : form_(form) {}
 
 namespace {
 
-// The start shared by the three services: the heading over the overall bar,
-// with the window showing neither the current line nor the log.
-void StartOperation(TProgressFamily family, IPhone *sender, int memory, int operation, bool &goOn)
+// Traces a callback's entry and its exit under the service's name for it.
+class TCallbackTrace
 {
+public:
+    TCallbackTrace(const IEntryTexts &texts, const char *callback) : name_(texts.TraceName(callback))
+    {
+        if (!name_.isEmpty())
+            CallLogger.Log(name_);
+    }
+    ~TCallbackTrace()
+    {
+        if (!name_.isEmpty())
+            CallLogger.Log(QStringLiteral("Exit - ") + name_);
+    }
+    TCallbackTrace(const TCallbackTrace &) = delete;
+    TCallbackTrace &operator=(const TCallbackTrace &) = delete;
+
+private:
+    QString name_;
+};
+
+} // namespace
+
+void TShellProgress::Start(const IEntryTexts &texts, IPhone *sender, int memory, int operation, bool &goOn)
+{
+    const TCallbackTrace trace(texts, "StartRWProcess");
     if (!IsPhoneObject(sender))
         return;
     goOn = sender->IsConnected();
     if (!goOn)
         return;
-    const QString text = ProgressOperationText(family, operation, ProgressMemoryText(family, memory));
+    const QString text = texts.Heading(operation, memory);
     CreateWaitForm();
     FullRange(0, 100);
     FullPosition(0);
@@ -134,251 +159,216 @@ void StartOperation(TProgressFamily family, IPhone *sender, int memory, int oper
     ShowWaitFormEx(false, false);
 }
 
-void ShowEntryProgress(TProgressFamily family, int operation, qint32 total, qint32 position, qint32 count,
-                       bool &stop)
+void TShellProgress::Progress(const IEntryTexts &texts, int operation, qint32 total, qint32 position, qint32 count,
+                              bool &stop)
 {
-    if (family == TProgressFamily::Profiles)
-        position = std::max(position, 0);
-    const QString line = ProgressEntryText(family, operation, position, total, count);
+    const QString line = texts.EntryLine(operation, position, total, count);
     if (WaitForm2)
-        FullText(WaitForm2->OperationText + u'\n' + line);
+        FullText(WaitForm2->OperationText + texts.LineSeparator() + line);
     if (WaitForm2 && total != WaitForm2->GetFullMax())
         FullMax(total);
-    FullPosition(position);
+    FullPosition(std::max(position, 0));
     TakeStop(stop);
     ProcessMessages();
 }
 
-} // namespace
-
-void TMainForm::PhonebookStartRWProcess(IPhone *sender, int memory, int operation, bool &goOn)
+void TShellProgress::EntryError(const IEntryTexts &texts, int operation, qint32 entry, qint32 &action)
 {
-    StartOperation(TProgressFamily::Phonebook, sender, memory, operation, goOn);
-}
-
-void TMainForm::PhonebookRWProgress(IPhone *, int, int operation, qint32 total, qint32 position, qint32 count,
-                                    bool &stop)
-{
-    ShowEntryProgress(TProgressFamily::Phonebook, operation, total, position, count, stop);
-}
-
-void TMainForm::PhonebookRWErrorProcess(IPhone *, int, int operation, qint32 entry, qint32 &action)
-{
-    AskEntryAction(ProgressEntryErrorText(TProgressFamily::Phonebook, operation, entry), action);
-}
-
-void TMainForm::PhonebookFinishRWProcess(IPhone *sender, int, int operation, qint32 &result)
-{
-    QString text = ProgressResultText(TProgressFamily::Phonebook, operation, result, sender != nullptr);
-    // A write cut off by a pulled cable names the contact step that failed;
-    // what the user needs to know is that the phone went and nothing is lost.
-    if (!text.isEmpty() && operation != pbOpRead && result != pbInterrupted && sender && !sender->IsConnected())
-        text = ProgressLinkLostText(text);
-    FinishOperation(text);
-}
-
-void TMainForm::ToDoStartRWProcess(IPhone *sender, int memory, int operation, bool &goOn)
-{
-    CallLogger.Log("ToDoStartRWProcess");
-    const auto exit = qScopeGuard([] { CallLogger.Log("Exit - ToDoStartRWProcess"); });
-    StartOperation(TProgressFamily::ToDo, sender, memory, operation, goOn);
-}
-
-void TMainForm::ToDoRWErrorProcess(IPhone *, int, int operation, qint32 entry, qint32 &action)
-{
-    CallLogger.Log("ToDoRWErrorProcess");
-    const auto exit = qScopeGuard([] { CallLogger.Log("Exit - ToDoRWErrorProcess"); });
-    AskEntryAction(ProgressEntryErrorText(TProgressFamily::ToDo, operation, entry), action);
-}
-
-void TMainForm::ToDoFinishRWProcess(IPhone *sender, int, int operation, qint32 &result)
-{
-    CallLogger.Log("ToDoFinishRWProcess");
-    const auto exit = qScopeGuard([] { CallLogger.Log("Exit - ToDoFinishRWProcess"); });
-    FinishOperation(ProgressResultText(TProgressFamily::ToDo, operation, result, sender != nullptr));
-}
-
-void TMainForm::ProfilesStartRWProcess(IPhone *sender, int memory, int operation, bool &goOn)
-{
-    CallLogger.Log("ProfilesStartRWProcess");
-    const auto exit = qScopeGuard([] { CallLogger.Log("Exit - ProfilesStartRWProcess"); });
-    StartOperation(TProgressFamily::Profiles, sender, memory, operation, goOn);
-}
-
-void TMainForm::ProfilesRWProgress(IPhone *, int, int operation, qint32 total, qint32 position, qint32 count,
-                                   bool &stop)
-{
-    ShowEntryProgress(TProgressFamily::Profiles, operation, total, position, count, stop);
-}
-
-void TMainForm::ProfilesRWErrorProcess(IPhone *, int, int operation, qint32 entry, qint32 &action)
-{
-    AskEntryAction(ProgressEntryErrorText(TProgressFamily::Profiles, operation, entry), action);
-}
-
-void TMainForm::ProfilesFinishRWProcess(IPhone *sender, int, int operation, qint32 &result)
-{
-    FinishOperation(ProgressResultText(TProgressFamily::Profiles, operation, result, sender != nullptr));
-}
-
-void TMainForm::AskEntryAction(const QString &text, qint32 &action)
-{
-    const int answer = ShowMessageBox(QMessageBox::Critical, text,
-                                      QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+    const TCallbackTrace trace(texts, "RWErrorProcess");
+    const int answer = form_.ShowMessageBox(QMessageBox::Critical, texts.EntryError(operation, entry),
+                                            QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
     switch (answer) {
     // A box closed without an answer must not retry: with the link gone the
     // same question would come back for ever.
     case QMessageBox::NoButton:
-    case QMessageBox::Abort: action = pbActionAbort; break;
-    case QMessageBox::Retry: action = pbActionRetry; break;
-    case QMessageBox::Ignore: action = pbActionIgnore; break;
+    case QMessageBox::Abort: action = phoneChoiceAbort; break;
+    case QMessageBox::Retry: action = phoneChoiceRetry; break;
+    case QMessageBox::Ignore: action = phoneChoiceIgnore; break;
     default: break;
     }
 }
 
-void TMainForm::FinishOperation(const QString &text)
+void TShellProgress::Finish(const IEntryTexts &texts, IPhone *sender, int operation, qint32 &result)
 {
-    LastErrorText = text;
+    const TCallbackTrace trace(texts, "FinishRWProcess");
+    const QString text = texts.ResultText(operation, result, sender);
+    form_.LastErrorText = text;
     if (!text.isEmpty())
-        ShowError(text);
+        form_.ShowError(text);
     // The whole-phone read keeps one window over all of its sections.
-    if (!KeepProgress)
+    if (!form_.KeepProgress)
         HideWaitForm();
 }
 
-TPBCallbacks TMainForm::PhonebookCallbacks()
+TPhoneCallbacks TShellProgress::EntryCallbacks(const IEntryTexts &texts)
 {
-    // The contacts service may outlive the window inside a wait.
-    const QPointer<TMainForm> self(this);
-    TPBCallbacks callbacks;
-    callbacks.OnProgress = [self](IPhone *phone, int memory, int operation, qint32 total, qint32 index,
-                                  qint32 added, bool &cancel) {
+    // A service may outlive the window inside a wait.
+    const QPointer<TMainForm> self(&form_);
+    const IEntryTexts *shown = &texts;
+    TPhoneCallbacks callbacks;
+    callbacks.OnStart = [self, shown](IPhone *phone, int memory, int operation, bool &goOn) {
         if (self)
-            self->PhonebookRWProgress(phone, memory, operation, total, index, added, cancel);
+            self->Progress().Start(*shown, phone, memory, operation, goOn);
     };
-    callbacks.OnError = [self](IPhone *phone, int memory, int operation, qint32 index, qint32 &action) {
+    callbacks.OnProgress = [self, shown](IPhone *, int, int operation, qint32 total, qint32 index, qint32 added,
+                                         bool &cancel) {
         if (self)
-            self->PhonebookRWErrorProcess(phone, memory, operation, index, action);
+            self->Progress().Progress(*shown, operation, total, index, added, cancel);
     };
-    callbacks.OnStart = [self](IPhone *phone, int memory, int operation, bool &continueOn) {
+    callbacks.OnError = [self, shown](IPhone *, int, int operation, qint32 index, qint32 &action) {
         if (self)
-            self->PhonebookStartRWProcess(phone, memory, operation, continueOn);
+            self->Progress().EntryError(*shown, operation, index, action);
     };
-    callbacks.OnFinish = [self](IPhone *phone, int memory, int operation, qint32 &result) {
+    callbacks.OnFinish = [self, shown](IPhone *phone, int, int operation, qint32 &result) {
         if (self)
-            self->PhonebookFinishRWProcess(phone, memory, operation, result);
+            self->Progress().Finish(*shown, phone, operation, result);
     };
     return callbacks;
 }
 
-// ---- the other services' progress ----------------------------------------------
-
-void TMainForm::LogReadProgress(qint32 total, qint32 index, qint32, bool skip, bool &stop)
+QString TShellProgress::LastErrorText() const
 {
-    if (skip)
-        return;
-    FullRange(0, total);
-    FullPosition(index);
-    FullText(FillProgressText(Tr(QT_TRANSLATE_NOOP("TMainForm", "Reading log records (%d of %d)")),
-                              {QString::number(index + 1), QString::number(total)}));
-    TakeStop(stop);
+    return form_.LastErrorText;
 }
 
-void TMainForm::AppsReadProgress(qint32 position, const QString &name, bool &stop)
+// ---- what the steps of the whole-phone read do with the windows ----------------
+
+void TShellProgress::ShowProgress(bool showCurrent)
 {
-    FullMax(200);
-    FullPosition(position);
-    FullText(FillProgressText(Tr(QT_TRANSLATE_NOOP("TMainForm", "Reading applications:\n%s")), {name}));
-    TakeStop(stop);
+    ShowWaitFormEx(showCurrent, false);
 }
 
-void TMainForm::CurrentItemProgress(const QString &text, qint32 position, qint32 maximum, qint32, bool &stop)
+void TShellProgress::HideProgress()
 {
-    if (position <= 0) {
-        if (WaitForm2)
-            WaitForm2->SetShowCurrent(false);
-        return;
-    }
+    HideWaitForm();
+}
+
+void TShellProgress::LockProgress(bool locked)
+{
+    if (locked)
+        CreateWaitForm();
     if (WaitForm2)
-        WaitForm2->SetShowCurrent(true);
-    CurrentText(text);
-    // The maximum first: the bar drops a position beyond its old maximum.
-    CurrentMax(maximum);
-    CurrentPosition(position);
-    TakeStop(stop);
+        WaitForm2->SetLocked(locked);
 }
 
-void TMainForm::FolderScanProgress(const QString &folder, qint32 foldersFound, qint32 filesFound, qint32,
-                                   bool &stop)
+void TShellProgress::SetOverall(const QString &text, int position, int maximum)
 {
-    if (WaitForm2) {
-        WaitForm2->lbDirName->setText(folder);
-        AddToCount(WaitForm2->lbDirsCount, foldersFound);
-        AddToCount(WaitForm2->lbFilesCount, filesFound);
-    }
-    ProcessMessages();
-    TakeStop(stop);
+    FullRange(0, maximum);
+    FullPosition(position);
+    if (!text.isNull())
+        FullText(text);
 }
 
-void TMainForm::MessagesInfoProgress(const QString &folderName, qint32 index, qint32 count, int kind, bool &stop)
+void TShellProgress::ShowCurrent(bool shown)
+{
+    if (WaitForm2)
+        WaitForm2->SetShowCurrent(shown);
+}
+
+void TShellProgress::SetCurrent(const QString &text, int position, int maximum)
+{
+    if (!text.isNull())
+        CurrentText(text);
+    // The maximum first: the bar drops a position beyond its old maximum.
+    CurrentRange(0, maximum);
+    CurrentPosition(position);
+    if (WaitForm2)
+        WaitForm2->repaint();
+}
+
+void TShellProgress::BeginFolderScan()
+{
+    CreateWaitForm();
+    if (!WaitForm2)
+        return;
+    WaitForm2->NBPages->setCurrentIndex(1);
+    WaitForm2->ProgressGIF->SetFrame(0);
+    WaitForm2->ProgressGIF->Start();
+    WaitForm2->lbDirsCount->setText(QStringLiteral("0"));
+    WaitForm2->lbFilesCount->setText(QStringLiteral("0"));
+    ShowWaitFormEx(true, false);
+}
+
+void TShellProgress::ShowFolderScan(const QString &folder, int foldersFound, int filesFound)
+{
+    if (!WaitForm2)
+        return;
+    WaitForm2->lbDirName->setText(folder);
+    AddToCount(WaitForm2->lbDirsCount, foldersFound);
+    AddToCount(WaitForm2->lbFilesCount, filesFound);
+}
+
+void TShellProgress::EndFolderScan()
+{
+    if (!WaitForm2)
+        return;
+    WaitForm2->ProgressGIF->Stop();
+    WaitForm2->NBPages->setCurrentIndex(0);
+    HideWaitForm();
+}
+
+void TShellProgress::ShowWait(const QString &text, bool stoppable)
+{
+    waitStopped_ = false;
+    CreateWaitAnimForm();
+    if (!WaitAnimForm)
+        return;
+    WaitAnimForm->StopLabel->setVisible(stoppable);
+    WaitAnimForm->WaitLabel->setText(text);
+    TWaitAnimForm::ShowForm();
+}
+
+void TShellProgress::SetWaitText(const QString &text)
 {
     if (!WaitAnimForm)
         return;
-    index = std::max(index, 0);
-    if (kind == 0)
-        WaitAnimForm->WaitLabel->setText(
-            FillProgressText(Tr(QT_TRANSLATE_NOOP("TMainForm", "Reading \"%s\" messages information... (%d of %d)")),
-                             {folderName, QString::number(index), QString::number(count < 0 ? 1 : count)}));
-    else if (kind == 1)
-        WaitAnimForm->WaitLabel->setText(
-            FillProgressText(Tr(QT_TRANSLATE_NOOP("TMainForm", "Reading \"%s\" files information... (%d)")),
-                             {folderName, QString::number(index)}));
+    WaitAnimForm->WaitLabel->setText(text);
     TWaitAnimForm::ShowForm();
-    ProcessMessages();
-    if (WaitAnimForm)
-        stop = WaitAnimForm->Cancelled;
 }
 
-void TMainForm::MessagesReadProgress(const QString &, qint32 position, qint32 total, int kind, bool &stop)
+void TShellProgress::HideWait()
 {
-    if (!WaitForm2)
+    if (!WaitAnimForm)
         return;
-    if (total < 0)
-        total = 1;
-    position = std::max(position, 0);
-    FullRange(0, total);
-    if (kind == 0)
-        FullText(FillProgressText(Tr(QT_TRANSLATE_NOOP("TMainForm", "Reading messages (%d of %d)")),
-                                  {QString::number(position), QString::number(total)}));
-    else if (kind == 2)
-        FullText(Tr(QT_TRANSLATE_NOOP("TMainForm", "Deleting messages from Deleted Items.")));
-    FullPosition(position);
-    ProcessMessages();
-    TakeStop(stop);
+    waitStopped_ = waitStopped_ || WaitAnimForm->Cancelled;
+    WaitAnimForm->HideForm();
+    // Other users of the window can stop.
+    WaitAnimForm->StopLabel->setVisible(true);
 }
 
-void TMainForm::MessagePartProgress(const QString &name, qint32 part, qint32 parts, int kind, bool &stop)
+void TShellProgress::ServeEvents()
 {
-    if (!WaitForm2)
-        return;
-    if (parts < 0)
-        parts = 1;
-    part = std::max(part, 0);
-    CurrentRange(0, parts);
-    const char *format = nullptr;
-    switch (kind) {
-    case 0: format = QT_TRANSLATE_NOOP("TMainForm", "Reading file \"%s\", part %d of %d"); break;
-    case 1: format = QT_TRANSLATE_NOOP("TMainForm", "Writing message \"%s\", part %d of %d"); break;
-    case 2: format = QT_TRANSLATE_NOOP("TMainForm", "Deleting message \"%s\", part %d of %d"); break;
-    default: break;
-    }
-    if (format)
-        CurrentText(FillProgressText(Tr(format), {name, QString::number(part), QString::number(parts)}));
-    CurrentPosition(part);
+    ProcessMessages();
+}
+
+bool TShellProgress::Stopped()
+{
+    if (WaitAnimForm && WaitAnimForm->isVisible() && WaitAnimForm->Cancelled)
+        waitStopped_ = true;
+    return waitStopped_ || (WaitForm2 && WaitForm2->Cancelled);
+}
+
+void TShellProgress::ClearStop()
+{
+    waitStopped_ = false;
     if (WaitForm2)
-        WaitForm2->repaint();
-    ProcessMessages();
-    TakeStop(stop);
+        WaitForm2->SetCancelled(false);
+    if (WaitAnimForm)
+        WaitAnimForm->SetCancelled(false);
+}
+
+// ---- the main window's side ----------------------------------------------------
+
+TPBCallbacks TMainForm::PhonebookCallbacks()
+{
+    // The contacts' callbacks have the shapes of every entry operation's.
+    const TPhoneCallbacks entry = Progress().EntryCallbacks(PhonebookEntryTexts());
+    TPBCallbacks callbacks;
+    callbacks.OnProgress = entry.OnProgress;
+    callbacks.OnError = entry.OnError;
+    callbacks.OnStart = entry.OnStart;
+    callbacks.OnFinish = entry.OnFinish;
+    return callbacks;
 }
 
 void TMainForm::LoadPhonesProgress(int index, int count, int step, int steps, const QString &, const QString &text)

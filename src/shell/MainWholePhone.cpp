@@ -4,11 +4,11 @@
 
 #include "shell/Main.h"
 
-#include "contacts/n7650pbk.h"
 #include "link/core/DateTimeValue.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/n7650Phone.h"
 #include "link/phone/Phone.h"
+#include "link/phone/ReadAllSteps.h"
 #include "link/transport/BasicReader.h"
 #include "platform/Exception.h"
 #include "shell/controls/Wait2.h"
@@ -35,25 +35,6 @@ struct TReadAllAbort
     QString Message;
 };
 
-// The registered sections by step; the contacts are there from the start.
-std::map<int, TReadAllSection> &ReadAllSections()
-{
-    static std::map<int, TReadAllSection> sections = [] {
-        std::map<int, TReadAllSection> built;
-        TReadAllSection contacts;
-        contacts.Step = 1;
-        contacts.ErrorPrefix = QT_TRANSLATE_NOOP("TMainForm", "Error reading phonebook: ");
-        contacts.Applies = [](IPhone *phone) { return phone->Service<T7650Phonebook>() != nullptr; };
-        contacts.Read = [](TMainForm &form, IPhone *phone) {
-            if (T7650Phonebook *book = phone->Service<T7650Phonebook>())
-                book->ReadFromPhone(0, false, form.PhonebookCallbacks());
-        };
-        built.emplace(contacts.Step, std::move(contacts));
-        return built;
-    }();
-    return sections;
-}
-
 // The message of the failure being handled (inside a catch block).
 QString FailureMessage()
 {
@@ -69,12 +50,66 @@ QString FailureMessage()
 
 } // namespace
 
-void RegisterReadAllSection(TReadAllSection section)
+void TMainForm::ReadSteps(IPhone *phone, bool skipExtras, QString &errors)
 {
-    if (!section.Read)
-        ReadAllSections().erase(section.Step);
-    else
-        ReadAllSections()[section.Step] = std::move(section);
+    // A copy: a step may register another while it runs.
+    const std::map<int, TReadAllStep> steps = ReadAllSteps();
+    const QString interrupted = tr("Process was interrupted by user");
+    TShellProgress &progress = Progress();
+    progress.ClearStop();
+    for (const auto &[number, step] : steps) {
+        if (step.Extra && skipExtras)
+            continue;
+        if (!phone->IsConnected())
+            throw TReadAllAbort{tr("The phone was disconnected.")};
+        if (step.Applies && !step.Applies(phone))
+            continue;
+        const QString prefix = ReadAllErrorPrefix(step);
+        // Only what a step read whole is kept in its cache at once.
+        bool whole = true;
+        switch (step.Errors) {
+        case TReadAllStep::LastError:
+            // A step whose end callback is not reached leaves no text of an
+            // earlier one behind.
+            LastErrorText.clear();
+            step.Read(progress, phone);
+            if (LastErrorText == interrupted || progress.Stopped())
+                throw TReadAllAbort{interrupted};
+            if (!LastErrorText.isEmpty()) {
+                errors += prefix + LastErrorText + QChar(13);
+                whole = false;
+            }
+            break;
+        case TReadAllStep::CollectFailure:
+            try {
+                step.Read(progress, phone);
+            } catch (...) {
+                errors += prefix + FailureMessage() + QChar(13);
+                whole = false;
+            }
+            if (progress.Stopped())
+                throw TReadAllAbort{interrupted};
+            break;
+        case TReadAllStep::IgnoreFailure:
+            try {
+                step.Read(progress, phone);
+            } catch (...) {
+                CallLogger.Log(
+                    QStringLiteral("ReadAllPhoneData - step %1 failed: %2").arg(number).arg(FailureMessage()));
+                whole = false;
+            }
+            // The user's stop ends only this step.
+            if (progress.Stopped()) {
+                whole = false;
+                progress.ClearStop();
+            }
+            break;
+        }
+        TPhoneService *cache = whole && step.Cache ? step.Cache(phone) : nullptr;
+        QString why;
+        if (cache && !SaveReadAllCache(*phone, *cache, &why))
+            errors += prefix + (why.isEmpty() ? tr("The phone's data could not be saved.") : why) + QChar(13);
+    }
 }
 
 bool TMainForm::ReadAllPhoneData(IPhone *phone, bool skipExtras, bool silent)
@@ -174,46 +209,7 @@ bool TMainForm::ReadAllPhoneData(IPhone *phone, bool skipExtras, bool silent)
         const auto releaseOnThrow = qScopeGuard(release);
 
         try {
-            // A copy: a section may register another while it runs.
-            const std::map<int, TReadAllSection> sections = ReadAllSections();
-            const QString interrupted = tr("Process was interrupted by user");
-            for (const auto &[step, section] : sections) {
-                if (section.Extra && skipExtras)
-                    continue;
-                if (!phone->IsConnected())
-                    throw TReadAllAbort{tr("The phone was disconnected.")};
-                if (section.Applies && !section.Applies(phone))
-                    continue;
-                const QString prefix = section.ErrorPrefix ? tr(section.ErrorPrefix) : QString();
-                switch (section.Errors) {
-                case TReadAllSection::LastError:
-                    // A section whose end callback is not reached leaves no
-                    // text of an earlier one behind.
-                    LastErrorText.clear();
-                    section.Read(*this, phone);
-                    if (LastErrorText == interrupted)
-                        throw TReadAllAbort{LastErrorText};
-                    if (!LastErrorText.isEmpty())
-                        errors += prefix + LastErrorText + QChar(13);
-                    break;
-                case TReadAllSection::CollectFailure:
-                    try {
-                        section.Read(*this, phone);
-                    } catch (...) {
-                        errors += prefix + FailureMessage() + QChar(13);
-                    }
-                    break;
-                case TReadAllSection::IgnoreFailure:
-                    try {
-                        section.Read(*this, phone);
-                    } catch (...) {
-                        CallLogger.Log(QStringLiteral("ReadAllPhoneData - step %1 failed: %2")
-                                           .arg(step)
-                                           .arg(FailureMessage()));
-                    }
-                    break;
-                }
-            }
+            ReadSteps(phone, skipExtras, errors);
         } catch (...) {
             failed = true;
             const QString message = FailureMessage();

@@ -1,37 +1,6 @@
 #pragma once
-// The texts the main window's progress callbacks show for the long
-// operations of the contacts, to-do and profiles services: the heading of an
-// operation, the line of its current entry, the question about an entry that
-// failed and the message of the result it ended with. All are translated
-// under the main window's context; the placeholders of a translated text are
-// filled by FillProgressText, which treats a language file as data.
+// The progress texts' placeholder filler, for the shell and the windows:
+// each service's own texts of its entry operations live with the service
+// (link/phone/EntryTexts.h says how they are shown).
 
-#include <QString>
-#include <QStringList>
-
-// The service whose operation a callback reports on.
-enum class TProgressFamily { Phonebook, ToDo, Profiles };
-
-// "%d" and "%s" in `format` take `values` in order and "%%" is a percent
-// sign; a placeholder left without a value stays as it stands, so a language
-// file with too many placeholders never reads past the values.
-QString FillProgressText(const QString &format, const QStringList &values);
-
-// What the operation works on: "Phone memory" for memory 0; any other
-// memory is the SIM card for contacts and nothing named for the others.
-QString ProgressMemoryText(TProgressFamily family, int memory);
-// The heading of an operation (0 read, 1 write, 2 delete) on `memoryText`.
-QString ProgressOperationText(TProgressFamily family, int operation, const QString &memoryText);
-// The line of the entry at `position` of `total` with `count` done so far.
-QString ProgressEntryText(TProgressFamily family, int operation, qint32 position, qint32 total, qint32 count);
-// The question about entry `entry` that could not be read, written or deleted.
-QString ProgressEntryErrorText(TProgressFamily family, int operation, qint32 entry);
-// The message of an operation's result; empty for success and for codes that
-// have none. `withSender`: the to-do and profiles services' "not now" also
-// names its cause when a phone reported it.
-QString ProgressResultText(TProgressFamily family, int operation, qint32 result, bool withSender);
-
-// The result of a write or delete that failed because the link to the phone
-// went: `resultText` and what became of the changes. Every change the phone
-// did not confirm keeps its mark, so the next write sends it.
-QString ProgressLinkLostText(const QString &resultText);
+#include "link/phone/EntryTexts.h"

@@ -1,7 +1,14 @@
 #include "shell/Main.h"
 
+#include "contacts/ContactsProgressTexts.h"
 #include "contacts/n7650pbk.h"
 #include "link/core/TraceLog.h"
+#include "services/applications/ApplicationsReadStep.h"
+#include "services/calendar/CalendarProgressTexts.h"
+#include "services/calendar/n7650agn.h"
+#include "services/log/LogReadStep.h"
+#include "services/messages/MessagesReadStep.h"
+#include "services/profiles/ProfilesProgressTexts.h"
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
 #include "support/shell/ShellFakes.h"
@@ -17,7 +24,18 @@
 
 namespace {
 
-enum TFamily { Phonebook, ToDo, Profiles };
+enum TFamily { Phonebook, ToDo, Profiles, Calendar };
+
+// Each service's own texts.
+const IEntryTexts &TextsOf(TFamily family)
+{
+    switch (family) {
+    case ToDo: return ToDoEntryTexts();
+    case Profiles: return ProfileEntryTexts();
+    case Calendar: return CalendarEntryTexts();
+    default: return PhonebookEntryTexts();
+    }
+}
 
 class MainProgressTest : public ::testing::Test
 {
@@ -37,29 +55,27 @@ protected:
 
     void Start(TFamily family, IPhone *sender, int memory, int operation, bool &goOn)
     {
-        switch (family) {
-        case Phonebook: form.PhonebookCallbacks().OnStart(sender, memory, operation, goOn); break;
-        case ToDo: form.ToDoStartRWProcess(sender, memory, operation, goOn); break;
-        case Profiles: form.ProfilesStartRWProcess(sender, memory, operation, goOn); break;
-        }
+        if (family == Phonebook)
+            form.PhonebookCallbacks().OnStart(sender, memory, operation, goOn);
+        else
+            Entry(family).OnStart(sender, memory, operation, goOn);
     }
     void Finish(TFamily family, IPhone *sender, int operation, qint32 result)
     {
-        switch (family) {
-        case Phonebook: form.PhonebookCallbacks().OnFinish(sender, 0, operation, result); break;
-        case ToDo: form.ToDoFinishRWProcess(sender, 0, operation, result); break;
-        case Profiles: form.ProfilesFinishRWProcess(sender, 0, operation, result); break;
-        }
+        if (family == Phonebook)
+            form.PhonebookCallbacks().OnFinish(sender, 0, operation, result);
+        else
+            Entry(family).OnFinish(sender, 0, operation, result);
     }
     qint32 EntryError(TFamily family, int operation, qint32 entry, qint32 action)
     {
-        switch (family) {
-        case Phonebook: form.PhonebookCallbacks().OnError(&phone, 0, operation, entry, action); break;
-        case ToDo: form.ToDoRWErrorProcess(&phone, 0, operation, entry, action); break;
-        case Profiles: form.ProfilesRWErrorProcess(&phone, 0, operation, entry, action); break;
-        }
+        if (family == Phonebook)
+            form.PhonebookCallbacks().OnError(&phone, 0, operation, entry, action);
+        else
+            Entry(family).OnError(&phone, 0, operation, entry, action);
         return action;
     }
+    TPhoneCallbacks Entry(TFamily family) { return form.Progress().EntryCallbacks(TextsOf(family)); }
 
     TFakeShell shell;
     TMainForm form{shell.Services};
@@ -93,6 +109,8 @@ TEST_F(MainProgressTest, StartShowsTheOperationOnlyForAConnectedPhone)
         {ToDo, &phone, true, 1, pbOpDelete, true, "Deleting from to-do list ()..."},
         {Profiles, &phone, true, 0, pbOpRead, true, "Reading profiles (Phone memory)..."},
         {Profiles, &phone, true, 0, pbOpDelete, true, "Deleting from profiles (Phone memory)..."},
+        {Calendar, &phone, true, 0, pbOpRead, true, "Reading calendar events."},
+        {Calendar, &phone, true, 0, pbOpWrite, true, "Writing calendar events."},
         {Phonebook, &phone, false, 0, pbOpRead, false, nullptr},
         {ToDo, &phone, false, 0, pbOpRead, false, nullptr},
         {Profiles, &phone, false, 0, pbOpRead, false, nullptr},
@@ -139,6 +157,8 @@ TEST_F(MainProgressTest, ProgressShowsTheEntryUnderTheOperationAndHandsBackTheSt
         {Profiles, pbOpRead, 5, -1, 0, false, "Reading profile 0 of 5. Read: 0", 0},
         {Profiles, pbOpWrite, 5, 2, 1, true, "Writing profile 2 of 5. Written: 1", 2},
         {Profiles, pbOpDelete, 5, 2, 1, false, "Processing entry 2 of 5. Added: 1", 2},
+        {ToDo, pbOpRead, 8, 5, 4, true, "Processing entry 5 of 8. Added: 4", 5},
+        {Calendar, pbOpRead, 40, 7, 6, false, "Processing: 7   Added: 6   Total: 40", 7},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line);
@@ -152,9 +172,11 @@ TEST_F(MainProgressTest, ProgressShowsTheEntryUnderTheOperationAndHandsBackTheSt
         if (c.family == Phonebook)
             form.PhonebookCallbacks().OnProgress(&phone, 0, c.operation, c.total, c.position, c.count, stop);
         else
-            form.ProfilesRWProgress(&phone, 0, c.operation, c.total, c.position, c.count, stop);
+            Entry(c.family).OnProgress(&phone, 0, c.operation, c.total, c.position, c.count, stop);
         ASSERT_TRUE(WaitForm2);
-        EXPECT_EQ(WaitForm2->GetFullText(), heading + u'\n' + QString::fromUtf8(c.line));
+        // The calendar's line follows its heading on the same line.
+        EXPECT_EQ(WaitForm2->GetFullText(),
+                  heading + (c.family == Calendar ? u' ' : u'\n') + QString::fromUtf8(c.line));
         EXPECT_EQ(WaitForm2->pbFull->maximum(), c.total);
         EXPECT_EQ(WaitForm2->pbFull->value(), c.shownPosition);
         EXPECT_EQ(stop, c.cancelled);
@@ -181,6 +203,8 @@ TEST_F(MainProgressTest, EntryErrorAsksAbortRetryIgnore)
         {Profiles, pbOpRead, QMessageBox::Retry, pbActionRetry, "Error reading Profile #4"},
         {Profiles, pbOpWrite, QMessageBox::NoButton, pbActionAbort, "Error writing Profile #4"},
         {Profiles, pbOpDelete, QMessageBox::Abort, pbActionAbort, "Error deleting from Profiles (entry 4)"},
+        {Calendar, pbOpRead, QMessageBox::Ignore, pbActionIgnore, "Error reading Calendar entry #4"},
+        {Calendar, pbOpDelete, QMessageBox::NoButton, pbActionAbort, "Error deleting from Calendar (entry 4)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -220,6 +244,11 @@ TEST_F(MainProgressTest, FinishShowsAndKeepsTheResultsMessage)
         {Profiles, true, pbOpRead, pbCheckingConnection, checking},
         {Profiles, false, pbOpRead, pbAccessError, QStringLiteral("Error accessing entry")},
         {Profiles, true, pbOpRead, 0, QString()},
+        {Calendar, true, pbOpRead, pbNoMemory, QStringLiteral("No memory available")},
+        {Calendar, true, pbOpWrite, pbNotNow, QStringLiteral("Can't write calendar now")},
+        {Calendar, true, pbOpRead, pbMemoryParametersError, QStringLiteral("Can't read calendar memory parameters")},
+        {Calendar, true, pbOpRead, pbInterrupted, QStringLiteral("Process was interrupted by user")},
+        {Calendar, true, pbOpRead, clLastEntryUnreadable, QString()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.result);
@@ -266,6 +295,13 @@ TEST_F(MainProgressTest, LoadingPhonesGivesEachPhoneEightSteps)
 TEST_F(MainProgressTest, OtherServicesProgressTexts)
 {
     ASSERT_TRUE(CreateWaitForm());
+    IReadAllProgress &progress = form.Progress();
+    const TLogReadProgress log = LogReadProgress(progress);
+    const T7650AppMan::TAppProgress apps = ApplicationsReadProgress(progress);
+    const TFilePartProgress appItem = ApplicationItemProgress(progress);
+    const TFilePartProgress messagesInfo = MessagesInfoProgress(progress);
+    const TFilePartProgress messagesRead = MessagesReadProgress(progress);
+    const TFilePartProgress messagePart = MessagePartProgress(progress);
     const struct
     {
         std::function<void(bool &)> report;
@@ -273,16 +309,14 @@ TEST_F(MainProgressTest, OtherServicesProgressTexts)
         const char *current;
         int fullMax, fullPosition;
     } cases[] = {
-        {[&](bool &stop) { form.LogReadProgress(30, 4, 0, false, stop); }, "Reading log records (5 of 30)", "", 30, 4},
-        {[&](bool &stop) { form.AppsReadProgress(12, QStringLiteral("Chess"), stop); },
-         "Reading applications:\nChess", "", 200, 12},
-        {[&](bool &stop) { form.MessagesReadProgress(QString(), 3, 9, 0, stop); }, "Reading messages (3 of 9)", "", 9,
-         3},
-        {[&](bool &stop) { form.MessagesReadProgress(QString(), -2, -1, 2, stop); },
-         "Deleting messages from Deleted Items.", "", 1, 0},
-        {[&](bool &stop) { form.MessagePartProgress(QStringLiteral("Hi"), 1, 2, 1, stop); }, "",
+        {[&](bool &stop) { log(30, 4, false, 0, stop); }, "Reading log records (5 of 30)", "", 30, 4},
+        {[&](bool &stop) { apps(12, QStringLiteral("Chess"), stop); }, "Reading applications:\nChess", "", 200, 12},
+        {[&](bool &stop) { messagesRead(QString(), 3, 9, 0, stop); }, "Reading messages (3 of 9)", "", 9, 3},
+        {[&](bool &stop) { messagesRead(QString(), -2, -1, 2, stop); }, "Deleting messages from Deleted Items.", "",
+         1, 0},
+        {[&](bool &stop) { messagePart(QStringLiteral("Hi"), 1, 2, 1, stop); }, "",
          "Writing message \"Hi\", part 1 of 2", 100, 0},
-        {[&](bool &stop) { form.MessagePartProgress(QStringLiteral("a.jpg"), -1, -1, 0, stop); }, "",
+        {[&](bool &stop) { messagePart(QStringLiteral("a.jpg"), -1, -1, 0, stop); }, "",
          "Reading file \"a.jpg\", part 0 of 1", 100, 0},
     };
     for (const auto &c : cases) {
@@ -305,12 +339,12 @@ TEST_F(MainProgressTest, OtherServicesProgressTexts)
     ResetWaitForm();
     WaitForm2->Cancelled = true;
     bool stop = false;
-    form.LogReadProgress(30, 4, 0, true, stop);
-    form.CurrentItemProgress(QStringLiteral("Chess"), 0, 10, 0, stop);
+    log(30, 4, false, 1, stop);
+    appItem(QStringLiteral("Chess"), 0, 10, 0, stop);
     EXPECT_FALSE(stop);
     EXPECT_EQ(WaitForm2->GetFullText(), QString());
     EXPECT_FALSE(WaitForm2->ShowCurrent);
-    form.CurrentItemProgress(QStringLiteral("Chess"), 150, 300, 0, stop);
+    appItem(QStringLiteral("Chess"), 150, 300, 0, stop);
     EXPECT_TRUE(stop);
     EXPECT_TRUE(WaitForm2->ShowCurrent);
     EXPECT_EQ(WaitForm2->pbCurrent->maximum(), 300);
@@ -318,16 +352,16 @@ TEST_F(MainProgressTest, OtherServicesProgressTexts)
 
     WaitForm2->lbDirsCount->setText(QStringLiteral("0"));
     WaitForm2->lbFilesCount->setText(QStringLiteral("0"));
-    form.FolderScanProgress(QStringLiteral("C:\\Images"), 2, 7, 0, stop);
-    form.FolderScanProgress(QStringLiteral("C:\\Sounds"), 1, 3, 0, stop);
+    progress.ShowFolderScan(QStringLiteral("C:\\Images"), 2, 7);
+    progress.ShowFolderScan(QStringLiteral("C:\\Sounds"), 1, 3);
     EXPECT_EQ(WaitForm2->lbDirName->text(), QStringLiteral("C:\\Sounds"));
     EXPECT_EQ(WaitForm2->lbDirsCount->text(), QStringLiteral("3"));
     EXPECT_EQ(WaitForm2->lbFilesCount->text(), QStringLiteral("10"));
 
     ASSERT_TRUE(RecreateWaitAnimForm());
-    form.MessagesInfoProgress(QStringLiteral("Inbox"), -1, -1, 0, stop);
+    messagesInfo(QStringLiteral("Inbox"), -1, -1, 0, stop);
     EXPECT_EQ(WaitAnimForm->WaitLabel->text(), QStringLiteral("Reading \"Inbox\" messages information... (0 of 1)"));
-    form.MessagesInfoProgress(QStringLiteral("Sent"), 4, 9, 1, stop);
+    messagesInfo(QStringLiteral("Sent"), 4, 9, 1, stop);
     EXPECT_EQ(WaitAnimForm->WaitLabel->text(), QStringLiteral("Reading \"Sent\" files information... (4)"));
     FreeWaitAnimForm();
 }
@@ -338,21 +372,24 @@ TEST_F(MainProgressTest, CallbacksOutliveTheProgressWindow)
     qint32 action = pbActionRetry;
     Answer = QMessageBox::Ignore;
     const TPBCallbacks phonebook = form.PhonebookCallbacks();
+    const TPhoneCallbacks profiles = form.Progress().EntryCallbacks(ProfileEntryTexts());
+    const TPhoneCallbacks toDo = form.Progress().EntryCallbacks(ToDoEntryTexts());
+    IReadAllProgress &progress = form.Progress();
     const std::function<void(bool &)> calls[] = {
         [&](bool &stop) { phonebook.OnProgress(&phone, 0, pbOpRead, 10, 3, 2, stop); },
         [&](bool &) { phonebook.OnError(&phone, 0, pbOpRead, 3, action); },
         [&](bool &) { phonebook.OnFinish(&phone, 0, pbOpRead, result); },
-        [&](bool &stop) { form.ProfilesRWProgress(&phone, 0, pbOpRead, 10, 3, 2, stop); },
-        [&](bool &) { form.ToDoRWErrorProcess(&phone, 0, pbOpRead, 3, action); },
-        [&](bool &) { form.ToDoFinishRWProcess(&phone, 0, pbOpRead, result); },
-        [&](bool &) { form.ProfilesFinishRWProcess(&phone, 0, pbOpRead, result); },
-        [&](bool &stop) { form.LogReadProgress(30, 4, 0, false, stop); },
-        [&](bool &stop) { form.AppsReadProgress(12, QStringLiteral("Chess"), stop); },
-        [&](bool &stop) { form.CurrentItemProgress(QStringLiteral("Chess"), 5, 10, 0, stop); },
-        [&](bool &stop) { form.FolderScanProgress(QStringLiteral("C:\\"), 1, 1, 0, stop); },
-        [&](bool &stop) { form.MessagesInfoProgress(QStringLiteral("Inbox"), 1, 2, 0, stop); },
-        [&](bool &stop) { form.MessagesReadProgress(QString(), 1, 2, 0, stop); },
-        [&](bool &stop) { form.MessagePartProgress(QStringLiteral("a"), 1, 2, 0, stop); },
+        [&](bool &stop) { profiles.OnProgress(&phone, 0, pbOpRead, 10, 3, 2, stop); },
+        [&](bool &) { toDo.OnError(&phone, 0, pbOpRead, 3, action); },
+        [&](bool &) { toDo.OnFinish(&phone, 0, pbOpRead, result); },
+        [&](bool &) { profiles.OnFinish(&phone, 0, pbOpRead, result); },
+        [&](bool &stop) { LogReadProgress(progress)(30, 4, false, 0, stop); },
+        [&](bool &stop) { ApplicationsReadProgress(progress)(12, QStringLiteral("Chess"), stop); },
+        [&](bool &stop) { ApplicationItemProgress(progress)(QStringLiteral("Chess"), 5, 10, 0, stop); },
+        [&](bool &) { progress.ShowFolderScan(QStringLiteral("C:\\"), 1, 1); },
+        [&](bool &stop) { MessagesInfoProgress(progress)(QStringLiteral("Inbox"), 1, 2, 0, stop); },
+        [&](bool &stop) { MessagesReadProgress(progress)(QString(), 1, 2, 0, stop); },
+        [&](bool &stop) { MessagePartProgress(progress)(QStringLiteral("a"), 1, 2, 0, stop); },
         [&](bool &) { form.LoadPhonesProgress(2, 5, 3, 8, QString(), QStringLiteral("Reading")); },
     };
     FreeWaitAnimForm();

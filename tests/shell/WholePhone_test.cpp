@@ -2,9 +2,11 @@
 // agent: the read of every section, the offer made to a new phone, the
 // clock, the antivirus check and the backup.
 
+#include "contacts/ContactsReadStep.h"
 #include "contacts/ContactsRegistration.h"
 #include "contacts/n7650pbk.h"
 #include "contacts/PhonebookEntry.h"
+#include "link/phone/ReadAllSteps.h"
 #include "link/transport/AgentRequests.h"
 #include "link/transport/BasicReader.h"
 #include "phonesim/SimFiles.h"
@@ -35,6 +37,8 @@ protected:
     {
         PhoneSimRig::SetUp();
         RegisterContactsService();
+        // Only the contacts' step: the other sections' steps are the tests'.
+        RegisterContactsReadSteps();
         services.AskConfirmation = [this](QWidget *, const QString &text) {
             confirmations << text;
             return confirm;
@@ -47,8 +51,8 @@ protected:
 
     void TearDown() override
     {
-        for (int step : {2, 3})
-            RegisterReadAllSection({.Step = step});
+        for (int step = rasCalendar; step <= rasMessages; ++step)
+            RegisterReadAllStep({.Step = step});
         PhoneSimRig::TearDown();
     }
 
@@ -122,11 +126,11 @@ TEST_F(WholePhoneTest, ReadsAndSavesTheContactsAndTellsOnlyWhenNotSilent)
     // A read asked for while one runs (a second phone's arrival) is refused
     // and leaves the running one as it was.
     int nested = -1;
-    RegisterReadAllSection({.Step = 2, .Read = [&](TMainForm &owner, IPhone *read) {
-                                if (nested == -1)
-                                    nested = owner.ReadAllPhoneData(read, false, true);
-                                EXPECT_TRUE(owner.WholePhoneRunning && owner.KeepProgress && ReadingAllPhoneData);
-                            }});
+    RegisterReadAllStep({.Step = rasCalendar, .Read = [&](IReadAllProgress &, IPhone *read) {
+                             if (nested == -1)
+                                 nested = form->ReadAllPhoneData(read, false, true);
+                             EXPECT_TRUE(form->WholePhoneRunning && form->KeepProgress && ReadingAllPhoneData);
+                         }});
     for (const bool silent : {true, false}) {
         SCOPED_TRACE(silent);
         boxes.clear();
@@ -141,7 +145,7 @@ TEST_F(WholePhoneTest, ReadsAndSavesTheContactsAndTellsOnlyWhenNotSilent)
     }
 }
 
-TEST_F(WholePhoneTest, ALinkLostBetweenSectionsEndsTheReadAndSavesNothing)
+TEST_F(WholePhoneTest, ALinkLostBetweenSectionsEndsTheReadAndKeepsTheFinishedSections)
 {
     ShowMainWindow();
     IPhone *phone = ConnectNewPhone();
@@ -153,17 +157,18 @@ TEST_F(WholePhoneTest, ALinkLostBetweenSectionsEndsTheReadAndSavesNothing)
     bool stepRan = false;
     bool sawDisconnected = false;
     bool nextRan = false;
-    RegisterReadAllSection({.Step = 2, .ErrorPrefix = nullptr, .Read = [&](TMainForm &, IPhone *read) {
-                                stepRan = true;
-                                sawDisconnected = WaitFor([&] { return !read->IsConnected(); }, 10000);
-                            }});
-    RegisterReadAllSection({.Step = 3, .Read = [&](TMainForm &, IPhone *) { nextRan = true; }});
+    RegisterReadAllStep({.Step = rasCalendar, .ErrorPrefix = nullptr, .Read = [&](IReadAllProgress &, IPhone *read) {
+                             stepRan = true;
+                             sawDisconnected = WaitFor([&] { return !read->IsConnected(); }, 10000);
+                         }});
+    RegisterReadAllStep({.Step = rasToDo, .Read = [&](IReadAllProgress &, IPhone *) { nextRan = true; }});
 
     EXPECT_FALSE(form->ReadAllPhoneData(phone, false, true));
     EXPECT_TRUE(!stepRan || sawDisconnected);
     EXPECT_FALSE(nextRan);
     EXPECT_EQ(ContactsIn(phone), kContacts);
-    EXPECT_EQ(ContactsOnDisk(), 0);
+    // The contacts were read whole before the link went: their cache stays.
+    EXPECT_EQ(ContactsOnDisk(), kContacts);
     EXPECT_EQ(errors, QStringList{Failed("The phone was disconnected.")});
     EXPECT_TRUE(boxes.isEmpty());
     ExpectNothingHeld();
@@ -226,7 +231,7 @@ TEST_F(WholePhoneTest, StopDuringTheContactsEndsTheReadAndSaysSo)
     IPhone *phone = ConnectNewPhone(600);
     ASSERT_NE(phone, nullptr);
     bool laterRan = false;
-    RegisterReadAllSection({.Step = 2, .Read = [&](TMainForm &, IPhone *) { laterRan = true; }});
+    RegisterReadAllStep({.Step = rasCalendar, .Read = [&](IReadAllProgress &, IPhone *) { laterRan = true; }});
     // The user presses Esc once the contacts are coming in.
     QTimer escape;
     escape.setInterval(5);

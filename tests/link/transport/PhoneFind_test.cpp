@@ -760,7 +760,7 @@ TEST_F(FinderTest, MobileDeviceIsReportedWithoutALink)
         if (c.present) {
             mobile->facts.ProcessorCount = 1;
             mobile->facts.ProcessorType = 2577;
-            mobile->facts.MemoryLoad = 40;
+            mobile->facts.TotalPhys = 64 * 1024 * 1024;
         }
         mobile->phoneId = u"123456789012345"_s;
         mobile->generalId = u"WM5-ID"_s;

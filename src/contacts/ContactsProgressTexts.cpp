@@ -1,0 +1,66 @@
+#include "contacts/ContactsProgressTexts.h"
+
+#include "contacts/n7650pbk.h"
+#include "link/phone/EntryTexts.h"
+#include "link/phone/Phone.h"
+
+namespace {
+
+class TPhonebookEntryTexts final : public IEntryTexts
+{
+public:
+    QString Heading(int operation, int memory) const override
+    {
+        const QString memoryText =
+            memory == pbPhoneMemory ? PhoneMemoryText() : EntryTr(QT_TRANSLATE_NOOP("TMainForm", "SIM card"));
+        return FillProgressText(
+            EntryTr(ByOperation(operation, QT_TRANSLATE_NOOP("TMainForm", "Reading phonebook (%s)..."),
+                                QT_TRANSLATE_NOOP("TMainForm", "Writing phonebook (%s)..."),
+                                QT_TRANSLATE_NOOP("TMainForm", "Deleting from phonebook (%s)..."))),
+            {memoryText});
+    }
+
+    QString EntryLine(int operation, qint32 position, qint32 total, qint32 count) const override
+    {
+        if (operation == pbOpDelete)
+            return FillProgressText(EntryTr(QT_TRANSLATE_NOOP("TMainForm", "Deleting entry %d of %d")),
+                                    {QString::number(position), QString::number(total)});
+        return FillProgressText(EntryTr(QT_TRANSLATE_NOOP("TMainForm", "Processing entry %d of %d. Added: %d")),
+                                {QString::number(position), QString::number(total), QString::number(count)});
+    }
+
+    QString EntryError(int operation, qint32 entry) const override
+    {
+        return FillProgressText(
+            EntryTr(ByOperation(operation, QT_TRANSLATE_NOOP("TMainForm", "Error reading phonebook entry #%d"),
+                                QT_TRANSLATE_NOOP("TMainForm", "Error writing phonebook entry #%d"),
+                                QT_TRANSLATE_NOOP("TMainForm", "Error deleting from phonebook (entry %d)"))),
+            {QString::number(entry)});
+    }
+
+    QString ResultText(int operation, qint32 result, IPhone *sender) const override
+    {
+        const QString text = PBResultText(result, operation);
+        // A write cut off by a pulled cable names the contact step that
+        // failed; what the user needs to know is that the phone went and
+        // nothing is lost.
+        if (!text.isEmpty() && operation != pbOpRead && result != pbInterrupted && sender && !sender->IsConnected())
+            return ProgressLinkLostText(text);
+        return text;
+    }
+};
+
+} // namespace
+
+const IEntryTexts &PhonebookEntryTexts()
+{
+    static const TPhonebookEntryTexts texts;
+    return texts;
+}
+
+QString ProgressLinkLostText(const QString &resultText)
+{
+    const QString lost = EntryTr(QT_TRANSLATE_NOOP("TMainForm", "The connection to the phone was lost. The changes "
+                                                                "that were not written are kept for the next write."));
+    return resultText.isEmpty() ? lost : resultText + QStringLiteral(".\n") + lost;
+}

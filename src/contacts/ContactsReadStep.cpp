@@ -1,0 +1,32 @@
+#include "contacts/ContactsReadStep.h"
+
+#include "contacts/ContactsProgressTexts.h"
+#include "contacts/n7650pbk.h"
+#include "link/phone/Phone.h"
+#include "link/phone/ReadAllSteps.h"
+
+#include <QtGlobal>
+
+void RegisterContactsReadSteps()
+{
+    TReadAllStep step;
+    step.Step = rasContacts;
+    step.ErrorContext = "TMainForm";
+    step.ErrorPrefix = QT_TRANSLATE_NOOP("TMainForm", "Error reading phonebook: ");
+    step.Applies = [](IPhone *phone) { return phone->Service<T7650Phonebook>() != nullptr; };
+    step.Read = [](IReadAllProgress &progress, IPhone *phone) {
+        T7650Phonebook *book = phone->Service<T7650Phonebook>();
+        if (!book)
+            return;
+        // The contacts' callbacks have the shapes of every entry operation's.
+        const TPhoneCallbacks entry = progress.EntryCallbacks(PhonebookEntryTexts());
+        TPBCallbacks callbacks;
+        callbacks.OnStart = entry.OnStart;
+        callbacks.OnProgress = entry.OnProgress;
+        callbacks.OnError = entry.OnError;
+        callbacks.OnFinish = entry.OnFinish;
+        book->ReadFromPhone(pbPhoneMemory, false, callbacks);
+    };
+    step.Cache = [](IPhone *phone) { return phone->Service(TPhoneServiceRole::Contacts); };
+    RegisterReadAllStep(std::move(step));
+}

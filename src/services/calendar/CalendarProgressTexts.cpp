@@ -1,0 +1,124 @@
+#include "services/calendar/CalendarProgressTexts.h"
+
+#include "link/phone/EntryTexts.h"
+
+namespace {
+
+QString Number(qint32 value)
+{
+    return QString::number(value);
+}
+
+class TCalendarEntryTexts final : public IEntryTexts
+{
+public:
+    // The calendar works on the phone's memory only and does not name it.
+    QString Heading(int operation, int) const override
+    {
+        return EntryTr(ByOperation(operation, QT_TRANSLATE_NOOP("TMainForm", "Reading calendar events."),
+                                   QT_TRANSLATE_NOOP("TMainForm", "Writing calendar events."),
+                                   QT_TRANSLATE_NOOP("TMainForm", "Deleting calendar events.")));
+    }
+
+    QString EntryLine(int, qint32 position, qint32 total, qint32 count) const override
+    {
+        return FillProgressText(EntryTr(QT_TRANSLATE_NOOP("TMainForm", "Processing: %d   Added: %d   Total: %d")),
+                                {Number(position), Number(count), Number(total)});
+    }
+
+    // The line follows the heading on the same line.
+    QString LineSeparator() const override { return QStringLiteral(" "); }
+
+    QString EntryError(int operation, qint32 entry) const override
+    {
+        return FillProgressText(
+            EntryTr(ByOperation(operation, QT_TRANSLATE_NOOP("TMainForm", "Error reading Calendar entry #%d"),
+                                QT_TRANSLATE_NOOP("TMainForm", "Error writing Calendar entry #%d"),
+                                QT_TRANSLATE_NOOP("TMainForm", "Error deleting from Calendar (entry %d)"))),
+            {Number(entry)});
+    }
+
+    QString ResultText(int operation, qint32 result, IPhone *) const override
+    {
+        switch (result) {
+        case entryAccessError: return EntryTr(QT_TRANSLATE_NOOP("TMainForm", "Error accessing entry"));
+        case entryMemoryParametersError:
+            return EntryTr(QT_TRANSLATE_NOOP("TMainForm", "Can't read calendar memory parameters"));
+        case entryCheckingConnection: return CheckingConnectionText();
+        case entryNotNow:
+            return EntryTr(ByOperation(operation, QT_TRANSLATE_NOOP("TMainForm", "Can't read calendar now"),
+                                       QT_TRANSLATE_NOOP("TMainForm", "Can't write calendar now"),
+                                       QT_TRANSLATE_NOOP("TMainForm", "Can't delete calendar now")));
+        case entryNoMemory: return EntryTr(QT_TRANSLATE_NOOP("TMainForm", "No memory available"));
+        case entryInterrupted: return InterruptedByUserText();
+        default: return QString();
+        }
+    }
+};
+
+class TToDoEntryTexts final : public IEntryTexts
+{
+public:
+    QString Heading(int operation, int memory) const override
+    {
+        return FillProgressText(
+            EntryTr(ByOperation(operation, QT_TRANSLATE_NOOP("TMainForm", "Reading to-do list (%s)..."),
+                                QT_TRANSLATE_NOOP("TMainForm", "Writing to-do list (%s)..."),
+                                QT_TRANSLATE_NOOP("TMainForm", "Deleting from to-do list (%s)..."))),
+            {memory == 0 ? PhoneMemoryText() : QString()});
+    }
+
+    QString EntryLine(int, qint32 position, qint32 total, qint32 count) const override
+    {
+        return FillProgressText(EntryTr(QT_TRANSLATE_NOOP("TMainForm", "Processing entry %d of %d. Added: %d")),
+                                {Number(position), Number(total), Number(count)});
+    }
+
+    QString EntryError(int operation, qint32 entry) const override
+    {
+        return FillProgressText(
+            EntryTr(ByOperation(operation, QT_TRANSLATE_NOOP("TMainForm", "Error reading to-do entry #%d"),
+                                QT_TRANSLATE_NOOP("TMainForm", "Error writing to-do entry #%d"),
+                                QT_TRANSLATE_NOOP("TMainForm", "Error deleting from to-do list (entry %d)"))),
+            {Number(entry)});
+    }
+
+    QString ResultText(int operation, qint32 result, IPhone *sender) const override
+    {
+        switch (result) {
+        case entryAccessError: return EntryTr(QT_TRANSLATE_NOOP("TMainForm", "Error accessing entry"));
+        case entryMemoryParametersError:
+            return EntryTr(QT_TRANSLATE_NOOP("TMainForm", "Can't read to-do list memory parameters"));
+        case entryCheckingConnection: return CheckingConnectionText();
+        case entryNotNow: {
+            const QString text =
+                EntryTr(ByOperation(operation, QT_TRANSLATE_NOOP("TMainForm", "Can't read to-do list now"),
+                                    QT_TRANSLATE_NOOP("TMainForm", "Can't write to-do list now"),
+                                    QT_TRANSLATE_NOOP("TMainForm", "Can't delete from to-do list now")));
+            // A phone that reported it names the cause.
+            return sender ? text + QStringLiteral(": ") + CheckingConnectionText() : text;
+        }
+        case entryInterrupted: return InterruptedByUserText();
+        default: return QString();
+        }
+    }
+
+    QString TraceName(const char *callback) const override
+    {
+        return QStringLiteral("ToDo") + QLatin1String(callback);
+    }
+};
+
+} // namespace
+
+const IEntryTexts &CalendarEntryTexts()
+{
+    static const TCalendarEntryTexts texts;
+    return texts;
+}
+
+const IEntryTexts &ToDoEntryTexts()
+{
+    static const TToDoEntryTexts texts;
+    return texts;
+}

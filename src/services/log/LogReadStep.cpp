@@ -1,0 +1,57 @@
+#include "services/log/LogReadStep.h"
+
+#include "link/core/ModelTables.h"
+#include "link/phone/Phone.h"
+#include "link/phone/ReadAllSteps.h"
+#include "services/log/LogPhoneService.h"
+
+#include <QCoreApplication>
+#include <QScopeGuard>
+
+namespace {
+
+TLogPhoneService *LogOf(IPhone *phone)
+{
+    return dynamic_cast<TLogPhoneService *>(phone->Service(TPhoneServiceRole::Log));
+}
+
+} // namespace
+
+TLogReadProgress LogReadProgress(IReadAllProgress &progress)
+{
+    return [&progress](int total, int index, bool, int kind, bool &cancel) {
+        if (kind != 0)
+            return;
+        const QString format =
+            QCoreApplication::translate("TMainForm", QT_TRANSLATE_NOOP("TMainForm", "Reading log records (%d of %d)"));
+        progress.SetOverall(FillProgressText(format, {QString::number(index + 1), QString::number(total)}), index,
+                            total);
+        cancel = progress.Stopped();
+    };
+}
+
+void RegisterLogReadSteps()
+{
+    TReadAllStep step;
+    step.Step = rasLog;
+    step.Extra = true;
+    step.Errors = TReadAllStep::IgnoreFailure;
+    step.Applies = [](IPhone *phone) { return LogOf(phone) && SupportsCallLog(phone->GetModelNumber()); };
+    step.Read = [](IReadAllProgress &progress, IPhone *phone) {
+        TLogPhoneService *service = LogOf(phone);
+        if (!service)
+            return;
+        T7650Log &log = service->Log();
+        progress.ShowProgress(false);
+        // The log's own listener (a window) gets its event back afterwards.
+        const TLogReadProgress previous = log.OnProgress;
+        const auto restore = qScopeGuard([&] {
+            log.OnProgress = previous;
+            progress.HideProgress();
+        });
+        log.OnProgress = LogReadProgress(progress);
+        log.ReadFromPhone(false);
+    };
+    step.Cache = [](IPhone *phone) -> TPhoneService * { return LogOf(phone); };
+    RegisterReadAllStep(std::move(step));
+}

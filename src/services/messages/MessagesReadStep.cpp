@@ -1,0 +1,127 @@
+#include "services/messages/MessagesReadStep.h"
+
+#include "link/core/ModelTables.h"
+#include "link/phone/Phone.h"
+#include "link/phone/ReadAllSteps.h"
+#include "platform/Exception.h"
+#include "services/messages/MessagesPhoneService.h"
+
+#include <QCoreApplication>
+#include <QScopeGuard>
+
+#include <algorithm>
+
+namespace {
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("TMainForm", text);
+}
+
+QString Number(qint32 value)
+{
+    return QString::number(value);
+}
+
+TMessagesPhoneService *MessagesOf(IPhone *phone)
+{
+    return dynamic_cast<TMessagesPhoneService *>(phone->Service(TPhoneServiceRole::Messages));
+}
+
+} // namespace
+
+TFilePartProgress MessagesInfoProgress(IReadAllProgress &progress)
+{
+    return [&progress](const QString &folder, qint32 index, qint32 count, quint8 kind, bool &cancel) {
+        index = std::max(index, 0);
+        if (kind == 0)
+            progress.SetWaitText(FillProgressText(
+                Tr(QT_TRANSLATE_NOOP("TMainForm", "Reading \"%s\" messages information... (%d of %d)")),
+                {folder, Number(index), Number(count < 0 ? 1 : count)}));
+        else if (kind == 1)
+            progress.SetWaitText(
+                FillProgressText(Tr(QT_TRANSLATE_NOOP("TMainForm", "Reading \"%s\" files information... (%d)")),
+                                 {folder, Number(index)}));
+        progress.ServeEvents();
+        cancel = progress.Stopped();
+    };
+}
+
+TFilePartProgress MessagesReadProgress(IReadAllProgress &progress)
+{
+    return [&progress](const QString &, qint32 position, qint32 total, quint8 kind, bool &cancel) {
+        if (total < 0)
+            total = 1;
+        position = std::max(position, 0);
+        QString text;
+        if (kind == 0)
+            text = FillProgressText(Tr(QT_TRANSLATE_NOOP("TMainForm", "Reading messages (%d of %d)")),
+                                    {Number(position), Number(total)});
+        else if (kind == 2)
+            text = Tr(QT_TRANSLATE_NOOP("TMainForm", "Deleting messages from Deleted Items."));
+        progress.SetOverall(text, position, total);
+        progress.ServeEvents();
+        cancel = progress.Stopped();
+    };
+}
+
+TFilePartProgress MessagePartProgress(IReadAllProgress &progress)
+{
+    return [&progress](const QString &name, qint32 part, qint32 parts, quint8 kind, bool &cancel) {
+        if (parts < 0)
+            parts = 1;
+        part = std::max(part, 0);
+        const char *format = nullptr;
+        switch (kind) {
+        case 0: format = QT_TRANSLATE_NOOP("TMainForm", "Reading file \"%s\", part %d of %d"); break;
+        case 1: format = QT_TRANSLATE_NOOP("TMainForm", "Writing message \"%s\", part %d of %d"); break;
+        case 2: format = QT_TRANSLATE_NOOP("TMainForm", "Deleting message \"%s\", part %d of %d"); break;
+        default: break;
+        }
+        progress.SetCurrent(format ? FillProgressText(Tr(format), {name, Number(part), Number(parts)}) : QString(),
+                            part, parts);
+        progress.ServeEvents();
+        cancel = progress.Stopped();
+    };
+}
+
+void RegisterMessagesReadSteps()
+{
+    TReadAllStep step;
+    step.Step = rasMessages;
+    step.ErrorContext = "TMainForm";
+    step.ErrorPrefix = QT_TRANSLATE_NOOP("TMainForm", "Error reading messages: ");
+    step.Errors = TReadAllStep::CollectFailure;
+    step.Applies = [](IPhone *phone) { return MessagesOf(phone) != nullptr; };
+    step.Read = [](IReadAllProgress &progress, IPhone *phone) {
+        TMessagesPhoneService *service = MessagesOf(phone);
+        if (!service)
+            return;
+        T7650Messages &messages = service->Messages();
+        const QString failed = Tr(QT_TRANSLATE_NOOP("TMainForm", "The messages could not be read from the phone."));
+        {
+            // The folders report no counts: the animated window shows them.
+            progress.LockProgress(false);
+            progress.HideProgress();
+            progress.ShowWait(Tr(QT_TRANSLATE_NOOP("TMainForm", "Reading messages information... Wait, please.")),
+                              false);
+            const auto hideWait = qScopeGuard([&] { progress.HideWait(); });
+            if (!messages.ReadAll(MessagesInfoProgress(progress)) && !progress.Stopped())
+                throw Zandrel::Exception(failed);
+        }
+        progress.LockProgress(true);
+        if (progress.Stopped())
+            return;
+        const int count = messages.CountAttachments();
+        const QString heading = Tr(QT_TRANSLATE_NOOP("TMainForm", "Reading messages (%d of %d)"));
+        progress.SetOverall(FillProgressText(heading, {Number(1), Number(count)}), 0, count);
+        progress.ShowProgress(true);
+        const auto hide = qScopeGuard([&] { progress.HideProgress(); });
+        if (!messages.ReadAllFiles(IsUIQModel(phone->GetModelNumber()), MessagePartProgress(progress),
+                                   MessagesReadProgress(progress))
+            && !progress.Stopped())
+            throw Zandrel::Exception(failed);
+    };
+    step.Cache = [](IPhone *phone) -> TPhoneService * { return MessagesOf(phone); };
+    RegisterReadAllStep(std::move(step));
+}

@@ -1,0 +1,374 @@
+// "Read all data" end to end against the simulated agent, with every
+// section's service and step registered as the program registers them: each
+// section's cache holds what the phone holds, a stop or a lost link keeps
+// what was read whole before it, and a phone without a service skips its
+// step.
+
+#include "contacts/ContactsReadStep.h"
+#include "contacts/ContactsRegistration.h"
+#include "contacts/n7650pbk.h"
+#include "link/phone/PhoneServiceFactories.h"
+#include "link/phone/ReadAllSteps.h"
+#include "link/transport/AgentRequests.h"
+#include "phonesim/SimApplications.h"
+#include "services/applications/ApplicationsPhoneService.h"
+#include "services/applications/ApplicationsReadStep.h"
+#include "services/calendar/Calendar.h"
+#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/CalendarPhoneService.h"
+#include "services/calendar/CalendarReadSteps.h"
+#include "services/files/FilesPhoneService.h"
+#include "services/files/FilesReadStep.h"
+#include "services/log/LogPhoneService.h"
+#include "services/log/LogReadStep.h"
+#include "services/messages/MessagesPhoneService.h"
+#include "services/messages/MessagesReadStep.h"
+#include "services/profiles/ProfilesPhoneService.h"
+#include "services/profiles/ProfilesReadStep.h"
+#include "shell/controls/Wait2.h"
+#include "support/shell/PhoneSimRig.h"
+#include "support/TestText.h"
+
+#include <QDirIterator>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+
+// phones/everysection.json: something in every section, of a model that has
+// them all; the fixture adds the test applications.
+constexpr int kSectionContacts = 12;
+const QStringList kSimProfiles{"Home", "Quiet", "Office", "Loud", "Beeper"};
+// The test applications' titles as the program reads them (the blank title
+// reads as the application's file name).
+const QStringList kSimApplications{"Blank", "Chess", "Game", "Notes", "Solo", "Tetris"};
+
+QStringList Sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+class ReadAllSectionsTest : public PhoneSimRig
+{
+protected:
+    void SetUp() override
+    {
+        PhoneSimRig::SetUp();
+        RegisterContactsService();
+        RegisterContactsReadSteps();
+        RegisterCalendarReadSteps();
+        RegisterLogReadSteps();
+        RegisterApplicationsReadSteps();
+        RegisterFilesReadSteps();
+        RegisterProfilesReadSteps();
+        RegisterMessagesReadSteps();
+        services.ShowError = [this](QWidget *, const QString &text) { errors << text; };
+    }
+
+    void TearDown() override
+    {
+        PhoneSimRig::TearDown();
+        // Later tests meet phones with the services they register themselves.
+        for (const TPhoneServiceFactory factory : added)
+            UnregisterPhoneServiceFactory(factory);
+        for (int step = rasCalendar; step <= rasMessages; ++step)
+            RegisterReadAllStep({.Step = step});
+    }
+
+    // Every service the program gives a phone, the messages' only `withMessages`.
+    void RegisterServices(bool withMessages)
+    {
+        const std::vector<TPhoneServiceFactory> before = PhoneServiceFactories();
+        RegisterCalendarServices();
+        RegisterProfilesService();
+        RegisterLogService();
+        RegisterFilesService();
+        RegisterApplicationsService();
+        if (withMessages)
+            RegisterMessagesService();
+        for (const TPhoneServiceFactory factory : PhoneServiceFactories()) {
+            if (std::find(before.begin(), before.end(), factory) == before.end())
+                added.push_back(factory);
+        }
+    }
+
+    // The phone of everysection.json (of another model when `product` is
+    // given), connected; the offer to read it was declined.
+    IPhone *ConnectEverySectionPhone(bool withMessages = true, const char *product = nullptr, quint32 uid = 0)
+    {
+        RegisterServices(withMessages);
+        PhoneDescription description =
+            PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/everysection.json"));
+        if (product) {
+            description.identity.productCode = QString::fromLatin1(product);
+            description.identity.machineUid = uid;
+        }
+        AddTestApplications(description);
+        sim = std::make_unique<PhoneSim>(description);
+        StartSim();
+        if (!WaitFor([&] { return Connected(kIMEI); }))
+            return nullptr;
+        return phones.GetPhone(phones.IndexOfIMEI(kIMEI));
+    }
+
+    static QString Folder() { return PhoneDataFolder::PathOf(kIMEI); }
+
+    // ---- what the caches hold, read back by the services' own readers ----
+    static QStringList ContactsCache()
+    {
+        T7650Phonebook book;
+        book.LoadFromDisk(Folder());
+        return QStringList(book.Count(), QStringLiteral("contact"));
+    }
+    static QStringList CalendarCache(TCalendarSet types)
+    {
+        TSymbianCalendar calendar;
+        calendar.LoadFromDisk(Folder(), types, true);
+        QStringList texts;
+        for (int i = 0; i < calendar.GetCount(); ++i)
+            texts << calendar.GetEntry(i)->GetText();
+        return Sorted(texts);
+    }
+    static QStringList LogCache()
+    {
+        T7650Log log;
+        log.LoadFromFile(QDir(Folder()).filePath(T7650Log::CacheFileName));
+        QStringList numbers;
+        for (int i = 0; i < log.GetCount(); ++i)
+            numbers << log.GetEvent(i)->Number;
+        return Sorted(numbers);
+    }
+    static QStringList ApplicationsCache()
+    {
+        T7650AppMan apps(nullptr);
+        apps.LoadFromDisk(Folder());
+        QStringList titles;
+        for (int i = 0; i < apps.Applications().Count(); ++i)
+            titles << apps.Applications().GetItem(i)->Title;
+        return Sorted(titles);
+    }
+    static QStringList MediaCache()
+    {
+        TFileManager files;
+        files.LoadListing(QDir(Folder()).filePath(QString::fromLatin1(TFilesPhoneService::ListingFileName)), false);
+        QStringList found;
+        for (const char *path : {"C:\\Nokia\\Images\\beach.jpg", "C:\\Nokia\\Images\\snow.jpg",
+                                 "C:\\Nokia\\Sounds\\Digital\\ring.mp3"}) {
+            if (files.FindItem(QString::fromLatin1(path)))
+                found << QString::fromLatin1(path);
+        }
+        return found;
+    }
+    static QStringList ProfilesCache()
+    {
+        TNokiaProfiles profiles;
+        profiles.LoadFromDisk(TProfilesPhoneService::CacheFolder(Folder()), true);
+        QStringList names;
+        for (const auto &profile : profiles.Profiles)
+            names << profile->Name;
+        return names;
+    }
+    static QStringList MessagesCache()
+    {
+        T7650Messages messages;
+        messages.LoadFromDisk(TMessagesPhoneService::CacheFileName(Folder()));
+        QStringList descriptions;
+        for (int i = 0; i < messages.GetCount(); ++i) {
+            if (messages.GetEntry(i)->Message.GetEntryKind() == mekMessage)
+                descriptions << messages.GetEntry(i)->Message.Description;
+        }
+        return Sorted(descriptions);
+    }
+
+    // Files a save left half-made (QSaveFile's and the stores' temporaries).
+    static QStringList Leftovers()
+    {
+        QStringList left;
+        QDirIterator it(Folder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString name = QFileInfo(it.next()).fileName();
+            if (!name.endsWith(QStringLiteral(".dat")) && !name.endsWith(QStringLiteral(".DAT"))
+                && !name.endsWith(QStringLiteral(".ini")))
+                left << name;
+        }
+        return left;
+    }
+
+    static QString Failed(const QString &errors)
+    {
+        return QStringLiteral("The following errors are occured while reading phone data: \r") + errors;
+    }
+
+    std::vector<TPhoneServiceFactory> added;
+};
+
+TEST_F(ReadAllSectionsTest, EverySectionsCacheHoldsWhatThePhoneHolds)
+{
+    ShowMainWindow();
+    IPhone *phone = ConnectEverySectionPhone();
+    ASSERT_NE(phone, nullptr);
+    ASSERT_TRUE(form->ReadAllPhoneData(phone, false, true));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+
+    const struct
+    {
+        const char *section;
+        std::function<QStringList()> cache;
+        QStringList phone;
+    } sections[] = {
+        {"contacts", [] { return ContactsCache(); }, QStringList(kSectionContacts, QStringLiteral("contact"))},
+        {"calendar", [] { return CalendarCache({1, 3, 4}); }, {"Dentist", "Holiday", "Wedding day"}},
+        {"to-do", [] { return CalendarCache({2}); }, {"Buy milk", "Call Ann"}},
+        {"log", [] { return LogCache(); }, {"+358401111111", "+358402222222", "+358403333333"}},
+        {"applications", [] { return ApplicationsCache(); }, kSimApplications},
+        {"media folders", [] { return MediaCache(); },
+         {"C:\\Nokia\\Images\\beach.jpg", "C:\\Nokia\\Images\\snow.jpg", "C:\\Nokia\\Sounds\\Digital\\ring.mp3"}},
+        {"profiles", [] { return ProfilesCache(); }, kSimProfiles},
+        {"messages", [] { return MessagesCache(); }, {"On my way", "See you at 8"}},
+    };
+    for (const auto &s : sections) {
+        SCOPED_TRACE(s.section);
+        EXPECT_EQ(s.cache().join(u'|'), s.phone.join(u'|'));
+    }
+    EXPECT_EQ(Leftovers(), QStringList());
+}
+
+TEST_F(ReadAllSectionsTest, StopDuringTheThirdStepKeepsTheFirstTwoWholeAndNothingHalfWritten)
+{
+    ShowMainWindow();
+    IPhone *phone = ConnectEverySectionPhone();
+    ASSERT_NE(phone, nullptr);
+    // The user presses Esc once the to-do list is being read.
+    QTimer escape;
+    escape.setInterval(0);
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        if (WaitForm2 && WaitForm2->GetFullText().startsWith(QStringLiteral("Reading to-do list"))) {
+            WaitForm2->SetCancelled(true);
+            escape.stop();
+        }
+    });
+    escape.start();
+    const bool read = form->ReadAllPhoneData(phone, false, true);
+    escape.stop();
+    if (WaitForm2)
+        WaitForm2->SetCancelled(false);
+
+    EXPECT_FALSE(read);
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_EQ(errors.last(), Failed("Process was interrupted by user"));
+    EXPECT_EQ(ContactsCache().size(), kSectionContacts);
+    EXPECT_EQ(CalendarCache({1, 3, 4}), (QStringList{"Dentist", "Holiday", "Wedding day"}));
+    EXPECT_EQ(CalendarCache({2}), QStringList());
+    // The steps after the stop did not run.
+    EXPECT_EQ(LogCache(), QStringList());
+    EXPECT_NE(ProfilesCache(), kSimProfiles);
+    EXPECT_EQ(Leftovers(), QStringList());
+}
+
+TEST_F(ReadAllSectionsTest, ALinkLostDuringTheCalendarEndsTheReadAndKeepsTheContacts)
+{
+    ShowMainWindow();
+    IPhone *phone = ConnectEverySectionPhone();
+    ASSERT_NE(phone, nullptr);
+    // The link dies while the second calendar entry is read.
+    sim->HangUpAt(AgentRequest::ReadEntryCommon, 2);
+
+    EXPECT_FALSE(form->ReadAllPhoneData(phone, false, true));
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_EQ(errors.last(), Failed("The phone was disconnected."));
+    EXPECT_EQ(ContactsCache().size(), kSectionContacts);
+    EXPECT_EQ(CalendarCache({1, 3, 4}), QStringList());
+    EXPECT_EQ(LogCache(), QStringList());
+    EXPECT_NE(ProfilesCache(), kSimProfiles);
+    EXPECT_EQ(Leftovers(), QStringList());
+}
+
+// The agent's requests of a group since the last ClearRequests.
+qsizetype RequestsOfGroup(const PhoneSim &sim, quint16 group)
+{
+    const QList<SimFrame> requests = sim.Requests();
+    return std::count_if(requests.begin(), requests.end(), [&](const SimFrame &f) { return f.group == group; });
+}
+
+TEST_F(ReadAllSectionsTest, APhoneWithoutMessagesSkipsThatStep)
+{
+    ShowMainWindow();
+    IPhone *phone = ConnectEverySectionPhone(false);
+    ASSERT_NE(phone, nullptr);
+    sim->ClearRequests();
+
+    EXPECT_TRUE(form->ReadAllPhoneData(phone, false, true));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    EXPECT_EQ(RequestsOfGroup(*sim, AgentRequest::ReadMessageEntryHeader.Group), 0);
+    EXPECT_FALSE(QFileInfo::exists(TMessagesPhoneService::CacheFileName(Folder())));
+    // The steps before it were read as ever.
+    EXPECT_EQ(ProfilesCache(), kSimProfiles);
+}
+
+TEST_F(ReadAllSectionsTest, AModelWithoutProfilesSkipsThatStep)
+{
+    ShowMainWindow();
+    // A later model: its profiles are not the agent's to read.
+    IPhone *phone = ConnectEverySectionPhone(true, "NHL-12", 0x101F3EE3);
+    ASSERT_NE(phone, nullptr);
+    ASSERT_EQ(phone->GetModelNumber(), 6620);
+    sim->ClearRequests();
+
+    EXPECT_TRUE(form->ReadAllPhoneData(phone, false, true));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    EXPECT_EQ(RequestsOfGroup(*sim, AgentRequest::OpenProfiles.Group), 0);
+    EXPECT_NE(ProfilesCache(), kSimProfiles);
+    // The step after it was read as ever.
+    EXPECT_EQ(MessagesCache(), (QStringList{"On my way", "See you at 8"}));
+}
+
+TEST_F(ReadAllSectionsTest, ANewerPhoneKeepsItsToDosWithTheCalendar)
+{
+    ShowMainWindow();
+    // The to-dos of a Symbian 9 phone are the calendar's entries of type 2,
+    // read with the newer commands only.
+    IPhone *phone = ConnectEverySectionPhone(true, "RM-133", 0x200005FB);
+    ASSERT_NE(phone, nullptr);
+    ASSERT_EQ(phone->GetModelNumber(), 73);
+    sim->ClearRequests();
+
+    EXPECT_TRUE(form->ReadAllPhoneData(phone, false, true));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    EXPECT_EQ(RequestsOf(AgentRequest::OpenAgenda), 0);
+    EXPECT_EQ(CalendarCache({1, 3, 4}), (QStringList{"Dentist", "Holiday", "Wedding day"}));
+    EXPECT_EQ(CalendarCache({2}), (QStringList{"Buy milk", "Call Ann"}));
+}
+
+TEST_F(ReadAllSectionsTest, StopDuringTheLogEndsOnlyThatStep)
+{
+    ShowMainWindow();
+    IPhone *phone = ConnectEverySectionPhone();
+    ASSERT_NE(phone, nullptr);
+    // The user presses Esc while the log records come in.
+    QTimer escape;
+    escape.setInterval(0);
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        // Once: the text stays until the next step shows its own.
+        if (WaitForm2 && WaitForm2->GetFullText().startsWith(QStringLiteral("Reading log records"))) {
+            WaitForm2->SetCancelled(true);
+            escape.stop();
+        }
+    });
+    escape.start();
+    const bool read = form->ReadAllPhoneData(phone, false, true);
+    escape.stop();
+
+    EXPECT_TRUE(read);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    EXPECT_EQ(LogCache(), QStringList());
+    // The steps after it ran as ever.
+    EXPECT_EQ(ApplicationsCache(), kSimApplications);
+    EXPECT_EQ(ProfilesCache(), kSimProfiles);
+    EXPECT_EQ(MessagesCache(), (QStringList{"On my way", "See you at 8"}));
+}
+
+} // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// The stand-in device library's own controls, beside the remote-access
+// entry points it plays: tests and anyone trying the program take them by
+// name (dlsym) from the same library the program loads.
+
+#include <cstdint>
+
+extern "C" {
+
+// Plays the device described by the JSON file at `path` (see devices/ and
+// README.md): present, answering, with no connection open. A null or empty
+// path, or a file that cannot be read, leaves no device attached; 1 when the
+// device was loaded, else 0. At load the library plays ZANDREL_DEVICE.
+using DeviceSimLoadProc = std::int32_t (*)(const char *path);
+// Attaches (1) or detaches (0) the device: a detached device has id 0 and
+// no connection starts.
+using DeviceSimSetPresentProc = void (*)(std::int32_t present);
+// Whether an attached device answers a connection's start: one that does
+// not never signals the start's event.
+using DeviceSimSetAnsweringProc = void (*)(std::int32_t answering);
+// Connections started and not yet ended, over all threads.
+using DeviceSimOpenConnectionsProc = std::int32_t (*)();
+
+} // extern "C"

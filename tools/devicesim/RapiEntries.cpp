@@ -1,0 +1,221 @@
+// The entry points the program takes by name: the remote-access library's,
+// the utility library's and the stand-in's own controls, each handing over
+// to the played device.
+
+#include "DeviceSim.h"
+#include "PlayedDevice.h"
+
+#include <cstdlib>
+#include <type_traits>
+
+#define DEVICESIM_EXPORT extern "C" __attribute__((visibility("default")))
+
+// Each entry point has exactly the type the program takes it as.
+#define DEVICESIM_CHECK(name) static_assert(std::is_same_v<decltype(&name), name##Proc>, #name)
+
+namespace {
+
+PlayedDevice &Device()
+{
+    return PlayedDevice::Instance();
+}
+
+} // namespace
+
+// ---- Controls -----------------------------------------------------------------------------
+
+DEVICESIM_EXPORT std::int32_t DeviceSimLoad(const char *path)
+{
+    return Device().Load(QString::fromLocal8Bit(path)) ? 1 : 0;
+}
+
+DEVICESIM_EXPORT void DeviceSimSetPresent(std::int32_t present)
+{
+    Device().SetPresent(present != 0);
+}
+
+DEVICESIM_EXPORT void DeviceSimSetAnswering(std::int32_t answering)
+{
+    Device().SetAnswering(answering != 0);
+}
+
+DEVICESIM_EXPORT std::int32_t DeviceSimOpenConnections()
+{
+    return Device().OpenConnections();
+}
+
+DEVICESIM_CHECK(DeviceSimLoad);
+DEVICESIM_CHECK(DeviceSimSetPresent);
+DEVICESIM_CHECK(DeviceSimSetAnswering);
+DEVICESIM_CHECK(DeviceSimOpenConnections);
+
+// ---- Utility library ----------------------------------------------------------------------
+
+DEVICESIM_EXPORT std::int32_t CeGetDeviceId()
+{
+    return Device().DeviceId();
+}
+
+DEVICESIM_EXPORT std::int32_t CeGetSelectedDeviceId()
+{
+    return Device().DeviceId();
+}
+
+DEVICESIM_CHECK(CeGetDeviceId);
+DEVICESIM_CHECK(CeGetSelectedDeviceId);
+
+// ---- Connection ---------------------------------------------------------------------------
+
+DEVICESIM_EXPORT RapiResult CeRapiInitEx(RapiStartRecord *start)
+{
+    return Device().StartConnection(start);
+}
+
+DEVICESIM_EXPORT RapiResult CeRapiUninit()
+{
+    return Device().EndConnection();
+}
+
+// The stand-in hands out no buffers of its own yet; what it would, it
+// allocates with malloc.
+DEVICESIM_EXPORT void RapiFreeBuffer(void *buffer)
+{
+    std::free(buffer);
+}
+
+DEVICESIM_EXPORT std::uint32_t CeGetLastError()
+{
+    return Device().LastError();
+}
+
+DEVICESIM_CHECK(CeRapiInitEx);
+DEVICESIM_CHECK(CeRapiUninit);
+DEVICESIM_CHECK(RapiFreeBuffer);
+DEVICESIM_CHECK(CeGetLastError);
+
+// ---- System facts -------------------------------------------------------------------------
+
+DEVICESIM_EXPORT RapiBool CeGetSystemInfo(RapiSystemInfo *info)
+{
+    return Device().SystemInfo(info);
+}
+
+DEVICESIM_EXPORT RapiBool CeGetSystemPowerStatusEx(RapiPowerStatus *status, RapiBool)
+{
+    return Device().PowerStatus(status);
+}
+
+DEVICESIM_EXPORT void CeGlobalMemoryStatus(RapiMemoryStatus *status)
+{
+    Device().MemoryStatus(status);
+}
+
+DEVICESIM_EXPORT RapiBool CeGetVersionEx(RapiVersionInfo *info)
+{
+    return Device().VersionInfo(info);
+}
+
+DEVICESIM_CHECK(CeGetSystemInfo);
+DEVICESIM_CHECK(CeGetSystemPowerStatusEx);
+DEVICESIM_CHECK(CeGlobalMemoryStatus);
+DEVICESIM_CHECK(CeGetVersionEx);
+
+// ---- Registry -----------------------------------------------------------------------------
+
+DEVICESIM_EXPORT RapiResult CeRegOpenKeyEx(RapiHandle key, const char16_t *subKey, std::uint32_t, std::uint32_t,
+                                           RapiHandle *result)
+{
+    return Device().OpenKey(key, subKey, false, result, nullptr);
+}
+
+DEVICESIM_EXPORT RapiResult CeRegCreateKeyEx(RapiHandle key, const char16_t *subKey, std::uint32_t, char16_t *,
+                                             std::uint32_t, std::uint32_t, void *, RapiHandle *result,
+                                             std::uint32_t *disposition)
+{
+    return Device().OpenKey(key, subKey, true, result, disposition);
+}
+
+DEVICESIM_EXPORT RapiResult CeRegCloseKey(RapiHandle key)
+{
+    return Device().CloseKey(key);
+}
+
+DEVICESIM_EXPORT RapiResult CeRegEnumValue(RapiHandle key, std::uint32_t index, char16_t *name,
+                                           std::uint32_t *nameLength, std::uint32_t *, std::uint32_t *type,
+                                           std::uint8_t *data, std::uint32_t *dataLength)
+{
+    return Device().EnumValue(key, index, name, nameLength, type, data, dataLength);
+}
+
+// Only the number of values is kept; every other answer is 0.
+DEVICESIM_EXPORT RapiResult CeRegQueryInfoKey(RapiHandle key, char16_t *, std::uint32_t *classLength,
+                                              std::uint32_t *, std::uint32_t *subKeys,
+                                              std::uint32_t *maxSubKeyLength, std::uint32_t *maxClassLength,
+                                              std::uint32_t *values, std::uint32_t *maxValueNameLength,
+                                              std::uint32_t *maxValueLength, std::uint32_t *securityLength,
+                                              std::uint64_t *lastWriteTime)
+{
+    for (std::uint32_t *zero : {classLength, subKeys, maxSubKeyLength, maxClassLength, maxValueNameLength,
+                                maxValueLength, securityLength}) {
+        if (zero)
+            *zero = 0;
+    }
+    if (lastWriteTime)
+        *lastWriteTime = 0;
+    return Device().ValueCount(key, values);
+}
+
+DEVICESIM_EXPORT RapiResult CeRegSetValueEx(RapiHandle key, const char16_t *name, std::uint32_t,
+                                            std::uint32_t type, const std::uint8_t *data, std::uint32_t size)
+{
+    return Device().SetValue(key, name, type, data, size);
+}
+
+DEVICESIM_CHECK(CeRegOpenKeyEx);
+DEVICESIM_CHECK(CeRegCreateKeyEx);
+DEVICESIM_CHECK(CeRegCloseKey);
+DEVICESIM_CHECK(CeRegEnumValue);
+DEVICESIM_CHECK(CeRegQueryInfoKey);
+DEVICESIM_CHECK(CeRegSetValueEx);
+
+// ---- Files --------------------------------------------------------------------------------
+
+DEVICESIM_EXPORT RapiHandle CeCreateFile(const char16_t *name, std::uint32_t access, std::uint32_t, void *,
+                                         std::uint32_t creation, std::uint32_t, RapiHandle)
+{
+    return Device().CreateFile(name, access, creation);
+}
+
+DEVICESIM_EXPORT RapiBool CeReadFile(RapiHandle file, void *buffer, std::uint32_t count, std::uint32_t *read,
+                                     void *)
+{
+    return Device().ReadFile(file, buffer, count, read);
+}
+
+DEVICESIM_EXPORT RapiBool CeWriteFile(RapiHandle file, const void *buffer, std::uint32_t count,
+                                      std::uint32_t *written, void *)
+{
+    return Device().WriteFile(file, buffer, count, written);
+}
+
+DEVICESIM_EXPORT std::uint32_t CeGetFileSize(RapiHandle file, std::uint32_t *sizeHigh)
+{
+    return Device().FileSize(file, sizeHigh);
+}
+
+DEVICESIM_EXPORT RapiBool CeCloseHandle(RapiHandle handle)
+{
+    return Device().CloseHandle(handle);
+}
+
+DEVICESIM_EXPORT RapiBool CeDeleteFile(const char16_t *name)
+{
+    return Device().DeleteFile(name);
+}
+
+DEVICESIM_CHECK(CeCreateFile);
+DEVICESIM_CHECK(CeReadFile);
+DEVICESIM_CHECK(CeWriteFile);
+DEVICESIM_CHECK(CeGetFileSize);
+DEVICESIM_CHECK(CeCloseHandle);
+DEVICESIM_CHECK(CeDeleteFile);
