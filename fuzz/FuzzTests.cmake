@@ -5,7 +5,7 @@
 # alone: a fuzzer takes a whole core, and the timing tests beside it would
 # pay for that.
 set(zandrel_fuzz_targets compress_fuzz cache_file_fuzz frame_fuzz stream_fuzz listing_fuzz ini_fuzz
-    registry_fuzz basic_info_fuzz cabinet_name_fuzz record_fuzz media_fuzz contacts_fuzz services_fuzz agent_fuzz)
+    notes_database_fuzz registry_fuzz basic_info_fuzz cabinet_name_fuzz record_fuzz media_fuzz contacts_fuzz services_fuzz agent_fuzz)
 foreach(target IN LISTS zandrel_fuzz_targets)
   string(REGEX REPLACE "_fuzz$" "" area ${target})
   add_test(NAME fuzz.${area}

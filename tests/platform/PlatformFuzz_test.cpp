@@ -1,7 +1,8 @@
-// The INI and registry files' fuzz entries over their checked-in corpora and
+// The INI, registry and Notes database files' fuzz entries over their checked-in corpora and
 // past crashes.
 
 #include "fuzz/IniFuzzEntry.h"
+#include "fuzz/NotesDatabaseFuzzEntry.h"
 #include "fuzz/RegistryFuzzEntry.h"
 
 #include "platform/ProgramDir.h"
@@ -14,6 +15,7 @@
 TEST(PlatformFuzz, CorporaAndPastCrashesRunClean)
 {
     EXPECT_TRUE(RunFuzzInputs(QStringLiteral("ini"), IniFuzz::RunOne));
+    EXPECT_TRUE(RunFuzzInputs(QStringLiteral("notes_database"), NotesDatabaseFuzz::RunOne));
     // The registry entry replaces the registry file: in a folder of its own.
     const QString programDir = Zandrel::ProgramDir();
     QTemporaryDir home;

@@ -1,0 +1,157 @@
+#pragma once
+// The program's access to Lotus Notes on this machine: the storage collects,
+// from one Notes session, the user's address books and the calendar views of
+// the user's mail database, and keeps each as a section, through which the
+// calendar window reads and writes appointments. Notes is reached through
+// the session interface of platform/NotesSession.h; by default the session
+// is the Notes data folder that stands in for a Notes client
+// (platform/NotesFolder.h), tests hand in sessions of their own.
+//
+// Automation errors that the build does not expect reach the caller as
+// Zandrel::ENotesAutomationError; the calendar window guards its calls.
+
+#include "exchange/LotusTypes.h"
+#include "platform/NotesSession.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <variant>
+#include <vector>
+
+class TCustomLotusSection;
+
+// One slot of the storage's collections: an address book's person documents
+// or a calendar's mail database; empty when nothing was stored.
+using TLotusValue = std::variant<std::monostate, std::shared_ptr<Zandrel::INotesDocumentCollection>,
+                                 std::shared_ptr<Zandrel::INotesDatabase>>;
+
+// One line of the storage's sections: "<kind>=<slot>" and the section.
+struct TLotusSectionEntry
+{
+    QString Line;
+    std::unique_ptr<TCustomLotusSection> Object;
+};
+
+class TLotusStorage : public TLotusObject
+{
+public:
+    // Nothing is started in Notes yet; sessions come from `sessionFactory`.
+    explicit TLotusStorage(Zandrel::TNotesSessionFactory sessionFactory = {});
+    ~TLotusStorage() override;
+    TLotusStorage(const TLotusStorage &) = delete;
+    TLotusStorage &operator=(const TLotusStorage &) = delete;
+
+    // Whether this machine has Notes: the registry names the Notes program's
+    // folder and that folder is a Notes data folder.
+    static bool IsNotesInstalled();
+    // `programFile` receives the Notes program when the registry names its
+    // folder and the program is there (the caller takes its icon); it is
+    // left as it is otherwise, as always with the data folder stand-in.
+    void GetNotesProgramPath(QString &programFile) const;
+
+    // Builds the sections anew from a new session.
+    void InitSections();
+    int GetSectionCount(int kind) const;
+    // The index-th section of the kind in the order of creation; null
+    // outside the range.
+    TCustomLotusSection *GetSection(int kind, int index) const;
+
+    // Tells OnError (whose errors are swallowed) and keeps the text in Errors.
+    void LogError(const QString &text);
+    // Tells OnProcess; an error it raises is logged and swallowed.
+    void DoProcess(const TLotusObject *sender, int stage, int position, int maximum, const QString &text = {});
+
+    TLotusProcessEvent OnProcess;
+    std::vector<TLotusSectionEntry> Sections;
+    TLotusErrorEvent OnError;
+    QList<TLotusValue> Collections;
+    bool NotesInstalled = false;
+    bool Initialized = false;
+    std::shared_ptr<Zandrel::INotesSession> Session;
+    qint32 BuildVersion = 0;
+    QStringList Errors;
+
+private:
+    // Adds a section of the kind with a new collection slot; null for
+    // another kind.
+    TCustomLotusSection *AddSection(int kind);
+    void DropSectionsFrom(size_t count);
+    void AddAddressBooks(const Zandrel::TNotesArray<Zandrel::INotesDatabase> &books, int &position, int &maximum);
+    void WalkServer(const QString &server, const QString &mailBase, bool haveBooks, int &position, int &maximum);
+    void TakeDatabase(Zandrel::INotesDatabase &db, const std::shared_ptr<Zandrel::INotesDatabase> &shared,
+                      const QString &server, const QString &mailBase, bool haveBooks, int &position, int &maximum);
+
+    Zandrel::TNotesSessionFactory sessionFactory_;
+};
+
+class TCustomLotusSection : public TLotusObject
+{
+public:
+    TCustomLotusSection(TLotusStorage &storage, int kind) : Storage(storage), Kind(kind) {}
+
+    // Title for address books and calendars, empty for any other kind.
+    QString GetTitle() const;
+    // A copy of the section's slot in the storage's collections.
+    TLotusValue GetSectionObject() const;
+    // The section's documents; null (with a logged reason) when there are none.
+    virtual std::shared_ptr<Zandrel::INotesDocumentCollection> Collection() = 0;
+
+    TLotusStorage &Storage;
+    QString Title;
+    int Kind;
+    int CollectionIndex = -1;
+};
+
+// The person-document fields of an address book: titles and Notes item names.
+inline constexpr int LotusFieldCount = 29;
+extern const QStringList LotusFieldTitles;
+extern const QStringList LotusFieldItems;
+
+class TLotusAddressBook : public TCustomLotusSection
+{
+public:
+    TLotusAddressBook(TLotusStorage &storage, int kind);
+
+    // The person documents the build stored.
+    std::shared_ptr<Zandrel::INotesDocumentCollection> Collection() override;
+
+    QStringList List;
+    QStringList FieldTitles;
+    QStringList FieldItems;
+};
+
+// The calendar of the mail database: the section's slot holds the database.
+class TLotusCalendar : public TCustomLotusSection
+{
+public:
+    TLotusCalendar(TLotusStorage &storage, int kind);
+    ~TLotusCalendar() override;
+
+    // The database's appointments when it has a calendar view.
+    std::shared_ptr<Zandrel::INotesDocumentCollection> Collection() override;
+
+    // Makes the handler the storage's OnProcess.
+    void SetProcessHandler(const TLotusProcessEvent &handler);
+    int GetEventCount() const { return int(Events.size()); }
+    TLotusEvent *GetEvent(int index) const { return Events.at(index).get(); }
+    // A new pending event with a new identity.
+    TExportLotusEvent *NewExportEvent();
+    void ClearEvents();
+    // Last first.
+    void ClearExportEvents();
+
+    std::vector<std::unique_ptr<TLotusEvent>> Events;
+    std::vector<std::unique_ptr<TExportLotusEvent>> ExportEvents;
+};
+
+// The mail server setting as a server name: each "/"-part keeps what follows
+// its first "=" ("CN=mail01/O=Example" → "mail01/Example").
+QString LotusAbbreviatedServer(const QString &mailServer);
+// The mail file setting's database name without folders and extension
+// ("mail\jdoe.nsf" → "jdoe").
+QString LotusMailBase(const QString &mailFile);
+// 32 upper-case hexadecimal digits from random bytes.
+QByteArray LotusNewUNID();

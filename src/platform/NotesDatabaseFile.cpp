@@ -1,0 +1,232 @@
+// A Notes data folder's database file: JSON to documents and back.
+
+#include "platform/NotesDatabaseFile.h"
+
+#include "platform/AtomicFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <cmath>
+#include <limits>
+
+namespace Zandrel {
+
+namespace {
+
+const QString NotesTextKind = QStringLiteral("text");
+const QString NotesIntegerKind = QStringLiteral("integer");
+const QString NotesNumberKind = QStringLiteral("number");
+const QString NotesDateTimeKind = QStringLiteral("datetime");
+
+// Thrown inside the parser with what is wrong; the caller names the file.
+struct NotesDamage
+{
+    QString what;
+};
+
+[[noreturn]] void NotesDamaged(const QString &what)
+{
+    throw NotesDamage{what};
+}
+
+QString NotesKindOf(const TNotesValue &value)
+{
+    switch (value.index()) {
+    case 1:
+        return NotesIntegerKind;
+    case 2:
+        return NotesNumberKind;
+    case 3:
+        return NotesDateTimeKind;
+    default:
+        return NotesTextKind;
+    }
+}
+
+TNotesValue NotesValueFromJson(const QJsonValue &json, const QString &kind, const QString &item)
+{
+    if (kind == NotesTextKind) {
+        if (!json.isString())
+            NotesDamaged(QStringLiteral("a value of the text item \"%1\" is no text").arg(item));
+        return json.toString();
+    }
+    if (kind == NotesIntegerKind) {
+        const double number = json.toDouble(std::nan(""));
+        if (!json.isDouble() || number != std::trunc(number) || number < std::numeric_limits<qint32>::min()
+            || number > std::numeric_limits<qint32>::max())
+            NotesDamaged(QStringLiteral("a value of the integer item \"%1\" is no 32-bit integer").arg(item));
+        return qint32(number);
+    }
+    if (kind == NotesNumberKind) {
+        if (!json.isDouble())
+            NotesDamaged(QStringLiteral("a value of the number item \"%1\" is no number").arg(item));
+        return json.toDouble();
+    }
+    // Date-times are local times; an empty text is a date-time of no value.
+    if (!json.isString())
+        NotesDamaged(QStringLiteral("a value of the date-time item \"%1\" is no text").arg(item));
+    const QString text = json.toString();
+    if (text.isEmpty())
+        return QDateTime();
+    const QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!at.isValid())
+        NotesDamaged(QStringLiteral("\"%1\" in the item \"%2\" is no date-time").arg(text, item));
+    return at;
+}
+
+QJsonValue NotesValueToJson(const TNotesValue &value)
+{
+    switch (value.index()) {
+    case 1:
+        return std::get<qint32>(value);
+    case 2:
+        return std::get<double>(value);
+    case 3: {
+        const QDateTime &at = std::get<QDateTime>(value);
+        if (!at.isValid())
+            return QString();
+        return at.toString(at.time().msec() ? Qt::ISODateWithMs : Qt::ISODate);
+    }
+    default:
+        return std::get<QString>(value);
+    }
+}
+
+TNotesItemData NotesItemFromJson(const QJsonValue &json)
+{
+    const QJsonObject object = json.toObject();
+    TNotesItemData item;
+    item.Name = object.value(QLatin1String("Name")).toString();
+    if (!json.isObject() || item.Name.isEmpty())
+        NotesDamaged(QStringLiteral("an item has no name"));
+    const QString kind = object.value(QLatin1String("Type")).toString();
+    if (kind != NotesTextKind && kind != NotesIntegerKind && kind != NotesNumberKind && kind != NotesDateTimeKind)
+        NotesDamaged(QStringLiteral("the item \"%1\" is of no known type").arg(item.Name));
+    const QJsonValue values = object.value(QLatin1String("Values"));
+    if (!values.isArray())
+        NotesDamaged(QStringLiteral("the item \"%1\" has no value array").arg(item.Name));
+    for (const QJsonValue &value : values.toArray())
+        item.Values << NotesValueFromJson(value, kind, item.Name);
+    return item;
+}
+
+std::shared_ptr<TNotesDocumentData> NotesDocumentFromJson(const QJsonValue &json)
+{
+    if (!json.isObject())
+        NotesDamaged(QStringLiteral("a document is no object"));
+    const QJsonObject object = json.toObject();
+    auto document = std::make_shared<TNotesDocumentData>();
+    document->UniversalID = object.value(QLatin1String("UniversalID")).toString();
+    document->ParentUNID = object.value(QLatin1String("Parent")).toString();
+    const QJsonValue items = object.value(QLatin1String("Items"));
+    if (!items.isUndefined() && !items.isArray())
+        NotesDamaged(QStringLiteral("the items of document \"%1\" are no array").arg(document->UniversalID));
+    for (const QJsonValue &item : items.toArray())
+        document->Items << NotesItemFromJson(item);
+    return document;
+}
+
+// A stored file name may carry folders ("mail\jdoe.nsf"); Notes reports the
+// name alone.
+QString NotesBareFileName(const QString &name)
+{
+    const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    return name.mid(cut + 1);
+}
+
+} // namespace
+
+TNotesDatabaseData ParseNotesDatabase(const QByteArray &json, const QString &fileLabel)
+{
+    try {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+        if (error.error != QJsonParseError::NoError)
+            NotesDamaged(QStringLiteral("%1 at byte %2").arg(error.errorString()).arg(error.offset));
+        if (!document.isObject())
+            NotesDamaged(QStringLiteral("it holds no database object"));
+        const QJsonObject root = document.object();
+        TNotesDatabaseData database;
+        database.FileName = NotesBareFileName(root.value(QLatin1String("FileName")).toString());
+        database.Title = root.value(QLatin1String("Title")).toString();
+        database.Type = root.value(QLatin1String("Type")).toInt();
+        const QJsonValue views = root.value(QLatin1String("Views"));
+        const QJsonValue documents = root.value(QLatin1String("Documents"));
+        if ((!views.isUndefined() && !views.isArray()) || (!documents.isUndefined() && !documents.isArray()))
+            NotesDamaged(QStringLiteral("its views or documents are no array"));
+        for (const QJsonValue &view : views.toArray()) {
+            const QJsonObject object = view.toObject();
+            database.Views << TNotesViewData{object.value(QLatin1String("Name")).toString(),
+                                             object.value(QLatin1String("IsCalendar")).toBool()};
+        }
+        for (const QJsonValue &document : documents.toArray())
+            database.Documents << NotesDocumentFromJson(document);
+        return database;
+    } catch (const NotesDamage &damage) {
+        throw ENotesAutomationError(
+            QStringLiteral("The Notes database \"%1\" is damaged: %2").arg(fileLabel, damage.what));
+    }
+}
+
+TNotesDatabaseData ReadNotesDatabaseFile(const QString &path)
+{
+    const QString label = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ENotesAutomationError(
+            QStringLiteral("The Notes database \"%1\" cannot be opened: %2").arg(label, file.errorString()));
+    // The size is checked before anything is read, and the read itself is
+    // bounded in case the file grows meanwhile.
+    if (file.size() > NotesDatabaseSizeLimit)
+        throw ENotesAutomationError(QStringLiteral("The Notes database \"%1\" is refused: at %2 MB it is larger "
+                                                   "than the %3 MB a database of this folder may be")
+                                        .arg(label)
+                                        .arg(file.size() / (1024 * 1024))
+                                        .arg(NotesDatabaseSizeLimit / (1024 * 1024)));
+    const QByteArray bytes = file.read(NotesDatabaseSizeLimit + 1);
+    if (bytes.size() > NotesDatabaseSizeLimit)
+        throw ENotesAutomationError(QStringLiteral("The Notes database \"%1\" grew while it was read").arg(label));
+    return ParseNotesDatabase(bytes, label);
+}
+
+QByteArray NotesDatabaseJson(const TNotesDatabaseData &database)
+{
+    QJsonArray views;
+    for (const TNotesViewData &view : database.Views)
+        views.append(QJsonObject{{QStringLiteral("Name"), view.Name}, {QStringLiteral("IsCalendar"), view.IsCalendar}});
+    QJsonArray documents;
+    for (const auto &document : database.Documents) {
+        QJsonArray items;
+        for (const TNotesItemData &item : document->Items) {
+            QJsonArray values;
+            for (const TNotesValue &value : item.Values)
+                values.append(NotesValueToJson(value));
+            const QString kind = item.Values.isEmpty() ? NotesTextKind : NotesKindOf(item.Values.first());
+            items.append(QJsonObject{{QStringLiteral("Name"), item.Name},
+                                     {QStringLiteral("Type"), kind},
+                                     {QStringLiteral("Values"), values}});
+        }
+        QJsonObject object{{QStringLiteral("UniversalID"), document->UniversalID}, {QStringLiteral("Items"), items}};
+        if (!document->ParentUNID.isEmpty())
+            object.insert(QStringLiteral("Parent"), document->ParentUNID);
+        documents.append(object);
+    }
+    const QJsonObject root{{QStringLiteral("FileName"), database.FileName},
+                           {QStringLiteral("Title"), database.Title},
+                           {QStringLiteral("Type"), database.Type},
+                           {QStringLiteral("Views"), views},
+                           {QStringLiteral("Documents"), documents}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+bool WriteNotesDatabase(QIODevice &device, const TNotesDatabaseData &database, QString *reason)
+{
+    return WriteAllTo(device, NotesDatabaseJson(database), reason);
+}
+
+} // namespace Zandrel
