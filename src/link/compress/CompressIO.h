@@ -59,6 +59,10 @@ public:
     bool Fill();
 
 private:
+    // Reads up to `want` bytes of the input into `data`, sums and unkeys
+    // them; 0 at the end.
+    qint64 Fetch(uchar *data, qint64 want);
+
     QIODevice &device_;
     qint64 remaining_;
     std::array<uchar, 4> key_{};

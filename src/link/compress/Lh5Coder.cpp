@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -667,13 +668,22 @@ void TLh5Encoder::SendBlock()
 void TLh5Encoder::Run()
 {
     // The parse wants the text whole (its segments are parsed apart), with
-    // room behind it for the word-wise comparisons.
-    std::vector<uchar> text(static_cast<size_t>(std::min<qint64>(in_.Remaining(), MaxExpandedSize)) + Lh5ParseSlack);
+    // room behind it for the word-wise comparisons. Not cleared first: the
+    // read fills it.
+    qsizetype capacity = static_cast<qsizetype>(std::min<qint64>(in_.Remaining(), MaxExpandedSize)) + Lh5ParseSlack;
+    auto text = std::make_unique_for_overwrite<uchar[]>(static_cast<size_t>(capacity));
     qsizetype size = 0;
     for (;;) {
-        if (text.size() - static_cast<size_t>(size) <= static_cast<size_t>(Lh5ParseSlack))
-            text.resize(text.size() * 2);
-        const qsizetype got = in_.Read(text.data() + size, static_cast<qsizetype>(text.size()) - size - Lh5ParseSlack);
+        if (capacity - size <= Lh5ParseSlack) {
+            if (in_.Remaining() <= 0)
+                break;
+            // More than the first guess: room for the rest.
+            auto larger = std::make_unique_for_overwrite<uchar[]>(static_cast<size_t>(2 * capacity));
+            std::memcpy(larger.get(), text.get(), static_cast<size_t>(size));
+            text = std::move(larger);
+            capacity *= 2;
+        }
+        const qsizetype got = in_.Read(text.get() + size, capacity - size - Lh5ParseSlack);
         if (got == 0)
             break;
         size += got;
@@ -683,9 +693,9 @@ void TLh5Encoder::Run()
     // Positions in the text are ints.
     if (size > std::numeric_limits<int>::max() - Lh5ParseSlack)
         throw ECompressStreamError(QStringLiteral("Source too large for a compressed archive"));
-    std::fill(text.begin() + size, text.end(), uchar(0));
+    std::fill(text.get() + size, text.get() + capacity, uchar(0));
     ParseLh5(
-        text.data(), static_cast<int>(size),
+        text.get(), static_cast<int>(size),
         [this](const quint32 *items, size_t count) {
             for (size_t i = 0; i < count; ++i)
                 Output(static_cast<int>(items[i] >> 16), static_cast<int>(items[i] & 0xFFFF));
