@@ -75,7 +75,13 @@ public:
     void Prime(int pos, const TLh5Eras &eras)
     {
         const int savedBase = base_;
-        const int from = std::max(0, pos - (windowed_ ? 2 * DicSize : DicSize));
+        // One dictionary length entered with one base fills every slot; a
+        // base that changed within it leaves slots to the positions before.
+        int from = std::max(0, pos - DicSize);
+        if (windowed_ && std::any_of(eras.begin(), eras.end(), [from, pos](const std::pair<int, int> &era) {
+                return era.first > from && era.first < pos;
+            }))
+            from = std::max(0, pos - 2 * DicSize);
         size_t era = 0;
         for (int p = from; p < pos; ++p) {
             if (windowed_) {
