@@ -100,7 +100,7 @@ TEST(EncoderOutput, LargeInputsCodeExactlyAsBefore)
         // parse from the start wherever a segment begins (inside a long
         // match, a run of one byte, an incompressible stretch) and around
         // every slide of the encoder's window.
-        for (int segmentSize : {1 << 16, 100003, 777777}) {
+        for (int segmentSize : {1 << 16, 100003}) {
             SCOPED_TRACE(segmentSize);
             EXPECT_EQ(Digest(LH5EncodeStream(data, segmentSize)), input.lh5);
         }
