@@ -13,6 +13,7 @@
 #include "platform/Registry.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -127,6 +129,16 @@ void BM_ExportIntoEqualCards(benchmark::State &state)
 }
 BENCHMARK(BM_ExportIntoEqualCards)->Unit(benchmark::kMillisecond);
 
+// The process's CPU time, every thread's (the folder is read on a worker).
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// "wall_per_cpu": the wall time of the export over the process's CPU time in
+// it; what is more than 1 is the wait for the disk.
 void BM_ExportIntoMatchingCards(benchmark::State &state)
 {
     CardFolder &cards = Cards();
@@ -134,6 +146,8 @@ void BM_ExportIntoMatchingCards(benchmark::State &state)
     T7650Phonebook phonebook;
     phonebook.ImportOptions = &options;
     int round = 0;
+    double wall = 0;
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // A new note each round, so that every card changes.
@@ -146,11 +160,18 @@ void BM_ExportIntoMatchingCards(benchmark::State &state)
             list.append(entry.get());
         }
         state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        const double cpuBefore = ProcessCpuSeconds();
         const qint32 written = ExportToOutlookDefaultFolder(phonebook, list, {}, {});
+        cpu += ProcessCpuSeconds() - cpuBefore;
+        wall += double(clock.nsecsElapsed()) / 1e9;
         if (written != CardCount || !list.isEmpty())
             state.SkipWithError("contacts did not find their cards");
     }
     PerCard(state);
+    state.counters["process_cpu_ms"] = 1000.0 * cpu / double(state.iterations());
+    state.counters["wall_per_cpu"] = cpu > 0 ? wall / cpu : 0.0;
 }
 BENCHMARK(BM_ExportIntoMatchingCards)->Unit(benchmark::kMillisecond);
 

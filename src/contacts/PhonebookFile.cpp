@@ -4,6 +4,7 @@
 #include "contacts/Phonebook.h"
 
 #include "contacts/PhonebookEntry.h"
+#include "link/core/ParallelSlices.h"
 #include "link/store/CacheFile.h"
 #include "link/store/UnreadableFiles.h"
 #include "platform/AtomicFile.h"
@@ -11,16 +12,33 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Records are made and read a few hundred at a time on each processor: each
+// touches its own contact only, and a phone book holds tens of thousands.
+constexpr qsizetype RecordsPerSlice = 256;
+
+} // namespace
+
 QByteArrayList TSymbianPhonebook::Records() const
 {
-    QByteArrayList lines;
-    lines.reserve(Count() + DeletedCount());
+    // The removed contacts the phone still holds come last, marked so: a
+    // restart must not bring them back either.
+    std::vector<const TSymbianPhonebookEntry *> entries;
+    entries.reserve(Items.size() + Deleted.size());
     for (const auto &entry : Items)
-        lines.append(entry->SaveToString());
-    // The removed contacts the phone still holds, marked so: a restart
-    // must not bring them back either.
+        entries.push_back(entry.get());
     for (const auto &entry : Deleted)
-        lines.append(entry->SaveToString());
+        entries.push_back(entry.get());
+    QByteArrayList lines(qsizetype(entries.size()));
+    QByteArray *const records = lines.data(); // detached here, not in the slices
+    RunInSlices(lines.size(), RecordsPerSlice, [&entries, records](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            records[i] = entries[size_t(i)]->SaveToString();
+    });
     return lines;
 }
 
@@ -29,12 +47,24 @@ bool TSymbianPhonebook::LoadFromFile(const QString &path, bool trusted, const st
     QByteArrayList lines;
     if (!LoadStringListFromCacheFile(path, keyText.value_or(Key), &lines))
         return false;
-    for (const QByteArray &line : lines) {
-        // A blank line holds no record; it would only add an empty contact.
-        if (line.isEmpty())
+    // A record is read into a contact of its own, before any container
+    // knows it; the contacts are then taken in order, as they were read.
+    std::vector<std::unique_ptr<TSymbianPhonebookEntry>> read(size_t(lines.size()));
+    RunInSlices(lines.size(), RecordsPerSlice, [&lines, &read](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            // A blank line holds no record; it would only add an empty contact.
+            const QByteArray &line = lines.at(i);
+            if (line.isEmpty())
+                continue;
+            auto entry = std::make_unique<TSymbianPhonebookEntry>();
+            entry->LoadFromString(line);
+            read[size_t(i)] = std::move(entry);
+        }
+    });
+    lines.clear();
+    for (auto &entry : read) {
+        if (!entry)
             continue;
-        auto entry = std::make_unique<TSymbianPhonebookEntry>();
-        entry->LoadFromString(line);
         if (entry->Removed) {
             // Only the phone's own cache keeps what the user removed; from
             // any other file it is nothing to add.

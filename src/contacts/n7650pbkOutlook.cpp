@@ -12,6 +12,7 @@
 #include "link/core/TraceLog.h"
 #include "link/media/Bitmap.h"
 #include "platform/DesktopContacts.h"
+#include "platform/FileBatch.h"
 
 #include <QCoreApplication>
 
@@ -625,9 +626,41 @@ qint32 ExportToOutlook(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *
     return ExportToOutlook(phonebook, store.get(), store->Version(), entries, mode, matching, creating);
 }
 
+namespace {
+
+qint32 ExportItems(T7650Phonebook &phonebook, IDesktopContactStore *store, int version,
+                   QList<TSymbianPhonebookEntry *> &entries, quint8 mode, const TPBExchangeProgress &matching,
+                   const TPBExchangeProgress &creating);
+
+} // namespace
+
 qint32 ExportToOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store, int version,
                        QList<TSymbianPhonebookEntry *> &entries, quint8 mode, const TPBExchangeProgress &matching,
                        const TPBExchangeProgress &creating)
+{
+    // The items' files reach the disk together at the end, on every way
+    // out: the contacts that left the list went to items that are written.
+    Zandrel::TFileBatch batch;
+    qint32 updated = 0;
+    try {
+        updated = ExportItems(phonebook, store, version, entries, mode, matching, creating);
+    } catch (...) {
+        QString why;
+        if (!batch.Commit(&why))
+            CallLogger.Log(QStringLiteral("Contacts export: the written items failed too: %1").arg(why));
+        throw;
+    }
+    QString why;
+    if (!batch.Commit(&why))
+        throw EDesktopContactsError(QStringLiteral("The contact items could not be written: %1").arg(why));
+    return updated;
+}
+
+namespace {
+
+qint32 ExportItems(T7650Phonebook &phonebook, IDesktopContactStore *store, int version,
+                   QList<TSymbianPhonebookEntry *> &entries, quint8 mode, const TPBExchangeProgress &matching,
+                   const TPBExchangeProgress &creating)
 {
     if (!store)
         return exNoStore;
@@ -688,6 +721,8 @@ qint32 ExportToOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store, i
     }
     return updated;
 }
+
+} // namespace
 
 qint32 ImportFromLotusNotes(T7650Phonebook &, const TPBExchangeProgress &, const TPBExchangeProgress &)
 {

@@ -4,6 +4,7 @@
 
 #include "platform/DesktopContactMapping.h"
 #include "platform/DesktopFileReads.h"
+#include "platform/FileBatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -207,9 +208,20 @@ bool TDesktopAddressBook::CloseFolder()
             pending.push_back({nullptr, TCardFile{QDir(folder_).filePath(fileName), {card}}, {{record.get(), card}}});
         }
     }
-    for (TPending &entry : pending) {
-        if (!WriteCardFile(entry.file, nullptr, nullptr, &error_))
-            return false;
+    // The files reach the disk together, then each is put in place; a
+    // commit that fails leaves every record unsaved (a file already put in
+    // place is only written again).
+    TFileBatch batch;
+    size_t written = 0;
+    while (written < pending.size() && WriteCardFile(pending[written].file, nullptr, nullptr, &error_))
+        ++written;
+    QString why;
+    if (!batch.Commit(&why)) {
+        error_ = QStringLiteral("Cannot write the address book's files: %1").arg(why);
+        return false;
+    }
+    for (size_t i = 0; i < written; ++i) {
+        TPending &entry = pending[i];
         std::shared_ptr<TCardFile> file = entry.original;
         if (file)
             file->cards = entry.file.cards;
@@ -218,7 +230,7 @@ bool TDesktopAddressBook::CloseFolder()
         for (auto &[record, card] : entry.records)
             record->Saved(file, card);
     }
-    return true;
+    return written == pending.size();
 }
 
 } // namespace Zandrel

@@ -5,6 +5,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/DesktopContactMapping.h"
 #include "platform/DesktopFileReads.h"
+#include "platform/FileBatch.h"
 #include "platform/Registry.h"
 
 #include <QDir>
@@ -85,9 +86,8 @@ bool WriteCardFile(const TCardFile &file, const TVCard *card, const TVCard *repl
     for (const auto &each : file.cards)
         bytes += WithLineEnd(each.get() == card && replaced ? replaced->raw : each->raw);
     QDir().mkpath(QFileInfo(file.path).absolutePath());
-    const auto write = [&bytes](QIODevice &device, QString *why) { return WriteAllTo(device, bytes, why); };
     QString why;
-    if (SaveFileAtomically(file.path, write, &why) == SaveResult::Saved)
+    if (SaveBytesAtomically(file.path, bytes, &why))
         return true;
     if (error)
         *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(file.path), why);
@@ -200,6 +200,12 @@ bool TDesktopContactItem::Move(IDesktopContactFolder &folder)
         return Fail(QStringLiteral("The folder is not one of the contacts folders"));
     if (!file_)
         return Fail(QStringLiteral("The contact has not been saved"));
+    // A file still waiting in a batch is not in its place yet to be moved.
+    if (TFileBatch *batch = TFileBatch::Current(); batch && batch->Holds(file_->path)) {
+        QString why;
+        if (!batch->Commit(&why))
+            return Fail(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(file_->path), why));
+    }
     const QFileInfo source(file_->path);
     if (QDir(source.absolutePath()) == QDir(target->Path()))
         return true;

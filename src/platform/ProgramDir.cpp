@@ -7,31 +7,39 @@
 namespace Zandrel {
 
 namespace {
-QMutex overrideLock;
-QString overrideFolder;
-} // namespace
 
-QString ProgramDir()
+QMutex folderLock;
+QString overrideFolder;
+// The folder last worked out, made on disk; empty until the first call and
+// after the override changes. The finder asks for paths below it several
+// times a second, and the environment rule (an environment look-up, the
+// standard paths, an absolute clean path, a mkpath) is too dear for that.
+QString madeFolder;
+
+QString FolderByRule()
 {
-    QString folder;
-    {
-        QMutexLocker locker(&overrideLock);
-        folder = overrideFolder;
-    }
+    QString folder = overrideFolder;
     if (folder.isEmpty())
         folder = qEnvironmentVariable("ZANDREL_HOME");
     if (folder.isEmpty()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
                  + QStringLiteral("/Zandrel II");
     }
-    folder = QDir::cleanPath(QDir(folder).absolutePath());
-    // Made once for each folder the program is pointed at: the finder asks
-    // for paths below it many times a second.
-    static QMutex madeLock;
-    static QString made;
-    QMutexLocker locker(&madeLock);
-    if (folder != made && QDir().mkpath(folder))
-        made = folder;
+    return QDir::cleanPath(QDir(folder).absolutePath());
+}
+
+} // namespace
+
+QString ProgramDir()
+{
+    QMutexLocker locker(&folderLock);
+    if (!madeFolder.isEmpty())
+        return madeFolder;
+    const QString folder = FolderByRule();
+    // Kept only once it exists: a folder that cannot be made yet is tried
+    // again on the next call.
+    if (QDir().mkpath(folder))
+        madeFolder = folder;
     return folder;
 }
 
@@ -42,8 +50,9 @@ QString ProgramPath(const QString &relative)
 
 void SetProgramDirOverride(const QString &folder)
 {
-    QMutexLocker locker(&overrideLock);
+    QMutexLocker locker(&folderLock);
     overrideFolder = folder;
+    madeFolder.clear();
 }
 
 } // namespace Zandrel

@@ -7,8 +7,8 @@
 
 namespace Zandrel {
 
-// The folder, without a trailing slash. Created on first use (once for each
-// folder the program is pointed at).
+// The folder, without a trailing slash. Worked out and created on first use
+// and kept: a later change of $ZANDREL_HOME is not seen, a new override is.
 QString ProgramDir();
 
 // A path below ProgramDir(); `relative` uses "/" separators.

@@ -72,21 +72,17 @@ TCompressByteSource::TCompressByteSource(QIODevice &device, qint64 count, quint3
     Next = End = buffer_.data();
 }
 
-bool TCompressByteSource::Fill()
+qint64 TCompressByteSource::Fetch(uchar *data, qint64 want)
 {
-    if (remaining_ <= 0)
-        return false;
-    const qint64 want = std::min<qint64>(remaining_, static_cast<qint64>(buffer_.size()));
-    const qint64 got = device_.read(reinterpret_cast<char *>(buffer_.data()), want);
+    const qint64 got = device_.read(reinterpret_cast<char *>(data), std::min(remaining_, want));
     if (got < 0)
         throw ECompressStreamError(QStringLiteral("Stream read error: %1").arg(device_.errorString()));
     if (got == 0) {
         // The device holds fewer bytes than it claimed: that is the end.
         remaining_ = 0;
-        return false;
+        return 0;
     }
     remaining_ -= got;
-    uchar *data = buffer_.data();
     sum_ = AddByteSum(sum_, data, got);
     if (unkey_) {
         quint32 index = keyIndex_;
@@ -96,6 +92,17 @@ bool TCompressByteSource::Fill()
         }
         keyIndex_ = index;
     }
+    return got;
+}
+
+bool TCompressByteSource::Fill()
+{
+    if (remaining_ <= 0)
+        return false;
+    uchar *data = buffer_.data();
+    const qint64 got = Fetch(data, static_cast<qint64>(buffer_.size()));
+    if (got == 0)
+        return false;
     Next = data;
     End = data + got;
     return true;
@@ -105,8 +112,21 @@ qsizetype TCompressByteSource::Read(uchar *dest, qsizetype max)
 {
     qsizetype done = 0;
     while (done < max) {
-        if (Next == End && !Fill())
-            break;
+        if (Next == End) {
+            // A large read goes to the caller's memory straight away: a
+            // whole cache text passes through here.
+            if (max - done >= static_cast<qsizetype>(buffer_.size())) {
+                if (remaining_ <= 0)
+                    break;
+                const qint64 got = Fetch(dest + done, max - done);
+                if (got == 0)
+                    break;
+                done += static_cast<qsizetype>(got);
+                continue;
+            }
+            if (!Fill())
+                break;
+        }
         const qsizetype take = std::min<qsizetype>(max - done, End - Next);
         std::memcpy(dest + done, Next, static_cast<size_t>(take));
         Next += take;

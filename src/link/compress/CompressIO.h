@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 // A decoder consumed every bit of the coded data and still needs more: the
@@ -43,6 +44,10 @@ public:
         return *Next++;
     }
 
+    // The most bytes still to come: those buffered and those the device
+    // has not given yet.
+    qint64 Remaining() const { return remaining_ + (End - Next); }
+
     // The sum of all bytes fetched so far (as they arrive, before unkeying).
     quint32 Sum() const { return sum_; }
 
@@ -54,6 +59,10 @@ public:
     bool Fill();
 
 private:
+    // Reads up to `want` bytes of the input into `data`, sums and unkeys
+    // them; 0 at the end.
+    qint64 Fetch(uchar *data, qint64 want);
+
     QIODevice &device_;
     qint64 remaining_;
     std::array<uchar, 4> key_{};
@@ -276,7 +285,7 @@ private:
 
 // Runs a coder over bytes in memory: the bare-stream entries of the coders
 // (used by tests and tools that look at one coder's output on its own).
-using TStreamEncoder = void (*)(TCompressByteSource &, TCompressByteSink &);
+using TStreamEncoder = std::function<void(TCompressByteSource &, TCompressByteSink &)>;
 using TStreamDecoder = void (*)(TCompressByteSource &, TCompressByteSink &, quint32);
 QByteArray EncodeInMemory(const QByteArray &data, TStreamEncoder encoder);
 QByteArray DecodeInMemory(const QByteArray &stream, quint32 size, TStreamDecoder decoder);

@@ -1,16 +1,17 @@
-// The "-lh5-" encoder (hash chains with one-step lazy matching, blocks cut as
-// LHA cuts them) and its table-driven decoder.
+// The "-lh5-" encoder (the parse of Lh5Parser, blocks cut as LHA cuts them)
+// and its table-driven decoder.
 
 #include "link/compress/Lh5Coder.h"
 
 #include "link/compress/CompressIO.h"
-#include "link/compress/MatchWindow.h"
+#include "link/compress/Lh5Parser.h"
 
 #include <QBuffer>
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -468,30 +469,26 @@ void TLh5Decoder::Run(quint32 size)
 // ---------------------------------------------------------------------------
 // Encoder
 
-class TLh5Encoder : private TMatchWindow
+class TLh5Encoder
 {
 public:
-    TLh5Encoder(TCompressByteSource &in, TCompressByteSink &out)
-        : TMatchWindow(in, DicSize, HashBits, MaxMatch + 4), writer_(out), itemSymbol_(MaxBlockItems),
-          itemPosition_(MaxBlockItems), itemPositionCode_(MaxBlockItems)
+    TLh5Encoder(TCompressByteSource &in, TCompressByteSink &out, int segmentSize)
+        : in_(in), segmentSize_(segmentSize), writer_(out), itemSymbol_(MaxBlockItems), itemPosition_(MaxBlockItems),
+          itemPositionCode_(MaxBlockItems)
     {
     }
 
     void Run();
 
 private:
-    static constexpr int HashBits = 15;
-    static constexpr int MaxChain = 96;
-    static constexpr int GoodLength = 32;
-    static constexpr int NiceLength = 160;
-
-    int LongestMatch(int pos, int chainHead, int better, int &distance) const;
     void Output(int symbol, int position);
     void SendBlock();
     void CountTFreq(quint32 *tFreq) const;
     void WritePtLen(int n, int nbit, int special);
     void WriteCLen();
 
+    TCompressByteSource &in_;
+    const int segmentSize_;
     TBitWriter writer_;
 
     std::vector<quint16> itemSymbol_;
@@ -507,67 +504,6 @@ private:
     quint8 ptLen_[NT] = {};
     quint16 ptCode_[NT] = {};
 };
-
-// The longest match longer than `better` that starts within the dictionary
-// before `pos`; 0 when there is none.
-int TLh5Encoder::LongestMatch(int pos, int candidate, int better, int &distance) const
-{
-    const int maxLength = std::min(MaxMatch, end_ - pos);
-    int best = std::max(better, Lh5Threshold - 1);
-    if (best >= maxLength)
-        return 0;
-    const int limit = pos - DicSize;
-    int chain = better >= GoodLength ? MaxChain / 4 : MaxChain;
-    const uchar *current = text_.data() + pos;
-    // Only a candidate whose first best + 1 bytes agree can be longer. Four
-    // bytes compared at once, the last four of those (or the first three
-    // while best is 2), turn most candidates away before the comparison
-    // proper: in the hex text of the caches one byte agreed too often.
-    auto word = [](const uchar *p) {
-        quint32 value;
-        std::memcpy(&value, p, 4);
-        return value;
-    };
-    int tailAt = std::max(best - 3, 0);
-    quint32 tailMask = best >= 3 ? 0xFFFFFFFFu : (Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 0x00FFFFFFu : 0xFFFFFF00u);
-    quint32 tail = word(current + tailAt) & tailMask;
-    int found = 0;
-    while (candidate >= 0 && candidate >= limit && chain-- > 0) {
-        const uchar *match = text_.data() + candidate;
-        if ((word(match + tailAt) & tailMask) == tail) {
-            int length = 0;
-            while (length + 8 <= maxLength) {
-                quint64 a;
-                quint64 b;
-                std::memcpy(&a, match + length, 8);
-                std::memcpy(&b, current + length, 8);
-                if (a != b) {
-                    length += __builtin_ctzll(a ^ b) >> 3;
-                    goto compared;
-                }
-                length += 8;
-            }
-            while (length < maxLength && match[length] == current[length])
-                ++length;
-        compared:
-            if (length > best) {
-                best = length;
-                found = length;
-                distance = pos - candidate;
-                if (length >= maxLength || length >= NiceLength)
-                    break;
-                tailAt = best - 3;
-                tailMask = 0xFFFFFFFFu;
-                tail = word(current + tailAt);
-            }
-        }
-        const int next = PreviousInChain(candidate);
-        if (next >= candidate)
-            break;
-        candidate = next;
-    }
-    return found;
-}
 
 void TLh5Encoder::Output(int symbol, int position)
 {
@@ -731,49 +667,49 @@ void TLh5Encoder::SendBlock()
 
 void TLh5Encoder::Run()
 {
-    Fill();
-    if (end_ == 0)
-        return;
-    int prevLength = 0;
-    int prevDistance = 0;
-    bool pending = false; // the byte before pos_ waits for the lazy decision
+    // The parse wants the text whole (its segments are parsed apart), with
+    // room behind it for the word-wise comparisons. Not cleared first: the
+    // read fills it.
+    qsizetype capacity = static_cast<qsizetype>(std::min<qint64>(in_.Remaining(), MaxExpandedSize)) + Lh5ParseSlack;
+    auto text = std::make_unique_for_overwrite<uchar[]>(static_cast<size_t>(capacity));
+    qsizetype size = 0;
     for (;;) {
-        Fill();
-        if (pos_ >= end_)
-            break;
-        const int chainHead = Insert(pos_);
-        int length = 0;
-        int distance = 0;
-        if (chainHead >= 0)
-            length = LongestMatch(pos_, chainHead, prevLength, distance);
-        if (pending && prevLength >= Lh5Threshold && length <= prevLength) {
-            Output(prevLength + 253, prevDistance - 1);
-            const int stop = pos_ - 1 + prevLength;
-            for (int p = pos_ + 1; p < stop; ++p)
-                Insert(p);
-            pos_ = stop;
-            pending = false;
-            prevLength = 0;
-        } else {
-            if (pending)
-                Output(text_[static_cast<size_t>(pos_ - 1)], 0);
-            pending = true;
-            prevLength = length;
-            prevDistance = distance;
-            ++pos_;
+        if (capacity - size <= Lh5ParseSlack) {
+            if (in_.Remaining() <= 0)
+                break;
+            // More than the first guess: room for the rest.
+            auto larger = std::make_unique_for_overwrite<uchar[]>(static_cast<size_t>(2 * capacity));
+            std::memcpy(larger.get(), text.get(), static_cast<size_t>(size));
+            text = std::move(larger);
+            capacity *= 2;
         }
+        const qsizetype got = in_.Read(text.get() + size, capacity - size - Lh5ParseSlack);
+        if (got == 0)
+            break;
+        size += got;
     }
-    if (pending)
-        Output(text_[static_cast<size_t>(pos_ - 1)], 0);
+    if (size == 0)
+        return;
+    // Positions in the text are ints.
+    if (size > std::numeric_limits<int>::max() - Lh5ParseSlack)
+        throw ECompressStreamError(QStringLiteral("Source too large for a compressed archive"));
+    std::fill(text.get() + size, text.get() + capacity, uchar(0));
+    ParseLh5(
+        text.get(), static_cast<int>(size),
+        [this](const quint32 *items, size_t count) {
+            for (size_t i = 0; i < count; ++i)
+                Output(static_cast<int>(items[i] >> 16), static_cast<int>(items[i] & 0xFFFF));
+        },
+        segmentSize_);
     SendBlock();
     writer_.FlushBits();
 }
 
 } // namespace
 
-void LH5Compress(TCompressByteSource &in, TCompressByteSink &out)
+void LH5Compress(TCompressByteSource &in, TCompressByteSink &out, int segmentSize)
 {
-    TLh5Encoder encoder(in, out);
+    TLh5Encoder encoder(in, out, segmentSize);
     encoder.Run();
 }
 
@@ -790,9 +726,11 @@ qint64 LH5MaxExpansion(qint64 codedBytes)
     return (codedBytes * 8 / 16) * 65535 * MaxMatch;
 }
 
-QByteArray LH5EncodeStream(const QByteArray &data)
+QByteArray LH5EncodeStream(const QByteArray &data, int segmentSize)
 {
-    return EncodeInMemory(data, LH5Compress);
+    return EncodeInMemory(data, [segmentSize](TCompressByteSource &in, TCompressByteSink &out) {
+        LH5Compress(in, out, segmentSize);
+    });
 }
 
 QByteArray LH5DecodeStream(const QByteArray &stream, quint32 size)

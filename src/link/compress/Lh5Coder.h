@@ -12,8 +12,10 @@ class TCompressByteSource;
 class TCompressByteSink;
 
 // Codes the whole source; raises EUnableToCompress through the sink when the
-// result would not fit its limit.
-void LH5Compress(TCompressByteSource &in, TCompressByteSink &out);
+// result would not fit its limit. A large source is parsed on several
+// threads in segments of about `segmentSize` bytes (0: a size chosen by the
+// source's size and the machine); the stream is the same whatever they are.
+void LH5Compress(TCompressByteSource &in, TCompressByteSink &out, int segmentSize = 0);
 
 // Writes exactly `size` bytes. Raises ELZHBadDecodeTable for code tables that
 // do not form a complete prefix code, and ECompressDataEnded when the coded
@@ -26,5 +28,5 @@ qint64 LH5MaxExpansion(qint64 codedBytes);
 
 // A bare "-lh5-" stream of `data`, and its expansion to `size` bytes, with no
 // header, key or limit: what an LHA archive member holds.
-QByteArray LH5EncodeStream(const QByteArray &data);
+QByteArray LH5EncodeStream(const QByteArray &data, int segmentSize = 0);
 QByteArray LH5DecodeStream(const QByteArray &stream, quint32 size);

@@ -26,13 +26,16 @@ void TComReader::SetPortNumber(qint32 port)
 
 bool TComReader::OpenPort(bool closeFirst)
 {
+    // The finder tries every marked port several times a second, and most
+    // have no device: a missing one is an answer, not an exception. The
+    // texts of the port's failures are not for the user: the finder reports
+    // the port as not opened.
     try {
         if (closeFirst)
             port_->Close();
-        port_->Open();
+        if (!port_->TryOpen())
+            return false;
     } catch (...) {
-        // The texts of the port's exceptions are not for the user: the finder
-        // reports the port as not opened.
         return false;
     }
     Active = true;

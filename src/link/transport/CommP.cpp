@@ -147,11 +147,36 @@ QString TCustComPort::GetDevicePath() const
 
 void TCustComPort::Open()
 {
+    QString why;
+    switch (OpenDevice(why)) {
+    case TOpenFailure::None:
+        return;
+    case TOpenFailure::Handle:
+        throw EComHandle(why);
+    case TOpenFailure::State:
+        throw EComState(why);
+    }
+}
+
+bool TCustComPort::TryOpen(QString *why)
+{
+    QString reason;
+    if (OpenDevice(reason) == TOpenFailure::None)
+        return true;
+    if (why)
+        *why = reason;
+    return false;
+}
+
+TCustComPort::TOpenFailure TCustComPort::OpenDevice(QString &why)
+{
     Close();
 
     const int openError = serial_.Open(GetDevicePath());
-    if (openError != 0)
-        throw EComHandle(OpenErrorText(openError));
+    if (openError != 0) {
+        why = OpenErrorText(openError);
+        return TOpenFailure::Handle;
+    }
 
     SerialSettings settings;
     settings.baudRate = BaudRateValue(baudRate_);
@@ -164,7 +189,8 @@ void TCustComPort::Open()
         stateError = serial_.SetModemLines(dtr_, rts_);
     if (stateError != 0) {
         serial_.Close();
-        throw EComState(StateErrorText(stateError));
+        why = StateErrorText(stateError);
+        return TOpenFailure::State;
     }
 
     // The previous reading thread is gone (Close joined it): a cancel left
@@ -182,12 +208,14 @@ void TCustComPort::Open()
         thread->Start();
     } catch (const std::system_error &error) {
         serial_.Close();
-        throw EComHandle(OpenErrorText(error.code().value()));
+        why = OpenErrorText(error.code().value());
+        return TOpenFailure::Handle;
     }
     thread_ = std::move(thread);
     open_ = true;
     if (OnOpen)
         OnOpen(this);
+    return TOpenFailure::None;
 }
 
 void TCustComPort::Close()

@@ -142,6 +142,9 @@ public:
     // DTR and RTS lowered, starts the reading thread, fires OnOpen. Throws
     // EComHandle or EComState; the port then stays closed.
     void Open();
+    // The same without the exceptions: false, with their text, where Open
+    // throws. For callers that try port after port, most of them absent.
+    bool TryOpen(QString *why = nullptr);
     // When open: stops the reading thread, closes the device, fires OnClose
     // once. Does nothing on a closed port. Never call it from OnRxChar: it
     // waits for the reading thread to end.
@@ -185,6 +188,8 @@ public:
 private:
     friend class TComThread;
 
+    enum class TOpenFailure { None, Handle, State };
+    TOpenFailure OpenDevice(QString &why);
     void StopReading();
     void PauseReading();
     void ThreadTerminated(quint64 generation);

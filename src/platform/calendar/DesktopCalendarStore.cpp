@@ -5,6 +5,7 @@
 #include "platform/DesktopContactStore.h"
 #include "platform/DesktopContacts.h"
 #include "platform/DesktopFileReads.h"
+#include "platform/FileBatch.h"
 #include "platform/Registry.h"
 
 #include <QDir>
@@ -37,6 +38,13 @@ bool IsSingleComponent(const QString &name)
            && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
+// A file of the name exists, or waits in the batch to be put in place.
+bool FileNameTaken(const QString &path)
+{
+    const TFileBatch *batch = TFileBatch::Current();
+    return QFileInfo::exists(path) || (batch && batch->Holds(path));
+}
+
 QString NewFileName()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".ics");
@@ -55,6 +63,10 @@ bool WriteCalendarFile(const QString &path, const QByteArray &bytes, QString *er
     };
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return fail(QStringLiteral("the folder cannot be made"));
+    if (TFileBatch *batch = TFileBatch::Current()) {
+        QString why;
+        return batch->Write(path, bytes, &why) || fail(why);
+    }
     QFile file(temporary);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return fail(file.errorString());
@@ -94,7 +106,7 @@ QString TDesktopCalendarItem::FileNameIn(const QString &folder) const
 {
     const QString byUid = QString::fromUtf8(Calendar->Uid()) + QStringLiteral(".ics");
     if (IsSafeFileName && IsSafeFileName(byUid) && IsSingleComponent(byUid) && !byUid.startsWith(QLatin1Char('.'))
-        && !QFileInfo::exists(QDir(folder).filePath(byUid)))
+        && !FileNameTaken(QDir(folder).filePath(byUid)))
         return byUid;
     return NewFileName();
 }
@@ -120,6 +132,12 @@ bool TDesktopCalendarItem::Move(IDesktopCalendarFolder &folder)
         return Fail(QStringLiteral("The folder is not one of the calendar folders"));
     if (Path.isEmpty())
         return Fail(QStringLiteral("The item has not been saved"));
+    // A file still waiting in a batch is not in its place yet to be moved.
+    if (TFileBatch *batch = TFileBatch::Current(); batch && batch->Holds(Path)) {
+        QString why;
+        if (!batch->Commit(&why))
+            return Fail(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(Path), why));
+    }
     const QFileInfo source(Path);
     if (QDir(source.absolutePath()) == QDir(target->Path()))
         return true;

@@ -5,6 +5,7 @@
 #include "link/core/SafeFileName.h"
 #include "link/core/TraceLog.h"
 #include "platform/DesktopCalendar.h"
+#include "platform/FileBatch.h"
 #include "services/calendar/CalendarKeyIndex.h"
 #include "services/calendar/SymbianAgnTypes.h"
 
@@ -338,6 +339,32 @@ bool SaveFilled(IDesktopCalendarItem &item, IDesktopCalendarFolder *folder, bool
         item.Move(*folder);
     return true;
 }
+
+// The files an export writes reach the disk together when it ends, on
+// every way out; a failure then is told as a failed save is.
+class TExportFiles
+{
+public:
+    explicit TExportFiles(const TOutlookErrorText &errorText = {}) : errorText_(errorText) {}
+    ~TExportFiles()
+    {
+        QString why;
+        if (batch_.Commit(&why))
+            return;
+        const QString text = QStringLiteral("The calendar files could not be written: %1").arg(why);
+        CallLogger.Log(text);
+        try {
+            Report(errorText_, text);
+        } catch (...) {
+        }
+    }
+    TExportFiles(const TExportFiles &) = delete;
+    TExportFiles &operator=(const TExportFiles &) = delete;
+
+private:
+    const TOutlookErrorText errorText_;
+    Zandrel::TFileBatch batch_;
+};
 
 } // namespace
 
@@ -704,6 +731,7 @@ qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
     if (start)
         start(&calendar);
     const TFinishOnExit finishOnExit(calendar, finish);
+    const TExportFiles files(errorText);
 
     // The list; a slot set to null has left it.
     std::vector<T7650CalendarBasicEntry *> list;
@@ -926,6 +954,7 @@ qint32 ExportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
         || !OpenOutlookTaskFolder(store, mode == exCalendarDefault, folder))
         return exNoCalendarFolder;
     const bool useDefault = mode == exCalendarDefault;
+    const TExportFiles files;
 
     const qint32 n = qint32(list.size());
     const int count = folder->Count();

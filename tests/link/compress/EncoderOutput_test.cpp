@@ -96,6 +96,14 @@ TEST(EncoderOutput, LargeInputsCodeExactlyAsBefore)
         const QByteArray data = input.make();
         const QByteArray lh5 = LH5EncodeStream(data);
         EXPECT_EQ(Digest(lh5), input.lh5);
+        // Parsed in segments on several threads, whose parses must join the
+        // parse from the start wherever a segment begins (inside a long
+        // match, a run of one byte, an incompressible stretch) and around
+        // every slide of the encoder's window.
+        for (int segmentSize : {1 << 16, 100003}) {
+            SCOPED_TRACE(segmentSize);
+            EXPECT_EQ(Digest(LH5EncodeStream(data, segmentSize)), input.lh5);
+        }
         EXPECT_EQ(LH5DecodeStream(lh5, static_cast<quint32>(data.size())), data);
         const QByteArray lzh = LZHEncodeStream(data);
         EXPECT_EQ(Digest(lzh), input.lzh);

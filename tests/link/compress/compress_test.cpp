@@ -215,6 +215,10 @@ TEST(Compress, IncompressibleSourceIsStored)
     EXPECT_EQ(HeaderOf(keyed).MethodId, "NON");
     EXPECT_EQ(keyed.size(), 21 + random.size());
     EXPECT_EQ(Expand(keyed, 77), random);
+    // Large enough to be parsed on several threads, which stop when the
+    // coded data passes the source's size.
+    const QByteArray large = Random(3 << 20, 10);
+    EXPECT_EQ(Compress(large, cmLH5), large);
 }
 
 TEST(Compress, StoredSourceThatLooksLikeAnArchiveKeepsAHeader)

@@ -204,6 +204,47 @@ TEST(CommP, OpenFailuresRaiseWithTheSystemErrorAndLeaveThePortClosed)
     EXPECT_EQ(events.opens, 1);
 }
 
+// The finder tries absent ports several times a second: TryOpen answers
+// what Open raises, with the same texts, and leaves the port closed.
+TEST(CommP, TryOpenAnswersTheFailuresOpenRaises)
+{
+    QTemporaryDir dir;
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const struct
+    {
+        QString device;
+        QString why;
+    } cases[] = {
+        {QStringLiteral("/nonexistent/ttyZ9"), QStringLiteral("Unable to open com port: 2")},
+        {plain.fileName(), QStringLiteral("Unable to set com state: %1").arg(ENOTTY)},
+    };
+    for (const auto &c : cases) {
+        TCustComPort port;
+        PortEvents events;
+        events.Attach(port);
+        port.SetDeviceName(c.device);
+        QString why;
+        bool opened = true;
+        EXPECT_NO_THROW(opened = port.TryOpen(&why)) << c.device.toStdString();
+        EXPECT_FALSE(opened) << c.device.toStdString();
+        EXPECT_EQ(why, c.why);
+        EXPECT_FALSE(port.Connected());
+        EXPECT_EQ(events.opens, 0);
+    }
+
+    TestPty pty;
+    ASSERT_TRUE(pty.IsValid());
+    TCustComPort port;
+    PortEvents events;
+    events.Attach(port);
+    port.SetDeviceName(pty.SlavePath());
+    EXPECT_TRUE(port.TryOpen());
+    EXPECT_TRUE(port.Connected());
+    EXPECT_EQ(events.opens, 1);
+}
+
 TEST(CommP, AppliesThePropertiesOnOpenAndHighSpeedOnRequest)
 {
     TestPty pty;
