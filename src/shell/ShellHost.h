@@ -8,7 +8,7 @@
 class IPhone;
 class QWidget;
 class TPhoneTree;
-struct TPBCallbacks;
+struct TPhoneCallbacks;
 struct TShellServices;
 
 class IShellHost
@@ -37,5 +37,5 @@ public:
     virtual void SetHintDuration(int milliseconds) = 0;
 
     // The progress window's callbacks for a contacts operation.
-    virtual TPBCallbacks PhonebookCallbacks() = 0;
+    virtual TPhoneCallbacks PhonebookCallbacks() = 0;
 };
