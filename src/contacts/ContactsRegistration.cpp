@@ -60,7 +60,7 @@ void RegisterContactsService()
     RegisterPhoneServiceFactory(&MakeContactsService);
 }
 
-T7650Phonebook *PhoneContacts(const TSymbianPhone &phone)
+T7650Phonebook *PhoneContacts(const IPhone &phone)
 {
     return dynamic_cast<T7650Phonebook *>(phone.Service(TPhoneServiceRole::Contacts));
 }

@@ -338,7 +338,7 @@ void TMainForm::MiFolderRemoveClick()
 void TMainForm::CopyPhoneToFolderClick(QAction *item)
 {
     TSymbianPhoneList *list = PhoneListOf(services_);
-    auto *phone = dynamic_cast<TSymbianPhone *>(phone_);
+    IPhone *phone = phone_;
     if (!list || !phone || !item || busyCount_ > 0)
         return;
     const QString folder = item->text();

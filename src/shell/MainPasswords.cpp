@@ -5,7 +5,7 @@
 #include "shell/Main.h"
 
 #include "link/core/TraceLog.h"
-#include "link/phone/n7650Phone.h"
+#include "link/phone/Phone.h"
 #include "shell/PasswordDlg.h"
 #include "shell/PhonePsw.h"
 #include "shell/PhoneTree.h"
@@ -53,7 +53,7 @@ bool AskCurrentPassword(QWidget *owner, const QString &alias, QString &digest)
 // loaded yet are read under the old key first, else they would stay under
 // it. False, with the old password back in place and on disk, when they
 // could not be written.
-bool KeepPassword(TSymbianPhone &phone, const QString &digest, QString &error)
+bool KeepPassword(IPhone &phone, const QString &digest, QString &error)
 {
     const QString old = phone.GetPassword();
     try {
@@ -90,7 +90,7 @@ bool TMainForm::ConfirmCurrentPassword(const IPhone *phone)
 
 void TMainForm::PhoneSetPasswordItemClick()
 {
-    auto *phone = dynamic_cast<TSymbianPhone *>(phone_);
+    IPhone *phone = phone_;
     if (!phone)
         return;
     if (phone->HasPassword()) {
@@ -112,7 +112,7 @@ void TMainForm::PhoneSetPasswordItemClick()
 
 void TMainForm::PhoneChangePasswordItemClick()
 {
-    auto *phone = dynamic_cast<TSymbianPhone *>(phone_);
+    IPhone *phone = phone_;
     if (!phone || !phone->HasPassword())
         return;
     if (!ConfirmCurrentPassword(phone))
@@ -134,7 +134,7 @@ void TMainForm::PhoneChangePasswordItemClick()
 
 void TMainForm::PhoneRemovePasswordItemClick()
 {
-    auto *phone = dynamic_cast<TSymbianPhone *>(phone_);
+    IPhone *phone = phone_;
     if (!phone || !phone->HasPassword())
         return;
     if (!ConfirmCurrentPassword(phone))

@@ -17,6 +17,7 @@
 #include "link/phone/n7650sys.h"
 #include "link/phone/Phone.h"
 #include "link/phone/PhoneService.h"
+#include "link/phone/SymbianSystemView.h"
 #include "link/store/PhoneBasicInfo.h"
 #include "link/store/PhoneDataFolder.h"
 
@@ -97,7 +98,7 @@ public:
     QString GetPassword() const override;
     // The user's name for the phone, else its IMEI.
     QString GetAlias() const override;
-    virtual void SetPassword(const QString &password);
+    void SetPassword(const QString &password) override;
     void SetAlias(const QString &alias) override;
 
     // ---- session ----
@@ -133,10 +134,13 @@ public:
     bool IsDataLoaded() const override { return dataLoaded_; }
     // The phone's data were read from the phone: the caches are worth saving.
     void SetDataLoaded() override { dataLoaded_ = true; }
+    bool SaveToArchive(const QString &archivePath, QString *error) override;
+    bool LoadFromArchive(const QString &archivePath, bool onlyBasic,
+                         const std::function<bool(const QString &imei)> &confirmReplace, QString *error) override;
     bool IsArchived() const { return archived_; }
     void SetArchived(bool archived) { archived_ = archived; }
     const QString &DataFolder() const { return dataFolder_; }
-    const QString &LastSaveError() const { return lastSaveError_; }
+    QString LastSaveError() const override { return lastSaveError_; }
     const TPhoneBasicInfo &BasicInfo() const { return info_; }
     quint32 MachineUID() const { return machineUID_; }
     const QStringList &SMSCentreNumbers() const { return smsCentreNumbers_; }
@@ -148,6 +152,7 @@ public:
     // true when the phone took it.
     bool SetMemoryCardName(const QString &name);
     QString GetMemoryCardName() const { return info_.FlashName; }
+    IPhoneSystemView *SystemView() override { return &systemView_; }
 
     // ---- data services ----
     // Adds a service the phone owns from now on; one per role.
@@ -220,6 +225,7 @@ private:
     qint32 defaultSMSCentre_ = 0;
     std::vector<std::unique_ptr<TPhoneService>> services_;
     T7650System system_;
+    TSymbianSystemView systemView_{*this};
     TLinkKind linkKind_ = TLinkKind::None;
     QString linkDevicePath_;
     TNodeTree *tree_ = nullptr;
@@ -333,7 +339,7 @@ public:
     // Saves every phone in list order (without force); false when a phone's
     // files could not be written, that phone staying unsaved.
     bool SaveAll() override;
-    bool SavePhone(TSymbianPhone &phone);
+    bool SavePhone(IPhone &phone);
     // Loads every phone folder of the current folder (only the basic
     // information with `onlyBasic`), moving phones of the older layout
     // under "Symbian" first.

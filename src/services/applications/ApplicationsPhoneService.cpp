@@ -57,7 +57,7 @@ void UnregisterApplicationsService()
     UnregisterPhoneServiceFactory(&MakeApplicationsService);
 }
 
-T7650AppMan *PhoneApplications(const TSymbianPhone &phone)
+T7650AppMan *PhoneApplications(const IPhone &phone)
 {
     return dynamic_cast<TApplicationsPhoneService *>(phone.Service(TPhoneServiceRole::Applications));
 }

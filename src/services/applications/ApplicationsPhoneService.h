@@ -7,6 +7,7 @@
 #include "link/phone/PhoneService.h"
 #include "services/applications/n7650App.h"
 
+class IPhone;
 class TSymbianPhone;
 
 class TApplicationsPhoneService final : public TPhoneService, public T7650AppMan
@@ -32,4 +33,4 @@ void RegisterApplicationsService();
 void UnregisterApplicationsService();
 
 // The Applications service of the phone; null for a phone without one.
-T7650AppMan *PhoneApplications(const TSymbianPhone &phone);
+T7650AppMan *PhoneApplications(const IPhone &phone);

@@ -138,12 +138,12 @@ void RegisterCalendarServices()
     RegisterPhoneServiceFactory(&MakeCalendarService);
 }
 
-TCalendarPhoneService *PhoneCalendar(const TSymbianPhone &phone)
+TCalendarPhoneService *PhoneCalendar(const IPhone &phone)
 {
     return dynamic_cast<TCalendarPhoneService *>(phone.Service(TPhoneServiceRole::Calendar));
 }
 
-TCalendarPhoneService *PhoneToDo(const TSymbianPhone &phone)
+TCalendarPhoneService *PhoneToDo(const IPhone &phone)
 {
     return dynamic_cast<TCalendarPhoneService *>(phone.Service(TPhoneServiceRole::ToDo));
 }

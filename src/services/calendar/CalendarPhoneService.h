@@ -17,6 +17,7 @@
 #include "services/calendar/CalendarStatus.h"
 #include "services/calendar/n7650agn.h"
 
+class IPhone;
 class TSymbianPhone;
 
 class TCalendarPhoneService final : public T7650Calendar,
@@ -64,5 +65,5 @@ private:
 void RegisterCalendarServices();
 
 // The phone's calendar and to-do instances; null for a phone without them.
-TCalendarPhoneService *PhoneCalendar(const TSymbianPhone &phone);
-TCalendarPhoneService *PhoneToDo(const TSymbianPhone &phone);
+TCalendarPhoneService *PhoneCalendar(const IPhone &phone);
+TCalendarPhoneService *PhoneToDo(const IPhone &phone);

@@ -124,7 +124,7 @@ void RegisterFilesService()
     RegisterPhoneServiceFactory(&MakeFilesService);
 }
 
-TFilesPhoneService *PhoneFiles(const TSymbianPhone &phone)
+TFilesPhoneService *PhoneFiles(const IPhone &phone)
 {
     return dynamic_cast<TFilesPhoneService *>(phone.Service(TPhoneServiceRole::Files));
 }

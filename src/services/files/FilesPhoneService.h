@@ -11,6 +11,7 @@
 #include "services/files/FileServiceView.h"
 #include "services/files/n7650files.h"
 
+class IPhone;
 class TSymbianPhone;
 
 class TFilesPhoneService final : public TPhoneService,
@@ -62,4 +63,4 @@ private:
 void RegisterFilesService();
 
 // The Files service of the phone; null for a phone without one.
-TFilesPhoneService *PhoneFiles(const TSymbianPhone &phone);
+TFilesPhoneService *PhoneFiles(const IPhone &phone);

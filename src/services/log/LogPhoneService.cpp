@@ -39,7 +39,7 @@ void RegisterLogService()
     RegisterPhoneServiceFactory(&MakeLogService);
 }
 
-T7650Log *PhoneLog(const TSymbianPhone &phone)
+T7650Log *PhoneLog(const IPhone &phone)
 {
     auto *service = dynamic_cast<TLogPhoneService *>(phone.Service(TPhoneServiceRole::Log));
     return service ? &service->Log() : nullptr;

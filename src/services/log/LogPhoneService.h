@@ -31,4 +31,4 @@ private:
 // it once at start; registering again changes nothing.
 void RegisterLogService();
 // The event log of the phone; null for a phone without one.
-T7650Log *PhoneLog(const TSymbianPhone &phone);
+T7650Log *PhoneLog(const IPhone &phone);

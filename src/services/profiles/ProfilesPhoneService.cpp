@@ -59,7 +59,7 @@ void RegisterProfilesService()
     RegisterPhoneServiceFactory(&MakeProfilesService);
 }
 
-TNokiaProfiles *PhoneProfiles(const TSymbianPhone &phone)
+TNokiaProfiles *PhoneProfiles(const IPhone &phone)
 {
     auto *service = dynamic_cast<TProfilesPhoneService *>(phone.Service(TPhoneServiceRole::Profiles));
     return service ? &service->Profiles() : nullptr;

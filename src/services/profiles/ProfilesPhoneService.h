@@ -39,4 +39,4 @@ private:
 // calls it once at start; registering again changes nothing.
 void RegisterProfilesService();
 // The profiles of the phone; null for a phone without them.
-TNokiaProfiles *PhoneProfiles(const TSymbianPhone &phone);
+TNokiaProfiles *PhoneProfiles(const IPhone &phone);
