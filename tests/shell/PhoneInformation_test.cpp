@@ -87,6 +87,8 @@ public:
         ++Scans;
         return true;
     }
+    QChar MemoryCardLetter() const override { return Volume(QLatin1Char('E')) ? QLatin1Char('E') : QChar(); }
+    quint32 MemoryCardUniqueId() const override { return Volumes.value(QLatin1Char('E')).UniqueId; }
     QString MemoryCardName() const override { return Volumes.value(QLatin1Char('E')).VolumeName; }
     bool SetMemoryCardName(const QString &name) override
     {

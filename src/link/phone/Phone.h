@@ -23,6 +23,7 @@
 #include <memory>
 
 class IPhoneSystemView;
+class T7650System;
 class TBasicReader;
 
 // What a refresh of a phone's subtree follows: nothing in particular (the
@@ -157,6 +158,10 @@ public:
     // What the pages ask of the phone's drives, card, clock and link; none
     // for a phone that has no such system to ask.
     virtual IPhoneSystemView *SystemView() { return nullptr; }
+    // The agent's system service of a phone that talks to the phone agent,
+    // through which the agent's data services send their file commands;
+    // none for a phone of another kind.
+    virtual T7650System *AgentSystem() { return nullptr; }
 
     // ---- the phone's subtree in the phone tree ----
     // The tree the phone builds in (none: the phone is in no tree).

@@ -44,6 +44,10 @@ public:
     virtual bool ScanVolumes() = 0;
 
     // ---- the memory card ----
+    // The card in the phone now: its drive letter (null: none), unique id
+    // (0: none) and name.
+    virtual QChar MemoryCardLetter() const = 0;
+    virtual quint32 MemoryCardUniqueId() const = 0;
     virtual QString MemoryCardName() const = 0;
     // Gives the card the name, cut to 11 characters; true when the phone
     // took it.

@@ -30,6 +30,16 @@ bool TSymbianSystemView::ScanVolumes()
     return link && !link->Busy && phone_.System().ScanMemoryCard(QChar(), true);
 }
 
+QChar TSymbianSystemView::MemoryCardLetter() const
+{
+    return phone_.GetMemoryCardDriveLetter();
+}
+
+quint32 TSymbianSystemView::MemoryCardUniqueId() const
+{
+    return phone_.GetMemoryCardUniqueId();
+}
+
 QString TSymbianSystemView::MemoryCardName() const
 {
     return phone_.GetMemoryCardName();

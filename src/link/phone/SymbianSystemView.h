@@ -16,6 +16,8 @@ public:
     QString InternalModel() const override;
     const TVolumeInfo *Volume(QChar letter) const override;
     bool ScanVolumes() override;
+    QChar MemoryCardLetter() const override;
+    quint32 MemoryCardUniqueId() const override;
     QString MemoryCardName() const override;
     bool SetMemoryCardName(const QString &name) override;
     void WatchMemoryCard(TMemoryCardChanged changed) override;

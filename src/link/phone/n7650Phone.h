@@ -153,6 +153,7 @@ public:
     bool SetMemoryCardName(const QString &name);
     QString GetMemoryCardName() const { return info_.FlashName; }
     IPhoneSystemView *SystemView() override { return &systemView_; }
+    T7650System *AgentSystem() override { return &system_; }
 
     // ---- data services ----
     // Adds a service the phone owns from now on; one per role.

@@ -8,12 +8,11 @@
 #include "services/applications/n7650App.h"
 
 class IPhone;
-class TSymbianPhone;
 
 class TApplicationsPhoneService final : public TPhoneService, public T7650AppMan
 {
 public:
-    explicit TApplicationsPhoneService(TSymbianPhone &owner);
+    explicit TApplicationsPhoneService(IPhone &owner);
     ~TApplicationsPhoneService() override;
 
     TPhoneServiceRole Role() const override { return TPhoneServiceRole::Applications; }
@@ -23,7 +22,7 @@ public:
     bool SaveToDisk(const QString &folder, bool force, QString *error) override;
 
 private:
-    TSymbianPhone &owner_;
+    IPhone &owner_;
 };
 
 // Registers the Applications service with the phone session: every phone

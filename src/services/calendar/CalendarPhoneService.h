@@ -18,7 +18,6 @@
 #include "services/calendar/n7650agn.h"
 
 class IPhone;
-class TSymbianPhone;
 
 class TCalendarPhoneService final : public T7650Calendar,
                                     public TPhoneService,
@@ -26,7 +25,7 @@ class TCalendarPhoneService final : public T7650Calendar,
                                     public ICalendarStatus
 {
 public:
-    TCalendarPhoneService(TSymbianPhone &owner, TPhoneServiceRole role);
+    TCalendarPhoneService(IPhone &owner, TPhoneServiceRole role);
 
     // The EntryTypes this instance keeps in the phone's cache folder.
     TCalendarSet CacheTypes() const;
@@ -58,7 +57,7 @@ private:
     TCalendarPhoneService *Sibling(TPhoneServiceRole role) const;
     bool PhoneUsesNewCommands() const;
 
-    TSymbianPhone &Owner;
+    IPhone &Owner;
     TPhoneServiceRole ServiceRole;
 };
 

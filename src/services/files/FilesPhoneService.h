@@ -12,7 +12,6 @@
 #include "services/files/n7650files.h"
 
 class IPhone;
-class TSymbianPhone;
 
 class TFilesPhoneService final : public TPhoneService,
                                  public TFileManager,
@@ -24,7 +23,7 @@ public:
     static constexpr char ListingFileName[] = "Files/Files.dat";
     static constexpr char SpecialsFileName[] = "Files/Specials.dat";
 
-    explicit TFilesPhoneService(TSymbianPhone &owner);
+    explicit TFilesPhoneService(IPhone &owner);
     ~TFilesPhoneService() override;
 
     // ---- TPhoneService ----
@@ -55,7 +54,7 @@ public:
     bool ReadMediaTree(int kindMask, bool ownBusy, bool force, const TReadTreeProgress &progress) override;
 
 private:
-    TSymbianPhone &owner_;
+    IPhone &owner_;
 };
 
 // Registers the Files service with the phone session: every phone made from

@@ -2,7 +2,7 @@
 
 #include "services/log/LogPhoneService.h"
 
-#include "link/phone/n7650Phone.h"
+#include "link/phone/Phone.h"
 #include "link/phone/PhoneServiceFactories.h"
 
 #include <QDir>
@@ -27,7 +27,7 @@ bool TLogPhoneService::SaveToDisk(const QString &folder, bool force, QString *er
 
 namespace {
 
-std::unique_ptr<TPhoneService> MakeLogService(TSymbianPhone &owner)
+std::unique_ptr<TPhoneService> MakeLogService(IPhone &owner)
 {
     return std::make_unique<TLogPhoneService>(&owner);
 }

@@ -6,7 +6,6 @@
 #include "link/phone/PhoneService.h"
 #include "services/log/n7650log.h"
 
-class TSymbianPhone;
 
 class TLogPhoneService final : public TPhoneService
 {

@@ -8,7 +8,6 @@
 #include "services/profiles/ProfileNodes.h"
 #include "services/profiles/SymbianProfileTypes.h"
 
-class TSymbianPhone;
 
 class TProfilesPhoneService final : public TPhoneService, public IProfileNodes
 {
