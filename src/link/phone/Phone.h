@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+class IPhoneFolders;
 class IPhoneSystemView;
 class T7650System;
 class TBasicReader;
@@ -233,6 +234,9 @@ public:
     virtual bool SaveAll() { return true; }
     // The phones folder is not the default one.
     virtual bool ExternalDir() const { return false; }
+    // The folders the list keeps its phones in; none for a list kept
+    // elsewhere.
+    virtual IPhoneFolders *Folders() { return nullptr; }
 
     // A new phone for the IMEI, not yet in the list; `winCE` for the
     // mobile-device kind. Nullptr when the list cannot make one.
