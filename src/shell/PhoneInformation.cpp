@@ -1,7 +1,7 @@
 // The page reads the phone through IPhone; the clock, the drives, the card's
 // name and the snapshot through the view of its system that the phone hands
-// out (IPhoneSystemView), which a stored-only phone lacks. Boxes go through the shell's services so that
-// tests can answer them.
+// out (IPhoneSystemView): a phone without one shows none of them. Boxes go
+// through the shell's services so that tests can answer them.
 
 #include "shell/PhoneInformation.h"
 
