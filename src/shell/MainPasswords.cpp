@@ -11,6 +11,7 @@
 #include "shell/PhoneTree.h"
 #include "shell/WindowMessages.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -64,6 +65,11 @@ bool KeepPassword(IPhone &phone, const QString &digest, QString &error)
         CallLogger.Log("Changing the password: the phone's data could not be loaded");
     }
     phone.SetPassword(digest);
+    if (phone.GetPassword() != digest) {
+        // A phone that keeps no password must not be reported as locked.
+        error = QCoreApplication::translate("TMainForm", "This phone cannot keep a password.");
+        return false;
+    }
     // A phone whose data was never loaded has only its basic information
     // to write, and says so with an empty error.
     if (phone.SaveToDisk(true) || phone.LastSaveError().isEmpty())
