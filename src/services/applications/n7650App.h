@@ -45,9 +45,9 @@ public:
     T7650AppMan(const T7650AppMan &) = delete;
     T7650AppMan &operator=(const T7650AppMan &) = delete;
 
-    // Remembers the phone and hands it to the file manager; the phone session
-    // calls it at creation, at connect and when the link closes. The second
-    // form serves owners other than a phone session.
+    // Remembers the phone and hands it to the file manager; the phone's
+    // service calls it at creation, at connect and when the link closes. The
+    // second form serves owners other than a phone.
     void SetPhone(IPhone *phone);
     void SetPhone(IFileManagerPhone *phone);
     IPhone *Phone() const { return phone_; }

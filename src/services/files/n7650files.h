@@ -24,9 +24,9 @@
 class T7650System;
 class IPhone;
 
-// What the file manager needs of the phone it serves. The phone session
-// gives it through SetPhone(IPhone *); tests and other owners may
-// implement it themselves.
+// What the file manager needs of the phone it serves. A phone that talks to
+// the agent gives it through SetPhone(IPhone *) (its agent system and its
+// system view's card); tests and other owners may implement it themselves.
 class IFileManagerPhone
 {
 public:
