@@ -18,14 +18,7 @@ void RegisterContactsReadSteps()
         T7650Phonebook *book = phone->Service<T7650Phonebook>();
         if (!book)
             return;
-        // The contacts' callbacks have the shapes of every entry operation's.
-        const TPhoneCallbacks entry = progress.EntryCallbacks(PhonebookEntryTexts());
-        TPBCallbacks callbacks;
-        callbacks.OnStart = entry.OnStart;
-        callbacks.OnProgress = entry.OnProgress;
-        callbacks.OnError = entry.OnError;
-        callbacks.OnFinish = entry.OnFinish;
-        book->ReadFromPhone(pbPhoneMemory, false, callbacks);
+        book->ReadFromPhone(pbPhoneMemory, false, progress.EntryCallbacks(PhonebookEntryTexts()));
     };
     step.Cache = [](IPhone *phone) { return phone->Service(TPhoneServiceRole::Contacts); };
     RegisterReadAllStep(std::move(step));

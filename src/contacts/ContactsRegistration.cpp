@@ -5,7 +5,8 @@
 #include "contacts/n7650pbk.h"
 #include "contacts/PhonebookPhone.h"
 #include "link/phone/FileManager.h"
-#include "link/phone/n7650Phone.h"
+#include "link/phone/n7650sys.h"
+#include "link/phone/Phone.h"
 #include "link/phone/PhoneServiceFactories.h"
 
 #include <memory>
@@ -18,7 +19,7 @@ namespace {
 class TOwnerFileTree : public IPhonebookPhone
 {
 public:
-    explicit TOwnerFileTree(const TSymbianPhone &owner) : Owner(owner) {}
+    explicit TOwnerFileTree(const IPhone &owner) : Owner(owner) {}
 
     QString FullPhonePath(const QString &value) const override
     {
@@ -26,7 +27,7 @@ public:
     }
 
 private:
-    const TSymbianPhone &Owner;
+    const IPhone &Owner;
 };
 
 // The contacts service of a phone session: the phone names it in the
@@ -36,11 +37,11 @@ private:
 class TSessionPhonebook final : public T7650Phonebook
 {
 public:
-    explicit TSessionPhonebook(TSymbianPhone &owner) : FileTree(owner)
+    TSessionPhonebook(IPhone &owner, T7650System &system) : FileTree(owner)
     {
-        SetOwner(&owner, &owner.System());
+        SetOwner(&owner, &system);
         SetPhone(&FileTree);
-        SetModelNumber(owner.System().ModelNumber);
+        SetModelNumber(system.ModelNumber);
     }
     ~TSessionPhonebook() override { SetPhone(nullptr); }
 
@@ -48,9 +49,10 @@ private:
     TOwnerFileTree FileTree;
 };
 
-std::unique_ptr<TPhoneService> MakeContactsService(TSymbianPhone &owner)
+std::unique_ptr<TPhoneService> MakeContactsService(IPhone &owner)
 {
-    return std::make_unique<TSessionPhonebook>(owner);
+    T7650System *system = owner.AgentSystem();
+    return system ? std::make_unique<TSessionPhonebook>(owner, *system) : nullptr;
 }
 
 } // namespace
@@ -60,7 +62,7 @@ void RegisterContactsService()
     RegisterPhoneServiceFactory(&MakeContactsService);
 }
 
-T7650Phonebook *PhoneContacts(const TSymbianPhone &phone)
+T7650Phonebook *PhoneContacts(const IPhone &phone)
 {
     return dynamic_cast<T7650Phonebook *>(phone.Service(TPhoneServiceRole::Contacts));
 }

@@ -5,10 +5,10 @@
 // once at start, before the known phones are loaded; tests call it too.
 // Registering again changes nothing.
 
+class IPhone;
 class T7650Phonebook;
-class TSymbianPhone;
 
 void RegisterContactsService();
 
 // The contacts service of the phone; null for a phone without one.
-T7650Phonebook *PhoneContacts(const TSymbianPhone &phone);
+T7650Phonebook *PhoneContacts(const IPhone &phone);

@@ -21,6 +21,7 @@
 #include "link/core/DateTimeValue.h"
 #include "link/phone/AgentChannel.h"
 #include "link/phone/CallerGroupNodes.h"
+#include "link/phone/PhoneProgress.h"
 #include "link/phone/PhoneService.h"
 #include "link/transport/AgentRequests.h"
 #include "platform/Exception.h"
@@ -78,7 +79,7 @@ enum : int {
 };
 
 // The operation a callback reports on.
-enum : int { pbOpRead = 0, pbOpWrite = 1, pbOpDelete = 2 };
+enum : int { pbOpRead = phoneOpRead, pbOpWrite = phoneOpWrite, pbOpDelete = phoneOpDelete };
 
 // The message the main window shows for a negative result of an operation
 // (pbOpRead ...); empty for the others.
@@ -98,23 +99,15 @@ public:
 // main window's messages.
 enum : quint8 { pbPhoneMemory = 0, pbSIMCard = 1 };
 // What the error callback chooses.
-enum : int { pbActionIgnore = 0, pbActionRetry = 1, pbActionAbort = 2 };
+enum : int { pbActionIgnore = phoneChoiceIgnore, pbActionRetry = phoneChoiceRetry, pbActionAbort = phoneChoiceAbort };
 
-// The four callbacks of a contact loop; each may be empty. Whatever a
-// callback throws is swallowed at the call.
-using TPBStartEvent = std::function<void(IPhone *phone, int memory, int operation, bool &continueOn)>;
-using TPBProgressEvent =
-    std::function<void(IPhone *phone, int memory, int operation, qint32 total, qint32 index, qint32 added, bool &cancel)>;
-using TPBErrorEvent = std::function<void(IPhone *phone, int memory, int operation, qint32 index, qint32 &action)>;
-using TPBFinishEvent = std::function<void(IPhone *phone, int memory, int operation, qint32 &result)>;
-
-struct TPBCallbacks
-{
-    TPBProgressEvent OnProgress;
-    TPBErrorEvent OnError;
-    TPBStartEvent OnStart;
-    TPBFinishEvent OnFinish;
-};
+// A contact loop reports through the callbacks of every phone operation;
+// the windows' code knows them by the contacts' names.
+using TPBCallbacks = TPhoneCallbacks;
+using TPBStartEvent = TPhoneStartEvent;
+using TPBProgressEvent = TPhoneProgressEvent;
+using TPBErrorEvent = TPhoneErrorEvent;
+using TPBFinishEvent = TPhoneFinishEvent;
 
 // The progress of the exchange with the desktop address books.
 using TPBExchangeProgress = std::function<void(qint32 total, qint32 index, qint32 count, bool &cancel)>;
@@ -244,7 +237,7 @@ public:
     // made positive (6 for a cancel or an abort, 37 for a contact list that
     // could not be read, 31 for a link that broke under a contact, 21 under
     // a speed dial). The database is closed again on every path.
-    qint32 ReadFromPhone(quint8 memory, bool smart, const TPBCallbacks &callbacks = {});
+    qint32 ReadFromPhone(quint8 memory, bool smart, const TPhoneCallbacks &callbacks = {});
     // 0, pbOpenDatabaseError, pbReadCallerGroupsError or
     // pbReadCallerGroupNameError. Only a complete read changes the groups:
     // then the list holds exactly the phone's, and contacts lose the others.
@@ -254,14 +247,14 @@ public:
     // or pbReadContactError. Contacts the phone no longer lists become local;
     // a read that ends early leaves the contacts it did not reach as they
     // were.
-    qint32 ReadAllContacts(quint8 memory, bool standAlone, bool smart, const TPBCallbacks &callbacks = {});
+    qint32 ReadAllContacts(quint8 memory, bool standAlone, bool smart, const TPhoneCallbacks &callbacks = {});
     // Reads one contact. `oldEntry` is the cached contact (or null): it
     // takes the phone's groups, and when the phone's copy is no newer than
     // `oldTime` it is kept (storage 0) and `newEntry` stays null; else the
     // contact read comes back in `newEntry`. 0, or 2 for a cancel, an abort
     // or a header that could not be read, or ContactLinkLost.
     qint32 ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry, std::unique_ptr<TSymbianPhonebookEntry> &newEntry,
-                       quint8 memory, bool keepAll, TDateTime oldTime, const TPBCallbacks &callbacks, qint32 total,
+                       quint8 memory, bool keepAll, TDateTime oldTime, const TPhoneCallbacks &callbacks, qint32 total,
                        qint32 index, qint32 added);
     // 0, -1 (no link, busy, refused) or the status of the position that
     // failed. Binds each position to the field of the phone contact whose
@@ -311,7 +304,7 @@ public:
     // contacts written, or the failed step's negative code. The database is
     // closed again on every path; the finish callback hears of the contacts
     // and speed-dial steps only.
-    qint32 WriteToPhone(bool changedOnly, quint8 memory, bool pack, const TPBCallbacks &callbacks = {});
+    qint32 WriteToPhone(bool changedOnly, quint8 memory, bool pack, const TPhoneCallbacks &callbacks = {});
     // Binds local groups to the phone's of the same name, takes over the
     // phone's others, renames and creates: 0, pbOpenDatabaseError,
     // pbReadCallerGroupsError, pbReadCallerGroupNameError,
@@ -321,13 +314,13 @@ public:
     // The number of contacts written, or a negative code. The contacts
     // written before a failure are committed on the phone and unchanged;
     // the others keep their Changed mark.
-    qint32 WriteContacts(bool changedOnly, quint8 memory, bool standAlone, const TPBCallbacks &callbacks = {});
+    qint32 WriteContacts(bool changedOnly, quint8 memory, bool standAlone, const TPhoneCallbacks &callbacks = {});
     // One contact: 1 when something was sent for it, 0 when nothing had to
     // be, or a negative code. `phoneIds` are the phone's contacts. The
     // contact's fields carry their indexes on the phone afterwards, which
     // is what the speed-dial and field requests address.
     qint32 WriteContact(TSymbianPhonebookEntry *entry, const QList<qint32> &phoneIds, quint8 memory,
-                        const TPBCallbacks &callbacks, qint32 total, qint32 index, qint32 written);
+                        const TPhoneCallbacks &callbacks, qint32 total, qint32 index, qint32 written);
     // The number of changed positions handled, or a negative code. A
     // position bound to a contact the phone does not hold (one kept on the
     // computer) is left out, keeps its mark and is listed in

@@ -1,25 +1,12 @@
 #pragma once
 // What the contacts service's operations share inside the library: the
-// database bracket around a chain of requests and the guarded call of a
-// window's callback. Not for use outside the service.
+// database bracket around a chain of requests. Not for use outside the
+// service.
 
 #include "contacts/n7650pbk.h"
 #include "link/transport/BasicReader.h"
 
 #include <optional>
-#include <utility>
-
-// A callback may be absent; what it throws stays with it.
-template <typename Callback, typename... Args>
-void CallPBEvent(const Callback &callback, Args &&...args)
-{
-    if (!callback)
-        return;
-    try {
-        callback(std::forward<Args>(args)...);
-    } catch (...) {
-    }
-}
 
 // The bracket around the requests of one operation. A stand-alone operation
 // takes the link's Busy flag and opens the database itself; whatever way it

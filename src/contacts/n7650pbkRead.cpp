@@ -25,7 +25,7 @@ constexpr double kSameTime = 0.00001;
 
 } // namespace
 
-qint32 T7650Phonebook::ReadFromPhone(quint8 memory, bool smart, const TPBCallbacks &callbacks)
+qint32 T7650Phonebook::ReadFromPhone(quint8 memory, bool smart, const TPhoneCallbacks &callbacks)
 {
     if (!LinkAlive())
         return pbOpenDatabaseError;
@@ -81,7 +81,7 @@ qint32 T7650Phonebook::ReadCallerGroups(bool standAlone)
     return pbDone;
 }
 
-qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smart, const TPBCallbacks &callbacks)
+qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smart, const TPhoneCallbacks &callbacks)
 {
     TDatabaseBracket bracket(*this);
     if (bracket.Begin(standAlone, pbNoMemory) != 0)
@@ -94,7 +94,7 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
     }
     DatabaseSize = size;
     bool continueOn = true;
-    CallPBEvent(callbacks.OnStart, Owner, int(memory), int(pbOpRead), continueOn);
+    CallHandler(callbacks.OnStart, Owner, int(memory), int(pbOpRead), continueOn);
     if (!continueOn)
         return pbNoMemory;
 
@@ -129,7 +129,7 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
                     templateId = 0;
             }
             std::unique_ptr<TSymbianPhonebookEntry> templateEntry;
-            const qint32 read = ReadContact(templateId, nullptr, templateEntry, memory, true, 0, TPBCallbacks(), 1, 1, 0);
+            const qint32 read = ReadContact(templateId, nullptr, templateEntry, memory, true, 0, {}, 1, 1, 0);
             if (read == ContactLinkLost)
                 throw TPBException(pbReadContactError);
             if (read != 0)
@@ -197,13 +197,13 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
     }
 
     RebuildNameIndex();
-    CallPBEvent(callbacks.OnFinish, Owner, int(memory), int(pbOpRead), result);
+    CallHandler(callbacks.OnFinish, Owner, int(memory), int(pbOpRead), result);
     return result;
 }
 
 qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
                                    std::unique_ptr<TSymbianPhonebookEntry> &newEntry, quint8 memory, bool keepAll,
-                                   TDateTime oldTime, const TPBCallbacks &callbacks, qint32 total, qint32 index,
+                                   TDateTime oldTime, const TPhoneCallbacks &callbacks, qint32 total, qint32 index,
                                    qint32 added)
 {
     newEntry.reset();
@@ -211,7 +211,7 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
         TPBContactHeader header;
         for (;;) {
             bool cancel = false;
-            CallPBEvent(callbacks.OnProgress, Owner, int(memory), int(pbOpRead), total, index, added, cancel);
+            CallHandler(callbacks.OnProgress, Owner, int(memory), int(pbOpRead), total, index, added, cancel);
             if (cancel)
                 return 2;
             if (ReadContactHeader(id, header) == 0)
@@ -222,7 +222,7 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
             if (!callbacks.OnError)
                 return 2;
             qint32 action = pbActionRetry;
-            CallPBEvent(callbacks.OnError, Owner, int(memory), int(pbOpRead), index, action);
+            CallHandler(callbacks.OnError, Owner, int(memory), int(pbOpRead), index, action);
             if (action == pbActionIgnore) {
                 header = TPBContactHeader();
                 break;

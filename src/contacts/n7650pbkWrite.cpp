@@ -112,7 +112,7 @@ void T7650Phonebook::ReplaceGroupID(qint32 oldId, qint32 newId, bool changedOnly
     }
 }
 
-qint32 T7650Phonebook::WriteToPhone(bool changedOnly, quint8 memory, bool pack, const TPBCallbacks &callbacks)
+qint32 T7650Phonebook::WriteToPhone(bool changedOnly, quint8 memory, bool pack, const TPhoneCallbacks &callbacks)
 {
     TDatabaseBracket bracket(*this);
     if (bracket.Begin(true, pbOpenDatabaseError) != 0)
@@ -124,7 +124,7 @@ qint32 T7650Phonebook::WriteToPhone(bool changedOnly, quint8 memory, bool pack, 
         return groups;
     RemoveUnknownGroups();
 
-    TPBCallbacks contactCallbacks = callbacks;
+    TPhoneCallbacks contactCallbacks = callbacks;
     contactCallbacks.OnFinish = nullptr;
     qint32 result = WriteContacts(changedOnly, memory, false, contactCallbacks);
     if (result >= 0) {
@@ -140,7 +140,7 @@ qint32 T7650Phonebook::WriteToPhone(bool changedOnly, quint8 memory, bool pack, 
         }
     }
     bracket.Close();
-    CallPBEvent(callbacks.OnFinish, Owner, int(memory), int(pbOpWrite), result);
+    CallHandler(callbacks.OnFinish, Owner, int(memory), int(pbOpWrite), result);
     return result;
 }
 
@@ -214,17 +214,17 @@ qint32 T7650Phonebook::WriteCallerGroups(bool changedOnly, bool standAlone)
     return pbDone;
 }
 
-qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool standAlone, const TPBCallbacks &callbacks)
+qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool standAlone, const TPhoneCallbacks &callbacks)
 {
     TDatabaseBracket bracket(*this);
     if (bracket.Begin(standAlone, pbOpenDatabaseError) != 0)
         return pbOpenDatabaseError;
     bool continueOn = true;
-    CallPBEvent(callbacks.OnStart, Owner, int(memory), int(pbOpWrite), continueOn);
+    CallHandler(callbacks.OnStart, Owner, int(memory), int(pbOpWrite), continueOn);
     if (!continueOn)
         return pbOpenDatabaseError;
 
-    TPBCallbacks contactCallbacks = callbacks;
+    TPhoneCallbacks contactCallbacks = callbacks;
     contactCallbacks.OnFinish = nullptr;
     qint32 result = pbDone;
     try {
@@ -310,7 +310,7 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
         UnansweredCreateAbove = RecordsToReuse.first() - 1;
     RecordsToReuse.clear();
 
-    CallPBEvent(callbacks.OnFinish, Owner, int(memory), int(pbOpWrite), result);
+    CallHandler(callbacks.OnFinish, Owner, int(memory), int(pbOpWrite), result);
     return result;
 }
 
@@ -347,13 +347,13 @@ QList<qint32> T7650Phonebook::FindUnansweredCreates(const QList<qint32> &phoneId
 }
 
 qint32 T7650Phonebook::WriteContact(TSymbianPhonebookEntry *entry, const QList<qint32> &phoneIds, quint8 memory,
-                                    const TPBCallbacks &callbacks, qint32 total, qint32 index, qint32 written)
+                                    const TPhoneCallbacks &callbacks, qint32 total, qint32 index, qint32 written)
 {
     if (!entry)
         return pbAccessError;
     try {
         bool cancel = false;
-        CallPBEvent(callbacks.OnProgress, Owner, int(memory), int(pbOpWrite), total, index, written, cancel);
+        CallHandler(callbacks.OnProgress, Owner, int(memory), int(pbOpWrite), total, index, written, cancel);
         if (cancel)
             return pbInterrupted;
 
@@ -377,7 +377,7 @@ qint32 T7650Phonebook::WriteContact(TSymbianPhonebookEntry *entry, const QList<q
             sent = true;
         }
 
-        TPBCallbacks readCallbacks;
+        TPhoneCallbacks readCallbacks;
         readCallbacks.OnError = callbacks.OnError;
         std::unique_ptr<TSymbianPhonebookEntry> phoneCopy;
         if (ReadContact(entry->ID(), nullptr, phoneCopy, pbPhoneMemory, true, 0, readCallbacks, 1, 1, 0) != 0 ||

@@ -2,7 +2,7 @@
 
 #include "shell/FolderBar.h"
 
-#include "link/phone/n7650Phone.h"
+#include "link/phone/PhoneFolders.h"
 
 #include <QApplication>
 #include <QComboBox>

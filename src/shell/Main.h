@@ -50,7 +50,7 @@ class TSectionSwitcher;
 class TShellFinderPrompts;
 class TTipDialog;
 class TUpdateCheck;
-struct TPBCallbacks;
+struct TPhoneCallbacks;
 class TTreeNode;
 struct TLanguageRecord;
 namespace Ui {
@@ -180,7 +180,7 @@ public:
     // window is gone.
     std::function<void(int, int, const QString &, const QString &, int, int)> LoadPhonesProgressEvent();
     // The adapter's contacts callbacks as the contacts service takes them.
-    TPBCallbacks PhonebookCallbacks() override;
+    TPhoneCallbacks PhonebookCallbacks() override;
 
     // ---- phone-data folders and whole-phone archives (MainFolders.cpp,
     // MainPhoneArchives.cpp); nothing happens without a TSymbianPhoneList ----

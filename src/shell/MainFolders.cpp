@@ -6,7 +6,8 @@
 #include "shell/Main.h"
 
 #include "link/core/TraceLog.h"
-#include "link/phone/n7650Phone.h"
+#include "link/phone/Phone.h"
+#include "link/phone/PhoneFolders.h"
 #include "link/store/PhoneDataFolder.h"
 #include "options/OptionsModel.h"
 #include "shell/FileDialogs.h"
@@ -31,9 +32,9 @@
 
 namespace {
 
-TSymbianPhoneList *PhoneListOf(const TShellServices &services)
+IPhoneFolders *PhoneListOf(const TShellServices &services)
 {
-    return dynamic_cast<TSymbianPhoneList *>(services.Phones);
+    return services.Phones ? services.Phones->Folders() : nullptr;
 }
 
 bool SameFolder(const QString &a, const QString &b)
@@ -103,7 +104,7 @@ void TMainForm::SetUpFolderBar()
 
 int TMainForm::CurrentFolderIndex() const
 {
-    TSymbianPhoneList *list = PhoneListOf(services_);
+    IPhoneFolders *list = PhoneListOf(services_);
     if (!list)
         return -1;
     const TTarnelDirectories &folders = list->Directories();
@@ -116,7 +117,7 @@ int TMainForm::CurrentFolderIndex() const
 
 void TMainForm::RefreshFolderList()
 {
-    TSymbianPhoneList *list = PhoneListOf(services_);
+    IPhoneFolders *list = PhoneListOf(services_);
     if (list && CBBFolders) {
         // Phones arrive and go while the program runs: the counts are
         // taken anew each time the bar is filled.
@@ -124,7 +125,8 @@ void TMainForm::RefreshFolderList()
         folders.CountPhones();
         const int current = CurrentFolderIndex();
         FillFolderBar(CBBFolders,
-                      FolderBarEntries(folders, IndexOfFolder(folders, list->WorkDir()), current, list->Count()),
+                      FolderBarEntries(folders, IndexOfFolder(folders, list->WorkDir()), current,
+                                       services_.Phones->Count()),
                       current);
     }
     UpdateFolderMenus();
@@ -136,7 +138,7 @@ void TMainForm::UpdateFolderMenus()
     QAction *quick = MenuItem("MiFolderQuick");
     if (!copyMenu || !quick)
         return;
-    TSymbianPhoneList *list = PhoneListOf(services_);
+    IPhoneFolders *list = PhoneListOf(services_);
     const int current = CurrentFolderIndex();
     const bool other = list && current >= 0 && current != IndexOfFolder(list->Directories(), list->DefaultDir());
     const bool onQuickList = list && list->Directories().GetQuickList(current);
@@ -175,7 +177,7 @@ void TMainForm::UpdateFolderMenus()
 
 void TMainForm::CBBFoldersChange(int entry)
 {
-    TSymbianPhoneList *list = PhoneListOf(services_);
+    IPhoneFolders *list = PhoneListOf(services_);
     if (!list || entry < 0 || entry >= CBBFolders->count())
         return;
     int folder = CBBFolders->itemData(entry, FolderIndexRole).toInt();
@@ -200,7 +202,7 @@ void TMainForm::MiFolderAddClick()
 
 void TMainForm::SetCustomFolder(const QString &folder)
 {
-    TSymbianPhoneList *list = PhoneListOf(services_);
+    IPhoneFolders *list = PhoneListOf(services_);
     if (!list || folder.isEmpty() || list->Directories().Busy)
         return;
     TTarnelDirectories &folders = list->Directories();
@@ -249,7 +251,7 @@ void TMainForm::SetCustomFolder(const QString &folder)
         ShowWaitFormEx(true, false);
         list->OnLoadProgress = LoadPhonesProgressEvent();
 
-        if (!list->ExternalDir() && !list->AreAllSaved() && !CheckFolder(folder, 3)) {
+        if (!services_.Phones->ExternalDir() && !list->AreAllSaved() && !CheckFolder(folder, 3)) {
             // The question asks whether to go on without saving; a No is the
             // user keeping the unsaved data, so the switch is cancelled and
             // the program goes on where it was.
@@ -269,8 +271,8 @@ void TMainForm::SetCustomFolder(const QString &folder)
         EmptyPhoneTree();
         // The phones are freed with the switch: no departure of theirs may
         // reach the window any more.
-        for (int i = 0; i < list->Count(); ++i)
-            list->GetPhone(i)->OnDisconnected = nullptr;
+        for (int i = 0; i < services_.Phones->Count(); ++i)
+            services_.Phones->GetPhone(i)->OnDisconnected = nullptr;
         const bool loadAll = services_.Options && services_.Options->LoadAllDataAtStartup();
         list->SetCurrentDir(TTarnelDirectories::PhonesFolderOf(folder), loadAll);
         FillPhoneTree();
@@ -285,7 +287,7 @@ void TMainForm::SetCustomFolder(const QString &folder)
 
 void TMainForm::MiFolderQuickClick()
 {
-    TSymbianPhoneList *list = PhoneListOf(services_);
+    IPhoneFolders *list = PhoneListOf(services_);
     if (!list)
         return;
     list->Directories().SetQuickList(CurrentFolderIndex(), true);
@@ -294,7 +296,7 @@ void TMainForm::MiFolderQuickClick()
 
 void TMainForm::MiFolderNQuickClick()
 {
-    TSymbianPhoneList *list = PhoneListOf(services_);
+    IPhoneFolders *list = PhoneListOf(services_);
     if (!list)
         return;
     list->Directories().SetQuickList(CurrentFolderIndex(), false);
@@ -303,7 +305,7 @@ void TMainForm::MiFolderNQuickClick()
 
 void TMainForm::MiFolderWorkClick()
 {
-    TSymbianPhoneList *list = PhoneListOf(services_);
+    IPhoneFolders *list = PhoneListOf(services_);
     const int current = CurrentFolderIndex();
     if (!list || current < 0)
         return;
@@ -318,7 +320,7 @@ void TMainForm::MiFolderWorkClick()
 
 void TMainForm::MiFolderRemoveClick()
 {
-    TSymbianPhoneList *list = PhoneListOf(services_);
+    IPhoneFolders *list = PhoneListOf(services_);
     const int current = CurrentFolderIndex();
     if (!list || current < 0 || current == IndexOfFolder(list->Directories(), list->DefaultDir()))
         return;
@@ -337,8 +339,8 @@ void TMainForm::MiFolderRemoveClick()
 
 void TMainForm::CopyPhoneToFolderClick(QAction *item)
 {
-    TSymbianPhoneList *list = PhoneListOf(services_);
-    auto *phone = dynamic_cast<TSymbianPhone *>(phone_);
+    IPhoneFolders *list = PhoneListOf(services_);
+    IPhone *phone = phone_;
     if (!list || !phone || !item || busyCount_ > 0)
         return;
     const QString folder = item->text();

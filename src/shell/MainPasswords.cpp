@@ -5,12 +5,13 @@
 #include "shell/Main.h"
 
 #include "link/core/TraceLog.h"
-#include "link/phone/n7650Phone.h"
+#include "link/phone/Phone.h"
 #include "shell/PasswordDlg.h"
 #include "shell/PhonePsw.h"
 #include "shell/PhoneTree.h"
 #include "shell/WindowMessages.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -53,7 +54,7 @@ bool AskCurrentPassword(QWidget *owner, const QString &alias, QString &digest)
 // loaded yet are read under the old key first, else they would stay under
 // it. False, with the old password back in place and on disk, when they
 // could not be written.
-bool KeepPassword(TSymbianPhone &phone, const QString &digest, QString &error)
+bool KeepPassword(IPhone &phone, const QString &digest, QString &error)
 {
     const QString old = phone.GetPassword();
     try {
@@ -64,6 +65,11 @@ bool KeepPassword(TSymbianPhone &phone, const QString &digest, QString &error)
         CallLogger.Log("Changing the password: the phone's data could not be loaded");
     }
     phone.SetPassword(digest);
+    if (phone.GetPassword() != digest) {
+        // A phone that keeps no password must not be reported as locked.
+        error = QCoreApplication::translate("TMainForm", "This phone cannot keep a password.");
+        return false;
+    }
     // A phone whose data was never loaded has only its basic information
     // to write, and says so with an empty error.
     if (phone.SaveToDisk(true) || phone.LastSaveError().isEmpty())
@@ -90,7 +96,7 @@ bool TMainForm::ConfirmCurrentPassword(const IPhone *phone)
 
 void TMainForm::PhoneSetPasswordItemClick()
 {
-    auto *phone = dynamic_cast<TSymbianPhone *>(phone_);
+    IPhone *phone = phone_;
     if (!phone)
         return;
     if (phone->HasPassword()) {
@@ -112,7 +118,7 @@ void TMainForm::PhoneSetPasswordItemClick()
 
 void TMainForm::PhoneChangePasswordItemClick()
 {
-    auto *phone = dynamic_cast<TSymbianPhone *>(phone_);
+    IPhone *phone = phone_;
     if (!phone || !phone->HasPassword())
         return;
     if (!ConfirmCurrentPassword(phone))
@@ -134,7 +140,7 @@ void TMainForm::PhoneChangePasswordItemClick()
 
 void TMainForm::PhoneRemovePasswordItemClick()
 {
-    auto *phone = dynamic_cast<TSymbianPhone *>(phone_);
+    IPhone *phone = phone_;
     if (!phone || !phone->HasPassword())
         return;
     if (!ConfirmCurrentPassword(phone))

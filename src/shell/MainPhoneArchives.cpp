@@ -5,7 +5,7 @@
 #include "shell/Main.h"
 
 #include "link/core/TraceLog.h"
-#include "link/phone/n7650Phone.h"
+#include "link/phone/Phone.h"
 #include "link/store/PhoneArchive.h"
 #include "shell/FileDialogs.h"
 #include "shell/PhoneTree.h"
@@ -54,7 +54,7 @@ QString WithArchiveExt(const QString &file)
 
 void TMainForm::MiPhoneSaveClick()
 {
-    auto *phone = dynamic_cast<TSymbianPhone *>(phone_);
+    IPhone *phone = phone_;
     if (!phone || busyCount_ > 0)
         return;
     const QString chosen = PickPhoneArchive(*this, true, tr("Save phone data to file"));
@@ -67,7 +67,7 @@ void TMainForm::MiPhoneSaveClick()
         BeginBusy(false);
         const auto end = qScopeGuard([this] { EndBusy(); });
         try {
-            saved = SavePhoneToArchive(*phone, file, &error);
+            saved = phone->SaveToArchive(file, &error);
         } catch (const std::exception &failure) {
             error = QString::fromUtf8(failure.what());
         }
@@ -81,7 +81,7 @@ void TMainForm::MiPhoneSaveClick()
 
 void TMainForm::MiPhoneLoadClick()
 {
-    auto *list = dynamic_cast<TSymbianPhoneList *>(services_.Phones);
+    IPhoneList *list = services_.Phones;
     if (!list || busyCount_ > 0 || SectionSwitchRunning)
         return;
     const QString file = PickPhoneArchive(*this, false, tr("Load phone data from file"));
@@ -112,7 +112,7 @@ void TMainForm::MiPhoneLoadClick()
     });
 
     std::unique_ptr<IPhone> created = list->CreatePhone(QString(), false);
-    auto *phone = dynamic_cast<TSymbianPhone *>(created.get());
+    IPhone *phone = created.get();
     if (!phone)
         return;
     bool declined = false;
@@ -126,7 +126,7 @@ void TMainForm::MiPhoneLoadClick()
     QString error;
     bool loaded = false;
     try {
-        loaded = LoadPhoneFromArchive(*phone, file, onlyBasic, confirmReplace, &error);
+        loaded = phone->LoadFromArchive(file, onlyBasic, confirmReplace, &error);
     } catch (const std::exception &failure) {
         error = QString::fromUtf8(failure.what());
     }

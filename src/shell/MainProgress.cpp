@@ -359,16 +359,9 @@ void TShellProgress::ClearStop()
 
 // ---- the main window's side ----------------------------------------------------
 
-TPBCallbacks TMainForm::PhonebookCallbacks()
+TPhoneCallbacks TMainForm::PhonebookCallbacks()
 {
-    // The contacts' callbacks have the shapes of every entry operation's.
-    const TPhoneCallbacks entry = Progress().EntryCallbacks(PhonebookEntryTexts());
-    TPBCallbacks callbacks;
-    callbacks.OnProgress = entry.OnProgress;
-    callbacks.OnError = entry.OnError;
-    callbacks.OnStart = entry.OnStart;
-    callbacks.OnFinish = entry.OnFinish;
-    return callbacks;
+    return Progress().EntryCallbacks(PhonebookEntryTexts());
 }
 
 void TMainForm::LoadPhonesProgress(int index, int count, int step, int steps, const QString &, const QString &text)

@@ -6,8 +6,8 @@
 
 #include "link/core/DateTimeValue.h"
 #include "link/core/TraceLog.h"
-#include "link/phone/n7650Phone.h"
 #include "link/phone/Phone.h"
+#include "link/phone/PhoneSystemView.h"
 #include "link/phone/ReadAllSteps.h"
 #include "link/transport/BasicReader.h"
 #include "platform/Exception.h"
@@ -227,8 +227,7 @@ bool TMainForm::ReadAllPhoneData(IPhone *phone, bool skipExtras, bool silent)
     }
     if (!failed && !phone->SaveToDisk(false)) {
         // The phone stays unsaved, and the user learns why.
-        const auto *symbian = dynamic_cast<const TSymbianPhone *>(phone);
-        const QString why = symbian ? symbian->LastSaveError() : QString();
+        const QString why = phone->LastSaveError();
         errors += why.isEmpty() ? tr("The phone's data could not be saved.") : why;
     }
     const bool result = errors.isEmpty();
@@ -284,8 +283,8 @@ void TMainForm::BackupPhone(IPhone *phone, bool silent)
 
 bool TMainForm::SyncPhoneTime(IPhone *phone)
 {
-    auto *symbian = dynamic_cast<TSymbianPhone *>(phone);
-    TBasicReader *link = symbian ? symbian->Transport() : nullptr;
+    IPhoneSystemView *system = phone ? phone->SystemView() : nullptr;
+    TBasicReader *link = system ? system->Link() : nullptr;
     if (!link || link->Busy)
         return false;
     CallLogger.Log("SyncPhoneTime - Start");
@@ -308,7 +307,7 @@ bool TMainForm::SyncPhoneTime(IPhone *phone)
         }
     }
     // A phone that refuses the time is not reported as set.
-    if (!symbian->System().SetPhoneClock(EncodeDateTime(date, QTime(hour, minute, second)))) {
+    if (!system->SetPhoneClock(EncodeDateTime(date, QTime(hour, minute, second)))) {
         CallLogger.Log("SyncPhoneTime: the phone refused the time");
         return false;
     }

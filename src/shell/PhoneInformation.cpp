@@ -1,7 +1,7 @@
 // The page reads the phone through IPhone; the clock, the drives, the card's
-// name and the snapshot need the agent's system service, which only the
-// Symbian phone session has. Boxes go through the shell's services so that
-// tests can answer them.
+// name and the snapshot through the view of its system that the phone hands
+// out (IPhoneSystemView): a phone without one shows none of them. Boxes go
+// through the shell's services so that tests can answer them.
 
 #include "shell/PhoneInformation.h"
 
@@ -14,7 +14,8 @@
 #include "link/core/StrF.h"
 #include "link/core/TraceLog.h"
 #include "link/media/PictureUtils.h"
-#include "link/phone/n7650Phone.h"
+#include "link/phone/Phone.h"
+#include "link/phone/PhoneSystemView.h"
 #include "link/transport/ComReader.h"
 #include "link/transport/IrReader.h"
 #include "options/OptionsModel.h"
@@ -59,7 +60,6 @@ QPointer<TPhoneInfoForm> PhoneInfoForm;
 namespace {
 
 const QString CustomPictureFile = QStringLiteral("PhoneImage.jpg");
-const QString SnapshotFile = QStringLiteral("icon.mbm");
 const QColor RefreshHoverColor(255, 255, 144);
 constexpr int ClockInterval = 10000;
 // The snapshot's scroll box, when the picture does not fit the page.
@@ -156,8 +156,8 @@ TPhoneInfoForm::TPhoneInfoForm(IShellHost &host, QWidget *parent)
 
     DrivesModel = new TPhoneDrivesModel(this);
     DrivesModel->SetLookup([this](QChar letter) -> const TVolumeInfo * {
-        auto *symbian = dynamic_cast<TSymbianPhone *>(Phone);
-        return symbian ? symbian->System().Volume(letter) : nullptr;
+        const IPhoneSystemView *view = Phone ? Phone->SystemView() : nullptr;
+        return view ? view->Volume(letter) : nullptr;
     });
     DrivesModel->CanRename = [this](QChar letter) { return DrivesTreeEditing(letter); };
     DrivesModel->OnNewText = [this](QChar letter, const QString &text) { DrivesTreeNewText(letter, text); };
@@ -247,8 +247,8 @@ void TPhoneInfoForm::FormDestroy()
         return;
     destroyed_ = true;
     Screenshot = QImage();
-    if (auto *symbian = dynamic_cast<TSymbianPhone *>(Phone); symbian && PhoneKnown())
-        symbian->System().OnMemoryCardChanged = nullptr;
+    if (IPhoneSystemView *view = PhoneKnown() ? Phone->SystemView() : nullptr)
+        view->WatchMemoryCard({});
     if (auto *reply = qobject_cast<QNetworkReply *>(runningCopy_.data()))
         reply->abort();
     PictureMapping.clear();
@@ -306,12 +306,12 @@ void TPhoneInfoForm::ShowPhoneInfo()
         return;
     Trace(QStringLiteral("PhoneInfoForm.FormShow"));
     SetCaption();
-    if (auto *symbian = dynamic_cast<TSymbianPhone *>(Phone); symbian && !symbian->System().OnMemoryCardChanged) {
+    if (IPhoneSystemView *view = Phone->SystemView()) {
         // The phone may outlive the page: the handler checks that it is still there.
-        symbian->System().OnMemoryCardChanged = [self = QPointer<TPhoneInfoForm>(this)](T7650System *, quint32) {
+        view->WatchMemoryCard([self = QPointer<TPhoneInfoForm>(this)] {
             if (self)
                 self->MemoryCardChanged();
-        };
+        });
     }
     LoadPhonePicture();
     UpdateInfo();
@@ -350,24 +350,24 @@ void TPhoneInfoForm::UpdateInfo()
     idle_ = false;
     const auto idle = qScopeGuard([this] { idle_ = true; });
     try {
-        auto *symbian = dynamic_cast<TSymbianPhone *>(Phone);
-        TBasicReader *transport = symbian ? symbian->Transport() : nullptr;
+        IPhoneSystemView *view = Phone->SystemView();
+        TBasicReader *transport = view ? view->Link() : nullptr;
         const bool connected = Phone->IsConnected();
         if (const QString text = ConnectionText(connected, Phone->IsWinCE(), transport); !text.isNull())
             ConnectionInfoLabel->setText(text);
         Trace(QStringLiteral("PhoneInfoForm.UpdateInfo - 1"));
 
         AliasEdit->setText(Phone->GetAlias());
-        ModelNameEdit->setText(symbian ? symbian->BasicInfo().InternalModel : QString());
+        ModelNameEdit->setText(view ? view->InternalModel() : QString());
         ImeiEdit->setText(Phone->GetIMEI());
         SWRevisionEdit->setText(Phone->GetSW() + QStringLiteral(" (") + Phone->GetSWDate() + QLatin1Char(')'));
-        NetworkEdit->setText(symbian ? symbian->GetNetworkText() : QString());
+        NetworkEdit->setText(view ? Phone->GetNetworkText() : QString());
         Trace(QStringLiteral("PhoneInfoForm.UpdateInfo - 2"));
 
         LbSnapShot->setEnabled(connected);
-        if (connected && symbian && transport && !transport->Busy) {
+        if (connected && view && transport && !transport->Busy) {
             try {
-                ClockOffset = Now() - symbian->System().PhoneClock;
+                ClockOffset = Now() - view->PhoneClock();
             } catch (...) {
             }
         }
@@ -407,7 +407,7 @@ void TPhoneInfoForm::PhoneTimeTimerTimer()
     idle_ = false;
     PhoneTimeTimer->stop();
     try {
-        if (Phone->IsConnected() && dynamic_cast<TSymbianPhone *>(Phone)) {
+        if (Phone->IsConnected() && Phone->SystemView()) {
             // The clock runs on the PC's, shifted by the measured offset.
             const QDateTime shown = DecodeDateTime(Now() - ClockOffset);
             const QLocale locale;
@@ -427,12 +427,12 @@ void TPhoneInfoForm::PhoneTimeTimerTimer()
 
 void TPhoneInfoForm::SyncPhoneTimeButtonClick()
 {
-    auto *symbian = dynamic_cast<TSymbianPhone *>(Phone);
-    if (!symbian || !Phone->IsConnected() || !symbian->Transport() || !PhoneTimeEdit->Active()
+    IPhoneSystemView *view = Phone ? Phone->SystemView() : nullptr;
+    if (!view || !Phone->IsConnected() || !view->Link() || !PhoneTimeEdit->Active()
         || IsUIQ3Model(Phone->GetModelNumber()))
         return;
     try {
-        ClockOffset = Now() - symbian->System().PhoneClock;
+        ClockOffset = Now() - view->PhoneClock();
     } catch (...) {
     }
     const QString format = QStringLiteral("dd MMMM yyyy hh:mm");
@@ -450,7 +450,7 @@ void TPhoneInfoForm::SyncPhoneTimeButtonClick()
             self->idle_ = wasIdle;
     });
     // The link may have gone while the question showed.
-    TBasicReader *transport = PhoneKnown() ? symbian->Transport() : nullptr;
+    TBasicReader *transport = PhoneKnown() ? view->Link() : nullptr;
     if (!transport)
         return;
     if (transport->Busy) {
@@ -485,8 +485,8 @@ void TPhoneInfoForm::FillDrivesTree()
     LbSnapShot->setEnabled(false);
     if (!Phone)
         return;
-    auto *symbian = dynamic_cast<TSymbianPhone *>(Phone);
-    if (!symbian) {
+    IPhoneSystemView *view = Phone->SystemView();
+    if (!view) {
         DrivesModel->Clear();
         return;
     }
@@ -497,8 +497,7 @@ void TPhoneInfoForm::FillDrivesTree()
         if (self)
             self->idle_ = wasIdle;
     });
-    if (TBasicReader *transport = symbian->Transport(); transport && !transport->Busy)
-        symbian->System().ScanMemoryCard(QChar(), true);
+    view->ScanVolumes();
     if (!self || !PhoneKnown())
         return;
     DrivesModel->Refill();
@@ -520,18 +519,16 @@ void TPhoneInfoForm::EditTimerTimer()
 
 bool TPhoneInfoForm::DrivesTreeEditing(QChar) const
 {
-    return Phone && Phone->IsConnected() && dynamic_cast<TSymbianPhone *>(Phone)
-           && !IsSymbian9Model(Phone->GetModelNumber());
+    return Phone && Phone->IsConnected() && Phone->SystemView() && !IsSymbian9Model(Phone->GetModelNumber());
 }
 
 void TPhoneInfoForm::DrivesTreeNewText(QChar letter, const QString &text)
 {
     if (!DrivesTreeEditing(letter))
         return;
-    auto *symbian = dynamic_cast<TSymbianPhone *>(Phone);
     const QString name = TrimControlsW(text).left(11);
     // The phone's record takes the name when the phone does.
-    symbian->SetMemoryCardName(name);
+    Phone->SystemView()->SetMemoryCardName(name);
 }
 
 // ---- the alias ---------------------------------------------------------------------
@@ -858,15 +855,15 @@ void TPhoneInfoForm::LbSnapShotClick()
         if (self && drivesTimer)
             FillDrivesTreeTimer->start();
     });
-    auto *symbian = dynamic_cast<TSymbianPhone *>(Phone);
-    if (!Phone->IsConnected() || !symbian)
+    IPhoneSystemView *view = Phone->SystemView();
+    if (!Phone->IsConnected() || !view)
         return;
     if (WaitForm2) {
         WaitForm2->SetFullPosition(0);
         WaitForm2->SetFullText(tr("Getting screenshot ..."));
     }
     ShowWaitFormEx(false, false);
-    const int result = symbian->System().TakeScreenshot();
+    const int result = view->TakeScreenshot();
     if (!self || !PhoneKnown())
         return;
     if (result != 0) {
@@ -886,7 +883,7 @@ void TPhoneInfoForm::LbSnapShotClick()
         WaitForm2->SetFullPosition(int(qMin<qint64>(position, INT_MAX)));
         return WaitForm2->Cancelled;
     };
-    const QString local = files.DownloadToCache(Phone, symbian->System().AgentFolder + SnapshotFile, progress);
+    const QString local = files.DownloadToCache(Phone, view->ScreenshotPath(), progress);
     if (!self)
         return;
     if (local.isEmpty() || !QFileInfo::exists(local))

@@ -5,7 +5,7 @@
 #include "shell/PhoneInformation.h"
 
 #include "link/media/MbmReader.h"
-#include "link/phone/n7650Phone.h"
+#include "link/phone/Phone.h"
 #include "services/applications/ApplicationsPhoneService.h"
 
 TPhoneSnapshotFiles PhoneSessionSnapshotFiles()
@@ -13,8 +13,7 @@ TPhoneSnapshotFiles PhoneSessionSnapshotFiles()
     TPhoneSnapshotFiles files;
     files.DownloadToCache = [](IPhone *phone, const QString &phonePath,
                                const TPhoneSnapshotFiles::TProgress &progress) -> QString {
-        auto *symbian = dynamic_cast<TSymbianPhone *>(phone);
-        T7650AppMan *applications = symbian ? PhoneApplications(*symbian) : nullptr;
+        T7650AppMan *applications = phone ? PhoneApplications(*phone) : nullptr;
         if (!applications)
             return QString();
         // The transfer counts parts; the page's bar shows them.

@@ -11,7 +11,7 @@ class IPhone;
 class QWidget;
 class TPhoneTree;
 class TTreeNode;
-struct TPBCallbacks;
+struct TPhoneCallbacks;
 struct TShellServices;
 
 class IShellHost
@@ -55,7 +55,7 @@ public:
     virtual bool SyncPhoneTime(IPhone *phone) = 0;
 
     // The progress window's callbacks for a contacts operation.
-    virtual TPBCallbacks PhonebookCallbacks() = 0;
+    virtual TPhoneCallbacks PhonebookCallbacks() = 0;
 };
 
 // The shell for code that resumes after a wait the main window may not

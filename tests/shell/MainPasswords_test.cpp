@@ -237,6 +237,27 @@ TEST_F(MainPasswords, TheContactsCachesAreKeptUnderTheNewPasswordAtOnce)
     }
 }
 
+// A phone that keeps no password.
+class TPasswordlessPhone : public TSymbianPhone
+{
+public:
+    void SetPassword(const QString &) override {}
+};
+
+TEST_F(MainPasswords, APhoneThatKeepsNoPasswordIsNotReportedAsProtected)
+{
+    form->SetPhone(nullptr);
+    phones.Phone = std::make_unique<TPasswordlessPhone>();
+    phone()->SetIMEI(QStringLiteral("350000000000101"));
+    phone()->SetAlias(QStringLiteral("Work phone"));
+    form->SetPhone(phone());
+    Run(&TMainForm::PhoneSetPasswordItemClick, {Typed(QStringLiteral("s3cret"))});
+    EXPECT_TRUE(phone()->GetPassword().isEmpty());
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(shell.Errors,
+              QStringList{QStringLiteral("The password could not be set: This phone cannot keep a password.")});
+}
+
 TEST_F(MainPasswords, LockSelectsThePhonesNodeAndALockedPhoneStaysAsItIs)
 {
     form->FillPhoneTree();

@@ -68,7 +68,7 @@ public:
     QString Text = QStringLiteral("read from the phone");
 };
 
-std::unique_ptr<TPhoneService> MakeCacheProbe(TSymbianPhone &)
+std::unique_ptr<TPhoneService> MakeCacheProbe(IPhone &)
 {
     return std::make_unique<TCacheProbe>();
 }

@@ -3,6 +3,7 @@
 #include "link/core/ProgramFolders.h"
 #include "link/media/PictureUtils.h"
 #include "link/phone/n7650Phone.h"
+#include "link/phone/PhoneSystemView.h"
 #include "link/transport/AgentRequests.h"
 #include "link/transport/ComReader.h"
 #include "phonesim/SimFiles.h"
@@ -21,6 +22,7 @@
 #include <QHostAddress>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QMap>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -67,6 +69,76 @@ public:
     qint32 GetModelNumber() const override { return Model; }
     qint32 Model = 6600;
 };
+
+// The system of a phone without any session: a link the test may mark
+// busy, drives, a card and a clock the test sets; it records what the page
+// asks of it.
+class TFakeSystemView : public IPhoneSystemView
+{
+public:
+    TBasicReader *Link() const override { return HasLink ? const_cast<TComReader *>(&Serial) : nullptr; }
+    QString InternalModel() const override { return QStringLiteral("RM-1"); }
+    const TVolumeInfo *Volume(QChar letter) const override
+    {
+        const auto found = Volumes.constFind(letter);
+        return found == Volumes.cend() ? nullptr : &found.value();
+    }
+    bool ScanVolumes() override
+    {
+        ++Scans;
+        return true;
+    }
+    QChar MemoryCardLetter() const override { return Volume(QLatin1Char('E')) ? QLatin1Char('E') : QChar(); }
+    quint32 MemoryCardUniqueId() const override { return Volumes.value(QLatin1Char('E')).UniqueId; }
+    QString MemoryCardName() const override { return Volumes.value(QLatin1Char('E')).VolumeName; }
+    bool SetMemoryCardName(const QString &name) override
+    {
+        CardNames << name;
+        Volumes[QLatin1Char('E')].VolumeName = name;
+        return true;
+    }
+    void WatchMemoryCard(TMemoryCardChanged changed) override { CardWatch = std::move(changed); }
+    TDateTime PhoneClock() const override { return Clock; }
+    bool SetPhoneClock(TDateTime value) override
+    {
+        Clock = value;
+        return true;
+    }
+    int TakeScreenshot() override { return -1; }
+    QString ScreenshotPath() const override { return QString(); }
+
+    TComReader Serial;
+    bool HasLink = true;
+    QMap<QChar, TVolumeInfo> Volumes;
+    TDateTime Clock = 0;
+    int Scans = 0;
+    QStringList CardNames;
+    TMemoryCardChanged CardWatch;
+};
+
+class TSystemViewPhone : public TInfoPhone
+{
+public:
+    TSystemViewPhone() : TInfoPhone(QStringLiteral("Nokia 6600"))
+    {
+        Connected = true;
+        ModelNumber = 6600;
+    }
+    IPhoneSystemView *SystemView() override { return &System; }
+
+    TFakeSystemView System;
+};
+
+TVolumeInfo VolumeRecord(char letter, quint64 size, quint64 freeSpace, quint16 mediaType, const QString &name = {})
+{
+    TVolumeInfo info;
+    info.DriveLetter = QLatin1Char(letter);
+    info.Size = size;
+    info.FreeSpace = freeSpace;
+    info.MediaType = mediaType;
+    info.VolumeName = name;
+    return info;
+}
 
 // Answers each request with a canned response; with Stall the response's
 // body is never finished.
@@ -255,6 +327,75 @@ TEST_F(PhoneInfoTest, TheClockIsClickableOnlyWhenItIsOffAndTheModelCanBeSet)
     // A click on a clock that cannot be set asks nothing.
     page->SyncPhoneTimeButtonClick();
     EXPECT_TRUE(Boxes.isEmpty());
+}
+
+TEST_F(PhoneInfoTest, ThePhonesSystemViewFillsTheLinkClockAndDriveRows)
+{
+    const QDateTime pcTime(QDate(2026, 3, 14), QTime(15, 9, 26));
+    Services.CurrentTime = [&] { return pcTime; };
+    TSystemViewPhone phone;
+    phone.System.Serial.PortNumber = 7;
+    phone.System.Clock = EncodeDateTime(pcTime) - 2.0 / 24;
+    phone.System.Volumes[QLatin1Char('C')] = VolumeRecord('C', 8192 * 1024, 4096 * 1024, 6);
+    phone.System.Volumes[QLatin1Char('E')] =
+        VolumeRecord('E', 30720 * 1024, 1536 * 1024, MemoryCardMediaType, QStringLiteral("Card"));
+    auto page = ShownPage(&phone);
+
+    EXPECT_EQ(page->ConnectionInfoLabel->text(), QStringLiteral("Connected via Bluetooth (COM7)"));
+    EXPECT_EQ(page->ModelNameEdit->text(), QStringLiteral("RM-1"));
+    // The clock runs two hours behind the PC's: shown so, red, and settable.
+    EXPECT_NEAR(page->ClockOffset, 2.0 / 24, 1e-6);
+    const QLocale locale;
+    const QDateTime shown = pcTime.addSecs(-2 * 3600);
+    EXPECT_EQ(page->PhoneTimeEdit->text(), locale.toString(shown.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+                                               + locale.toString(shown.time(), QLocale::ShortFormat));
+    EXPECT_EQ(page->PhoneTimeEdit->palette().color(QPalette::WindowText), Red);
+    EXPECT_TRUE(page->PhoneTimeEdit->Active());
+
+    // A link that another operation holds is not asked for the time.
+    phone.System.Serial.Busy = true;
+    phone.System.Clock = EncodeDateTime(pcTime);
+    page->UpdateInfo();
+    EXPECT_NEAR(page->ClockOffset, 2.0 / 24, 1e-6);
+    phone.System.Serial.Busy = false;
+    page->UpdateInfo();
+    EXPECT_NEAR(page->ClockOffset, 0, 1e-6);
+    EXPECT_EQ(page->PhoneTimeEdit->palette().color(QPalette::WindowText), Blue);
+
+    const int scans = phone.System.Scans;
+    page->FillDrivesTree();
+    EXPECT_EQ(phone.System.Scans, scans + 1);
+    EXPECT_EQ(DriveColumn(*page, TPhoneDrivesModel::dcDrive),
+              (QStringList{QStringLiteral("C: "), QStringLiteral("E: (Card)")}));
+    EXPECT_EQ(page->DrivesModel->index(1, TPhoneDrivesModel::dcSize).data().toString(), QStringLiteral("30 720 KB"));
+    EXPECT_EQ(page->DrivesModel->index(1, 0).data(Qt::ForegroundRole), QVariant(Red));
+    EXPECT_TRUE(page->LbSnapShot->isEnabled());
+
+    // The card takes a trimmed name of at most 11 characters.
+    const QModelIndex card = page->DrivesModel->index(1, TPhoneDrivesModel::dcDrive);
+    EXPECT_TRUE(page->DrivesModel->setData(card, QStringLiteral("  My Big Memory Card  ")));
+    EXPECT_EQ(phone.System.CardNames, QStringList{QStringLiteral("My Big Memo")});
+    EXPECT_EQ(card.data().toString(), QStringLiteral("E: (My Big Memo)"));
+
+    // A card taken out: the notice has the rows refilled, and the page that
+    // goes stops listening.
+    ASSERT_TRUE(phone.System.CardWatch);
+    phone.System.Volumes.remove(QLatin1Char('E'));
+    page->FillDrivesTreeTimer->stop();
+    phone.System.CardWatch();
+    EXPECT_TRUE(page->FillDrivesTreeTimer->isActive());
+    page->FillDrivesTree();
+    EXPECT_EQ(DriveColumn(*page, TPhoneDrivesModel::dcDrive), QStringList{QStringLiteral("C: ")});
+    page.reset();
+    EXPECT_FALSE(phone.System.CardWatch);
+
+    // Without a link there is no clock to show or set.
+    phone.System.HasLink = false;
+    phone.Connected = false;
+    page = ShownPage(&phone);
+    EXPECT_EQ(page->ConnectionInfoLabel->text(), QStringLiteral("Not connected"));
+    EXPECT_TRUE(page->PhoneTimeEdit->text().isEmpty());
+    EXPECT_FALSE(page->PhoneTimeEdit->Active());
 }
 
 TEST_F(PhoneInfoTest, EnterStoresATrimmedAliasAndAnEmptyOneIsPutBackOnLeaving)

@@ -18,6 +18,25 @@ void IPhone::Attach(TBasicReader *transport)
     owned->Close();
 }
 
+bool IPhone::SaveToArchive(const QString &archivePath, QString *error)
+{
+    (void)archivePath;
+    if (error)
+        *error = QStringLiteral("This phone keeps no data folder to archive");
+    return false;
+}
+
+bool IPhone::LoadFromArchive(const QString &archivePath, bool onlyBasic,
+                             const std::function<bool(const QString &imei)> &confirmReplace, QString *error)
+{
+    (void)archivePath;
+    (void)onlyBasic;
+    (void)confirmReplace;
+    if (error)
+        *error = QStringLiteral("This phone cannot be loaded from an archive");
+    return false;
+}
+
 TPhoneService *IPhone::Service(TPhoneServiceRole role) const
 {
     for (int i = 0; i < ServiceCount(); ++i) {

@@ -22,6 +22,9 @@
 #include <functional>
 #include <memory>
 
+class IPhoneFolders;
+class IPhoneSystemView;
+class T7650System;
 class TBasicReader;
 
 // What a refresh of a phone's subtree follows: nothing in particular (the
@@ -83,6 +86,9 @@ public:
     virtual void SetLocked(bool locked) = 0;
     // The stored password digest (32 upper-case hex digits), empty for none.
     virtual QString GetPassword() const = 0;
+    // Makes the digest (empty: none) the key of the phone's cache files from
+    // the next save on; a phone without a cache keeps none.
+    virtual void SetPassword(const QString &digest) { (void)digest; }
     bool HasPassword() const { return !GetPassword().isEmpty(); }
 
     // ---- link and session ----
@@ -131,8 +137,32 @@ public:
         (void)force;
         return true;
     }
+    // Why the last SaveToDisk failed; empty after a save that succeeded or
+    // had only the basic information to write.
+    virtual QString LastSaveError() const { return QString(); }
     // A service has changes the phone has not got yet.
     virtual bool IsModified() const = 0;
+
+    // ---- whole-phone archives ----
+    // Saves every cache and packs the phone's cache folder into the archive;
+    // false with the reason when no archive was written.
+    virtual bool SaveToArchive(const QString &archivePath, QString *error);
+    // Opens the archive into the phone folder of the IMEI it holds and
+    // becomes that phone (one just created, without an IMEI), loading only
+    // the basic information with `onlyBasic`. `confirmReplace` is asked
+    // before a phone kept already is replaced. False with the reason when
+    // nothing changed.
+    virtual bool LoadFromArchive(const QString &archivePath, bool onlyBasic,
+                                 const std::function<bool(const QString &imei)> &confirmReplace, QString *error);
+
+    // ---- the phone's own system ----
+    // What the pages ask of the phone's drives, card, clock and link; none
+    // for a phone that has no such system to ask.
+    virtual IPhoneSystemView *SystemView() { return nullptr; }
+    // The agent's system service of a phone that talks to the phone agent,
+    // through which the agent's data services send their file commands;
+    // none for a phone of another kind.
+    virtual T7650System *AgentSystem() { return nullptr; }
 
     // ---- the phone's subtree in the phone tree ----
     // The tree the phone builds in (none: the phone is in no tree).
@@ -204,6 +234,9 @@ public:
     virtual bool SaveAll() { return true; }
     // The phones folder is not the default one.
     virtual bool ExternalDir() const { return false; }
+    // The folders the list keeps its phones in; none for a list kept
+    // elsewhere.
+    virtual IPhoneFolders *Folders() { return nullptr; }
 
     // A new phone for the IMEI, not yet in the list; `winCE` for the
     // mobile-device kind. Nullptr when the list cannot make one.

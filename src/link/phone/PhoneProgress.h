@@ -1,14 +1,18 @@
 #pragma once
 // The four callbacks through which a phone operation that walks many items
-// (a read or write of the calendar, the to-do list ...) tells the user where
-// it stands, asks what to do about a failed item and reports how it ended.
-// Every one names the phone, the memory or mode (0 the phone's memory) and
-// the operation kind first, so one set of window handlers serves every
-// service. Each may be empty; the operation calls only those that are set.
+// (a read or write of the contacts, the calendar, the to-do list, the
+// profiles ...) tells the user where it stands, asks what to do about a
+// failed item and reports how it ended. Every one names the phone, the
+// memory or mode (0 the phone's memory) and the operation kind first, so one
+// set of window handlers serves every service. Each may be empty; the
+// operation calls only those that are set, through CallHandler.
+
+#include "link/core/TraceLog.h"
 
 #include <QtGlobal>
 
 #include <functional>
+#include <utility>
 
 class IPhone;
 
@@ -37,3 +41,19 @@ struct TPhoneCallbacks
     TPhoneErrorEvent OnError;
     TPhoneFinishEvent OnFinish;
 };
+
+// Calls one of the callbacks when it is set. What a handler throws stays
+// with it (and in the trace): a window's failure must not end the operation
+// half-way, which would leave the phone's database open or the link marked
+// busy.
+template <typename Handler, typename... Args>
+void CallHandler(const Handler &handler, Args &&...args)
+{
+    if (!handler)
+        return;
+    try {
+        handler(std::forward<Args>(args)...);
+    } catch (...) {
+        CallLogger.Log("A phone operation's progress handler failed");
+    }
+}

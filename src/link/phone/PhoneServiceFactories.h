@@ -14,11 +14,13 @@
 #include <memory>
 #include <vector>
 
+class IPhone;
 class TSymbianPhone;
 
 // Makes one service for `owner`, which owns it from then on. A factory may
-// return none (a phone kind the service does not serve).
-using TPhoneServiceFactory = std::unique_ptr<TPhoneService> (*)(TSymbianPhone &owner);
+// return none (a phone kind the service does not serve, such as one without
+// the agent's system service).
+using TPhoneServiceFactory = std::unique_ptr<TPhoneService> (*)(IPhone &owner);
 
 // Adds the factory; a factory that is registered already is not added again.
 // True when it was added now.

@@ -805,7 +805,7 @@ bool TSymbianPhoneList::AreAllSaved() const
     return true;
 }
 
-bool TSymbianPhoneList::SavePhone(TSymbianPhone &phone)
+bool TSymbianPhoneList::SavePhone(IPhone &phone)
 {
     try {
         // A phone of which only the basic information is in memory has saved

@@ -8,15 +8,16 @@
 //
 // TSymbianPhoneList: the one list of the phones the program knows
 // (IPhoneList), loaded from the phones folder at start, saved and ended at
-// exit; with it
-// TTarnelDirectories, the phone-data directories of the folder menu, and the
-// clean-up of the temporary folders at the end of the run.
+// exit, with the phone-data folders of the folder menu (IPhoneFolders); and
+// the clean-up of the temporary folders at the end of the run.
 //
 // Everything here runs on the UI thread.
 
 #include "link/phone/n7650sys.h"
 #include "link/phone/Phone.h"
+#include "link/phone/PhoneFolders.h"
 #include "link/phone/PhoneService.h"
+#include "link/phone/SymbianSystemView.h"
 #include "link/store/PhoneBasicInfo.h"
 #include "link/store/PhoneDataFolder.h"
 
@@ -31,12 +32,6 @@
 class TBasicReader;
 class TSymbianPhone;
 struct TMessageCounts;
-
-// The load progress of the phone list: with an index other than -1 phone
-// `index` of `count` begins; with a step other than -1 the phone is at step
-// `step` of `steps`, described by `text`.
-using TLoadPhonesProgress = std::function<void(int index, int count, const QString &text,
-                                               const QString &secondText, int steps, int step)>;
 
 class TSymbianPhone : public IPhone, public T7650SystemOwner
 {
@@ -97,7 +92,7 @@ public:
     QString GetPassword() const override;
     // The user's name for the phone, else its IMEI.
     QString GetAlias() const override;
-    virtual void SetPassword(const QString &password);
+    void SetPassword(const QString &password) override;
     void SetAlias(const QString &alias) override;
 
     // ---- session ----
@@ -133,10 +128,13 @@ public:
     bool IsDataLoaded() const override { return dataLoaded_; }
     // The phone's data were read from the phone: the caches are worth saving.
     void SetDataLoaded() override { dataLoaded_ = true; }
+    bool SaveToArchive(const QString &archivePath, QString *error) override;
+    bool LoadFromArchive(const QString &archivePath, bool onlyBasic,
+                         const std::function<bool(const QString &imei)> &confirmReplace, QString *error) override;
     bool IsArchived() const { return archived_; }
     void SetArchived(bool archived) { archived_ = archived; }
     const QString &DataFolder() const { return dataFolder_; }
-    const QString &LastSaveError() const { return lastSaveError_; }
+    QString LastSaveError() const override { return lastSaveError_; }
     const TPhoneBasicInfo &BasicInfo() const { return info_; }
     quint32 MachineUID() const { return machineUID_; }
     const QStringList &SMSCentreNumbers() const { return smsCentreNumbers_; }
@@ -148,6 +146,8 @@ public:
     // true when the phone took it.
     bool SetMemoryCardName(const QString &name);
     QString GetMemoryCardName() const { return info_.FlashName; }
+    IPhoneSystemView *SystemView() override { return &systemView_; }
+    T7650System *AgentSystem() override { return &system_; }
 
     // ---- data services ----
     // Adds a service the phone owns from now on; one per role.
@@ -220,6 +220,7 @@ private:
     qint32 defaultSMSCentre_ = 0;
     std::vector<std::unique_ptr<TPhoneService>> services_;
     T7650System system_;
+    TSymbianSystemView systemView_{*this};
     TLinkKind linkKind_ = TLinkKind::None;
     QString linkDevicePath_;
     TNodeTree *tree_ = nullptr;
@@ -245,48 +246,6 @@ protected:
     QString ModelDisplayName() const override;
 };
 
-// One phone-data directory of the folder menu.
-struct TTarnelDirectory
-{
-    QString Path;
-    QString Name;       // the user's short alias of the directory
-    bool QuickList = false;
-    qint32 PhoneCount = 0;
-};
-
-class TTarnelDirectories
-{
-public:
-    static constexpr int MaxTextLength = 255;
-
-    // Replaces the name and flag of the record of that path (compared
-    // without regard to case), or appends one; texts cut to 255 characters.
-    void Add(const QString &path, const QString &name, bool quick);
-    void Delete(int index);
-    int Count() const { return int(items_.size()); }
-    int IndexOf(const QString &path) const;
-    // Null out of range.
-    const TTarnelDirectory *GetItem(int index) const;
-    bool GetRecord(int index, QString &path, QString &name) const;
-    bool GetQuickList(int index) const;
-    void SetQuickList(int index, bool quick);
-    int QuickListCount() const;
-    qint32 GetPhoneCount(int index) const;
-    // Counts the phone folders under each record's "Symbian" and
-    // "WindowsMobile" folders (below its "Data/Phones" when it has one).
-    void CountPhones();
-    // Where the phones of a record's folder lie: its "Data/Phones" folder
-    // when there is one (a copy of a whole program folder), else the folder
-    // itself; cleaned, without a trailing "/".
-    static QString PhonesFolderOf(const QString &path);
-
-    // Set by the main window around a change of folder.
-    bool Busy = false;
-
-private:
-    std::vector<TTarnelDirectory> items_;
-};
-
 // Where the phone list keeps what it creates for the run: folders made by
 // MakeWorkFolder carry a marker, and only folders with it are ever deleted
 // by the clean-up.
@@ -300,7 +259,7 @@ bool IsOwnWorkFolder(const QString &folder);
 // link; false (and nothing deleted) for any other folder.
 bool DeleteWorkFolder(const QString &folder);
 
-class TSymbianPhoneList : public IPhoneList
+class TSymbianPhoneList : public IPhoneList, public IPhoneFolders
 {
 public:
     using TSplashProgress = std::function<void(int position, int maximum)>;
@@ -329,11 +288,11 @@ public:
     std::unique_ptr<IPhone> Delete(int index) override;
     // A Symbian phone, or one of CreateWinCEPhone's making, with the IMEI.
     std::unique_ptr<IPhone> CreatePhone(const QString &imei, bool winCE) override;
-    bool AreAllSaved() const;
+    bool AreAllSaved() const override;
     // Saves every phone in list order (without force); false when a phone's
     // files could not be written, that phone staying unsaved.
     bool SaveAll() override;
-    bool SavePhone(TSymbianPhone &phone);
+    bool SavePhone(IPhone &phone) override;
     // Loads every phone folder of the current folder (only the basic
     // information with `onlyBasic`), moving phones of the older layout
     // under "Symbian" first.
@@ -342,26 +301,25 @@ public:
     // folder (PhoneDataFolder follows it; empty: the default one) and loads
     // its phones: every phone's data with `loadAll`, else only the basic
     // information.
-    void SetCurrentDir(const QString &folder, bool loadAll);
+    void SetCurrentDir(const QString &folder, bool loadAll) override;
     // The folder the program switches back to when another one is removed;
     // the default phones folder until the user chooses another.
-    const QString &WorkDir() const { return workDir_; }
-    void SetWorkDir(const QString &folder) { workDir_ = folder; }
+    const QString &WorkDir() const override { return workDir_; }
+    void SetWorkDir(const QString &folder) override { workDir_ = folder; }
     bool ExternalDir() const override;
 
-    const QString &CurrentDir() const { return currentDir_; }
-    const QString &DefaultDir() const { return defaultDir_; }
+    const QString &CurrentDir() const override { return currentDir_; }
+    const QString &DefaultDir() const override { return defaultDir_; }
     const QString &TempFolder() const { return tempFolder_; }
     // A working folder of the list's own, deleted at the end of the run; it
     // must be one MakeWorkFolder made.
     void SetTempFolder(const QString &folder) { tempFolder_ = folder; }
     // Total bytes of the files below the temporary folder.
-    qint64 GetTempFolderSize() const;
-    TTarnelDirectories &Directories() { return directories_; }
+    qint64 GetTempFolderSize() const override;
+    TTarnelDirectories &Directories() override { return directories_; }
+    IPhoneFolders *Folders() override { return this; }
     qint32 Tag() const { return tag_; }
 
-    // The main window's load progress.
-    TLoadPhonesProgress OnLoadProgress;
     // The mobile-device back end; by default its phones are stored phones
     // that never connect.
     TWinCEPhoneFactory CreateWinCEPhone;

@@ -2,19 +2,19 @@
 
 #include "services/applications/ApplicationsPhoneService.h"
 
-#include "link/phone/n7650Phone.h"
+#include "link/phone/Phone.h"
 #include "link/phone/PhoneServiceFactories.h"
 
 namespace {
 
-std::unique_ptr<TPhoneService> MakeApplicationsService(TSymbianPhone &owner)
+std::unique_ptr<TPhoneService> MakeApplicationsService(IPhone &owner)
 {
     return std::make_unique<TApplicationsPhoneService>(owner);
 }
 
 } // namespace
 
-TApplicationsPhoneService::TApplicationsPhoneService(TSymbianPhone &owner) : T7650AppMan(&owner), owner_(owner) {}
+TApplicationsPhoneService::TApplicationsPhoneService(IPhone &owner) : T7650AppMan(&owner), owner_(owner) {}
 
 TApplicationsPhoneService::~TApplicationsPhoneService() = default;
 
@@ -57,7 +57,7 @@ void UnregisterApplicationsService()
     UnregisterPhoneServiceFactory(&MakeApplicationsService);
 }
 
-T7650AppMan *PhoneApplications(const TSymbianPhone &phone)
+T7650AppMan *PhoneApplications(const IPhone &phone)
 {
     return dynamic_cast<TApplicationsPhoneService *>(phone.Service(TPhoneServiceRole::Applications));
 }

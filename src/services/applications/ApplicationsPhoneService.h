@@ -7,12 +7,12 @@
 #include "link/phone/PhoneService.h"
 #include "services/applications/n7650App.h"
 
-class TSymbianPhone;
+class IPhone;
 
 class TApplicationsPhoneService final : public TPhoneService, public T7650AppMan
 {
 public:
-    explicit TApplicationsPhoneService(TSymbianPhone &owner);
+    explicit TApplicationsPhoneService(IPhone &owner);
     ~TApplicationsPhoneService() override;
 
     TPhoneServiceRole Role() const override { return TPhoneServiceRole::Applications; }
@@ -22,7 +22,7 @@ public:
     bool SaveToDisk(const QString &folder, bool force, QString *error) override;
 
 private:
-    TSymbianPhone &owner_;
+    IPhone &owner_;
 };
 
 // Registers the Applications service with the phone session: every phone
@@ -32,4 +32,4 @@ void RegisterApplicationsService();
 void UnregisterApplicationsService();
 
 // The Applications service of the phone; null for a phone without one.
-T7650AppMan *PhoneApplications(const TSymbianPhone &phone);
+T7650AppMan *PhoneApplications(const IPhone &phone);

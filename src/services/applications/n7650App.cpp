@@ -16,7 +16,7 @@ const QString FilesListingName = QStringLiteral("amFiles.dat");
 
 } // namespace
 
-T7650AppMan::T7650AppMan(TSymbianPhone *phone)
+T7650AppMan::T7650AppMan(IPhone *phone)
     : fileManager_(std::make_unique<TFileManager>()), applications_(std::make_unique<TApplicationsList>())
 {
     fileManager_->CreateThumbnails = false;
@@ -25,7 +25,7 @@ T7650AppMan::T7650AppMan(TSymbianPhone *phone)
 
 T7650AppMan::~T7650AppMan() = default;
 
-void T7650AppMan::SetPhone(TSymbianPhone *phone)
+void T7650AppMan::SetPhone(IPhone *phone)
 {
     phone_ = phone;
     if (phone)

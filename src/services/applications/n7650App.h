@@ -24,9 +24,9 @@
 #include <memory>
 
 class IFileManagerPhone;
+class IPhone;
 class TFileManager;
 class TFileTreeItem;
-class TSymbianPhone;
 
 class T7650AppMan
 {
@@ -40,17 +40,17 @@ public:
 
     // Owns the list, its file manager (which makes no thumbnails) and the
     // progress scale; `phone` (not owned) may be none.
-    explicit T7650AppMan(TSymbianPhone *phone);
+    explicit T7650AppMan(IPhone *phone);
     ~T7650AppMan();
     T7650AppMan(const T7650AppMan &) = delete;
     T7650AppMan &operator=(const T7650AppMan &) = delete;
 
-    // Remembers the phone and hands it to the file manager; the phone session
-    // calls it at creation, at connect and when the link closes. The second
-    // form serves owners other than a phone session.
-    void SetPhone(TSymbianPhone *phone);
+    // Remembers the phone and hands it to the file manager; the phone's
+    // service calls it at creation, at connect and when the link closes. The
+    // second form serves owners other than a phone.
+    void SetPhone(IPhone *phone);
     void SetPhone(IFileManagerPhone *phone);
-    TSymbianPhone *Phone() const { return phone_; }
+    IPhone *Phone() const { return phone_; }
     TFileManager *GetFileManager() const { return fileManager_.get(); }
 
     int GetProgressScale() const { return progressScale_; }
@@ -116,7 +116,7 @@ private:
     bool Connected() const;
     QString DownloadToLocal(TFileTreeItem *node, const TFilePartProgress &progress);
 
-    TSymbianPhone *phone_ = nullptr;
+    IPhone *phone_ = nullptr;
     std::unique_ptr<TFileManager> fileManager_;
     std::unique_ptr<TApplicationsList> applications_;
     int progressScale_ = DefaultProgressScale;

@@ -3,10 +3,10 @@
 #include "services/calendar/CalendarPhoneService.h"
 
 #include "link/core/ModelTables.h"
-#include "link/phone/n7650Phone.h"
+#include "link/phone/Phone.h"
 #include "link/phone/PhoneServiceFactories.h"
 
-TCalendarPhoneService::TCalendarPhoneService(TSymbianPhone &owner, TPhoneServiceRole role)
+TCalendarPhoneService::TCalendarPhoneService(IPhone &owner, TPhoneServiceRole role)
     : T7650Calendar(&owner), Owner(owner), ServiceRole(role)
 {
     if (role == TPhoneServiceRole::Calendar)
@@ -120,12 +120,12 @@ int TCalendarPhoneService::ToDoCount() const
 
 namespace {
 
-std::unique_ptr<TPhoneService> MakeToDoService(TSymbianPhone &owner)
+std::unique_ptr<TPhoneService> MakeToDoService(IPhone &owner)
 {
     return std::make_unique<TCalendarPhoneService>(owner, TPhoneServiceRole::ToDo);
 }
 
-std::unique_ptr<TPhoneService> MakeCalendarService(TSymbianPhone &owner)
+std::unique_ptr<TPhoneService> MakeCalendarService(IPhone &owner)
 {
     return std::make_unique<TCalendarPhoneService>(owner, TPhoneServiceRole::Calendar);
 }
@@ -138,12 +138,12 @@ void RegisterCalendarServices()
     RegisterPhoneServiceFactory(&MakeCalendarService);
 }
 
-TCalendarPhoneService *PhoneCalendar(const TSymbianPhone &phone)
+TCalendarPhoneService *PhoneCalendar(const IPhone &phone)
 {
     return dynamic_cast<TCalendarPhoneService *>(phone.Service(TPhoneServiceRole::Calendar));
 }
 
-TCalendarPhoneService *PhoneToDo(const TSymbianPhone &phone)
+TCalendarPhoneService *PhoneToDo(const IPhone &phone)
 {
     return dynamic_cast<TCalendarPhoneService *>(phone.Service(TPhoneServiceRole::ToDo));
 }

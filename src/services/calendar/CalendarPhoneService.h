@@ -17,7 +17,7 @@
 #include "services/calendar/CalendarStatus.h"
 #include "services/calendar/n7650agn.h"
 
-class TSymbianPhone;
+class IPhone;
 
 class TCalendarPhoneService final : public T7650Calendar,
                                     public TPhoneService,
@@ -25,7 +25,7 @@ class TCalendarPhoneService final : public T7650Calendar,
                                     public ICalendarStatus
 {
 public:
-    TCalendarPhoneService(TSymbianPhone &owner, TPhoneServiceRole role);
+    TCalendarPhoneService(IPhone &owner, TPhoneServiceRole role);
 
     // The EntryTypes this instance keeps in the phone's cache folder.
     TCalendarSet CacheTypes() const;
@@ -57,12 +57,12 @@ private:
     TCalendarPhoneService *Sibling(TPhoneServiceRole role) const;
     bool PhoneUsesNewCommands() const;
 
-    TSymbianPhone &Owner;
+    IPhone &Owner;
     TPhoneServiceRole ServiceRole;
 };
 
 void RegisterCalendarServices();
 
 // The phone's calendar and to-do instances; null for a phone without them.
-TCalendarPhoneService *PhoneCalendar(const TSymbianPhone &phone);
-TCalendarPhoneService *PhoneToDo(const TSymbianPhone &phone);
+TCalendarPhoneService *PhoneCalendar(const IPhone &phone);
+TCalendarPhoneService *PhoneToDo(const IPhone &phone);

@@ -162,7 +162,7 @@ bool CalendarProgress(const T7650Calendar &calendar, const TPhoneCallbacks &call
                       qint32 total, qint32 index, qint32 added)
 {
     bool cancel = false;
-    CallCalendarEvent(callbacks.OnProgress, calendar.Phone(), int(mode), kind, total, index, added, cancel);
+    CallHandler(callbacks.OnProgress, calendar.Phone(), int(mode), kind, total, index, added, cancel);
     return cancel;
 }
 
@@ -172,7 +172,7 @@ qint32 CalendarErrorChoice(const T7650Calendar &calendar, const TPhoneCallbacks 
     if (!callbacks.OnError || calendar.LinkLost() || !calendar.LinkAlive())
         return phoneChoiceAbort;
     qint32 choice = phoneChoiceRetry;
-    CallCalendarEvent(callbacks.OnError, calendar.Phone(), int(mode), kind, index, choice);
+    CallHandler(callbacks.OnError, calendar.Phone(), int(mode), kind, index, choice);
     return choice;
 }
 

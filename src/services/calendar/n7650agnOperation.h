@@ -1,7 +1,7 @@
 #pragma once
 // What the calendar service's operations share inside the library: the
 // bracket of one read or write (busy check, start, finish, Busy held for its
-// run) and the guarded calls of the window's callbacks. Not for use outside
+// run) and the choices asked of the window's callbacks. Not for use outside
 // the service.
 
 #include "link/transport/BasicReader.h"
@@ -9,19 +9,6 @@
 
 #include <optional>
 #include <unordered_map>
-#include <utility>
-
-// A callback may be absent; what it throws stays with it.
-template <typename Callback, typename... Args>
-void CallCalendarEvent(const Callback &callback, Args &&...args)
-{
-    if (!callback)
-        return;
-    try {
-        callback(std::forward<Args>(args)...);
-    } catch (...) {
-    }
-}
 
 // True when the user cancelled.
 bool CalendarProgress(const T7650Calendar &calendar, const TPhoneCallbacks &callbacks, quint8 mode, int kind,
@@ -60,7 +47,7 @@ public:
             return false;
         }
         bool continueOn = true;
-        CallCalendarEvent(Callbacks.OnStart, Calendar.Phone(), int(Mode), Kind, continueOn);
+        CallHandler(Callbacks.OnStart, Calendar.Phone(), int(Mode), Kind, continueOn);
         if (!continueOn || !Calendar.LinkAlive())
             return false;
         Calendar.Channel.ResetLinkLost();
@@ -72,7 +59,7 @@ public:
 
     void Finish(qint32 &result)
     {
-        CallCalendarEvent(Callbacks.OnFinish, Calendar.Phone(), int(Mode), Kind, result);
+        CallHandler(Callbacks.OnFinish, Calendar.Phone(), int(Mode), Kind, result);
     }
 
 private:

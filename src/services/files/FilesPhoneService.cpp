@@ -2,9 +2,10 @@
 
 #include "services/files/FilesPhoneService.h"
 
-#include "link/phone/n7650Phone.h"
+#include "link/phone/Phone.h"
 #include "link/phone/PhoneServiceFactories.h"
 #include "link/phone/PhoneSubtree.h"
+#include "link/phone/PhoneSystemView.h"
 #include "services/files/GalleryNodes.h"
 
 #include <QDir>
@@ -12,14 +13,14 @@
 
 namespace {
 
-std::unique_ptr<TPhoneService> MakeFilesService(TSymbianPhone &owner)
+std::unique_ptr<TPhoneService> MakeFilesService(IPhone &owner)
 {
     return std::make_unique<TFilesPhoneService>(owner);
 }
 
 } // namespace
 
-TFilesPhoneService::TFilesPhoneService(TSymbianPhone &owner) : owner_(owner)
+TFilesPhoneService::TFilesPhoneService(IPhone &owner) : owner_(owner)
 {
     CreateThumbnails = true;
     SetPhone(&owner);
@@ -81,22 +82,25 @@ int TFilesPhoneService::GetDriveKind(const TFileTreeItem *item) const
 
 bool TFilesPhoneService::HasMemoryCard() const
 {
-    return !owner_.GetMemoryCardDriveLetter().isNull();
+    return !CardDriveLetter().isNull();
 }
 
 quint32 TFilesPhoneService::CardUniqueId() const
 {
-    return owner_.GetMemoryCardUniqueId();
+    const IPhoneSystemView *system = owner_.SystemView();
+    return system ? system->MemoryCardUniqueId() : 0;
 }
 
 QString TFilesPhoneService::CardVolumeName() const
 {
-    return owner_.GetMemoryCardName();
+    const IPhoneSystemView *system = owner_.SystemView();
+    return system ? system->MemoryCardName() : QString();
 }
 
 QChar TFilesPhoneService::CardDriveLetter() const
 {
-    return owner_.GetMemoryCardDriveLetter();
+    const IPhoneSystemView *system = owner_.SystemView();
+    return system ? system->MemoryCardLetter() : QChar();
 }
 
 void TFilesPhoneService::BuildGalleryNodes(TNodeTree &tree, const TPhoneNodes &nodes)
@@ -124,7 +128,7 @@ void RegisterFilesService()
     RegisterPhoneServiceFactory(&MakeFilesService);
 }
 
-TFilesPhoneService *PhoneFiles(const TSymbianPhone &phone)
+TFilesPhoneService *PhoneFiles(const IPhone &phone)
 {
     return dynamic_cast<TFilesPhoneService *>(phone.Service(TPhoneServiceRole::Files));
 }

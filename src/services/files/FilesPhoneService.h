@@ -11,7 +11,7 @@
 #include "services/files/FileServiceView.h"
 #include "services/files/n7650files.h"
 
-class TSymbianPhone;
+class IPhone;
 
 class TFilesPhoneService final : public TPhoneService,
                                  public TFileManager,
@@ -23,7 +23,7 @@ public:
     static constexpr char ListingFileName[] = "Files/Files.dat";
     static constexpr char SpecialsFileName[] = "Files/Specials.dat";
 
-    explicit TFilesPhoneService(TSymbianPhone &owner);
+    explicit TFilesPhoneService(IPhone &owner);
     ~TFilesPhoneService() override;
 
     // ---- TPhoneService ----
@@ -54,7 +54,7 @@ public:
     bool ReadMediaTree(int kindMask, bool ownBusy, bool force, const TReadTreeProgress &progress) override;
 
 private:
-    TSymbianPhone &owner_;
+    IPhone &owner_;
 };
 
 // Registers the Files service with the phone session: every phone made from
@@ -62,4 +62,4 @@ private:
 void RegisterFilesService();
 
 // The Files service of the phone; null for a phone without one.
-TFilesPhoneService *PhoneFiles(const TSymbianPhone &phone);
+TFilesPhoneService *PhoneFiles(const IPhone &phone);

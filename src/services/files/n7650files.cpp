@@ -2,8 +2,9 @@
 
 #include "services/files/n7650files.h"
 
-#include "link/phone/n7650Phone.h"
 #include "link/phone/n7650sys.h"
+#include "link/phone/Phone.h"
+#include "link/phone/PhoneSystemView.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,16 +17,24 @@
 class TFileManager::TSessionPhone final : public IFileManagerPhone
 {
 public:
-    explicit TSessionPhone(TSymbianPhone &phone) : phone_(phone) {}
+    explicit TSessionPhone(IPhone &phone) : phone_(phone) {}
 
-    T7650System *FileSystem() override { return &phone_.System(); }
+    T7650System *FileSystem() override { return phone_.AgentSystem(); }
     qint32 FileModelNumber() const override { return phone_.GetModelNumber(); }
-    quint32 CardUniqueId() const override { return phone_.GetMemoryCardUniqueId(); }
-    QChar CardDriveLetter() const override { return phone_.GetMemoryCardDriveLetter(); }
+    quint32 CardUniqueId() const override
+    {
+        const IPhoneSystemView *system = phone_.SystemView();
+        return system ? system->MemoryCardUniqueId() : 0;
+    }
+    QChar CardDriveLetter() const override
+    {
+        const IPhoneSystemView *system = phone_.SystemView();
+        return system ? system->MemoryCardLetter() : QChar();
+    }
     QString CacheFolder() const override { return phone_.GetDataDir(); }
 
 private:
-    TSymbianPhone &phone_;
+    IPhone &phone_;
 };
 
 namespace {
@@ -49,7 +58,7 @@ TFileManager::TFileManager() = default;
 
 TFileManager::~TFileManager() = default;
 
-void TFileManager::SetPhone(TSymbianPhone *phone)
+void TFileManager::SetPhone(IPhone *phone)
 {
     if (!phone) {
         SetPhone(static_cast<IFileManagerPhone *>(nullptr));

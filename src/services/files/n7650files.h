@@ -22,11 +22,11 @@
 #include <memory>
 
 class T7650System;
-class TSymbianPhone;
+class IPhone;
 
-// What the file manager needs of the phone it serves. The phone session
-// gives it through SetPhone(TSymbianPhone *); tests and other owners may
-// implement it themselves.
+// What the file manager needs of the phone it serves. A phone that talks to
+// the agent gives it through SetPhone(IPhone *) (its agent system and its
+// system view's card); tests and other owners may implement it themselves.
 class IFileManagerPhone
 {
 public:
@@ -57,7 +57,7 @@ public:
     // ---- the phone ----
     // Remembers the phone (not owned) and sets up its special folders; none
     // forgets it.
-    void SetPhone(TSymbianPhone *phone);
+    void SetPhone(IPhone *phone);
     void SetPhone(IFileManagerPhone *phone);
     IFileManagerPhone *Phone() const { return phone_; }
     // The phone's system service, none without a phone.

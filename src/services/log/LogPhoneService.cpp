@@ -2,7 +2,7 @@
 
 #include "services/log/LogPhoneService.h"
 
-#include "link/phone/n7650Phone.h"
+#include "link/phone/Phone.h"
 #include "link/phone/PhoneServiceFactories.h"
 
 #include <QDir>
@@ -27,7 +27,7 @@ bool TLogPhoneService::SaveToDisk(const QString &folder, bool force, QString *er
 
 namespace {
 
-std::unique_ptr<TPhoneService> MakeLogService(TSymbianPhone &owner)
+std::unique_ptr<TPhoneService> MakeLogService(IPhone &owner)
 {
     return std::make_unique<TLogPhoneService>(&owner);
 }
@@ -39,7 +39,7 @@ void RegisterLogService()
     RegisterPhoneServiceFactory(&MakeLogService);
 }
 
-T7650Log *PhoneLog(const TSymbianPhone &phone)
+T7650Log *PhoneLog(const IPhone &phone)
 {
     auto *service = dynamic_cast<TLogPhoneService *>(phone.Service(TPhoneServiceRole::Log));
     return service ? &service->Log() : nullptr;

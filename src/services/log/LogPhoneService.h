@@ -6,7 +6,6 @@
 #include "link/phone/PhoneService.h"
 #include "services/log/n7650log.h"
 
-class TSymbianPhone;
 
 class TLogPhoneService final : public TPhoneService
 {
@@ -31,4 +30,4 @@ private:
 // it once at start; registering again changes nothing.
 void RegisterLogService();
 // The event log of the phone; null for a phone without one.
-T7650Log *PhoneLog(const TSymbianPhone &phone);
+T7650Log *PhoneLog(const IPhone &phone);

@@ -2,15 +2,15 @@
 
 #include "services/messages/MessagesPhoneService.h"
 
+#include "link/phone/Phone.h"
 #include "link/phone/PhoneServiceFactories.h"
 #include "link/phone/PhoneSubtree.h"
-#include "link/phone/n7650Phone.h"
 #include "services/messages/MessageFolders.h"
 
-TMessagesPhoneService::TMessagesPhoneService(TSymbianPhone &owner)
+TMessagesPhoneService::TMessagesPhoneService(IPhone &owner)
 {
-    Service.System = &owner.System();
-    Service.ModelNumber = owner.System().ModelNumber;
+    Service.System = owner.AgentSystem();
+    Service.ModelNumber = Service.System ? Service.System->ModelNumber : 0;
     Service.DataDirOf = [&owner] { return owner.GetDataDir(); };
 }
 
@@ -95,9 +95,10 @@ int TMessagesPhoneService::CountUnreadDeletedMessages() const
 
 namespace {
 
-std::unique_ptr<TPhoneService> MakeMessagesService(TSymbianPhone &owner)
+std::unique_ptr<TPhoneService> MakeMessagesService(IPhone &owner)
 {
-    return std::make_unique<TMessagesPhoneService>(owner);
+    // The messages travel only through the agent's system service.
+    return owner.AgentSystem() ? std::make_unique<TMessagesPhoneService>(owner) : nullptr;
 }
 
 } // namespace

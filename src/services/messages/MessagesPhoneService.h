@@ -12,7 +12,6 @@
 #include "services/messages/n7650msg.h"
 
 class IPhone;
-class TSymbianPhone;
 
 class TMessagesPhoneService final : public TPhoneService,
                                     public IMessageFolderNodes,
@@ -21,7 +20,7 @@ class TMessagesPhoneService final : public TPhoneService,
 {
 public:
     TMessagesPhoneService() = default;
-    explicit TMessagesPhoneService(TSymbianPhone &owner);
+    explicit TMessagesPhoneService(IPhone &owner);
 
     T7650Messages &Messages() { return Service; }
     const T7650Messages &Messages() const { return Service; }

@@ -2,7 +2,7 @@
 
 #include "services/profiles/ProfilesPhoneService.h"
 
-#include "link/phone/n7650Phone.h"
+#include "link/phone/Phone.h"
 #include "link/phone/PhoneServiceFactories.h"
 
 #include <QDir>
@@ -45,7 +45,7 @@ bool TProfilesPhoneService::SaveToDisk(const QString &folder, bool force, QStrin
 
 namespace {
 
-std::unique_ptr<TPhoneService> MakeProfilesService(TSymbianPhone &owner)
+std::unique_ptr<TPhoneService> MakeProfilesService(IPhone &owner)
 {
     auto service = std::make_unique<TProfilesPhoneService>(&owner);
     service->SetModelNumber(owner.GetModelNumber());
@@ -59,7 +59,7 @@ void RegisterProfilesService()
     RegisterPhoneServiceFactory(&MakeProfilesService);
 }
 
-TNokiaProfiles *PhoneProfiles(const TSymbianPhone &phone)
+TNokiaProfiles *PhoneProfiles(const IPhone &phone)
 {
     auto *service = dynamic_cast<TProfilesPhoneService *>(phone.Service(TPhoneServiceRole::Profiles));
     return service ? &service->Profiles() : nullptr;

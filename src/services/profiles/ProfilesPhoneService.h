@@ -8,7 +8,6 @@
 #include "services/profiles/ProfileNodes.h"
 #include "services/profiles/SymbianProfileTypes.h"
 
-class TSymbianPhone;
 
 class TProfilesPhoneService final : public TPhoneService, public IProfileNodes
 {
@@ -39,4 +38,4 @@ private:
 // calls it once at start; registering again changes nothing.
 void RegisterProfilesService();
 // The profiles of the phone; null for a phone without them.
-TNokiaProfiles *PhoneProfiles(const TSymbianPhone &phone);
+TNokiaProfiles *PhoneProfiles(const IPhone &phone);

@@ -25,17 +25,6 @@ QByteArray Index(int index)
     return BE16ToBytes(quint32(index));
 }
 
-template <typename Callback, typename... Args>
-void CallProfileEvent(const Callback &callback, Args &&...args)
-{
-    if (!callback)
-        return;
-    try {
-        callback(std::forward<Args>(args)...);
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 bool TNokiaProfiles::OpenSession()
@@ -201,11 +190,11 @@ namespace {
 // failure, the error callback: retry, go on or abort.
 template <typename Attempt>
 int RetryLoop(IPhone *phone, int kind, int flag, int donePlusOne, int number, int count,
-              const TProfileCallbacks &callbacks, Attempt attempt)
+              const TPhoneCallbacks &callbacks, Attempt attempt)
 {
     for (;;) {
         bool cancel = false;
-        CallProfileEvent(callbacks.OnProgress, phone, flag, kind, count, number, donePlusOne, cancel);
+        CallHandler(callbacks.OnProgress, phone, flag, kind, count, number, donePlusOne, cancel);
         if (cancel)
             throw TProfileException(profInterrupted);
         if (attempt() == 0)
@@ -213,7 +202,7 @@ int RetryLoop(IPhone *phone, int kind, int flag, int donePlusOne, int number, in
         int decision = profAbort;
         if (callbacks.OnError) {
             decision = profRetry;
-            CallProfileEvent(callbacks.OnError, phone, flag, kind, number, decision);
+            CallHandler(callbacks.OnError, phone, flag, kind, number, decision);
         }
         if (decision != profRetry)
             return decision == profIgnore ? profIgnore : profAbort;
@@ -223,7 +212,7 @@ int RetryLoop(IPhone *phone, int kind, int flag, int donePlusOne, int number, in
 } // namespace
 
 int TNokiaProfiles::ReadProfileWithRetry(int index, std::unique_ptr<TProfile> &profile, int flag, int donePlusOne,
-                                         int number, int count, const TProfileCallbacks &callbacks)
+                                         int number, int count, const TPhoneCallbacks &callbacks)
 {
     profile.reset();
     std::unique_ptr<TProfile> read;
@@ -241,7 +230,7 @@ int TNokiaProfiles::ReadProfileWithRetry(int index, std::unique_ptr<TProfile> &p
 }
 
 int TNokiaProfiles::WriteProfileWithRetry(TProfile &profile, bool &written, int flag, int donePlusOne, int number,
-                                          int count, const TProfileCallbacks &callbacks)
+                                          int count, const TPhoneCallbacks &callbacks)
 {
     written = false;
     const int result = RetryLoop(Phone, profWrite, flag, donePlusOne, number, count, callbacks, [&] {
@@ -254,25 +243,25 @@ int TNokiaProfiles::WriteProfileWithRetry(TProfile &profile, bool &written, int 
 
 // ---- the list ---------------------------------------------------------------------------
 
-bool TNokiaProfiles::BeginTransfer(int flag, const TProfileCallbacks &callbacks, int &result)
+bool TNokiaProfiles::BeginTransfer(int kind, int flag, const TPhoneCallbacks &callbacks, int &result)
 {
     result = 0;
     if (Transport() && Transport()->Busy) {
         result = profCheckingConnection;
-        CallProfileEvent(callbacks.OnDone, Phone, flag, 0, result);
+        CallHandler(callbacks.OnFinish, Phone, flag, kind, result);
         return false;
     }
-    int continueOn = 1;
-    CallProfileEvent(callbacks.OnStart, Phone, flag, 0, continueOn);
-    return continueOn != 0;
+    bool continueOn = true;
+    CallHandler(callbacks.OnStart, Phone, flag, kind, continueOn);
+    return continueOn;
 }
 
-int TNokiaProfiles::ReadFromPhone(int flag, bool openClose, const TProfileCallbacks &callbacks)
+int TNokiaProfiles::ReadFromPhone(int flag, bool openClose, const TPhoneCallbacks &callbacks)
 {
     if (!LinkAlive())
         return profNoReply;
     int result = 0;
-    if (!BeginTransfer(flag, callbacks, result))
+    if (!BeginTransfer(profRead, flag, callbacks, result))
         return result;
     std::optional<TBusyGuard> busy(std::in_place, Transport());
     if (openClose && !OpenSession())
@@ -293,19 +282,19 @@ int TNokiaProfiles::ReadFromPhone(int flag, bool openClose, const TProfileCallba
     if (openClose)
         CloseSession();
     busy.reset();
-    CallProfileEvent(callbacks.OnDone, Phone, flag, 0, result);
+    CallHandler(callbacks.OnFinish, Phone, flag, profRead, result);
     UpToDate = false;
     return result;
 }
 
-int TNokiaProfiles::WriteToPhone(bool onlyChanged, int flag, bool openClose, const TProfileCallbacks &callbacks)
+int TNokiaProfiles::WriteToPhone(bool onlyChanged, int flag, bool openClose, const TPhoneCallbacks &callbacks)
 {
     if (IsChanged())
         UpToDate = false;
     if (!LinkAlive())
         return profNoReply;
     int result = 0;
-    if (!BeginTransfer(flag, callbacks, result))
+    if (!BeginTransfer(profWrite, flag, callbacks, result))
         return result;
     std::optional<TBusyGuard> busy(std::in_place, Transport());
     if (openClose && !OpenSession())
@@ -336,6 +325,6 @@ int TNokiaProfiles::WriteToPhone(bool onlyChanged, int flag, bool openClose, con
     if (openClose)
         CloseSession();
     busy.reset();
-    CallProfileEvent(callbacks.OnDone, Phone, flag, 0, result);
+    CallHandler(callbacks.OnFinish, Phone, flag, profWrite, result);
     return result;
 }

@@ -11,6 +11,7 @@
 
 #include "link/core/IntegerList.h"
 #include "link/phone/AgentChannel.h"
+#include "link/phone/PhoneProgress.h"
 #include "link/transport/AgentRequests.h"
 #include "platform/Exception.h"
 
@@ -88,25 +89,14 @@ enum : int {
 };
 
 // What the error callback chooses, preset to Retry.
-enum : int { profIgnore = 0, profRetry = 1, profAbort = 2 };
+enum : int { profIgnore = phoneChoiceIgnore, profRetry = phoneChoiceRetry, profAbort = phoneChoiceAbort };
 // The kind of a transfer the callbacks report on.
-enum : int { profRead = 0, profWrite = 1 };
+enum : int { profRead = phoneOpRead, profWrite = phoneOpWrite };
 
-// Every callback names the phone and the caller's flag (0 from every caller)
-// first. Start and done share their shape: start gets 0 and a continue value
-// (1 on entry; 0 declines), done gets 0 and the result, which it may change.
-using TProfileDoneEvent = std::function<void(IPhone *phone, int flag, int kind, int &value)>;
-using TProfileProgressEvent =
-    std::function<void(IPhone *phone, int flag, int kind, int count, int number, int donePlusOne, bool &cancel)>;
-using TProfileErrorEvent = std::function<void(IPhone *phone, int flag, int kind, int number, int &decision)>;
-
-struct TProfileCallbacks
-{
-    TProfileProgressEvent OnProgress;
-    TProfileErrorEvent OnError;
-    TProfileDoneEvent OnStart;
-    TProfileDoneEvent OnDone;
-};
+// The transfers report through the callbacks of every phone operation, with
+// the caller's flag (0 from every caller) in the place of the memory; the
+// progress counts profiles: their number, the count, and one more than those
+// done so far.
 
 class TNokiaProfiles
 {
@@ -173,18 +163,18 @@ public:
 
     // 0 go on, 2 abort. Only a profile read in full comes back in `profile`.
     int ReadProfileWithRetry(int index, std::unique_ptr<TProfile> &profile, int flag, int donePlusOne, int number,
-                             int count, const TProfileCallbacks &callbacks);
+                             int count, const TPhoneCallbacks &callbacks);
     int WriteProfileWithRetry(TProfile &profile, bool &written, int flag, int donePlusOne, int number, int count,
-                              const TProfileCallbacks &callbacks);
+                              const TPhoneCallbacks &callbacks);
 
     // The transfers: profNoReply without a link (no callback is called),
-    // profCheckingConnection while the link is busy (with the done callback),
-    // 0 when the start callback declines, profCannotOpen when OpenProfiles is
-    // refused (without the done callback); otherwise the last retry loop's
-    // decision, profAbort after an abort and profInterrupted after a cancel,
-    // handed to the done callback first.
-    int ReadFromPhone(int flag, bool openClose, const TProfileCallbacks &callbacks = {});
-    int WriteToPhone(bool onlyChanged, int flag, bool openClose, const TProfileCallbacks &callbacks = {});
+    // profCheckingConnection while the link is busy (with the finish
+    // callback), 0 when the start callback declines, profCannotOpen when
+    // OpenProfiles is refused (without the finish callback); otherwise the
+    // last retry loop's decision, profAbort after an abort and
+    // profInterrupted after a cancel, handed to the finish callback first.
+    int ReadFromPhone(int flag, bool openClose, const TPhoneCallbacks &callbacks = {});
+    int WriteToPhone(bool onlyChanged, int flag, bool openClose, const TPhoneCallbacks &callbacks = {});
     // Copies the read profile's settings into the list profile at the read
     // profile's id through the setters, then clears its Changed.
     bool CopyProfile(int index, const TProfile &read);
@@ -218,7 +208,7 @@ private:
     int GetFlag(TAgentRequest request, int index, bool &value);
     int Set(TAgentRequest request, const QByteArray &payload);
     // -3 or 0 and whether the transfer may go on; the busy and start steps.
-    bool BeginTransfer(int flag, const TProfileCallbacks &callbacks, int &result);
+    bool BeginTransfer(int kind, int flag, const TPhoneCallbacks &callbacks, int &result);
 
     TAgentChannel Channel;
 };

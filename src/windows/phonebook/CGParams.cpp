@@ -6,7 +6,7 @@
 #include "contacts/n7650pbk.h"
 #include "link/core/StrF.h"
 #include "link/phone/FileManager.h"
-#include "link/phone/n7650Phone.h"
+#include "link/phone/Phone.h"
 #include "shell/DesktopUtils.h"
 #include "shell/ShellHost.h"
 
@@ -28,14 +28,14 @@ namespace {
 
 const QString ModifiedMark = QStringLiteral(" (*)");
 
-T7650Phonebook *ContactsOf(const TSymbianPhone *phone)
+T7650Phonebook *ContactsOf(const IPhone *phone)
 {
     return phone ? PhoneContacts(*phone) : nullptr;
 }
 
 // The sound files on the memory card as the phone's file service lists
 // them, by their phone paths; none while the phone has no file service.
-QList<TFileTreeItem *> CardSoundFiles(const TSymbianPhone &phone)
+QList<TFileTreeItem *> CardSoundFiles(const IPhone &phone)
 {
     auto *files = dynamic_cast<TAbstractFileManager *>(phone.Service(TPhoneServiceRole::Files));
     if (!files || !files->Root() || files->CardVolumeId == 0)
@@ -191,7 +191,7 @@ std::optional<TCallerGroupAnswer> AskCallerGroupParams(IShellHost &shell, QWidge
         // On the heap: should the window go while the dialog is up, the
         // dialog goes with it as its child and must not be freed twice.
         const QPointer<TCGParamsForm> dialog(new TCGParamsForm(shell, parent));
-        dialog->Phone = dynamic_cast<TSymbianPhone *>(phone);
+        dialog->Phone = phone;
         dialog->GroupName = question.GroupName;
         if (question.NewGroup)
             dialog->RingtoneCombo->setEnabled(false);

@@ -20,7 +20,6 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class TFileTreeItem;
-class TSymbianPhone;
 namespace Ui {
 class TCGParamsForm;
 }
@@ -41,7 +40,7 @@ public:
     QPushButton *CancelButton = nullptr;
 
     // Set by the caller before the dialog is shown.
-    TSymbianPhone *Phone = nullptr;
+    IPhone *Phone = nullptr;
     QString GroupName;
 
     // Fills the controls from Phone and GroupName; false when the phone has

@@ -6,7 +6,7 @@
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/n7650pbk.h"
-#include "link/phone/n7650Phone.h"
+#include "link/phone/Phone.h"
 #include "shell/ShellHost.h"
 
 #include "ui_UpdateSelect.h"
@@ -28,7 +28,7 @@ namespace {
 
 const T7650Phonebook *CurrentPhoneContacts(const IShellHost &host)
 {
-    const auto *phone = dynamic_cast<const TSymbianPhone *>(host.Phone());
+    const IPhone *phone = host.Phone();
     return phone ? PhoneContacts(*phone) : nullptr;
 }
 

@@ -23,7 +23,7 @@ namespace {
 class OwnedService : public TPhoneService
 {
 public:
-    explicit OwnedService(TSymbianPhone &owner) : Owner(owner) {}
+    explicit OwnedService(IPhone &owner) : Owner(owner) {}
 
     TPhoneServiceRole Role() const override { return TPhoneServiceRole::Log; }
     void AttachTransport(TBasicReader *, qint32) override {}
@@ -39,24 +39,24 @@ public:
         return file.open(QIODevice::WriteOnly) && file.write(Text.toUtf8()) == Text.toUtf8().size();
     }
 
-    TSymbianPhone &Owner;
+    IPhone &Owner;
     QString Text;
 };
 
 int made = 0;
 
-std::unique_ptr<TPhoneService> MakeOwned(TSymbianPhone &owner)
+std::unique_ptr<TPhoneService> MakeOwned(IPhone &owner)
 {
     ++made;
     return std::make_unique<OwnedService>(owner);
 }
 
-std::unique_ptr<TPhoneService> MakeNothing(TSymbianPhone &)
+std::unique_ptr<TPhoneService> MakeNothing(IPhone &)
 {
     return nullptr;
 }
 
-std::unique_ptr<TPhoneService> MakeFailing(TSymbianPhone &)
+std::unique_ptr<TPhoneService> MakeFailing(IPhone &)
 {
     throw std::runtime_error("no service today");
 }

@@ -28,10 +28,10 @@ struct Recorder
     int doneOverride = 0;
     QList<int> errorNumbers;
 
-    TProfileCallbacks Callbacks()
+    TPhoneCallbacks Callbacks()
     {
-        TProfileCallbacks c;
-        c.OnStart = [this](IPhone *, int, int, int &) { calls << QStringLiteral("start"); };
+        TPhoneCallbacks c;
+        c.OnStart = [this](IPhone *, int, int, bool &) { calls << QStringLiteral("start"); };
         c.OnProgress = [this](IPhone *, int, int kind, int count, int number, int done, bool &) {
             calls << QStringLiteral("progress %1 %2/%3 done %4").arg(kind).arg(number).arg(count).arg(done);
         };
@@ -40,7 +40,7 @@ struct Recorder
             EXPECT_EQ(decision, profRetry);
             decision = errorDecision;
         };
-        c.OnDone = [this](IPhone *, int, int, int &result) { calls << QStringLiteral("done %1").arg(result); };
+        c.OnFinish = [this](IPhone *, int, int, qint32 &result) { calls << QStringLiteral("done %1").arg(result); };
         return c;
     }
 };
@@ -238,16 +238,29 @@ TEST_F(ProfilesTransfer, BusyLinkAndRefusedSession)
 TEST_F(ProfilesTransfer, DeclinedStartSendsNothing)
 {
     Begin(FivePhone());
-    TProfileCallbacks c;
-    c.OnStart = [](IPhone *, int, int, int &go) { go = 0; };
+    TPhoneCallbacks c;
+    c.OnStart = [](IPhone *, int, int, bool &go) { go = false; };
     EXPECT_EQ(profiles.ReadFromPhone(0, true, c), 0);
     EXPECT_TRUE(RequestKeys().isEmpty());
+}
+
+// The window's handlers tell a read from a write by the kind alone.
+TEST_F(ProfilesTransfer, StartAndFinishNameTheKindOfTransfer)
+{
+    Begin(FivePhone());
+    QList<int> kinds;
+    TPhoneCallbacks c;
+    c.OnStart = [&](IPhone *, int, int kind, bool &) { kinds << kind; };
+    c.OnFinish = [&](IPhone *, int, int kind, qint32 &) { kinds << kind; };
+    EXPECT_EQ(profiles.ReadFromPhone(0, true, c), 0);
+    EXPECT_EQ(profiles.WriteToPhone(false, 0, true, c), 0);
+    EXPECT_EQ(kinds, (QList<int>{phoneOpRead, phoneOpRead, phoneOpWrite, phoneOpWrite}));
 }
 
 TEST_F(ProfilesTransfer, CancelEndsTheTransferAndClosesTheSession)
 {
     Begin(FivePhone());
-    TProfileCallbacks c;
+    TPhoneCallbacks c;
     c.OnProgress = [](IPhone *, int, int, int, int number, int, bool &cancel) { cancel = number == 2; };
     EXPECT_EQ(profiles.ReadFromPhone(0, true, c), profInterrupted);
     EXPECT_EQ(profiles.Profiles[0]->Name, "Normal");

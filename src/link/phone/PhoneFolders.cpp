@@ -1,0 +1,3 @@
+#include "link/phone/PhoneFolders.h"
+
+IPhoneFolders::~IPhoneFolders() = default;

@@ -1,0 +1,3 @@
+#include "link/phone/PhoneSystemView.h"
+
+IPhoneSystemView::~IPhoneSystemView() = default;
