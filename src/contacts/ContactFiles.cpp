@@ -5,7 +5,8 @@
 #include "contacts/ContactFiles.h"
 
 #include "contacts/CallerGroups.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/ContactsService.h"
+#include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/core/Base64.h"
 #include "link/core/Converters.h"
@@ -341,11 +342,11 @@ bool SaveToFileWithGroups(TSymbianPhonebook &book, const QString &path, QString 
     return saved;
 }
 
-bool LoadFromFileWithGroups(T7650Phonebook &contacts, const QString &path, bool trusted,
+bool LoadFromFileWithGroups(IContactsService &contacts, const QString &path, bool trusted,
                             const std::optional<QByteArray> &keyText)
 {
     QByteArrayList lines;
-    if (!LoadStringListFromCacheFile(path, keyText.value_or(contacts.KeyText()), &lines))
+    if (!LoadStringListFromCacheFile(path, keyText.value_or(contacts.Contacts().KeyText()), &lines))
         return false;
     if (lines.isEmpty())
         return true;
@@ -377,7 +378,7 @@ bool LoadFromFileWithGroups(T7650Phonebook &contacts, const QString &path, bool 
             if (mapped != groupIds.constEnd())
                 entry->Groups.Put(g, *mapped);
         }
-        contacts.AddEntry(std::move(entry), trusted);
+        contacts.Contacts().AddEntry(std::move(entry), trusted);
     }
     return true;
 }

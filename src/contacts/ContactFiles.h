@@ -17,7 +17,7 @@
 
 #include <optional>
 
-class T7650Phonebook;
+class IContactsService;
 class TSymbianPhonebook;
 class TSymbianPhonebookEntry;
 
@@ -50,7 +50,7 @@ bool SaveToFileWithGroups(TSymbianPhonebook &book, const QString &path, QString 
 // service's ids. False, changing nothing, when the file does not exist.
 // Raises what the cache-file routines raise (a wrong key text:
 // ECompressError). The key text is `keyText` or else the service's KeyText.
-bool LoadFromFileWithGroups(T7650Phonebook &contacts, const QString &path, bool trusted,
+bool LoadFromFileWithGroups(IContactsService &contacts, const QString &path, bool trusted,
                             const std::optional<QByteArray> &keyText = std::nullopt);
 
 // ---- ".pb2": the older phonebook file ----

@@ -1,5 +1,6 @@
 #pragma once
-// T7650Phonebook: the contacts service of one phone. It is the phone's
+// T7650Phonebook: the contacts service of one phone session, and what the
+// contacts window knows of it (IContactsService). It is the phone's
 // contact container and talks to the agent's contacts database (request
 // group 3) to fill it: caller groups, every contact with its fields, the
 // phone's own field labels (from its template contact), the speed dials and
@@ -16,6 +17,7 @@
 // Contact data never go to the trace log.
 
 #include "contacts/CallerGroups.h"
+#include "contacts/ContactsService.h"
 #include "contacts/FieldLabels.h"
 #include "contacts/Phonebook.h"
 #include "link/core/DateTimeValue.h"
@@ -43,48 +45,6 @@ class TImportOptions;
 class TSymbianPhonebookEntry;
 class TSymbianPhoneNumber;
 
-// Results of the operations that chain requests (the request operations
-// answer 0, the agent's status byte or pbNoReply). The finish callback turns
-// the negative ones into messages (PBResultText).
-enum : int {
-    pbDone = 0,
-    pbAccessError = -1,
-    pbMemoryParametersError = -2,
-    pbCheckingConnection = -3,
-    pbNotNow = -4,
-    pbNoMemory = -5,
-    pbInterrupted = -6,
-    pbDeleteCancelled = -7,
-    pbOpenDatabaseError = -10,
-    pbReadCallerGroupsError = -11,
-    pbReadCallerGroupNameError = -12,
-    pbWriteCallerGroupNameError = -13,
-    pbCreateCallerGroupError = -14,
-    pbReadSpeedDialError = -21,
-    pbWriteSpeedDialError = -22,
-    pbDeleteSpeedDialError = -23,
-    pbReadContactError = -31,
-    pbCreateContactError = -32,
-    pbModifyContactError = -33,
-    pbSaveContactError = -34,
-    pbRemoveFromGroupError = -35,
-    pbAddToGroupError = -36,
-    pbReadContactsListError = -37,
-    pbDeleteContactError = -38,
-    // A field request that was not sent: its data cannot travel whole, or
-    // the file that carries it could not be put on the phone.
-    pbFieldNotSent = 254,
-    // No link, or no reply.
-    pbNoReply = 255,
-};
-
-// The operation a callback reports on.
-enum : int { pbOpRead = phoneOpRead, pbOpWrite = phoneOpWrite, pbOpDelete = phoneOpDelete };
-
-// The message the main window shows for a negative result of an operation
-// (pbOpRead ...); empty for the others.
-QString PBResultText(int result, int operation);
-
 // Raised inside the service to leave a chain of requests; its message is
 // the result the operation ends with, as decimal text. It never leaves the
 // service.
@@ -94,20 +54,6 @@ public:
     explicit TPBException(int result) : Zandrel::Exception(QString::number(result)), Result(result) {}
     int Result;
 };
-
-// The memory a contact operation works on: it only chooses the texts of the
-// main window's messages.
-enum : quint8 { pbPhoneMemory = 0, pbSIMCard = 1 };
-// What the error callback chooses.
-enum : int { pbActionIgnore = phoneChoiceIgnore, pbActionRetry = phoneChoiceRetry, pbActionAbort = phoneChoiceAbort };
-
-// A contact loop reports through the callbacks of every phone operation;
-// the windows' code knows them by the contacts' names.
-using TPBCallbacks = TPhoneCallbacks;
-using TPBStartEvent = TPhoneStartEvent;
-using TPBProgressEvent = TPhoneProgressEvent;
-using TPBErrorEvent = TPhoneErrorEvent;
-using TPBFinishEvent = TPhoneFinishEvent;
 
 // The progress of the exchange with the desktop address books.
 using TPBExchangeProgress = std::function<void(qint32 total, qint32 index, qint32 count, bool &cancel)>;
@@ -169,7 +115,7 @@ struct TPBFieldUpdate
     std::array<std::optional<quint8>, 4> Attributes;
 };
 
-class T7650Phonebook : public TSymbianPhonebook, public TPhoneService, public ICallerGroupNodes
+class T7650Phonebook : public TSymbianPhonebook, public IContactsService, public ICallerGroupNodes
 {
 public:
     static constexpr quint32 DefaultTimeout = 3000;
@@ -209,10 +155,15 @@ public:
     bool IsGroupInUse(int group) const override { return TSymbianPhonebook::IsGroupInUse(group); }
 
     // ---- what the service keeps ----
-    TSymbianCallerGroupList &CallerGroupList() { return Groups; }
-    const TSymbianCallerGroupList &CallerGroupList() const { return Groups; }
-    TFieldLabelList &FieldLabelList() { return Labels; }
-    const TFieldLabelList &FieldLabelList() const { return Labels; }
+    TSymbianPhonebook &Contacts() override { return *this; }
+    const TSymbianPhonebook &Contacts() const override { return *this; }
+    TSymbianCallerGroupList &CallerGroupList() override { return Groups; }
+    const TSymbianCallerGroupList &CallerGroupList() const override { return Groups; }
+    TFieldLabelList &FieldLabelList() override { return Labels; }
+    const TFieldLabelList &FieldLabelList() const override { return Labels; }
+    void SetImportOptions(TImportOptions *options) override { ImportOptions = options; }
+    bool WasReadFromPhone() const override { return WasRead; }
+    qint32 LastDatabaseSize() const override { return DatabaseSize; }
 
     // Set by a 3/1 reply that reports the database open, cleared by a 3/3
     // reply that reports it closed.
@@ -237,11 +188,12 @@ public:
     // made positive (6 for a cancel or an abort, 37 for a contact list that
     // could not be read, 31 for a link that broke under a contact, 21 under
     // a speed dial). The database is closed again on every path.
-    qint32 ReadFromPhone(quint8 memory, bool smart, const TPhoneCallbacks &callbacks = {});
+    qint32 ReadFromPhone(quint8 memory, bool smart, const TPhoneCallbacks &callbacks = {}) override;
     // 0, pbOpenDatabaseError, pbReadCallerGroupsError or
     // pbReadCallerGroupNameError. Only a complete read changes the groups:
     // then the list holds exactly the phone's, and contacts lose the others.
     qint32 ReadCallerGroups(bool standAlone);
+    qint32 ReadCallerGroups() override { return ReadCallerGroups(true); }
     // 0, pbNoMemory (no link, busy, refused, no size, OnStart said no: the
     // finish callback is not called), pbInterrupted, pbReadContactsListError
     // or pbReadContactError. Contacts the phone no longer lists become local;
@@ -261,7 +213,7 @@ public:
     // number it names.
     qint32 ReadSpeedDials(bool standAlone);
     // The database size, read afresh when the link is free; else the last.
-    qint32 UpdateDatabaseSize();
+    qint32 UpdateDatabaseSize() override;
 
     // ---- one request each ----
     int OpenDatabase();
@@ -304,13 +256,14 @@ public:
     // contacts written, or the failed step's negative code. The database is
     // closed again on every path; the finish callback hears of the contacts
     // and speed-dial steps only.
-    qint32 WriteToPhone(bool changedOnly, quint8 memory, bool pack, const TPhoneCallbacks &callbacks = {});
+    qint32 WriteToPhone(bool changedOnly, quint8 memory, bool pack, const TPhoneCallbacks &callbacks = {}) override;
     // Binds local groups to the phone's of the same name, takes over the
     // phone's others, renames and creates: 0, pbOpenDatabaseError,
     // pbReadCallerGroupsError, pbReadCallerGroupNameError,
     // pbWriteCallerGroupNameError or pbCreateCallerGroupError. A failure
     // leaves the groups it did not reach as they were.
     qint32 WriteCallerGroups(bool changedOnly, bool standAlone);
+    qint32 WriteCallerGroups(bool changedOnly) override { return WriteCallerGroups(changedOnly, true); }
     // The number of contacts written, or a negative code. The contacts
     // written before a failure are committed on the phone and unchanged;
     // the others keep their Changed mark.
@@ -330,7 +283,7 @@ public:
     // tell the user.
     QList<int> SpeedDialsLeftOut;
     // 0, pbOpenDatabaseError or minus the agent's status.
-    qint32 PackDatabase();
+    qint32 PackDatabase() override;
     // In every contact (changedOnly: every changed one) the first `oldId`
     // among its groups becomes `newId`.
     void ReplaceGroupID(qint32 oldId, qint32 newId, bool changedOnly);

@@ -5,9 +5,9 @@
 
 #include "windows/phonebook/Phonebook.h"
 
+#include "contacts/ContactsService.h"
 #include "contacts/ContactVCards.h"
 #include "contacts/PhonebookEntry.h"
-#include "contacts/n7650pbk.h"
 #include "link/core/TextUtils.h"
 #include "link/core/TraceLog.h"
 #include "windows/phonebook/BirthdayList.h"
@@ -123,7 +123,7 @@ void TPhonebookForm::FillBirthdayGrid()
     if (Phonebook) {
         QList<QTreeWidgetItem *> items;
         const QLocale locale;
-        for (TSymbianPhonebookEntry *entry : BirthdayContacts(*Phonebook)) {
+        for (TSymbianPhonebookEntry *entry : BirthdayContacts(Phonebook->Contacts())) {
             const QDate birthday = BirthdayDate(entry);
             auto *item = new TBirthdayItem(*this, entry, birthday);
             item->setText(0, locale.toString(birthday, QLocale::ShortFormat));

@@ -2,8 +2,8 @@
 
 #include "windows/phonebook/CGParams.h"
 
-#include "contacts/ContactsRegistration.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/CallerGroups.h"
+#include "contacts/ContactsService.h"
 #include "link/core/StrF.h"
 #include "link/phone/FileManager.h"
 #include "link/phone/Phone.h"
@@ -28,9 +28,9 @@ namespace {
 
 const QString ModifiedMark = QStringLiteral(" (*)");
 
-T7650Phonebook *ContactsOf(const IPhone *phone)
+IContactsService *ContactsOf(const IPhone *phone)
 {
-    return phone ? PhoneContacts(*phone) : nullptr;
+    return phone ? phone->Service<IContactsService>() : nullptr;
 }
 
 // The sound files on the memory card as the phone's file service lists
@@ -156,7 +156,7 @@ void TCGParamsForm::ApplyButtonClick()
         CGNameEdit->setFocus();
         return;
     }
-    const T7650Phonebook *contacts = ContactsOf(Phone);
+    const IContactsService *contacts = ContactsOf(Phone);
     if (name != GroupName && contacts && contacts->CallerGroupList().IndexOfName(name) >= 0) {
         shell_.ShowMessageBox(
             QMessageBox::Critical,

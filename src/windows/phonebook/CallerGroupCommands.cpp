@@ -1,7 +1,8 @@
 #include "windows/phonebook/CallerGroupCommands.h"
 
 #include "contacts/CallerGroups.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/ContactsService.h"
+#include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/core/StrF.h"
 #include "link/phone/NodeTree.h"
@@ -120,7 +121,7 @@ void TCallerGroupCommands::AddGroup()
     if (!answer)
         return;
     const QString name = TrimControlsW(answer->Name);
-    T7650Phonebook *contacts = context_.ShownContacts();
+    IContactsService *contacts = context_.ShownContacts();
     if (name.isEmpty() || !contacts)
         return;
 
@@ -186,13 +187,14 @@ void TCallerGroupCommands::ApplyToShownGroup(const QString &name, const QString 
         }
         context_.CallerGroupsChanged();
     }
-    T7650Phonebook *contacts = context_.ShownContacts();
+    IContactsService *contacts = context_.ShownContacts();
     if (!ringtone.isEmpty() && contacts) {
         TPhonebookGridModel &rows = context_.GridRows();
         // Every member takes the tone, also those the location filter or
         // the hidden deleted contacts keep out of the grid.
-        for (int i = 0; i < contacts->Count(); ++i) {
-            TSymbianPhonebookEntry *contact = contacts->GetEntry(i);
+        const TSymbianPhonebook &book = contacts->Contacts();
+        for (int i = 0; i < book.Count(); ++i) {
+            TSymbianPhonebookEntry *contact = book.GetEntry(i);
             if (contact && contact->Groups.IndexOf(group->ID()) >= 0) {
                 contact->SetRingtone(ringtone);
                 rows.EntryChanged(contact);
@@ -214,7 +216,7 @@ int TCallerGroupCommands::ShownGroupID(const IPhonebookContext &context)
 
 QString TCallerGroupCommands::GroupNames(const IPhonebookContext &context, const TSymbianPhonebookEntry *entry)
 {
-    const T7650Phonebook *contacts = context.ShownContacts();
+    const IContactsService *contacts = context.ShownContacts();
     if (!entry || !contacts)
         return {};
     const TSymbianCallerGroupList &groups = contacts->CallerGroupList();

@@ -2,8 +2,8 @@
 
 #include "windows/phonebook/EditorFieldLabels.h"
 
+#include "contacts/ContactsService.h"
 #include "contacts/FieldLabels.h"
-#include "contacts/n7650pbk.h"
 
 #include <QCoreApplication>
 
@@ -37,7 +37,7 @@ QString EditorBuiltInLabel(TFieldKind kind, int location)
     return BuiltInFieldLabel(kind, location);
 }
 
-QString EditorDefaultLabel(const T7650Phonebook *phonebook, TFieldKind kind, int location)
+QString EditorDefaultLabel(const IContactsService *phonebook, TFieldKind kind, int location)
 {
     if (phonebook)
         return phonebook->FieldLabelList().GetFieldLabel(kind, location);

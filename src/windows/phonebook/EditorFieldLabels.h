@@ -8,12 +8,12 @@
 
 #include <QString>
 
-class T7650Phonebook;
+class IContactsService;
 
 // With a phonebook, the label its field-label list gives (the phone's own,
 // else the built-in one); without one, the editor's built-in text, which
 // differs from the phonebook's only where the editor has room to say more.
-QString EditorDefaultLabel(const T7650Phonebook *phonebook, TFieldKind kind, int location);
+QString EditorDefaultLabel(const IContactsService *phonebook, TFieldKind kind, int location);
 
 // The editor's built-in text of a kind at a location.
 QString EditorBuiltInLabel(TFieldKind kind, int location);

@@ -9,7 +9,8 @@
 
 #include "contacts/CallerGroups.h"
 #include "contacts/CallerGroupNodes.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/ContactsService.h"
+#include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
@@ -248,7 +249,7 @@ void TPhonebookForm::FormDestroy()
     PBGrid->setEnabled(false);
     PBGrid->CancelEdit();
     if (Phonebook)
-        Phonebook->OnDelete = nullptr;
+        Phonebook->Contacts().OnDelete = nullptr;
     if (PhonebookForm == this)
         PhonebookForm = nullptr;
     CallLogger.Log("Exit - PhonebookForm.FormDestroy");
@@ -339,18 +340,17 @@ void TPhonebookForm::ResetForm()
 void TPhonebookForm::UpdateForm()
 {
     CallLogger.Log("Phonebook.UpdateForm - Start");
-    T7650Phonebook *contacts = Phone ? dynamic_cast<T7650Phonebook *>(Phone->Service(TPhoneServiceRole::Contacts))
-                                     : nullptr;
+    IContactsService *contacts = Phone ? Phone->Service<IContactsService>() : nullptr;
     if (Phonebook && Phonebook != contacts)
-        Phonebook->OnDelete = nullptr;
+        Phonebook->Contacts().OnDelete = nullptr;
     if (contacts != Phonebook)
         PhoneChanged = true;
     Phonebook = contacts;
     if (Phonebook && host_.Services().ImportOptions)
-        Phonebook->ImportOptions = host_.Services().ImportOptions->Options();
+        Phonebook->SetImportOptions(host_.Services().ImportOptions->Options());
     if (Phonebook) {
         // The grid's rows must go before their contact does.
-        Phonebook->OnDelete = [this](TSymbianPhonebook *, TSymbianPhonebookEntry *entry) {
+        Phonebook->Contacts().OnDelete = [this](TSymbianPhonebook *, TSymbianPhonebookEntry *entry) {
             model_->RemoveEntryRows(entry);
         };
     }
@@ -570,7 +570,7 @@ void TPhonebookForm::RebuildGrid()
     ShowDeleted = Options.ShowDeletedContacts;
     PBGrid->CancelEdit();
     PBGrid->SetFocusedField(nullptr);
-    model_->SetPhonebook(Phonebook);
+    model_->SetPhonebook(Phonebook ? &Phonebook->Contacts() : nullptr);
     model_->FillGrid();
     model_->SetFilter(MakeFilter(*this));
     model_->ApplyFilter();
@@ -644,7 +644,7 @@ void TPhonebookForm::UpdateStatusBar(bool full)
     if (!Phone || !Phonebook)
         return;
     StatusBar->SetPanelText(PhonebookStatusPanel::DatabaseSize,
-                            DatabaseSizeText(Phonebook->DatabaseSize, Phone->IsConnected()));
+                            DatabaseSizeText(Phonebook->LastDatabaseSize(), Phone->IsConnected()));
     const QModelIndex current = PBGrid->currentIndex();
     StatusBar->SetPanelText(PhonebookStatusPanel::Entry,
                             EntryPositionText(current.isValid() ? current.row() : -1, model_->rowCount()));
@@ -653,7 +653,7 @@ void TPhonebookForm::UpdateStatusBar(bool full)
         idle_ = false;
         const auto done = qScopeGuard([this] { idle_ = true; });
         try {
-            const TPhonebookCounts counts = CountContacts(*Phonebook);
+            const TPhonebookCounts counts = CountContacts(Phonebook->Contacts());
             StatusBar->SetPanelText(PhonebookStatusPanel::PhoneMemory, PhoneMemoryText(counts.PhoneMemory));
             StatusBar->SetPanelText(PhonebookStatusPanel::Disk, DiskText(counts.Disk));
             StatusBar->SetPanelText(PhonebookStatusPanel::Illegal,
@@ -930,7 +930,7 @@ void TPhonebookForm::SupportButtonClick()
 void TPhonebookForm::StatusBarAnchorClick(const QString &anchor)
 {
     if (!Phone || !Phonebook || PackRunning || anchor != QLatin1String("pack_database")
-        || Phonebook->DatabaseSize == -1 || !Phone->IsConnected())
+        || Phonebook->LastDatabaseSize() == -1 || !Phone->IsConnected())
         return;
     if (auto *menu = Actions().Menu("DBSizePopupMenu"))
         menu->popup(QCursor::pos());

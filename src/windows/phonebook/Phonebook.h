@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 
+class IContactsService;
 class IPhone;
 class IShellHost;
 class ITreeEdit;
@@ -42,7 +43,6 @@ class QTableWidget;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
-class T7650Phonebook;
 class THTMLLabel;
 class THTMLStatusBar;
 class TPhonebookGrid;
@@ -140,7 +140,7 @@ public:
     IShellHost &Shell() const override;
     QWidget *DialogParent() override { return this; }
     IPhone *ShownPhone() const override { return Phone; }
-    T7650Phonebook *ShownContacts() const override { return Phonebook; }
+    IContactsService *ShownContacts() const override { return Phonebook; }
     TSymbianCallerGroup *ShownCallerGroup() const override { return GroupFilter; }
     bool AssortedShown() const override { return AssortedView; }
     TPhonebookGridModel &GridRows() const override { return *model_; }
@@ -533,7 +533,7 @@ public:
     // ---- state ----
     IPhone *Phone = nullptr;
     bool PhoneChanged = false;
-    T7650Phonebook *Phonebook = nullptr;
+    IContactsService *Phonebook = nullptr;
     int ModelNumber = 0;
     int CompanyMaxLength = 0;
     bool DeletedView = false;

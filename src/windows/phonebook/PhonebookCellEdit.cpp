@@ -1,7 +1,7 @@
 #include "windows/phonebook/PhonebookCellEdit.h"
 
+#include "contacts/ContactsService.h"
 #include "contacts/FieldLabels.h"
-#include "contacts/n7650pbk.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "contacts/PhoneNumberList.h"

@@ -6,8 +6,9 @@
 #include "windows/phonebook/Phonebook.h"
 
 #include "contacts/CallerGroups.h"
+#include "contacts/ContactsService.h"
 #include "contacts/FieldKinds.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "link/core/TraceLog.h"
@@ -219,7 +220,7 @@ void TPhonebookForm::PasteContactItemClick()
     if (pasted.size() > 1)
         PBGrid->selectionModel()->clearSelection();
     const int group = GroupFilter ? GroupFilter->ID() : -1;
-    T7650Phonebook *book = Phonebook;
+    TSymbianPhonebook *book = &Phonebook->Contacts();
     TPhonebookRow *lastRow = nullptr;
     TEventPump pump;
     for (std::unique_ptr<TSymbianPhonebookEntry> &contact : pasted) {

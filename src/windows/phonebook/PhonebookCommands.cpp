@@ -8,7 +8,8 @@
 #include "windows/phonebook/Phonebook.h"
 
 #include "contacts/CallerGroups.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/ContactsService.h"
+#include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "link/core/ModelTables.h"
@@ -236,10 +237,10 @@ void TPhonebookForm::PBPopupMenuPopup()
     CallLogger.Log("PhonebookForm.PBPopupMenuPopup");
     UpdatePopupMenu();
     if (Phonebook) {
-        Phonebook->ValidateSpeedDials();
+        Phonebook->Contacts().ValidateSpeedDials();
         std::array<std::optional<TSpeedDialHolder>, 9> positions;
         for (int position = 1; position <= 9; ++position) {
-            const TSymbianPhoneNumber *field = Phonebook->GetSpeedDial(position);
+            const TSymbianPhoneNumber *field = Phonebook->Contacts().GetSpeedDial(position);
             if (field && field->Entry())
                 positions[size_t(position - 1)] = TSpeedDialHolder{ShownName(*field->Entry()),
                                                                     field->GetValueText()};

@@ -8,10 +8,10 @@
 
 #include <QList>
 
+class IContactsService;
 class IPhone;
 class IShellHost;
 class QWidget;
-class T7650Phonebook;
 class TPhonebookGridModel;
 class TSymbianCallerGroup;
 struct TPhonebookRow;
@@ -30,7 +30,7 @@ public:
     // The phone whose contacts are shown; null before the window has one.
     virtual IPhone *ShownPhone() const = 0;
     // That phone's contacts; null while it has no contacts service.
-    virtual T7650Phonebook *ShownContacts() const = 0;
+    virtual IContactsService *ShownContacts() const = 0;
     // The caller group whose node is shown; null on the other nodes.
     virtual TSymbianCallerGroup *ShownCallerGroup() const = 0;
     // The "Assorted" node is shown: the contacts in no caller group.

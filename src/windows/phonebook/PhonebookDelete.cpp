@@ -13,7 +13,8 @@
 
 #include "windows/phonebook/Phonebook.h"
 
-#include "contacts/n7650pbk.h"
+#include "contacts/ContactsService.h"
+#include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "link/core/TraceLog.h"
@@ -150,7 +151,7 @@ void UndeleteInBatch(TPhonebookForm &form, TPhonebookRow *row, TLeavingRows &lea
     TSymbianPhonebookEntry *contact = row ? row->Entry : nullptr;
     if (!contact || !contact->Deleted || !form.Phonebook)
         return;
-    form.Phonebook->Undelete(contact);
+    form.Phonebook->Contacts().Undelete(contact);
     if (form.DeletedView) {
         const int visible = form.GridModel()->VisibleRowOf(row);
         if (visible < 0)
@@ -253,7 +254,7 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
                 continue;
             if (!RemovesContactAtOnce(force, contact->Deleted, contact->PhoneStorage())) {
                 CallLogger.Log("PhonebookForm.DeleteSelectedContacts - 1");
-                Phonebook->MarkDeleted(contact);
+                Phonebook->Contacts().MarkDeleted(contact);
                 if (ShowDeleted) {
                     if (row->GreyPicture.isNull())
                         row->GreyPicture = MakeGreyPicture(contact);
@@ -272,7 +273,7 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
                 PBGrid->SetFocusedField(nullptr);
                 if (contact->ID() >= 1 && contact->PhoneStorage() != 1)
                     ++keptOnPhone;
-                Phonebook->RemoveEntry(contact);
+                Phonebook->Contacts().RemoveEntry(contact);
                 gridChanged = true;
             }
         }

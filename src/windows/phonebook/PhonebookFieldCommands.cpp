@@ -13,8 +13,9 @@
 
 #include "windows/phonebook/Phonebook.h"
 
+#include "contacts/ContactsService.h"
 #include "contacts/FieldLabels.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "link/core/ModelTables.h"
@@ -409,7 +410,7 @@ void TPhonebookForm::LocPhoneItemClick(int storage)
         // A contact that goes back into the phone's memory is meant to be
         // there: it is no longer deleted.
         if (storage == 0 && contact->Deleted) {
-            Phonebook->Undelete(contact);
+            Phonebook->Contacts().Undelete(contact);
             restored = true;
         }
         ShowContactChanged(*this, contact);
@@ -436,7 +437,7 @@ void TPhonebookForm::ClearVoiceTagsItemClick()
         return;
     if (!self || !Phonebook)
         return;
-    Phonebook->ClearVoiceDials();
+    Phonebook->Contacts().ClearVoiceDials();
     PBGrid->viewport()->update();
     FinishFieldCommand(*this);
 }

@@ -11,8 +11,9 @@
 
 #include "contacts/CallerGroups.h"
 #include "contacts/ContactFiles.h"
+#include "contacts/ContactsService.h"
 #include "contacts/ContactVCards.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/compress/compress.h"
 #include "link/core/SafeFileName.h"
@@ -290,8 +291,8 @@ void TPhonebookForm::LoadPhonebookFile(const QString &fileName, const QString &k
                 return;
             const auto storage = quint8(format.StorageIndex());
             const int nameOrder = format.FormatIndex();
-            if (!LoadFromOldFile(*Phonebook, fileName, storage, key, nameOrder))
-                LoadFromTabbedFile(*Phonebook, fileName, false, storage, nameOrder);
+            if (!LoadFromOldFile(Phonebook->Contacts(), fileName, storage, key, nameOrder))
+                LoadFromTabbedFile(Phonebook->Contacts(), fileName, false, storage, nameOrder);
         } else if (ext == QLatin1String("PBC")) {
             LoadFromFileWithGroups(*Phonebook, fileName, false, key);
             if (Phone)
@@ -300,7 +301,7 @@ void TPhonebookForm::LoadPhonebookFile(const QString &fileName, const QString &k
             // The file brings its caller groups along.
             RebuildCallerGroupMenu();
         } else {
-            Phonebook->LoadFromFile(fileName, false, key);
+            Phonebook->Contacts().LoadFromFile(fileName, false, key);
         }
     } catch (const EInvalidKey &) {
         locked = true;
@@ -409,11 +410,11 @@ void TPhonebookForm::SaveButtonClick()
         try {
             const QString ext = UpperExt(fileName);
             if (ext == QLatin1String("PB2"))
-                saved = SaveToOldFile(*Phonebook, fileName, &failure);
+                saved = SaveToOldFile(Phonebook->Contacts(), fileName, &failure);
             else if (ext == QLatin1String("PBC"))
-                saved = SaveToFileWithGroups(*Phonebook, fileName, &failure);
+                saved = SaveToFileWithGroups(Phonebook->Contacts(), fileName, &failure);
             else
-                saved = Phonebook->SaveToFile(fileName, &failure);
+                saved = Phonebook->Contacts().SaveToFile(fileName, &failure);
         } catch (...) {
             failure = Zandrel::CurrentExceptionMessage();
         }
@@ -431,7 +432,7 @@ void TPhonebookForm::SaveButtonClick()
     }
     if (!self || !Phonebook)
         return;
-    const int count = Phonebook->Count();
+    const int count = Phonebook->Contacts().Count();
     ShowBox(host_, QMessageBox::Information,
             Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "%1 of %2 phonebook entries were saved")).arg(count).arg(count));
     UpdateActions();
@@ -463,7 +464,7 @@ void TPhonebookForm::LoadVCardItemClick()
         const TFileCommandLock lock(host_, this, TFileCommandLock::DisableWindow);
         for (const QString &name : names) {
             try {
-                imported += ImportVCardFile(name, *Phonebook, groupId);
+                imported += ImportVCardFile(name, Phonebook->Contacts(), groupId);
             } catch (...) {
                 failedFile = name;
                 failure = Zandrel::CurrentExceptionMessage();

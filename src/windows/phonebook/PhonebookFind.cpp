@@ -8,9 +8,10 @@
 
 #include "windows/phonebook/Phonebook.h"
 
+#include "contacts/ContactsService.h"
+#include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
-#include "contacts/n7650pbk.h"
 #include "link/phone/Phone.h"
 #include "link/core/TraceLog.h"
 #include "platform/Exception.h"
@@ -233,7 +234,7 @@ void TPhonebookForm::ReplaceItemClick()
 
 void TPhonebookForm::AddRemovePrefixItemClick()
 {
-    if (!PhonebookForm || !Phonebook || Phonebook->Count() == 0 || !isVisible())
+    if (!PhonebookForm || !Phonebook || Phonebook->Contacts().Count() == 0 || !isVisible())
         return;
     const QPointer<TPhonebookForm> self(this);
     bool add = true;
@@ -265,7 +266,7 @@ void TPhonebookForm::AddRemovePrefixItemClick()
 
 void TPhonebookForm::ReplacePrefixItemClick()
 {
-    if (!PhonebookForm || !Phonebook || Phonebook->Count() == 0 || !isVisible())
+    if (!PhonebookForm || !Phonebook || Phonebook->Contacts().Count() == 0 || !isVisible())
         return;
     const QPointer<TPhonebookForm> self(this);
     int count = 0;
@@ -285,8 +286,9 @@ void TPhonebookForm::ReplacePrefixItemClick()
                 QApplication::restoreOverrideCursor();
                 PBGrid->setUpdatesEnabled(true);
             });
+            TSymbianPhonebook &book = Phonebook->Contacts();
             try {
-                count = Phonebook->ReplacePrefix(ReplacePrefixOld, ReplacePrefixNew);
+                count = book.ReplacePrefix(ReplacePrefixOld, ReplacePrefixNew);
             } catch (...) {
                 CallLogger.Log(QStringLiteral("TPhonebookForm.ReplacePrefixItemClick - %1")
                                    .arg(Zandrel::CurrentExceptionMessage()));
@@ -294,8 +296,8 @@ void TPhonebookForm::ReplacePrefixItemClick()
             // The rows keep their cells' texts: the changed ones are made
             // anew.
             if (count > 0) {
-                for (int i = 0; i < Phonebook->Count(); ++i)
-                    GridModel()->EntryChanged(Phonebook->GetEntry(i));
+                for (int i = 0; i < book.Count(); ++i)
+                    GridModel()->EntryChanged(book.GetEntry(i));
             }
         }
     }

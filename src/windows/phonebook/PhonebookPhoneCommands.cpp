@@ -14,7 +14,8 @@
 
 #include "windows/phonebook/Phonebook.h"
 
-#include "contacts/n7650pbk.h"
+#include "contacts/ContactsService.h"
+#include "contacts/Phonebook.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/MediaLists.h"
 #include "link/phone/Phone.h"
@@ -326,7 +327,7 @@ void TPhonebookForm::ReadContactsFromPhone()
             BirthdayGrid->clear();
             PBGrid->setCurrentIndex(QModelIndex());
 
-            T7650Phonebook *book = Phonebook;
+            IContactsService *book = Phonebook;
             IPhone *phone = Phone;
             book->ReadFromPhone(pbPhoneMemory, OptionsModel().Phonebook.SmartReading, host_.PhonebookCallbacks());
             if (!self)
@@ -379,7 +380,7 @@ void TPhonebookForm::WriteContactsToPhone(bool changedOnly)
         return;
     if (!PhoneReady(host_, Phone))
         return;
-    if (!Phonebook->WasRead
+    if (!Phonebook->WasReadFromPhone()
         && !AskYes(host_, tr("You haven't read phonebook from phone yet. Rewriting phonebook now may result in a some "
                              "contacts loss. Do you want to rewrite the phonebook?")))
         return;
@@ -401,14 +402,14 @@ void TPhonebookForm::WriteContactsToPhone(bool changedOnly)
             QCoreApplication::processEvents();
             if (!self || !Phone || !Phonebook)
                 return;
-            T7650Phonebook *book = Phonebook;
+            IContactsService *book = Phonebook;
             IPhone *phone = Phone;
             result = book->WriteToPhone(changedOnly, pbPhoneMemory, false, host_.PhonebookCallbacks());
             if (!self || Phone != phone || Phonebook != book)
                 return;
             // The change marks the write cleared live only in memory until
             // the cache holds them too.
-            if (!phone->GetIMEI().isEmpty() && !book->SaveToFolder(phone->GetDataDir(), &saveError)) {
+            if (!phone->GetIMEI().isEmpty() && !book->Contacts().SaveToFolder(phone->GetDataDir(), &saveError)) {
                 saveFailed = true;
                 LogFailure("WriteContactsToPhone", saveError);
             }
@@ -447,7 +448,7 @@ void TPhonebookForm::ReadCallerGroupsItemClick()
         const TPhoneCommandLock lock(host_);
         try {
             // A failure leaves the groups as they were; the read says no more.
-            Phonebook->ReadCallerGroups(true);
+            Phonebook->ReadCallerGroups();
         } catch (...) {
             failure = FailureText(tr("The caller groups could not be read from the phone."));
             LogFailure("ReadCallerGroupsItemClick", failure);
@@ -473,7 +474,7 @@ void TPhonebookForm::WriteCallerGroupsItemClick()
     {
         const TPhoneCommandLock lock(host_);
         try {
-            Phonebook->WriteCallerGroups(true, true);
+            Phonebook->WriteCallerGroups(true);
         } catch (...) {
             failure = FailureText(tr("The caller groups could not be written to the phone."));
             LogFailure("WriteCallerGroupsItemClick", failure);
@@ -495,7 +496,7 @@ void TPhonebookForm::PackContactsDatabaseItemClick()
 {
     // A busy transport needs no test of its own: the service answers it as
     // a database it could not open.
-    if (!Phone || !Phonebook || Phonebook->DatabaseSize == -1 || !Phone->IsConnected() || PackRunning)
+    if (!Phone || !Phonebook || Phonebook->LastDatabaseSize() == -1 || !Phone->IsConnected() || PackRunning)
         return;
     const QPointer<TPhonebookForm> self(this);
     int result = 0;

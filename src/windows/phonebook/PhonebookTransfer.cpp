@@ -8,8 +8,9 @@
 
 #include "contacts/CallerGroupNodes.h"
 #include "contacts/CallerGroups.h"
+#include "contacts/ContactsService.h"
 #include "contacts/FieldLabels.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "link/core/TraceLog.h"

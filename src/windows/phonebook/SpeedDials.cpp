@@ -9,8 +9,9 @@
 
 #include "windows/phonebook/Phonebook.h"
 
+#include "contacts/ContactsService.h"
 #include "contacts/FieldKinds.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "link/core/TraceLog.h"
@@ -120,7 +121,7 @@ TSymbianPhoneNumber *ContactsDial(const TPhonebookForm &form, int position)
 {
     if (!form.Phonebook || position < 1 || position > TSymbianPhonebook::SpeedDialCount)
         return nullptr;
-    TSymbianPhoneNumber *field = form.Phonebook->GetSpeedDial(position);
+    TSymbianPhoneNumber *field = form.Phonebook->Contacts().GetSpeedDial(position);
     return field && field->Entry() ? field : nullptr;
 }
 
@@ -381,7 +382,7 @@ bool TPhonebookForm::SpeedDialsGridDragDrop(const QObject *source, const QMimeDa
     if (!target.isValid() || !source || !data || !Phonebook)
         return false;
     const int position = SpeedDialOfCell(target.row(), target.column());
-    Phonebook->ValidateSpeedDials();
+    Phonebook->Contacts().ValidateSpeedDials();
     const TSymbianPhoneNumber *bound = ContactsDial(*this, position);
 
     if (source == SpeedDialsGrid) {
@@ -394,19 +395,19 @@ bool TPhonebookForm::SpeedDialsGridDragDrop(const QObject *source, const QMimeDa
             return false;
         if (bound && Ask(*this, ReplaceQuestion(position, bound, moved)) != QMessageBox::Yes)
             return false;
-        Phonebook->SetSpeedDial(position, nullptr);
-        Phonebook->SetSpeedDial(from, nullptr);
-        Phonebook->SetSpeedDial(position, moved);
+        Phonebook->Contacts().SetSpeedDial(position, nullptr);
+        Phonebook->Contacts().SetSpeedDial(from, nullptr);
+        Phonebook->Contacts().SetSpeedDial(position, moved);
     } else if (source == PBGrid) {
         TSymbianPhoneNumber *field = DroppableGridField(*this);
         if (!data->hasFormat(FieldDragMimeType) || !field || field == bound)
             return false;
         if (bound && Ask(*this, ReplaceQuestion(position, bound, field)) != QMessageBox::Yes)
             return false;
-        Phonebook->SetSpeedDial(position, nullptr);
+        Phonebook->Contacts().SetSpeedDial(position, nullptr);
         if (const int old = field->SpeedDial(); old >= 1 && old <= TSymbianPhonebook::SpeedDialCount)
-            Phonebook->SetSpeedDial(old, nullptr);
-        Phonebook->SetSpeedDial(position, field);
+            Phonebook->Contacts().SetSpeedDial(old, nullptr);
+        Phonebook->Contacts().SetSpeedDial(position, field);
     } else {
         return false;
     }
@@ -425,15 +426,15 @@ bool TPhonebookForm::SpeedDialsGridKeyDown(int key)
         || !Phonebook)
         return false;
     const int position = SpeedDialOfCell(focused.row(), focused.column());
-    Phonebook->ValidateSpeedDials();
-    if (const TSymbianPhoneNumber *bound = Phonebook->GetSpeedDial(position)) {
+    Phonebook->Contacts().ValidateSpeedDials();
+    if (const TSymbianPhoneNumber *bound = Phonebook->Contacts().GetSpeedDial(position)) {
         const QString name = bound->Entry() ? ShownName(*bound->Entry()) : QString();
         if (Ask(*this,
                 tr("Remove speed dial %1 currently set to %2 (%3) ?").arg(position).arg(name, bound->GetValueText()))
             != QMessageBox::Yes)
             return true;
     }
-    Phonebook->SetSpeedDial(position, nullptr);
+    Phonebook->Contacts().SetSpeedDial(position, nullptr);
     PBGrid->viewport()->update();
     SpeedDialsGrid->viewport()->update();
     RepaintPhoneNode(*this);
@@ -461,19 +462,19 @@ void TPhonebookForm::SpeedDialRemoveItemClick(int tag)
     if (!field || !Phonebook)
         return;
     CallLogger.Log("PhonebookForm.SpeedDialRemoveItemClick");
-    Phonebook->ValidateSpeedDials();
+    Phonebook->Contacts().ValidateSpeedDials();
     if (tag > 0) {
         const TSymbianPhoneNumber *bound = ContactsDial(*this, tag);
         if (bound && bound != field && field->Entry()
             && Ask(*this, ReplaceQuestion(tag, bound, field)) != QMessageBox::Yes)
             return;
-        Phonebook->SetSpeedDial(tag, nullptr);
+        Phonebook->Contacts().SetSpeedDial(tag, nullptr);
     }
     CallLogger.Log("PhonebookForm.SpeedDialRemoveItemClick - 1");
     if (const int old = field->SpeedDial(); old >= 1 && old <= TSymbianPhonebook::SpeedDialCount)
-        Phonebook->SetSpeedDial(old, nullptr);
+        Phonebook->Contacts().SetSpeedDial(old, nullptr);
     if (tag > 0)
-        Phonebook->SetSpeedDial(tag, field);
+        Phonebook->Contacts().SetSpeedDial(tag, field);
     PBGrid->viewport()->update();
     SpeedDialsGrid->viewport()->update();
     RepaintPhoneNode(*this);

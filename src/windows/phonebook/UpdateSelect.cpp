@@ -2,10 +2,9 @@
 
 #include "windows/phonebook/UpdateSelect.h"
 
-#include "contacts/ContactsRegistration.h"
+#include "contacts/ContactsService.h"
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
-#include "contacts/n7650pbk.h"
 #include "link/phone/Phone.h"
 #include "shell/ShellHost.h"
 
@@ -26,10 +25,11 @@ int TUpdateSelectForm::SortColumn = 0;
 
 namespace {
 
-const T7650Phonebook *CurrentPhoneContacts(const IShellHost &host)
+const TSymbianPhonebook *CurrentPhoneContacts(const IShellHost &host)
 {
     const IPhone *phone = host.Phone();
-    return phone ? PhoneContacts(*phone) : nullptr;
+    const IContactsService *contacts = phone ? phone->Service<IContactsService>() : nullptr;
+    return contacts ? &contacts->Contacts() : nullptr;
 }
 
 } // namespace

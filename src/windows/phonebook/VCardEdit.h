@@ -38,12 +38,12 @@
 
 #include <memory>
 
+class IContactsService;
 class IPhone;
 class IShellHost;
 class QAction;
 class QComboBox;
 class QMenu;
-class T7650Phonebook;
 class TBitmap;
 class THoverLabel;
 class TNotesListModel;
@@ -97,7 +97,7 @@ public:
     QPointer<QWidget> OwnerForm;
     IPhone *Phone = nullptr;
     // Without it the window cannot apply changes.
-    T7650Phonebook *Phonebook = nullptr;
+    IContactsService *Phonebook = nullptr;
     // The field kind whose control takes the focus when the window shows
     // (0: none), and that field's location.
     quint8 FocusKind = 0;

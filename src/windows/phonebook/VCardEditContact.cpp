@@ -6,7 +6,8 @@
 #include "ui_VCardEdit.h"
 
 #include "contacts/CallerGroups.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/ContactsService.h"
+#include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "link/core/Colors.h"
@@ -483,7 +484,7 @@ bool TVCardEditForm::ApplyChanges()
         made->SetStorage(0);
         if (owner && owner->GroupFilter)
             made->Groups.Add(owner->GroupFilter->ID());
-        Entry = Phonebook->AddEntry(std::move(made), false);
+        Entry = Phonebook->Contacts().AddEntry(std::move(made), false);
         Entry->SetID(0);
         if (model) {
             try {

@@ -4,7 +4,8 @@
 
 #include "ui_VCardEdit.h"
 
-#include "contacts/n7650pbk.h"
+#include "contacts/ContactsService.h"
+#include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/core/TraceLog.h"
 #include "link/media/Bitmap.h"
@@ -411,7 +412,7 @@ void TVCardEditForm::SetContactImage(const TBitmap *bitmap)
 
 QSize TVCardEditForm::StandardPhotoSize() const
 {
-    int model = Phonebook ? Phonebook->ModelNumber() : 0;
+    int model = Phonebook ? Phonebook->Contacts().ModelNumber() : 0;
     if (model == 0)
         model = ModelNumber != 0 ? ModelNumber : (Phone ? int(Phone->GetModelNumber()) : 0);
     return QSize(GetContactPictureWidth(model), GetContactPictureHeight(model));

@@ -57,7 +57,7 @@ struct TOpenedEditor
     bool Opened = false;
     TSymbianPhonebookEntry *Entry = nullptr;
     QWidget *Owner = nullptr;
-    T7650Phonebook *Phonebook = nullptr;
+    IContactsService *Phonebook = nullptr;
     std::string Focused;
     std::string Page;
 };
