@@ -756,8 +756,8 @@
         <translation>Alle Telefondaten wurden erfolgreich gelesen</translation>
     </message>
     <message>
-        <source>The following errors are occured while reading phone data: </source>
-        <translation>Beim Lesen der Telefondaten sind folgende Fehler aufgetreten: </translation>
+        <source>The following errors are occured while reading phone data: <byte value="xd"/>%1</source>
+        <translation>Beim Lesen der Telefondaten sind folgende Fehler aufgetreten: <byte value="xd"/>%1</translation>
     </message>
     <message>
         <source>It's highly recommended that you read all phone's data before starting Backup process. Press Yes to read all phone's data. If you are sure you have actual data read you may press No. If you want to cancel Backup process, press Cancel</source>
@@ -857,6 +857,14 @@
         <source>Version: </source>
         <translation>Version: </translation>
     </message>
+    <message>
+        <source>Phone manager for Symbian OS smartphones.</source>
+        <translation>Telefonverwaltung für Smartphones mit Symbian OS.</translation>
+    </message>
+    <message>
+        <source>Copyright © Kestar Software. All rights reserved.</source>
+        <translation>Copyright © Kestar Software. Alle Rechte vorbehalten.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -894,6 +902,30 @@
     <message>
         <source>Log</source>
         <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>Wait please ...</source>
+        <translation>Bitte warten ...</translation>
+    </message>
+    <message>
+        <source>Reading information...</source>
+        <translation>Informationen werden gelesen...</translation>
+    </message>
+    <message>
+        <source> Path:</source>
+        <translation> Pfad:</translation>
+    </message>
+    <message>
+        <source> Folders:</source>
+        <translation> Ordner:</translation>
+    </message>
+    <message>
+        <source> Files:</source>
+        <translation> Dateien:</translation>
+    </message>
+    <message>
+        <source>Press &lt;Esc&gt; to stop the process</source>
+        <translation>Drücken Sie &lt;Esc&gt;, um den Vorgang abzubrechen</translation>
     </message>
 </context>
 <context>
@@ -1801,6 +1833,548 @@
     <message>
         <source>Remove speed dial %1 currently set to %2 (%3) ?</source>
         <translation>Kurzwahl %1, derzeit mit %2 (%3) belegt, entfernen?</translation>
+    </message>
+</context>
+<context>
+    <name>Resample</name>
+    <message>
+        <source>Source bitmap too small</source>
+        <translation>Die Quellgrafik ist zu klein</translation>
+    </message>
+</context>
+<context>
+    <name>SharedDialogs</name>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ja</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Nein</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Abort</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Retry</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>&amp;Ignore</source>
+        <translation>&amp;Ignorieren</translation>
+    </message>
+    <message>
+        <source>&amp;All</source>
+        <translation>&amp;Alle</translation>
+    </message>
+    <message>
+        <source>N&amp;o to All</source>
+        <translation>N&amp;ein für alle</translation>
+    </message>
+    <message>
+        <source>Yes to &amp;All</source>
+        <translation>Ja für a&amp;lle</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>TANImgViewer</name>
+    <message>
+        <source>Out of resources.</source>
+        <translation>Nicht genügend Ressourcen.</translation>
+    </message>
+</context>
+<context>
+    <name>TANScrollBar</name>
+    <message>
+        <source>Horizontal scroll bar</source>
+        <translation>Horizontale Bildlaufleiste</translation>
+    </message>
+    <message>
+        <source>Vertical scroll bar</source>
+        <translation>Vertikale Bildlaufleiste</translation>
+    </message>
+</context>
+<context>
+    <name>TAboutForm</name>
+    <message>
+        <source>About Zandrel II</source>
+        <translation>Über Zandrel II</translation>
+    </message>
+    <message>
+        <source>Visit Kestar Software web site</source>
+        <translation>Website von Kestar Software besuchen</translation>
+    </message>
+    <message>
+        <source>Reseller's logo</source>
+        <translation>Logo des Händlers</translation>
+    </message>
+    <message>
+        <source>Zandrel Agent is a Symbian Signed application.
+It successfully passed through the official Symbian Signed testing program.</source>
+        <translation>Zandrel Agent ist eine Symbian-Signed-Anwendung.
+Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</translation>
+    </message>
+    <message>
+        <source>Zandrel Agent is a Symbian Signed application.</source>
+        <translation>Zandrel Agent ist eine Symbian-Signed-Anwendung.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>THelpViewer</name>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>TMyPhonesForm</name>
+    <message>
+        <source>My Phones</source>
+        <translation>Meine Telefone</translation>
+    </message>
+    <message>
+        <source>Known phones</source>
+        <translation>Bekannte Telefone</translation>
+    </message>
+    <message>
+        <source>Visit Kestar Software web site</source>
+        <translation>Website von Kestar Software besuchen</translation>
+    </message>
+    <message>
+        <source>Reseller's logo</source>
+        <translation>Logo des Händlers</translation>
+    </message>
+    <message>
+        <source>Phones:</source>
+        <translation>Telefone:</translation>
+    </message>
+    <message>
+        <source>Connected:</source>
+        <translation>Verbunden:</translation>
+    </message>
+    <message>
+        <source>Phones: </source>
+        <translation>Telefone: </translation>
+    </message>
+    <message>
+        <source>Connected: </source>
+        <translation>Verbunden: </translation>
+    </message>
+    <message>
+        <source>Alias</source>
+        <translation>Alias</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modell</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>IMEI</source>
+        <translation>IMEI</translation>
+    </message>
+</context>
+<context>
+    <name>TOpenWithDlg</name>
+    <message>
+        <source>Open With</source>
+        <translation>Öffnen mit</translation>
+    </message>
+    <message>
+        <source>Choose the program you want to use to open this file:</source>
+        <translation>Wählen Sie das Programm, mit dem diese Datei geöffnet werden soll:</translation>
+    </message>
+    <message>
+        <source>&amp;Programs:</source>
+        <translation>&amp;Programme:</translation>
+    </message>
+    <message>
+        <source>Programs</source>
+        <translation>Programme</translation>
+    </message>
+</context>
+<context>
+    <name>TPasswordDlg</name>
+    <message>
+        <source>Password Dialog</source>
+        <translation>Kennwort</translation>
+    </message>
+    <message>
+        <source>Enter current password:</source>
+        <translation>Aktuelles Kennwort eingeben:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TPhoneInfoForm</name>
+    <message>
+        <source>Phone Information</source>
+        <translation>Telefoninformationen</translation>
+    </message>
+    <message>
+        <source>Phone picture</source>
+        <translation>Telefonbild</translation>
+    </message>
+    <message>
+        <source>Select picture...</source>
+        <translation>Bild wählen...</translation>
+    </message>
+    <message>
+        <source>Select phone picture from file</source>
+        <translation>Telefonbild aus Datei wählen</translation>
+    </message>
+    <message>
+        <source>Download picture</source>
+        <translation>Bild herunterladen</translation>
+    </message>
+    <message>
+        <source>Download phone picture from Zandrel internet site</source>
+        <translation>Telefonbild von der Zandrel-Website herunterladen</translation>
+    </message>
+    <message>
+        <source>Delete picture...</source>
+        <translation>Bild löschen...</translation>
+    </message>
+    <message>
+        <source>Delete the custom picture and use the default one</source>
+        <translation>Das eigene Bild löschen und das Standardbild verwenden</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Refresh information</source>
+        <translation>Informationen aktualisieren</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Verbindung</translation>
+    </message>
+    <message>
+        <source>General information:</source>
+        <translation>Allgemeine Informationen:</translation>
+    </message>
+    <message>
+        <source>Alias:</source>
+        <translation>Alias:</translation>
+    </message>
+    <message>
+        <source>Model:</source>
+        <translation>Modell:</translation>
+    </message>
+    <message>
+        <source>IMEI:</source>
+        <translation>IMEI:</translation>
+    </message>
+    <message>
+        <source>SW revision:</source>
+        <translation>Softwareversion:</translation>
+    </message>
+    <message>
+        <source>Phone date and time:</source>
+        <translation>Datum und Uhrzeit des Telefons:</translation>
+    </message>
+    <message>
+        <source>Synchronize with computer</source>
+        <translation>Mit dem Computer abgleichen</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Netz:</translation>
+    </message>
+    <message>
+        <source>Logical drives:</source>
+        <translation>Logische Laufwerke:</translation>
+    </message>
+    <message>
+        <source>Screenshot:</source>
+        <translation>Bildschirmfoto:</translation>
+    </message>
+    <message>
+        <source>Get screenshot</source>
+        <translation>Bildschirmfoto aufnehmen</translation>
+    </message>
+    <message>
+        <source>Save screenshot</source>
+        <translation>Bildschirmfoto speichern</translation>
+    </message>
+    <message>
+        <source>Set as phone picture</source>
+        <translation>Als Telefonbild verwenden</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Bildschirmfoto</translation>
+    </message>
+    <message>
+        <source>Select phone picture</source>
+        <translation>Telefonbild wählen</translation>
+    </message>
+    <message>
+        <source>Pictures (*.bmp *.gif *.jpg *.jpeg *.png)</source>
+        <translation>Bilder (*.bmp *.gif *.jpg *.jpeg *.png)</translation>
+    </message>
+    <message>
+        <source>Windows bitmap (*.bmp)</source>
+        <translation>Windows-Bitmap (*.bmp)</translation>
+    </message>
+    <message>
+        <source>GIF image (*.gif)</source>
+        <translation>GIF-Bild (*.gif)</translation>
+    </message>
+    <message>
+        <source>Jpeg image (*.jpg)</source>
+        <translation>JPEG-Bild (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Save screenshot ...</source>
+        <translation>Bildschirmfoto speichern ...</translation>
+    </message>
+    <message>
+        <source>Connected via</source>
+        <translation>Verbunden über</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message>
+        <source> ActiveSync</source>
+        <translation> ActiveSync</translation>
+    </message>
+    <message>
+        <source> IrDA</source>
+        <translation> IrDA</translation>
+    </message>
+    <message>
+        <source> Bluetooth (COM</source>
+        <translation> Bluetooth (COM</translation>
+    </message>
+    <message>
+        <source> USB</source>
+        <translation> USB</translation>
+    </message>
+    <message>
+        <source>Current phone date/time is &quot;%1&quot;. So you want to set it to &quot;%2&quot;?</source>
+        <translation>Datum und Uhrzeit des Telefons sind „%1“. Möchten Sie sie auf „%2“ setzen?</translation>
+    </message>
+    <message>
+        <source>The program is checking connection. Please repeat later.</source>
+        <translation>Das Programm prüft gerade die Verbindung. Bitte versuchen Sie es später noch einmal.</translation>
+    </message>
+    <message>
+        <source>Phone's time was successfully synchronized</source>
+        <translation>Die Uhrzeit des Telefons wurde erfolgreich abgeglichen</translation>
+    </message>
+    <message>
+        <source>Error synchronizing phone's time</source>
+        <translation>Fehler beim Abgleichen der Uhrzeit des Telefons</translation>
+    </message>
+    <message>
+        <source>Error loading picture %1</source>
+        <translation>Fehler beim Laden des Bildes %1</translation>
+    </message>
+    <message>
+        <source>Error saving picture %1</source>
+        <translation>Fehler beim Speichern des Bildes %1</translation>
+    </message>
+    <message>
+        <source>Delete the custom phone picture and try to load the default one?</source>
+        <translation>Das eigene Telefonbild löschen und das Standardbild laden?</translation>
+    </message>
+    <message>
+        <source>Delete the custom phone picture and try to load the default picture from the web?</source>
+        <translation>Das eigene Telefonbild löschen und das Standardbild aus dem Web laden?</translation>
+    </message>
+    <message>
+        <source>No Internet connection is available</source>
+        <translation>Keine Internetverbindung verfügbar</translation>
+    </message>
+    <message>
+        <source>Web copying process has been cancelled</source>
+        <translation>Das Herunterladen wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>URL not found: %1</source>
+        <translation>Adresse nicht gefunden: %1</translation>
+    </message>
+    <message>
+        <source>An error occured when copying from Web: %1</source>
+        <translation>Beim Herunterladen ist ein Fehler aufgetreten: %1</translation>
+    </message>
+    <message>
+        <source>Do you want to overwrite %1?</source>
+        <translation>Möchten Sie %1 überschreiben?</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Wird heruntergeladen</translation>
+    </message>
+    <message>
+        <source>Getting screenshot ...</source>
+        <translation>Bildschirmfoto wird aufgenommen ...</translation>
+    </message>
+    <message>
+        <source>Can't get screenshot</source>
+        <translation>Das Bildschirmfoto kann nicht aufgenommen werden</translation>
+    </message>
+    <message>
+        <source>Reading screenshot from phone ...</source>
+        <translation>Bildschirmfoto wird vom Telefon gelesen ...</translation>
+    </message>
+    <message>
+        <source>File already exists. Overwrite it?</source>
+        <translation>Die Datei existiert bereits. Überschreiben?</translation>
+    </message>
+</context>
+<context>
+    <name>TPhonePswForm</name>
+    <message>
+        <source>Phone access password</source>
+        <translation>Zugangskennwort des Telefons</translation>
+    </message>
+    <message>
+        <source>Enter password:</source>
+        <translation>Kennwort eingeben:</translation>
+    </message>
+    <message>
+        <source>Repeat the password:</source>
+        <translation>Kennwort wiederholen:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Invalid password!</source>
+        <translation>Ungültiges Kennwort!</translation>
+    </message>
+    <message>
+        <source>Password mismatch. Try again.</source>
+        <translation>Die Kennwörter stimmen nicht überein. Versuchen Sie es noch einmal.</translation>
+    </message>
+</context>
+<context>
+    <name>TPhoneTree</name>
+    <message>
+        <source>Deleted items</source>
+        <translation>Gelöschte Objekte</translation>
+    </message>
+    <message>
+        <source>Assorted</source>
+        <translation>Verschiedenes</translation>
+    </message>
+    <message>
+        <source>Reading phone information from disk: </source>
+        <translation>Telefoninformationen werden von der Festplatte gelesen: </translation>
+    </message>
+    <message>
+        <source>Invalid password!</source>
+        <translation>Ungültiges Kennwort!</translation>
+    </message>
+</context>
+<context>
+    <name>TPhoneTreeModel</name>
+    <message>
+        <source>Gallery</source>
+        <translation>Galerie</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Bilder</translation>
+    </message>
+    <message>
+        <source>Melodies and Sounds</source>
+        <translation>Melodien und Klänge</translation>
+    </message>
+    <message>
+        <source>Videos</source>
+        <translation>Videos</translation>
+    </message>
+    <message>
+        <source>Deleted Items</source>
+        <translation>Gelöschte Objekte</translation>
+    </message>
+</context>
+<context>
+    <name>TPropertyEditLink</name>
+    <message>
+        <source>Press &quot;Enter&quot; to confirm input,</source>
+        <translation>Drücken Sie „Eingabe“, um die Eingabe zu bestätigen,</translation>
+    </message>
+    <message>
+        <source>&quot;Esc&quot; - to discard changes</source>
+        <translation>„Esc“, um die Änderungen zu verwerfen</translation>
+    </message>
+    <message>
+        <source>Press &quot;Ctrl+Enter&quot; to confirm input,</source>
+        <translation>Drücken Sie „Strg+Eingabe“, um die Eingabe zu bestätigen,</translation>
+    </message>
+</context>
+<context>
+    <name>TTipDialog</name>
+    <message>
+        <source>Tip of the Day</source>
+        <translation>Tipp des Tages</translation>
+    </message>
+    <message>
+        <source>Did you know...</source>
+        <translation>Wussten Sie schon...</translation>
+    </message>
+    <message>
+        <source>&amp;Show tips at startup</source>
+        <translation>&amp;Tipps beim Start anzeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Next</source>
+        <translation>&amp;Weiter</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>TWaitAnimForm</name>
+    <message>
+        <source>Wait please...</source>
+        <translation>Bitte warten...</translation>
+    </message>
+    <message>
+        <source>Press &lt;Esc&gt; to stop the process</source>
+        <translation>Drücken Sie &lt;Esc&gt;, um den Vorgang abzubrechen</translation>
     </message>
 </context>
 </TS>
