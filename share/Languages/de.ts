@@ -2377,4 +2377,1052 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
         <translation>Drücken Sie &lt;Esc&gt;, um den Vorgang abzubrechen</translation>
     </message>
 </context>
+<context>
+    <name>FieldLabels</name>
+    <message>
+        <source>Assistant name</source>
+        <translation>Name des Assistenten</translation>
+    </message>
+</context>
+<context>
+    <name>TCGParamsForm</name>
+    <message>
+        <source>Caller group parameters</source>
+        <translation>Einstellungen der Anrufergruppe</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>&amp;Ringing tone:</source>
+        <translation>&amp;Klingelton:</translation>
+    </message>
+    <message>
+        <source>Ringing tone:</source>
+        <translation>Klingelton:</translation>
+    </message>
+    <message>
+        <source>Play melody</source>
+        <translation>Melodie abspielen</translation>
+    </message>
+    <message>
+        <source>▶</source>
+        <translation>▶</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&lt;Do not change personal ringing tones&gt;</source>
+        <translation>&lt;Persönliche Klingeltöne nicht ändern&gt;</translation>
+    </message>
+    <message>
+        <source>Caller group &quot;%1&quot; already exists. Please consider the different caller group name.</source>
+        <translation>Die Anrufergruppe „%1“ existiert bereits. Bitte wählen Sie einen anderen Namen für die Anrufergruppe.</translation>
+    </message>
+    <message>
+        <source>Create &quot;%1&quot; caller group?</source>
+        <translation>Anrufergruppe „%1“ anlegen?</translation>
+    </message>
+    <message>
+        <source>Rename &quot;%1&quot; caller group to &quot;%2&quot;?</source>
+        <translation>Anrufergruppe „%1“ in „%2“ umbenennen?</translation>
+    </message>
+    <message>
+        <source>Please review the changes and press Yes to set new caller group parameters.</source>
+        <translation>Bitte prüfen Sie die Änderungen und klicken Sie auf „Ja“, um die neuen Einstellungen der Anrufergruppe zu setzen.</translation>
+    </message>
+    <message>
+        <source>Note that setting new ringing tone to caller group means setting this ringing tone to all contacts of this caller group.</source>
+        <translation>Beachten Sie: Ein neuer Klingelton für die Anrufergruppe wird allen Kontakten dieser Anrufergruppe zugewiesen.</translation>
+    </message>
+</context>
+<context>
+    <name>TContactNumberList</name>
+    <message>
+        <source>Home</source>
+        <translation>Privat</translation>
+    </message>
+    <message>
+        <source>Business</source>
+        <translation>Geschäftlich</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Field label</source>
+        <translation>Feldbezeichnung</translation>
+    </message>
+    <message>
+        <source>Field text</source>
+        <translation>Feldtext</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Speicherort</translation>
+    </message>
+</context>
+<context>
+    <name>TEditNoteForm</name>
+    <message>
+        <source>Add/Edit Note</source>
+        <translation>Notiz hinzufügen/bearbeiten</translation>
+    </message>
+    <message>
+        <source>Note &amp;label:</source>
+        <translation>&amp;Bezeichnung der Notiz:</translation>
+    </message>
+    <message>
+        <source>Note label:</source>
+        <translation>Bezeichnung der Notiz:</translation>
+    </message>
+    <message>
+        <source>Note &amp;text:</source>
+        <translation>Notiz&amp;text:</translation>
+    </message>
+    <message>
+        <source>Note text:</source>
+        <translation>Notiztext:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TLotusBookForm</name>
+    <message>
+        <source>Select Lotus Notes address book</source>
+        <translation>Lotus Notes-Adressbuch wählen</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TPBLoadFormatForm</name>
+    <message>
+        <source>Phonebook Names format</source>
+        <translation>Namensformat des Telefonbuchs</translation>
+    </message>
+    <message>
+        <source>Please select phonebook names format for</source>
+        <translation>Bitte wählen Sie das Namensformat des Telefonbuchs für</translation>
+    </message>
+    <message>
+        <source>First Last</source>
+        <translation>Vorname Nachname</translation>
+    </message>
+    <message>
+        <source>Last First</source>
+        <translation>Nachname Vorname</translation>
+    </message>
+    <message>
+        <source>Last, First</source>
+        <translation>Nachname, Vorname</translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <source>Move SIM contacts to</source>
+        <translation>SIM-Kontakte verschieben nach</translation>
+    </message>
+    <message>
+        <source>Phone memory</source>
+        <translation>Telefonspeicher</translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation>Festplatte</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TPBPrefixForm</name>
+    <message>
+        <source>Add/Remove phone number prefix</source>
+        <translation>Vorwahl von Telefonnummern hinzufügen/entfernen</translation>
+    </message>
+    <message>
+        <source>Prefix:</source>
+        <translation>Vorwahl:</translation>
+    </message>
+    <message>
+        <source>Action: </source>
+        <translation>Aktion: </translation>
+    </message>
+    <message>
+        <source>Add prefix to all phone numbers of the specified types</source>
+        <translation>Vorwahl allen Telefonnummern der angegebenen Typen voranstellen</translation>
+    </message>
+    <message>
+        <source>Remove prefix from all phone numbers of the specified types</source>
+        <translation>Vorwahl aus allen Telefonnummern der angegebenen Typen entfernen</translation>
+    </message>
+    <message>
+        <source>Phone number types:</source>
+        <translation>Typen der Telefonnummern:</translation>
+    </message>
+    <message>
+        <source>Phone number types</source>
+        <translation>Typen der Telefonnummern</translation>
+    </message>
+    <message>
+        <source>General numbers</source>
+        <translation>Allgemeine Nummern</translation>
+    </message>
+    <message>
+        <source>Mobile numbers</source>
+        <translation>Mobilnummern</translation>
+    </message>
+    <message>
+        <source>Fax numbers</source>
+        <translation>Faxnummern</translation>
+    </message>
+    <message>
+        <source>Pagers</source>
+        <translation>Pager</translation>
+    </message>
+    <message>
+        <source>E-mail addresses</source>
+        <translation>E-Mail-Adressen</translation>
+    </message>
+    <message>
+        <source>WWW pages</source>
+        <translation>Webseiten</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Check All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Uncheck All</source>
+        <translation>Alle abwählen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TPhonebookFindForm</name>
+    <message>
+        <source>Find in phonebook</source>
+        <translation>Im Telefonbuch suchen</translation>
+    </message>
+    <message>
+        <source>Enter text to find in the phonebook:</source>
+        <translation>Text eingeben, der im Telefonbuch gesucht werden soll:</translation>
+    </message>
+    <message>
+        <source>Case sensitive</source>
+        <translation>Groß-/Kleinschreibung beachten</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TPhonebookReplaceForm</name>
+    <message>
+        <source>Find and Replace</source>
+        <translation>Suchen und Ersetzen</translation>
+    </message>
+    <message>
+        <source>Find the text:</source>
+        <translation>Suchen nach:</translation>
+    </message>
+    <message>
+        <source>and Replace it to the:</source>
+        <translation>und ersetzen durch:</translation>
+    </message>
+    <message>
+        <source>Case sensitive</source>
+        <translation>Groß-/Kleinschreibung beachten</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TReplacePrefixForm</name>
+    <message>
+        <source>Replace phone number prefix</source>
+        <translation>Vorwahl von Telefonnummern ersetzen</translation>
+    </message>
+    <message>
+        <source>&amp;Old prefix:</source>
+        <translation>&amp;Alte Vorwahl:</translation>
+    </message>
+    <message>
+        <source>Old prefix:</source>
+        <translation>Alte Vorwahl:</translation>
+    </message>
+    <message>
+        <source>&amp;New prefix:</source>
+        <translation>&amp;Neue Vorwahl:</translation>
+    </message>
+    <message>
+        <source>New prefix:</source>
+        <translation>Neue Vorwahl:</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Field is empty!</source>
+        <translation>Das Feld ist leer!</translation>
+    </message>
+</context>
+<context>
+    <name>TUpdateSelectForm</name>
+    <message>
+        <source>Update existing contact</source>
+        <translation>Vorhandenen Kontakt aktualisieren</translation>
+    </message>
+    <message>
+        <source>Type name or select from list:</source>
+        <translation>Namen eingeben oder aus der Liste wählen:</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Update detail:</source>
+        <translation>Zu aktualisierende Angabe:</translation>
+    </message>
+    <message>
+        <source>Telephone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Telephone (home)</source>
+        <translation>Telefon (privat)</translation>
+    </message>
+    <message>
+        <source>Tel. (business)</source>
+        <translation>Tel. (geschäftlich)</translation>
+    </message>
+    <message>
+        <source>Mobile</source>
+        <translation>Mobil</translation>
+    </message>
+    <message>
+        <source>Mobile (home)</source>
+        <translation>Mobil (privat)</translation>
+    </message>
+    <message>
+        <source>Mobile (business)</source>
+        <translation>Mobil (geschäftlich)</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>Fax (home)</source>
+        <translation>Fax (privat)</translation>
+    </message>
+    <message>
+        <source>Fax (business) </source>
+        <translation>Fax (geschäftlich) </translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TVCardEditForm</name>
+    <message>
+        <source>New contact</source>
+        <translation>Neuer Kontakt</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <source>No Image</source>
+        <translation>Kein Bild</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Click to change Full name format</source>
+        <translation>Klicken, um das Format des vollständigen Namens zu ändern</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Company:</source>
+        <translation>Firma:</translation>
+    </message>
+    <message>
+        <source>JobTitle:</source>
+        <translation>Position:</translation>
+    </message>
+    <message>
+        <source>Birthday:</source>
+        <translation>Geburtstag:</translation>
+    </message>
+    <message>
+        <source>Ringtone:</source>
+        <translation>Klingelton:</translation>
+    </message>
+    <message>
+        <source>Phone:</source>
+        <translation>Telefon:</translation>
+    </message>
+    <message>
+        <source>Mobile phone:</source>
+        <translation>Mobiltelefon:</translation>
+    </message>
+    <message>
+        <source>Pager:</source>
+        <translation>Pager:</translation>
+    </message>
+    <message>
+        <source>Fax:</source>
+        <translation>Fax:</translation>
+    </message>
+    <message>
+        <source>E-Mail:</source>
+        <translation>E-Mail:</translation>
+    </message>
+    <message>
+        <source>Web page:</source>
+        <translation>Webseite:</translation>
+    </message>
+    <message>
+        <source>Address:</source>
+        <translation>Adresse:</translation>
+    </message>
+    <message>
+        <source>Note:</source>
+        <translation>Notiz:</translation>
+    </message>
+    <message>
+        <source>Picture path</source>
+        <translation>Bildpfad</translation>
+    </message>
+    <message>
+        <source>Personal</source>
+        <translation>Persönlich</translation>
+    </message>
+    <message>
+        <source>Prefi&amp;x:</source>
+        <translation>An&amp;rede:</translation>
+    </message>
+    <message>
+        <source>&amp;First name:</source>
+        <translation>&amp;Vorname:</translation>
+    </message>
+    <message>
+        <source>&amp;Middle name:</source>
+        <translation>&amp;Zweiter Vorname:</translation>
+    </message>
+    <message>
+        <source>&amp;Last name:</source>
+        <translation>&amp;Nachname:</translation>
+    </message>
+    <message>
+        <source>S&amp;uffix:</source>
+        <translation>Namens&amp;zusatz:</translation>
+    </message>
+    <message>
+        <source>&amp;Nickname:</source>
+        <translation>&amp;Spitzname:</translation>
+    </message>
+    <message>
+        <source>&amp;Company:</source>
+        <translation>&amp;Firma:</translation>
+    </message>
+    <message>
+        <source>&amp;Job title:</source>
+        <translation>&amp;Position:</translation>
+    </message>
+    <message>
+        <source>&amp;DTMF:</source>
+        <translation>&amp;DTMF:</translation>
+    </message>
+    <message>
+        <source>&amp;Birthday:</source>
+        <translation>&amp;Geburtstag:</translation>
+    </message>
+    <message>
+        <source>&amp;Ringing tone:</source>
+        <translation>&amp;Klingelton:</translation>
+    </message>
+    <message>
+        <source>▶</source>
+        <translation>▶</translation>
+    </message>
+    <message>
+        <source>Play melody</source>
+        <translation>Melodie abspielen</translation>
+    </message>
+    <message>
+        <source>P&amp;icture path:</source>
+        <translation>&amp;Bildpfad:</translation>
+    </message>
+    <message>
+        <source>…</source>
+        <translation>…</translation>
+    </message>
+    <message>
+        <source>Show big picture</source>
+        <translation>Großes Bild anzeigen</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <source>Load image from file</source>
+        <translation>Bild aus Datei laden</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Save image to file</source>
+        <translation>Bild in Datei speichern</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy image to clipboard</source>
+        <translation>Bild in die Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Paste image from clipboard</source>
+        <translation>Bild aus der Zwischenablage einfügen</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Clear image</source>
+        <translation>Bild entfernen</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Anpassen</translation>
+    </message>
+    <message>
+        <source>Stretch picture to standard photo size</source>
+        <translation>Bild auf die Standardgröße für Fotos bringen</translation>
+    </message>
+    <message>
+        <source>Image size is more than 64k. Please note that big photos decrease productivity and increase contacts database size.</source>
+        <translation>Das Bild ist größer als 64 KB. Bitte beachten Sie, dass große Fotos die Arbeit verlangsamen und die Kontaktdatenbank vergrößern.</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>&amp;Street:</source>
+        <translation>&amp;Straße:</translation>
+    </message>
+    <message>
+        <source>P.O. &amp;Box:</source>
+        <translation>&amp;Postfach:</translation>
+    </message>
+    <message>
+        <source>E&amp;xtension:</source>
+        <translation>Adress&amp;zusatz:</translation>
+    </message>
+    <message>
+        <source>&amp;City:</source>
+        <translation>&amp;Ort:</translation>
+    </message>
+    <message>
+        <source>S&amp;tate/Province:</source>
+        <translation>Bundes&amp;land/Region:</translation>
+    </message>
+    <message>
+        <source>Postal/&amp;ZIP code:</source>
+        <translation>Post&amp;leitzahl:</translation>
+    </message>
+    <message>
+        <source>C&amp;ountry/Region:</source>
+        <translation>Lan&amp;d:</translation>
+    </message>
+    <message>
+        <source>&amp;Telephones:</source>
+        <translation>&amp;Telefone:</translation>
+    </message>
+    <message>
+        <source>Telephones</source>
+        <translation>Telefone</translation>
+    </message>
+    <message>
+        <source>&amp;Mobile phones:</source>
+        <translation>&amp;Mobiltelefone:</translation>
+    </message>
+    <message>
+        <source>Mobile phones</source>
+        <translation>Mobiltelefone</translation>
+    </message>
+    <message>
+        <source>&amp;Faxes:</source>
+        <translation>&amp;Faxnummern:</translation>
+    </message>
+    <message>
+        <source>Faxes</source>
+        <translation>Faxnummern</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Privat</translation>
+    </message>
+    <message>
+        <source>Business</source>
+        <translation>Geschäftlich</translation>
+    </message>
+    <message>
+        <source>Internet/3G</source>
+        <translation>Internet/3G</translation>
+    </message>
+    <message>
+        <source>&amp;E-mail addresses:</source>
+        <translation>&amp;E-Mail-Adressen:</translation>
+    </message>
+    <message>
+        <source>E-mail addresses</source>
+        <translation>E-Mail-Adressen</translation>
+    </message>
+    <message>
+        <source>&amp;Web pages:</source>
+        <translation>&amp;Webseiten:</translation>
+    </message>
+    <message>
+        <source>Web pages</source>
+        <translation>Webseiten</translation>
+    </message>
+    <message>
+        <source>&amp;Video calls:</source>
+        <translation>&amp;Videoanrufe:</translation>
+    </message>
+    <message>
+        <source>Video calls</source>
+        <translation>Videoanrufe</translation>
+    </message>
+    <message>
+        <source>&amp;Internet telephones:</source>
+        <translation>&amp;Internettelefone:</translation>
+    </message>
+    <message>
+        <source>Internet telephones</source>
+        <translation>Internettelefone</translation>
+    </message>
+    <message>
+        <source>S&amp;hare view:</source>
+        <translation>&amp;Bildfreigabe:</translation>
+    </message>
+    <message>
+        <source>Share view</source>
+        <translation>Bildfreigabe</translation>
+    </message>
+    <message>
+        <source>&amp;SIP:</source>
+        <translation>&amp;SIP:</translation>
+    </message>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Sonstiges</translation>
+    </message>
+    <message>
+        <source>&amp;Notes:</source>
+        <translation>&amp;Notizen:</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Insert adds a note, Space or Enter edits it, Ctrl+arrows move it</source>
+        <translation>Einfg fügt eine Notiz hinzu, Leertaste oder Eingabe bearbeitet sie, Strg+Pfeiltasten verschieben sie</translation>
+    </message>
+    <message>
+        <source>&amp;Pagers:</source>
+        <translation>&amp;Pager:</translation>
+    </message>
+    <message>
+        <source>Pagers</source>
+        <translation>Pager</translation>
+    </message>
+    <message>
+        <source>Push to &amp;talk:</source>
+        <translation>Push-to-&amp;Talk:</translation>
+    </message>
+    <message>
+        <source>Push to talk</source>
+        <translation>Push-to-Talk</translation>
+    </message>
+    <message>
+        <source>&amp;Car phones:</source>
+        <translation>&amp;Autotelefone:</translation>
+    </message>
+    <message>
+        <source>Car phones</source>
+        <translation>Autotelefone</translation>
+    </message>
+    <message>
+        <source>&amp;User ID:</source>
+        <translation>&amp;Benutzerkennung:</translation>
+    </message>
+    <message>
+        <source>Addresses</source>
+        <translation>Adressen</translation>
+    </message>
+    <message>
+        <source>&amp;Address:</source>
+        <translation>&amp;Adresse:</translation>
+    </message>
+    <message>
+        <source>&amp;Home address:</source>
+        <translation>&amp;Privatadresse:</translation>
+    </message>
+    <message>
+        <source>&amp;Business address:</source>
+        <translation>&amp;Geschäftsadresse:</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>&amp;Department:</source>
+        <translation>&amp;Abteilung:</translation>
+    </message>
+    <message>
+        <source>&amp;Assistant name:</source>
+        <translation>Name des &amp;Assistenten:</translation>
+    </message>
+    <message>
+        <source>&amp;Spouse:</source>
+        <translation>&amp;Ehepartner:</translation>
+    </message>
+    <message>
+        <source>&amp;Children:</source>
+        <translation>&amp;Kinder:</translation>
+    </message>
+    <message>
+        <source>A&amp;nniversary:</source>
+        <translation>&amp;Jahrestag:</translation>
+    </message>
+    <message>
+        <source>Assistant &amp;phones:</source>
+        <translation>&amp;Telefone des Assistenten:</translation>
+    </message>
+    <message>
+        <source>Assistant phones</source>
+        <translation>Telefone des Assistenten</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>Previous contact</source>
+        <translation>Vorheriger Kontakt</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+    <message>
+        <source>Next contact</source>
+        <translation>Nächster Kontakt</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Save changes and close</source>
+        <translation>Änderungen speichern und schließen</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Apply changes</source>
+        <translation>Änderungen übernehmen</translation>
+    </message>
+    <message>
+        <source>Revert</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Revert changes</source>
+        <translation>Änderungen zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Close without saving changes</source>
+        <translation>Ohne Speichern schließen</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>Geschäftlich</translation>
+    </message>
+    <message>
+        <source>Picture size is bigger than standard photo size.</source>
+        <translation>Das Bild ist größer als die Standardgröße für Fotos.</translation>
+    </message>
+    <message>
+        <source>Click to stretch picture to</source>
+        <translation>Klicken, um das Bild anzupassen auf</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to cancel changes?</source>
+        <translation>Möchten Sie die Änderungen wirklich verwerfen?</translation>
+    </message>
+    <message>
+        <source>Error applying changes!</source>
+        <translation>Fehler beim Übernehmen der Änderungen!</translation>
+    </message>
+    <message>
+        <source>Contact information was changed. Do you want to save the changes?</source>
+        <translation>Die Kontaktdaten wurden geändert. Möchten Sie die Änderungen speichern?</translation>
+    </message>
+    <message>
+        <source>Show the picture from the phone</source>
+        <translation>Das Bild vom Telefon anzeigen</translation>
+    </message>
+    <message>
+        <source>&lt;No personal ringing tone&gt;</source>
+        <translation>&lt;Kein persönlicher Klingelton&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;No contact picture&gt;</source>
+        <translation>&lt;Kein Kontaktbild&gt;</translation>
+    </message>
+    <message>
+        <source>Edit...</source>
+        <translation>Bearbeiten...</translation>
+    </message>
+    <message>
+        <source>Reset to default</source>
+        <translation>Auf Standard zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Reset All to default</source>
+        <translation>Alle auf Standard zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Edit label</source>
+        <translation>Bezeichnung bearbeiten</translation>
+    </message>
+    <message>
+        <source>Enter new label: </source>
+        <translation>Neue Bezeichnung eingeben: </translation>
+    </message>
+    <message>
+        <source>Do you want to reset ALL field labels to their default value?</source>
+        <translation>Möchten Sie ALLE Feldbezeichnungen auf ihren Standardwert zurücksetzen?</translation>
+    </message>
+    <message>
+        <source>Cannot save the picture to &quot;%1&quot;.</source>
+        <translation>Das Bild kann nicht in „%1“ gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Save to file...</source>
+        <translation>In Datei speichern...</translation>
+    </message>
+    <message>
+        <source>Open Image</source>
+        <translation>Bild öffnen</translation>
+    </message>
+    <message>
+        <source>Save Image</source>
+        <translation>Bild speichern</translation>
+    </message>
+    <message>
+        <source>The picture &quot;%1&quot; could not be read from the phone.</source>
+        <translation>Das Bild „%1“ konnte nicht vom Telefon gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; holds no picture that can be read.</source>
+        <translation>Die Datei „%1“ enthält kein lesbares Bild.</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>Alle löschen</translation>
+    </message>
+    <message>
+        <source>Delete all items of type &quot;%1&quot;?</source>
+        <translation>Alle Einträge des Typs „%1“ löschen?</translation>
+    </message>
+    <message>
+        <source>Delete current item?</source>
+        <translation>Aktuellen Eintrag löschen?</translation>
+    </message>
+    <message>
+        <source>Default &amp;E-mail address</source>
+        <translation>Standard-&amp;E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <source>Default &amp;Video call number</source>
+        <translation>Standardnummer für &amp;Videoanrufe</translation>
+    </message>
+    <message>
+        <source>Default &amp;Internet call number</source>
+        <translation>Standardnummer für &amp;Internetanrufe</translation>
+    </message>
+    <message>
+        <source>Default &amp;Call number</source>
+        <translation>Standardnummer für &amp;Anrufe</translation>
+    </message>
+    <message>
+        <source>Default &amp;SMS number</source>
+        <translation>Standardnummer für &amp;SMS</translation>
+    </message>
+    <message>
+        <source>Default &amp;MMS number</source>
+        <translation>Standardnummer für &amp;MMS</translation>
+    </message>
+    <message>
+        <source>Default &amp;Push to talk</source>
+        <translation>Standard für &amp;Push-to-Talk</translation>
+    </message>
+    <message>
+        <source>First Middle Last</source>
+        <translation>Vorname Zweiter Vorname Nachname</translation>
+    </message>
+    <message>
+        <source>Last First Middle</source>
+        <translation>Nachname Vorname Zweiter Vorname</translation>
+    </message>
+    <message>
+        <source>Last, First Middle</source>
+        <translation>Nachname, Vorname Zweiter Vorname</translation>
+    </message>
+    <message>
+        <source>Custom format...</source>
+        <translation>Eigenes Format...</translation>
+    </message>
+    <message>
+        <source>Custom Full Name format</source>
+        <translation>Eigenes Format des vollständigen Namens</translation>
+    </message>
+    <message>
+        <source>Enter custom Full Name format:</source>
+        <translation>Eigenes Format des vollständigen Namens eingeben:</translation>
+    </message>
+    <message>
+        <source>Invalid Full Name format. Format string MUST contain &quot;%First&quot;, &quot;%Last&quot; and &quot;%Middle&quot; parameters (without quotes)</source>
+        <translation>Ungültiges Format des vollständigen Namens. Das Format MUSS die Parameter &quot;%First&quot;, &quot;%Last&quot; und &quot;%Middle&quot; enthalten (ohne Anführungszeichen)</translation>
+    </message>
+</context>
 </TS>
