@@ -3425,4 +3425,331 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
         <translation>Ungültiges Format des vollständigen Namens. Das Format MUSS die Parameter &quot;%First&quot;, &quot;%Last&quot; und &quot;%Middle&quot; enthalten (ohne Anführungszeichen)</translation>
     </message>
 </context>
+<context>
+    <name>FileSizeText</name>
+    <message>
+        <source>bytes</source>
+        <translation>Bytes</translation>
+    </message>
+</context>
+<context>
+    <name>PhoneFind</name>
+    <message>
+        <source>The version %1 of ZDLAgent.SIS is incompatible with the %2 version of Zandrel for Symbian OS phones. Please use ZDLAgent.SIS from Zandrel %3 installation</source>
+        <translation>Die Version %1 von ZDLAgent.SIS passt nicht zur Version %2 von Zandrel für Symbian-OS-Telefone. Bitte verwenden Sie ZDLAgent.SIS aus der Installation von Zandrel %3</translation>
+    </message>
+    <message>
+        <source>Start Bluetooth connection in the ZDL Agent, then press Yes</source>
+        <translation>Starten Sie die Bluetooth-Verbindung im ZDL Agent und klicken Sie dann auf „Ja“</translation>
+    </message>
+</context>
+<context>
+    <name>PictureUtils</name>
+    <message>
+        <source>bit</source>
+        <translation>Bit</translation>
+    </message>
+</context>
+<context>
+    <name>T7650AppMan</name>
+    <message>
+        <source>Java</source>
+        <translation>Java</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>Anwendung</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message>
+        <source>Mobile</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation>Festplatte</translation>
+    </message>
+    <message>
+        <source>Flash</source>
+        <translation>Flash</translation>
+    </message>
+    <message>
+        <source>Rom</source>
+        <translation>ROM</translation>
+    </message>
+    <message>
+        <source>[%1 of %2 ]</source>
+        <translation>[%1 von %2 ]</translation>
+    </message>
+</context>
+<context>
+    <name>T7650Messages</name>
+    <message>
+        <source>Inbox</source>
+        <translation>Eingang</translation>
+    </message>
+    <message>
+        <source>Outbox</source>
+        <translation>Ausgang</translation>
+    </message>
+    <message>
+        <source>Drafts</source>
+        <translation>Entwürfe</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Gesendet</translation>
+    </message>
+    <message>
+        <source>My folders</source>
+        <translation>Eigene Ordner</translation>
+    </message>
+</context>
+<context>
+    <name>T7650Phonebook</name>
+    <message>
+        <source>Error accessing entry</source>
+        <translation>Fehler beim Zugriff auf den Eintrag</translation>
+    </message>
+    <message>
+        <source>Can't read phonebook memory parameters</source>
+        <translation>Die Speicherparameter des Telefonbuchs können nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>The program is checking connection. Please repeat later.</source>
+        <translation>Das Programm prüft gerade die Verbindung. Bitte versuchen Sie es später noch einmal.</translation>
+    </message>
+    <message>
+        <source>Can't write phonebook now</source>
+        <translation>Das Telefonbuch kann jetzt nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Can't delete from phonebook now</source>
+        <translation>Aus dem Telefonbuch kann jetzt nicht gelöscht werden</translation>
+    </message>
+    <message>
+        <source>Can't read phonebook now</source>
+        <translation>Das Telefonbuch kann jetzt nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>No memory available</source>
+        <translation>Kein Speicher verfügbar</translation>
+    </message>
+    <message>
+        <source>Process was interrupted by user</source>
+        <translation>Der Vorgang wurde vom Benutzer abgebrochen</translation>
+    </message>
+    <message>
+        <source>Delete operation cancelled by user</source>
+        <translation>Das Löschen wurde vom Benutzer abgebrochen</translation>
+    </message>
+    <message>
+        <source>Error opening contacts database</source>
+        <translation>Fehler beim Öffnen der Kontaktdatenbank</translation>
+    </message>
+    <message>
+        <source>Error reading caller groups</source>
+        <translation>Fehler beim Lesen der Anrufergruppen</translation>
+    </message>
+    <message>
+        <source>Error reading caller group name</source>
+        <translation>Fehler beim Lesen des Namens der Anrufergruppe</translation>
+    </message>
+    <message>
+        <source>Error writing caller group name</source>
+        <translation>Fehler beim Schreiben des Namens der Anrufergruppe</translation>
+    </message>
+    <message>
+        <source>Error creating caller group</source>
+        <translation>Fehler beim Anlegen der Anrufergruppe</translation>
+    </message>
+    <message>
+        <source>Error reading speed dial</source>
+        <translation>Fehler beim Lesen der Kurzwahl</translation>
+    </message>
+    <message>
+        <source>Error writing speed dial</source>
+        <translation>Fehler beim Schreiben der Kurzwahl</translation>
+    </message>
+    <message>
+        <source>Error deleting speed dial</source>
+        <translation>Fehler beim Löschen der Kurzwahl</translation>
+    </message>
+    <message>
+        <source>Error reading contact</source>
+        <translation>Fehler beim Lesen des Kontakts</translation>
+    </message>
+    <message>
+        <source>Error creating contact</source>
+        <translation>Fehler beim Anlegen des Kontakts</translation>
+    </message>
+    <message>
+        <source>Error modifying contact</source>
+        <translation>Fehler beim Ändern des Kontakts</translation>
+    </message>
+    <message>
+        <source>Error saving contact</source>
+        <translation>Fehler beim Speichern des Kontakts</translation>
+    </message>
+    <message>
+        <source>Error removing contact from caller group</source>
+        <translation>Fehler beim Entfernen des Kontakts aus der Anrufergruppe</translation>
+    </message>
+    <message>
+        <source>Error adding contact to caller group</source>
+        <translation>Fehler beim Hinzufügen des Kontakts zur Anrufergruppe</translation>
+    </message>
+    <message>
+        <source>Error reading contacts list</source>
+        <translation>Fehler beim Lesen der Kontaktliste</translation>
+    </message>
+    <message>
+        <source>Error deleting contact</source>
+        <translation>Fehler beim Löschen des Kontakts</translation>
+    </message>
+</context>
+<context>
+    <name>TNokiaProfiles</name>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Silent</source>
+        <translation>Lautlos</translation>
+    </message>
+    <message>
+        <source>Meeting</source>
+        <translation>Besprechung</translation>
+    </message>
+    <message>
+        <source>Outdoor</source>
+        <translation>Draußen</translation>
+    </message>
+    <message>
+        <source>Pager</source>
+        <translation>Pager</translation>
+    </message>
+</context>
+<context>
+    <name>TSymbianPhone</name>
+    <message>
+        <source>Phonebook</source>
+        <translation>Telefonbuch</translation>
+    </message>
+    <message>
+        <source>Assorted</source>
+        <translation>Verschiedenes</translation>
+    </message>
+    <message>
+        <source>Deleted items</source>
+        <translation>Gelöschte Objekte</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Kalender</translation>
+    </message>
+    <message>
+        <source>Meeting</source>
+        <translation>Besprechung</translation>
+    </message>
+    <message>
+        <source>Memo</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Anniversary</source>
+        <translation>Jahrestag</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Aufgabe</translation>
+    </message>
+    <message>
+        <source>Appointment</source>
+        <translation>Termin</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Erinnerung</translation>
+    </message>
+    <message>
+        <source>All day event</source>
+        <translation>Ganztägiges Ereignis</translation>
+    </message>
+    <message>
+        <source>To-Do list</source>
+        <translation>Aufgabenliste</translation>
+    </message>
+    <message>
+        <source>High priority</source>
+        <translation>Hohe Priorität</translation>
+    </message>
+    <message>
+        <source>Normal priority</source>
+        <translation>Normale Priorität</translation>
+    </message>
+    <message>
+        <source>Low priority</source>
+        <translation>Niedrige Priorität</translation>
+    </message>
+    <message>
+        <source>Gallery</source>
+        <translation>Galerie</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Bilder</translation>
+    </message>
+    <message>
+        <source>Melodies and Sounds</source>
+        <translation>Melodien und Klänge</translation>
+    </message>
+    <message>
+        <source>Videos</source>
+        <translation>Videos</translation>
+    </message>
+    <message>
+        <source>Profiles</source>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>Messaging</source>
+        <translation>Mitteilungen</translation>
+    </message>
+    <message>
+        <source>Deleted Items</source>
+        <translation>Gelöschte Objekte</translation>
+    </message>
+    <message>
+        <source>Log records</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>Application manager</source>
+        <translation>Programmverwaltung</translation>
+    </message>
+    <message>
+        <source>Local Disk (%1)</source>
+        <translation>Lokaler Datenträger (%1)</translation>
+    </message>
+    <message>
+        <source>Flash Disk (%1)</source>
+        <translation>Flash-Datenträger (%1)</translation>
+    </message>
+    <message>
+        <source>ROM Disk (%1)</source>
+        <translation>ROM-Datenträger (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>TSymbianPhoneList</name>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+</context>
 </TS>
