@@ -1,11 +1,11 @@
 #pragma once
 // The program's options: their place in the registry (HKCU, key OptionsKey
-// below, one sub-key per section), their defaults and the rules for bad
-// stored values; the options model that holds the values the options window
-// shows and edits; the program-wide current values other code reads
-// (colours, confirmations, formats, delimiters, the calendar and message
-// records); and loading, saving and applying them, which hands the
-// connection settings to the phone finder.
+// below, one sub-key per section); the options model that holds the values
+// the options window shows and edits; the program-wide current values other
+// code reads (colours, confirmations, formats, delimiters, the calendar and
+// message records); and loading, saving and applying them, which hands the
+// connection settings to the phone finder. Each option's name, default and
+// rules for bad stored values are one row of OptionTables.cpp.
 
 #include "link/core/Colors.h"
 #include "link/transport/PhoneFinderSwitches.h"
