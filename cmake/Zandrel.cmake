@@ -97,8 +97,8 @@ endfunction()
 # It also holds the folders' order, windows -> shell -> exchange ->
 # contacts, services and winmobile (beside each other) -> options -> link ->
 # platform: a library links only libraries of a lower layer or of its own
-# top folder, and includes "<folder>/..." only from a folder whose library it
-# links, directly or inherited. A header that compiles only because some
+# top folder (winmobile only link and platform), and includes "<folder>/..."
+# only from a folder whose library it links, directly or inherited. A header that compiles only because some
 # other link happens to bring its include path along would otherwise hide an
 # upward dependency until the link step, or until someone reorders links.
 #
@@ -191,6 +191,12 @@ function(zandrel_check_folder_links)
         if(NOT link_top STREQUAL top AND NOT link_layer LESS layer)
           message(FATAL_ERROR "src/${folder} (${library}) links src/${link_folder} (${link}), which is not below it: "
                               "windows -> shell -> exchange -> contacts/services/winmobile -> options -> link -> platform.")
+        endif()
+        # The mobile-device back end stands beside the phone link, not on the
+        # options: what it needs of them the shell hands it.
+        if(top STREQUAL "winmobile" AND NOT link_top MATCHES "^(winmobile|link|platform)$")
+          message(FATAL_ERROR "src/${folder} (${library}) links src/${link_folder} (${link}): "
+                              "src/winmobile uses only src/link and src/platform.")
         endif()
       endforeach()
     endforeach()
