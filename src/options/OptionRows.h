@@ -23,23 +23,21 @@ enum class TOptionForm : quint8 {
     Text,
 };
 
-// Where a stored value that cannot be used is replaced.
+// How a row's value differs from a plain one: where a stored value that
+// cannot be used is replaced, and where the kept value lives.
 enum TOptionRule : quint8 {
     // A number outside the bounds becomes the default, not the nearer bound.
     orDefaultWhenOutside = 1,
     // The current value is the kept one: loading sets it too, saving writes
     // it; the edited value reaches it only when applied.
     orCurrentKept = 2,
-    // Named and given its default here, but read, written and applied by
-    // code of its own (a rule the table cannot say).
-    orByHand = 4,
     // Read, never written: another window keeps it.
-    orReadOnly = 8,
+    orReadOnly = 4,
     // A text without its leading and trailing blanks, wherever it goes.
-    orTrimmed = 16,
+    orTrimmed = 8,
     // A text of blanks only is not taken: the current value stays (and is
     // shown); an applied text loses its leading and trailing blanks.
-    orNotBlank = 32,
+    orNotBlank = 16,
 };
 
 // What a load falls back to for a value the registry does not hold (or
@@ -182,8 +180,6 @@ template <class Values>
 void SetOptionDefaults(Values &values, TOptionRows<Values> rows)
 {
     for (const TOptionRow<Values> &row : rows) {
-        if (row.Has(orByHand))
-            continue;
         if (row.Flag)
             values.*row.Flag = row.Default != 0;
         else if (row.Number)
@@ -214,8 +210,6 @@ void LoadOptionRows(const Zandrel::RegIniFile &ini, const QString &section, Valu
     using namespace OptionValues;
     const bool held = fallback == TOptionFallback::Held;
     for (const TOptionRow<Values> &row : rows) {
-        if (row.Has(orByHand))
-            continue;
         switch (row.Form) {
         case TOptionForm::Flag: {
             const bool otherwise = row.CurrentFlag ? *row.CurrentFlag : held ? values.*row.Flag : row.Default != 0;
@@ -260,7 +254,7 @@ void SaveOptionRows(Zandrel::RegIniFile &ini, const QString &section, const Valu
 {
     using namespace OptionValues;
     for (const TOptionRow<Values> &row : rows) {
-        if (row.Has(orByHand) || row.Has(orReadOnly))
+        if (row.Has(orReadOnly))
             continue;
         const bool kept = row.Has(orCurrentKept);
         switch (row.Form) {
@@ -287,8 +281,6 @@ template <class Values>
 void ApplyOptionRows(const Values &values, TOptionRows<Values> rows)
 {
     for (const TOptionRow<Values> &row : rows) {
-        if (row.Has(orByHand))
-            continue;
         if (row.CurrentFlag)
             *row.CurrentFlag = values.*row.Flag;
         else if (row.CurrentNumber)
@@ -304,8 +296,6 @@ template <class Values>
 void CopyOptionRows(Values &to, const Values &from, TOptionRows<Values> rows)
 {
     for (const TOptionRow<Values> &row : rows) {
-        if (row.Has(orByHand))
-            continue;
         if (row.Flag) {
             to.*row.Flag = from.*row.Flag;
         } else if (row.Number) {
@@ -317,8 +307,7 @@ void CopyOptionRows(Values &to, const Values &from, TOptionRows<Values> rows)
     }
 }
 
-// The program-wide values copied back into the edited ones (those by hand
-// too: their rule is in how they are applied, not in what is shown).
+// The program-wide values copied back into the edited ones.
 template <class Values>
 void TakeCurrentRows(Values &values, TOptionRows<Values> rows)
 {
