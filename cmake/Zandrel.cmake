@@ -94,6 +94,14 @@ endfunction()
 # Between configure runs the compiler holds the line for the libraries that
 # do not link link/media: they have no widget or GUI include folders.
 #
+# It also holds the folders' order, windows -> shell -> exchange ->
+# contacts, services and winmobile (beside each other) -> options -> link ->
+# platform: a library links only libraries of a lower layer or of its own
+# top folder (winmobile only link and platform), and includes "<folder>/..."
+# only from a folder whose library it links, directly or inherited. A header that compiles only because some
+# other link happens to bring its include path along would otherwise hide an
+# upward dependency until the link step, or until someone reorders links.
+#
 # zandrel_collect_links(<target> <out-var> [<target not to walk into>...])
 # Every target `target` links, direct and inherited; the targets named after
 # the list are listed themselves but not walked into.
@@ -134,8 +142,97 @@ function(zandrel_qt_module_of header out)
   endforeach()
 endfunction()
 
+# zandrel_layer_of(<folder below src> <out-var>)
+# The folder's layer, higher above lower: a library links only downward.
+function(zandrel_layer_of folder out)
+  string(REGEX REPLACE "/.*" "" top "${folder}")
+  set(layers platform link options "contacts|services|winmobile" exchange shell windows)
+  set(rank 0)
+  foreach(layer IN LISTS layers)
+    math(EXPR rank "${rank} + 1")
+    if(top MATCHES "^(${layer})$")
+      set(${out} ${rank} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "src/${folder} belongs to no layer: give its top folder one in zandrel_layer_of.")
+endfunction()
+
+# zandrel_check_folder_links(<libraries...>)
+# Each library's own links point down the layers, and every "<folder>/..."
+# include of its sources names its own folder or one whose library it links.
+function(zandrel_check_folder_links)
+  set(folders)
+  foreach(library IN LISTS ARGN)
+    get_target_property(folder_path ${library} ZANDREL_FOLDER)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${folder_path})
+    list(APPEND folders ${folder})
+    set(library_of_${folder} ${library})
+  endforeach()
+  foreach(library IN LISTS ARGN)
+    get_target_property(folder_path ${library} ZANDREL_FOLDER)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${folder_path})
+    string(REGEX REPLACE "/.*" "" top "${folder}")
+    zandrel_layer_of(${folder} layer)
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(direct ${library} ${property})
+      foreach(link IN LISTS direct)
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+        if(NOT TARGET ${link})
+          continue()
+        endif()
+        get_target_property(link_path ${link} ZANDREL_FOLDER)
+        if(NOT link_path)
+          continue()
+        endif()
+        file(RELATIVE_PATH link_folder ${PROJECT_SOURCE_DIR}/src ${link_path})
+        string(REGEX REPLACE "/.*" "" link_top "${link_folder}")
+        zandrel_layer_of(${link_folder} link_layer)
+        if(NOT link_top STREQUAL top AND NOT link_layer LESS layer)
+          message(FATAL_ERROR "src/${folder} (${library}) links src/${link_folder} (${link}), which is not below it: "
+                              "windows -> shell -> exchange -> contacts/services/winmobile -> options -> link -> platform.")
+        endif()
+        # The mobile-device back end stands beside the phone link, not on the
+        # options: what it needs of them the shell hands it.
+        if(top STREQUAL "winmobile" AND NOT link_top MATCHES "^(winmobile|link|platform)$")
+          message(FATAL_ERROR "src/${folder} (${library}) links src/${link_folder} (${link}): "
+                              "src/winmobile uses only src/link and src/platform.")
+        endif()
+      endforeach()
+    endforeach()
+    set(links)
+    zandrel_collect_links(${library} links)
+    file(GLOB sources ${folder_path}/*.cpp ${folder_path}/*.h)
+    foreach(source IN LISTS sources)
+      file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z0-9_]+/[^\"]*\"")
+      foreach(line IN LISTS includes)
+        string(REGEX REPLACE "^[^\"]*\"([^\"]*)/[^/\"]*\".*" "\\1" included "${line}")
+        # The deepest library folder the header lies in; an include from no
+        # library folder ("support/...", generated headers) is not ours to judge.
+        while(included AND NOT included IN_LIST folders)
+          if(included MATCHES "/")
+            string(REGEX REPLACE "/[^/]*$" "" included "${included}")
+          else()
+            set(included "")
+          endif()
+        endwhile()
+        if(NOT included OR included STREQUAL folder)
+          continue()
+        endif()
+        if(NOT library_of_${included} IN_LIST links)
+          string(STRIP "${line}" line)
+          message(FATAL_ERROR "${source}: ${line} reaches into src/${included}, whose library "
+                              "(${library_of_${included}}) ${library} does not link: link it (if it lies below "
+                              "src/${folder}) or move what both need down a layer.")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endfunction()
+
 function(zandrel_check_layers)
   get_property(libraries GLOBAL PROPERTY ZANDREL_LIBRARIES)
+  zandrel_check_folder_links(${libraries})
   foreach(library IN LISTS libraries)
     get_target_property(folder_path ${library} ZANDREL_FOLDER)
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${folder_path})

@@ -1,11 +1,11 @@
 #pragma once
 // The program's options: their place in the registry (HKCU, key OptionsKey
-// below, one sub-key per section), their defaults and the rules for bad
-// stored values; the options model that holds the values the options window
-// shows and edits; the program-wide current values other code reads
-// (colours, confirmations, formats, delimiters, the calendar and message
-// records); and loading, saving and applying them, which hands the
-// connection settings to the phone finder.
+// below, one sub-key per section); the options model that holds the values
+// the options window shows and edits; the program-wide current values other
+// code reads (colours, confirmations, formats, delimiters, the calendar and
+// message records); and loading, saving and applying them, which hands the
+// connection settings to the phone finder. Each option's name, default and
+// rules for bad stored values are one row of OptionTables.cpp.
 
 #include "link/core/Colors.h"
 #include "link/transport/PhoneFinderSwitches.h"
@@ -33,29 +33,42 @@ inline constexpr char ProxyPasswordSecretKey[] = "Options\\Common\\ProxyPassword
 // ---------------------------------------------------------------------------
 // Program-wide records and current values
 
+// The values of each option section and their defaults are rows of a table
+// (OptionTables.h); the records and pages below start at those defaults.
+
+// The calendar options the options window shows: the same in the calendar
+// record and in the options page.
+struct TCalendarShown
+{
+    TCalendarShown();
+
+    bool AllowHighlightTodayEvents;
+    bool AllowHighlightSameDate;
+    TColor HighlightSameDateColor;
+    TColor InfoColor;
+    bool AllowHighlightLocation;
+    TColor HighlightLocationColor;
+    TColor HighlightOutdatedColor;
+    qint32 MarkOutdatedAfterDays; // 1..365
+    bool ShowToDoList;
+    // Half-hour indexes 0 ("00:00") .. 47 ("23:30"); start below end.
+    qint32 ActiveTimeStartsOn;
+    qint32 ActiveTimeEndsOn;
+    TColor ActiveTimeColor;
+    TColor NonActiveTimeColor;
+    bool ShowOnlyActiveTime;
+    bool LoadNewRecords;
+    qint32 HourType; // 0 "12 hours", 1 "24 hours", 2 "AM/PM"
+};
+
 // Calendar settings: the options' "Calendar" section and the calendar
 // window's own settings.
-struct TCalendarOptions
+struct TCalendarOptions : TCalendarShown
 {
-    bool ReturnDeleted = false;
-    bool AllowHighlightSameDate = true;
-    bool AllowHighlightTodayEvents = true;
-    TColor HighlightSameDateColor = 12639424;
-    bool AllowHighlightLocation = true;
-    TColor HighlightLocationColor = 16711680;
-    TColor InfoColor = clInfoBk;
-    TColor HighlightOutdatedColor = clBtnShadow;
-    qint32 MarkOutdatedAfterDays = 7;
-    bool ShowToDoList = true;
-    // Half-hour indexes 0 ("00:00") .. 47 ("23:30"); start below end.
-    qint32 ActiveTimeStartsOn = 16;
-    qint32 ActiveTimeEndsOn = 42;
-    TColor ActiveTimeColor = clInfoBk;
-    TColor NonActiveTimeColor = 12639424;
-    bool ShowOnlyActiveTime = false;
-    bool LoadNewRecords = true;
-    qint32 WeekStart = 1; // 1 Monday, 7 Sunday
-    qint32 HourType = 1; // 0 "12 hours", 1 "24 hours", 2 "AM/PM"
+    TCalendarOptions();
+
+    bool ReturnDeleted;
+    qint32 WeekStart; // 1 Monday, 7 Sunday
     // Kept by the calendar window in its own settings.
     bool PlannerViewNote = false;
     qint32 PlannerScale = 30;
@@ -64,15 +77,39 @@ struct TCalendarOptions
     qint32 CalendarSummaryDayCount = 5;
 };
 
-// Message editing and text-shrinking settings.
-struct TSMSOptions
+// How message texts are shortened: in the message record and in the options
+// page.
+struct TSMSShrinking
 {
-    bool SendImmediately = true;
-    quint8 ShrinkType = 0; // 0..5
-    bool CheckMessage = false;
-    QString Vowels = QStringLiteral("euioa");
-    QString Punctuation = QStringLiteral(",;:-\"'");
-    qint32 DefaultValidity = 8; // index into the validity periods, 0..15
+    TSMSShrinking();
+
+    qint32 ShrinkType; // 0..5, the shrink level's track bar
+    bool CheckMessage;
+    QString Vowels;
+    QString Punctuation;
+};
+
+// Message editing and text-shrinking settings.
+struct TSMSOptions : TSMSShrinking
+{
+    TSMSOptions();
+
+    bool SendImmediately;
+    qint32 DefaultValidity; // index into the validity periods, 0..15
+};
+
+// The message options the options model applies to the message views: its
+// current values, and as edited in the options page.
+struct TSMSApplied
+{
+    TSMSApplied();
+
+    bool IncludeMsgInReply;
+    bool IncludePrefixInReply;
+    bool IncludePrefixInForward;
+    bool MarkRead;
+    qint32 MarkReadTime; // 0..60 s
+    bool ShowTotalMessages;
 };
 
 // Half-hour indexes of the active time and the values they fall back to.
@@ -180,23 +217,25 @@ public:
 // elsewhere read these; apply hands them to the current values.
 struct TCommonPage
 {
+    TCommonPage();
+
     QList<TPortRow> Ports; // sorted by Code
-    qint32 PortsDriverWidth = 250;
-    TColor UnknownPhoneColor = clRed;
-    TColor NotConnectedPhoneColor = clGray;
-    TColor PhoneModelColor = 0x906060;
-    TColor InternetLinkColor = clNavy;
-    TColor NotStoredInPhoneColor = clGray;
-    TColor IllegalColor = clRed;
-    bool MarkChanged = true;
-    bool SyncPhoneTime = false;
-    bool CheckForUpdates = false;
+    qint32 PortsDriverWidth;
+    TColor UnknownPhoneColor;
+    TColor NotConnectedPhoneColor;
+    TColor PhoneModelColor;
+    TColor InternetLinkColor;
+    TColor NotStoredInPhoneColor;
+    TColor IllegalColor;
+    bool MarkChanged;
+    bool SyncPhoneTime;
+    bool CheckForUpdates;
     bool CheckForUpdatesEnabled = true; // false in a branded build
-    bool WarnUnsavedChanges = true;
-    bool MinimizeToTray = false;
-    bool ExpandPhoneNode = true;
-    bool LoadAllDataAtStartup = true;
-    bool UpdateUseProxy = false;
+    bool WarnUnsavedChanges;
+    bool MinimizeToTray;
+    bool ExpandPhoneNode;
+    bool LoadAllDataAtStartup;
+    bool UpdateUseProxy;
     QString ProxyAddress;
     QString ProxyUser;
     QString ProxyPassword;
@@ -206,75 +245,61 @@ struct TCommonPage
 
 struct TPhonebookPage
 {
-    bool WarnPhonebookItemDelete = false;
-    bool WarnPhonebookAllItemsDelete = true;
-    bool WarnPhonebookContactDelete = true;
-    QString CSVDelimiter = QStringLiteral(";");
-    QString EnterReplacement = QStringLiteral("_#13_");
+    TPhonebookPage();
+
+    bool WarnPhonebookItemDelete;
+    bool WarnPhonebookAllItemsDelete;
+    bool WarnPhonebookContactDelete;
+    QString CSVDelimiter;
+    QString EnterReplacement;
+    // Empty until loaded: the formats in use are AddressFormat and
+    // DefaultFullNameFormat.
     QString AddressFormat;
     QString DefaultFullNameFormat;
-    bool HighlightFixedColumns = true;
-    TColor FixedColumnsColor = 15658734;
-    bool ShowDeletedContacts = true;
-    bool AutoAcceptEdit = true;
-    bool Unicode = true;
-    bool SmartReading = true;
-    bool ShowCombinedAddresses = true;
-    bool NumbersColumn = true;
-    bool BoldDefaultNumbers = true;
-    TColor PhoneNumberIndexColor = clBlue;
-    bool HighlightIncorrect = false;
-    QString PhoneNumbersDelimiter = QStringLiteral(" ");
-    QString PhoneNotesDelimiter = QStringLiteral("&&");
+    bool HighlightFixedColumns;
+    TColor FixedColumnsColor;
+    bool ShowDeletedContacts;
+    bool AutoAcceptEdit;
+    bool Unicode;
+    bool SmartReading;
+    bool ShowCombinedAddresses;
+    bool NumbersColumn;
+    bool BoldDefaultNumbers;
+    TColor PhoneNumberIndexColor;
+    bool HighlightIncorrect;
+    QString PhoneNumbersDelimiter;
+    QString PhoneNotesDelimiter;
 };
 
-struct TSMSPage
+// The message options as edited: the page's own values, the shortening of
+// texts and the values the model applies.
+struct TSMSPage : TSMSShrinking, TSMSApplied
 {
-    qint32 ShrinkType = 0; // the shrink level's track bar
-    bool CheckMessage = false;
-    QString Vowels = QStringLiteral("euioa");
-    QString Punctuation = QStringLiteral(",;:-\"'");
-    bool ConfirmMessageDeletion = true;
-    bool IncludeMsgInReply = true;
-    bool IncludePrefixInReply = true;
-    bool IncludePrefixInForward = true;
-    bool MarkRead = true;
-    qint32 MarkReadTime = 5; // 0..60 s
-    bool SaveUnreadInDrafts = false;
-    bool SaveUnreadInOutbox = true;
-    bool FocusNewMessage = true;
-    bool ShowTotalMessages = false;
-    QString CSVDelimiter = QStringLiteral(" ");
+    TSMSPage();
+
+    bool ConfirmMessageDeletion;
+    bool SaveUnreadInDrafts;
+    bool SaveUnreadInOutbox;
+    bool FocusNewMessage;
+    QString CSVDelimiter;
 };
 
 struct TGalleryPage
 {
-    bool ShowPopupImages = true;
-    bool ShowAllFlashFolders = false;
+    TGalleryPage();
+
+    bool ShowPopupImages;
+    bool ShowAllFlashFolders;
 };
 
-struct TCalendarPage
+// The calendar options as edited: the record's shown values, the week's
+// first day as the index of its choice.
+struct TCalendarPage : TCalendarShown
 {
-    bool AllowHighlightTodayEvents = true;
-    bool AllowHighlightSameDate = true;
-    TColor HighlightSameDateColor = 12639424;
-    TColor InfoColor = clInfoBk;
-    bool AllowHighlightLocation = true;
-    TColor HighlightLocationColor = 16711680;
-    TColor HighlightOutdatedColor = clBtnShadow;
-    qint32 MarkOutdatedAfterDays = 7; // 1..365
-    bool ShowToDoList = true;
-    qint32 ActiveTimeStartsOn = DefaultActiveTimeStart;
-    qint32 ActiveTimeEndsOn = DefaultActiveTimeEnd;
-    TColor ActiveTimeColor = clInfoBk;
-    TColor NonActiveTimeColor = 12639424;
-    bool ShowOnlyActiveTime = false;
-    bool LoadNewRecords = true;
     qint32 WeekStartIndex = 0; // 0 Monday, 1 Sunday
-    qint32 HourType = 1;
 };
 
-class TOptionsModel
+class TOptionsModel : public TSMSApplied
 {
 public:
     // `finder` and `host` may be null (nothing is handed over then); a null
@@ -295,15 +320,9 @@ public:
     TGalleryPage Gallery;
     TCalendarPage Calendar;
 
-    // Values as last applied or loaded, read by the message views and the
-    // phone's file tree.
-    bool ShowTotalMessages = false;
+    // The message values as last applied or loaded (TSMSApplied) are read
+    // by the message views; the phone's file tree reads this one.
     bool ShowFullFlashTree = false; // as last loaded
-    bool IncludeMsgInReply = true;
-    bool IncludePrefixInReply = true;
-    bool IncludePrefixInForward = true;
-    bool MarkRead = true;
-    qint32 MarkReadTime = 5;
 
     // Start-up and the window: load everything from the registry, write it
     // back, hand it to the program. SaveOptions is false when the settings

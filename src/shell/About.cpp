@@ -126,8 +126,7 @@ void TAboutForm::FormCreate()
         ResellerLogoPanel->hide();
     }
 
-    for (QWidget *picture : {static_cast<QWidget *>(LogoImage), static_cast<QWidget *>(ResellerLogoImage),
-                             static_cast<QWidget *>(SymbianImage)})
+    for (QWidget *picture : {static_cast<QWidget *>(LogoImage), static_cast<QWidget *>(ResellerLogoImage)})
         picture->installEventFilter(this);
     for (THTMLLabel *label : {WebEMailLabel, NoticeLabel, WarningLabel}) {
         label->SetLinksActive(true);
@@ -150,11 +149,6 @@ void TAboutForm::LogoImageClick()
 void TAboutForm::ResellerLogoImageClick()
 {
     OpenURL(baseUrl_);
-}
-
-void TAboutForm::SymbianImageClick()
-{
-    OpenURL(QString::fromLatin1(SymbianSignedUrl));
 }
 
 // The HTML labels wrap to their width but ask for one line's height; each
@@ -181,10 +175,6 @@ bool TAboutForm::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == ResellerLogoImage && clickedAt(ResellerLogoImage)) {
         ResellerLogoImageClick();
-        return true;
-    }
-    if (watched == SymbianImage && clickedAt(SymbianImage)) {
-        SymbianImageClick();
         return true;
     }
     return QDialog::eventFilter(watched, event);

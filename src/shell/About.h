@@ -1,8 +1,9 @@
 #pragma once
 // The About window: the product, its version, the maker's addresses and
 // notices, the reseller's logo when the program folder has one
-// ("Data/rlogo.jpg"), and the Symbian Signed badge. The pictures and links
-// open their addresses in the browser.
+// ("Data/rlogo.jpg"), and the Symbian Signed badge. The maker's logos and
+// links open the maker's addresses in the browser; the badge only shows (no
+// outside address is built into the program).
 
 #include <QDialog>
 #include <QPointer>
@@ -47,13 +48,10 @@ public:
     void FormDestroy();
     void LogoImageClick();
     void ResellerLogoImageClick();
-    void SymbianImageClick();
 
     QString BaseUrl() const { return baseUrl_; }
     QString SupportUrl() const { return supportUrl_; }
 
-    // The public page of the Symbian Signed programme.
-    static constexpr char SymbianSignedUrl[] = "https://www.symbiansigned.com/";
     // How long the window takes to fade in.
     static constexpr int FadeInMs = 250;
 

@@ -707,8 +707,6 @@ void TMainForm::FormCreate()
     qApp->installEventFilter(this);
 
     // 7. The support item stays hidden (the menu's table).
-    // 8.
-    updateControlPath_ = QStringLiteral("/update/symbian.inf");
     // 9. The help file is known since step 1.
     // 10.
     RetranslateUi();

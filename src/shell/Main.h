@@ -415,7 +415,6 @@ private:
     QString currentLanguage_;
     QString helpFile_;
     QFont mainFont_;
-    QString updateControlPath_;
     QPointer<THTMLLabel> hintWindow_;
     QString connectionHint_;
     QList<QPixmap> hintImages_;

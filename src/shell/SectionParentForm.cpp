@@ -4,13 +4,12 @@
 
 #include "link/phone/Phone.h"
 #include "shell/WindowMessages.h"
+#include "ui_SectionParentForm.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -35,87 +34,33 @@ void Fire(const Handler &handler, IPhone *phone)
 
 } // namespace
 
-TSectionParentForm::TSectionParentForm(QWidget *parent) : QWidget(parent)
+TSectionParentForm::TSectionParentForm(QWidget *parent) : QWidget(parent), ui_(new Ui::TSectionParentForm)
 {
-    setMinimumSize(560, 450);
-    resize(793, 499);
+    ui_->setupUi(this);
+    PanelCaption = ui_->PanelCaption;
+    TopPanel = ui_->TopPanel;
+    BottomPanel = ui_->BottomPanel;
+    CaptionPanel = ui_->CaptionPanel;
+    lbCaption = ui_->lbCaption;
+    TasksImage = ui_->TasksImage;
+    lbSubCaption = ui_->lbSubCaption;
+    ToolBarPanel = ui_->ToolBarPanel;
+    MainToolBar = ui_->MainToolBar;
+    Panel1 = ui_->Panel1;
+    StatusBar = ui_->StatusBar;
+    StatusText = ui_->StatusText;
     mainFont_ = font();
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    PanelCaption = new QFrame(this);
-    PanelCaption->setObjectName(QStringLiteral("PanelCaption"));
-    PanelCaption->setFixedHeight(56);
-    auto *captionLayout = new QVBoxLayout(PanelCaption);
-    captionLayout->setContentsMargins(0, 0, 0, 0);
-    captionLayout->setSpacing(0);
-    TopPanel = new QFrame(PanelCaption);
-    TopPanel->setObjectName(QStringLiteral("TopPanel"));
-    TopPanel->setFixedHeight(4);
-    BottomPanel = new QFrame(PanelCaption);
-    BottomPanel->setObjectName(QStringLiteral("BottomPanel"));
-    BottomPanel->setFixedHeight(4);
-    CaptionPanel = new QFrame(PanelCaption);
-    CaptionPanel->setObjectName(QStringLiteral("CaptionPanel"));
-    CaptionPanel->setAutoFillBackground(true);
+    // The band takes the style's dark colour, which a form cannot name, and
+    // its titles have pixel sizes, which a form cannot hold.
     QPalette band = CaptionPanel->palette();
     band.setColor(QPalette::Window, band.color(QPalette::Dark));
     band.setColor(QPalette::WindowText, Qt::white);
     CaptionPanel->setPalette(band);
-    auto *bandLayout = new QHBoxLayout(CaptionPanel);
-    bandLayout->setContentsMargins(8, 0, 8, 0);
-    TasksImage = new QLabel(CaptionPanel);
-    TasksImage->setObjectName(QStringLiteral("TasksImage"));
-    TasksImage->setFixedHeight(40);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(0);
-    lbCaption = new QLabel(CaptionPanel);
-    lbCaption->setObjectName(QStringLiteral("lbCaption"));
-    lbCaption->setTextFormat(Qt::RichText);
     lbCaption->setFont(CaptionFont(21));
-    lbCaption->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    lbSubCaption = new QLabel(QStringLiteral("Subcaption"), CaptionPanel);
-    lbSubCaption->setObjectName(QStringLiteral("lbSubCaption"));
-    lbSubCaption->setTextFormat(Qt::PlainText);
     lbSubCaption->setFont(CaptionFont(13));
-    titles->addWidget(lbCaption);
-    titles->addWidget(lbSubCaption);
-    bandLayout->addWidget(TasksImage);
-    bandLayout->addLayout(titles, 1);
-    captionLayout->addWidget(TopPanel);
-    captionLayout->addWidget(CaptionPanel, 1);
-    captionLayout->addWidget(BottomPanel);
-
-    // A tool bar outside a main window sizes itself; the strip holds it at
-    // the band's height.
-    ToolBarPanel = new QWidget(this);
-    ToolBarPanel->setObjectName(QStringLiteral("ToolBarPanel"));
-    ToolBarPanel->setFixedHeight(24);
-    auto *toolLayout = new QHBoxLayout(ToolBarPanel);
-    toolLayout->setContentsMargins(0, 0, 0, 0);
-    MainToolBar = new QToolBar(ToolBarPanel);
-    MainToolBar->setObjectName(QStringLiteral("MainToolBar"));
-    MainToolBar->setIconSize(QSize(16, 16));
-    toolLayout->addWidget(MainToolBar);
-
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-
-    StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->setFixedHeight(22);
-    StatusBar->setSizeGripEnabled(false);
-    StatusText = new QLabel(StatusBar);
-    StatusText->setObjectName(QStringLiteral("StatusText"));
-    StatusText->setTextFormat(Qt::RichText);
+    // A status bar lays out only what it is given.
     StatusBar->addWidget(StatusText, 1);
-
-    layout->addWidget(PanelCaption);
-    layout->addWidget(ToolBarPanel);
-    layout->addWidget(Panel1, 1);
-    layout->addWidget(StatusBar);
 }
 
 TSectionParentForm::~TSectionParentForm() = default;

@@ -4,6 +4,7 @@
 // tool bar, the client panel and the status bar; the phone shown with its two
 // change events; the answers to the status, font and language messages; and
 // the fixed order in which settings load, the window fills and settings save.
+// The arrangement of the controls is the Designer form SectionParentForm.ui.
 
 #include "shell/SectionForms.h"
 
@@ -18,6 +19,9 @@ class QFrame;
 class QLabel;
 class QStatusBar;
 class QToolBar;
+namespace Ui {
+class TSectionParentForm;
+}
 
 class TSectionParentForm : public QWidget, public ISectionForm
 {
@@ -96,6 +100,7 @@ protected:
     void DoPhoneStatus();
 
 private:
+    std::unique_ptr<Ui::TSectionParentForm> ui_;
     IPhone *phone_ = nullptr;
     QFont mainFont_;
     bool created_ = false;

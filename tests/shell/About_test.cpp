@@ -187,6 +187,26 @@ TEST(About, PicturesAndLinksOpenTheirAddresses)
     Click(form.WebEMailLabel, QPoint(1, form.WebEMailLabel->height() - 1)); // beside the links
     EXPECT_EQ(opened, (QStringList{QStringLiteral("https://reseller.example/"),
                                    QStringLiteral("https://reseller.example/"),
-                                   QString::fromLatin1(TAboutForm::SymbianSignedUrl),
                                    QStringLiteral("https://reseller.example/support")}));
+}
+
+// The badge names no address of the program's own to open: a click on it
+// opens nothing, and it does not look like a link.
+TEST(About, SignedBadgeOpensNothing)
+{
+    TProgramFolder folder;
+    QStringList opened;
+    SetURLOpener([&](const QUrl &url) {
+        opened.append(url.toString());
+        return true;
+    });
+    const auto restore = qScopeGuard([] { SetURLOpener({}); });
+
+    TAboutForm form{TShellServices()};
+    form.show();
+    QApplication::processEvents();
+    Click(form.SymbianImage, form.SymbianImage->rect().center());
+    EXPECT_TRUE(opened.isEmpty()) << qPrintable(opened.join(u' '));
+    EXPECT_NE(form.SymbianImage->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_FALSE(form.SymbianImage->toolTip().contains(QStringLiteral("Click")));
 }

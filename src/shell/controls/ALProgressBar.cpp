@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -362,31 +363,30 @@ void TALProgressBar::changeEvent(QEvent *event)
 void TALProgressBar::mousePressEvent(QMouseEvent *event)
 {
     pressed_ = event->button() == Qt::LeftButton;
-    if (OnMouseDown)
-        OnMouseDown(this, event->button(), ShiftStateFromQt(event->modifiers(), event->buttons()),
-                    event->position().toPoint().x(), event->position().toPoint().y());
+    const QPoint at = event->position().toPoint();
+    Q_EMIT OnMouseDown(this, event->button(), ShiftStateFromQt(event->modifiers(), event->buttons()), at.x(), at.y());
 }
 
 void TALProgressBar::mouseMoveEvent(QMouseEvent *event)
 {
-    if (OnMouseMove)
-        OnMouseMove(this, ShiftStateFromQt(event->modifiers(), event->buttons()), event->position().toPoint().x(),
-                    event->position().toPoint().y());
+    const QPoint at = event->position().toPoint();
+    Q_EMIT OnMouseMove(this, ShiftStateFromQt(event->modifiers(), event->buttons()), at.x(), at.y());
 }
 
 void TALProgressBar::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const QPoint at = event->position().toPoint();
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(at);
     pressed_ = false;
-    if (OnMouseUp)
-        OnMouseUp(this, event->button(), ShiftStateFromQt(event->modifiers(), event->buttons()),
-                  event->position().toPoint().x(), event->position().toPoint().y());
-    if (click && OnClick)
-        OnClick(this);
+    // A receiver may close the window that holds the bar.
+    const QPointer<TALProgressBar> self(this);
+    Q_EMIT OnMouseUp(this, event->button(), ShiftStateFromQt(event->modifiers(), event->buttons()), at.x(), at.y());
+    if (click && self)
+        Q_EMIT OnClick(this);
 }
 
 void TALProgressBar::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && OnDblClick)
-        OnDblClick(this);
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT OnDblClick(this);
 }

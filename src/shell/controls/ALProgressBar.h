@@ -12,8 +12,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 enum TBarColorStyle { cs1Color, cs2Colors, cs3Colors };
 enum TProgressDirection { pdLeftToRight, pdRightToLeft, pdBottomToTop, pdTopToBottom };
 
@@ -93,13 +91,15 @@ public:
     // The colour of the drawn text; the palette's window text.
     QColor FontColor() const;
 
-    std::function<void(QObject *sender)> OnClick;
-    std::function<void(QObject *sender)> OnDblClick;
-    std::function<void(QObject *sender, Qt::MouseButton button, TShiftState shift, int x, int y)> OnMouseDown;
-    std::function<void(QObject *sender, TShiftState shift, int x, int y)> OnMouseMove;
-    std::function<void(QObject *sender, Qt::MouseButton button, TShiftState shift, int x, int y)> OnMouseUp;
-
     QSize sizeHint() const override;
+
+Q_SIGNALS:
+    // A left press and release inside the bar.
+    void OnClick(QObject *sender);
+    void OnDblClick(QObject *sender);
+    void OnMouseDown(QObject *sender, Qt::MouseButton button, TShiftState shift, int x, int y);
+    void OnMouseMove(QObject *sender, TShiftState shift, int x, int y);
+    void OnMouseUp(QObject *sender, Qt::MouseButton button, TShiftState shift, int x, int y);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -5,6 +5,7 @@
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -323,8 +324,7 @@ void TPopupButton::mousePressEvent(QMouseEvent *event)
         pressedOnMain_ = at.x() < width() - ArrowWidth;
         update();
     }
-    if (OnMouseDown)
-        OnMouseDown(this, event->button(), ShiftStateFromQt(event->modifiers(), event->buttons()), at.x(), at.y());
+    Q_EMIT OnMouseDown(this, event->button(), ShiftStateFromQt(event->modifiers(), event->buttons()), at.x(), at.y());
 }
 
 void TPopupButton::mouseMoveEvent(QMouseEvent *event)
@@ -337,8 +337,7 @@ void TPopupButton::mouseMoveEvent(QMouseEvent *event)
             update();
         }
     }
-    if (OnMouseMove)
-        OnMouseMove(this, ShiftStateFromQt(event->modifiers(), event->buttons()), at.x(), at.y());
+    Q_EMIT OnMouseMove(this, ShiftStateFromQt(event->modifiers(), event->buttons()), at.x(), at.y());
 }
 
 void TPopupButton::PopupMenu()
@@ -351,8 +350,7 @@ void TPopupButton::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
     const QPointer<TPopupButton> self(this);
-    if (OnMouseUp)
-        OnMouseUp(this, event->button(), ShiftStateFromQt(event->modifiers(), event->buttons()), at.x(), at.y());
+    Q_EMIT OnMouseUp(this, event->button(), ShiftStateFromQt(event->modifiers(), event->buttons()), at.x(), at.y());
     if (!self || event->button() != Qt::LeftButton || !pressed_)
         return;
     pressed_ = false;
@@ -360,17 +358,17 @@ void TPopupButton::mouseReleaseEvent(QMouseEvent *event)
     if (!rect().contains(at))
         return;
     if (pressedOnMain_) {
-        if (!OnLeftClick)
+        if (!isSignalConnected(QMetaMethod::fromSignal(&TPopupButton::OnLeftClick)))
             return;
         if (dropDownOnClick_ && dropDownMenu_)
             PopupMenu();
         else
-            OnLeftClick(this);
+            Q_EMIT OnLeftClick(this);
         return;
     }
     PopupMenu();
-    if (self && OnRightClick)
-        OnRightClick(this);
+    if (self)
+        Q_EMIT OnRightClick(this);
 }
 
 void TPopupButton::changeEvent(QEvent *event)

@@ -14,8 +14,6 @@
 #include <QToolButton>
 #include <QWidget>
 
-#include <functional>
-
 
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 enum TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
@@ -68,8 +66,8 @@ public:
     // bitmap (glyph left or right only) + ArrowWidth + 8.
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool value);
-    // A left click on the main part drops the menu down instead of firing
-    // OnLeftClick (only while OnLeftClick is assigned).
+    // A left click on the main part drops the menu down instead of emitting
+    // OnLeftClick (only while OnLeftClick is connected).
     bool DropDownOnClick() const { return dropDownOnClick_; }
     void SetDropDownOnClick(bool value);
     const QImage &Glyph() const { return glyph_.Glyph(); }
@@ -91,13 +89,17 @@ public:
     // Where the menu drops down: the client point (-1, height - 1) on screen.
     QPoint DropDownPoint() const;
 
-    std::function<void(QObject *sender)> OnLeftClick;  // click on the main part
-    std::function<void(QObject *sender)> OnRightClick; // click on the arrow part, after the menu
-    std::function<void(QObject *sender, Qt::MouseButton button, TShiftState shift, int x, int y)> OnMouseDown;
-    std::function<void(QObject *sender, TShiftState shift, int x, int y)> OnMouseMove;
-    std::function<void(QObject *sender, Qt::MouseButton button, TShiftState shift, int x, int y)> OnMouseUp;
-
     QSize sizeHint() const override;
+
+Q_SIGNALS:
+    // A click on the main part. A button nobody listens to here is a menu
+    // button whose main part does nothing at all.
+    void OnLeftClick(QObject *sender);
+    // A click on the arrow part, after the menu.
+    void OnRightClick(QObject *sender);
+    void OnMouseDown(QObject *sender, Qt::MouseButton button, TShiftState shift, int x, int y);
+    void OnMouseMove(QObject *sender, TShiftState shift, int x, int y);
+    void OnMouseUp(QObject *sender, Qt::MouseButton button, TShiftState shift, int x, int y);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -254,10 +254,10 @@ TEST(TALProgressBar, ClickEvents)
     TALProgressBar bar;
     int clicks = 0;
     QObject *sender = nullptr;
-    bar.OnClick = [&](QObject *from) {
+    QObject::connect(&bar, &TALProgressBar::OnClick, [&](QObject *from) {
         ++clicks;
         sender = from;
-    };
+    });
     const QPointF inside(10, 10);
     QMouseEvent press(QEvent::MouseButtonPress, inside, bar.mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);

@@ -60,14 +60,14 @@ struct TButtonFixture
 
     void CountClicks()
     {
-        Button->OnLeftClick = [this](QObject *sender) {
+        QObject::connect(Button, &TPopupButton::OnLeftClick, [this](QObject *sender) {
             EXPECT_EQ(sender, Button);
             ++LeftClicks;
-        };
-        Button->OnRightClick = [this](QObject *sender) {
+        });
+        QObject::connect(Button, &TPopupButton::OnRightClick, [this](QObject *sender) {
             EXPECT_EQ(sender, Button);
             ++RightClicks;
-        };
+        });
     }
 
     QPoint Main() const { return QPoint(10, 10); }
