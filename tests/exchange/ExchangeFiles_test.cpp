@@ -29,7 +29,7 @@ bool FollowsTextRule(const QString &kind)
 
 TEST(ExportFiles, ChooseWindows1252OrMarkedUtf8ByTheTablesTexts)
 {
-    for (const QString &kind : ExportKinds::Names()) {
+    for (const QString &kind : ExportKinds::DataFileNames()) {
         for (bool latinOnly : {true, false}) {
             SCOPED_TRACE(kind.toStdString() + (latinOnly ? " Latin-only" : " mixed"));
             TMemoryData table;
@@ -46,7 +46,7 @@ TEST(ExportFiles, ChooseWindows1252OrMarkedUtf8ByTheTablesTexts)
 
 TEST(ExportFiles, AFailingDeviceRaisesTheDevicesError)
 {
-    for (const QString &kind : ExportKinds::Names()) {
+    for (const QString &kind : ExportKinds::DataFileNames()) {
         SCOPED_TRACE(kind.toStdString());
         TMemoryData table;
         ExportTables::FillMixed(table);
@@ -69,7 +69,7 @@ TEST(ExportFiles, AFailingDeviceRaisesTheDevicesError)
 TEST(ExportFiles, AFailedExportKeepsTheOldFileWhole)
 {
     QTemporaryDir folder;
-    for (const QString &kind : ExportKinds::Names()) {
+    for (const QString &kind : ExportKinds::DataFileNames()) {
         SCOPED_TRACE(kind.toStdString());
         const QString path = folder.filePath(kind + S(".out"));
         WriteFile(path, "the old file");
@@ -92,7 +92,7 @@ TEST(ExportFiles, AFailedExportKeepsTheOldFileWhole)
         EXPECT_THROW(exporter->Execute(), TExportError);
     }
     // No temporary file is left behind.
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), ExportKinds::Names().size());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), ExportKinds::DataFileNames().size());
 }
 
 TEST(ExportFiles, WriteTheirFrameForAnEmptyTable)

@@ -1,8 +1,8 @@
 // The sheet, RTF and HTML writers on failing devices and files: an error,
 // and the old file kept whole.
 
+#include "ExportKinds.h"
 #include "ExportTables.h"
-#include "OfficeKinds.h"
 #include "support/FailDevice.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
@@ -20,7 +20,7 @@ TEST(OfficeFiles, AFailingDeviceRaisesItsError)
         SCOPED_TRACE(kind.toStdString());
         TMemoryData table;
         ExportTables::FillMixed(table);
-        std::unique_ptr<TVExport> exporter = OfficeKinds::Make(kind);
+        std::unique_ptr<TVExport> exporter = ExportKinds::Make(kind);
         exporter->SetDataset(&table);
         bool ended = false;
         exporter->OnEndExport = [&ended](TVExport &) { ended = true; };
@@ -45,7 +45,7 @@ TEST(OfficeFiles, AFailedExportKeepsTheOldFilesWhole)
         WriteFile(path, "the old file");
         TMemoryData table;
         ExportTables::FillMixed(table);
-        std::unique_ptr<TVExport> exporter = OfficeKinds::Make(kind);
+        std::unique_ptr<TVExport> exporter = ExportKinds::Make(kind);
         exporter->SetDataset(&table);
         exporter->SetFileName(path);
         exporter->OnRecordExported = [](TVExport &, int record) {

@@ -3,8 +3,8 @@
 // writer and its options, and <case>.table.ref holds what it writes (the
 // sheet as hex lines).
 
+#include "ExportKinds.h"
 #include "ExportTables.h"
-#include "OfficeKinds.h"
 #include "support/Golden.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ TEST_P(OfficeGolden, WritesTheReference)
     TMemoryData table;
     ExportTables::FillMixed(table, settings.value(QStringLiteral("table")) == QLatin1String("latin"));
     const QString writer = settings.value(QStringLiteral("writer"));
-    std::unique_ptr<TVExport> exporter = OfficeKinds::Make(writer);
+    std::unique_ptr<TVExport> exporter = ExportKinds::Make(writer);
     ASSERT_TRUE(exporter) << "no writer " << writer.toStdString();
     exporter->SetTitle(settings.value(QStringLiteral("title")));
     if (settings.contains(QStringLiteral("header")))
@@ -61,7 +61,7 @@ TEST_P(OfficeGolden, WritesTheReference)
         if (settings.contains(QStringLiteral("bordercolor")))
             html->TableOptions().BorderColor = clNavy;
     }
-    const QByteArray bytes = OfficeKinds::Run(*exporter, table);
+    const QByteArray bytes = ExportKinds::Run(*exporter, table);
     const GoldenForm form = writer == QLatin1String("xls") ? GoldenForm::Hex : GoldenForm::Text;
     EXPECT_TRUE(MatchesGoldenFile(GetParam(), bytes, form));
 }

@@ -2,9 +2,9 @@
 // xlrd for the sheet, unrtf for the RTF document, xmllint's HTML parser for
 // every page and the index.
 
+#include "ExportKinds.h"
 #include "ExportReaders.h"
 #include "ExportTables.h"
-#include "OfficeKinds.h"
 #include "support/TestText.h"
 
 #include <QDir>
@@ -48,7 +48,7 @@ TEST(OfficeReadBack, TheSheetGivesTheTablesCells)
     TMemoryData table;
     ExportTables::FillMixed(table);
     const QString path = folder.filePath(S("table.xls"));
-    OfficeWrite(*OfficeKinds::Make(S("xls")), table, path);
+    OfficeWrite(*ExportKinds::Make(S("xls")), table, path);
     const QList<QStringList> expected = {
         {S("Contacts"), S(""), S(""), S(""), S(""), S("")},
         ExportTables::MixedCaptions(),
@@ -70,7 +70,7 @@ TEST(OfficeReadBack, TheRtfDocumentGivesEveryCell)
     TMemoryData table;
     ExportTables::FillMixed(table);
     const QString path = folder.filePath(S("table.rtf"));
-    OfficeWrite(*OfficeKinds::Make(S("rtf")), table, path);
+    OfficeWrite(*ExportKinds::Make(S("rtf")), table, path);
     QStringList words = {S("Contacts")};
     for (const QStringList &row : QList<QStringList>{ExportTables::MixedCaptions()} + ExportTables::MixedCells()) {
         for (const QString &cell : row) {
