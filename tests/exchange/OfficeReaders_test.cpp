@@ -19,13 +19,10 @@ namespace {
 
 QJsonObject OfficeRead(const QString &python, const QString &kind, const QString &path)
 {
-    QProcess reader;
-    reader.start(python, {S(EXCHANGE_READERS_DIR "/read_office.py"), kind, path});
-    if (!reader.waitForFinished(30000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
-        ADD_FAILURE() << reader.readAllStandardError().toStdString();
-        return QJsonObject();
-    }
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    QString error;
+    const QJsonObject result = ExportReaders::ReadDocument(python, kind, path, error);
+    EXPECT_FALSE(result.isEmpty()) << error.toStdString();
+    return result;
 }
 
 void OfficeWrite(TVExport &exporter, TMemoryData &table, const QString &path)
