@@ -9,23 +9,6 @@ namespace Zandrel {
 
 namespace {
 
-bool HtmlIsNumeric(TFieldType type)
-{
-    switch (type) {
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftWord:
-    case TFieldType::ftFloat:
-    case TFieldType::ftCurrency:
-    case TFieldType::ftBCD:
-    case TFieldType::ftAutoInc:
-    case TFieldType::ftLargeint:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString HtmlAlignName(THTMLAlign align)
 {
     switch (align) {
@@ -226,7 +209,7 @@ void TVHTMLExport::Prepare()
     for (int i = 0; i < data.FieldCount(); ++i) {
         const IExportField &field = data.Field(i);
         THTMLAlign align = THTMLAlign::haNone;
-        if (HtmlIsNumeric(field.DataType()))
+        if (IsNumericType(field.DataType()))
             align = THTMLAlign::haRight;
         else if (field.DataType() == TFieldType::ftBoolean && boolAsCheckBox_)
             align = THTMLAlign::haCenter;

@@ -11,23 +11,6 @@ const QByteArray RtfBorders =
     QByteArrayLiteral("\\clbrdrl\\brdrth \\clbrdrr\\brdrth \\clbrdrt\\brdrth \\clbrdrb\\brdrth");
 constexpr int RtfTableLeft = 36;
 
-bool RtfIsNumeric(TFieldType type)
-{
-    switch (type) {
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftWord:
-    case TFieldType::ftFloat:
-    case TFieldType::ftCurrency:
-    case TFieldType::ftBCD:
-    case TFieldType::ftAutoInc:
-    case TFieldType::ftLargeint:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A character beyond ASCII: its Windows-1252 byte as "\'hh" when it has one
 // (what every reader of an "\ansi" document takes), else its UTF-16 unit as
 // a signed "\uN" with "?" for readers that know no Unicode.
@@ -258,7 +241,7 @@ bool TVRTFExport::WriteExport(QIODevice &device)
             text = EncodeText(text);
 
             TExportFont font = defaultFont;
-            TRTFAlign align = RtfIsNumeric(field.DataType()) ? TRTFAlign::raRight : TRTFAlign::raNone;
+            TRTFAlign align = IsNumericType(field.DataType()) ? TRTFAlign::raRight : TRTFAlign::raNone;
             TColor background = clWhite;
             if (OnGetRTFCellParams)
                 OnGetRTFCellParams(*this, field, align, font, background);
