@@ -40,6 +40,18 @@ bool SplitAssignment(const QString &line, QString &name, QString &value)
 
 } // namespace
 
+QStringList NamedValues(const QStringList &lines, const QStringList &names)
+{
+    QStringList values;
+    for (const QString &line : lines) {
+        QString name;
+        QString value;
+        if (SplitAssignment(line, name, value) && names.contains(name, Qt::CaseInsensitive))
+            values.append(value);
+    }
+    return values;
+}
+
 TVFormats::TVFormats()
     : integer_(DefaultIntegerFormat), float_(DefaultFloatFormat), currency_(DefaultCurrencyFormat()),
       dateTime_(DefaultDateFormat + QLatin1Char(' ') + DefaultTimeFormat), date_(DefaultDateFormat),

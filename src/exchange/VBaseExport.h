@@ -34,6 +34,11 @@ public:
     using Exception::Exception;
 };
 
+// The values of the "name=value" lines of a per-column option (column
+// widths, alignments) whose name is one of `names` (case-insensitive),
+// trimmed and in line order; lines without "=" are passed over.
+QStringList NamedValues(const QStringList &lines, const QStringList &names);
+
 // The default formats of the cells, by field type. Numbers take the
 // pictures of FormatNumberPicture, dates and times Qt's date-time pictures.
 class TVFormats

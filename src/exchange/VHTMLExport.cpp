@@ -213,11 +213,8 @@ void TVHTMLExport::Prepare()
             align = THTMLAlign::haRight;
         else if (field.DataType() == TFieldType::ftBoolean && boolAsCheckBox_)
             align = THTMLAlign::haCenter;
-        for (const QString &line : std::as_const(columnsAllign_)) {
-            const qsizetype equals = line.indexOf(QLatin1Char('='));
-            if (equals >= 0 && line.left(equals).trimmed().compare(field.DisplayName(), Qt::CaseInsensitive) == 0)
-                HtmlParseAlign(line.mid(equals + 1), align);
-        }
+        for (const QString &value : NamedValues(columnsAllign_, {field.DisplayName()}))
+            HtmlParseAlign(value, align);
         aligns_.append(align);
         if (IsFieldExported(field))
             exported_.append(i);

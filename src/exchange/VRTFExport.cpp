@@ -207,12 +207,9 @@ bool TVRTFExport::WriteExport(QIODevice &device)
     qint64 x = RtfTableLeft;
     for (int i : exported) {
         int width = TextWidth(headerFont, ColumnCaptions().at(i));
-        for (const QString &line : columnsWidth_) {
-            const qsizetype equals = line.indexOf(QLatin1Char('='));
-            if (equals < 0 || line.left(equals).trimmed().compare(data.Field(i).FieldName(), Qt::CaseInsensitive) != 0)
-                continue;
+        for (const QString &value : NamedValues(columnsWidth_, {data.Field(i).FieldName()})) {
             bool ok = false;
-            const int chars = line.mid(equals + 1).trimmed().toInt(&ok);
+            const int chars = value.toInt(&ok);
             if (ok && chars != width)
                 width = chars * TextWidth(headerFont, QStringLiteral("W"));
         }
