@@ -90,38 +90,22 @@ QString TVHTMLExport::PageFileName(int page) const
 
 QString TVHTMLExport::EncodeText(const QString &text) const
 {
+    // Qt escapes the four characters markup reads: '"', '&', '<' and '>'.
+    const QString escaped = text.toHtmlEscaped();
     QString out;
-    out.reserve(text.size() + 8);
+    out.reserve(escaped.size() + 8);
     bool afterBreak = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const bool isBreak = c == QLatin1Char('\r') || c == QLatin1Char('\n');
-        if (!isBreak)
-            afterBreak = false;
-        switch (c.unicode()) {
-        case '"':
-            out += QLatin1String("&quot;");
-            break;
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        case '\r':
-        case '\n':
-            // The second of two break characters in a row is dropped, so CR LF
-            // is one break.
-            if (!afterBreak)
-                out += QLatin1String("<br>");
-            afterBreak = !afterBreak;
-            break;
-        default:
+    for (const QChar c : escaped) {
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) {
             out += c;
+            afterBreak = false;
+            continue;
         }
+        // The second of two break characters in a row is dropped, so CR LF
+        // is one break.
+        if (!afterBreak)
+            out += QLatin1String("<br>");
+        afterBreak = !afterBreak;
     }
     return out;
 }
