@@ -169,6 +169,10 @@ protected:
     // What precedes every format's writing: the captions built, the dataset
     // at its first row when GoToFirstRecord, OnBeginExport fired.
     void BeginRun();
+    // One atomic save of `fileName` holding what `write` writes; raises
+    // TExportError with the reason when the file cannot be made or written.
+    // An error `write` raises passes through. Either way the old file stays.
+    static void SaveExportFile(const QString &fileName, const std::function<void(QIODevice &)> &write);
 
     // Fires OnStopExport; a format closes its stopped file first.
     virtual void DoStopExport();

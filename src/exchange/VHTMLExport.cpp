@@ -1,9 +1,8 @@
 #include "exchange/VHTMLExport.h"
 
-#include "platform/AtomicFile.h"
-
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace Zandrel {
 
@@ -361,17 +360,9 @@ bool TVHTMLExport::WriteExport(QIODevice &device)
 
 void TVHTMLExport::SaveFile(const QString &fileName, const std::function<void(QIODevice &)> &write)
 {
-    QString reason;
-    const SaveResult result = SaveFileAtomically(
-        fileName,
-        [&](QIODevice &file, QString *) {
-            write(file);
-            return true;
-        },
-        &reason);
-    out_.reset();
-    if (result != SaveResult::Saved)
-        throw TExportError(reason);
+    // The stream goes with the file it wrote to, saved or not.
+    const auto closeStream = qScopeGuard([this] { out_.reset(); });
+    SaveExportFile(fileName, write);
 }
 
 bool TVHTMLExport::WriteFiles()
