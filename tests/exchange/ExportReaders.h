@@ -4,6 +4,8 @@
 // readers/read_office.py for the sheet and the RTF document), on Debian's
 // own interpreter when it has the module a format needs.
 
+#include "support/PythonModule.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,20 +18,6 @@
 #endif
 
 namespace ExportReaders {
-
-// The interpreter that imports `module`, Debian's first (its packages
-// install the modules for it, and another python3 may come first on the
-// PATH); empty when none does.
-inline QString Python(const QString &module)
-{
-    for (const QString &candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-        QProcess probe;
-        probe.start(candidate, {QStringLiteral("-c"), QStringLiteral("import ") + module});
-        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
-            return candidate;
-    }
-    return QString();
-}
 
 // What `script` (a reader in EXCHANGE_READERS_DIR) printed for its
 // arguments, or an empty object with `error` set.

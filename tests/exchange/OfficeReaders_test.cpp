@@ -38,7 +38,7 @@ void OfficeWrite(TVExport &exporter, TMemoryData &table, const QString &path)
 
 TEST(OfficeReadBack, TheSheetGivesTheTablesCells)
 {
-    const QString python = ExportReaders::Python(S("xlrd"));
+    const QString python = PythonWithModule(S("xlrd"));
     if (python.isEmpty())
         GTEST_SKIP() << "python3-xlrd is not installed";
     QTemporaryDir folder;
@@ -60,7 +60,7 @@ TEST(OfficeReadBack, TheSheetGivesTheTablesCells)
 
 TEST(OfficeReadBack, TheRtfDocumentGivesEveryCell)
 {
-    const QString python = ExportReaders::Python(S("html"));
+    const QString python = PythonWithModule(S("html"));
     if (python.isEmpty() || QStandardPaths::findExecutable(S("unrtf")).isEmpty())
         GTEST_SKIP() << "unrtf is not installed";
     QTemporaryDir folder;
