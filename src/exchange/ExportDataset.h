@@ -21,6 +21,9 @@ enum class TFieldType {
 QString FieldTypeName(TFieldType type);
 // Blob, memo, graphic and their kinds: exported only when asked for by name.
 bool IsBlobType(TFieldType type);
+// The integer, floating, currency and BCD kinds: the documents align them
+// right.
+bool IsNumericType(TFieldType type);
 
 // One column of the table, read at the table's current row.
 class IExportField

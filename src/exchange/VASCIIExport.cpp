@@ -180,17 +180,10 @@ bool TVASCIIExport::WriteText(QIODevice &device)
                 widths[i] = field.DataSize();
         }
         for (int i : exported) {
-            for (const QString &line : txtOptions_.ColumnsWidth()) {
-                const qsizetype equals = line.indexOf(QLatin1Char('='));
-                if (equals < 0)
-                    continue;
-                const QString name = line.left(equals).trimmed();
-                if (name.compare(ColumnCaptions().at(i), Qt::CaseInsensitive) != 0
-                    && name.compare(Dataset()->Field(i).FieldName(), Qt::CaseInsensitive) != 0) {
-                    continue;
-                }
+            const QStringList names = {ColumnCaptions().at(i), Dataset()->Field(i).FieldName()};
+            for (const QString &value : NamedValues(txtOptions_.ColumnsWidth(), names)) {
                 bool ok = false;
-                const int width = line.mid(equals + 1).trimmed().toInt(&ok);
+                const int width = value.toInt(&ok);
                 if (ok)
                     widths[i] = width;
             }

@@ -40,6 +40,18 @@ bool SplitAssignment(const QString &line, QString &name, QString &value)
 
 } // namespace
 
+QStringList NamedValues(const QStringList &lines, const QStringList &names)
+{
+    QStringList values;
+    for (const QString &line : lines) {
+        QString name;
+        QString value;
+        if (SplitAssignment(line, name, value) && names.contains(name, Qt::CaseInsensitive))
+            values.append(value);
+    }
+    return values;
+}
+
 TVFormats::TVFormats()
     : integer_(DefaultIntegerFormat), float_(DefaultFloatFormat), currency_(DefaultCurrencyFormat()),
       dateTime_(DefaultDateFormat + QLatin1Char(' ') + DefaultTimeFormat), date_(DefaultDateFormat),
@@ -127,19 +139,24 @@ bool TVExport::Execute()
 bool TVExport::WriteFiles()
 {
     bool finished = false;
-    QString reason;
     // A device failure raises through the save, which then keeps the old
     // file; a stop returns normally, so the stopped file is committed.
+    SaveExportFile(fileName_, [&](QIODevice &file) { finished = Run(file); });
+    return finished;
+}
+
+void TVExport::SaveExportFile(const QString &fileName, const std::function<void(QIODevice &)> &write)
+{
+    QString reason;
     const SaveResult result = SaveFileAtomically(
-        fileName_,
+        fileName,
         [&](QIODevice &file, QString *) {
-            finished = Run(file);
+            write(file);
             return true;
         },
         &reason);
     if (result != SaveResult::Saved)
         throw TExportError(reason);
-    return finished;
 }
 
 bool TVExport::Execute(QIODevice &device)

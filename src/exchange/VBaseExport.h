@@ -34,6 +34,11 @@ public:
     using Exception::Exception;
 };
 
+// The values of the "name=value" lines of a per-column option (column
+// widths, alignments) whose name is one of `names` (case-insensitive),
+// trimmed and in line order; lines without "=" are passed over.
+QStringList NamedValues(const QStringList &lines, const QStringList &names);
+
 // The default formats of the cells, by field type. Numbers take the
 // pictures of FormatNumberPicture, dates and times Qt's date-time pictures.
 class TVFormats
@@ -164,6 +169,10 @@ protected:
     // What precedes every format's writing: the captions built, the dataset
     // at its first row when GoToFirstRecord, OnBeginExport fired.
     void BeginRun();
+    // One atomic save of `fileName` holding what `write` writes; raises
+    // TExportError with the reason when the file cannot be made or written.
+    // An error `write` raises passes through. Either way the old file stays.
+    static void SaveExportFile(const QString &fileName, const std::function<void(QIODevice &)> &write);
 
     // Fires OnStopExport; a format closes its stopped file first.
     virtual void DoStopExport();

@@ -403,12 +403,9 @@ void TVExcelExport::WriteColumnWidths(bool byCaption)
             width = field.DisplayWidth();
         else
             width = qMax(captionLength, 12);
-        for (const QString &line : columnsWidth_) {
-            const qsizetype equals = line.indexOf(QLatin1Char('='));
-            if (equals < 0 || line.left(equals).trimmed().compare(field.DisplayName(), Qt::CaseInsensitive) != 0)
-                continue;
+        for (const QString &value : NamedValues(columnsWidth_, {field.DisplayName()})) {
             bool ok = false;
-            const int chars = line.mid(equals + 1).trimmed().toInt(&ok);
+            const int chars = value.toInt(&ok);
             if (ok)
                 width = chars;
         }

@@ -1,30 +1,12 @@
 #include "exchange/VHTMLExport.h"
 
-#include "platform/AtomicFile.h"
-
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace Zandrel {
 
 namespace {
-
-bool HtmlIsNumeric(TFieldType type)
-{
-    switch (type) {
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftWord:
-    case TFieldType::ftFloat:
-    case TFieldType::ftCurrency:
-    case TFieldType::ftBCD:
-    case TFieldType::ftAutoInc:
-    case TFieldType::ftLargeint:
-        return true;
-    default:
-        return false;
-    }
-}
 
 QString HtmlAlignName(THTMLAlign align)
 {
@@ -107,38 +89,22 @@ QString TVHTMLExport::PageFileName(int page) const
 
 QString TVHTMLExport::EncodeText(const QString &text) const
 {
+    // Qt escapes the four characters markup reads: '"', '&', '<' and '>'.
+    const QString escaped = text.toHtmlEscaped();
     QString out;
-    out.reserve(text.size() + 8);
+    out.reserve(escaped.size() + 8);
     bool afterBreak = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const bool isBreak = c == QLatin1Char('\r') || c == QLatin1Char('\n');
-        if (!isBreak)
-            afterBreak = false;
-        switch (c.unicode()) {
-        case '"':
-            out += QLatin1String("&quot;");
-            break;
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        case '\r':
-        case '\n':
-            // The second of two break characters in a row is dropped, so CR LF
-            // is one break.
-            if (!afterBreak)
-                out += QLatin1String("<br>");
-            afterBreak = !afterBreak;
-            break;
-        default:
+    for (const QChar c : escaped) {
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) {
             out += c;
+            afterBreak = false;
+            continue;
         }
+        // The second of two break characters in a row is dropped, so CR LF
+        // is one break.
+        if (!afterBreak)
+            out += QLatin1String("<br>");
+        afterBreak = !afterBreak;
     }
     return out;
 }
@@ -226,15 +192,12 @@ void TVHTMLExport::Prepare()
     for (int i = 0; i < data.FieldCount(); ++i) {
         const IExportField &field = data.Field(i);
         THTMLAlign align = THTMLAlign::haNone;
-        if (HtmlIsNumeric(field.DataType()))
+        if (IsNumericType(field.DataType()))
             align = THTMLAlign::haRight;
         else if (field.DataType() == TFieldType::ftBoolean && boolAsCheckBox_)
             align = THTMLAlign::haCenter;
-        for (const QString &line : std::as_const(columnsAllign_)) {
-            const qsizetype equals = line.indexOf(QLatin1Char('='));
-            if (equals >= 0 && line.left(equals).trimmed().compare(field.DisplayName(), Qt::CaseInsensitive) == 0)
-                HtmlParseAlign(line.mid(equals + 1), align);
-        }
+        for (const QString &value : NamedValues(columnsAllign_, {field.DisplayName()}))
+            HtmlParseAlign(value, align);
         aligns_.append(align);
         if (IsFieldExported(field))
             exported_.append(i);
@@ -397,17 +360,9 @@ bool TVHTMLExport::WriteExport(QIODevice &device)
 
 void TVHTMLExport::SaveFile(const QString &fileName, const std::function<void(QIODevice &)> &write)
 {
-    QString reason;
-    const SaveResult result = SaveFileAtomically(
-        fileName,
-        [&](QIODevice &file, QString *) {
-            write(file);
-            return true;
-        },
-        &reason);
-    out_.reset();
-    if (result != SaveResult::Saved)
-        throw TExportError(reason);
+    // The stream goes with the file it wrote to, saved or not.
+    const auto closeStream = qScopeGuard([this] { out_.reset(); });
+    SaveExportFile(fileName, write);
 }
 
 bool TVHTMLExport::WriteFiles()

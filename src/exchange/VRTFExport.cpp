@@ -11,23 +11,6 @@ const QByteArray RtfBorders =
     QByteArrayLiteral("\\clbrdrl\\brdrth \\clbrdrr\\brdrth \\clbrdrt\\brdrth \\clbrdrb\\brdrth");
 constexpr int RtfTableLeft = 36;
 
-bool RtfIsNumeric(TFieldType type)
-{
-    switch (type) {
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftWord:
-    case TFieldType::ftFloat:
-    case TFieldType::ftCurrency:
-    case TFieldType::ftBCD:
-    case TFieldType::ftAutoInc:
-    case TFieldType::ftLargeint:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A character beyond ASCII: its Windows-1252 byte as "\'hh" when it has one
 // (what every reader of an "\ansi" document takes), else its UTF-16 unit as
 // a signed "\uN" with "?" for readers that know no Unicode.
@@ -224,12 +207,9 @@ bool TVRTFExport::WriteExport(QIODevice &device)
     qint64 x = RtfTableLeft;
     for (int i : exported) {
         int width = TextWidth(headerFont, ColumnCaptions().at(i));
-        for (const QString &line : columnsWidth_) {
-            const qsizetype equals = line.indexOf(QLatin1Char('='));
-            if (equals < 0 || line.left(equals).trimmed().compare(data.Field(i).FieldName(), Qt::CaseInsensitive) != 0)
-                continue;
+        for (const QString &value : NamedValues(columnsWidth_, {data.Field(i).FieldName()})) {
             bool ok = false;
-            const int chars = line.mid(equals + 1).trimmed().toInt(&ok);
+            const int chars = value.toInt(&ok);
             if (ok && chars != width)
                 width = chars * TextWidth(headerFont, QStringLiteral("W"));
         }
@@ -258,7 +238,7 @@ bool TVRTFExport::WriteExport(QIODevice &device)
             text = EncodeText(text);
 
             TExportFont font = defaultFont;
-            TRTFAlign align = RtfIsNumeric(field.DataType()) ? TRTFAlign::raRight : TRTFAlign::raNone;
+            TRTFAlign align = IsNumericType(field.DataType()) ? TRTFAlign::raRight : TRTFAlign::raNone;
             TColor background = clWhite;
             if (OnGetRTFCellParams)
                 OnGetRTFCellParams(*this, field, align, font, background);

@@ -14,6 +14,7 @@
 #include "platform/AnsiCodec.h"
 
 #include "PhonebookTestContacts.h"
+#include "support/PythonModule.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -140,22 +141,9 @@ TEST(ContactVCardImport, AnInlinePhotoBecomesThePictureAsItCame)
     }
 }
 
-// Debian's interpreter first: the package installs the module for it, and
-// another python3 may come first on the PATH.
-QString PythonWithVobject()
-{
-    for (const QString &candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-        QProcess probe;
-        probe.start(candidate, {QStringLiteral("-c"), QStringLiteral("import vobject")});
-        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
-            return candidate;
-    }
-    return QString();
-}
-
 TEST(ContactVCardImport, CardsOfAnotherWriterComeInWhole)
 {
-    const QString python3 = PythonWithVobject();
+    const QString python3 = PythonWithModule(QStringLiteral("vobject"));
     if (python3.isEmpty())
         GTEST_SKIP() << "python3-vobject is not installed";
     QTemporaryDir dir;

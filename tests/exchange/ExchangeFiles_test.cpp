@@ -1,5 +1,5 @@
 // What every writer shares as a file: the encoding it chooses, and a device
-// or disk that fails under it.
+// or disk that fails under it, the old file kept whole.
 
 #include "ExportKinds.h"
 #include "ExportTables.h"
@@ -25,11 +25,25 @@ bool FollowsTextRule(const QString &kind)
     return kind == S("txt") || kind == S("tab") || kind == S("csv") || kind == S("xml");
 }
 
+// Runs the path form of `exporter` on a disk that fills in the middle of
+// the rows: the export raises, and the file at `kept` (one the export
+// writes) keeps its old bytes.
+void ExpectAFullDiskKeeps(TVExport &exporter, const QString &kept)
+{
+    WriteFile(kept, "the old file");
+    exporter.OnRecordExported = [](TVExport &, int record) {
+        if (record == 2)
+            throw TExportError(S("No space left on device"));
+    };
+    EXPECT_THROW(exporter.Execute(), TExportError);
+    EXPECT_EQ(ReadFile(kept), QByteArray("the old file"));
+}
+
 } // namespace
 
 TEST(ExportFiles, ChooseWindows1252OrMarkedUtf8ByTheTablesTexts)
 {
-    for (const QString &kind : ExportKinds::Names()) {
+    for (const QString &kind : ExportKinds::DataFileNames()) {
         for (bool latinOnly : {true, false}) {
             SCOPED_TRACE(kind.toStdString() + (latinOnly ? " Latin-only" : " mixed"));
             TMemoryData table;
@@ -71,20 +85,13 @@ TEST(ExportFiles, AFailedExportKeepsTheOldFileWhole)
     QTemporaryDir folder;
     for (const QString &kind : ExportKinds::Names()) {
         SCOPED_TRACE(kind.toStdString());
-        const QString path = folder.filePath(kind + S(".out"));
-        WriteFile(path, "the old file");
         TMemoryData table;
         ExportTables::FillMixed(table);
         std::unique_ptr<TVExport> exporter = ExportKinds::Make(kind);
         exporter->SetDataset(&table);
+        const QString path = folder.filePath(kind + S(".out"));
         exporter->SetFileName(path);
-        // Fails in the middle of the rows, as a full disk would.
-        exporter->OnRecordExported = [](TVExport &, int record) {
-            if (record == 2)
-                throw TExportError(S("No space left on device"));
-        };
-        EXPECT_THROW(exporter->Execute(), TExportError);
-        EXPECT_EQ(ReadFile(path), QByteArray("the old file"));
+        ExpectAFullDiskKeeps(*exporter, path);
 
         // A file that cannot be made at all is an error too.
         exporter->OnRecordExported = nullptr;
@@ -93,6 +100,19 @@ TEST(ExportFiles, AFailedExportKeepsTheOldFileWhole)
     }
     // No temporary file is left behind.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), ExportKinds::Names().size());
+}
+
+TEST(ExportFiles, AFailedPagedExportKeepsTheOldPageWhole)
+{
+    QTemporaryDir folder;
+    TMemoryData table;
+    ExportTables::FillMixed(table);
+    TVHTMLExport exporter;
+    exporter.SetDataset(&table);
+    exporter.SetFileName(folder.filePath(S("list.htm")));
+    exporter.SetMaxRecords(2);
+    ExpectAFullDiskKeeps(exporter, folder.filePath(S("list01.htm")));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{S("list01.htm")});
 }
 
 TEST(ExportFiles, WriteTheirFrameForAnEmptyTable)

@@ -25,7 +25,7 @@ class ReadBack : public ::testing::Test
 protected:
     void SetUp() override
     {
-        python_ = ExportReaders::Python(S("csv"));
+        python_ = PythonWithModule(S("csv"));
         if (python_.isEmpty())
             GTEST_SKIP() << "python3 is not installed";
     }
@@ -124,7 +124,7 @@ TEST_F(ReadBack, XmlIsWellFormedAndGivesTheCellsWithTheirLineBreaks)
 
 TEST_F(ReadBack, DbfreadGivesTheFieldsTypesAndValues)
 {
-    const QString python = ExportReaders::Python(S("dbfread"));
+    const QString python = PythonWithModule(S("dbfread"));
     if (python.isEmpty())
         GTEST_SKIP() << "python3-dbfread is not installed";
     const QJsonObject read = Written(S("dbf"), true, S("dbf"), python);

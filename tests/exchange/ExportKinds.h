@@ -1,10 +1,16 @@
 #pragma once
 // The exporters by the short names the golden cases and the reader tests
-// use: "txt" (fixed columns), "tab", "csv", "dif", "sylk", "xml" and "dbf".
+// use: the data files "txt" (fixed columns), "tab", "csv", "dif", "sylk",
+// "xml" and "dbf", and the documents "xls", "rtf" and "html". The RTF
+// writer measures 8 pixels a character, so no file depends on a machine's
+// fonts.
 
 #include "exchange/VASCIIExport.h"
 #include "exchange/VBaseExport.h"
 #include "exchange/VDBFExport.h"
+#include "exchange/VExcelExport.h"
+#include "exchange/VHTMLExport.h"
+#include "exchange/VRTFExport.h"
 #include "exchange/VXMLExport.h"
 
 #include <QBuffer>
@@ -15,10 +21,31 @@
 
 namespace ExportKinds {
 
-inline QStringList Names()
+inline QStringList DataFileNames()
 {
     return {QStringLiteral("txt"), QStringLiteral("tab"), QStringLiteral("csv"), QStringLiteral("dif"),
             QStringLiteral("sylk"), QStringLiteral("xml"), QStringLiteral("dbf")};
+}
+
+inline QStringList DocumentNames()
+{
+    return {QStringLiteral("xls"), QStringLiteral("rtf"), QStringLiteral("html")};
+}
+
+inline QStringList Names()
+{
+    return DataFileNames() + DocumentNames();
+}
+
+// The formats whose bytes are no text: their golden files hold hex lines.
+inline bool IsBinary(const QString &name)
+{
+    return name == QLatin1String("dbf") || name == QLatin1String("xls");
+}
+
+inline int FixedWidth(const Zandrel::TExportFont &, const QString &text)
+{
+    return int(text.size()) * 8;
 }
 
 // nullptr for a name that is none of them.
@@ -49,6 +76,15 @@ inline std::unique_ptr<Zandrel::TVExport> Make(const QString &name)
         exporter->SetExportDate(QDate(2026, 1, 2));
         return exporter;
     }
+    if (name == QLatin1String("xls"))
+        return std::make_unique<TVExcelExport>();
+    if (name == QLatin1String("rtf")) {
+        auto rtf = std::make_unique<TVRTFExport>();
+        rtf->SetTextWidth(FixedWidth);
+        return rtf;
+    }
+    if (name == QLatin1String("html"))
+        return std::make_unique<TVHTMLExport>();
     return nullptr;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // Reading a written file back with an independent reader: the Python
-// script beside these tests (readers/read_table.py), on Debian's own
-// interpreter when it has the module a format needs.
+// scripts beside these tests (readers/read_table.py for the data files,
+// readers/read_office.py for the sheet and the RTF document), on Debian's
+// own interpreter when it has the module a format needs.
+
+#include "support/PythonModule.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,31 +19,32 @@
 
 namespace ExportReaders {
 
-// The interpreter that imports `module`, Debian's first (its packages
-// install the modules for it, and another python3 may come first on the
-// PATH); empty when none does.
-inline QString Python(const QString &module)
-{
-    for (const QString &candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-        QProcess probe;
-        probe.start(candidate, {QStringLiteral("-c"), QStringLiteral("import ") + module});
-        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
-            return candidate;
-    }
-    return QString();
-}
-
-// What the reader found in the file, or an empty object with `error` set.
-inline QJsonObject Read(const QString &python, const QString &kind, const QString &path, QString &error,
-                        const QStringList &extra = {})
+// What `script` (a reader in EXCHANGE_READERS_DIR) printed for its
+// arguments, or an empty object with `error` set.
+inline QJsonObject RunReader(const QString &python, const char *script, const QStringList &arguments,
+                             QString &error)
 {
     QProcess reader;
-    reader.start(python, QStringList{QStringLiteral(EXCHANGE_READERS_DIR "/read_table.py"), kind, path} + extra);
+    reader.start(python, QStringList{QStringLiteral(EXCHANGE_READERS_DIR "/") + QLatin1String(script)} + arguments);
     if (!reader.waitForFinished(30000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
         error = QString::fromUtf8(reader.readAllStandardError());
         return QJsonObject();
     }
     return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
+// What the reader of the data files (read_table.py) found in the file.
+inline QJsonObject Read(const QString &python, const QString &kind, const QString &path, QString &error,
+                        const QStringList &extra = {})
+{
+    return RunReader(python, "read_table.py", QStringList{kind, path} + extra, error);
+}
+
+// What the reader of the documents (read_office.py: the sheet and the RTF
+// document) found in the file.
+inline QJsonObject ReadDocument(const QString &python, const QString &kind, const QString &path, QString &error)
+{
+    return RunReader(python, "read_office.py", {kind, path}, error);
 }
 
 inline QList<QStringList> Rows(const QJsonObject &result)

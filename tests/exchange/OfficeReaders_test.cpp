@@ -2,9 +2,9 @@
 // xlrd for the sheet, unrtf for the RTF document, xmllint's HTML parser for
 // every page and the index.
 
+#include "ExportKinds.h"
 #include "ExportReaders.h"
 #include "ExportTables.h"
-#include "OfficeKinds.h"
 #include "support/TestText.h"
 
 #include <QDir>
@@ -19,13 +19,10 @@ namespace {
 
 QJsonObject OfficeRead(const QString &python, const QString &kind, const QString &path)
 {
-    QProcess reader;
-    reader.start(python, {S(EXCHANGE_READERS_DIR "/read_office.py"), kind, path});
-    if (!reader.waitForFinished(30000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
-        ADD_FAILURE() << reader.readAllStandardError().toStdString();
-        return QJsonObject();
-    }
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    QString error;
+    const QJsonObject result = ExportReaders::ReadDocument(python, kind, path, error);
+    EXPECT_FALSE(result.isEmpty()) << error.toStdString();
+    return result;
 }
 
 void OfficeWrite(TVExport &exporter, TMemoryData &table, const QString &path)
@@ -41,14 +38,14 @@ void OfficeWrite(TVExport &exporter, TMemoryData &table, const QString &path)
 
 TEST(OfficeReadBack, TheSheetGivesTheTablesCells)
 {
-    const QString python = ExportReaders::Python(S("xlrd"));
+    const QString python = PythonWithModule(S("xlrd"));
     if (python.isEmpty())
         GTEST_SKIP() << "python3-xlrd is not installed";
     QTemporaryDir folder;
     TMemoryData table;
     ExportTables::FillMixed(table);
     const QString path = folder.filePath(S("table.xls"));
-    OfficeWrite(*OfficeKinds::Make(S("xls")), table, path);
+    OfficeWrite(*ExportKinds::Make(S("xls")), table, path);
     const QList<QStringList> expected = {
         {S("Contacts"), S(""), S(""), S(""), S(""), S("")},
         ExportTables::MixedCaptions(),
@@ -63,14 +60,14 @@ TEST(OfficeReadBack, TheSheetGivesTheTablesCells)
 
 TEST(OfficeReadBack, TheRtfDocumentGivesEveryCell)
 {
-    const QString python = ExportReaders::Python(S("html"));
+    const QString python = PythonWithModule(S("html"));
     if (python.isEmpty() || QStandardPaths::findExecutable(S("unrtf")).isEmpty())
         GTEST_SKIP() << "unrtf is not installed";
     QTemporaryDir folder;
     TMemoryData table;
     ExportTables::FillMixed(table);
     const QString path = folder.filePath(S("table.rtf"));
-    OfficeWrite(*OfficeKinds::Make(S("rtf")), table, path);
+    OfficeWrite(*ExportKinds::Make(S("rtf")), table, path);
     QStringList words = {S("Contacts")};
     for (const QStringList &row : QList<QStringList>{ExportTables::MixedCaptions()} + ExportTables::MixedCells()) {
         for (const QString &cell : row) {

@@ -3,8 +3,8 @@
 
 #include "exchange/VExcelExport.h"
 
+#include "ExportKinds.h"
 #include "ExportTables.h"
-#include "OfficeKinds.h"
 #include "support/TestText.h"
 
 #include <QLocale>
@@ -52,7 +52,7 @@ QByteArray XlsTestRun(TMemoryData &table, const std::function<void(TVExcelExport
     TVExcelExport exporter;
     if (setUp)
         setUp(exporter);
-    return OfficeKinds::Run(exporter, table);
+    return ExportKinds::Run(exporter, table);
 }
 
 int XlsTestRow(const XlsTestRecord &cell)
@@ -250,7 +250,7 @@ TEST(XlsExport, ACellTextThatIsNoNumberEndsTheExport)
     ExportTables::FillNameAge(table, {{"Ann", 5}});
     TVExcelExport exporter;
     exporter.OnGetExportText = [](TVExport &, const IExportField &, QString &text) { text = S("five"); };
-    EXPECT_THROW(OfficeKinds::Run(exporter, table), TExportError);
+    EXPECT_THROW(ExportKinds::Run(exporter, table), TExportError);
 }
 
 TEST(XlsExport, TakesTheCaptionColourFromTheCaptionFont)
@@ -276,8 +276,8 @@ TEST(XlsExport, ARowBeyondTheSheetsLastIsAnError)
     TVExcelExport exporter;
     // Header lines fill rows 0 to 65535; the captions would wrap to row 0.
     exporter.SetHeader(QStringList(65536, S("h")));
-    EXPECT_THROW(OfficeKinds::Run(exporter, table), TExportError);
+    EXPECT_THROW(ExportKinds::Run(exporter, table), TExportError);
     exporter.SetHeader(QStringList(65535, S("h")));
     exporter.SetColHeaders(false);
-    EXPECT_NO_THROW(OfficeKinds::Run(exporter, table));
+    EXPECT_NO_THROW(ExportKinds::Run(exporter, table));
 }

@@ -5,8 +5,8 @@
 #include "exchange/VHTMLExport.h"
 #include "platform/DesktopApplications.h"
 
+#include "ExportKinds.h"
 #include "ExportTables.h"
-#include "OfficeKinds.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 
@@ -30,7 +30,7 @@ QByteArray HtmlTestRun(TMemoryData &table, const std::function<void(TVHTMLExport
     TVHTMLExport exporter;
     if (setUp)
         setUp(exporter);
-    return OfficeKinds::Run(exporter, table);
+    return ExportKinds::Run(exporter, table);
 }
 
 class HtmlTestDesktop : public IDesktopApplications

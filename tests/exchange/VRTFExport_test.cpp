@@ -3,8 +3,8 @@
 
 #include "exchange/VRTFExport.h"
 
+#include "ExportKinds.h"
 #include "ExportTables.h"
-#include "OfficeKinds.h"
 #include "support/FailDevice.h"
 #include "support/TestText.h"
 
@@ -17,10 +17,10 @@ namespace {
 QByteArray RtfTestRun(TMemoryData &table, const std::function<void(TVRTFExport &)> &setUp = nullptr)
 {
     TVRTFExport exporter;
-    exporter.SetTextWidth(OfficeKinds::FixedWidth);
+    exporter.SetTextWidth(ExportKinds::FixedWidth);
     if (setUp)
         setUp(exporter);
-    return OfficeKinds::Run(exporter, table);
+    return ExportKinds::Run(exporter, table);
 }
 
 // The lines of the document holding a table row ("...\row").

@@ -9,6 +9,7 @@
 #include "shell/PhoneTreeModel.h"
 #include "shell/ProgramMain.h"
 #include "shell/SectionSwitch.h"
+#include "support/shell/MainMenuChecks.h"
 #include "support/shell/ShellFakes.h"
 
 #include <QAbstractItemView>
@@ -41,14 +42,6 @@ QString ReadSetting(const QString &section, const QString &name)
     const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
                                   Zandrel::RegAccess::ReadOnly);
     return ini.ValueExists(section, name) ? ini.ReadString(section, name, QString()) : QStringLiteral("<missing>");
-}
-
-QStringList TopLevelTitles(TMainForm &form)
-{
-    QStringList titles;
-    for (QAction *item : form.menuBar()->actions())
-        titles.append(item->text());
-    return titles;
 }
 
 QByteArray TopLevelEnabled(TMainForm &form)
@@ -106,46 +99,11 @@ protected:
 TEST_F(MainFormTest, MenuCaptionsAreTheProgramsOwn)
 {
     TMainForm form(shell.Services);
-    EXPECT_EQ(TopLevelTitles(form),
+    EXPECT_EQ(MainMenuChecks::Titles(form),
               (QStringList{QStringLiteral("Phone"), QStringLiteral("&Calendar"), QStringLiteral("&SMS"),
                            QStringLiteral("&Tools"), QStringLiteral("&Help")}));
-    const struct
-    {
-        QAction *item;
-        const char *caption;
-    } cases[] = {
-        {form.MenuItem("MiFolders"), "Paths "},
-        {form.MenuItem("MiFolderWork"), "Make \"Work directory\""},
-        {form.MenuItem("PhoneAccessMenu"), "Phone access"},
-        {form.MenuItem("PhoneSetPasswordItem"), "Set password..."},
-        {form.MenuItem("PhoneAccessLockItem"), "Lock"},
-        {form.MenuItem("PhoneReadDataItem"), "Read all data..."},
-        {form.MenuItem("PhoneAntivirusItem"), "Check phone data with Antivirus..."},
-        {form.MenuItem("PhoneBackupItem"), "&Backup all data..."},
-        {form.MenuItem("PhoneRestoreItem"), "&Restore all data..."},
-        {form.MenuItem("PhoneRemoveItem"), "Remove phone..."},
-        {form.MenuItem("MiPhoneLoad"), "Load phone ..."},
-        {form.MenuItem("ExitItem"), "Exit"},
-        {form.MenuItem("CalendarAddItem"), "Add Event"},
-        {form.MenuItem("CalendarAddAllDayEventItem"), "All Day Event"},
-        {form.MenuItem("CalendarFindItem"), "Find ..."},
-        {form.MenuItem("SendSMSItem"), "Send SMS..."},
-        {form.MenuItem("OptionsItem"), "&Options..."},
-        {form.MenuItem("DownloadLanguagesItem"), "Download additional languages..."},
-        {form.MenuItem("HelpWebItem"), "&Kestar Software on the web"},
-        {form.MenuItem("ItemTipOfDay"), "Tip of the day ..."},
-        {form.MenuItem("AboutItem"), "&About"},
-    };
-    for (const auto &c : cases) {
-        ASSERT_NE(c.item, nullptr) << c.caption;
-        EXPECT_EQ(c.item->text(), QString::fromUtf8(c.caption));
-    }
-    EXPECT_EQ(form.MenuItem("OptionsItem")->shortcut(), QKeySequence(Qt::Key_F11));
-    EXPECT_EQ(form.MenuItem("HelpContentsItem")->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_FALSE(form.MenuItem("ContactSupportItem")->isVisible());
+    ASSERT_NO_FATAL_FAILURE(MainMenuChecks::ExpectShellCaptions(form));
     EXPECT_EQ(form.MenuItem("CalendarAddTaskItem")->data().toInt(), 7);
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Zandrel II for Symbian OS phones"));
-    EXPECT_EQ(form.NoSectionPanel->text(), QStringLiteral("No active section selected."));
 }
 
 TEST_F(MainFormTest, TitlesShowTheirCaptionOnce)
@@ -367,75 +325,7 @@ TEST_F(MainFormTest, MenusFollowThePhonesState)
     shell.Services.ExecuteBackupWizard = [](TMainForm &, IPhone *) {};
     TMainForm form(shell.Services);
     form.SetPhone(&phone);
-
-    struct Case
-    {
-        const char *name;
-        std::function<void(TFakePhone &)> set;
-        bool readAll, backup, phonebook, write, calendar, sms, setPassword, changePassword, lock;
-        // phonebook and write: the contacts section's rows, checked with its window.
-    };
-    const Case cases[] = {
-        {"connected", [](TFakePhone &) {}, true, true, true, false, true, true, true, false, false},
-        {"contacts changed", [](TFakePhone &p) { p.Modified = true; }, true, true, true, true, true, true, true, false,
-         false},
-        {"not connected", [](TFakePhone &p) { p.Connected = false; }, false, true, true, false, true, false, true,
-         false, false},
-        {"password", [](TFakePhone &p) { p.Password = true; }, true, true, true, false, true, true, false, true, true},
-        {"locked",
-         [](TFakePhone &p) {
-             p.Password = true;
-             p.Locked = true;
-             p.Modified = true;
-         },
-         false, false, false, false, false, false, false, true, false},
-        {"mobile device", [](TFakePhone &p) { p.WinCE = true; }, true, true, true, false, false, false, true, false,
-         false},
-    };
-    for (const Case &c : cases) {
-        phone.Connected = true;
-        phone.Locked = phone.Password = phone.Modified = phone.WinCE = false;
-        c.set(phone);
-        form.UpdateStatusBar();
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(form.MenuItem("PhoneReadDataItem")->isEnabled(), c.readAll);
-        EXPECT_EQ(form.MenuItem("PhoneBackupItem")->isEnabled(), c.backup);
-        // No restore exists yet: the item has nothing to run.
-        EXPECT_FALSE(form.MenuItem("PhoneRestoreItem")->isEnabled());
-        EXPECT_EQ(form.MenuItem("PhoneRemoveItem")->isEnabled(), c.backup);
-        EXPECT_EQ(form.MenuItem("CalendarMenu")->isEnabled(), c.calendar);
-        EXPECT_EQ(form.MenuItem("SMSMenu")->isVisible(), c.sms);
-        EXPECT_EQ(form.MenuItem("PhoneSetPasswordItem")->isEnabled(), c.setPassword);
-        EXPECT_EQ(form.MenuItem("PhoneChangePasswordItem")->isEnabled(), c.changePassword);
-        EXPECT_EQ(form.MenuItem("PhoneRemovePasswordItem")->isEnabled(), c.changePassword);
-        EXPECT_EQ(form.MenuItem("PhoneAccessLockItem")->isEnabled(), c.lock);
-    }
-
-    // "Remove phone..." shows only for the default phones folder.
-    shell.Phones.External = true;
-    form.UpdateStatusBar();
-    EXPECT_FALSE(form.MenuItem("PhoneRemoveItem")->isVisible());
-
-    form.SetPhone(nullptr);
-    form.UpdateStatusBar();
-    EXPECT_FALSE(form.MenuItem("PhoneAccessMenu")->isEnabled());
-    EXPECT_FALSE(form.MenuItem("PhoneReadDataItem")->isEnabled());
-    EXPECT_FALSE(form.MenuItem("SMSMenu")->isVisible());
-}
-
-// Every item of the main menu, submenus walked into.
-QList<QAction *> AllMenuItems(const QList<QAction *> &items)
-{
-    QList<QAction *> all;
-    for (QAction *item : items) {
-        if (item->isSeparator())
-            continue;
-        if (QMenu *menu = item->menu())
-            all += AllMenuItems(menu->actions());
-        else
-            all.append(item);
-    }
-    return all;
+    MainMenuChecks::ExpectRowsFollowThePhonesState(shell, form, phone);
 }
 
 TEST_F(MainFormTest, NoEnabledMenuItemIsWithoutACommand)
@@ -446,17 +336,7 @@ TEST_F(MainFormTest, NoEnabledMenuItemIsWithoutACommand)
     form.SetPhone(&phone);
     form.UpdateStatusBar();
 
-    const QList<QAction *> items = AllMenuItems(form.menuBar()->actions());
-    ASSERT_GT(items.size(), 35);
-    int enabled = 0;
-    for (QAction *item : items) {
-        SCOPED_TRACE(item->objectName().toStdString());
-        if (!item->isEnabled())
-            continue;
-        ++enabled;
-        EXPECT_TRUE(form.MenuItemHasCommand(item)) << "enabled, and does nothing";
-    }
-    EXPECT_GT(enabled, 15);
+    ASSERT_NO_FATAL_FAILURE(MainMenuChecks::ExpectNoEnabledItemWithoutACommand(form, 35, 15));
 
     const struct
     {
@@ -510,7 +390,7 @@ TEST_F(MainFormTest, ASectionsRowsAreAskedThroughItsRegistration)
 
     TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000001"));
     TMainForm form(shell.Services);
-    EXPECT_EQ(TopLevelTitles(form),
+    EXPECT_EQ(MainMenuChecks::Titles(form),
               (QStringList{QStringLiteral("Phone"), QStringLiteral("&Own"), QStringLiteral("&Calendar"),
                            QStringLiteral("&SMS"), QStringLiteral("&Tools"), QStringLiteral("&Help")}));
     ASSERT_EQ(form.Menu("OwnMenu")->actions().size(), 4);

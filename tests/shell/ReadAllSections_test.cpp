@@ -117,6 +117,27 @@ protected:
 
     static QString Folder() { return PhoneDataFolder::PathOf(kIMEI); }
 
+    // "Read all data" with the user pressing Esc once, as soon as the wait
+    // window's text starts with `step` (the text stays until the next step
+    // shows its own).
+    bool ReadAllPressingEscAt(IPhone *phone, const QString &step)
+    {
+        QTimer escape;
+        escape.setInterval(0);
+        QObject::connect(&escape, &QTimer::timeout, [&] {
+            if (WaitForm2 && WaitForm2->GetFullText().startsWith(step)) {
+                WaitForm2->SetCancelled(true);
+                escape.stop();
+            }
+        });
+        escape.start();
+        const bool read = form->ReadAllPhoneData(phone, false, true);
+        escape.stop();
+        if (WaitForm2)
+            WaitForm2->SetCancelled(false);
+        return read;
+    }
+
     // ---- what the caches hold, read back by the services' own readers ----
     static QStringList ContactsCache()
     {
@@ -243,21 +264,7 @@ TEST_F(ReadAllSectionsTest, StopDuringTheThirdStepKeepsTheFirstTwoWholeAndNothin
     IPhone *phone = ConnectEverySectionPhone();
     ASSERT_NE(phone, nullptr);
     // The user presses Esc once the to-do list is being read.
-    QTimer escape;
-    escape.setInterval(0);
-    QObject::connect(&escape, &QTimer::timeout, [&] {
-        if (WaitForm2 && WaitForm2->GetFullText().startsWith(QStringLiteral("Reading to-do list"))) {
-            WaitForm2->SetCancelled(true);
-            escape.stop();
-        }
-    });
-    escape.start();
-    const bool read = form->ReadAllPhoneData(phone, false, true);
-    escape.stop();
-    if (WaitForm2)
-        WaitForm2->SetCancelled(false);
-
-    EXPECT_FALSE(read);
+    EXPECT_FALSE(ReadAllPressingEscAt(phone, QStringLiteral("Reading to-do list")));
     ASSERT_FALSE(errors.isEmpty());
     EXPECT_EQ(errors.last(), Failed("Process was interrupted by user"));
     EXPECT_EQ(ContactsCache().size(), kSectionContacts);
@@ -349,20 +356,7 @@ TEST_F(ReadAllSectionsTest, StopDuringTheLogEndsOnlyThatStep)
     IPhone *phone = ConnectEverySectionPhone();
     ASSERT_NE(phone, nullptr);
     // The user presses Esc while the log records come in.
-    QTimer escape;
-    escape.setInterval(0);
-    QObject::connect(&escape, &QTimer::timeout, [&] {
-        // Once: the text stays until the next step shows its own.
-        if (WaitForm2 && WaitForm2->GetFullText().startsWith(QStringLiteral("Reading log records"))) {
-            WaitForm2->SetCancelled(true);
-            escape.stop();
-        }
-    });
-    escape.start();
-    const bool read = form->ReadAllPhoneData(phone, false, true);
-    escape.stop();
-
-    EXPECT_TRUE(read);
+    EXPECT_TRUE(ReadAllPressingEscAt(phone, QStringLiteral("Reading log records")));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
     EXPECT_EQ(LogCache(), QStringList());
     // The steps after it ran as ever.

@@ -1,16 +1,15 @@
 #include "link/media/MonoBitmaps.h"
 
 #include "support/FailDevice.h"
+#include "support/FileSizeLimit.h"
 #include "support/Golden.h"
+#include "support/TestFiles.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -61,52 +60,6 @@ QByteArray Written(const Writer &writer, const QImage &picture, bool *ok = nullp
         *ok = written;
     return buffer.data();
 }
-
-QByteArray Contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-void Put(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-// Caps the size of the files this process writes for its lifetime, so that a
-// write beyond the cap fails as on a full disk (EFBIG) whoever runs the test;
-// the old cap is back on every exit from the scope.
-class FileSizeCap
-{
-public:
-    explicit FileSizeCap(rlim_t bytes)
-    {
-        if (getrlimit(RLIMIT_FSIZE, &saved_) != 0)
-            return;
-        // The signal would end the process; the failed write is what we want.
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit capped = saved_;
-        capped.rlim_cur = bytes;
-        active_ = setrlimit(RLIMIT_FSIZE, &capped) == 0;
-    }
-    ~FileSizeCap()
-    {
-        if (active_)
-            setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeCap(const FileSizeCap &) = delete;
-    FileSizeCap &operator=(const FileSizeCap &) = delete;
-
-    bool Active() const { return active_; }
-
-private:
-    rlimit saved_{};
-    void (*oldHandler_)(int) = SIG_DFL;
-    bool active_ = false;
-};
 
 } // namespace
 
@@ -218,9 +171,9 @@ TEST(MonoBitmaps, PicturesBeyond255PixelsAreRefusedAndNothingIsWritten)
             EXPECT_FALSE(ok);
 
             const QString kept = dir.filePath(QStringLiteral("kept.") + QLatin1String(writer.name));
-            Put(kept, old);
+            WriteFile(kept, old);
             EXPECT_FALSE(writer.toPath(picture, kept));
-            EXPECT_EQ(Contents(kept), old);
+            EXPECT_EQ(ReadFile(kept), old);
             const QString fresh = dir.filePath(QStringLiteral("fresh.") + QLatin1String(writer.name));
             EXPECT_FALSE(writer.toPath(picture, fresh));
             EXPECT_FALSE(QFile::exists(fresh));
@@ -254,19 +207,19 @@ TEST(MonoBitmaps, ThePathFormWritesTheDeviceBytesOrKeepsTheOldFileWhole)
     for (const Writer &writer : Writers) {
         SCOPED_TRACE(writer.name);
         const QString path = dir.filePath(QStringLiteral("logo.") + QLatin1String(writer.name));
-        Put(path, old);
+        WriteFile(path, old);
         {
             // Every format of this logo is larger than the cap.
-            FileSizeCap cap(64);
+            FileSizeLimit cap(64);
             if (!cap.Active())
                 GTEST_SKIP() << "the file size cannot be capped here";
             EXPECT_FALSE(writer.toPath(logo, path));
         }
-        EXPECT_EQ(Contents(path), old);
+        EXPECT_EQ(ReadFile(path), old);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
 
         ASSERT_TRUE(writer.toPath(logo, path));
-        EXPECT_EQ(Contents(path), Written(writer, logo));
+        EXPECT_EQ(ReadFile(path), Written(writer, logo));
         ASSERT_TRUE(QFile::remove(path));
     }
 }

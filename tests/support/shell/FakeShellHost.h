@@ -18,8 +18,11 @@
 class TFakeShellHost : public IShellHost
 {
 public:
-    // The tree the windows see: a test's own, else an empty one made when
-    // first asked for.
+    // `treePhones`: the phones of the tree made when first asked for.
+    explicit TFakeShellHost(IPhoneList *treePhones = nullptr) : treeHost_(*this, treePhones) {}
+
+    // The tree the windows see: a test's own, else one made when first
+    // asked for, empty or over the phones given at construction.
     TPhoneTree *PhoneTree = nullptr;
     IPhone *CurrentPhone = nullptr;
     QWidget *SectionForm = nullptr;
@@ -65,11 +68,12 @@ public:
     TPBCallbacks PhonebookCallbacks() override { return {}; }
 
 private:
-    // What the empty tree asks of its window: nothing runs, no phones.
-    class TEmptyTreeHost : public IPhoneTreeHost
+    // What the made tree asks of its window: nothing runs, nothing is
+    // refused.
+    class TQuietTreeHost : public IPhoneTreeHost
     {
     public:
-        explicit TEmptyTreeHost(IShellHost &shell) : shell_(shell) {}
+        TQuietTreeHost(IShellHost &shell, IPhoneList *phones) : shell_(shell), phones_(phones) {}
         IShellHost &Shell() override { return shell_; }
         bool Closing() const override { return false; }
         bool PhoneHandlerRunning() const override { return false; }
@@ -78,12 +82,13 @@ private:
         void SetSectionSwitchRunning(bool) override {}
         IPhone *Phone() const override { return nullptr; }
         void SetPhone(IPhone *) override {}
-        IPhoneList *Phones() const override { return nullptr; }
+        IPhoneList *Phones() const override { return phones_; }
 
     private:
         IShellHost &shell_;
+        IPhoneList *phones_;
     };
 
-    TEmptyTreeHost treeHost_{*this};
+    TQuietTreeHost treeHost_;
     std::unique_ptr<TPhoneTree> ownTree_;
 };

@@ -11,7 +11,6 @@
 #include "link/phone/NodeTree.h"
 #include "shell/MainIntf.h"
 #include "shell/PhoneTree.h"
-#include "shell/PhoneTreeHost.h"
 #include "shell/ShellHost.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/ShellFakes.h"
@@ -61,40 +60,6 @@ public:
 
 private:
     IPhone &phone_;
-};
-
-// What the phone tree asks of the main window: nothing it would refuse.
-class TQuietTreeHost : public IPhoneTreeHost
-{
-public:
-    explicit TQuietTreeHost(IPhoneList &phones) : phones_(phones) {}
-    IShellHost &Shell() override { return *ShellHost; }
-    bool Closing() const override { return false; }
-    bool PhoneHandlerRunning() const override { return false; }
-    int TreeEventsCount() const override { return 0; }
-    bool SectionSwitchRunning() const override { return false; }
-    void SetSectionSwitchRunning(bool) override {}
-    IPhone *Phone() const override { return nullptr; }
-    void SetPhone(IPhone *) override {}
-    IPhoneList *Phones() const override { return &phones_; }
-
-    IShellHost *ShellHost = nullptr;
-
-private:
-    IPhoneList &phones_;
-};
-
-// A shell of nothing but a tree over the test's phones.
-class TTreeOnlyShell : public TFakeShellHost
-{
-public:
-    explicit TTreeOnlyShell(TQuietTreeHost &treeHost) : tree(treeHost)
-    {
-        treeHost.ShellHost = this;
-        PhoneTree = &tree;
-    }
-
-    TPhoneTree tree;
 };
 
 // The window as the commands see it, keeping what they asked of it.
@@ -178,7 +143,7 @@ struct TWorld
     // out.
     void LayOutPhoneNodes()
     {
-        TNodeTree &tree = shell.tree.Nodes();
+        TNodeTree &tree = shell.Tree().Nodes();
         TPhoneNodes &nodes = phone.PhoneNodes;
         const auto add = [&tree](TTreeNode *parent, const char *caption, int kind, TNodeObject data = {}) {
             TTreeNode *node = tree.AddChild(parent);
@@ -237,9 +202,9 @@ struct TWorld
 
     QStringList Shown() const { return GridTest::ShownFirstNames(rows); }
 
-    QStringList GroupNodeCaptions() const
+    QStringList GroupNodeCaptions()
     {
-        const TNodeTree &tree = shell.tree.Nodes();
+        const TNodeTree &tree = shell.Tree().Nodes();
         QStringList captions;
         for (TTreeNode *node = tree.GetFirstChild(phone.PhoneNodes.PhonebookNode); node;
              node = tree.GetNextSibling(node))
@@ -247,9 +212,9 @@ struct TWorld
         return captions;
     }
 
-    const TTreeNode *FirstGroupNode() const
+    const TTreeNode *FirstGroupNode()
     {
-        return shell.tree.Nodes().GetFirstChild(phone.PhoneNodes.PhonebookNode);
+        return shell.Tree().Nodes().GetFirstChild(phone.PhoneNodes.PhonebookNode);
     }
 
     bool AnyContactChanged() const
@@ -264,8 +229,7 @@ struct TWorld
     TEventLog log;
     TNodesPhone phone{log, QStringLiteral("352099001761483")};
     TOnePhoneList phones{phone};
-    TQuietTreeHost treeHost{phones};
-    TTreeOnlyShell shell{treeHost};
+    TFakeShellHost shell{&phones};
     T7650Phonebook book;
     TPhonebookGridModel rows;
     TRecordingContext context{shell, rows};

@@ -8,13 +8,13 @@
 #include "OnePhoneWindow.h"
 #include "shell/Main.h"
 #include "shell/SectionSwitch.h"
+#include "support/shell/MainMenuChecks.h"
 #include "support/shell/ShellFakes.h"
 #include "windows/phonebook/Phonebook.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMenu>
-#include <QMenuBar>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTranslator>
@@ -22,29 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QStringList MainMenuTitles(TMainForm &form)
-{
-    QStringList titles;
-    for (QAction *item : form.menuBar()->actions())
-        titles.append(item->text());
-    return titles;
-}
-
-// Every item of the main menu, submenus walked into.
-QList<QAction *> AllMainMenuItems(const QList<QAction *> &items)
-{
-    QList<QAction *> all;
-    for (QAction *item : items) {
-        if (item->isSeparator())
-            continue;
-        if (QMenu *menu = item->menu())
-            all += AllMainMenuItems(menu->actions());
-        else
-            all.append(item);
-    }
-    return all;
-}
 
 class PhonebookMainMenuTest : public ::testing::Test
 {
@@ -80,54 +57,29 @@ public:
 TEST_F(PhonebookMainMenuTest, MenuCaptionsAreTheProgramsOwn)
 {
     TMainForm form(shell.Services);
-    EXPECT_EQ(MainMenuTitles(form),
+    EXPECT_EQ(MainMenuChecks::Titles(form),
               (QStringList{QStringLiteral("Phone"), QStringLiteral("&Phonebook"), QStringLiteral("&Calendar"),
                            QStringLiteral("&SMS"), QStringLiteral("&Tools"), QStringLiteral("&Help")}));
+    ASSERT_NO_FATAL_FAILURE(MainMenuChecks::ExpectShellCaptions(form));
     const struct
     {
         QAction *item;
         const char *caption;
     } cases[] = {
-        {form.MenuItem("MiFolders"), "Paths "},
-        {form.MenuItem("MiFolderWork"), "Make \"Work directory\""},
-        {form.MenuItem("PhoneAccessMenu"), "Phone access"},
-        {form.MenuItem("PhoneSetPasswordItem"), "Set password..."},
-        {form.MenuItem("PhoneAccessLockItem"), "Lock"},
-        {form.MenuItem("PhoneReadDataItem"), "Read all data..."},
-        {form.MenuItem("PhoneAntivirusItem"), "Check phone data with Antivirus..."},
-        {form.MenuItem("PhoneBackupItem"), "&Backup all data..."},
-        {form.MenuItem("PhoneRestoreItem"), "&Restore all data..."},
-        {form.MenuItem("PhoneRemoveItem"), "Remove phone..."},
-        {form.MenuItem("MiPhoneLoad"), "Load phone ..."},
-        {form.MenuItem("ExitItem"), "Exit"},
         {form.MenuItem("PhonebookReadItem"), "Read from phone"},
         {form.MenuItem("PhonebookDeleteSelectedItem"), "&Delete selected contacts"},
         {form.MenuItem("PhonebookImportOutlookAnotherItem"), "MS Outlook C&ustom folder..."},
         {form.MenuItem("PhonebookImportWABFileItem"), "Windows address &book (select file)..."},
         {form.MenuItem("PhonebookSaveVCardItem"), "vCard file(s)..."},
         {form.MenuItem("PhonebookExportDIFItem"), "DIF (Data Interchange Format) file..."},
-        {form.MenuItem("CalendarAddItem"), "Add Event"},
-        {form.MenuItem("CalendarAddAllDayEventItem"), "All Day Event"},
-        {form.MenuItem("CalendarFindItem"), "Find ..."},
-        {form.MenuItem("SendSMSItem"), "Send SMS..."},
-        {form.MenuItem("OptionsItem"), "&Options..."},
-        {form.MenuItem("DownloadLanguagesItem"), "Download additional languages..."},
-        {form.MenuItem("HelpWebItem"), "&Kestar Software on the web"},
-        {form.MenuItem("ItemTipOfDay"), "Tip of the day ..."},
-        {form.MenuItem("AboutItem"), "&About"},
     };
     for (const auto &c : cases) {
         ASSERT_NE(c.item, nullptr) << c.caption;
         EXPECT_EQ(c.item->text(), QString::fromUtf8(c.caption));
     }
-    EXPECT_EQ(form.MenuItem("OptionsItem")->shortcut(), QKeySequence(Qt::Key_F11));
-    EXPECT_EQ(form.MenuItem("HelpContentsItem")->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_FALSE(form.MenuItem("ContactSupportItem")->isVisible());
     EXPECT_FALSE(form.MenuItem("PhonebookExportXMLItem")->isVisible());
     EXPECT_TRUE(form.MenuItem("PhonebookSaveVCardItem")->isVisible());
     EXPECT_EQ(form.MenuItem("PhonebookSaveVCardItem")->data().toInt(), 30);
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Zandrel II for Symbian OS phones"));
-    EXPECT_EQ(form.NoSectionPanel->text(), QStringLiteral("No active section selected."));
 }
 
 TEST_F(PhonebookMainMenuTest, MenusFollowThePhonesState)
@@ -138,63 +90,15 @@ TEST_F(PhonebookMainMenuTest, MenusFollowThePhonesState)
     TMainForm form(shell.Services);
     form.SetPhone(&phone);
 
-    struct Case
-    {
-        const char *name;
-        std::function<void(TFakePhone &)> set;
-        bool readAll, backup, phonebook, write, calendar, sms, setPassword, changePassword, lock;
-    };
-    const Case cases[] = {
-        {"connected", [](TFakePhone &) {}, true, true, true, false, true, true, true, false, false},
-        {"contacts changed", [](TFakePhone &p) { p.Modified = true; }, true, true, true, true, true, true, true, false,
-         false},
-        {"not connected", [](TFakePhone &p) { p.Connected = false; }, false, true, true, false, true, false, true,
-         false, false},
-        {"password", [](TFakePhone &p) { p.Password = true; }, true, true, true, false, true, true, false, true, true},
-        {"locked",
-         [](TFakePhone &p) {
-             p.Password = true;
-             p.Locked = true;
-             p.Modified = true;
-         },
-         false, false, false, false, false, false, false, true, false},
-        {"mobile device", [](TFakePhone &p) { p.WinCE = true; }, true, true, true, false, false, false, true, false,
-         false},
-    };
-    for (const Case &c : cases) {
-        phone.Connected = true;
-        phone.Locked = phone.Password = phone.Modified = phone.WinCE = false;
-        c.set(phone);
-        form.UpdateStatusBar();
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(form.MenuItem("PhoneReadDataItem")->isEnabled(), c.readAll);
-        EXPECT_EQ(form.MenuItem("PhoneBackupItem")->isEnabled(), c.backup);
-        // No restore exists yet: the item has nothing to run.
-        EXPECT_FALSE(form.MenuItem("PhoneRestoreItem")->isEnabled());
-        EXPECT_EQ(form.MenuItem("PhoneRemoveItem")->isEnabled(), c.backup);
-        EXPECT_EQ(form.MenuItem("PhonebookMenu")->isEnabled(), c.phonebook);
-        EXPECT_EQ(form.MenuItem("PhonebookReadItem")->isEnabled(), c.readAll);
-        EXPECT_EQ(form.MenuItem("PhonebookWriteItem")->isEnabled(), c.write);
-        EXPECT_EQ(form.MenuItem("CalendarMenu")->isEnabled(), c.calendar);
-        EXPECT_EQ(form.MenuItem("SMSMenu")->isVisible(), c.sms);
-        EXPECT_EQ(form.MenuItem("PhoneSetPasswordItem")->isEnabled(), c.setPassword);
-        EXPECT_EQ(form.MenuItem("PhoneChangePasswordItem")->isEnabled(), c.changePassword);
-        EXPECT_EQ(form.MenuItem("PhoneRemovePasswordItem")->isEnabled(), c.changePassword);
-        EXPECT_EQ(form.MenuItem("PhoneAccessLockItem")->isEnabled(), c.lock);
-        EXPECT_FALSE(form.MenuItem("PhonebookDeleteAllItem")->isEnabled()); // no phonebook window
-    }
-
-    // "Remove phone..." shows only for the default phones folder.
-    shell.Phones.External = true;
-    form.UpdateStatusBar();
-    EXPECT_FALSE(form.MenuItem("PhoneRemoveItem")->isVisible());
-
-    form.SetPhone(nullptr);
-    form.UpdateStatusBar();
-    EXPECT_FALSE(form.MenuItem("PhoneAccessMenu")->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(MainMenuChecks::ExpectRowsFollowThePhonesState(
+        shell, form, phone, [&form](const MainMenuChecks::PhoneState &c) {
+            EXPECT_EQ(form.MenuItem("PhonebookMenu")->isEnabled(), c.phonebook);
+            EXPECT_EQ(form.MenuItem("PhonebookReadItem")->isEnabled(), c.readAll);
+            EXPECT_EQ(form.MenuItem("PhonebookWriteItem")->isEnabled(), c.write);
+            EXPECT_FALSE(form.MenuItem("PhonebookDeleteAllItem")->isEnabled()); // no phonebook window
+        }));
+    // No current phone.
     EXPECT_FALSE(form.MenuItem("PhonebookMenu")->isEnabled());
-    EXPECT_FALSE(form.MenuItem("PhoneReadDataItem")->isEnabled());
-    EXPECT_FALSE(form.MenuItem("SMSMenu")->isVisible());
 }
 
 TEST_F(PhonebookMainMenuTest, NoEnabledMenuItemIsWithoutACommand)
@@ -211,21 +115,12 @@ TEST_F(PhonebookMainMenuTest, NoEnabledMenuItemIsWithoutACommand)
     form.SetPhone(&phone);
     form.UpdateStatusBar();
 
-    const QList<QAction *> items = AllMainMenuItems(form.menuBar()->actions());
-    ASSERT_GT(items.size(), 50);
-    int enabled = 0;
-    for (QAction *item : items) {
-        SCOPED_TRACE(item->objectName().toStdString());
-        if (!item->isEnabled())
-            continue;
-        ++enabled;
-        EXPECT_TRUE(form.MenuItemHasCommand(item)) << "enabled, and does nothing";
-        const int tag = item->data().toInt();
-        if (item->objectName().startsWith(QLatin1String("Phonebook")) && tag != 0) {
+    ASSERT_NO_FATAL_FAILURE(MainMenuChecks::ExpectNoEnabledItemWithoutACommand(form, 50, 20, [&](QAction &item) {
+        const int tag = item.data().toInt();
+        if (item.objectName().startsWith(QLatin1String("Phonebook")) && tag != 0) {
             EXPECT_TRUE(windowCommands.contains(tag)) << "forwarded to a command the window lacks";
         }
-    }
-    EXPECT_GT(enabled, 20);
+    }));
 
     const struct
     {
