@@ -107,8 +107,8 @@ TEST_F(MainFormTest, MenuCaptionsAreTheProgramsOwn)
 {
     TMainForm form(shell.Services);
     EXPECT_EQ(TopLevelTitles(form),
-              (QStringList{QStringLiteral("Phone"), QStringLiteral("&Calendar"), QStringLiteral("&SMS"),
-                           QStringLiteral("&Tools"), QStringLiteral("&Help")}));
+              (QStringList{QStringLiteral("Phone"), QStringLiteral("&Calendar"), QStringLiteral("&Tools"),
+                           QStringLiteral("&Help")}));
     const struct
     {
         QAction *item;
@@ -129,7 +129,6 @@ TEST_F(MainFormTest, MenuCaptionsAreTheProgramsOwn)
         {form.MenuItem("CalendarAddItem"), "Add Event"},
         {form.MenuItem("CalendarAddAllDayEventItem"), "All Day Event"},
         {form.MenuItem("CalendarFindItem"), "Find ..."},
-        {form.MenuItem("SendSMSItem"), "Send SMS..."},
         {form.MenuItem("OptionsItem"), "&Options..."},
         {form.MenuItem("DownloadLanguagesItem"), "Download additional languages..."},
         {form.MenuItem("HelpWebItem"), "&Kestar Software on the web"},
@@ -185,10 +184,10 @@ TEST_F(MainFormTest, NestedBusyLockRestoresTheMenuStateOnlyAtTheOutermostEnd)
     form.SetActiveSectionForm(section);
     form.MenuItem("CalendarMenu")->setEnabled(false);
     const QByteArray before = TopLevelEnabled(form);
-    ASSERT_EQ(before, QByteArray("10111"));
+    ASSERT_EQ(before, QByteArray("1011"));
 
     form.BeginBusy(true);
-    EXPECT_EQ(TopLevelEnabled(form), QByteArray("00000"));
+    EXPECT_EQ(TopLevelEnabled(form), QByteArray("0000"));
     EXPECT_EQ(form.MenuState(), before);
     EXPECT_FALSE(grid->isEnabledTo(section));
     EXPECT_TRUE(edit->isEnabledTo(section)); // only the section's trees and grids
@@ -373,7 +372,8 @@ TEST_F(MainFormTest, MenusFollowThePhonesState)
         const char *name;
         std::function<void(TFakePhone &)> set;
         bool readAll, backup, phonebook, write, calendar, sms, setPassword, changePassword, lock;
-        // phonebook and write: the contacts section's rows, checked with its window.
+        // phonebook, write and sms: the contacts and messaging sections' rows,
+        // checked with their windows.
     };
     const Case cases[] = {
         {"connected", [](TFakePhone &) {}, true, true, true, false, true, true, true, false, false},
@@ -404,7 +404,6 @@ TEST_F(MainFormTest, MenusFollowThePhonesState)
         EXPECT_FALSE(form.MenuItem("PhoneRestoreItem")->isEnabled());
         EXPECT_EQ(form.MenuItem("PhoneRemoveItem")->isEnabled(), c.backup);
         EXPECT_EQ(form.MenuItem("CalendarMenu")->isEnabled(), c.calendar);
-        EXPECT_EQ(form.MenuItem("SMSMenu")->isVisible(), c.sms);
         EXPECT_EQ(form.MenuItem("PhoneSetPasswordItem")->isEnabled(), c.setPassword);
         EXPECT_EQ(form.MenuItem("PhoneChangePasswordItem")->isEnabled(), c.changePassword);
         EXPECT_EQ(form.MenuItem("PhoneRemovePasswordItem")->isEnabled(), c.changePassword);
@@ -420,7 +419,6 @@ TEST_F(MainFormTest, MenusFollowThePhonesState)
     form.UpdateStatusBar();
     EXPECT_FALSE(form.MenuItem("PhoneAccessMenu")->isEnabled());
     EXPECT_FALSE(form.MenuItem("PhoneReadDataItem")->isEnabled());
-    EXPECT_FALSE(form.MenuItem("SMSMenu")->isVisible());
 }
 
 // Every item of the main menu, submenus walked into.
@@ -512,7 +510,7 @@ TEST_F(MainFormTest, ASectionsRowsAreAskedThroughItsRegistration)
     TMainForm form(shell.Services);
     EXPECT_EQ(TopLevelTitles(form),
               (QStringList{QStringLiteral("Phone"), QStringLiteral("&Own"), QStringLiteral("&Calendar"),
-                           QStringLiteral("&SMS"), QStringLiteral("&Tools"), QStringLiteral("&Help")}));
+                           QStringLiteral("&Tools"), QStringLiteral("&Help")}));
     ASSERT_EQ(form.Menu("OwnMenu")->actions().size(), 4);
     EXPECT_TRUE(form.Menu("OwnMenu")->actions().at(1)->isSeparator());
     EXPECT_EQ(form.MenuItem("OwnReadItem")->data().toInt(), 2);

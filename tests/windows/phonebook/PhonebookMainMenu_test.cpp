@@ -82,7 +82,7 @@ TEST_F(PhonebookMainMenuTest, MenuCaptionsAreTheProgramsOwn)
     TMainForm form(shell.Services);
     EXPECT_EQ(MainMenuTitles(form),
               (QStringList{QStringLiteral("Phone"), QStringLiteral("&Phonebook"), QStringLiteral("&Calendar"),
-                           QStringLiteral("&SMS"), QStringLiteral("&Tools"), QStringLiteral("&Help")}));
+                           QStringLiteral("&Tools"), QStringLiteral("&Help")}));
     const struct
     {
         QAction *item;
@@ -109,7 +109,6 @@ TEST_F(PhonebookMainMenuTest, MenuCaptionsAreTheProgramsOwn)
         {form.MenuItem("CalendarAddItem"), "Add Event"},
         {form.MenuItem("CalendarAddAllDayEventItem"), "All Day Event"},
         {form.MenuItem("CalendarFindItem"), "Find ..."},
-        {form.MenuItem("SendSMSItem"), "Send SMS..."},
         {form.MenuItem("OptionsItem"), "&Options..."},
         {form.MenuItem("DownloadLanguagesItem"), "Download additional languages..."},
         {form.MenuItem("HelpWebItem"), "&Kestar Software on the web"},
@@ -143,6 +142,7 @@ TEST_F(PhonebookMainMenuTest, MenusFollowThePhonesState)
         const char *name;
         std::function<void(TFakePhone &)> set;
         bool readAll, backup, phonebook, write, calendar, sms, setPassword, changePassword, lock;
+        // sms: the messaging section's row, checked with its window.
     };
     const Case cases[] = {
         {"connected", [](TFakePhone &) {}, true, true, true, false, true, true, true, false, false},
@@ -176,7 +176,6 @@ TEST_F(PhonebookMainMenuTest, MenusFollowThePhonesState)
         EXPECT_EQ(form.MenuItem("PhonebookReadItem")->isEnabled(), c.readAll);
         EXPECT_EQ(form.MenuItem("PhonebookWriteItem")->isEnabled(), c.write);
         EXPECT_EQ(form.MenuItem("CalendarMenu")->isEnabled(), c.calendar);
-        EXPECT_EQ(form.MenuItem("SMSMenu")->isVisible(), c.sms);
         EXPECT_EQ(form.MenuItem("PhoneSetPasswordItem")->isEnabled(), c.setPassword);
         EXPECT_EQ(form.MenuItem("PhoneChangePasswordItem")->isEnabled(), c.changePassword);
         EXPECT_EQ(form.MenuItem("PhoneRemovePasswordItem")->isEnabled(), c.changePassword);
@@ -194,7 +193,6 @@ TEST_F(PhonebookMainMenuTest, MenusFollowThePhonesState)
     EXPECT_FALSE(form.MenuItem("PhoneAccessMenu")->isEnabled());
     EXPECT_FALSE(form.MenuItem("PhonebookMenu")->isEnabled());
     EXPECT_FALSE(form.MenuItem("PhoneReadDataItem")->isEnabled());
-    EXPECT_FALSE(form.MenuItem("SMSMenu")->isVisible());
 }
 
 TEST_F(PhonebookMainMenuTest, NoEnabledMenuItemIsWithoutACommand)

@@ -1,0 +1,380 @@
+#include "windows/messages/Messages.h"
+
+#include "link/core/ModelTables.h"
+#include "link/phone/Phone.h"
+#include "services/messages/MessageFolderNodes.h"
+#include "services/messages/MessagesPhoneService.h"
+#include "shell/SectionSwitch.h"
+#include "shell/ShellHost.h"
+#include "shell/VTProcs.h"
+#include "shell/WindowMessages.h"
+#include "shell/controls/HTMLStatusBar.h"
+#include "shell/controls/PopupButton.h"
+#include "windows/messages/MessagesActions.h"
+#include "windows/messages/MessagesMainMenu.h"
+
+#include "ui_Messages.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QShowEvent>
+#include <QStandardItemModel>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+// The commands whose handlers the window has; every other control stays
+// disabled whatever its rule says, until its command is built.
+bool HasMessagesHandler(const QByteArray &name)
+{
+    static const QList<QByteArray> handled = {"ReadButton", "ReadAllInfoItem", "ReadNewItem", "ReadFolderInfoItem",
+                                              "ShowSMSItem", "ShowMMSItem", "ShowEmailItem", "ShowBioItem",
+                                              "ShowBeamedItem", "FilterMessagesItem"};
+    return handled.contains(name);
+}
+
+THTMLStatusBar *MakeMessagesStatusBar(QWidget *page, const char *name)
+{
+    auto *bar = new THTMLStatusBar(page);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setSizeGripEnabled(false);
+    bar->AddTextPanel(170);
+    bar->AddTextPanel(170);
+    bar->AddTextPanel(500, true);
+    bar->AddTextPanel(150)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    page->layout()->addWidget(bar);
+    return bar;
+}
+
+} // namespace
+
+TMessagesForm::TMessagesForm(IShellHost &host, QWidget *parent)
+    : QWidget(parent), ReadMsgTimer(new QTimer(this)), NewMessageTimer(new QTimer(this)),
+      FillFoldersTimer(new QTimer(this)), RefreshGridTimer(new QTimer(this)), host_(host),
+      ui(std::make_unique<Ui::TMessagesForm>())
+{
+    ui->setupUi(this);
+    FormCreate();
+}
+
+TMessagesForm::~TMessagesForm()
+{
+    FormDestroy();
+}
+
+// ---- life cycle ----------------------------------------------------------------------
+
+void TMessagesForm::FormCreate()
+{
+    setObjectName(QStringLiteral("MessagesForm"));
+    MessagesToolbar = new QToolBar(this);
+    MessagesToolbar->setObjectName(QStringLiteral("MessagesToolbar"));
+    MessagesToolbar->setAccessibleName(tr("Messages tools"));
+    static_cast<QVBoxLayout *>(layout())->insertWidget(1, MessagesToolbar);
+    readButton_ = new TPopupButton(MessagesToolbar);
+    readButton_->setObjectName(QStringLiteral("ReadButton"));
+    readButton_->SetCaption(tr("Read"));
+    readButton_->setToolTip(tr("Read new messages from phone"));
+    readButton_->setAccessibleName(readButton_->toolTip());
+    MessagesToolbar->addWidget(readButton_);
+    actions_ = std::make_unique<TMessagesActions>(this, MessagesToolbar);
+    readButton_->SetDropDownMenu(Menu("ReadMenu"));
+    for (QAction *action : actions_->Actions()) {
+        if (QWidget *button = MessagesToolbar->widgetForAction(action))
+            button->setAccessibleName(action->toolTip().isEmpty() ? action->text() : action->toolTip());
+    }
+
+    FoldersStatusBar = MakeMessagesStatusBar(ui->FoldersPage, "FoldersStatusBar");
+    FilesStatusBar = MakeMessagesStatusBar(ui->FilesPage, "FilesStatusBar");
+
+    // The list's columns until its own model comes: the header keeps the
+    // stored widths and the sort order.
+    filesHeader_ = new QStandardItemModel(0, 7, this);
+    filesHeader_->setHorizontalHeaderLabels(
+        {QString(), QString(), QString(), tr("Description"), tr("Size"), tr("Date/Time"), tr("State")});
+    ui->MsgFilesGrid->setModel(filesHeader_);
+    // The priority column is 21 pixels wide by design.
+    ui->MsgFilesGrid->header()->setMinimumSectionSize(20);
+    ui->MsgFilesGrid->header()->setSortIndicatorShown(true);
+
+    ReadMsgTimer->setInterval(5000);
+    NewMessageTimer->setInterval(20000);
+    FillFoldersTimer->setInterval(100);
+    RefreshGridTimer->setInterval(5000);
+    connect(FillFoldersTimer, &QTimer::timeout, this, &TMessagesForm::FillFoldersTimerTimer);
+    connect(RefreshGridTimer, &QTimer::timeout, this, &TMessagesForm::RefreshGridTimerTimer);
+    RefreshGridTimer->start();
+
+    ui->MsgPages->setCurrentIndex(0);
+    ViewPage = 0;
+    Phone = host_.Phone();
+    SortColumn = 5;
+    SortDirection = 1;
+    ShowDeletedDialog = true;
+    LoadSettings();
+    InitForm();
+}
+
+void TMessagesForm::FormDestroy()
+{
+    if (destroyed_)
+        return;
+    try {
+        setEnabled(false);
+        SaveSettings();
+    } catch (...) {
+    }
+    destroyed_ = true;
+}
+
+void TMessagesForm::LoadSettings()
+{
+    layout_ = LoadMessagesLayout(TMessagesLayout());
+    QHeaderView *header = ui->MsgFilesGrid->header();
+    for (int column = 1; column <= 6; ++column)
+        header->resizeSection(column, layout_.FilesColumns[column]);
+    for (int column = 3; column <= 6; ++column)
+        header->setSectionHidden(column, !layout_.ShowFilesColumns[column]);
+    SortColumn = layout_.SortColumn;
+    SortDirection = layout_.SortDirection;
+    ShowDeletedDialog = layout_.ShowDeletedDialog;
+    const std::pair<const char *, bool> filters[] = {
+        {"ShowSMSItem", layout_.ShowSMSMessages},   {"ShowMMSItem", layout_.ShowMMSMessages},
+        {"ShowEmailItem", layout_.ShowEmailMessages}, {"ShowBioItem", layout_.ShowBioMessages},
+        {"ShowBeamedItem", layout_.ShowBeamedMessages}};
+    for (const auto &[name, checked] : filters)
+        Action(name)->setChecked(checked);
+}
+
+void TMessagesForm::SaveSettings()
+{
+    QHeaderView *header = ui->MsgFilesGrid->header();
+    for (int column = 1; column <= 6; ++column)
+        layout_.FilesColumns[column] = header->sectionSize(column);
+    for (int column = 3; column <= 6; ++column)
+        layout_.ShowFilesColumns[column] = !header->isSectionHidden(column);
+    layout_.SortColumn = SortColumn;
+    layout_.SortDirection = SortDirection;
+    layout_.ShowDeletedDialog = ShowDeletedDialog;
+    layout_.ShowSMSMessages = Action("ShowSMSItem")->isChecked();
+    layout_.ShowMMSMessages = Action("ShowMMSItem")->isChecked();
+    layout_.ShowEmailMessages = Action("ShowEmailItem")->isChecked();
+    layout_.ShowBioMessages = Action("ShowBioItem")->isChecked();
+    layout_.ShowBeamedMessages = Action("ShowBeamedItem")->isChecked();
+    SaveMessagesLayout(layout_);
+}
+
+void TMessagesForm::InitForm()
+{
+    FolderFilter = NoFolderFilter;
+    filesHeader_->removeRows(0, filesHeader_->rowCount());
+    ui->MsgFilesGrid->header()->setSortIndicator(SortColumn,
+                                                 SortDirection == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    UpdateActions();
+    ApplyFont();
+}
+
+void TMessagesForm::SetViewPage(int page)
+{
+    if (ViewPage == page)
+        return;
+    ViewPage = page;
+    ui->MsgPages->setCurrentIndex(page == 0 ? 0 : 1);
+}
+
+void TMessagesForm::UpdateForm()
+{
+    try {
+        if (Phone)
+            Messages = PhoneMessages(*Phone);
+        ReadMsgTimer->stop();
+        if (Messages)
+            Messages->CreateStandardFolders();
+        BuildPhoneMenus();
+        ui->MsgFilesGrid->header()->resizeSection(0, FolderFilter == MessageFolderFilter(mfkDeleted) ? 42 : 24);
+        ApplyFont();
+        UpdateActions();
+        UpdateStatus();
+    } catch (...) {
+    }
+}
+
+void TMessagesForm::RealignPanels()
+{
+    // A size change makes the pages lay themselves out again.
+    ui->MsgFoldersGrid->resize(ui->MsgFoldersGrid->width(), ui->MsgFoldersGrid->height() - 1);
+}
+
+// ---- the section switch -------------------------------------------------------------
+
+void TMessagesForm::SectionReused(const TSectionTarget &)
+{
+    InitForm();
+}
+
+void TMessagesForm::SetSectionTarget(const TSectionTarget &target)
+{
+    Phone = target.Phone;
+    const TMessagesView view = target.Phone ? MessagesViewOf(*target.Phone, target.Node) : TMessagesView();
+    SetViewPage(view.ViewPage);
+    Messages = Phone ? PhoneMessages(*Phone) : nullptr;
+    FolderFilter = view.FolderFilter;
+    FolderId = qint32(view.FolderId);
+}
+
+void TMessagesForm::SectionUpdate(const TSectionTarget &)
+{
+    UpdateForm();
+    RealignPanels();
+}
+
+void TMessagesForm::SectionClosing()
+{
+    if (destroyed_)
+        return;
+    try {
+        SaveSettings();
+    } catch (...) {
+    }
+}
+
+void TMessagesForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && !shownOnce_) {
+        shownOnce_ = true;
+        UpdateForm();
+        RealignPanels();
+    }
+}
+
+// ---- commands' states and the status ------------------------------------------------
+
+QAction *TMessagesForm::Action(const char *name) const
+{
+    return actions_->Action(name);
+}
+
+QMenu *TMessagesForm::Menu(const char *name) const
+{
+    return actions_->Menu(name);
+}
+
+TMessagesCommandState TMessagesForm::CommandState() const
+{
+    TMessagesCommandState s;
+    s.Connected = Phone && Phone->IsConnected();
+    s.Page = ViewPage;
+    s.FolderFilter = FolderFilter;
+    if (Phone) {
+        const int model = Phone->GetModelNumber();
+        s.SonyEricsson = IsSonyEricssonModel(model);
+        s.UIQ = IsUIQModel(model);
+        s.Model7650 = model == 7650;
+    }
+    return s;
+}
+
+void TMessagesForm::UpdateActions()
+{
+    const QHash<QByteArray, TMessagesActionState> states = MessagesActionStates(CommandState());
+    for (auto it = states.begin(); it != states.end(); ++it) {
+        const bool handled = HasMessagesHandler(it.key());
+        if (it.key() == "ReadButton") {
+            if (it->Enabled)
+                readButton_->setEnabled(*it->Enabled);
+            continue;
+        }
+        QAction *action = Action(it.key().constData());
+        if (!action)
+            continue;
+        if (it->Visible)
+            action->setVisible(*it->Visible);
+        if (it->Enabled)
+            action->setEnabled(handled && *it->Enabled);
+        if (it->Checked)
+            action->setChecked(*it->Checked);
+    }
+    // The controls no rule speaks of: those without a command wait for it.
+    for (auto it = actions_->Actions().begin(); it != actions_->Actions().end(); ++it) {
+        if (!states.contains(it.key()) && !HasMessagesHandler(it.key()) && !it.value()->menu())
+            it.value()->setEnabled(false);
+    }
+    FilesStatusBar->SetPanelText(
+        0, tr("Message <font color=\"clBlue\">%1</font> of <font color=\"clBlue\">%2</font>").arg(0).arg(0));
+    readButton_->update();
+}
+
+void TMessagesForm::UpdateStatus()
+{
+    ui->lbMessagesInfo->setText(QString());
+}
+
+void TMessagesForm::ApplyFont()
+{
+    const QFont font = host_.MainFont();
+    SetTreeFont(ui->MsgFoldersGrid, font);
+    SetTreeFont(ui->MsgFilesGrid, font);
+    FilesStatusBar->setFont(font);
+}
+
+void TMessagesForm::BuildPhoneMenus()
+{
+    // The copy-to-phone menus come with the commands that save parts.
+}
+
+// ---- timers and messages -------------------------------------------------------------
+
+void TMessagesForm::FillFoldersTimerTimer()
+{
+    FillFoldersTimer->stop();
+}
+
+void TMessagesForm::RefreshGridTimerTimer()
+{
+    RefreshGridTimer->stop();
+    // Drafts and Outbox messages change their sending state on the phone.
+    if (FolderId == msgDraftsId || FolderId == msgOutboxId)
+        ui->MsgFilesGrid->viewport()->update();
+    RefreshGridTimer->start();
+}
+
+bool TMessagesForm::event(QEvent *event)
+{
+    if (const TWindowMessage *message = AsWindowMessage(event)) {
+        try {
+            switch (message->Msg) {
+            case WM_UPDATE_PHONE_STATUS:
+                if (Phone)
+                    UpdateActions();
+                return true;
+            case WM_MAIN_FONT_CHANGED:
+                ApplyFont();
+                return true;
+            case WM_LANGUAGE_CHANGED:
+                UpdateActions();
+                UpdateStatus();
+                return true;
+            case WM_NEW_PHONE_CONNECTED:
+                BuildPhoneMenus();
+                return true;
+            default:
+                return false;
+            }
+        } catch (...) {
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+// ---- registration --------------------------------------------------------------------
+
+void RegisterMessagesWindow()
+{
+    RegisterSectionWindow(nkMessaging,
+                          [](IShellHost &host, QWidget *parent) -> QWidget * { return new TMessagesForm(host, parent); });
+    RegisterSection(MessagesSection());
+}

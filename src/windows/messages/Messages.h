@@ -1,0 +1,115 @@
+#pragma once
+// TMessagesForm, the messaging section window: the folder page (the phone's
+// message folders with their counts) and the list page (one folder's
+// messages, or every message marked deleted). The section switch makes it
+// for the messaging node, the "Deleted Items" node or a message folder, and
+// afterwards resets and updates it in place while it stays the section
+// shown. Its layout is kept in the registry section "Messaging"
+// (MessagesSettings). Everything runs on the UI thread.
+
+#include "shell/SectionForms.h"
+#include "windows/messages/MessagesActionRules.h"
+#include "windows/messages/MessagesSettings.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class IPhone;
+class IShellHost;
+class QAction;
+class QMenu;
+class QStandardItemModel;
+class QTimer;
+class QToolBar;
+class T7650Messages;
+class THTMLStatusBar;
+class TMessagesActions;
+class TPopupButton;
+namespace Ui {
+class TMessagesForm;
+}
+
+class TMessagesForm : public QWidget, public ISectionForm
+{
+    Q_OBJECT
+public:
+    // Runs FormCreate. `host` must outlive the window.
+    explicit TMessagesForm(IShellHost &host, QWidget *parent = nullptr);
+    // Runs FormDestroy.
+    ~TMessagesForm() override;
+
+    // ---- ISectionForm ----
+    bool Idle() const override { return !reading_; }
+    IPhone *SectionPhone() const override { return Phone; }
+    void SectionReused(const TSectionTarget &target) override;
+    void SetSectionTarget(const TSectionTarget &target) override;
+    void SectionUpdate(const TSectionTarget &target) override;
+    void SectionClosing() override;
+
+    // The window's own steps, as the section switch runs them.
+    void InitForm();
+    // Nothing when the page shows already.
+    void SetViewPage(int page);
+    void UpdateForm();
+    void RealignPanels();
+
+    void UpdateActions();
+    void UpdateStatus();
+    void ApplyFont();
+    void BuildPhoneMenus();
+
+    QAction *Action(const char *name) const;
+    QMenu *Menu(const char *name) const;
+    TPopupButton *ReadButton() const { return readButton_; }
+    THTMLStatusBar *FoldersBar() const { return FoldersStatusBar; }
+    THTMLStatusBar *FilesBar() const { return FilesStatusBar; }
+
+    // What the window shows, as the section switch left it.
+    IPhone *Phone = nullptr;
+    T7650Messages *Messages = nullptr;
+    int FolderFilter = 0;
+    qint32 FolderId = 0;
+    int ViewPage = 0;
+    int SortColumn = 5;
+    int SortDirection = 1;
+    bool ShowDeletedDialog = true;
+
+    // Placeholder for the filter before the section switch sets it.
+    static constexpr int NoFolderFilter = 1661;
+
+    QTimer *const ReadMsgTimer;
+    QTimer *const NewMessageTimer;
+    QTimer *const FillFoldersTimer;
+    QTimer *const RefreshGridTimer;
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void LoadSettings();
+    void SaveSettings();
+    TMessagesCommandState CommandState() const;
+    void RefreshGridTimerTimer();
+    void FillFoldersTimerTimer();
+
+    IShellHost &host_;
+    std::unique_ptr<Ui::TMessagesForm> ui;
+    QToolBar *MessagesToolbar = nullptr;
+    TPopupButton *readButton_ = nullptr;
+    std::unique_ptr<TMessagesActions> actions_;
+    THTMLStatusBar *FoldersStatusBar = nullptr;
+    THTMLStatusBar *FilesStatusBar = nullptr;
+    QStandardItemModel *filesHeader_ = nullptr;
+    TMessagesLayout layout_;
+    bool reading_ = false;
+    bool destroyed_ = false;
+    bool shownOnce_ = false;
+};
+
+// Registers the window for the messaging section's nodes and the section's
+// main-menu rows.
+void RegisterMessagesWindow();
