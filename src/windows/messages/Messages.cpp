@@ -10,8 +10,12 @@
 #include "shell/WindowMessages.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/controls/PopupButton.h"
+#include "windows/messages/MessageFolderModel.h"
 #include "windows/messages/MessagesActions.h"
 #include "windows/messages/MessagesMainMenu.h"
+#include "windows/messages/MessagesStatusTexts.h"
+#include "link/phone/NodeTree.h"
+#include "shell/PhoneTree.h"
 
 #include "ui_Messages.h"
 
@@ -99,6 +103,19 @@ void TMessagesForm::FormCreate()
     ui->MsgFilesGrid->header()->setMinimumSectionSize(20);
     ui->MsgFilesGrid->header()->setSortIndicatorShown(true);
 
+    folderModel_ = new TMessageFolderModel(this);
+    QTreeView *folders = ui->MsgFoldersGrid;
+    folders->setModel(folderModel_);
+    folders->setColumnHidden(TMessageFolderModel::ColumnHidden, true);
+    folders->setTreePosition(TMessageFolderModel::ColumnName);
+    folders->header()->setMinimumSectionSize(20);
+    folders->header()->setStretchLastSection(true);
+    connect(folders, &QTreeView::doubleClicked, this, &TMessagesForm::MsgFoldersGridColumnDblClick);
+    connect(folders, &QTreeView::expanded, this, [this](const QModelIndex &index) { MsgFoldersGridExpanded(index, true); });
+    connect(folders, &QTreeView::collapsed, this,
+            [this](const QModelIndex &index) { MsgFoldersGridExpanded(index, false); });
+    connect(folders->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActions(); });
+
     ReadMsgTimer->setInterval(5000);
     NewMessageTimer->setInterval(20000);
     FillFoldersTimer->setInterval(100);
@@ -132,6 +149,8 @@ void TMessagesForm::FormDestroy()
 void TMessagesForm::LoadSettings()
 {
     layout_ = LoadMessagesLayout(TMessagesLayout());
+    for (int column = 1; column <= 6; ++column)
+        ui->MsgFoldersGrid->header()->resizeSection(column, layout_.FoldersColumns[column]);
     QHeaderView *header = ui->MsgFilesGrid->header();
     for (int column = 1; column <= 6; ++column)
         header->resizeSection(column, layout_.FilesColumns[column]);
@@ -150,6 +169,8 @@ void TMessagesForm::LoadSettings()
 
 void TMessagesForm::SaveSettings()
 {
+    for (int column = 1; column <= 6; ++column)
+        layout_.FoldersColumns[column] = ui->MsgFoldersGrid->header()->sectionSize(column);
     QHeaderView *header = ui->MsgFilesGrid->header();
     for (int column = 1; column <= 6; ++column)
         layout_.FilesColumns[column] = header->sectionSize(column);
@@ -192,6 +213,8 @@ void TMessagesForm::UpdateForm()
         ReadMsgTimer->stop();
         if (Messages)
             Messages->CreateStandardFolders();
+        if (ViewPage == 0)
+            FillFolders(true);
         BuildPhoneMenus();
         ui->MsgFilesGrid->header()->resizeSection(0, FolderFilter == MessageFolderFilter(mfkDeleted) ? 42 : 24);
         ApplyFont();
@@ -268,6 +291,13 @@ TMessagesCommandState TMessagesForm::CommandState() const
     s.Connected = Phone && Phone->IsConnected();
     s.Page = ViewPage;
     s.FolderFilter = FolderFilter;
+    if (ViewPage == 0) {
+        if (const TMessageData *folder = folderModel_->EntryOf(ui->MsgFoldersGrid->currentIndex())) {
+            s.Focused = true;
+            s.FolderEntryId = folder->Message.Id;
+            s.MtmKind = folder->Message.GetMtmKind();
+        }
+    }
     if (Phone) {
         const int model = Phone->GetModelNumber();
         s.SonyEricsson = IsSonyEricssonModel(model);
@@ -309,13 +339,97 @@ void TMessagesForm::UpdateActions()
 
 void TMessagesForm::UpdateStatus()
 {
-    ui->lbMessagesInfo->setText(QString());
+    const int waiting = Messages ? Messages->ReceivedMessages.GetCount() : 0;
+    if (ViewPage == 0) {
+        const TFolderTotals totals = folderModel_->SumOfTotals();
+        FoldersStatusBar->SetPanelText(0, MessagesTotalText(totals.Messages, totals.Size));
+        FoldersStatusBar->SetPanelText(1, MessagesUnreadText(totals.Unread, totals.UnreadSize));
+        FoldersStatusBar->SetPanelText(3, NewMessagesText(waiting));
+        ui->lbMessagesInfo->setText(UnreadMessagesCaption(totals.Unread));
+    }
+}
+
+// ---- the folder grid ------------------------------------------------------------------
+
+void TMessagesForm::FillFolders(bool withCounts)
+{
+    const bool sonyEricsson = Phone && IsSonyEricssonModel(Phone->GetModelNumber());
+    folderModel_->FillFolders(Messages, withCounts, sonyEricsson);
+    // The folders' expansion is kept in their entries, so a refill restores it.
+    QList<QModelIndex> pending;
+    for (int row = 0; row < folderModel_->rowCount(); ++row)
+        pending.append(folderModel_->index(row, 0));
+    while (!pending.isEmpty()) {
+        const QModelIndex index = pending.takeFirst();
+        if (const TMessageData *entry = folderModel_->EntryOf(index); entry && entry->Expanded)
+            ui->MsgFoldersGrid->setExpanded(index, true);
+        for (int row = 0; row < folderModel_->rowCount(index); ++row)
+            pending.append(folderModel_->index(row, 0, index));
+    }
+    UpdateStatus();
+}
+
+void TMessagesForm::MsgFoldersGridExpanded(const QModelIndex &index, bool expanded)
+{
+    if (TMessageData *entry = folderModel_->EntryOf(index); entry && entry->Expanded != expanded) {
+        entry->Expanded = expanded;
+        entry->Modified = true;
+    }
+}
+
+void TMessagesForm::MsgFoldersGridColumnDblClick(const QModelIndex &index)
+{
+    if (index.column() != TMessageFolderModel::ColumnName || !Phone)
+        return;
+    if (const TMessageData *entry = folderModel_->EntryOf(index)) {
+        SelectFolderNode(entry->Message.Id);
+        ui->MsgFoldersGrid->setExpanded(index.siblingAtColumn(0), !ui->MsgFoldersGrid->isExpanded(index.siblingAtColumn(0)));
+    }
+}
+
+TTreeNode *TMessagesForm::FindFolderNode(qint32 folderId, TTreeNode *parent) const
+{
+    if (!parent && Phone)
+        parent = Phone->Nodes().MessagingNode;
+    if (!parent)
+        return nullptr;
+    // The folder nodes come first below the messaging node, in tree order;
+    // the section's other nodes, which carry no entry, end them.
+    QList<TTreeNode *> pending;
+    for (int i = parent->ChildCount() - 1; i >= 0; --i)
+        pending.append(parent->Child(i));
+    while (!pending.isEmpty()) {
+        TTreeNode *node = pending.takeLast();
+        const TMessageData *entry = node->Data().Data.As<TMessageData>();
+        if (!entry)
+            return nullptr;
+        if (entry->Message.Id == folderId)
+            return node;
+        for (int i = node->ChildCount() - 1; i >= 0; --i)
+            pending.append(node->Child(i));
+    }
+    return nullptr;
+}
+
+bool TMessagesForm::SelectFolderNode(qint32 folderId, TTreeNode *parent)
+{
+    TTreeNode *node = FindFolderNode(folderId, parent);
+    if (node)
+        host_.SelectNodeLater(node);
+    return node != nullptr;
+}
+
+QString TMessagesForm::GetFolderName(qint32 folderId) const
+{
+    const TMessageData *entry = Messages ? Messages->FindEntry(folderId) : nullptr;
+    return entry ? entry->Message.Details : QString();
 }
 
 void TMessagesForm::ApplyFont()
 {
     const QFont font = host_.MainFont();
     SetTreeFont(ui->MsgFoldersGrid, font);
+    folderModel_->SetRowFont(font);
     SetTreeFont(ui->MsgFilesGrid, font);
     FilesStatusBar->setFont(font);
 }
@@ -330,6 +444,10 @@ void TMessagesForm::BuildPhoneMenus()
 void TMessagesForm::FillFoldersTimerTimer()
 {
     FillFoldersTimer->stop();
+    if (ViewPage == 0) {
+        FillFolders(true);
+        ui->MsgFoldersGrid->viewport()->update();
+    }
 }
 
 void TMessagesForm::RefreshGridTimerTimer()

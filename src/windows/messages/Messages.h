@@ -24,7 +24,10 @@ class QTimer;
 class QToolBar;
 class T7650Messages;
 class THTMLStatusBar;
+class TMessageFolderModel;
 class TMessagesActions;
+class TTreeNode;
+class QModelIndex;
 class TPopupButton;
 namespace Ui {
 class TMessagesForm;
@@ -53,6 +56,19 @@ public:
     void SetViewPage(int page);
     void UpdateForm();
     void RealignPanels();
+
+    // Rebuilds the folder grid (with the folders' counts) and the status.
+    void FillFolders(bool withCounts);
+    // The phone tree's node of the folder below `parent` (the messaging node
+    // when null), walked in tree order; the walk ends at the first node that
+    // shows no message entry.
+    TTreeNode *FindFolderNode(qint32 folderId, TTreeNode *parent = nullptr) const;
+    // Selects that node in the phone tree once the events queued before have
+    // run, which opens the folder.
+    bool SelectFolderNode(qint32 folderId, TTreeNode *parent = nullptr);
+    // The folder's name; empty when the id is not in the tree.
+    QString GetFolderName(qint32 folderId) const;
+    TMessageFolderModel *FolderRows() const { return folderModel_; }
 
     void UpdateActions();
     void UpdateStatus();
@@ -95,6 +111,8 @@ private:
     TMessagesCommandState CommandState() const;
     void RefreshGridTimerTimer();
     void FillFoldersTimerTimer();
+    void MsgFoldersGridColumnDblClick(const QModelIndex &index);
+    void MsgFoldersGridExpanded(const QModelIndex &index, bool expanded);
 
     IShellHost &host_;
     std::unique_ptr<Ui::TMessagesForm> ui;
@@ -104,6 +122,7 @@ private:
     THTMLStatusBar *FoldersStatusBar = nullptr;
     THTMLStatusBar *FilesStatusBar = nullptr;
     QStandardItemModel *filesHeader_ = nullptr;
+    TMessageFolderModel *folderModel_ = nullptr;
     TMessagesLayout layout_;
     bool reading_ = false;
     bool destroyed_ = false;
