@@ -11,6 +11,8 @@
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/controls/PopupButton.h"
 #include "windows/messages/MessageFolderModel.h"
+#include "windows/messages/MessageListModel.h"
+#include "windows/messages/MessageListView.h"
 #include "windows/messages/MessagesActions.h"
 #include "windows/messages/MessagesMainMenu.h"
 #include "windows/messages/MessagesStatusTexts.h"
@@ -23,7 +25,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QShowEvent>
-#include <QStandardItemModel>
 #include <QTimer>
 #include <QToolBar>
 
@@ -93,15 +94,22 @@ void TMessagesForm::FormCreate()
     FoldersStatusBar = MakeMessagesStatusBar(ui->FoldersPage, "FoldersStatusBar");
     FilesStatusBar = MakeMessagesStatusBar(ui->FilesPage, "FilesStatusBar");
 
-    // The list's columns until its own model comes: the header keeps the
-    // stored widths and the sort order.
-    filesHeader_ = new QStandardItemModel(0, 7, this);
-    filesHeader_->setHorizontalHeaderLabels(
-        {QString(), QString(), QString(), tr("Description"), tr("Size"), tr("Date/Time"), tr("State")});
-    ui->MsgFilesGrid->setModel(filesHeader_);
+    listModel_ = new TMessageListModel(this);
+    ui->MsgFilesGrid->setModel(listModel_);
+    QHeaderView *filesHeader = ui->MsgFilesGrid->header();
     // The priority column is 21 pixels wide by design.
-    ui->MsgFilesGrid->header()->setMinimumSectionSize(20);
-    ui->MsgFilesGrid->header()->setSortIndicatorShown(true);
+    filesHeader->setMinimumSectionSize(20);
+    filesHeader->setSortIndicatorShown(true);
+    filesHeader->setSectionsClickable(true);
+    filesHeader->setStretchLastSection(true);
+    connect(filesHeader, &QHeaderView::sectionClicked, this, &TMessagesForm::MsgFilesGridHeaderClick);
+    connect(ui->MsgFilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActions(); });
+    connect(ui->MsgFilesGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { UpdateActions(); });
+    for (const char *name : {"ShowSMSItem", "ShowMMSItem", "ShowEmailItem", "ShowBioItem", "ShowBeamedItem"}) {
+        QAction *item = Action(name);
+        connect(item, &QAction::triggered, this, [this, item] { ShowSMSItemClick(item); });
+    }
 
     folderModel_ = new TMessageFolderModel(this);
     QTreeView *folders = ui->MsgFoldersGrid;
@@ -190,9 +198,8 @@ void TMessagesForm::SaveSettings()
 void TMessagesForm::InitForm()
 {
     FolderFilter = NoFolderFilter;
-    filesHeader_->removeRows(0, filesHeader_->rowCount());
-    ui->MsgFilesGrid->header()->setSortIndicator(SortColumn,
-                                                 SortDirection == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    listModel_->Clear();
+    ShowSortOrder();
     UpdateActions();
     ApplyFont();
 }
@@ -215,6 +222,8 @@ void TMessagesForm::UpdateForm()
             Messages->CreateStandardFolders();
         if (ViewPage == 0)
             FillFolders(true);
+        else
+            FillMessages(true);
         BuildPhoneMenus();
         ui->MsgFilesGrid->header()->resizeSection(0, FolderFilter == MessageFolderFilter(mfkDeleted) ? 42 : 24);
         ApplyFont();
@@ -298,6 +307,32 @@ TMessagesCommandState TMessagesForm::CommandState() const
             s.MtmKind = folder->Message.GetMtmKind();
         }
     }
+    if (ViewPage == 1) {
+        s.Visible = VisibleMessageCount();
+        const QModelIndexList selected = ui->MsgFilesGrid->selectionModel()->selectedRows();
+        s.Selected = int(selected.size());
+        s.AllSelectedRead = s.AllSelectedUnread = s.AllSelectedOnPhone = s.AllSelectedOnDisk = true;
+        for (const QModelIndex &row : selected) {
+            const TMessageData *entry = listModel_->EntryAt(row.row());
+            if (!entry)
+                continue;
+            s.AnyLocalSelected = s.AnyLocalSelected || entry->State == 1;
+            s.AllSelectedRead = s.AllSelectedRead && !entry->Message.UnreadFlag;
+            s.AllSelectedUnread = s.AllSelectedUnread && entry->Message.UnreadFlag;
+            s.AllSelectedOnPhone = s.AllSelectedOnPhone && entry->State == 0;
+            s.AllSelectedOnDisk = s.AllSelectedOnDisk && entry->State == 1;
+        }
+        if (const TMessageData *entry = FocusedMessage(); entry && Messages) {
+            s.Focused = true;
+            s.Category = entry->Message.GetCategory();
+            s.MtmKind = entry->Message.GetMtmKind();
+            s.FolderKind = Messages->GetFolderKind(*entry);
+            if (entry->FolderKind == mfkDeleted)
+                s.FolderKind = mfkDeleted;
+            s.LocalOnly = entry->State == 1;
+            s.Unread = entry->Message.UnreadFlag;
+        }
+    }
     if (Phone) {
         const int model = Phone->GetModelNumber();
         s.SonyEricsson = IsSonyEricssonModel(model);
@@ -332,8 +367,16 @@ void TMessagesForm::UpdateActions()
         if (!states.contains(it.key()) && !HasMessagesHandler(it.key()) && !it.value()->menu())
             it.value()->setEnabled(false);
     }
-    FilesStatusBar->SetPanelText(
-        0, tr("Message <font color=\"clBlue\">%1</font> of <font color=\"clBlue\">%2</font>").arg(0).arg(0));
+    if (ViewPage == 1) {
+        // The focused row's place among the rows shown.
+        int position = 0;
+        const QModelIndex current = ui->MsgFilesGrid->currentIndex();
+        if (current.isValid() && !ui->MsgFilesGrid->isRowHidden(current.row(), {})) {
+            for (int row = 0; row <= current.row(); ++row)
+                position += ui->MsgFilesGrid->isRowHidden(row, {}) ? 0 : 1;
+        }
+        FilesStatusBar->SetPanelText(0, MessagePositionText(position, VisibleMessageCount()));
+    }
     readButton_->update();
 }
 
@@ -346,7 +389,141 @@ void TMessagesForm::UpdateStatus()
         FoldersStatusBar->SetPanelText(1, MessagesUnreadText(totals.Unread, totals.UnreadSize));
         FoldersStatusBar->SetPanelText(3, NewMessagesText(waiting));
         ui->lbMessagesInfo->setText(UnreadMessagesCaption(totals.Unread));
+        return;
     }
+    TFolderTotals shown;
+    for (int row = 0; row < listModel_->rowCount(); ++row) {
+        const TMessageData *entry = listModel_->EntryAt(row);
+        if (!entry || ui->MsgFilesGrid->isRowHidden(row, {}))
+            continue;
+        ++shown.Messages;
+        shown.Size += entry->Message.Size;
+        if (entry->Message.UnreadFlag) {
+            ++shown.Unread;
+            shown.UnreadSize += entry->Message.Size;
+        }
+    }
+    FilesStatusBar->SetPanelText(1, MessagesTotalText(shown.Messages, shown.Size));
+    FilesStatusBar->SetPanelText(2, MessagesUnreadText(shown.Unread, shown.UnreadSize));
+    FilesStatusBar->SetPanelText(3, NewMessagesText(waiting));
+    ui->lbMessagesInfo->setText(UnreadMessagesCaption(shown.Unread));
+}
+
+// ---- the message list -----------------------------------------------------------------
+
+int TMessagesForm::VisibleMessageCount() const
+{
+    int visible = 0;
+    for (int row = 0; row < listModel_->rowCount(); ++row)
+        visible += ui->MsgFilesGrid->isRowHidden(row, {}) ? 0 : 1;
+    return visible;
+}
+
+TMessageData *TMessagesForm::FocusedMessage() const
+{
+    const QModelIndex current = ui->MsgFilesGrid->currentIndex();
+    return current.isValid() ? listModel_->EntryAt(current.row()) : nullptr;
+}
+
+void TMessagesForm::FillMessages(bool focusFirst)
+{
+    TMessageListView *grid = ui->MsgFilesGrid;
+    grid->setUpdatesEnabled(false);
+    const bool uiq = Phone && IsUIQModel(Phone->GetModelNumber());
+    listModel_->FillMessages(Messages, FolderFilter, FolderId, uiq);
+    listModel_->Sort(SortColumn, SortDirection == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    RefreshMessageView();
+    UpdateStatus();
+    if (focusFirst) {
+        for (int row = 0; row < listModel_->rowCount(); ++row) {
+            if (grid->isRowHidden(row, {}))
+                continue;
+            const QModelIndex first = listModel_->index(row, TMessageListModel::ColumnDescription);
+            grid->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect
+                                                               | QItemSelectionModel::Rows);
+            grid->scrollTo(first, QAbstractItemView::PositionAtCenter);
+            break;
+        }
+    }
+    grid->setUpdatesEnabled(true);
+    UpdateActions();
+}
+
+void TMessagesForm::ApplyMessageFilter()
+{
+    TMessageListView *grid = ui->MsgFilesGrid;
+    // By category: 1 short messages ... 5 beamed; 0 and 6 show never once
+    // any filter applies.
+    const bool shown[7] = {false,
+                           Action("ShowSMSItem")->isChecked(),
+                           Action("ShowMMSItem")->isChecked(),
+                           Action("ShowEmailItem")->isChecked(),
+                           Action("ShowBioItem")->isChecked(),
+                           Action("ShowBeamedItem")->isChecked(),
+                           false};
+    const bool allTicked = shown[1] && shown[2] && shown[3] && shown[4] && shown[5];
+    if (allTicked && VisibleMessageCount() == listModel_->rowCount()) {
+        grid->UpdateEmptyText();
+        return;
+    }
+    for (int row = 0; row < listModel_->rowCount(); ++row) {
+        const int category = listModel_->CategoryAt(row);
+        const bool visible = category >= 0 && category <= 6 && shown[category];
+        if (grid->isRowHidden(row, {}) == visible)
+            grid->setRowHidden(row, {}, !visible);
+    }
+    grid->UpdateEmptyText();
+}
+
+void TMessagesForm::RefreshMessageView()
+{
+    ApplyMessageFilter();
+    TMessageListView *grid = ui->MsgFilesGrid;
+    const QModelIndex current = grid->currentIndex();
+    if (grid->NoVisibleRows()) {
+        grid->selectionModel()->clear();
+    } else if (!current.isValid() || grid->isRowHidden(current.row(), {})) {
+        grid->selectionModel()->clearSelection();
+        for (int row = 0; row < listModel_->rowCount(); ++row) {
+            if (!grid->isRowHidden(row, {})) {
+                grid->selectionModel()->setCurrentIndex(listModel_->index(row, TMessageListModel::ColumnDescription),
+                                                        QItemSelectionModel::ClearAndSelect
+                                                            | QItemSelectionModel::Rows);
+                break;
+            }
+        }
+    }
+    UpdateActions();
+}
+
+void TMessagesForm::ShowSMSItemClick(QAction *item)
+{
+    // The item ticks and unticks itself; the list follows.
+    if (!item)
+        return;
+    RefreshMessageView();
+    UpdateStatus();
+}
+
+void TMessagesForm::ShowSortOrder()
+{
+    ui->MsgFilesGrid->header()->setSortIndicator(SortColumn,
+                                                 SortDirection == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void TMessagesForm::MsgFilesGridHeaderClick(int column)
+{
+    // The state column cannot be chosen by a click (a stored one still
+    // applies); the header shows the order in force whatever was clicked.
+    if (column >= 0 && column <= 5) {
+        if (column == SortColumn)
+            SortDirection = SortDirection == 0 ? 1 : 0;
+        else
+            SortColumn = column;
+        listModel_->Sort(SortColumn, SortDirection == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
+    ShowSortOrder();
+    UpdateActions();
 }
 
 // ---- the folder grid ------------------------------------------------------------------

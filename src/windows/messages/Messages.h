@@ -19,12 +19,13 @@ class IPhone;
 class IShellHost;
 class QAction;
 class QMenu;
-class QStandardItemModel;
 class QTimer;
 class QToolBar;
 class T7650Messages;
 class THTMLStatusBar;
 class TMessageFolderModel;
+class TMessageListModel;
+class TMessageData;
 class TMessagesActions;
 class TTreeNode;
 class QModelIndex;
@@ -70,6 +71,22 @@ public:
     QString GetFolderName(qint32 folderId) const;
     TMessageFolderModel *FolderRows() const { return folderModel_; }
 
+    // Rebuilds the message list for FolderId / FolderFilter, sorted and
+    // filtered; with `focusFirst` the first row shown takes the focus.
+    void FillMessages(bool focusFirst);
+    // Shows exactly the rows whose kind's filter item is ticked; returns at
+    // once when every row shows and every item is ticked.
+    void ApplyMessageFilter();
+    // The filter, then the focused row kept (or the first shown focused).
+    void RefreshMessageView();
+    // The five filter items.
+    void ShowSMSItemClick(QAction *item);
+    TMessageListModel *MessageRows() const { return listModel_; }
+    // Rows shown (not filtered out).
+    int VisibleMessageCount() const;
+    // The message of the list's focused row; null when none.
+    TMessageData *FocusedMessage() const;
+
     void UpdateActions();
     void UpdateStatus();
     void ApplyFont();
@@ -113,6 +130,8 @@ private:
     void FillFoldersTimerTimer();
     void MsgFoldersGridColumnDblClick(const QModelIndex &index);
     void MsgFoldersGridExpanded(const QModelIndex &index, bool expanded);
+    void MsgFilesGridHeaderClick(int column);
+    void ShowSortOrder();
 
     IShellHost &host_;
     std::unique_ptr<Ui::TMessagesForm> ui;
@@ -121,7 +140,7 @@ private:
     std::unique_ptr<TMessagesActions> actions_;
     THTMLStatusBar *FoldersStatusBar = nullptr;
     THTMLStatusBar *FilesStatusBar = nullptr;
-    QStandardItemModel *filesHeader_ = nullptr;
+    TMessageListModel *listModel_ = nullptr;
     TMessageFolderModel *folderModel_ = nullptr;
     TMessagesLayout layout_;
     bool reading_ = false;
