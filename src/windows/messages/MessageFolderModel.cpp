@@ -132,6 +132,11 @@ QModelIndex TMessageFolderModel::IndexOfEntry(qint32 id) const
     return {};
 }
 
+QString TMessageFolderModel::Cell(qint32 id, int column) const
+{
+    return IndexOfEntry(id).siblingAtColumn(column).data().toString();
+}
+
 TFolderTotals TMessageFolderModel::SumOfTotals() const
 {
     TFolderTotals sum;

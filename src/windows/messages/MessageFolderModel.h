@@ -39,6 +39,8 @@ public:
     TMessageData *EntryOf(const QModelIndex &index) const;
     // The row of the entry's id; invalid when none shows it.
     QModelIndex IndexOfEntry(qint32 id) const;
+    // The text of the entry's row in `column`; empty without a row.
+    QString Cell(qint32 id, int column) const;
     // The sums over every row.
     TFolderTotals SumOfTotals() const;
 

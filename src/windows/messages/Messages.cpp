@@ -36,7 +36,7 @@ bool HasMessagesHandler(const QByteArray &name)
 {
     static const QList<QByteArray> handled = {"ReadButton", "ReadAllInfoItem", "ReadNewItem", "ReadFolderInfoItem",
                                               "ShowSMSItem", "ShowMMSItem", "ShowEmailItem", "ShowBioItem",
-                                              "ShowBeamedItem", "FilterMessagesItem"};
+                                              "ShowBeamedItem", "FilterMessagesItem", "ReadFolderItem"};
     return handled.contains(name);
 }
 
@@ -86,6 +86,12 @@ void TMessagesForm::FormCreate()
     MessagesToolbar->addWidget(readButton_);
     actions_ = std::make_unique<TMessagesActions>(this, MessagesToolbar);
     readButton_->SetDropDownMenu(Menu("ReadMenu"));
+    readButton_->OnLeftClick = [this](QObject *sender) { ReadButtonLeftClick(sender); };
+    for (const char *name : {"ReadAllInfoItem", "ReadNewItem", "ReadFolderInfoItem"}) {
+        QAction *item = Action(name);
+        connect(item, &QAction::triggered, this, [this, item] { ReadButtonLeftClick(item); });
+    }
+    connect(Action("ReadFolderItem"), &QAction::triggered, this, [this] { ReadFolderItemClick(); });
     for (QAction *action : actions_->Actions()) {
         if (QWidget *button = MessagesToolbar->widgetForAction(action))
             button->setAccessibleName(action->toolTip().isEmpty() ? action->text() : action->toolTip());

@@ -87,6 +87,17 @@ public:
     // The message of the list's focused row; null when none.
     TMessageData *FocusedMessage() const;
 
+    // The Read button and the info items of its menu (by their tags: 0 all
+    // folders, 1 what is new, 2 the current folder); nothing without a
+    // connected phone.
+    void ReadButtonLeftClick(QObject *sender);
+    // "Read current folder": the folder page's focused folder.
+    void ReadFolderItemClick();
+    // Reads one folder, or every folder of the phone (with `newListing`
+    // only what is new), under the busy lock and the wait window; a failure
+    // the service has not reported shows "Error reading messages".
+    void ReadMessagesInfo(qint32 folderId, bool allFolders, bool newListing);
+
     void UpdateActions();
     void UpdateStatus();
     void ApplyFont();

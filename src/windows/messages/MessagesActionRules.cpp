@@ -46,6 +46,7 @@ QHash<QByteArray, TMessagesActionState> MessagesActionStates(const TMessagesComm
     enable("ReadCurrentMessageItem", readSelected);
     set("ReadAllMessagesItem", true, c && s.Visible > 0);
     set("ReadFolderInfoItem", c && s.FolderFilter != DeletedItemsFilter, list || (folders && s.Focused));
+    enable("ReadFolderItem", c && folders && s.Focused);
 
     const bool reply = c && IsShortMessageIn(s, {mfkInbox, mfkMyFolders, mfkUserFolder});
     set("ReplyButton", list, reply);
