@@ -602,6 +602,23 @@ bool TMessagesForm::SelectFolderNode(qint32 folderId, TTreeNode *parent)
     return node != nullptr;
 }
 
+void TMessagesForm::UpdateFolderNode(qint32 folderId)
+{
+    if (!Messages || !Phone)
+        return;
+    const TMessageData *folder = Messages->FindEntry(folderId);
+    if (!folder)
+        return;
+    TPhoneTree &tree = host_.Tree();
+    if (TTreeNode *node = FindFolderNode(folderId)) {
+        if (TNodeData *record = tree.Nodes().GetNodeData(node))
+            record->Caption = folder->Message.Details;
+        // The counts beside the name are the service's, asked when painted.
+        tree.Nodes().InvalidateNode(node);
+    }
+    tree.viewport()->update();
+}
+
 QString TMessagesForm::GetFolderName(qint32 folderId) const
 {
     const TMessageData *entry = Messages ? Messages->FindEntry(folderId) : nullptr;

@@ -67,6 +67,9 @@ public:
     // Selects that node in the phone tree once the events queued before have
     // run, which opens the folder.
     bool SelectFolderNode(qint32 folderId, TTreeNode *parent = nullptr);
+    // The folder's node in the phone tree takes the folder's name and shows
+    // its counts anew, after a change of what the folder holds.
+    void UpdateFolderNode(qint32 folderId);
     // The folder's name; empty when the id is not in the tree.
     QString GetFolderName(qint32 folderId) const;
     TMessageFolderModel *FolderRows() const { return folderModel_; }

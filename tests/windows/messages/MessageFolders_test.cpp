@@ -202,3 +202,19 @@ TEST(MessagesStatusTexts, CaptionCountsAndPlaces)
     EXPECT_EQ(NewMessagesText(0), QString());
     EXPECT_EQ(NewMessagesText(2), QStringLiteral("<img valign=\"middle\" src=\"idx:301\"> 2 new message(s)"));
 }
+
+TEST_F(MessageFoldersTest, FolderNodeTakesTheFoldersNewName)
+{
+    TMessageData *trips = Add(MakeMessagesEntry(0x2001, msgMyFoldersId, mekFolder, 0, QStringLiteral("Trips")));
+    BuildTree();
+    Show(phone.Nodes().MessagingNode);
+    TTreeNode *node = Node(QStringLiteral("Trips"));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(form->FindFolderNode(0x2001), node);
+    EXPECT_EQ(form->FindFolderNode(0x7777), nullptr);
+    EXPECT_EQ(form->GetFolderName(0x2001), QStringLiteral("Trips"));
+    EXPECT_EQ(form->GetFolderName(0x7777), QString());
+    trips->Message.Details = QStringLiteral("Holidays");
+    form->UpdateFolderNode(0x2001);
+    EXPECT_EQ(node->Data().Caption, QStringLiteral("Holidays"));
+}

@@ -46,6 +46,7 @@ protected:
     void TearDown() override
     {
         form.reset();
+        phone.SetTree(nullptr);
         ClearProgramSettings();
     }
 
@@ -64,9 +65,11 @@ protected:
         return added;
     }
 
+    // In the tree the shell host shows, as the main window's phone tree
+    // holds the phones' subtrees.
     void BuildTree()
     {
-        phone.SetTree(&tree);
+        phone.SetTree(&host.Tree().Nodes());
         phone.BuildPhoneTree();
     }
 
@@ -95,7 +98,7 @@ protected:
     // time, the same one reused after.
     TMessagesForm &Show(TTreeNode *node)
     {
-        const TSectionTarget target = MakeSectionTarget(tree, &phone, node);
+        const TSectionTarget target = MakeSectionTarget(host.Tree().Nodes(), &phone, node);
         if (!form) {
             form = std::make_unique<TMessagesForm>(host);
             form->SetSectionTarget(target);
@@ -112,7 +115,6 @@ protected:
 
     TSymbianPhone phone;
     T7650Messages *messages = nullptr;
-    TNodeTree tree;
     TFakeShellHost host;
     std::unique_ptr<TMessagesForm> form;
 };
