@@ -3,6 +3,7 @@
 // unlocked with one error and the folders as they were.
 
 #include "link/transport/AgentRequests.h"
+#include "phonesim/SimBytes.h"
 #include "services/messages/MessagesPhoneService.h"
 #include "shell/SectionSwitch.h"
 #include "shell/controls/WaitAnim.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
+#include <QTreeView>
 
 namespace {
 
@@ -91,6 +93,30 @@ TEST_F(MessagesReadTest, ReadAllFillsTheFoldersFromThePhone)
     list->ReadButtonLeftClick(list->Action("ReadFolderInfoItem"));
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_GT(RequestsOf(AgentRequest::ReadMessageEntryInfo), 0);
+}
+
+TEST_F(MessagesReadTest, CurrentFolderOnTheFolderPageReadsTheFocusedFolder)
+{
+    ShowMainWindow(true, false);
+    IPhone *phone = ConnectPhone();
+    ASSERT_NE(phone, nullptr);
+    TMessagesForm *window = ShowNode(phone->Nodes().MessagingNode);
+    ASSERT_NE(window, nullptr);
+    auto *grid = window->findChild<QTreeView *>(QStringLiteral("MsgFoldersGrid"));
+    grid->setCurrentIndex(window->FolderRows()->IndexOfEntry(msgInboxId));
+    sim->ClearRequests();
+    window->ReadButtonLeftClick(window->Action("ReadFolderInfoItem"));
+    EXPECT_TRUE(boxes.isEmpty());
+    QList<quint32> asked;
+    for (const SimFrame &frame : sim->Requests()) {
+        if (frame.group == 6 && frame.payload.size() >= 4)
+            asked.append(SimBytes::GetBE32(frame.payload, 0));
+    }
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.first(), quint32(msgInboxId));
+    // Not the whole store: neither the root nor the local service is read.
+    EXPECT_FALSE(asked.contains(quint32(msgRootId)));
+    EXPECT_FALSE(asked.contains(quint32(msgLocalServiceId)));
 }
 
 TEST_F(MessagesReadTest, HangUpMidReadShowsOneErrorAndKeepsTheFolders)

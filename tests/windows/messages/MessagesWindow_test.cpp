@@ -4,6 +4,7 @@
 
 #include "MessagesWindowRig.h"
 
+#include "shell/WindowMessages.h"
 #include "shell/controls/PopupButton.h"
 
 #include <QAction>
@@ -175,4 +176,16 @@ TEST_F(MessagesWindowTest, CommandsWithoutTheirHandlerStayDisabled)
                              "ColumnSettingsItem", "LinkMessagesItem"})
         EXPECT_FALSE(window.Action(name)->isEnabled()) << name;
     EXPECT_TRUE(window.Action("ShowSMSItem")->isEnabled());
+}
+
+TEST_F(MessagesWindowTest, WindowMessagesAreAnswered)
+{
+    TMessagesForm &window = Show(Node(QStringLiteral("Inbox")));
+    for (int message : {WM_UPDATE_PHONE_STATUS, WM_MAIN_FONT_CHANGED, WM_LANGUAGE_CHANGED, WM_NEW_PHONE_CONNECTED})
+        EXPECT_TRUE(SendWindowMessage(&window, message)) << message;
+    EXPECT_FALSE(SendWindowMessage(&window, WM_OPTIONS_CHANGED));
+    // The font message takes the shell's font into the grids.
+    host.Font = QFont(QStringLiteral("Verdana"), 13);
+    SendWindowMessage(&window, WM_MAIN_FONT_CHANGED);
+    EXPECT_EQ(window.findChild<QTreeView *>(QStringLiteral("MsgFilesGrid"))->font().pointSize(), 13);
 }
