@@ -1,6 +1,7 @@
 #include "windows/messages/MessageFolderModel.h"
 
 #include "link/core/TextUtils.h"
+#include "windows/messages/MessagesImages.h"
 #include "windows/messages/MessagesStatusTexts.h"
 
 #include <QFont>
@@ -232,6 +233,13 @@ QVariant TMessageFolderModel::data(const QModelIndex &index, int role) const
         return {};
     case ImageIndexRole:
         return column == ColumnName ? ImageIndex(*row, *entry) : -1;
+    case Qt::DecorationRole:
+        if (column == ColumnName) {
+            const QPixmap picture = MessagesImage(ImageIndex(*row, *entry));
+            if (!picture.isNull())
+                return picture;
+        }
+        return {};
     case EntryIdRole:
         return row->EntryId;
     default:

@@ -3,6 +3,7 @@
 #include "link/core/DateTimeValue.h"
 #include "link/core/Locales.h"
 #include "services/messages/MessageFolderNodes.h"
+#include "windows/messages/MessagesImages.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -326,7 +327,13 @@ QVariant TMessageListModel::data(const QModelIndex &index, int role) const
 
 QVariant TMessageListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::DecorationRole && section == ColumnPriority)
+        return MessagesImage(191);
+    if (role == Qt::ToolTipRole && section == ColumnPriority)
+        return tr("Priority");
+    if (role != Qt::DisplayRole)
         return {};
     switch (section) {
     case ColumnDescription: return tr("Description");

@@ -1,6 +1,7 @@
 #include "windows/messages/MessageListView.h"
 
 #include "windows/messages/MessageListModel.h"
+#include "windows/messages/MessagesImages.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -27,6 +28,22 @@ void TMessageListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     QFont font = option.font;
     QRect cell = option.rect;
     const int column = index.column();
+    // Columns 0-2 and the start of column 3 carry pictures, centred in the
+    // row's height.
+    const auto drawPicture = [&](int image, int left) {
+        const QPixmap picture = MessagesImage(image);
+        if (!picture.isNull())
+            painter->drawPixmap(left, cell.top() + (cell.height() - picture.height()) / 2, picture);
+    };
+    const int image = index.data(TMessageListModel::ImageIndexRole).toInt();
+    if (column <= TMessageListModel::ColumnPriority) {
+        const int left = cell.left() + (cell.width() - 16) / 2;
+        drawPicture(image, left);
+        if (const int mark = index.data(TMessageListModel::StateImageRole).toInt(); mark >= 0)
+            drawPicture(mark, left);
+    } else if (column == TMessageListModel::ColumnDescription && image >= 0) {
+        drawPicture(image, cell.left() + 3);
+    }
     const QString shown = index.data().toString();
     if (column == TMessageListModel::ColumnDescription) {
         QRect upper = cell.adjusted(22, 0, 0, -cell.height() / 2);

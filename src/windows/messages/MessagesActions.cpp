@@ -1,8 +1,11 @@
 #include "windows/messages/MessagesActions.h"
 
+#include "windows/messages/MessagesImages.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QFont>
+#include <QIcon>
 #include <QMenu>
 #include <QToolBar>
 #include <QWidget>
@@ -221,6 +224,8 @@ TMessagesActions::TMessagesActions(QWidget *owner, QToolBar *toolbar)
                 action->setText(MessagesTr(row.Hint));
         }
         action->setData(row.Tag);
+        if (row.Image >= 0)
+            action->setIcon(QIcon(MessagesImage(row.Image)));
         action->setCheckable(row.Checkable);
         if (row.Shortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(row.Shortcut)));

@@ -5,6 +5,7 @@
 #include "MessagesWindowRig.h"
 
 #include "shell/WindowMessages.h"
+#include "windows/messages/MessagesImages.h"
 #include "shell/controls/PopupButton.h"
 
 #include <QAction>
@@ -188,4 +189,25 @@ TEST_F(MessagesWindowTest, WindowMessagesAreAnswered)
     host.Font = QFont(QStringLiteral("Verdana"), 13);
     SendWindowMessage(&window, WM_MAIN_FONT_CHANGED);
     EXPECT_EQ(window.findChild<QTreeView *>(QStringLiteral("MsgFilesGrid"))->font().pointSize(), 13);
+}
+
+TEST(MessagesImages, EveryPictureTheWindowDrawsIsThere)
+{
+    const int indexes[] = {23,  24,  29,  25,  305, 316, 306, 307, 314, 326, 359, 79,  78,  20,  287, 288,
+                           291, 292, 289, 361, 290, 362, 283, 284, 371, 285, 286, 293, 294, 370, 160, 161,
+                           162, 191, 329, 340, 149, 49,  35,  62,  309, 310, 55,  308, 302, 304, 335, 51,
+                           187, 369, 83};
+    for (int index : indexes) {
+        const QPixmap picture = MessagesImage(index);
+        EXPECT_FALSE(picture.isNull()) << index;
+        EXPECT_EQ(picture.size(), QSize(16, 16)) << index;
+    }
+    EXPECT_TRUE(MessagesImage(-1).isNull());
+}
+
+TEST_F(MessagesWindowTest, ToolbarButtonsShowTheirPictures)
+{
+    TMessagesForm &window = Show(phone.Nodes().MessagingNode);
+    for (const char *name : {"NewMessageButton", "ReplyButton", "DeleteButton", "HelpButton"})
+        EXPECT_FALSE(window.Action(name)->icon().isNull()) << name;
 }
