@@ -63,6 +63,16 @@ protected:
         return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm());
     }
 
+    // A request of that kind asked for the entry.
+    bool AskedFor(TAgentRequest request, quint32 id) const
+    {
+        for (const SimFrame &frame : sim->Requests()) {
+            if (frame.Request() == request && frame.payload.size() >= 4 && SimBytes::GetBE32(frame.payload, 0) == id)
+                return true;
+        }
+        return false;
+    }
+
     QStringList boxes;
 };
 
@@ -83,6 +93,14 @@ TEST_F(MessagesReadTest, ReadAllFillsTheFoldersFromThePhone)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_NE(window->FolderRows()->Cell(msgInboxId, TMessageFolderModel::ColumnTotal), QStringLiteral("0"));
     EXPECT_GT(RequestsOf(AgentRequest::ReadMessageEntryInfo), 0);
+    EXPECT_TRUE(AskedFor(AgentRequest::ReadMessageEntryInfo, 0x100100));
+
+    // The new listing reads only what the computer does not know yet.
+    sim->ClearRequests();
+    window->ReadButtonLeftClick(window->Action("ReadNewItem"));
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_FALSE(AskedFor(AgentRequest::ReadMessageEntryInfo, 0x100100));
+    EXPECT_NE(window->FolderRows()->Cell(msgInboxId, TMessageFolderModel::ColumnTotal), QStringLiteral("0"));
 
     // The list page's "current folder" reads that folder alone.
     TMessagesForm *list = ShowNode(window->FindFolderNode(msgInboxId));
