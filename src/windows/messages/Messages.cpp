@@ -1,9 +1,11 @@
 #include "windows/messages/Messages.h"
 
 #include "link/core/ModelTables.h"
+#include "link/phone/NodeTree.h"
 #include "link/phone/Phone.h"
 #include "services/messages/MessageFolderNodes.h"
 #include "services/messages/MessagesPhoneService.h"
+#include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
 #include "shell/ShellHost.h"
 #include "shell/VTProcs.h"
@@ -16,8 +18,6 @@
 #include "windows/messages/MessagesActions.h"
 #include "windows/messages/MessagesMainMenu.h"
 #include "windows/messages/MessagesStatusTexts.h"
-#include "link/phone/NodeTree.h"
-#include "shell/PhoneTree.h"
 
 #include "ui_Messages.h"
 
