@@ -425,6 +425,14 @@ int TMessagesForm::VisibleMessageCount() const
     return visible;
 }
 
+QModelIndex TMessagesForm::FindListNode(const TMessageData *message) const
+{
+    if (!message)
+        return {};
+    const int row = listModel_->RowOfEntry(message->Message.Id);
+    return row < 0 ? QModelIndex() : listModel_->index(row, TMessageListModel::ColumnDescription);
+}
+
 TMessageData *TMessagesForm::FocusedMessage() const
 {
     const QModelIndex current = ui->MsgFilesGrid->currentIndex();

@@ -87,6 +87,8 @@ public:
     TMessageListModel *MessageRows() const { return listModel_; }
     // Rows shown (not filtered out).
     int VisibleMessageCount() const;
+    // The list's row of the message; invalid when no row shows it.
+    QModelIndex FindListNode(const TMessageData *message) const;
     // The message of the list's focused row; null when none.
     TMessageData *FocusedMessage() const;
 

@@ -25,6 +25,19 @@ bool IsStandardFolder(qint32 id)
     return (id >= msgRootId && id <= msgSentId) || id == msgMyFoldersId;
 }
 
+bool CanChangeFolder(const TMessageData *folder)
+{
+    return folder && !IsStandardFolder(folder->Message.Id) && folder->Message.GetMtmKind() != 17;
+}
+
+bool CanCreateSubfolder(const TMessageData *folder)
+{
+    if (!folder)
+        return true;
+    const int kind = folder->Message.GetMtmKind();
+    return kind != mmkPop3 && kind != mmkImap4 && kind != 17;
+}
+
 QHash<QByteArray, TMessagesActionState> MessagesActionStates(const TMessagesCommandState &s)
 {
     QHash<QByteArray, TMessagesActionState> states;

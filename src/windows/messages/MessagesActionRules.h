@@ -55,3 +55,11 @@ QHash<QByteArray, TMessagesActionState> MessagesActionStates(const TMessagesComm
 // The standard folders of the message server, which the user can neither
 // delete nor rename.
 bool IsStandardFolder(qint32 id);
+
+class TMessageData;
+// The folder exists, is none of the standard ones and belongs to no
+// transport of kind 17: the user may rename or delete it.
+bool CanChangeFolder(const TMessageData *folder);
+// Mailboxes (POP3, IMAP4) and kind 17 take no folders of the user's; any
+// other folder does, and so does the top level (no folder).
+bool CanCreateSubfolder(const TMessageData *folder);

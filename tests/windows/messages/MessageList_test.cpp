@@ -64,6 +64,8 @@ TEST_F(MessageListTest, JoinedMessagesShowOnlyThroughTheirHead)
     ShowFolder(QStringLiteral("Inbox"));
 
     EXPECT_EQ(Shown(), (QList<qint32>{0x3001, 0x3004}));
+    EXPECT_EQ(form->FindListNode(head).data(TMessageListModel::EntryIdRole).toInt(), 0x3001);
+    EXPECT_FALSE(form->FindListNode(messages->FindEntry(0x3002)).isValid());
     EXPECT_EQ(Cell(0x3001, TMessageListModel::ColumnSize).toString(), QStringLiteral("350"));
     EXPECT_EQ(Cell(0x3001, TMessageListModel::ColumnDescription, TMessageListModel::ImageIndexRole).toInt(), 340);
     EXPECT_EQ(Cell(0x3004, TMessageListModel::ColumnDescription, TMessageListModel::ImageIndexRole).toInt(), -1);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -195,4 +196,24 @@ TEST(MessagesActionRules, StandardFoldersAreTheServersOwn)
         EXPECT_TRUE(IsStandardFolder(id)) << id;
     for (qint32 id : {4095, 4102, 4103, 4105, 0x2000})
         EXPECT_FALSE(IsStandardFolder(id)) << id;
+}
+
+TEST(MessagesActionRules, FoldersTheUserMayChangeOrFill)
+{
+    const auto folder = [](qint32 id, int mtmKind) {
+        auto entry = std::make_unique<TMessageData>();
+        entry->Message.Id = id;
+        entry->Message.SetEntryKind(mekFolder);
+        entry->Message.SetMtmKind(mtmKind);
+        return entry;
+    };
+    EXPECT_FALSE(CanChangeFolder(nullptr));
+    EXPECT_FALSE(CanChangeFolder(folder(msgInboxId, 0).get()));
+    EXPECT_FALSE(CanChangeFolder(folder(msgMyFoldersId, 0).get()));
+    EXPECT_FALSE(CanChangeFolder(folder(0x2000, 17).get()));
+    EXPECT_TRUE(CanChangeFolder(folder(0x2000, 0).get()));
+    EXPECT_TRUE(CanCreateSubfolder(nullptr));
+    EXPECT_TRUE(CanCreateSubfolder(folder(msgMyFoldersId, 0).get()));
+    for (int kind : {int(mmkPop3), int(mmkImap4), 17})
+        EXPECT_FALSE(CanCreateSubfolder(folder(0x100100, kind).get())) << kind;
 }
