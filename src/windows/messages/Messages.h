@@ -9,6 +9,7 @@
 
 #include "shell/SectionForms.h"
 #include "windows/messages/MessagesActionRules.h"
+#include "windows/messages/MessagesFileIcons.h"
 #include "windows/messages/MessagesSettings.h"
 
 #include <QWidget>
@@ -123,6 +124,9 @@ public:
     int SortColumn = 5;
     int SortDirection = 1;
     bool ShowDeletedDialog = true;
+
+    // The parts' file-type icons by extension.
+    TFileTypeIcons IconCache;
 
     // Placeholder for the filter before the section switch sets it.
     static constexpr int NoFolderFilter = 1661;

@@ -211,3 +211,14 @@ TEST_F(MessagesWindowTest, ToolbarButtonsShowTheirPictures)
     for (const char *name : {"NewMessageButton", "ReplyButton", "DeleteButton", "HelpButton"})
         EXPECT_FALSE(window.Action(name)->icon().isNull()) << name;
 }
+
+TEST(MessagesFileIcons, EachExtensionIsLookedUpOnceWhateverItsCase)
+{
+    TFileTypeIcons icons;
+    const QIcon jpeg = icons.IconOf(QStringLiteral("jpg"));
+    EXPECT_EQ(icons.IconOf(QStringLiteral("JPG")).cacheKey(), jpeg.cacheKey());
+    EXPECT_EQ(icons.Count(), 1);
+    icons.IconOf(QStringLiteral("amr"));
+    icons.IconOf(QStringLiteral("nothing-known"));
+    EXPECT_EQ(icons.Count(), 3);
+}
