@@ -98,27 +98,6 @@ TSectionRegistration Calendar()
     return calendar;
 }
 
-TSectionRegistration Messages()
-{
-    using R = TMenuRow;
-    TSectionRegistration messages;
-    messages.Key = nkMessaging;
-    messages.Trace = {QStringLiteral("Messaging - 1"), QStringLiteral("Messaging - 2"),
-                      QStringLiteral("Messaging - reused")};
-    messages.MenuPlace = 30;
-    messages.Menu.Rows = {
-        {.Kind = R::Submenu, .Name = "SMSMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&SMS"), .VisibleRule = true},
-        // Disabled until the program has a short-message editor to open.
-        {.Name = "SendSMSItem", .Menu = "SMSMenu",
-         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Send SMS..."), .EnabledRule = true},
-    };
-    messages.Menu.IsCommandEnabled = [](const QByteArray &, const TMenuState &, IShellHost &) { return false; };
-    messages.Menu.IsCommandVisible = [](const QByteArray &, const TMenuState &s, IShellHost &host) {
-        return s.Phone && !s.WinCE && !s.Locked && PhoneHas(host, TPhoneServiceRole::Messages) && s.Connected;
-    };
-    return messages;
-}
-
 TSectionRegistration TracedOnly(int key, const char *name)
 {
     TSectionRegistration section;
@@ -133,7 +112,6 @@ std::vector<TSectionRegistration> ShellSectionTable()
 {
     std::vector<TSectionRegistration> table;
     table.push_back(Calendar());
-    table.push_back(Messages());
     table.push_back(TracedOnly(nkGallery, "Gallery"));
     table.push_back(TracedOnly(nkToDo, "ToDo"));
     table.push_back(TracedOnly(nkProfiles, "Profiles"));

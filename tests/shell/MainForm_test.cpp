@@ -100,8 +100,8 @@ TEST_F(MainFormTest, MenuCaptionsAreTheProgramsOwn)
 {
     TMainForm form(shell.Services);
     EXPECT_EQ(MainMenuChecks::Titles(form),
-              (QStringList{QStringLiteral("Phone"), QStringLiteral("&Calendar"), QStringLiteral("&SMS"),
-                           QStringLiteral("&Tools"), QStringLiteral("&Help")}));
+              (QStringList{QStringLiteral("Phone"), QStringLiteral("&Calendar"), QStringLiteral("&Tools"),
+                           QStringLiteral("&Help")}));
     ASSERT_NO_FATAL_FAILURE(MainMenuChecks::ExpectShellCaptions(form));
     EXPECT_EQ(form.MenuItem("CalendarAddTaskItem")->data().toInt(), 7);
 }
@@ -143,10 +143,10 @@ TEST_F(MainFormTest, NestedBusyLockRestoresTheMenuStateOnlyAtTheOutermostEnd)
     form.SetActiveSectionForm(section);
     form.MenuItem("CalendarMenu")->setEnabled(false);
     const QByteArray before = TopLevelEnabled(form);
-    ASSERT_EQ(before, QByteArray("10111"));
+    ASSERT_EQ(before, QByteArray("1011"));
 
     form.BeginBusy(true);
-    EXPECT_EQ(TopLevelEnabled(form), QByteArray("00000"));
+    EXPECT_EQ(TopLevelEnabled(form), QByteArray("0000"));
     EXPECT_EQ(form.MenuState(), before);
     EXPECT_FALSE(grid->isEnabledTo(section));
     EXPECT_TRUE(edit->isEnabledTo(section)); // only the section's trees and grids
@@ -392,7 +392,7 @@ TEST_F(MainFormTest, ASectionsRowsAreAskedThroughItsRegistration)
     TMainForm form(shell.Services);
     EXPECT_EQ(MainMenuChecks::Titles(form),
               (QStringList{QStringLiteral("Phone"), QStringLiteral("&Own"), QStringLiteral("&Calendar"),
-                           QStringLiteral("&SMS"), QStringLiteral("&Tools"), QStringLiteral("&Help")}));
+                           QStringLiteral("&Tools"), QStringLiteral("&Help")}));
     ASSERT_EQ(form.Menu("OwnMenu")->actions().size(), 4);
     EXPECT_TRUE(form.Menu("OwnMenu")->actions().at(1)->isSeparator());
     EXPECT_EQ(form.MenuItem("OwnReadItem")->data().toInt(), 2);

@@ -278,10 +278,4 @@ TEST_F(MainPasswords, LockSelectsThePhonesNodeAndALockedPhoneStaysAsItIs)
     EXPECT_EQ(phone()->GetPassword(), PasswordMD(QStringLiteral("pin")));
 }
 
-TEST_F(MainPasswords, SendSMSStaysDisabled)
-{
-    form->UpdateMenus();
-    EXPECT_FALSE(form->MenuItem("SendSMSItem")->isEnabled());
-}
-
 } // namespace

@@ -70,7 +70,6 @@ inline void ExpectShellCaptions(TMainForm &form)
         {"CalendarAddItem", "Add Event"},
         {"CalendarAddAllDayEventItem", "All Day Event"},
         {"CalendarFindItem", "Find ..."},
-        {"SendSMSItem", "Send SMS..."},
         {"OptionsItem", "&Options..."},
         {"DownloadLanguagesItem", "Download additional languages..."},
         {"HelpWebItem", "&Kestar Software on the web"},
@@ -95,7 +94,8 @@ struct PhoneState
     const char *name;
     std::function<void(TFakePhone &)> set;
     bool readAll, backup, phonebook, write, calendar, sms, setPassword, changePassword, lock;
-    // phonebook and write: the contacts section's rows, checked with its window.
+    // phonebook, write and sms: the contacts and messaging sections' rows,
+    // checked with their windows.
 };
 
 // Puts `phone`, the form's current phone, through each state and checks the
@@ -133,7 +133,6 @@ inline void ExpectRowsFollowThePhonesState(TFakeShell &shell, TMainForm &form, T
         EXPECT_FALSE(form.MenuItem("PhoneRestoreItem")->isEnabled());
         EXPECT_EQ(form.MenuItem("PhoneRemoveItem")->isEnabled(), c.backup);
         EXPECT_EQ(form.MenuItem("CalendarMenu")->isEnabled(), c.calendar);
-        EXPECT_EQ(form.MenuItem("SMSMenu")->isVisible(), c.sms);
         EXPECT_EQ(form.MenuItem("PhoneSetPasswordItem")->isEnabled(), c.setPassword);
         EXPECT_EQ(form.MenuItem("PhoneChangePasswordItem")->isEnabled(), c.changePassword);
         EXPECT_EQ(form.MenuItem("PhoneRemovePasswordItem")->isEnabled(), c.changePassword);
@@ -151,7 +150,6 @@ inline void ExpectRowsFollowThePhonesState(TFakeShell &shell, TMainForm &form, T
     form.UpdateStatusBar();
     EXPECT_FALSE(form.MenuItem("PhoneAccessMenu")->isEnabled());
     EXPECT_FALSE(form.MenuItem("PhoneReadDataItem")->isEnabled());
-    EXPECT_FALSE(form.MenuItem("SMSMenu")->isVisible());
 }
 
 // Every enabled item runs a command when chosen; `eachEnabled` checks a

@@ -59,7 +59,7 @@ TEST_F(PhonebookMainMenuTest, MenuCaptionsAreTheProgramsOwn)
     TMainForm form(shell.Services);
     EXPECT_EQ(MainMenuChecks::Titles(form),
               (QStringList{QStringLiteral("Phone"), QStringLiteral("&Phonebook"), QStringLiteral("&Calendar"),
-                           QStringLiteral("&SMS"), QStringLiteral("&Tools"), QStringLiteral("&Help")}));
+                           QStringLiteral("&Tools"), QStringLiteral("&Help")}));
     ASSERT_NO_FATAL_FAILURE(MainMenuChecks::ExpectShellCaptions(form));
     const struct
     {

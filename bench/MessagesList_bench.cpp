@@ -1,0 +1,172 @@
+// The messages window's list and folder pages over a large message store:
+// 5,000 short messages (160 characters of mixed scripts) in the Inbox of a
+// tree of 20,000 entries. Filling the list, sorting it by each column,
+// applying the type filter, filling "Deleted Items", repainting the rows in
+// view (a frame is 16 ms) and filling the folder page of 200 folders.
+
+#include "services/messages/MessagesPhoneService.h"
+#include "support/shell/FakeShellHost.h"
+#include "windows/messages/MessageListModel.h"
+#include "windows/messages/Messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QRandomGenerator>
+#include <QTreeView>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr qint32 FirstUserFolder = 0x10000;
+constexpr qint32 FirstMessage = 0x100000;
+
+QString MixedText(QRandomGenerator &random, int length)
+{
+    static const QString letters = QStringLiteral(u"abcdefghijklmnopqrstuvwxyzабвгдежзиклмнопрстуфхцчшщыэюяαβγδεζηθ ");
+    QString text;
+    text.reserve(length);
+    for (int i = 0; i < length; ++i)
+        text.append(letters.at(int(random.bounded(letters.size()))));
+    return text;
+}
+
+TMessageData *AddEntry(T7650Messages &messages, qint32 id, qint32 parent, int kind, int mtm, const QString &details)
+{
+    auto entry = std::make_unique<TMessageData>();
+    entry->Message.Id = id;
+    entry->ParentId = parent;
+    entry->Message.SetEntryKind(kind);
+    entry->Message.SetMtmKind(mtm);
+    entry->Message.Details = details;
+    TMessageData *parentEntry = messages.FindEntry(parent);
+    TMessageData *added = messages.GetEntry(messages.AddOrUpdateEntry(std::move(entry), false));
+    if (parentEntry) {
+        parentEntry->Children.Add(id);
+        parentEntry->ChildCount = quint16(parentEntry->Children.Count());
+    }
+    added->FolderKind = quint8(messages.GetFolderKind(*added));
+    return added;
+}
+
+// The store, made once for the run.
+T7650Messages &Store()
+{
+    static std::unique_ptr<T7650Messages> store;
+    if (store)
+        return *store;
+    store = std::make_unique<T7650Messages>();
+    T7650Messages &messages = *store;
+    messages.CreateStandardFolders();
+    QRandomGenerator random(42);
+    for (int i = 0; i < 200; ++i)
+        AddEntry(messages, FirstUserFolder + i, msgMyFoldersId, mekFolder, 0, MixedText(random, 12));
+    qint32 id = FirstMessage;
+    for (int i = 0; i < 5000; ++i) {
+        TMessageData *sms = AddEntry(messages, id++, msgInboxId, mekMessage, mmkSms, MixedText(random, 14));
+        sms->Message.Body = MixedText(random, 160);
+        sms->Message.Description = sms->Message.Body.left(30);
+        sms->Message.Date = 39000 + random.bounded(2000) + random.bounded(86400) / 86400.0;
+        sms->Message.Size = 160;
+        sms->Message.UnreadFlag = i % 7 == 0;
+        if (i % 25 == 0)
+            sms->FolderKind = mfkDeleted;
+    }
+    // The rest of the tree: messages of other kinds in the user folders,
+    // some marked deleted, and attachments under them.
+    const int mtms[] = {mmkMms, mmkPop3, mmkBio, mmkInfrared};
+    while (messages.GetCount() < 20000) {
+        const qint32 folder = FirstUserFolder + int(random.bounded(200));
+        TMessageData *message =
+            AddEntry(messages, id++, folder, mekMessage, mtms[random.bounded(4)], MixedText(random, 10));
+        message->Message.Size = int(random.bounded(20000));
+        if (random.bounded(30) == 0)
+            message->FolderKind = mfkDeleted;
+        if (random.bounded(2) == 0)
+            AddEntry(messages, id++, message->Message.Id, mekAttachment, mmkMms, QStringLiteral("part.jpg"));
+    }
+    return messages;
+}
+
+struct TBenchWindow
+{
+    TFakeShellHost host;
+    TMessagesForm form{host};
+
+    TBenchWindow(int filter, qint32 folder)
+    {
+        form.resize(883, 578);
+        form.show();
+        form.Messages = &Store();
+        form.SetViewPage(filter < 0 ? 0 : 1);
+        form.FolderFilter = filter < 0 ? 0 : filter;
+        form.FolderId = folder;
+        QApplication::processEvents();
+    }
+};
+
+void BM_FillMessages(benchmark::State &state)
+{
+    TBenchWindow window(4, msgInboxId);
+    for (auto _ : state)
+        window.form.FillMessages(true);
+    state.counters["rows"] = window.form.MessageRows()->rowCount();
+}
+BENCHMARK(BM_FillMessages)->Unit(benchmark::kMillisecond);
+
+void BM_SortColumn(benchmark::State &state)
+{
+    TBenchWindow window(4, msgInboxId);
+    window.form.FillMessages(true);
+    const int column = int(state.range(0));
+    Qt::SortOrder order = Qt::AscendingOrder;
+    for (auto _ : state) {
+        window.form.MessageRows()->Sort(column, order);
+        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    }
+}
+BENCHMARK(BM_SortColumn)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+void BM_Filter(benchmark::State &state)
+{
+    TBenchWindow window(4, msgInboxId);
+    window.form.FillMessages(true);
+    QAction *sms = window.form.Action("ShowSMSItem");
+    for (auto _ : state) {
+        sms->setChecked(!sms->isChecked());
+        window.form.ApplyMessageFilter();
+    }
+}
+BENCHMARK(BM_Filter)->Unit(benchmark::kMillisecond);
+
+void BM_FillDeletedItems(benchmark::State &state)
+{
+    TBenchWindow window(1024, msgLocalServiceId);
+    for (auto _ : state)
+        window.form.FillMessages(true);
+    state.counters["rows"] = window.form.MessageRows()->rowCount();
+}
+BENCHMARK(BM_FillDeletedItems)->Unit(benchmark::kMillisecond);
+
+void BM_RepaintVisibleRows(benchmark::State &state)
+{
+    TBenchWindow window(4, msgInboxId);
+    window.form.FillMessages(true);
+    auto *grid = window.form.findChild<QTreeView *>(QStringLiteral("MsgFilesGrid"));
+    for (auto _ : state)
+        grid->viewport()->repaint();
+}
+BENCHMARK(BM_RepaintVisibleRows)->Unit(benchmark::kMillisecond);
+
+void BM_FillFolders(benchmark::State &state)
+{
+    TBenchWindow window(-1, msgLocalServiceId);
+    for (auto _ : state)
+        window.form.FillFolders(true);
+}
+BENCHMARK(BM_FillFolders)->Unit(benchmark::kMillisecond);
+
+} // namespace

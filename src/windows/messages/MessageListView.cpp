@@ -1,0 +1,131 @@
+#include "windows/messages/MessageListView.h"
+
+#include "windows/messages/MessageListModel.h"
+#include "windows/messages/MessagesImages.h"
+
+#include <QApplication>
+#include <QPainter>
+
+namespace {
+
+const QColor UnreadContentColour(58, 110, 165);
+const QColor SecondLineColour(96, 96, 144);
+
+} // namespace
+
+void TMessageListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    // A row whose message is gone paints nothing.
+    if (!index.data(TMessageListModel::EntryIdRole).isValid())
+        return;
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette &palette = option.palette;
+    painter->save();
+    painter->fillRect(option.rect, selected ? palette.highlight() : palette.base());
+    QColor text = selected ? palette.highlightedText().color()
+                           : (index.data(TMessageListModel::ContentReadRole).toBool() ? palette.text().color()
+                                                                                      : UnreadContentColour);
+    QFont font = option.font;
+    QRect cell = option.rect;
+    const int column = index.column();
+    // Columns 0-2 and the start of column 3 carry pictures, centred in the
+    // row's height.
+    const auto drawPicture = [&](int image, int left) {
+        const QPixmap picture = MessagesImage(image);
+        if (!picture.isNull())
+            painter->drawPixmap(left, cell.top() + (cell.height() - picture.height()) / 2, picture);
+    };
+    const int image = index.data(TMessageListModel::ImageIndexRole).toInt();
+    if (column <= TMessageListModel::ColumnPriority) {
+        const int left = cell.left() + (cell.width() - 16) / 2;
+        drawPicture(image, left);
+        if (const int mark = index.data(TMessageListModel::StateImageRole).toInt(); mark >= 0)
+            drawPicture(mark, left);
+    } else if (column == TMessageListModel::ColumnDescription && image >= 0) {
+        drawPicture(image, cell.left() + 3);
+    }
+    const QString shown = index.data().toString();
+    if (column == TMessageListModel::ColumnDescription) {
+        QRect upper = cell.adjusted(22, 0, 0, -cell.height() / 2);
+        QRect lower = cell.adjusted(6, cell.height() / 2, 0, 0);
+        QFont bold = font;
+        bold.setBold(true);
+        painter->setFont(bold);
+        painter->setPen(text);
+        painter->drawText(upper, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          QFontMetrics(bold).elidedText(shown, Qt::ElideRight, upper.width()));
+        painter->setFont(font);
+        painter->setPen(selected ? palette.highlightedText().color() : SecondLineColour);
+        const QString second = index.data(TMessageListModel::SecondLineRole).toString();
+        painter->drawText(lower, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          QFontMetrics(font).elidedText(second, Qt::ElideRight, lower.width()));
+    } else if (column >= TMessageListModel::ColumnSize) {
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        if (column == TMessageListModel::ColumnSize) {
+            alignment = Qt::AlignRight | Qt::AlignVCenter;
+            cell.adjust(0, 0, -2, 0);
+        } else if (column == TMessageListModel::ColumnDate) {
+            cell.adjust(10, 0, 0, 0);
+        } else {
+            cell.adjust(6, 0, 0, 0);
+            if (!selected && !(option.state & QStyle::State_HasFocus))
+                text = SecondLineColour;
+            else
+                text = selected ? palette.highlightedText().color() : palette.base().color();
+        }
+        painter->setFont(font);
+        painter->setPen(text);
+        painter->drawText(cell, alignment | Qt::TextSingleLine,
+                          QFontMetrics(font).elidedText(shown, Qt::ElideRight, cell.width()));
+    }
+    painter->restore();
+}
+
+QSize TMessageListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    // Two lines of the list's font and the room around them.
+    size.setHeight(2 * QFontMetrics(option.font).height() + 8);
+    return size;
+}
+
+TMessageListView::TMessageListView(QWidget *parent) : QTreeView(parent)
+{
+    setItemDelegate(new TMessageListDelegate(this));
+    setUniformRowHeights(true);
+    setRootIsDecorated(false);
+    setAllColumnsShowFocus(true);
+}
+
+QString TMessageListView::EmptyViewText()
+{
+    return tr("There are no messages in this view");
+}
+
+bool TMessageListView::NoVisibleRows() const
+{
+    const QAbstractItemModel *rows = model();
+    if (!rows)
+        return true;
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        if (!isRowHidden(row, {}))
+            return false;
+    }
+    return true;
+}
+
+void TMessageListView::UpdateEmptyText()
+{
+    setAccessibleDescription(NoVisibleRows() ? EmptyViewText() : QString());
+}
+
+void TMessageListView::paintEvent(QPaintEvent *event)
+{
+    QTreeView::paintEvent(event);
+    if (!NoVisibleRows())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().text().color());
+    painter.setFont(font());
+    painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, EmptyViewText());
+}

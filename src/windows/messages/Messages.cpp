@@ -1,0 +1,706 @@
+#include "windows/messages/Messages.h"
+
+#include "link/core/ModelTables.h"
+#include "link/phone/NodeTree.h"
+#include "link/phone/Phone.h"
+#include "services/messages/MessageFolderNodes.h"
+#include "services/messages/MessagesPhoneService.h"
+#include "shell/PhoneTree.h"
+#include "shell/SectionSwitch.h"
+#include "shell/ShellHost.h"
+#include "shell/VTProcs.h"
+#include "shell/WindowMessages.h"
+#include "shell/controls/HTMLStatusBar.h"
+#include "shell/controls/PopupButton.h"
+#include "windows/messages/MessageFolderModel.h"
+#include "windows/messages/MessageListModel.h"
+#include "windows/messages/MessageListView.h"
+#include "windows/messages/MessagesActions.h"
+#include "windows/messages/MessagesMainMenu.h"
+#include "windows/messages/MessagesStatusTexts.h"
+
+#include "ui_Messages.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QShowEvent>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+// The commands whose handlers the window has; every other control stays
+// disabled whatever its rule says, until its command is built.
+bool HasMessagesHandler(const QByteArray &name)
+{
+    static const QList<QByteArray> handled = {"ReadButton", "ReadAllInfoItem", "ReadNewItem", "ReadFolderInfoItem",
+                                              "ShowSMSItem", "ShowMMSItem", "ShowEmailItem", "ShowBioItem",
+                                              "ShowBeamedItem", "FilterMessagesItem", "ReadFolderItem"};
+    return handled.contains(name);
+}
+
+THTMLStatusBar *MakeMessagesStatusBar(QWidget *page, const char *name)
+{
+    auto *bar = new THTMLStatusBar(page);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setSizeGripEnabled(false);
+    bar->AddTextPanel(170);
+    bar->AddTextPanel(170);
+    bar->AddTextPanel(500, true);
+    bar->AddTextPanel(150)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    page->layout()->addWidget(bar);
+    return bar;
+}
+
+} // namespace
+
+TMessagesForm::TMessagesForm(IShellHost &host, QWidget *parent)
+    : QWidget(parent), ReadMsgTimer(new QTimer(this)), NewMessageTimer(new QTimer(this)),
+      FillFoldersTimer(new QTimer(this)), RefreshGridTimer(new QTimer(this)), host_(host),
+      ui(std::make_unique<Ui::TMessagesForm>())
+{
+    ui->setupUi(this);
+    FormCreate();
+}
+
+TMessagesForm::~TMessagesForm()
+{
+    FormDestroy();
+}
+
+// ---- life cycle ----------------------------------------------------------------------
+
+void TMessagesForm::FormCreate()
+{
+    setObjectName(QStringLiteral("MessagesForm"));
+    MessagesToolbar = new QToolBar(this);
+    MessagesToolbar->setObjectName(QStringLiteral("MessagesToolbar"));
+    MessagesToolbar->setAccessibleName(tr("Messages tools"));
+    static_cast<QVBoxLayout *>(layout())->insertWidget(1, MessagesToolbar);
+    readButton_ = new TPopupButton(MessagesToolbar);
+    readButton_->setObjectName(QStringLiteral("ReadButton"));
+    readButton_->SetCaption(tr("Read"));
+    readButton_->setToolTip(tr("Read new messages from phone"));
+    readButton_->setAccessibleName(readButton_->toolTip());
+    MessagesToolbar->addWidget(readButton_);
+    actions_ = std::make_unique<TMessagesActions>(this, MessagesToolbar);
+    readButton_->SetDropDownMenu(Menu("ReadMenu"));
+    readButton_->OnLeftClick = [this](QObject *sender) { ReadButtonLeftClick(sender); };
+    for (const char *name : {"ReadAllInfoItem", "ReadNewItem", "ReadFolderInfoItem"}) {
+        QAction *item = Action(name);
+        connect(item, &QAction::triggered, this, [this, item] { ReadButtonLeftClick(item); });
+    }
+    connect(Action("ReadFolderItem"), &QAction::triggered, this, [this] { ReadFolderItemClick(); });
+    for (QAction *action : actions_->Actions()) {
+        if (QWidget *button = MessagesToolbar->widgetForAction(action))
+            button->setAccessibleName(action->toolTip().isEmpty() ? action->text() : action->toolTip());
+    }
+
+    FoldersStatusBar = MakeMessagesStatusBar(ui->FoldersPage, "FoldersStatusBar");
+    FilesStatusBar = MakeMessagesStatusBar(ui->FilesPage, "FilesStatusBar");
+
+    listModel_ = new TMessageListModel(this);
+    ui->MsgFilesGrid->setModel(listModel_);
+    QHeaderView *filesHeader = ui->MsgFilesGrid->header();
+    // The priority column is 21 pixels wide by design.
+    filesHeader->setMinimumSectionSize(20);
+    filesHeader->setSortIndicatorShown(true);
+    filesHeader->setSectionsClickable(true);
+    filesHeader->setStretchLastSection(true);
+    connect(filesHeader, &QHeaderView::sectionClicked, this, &TMessagesForm::MsgFilesGridHeaderClick);
+    connect(ui->MsgFilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActions(); });
+    connect(ui->MsgFilesGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { UpdateActions(); });
+    for (const char *name : {"ShowSMSItem", "ShowMMSItem", "ShowEmailItem", "ShowBioItem", "ShowBeamedItem"}) {
+        QAction *item = Action(name);
+        connect(item, &QAction::triggered, this, [this, item] { ShowSMSItemClick(item); });
+    }
+
+    folderModel_ = new TMessageFolderModel(this);
+    QTreeView *folders = ui->MsgFoldersGrid;
+    folders->setModel(folderModel_);
+    folders->setColumnHidden(TMessageFolderModel::ColumnHidden, true);
+    folders->setTreePosition(TMessageFolderModel::ColumnName);
+    folders->header()->setMinimumSectionSize(20);
+    folders->header()->setStretchLastSection(true);
+    connect(folders, &QTreeView::doubleClicked, this, &TMessagesForm::MsgFoldersGridColumnDblClick);
+    connect(folders, &QTreeView::expanded, this, [this](const QModelIndex &index) { MsgFoldersGridExpanded(index, true); });
+    connect(folders, &QTreeView::collapsed, this,
+            [this](const QModelIndex &index) { MsgFoldersGridExpanded(index, false); });
+    connect(folders->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActions(); });
+
+    ReadMsgTimer->setInterval(5000);
+    NewMessageTimer->setInterval(20000);
+    FillFoldersTimer->setInterval(100);
+    RefreshGridTimer->setInterval(5000);
+    connect(FillFoldersTimer, &QTimer::timeout, this, &TMessagesForm::FillFoldersTimerTimer);
+    connect(RefreshGridTimer, &QTimer::timeout, this, &TMessagesForm::RefreshGridTimerTimer);
+    RefreshGridTimer->start();
+
+    ui->MsgPages->setCurrentIndex(0);
+    ViewPage = 0;
+    Phone = host_.Phone();
+    SortColumn = 5;
+    SortDirection = 1;
+    ShowDeletedDialog = true;
+    LoadSettings();
+    InitForm();
+}
+
+void TMessagesForm::FormDestroy()
+{
+    if (destroyed_)
+        return;
+    try {
+        setEnabled(false);
+        SaveSettings();
+    } catch (...) {
+    }
+    destroyed_ = true;
+}
+
+void TMessagesForm::LoadSettings()
+{
+    layout_ = LoadMessagesLayout(TMessagesLayout());
+    for (int column = 1; column <= 6; ++column)
+        ui->MsgFoldersGrid->header()->resizeSection(column, layout_.FoldersColumns[column]);
+    QHeaderView *header = ui->MsgFilesGrid->header();
+    for (int column = 1; column <= 6; ++column)
+        header->resizeSection(column, layout_.FilesColumns[column]);
+    for (int column = 3; column <= 6; ++column)
+        header->setSectionHidden(column, !layout_.ShowFilesColumns[column]);
+    SortColumn = layout_.SortColumn;
+    SortDirection = layout_.SortDirection;
+    ShowDeletedDialog = layout_.ShowDeletedDialog;
+    const std::pair<const char *, bool> filters[] = {
+        {"ShowSMSItem", layout_.ShowSMSMessages},   {"ShowMMSItem", layout_.ShowMMSMessages},
+        {"ShowEmailItem", layout_.ShowEmailMessages}, {"ShowBioItem", layout_.ShowBioMessages},
+        {"ShowBeamedItem", layout_.ShowBeamedMessages}};
+    for (const auto &[name, checked] : filters)
+        Action(name)->setChecked(checked);
+}
+
+void TMessagesForm::SaveSettings()
+{
+    for (int column = 1; column <= 6; ++column)
+        layout_.FoldersColumns[column] = ui->MsgFoldersGrid->header()->sectionSize(column);
+    QHeaderView *header = ui->MsgFilesGrid->header();
+    for (int column = 1; column <= 6; ++column)
+        layout_.FilesColumns[column] = header->sectionSize(column);
+    for (int column = 3; column <= 6; ++column)
+        layout_.ShowFilesColumns[column] = !header->isSectionHidden(column);
+    layout_.SortColumn = SortColumn;
+    layout_.SortDirection = SortDirection;
+    layout_.ShowDeletedDialog = ShowDeletedDialog;
+    layout_.ShowSMSMessages = Action("ShowSMSItem")->isChecked();
+    layout_.ShowMMSMessages = Action("ShowMMSItem")->isChecked();
+    layout_.ShowEmailMessages = Action("ShowEmailItem")->isChecked();
+    layout_.ShowBioMessages = Action("ShowBioItem")->isChecked();
+    layout_.ShowBeamedMessages = Action("ShowBeamedItem")->isChecked();
+    SaveMessagesLayout(layout_);
+}
+
+void TMessagesForm::InitForm()
+{
+    FolderFilter = NoFolderFilter;
+    listModel_->Clear();
+    ShowSortOrder();
+    UpdateActions();
+    ApplyFont();
+}
+
+void TMessagesForm::SetViewPage(int page)
+{
+    if (ViewPage == page)
+        return;
+    ViewPage = page;
+    ui->MsgPages->setCurrentIndex(page == 0 ? 0 : 1);
+}
+
+void TMessagesForm::UpdateForm()
+{
+    try {
+        if (Phone)
+            Messages = PhoneMessages(*Phone);
+        ReadMsgTimer->stop();
+        if (Messages)
+            Messages->CreateStandardFolders();
+        if (ViewPage == 0)
+            FillFolders(true);
+        else
+            FillMessages(true);
+        BuildPhoneMenus();
+        ui->MsgFilesGrid->header()->resizeSection(0, FolderFilter == MessageFolderFilter(mfkDeleted) ? 42 : 24);
+        ApplyFont();
+        UpdateActions();
+        UpdateStatus();
+    } catch (...) {
+    }
+}
+
+void TMessagesForm::RealignPanels()
+{
+    // A size change makes the pages lay themselves out again.
+    ui->MsgFoldersGrid->resize(ui->MsgFoldersGrid->width(), ui->MsgFoldersGrid->height() - 1);
+}
+
+// ---- the section switch -------------------------------------------------------------
+
+void TMessagesForm::SectionReused(const TSectionTarget &)
+{
+    InitForm();
+}
+
+void TMessagesForm::SetSectionTarget(const TSectionTarget &target)
+{
+    Phone = target.Phone;
+    const TMessagesView view = target.Phone ? MessagesViewOf(*target.Phone, target.Node) : TMessagesView();
+    SetViewPage(view.ViewPage);
+    Messages = Phone ? PhoneMessages(*Phone) : nullptr;
+    FolderFilter = view.FolderFilter;
+    FolderId = qint32(view.FolderId);
+}
+
+void TMessagesForm::SectionUpdate(const TSectionTarget &)
+{
+    UpdateForm();
+    RealignPanels();
+}
+
+void TMessagesForm::SectionClosing()
+{
+    if (destroyed_)
+        return;
+    try {
+        SaveSettings();
+    } catch (...) {
+    }
+}
+
+void TMessagesForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && !shownOnce_) {
+        shownOnce_ = true;
+        UpdateForm();
+        RealignPanels();
+    }
+}
+
+// ---- commands' states and the status ------------------------------------------------
+
+QAction *TMessagesForm::Action(const char *name) const
+{
+    return actions_->Action(name);
+}
+
+QMenu *TMessagesForm::Menu(const char *name) const
+{
+    return actions_->Menu(name);
+}
+
+TMessagesCommandState TMessagesForm::CommandState() const
+{
+    TMessagesCommandState s;
+    s.Connected = Phone && Phone->IsConnected();
+    s.Page = ViewPage;
+    s.FolderFilter = FolderFilter;
+    if (ViewPage == 0) {
+        if (const TMessageData *folder = folderModel_->EntryOf(ui->MsgFoldersGrid->currentIndex())) {
+            s.Focused = true;
+            s.FolderEntryId = folder->Message.Id;
+            s.MtmKind = folder->Message.GetMtmKind();
+        }
+    }
+    if (ViewPage == 1) {
+        s.Visible = VisibleMessageCount();
+        const QModelIndexList selected = ui->MsgFilesGrid->selectionModel()->selectedRows();
+        s.Selected = int(selected.size());
+        s.AllSelectedRead = s.AllSelectedUnread = s.AllSelectedOnPhone = s.AllSelectedOnDisk = true;
+        for (const QModelIndex &row : selected) {
+            const TMessageData *entry = listModel_->EntryAt(row.row());
+            if (!entry)
+                continue;
+            s.AnyLocalSelected = s.AnyLocalSelected || entry->State == 1;
+            s.AllSelectedRead = s.AllSelectedRead && !entry->Message.UnreadFlag;
+            s.AllSelectedUnread = s.AllSelectedUnread && entry->Message.UnreadFlag;
+            s.AllSelectedOnPhone = s.AllSelectedOnPhone && entry->State == 0;
+            s.AllSelectedOnDisk = s.AllSelectedOnDisk && entry->State == 1;
+        }
+        if (const TMessageData *entry = FocusedMessage(); entry && Messages) {
+            s.Focused = true;
+            s.Category = entry->Message.GetCategory();
+            s.MtmKind = entry->Message.GetMtmKind();
+            s.FolderKind = Messages->GetFolderKind(*entry);
+            if (entry->FolderKind == mfkDeleted)
+                s.FolderKind = mfkDeleted;
+            s.LocalOnly = entry->State == 1;
+            s.Unread = entry->Message.UnreadFlag;
+        }
+    }
+    if (Phone) {
+        const int model = Phone->GetModelNumber();
+        s.SonyEricsson = IsSonyEricssonModel(model);
+        s.UIQ = IsUIQModel(model);
+        s.Model7650 = model == 7650;
+    }
+    return s;
+}
+
+void TMessagesForm::UpdateActions()
+{
+    const QHash<QByteArray, TMessagesActionState> states = MessagesActionStates(CommandState());
+    for (auto it = states.begin(); it != states.end(); ++it) {
+        const bool handled = HasMessagesHandler(it.key());
+        if (it.key() == "ReadButton") {
+            if (it->Enabled)
+                readButton_->setEnabled(*it->Enabled);
+            continue;
+        }
+        QAction *action = Action(it.key().constData());
+        if (!action)
+            continue;
+        if (it->Visible)
+            action->setVisible(*it->Visible);
+        if (it->Enabled)
+            action->setEnabled(handled && *it->Enabled);
+        if (it->Checked)
+            action->setChecked(*it->Checked);
+    }
+    // The controls no rule speaks of: those without a command wait for it.
+    for (auto it = actions_->Actions().begin(); it != actions_->Actions().end(); ++it) {
+        if (!states.contains(it.key()) && !HasMessagesHandler(it.key()) && !it.value()->menu())
+            it.value()->setEnabled(false);
+    }
+    if (ViewPage == 1) {
+        // The focused row's place among the rows shown.
+        int position = 0;
+        const QModelIndex current = ui->MsgFilesGrid->currentIndex();
+        if (current.isValid() && !ui->MsgFilesGrid->isRowHidden(current.row(), {})) {
+            for (int row = 0; row <= current.row(); ++row)
+                position += ui->MsgFilesGrid->isRowHidden(row, {}) ? 0 : 1;
+        }
+        FilesStatusBar->SetPanelText(0, MessagePositionText(position, VisibleMessageCount()));
+    }
+    readButton_->update();
+}
+
+void TMessagesForm::UpdateStatus()
+{
+    const int waiting = Messages ? Messages->ReceivedMessages.GetCount() : 0;
+    if (ViewPage == 0) {
+        const TFolderTotals totals = folderModel_->SumOfTotals();
+        FoldersStatusBar->SetPanelText(0, MessagesTotalText(totals.Messages, totals.Size));
+        FoldersStatusBar->SetPanelText(1, MessagesUnreadText(totals.Unread, totals.UnreadSize));
+        FoldersStatusBar->SetPanelText(3, NewMessagesText(waiting));
+        ui->lbMessagesInfo->setText(UnreadMessagesCaption(totals.Unread));
+        return;
+    }
+    TFolderTotals shown;
+    for (int row = 0; row < listModel_->rowCount(); ++row) {
+        const TMessageData *entry = listModel_->EntryAt(row);
+        if (!entry || ui->MsgFilesGrid->isRowHidden(row, {}))
+            continue;
+        ++shown.Messages;
+        shown.Size += entry->Message.Size;
+        if (entry->Message.UnreadFlag) {
+            ++shown.Unread;
+            shown.UnreadSize += entry->Message.Size;
+        }
+    }
+    FilesStatusBar->SetPanelText(1, MessagesTotalText(shown.Messages, shown.Size));
+    FilesStatusBar->SetPanelText(2, MessagesUnreadText(shown.Unread, shown.UnreadSize));
+    FilesStatusBar->SetPanelText(3, NewMessagesText(waiting));
+    ui->lbMessagesInfo->setText(UnreadMessagesCaption(shown.Unread));
+}
+
+// ---- the message list -----------------------------------------------------------------
+
+int TMessagesForm::VisibleMessageCount() const
+{
+    int visible = 0;
+    for (int row = 0; row < listModel_->rowCount(); ++row)
+        visible += ui->MsgFilesGrid->isRowHidden(row, {}) ? 0 : 1;
+    return visible;
+}
+
+QModelIndex TMessagesForm::FindListNode(const TMessageData *message) const
+{
+    if (!message)
+        return {};
+    const int row = listModel_->RowOfEntry(message->Message.Id);
+    return row < 0 ? QModelIndex() : listModel_->index(row, TMessageListModel::ColumnDescription);
+}
+
+TMessageData *TMessagesForm::FocusedMessage() const
+{
+    const QModelIndex current = ui->MsgFilesGrid->currentIndex();
+    return current.isValid() ? listModel_->EntryAt(current.row()) : nullptr;
+}
+
+void TMessagesForm::FillMessages(bool focusFirst)
+{
+    TMessageListView *grid = ui->MsgFilesGrid;
+    grid->setUpdatesEnabled(false);
+    const bool uiq = Phone && IsUIQModel(Phone->GetModelNumber());
+    listModel_->FillMessages(Messages, FolderFilter, FolderId, uiq);
+    listModel_->Sort(SortColumn, SortDirection == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    RefreshMessageView();
+    UpdateStatus();
+    if (focusFirst) {
+        for (int row = 0; row < listModel_->rowCount(); ++row) {
+            if (grid->isRowHidden(row, {}))
+                continue;
+            const QModelIndex first = listModel_->index(row, TMessageListModel::ColumnDescription);
+            grid->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect
+                                                               | QItemSelectionModel::Rows);
+            grid->scrollTo(first, QAbstractItemView::PositionAtCenter);
+            break;
+        }
+    }
+    grid->setUpdatesEnabled(true);
+    UpdateActions();
+}
+
+void TMessagesForm::ApplyMessageFilter()
+{
+    TMessageListView *grid = ui->MsgFilesGrid;
+    // By category: 1 short messages ... 5 beamed; 0 and 6 show never once
+    // any filter applies.
+    const bool shown[7] = {false,
+                           Action("ShowSMSItem")->isChecked(),
+                           Action("ShowMMSItem")->isChecked(),
+                           Action("ShowEmailItem")->isChecked(),
+                           Action("ShowBioItem")->isChecked(),
+                           Action("ShowBeamedItem")->isChecked(),
+                           false};
+    const bool allTicked = shown[1] && shown[2] && shown[3] && shown[4] && shown[5];
+    if (allTicked && VisibleMessageCount() == listModel_->rowCount()) {
+        grid->UpdateEmptyText();
+        return;
+    }
+    for (int row = 0; row < listModel_->rowCount(); ++row) {
+        const int category = listModel_->CategoryAt(row);
+        const bool visible = category >= 0 && category <= 6 && shown[category];
+        if (grid->isRowHidden(row, {}) == visible)
+            grid->setRowHidden(row, {}, !visible);
+    }
+    grid->UpdateEmptyText();
+}
+
+void TMessagesForm::RefreshMessageView()
+{
+    ApplyMessageFilter();
+    TMessageListView *grid = ui->MsgFilesGrid;
+    const QModelIndex current = grid->currentIndex();
+    if (grid->NoVisibleRows()) {
+        grid->selectionModel()->clear();
+    } else if (!current.isValid() || grid->isRowHidden(current.row(), {})) {
+        grid->selectionModel()->clearSelection();
+        for (int row = 0; row < listModel_->rowCount(); ++row) {
+            if (!grid->isRowHidden(row, {})) {
+                grid->selectionModel()->setCurrentIndex(listModel_->index(row, TMessageListModel::ColumnDescription),
+                                                        QItemSelectionModel::ClearAndSelect
+                                                            | QItemSelectionModel::Rows);
+                break;
+            }
+        }
+    }
+    UpdateActions();
+}
+
+void TMessagesForm::ShowSMSItemClick(QAction *item)
+{
+    // The item ticks and unticks itself; the list follows.
+    if (!item)
+        return;
+    RefreshMessageView();
+    UpdateStatus();
+}
+
+void TMessagesForm::ShowSortOrder()
+{
+    ui->MsgFilesGrid->header()->setSortIndicator(SortColumn,
+                                                 SortDirection == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void TMessagesForm::MsgFilesGridHeaderClick(int column)
+{
+    // The state column cannot be chosen by a click (a stored one still
+    // applies); the header shows the order in force whatever was clicked.
+    if (column >= 0 && column <= 5) {
+        if (column == SortColumn)
+            SortDirection = SortDirection == 0 ? 1 : 0;
+        else
+            SortColumn = column;
+        listModel_->Sort(SortColumn, SortDirection == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
+    ShowSortOrder();
+    UpdateActions();
+}
+
+// ---- the folder grid ------------------------------------------------------------------
+
+void TMessagesForm::FillFolders(bool withCounts)
+{
+    const bool sonyEricsson = Phone && IsSonyEricssonModel(Phone->GetModelNumber());
+    folderModel_->FillFolders(Messages, withCounts, sonyEricsson);
+    // The folders' expansion is kept in their entries, so a refill restores it.
+    QList<QModelIndex> pending;
+    for (int row = 0; row < folderModel_->rowCount(); ++row)
+        pending.append(folderModel_->index(row, 0));
+    while (!pending.isEmpty()) {
+        const QModelIndex index = pending.takeFirst();
+        if (const TMessageData *entry = folderModel_->EntryOf(index); entry && entry->Expanded)
+            ui->MsgFoldersGrid->setExpanded(index, true);
+        for (int row = 0; row < folderModel_->rowCount(index); ++row)
+            pending.append(folderModel_->index(row, 0, index));
+    }
+    UpdateStatus();
+}
+
+void TMessagesForm::MsgFoldersGridExpanded(const QModelIndex &index, bool expanded)
+{
+    if (TMessageData *entry = folderModel_->EntryOf(index); entry && entry->Expanded != expanded) {
+        entry->Expanded = expanded;
+        entry->Modified = true;
+    }
+}
+
+void TMessagesForm::MsgFoldersGridColumnDblClick(const QModelIndex &index)
+{
+    if (index.column() != TMessageFolderModel::ColumnName || !Phone)
+        return;
+    if (const TMessageData *entry = folderModel_->EntryOf(index)) {
+        SelectFolderNode(entry->Message.Id);
+        ui->MsgFoldersGrid->setExpanded(index.siblingAtColumn(0), !ui->MsgFoldersGrid->isExpanded(index.siblingAtColumn(0)));
+    }
+}
+
+TTreeNode *TMessagesForm::FindFolderNode(qint32 folderId, TTreeNode *parent) const
+{
+    if (!parent && Phone)
+        parent = Phone->Nodes().MessagingNode;
+    if (!parent)
+        return nullptr;
+    // The folder nodes come first below the messaging node, in tree order;
+    // the section's other nodes, which carry no entry, end them.
+    QList<TTreeNode *> pending;
+    for (int i = parent->ChildCount() - 1; i >= 0; --i)
+        pending.append(parent->Child(i));
+    while (!pending.isEmpty()) {
+        TTreeNode *node = pending.takeLast();
+        const TMessageData *entry = node->Data().Data.As<TMessageData>();
+        if (!entry)
+            return nullptr;
+        if (entry->Message.Id == folderId)
+            return node;
+        for (int i = node->ChildCount() - 1; i >= 0; --i)
+            pending.append(node->Child(i));
+    }
+    return nullptr;
+}
+
+bool TMessagesForm::SelectFolderNode(qint32 folderId, TTreeNode *parent)
+{
+    TTreeNode *node = FindFolderNode(folderId, parent);
+    if (node)
+        host_.SelectNodeLater(node);
+    return node != nullptr;
+}
+
+void TMessagesForm::UpdateFolderNode(qint32 folderId)
+{
+    if (!Messages || !Phone)
+        return;
+    const TMessageData *folder = Messages->FindEntry(folderId);
+    if (!folder)
+        return;
+    TPhoneTree &tree = host_.Tree();
+    if (TTreeNode *node = FindFolderNode(folderId)) {
+        if (TNodeData *record = tree.Nodes().GetNodeData(node))
+            record->Caption = folder->Message.Details;
+        // The counts beside the name are the service's, asked when painted.
+        tree.Nodes().InvalidateNode(node);
+    }
+    tree.viewport()->update();
+}
+
+QString TMessagesForm::GetFolderName(qint32 folderId) const
+{
+    const TMessageData *entry = Messages ? Messages->FindEntry(folderId) : nullptr;
+    return entry ? entry->Message.Details : QString();
+}
+
+void TMessagesForm::ApplyFont()
+{
+    const QFont font = host_.MainFont();
+    SetTreeFont(ui->MsgFoldersGrid, font);
+    folderModel_->SetRowFont(font);
+    SetTreeFont(ui->MsgFilesGrid, font);
+    FilesStatusBar->setFont(font);
+}
+
+void TMessagesForm::BuildPhoneMenus()
+{
+    // The copy-to-phone menus come with the commands that save parts.
+}
+
+// ---- timers and messages -------------------------------------------------------------
+
+void TMessagesForm::FillFoldersTimerTimer()
+{
+    FillFoldersTimer->stop();
+    if (ViewPage == 0) {
+        FillFolders(true);
+        ui->MsgFoldersGrid->viewport()->update();
+    }
+}
+
+void TMessagesForm::RefreshGridTimerTimer()
+{
+    RefreshGridTimer->stop();
+    // Drafts and Outbox messages change their sending state on the phone.
+    if (FolderId == msgDraftsId || FolderId == msgOutboxId)
+        ui->MsgFilesGrid->viewport()->update();
+    RefreshGridTimer->start();
+}
+
+bool TMessagesForm::event(QEvent *event)
+{
+    if (const TWindowMessage *message = AsWindowMessage(event)) {
+        try {
+            switch (message->Msg) {
+            case WM_UPDATE_PHONE_STATUS:
+                if (Phone)
+                    UpdateActions();
+                return true;
+            case WM_MAIN_FONT_CHANGED:
+                ApplyFont();
+                return true;
+            case WM_LANGUAGE_CHANGED:
+                UpdateActions();
+                UpdateStatus();
+                return true;
+            case WM_NEW_PHONE_CONNECTED:
+                BuildPhoneMenus();
+                return true;
+            default:
+                return false;
+            }
+        } catch (...) {
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+// ---- registration --------------------------------------------------------------------
+
+void RegisterMessagesWindow()
+{
+    RegisterSectionWindow(nkMessaging,
+                          [](IShellHost &host, QWidget *parent) -> QWidget * { return new TMessagesForm(host, parent); });
+    RegisterSection(MessagesSection());
+}

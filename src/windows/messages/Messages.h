@@ -1,0 +1,173 @@
+#pragma once
+// TMessagesForm, the messaging section window: the folder page (the phone's
+// message folders with their counts) and the list page (one folder's
+// messages, or every message marked deleted). The section switch makes it
+// for the messaging node, the "Deleted Items" node or a message folder, and
+// afterwards resets and updates it in place while it stays the section
+// shown. Its layout is kept in the registry section "Messaging"
+// (MessagesSettings). Everything runs on the UI thread.
+
+#include "shell/SectionForms.h"
+#include "windows/messages/MessagesActionRules.h"
+#include "windows/messages/MessagesFileIcons.h"
+#include "windows/messages/MessagesSettings.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class IPhone;
+class IShellHost;
+class QAction;
+class QMenu;
+class QTimer;
+class QToolBar;
+class T7650Messages;
+class THTMLStatusBar;
+class TMessageFolderModel;
+class TMessageListModel;
+class TMessageData;
+class TMessagesActions;
+class TTreeNode;
+class QModelIndex;
+class TPopupButton;
+namespace Ui {
+class TMessagesForm;
+}
+
+class TMessagesForm : public QWidget, public ISectionForm
+{
+    Q_OBJECT
+public:
+    // Runs FormCreate. `host` must outlive the window.
+    explicit TMessagesForm(IShellHost &host, QWidget *parent = nullptr);
+    // Runs FormDestroy.
+    ~TMessagesForm() override;
+
+    // ---- ISectionForm ----
+    bool Idle() const override { return !reading_; }
+    IPhone *SectionPhone() const override { return Phone; }
+    void SectionReused(const TSectionTarget &target) override;
+    void SetSectionTarget(const TSectionTarget &target) override;
+    void SectionUpdate(const TSectionTarget &target) override;
+    void SectionClosing() override;
+
+    // The window's own steps, as the section switch runs them.
+    void InitForm();
+    // Nothing when the page shows already.
+    void SetViewPage(int page);
+    void UpdateForm();
+    void RealignPanels();
+
+    // Rebuilds the folder grid (with the folders' counts) and the status.
+    void FillFolders(bool withCounts);
+    // The phone tree's node of the folder below `parent` (the messaging node
+    // when null), walked in tree order; the walk ends at the first node that
+    // shows no message entry.
+    TTreeNode *FindFolderNode(qint32 folderId, TTreeNode *parent = nullptr) const;
+    // Selects that node in the phone tree once the events queued before have
+    // run, which opens the folder.
+    bool SelectFolderNode(qint32 folderId, TTreeNode *parent = nullptr);
+    // The folder's node in the phone tree takes the folder's name and shows
+    // its counts anew, after a change of what the folder holds.
+    void UpdateFolderNode(qint32 folderId);
+    // The folder's name; empty when the id is not in the tree.
+    QString GetFolderName(qint32 folderId) const;
+    TMessageFolderModel *FolderRows() const { return folderModel_; }
+
+    // Rebuilds the message list for FolderId / FolderFilter, sorted and
+    // filtered; with `focusFirst` the first row shown takes the focus.
+    void FillMessages(bool focusFirst);
+    // Shows exactly the rows whose kind's filter item is ticked; returns at
+    // once when every row shows and every item is ticked.
+    void ApplyMessageFilter();
+    // The filter, then the focused row kept (or the first shown focused).
+    void RefreshMessageView();
+    // The five filter items.
+    void ShowSMSItemClick(QAction *item);
+    TMessageListModel *MessageRows() const { return listModel_; }
+    // Rows shown (not filtered out).
+    int VisibleMessageCount() const;
+    // The list's row of the message; invalid when no row shows it.
+    QModelIndex FindListNode(const TMessageData *message) const;
+    // The message of the list's focused row; null when none.
+    TMessageData *FocusedMessage() const;
+
+    // The Read button and the info items of its menu (by their tags: 0 all
+    // folders, 1 what is new, 2 the current folder); nothing without a
+    // connected phone.
+    void ReadButtonLeftClick(QObject *sender);
+    // "Read current folder": the folder page's focused folder.
+    void ReadFolderItemClick();
+    // Reads one folder, or every folder of the phone (with `newListing`
+    // only what is new), under the busy lock and the wait window; a failure
+    // the service has not reported shows "Error reading messages".
+    void ReadMessagesInfo(qint32 folderId, bool allFolders, bool newListing);
+
+    void UpdateActions();
+    void UpdateStatus();
+    void ApplyFont();
+    void BuildPhoneMenus();
+
+    QAction *Action(const char *name) const;
+    QMenu *Menu(const char *name) const;
+    TPopupButton *ReadButton() const { return readButton_; }
+    THTMLStatusBar *FoldersBar() const { return FoldersStatusBar; }
+    THTMLStatusBar *FilesBar() const { return FilesStatusBar; }
+
+    // What the window shows, as the section switch left it.
+    IPhone *Phone = nullptr;
+    T7650Messages *Messages = nullptr;
+    int FolderFilter = 0;
+    qint32 FolderId = 0;
+    int ViewPage = 0;
+    int SortColumn = 5;
+    int SortDirection = 1;
+    bool ShowDeletedDialog = true;
+
+    // The parts' file-type icons by extension.
+    TFileTypeIcons IconCache;
+
+    // Placeholder for the filter before the section switch sets it.
+    static constexpr int NoFolderFilter = 1661;
+
+    QTimer *const ReadMsgTimer;
+    QTimer *const NewMessageTimer;
+    QTimer *const FillFoldersTimer;
+    QTimer *const RefreshGridTimer;
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void LoadSettings();
+    void SaveSettings();
+    TMessagesCommandState CommandState() const;
+    void RefreshGridTimerTimer();
+    void FillFoldersTimerTimer();
+    void MsgFoldersGridColumnDblClick(const QModelIndex &index);
+    void MsgFoldersGridExpanded(const QModelIndex &index, bool expanded);
+    void MsgFilesGridHeaderClick(int column);
+    void ShowSortOrder();
+
+    IShellHost &host_;
+    std::unique_ptr<Ui::TMessagesForm> ui;
+    QToolBar *MessagesToolbar = nullptr;
+    TPopupButton *readButton_ = nullptr;
+    std::unique_ptr<TMessagesActions> actions_;
+    THTMLStatusBar *FoldersStatusBar = nullptr;
+    THTMLStatusBar *FilesStatusBar = nullptr;
+    TMessageListModel *listModel_ = nullptr;
+    TMessageFolderModel *folderModel_ = nullptr;
+    TMessagesLayout layout_;
+    bool reading_ = false;
+    bool destroyed_ = false;
+    bool shownOnce_ = false;
+};
+
+// Registers the window for the messaging section's nodes and the section's
+// main-menu rows.
+void RegisterMessagesWindow();

@@ -1,0 +1,244 @@
+#include "windows/messages/MessagesActions.h"
+
+#include "windows/messages/MessagesImages.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFont>
+#include <QIcon>
+#include <QMenu>
+#include <QToolBar>
+#include <QWidget>
+
+namespace {
+
+using R = TMessagesActionRow;
+
+QString MessagesTr(const char *text)
+{
+    return QCoreApplication::translate("TMessagesForm", text);
+}
+
+} // namespace
+
+const QList<const char *> &MessagesMenuNames()
+{
+    static const QList<const char *> names = {"ReadMenu", "MessagesPopupMenu", "FoldersPopupMenu",
+                                              "NewMessagesPopupMenu", "SaveMessagesMenu"};
+    return names;
+}
+
+const QList<TMessagesActionRow> &MessagesActionRows()
+{
+    static const QList<TMessagesActionRow> rows = {
+        // ---- the toolbar ----
+        {.Name = "ReadButton", .Parent = "MessagesToolbar", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Read"),
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Read new messages from phone")},
+        {.Name = "NewMessageButton", .Parent = "MessagesToolbar",
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Create new message"), .Image = 149},
+        {.Kind = R::Separator, .Parent = "MessagesToolbar"},
+        {.Name = "ReplyButton", .Parent = "MessagesToolbar",
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Reply to Sender"), .Image = 49},
+        {.Name = "ForwardButton", .Parent = "MessagesToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Forward"),
+         .Image = 35},
+        {.Name = "SendButton", .Parent = "MessagesToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Send"),
+         .Image = 62},
+        {.Kind = R::Separator, .Parent = "MessagesToolbar"},
+        {.Name = "NewFolderButton", .Parent = "MessagesToolbar",
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Create new folder"), .Image = 309},
+        {.Name = "DeleteFolderButton", .Parent = "MessagesToolbar",
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Delete folder"), .Image = 310},
+        {.Kind = R::Separator, .Parent = "MessagesToolbar"},
+        {.Name = "RestoreFromDeletedButton", .Parent = "MessagesToolbar",
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Undelete selected messages (Ctrl+U)"), .Image = 55},
+        {.Name = "EditButton", .Parent = "MessagesToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Edit message"),
+         .Image = 308},
+        {.Name = "DeleteButton", .Parent = "MessagesToolbar",
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Delete selected messages (Del)"), .Image = 302},
+        {.Name = "MoveButton", .Parent = "MessagesToolbar",
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Move to another folder"), .Image = 304},
+        {.Kind = R::Separator, .Parent = "MessagesToolbar"},
+        {.Name = "RestoreButton", .Parent = "MessagesToolbar",
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Restore messages"), .Image = 335},
+        {.Name = "SaveButton", .Parent = "MessagesToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Save"),
+         .Image = 51},
+        {.Kind = R::Separator, .Parent = "MessagesToolbar"},
+        {.Name = "FindButton", .Parent = "MessagesToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Find"),
+         .Image = 187},
+        {.Kind = R::Separator, .Parent = "MessagesToolbar"},
+        {.Name = "HelpButton", .Parent = "MessagesToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Help"),
+         .Image = 369},
+        {.Name = "SupportButton", .Parent = "MessagesToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Web support"),
+         .Image = 83},
+
+        // ---- the read button's menu ----
+        {.Name = "ReadAllInfoItem", .Parent = "ReadMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "All messages info"), .Tag = 0},
+        {.Name = "ReadNewItem", .Parent = "ReadMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "New messages info"),
+         .Tag = 1, .Default = true},
+        {.Name = "ReadFolderInfoItem", .Parent = "ReadMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Current folder messages info"), .Tag = 2},
+        {.Kind = R::Separator, .Parent = "ReadMenu"},
+        {.Name = "ReadSelectedBodyItem", .Parent = "ReadMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Selected messages")},
+        {.Name = "ReadAllBodyItem", .Parent = "ReadMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "All messages")},
+
+        // ---- the message list's menu ----
+        {.Name = "EditMessageItem", .Parent = "MessagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Edit message"), .Shortcut = "Ctrl+E", .Hidden = true},
+        {.Name = "UndeleteItem", .Parent = "MessagesPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Undelete"),
+         .Shortcut = "Ctrl+U", .Hidden = true},
+        {.Kind = R::Submenu, .Name = "LocationMenu", .Parent = "MessagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Location"), .Hidden = true},
+        {.Name = "LocPhoneItem", .Parent = "LocationMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Phone memory"),
+         .Tag = 0, .Checkable = true},
+        {.Name = "LocFlashItem", .Parent = "LocationMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Flash card"),
+         .Tag = 2, .Hidden = true, .Checkable = true},
+        {.Name = "LocDiskItem", .Parent = "LocationMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Disk"),
+         .Tag = 1, .Checkable = true},
+        {.Name = "StorageFolderItem", .Parent = "MessagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Storage folder..."), .Hidden = true},
+        {.Kind = R::Submenu, .Name = "FilterMessagesItem", .Parent = "MessagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Filter messages")},
+        {.Name = "ShowSMSItem", .Parent = "FilterMessagesItem",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Short messages"), .Tag = 0, .Checkable = true},
+        {.Name = "ShowMMSItem", .Parent = "FilterMessagesItem",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Multimedia messages"), .Tag = 1, .Checkable = true},
+        {.Name = "ShowEmailItem", .Parent = "FilterMessagesItem", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "E-mail"),
+         .Tag = 2, .Checkable = true},
+        {.Name = "ShowBioItem", .Parent = "FilterMessagesItem",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Bio messages"), .Tag = 3, .Checkable = true},
+        {.Name = "ShowBeamedItem", .Parent = "FilterMessagesItem", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Beamed"),
+         .Tag = 4, .Checkable = true},
+        {.Kind = R::Submenu, .Name = "SelectMessagesItem", .Parent = "MessagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Select")},
+        {.Name = "SelectAllMessagesItem", .Parent = "SelectMessagesItem",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "All messages"), .Tag = 0},
+        {.Name = "SelectReadMessagesItem", .Parent = "SelectMessagesItem",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Read messages"), .Tag = 1},
+        {.Name = "SelectUnreadMessagesItem", .Parent = "SelectMessagesItem",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Unread messages"), .Tag = 2},
+        {.Kind = R::Separator, .Parent = "MessagesPopupMenu"},
+        {.Name = "LinkMessagesItem", .Parent = "MessagesPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Link up")},
+        {.Name = "UnlinkMessagesItem", .Parent = "MessagesPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Unlink")},
+        {.Kind = R::Separator, .Parent = "MessagesPopupMenu"},
+        {.Name = "ReplySenderItem", .Parent = "MessagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Reply to Sender")},
+        {.Name = "ForwardItem", .Parent = "MessagesPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Forward")},
+        {.Name = "SendItem", .Parent = "MessagesPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Send")},
+        {.Kind = R::Separator, .Parent = "MessagesPopupMenu"},
+        {.Name = "AddToContactsItem", .Parent = "MessagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Add to Contacts")},
+        {.Name = "DeleteMessageItem", .Parent = "MessagesPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Delete")},
+        {.Name = "MoveMessagesItem", .Parent = "MessagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Move to folder...")},
+        {.Kind = R::Separator, .Parent = "MessagesPopupMenu"},
+        {.Name = "MarkAsReadItem", .Parent = "MessagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Mark as Read"), .Tag = 0},
+        {.Name = "MarkAsUnreadItem", .Parent = "MessagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Mark as Unread"), .Tag = 1},
+        {.Kind = R::Separator, .Parent = "MessagesPopupMenu"},
+        {.Name = "ReadCurrentMessageItem", .Parent = "MessagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Read current message")},
+        {.Name = "ReadSelectedMessagesItem", .Parent = "MessagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Read selected messages")},
+        {.Name = "ReadAllMessagesItem", .Parent = "MessagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Read All messages")},
+        {.Kind = R::Separator, .Parent = "MessagesPopupMenu"},
+        {.Name = "ColumnSettingsItem", .Parent = "MessagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Column settings...")},
+
+        // ---- the folder grid's menu ----
+        {.Name = "ReadFolderItem", .Parent = "FoldersPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Read current folder")},
+        {.Name = "OpenFolderItem", .Parent = "FoldersPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Open")},
+        {.Name = "NewFolderItem", .Parent = "FoldersPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "New Folder...")},
+        {.Name = "RenameFolderItem", .Parent = "FoldersPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Rename...")},
+        {.Name = "DeleteFolderItem", .Parent = "FoldersPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Delete")},
+        {.Name = "FolderPropertiesItem", .Parent = "FoldersPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Properties")},
+
+        // ---- the new-message button's menu ----
+        {.Name = "NewSMSItem", .Parent = "NewMessagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Short message")},
+        {.Name = "NewMMSItem", .Parent = "NewMessagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Multimedia message")},
+        {.Name = "NewEmailItem", .Parent = "NewMessagesPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "E-mail")},
+
+        // ---- the save button's menu ----
+        {.Name = "BackupItem", .Parent = "SaveMessagesMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Backup ALL messages"), .Default = true},
+        {.Name = "SaveItem", .Parent = "SaveMessagesMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Save current message")},
+        {.Kind = R::Submenu, .Name = "SaveSelectedItem", .Parent = "SaveMessagesMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Save selected messages to")},
+        {.Name = "SaveSelectedSingleItem", .Parent = "SaveSelectedItem",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Single file")},
+        {.Name = "SaveSelectedSeparateItem", .Parent = "SaveSelectedItem",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Separate files")},
+        {.Kind = R::Submenu, .Name = "SaveAllMessagesItem", .Parent = "SaveMessagesMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Save ALL messages to")},
+        {.Name = "SaveAllSingleItem", .Parent = "SaveAllMessagesItem",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Single file")},
+        {.Name = "SaveAllSeparateItem", .Parent = "SaveAllMessagesItem",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Separate files")},
+    };
+    return rows;
+}
+
+TMessagesActions::TMessagesActions(QWidget *owner, QToolBar *toolbar)
+{
+    for (const char *name : MessagesMenuNames()) {
+        auto *menu = new QMenu(owner);
+        menu->setObjectName(QString::fromLatin1(name));
+        menus_.insert(QByteArray(name), menu);
+    }
+    for (const TMessagesActionRow &row : MessagesActionRows()) {
+        const bool onBar = qstrcmp(row.Parent, "MessagesToolbar") == 0;
+        QMenu *parentMenu = onBar ? nullptr : menus_.value(QByteArray(row.Parent));
+        if (row.Kind == R::Separator) {
+            if (onBar)
+                toolbar->addSeparator();
+            else if (parentMenu)
+                parentMenu->addSeparator();
+            continue;
+        }
+        // The read button is a pop-up button of its own (the window's).
+        if (qstrcmp(row.Name, "ReadButton") == 0)
+            continue;
+        QAction *action = nullptr;
+        if (row.Kind == R::Submenu) {
+            auto *submenu = new QMenu(MessagesTr(row.Caption), owner);
+            submenu->setObjectName(QString::fromLatin1(row.Name) + QStringLiteral("Menu"));
+            menus_.insert(QByteArray(row.Name), submenu);
+            action = submenu->menuAction();
+        } else {
+            action = new QAction(owner);
+            if (row.Caption)
+                action->setText(MessagesTr(row.Caption));
+        }
+        action->setObjectName(QString::fromLatin1(row.Name));
+        if (row.Hint) {
+            action->setToolTip(MessagesTr(row.Hint));
+            if (!row.Caption)
+                action->setText(MessagesTr(row.Hint));
+        }
+        action->setData(row.Tag);
+        if (row.Image >= 0)
+            action->setIcon(QIcon(MessagesImage(row.Image)));
+        action->setCheckable(row.Checkable);
+        if (row.Shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(row.Shortcut)));
+        action->setVisible(!row.Hidden);
+        if (row.Default) {
+            QFont font = action->font();
+            font.setBold(true);
+            action->setFont(font);
+        }
+        if (onBar)
+            toolbar->addAction(action);
+        else if (parentMenu)
+            parentMenu->addAction(action);
+        actions_.insert(QByteArray(row.Name), action);
+    }
+}
