@@ -5,6 +5,7 @@
 #include "contacts/PhonebookEntry.h"
 #include "link/core/TraceLog.h"
 #include "link/media/Bitmap.h"
+#include "link/media/BitmapImage.h"
 #include "link/phone/NodeTree.h"
 #include "link/phone/Phone.h"
 #include "link/phone/PhoneSystemView.h"
@@ -17,6 +18,7 @@
 #include "shell/ShellHost.h"
 #include "shell/controls/Wait2.h"
 #include "windows/calllog/CallsLogActionRules.h"
+#include "windows/calllog/CallsLogAddContact.h"
 #include "windows/calllog/CallsLogDelete.h"
 #include "windows/calllog/CallsLogFilterForm.h"
 #include "windows/calllog/CallsLogFilterForm2.h"
@@ -195,8 +197,13 @@ void TCallsLogForm::CreateActions()
 
     AddPhonepopup = new QMenu(this);
     AddPhonepopup->setObjectName(QStringLiteral("AddPhonepopup"));
-    AddPhonepopup->addAction(tr("New contact ..."))->setObjectName(QStringLiteral("Newcontact1"));
-    AddPhonepopup->addAction(tr("Existing contact ..."))->setObjectName(QStringLiteral("Existsingcontact1"));
+    QAction *newContact = AddPhonepopup->addAction(tr("New contact ..."));
+    newContact->setObjectName(QStringLiteral("Newcontact1"));
+    connect(newContact, &QAction::triggered, this, &TCallsLogForm::AddToPhonebook);
+    // Picking a contact waits for the program's contact chooser.
+    QAction *existing = AddPhonepopup->addAction(tr("Existing contact ..."));
+    existing->setObjectName(QStringLiteral("Existsingcontact1"));
+    existing->setEnabled(false);
     ToolButtonatpb = new QToolButton(MainToolBar);
     ToolButtonatpb->setObjectName(QStringLiteral("ToolButtonatpb"));
     ToolButtonatpb->setText(tr("Add to phonebook"));
@@ -204,6 +211,7 @@ void TCallsLogForm::CreateActions()
     ToolButtonatpb->setAccessibleName(tr("Add to phonebook"));
     ToolButtonatpb->setMenu(AddPhonepopup);
     ToolButtonatpb->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(ToolButtonatpb, &QToolButton::clicked, this, &TCallsLogForm::AddToPhonebook);
     MainToolBar->addWidget(ToolButtonatpb);
 
     MainToolBar->addAction(aDeleteEvents);
@@ -672,8 +680,7 @@ void TCallsLogForm::UpdateActions()
     Q_EMIT Rows->headerDataChanged(Qt::Horizontal, lcNumber, lcNumber);
     aSendSms->setEnabled(states.SendSms);
     aMakeCall->setEnabled(states.MakeCall);
-    // Adding a number to a contact waits for the contact editor's hook.
-    ToolButtonatpb->setEnabled(false);
+    ToolButtonatpb->setEnabled(states.AddToPhonebook);
     aDeleteEvents->setEnabled(states.DeleteEvents);
     UpdateStatusText();
 }
@@ -813,6 +820,41 @@ void TCallsLogForm::MakeCall()
     IPhoneSystemView *system = Phone()->SystemView();
     if (!system || !system->DialNumber(event->Number))
         CallLogger.Log(QStringLiteral("CallsLogForm.MakeCall - not dialled"));
+}
+
+void TCallsLogForm::AddToPhonebook()
+{
+    const TLogEventRecord *event = Rows->EventAt(LogRecordsList->currentIndex().row());
+    IContactsService *contacts = Phone() ? Phone()->Service<IContactsService>() : nullptr;
+    if (!event || !contacts || !IsDialableEvent(*event))
+        return;
+    const QString number = event->Number;
+    const TAddedContact added = TCallsLogAddContact(host_, *Phone(), *contacts).Run(*event, nullptr);
+    if (!added.Contact)
+        return;
+    // The number's key now belongs to the contact, whatever the index said.
+    const QString key = NumberKey(number);
+    TNameCacheEntry cached{added.Contact->ID(), added.Name, QImage()};
+    if (const TBitmap *picture = added.Contact->GetPicture())
+        cached.Photo = MakeContactThumbnail(BitmapToImage(*picture));
+    ContactsChanged();
+    if (!key.isEmpty())
+        nameCache_.insert(key, cached);
+    for (int row = 0; row < Rows->rowCount(); ++row) {
+        const TLogEventRecord *shown = Rows->EventAt(row);
+        if (!shown || !NumbersMatch(key, shown->Number))
+            continue;
+        TLogRecordData &data = Rows->RowData(row);
+        data.HasContact = true;
+        data.ContactId = cached.ContactId;
+        data.Name = cached.Name;
+        data.Photo = cached.Photo;
+    }
+    Rows->RowsChanged();
+    if (Rows->SortColumn == lcNumber && Settings.ShowNames) {
+        Rows->SortRows();
+        ScrollToFocused();
+    }
 }
 
 // ---- keys ----

@@ -60,6 +60,9 @@ public:
     // Asks, then deletes the selected rows' events.
     void DeleteSelected(bool alsoLocal);
     void MakeCall();
+    // The focused event's number into a new contact through the editor;
+    // the rows of that number then show the contact's name.
+    void AddToPhonebook();
     void ReadFromPhone(bool fullReload);
     // The log's progress callback.
     void LogProgress(int total, int current, bool counted, int kind, bool &cancel);
