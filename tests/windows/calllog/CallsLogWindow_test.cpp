@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 #include <QToolBar>
@@ -303,4 +304,50 @@ TEST_F(CallsLogWindowTest, EveryToolbarControlHasAnAccessibleName)
         }
     }
     EXPECT_FALSE(form->LogRecordsList->accessibleName().isEmpty());
+}
+
+TEST_F(CallsLogWindowTest, TheLayoutAndSwitchesComeBackInTheNextWindow)
+{
+    TSymbianPhone &phone = NewPhone({{.id = 1, .number = "1"}}, {});
+    Open(phone);
+    form->SetSortColumn(lcDuration);
+    form->SetSortColumn(lcDuration);
+    form->SetShowNames(true);
+    form->SetShowPhotos(true);
+    form->SetColumnVisible(lcRemoteParty, true);
+    form->LogRecordsList->header()->resizeSection(lcDescription, 301);
+    delete form;
+    form = nullptr;
+    Zandrel::Registry::DiscardLoadedState();
+
+    Open(phone);
+    EXPECT_EQ(form->Rows->SortColumn, lcDuration);
+    EXPECT_FALSE(form->Rows->SortAscending);
+    EXPECT_TRUE(form->Settings.ShowNames);
+    EXPECT_TRUE(form->Settings.ShowPhotos);
+    EXPECT_FALSE(form->LogRecordsList->isColumnHidden(lcRemoteParty));
+    EXPECT_FALSE(form->LogRecordsList->isColumnHidden(lcPhoto));
+    EXPECT_EQ(form->LogRecordsList->header()->sectionSize(lcDescription), 301);
+}
+
+TEST_F(CallsLogWindowTest, KeysMoveAndSelectInTheGrid)
+{
+    TSymbianPhone &phone = NewPhone({{.id = 1, .time = Noon}, {.id = 2, .time = Noon.addSecs(1)},
+                                     {.id = 3, .time = Noon.addSecs(2)}},
+                                    {});
+    Open(phone);
+    auto press = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(form->LogRecordsList, &event);
+    };
+    press(Qt::Key_End);
+    EXPECT_EQ(form->LogRecordsList->currentIndex().row(), 2);
+    press(Qt::Key_Home);
+    EXPECT_EQ(form->LogRecordsList->currentIndex().row(), 0);
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(form->LogRecordsList->selectionModel()->selectedRows().size(), 3);
+    // Not connected: Delete asks nothing and deletes nothing.
+    press(Qt::Key_Delete);
+    EXPECT_TRUE(host.Boxes.isEmpty());
+    EXPECT_EQ(form->Rows->rowCount(), 3);
 }
