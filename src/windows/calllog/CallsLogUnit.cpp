@@ -33,7 +33,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QStatusBar>
-#include <QTextDocument>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -50,12 +50,15 @@ constexpr int StoredColumns[StoredColumnCount] = {lcDirection,   lcKind,     lcN
                                                   lcDescription, lcDateTime, lcDuration};
 constexpr int NamesTimerInterval = 250;
 constexpr int WaitFormDelay = 250;
+// How long name resolving holds the event loop at the most between passes.
+constexpr int ResolveSliceMs = 20;
 
+// The status texts without their tags, as a screen reader and the panel
+// widths want them.
 QString PlainText(const QString &html)
 {
-    QTextDocument document;
-    document.setHtml(html);
-    return document.toPlainText();
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    return QString(html).remove(tag);
 }
 
 } // namespace
@@ -445,6 +448,7 @@ void TCallsLogForm::RefillList()
     const qint32 focusedId = focused ? focused->EventId : 0;
     const bool hadFocus = focused != nullptr;
 
+    ++refillGeneration_;
     T7650Log *log = PhoneLogOf();
     Rows->SetLog(log);
     LogRecordsList->LoadFailed = log && log->LoadError;
@@ -471,16 +475,32 @@ void TCallsLogForm::RefillList()
 
 void TCallsLogForm::ResolveNames()
 {
-    const TSymbianPhonebook *book = Phonebook();
-    if (!book || Rows->rowCount() == 0)
+    if (!Phonebook() || Rows->rowCount() == 0)
         return;
     QElapsedTimer started;
     started.start();
-    host_.BeginBusy(true);
+    QElapsedTimer slice;
+    slice.start();
+    IShellHost &host = host_;
+    const QPointer<TCallsLogForm> self(this);
+    const quint64 generation = refillGeneration_;
+    host.BeginBusy(true);
     bool waitShown = false;
     const int count = Rows->rowCount();
     try {
         for (int row = 0; row < count; ++row) {
+            if (row % 15 == 0 && slice.elapsed() > ResolveSliceMs) {
+                // Timers and painting go on; a refill meanwhile starts a
+                // new pass over its own rows.
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                if (!self) {
+                    host.EndBusy();
+                    return;
+                }
+                if (generation != refillGeneration_ || !Phonebook())
+                    break;
+                slice.restart();
+            }
             const TLogEventRecord *event = Rows->EventAt(row);
             if (!event)
                 continue;
@@ -490,7 +510,7 @@ void TCallsLogForm::ResolveNames()
             TLogRecordData &data = Rows->RowData(row);
             auto cached = nameCache_.constFind(key);
             if (cached == nameCache_.cend()) {
-                const TSymbianPhonebookEntry *contact = numberIndex_.ContactOf(*book, key);
+                const TSymbianPhonebookEntry *contact = numberIndex_.ContactOf(*Phonebook(), key);
                 if (!contact)
                     continue;
                 TNameCacheEntry entry;
@@ -524,7 +544,7 @@ void TCallsLogForm::ResolveNames()
     SetShowPhotos(Settings.ShowPhotos);
     if (waitShown)
         HideWaitForm();
-    host_.EndBusy();
+    host.EndBusy();
 }
 
 void TCallsLogForm::ShowSortColumn()

@@ -134,6 +134,9 @@ private:
     TCallsLogDelegate *delegate_ = nullptr;
     TNumberIndex numberIndex_;
     TNameCache nameCache_;
+    // Counts the refills, so that a name pass that let the event loop run
+    // notices its rows were replaced.
+    quint64 refillGeneration_ = 0;
 };
 
 // The call-log window now showing, for the report functions; null when none.
