@@ -9,6 +9,7 @@
 // again or another phone never shows a stale or freed contact.
 
 #include "contacts/NumberKeys.h"
+#include "shell/ReportMenus.h"
 #include "shell/SectionParentForm.h"
 #include "windows/calllog/CallsLogContext.h"
 #include "windows/calllog/CallsLogModel.h"
@@ -77,6 +78,13 @@ public:
     bool EventMatchesContact(const TSymbianPhonebookEntry *contact, const TLogEventRecord &event) const;
     int CountContactEvents(const TSymbianPhonebookEntry *contact) const;
 
+    // What the report module asks of the window for the export and print
+    // menus (`selectedOnly`: "Export selected"), and the events they take.
+    void ReportCallback(bool selectedOnly, const void *report, int section, TReportSource &source) const;
+    bool ExportFilterAll(const TLogEventRecord &event) const;
+    bool ExportFilterSelected(const TLogEventRecord &event) const;
+    bool IsEventSelected(const TLogEventRecord &event) const;
+
     // State.
     bool Reading = false;
     TCallsLogSettings Settings;
@@ -99,6 +107,12 @@ public:
     QMenu *AddPhonepopup = nullptr;
     QMenu *PopupList = nullptr;
     QMenu *PopupMenuHeader = nullptr;
+    QMenu *ExportPopup = nullptr;
+    QMenu *PopupPrint = nullptr;
+    QMenu *MIExpSel = nullptr;
+    QToolButton *BtnExport = nullptr;
+    QToolButton *BtnPrint = nullptr;
+    QToolButton *BtnHelp = nullptr;
     QLabel *StatusPanels[4] = {};
 
     // The numbers of the phone's contacts, by key.
@@ -117,6 +131,8 @@ private:
     void CreateActions();
     void CreateFilterMenu();
     void CreateHeaderMenu();
+    void CreateReportMenus();
+    void BuildReportMenus();
     void PhoneChanged(IPhone *phone);
     void ApplyColumnSettings();
     void CopyColumnWidths();

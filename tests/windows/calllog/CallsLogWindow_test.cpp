@@ -22,6 +22,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QLabel>
 #include <QTimer>
 #include <QToolBar>
@@ -350,4 +351,68 @@ TEST_F(CallsLogWindowTest, KeysMoveAndSelectInTheGrid)
     press(Qt::Key_Delete);
     EXPECT_TRUE(host.Boxes.isEmpty());
     EXPECT_EQ(form->Rows->rowCount(), 3);
+}
+
+TEST_F(CallsLogWindowTest, TheReportMenusTakeTheListedAndSelectedEvents)
+{
+    QList<ReportCallback> callbacks;
+    SetExportMenuBuilder([&](QMenu *, const QList<ReportSectionId> &sections, int, TReportModes,
+                             const ReportCallback &source) {
+        EXPECT_EQ(sections, QList<ReportSectionId>({rsCallLog}));
+        callbacks << source;
+    });
+    TSymbianPhone &phone = NewPhone({{.id = 1, .time = Noon}, {.id = 2, .time = Noon.addSecs(1)},
+                                     {.id = 3, .time = Noon.addSecs(2), .gone = true}},
+                                    {});
+    Open(phone);
+    SetExportMenuBuilder({});
+    ASSERT_GE(callbacks.size(), 3);
+    EXPECT_TRUE(form->BtnExport->isEnabled());
+    const int report = 0;
+    TReportSource all;
+    callbacks.at(callbacks.size() - 3)(&report, rsCallLog, all);
+    TReportSource selected;
+    callbacks.at(callbacks.size() - 2)(&report, rsCallLog, selected);
+    EXPECT_EQ(all.Phone, &phone);
+    EXPECT_EQ(all.SortKeys, QList<int>({5}));
+    const T7650Log &log = *PhoneLog(phone);
+    auto taken = [&](const TReportSource &source) {
+        QList<qint32> ids;
+        for (int i = 0; i < log.GetCount(); ++i)
+            if (source.Filter(log.GetEvent(i)))
+                ids << log.GetEvent(i)->EventId;
+        return ids;
+    };
+    // One row selected: all listed events; the gone one is not listed.
+    form->LogRecordsList->setCurrentIndex(form->Rows->index(0, 0));
+    EXPECT_EQ(taken(all), QList<qint32>({1, 2}));
+    EXPECT_EQ(taken(selected).size(), 1);
+    form->LogRecordsList->selectAll();
+    EXPECT_EQ(taken(selected), QList<qint32>({1, 2}));
+
+    TReportSource phoneOnly;
+    callbacks.at(callbacks.size() - 1)(nullptr, rsCallLog, phoneOnly);
+    EXPECT_EQ(phoneOnly.Phone, &phone);
+    EXPECT_FALSE(bool(phoneOnly.Filter));
+}
+
+TEST_F(CallsLogWindowTest, TheFilterMenuTicksTheActiveFilter)
+{
+    TSymbianPhone &phone = NewPhone({{.id = 1, .kind = lkVoiceToo}}, {});
+    Open(phone);
+    form->SetFilterKind(lkVoiceToo);
+    Q_EMIT form->FilterPopup->aboutToShow();
+    auto ticked = [&](const char *name) {
+        return form->FilterPopup->findChild<QAction *>(QString::fromLatin1(name))->isChecked();
+    };
+    EXPECT_TRUE(ticked("F1"));
+    EXPECT_TRUE(ticked("MIFilterbyKind"));
+    EXPECT_FALSE(ticked("MiDont"));
+    EXPECT_FALSE(ticked("Sms1"));
+    EXPECT_EQ(form->Rows->rowCount(), 1);
+    EXPECT_TRUE(form->ToolButtonFilterSwitch->isChecked());
+    // With a filter on, the button switches it off.
+    form->ToolButtonFilterSwitch->click();
+    EXPECT_EQ(form->Settings.Filter.FilterBy, cfNoFilter);
+    EXPECT_FALSE(form->ToolButtonFilterSwitch->isChecked());
 }
