@@ -136,8 +136,6 @@ TCallsLogForm::TCallsLogForm(QWidget *parent, IShellHost &host) : TSectionParent
 TCallsLogForm::~TCallsLogForm()
 {
     FormDestroy();
-    if (T7650Log *log = PhoneLogOf())
-        log->OnProgress = nullptr;
 }
 
 void TCallsLogForm::CreateActions()
@@ -286,12 +284,10 @@ void TCallsLogForm::CreateFilterMenu()
 void TCallsLogForm::UpdateFilterChecks()
 {
     const TCallLogFilter &filter = Settings.Filter;
-    auto find = [this](const char *name) { return FilterPopup->findChild<QAction *>(QString::fromLatin1(name)); };
     auto check = [&](const char *name, bool on) {
         for (QAction *a : FilterPopup->findChildren<QAction *>(QString::fromLatin1(name)))
             a->setChecked(on);
     };
-    Q_UNUSED(find);
     check("MiDont", filter.FilterBy == cfNoFilter);
     check("MIFilterByDirection", filter.FilterBy == cfDirection);
     check("In1", filter.FilterBy == cfDirection && filter.Direction == logIncoming);
@@ -406,12 +402,8 @@ void TCallsLogForm::ApplyFont()
     LogRecordsList->viewport()->update();
 }
 
-void TCallsLogForm::PhoneChanged(IPhone *phone)
+void TCallsLogForm::PhoneChanged(IPhone *)
 {
-    if (T7650Log *log = phone ? PhoneLog(*phone) : nullptr)
-        log->OnProgress = [this](int total, int current, bool counted, int kind, bool &cancel) {
-            LogProgress(total, current, counted, kind, cancel);
-        };
     BuildReportMenus();
     ContactsChanged();
     PhoneDataChanged();
@@ -883,13 +875,19 @@ void TCallsLogForm::ReadFromPhone(bool fullReload)
         return;
     }
     SetReading(true);
+    // The window reports only its own reads: a log outlives the window, and
+    // another phone's read must not call a window that is gone.
+    log->OnProgress = [this](int total, int current, bool counted, int kind, bool &cancel) {
+        LogProgress(total, current, counted, kind, cancel);
+    };
     try {
-        if (fullReload)
-            log->ClearEvents();
+        // A full reload replaces the cached events only once the read has
+        // reached its end, so a broken read keeps the history.
         log->ReadFromPhone(fullReload);
     } catch (...) {
         CallLogger.Log(QStringLiteral("CallsLogForm.Read - ") + Zandrel::CurrentExceptionMessage());
     }
+    log->OnProgress = nullptr;
     PhoneDataChanged();
     SetReading(false);
 }
