@@ -10,6 +10,7 @@
 #include "services/messages/MessagesReadStep.h"
 #include "services/profiles/ProfilesReadStep.h"
 #include "shell/ProgramMain.h"
+#include "windows/calllog/CallsLogUnit.h"
 #include "windows/messages/Messages.h"
 #include "windows/phonebook/Phonebook.h"
 #include "winmobile/WinMobileDeviceQuery.h"
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
     // by node kind once they are registered.
     RegisterPhonebookWindow();
     RegisterMessagesWindow();
+    RegisterCallsLogWindow();
     // Each service's step of "Read all data" is its library's.
     RegisterContactsReadSteps();
     RegisterCalendarReadSteps();

@@ -115,7 +115,6 @@ std::vector<TSectionRegistration> ShellSectionTable()
     table.push_back(TracedOnly(nkGallery, "Gallery"));
     table.push_back(TracedOnly(nkToDo, "ToDo"));
     table.push_back(TracedOnly(nkProfiles, "Profiles"));
-    table.push_back(TracedOnly(nkCallLog, "Events log"));
     table.push_back(TracedOnly(nkApplications, "Apps"));
     return table;
 }

@@ -68,4 +68,9 @@ public:
     // phone's refusal, -1 without an answer.
     virtual int TakeScreenshot() = 0;
     virtual QString ScreenshotPath() const = 0;
+
+    // ---- calls ----
+    // True when the phone took the number to dial; a phone that cannot
+    // dial takes none.
+    virtual bool DialNumber(const QString &) { return false; }
 };

@@ -69,6 +69,11 @@ bool TSymbianSystemView::SetPhoneClock(TDateTime value)
     return phone_.System().SetPhoneClock(value);
 }
 
+bool TSymbianSystemView::DialNumber(const QString &number)
+{
+    return phone_.System().DialNumber(number);
+}
+
 int TSymbianSystemView::TakeScreenshot()
 {
     return phone_.System().TakeScreenshot();

@@ -25,6 +25,7 @@ public:
     bool SetPhoneClock(TDateTime value) override;
     int TakeScreenshot() override;
     QString ScreenshotPath() const override;
+    bool DialNumber(const QString &number) override;
 
 private:
     TSymbianPhone &phone_;

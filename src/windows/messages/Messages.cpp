@@ -86,7 +86,7 @@ void TMessagesForm::FormCreate()
     MessagesToolbar->addWidget(readButton_);
     actions_ = std::make_unique<TMessagesActions>(this, MessagesToolbar);
     readButton_->SetDropDownMenu(Menu("ReadMenu"));
-    readButton_->OnLeftClick = [this](QObject *sender) { ReadButtonLeftClick(sender); };
+    connect(readButton_, &TPopupButton::OnLeftClick, this, [this](QObject *sender) { ReadButtonLeftClick(sender); });
     for (const char *name : {"ReadAllInfoItem", "ReadNewItem", "ReadFolderInfoItem"}) {
         QAction *item = Action(name);
         connect(item, &QAction::triggered, this, [this, item] { ReadButtonLeftClick(item); });

@@ -704,8 +704,14 @@ void TVCardEditForm::ApplyModelLimits()
     for (const TEditorFieldControl &control : std::as_const(fieldControls_)) {
         if (HasLengthLimit(control.Kind)) {
             const int limit = TSymbianPhoneNumber::MaxLengthOf(control.Kind, ModelNumber);
-            if (auto *edit = qobject_cast<QLineEdit *>(control.Field))
+            if (auto *edit = qobject_cast<QLineEdit *>(control.Field)) {
+                // Setting the length sets the text again, which clears its
+                // changed mark: a value a caller put in before the window
+                // showed would not be applied.
+                const bool modified = edit->isModified();
                 edit->setMaxLength(limit > 0 ? limit : UnlimitedLength);
+                edit->setModified(modified);
+            }
             else if (auto *memo = qobject_cast<QPlainTextEdit *>(control.Field))
                 LimitMemoLength(memo, limit);
         }

@@ -1,0 +1,132 @@
+// The call-log window over 5,000 events and 2,000 contacts with photos.
+//
+// - BM_RefillList: the grid filled from the log (names from the window's
+//   cache); should stay under 100 ms.
+// - BM_ResolveNames: every row's number matched to its contact, names and
+//   thumbnails made once per number; should stay under 300 ms.
+//   "max_loop_gap_ms" is the longest the event loop waited meanwhile.
+// - BM_SortColumn/<column>: one sort of the rows by that column; should stay
+//   under 50 ms each.
+
+#include "LoopGapMeter.h"
+#include "contacts/ContactsRegistration.h"
+#include "contacts/PhoneNumberList.h"
+#include "contacts/PhonebookEntry.h"
+#include "contacts/n7650pbk.h"
+#include "link/media/Bitmap.h"
+#include "link/media/BitmapImage.h"
+#include "link/phone/n7650Phone.h"
+#include "services/log/LogPhoneService.h"
+#include "support/shell/FakeShellHost.h"
+#include "windows/calllog/CallsLogUnit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kLogEvents = 5000;
+constexpr int kLogContacts = 2000;
+
+QString ContactNumber(int i)
+{
+    return QStringLiteral("+49170%1").arg(1000000 + i);
+}
+
+struct TCallsLogBenchRig
+{
+    TCallsLogBenchRig()
+    {
+        RegisterContactsService();
+        RegisterLogService();
+        phone = std::make_unique<TSymbianPhone>();
+        T7650Phonebook *book = PhoneContacts(*phone);
+        QImage picture(120, 160, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        const TBitmap bitmap = ImageToBitmap(picture);
+        for (int i = 0; i < kLogContacts; ++i) {
+            auto entry = std::make_unique<TSymbianPhonebookEntry>();
+            entry->SetFirstName(QStringLiteral("Name %1").arg(i));
+            entry->SetID(i + 1);
+            entry->Fields().AddNewField(-1, QString(), ContactNumber(i), 0, FieldKind::Mobile, 0, false, 0);
+            entry->SetPicture(&bitmap);
+            book->AddEntry(std::move(entry), true);
+        }
+        T7650Log *log = PhoneLog(*phone);
+        const QDateTime start(QDate(2008, 3, 1), QTime(8, 0));
+        for (int i = 0; i < kLogEvents; ++i) {
+            auto event = std::make_unique<TLogEventRecord>();
+            event->EventId = i + 1;
+            event->EventType = quint8(1 + i % 9);
+            event->Number = ContactNumber((i * 7) % (kLogContacts + 500));
+            event->Party = QStringLiteral("Party %1").arg(i % 300);
+            event->SubjectText = QStringLiteral("Message %1").arg(i % 50);
+            event->Duration = (i * 37) % 4000;
+            event->Time = EncodeDateTime(start.addSecs(qint64(i % 1000) * 60));
+            log->AddEvent(std::move(event));
+        }
+        form = CreateSectionForm<TCallsLogForm>(nullptr, host);
+        form->resize(1000, 700);
+        form->SetPhone(phone.get());
+    }
+    ~TCallsLogBenchRig() { delete form; }
+
+    TFakeShellHost host;
+    std::unique_ptr<TSymbianPhone> phone;
+    TCallsLogForm *form = nullptr;
+};
+
+TCallsLogBenchRig &Rig()
+{
+    static TCallsLogBenchRig rig;
+    return rig;
+}
+
+void BM_RefillList(benchmark::State &state)
+{
+    TCallsLogForm &form = *Rig().form;
+    form.ResolveNames();
+    for (auto _ : state)
+        form.RefillList();
+    state.counters["rows"] = form.Rows->rowCount();
+}
+BENCHMARK(BM_RefillList)->Unit(benchmark::kMillisecond);
+
+void BM_ResolveNames(benchmark::State &state)
+{
+    TCallsLogForm &form = *Rig().form;
+    qint64 maxGap = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A new phonebook read: every name and thumbnail is made again.
+        form.ContactsChanged();
+        form.RefillList();
+        TLoopGapMeter meter;
+        meter.Start();
+        state.ResumeTiming();
+        form.ResolveNames();
+        QCoreApplication::processEvents();
+        maxGap = std::max(maxGap, meter.Stop());
+    }
+    state.counters["max_loop_gap_ms"] = double(maxGap);
+}
+BENCHMARK(BM_ResolveNames)->Unit(benchmark::kMillisecond);
+
+void BM_SortColumn(benchmark::State &state)
+{
+    TCallsLogForm &form = *Rig().form;
+    form.SetShowNames(true);
+    form.Rows->SortColumn = int(state.range(0));
+    for (auto _ : state) {
+        form.Rows->SortAscending = !form.Rows->SortAscending;
+        form.Rows->SortRows();
+    }
+}
+BENCHMARK(BM_SortColumn)->DenseRange(0, LogColumnCount - 1)->Unit(benchmark::kMillisecond);
+
+} // namespace

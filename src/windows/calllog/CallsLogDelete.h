@@ -1,0 +1,24 @@
+#pragma once
+// Deleting events from the call-log grid: on the phone (the event stays in
+// the cache, marked as gone) or also from the cache. A row leaves the grid
+// only when its event left the log or was already gone from the phone, so a
+// delete the phone refused never hides an event that is still there.
+
+#include <QList>
+
+class ICallsLogContext;
+
+class TCallsLogDelete
+{
+public:
+    explicit TCallsLogDelete(ICallsLogContext &context) : context_(context) {}
+
+    // The rows (top first) from the last to the first, reporting each; stops
+    // after the row during which the user asked to stop. The number handled.
+    int DeleteEvents(bool alsoLocal, const QList<int> &rows);
+    // True when the row left the grid.
+    bool DeleteEventRow(int row, bool alsoLocal);
+
+private:
+    ICallsLogContext &context_;
+};

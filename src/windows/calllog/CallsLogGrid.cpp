@@ -1,0 +1,129 @@
+#include "windows/calllog/CallsLogGrid.h"
+
+#include "services/log/n7650log.h"
+#include "shell/controls/TextDrawing.h"
+#include "windows/calllog/CallsLogModel.h"
+
+#include <QPainter>
+
+const QColor TCallsLogDelegate::SortColumnColor(247, 247, 255);
+
+namespace {
+
+const QColor SilverColor(192, 192, 192);
+const QColor GreyColor(128, 128, 128);
+
+// The offset at which the window draws its own cell texts.
+QRect TextRect(const QRect &cell, int dx, int dy)
+{
+    return cell.adjusted(dx, dy, 0, 0);
+}
+
+} // namespace
+
+TCallsLogDelegate::TCallsLogDelegate(TCallsLogModel &model, QObject *parent)
+    : QStyledItemDelegate(parent), model_(model)
+{}
+
+QSize TCallsLogDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const QVariant fixed = index.data(Qt::SizeHintRole);
+    if (fixed.isValid())
+        size.setHeight(fixed.toSize().height());
+    return size;
+}
+
+void TCallsLogDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const int column = index.column();
+    const bool selected = option.state & QStyle::State_Selected;
+    const bool sortColumn = column == model_.SortColumn;
+    const TLogEventRecord *event = model_.EventAt(index.row());
+    if (!event)
+        return;
+    const TLogRecordData &row = model_.RowData(index.row());
+    const QString text = index.data(Qt::DisplayRole).toString();
+    auto fill = [&] {
+        painter->fillRect(option.rect, selected ? option.palette.highlight()
+                                                : QBrush(sortColumn ? SortColumnColor : option.palette.base().color()));
+    };
+    auto draw = [&](const QColor &color, int dx, int dy) {
+        painter->setPen(color);
+        painter->drawText(TextRect(option.rect, dx, dy), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    };
+
+    if (column == lcPhoto) {
+        fill();
+        if (model_.ShowPhotos && !row.Photo.isNull()) {
+            QRect target(QPoint(), row.Photo.size());
+            target.moveCenter(option.rect.center());
+            painter->drawImage(target, row.Photo);
+        } else if (!row.HasContact && !selected) {
+            painter->fillRect(option.rect, option.palette.base());
+        }
+        return;
+    }
+    const bool textColumn = column == lcNumber || column >= lcRemoteParty;
+    painter->save();
+    if (event->NotOnPhone && textColumn && !selected) {
+        fill();
+        draw(SilverColor, 9, 3);
+        draw(GreyColor, 8, 2);
+    } else if (!row.HasContact && column == lcNumber) {
+        fill();
+        if (selected) {
+            draw(option.palette.highlightedText().color(), 8, 2);
+        } else {
+            draw(SilverColor, 9, 3);
+            draw(Qt::red, 8, 2);
+        }
+    } else if (sortColumn && column > lcKind) {
+        fill();
+        draw(selected ? option.palette.highlightedText().color() : option.palette.text().color(), 8, 2);
+    } else {
+        QStyleOptionViewItem normal = option;
+        if (sortColumn && !selected)
+            normal.backgroundBrush = SortColumnColor;
+        QStyledItemDelegate::paint(painter, normal, index);
+    }
+    painter->restore();
+}
+
+TLogRecordsList::TLogRecordsList(QWidget *parent) : QTreeView(parent)
+{
+    setObjectName(QStringLiteral("LogRecordsList"));
+    setAccessibleName(tr("Log records"));
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(false);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+QString TLogRecordsList::EmptyText() const
+{
+    return LoadFailed ? tr("Events log is empty due errors in load/save operations.\rBut you can read data from "
+                           "phone to view actual information")
+                      : tr("There is nothing to display");
+}
+
+void TLogRecordsList::paintEvent(QPaintEvent *event)
+{
+    QTreeView::paintEvent(event);
+    if (model() && model()->rowCount() > 0)
+        return;
+    QPainter painter(viewport());
+    QFont font = painter.font();
+    font.setPointSize(9);
+    painter.setFont(font);
+    const QRect client = viewport()->rect();
+    const int doubleHeight = 2 * painter.fontMetrics().height();
+    int margin = 64;
+    if (client.height() < doubleHeight + 64)
+        margin = client.height() - doubleHeight;
+    DrawTextInRect(painter, client, EmptyText(), margin);
+}

@@ -1,0 +1,249 @@
+#include "windows/calllog/CallsLogModel.h"
+
+#include "contacts/NumberKeys.h"
+#include "services/log/n7650log.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+QIcon StyleIcon(QStyle::StandardPixmap pixmap)
+{
+    return QApplication::style()->standardIcon(pixmap);
+}
+
+} // namespace
+
+QIcon LogDirectionIcon(int direction)
+{
+    switch (direction) {
+    case logIncoming:
+        return StyleIcon(QStyle::SP_ArrowDown);
+    case logOutgoing:
+        return StyleIcon(QStyle::SP_ArrowUp);
+    case logMissed:
+        return StyleIcon(QStyle::SP_MessageBoxWarning);
+    default:
+        return QIcon();
+    }
+}
+
+QIcon LogKindIcon(quint8 kind)
+{
+    switch (kind) {
+    case lkVoice:
+        return StyleIcon(QStyle::SP_MediaVolume);
+    case lkVoiceToo:
+        return StyleIcon(QStyle::SP_MediaPlay);
+    case lkCSD:
+        return StyleIcon(QStyle::SP_DriveNetIcon);
+    case lkFax:
+        return StyleIcon(QStyle::SP_FileDialogDetailedView);
+    case lkWiFi:
+        return StyleIcon(QStyle::SP_DriveCDIcon);
+    case lkSMS:
+        return StyleIcon(QStyle::SP_FileDialogContentsView);
+    case 6:
+    case 7:
+        return StyleIcon(QStyle::SP_FileLinkIcon);
+    case lkGPRS:
+        return StyleIcon(QStyle::SP_ComputerIcon);
+    default:
+        return StyleIcon(QStyle::SP_FileIcon);
+    }
+}
+
+TCallsLogModel::TCallsLogModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void TCallsLogModel::Refill(const TCallLogFilter &filter, bool showDeleted, const TNameCache &cache)
+{
+    beginResetModel();
+    rows_.clear();
+    PeriodFirst = PeriodLast = -1.0;
+    const int count = log_ ? log_->GetCount() : 0;
+    rows_.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const TLogEventRecord *event = log_->GetEvent(i);
+        if (!event || !PassesFilter(*event, filter, showDeleted))
+            continue;
+        TLogRecordData row;
+        row.EventId = event->EventId;
+        row.LogIndex = i;
+        const auto cached = cache.constFind(NumberKey(event->Number));
+        if (cached != cache.cend()) {
+            row.HasContact = true;
+            row.ContactId = cached->ContactId;
+            row.Name = cached->Name;
+            row.Photo = cached->Photo;
+        }
+        rows_.push_back(std::move(row));
+        if (PeriodFirst == -1.0 || PeriodFirst > event->Time)
+            PeriodFirst = event->Time;
+        if (PeriodLast == -1.0 || PeriodLast < event->Time)
+            PeriodLast = event->Time;
+    }
+    endResetModel();
+}
+
+void TCallsLogModel::Clear()
+{
+    beginResetModel();
+    rows_.clear();
+    PeriodFirst = PeriodLast = -1.0;
+    endResetModel();
+}
+
+TLogEventRecord *TCallsLogModel::EventAt(int row) const
+{
+    if (!log_ || row < 0 || row >= int(rows_.size()))
+        return nullptr;
+    const TLogRecordData &data = rows_[size_t(row)];
+    TLogEventRecord *event = log_->GetEvent(data.LogIndex);
+    if (event && event->EventId == data.EventId)
+        return event;
+    return log_->GetEvent(log_->IndexOfId(data.EventId));
+}
+
+int TCallsLogModel::RowOfEvent(const TLogEventRecord *event) const
+{
+    for (int row = 0; row < int(rows_.size()); ++row)
+        if (event && EventAt(row) == event)
+            return row;
+    return -1;
+}
+
+void TCallsLogModel::RemoveRowAt(int row)
+{
+    if (row < 0 || row >= int(rows_.size()))
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    rows_.erase(rows_.begin() + row);
+    endRemoveRows();
+}
+
+void TCallsLogModel::Reindex()
+{
+    if (!log_)
+        return;
+    QHash<qint32, int> positions;
+    for (int i = log_->GetCount() - 1; i >= 0; --i)
+        positions.insert(log_->GetEvent(i)->EventId, i);
+    for (TLogRecordData &row : rows_) {
+        const TLogEventRecord *event = log_->GetEvent(row.LogIndex);
+        if (!event || event->EventId != row.EventId)
+            row.LogIndex = positions.value(row.EventId, -1);
+    }
+}
+
+void TCallsLogModel::RowsChanged()
+{
+    if (!rows_.empty())
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, LogColumnCount - 1));
+}
+
+void TCallsLogModel::SortRows()
+{
+    if (!log_ || rows_.empty())
+        return;
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<std::pair<const TLogEventRecord *, size_t>> keyed;
+    keyed.reserve(rows_.size());
+    for (size_t i = 0; i < rows_.size(); ++i)
+        keyed.emplace_back(EventAt(int(i)), i);
+    // A row whose event left sorts last, whichever the direction.
+    std::stable_sort(keyed.begin(), keyed.end(), [this](const auto &a, const auto &b) {
+        if (!a.first || !b.first)
+            return a.first && !b.first;
+        const int order = CompareLogRows(*a.first, rows_[a.second], *b.first, rows_[b.second], SortColumn, ShowNames);
+        return SortAscending ? order < 0 : order > 0;
+    });
+    std::vector<TLogRecordData> sorted;
+    sorted.reserve(rows_.size());
+    std::vector<int> newRowOf(rows_.size());
+    for (size_t i = 0; i < keyed.size(); ++i) {
+        newRowOf[keyed[i].second] = int(i);
+        sorted.push_back(std::move(rows_[keyed[i].second]));
+    }
+    rows_ = std::move(sorted);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &old : before)
+        after << index(newRowOf[size_t(old.row())], old.column());
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int TCallsLogModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int TCallsLogModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : LogColumnCount;
+}
+
+QVariant TCallsLogModel::data(const QModelIndex &index, int role) const
+{
+    const TLogEventRecord *event = index.isValid() ? EventAt(index.row()) : nullptr;
+    if (!event)
+        return {};
+    const TLogRecordData &row = rows_[size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return LogCellText(*event, row, index.column(), ShowNames);
+    case Qt::DecorationRole:
+        if (index.column() == lcDirection)
+            return LogDirectionIcon(event->GetDirection());
+        if (index.column() == lcKind)
+            return LogKindIcon(event->EventType);
+        return {};
+    case Qt::AccessibleTextRole:
+        if (index.column() == lcPhoto)
+            return row.Photo.isNull() ? QString() : tr("Photo of %1").arg(row.Name);
+        return LogCellText(*event, row, index.column(), ShowNames);
+    case Qt::SizeHintRole:
+        if (ShowPhotos && !row.Photo.isNull())
+            return QSize(-1, PhotoRowHeight);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant TCallsLogModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::DisplayRole) {
+        switch (section) {
+        case lcNumber:
+            return ShowNames ? tr("Names") : tr("Phone number");
+        case lcPhoto:
+            return tr("Photo");
+        case lcRemoteParty:
+            return tr("Remote party");
+        case lcDescription:
+            return tr("Description");
+        case lcDateTime:
+            return tr("DateTime");
+        case lcDuration:
+            return tr("Duration");
+        default:
+            return QString();
+        }
+    }
+    if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) {
+        if (section == lcDirection)
+            return tr("Direction");
+        if (section == lcKind)
+            return tr("kind");
+        return headerData(section, orientation, Qt::DisplayRole);
+    }
+    return {};
+}

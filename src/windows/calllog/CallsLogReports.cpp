@@ -1,0 +1,133 @@
+// The call-log window's side of the reports: its export, print and help
+// controls, what it tells the report module, and the counting of a
+// contact's events.
+
+#include "windows/calllog/CallsLogUnit.h"
+
+#include "contacts/PhonebookEntry.h"
+#include "services/log/n7650log.h"
+#include "shell/SharedDialogs.h"
+#include "windows/calllog/CallsLogGrid.h"
+
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+constexpr int CallsLogHelpContext = 45551;
+
+} // namespace
+
+void TCallsLogForm::CreateReportMenus()
+{
+    auto dropDown = [this](const char *name, const QString &caption, QMenu *menu) {
+        auto *button = new QToolButton(MainToolBar);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(caption);
+        button->setToolTip(caption);
+        button->setAccessibleName(caption);
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        MainToolBar->addWidget(button);
+        return button;
+    };
+    ExportPopup = new QMenu(this);
+    ExportPopup->setObjectName(QStringLiteral("ExportPopup"));
+    PopupPrint = new QMenu(this);
+    PopupPrint->setObjectName(QStringLiteral("PopupPrint"));
+    BtnExport = dropDown("BtnExport", tr("Export"), ExportPopup);
+    BtnPrint = dropDown("BtnPrint", tr("Print"), PopupPrint);
+    MIExpSel = PopupList->addMenu(tr("Export selected"));
+    MIExpSel->menuAction()->setObjectName(QStringLiteral("MIExpSel"));
+
+    BtnHelp = new QToolButton(MainToolBar);
+    BtnHelp->setObjectName(QStringLiteral("BtnHelp"));
+    BtnHelp->setText(tr("Help"));
+    BtnHelp->setToolTip(tr("Help"));
+    BtnHelp->setAccessibleName(tr("Help"));
+    MainToolBar->addWidget(BtnHelp);
+    connect(BtnHelp, &QToolButton::clicked, this, [this] {
+        if (TWMessageForm::HelpHook)
+            TWMessageForm::HelpHook(this, CallsLogHelpContext);
+    });
+    BuildReportMenus();
+}
+
+void TCallsLogForm::BuildReportMenus()
+{
+    // Without a report module the menus stay empty and their controls off.
+    const QList<ReportSectionId> sections{rsCallLog};
+    const QPointer<TCallsLogForm> self(this);
+    auto callback = [self](bool selectedOnly) -> ::ReportCallback {
+        return [self, selectedOnly](const void *report, ReportSectionId section, TReportSource &source) {
+            if (self)
+                self->ReportCallback(selectedOnly, report, section, source);
+        };
+    };
+    const bool exports = BuildExportMenu(ExportPopup, sections, 3, ExportMenuModes, callback(false));
+    const bool selected = BuildExportMenu(MIExpSel, sections, 3, ExportMenuModes, callback(true));
+    const bool prints = BuildExportMenu(PopupPrint, sections, 3, PrintMenuModes, callback(false));
+    BtnExport->setEnabled(exports);
+    MIExpSel->setEnabled(selected);
+    BtnPrint->setEnabled(prints);
+}
+
+void TCallsLogForm::ReportCallback(bool selectedOnly, const void *report, int section, TReportSource &source) const
+{
+    source.Phone = Phone();
+    if (!report)
+        return;
+    if (section == rsCallLog) {
+        source.SortKeys = {5};
+        const QPointer<const TCallsLogForm> self(this);
+        source.Filter = [self, selectedOnly](const void *item) {
+            const auto *event = static_cast<const TLogEventRecord *>(item);
+            if (!self || !event)
+                return false;
+            return selectedOnly ? self->ExportFilterSelected(*event) : self->ExportFilterAll(*event);
+        };
+    } else if (section == rsContacts) {
+        // The summary's contacts part: by its two name keys, unfiltered.
+        source.SortKeys = {11, 10};
+    }
+}
+
+bool TCallsLogForm::IsEventSelected(const TLogEventRecord &event) const
+{
+    for (int row : SelectedRows())
+        if (Rows->EventAt(row) == &event)
+            return true;
+    return false;
+}
+
+bool TCallsLogForm::ExportFilterAll(const TLogEventRecord &event) const
+{
+    if (!PassesFilter(event, Settings.Filter, Settings.ShowDeleted))
+        return false;
+    return SelectedRows().size() < 2 || IsEventSelected(event);
+}
+
+bool TCallsLogForm::ExportFilterSelected(const TLogEventRecord &event) const
+{
+    return PassesFilter(event, Settings.Filter, Settings.ShowDeleted) && IsEventSelected(event);
+}
+
+// ---- the reports' counting ----
+
+bool TCallsLogForm::EventMatchesContact(const TSymbianPhonebookEntry *contact, const TLogEventRecord &event) const
+{
+    const QString key = NumberKey(event.Number);
+    const std::optional<qint32> owner = numberIndex_.ContactIdOf(key);
+    return contact && owner && *owner == contact->ID();
+}
+
+int TCallsLogForm::CountContactEvents(const TSymbianPhonebookEntry *contact) const
+{
+    const T7650Log *log = PhoneLogOf();
+    int count = 0;
+    for (int i = 0; log && i < log->GetCount(); ++i)
+        if (EventMatchesContact(contact, *log->GetEvent(i)))
+            ++count;
+    return count;
+}

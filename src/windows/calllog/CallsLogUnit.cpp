@@ -1,0 +1,737 @@
+#include "windows/calllog/CallsLogUnit.h"
+
+#include "contacts/ContactsService.h"
+#include "contacts/Phonebook.h"
+#include "contacts/PhonebookEntry.h"
+#include "link/core/TraceLog.h"
+#include "link/media/Bitmap.h"
+#include "link/media/BitmapImage.h"
+#include "link/phone/NodeTree.h"
+#include "link/phone/Phone.h"
+#include "link/phone/PhoneSystemView.h"
+#include "platform/Exception.h"
+#include "services/log/LogPhoneService.h"
+#include "shell/Main.h"
+#include "shell/SectionRegistry.h"
+#include "shell/SectionSwitch.h"
+#include "shell/SharedDialogs.h"
+#include "shell/ShellHost.h"
+#include "shell/controls/Wait2.h"
+#include "windows/calllog/CallsLogActionRules.h"
+#include "windows/calllog/CallsLogAddContact.h"
+#include "windows/calllog/CallsLogDelete.h"
+#include "windows/calllog/CallsLogFilterForm.h"
+#include "windows/calllog/CallsLogFilterForm2.h"
+#include "windows/calllog/CallsLogGrid.h"
+#include "windows/calllog/CallsLogStatusTexts.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<TCallsLogForm> TheCallsLogForm;
+
+// The design widths of the grid's columns; the photo's is fixed.
+constexpr int DesignWidths[LogColumnCount] = {23, 23, 96, 88, 90, 250, 112, 67};
+// The stored layout's order skips the photo column.
+constexpr int StoredColumns[StoredColumnCount] = {lcDirection,   lcKind,     lcNumber,  lcRemoteParty,
+                                                  lcDescription, lcDateTime, lcDuration};
+constexpr int NamesTimerInterval = 250;
+constexpr int WaitFormDelay = 250;
+// How long name resolving holds the event loop at the most between passes.
+constexpr int ResolveSliceMs = 20;
+
+// The status texts without their tags, as a screen reader and the panel
+// widths want them.
+QString PlainText(const QString &html)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    return QString(html).remove(tag);
+}
+
+} // namespace
+
+TCallsLogForm *ActiveCallsLogForm()
+{
+    return TheCallsLogForm;
+}
+
+TCallsLogForm::TCallsLogForm(QWidget *parent, IShellHost &host) : TSectionParentForm(parent), host_(host)
+{
+    setObjectName(QStringLiteral("CallsLogForm"));
+    SetCaption(tr("Log records"));
+    Settings.Filter.SetDefaultBounds(QDateTime::currentDateTime());
+    for (int i = 0; i < StoredColumnCount; ++i)
+        Settings.Columns[size_t(i)] = {DesignWidths[StoredColumns[i]], true};
+    // The remote party starts hidden, as the photo does.
+    Settings.Columns[3].Visible = false;
+
+    Rows = new TCallsLogModel(this);
+    LogRecordsList = new TLogRecordsList(Panel1);
+    LogRecordsList->setModel(Rows);
+    delegate_ = new TCallsLogDelegate(*Rows, LogRecordsList);
+    LogRecordsList->setItemDelegate(delegate_);
+    LogRecordsList->installEventFilter(this);
+    auto *layout = new QVBoxLayout(Panel1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(LogRecordsList);
+
+    QHeaderView *header = LogRecordsList->header();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    header->setSectionResizeMode(lcDirection, QHeaderView::Fixed);
+    header->setSectionResizeMode(lcKind, QHeaderView::Fixed);
+    header->setSectionResizeMode(lcPhoto, QHeaderView::Fixed);
+    for (int column = 0; column < LogColumnCount; ++column)
+        header->resizeSection(column, DesignWidths[column]);
+    connect(header, &QHeaderView::sectionClicked, this, &TCallsLogForm::HeaderClicked);
+
+    for (int i = 0; i < 4; ++i) {
+        StatusPanels[i] = new QLabel(StatusBar);
+        StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        StatusPanels[i]->setTextFormat(Qt::RichText);
+        StatusBar->addWidget(StatusPanels[i]);
+    }
+
+    tmGetNames = new QTimer(this);
+    tmGetNames->setObjectName(QStringLiteral("tmGetNames"));
+    tmGetNames->setSingleShot(true);
+    tmGetNames->setInterval(NamesTimerInterval);
+    connect(tmGetNames, &QTimer::timeout, this, [this] {
+        tmGetNames->stop();
+        ResolveNames();
+    });
+
+    CreateActions();
+    CreateFilterMenu();
+    CreateHeaderMenu();
+    CreateReportMenus();
+
+    connect(LogRecordsList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { UpdateActions(); });
+    connect(LogRecordsList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { UpdateStatusText(); });
+    connect(LogRecordsList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupList->popup(LogRecordsList->viewport()->mapToGlobal(at)); });
+
+    OnPhoneChanged = [this](IPhone *phone) { PhoneChanged(phone); };
+    OnPhoneStatus = [this](IPhone *) { UpdateActions(); };
+    TheCallsLogForm = this;
+}
+
+TCallsLogForm::~TCallsLogForm()
+{
+    FormDestroy();
+}
+
+void TCallsLogForm::CreateActions()
+{
+    auto action = [this](const char *name, const QString &caption, const QString &hint) {
+        auto *a = new QAction(caption, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(hint.isEmpty() ? caption : hint);
+        return a;
+    };
+    aReadReport = action("aReadReport", tr("Read"), tr("Read log from phone"));
+    aReadReport->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    connect(aReadReport, &QAction::triggered, this,
+            [this] { ReadFromPhone(QApplication::keyboardModifiers() & Qt::ShiftModifier); });
+    aShowPhotos = action("aShowPhotos", tr("Show photos"), QString());
+    aShowNames = action("aShowNames", tr("Show names of phone numbers"), QString());
+    aShowDeleted = action("aShowDeleted", tr("Show deleted log events"), QString());
+    for (QAction *check : {aShowPhotos, aShowNames, aShowDeleted})
+        check->setCheckable(true);
+    connect(aShowPhotos, &QAction::triggered, this, [this] { SetShowPhotos(!Settings.ShowPhotos); });
+    connect(aShowNames, &QAction::triggered, this, [this] { SetShowNames(!Settings.ShowNames); });
+    connect(aShowDeleted, &QAction::triggered, this, [this] { SetShowDeleted(!Settings.ShowDeleted); });
+    aDeleteEvents = action("aDeleteEvents", tr("Delete events"), tr("Delete selected event(s)"));
+    connect(aDeleteEvents, &QAction::triggered, this,
+            [this] { DeleteSelected(QApplication::keyboardModifiers() & Qt::ShiftModifier); });
+    afedelete = action("afedelete", tr("Delete from phone and cache"), QString());
+    connect(afedelete, &QAction::triggered, this, [this] { DeleteSelected(true); });
+    aSendSms = action("aSendSms", tr("Send sms"), QString());
+    aMakeCall = action("aMakeCall", tr("Make call"), QString());
+    connect(aMakeCall, &QAction::triggered, this, &TCallsLogForm::MakeCall);
+
+    MainToolBar->addAction(aReadReport);
+    MainToolBar->addAction(aShowPhotos);
+    MainToolBar->addAction(aShowNames);
+    MainToolBar->addAction(aShowDeleted);
+    for (QAction *a : {aReadReport, aShowPhotos, aShowNames, aShowDeleted})
+        MainToolBar->widgetForAction(a)->setAccessibleName(a->toolTip());
+    MainToolBar->widgetForAction(aReadReport)->setObjectName(QStringLiteral("ToolButtonRead"));
+    MainToolBar->widgetForAction(aShowPhotos)->setObjectName(QStringLiteral("ToolButtonShowPhotos"));
+    MainToolBar->widgetForAction(aShowNames)->setObjectName(QStringLiteral("ToolButtonShowNames"));
+    MainToolBar->widgetForAction(aShowDeleted)->setObjectName(QStringLiteral("ToolButtonShowDeleted"));
+
+    FilterPopup = new QMenu(this);
+    FilterPopup->setObjectName(QStringLiteral("FilterPopup"));
+    ToolButtonFilterSwitch = new QToolButton(MainToolBar);
+    ToolButtonFilterSwitch->setObjectName(QStringLiteral("ToolButtonFilterSwitch"));
+    ToolButtonFilterSwitch->setText(tr("Filter record(s)"));
+    ToolButtonFilterSwitch->setToolTip(tr("Filter record(s)"));
+    ToolButtonFilterSwitch->setAccessibleName(tr("Filter record(s)"));
+    ToolButtonFilterSwitch->setCheckable(true);
+    ToolButtonFilterSwitch->setMenu(FilterPopup);
+    ToolButtonFilterSwitch->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(ToolButtonFilterSwitch, &QToolButton::clicked, this, [this] {
+        // With a filter the button switches it off; without one it offers one.
+        if (Settings.Filter.FilterBy != cfNoFilter)
+            SetFilterBy(cfNoFilter);
+        else
+            ToolButtonFilterSwitch->showMenu();
+        UpdateActions();
+    });
+    MainToolBar->addWidget(ToolButtonFilterSwitch);
+
+    AddPhonepopup = new QMenu(this);
+    AddPhonepopup->setObjectName(QStringLiteral("AddPhonepopup"));
+    QAction *newContact = AddPhonepopup->addAction(tr("New contact ..."));
+    newContact->setObjectName(QStringLiteral("Newcontact1"));
+    connect(newContact, &QAction::triggered, this, &TCallsLogForm::AddToPhonebook);
+    // Picking a contact waits for the program's contact chooser.
+    QAction *existing = AddPhonepopup->addAction(tr("Existing contact ..."));
+    existing->setObjectName(QStringLiteral("Existsingcontact1"));
+    existing->setEnabled(false);
+    ToolButtonatpb = new QToolButton(MainToolBar);
+    ToolButtonatpb->setObjectName(QStringLiteral("ToolButtonatpb"));
+    ToolButtonatpb->setText(tr("Add to phonebook"));
+    ToolButtonatpb->setToolTip(tr("Add to phonebook"));
+    ToolButtonatpb->setAccessibleName(tr("Add to phonebook"));
+    ToolButtonatpb->setMenu(AddPhonepopup);
+    ToolButtonatpb->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(ToolButtonatpb, &QToolButton::clicked, this, &TCallsLogForm::AddToPhonebook);
+    MainToolBar->addWidget(ToolButtonatpb);
+
+    MainToolBar->addAction(aDeleteEvents);
+    MainToolBar->addAction(aSendSms);
+    MainToolBar->addAction(aMakeCall);
+    MainToolBar->widgetForAction(aDeleteEvents)->setObjectName(QStringLiteral("ToolButtonDeleteEvent"));
+    MainToolBar->widgetForAction(aSendSms)->setObjectName(QStringLiteral("ToolButtonSendSms"));
+    MainToolBar->widgetForAction(aMakeCall)->setObjectName(QStringLiteral("ToolButton2"));
+    for (QAction *a : {aDeleteEvents, aSendSms, aMakeCall})
+        MainToolBar->widgetForAction(a)->setAccessibleName(a->text());
+
+    PopupList = new QMenu(this);
+    PopupList->setObjectName(QStringLiteral("PopupList"));
+    PopupList->addAction(aDeleteEvents);
+    PopupList->addAction(aSendSms);
+    PopupList->addAction(aMakeCall);
+}
+
+void TCallsLogForm::CreateFilterMenu()
+{
+    auto item = [this](QMenu *menu, const char *name, const QString &caption) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(true);
+        return a;
+    };
+    connect(item(FilterPopup, "MiDont", tr("No filter")), &QAction::triggered, this,
+            [this] { SetFilterBy(cfNoFilter); });
+    QMenu *byDirection = FilterPopup->addMenu(tr("Direction"));
+    byDirection->menuAction()->setObjectName(QStringLiteral("MIFilterByDirection"));
+    byDirection->menuAction()->setCheckable(true);
+    const struct
+    {
+        const char *name;
+        const char *caption;
+        quint8 direction;
+    } directions[] = {{"In1", "In", logIncoming}, {"out1", "Out", logOutgoing}, {"Revert1", "Missed", logMissed}};
+    for (const auto &d : directions) {
+        QAction *a = item(byDirection, d.name, tr(d.caption));
+        a->setData(d.direction);
+        a->setIcon(LogDirectionIcon(d.direction));
+        connect(a, &QAction::triggered, this, [this, dir = d.direction] { SetFilterDirection(dir); });
+    }
+    connect(item(FilterPopup, "MIFilterByNumbers", tr("Numbers ...")), &QAction::triggered, this,
+            &TCallsLogForm::ExecuteNumbersFilter);
+    QMenu *byKind = FilterPopup->addMenu(tr("Kind"));
+    byKind->menuAction()->setObjectName(QStringLiteral("MIFilterbyKind"));
+    byKind->menuAction()->setCheckable(true);
+    const struct
+    {
+        const char *name;
+        const char *caption;
+        quint8 kind;
+    } kinds[] = {{"Sms1", "SMS", lkSMS},    {"Voive1", "Fax", lkFax},   {"F1", "Voice", lkVoice},
+                 {"Gprs1", "GPRS", lkGPRS}, {"WiFi1", "Wi-Fi", lkWiFi}, {"CSD1", "CSD", lkCSD}};
+    for (const auto &k : kinds) {
+        QAction *a = item(byKind, k.name, tr(k.caption));
+        a->setData(k.kind);
+        a->setIcon(LogKindIcon(k.kind));
+        connect(a, &QAction::triggered, this, [this, kind = k.kind] { SetFilterKind(kind); });
+    }
+    connect(item(FilterPopup, "MiFilterbyDate", tr("Date | Time ...")), &QAction::triggered, this,
+            &TCallsLogForm::ExecuteDateFilter);
+    connect(FilterPopup, &QMenu::aboutToShow, this, &TCallsLogForm::UpdateFilterChecks);
+}
+
+void TCallsLogForm::UpdateFilterChecks()
+{
+    const TCallLogFilter &filter = Settings.Filter;
+    auto check = [&](const char *name, bool on) {
+        for (QAction *a : FilterPopup->findChildren<QAction *>(QString::fromLatin1(name)))
+            a->setChecked(on);
+    };
+    check("MiDont", filter.FilterBy == cfNoFilter);
+    check("MIFilterByDirection", filter.FilterBy == cfDirection);
+    check("In1", filter.FilterBy == cfDirection && filter.Direction == logIncoming);
+    check("out1", filter.FilterBy == cfDirection && filter.Direction == logOutgoing);
+    check("Revert1", filter.FilterBy == cfDirection && filter.Direction == logMissed);
+    check("MIFilterByNumbers", filter.FilterBy == cfNumbers);
+    const bool byKind = filter.FilterBy == cfKind;
+    check("MIFilterbyKind", byKind);
+    check("Sms1", byKind && filter.Kind == lkSMS);
+    check("Voive1", byKind && filter.Kind == lkFax);
+    check("F1", byKind && (filter.Kind == lkVoice || filter.Kind == lkVoiceToo));
+    check("Gprs1", byKind && filter.Kind == lkGPRS);
+    check("WiFi1", byKind && filter.Kind == lkWiFi);
+    check("CSD1", byKind && filter.Kind == lkCSD);
+    check("MiFilterbyDate", filter.FilterBy == cfDateRange);
+}
+
+void TCallsLogForm::CreateHeaderMenu()
+{
+    PopupMenuHeader = new QMenu(this);
+    PopupMenuHeader->setObjectName(QStringLiteral("PopupMenuHeader"));
+    const struct
+    {
+        const char *caption;
+        int column;
+    } items[] = {{"Direction", lcDirection},     {"Kind", lcKind},     {"Phone number", lcNumber},
+                 {"Remote party", lcRemoteParty}, {"Photo", lcPhoto},   {"Description", lcDescription},
+                 {"Date|Time", lcDateTime},       {"Duration", lcDuration}};
+    for (const auto &item : items) {
+        QAction *a = PopupMenuHeader->addAction(tr(item.caption));
+        a->setCheckable(true);
+        a->setData(item.column);
+        connect(a, &QAction::triggered, this, [this, column = item.column](bool on) {
+            if (column == lcPhoto)
+                SetShowPhotos(on);
+            else
+                SetColumnVisible(column, on);
+        });
+    }
+    connect(PopupMenuHeader, &QMenu::aboutToShow, this, [this] {
+        for (QAction *a : PopupMenuHeader->actions()) {
+            const int column = a->data().toInt();
+            a->setChecked(column == lcPhoto ? Settings.ShowPhotos : !LogRecordsList->isColumnHidden(column));
+        }
+    });
+    QHeaderView *header = LogRecordsList->header();
+    connect(header, &QWidget::customContextMenuRequested, this,
+            [this, header](const QPoint &at) { PopupMenuHeader->popup(header->mapToGlobal(at)); });
+}
+
+// ---- settings ----
+
+void TCallsLogForm::LoadSettings()
+{
+    LoadCallsLogSettings(Settings);
+    Rows->SortColumn = qBound(0, Settings.SortColumn, LogColumnCount - 1);
+    Rows->SortAscending = Settings.SortAscending;
+    Rows->ShowNames = Settings.ShowNames;
+    Rows->ShowPhotos = Settings.ShowPhotos;
+    ApplyColumnSettings();
+}
+
+void TCallsLogForm::SaveSettings()
+{
+    CopyColumnWidths();
+    Settings.SortColumn = Rows->SortColumn;
+    Settings.SortAscending = Rows->SortAscending;
+    if (!SaveCallsLogSettings(Settings))
+        CallLogger.Log(QStringLiteral("CallsLogForm.SaveSettings - not saved"));
+}
+
+void TCallsLogForm::ApplyColumnSettings()
+{
+    for (int i = 0; i < StoredColumnCount; ++i) {
+        const TColumnState &state = Settings.Columns[size_t(i)];
+        const int column = StoredColumns[i];
+        LogRecordsList->setColumnHidden(column, !state.Visible);
+        if (state.Width > 0)
+            LogRecordsList->header()->resizeSection(column, state.Width);
+    }
+    LogRecordsList->setColumnHidden(lcPhoto, !Settings.ShowPhotos);
+}
+
+void TCallsLogForm::CopyColumnWidths()
+{
+    for (int i = 0; i < StoredColumnCount; ++i) {
+        const int column = StoredColumns[i];
+        TColumnState &state = Settings.Columns[size_t(i)];
+        state.Visible = !LogRecordsList->isColumnHidden(column);
+        if (state.Visible)
+            state.Width = LogRecordsList->header()->sectionSize(column);
+    }
+}
+
+// ---- the section's life ----
+
+void TCallsLogForm::UpdateForm()
+{
+    SetReading(false);
+    ApplyFont();
+    // The user may come back from the contacts window: names are taken anew.
+    ContactsChanged();
+}
+
+void TCallsLogForm::ApplyFont()
+{
+    TSectionParentForm::ApplyFont();
+    LogRecordsList->setFont(MainFont());
+    const int height = qAbs(int(QFontMetrics(MainFont()).height() * 1.3));
+    LogRecordsList->header()->setMinimumHeight(height + 2);
+    StatusBar->setMinimumHeight(height + 6);
+    LogRecordsList->viewport()->update();
+}
+
+void TCallsLogForm::PhoneChanged(IPhone *)
+{
+    BuildReportMenus();
+    ContactsChanged();
+    PhoneDataChanged();
+}
+
+void TCallsLogForm::ContactsChanged()
+{
+    nameCache_.clear();
+    numberIndex_.Clear();
+    if (const TSymbianPhonebook *book = Phonebook())
+        numberIndex_.Build(*book);
+}
+
+void TCallsLogForm::PhoneDataChanged()
+{
+    RefillList();
+    UpdateActions();
+}
+
+TSymbianPhonebook *TCallsLogForm::Phonebook() const
+{
+    IContactsService *contacts = Phone() ? Phone()->Service<IContactsService>() : nullptr;
+    return contacts ? &contacts->Contacts() : nullptr;
+}
+
+T7650Log *TCallsLogForm::PhoneLogOf() const
+{
+    return Phone() ? PhoneLog(*Phone()) : nullptr;
+}
+
+// ---- the grid ----
+
+void TCallsLogForm::RefillList()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TLogEventRecord *focused = Rows->EventAt(LogRecordsList->currentIndex().row());
+    const qint32 focusedId = focused ? focused->EventId : 0;
+    const bool hadFocus = focused != nullptr;
+
+    ++refillGeneration_;
+    T7650Log *log = PhoneLogOf();
+    Rows->SetLog(log);
+    LogRecordsList->LoadFailed = log && log->LoadError;
+    Rows->Refill(Settings.Filter, Settings.ShowDeleted, nameCache_);
+    Rows->SortRows();
+    ShowSortColumn();
+
+    int focusRow = 0;
+    if (hadFocus) {
+        for (int row = 0; row < Rows->rowCount(); ++row) {
+            if (Rows->RowData(row).EventId == focusedId) {
+                focusRow = row;
+                break;
+            }
+        }
+    }
+    if (Rows->rowCount() > 0)
+        LogRecordsList->setCurrentIndex(Rows->index(focusRow, 0));
+    ScrollToFocused();
+    QApplication::restoreOverrideCursor();
+    SetShowPhotos(Settings.ShowPhotos);
+    tmGetNames->start();
+}
+
+void TCallsLogForm::ResolveNames()
+{
+    if (!Phonebook() || Rows->rowCount() == 0)
+        return;
+    QElapsedTimer started;
+    started.start();
+    QElapsedTimer slice;
+    slice.start();
+    IShellHost &host = host_;
+    const QPointer<TCallsLogForm> self(this);
+    const quint64 generation = refillGeneration_;
+    host.BeginBusy(true);
+    bool waitShown = false;
+    const int count = Rows->rowCount();
+    try {
+        for (int row = 0; row < count; ++row) {
+            if (row % 15 == 0 && slice.elapsed() > ResolveSliceMs) {
+                // Timers and painting go on; a refill meanwhile starts a
+                // new pass over its own rows.
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                if (!self) {
+                    host.EndBusy();
+                    return;
+                }
+                if (generation != refillGeneration_ || !Phonebook())
+                    break;
+                slice.restart();
+            }
+            const TLogEventRecord *event = Rows->EventAt(row);
+            if (!event)
+                continue;
+            const QString key = NumberKey(event->Number);
+            if (key.isEmpty())
+                continue;
+            TLogRecordData &data = Rows->RowData(row);
+            auto cached = nameCache_.constFind(key);
+            if (cached == nameCache_.cend()) {
+                const TSymbianPhonebookEntry *contact = numberIndex_.ContactOf(*Phonebook(), key);
+                if (!contact)
+                    continue;
+                TNameCacheEntry entry;
+                entry.ContactId = contact->ID();
+                entry.Name = contact->GetDisplayName();
+                if (const TBitmap *picture = contact->GetPicture())
+                    entry.Photo = MakeContactThumbnail(BitmapToImage(*picture));
+                cached = nameCache_.insert(key, entry);
+            }
+            data.HasContact = true;
+            data.ContactId = cached->ContactId;
+            data.Name = cached->Name;
+            data.Photo = cached->Photo;
+
+            if (waitShown && WaitForm2 && row % 15 == 0) {
+                WaitForm2->SetFullPosition(row);
+            } else if (!waitShown && started.elapsed() > WaitFormDelay && row <= count / 2) {
+                waitShown = ShowWaitForm();
+                if (waitShown && WaitForm2) {
+                    WaitForm2->SetFullText(tr("Processing information ..."));
+                    WaitForm2->SetFullRange(0, count);
+                    WaitForm2->SetFullPosition(row);
+                }
+            }
+        }
+    } catch (...) {
+        CallLogger.Log(QStringLiteral("CallsLogForm.ResolveNames - ") + Zandrel::CurrentExceptionMessage());
+    }
+    Rows->SortRows();
+    Rows->RowsChanged();
+    SetShowPhotos(Settings.ShowPhotos);
+    if (waitShown)
+        HideWaitForm();
+    host.EndBusy();
+}
+
+void TCallsLogForm::ShowSortColumn()
+{
+    LogRecordsList->header()->setSortIndicator(Rows->SortColumn,
+                                               Rows->SortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    LogRecordsList->viewport()->update();
+}
+
+void TCallsLogForm::ScrollToFocused()
+{
+    if (LogRecordsList->currentIndex().isValid())
+        LogRecordsList->scrollTo(LogRecordsList->currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+void TCallsLogForm::HeaderClicked(int column)
+{
+    if (QApplication::mouseButtons() & Qt::RightButton)
+        return;
+    SetSortColumn(column);
+}
+
+void TCallsLogForm::SetSortColumn(int column)
+{
+    if (column == Rows->SortColumn) {
+        Rows->SortAscending = !Rows->SortAscending;
+    } else {
+        Rows->SortColumn = column;
+        Rows->SortAscending = true;
+    }
+    Rows->SortRows();
+    ShowSortColumn();
+    ScrollToFocused();
+}
+
+void TCallsLogForm::SetColumnVisible(int column, bool visible)
+{
+    LogRecordsList->setColumnHidden(column, !visible);
+}
+
+void TCallsLogForm::SetShowPhotos(bool on)
+{
+    Settings.ShowPhotos = on;
+    Rows->ShowPhotos = on;
+    LogRecordsList->setColumnHidden(lcPhoto, !on);
+    if (on)
+        LogRecordsList->header()->resizeSection(lcPhoto, TCallsLogModel::PhotoRowHeight);
+    aShowPhotos->setChecked(on);
+    // Row heights follow the photos.
+    LogRecordsList->doItemsLayout();
+    LogRecordsList->viewport()->update();
+}
+
+void TCallsLogForm::SetShowNames(bool on)
+{
+    Settings.ShowNames = on;
+    Rows->ShowNames = on;
+    if (Rows->SortColumn == lcNumber)
+        Rows->SortRows();
+    Q_EMIT Rows->headerDataChanged(Qt::Horizontal, lcNumber, lcNumber);
+    ScrollToFocused();
+    LogRecordsList->viewport()->update();
+    UpdateActions();
+}
+
+void TCallsLogForm::SetShowDeleted(bool on)
+{
+    Settings.ShowDeleted = on;
+    PhoneDataChanged();
+}
+
+void TCallsLogForm::SetReading(bool on)
+{
+    if (on && !Reading) {
+        host_.BeginBusy(true);
+        ShowWaitFormEx(false, false);
+    } else if (!on && Reading) {
+        HideWaitForm();
+        host_.EndBusy();
+    }
+    Reading = on;
+    LogRecordsList->setEnabled(!on);
+    MainToolBar->setEnabled(!on);
+}
+
+void TCallsLogForm::LogProgress(int total, int current, bool counted, int kind, bool &cancel)
+{
+    QApplication::processEvents();
+    if (!WaitForm2)
+        return;
+    if (counted) {
+        WaitForm2->SetFullRange(0, qMax(total, 0));
+        WaitForm2->SetFullPosition(current);
+    }
+    if (kind == 0)
+        WaitForm2->SetFullText(counted ? tr("Reading log records (%1 of %2)").arg(current + 1).arg(total)
+                                       : tr("Reading log records..."));
+    else if (kind == 2)
+        WaitForm2->SetFullText(tr("Deleting events (%1 of %2)").arg(current + 1).arg(total));
+    cancel = WaitForm2->Cancelled;
+}
+
+// ---- enabling and the status line ----
+
+QList<int> TCallsLogForm::SelectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : LogRecordsList->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+bool TCallsLogForm::SelectionHasDeletedEvents() const
+{
+    for (int row : SelectedRows())
+        if (const TLogEventRecord *event = Rows->EventAt(row); event && event->NotOnPhone)
+            return true;
+    return false;
+}
+
+bool TCallsLogForm::FocusedNumberDialable() const
+{
+    const TLogEventRecord *event = Rows->EventAt(LogRecordsList->currentIndex().row());
+    return event && IsDialableEvent(*event);
+}
+
+void TCallsLogForm::UpdateActions()
+{
+    TCallsLogSnapshot snapshot;
+    snapshot.Phone = Phone() != nullptr;
+    snapshot.Connected = IsPhoneConnected();
+    snapshot.Reading = Reading;
+    // No short-message editor yet: "Send sms" waits for it.
+    snapshot.HasMessages = false;
+    snapshot.FocusedRow = Rows->EventAt(LogRecordsList->currentIndex().row()) != nullptr;
+    snapshot.FocusedDialable = FocusedNumberDialable();
+    snapshot.SelectionHasDeleted = SelectionHasDeletedEvents();
+    snapshot.FilterActive = Settings.Filter.FilterBy != cfNoFilter;
+    const TCallsLogActionStates states = CallsLogActionStates(snapshot);
+
+    aReadReport->setEnabled(snapshot.Phone && snapshot.Connected);
+    aShowPhotos->setChecked(Settings.ShowPhotos);
+    aShowNames->setChecked(Settings.ShowNames);
+    aShowDeleted->setChecked(Settings.ShowDeleted);
+    ToolButtonFilterSwitch->setChecked(states.FilterDown);
+    static const char *const subCaptions[] = {"Full list", "Filter by direction", "Filter by phone numbers",
+                                              "Filter by kind", "Filter by date range"};
+    const quint8 filterBy = Settings.Filter.FilterBy;
+    SetSubCaption(tr(subCaptions[filterBy <= cfDateRange ? filterBy : 0]));
+    lbSubCaption->setStyleSheet(filterBy != cfNoFilter ? QStringLiteral("color: rgb(255, 255, 144)")
+                                                       : QStringLiteral("color: white"));
+    Q_EMIT Rows->headerDataChanged(Qt::Horizontal, lcNumber, lcNumber);
+    aSendSms->setEnabled(states.SendSms);
+    aMakeCall->setEnabled(states.MakeCall);
+    ToolButtonatpb->setEnabled(states.AddToPhonebook);
+    aDeleteEvents->setEnabled(states.DeleteEvents);
+    UpdateStatusText();
+}
+
+void TCallsLogForm::UpdateStatusText()
+{
+    TCallsLogCounts counts;
+    counts.Rows = Rows->rowCount();
+    const QList<int> selected = SelectedRows();
+    counts.Selected = int(selected.size());
+    counts.Focused = LogRecordsList->currentIndex().isValid() ? LogRecordsList->currentIndex().row() : -1;
+    for (int row = 0; row < counts.Rows; ++row)
+        if (const TLogEventRecord *event = Rows->EventAt(row))
+            counts.DurationAll += event->Duration;
+    for (int row : selected)
+        if (const TLogEventRecord *event = Rows->EventAt(row))
+            counts.DurationSelected += event->Duration;
+    counts.PeriodFirst = Rows->PeriodFirst;
+    counts.PeriodLast = Rows->PeriodLast;
+    const QStringList texts = CallsLogStatusTexts(counts);
+    for (int i = 0; i < 4; ++i) {
+        StatusPanels[i]->setText(QString(texts.at(i)).replace(QStringLiteral("clBlue"), QStringLiteral("blue")));
+        StatusPanels[i]->setAccessibleName(PlainText(texts.at(i)));
+        StatusPanels[i]->setFixedWidth(StatusPanels[i]->fontMetrics().horizontalAdvance(PlainText(texts.at(i))) + 10);
+    }
+}
+
+// ---- registration ----
+
+void RegisterCallsLogWindow()
+{
+    RegisterSectionWindow(nkCallLog, [](IShellHost &host, QWidget *parent) -> QWidget * {
+        return CreateSectionForm<TCallsLogForm>(parent, host);
+    });
+    TSectionRegistration section;
+    section.Key = nkCallLog;
+    section.Trace = {QStringLiteral("Events log"), QStringLiteral("Events log - 1"),
+                     QStringLiteral("Events log - reused")};
+    RegisterSection(std::move(section));
+}

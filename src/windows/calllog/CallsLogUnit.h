@@ -1,0 +1,162 @@
+#pragma once
+// TCallsLogForm: the section window of a phone's call and event log. One
+// grid row per listed event, numbers shown as the names of the contacts that
+// own them, a filter, deleting events, calling a number, and an HTML status
+// line with counts, period and summed durations.
+//
+// Names and photos are looked up once per number key and kept for this
+// window and phone only; the lookup keeps contact ids, so a phonebook read
+// again or another phone never shows a stale or freed contact.
+
+#include "contacts/NumberKeys.h"
+#include "shell/ReportMenus.h"
+#include "shell/SectionParentForm.h"
+#include "windows/calllog/CallsLogContext.h"
+#include "windows/calllog/CallsLogModel.h"
+#include "windows/calllog/CallsLogSettings.h"
+
+#include <QPointer>
+
+class IShellHost;
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+class QToolButton;
+class TCallsLogDelegate;
+class TLogRecordsList;
+class TSymbianPhonebook;
+class TSymbianPhonebookEntry;
+
+class TCallsLogForm : public TSectionParentForm, private ICallsLogContext
+{
+    Q_OBJECT
+public:
+    TCallsLogForm(QWidget *parent, IShellHost &host);
+    ~TCallsLogForm() override;
+
+    // TSectionParentForm.
+    void LoadSettings() override;
+    void SaveSettings() override;
+    void UpdateForm() override;
+    void PhoneDataChanged() override;
+    void UpdateActions() override;
+    void ApplyFont() override;
+    bool Idle() const override { return !Reading; }
+
+    void RefillList();
+    void ResolveNames();
+    void UpdateStatusText();
+    void SetShowPhotos(bool on);
+    void SetShowNames(bool on);
+    void SetShowDeleted(bool on);
+    void SetReading(bool on);
+    void SetSortColumn(int column);
+    void SetColumnVisible(int column, bool visible);
+    void SetFilterBy(quint8 filterBy);
+    void SetFilterDirection(quint8 direction);
+    void SetFilterKind(quint8 kind);
+    void ExecuteNumbersFilter();
+    void ExecuteDateFilter();
+    // Asks, then deletes the selected rows' events.
+    void DeleteSelected(bool alsoLocal);
+    void MakeCall();
+    // The focused event's number into a new contact through the editor;
+    // the rows of that number then show the contact's name.
+    void AddToPhonebook();
+    void ReadFromPhone(bool fullReload);
+    // The log's progress callback.
+    void LogProgress(int total, int current, bool counted, int kind, bool &cancel);
+
+    // The phone's contacts changed (read, loaded, edited): names are looked
+    // up anew.
+    void ContactsChanged();
+
+    // For the reports: whether the event belongs to the contact (the first
+    // contact in phonebook order that owns its number), and how many of the
+    // log's events do, the grid's filter and switches aside.
+    bool EventMatchesContact(const TSymbianPhonebookEntry *contact, const TLogEventRecord &event) const;
+    int CountContactEvents(const TSymbianPhonebookEntry *contact) const;
+
+    // What the report module asks of the window for the export and print
+    // menus (`selectedOnly`: "Export selected"), and the events they take.
+    void ReportCallback(bool selectedOnly, const void *report, int section, TReportSource &source) const;
+    bool ExportFilterAll(const TLogEventRecord &event) const;
+    bool ExportFilterSelected(const TLogEventRecord &event) const;
+    bool IsEventSelected(const TLogEventRecord &event) const;
+
+    // State.
+    bool Reading = false;
+    TCallsLogSettings Settings;
+
+    // Controls.
+    TLogRecordsList *LogRecordsList = nullptr;
+    TCallsLogModel *Rows = nullptr;
+    QTimer *tmGetNames = nullptr;
+    QToolButton *ToolButtonFilterSwitch = nullptr;
+    QToolButton *ToolButtonatpb = nullptr;
+    QAction *aReadReport = nullptr;
+    QAction *aShowPhotos = nullptr;
+    QAction *aShowNames = nullptr;
+    QAction *aShowDeleted = nullptr;
+    QAction *aDeleteEvents = nullptr;
+    QAction *afedelete = nullptr;
+    QAction *aSendSms = nullptr;
+    QAction *aMakeCall = nullptr;
+    QMenu *FilterPopup = nullptr;
+    QMenu *AddPhonepopup = nullptr;
+    QMenu *PopupList = nullptr;
+    QMenu *PopupMenuHeader = nullptr;
+    QMenu *ExportPopup = nullptr;
+    QMenu *PopupPrint = nullptr;
+    QMenu *MIExpSel = nullptr;
+    QToolButton *BtnExport = nullptr;
+    QToolButton *BtnPrint = nullptr;
+    QToolButton *BtnHelp = nullptr;
+    QLabel *StatusPanels[4] = {};
+
+    // The numbers of the phone's contacts, by key.
+    const TNumberIndex &NumberIndex() const { return numberIndex_; }
+    const TNameCache &NameCache() const { return nameCache_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // ICallsLogContext.
+    bool PhoneConnected() const override { return IsPhoneConnected(); }
+    TCallsLogModel &LogRows() override { return *Rows; }
+    bool DeleteProgress(int total, int done) override;
+
+    void CreateActions();
+    void CreateFilterMenu();
+    void CreateHeaderMenu();
+    void CreateReportMenus();
+    void BuildReportMenus();
+    void PhoneChanged(IPhone *phone);
+    void ApplyColumnSettings();
+    void CopyColumnWidths();
+    void HeaderClicked(int column);
+    void UpdateFilterChecks();
+    void ShowSortColumn();
+    void ScrollToFocused();
+    TSymbianPhonebook *Phonebook() const;
+    T7650Log *PhoneLogOf() const;
+    QList<int> SelectedRows() const;
+    bool SelectionHasDeletedEvents() const;
+    bool FocusedNumberDialable() const;
+
+    IShellHost &host_;
+    TCallsLogDelegate *delegate_ = nullptr;
+    TNumberIndex numberIndex_;
+    TNameCache nameCache_;
+    // Counts the refills, so that a name pass that let the event loop run
+    // notices its rows were replaced.
+    quint64 refillGeneration_ = 0;
+};
+
+// The call-log window now showing, for the report functions; null when none.
+TCallsLogForm *ActiveCallsLogForm();
+
+// Registers the call-log window for the phone's log node, and its section.
+void RegisterCallsLogWindow();

@@ -1,0 +1,122 @@
+// A logged number put into a new contact through the contact editor.
+
+#include "windows/calllog/CallsLogAddContact.h"
+
+#include "LogTestEvents.h"
+#include "contacts/ContactsRegistration.h"
+#include "contacts/ContactsService.h"
+#include "contacts/PhonebookEntry.h"
+#include "contacts/n7650pbk.h"
+#include "link/phone/n7650Phone.h"
+#include "platform/Registry.h"
+#include "services/log/LogPhoneService.h"
+#include "shell/MainIntf.h"
+#include "support/TestText.h"
+#include "support/shell/FakeShellHost.h"
+#include "windows/calllog/CallLogFilter.h"
+#include "windows/calllog/CallsLogGrid.h"
+#include "windows/calllog/CallsLogUnit.h"
+#include "windows/phonebook/ContactNumberList.h"
+#include "windows/phonebook/VCardEdit.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace CallsLogTest;
+
+namespace {
+
+class CallsLogAddContactTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Zandrel::Registry registry;
+        registry.DeleteKey(QString::fromLatin1(ProgramRegistryKey));
+        registry.Flush();
+        RegisterContactsService();
+        RegisterLogService();
+        phone = std::make_unique<TSymbianPhone>();
+        contacts = phone->Service<IContactsService>();
+        ASSERT_NE(contacts, nullptr);
+    }
+
+    // "list: value [call] [sms]" of the editor's one added row.
+    static QString AddedRow(TVCardEditForm &editor)
+    {
+        for (const char *name : {"GenMobilePhonesTree", "GenPhonesTree", "GenFaxesTree"}) {
+            auto *list = editor.findChild<TContactNumberList *>(QString::fromLatin1(name));
+            if (list && list->RowCount() == 1) {
+                const TNumberData &row = list->Row(0);
+                return QStringLiteral("%1: %2 %3%4%5")
+                    .arg(QString::fromLatin1(name), row.Value, row.Label)
+                    .arg(row.DefaultCall ? " call" : "")
+                    .arg(row.DefaultSMS ? " sms" : "");
+            }
+        }
+        return QStringLiteral("(none)");
+    }
+
+    TFakeShellHost host;
+    std::unique_ptr<TSymbianPhone> phone;
+    IContactsService *contacts = nullptr;
+};
+
+} // namespace
+
+TEST_F(CallsLogAddContactTest, TheNumberGoesToTheListOfItsKind)
+{
+    T7650Log &log = *PhoneLog(*phone);
+    struct TCase
+    {
+        quint8 kind;
+        const char *row;
+    } const cases[] = {
+        {lkVoice, "GenMobilePhonesTree: 123 Mobile call"},
+        {lkSMS, "GenMobilePhonesTree: 123 Mobile sms"},
+        {lkCSD, "GenPhonesTree: 123 Telephone call"},
+        {lkFax, "GenFaxesTree: 123 Fax call"},
+    };
+    for (const TCase &c : cases) {
+        const TLogEventRecord &event = log.AddEvent(MakeEvent({.kind = c.kind, .number = "123", .party = "Eve"}));
+        TVCardEditForm editor(host);
+        TCallsLogAddContact(host, *phone, *contacts).Prepare(editor, event, nullptr);
+        EXPECT_EQ(AddedRow(editor), S(c.row)) << int(c.kind);
+        EXPECT_EQ(editor.findChild<QLineEdit *>(QStringLiteral("FirstNameEdit"))->text(), S("Eve"));
+        EXPECT_TRUE(editor.Modified);
+    }
+}
+
+TEST_F(CallsLogAddContactTest, AfterOkTheMatchingRowsShowTheContactsName)
+{
+    T7650Log &log = *PhoneLog(*phone);
+    log.AddEvent(MakeEvent({.id = 1, .number = "+491701234567", .party = "Eve"}));
+    log.AddEvent(MakeEvent({.id = 2, .number = "01701234567"}));
+    log.AddEvent(MakeEvent({.id = 3, .number = "999"}));
+    TCallsLogForm *form = CreateSectionForm<TCallsLogForm>(nullptr, host);
+    form->SetPhone(phone.get());
+    form->SetShowNames(true);
+    form->LogRecordsList->setCurrentIndex(form->Rows->index(0, 0));
+    form->UpdateActions();
+    ASSERT_TRUE(form->ToolButtonatpb->isEnabled());
+
+    QTimer::singleShot(0, [] {
+        auto *editor = qobject_cast<TVCardEditForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+    });
+    form->AddToPhonebook();
+    ASSERT_EQ(contacts->Contacts().Count(), 1);
+    EXPECT_EQ(contacts->Contacts().GetEntry(0)->GetFirstName(), S("Eve"));
+    EXPECT_EQ(contacts->Contacts().GetEntry(0)->GetDisplayName(), S("Eve"));
+    QStringList shown;
+    for (int row = 0; row < form->Rows->rowCount(); ++row)
+        shown << form->Rows->index(row, lcNumber).data().toString();
+    EXPECT_EQ(shown, QStringList({S("Eve"), S("Eve"), S("999")}));
+    delete form;
+}

@@ -1,0 +1,166 @@
+// The call-log window of a phone that arrives through the simulated agent:
+// reading its log, names of its contacts, calling a number and deleting
+// events from the window's own controls.
+
+#include "windows/calllog/CallsLogUnit.h"
+
+#include "contacts/ContactsRegistration.h"
+#include "contacts/ContactsService.h"
+#include "link/transport/AgentRequests.h"
+#include "services/log/LogPhoneService.h"
+#include "shell/SectionSwitch.h"
+#include "shell/SharedDialogs.h"
+#include "support/shell/PhoneSimRig.h"
+#include "windows/calllog/CallsLogGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCallLogSimIMEI = QStringLiteral("356789012345682");
+
+class CallsLogLinkTest : public PhoneSimRig
+{
+protected:
+    void SetUp() override
+    {
+        PhoneSimRig::SetUp();
+        RegisterContactsService();
+        RegisterLogService();
+        RegisterCallsLogWindow();
+        services.AskConfirmation = [](QWidget *, const QString &) { return false; };
+        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
+            boxes << text;
+            return boxAnswer;
+        };
+    }
+
+    void TearDown() override
+    {
+        PromptBillableEvents = true;
+        PhoneSimRig::TearDown();
+    }
+
+    // The phone connected, its log read and its window shown.
+    void OpenLog()
+    {
+        ShowMainWindow(true, false);
+        ASSERT_FALSE(HasFatalFailure());
+        sim = std::make_unique<PhoneSim>(
+            PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/calllog.json")));
+        StartSim();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(WaitFor([&] { return Connected(kCallLogSimIMEI); }));
+        phone = phones.GetPhone(phones.IndexOfIMEI(kCallLogSimIMEI));
+        ASSERT_TRUE(form->PhoneTree->FocusNode(phone->Nodes().LogNode));
+        form->SectionSwitcher->ChangeNodeTimerTimer();
+        ASSERT_TRUE(WaitFor([] { return ActiveCallsLogForm() && ActiveCallsLogForm()->isVisible(); }, 5000));
+        window = ActiveCallsLogForm();
+        ASSERT_TRUE(window->aReadReport->isEnabled());
+        window->aReadReport->trigger();
+        ASSERT_EQ(window->Rows->rowCount(), 11);
+        window->ResolveNames();
+    }
+
+    int RowOfEvent(qint32 id) const
+    {
+        for (int row = 0; row < window->Rows->rowCount(); ++row)
+            if (window->Rows->EventAt(row)->EventId == id)
+                return row;
+        return -1;
+    }
+
+    void Focus(qint32 id)
+    {
+        window->LogRecordsList->setCurrentIndex(window->Rows->index(RowOfEvent(id), 0));
+        window->UpdateActions();
+    }
+
+    QList<QByteArray> DialledNumbers() const
+    {
+        QList<QByteArray> numbers;
+        for (const SimFrame &frame : sim->Requests())
+            if (frame.Request() == AgentRequest::DialNumber)
+                numbers << frame.payload;
+        return numbers;
+    }
+
+    IPhone *phone = nullptr;
+    TCallsLogForm *window = nullptr;
+    QStringList boxes;
+    int boxAnswer = QMessageBox::Yes;
+};
+
+} // namespace
+
+TEST_F(CallsLogLinkTest, TheReadLogShowsTheContactsNames)
+{
+    OpenLog();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(phone->Service<IContactsService>()->ReadFromPhone(0, false, {}), 0);
+    // Selecting the log node again takes the contacts just read.
+    window->UpdateForm();
+    window->PhoneDataChanged();
+    window->ResolveNames();
+    window->SetShowNames(true);
+    EXPECT_EQ(window->Rows->index(RowOfEvent(1), lcNumber).data().toString(), QStringLiteral("Walsh Nora"));
+    // A blank among the last seven characters: no key, no name.
+    EXPECT_EQ(window->Rows->index(RowOfEvent(2), lcNumber).data().toString(), QStringLiteral("07700 900123"));
+    EXPECT_EQ(window->Rows->index(RowOfEvent(4), lcNumber).data().toString(), QStringLiteral("Okafor Daniel"));
+    EXPECT_EQ(window->Rows->index(RowOfEvent(4), lcDescription).data().toString(), QStringLiteral("Running late"));
+}
+
+TEST_F(CallsLogLinkTest, ACallAsksOnceAndReachesThePhone)
+{
+    OpenLog();
+    ASSERT_FALSE(HasFatalFailure());
+    Focus(3);
+    EXPECT_FALSE(window->aMakeCall->isEnabled()) << "dashes are not dialled";
+    Focus(1);
+    ASSERT_TRUE(window->aMakeCall->isEnabled());
+    PromptBillableEvents = true;
+    QString asked;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<TWMessageForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        asked = box->Message->text();
+        box->CheckBox->setChecked(false);
+        box->DefaultButton->click();
+    });
+    window->aMakeCall->trigger();
+    EXPECT_TRUE(asked.startsWith(QStringLiteral("Zandrel will now dial a phone number.")));
+    EXPECT_FALSE(PromptBillableEvents);
+    EXPECT_EQ(DialledNumbers(), QList<QByteArray>({"+447700900123"}));
+
+    // The prompt is off now: the next call goes at once.
+    Focus(9);
+    window->aMakeCall->trigger();
+    EXPECT_EQ(DialledNumbers().size(), 2);
+}
+
+TEST_F(CallsLogLinkTest, DeleteKeepsTheRowDrawnAsDeletedAndShiftDeleteRemovesIt)
+{
+    OpenLog();
+    ASSERT_FALSE(HasFatalFailure());
+    window->LogRecordsList->clearSelection();
+    Focus(5);
+    window->LogRecordsList->selectionModel()->select(window->Rows->index(RowOfEvent(5), 0),
+                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    window->DeleteSelected(false);
+    EXPECT_EQ(boxes.value(0), QStringLiteral("Delete selected event(s)?"));
+    ASSERT_GE(RowOfEvent(5), 0);
+    EXPECT_TRUE(window->Rows->EventAt(RowOfEvent(5))->NotOnPhone);
+    window->grab();
+
+    window->DeleteSelected(true);
+    EXPECT_EQ(RowOfEvent(5), -1);
+    EXPECT_EQ(PhoneLog(*phone)->IndexOfId(5), -1);
+}

@@ -1,0 +1,418 @@
+// The call-log window offscreen over a stored phone: names and photos,
+// status texts, sorting, the filter dialogs and the reports' counting.
+
+#include "windows/calllog/CallsLogUnit.h"
+
+#include "LogTestEvents.h"
+#include "contacts/ContactsRegistration.h"
+#include "contacts/n7650pbk.h"
+#include "contacts/PhoneNumberList.h"
+#include "contacts/PhonebookEntry.h"
+#include "link/media/Bitmap.h"
+#include "link/media/BitmapImage.h"
+#include "link/phone/n7650Phone.h"
+#include "platform/Registry.h"
+#include "services/log/LogPhoneService.h"
+#include "shell/MainIntf.h"
+#include "support/TestText.h"
+#include "support/shell/FakeShellHost.h"
+#include "windows/calllog/CallsLogGrid.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QLabel>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace CallsLogTest;
+
+namespace {
+
+struct TLogContact
+{
+    qint32 id;
+    const char *first;
+    const char *number;
+    bool photo = false;
+};
+
+class CallsLogWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Zandrel::Registry registry;
+        registry.DeleteKey(QString::fromLatin1(ProgramRegistryKey));
+        registry.Flush();
+        RegisterContactsService();
+        RegisterLogService();
+    }
+
+    void TearDown() override
+    {
+        delete form;
+        phones.clear();
+    }
+
+    TSymbianPhone &NewPhone(const std::vector<TEventFacts> &events, const std::vector<TLogContact> &contacts)
+    {
+        phones.push_back(std::make_unique<TSymbianPhone>());
+        TSymbianPhone &phone = *phones.back();
+        T7650Log *log = PhoneLog(phone);
+        EXPECT_NE(log, nullptr);
+        for (const TEventFacts &facts : events)
+            log->AddEvent(MakeEvent(facts));
+        SetContacts(phone, contacts);
+        return phone;
+    }
+
+    static void SetContacts(TSymbianPhone &phone, const std::vector<TLogContact> &contacts)
+    {
+        T7650Phonebook *book = PhoneContacts(phone);
+        while (book->Count() > 0)
+            book->DeleteEntry(0);
+        for (const TLogContact &c : contacts) {
+            auto entry = std::make_unique<TSymbianPhonebookEntry>();
+            entry->SetFirstName(QString::fromUtf8(c.first));
+            entry->SetID(-c.id);
+            entry->SetStorage(1);
+            entry->Fields().AddNewField(-1, QString(), QString::fromUtf8(c.number), 0, FieldKind::Mobile, 0, false, 0);
+            if (c.photo) {
+                QImage picture(160, 120, QImage::Format_RGB32);
+                picture.fill(Qt::blue);
+                const TBitmap bitmap = ImageToBitmap(picture);
+                entry->SetPicture(&bitmap);
+            }
+            book->AddEntry(std::move(entry), true);
+        }
+    }
+
+    void Open(IPhone &phone)
+    {
+        form = CreateSectionForm<TCallsLogForm>(nullptr, host);
+        form->resize(900, 500);
+        form->show();
+        form->SetPhone(&phone);
+        form->ResolveNames();
+    }
+
+    // The number column's texts from the top.
+    QStringList NumberColumn() const
+    {
+        QStringList texts;
+        for (int row = 0; row < form->Rows->rowCount(); ++row)
+            texts << form->Rows->index(row, lcNumber).data().toString();
+        return texts;
+    }
+
+    QStringList StatusTexts() const
+    {
+        QStringList texts;
+        for (QLabel *panel : form->StatusPanels)
+            texts << panel->accessibleName();
+        return texts;
+    }
+
+    // Closes the next modal dialog with `accept`.
+    static void AnswerNextDialog(bool accept)
+    {
+        QTimer::singleShot(0, [accept] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            accept ? dialog->accept() : dialog->reject();
+        });
+    }
+
+    TFakeShellHost host;
+    std::vector<std::unique_ptr<TSymbianPhone>> phones;
+    TCallsLogForm *form = nullptr;
+};
+
+const QDateTime Noon(QDate(2006, 3, 1), QTime(12, 0));
+
+} // namespace
+
+TEST_F(CallsLogWindowTest, NamesReplaceNumbersWhileNamesAreOn)
+{
+    TSymbianPhone &phone = NewPhone({{.id = 1, .number = "+49 170 1234567", .time = Noon},
+                                     {.id = 2, .number = "555 1234", .time = Noon.addSecs(60)},
+                                     {.id = 3, .number = "01701234567", .time = Noon.addSecs(120)}},
+                                    {{1, "Ann", "1234567"}, {2, "Bob", "+491701234567"}});
+    Open(phone);
+    EXPECT_EQ(form->Rows->headerData(lcNumber, Qt::Horizontal).toString(), S("Phone number"));
+    form->SetShowNames(true);
+    EXPECT_EQ(form->Rows->headerData(lcNumber, Qt::Horizontal).toString(), S("Names"));
+    // The number with a blank has no key; Ann comes first in the phonebook.
+    EXPECT_EQ(NumberColumn(), QStringList({S("Ann"), S("555 1234"), S("Ann")}));
+}
+
+TEST_F(CallsLogWindowTest, AReloadOfTheContactsShowsTheNewNames)
+{
+    TSymbianPhone &phone = NewPhone({{.id = 1, .number = "1234567"}}, {{1, "Ann", "1234567", true}});
+    Open(phone);
+    form->SetShowNames(true);
+    form->SetShowPhotos(true);
+    EXPECT_EQ(NumberColumn(), QStringList({S("Ann")}));
+    EXPECT_FALSE(form->Rows->RowData(0).Photo.isNull());
+
+    // The old contacts are freed; the grid must not reach them.
+    SetContacts(phone, {{7, "Cy", "1234567"}});
+    form->grab();
+    form->UpdateForm();
+    form->PhoneDataChanged();
+    form->ResolveNames();
+    EXPECT_EQ(NumberColumn(), QStringList({S("Cy")}));
+    EXPECT_TRUE(form->Rows->RowData(0).Photo.isNull());
+    form->grab();
+}
+
+TEST_F(CallsLogWindowTest, AnotherPhoneShowsNoneOfTheFirstPhonesNames)
+{
+    TSymbianPhone &first = NewPhone({{.id = 1, .number = "1234567"}}, {{1, "Ann", "1234567"}});
+    TSymbianPhone &second = NewPhone({{.id = 1, .number = "1234567"}}, {});
+    Open(first);
+    form->SetShowNames(true);
+    EXPECT_EQ(NumberColumn(), QStringList({S("Ann")}));
+    form->SetPhone(&second);
+    form->ResolveNames();
+    EXPECT_EQ(NumberColumn(), QStringList({S("1234567")}));
+}
+
+TEST_F(CallsLogWindowTest, StatusTextsForNoneOneSeveralAndSelectedRows)
+{
+    TSymbianPhone &phone = NewPhone({{.id = 1, .time = Noon, .duration = 75},
+                                     {.id = 2, .time = Noon.addDays(14), .duration = 86400},
+                                     {.id = 3, .time = Noon.addDays(1), .duration = 60, .gone = true}},
+                                    {});
+    Open(phone);
+    form->LogRecordsList->setCurrentIndex(form->Rows->index(0, 0));
+    form->UpdateStatusText();
+    // Both ends' times of day widen the period to whole days.
+    EXPECT_EQ(StatusTexts(), QStringList({S("Event 1 of 2"), S("Filtered: 2"), S("Period: 16 day(s) "),
+                                          S("Summary duration: 1 day(s)00:01:15")}));
+    form->LogRecordsList->selectAll();
+    form->UpdateStatusText();
+    EXPECT_EQ(StatusTexts().at(0), S("Selected 2 events of 2"));
+    EXPECT_EQ(StatusTexts().at(3), S("Duration of selected: 1 day(s)00:01:15"));
+
+    // Only the event gone from the phone: nothing listed.
+    form->Settings.Filter.FilterBy = cfKind;
+    form->Settings.Filter.Kind = lkSMS;
+    form->RefillList();
+    form->UpdateStatusText();
+    EXPECT_EQ(StatusTexts(), QStringList({S("No events"), S("No filtered records"), S("Period: "),
+                                          S("Summary duration: 00:00:00")}));
+}
+
+TEST_F(CallsLogWindowTest, TheEmptyGridSaysWhy)
+{
+    TSymbianPhone &phone = NewPhone({}, {});
+    Open(phone);
+    EXPECT_EQ(form->LogRecordsList->EmptyText(), S("There is nothing to display"));
+    PhoneLog(phone)->LoadError = true;
+    form->PhoneDataChanged();
+    EXPECT_TRUE(form->LogRecordsList->EmptyText().startsWith(S("Events log is empty due errors")));
+    form->grab();
+}
+
+TEST_F(CallsLogWindowTest, SortingByAnyColumnOrdersTiesByDateTime)
+{
+    TSymbianPhone &phone = NewPhone({{.id = 1, .number = "1", .time = Noon.addSecs(120)},
+                                     {.id = 2, .number = "1", .time = Noon},
+                                     {.id = 3, .number = "1", .time = Noon.addSecs(60)}},
+                                    {});
+    Open(phone);
+    for (int column = 0; column < LogColumnCount; ++column) {
+        if (form->Rows->SortColumn == column)
+            form->SetSortColumn(column);
+        form->SetSortColumn(column);
+        ASSERT_TRUE(form->Rows->SortAscending) << column;
+        QList<qint32> ids;
+        for (int row = 0; row < 3; ++row)
+            ids << form->Rows->EventAt(row)->EventId;
+        EXPECT_EQ(ids, QList<qint32>({2, 3, 1})) << column;
+        form->SetSortColumn(column);
+    }
+}
+
+TEST_F(CallsLogWindowTest, CancelledDialogsKeepTheFilter)
+{
+    TSymbianPhone &phone = NewPhone({{.id = 1, .number = "1"}, {.id = 2, .number = "2"}}, {});
+    Open(phone);
+    form->Settings.Filter.FilterBy = cfNumbers;
+    form->Settings.Filter.Numbers = {S("2")};
+    form->RefillList();
+
+    AnswerNextDialog(false);
+    form->ExecuteNumbersFilter();
+    EXPECT_EQ(form->Settings.Filter.FilterBy, cfNumbers);
+    EXPECT_EQ(form->Settings.Filter.Numbers, QStringList({S("2")}));
+    EXPECT_EQ(form->Rows->rowCount(), 1);
+
+    AnswerNextDialog(false);
+    form->ExecuteDateFilter();
+    EXPECT_EQ(form->Settings.Filter.FilterBy, cfNumbers);
+    EXPECT_EQ(form->Rows->SortColumn, lcDateTime);
+    EXPECT_EQ(form->Rows->rowCount(), 1);
+
+    AnswerNextDialog(true);
+    form->ExecuteDateFilter();
+    EXPECT_EQ(form->Settings.Filter.FilterBy, cfDateRange);
+    EXPECT_EQ(form->Rows->rowCount(), 2);
+}
+
+TEST_F(CallsLogWindowTest, CountingTakesEventsTheGridHides)
+{
+    TSymbianPhone &phone = NewPhone({{.id = 1, .kind = lkSMS, .number = "1234567"},
+                                     {.id = 2, .number = "+441234567", .gone = true},
+                                     {.id = 3, .number = "7654321"}},
+                                    {{1, "Ann", "1234567"}, {2, "Bob", "001234567"}});
+    Open(phone);
+    form->Settings.Filter.FilterBy = cfKind;
+    form->Settings.Filter.Kind = lkVoice;
+    form->RefillList();
+    ASSERT_EQ(form->Rows->rowCount(), 1);
+    const T7650Phonebook *book = PhoneContacts(phone);
+    // Bob shares Ann's last seven digits but comes second.
+    EXPECT_EQ(form->CountContactEvents(book->GetEntry(0)), 2);
+    EXPECT_EQ(form->CountContactEvents(book->GetEntry(1)), 0);
+    EXPECT_TRUE(form->EventMatchesContact(book->GetEntry(0), *PhoneLog(phone)->GetEvent(1)));
+}
+
+TEST_F(CallsLogWindowTest, AnEventWithoutANumberCannotBeCalled)
+{
+    TSymbianPhone &phone = NewPhone({{.id = 1, .number = ""}}, {});
+    Open(phone);
+    form->LogRecordsList->setCurrentIndex(form->Rows->index(0, 0));
+    form->UpdateActions();
+    EXPECT_FALSE(form->aMakeCall->isEnabled());
+    EXPECT_FALSE(form->ToolButtonatpb->isEnabled());
+}
+
+TEST_F(CallsLogWindowTest, EveryToolbarControlHasAnAccessibleName)
+{
+    TSymbianPhone &phone = NewPhone({}, {});
+    Open(phone);
+    for (QWidget *control : form->MainToolBar->findChildren<QWidget *>()) {
+        if (control->isVisibleTo(form) && control->focusPolicy() != Qt::NoFocus) {
+            EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
+        }
+    }
+    EXPECT_FALSE(form->LogRecordsList->accessibleName().isEmpty());
+}
+
+TEST_F(CallsLogWindowTest, TheLayoutAndSwitchesComeBackInTheNextWindow)
+{
+    TSymbianPhone &phone = NewPhone({{.id = 1, .number = "1"}}, {});
+    Open(phone);
+    form->SetSortColumn(lcDuration);
+    form->SetSortColumn(lcDuration);
+    form->SetShowNames(true);
+    form->SetShowPhotos(true);
+    form->SetColumnVisible(lcRemoteParty, true);
+    form->LogRecordsList->header()->resizeSection(lcDescription, 301);
+    delete form;
+    form = nullptr;
+    Zandrel::Registry::DiscardLoadedState();
+
+    Open(phone);
+    EXPECT_EQ(form->Rows->SortColumn, lcDuration);
+    EXPECT_FALSE(form->Rows->SortAscending);
+    EXPECT_TRUE(form->Settings.ShowNames);
+    EXPECT_TRUE(form->Settings.ShowPhotos);
+    EXPECT_FALSE(form->LogRecordsList->isColumnHidden(lcRemoteParty));
+    EXPECT_FALSE(form->LogRecordsList->isColumnHidden(lcPhoto));
+    EXPECT_EQ(form->LogRecordsList->header()->sectionSize(lcDescription), 301);
+}
+
+TEST_F(CallsLogWindowTest, KeysMoveAndSelectInTheGrid)
+{
+    TSymbianPhone &phone = NewPhone({{.id = 1, .time = Noon}, {.id = 2, .time = Noon.addSecs(1)},
+                                     {.id = 3, .time = Noon.addSecs(2)}},
+                                    {});
+    Open(phone);
+    auto press = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(form->LogRecordsList, &event);
+    };
+    press(Qt::Key_End);
+    EXPECT_EQ(form->LogRecordsList->currentIndex().row(), 2);
+    press(Qt::Key_Home);
+    EXPECT_EQ(form->LogRecordsList->currentIndex().row(), 0);
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(form->LogRecordsList->selectionModel()->selectedRows().size(), 3);
+    // Not connected: Delete asks nothing and deletes nothing.
+    press(Qt::Key_Delete);
+    EXPECT_TRUE(host.Boxes.isEmpty());
+    EXPECT_EQ(form->Rows->rowCount(), 3);
+}
+
+TEST_F(CallsLogWindowTest, TheReportMenusTakeTheListedAndSelectedEvents)
+{
+    QList<ReportCallback> callbacks;
+    SetExportMenuBuilder([&](QMenu *, const QList<ReportSectionId> &sections, int, TReportModes,
+                             const ReportCallback &source) {
+        EXPECT_EQ(sections, QList<ReportSectionId>({rsCallLog}));
+        callbacks << source;
+    });
+    TSymbianPhone &phone = NewPhone({{.id = 1, .time = Noon}, {.id = 2, .time = Noon.addSecs(1)},
+                                     {.id = 3, .time = Noon.addSecs(2), .gone = true}},
+                                    {});
+    Open(phone);
+    SetExportMenuBuilder({});
+    ASSERT_GE(callbacks.size(), 3);
+    EXPECT_TRUE(form->BtnExport->isEnabled());
+    const int report = 0;
+    TReportSource all;
+    callbacks.at(callbacks.size() - 3)(&report, rsCallLog, all);
+    TReportSource selected;
+    callbacks.at(callbacks.size() - 2)(&report, rsCallLog, selected);
+    EXPECT_EQ(all.Phone, &phone);
+    EXPECT_EQ(all.SortKeys, QList<int>({5}));
+    const T7650Log &log = *PhoneLog(phone);
+    auto taken = [&](const TReportSource &source) {
+        QList<qint32> ids;
+        for (int i = 0; i < log.GetCount(); ++i)
+            if (source.Filter(log.GetEvent(i)))
+                ids << log.GetEvent(i)->EventId;
+        return ids;
+    };
+    // One row selected: all listed events; the gone one is not listed.
+    form->LogRecordsList->setCurrentIndex(form->Rows->index(0, 0));
+    EXPECT_EQ(taken(all), QList<qint32>({1, 2}));
+    EXPECT_EQ(taken(selected).size(), 1);
+    form->LogRecordsList->selectAll();
+    EXPECT_EQ(taken(selected), QList<qint32>({1, 2}));
+
+    TReportSource phoneOnly;
+    callbacks.at(callbacks.size() - 1)(nullptr, rsCallLog, phoneOnly);
+    EXPECT_EQ(phoneOnly.Phone, &phone);
+    EXPECT_FALSE(bool(phoneOnly.Filter));
+}
+
+TEST_F(CallsLogWindowTest, TheFilterMenuTicksTheActiveFilter)
+{
+    TSymbianPhone &phone = NewPhone({{.id = 1, .kind = lkVoiceToo}}, {});
+    Open(phone);
+    form->SetFilterKind(lkVoiceToo);
+    Q_EMIT form->FilterPopup->aboutToShow();
+    auto ticked = [&](const char *name) {
+        return form->FilterPopup->findChild<QAction *>(QString::fromLatin1(name))->isChecked();
+    };
+    EXPECT_TRUE(ticked("F1"));
+    EXPECT_TRUE(ticked("MIFilterbyKind"));
+    EXPECT_FALSE(ticked("MiDont"));
+    EXPECT_FALSE(ticked("Sms1"));
+    EXPECT_EQ(form->Rows->rowCount(), 1);
+    EXPECT_TRUE(form->ToolButtonFilterSwitch->isChecked());
+    // With a filter on, the button switches it off.
+    form->ToolButtonFilterSwitch->click();
+    EXPECT_EQ(form->Settings.Filter.FilterBy, cfNoFilter);
+    EXPECT_FALSE(form->ToolButtonFilterSwitch->isChecked());
+}
