@@ -10,6 +10,7 @@
 #include "services/messages/MessagesReadStep.h"
 #include "services/profiles/ProfilesReadStep.h"
 #include "shell/ProgramMain.h"
+#include "windows/calendar/Calendar.h"
 #include "windows/phonebook/Phonebook.h"
 #include "winmobile/WinMobileDeviceQuery.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
     // The section windows are the windows library's: the shell finds them
     // by node kind once they are registered.
     RegisterPhonebookWindow();
+    RegisterCalendarWindow();
     // Each service's step of "Read all data" is its library's.
     RegisterContactsReadSteps();
     RegisterCalendarReadSteps();

@@ -107,7 +107,7 @@ TEST_F(MainFormTest, MenuCaptionsAreTheProgramsOwn)
 {
     TMainForm form(shell.Services);
     EXPECT_EQ(TopLevelTitles(form),
-              (QStringList{QStringLiteral("Phone"), QStringLiteral("&Calendar"), QStringLiteral("&SMS"),
+              (QStringList{QStringLiteral("Phone"), QStringLiteral("&SMS"),
                            QStringLiteral("&Tools"), QStringLiteral("&Help")}));
     const struct
     {
@@ -126,9 +126,6 @@ TEST_F(MainFormTest, MenuCaptionsAreTheProgramsOwn)
         {form.MenuItem("PhoneRemoveItem"), "Remove phone..."},
         {form.MenuItem("MiPhoneLoad"), "Load phone ..."},
         {form.MenuItem("ExitItem"), "Exit"},
-        {form.MenuItem("CalendarAddItem"), "Add Event"},
-        {form.MenuItem("CalendarAddAllDayEventItem"), "All Day Event"},
-        {form.MenuItem("CalendarFindItem"), "Find ..."},
         {form.MenuItem("SendSMSItem"), "Send SMS..."},
         {form.MenuItem("OptionsItem"), "&Options..."},
         {form.MenuItem("DownloadLanguagesItem"), "Download additional languages..."},
@@ -143,7 +140,6 @@ TEST_F(MainFormTest, MenuCaptionsAreTheProgramsOwn)
     EXPECT_EQ(form.MenuItem("OptionsItem")->shortcut(), QKeySequence(Qt::Key_F11));
     EXPECT_EQ(form.MenuItem("HelpContentsItem")->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_FALSE(form.MenuItem("ContactSupportItem")->isVisible());
-    EXPECT_EQ(form.MenuItem("CalendarAddTaskItem")->data().toInt(), 7);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Zandrel II for Symbian OS phones"));
     EXPECT_EQ(form.NoSectionPanel->text(), QStringLiteral("No active section selected."));
 }
@@ -183,12 +179,12 @@ TEST_F(MainFormTest, NestedBusyLockRestoresTheMenuStateOnlyAtTheOutermostEnd)
     auto *edit = new QLabel(section);
     (new QVBoxLayout(section))->addWidget(grid);
     form.SetActiveSectionForm(section);
-    form.MenuItem("CalendarMenu")->setEnabled(false);
+    form.MenuItem("ToolsMenu")->setEnabled(false);
     const QByteArray before = TopLevelEnabled(form);
-    ASSERT_EQ(before, QByteArray("10111"));
+    ASSERT_EQ(before, QByteArray("1101"));
 
     form.BeginBusy(true);
-    EXPECT_EQ(TopLevelEnabled(form), QByteArray("00000"));
+    EXPECT_EQ(TopLevelEnabled(form), QByteArray("0000"));
     EXPECT_EQ(form.MenuState(), before);
     EXPECT_FALSE(grid->isEnabledTo(section));
     EXPECT_TRUE(edit->isEnabledTo(section)); // only the section's trees and grids
@@ -200,8 +196,8 @@ TEST_F(MainFormTest, NestedBusyLockRestoresTheMenuStateOnlyAtTheOutermostEnd)
     EXPECT_EQ(form.BusyCount(), 2);
     EXPECT_EQ(form.TreeEventsCount(), 1);
     // A refresh during the lock changes items; the lock's end overrules it.
-    form.MenuItem("CalendarMenu")->setEnabled(true);
-    form.MenuItem("ToolsMenu")->setEnabled(false);
+    form.MenuItem("ToolsMenu")->setEnabled(true);
+    form.MenuItem("PhoneMenu")->setEnabled(false);
 
     form.EndBusy();
     EXPECT_FALSE(grid->isEnabled());
@@ -373,7 +369,8 @@ TEST_F(MainFormTest, MenusFollowThePhonesState)
         const char *name;
         std::function<void(TFakePhone &)> set;
         bool readAll, backup, phonebook, write, calendar, sms, setPassword, changePassword, lock;
-        // phonebook and write: the contacts section's rows, checked with its window.
+        // phonebook and write: the contacts section's rows, calendar the calendar
+        // section's; each is checked with its window.
     };
     const Case cases[] = {
         {"connected", [](TFakePhone &) {}, true, true, true, false, true, true, true, false, false},
@@ -403,7 +400,6 @@ TEST_F(MainFormTest, MenusFollowThePhonesState)
         // No restore exists yet: the item has nothing to run.
         EXPECT_FALSE(form.MenuItem("PhoneRestoreItem")->isEnabled());
         EXPECT_EQ(form.MenuItem("PhoneRemoveItem")->isEnabled(), c.backup);
-        EXPECT_EQ(form.MenuItem("CalendarMenu")->isEnabled(), c.calendar);
         EXPECT_EQ(form.MenuItem("SMSMenu")->isVisible(), c.sms);
         EXPECT_EQ(form.MenuItem("PhoneSetPasswordItem")->isEnabled(), c.setPassword);
         EXPECT_EQ(form.MenuItem("PhoneChangePasswordItem")->isEnabled(), c.changePassword);
@@ -447,7 +443,7 @@ TEST_F(MainFormTest, NoEnabledMenuItemIsWithoutACommand)
     form.UpdateStatusBar();
 
     const QList<QAction *> items = AllMenuItems(form.menuBar()->actions());
-    ASSERT_GT(items.size(), 35);
+    ASSERT_GT(items.size(), 25); // the shell's own rows; the sections' are checked with their windows
     int enabled = 0;
     for (QAction *item : items) {
         SCOPED_TRACE(item->objectName().toStdString());
@@ -464,8 +460,6 @@ TEST_F(MainFormTest, NoEnabledMenuItemIsWithoutACommand)
         bool enabled;
     } cases[] = {
         {"PhoneRestoreItem", false},
-        {"CalendarReadItem", false},
-        {"CalendarFindItem", false},
         {"AboutItem", true},
     };
     for (const auto &c : cases)
@@ -511,8 +505,8 @@ TEST_F(MainFormTest, ASectionsRowsAreAskedThroughItsRegistration)
     TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000001"));
     TMainForm form(shell.Services);
     EXPECT_EQ(TopLevelTitles(form),
-              (QStringList{QStringLiteral("Phone"), QStringLiteral("&Own"), QStringLiteral("&Calendar"),
-                           QStringLiteral("&SMS"), QStringLiteral("&Tools"), QStringLiteral("&Help")}));
+              (QStringList{QStringLiteral("Phone"), QStringLiteral("&Own"), QStringLiteral("&SMS"),
+                           QStringLiteral("&Tools"), QStringLiteral("&Help")}));
     ASSERT_EQ(form.Menu("OwnMenu")->actions().size(), 4);
     EXPECT_TRUE(form.Menu("OwnMenu")->actions().at(1)->isSeparator());
     EXPECT_EQ(form.MenuItem("OwnReadItem")->data().toInt(), 2);

@@ -14,21 +14,19 @@ QString CalendarRulesTr(const char *text)
     return QCoreApplication::translate("TCalendarForm", text);
 }
 
-// The window's add commands and the main menu's items of the same kind.
 struct TAddCommand
 {
     const char *Action;
-    const char *MainMenuItem;
 };
 
-constexpr TAddCommand Meeting{"ActionAddMeeting", "CalendarAddMeetingItem"};
-constexpr TAddCommand Memo{"ActionAddMemo", "CalendarAddMemoItem"};
-constexpr TAddCommand Anniversary{"ActionAddAnniversary", "CalendarAddAnniversaryItem"};
-constexpr TAddCommand Appointment{"ActionAddAppointment", "CalendarAddAppointmentItem"};
-constexpr TAddCommand Reminder{"ActionAddReminder", "CalendarAddReminderItem"};
-constexpr TAddCommand AllDayEvent{"ActionAddAllDayEvent", "CalendarAddAllDayEventItem"};
-constexpr TAddCommand AnniversaryUIQ{"ActionAddAnniversaryUIQ", nullptr};
-constexpr TAddCommand Task{"ActionAddTask", nullptr};
+constexpr TAddCommand Meeting{"ActionAddMeeting"};
+constexpr TAddCommand Memo{"ActionAddMemo"};
+constexpr TAddCommand Anniversary{"ActionAddAnniversary"};
+constexpr TAddCommand Appointment{"ActionAddAppointment"};
+constexpr TAddCommand Reminder{"ActionAddReminder"};
+constexpr TAddCommand AllDayEvent{"ActionAddAllDayEvent"};
+constexpr TAddCommand AnniversaryUIQ{"ActionAddAnniversaryUIQ"};
+constexpr TAddCommand Task{"ActionAddTask"};
 
 // The default add command of a filter, by the family's vocabulary.
 const TAddCommand *DefaultAddCommand(bool nokia, int filter)
@@ -124,11 +122,8 @@ TCalendarAddActions CalendarAddActions(TCalendarFamily family, int filter)
     }
     for (const TAddCommand *command : shown)
         result.Shown.append(command->Action);
-    if (const TAddCommand *chosen = DefaultAddCommand(IsNokiaCalendarFamily(family), filter)) {
+    if (const TAddCommand *chosen = DefaultAddCommand(IsNokiaCalendarFamily(family), filter))
         result.Default = chosen->Action;
-        if (chosen->MainMenuItem)
-            result.MainMenuDefault = chosen->MainMenuItem;
-    }
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // The calendar families of the add commands, in the order they are tested.
 enum class TCalendarFamily {
@@ -42,11 +43,9 @@ bool IsNokiaCalendarFamily(TCalendarFamily family);
 struct TCalendarAddActions
 {
     QList<QByteArray> Shown;
-    // The window's default add command; empty for none.
+    // The window's default add command; empty for none. The main menu's
+    // Calendar menu marks its own default (CalendarMainMenu), after this.
     QByteArray Default;
-    // The main menu's item of the same kind; empty where the menu has none
-    // (the UIQ anniversary, Task) or nothing is the default.
-    QByteArray MainMenuDefault;
 };
 TCalendarAddActions CalendarAddActions(TCalendarFamily family, int filter);
 // Every add command, in the order of the window's table.
@@ -76,11 +75,12 @@ struct TCalendarSnapshot
     int PlannerScale = 30;
 };
 
+// What the rules say of one command; what they leave unsaid stays as it is.
 struct TCalendarActionState
 {
-    bool Enabled = true;
-    bool Visible = true;
-    bool Checked = false;
+    std::optional<bool> Enabled;
+    std::optional<bool> Visible;
+    std::optional<bool> Checked;
 };
 
 // The states of the commands the rules speak of, by action name (commands

@@ -75,38 +75,36 @@ TEST(CalendarActionRules, EachFamilyShowsItsAddCommandsAndMarksTheFiltersDefault
     EXPECT_EQ(AddShown(F::OtherUIQ),
               QByteArrayList({"ActionAddAppointment", "ActionAddReminder", "ActionAddAllDayEvent"}));
 
-    // family × filter -> the window's default, the main menu's default.
+    // family × filter -> the window's default.
     const struct
     {
         F family;
         int filter;
         const char *window;
-        const char *mainMenu;
     } cases[] = {
-        {F::S60Third, cefAllEntries, "ActionAddMeeting", "CalendarAddMeetingItem"},
-        {F::S60Third, cefDeletedEntries, "ActionAddMeeting", "CalendarAddMeetingItem"},
-        {F::S60Third, cekMeeting, "ActionAddMeeting", "CalendarAddMeetingItem"},
-        {F::S60Third, cekMemo, "ActionAddMemo", "CalendarAddMemoItem"},
-        {F::S60Third, cekAnniversary, "ActionAddAnniversary", "CalendarAddAnniversaryItem"},
-        {F::S60Third, cekTask, "ActionAddTask", ""},
-        {F::S60Third, cekAppointment, "", ""},
-        {F::NokiaPlatform, cekTask, "ActionAddTask", ""},
-        {F::NokiaPlatform, cekReminder, "", ""},
-        {F::UIQ3, cefAllEntries, "ActionAddAppointment", "CalendarAddAppointmentItem"},
-        {F::UIQ3, cefDeletedEntries, "ActionAddAppointment", "CalendarAddAppointmentItem"},
-        {F::UIQ3, cekAppointment, "ActionAddAppointment", "CalendarAddAppointmentItem"},
-        {F::UIQ3, cekReminder, "ActionAddReminder", "CalendarAddReminderItem"},
-        {F::UIQ3, cekAllDayEvent, "ActionAddAllDayEvent", "CalendarAddAllDayEventItem"},
-        {F::UIQ3, cekAnniversary, "ActionAddAnniversaryUIQ", ""},
-        {F::UIQ3, cekTask, "", ""},
-        {F::OtherUIQ, cekMeeting, "", ""},
-        {F::OtherUIQ, cefAllEntries, "ActionAddAppointment", "CalendarAddAppointmentItem"},
-        {F::OtherUIQ, 8, "", ""},
+        {F::S60Third, cefAllEntries, "ActionAddMeeting"},
+        {F::S60Third, cefDeletedEntries, "ActionAddMeeting"},
+        {F::S60Third, cekMeeting, "ActionAddMeeting"},
+        {F::S60Third, cekMemo, "ActionAddMemo"},
+        {F::S60Third, cekAnniversary, "ActionAddAnniversary"},
+        {F::S60Third, cekTask, "ActionAddTask"},
+        {F::S60Third, cekAppointment, ""},
+        {F::NokiaPlatform, cekTask, "ActionAddTask"},
+        {F::NokiaPlatform, cekReminder, ""},
+        {F::UIQ3, cefAllEntries, "ActionAddAppointment"},
+        {F::UIQ3, cefDeletedEntries, "ActionAddAppointment"},
+        {F::UIQ3, cekAppointment, "ActionAddAppointment"},
+        {F::UIQ3, cekReminder, "ActionAddReminder"},
+        {F::UIQ3, cekAllDayEvent, "ActionAddAllDayEvent"},
+        {F::UIQ3, cekAnniversary, "ActionAddAnniversaryUIQ"},
+        {F::UIQ3, cekTask, ""},
+        {F::OtherUIQ, cekMeeting, ""},
+        {F::OtherUIQ, cefAllEntries, "ActionAddAppointment"},
+        {F::OtherUIQ, 8, ""},
     };
     for (const auto &c : cases) {
         const TCalendarAddActions add = CalendarAddActions(c.family, c.filter);
         EXPECT_EQ(add.Default, QByteArray(c.window)) << int(c.family) << " " << c.filter;
-        EXPECT_EQ(add.MainMenuDefault, QByteArray(c.mainMenu)) << int(c.family) << " " << c.filter;
     }
 }
 
@@ -178,9 +176,9 @@ TEST(CalendarActionRules, TheEdgeCasesOfTheRules)
         const TCalendarActionStates states = CalendarActionStates(s);
         ASSERT_TRUE(states.Actions.contains(c.action)) << c.action;
         const TCalendarActionState state = states.State(c.action);
-        EXPECT_EQ(state.Enabled, c.enabled) << c.name << ": " << c.action;
-        EXPECT_EQ(state.Visible, c.visible) << c.name << ": " << c.action;
-        EXPECT_EQ(state.Checked, c.checked) << c.name << ": " << c.action;
+        EXPECT_EQ(state.Enabled.value_or(true), c.enabled) << c.name << ": " << c.action;
+        EXPECT_EQ(state.Visible.value_or(true), c.visible) << c.name << ": " << c.action;
+        EXPECT_EQ(state.Checked.value_or(false), c.checked) << c.name << ": " << c.action;
     }
 
     // A scale the menu does not have checks none of its items.
@@ -188,7 +186,7 @@ TEST(CalendarActionRules, TheEdgeCasesOfTheRules)
     odd.PlannerScale = 20;
     const TCalendarActionStates states = CalendarActionStates(odd);
     for (const char *scale : {"Action5Minutes", "Action10Minutes", "Action15Minutes", "Action30Minutes", "Action1Hour"})
-        EXPECT_FALSE(states.State(scale).Checked) << scale;
+        EXPECT_EQ(states.State(scale).Checked, false) << scale;
 
     EXPECT_EQ(CalendarActionStates(ConnectedListPage()).SwitchCaption, S("Switch to Planner"));
     odd.Page = 2;

@@ -81,8 +81,8 @@ TEST_F(PhonebookMainMenuTest, MenuCaptionsAreTheProgramsOwn)
 {
     TMainForm form(shell.Services);
     EXPECT_EQ(MainMenuTitles(form),
-              (QStringList{QStringLiteral("Phone"), QStringLiteral("&Phonebook"), QStringLiteral("&Calendar"),
-                           QStringLiteral("&SMS"), QStringLiteral("&Tools"), QStringLiteral("&Help")}));
+              (QStringList{QStringLiteral("Phone"), QStringLiteral("&Phonebook"), QStringLiteral("&SMS"),
+                           QStringLiteral("&Tools"), QStringLiteral("&Help")}));
     const struct
     {
         QAction *item;
@@ -106,9 +106,6 @@ TEST_F(PhonebookMainMenuTest, MenuCaptionsAreTheProgramsOwn)
         {form.MenuItem("PhonebookImportWABFileItem"), "Windows address &book (select file)..."},
         {form.MenuItem("PhonebookSaveVCardItem"), "vCard file(s)..."},
         {form.MenuItem("PhonebookExportDIFItem"), "DIF (Data Interchange Format) file..."},
-        {form.MenuItem("CalendarAddItem"), "Add Event"},
-        {form.MenuItem("CalendarAddAllDayEventItem"), "All Day Event"},
-        {form.MenuItem("CalendarFindItem"), "Find ..."},
         {form.MenuItem("SendSMSItem"), "Send SMS..."},
         {form.MenuItem("OptionsItem"), "&Options..."},
         {form.MenuItem("DownloadLanguagesItem"), "Download additional languages..."},
@@ -143,6 +140,7 @@ TEST_F(PhonebookMainMenuTest, MenusFollowThePhonesState)
         const char *name;
         std::function<void(TFakePhone &)> set;
         bool readAll, backup, phonebook, write, calendar, sms, setPassword, changePassword, lock;
+        // calendar: the calendar section's row, checked with its window.
     };
     const Case cases[] = {
         {"connected", [](TFakePhone &) {}, true, true, true, false, true, true, true, false, false},
@@ -175,7 +173,6 @@ TEST_F(PhonebookMainMenuTest, MenusFollowThePhonesState)
         EXPECT_EQ(form.MenuItem("PhonebookMenu")->isEnabled(), c.phonebook);
         EXPECT_EQ(form.MenuItem("PhonebookReadItem")->isEnabled(), c.readAll);
         EXPECT_EQ(form.MenuItem("PhonebookWriteItem")->isEnabled(), c.write);
-        EXPECT_EQ(form.MenuItem("CalendarMenu")->isEnabled(), c.calendar);
         EXPECT_EQ(form.MenuItem("SMSMenu")->isVisible(), c.sms);
         EXPECT_EQ(form.MenuItem("PhoneSetPasswordItem")->isEnabled(), c.setPassword);
         EXPECT_EQ(form.MenuItem("PhoneChangePasswordItem")->isEnabled(), c.changePassword);
@@ -233,8 +230,7 @@ TEST_F(PhonebookMainMenuTest, NoEnabledMenuItemIsWithoutACommand)
         bool enabled;
     } cases[] = {
         {"PhonebookSaveVCardItem", true},      {"PhonebookAddItem", true},  {"PhonebookImportCSVItem", false},
-        {"PhonebookExportWABFileItem", false}, {"PhoneRestoreItem", false}, {"CalendarReadItem", false},
-        {"CalendarFindItem", false},           {"AboutItem", true},
+        {"PhonebookExportWABFileItem", false}, {"PhoneRestoreItem", false}, {"AboutItem", true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(form.MenuItem(c.name)->isEnabled(), c.enabled) << c.name;
@@ -301,7 +297,6 @@ TEST_F(PhonebookMainMenuTest, CaptionsKeepTheMainMenusTranslationContext)
     QApplication::processEvents();
     EXPECT_EQ(form.Menu("PhonebookMenu")->title(), QStringLiteral("&Telefonbuch"));
     EXPECT_EQ(form.MenuItem("PhonebookReadItem")->text(), QStringLiteral("Vom Telefon lesen"));
-    EXPECT_EQ(form.MenuItem("CalendarReadItem")->text(), QStringLiteral("Vom Telefon lesen"));
 }
 
 class PhonebookSectionTraceTest : public OnePhoneWindowTest
