@@ -4,6 +4,7 @@
 
 #include "contacts/ImportOptions.h"
 #include "link/core/Colors.h"
+#include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "options/OptionsModel.h"
@@ -12,6 +13,7 @@
 #include "services/calendar/CalendarNodes.h"
 #include "services/calendar/CalendarPhoneService.h"
 #include "shell/MainIntf.h"
+#include "shell/ReportMenus.h"
 #include "shell/ShellHost.h"
 #include "shell/WindowMessages.h"
 #include "shell/controls/ControlUtils.h"
@@ -55,6 +57,17 @@ QColor CalendarColor(TColor color, const QPalette &palette)
 
 // Minutes per planner row of the scale commands' tags 1-5.
 constexpr int ScaleMinutes[] = {5, 10, 15, 30, 60};
+
+// The phone keeps its to-dos in its calendar; a phone that cannot say
+// keeps them apart.
+bool CalendarPhoneSaysNewCommands(const IPhone &phone)
+{
+    try {
+        return UsesNewCalendarCommands(phone.GetModelNumber());
+    } catch (...) {
+        return false;
+    }
+}
 
 QString CalendarFormTr(const char *text)
 {
@@ -462,13 +475,27 @@ bool TCalendarForm::IsEntryInReport(T7650CalendarBasicEntry &entry) const
     return false;
 }
 
+TCalendarReportSetup TCalendarForm::ReportSetup() const
+{
+    TCalendarReportSetup setup;
+    setup.Phone = Phone;
+    setup.Sections = {rsCalendar};
+    if (Phone && CalendarPhoneSaysNewCommands(*Phone))
+        setup.Sections = {rsToDo, rsCalendar};
+    setup.EntryFilter = [form = QPointer<const TCalendarForm>(this)](T7650CalendarBasicEntry &entry) {
+        return form && form->IsEntryInReport(entry);
+    };
+    return setup;
+}
+
 void TCalendarForm::BuildReportMenus()
 {
     if (!ReportMenus)
         return;
-    const bool ownExports = ReportMenus(ActionsTable->Menu("PopupExport"), 9);
-    ReportMenus(ActionsTable->Menu("MiExpSel"), 9);
-    ReportMenus(ActionsTable->Menu("PrintPopup"), 6);
+    const auto setup = [this] { return ReportSetup(); };
+    const bool ownExports = ReportMenus(ActionsTable->Menu("PopupExport"), setup, 9);
+    ReportMenus(ActionsTable->Menu("MiExpSel"), setup, 9);
+    ReportMenus(ActionsTable->Menu("PrintPopup"), setup, 6);
     for (const char *name : {"ActionExportHTML", "ActionExportTextTab", "ActionExportTextFixed", "ActionExportCSV",
                              "ActionExportExcel", "ActionExportRTF", "ActionExportXML"})
         ActionsTable->Action(name)->setVisible(ownExports);

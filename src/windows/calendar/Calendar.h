@@ -38,6 +38,16 @@ namespace Ui {
 class TCalendarForm;
 }
 
+// What the window hands the report module for one run: the phone, the
+// sections reported on (the to-do list beside the calendar on phones that
+// keep their to-dos in it), no identifier list, and the entries taken.
+struct TCalendarReportSetup
+{
+    IPhone *Phone = nullptr;
+    QList<int> Sections;
+    std::function<bool(T7650CalendarBasicEntry &entry)> EntryFilter;
+};
+
 // What the main window's Calendar menu asks of the calendar window while it
 // is the active section window.
 class ICalendarMenuWindow
@@ -95,13 +105,16 @@ public:
     const TCalendarActions &Actions() const { return *ActionsTable; }
 
     // The report module's part in the export and print menus: it fills
-    // `menu` with its entries for the window's sections (`kindSelector` 9
-    // for exports, 6 for printing) and answers whether the window's own
-    // file exports are still to show. Empty while the program has no
-    // report module: the file exports show and Print stays disabled.
-    using TReportMenuBuilder = std::function<bool(QMenu *menu, int kindSelector)>;
+    // `menu` with its entries (`kindSelector` 9 for exports, 6 for
+    // printing), each run asking `setup` what to take, and answers whether
+    // the window's own file exports are still to show. Empty while the
+    // program has no report module: the file exports show and Print stays
+    // disabled.
+    using TReportMenuBuilder = std::function<bool(QMenu *menu, const std::function<TCalendarReportSetup()> &setup,
+                                                  int kindSelector)>;
     static TReportMenuBuilder ReportMenus;
     void BuildReportMenus();
+    TCalendarReportSetup ReportSetup() const;
 
     // ---- handlers of the command table ----
     void WriteAllExecute();

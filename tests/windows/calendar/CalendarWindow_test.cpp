@@ -5,6 +5,7 @@
 
 #include "CalendarWindowFixture.h"
 
+#include "shell/ReportMenus.h"
 #include "shell/WindowMessages.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "tests/support/TestText.h"
@@ -13,8 +14,10 @@
 #include <QAction>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -345,4 +348,36 @@ TEST_F(CalendarWindowTestCase, CommandsWithoutTheirHandlerStayDisabled)
     EXPECT_TRUE(Command("ActionExportCSV")->isVisible());
     EXPECT_FALSE(window->Actions().Button("BtnPrint")->isEnabled());
     EXPECT_FALSE(window->Actions().Button("TBImpPim")->isVisibleTo(window));
+}
+
+TEST_F(CalendarWindowTestCase, TheReportsTakeTheListedEntriesOrTheSelectedOnes)
+{
+    MakePhone();
+    FillEveryKind();
+    Open();
+    const QStringList listed = ListedTexts();
+    ASSERT_EQ(listed.size(), 8);
+    // The list's rows, until the list has its own model.
+    QStandardItemModel rows(int(listed.size()), 1);
+    window->TreeEvents->setModel(&rows);
+    const auto restore = qScopeGuard([&] { window->TreeEvents->setModel(nullptr); });
+    const TCalendarReportSetup setup = window->ReportSetup();
+    EXPECT_EQ(setup.Phone, phones.phone_.get());
+    EXPECT_EQ(setup.Sections, (QList<int>{rsToDo, rsCalendar})) << "the to-dos live in this phone's calendar";
+
+    const auto inReport = [&] {
+        QStringList texts;
+        for (int i = 0; i < calendar->GetCount(); ++i) {
+            if (setup.EntryFilter(*calendar->GetEntry(i)))
+                texts.append(calendar->GetEntry(i)->GetText());
+        }
+        return texts;
+    };
+    // One selected row: the whole list, never the deleted or unlisted.
+    QItemSelectionModel *selection = window->TreeEvents->selectionModel();
+    selection->select(rows.index(1, 0), QItemSelectionModel::Select);
+    EXPECT_EQ(inReport(), listed);
+    // Two or more: the selected rows only.
+    selection->select(rows.index(4, 0), QItemSelectionModel::Select);
+    EXPECT_EQ(inReport(), QStringList({listed.at(1), listed.at(4)}));
 }
