@@ -373,7 +373,7 @@ TCalendarSnapshot TCalendarForm::Snapshot() const
     s.FilterLocation = FilterLocationBits;
     s.ListRows = int(Listed.size());
     s.ListHasFocusedRow = TreeEvents->currentIndex().isValid();
-    s.ListSelected = TreeEvents->selectionModel() ? int(TreeEvents->selectionModel()->selectedRows().size()) : 0;
+    ListSelection(&s.ListSelected);
     s.PlannerSelected = 0;
     const IPhoneList *phones = host_.Services().Phones;
     s.KnownPhones = phones ? phones->Count() : 0;
@@ -458,21 +458,39 @@ bool TCalendarForm::IsCommandEnabled(const QByteArray &name) const
     return action && action->isEnabled();
 }
 
+std::vector<bool> TCalendarForm::ListSelection(int *count) const
+{
+    *count = 0;
+    const QItemSelectionModel *selection = TreeEvents->selectionModel();
+    if (!selection || !TreeEvents->model())
+        return {};
+    std::vector<bool> rows(size_t(TreeEvents->model()->rowCount()), false);
+    for (const QItemSelectionRange &range : selection->selection()) {
+        for (int row = std::max(0, range.top()); row <= range.bottom() && row < int(rows.size()); ++row) {
+            if (!rows[size_t(row)]) {
+                rows[size_t(row)] = true;
+                ++*count;
+            }
+        }
+    }
+    return rows;
+}
+
+QSet<const T7650CalendarBasicEntry *> TCalendarForm::ReportEntries() const
+{
+    int selected = 0;
+    const std::vector<bool> rows = ListSelection(&selected);
+    QSet<const T7650CalendarBasicEntry *> entries;
+    for (qsizetype row = 0; row < Listed.size(); ++row) {
+        if (selected < 2 || (size_t(row) < rows.size() && rows[size_t(row)]))
+            entries.insert(Listed.at(row));
+    }
+    return entries;
+}
+
 bool TCalendarForm::IsEntryInReport(T7650CalendarBasicEntry &entry) const
 {
-    if (!EntryMatchesFilter(EntryFilterValue, entry))
-        return false;
-    const qsizetype row = Listed.indexOf(&entry);
-    if (row < 0)
-        return false;
-    const QItemSelectionModel *selection = TreeEvents->selectionModel();
-    if (!selection || selection->selectedRows().size() < 2)
-        return true;
-    for (const QModelIndex &index : selection->selectedRows()) {
-        if (index.row() == row)
-            return true;
-    }
-    return false;
+    return EntryMatchesFilter(EntryFilterValue, entry) && ReportEntries().contains(&entry);
 }
 
 TCalendarReportSetup TCalendarForm::ReportSetup() const
@@ -482,8 +500,9 @@ TCalendarReportSetup TCalendarForm::ReportSetup() const
     setup.Sections = {rsCalendar};
     if (Phone && CalendarPhoneSaysNewCommands(*Phone))
         setup.Sections = {rsToDo, rsCalendar};
-    setup.EntryFilter = [form = QPointer<const TCalendarForm>(this)](T7650CalendarBasicEntry &entry) {
-        return form && form->IsEntryInReport(entry);
+    // Taken once a run: the list and its selection as the run starts.
+    setup.EntryFilter = [filter = EntryFilterValue, entries = ReportEntries()](T7650CalendarBasicEntry &entry) {
+        return EntryMatchesFilter(filter, entry) && entries.contains(&entry);
     };
     return setup;
 }

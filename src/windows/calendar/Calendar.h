@@ -13,10 +13,12 @@
 #include "windows/calendar/CalendarSettings.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class IShellHost;
 class QCalendarWidget;
@@ -100,6 +102,8 @@ public:
     // An entry the window's reports take: it passes the entry filter, is
     // listed, and is one of the selected rows when two or more are.
     bool IsEntryInReport(T7650CalendarBasicEntry &entry) const;
+    // The listed entries a report takes, found in one walk of the list.
+    QSet<const T7650CalendarBasicEntry *> ReportEntries() const;
     // The entries the list shows, in its order.
     const QList<T7650CalendarBasicEntry *> &ListedEntries() const { return Listed; }
     const TCalendarActions &Actions() const { return *ActionsTable; }
@@ -177,6 +181,10 @@ private:
     void ApplyNoteInfo(bool shown);
     void SetButtonGlyph(const char *button, const char *menu);
     void SetLabelSwitchColor(bool hover);
+    // The list rows with a selected cell, by row, and their count; one walk
+    // of the selection ranges (asking the view for its selected rows costs
+    // the square of their number).
+    std::vector<bool> ListSelection(int *count) const;
     // Runs `step`; a failure is traced with `name` and reported false.
     bool Guarded(const char *name, const std::function<void()> &step);
 

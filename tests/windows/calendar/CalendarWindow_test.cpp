@@ -365,10 +365,12 @@ TEST_F(CalendarWindowTestCase, TheReportsTakeTheListedEntriesOrTheSelectedOnes)
     EXPECT_EQ(setup.Phone, phones.phone_.get());
     EXPECT_EQ(setup.Sections, (QList<int>{rsToDo, rsCalendar})) << "the to-dos live in this phone's calendar";
 
+    // Each run asks anew.
     const auto inReport = [&] {
+        const TCalendarReportSetup run = window->ReportSetup();
         QStringList texts;
         for (int i = 0; i < calendar->GetCount(); ++i) {
-            if (setup.EntryFilter(*calendar->GetEntry(i)))
+            if (run.EntryFilter(*calendar->GetEntry(i)))
                 texts.append(calendar->GetEntry(i)->GetText());
         }
         return texts;
