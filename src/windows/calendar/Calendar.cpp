@@ -109,6 +109,7 @@ TCalendarForm::TCalendarForm(IShellHost &host, QWidget *parent)
     filterButton->setAutoRaise(true);
     filterButton->setPopupMode(QToolButton::InstantPopup);
     filterButton->setMenu(ActionsTable->Menu("PopupFilterLocation"));
+    filterButton->setIcon(CalendarPicture("FilterLocation"));
     BtnFilterLocation = filterButton;
     StatusCalendar->AddPanel(filterButton, 20);
     StatusCalendar->AddTextPanel(200);

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -16,9 +17,10 @@ using E = TCalendarActionEntry;
 constexpr int Ctrl = int(Qt::CTRL);
 
 E CalendarCommand(const char *name, const char *caption, int tag = 0, int shortcut = 0,
-                  E::THandler handler = nullptr, bool checkable = false)
+                  E::THandler handler = nullptr, bool checkable = false, const char *picture = nullptr)
 {
     E entry;
+    entry.Picture = picture;
     entry.Name = name;
     entry.Caption = caption;
     entry.Tag = tag;
@@ -99,19 +101,21 @@ QList<E> BuildCalendarActionEntries()
       << CalendarCommand("ActionDeleteOutdated", QT_TRANSLATE_NOOP("TCalendarForm", "Delete All Outdated events"))
       << CalendarCommand("ActionRestoreEvents", QT_TRANSLATE_NOOP("TCalendarForm", "Restore"))
       << CalendarCommand("ActionToday", QT_TRANSLATE_NOOP("TCalendarForm", "&Today"), 0, Ctrl | Qt::Key_T);
-    for (const auto &[name, caption, tag] :
-         {std::tuple{"ActionViewDay", QT_TRANSLATE_NOOP("TCalendarForm", "Day"), 1},
-          std::tuple{"ActionViewWorkWeek", QT_TRANSLATE_NOOP("TCalendarForm", "Work Week"), 2},
-          std::tuple{"ActionViewWeek", QT_TRANSLATE_NOOP("TCalendarForm", "Week"), 3},
-          std::tuple{"ActionViewMonth", QT_TRANSLATE_NOOP("TCalendarForm", "Month"), 4}})
-        t << CalendarCommand(name, caption, tag, 0, [](TCalendarForm &f, int tag) { f.ViewExecute(tag); }, true);
-    for (const auto &[name, caption, tag] :
-         {std::tuple{"Action5Minutes", QT_TRANSLATE_NOOP("TCalendarForm", "5 minutes"), 1},
-          std::tuple{"Action10Minutes", QT_TRANSLATE_NOOP("TCalendarForm", "10 minutes"), 2},
-          std::tuple{"Action15Minutes", QT_TRANSLATE_NOOP("TCalendarForm", "15 minutes"), 3},
-          std::tuple{"Action30Minutes", QT_TRANSLATE_NOOP("TCalendarForm", "30 minutes"), 4},
-          std::tuple{"Action1Hour", QT_TRANSLATE_NOOP("TCalendarForm", "1 hour"), 5}})
-        t << CalendarCommand(name, caption, tag, 0, [](TCalendarForm &f, int tag) { f.ScaleExecute(tag); }, true);
+    for (const auto &[name, caption, tag, picture] :
+         {std::tuple{"ActionViewDay", QT_TRANSLATE_NOOP("TCalendarForm", "Day"), 1, "ViewDay"},
+          std::tuple{"ActionViewWorkWeek", QT_TRANSLATE_NOOP("TCalendarForm", "Work Week"), 2, "ViewWorkWeek"},
+          std::tuple{"ActionViewWeek", QT_TRANSLATE_NOOP("TCalendarForm", "Week"), 3, "ViewWeek"},
+          std::tuple{"ActionViewMonth", QT_TRANSLATE_NOOP("TCalendarForm", "Month"), 4, "ViewMonth"}})
+        t << CalendarCommand(name, caption, tag, 0, [](TCalendarForm &f, int tag) { f.ViewExecute(tag); }, true,
+                             picture);
+    for (const auto &[name, caption, tag, picture] :
+         {std::tuple{"Action5Minutes", QT_TRANSLATE_NOOP("TCalendarForm", "5 minutes"), 1, "Scale5"},
+          std::tuple{"Action10Minutes", QT_TRANSLATE_NOOP("TCalendarForm", "10 minutes"), 2, "Scale10"},
+          std::tuple{"Action15Minutes", QT_TRANSLATE_NOOP("TCalendarForm", "15 minutes"), 3, "Scale15"},
+          std::tuple{"Action30Minutes", QT_TRANSLATE_NOOP("TCalendarForm", "30 minutes"), 4, "Scale30"},
+          std::tuple{"Action1Hour", QT_TRANSLATE_NOOP("TCalendarForm", "1 hour"), 5, "Scale60"}})
+        t << CalendarCommand(name, caption, tag, 0, [](TCalendarForm &f, int tag) { f.ScaleExecute(tag); }, true,
+                             picture);
     t << CalendarCommand("ActionViewNoteInfo", QT_TRANSLATE_NOOP("TCalendarForm", "Note Info"), 0, 0,
                          [](TCalendarForm &f, int) { f.ViewNoteInfoExecute(); }, true)
       << CalendarCommand("ActionShowPhotos", QT_TRANSLATE_NOOP("TCalendarForm", "Show Photos"), 0, 0,
@@ -245,6 +249,11 @@ QString CalendarActionsTr(const char *text)
 
 } // namespace
 
+QIcon CalendarPicture(const char *name)
+{
+    return QIcon(QStringLiteral(":/Calendar/%1.png").arg(QLatin1String(name)));
+}
+
 const QList<TCalendarActionEntry> &CalendarActionEntries()
 {
     static const QList<TCalendarActionEntry> entries = BuildCalendarActionEntries();
@@ -270,6 +279,8 @@ TCalendarActions::TCalendarActions(TCalendarForm &form, QToolBar *toolBar)
                 form.addAction(action);
             }
             action->setCheckable(entry.Checkable);
+            if (entry.Picture)
+                action->setIcon(CalendarPicture(entry.Picture));
             if (const TCalendarActionEntry::THandler handler = entry.Handler) {
                 handlers_.insert(entry.Name);
                 QObject::connect(action, &QAction::triggered, &form,

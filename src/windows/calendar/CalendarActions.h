@@ -13,6 +13,7 @@
 #include <QSet>
 
 class QAction;
+class QIcon;
 class QActionGroup;
 class QMenu;
 class QToolBar;
@@ -44,6 +45,9 @@ struct TCalendarActionEntry
     const char *Hint = nullptr;
     int Shortcut = 0;
     int Tag = 0;
+    // The picture's name among the window's own (":/Calendar/<name>.png");
+    // none when empty.
+    const char *Picture = nullptr;
     const char *CommandName = nullptr;
     const char *DropDown = nullptr;
     // The button opens its menu on any click (no command of its own).
@@ -55,6 +59,10 @@ struct TCalendarActionEntry
 };
 
 inline constexpr const char CalendarToolBarName[] = "ToolsCalendar";
+
+// One of the window's own pictures, drawn for it and kept in
+// share/Pictures/Calendar; a null icon for a name it does not have.
+QIcon CalendarPicture(const char *name);
 
 // The table: commands, then menus and their places, then the tool bar.
 const QList<TCalendarActionEntry> &CalendarActionEntries();

@@ -12,6 +12,7 @@
 #include "windows/calendar/CalendarSettings.h"
 
 #include <QAction>
+#include <QImage>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
@@ -382,4 +383,25 @@ TEST_F(CalendarWindowTestCase, TheReportsTakeTheListedEntriesOrTheSelectedOnes)
     // Two or more: the selected rows only.
     selection->select(rows.index(4, 0), QItemSelectionModel::Select);
     EXPECT_EQ(inReport(), QStringList({listed.at(1), listed.at(4)}));
+}
+
+TEST_F(CalendarWindowTestCase, TheViewAndScaleButtonsShowTheChosenItemsPicture)
+{
+    MakePhone();
+    Open();
+    const auto shows = [&](const char *button, const char *picture) {
+        const QImage shown = window->Actions().Button(button)->icon().pixmap(16, 16).toImage();
+        const QImage wanted = QImage(QStringLiteral(":/Calendar/%1.png").arg(QLatin1String(picture)));
+        return !wanted.isNull() && shown.convertToFormat(QImage::Format_ARGB32) == wanted.convertToFormat(QImage::Format_ARGB32);
+    };
+    QTest::mouseClick(window->LabelSwitchTo, Qt::LeftButton);
+    Command("ActionViewMonth")->trigger();
+    EXPECT_TRUE(shows("BtnView", "ViewMonth"));
+    Command("Action1Hour")->trigger();
+    EXPECT_TRUE(shows("BtnScale", "Scale60"));
+    EXPECT_EQ(CalendarOptions.PlannerScale, 60);
+    Command("ActionViewDay")->trigger();
+    EXPECT_TRUE(shows("BtnView", "ViewDay"));
+    // The buttons open their menus on any click.
+    EXPECT_EQ(window->Actions().Button("BtnView")->popupMode(), QToolButton::InstantPopup);
 }
