@@ -10,6 +10,7 @@
 #include "services/messages/MessagesReadStep.h"
 #include "services/profiles/ProfilesReadStep.h"
 #include "shell/ProgramMain.h"
+#include "windows/calendar/Calendar.h"
 #include "windows/calllog/CallsLogUnit.h"
 #include "windows/messages/Messages.h"
 #include "windows/phonebook/Phonebook.h"
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
     RegisterPhonebookWindow();
     RegisterMessagesWindow();
     RegisterCallsLogWindow();
+    RegisterCalendarWindow();
     // Each service's step of "Read all data" is its library's.
     RegisterContactsReadSteps();
     RegisterCalendarReadSteps();

@@ -120,7 +120,7 @@ TEST(Localizer, TheMainWindowSwitchesItsLanguage)
     QApplication::processEvents();
     EXPECT_EQ(form.CurrentLanguage(), QStringLiteral("de.qm"));
     EXPECT_TRUE(items.at(1)->isChecked());
-    EXPECT_EQ(form.Menu("CalendarMenu")->title(), QStringLiteral("&Kalender"));
+    EXPECT_EQ(form.Menu("ToolsMenu")->title(), QStringLiteral("E&xtras"));
     EXPECT_EQ(form.PhoneTree->Model()->GetText(form.PhoneTree->Nodes().RootNode()), QStringLiteral("Meine Smartphones"));
     EXPECT_EQ(form.MainStatusBar->PanelText(10),
               QStringLiteral("<p align=\"center\">Telefone: <font color=\"clBlue\">1</font></p>"));
@@ -145,7 +145,7 @@ TEST(Localizer, TheMainWindowSwitchesItsLanguage)
     form.SaveWindowSettings();
     form.LanguageItemClick(localizer.Languages().at(0));
     QApplication::processEvents();
-    EXPECT_EQ(form.Menu("CalendarMenu")->title(), QStringLiteral("&Calendar"));
+    EXPECT_EQ(form.Menu("ToolsMenu")->title(), QStringLiteral("&Tools"));
     EXPECT_EQ(form.CurrentLanguage(), QString::fromLatin1(TLocalizer::NativeLanguageFile));
     const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
     EXPECT_EQ(ini.ReadString(QStringLiteral("MainWindow"), QStringLiteral("CurrentLanguageSW"), QString()),

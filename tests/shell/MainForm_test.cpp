@@ -100,10 +100,8 @@ TEST_F(MainFormTest, MenuCaptionsAreTheProgramsOwn)
 {
     TMainForm form(shell.Services);
     EXPECT_EQ(MainMenuChecks::Titles(form),
-              (QStringList{QStringLiteral("Phone"), QStringLiteral("&Calendar"), QStringLiteral("&Tools"),
-                           QStringLiteral("&Help")}));
+              (QStringList{QStringLiteral("Phone"), QStringLiteral("&Tools"), QStringLiteral("&Help")}));
     ASSERT_NO_FATAL_FAILURE(MainMenuChecks::ExpectShellCaptions(form));
-    EXPECT_EQ(form.MenuItem("CalendarAddTaskItem")->data().toInt(), 7);
 }
 
 TEST_F(MainFormTest, TitlesShowTheirCaptionOnce)
@@ -141,12 +139,12 @@ TEST_F(MainFormTest, NestedBusyLockRestoresTheMenuStateOnlyAtTheOutermostEnd)
     auto *edit = new QLabel(section);
     (new QVBoxLayout(section))->addWidget(grid);
     form.SetActiveSectionForm(section);
-    form.MenuItem("CalendarMenu")->setEnabled(false);
+    form.MenuItem("ToolsMenu")->setEnabled(false);
     const QByteArray before = TopLevelEnabled(form);
-    ASSERT_EQ(before, QByteArray("1011"));
+    ASSERT_EQ(before, QByteArray("101"));
 
     form.BeginBusy(true);
-    EXPECT_EQ(TopLevelEnabled(form), QByteArray("0000"));
+    EXPECT_EQ(TopLevelEnabled(form), QByteArray("000"));
     EXPECT_EQ(form.MenuState(), before);
     EXPECT_FALSE(grid->isEnabledTo(section));
     EXPECT_TRUE(edit->isEnabledTo(section)); // only the section's trees and grids
@@ -158,8 +156,8 @@ TEST_F(MainFormTest, NestedBusyLockRestoresTheMenuStateOnlyAtTheOutermostEnd)
     EXPECT_EQ(form.BusyCount(), 2);
     EXPECT_EQ(form.TreeEventsCount(), 1);
     // A refresh during the lock changes items; the lock's end overrules it.
-    form.MenuItem("CalendarMenu")->setEnabled(true);
-    form.MenuItem("ToolsMenu")->setEnabled(false);
+    form.MenuItem("ToolsMenu")->setEnabled(true);
+    form.MenuItem("PhoneMenu")->setEnabled(false);
 
     form.EndBusy();
     EXPECT_FALSE(grid->isEnabled());
@@ -336,7 +334,7 @@ TEST_F(MainFormTest, NoEnabledMenuItemIsWithoutACommand)
     form.SetPhone(&phone);
     form.UpdateStatusBar();
 
-    ASSERT_NO_FATAL_FAILURE(MainMenuChecks::ExpectNoEnabledItemWithoutACommand(form, 35, 15));
+    ASSERT_NO_FATAL_FAILURE(MainMenuChecks::ExpectNoEnabledItemWithoutACommand(form, 25, 15));
 
     const struct
     {
@@ -344,8 +342,6 @@ TEST_F(MainFormTest, NoEnabledMenuItemIsWithoutACommand)
         bool enabled;
     } cases[] = {
         {"PhoneRestoreItem", false},
-        {"CalendarReadItem", false},
-        {"CalendarFindItem", false},
         {"AboutItem", true},
     };
     for (const auto &c : cases)
@@ -391,8 +387,8 @@ TEST_F(MainFormTest, ASectionsRowsAreAskedThroughItsRegistration)
     TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000001"));
     TMainForm form(shell.Services);
     EXPECT_EQ(MainMenuChecks::Titles(form),
-              (QStringList{QStringLiteral("Phone"), QStringLiteral("&Own"), QStringLiteral("&Calendar"),
-                           QStringLiteral("&Tools"), QStringLiteral("&Help")}));
+              (QStringList{QStringLiteral("Phone"), QStringLiteral("&Own"), QStringLiteral("&Tools"),
+                           QStringLiteral("&Help")}));
     ASSERT_EQ(form.Menu("OwnMenu")->actions().size(), 4);
     EXPECT_TRUE(form.Menu("OwnMenu")->actions().at(1)->isSeparator());
     EXPECT_EQ(form.MenuItem("OwnReadItem")->data().toInt(), 2);

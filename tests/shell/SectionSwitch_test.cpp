@@ -290,18 +290,18 @@ TEST_F(SectionSwitchTest, TheTraceNamesASectionAndItsViewAsItsRegistrationSays)
             lines.append(QString::fromLatin1(line.mid(20)));
         return lines;
     };
+    // A section of the shell's own table (the sections that register
+    // themselves are checked with their windows).
     CallLogger.Clear();
-    Select(A->Nodes().ReminderNode);
+    Select(A->Nodes().ToDoHighNode);
     QStringList lines = traced();
-    EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - Calendar"))) << lines.join('\n').toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - Calendar - was another")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - Calendar.filter: Individual")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - ToDo"))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - ToDo - 1")));
 
     CallLogger.Clear();
-    Select(A->Nodes().CalendarNode);
+    Select(A->Nodes().ToDoNode);
     lines = traced();
-    EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - Calendar - reused")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - Calendar.filter: cftAll")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - ToDo - reused")));
 
     // A section registered anew takes its names and its view's line along.
     TSectionRegistration own;

@@ -67,9 +67,6 @@ inline void ExpectShellCaptions(TMainForm &form)
         {"PhoneRemoveItem", "Remove phone..."},
         {"MiPhoneLoad", "Load phone ..."},
         {"ExitItem", "Exit"},
-        {"CalendarAddItem", "Add Event"},
-        {"CalendarAddAllDayEventItem", "All Day Event"},
-        {"CalendarFindItem", "Find ..."},
         {"OptionsItem", "&Options..."},
         {"DownloadLanguagesItem", "Download additional languages..."},
         {"HelpWebItem", "&Kestar Software on the web"},
@@ -94,8 +91,8 @@ struct PhoneState
     const char *name;
     std::function<void(TFakePhone &)> set;
     bool readAll, backup, phonebook, write, calendar, sms, setPassword, changePassword, lock;
-    // phonebook, write and sms: the contacts and messaging sections' rows,
-    // checked with their windows.
+    // phonebook, write, calendar and sms: the contacts, calendar and messaging
+    // sections' rows, checked with their windows.
 };
 
 // Puts `phone`, the form's current phone, through each state and checks the
@@ -132,7 +129,6 @@ inline void ExpectRowsFollowThePhonesState(TFakeShell &shell, TMainForm &form, T
         // No restore exists yet: the item has nothing to run.
         EXPECT_FALSE(form.MenuItem("PhoneRestoreItem")->isEnabled());
         EXPECT_EQ(form.MenuItem("PhoneRemoveItem")->isEnabled(), c.backup);
-        EXPECT_EQ(form.MenuItem("CalendarMenu")->isEnabled(), c.calendar);
         EXPECT_EQ(form.MenuItem("PhoneSetPasswordItem")->isEnabled(), c.setPassword);
         EXPECT_EQ(form.MenuItem("PhoneChangePasswordItem")->isEnabled(), c.changePassword);
         EXPECT_EQ(form.MenuItem("PhoneRemovePasswordItem")->isEnabled(), c.changePassword);

@@ -58,8 +58,8 @@ TEST_F(PhonebookMainMenuTest, MenuCaptionsAreTheProgramsOwn)
 {
     TMainForm form(shell.Services);
     EXPECT_EQ(MainMenuChecks::Titles(form),
-              (QStringList{QStringLiteral("Phone"), QStringLiteral("&Phonebook"), QStringLiteral("&Calendar"),
-                           QStringLiteral("&Tools"), QStringLiteral("&Help")}));
+              (QStringList{QStringLiteral("Phone"), QStringLiteral("&Phonebook"), QStringLiteral("&Tools"),
+                           QStringLiteral("&Help")}));
     ASSERT_NO_FATAL_FAILURE(MainMenuChecks::ExpectShellCaptions(form));
     const struct
     {
@@ -128,8 +128,7 @@ TEST_F(PhonebookMainMenuTest, NoEnabledMenuItemIsWithoutACommand)
         bool enabled;
     } cases[] = {
         {"PhonebookSaveVCardItem", true},      {"PhonebookAddItem", true},  {"PhonebookImportCSVItem", false},
-        {"PhonebookExportWABFileItem", false}, {"PhoneRestoreItem", false}, {"CalendarReadItem", false},
-        {"CalendarFindItem", false},           {"AboutItem", true},
+        {"PhonebookExportWABFileItem", false}, {"PhoneRestoreItem", false}, {"AboutItem", true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(form.MenuItem(c.name)->isEnabled(), c.enabled) << c.name;
@@ -196,7 +195,6 @@ TEST_F(PhonebookMainMenuTest, CaptionsKeepTheMainMenusTranslationContext)
     QApplication::processEvents();
     EXPECT_EQ(form.Menu("PhonebookMenu")->title(), QStringLiteral("&Telefonbuch"));
     EXPECT_EQ(form.MenuItem("PhonebookReadItem")->text(), QStringLiteral("Vom Telefon lesen"));
-    EXPECT_EQ(form.MenuItem("CalendarReadItem")->text(), QStringLiteral("Vom Telefon lesen"));
 }
 
 class PhonebookSectionTraceTest : public OnePhoneWindowTest

@@ -1,0 +1,191 @@
+// The calendar window's command states and status texts, which run on every
+// focus change: UpdateActions (target under 5 ms) and UpdateStatus (under
+// 20 ms) in the main window over a phone of 10,000 cached entries, with one
+// list row selected and with 5,000 (every other row). The counts walk the
+// calendar once, never once per row. The list's rows stand in a plain model
+// of as many rows until the list has its own.
+
+#include "link/core/DateTimeValue.h"
+#include "link/core/TextUtils.h"
+#include "link/phone/n7650Phone.h"
+#include "link/store/PhoneBasicInfo.h"
+#include "link/store/PhoneDataFolder.h"
+#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/CalendarPhoneService.h"
+#include "shell/Main.h"
+#include "shell/MainIntf.h"
+#include "shell/PhoneTree.h"
+#include "shell/SectionSwitch.h"
+#include "windows/calendar/Calendar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QItemSelection>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kCalendarEntries = 10000;
+constexpr double kUpdateActionsTargetMs = 5.0;
+constexpr double kUpdateStatusTargetMs = 20.0;
+constexpr int kCalendarPasses = 200;
+const QString kCalendarBenchIMEI = QStringLiteral("352099001761489");
+
+class TCalendarBenchPhones : public IPhoneList, public std::vector<std::unique_ptr<TSymbianPhone>>
+{
+public:
+    int Count() const override { return int(size()); }
+    IPhone *GetPhone(int index) const override { return index >= 0 && index < Count() ? at(size_t(index)).get() : nullptr; }
+};
+
+// The main window over one stored S60 phone whose calendar holds 10,000
+// entries of every Nokia kind over two years, one in five on the computer
+// only and one in fifty deleted, showing the calendar window.
+class TCalendarRig
+{
+public:
+    TCalendarRig()
+    {
+        RegisterCalendarServices();
+        RegisterCalendarWindow();
+        TPhoneBasicInfo info;
+        info.IMEI = kCalendarBenchIMEI;
+        info.Model = QStringLiteral("RM-159");
+        const QString folder = PhoneDataFolder::PathOf(kCalendarBenchIMEI);
+        QDir(folder).removeRecursively();
+        if (!CreateFolderPath(folder) || !info.SaveToFile(folder + QStringLiteral("/BasicInfo.dat"), 0, QString()))
+            return;
+        auto made = std::make_unique<TSymbianPhone>();
+        made->SetIMEI(kCalendarBenchIMEI);
+        made->LoadFromDisk(folder, true);
+        phone_ = made.get();
+        phones_.push_back(std::move(made));
+        TSymbianCalendar *calendar = PhoneCalendar(*phone_);
+        if (!calendar)
+            return;
+        calendar->DisableControls();
+        const int kinds[] = {cekMeeting, cekMemo, cekAnniversary, cekTask};
+        const QDate first = QDate::currentDate().addYears(-1);
+        for (int i = 0; i < kCalendarEntries; ++i) {
+            auto entry = calendar->CreateEntryByKind(kinds[i % 4]);
+            const QDate day = first.addDays(i % 730);
+            entry->SetText(QStringLiteral("Entry %1").arg(i));
+            entry->SetStartDate(EncodeDateTime(day, QTime(8 + i % 10, 0)));
+            entry->SetEndDate(EncodeDateTime(day, QTime(9 + i % 10, 0)));
+            entry->SetStorage(i % 5 == 0 ? 1 : 0);
+            T7650CalendarBasicEntry *added = calendar->AddEntry(std::move(entry));
+            if (added && i % 50 == 0)
+                added->Deleted = true;
+        }
+        calendar->EnableControls();
+        phone_->SetDataLoaded();
+
+        services_.Phones = &phones_;
+        services_.MessageBox = [](QWidget *, int, const QString &, int) { return int(QMessageBox::Ok); };
+        form_ = std::make_unique<TMainForm>(services_);
+        form_->resize(1280, 900);
+        form_->show();
+        QApplication::processEvents();
+        if (!form_->PhoneTree->FocusNode(phone_->Nodes().CalendarNode))
+            return;
+        form_->SectionSwitcher->ChangeNodeTimerTimer();
+        QApplication::processEvents();
+        if (!CalendarForm)
+            return;
+        rows_.setRowCount(int(CalendarForm->ListedEntries().size()));
+        rows_.setColumnCount(1);
+        CalendarForm->TreeEvents->setModel(&rows_);
+        ok_ = rows_.rowCount() > 9000;
+    }
+    ~TCalendarRig()
+    {
+        if (CalendarForm)
+            CalendarForm->TreeEvents->setModel(nullptr);
+        form_.reset();
+        QDir(PhoneDataFolder::PathOf(kCalendarBenchIMEI)).removeRecursively();
+    }
+
+    bool Ok() const { return ok_; }
+    TCalendarForm &Window() const { return *CalendarForm; }
+
+    // One row, or `count` rows scattered over the list: every other row,
+    // then the rows between them from the top until there are enough.
+    void Select(int count)
+    {
+        QItemSelection wanted;
+        int taken = 0;
+        for (int start : {0, 1}) {
+            for (int row = start; taken < count && row < rows_.rowCount(); row += 2, ++taken)
+                wanted.append(QItemSelectionRange(rows_.index(row, 0)));
+        }
+        QItemSelectionModel *selection = CalendarForm->TreeEvents->selectionModel();
+        selection->select(wanted, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selection->setCurrentIndex(rows_.index(0, 0), QItemSelectionModel::NoUpdate);
+    }
+
+private:
+    TCalendarBenchPhones phones_;
+    TShellServices services_;
+    std::unique_ptr<TMainForm> form_;
+    QStandardItemModel rows_;
+    TSymbianPhone *phone_ = nullptr;
+    bool ok_ = false;
+};
+
+void CalendarRecomputeBench(benchmark::State &state, double targetMs, const std::function<void(TCalendarForm &)> &step)
+{
+    TCalendarRig rig;
+    if (!rig.Ok()) {
+        state.SkipWithError("the calendar window did not show the generated calendar");
+        return;
+    }
+    rig.Select(int(state.range(0)));
+    double totalMs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        step(rig.Window());
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        totalMs += took.count() * 1000.0;
+    }
+    state.counters["selected"] = double(rig.Window().Snapshot().ListSelected);
+    state.counters["ms"] = totalMs / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["target_ms"] = targetMs;
+}
+
+void BM_CalendarUpdateActions(benchmark::State &state)
+{
+    CalendarRecomputeBench(state, kUpdateActionsTargetMs, [](TCalendarForm &window) { window.UpdateActions(); });
+}
+BENCHMARK(BM_CalendarUpdateActions)
+    ->ArgName("selected")
+    ->Arg(1)
+    ->Arg(5000)
+    ->Iterations(kCalendarPasses)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_CalendarUpdateStatus(benchmark::State &state)
+{
+    CalendarRecomputeBench(state, kUpdateStatusTargetMs, [](TCalendarForm &window) { window.UpdateStatus(); });
+}
+BENCHMARK(BM_CalendarUpdateStatus)
+    ->ArgName("selected")
+    ->Arg(1)
+    ->Arg(5000)
+    ->Iterations(kCalendarPasses)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace

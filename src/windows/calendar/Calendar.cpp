@@ -1,0 +1,751 @@
+#include "windows/calendar/Calendar.h"
+
+#include "ui_Calendar.h"
+
+#include "contacts/ImportOptions.h"
+#include "link/core/Colors.h"
+#include "link/core/ModelTables.h"
+#include "link/core/TraceLog.h"
+#include "link/phone/Phone.h"
+#include "options/OptionsModel.h"
+#include "services/calendar/Calendar.h"
+#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/CalendarNodes.h"
+#include "services/calendar/CalendarPhoneService.h"
+#include "shell/MainIntf.h"
+#include "shell/ReportMenus.h"
+#include "shell/ShellHost.h"
+#include "shell/WindowMessages.h"
+#include "shell/controls/ControlUtils.h"
+#include "shell/controls/HTMLStatusBar.h"
+#include "windows/calendar/CalendarFilters.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+
+QPointer<TCalendarForm> CalendarForm;
+TCalendarForm::TReportMenuBuilder TCalendarForm::ReportMenus;
+
+namespace {
+
+// The label's font over the caption's shadow, and while the mouse is on it.
+constexpr TColor SwitchLabelColor = 9502719;
+
+QColor CalendarColor(TColor color, const QPalette &palette)
+{
+    if (!(color & clSystemColor))
+        return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    switch (color) {
+    case clInfoBk:
+        return palette.color(QPalette::ToolTipBase);
+    case clWindow:
+        return palette.color(QPalette::Base);
+    case clBtnShadow:
+        return palette.color(QPalette::Mid);
+    default:
+        return palette.color(QPalette::Window);
+    }
+}
+
+// Minutes per planner row of the scale commands' tags 1-5.
+constexpr int ScaleMinutes[] = {5, 10, 15, 30, 60};
+
+// The phone keeps its to-dos in its calendar; a phone that cannot say
+// keeps them apart.
+bool CalendarPhoneSaysNewCommands(const IPhone &phone)
+{
+    try {
+        return UsesNewCalendarCommands(phone.GetModelNumber());
+    } catch (...) {
+        return false;
+    }
+}
+
+QString CalendarFormTr(const char *text)
+{
+    return QCoreApplication::translate("TCalendarForm", text);
+}
+
+} // namespace
+
+TCalendarForm::TCalendarForm(IShellHost &host, QWidget *parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TCalendarForm>()), host_(host)
+{
+    ui_->setupUi(this);
+    PanelCaption = ui_->PanelCaption;
+    LabelCaption = ui_->LabelCaption;
+    lblCaptionInfo = ui_->lblCaptionInfo;
+    ImageCaption = ui_->ImageCaption;
+    LabelSwitchTo = ui_->LabelSwitchTo;
+    ToolsCalendar = ui_->ToolsCalendar;
+    PagesShowMode = ui_->PagesShowMode;
+    TreeEvents = ui_->TreeEvents;
+    M = ui_->M;
+    Splitter2 = ui_->Splitter2;
+    PanelCalGroup = ui_->PanelCalGroup;
+    CalendarGroup = ui_->CalendarGroup;
+    TreeToDo = ui_->TreeToDo;
+    PlannerEvents = ui_->PlannerEvents;
+    PanelViewNote = ui_->PanelViewNote;
+    PanelViewNotePhoto = ui_->PanelViewNotePhoto;
+    PanelViewNoteInfo = ui_->PanelViewNoteInfo;
+    SplitterInfo = ui_->SplitterInfo;
+    StatusCalendar = ui_->StatusCalendar;
+
+    ActionsTable = std::make_unique<TCalendarActions>(*this, ToolsCalendar);
+    M->setFont(QFont(QStringLiteral("Courier New")));
+
+    // Panel 0 holds the location filter's button, 1 and 2 the texts.
+    auto *filterButton = new QToolButton(StatusCalendar);
+    filterButton->setObjectName(QStringLiteral("BtnFilterLocation"));
+    filterButton->setAutoRaise(true);
+    filterButton->setPopupMode(QToolButton::InstantPopup);
+    filterButton->setMenu(ActionsTable->Menu("PopupFilterLocation"));
+    filterButton->setIcon(CalendarPicture("FilterLocation"));
+    BtnFilterLocation = filterButton;
+    StatusCalendar->AddPanel(filterButton, 20);
+    StatusCalendar->AddTextPanel(200);
+    StatusCalendar->AddTextPanel(200);
+
+    TimerSplitter = new QTimer(this);
+    TimerSplitter->setObjectName(QStringLiteral("TimerSplitter"));
+    TimerSplitter->setSingleShot(true);
+    TimerSplitter->setInterval(300);
+    // The month calendar marks no days while the splitter moves: marking
+    // them on every step made the drag stutter.
+    connect(Splitter2, &QSplitter::splitterMoved, this, [this] {
+        PlannerPaintOn = false;
+        TimerSplitter->start();
+    });
+    connect(TimerSplitter, &QTimer::timeout, this, [this] {
+        PlannerPaintOn = true;
+        CalendarGroup->update();
+    });
+
+    {
+        QPalette palette = LabelSwitchTo->palette();
+        palette.setColor(QPalette::Window, CalendarColor(clBtnShadow, palette));
+        LabelSwitchTo->setPalette(palette);
+        SetLabelSwitchColor(false);
+    }
+    LabelSwitchTo->installEventFilter(this);
+
+    // Form keys that work wherever the focus is in the window.
+    auto *toggleInspector = new QAction(this);
+    toggleInspector->setObjectName(QStringLiteral("ToggleInspectorKey"));
+    toggleInspector->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
+    toggleInspector->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(toggleInspector, &QAction::triggered, this, [this] { M->setVisible(M->isHidden()); });
+    addAction(toggleInspector);
+    auto *togglePhotos = new QAction(this);
+    togglePhotos->setObjectName(QStringLiteral("TogglePhotosKey"));
+    togglePhotos->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F12));
+    togglePhotos->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(togglePhotos, &QAction::triggered, this, [this] { ShowPhotosExecute(); });
+    addAction(togglePhotos);
+
+    BtnFilterLocation->setToolTip(CalendarFormTr("Filter events by location"));
+    BtnFilterLocation->setAccessibleName(CalendarFormTr("Filter events by location"));
+    LabelSwitchTo->setAccessibleName(LabelSwitchTo->text());
+    FormCreate();
+}
+
+TCalendarForm::~TCalendarForm()
+{
+    FormDestroy();
+}
+
+bool TCalendarForm::Guarded(const char *name, const std::function<void()> &step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception &error) {
+        CallLogger.Log(QByteArray("CalendarForm.") + name + " - " + error.what());
+    } catch (...) {
+        CallLogger.Log(QByteArray("CalendarForm.") + name + " - failed");
+    }
+    return false;
+}
+
+// ---- life cycle ----------------------------------------------------------------------
+
+void TCalendarForm::FormCreate()
+{
+    CallLogger.Log("CalendarForm.CreateForm");
+    CalendarForm = this;
+    PlannerPaintOn = true;
+    FilterLocationBits = cflAll;
+    ShowPhotosOn = false;
+    ShowAdvancedSubjectOn = false;
+    EntryFilterValue = cefAllEntries;
+    TakePhone(host_.Phone());
+
+    // No Notes client runs on this system: its import button stays hidden.
+    if (QToolButton *notes = ActionsTable->Button("TBImpPim"))
+        notes->setVisible(false);
+
+    Guarded("CreateForm date", [this] { CalendarGroup->setSelectedDate(QDate::currentDate()); });
+    Guarded("CreateForm names", [this] { CalendarGroup->setLocale(QLocale()); });
+    Guarded("CreateForm view", [this] { ViewExecute(1); });
+    Guarded("CreateForm settings", [this] { LoadSettings(); });
+    ApplyInfoColors();
+    CallLogger.Log("Exit - CalendarForm.CreateForm");
+}
+
+void TCalendarForm::FormDestroy()
+{
+    if (Destroyed)
+        return;
+    Destroyed = true;
+    CallLogger.Log("CalendarForm.FormDestroy");
+    setEnabled(false);
+    Guarded("SaveSettings", [this] { SaveSettings(); });
+    if (CalendarForm == this)
+        CalendarForm = nullptr;
+    CallLogger.Log("Exit - CalendarForm.FormDestroy");
+}
+
+void TCalendarForm::LoadSettings()
+{
+    Settings = ReadCalendarWindowSettings();
+    FilterLocationBits = Settings.FilterLocation;
+    if (Settings.CurrentView >= 0 && Settings.CurrentView < PagesShowMode->count())
+        PagesShowMode->setCurrentIndex(Settings.CurrentView);
+    if (Settings.PlannerView >= 0 && Settings.PlannerView <= 3)
+        ViewExecute(Settings.PlannerView + 1);
+    ShowPhotosOn = Settings.ShowPhotos;
+    ShowAdvancedSubjectOn = Settings.ShowAdvancedSubject;
+    PutIntoCalendarOptions(Settings);
+    ApplyNoteInfo(Settings.PlannerViewNote);
+    Splitter2->setSizes({Settings.CalGroupWidth, std::max(1, Splitter2->width() - Settings.CalGroupWidth)});
+    TreeToDo->resize(TreeToDo->width(), Settings.ToDoHeight);
+    SetButtonGlyph("BtnScale", "PopupScale");
+}
+
+void TCalendarForm::SaveSettings()
+{
+    Settings.FilterLocation = FilterLocationBits;
+    Settings.CurrentView = PagesShowMode->currentIndex();
+    Settings.PlannerView = PlannerViewIndex;
+    Settings.PlannerViewNote = CalendarOptions.PlannerViewNote;
+    Settings.PlannerScale = CalendarOptions.PlannerScale;
+    Settings.ShowPhotos = ShowPhotosOn;
+    Settings.ShowAdvancedSubject = ShowAdvancedSubjectOn;
+    Settings.CalendarSummaryDayCount = CalendarOptions.CalendarSummaryDayCount;
+    // A panel never laid out has no width of its own to keep.
+    if (PanelCalGroup->isVisible() && PanelCalGroup->width() > 0)
+        Settings.CalGroupWidth = PanelCalGroup->width();
+    if (TreeToDo->isVisible() && TreeToDo->height() > 0)
+        Settings.ToDoHeight = TreeToDo->height();
+    QString error;
+    if (!SaveCalendarWindowSettings(Settings, &error))
+        CallLogger.Log(QStringLiteral("CalendarForm.SaveSettings - ") + error);
+}
+
+void TCalendarForm::TakePhone(IPhone *phone)
+{
+    Phone = phone;
+    Calendar = phone ? PhoneCalendar(*phone) : nullptr;
+    if (Calendar)
+        Calendar->ReturnDeleted = CalendarOptions.ReturnDeleted;
+}
+
+// ---- the section switch ----------------------------------------------------------------
+
+void TCalendarForm::SectionReused(const TSectionTarget &)
+{
+    InitForm();
+}
+
+void TCalendarForm::SetSectionTarget(const TSectionTarget &target)
+{
+    TakePhone(target.Phone);
+    SetEntryFilter(target.Phone ? CalendarEntryFilterOf(*target.Phone, target.Node) : int(cefAllEntries));
+}
+
+void TCalendarForm::SectionUpdate(const TSectionTarget &)
+{
+    UpdateForm();
+}
+
+void TCalendarForm::SectionClosing()
+{
+    FormDestroy();
+}
+
+// ---- the fills -------------------------------------------------------------------------
+
+void TCalendarForm::InitForm()
+{
+    CallLogger.Log("CalendarForm.InitForm");
+    Guarded("InitForm", [this] {
+        ClearDetails();
+        UpdateAddActions();
+        UpdateActions();
+        UpdateStatus();
+        RecomputeRowHeights();
+    });
+    CallLogger.Log("Exit - CalendarForm.InitForm");
+}
+
+void TCalendarForm::UpdateForm()
+{
+    CallLogger.Log("CalendarForm.UpdateForm");
+    Guarded("UpdateForm", [this] {
+        ApplyPlannerOptions();
+        TakePhone(host_.Phone());
+        if (Calendar)
+            Calendar->MarkOutdated(CalendarOptions.MarkOutdatedAfterDays, EntryFilterValue);
+        RefillList();
+        RefreshPlanner();
+        ClearDetails();
+        UpdateAddActions();
+        UpdateActions();
+        UpdateStatus();
+        RecomputeRowHeights();
+        ResetFindPosition();
+        BuildReportMenus();
+    });
+    CallLogger.Log("Exit - CalendarForm.UpdateForm");
+}
+
+void TCalendarForm::SetEntryFilter(int filter)
+{
+    CallLogger.Log(QByteArray("CalendarForm.SetEntryFilter ") + QByteArray::number(filter));
+    EntryFilterValue = filter;
+    Guarded("SetEntryFilter", [this] {
+        RefillList();
+        RefreshPlanner();
+        SetListColumnsForFilter();
+        UpdateAddActions();
+        UpdateActions();
+        UpdateStatus();
+        ResetFindPosition();
+    });
+}
+
+void TCalendarForm::SetFilterLocation(int bits)
+{
+    Guarded("SetFilterLocation", [this, bits] {
+        if (bits != FilterLocationBits) {
+            FilterLocationBits = bits;
+            RefillList();
+        }
+        RefreshPlanner();
+        RecomputeRowHeights();
+        UpdateAddActions();
+        UpdateActions();
+        UpdateStatus();
+        ResetFindPosition();
+    });
+}
+
+void TCalendarForm::RefillList()
+{
+    Listed.clear();
+    if (!Calendar)
+        return;
+    for (int i = 0; i < Calendar->GetCount(); ++i) {
+        T7650CalendarBasicEntry *entry = Calendar->GetEntry(i);
+        if (EntryMatchesFilter(EntryFilterValue, *entry) &&
+            EntryMatchesLocation(quint8(FilterLocationBits), entry->GetStorage()))
+            Listed.append(entry);
+    }
+}
+
+// ---- commands' states and status ---------------------------------------------------------
+
+TCalendarSnapshot TCalendarForm::Snapshot() const
+{
+    TCalendarSnapshot s;
+    s.PhoneSet = Phone != nullptr;
+    s.Connected = Phone && Phone->IsConnected();
+    s.Page = PagesShowMode->currentIndex();
+    s.Filter = EntryFilterValue;
+    s.FilterLocation = FilterLocationBits;
+    s.ListRows = int(Listed.size());
+    s.ListHasFocusedRow = TreeEvents->currentIndex().isValid();
+    ListSelection(&s.ListSelected);
+    s.PlannerSelected = 0;
+    const IPhoneList *phones = host_.Services().Phones;
+    s.KnownPhones = phones ? phones->Count() : 0;
+    s.OutlookVersion = GetOutlookVersion();
+    s.HasOutdated = Calendar && Calendar->GetHasOutdated();
+    int model = 0;
+    try {
+        model = Phone ? Phone->GetModelNumber() : 0;
+        s.Family = CalendarFamilyOf(model);
+    } catch (...) {
+        s.Family = TCalendarFamily::OtherUIQ;
+    }
+    s.ShowPhotos = ShowPhotosOn;
+    s.ShowAdvancedSubject = ShowAdvancedSubjectOn;
+    s.PlannerScale = CalendarOptions.PlannerScale;
+    return s;
+}
+
+void TCalendarForm::UpdateAddActions()
+{
+    const TCalendarSnapshot s = Snapshot();
+    const TCalendarAddActions add = CalendarAddActions(s.Family, EntryFilterValue);
+    // One action stands in both menus, so its bold font marks both.
+    for (const QByteArray &name : CalendarAddActionNames()) {
+        QAction *action = ActionsTable->Action(name);
+        action->setVisible(add.Shown.contains(name));
+        QFont font = action->font();
+        font.setBold(name == add.Default);
+        action->setFont(font);
+    }
+}
+
+void TCalendarForm::UpdateActions()
+{
+    const TCalendarActionStates states = CalendarActionStates(Snapshot());
+    for (auto it = states.Actions.cbegin(); it != states.Actions.cend(); ++it) {
+        if (QToolButton *button = ActionsTable->Button(it.key())) {
+            if (it->Enabled)
+                button->setEnabled(*it->Enabled);
+            continue;
+        }
+        QAction *action = ActionsTable->Action(it.key());
+        if (!action)
+            continue;
+        if (it->Enabled)
+            ActionsTable->SetEnabled(it.key(), *it->Enabled);
+        if (it->Visible)
+            action->setVisible(*it->Visible);
+        if (it->Checked)
+            action->setChecked(*it->Checked);
+    }
+    // Print has nothing to offer until the report module fills its menu.
+    if (QToolButton *print = ActionsTable->Button("BtnPrint"))
+        print->setEnabled(!ActionsTable->Menu("PrintPopup")->isEmpty());
+    LabelSwitchTo->setText(states.SwitchCaption);
+    LabelSwitchTo->setAccessibleName(states.SwitchCaption);
+    UpdateCalendarMenu();
+}
+
+void TCalendarForm::UpdateStatus()
+{
+    TCalendarCounts counts;
+    if (Calendar)
+        counts = Calendar->CountEntries(CountsDeleted(EntryFilterValue), CountedKinds(EntryFilterValue));
+    const TCalendarSnapshot s = Snapshot();
+    const int focused = TreeEvents->currentIndex().isValid() ? TreeEvents->currentIndex().row() : -1;
+    const TCalendarStatusTexts texts = CalendarStatusTexts(counts, s.ListSelected, focused);
+    StatusCalendar->SetPanelText(1, texts.Position);
+    StatusCalendar->SetPanelText(2, texts.Counts);
+    lblCaptionInfo->setText(texts.CaptionInfo);
+    FitStatusBarPanels(StatusCalendar);
+}
+
+void TCalendarForm::UpdateCalendarMenu()
+{
+    host_.UpdateStatusBar();
+}
+
+bool TCalendarForm::IsCommandEnabled(const QByteArray &name) const
+{
+    const QAction *action = ActionsTable->Action(name);
+    return action && action->isEnabled();
+}
+
+std::vector<bool> TCalendarForm::ListSelection(int *count) const
+{
+    *count = 0;
+    const QItemSelectionModel *selection = TreeEvents->selectionModel();
+    if (!selection || !TreeEvents->model())
+        return {};
+    std::vector<bool> rows(size_t(TreeEvents->model()->rowCount()), false);
+    for (const QItemSelectionRange &range : selection->selection()) {
+        for (int row = std::max(0, range.top()); row <= range.bottom() && row < int(rows.size()); ++row) {
+            if (!rows[size_t(row)]) {
+                rows[size_t(row)] = true;
+                ++*count;
+            }
+        }
+    }
+    return rows;
+}
+
+QSet<const T7650CalendarBasicEntry *> TCalendarForm::ReportEntries() const
+{
+    int selected = 0;
+    const std::vector<bool> rows = ListSelection(&selected);
+    QSet<const T7650CalendarBasicEntry *> entries;
+    for (qsizetype row = 0; row < Listed.size(); ++row) {
+        if (selected < 2 || (size_t(row) < rows.size() && rows[size_t(row)]))
+            entries.insert(Listed.at(row));
+    }
+    return entries;
+}
+
+bool TCalendarForm::IsEntryInReport(T7650CalendarBasicEntry &entry) const
+{
+    return EntryMatchesFilter(EntryFilterValue, entry) && ReportEntries().contains(&entry);
+}
+
+TCalendarReportSetup TCalendarForm::ReportSetup() const
+{
+    TCalendarReportSetup setup;
+    setup.Phone = Phone;
+    setup.Sections = {rsCalendar};
+    if (Phone && CalendarPhoneSaysNewCommands(*Phone))
+        setup.Sections = {rsToDo, rsCalendar};
+    // Taken once a run: the list and its selection as the run starts.
+    setup.EntryFilter = [filter = EntryFilterValue, entries = ReportEntries()](T7650CalendarBasicEntry &entry) {
+        return EntryMatchesFilter(filter, entry) && entries.contains(&entry);
+    };
+    return setup;
+}
+
+void TCalendarForm::BuildReportMenus()
+{
+    if (!ReportMenus)
+        return;
+    const auto setup = [this] { return ReportSetup(); };
+    const bool ownExports = ReportMenus(ActionsTable->Menu("PopupExport"), setup, 9);
+    ReportMenus(ActionsTable->Menu("MiExpSel"), setup, 9);
+    ReportMenus(ActionsTable->Menu("PrintPopup"), setup, 6);
+    for (const char *name : {"ActionExportHTML", "ActionExportTextTab", "ActionExportTextFixed", "ActionExportCSV",
+                             "ActionExportExcel", "ActionExportRTF", "ActionExportXML"})
+        ActionsTable->Action(name)->setVisible(ownExports);
+}
+
+// ---- handlers ------------------------------------------------------------------------------
+
+void TCalendarForm::WriteAllExecute()
+{
+    // The calendar is never written to the phone; the states are brought up
+    // to date in case the phone came or went.
+    if (Phone && Phone->IsConnected())
+        UpdateActions();
+}
+
+void TCalendarForm::ViewExecute(int tag)
+{
+    if (tag < 1 || tag > 4)
+        return;
+    PlannerViewIndex = tag - 1;
+    const char *views[] = {"ActionViewDay", "ActionViewWorkWeek", "ActionViewWeek", "ActionViewMonth"};
+    ActionsTable->Action(views[PlannerViewIndex])->setChecked(true);
+    SetButtonGlyph("BtnView", "PopupView");
+    RefreshPlanner();
+}
+
+void TCalendarForm::ScaleExecute(int tag)
+{
+    if (tag < 1 || tag > 5)
+        return;
+    CalendarOptions.PlannerScale = ScaleMinutes[tag - 1];
+    SetButtonGlyph("BtnScale", "PopupScale");
+    RefreshPlanner();
+    UpdateActions();
+}
+
+void TCalendarForm::ViewNoteInfoExecute()
+{
+    ApplyNoteInfo(!CalendarOptions.PlannerViewNote);
+}
+
+void TCalendarForm::ApplyNoteInfo(bool shown)
+{
+    CalendarOptions.PlannerViewNote = shown;
+    ActionsTable->Action("ActionViewNoteInfo")->setChecked(shown);
+    PanelViewNote->setVisible(shown);
+}
+
+void TCalendarForm::ShowPhotosExecute()
+{
+    ShowPhotosOn = !ShowPhotosOn;
+    CalendarOptions.ShowPhotos = ShowPhotosOn;
+    ApplyInfoColors();
+    RecomputeRowHeights();
+    Guarded("ShowPhotos", [this] { UpdateActions(); });
+}
+
+void TCalendarForm::ShowAdvancedSubjectExecute()
+{
+    ShowAdvancedSubjectOn = !ShowAdvancedSubjectOn;
+    CalendarOptions.ShowAdvancedSubject = ShowAdvancedSubjectOn;
+    RecomputeRowHeights();
+    Guarded("ShowAdvancedSubject", [this] { UpdateActions(); });
+}
+
+void TCalendarForm::ShowAllEventsExecute()
+{
+    SetFilterLocation(cflAll);
+}
+
+void TCalendarForm::ToggleFilterLocation(int bit)
+{
+    SetFilterLocation(FilterLocationBits ^ bit);
+}
+
+void TCalendarForm::LabelSwitchToClick()
+{
+    ToolsCalendar->setVisible(true);
+    PagesShowMode->setCurrentIndex(PagesShowMode->currentIndex() == 0 ? 1 : 0);
+    Guarded("LabelSwitchToClick", [this] {
+        UpdateActions();
+        UpdateStatus();
+    });
+}
+
+void TCalendarForm::SetButtonGlyph(const char *button, const char *menu)
+{
+    QToolButton *target = ActionsTable->Button(button);
+    if (!target)
+        return;
+    for (QAction *item : ActionsTable->Menu(menu)->actions()) {
+        if (item->isChecked()) {
+            target->setIcon(item->icon());
+            return;
+        }
+    }
+}
+
+// ---- looks ------------------------------------------------------------------------------
+
+void TCalendarForm::ApplyInfoColors()
+{
+    for (QWidget *panel : {static_cast<QWidget *>(PanelViewNote), static_cast<QWidget *>(PanelViewNotePhoto),
+                           static_cast<QWidget *>(PanelViewNoteInfo)}) {
+        QPalette palette = panel->palette();
+        palette.setColor(QPalette::Window, CalendarColor(CalendarOptions.InfoColor, palette));
+        panel->setPalette(palette);
+    }
+    PanelViewNotePhoto->setVisible(ShowPhotosOn);
+}
+
+void TCalendarForm::ApplyFont()
+{
+    Guarded("ApplyFont", [this] {
+        const QFont main = host_.MainFont();
+        for (QWidget *tree : {static_cast<QWidget *>(TreeEvents), static_cast<QWidget *>(TreeToDo)}) {
+            QFont font = tree->font();
+            font.setFamily(main.family());
+            if (main.pointSize() > 0)
+                font.setPointSize(main.pointSize());
+            tree->setFont(font);
+        }
+        QFont planner = PlannerEvents->font();
+        planner.setFamily(main.family());
+        PlannerEvents->setFont(planner);
+    });
+}
+
+void TCalendarForm::SetLabelSwitchColor(bool hover)
+{
+    QPalette palette = LabelSwitchTo->palette();
+    palette.setColor(QPalette::WindowText, hover ? CalendarColor(clWindow, palette)
+                                                 : CalendarColor(SwitchLabelColor, palette));
+    LabelSwitchTo->setPalette(palette);
+}
+
+// ---- events -----------------------------------------------------------------------------
+
+bool TCalendarForm::event(QEvent *event)
+{
+    if (const TWindowMessage *message = AsWindowMessage(event)) {
+        switch (message->Msg) {
+        case WM_UPDATE_PHONE_STATUS:
+            Guarded("WMUpdatePhoneStatus", [this] { UpdateActions(); });
+            return true;
+        case WM_MAIN_FONT_CHANGED:
+            Guarded("WMMainFontChanged", [this] {
+                ApplyFont();
+                RecomputeRowHeights();
+                FitStatusBarPanels(StatusCalendar);
+            });
+            return true;
+        case WM_LANGUAGE_CHANGED:
+            Guarded("WMLanguageChanged", [this] {
+                ActionsTable->Retranslate();
+                UpdateActions();
+                UpdateStatus();
+            });
+            return true;
+        case WM_OPTIONS_CHANGED:
+            Guarded("WMOptionsChanged", [this] {
+                if (Calendar)
+                    Calendar->MarkOutdated(CalendarOptions.MarkOutdatedAfterDays, EntryFilterValue);
+                RefreshPlanner();
+                ApplyPlannerOptions();
+                UpdateActions();
+                UpdateStatus();
+            });
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::event(event);
+}
+
+bool TCalendarForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == LabelSwitchTo) {
+        switch (event->type()) {
+        case QEvent::Enter:
+            SetLabelSwitchColor(true);
+            break;
+        case QEvent::Leave:
+            SetLabelSwitchColor(false);
+            break;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+                LabelSwitchToClick();
+                return true;
+            }
+            break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+                LabelSwitchToClick();
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TCalendarForm::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !(event->modifiers() & ~Qt::KeypadModifier)) {
+        QAction *edit = ActionsTable->Action("ActionEditEvent");
+        if (edit->isEnabled())
+            edit->trigger();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TCalendarForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        UpdateForm();
+}
+
+void TCalendarForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        ui_->retranslateUi(this);
+}

@@ -1,0 +1,214 @@
+#pragma once
+// TCalendarForm: the section window of a phone's calendar, shown for the
+// calendar node, its entry-kind nodes and its "Deleted items". It keeps the
+// entry and location filters, the layout between runs, the window's side of
+// the command rules (the snapshot they read, the states put onto the
+// controls, the status texts) and its answers to the main window's messages.
+// The entry list, the planner and the "Calendar Now" page are filled by
+// their own parts as they come; until then their places are kept.
+
+#include "shell/SectionForms.h"
+#include "windows/calendar/CalendarActionRules.h"
+#include "windows/calendar/CalendarActions.h"
+#include "windows/calendar/CalendarSettings.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class IShellHost;
+class QCalendarWidget;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QStackedWidget;
+class QTimer;
+class QToolBar;
+class QTreeView;
+class T7650CalendarBasicEntry;
+class THTMLLabel;
+class THTMLStatusBar;
+class TSymbianCalendar;
+
+namespace Ui {
+class TCalendarForm;
+}
+
+// What the window hands the report module for one run: the phone, the
+// sections reported on (the to-do list beside the calendar on phones that
+// keep their to-dos in it), no identifier list, and the entries taken.
+struct TCalendarReportSetup
+{
+    IPhone *Phone = nullptr;
+    QList<int> Sections;
+    std::function<bool(T7650CalendarBasicEntry &entry)> EntryFilter;
+};
+
+// What the main window's Calendar menu asks of the calendar window while it
+// is the active section window.
+class ICalendarMenuWindow
+{
+public:
+    virtual ~ICalendarMenuWindow() = default;
+    virtual int EntryFilter() const = 0;
+    // The window's command of that name is enabled.
+    virtual bool IsCommandEnabled(const QByteArray &name) const = 0;
+};
+
+class TCalendarForm : public QWidget, public ISectionForm, public ICalendarMenuWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TCalendarForm(IShellHost &host, QWidget *parent = nullptr);
+    ~TCalendarForm() override;
+
+    // ---- ISectionForm ----
+    bool Idle() const override { return OperationDepth == 0; }
+    IPhone *SectionPhone() const override { return Phone; }
+    void SectionReused(const TSectionTarget &target) override;
+    void SetSectionTarget(const TSectionTarget &target) override;
+    void SectionUpdate(const TSectionTarget &target) override;
+    void SectionClosing() override;
+
+    // ---- ICalendarMenuWindow ----
+    int EntryFilter() const override { return EntryFilterValue; }
+    bool IsCommandEnabled(const QByteArray &name) const override;
+
+    // ---- the fills ----
+    void InitForm();
+    void UpdateForm();
+    void SetEntryFilter(int filter);
+    void SetFilterLocation(int bits);
+    int FilterLocation() const { return FilterLocationBits; }
+    bool ShowPhotos() const { return ShowPhotosOn; }
+    bool ShowAdvancedSubject() const { return ShowAdvancedSubjectOn; }
+    bool PlannerPaintEnabled() const { return PlannerPaintOn; }
+    int PlannerView() const { return PlannerViewIndex; }
+
+    // ---- the commands' states and the status ----
+    TCalendarSnapshot Snapshot() const;
+    void UpdateAddActions();
+    void UpdateActions();
+    void UpdateStatus();
+    // The window's side of the Calendar menu: brought up to date by the shell.
+    void UpdateCalendarMenu();
+    // An entry the window's reports take: it passes the entry filter, is
+    // listed, and is one of the selected rows when two or more are.
+    bool IsEntryInReport(T7650CalendarBasicEntry &entry) const;
+    // The listed entries a report takes, found in one walk of the list.
+    QSet<const T7650CalendarBasicEntry *> ReportEntries() const;
+    // The entries the list shows, in its order.
+    const QList<T7650CalendarBasicEntry *> &ListedEntries() const { return Listed; }
+    const TCalendarActions &Actions() const { return *ActionsTable; }
+
+    // The report module's part in the export and print menus: it fills
+    // `menu` with its entries (`kindSelector` 9 for exports, 6 for
+    // printing), each run asking `setup` what to take, and answers whether
+    // the window's own file exports are still to show. Empty while the
+    // program has no report module: the file exports show and Print stays
+    // disabled.
+    using TReportMenuBuilder = std::function<bool(QMenu *menu, const std::function<TCalendarReportSetup()> &setup,
+                                                  int kindSelector)>;
+    static TReportMenuBuilder ReportMenus;
+    void BuildReportMenus();
+    TCalendarReportSetup ReportSetup() const;
+
+    // ---- handlers of the command table ----
+    void WriteAllExecute();
+    void ViewExecute(int tag);
+    void ScaleExecute(int tag);
+    void ViewNoteInfoExecute();
+    void ShowPhotosExecute();
+    void ShowAdvancedSubjectExecute();
+    void ShowAllEventsExecute();
+    void ToggleFilterLocation(int bit);
+    void LabelSwitchToClick();
+
+    void ApplyInfoColors();
+    void ApplyFont();
+
+    // The controls, named as in the form.
+    QFrame *PanelCaption;
+    THTMLLabel *LabelCaption;
+    QLabel *lblCaptionInfo;
+    QLabel *ImageCaption;
+    QLabel *LabelSwitchTo;
+    QToolBar *ToolsCalendar;
+    QStackedWidget *PagesShowMode;
+    QTreeView *TreeEvents;
+    QPlainTextEdit *M;
+    QSplitter *Splitter2;
+    QFrame *PanelCalGroup;
+    QCalendarWidget *CalendarGroup;
+    QTreeView *TreeToDo;
+    QFrame *PlannerEvents;
+    QFrame *PanelViewNote;
+    QLabel *PanelViewNotePhoto;
+    QLabel *PanelViewNoteInfo;
+    QSplitter *SplitterInfo;
+    THTMLStatusBar *StatusCalendar;
+    QWidget *BtnFilterLocation;
+    QTimer *TimerSplitter;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void LoadSettings();
+    void SaveSettings();
+    void TakePhone(IPhone *phone);
+    void RefillList();
+    // Hooks of the list, planner and details panel, filled by their parts.
+    void RefreshPlanner() {}
+    void ApplyPlannerOptions() {}
+    void ClearDetails() {}
+    void RecomputeRowHeights() {}
+    void ResetFindPosition() {}
+    void SetListColumnsForFilter() {}
+    void ApplyNoteInfo(bool shown);
+    void SetButtonGlyph(const char *button, const char *menu);
+    void SetLabelSwitchColor(bool hover);
+    // The list rows with a selected cell, by row, and their count; one walk
+    // of the selection ranges (asking the view for its selected rows costs
+    // the square of their number).
+    std::vector<bool> ListSelection(int *count) const;
+    // Runs `step`; a failure is traced with `name` and reported false.
+    bool Guarded(const char *name, const std::function<void()> &step);
+
+    std::unique_ptr<Ui::TCalendarForm> ui_;
+    IShellHost &host_;
+    std::unique_ptr<TCalendarActions> ActionsTable;
+
+    IPhone *Phone = nullptr;
+    TSymbianCalendar *Calendar = nullptr;
+    int EntryFilterValue = 10;
+    int FilterLocationBits = 3;
+    int PlannerViewIndex = 0;
+    bool ShowPhotosOn = false;
+    bool ShowAdvancedSubjectOn = false;
+    bool PlannerPaintOn = true;
+    // Phone operations of the window that run now.
+    int OperationDepth = 0;
+    bool Destroyed = false;
+    TCalendarWindowSettings Settings;
+    QList<T7650CalendarBasicEntry *> Listed;
+};
+
+// The calendar window while one exists.
+extern QPointer<TCalendarForm> CalendarForm;
+
+// Registers the window and its section (its Calendar menu) with the shell.
+void RegisterCalendarWindow();

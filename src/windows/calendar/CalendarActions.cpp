@@ -1,0 +1,376 @@
+#include "windows/calendar/CalendarActions.h"
+
+#include "windows/calendar/Calendar.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+using E = TCalendarActionEntry;
+
+constexpr int Ctrl = int(Qt::CTRL);
+
+E CalendarCommand(const char *name, const char *caption, int tag = 0, int shortcut = 0,
+                  E::THandler handler = nullptr, bool checkable = false, const char *picture = nullptr)
+{
+    E entry;
+    entry.Picture = picture;
+    entry.Name = name;
+    entry.Caption = caption;
+    entry.Tag = tag;
+    entry.Shortcut = shortcut;
+    entry.Handler = handler;
+    entry.Checkable = checkable;
+    return entry;
+}
+
+E CalendarMenu(const char *name, const char *parent = nullptr, const char *caption = nullptr)
+{
+    E entry;
+    entry.Kind = E::Menu;
+    entry.Name = name;
+    entry.Parent = parent;
+    entry.Caption = caption;
+    return entry;
+}
+
+E Placed(const char *menu, const char *name, bool radio = false)
+{
+    E entry;
+    entry.Kind = E::Place;
+    entry.Parent = menu;
+    entry.Name = name;
+    entry.Radio = radio;
+    return entry;
+}
+
+E Line(const char *parent)
+{
+    E entry;
+    entry.Kind = E::Separator;
+    entry.Parent = parent;
+    return entry;
+}
+
+E ToolButton(const char *name, const char *command, const char *dropDown = nullptr, const char *caption = nullptr,
+             const char *hint = nullptr)
+{
+    E entry;
+    entry.Kind = E::Button;
+    entry.Parent = CalendarToolBarName;
+    entry.Name = name;
+    entry.CommandName = command;
+    entry.DropDown = dropDown;
+    entry.Caption = caption;
+    entry.Hint = hint;
+    entry.MenuOnly = command == nullptr;
+    return entry;
+}
+
+QList<E> BuildCalendarActionEntries()
+{
+    QList<E> t;
+    // ---- commands ----
+    t << CalendarCommand("ActionReadAllCalendar", QT_TRANSLATE_NOOP("TCalendarForm", "Read All"))
+      << CalendarCommand("ActionReadCalendar", QT_TRANSLATE_NOOP("TCalendarForm", "Read Calendar"))
+      << CalendarCommand("ActionReadToDo", QT_TRANSLATE_NOOP("TCalendarForm", "Read ToDo"))
+      << CalendarCommand("ActionWriteAllCalendar", QT_TRANSLATE_NOOP("TCalendarForm", "Write All"), 0, 0,
+                         [](TCalendarForm &f, int) { f.WriteAllExecute(); })
+      << CalendarCommand("ActionWriteCalendar", QT_TRANSLATE_NOOP("TCalendarForm", "Write Calendar"), 0, 0,
+                         [](TCalendarForm &f, int) { f.WriteAllExecute(); })
+      << CalendarCommand("ActionWriteToDo", QT_TRANSLATE_NOOP("TCalendarForm", "Write ToDo"))
+      << CalendarCommand("ActionEventAsPhone", QT_TRANSLATE_NOOP("TCalendarForm", "Phone"), 10)
+      << CalendarCommand("ActionEventAsDisk", QT_TRANSLATE_NOOP("TCalendarForm", "Disk"), 20)
+      << CalendarCommand("ActionAddEvent", QT_TRANSLATE_NOOP("TCalendarForm", "New Event"), 100, Qt::Key_Insert)
+      << CalendarCommand("ActionAddMeeting", QT_TRANSLATE_NOOP("TCalendarForm", "Meeting"), 1)
+      << CalendarCommand("ActionAddMemo", QT_TRANSLATE_NOOP("TCalendarForm", "Memo"), 2)
+      << CalendarCommand("ActionAddAnniversary", QT_TRANSLATE_NOOP("TCalendarForm", "Anniversary"), 3)
+      << CalendarCommand("ActionAddAppointment", QT_TRANSLATE_NOOP("TCalendarForm", "Appointment"), 4)
+      << CalendarCommand("ActionAddReminder", QT_TRANSLATE_NOOP("TCalendarForm", "Reminder"), 5)
+      << CalendarCommand("ActionAddAllDayEvent", QT_TRANSLATE_NOOP("TCalendarForm", "All day event"), 6)
+      << CalendarCommand("ActionAddAnniversaryUIQ", QT_TRANSLATE_NOOP("TCalendarForm", "Anniversary"), 3)
+      << CalendarCommand("ActionAddTask", QT_TRANSLATE_NOOP("TCalendarForm", "Task"), 7)
+      << CalendarCommand("ActionDeleteEvents", QT_TRANSLATE_NOOP("TCalendarForm", "Delete"), 0, Qt::Key_Delete)
+      << CalendarCommand("ActionDeleteAllEvents", QT_TRANSLATE_NOOP("TCalendarForm", "Delete all events"))
+      << CalendarCommand("ActionDeleteOutdated", QT_TRANSLATE_NOOP("TCalendarForm", "Delete All Outdated events"))
+      << CalendarCommand("ActionRestoreEvents", QT_TRANSLATE_NOOP("TCalendarForm", "Restore"))
+      << CalendarCommand("ActionToday", QT_TRANSLATE_NOOP("TCalendarForm", "&Today"), 0, Ctrl | Qt::Key_T);
+    for (const auto &[name, caption, tag, picture] :
+         {std::tuple{"ActionViewDay", QT_TRANSLATE_NOOP("TCalendarForm", "Day"), 1, "ViewDay"},
+          std::tuple{"ActionViewWorkWeek", QT_TRANSLATE_NOOP("TCalendarForm", "Work Week"), 2, "ViewWorkWeek"},
+          std::tuple{"ActionViewWeek", QT_TRANSLATE_NOOP("TCalendarForm", "Week"), 3, "ViewWeek"},
+          std::tuple{"ActionViewMonth", QT_TRANSLATE_NOOP("TCalendarForm", "Month"), 4, "ViewMonth"}})
+        t << CalendarCommand(name, caption, tag, 0, [](TCalendarForm &f, int tag) { f.ViewExecute(tag); }, true,
+                             picture);
+    for (const auto &[name, caption, tag, picture] :
+         {std::tuple{"Action5Minutes", QT_TRANSLATE_NOOP("TCalendarForm", "5 minutes"), 1, "Scale5"},
+          std::tuple{"Action10Minutes", QT_TRANSLATE_NOOP("TCalendarForm", "10 minutes"), 2, "Scale10"},
+          std::tuple{"Action15Minutes", QT_TRANSLATE_NOOP("TCalendarForm", "15 minutes"), 3, "Scale15"},
+          std::tuple{"Action30Minutes", QT_TRANSLATE_NOOP("TCalendarForm", "30 minutes"), 4, "Scale30"},
+          std::tuple{"Action1Hour", QT_TRANSLATE_NOOP("TCalendarForm", "1 hour"), 5, "Scale60"}})
+        t << CalendarCommand(name, caption, tag, 0, [](TCalendarForm &f, int tag) { f.ScaleExecute(tag); }, true,
+                             picture);
+    t << CalendarCommand("ActionViewNoteInfo", QT_TRANSLATE_NOOP("TCalendarForm", "Note Info"), 0, 0,
+                         [](TCalendarForm &f, int) { f.ViewNoteInfoExecute(); }, true)
+      << CalendarCommand("ActionShowPhotos", QT_TRANSLATE_NOOP("TCalendarForm", "Show Photos"), 0, 0,
+                         [](TCalendarForm &f, int) { f.ShowPhotosExecute(); }, true)
+      << CalendarCommand("ActionShowAdvancedSubject", QT_TRANSLATE_NOOP("TCalendarForm", "Show field labels"), 0, 0,
+                         [](TCalendarForm &f, int) { f.ShowAdvancedSubjectExecute(); }, true)
+      << CalendarCommand("ActionShowAllEvents", QT_TRANSLATE_NOOP("TCalendarForm", "Show All Events"), 0, 0,
+                         [](TCalendarForm &f, int) { f.ShowAllEventsExecute(); }, true)
+      << CalendarCommand("ActionShowPhoneEvents", QT_TRANSLATE_NOOP("TCalendarForm", "Show Phone Events"), 1, 0,
+                         [](TCalendarForm &f, int) { f.ToggleFilterLocation(1); }, true)
+      << CalendarCommand("ActionShowDiskEvents", QT_TRANSLATE_NOOP("TCalendarForm", "Show Disk Events"), 2, 0,
+                         [](TCalendarForm &f, int) { f.ToggleFilterLocation(2); }, true)
+      << CalendarCommand("ActionEditEvent", QT_TRANSLATE_NOOP("TCalendarForm", "Edit Event"), 0, Ctrl | Qt::Key_Return)
+      << CalendarCommand("ActionLoadFromFile", QT_TRANSLATE_NOOP("TCalendarForm", "Load from file ..."))
+      << CalendarCommand("ActionMergeWithFile", QT_TRANSLATE_NOOP("TCalendarForm", "Merge with file ..."))
+      << CalendarCommand("ActionSaveToFile", QT_TRANSLATE_NOOP("TCalendarForm", "Save to file ..."))
+      << CalendarCommand("ActionSaveSelectedToFile", QT_TRANSLATE_NOOP("TCalendarForm", "Save selected to file ..."))
+      << CalendarCommand("ActionCopyToPhone", QT_TRANSLATE_NOOP("TCalendarForm", "Copy to phone ..."))
+      << CalendarCommand("ActionMoveToPhone", QT_TRANSLATE_NOOP("TCalendarForm", "Move to phone ..."))
+      << CalendarCommand("ActionCopyToClipboard", QT_TRANSLATE_NOOP("TCalendarForm", "Copy"), 0, Ctrl | Qt::Key_C)
+      << CalendarCommand("ActionPasteFromClipboard", QT_TRANSLATE_NOOP("TCalendarForm", "Paste"), 0,
+                         Ctrl | Qt::Key_V)
+      << CalendarCommand("ActionImportPhonebookBirthdays",
+                         QT_TRANSLATE_NOOP("TCalendarForm", "Import Birthdays from Phonebook"))
+      << CalendarCommand("ActionImportFromOutlook", QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (&Default folder)"))
+      << CalendarCommand("ActionImportFromOutlookSelected",
+                         QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (&Selected events)"))
+      << CalendarCommand("ActionImportFromOutlookCustom",
+                         QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (C&ustom folder)..."))
+      << CalendarCommand("ActionExportOutlook", QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (&Default folder)"))
+      << CalendarCommand("ActionExportOutlookSelected",
+                         QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (&Selected events)"))
+      << CalendarCommand("ActionExportOutlookCustom",
+                         QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (C&ustom folder)..."))
+      << CalendarCommand("ActionExportHTML", QT_TRANSLATE_NOOP("TCalendarForm", "HTML file..."))
+      << CalendarCommand("ActionExportTextTab", QT_TRANSLATE_NOOP("TCalendarForm", "Text file (tab-delimeted)..."))
+      << CalendarCommand("ActionExportTextFixed",
+                         QT_TRANSLATE_NOOP("TCalendarForm", "Text file (fixed-size columns)..."))
+      << CalendarCommand("ActionExportCSV", QT_TRANSLATE_NOOP("TCalendarForm", "CSV file..."))
+      << CalendarCommand("ActionExportExcel", QT_TRANSLATE_NOOP("TCalendarForm", "Microsoft Excel file..."))
+      << CalendarCommand("ActionExportRTF", QT_TRANSLATE_NOOP("TCalendarForm", "RTF file..."))
+      << CalendarCommand("ActionExportXML", QT_TRANSLATE_NOOP("TCalendarForm", "XML file..."))
+      << CalendarCommand("ActionFindCalendar", QT_TRANSLATE_NOOP("TCalendarForm", "Find"), 0, Ctrl | Qt::Key_F)
+      << CalendarCommand("ActionHelp", QT_TRANSLATE_NOOP("TCalendarForm", "Help"))
+      << CalendarCommand("ActionSupport", QT_TRANSLATE_NOOP("TCalendarForm", "Support"))
+      // The Notes items of the import and export menus; this system has no
+      // Notes client.
+      << CalendarCommand("MiImpLotus", QT_TRANSLATE_NOOP("TCalendarForm", "&Lotus Notes"))
+      << CalendarCommand("MiExpLotus", QT_TRANSLATE_NOOP("TCalendarForm", "IBM Lotus Notes"));
+
+    // ---- menus ----
+    const char *addCommands[] = {"ActionAddMeeting", "ActionAddMemo", "ActionAddAnniversary", "ActionAddAppointment",
+                                 "ActionAddReminder", "ActionAddAllDayEvent", "ActionAddAnniversaryUIQ"};
+    t << CalendarMenu("PopupEvents");
+    for (const char *name : addCommands)
+        t << Placed("PopupEvents", name);
+    t << Line("PopupEvents") << Placed("PopupEvents", "ActionAddTask");
+
+    t << CalendarMenu("PopupTreeEvents") << Placed("PopupTreeEvents", "ActionRestoreEvents")
+      << Line("PopupTreeEvents") << Placed("PopupTreeEvents", "ActionEventAsPhone")
+      << Placed("PopupTreeEvents", "ActionEventAsDisk") << Line("PopupTreeEvents")
+      << CalendarMenu("MiNewEvent", "PopupTreeEvents", QT_TRANSLATE_NOOP("TCalendarForm", "New Event"));
+    for (const char *name : addCommands)
+        t << Placed("MiNewEvent", name);
+    t << Line("MiNewEvent") << Placed("MiNewEvent", "ActionAddTask") << Placed("PopupTreeEvents", "ActionEditEvent")
+      << Placed("PopupTreeEvents", "ActionDeleteEvents") << Placed("PopupTreeEvents", "ActionDeleteAllEvents")
+      << Line("PopupTreeEvents") << Placed("PopupTreeEvents", "ActionCopyToClipboard")
+      << Placed("PopupTreeEvents", "ActionPasteFromClipboard")
+      << CalendarMenu("MiExpSel", "PopupTreeEvents", QT_TRANSLATE_NOOP("TCalendarForm", "Export selected"))
+      << Line("PopupTreeEvents") << Placed("PopupTreeEvents", "ActionCopyToPhone")
+      << Placed("PopupTreeEvents", "ActionMoveToPhone");
+
+    t << CalendarMenu("PopupView");
+    for (const char *name : {"ActionViewDay", "ActionViewWorkWeek", "ActionViewWeek", "ActionViewMonth"})
+        t << Placed("PopupView", name, true);
+    t << CalendarMenu("PopupScale");
+    for (const char *name : {"Action5Minutes", "Action10Minutes", "Action15Minutes", "Action30Minutes", "Action1Hour"})
+        t << Placed("PopupScale", name, true);
+    t << CalendarMenu("PopupLoadFromFile") << Placed("PopupLoadFromFile", "ActionLoadFromFile")
+      << Placed("PopupLoadFromFile", "ActionMergeWithFile");
+    t << CalendarMenu("PopupSaveToFile") << Placed("PopupSaveToFile", "ActionSaveToFile")
+      << Placed("PopupSaveToFile", "ActionSaveSelectedToFile");
+    t << CalendarMenu("PopupImport") << Placed("PopupImport", "ActionImportFromOutlook")
+      << Placed("PopupImport", "ActionImportFromOutlookSelected")
+      << Placed("PopupImport", "ActionImportFromOutlookCustom") << Line("PopupImport")
+      << Placed("PopupImport", "MiImpLotus") << Line("PopupImport")
+      << Placed("PopupImport", "ActionImportPhonebookBirthdays");
+    t << CalendarMenu("PopupExport") << Placed("PopupExport", "ActionExportOutlook")
+      << Placed("PopupExport", "ActionExportOutlookSelected") << Placed("PopupExport", "ActionExportOutlookCustom")
+      << Line("PopupExport") << Placed("PopupExport", "MiExpLotus") << Line("PopupExport");
+    for (const char *name : {"ActionExportHTML", "ActionExportTextTab", "ActionExportTextFixed", "ActionExportCSV",
+                             "ActionExportExcel", "ActionExportRTF", "ActionExportXML"})
+        t << Placed("PopupExport", name);
+    t << CalendarMenu("PopupFilterLocation") << Placed("PopupFilterLocation", "ActionShowAllEvents")
+      << Line("PopupFilterLocation") << Placed("PopupFilterLocation", "ActionShowPhoneEvents")
+      << Placed("PopupFilterLocation", "ActionShowDiskEvents");
+    t << CalendarMenu("PopupRead") << Placed("PopupRead", "ActionReadAllCalendar")
+      << Placed("PopupRead", "ActionReadCalendar") << Placed("PopupRead", "ActionReadToDo");
+    t << CalendarMenu("PopupWrite") << Placed("PopupWrite", "ActionWriteAllCalendar")
+      << Placed("PopupWrite", "ActionWriteCalendar") << Placed("PopupWrite", "ActionWriteToDo");
+    t << CalendarMenu("PrintPopup");
+
+    // ---- the tool bar ----
+    const char *bar = CalendarToolBarName;
+    t << ToolButton("BtnRead", "ActionReadAllCalendar", "PopupRead")
+      << ToolButton("BtnWrite", "ActionWriteAllCalendar", "PopupWrite") << Line(bar)
+      << ToolButton("BtnToday", "ActionToday") << Line(bar)
+      << ToolButton("BtnAddEvent", "ActionAddEvent", "PopupEvents")
+      << ToolButton("BtnDeleteEvents", "ActionDeleteEvents") << ToolButton("BtnDeleteAllEvents", "ActionDeleteAllEvents")
+      << ToolButton("BtnDeleteOutdated", "ActionDeleteOutdated") << Line(bar)
+      << ToolButton("BtnFind", "ActionFindCalendar") << Line(bar)
+      << ToolButton("BtnView", nullptr, "PopupView", QT_TRANSLATE_NOOP("TCalendarForm", "View"))
+      << ToolButton("BtnScale", nullptr, "PopupScale", QT_TRANSLATE_NOOP("TCalendarForm", "Scale")) << Line(bar)
+      << ToolButton("BtnLoad", "ActionLoadFromFile") << ToolButton("BtnSave", "ActionSaveToFile", "PopupSaveToFile")
+      << Line(bar) << ToolButton("BtnShowPhotos", "ActionShowPhotos")
+      << ToolButton("BtnShowAdvancedSubject", "ActionShowAdvancedSubject")
+      << ToolButton("BtnViewNoteInfo", "ActionViewNoteInfo") << Line(bar)
+      << ToolButton("BtnImport", nullptr, "PopupImport", QT_TRANSLATE_NOOP("TCalendarForm", "Import"))
+      << ToolButton("BtnExport", nullptr, "PopupExport", QT_TRANSLATE_NOOP("TCalendarForm", "Export"))
+      << ToolButton("BtnPrint", nullptr, "PrintPopup", QT_TRANSLATE_NOOP("TCalendarForm", "Print"))
+      << ToolButton("TBImpPim", nullptr, nullptr, nullptr,
+                    QT_TRANSLATE_NOOP("TCalendarForm", "Import events from Lotus Notes for next 30 days"))
+      << Line(bar) << ToolButton("BtnHelp", "ActionHelp") << ToolButton("BtnSupport", "ActionSupport");
+    return t;
+}
+
+QString CalendarActionsTr(const char *text)
+{
+    return text ? QCoreApplication::translate("TCalendarForm", text) : QString();
+}
+
+} // namespace
+
+QIcon CalendarPicture(const char *name)
+{
+    return QIcon(QStringLiteral(":/Calendar/%1.png").arg(QLatin1String(name)));
+}
+
+const QList<TCalendarActionEntry> &CalendarActionEntries()
+{
+    static const QList<TCalendarActionEntry> entries = BuildCalendarActionEntries();
+    return entries;
+}
+
+TCalendarActions::TCalendarActions(TCalendarForm &form, QToolBar *toolBar)
+{
+    QHash<QByteArray, QActionGroup *> radioGroups;
+    for (const TCalendarActionEntry &entry : CalendarActionEntries()) {
+        const bool onToolBar = entry.Parent && qstrcmp(entry.Parent, CalendarToolBarName) == 0;
+        QMenu *parentMenu = entry.Parent && !onToolBar ? menus_.value(entry.Parent) : nullptr;
+        Q_ASSERT(onToolBar || parentMenu || !entry.Parent);
+        switch (entry.Kind) {
+        case TCalendarActionEntry::Command: {
+            auto *action = new QAction(&form);
+            action->setObjectName(QString::fromLatin1(entry.Name));
+            if (entry.Tag)
+                action->setData(entry.Tag);
+            if (entry.Shortcut) {
+                action->setShortcut(QKeySequence(entry.Shortcut));
+                action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+                form.addAction(action);
+            }
+            action->setCheckable(entry.Checkable);
+            if (entry.Picture)
+                action->setIcon(CalendarPicture(entry.Picture));
+            if (const TCalendarActionEntry::THandler handler = entry.Handler) {
+                handlers_.insert(entry.Name);
+                QObject::connect(action, &QAction::triggered, &form,
+                                 [&form, handler, tag = entry.Tag] { handler(form, tag); });
+            }
+            action->setEnabled(entry.Handler != nullptr);
+            actions_.insert(entry.Name, action);
+            break;
+        }
+        case TCalendarActionEntry::Menu: {
+            auto *menu = new QMenu(parentMenu ? static_cast<QWidget *>(parentMenu) : &form);
+            menu->setObjectName(QString::fromLatin1(entry.Name));
+            if (parentMenu)
+                parentMenu->addMenu(menu);
+            menus_.insert(entry.Name, menu);
+            break;
+        }
+        case TCalendarActionEntry::Place: {
+            QAction *action = actions_.value(entry.Name);
+            Q_ASSERT(action && parentMenu);
+            parentMenu->addAction(action);
+            if (entry.Radio) {
+                QActionGroup *&group = radioGroups[entry.Parent];
+                if (!group)
+                    group = new QActionGroup(parentMenu);
+                group->addAction(action);
+            }
+            break;
+        }
+        case TCalendarActionEntry::Separator:
+            if (onToolBar)
+                toolBar->addSeparator();
+            else if (parentMenu)
+                parentMenu->addSeparator();
+            break;
+        case TCalendarActionEntry::Button: {
+            auto *button = new QToolButton(toolBar);
+            button->setObjectName(QString::fromLatin1(entry.Name));
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            button->setAutoRaise(true);
+            if (entry.CommandName)
+                button->setDefaultAction(actions_.value(entry.CommandName));
+            if (entry.DropDown) {
+                button->setMenu(menus_.value(entry.DropDown));
+                button->setPopupMode(entry.MenuOnly ? QToolButton::InstantPopup : QToolButton::MenuButtonPopup);
+            }
+            toolBar->addWidget(button);
+            buttons_.insert(entry.Name, button);
+            break;
+        }
+        }
+    }
+    Retranslate();
+}
+
+void TCalendarActions::SetEnabled(const QByteArray &name, bool enabled)
+{
+    if (QAction *action = actions_.value(name))
+        action->setEnabled(enabled && HasHandler(name));
+}
+
+void TCalendarActions::Retranslate()
+{
+    for (const TCalendarActionEntry &entry : CalendarActionEntries()) {
+        switch (entry.Kind) {
+        case TCalendarActionEntry::Command:
+            if (QAction *action = actions_.value(entry.Name))
+                action->setText(CalendarActionsTr(entry.Caption));
+            break;
+        case TCalendarActionEntry::Menu:
+            if (QMenu *menu = menus_.value(entry.Name)) {
+                menu->setTitle(CalendarActionsTr(entry.Caption));
+                menu->menuAction()->setText(CalendarActionsTr(entry.Caption));
+            }
+            break;
+        case TCalendarActionEntry::Button:
+            if (QToolButton *button = buttons_.value(entry.Name)) {
+                if (entry.Caption)
+                    button->setText(CalendarActionsTr(entry.Caption));
+                if (entry.Hint)
+                    button->setToolTip(CalendarActionsTr(entry.Hint));
+                const QString name = entry.Caption   ? CalendarActionsTr(entry.Caption)
+                                     : entry.Hint    ? CalendarActionsTr(entry.Hint)
+                                     : button->defaultAction() ? button->defaultAction()->text()
+                                                               : QString();
+                button->setAccessibleName(QString(name).remove(u'&'));
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}

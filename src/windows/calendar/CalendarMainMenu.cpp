@@ -1,0 +1,203 @@
+#include "windows/calendar/CalendarMainMenu.h"
+
+#include "link/core/ModelTables.h"
+#include "link/phone/Phone.h"
+#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/CalendarNodes.h"
+#include "shell/SectionForms.h"
+#include "shell/SectionSwitch.h"
+#include "shell/ShellHost.h"
+#include "windows/calendar/Calendar.h"
+#include "windows/calendar/CalendarActionRules.h"
+
+#include <QMenu>
+#include <QtGlobal>
+
+namespace {
+
+// The phone's answer, false when it fails: a phone that fails one question
+// leaves that row off rather than stopping the rest.
+template <typename Question>
+bool CalendarPhoneSays(Question question)
+{
+    try {
+        return question();
+    } catch (...) {
+        return false;
+    }
+}
+
+int ModelOf(const IPhone &phone)
+{
+    try {
+        return phone.GetModelNumber();
+    } catch (...) {
+        return 0;
+    }
+}
+
+// The calendar window while it is the active section window.
+const ICalendarMenuWindow *ShownCalendarWindow(IShellHost &host)
+{
+    return dynamic_cast<const ICalendarMenuWindow *>(host.ActiveSectionForm());
+}
+
+// The Calendar menu's default item for the window's filter: unlike the
+// window's own menus, Task is one, and the UIQ anniversary is not.
+QByteArray MenuDefaultForFilter(bool nokia, int filter)
+{
+    if (nokia) {
+        switch (filter) {
+        case cekMeeting:
+        case cefAllEntries:
+        case cefDeletedEntries:
+            return "CalendarAddMeetingItem";
+        case cekMemo:
+            return "CalendarAddMemoItem";
+        case cekAnniversary:
+            return "CalendarAddAnniversaryItem";
+        case cekTask:
+            return "CalendarAddTaskItem";
+        default:
+            return {};
+        }
+    }
+    switch (filter) {
+    case cekAppointment:
+    case cefAllEntries:
+    case cefDeletedEntries:
+        return "CalendarAddAppointmentItem";
+    case cekReminder:
+        return "CalendarAddReminderItem";
+    case cekAllDayEvent:
+        return "CalendarAddAllDayEventItem";
+    default:
+        return {};
+    }
+}
+
+// The default item of the Calendar menu: the window's filter's while the
+// window shows, else the family's first.
+QByteArray DefaultMenuItem(IShellHost &host)
+{
+    IPhone *phone = host.Phone();
+    if (!phone)
+        return {};
+    const bool nokia = IsNokiaCalendarFamily(CalendarFamilyOf(ModelOf(*phone)));
+    if (const ICalendarMenuWindow *window = ShownCalendarWindow(host))
+        return MenuDefaultForFilter(nokia, window->EntryFilter());
+    return nokia ? QByteArray("CalendarAddMeetingItem") : QByteArray("CalendarAddAppointmentItem");
+}
+
+} // namespace
+
+QList<QByteArray> CalendarMenuAddItems(int model)
+{
+    if (CalendarPhoneSays([model] { return UsesNewCalendarCommands(model); }))
+        return {"CalendarAddMeetingItem", "CalendarAddMemoItem", "CalendarAddAnniversaryItem", "CalendarAddTaskItem"};
+    if (IsNokiaCalendarFamily(CalendarFamilyOf(model)))
+        return {"CalendarAddMeetingItem", "CalendarAddMemoItem", "CalendarAddAnniversaryItem"};
+    return {"CalendarAddAppointmentItem", "CalendarAddReminderItem", "CalendarAddAllDayEventItem"};
+}
+
+TSectionRegistration CalendarSectionRegistration(std::function<bool(const QByteArray &name)> exists)
+{
+    using R = TMenuRow;
+    TSectionRegistration calendar;
+    calendar.Key = nkCalendar;
+    calendar.Trace = {QStringLiteral("Calendar"), QStringLiteral("Calendar - was another"),
+                      QStringLiteral("Calendar - reused")};
+    calendar.TraceView = [](const TSectionTarget &target) {
+        const bool individual = target.Phone && CalendarEntryFilterOf(*target.Phone, target.Node) != cefAllEntries;
+        return individual ? QStringLiteral("Calendar.filter: Individual") : QStringLiteral("Calendar.filter: cftAll");
+    };
+    calendar.MenuPlace = 20;
+    // The captions keep the main menu's translation context, where the
+    // language files have them.
+    calendar.Menu.Rows = {
+        {.Kind = R::Submenu, .Name = "CalendarMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "&Calendar"), .EnabledRule = true},
+        {.Name = "CalendarReadItem", .Menu = "CalendarMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Read from phone"), .EnabledRule = true},
+        {.Name = "CalendarWriteItem", .Menu = "CalendarMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Write to phone"), .EnabledRule = true},
+        {.Kind = R::Separator, .Menu = "CalendarMenu"},
+        // Tagged with the kind of event each adds.
+        {.Kind = R::Submenu, .Name = "CalendarAddItem", .Menu = "CalendarMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Add Event"), .EnabledRule = true},
+        {.Name = "CalendarAddMeetingItem", .Menu = "CalendarAddItem",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Meeting"), .Tag = 1, .VisibleRule = true},
+        {.Name = "CalendarAddMemoItem", .Menu = "CalendarAddItem",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Memo"), .Tag = 2, .VisibleRule = true},
+        {.Name = "CalendarAddAnniversaryItem", .Menu = "CalendarAddItem",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Anniversary"), .Tag = 3, .VisibleRule = true},
+        {.Name = "CalendarAddAppointmentItem", .Menu = "CalendarAddItem",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Appointment"), .Tag = 4, .VisibleRule = true},
+        {.Name = "CalendarAddReminderItem", .Menu = "CalendarAddItem",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Reminder"), .Tag = 5, .VisibleRule = true},
+        {.Name = "CalendarAddAllDayEventItem", .Menu = "CalendarAddItem",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "All Day Event"), .Tag = 6, .VisibleRule = true},
+        {.Name = "CalendarAddTaskItem", .Menu = "CalendarAddItem",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Task"), .Tag = 7, .VisibleRule = true},
+        {.Name = "CalendarDeleteSelectedItem", .Menu = "CalendarMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Delete selected Events"), .EnabledRule = true},
+        {.Name = "CalendarDeleteAllItem", .Menu = "CalendarMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Delete all Events"), .EnabledRule = true},
+        {.Kind = R::Separator, .Menu = "CalendarMenu"},
+        {.Name = "CalendarFindItem", .Menu = "CalendarMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Find ...")},
+        {.Kind = R::Separator, .Menu = "CalendarMenu"},
+        {.Name = "CalendarLoadFromFileItem", .Menu = "CalendarMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Load from file ..."), .EnabledRule = true},
+        {.Name = "CalendarSaveToFileItem", .Menu = "CalendarMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMainForm", "Save to file ..."), .EnabledRule = true},
+    };
+    calendar.Menu.HasCommand = [exists](const QByteArray &name) { return exists && exists(name); };
+    // Every item brings the calendar window up first; the window's commands
+    // behind the items come with their own parts, and until then HasCommand
+    // keeps the items disabled.
+    calendar.Menu.RunCommand = [](const QByteArray &, IShellHost &host) { host.SelectSection(nkCalendar); };
+    calendar.Menu.IsCommandEnabled = [](const QByteArray &name, const TMenuState &s, IShellHost &host) {
+        if (name == "CalendarMenu") {
+            IPhone *phone = host.Phone();
+            return s.Phone && !s.WinCE && !s.Locked && phone &&
+                   CalendarPhoneSays([&] { return phone->HasService(TPhoneServiceRole::Calendar); });
+        }
+        if (name == "CalendarAddItem")
+            return s.Phone;
+        if (name == "CalendarReadItem")
+            return s.Phone && s.Connected;
+        // The calendar is read from the phone but never written to it.
+        if (name == "CalendarWriteItem")
+            return false;
+        const ICalendarMenuWindow *window = ShownCalendarWindow(host);
+        if (name == "CalendarDeleteSelectedItem")
+            return window && window->IsCommandEnabled("ActionDeleteEvents");
+        if (name == "CalendarDeleteAllItem")
+            return !window || window->IsCommandEnabled("ActionDeleteAllEvents");
+        return true;
+    };
+    calendar.Menu.IsCommandVisible = [](const QByteArray &name, const TMenuState &, IShellHost &host) {
+        IPhone *phone = host.Phone();
+        return phone && CalendarMenuAddItems(ModelOf(*phone)).contains(name);
+    };
+    // The default add item is painted bold, as in the window's own menus.
+    calendar.Menu.Refresh = [](IShellHost &host, const std::function<QMenu *(const char *name)> &menu) {
+        QMenu *add = menu("CalendarAddItem");
+        if (!add)
+            return;
+        const QByteArray chosen = DefaultMenuItem(host);
+        for (QAction *item : add->actions()) {
+            QFont font = item->font();
+            font.setBold(!chosen.isEmpty() && item->objectName().toLatin1() == chosen);
+            item->setFont(font);
+        }
+    };
+    return calendar;
+}
+
+void RegisterCalendarWindow()
+{
+    RegisterSectionWindow(nkCalendar,
+                          [](IShellHost &host, QWidget *parent) -> QWidget * { return new TCalendarForm(host, parent); });
+    RegisterSection(CalendarSectionRegistration());
+}

@@ -1,0 +1,407 @@
+// The calendar window driven offscreen through the main window: the section
+// switch's calls, the filters over a calendar of every kind and place, the
+// status texts, the location commands, the keys, the messages and the
+// layout kept between runs.
+
+#include "CalendarWindowFixture.h"
+
+#include "shell/ReportMenus.h"
+#include "shell/WindowMessages.h"
+#include "shell/controls/HTMLStatusBar.h"
+#include "tests/support/TestText.h"
+#include "windows/calendar/CalendarSettings.h"
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+class CalendarWindowTestCase : public CalendarWindowFixture
+{
+protected:
+    // Two of each Nokia kind today on the phone, one on the computer only,
+    // one in the unknown place 2, one deleted meeting, one memo tomorrow.
+    void FillEveryKind()
+    {
+        for (int kind : {cekMeeting, cekMemo, cekAnniversary, cekTask}) {
+            AddEntry(kind, QStringLiteral("phone %1").arg(kind), 0);
+            AddEntry(kind, QStringLiteral("disk %1").arg(kind), 1, 3);
+            AddEntry(kind, QStringLiteral("place2 %1").arg(kind), 2, 4);
+        }
+        AddEntry(cekMeeting, QStringLiteral("gone"), 0, 5, true);
+    }
+
+    QStringList ListedTexts() const
+    {
+        QStringList texts;
+        for (T7650CalendarBasicEntry *entry : window->ListedEntries())
+            texts.append(entry->GetText());
+        return texts;
+    }
+
+    QAction *Command(const char *name) const { return window->Actions().Action(name); }
+
+    // Trace lines from the window, in order.
+    static QStringList WindowTrace()
+    {
+        QStringList lines;
+        for (const QByteArray &line : CallLogger.Lines()) {
+            const QString text = QString::fromLatin1(line.mid(20));
+            if (text.contains(QLatin1String("CalendarForm.")))
+                lines.append(text);
+        }
+        return lines;
+    }
+};
+
+} // namespace
+
+TEST_F(CalendarWindowTestCase, TheTreesCalendarNodesShowOneWindowReusedInPlace)
+{
+    MakePhone();
+    FillEveryKind();
+    CallLogger.Clear();
+    Open();
+    EXPECT_EQ(window->EntryFilter(), int(cefAllEntries));
+    EXPECT_EQ(form->ActiveSectionForm(), window);
+    EXPECT_EQ(ListedTexts().size(), 8) << "every entry not deleted, on the phone or the computer";
+    // A new window has its filter before it first shows, then fills.
+    QStringList trace = WindowTrace();
+    ASSERT_TRUE(trace.contains(QStringLiteral("CalendarForm.UpdateForm")));
+    EXPECT_LT(trace.indexOf(QStringLiteral("CalendarForm.SetEntryFilter 10")),
+              trace.indexOf(QStringLiteral("CalendarForm.UpdateForm")));
+
+    const struct
+    {
+        TTreeNode *node;
+        int filter;
+        QStringList listed;
+    } cases[] = {
+        {Nodes().MemoNode, cekMemo, {"phone 1", "disk 1"}},
+        {Nodes().TaskNode, cekTask, {"phone 6", "disk 6"}},
+        {Nodes().CalendarDeletedNode, cefDeletedEntries, {"gone"}},
+        {Nodes().CalendarNode, cefAllEntries, {}},
+    };
+    for (const auto &c : cases) {
+        CallLogger.Clear();
+        Select(c.node);
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(CalendarForm, window) << "one window, reused";
+        EXPECT_EQ(window->EntryFilter(), c.filter);
+        if (!c.listed.isEmpty()) {
+            EXPECT_EQ(ListedTexts(), c.listed);
+        }
+        // Kept for another node: InitForm, the node's filter, UpdateForm.
+        trace = WindowTrace();
+        const qsizetype init = trace.indexOf(QStringLiteral("CalendarForm.InitForm"));
+        const qsizetype filter = trace.indexOf(QStringLiteral("CalendarForm.SetEntryFilter %1").arg(c.filter));
+        const qsizetype update = trace.indexOf(QStringLiteral("CalendarForm.UpdateForm"));
+        EXPECT_GE(init, 0) << trace.join('\n').toStdString();
+        EXPECT_LT(init, filter);
+        EXPECT_LT(filter, update);
+    }
+}
+
+TEST_F(CalendarWindowTestCase, TheStatusCountsTheCachedCalendar)
+{
+    MakePhone();
+    FillEveryKind();
+    Open();
+    const THTMLStatusBar *status = window->StatusCalendar;
+    // Today: the four kinds on the phone (the others lie ahead).
+    EXPECT_EQ(window->lblCaptionInfo->text(), S("You have 4 events today"));
+    EXPECT_EQ(status->PanelText(2),
+              S("Total: <font color=\"clBlue\">12</font>   Phone: <font color=\"clBlue\">8</font>   "
+                "Disk: <font color=\"clBlue\">4</font>  Deleted: <font color=\"clBlue\">1</font>"));
+    EXPECT_EQ(status->PanelText(1), S("Event <font color=\"clBlue\">0</font> of <font color=\"clBlue\">12</font>"));
+
+    Select(Nodes().CalendarDeletedNode);
+    EXPECT_EQ(window->lblCaptionInfo->text(), S("You have no events today"));
+    EXPECT_EQ(status->PanelText(1), S("Event <font color=\"clBlue\">0</font> of <font color=\"clBlue\">1</font>"));
+}
+
+TEST_F(CalendarWindowTestCase, TheLocationCommandsFilterTheList)
+{
+    MakePhone();
+    FillEveryKind();
+    Open();
+    ASSERT_EQ(window->FilterLocation(), 3);
+    EXPECT_TRUE(Command("ActionShowAllEvents")->isChecked());
+
+    Command("ActionShowDiskEvents")->trigger();
+    EXPECT_EQ(window->FilterLocation(), 1);
+    EXPECT_EQ(ListedTexts(), QStringList({"phone 0", "phone 1", "phone 2", "phone 6"}));
+    EXPECT_FALSE(Command("ActionShowAllEvents")->isChecked());
+    EXPECT_TRUE(Command("ActionShowPhoneEvents")->isChecked());
+
+    // Every bit off: nothing listed, and nothing is taken for "all".
+    Command("ActionShowPhoneEvents")->trigger();
+    EXPECT_EQ(window->FilterLocation(), 0);
+    EXPECT_TRUE(ListedTexts().isEmpty());
+    EXPECT_FALSE(Command("ActionShowAllEvents")->isChecked());
+    EXPECT_FALSE(Command("ActionDeleteAllEvents")->isEnabled());
+
+    Command("ActionShowAllEvents")->trigger();
+    EXPECT_EQ(window->FilterLocation(), 3);
+    EXPECT_EQ(ListedTexts().size(), 8) << "the place 2 passes no filter the commands set";
+}
+
+TEST_F(CalendarWindowTestCase, TheFamilysAddCommandsShowWithTheirDefault)
+{
+    const struct
+    {
+        const char *code;
+        TTreeNode *TPhoneNodes::*node;
+        QByteArrayList shown;
+        const char *bold;
+    } cases[] = {
+        {CalendarWindowTest::S60ThirdCode, &TPhoneNodes::CalendarNode,
+         {"ActionAddMeeting", "ActionAddMemo", "ActionAddAnniversary", "ActionAddTask"}, "ActionAddMeeting"},
+        {CalendarWindowTest::S60ThirdCode, &TPhoneNodes::TaskNode,
+         {"ActionAddMeeting", "ActionAddMemo", "ActionAddAnniversary", "ActionAddTask"}, "ActionAddTask"},
+        {CalendarWindowTest::UIQ3Code, &TPhoneNodes::CalendarNode,
+         {"ActionAddAppointment", "ActionAddReminder", "ActionAddAllDayEvent", "ActionAddAnniversaryUIQ",
+          "ActionAddTask"},
+         "ActionAddAppointment"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        form.reset();
+        phones.phone_.reset();
+        MakePhone(c.code);
+        Open();
+        Select(Nodes().*c.node);
+        QByteArrayList shown;
+        for (QAction *item : window->Actions().Menu("PopupEvents")->actions()) {
+            if (!item->isSeparator() && item->isVisible())
+                shown.append(item->objectName().toLatin1());
+        }
+        EXPECT_EQ(shown, c.shown);
+        for (const QByteArray &name : CalendarAddActionNames())
+            EXPECT_EQ(Command(name.constData())->font().bold(), name == c.bold) << name.constData();
+        // The list's pop-up menu holds the same commands.
+        EXPECT_TRUE(window->Actions().Menu("MiNewEvent")->actions().contains(Command(c.bold)));
+    }
+}
+
+TEST_F(CalendarWindowTestCase, KeysToggleThePhotosAndTheInspector)
+{
+    MakePhone();
+    Open();
+    window->activateWindow();
+    window->TreeEvents->setFocus();
+    const bool photos = window->ShowPhotos();
+    QTest::keyClick(window->TreeEvents, Qt::Key_F12, Qt::AltModifier);
+    EXPECT_NE(window->ShowPhotos(), photos);
+    EXPECT_EQ(Command("ActionShowPhotos")->isChecked(), window->ShowPhotos());
+    QTest::keyClick(window->TreeEvents, Qt::Key_F12, Qt::AltModifier);
+    EXPECT_EQ(window->ShowPhotos(), photos);
+
+    ASSERT_TRUE(window->M->isHidden());
+    QTest::keyClick(window->TreeEvents, Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_FALSE(window->M->isHidden());
+    EXPECT_TRUE(window->M->isVisibleTo(window->PagesShowMode->widget(0)));
+}
+
+TEST_F(CalendarWindowTestCase, ThePageSwitchLabelFollowsThePage)
+{
+    MakePhone();
+    Open();
+    ASSERT_EQ(window->PagesShowMode->currentIndex(), 0);
+    EXPECT_EQ(window->LabelSwitchTo->text(), S("Switch to Planner"));
+    EXPECT_FALSE(window->Actions().Button("BtnView")->isEnabled());
+    QTest::mouseClick(window->LabelSwitchTo, Qt::LeftButton);
+    EXPECT_EQ(window->PagesShowMode->currentIndex(), 1);
+    EXPECT_EQ(window->LabelSwitchTo->text(), S("Switch to Events list"));
+    EXPECT_TRUE(window->Actions().Button("BtnView")->isEnabled());
+    EXPECT_TRUE(window->Actions().Button("BtnScale")->isEnabled());
+    EXPECT_TRUE(Command("ActionViewNoteInfo")->isEnabled());
+    QTest::mouseClick(window->LabelSwitchTo, Qt::LeftButton);
+    EXPECT_EQ(window->PagesShowMode->currentIndex(), 0);
+}
+
+TEST_F(CalendarWindowTestCase, TheSplitterHoldsTheMonthMarksForAMoment)
+{
+    MakePhone();
+    Open();
+    window->PagesShowMode->setCurrentIndex(1);
+    QApplication::processEvents();
+    ASSERT_TRUE(window->PlannerPaintEnabled());
+    Q_EMIT window->Splitter2->splitterMoved(120, 1);
+    EXPECT_FALSE(window->PlannerPaintEnabled());
+    EXPECT_TRUE(window->TimerSplitter->isActive());
+    EXPECT_EQ(window->TimerSplitter->interval(), 300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->PlannerPaintEnabled(); }, 2000));
+    EXPECT_FALSE(window->TimerSplitter->isActive());
+}
+
+TEST_F(CalendarWindowTestCase, MessagesReachTheirSteps)
+{
+    MakePhone();
+    FillEveryKind();
+    Open();
+    // 1034: the commands' states again (the main menu is brought along).
+    Command("ActionReadAllCalendar")->setEnabled(true);
+    EXPECT_TRUE(SendWindowMessage(window, WM_UPDATE_PHONE_STATUS));
+    EXPECT_FALSE(Command("ActionReadAllCalendar")->isEnabled()) << "a stored phone is not connected";
+
+    // 1036: the states and the status texts in the new language.
+    window->lblCaptionInfo->setText(QStringLiteral("stale"));
+    window->LabelSwitchTo->setText(QStringLiteral("stale"));
+    EXPECT_TRUE(SendWindowMessage(window, WM_LANGUAGE_CHANGED));
+    EXPECT_EQ(window->lblCaptionInfo->text(), S("You have 4 events today"));
+    EXPECT_EQ(window->LabelSwitchTo->text(), S("Switch to Planner"));
+
+    // 1039: the outdated marks are taken again with the new options.
+    AddEntry(cekMeeting, QStringLiteral("long ago"), 0, -400);
+    CalendarOptions.MarkOutdatedAfterDays = 1;
+    EXPECT_TRUE(SendWindowMessage(window, WM_OPTIONS_CHANGED));
+    EXPECT_TRUE(calendar->GetHasOutdated());
+    EXPECT_TRUE(Command("ActionDeleteOutdated")->isVisible());
+
+    // 1035: the trees take the main window's font.
+    QFont font(QStringLiteral("Courier"));
+    font.setPointSize(17);
+    form->SetMainFont(font);
+    EXPECT_TRUE(SendWindowMessage(window, WM_MAIN_FONT_CHANGED));
+    EXPECT_EQ(window->TreeEvents->font().pointSize(), 17);
+}
+
+TEST_F(CalendarWindowTestCase, TheLayoutSurvivesARestart)
+{
+    MakePhone();
+    Open();
+    // The details panel is the planner's, the field labels the list's.
+    QTest::mouseClick(window->LabelSwitchTo, Qt::LeftButton);
+    Command("ActionViewNoteInfo")->trigger();
+    QTest::mouseClick(window->LabelSwitchTo, Qt::LeftButton);
+    Command("ActionShowAdvancedSubject")->trigger();
+    Command("ActionShowDiskEvents")->trigger();
+    Command("Action15Minutes")->trigger();
+    window->PagesShowMode->setCurrentIndex(2);
+    form.reset(); // the window goes with the main window
+    EXPECT_EQ(CalendarForm, nullptr);
+
+    const TCalendarWindowSettings stored = ReadCalendarWindowSettings();
+    EXPECT_EQ(stored.CurrentView, 2);
+    EXPECT_EQ(stored.FilterLocation, 1);
+    EXPECT_EQ(stored.PlannerScale, 15);
+    EXPECT_TRUE(stored.PlannerViewNote);
+    EXPECT_TRUE(stored.ShowAdvancedSubject);
+
+    CalendarOptions = savedOptions;
+    Open();
+    EXPECT_EQ(window->PagesShowMode->currentIndex(), 2);
+    EXPECT_EQ(window->FilterLocation(), 1);
+    EXPECT_EQ(CalendarOptions.PlannerScale, 15);
+    EXPECT_TRUE(Command("Action15Minutes")->isChecked());
+    EXPECT_TRUE(Command("ActionViewNoteInfo")->isChecked());
+    EXPECT_TRUE(window->ShowAdvancedSubject());
+}
+
+TEST_F(CalendarWindowTestCase, EveryControlAUserReachesHasAName)
+{
+    MakePhone();
+    Open();
+    for (QToolButton *button : window->findChildren<QToolButton *>()) {
+        if (button->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        EXPECT_FALSE(button->accessibleName().isEmpty()) << button->objectName().toStdString();
+    }
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (widget->focusPolicy() == Qt::NoFocus || widget->objectName().isEmpty() ||
+            widget->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<QToolButton *>(widget))
+            continue;
+        if (widget->parentWidget() && widget->parentWidget()->inherits("QCalendarWidget"))
+            continue;
+        EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->objectName().toStdString();
+    }
+    for (QMenu *menu : window->findChildren<QMenu *>()) {
+        for (QAction *item : menu->actions())
+            EXPECT_TRUE(item->isSeparator() || !item->text().isEmpty()) << menu->objectName().toStdString();
+    }
+}
+
+TEST_F(CalendarWindowTestCase, CommandsWithoutTheirHandlerStayDisabled)
+{
+    MakePhone();
+    FillEveryKind();
+    Open();
+    // The rules would enable them; their handlers come later.
+    for (const char *name : {"ActionAddEvent", "ActionLoadFromFile", "ActionSaveToFile", "ActionDeleteAllEvents"})
+        EXPECT_FALSE(Command(name)->isEnabled()) << name;
+    // Landed handlers follow the rules.
+    EXPECT_TRUE(Command("ActionShowAllEvents")->isEnabled());
+    EXPECT_TRUE(Command("ActionShowAdvancedSubject")->isEnabled());
+    // Never written to the phone, whatever the handler.
+    EXPECT_FALSE(Command("ActionWriteAllCalendar")->isEnabled());
+    // No report module: the file exports show, Print offers nothing.
+    EXPECT_TRUE(Command("ActionExportCSV")->isVisible());
+    EXPECT_FALSE(window->Actions().Button("BtnPrint")->isEnabled());
+    EXPECT_FALSE(window->Actions().Button("TBImpPim")->isVisibleTo(window));
+}
+
+TEST_F(CalendarWindowTestCase, TheReportsTakeTheListedEntriesOrTheSelectedOnes)
+{
+    MakePhone();
+    FillEveryKind();
+    Open();
+    const QStringList listed = ListedTexts();
+    ASSERT_EQ(listed.size(), 8);
+    // The list's rows, until the list has its own model.
+    QStandardItemModel rows(int(listed.size()), 1);
+    window->TreeEvents->setModel(&rows);
+    const auto restore = qScopeGuard([&] { window->TreeEvents->setModel(nullptr); });
+    const TCalendarReportSetup setup = window->ReportSetup();
+    EXPECT_EQ(setup.Phone, phones.phone_.get());
+    EXPECT_EQ(setup.Sections, (QList<int>{rsToDo, rsCalendar})) << "the to-dos live in this phone's calendar";
+
+    // Each run asks anew.
+    const auto inReport = [&] {
+        const TCalendarReportSetup run = window->ReportSetup();
+        QStringList texts;
+        for (int i = 0; i < calendar->GetCount(); ++i) {
+            if (run.EntryFilter(*calendar->GetEntry(i)))
+                texts.append(calendar->GetEntry(i)->GetText());
+        }
+        return texts;
+    };
+    // One selected row: the whole list, never the deleted or unlisted.
+    QItemSelectionModel *selection = window->TreeEvents->selectionModel();
+    selection->select(rows.index(1, 0), QItemSelectionModel::Select);
+    EXPECT_EQ(inReport(), listed);
+    // Two or more: the selected rows only.
+    selection->select(rows.index(4, 0), QItemSelectionModel::Select);
+    EXPECT_EQ(inReport(), QStringList({listed.at(1), listed.at(4)}));
+}
+
+TEST_F(CalendarWindowTestCase, TheViewAndScaleButtonsShowTheChosenItemsPicture)
+{
+    MakePhone();
+    Open();
+    const auto shows = [&](const char *button, const char *picture) {
+        const QImage shown = window->Actions().Button(button)->icon().pixmap(16, 16).toImage();
+        const QImage wanted = QImage(QStringLiteral(":/Calendar/%1.png").arg(QLatin1String(picture)));
+        return !wanted.isNull() && shown.convertToFormat(QImage::Format_ARGB32) == wanted.convertToFormat(QImage::Format_ARGB32);
+    };
+    QTest::mouseClick(window->LabelSwitchTo, Qt::LeftButton);
+    Command("ActionViewMonth")->trigger();
+    EXPECT_TRUE(shows("BtnView", "ViewMonth"));
+    Command("Action1Hour")->trigger();
+    EXPECT_TRUE(shows("BtnScale", "Scale60"));
+    EXPECT_EQ(CalendarOptions.PlannerScale, 60);
+    Command("ActionViewDay")->trigger();
+    EXPECT_TRUE(shows("BtnView", "ViewDay"));
+    // The buttons open their menus on any click.
+    EXPECT_EQ(window->Actions().Button("BtnView")->popupMode(), QToolButton::InstantPopup);
+}
