@@ -75,8 +75,10 @@ QList<TDuplicateNumber> FindDuplicateNumbers(const QList<TSymbianPhonebookEntry 
     QList<QByteArray> keys;
     QHash<QByteArray, int> counts;
     for (TSymbianPhonebookEntry *entry : contacts) {
-        // Contacts kept only on the computer are not the phone's numbers.
-        if (!entry || entry->PhoneStorage() != 0)
+        // Contacts kept only on the computer are not the phone's numbers; a
+        // contact marked for deletion (shown greyed) repeats nothing any
+        // more.
+        if (!entry || entry->PhoneStorage() != 0 || entry->Deleted)
             continue;
         const TSymbianPhoneNumberList &fields = entry->Fields();
         for (int i = 0; i < fields.Count(); ++i) {

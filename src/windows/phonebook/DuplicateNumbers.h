@@ -22,7 +22,8 @@ struct TDuplicateNumber
 // looked at.
 bool IsDuplicateCandidate(TFieldKind kind);
 
-// The fields of `contacts` kept in the phone's memory whose value another
+// The fields of `contacts` kept in the phone's memory and not marked for
+// deletion whose value another
 // such field holds too, in the contacts' and their fields' order. Values
 // count as they are stored: the kinds may differ, but blanks, prefixes and
 // letter case all count.

@@ -1,6 +1,7 @@
 #include "windows/phonebook/PhonebookActions.h"
 
 #include "contacts/FieldKinds.h"
+#include "windows/phonebook/PBDuplicateNumbers.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookImages.h"
@@ -571,7 +572,8 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Handler = replace},
         {.Kind = E::Separator, .Parent = "PBPopupMenu"},
         {.Name = "CheckDuplicatesItem", .Parent = "PBPopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Check for duplicate numbers")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Check for duplicate numbers"),
+         .Handler = [](TPhonebookForm &form, int) { CheckDuplicateNumbers(form); }},
         {.Name = "AddRemovePrefixItem", .Parent = "PBPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Add/Remove prefix..."),
          .Handler = addRemovePrefix},
