@@ -105,14 +105,6 @@ TPBDuplicateNumbersForm::TPBDuplicateNumbersForm(QWidget *owner)
     connect(TransparencyTrack, &QSlider::valueChanged, this, &TPBDuplicateNumbersForm::TransparencyChanged);
     ReadSettings();
     TransparencyChanged(TransparencyTrack->value());
-
-    // After the change that caused it has ended.
-    searchAgain_.setSingleShot(true);
-    searchAgain_.setInterval(0);
-    connect(&searchAgain_, &QTimer::timeout, this, [this] {
-        if (phonebook_ && isVisible())
-            FindDuplicates(*phonebook_);
-    });
 }
 
 TPBDuplicateNumbersForm::~TPBDuplicateNumbersForm()
@@ -152,6 +144,13 @@ void TPBDuplicateNumbersForm::WatchRows(TPhonebookForm &phonebook)
     for (const QMetaObject::Connection &watch : std::as_const(rowWatches_))
         disconnect(watch);
     rowWatches_.clear();
+    // The contacts window goes before its phone's contacts are freed: so
+    // do the rows, with the window.
+    rowWatches_ << connect(&phonebook, &QObject::destroyed, this, [this] {
+        ContactsGrid->clear();
+        hide();
+        deleteLater();
+    });
     TPhonebookGridModel *model = phonebook.GridModel();
     if (!model)
         return;
@@ -175,8 +174,18 @@ void TPBDuplicateNumbersForm::RowsRefilled()
 
 void TPBDuplicateNumbersForm::RowsChanged()
 {
-    if (isVisible() && !deleting_)
-        searchAgain_.start();
+    if (!isVisible() || deleting_ || searchPending_)
+        return;
+    // After the change that caused it has ended, once for a run of them.
+    searchPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            searchPending_ = false;
+            if (phonebook_ && isVisible())
+                FindDuplicates(*phonebook_);
+        },
+        Qt::QueuedConnection);
 }
 
 void TPBDuplicateNumbersForm::FindDuplicates(TPhonebookForm &phonebook)

@@ -15,7 +15,6 @@
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QPointer>
-#include <QTimer>
 
 #include <memory>
 
@@ -85,7 +84,7 @@ private:
     QCollator collator_;
     Qt::SortOrder order_ = Qt::AscendingOrder;
     QList<QMetaObject::Connection> rowWatches_;
-    QTimer searchAgain_;
+    bool searchPending_ = false;
     // Set while the window's own delete runs: the refill it causes does not
     // close the window.
     bool deleting_ = false;

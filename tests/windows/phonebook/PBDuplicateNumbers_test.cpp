@@ -120,6 +120,30 @@ TEST_F(PBDuplicateNumbersTest, ARefillOfTheContactsLeavesNoRow)
     EXPECT_TRUE(PBDuplicateNumbersForm->ListedDuplicates().isEmpty());
 }
 
+TEST_F(PBDuplicateNumbersTest, GoesWithTheContactsWindowAndSearchesAgainAfterAnEdit)
+{
+    Open({{.First = "Anna", .Fields = {{FieldKind::Mobile, 0, "1"}}},
+          {.First = "Bert", .Fields = {{FieldKind::Mobile, 0, "1"}, {FieldKind::Telephone, 0, "2"}}},
+          {.First = "Carl", .Fields = {{FieldKind::Mobile, 0, "3"}}}});
+    Check();
+    ASSERT_TRUE(PBDuplicateNumbersForm->isVisible());
+    // An edit in the contacts grid (here Carl's number becoming Bert's
+    // telephone) is searched again once it has ended.
+    TSymbianPhonebookEntry *carl = Contact("Carl");
+    carl->Fields().FindKind(FieldKind::Mobile, 0)->SetValueText(S("2"));
+    int carlRow = 0;
+    while (carlRow < window->GridModel()->rowCount() && window->GridModel()->RowAt(carlRow)->Entry != carl)
+        ++carlRow;
+    const QModelIndex carlIndex = window->GridModel()->index(carlRow, 0);
+    Q_EMIT window->GridModel()->dataChanged(carlIndex, carlIndex);
+    QApplication::processEvents();
+    EXPECT_EQ(Rows(), Texts({"Anna: 1", "Bert: 1", "Bert: 2", "Carl: 2"}));
+
+    delete PhonebookForm.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(PBDuplicateNumbersForm, nullptr);
+}
+
 TEST_F(PBDuplicateNumbersTest, KeepsItsSettingsAndSetsItsOpacity)
 {
     {
