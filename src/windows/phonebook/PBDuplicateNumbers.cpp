@@ -10,6 +10,7 @@
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookImages.h"
 #include "windows/phonebook/PhonebookRows.h"
 #include "windows/phonebook/PhonebookTr.h"
 
@@ -34,6 +35,31 @@ const QString DuplicatesSection = QStringLiteral("Phonebook\\Duplicates");
 constexpr int DefaultPhoneNumberWidth = 324;
 constexpr int DefaultTransparency = 20;
 
+// The picture of a field's kind in the numbers column; -1 none.
+int KindImage(TFieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Telephone:
+        return 144;
+    case FieldKind::Mobile:
+        return 84;
+    case FieldKind::Fax:
+        return 148;
+    case FieldKind::Pager:
+        return PhonebookImageIndex::Pager;
+    case FieldKind::Email:
+        return 150;
+    case FieldKind::WebAddress:
+        return 152;
+    case FieldKind::Note:
+        return 151;
+    case FieldKind::Unlabelled8:
+        return 149;
+    default:
+        return -1;
+    }
+}
+
 // One listed field, sorted as the window lists them whatever the column.
 class TDuplicateRow : public QTreeWidgetItem
 {
@@ -43,6 +69,10 @@ public:
     {
         setText(0, duplicate.Entry->GetDisplayName());
         setText(1, duplicate.Field->GetValueText());
+        setIcon(0, PhonebookImage(duplicate.Entry->PhoneStorage() == 0 ? PhonebookImageIndex::PhoneMemory
+                                                                         : PhonebookImageIndex::DiskMemory));
+        if (const int image = KindImage(duplicate.Field->GetKind()); image >= 0)
+            setIcon(1, PhonebookImage(image));
     }
     bool operator<(const QTreeWidgetItem &other) const override
     {
@@ -65,6 +95,7 @@ struct TDuplicatesButton
 {
     const char *Name;
     const char *Caption;
+    int Image;
     void (TPBDuplicateNumbersForm::*Handler)();
 };
 
@@ -116,13 +147,15 @@ void TPBDuplicateNumbersForm::BuildToolBar()
 {
     static const TDuplicatesButton buttons[] = {
         {"DeleteItemButton", QT_TRANSLATE_NOOP("TPhonebookForm", "Delete current number"),
-         &TPBDuplicateNumbersForm::DeleteItemButtonClick},
-        {"CloseButton", QT_TRANSLATE_NOOP("TPhonebookForm", "Close"), nullptr},
+         PhonebookImageIndex::DeleteItem, &TPBDuplicateNumbersForm::DeleteItemButtonClick},
+        {"CloseButton", QT_TRANSLATE_NOOP("TPhonebookForm", "Close"), 185, nullptr},
     };
     for (const TDuplicatesButton &button : buttons) {
         QAction *action = PBDupToolBar->addAction(Tr(button.Caption));
         action->setObjectName(QString::fromLatin1(button.Name));
         action->setToolTip(Tr(button.Caption));
+        if (const QPixmap image = PhonebookImage(button.Image); !image.isNull())
+            action->setIcon(image);
         if (QWidget *widget = PBDupToolBar->widgetForAction(action)) {
             widget->setObjectName(QString::fromLatin1(button.Name));
             widget->setAccessibleName(Tr(button.Caption));

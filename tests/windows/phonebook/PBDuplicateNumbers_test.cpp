@@ -144,6 +144,18 @@ TEST_F(PBDuplicateNumbersTest, GoesWithTheContactsWindowAndSearchesAgainAfterAnE
     EXPECT_EQ(PBDuplicateNumbersForm, nullptr);
 }
 
+TEST_F(PBDuplicateNumbersTest, EveryControlHasAnAccessibleName)
+{
+    TPBDuplicateNumbersForm form;
+    const char *controls[] = {"DeleteItemButton", "CloseButton", "TransparencyTrack", "ContactsGrid"};
+    for (const char *name : controls) {
+        const QWidget *control = form.findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_FALSE(control->accessibleName().isEmpty()) << name;
+    }
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
 TEST_F(PBDuplicateNumbersTest, KeepsItsSettingsAndSetsItsOpacity)
 {
     {
