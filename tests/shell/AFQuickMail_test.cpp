@@ -1,10 +1,13 @@
 #include "shell/AFQuickMail.h"
 
 #include "platform/DesktopMail.h"
+#include "shell/Main.h"
+#include "shell/MainIntf.h"
 #include "support/StubMailCommand.h"
 #include "support/TestText.h"
 
 #include <QComboBox>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 using namespace Zandrel;
@@ -148,4 +151,22 @@ TEST(AFQuickMailTest, TheComboListsTheAccountsWithTheDefaultSelected)
     TAFQuickMail desktop;
     desktop.SetComboAccounts(&combo);
     EXPECT_EQ(combo.count(), 0);
+}
+
+TEST(AFQuickMailTest, TheMainWindowsSenderShowsItsFailuresInTheWindowsBox)
+{
+    TStubMailCommand command(3);
+    TShellServices services;
+    QList<std::pair<int, QString>> boxes;
+    services.MessageBox = [&](QWidget *, int icon, const QString &text, int) {
+        boxes.append({icon, text});
+        return int(QMessageBox::Ok);
+    };
+    TMainForm form(services);
+    IShellHost &host = form;
+    ASSERT_NE(host.QuickMailer(), nullptr);
+    EXPECT_EQ(host.QuickMailer(), form.MainQuickMailer);
+    form.MainQuickMailer->ToEmail = QStringList{S("a@b")};
+    EXPECT_FALSE(form.MainQuickMailer->Send());
+    EXPECT_EQ(boxes, (QList<std::pair<int, QString>>{{int(QMessageBox::Critical), S("Error sending mail (-1).")}}));
 }
