@@ -1,8 +1,10 @@
 #include "windows/phonebook/PhonebookActions.h"
 
 #include "contacts/FieldKinds.h"
+#include "platform/Exception.h"
 #include "windows/phonebook/PBDuplicateNumbers.h"
 #include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/PhonebookFailures.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookImages.h"
 #include "windows/phonebook/PhonebookModelLayout.h"
@@ -134,7 +136,14 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
         form.ContactActions().Call(form.ContactActionTarget());
     };
     static const E::THandler sendSMS = [](TPhonebookForm &form, int) {
-        form.ContactActions().SendSMS(form.ContactActionTarget(), &form);
+        // The messages windows' editor is not ours: what it throws ends here.
+        try {
+            form.ContactActions().SendSMS(form.ContactActionTarget(), &form);
+        } catch (...) {
+            const QString message = Zandrel::CurrentExceptionMessage();
+            LogFailure("SendSMSItemClick", message);
+            form.ShowMessage(QMessageBox::Critical, message, QMessageBox::Ok);
+        }
     };
     static const E::THandler sendEmail = [](TPhonebookForm &form, int) {
         form.ContactActions().SendEmail(form.ContactActionTarget());
