@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QSlider>
 #include <QTreeWidget>
 
@@ -102,7 +103,9 @@ TEST_F(PBDuplicateNumbersTest, DeletingTheLastRepeatClosesTheWindow)
     Check();
     ASSERT_TRUE(PBDuplicateNumbersForm->isVisible());
     boxAnswer = QMessageBox::Yes;
-    PBDuplicateNumbersForm->DeleteItemButtonClick();
+    // The Del key in the grid, as the toolbar's button.
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(PBDuplicateNumbersForm->ContactsGrid, &del);
     QApplication::processEvents();
     EXPECT_TRUE(boxes.contains(S("No duplicate phone numbers were found"))) << boxes.join(S(" | ")).toStdString();
     EXPECT_FALSE(PBDuplicateNumbersForm->isVisible());
