@@ -13,6 +13,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
+#include "shell/AFQuickMail.h"
 #include "shell/About.h"
 #include "shell/controls/ControlUtils.h"
 #include "shell/controls/HTMLCellRenderer.h"
@@ -641,6 +642,10 @@ void TMainForm::FormCreate()
     CreateLayout();
     CreateStatusBar();
     CreateMenus();
+    MainQuickMailer = new TAFQuickMail(this);
+    MainQuickMailer->ShowError = [this](const QString &text) {
+        ShowMessageBox(QMessageBox::Critical, text, QMessageBox::Ok);
+    };
     // The form's 775 pixels cut the last status panels off: the first size
     // is wide enough for every panel at its design width.
     resize(qMax(width(), MainStatusBar->sizeHint().width()), height());

@@ -285,6 +285,7 @@ public:
     void SelectNodeLater(TTreeNode *node) override;
     // Through the SelectSection hook of the services when there is one.
     QWidget *SelectSection(int key) override;
+    TAFQuickMail *QuickMailer() override { return MainQuickMailer; }
 
     // Re-entrance guards of the section switch, a phone's arrival and
     // departure, whole-phone operations and the progress callbacks.
@@ -296,6 +297,8 @@ public:
     QString LastErrorText;
     // The update component's signature, kept in the settings.
     QString UpdateSignature;
+    // The mail sender of the phonebook's and the gallery's mails.
+    TAFQuickMail *MainQuickMailer = nullptr;
 
     // Layout.
     QFrame *PEPanelTab = nullptr;

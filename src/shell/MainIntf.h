@@ -19,6 +19,7 @@
 
 class IPhone;
 class IPhoneList;
+class IShortMessageEditor;
 class QMenu;
 class TPhoneFinder;
 class QWidget;
@@ -138,6 +139,16 @@ struct TShellServices
 
     // What the folder checks learn of a folder. Default: ProbeFolder.
     std::function<TFolderState(const QString &folder)> ProbeFolder;
+
+    // The messages windows' short-message editor, a new one for each
+    // message; the phonebook's "Send SMS..." is disabled while there is none.
+    std::function<std::unique_ptr<IShortMessageEditor>(QWidget *owner)> NewShortMessageEditor;
+    // Opens the calendar's editor for a new entry of `kind`
+    // (TCalendarEntryKind) on `date`, with `text` where the kind takes one;
+    // the phonebook's reminder and meeting items are disabled while there is
+    // none.
+    std::function<void(IPhone *phone, const QString &text, int kind, const QDateTime &date)>
+        AddCalendarEntryWithText;
 };
 
 // The key under HKEY_CURRENT_USER that keeps the program's settings.

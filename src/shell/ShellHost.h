@@ -9,6 +9,7 @@
 
 class IPhone;
 class QWidget;
+class TAFQuickMail;
 class TPhoneTree;
 class TTreeNode;
 struct TPhoneCallbacks;
@@ -56,6 +57,9 @@ public:
 
     // The progress window's callbacks for a contacts operation.
     virtual TPhoneCallbacks PhonebookCallbacks() = 0;
+    // The program's one mail sender (MainQuickMailer); null where a host
+    // has none.
+    virtual TAFQuickMail *QuickMailer() { return nullptr; }
 };
 
 // The shell for code that resumes after a wait the main window may not

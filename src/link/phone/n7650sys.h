@@ -282,7 +282,8 @@ public:
     void NotifyUploadDone(const QString &text);
     // 0 when the agent wrote "icon.mbm" into its folder; -1 without an answer.
     int TakeScreenshot();
-    // Dials the number's "#*+0-9pw" characters; false when none are left.
+    // Dials the number's "#*+0-9pw" characters ("P" and "W" as "p" and "w");
+    // false when none are left.
     bool DialNumber(const QString &number);
     // The characters of a number the phone dials.
     static QString FilterDialString(const QString &number);

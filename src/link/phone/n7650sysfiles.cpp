@@ -604,13 +604,17 @@ int T7650System::TakeScreenshot()
 
 QString T7650System::FilterDialString(const QString &number)
 {
+    // The number editors accept "P" and "W" for a pause and a wait; the
+    // phone knows only the lower-case forms, and dropping them would dial
+    // the extension straight after the number.
     QString kept;
     for (const QChar c : number) {
         if (c.isDigit() && c.unicode() < 128)
             kept.append(c);
-        else if (c == QLatin1Char('#') || c == QLatin1Char('*') || c == QLatin1Char('+') || c == QLatin1Char('p') ||
-                 c == QLatin1Char('w'))
+        else if (c == QLatin1Char('#') || c == QLatin1Char('*') || c == QLatin1Char('+'))
             kept.append(c);
+        else if (c == QLatin1Char('p') || c == QLatin1Char('P') || c == QLatin1Char('w') || c == QLatin1Char('W'))
+            kept.append(c.toLower());
     }
     return kept;
 }

@@ -10,6 +10,7 @@
 
 #include "shell/MainIntf.h"
 #include "shell/SectionForms.h"
+#include "windows/phonebook/ContactActions.h"
 #include "windows/phonebook/PhonebookContext.h"
 #include "windows/phonebook/PhonebookMainMenu.h"
 #include "windows/phonebook/PhonebookProgress.h"
@@ -520,6 +521,10 @@ public:
     void ClipboardChanged();
     // "Go to the web page": the focused web address, opened by the desktop.
     void GoWebItemClick();
+    // The context menu's contact actions on what is focused now
+    // (PhonebookContactActions.cpp).
+    TContactActions &ContactActions();
+    TContactActionTarget ContactActionTarget() const;
     // The grid's command keys; true when the grid is not to see the key.
     bool PBGridKeyDown(QKeyEvent *event);
     // What the command rules read of the window now.
@@ -643,6 +648,7 @@ private:
     // but keeps its width for when it shows again.
     QHash<int, int> shownWidths_;
     IShellHost &host_;
+    std::unique_ptr<TContactActions> contactActions_;
 };
 
 // The help topic of the contacts window.

@@ -4,6 +4,7 @@
 #include "link/core/ModelTables.h"
 #include "windows/phonebook/CallerGroupMenu.h"
 #include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/PhonebookTr.h"
 
 #include <QCoreApplication>
 
@@ -20,11 +21,6 @@ bool OneOf(int value, std::initializer_list<int> values)
             return true;
     }
     return false;
-}
-
-QString Translated(const char *text)
-{
-    return QCoreApplication::translate("TPhonebookForm", text);
 }
 
 // ---- the shared rules: several controls follow one another's state ----
@@ -149,7 +145,7 @@ const std::optional<QString> &DefaultValue(const TPhonebookCommandState &s, TDef
 // The item's text, with the value of the field that carries the mark now.
 QString DefaultCaption(const TPhonebookCommandState &s, const TDefaultItem &item)
 {
-    QString caption = Translated(item.Text);
+    QString caption = Tr(item.Text);
     if (const std::optional<QString> &value = DefaultValue(s, item.Mark))
         caption += QStringLiteral(" (") + MenuItemText(*value) + QLatin1Char(')');
     return caption;
@@ -338,7 +334,7 @@ TActionStates UpdateActionsStates(const TPhonebookCommandState &s)
     SetEnabled(states, QStringLiteral("FindNextItem"), findNext);
     if (findNext)
         states[QStringLiteral("FindNextItem")].Caption =
-            Translated(QT_TRANSLATE_NOOP("TPhonebookForm", "Find next \"%1\"")).arg(MenuItemText(s.FindText));
+            Tr(QT_TRANSLATE_NOOP("TPhonebookForm", "Find next \"%1\"")).arg(MenuItemText(s.FindText));
 
     const bool read = s.Connected;
     SetEnabled(states, QStringLiteral("ReadButton"), read);

@@ -1,7 +1,10 @@
 #include "windows/phonebook/PhonebookActions.h"
 
 #include "contacts/FieldKinds.h"
+#include "platform/Exception.h"
+#include "windows/phonebook/PBDuplicateNumbers.h"
 #include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/PhonebookFailures.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookImages.h"
 #include "windows/phonebook/PhonebookModelLayout.h"
@@ -128,6 +131,32 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
         form.TypeGeneralItemClick(PhonebookModelLayout(form.ModelNumber).WebCallKind);
     };
     static const E::THandler editLabel = [](TPhonebookForm &form, int) { form.EditLabelItemClick(); };
+    // The contact actions, on what is focused when the item is chosen.
+    static const E::THandler call = [](TPhonebookForm &form, int) {
+        form.ContactActions().Call(form.ContactActionTarget());
+    };
+    static const E::THandler sendSMS = [](TPhonebookForm &form, int) {
+        // The messages windows' editor is not ours: what it throws ends here.
+        try {
+            form.ContactActions().SendSMS(form.ContactActionTarget(), &form);
+        } catch (...) {
+            const QString message = Zandrel::CurrentExceptionMessage();
+            LogFailure("SendSMSItemClick", message);
+            form.ShowMessage(QMessageBox::Critical, message, QMessageBox::Ok);
+        }
+    };
+    static const E::THandler sendEmail = [](TPhonebookForm &form, int) {
+        form.ContactActions().SendEmail(form.ContactActionTarget());
+    };
+    static const E::THandler callReminder = [](TPhonebookForm &form, int) {
+        form.ContactActions().CallReminder(form.ContactActionTarget());
+    };
+    static const E::THandler scheduleMeeting = [](TPhonebookForm &form, int) {
+        form.ContactActions().ScheduleMeeting(form.ContactActionTarget());
+    };
+    static const E::THandler birthdayReminder = [](TPhonebookForm &form, int) {
+        form.ContactActions().BirthdayReminder(form.ContactActionTarget());
+    };
     static const E::THandler properCase = [](TPhonebookForm &form, int) { form.ProperCaseButtonClick(); };
     static const E::THandler markCurrent = [](TPhonebookForm &form, int) { form.MarkChangedCurrentItemClick(); };
     static const E::THandler markSelected = [](TPhonebookForm &form, int) { form.MarkChangedSelectedItemClick(); };
@@ -368,9 +397,11 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Handler = clearDefault},
         {.Kind = E::Separator, .Parent = "ContactMenu"},
         {.Name = "ScheduleMeetingItem", .Parent = "ContactMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Schedule &meeting...")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Schedule &meeting..."),
+         .Handler = scheduleMeeting},
         {.Name = "BirthdayReminderItem", .Parent = "ContactMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Schedule &birthday reminder...")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Schedule &birthday reminder..."),
+         .Handler = birthdayReminder},
         {.Kind = E::Separator, .Parent = "ContactMenu"},
         // Tagged as FullNameFormatCustomItemClick takes them: 1 to 3 a fixed
         // format, 0 asks for one.
@@ -492,12 +523,16 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Edit &label..."),
          .Handler = editLabel},
         {.Kind = E::Separator, .Parent = "NumberMenu"},
-        {.Name = "CallItem", .Parent = "NumberMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Call")},
-        {.Name = "SendSMSItem", .Parent = "NumberMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Send SMS...")},
+        {.Name = "CallItem", .Parent = "NumberMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Call"),
+         .Handler = call},
+        {.Name = "SendSMSItem", .Parent = "NumberMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Send SMS..."),
+         .Handler = sendSMS},
         {.Name = "CallReminderItem", .Parent = "NumberMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Schedule call reminder...")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Schedule call reminder..."),
+         .Handler = callReminder},
         {.Name = "SendEmailItem", .Parent = "NumberMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Send &e-mail...")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Send &e-mail..."),
+         .Handler = sendEmail},
         {.Name = "GoWebItem", .Parent = "NumberMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Go to the &web page"),
          .Handler = [](TPhonebookForm &form, int) { form.GoWebItemClick(); }},
@@ -546,7 +581,8 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Handler = replace},
         {.Kind = E::Separator, .Parent = "PBPopupMenu"},
         {.Name = "CheckDuplicatesItem", .Parent = "PBPopupMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Check for duplicate numbers")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Check for duplicate numbers"),
+         .Handler = [](TPhonebookForm &form, int) { CheckDuplicateNumbers(form); }},
         {.Name = "AddRemovePrefixItem", .Parent = "PBPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Add/Remove prefix..."),
          .Handler = addRemovePrefix},

@@ -87,9 +87,13 @@ TPhonebookCommandState TPhonebookForm::CommandState() const
     if (Phone) {
         s.Connected = Phone->IsConnected();
         s.WinMobilePhone = Phone->IsWinCE();
-        s.CalendarService = Phone->HasService(TPhoneServiceRole::Calendar);
+        // The calendar's and the messages' items need the editors those
+        // windows provide as well.
+        s.CalendarService =
+            Phone->HasService(TPhoneServiceRole::Calendar) && host_.Services().AddCalendarEntryWithText;
         s.FileService = Phone->HasService(TPhoneServiceRole::Files);
-        s.MessagesService = Phone->HasService(TPhoneServiceRole::Messages);
+        s.MessagesService =
+            Phone->HasService(TPhoneServiceRole::Messages) && host_.Services().NewShortMessageEditor;
         // The phone's own functions (calls) come with the session itself.
         s.SystemService = true;
         s.PhonebookNodeFocused = host_.Tree().FocusedNode() == Phone->Nodes().PhonebookNode;

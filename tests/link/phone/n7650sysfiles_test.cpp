@@ -586,7 +586,7 @@ TEST(DialStringTest, KeepsOnlyWhatThePhoneDials)
 {
     const std::pair<const char *, const char *> cases[] = {
         {"+7 (1) 2-3", "+7123"}, {"*#06#", "*#06#"}, {"123p456w789", "123p456w789"},
-        {"12P34W", "1234"},      {"abc", ""},        {"", ""},
+        {"12P34W", "12p34w"},    {"+1555P123", "+1555p123"}, {"abc", ""}, {"", ""},
     };
     for (const auto &[number, dialled] : cases)
         EXPECT_EQ(T7650System::FilterDialString(QString::fromLatin1(number)), QString::fromLatin1(dialled)) << number;

@@ -1,0 +1,31 @@
+// The contacts window's side of the context menu's contact actions: what is
+// focused when an item is chosen.
+
+#include "windows/phonebook/Phonebook.h"
+
+#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookRows.h"
+
+TContactActions &TPhonebookForm::ContactActions()
+{
+    if (!contactActions_)
+        contactActions_ = std::make_unique<TContactActions>(host_);
+    return *contactActions_;
+}
+
+TContactActionTarget TPhonebookForm::ContactActionTarget() const
+{
+    TContactActionTarget target;
+    target.Phone = Phone;
+    target.ModelNumber = ModelNumber;
+    target.Field = PBGrid->FocusedField();
+    const QModelIndex current = PBGrid->currentIndex();
+    if (current.isValid()) {
+        if (const TPhonebookRow *row = PBGrid->GridModel() ? PBGrid->GridModel()->RowAt(current.row()) : nullptr)
+            target.Contact = row->Entry;
+        target.ColumnTag = FocusedColumnTag(current.column());
+    }
+    return target;
+}
