@@ -4,10 +4,8 @@
 // through.
 
 #include "contacts/n7650pbk.h"
-#include "link/phone/n7650sys.h"
-#include "link/transport/ComReader.h"
-#include "phonesim/PhoneSim.h"
 #include "support/BytesByHand.h"
+#include "support/SimSessionRig.h"
 
 #include <QByteArray>
 #include <QList>
@@ -22,40 +20,20 @@ inline PhoneDescription ContactsPhone()
     return PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/contacts.json"));
 }
 
-class PhonebookRig : public ::testing::Test
+class PhonebookRig : public SimSessionRig
 {
 protected:
     // Starts the simulator on `phone`, opens the link and greets the agent as
     // the phone session does before it hands the link to the services.
     void Begin(PhoneDescription phone = ContactsPhone())
     {
-        sim = std::make_unique<PhoneSim>(std::move(phone));
-        ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
-        link = std::make_unique<TComReader>();
-        ASSERT_TRUE(link->OpenDevice(sim->SlavePath(), false));
-        sys.OnDisconnect = [this](T7650System *sender) {
-            sender->Attach(nullptr);
-            book.DetachTransport();
-        };
-        sys.Attach(link.get());
-        ASSERT_FALSE(sys.AgentFolder.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(StartSession(std::move(phone)));
         book.SetOwner(nullptr, &sys);
         book.AttachTransport(link.get(), qint32(MachineUIDModel()));
-        ASSERT_TRUE(sim->WaitForIdle(3000));
-        sim->ClearRequests();
+        SettleSession();
     }
 
-    void TearDown() override
-    {
-        sys.StopKeepAlive();
-        sys.OnDisconnect = nullptr;
-        if (link) {
-            link->OnDisconnect = nullptr;
-            link->Close();
-        }
-        if (sim)
-            sim->Stop();
-    }
+    void OnLinkLost() override { book.DetachTransport(); }
 
     // The model as the phone session learns it.
     int MachineUIDModel()
@@ -63,16 +41,6 @@ protected:
         sys.GetModelNumberByUID();
         return sys.ModelNumber;
     }
-
-    QList<TAgentRequest> RequestKeys() const
-    {
-        QList<TAgentRequest> keys;
-        for (const SimFrame &f : sim->Requests())
-            keys.append(f.Request());
-        return keys;
-    }
-
-    qsizetype CountOf(TAgentRequest request) const { return RequestKeys().count(request); }
 
     // Answers every `request` with `payload`, the reply header as usual.
     void Answer(TAgentRequest request, const QByteArray &payload)
@@ -92,8 +60,5 @@ protected:
         });
     }
 
-    std::unique_ptr<PhoneSim> sim;
-    std::unique_ptr<TComReader> link;
-    T7650System sys;
     T7650Phonebook book;
 };

@@ -63,8 +63,6 @@ quint32 AddByteSum(quint32 sum, const uchar *data, qsizetype length)
 
 } // namespace
 
-ECompressDataEnded::ECompressDataEnded() : ECompressError(QStringLiteral("Compressed data ended early")) {}
-
 TCompressByteSource::TCompressByteSource(QIODevice &device, qint64 count, quint32 key, bool unkey)
     : device_(device), remaining_(std::max<qint64>(count, 0)), key_(KeyBytes(key)), unkey_(unkey && key != 0),
       buffer_(static_cast<size_t>(std::min<qint64>(PieceSize, std::max<qint64>(remaining_, 1))))

@@ -6,7 +6,7 @@
 // pass the output limit), plus the most-significant-bit-first bit reader and
 // writer the dictionary coders share.
 
-#include "link/compress/compress.h"
+#include "link/compress/CompressErrors.h"
 
 #include <QIODevice>
 
@@ -15,15 +15,6 @@
 #include <cstring>
 #include <functional>
 #include <vector>
-
-// A decoder consumed every bit of the coded data and still needs more: the
-// data is truncated or damaged. The engine reports it as its checksum or key
-// error, the errors a caller already handles for damaged data.
-class ECompressDataEnded : public ECompressError
-{
-public:
-    ECompressDataEnded();
-};
 
 class TCompressByteSource
 {

@@ -5,6 +5,7 @@
 
 #include "link/compress/CompressIO.h"
 #include "link/compress/Lh5Parser.h"
+#include "link/compress/compress.h"
 
 #include <QBuffer>
 

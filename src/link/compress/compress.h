@@ -9,7 +9,7 @@
 // The key only keeps a cache file from being read casually; it is not a
 // cipher, and nothing here logs it.
 
-#include "platform/Exception.h"
+#include "link/compress/CompressErrors.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -25,72 +25,11 @@ enum TCompressMethod : int {
     cmLH5 = 4, // -lh5-: 8 KiB window, static Huffman codes per block
 };
 
-// Every error the engine raises derives from this.
-class ECompressError : public Zandrel::Exception
-{
-public:
-    using Zandrel::Exception::Exception;
-};
-
-// Coding would not pay; caught inside CompressStream, which stores instead.
-class EUnableToCompress : public ECompressError
-{
-public:
-    EUnableToCompress();
-};
-
-class EUnrecognizedCompressionMethod : public ECompressError
-{
-public:
-    explicit EUnrecognizedCompressionMethod(const QByteArray &methodId);
-};
-
-class EInvalidHeaderArchiveType : public ECompressError
-{
-public:
-    EInvalidHeaderArchiveType();
-};
-
-class EBadChecksum : public ECompressError
-{
-public:
-    EBadChecksum();
-
-protected:
-    using ECompressError::ECompressError;
-};
-
 // The most bytes the engine expands an archive to, and compresses. The program
 // writes far less; a header that claims more is refused before anything is
-// allocated or decoded: a few hundred bytes of LH5 data can describe
-// gigabytes. A kind of damage, so callers that handle a bad checksum handle it.
+// allocated or decoded (EArchiveTooLarge): a few hundred bytes of LH5 data
+// can describe gigabytes.
 constexpr qint64 MaxExpandedSize = 256 << 20;
-
-class EArchiveTooLarge : public EBadChecksum
-{
-public:
-    explicit EArchiveTooLarge(qint64 claimed);
-};
-
-class EInvalidKey : public ECompressError
-{
-public:
-    EInvalidKey();
-};
-
-class ELZHBadDecodeTable : public ECompressError
-{
-public:
-    ELZHBadDecodeTable();
-};
-
-// A stream refused a read, a write or a seek, or a source too large for the
-// header's 32-bit size.
-class ECompressStreamError : public ECompressError
-{
-public:
-    using ECompressError::ECompressError;
-};
 
 // The header in front of every archive that has one; numbers little-endian.
 struct CompressArchiveHeader

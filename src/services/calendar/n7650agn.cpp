@@ -1,6 +1,6 @@
 // The calendar service: what both command sets share (the link, the
-// request and status rules, the bracket of an operation, the callbacks) and
-// the choice between them.
+// request and status rules, the bracket of an operation, the callbacks, the
+// bookkeeping around a read or a write).
 
 #include "services/calendar/n7650agn.h"
 
@@ -84,25 +84,6 @@ int T7650Calendar::CloseAgenda()
     if (UsesNewCommands())
         return 0;
     return RequestStatus(AgentRequest::CloseAgenda, QByteArray());
-}
-
-qint32 T7650Calendar::ReadAll(quint8 mode, TCalendarTypes types, bool openClose, const TPhoneCallbacks &callbacks)
-{
-    if (!LinkAlive())
-        return clNotStarted;
-    if (UsesNewCommands())
-        return ReadAllNew(mode, types, openClose, callbacks);
-    return ReadAllOld(mode, types, openClose, callbacks);
-}
-
-qint32 T7650Calendar::WriteChanges(bool onlyChanged, quint8 mode, bool openClose, TCalendarTypes types,
-                                   const TPhoneCallbacks &callbacks)
-{
-    if (!LinkAlive())
-        return clNotStarted;
-    if (UsesNewCommands())
-        return WriteChangesNew(onlyChanged, mode, openClose, types, callbacks);
-    return WriteChangesOld(onlyChanged, mode, openClose, types, callbacks);
 }
 
 void T7650Calendar::MergeReadEntry(std::unique_ptr<T7650CalendarBasicEntry> entry)

@@ -347,12 +347,16 @@ public:
 private:
     class TOperation;
 
-    qint32 ReadAllOld(quint8 mode, TCalendarTypes types, bool openClose, const TPhoneCallbacks &callbacks);
-    qint32 WriteChangesOld(bool onlyChanged, quint8 mode, bool openClose, TCalendarTypes types,
-                           const TPhoneCallbacks &callbacks);
-    qint32 ReadAllNew(quint8 mode, TCalendarTypes types, bool openClose, const TPhoneCallbacks &callbacks);
-    qint32 WriteChangesNew(bool onlyChanged, quint8 mode, bool openClose, TCalendarTypes types,
-                           const TPhoneCallbacks &callbacks);
+    // How each command set names an entry on the phone (n7650agnKeys.h):
+    // by numeric ID or by UID. The read and the write of the whole calendar
+    // are one flow over them (n7650agnFlow.cpp).
+    struct TIdKeys;
+    struct TUidKeys;
+    template <class Keys>
+    qint32 ReadAllBy(quint8 mode, TCalendarTypes types, bool openClose, const TPhoneCallbacks &callbacks);
+    template <class Keys>
+    qint32 WriteChangesBy(bool onlyChanged, quint8 mode, bool openClose, TCalendarTypes types,
+                          const TPhoneCallbacks &callbacks);
 
     // Takes a read entry into the container: a cached copy takes its values
     // (and is restored when deleted), else the entry is added.

@@ -1,18 +1,15 @@
 // The calendar service on Symbian 9 phones, which name entries by UIDs:
-// the requests 4/83 and above and the read and write of the whole calendar.
+// the requests 4/83 and above and the reading and writing of one entry.
 
 #include "services/calendar/n7650agn.h"
 
 #include "link/core/Converters.h"
 #include "link/core/ModelTables.h"
-#include "services/calendar/CalendarKeyIndex.h"
 #include "services/calendar/n7650agnOperation.h"
 
 #include <algorithm>
-#include <QHash>
 
 #include <cmath>
-#include <optional>
 
 namespace {
 
@@ -552,149 +549,4 @@ QList<T7650Calendar::TPhoneDelete> T7650Calendar::LostCreateLeftoversNew(const Q
             leftovers.append({0, uid, nullptr, false});
     }
     return leftovers;
-}
-
-// ---- the whole calendar ----
-
-qint32 T7650Calendar::ReadAllNew(quint8 mode, TCalendarTypes types, bool openClose, const TPhoneCallbacks &callbacks)
-{
-    TOperation operation(*this, mode, phoneOpRead, callbacks);
-    qint32 result = clNotStarted;
-    if (!operation.Begin(false, result))
-        return result;
-    if (openClose && OpenAgenda(QString(), 0) != 0)
-        return clCommunicationError;
-    result = clDone;
-
-    std::optional<TCalendarFileLoader> bulk(std::in_place, *this, MatchPhoneIds);
-    TCalendarReadMarks marks;
-    bool complete = false;
-    try {
-        QList<QByteArray> uids;
-        const int status = ReadUidList(uids);
-        if (LinkLost())
-            throw TCalendarException(clCommunicationError);
-        if (status != 0)
-            throw TCalendarException(clReadIdsError);
-        UnreadableUids.clear();
-        // Entries of other types are not read, so they are not marked.
-        marks.Mark(*this, types);
-        qint32 added = 0;
-        const qint32 total = qint32(uids.size());
-        for (qint32 i = 0; i < total; ++i) {
-            std::unique_ptr<T7650CalendarBasicEntry> entry;
-            const int read = ReadEntryNew(entry, mode, uids[i], callbacks, total, i + 1, added);
-            if (LinkLost())
-                throw TCalendarException(clCommunicationError);
-            if (read == clLastEntryUnreadable) {
-                // Not read, so not known to be gone: its cached copy keeps
-                // its place on the phone.
-                marks.Unmark(*this, IndexOfStrUid(uids[i]));
-                result = read;
-                continue;
-            }
-            if (read != 0)
-                throw TCalendarException(clCommunicationError);
-            result = clDone;
-            if (entry && InTypes(types, entry->GetEntryType())) {
-                MergeReadEntry(std::move(entry));
-                ++added;
-            }
-        }
-        complete = true;
-    } catch (const TCalendarException &e) {
-        result = e.Result;
-    }
-    if (complete) {
-        ClearPhoneIds();
-        ClearDeletedEntries();
-    } else {
-        marks.Restore(*this);
-    }
-    bulk.reset();
-
-    operation.EndBusy();
-    operation.Finish(result);
-    SetLoadedFromDisk(false);
-    return result;
-}
-
-qint32 T7650Calendar::WriteChangesNew(bool onlyChanged, quint8 mode, bool openClose, TCalendarTypes types,
-                                      const TPhoneCallbacks &callbacks)
-{
-    TOperation operation(*this, mode, phoneOpWrite, callbacks);
-    qint32 result = clNotStarted;
-    if (!operation.Begin(true, result))
-        return result;
-    if (openClose && OpenAgenda(QString(), 1) != 0)
-        return clCommunicationError;
-    result = clDone;
-    BeginWriteSession();
-
-    try {
-        QList<QByteArray> phoneUids;
-        const int status = ReadUidList(phoneUids);
-        if (LinkLost())
-            throw TCalendarException(clCommunicationError);
-        if (status != 0)
-            throw TCalendarException(status);
-        const QSet<QByteArray> onPhone(phoneUids.begin(), phoneUids.end());
-
-        for (int i = 0; i < GetCount(); ++i) {
-            T7650CalendarBasicEntry *entry = GetEntry(i);
-            if (!entry->GetStrUid().isEmpty() && !onPhone.contains(entry->GetStrUid()))
-                entry->SetStrUid(QByteArray());
-        }
-        // Only what the user deleted here goes (see WriteChangesOld).
-        QList<TPhoneDelete> toDelete;
-        QHash<QByteArray, T7650CalendarBasicEntry *> removedCopies;
-        for (int i = 0; i < GetDeletedCount(); ++i)
-            removedCopies.insert(GetDeletedEntry(i)->GetStrUid(), GetDeletedEntry(i));
-        for (const QByteArray &uid : std::as_const(phoneUids)) {
-            if (IsUnreadableUid(uid))
-                continue;
-            const int at = IndexOfStrUid(uid);
-            if (at >= 0) {
-                T7650CalendarBasicEntry *entry = GetEntry(at);
-                if (entry->GetStorage() == 1 || entry->Deleted)
-                    toDelete.append({0, uid, entry, false});
-            } else if (removedCopies.contains(uid)) {
-                toDelete.append({0, uid, removedCopies.value(uid), true});
-            }
-        }
-
-        toDelete += LostCreateLeftoversNew(phoneUids);
-        if (LinkLost())
-            throw TCalendarException(clCommunicationError);
-        DeleteOnPhone(toDelete, mode, callbacks, result,
-                      [&](const TPhoneDelete &d) { return DeletePhoneEntryByUid(d.Uid); });
-        SettleLostCreate(toDelete);
-
-        const QList<T7650CalendarBasicEntry *> list = EntriesToWrite(onlyChanged, types);
-        const qint32 total = qint32(list.size());
-        qint32 added = 0;
-        for (qint32 index = 0; index < total; ++index) {
-            LastCreateLost = false;
-            const qint32 stored = StoreEntryNew(*list[index], callbacks, mode, total, index + 1, added);
-            if (LastCreateLost)
-                LostCreate = {true, {}, QSet<QByteArray>(phoneUids.begin(), phoneUids.end())};
-            if (LinkLost())
-                throw TCalendarException(clCommunicationError);
-            if (stored < 0)
-                throw TCalendarException(stored);
-            list[index]->SetChanged(false);
-            if (stored == 1)
-                ++added;
-        }
-        result = clDone;
-        AfterWritePhase(toDelete);
-    } catch (const TCalendarException &e) {
-        result = e.Result;
-    }
-
-    if (LinkAlive())
-        EndWriteSession();
-    operation.Finish(result);
-    operation.EndBusy();
-    return result;
 }

@@ -1,16 +1,12 @@
 // The calendar service on phones that name entries by numeric IDs: the
-// requests 4/1 to 4/47 and the read and write of the whole calendar.
+// requests 4/1 to 4/47 and the reading and writing of one entry.
 
 #include "services/calendar/n7650agn.h"
 
 #include "link/core/Converters.h"
-#include "services/calendar/CalendarKeyIndex.h"
 #include "services/calendar/n7650agnOperation.h"
 
-#include <QHash>
-
 #include <cmath>
-#include <optional>
 #include <functional>
 
 namespace {
@@ -578,155 +574,4 @@ QList<T7650Calendar::TPhoneDelete> T7650Calendar::LostCreateLeftoversOld(const Q
             leftovers.append({id, QByteArray(), nullptr, false});
     }
     return leftovers;
-}
-
-// ---- the whole calendar ----
-
-qint32 T7650Calendar::ReadAllOld(quint8 mode, TCalendarTypes types, bool openClose, const TPhoneCallbacks &callbacks)
-{
-    TOperation operation(*this, mode, phoneOpRead, callbacks);
-    qint32 result = clNotStarted;
-    if (!operation.Begin(true, result))
-        return result;
-    if (openClose && OpenAgenda() != 0)
-        return clCommunicationError;
-    result = clDone;
-
-    // Change reports off and the duplicate search indexed, so that reading
-    // thousands of entries stays linear.
-    std::optional<TCalendarFileLoader> bulk(std::in_place, *this, MatchPhoneIds);
-    TCalendarReadMarks marks;
-    bool complete = false;
-    try {
-        QList<qint32> ids;
-        const int status = ReadEntryIds(ids, types);
-        if (LinkLost())
-            throw TCalendarException(clCommunicationError);
-        if (status != 0)
-            throw TCalendarException(clReadIdsError);
-        UnreadableIds.clear();
-        // Entries of other types are not read, so they are not marked.
-        marks.Mark(*this, types);
-        qint32 added = 0;
-        const qint32 total = qint32(ids.size());
-        for (qint32 i = 0; i < total; ++i) {
-            std::unique_ptr<T7650CalendarBasicEntry> entry;
-            const int read = ReadEntryOld(entry, mode, ids[i], callbacks, total, i + 1, added);
-            if (LinkLost())
-                throw TCalendarException(clCommunicationError);
-            if (read != 0)
-                throw TCalendarException(clCommunicationError);
-            if (LastEntrySkipped) {
-                // Not read, so not known to be gone: its cached copy keeps
-                // its place on the phone.
-                UnreadableIds.insert(ids[i]);
-                marks.Unmark(*this, IndexOfID(ids[i]));
-            }
-            if (entry) {
-                MergeReadEntry(std::move(entry));
-                ++added;
-            }
-        }
-        complete = true;
-    } catch (const TCalendarException &e) {
-        result = e.Result;
-    }
-    if (complete) {
-        ClearPhoneIds();
-        ClearDeletedEntries();
-    } else {
-        marks.Restore(*this);
-    }
-    bulk.reset();
-
-    if (openClose && LinkAlive())
-        CloseAgenda();
-    operation.EndBusy();
-    operation.Finish(result);
-    SetLoadedFromDisk(false);
-    return result;
-}
-
-qint32 T7650Calendar::WriteChangesOld(bool onlyChanged, quint8 mode, bool openClose, TCalendarTypes types,
-                                      const TPhoneCallbacks &callbacks)
-{
-    TOperation operation(*this, mode, phoneOpWrite, callbacks);
-    qint32 result = clNotStarted;
-    if (!operation.Begin(true, result))
-        return result;
-    if (openClose && OpenAgenda() != 0)
-        return clCommunicationError;
-    result = clDone;
-
-    try {
-        QList<qint32> phoneIds;
-        const int status = ReadEntryIds(phoneIds, types);
-        if (LinkLost())
-            throw TCalendarException(clCommunicationError);
-        if (status != 0)
-            throw TCalendarException(status);
-
-        // Entries the phone no longer has are made anew.
-        for (int i = 0; i < GetCount(); ++i) {
-            T7650CalendarBasicEntry *entry = GetEntry(i);
-            if (InTypes(types, entry->GetEntryType()) && entry->GetID() != 0 && !phoneIds.contains(entry->GetID()))
-                entry->SetID(0);
-        }
-        // Only what the user deleted here goes: a phone ID held by a
-        // deleted or local entry, or by a removed entry's copy. An ID this
-        // calendar never saw was made on the phone since the last read.
-        QList<TPhoneDelete> toDelete;
-        QSet<qint32> listed;
-        QHash<qint32, T7650CalendarBasicEntry *> removedCopies;
-        for (int i = 0; i < GetDeletedCount(); ++i)
-            removedCopies.insert(GetDeletedEntry(i)->GetID(), GetDeletedEntry(i));
-        for (const qint32 id : std::as_const(phoneIds)) {
-            if (UnreadableIds.contains(id) || listed.contains(id))
-                continue;
-            const int at = IndexOfID(id);
-            if (at >= 0) {
-                T7650CalendarBasicEntry *entry = GetEntry(at);
-                if (entry->GetStorage() == 1 || entry->Deleted)
-                    toDelete.append({id, QByteArray(), entry, false});
-            } else if (removedCopies.contains(id)) {
-                toDelete.append({id, QByteArray(), removedCopies.value(id), true});
-            }
-            listed.insert(id);
-        }
-
-        toDelete += LostCreateLeftoversOld(phoneIds);
-        if (LinkLost())
-            throw TCalendarException(clCommunicationError);
-        DeleteOnPhone(toDelete, mode, callbacks, result,
-                      [&](const TPhoneDelete &d) { return DeletePhoneEntry(d.Id); });
-        SettleLostCreate(toDelete);
-
-        const QList<T7650CalendarBasicEntry *> list = EntriesToWrite(onlyChanged, types);
-        const qint32 total = qint32(list.size());
-        qint32 added = 0;
-        for (qint32 index = 0; index < total; ++index) {
-            LastCreateLost = false;
-            const qint32 stored = StoreEntryOld(*list[index], phoneIds, callbacks, mode, total, index + 1, added);
-            if (LastCreateLost)
-                LostCreate = {true, QSet<qint32>(phoneIds.begin(), phoneIds.end()), {}};
-            if (LinkLost())
-                throw TCalendarException(clCommunicationError);
-            // The entries not reached keep their Changed mark.
-            if (stored < 0)
-                throw TCalendarException(stored);
-            list[index]->SetChanged(false);
-            if (stored == 1)
-                ++added;
-        }
-        result = clDone;
-        AfterWritePhase(toDelete);
-    } catch (const TCalendarException &e) {
-        result = e.Result;
-    }
-
-    operation.Finish(result);
-    if (openClose && LinkAlive())
-        CloseAgenda();
-    operation.EndBusy();
-    return result;
 }

@@ -5,6 +5,7 @@
 #include "link/phone/n7650sys.h"
 #include "link/phone/Phone.h"
 #include "link/phone/PhoneSystemView.h"
+#include "services/files/n7650filesOperation.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,12 +139,10 @@ bool TFileManager::Refuses(bool ownBusy) const
 
 bool TFileManager::ScanDrives(bool ownBusy)
 {
-    if (Refuses(ownBusy))
+    const TOperation operation(*this, true, ownBusy);
+    if (!operation)
         return false;
     T7650System *system = System();
-    std::optional<TBusyGuard> busy;
-    if (ownBusy)
-        busy.emplace(system->Transport());
 
     const std::optional<QStringList> letters = system->GetDriveList();
     if (!letters)
@@ -175,22 +174,18 @@ bool TFileManager::ScanDrives(bool ownBusy)
 bool TFileManager::ScanFolder(TFileTreeItem *folder, bool recursive, bool force, int kind,
                               const TReadTreeProgress &progress, bool ownBusy)
 {
-    if (!folder || folder->GetKind() == tikFile || Refuses(ownBusy))
+    const TOperation operation(*this, folder && folder->GetKind() != tikFile, ownBusy);
+    if (!operation)
         return false;
-    std::optional<TBusyGuard> busy;
-    if (ownBusy)
-        busy.emplace(System()->Transport());
     return ScanOne(folder, recursive, force, kind, false, progress);
 }
 
 bool TFileManager::ScanFolderByMask(TFileTreeItem *folder, bool recursive, bool force, int kindSet,
                                     const TReadTreeProgress &progress, bool ownBusy)
 {
-    if (!folder || folder->GetKind() == tikFile || Refuses(ownBusy))
+    const TOperation operation(*this, folder && folder->GetKind() != tikFile, ownBusy);
+    if (!operation)
         return false;
-    std::optional<TBusyGuard> busy;
-    if (ownBusy)
-        busy.emplace(System()->Transport());
     return ScanOne(folder, recursive, force, kindSet, true, progress);
 }
 
@@ -326,12 +321,10 @@ bool TFileManager::ReadTreeByMask(TFileTreeItem *node, int kindSet, bool ownBusy
 bool TFileManager::ReadTreeAny(TFileTreeItem *node, int kind, bool byMask, bool ownBusy, bool force,
                                const TReadTreeProgress &progress)
 {
-    if (!node || node->GetKind() == tikFile || Refuses(ownBusy))
+    const TOperation operation(*this, node && node->GetKind() != tikFile, ownBusy);
+    if (!operation)
         return false;
     T7650System *system = System();
-    std::optional<TBusyGuard> busy;
-    if (ownBusy)
-        busy.emplace(system->Transport());
     foldersScanned_ = 0;
     entriesSeen_ = 0;
 
@@ -376,12 +369,10 @@ bool TFileManager::ReadTreeAny(TFileTreeItem *node, int kind, bool byMask, bool 
 
 std::unique_ptr<TMobileFile> TFileManager::StatFile(const QString &path, bool ownBusy)
 {
-    if (path.isEmpty() || Refuses(ownBusy))
+    const TOperation operation(*this, !path.isEmpty(), ownBusy);
+    if (!operation)
         return nullptr;
     T7650System *system = System();
-    std::optional<TBusyGuard> busy;
-    if (ownBusy)
-        busy.emplace(system->Transport());
     std::unique_ptr<TMobileFile> entry;
     if (system->GetDirEntryCount(path) == 1) {
         entry = system->GetDirEntry(0);

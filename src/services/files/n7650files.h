@@ -145,6 +145,8 @@ public:
 
 private:
     class TSessionPhone;
+    // The opening steps of an operation on the phone (n7650filesOperation.h).
+    class TOperation;
 
     bool Refuses(bool ownBusy) const;
     quint32 CardIdNow() const;
@@ -155,7 +157,6 @@ private:
     bool ReadTreeAny(TFileTreeItem *node, int kind, bool byMask, bool ownBusy, bool force,
                      const TReadTreeProgress &progress);
     TFileTreeItem *InsertEntry(TFileTreeItem *parent, std::unique_ptr<TMobileFile> entry);
-    bool EnsureFolder(const QString &path, int &status);
     TFileTreeItem *CopyOrMove(TFileTreeItem *source, TFileTreeItem *targetFolder, bool overwrite,
                               const QString &newName, bool ownBusy, int &status, bool move);
     QString CopyLocalFile(const QString &localFile, const QString &phoneName);

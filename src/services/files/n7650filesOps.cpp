@@ -5,13 +5,12 @@
 #include "services/files/n7650files.h"
 
 #include "link/phone/n7650sys.h"
+#include "services/files/n7650filesOperation.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
-#include <optional>
 
 namespace {
 
@@ -67,14 +66,31 @@ TFileTreeItem *TFileManager::InsertEntry(TFileTreeItem *parent, std::unique_ptr<
     return parent->InsertFile(std::move(entry), volume, true);
 }
 
-// Creates the folder on the phone when it is not there.
-bool TFileManager::EnsureFolder(const QString &path, int &status)
+bool TFileManager::TOperation::MakeRoomFor(TFileTreeItem &folder, const QString &target, TExisting existing,
+                                           int &status)
 {
-    T7650System *system = System();
-    if (system->FolderExists(path))
+    T7650System *system = Files.System();
+    const QString folderPath = folder.GetPath();
+    if (!system->FolderExists(folderPath)) {
+        status = system->CreateFolder(folderPath);
+        if (status != fsDone && status != fsAlreadyExists)
+            return false;
+    }
+    if (existing == TExisting::Unchecked || !system->FileExists(target))
         return true;
-    status = system->CreateFolder(path);
-    return status == fsDone || status == fsAlreadyExists;
+    if (existing == TExisting::Refused) {
+        status = fsAlreadyExists;
+        return false;
+    }
+    status = system->DeleteFile(target);
+    if (status != fsDone)
+        return false;
+    if (TFileTreeItem *old = folder.FindChild(target, system->GetVolumeUniqueId(target))) {
+        if (old->Entry())
+            Files.DropLocalFiles(*old->Entry());
+        folder.RemoveChild(old);
+    }
+    return true;
 }
 
 QString TFileManager::CopyLocalFile(const QString &localFile, const QString &phoneName)
@@ -92,12 +108,10 @@ QString TFileManager::CopyLocalFile(const QString &localFile, const QString &pho
 TFileTreeItem *TFileManager::CreateFolder(TFileTreeItem *parent, const QString &name, bool ownBusy, int &status)
 {
     status = fsNoReply;
-    if (!IsFolderNode(parent) || !IsPlainName(name) || Refuses(ownBusy))
+    const TOperation operation(*this, IsFolderNode(parent) && IsPlainName(name), ownBusy);
+    if (!operation)
         return nullptr;
     T7650System *system = System();
-    std::optional<TBusyGuard> busy;
-    if (ownBusy)
-        busy.emplace(system->Transport());
     const QString path = parent->GetPath() + name + QLatin1Char('\\');
     status = system->CreateFolder(path);
     if (status != fsDone && status != fsAlreadyExists)
@@ -113,12 +127,10 @@ TFileTreeItem *TFileManager::CreateFolder(TFileTreeItem *parent, const QString &
 
 int TFileManager::DeleteFolder(TFileTreeItem *folder, bool ownBusy)
 {
-    if (!IsFolderNode(folder) || !folder->Parent() || Refuses(ownBusy))
+    const TOperation operation(*this, IsFolderNode(folder) && folder->Parent(), ownBusy);
+    if (!operation)
         return fsNoReply;
     T7650System *system = System();
-    std::optional<TBusyGuard> busy;
-    if (ownBusy)
-        busy.emplace(system->Transport());
     const QString path = folder->GetPath();
     const int status = system->DeleteFolderTree(path);
     if (status == fsDone || status == fsNotFound || status == fsPathNotFound) {
@@ -133,12 +145,10 @@ int TFileManager::DeleteFolder(TFileTreeItem *folder, bool ownBusy)
 
 int TFileManager::RenameFolder(TFileTreeItem *folder, const QString &newName, bool ownBusy)
 {
-    if (!IsFolderNode(folder) || !folder->Parent() || !IsPlainName(newName) || Refuses(ownBusy))
+    const TOperation operation(*this, IsFolderNode(folder) && folder->Parent() && IsPlainName(newName), ownBusy);
+    if (!operation)
         return fsNoReply;
     T7650System *system = System();
-    std::optional<TBusyGuard> busy;
-    if (ownBusy)
-        busy.emplace(system->Transport());
     const QString oldPath = folder->GetPath();
     const QString oldName = ExcludeTrailingBackslashW(oldPath);
     const QString newPath = ExtractParentFolder(oldName) + newName;
@@ -150,12 +160,10 @@ int TFileManager::RenameFolder(TFileTreeItem *folder, const QString &newName, bo
 
 int TFileManager::RenameFile(TFileTreeItem *file, const QString &newName, bool ownBusy)
 {
-    if (!file || file->GetKind() != tikFile || !IsPlainName(newName) || Refuses(ownBusy))
+    const TOperation operation(*this, file && file->GetKind() == tikFile && IsPlainName(newName), ownBusy);
+    if (!operation)
         return fsNoReply;
     T7650System *system = System();
-    std::optional<TBusyGuard> busy;
-    if (ownBusy)
-        busy.emplace(system->Transport());
     const QString oldPath = file->GetPath();
     const QString newPath = ExtractParentFolder(oldPath) + newName;
     const int status = system->RenameFile(oldPath, newPath);
@@ -166,12 +174,10 @@ int TFileManager::RenameFile(TFileTreeItem *file, const QString &newName, bool o
 
 int TFileManager::DeleteFile(TFileTreeItem *file, bool ownBusy)
 {
-    if (!file || file->GetKind() != tikFile || !file->Parent() || Refuses(ownBusy))
+    const TOperation operation(*this, file && file->GetKind() == tikFile && file->Parent(), ownBusy);
+    if (!operation)
         return fsNoReply;
     T7650System *system = System();
-    std::optional<TBusyGuard> busy;
-    if (ownBusy)
-        busy.emplace(system->Transport());
     const QString path = file->GetPath();
     const int status = system->DeleteFile(path);
     if (status != fsDone)
@@ -190,12 +196,10 @@ int TFileManager::DeleteFile(TFileTreeItem *file, bool ownBusy)
 bool TFileManager::DownloadFile(TFileTreeItem *file, int &status, bool ownBusy, const TFilePartProgress &progress)
 {
     status = fsNoReply;
-    if (!file || file->GetKind() != tikFile || !file->Entry() || Refuses(ownBusy))
+    const TOperation operation(*this, file && file->GetKind() == tikFile && file->Entry(), ownBusy);
+    if (!operation)
         return false;
     T7650System *system = System();
-    std::optional<TBusyGuard> busy;
-    if (ownBusy)
-        busy.emplace(system->Transport());
     SyncListingBase();
     if (ListingBase.isEmpty() || !QDir().mkpath(ListingBase))
         return false;
@@ -261,7 +265,8 @@ TFileTreeItem *TFileManager::CopyOrMove(TFileTreeItem *source, TFileTreeItem *ta
         status = fsTargetNotFolder;
         return nullptr;
     }
-    if (!source || !source->Entry() || Refuses(ownBusy))
+    TOperation operation(*this, source && source->Entry(), ownBusy);
+    if (!operation)
         return nullptr;
     const QString name = newName.isEmpty() ? ExtractPhoneFileName(ExcludeTrailingBackslashW(source->GetPath()))
                                            : newName;
@@ -270,33 +275,16 @@ TFileTreeItem *TFileManager::CopyOrMove(TFileTreeItem *source, TFileTreeItem *ta
         return nullptr;
     }
     T7650System *system = System();
-    std::optional<TBusyGuard> busy;
-    if (ownBusy)
-        busy.emplace(system->Transport());
 
-    const QString folderPath = targetFolder->GetPath();
-    const QString target = folderPath + name;
+    const QString target = targetFolder->GetPath() + name;
     // Overwriting a file with itself would delete the only copy first.
     if (SamePath(target, source->GetPath())) {
         status = fsAlreadyExists;
         return nullptr;
     }
-    if (!EnsureFolder(folderPath, status))
+    using TExisting = TOperation::TExisting;
+    if (!operation.MakeRoomFor(*targetFolder, target, overwrite ? TExisting::Replaced : TExisting::Refused, status))
         return nullptr;
-    if (system->FileExists(target)) {
-        if (!overwrite) {
-            status = fsAlreadyExists;
-            return nullptr;
-        }
-        status = system->DeleteFile(target);
-        if (status != fsDone)
-            return nullptr;
-        if (TFileTreeItem *old = targetFolder->FindChild(target, system->GetVolumeUniqueId(target))) {
-            if (old->Entry())
-                DropLocalFiles(*old->Entry());
-            targetFolder->RemoveChild(old);
-        }
-    }
 
     status = move ? system->MoveFile(source->GetPath(), target, false) : system->CopyFile(source->GetPath(), target);
     if (status != fsDone)
@@ -330,19 +318,15 @@ TFileTreeItem *TFileManager::UploadFile(TFileTreeItem *targetFolder, const QStri
         status = fsTargetNotFolder;
         return nullptr;
     }
-    if (!IsPlainName(name) || Refuses(ownBusy)) {
+    TOperation operation(*this, IsPlainName(name), ownBusy);
+    if (!operation) {
         status = fsNoReply;
         return nullptr;
     }
     T7650System *system = System();
-    std::optional<TBusyGuard> busy;
-    if (ownBusy)
-        busy.emplace(system->Transport());
-    const QString folderPath = targetFolder->GetPath();
-    if (!EnsureFolder(folderPath, status))
+    const QString target = targetFolder->GetPath() + name;
+    if (!operation.MakeRoomFor(*targetFolder, target, TOperation::TExisting::Unchecked, status))
         return nullptr;
-    status = fsDone;
-    const QString target = folderPath + name;
     status = system->UploadLocalFile(target, localFile, false, progress);
     if (status != fsDone)
         return nullptr;

@@ -6,10 +6,8 @@
 #include "services/applications/n7650App.h"
 #include "services/files/n7650files.h"
 
-#include "link/phone/n7650sys.h"
-#include "link/transport/ComReader.h"
-#include "phonesim/PhoneSim.h"
 #include "phonesim/SimApplications.h"
+#include "support/SimSessionRig.h"
 
 #include <QTemporaryDir>
 
@@ -38,45 +36,18 @@ inline PhoneDescription AppsPhone()
     return phone;
 }
 
-class AppsRig : public ::testing::Test
+class AppsRig : public SimSessionRig
 {
 protected:
     void Begin(PhoneDescription phone = AppsPhone())
     {
         ASSERT_TRUE(cache.isValid());
-        sim = std::make_unique<PhoneSim>(std::move(phone));
-        ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
-        link = std::make_unique<TComReader>();
-        ASSERT_TRUE(link->OpenDevice(sim->SlavePath(), false));
-        sys.OnDisconnect = [](T7650System *sender) { sender->Attach(nullptr); };
-        sys.Attach(link.get());
-        ASSERT_FALSE(sys.AgentFolder.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(StartSession(std::move(phone)));
         sys.GetModelNumberByUID();
         rigPhone.System = &sys;
         rigPhone.Cache = cache.path();
         apps.SetPhone(&rigPhone);
-        ASSERT_TRUE(sim->WaitForIdle(3000));
-        sim->ClearRequests();
-    }
-
-    void TearDown() override
-    {
-        sys.StopKeepAlive();
-        sys.OnDisconnect = nullptr;
-        if (link) {
-            link->OnDisconnect = nullptr;
-            link->Close();
-        }
-        if (sim)
-            sim->Stop();
-    }
-
-    qsizetype CountOf(TAgentRequest request) const
-    {
-        qsizetype n = 0;
-        for (const SimFrame &f : sim->Requests())
-            n += f.Request() == request ? 1 : 0;
-        return n;
+        SettleSession();
     }
 
     TOneApplication *ByUid(quint32 uid) const
@@ -88,9 +59,6 @@ protected:
     }
 
     QTemporaryDir cache;
-    std::unique_ptr<PhoneSim> sim;
-    std::unique_ptr<TComReader> link;
-    T7650System sys;
     TRigPhone rigPhone;
     T7650AppMan apps{nullptr};
 };

@@ -197,6 +197,28 @@ TEST_F(NewerCalendarTest, AnUnreadableEntryStaysOnThePhone)
     EXPECT_TRUE(PhoneTexts().contains(QStringLiteral("Trip")));
 }
 
+// The UID list names every entry whatever its type: a read of some types
+// takes only theirs, and a write of some types still learns which entries
+// of the others the phone no longer has.
+TEST_F(NewerCalendarTest, TheUidListSpeaksForEveryType)
+{
+    ASSERT_EQ(calendar.ReadAll(0, clToDoTypes, true), clDone);
+    QStringList texts;
+    for (int i = 0; i < calendar.GetCount(); ++i)
+        texts << calendar.GetEntry(i)->GetText();
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Pay bill"), QStringLiteral("Someday")}));
+
+    ASSERT_EQ(calendar.ReadAll(0, clAllTypes, true), clDone);
+    sim->WithPhone([](PhoneDescription &p) {
+        p.calendar.entries.removeIf([](const SimCalendarEntry &e) { return e.uid == "u-review"; });
+    });
+    ASSERT_EQ(calendar.WriteChanges(true, 0, true, clToDoTypes), clDone);
+    T7650CalendarBasicEntry *review = Find(calendar, QStringLiteral("Review"));
+    ASSERT_TRUE(review);
+    EXPECT_TRUE(review->GetStrUid().isEmpty());
+}
+
 TEST_F(NewerCalendarTest, OnlyUIQ3PhonesFrameTheirWrites)
 {
     for (const qint32 model : {NewerModel, UIQ3Model}) {

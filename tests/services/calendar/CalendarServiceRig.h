@@ -4,10 +4,8 @@
 // session does before it hands the link on; and the callbacks a window
 // would pass, recording what they are told.
 
-#include "link/phone/n7650sys.h"
-#include "link/transport/ComReader.h"
-#include "phonesim/PhoneSim.h"
 #include "services/calendar/n7650agn.h"
+#include "support/SimSessionRig.h"
 
 #include <QByteArray>
 #include <QList>
@@ -70,75 +68,32 @@ struct TCallbackLog
     }
 };
 
-class CalendarRig : public ::testing::Test
+class CalendarRig : public SimSessionRig
 {
 protected:
     void Begin(PhoneDescription phone, qint32 model)
     {
-        sim = std::make_unique<PhoneSim>(std::move(phone));
-        ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
-        link = std::make_unique<TComReader>();
-        ASSERT_TRUE(link->OpenDevice(sim->SlavePath(), false));
-        sys.OnDisconnect = [this](T7650System *sender) {
-            sender->Attach(nullptr);
-            calendar.SetTransport(nullptr);
-            disconnected = true;
-        };
-        sys.Attach(link.get());
-        sys.StopKeepAlive();
+        ASSERT_NO_FATAL_FAILURE(StartSession(std::move(phone)));
         calendar.ModelNumber = model;
         calendar.UpdateModelFlags();
         calendar.SetTransport(link.get());
-        ASSERT_TRUE(sim->WaitForIdle(3000));
-        sim->ClearRequests();
+        SettleSession();
     }
 
     // The line back after a hang-up, as when the phone returns: the same
     // calendar on a new link.
     void Reconnect()
     {
-        if (link) {
-            link->OnDisconnect = nullptr;
-            link->Close();
-        }
-        ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
-        link = std::make_unique<TComReader>();
-        ASSERT_TRUE(link->OpenDevice(sim->SlavePath(), false));
         disconnected = false;
-        sys.Attach(link.get());
-        sys.StopKeepAlive();
+        ASSERT_NO_FATAL_FAILURE(ReopenSession());
         calendar.SetTransport(link.get());
-        ASSERT_TRUE(sim->WaitForIdle(3000));
-        sim->ClearRequests();
+        SettleSession();
     }
 
-    void TearDown() override
+    void OnLinkLost() override
     {
-        sys.StopKeepAlive();
-        sys.OnDisconnect = nullptr;
-        if (link) {
-            link->OnDisconnect = nullptr;
-            link->Close();
-        }
-        if (sim)
-            sim->Stop();
-    }
-
-    QList<TAgentRequest> RequestKeys() const
-    {
-        QList<TAgentRequest> keys;
-        for (const SimFrame &f : sim->Requests())
-            keys.append(f.Request());
-        return keys;
-    }
-    qsizetype CountOf(TAgentRequest request) const { return RequestKeys().count(request); }
-    QList<QByteArray> PayloadsOf(TAgentRequest request) const
-    {
-        QList<QByteArray> payloads;
-        for (const SimFrame &f : sim->Requests())
-            if (f.Request() == request)
-                payloads.append(f.payload);
-        return payloads;
+        calendar.SetTransport(nullptr);
+        disconnected = true;
     }
 
     // The texts of the simulated phone's entries, in its order.
@@ -170,9 +125,6 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<PhoneSim> sim;
-    std::unique_ptr<TComReader> link;
-    T7650System sys;
     T7650Calendar calendar{nullptr};
     bool disconnected = false;
 };

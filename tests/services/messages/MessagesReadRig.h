@@ -3,10 +3,8 @@
 // over a pseudo-terminal, with the system service that fetches the
 // attachments of older phones.
 
-#include "link/phone/n7650sys.h"
-#include "link/transport/ComReader.h"
-#include "phonesim/PhoneSim.h"
 #include "services/messages/n7650msg.h"
+#include "support/SimSessionRig.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -24,54 +22,23 @@ inline PhoneDescription MessagesPhone()
 inline constexpr int OlderModel = 6620;
 inline constexpr int Symbian9Model = 80;
 
-class MessagesRig : public ::testing::Test
+class MessagesRig : public SimSessionRig
 {
 protected:
     void Begin(int model = OlderModel, PhoneDescription phone = MessagesPhone())
     {
         ASSERT_TRUE(cache.isValid());
-        sim = std::make_unique<PhoneSim>(std::move(phone));
-        ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
-        link = std::make_unique<TComReader>();
-        ASSERT_TRUE(link->OpenDevice(sim->SlavePath(), false));
-        sys.OnDisconnect = [this](T7650System *sender) {
-            sender->Attach(nullptr);
-            messages.SetTransport(nullptr);
-        };
-        sys.Attach(link.get());
-        ASSERT_FALSE(sys.AgentFolder.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(StartSession(std::move(phone)));
         sys.ModelNumber = model;
         messages.ModelNumber = model;
         messages.System = &sys;
         messages.DataDir = cache.path();
         messages.SetTransport(link.get());
         messages.CreateStandardFolders();
-        ASSERT_TRUE(sim->WaitForIdle(3000));
-        sim->ClearRequests();
+        SettleSession();
     }
 
-    void TearDown() override
-    {
-        sys.StopKeepAlive();
-        sys.OnDisconnect = nullptr;
-        if (link) {
-            link->OnDisconnect = nullptr;
-            link->Close();
-        }
-        if (sim)
-            sim->Stop();
-    }
-
-    // The requests of one kind, in order.
-    QList<SimFrame> RequestsOf(TAgentRequest request) const
-    {
-        QList<SimFrame> frames;
-        for (const SimFrame &f : sim->Requests()) {
-            if (f.Request() == request)
-                frames.append(f);
-        }
-        return frames;
-    }
+    void OnLinkLost() override { messages.SetTransport(nullptr); }
 
     // The entry ids that requests of that kind asked for.
     QList<quint32> IdsAskedBy(TAgentRequest request) const
@@ -88,8 +55,5 @@ protected:
     }
 
     QTemporaryDir cache;
-    std::unique_ptr<PhoneSim> sim;
-    std::unique_ptr<TComReader> link;
-    T7650System sys;
     T7650Messages messages;
 };

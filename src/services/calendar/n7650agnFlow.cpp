@@ -1,0 +1,202 @@
+// The read and the write of the whole calendar: one flow for both command
+// sets, over the way each names an entry on the phone (n7650agnKeys.h). The
+// bookkeeping rules they follow are in n7650agn.h.
+
+#include "services/calendar/n7650agn.h"
+
+#include "services/calendar/CalendarKeyIndex.h"
+#include "services/calendar/n7650agnKeys.h"
+#include "services/calendar/n7650agnOperation.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <optional>
+
+qint32 T7650Calendar::ReadAll(quint8 mode, TCalendarTypes types, bool openClose, const TPhoneCallbacks &callbacks)
+{
+    if (!LinkAlive())
+        return clNotStarted;
+    if (UsesNewCommands())
+        return ReadAllBy<TUidKeys>(mode, types, openClose, callbacks);
+    return ReadAllBy<TIdKeys>(mode, types, openClose, callbacks);
+}
+
+qint32 T7650Calendar::WriteChanges(bool onlyChanged, quint8 mode, bool openClose, TCalendarTypes types,
+                                   const TPhoneCallbacks &callbacks)
+{
+    if (!LinkAlive())
+        return clNotStarted;
+    if (UsesNewCommands())
+        return WriteChangesBy<TUidKeys>(onlyChanged, mode, openClose, types, callbacks);
+    return WriteChangesBy<TIdKeys>(onlyChanged, mode, openClose, types, callbacks);
+}
+
+template <class Keys>
+qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClose, const TPhoneCallbacks &callbacks)
+{
+    using Key = typename Keys::Key;
+    TOperation operation(*this, mode, phoneOpRead, callbacks);
+    qint32 result = clNotStarted;
+    if (!operation.Begin(Keys::ReadWaitsWhileBusy, result))
+        return result;
+    if (openClose && OpenAgenda() != 0)
+        return clCommunicationError;
+    result = clDone;
+
+    // Change reports off and the duplicate search indexed, so that reading
+    // thousands of entries stays linear.
+    std::optional<TCalendarFileLoader> bulk(std::in_place, *this, MatchPhoneIds);
+    TCalendarReadMarks marks;
+    bool complete = false;
+    try {
+        QList<Key> keys;
+        const int status = Keys::ReadList(*this, keys, types);
+        if (LinkLost())
+            throw TCalendarException(clCommunicationError);
+        if (status != 0)
+            throw TCalendarException(clReadIdsError);
+        Keys::ForgetUnreadable(*this);
+        // Entries of other types are not read, so they are not marked.
+        marks.Mark(*this, types);
+        qint32 added = 0;
+        const qint32 total = qint32(keys.size());
+        for (qint32 i = 0; i < total; ++i) {
+            std::unique_ptr<T7650CalendarBasicEntry> entry;
+            const int read = Keys::ReadEntry(*this, entry, mode, keys[i], callbacks, total, i + 1, added);
+            if (LinkLost())
+                throw TCalendarException(clCommunicationError);
+            // Not read, so not known to be gone: its cached copy keeps its
+            // place on the phone. Only the UID set ends with this when the
+            // last entry is the one not read.
+            if (read == clLastEntryUnreadable) {
+                marks.Unmark(*this, Keys::IndexOf(*this, keys[i]));
+                result = read;
+                continue;
+            }
+            if (read != 0)
+                throw TCalendarException(clCommunicationError);
+            result = clDone;
+            if (LastEntrySkipped) {
+                Keys::NoteUnreadable(*this, keys[i]);
+                marks.Unmark(*this, Keys::IndexOf(*this, keys[i]));
+            }
+            // A list of every type brings entries the read did not ask for.
+            if (entry && (!Keys::ListsEveryType || InTypes(types, entry->GetEntryType()))) {
+                MergeReadEntry(std::move(entry));
+                ++added;
+            }
+        }
+        complete = true;
+    } catch (const TCalendarException &e) {
+        result = e.Result;
+    }
+    if (complete) {
+        ClearPhoneIds();
+        ClearDeletedEntries();
+    } else {
+        marks.Restore(*this);
+    }
+    bulk.reset();
+
+    // Only the older set closes the agenda (CloseAgenda sends nothing for
+    // the newer one).
+    if (openClose && LinkAlive())
+        CloseAgenda();
+    operation.EndBusy();
+    operation.Finish(result);
+    SetLoadedFromDisk(false);
+    return result;
+}
+
+template <class Keys>
+qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClose, TCalendarTypes types,
+                                     const TPhoneCallbacks &callbacks)
+{
+    using Key = typename Keys::Key;
+    TOperation operation(*this, mode, phoneOpWrite, callbacks);
+    qint32 result = clNotStarted;
+    if (!operation.Begin(true, result))
+        return result;
+    if (openClose && OpenAgenda(QString(), Keys::WriteAgendaValue) != 0)
+        return clCommunicationError;
+    result = clDone;
+    Keys::BeginWrite(*this);
+
+    try {
+        QList<Key> phoneKeys;
+        const int status = Keys::ReadList(*this, phoneKeys, types);
+        if (LinkLost())
+            throw TCalendarException(clCommunicationError);
+        if (status != 0)
+            throw TCalendarException(status);
+        const QSet<Key> onPhone(phoneKeys.begin(), phoneKeys.end());
+
+        // Entries the phone no longer has are made anew. A list of some
+        // types says nothing of the entries of the others.
+        for (int i = 0; i < GetCount(); ++i) {
+            T7650CalendarBasicEntry *entry = GetEntry(i);
+            const Key key = Keys::Of(*entry);
+            if ((Keys::ListsEveryType || InTypes(types, entry->GetEntryType())) && Keys::IsSet(key)
+                && !onPhone.contains(key))
+                Keys::Forget(*entry);
+        }
+        // Only what the user deleted here goes: a phone key held by a
+        // deleted or local entry, or by a removed entry's copy. A key this
+        // calendar never saw was made on the phone since the last read.
+        // (Both lists name each entry once.)
+        QList<TPhoneDelete> toDelete;
+        QHash<Key, T7650CalendarBasicEntry *> removedCopies;
+        for (int i = 0; i < GetDeletedCount(); ++i)
+            removedCopies.insert(Keys::Of(*GetDeletedEntry(i)), GetDeletedEntry(i));
+        for (const Key &key : std::as_const(phoneKeys)) {
+            if (Keys::IsUnreadable(*this, key))
+                continue;
+            const int at = Keys::IndexOf(*this, key);
+            if (at >= 0) {
+                T7650CalendarBasicEntry *entry = GetEntry(at);
+                if (entry->GetStorage() == 1 || entry->Deleted)
+                    toDelete.append(Keys::Delete(key, entry, false));
+            } else if (removedCopies.contains(key)) {
+                toDelete.append(Keys::Delete(key, removedCopies.value(key), true));
+            }
+        }
+
+        toDelete += Keys::LostCreateLeftovers(*this, phoneKeys);
+        if (LinkLost())
+            throw TCalendarException(clCommunicationError);
+        DeleteOnPhone(toDelete, mode, callbacks, result,
+                      [this](const TPhoneDelete &d) { return Keys::DeleteOne(*this, d); });
+        SettleLostCreate(toDelete);
+
+        const QList<T7650CalendarBasicEntry *> list = EntriesToWrite(onlyChanged, types);
+        const qint32 total = qint32(list.size());
+        qint32 added = 0;
+        for (qint32 index = 0; index < total; ++index) {
+            LastCreateLost = false;
+            const qint32 stored =
+                Keys::StoreEntry(*this, *list[index], phoneKeys, callbacks, mode, total, index + 1, added);
+            if (LastCreateLost)
+                LostCreate = Keys::LostCreateOf(phoneKeys);
+            if (LinkLost())
+                throw TCalendarException(clCommunicationError);
+            // The entries not reached keep their Changed mark.
+            if (stored < 0)
+                throw TCalendarException(stored);
+            list[index]->SetChanged(false);
+            if (stored == 1)
+                ++added;
+        }
+        result = clDone;
+        AfterWritePhase(toDelete);
+    } catch (const TCalendarException &e) {
+        result = e.Result;
+    }
+
+    Keys::EndWrite(*this);
+    operation.Finish(result);
+    if (openClose && LinkAlive())
+        CloseAgenda();
+    operation.EndBusy();
+    return result;
+}
