@@ -15,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <future>
 #include <map>
 
 using namespace PhonebookTest;
@@ -694,17 +696,24 @@ TEST_F(PhonebookFile, AnUnreadableCacheIsSetAsideNotOverwritten)
 
 TEST_F(PhonebookFile, AFailedSaveKeepsTheOldFileAndTheMarks)
 {
-    // The disk fills after a few bytes of the new file.
+    // The disk fills after a few bytes of the new file (which the save
+    // worker writes).
     class TFullDiskBook : public TSymbianPhonebook
     {
     public:
         bool Full = false;
-        bool SaveToDevice(QIODevice &device, const QByteArray &keyText, QString *error) override
+
+    protected:
+        Zandrel::DeviceWriter RecordsWriter(std::shared_ptr<const QByteArrayList> lines,
+                                            const QByteArray &keyText) const override
         {
+            Zandrel::DeviceWriter write = TSymbianPhonebook::RecordsWriter(std::move(lines), keyText);
             if (!Full)
-                return TSymbianPhonebook::SaveToDevice(device, keyText, error);
-            FailDevice disk(16, &device);
-            return TSymbianPhonebook::SaveToDevice(disk, keyText, error);
+                return write;
+            return [write](QIODevice &device, QString *error) {
+                FailDevice disk(16, &device);
+                return write(disk, error);
+            };
         }
     };
 
@@ -745,4 +754,55 @@ TEST_F(PhonebookFile, AFailedSaveKeepsTheOldFileAndTheMarks)
     error.clear();
     EXPECT_FALSE(book.SaveToFolder(dir_.path() + QStringLiteral("/file/sub"), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(PhonebookFile, AChangeMadeWhileTheFileIsWrittenIsStillToBeSaved)
+{
+    // The file is written on the save worker while the event loop runs; the
+    // writer holds until the user's edit (a queued event) has been made.
+    class TSlowDiskBook : public TSymbianPhonebook
+    {
+    public:
+        std::shared_future<void> Edited;
+
+    protected:
+        Zandrel::DeviceWriter RecordsWriter(std::shared_ptr<const QByteArrayList> lines,
+                                            const QByteArray &keyText) const override
+        {
+            Zandrel::DeviceWriter write = TSymbianPhonebook::RecordsWriter(std::move(lines), keyText);
+            return [write, edited = Edited](QIODevice &device, QString *error) {
+                if (edited.valid() && edited.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+                    return false;
+                return write(device, error);
+            };
+        }
+    };
+
+    TSlowDiskBook book;
+    Fill(book);
+    std::promise<void> edited;
+    book.Edited = edited.get_future().share();
+    book.SetSaved(false);
+    QTimer::singleShot(0, [&] {
+        book.GetEntry(2)->SetCompany(S("Acme Ltd"));
+        edited.set_value();
+    });
+    QString error;
+    ASSERT_TRUE(book.SaveToFolder(Folder(), &error)) << error.toStdString();
+    EXPECT_EQ(book.GetEntry(2)->GetCompany(), S("Acme Ltd"));
+    EXPECT_FALSE(book.Saved());
+    {
+        // The file holds the contacts as they were when the save began.
+        TSymbianPhonebook written;
+        ASSERT_TRUE(written.LoadFromFile(Path(), true));
+        ASSERT_EQ(written.Count(), 3);
+        EXPECT_EQ(written.GetEntry(2)->GetCompany(), S("Acme"));
+    }
+
+    book.Edited = {};
+    ASSERT_TRUE(book.SaveToFolder(Folder(), &error)) << error.toStdString();
+    EXPECT_TRUE(book.Saved());
+    TSymbianPhonebook written;
+    ASSERT_TRUE(written.LoadFromFile(Path(), true));
+    EXPECT_EQ(written.GetEntry(2)->GetCompany(), S("Acme Ltd"));
 }
