@@ -94,6 +94,15 @@ bool TSymbianPhonebook::TakeRecords(QByteArrayList &lines)
         const quint64 edits = Edits;
         lines.clear();
         lines.reserve(Count() + DeletedCount());
+        // The caller may come straight from long work of its own (the end of
+        // a read): the first slice starts a fresh event-loop pass.
+        if (sliced) {
+            QCoreApplication::processEvents();
+            if (alive.expired())
+                return false;
+            if (Edits != edits)
+                continue;
+        }
         QElapsedTimer slice;
         slice.start();
         // The list may change while events run: a change starts the records

@@ -15,8 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QCoreApplication>
 
+#include <functional>
 #include <future>
 #include <map>
 
@@ -758,11 +759,13 @@ TEST_F(PhonebookFile, AFailedSaveKeepsTheOldFileAndTheMarks)
 
 TEST_F(PhonebookFile, AChangeMadeWhileTheFileIsWrittenIsStillToBeSaved)
 {
-    // The file is written on the save worker while the event loop runs; the
-    // writer holds until the user's edit (a queued event) has been made.
+    // The file is written on the save worker while the event loop runs: the
+    // writer hands the user's edit to the UI thread and holds until it is
+    // made.
     class TSlowDiskBook : public TSymbianPhonebook
     {
     public:
+        std::function<void()> WhileWriting;
         std::shared_future<void> Edited;
 
     protected:
@@ -770,8 +773,11 @@ TEST_F(PhonebookFile, AChangeMadeWhileTheFileIsWrittenIsStillToBeSaved)
                                             const QByteArray &keyText) const override
         {
             Zandrel::DeviceWriter write = TSymbianPhonebook::RecordsWriter(std::move(lines), keyText);
-            return [write, edited = Edited](QIODevice &device, QString *error) {
-                if (edited.valid() && edited.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+            if (!WhileWriting)
+                return write;
+            return [write, edit = WhileWriting, edited = Edited](QIODevice &device, QString *error) {
+                QMetaObject::invokeMethod(QCoreApplication::instance(), edit, Qt::QueuedConnection);
+                if (edited.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
                     return false;
                 return write(device, error);
             };
@@ -782,11 +788,11 @@ TEST_F(PhonebookFile, AChangeMadeWhileTheFileIsWrittenIsStillToBeSaved)
     Fill(book);
     std::promise<void> edited;
     book.Edited = edited.get_future().share();
-    book.SetSaved(false);
-    QTimer::singleShot(0, [&] {
+    book.WhileWriting = [&] {
         book.GetEntry(2)->SetCompany(S("Acme Ltd"));
         edited.set_value();
-    });
+    };
+    book.SetSaved(false);
     QString error;
     ASSERT_TRUE(book.SaveToFolder(Folder(), &error)) << error.toStdString();
     EXPECT_EQ(book.GetEntry(2)->GetCompany(), S("Acme Ltd"));
@@ -799,7 +805,7 @@ TEST_F(PhonebookFile, AChangeMadeWhileTheFileIsWrittenIsStillToBeSaved)
         EXPECT_EQ(written.GetEntry(2)->GetCompany(), S("Acme"));
     }
 
-    book.Edited = {};
+    book.WhileWriting = nullptr;
     ASSERT_TRUE(book.SaveToFolder(Folder(), &error)) << error.toStdString();
     EXPECT_TRUE(book.Saved());
     TSymbianPhonebook written;
