@@ -1,14 +1,22 @@
 // The whole-phone read of the main window (ReadAllPhoneData) against the
-// simulated agent over a pseudo-terminal: a phone of 2,000 contacts of five
-// fields, read through the main window's own progress callbacks and saved.
+// simulated agent over a pseudo-terminal: a phone of 2,000 or 10,000
+// contacts of five fields, read through the main window's own progress
+// callbacks and saved, and side by side in the same run the contacts service
+// alone reading the same phone without callbacks, unpaced.
 //
 // - "max_gap_ms": the longest pause a 10 ms timer saw during the read, that
 //   is the longest the event loop waited; it should stay under 50 ms.
 // - "ms_per_1000_contacts": the read's time spread over its contacts.
+// - "service_ms" and "window_ms": one read of the contacts alone by the
+//   service and one whole read through the main window, in turn each
+//   iteration; "window_per_service" is their ratio (the window should cost
+//   at most a tenth more).
 // - "save_ms": the phone's cache write alone, which the read ends with and
 //   which runs without serving the event loop: the floor of "max_gap_ms".
 
+#include "contacts/ContactsReadStep.h"
 #include "contacts/ContactsRegistration.h"
+#include "contacts/n7650pbk.h"
 #include "link/phone/n7650Phone.h"
 #include "link/transport/ComReader.h"
 #include "phonesim/PhoneSim.h"
@@ -32,6 +40,8 @@ void BM_ReadAllPhoneData(benchmark::State &state)
 {
     const int contacts = int(state.range(0));
     RegisterContactsService();
+    // The contacts' step of the read, as the program registers it at start.
+    RegisterContactsReadSteps();
     PhoneSim sim;
     sim.WithPhone([contacts](PhoneDescription &phone) {
         SimContactsGeneration generation;
@@ -69,7 +79,14 @@ void BM_ReadAllPhoneData(benchmark::State &state)
             qint64 maxGap = 0;
             QElapsedTimer clock;
             qint64 elapsed = 0;
+            qint64 serviceElapsed = 0;
+            T7650Phonebook *book = phone->Service<T7650Phonebook>();
             for (auto _ : state) {
+                if (book) {
+                    clock.start();
+                    book->ReadFromPhone(pbPhoneMemory, false);
+                    serviceElapsed += clock.elapsed();
+                }
                 meter.Start();
                 clock.start();
                 const bool read = form.ReadAllPhoneData(phone, false, true);
@@ -82,6 +99,10 @@ void BM_ReadAllPhoneData(benchmark::State &state)
                 }
             }
             state.counters["max_gap_ms"] = double(maxGap);
+            const double iterations = double(std::max<qint64>(1, state.iterations()));
+            state.counters["service_ms"] = double(serviceElapsed) / iterations;
+            state.counters["window_ms"] = double(elapsed) / iterations;
+            state.counters["window_per_service"] = double(elapsed) / double(std::max<qint64>(1, serviceElapsed));
             clock.start();
             phone->SaveToDisk(true);
             state.counters["save_ms"] = double(clock.elapsed());
@@ -92,6 +113,6 @@ void BM_ReadAllPhoneData(benchmark::State &state)
     }
     sim.Stop();
 }
-BENCHMARK(BM_ReadAllPhoneData)->ArgName("contacts")->Arg(2000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAllPhoneData)->ArgName("contacts")->Arg(2000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -222,6 +222,7 @@ TSymbianPhonebookEntry *TSymbianPhonebook::AddEntry(std::unique_ptr<TSymbianPhon
 {
     if (!owned)
         return nullptr;
+    ++Edits;
     TSymbianPhonebookEntry *entry = owned.get();
     entry->SetPhonebook(this);
     if (!trusted)
@@ -360,6 +361,7 @@ void TSymbianPhonebook::DeleteEntry(int position)
     TSymbianPhonebookEntry *entry = GetEntry(position);
     if (!entry)
         return;
+    ++Edits;
     if (OnDelete) {
         try {
             OnDelete(this, entry);

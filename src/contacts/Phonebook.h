@@ -13,6 +13,7 @@
 // EntryChanged whenever it changes, whoever listens to its OnChange.
 
 #include "contacts/PhonebookLookup.h"
+#include "platform/AtomicFile.h"
 #include "platform/Exception.h"
 
 #include <QByteArray>
@@ -111,7 +112,11 @@ public:
 
     // A held contact's data changed (names, id, storage): it is looked up
     // under its new values from now on. Anything else is ignored.
-    void EntryChanged(const TSymbianPhonebookEntry *entry) { Lookup->MarkChanged(entry); }
+    void EntryChanged(const TSymbianPhonebookEntry *entry)
+    {
+        ++Edits;
+        Lookup->MarkChanged(entry);
+    }
 
     // Adds or merges the contact; returns the contact that holds its data
     // afterwards (the given one, or a held one when it was merged and freed).
@@ -206,10 +211,23 @@ public:
     // read is renamed aside (so the next save does not overwrite it) and
     // traced; the result is then false. An untrusted load clears Saved.
     virtual bool LoadFromFolder(const QString &folder, bool trusted);
-    // "PB.dat" of the folder. Only when it was written: Saved := true, and
-    // computer-only contacts that never were phone contacts lose their
-    // Changed mark. False with the reason otherwise.
+    // "PB.dat" of the folder. Only when it was written and nothing changed
+    // meanwhile: Saved := true, and computer-only contacts that never were
+    // phone contacts lose their Changed mark. False with the reason when it
+    // was not written.
+    //
+    // The saves by path take the records on the UI thread, in slices that let
+    // events run between them, and compress and write them on the cache-save
+    // worker (link/store/CacheSaves.h) while the event loop runs: the
+    // container may change or go meanwhile.
     virtual bool SaveToFolder(const QString &folder, QString *error = nullptr);
+
+protected:
+    // Writes the records taken for a save by path; it runs on the cache-save
+    // worker, so it holds what it needs and touches nothing of the
+    // container. Tests put a failing device in its way.
+    virtual Zandrel::DeviceWriter RecordsWriter(std::shared_ptr<const QByteArrayList> lines,
+                                                const QByteArray &keyText) const;
 
 private:
     TSymbianPhonebookEntry *FirstOf(const TPhonebookLookup::TCandidates *candidates,
@@ -218,6 +236,13 @@ private:
     void RemoveUnknownGroups(TSymbianPhonebookEntry *entry) const;
     void DropFromNameIndex(const TSymbianPhonebookEntry *entry);
     QByteArrayList Records() const;
+    // The records in slices with events run between them; false when the
+    // container went meanwhile (nothing of it may be touched then).
+    bool TakeRecords(QByteArrayList &lines);
+    // SaveToFile's work; `current` tells whether the file holds the
+    // container as it is now, `gone` that the container went during the
+    // save.
+    bool SaveRecords(const QString &path, const QByteArray &key, QString *error, bool *current, bool *gone);
 
     int Model = 0;
     QByteArray Key;
@@ -226,6 +251,11 @@ private:
     const TFieldLabelList *Labels = nullptr;
     QString Format;
     bool SavedFlag = true;
+    // Counts the changes of the contacts and of their list, so that a save
+    // that lets events run knows whether what it wrote is still current.
+    quint64 Edits = 0;
+    // Expires with the container: a save that let events run checks it.
+    std::shared_ptr<char> Alive = std::make_shared<char>();
 
     // The contacts in their order of adding, each with the number it was
     // added under (rising, so a position is found by binary search).

@@ -6,10 +6,13 @@
 #include "contacts/PhonebookEntry.h"
 #include "link/core/ParallelSlices.h"
 #include "link/store/CacheFile.h"
+#include "link/store/CacheSaves.h"
 #include "link/store/UnreadableFiles.h"
 #include "platform/AtomicFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <memory>
@@ -20,6 +23,23 @@ namespace {
 // Records are made and read a few hundred at a time on each processor: each
 // touches its own contact only, and a phone book holds tens of thousands.
 constexpr qsizetype RecordsPerSlice = 256;
+
+// How long the UI thread builds records before it lets events run.
+constexpr int RecordSliceMs = 20;
+// After this many restarts because the contacts changed under a save, the
+// records are taken in one go.
+constexpr int RecordRestarts = 2;
+
+bool WriteRecords(const QByteArrayList &lines, QIODevice &device, const QByteArray &keyText, QString *error)
+{
+    try {
+        return SaveStringListToCacheFile(&lines, device, keyText);
+    } catch (const Zandrel::Exception &failure) {
+        if (error)
+            *error = failure.Message();
+        return false;
+    }
+}
 
 } // namespace
 
@@ -89,35 +109,108 @@ bool TSymbianPhonebook::LoadFromFile(const QString &path, bool trusted, const st
 
 bool TSymbianPhonebook::SaveToDevice(QIODevice &device, const QByteArray &keyText, QString *error)
 {
-    const QByteArrayList lines = Records();
-    try {
-        return SaveStringListToCacheFile(&lines, device, keyText);
-    } catch (const Zandrel::Exception &failure) {
-        if (error)
-            *error = failure.Message();
-        return false;
+    return WriteRecords(Records(), device, keyText, error);
+}
+
+bool TSymbianPhonebook::TakeRecords(QByteArrayList &lines)
+{
+    const std::weak_ptr<char> alive = Alive;
+    for (int restarts = 0;; ++restarts) {
+        const bool sliced = restarts < RecordRestarts;
+        const quint64 edits = Edits;
+        lines.clear();
+        lines.reserve(Count() + DeletedCount());
+        // The caller may come straight from long work of its own (the end of
+        // a read): the first slice starts a fresh event-loop pass.
+        if (sliced) {
+            QCoreApplication::processEvents();
+            if (alive.expired())
+                return false;
+            if (Edits != edits)
+                continue;
+        }
+        QElapsedTimer slice;
+        slice.start();
+        // The list may change while events run: a change starts the records
+        // again, so none is missed or taken twice.
+        bool changed = false;
+        const auto serveEvents = [&] {
+            if (!sliced || slice.elapsed() < RecordSliceMs)
+                return true;
+            QCoreApplication::processEvents();
+            if (alive.expired())
+                return false;
+            changed = Edits != edits;
+            slice.start();
+            return true;
+        };
+        for (size_t i = 0; i < Items.size() && !changed; ++i) {
+            lines.append(Items[i]->SaveToString());
+            if (!serveEvents())
+                return false;
+        }
+        // The removed contacts the phone still holds, marked so: a restart
+        // must not bring them back either.
+        for (size_t i = 0; i < Deleted.size() && !changed; ++i) {
+            lines.append(Deleted[i]->SaveToString());
+            if (!serveEvents())
+                return false;
+        }
+        if (!changed)
+            return true;
     }
 }
 
-bool TSymbianPhonebook::SaveToFile(const QString &path, QString *error, const std::optional<QByteArray> &keyText)
+bool TSymbianPhonebook::SaveRecords(const QString &path, const QByteArray &key, QString *error, bool *current,
+                                    bool *gone)
 {
+    *current = false;
+    *gone = false;
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
         if (error)
             *error = QStringLiteral("Cannot create the folder \"%1\"").arg(QDir::toNativeSeparators(folder));
         return false;
     }
-    const QByteArray key = keyText.value_or(Key);
-    QString reason;
-    const Zandrel::SaveResult result = Zandrel::SaveFileAtomically(
-        path, [this, &key](QIODevice &device, QString *why) { return SaveToDevice(device, key, why); }, &reason);
-    RebuildNameIndex();
-    if (result != Zandrel::SaveResult::Saved) {
+    const std::weak_ptr<char> alive = Alive;
+    auto lines = std::make_shared<QByteArrayList>();
+    if (!TakeRecords(*lines)) {
+        *gone = true;
         if (error)
-            *error = reason;
+            *error = QStringLiteral("The contacts were closed before they were saved");
         return false;
     }
-    return true;
+    const quint64 taken = Edits;
+    QString reason;
+    const bool saved = Zandrel::RunCacheSave(
+        [write = RecordsWriter(std::move(lines), key), path](QString *why) {
+            return Zandrel::SaveFileAtomically(path, write, why) == Zandrel::SaveResult::Saved;
+        },
+        &reason);
+    if (!saved && error)
+        *error = reason;
+    if (alive.expired()) {
+        *gone = true;
+        return saved;
+    }
+    RebuildNameIndex();
+    *current = Edits == taken;
+    return saved;
+}
+
+Zandrel::DeviceWriter TSymbianPhonebook::RecordsWriter(std::shared_ptr<const QByteArrayList> lines,
+                                                       const QByteArray &keyText) const
+{
+    return [lines = std::move(lines), keyText](QIODevice &device, QString *error) {
+        return WriteRecords(*lines, device, keyText, error);
+    };
+}
+
+bool TSymbianPhonebook::SaveToFile(const QString &path, QString *error, const std::optional<QByteArray> &keyText)
+{
+    bool current = false;
+    bool gone = false;
+    return SaveRecords(path, keyText.value_or(Key), error, &current, &gone);
 }
 
 bool TSymbianPhonebook::LoadFromFolder(const QString &folder, bool trusted)
@@ -139,8 +232,13 @@ bool TSymbianPhonebook::LoadFromFolder(const QString &folder, bool trusted)
 
 bool TSymbianPhonebook::SaveToFolder(const QString &folder, QString *error)
 {
-    if (!SaveToFile(QDir(folder).filePath(CacheFileName), error))
+    bool current = false;
+    bool gone = false;
+    if (!SaveRecords(QDir(folder).filePath(CacheFileName), Key, error, &current, &gone))
         return false;
+    // A change made while the file was written is still to be saved.
+    if (gone || !current)
+        return true;
     SavedFlag = true;
     // A contact kept on the computer only has no phone copy to differ from,
     // unless it was a phone contact once (its old storage 0 is recorded).

@@ -273,8 +273,6 @@ void TShellProgress::SetCurrent(const QString &text, int position, int maximum)
     // The maximum first: the bar drops a position beyond its old maximum.
     CurrentRange(0, maximum);
     CurrentPosition(position);
-    if (WaitForm2)
-        WaitForm2->repaint();
 }
 
 void TShellProgress::BeginFolderScan()

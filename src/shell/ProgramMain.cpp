@@ -11,6 +11,7 @@
 #include "link/media/Thumbnails.h"
 #include "link/phone/FileManager.h"
 #include "link/phone/n7650Phone.h"
+#include "link/store/CacheSaves.h"
 #include "link/store/Crc32.h"
 #include "link/transport/PhoneFind.h"
 #include "options/OptionsModel.h"
@@ -240,6 +241,9 @@ int ProgramMain(int argc, char **argv)
             QTimer::singleShot(0, &mainForm, [&mainForm] { mainForm.ShowStartupTip(); });
             result = app.exec();
         }
+        // A cache save that a wait left running when the loop ended still
+        // lands whole before the phones and the program go.
+        Zandrel::WaitForPendingCacheSaves();
         finder.Stop();
         OptionsModel().SetHost(nullptr);
         OptionsModel().SetFinder(nullptr);

@@ -15,7 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QCoreApplication>
 
+#include <functional>
+#include <future>
 #include <map>
 
 using namespace PhonebookTest;
@@ -694,17 +697,24 @@ TEST_F(PhonebookFile, AnUnreadableCacheIsSetAsideNotOverwritten)
 
 TEST_F(PhonebookFile, AFailedSaveKeepsTheOldFileAndTheMarks)
 {
-    // The disk fills after a few bytes of the new file.
+    // The disk fills after a few bytes of the new file (which the save
+    // worker writes).
     class TFullDiskBook : public TSymbianPhonebook
     {
     public:
         bool Full = false;
-        bool SaveToDevice(QIODevice &device, const QByteArray &keyText, QString *error) override
+
+    protected:
+        Zandrel::DeviceWriter RecordsWriter(std::shared_ptr<const QByteArrayList> lines,
+                                            const QByteArray &keyText) const override
         {
+            Zandrel::DeviceWriter write = TSymbianPhonebook::RecordsWriter(std::move(lines), keyText);
             if (!Full)
-                return TSymbianPhonebook::SaveToDevice(device, keyText, error);
-            FailDevice disk(16, &device);
-            return TSymbianPhonebook::SaveToDevice(disk, keyText, error);
+                return write;
+            return [write](QIODevice &device, QString *error) {
+                FailDevice disk(16, &device);
+                return write(disk, error);
+            };
         }
     };
 
@@ -745,4 +755,60 @@ TEST_F(PhonebookFile, AFailedSaveKeepsTheOldFileAndTheMarks)
     error.clear();
     EXPECT_FALSE(book.SaveToFolder(dir_.path() + QStringLiteral("/file/sub"), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(PhonebookFile, AChangeMadeWhileTheFileIsWrittenIsStillToBeSaved)
+{
+    // The file is written on the save worker while the event loop runs: the
+    // writer hands the user's edit to the UI thread and holds until it is
+    // made.
+    class TSlowDiskBook : public TSymbianPhonebook
+    {
+    public:
+        std::function<void()> WhileWriting;
+        std::shared_future<void> Edited;
+
+    protected:
+        Zandrel::DeviceWriter RecordsWriter(std::shared_ptr<const QByteArrayList> lines,
+                                            const QByteArray &keyText) const override
+        {
+            Zandrel::DeviceWriter write = TSymbianPhonebook::RecordsWriter(std::move(lines), keyText);
+            if (!WhileWriting)
+                return write;
+            return [write, edit = WhileWriting, edited = Edited](QIODevice &device, QString *error) {
+                QMetaObject::invokeMethod(QCoreApplication::instance(), edit, Qt::QueuedConnection);
+                if (edited.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+                    return false;
+                return write(device, error);
+            };
+        }
+    };
+
+    TSlowDiskBook book;
+    Fill(book);
+    std::promise<void> edited;
+    book.Edited = edited.get_future().share();
+    book.WhileWriting = [&] {
+        book.GetEntry(2)->SetCompany(S("Acme Ltd"));
+        edited.set_value();
+    };
+    book.SetSaved(false);
+    QString error;
+    ASSERT_TRUE(book.SaveToFolder(Folder(), &error)) << error.toStdString();
+    EXPECT_EQ(book.GetEntry(2)->GetCompany(), S("Acme Ltd"));
+    EXPECT_FALSE(book.Saved());
+    {
+        // The file holds the contacts as they were when the save began.
+        TSymbianPhonebook written;
+        ASSERT_TRUE(written.LoadFromFile(Path(), true));
+        ASSERT_EQ(written.Count(), 3);
+        EXPECT_EQ(written.GetEntry(2)->GetCompany(), S("Acme"));
+    }
+
+    book.WhileWriting = nullptr;
+    ASSERT_TRUE(book.SaveToFolder(Folder(), &error)) << error.toStdString();
+    EXPECT_TRUE(book.Saved());
+    TSymbianPhonebook written;
+    ASSERT_TRUE(written.LoadFromFile(Path(), true));
+    EXPECT_EQ(written.GetEntry(2)->GetCompany(), S("Acme Ltd"));
 }

@@ -11,9 +11,12 @@
 #include "link/transport/BasicReader.h"
 #include "phonesim/SimFiles.h"
 #include "shell/controls/Wait2.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
 #include "support/shell/PhoneSimRig.h"
 
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -171,6 +174,38 @@ TEST_F(WholePhoneTest, ALinkLostBetweenSectionsEndsTheReadAndKeepsTheFinishedSec
     EXPECT_EQ(ContactsOnDisk(), kContacts);
     EXPECT_EQ(errors, QStringList{Failed("The phone was disconnected.")});
     EXPECT_TRUE(boxes.isEmpty());
+    ExpectNothingHeld();
+}
+
+TEST_F(WholePhoneTest, AContactsCacheThatCannotBeWrittenIsReportedAndTheOldOneStays)
+{
+    ShowMainWindow();
+    IPhone *phone = ConnectNewPhone();
+    ASSERT_NE(phone, nullptr);
+    ASSERT_TRUE(form->ReadAllPhoneData(phone, false, true));
+    const QString cache = PhoneDataFolder::PathOf(kIMEI) + QStringLiteral("/PB.dat");
+    const QByteArray old = ReadFile(cache);
+    ASSERT_FALSE(old.isEmpty());
+
+    // The disk takes half of the contacts' file, which the save worker
+    // writes; every other file of the phone fits.
+    const qint64 cap = old.size() / 2;
+    for (const QFileInfo &file : QDir(PhoneDataFolder::PathOf(kIMEI)).entryInfoList(QDir::Files)) {
+        if (file.fileName() != QStringLiteral("PB.dat")) {
+            ASSERT_LT(file.size(), cap) << file.fileName().toStdString();
+        }
+    }
+    {
+        const FileSizeLimit full{rlim_t(cap)};
+        ASSERT_TRUE(full.Active());
+        errors.clear();
+        EXPECT_FALSE(form->ReadAllPhoneData(phone, false, true));
+    }
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().startsWith(Failed(QStringLiteral("Error reading phonebook: "))))
+        << errors.first().toStdString();
+    EXPECT_EQ(ReadFile(cache), old);
+    EXPECT_EQ(ContactsOnDisk(), kContacts);
     ExpectNothingHeld();
 }
 

@@ -4,6 +4,8 @@
 
 #include "ui_Wait2.h"
 
+#include "shell/controls/FramePacer.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -179,9 +181,12 @@ void MakeProgressWindowsAccessible()
 
 TWaitForm2::TWaitForm2(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ui_(std::make_unique<Ui::TWaitForm2>())
+      ui_(std::make_unique<Ui::TWaitForm2>()), pacer_(new TFramePacer(this)), fullTextFrame_(new QTimer(this))
 {
     ui_->setupUi(this);
+    fullTextFrame_->setSingleShot(true);
+    fullTextFrame_->setTimerType(Qt::PreciseTimer);
+    connect(fullTextFrame_, &QTimer::timeout, this, [this] { ShowFullText(); });
     MakeProgressWindowsAccessible();
     formWidth_ = width();
     NBPages = ui_->NBPages;
@@ -237,8 +242,9 @@ bool TWaitForm2::Refresh(QWidget *widget)
     QCoreApplication::processEvents();
     if (!self)
         return false;
-    if (widget->isVisible())
-        widget->repaint();
+    // An operation reports every entry: the change shows with the next frame
+    // rather than costing a paint of its own.
+    widget->update();
     --busy_;
     return true;
 }
@@ -309,10 +315,25 @@ void TWaitForm2::SetCurrentPosition(int position)
 
 void TWaitForm2::SetFullText(const QString &text)
 {
-    lblFullText->setText(text);
-    // A screen reader names a bar by the line above it.
-    pbFull->setAccessibleName(text);
+    fullText_ = text;
+    // The line names every entry, and a new text lays the window out anew:
+    // the label takes the newest text once a frame.
+    if (fullTextShown_.isValid() && fullTextShown_.elapsed() < TFramePacer::FrameMs) {
+        if (!fullTextFrame_->isActive())
+            fullTextFrame_->start(int(TFramePacer::FrameMs - fullTextShown_.elapsed()));
+    } else {
+        ShowFullText();
+    }
     Refresh(lblFullText);
+}
+
+void TWaitForm2::ShowFullText()
+{
+    fullTextFrame_->stop();
+    fullTextShown_.start();
+    lblFullText->setText(fullText_);
+    // A screen reader names a bar by the line above it.
+    pbFull->setAccessibleName(fullText_);
 }
 
 void TWaitForm2::SetCurrentText(const QString &text)
@@ -324,7 +345,7 @@ void TWaitForm2::SetCurrentText(const QString &text)
 
 QString TWaitForm2::GetFullText() const
 {
-    return lblFullText->text();
+    return fullText_;
 }
 
 void TWaitForm2::HideForm()
@@ -345,7 +366,8 @@ void TWaitForm2::ResetToNew()
         bar->setRange(0, 100);
         bar->setValue(0);
     }
-    lblFullText->clear();
+    fullText_.clear();
+    ShowFullText();
     lblCurrentText->clear();
     lbLog->clear();
     lbDirName->clear();
@@ -373,6 +395,11 @@ bool TWaitForm2::HandleKeyRelease(QKeyEvent *event)
         return false;
     SetCancelled(true);
     return true;
+}
+
+bool TWaitForm2::event(QEvent *event)
+{
+    return pacer_->Filter(event) || QWidget::event(event);
 }
 
 bool TWaitForm2::eventFilter(QObject *watched, QEvent *event)
@@ -516,7 +543,8 @@ void ResetWaitForm()
         bar->setRange(0, 100);
         bar->setValue(0);
     }
-    WaitForm2->lblFullText->clear();
+    WaitForm2->fullText_.clear();
+    WaitForm2->ShowFullText();
     WaitForm2->lblCurrentText->clear();
     WaitForm2->Refresh(WaitForm2);
 }

@@ -15,6 +15,7 @@
 // an operation that still reports into it never meets a freed window.
 // UI thread only.
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -28,6 +29,7 @@ class QListWidget;
 class QProgressBar;
 class QStackedWidget;
 class QTimer;
+class TFramePacer;
 namespace Ui {
 class TWaitForm2;
 }
@@ -118,7 +120,8 @@ public:
     // A position above the bar's maximum is dropped.
     void SetFullPosition(int position);
     void SetCurrentPosition(int position);
-    // Plain text; a line break starts a second line.
+    // Plain text; a line break starts a second line. The overall line shows
+    // a new text with the next frame; GetFullText has it at once.
     void SetFullText(const QString &text);
     void SetCurrentText(const QString &text);
     QString GetFullText() const;
@@ -133,6 +136,7 @@ public:
     void ResetToNew();
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -144,12 +148,17 @@ private:
     friend bool ShowWaitForm();
     friend void ResetWaitForm();
     void ShowWindow();
-    // Lets pending events run and repaints `widget` now. False when the window
-    // was freed meanwhile.
+    // Lets pending events run and has `widget` painted with the next frame.
+    // False when the window was freed meanwhile.
     bool Refresh(QWidget *widget);
     bool HandleKeyRelease(QKeyEvent *event);
+    void ShowFullText();
 
     std::unique_ptr<Ui::TWaitForm2> ui_;
+    TFramePacer *pacer_;
+    QString fullText_;
+    QTimer *fullTextFrame_;
+    QElapsedTimer fullTextShown_;
     int formWidth_ = 0;
     int busy_ = 0; // depth of this window's own event processing
 };

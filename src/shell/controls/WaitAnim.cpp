@@ -4,6 +4,7 @@
 
 #include "ui_WaitAnim.h"
 
+#include "shell/controls/FramePacer.h"
 #include "shell/controls/Wait2.h"
 
 #include <QCloseEvent>
@@ -18,7 +19,7 @@ QPointer<TWaitAnimForm> WaitAnimForm;
 
 TWaitAnimForm::TWaitAnimForm(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ui_(std::make_unique<Ui::TWaitAnimForm>())
+      ui_(std::make_unique<Ui::TWaitAnimForm>()), pacer_(new TFramePacer(this))
 {
     ui_->setupUi(this);
     MakeProgressWindowsAccessible();
@@ -104,6 +105,11 @@ bool TWaitAnimForm::HandleKeyRelease(QKeyEvent *event)
         return false;
     SetCancelled(true);
     return true;
+}
+
+bool TWaitAnimForm::event(QEvent *event)
+{
+    return pacer_->Filter(event) || QWidget::event(event);
 }
 
 bool TWaitAnimForm::eventFilter(QObject *watched, QEvent *event)

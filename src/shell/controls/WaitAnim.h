@@ -13,6 +13,7 @@
 
 class QLabel;
 class QStackedWidget;
+class TFramePacer;
 namespace Ui {
 class TWaitAnimForm;
 }
@@ -50,6 +51,7 @@ public:
     void ResetToNew();
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -61,6 +63,7 @@ private:
     bool HandleKeyRelease(QKeyEvent *event);
 
     std::unique_ptr<Ui::TWaitAnimForm> ui_;
+    TFramePacer *pacer_;
     int busy_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -224,6 +225,54 @@ TEST_F(WaitForm2Test, RangesPositionsAndTexts)
     }
     EXPECT_TRUE(form->GetFullText().isEmpty());
     EXPECT_TRUE(form->lblCurrentText->text().isEmpty());
+}
+
+// Counts the paints a widget gets.
+class TPaintCounter : public QObject
+{
+public:
+    explicit TPaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Paints;
+        return false;
+    }
+};
+
+TEST_F(WaitForm2Test, ABurstOfProgressPaintsOncePerFrameAndEndsOnTheLastState)
+{
+    ASSERT_TRUE(ShowWaitFormEx(false, false));
+    TWaitForm2 *form = WaitForm2;
+    form->SetFullRange(0, 2000);
+    QCoreApplication::processEvents();
+    const TPaintCounter bar(form->pbFull);
+    const TPaintCounter line(form->lblFullText);
+    QElapsedTimer clock;
+    clock.start();
+    // An entry operation's report for every entry, as fast as it comes.
+    for (int entry = 1; entry <= 2000; ++entry) {
+        form->SetFullText(QStringLiteral("Reading contact %1 of 2000").arg(entry));
+        form->SetFullPosition(entry);
+    }
+    const int frames = int(clock.elapsed() / 16) + 2;
+    EXPECT_LE(bar.Paints, frames);
+    EXPECT_LE(line.Paints, frames);
+
+    // The frame after the burst shows where it ended.
+    const int barBefore = bar.Paints;
+    const QDeadlineTimer deadline(2000);
+    while (form->lblFullText->text() != QStringLiteral("Reading contact 2000 of 2000") && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    EXPECT_EQ(form->lblFullText->text(), QStringLiteral("Reading contact 2000 of 2000"));
+    EXPECT_EQ(form->GetFullText(), QStringLiteral("Reading contact 2000 of 2000"));
+    while (bar.Paints == barBefore && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    EXPECT_GT(bar.Paints, barBefore);
+    EXPECT_EQ(form->pbFull->value(), 2000);
 }
 
 TEST_F(WaitForm2Test, StaysHiddenWhileTheProgramIsNotInFront)

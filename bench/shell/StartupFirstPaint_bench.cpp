@@ -1,0 +1,79 @@
+// The program's start-up beside a bare Qt main window with the same frame
+// (BareMainWindow), in turn in the same run: each is started as a process on
+// the offscreen platform with FirstPaintShim preloaded, which ends it when
+// its main window has painted its first frame, and a fresh program folder.
+//
+// - "program_ms" and "bare_ms": the median time from starting the process
+//   to that paint; "program_per_bare" their ratio (the target is 1.3).
+// - "splash_ms": the program's first paint of any window (its splash).
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Milliseconds from the start to the end of the process; -1 when it did not
+// end by itself within 30 seconds or failed.
+double TimeToPaint(const QString &program, const QString &title)
+{
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZANDREL_FIRST_PAINT_SHIM));
+    environment.insert(QStringLiteral("ZANDREL_HOME"), home.path());
+    if (title.isEmpty())
+        environment.remove(QStringLiteral("FIRSTPAINT_TITLE"));
+    else
+        environment.insert(QStringLiteral("FIRSTPAINT_TITLE"), title);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, {});
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void BM_StartupToFirstPaint(benchmark::State &state)
+{
+    const QString title = QStringLiteral("Zandrel II");
+    std::vector<double> program;
+    std::vector<double> splash;
+    std::vector<double> bare;
+    for (auto _ : state) {
+        const double b = TimeToPaint(QStringLiteral(ZANDREL_BARE_MAIN_WINDOW), QString());
+        const double p = TimeToPaint(QStringLiteral(ZANDREL_PROGRAM), title);
+        const double s = TimeToPaint(QStringLiteral(ZANDREL_PROGRAM), QString());
+        if (b < 0 || p < 0 || s < 0) {
+            state.SkipWithError("a program did not reach its first paint");
+            return;
+        }
+        bare.push_back(b);
+        program.push_back(p);
+        splash.push_back(s);
+    }
+    state.counters["bare_ms"] = Median(bare);
+    state.counters["program_ms"] = Median(program);
+    state.counters["splash_ms"] = Median(splash);
+    state.counters["program_per_bare"] = Median(program) / Median(bare);
+}
+BENCHMARK(BM_StartupToFirstPaint)->Iterations(15)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,130 @@
+// The cache-save worker: results and reasons as the caller's own, the order
+// of saves, the wait that serves the event loop, and the end of the program
+// waiting for a save still running.
+
+#include "link/store/CacheSaves.h"
+
+#include "platform/Exception.h"
+#include "support/TestText.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+// A gate a save waits at until the test opens it.
+class TSaveGate
+{
+public:
+    void Open()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+    // False when nobody opened it in time: the test fails, it does not hang.
+    bool Pass()
+    {
+        std::unique_lock lock(mutex_);
+        return opened_.wait_for(lock, std::chrono::seconds(5), [this] { return open_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+
+TEST(CacheSaves, TheJobsResultAndReasonAreTheCallers)
+{
+    const struct {
+        const char *name;
+        Zandrel::CacheSaveJob job;
+        bool saved;
+        QString reason;
+    } cases[] = {
+        {"written", [](QString *) { return true; }, true, {}},
+        {"refused", [](QString *why) { *why = S("No space left on device"); return false; }, false,
+         S("No space left on device")},
+        {"our failure", [](QString *) -> bool { throw Zandrel::Exception(S("Bad key")); }, false, S("Bad key")},
+        {"other failure", [](QString *) -> bool { throw std::runtime_error("out of memory"); }, false,
+         S("out of memory")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString reason = S("untouched");
+        EXPECT_EQ(Zandrel::RunCacheSave(c.job, &reason), c.saved);
+        EXPECT_EQ(reason, c.saved ? S("untouched") : c.reason);
+    }
+}
+
+TEST(CacheSaves, SavesLandInTheOrderTheyStarted)
+{
+    TSaveGate gate;
+    QStringList landed;
+    std::mutex landedMutex;
+    const auto note = [&](const QString &name) {
+        const std::lock_guard lock(landedMutex);
+        landed << name;
+    };
+    // The first is held until the others are queued behind it.
+    auto first = Zandrel::StartCacheSave([&](QString *) { note(S("first")); return gate.Pass(); });
+    auto second = Zandrel::StartCacheSave([&](QString *) { note(S("second")); return true; });
+    auto third = Zandrel::StartCacheSave([&](QString *) { note(S("third")); return true; });
+    gate.Open();
+    EXPECT_TRUE(Zandrel::WaitForCacheSave(third));
+    EXPECT_TRUE(Zandrel::CacheSaveDone(*first) && Zandrel::CacheSaveDone(*second));
+    EXPECT_EQ(landed, (QStringList{S("first"), S("second"), S("third")}));
+}
+
+TEST(CacheSaves, TheWaitOnTheUIThreadServesTheEventLoop)
+{
+    // The save ends only once a queued call and a timer of the UI thread
+    // have run, which they can only inside the wait.
+    TSaveGate gate;
+    bool queuedRan = false;
+    bool timerRan = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { queuedRan = true; }, Qt::QueuedConnection);
+    QTimer::singleShot(20, QCoreApplication::instance(), [&] {
+        timerRan = true;
+        gate.Open();
+    });
+    QString reason;
+    EXPECT_TRUE(Zandrel::RunCacheSave([&](QString *) { return gate.Pass(); }, &reason)) << reason.toStdString();
+    EXPECT_TRUE(queuedRan);
+    EXPECT_TRUE(timerRan);
+}
+
+TEST(CacheSaves, TheEndOfTheProgramWaitsForASaveStillRunning)
+{
+    TSaveGate started;
+    TSaveGate release;
+    std::atomic<bool> written = false;
+    auto save = Zandrel::StartCacheSave([&](QString *) {
+        started.Open();
+        const bool passed = release.Pass();
+        written = true;
+        return passed;
+    });
+    ASSERT_TRUE(started.Pass());
+    // Nothing on the UI thread may open the gate now: another thread does,
+    // while the end waits.
+    std::thread releaser([&] { release.Open(); });
+    Zandrel::WaitForPendingCacheSaves();
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(Zandrel::CacheSaveDone(*save));
+    releaser.join();
+    EXPECT_TRUE(Zandrel::WaitForCacheSave(save));
+}
+
+} // namespace
