@@ -455,8 +455,11 @@ TActionStates UpdatePopupMenuStates(const TPhonebookCommandState &s)
     SetEnabled(states, QStringLiteral("MarkChangedCurrentItem"), s.HasFocusedRow);
     SetEnabled(states, QStringLiteral("MarkChangedSelectedItem"), s.SelectedCount > 0);
 
+    // The reminder is a calendar entry: without the calendar's editor the
+    // item would do nothing.
     SetVisible(states, QStringLiteral("CallReminderItem"),
-               field && OneOf(k, {FieldKind::Telephone, FieldKind::Mobile, FieldKind::WebCall, FieldKind::VideoCall}));
+               field && s.CalendarService &&
+                   OneOf(k, {FieldKind::Telephone, FieldKind::Mobile, FieldKind::WebCall, FieldKind::VideoCall}));
 
     SetVisible(states, QStringLiteral("FullNameFormatMenu"), s.HasFocusedRow || s.SelectedCount > 0);
     const QString &format = s.SelectedNameFormat;

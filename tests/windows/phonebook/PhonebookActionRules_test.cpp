@@ -392,6 +392,8 @@ TEST(PhonebookActionRules, UpdatePopupMenu)
         {"fax", OnContact(Tag::Fax), "SendSMSItem", Visible, false},
         {"fax", OnContact(Tag::Fax), "CallReminderItem", Visible, false},
         {"video call", OnContact(Tag::WebCall, NokiaN93), "CallReminderItem", Visible, true},
+        {"no calendar editor", With(OnContact(Tag::Mobile), [](TState &s) { s.CalendarService = false; }),
+         "CallReminderItem", Visible, false},
 
         // A type item shows for the kinds the field could become where it is.
         {"mobile", OnContact(Tag::Mobile), "TypeMobileItem", Visible, false},
