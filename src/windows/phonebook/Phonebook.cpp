@@ -28,6 +28,7 @@
 #include "windows/phonebook/CallerGroupMenu.h"
 #include "windows/phonebook/PhonebookActionRules.h"
 #include "windows/phonebook/PhonebookActions.h"
+#include "windows/phonebook/PhonebookTableExport.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridDelegate.h"

@@ -53,6 +53,8 @@ class TSymbianCallerGroup;
 class TSymbianPhonebookEntry;
 class TSymbianPhoneNumber;
 enum class TLocationFilter;
+enum class TTableExportKind;
+class TPhonebookTableExport;
 enum class TPhonebookKeyCommand;
 class QKeyEvent;
 class TActionStates;
@@ -451,6 +453,12 @@ public:
     void SpeedDialRemoveItemClick(int tag);
     // ---- end of the speed-dial panel ----
 
+    // ---- table exports (PhonebookExports.cpp) ----
+    // The export menu's file items: the file asked for, then written.
+    void ExportTableItemClick(TTableExportKind kind);
+    // The exports' table and writers, made at their first use.
+    TPhonebookTableExport &TableExport();
+
     // ---- progress callbacks handed to the services and exporters ----
     void ImportProgress(int total, int position, bool &abort, int added);
     void ExportProgress(int total, int position, bool &abort, int count);
@@ -634,6 +642,7 @@ private:
 
     std::unique_ptr<Ui::TPhonebookForm> ui_;
     std::unique_ptr<TPhonebookActions> actions_;
+    std::unique_ptr<TPhonebookTableExport> tableExport_;
     TPhonebookGridModel *model_ = nullptr;
     bool idle_ = true;
     bool destroyed_ = false;

@@ -5,6 +5,7 @@
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookImages.h"
 #include "windows/phonebook/PhonebookModelLayout.h"
+#include "windows/phonebook/PhonebookTableExport.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -106,6 +107,9 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
     static const E::THandler saveFile = [](TPhonebookForm &form, int) { form.SaveButtonClick(); };
     static const E::THandler saveGroups = [](TPhonebookForm &form, int) { form.SaveCallerGroupsItemClick(); };
     static const E::THandler saveVCard = [](TPhonebookForm &form, int) { form.SaveVCardItemClick(); };
+    static const E::THandler exportTable = [](TPhonebookForm &form, int kind) {
+        form.ExportTableItemClick(static_cast<TTableExportKind>(kind));
+    };
 
     // ---- field commands ----
     // Each item group shares one command, run with the item's tag.
@@ -241,25 +245,35 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "vCard file(s)..."), .FileType = "vcf", .Handler = saveVCard},
         {.Kind = E::Separator, .Parent = "ExportMenu"},
         {.Name = "ExportExcelItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Microsoft &Excel file..."), .FileType = "xls"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Microsoft &Excel file..."), .FileType = "xls",
+         .Tag = int(TTableExportKind::Excel), .Handler = exportTable},
         {.Name = "ExportCSVItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&CSV file..."), .FileType = "csv"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&CSV file..."), .FileType = "csv",
+         .Tag = int(TTableExportKind::CSV), .Handler = exportTable},
         {.Name = "ExportTextTabItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Text file (tab-delimited)..."), .FileType = "txt"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Text file (tab-delimited)..."), .FileType = "txt",
+         .Tag = int(TTableExportKind::TextTab), .Handler = exportTable},
         {.Name = "ExportTextFixedItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Text file (fixed-size columns)..."), .FileType = "txt"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Text file (fixed-size columns)..."), .FileType = "txt",
+         .Tag = int(TTableExportKind::TextFixed), .Handler = exportTable},
         {.Name = "ExportSYLKItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "SYLK file..."), .FileType = "slk|sylk"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "SYLK file..."), .FileType = "slk|sylk",
+         .Tag = int(TTableExportKind::SYLK), .Handler = exportTable},
         {.Name = "ExportDIFItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "DIF (Data Interchange Format) file..."), .FileType = "dif"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "DIF (Data Interchange Format) file..."), .FileType = "dif",
+         .Tag = int(TTableExportKind::DIF), .Handler = exportTable},
         {.Name = "ExportHTMLItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&HTML file..."), .FileType = "html"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&HTML file..."), .FileType = "html",
+         .Tag = int(TTableExportKind::HTML), .Handler = exportTable},
         {.Name = "ExportRTFItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "RTF file..."), .FileType = "rtf"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "RTF file..."), .FileType = "rtf",
+         .Tag = int(TTableExportKind::RTF), .Handler = exportTable},
         {.Name = "ExportXMLItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&XML file..."), .FileType = "xml"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&XML file..."), .FileType = "xml",
+         .Tag = int(TTableExportKind::XML), .Handler = exportTable},
         {.Name = "ExportDBFItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "DBF file..."), .FileType = "dbf"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "DBF file..."), .FileType = "dbf",
+         .Tag = int(TTableExportKind::DBF), .Handler = exportTable},
 
         // Filled by the report module.
         {.Kind = E::Submenu, .Name = "PopupPrint", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Print")},

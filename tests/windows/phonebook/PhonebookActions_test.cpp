@@ -168,13 +168,11 @@ TEST_F(PhonebookActionsFormTest, EveryToolbarButtonShowsAPictureOfOurOwn)
 
 TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
 {
-    // The desktop address books and the table formats come later.
+    // The desktop address books come later.
     const char *later[] = {"ImportOutlookSelectedItem", "ImportOutlookDefaultItem", "ImportOutlookAnotherItem",
                            "ImportLotusItem", "ImportWABItem", "ImportWABFileItem", "ImportCSVItem",
                            "ExportOutlookDefaultItem", "ExportOutlookAnotherItem", "ExportLotusItem",
-                           "ExportWABDefaultItem", "ExportWABFileItem", "ExportExcelItem",
-                           "ExportCSVItem", "ExportTextTabItem", "ExportTextFixedItem", "ExportSYLKItem",
-                           "ExportDIFItem", "ExportHTMLItem", "ExportRTFItem", "ExportXMLItem", "ExportDBFItem"};
+                           "ExportWABDefaultItem", "ExportWABFileItem"};
     for (const char *name : later) {
         SCOPED_TRACE(name);
         QAction *action = Action(name);
@@ -192,7 +190,9 @@ TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
                          "ShowDiskContactsBItem", "DeleteButton", "AddButton", "EditButton", "LoadButton",
                          "LoadAllItem", "LoadContactsItem", "LoadCallerGroupsItem", "LoadVCardItem", "SaveButton",
                          "SaveAllItem", "SaveContactsItem", "SaveCallerGroupsItem", "SaveVCardItem",
-                         "SpeedDial1Item"};
+                         "SpeedDial1Item", "ExportExcelItem", "ExportCSVItem", "ExportTextTabItem",
+                         "ExportTextFixedItem", "ExportSYLKItem", "ExportDIFItem", "ExportHTMLItem", "ExportRTFItem",
+                         "ExportXMLItem", "ExportDBFItem"};
     for (const char *name : now) {
         SCOPED_TRACE(name);
         QAction *action = Action(name);
