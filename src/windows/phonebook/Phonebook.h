@@ -55,6 +55,8 @@ class TSymbianPhoneNumber;
 enum class TLocationFilter;
 enum class TTableExportKind;
 class TPhonebookTableExport;
+class TPhonebookExchange;
+struct TDesktopExchangeAvailability;
 enum class TPhonebookKeyCommand;
 class QKeyEvent;
 class TActionStates;
@@ -458,6 +460,11 @@ public:
     void ExportTableItemClick(TTableExportKind kind);
     // The exports' table and writers, made at their first use.
     TPhonebookTableExport &TableExport();
+    // The exchange with the desktop's contacts (the Import menu, the
+    // Export menu's address-book items), made at its first use.
+    TPhonebookExchange &Exchange();
+    // Enables the exchange items the desktop can serve.
+    void ApplyExchangeAvailability(const TDesktopExchangeAvailability &availability);
 
     // ---- progress callbacks handed to the services and exporters ----
     void ImportProgress(int total, int position, bool &abort, int added);
@@ -643,6 +650,7 @@ private:
     std::unique_ptr<Ui::TPhonebookForm> ui_;
     std::unique_ptr<TPhonebookActions> actions_;
     std::unique_ptr<TPhonebookTableExport> tableExport_;
+    std::unique_ptr<TPhonebookExchange> exchange_;
     TPhonebookGridModel *model_ = nullptr;
     bool idle_ = true;
     bool destroyed_ = false;

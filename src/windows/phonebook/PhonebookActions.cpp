@@ -1,10 +1,12 @@
 #include "windows/phonebook/PhonebookActions.h"
 
 #include "contacts/FieldKinds.h"
+#include "contacts/n7650pbkExchange.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookImages.h"
 #include "windows/phonebook/PhonebookModelLayout.h"
+#include "windows/phonebook/PhonebookExchange.h"
 #include "windows/phonebook/PhonebookTableExport.h"
 
 #include <QAction>
@@ -107,6 +109,21 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
     static const E::THandler saveFile = [](TPhonebookForm &form, int) { form.SaveButtonClick(); };
     static const E::THandler saveGroups = [](TPhonebookForm &form, int) { form.SaveCallerGroupsItemClick(); };
     static const E::THandler saveVCard = [](TPhonebookForm &form, int) { form.SaveVCardItemClick(); };
+    // ---- the desktop's contacts ----
+    static const E::THandler importSelected = [](TPhonebookForm &form, int) { form.Exchange().ImportOutlook(exSelection); };
+    static const E::THandler importDefault = [](TPhonebookForm &form, int) {
+        form.Exchange().ImportOutlook(exDefaultFolder);
+    };
+    static const E::THandler importPicked = [](TPhonebookForm &form, int) { form.Exchange().ImportOutlook(exPickedFolder); };
+    static const E::THandler importLotus = [](TPhonebookForm &form, int) { form.Exchange().ImportLotus(); };
+    static const E::THandler importWAB = [](TPhonebookForm &form, int) { form.Exchange().ImportWAB(false); };
+    static const E::THandler importWABFile = [](TPhonebookForm &form, int) { form.Exchange().ImportWAB(true); };
+    static const E::THandler exportDefault = [](TPhonebookForm &form, int) {
+        form.Exchange().ExportOutlook(exDefaultFolder);
+    };
+    static const E::THandler exportPicked = [](TPhonebookForm &form, int) { form.Exchange().ExportOutlook(exPickedFolder); };
+    static const E::THandler exportWAB = [](TPhonebookForm &form, int) { form.Exchange().ExportWAB(false); };
+    static const E::THandler exportWABFile = [](TPhonebookForm &form, int) { form.Exchange().ExportWAB(true); };
     static const E::THandler exportTable = [](TPhonebookForm &form, int kind) {
         form.ExportTableItemClick(static_cast<TTableExportKind>(kind));
     };
@@ -206,40 +223,40 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
         {.Name = "SaveCallerGroupsItem", .Parent = "SavePopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Caller &groups"), .Handler = saveGroups},
 
-        // No desktop address book, Outlook or Lotus Notes on this system:
-        // their items stay disabled even once the file formats work.
+        // The window enables the desktop's items by what the desktop serves.
         {.Kind = E::Submenu, .Name = "ImportMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Import")},
         {.Name = "ImportOutlookSelectedItem", .Parent = "ImportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (&Selected items)")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (&Selected items)"), .Handler = importSelected},
         {.Name = "ImportOutlookDefaultItem", .Parent = "ImportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (&Default folder)")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (&Default folder)"), .Handler = importDefault},
         {.Name = "ImportOutlookAnotherItem", .Parent = "ImportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (C&ustom folder)...")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (C&ustom folder)..."), .Handler = importPicked},
         {.Kind = E::Separator, .Parent = "ImportMenu"},
         {.Name = "ImportLotusItem", .Parent = "ImportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Lotus Notes address book...")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Lotus Notes address book..."), .Handler = importLotus},
         {.Kind = E::Separator, .Parent = "ImportMenu"},
         {.Name = "ImportWABItem", .Parent = "ImportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Windows address book (default)")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Windows address book (default)"), .Handler = importWAB},
         {.Name = "ImportWABFileItem", .Parent = "ImportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Windows address book (select file)..."), .FileType = "wab"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Windows address book (select file)..."), .FileType = "wab", .Handler = importWABFile},
         {.Kind = E::Separator, .Parent = "ImportMenu"},
         {.Name = "ImportCSVItem", .Parent = "ImportMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&CSV file..."), .FileType = "csv"},
 
         {.Kind = E::Submenu, .Name = "ExportMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Export")},
         {.Name = "ExportOutlookDefaultItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (&Default folder)")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (&Default folder)"), .Handler = exportDefault},
         {.Name = "ExportOutlookAnotherItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (C&ustom folder)...")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (C&ustom folder)..."), .Handler = exportPicked},
         {.Kind = E::Separator, .Parent = "ExportMenu"},
+        // Contacts do not go to Notes: the item stays hidden.
         {.Name = "ExportLotusItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Lotus Notes address book...")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Lotus Notes address book..."), .Hidden = true},
         {.Kind = E::Separator, .Parent = "ExportMenu"},
         {.Name = "ExportWABDefaultItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Windows address book (default)")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Windows address book (default)"), .Handler = exportWAB},
         {.Name = "ExportWABFileItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Windows address book (select file)..."), .FileType = "wab"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Windows address book (select file)..."), .FileType = "wab", .Handler = exportWABFile},
         {.Kind = E::Separator, .Parent = "ExportMenu"},
         {.Name = "SaveVCardItem", .Parent = "ExportMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "vCard file(s)..."), .FileType = "vcf", .Handler = saveVCard},

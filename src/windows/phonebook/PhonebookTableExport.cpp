@@ -185,7 +185,7 @@ QChar TPhonebookTableExport::CSVSeparator(const QString &option)
     return option.isEmpty() ? QLatin1Char(';') : option.at(0);
 }
 
-QList<const TSymbianPhonebookEntry *> TPhonebookTableExport::ContactsToExport() const
+QList<TSymbianPhonebookEntry *> TPhonebookTableExport::ContactsToExport() const
 {
     const TPhonebookGridModel &rows = context_.GridRows();
     QList<int> indexes = context_.SelectedRowIndexes();
@@ -195,7 +195,7 @@ QList<const TSymbianPhonebookEntry *> TPhonebookTableExport::ContactsToExport() 
             indexes << row;
     }
     std::sort(indexes.begin(), indexes.end());
-    QList<const TSymbianPhonebookEntry *> contacts;
+    QList<TSymbianPhonebookEntry *> contacts;
     for (int index : indexes) {
         if (const TPhonebookRow *row = rows.RowAt(index); row && row->Entry)
             contacts << row->Entry;
@@ -205,8 +205,9 @@ QList<const TSymbianPhonebookEntry *> TPhonebookTableExport::ContactsToExport() 
 
 void TPhonebookTableExport::FillExportTable(bool oneLineValues)
 {
-    TPhonebookExportTable::Fill(MemData, ContactsToExport(), TPhonebookExportDelimiters::Current(), oneLineValues,
-                                GroupNames);
+    const QList<TSymbianPhonebookEntry *> contacts = ContactsToExport();
+    TPhonebookExportTable::Fill(MemData, {contacts.cbegin(), contacts.cend()}, TPhonebookExportDelimiters::Current(),
+                                oneLineValues, GroupNames);
 }
 
 TVExport &TPhonebookTableExport::PrepareExporter(TTableExportKind kind)

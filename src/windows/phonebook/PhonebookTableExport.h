@@ -51,7 +51,7 @@ public:
 
     // The selected rows' contacts once two or more rows are selected,
     // else every shown row's; in grid order.
-    QList<const TSymbianPhonebookEntry *> ContactsToExport() const;
+    QList<TSymbianPhonebookEntry *> ContactsToExport() const;
     // The export table made anew from ContactsToExport.
     void FillExportTable(bool oneLineValues);
 
