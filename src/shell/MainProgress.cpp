@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QStackedWidget>
 #include <QVariant>
 
 #include <algorithm>

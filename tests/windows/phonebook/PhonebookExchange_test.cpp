@@ -6,6 +6,7 @@
 
 #include "contacts/n7650pbkExchange.h"
 #include "platform/DesktopContacts.h"
+#include "shell/DesktopFolderChooser.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 #include "windows/phonebook/PhonebookActions.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QItemSelectionModel>
+#include <QListWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -44,6 +46,7 @@ protected:
 
     void TearDown() override
     {
+        SetDesktopFolderChooser(nullptr);
         Zandrel::Registry registry;
         registry.DeleteKey(DesktopStoreKey);
         OnePhoneWindowTest::TearDown();
@@ -184,4 +187,29 @@ TEST_F(PhonebookExchangeTest, CancelledDialogsDoNothing)
     Exchange(12).ImportWAB(true);
     EXPECT_EQ(dialogs.size(), 2);
     EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(PhonebookExchangeTest, CustomFolderComesFromTheShellsChooser)
+{
+    ASSERT_TRUE(QDir().mkpath(Root() + QStringLiteral("/work")));
+    WriteFile(Root() + QStringLiteral("/work/w.vcf"), Card("Wendy", "Wall", "+555"));
+    TDesktopFolderChooser chooser;
+    chooser.RunFolderDialog = [](TDesktopFolderDlg &dialog) {
+        const QList<QListWidgetItem *> work = dialog.FolderList->findItems(QStringLiteral("work"), Qt::MatchExactly);
+        if (!work.isEmpty())
+            dialog.FolderList->setCurrentItem(work.first());
+        return int(QDialog::Accepted);
+    };
+    SetDesktopFolderChooser(&chooser);
+    Open({{.First = "Ann"}});
+
+    Exchange(12).ImportOutlook(exPickedFolder);
+    EXPECT_EQ(boxes, QStringList{S("1 entries were imported successfully")});
+    EXPECT_TRUE(GridTest::ShownFirstNames(*window->GridModel()).contains(S("Wendy")));
+
+    // Cancelled: nothing chosen.
+    chooser.RunFolderDialog = [](TDesktopFolderDlg &) { return int(QDialog::Rejected); };
+    boxes.clear();
+    Exchange(12).ImportOutlook(exPickedFolder);
+    EXPECT_EQ(boxes, QStringList{S("Import error: Contacts folder has not been selected")});
 }
