@@ -97,7 +97,7 @@ void TPhonebookExportTable::DefineFields(TMemoryData &table)
 
 void TPhonebookExportTable::Fill(TMemoryData &table, const QList<const TSymbianPhonebookEntry *> &contacts,
                                  const TPhonebookExportDelimiters &delimiters, bool text,
-                                 const TGroupNames &groupNames)
+                                 const TGroupNames &groupNames, const std::function<void()> &afterRow)
 {
     table.Close();
     table.EmptyTable();
@@ -129,6 +129,8 @@ void TPhonebookExportTable::Fill(TMemoryData &table, const QList<const TSymbianP
         table.SetValue(ColVideoCall, kind(FieldKind::VideoCall) + kind(FieldKind::WebCall));
         table.SetValue(ColPushToTalk, kind(FieldKind::PushToTalk));
         table.SetValue(ColPager, kind(FieldKind::Pager));
+        if (afterRow)
+            afterRow();
     }
     table.First();
 }

@@ -66,7 +66,8 @@ public:
 
     // Empties `table` and appends a row per contact, in the list's order,
     // leaving the table open. `groupNames` gives a contact's caller groups
-    // as one text.
+    // as one text; `afterRow`, when set, runs after each row.
     static void Fill(Zandrel::TMemoryData &table, const QList<const TSymbianPhonebookEntry *> &contacts,
-                     const TPhonebookExportDelimiters &delimiters, bool text, const TGroupNames &groupNames);
+                     const TPhonebookExportDelimiters &delimiters, bool text, const TGroupNames &groupNames,
+                     const std::function<void()> &afterRow = {});
 };

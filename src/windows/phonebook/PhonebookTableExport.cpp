@@ -9,6 +9,7 @@
 #include "windows/phonebook/PhonebookRows.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 
 #include <algorithm>
@@ -159,15 +160,14 @@ void TPhonebookTableExport::ConnectEvents(TVExport &exporter)
     };
     exporter.OnRecordExported = [this](TVExport &sender, int recordNumber) {
         ExportCount = recordNumber;
-        if (WaitForm2) {
-            WaitForm2->SetFullText(WaitForm2->OperationText + QLatin1Char('\n')
-                                   + TableExportTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Exporting entry %1 of %2"))
-                                         .arg(recordNumber)
-                                         .arg(MemData.RecordCount()));
-            WaitForm2->SetFullPosition(recordNumber);
+        // Drawing the progress and serving the events after every row would
+        // cost more than the rows; a turn every few milliseconds keeps the
+        // window as live.
+        if (recordNumber == MemData.RecordCount() || !progressClock_.isValid()
+            || progressClock_.elapsed() >= ProgressIntervalMs) {
+            progressClock_.start();
+            ShowExportProgress(recordNumber);
         }
-        if (ProcessMessages)
-            ProcessMessages();
         if (WaitForm2 && WaitForm2->Cancelled)
             sender.StopExport();
     };
@@ -178,6 +178,19 @@ void TPhonebookTableExport::ConnectEvents(TVExport &exporter)
             TableExportTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Export process was interrupted by user")),
             int(QMessageBox::Yes | QMessageBox::No));
     };
+}
+
+void TPhonebookTableExport::ShowExportProgress(int recordNumber)
+{
+    if (WaitForm2) {
+        WaitForm2->SetFullText(WaitForm2->OperationText + QLatin1Char('\n')
+                               + TableExportTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Exporting entry %1 of %2"))
+                                     .arg(recordNumber)
+                                     .arg(MemData.RecordCount()));
+        WaitForm2->SetFullPosition(recordNumber);
+    }
+    if (ProcessMessages)
+        ProcessMessages();
 }
 
 QChar TPhonebookTableExport::CSVSeparator(const QString &option)
@@ -206,8 +219,18 @@ QList<TSymbianPhonebookEntry *> TPhonebookTableExport::ContactsToExport() const
 void TPhonebookTableExport::FillExportTable(bool oneLineValues)
 {
     const QList<TSymbianPhonebookEntry *> contacts = ContactsToExport();
+    QElapsedTimer clock;
+    clock.start();
+    // A long table is made with the event loop served in between.
+    const auto serve = [this, &clock] {
+        if (clock.elapsed() < ProgressIntervalMs)
+            return;
+        if (ProcessMessages)
+            ProcessMessages();
+        clock.start();
+    };
     TPhonebookExportTable::Fill(MemData, {contacts.cbegin(), contacts.cend()}, TPhonebookExportDelimiters::Current(),
-                                oneLineValues, GroupNames);
+                                oneLineValues, GroupNames, serve);
 }
 
 TVExport &TPhonebookTableExport::PrepareExporter(TTableExportKind kind)
@@ -261,6 +284,7 @@ void TPhonebookTableExport::ExportTable(TTableExportKind kind, const QString &fi
     IShellHost &shell = context_.Shell();
     shell.BeginBusy(true);
     try {
+        progressClock_.invalidate();
         FillExportTable(command.OneLineValues);
         operationText_ = TableExportTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Exporting contacts to %1 file..."))
                              .arg(TableExportTr(command.Name));

@@ -15,6 +15,7 @@
 #include "shell/FileDialogs.h"
 #include "windows/phonebook/PhonebookExportTable.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 
@@ -70,6 +71,9 @@ public:
     // Runs the events waiting while a row is written (where the user's
     // Stop arrives); tests stand in for the user here.
     std::function<void()> ProcessMessages;
+    // How often, at most, the progress is drawn and ProcessMessages runs;
+    // 0: after every row.
+    qint64 ProgressIntervalMs = 20;
 
     Zandrel::TMemoryData MemData;
     Zandrel::TVExcelExport ExcelExp;
@@ -87,9 +91,12 @@ public:
 private:
     void SetUpExporters(const QString &baseUrl);
     void ConnectEvents(Zandrel::TVExport &exporter);
+    // The progress line for the row, then the waiting events.
+    void ShowExportProgress(int recordNumber);
     Zandrel::TVExport &PrepareExporter(TTableExportKind kind);
     int Box(int icon, const QString &text, int buttons) const;
 
     IPhonebookContext &context_;
     QString operationText_;
+    QElapsedTimer progressClock_;
 };

@@ -196,6 +196,7 @@ TEST_F(PhonebookTableExportTest, StopEndsWithTheRowsWritten)
     Open({{.First = "A1"}, {.First = "A2"}, {.First = "A3"}, {.First = "A4"}, {.First = "A5"}});
     TPhonebookTableExport &exports = window->TableExport();
     // The user's Esc arrives while the third row's events run.
+    exports.ProgressIntervalMs = 0;
     exports.ProcessMessages = [&exports] {
         if (exports.ExportCount == 3 && WaitForm2)
             WaitForm2->SetCancelled(true);
