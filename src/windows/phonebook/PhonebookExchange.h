@@ -47,8 +47,6 @@ public:
     // The major version of the desktop's contact store, asked again by each
     // command (GetOutlookVersion unless a test answers).
     std::function<int()> OutlookVersion;
-    // The Notes address book the user picks; -1 for none.
-    std::function<int(const QStringList &books)> ChooseLotusBook;
 
     // ---- the commands; `mode` is exDefaultFolder, exPickedFolder or
     // exSelection ----

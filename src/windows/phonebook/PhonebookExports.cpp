@@ -46,7 +46,6 @@ TPhonebookExchange &TPhonebookForm::Exchange()
         exchange_->UpdateProgress = [this](int total, int position, bool &abort, int count) {
             UpdateProgress(total, position, abort, count);
         };
-        exchange_->ChooseLotusBook = [this](const QStringList &books) { return ChooseLotusBook(books); };
     }
     return *exchange_;
 }
