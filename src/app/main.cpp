@@ -9,6 +9,7 @@
 #include "services/log/LogReadStep.h"
 #include "services/messages/MessagesReadStep.h"
 #include "services/profiles/ProfilesReadStep.h"
+#include "shell/DesktopFolderChooser.h"
 #include "shell/ProgramMain.h"
 #include "windows/calendar/Calendar.h"
 #include "windows/calllog/CallsLogUnit.h"
@@ -37,5 +38,8 @@ int main(int argc, char **argv)
     RegisterMessagesReadSteps();
     // Before the phone finder starts: it asks the mobile-device back end.
     Zandrel::SetMobileDeviceQuery(std::make_shared<TWinMobileDeviceQuery>());
+    // The desktop's contact and calendar store asks the user through it.
+    TDesktopFolderChooser folderChooser;
+    SetDesktopFolderChooser(&folderChooser);
     return ProgramMain(argc, argv);
 }

@@ -28,6 +28,8 @@
 #include "windows/phonebook/CallerGroupMenu.h"
 #include "windows/phonebook/PhonebookActionRules.h"
 #include "windows/phonebook/PhonebookActions.h"
+#include "windows/phonebook/PhonebookExchange.h"
+#include "windows/phonebook/PhonebookTableExport.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridDelegate.h"
@@ -221,6 +223,7 @@ void TPhonebookForm::FormCreate()
         LogFailure("LoadSettings");
     }
     UpdateColumnCaptions();
+    ApplyExchangeAvailability(TDesktopExchangeAvailability::Probe());
     Options = CurrentPhonebookWindowOptions();
     ApplyNumbersColumn();
     ResetForm();

@@ -54,6 +54,10 @@ class TSymbianCallerGroup;
 class TSymbianPhonebookEntry;
 class TSymbianPhoneNumber;
 enum class TLocationFilter;
+enum class TTableExportKind;
+class TPhonebookTableExport;
+class TPhonebookExchange;
+struct TDesktopExchangeAvailability;
 enum class TPhonebookKeyCommand;
 class QKeyEvent;
 class TActionStates;
@@ -452,6 +456,17 @@ public:
     void SpeedDialRemoveItemClick(int tag);
     // ---- end of the speed-dial panel ----
 
+    // ---- table exports (PhonebookExports.cpp) ----
+    // The export menu's file items: the file asked for, then written.
+    void ExportTableItemClick(TTableExportKind kind);
+    // The exports' table and writers, made at their first use.
+    TPhonebookTableExport &TableExport();
+    // The exchange with the desktop's contacts (the Import menu, the
+    // Export menu's address-book items), made at its first use.
+    TPhonebookExchange &Exchange();
+    // Enables the exchange items the desktop can serve.
+    void ApplyExchangeAvailability(const TDesktopExchangeAvailability &availability);
+
     // ---- progress callbacks handed to the services and exporters ----
     void ImportProgress(int total, int position, bool &abort, int added);
     void ExportProgress(int total, int position, bool &abort, int count);
@@ -639,6 +654,8 @@ private:
 
     std::unique_ptr<Ui::TPhonebookForm> ui_;
     std::unique_ptr<TPhonebookActions> actions_;
+    std::unique_ptr<TPhonebookTableExport> tableExport_;
+    std::unique_ptr<TPhonebookExchange> exchange_;
     TPhonebookGridModel *model_ = nullptr;
     bool idle_ = true;
     bool destroyed_ = false;

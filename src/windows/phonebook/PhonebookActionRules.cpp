@@ -324,6 +324,8 @@ TActionStates UpdateActionsStates(const TPhonebookCommandState &s)
     if (rows) {
         SetEnabled(states, QStringLiteral("ExportOutlookAnotherItem"), s.ImportOutlookAnotherEnabled);
         SetEnabled(states, QStringLiteral("ExportLotusItem"), s.ImportLotusEnabled);
+        // Contacts never go to Notes: the item stays hidden.
+        SetVisible(states, QStringLiteral("ExportLotusItem"), false);
     }
 
     SetEnabled(states, QStringLiteral("PasteButton"), PasteEnabled(s));

@@ -1,6 +1,7 @@
 #include "windows/phonebook/PhonebookActions.h"
 
 #include "contacts/FieldKinds.h"
+#include "contacts/n7650pbkExchange.h"
 #include "platform/Exception.h"
 #include "windows/phonebook/PBDuplicateNumbers.h"
 #include "windows/phonebook/Phonebook.h"
@@ -8,6 +9,8 @@
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookImages.h"
 #include "windows/phonebook/PhonebookModelLayout.h"
+#include "windows/phonebook/PhonebookExchange.h"
+#include "windows/phonebook/PhonebookTableExport.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -109,6 +112,24 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
     static const E::THandler saveFile = [](TPhonebookForm &form, int) { form.SaveButtonClick(); };
     static const E::THandler saveGroups = [](TPhonebookForm &form, int) { form.SaveCallerGroupsItemClick(); };
     static const E::THandler saveVCard = [](TPhonebookForm &form, int) { form.SaveVCardItemClick(); };
+    // ---- the desktop's contacts ----
+    static const E::THandler importSelected = [](TPhonebookForm &form, int) { form.Exchange().ImportOutlook(exSelection); };
+    static const E::THandler importDefault = [](TPhonebookForm &form, int) {
+        form.Exchange().ImportOutlook(exDefaultFolder);
+    };
+    static const E::THandler importPicked = [](TPhonebookForm &form, int) { form.Exchange().ImportOutlook(exPickedFolder); };
+    static const E::THandler importLotus = [](TPhonebookForm &form, int) { form.Exchange().ImportLotus(); };
+    static const E::THandler importWAB = [](TPhonebookForm &form, int) { form.Exchange().ImportWAB(false); };
+    static const E::THandler importWABFile = [](TPhonebookForm &form, int) { form.Exchange().ImportWAB(true); };
+    static const E::THandler exportDefault = [](TPhonebookForm &form, int) {
+        form.Exchange().ExportOutlook(exDefaultFolder);
+    };
+    static const E::THandler exportPicked = [](TPhonebookForm &form, int) { form.Exchange().ExportOutlook(exPickedFolder); };
+    static const E::THandler exportWAB = [](TPhonebookForm &form, int) { form.Exchange().ExportWAB(false); };
+    static const E::THandler exportWABFile = [](TPhonebookForm &form, int) { form.Exchange().ExportWAB(true); };
+    static const E::THandler exportTable = [](TPhonebookForm &form, int kind) {
+        form.ExportTableItemClick(static_cast<TTableExportKind>(kind));
+    };
 
     // ---- field commands ----
     // Each item group shares one command, run with the item's tag.
@@ -231,64 +252,74 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
         {.Name = "SaveCallerGroupsItem", .Parent = "SavePopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Caller &groups"), .Handler = saveGroups},
 
-        // No desktop address book, Outlook or Lotus Notes on this system:
-        // their items stay disabled even once the file formats work.
+        // The window enables the desktop's items by what the desktop serves.
         {.Kind = E::Submenu, .Name = "ImportMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Import")},
         {.Name = "ImportOutlookSelectedItem", .Parent = "ImportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (&Selected items)")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (&Selected items)"), .Handler = importSelected},
         {.Name = "ImportOutlookDefaultItem", .Parent = "ImportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (&Default folder)")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (&Default folder)"), .Handler = importDefault},
         {.Name = "ImportOutlookAnotherItem", .Parent = "ImportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (C&ustom folder)...")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (C&ustom folder)..."), .Handler = importPicked},
         {.Kind = E::Separator, .Parent = "ImportMenu"},
         {.Name = "ImportLotusItem", .Parent = "ImportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Lotus Notes address book...")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Lotus Notes address book..."), .Handler = importLotus},
         {.Kind = E::Separator, .Parent = "ImportMenu"},
         {.Name = "ImportWABItem", .Parent = "ImportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Windows address book (default)")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Windows address book (default)"), .Handler = importWAB},
         {.Name = "ImportWABFileItem", .Parent = "ImportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Windows address book (select file)..."), .FileType = "wab"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Windows address book (select file)..."), .FileType = "wab", .Handler = importWABFile},
         {.Kind = E::Separator, .Parent = "ImportMenu"},
         {.Name = "ImportCSVItem", .Parent = "ImportMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&CSV file..."), .FileType = "csv"},
 
         {.Kind = E::Submenu, .Name = "ExportMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Export")},
         {.Name = "ExportOutlookDefaultItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (&Default folder)")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (&Default folder)"), .Handler = exportDefault},
         {.Name = "ExportOutlookAnotherItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (C&ustom folder)...")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "MS Outlook (C&ustom folder)..."), .Handler = exportPicked},
         {.Kind = E::Separator, .Parent = "ExportMenu"},
+        // Contacts do not go to Notes: the item stays hidden.
         {.Name = "ExportLotusItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Lotus Notes address book...")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Lotus Notes address book..."), .Hidden = true},
         {.Kind = E::Separator, .Parent = "ExportMenu"},
         {.Name = "ExportWABDefaultItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Windows address book (default)")},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Windows address book (default)"), .Handler = exportWAB},
         {.Name = "ExportWABFileItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Windows address book (select file)..."), .FileType = "wab"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Windows address book (select file)..."), .FileType = "wab", .Handler = exportWABFile},
         {.Kind = E::Separator, .Parent = "ExportMenu"},
         {.Name = "SaveVCardItem", .Parent = "ExportMenu",
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "vCard file(s)..."), .FileType = "vcf", .Handler = saveVCard},
         {.Kind = E::Separator, .Parent = "ExportMenu"},
         {.Name = "ExportExcelItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Microsoft &Excel file..."), .FileType = "xls"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Microsoft &Excel file..."), .FileType = "xls",
+         .Tag = int(TTableExportKind::Excel), .Handler = exportTable},
         {.Name = "ExportCSVItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&CSV file..."), .FileType = "csv"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&CSV file..."), .FileType = "csv",
+         .Tag = int(TTableExportKind::CSV), .Handler = exportTable},
         {.Name = "ExportTextTabItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Text file (tab-delimited)..."), .FileType = "txt"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Text file (tab-delimited)..."), .FileType = "txt",
+         .Tag = int(TTableExportKind::TextTab), .Handler = exportTable},
         {.Name = "ExportTextFixedItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Text file (fixed-size columns)..."), .FileType = "txt"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Text file (fixed-size columns)..."), .FileType = "txt",
+         .Tag = int(TTableExportKind::TextFixed), .Handler = exportTable},
         {.Name = "ExportSYLKItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "SYLK file..."), .FileType = "slk|sylk"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "SYLK file..."), .FileType = "slk|sylk",
+         .Tag = int(TTableExportKind::SYLK), .Handler = exportTable},
         {.Name = "ExportDIFItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "DIF (Data Interchange Format) file..."), .FileType = "dif"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "DIF (Data Interchange Format) file..."), .FileType = "dif",
+         .Tag = int(TTableExportKind::DIF), .Handler = exportTable},
         {.Name = "ExportHTMLItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&HTML file..."), .FileType = "html"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&HTML file..."), .FileType = "html",
+         .Tag = int(TTableExportKind::HTML), .Handler = exportTable},
         {.Name = "ExportRTFItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "RTF file..."), .FileType = "rtf"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "RTF file..."), .FileType = "rtf",
+         .Tag = int(TTableExportKind::RTF), .Handler = exportTable},
         {.Name = "ExportXMLItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&XML file..."), .FileType = "xml"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&XML file..."), .FileType = "xml",
+         .Tag = int(TTableExportKind::XML), .Handler = exportTable},
         {.Name = "ExportDBFItem", .Parent = "ExportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "DBF file..."), .FileType = "dbf"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "DBF file..."), .FileType = "dbf",
+         .Tag = int(TTableExportKind::DBF), .Handler = exportTable},
 
         // Filled by the report module.
         {.Kind = E::Submenu, .Name = "PopupPrint", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Print")},

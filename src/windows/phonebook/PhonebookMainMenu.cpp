@@ -3,9 +3,11 @@
 #include "windows/phonebook/PhonebookMainMenu.h"
 
 #include "contacts/CallerGroupNodes.h"
+#include "contacts/ImportOptions.h"
 #include "link/phone/Phone.h"
 #include "shell/SectionForms.h"
 #include "shell/ShellHost.h"
+#include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActionRules.h"
 #include "windows/phonebook/PhonebookActions.h"
 
@@ -14,9 +16,18 @@
 
 namespace {
 
-// No Outlook on this system: its items stay disabled (the versions the rules
-// ask for are those of the program's Outlook link).
-constexpr int OutlookVersion = 0;
+// The desktop contact store's version, as the window's items ask it.
+int OutlookVersion()
+{
+    return GetOutlookVersion();
+}
+
+// The window's own table exports, shown while no report module offers its
+// exports in their place.
+bool IsTableExportRow(const TMenuRow &row)
+{
+    return row.Tag >= 20 && row.Tag <= 28;
+}
 
 // When a row is enabled.
 enum class TPhonebookMenuRule {
@@ -192,11 +203,11 @@ bool PhonebookMenuEnabled(const TPhonebookMenuRow &row, const TMenuState &state,
                    ? window->IsCommandEnabled(tag)
                    : state.ReadAll() && PhoneHasContacts(phone) && phone->ServiceModified(TPhoneServiceRole::Contacts);
     case Rule::OutlookSelection:
-        return OutlookVersion > 8;
+        return window ? window->IsCommandEnabled(tag) : OutlookVersion() > 8;
     case Rule::OutlookDefault:
-        return OutlookVersion > 0;
+        return window ? window->IsCommandEnabled(tag) : OutlookVersion() > 0;
     case Rule::OutlookCustom:
-        return OutlookVersion > 7;
+        return window ? window->IsCommandEnabled(tag) : OutlookVersion() > 7;
     case Rule::Never:
         return false;
     }
@@ -246,6 +257,7 @@ TSectionRegistration ContactsSection(std::function<bool(int tag)> exists)
     for (const TPhonebookMenuRow &row : PhonebookMenuRows()) {
         TMenuRow menuRow = row.Row;
         menuRow.EnabledRule = row.Rule != TPhonebookMenuRule::None;
+        menuRow.VisibleRule = IsTableExportRow(row.Row);
         section.Menu.Rows.append(menuRow);
     }
     section.Menu.HasCommand = [exists](const QByteArray &name) {
@@ -255,6 +267,10 @@ TSectionRegistration ContactsSection(std::function<bool(int tag)> exists)
     section.Menu.IsCommandEnabled = [](const QByteArray &name, const TMenuState &state, IShellHost &host) {
         const TPhonebookMenuRow *row = PhonebookMenuRow(name);
         return row && PhonebookMenuEnabled(*row, state, host);
+    };
+    section.Menu.IsCommandVisible = [](const QByteArray &name, const TMenuState &, IShellHost &) {
+        const TPhonebookMenuRow *row = PhonebookMenuRow(name);
+        return row && (!IsTableExportRow(row->Row) || !TPhonebookForm::ReportMenus);
     };
     section.Menu.RunCommand = [](const QByteArray &name, IShellHost &host) {
         if (const TPhonebookMenuRow *row = PhonebookMenuRow(name))

@@ -4,6 +4,7 @@
 #include "shell/MainIntf.h"
 #include "support/shell/FakeShellHost.h"
 #include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/PhonebookExchange.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookImages.h"
 
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -168,13 +170,13 @@ TEST_F(PhonebookActionsFormTest, EveryToolbarButtonShowsAPictureOfOurOwn)
 
 TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
 {
-    // The desktop address books and the table formats come later.
+    // On a desktop without a contacts store the exchange items have nothing
+    // to work with; the CSV import comes later and contacts never go to Notes.
+    form->ApplyExchangeAvailability(TDesktopExchangeAvailability{});
     const char *later[] = {"ImportOutlookSelectedItem", "ImportOutlookDefaultItem", "ImportOutlookAnotherItem",
                            "ImportLotusItem", "ImportWABItem", "ImportWABFileItem", "ImportCSVItem",
                            "ExportOutlookDefaultItem", "ExportOutlookAnotherItem", "ExportLotusItem",
-                           "ExportWABDefaultItem", "ExportWABFileItem", "ExportExcelItem",
-                           "ExportCSVItem", "ExportTextTabItem", "ExportTextFixedItem", "ExportSYLKItem",
-                           "ExportDIFItem", "ExportHTMLItem", "ExportRTFItem", "ExportXMLItem", "ExportDBFItem"};
+                           "ExportWABDefaultItem", "ExportWABFileItem"};
     for (const char *name : later) {
         SCOPED_TRACE(name);
         QAction *action = Action(name);
@@ -192,7 +194,9 @@ TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
                          "ShowDiskContactsBItem", "DeleteButton", "AddButton", "EditButton", "LoadButton",
                          "LoadAllItem", "LoadContactsItem", "LoadCallerGroupsItem", "LoadVCardItem", "SaveButton",
                          "SaveAllItem", "SaveContactsItem", "SaveCallerGroupsItem", "SaveVCardItem",
-                         "SpeedDial1Item"};
+                         "SpeedDial1Item", "ExportExcelItem", "ExportCSVItem", "ExportTextTabItem",
+                         "ExportTextFixedItem", "ExportSYLKItem", "ExportDIFItem", "ExportHTMLItem", "ExportRTFItem",
+                         "ExportXMLItem", "ExportDBFItem"};
     for (const char *name : now) {
         SCOPED_TRACE(name);
         QAction *action = Action(name);
@@ -212,7 +216,10 @@ TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
         const bool hidden = !action->isVisible();
         action->setVisible(true);
         // A button that only opens its menu needs something there to choose.
-        const bool offered = entry.Handler != nullptr && form->Actions().OffersSomething(entry.Name);
+        const bool offered = entry.Handler != nullptr && form->Actions().OffersSomething(entry.Name) &&
+                             std::find_if(std::begin(later), std::end(later), [&entry](const char *name) {
+                                 return QByteArray(name) == entry.Name;
+                             }) == std::end(later);
         EXPECT_EQ(action->isEnabled(), entry.Kind == E::Submenu || offered);
         action->setVisible(!hidden);
     }

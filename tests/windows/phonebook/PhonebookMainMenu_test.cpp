@@ -6,8 +6,10 @@
 #include "windows/phonebook/PhonebookMainMenu.h"
 
 #include "OnePhoneWindow.h"
+#include "platform/Registry.h"
 #include "shell/Main.h"
 #include "shell/SectionSwitch.h"
+#include "support/TestFiles.h"
 #include "support/shell/MainMenuChecks.h"
 #include "support/shell/ShellFakes.h"
 #include "windows/phonebook/Phonebook.h"
@@ -18,6 +20,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -177,14 +180,34 @@ TEST_F(PhonebookMainMenuTest, PhonebookItemsForwardToThePhonebookWindow)
     EXPECT_FALSE(form.MenuItem("PhonebookDeleteAllItem")->isEnabled());
 }
 
-TEST_F(PhonebookMainMenuTest, NoOutlookAndNoLotusNotesHere)
+TEST_F(PhonebookMainMenuTest, OutlookItemsFollowTheDesktopStoreAndNotesIsAbsent)
 {
-    TMainForm form(shell.Services);
-    form.show();
-    QApplication::processEvents();
-    EXPECT_FALSE(form.MenuItem("PhonebookImportOutlookSelectedItem")->isEnabled());
-    EXPECT_FALSE(form.MenuItem("PhonebookExportOutlookDefaultItem")->isEnabled());
-    EXPECT_FALSE(form.MenuItem("PhonebookImportLotusItem")->isEnabled());
+    const QString storeKey = QStringLiteral("Software\\Zandrel\\Desktop");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString plain = dir.filePath(QStringLiteral("plain"));
+    WriteFile(plain, "x");
+    const auto guard = qScopeGuard([&storeKey] { Zandrel::Registry().DeleteKey(storeKey); });
+    struct Case
+    {
+        QString Root;
+        bool Outlook;
+    };
+    const Case cases[] = {{plain + QStringLiteral("/contacts"), false}, {dir.filePath(QStringLiteral("contacts")), true}};
+    for (const Case &c : cases) {
+        Zandrel::Registry registry;
+        ASSERT_TRUE(registry.OpenKey(storeKey, true));
+        registry.WriteString(QStringLiteral("ContactsFolder"), c.Root);
+        TMainForm form(shell.Services);
+        form.show();
+        QApplication::processEvents();
+        form.UpdateStatusBar();
+        EXPECT_EQ(form.MenuItem("PhonebookImportOutlookSelectedItem")->isEnabled(), c.Outlook);
+        EXPECT_EQ(form.MenuItem("PhonebookImportOutlookDefaultItem")->isEnabled(), c.Outlook);
+        EXPECT_FALSE(form.MenuItem("PhonebookImportLotusItem")->isEnabled());
+        // No report module: the window's own table exports show.
+        EXPECT_TRUE(form.MenuItem("PhonebookExportXMLItem")->isVisible());
+    }
 }
 
 TEST_F(PhonebookMainMenuTest, CaptionsKeepTheMainMenusTranslationContext)

@@ -3,6 +3,7 @@
 
 #include "OnePhoneWindow.h"
 #include "windows/phonebook/PhonebookActions.h"
+#include "windows/phonebook/PhonebookExchange.h"
 #include "windows/phonebook/PhonebookGrid.h"
 
 #include <QAction>
@@ -59,6 +60,8 @@ TEST_F(PhonebookMenuCommandsTest, NoEnabledItemOrButtonDoesNothing)
 {
     Open({{.First = "Anna", .Fields = {{FieldKind::Mobile, 0, "+4915112345"}}}, {.First = "Boris"}});
     ASSERT_TRUE(window->PBGrid->currentIndex().isValid());
+    // A desktop without a contacts store: nothing to exchange with.
+    window->ApplyExchangeAvailability(TDesktopExchangeAvailability{});
     ExpectNothingEnabledDoesNothing();
 
     // The focused contact can be saved as a vCard: "Export" offers it, in
@@ -67,7 +70,7 @@ TEST_F(PhonebookMenuCommandsTest, NoEnabledItemOrButtonDoesNothing)
     EXPECT_TRUE(actions.Action("SaveVCardItem")->isEnabled());
     EXPECT_TRUE(actions.Action("ExportButton")->isEnabled());
     EXPECT_TRUE(form->MenuItem("PhonebookSaveVCardItem")->isEnabled());
-    // Nothing can be imported yet: the button opens nothing.
+    // Nothing can be imported: the button opens nothing.
     EXPECT_FALSE(actions.Action("ImportButton")->isEnabled());
     EXPECT_FALSE(form->MenuItem("PhonebookImportCSVItem")->isEnabled());
 

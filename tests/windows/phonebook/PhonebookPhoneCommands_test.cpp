@@ -23,6 +23,7 @@
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookTableExport.h"
 #include "windows/phonebook/VCardEdit.h"
 
 #include <QAction>
@@ -35,6 +36,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -844,4 +846,34 @@ TEST_F(PhonebookPhoneCommandsTest, AContactAddedInTheEditorReachesThePhoneWithIt
     EXPECT_TRUE(fields.contains(QStringLiteral("=+15550100"))) << "not the default: " << all.toStdString();
     EXPECT_TRUE(fields.contains(QStringLiteral("Work cell=+15550199 (default)"))) << all.toStdString();
     ExpectNothingHeld();
+}
+
+// The simulated phone's contacts, read with the window's command, go to a
+// file of every table kind: each file holds them all.
+TEST_F(PhonebookPhoneCommandsTest, ReadContactsExportToEveryTableKind)
+{
+    ASSERT_TRUE(OpenPhonebook());
+    PhonebookForm->ReadAllContactsItemClick();
+    ASSERT_GE(book->Count(), 8);
+    const int shown = PhonebookForm->GridModel()->rowCount();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString done =
+        QStringLiteral("%1:%2 entries were exported successfully").arg(int(QMessageBox::Information)).arg(shown);
+    for (const TTableExportCommand &command : TableExportCommands()) {
+        SCOPED_TRACE(command.ItemName);
+        boxes.clear();
+        const QString path =
+            dir.filePath(QLatin1String(command.ItemName) + QLatin1Char('.') + QLatin1String(command.DefaultExt));
+        PhonebookForm->TableExport().ExportTable(command.Kind, path);
+        EXPECT_EQ(boxes, QStringList{done});
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        // The sheet and the RTF document hold their texts in records and
+        // escapes; the readers' tests look into those.
+        if (command.Kind != TTableExportKind::RTF && command.Kind != TTableExportKind::Excel) {
+            EXPECT_TRUE(bytes.contains("Corner Pizza")) << bytes.left(200).toStdString();
+        }
+    }
 }

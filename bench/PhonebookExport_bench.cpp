@@ -1,0 +1,163 @@
+// The phonebook's table exports with the real main window showing the
+// window for a phone of 10,000 generated contacts.
+//
+// - BM_FillExportTable: the export table made anew from every shown
+//   contact; "ms" per fill, to hold under "target_ms" (200).
+// - BM_ExportThroughWindow/0 (CSV) and /1 (Excel): the whole command
+//   through the window, the file written to a temporary folder: "total_ms"
+//   under "target_ms" (1,500) and "max_gap_ms", the longest the event loop
+//   waited during it (a 10 ms timer measures), under 50.
+
+#include "BenchContacts.h"
+#include "LoopGapMeter.h"
+
+#include "contacts/ContactsRegistration.h"
+#include "contacts/n7650pbk.h"
+#include "link/core/TextUtils.h"
+#include "link/phone/n7650Phone.h"
+#include "link/store/PhoneBasicInfo.h"
+#include "link/store/PhoneDataFolder.h"
+#include "shell/Main.h"
+#include "shell/MainIntf.h"
+#include "shell/PhoneTree.h"
+#include "shell/SectionSwitch.h"
+#include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookTableExport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace BenchContacts;
+
+constexpr int kExportContacts = 10000;
+constexpr double kFillTargetMs = 200.0;
+constexpr double kExportTargetMs = 1500.0;
+const QString kExportIMEI = QStringLiteral("352099001761487");
+
+class TExportPhones : public IPhoneList, public std::vector<std::unique_ptr<TSymbianPhone>>
+{
+public:
+    int Count() const override { return int(size()); }
+    IPhone *GetPhone(int index) const override { return index >= 0 && index < Count() ? at(size_t(index)).get() : nullptr; }
+};
+
+class TExportRig
+{
+public:
+    TExportRig()
+    {
+        RegisterContactsService();
+        RegisterPhonebookWindow();
+        TPhoneBasicInfo info;
+        info.IMEI = kExportIMEI;
+        info.Model = QStringLiteral("RM-159");
+        const QString folder = PhoneDataFolder::PathOf(kExportIMEI);
+        QDir(folder).removeRecursively();
+        if (!CreateFolderPath(folder) || !info.SaveToFile(folder + QStringLiteral("/BasicInfo.dat"), 0, QString()))
+            return;
+        auto made = std::make_unique<TSymbianPhone>();
+        made->SetIMEI(kExportIMEI);
+        made->LoadFromDisk(folder, true);
+        TSymbianPhone *phone = made.get();
+        phones_.push_back(std::move(made));
+        T7650Phonebook *book = PhoneContacts(*phone);
+        QRandomGenerator random(kExportContacts);
+        for (int i = 0; i < kExportContacts; ++i)
+            book->AddEntry(MakeGridBenchContact(i, random, QByteArray()), true);
+        phone->SetDataLoaded();
+
+        services_.Phones = &phones_;
+        services_.MessageBox = [](QWidget *, int, const QString &, int) { return int(QMessageBox::Ok); };
+        form_ = std::make_unique<TMainForm>(services_);
+        form_->resize(1280, 900);
+        form_->show();
+        QApplication::processEvents();
+        if (!form_->PhoneTree->FocusNode(phone->Nodes().PhonebookNode))
+            return;
+        form_->SectionSwitcher->ChangeNodeTimerTimer();
+        QApplication::processEvents();
+        ok_ = PhonebookForm && PhonebookForm->GridModel()->rowCount() == kExportContacts;
+    }
+    ~TExportRig()
+    {
+        form_.reset();
+        QDir(PhoneDataFolder::PathOf(kExportIMEI)).removeRecursively();
+    }
+
+    bool Ok() const { return ok_; }
+    TPhonebookForm &Window() const { return *PhonebookForm; }
+
+private:
+    TExportPhones phones_;
+    TShellServices services_;
+    std::unique_ptr<TMainForm> form_;
+    bool ok_ = false;
+};
+
+void BM_FillExportTable(benchmark::State &state)
+{
+    TExportRig rig;
+    if (!rig.Ok()) {
+        state.SkipWithError("the window did not show the contacts");
+        return;
+    }
+    TPhonebookTableExport &exports = rig.Window().TableExport();
+    double totalMs = 0;
+    int passes = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        exports.FillExportTable(true);
+        totalMs += double(clock.nsecsElapsed()) / 1e6;
+        ++passes;
+    }
+    state.counters["ms"] = passes ? totalMs / passes : 0;
+    state.counters["target_ms"] = kFillTargetMs;
+    state.counters["rows"] = exports.MemData.RecordCount();
+}
+
+void BM_ExportThroughWindow(benchmark::State &state)
+{
+    const bool excel = state.range(0) == 1;
+    TExportRig rig;
+    QTemporaryDir folder;
+    if (!rig.Ok() || !folder.isValid()) {
+        state.SkipWithError("the window did not show the contacts");
+        return;
+    }
+    TPhonebookTableExport &exports = rig.Window().TableExport();
+    TLoopGapMeter meter;
+    double totalMs = 0;
+    qint64 maxGap = 0;
+    int passes = 0;
+    for (auto _ : state) {
+        const QString path = folder.filePath(excel ? QStringLiteral("book.xls") : QStringLiteral("book.csv"));
+        meter.Start();
+        QElapsedTimer clock;
+        clock.start();
+        exports.ExportTable(excel ? TTableExportKind::Excel : TTableExportKind::CSV, path);
+        totalMs += double(clock.nsecsElapsed()) / 1e6;
+        maxGap = std::max(maxGap, meter.Stop());
+        ++passes;
+    }
+    state.counters["total_ms"] = passes ? totalMs / passes : 0;
+    state.counters["target_ms"] = kExportTargetMs;
+    state.counters["max_gap_ms"] = double(maxGap);
+    state.counters["rows"] = exports.ExportCount;
+}
+
+} // namespace
+
+BENCHMARK(BM_FillExportTable)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExportThroughWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,0 +1,74 @@
+// The window's side of the table exports and of the exchange with the
+// desktop's contacts: the command groups made at first use, lent what
+// they need of the window.
+
+#include "shell/MainIntf.h"
+#include "shell/ShellHost.h"
+#include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/PhonebookActions.h"
+#include "windows/phonebook/PhonebookExchange.h"
+#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookTableExport.h"
+
+#include <QAction>
+
+TPhonebookTableExport &TPhonebookForm::TableExport()
+{
+    if (!tableExport_) {
+        const TShellServices &services = host_.Services();
+        tableExport_ = std::make_unique<TPhonebookTableExport>(
+            *this, services.BaseUrl ? services.BaseUrl() : DefaultBaseUrl());
+        tableExport_->GroupNames = [this](const TSymbianPhonebookEntry *entry) { return CallerGroupNames(entry); };
+    }
+    return *tableExport_;
+}
+
+void TPhonebookForm::ExportTableItemClick(TTableExportKind kind)
+{
+    TableExport().ExportButtonClick(kind);
+    ExportCount = tableExport_->ExportCount;
+    if (PBGrid->isVisible() && PBGrid->isEnabled())
+        PBGrid->setFocus();
+}
+
+TPhonebookExchange &TPhonebookForm::Exchange()
+{
+    if (!exchange_) {
+        exchange_ = std::make_unique<TPhonebookExchange>(*this);
+        exchange_->ContactsToExport = [this] { return TableExport().ContactsToExport(); };
+        exchange_->RebuildGrid = [this] { RebuildGrid(); };
+        exchange_->ImportProgress = [this](int total, int position, bool &abort, int count) {
+            ImportProgress(total, position, abort, count);
+        };
+        exchange_->ExportProgress = [this](int total, int position, bool &abort, int count) {
+            ExportProgress(total, position, abort, count);
+        };
+        exchange_->UpdateProgress = [this](int total, int position, bool &abort, int count) {
+            UpdateProgress(total, position, abort, count);
+        };
+    }
+    return *exchange_;
+}
+
+void TPhonebookForm::ApplyExchangeAvailability(const TDesktopExchangeAvailability &availability)
+{
+    // On this system the address book is the desktop's vCard store: its
+    // items follow whether it opens, not the system's version.
+    for (const char *name : {"ImportWABItem", "ImportWABFileItem", "ExportWABDefaultItem", "ExportWABFileItem"}) {
+        if (QAction *item = Actions().Action(name))
+            item->setEnabled(availability.AddressBook);
+    }
+    const auto enable = [this](const char *name, bool enabled) {
+        if (QAction *item = Actions().Action(name))
+            item->setEnabled(enabled);
+    };
+    enable("ImportOutlookDefaultItem", availability.OutlookVersion > 0);
+    enable("ImportOutlookSelectedItem", availability.OutlookVersion > 8);
+    enable("ImportOutlookAnotherItem", availability.OutlookVersion > 8);
+    enable("ExportOutlookDefaultItem", availability.OutlookVersion > 0);
+    enable("ExportOutlookAnotherItem", availability.OutlookVersion > 0);
+    enable("ImportLotusItem", availability.LotusNotes);
+    // The Import button opens its menu only while it offers something.
+    if (QAction *button = Actions().Action("ImportButton"); button && !Actions().OffersSomething("ImportButton"))
+        button->setEnabled(false);
+}

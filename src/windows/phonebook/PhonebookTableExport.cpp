@@ -1,0 +1,315 @@
+#include "windows/phonebook/PhonebookTableExport.h"
+
+#include "options/OptionsModel.h"
+#include "platform/Exception.h"
+#include "shell/ShellHost.h"
+#include "shell/controls/Wait2.h"
+#include "windows/phonebook/PhonebookContext.h"
+#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookRows.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+
+#include <algorithm>
+
+using namespace Zandrel;
+
+namespace {
+
+QString TableExportTr(const char *text)
+{
+    return QCoreApplication::translate("TPhonebookForm", text);
+}
+
+constexpr const char *CreatedBy = QT_TRANSLATE_NOOP("TPhonebookForm", "This file was created by Zandrel II");
+
+// The width, in characters, of the columns the sheet, the RTF table and
+// the fixed-width text keep narrow.
+QStringList NarrowColumns()
+{
+    return {QStringLiteral("General = 15"), QStringLiteral("Movile = 15"), QStringLiteral("Home = 15"),
+            QStringLiteral("Office = 15"), QStringLiteral("Fax = 15"), QStringLiteral("Address = 15"),
+            QStringLiteral("EMail = 15"), QStringLiteral("Note = 15")};
+}
+
+// The cells' formats; the sheet and the RTF table group their numbers.
+void SetFormats(TVFormats &formats, bool groupedNumbers)
+{
+    formats.SetDateTimeFormat(QStringLiteral("dd.MM.yyyy"));
+    formats.SetDateFormat(QStringLiteral("dd.MM.yyyy"));
+    formats.SetTimeFormat(QStringLiteral("hh:mm"));
+    formats.SetCurrencyFormat(QStringLiteral("00,00$"));
+    formats.SetBooleanTrue(QStringLiteral("True"));
+    formats.SetBooleanFalse(QStringLiteral("False"));
+    formats.SetIntegerFormat(groupedNumbers ? QStringLiteral("#,###,##0") : QStringLiteral("0"));
+    formats.SetFloatFormat(groupedNumbers ? QStringLiteral("#,###,##0.000") : QStringLiteral("0.00"));
+}
+
+TColor Rgb(int red, int green, int blue)
+{
+    return TColor(red | (green << 8) | (blue << 16));
+}
+
+} // namespace
+
+const QList<TTableExportCommand> &TableExportCommands()
+{
+    using K = TTableExportKind;
+    static const QList<TTableExportCommand> commands = {
+        {K::Excel, "ExportExcelItem", QT_TRANSLATE_NOOP("TPhonebookForm", "Microsoft Excel"), "xls",
+         QT_TRANSLATE_NOOP("TPhonebookForm", "Microsoft Excel files (*.xls)|*.xls|All files (*.*)|*.*"), false},
+        {K::CSV, "ExportCSVItem", QT_TRANSLATE_NOOP("TPhonebookForm", "CSV file"), "csv",
+         QT_TRANSLATE_NOOP("TPhonebookForm", "CSV files (*.csv)|*.csv|All files (*.*)|*.*"), true},
+        {K::TextTab, "ExportTextTabItem", QT_TRANSLATE_NOOP("TPhonebookForm", "Text file"), "txt",
+         QT_TRANSLATE_NOOP("TPhonebookForm", "Text files (*.txt; *.tab)|*.txt;*.tab|All files (*.*)|*.*"), true},
+        {K::TextFixed, "ExportTextFixedItem", QT_TRANSLATE_NOOP("TPhonebookForm", "Text file"), "txt",
+         QT_TRANSLATE_NOOP("TPhonebookForm", "Text files (*.txt)|*.txt|All files (*.*)|*.*"), true},
+        {K::SYLK, "ExportSYLKItem", QT_TRANSLATE_NOOP("TPhonebookForm", "SYLK file"), "slk",
+         QT_TRANSLATE_NOOP("TPhonebookForm", "SYLK files (*.slk)|*.slk|All files (*.*)|*.*"), false},
+        {K::DIF, "ExportDIFItem", QT_TRANSLATE_NOOP("TPhonebookForm", "DIFF file"), "dif",
+         QT_TRANSLATE_NOOP("TPhonebookForm", "DIFF files (*.dif)|*.dif|All files (*.*)|*.*"), false},
+        {K::HTML, "ExportHTMLItem", QT_TRANSLATE_NOOP("TPhonebookForm", "HTML file"), "html",
+         QT_TRANSLATE_NOOP("TPhonebookForm", "HTML files (*.html, *.htm)|*.html;*.htm|All files (*.*)|*.*"), false},
+        {K::RTF, "ExportRTFItem", QT_TRANSLATE_NOOP("TPhonebookForm", "RTF file"), "rtf",
+         QT_TRANSLATE_NOOP("TPhonebookForm", "RTF files (*.rtf)|*.rtf|All files (*.*)|*.*"), false},
+        {K::XML, "ExportXMLItem", QT_TRANSLATE_NOOP("TPhonebookForm", "XML file"), "xml",
+         QT_TRANSLATE_NOOP("TPhonebookForm", "XML files (*.xml)|*.xml|All files (*.*)|*.*"), false},
+        {K::DBF, "ExportDBFItem", QT_TRANSLATE_NOOP("TPhonebookForm", "DBF file"), "dbf",
+         QT_TRANSLATE_NOOP("TPhonebookForm", "DBF files (*.dbf)|*.dbf|All files (*.*)|*.*"), false},
+    };
+    return commands;
+}
+
+const TTableExportCommand &TableExportCommand(TTableExportKind kind)
+{
+    return TableExportCommands().at(int(kind));
+}
+
+TPhonebookTableExport::TPhonebookTableExport(IPhonebookContext &context, const QString &baseUrl)
+    : context_(context)
+{
+    ProcessMessages = [] { QCoreApplication::processEvents(); };
+    TPhonebookExportTable::DefineFields(MemData);
+    SetUpExporters(baseUrl);
+    ExportSaveDialog.Kind = TFileDialogSetup::Save;
+    ExportSaveDialog.OverwritePrompt = true;
+}
+
+void TPhonebookTableExport::SetUpExporters(const QString &baseUrl)
+{
+    const QStringList header = {TableExportTr(CreatedBy), baseUrl};
+
+    ExcelExp.ExcelOptions().SetPageFooter(QStringLiteral("Page &P of &N"));
+    ExcelExp.ExcelOptions().SetRowHeaderFontColor(TExcelColor::eclBlue);
+    ExcelExp.SetColumnsWidth(NarrowColumns());
+    ExcelExp.SetHeader(header);
+    SetFormats(ExcelExp.Formats(), true);
+
+    RTFExp.SetColumnsWidth(NarrowColumns());
+    RTFExp.SetHeader(header);
+    SetFormats(RTFExp.Formats(), true);
+
+    ASCIIExp.TxtOptions().SetColumnsWidth(NarrowColumns());
+    ASCIIExp.SetHeader(header);
+    SetFormats(ASCIIExp.Formats(), false);
+
+    // The file declares the encoding it is written in; Windows-1252 is the
+    // program's one 8-bit code page, asked for here as the ANSI one.
+    XMLExp.XMLOptions().SetVersion(QStringLiteral("1.0"));
+    XMLExp.XMLOptions().SetEncoding(QStringLiteral("windows-1252"));
+    SetFormats(XMLExp.Formats(), false);
+
+    HTMLExp.SetHTMLTemplate(THTMLTemplate::htMS_Money);
+    HTMLExp.SetTitle(QStringLiteral("Phonebook - Zandrel"));
+    HTMLExp.SetHeader({QStringLiteral("This file was created by <b>Zandrel II</b><br>"),
+                       QStringLiteral("<a href=\"%1\">%1</a><br>").arg(baseUrl.toHtmlEscaped())});
+    HTMLExp.SetFooter({QStringLiteral("<br>")});
+    TTableOptions &table = HTMLExp.TableOptions();
+    table.HeadersRowBgColor = Rgb(206, 198, 181);
+    table.TableBgColor = Rgb(222, 231, 222);
+    table.OddRowBgColor = Rgb(255, 251, 240);
+    table.HeadersRowFontColor = clBlack;
+    table.TableFontColor = clBlack;
+    table.BorderColor = clGray;
+    THTMLOptions &page = HTMLExp.HTMLOptions();
+    page.BackgroundColor = clWhite;
+    page.TextFont.Color = clBlack;
+    page.LinkColor = clRed;
+    page.VLinkColor = clPurple;
+    page.ALinkColor = clBlue;
+    page.DefaultOptions = THTMLDefaultOption::doFontSize;
+    SetFormats(HTMLExp.Formats(), false);
+
+    for (TVExport *exporter : std::initializer_list<TVExport *>{&ExcelExp, &ASCIIExp, &RTFExp, &HTMLExp, &XMLExp,
+                                                                 &DBFExp}) {
+        exporter->SetDataset(&MemData);
+        ConnectEvents(*exporter);
+    }
+}
+
+void TPhonebookTableExport::ConnectEvents(TVExport &exporter)
+{
+    exporter.OnBeginExport = [this](TVExport &) {
+        if (!WaitForm2 && !CreateWaitForm())
+            return;
+        WaitForm2->SetFullRange(0, MemData.RecordCount());
+        WaitForm2->SetFullPosition(0);
+        ShowWaitFormEx(false, false);
+    };
+    exporter.OnRecordExported = [this](TVExport &sender, int recordNumber) {
+        ExportCount = recordNumber;
+        // Drawing the progress and serving the events after every row would
+        // cost more than the rows; a turn every few milliseconds keeps the
+        // window as live.
+        if (recordNumber == MemData.RecordCount() || !progressClock_.isValid()
+            || progressClock_.elapsed() >= ProgressIntervalMs) {
+            progressClock_.start();
+            ShowExportProgress(recordNumber);
+        }
+        if (WaitForm2 && WaitForm2->Cancelled)
+            sender.StopExport();
+    };
+    exporter.OnEndExport = [](TVExport &) { HideWaitForm(); };
+    exporter.OnStopExport = [this](TVExport &) {
+        HideWaitForm();
+        Box(QMessageBox::Warning,
+            TableExportTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Export process was interrupted by user")),
+            int(QMessageBox::Yes | QMessageBox::No));
+    };
+}
+
+void TPhonebookTableExport::ShowExportProgress(int recordNumber)
+{
+    if (WaitForm2) {
+        WaitForm2->SetFullText(WaitForm2->OperationText + QLatin1Char('\n')
+                               + TableExportTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Exporting entry %1 of %2"))
+                                     .arg(recordNumber)
+                                     .arg(MemData.RecordCount()));
+        WaitForm2->SetFullPosition(recordNumber);
+    }
+    if (ProcessMessages)
+        ProcessMessages();
+}
+
+QChar TPhonebookTableExport::CSVSeparator(const QString &option)
+{
+    return option.isEmpty() ? QLatin1Char(';') : option.at(0);
+}
+
+QList<TSymbianPhonebookEntry *> TPhonebookTableExport::ContactsToExport() const
+{
+    const TPhonebookGridModel &rows = context_.GridRows();
+    QList<int> indexes = context_.SelectedRowIndexes();
+    if (indexes.size() < 2) {
+        indexes.clear();
+        for (int row = 0; row < rows.rowCount(); ++row)
+            indexes << row;
+    }
+    std::sort(indexes.begin(), indexes.end());
+    QList<TSymbianPhonebookEntry *> contacts;
+    for (int index : indexes) {
+        if (const TPhonebookRow *row = rows.RowAt(index); row && row->Entry)
+            contacts << row->Entry;
+    }
+    return contacts;
+}
+
+void TPhonebookTableExport::FillExportTable(bool oneLineValues)
+{
+    const QList<TSymbianPhonebookEntry *> contacts = ContactsToExport();
+    QElapsedTimer clock;
+    clock.start();
+    // A long table is made with the event loop served in between.
+    const auto serve = [this, &clock] {
+        if (clock.elapsed() < ProgressIntervalMs)
+            return;
+        if (ProcessMessages)
+            ProcessMessages();
+        clock.start();
+    };
+    TPhonebookExportTable::Fill(MemData, {contacts.cbegin(), contacts.cend()}, TPhonebookExportDelimiters::Current(),
+                                oneLineValues, GroupNames, serve);
+}
+
+TVExport &TPhonebookTableExport::PrepareExporter(TTableExportKind kind)
+{
+    switch (kind) {
+    case TTableExportKind::Excel: return ExcelExp;
+    case TTableExportKind::CSV:
+        ASCIIExp.SetExportType(TASCIIExportType::etCSV);
+        ASCIIExp.SetCSVComma(CSVSeparator(OptionsModel().Phonebook.CSVDelimiter));
+        return ASCIIExp;
+    case TTableExportKind::TextTab:
+    case TTableExportKind::TextFixed:
+        ASCIIExp.SetExportType(TASCIIExportType::etTxt);
+        ASCIIExp.TxtOptions().SetSpacing(kind == TTableExportKind::TextTab ? 0 : 1);
+        return ASCIIExp;
+    case TTableExportKind::SYLK: ASCIIExp.SetExportType(TASCIIExportType::etSYLK); return ASCIIExp;
+    case TTableExportKind::DIF: ASCIIExp.SetExportType(TASCIIExportType::etDIF); return ASCIIExp;
+    case TTableExportKind::HTML: return HTMLExp;
+    case TTableExportKind::RTF: return RTFExp;
+    case TTableExportKind::XML: return XMLExp;
+    case TTableExportKind::DBF: break;
+    }
+    return DBFExp;
+}
+
+int TPhonebookTableExport::Box(int icon, const QString &text, int buttons) const
+{
+    return context_.Shell().ShowMessageBox(icon, text, buttons);
+}
+
+void TPhonebookTableExport::ExportButtonClick(TTableExportKind kind)
+{
+    const TTableExportCommand &command = TableExportCommand(kind);
+    ExportSaveDialog.Title = TableExportTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Export to %1"))
+                                 .arg(TableExportTr(command.Name));
+    ExportSaveDialog.FileName.clear();
+    ExportSaveDialog.DefaultExt = QLatin1String(command.DefaultExt);
+    ExportSaveDialog.Filter = TableExportTr(command.Filter);
+    const QStringList names =
+        ExecSaveDialog(context_.DialogParent(), ExportSaveDialog, context_.Shell().Services().FileDialog);
+    if (!names.isEmpty())
+        ExportTable(kind, names.first());
+}
+
+void TPhonebookTableExport::ExportTable(TTableExportKind kind, const QString &fileName)
+{
+    if (context_.GridRows().rowCount() == 0)
+        return;
+    const TTableExportCommand &command = TableExportCommand(kind);
+    ExportCount = 0;
+    IShellHost &shell = context_.Shell();
+    shell.BeginBusy(true);
+    try {
+        progressClock_.invalidate();
+        FillExportTable(command.OneLineValues);
+        operationText_ = TableExportTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Exporting contacts to %1 file..."))
+                             .arg(TableExportTr(command.Name));
+        if (WaitForm2 || CreateWaitForm()) {
+            WaitForm2->OperationText = operationText_;
+            WaitForm2->SetFullText(operationText_);
+        }
+        TVExport &exporter = PrepareExporter(kind);
+        Exporter = &exporter;
+        exporter.SetFileName(fileName);
+        exporter.Execute();
+        Exporter = nullptr;
+        Box(QMessageBox::Information,
+            TableExportTr(QT_TRANSLATE_NOOP("TPhonebookForm", "%1 entries were exported successfully"))
+                .arg(ExportCount),
+            int(QMessageBox::Ok));
+    } catch (...) {
+        Exporter = nullptr;
+        HideWaitForm();
+        Box(QMessageBox::Critical,
+            TableExportTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Error exporting entries: "))
+                + TableExportTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Cannot write to file")) + QLatin1Char(' ')
+                + fileName + QStringLiteral(" (") + CurrentExceptionMessage() + QLatin1Char(')'),
+            int(QMessageBox::Ok));
+    }
+    shell.EndBusy();
+    context_.UpdateCommands();
+}

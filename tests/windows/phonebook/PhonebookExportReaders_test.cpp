@@ -1,0 +1,126 @@
+// The phonebook's exports of every kind read back by readers that are not
+// ours (Python's csv module, xmllint's and dbfread's packages, unrtf, the
+// DIF and SYLK readers of the exporters' tests): every contact's names and
+// numbers are there, and a Cyrillic name survives in the files written
+// for people, which are then UTF-8 with the mark.
+
+#include "OnePhoneWindow.h"
+
+#include "exchange/ExportReaders.h"
+#include "support/TestFiles.h"
+#include "support/TestText.h"
+#include "windows/phonebook/PhonebookTableExport.h"
+
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+const char CyrillicName[] = "\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd"; // "Ivan" in Cyrillic
+
+// The reader's answer as one text to search.
+QString ReadBackText(const QString &python, const QString &kind, const QString &path)
+{
+    QString error;
+    const QJsonObject result = ExportReaders::Read(python, kind, path, error);
+    EXPECT_FALSE(result.isEmpty()) << kind.toStdString() << ": " << error.toStdString();
+    return QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact));
+}
+
+// What the exporters' office reader finds in a sheet (xlrd) or an RTF
+// document (unrtf), as one text.
+QString OfficeText(const QString &python, const QString &kind, const QString &path)
+{
+    QProcess reader;
+    reader.start(python, {QStringLiteral(EXCHANGE_READERS_DIR "/read_office.py"), kind, path});
+    if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+} // namespace
+
+class PhonebookExportReadersTest : public OnePhoneWindowTest
+{
+protected:
+    QString Export(TTableExportKind kind, const char *name)
+    {
+        const QString path = dir.filePath(QLatin1String(name));
+        window->TableExport().ExportTable(kind, path);
+        return path;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(PhonebookExportReadersTest, EveryKindHoldsTheContacts)
+{
+    const QString python = ExportReaders::Python(S("csv"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    Open({
+        {.First = "Ann", .Last = "Lee", .Fields = {{FieldKind::Mobile, 0, "+111"}}},
+        {.First = CyrillicName, .Last = "Petrov", .Fields = {{FieldKind::Telephone, 0, "+222"}}},
+    });
+    const QString cyrillic = S(CyrillicName);
+    const auto expectContacts = [&cyrillic](const QString &text, const char *kind, bool wide) {
+        SCOPED_TRACE(kind);
+        for (const char *value : {"Ann", "Lee", "+111", "Petrov", "+222"})
+            EXPECT_TRUE(text.contains(QLatin1String(value))) << value << " in " << text.toStdString();
+        if (wide) {
+            EXPECT_TRUE(text.contains(cyrillic)) << text.toStdString();
+        }
+    };
+
+    struct Case
+    {
+        TTableExportKind Kind;
+        const char *File;
+        const char *Reader;
+        bool Wide;
+    };
+    const Case cases[] = {
+        {TTableExportKind::CSV, "book.csv", "csv", true},
+        {TTableExportKind::TextTab, "book.txt", "tab", true},
+        {TTableExportKind::XML, "book.xml", "xml", true},
+        {TTableExportKind::DIF, "book.dif", "dif", false},
+        {TTableExportKind::SYLK, "book.slk", "sylk", false},
+    };
+    for (const Case &c : cases) {
+        const QString path = Export(c.Kind, c.File);
+        expectContacts(ReadBackText(python, QLatin1String(c.Reader), path), c.File, c.Wide);
+        if (c.Wide) {
+            EXPECT_TRUE(ReadFile(path).startsWith("\xef\xbb\xbf")) << c.File;
+        }
+    }
+    const QByteArray xml = ReadFile(dir.filePath(QStringLiteral("book.xml")));
+    EXPECT_TRUE(xml.contains("encoding=\"UTF-8\"")) << xml.left(80).toStdString();
+
+    // The fixed-width text and the HTML page are read as the browser and an
+    // editor would: as marked UTF-8.
+    for (const auto &[kind, file] : {std::pair{TTableExportKind::TextFixed, "fixed.txt"},
+                                     std::pair{TTableExportKind::HTML, "book.html"}}) {
+        const QByteArray bytes = ReadFile(Export(kind, file));
+        EXPECT_TRUE(bytes.startsWith("\xef\xbb\xbf")) << file;
+        expectContacts(QString::fromUtf8(bytes.mid(3)), file, true);
+    }
+
+    if (const QString dbf = ExportReaders::Python(S("dbfread")); !dbf.isEmpty())
+        expectContacts(ReadBackText(dbf, S("dbf"), Export(TTableExportKind::DBF, "book.dbf")), "book.dbf", false);
+    if (!QStandardPaths::findExecutable(S("unrtf")).isEmpty())
+        expectContacts(OfficeText(python, S("rtf"), Export(TTableExportKind::RTF, "book.rtf")), "book.rtf", true);
+    if (const QString xls = ExportReaders::Python(S("xlrd")); !xls.isEmpty())
+        expectContacts(OfficeText(xls, S("xls"), Export(TTableExportKind::Excel, "book.xls")), "book.xls", false);
+}
+
+TEST_F(PhonebookExportReadersTest, LatinOnlyTextIsWindows1252)
+{
+    Open({{.First = "Ren\xc3\xa9", .Last = "Lee"}});
+    const QByteArray csv = ReadFile(Export(TTableExportKind::CSV, "book.csv"));
+    EXPECT_FALSE(csv.startsWith("\xef\xbb\xbf"));
+    EXPECT_TRUE(csv.contains("Ren\xe9"));
+    const QByteArray xml = ReadFile(Export(TTableExportKind::XML, "book.xml"));
+    EXPECT_TRUE(xml.contains("encoding=\"windows-1252\"")) << xml.left(80).toStdString();
+}
