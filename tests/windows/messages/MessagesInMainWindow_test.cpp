@@ -13,6 +13,8 @@
 #include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
 #include "support/shell/ShellFakes.h"
+#include "shell/controls/PopupButton.h"
+#include "windows/messages/MessageListView.h"
 #include "windows/messages/Messages.h"
 #include "windows/messages/MessagesMainMenu.h"
 
@@ -156,4 +158,20 @@ TEST_F(MessagesInMainWindowTest, FolderGridAndListShowTheirRows)
     ASSERT_NE(inbox, nullptr);
     ASSERT_EQ(Select(inbox), window);
     ExpectGridShown(window, "MsgFilesGrid", 2);
+    // A message takes two lines, whatever height the shared font routine
+    // gives other grids' rows.
+    auto *list = window->findChild<QTreeView *>(QStringLiteral("MsgFilesGrid"));
+    EXPECT_EQ(list->visualRect(list->model()->index(0, 1)).height(), TMessageListDelegate::RowHeight(list->font()));
+}
+
+TEST_F(MessagesInMainWindowTest, ReadButtonHoldsItsWholeCaption)
+{
+    Open();
+    TMessagesForm *window = Select(phones.phone->Nodes().MessagingNode);
+    ASSERT_NE(window, nullptr);
+    auto *read = window->findChild<TPopupButton *>(QStringLiteral("ReadButton"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->isVisible());
+    EXPECT_GE(read->width() - TPopupButton::ArrowWidth, read->fontMetrics().horizontalAdvance(read->Caption()));
+    EXPECT_GE(read->x(), 0);
 }
