@@ -14,13 +14,17 @@
 namespace {
 
 // Holds back painting for one batch of changes, restoring what was before.
+// What is restored is the viewport's own setting, not updatesEnabled(): that
+// also turns false while a parent holds back painting (a stacked widget does
+// while it shows a new page), and handing it back would keep the viewport
+// unpainted for good once the parent paints again.
 class TViewUpdate
 {
 public:
     explicit TViewUpdate(QAbstractItemView *view) : widget_(view ? view->viewport() : nullptr)
     {
         if (widget_) {
-            wasEnabled_ = widget_->updatesEnabled();
+            wasEnabled_ = !widget_->testAttribute(Qt::WA_ForceUpdatesDisabled);
             widget_->setUpdatesEnabled(false);
         }
     }

@@ -147,6 +147,24 @@ TEST_F(VTProcsTest, SetTreeFontSetsHeaderAndNodes)
     SetTreeFont(nullptr, large);
 }
 
+// A stacked widget holds back its painting while it shows a new page; a view
+// on that page changed meanwhile must paint again once its parent does, and a
+// view its owner held back stays so.
+TEST(VTProcsPainting, ChangesUnderAParentHoldingBackPaintingLeaveTheViewsOwnSetting)
+{
+    for (const bool ownHeldBack : {false, true}) {
+        SCOPED_TRACE(ownHeldBack ? "view held back" : "view painting");
+        QWidget page;
+        auto *view = new QTreeView(&page);
+        if (ownHeldBack)
+            view->viewport()->setUpdatesEnabled(false);
+        page.setUpdatesEnabled(false);
+        SetTreeNodeHeight(view, 30);
+        page.setUpdatesEnabled(true);
+        EXPECT_EQ(view->viewport()->updatesEnabled(), !ownHeldBack);
+    }
+}
+
 TEST_F(VTProcsTest, ObjectsAreCollectedInTreeOrderAndByClass)
 {
     TItemsArray items;

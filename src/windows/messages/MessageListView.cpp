@@ -81,11 +81,15 @@ void TMessageListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->restore();
 }
 
+int TMessageListDelegate::RowHeight(const QFont &font)
+{
+    return 2 * QFontMetrics(font).height() + 8;
+}
+
 QSize TMessageListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    // Two lines of the list's font and the room around them.
-    size.setHeight(2 * QFontMetrics(option.font).height() + 8);
+    size.setHeight(RowHeight(option.font));
     return size;
 }
 

@@ -5,6 +5,7 @@
 // not read yet in blue; and, when no row is shown, a line saying so, which
 // the view's accessibility description carries as well.
 
+#include <QFont>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
@@ -13,6 +14,9 @@ class TMessageListDelegate : public QStyledItemDelegate
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Two lines of `font` and the room around them.
+    static int RowHeight(const QFont &font);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;

@@ -81,6 +81,7 @@ void TMessagesForm::FormCreate()
     readButton_ = new TPopupButton(MessagesToolbar);
     readButton_->setObjectName(QStringLiteral("ReadButton"));
     readButton_->SetCaption(tr("Read"));
+    readButton_->SetAutoSize(true);
     readButton_->setToolTip(tr("Read new messages from phone"));
     readButton_->setAccessibleName(readButton_->toolTip());
     MessagesToolbar->addWidget(readButton_);
@@ -639,6 +640,8 @@ void TMessagesForm::ApplyFont()
     SetTreeFont(ui->MsgFoldersGrid, font);
     folderModel_->SetRowFont(font);
     SetTreeFont(ui->MsgFilesGrid, font);
+    // The shared font routine gives rows one line; a message takes two.
+    SetTreeNodeHeight(ui->MsgFilesGrid, TMessageListDelegate::RowHeight(font));
     FilesStatusBar->setFont(font);
 }
 

@@ -1,0 +1,177 @@
+// The messages window inside the real main window: the switch makes it in
+// the section container, and its folder grid and message list must show,
+// fill their page and paint their rows.
+
+#include "link/phone/n7650Phone.h"
+#include "link/store/PhoneBasicInfo.h"
+#include "link/store/PhoneDataFolder.h"
+#include "link/core/TextUtils.h"
+#include "platform/Registry.h"
+#include "services/messages/MessagesPhoneService.h"
+#include "shell/Main.h"
+#include "shell/MainIntf.h"
+#include "shell/PhoneTree.h"
+#include "shell/SectionSwitch.h"
+#include "support/shell/ShellFakes.h"
+#include "shell/controls/PopupButton.h"
+#include "windows/messages/MessageListView.h"
+#include "windows/messages/Messages.h"
+#include "windows/messages/MessagesMainMenu.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStackedWidget>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString MessagesPhoneIMEI = QStringLiteral("352099001761484");
+
+class TOneMessagesPhone : public IPhoneList
+{
+public:
+    int Count() const override { return phone ? 1 : 0; }
+    IPhone *GetPhone(int index) const override { return index == 0 ? phone.get() : nullptr; }
+    std::unique_ptr<TSymbianPhone> phone;
+};
+
+class MessagesInMainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Zandrel::Registry registry;
+        registry.DeleteKey(QString::fromLatin1(ProgramRegistryKey));
+        registry.Flush();
+        QDir(PhoneDataFolder::PathOf(MessagesPhoneIMEI)).removeRecursively();
+        RegisterMessagesWindow();
+        services.Phones = &phones;
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        phones.phone.reset();
+        RegisterSectionWindow(nkMessaging, {});
+        QDir(PhoneDataFolder::PathOf(MessagesPhoneIMEI)).removeRecursively();
+    }
+
+    // A stored phone with two messages in its inbox, in a shown main window.
+    void Open()
+    {
+        TPhoneBasicInfo info;
+        info.IMEI = MessagesPhoneIMEI;
+        info.Model = QStringLiteral("RM-159");
+        const QString folder = PhoneDataFolder::PathOf(MessagesPhoneIMEI);
+        ASSERT_TRUE(CreateFolderPath(folder));
+        ASSERT_TRUE(info.SaveToFile(folder + QStringLiteral("/BasicInfo.dat"), 0, QString()));
+        phones.phone = std::make_unique<TSymbianPhone>();
+        phones.phone->SetIMEI(MessagesPhoneIMEI);
+        phones.phone->LoadFromDisk(folder, true);
+        // Given to this phone only: a registered service would reach every
+        // phone the other tests make.
+        phones.phone->AddService(std::make_unique<TMessagesPhoneService>(*phones.phone));
+        T7650Messages *messages = PhoneMessages(*phones.phone);
+        ASSERT_NE(messages, nullptr);
+        messages->CreateStandardFolders();
+        TMessageData *inbox = messages->FindEntry(msgInboxId);
+        ASSERT_NE(inbox, nullptr);
+        for (const qint32 id : {0x3001, 0x3002}) {
+            auto entry = std::make_unique<TMessageData>();
+            entry->Message.Id = id;
+            entry->ParentId = msgInboxId;
+            entry->Message.SetEntryKind(mekMessage);
+            entry->Message.SetMtmKind(mmkSms);
+            entry->Message.Details = QStringLiteral("Anna");
+            TMessageData *added = messages->GetEntry(messages->AddOrUpdateEntry(std::move(entry), false));
+            added->FolderKind = quint8(messages->GetFolderKind(*added));
+            inbox->Children.Add(id);
+        }
+        inbox->ChildCount = quint16(inbox->Children.Count());
+        phones.phone->SetDataLoaded();
+
+        form = std::make_unique<TMainForm>(services);
+        form->resize(1200, 800);
+        form->show();
+        QApplication::processEvents();
+    }
+
+    TMessagesForm *Select(TTreeNode *node)
+    {
+        EXPECT_TRUE(form->PhoneTree->FocusNode(node));
+        form->SectionSwitcher->ChangeNodeTimerTimer();
+        QApplication::processEvents();
+        return form->findChild<TMessagesForm *>();
+    }
+
+    TTreeNode *InboxNode() const
+    {
+        TTreeNode *messaging = phones.phone->Nodes().MessagingNode;
+        for (int i = 0; i < messaging->ChildCount(); ++i) {
+            if (messaging->Child(i)->Data().Caption.startsWith(QStringLiteral("Inbox")))
+                return messaging->Child(i);
+        }
+        return nullptr;
+    }
+
+    TOneMessagesPhone phones;
+    TShellServices services;
+    std::unique_ptr<TMainForm> form;
+};
+
+// What a user sees of a grid: the window is the container's page, the grid
+// and its viewport are shown, may paint, cover most of their page and hold
+// `rows` rows at the top level.
+void ExpectGridShown(QWidget *window, const char *gridName, int minRows)
+{
+    SCOPED_TRACE(gridName);
+    auto *container = qobject_cast<QStackedWidget *>(window->parentWidget());
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->currentWidget(), window);
+    auto *grid = window->findChild<QTreeView *>(QString::fromLatin1(gridName));
+    ASSERT_NE(grid, nullptr);
+    QWidget *page = grid->parentWidget();
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_TRUE(grid->viewport()->isVisible());
+    EXPECT_TRUE(grid->viewport()->updatesEnabled());
+    EXPECT_EQ(grid->width(), page->width());
+    EXPECT_GT(grid->height(), page->height() / 2);
+    EXPECT_GT(grid->viewport()->height(), grid->height() / 2);
+    EXPECT_GE(grid->model()->rowCount(), minRows);
+    EXPECT_TRUE(grid->visualRect(grid->model()->index(0, 1)).intersects(grid->viewport()->rect()));
+}
+
+} // namespace
+
+TEST_F(MessagesInMainWindowTest, FolderGridAndListShowTheirRows)
+{
+    Open();
+    TMessagesForm *window = Select(phones.phone->Nodes().MessagingNode);
+    ASSERT_NE(window, nullptr);
+    // Inbox, Outbox, Drafts, Sent and My folders at least.
+    ExpectGridShown(window, "MsgFoldersGrid", 5);
+    TTreeNode *inbox = InboxNode();
+    ASSERT_NE(inbox, nullptr);
+    ASSERT_EQ(Select(inbox), window);
+    ExpectGridShown(window, "MsgFilesGrid", 2);
+    // A message takes two lines, whatever height the shared font routine
+    // gives other grids' rows.
+    auto *list = window->findChild<QTreeView *>(QStringLiteral("MsgFilesGrid"));
+    EXPECT_EQ(list->visualRect(list->model()->index(0, 1)).height(), TMessageListDelegate::RowHeight(list->font()));
+}
+
+TEST_F(MessagesInMainWindowTest, ReadButtonHoldsItsWholeCaption)
+{
+    Open();
+    TMessagesForm *window = Select(phones.phone->Nodes().MessagingNode);
+    ASSERT_NE(window, nullptr);
+    auto *read = window->findChild<TPopupButton *>(QStringLiteral("ReadButton"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->isVisible());
+    EXPECT_GE(read->width() - TPopupButton::ArrowWidth, read->fontMetrics().horizontalAdvance(read->Caption()));
+    EXPECT_GE(read->x(), 0);
+}
