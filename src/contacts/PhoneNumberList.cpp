@@ -4,6 +4,7 @@
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/core/Converters.h"
+#include "link/core/Guarded.h"
 #include "link/core/StrF.h"
 #include "platform/AnsiCodec.h"
 
@@ -52,10 +53,7 @@ void TSymbianPhoneNumberList::Changed()
 void TSymbianPhoneNumberList::FieldChanged(TSymbianPhoneNumber *)
 {
     // A listener's failure must not undo or break the change itself.
-    try {
-        Changed();
-    } catch (...) {
-    }
+    Guarded("TSymbianPhoneNumberList.Changed", [this] { Changed(); });
 }
 
 TSymbianPhoneNumber *TSymbianPhoneNumberList::AddField(std::unique_ptr<TSymbianPhoneNumber> field, int mode)

@@ -8,6 +8,7 @@
 
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
+#include "link/core/Guarded.h"
 #include "link/core/ModelTables.h"
 #include "link/phone/n7650sys.h"
 #include "link/transport/BasicReader.h"
@@ -271,6 +272,8 @@ qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,
                     if (isPicture && held)
                         picture = held;
                 } catch (const std::exception &) {
+                    // The contact is read without the field.
+                    TraceCaughtException("T7650Contacts.ReadContact field");
                 }
             }
             if (!keepAll) {

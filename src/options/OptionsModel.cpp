@@ -545,10 +545,7 @@ void TOptionsModel::CopyCalendarPage()
 void TOptionsModel::ApplyCalendarOptions()
 {
     TOptionsTrace trace("ApplyCalendarOptions");
-    try {
-        CopyCalendarPage();
-    } catch (const std::exception &) {
-    }
+    Guarded("ApplyCalendarOptions", [this] { CopyCalendarPage(); });
 }
 
 void TOptionsModel::SaveCalendarOptions(RegIniFile &ini)

@@ -3,6 +3,7 @@
 #include "contacts/FieldKinds.h"
 #include "contacts/PhoneNumber.h"
 #include "contacts/PhonebookEntry.h"
+#include "link/core/Guarded.h"
 #include "link/core/RecordText.h"
 #include "link/core/StrF.h"
 
@@ -121,6 +122,7 @@ std::unique_ptr<IClipboardCalendarEntry> LoadCalendarEntry(const QByteArray &lin
         if (entry && entry->SetAsString(line))
             return entry;
     } catch (const std::exception &) {
+        TraceCaughtException("LoadCalendarEntry");
     }
     return nullptr;
 }

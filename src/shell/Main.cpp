@@ -5,6 +5,7 @@
 
 #include "contacts/Phonebook.h"
 #include "link/core/FileUtils.h"
+#include "link/core/Guarded.h"
 #include "link/core/TextUtils.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
@@ -97,20 +98,6 @@ bool Holds(Predicate predicate)
         return predicate();
     } catch (...) {
         return false;
-    }
-}
-
-// Runs `step`, swallowing any failure: the start-up and shut-down orders
-// must complete whatever one phone or one part does.
-template <typename Step>
-void Guarded(const char *what, Step step)
-{
-    try {
-        step();
-    } catch (const std::exception &error) {
-        CallLogger.Log(QStringLiteral("Exception - %1: %2").arg(QLatin1String(what), QString::fromUtf8(error.what())));
-    } catch (...) {
-        CallLogger.Log(QStringLiteral("Exception - %1").arg(QLatin1String(what)));
     }
 }
 

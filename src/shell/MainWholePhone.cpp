@@ -5,6 +5,7 @@
 #include "shell/Main.h"
 
 #include "link/core/DateTimeValue.h"
+#include "link/core/Guarded.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "link/phone/PhoneSystemView.h"
@@ -220,10 +221,7 @@ bool TMainForm::ReadAllPhoneData(IPhone *phone, bool skipExtras, bool silent)
     }
     CallLogger.Log("ReadAllPhoneData - UPDATE_PHONE_STATUS");
     if (QWidget *section = activeSectionForm_; section && DataFormContainer->isEnabled()) {
-        try {
-            PostToSection(section, WM_UPDATE_PHONE_STATUS);
-        } catch (...) {
-        }
+        Guarded("ReadAllPhoneData - UPDATE_PHONE_STATUS", [&] { PostToSection(section, WM_UPDATE_PHONE_STATUS); });
     }
     if (!failed && !phone->SaveToDisk(false)) {
         // The phone stays unsaved, and the user learns why.

@@ -8,6 +8,7 @@
 #include "ui_PhoneInformation.h"
 
 #include "link/core/DateTimeValue.h"
+#include "link/core/Guarded.h"
 #include "link/core/ModelTables.h"
 #include "link/core/ProgramFolders.h"
 #include "link/core/SafeFileName.h"
@@ -366,10 +367,7 @@ void TPhoneInfoForm::UpdateInfo()
 
         LbSnapShot->setEnabled(connected);
         if (connected && view && transport && !transport->Busy) {
-            try {
-                ClockOffset = Now() - view->PhoneClock();
-            } catch (...) {
-            }
+            Guarded("PhoneInfoForm.UpdateInfo - PhoneClock", [&] { ClockOffset = Now() - view->PhoneClock(); });
         }
         Trace(QStringLiteral("PhoneInfoForm.UpdateInfo - 3"));
         ShowClockColor();
@@ -420,6 +418,7 @@ void TPhoneInfoForm::PhoneTimeTimerTimer()
             ApplyHover(PhoneTimeEdit, false);
         }
     } catch (...) {
+        TraceCaughtException("PhoneInfoForm.PhoneTimeTimerTimer");
     }
     PhoneTimeTimer->start(ClockInterval);
     idle_ = wasIdle;
@@ -431,10 +430,7 @@ void TPhoneInfoForm::SyncPhoneTimeButtonClick()
     if (!view || !Phone->IsConnected() || !view->Link() || !PhoneTimeEdit->Active()
         || IsUIQ3Model(Phone->GetModelNumber()))
         return;
-    try {
-        ClockOffset = Now() - view->PhoneClock();
-    } catch (...) {
-    }
+    Guarded("PhoneInfoForm.SyncPhoneTime - PhoneClock", [&] { ClockOffset = Now() - view->PhoneClock(); });
     const QString format = QStringLiteral("dd MMMM yyyy hh:mm");
     const QLocale locale;
     const QString question = tr("Current phone date/time is \"%1\". So you want to set it to \"%2\"?")
@@ -1014,10 +1010,7 @@ bool TPhoneInfoForm::event(QEvent *event)
         switch (message->Msg) {
         case WM_UPDATE_PHONE_STATUS:
             if (Phone) {
-                try {
-                    UpdateInfo();
-                } catch (...) {
-                }
+                Guarded("PhoneInfoForm.UpdateInfo", [this] { UpdateInfo(); });
                 const bool connected = Phone->IsConnected();
                 RefreshInfoLabel->setEnabled(connected);
                 RefreshInfoLabel->setCursor(connected ? Qt::PointingHandCursor : Qt::ArrowCursor);

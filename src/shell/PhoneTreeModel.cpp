@@ -3,6 +3,7 @@
 #include "shell/PhoneTreeModel.h"
 
 #include "contacts/CallerGroupNodes.h"
+#include "link/core/Guarded.h"
 #include "link/core/ModelTables.h"
 #include "link/phone/FileTree.h"
 #include "link/phone/Phone.h"
@@ -160,6 +161,7 @@ QString TPhoneTreeModel::GetStaticText(const TTreeNode *node) const
         if (MessageFolderOf(node, phone, folder))
             return folder.CountText;
     } catch (...) {
+        TraceCaughtException("PhoneTreeModel.GetStaticText");
     }
     return {};
 }
@@ -183,6 +185,7 @@ bool TPhoneTreeModel::IsBold(const TTreeNode *node) const
         if (MessageFolderOf(node, phone, folder))
             return folder.UnreadCount > 0;
     } catch (...) {
+        TraceCaughtException("PhoneTreeModel.IsBold");
     }
     return false;
 }
@@ -196,6 +199,7 @@ QColor TPhoneTreeModel::GetTextColor(const TTreeNode *node) const
         if (phone && node == phone->Nodes().PhoneNode && !phone->IsConnected())
             return NotConnectedColor(host_);
     } catch (...) {
+        TraceCaughtException("PhoneTreeModel.GetTextColor");
     }
     return {};
 }
@@ -215,6 +219,7 @@ QColor TPhoneTreeModel::GetStaticTextColor(const TTreeNode *node) const
         if (node == nodes.MessagesDeletedNode || MessageFolderOf(node, phone, folder))
             return StaticMessageCountColor;
     } catch (...) {
+        TraceCaughtException("PhoneTreeModel.GetStaticTextColor");
     }
     return {};
 }

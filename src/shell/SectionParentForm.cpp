@@ -2,6 +2,7 @@
 
 #include "shell/SectionParentForm.h"
 
+#include "link/core/Guarded.h"
 #include "link/phone/Phone.h"
 #include "shell/WindowMessages.h"
 #include "ui_SectionParentForm.h"
@@ -22,14 +23,10 @@ QFont CaptionFont(int pixelHeight)
 
 // Runs an event handler of a subscriber; its failure stays with it.
 template <class Handler>
-void Fire(const Handler &handler, IPhone *phone)
+void Fire(const char *what, const Handler &handler, IPhone *phone)
 {
-    if (!handler)
-        return;
-    try {
-        handler(phone);
-    } catch (...) {
-    }
+    if (handler)
+        Guarded(what, [&] { handler(phone); });
 }
 
 } // namespace
@@ -132,12 +129,12 @@ void TSectionParentForm::SectionClosing()
 
 void TSectionParentForm::DoPhoneChanged()
 {
-    Fire(OnPhoneChanged, phone_);
+    Fire("SectionParentForm.OnPhoneChanged", OnPhoneChanged, phone_);
 }
 
 void TSectionParentForm::DoPhoneStatus()
 {
-    Fire(OnPhoneStatus, phone_);
+    Fire("SectionParentForm.OnPhoneStatus", OnPhoneStatus, phone_);
 }
 
 void TSectionParentForm::WMUpdatePhoneStatus()

@@ -2,6 +2,7 @@
 
 #include "shell/SectionSwitch.h"
 
+#include "link/core/Guarded.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "link/phone/PhoneSubtree.h"
@@ -269,10 +270,7 @@ void TSectionSwitcher::Switch(TTreeNode *node)
         quietStop();
         return;
     }
-    try {
-        tree_->SelectNode(node);
-    } catch (...) {
-    }
+    Guarded("PhoneTreeFocusChanged.SelectNode", [&] { tree_->SelectNode(node); });
     if (SameNode(previousNode_, node)) {
         CallLogger.Log("PhoneTreeFocusChanged: Previous focused = current node");
         quietStop();
@@ -444,6 +442,7 @@ void TSectionSwitcher::WMSelectNode(const TNodeRef &ref)
             window->activateWindow();
         tree_->setFocus();
     } catch (...) {
+        TraceCaughtException("WMSelectNode");
     }
 }
 

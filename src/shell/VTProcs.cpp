@@ -2,6 +2,8 @@
 
 #include "shell/VTProcs.h"
 
+#include "link/core/Guarded.h"
+
 #include <QAbstractItemDelegate>
 #include <QFontInfo>
 #include <QHeaderView>
@@ -288,25 +290,23 @@ void SetTreeNodeHeight(QAbstractItemView *tree, int height)
 
 void SetTreeHeaderFont(QAbstractItemView *tree, const QFont &font)
 {
-    try {
+    Guarded("SetTreeHeaderFont", [&] {
         if (QHeaderView *header = HeaderOf(tree)) {
             header->setFont(font);
             header->setFixedHeight(GetFontNodeHeight(font));
         }
-    } catch (...) {
-    }
+    });
 }
 
 void SetTreeFont(QAbstractItemView *tree, const QFont &font)
 {
     if (!tree)
         return;
-    try {
+    Guarded("SetTreeFont", [&] {
         tree->setFont(font);
         SetTreeHeaderFont(tree, font);
         SetTreeNodeHeight(tree, GetTreeNodeHeight(tree));
-    } catch (...) {
-    }
+    });
 }
 
 int GetTreeNodeHeight(const QAbstractItemView *tree)

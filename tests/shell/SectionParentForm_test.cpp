@@ -1,5 +1,6 @@
 #include "shell/SectionParentForm.h"
 
+#include "link/core/TraceLog.h"
 #include "shell/WindowMessages.h"
 #include "TreeFakes.h"
 
@@ -102,12 +103,17 @@ TEST(SectionParentForm, PhoneEventsFireOnChangeOnlyAndSurviveFailingHandlers)
     EXPECT_TRUE(SendWindowMessage(form.get(), WM_UPDATE_PHONE_STATUS));
     EXPECT_EQ(status, QList<IPhone *>{&phone});
 
-    // A failing subscriber neither breaks the message nor SetPhone.
-    form->OnPhoneStatus = [](IPhone *) { throw std::runtime_error("subscriber failed"); };
-    form->OnPhoneChanged = [](IPhone *) { throw std::runtime_error("subscriber failed"); };
+    // A failing subscriber neither breaks the message nor SetPhone, and
+    // each failure leaves its line in the trace.
+    form->OnPhoneStatus = [](IPhone *) { throw std::runtime_error("status subscriber failed"); };
+    form->OnPhoneChanged = [](IPhone *) { throw std::runtime_error("change subscriber failed"); };
+    CallLogger.Clear();
     EXPECT_TRUE(SendWindowMessage(form.get(), WM_UPDATE_PHONE_STATUS));
     form->SetPhone(nullptr);
     EXPECT_EQ(form->Phone(), nullptr);
+    const QByteArray trace = CallLogger.Lines().join('\n');
+    EXPECT_TRUE(trace.contains("Exception - SectionParentForm.OnPhoneStatus: status subscriber failed")) << trace.constData();
+    EXPECT_TRUE(trace.contains("Exception - SectionParentForm.OnPhoneChanged: change subscriber failed")) << trace.constData();
 }
 
 TEST(SectionParentForm, FontAndLanguageMessages)

@@ -640,6 +640,7 @@ void ParseLh5(const uchar *text, int size, const TLh5ItemSink &items, int segmen
             TSegmentWork segments(text, size, count);
             TSegmentJoin(text, size, segments, joined).Run();
         } catch (const TItemQueue::ECancelled &) {
+            // The coding side gave up first and raises its own failure.
         } catch (...) {
             failure = std::current_exception();
         }

@@ -4,6 +4,7 @@
 #include "link/phone/n7650Phone.h"
 
 #include "link/core/FileUtils.h"
+#include "link/core/Guarded.h"
 #include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/FileMediaFolders.h"
@@ -40,15 +41,6 @@ public:
 private:
     bool &flag_;
 };
-
-template <class F>
-void Quietly(F &&f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 // The caption each load step reports, in load order.
 struct TLoadStep
@@ -227,7 +219,7 @@ void TSymbianPhone::Disconnect()
 {
     if (!connected_)
         return;
-    Quietly([this] { system_.EndSession(); });
+    Guarded("TSymbianPhone.Disconnect", [this] { system_.EndSession(); });
     // The link's close reaches TransportClosed; a link that closed without
     // saying so is let go here.
     if (transport_ || connected_)
@@ -238,7 +230,7 @@ void TSymbianPhone::ReportLoadStep(int step, const QString &text)
 {
     if (!LoadProgress)
         return;
-    Quietly([&] { LoadProgress(-1, -1, text, QString(), LoadSteps, step); });
+    Guarded("TSymbianPhone.LoadProgress", [&] { LoadProgress(-1, -1, text, QString(), LoadSteps, step); });
 }
 
 void TSymbianPhone::LoadFromDisk(const QString &folder, bool onlyBasic)
@@ -255,7 +247,7 @@ void TSymbianPhone::LoadFromDisk(const QString &folder, bool onlyBasic)
     if (!info_.LoadFromFile(folder + QLatin1Char('/') + QLatin1String(BasicInfoFileName), &error)
         && !error.isEmpty())
         CallLogger.Log(QStringLiteral("Loading phone: ") + error);
-    Quietly([this] { system_.ModelNumber = GetModelNumber(); });
+    Guarded("TSymbianPhone.GetModelNumber", [this] { system_.ModelNumber = GetModelNumber(); });
     locked_ = info_.HasPassword();
     SetPassword(info_.Password);
     if (TPhoneService *contacts = Service(TPhoneServiceRole::Contacts))
@@ -269,7 +261,7 @@ void TSymbianPhone::LoadFromDisk(const QString &folder, bool onlyBasic)
         if (!service)
             continue;
         // A damaged cache is the service's concern; the others still load.
-        Quietly([&] {
+        Guarded("TSymbianPhone.LoadFromDisk", [&] {
             if (LoadOrder[step].role == TPhoneServiceRole::Calendar)
                 service->SetModelNumber(GetModelNumber());
             // The file service lays out its special folders by these before
@@ -325,6 +317,7 @@ bool TSymbianPhone::SaveToDisk(bool force)
         } catch (const std::exception &e) {
             error = QString::fromLocal8Bit(e.what());
         } catch (...) {
+            // Reported below, with the general text, as the save's failure.
         }
         if (!written)
             return fail(error.isEmpty() ? QStringLiteral("A cache file could not be written") : error);
@@ -387,7 +380,7 @@ void TSymbianPhone::ReleaseLink()
         return;
     link_->OnDisconnect = nullptr;
     if (link_->Active)
-        Quietly([this] { link_->Close(); });
+        Guarded("TSymbianPhone.ReleaseLink", [this] { link_->Close(); });
     link_.reset();
 }
 
@@ -519,11 +512,12 @@ void TSymbianPhone::TransportClosed()
         }
         connected_ = false;
         if (OnDisconnected)
-            Quietly([this] { OnDisconnected(this); });
+            Guarded("TSymbianPhone.OnDisconnected", [this] { OnDisconnected(this); });
         system_.Attach(nullptr);
         for (const auto &service : services_)
             service->DetachTransport();
     } catch (...) {
+        TraceCaughtException("TSymbianPhone.TransportClosed");
     }
 }
 
@@ -735,7 +729,7 @@ TSymbianPhoneList::TSymbianPhoneList()
 TSymbianPhoneList::~TSymbianPhoneList()
 {
     FreePhones();
-    Quietly([this] { CleanTempFolders(); });
+    Guarded("TSymbianPhoneList.CleanTempFolders", [this] { CleanTempFolders(); });
     // The next list starts in the program's own folder.
     if (currentDir_ != defaultDir_)
         SetPhonesFolder(QString());
@@ -746,7 +740,7 @@ void TSymbianPhoneList::FreePhones()
     while (!phones_.empty()) {
         std::unique_ptr<TSymbianPhone> phone = std::move(phones_.back());
         phones_.pop_back();
-        Quietly([&] { phone->Disconnect(); });
+        Guarded("TSymbianPhoneList.FreePhones", [&] { phone->Disconnect(); });
         phone.reset();
     }
 }
@@ -844,7 +838,7 @@ void TSymbianPhoneList::LoadPhones(bool onlyBasic, const TSplashProgress &splash
     if (currentDir_ == defaultDir_) {
         CreateFolderPath(PhoneKindFolder(TPhoneFolderKind::Symbian));
         CreateFolderPath(PhoneKindFolder(TPhoneFolderKind::WindowsMobile));
-        Quietly([this] { MigrateOldFolders(); });
+        Guarded("TSymbianPhoneList.MigrateOldFolders", [this] { MigrateOldFolders(); });
     }
     const QStringList symbian = ListPhoneFolders(currentDir_ + QStringLiteral("/Symbian"));
     const QStringList mobile = ListPhoneFolders(currentDir_ + QStringLiteral("/WindowsMobile"));
@@ -853,9 +847,9 @@ void TSymbianPhoneList::LoadPhones(bool onlyBasic, const TSplashProgress &splash
     const int count = int(symbian.size() + mobile.size());
     for (int i = 0; i < count; ++i) {
         if (splash)
-            Quietly([&] { splash(i + 1, count); });
+            Guarded("TSymbianPhoneList.LoadPhones splash", [&] { splash(i + 1, count); });
         if (OnLoadProgress)
-            Quietly([&] { OnLoadProgress(i, count, QString(), QString(), 0, -1); });
+            Guarded("TSymbianPhoneList.OnLoadProgress", [&] { OnLoadProgress(i, count, QString(), QString(), 0, -1); });
         const bool isSymbian = i < symbian.size();
         std::unique_ptr<TSymbianPhone> phone =
             isSymbian ? std::make_unique<TSymbianPhone>(tag_) : CreateWinCEPhone(tag_);
@@ -864,11 +858,11 @@ void TSymbianPhoneList::LoadPhones(bool onlyBasic, const TSplashProgress &splash
         phone->SetIMEI(isSymbian ? symbian.at(i) : mobile.at(i - symbian.size()));
         phone->LoadProgress = OnLoadProgress;
         // A phone whose files cannot be read keeps its defaults.
-        Quietly([&] { phone->LoadData(onlyBasic); });
+        Guarded("TSymbianPhoneList.LoadData", [&] { phone->LoadData(onlyBasic); });
         Add(std::move(phone));
     }
     if (splash)
-        Quietly([&] { splash(count, count); });
+        Guarded("TSymbianPhoneList.LoadPhones splash", [&] { splash(count, count); });
 }
 
 void TSymbianPhoneList::SetCurrentDir(const QString &folder, bool loadAll)
@@ -905,7 +899,7 @@ qint64 TSymbianPhoneList::GetTempFolderSize() const
 void TSymbianPhoneList::CleanTempFolders()
 {
     QString named;
-    Quietly([&] {
+    Guarded("TSymbianPhoneList.CleanTempFolders", [&] {
         Zandrel::Registry registry(Zandrel::HKEY_CURRENT_USER);
         if (!registry.OpenKey(QString::fromLatin1(TempRegistryKey), true))
             return;

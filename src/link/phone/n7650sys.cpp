@@ -6,6 +6,7 @@
 
 #include "link/core/Converters.h"
 #include "link/core/FileUtils.h"
+#include "link/core/Guarded.h"
 #include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"
 #include "link/transport/ComReader.h"
@@ -147,10 +148,7 @@ void T7650System::Attach(TBasicReader *transport)
         AgentVersion = transport->AgentVersion;
 
     ReadAgentPath();
-    try {
-        Handshake(true);
-    } catch (...) {
-    }
+    Guarded("T7650System.Handshake", [this] { Handshake(true); });
 }
 
 void T7650System::ReaderDisconnected(TBasicReader *sender)
@@ -162,10 +160,7 @@ void T7650System::ReaderDisconnected(TBasicReader *sender)
         return;
     if (!OnDisconnect)
         return;
-    try {
-        OnDisconnect(this);
-    } catch (...) {
-    }
+    Guarded("T7650System.OnDisconnect", [this] { OnDisconnect(this); });
 }
 
 void T7650System::AddAddon(T7650Addon *addon)
@@ -195,10 +190,7 @@ void T7650System::KeepAliveTimer()
 {
     const std::weak_ptr<const void> life = life_;
     keepAlive_->stop();
-    try {
-        Handshake(true);
-    } catch (...) {
-    }
+    Guarded("T7650System.KeepAliveTimer", [this] { Handshake(true); });
     if (!life.expired() && keepAliveWanted_)
         keepAlive_->start();
 }
@@ -230,10 +222,7 @@ bool T7650System::Handshake(bool skipIfBusy)
     const QByteArray token = MakeSessionToken();
     QByteArray reply = Request(AgentRequest::Handshake, token);
     const bool accepted = reply.size() >= 8 && quint8(reply.at(7)) == 1;
-    try {
-        ParseSessionReply(reply);
-    } catch (...) {
-    }
+    Guarded("T7650System.ParseSessionReply", [&] { ParseSessionReply(reply); });
 
     // A reply too short to carry the card's answer is no answer: the card
     // is then taken to be as it was, not changed.
@@ -245,10 +234,7 @@ bool T7650System::Handshake(bool skipIfBusy)
         card = -1;
 
     for (T7650Addon *addon : QList<T7650Addon *>(addons_)) {
-        try {
-            addon->Poll();
-        } catch (...) {
-        }
+        Guarded("T7650Addon.Poll", [addon] { addon->Poll(); });
         if (life.expired())
             return accepted;
     }
@@ -261,10 +247,7 @@ bool T7650System::Handshake(bool skipIfBusy)
         EndSession();
     }
     if (card && *card != MemoryCardId) {
-        try {
-            MemoryCardChanged(*card);
-        } catch (...) {
-        }
+        Guarded("T7650System.MemoryCardChanged", [&] { MemoryCardChanged(*card); });
     }
     return accepted;
 }
@@ -291,10 +274,7 @@ void T7650System::MemoryCardChanged(qint32 answer)
     if (Phone)
         uniqueId = Phone->GetMemoryCardUniqueId();
     if (OnMemoryCardChanged) {
-        try {
-            OnMemoryCardChanged(this, uniqueId);
-        } catch (...) {
-        }
+        Guarded("T7650System.OnMemoryCardChanged", [&] { OnMemoryCardChanged(this, uniqueId); });
     }
 }
 
@@ -303,10 +283,7 @@ bool T7650System::EndSession()
     const QByteArray reply = Request(AgentRequest::EndSession, QByteArray(), TimeOut / 3);
     const bool confirmed = reply.size() >= 8 && quint8(reply.at(7)) == 1;
     if (TBasicReader *link = Transport()) {
-        try {
-            link->Close();
-        } catch (...) {
-        }
+        Guarded("T7650System.EndSession", [link] { link->Close(); });
     }
     return confirmed;
 }
@@ -321,12 +298,11 @@ bool T7650System::Probe(bool skipIfBusy)
     if (reply.isEmpty())
         return false;
     const bool accepted = reply.size() >= 8 && quint8(reply.at(7)) == 1;
-    try {
+    Guarded("T7650System.ParseSessionReply", [&] {
         ParseSessionReply(reply);
         if (reply.size() < 10)
             AgentVersion = QStringLiteral("0.01");
-    } catch (...) {
-    }
+    });
     if (Transport())
         Request(AgentRequest::ProbeMessaging, QByteArray(1, '\x01'));
     return accepted;

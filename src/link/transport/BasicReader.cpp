@@ -4,6 +4,7 @@
 #include "link/transport/BasicReader.h"
 
 #include "link/core/Converters.h"
+#include "link/core/Guarded.h"
 
 #include <QAbstractEventDispatcher>
 #include <QThread>
@@ -118,11 +119,11 @@ void TBasicReader::Transact(quint16 group, quint16 command, const QByteArray &pa
     for (;;) {
         QByteArray received;
         if (TakeFrame(received)) {
-            try {
-                if (ReplyFromFrame(received, group, command, sequence, reply))
-                    return;
-            } catch (...) {
-            }
+            bool matched = false;
+            Guarded("TBasicReader.ReplyFromFrame",
+                    [&] { matched = ReplyFromFrame(received, group, command, sequence, reply); });
+            if (matched)
+                return;
             reply.clear();
             continue;
         }
@@ -175,10 +176,8 @@ void TBasicReader::WaitWhileBusy(qint32 timeoutMs)
     TickTimeout timeout;
     StartTimeout(timeout, TimeoutTicks(timeoutMs));
     do {
-        try {
-            ProcessMessagesPass(std::min(TimeoutRemainingMs(timeout), MaxPassMs));
-        } catch (...) {
-        }
+        Guarded("TBasicReader.ProcessMessages",
+                [&] { ProcessMessagesPass(std::min(TimeoutRemainingMs(timeout), MaxPassMs)); });
         if (life.expired())
             return;
     } while (Busy && !TimedOut(timeout));

@@ -1,6 +1,7 @@
 #include "link/transport/ComReader.h"
 
 #include "link/core/Converters.h"
+#include "link/core/Guarded.h"
 #include "link/transport/AgentRequests.h"
 #include "link/transport/CommP.h"
 
@@ -96,10 +97,7 @@ void TComReader::Close()
 {
     WaitWhileBusy(3000);
     Active = false;
-    try {
-        port_->Close();
-    } catch (...) {
-    }
+    Guarded("TComReader.Close", [this] { port_->Close(); });
     if (OnDisconnect)
         OnDisconnect(this);
 }

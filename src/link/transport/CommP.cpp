@@ -2,6 +2,8 @@
 
 #include "link/transport/CommP.h"
 
+#include "link/core/Guarded.h"
+
 #include <QObject>
 #include <QThread>
 
@@ -95,10 +97,7 @@ void TComThread::Execute()
         // Ends the thread like a lost device does.
     }
     if (!terminated_ && OnTerminate) {
-        try {
-            OnTerminate(this);
-        } catch (...) {
-        }
+        Guarded("TCommPort.OnTerminate", [this] { OnTerminate(this); });
     }
     finished_ = true;
 }
@@ -259,10 +258,7 @@ void TCustComPort::ThreadTerminated(quint64 generation)
     ++generation_;
     if (OnClose) {
         // This runs from the event queue: nothing above may receive the exception.
-        try {
-            OnClose(this);
-        } catch (...) {
-        }
+        Guarded("TCommPort.OnClose", [this] { OnClose(this); });
     }
 }
 

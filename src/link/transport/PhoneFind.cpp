@@ -5,6 +5,7 @@
 
 #include "platform/ComPorts.h"
 
+#include "link/core/Guarded.h"
 #include "link/core/TextUtils.h"
 #include "link/core/TraceLog.h"
 #include "link/transport/CommP.h"
@@ -396,23 +397,21 @@ void TFindThread::FreshProbeLink()
 
 void TFindThread::Execute()
 {
-    try {
+    Guarded("TFindThread.Execute", [this] {
         // COM numbers of the machine's serial devices; from here on they are
         // rescanned as ports are asked for, so devices plugged in later count.
         Zandrel::UpdateMachineComPorts();
         FreshProbeLink();
-    } catch (...) {
-    }
+    });
     while (!terminated_) {
         try {
             Cycle();
         } catch (...) {
             // The cycle ends here; the next one starts after the usual sleep.
-            try {
+            Guarded("TFindThread.Cycle close", [this] {
                 if (probeLink_ && probeLink_->Active)
                     probeLink_->Close();
-            } catch (...) {
-            }
+            });
         }
         if (terminated_)
             break;
@@ -765,10 +764,8 @@ void TFindThread::ReportPhone()
             ++finder_->IrDAConnected;
         }
         bool accepted = false;
-        try {
-            finder_->OnPhoneFound(finder_, link.release(), handOverIMEI_, accepted);
-        } catch (...) {
-        }
+        Guarded("TFindThread.OnPhoneFound",
+                [&] { finder_->OnPhoneFound(finder_, link.release(), handOverIMEI_, accepted); });
         return;
     }
     // Not handed over: nothing uses the link any more.
@@ -797,11 +794,10 @@ void TFindThread::ReportActiveSyncPhone(const QString &id)
     if (id.isEmpty())
         return;
     bool accepted = false;
-    try {
+    Guarded("TFindThread.OnPhoneFound", [&] {
         if (finder_->OnPhoneFound)
             finder_->OnPhoneFound(finder_, nullptr, id, accepted);
-    } catch (...) {
-    }
+    });
     // A device taken on is served; the disconnect handler switches the search on again.
     if (accepted)
         finder_->SearchActiveSync = false;

@@ -2,6 +2,7 @@
 
 #include "services/calendar/CalendarOutlook.h"
 
+#include "link/core/Guarded.h"
 #include "link/core/SafeFileName.h"
 #include "link/core/TraceLog.h"
 #include "platform/DesktopCalendar.h"
@@ -353,10 +354,7 @@ public:
             return;
         const QString text = QStringLiteral("The calendar files could not be written: %1").arg(why);
         CallLogger.Log(text);
-        try {
-            Report(errorText_, text);
-        } catch (...) {
-        }
+        Guarded("CalendarOutlook.Report", [&] { Report(errorText_, text); });
     }
     TExportFiles(const TExportFiles &) = delete;
     TExportFiles &operator=(const TExportFiles &) = delete;

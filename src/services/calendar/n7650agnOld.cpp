@@ -4,6 +4,7 @@
 #include "services/calendar/n7650agn.h"
 
 #include "link/core/Converters.h"
+#include "link/core/Guarded.h"
 #include "services/calendar/n7650agnOperation.h"
 
 #include <cmath>
@@ -28,10 +29,7 @@ public:
     explicit TAtExit(std::function<void()> action) : Action(std::move(action)) {}
     ~TAtExit()
     {
-        try {
-            Action();
-        } catch (...) {
-        }
+        Guarded("T7650Calendar.AtExit", Action);
     }
     TAtExit(const TAtExit &) = delete;
     TAtExit &operator=(const TAtExit &) = delete;

@@ -3,6 +3,8 @@
 
 #include "services/log/n7650log.h"
 
+#include "link/core/Guarded.h"
+
 #include <QCoreApplication>
 #include <QSet>
 
@@ -371,10 +373,7 @@ bool T7650Log::ReadFromPhone(bool fullReload)
     LoadError = false;
     if (OnProgress) {
         bool cancel = false;
-        try {
-            OnProgress(3, 1, false, 0, cancel);
-        } catch (...) {
-        }
+        Guarded("T7650Log.OnProgress", [&] { OnProgress(3, 1, false, 0, cancel); });
     }
     return completed;
 }

@@ -4,6 +4,7 @@
 #include "services/messages/n7650msg.h"
 
 #include "link/core/DateTimeValue.h"
+#include "link/core/Guarded.h"
 #include "link/core/ModelTables.h"
 #include "link/core/SafeFileName.h"
 #include "link/core/TextUtils.h"
@@ -232,6 +233,7 @@ void T7650Messages::DeleteEntryTree(TMessageData *entry)
                 parent->ChildCount = quint16(parent->Children.Count());
             }
         } catch (const std::exception &) {
+            TraceCaughtException("T7650Messages.DeleteEntryTree");
         }
     }
 }
@@ -426,5 +428,6 @@ void T7650Messages::CreateStandardFolders()
         if (myFolders)
             AddStandardFolder(msgMyFoldersId, QCoreApplication::translate("T7650Messages", "My folders"));
     } catch (const std::exception &) {
+        TraceCaughtException("T7650Messages.CreateStandardFolders");
     }
 }

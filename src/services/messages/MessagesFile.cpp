@@ -11,6 +11,7 @@
 #include "services/messages/n7650msg.h"
 
 #include "link/core/Converters.h"
+#include "link/core/Guarded.h"
 #include "link/core/SafeFileName.h"
 #include "platform/AnsiCodec.h"
 
@@ -235,6 +236,8 @@ bool T7650Messages::LoadFromDevice(QIODevice &device, QString *error)
                 try {
                     store(text);
                 } catch (const EBadField &) {
+                    // An optional number that does not read keeps its default;
+                    // the record is kept and the next field still read.
                 }
             };
             guarded(field(25), [&](QStringView t) { m.EntryTypeUid = ToInt32(t); });
@@ -246,6 +249,8 @@ bool T7650Messages::LoadFromDevice(QIODevice &device, QString *error)
             m.Bio.BioData = Zandrel::AnsiCodec::fromUnicode(HexToWideStr(field(31)));
             guarded(field(32), [&](QStringView t) { m.SendingState = ToByte(t); });
         } catch (const EBadField &) {
+            // The message is kept with the fields read so far.
+            TraceCaughtException("T7650Messages.LoadFromDevice record");
         }
 
         // A cache folder copied elsewhere: its paths follow it. Only a folder
