@@ -181,6 +181,7 @@ public:
     std::function<void(int, int, const QString &, const QString &, int, int)> LoadPhonesProgressEvent();
     // The adapter's contacts callbacks as the contacts service takes them.
     TPhoneCallbacks PhonebookCallbacks() override;
+    TPhoneCallbacks EntryCallbacks(const IEntryTexts &texts) override;
 
     // ---- phone-data folders and whole-phone archives (MainFolders.cpp,
     // MainPhoneArchives.cpp); nothing happens without a TSymbianPhoneList ----

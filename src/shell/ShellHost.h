@@ -12,6 +12,7 @@ class QWidget;
 class TAFQuickMail;
 class TPhoneTree;
 class TTreeNode;
+class IEntryTexts;
 struct TPhoneCallbacks;
 struct TShellServices;
 
@@ -57,6 +58,9 @@ public:
 
     // The progress window's callbacks for a contacts operation.
     virtual TPhoneCallbacks PhonebookCallbacks() = 0;
+    // The same for any other service's operation, shown with its texts; a
+    // host without a progress window runs it without callbacks.
+    virtual TPhoneCallbacks EntryCallbacks(const IEntryTexts &texts);
     // The program's one mail sender (MainQuickMailer); null where a host
     // has none.
     virtual TAFQuickMail *QuickMailer() { return nullptr; }

@@ -1,0 +1,191 @@
+#include "windows/profiles/ProfilesForm.h"
+
+#include "link/phone/NodeTree.h"
+#include "link/phone/Phone.h"
+#include "platform/Exception.h"
+#include "services/profiles/ProfilesPhoneService.h"
+#include "services/profiles/ProfilesProgressTexts.h"
+#include "services/profiles/SymbianProfileTypes.h"
+#include "shell/SectionRegistry.h"
+#include "shell/SectionSwitch.h"
+#include "shell/ShellHost.h"
+#include "windows/profiles/ProfilesGridModel.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<TProfilesForm> TheProfilesForm;
+
+// The design widths of the grid's columns.
+constexpr int ProfilesDesignWidths[ProfilesColumnCount] = {22, 130, 170, 120, 170, 170, 50, 123};
+
+// Keeps the shell's busy phase and the hourglass for one phone operation,
+// whatever way it ends.
+class TProfilesBusyPhase
+{
+public:
+    explicit TProfilesBusyPhase(IShellHost &host) : host_(host)
+    {
+        host_.BeginBusy(true);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~TProfilesBusyPhase()
+    {
+        QGuiApplication::restoreOverrideCursor();
+        host_.EndBusy();
+    }
+    TProfilesBusyPhase(const TProfilesBusyPhase &) = delete;
+    TProfilesBusyPhase &operator=(const TProfilesBusyPhase &) = delete;
+
+private:
+    IShellHost &host_;
+};
+
+} // namespace
+
+TProfilesForm *ActiveProfilesForm()
+{
+    return TheProfilesForm;
+}
+
+TProfilesForm::TProfilesForm(QWidget *parent, IShellHost &host) : TSectionParentForm(parent), host_(host)
+{
+    setObjectName(QStringLiteral("ProfilesForm"));
+    SetCaption(tr("Profiles"));
+
+    Rows = new TProfilesGridModel(this);
+    ProfilesGrid = new QTreeView(Panel1);
+    ProfilesGrid->setObjectName(QStringLiteral("ProfilesGrid"));
+    ProfilesGrid->setAccessibleName(tr("Profiles"));
+    ProfilesGrid->setRootIsDecorated(false);
+    ProfilesGrid->setUniformRowHeights(true);
+    ProfilesGrid->setModel(Rows);
+    QHeaderView *header = ProfilesGrid->header();
+    header->setStretchLastSection(false);
+    for (int column = 0; column < ProfilesColumnCount; ++column)
+        header->resizeSection(column, ProfilesDesignWidths[column]);
+    // The caller groups' column is hidden as the window is designed.
+    ProfilesGrid->setColumnHidden(pcAlertFor, true);
+    auto *layout = new QVBoxLayout(Panel1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ProfilesGrid);
+
+    ReadButton = new QAction(style()->standardIcon(QStyle::SP_BrowserReload), tr("Read"), this);
+    ReadButton->setObjectName(QStringLiteral("ReadButton"));
+    ReadButton->setToolTip(tr("Read from phone"));
+    connect(ReadButton, &QAction::triggered, this, &TProfilesForm::ReadFromPhone);
+    MainToolBar->addAction(ReadButton);
+    MainToolBar->widgetForAction(ReadButton)->setObjectName(QStringLiteral("ToolButtonRead"));
+    MainToolBar->widgetForAction(ReadButton)->setAccessibleName(ReadButton->toolTip());
+
+    OnPhoneChanged = [this](IPhone *) {
+        InitView();
+        if (Phone())
+            UpdateProfiles();
+    };
+    OnPhoneStatus = [this](IPhone *) {
+        if (Phone())
+            RefillGrid();
+    };
+    TheProfilesForm = this;
+}
+
+TProfilesForm::~TProfilesForm()
+{
+    FormDestroy();
+}
+
+void TProfilesForm::InitView()
+{
+    profiles_ = nullptr;
+    Rows->SetProfiles(nullptr);
+    ApplyFont();
+}
+
+void TProfilesForm::UpdateForm()
+{
+    if (Phone())
+        UpdateProfiles();
+}
+
+void TProfilesForm::ApplyFont()
+{
+    TSectionParentForm::ApplyFont();
+    const QFont font = MainFont();
+    ProfilesGrid->setFont(font);
+    ProfilesGrid->header()->setFont(font);
+}
+
+void TProfilesForm::UpdateProfiles()
+{
+    IPhone *phone = Phone();
+    if (!phone)
+        throw Zandrel::Exception(QStringLiteral("MobilePhone is nil"));
+    profiles_ = PhoneProfiles(*phone);
+    RefillGrid();
+}
+
+void TProfilesForm::RefillGrid()
+{
+    filling_ = true;
+    Rows->SetProfiles(profiles_);
+    filling_ = false;
+    UpdateButtons();
+    if (Rows->rowCount() > 0) {
+        ProfilesGrid->setCurrentIndex(Rows->index(0, pcProfile));
+        ProfilesGrid->scrollTo(ProfilesGrid->currentIndex());
+    }
+}
+
+TProfile *TProfilesForm::CurrentProfile() const
+{
+    return Rows->ProfileAt(ProfilesGrid->currentIndex().row());
+}
+
+void TProfilesForm::UpdateButtons()
+{
+    ReadButton->setEnabled(profiles_ && IsPhoneConnected());
+}
+
+void TProfilesForm::ShowError(const QString &text)
+{
+    host_.ShowMessageBox(QMessageBox::Critical, text, QMessageBox::Ok);
+}
+
+void TProfilesForm::ReadFromPhone()
+{
+    if (!profiles_ || !IsPhoneConnected())
+        return;
+    if (Phone()->IsBusy()) {
+        ShowError(tr("The program is checking connection. Please repeat later."));
+        return;
+    }
+    {
+        TProfilesBusyPhase busy(host_);
+        const int result = profiles_->ReadFromPhone(0, true, host_.EntryCallbacks(ProfileEntryTexts()));
+        if (result != 0)
+            ShowError(tr("Error reading profiles: "));
+    }
+    RefillGrid();
+}
+
+// ---- registration ----
+
+void RegisterProfilesWindow()
+{
+    RegisterSectionWindow(nkProfiles, [](IShellHost &host, QWidget *parent) -> QWidget * {
+        return CreateSectionForm<TProfilesForm>(parent, host);
+    });
+    TSectionRegistration section;
+    section.Key = nkProfiles;
+    section.Trace = {QStringLiteral("Profiles"), QStringLiteral("Profiles - 1"), QStringLiteral("Profiles - reused")};
+    RegisterSection(std::move(section));
+}

@@ -1,0 +1,64 @@
+#pragma once
+// TProfilesForm: the section window of a phone's profiles (sets of alert
+// settings). It lists the profiles the phone's profiles service holds, one
+// grid row each, and reads them from the phone through the shell's progress
+// window. The profiles and their cache belong to the service; the window
+// only shows and changes them.
+
+#include "shell/SectionParentForm.h"
+
+#include <QPointer>
+
+class IShellHost;
+class QAction;
+class QTreeView;
+class TNokiaProfiles;
+class TProfile;
+class TProfilesGridModel;
+
+class TProfilesForm : public TSectionParentForm
+{
+    Q_OBJECT
+public:
+    TProfilesForm(QWidget *parent, IShellHost &host);
+    ~TProfilesForm() override;
+
+    // TSectionParentForm.
+    void LoadSettings() override {}
+    void SaveSettings() override {}
+    void UpdateForm() override;
+    void PhoneDataChanged() override { RefillGrid(); }
+    void UpdateActions() override { UpdateButtons(); }
+    void ApplyFont() override;
+
+    // Resets the window for another phone: no profiles, no rows.
+    void InitView();
+    // Fills the window for the phone; throws "MobilePhone is nil" without one.
+    void UpdateProfiles();
+    void RefillGrid();
+    void UpdateButtons();
+    // Reads the five profiles from the phone, reporting through the shell.
+    void ReadFromPhone();
+
+    TNokiaProfiles *Profiles() const { return profiles_; }
+    TProfile *CurrentProfile() const;
+
+    // Controls.
+    QTreeView *ProfilesGrid = nullptr;
+    TProfilesGridModel *Rows = nullptr;
+    QAction *ReadButton = nullptr;
+
+private:
+    void ShowError(const QString &text);
+
+    IShellHost &host_;
+    TNokiaProfiles *profiles_ = nullptr;
+    // True while the grid is refilled: the edit controls ignore their events.
+    bool filling_ = false;
+};
+
+// The profiles window now showing; null when none.
+TProfilesForm *ActiveProfilesForm();
+
+// Registers the profiles window for the phone's profiles node, and its section.
+void RegisterProfilesWindow();

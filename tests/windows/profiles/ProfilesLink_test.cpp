@@ -1,0 +1,133 @@
+// The profiles window over a phone that arrives through the simulated agent:
+// the section's node opens it, and it reads the profiles from the phone
+// through the shell's progress window.
+
+#include "windows/profiles/ProfilesForm.h"
+
+#include "link/phone/NodeTree.h"
+#include "link/core/Converters.h"
+#include "link/core/TraceLog.h"
+#include "link/transport/AgentRequests.h"
+#include "platform/Exception.h"
+#include "services/profiles/ProfilesPhoneService.h"
+#include "services/profiles/SymbianProfileTypes.h"
+#include "shell/SectionSwitch.h"
+#include "support/TestText.h"
+#include "support/shell/FakeShellHost.h"
+#include "support/shell/PhoneSimRig.h"
+#include "windows/profiles/ProfilesGridModel.h"
+
+#include <QAction>
+#include <QMessageBox>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+const QString kProfilesSimIMEI = QStringLiteral("356789012345697");
+
+PhoneDescription ProfilesPhone()
+{
+    return PhoneDescription::FromJson(QByteArrayLiteral(R"({
+  "identity": {"imei": "356789012345697", "agentVersion": "2.61", "manufacturer": "Nokia",
+               "model": "Nokia 3650", "productCode": "NHL-8", "machineUid": "0x101F466A",
+               "ownerName": "Profiles Example", "agentPath": "C:\\System\\Apps\\ZDLAgent\\ZDLAgent.app"},
+  "profiles": [
+    {"name": " ", "volume": 3, "ringType": 4, "warning": true},
+    {"name": "Quiet", "volume": 1},
+    {"name": "Office", "volume": 5, "keypad": 2},
+    {"name": "Loud", "volume": 10, "vibro": true},
+    {"name": "Beeper", "ringType": 3}
+  ]})"));
+}
+
+class ProfilesLinkTest : public PhoneSimRig
+{
+protected:
+    void SetUp() override
+    {
+        PhoneSimRig::SetUp();
+        RegisterProfilesService();
+        RegisterProfilesWindow();
+        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
+            boxes << text;
+            return int(QMessageBox::Ok);
+        };
+    }
+
+    // The phone connected and its profiles' window shown.
+    void OpenProfiles()
+    {
+        ShowMainWindow(true, false);
+        ASSERT_FALSE(HasFatalFailure());
+        sim = std::make_unique<PhoneSim>(ProfilesPhone());
+        StartSim();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(WaitFor([&] { return Connected(kProfilesSimIMEI); }));
+        phone = phones.GetPhone(phones.IndexOfIMEI(kProfilesSimIMEI));
+        ASSERT_TRUE(form->PhoneTree->FocusNode(phone->Nodes().ProfilesNode));
+        form->SectionSwitcher->ChangeNodeTimerTimer();
+        ASSERT_TRUE(WaitFor([] { return ActiveProfilesForm() && ActiveProfilesForm()->isVisible(); }, 5000));
+        window = ActiveProfilesForm();
+    }
+
+    QStringList Names() const
+    {
+        QStringList names;
+        for (int row = 0; row < window->Rows->rowCount(); ++row)
+            names << window->Rows->index(row, pcProfile).data().toString();
+        return names;
+    }
+
+    IPhone *phone = nullptr;
+    TProfilesForm *window = nullptr;
+    QStringList boxes;
+};
+
+} // namespace
+
+TEST_F(ProfilesLinkTest, TheNodeShowsTheCachedProfilesAndReadReplacesThem)
+{
+    OpenProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(window->Profiles(), PhoneProfiles(*phone));
+    // Before any read the grid shows the service's list: the built-in names.
+    ASSERT_EQ(window->Rows->rowCount(), TNokiaProfiles::ProfileCount);
+    EXPECT_EQ(window->Rows->index(0, pcProfile).data().toString(), TNokiaProfiles::BuiltInName(0));
+
+    ASSERT_TRUE(window->ReadButton->isEnabled());
+    CallLogger.Clear();
+    window->ReadButton->trigger();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    // The read reported to the shell's progress window.
+    const QList<QByteArray> traced = CallLogger.Lines();
+    EXPECT_TRUE(std::any_of(traced.begin(), traced.end(),
+                            [](const QByteArray &line) { return line.endsWith(" ProfilesStartRWProcess"); }));
+    EXPECT_EQ(Names(), (QStringList{TNokiaProfiles::BuiltInName(0), S("Quiet"), S("Office"), S("Loud"), S("Beeper")}));
+    EXPECT_EQ(window->Rows->index(0, pcIncomingCall).data().toString(), S("Silent"));
+    EXPECT_EQ(window->Rows->index(0, pcWarnings).data().toString(), S("Yes"));
+    EXPECT_EQ(window->Rows->ImageAt(3, pcIncomingCall), piVolume1 + 9);
+    EXPECT_EQ(window->Rows->ImageAt(2, pcKeypad), piKeypad0 + 2);
+    EXPECT_EQ(window->ProfilesGrid->currentIndex().row(), 0);
+}
+
+TEST_F(ProfilesLinkTest, ARefusedReadSaysSoAndKeepsTheList)
+{
+    OpenProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    sim->RefuseRequest(AgentRequest::OpenProfiles, BE16ToBytes(1), 1, 1);
+    window->ReadButton->trigger();
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.last().startsWith(S("Error reading profiles: "))) << boxes.last().toStdString();
+    EXPECT_EQ(window->Rows->index(1, pcProfile).data().toString(), TNokiaProfiles::BuiltInName(1));
+}
+
+TEST_F(ProfilesLinkTest, WithoutAPhoneTheWindowRefusesToFill)
+{
+    TFakeShellHost host;
+    TProfilesForm lone(nullptr, host);
+    EXPECT_THROW(lone.UpdateProfiles(), Zandrel::Exception);
+}
