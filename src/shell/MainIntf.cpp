@@ -19,6 +19,13 @@ TPhoneCallbacks IShellHost::EntryCallbacks(const IEntryTexts &)
     return {};
 }
 
+QString IShellHost::LastOperationError() const
+{
+    return {};
+}
+
+void IShellHost::ClearLastOperationError() {}
+
 // The maker's real addresses come with the address file; these are only the
 // fallbacks of a build without one, on a reserved domain so that they can
 // never lead anywhere unintended.

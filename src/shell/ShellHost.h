@@ -61,6 +61,11 @@ public:
     // The same for any other service's operation, shown with its texts; a
     // host without a progress window runs it without callbacks.
     virtual TPhoneCallbacks EntryCallbacks(const IEntryTexts &texts);
+    // The message the progress window's last finished operation left; empty
+    // after a success. An operation may fail without reaching its finish, so
+    // a caller that reads it clears it first.
+    virtual QString LastOperationError() const;
+    virtual void ClearLastOperationError();
     // The program's one mail sender (MainQuickMailer); null where a host
     // has none.
     virtual TAFQuickMail *QuickMailer() { return nullptr; }

@@ -1,5 +1,6 @@
 #include "windows/profiles/ProfilesForm.h"
 
+#include "link/phone/EntryTexts.h"
 #include "link/phone/NodeTree.h"
 #include "link/phone/Phone.h"
 #include "platform/Exception.h"
@@ -14,9 +15,11 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -78,13 +81,7 @@ TProfilesForm::TProfilesForm(QWidget *parent, IShellHost &host) : TSectionParent
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(ProfilesGrid);
 
-    ReadButton = new QAction(style()->standardIcon(QStyle::SP_BrowserReload), tr("Read"), this);
-    ReadButton->setObjectName(QStringLiteral("ReadButton"));
-    ReadButton->setToolTip(tr("Read from phone"));
-    connect(ReadButton, &QAction::triggered, this, &TProfilesForm::ReadFromPhone);
-    MainToolBar->addAction(ReadButton);
-    MainToolBar->widgetForAction(ReadButton)->setObjectName(QStringLiteral("ToolButtonRead"));
-    MainToolBar->widgetForAction(ReadButton)->setAccessibleName(ReadButton->toolTip());
+    CreateActions();
 
     OnPhoneChanged = [this](IPhone *) {
         InitView();
@@ -96,6 +93,40 @@ TProfilesForm::TProfilesForm(QWidget *parent, IShellHost &host) : TSectionParent
             RefillGrid();
     };
     TheProfilesForm = this;
+}
+
+void TProfilesForm::CreateActions()
+{
+    auto action = [this](const char *name, const QString &caption, const QString &hint) {
+        auto *a = new QAction(caption, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(hint.isEmpty() ? caption : hint);
+        return a;
+    };
+    ReadButton = action("ReadButton", tr("Read"), tr("Read from phone"));
+    ReadButton->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    connect(ReadButton, &QAction::triggered, this, &TProfilesForm::ReadFromPhone);
+    WriteButton = action("WriteButton", tr("Write"), tr("Write to phone"));
+    WriteButton->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    connect(WriteButton, &QAction::triggered, this, [this] { WriteToPhone(true); });
+    aWriteChanged = action("aWriteChanged", tr("Changed data only"), QString());
+    connect(aWriteChanged, &QAction::triggered, this, [this] { WriteToPhone(true); });
+    aWriteAll = action("aWriteAll", tr("All profiles data"), QString());
+    connect(aWriteAll, &QAction::triggered, this, [this] { WriteToPhone(false); });
+    WritePopup = new QMenu(this);
+    WritePopup->setObjectName(QStringLiteral("WritePopup"));
+    WritePopup->addAction(aWriteChanged);
+    WritePopup->addAction(aWriteAll);
+    WriteButton->setMenu(WritePopup);
+
+    MainToolBar->addAction(ReadButton);
+    MainToolBar->addAction(WriteButton);
+    for (QAction *a : {ReadButton, WriteButton})
+        MainToolBar->widgetForAction(a)->setAccessibleName(a->toolTip());
+    MainToolBar->widgetForAction(ReadButton)->setObjectName(QStringLiteral("ToolButtonRead"));
+    auto *write = qobject_cast<QToolButton *>(MainToolBar->widgetForAction(WriteButton));
+    write->setObjectName(QStringLiteral("ToolButtonWrite"));
+    write->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 TProfilesForm::~TProfilesForm()
@@ -152,7 +183,11 @@ TProfile *TProfilesForm::CurrentProfile() const
 
 void TProfilesForm::UpdateButtons()
 {
-    ReadButton->setEnabled(profiles_ && IsPhoneConnected());
+    const bool canRead = profiles_ && IsPhoneConnected();
+    ReadButton->setEnabled(canRead);
+    WriteButton->setEnabled(canRead && profiles_->IsChanged());
+    aWriteChanged->setEnabled(WriteButton->isEnabled());
+    aWriteAll->setEnabled(canRead);
 }
 
 void TProfilesForm::ShowError(const QString &text)
@@ -175,6 +210,46 @@ void TProfilesForm::ReadFromPhone()
             ShowError(tr("Error reading profiles: "));
     }
     RefillGrid();
+}
+
+void TProfilesForm::WriteToPhone(bool changedOnly)
+{
+    if (!profiles_ || (changedOnly && !profiles_->IsChanged()))
+        return;
+    if (!IsPhoneConnected()) {
+        ShowError(tr("Phone is not connected"));
+        return;
+    }
+    if (Phone()->IsBusy()) {
+        ShowError(tr("The program is checking connection. Please repeat later."));
+        return;
+    }
+    // Some failures never reach the finish callback that sets the error
+    // text: an old text would be taken for this write's, none for success.
+    host_.ClearLastOperationError();
+    int result = 0;
+    QString error;
+    {
+        TProfilesBusyPhase busy(host_);
+        try {
+            result = profiles_->WriteToPhone(changedOnly, 0, true, host_.EntryCallbacks(ProfileEntryTexts()));
+        } catch (...) {
+            error = Zandrel::CurrentExceptionMessage();
+            result = -1;
+        }
+        if (error.isEmpty())
+            error = host_.LastOperationError();
+    }
+    RefillGrid();
+    if (result == 0 && error.isEmpty()) {
+        host_.ShowMessageBox(QMessageBox::Information, tr("Profiles are written successfully"), QMessageBox::Ok);
+        return;
+    }
+    if (error.isEmpty())
+        error = ProfileEntryTexts().ResultText(profWrite, result, Phone());
+    if (error.isEmpty())
+        error = QString::number(result);
+    ShowError(tr("Error writing profiles: ") + error);
 }
 
 // ---- registration ----

@@ -11,6 +11,7 @@
 
 class IShellHost;
 class QAction;
+class QMenu;
 class QTreeView;
 class TNokiaProfiles;
 class TProfile;
@@ -39,6 +40,8 @@ public:
     void UpdateButtons();
     // Reads the five profiles from the phone, reporting through the shell.
     void ReadFromPhone();
+    // Writes the changed profiles, or all of them, and says how it went.
+    void WriteToPhone(bool changedOnly);
 
     TNokiaProfiles *Profiles() const { return profiles_; }
     TProfile *CurrentProfile() const;
@@ -47,9 +50,14 @@ public:
     QTreeView *ProfilesGrid = nullptr;
     TProfilesGridModel *Rows = nullptr;
     QAction *ReadButton = nullptr;
+    QAction *WriteButton = nullptr;
+    QAction *aWriteChanged = nullptr;
+    QAction *aWriteAll = nullptr;
+    QMenu *WritePopup = nullptr;
 
 private:
     void ShowError(const QString &text);
+    void CreateActions();
 
     IShellHost &host_;
     TNokiaProfiles *profiles_ = nullptr;

@@ -82,6 +82,22 @@ protected:
         return names;
     }
 
+    // The phone's profiles as read, with the window up to date.
+    void ReadProfiles()
+    {
+        OpenProfiles();
+        ASSERT_FALSE(HasFatalFailure());
+        window->ReadButton->trigger();
+        ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+        ASSERT_FALSE(window->Profiles()->IsChanged());
+    }
+
+    int SentRequests(TAgentRequest request) const
+    {
+        const QList<SimFrame> log = sim->Requests();
+        return int(std::count_if(log.begin(), log.end(), [&](const SimFrame &f) { return f.Request() == request; }));
+    }
+
     IPhone *phone = nullptr;
     TProfilesForm *window = nullptr;
     QStringList boxes;
@@ -130,4 +146,56 @@ TEST_F(ProfilesLinkTest, WithoutAPhoneTheWindowRefusesToFill)
     TFakeShellHost host;
     TProfilesForm lone(nullptr, host);
     EXPECT_THROW(lone.UpdateProfiles(), Zandrel::Exception);
+}
+
+TEST_F(ProfilesLinkTest, WriteWaitsForAChangeAndAllDataWritesEveryProfile)
+{
+    ReadProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(window->WriteButton->isEnabled());
+    EXPECT_TRUE(window->aWriteAll->isEnabled());
+    window->Profiles()->Profiles[2]->SetVolume(7);
+    window->UpdateButtons();
+    ASSERT_TRUE(window->WriteButton->isEnabled());
+
+    sim->ClearRequests();
+    window->WriteButton->trigger();
+    EXPECT_EQ(SentRequests(AgentRequest::SetProfileVolume), 1) << "changed data only";
+    EXPECT_EQ(boxes, QStringList{S("Profiles are written successfully")});
+    EXPECT_FALSE(window->WriteButton->isEnabled());
+
+    boxes.clear();
+    sim->ClearRequests();
+    window->aWriteAll->trigger();
+    EXPECT_EQ(SentRequests(AgentRequest::SetProfileVolume), TNokiaProfiles::ProfileCount);
+    EXPECT_EQ(boxes, QStringList{S("Profiles are written successfully")});
+}
+
+// A refused session ends the write before the finish callback that would set
+// the error text: the write must not pass for a success.
+TEST_F(ProfilesLinkTest, ARefusedWriteNeverSaysSuccess)
+{
+    ReadProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    window->Profiles()->Profiles[1]->SetName(S("Hushed"));
+    window->UpdateButtons();
+    sim->RefuseRequest(AgentRequest::OpenProfiles, BE16ToBytes(1), 1, 1);
+    window->WriteButton->trigger();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().startsWith(S("Error writing profiles: "))) << boxes.first().toStdString();
+    EXPECT_GT(boxes.first().size(), S("Error writing profiles: ").size()) << "the reason follows";
+    EXPECT_TRUE(window->Profiles()->IsChanged()) << "the change is still to be sent";
+}
+
+TEST_F(ProfilesLinkTest, WithoutALinkWritingSaysTheDisconnectedPhone)
+{
+    ReadProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    window->Profiles()->Profiles[3]->SetVolume(2);
+    sim->Stop();
+    ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
+    window->UpdateButtons();
+    EXPECT_FALSE(window->WriteButton->isEnabled());
+    window->WriteToPhone(false);
+    EXPECT_EQ(boxes, QStringList{S("Phone is not connected")});
 }
