@@ -13,8 +13,12 @@
 #include "windows/profiles/ProfilesGridModel.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStyle>
@@ -119,9 +123,25 @@ void TProfilesForm::CreateActions()
     WritePopup->addAction(aWriteAll);
     WriteButton->setMenu(WritePopup);
 
+    LoadButton = action("LoadButton", tr("Load"), tr("Load from file"));
+    LoadButton->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    // Only while the button is enabled, and on the window's own controls.
+    LoadButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    LoadButton->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(LoadButton, &QAction::triggered, this, &TProfilesForm::LoadFromFile);
+    SaveButton = action("SaveButton", tr("Save"), tr("Save to file"));
+    SaveButton->setIcon(style()->standardIcon(QStyle::SP_DriveHDIcon));
+    SaveButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    SaveButton->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(SaveButton, &QAction::triggered, this, &TProfilesForm::SaveToFile);
+    addAction(LoadButton);
+    addAction(SaveButton);
+
     MainToolBar->addAction(ReadButton);
     MainToolBar->addAction(WriteButton);
-    for (QAction *a : {ReadButton, WriteButton})
+    MainToolBar->addAction(LoadButton);
+    MainToolBar->addAction(SaveButton);
+    for (QAction *a : {ReadButton, WriteButton, LoadButton, SaveButton})
         MainToolBar->widgetForAction(a)->setAccessibleName(a->toolTip());
     MainToolBar->widgetForAction(ReadButton)->setObjectName(QStringLiteral("ToolButtonRead"));
     auto *write = qobject_cast<QToolButton *>(MainToolBar->widgetForAction(WriteButton));
@@ -188,6 +208,8 @@ void TProfilesForm::UpdateButtons()
     WriteButton->setEnabled(canRead && profiles_->IsChanged());
     aWriteChanged->setEnabled(WriteButton->isEnabled());
     aWriteAll->setEnabled(canRead);
+    LoadButton->setEnabled(profiles_ != nullptr);
+    SaveButton->setEnabled(profiles_ != nullptr);
 }
 
 void TProfilesForm::ShowError(const QString &text)
@@ -250,6 +272,103 @@ void TProfilesForm::WriteToPhone(bool changedOnly)
     if (error.isEmpty())
         error = QString::number(result);
     ShowError(tr("Error writing profiles: ") + error);
+}
+
+namespace {
+
+QString ProfileFilesFilter()
+{
+    return TProfilesForm::tr("Kestar Profile files (*.pfl)") + QStringLiteral(";;")
+           + TProfilesForm::tr("All files (*.*)");
+}
+
+// Why the bytes are no profile file: a line the profile line does not read.
+// Empty when every line reads.
+QString DamagedProfileLine(const QByteArray &bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (int k = 0; k < lines.size(); ++k) {
+        QByteArray line = lines[k];
+        if (line.endsWith('\r'))
+            line.chop(1);
+        TProfile scratch(k + 1, 0);
+        if (!scratch.LoadFromString(QString::fromLatin1(line)))
+            return TProfilesForm::tr("line %1 is not a profile").arg(k + 1);
+    }
+    return {};
+}
+
+} // namespace
+
+void TProfilesForm::LoadFromFile()
+{
+    if (!profiles_)
+        return;
+    QFileDialog dialog(this, tr("Load Profiles from file"), QString(), ProfileFilesFilter());
+    dialog.setObjectName(QStringLiteral("LoadProfilesDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("pfl"));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        LoadProfilesFile(dialog.selectedFiles().constFirst());
+}
+
+void TProfilesForm::SaveToFile()
+{
+    if (!profiles_)
+        return;
+    QFileDialog dialog(this, tr("Save Profiles"), QString(), ProfileFilesFilter());
+    dialog.setObjectName(QStringLiteral("SaveProfilesDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pfl"));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        SaveProfilesFile(dialog.selectedFiles().constFirst());
+}
+
+bool TProfilesForm::LoadProfilesFile(const QString &fileName)
+{
+    if (!profiles_)
+        return false;
+    // A profile file is five short lines; a huge file is no profile file.
+    constexpr qint64 maxBytes = 1 << 20;
+    QString reason;
+    QByteArray bytes;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        reason = file.errorString();
+    else if (file.size() > maxBytes)
+        reason = tr("the file is too large");
+    else
+        bytes = file.read(maxBytes);
+    if (reason.isEmpty())
+        reason = DamagedProfileLine(bytes);
+    if (!reason.isEmpty()) {
+        ShowError(tr("Error loading %1 :").arg(QDir::toNativeSeparators(fileName)) + QLatin1Char(' ') + reason);
+        return false;
+    }
+    setEnabled(false);
+    profiles_->LoadFromBytes(bytes, false);
+    RefillGrid();
+    setEnabled(true);
+    return true;
+}
+
+bool TProfilesForm::SaveProfilesFile(const QString &fileName)
+{
+    if (!profiles_)
+        return false;
+    setEnabled(false);
+    QString reason;
+    const bool saved = profiles_->SaveToFile(fileName, &reason);
+    setEnabled(true);
+    if (!saved) {
+        ShowError(tr("Error saving %1 :").arg(QDir::toNativeSeparators(fileName)) + QLatin1Char(' ') + reason);
+        return false;
+    }
+    host_.ShowMessageBox(QMessageBox::Information, tr("Profiles were saved successfully"), QMessageBox::Ok);
+    return true;
 }
 
 // ---- registration ----

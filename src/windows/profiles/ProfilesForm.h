@@ -42,6 +42,13 @@ public:
     void ReadFromPhone();
     // Writes the changed profiles, or all of them, and says how it went.
     void WriteToPhone(bool changedOnly);
+    // The profile files (".pfl"): the buttons ask for the file, then call
+    // these. A damaged file is refused whole and the profiles stay as they
+    // were; loaded profiles count as changed, as the phone has not got them.
+    void LoadFromFile();
+    void SaveToFile();
+    bool LoadProfilesFile(const QString &fileName);
+    bool SaveProfilesFile(const QString &fileName);
 
     TNokiaProfiles *Profiles() const { return profiles_; }
     TProfile *CurrentProfile() const;
@@ -54,6 +61,8 @@ public:
     QAction *aWriteChanged = nullptr;
     QAction *aWriteAll = nullptr;
     QMenu *WritePopup = nullptr;
+    QAction *LoadButton = nullptr;
+    QAction *SaveButton = nullptr;
 
 private:
     void ShowError(const QString &text);

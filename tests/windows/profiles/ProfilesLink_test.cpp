@@ -12,13 +12,17 @@
 #include "services/profiles/ProfilesPhoneService.h"
 #include "services/profiles/SymbianProfileTypes.h"
 #include "shell/SectionSwitch.h"
+#include "support/Golden.h"
+#include "support/TestFiles.h"
 #include "support/TestText.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/PhoneSimRig.h"
 #include "windows/profiles/ProfilesGridModel.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -198,4 +202,45 @@ TEST_F(ProfilesLinkTest, WithoutALinkWritingSaysTheDisconnectedPhone)
     EXPECT_FALSE(window->WriteButton->isEnabled());
     window->WriteToPhone(false);
     EXPECT_EQ(boxes, QStringList{S("Phone is not connected")});
+}
+
+TEST_F(ProfilesLinkTest, AProfileFileLoadsAsChangedAndSavesInTheFileFormat)
+{
+    OpenProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    const GoldenCase sample{TestDataPath(S("profiles/sample.pfl")), S("sample.pfl")};
+    ASSERT_TRUE(window->LoadProfilesFile(sample.input)) << boxes.join(u'|').toStdString();
+    EXPECT_TRUE(window->Profiles()->IsChanged());
+    EXPECT_TRUE(window->WriteButton->isEnabled());
+    EXPECT_EQ(window->Rows->ImageAt(0, pcChanged), int(piChanged));
+
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(S("saved.pfl"));
+    ASSERT_TRUE(window->SaveProfilesFile(saved));
+    EXPECT_EQ(boxes, QStringList{S("Profiles were saved successfully")});
+    EXPECT_TRUE(MatchesGoldenFile(sample, ReadFile(saved), GoldenForm::Text));
+}
+
+TEST_F(ProfilesLinkTest, ADamagedFileOrAFailedSaveSaysSoAndChangesNothing)
+{
+    OpenProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray before = window->Profiles()->SaveToBytes();
+    QTemporaryDir dir;
+    const QString damaged = dir.filePath(S("damaged.pfl"));
+    WriteFile(damaged, "1\t0047\t\t2\t3\t\t\t1\t0\t1\t\r\nx\tnot a profile\r\n");
+    EXPECT_FALSE(window->LoadProfilesFile(damaged));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.last().startsWith(S("Error loading %1 :").arg(QDir::toNativeSeparators(damaged))))
+        << boxes.last().toStdString();
+    EXPECT_EQ(window->Profiles()->SaveToBytes(), before) << "not even the good first line is taken";
+    EXPECT_FALSE(window->Profiles()->IsChanged());
+
+    // A file where the folder should be: the save cannot make its folder.
+    WriteFile(dir.filePath(S("taken")), "file");
+    const QString blocked = dir.filePath(S("taken/profiles.pfl"));
+    EXPECT_FALSE(window->SaveProfilesFile(blocked));
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes.last().startsWith(S("Error saving %1 :").arg(QDir::toNativeSeparators(blocked))))
+        << boxes.last().toStdString();
 }
