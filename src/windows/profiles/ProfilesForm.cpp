@@ -10,6 +10,7 @@
 #include "shell/SectionRegistry.h"
 #include "shell/SectionSwitch.h"
 #include "shell/ShellHost.h"
+#include "windows/profiles/ProfileEditPanel.h"
 #include "windows/profiles/ProfilesGridModel.h"
 
 #include <QAction>
@@ -84,6 +85,13 @@ TProfilesForm::TProfilesForm(QWidget *parent, IShellHost &host) : TSectionParent
     auto *layout = new QVBoxLayout(Panel1);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(ProfilesGrid);
+    EditPanel = new TProfileEditPanel(Panel1);
+    layout->addWidget(EditPanel);
+    connect(ProfilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ShowProfile(); });
+    connect(EditPanel, &TProfileEditPanel::ProfileEdited, this, [this] {
+        Rows->ProfilesEdited();
+        UpdateButtons();
+    });
 
     CreateActions();
 
@@ -158,6 +166,7 @@ void TProfilesForm::InitView()
 {
     profiles_ = nullptr;
     Rows->SetProfiles(nullptr);
+    EditPanel->ShowProfile(nullptr);
     ApplyFont();
 }
 
@@ -184,6 +193,11 @@ void TProfilesForm::UpdateProfiles()
     RefillGrid();
 }
 
+void TProfilesForm::ShowProfile()
+{
+    EditPanel->ShowProfile(CurrentProfile());
+}
+
 void TProfilesForm::RefillGrid()
 {
     filling_ = true;
@@ -194,6 +208,7 @@ void TProfilesForm::RefillGrid()
         ProfilesGrid->setCurrentIndex(Rows->index(0, pcProfile));
         ProfilesGrid->scrollTo(ProfilesGrid->currentIndex());
     }
+    ShowProfile();
 }
 
 TProfile *TProfilesForm::CurrentProfile() const

@@ -15,6 +15,7 @@ class QMenu;
 class QTreeView;
 class TNokiaProfiles;
 class TProfile;
+class TProfileEditPanel;
 class TProfilesGridModel;
 
 class TProfilesForm : public TSectionParentForm
@@ -37,6 +38,8 @@ public:
     // Fills the window for the phone; throws "MobilePhone is nil" without one.
     void UpdateProfiles();
     void RefillGrid();
+    // The focused profile into the edit panel.
+    void ShowProfile();
     void UpdateButtons();
     // Reads the five profiles from the phone, reporting through the shell.
     void ReadFromPhone();
@@ -56,6 +59,7 @@ public:
     // Controls.
     QTreeView *ProfilesGrid = nullptr;
     TProfilesGridModel *Rows = nullptr;
+    TProfileEditPanel *EditPanel = nullptr;
     QAction *ReadButton = nullptr;
     QAction *WriteButton = nullptr;
     QAction *aWriteChanged = nullptr;

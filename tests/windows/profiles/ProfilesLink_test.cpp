@@ -17,11 +17,13 @@
 #include "support/TestText.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/PhoneSimRig.h"
+#include "windows/profiles/ProfileEditPanel.h"
 #include "windows/profiles/ProfilesGridModel.h"
 
 #include <QAction>
 #include <QDir>
 #include <QMessageBox>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -158,8 +160,12 @@ TEST_F(ProfilesLinkTest, WriteWaitsForAChangeAndAllDataWritesEveryProfile)
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_FALSE(window->WriteButton->isEnabled());
     EXPECT_TRUE(window->aWriteAll->isEnabled());
-    window->Profiles()->Profiles[2]->SetVolume(7);
-    window->UpdateButtons();
+    // An edit in the panel reaches the focused profile, its row and the button.
+    window->ProfilesGrid->setCurrentIndex(window->Rows->index(2, pcProfile));
+    ASSERT_EQ(window->EditPanel->Profile(), window->Profiles()->Profiles[2].get());
+    window->EditPanel->VolumeBar->setValue(7);
+    EXPECT_EQ(window->Profiles()->Profiles[2]->Volume, 7);
+    EXPECT_EQ(window->Rows->ImageAt(2, pcChanged), int(piChanged));
     ASSERT_TRUE(window->WriteButton->isEnabled());
 
     sim->ClearRequests();

@@ -1,0 +1,56 @@
+#pragma once
+// TProfileEditPanel: the edit panel below the profiles grid (EditPanel). It
+// shows the focused profile and changes it through the profile's setters,
+// so a changed value marks the profile changed. The level panels beside the
+// two track bars show their positions in colour.
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QSlider;
+class TProfile;
+
+class TProfileEditPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TProfileEditPanel(QWidget *parent = nullptr);
+
+    // Shows `profile` (null: nothing, the panel disabled) without changing it.
+    void ShowProfile(TProfile *profile);
+    TProfile *Profile() const { return profile_; }
+
+    static constexpr int VolumeLevels = 10;
+    static constexpr int KeypadLevels = 4;
+
+    QLabel *TitleNameLabel = nullptr;
+    QLineEdit *NameEdit = nullptr;
+    QComboBox *RingingTypeCombo = nullptr;
+    QSlider *VolumeBar = nullptr;
+    QSlider *KeypadBar = nullptr;
+    QCheckBox *VibroCheck = nullptr;
+    QCheckBox *WarningCheck = nullptr;
+    QFrame *VolumePanels[VolumeLevels] = {};
+    QFrame *KeypadPanels[KeypadLevels] = {};
+
+Q_SIGNALS:
+    // A value of the profile changed through the panel.
+    void ProfileEdited();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void TakeName();
+    void RestoreName();
+    void ColourLevels();
+    void Edited();
+
+    TProfile *profile_ = nullptr;
+    // True while the panel shows a profile: its controls' signals are no edits.
+    bool filling_ = false;
+};

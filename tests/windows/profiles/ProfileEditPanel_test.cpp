@@ -1,0 +1,102 @@
+// The edit panel over a profile of its own: names, track bars and their
+// level panels, without a window or a phone.
+
+#include "windows/profiles/ProfileEditPanel.h"
+
+#include "services/profiles/SymbianProfileTypes.h"
+#include "support/TestText.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+struct NameEditCase
+{
+    const char *name;
+    qint32 id;
+    QString typed;
+    // Qt::Key_Return or Qt::Key_Escape.
+    int key;
+    QString expectedName;
+    bool changed;
+};
+
+void PrintTo(const NameEditCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ProfileNameEdits : public ::testing::TestWithParam<NameEditCase>
+{
+};
+
+QColor LevelColour(const QFrame *panel)
+{
+    return panel->palette().color(QPalette::Window);
+}
+
+} // namespace
+
+TEST_P(ProfileNameEdits, KeysDecideTheName)
+{
+    const NameEditCase &c = GetParam();
+    TProfile profile(c.id, 0);
+    profile.Name = S("Office");
+    profile.Changed = false;
+    TProfileEditPanel panel;
+    panel.ShowProfile(&profile);
+    EXPECT_EQ(panel.NameEdit->isReadOnly(), c.id == 1);
+    int edits = 0;
+    QObject::connect(&panel, &TProfileEditPanel::ProfileEdited, [&] { ++edits; });
+    if (!panel.NameEdit->isReadOnly())
+        panel.NameEdit->setText(c.typed);
+    QTest::keyClick(panel.NameEdit, Qt::Key(c.key));
+    EXPECT_EQ(profile.Name, c.expectedName);
+    EXPECT_EQ(profile.Changed, c.changed);
+    EXPECT_EQ(edits, c.changed ? 1 : 0);
+    EXPECT_EQ(panel.NameEdit->text(), c.expectedName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileNameEdits,
+    ::testing::Values(NameEditCase{"FirstProfileIsReadOnly", 1, QString(), Qt::Key_Return, S("Office"), false},
+                      NameEditCase{"EnterTakesTheTrimmedName", 2, S("  Quiet room "), Qt::Key_Return, S("Quiet room"), true},
+                      NameEditCase{"AnEmptyNameChangesNothing", 3, S("   "), Qt::Key_Return, S("Office"), false},
+                      NameEditCase{"EscapeRestoresTheName", 4, S("Loud"), Qt::Key_Escape, S("Office"), false}),
+    [](const ::testing::TestParamInfo<NameEditCase> &info) { return std::string(info.param.name); });
+
+TEST(ProfileEditPanel, KeypadPositionOneIsOffAndLevelsFollowTheBars)
+{
+    TProfile profile(2, 0);
+    profile.Keypad = 2;
+    profile.Volume = 4;
+    profile.Changed = false;
+    TProfileEditPanel panel;
+    panel.ShowProfile(&profile);
+    EXPECT_FALSE(profile.Changed) << "showing changes nothing";
+    EXPECT_EQ(panel.KeypadBar->value(), 3);
+
+    panel.KeypadBar->setValue(1);
+    EXPECT_EQ(profile.Keypad, 0);
+    EXPECT_TRUE(profile.Changed);
+    const QColor off = LevelColour(panel.KeypadPanels[0]);
+    for (int n = 2; n <= TProfileEditPanel::KeypadLevels; ++n)
+        EXPECT_EQ(LevelColour(panel.KeypadPanels[n - 1]), QColor(217, 183, 216)) << n;
+    panel.KeypadBar->setValue(3);
+    EXPECT_EQ(LevelColour(panel.KeypadPanels[1]), QColor(176, 79, 147));
+    EXPECT_EQ(LevelColour(panel.KeypadPanels[2]), QColor(176, 79, 147));
+    EXPECT_EQ(LevelColour(panel.KeypadPanels[3]), QColor(217, 183, 216));
+    EXPECT_EQ(LevelColour(panel.KeypadPanels[0]), off) << "\"Off\" keeps its colour";
+
+    panel.VolumeBar->setValue(7);
+    EXPECT_EQ(profile.Volume, 7);
+    for (int n = 1; n <= TProfileEditPanel::VolumeLevels; ++n)
+        EXPECT_EQ(LevelColour(panel.VolumePanels[n - 1]), n <= 7 ? QColor(48, 104, 255) : QColor(168, 192, 255)) << n;
+}
