@@ -7,9 +7,11 @@
 #include "services/profiles/ProfilesPhoneService.h"
 #include "services/profiles/ProfilesProgressTexts.h"
 #include "services/profiles/SymbianProfileTypes.h"
+#include "shell/MainIntf.h"
 #include "shell/SectionRegistry.h"
 #include "shell/SectionSwitch.h"
 #include "shell/ShellHost.h"
+#include "windows/profiles/ProfileCopy.h"
 #include "windows/profiles/ProfileEditPanel.h"
 #include "windows/profiles/ProfilesGridModel.h"
 
@@ -152,6 +154,19 @@ void TProfilesForm::CreateActions()
     for (QAction *a : {ReadButton, WriteButton, LoadButton, SaveButton})
         MainToolBar->widgetForAction(a)->setAccessibleName(a->toolTip());
     MainToolBar->widgetForAction(ReadButton)->setObjectName(QStringLiteral("ToolButtonRead"));
+    CopyToPhoneMenu = new QMenu(this);
+    CopyToPhoneMenu->setObjectName(QStringLiteral("CopyToPhoneMenu"));
+    // The known phones change while the window is up.
+    connect(CopyToPhoneMenu, &QMenu::aboutToShow, this, &TProfilesForm::BuildCopyToPhoneMenu);
+    CopyToPhoneButton = new QToolButton(MainToolBar);
+    CopyToPhoneButton->setObjectName(QStringLiteral("CopyToPhoneButton"));
+    CopyToPhoneButton->setText(tr("Copy to phone"));
+    CopyToPhoneButton->setToolTip(tr("Copy profiles to another phone"));
+    CopyToPhoneButton->setAccessibleName(CopyToPhoneButton->toolTip());
+    CopyToPhoneButton->setMenu(CopyToPhoneMenu);
+    CopyToPhoneButton->setPopupMode(QToolButton::InstantPopup);
+    MainToolBar->addWidget(CopyToPhoneButton);
+
     auto *write = qobject_cast<QToolButton *>(MainToolBar->widgetForAction(WriteButton));
     write->setObjectName(QStringLiteral("ToolButtonWrite"));
     write->setPopupMode(QToolButton::MenuButtonPopup);
@@ -190,6 +205,7 @@ void TProfilesForm::UpdateProfiles()
     if (!phone)
         throw Zandrel::Exception(QStringLiteral("MobilePhone is nil"));
     profiles_ = PhoneProfiles(*phone);
+    BuildCopyToPhoneMenu();
     RefillGrid();
 }
 
@@ -224,6 +240,7 @@ void TProfilesForm::UpdateButtons()
     aWriteChanged->setEnabled(WriteButton->isEnabled());
     aWriteAll->setEnabled(canRead);
     LoadButton->setEnabled(profiles_ != nullptr);
+    CopyToPhoneButton->setEnabled(profiles_ && !CopyToPhoneMenu->isEmpty());
     SaveButton->setEnabled(profiles_ != nullptr);
 }
 
@@ -384,6 +401,51 @@ bool TProfilesForm::SaveProfilesFile(const QString &fileName)
     }
     host_.ShowMessageBox(QMessageBox::Information, tr("Profiles were saved successfully"), QMessageBox::Ok);
     return true;
+}
+
+void TProfilesForm::BuildCopyToPhoneMenu()
+{
+    CopyToPhoneMenu->clear();
+    const IPhoneList *phones = host_.Services().Phones;
+    if (!phones || !profiles_)
+        return;
+    for (int i = 0; i < phones->Count(); ++i) {
+        IPhone *other = phones->GetPhone(i);
+        if (!other || other == Phone())
+            continue;
+        const TNokiaProfiles *theirs = PhoneProfiles(*other);
+        if (!theirs || theirs->GetPlatformClass() != 0)
+            continue;
+        QAction *item = CopyToPhoneMenu->addAction(other->GetAlias() + QStringLiteral(" [") + other->GetPhoneModel()
+                                                   + QLatin1Char(']'));
+        // The phone may be forgotten before the item is chosen: it is found
+        // again by its IMEI.
+        const QString imei = other->GetIMEI();
+        connect(item, &QAction::triggered, this, [this, imei] {
+            const IPhoneList *known = host_.Services().Phones;
+            const int at = known ? known->IndexOfIMEI(imei) : -1;
+            if (at >= 0)
+                CopyProfiles(known->GetPhone(at));
+        });
+    }
+}
+
+void TProfilesForm::CopyProfiles(IPhone *target)
+{
+    TNokiaProfiles *theirs = target ? PhoneProfiles(*target) : nullptr;
+    if (!profiles_ || !theirs)
+        return;
+    TProfileCopyForm dialog(this);
+    dialog.setWindowTitle(tr("Copy Profile(s) to %1").arg(target->GetAlias()));
+    const TProfile *current = CurrentProfile();
+    dialog.SetProfiles(profiles_, theirs, current ? current->Id : 255);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    int copied = 0;
+    for (int index : dialog.Selection())
+        if (CopyProfileTo(*profiles_, index, *theirs))
+            ++copied;
+    host_.ShowMessageBox(QMessageBox::Information, ProfilesCopiedText(copied), QMessageBox::Ok);
 }
 
 // ---- registration ----

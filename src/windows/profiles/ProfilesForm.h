@@ -9,9 +9,11 @@
 
 #include <QPointer>
 
+class IPhone;
 class IShellHost;
 class QAction;
 class QMenu;
+class QToolButton;
 class QTreeView;
 class TNokiaProfiles;
 class TProfile;
@@ -52,6 +54,11 @@ public:
     void SaveToFile();
     bool LoadProfilesFile(const QString &fileName);
     bool SaveProfilesFile(const QString &fileName);
+    // The other known phones whose profiles take this phone's (platform
+    // class 0), one menu item each.
+    void BuildCopyToPhoneMenu();
+    // Asks which profiles go, copies them onto `target` and says how many.
+    void CopyProfiles(IPhone *target);
 
     TNokiaProfiles *Profiles() const { return profiles_; }
     TProfile *CurrentProfile() const;
@@ -67,6 +74,8 @@ public:
     QMenu *WritePopup = nullptr;
     QAction *LoadButton = nullptr;
     QAction *SaveButton = nullptr;
+    QToolButton *CopyToPhoneButton = nullptr;
+    QMenu *CopyToPhoneMenu = nullptr;
 
 private:
     void ShowError(const QString &text);

@@ -17,14 +17,18 @@
 #include "support/TestText.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/PhoneSimRig.h"
+#include "windows/profiles/ProfileCopy.h"
 #include "windows/profiles/ProfileEditPanel.h"
 #include "windows/profiles/ProfilesGridModel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -249,4 +253,43 @@ TEST_F(ProfilesLinkTest, ADamagedFileOrAFailedSaveSaysSoAndChangesNothing)
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_TRUE(boxes.last().startsWith(S("Error saving %1 :").arg(QDir::toNativeSeparators(blocked))))
         << boxes.last().toStdString();
+}
+
+TEST_F(ProfilesLinkTest, CopyingOffersOtherPhonesAndCountsTheCopies)
+{
+    // A phone of platform class 0 (a 3650) and one of another class (a 6620).
+    const QString otherIMEI = S("352099001761499");
+    TPhoneBasicInfo info;
+    info.IMEI = otherIMEI;
+    info.Model = S("NHL-8");
+    info.Alias = S("Spare");
+    ASSERT_TRUE(CreateFolderPath(PhoneDataFolder::PathOf(otherIMEI)));
+    ASSERT_TRUE(info.SaveToFile(PhoneDataFolder::PathOf(otherIMEI) + S("/BasicInfo.dat"), 0, QString()));
+    StorePhone(S("352099001761498"));
+    ASSERT_FALSE(HasFatalFailure());
+    ReadProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    const int at = phones.IndexOfIMEI(otherIMEI);
+    ASSERT_GE(at, 0);
+    IPhone *other = phones.GetPhone(at);
+    window->BuildCopyToPhoneMenu();
+    QStringList items;
+    for (QAction *item : window->CopyToPhoneMenu->actions())
+        items << item->text();
+    ASSERT_EQ(items, QStringList{S("Spare [%1]").arg(other->GetPhoneModel())})
+        << "neither the phone shown nor one of another platform class";
+
+    TNokiaProfiles *theirs = PhoneProfiles(*other);
+    const QString firstName = theirs->Profiles[0]->Name;
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<TProfileCopyForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->Choose(TProfileCopyForm::ccAll);
+        dialog->accept();
+    });
+    window->CopyToPhoneMenu->actions().first()->trigger();
+    EXPECT_EQ(boxes, QStringList{S("5 profiles were copied")});
+    EXPECT_EQ(theirs->Profiles[0]->Name, firstName);
+    EXPECT_EQ(theirs->Profiles[1]->Name, S("Quiet"));
+    EXPECT_TRUE(theirs->Profiles[1]->Changed);
 }
