@@ -14,6 +14,7 @@
 #include "windows/profiles/ProfileCopy.h"
 #include "windows/profiles/ProfileEditPanel.h"
 #include "windows/profiles/ProfilesGridModel.h"
+#include "windows/profiles/ProfilesSettings.h"
 
 #include <QAction>
 #include <QDir>
@@ -29,6 +30,9 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -175,6 +179,30 @@ void TProfilesForm::CreateActions()
 TProfilesForm::~TProfilesForm()
 {
     FormDestroy();
+}
+
+void TProfilesForm::LoadSettings()
+{
+    TProfilesColumnWidths widths;
+    std::copy(std::begin(ProfilesDesignWidths), std::end(ProfilesDesignWidths), widths.begin());
+    LoadProfilesColumnWidths(widths);
+    for (int column = 0; column < ProfilesColumnCount; ++column)
+        ProfilesGrid->header()->resizeSection(column, widths[size_t(column)]);
+}
+
+void TProfilesForm::SaveSettings()
+{
+    TProfilesColumnWidths widths;
+    for (int column = 0; column < ProfilesColumnCount; ++column)
+        widths[size_t(column)] = ProfilesGrid->header()->sectionSize(column);
+    // The hidden column has no size on screen; its stored width stays.
+    if (ProfilesGrid->isColumnHidden(pcAlertFor)) {
+        TProfilesColumnWidths stored = widths;
+        stored[pcAlertFor] = ProfilesDesignWidths[pcAlertFor];
+        LoadProfilesColumnWidths(stored);
+        widths[pcAlertFor] = stored[pcAlertFor];
+    }
+    SaveProfilesColumnWidths(widths);
 }
 
 void TProfilesForm::InitView()

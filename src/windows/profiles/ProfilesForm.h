@@ -28,8 +28,9 @@ public:
     ~TProfilesForm() override;
 
     // TSectionParentForm.
-    void LoadSettings() override {}
-    void SaveSettings() override {}
+    // The column widths (registry key "Profiles").
+    void LoadSettings() override;
+    void SaveSettings() override;
     void UpdateForm() override;
     void PhoneDataChanged() override { RefillGrid(); }
     void UpdateActions() override { UpdateButtons(); }
