@@ -76,6 +76,10 @@ TProfileEditPanel::TProfileEditPanel(QWidget *parent) : QWidget(parent)
         }
     });
 
+    RingtoneCombo = ToneCombo("RingtoneCombo", tr("Ringing tone:"), &TProfile::SetRingTone);
+    MsgAlertCombo = ToneCombo("MsgAlertCombo", tr("Message alert tone:"), &TProfile::SetMsgTone);
+    ChatAlertCombo = ToneCombo("ChatAlertCombo", tr("Chat alert tone:"), &TProfile::SetChatTone);
+
     VolumeBar = new QSlider(Qt::Horizontal, this);
     VolumeBar->setObjectName(QStringLiteral("VolumeBar"));
     VolumeBar->setAccessibleName(tr("Volume:"));
@@ -121,12 +125,51 @@ TProfileEditPanel::TProfileEditPanel(QWidget *parent) : QWidget(parent)
     form->addRow(TitleNameLabel);
     form->addRow(tr("Name:"), NameEdit);
     form->addRow(tr("Ringing type:"), RingingTypeCombo);
+    form->addRow(tr("Ringing tone:"), RingtoneCombo);
+    form->addRow(tr("Message alert tone:"), MsgAlertCombo);
+    form->addRow(tr("Chat alert tone:"), ChatAlertCombo);
     form->addRow(tr("Volume:"), LevelRow(this, VolumeBar, VolumePanels, VolumeLevels, QStringLiteral("Volume")));
     form->addRow(tr("Keypad tones:"), LevelRow(this, KeypadBar, KeypadPanels, KeypadLevels, QStringLiteral("Keypad")));
     form->addRow(VibroCheck);
     form->addRow(WarningCheck);
     KeypadPanels[0]->setToolTip(tr("Off"));
     ShowProfile(nullptr);
+}
+
+QComboBox *TProfileEditPanel::ToneCombo(const char *name, const QString &caption,
+                                        void (TProfile::*setter)(const QString &))
+{
+    auto *combo = new QComboBox(this);
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->setAccessibleName(caption);
+    connect(combo, &QComboBox::currentIndexChanged, this, [this, setter](int index) {
+        if (profile_ && !filling_ && index >= 0 && index < tones_.size()) {
+            (profile_->*setter)(tones_.at(index));
+            Edited();
+        }
+    });
+    return combo;
+}
+
+void TProfileEditPanel::FillToneLists(const QStringList &tones)
+{
+    filling_ = true;
+    tones_ = tones;
+    for (QComboBox *combo : {RingtoneCombo, MsgAlertCombo, ChatAlertCombo}) {
+        combo->clear();
+        combo->addItems(tones);
+    }
+    filling_ = false;
+    SelectTones();
+}
+
+void TProfileEditPanel::SelectTones()
+{
+    filling_ = true;
+    RingtoneCombo->setCurrentIndex(profile_ ? FindToneIndex(tones_, profile_->RingTone) : -1);
+    MsgAlertCombo->setCurrentIndex(profile_ ? FindToneIndex(tones_, profile_->MsgTone) : -1);
+    ChatAlertCombo->setCurrentIndex(profile_ ? FindToneIndex(tones_, profile_->ChatTone) : -1);
+    filling_ = false;
 }
 
 void TProfileEditPanel::ShowProfile(TProfile *profile)
@@ -154,6 +197,7 @@ void TProfileEditPanel::ShowProfile(TProfile *profile)
         WarningCheck->setChecked(false);
     }
     filling_ = false;
+    SelectTones();
     ColourLevels();
 }
 

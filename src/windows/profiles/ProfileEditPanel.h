@@ -4,6 +4,7 @@
 // so a changed value marks the profile changed. The level panels beside the
 // two track bars show their positions in colour.
 
+#include <QStringList>
 #include <QWidget>
 
 class QCheckBox;
@@ -20,6 +21,8 @@ class TProfileEditPanel : public QWidget
 public:
     explicit TProfileEditPanel(QWidget *parent = nullptr);
 
+    // The phone's sound files (full phone paths) into the three tone lists.
+    void FillToneLists(const QStringList &tones);
     // Shows `profile` (null: nothing, the panel disabled) without changing it.
     void ShowProfile(TProfile *profile);
     TProfile *Profile() const { return profile_; }
@@ -30,6 +33,9 @@ public:
     QLabel *TitleNameLabel = nullptr;
     QLineEdit *NameEdit = nullptr;
     QComboBox *RingingTypeCombo = nullptr;
+    QComboBox *RingtoneCombo = nullptr;
+    QComboBox *MsgAlertCombo = nullptr;
+    QComboBox *ChatAlertCombo = nullptr;
     QSlider *VolumeBar = nullptr;
     QSlider *KeypadBar = nullptr;
     QCheckBox *VibroCheck = nullptr;
@@ -49,8 +55,11 @@ private:
     void RestoreName();
     void ColourLevels();
     void Edited();
+    QComboBox *ToneCombo(const char *name, const QString &caption, void (TProfile::*setter)(const QString &));
+    void SelectTones();
 
     TProfile *profile_ = nullptr;
+    QStringList tones_;
     // True while the panel shows a profile: its controls' signals are no edits.
     bool filling_ = false;
 };

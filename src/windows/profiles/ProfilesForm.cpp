@@ -1,9 +1,11 @@
 #include "windows/profiles/ProfilesForm.h"
 
 #include "link/phone/EntryTexts.h"
+#include "link/phone/FileTree.h"
 #include "link/phone/NodeTree.h"
 #include "link/phone/Phone.h"
 #include "platform/Exception.h"
+#include "services/files/n7650files.h"
 #include "services/profiles/ProfilesPhoneService.h"
 #include "services/profiles/ProfilesProgressTexts.h"
 #include "services/profiles/SymbianProfileTypes.h"
@@ -234,7 +236,21 @@ void TProfilesForm::UpdateProfiles()
         throw Zandrel::Exception(QStringLiteral("MobilePhone is nil"));
     profiles_ = PhoneProfiles(*phone);
     BuildCopyToPhoneMenu();
+    FillToneLists();
     RefillGrid();
+}
+
+void TProfilesForm::FillToneLists()
+{
+    QStringList tones;
+    if (TFileManager *files = Phone() ? Phone()->Service<TFileManager>() : nullptr) {
+        const QList<TFileTreeItem *> sounds = files->GetSoundFiles();
+        tones.reserve(sounds.size());
+        for (const TFileTreeItem *sound : sounds)
+            tones << sound->GetPath();
+    }
+    Rows->SetTones(tones);
+    EditPanel->FillToneLists(tones);
 }
 
 void TProfilesForm::ShowProfile()

@@ -41,6 +41,9 @@ public:
     // Fills the window for the phone; throws "MobilePhone is nil" without one.
     void UpdateProfiles();
     void RefillGrid();
+    // The phone's sound files, as its file service lists them, into the
+    // tone lists of the panel and the grid.
+    void FillToneLists();
     // The focused profile into the edit panel.
     void ShowProfile();
     void UpdateButtons();

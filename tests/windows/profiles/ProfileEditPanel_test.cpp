@@ -6,6 +6,8 @@
 #include "services/profiles/SymbianProfileTypes.h"
 #include "support/TestText.h"
 
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLineEdit>
 #include <QSlider>
@@ -99,4 +101,40 @@ TEST(ProfileEditPanel, KeypadPositionOneIsOffAndLevelsFollowTheBars)
     EXPECT_EQ(profile.Volume, 7);
     for (int n = 1; n <= TProfileEditPanel::VolumeLevels; ++n)
         EXPECT_EQ(LevelColour(panel.VolumePanels[n - 1]), n <= 7 ? QColor(48, 104, 255) : QColor(168, 192, 255)) << n;
+}
+
+TEST(ProfileEditPanel, ToneListsFindThePathsWhateverTheirCase)
+{
+    TProfile profile(2, 0);
+    profile.RingTone = S("c:\\nokia\\sounds\\digital\\RING.mp3");
+    profile.MsgTone = S("E:\\gone.mp3");
+    profile.Changed = false;
+    TProfileEditPanel panel;
+    panel.ShowProfile(&profile);
+    panel.FillToneLists({S("Z:\\System\\beep.rng"), S("C:\\Nokia\\Sounds\\Digital\\ring.mp3")});
+    EXPECT_EQ(panel.RingtoneCombo->currentIndex(), 1);
+    EXPECT_EQ(panel.MsgAlertCombo->currentIndex(), -1) << "a tone not on the phone selects nothing";
+    EXPECT_FALSE(profile.Changed) << "filling the lists changes nothing";
+    panel.ChatAlertCombo->setCurrentIndex(0);
+    EXPECT_EQ(profile.ChatTone, S("Z:\\System\\beep.rng"));
+    EXPECT_TRUE(profile.Changed);
+}
+
+// A phone full of sound files still fills its tone lists at once.
+TEST(ProfileEditPanel, FillingFiveThousandTonesTakesUnderATenthOfASecond)
+{
+    QStringList tones;
+    for (int i = 0; i < 5000; ++i)
+        tones << S("E:\\Sounds\\Digital\\tone %1.mp3").arg(i);
+    TProfile profile(2, 0);
+    profile.RingTone = tones.last().toUpper();
+    TProfileEditPanel panel;
+    panel.ShowProfile(&profile);
+    QElapsedTimer clock;
+    clock.start();
+    panel.FillToneLists(tones);
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_EQ(panel.RingtoneCombo->currentIndex(), 4999);
+    EXPECT_LT(elapsed, 100);
+    RecordProperty("FillToneListsMs", int(elapsed));
 }
