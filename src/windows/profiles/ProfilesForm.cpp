@@ -83,6 +83,8 @@ TProfilesForm::TProfilesForm(QWidget *parent, IShellHost &host) : TSectionParent
     ProfilesGrid->setAccessibleName(tr("Profiles"));
     ProfilesGrid->setRootIsDecorated(false);
     ProfilesGrid->setUniformRowHeights(true);
+    ProfilesGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ProfilesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     ProfilesGrid->setModel(Rows);
     QHeaderView *header = ProfilesGrid->header();
     header->setStretchLastSection(false);
@@ -173,6 +175,24 @@ void TProfilesForm::CreateActions()
     CopyToPhoneButton->setPopupMode(QToolButton::InstantPopup);
     MainToolBar->addWidget(CopyToPhoneButton);
 
+    auto dropDown = [this](const char *name, const QString &caption, QMenu *menu) {
+        auto *button = new QToolButton(MainToolBar);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(caption);
+        button->setToolTip(caption);
+        button->setAccessibleName(caption);
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        MainToolBar->addWidget(button);
+        return button;
+    };
+    PopupExport = new QMenu(this);
+    PopupExport->setObjectName(QStringLiteral("PopupExport"));
+    PopupPrint = new QMenu(this);
+    PopupPrint->setObjectName(QStringLiteral("PopupPrint"));
+    BtnExport = dropDown("BtnExport", tr("Export"), PopupExport);
+    BtnPrint = dropDown("BtnPrint", tr("Print"), PopupPrint);
+
     auto *write = qobject_cast<QToolButton *>(MainToolBar->widgetForAction(WriteButton));
     write->setObjectName(QStringLiteral("ToolButtonWrite"));
     write->setPopupMode(QToolButton::MenuButtonPopup);
@@ -235,6 +255,7 @@ void TProfilesForm::UpdateProfiles()
     if (!phone)
         throw Zandrel::Exception(QStringLiteral("MobilePhone is nil"));
     profiles_ = PhoneProfiles(*phone);
+    BuildReportMenus();
     BuildCopyToPhoneMenu();
     FillToneLists();
     RefillGrid();
@@ -490,6 +511,42 @@ void TProfilesForm::CopyProfiles(IPhone *target)
         if (CopyProfileTo(*profiles_, index, *theirs))
             ++copied;
     host_.ShowMessageBox(QMessageBox::Information, ProfilesCopiedText(copied), QMessageBox::Ok);
+}
+
+void TProfilesForm::BuildReportMenus()
+{
+    // Without a report module the menus stay empty and their buttons off.
+    const QPointer<TProfilesForm> self(this);
+    const ::ReportCallback callback = [self](const void *report, ReportSectionId section, TReportSource &source) {
+        if (self)
+            self->ReportCallback(report, section, source);
+    };
+    BtnExport->setEnabled(BuildExportMenu(PopupExport, {rsProfiles}, 3, ExportMenuModes, callback));
+    BtnPrint->setEnabled(BuildExportMenu(PopupPrint, {rsProfiles}, 3, PrintMenuModes, callback));
+}
+
+void TProfilesForm::ReportCallback(const void *, int, TReportSource &source) const
+{
+    source.Phone = Phone();
+    source.SortKeys.clear();
+    const QPointer<const TProfilesForm> self(this);
+    source.Filter = [self](const void *item) {
+        return self && self->ExportRowFilter(static_cast<const TProfile *>(item));
+    };
+}
+
+bool TProfilesForm::ExportRowFilter(const TProfile *profile) const
+{
+    int row = -1;
+    for (int i = 0; i < Rows->rowCount(); ++i)
+        if (Rows->ProfileAt(i) == profile)
+            row = i;
+    if (!profile || row < 0)
+        return false;
+    const QModelIndexList selected = ProfilesGrid->selectionModel()->selectedRows();
+    if (selected.size() < 2)
+        return true;
+    return std::any_of(selected.begin(), selected.end(), [row](const QModelIndex &at) { return at.row() == row; });
 }
 
 // ---- registration ----

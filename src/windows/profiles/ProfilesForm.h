@@ -5,6 +5,7 @@
 // window. The profiles and their cache belong to the service; the window
 // only shows and changes them.
 
+#include "shell/ReportMenus.h"
 #include "shell/SectionParentForm.h"
 
 #include <QPointer>
@@ -63,6 +64,11 @@ public:
     void BuildCopyToPhoneMenu();
     // Asks which profiles go, copies them onto `target` and says how many.
     void CopyProfiles(IPhone *target);
+    // What the report module asks of the window for its export and print
+    // menus, and the profiles they take: with two rows or more selected only
+    // those, else every profile the grid shows.
+    void ReportCallback(const void *report, int section, TReportSource &source) const;
+    bool ExportRowFilter(const TProfile *profile) const;
 
     TNokiaProfiles *Profiles() const { return profiles_; }
     TProfile *CurrentProfile() const;
@@ -80,10 +86,15 @@ public:
     QAction *SaveButton = nullptr;
     QToolButton *CopyToPhoneButton = nullptr;
     QMenu *CopyToPhoneMenu = nullptr;
+    QMenu *PopupExport = nullptr;
+    QMenu *PopupPrint = nullptr;
+    QToolButton *BtnExport = nullptr;
+    QToolButton *BtnPrint = nullptr;
 
 private:
     void ShowError(const QString &text);
     void CreateActions();
+    void BuildReportMenus();
 
     IShellHost &host_;
     TNokiaProfiles *profiles_ = nullptr;

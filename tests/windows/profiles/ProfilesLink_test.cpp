@@ -11,6 +11,7 @@
 #include "platform/Exception.h"
 #include "services/profiles/ProfilesPhoneService.h"
 #include "services/profiles/SymbianProfileTypes.h"
+#include "shell/ReportMenus.h"
 #include "shell/SectionSwitch.h"
 #include "support/Golden.h"
 #include "support/TestFiles.h"
@@ -24,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSlider>
@@ -292,4 +294,29 @@ TEST_F(ProfilesLinkTest, CopyingOffersOtherPhonesAndCountsTheCopies)
     EXPECT_EQ(theirs->Profiles[0]->Name, firstName);
     EXPECT_EQ(theirs->Profiles[1]->Name, S("Quiet"));
     EXPECT_TRUE(theirs->Profiles[1]->Changed);
+}
+
+TEST_F(ProfilesLinkTest, ReportsTakeTheSelectedRowsOnlyWhenTwoOrMoreAre)
+{
+    OpenProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    TReportSource source;
+    window->ReportCallback(&source, rsProfiles, source);
+    EXPECT_EQ(source.Phone, phone);
+    ASSERT_TRUE(source.Filter);
+    const auto &list = window->Profiles()->Profiles;
+    auto passing = [&] {
+        QList<int> rows;
+        for (int i = 0; i < int(list.size()); ++i)
+            if (source.Filter(list[size_t(i)].get()))
+                rows << i;
+        return rows;
+    };
+    window->ProfilesGrid->setCurrentIndex(window->Rows->index(1, pcProfile));
+    EXPECT_EQ(passing(), (QList<int>{0, 1, 2, 3, 4})) << "one row selected: all";
+    QItemSelectionModel *selection = window->ProfilesGrid->selectionModel();
+    selection->select(window->Rows->index(3, pcProfile), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(passing(), (QList<int>{1, 3}));
+    TProfile stranger(1, 0);
+    EXPECT_FALSE(source.Filter(&stranger)) << "a profile without a row";
 }
