@@ -7,11 +7,14 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSlider>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -121,6 +124,19 @@ TProfileEditPanel::TProfileEditPanel(QWidget *parent) : QWidget(parent)
         }
     });
 
+    AlertForGroup = new QGroupBox(tr("Alert for: "), this);
+    AlertForGroup->setObjectName(QStringLiteral("AlertForGroup"));
+    AlertCheckList = new QListWidget(AlertForGroup);
+    AlertCheckList->setObjectName(QStringLiteral("AlertCheckList"));
+    AlertCheckList->setAccessibleName(tr("Alert for: "));
+    (new QVBoxLayout(AlertForGroup))->addWidget(AlertCheckList);
+    connect(AlertCheckList, &QListWidget::itemChanged, this, &TProfileEditPanel::AlertItemChanged);
+    FillAlertList({});
+    // The phone does not take the groups from the agent: the list shows them
+    // but the window is designed without it.
+    AlertForGroup->setVisible(false);
+    AlertCheckList->setEnabled(false);
+
     auto *form = new QFormLayout(this);
     form->addRow(TitleNameLabel);
     form->addRow(tr("Name:"), NameEdit);
@@ -132,6 +148,7 @@ TProfileEditPanel::TProfileEditPanel(QWidget *parent) : QWidget(parent)
     form->addRow(tr("Keypad tones:"), LevelRow(this, KeypadBar, KeypadPanels, KeypadLevels, QStringLiteral("Keypad")));
     form->addRow(VibroCheck);
     form->addRow(WarningCheck);
+    form->addRow(AlertForGroup);
     KeypadPanels[0]->setToolTip(tr("Off"));
     ShowProfile(nullptr);
 }
@@ -172,6 +189,67 @@ void TProfileEditPanel::SelectTones()
     filling_ = false;
 }
 
+void TProfileEditPanel::FillAlertList(const QList<QPair<int, QString>> &groups)
+{
+    filling_ = true;
+    AlertCheckList->clear();
+    auto add = [this](int id, const QString &name) {
+        auto *item = new QListWidgetItem(name, AlertCheckList);
+        item->setData(Qt::UserRole, id);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    };
+    add(0, tr("All calls"));
+    for (const auto &group : groups)
+        add(group.first, group.second);
+    filling_ = false;
+    ShowAlertGroups();
+}
+
+void TProfileEditPanel::ShowAlertGroups()
+{
+    filling_ = true;
+    const bool all = !profile_ || profile_->AlertGroups.Count() == 0;
+    for (int i = 0; i < AlertCheckList->count(); ++i) {
+        QListWidgetItem *item = AlertCheckList->item(i);
+        const int id = item->data(Qt::UserRole).toInt();
+        const bool on = i == 0 ? profile_ && all : profile_ && (all || profile_->AlertGroups.IndexOf(id) >= 0);
+        item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        if (i > 0)
+            item->setFlags(all ? Qt::ItemIsUserCheckable : Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    }
+    filling_ = false;
+}
+
+void TProfileEditPanel::AlertItemChanged(QListWidgetItem *item)
+{
+    if (!profile_ || filling_)
+        return;
+    if (AlertCheckList->row(item) == 0) {
+        // "All calls" stands for every group: the list empties.
+        if (item->checkState() == Qt::Checked)
+            profile_->AlertGroups.Clear();
+        else
+            for (int i = 1; i < AlertCheckList->count(); ++i)
+                profile_->AlertGroups.AddUnique(AlertCheckList->item(i)->data(Qt::UserRole).toInt());
+        // Unticking "All calls" leaves the groups ticked and free to choose.
+        filling_ = true;
+        for (int i = 1; i < AlertCheckList->count(); ++i) {
+            QListWidgetItem *group = AlertCheckList->item(i);
+            group->setCheckState(Qt::Checked);
+            const bool all = item->checkState() == Qt::Checked;
+            group->setFlags(all ? Qt::ItemIsUserCheckable : Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        }
+        filling_ = false;
+    } else {
+        profile_->AlertGroups.Clear();
+        for (int i = 1; i < AlertCheckList->count(); ++i)
+            if (AlertCheckList->item(i)->checkState() == Qt::Checked)
+                profile_->AlertGroups.Add(AlertCheckList->item(i)->data(Qt::UserRole).toInt());
+    }
+    Edited();
+}
+
 void TProfileEditPanel::ShowProfile(TProfile *profile)
 {
     profile_ = profile;
@@ -198,6 +276,7 @@ void TProfileEditPanel::ShowProfile(TProfile *profile)
     }
     filling_ = false;
     SelectTones();
+    ShowAlertGroups();
     ColourLevels();
 }
 

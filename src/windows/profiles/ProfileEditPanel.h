@@ -4,12 +4,17 @@
 // so a changed value marks the profile changed. The level panels beside the
 // two track bars show their positions in colour.
 
+#include <QList>
+#include <QPair>
 #include <QStringList>
 #include <QWidget>
 
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGroupBox;
+class QListWidget;
+class QListWidgetItem;
 class QLabel;
 class QLineEdit;
 class QSlider;
@@ -23,6 +28,8 @@ public:
 
     // The phone's sound files (full phone paths) into the three tone lists.
     void FillToneLists(const QStringList &tones);
+    // The caller groups, by id and name, after "All calls" in the alert list.
+    void FillAlertList(const QList<QPair<int, QString>> &groups);
     // Shows `profile` (null: nothing, the panel disabled) without changing it.
     void ShowProfile(TProfile *profile);
     TProfile *Profile() const { return profile_; }
@@ -40,6 +47,9 @@ public:
     QSlider *KeypadBar = nullptr;
     QCheckBox *VibroCheck = nullptr;
     QCheckBox *WarningCheck = nullptr;
+    // "All calls" (id 0) and the caller groups; hidden as the window is designed.
+    QGroupBox *AlertForGroup = nullptr;
+    QListWidget *AlertCheckList = nullptr;
     QFrame *VolumePanels[VolumeLevels] = {};
     QFrame *KeypadPanels[KeypadLevels] = {};
 
@@ -57,6 +67,8 @@ private:
     void Edited();
     QComboBox *ToneCombo(const char *name, const QString &caption, void (TProfile::*setter)(const QString &));
     void SelectTones();
+    void ShowAlertGroups();
+    void AlertItemChanged(QListWidgetItem *item);
 
     TProfile *profile_ = nullptr;
     QStringList tones_;

@@ -1,5 +1,8 @@
 #include "windows/profiles/ProfilesForm.h"
 
+#include "contacts/CallerGroups.h"
+#include "contacts/ContactsService.h"
+#include "contacts/Phonebook.h"
 #include "link/phone/EntryTexts.h"
 #include "link/phone/FileTree.h"
 #include "link/phone/NodeTree.h"
@@ -257,6 +260,7 @@ void TProfilesForm::UpdateProfiles()
     profiles_ = PhoneProfiles(*phone);
     BuildReportMenus();
     BuildCopyToPhoneMenu();
+    FillAlertGroups();
     FillToneLists();
     RefillGrid();
 }
@@ -272,6 +276,29 @@ void TProfilesForm::FillToneLists()
     }
     Rows->SetTones(tones);
     EditPanel->FillToneLists(tones);
+}
+
+void TProfilesForm::FillAlertGroups()
+{
+    static const char *const unnamed[] = {QT_TR_NOOP("Family"), QT_TR_NOOP("Friends"), QT_TR_NOOP("Colleagues")};
+    QList<QPair<int, QString>> groups;
+    const IContactsService *contacts = Phone() ? Phone()->Service<IContactsService>() : nullptr;
+    if (const TSymbianCallerGroupList *list = contacts ? contacts->Contacts().CallerGroups() : nullptr) {
+        for (int i = 0; i < list->Count(); ++i) {
+            const TSymbianCallerGroup *group = list->GetGroup(i);
+            QString name = group->Name();
+            if (name.isEmpty() && i < int(std::size(unnamed)))
+                name = tr(unnamed[i]);
+            groups.append({group->ID(), name});
+        }
+    }
+    Rows->GroupName = [groups](int id) {
+        for (const auto &group : groups)
+            if (group.first == id)
+                return group.second;
+        return QString();
+    };
+    EditPanel->FillAlertList(groups);
 }
 
 void TProfilesForm::ShowProfile()

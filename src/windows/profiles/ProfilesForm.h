@@ -45,6 +45,8 @@ public:
     // The phone's sound files, as its file service lists them, into the
     // tone lists of the panel and the grid.
     void FillToneLists();
+    // The phonebook's caller groups into the alert list and the grid.
+    void FillAlertGroups();
     // The focused profile into the edit panel.
     void ShowProfile();
     void UpdateButtons();

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSlider>
 #include <QTest>
 
@@ -137,4 +138,30 @@ TEST(ProfileEditPanel, FillingFiveThousandTonesTakesUnderATenthOfASecond)
     EXPECT_EQ(panel.RingtoneCombo->currentIndex(), 4999);
     EXPECT_LT(elapsed, 100);
     RecordProperty("FillToneListsMs", int(elapsed));
+}
+
+TEST(ProfileEditPanel, AllCallsTicksAndLocksTheGroups)
+{
+    TProfile profile(2, 0);
+    profile.AlertGroups.Add(8);
+    TProfileEditPanel panel;
+    panel.FillAlertList({{7, S("Family")}, {8, S("Work")}});
+    panel.ShowProfile(&profile);
+    QListWidget &list = *panel.AlertCheckList;
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.item(0)->text(), S("All calls"));
+    EXPECT_EQ(list.item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(list.item(1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(list.item(2)->checkState(), Qt::Checked);
+
+    list.item(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(profile.AlertGroups.Count(), 0) << "all calls: no groups";
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_EQ(list.item(i)->checkState(), Qt::Checked) << i;
+        EXPECT_FALSE(list.item(i)->flags() & Qt::ItemIsEnabled) << i;
+    }
+    list.item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_TRUE(list.item(1)->flags() & Qt::ItemIsEnabled);
+    list.item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(profile.AlertGroups.Values(), QList<qint32>{8});
 }
