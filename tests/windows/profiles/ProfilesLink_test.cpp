@@ -7,7 +7,9 @@
 #include "link/phone/NodeTree.h"
 #include "link/core/Converters.h"
 #include "link/core/TraceLog.h"
+#include "link/phone/n7650Phone.h"
 #include "link/transport/AgentRequests.h"
+#include "link/transport/BasicReader.h"
 #include "platform/Exception.h"
 #include "services/profiles/ProfilesPhoneService.h"
 #include "services/profiles/SymbianProfileTypes.h"
@@ -319,4 +321,23 @@ TEST_F(ProfilesLinkTest, ReportsTakeTheSelectedRowsOnlyWhenTwoOrMoreAre)
     EXPECT_EQ(passing(), (QList<int>{1, 3}));
     TProfile stranger(1, 0);
     EXPECT_FALSE(source.Filter(&stranger)) << "a profile without a row";
+}
+
+TEST_F(ProfilesLinkTest, ABusyLinkRefusesReadAndWriteAndSendsNothing)
+{
+    ReadProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    auto *session = dynamic_cast<TSymbianPhone *>(phone);
+    ASSERT_NE(session, nullptr);
+    window->Profiles()->Profiles[1]->SetVolume(9);
+    window->UpdateButtons();
+    sim->ClearRequests();
+    session->Transport()->Busy = true;
+    window->ReadButton->trigger();
+    window->WriteButton->trigger();
+    session->Transport()->Busy = false;
+    const QString busy = S("The program is checking connection. Please repeat later.");
+    EXPECT_EQ(boxes, (QStringList{busy, busy}));
+    EXPECT_EQ(SentRequests(AgentRequest::OpenProfiles), 0);
+    EXPECT_TRUE(window->Profiles()->IsChanged());
 }
