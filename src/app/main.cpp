@@ -15,6 +15,7 @@
 #include "windows/calllog/CallsLogUnit.h"
 #include "windows/messages/Messages.h"
 #include "windows/phonebook/Phonebook.h"
+#include "windows/profiles/ProfilesForm.h"
 #include "winmobile/WinMobileDeviceQuery.h"
 
 int main(int argc, char **argv)
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
     RegisterMessagesWindow();
     RegisterCallsLogWindow();
     RegisterCalendarWindow();
+    RegisterProfilesWindow();
     // Each service's step of "Read all data" is its library's.
     RegisterContactsReadSteps();
     RegisterCalendarReadSteps();

@@ -181,6 +181,9 @@ public:
     std::function<void(int, int, const QString &, const QString &, int, int)> LoadPhonesProgressEvent();
     // The adapter's contacts callbacks as the contacts service takes them.
     TPhoneCallbacks PhonebookCallbacks() override;
+    TPhoneCallbacks EntryCallbacks(const IEntryTexts &texts) override;
+    QString LastOperationError() const override { return LastErrorText; }
+    void ClearLastOperationError() override { LastErrorText.clear(); }
 
     // ---- phone-data folders and whole-phone archives (MainFolders.cpp,
     // MainPhoneArchives.cpp); nothing happens without a TSymbianPhoneList ----

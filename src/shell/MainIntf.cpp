@@ -6,12 +6,25 @@
 
 #include "contacts/ImportOptions.h"
 #include "link/core/TraceLog.h"
+#include "link/phone/PhoneProgress.h"
 #include "options/OptionsModel.h"
 
 IMainOptions::~IMainOptions() = default;
 IImportOptions::~IImportOptions() = default;
 IKeyPreviewForm::~IKeyPreviewForm() = default;
 IShellHost::~IShellHost() = default;
+
+TPhoneCallbacks IShellHost::EntryCallbacks(const IEntryTexts &)
+{
+    return {};
+}
+
+QString IShellHost::LastOperationError() const
+{
+    return {};
+}
+
+void IShellHost::ClearLastOperationError() {}
 
 // The maker's real addresses come with the address file; these are only the
 // fallbacks of a build without one, on a reserved domain so that they can

@@ -363,6 +363,11 @@ TPhoneCallbacks TMainForm::PhonebookCallbacks()
     return Progress().EntryCallbacks(PhonebookEntryTexts());
 }
 
+TPhoneCallbacks TMainForm::EntryCallbacks(const IEntryTexts &texts)
+{
+    return Progress().EntryCallbacks(texts);
+}
+
 void TMainForm::LoadPhonesProgress(int index, int count, int step, int steps, const QString &, const QString &text)
 {
     ProcessMessages();

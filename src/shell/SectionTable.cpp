@@ -36,7 +36,6 @@ std::vector<TSectionRegistration> ShellSectionTable()
     std::vector<TSectionRegistration> table;
     table.push_back(TracedOnly(nkGallery, "Gallery"));
     table.push_back(TracedOnly(nkToDo, "ToDo"));
-    table.push_back(TracedOnly(nkProfiles, "Profiles"));
     table.push_back(TracedOnly(nkApplications, "Apps"));
     return table;
 }

@@ -12,6 +12,7 @@ class QWidget;
 class TAFQuickMail;
 class TPhoneTree;
 class TTreeNode;
+class IEntryTexts;
 struct TPhoneCallbacks;
 struct TShellServices;
 
@@ -57,6 +58,14 @@ public:
 
     // The progress window's callbacks for a contacts operation.
     virtual TPhoneCallbacks PhonebookCallbacks() = 0;
+    // The same for any other service's operation, shown with its texts; a
+    // host without a progress window runs it without callbacks.
+    virtual TPhoneCallbacks EntryCallbacks(const IEntryTexts &texts);
+    // The message the progress window's last finished operation left; empty
+    // after a success. An operation may fail without reaching its finish, so
+    // a caller that reads it clears it first.
+    virtual QString LastOperationError() const;
+    virtual void ClearLastOperationError();
     // The program's one mail sender (MainQuickMailer); null where a host
     // has none.
     virtual TAFQuickMail *QuickMailer() { return nullptr; }

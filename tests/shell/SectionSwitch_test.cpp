@@ -308,10 +308,16 @@ TEST_F(SectionSwitchTest, TheTraceNamesASectionAndItsViewAsItsRegistrationSays)
     own.Key = nkProfiles;
     own.Trace = {QStringLiteral("Own"), QStringLiteral("Own - new"), QStringLiteral("Own - again")};
     own.TraceView = [](const TSectionTarget &target) { return QStringLiteral("Own view %1").arg(target.Level); };
+    // The window library registers the profiles' section; the shell alone
+    // may not know it.
     const std::shared_ptr<const TSectionRegistration> profiles = RegisteredSection(nkProfiles);
-    ASSERT_NE(profiles, nullptr);
     RegisterSection(own);
-    const auto restore = qScopeGuard([&] { RegisterSection(*profiles); });
+    const auto restore = qScopeGuard([&] {
+        if (profiles)
+            RegisterSection(*profiles);
+        else
+            RemoveSection(nkProfiles);
+    });
     CallLogger.Clear();
     Select(A->Nodes().ProfilesNode);
     lines = traced();

@@ -252,6 +252,10 @@ void TSymbianPhone::LoadFromDisk(const QString &folder, bool onlyBasic)
     SetPassword(info_.Password);
     if (TPhoneService *contacts = Service(TPhoneServiceRole::Contacts))
         contacts->SetModelNumber(GetModelNumber());
+    // Another phone's profiles window asks a stored phone's profiles for
+    // their platform class before that phone ever connects.
+    if (TPhoneService *profiles = Service(TPhoneServiceRole::Profiles))
+        profiles->SetModelNumber(GetModelNumber());
     if (onlyBasic)
         return;
 

@@ -1,0 +1,124 @@
+#include "windows/profiles/ProfileCopy.h"
+
+#include "platform/Exception.h"
+#include "services/profiles/SymbianProfileTypes.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+bool CopyProfileTo(const TNokiaProfiles &source, int index, TNokiaProfiles &target)
+{
+    if (index < 0 || index >= int(source.Profiles.size()) || index >= int(target.Profiles.size()))
+        return false;
+    const TProfile &from = *source.Profiles[size_t(index)];
+    TProfile &to = *target.Profiles[size_t(index)];
+    if (index != 0)
+        to.SetName(from.Name);
+    to.SetRingTone(from.RingTone);
+    to.SetRingType(from.RingType);
+    to.SetVolume(from.Volume);
+    to.SetMsgTone(from.MsgTone);
+    to.SetChatTone(from.ChatTone);
+    to.SetVibro(from.Vibro);
+    to.SetKeypad(from.Keypad);
+    to.SetWarning(from.Warning);
+    return true;
+}
+
+QString ProfilesCopiedText(int count)
+{
+    if (count == 1)
+        return QCoreApplication::translate("TProfilesForm", "One profile was copied");
+    return QCoreApplication::translate("TProfilesForm", "%1 profiles were copied").arg(count);
+}
+
+TProfileCopyForm::TProfileCopyForm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ProfileCopyForm"));
+    auto *group = new QGroupBox(tr("Select profile(s) to copy"), this);
+    CurrentRadio = new QRadioButton(tr("Current profile (%1) only").arg(QString()), group);
+    CurrentRadio->setObjectName(QStringLiteral("CurrentRadio"));
+    SelectedRadio = new QRadioButton(tr("Selected profiles:"), group);
+    SelectedRadio->setObjectName(QStringLiteral("SelectedRadio"));
+    AllRadio = new QRadioButton(tr("All profiles"), group);
+    AllRadio->setObjectName(QStringLiteral("AllRadio"));
+    choices_ = new QButtonGroup(this);
+    choices_->addButton(CurrentRadio, ccCurrent);
+    choices_->addButton(SelectedRadio, ccSelected);
+    choices_->addButton(AllRadio, ccAll);
+    auto *radios = new QVBoxLayout(group);
+    radios->addWidget(CurrentRadio);
+    radios->addWidget(SelectedRadio);
+    radios->addWidget(AllRadio);
+    radios->addStretch();
+
+    ProfilesList = new QListWidget(this);
+    ProfilesList->setObjectName(QStringLiteral("ProfilesList"));
+    ProfilesList->setAccessibleName(tr("Selected profiles:"));
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("Copy"));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("CopyButton"));
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(group);
+    top->addWidget(ProfilesList);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(buttons);
+
+    connect(choices_, &QButtonGroup::idClicked, this, [this](int id) { Choose(TChoice(id)); });
+    CurrentRadio->setChecked(true);
+    ProfilesList->setVisible(false);
+}
+
+void TProfileCopyForm::SetProfiles(const TNokiaProfiles *source, const TNokiaProfiles *target, int currentId)
+{
+    if (!source || !target)
+        throw Zandrel::Exception(QStringLiteral("MobilePhone is nil"));
+    currentId_ = currentId;
+    ProfilesList->clear();
+    const int count = int(std::min(source->Profiles.size(), target->Profiles.size()));
+    for (int i = 0; i < count; ++i) {
+        auto *item = new QListWidgetItem(source->Profiles[size_t(i)]->Name, ProfilesList);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        const bool current = i + 1 == currentId;
+        item->setCheckState(current ? Qt::Checked : Qt::Unchecked);
+        if (current)
+            CurrentRadio->setText(tr("Current profile (%1) only").arg(item->text()));
+    }
+    Choose(TChoice(choices_->checkedId()));
+}
+
+void TProfileCopyForm::Choose(TChoice choice)
+{
+    choices_->button(choice)->setChecked(true);
+    ProfilesList->setVisible(choice == ccSelected);
+    if (choice == ccSelected)
+        return;
+    for (int i = 0; i < ProfilesList->count(); ++i) {
+        const bool on = choice == ccAll || i + 1 == currentId_;
+        ProfilesList->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+QList<int> TProfileCopyForm::Selection() const
+{
+    QList<int> chosen;
+    for (int i = 0; i < ProfilesList->count(); ++i)
+        if (ProfilesList->item(i)->checkState() == Qt::Checked)
+            chosen << i;
+    return chosen;
+}

@@ -1,0 +1,325 @@
+#include "windows/profiles/ProfileEditPanel.h"
+
+#include "services/profiles/SymbianProfileTypes.h"
+#include "windows/profiles/ProfilesGridModel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSlider>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor VolumeOn(48, 104, 255);
+const QColor VolumeOff(168, 192, 255);
+const QColor KeypadOn(176, 79, 147);
+const QColor KeypadOff(217, 183, 216);
+
+void PaintLevel(QFrame *panel, const QColor &colour)
+{
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, colour);
+    panel->setPalette(palette);
+}
+
+// A track bar with its row of level panels, one per position.
+QWidget *LevelRow(QWidget *parent, QSlider *bar, QFrame **panels, int count, const QString &name)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QVBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    auto *levels = new QHBoxLayout;
+    levels->setSpacing(2);
+    for (int n = 0; n < count; ++n) {
+        panels[n] = new QFrame(row);
+        panels[n]->setObjectName(QStringLiteral("%1Level%2").arg(name).arg(n + 1));
+        panels[n]->setAutoFillBackground(true);
+        panels[n]->setMinimumSize(8, 8);
+        levels->addWidget(panels[n]);
+    }
+    layout->addLayout(levels);
+    layout->addWidget(bar);
+    return row;
+}
+
+} // namespace
+
+TProfileEditPanel::TProfileEditPanel(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("EditPanel"));
+    TitleNameLabel = new QLabel(this);
+    TitleNameLabel->setObjectName(QStringLiteral("TitleNameLabel"));
+    TitleNameLabel->setAlignment(Qt::AlignCenter);
+    TitleNameLabel->setAccessibleName(tr("Profile"));
+
+    NameEdit = new QLineEdit(this);
+    NameEdit->setObjectName(QStringLiteral("NameEdit"));
+    NameEdit->setAccessibleName(tr("Name:"));
+    NameEdit->installEventFilter(this);
+    connect(NameEdit, &QLineEdit::returnPressed, this, &TProfileEditPanel::TakeName);
+
+    RingingTypeCombo = new QComboBox(this);
+    RingingTypeCombo->setObjectName(QStringLiteral("RingingTypeCombo"));
+    RingingTypeCombo->setAccessibleName(tr("Ringing type:"));
+    for (int type = 0; type <= 4; ++type)
+        RingingTypeCombo->addItem(RingingTypeText(type));
+    connect(RingingTypeCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (profile_ && !filling_ && index >= 0) {
+            profile_->SetRingType(quint8(index));
+            Edited();
+        }
+    });
+
+    RingtoneCombo = ToneCombo("RingtoneCombo", tr("Ringing tone:"), &TProfile::SetRingTone);
+    MsgAlertCombo = ToneCombo("MsgAlertCombo", tr("Message alert tone:"), &TProfile::SetMsgTone);
+    ChatAlertCombo = ToneCombo("ChatAlertCombo", tr("Chat alert tone:"), &TProfile::SetChatTone);
+
+    VolumeBar = new QSlider(Qt::Horizontal, this);
+    VolumeBar->setObjectName(QStringLiteral("VolumeBar"));
+    VolumeBar->setAccessibleName(tr("Volume:"));
+    VolumeBar->setRange(1, VolumeLevels);
+    connect(VolumeBar, &QSlider::valueChanged, this, [this](int position) {
+        ColourLevels();
+        if (profile_ && !filling_) {
+            profile_->SetVolume(quint8(position));
+            Edited();
+        }
+    });
+    // Position 1 is "Off": the keypad's levels are the positions less one.
+    KeypadBar = new QSlider(Qt::Horizontal, this);
+    KeypadBar->setObjectName(QStringLiteral("KeypadBar"));
+    KeypadBar->setAccessibleName(tr("Keypad tones:"));
+    KeypadBar->setRange(1, KeypadLevels);
+    connect(KeypadBar, &QSlider::valueChanged, this, [this](int position) {
+        ColourLevels();
+        if (profile_ && !filling_) {
+            profile_->SetKeypad(quint8(position - 1));
+            Edited();
+        }
+    });
+
+    VibroCheck = new QCheckBox(tr("Vibrating alert"), this);
+    VibroCheck->setObjectName(QStringLiteral("VibroCheck"));
+    connect(VibroCheck, &QCheckBox::toggled, this, [this](bool on) {
+        if (profile_ && !filling_) {
+            profile_->SetVibro(on);
+            Edited();
+        }
+    });
+    WarningCheck = new QCheckBox(tr("Warning tones"), this);
+    WarningCheck->setObjectName(QStringLiteral("WarningCheck"));
+    connect(WarningCheck, &QCheckBox::toggled, this, [this](bool on) {
+        if (profile_ && !filling_) {
+            profile_->SetWarning(on);
+            Edited();
+        }
+    });
+
+    AlertForGroup = new QGroupBox(tr("Alert for: "), this);
+    AlertForGroup->setObjectName(QStringLiteral("AlertForGroup"));
+    AlertCheckList = new QListWidget(AlertForGroup);
+    AlertCheckList->setObjectName(QStringLiteral("AlertCheckList"));
+    AlertCheckList->setAccessibleName(tr("Alert for: "));
+    (new QVBoxLayout(AlertForGroup))->addWidget(AlertCheckList);
+    connect(AlertCheckList, &QListWidget::itemChanged, this, &TProfileEditPanel::AlertItemChanged);
+    FillAlertList({});
+    // The phone does not take the groups from the agent: the list shows them
+    // but the window is designed without it.
+    AlertForGroup->setVisible(false);
+    AlertCheckList->setEnabled(false);
+
+    auto *form = new QFormLayout(this);
+    form->addRow(TitleNameLabel);
+    form->addRow(tr("Name:"), NameEdit);
+    form->addRow(tr("Ringing type:"), RingingTypeCombo);
+    form->addRow(tr("Ringing tone:"), RingtoneCombo);
+    form->addRow(tr("Message alert tone:"), MsgAlertCombo);
+    form->addRow(tr("Chat alert tone:"), ChatAlertCombo);
+    form->addRow(tr("Volume:"), LevelRow(this, VolumeBar, VolumePanels, VolumeLevels, QStringLiteral("Volume")));
+    form->addRow(tr("Keypad tones:"), LevelRow(this, KeypadBar, KeypadPanels, KeypadLevels, QStringLiteral("Keypad")));
+    form->addRow(VibroCheck);
+    form->addRow(WarningCheck);
+    form->addRow(AlertForGroup);
+    KeypadPanels[0]->setToolTip(tr("Off"));
+    ShowProfile(nullptr);
+}
+
+QComboBox *TProfileEditPanel::ToneCombo(const char *name, const QString &caption,
+                                        void (TProfile::*setter)(const QString &))
+{
+    auto *combo = new QComboBox(this);
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->setAccessibleName(caption);
+    connect(combo, &QComboBox::currentIndexChanged, this, [this, setter](int index) {
+        if (profile_ && !filling_ && index >= 0 && index < tones_.size()) {
+            (profile_->*setter)(tones_.at(index));
+            Edited();
+        }
+    });
+    return combo;
+}
+
+void TProfileEditPanel::FillToneLists(const QStringList &tones)
+{
+    filling_ = true;
+    tones_ = tones;
+    for (QComboBox *combo : {RingtoneCombo, MsgAlertCombo, ChatAlertCombo}) {
+        combo->clear();
+        combo->addItems(tones);
+    }
+    filling_ = false;
+    SelectTones();
+}
+
+void TProfileEditPanel::SelectTones()
+{
+    filling_ = true;
+    RingtoneCombo->setCurrentIndex(profile_ ? FindToneIndex(tones_, profile_->RingTone) : -1);
+    MsgAlertCombo->setCurrentIndex(profile_ ? FindToneIndex(tones_, profile_->MsgTone) : -1);
+    ChatAlertCombo->setCurrentIndex(profile_ ? FindToneIndex(tones_, profile_->ChatTone) : -1);
+    filling_ = false;
+}
+
+void TProfileEditPanel::FillAlertList(const QList<QPair<int, QString>> &groups)
+{
+    filling_ = true;
+    AlertCheckList->clear();
+    auto add = [this](int id, const QString &name) {
+        auto *item = new QListWidgetItem(name, AlertCheckList);
+        item->setData(Qt::UserRole, id);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    };
+    add(0, tr("All calls"));
+    for (const auto &group : groups)
+        add(group.first, group.second);
+    filling_ = false;
+    ShowAlertGroups();
+}
+
+void TProfileEditPanel::ShowAlertGroups()
+{
+    filling_ = true;
+    const bool all = !profile_ || profile_->AlertGroups.Count() == 0;
+    for (int i = 0; i < AlertCheckList->count(); ++i) {
+        QListWidgetItem *item = AlertCheckList->item(i);
+        const int id = item->data(Qt::UserRole).toInt();
+        const bool on = i == 0 ? profile_ && all : profile_ && (all || profile_->AlertGroups.IndexOf(id) >= 0);
+        item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        if (i > 0)
+            item->setFlags(all ? Qt::ItemIsUserCheckable : Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    }
+    filling_ = false;
+}
+
+void TProfileEditPanel::AlertItemChanged(QListWidgetItem *item)
+{
+    if (!profile_ || filling_)
+        return;
+    if (AlertCheckList->row(item) == 0) {
+        // "All calls" stands for every group: the list empties.
+        if (item->checkState() == Qt::Checked)
+            profile_->AlertGroups.Clear();
+        else
+            for (int i = 1; i < AlertCheckList->count(); ++i)
+                profile_->AlertGroups.AddUnique(AlertCheckList->item(i)->data(Qt::UserRole).toInt());
+        // Unticking "All calls" leaves the groups ticked and free to choose.
+        filling_ = true;
+        for (int i = 1; i < AlertCheckList->count(); ++i) {
+            QListWidgetItem *group = AlertCheckList->item(i);
+            group->setCheckState(Qt::Checked);
+            const bool all = item->checkState() == Qt::Checked;
+            group->setFlags(all ? Qt::ItemIsUserCheckable : Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        }
+        filling_ = false;
+    } else {
+        profile_->AlertGroups.Clear();
+        for (int i = 1; i < AlertCheckList->count(); ++i)
+            if (AlertCheckList->item(i)->checkState() == Qt::Checked)
+                profile_->AlertGroups.Add(AlertCheckList->item(i)->data(Qt::UserRole).toInt());
+    }
+    Edited();
+}
+
+void TProfileEditPanel::ShowProfile(TProfile *profile)
+{
+    profile_ = profile;
+    filling_ = true;
+    setEnabled(profile != nullptr);
+    if (profile) {
+        TitleNameLabel->setText(profile->Name);
+        NameEdit->setText(profile->Name);
+        // The first profile's name is the phone's own.
+        NameEdit->setReadOnly(profile->Id == 1);
+        RingingTypeCombo->setCurrentIndex(profile->RingType <= 4 ? profile->RingType : -1);
+        VolumeBar->setValue(profile->Volume);
+        KeypadBar->setValue(profile->Keypad + 1);
+        VibroCheck->setChecked(profile->Vibro);
+        WarningCheck->setChecked(profile->Warning);
+    } else {
+        TitleNameLabel->clear();
+        NameEdit->clear();
+        RingingTypeCombo->setCurrentIndex(-1);
+        VolumeBar->setValue(VolumeBar->minimum());
+        KeypadBar->setValue(KeypadBar->minimum());
+        VibroCheck->setChecked(false);
+        WarningCheck->setChecked(false);
+    }
+    filling_ = false;
+    SelectTones();
+    ShowAlertGroups();
+    ColourLevels();
+}
+
+void TProfileEditPanel::ColourLevels()
+{
+    for (int n = 1; n <= VolumeLevels; ++n)
+        PaintLevel(VolumePanels[n - 1], n <= VolumeBar->value() ? VolumeOn : VolumeOff);
+    // Panel 1 is "Off" and keeps its colour.
+    for (int n = 2; n <= KeypadLevels; ++n)
+        PaintLevel(KeypadPanels[n - 1], n <= KeypadBar->value() ? KeypadOn : KeypadOff);
+}
+
+void TProfileEditPanel::TakeName()
+{
+    if (!profile_ || NameEdit->isReadOnly())
+        return;
+    const QString name = NameEdit->text().trimmed();
+    if (name.isEmpty()) {
+        RestoreName();
+        return;
+    }
+    profile_->SetName(name);
+    NameEdit->setText(name);
+    TitleNameLabel->setText(name);
+    Edited();
+}
+
+void TProfileEditPanel::RestoreName()
+{
+    NameEdit->setText(profile_ ? profile_->Name : QString());
+}
+
+bool TProfileEditPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == NameEdit && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        RestoreName();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TProfileEditPanel::Edited()
+{
+    Q_EMIT ProfileEdited();
+}

@@ -1,0 +1,77 @@
+#pragma once
+// TProfileEditPanel: the edit panel below the profiles grid (EditPanel). It
+// shows the focused profile and changes it through the profile's setters,
+// so a changed value marks the profile changed. The level panels beside the
+// two track bars show their positions in colour.
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QListWidget;
+class QListWidgetItem;
+class QLabel;
+class QLineEdit;
+class QSlider;
+class TProfile;
+
+class TProfileEditPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TProfileEditPanel(QWidget *parent = nullptr);
+
+    // The phone's sound files (full phone paths) into the three tone lists.
+    void FillToneLists(const QStringList &tones);
+    // The caller groups, by id and name, after "All calls" in the alert list.
+    void FillAlertList(const QList<QPair<int, QString>> &groups);
+    // Shows `profile` (null: nothing, the panel disabled) without changing it.
+    void ShowProfile(TProfile *profile);
+    TProfile *Profile() const { return profile_; }
+
+    static constexpr int VolumeLevels = 10;
+    static constexpr int KeypadLevels = 4;
+
+    QLabel *TitleNameLabel = nullptr;
+    QLineEdit *NameEdit = nullptr;
+    QComboBox *RingingTypeCombo = nullptr;
+    QComboBox *RingtoneCombo = nullptr;
+    QComboBox *MsgAlertCombo = nullptr;
+    QComboBox *ChatAlertCombo = nullptr;
+    QSlider *VolumeBar = nullptr;
+    QSlider *KeypadBar = nullptr;
+    QCheckBox *VibroCheck = nullptr;
+    QCheckBox *WarningCheck = nullptr;
+    // "All calls" (id 0) and the caller groups; hidden as the window is designed.
+    QGroupBox *AlertForGroup = nullptr;
+    QListWidget *AlertCheckList = nullptr;
+    QFrame *VolumePanels[VolumeLevels] = {};
+    QFrame *KeypadPanels[KeypadLevels] = {};
+
+Q_SIGNALS:
+    // A value of the profile changed through the panel.
+    void ProfileEdited();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void TakeName();
+    void RestoreName();
+    void ColourLevels();
+    void Edited();
+    QComboBox *ToneCombo(const char *name, const QString &caption, void (TProfile::*setter)(const QString &));
+    void SelectTones();
+    void ShowAlertGroups();
+    void AlertItemChanged(QListWidgetItem *item);
+
+    TProfile *profile_ = nullptr;
+    QStringList tones_;
+    // True while the panel shows a profile: its controls' signals are no edits.
+    bool filling_ = false;
+};

@@ -1,0 +1,320 @@
+#include "windows/profiles/ProfilesForm.h"
+
+#include "contacts/CallerGroups.h"
+#include "contacts/ContactsService.h"
+#include "contacts/Phonebook.h"
+#include "link/phone/FileTree.h"
+#include "link/phone/NodeTree.h"
+#include "link/phone/Phone.h"
+#include "platform/Exception.h"
+#include "services/files/n7650files.h"
+#include "services/profiles/ProfilesPhoneService.h"
+#include "services/profiles/SymbianProfileTypes.h"
+#include "shell/MainIntf.h"
+#include "shell/SectionRegistry.h"
+#include "shell/SectionSwitch.h"
+#include "shell/ShellHost.h"
+#include "windows/profiles/ProfileEditPanel.h"
+#include "windows/profiles/ProfilesGridModel.h"
+#include "windows/profiles/ProfilesSettings.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QMenu>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+QPointer<TProfilesForm> TheProfilesForm;
+
+// The design widths of the grid's columns.
+constexpr int ProfilesDesignWidths[ProfilesColumnCount] = {22, 130, 170, 120, 170, 170, 50, 123};
+
+} // namespace
+
+TProfilesForm *ActiveProfilesForm()
+{
+    return TheProfilesForm;
+}
+
+TProfilesForm::TProfilesForm(QWidget *parent, IShellHost &host) : TSectionParentForm(parent), host_(host)
+{
+    setObjectName(QStringLiteral("ProfilesForm"));
+    SetCaption(tr("Profiles"));
+
+    Rows = new TProfilesGridModel(this);
+    ProfilesGrid = new QTreeView(Panel1);
+    ProfilesGrid->setObjectName(QStringLiteral("ProfilesGrid"));
+    ProfilesGrid->setAccessibleName(tr("Profiles"));
+    ProfilesGrid->setRootIsDecorated(false);
+    ProfilesGrid->setUniformRowHeights(true);
+    ProfilesGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ProfilesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ProfilesGrid->setModel(Rows);
+    QHeaderView *header = ProfilesGrid->header();
+    header->setStretchLastSection(false);
+    for (int column = 0; column < ProfilesColumnCount; ++column)
+        header->resizeSection(column, ProfilesDesignWidths[column]);
+    // The caller groups' column is hidden as the window is designed.
+    ProfilesGrid->setColumnHidden(pcAlertFor, true);
+    auto *layout = new QVBoxLayout(Panel1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ProfilesGrid);
+    EditPanel = new TProfileEditPanel(Panel1);
+    layout->addWidget(EditPanel);
+    connect(ProfilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ShowProfile(); });
+    connect(EditPanel, &TProfileEditPanel::ProfileEdited, this, [this] {
+        Rows->ProfilesEdited();
+        UpdateButtons();
+    });
+
+    CreateActions();
+
+    OnPhoneChanged = [this](IPhone *) {
+        InitView();
+        if (Phone())
+            UpdateProfiles();
+    };
+    OnPhoneStatus = [this](IPhone *) {
+        if (Phone())
+            RefillGrid();
+    };
+    TheProfilesForm = this;
+}
+
+void TProfilesForm::CreateActions()
+{
+    auto action = [this](const char *name, const QString &caption, const QString &hint) {
+        auto *a = new QAction(caption, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(hint.isEmpty() ? caption : hint);
+        return a;
+    };
+    ReadButton = action("ReadButton", tr("Read"), tr("Read from phone"));
+    ReadButton->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    connect(ReadButton, &QAction::triggered, this, &TProfilesForm::ReadFromPhone);
+    WriteButton = action("WriteButton", tr("Write"), tr("Write to phone"));
+    WriteButton->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    connect(WriteButton, &QAction::triggered, this, [this] { WriteToPhone(true); });
+    aWriteChanged = action("aWriteChanged", tr("Changed data only"), QString());
+    connect(aWriteChanged, &QAction::triggered, this, [this] { WriteToPhone(true); });
+    aWriteAll = action("aWriteAll", tr("All profiles data"), QString());
+    connect(aWriteAll, &QAction::triggered, this, [this] { WriteToPhone(false); });
+    WritePopup = new QMenu(this);
+    WritePopup->setObjectName(QStringLiteral("WritePopup"));
+    WritePopup->addAction(aWriteChanged);
+    WritePopup->addAction(aWriteAll);
+    WriteButton->setMenu(WritePopup);
+
+    LoadButton = action("LoadButton", tr("Load"), tr("Load from file"));
+    LoadButton->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    // Only while the button is enabled, and on the window's own controls.
+    LoadButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    LoadButton->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(LoadButton, &QAction::triggered, this, &TProfilesForm::LoadFromFile);
+    SaveButton = action("SaveButton", tr("Save"), tr("Save to file"));
+    SaveButton->setIcon(style()->standardIcon(QStyle::SP_DriveHDIcon));
+    SaveButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    SaveButton->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(SaveButton, &QAction::triggered, this, &TProfilesForm::SaveToFile);
+    addAction(LoadButton);
+    addAction(SaveButton);
+
+    MainToolBar->addAction(ReadButton);
+    MainToolBar->addAction(WriteButton);
+    MainToolBar->addAction(LoadButton);
+    MainToolBar->addAction(SaveButton);
+    for (QAction *a : {ReadButton, WriteButton, LoadButton, SaveButton})
+        MainToolBar->widgetForAction(a)->setAccessibleName(a->toolTip());
+    MainToolBar->widgetForAction(ReadButton)->setObjectName(QStringLiteral("ToolButtonRead"));
+    CopyToPhoneMenu = new QMenu(this);
+    CopyToPhoneMenu->setObjectName(QStringLiteral("CopyToPhoneMenu"));
+    // The known phones change while the window is up.
+    connect(CopyToPhoneMenu, &QMenu::aboutToShow, this, &TProfilesForm::BuildCopyToPhoneMenu);
+    CopyToPhoneButton = new QToolButton(MainToolBar);
+    CopyToPhoneButton->setObjectName(QStringLiteral("CopyToPhoneButton"));
+    CopyToPhoneButton->setText(tr("Copy to phone"));
+    CopyToPhoneButton->setToolTip(tr("Copy profiles to another phone"));
+    CopyToPhoneButton->setAccessibleName(CopyToPhoneButton->toolTip());
+    CopyToPhoneButton->setMenu(CopyToPhoneMenu);
+    CopyToPhoneButton->setPopupMode(QToolButton::InstantPopup);
+    MainToolBar->addWidget(CopyToPhoneButton);
+
+    auto dropDown = [this](const char *name, const QString &caption, QMenu *menu) {
+        auto *button = new QToolButton(MainToolBar);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(caption);
+        button->setToolTip(caption);
+        button->setAccessibleName(caption);
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        MainToolBar->addWidget(button);
+        return button;
+    };
+    PopupExport = new QMenu(this);
+    PopupExport->setObjectName(QStringLiteral("PopupExport"));
+    PopupPrint = new QMenu(this);
+    PopupPrint->setObjectName(QStringLiteral("PopupPrint"));
+    BtnExport = dropDown("BtnExport", tr("Export"), PopupExport);
+    BtnPrint = dropDown("BtnPrint", tr("Print"), PopupPrint);
+
+    auto *write = qobject_cast<QToolButton *>(MainToolBar->widgetForAction(WriteButton));
+    write->setObjectName(QStringLiteral("ToolButtonWrite"));
+    write->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+TProfilesForm::~TProfilesForm()
+{
+    FormDestroy();
+}
+
+void TProfilesForm::LoadSettings()
+{
+    TProfilesColumnWidths widths;
+    std::copy(std::begin(ProfilesDesignWidths), std::end(ProfilesDesignWidths), widths.begin());
+    LoadProfilesColumnWidths(widths);
+    for (int column = 0; column < ProfilesColumnCount; ++column)
+        ProfilesGrid->header()->resizeSection(column, widths[size_t(column)]);
+}
+
+void TProfilesForm::SaveSettings()
+{
+    TProfilesColumnWidths widths;
+    for (int column = 0; column < ProfilesColumnCount; ++column)
+        widths[size_t(column)] = ProfilesGrid->header()->sectionSize(column);
+    // The hidden column has no size on screen; its stored width stays.
+    if (ProfilesGrid->isColumnHidden(pcAlertFor)) {
+        TProfilesColumnWidths stored = widths;
+        stored[pcAlertFor] = ProfilesDesignWidths[pcAlertFor];
+        LoadProfilesColumnWidths(stored);
+        widths[pcAlertFor] = stored[pcAlertFor];
+    }
+    SaveProfilesColumnWidths(widths);
+}
+
+void TProfilesForm::InitView()
+{
+    profiles_ = nullptr;
+    Rows->SetProfiles(nullptr);
+    EditPanel->ShowProfile(nullptr);
+    ApplyFont();
+}
+
+void TProfilesForm::UpdateForm()
+{
+    if (Phone())
+        UpdateProfiles();
+}
+
+void TProfilesForm::ApplyFont()
+{
+    TSectionParentForm::ApplyFont();
+    const QFont font = MainFont();
+    ProfilesGrid->setFont(font);
+    ProfilesGrid->header()->setFont(font);
+}
+
+void TProfilesForm::UpdateProfiles()
+{
+    IPhone *phone = Phone();
+    if (!phone)
+        throw Zandrel::Exception(QStringLiteral("MobilePhone is nil"));
+    profiles_ = PhoneProfiles(*phone);
+    BuildReportMenus();
+    BuildCopyToPhoneMenu();
+    FillAlertGroups();
+    FillToneLists();
+    RefillGrid();
+}
+
+void TProfilesForm::FillToneLists()
+{
+    QStringList tones;
+    if (TFileManager *files = Phone() ? Phone()->Service<TFileManager>() : nullptr) {
+        const QList<TFileTreeItem *> sounds = files->GetSoundFiles();
+        tones.reserve(sounds.size());
+        for (const TFileTreeItem *sound : sounds)
+            tones << sound->GetPath();
+    }
+    Rows->SetTones(tones);
+    EditPanel->FillToneLists(tones);
+}
+
+void TProfilesForm::FillAlertGroups()
+{
+    static const char *const unnamed[] = {QT_TR_NOOP("Family"), QT_TR_NOOP("Friends"), QT_TR_NOOP("Colleagues")};
+    QList<QPair<int, QString>> groups;
+    const IContactsService *contacts = Phone() ? Phone()->Service<IContactsService>() : nullptr;
+    if (const TSymbianCallerGroupList *list = contacts ? contacts->Contacts().CallerGroups() : nullptr) {
+        for (int i = 0; i < list->Count(); ++i) {
+            const TSymbianCallerGroup *group = list->GetGroup(i);
+            QString name = group->Name();
+            if (name.isEmpty() && i < int(std::size(unnamed)))
+                name = tr(unnamed[i]);
+            groups.append({group->ID(), name});
+        }
+    }
+    Rows->GroupName = [groups](int id) {
+        for (const auto &group : groups)
+            if (group.first == id)
+                return group.second;
+        return QString();
+    };
+    EditPanel->FillAlertList(groups);
+}
+
+void TProfilesForm::ShowProfile()
+{
+    EditPanel->ShowProfile(CurrentProfile());
+}
+
+void TProfilesForm::RefillGrid()
+{
+    filling_ = true;
+    Rows->SetProfiles(profiles_);
+    filling_ = false;
+    UpdateButtons();
+    if (Rows->rowCount() > 0) {
+        ProfilesGrid->setCurrentIndex(Rows->index(0, pcProfile));
+        ProfilesGrid->scrollTo(ProfilesGrid->currentIndex());
+    }
+    ShowProfile();
+}
+
+TProfile *TProfilesForm::CurrentProfile() const
+{
+    return Rows->ProfileAt(ProfilesGrid->currentIndex().row());
+}
+
+void TProfilesForm::UpdateButtons()
+{
+    const bool canRead = profiles_ && IsPhoneConnected();
+    ReadButton->setEnabled(canRead);
+    WriteButton->setEnabled(canRead && profiles_->IsChanged());
+    aWriteChanged->setEnabled(WriteButton->isEnabled());
+    aWriteAll->setEnabled(canRead);
+    LoadButton->setEnabled(profiles_ != nullptr);
+    CopyToPhoneButton->setEnabled(profiles_ && !CopyToPhoneMenu->isEmpty());
+    SaveButton->setEnabled(profiles_ != nullptr);
+}
+
+// ---- registration ----
+
+void RegisterProfilesWindow()
+{
+    RegisterSectionWindow(nkProfiles, [](IShellHost &host, QWidget *parent) -> QWidget * {
+        return CreateSectionForm<TProfilesForm>(parent, host);
+    });
+    TSectionRegistration section;
+    section.Key = nkProfiles;
+    section.Trace = {QStringLiteral("Profiles"), QStringLiteral("Profiles - 1"), QStringLiteral("Profiles - reused")};
+    RegisterSection(std::move(section));
+}

@@ -1,0 +1,111 @@
+#pragma once
+// TProfilesForm: the section window of a phone's profiles (sets of alert
+// settings). It lists the profiles the phone's profiles service holds, one
+// grid row each, and reads them from the phone through the shell's progress
+// window. The profiles and their cache belong to the service; the window
+// only shows and changes them.
+
+#include "shell/ReportMenus.h"
+#include "shell/SectionParentForm.h"
+
+#include <QPointer>
+
+class IPhone;
+class IShellHost;
+class QAction;
+class QMenu;
+class QToolButton;
+class QTreeView;
+class TNokiaProfiles;
+class TProfile;
+class TProfileEditPanel;
+class TProfilesGridModel;
+
+class TProfilesForm : public TSectionParentForm
+{
+    Q_OBJECT
+public:
+    TProfilesForm(QWidget *parent, IShellHost &host);
+    ~TProfilesForm() override;
+
+    // TSectionParentForm.
+    // The column widths (registry key "Profiles").
+    void LoadSettings() override;
+    void SaveSettings() override;
+    void UpdateForm() override;
+    void PhoneDataChanged() override { RefillGrid(); }
+    void UpdateActions() override { UpdateButtons(); }
+    void ApplyFont() override;
+
+    // Resets the window for another phone: no profiles, no rows.
+    void InitView();
+    // Fills the window for the phone; throws "MobilePhone is nil" without one.
+    void UpdateProfiles();
+    void RefillGrid();
+    // The phone's sound files, as its file service lists them, into the
+    // tone lists of the panel and the grid.
+    void FillToneLists();
+    // The phonebook's caller groups into the alert list and the grid.
+    void FillAlertGroups();
+    // The focused profile into the edit panel.
+    void ShowProfile();
+    void UpdateButtons();
+    // Reads the five profiles from the phone, reporting through the shell.
+    void ReadFromPhone();
+    // Writes the changed profiles, or all of them, and says how it went.
+    void WriteToPhone(bool changedOnly);
+    // The profile files (".pfl"): the buttons ask for the file, then call
+    // these. A damaged file is refused whole and the profiles stay as they
+    // were; loaded profiles count as changed, as the phone has not got them.
+    void LoadFromFile();
+    void SaveToFile();
+    bool LoadProfilesFile(const QString &fileName);
+    bool SaveProfilesFile(const QString &fileName);
+    // The other known phones whose profiles take this phone's (platform
+    // class 0), one menu item each.
+    void BuildCopyToPhoneMenu();
+    // Asks which profiles go, copies them onto `target` and says how many.
+    void CopyProfiles(IPhone *target);
+    // What the report module asks of the window for its export and print
+    // menus, and the profiles they take: with two rows or more selected only
+    // those, else every profile the grid shows.
+    void ReportCallback(const void *report, int section, TReportSource &source) const;
+    bool ExportRowFilter(const TProfile *profile) const;
+
+    TNokiaProfiles *Profiles() const { return profiles_; }
+    TProfile *CurrentProfile() const;
+
+    // Controls.
+    QTreeView *ProfilesGrid = nullptr;
+    TProfilesGridModel *Rows = nullptr;
+    TProfileEditPanel *EditPanel = nullptr;
+    QAction *ReadButton = nullptr;
+    QAction *WriteButton = nullptr;
+    QAction *aWriteChanged = nullptr;
+    QAction *aWriteAll = nullptr;
+    QMenu *WritePopup = nullptr;
+    QAction *LoadButton = nullptr;
+    QAction *SaveButton = nullptr;
+    QToolButton *CopyToPhoneButton = nullptr;
+    QMenu *CopyToPhoneMenu = nullptr;
+    QMenu *PopupExport = nullptr;
+    QMenu *PopupPrint = nullptr;
+    QToolButton *BtnExport = nullptr;
+    QToolButton *BtnPrint = nullptr;
+
+private:
+    void ShowError(const QString &text);
+    void CreateActions();
+    void BuildReportMenus();
+
+    IShellHost &host_;
+    TNokiaProfiles *profiles_ = nullptr;
+    // True while the grid is refilled: the edit controls ignore their events.
+    bool filling_ = false;
+};
+
+// The profiles window now showing; null when none.
+TProfilesForm *ActiveProfilesForm();
+
+// Registers the profiles window for the phone's profiles node, and its section.
+void RegisterProfilesWindow();

@@ -1,0 +1,343 @@
+// The profiles window over a phone that arrives through the simulated agent:
+// the section's node opens it, and it reads the profiles from the phone
+// through the shell's progress window.
+
+#include "windows/profiles/ProfilesForm.h"
+
+#include "link/phone/NodeTree.h"
+#include "link/core/Converters.h"
+#include "link/core/TraceLog.h"
+#include "link/phone/n7650Phone.h"
+#include "link/transport/AgentRequests.h"
+#include "link/transport/BasicReader.h"
+#include "platform/Exception.h"
+#include "services/profiles/ProfilesPhoneService.h"
+#include "services/profiles/SymbianProfileTypes.h"
+#include "shell/ReportMenus.h"
+#include "shell/SectionSwitch.h"
+#include "support/Golden.h"
+#include "support/TestFiles.h"
+#include "support/TestText.h"
+#include "support/shell/FakeShellHost.h"
+#include "support/shell/PhoneSimRig.h"
+#include "windows/profiles/ProfileCopy.h"
+#include "windows/profiles/ProfileEditPanel.h"
+#include "windows/profiles/ProfilesGridModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+const QString kProfilesSimIMEI = QStringLiteral("356789012345697");
+
+PhoneDescription ProfilesPhone()
+{
+    return PhoneDescription::FromJson(QByteArrayLiteral(R"({
+  "identity": {"imei": "356789012345697", "agentVersion": "2.61", "manufacturer": "Nokia",
+               "model": "Nokia 3650", "productCode": "NHL-8", "machineUid": "0x101F466A",
+               "ownerName": "Profiles Example", "agentPath": "C:\\System\\Apps\\ZDLAgent\\ZDLAgent.app"},
+  "profiles": [
+    {"name": " ", "volume": 3, "ringType": 4, "warning": true},
+    {"name": "Quiet", "volume": 1},
+    {"name": "Office", "volume": 5, "keypad": 2},
+    {"name": "Loud", "volume": 10, "vibro": true},
+    {"name": "Beeper", "ringType": 3}
+  ]})"));
+}
+
+class ProfilesLinkTest : public PhoneSimRig
+{
+protected:
+    void SetUp() override
+    {
+        PhoneSimRig::SetUp();
+        RegisterProfilesService();
+        RegisterProfilesWindow();
+        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
+            boxes << text;
+            return int(QMessageBox::Ok);
+        };
+    }
+
+    // The phone connected and its profiles' window shown.
+    void OpenProfiles()
+    {
+        ShowMainWindow(true, false);
+        ASSERT_FALSE(HasFatalFailure());
+        sim = std::make_unique<PhoneSim>(ProfilesPhone());
+        StartSim();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(WaitFor([&] { return Connected(kProfilesSimIMEI); }));
+        phone = phones.GetPhone(phones.IndexOfIMEI(kProfilesSimIMEI));
+        ASSERT_TRUE(form->PhoneTree->FocusNode(phone->Nodes().ProfilesNode));
+        form->SectionSwitcher->ChangeNodeTimerTimer();
+        ASSERT_TRUE(WaitFor([] { return ActiveProfilesForm() && ActiveProfilesForm()->isVisible(); }, 5000));
+        window = ActiveProfilesForm();
+    }
+
+    QStringList Names() const
+    {
+        QStringList names;
+        for (int row = 0; row < window->Rows->rowCount(); ++row)
+            names << window->Rows->index(row, pcProfile).data().toString();
+        return names;
+    }
+
+    // The phone's profiles as read, with the window up to date.
+    void ReadProfiles()
+    {
+        OpenProfiles();
+        ASSERT_FALSE(HasFatalFailure());
+        window->ReadButton->trigger();
+        ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+        ASSERT_FALSE(window->Profiles()->IsChanged());
+    }
+
+    int SentRequests(TAgentRequest request) const
+    {
+        const QList<SimFrame> log = sim->Requests();
+        return int(std::count_if(log.begin(), log.end(), [&](const SimFrame &f) { return f.Request() == request; }));
+    }
+
+    IPhone *phone = nullptr;
+    TProfilesForm *window = nullptr;
+    QStringList boxes;
+};
+
+} // namespace
+
+TEST_F(ProfilesLinkTest, TheNodeShowsTheCachedProfilesAndReadReplacesThem)
+{
+    OpenProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(window->Profiles(), PhoneProfiles(*phone));
+    // Before any read the grid shows the service's list: the built-in names.
+    ASSERT_EQ(window->Rows->rowCount(), TNokiaProfiles::ProfileCount);
+    EXPECT_EQ(window->Rows->index(0, pcProfile).data().toString(), TNokiaProfiles::BuiltInName(0));
+
+    ASSERT_TRUE(window->ReadButton->isEnabled());
+    CallLogger.Clear();
+    window->ReadButton->trigger();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    // The read reported to the shell's progress window.
+    const QList<QByteArray> traced = CallLogger.Lines();
+    EXPECT_TRUE(std::any_of(traced.begin(), traced.end(),
+                            [](const QByteArray &line) { return line.endsWith(" ProfilesStartRWProcess"); }));
+    EXPECT_EQ(Names(), (QStringList{TNokiaProfiles::BuiltInName(0), S("Quiet"), S("Office"), S("Loud"), S("Beeper")}));
+    EXPECT_EQ(window->Rows->index(0, pcIncomingCall).data().toString(), S("Silent"));
+    EXPECT_EQ(window->Rows->index(0, pcWarnings).data().toString(), S("Yes"));
+    EXPECT_EQ(window->Rows->ImageAt(3, pcIncomingCall), piVolume1 + 9);
+    EXPECT_EQ(window->Rows->ImageAt(2, pcKeypad), piKeypad0 + 2);
+    EXPECT_EQ(window->ProfilesGrid->currentIndex().row(), 0);
+}
+
+TEST_F(ProfilesLinkTest, ARefusedReadSaysSoAndKeepsTheList)
+{
+    OpenProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    sim->RefuseRequest(AgentRequest::OpenProfiles, BE16ToBytes(1), 1, 1);
+    window->ReadButton->trigger();
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.last().startsWith(S("Error reading profiles: "))) << boxes.last().toStdString();
+    EXPECT_EQ(window->Rows->index(1, pcProfile).data().toString(), TNokiaProfiles::BuiltInName(1));
+}
+
+TEST_F(ProfilesLinkTest, WithoutAPhoneTheWindowRefusesToFill)
+{
+    TFakeShellHost host;
+    TProfilesForm lone(nullptr, host);
+    EXPECT_THROW(lone.UpdateProfiles(), Zandrel::Exception);
+}
+
+TEST_F(ProfilesLinkTest, WriteWaitsForAChangeAndAllDataWritesEveryProfile)
+{
+    ReadProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(window->WriteButton->isEnabled());
+    EXPECT_TRUE(window->aWriteAll->isEnabled());
+    // An edit in the panel reaches the focused profile, its row and the button.
+    window->ProfilesGrid->setCurrentIndex(window->Rows->index(2, pcProfile));
+    ASSERT_EQ(window->EditPanel->Profile(), window->Profiles()->Profiles[2].get());
+    window->EditPanel->VolumeBar->setValue(7);
+    EXPECT_EQ(window->Profiles()->Profiles[2]->Volume, 7);
+    EXPECT_EQ(window->Rows->ImageAt(2, pcChanged), int(piChanged));
+    ASSERT_TRUE(window->WriteButton->isEnabled());
+
+    sim->ClearRequests();
+    window->WriteButton->trigger();
+    EXPECT_EQ(SentRequests(AgentRequest::SetProfileVolume), 1) << "changed data only";
+    EXPECT_EQ(boxes, QStringList{S("Profiles are written successfully")});
+    EXPECT_FALSE(window->WriteButton->isEnabled());
+
+    boxes.clear();
+    sim->ClearRequests();
+    window->aWriteAll->trigger();
+    EXPECT_EQ(SentRequests(AgentRequest::SetProfileVolume), TNokiaProfiles::ProfileCount);
+    EXPECT_EQ(boxes, QStringList{S("Profiles are written successfully")});
+}
+
+// A refused session ends the write before the finish callback that would set
+// the error text: the write must not pass for a success.
+TEST_F(ProfilesLinkTest, ARefusedWriteNeverSaysSuccess)
+{
+    ReadProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    window->Profiles()->Profiles[1]->SetName(S("Hushed"));
+    window->UpdateButtons();
+    sim->RefuseRequest(AgentRequest::OpenProfiles, BE16ToBytes(1), 1, 1);
+    window->WriteButton->trigger();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().startsWith(S("Error writing profiles: "))) << boxes.first().toStdString();
+    EXPECT_GT(boxes.first().size(), S("Error writing profiles: ").size()) << "the reason follows";
+    EXPECT_TRUE(window->Profiles()->IsChanged()) << "the change is still to be sent";
+}
+
+TEST_F(ProfilesLinkTest, WithoutALinkWritingSaysTheDisconnectedPhone)
+{
+    ReadProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    window->Profiles()->Profiles[3]->SetVolume(2);
+    sim->Stop();
+    ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
+    window->UpdateButtons();
+    EXPECT_FALSE(window->WriteButton->isEnabled());
+    window->WriteToPhone(false);
+    EXPECT_EQ(boxes, QStringList{S("Phone is not connected")});
+}
+
+TEST_F(ProfilesLinkTest, AProfileFileLoadsAsChangedAndSavesInTheFileFormat)
+{
+    OpenProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    const GoldenCase sample{TestDataPath(S("profiles/sample.pfl")), S("sample.pfl")};
+    ASSERT_TRUE(window->LoadProfilesFile(sample.input)) << boxes.join(u'|').toStdString();
+    EXPECT_TRUE(window->Profiles()->IsChanged());
+    EXPECT_TRUE(window->WriteButton->isEnabled());
+    EXPECT_EQ(window->Rows->ImageAt(0, pcChanged), int(piChanged));
+
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(S("saved.pfl"));
+    ASSERT_TRUE(window->SaveProfilesFile(saved));
+    EXPECT_EQ(boxes, QStringList{S("Profiles were saved successfully")});
+    EXPECT_TRUE(MatchesGoldenFile(sample, ReadFile(saved), GoldenForm::Text));
+}
+
+TEST_F(ProfilesLinkTest, ADamagedFileOrAFailedSaveSaysSoAndChangesNothing)
+{
+    OpenProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray before = window->Profiles()->SaveToBytes();
+    QTemporaryDir dir;
+    const QString damaged = dir.filePath(S("damaged.pfl"));
+    WriteFile(damaged, "1\t0047\t\t2\t3\t\t\t1\t0\t1\t\r\nx\tnot a profile\r\n");
+    EXPECT_FALSE(window->LoadProfilesFile(damaged));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.last().startsWith(S("Error loading %1 :").arg(QDir::toNativeSeparators(damaged))))
+        << boxes.last().toStdString();
+    EXPECT_EQ(window->Profiles()->SaveToBytes(), before) << "not even the good first line is taken";
+    EXPECT_FALSE(window->Profiles()->IsChanged());
+
+    // A file where the folder should be: the save cannot make its folder.
+    WriteFile(dir.filePath(S("taken")), "file");
+    const QString blocked = dir.filePath(S("taken/profiles.pfl"));
+    EXPECT_FALSE(window->SaveProfilesFile(blocked));
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes.last().startsWith(S("Error saving %1 :").arg(QDir::toNativeSeparators(blocked))))
+        << boxes.last().toStdString();
+}
+
+TEST_F(ProfilesLinkTest, CopyingOffersOtherPhonesAndCountsTheCopies)
+{
+    // A phone of platform class 0 (a 3650) and one of another class (a 6620).
+    const QString otherIMEI = S("352099001761499");
+    TPhoneBasicInfo info;
+    info.IMEI = otherIMEI;
+    info.Model = S("NHL-8");
+    info.Alias = S("Spare");
+    ASSERT_TRUE(CreateFolderPath(PhoneDataFolder::PathOf(otherIMEI)));
+    ASSERT_TRUE(info.SaveToFile(PhoneDataFolder::PathOf(otherIMEI) + S("/BasicInfo.dat"), 0, QString()));
+    StorePhone(S("352099001761498"));
+    ASSERT_FALSE(HasFatalFailure());
+    ReadProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    const int at = phones.IndexOfIMEI(otherIMEI);
+    ASSERT_GE(at, 0);
+    IPhone *other = phones.GetPhone(at);
+    window->BuildCopyToPhoneMenu();
+    QStringList items;
+    for (QAction *item : window->CopyToPhoneMenu->actions())
+        items << item->text();
+    ASSERT_EQ(items, QStringList{S("Spare [%1]").arg(other->GetPhoneModel())})
+        << "neither the phone shown nor one of another platform class";
+
+    TNokiaProfiles *theirs = PhoneProfiles(*other);
+    const QString firstName = theirs->Profiles[0]->Name;
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<TProfileCopyForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->Choose(TProfileCopyForm::ccAll);
+        dialog->accept();
+    });
+    window->CopyToPhoneMenu->actions().first()->trigger();
+    EXPECT_EQ(boxes, QStringList{S("5 profiles were copied")});
+    EXPECT_EQ(theirs->Profiles[0]->Name, firstName);
+    EXPECT_EQ(theirs->Profiles[1]->Name, S("Quiet"));
+    EXPECT_TRUE(theirs->Profiles[1]->Changed);
+}
+
+TEST_F(ProfilesLinkTest, ReportsTakeTheSelectedRowsOnlyWhenTwoOrMoreAre)
+{
+    OpenProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    TReportSource source;
+    window->ReportCallback(&source, rsProfiles, source);
+    EXPECT_EQ(source.Phone, phone);
+    ASSERT_TRUE(source.Filter);
+    const auto &list = window->Profiles()->Profiles;
+    auto passing = [&] {
+        QList<int> rows;
+        for (int i = 0; i < int(list.size()); ++i)
+            if (source.Filter(list[size_t(i)].get()))
+                rows << i;
+        return rows;
+    };
+    window->ProfilesGrid->setCurrentIndex(window->Rows->index(1, pcProfile));
+    EXPECT_EQ(passing(), (QList<int>{0, 1, 2, 3, 4})) << "one row selected: all";
+    QItemSelectionModel *selection = window->ProfilesGrid->selectionModel();
+    selection->select(window->Rows->index(3, pcProfile), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(passing(), (QList<int>{1, 3}));
+    TProfile stranger(1, 0);
+    EXPECT_FALSE(source.Filter(&stranger)) << "a profile without a row";
+}
+
+TEST_F(ProfilesLinkTest, ABusyLinkRefusesReadAndWriteAndSendsNothing)
+{
+    ReadProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    auto *session = dynamic_cast<TSymbianPhone *>(phone);
+    ASSERT_NE(session, nullptr);
+    window->Profiles()->Profiles[1]->SetVolume(9);
+    window->UpdateButtons();
+    sim->ClearRequests();
+    session->Transport()->Busy = true;
+    window->ReadButton->trigger();
+    window->WriteButton->trigger();
+    session->Transport()->Busy = false;
+    const QString busy = S("The program is checking connection. Please repeat later.");
+    EXPECT_EQ(boxes, (QStringList{busy, busy}));
+    EXPECT_EQ(SentRequests(AgentRequest::OpenProfiles), 0);
+    EXPECT_TRUE(window->Profiles()->IsChanged());
+}
