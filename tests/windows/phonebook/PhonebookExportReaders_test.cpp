@@ -7,6 +7,7 @@
 #include "OnePhoneWindow.h"
 
 #include "exchange/ExportReaders.h"
+#include "support/PythonModule.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 #include "windows/phonebook/PhonebookTableExport.h"
@@ -57,7 +58,7 @@ protected:
 
 TEST_F(PhonebookExportReadersTest, EveryKindHoldsTheContacts)
 {
-    const QString python = ExportReaders::Python(S("csv"));
+    const QString python = PythonWithModule(S("csv"));
     if (python.isEmpty())
         GTEST_SKIP() << "python3 is not installed";
     Open({
@@ -107,11 +108,11 @@ TEST_F(PhonebookExportReadersTest, EveryKindHoldsTheContacts)
         expectContacts(QString::fromUtf8(bytes.mid(3)), file, true);
     }
 
-    if (const QString dbf = ExportReaders::Python(S("dbfread")); !dbf.isEmpty())
+    if (const QString dbf = PythonWithModule(S("dbfread")); !dbf.isEmpty())
         expectContacts(ReadBackText(dbf, S("dbf"), Export(TTableExportKind::DBF, "book.dbf")), "book.dbf", false);
     if (!QStandardPaths::findExecutable(S("unrtf")).isEmpty())
         expectContacts(OfficeText(python, S("rtf"), Export(TTableExportKind::RTF, "book.rtf")), "book.rtf", true);
-    if (const QString xls = ExportReaders::Python(S("xlrd")); !xls.isEmpty())
+    if (const QString xls = PythonWithModule(S("xlrd")); !xls.isEmpty())
         expectContacts(OfficeText(xls, S("xls"), Export(TTableExportKind::Excel, "book.xls")), "book.xls", false);
 }
 
