@@ -10,6 +10,7 @@
 #include "services/messages/MessagesReadStep.h"
 #include "services/profiles/ProfilesReadStep.h"
 #include "shell/ProgramMain.h"
+#include "windows/applications/AppManUnit.h"
 #include "windows/calendar/Calendar.h"
 #include "windows/calllog/CallsLogUnit.h"
 #include "windows/messages/Messages.h"
@@ -27,6 +28,7 @@ int main(int argc, char **argv)
     RegisterMessagesWindow();
     RegisterCallsLogWindow();
     RegisterCalendarWindow();
+    RegisterApplicationsWindow();
     // Each service's step of "Read all data" is its library's.
     RegisterContactsReadSteps();
     RegisterCalendarReadSteps();

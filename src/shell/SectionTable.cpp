@@ -37,6 +37,5 @@ std::vector<TSectionRegistration> ShellSectionTable()
     table.push_back(TracedOnly(nkGallery, "Gallery"));
     table.push_back(TracedOnly(nkToDo, "ToDo"));
     table.push_back(TracedOnly(nkProfiles, "Profiles"));
-    table.push_back(TracedOnly(nkApplications, "Apps"));
     return table;
 }

@@ -1,0 +1,300 @@
+#include "windows/applications/AppManUnit.h"
+
+#include "link/core/FileSizeText.h"
+#include "link/phone/NodeTree.h"
+#include "services/applications/ApplicationsPhoneService.h"
+#include "services/applications/n7650App.h"
+#include "shell/PictureUtils.h"
+#include "shell/SectionRegistry.h"
+#include "shell/SectionSwitch.h"
+#include "shell/ShellHost.h"
+#include "windows/applications/AppsRows.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int AppIconSize = 48;
+constexpr int AppsDesignWidths[AppsColumnCount] = {56, 128, 72, 72, 102, 320};
+
+QString AppsPlainText(const QString &html)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    return QString(html).remove(tag);
+}
+
+QString Counted(const QString &value)
+{
+    return QStringLiteral("<font color=\"blue\">%1</font>").arg(value);
+}
+
+} // namespace
+
+TAppManForm::TAppManForm(QWidget *parent, IShellHost &host) : TSectionParentForm(parent), host_(host)
+{
+    setObjectName(QStringLiteral("AppManForm"));
+    SetCaption(tr("Application manager"));
+
+    Rows = new TAppsModel(this);
+    AppsList = new QTreeView(Panel1);
+    AppsList->setObjectName(QStringLiteral("AppsList"));
+    AppsList->setAccessibleName(tr("Applications"));
+    AppsList->setModel(Rows);
+    AppsList->setRootIsDecorated(false);
+    AppsList->setUniformRowHeights(true);
+    AppsList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    AppsList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    AppsList->setIconSize(QSize(AppIconSize, AppIconSize));
+    auto *layout = new QVBoxLayout(Panel1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(AppsList);
+
+    QHeaderView *header = AppsList->header();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setStretchLastSection(false);
+    for (int column = 0; column < AppsColumnCount; ++column)
+        header->resizeSection(column, AppsDesignWidths[column]);
+    header->setSectionResizeMode(acIcon, QHeaderView::Fixed);
+    header->setSortIndicator(Rows->SortColumn(), Rows->SortOrder());
+    connect(header, &QHeaderView::sectionClicked, this, &TAppManForm::HeaderClicked);
+
+    for (int i = 0; i < 4; ++i) {
+        StatusPanels[i] = new QLabel(StatusBar);
+        StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        StatusPanels[i]->setTextFormat(Qt::RichText);
+        StatusBar->addWidget(StatusPanels[i]);
+    }
+
+    CreateFilterMenu();
+
+    connect(AppsList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        UpdateActions();
+        UpdateStatusText();
+    });
+    connect(AppsList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { UpdateStatusText(); });
+
+    OnPhoneChanged = [this](IPhone *) { PhoneDataChanged(); };
+    OnPhoneStatus = [this](IPhone *) { UpdateActions(); };
+}
+
+TAppManForm::~TAppManForm()
+{
+    FormDestroy();
+}
+
+void TAppManForm::CreateFilterMenu()
+{
+    PopupFilter = new QMenu(this);
+    PopupFilter->setObjectName(QStringLiteral("PopupFilter"));
+    MenuItemNoFilter = PopupFilter->addAction(tr("No filter"), this, [this] { SetUseFilter(false); });
+    MenuItemUseFilter = PopupFilter->addAction(tr("Use filter"), this, [this] { SetUseFilter(true); });
+    PopupFilter->addSeparator();
+    QMenu *storage = PopupFilter->addMenu(tr("Storage"));
+    MenuItemStorageMobile = storage->addAction(QString(), this, [this] { ToggleStorage(1); });
+    MenuItemStorageFlash = storage->addAction(QString(), this, [this] { ToggleStorage(3); });
+    MenuItemStorageRom = storage->addAction(QString(), this, [this] { ToggleStorage(4); });
+    QMenu *kind = PopupFilter->addMenu(tr("Kind"));
+    MenuItemKindJava = kind->addAction(QString(), this, [this] { ToggleKind(akJava); });
+    MenuItemKindSis = kind->addAction(QString(), this, [this] { ToggleKind(akNative); });
+    for (QAction *item : {MenuItemNoFilter, MenuItemUseFilter, MenuItemStorageMobile, MenuItemStorageFlash,
+                          MenuItemStorageRom, MenuItemKindJava, MenuItemKindSis})
+        item->setCheckable(true);
+    connect(PopupFilter, &QMenu::aboutToShow, this, &TAppManForm::UpdateFilterMenu);
+    UpdateFilterMenu();
+
+    BtnFilter = new QToolButton(MainToolBar);
+    BtnFilter->setObjectName(QStringLiteral("BtnFilter"));
+    BtnFilter->setText(tr("Filter"));
+    BtnFilter->setToolTip(tr("Filter list by properties"));
+    BtnFilter->setAccessibleName(tr("Filter list by properties"));
+    BtnFilter->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    BtnFilter->setCheckable(true);
+    BtnFilter->setMenu(PopupFilter);
+    BtnFilter->setPopupMode(QToolButton::MenuButtonPopup);
+    // With the filter on the button switches it off; without it, it offers it.
+    connect(BtnFilter, &QToolButton::clicked, this, [this] {
+        if (AppFilter.UseFilter == 0)
+            BtnFilter->showMenu();
+        else
+            SetUseFilter(false);
+        UpdateActions();
+    });
+    MainToolBar->addWidget(BtnFilter);
+}
+
+void TAppManForm::UpdateFilterMenu()
+{
+    const auto has = [](quint8 set, int bit) { return (set & (1u << bit)) != 0; };
+    MenuItemKindJava->setText(GetApplicationKindText(akJava));
+    MenuItemKindSis->setText(GetApplicationKindText(akNative));
+    MenuItemKindJava->setChecked(has(AppFilter.KindSet, akJava));
+    MenuItemKindSis->setChecked(has(AppFilter.KindSet, akNative));
+    MenuItemStorageMobile->setText(GetStorageText(1));
+    MenuItemStorageFlash->setText(GetStorageText(3));
+    MenuItemStorageRom->setText(GetStorageText(4));
+    MenuItemStorageMobile->setChecked(has(AppFilter.StorageSet, 1));
+    MenuItemStorageFlash->setChecked(has(AppFilter.StorageSet, 3));
+    MenuItemStorageRom->setChecked(has(AppFilter.StorageSet, 4));
+    MenuItemNoFilter->setChecked(AppFilter.UseFilter == 0);
+    MenuItemUseFilter->setChecked(AppFilter.UseFilter == 1);
+}
+
+void TAppManForm::ToggleStorage(int storage)
+{
+    if (!ToggleFilterStorage(AppFilter, storage))
+        host_.ShowMessageBox(QMessageBox::Information, tr("You have to select at least one storage. Using default"),
+                             QMessageBox::Ok);
+    PhoneDataChanged();
+}
+
+void TAppManForm::ToggleKind(int kind)
+{
+    if (!ToggleFilterKind(AppFilter, kind))
+        host_.ShowMessageBox(QMessageBox::Information, tr("You have to select at least one kind. Using default"),
+                             QMessageBox::Ok);
+    PhoneDataChanged();
+}
+
+void TAppManForm::SetUseFilter(bool on)
+{
+    AppFilter.UseFilter = on ? 1 : 0;
+    PhoneDataChanged();
+}
+
+void TAppManForm::LoadSettings()
+{
+    // The window keeps its filter for its own lifetime; stored settings
+    // come with the registry key "AppMan".
+}
+
+void TAppManForm::SaveSettings() {}
+
+T7650AppMan *TAppManForm::AppMan() const
+{
+    return Phone() ? PhoneApplications(*Phone()) : nullptr;
+}
+
+void TAppManForm::PhoneDataChanged()
+{
+    FillList();
+    UpdateActions();
+    UpdateStatusText();
+}
+
+void TAppManForm::FillList()
+{
+    SetSubCaption(QString());
+    HiddenCount = 0;
+    std::vector<TAppRow> rows;
+    QList<QImage> images;
+    if (T7650AppMan *appMan = AppMan()) {
+        const TApplicationsList &list = appMan->Applications();
+        rows.reserve(size_t(list.Count()));
+        for (int i = 0; i < list.Count(); ++i) {
+            const TOneApplication *app = list.GetItem(i);
+            if (!app)
+                continue;
+            if (!ApplicationPassesFilter(*app, AppFilter)) {
+                ++HiddenCount;
+                continue;
+            }
+            TAppRow row;
+            row.Application.Assign(app);
+            if (!app->Icon.isEmpty()) {
+                // Fitted once here, so painting and sorting never scale.
+                const QImage fitted =
+                    CreateFittedBitmap(QImage::fromData(app->Icon, "BMP"), AppIconSize, AppIconSize);
+                if (!fitted.isNull()) {
+                    row.ImageIndex = int(images.size());
+                    images.append(fitted);
+                }
+            }
+            row.Size = GetApplicationSize(*appMan, *app);
+            rows.push_back(std::move(row));
+        }
+    }
+    Rows->SetRows(std::move(rows), std::move(images));
+    Rows->Sort(Rows->SortColumn(), Rows->SortOrder());
+    UpdateStatusText();
+}
+
+void TAppManForm::HeaderClicked(int column)
+{
+    Qt::SortOrder order = Qt::AscendingOrder;
+    if (column == Rows->SortColumn())
+        order = Rows->SortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    Rows->Sort(column, order);
+    AppsList->header()->setSortIndicator(column, order);
+}
+
+void TAppManForm::UpdateActions()
+{
+    const QModelIndex current = AppsList->currentIndex();
+    SetSubCaption(current.isValid() ? Rows->Row(current.row()).Application.Title : QString());
+    BtnFilter->setChecked(AppFilter.UseFilter != 0);
+}
+
+void TAppManForm::UpdateStatusText()
+{
+    const int count = Rows->rowCount();
+    const QModelIndexList selected = AppsList->selectionModel()->selectedRows();
+    const QModelIndex current = AppsList->currentIndex();
+    QString texts[4];
+    if (count == 0) {
+        texts[0] = tr("No applications");
+        texts[2] = tr("No applications");
+    } else if (selected.size() > 1) {
+        qint64 size = 0;
+        for (const QModelIndex &index : selected)
+            size += Rows->Row(index.row()).Size;
+        texts[0] = tr("Selected %1 of %2").arg(Counted(QString::number(selected.size())), Counted(QString::number(count)));
+        texts[2] = tr("Size of selected %1").arg(Counted(FormatFileSize(size)));
+    } else {
+        qint64 size = 0;
+        for (int row = 0; row < count; ++row)
+            size += Rows->Row(row).Size;
+        // Without a focused row no position can be named: the count stands.
+        texts[0] = current.isValid()
+                       ? tr("Application %1 of %2")
+                             .arg(Counted(QString::number(current.row() + 1)), Counted(QString::number(count)))
+                       : tr("Applications %1").arg(Counted(QString::number(count)));
+        texts[2] = tr("Total size %1").arg(Counted(FormatFileSize(size)));
+    }
+    texts[1] = AppFilter.UseFilter != 0
+                   ? tr("Hidden: %1").arg(QStringLiteral("<font color=\"red\">%1</font>").arg(HiddenCount))
+                   : tr("Show all files");
+    int files = 0;
+    if (current.isValid()) {
+        const TOneApplication &app = Rows->Row(current.row()).Application;
+        files = int(app.RunFiles.size() + app.IniFiles.size());
+    }
+    texts[3] = tr("Files in application: %1").arg(Counted(QString::number(files)));
+    for (int i = 0; i < 4; ++i) {
+        const QString plain = AppsPlainText(texts[i]);
+        StatusPanels[i]->setText(texts[i]);
+        StatusPanels[i]->setAccessibleName(plain);
+        StatusPanels[i]->setFixedWidth(StatusPanels[i]->fontMetrics().horizontalAdvance(plain) + 16);
+    }
+}
+
+void RegisterApplicationsWindow()
+{
+    RegisterSectionWindow(nkApplications, [](IShellHost &host, QWidget *parent) -> QWidget * {
+        return CreateSectionForm<TAppManForm>(parent, host);
+    });
+    TSectionRegistration section;
+    section.Key = nkApplications;
+    section.Trace = {QStringLiteral("Apps"), QStringLiteral("Apps - 1"), QStringLiteral("Apps - reused")};
+    RegisterSection(std::move(section));
+}

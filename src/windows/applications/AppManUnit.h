@@ -1,0 +1,68 @@
+#pragma once
+// TAppManForm: the section window of a phone's installed applications. One
+// row per listed application (icon, title, storage, kind, size, main file),
+// filtered by storage and kind, with an HTML status line of counts and sizes.
+// The rows are copies made from the applications service at every fill.
+
+#include "shell/SectionParentForm.h"
+#include "windows/applications/AppManFilter.h"
+
+class IShellHost;
+class QAction;
+class QLabel;
+class QMenu;
+class QToolButton;
+class QTreeView;
+class T7650AppMan;
+class TAppsModel;
+
+class TAppManForm : public TSectionParentForm
+{
+    Q_OBJECT
+public:
+    TAppManForm(QWidget *parent, IShellHost &host);
+    ~TAppManForm() override;
+
+    // TSectionParentForm.
+    void LoadSettings() override;
+    void SaveSettings() override;
+    void UpdateForm() override {}
+    void PhoneDataChanged() override;
+    void UpdateActions() override;
+
+    void FillList();
+    void UpdateStatusText();
+    // The filter menu's commands: a storage or kind bit toggled (the menu's
+    // codes: storage 1, 3, 4; kind 0, 1), or the filter switched.
+    void ToggleStorage(int storage);
+    void ToggleKind(int kind);
+    void SetUseFilter(bool on);
+    void HeaderClicked(int column);
+
+    TAppFilter AppFilter;
+    int HiddenCount = 0;
+
+    QTreeView *AppsList = nullptr;
+    TAppsModel *Rows = nullptr;
+    QToolButton *BtnFilter = nullptr;
+    QMenu *PopupFilter = nullptr;
+    QAction *MenuItemNoFilter = nullptr;
+    QAction *MenuItemUseFilter = nullptr;
+    QAction *MenuItemStorageMobile = nullptr;
+    QAction *MenuItemStorageFlash = nullptr;
+    QAction *MenuItemStorageRom = nullptr;
+    QAction *MenuItemKindJava = nullptr;
+    QAction *MenuItemKindSis = nullptr;
+    QLabel *StatusPanels[4] = {};
+
+private:
+    void CreateFilterMenu();
+    void UpdateFilterMenu();
+    T7650AppMan *AppMan() const;
+
+    IShellHost &host_;
+};
+
+// Registers the applications window for the phone's applications node, and
+// its section.
+void RegisterApplicationsWindow();

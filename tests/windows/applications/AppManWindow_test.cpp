@@ -1,0 +1,154 @@
+// The applications window offscreen over a phone whose applications service
+// holds a stored list: the rows, the filter menu and the status line.
+
+#include "windows/applications/AppManUnit.h"
+
+#include "link/phone/n7650Phone.h"
+#include "services/applications/ApplicationsPhoneService.h"
+#include "services/applications/n7650App.h"
+#include "support/TestText.h"
+#include "support/shell/FakeShellHost.h"
+#include "windows/applications/AppsRows.h"
+
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TStoredApp
+{
+    const char *title;
+    quint8 kind;
+    quint8 storage;
+};
+
+class AppManWindowTest : public ::testing::Test
+{
+protected:
+    // The phone is made after the registration: only then does it own the
+    // service.
+    void SetUp() override
+    {
+        RegisterApplicationsService();
+        phoneHolder = std::make_unique<TSymbianPhone>();
+    }
+
+    void TearDown() override { delete form; }
+
+    void Open(std::initializer_list<TStoredApp> apps)
+    {
+        T7650AppMan *appMan = PhoneApplications(phone());
+        ASSERT_NE(appMan, nullptr);
+        for (const TStoredApp &stored : apps) {
+            TOneApplication *app = appMan->Applications().Add();
+            app->Title = S(stored.title);
+            app->Kind = stored.kind;
+            app->Storage = stored.storage;
+            app->PathToRun = S("C:\\System\\Apps\\") + app->Title + S(".app");
+            app->RunFiles = {S("a.app"), S("a.rsc")};
+        }
+        form = CreateSectionForm<TAppManForm>(nullptr, host);
+        form->resize(900, 400);
+        form->show();
+        form->SetPhone(&phone());
+    }
+
+    QStringList Titles() const
+    {
+        QStringList titles;
+        for (int row = 0; row < form->Rows->rowCount(); ++row)
+            titles << form->Rows->index(row, acTitle).data().toString();
+        return titles;
+    }
+
+    QString Panel(int i) const { return form->StatusPanels[i]->accessibleName(); }
+
+    TFakeShellHost host;
+    std::unique_ptr<TSymbianPhone> phoneHolder;
+    TSymbianPhone &phone() { return *phoneHolder; }
+    TAppManForm *form = nullptr;
+};
+
+TEST_F(AppManWindowTest, ListsTheServicesApplicationsSortedByTitle)
+{
+    Open({{"Zeta", akNative, 1}, {"Alpha", akJava, 3}, {"Disk", akNative, 2}});
+    EXPECT_EQ(Titles(), QStringList({S("Alpha"), S("Disk"), S("Zeta")}));
+    EXPECT_EQ(form->Rows->index(0, acKind).data().toString(), S("Java"));
+    EXPECT_EQ(form->Rows->index(0, acStorage).data().toString(), S("Flash"));
+    EXPECT_EQ(Panel(1), S("Show all files"));
+    // Rows are copies: the service's list may go without the window noticing.
+    PhoneApplications(phone())->Applications().Clear();
+    EXPECT_EQ(form->Rows->index(2, acTitle).data().toString(), S("Zeta"));
+}
+
+TEST_F(AppManWindowTest, FilterNeverListsTheDiskAndCountsItHidden)
+{
+    Open({{"Zeta", akNative, 1}, {"Alpha", akJava, 3}, {"Disk", akNative, 2}});
+    form->MenuItemUseFilter->trigger();
+    EXPECT_EQ(Titles(), QStringList({S("Alpha"), S("Zeta")}));
+    EXPECT_EQ(Panel(1), S("Hidden: 1"));
+    EXPECT_TRUE(form->BtnFilter->isChecked());
+    // The pressed button switches the filter off.
+    form->BtnFilter->click();
+    EXPECT_EQ(form->AppFilter.UseFilter, 0);
+    EXPECT_EQ(Titles().size(), 3);
+}
+
+TEST_F(AppManWindowTest, UncheckingTheLastStorageAdmitsAllAndSaysSo)
+{
+    Open({{"Rom app", akNative, 4}, {"Card app", akNative, 3}});
+    form->MenuItemStorageMobile->trigger();
+    EXPECT_EQ(form->AppFilter.StorageSet, 0x08);
+    EXPECT_EQ(Titles(), QStringList({S("Card app")}));
+    EXPECT_TRUE(host.Boxes.isEmpty());
+    form->MenuItemStorageFlash->trigger();
+    EXPECT_EQ(form->AppFilter.StorageSet, 0x1A);
+    EXPECT_EQ(form->AppFilter.UseFilter, 1);
+    EXPECT_EQ(host.Boxes, QStringList({S("You have to select at least one storage. Using default")}));
+    EXPECT_EQ(Titles(), QStringList({S("Card app"), S("Rom app")}));
+    form->MenuItemKindJava->trigger();
+    form->MenuItemKindSis->trigger();
+    EXPECT_EQ(form->AppFilter.KindSet, 0x03);
+    EXPECT_EQ(host.Boxes.last(), S("You have to select at least one kind. Using default"));
+    // The menu shows the record on opening.
+    QMetaObject::invokeMethod(form->PopupFilter, "aboutToShow");
+    EXPECT_TRUE(form->MenuItemStorageRom->isChecked());
+    EXPECT_EQ(form->MenuItemStorageRom->text(), S("Rom"));
+    EXPECT_TRUE(form->MenuItemUseFilter->isChecked());
+}
+
+TEST_F(AppManWindowTest, StatusTextsForNoneOneAndSeveralSelected)
+{
+    Open({});
+    EXPECT_EQ(Panel(0), S("No applications"));
+    EXPECT_EQ(Panel(2), S("No applications"));
+    delete form;
+    form = nullptr;
+
+    Open({{"A", akNative, 1}, {"B", akNative, 1}, {"C", akJava, 3}});
+    QItemSelectionModel *selection = form->AppsList->selectionModel();
+    selection->setCurrentIndex(form->Rows->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(Panel(0), S("Application 2 of 3"));
+    EXPECT_EQ(Panel(2), S("Total size 0 bytes"));
+    EXPECT_EQ(Panel(3), S("Files in application: 2"));
+    selection->select(form->Rows->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(Panel(0), S("Selected 2 of 3"));
+    EXPECT_EQ(Panel(2), S("Size of selected 0 bytes"));
+}
+
+TEST_F(AppManWindowTest, HeaderClickTogglesTheDirectionOnTheSortColumn)
+{
+    Open({{"B", akNative, 1}, {"A", akJava, 3}, {"C", akNative, 4}});
+    form->HeaderClicked(acTitle);
+    EXPECT_EQ(Titles(), QStringList({S("C"), S("B"), S("A")}));
+    form->HeaderClicked(acStorage);
+    EXPECT_EQ(Titles(), QStringList({S("B"), S("A"), S("C")}));
+    EXPECT_EQ(form->Rows->SortOrder(), Qt::AscendingOrder);
+}
+
+} // namespace
