@@ -1,6 +1,10 @@
 #include "windows/applications/AppManUnit.h"
 
 #include "link/core/FileSizeText.h"
+#include "link/core/ModelTables.h"
+#include "link/core/TraceLog.h"
+#include "link/phone/Phone.h"
+#include "platform/Exception.h"
 #include "link/phone/NodeTree.h"
 #include "services/applications/ApplicationsPhoneService.h"
 #include "services/applications/n7650App.h"
@@ -8,6 +12,7 @@
 #include "shell/SectionRegistry.h"
 #include "shell/SectionSwitch.h"
 #include "shell/ShellHost.h"
+#include "shell/controls/Wait2.h"
 #include "windows/applications/AppsRows.h"
 
 #include <QHeaderView>
@@ -75,6 +80,7 @@ TAppManForm::TAppManForm(QWidget *parent, IShellHost &host) : TSectionParentForm
         StatusBar->addWidget(StatusPanels[i]);
     }
 
+    CreateReadMenu();
     CreateFilterMenu();
 
     connect(AppsList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
@@ -91,6 +97,28 @@ TAppManForm::TAppManForm(QWidget *parent, IShellHost &host) : TSectionParentForm
 TAppManForm::~TAppManForm()
 {
     FormDestroy();
+}
+
+void TAppManForm::CreateReadMenu()
+{
+    PopupRead = new QMenu(this);
+    PopupRead->setObjectName(QStringLiteral("PopupRead"));
+    MenuItemReadAll = PopupRead->addAction(tr("Read (All)"), this, [this] { ReadNewEngine(armAll); });
+    PopupRead->setDefaultAction(MenuItemReadAll);
+    PopupRead->addSeparator();
+    MenuItemReadIcons = PopupRead->addAction(tr("Read icons"), this, [this] { ReadNewEngine(armIcons); });
+    MenuItemReadTitles = PopupRead->addAction(tr("Read Titles"), this, [this] { ReadNewEngine(armTitles); });
+
+    btnread = new QToolButton(MainToolBar);
+    btnread->setObjectName(QStringLiteral("btnread"));
+    btnread->setText(tr("Read"));
+    btnread->setToolTip(tr("Read from phone"));
+    btnread->setAccessibleName(tr("Read from phone"));
+    btnread->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    btnread->setMenu(PopupRead);
+    btnread->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(btnread, &QToolButton::clicked, this, [this] { ReadNewEngine(armAll); });
+    MainToolBar->addWidget(btnread);
 }
 
 void TAppManForm::CreateFilterMenu()
@@ -243,6 +271,87 @@ void TAppManForm::UpdateActions()
     const QModelIndex current = AppsList->currentIndex();
     SetSubCaption(current.isValid() ? Rows->Row(current.row()).Application.Title : QString());
     BtnFilter->setChecked(AppFilter.UseFilter != 0);
+    const bool connected = IsPhoneConnected();
+    btnread->setEnabled(connected);
+    // Symbian 9 phones give neither icons nor titles apart from a full read.
+    const bool symbian9 = Phone() && IsSymbian9Model(Phone()->GetModelNumber());
+    MenuItemReadIcons->setVisible(!symbian9);
+    MenuItemReadTitles->setVisible(!symbian9);
+}
+
+void TAppManForm::ReadNewEngine(int mode)
+{
+    T7650AppMan *appMan = AppMan();
+    if (!appMan || !IsPhoneConnected())
+        return;
+    // The rows go first: the read replaces the items they were copied from.
+    Rows->Clear();
+    host_.BeginBusy(true);
+    // The service outlives the window: it reports to this window only while
+    // this read runs.
+    appMan->OnProgress = [this](int position, const QString &text, bool &cancel) {
+        AppProgress(position, text, cancel);
+    };
+    appMan->OnTransfer = [this](const QString &fileName, qint32 part, qint32 partCount, quint8, bool &cancel) {
+        ItemProgress(fileName, part, cancel, partCount);
+    };
+    ShowWaitFormEx(false, false);
+    if (WaitForm2) {
+        WaitForm2->SetFullText(QString());
+        WaitForm2->SetFullPosition(0);
+        WaitForm2->SetCurrentPosition(0);
+        WaitForm2->SetCurrentText(QString());
+        WaitForm2->SetFullMax(appMan->GetProgressScale());
+    }
+    MainToolBar->setEnabled(false);
+    bool completed = false;
+    try {
+        if (mode == armTitles)
+            appMan->ReadApplications(false);
+        else if (mode == armIcons)
+            appMan->ReadAllDetails();
+        else
+            appMan->ReadApplications(true);
+        completed = true;
+    } catch (...) {
+        CallLogger.Log(QStringLiteral("AppManForm.Read - ") + Zandrel::CurrentExceptionMessage());
+    }
+    appMan->OnProgress = nullptr;
+    appMan->OnTransfer = nullptr;
+    host_.EndBusy();
+    MainToolBar->setEnabled(true);
+    HideWaitForm();
+    if (!IsPhoneConnected())
+        host_.ShowMessageBox(QMessageBox::Warning, tr("Connection lost. Data reading process incomplete."),
+                             QMessageBox::Ok);
+    if (completed)
+        PhoneDataChanged();
+    else
+        UpdateActions();
+}
+
+void TAppManForm::AppProgress(int position, const QString &text, bool &cancel)
+{
+    if (!WaitForm2)
+        return;
+    WaitForm2->SetFullPosition(position);
+    WaitForm2->SetFullText(text);
+    cancel = WaitForm2->Cancelled;
+}
+
+void TAppManForm::ItemProgress(const QString &text, int position, bool &cancel, int maximum)
+{
+    if (!WaitForm2)
+        return;
+    if (position <= 0) {
+        WaitForm2->SetShowCurrent(false);
+        return;
+    }
+    WaitForm2->SetShowCurrent(true);
+    WaitForm2->SetCurrentText(text);
+    WaitForm2->SetCurrentPosition(position);
+    WaitForm2->SetCurrentMax(maximum);
+    cancel = WaitForm2->Cancelled;
 }
 
 void TAppManForm::UpdateStatusText()

@@ -16,6 +16,14 @@ class QTreeView;
 class T7650AppMan;
 class TAppsModel;
 
+// What ReadNewEngine reads: titles (with files), icons of the listed
+// applications, or both.
+enum TAppsReadMode : int {
+    armTitles = 1,
+    armIcons = 2,
+    armAll = 3,
+};
+
 class TAppManForm : public TSectionParentForm
 {
     Q_OBJECT
@@ -38,12 +46,22 @@ public:
     void ToggleKind(int kind);
     void SetUseFilter(bool on);
     void HeaderClicked(int column);
+    // Reads from the phone (the read modes below) under the wait window;
+    // a link lost on the way is reported and the list shows what arrived.
+    void ReadNewEngine(int mode);
+    void AppProgress(int position, const QString &text, bool &cancel);
+    void ItemProgress(const QString &text, int position, bool &cancel, int maximum);
 
     TAppFilter AppFilter;
     int HiddenCount = 0;
 
     QTreeView *AppsList = nullptr;
     TAppsModel *Rows = nullptr;
+    QToolButton *btnread = nullptr;
+    QMenu *PopupRead = nullptr;
+    QAction *MenuItemReadAll = nullptr;
+    QAction *MenuItemReadIcons = nullptr;
+    QAction *MenuItemReadTitles = nullptr;
     QToolButton *BtnFilter = nullptr;
     QMenu *PopupFilter = nullptr;
     QAction *MenuItemNoFilter = nullptr;
@@ -56,6 +74,7 @@ public:
     QLabel *StatusPanels[4] = {};
 
 private:
+    void CreateReadMenu();
     void CreateFilterMenu();
     void UpdateFilterMenu();
     T7650AppMan *AppMan() const;

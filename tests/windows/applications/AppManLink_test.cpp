@@ -1,0 +1,120 @@
+// The applications window of a phone that arrives through the simulated
+// agent: reading its applications in the three modes from the window's own
+// controls, and a link lost halfway.
+
+#include "windows/applications/AppManUnit.h"
+
+#include "link/transport/AgentRequests.h"
+#include "phonesim/SimApplications.h"
+#include "services/applications/ApplicationsPhoneService.h"
+#include "shell/SectionSwitch.h"
+#include "support/TestText.h"
+#include "support/shell/PhoneSimRig.h"
+#include "windows/applications/AppsRows.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kAppsSimIMEI = QStringLiteral("356789012345698");
+
+class AppManLinkTest : public PhoneSimRig
+{
+protected:
+    void SetUp() override
+    {
+        PhoneSimRig::SetUp();
+        RegisterApplicationsService();
+        RegisterApplicationsWindow();
+        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
+            boxes << text;
+            return 0;
+        };
+    }
+
+    void OpenApps()
+    {
+        ShowMainWindow(true, false);
+        ASSERT_FALSE(HasFatalFailure());
+        PhoneDescription description;
+        description.identity.imei = kAppsSimIMEI;
+        AddTestApplications(description);
+        sim = std::make_unique<PhoneSim>(std::move(description));
+        StartSim();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(WaitFor([&] { return Connected(kAppsSimIMEI); }));
+        phone = phones.GetPhone(phones.IndexOfIMEI(kAppsSimIMEI));
+        ASSERT_TRUE(form->PhoneTree->FocusNode(phone->Nodes().AppsNode));
+        form->SectionSwitcher->ChangeNodeTimerTimer();
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                window = form->findChild<TAppManForm *>();
+                return window && window->isVisible();
+            },
+            5000));
+        ASSERT_TRUE(window->btnread->isEnabled());
+    }
+
+    QStringList Titles() const
+    {
+        QStringList titles;
+        for (int row = 0; row < window->Rows->rowCount(); ++row)
+            titles << window->Rows->index(row, acTitle).data().toString();
+        return titles;
+    }
+
+    bool AnyIcon() const
+    {
+        for (int row = 0; row < window->Rows->rowCount(); ++row)
+            if (window->Rows->Row(row).ImageIndex >= 0)
+                return true;
+        return false;
+    }
+
+    IPhone *phone = nullptr;
+    TAppManForm *window = nullptr;
+    QStringList boxes;
+};
+
+TEST_F(AppManLinkTest, ReadsTitlesThenIconsThenAllFromTheWindowsControls)
+{
+    OpenApps();
+    ASSERT_FALSE(HasFatalFailure());
+    window->MenuItemReadTitles->trigger();
+    EXPECT_EQ(Titles(), QStringList({S("Blank"), S("Chess"), S("Game"), S("Notes"), S("Solo"), S("Tetris")}));
+    EXPECT_FALSE(AnyIcon());
+    EXPECT_EQ(RequestsOf(AgentRequest::GetApplicationInfo), 6);
+
+    window->MenuItemReadIcons->trigger();
+    EXPECT_TRUE(AnyIcon());
+    EXPECT_EQ(window->Rows->rowCount(), 6);
+    // The icons are fitted once, into the window's own pictures.
+    for (const QImage &image : window->Rows->Images())
+        EXPECT_EQ(image.size(), QSize(48, 48));
+
+    PhoneApplications(*phone)->Applications().Clear();
+    window->btnread->click();
+    EXPECT_EQ(window->Rows->rowCount(), 6);
+    EXPECT_TRUE(AnyIcon());
+    EXPECT_TRUE(window->MainToolBar->isEnabled());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(AppManLinkTest, AHangUpIsReportedAndTheListShowsWhatArrived)
+{
+    OpenApps();
+    ASSERT_FALSE(HasFatalFailure());
+    sim->HangUpAt(AgentRequest::Handshake, 3, true);
+    window->MenuItemReadTitles->trigger();
+    EXPECT_EQ(boxes, QStringList({S("Connection lost. Data reading process incomplete.")}));
+    EXPECT_EQ(Titles(), QStringList({S("Chess"), S("Game"), S("Notes")}));
+    EXPECT_TRUE(window->MainToolBar->isEnabled());
+    EXPECT_FALSE(window->btnread->isEnabled());
+}
+
+} // namespace
