@@ -13,7 +13,10 @@
 #include "shell/SectionSwitch.h"
 #include "shell/ShellHost.h"
 #include "shell/controls/Wait2.h"
+#include "link/phone/n7650sys.h"
 #include "windows/applications/AppsRows.h"
+#include "windows/applications/RunHistory.h"
+#include "windows/applications/RunParameterUnit.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -81,6 +84,7 @@ TAppManForm::TAppManForm(QWidget *parent, IShellHost &host) : TSectionParentForm
     }
 
     CreateReadMenu();
+    CreateRunMenu();
     CreateFilterMenu();
 
     connect(AppsList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
@@ -119,6 +123,57 @@ void TAppManForm::CreateReadMenu()
     btnread->setPopupMode(QToolButton::MenuButtonPopup);
     connect(btnread, &QToolButton::clicked, this, [this] { ReadNewEngine(armAll); });
     MainToolBar->addWidget(btnread);
+}
+
+void TAppManForm::CreateRunMenu()
+{
+    PopupRun = new QMenu(this);
+    PopupRun->setObjectName(QStringLiteral("PopupRun"));
+    MenuItemDefaultRun = PopupRun->addAction(tr("Default run"), this, &TAppManForm::DefaultRun);
+    PopupRun->setDefaultAction(MenuItemDefaultRun);
+    MenuItemRunWithParameters = PopupRun->addAction(tr("Run with parameters ..."), this, &TAppManForm::RunWithParameters);
+
+    btnRun = new QToolButton(MainToolBar);
+    btnRun->setObjectName(QStringLiteral("btnRun"));
+    btnRun->setText(tr("Run"));
+    btnRun->setToolTip(tr("Run application"));
+    btnRun->setAccessibleName(tr("Run application"));
+    btnRun->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    btnRun->setMenu(PopupRun);
+    btnRun->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(btnRun, &QToolButton::clicked, this, &TAppManForm::DefaultRun);
+    MainToolBar->addWidget(btnRun);
+}
+
+QString TAppManForm::FocusedPath() const
+{
+    const QModelIndex current = AppsList->currentIndex();
+    return current.isValid() ? Rows->Row(current.row()).Application.PathToRun : QString();
+}
+
+void TAppManForm::DefaultRun()
+{
+    const QString path = FocusedPath();
+    T7650System *system = Phone() ? Phone()->AgentSystem() : nullptr;
+    if (path.isEmpty() || !system || !IsPhoneConnected())
+        return;
+    // The phone answers nothing worth showing when it refuses.
+    system->RunApplication(path, QString());
+}
+
+void TAppManForm::RunWithParameters()
+{
+    const QString path = FocusedPath();
+    T7650System *system = Phone() ? Phone()->AgentSystem() : nullptr;
+    if (path.isEmpty() || !system || !IsPhoneConnected())
+        return;
+    TAppRunLines taken = TakeRunLines(RunHistory, path);
+    QString parameters;
+    const bool run = AskRunParameters(this, taken.Parameters, parameters, QString());
+    if (run)
+        system->RunApplication(path, parameters);
+    // Also after Cancel: the application's lines move to the end.
+    ReturnRunLines(RunHistory, std::move(taken), path, run ? &parameters : nullptr);
 }
 
 void TAppManForm::CreateFilterMenu()
@@ -272,9 +327,12 @@ void TAppManForm::UpdateActions()
     SetSubCaption(current.isValid() ? Rows->Row(current.row()).Application.Title : QString());
     BtnFilter->setChecked(AppFilter.UseFilter != 0);
     const bool connected = IsPhoneConnected();
-    btnread->setEnabled(connected);
-    // Symbian 9 phones give neither icons nor titles apart from a full read.
+    // Symbian 9 phones give neither icons nor titles apart from a full read,
+    // and start no application on request.
     const bool symbian9 = Phone() && IsSymbian9Model(Phone()->GetModelNumber());
+    btnread->setEnabled(connected);
+    btnRun->setEnabled(AppsList->currentIndex().isValid() && connected && !symbian9);
+    PopupRun->setEnabled(btnRun->isEnabled());
     MenuItemReadIcons->setVisible(!symbian9);
     MenuItemReadTitles->setVisible(!symbian9);
 }

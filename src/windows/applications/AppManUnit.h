@@ -49,10 +49,15 @@ public:
     // Reads from the phone (the read modes below) under the wait window;
     // a link lost on the way is reported and the list shows what arrived.
     void ReadNewEngine(int mode);
+    // Starts the focused application plainly, or with parameters asked for
+    // and remembered in the run history.
+    void DefaultRun();
+    void RunWithParameters();
     void AppProgress(int position, const QString &text, bool &cancel);
     void ItemProgress(const QString &text, int position, bool &cancel, int maximum);
 
     TAppFilter AppFilter;
+    QStringList RunHistory;
     int HiddenCount = 0;
 
     QTreeView *AppsList = nullptr;
@@ -62,6 +67,10 @@ public:
     QAction *MenuItemReadAll = nullptr;
     QAction *MenuItemReadIcons = nullptr;
     QAction *MenuItemReadTitles = nullptr;
+    QToolButton *btnRun = nullptr;
+    QMenu *PopupRun = nullptr;
+    QAction *MenuItemDefaultRun = nullptr;
+    QAction *MenuItemRunWithParameters = nullptr;
     QToolButton *BtnFilter = nullptr;
     QMenu *PopupFilter = nullptr;
     QAction *MenuItemNoFilter = nullptr;
@@ -75,7 +84,10 @@ public:
 
 private:
     void CreateReadMenu();
+    void CreateRunMenu();
     void CreateFilterMenu();
+    // The focused row's main file; empty without one.
+    QString FocusedPath() const;
     void UpdateFilterMenu();
     T7650AppMan *AppMan() const;
 

@@ -13,6 +13,14 @@
 #include "windows/applications/AppsRows.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include "windows/applications/RunParameterUnit.h"
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -115,6 +123,41 @@ TEST_F(AppManLinkTest, AHangUpIsReportedAndTheListShowsWhatArrived)
     EXPECT_EQ(Titles(), QStringList({S("Chess"), S("Game"), S("Notes")}));
     EXPECT_TRUE(window->MainToolBar->isEnabled());
     EXPECT_FALSE(window->btnread->isEnabled());
+}
+
+TEST_F(AppManLinkTest, RunWithParametersSendsThemAndRemembersThem)
+{
+    OpenApps();
+    ASSERT_FALSE(HasFatalFailure());
+    window->MenuItemReadTitles->trigger();
+    const int notes = int(Titles().indexOf(S("Notes")));
+    ASSERT_GE(notes, 0);
+    window->AppsList->selectionModel()->setCurrentIndex(window->Rows->index(notes, 0),
+                                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_TRUE(window->btnRun->isEnabled());
+    const QString parameters = S("-open \xd0\x96");
+    QTimer::singleShot(0, [parameters] {
+        auto *prompt = qobject_cast<TRunParameterForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(prompt, nullptr);
+        prompt->TntComboBox1->setEditText(parameters);
+        QTest::keyClick(prompt->TntComboBox1->lineEdit(), Qt::Key_Return);
+    });
+    window->MenuItemRunWithParameters->trigger();
+    const QString path = window->Rows->Row(notes).Application.PathToRun;
+    EXPECT_EQ(window->RunHistory, QStringList({path + S("=") + parameters}));
+    ASSERT_EQ(RequestsOf(AgentRequest::RunApplication), 1);
+    QByteArray payload;
+    for (const SimFrame &frame : sim->Requests())
+        if (frame.Request().Group == AgentRequest::RunApplication.Group &&
+            frame.Request().Command == AgentRequest::RunApplication.Command)
+            payload = frame.payload;
+    // The parameters go as wide text, whichever byte order the agent uses.
+    QByteArray little, big;
+    for (QChar c : parameters) {
+        little.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        big.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    }
+    EXPECT_TRUE(payload.contains(little) || payload.contains(big)) << payload.toHex().toStdString();
 }
 
 } // namespace
