@@ -86,6 +86,11 @@ TAppManForm::TAppManForm(QWidget *parent, IShellHost &host) : TSectionParentForm
     CreateReadMenu();
     CreateRunMenu();
     CreateFilterMenu();
+    CreateColumnMenu();
+    // The design layout is what a missing or spoiled stored layout falls
+    // back to.
+    for (int i = 0; i < AppStoredColumnCount; ++i)
+        ColumnSettings[size_t(i)] = {true, AppsDesignWidths[i + 1]};
 
     connect(AppsList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         UpdateActions();
@@ -257,11 +262,76 @@ void TAppManForm::SetUseFilter(bool on)
 
 void TAppManForm::LoadSettings()
 {
-    // The window keeps its filter for its own lifetime; stored settings
-    // come with the registry key "AppMan".
+    TAppManSettings settings{RunHistory, AppFilter, ColumnSettings};
+    LoadAppManSettings(settings);
+    RunHistory = settings.RunHistory;
+    AppFilter = settings.Filter;
+    ColumnSettings = settings.Columns;
 }
 
-void TAppManForm::SaveSettings() {}
+void TAppManForm::SaveSettings()
+{
+    SaveAppManSettings({RunHistory, AppFilter, ColumnSettings});
+}
+
+void TAppManForm::CreateColumnMenu()
+{
+    PopupColumns = new QMenu(this);
+    PopupColumns->setObjectName(QStringLiteral("PopupColumns"));
+    for (int column = 0; column < AppsColumnCount; ++column) {
+        ColumnItems[column] =
+            PopupColumns->addAction(TAppsModel::ColumnTitle(column), this, [this, column] { ToggleColumn(column); });
+        ColumnItems[column]->setCheckable(true);
+    }
+    connect(PopupColumns, &QMenu::aboutToShow, this, [this] {
+        for (int column = 0; column < AppsColumnCount; ++column)
+            ColumnItems[column]->setChecked(!AppsList->isColumnHidden(column));
+        const bool lacking = PhoneLacksIconsAndSizes();
+        ColumnItems[acIcon]->setEnabled(!lacking);
+        ColumnItems[acSize]->setEnabled(!lacking);
+    });
+    QHeaderView *header = AppsList->header();
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QWidget::customContextMenuRequested, this,
+            [this, header](const QPoint &at) { PopupColumns->popup(header->mapToGlobal(at)); });
+}
+
+bool TAppManForm::PhoneLacksIconsAndSizes() const
+{
+    if (!Phone())
+        return false;
+    const int model = Phone()->GetModelNumber();
+    return IsUIQ3Model(model) || IsGeneration3Model(model);
+}
+
+void TAppManForm::ToggleColumn(int column)
+{
+    const bool visible = AppsList->isColumnHidden(column);
+    AppsList->setColumnHidden(column, !visible);
+    // Only the visibility is stored: the widths stay those the window began
+    // with.
+    if (column >= 1 && column <= AppStoredColumnCount)
+        ColumnSettings[size_t(column - 1)].Visible = visible;
+}
+
+void TAppManForm::ApplyColumnSettings()
+{
+    const bool lacking = PhoneLacksIconsAndSizes();
+    AppsList->setColumnHidden(acIcon, lacking);
+    AppsList->setColumnHidden(acSize, lacking);
+    for (int column = 1; column <= AppStoredColumnCount; ++column) {
+        TAppColumnEntry &entry = ColumnSettings[size_t(column - 1)];
+        if (entry.Width > 0) {
+            AppsList->header()->resizeSection(column, entry.Width);
+        } else {
+            entry.Visible = true;
+            AppsList->header()->resizeSection(column, AppsDesignWidths[column]);
+        }
+        if (column == acSize && lacking)
+            continue;
+        AppsList->setColumnHidden(column, !entry.Visible);
+    }
+}
 
 T7650AppMan *TAppManForm::AppMan() const
 {
@@ -273,6 +343,7 @@ void TAppManForm::PhoneDataChanged()
     FillList();
     UpdateActions();
     UpdateStatusText();
+    ApplyColumnSettings();
 }
 
 void TAppManForm::FillList()

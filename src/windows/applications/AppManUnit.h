@@ -5,7 +5,7 @@
 // The rows are copies made from the applications service at every fill.
 
 #include "shell/SectionParentForm.h"
-#include "windows/applications/AppManFilter.h"
+#include "windows/applications/AppManSettings.h"
 
 class IShellHost;
 class QAction;
@@ -46,6 +46,10 @@ public:
     void ToggleKind(int kind);
     void SetUseFilter(bool on);
     void HeaderClicked(int column);
+    // The stored layout onto the columns; the icon and size columns stay
+    // hidden on phones that give neither.
+    void ApplyColumnSettings();
+    void ToggleColumn(int column);
     // Reads from the phone (the read modes below) under the wait window;
     // a link lost on the way is reported and the list shows what arrived.
     void ReadNewEngine(int mode);
@@ -57,6 +61,7 @@ public:
     void ItemProgress(const QString &text, int position, bool &cancel, int maximum);
 
     TAppFilter AppFilter;
+    TAppColumnEntries ColumnSettings{};
     QStringList RunHistory;
     int HiddenCount = 0;
 
@@ -80,11 +85,15 @@ public:
     QAction *MenuItemStorageRom = nullptr;
     QAction *MenuItemKindJava = nullptr;
     QAction *MenuItemKindSis = nullptr;
+    QMenu *PopupColumns = nullptr;
+    QAction *ColumnItems[6] = {};
     QLabel *StatusPanels[4] = {};
 
 private:
     void CreateReadMenu();
     void CreateRunMenu();
+    void CreateColumnMenu();
+    bool PhoneLacksIconsAndSizes() const;
     void CreateFilterMenu();
     // The focused row's main file; empty without one.
     QString FocusedPath() const;

@@ -4,6 +4,8 @@
 #include "windows/applications/AppManUnit.h"
 
 #include "link/phone/n7650Phone.h"
+#include "platform/Registry.h"
+#include "shell/MainIntf.h"
 #include "services/applications/ApplicationsPhoneService.h"
 #include "services/applications/n7650App.h"
 #include "support/TestText.h"
@@ -34,6 +36,10 @@ protected:
     // service.
     void SetUp() override
     {
+        // Every window writes its filter when it goes: start from none.
+        Zandrel::Registry registry;
+        registry.DeleteKey(QString::fromLatin1(ProgramRegistryKey) + S("\\AppMan"));
+        registry.Flush();
         RegisterApplicationsService();
         phoneHolder = std::make_unique<TSymbianPhone>();
     }
