@@ -13,11 +13,19 @@
 #include "shell/SectionSwitch.h"
 #include "shell/ShellHost.h"
 #include "shell/controls/Wait2.h"
+#include "link/phone/FileManager.h"
+#include "services/files/n7650files.h"
+#include "link/phone/FileTree.h"
+#include "link/phone/PhoneSystemView.h"
 #include "link/phone/n7650sys.h"
+#include "link/transport/BasicReader.h"
+#include "shell/MainIntf.h"
+#include "windows/applications/AppInstall.h"
 #include "windows/applications/AppsRows.h"
 #include "windows/applications/RunHistory.h"
 #include "windows/applications/RunParameterUnit.h"
 
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -148,6 +156,116 @@ void TAppManForm::CreateRunMenu()
     btnRun->setPopupMode(QToolButton::MenuButtonPopup);
     connect(btnRun, &QToolButton::clicked, this, &TAppManForm::DefaultRun);
     MainToolBar->addWidget(btnRun);
+
+    BtnInstall = new QToolButton(MainToolBar);
+    BtnInstall->setObjectName(QStringLiteral("BtnInstall"));
+    BtnInstall->setText(tr("Install"));
+    BtnInstall->setToolTip(tr("Install new application into the phone"));
+    BtnInstall->setAccessibleName(tr("Install new application into the phone"));
+    BtnInstall->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(BtnInstall, &QToolButton::clicked, this, &TAppManForm::InstallFile);
+    MainToolBar->addWidget(BtnInstall);
+    installDialog_.Title = tr("Select a file to install... ");
+    installDialog_.Filter = QStringLiteral("Symbain install files (*.sis;*.sisx)|*.sis;*.sisx|Java archive files "
+                                           "(*.jar)|*.jar;*.jad|All types|*.sis;*.sisx;*.jar;*.jad");
+    installDialog_.MustExist = true;
+}
+
+TFileTreeItem *TAppManForm::EnsurePhoneFolder(const QString &path)
+{
+    T7650AppMan *appMan = AppMan();
+    TFileManager *files = appMan ? appMan->GetFileManager() : nullptr;
+    if (!files)
+        return nullptr;
+    QString trimmed = path;
+    while (trimmed.endsWith(QLatin1Char('\\')))
+        trimmed.chop(1);
+    // Folders the tree has not read yet are read on the way, and folders are
+    // held in folder form: a folder the phone has is never made again.
+    if (TFileTreeItem *found = appMan->FindPath(trimmed + QLatin1Char('\\')))
+        return found;
+    const qsizetype cut = trimmed.lastIndexOf(QLatin1Char('\\'));
+    const QString parent = cut < 0 ? trimmed + QLatin1Char('\\') : trimmed.left(cut + 1);
+    const QString name = cut < 0 ? QString() : trimmed.mid(cut + 1);
+    if (name.isEmpty()) {
+        // A drive root: the drives are read anew once, then it is known or
+        // not there.
+        files->ScanDrives(true);
+        return files->FindItem(parent);
+    }
+    TFileTreeItem *parentItem = appMan->FindPath(parent);
+    if (!parentItem)
+        parentItem = EnsurePhoneFolder(parent);
+    if (!parentItem)
+        return nullptr;
+    int status = 0;
+    return files->CreateFolder(parentItem, name, true, status);
+}
+
+void TAppManForm::InstallFile()
+{
+    T7650AppMan *appMan = AppMan();
+    T7650System *system = Phone() ? Phone()->AgentSystem() : nullptr;
+    IPhoneSystemView *view = Phone() ? Phone()->SystemView() : nullptr;
+    if (!appMan || !system || !view || !IsPhoneConnected())
+        return;
+    if (system->Transport() && system->Transport()->Busy) {
+        host_.ShowMessageBox(QMessageBox::Information, tr("Phone is busy"), QMessageBox::Ok);
+        return;
+    }
+    const QStringList chosen = ExecOpenDialog(this, installDialog_, host_.Services().FileDialog);
+    if (chosen.isEmpty())
+        return;
+    const QFileInfo package(chosen.first());
+    const quint64 size = package.exists() ? quint64(package.size()) : 0;
+
+    system->ScanMemoryCard(view->MemoryCardLetter(), true);
+    const QChar card = view->MemoryCardLetter();
+    const auto freeOn = [view](QChar letter) -> std::optional<quint64> {
+        const TVolumeInfo *volume = letter.isNull() ? nullptr : view->Volume(letter);
+        return volume ? std::optional<quint64>(volume->FreeSpace) : std::nullopt;
+    };
+    QChar drive = QLatin1Char('C');
+    switch (ChooseInstallDrive(size, freeOn(QLatin1Char('C')), freeOn(card))) {
+    case TInstallDrive::PhoneDrive:
+        break;
+    case TInstallDrive::AskCard:
+        if (host_.ShowMessageBox(QMessageBox::Question, tr("Not enough free space. File will be stored at flash."),
+                                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return;
+        drive = card;
+        break;
+    case TInstallDrive::NoRoom:
+        host_.ShowMessageBox(QMessageBox::Warning, tr("No free space on any phone's storage. Installation cancelled."),
+                             QMessageBox::Ok);
+        return;
+    }
+
+    ShowWaitFormEx(true, false);
+    if (WaitForm2)
+        WaitForm2->SetCurrentText(tr("Creating path"));
+    try {
+        TFileTreeItem *folder = EnsurePhoneFolder(InstallFolderFor(Phone()->GetModelNumber(), drive, card));
+        if (folder) {
+            if (WaitForm2)
+                WaitForm2->SetCurrentText(tr("Loading file"));
+            appMan->GetFileManager()->ReadFolder(folder);
+            // The chosen package is written even over a file of its name:
+            // installing an older copy left there would go unnoticed.
+            int status = 0;
+            const TFileTreeItem *uploaded = appMan->GetFileManager()->UploadFile(
+                folder, package.fileName(), true,
+                [this](const QString &fileName, qint32 part, qint32 partCount, quint8, bool &cancel) {
+                    ItemProgress(fileName, part, cancel, partCount);
+                },
+                status, package.absoluteFilePath());
+            if (uploaded)
+                system->InstallApplication(uploaded->GetPath());
+        }
+    } catch (...) {
+        CallLogger.Log(QStringLiteral("AppManForm.Install - ") + Zandrel::CurrentExceptionMessage());
+    }
+    HideWaitForm();
 }
 
 QString TAppManForm::FocusedPath() const
@@ -404,6 +522,7 @@ void TAppManForm::UpdateActions()
     btnread->setEnabled(connected);
     btnRun->setEnabled(AppsList->currentIndex().isValid() && connected && !symbian9);
     PopupRun->setEnabled(btnRun->isEnabled());
+    BtnInstall->setEnabled(connected && !(Phone() && IsUIQ3Model(Phone()->GetModelNumber())));
     MenuItemReadIcons->setVisible(!symbian9);
     MenuItemReadTitles->setVisible(!symbian9);
 }

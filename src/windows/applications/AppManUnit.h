@@ -4,6 +4,7 @@
 // filtered by storage and kind, with an HTML status line of counts and sizes.
 // The rows are copies made from the applications service at every fill.
 
+#include "shell/FileDialogs.h"
 #include "shell/SectionParentForm.h"
 #include "windows/applications/AppManSettings.h"
 
@@ -15,6 +16,7 @@ class QToolButton;
 class QTreeView;
 class T7650AppMan;
 class TAppsModel;
+class TFileTreeItem;
 
 // What ReadNewEngine reads: titles (with files), icons of the listed
 // applications, or both.
@@ -57,6 +59,9 @@ public:
     // and remembered in the run history.
     void DefaultRun();
     void RunWithParameters();
+    // Writes a package from the computer into the installation folder of
+    // the drive with room for it, then has the phone install it.
+    void InstallFile();
     void AppProgress(int position, const QString &text, bool &cancel);
     void ItemProgress(const QString &text, int position, bool &cancel, int maximum);
 
@@ -76,6 +81,7 @@ public:
     QMenu *PopupRun = nullptr;
     QAction *MenuItemDefaultRun = nullptr;
     QAction *MenuItemRunWithParameters = nullptr;
+    QToolButton *BtnInstall = nullptr;
     QToolButton *BtnFilter = nullptr;
     QMenu *PopupFilter = nullptr;
     QAction *MenuItemNoFilter = nullptr;
@@ -94,6 +100,9 @@ private:
     void CreateRunMenu();
     void CreateColumnMenu();
     bool PhoneLacksIconsAndSizes() const;
+    // The phone folder of `path`, made (and its parents) when missing.
+    TFileTreeItem *EnsurePhoneFolder(const QString &path);
+    TFileDialogSetup installDialog_;
     void CreateFilterMenu();
     // The focused row's main file; empty without one.
     QString FocusedPath() const;

@@ -13,6 +13,10 @@
 #include "windows/applications/AppsRows.h"
 
 #include <QAction>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include "shell/FileDialogs.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -41,17 +45,19 @@ protected:
         RegisterApplicationsWindow();
         services.MessageBox = [this](QWidget *, int, const QString &text, int) {
             boxes << text;
-            return 0;
+            return boxAnswer;
         };
     }
 
-    void OpenApps()
+    void OpenApps(const std::function<void(PhoneDescription &)> &describe = {})
     {
         ShowMainWindow(true, false);
         ASSERT_FALSE(HasFatalFailure());
         PhoneDescription description;
         description.identity.imei = kAppsSimIMEI;
         AddTestApplications(description);
+        if (describe)
+            describe(description);
         sim = std::make_unique<PhoneSim>(std::move(description));
         StartSim();
         ASSERT_FALSE(HasFatalFailure());
@@ -87,6 +93,45 @@ protected:
     IPhone *phone = nullptr;
     TAppManForm *window = nullptr;
     QStringList boxes;
+    int boxAnswer = 0;
+};
+
+// A phone with `freeOnC` and `freeOnCard` bytes free and `files` on it, and
+// a package of 1,000,000 bytes chosen in the file dialog.
+class AppManInstallTest : public AppManLinkTest
+{
+protected:
+    void OpenWith(quint64 freeOnC, quint64 freeOnCard, QList<PhoneFile> files)
+    {
+        ASSERT_TRUE(folder.isValid());
+        packagePath = folder.filePath(S("pkg.sis"));
+        QFile package(packagePath);
+        ASSERT_TRUE(package.open(QIODevice::WriteOnly));
+        package.write(QByteArray(1000000, 'n'));
+        package.close();
+        services.FileDialog = [this](QWidget *, const TFileDialogSetup &) { return QStringList{packagePath}; };
+        OpenApps([&](PhoneDescription &phone) {
+            for (PhoneDrive &drive : phone.drives) {
+                if (drive.letter == QLatin1Char('C'))
+                    drive.freeSpace = freeOnC;
+                else if (drive.mediaType == 3)
+                    drive.freeSpace = freeOnCard;
+            }
+            phone.files.append(files);
+        });
+    }
+
+    // The content of a phone file as the agent holds it; null when absent.
+    QByteArray PhoneFileContent(const QString &path) const
+    {
+        for (const PhoneFile &file : sim->Phone().files)
+            if (file.path.compare(path, Qt::CaseInsensitive) == 0)
+                return file.Content().isNull() ? QByteArray("") : file.Content();
+        return {};
+    }
+
+    QTemporaryDir folder;
+    QString packagePath;
 };
 
 TEST_F(AppManLinkTest, ReadsTitlesThenIconsThenAllFromTheWindowsControls)
@@ -158,6 +203,65 @@ TEST_F(AppManLinkTest, RunWithParametersSendsThemAndRemembersThem)
         big.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
     }
     EXPECT_TRUE(payload.contains(little) || payload.contains(big)) << payload.toHex().toStdString();
+}
+
+TEST_F(AppManInstallTest, PlentyOnCGoesThereMakingBothFolders)
+{
+    OpenWith(4000000, 0, {});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(window->BtnInstall->isEnabled());
+    sim->ClearRequests();
+    window->BtnInstall->click();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(RequestsOf(AgentRequest::CreateFolder), 2);
+    EXPECT_EQ(PhoneFileContent(S("C:\\Nokia\\Installs\\pkg.sis")).size(), 1000000);
+    EXPECT_EQ(RequestsOf(AgentRequest::InstallApplication), 1);
+}
+
+TEST_F(AppManInstallTest, WithTheFirstFolderPresentOnlyTheSecondIsMade)
+{
+    OpenWith(4000000, 0, {PhoneFile{S("C:\\Nokia\\"), {}, {}, {}, 0}});
+    ASSERT_FALSE(HasFatalFailure());
+    sim->ClearRequests();
+    window->BtnInstall->click();
+    EXPECT_EQ(RequestsOf(AgentRequest::CreateFolder), 1);
+    EXPECT_EQ(RequestsOf(AgentRequest::InstallApplication), 1);
+}
+
+TEST_F(AppManInstallTest, APackageAlreadyThereIsWrittenAgainThenInstalled)
+{
+    OpenWith(4000000, 0,
+             {PhoneFile{S("C:\\Nokia\\"), {}, {}, {}, 0}, PhoneFile{S("C:\\Nokia\\Installs\\"), {}, {}, {}, 0},
+              PhoneFile{S("C:\\Nokia\\Installs\\pkg.sis"), QByteArray("old"), {}, {}, 0}});
+    ASSERT_FALSE(HasFatalFailure());
+    sim->ClearRequests();
+    window->BtnInstall->click();
+    EXPECT_EQ(RequestsOf(AgentRequest::CreateFolder), 0);
+    EXPECT_EQ(PhoneFileContent(S("C:\\Nokia\\Installs\\pkg.sis")), QByteArray(1000000, 'n'));
+    EXPECT_EQ(RequestsOf(AgentRequest::InstallApplication), 1);
+}
+
+TEST_F(AppManInstallTest, LittleOnCAsksForTheCard)
+{
+    OpenWith(3999999, 2000001, {});
+    ASSERT_FALSE(HasFatalFailure());
+    boxAnswer = QMessageBox::No;
+    window->BtnInstall->click();
+    EXPECT_EQ(boxes, QStringList({S("Not enough free space. File will be stored at flash.")}));
+    EXPECT_EQ(RequestsOf(AgentRequest::InstallApplication), 0);
+    boxAnswer = QMessageBox::Yes;
+    window->BtnInstall->click();
+    EXPECT_EQ(PhoneFileContent(S("E:\\Nokia\\Installs\\pkg.sis")).size(), 1000000);
+    EXPECT_EQ(RequestsOf(AgentRequest::InstallApplication), 1);
+}
+
+TEST_F(AppManInstallTest, NoRoomAnywhereCancels)
+{
+    OpenWith(3999999, 2000000, {});
+    ASSERT_FALSE(HasFatalFailure());
+    window->BtnInstall->click();
+    EXPECT_EQ(boxes, QStringList({S("No free space on any phone's storage. Installation cancelled.")}));
+    EXPECT_EQ(RequestsOf(AgentRequest::CreateFileForWrite), 0);
 }
 
 } // namespace
