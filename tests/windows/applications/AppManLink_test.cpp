@@ -4,6 +4,7 @@
 
 #include "windows/applications/AppManUnit.h"
 
+#include "link/core/ModelTables.h"
 #include "link/transport/AgentRequests.h"
 #include "phonesim/SimApplications.h"
 #include "services/applications/ApplicationsPhoneService.h"
@@ -203,6 +204,69 @@ TEST_F(AppManLinkTest, RunWithParametersSendsThemAndRemembersThem)
         big.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
     }
     EXPECT_TRUE(payload.contains(little) || payload.contains(big)) << payload.toHex().toStdString();
+}
+
+void MakeUIQ3(PhoneDescription &phone)
+{
+    phone.identity.platformWord = 819;
+    phone.identity.manufacturer = S("Sony Ericsson");
+    phone.identity.model = S("SonyEricsson M600i");
+    phone.identity.productCode = S("FAD-3022012-BV");
+    phone.identity.machineUid = 0x10274BF9;
+}
+
+void MakeSymbian9(PhoneDescription &phone)
+{
+    phone.identity.model = S("Nokia 6120 Classic");
+    phone.identity.productCode = S("RM-243");
+    phone.identity.machineUid = 0x20002d7e;
+}
+
+TEST_F(AppManLinkTest, AUIQ3PhoneInstallsNothingAndShowsNoIconsOrSizes)
+{
+    OpenApps(MakeUIQ3);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(IsUIQ3Model(phone->GetModelNumber())) << phone->GetModelNumber();
+    EXPECT_FALSE(window->BtnInstall->isEnabled());
+    EXPECT_TRUE(window->AppsList->isColumnHidden(acIcon));
+    EXPECT_TRUE(window->AppsList->isColumnHidden(acSize));
+    EXPECT_FALSE(window->AppsList->isColumnHidden(acTitle));
+    QMetaObject::invokeMethod(window->PopupColumns, "aboutToShow");
+    EXPECT_FALSE(window->ColumnItems[acIcon]->isEnabled());
+    EXPECT_FALSE(window->ColumnItems[acSize]->isEnabled());
+    EXPECT_TRUE(window->ColumnItems[acTitle]->isEnabled());
+}
+
+TEST_F(AppManLinkTest, ASymbian9PhoneRunsNothingAndReadsOnlyEverything)
+{
+    OpenApps(MakeSymbian9);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(IsSymbian9Model(phone->GetModelNumber())) << phone->GetModelNumber();
+    window->MenuItemReadAll->trigger();
+    ASSERT_GT(window->Rows->rowCount(), 0);
+    window->AppsList->selectionModel()->setCurrentIndex(window->Rows->index(0, 0),
+                                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_FALSE(window->btnRun->isEnabled());
+    EXPECT_FALSE(window->MenuItemReadIcons->isVisible());
+    EXPECT_FALSE(window->MenuItemReadTitles->isVisible());
+    EXPECT_TRUE(window->BtnInstall->isEnabled());
+    EXPECT_TRUE(window->AppsList->isColumnHidden(acIcon));
+}
+
+TEST_F(AppManLinkTest, DisconnectedNothingReadsRunsOrInstalls)
+{
+    OpenApps();
+    ASSERT_FALSE(HasFatalFailure());
+    window->MenuItemReadTitles->trigger();
+    window->AppsList->selectionModel()->setCurrentIndex(window->Rows->index(0, 0),
+                                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_TRUE(window->btnRun->isEnabled());
+    EXPECT_TRUE(window->BtnInstall->isEnabled());
+    sim->Stop();
+    ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
+    ASSERT_TRUE(WaitFor([&] { return !window->BtnInstall->isEnabled(); }, 5000));
+    EXPECT_FALSE(window->btnRun->isEnabled());
+    EXPECT_FALSE(window->btnread->isEnabled());
 }
 
 TEST_F(AppManInstallTest, PlentyOnCGoesThereMakingBothFolders)
