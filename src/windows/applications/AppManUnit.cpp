@@ -469,7 +469,7 @@ void TAppManForm::FillList()
     SetSubCaption(QString());
     HiddenCount = 0;
     std::vector<TAppRow> rows;
-    QList<QImage> images;
+    QList<QImage> images = AppStockImages();
     if (T7650AppMan *appMan = AppMan()) {
         const TApplicationsList &list = appMan->Applications();
         rows.reserve(size_t(list.Count()));

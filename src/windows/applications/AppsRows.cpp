@@ -32,6 +32,28 @@ int CompareRows(const TAppRow &a, const TAppRow &b, int column)
 
 } // namespace
 
+const QList<QImage> &AppStockImages()
+{
+    static const QList<QImage> images{QImage(QStringLiteral(":/Applications/Native.png")),
+                                      QImage(QStringLiteral(":/Applications/Java.png"))};
+    return images;
+}
+
+int TAppsModel::ImageIndexOf(int row) const
+{
+    const TAppRow &entry = rows_[size_t(row)];
+    if (entry.ImageIndex >= 0)
+        return entry.ImageIndex;
+    switch (entry.Application.Kind) {
+    case akJava:
+        return aiJavaImage;
+    case akNative:
+        return aiNativeImage;
+    default:
+        return -1;
+    }
+}
+
 qint64 ApplicationSizeOf(const QList<TFileTreeItem *> &nodes)
 {
     qint64 sum = 0;
@@ -111,8 +133,11 @@ QVariant TAppsModel::data(const QModelIndex &index, int role) const
             return {};
         }
     case Qt::DecorationRole:
-        if (index.column() == acIcon && row.ImageIndex >= 0 && row.ImageIndex < images_.size())
-            return images_[row.ImageIndex];
+        if (index.column() == acIcon) {
+            const int image = ImageIndexOf(index.row());
+            if (image >= 0 && image < images_.size())
+                return images_[image];
+        }
         return {};
     case Qt::ToolTipRole:
         return FormatFileSize(row.Size);

@@ -25,6 +25,17 @@ enum TAppsColumn : int {
     AppsColumnCount,
 };
 
+// The stock pictures at the head of the model's images, for applications
+// without an icon of their own.
+enum : int {
+    aiNativeImage = 0,
+    aiJavaImage = 1,
+    AppStockImageCount = 2,
+};
+
+// The two stock pictures, 48 by 48 (read once).
+const QList<QImage> &AppStockImages();
+
 struct TAppRow
 {
     TOneApplication Application;
@@ -49,8 +60,8 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // Replaces every row and image; `images` are the fitted icons the rows'
-    // ImageIndex point at.
+    // Replaces every row and image; `images` are the stock pictures and the
+    // fitted icons the rows' ImageIndex point at.
     void SetRows(std::vector<TAppRow> rows, QList<QImage> images);
     void Clear();
     // Stable: rows the column deems equal (the icon and path columns deem
@@ -61,6 +72,9 @@ public:
 
     const TAppRow &Row(int row) const { return rows_[size_t(row)]; }
     const QList<QImage> &Images() const { return images_; }
+    // The image a row shows: its icon, else the stock picture of its kind,
+    // else none (-1).
+    int ImageIndexOf(int row) const;
 
     // The header's texts, also the column menu's.
     static QString ColumnTitle(int column);

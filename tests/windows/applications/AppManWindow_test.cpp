@@ -12,6 +12,7 @@
 #include "support/shell/FakeShellHost.h"
 #include "windows/applications/AppsRows.h"
 
+#include <QBuffer>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
@@ -155,6 +156,35 @@ TEST_F(AppManWindowTest, HeaderClickTogglesTheDirectionOnTheSortColumn)
     form->HeaderClicked(acStorage);
     EXPECT_EQ(Titles(), QStringList({S("B"), S("A"), S("C")}));
     EXPECT_EQ(form->Rows->SortOrder(), Qt::AscendingOrder);
+}
+
+TEST_F(AppManWindowTest, IconsFittedOnceElseTheStockPictureOfTheKind)
+{
+    Open({{"Java", akJava, 1}, {"Native", akNative, 1}, {"Unknown", akUnknown, 1}, {"Own", akNative, 1}});
+    delete form;
+    form = nullptr;
+    QImage wide(96, 24, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(wide.save(&buffer, "BMP"));
+    PhoneApplications(phone())->Applications().GetItem(3)->Icon = bmp;
+    Open({});
+
+    ASSERT_EQ(Titles(), QStringList({S("Java"), S("Native"), S("Own"), S("Unknown")}));
+    EXPECT_EQ(form->Rows->ImageIndexOf(0), aiJavaImage);
+    EXPECT_EQ(form->Rows->ImageIndexOf(1), aiNativeImage);
+    EXPECT_EQ(form->Rows->ImageIndexOf(2), AppStockImageCount);
+    EXPECT_EQ(form->Rows->ImageIndexOf(3), -1);
+    EXPECT_TRUE(form->Rows->index(3, acIcon).data(Qt::DecorationRole).isNull());
+    ASSERT_EQ(form->Rows->Images().size(), AppStockImageCount + 1);
+    for (const QImage &image : form->Rows->Images())
+        EXPECT_EQ(image.size(), QSize(48, 48));
+    // Kept in proportion: 48 by 12, centred.
+    const QImage fitted = form->Rows->Images().last();
+    EXPECT_EQ(QColor(fitted.pixel(24, 24)), QColor(Qt::red));
+    EXPECT_NE(QColor(fitted.pixel(24, 5)), QColor(Qt::red));
 }
 
 } // namespace
