@@ -95,6 +95,7 @@ TAppManForm::TAppManForm(QWidget *parent, IShellHost &host) : TSectionParentForm
     CreateRunMenu();
     CreateFilterMenu();
     CreateColumnMenu();
+    CreateReportMenus();
     // The design layout is what a missing or spoiled stored layout falls
     // back to.
     for (int i = 0; i < AppStoredColumnCount; ++i)
@@ -107,7 +108,10 @@ TAppManForm::TAppManForm(QWidget *parent, IShellHost &host) : TSectionParentForm
     connect(AppsList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UpdateStatusText(); });
 
-    OnPhoneChanged = [this](IPhone *) { PhoneDataChanged(); };
+    OnPhoneChanged = [this](IPhone *) {
+        BuildReportMenus();
+        PhoneDataChanged();
+    };
     OnPhoneStatus = [this](IPhone *) { UpdateActions(); };
 }
 
@@ -522,6 +526,7 @@ void TAppManForm::UpdateActions()
     btnread->setEnabled(connected);
     btnRun->setEnabled(AppsList->currentIndex().isValid() && connected && !symbian9);
     PopupRun->setEnabled(btnRun->isEnabled());
+    MenuItemListRun->setEnabled(btnRun->isEnabled());
     BtnInstall->setEnabled(connected && !(Phone() && IsUIQ3Model(Phone()->GetModelNumber())));
     MenuItemReadIcons->setVisible(!symbian9);
     MenuItemReadTitles->setVisible(!symbian9);

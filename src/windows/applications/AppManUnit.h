@@ -5,8 +5,11 @@
 // The rows are copies made from the applications service at every fill.
 
 #include "shell/FileDialogs.h"
+#include "shell/ReportMenus.h"
 #include "shell/SectionParentForm.h"
 #include "windows/applications/AppManSettings.h"
+
+#include <QModelIndexList>
 
 class IShellHost;
 class QAction;
@@ -17,6 +20,7 @@ class QTreeView;
 class T7650AppMan;
 class TAppsModel;
 class TFileTreeItem;
+class TOneApplication;
 
 // What ReadNewEngine reads: titles (with files), icons of the listed
 // applications, or both.
@@ -62,6 +66,14 @@ public:
     // Writes a package from the computer into the installation folder of
     // the drive with room for it, then has the phone install it.
     void InstallFile();
+    // What the report module asks of the window for the export and print
+    // menus (`selectedOnly`: "Export selected"), and the applications they
+    // take.
+    void ReportCallback(bool selectedOnly, const void *report, int section, TReportSource &source) const;
+    bool AcceptForExport(const TOneApplication &application) const;
+    bool AcceptSelectedForExport(const TOneApplication &application) const;
+    // A selected row holds an application of the same title.
+    bool IsApplicationSelected(const TOneApplication &application) const;
     void AppProgress(int position, const QString &text, bool &cancel);
     void ItemProgress(const QString &text, int position, bool &cancel, int maximum);
 
@@ -93,12 +105,24 @@ public:
     QAction *MenuItemKindSis = nullptr;
     QMenu *PopupColumns = nullptr;
     QAction *ColumnItems[6] = {};
+    QMenu *PopupList = nullptr;
+    QAction *MenuItemListRun = nullptr;
+    QMenu *MIExpSel = nullptr;
+    QMenu *ExportPopup = nullptr;
+    QMenu *PopupPrint = nullptr;
+    QToolButton *BtnExport = nullptr;
+    QToolButton *BtnPrint = nullptr;
+    QToolButton *ToolButton6 = nullptr; // help
+    QToolButton *ToolButton7 = nullptr; // web support
     QLabel *StatusPanels[4] = {};
 
 private:
     void CreateReadMenu();
     void CreateRunMenu();
     void CreateColumnMenu();
+    void CreateReportMenus();
+    void BuildReportMenus();
+    QModelIndexList SelectedRows() const;
     bool PhoneLacksIconsAndSizes() const;
     // The phone folder of `path`, made (and its parents) when missing.
     TFileTreeItem *EnsurePhoneFolder(const QString &path);

@@ -10,6 +10,7 @@
 #include "services/applications/n7650App.h"
 #include "support/TestText.h"
 #include "support/shell/FakeShellHost.h"
+#include "shell/ReportMenus.h"
 #include "windows/applications/AppsRows.h"
 
 #include <QBuffer>
@@ -185,6 +186,44 @@ TEST_F(AppManWindowTest, IconsFittedOnceElseTheStockPictureOfTheKind)
     const QImage fitted = form->Rows->Images().last();
     EXPECT_EQ(QColor(fitted.pixel(24, 24)), QColor(Qt::red));
     EXPECT_NE(QColor(fitted.pixel(24, 5)), QColor(Qt::red));
+}
+
+} // namespace
+
+namespace {
+
+// The applications the report module takes: several selected rows pass
+// alone, one or none lets every application through the filter; rows count
+// by title.
+TEST_F(AppManWindowTest, ExportTakesTheSelectionOrEveryListedApplication)
+{
+    Open({{"Twin", akNative, 1}, {"Twin", akJava, 3}, {"Other", akNative, 1}, {"Third", akNative, 1},
+          {"Disk", akNative, 2}});
+    form->MenuItemUseFilter->trigger();
+    const TApplicationsList &list = PhoneApplications(phone())->Applications();
+    const auto accepted = [&](bool selectedOnly) {
+        TReportSource source;
+        form->ReportCallback(selectedOnly, &list, rsApplications, source);
+        QStringList titles;
+        for (int i = 0; i < list.Count(); ++i)
+            if (source.Filter(list.GetItem(i)))
+                titles << list.GetItem(i)->Title;
+        return titles;
+    };
+    EXPECT_EQ(accepted(false), QStringList({S("Twin"), S("Twin"), S("Other"), S("Third")}));
+    EXPECT_TRUE(accepted(true).isEmpty());
+
+    QItemSelectionModel *selection = form->AppsList->selectionModel();
+    const auto select = [&](const char *title) {
+        const int row = int(Titles().indexOf(S(title)));
+        selection->select(form->Rows->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    select("Other");
+    EXPECT_EQ(accepted(false).size(), 4);
+    EXPECT_EQ(accepted(true), QStringList({S("Other")}));
+    select("Twin"); // one of the two rows: both applications count
+    EXPECT_EQ(accepted(false), QStringList({S("Twin"), S("Twin"), S("Other")}));
+    EXPECT_EQ(accepted(true), QStringList({S("Twin"), S("Twin"), S("Other")}));
 }
 
 } // namespace
