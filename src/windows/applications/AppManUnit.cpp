@@ -21,6 +21,7 @@
 #include "link/transport/BasicReader.h"
 #include "shell/MainIntf.h"
 #include "windows/applications/AppInstall.h"
+#include "windows/applications/AppsListView.h"
 #include "windows/applications/AppsRows.h"
 #include "windows/applications/RunHistory.h"
 #include "windows/applications/RunParameterUnit.h"
@@ -61,7 +62,7 @@ TAppManForm::TAppManForm(QWidget *parent, IShellHost &host) : TSectionParentForm
     SetCaption(tr("Application manager"));
 
     Rows = new TAppsModel(this);
-    AppsList = new QTreeView(Panel1);
+    AppsList = new TAppsListView(Panel1);
     AppsList->setObjectName(QStringLiteral("AppsList"));
     AppsList->setAccessibleName(tr("Applications"));
     AppsList->setModel(Rows);

@@ -227,3 +227,31 @@ TEST_F(AppManWindowTest, ExportTakesTheSelectionOrEveryListedApplication)
 }
 
 } // namespace
+
+namespace {
+
+// Dark pixels in the list's top half: text drawn on the white view.
+int InkIn(const QImage &image)
+{
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ++ink;
+    return ink;
+}
+
+TEST_F(AppManWindowTest, AnEmptyListSaysSoAndAFullOneDoesNot)
+{
+    Open({});
+    QWidget *view = form->AppsList->viewport();
+    EXPECT_GT(InkIn(view->grab().toImage()), 0);
+    delete form;
+    form = nullptr;
+    Open({{"A", akNative, 1}});
+    // The rows sit at the top; the empty text's place stays blank.
+    const QImage image = form->AppsList->viewport()->grab().toImage();
+    EXPECT_EQ(InkIn(image.copy(0, 64, image.width(), 40)), 0);
+}
+
+} // namespace
