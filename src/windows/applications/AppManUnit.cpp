@@ -486,19 +486,24 @@ void TAppManForm::FillList()
                 ++HiddenCount;
                 continue;
             }
-            TAppRow row;
-            row.Application.Assign(app);
-            if (!app->Icon.isEmpty()) {
-                // Fitted once here, so painting and sorting never scale.
-                const QImage fitted =
-                    CreateFittedBitmap(QImage::fromData(app->Icon, "BMP"), AppIconSize, AppIconSize);
-                if (!fitted.isNull()) {
-                    row.ImageIndex = int(images.size());
-                    images.append(fitted);
+            // One application that cannot be shown leaves the others listed.
+            try {
+                TAppRow row;
+                row.Application.Assign(app);
+                if (!app->Icon.isEmpty()) {
+                    // Fitted once here, so painting and sorting never scale.
+                    const QImage fitted =
+                        CreateFittedBitmap(QImage::fromData(app->Icon, "BMP"), AppIconSize, AppIconSize);
+                    if (!fitted.isNull()) {
+                        row.ImageIndex = int(images.size());
+                        images.append(fitted);
+                    }
                 }
+                row.Size = GetApplicationSize(*appMan, *app);
+                rows.push_back(std::move(row));
+            } catch (...) {
+                CallLogger.Log(QStringLiteral("AppManForm.FillList - ") + Zandrel::CurrentExceptionMessage());
             }
-            row.Size = GetApplicationSize(*appMan, *app);
-            rows.push_back(std::move(row));
         }
     }
     Rows->SetRows(std::move(rows), std::move(images));

@@ -5,7 +5,9 @@
 #include "windows/applications/AppManUnit.h"
 
 #include "link/core/ModelTables.h"
+#include "link/phone/n7650sys.h"
 #include "link/transport/AgentRequests.h"
+#include "link/transport/BasicReader.h"
 #include "phonesim/SimApplications.h"
 #include "services/applications/ApplicationsPhoneService.h"
 #include "shell/SectionSwitch.h"
@@ -317,6 +319,24 @@ TEST_F(AppManInstallTest, LittleOnCAsksForTheCard)
     window->BtnInstall->click();
     EXPECT_EQ(PhoneFileContent(S("E:\\Nokia\\Installs\\pkg.sis")).size(), 1000000);
     EXPECT_EQ(RequestsOf(AgentRequest::InstallApplication), 1);
+}
+
+TEST_F(AppManInstallTest, ABusyPhoneIsSaidSoAndNothingIsAsked)
+{
+    OpenWith(4000000, 0, {});
+    ASSERT_FALSE(HasFatalFailure());
+    int dialogs = 0;
+    services.FileDialog = [&](QWidget *, const TFileDialogSetup &) {
+        ++dialogs;
+        return QStringList{packagePath};
+    };
+    TBasicReader *link = phone->AgentSystem()->Transport();
+    ASSERT_NE(link, nullptr);
+    link->Busy = true;
+    window->BtnInstall->click();
+    link->Busy = false;
+    EXPECT_EQ(boxes, QStringList({S("Phone is busy")}));
+    EXPECT_EQ(dialogs, 0);
 }
 
 TEST_F(AppManInstallTest, NoRoomAnywhereCancels)

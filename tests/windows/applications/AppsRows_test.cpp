@@ -6,6 +6,9 @@
 #include "link/phone/FileTree.h"
 #include "support/TestText.h"
 
+#include <QBrush>
+#include <QColor>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +73,17 @@ TEST(AppsRowsModel, SortsTitlesOrdinallyAndSizesSigned)
     EXPECT_EQ(Titles(model), QStringList({S("\xd0\x96"), S("a"), S("b"), S("B")}));
     model.Sort(acSize, Qt::DescendingOrder);
     EXPECT_EQ(Titles(model), QStringList({S("B"), S("b"), S("a"), S("\xd0\x96")}));
+}
+
+TEST(AppsRowsModel, TintsTheSortColumnOnly)
+{
+    TAppsModel model;
+    std::vector<TAppRow> rows;
+    rows.push_back(RowOf("a", 1));
+    model.SetRows(std::move(rows), {});
+    model.Sort(acSize, Qt::AscendingOrder);
+    EXPECT_EQ(model.index(0, acSize).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(247, 247, 255));
+    EXPECT_FALSE(model.index(0, acTitle).data(Qt::BackgroundRole).isValid());
 }
 
 } // namespace
