@@ -1,46 +1,25 @@
 #include "windows/applications/RunParameterUnit.h"
 
+#include "ui_RunParameterForm.h"
+
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-TRunParameterForm::TRunParameterForm(QWidget *parent) : QDialog(parent)
+TRunParameterForm::TRunParameterForm(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TRunParameterForm>())
 {
-    setObjectName(QStringLiteral("RunParameterForm"));
+    ui->setupUi(this);
     setWindowFlag(Qt::Tool);
-    auto *label = new QLabel(tr("Run application with the following parameters..."), this);
-    TntComboBox1 = new QComboBox(this);
-    TntComboBox1->setObjectName(QStringLiteral("TntComboBox1"));
-    TntComboBox1->setEditable(true);
-    TntComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    TntComboBox1->setAccessibleName(tr("Parameters"));
-    label->setBuddy(TntComboBox1);
-    auto *run = new QPushButton(tr("Run"), this);
-    run->setObjectName(QStringLiteral("TntButton1"));
-    run->setAccessibleName(tr("Run"));
-    run->setDefault(true);
-    auto *cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("TntButton2"));
-    cancel->setAccessibleName(tr("Cancel"));
-    connect(run, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(run);
-    buttons->addWidget(cancel);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(label);
-    layout->addWidget(TntComboBox1);
-    layout->addLayout(buttons);
-    resize(348, 93);
+    TntComboBox1 = ui->TntComboBox1;
+    connect(ui->TntButton1, &QPushButton::clicked, this, &QDialog::accept);
+    // Cancel closes at once; only Esc empties the box first.
+    connect(ui->TntButton2, &QPushButton::clicked, this, [this] { QDialog::reject(); });
     TntComboBox1->installEventFilter(this);
     TntComboBox1->lineEdit()->installEventFilter(this);
 }
+
+TRunParameterForm::~TRunParameterForm() = default;
 
 bool TRunParameterForm::eventFilter(QObject *watched, QEvent *event)
 {

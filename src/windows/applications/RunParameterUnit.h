@@ -4,14 +4,22 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QComboBox;
+
+namespace Ui {
+class TRunParameterForm;
+}
 
 class TRunParameterForm : public QDialog
 {
     Q_OBJECT
 public:
     explicit TRunParameterForm(QWidget *parent = nullptr);
+    ~TRunParameterForm() override;
 
+    std::unique_ptr<Ui::TRunParameterForm> ui;
     QComboBox *TntComboBox1 = nullptr;
 
 protected:
