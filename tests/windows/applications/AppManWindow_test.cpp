@@ -14,6 +14,7 @@
 #include "windows/applications/AppsRows.h"
 
 #include <QBuffer>
+#include <QTest>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
@@ -252,6 +253,26 @@ TEST_F(AppManWindowTest, AnEmptyListSaysSoAndAFullOneDoesNot)
     // The rows sit at the top; the empty text's place stays blank.
     const QImage image = form->AppsList->viewport()->grab().toImage();
     EXPECT_EQ(InkIn(image.copy(0, 64, image.width(), 40)), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppManWindowTest, EndAndHomeMoveTheFocusShiftSelectsTheWayThere)
+{
+    Open({{"A", akNative, 1}, {"B", akNative, 1}, {"C", akNative, 1}, {"D", akNative, 1}});
+    form->AppsList->setFocus();
+    form->AppsList->selectionModel()->setCurrentIndex(form->Rows->index(1, 0),
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTest::keyClick(form->AppsList, Qt::Key_End);
+    EXPECT_EQ(form->AppsList->currentIndex().row(), 3);
+    EXPECT_EQ(form->AppsList->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(Panel(0), S("Application 4 of 4"));
+    QTest::keyClick(form->AppsList, Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(form->AppsList->currentIndex().row(), 0);
+    EXPECT_EQ(form->AppsList->selectionModel()->selectedRows().size(), 4);
+    EXPECT_EQ(Panel(0), S("Selected 4 of 4"));
 }
 
 } // namespace
