@@ -27,6 +27,7 @@
 #include "windows/applications/RunParameterUnit.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -459,6 +460,19 @@ void TAppManForm::ApplyColumnSettings()
 T7650AppMan *TAppManForm::AppMan() const
 {
     return Phone() ? PhoneApplications(*Phone()) : nullptr;
+}
+
+void TAppManForm::ApplyFont()
+{
+    TSectionParentForm::ApplyFont();
+    AppsList->setFont(MainFont());
+    AppsList->header()->setFont(AppsList->font());
+    // The header and the status line grow with the font: 1.3 lines, plus
+    // their frames.
+    const int height = qAbs(int(QFontMetrics(MainFont()).height() * 1.3));
+    AppsList->header()->setFixedHeight(height + 2);
+    StatusBar->setFixedHeight(height + 6);
+    UpdateStatusText();
 }
 
 void TAppManForm::PhoneDataChanged()

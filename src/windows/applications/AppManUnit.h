@@ -43,6 +43,7 @@ public:
     void UpdateForm() override {}
     void PhoneDataChanged() override;
     void UpdateActions() override;
+    void ApplyFont() override;
 
     void FillList();
     void UpdateStatusText();

@@ -11,9 +11,13 @@
 #include "support/TestText.h"
 #include "support/shell/FakeShellHost.h"
 #include "shell/ReportMenus.h"
+#include "shell/WindowMessages.h"
 #include "windows/applications/AppsRows.h"
 
 #include <QBuffer>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStatusBar>
 #include <QTest>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -273,6 +277,22 @@ TEST_F(AppManWindowTest, EndAndHomeMoveTheFocusShiftSelectsTheWayThere)
     EXPECT_EQ(form->AppsList->currentIndex().row(), 0);
     EXPECT_EQ(form->AppsList->selectionModel()->selectedRows().size(), 4);
     EXPECT_EQ(Panel(0), S("Selected 4 of 4"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppManWindowTest, TheShellsFontSizesTheListHeaderAndStatusLine)
+{
+    Open({{"A", akNative, 1}});
+    const QFont font(QStringLiteral("Verdana"), 15);
+    SendWindowMessage(form, WM_MAIN_FONT_CHANGED, 0, QVariant::fromValue(font));
+    const int height = qAbs(int(QFontMetrics(font).height() * 1.3));
+    EXPECT_EQ(form->AppsList->font().pointSize(), 15);
+    EXPECT_EQ(form->AppsList->header()->font().pointSize(), 15);
+    EXPECT_EQ(form->AppsList->header()->height(), height + 2);
+    EXPECT_EQ(form->StatusBar->height(), height + 6);
 }
 
 } // namespace
