@@ -2,7 +2,10 @@
 // TAppManForm: the section window of a phone's installed applications. One
 // row per listed application (icon, title, storage, kind, size, main file),
 // filtered by storage and kind, with an HTML status line of counts and sizes.
-// The rows are copies made from the applications service at every fill.
+// From it the list is read from the phone, an application started (with
+// remembered parameters if wished) and a package from the computer
+// installed. The rows are copies made from the applications service at
+// every fill, so a read that replaces the service's items leaves none stale.
 
 #include "shell/FileDialogs.h"
 #include "shell/ReportMenus.h"
