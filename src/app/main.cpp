@@ -11,6 +11,7 @@
 #include "services/profiles/ProfilesReadStep.h"
 #include "shell/DesktopFolderChooser.h"
 #include "shell/ProgramMain.h"
+#include "windows/applications/AppManUnit.h"
 #include "windows/calendar/Calendar.h"
 #include "windows/calllog/CallsLogUnit.h"
 #include "windows/messages/Messages.h"
@@ -29,6 +30,7 @@ int main(int argc, char **argv)
     RegisterMessagesWindow();
     RegisterCallsLogWindow();
     RegisterCalendarWindow();
+    RegisterApplicationsWindow();
     RegisterProfilesWindow();
     // Each service's step of "Read all data" is its library's.
     RegisterContactsReadSteps();

@@ -36,6 +36,5 @@ std::vector<TSectionRegistration> ShellSectionTable()
     std::vector<TSectionRegistration> table;
     table.push_back(TracedOnly(nkGallery, "Gallery"));
     table.push_back(TracedOnly(nkToDo, "ToDo"));
-    table.push_back(TracedOnly(nkApplications, "Apps"));
     return table;
 }

@@ -1,0 +1,27 @@
+#pragma once
+// Where a package from the computer goes on the phone: the drive with room
+// for it (the phone's own drive C when it has plenty, else the memory card
+// after a question) and the installation folder the phone's installer
+// looks in, which differs by platform.
+
+#include <QChar>
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+enum class TInstallDrive {
+    PhoneDrive, // drive C, no question
+    AskCard,    // the memory card, when the user agrees
+    NoRoom,
+};
+
+// Free space on C is asked for four times the package, on the card more
+// than twice; compared in 64 bits, so packages and cards of gigabytes
+// compare true.
+TInstallDrive ChooseInstallDrive(quint64 packageSize, std::optional<quint64> freeOnC,
+                                 std::optional<quint64> freeOnCard);
+
+// The installation folder on `drive` ("C:\Nokia\Installs" and the like),
+// without a trailing backslash.
+QString InstallFolderFor(int model, QChar drive, QChar cardLetter);

@@ -1,0 +1,60 @@
+#include "windows/applications/RunParameterUnit.h"
+
+#include "ui_RunParameterForm.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+TRunParameterForm::TRunParameterForm(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TRunParameterForm>())
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::Tool);
+    TntComboBox1 = ui->TntComboBox1;
+    connect(ui->TntButton1, &QPushButton::clicked, this, &QDialog::accept);
+    // Cancel closes at once; only Esc empties the box first.
+    connect(ui->TntButton2, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+    TntComboBox1->installEventFilter(this);
+    TntComboBox1->lineEdit()->installEventFilter(this);
+}
+
+TRunParameterForm::~TRunParameterForm() = default;
+
+bool TRunParameterForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            reject();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TRunParameterForm::reject()
+{
+    // Esc with a text clears the box first; the history itself stays.
+    if (!TntComboBox1->currentText().isEmpty()) {
+        TntComboBox1->clear();
+        TntComboBox1->setEditText(QString());
+        return;
+    }
+    QDialog::reject();
+}
+
+bool AskRunParameters(QWidget *parent, const QStringList &history, QString &parameters, const QString &caption)
+{
+    TRunParameterForm form(parent);
+    form.setWindowTitle(!caption.isEmpty() ? caption : (parent ? parent->windowTitle() : QString()));
+    form.TntComboBox1->addItems(history);
+    form.TntComboBox1->setEditText(QString());
+    const bool run = form.exec() == QDialog::Accepted;
+    parameters = form.TntComboBox1->currentText();
+    return run;
+}

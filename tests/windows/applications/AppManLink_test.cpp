@@ -1,0 +1,351 @@
+// The applications window of a phone that arrives through the simulated
+// agent: reading its applications in the three modes from the window's own
+// controls, and a link lost halfway.
+
+#include "windows/applications/AppManUnit.h"
+
+#include "link/core/ModelTables.h"
+#include "link/phone/n7650sys.h"
+#include "link/transport/AgentRequests.h"
+#include "link/transport/BasicReader.h"
+#include "phonesim/SimApplications.h"
+#include "services/applications/ApplicationsPhoneService.h"
+#include "shell/SectionSwitch.h"
+#include "support/TestText.h"
+#include "support/shell/PhoneSimRig.h"
+#include "windows/applications/AppsRows.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include "shell/FileDialogs.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include "windows/applications/RunParameterUnit.h"
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kAppsSimIMEI = QStringLiteral("356789012345698");
+
+class AppManLinkTest : public PhoneSimRig
+{
+protected:
+    void SetUp() override
+    {
+        PhoneSimRig::SetUp();
+        RegisterApplicationsService();
+        RegisterApplicationsWindow();
+        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
+            boxes << text;
+            return boxAnswer;
+        };
+    }
+
+    void OpenApps(const std::function<void(PhoneDescription &)> &describe = {})
+    {
+        ShowMainWindow(true, false);
+        ASSERT_FALSE(HasFatalFailure());
+        PhoneDescription description;
+        description.identity.imei = kAppsSimIMEI;
+        AddTestApplications(description);
+        if (describe)
+            describe(description);
+        sim = std::make_unique<PhoneSim>(std::move(description));
+        StartSim();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(WaitFor([&] { return Connected(kAppsSimIMEI); }));
+        phone = phones.GetPhone(phones.IndexOfIMEI(kAppsSimIMEI));
+        ASSERT_TRUE(form->PhoneTree->FocusNode(phone->Nodes().AppsNode));
+        form->SectionSwitcher->ChangeNodeTimerTimer();
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                window = form->findChild<TAppManForm *>();
+                return window && window->isVisible();
+            },
+            5000));
+        ASSERT_TRUE(window->btnread->isEnabled());
+    }
+
+    QStringList Titles() const
+    {
+        QStringList titles;
+        for (int row = 0; row < window->Rows->rowCount(); ++row)
+            titles << window->Rows->index(row, acTitle).data().toString();
+        return titles;
+    }
+
+    bool AnyIcon() const
+    {
+        for (int row = 0; row < window->Rows->rowCount(); ++row)
+            if (window->Rows->Row(row).ImageIndex >= 0)
+                return true;
+        return false;
+    }
+
+    IPhone *phone = nullptr;
+    TAppManForm *window = nullptr;
+    QStringList boxes;
+    int boxAnswer = 0;
+};
+
+// A phone with `freeOnC` and `freeOnCard` bytes free and `files` on it, and
+// a package of 1,000,000 bytes chosen in the file dialog.
+class AppManInstallTest : public AppManLinkTest
+{
+protected:
+    void OpenWith(quint64 freeOnC, quint64 freeOnCard, QList<PhoneFile> files)
+    {
+        ASSERT_TRUE(folder.isValid());
+        packagePath = folder.filePath(S("pkg.sis"));
+        QFile package(packagePath);
+        ASSERT_TRUE(package.open(QIODevice::WriteOnly));
+        package.write(QByteArray(1000000, 'n'));
+        package.close();
+        services.FileDialog = [this](QWidget *, const TFileDialogSetup &) { return QStringList{packagePath}; };
+        OpenApps([&](PhoneDescription &phone) {
+            for (PhoneDrive &drive : phone.drives) {
+                if (drive.letter == QLatin1Char('C'))
+                    drive.freeSpace = freeOnC;
+                else if (drive.mediaType == 3)
+                    drive.freeSpace = freeOnCard;
+            }
+            phone.files.append(files);
+        });
+    }
+
+    // The content of a phone file as the agent holds it; null when absent.
+    QByteArray PhoneFileContent(const QString &path) const
+    {
+        for (const PhoneFile &file : sim->Phone().files)
+            if (file.path.compare(path, Qt::CaseInsensitive) == 0)
+                return file.Content().isNull() ? QByteArray("") : file.Content();
+        return {};
+    }
+
+    QTemporaryDir folder;
+    QString packagePath;
+};
+
+TEST_F(AppManLinkTest, ReadsTitlesThenIconsThenAllFromTheWindowsControls)
+{
+    OpenApps();
+    ASSERT_FALSE(HasFatalFailure());
+    window->MenuItemReadTitles->trigger();
+    EXPECT_EQ(Titles(), QStringList({S("Blank"), S("Chess"), S("Game"), S("Notes"), S("Solo"), S("Tetris")}));
+    EXPECT_FALSE(AnyIcon());
+    EXPECT_EQ(RequestsOf(AgentRequest::GetApplicationInfo), 6);
+
+    window->MenuItemReadIcons->trigger();
+    EXPECT_TRUE(AnyIcon());
+    EXPECT_EQ(window->Rows->rowCount(), 6);
+    // The icons are fitted once, into the window's own pictures.
+    for (const QImage &image : window->Rows->Images())
+        EXPECT_EQ(image.size(), QSize(48, 48));
+
+    PhoneApplications(*phone)->Applications().Clear();
+    window->btnread->click();
+    EXPECT_EQ(window->Rows->rowCount(), 6);
+    EXPECT_TRUE(AnyIcon());
+    EXPECT_TRUE(window->MainToolBar->isEnabled());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(AppManLinkTest, AHangUpIsReportedAndTheListShowsWhatArrived)
+{
+    OpenApps();
+    ASSERT_FALSE(HasFatalFailure());
+    sim->HangUpAt(AgentRequest::Handshake, 3, true);
+    window->MenuItemReadTitles->trigger();
+    EXPECT_EQ(boxes, QStringList({S("Connection lost. Data reading process incomplete.")}));
+    EXPECT_EQ(Titles(), QStringList({S("Chess"), S("Game"), S("Notes")}));
+    EXPECT_TRUE(window->MainToolBar->isEnabled());
+    EXPECT_FALSE(window->btnread->isEnabled());
+}
+
+TEST_F(AppManLinkTest, RunWithParametersSendsThemAndRemembersThem)
+{
+    OpenApps();
+    ASSERT_FALSE(HasFatalFailure());
+    window->MenuItemReadTitles->trigger();
+    const int notes = int(Titles().indexOf(S("Notes")));
+    ASSERT_GE(notes, 0);
+    window->AppsList->selectionModel()->setCurrentIndex(window->Rows->index(notes, 0),
+                                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_TRUE(window->btnRun->isEnabled());
+    const QString parameters = S("-open \xd0\x96");
+    QTimer::singleShot(0, [parameters] {
+        auto *prompt = qobject_cast<TRunParameterForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(prompt, nullptr);
+        prompt->TntComboBox1->setEditText(parameters);
+        QTest::keyClick(prompt->TntComboBox1->lineEdit(), Qt::Key_Return);
+    });
+    window->MenuItemRunWithParameters->trigger();
+    const QString path = window->Rows->Row(notes).Application.PathToRun;
+    EXPECT_EQ(window->RunHistory, QStringList({path + S("=") + parameters}));
+    ASSERT_EQ(RequestsOf(AgentRequest::RunApplication), 1);
+    QByteArray payload;
+    for (const SimFrame &frame : sim->Requests())
+        if (frame.Request().Group == AgentRequest::RunApplication.Group &&
+            frame.Request().Command == AgentRequest::RunApplication.Command)
+            payload = frame.payload;
+    // The parameters go as wide text, whichever byte order the agent uses.
+    QByteArray little, big;
+    for (QChar c : parameters) {
+        little.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        big.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    }
+    EXPECT_TRUE(payload.contains(little) || payload.contains(big)) << payload.toHex().toStdString();
+}
+
+void MakeUIQ3(PhoneDescription &phone)
+{
+    phone.identity.platformWord = 819;
+    phone.identity.manufacturer = S("Sony Ericsson");
+    phone.identity.model = S("SonyEricsson M600i");
+    phone.identity.productCode = S("FAD-3022012-BV");
+    phone.identity.machineUid = 0x10274BF9;
+}
+
+void MakeSymbian9(PhoneDescription &phone)
+{
+    phone.identity.model = S("Nokia 6120 Classic");
+    phone.identity.productCode = S("RM-243");
+    phone.identity.machineUid = 0x20002d7e;
+}
+
+TEST_F(AppManLinkTest, AUIQ3PhoneInstallsNothingAndShowsNoIconsOrSizes)
+{
+    OpenApps(MakeUIQ3);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(IsUIQ3Model(phone->GetModelNumber())) << phone->GetModelNumber();
+    EXPECT_FALSE(window->BtnInstall->isEnabled());
+    EXPECT_TRUE(window->AppsList->isColumnHidden(acIcon));
+    EXPECT_TRUE(window->AppsList->isColumnHidden(acSize));
+    EXPECT_FALSE(window->AppsList->isColumnHidden(acTitle));
+    QMetaObject::invokeMethod(window->PopupColumns, "aboutToShow");
+    EXPECT_FALSE(window->ColumnItems[acIcon]->isEnabled());
+    EXPECT_FALSE(window->ColumnItems[acSize]->isEnabled());
+    EXPECT_TRUE(window->ColumnItems[acTitle]->isEnabled());
+}
+
+TEST_F(AppManLinkTest, ASymbian9PhoneRunsNothingAndReadsOnlyEverything)
+{
+    OpenApps(MakeSymbian9);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(IsSymbian9Model(phone->GetModelNumber())) << phone->GetModelNumber();
+    window->MenuItemReadAll->trigger();
+    ASSERT_GT(window->Rows->rowCount(), 0);
+    window->AppsList->selectionModel()->setCurrentIndex(window->Rows->index(0, 0),
+                                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_FALSE(window->btnRun->isEnabled());
+    EXPECT_FALSE(window->MenuItemReadIcons->isVisible());
+    EXPECT_FALSE(window->MenuItemReadTitles->isVisible());
+    EXPECT_TRUE(window->BtnInstall->isEnabled());
+    EXPECT_TRUE(window->AppsList->isColumnHidden(acIcon));
+}
+
+TEST_F(AppManLinkTest, DisconnectedNothingReadsRunsOrInstalls)
+{
+    OpenApps();
+    ASSERT_FALSE(HasFatalFailure());
+    window->MenuItemReadTitles->trigger();
+    window->AppsList->selectionModel()->setCurrentIndex(window->Rows->index(0, 0),
+                                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_TRUE(window->btnRun->isEnabled());
+    EXPECT_TRUE(window->BtnInstall->isEnabled());
+    sim->Stop();
+    ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
+    ASSERT_TRUE(WaitFor([&] { return !window->BtnInstall->isEnabled(); }, 5000));
+    EXPECT_FALSE(window->btnRun->isEnabled());
+    EXPECT_FALSE(window->btnread->isEnabled());
+}
+
+TEST_F(AppManInstallTest, PlentyOnCGoesThereMakingBothFolders)
+{
+    OpenWith(4000000, 0, {});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(window->BtnInstall->isEnabled());
+    sim->ClearRequests();
+    window->BtnInstall->click();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(RequestsOf(AgentRequest::CreateFolder), 2);
+    EXPECT_EQ(PhoneFileContent(S("C:\\Nokia\\Installs\\pkg.sis")).size(), 1000000);
+    EXPECT_EQ(RequestsOf(AgentRequest::InstallApplication), 1);
+}
+
+TEST_F(AppManInstallTest, WithTheFirstFolderPresentOnlyTheSecondIsMade)
+{
+    OpenWith(4000000, 0, {PhoneFile{S("C:\\Nokia\\"), {}, {}, {}, 0}});
+    ASSERT_FALSE(HasFatalFailure());
+    sim->ClearRequests();
+    window->BtnInstall->click();
+    EXPECT_EQ(RequestsOf(AgentRequest::CreateFolder), 1);
+    EXPECT_EQ(RequestsOf(AgentRequest::InstallApplication), 1);
+}
+
+TEST_F(AppManInstallTest, APackageAlreadyThereIsWrittenAgainThenInstalled)
+{
+    OpenWith(4000000, 0,
+             {PhoneFile{S("C:\\Nokia\\"), {}, {}, {}, 0}, PhoneFile{S("C:\\Nokia\\Installs\\"), {}, {}, {}, 0},
+              PhoneFile{S("C:\\Nokia\\Installs\\pkg.sis"), QByteArray("old"), {}, {}, 0}});
+    ASSERT_FALSE(HasFatalFailure());
+    sim->ClearRequests();
+    window->BtnInstall->click();
+    EXPECT_EQ(RequestsOf(AgentRequest::CreateFolder), 0);
+    EXPECT_EQ(PhoneFileContent(S("C:\\Nokia\\Installs\\pkg.sis")), QByteArray(1000000, 'n'));
+    EXPECT_EQ(RequestsOf(AgentRequest::InstallApplication), 1);
+}
+
+TEST_F(AppManInstallTest, LittleOnCAsksForTheCard)
+{
+    OpenWith(3999999, 2000001, {});
+    ASSERT_FALSE(HasFatalFailure());
+    boxAnswer = QMessageBox::No;
+    window->BtnInstall->click();
+    EXPECT_EQ(boxes, QStringList({S("Not enough free space. File will be stored at flash.")}));
+    EXPECT_EQ(RequestsOf(AgentRequest::InstallApplication), 0);
+    boxAnswer = QMessageBox::Yes;
+    window->BtnInstall->click();
+    EXPECT_EQ(PhoneFileContent(S("E:\\Nokia\\Installs\\pkg.sis")).size(), 1000000);
+    EXPECT_EQ(RequestsOf(AgentRequest::InstallApplication), 1);
+}
+
+TEST_F(AppManInstallTest, ABusyPhoneIsSaidSoAndNothingIsAsked)
+{
+    OpenWith(4000000, 0, {});
+    ASSERT_FALSE(HasFatalFailure());
+    int dialogs = 0;
+    services.FileDialog = [&](QWidget *, const TFileDialogSetup &) {
+        ++dialogs;
+        return QStringList{packagePath};
+    };
+    TBasicReader *link = phone->AgentSystem()->Transport();
+    ASSERT_NE(link, nullptr);
+    link->Busy = true;
+    window->BtnInstall->click();
+    link->Busy = false;
+    EXPECT_EQ(boxes, QStringList({S("Phone is busy")}));
+    EXPECT_EQ(dialogs, 0);
+}
+
+TEST_F(AppManInstallTest, NoRoomAnywhereCancels)
+{
+    OpenWith(3999999, 2000000, {});
+    ASSERT_FALSE(HasFatalFailure());
+    window->BtnInstall->click();
+    EXPECT_EQ(boxes, QStringList({S("No free space on any phone's storage. Installation cancelled.")}));
+    EXPECT_EQ(RequestsOf(AgentRequest::CreateFileForWrite), 0);
+}
+
+} // namespace
