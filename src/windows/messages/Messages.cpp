@@ -1,5 +1,6 @@
 #include "windows/messages/Messages.h"
 
+#include "link/core/Guarded.h"
 #include "link/core/ModelTables.h"
 #include "link/phone/NodeTree.h"
 #include "link/phone/Phone.h"
@@ -157,6 +158,7 @@ void TMessagesForm::FormDestroy()
         setEnabled(false);
         SaveSettings();
     } catch (...) {
+        TraceCaughtException("MessagesForm.FormDestroy");
     }
     destroyed_ = true;
 }
@@ -237,6 +239,7 @@ void TMessagesForm::UpdateForm()
         UpdateActions();
         UpdateStatus();
     } catch (...) {
+        TraceCaughtException("MessagesForm.UpdateForm");
     }
 }
 
@@ -276,6 +279,7 @@ void TMessagesForm::SectionClosing()
     try {
         SaveSettings();
     } catch (...) {
+        TraceCaughtException("MessagesForm.SectionClosing");
     }
 }
 

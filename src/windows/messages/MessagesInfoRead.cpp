@@ -3,6 +3,7 @@
 
 #include "windows/messages/Messages.h"
 
+#include "link/core/Guarded.h"
 #include "link/phone/Phone.h"
 #include "link/phone/PhoneService.h"
 #include "services/messages/MessagesPhoneService.h"
@@ -74,6 +75,7 @@ void TMessagesForm::ReadButtonLeftClick(QObject *sender)
         default: break;
         }
     } catch (...) {
+        TraceCaughtException("MessagesForm.ReadButtonLeftClick");
     }
 }
 

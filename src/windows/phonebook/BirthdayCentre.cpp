@@ -8,6 +8,7 @@
 #include "contacts/ContactsService.h"
 #include "contacts/ContactVCards.h"
 #include "contacts/PhonebookEntry.h"
+#include "link/core/Guarded.h"
 #include "link/core/TextUtils.h"
 #include "link/core/TraceLog.h"
 #include "windows/phonebook/BirthdayList.h"
@@ -154,6 +155,7 @@ void TPhonebookForm::RefreshBirthdays()
             BirthdayGrid->scrollToItem(item, QAbstractItemView::PositionAtCenter);
         }
     } catch (...) {
+        TraceCaughtException("PhonebookForm.RefreshBirthdays");
     }
 }
 
@@ -236,6 +238,7 @@ void TPhonebookForm::CalGroupDaySelect(const QDate &date)
         item->setSelected(true);
         BirthdayGrid->scrollToItem(item);
     } catch (...) {
+        TraceCaughtException("PhonebookForm.CalGroupDaySelect");
     }
 }
 

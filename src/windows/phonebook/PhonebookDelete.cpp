@@ -11,6 +11,7 @@
 
 #include "windows/phonebook/PhonebookDelete.h"
 
+#include "link/core/Guarded.h"
 #include "windows/phonebook/Phonebook.h"
 
 #include "contacts/ContactsService.h"
@@ -307,6 +308,7 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
         try {
             FocusRow(*this, focusAfter ? focusAfter : model_->RowAt(0));
         } catch (...) {
+            TraceCaughtException("PhonebookForm.DeleteSelectedContacts - FocusRow");
         }
     }
     CallLogger.Log("PhonebookForm.DeleteSelectedContacts - 5");
@@ -337,6 +339,7 @@ void TPhonebookForm::UndeleteRow(TPhonebookRow *row)
         try {
             FocusRow(*this, focusNext);
         } catch (...) {
+            TraceCaughtException("PhonebookForm.UndeleteRow - FocusRow");
         }
     }
 }
@@ -357,6 +360,7 @@ void TPhonebookForm::RestoreFromDeletedButtonClick()
         try {
             FocusRow(*this, focusNext);
         } catch (...) {
+            TraceCaughtException("PhonebookForm.RestoreFromDeletedButtonClick - FocusRow");
         }
     }
     UpdateActions();

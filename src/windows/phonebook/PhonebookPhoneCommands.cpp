@@ -12,6 +12,7 @@
 
 #include "windows/phonebook/PhonebookPhoneCommands.h"
 
+#include "link/core/Guarded.h"
 #include "windows/phonebook/Phonebook.h"
 
 #include "contacts/ContactsService.h"
@@ -349,6 +350,7 @@ void TPhonebookForm::ReadContactsFromPhone()
                 try {
                     RebuildGrid();
                 } catch (...) {
+                    TraceCaughtException("PhonebookForm.ReadContactsFromPhone - RebuildGrid");
                 }
             }
         }

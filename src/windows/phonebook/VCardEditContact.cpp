@@ -3,6 +3,7 @@
 
 #include "windows/phonebook/VCardEdit.h"
 
+#include "link/core/Guarded.h"
 #include "ui_VCardEdit.h"
 
 #include "contacts/CallerGroups.h"
@@ -259,6 +260,7 @@ void TVCardEditForm::SetContact(TSymbianPhonebookEntry *entry)
     try {
         PhonePicture.reset();
     } catch (...) {
+        TraceCaughtException("VCardEditForm.SetContact - PhonePicture");
     }
     CallLogger.Log("VCardEditForm.SetContact - 0");
     if (Phone) {
@@ -452,6 +454,7 @@ void TVCardEditForm::SetContact(TSymbianPhonebookEntry *entry)
     try {
         UpdatePrevNext();
     } catch (...) {
+        TraceCaughtException("VCardEditForm.SetContact - UpdatePrevNext");
     }
     CallLogger.Log("VCardEditForm.SetContact - Finish");
 }
@@ -495,6 +498,7 @@ bool TVCardEditForm::ApplyChanges()
                 grid->FocusRowCentred(model->VisibleRowOf(row), NewRowColumn);
                 rowRemembered = true;
             } catch (...) {
+                TraceCaughtException("VCardEditForm.ApplyChanges - FocusRow");
             }
         }
     }
@@ -663,6 +667,7 @@ bool TVCardEditForm::ApplyChanges()
     try {
         SetContact(Entry);
     } catch (...) {
+        TraceCaughtException("VCardEditForm.ApplyChanges - SetContact");
     }
     for (const TEditorFieldControl &control : std::as_const(fieldControls_))
         ClearModified(control.Field);
@@ -682,6 +687,7 @@ bool TVCardEditForm::ApplyChanges()
             grid->FocusChanged();
             owner->RefreshBirthdays();
         } catch (...) {
+            TraceCaughtException("VCardEditForm.ApplyChanges - RefreshBirthdays");
         }
     }
 
