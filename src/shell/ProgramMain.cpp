@@ -36,6 +36,7 @@
 #include "shell/ReleaseDate.h"
 #include "shell/SharedDialogs.h"
 #include "shell/Splash.h"
+#include "shell/URLContainer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,6 +44,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -138,6 +140,8 @@ int ProgramMain(int argc, char **argv)
     CRC32Table();
     InitModelTables();
     PrepareProgramFolders();
+    // The addresses are known before any window that links to them.
+    LoadURLContainer();
     SetThumbnailWriter(&WriteThumbnail);
     // The data services every phone owns, before the first phone is made.
     RegisterContactsService();
@@ -165,6 +169,11 @@ int ProgramMain(int argc, char **argv)
     CopyShippedLanguages(QCoreApplication::applicationDirPath() + QStringLiteral("/Languages"), languageFolder);
     TLocalizer localizer;
     localizer.SetLanguageFolder(languageFolder);
+    URLContainer().SetLanguage([&localizer] {
+        const QString name = localizer.CurrentRecord().LocaleName;
+        return name.isEmpty() ? QStringLiteral("en") : name;
+    });
+    const auto forgetLanguage = qScopeGuard([] { URLContainer().SetLanguage({}); });
 
     // 4.
     auto *splash = new TSplashForm;
@@ -198,7 +207,7 @@ int ProgramMain(int argc, char **argv)
     splash->repaint();
 
     // 8.
-    ShowObsoleteReminder(ReleaseDate(), QDate::currentDate(), DefaultBaseUrl());
+    ShowObsoleteReminder(ReleaseDate(), QDate::currentDate(), URLContainer().GetBaseUrl());
     if (terminated) {
         delete splash;
         return 0;
@@ -214,10 +223,10 @@ int ProgramMain(int argc, char **argv)
     services.Options = &options;
     services.ImportOptions = &importOptionsLink;
     services.Localizer = &localizer;
-    services.BaseUrl = DefaultBaseUrl;
-    services.ForumsUrl = DefaultForumsUrl;
-    services.LangUrl = DefaultLangUrl;
-    services.SupportUrl = DefaultSupportUrl;
+    services.BaseUrl = [] { return URLContainer().GetBaseUrl(); };
+    services.ForumsUrl = [] { return URLContainer().GetForumsUrl(); };
+    services.LangUrl = [] { return URLContainer().GetLangUrl(); };
+    services.SupportUrl = [] { return URLContainer().GetSupportUrl(); };
     services.MyPhonesForm = [] { return static_cast<QWidget *>(MyPhonesForm.data()); };
     // The root node's page, made by the section switch inside the main window.
     RegisterMyPhonesForm();
