@@ -2,6 +2,7 @@
 // language switching, and its life cycle.
 
 #include "shell/Main.h"
+#include "shell/HintHook.h"
 
 #include "contacts/Phonebook.h"
 #include "link/core/FileUtils.h"
@@ -267,6 +268,14 @@ void TMainForm::CreateLayout()
     connect(RemovePhoneTimer, &QTimer::timeout, this, [this] { RemovePhoneTimerTimer(); });
     connect(HideHintTimer, &QTimer::timeout, this, [this] { HideHintTimerTimer(); });
     connect(PhoneTree, &QAbstractItemView::clicked, this, [this] { HideConnectionHint(); });
+    MainHTMLHint = new THintHook({[this] { return ActiveSectionForm(); },
+                                  [this] { return DataFormContainer->isEnabled(); },
+                                  [this](const QWidget *control) {
+                                      return control == ConnectErrorButton
+                                             || (control->objectName() == QStringLiteral("SymbianImage")
+                                                 && control->window()->inherits("TAboutForm"));
+                                  }},
+                                 this);
 }
 
 void TMainForm::CreateStatusBar()

@@ -324,6 +324,8 @@ public:
     QTimer *ChangeNodeTimer = nullptr;
     QTimer *RemovePhoneTimer = nullptr;
     QTimer *HideHintTimer = nullptr;
+    // Every hint of the program passes it (HintHook.h).
+    class THintHook *MainHTMLHint = nullptr;
 
     // The languages of the Tools menu's Languages item, made from the
     // language folder.
