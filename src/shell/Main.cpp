@@ -2,6 +2,7 @@
 // language switching, and its life cycle.
 
 #include "shell/Main.h"
+#include "shell/ExceptionNotify.h"
 #include "shell/HintHook.h"
 
 #include "contacts/Phonebook.h"
@@ -213,10 +214,12 @@ TMainForm::TMainForm(const TShellServices &services, QWidget *parent)
       treeHost_(std::make_unique<TMainTreeHost>(*this))
 {
     FormCreate();
+    SetExceptionHandler([this](const std::exception_ptr &error) { HandleUnexpectedException(error); });
 }
 
 TMainForm::~TMainForm()
 {
+    SetExceptionHandler({});
     FormDestroy();
     // The tree and the switch reach the window through treeHost_, which goes
     // before the window's children: they go first.

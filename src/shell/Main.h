@@ -24,6 +24,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <exception>
 #include <memory>
 
 class QAction;
@@ -134,6 +135,8 @@ public:
     void UpdateConnectionHint();
     // The same states as plain text for a crash report.
     void GetConnectionStatusText(QByteArray &text) const;
+    // An exception that left an event handler (MainCrash.cpp).
+    void HandleUnexpectedException(const std::exception_ptr &error);
     void ShowConnectionHint();
     void HideConnectionHint();
     void ConnectErrorButtonClick();

@@ -28,6 +28,7 @@
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
 #include "shell/DesktopUtils.h"
+#include "shell/ExceptionNotify.h"
 #include "shell/Localizer.h"
 #include "shell/Main.h"
 #include "shell/MainIntf.h"
@@ -130,7 +131,9 @@ int ProgramMain(int argc, char **argv)
     if (!instance.Acquire(10))
         return 0;
 
-    QApplication app(argc, argv);
+    // What leaves an event handler is caught at delivery and reported.
+    TProgramApplication app(argc, argv);
+    InstallTerminateHandler();
     NameApplication();
     // The main window's close ends the program, not the last window hidden.
     app.setQuitOnLastWindowClosed(false);
