@@ -215,6 +215,7 @@ TMainForm::TMainForm(const TShellServices &services, QWidget *parent)
 {
     FormCreate();
     SetExceptionHandler([this](const std::exception_ptr &error) { HandleUnexpectedException(error); });
+    WatchRightShift();
 }
 
 TMainForm::~TMainForm()
@@ -455,7 +456,7 @@ const QList<TMainForm::TMenuEntry> &TMainForm::ShellMenuEntries()
              form.OpenAddress(form.services_.ForumsUrl ? form.services_.ForumsUrl() : DefaultForumsUrl());
          }},
         {.Name = "ContactSupportItem", .Menu = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Contact support..."),
-         .Hidden = true},
+         .Hidden = true, .Handler = [](TMainForm &form, int) { form.ContactSupportButtonClick(); }},
         // Shown only when the tips file exists (FormCreate).
         {.Name = "ItemTipOfDay", .Menu = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Tip of the day ..."),
          .Handler = [](TMainForm &form, int) { form.ItemTipOfDayClick(); }},

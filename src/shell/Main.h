@@ -137,6 +137,10 @@ public:
     void GetConnectionStatusText(QByteArray &text) const;
     // An exception that left an event handler (MainCrash.cpp).
     void HandleUnexpectedException(const std::exception_ptr &error);
+    // The hidden "Contact support..." item: the support page, and with the
+    // right Shift key held the test exception (MainCrash.cpp).
+    void ContactSupportButtonClick();
+    void WatchRightShift();
     void ShowConnectionHint();
     void HideConnectionHint();
     void ConnectErrorButtonClick();
