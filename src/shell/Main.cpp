@@ -2,6 +2,8 @@
 // language switching, and its life cycle.
 
 #include "shell/Main.h"
+#include "shell/ExceptionNotify.h"
+#include "shell/HintHook.h"
 
 #include "contacts/Phonebook.h"
 #include "link/core/FileUtils.h"
@@ -199,10 +201,13 @@ TMainForm::TMainForm(const TShellServices &services, QWidget *parent)
       treeHost_(std::make_unique<TMainTreeHost>(*this))
 {
     FormCreate();
+    SetExceptionHandler([this](const std::exception_ptr &error) { HandleUnexpectedException(error); });
+    WatchRightShift();
 }
 
 TMainForm::~TMainForm()
 {
+    SetExceptionHandler({});
     FormDestroy();
     // The tree and the switch reach the window through treeHost_, which goes
     // before the window's children: they go first.
@@ -254,6 +259,14 @@ void TMainForm::CreateLayout()
     connect(RemovePhoneTimer, &QTimer::timeout, this, [this] { RemovePhoneTimerTimer(); });
     connect(HideHintTimer, &QTimer::timeout, this, [this] { HideHintTimerTimer(); });
     connect(PhoneTree, &QAbstractItemView::clicked, this, [this] { HideConnectionHint(); });
+    MainHTMLHint = new THintHook({[this] { return ActiveSectionForm(); },
+                                  [this] { return DataFormContainer->isEnabled(); },
+                                  [this](const QWidget *control) {
+                                      return control == ConnectErrorButton
+                                             || (control->objectName() == QStringLiteral("SymbianImage")
+                                                 && control->window()->inherits("TAboutForm"));
+                                  }},
+                                 this);
 }
 
 void TMainForm::CreateStatusBar()
@@ -430,7 +443,7 @@ const QList<TMainForm::TMenuEntry> &TMainForm::ShellMenuEntries()
              form.OpenAddress(form.services_.ForumsUrl ? form.services_.ForumsUrl() : DefaultForumsUrl());
          }},
         {.Name = "ContactSupportItem", .Menu = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Contact support..."),
-         .Hidden = true},
+         .Hidden = true, .Handler = [](TMainForm &form, int) { form.ContactSupportButtonClick(); }},
         // Shown only when the tips file exists (FormCreate).
         {.Name = "ItemTipOfDay", .Menu = "HelpMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "Tip of the day ..."),
          .Handler = [](TMainForm &form, int) { form.ItemTipOfDayClick(); }},

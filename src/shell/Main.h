@@ -24,6 +24,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <exception>
 #include <memory>
 
 class QAction;
@@ -134,6 +135,12 @@ public:
     void UpdateConnectionHint();
     // The same states as plain text for a crash report.
     void GetConnectionStatusText(QByteArray &text) const;
+    // An exception that left an event handler (MainCrash.cpp).
+    void HandleUnexpectedException(const std::exception_ptr &error);
+    // The hidden "Contact support..." item: the support page, and with the
+    // right Shift key held the test exception (MainCrash.cpp).
+    void ContactSupportButtonClick();
+    void WatchRightShift();
     void ShowConnectionHint();
     void HideConnectionHint();
     void ConnectErrorButtonClick();
@@ -327,6 +334,8 @@ public:
     QTimer *ChangeNodeTimer = nullptr;
     QTimer *RemovePhoneTimer = nullptr;
     QTimer *HideHintTimer = nullptr;
+    // Every hint of the program passes it (HintHook.h).
+    class THintHook *MainHTMLHint = nullptr;
 
     // The languages of the Tools menu's Languages item, made from the
     // language folder.

@@ -28,6 +28,7 @@
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
 #include "shell/DesktopUtils.h"
+#include "shell/ExceptionNotify.h"
 #include "shell/Localizer.h"
 #include "shell/Main.h"
 #include "shell/MainIntf.h"
@@ -36,6 +37,7 @@
 #include "shell/ReleaseDate.h"
 #include "shell/SharedDialogs.h"
 #include "shell/Splash.h"
+#include "shell/URLContainer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,6 +45,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -128,7 +131,9 @@ int ProgramMain(int argc, char **argv)
     if (!instance.Acquire(10))
         return 0;
 
-    QApplication app(argc, argv);
+    // What leaves an event handler is caught at delivery and reported.
+    TProgramApplication app(argc, argv);
+    InstallTerminateHandler();
     NameApplication();
     // The main window's close ends the program, not the last window hidden.
     app.setQuitOnLastWindowClosed(false);
@@ -138,6 +143,8 @@ int ProgramMain(int argc, char **argv)
     CRC32Table();
     InitModelTables();
     PrepareProgramFolders();
+    // The addresses are known before any window that links to them.
+    LoadURLContainer();
     SetThumbnailWriter(&WriteThumbnail);
     // The data services every phone owns, before the first phone is made.
     RegisterContactsService();
@@ -165,6 +172,11 @@ int ProgramMain(int argc, char **argv)
     CopyShippedLanguages(QCoreApplication::applicationDirPath() + QStringLiteral("/Languages"), languageFolder);
     TLocalizer localizer;
     localizer.SetLanguageFolder(languageFolder);
+    URLContainer().SetLanguage([&localizer] {
+        const QString name = localizer.CurrentRecord().LocaleName;
+        return name.isEmpty() ? QStringLiteral("en") : name;
+    });
+    const auto forgetLanguage = qScopeGuard([] { URLContainer().SetLanguage({}); });
 
     // 4.
     auto *splash = new TSplashForm;
@@ -198,7 +210,7 @@ int ProgramMain(int argc, char **argv)
     splash->repaint();
 
     // 8.
-    ShowObsoleteReminder(ReleaseDate(), QDate::currentDate(), DefaultBaseUrl());
+    ShowObsoleteReminder(ReleaseDate(), QDate::currentDate(), URLContainer().GetBaseUrl());
     if (terminated) {
         delete splash;
         return 0;
@@ -214,10 +226,10 @@ int ProgramMain(int argc, char **argv)
     services.Options = &options;
     services.ImportOptions = &importOptionsLink;
     services.Localizer = &localizer;
-    services.BaseUrl = DefaultBaseUrl;
-    services.ForumsUrl = DefaultForumsUrl;
-    services.LangUrl = DefaultLangUrl;
-    services.SupportUrl = DefaultSupportUrl;
+    services.BaseUrl = [] { return URLContainer().GetBaseUrl(); };
+    services.ForumsUrl = [] { return URLContainer().GetForumsUrl(); };
+    services.LangUrl = [] { return URLContainer().GetLangUrl(); };
+    services.SupportUrl = [] { return URLContainer().GetSupportUrl(); };
     services.MyPhonesForm = [] { return static_cast<QWidget *>(MyPhonesForm.data()); };
     // The root node's page, made by the section switch inside the main window.
     RegisterMyPhonesForm();

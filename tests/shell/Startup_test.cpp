@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,6 +102,12 @@ TEST(Startup, ShippedLanguagesAreCopiedWhenMissingOrOlder)
 
 TEST(Startup, KnownPhonesComeFromTheirCacheFolders)
 {
+    // A program folder of its own: tests before it in the program may leave
+    // phones in the shared one.
+    const QTemporaryDir home;
+    const QString previousHome = Zandrel::ProgramDir();
+    Zandrel::SetProgramDirOverride(home.path());
+    const auto restoreHome = qScopeGuard([&previousHome] { Zandrel::SetProgramDirOverride(previousHome); });
     const QString phones = Zandrel::ProgramPath(QStringLiteral("Data/Phones/Symbian/"));
     // Alias "Mü<" as hex of its UCS-2 big-endian form.
     WriteFile(phones + QStringLiteral("350000000000001/BasicInfo.dat"),

@@ -822,14 +822,15 @@ void TPhonebookForm::WMOptionsChanged()
     FixedColumnColours();
 }
 
-void TPhonebookForm::WMHintShown(QObject *control, const QPoint &pos)
+void TPhonebookForm::WMHintShown(THintInfo &hint)
 {
-    if (control == PBGrid || control == PBGrid->viewport()) {
-        const int column = PBGrid->header()->logicalIndexAt(pos.x());
+    const QWidget *control = hint.HintControl;
+    if (control && (control == PBGrid || control == PBGrid->viewport())) {
+        const int column = PBGrid->header()->logicalIndexAt(hint.CursorPos.x());
         if (ColumnTagOfIndex(column) == Tag::Picture)
-            host_.SetHintDuration(65000);
-    } else if (control == BirthdayGrid || control == BirthdayGrid->viewport() || control == CalGroup) {
-        host_.SetHintDuration(10000);
+            hint.HideTimeout = 65000;
+    } else if (control && (control == BirthdayGrid || control == BirthdayGrid->viewport() || control == CalGroup)) {
+        hint.HideTimeout = 10000;
     }
 }
 
@@ -853,11 +854,10 @@ bool TPhonebookForm::event(QEvent *event)
             case WM_OPTIONS_CHANGED:
                 WMOptionsChanged();
                 return true;
-            case WM_HINT_SHOWN: {
-                const QVariantList parts = message->LParam.toList();
-                WMHintShown(parts.value(0).value<QObject *>(), parts.value(1).toPoint());
+            case WM_HINT_SHOWN:
+                if (auto *hint = message->LParam.value<THintInfo *>())
+                    WMHintShown(*hint);
                 return true;
-            }
             default:
                 return false;
             }

@@ -8,6 +8,7 @@
 // section shown. Its layout is kept between runs in the registry section
 // "Phonebook" (PhonebookSettings). Everything runs on the UI thread.
 
+#include "shell/HintInfo.h"
 #include "shell/MainIntf.h"
 #include "shell/SectionForms.h"
 #include "windows/phonebook/ContactActions.h"
@@ -523,8 +524,8 @@ public:
     void WMLanguageChanged();
     void WMNewPhoneConnected();
     void WMOptionsChanged();
-    // The hint's control and its position in the control's coordinates.
-    void WMHintShown(QObject *control, const QPoint &pos);
+    // The picture column's hint stays 65 seconds, the birthday list's 10.
+    void WMHintShown(THintInfo &hint);
 
     // ---- command states (PhonebookCommands.cpp) ----
     // The toolbar's and the window's commands after a change of data, focus,

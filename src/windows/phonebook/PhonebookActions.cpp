@@ -3,6 +3,7 @@
 #include "contacts/FieldKinds.h"
 #include "contacts/n7650pbkExchange.h"
 #include "platform/Exception.h"
+#include "shell/SystemImages.h"
 #include "windows/phonebook/PBDuplicateNumbers.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookFailures.h"
@@ -17,7 +18,6 @@
 #include <QCursor>
 #include <QCoreApplication>
 #include <QMenu>
-#include <QMimeDatabase>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -713,14 +713,8 @@ QIcon FileTypeIcon(const char *fileTypes)
 {
     if (!fileTypes)
         return {};
-    const QMimeDatabase mimes;
-    for (const QString &extension : QString::fromLatin1(fileTypes).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-        const QMimeType mime = mimes.mimeTypeForFile(QStringLiteral("x.") + extension, QMimeDatabase::MatchExtension);
-        const QIcon icon = QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName()));
-        if (!icon.isNull())
-            return icon;
-    }
-    return {};
+    return TSystemImages::Instance().FirstFileTypeIcon(
+        QString::fromLatin1(fileTypes).split(QLatin1Char('|'), Qt::SkipEmptyParts));
 }
 
 TPhonebookActions::TPhonebookActions(TPhonebookForm &form, QToolBar *toolBar, const TImages &images)

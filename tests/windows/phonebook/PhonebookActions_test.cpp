@@ -2,6 +2,7 @@
 
 #include "platform/Registry.h"
 #include "shell/MainIntf.h"
+#include "shell/SystemImages.h"
 #include "support/shell/FakeShellHost.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookExchange.h"
@@ -14,6 +15,8 @@
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QMenu>
+#include <QPixmap>
+#include <QScopeGuard>
 #include <QSet>
 #include <QToolBar>
 #include <QToolButton>
@@ -326,3 +329,29 @@ TEST_F(PhonebookActionsFormTest, ARightClickInTheGridOpensTheContextMenu)
 }
 
 } // namespace
+
+TEST(PhonebookFileTypeIcons, ExportItemsShowTheDesktopsIconsAndSylkStandsInForSlk)
+{
+    ClearRegistry();
+    QStringList asked;
+    TSystemImages::Instance().SetLookup([&asked](const QString &fileName) {
+        asked.append(fileName);
+        QPixmap picture(16, 16);
+        picture.fill(Qt::blue);
+        return fileName == QStringLiteral("file.sylk") || fileName == QStringLiteral("file.xml") ? QIcon(picture)
+                                                                                               : QIcon();
+    });
+    const auto restore = qScopeGuard([] { TSystemImages::Instance().SetLookup(DesktopFileIcon); });
+    TFakeShellHost shell;
+    TPhonebookForm form(shell);
+    const auto icon = [&form](const char *name) {
+        const auto *action = form.findChild<QAction *>(QString::fromLatin1(name));
+        return action ? action->icon() : QIcon();
+    };
+    EXPECT_FALSE(icon("ExportSYLKItem").isNull());
+    EXPECT_FALSE(icon("ExportXMLItem").isNull());
+    EXPECT_TRUE(icon("ExportCSVItem").isNull());
+    EXPECT_TRUE(asked.contains(QStringLiteral("file.slk")));
+    EXPECT_EQ(asked.count(QStringLiteral("file.sylk")), 1);
+    ClearRegistry();
+}

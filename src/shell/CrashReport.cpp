@@ -1,0 +1,64 @@
+#include "shell/CrashReport.h"
+
+#include "shell/AFQuickMail.h"
+#include "ui_CrashReport.h"
+
+#include <QFileDialog>
+#include <QSaveFile>
+
+TCrashReportForm::TCrashReportForm(const QString &message, const QStringList &lines, const QString &logPath,
+                                   TAFQuickMail *mailer, QWidget *parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::TCrashReportForm>()), logPath_(logPath), mailer_(mailer)
+{
+    ui_->setupUi(this);
+    ReportMemo = ui_->ReportMemo;
+    SaveButton = ui_->SaveButton;
+    SendButton = ui_->SendButton;
+    CloseButton = ui_->CloseButton;
+    ReportMemo->setPlainText(message + QLatin1Char('\n') + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+    SendButton->setEnabled(mailer_ != nullptr);
+    AskSavePath = [](QWidget *owner) {
+        return QFileDialog::getSaveFileName(owner, QString(), QStringLiteral("ErrorReport.txt"),
+                                            tr("Text files (*.txt)"));
+    };
+    connect(SaveButton, &QPushButton::clicked, this, [this] {
+        const QString path = AskSavePath ? AskSavePath(this) : QString();
+        if (!path.isEmpty())
+            SaveReport(path);
+    });
+    connect(SendButton, &QPushButton::clicked, this, [this] { SendReport(); });
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TCrashReportForm::~TCrashReportForm() = default;
+
+QString TCrashReportForm::ReportText() const
+{
+    return ReportMemo->toPlainText();
+}
+
+bool TCrashReportForm::SaveReport(const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(ReportText().toUtf8());
+    return file.commit();
+}
+
+bool TCrashReportForm::SendReport()
+{
+    if (!mailer_)
+        return false;
+    mailer_->ToEmail.clear();
+    mailer_->ToCCEmail.clear();
+    mailer_->ToBCCEmail.clear();
+    mailer_->Subject = windowTitle();
+    mailer_->TextToSend = ReportText().split(QLatin1Char('\n'));
+    mailer_->FileNames = {logPath_};
+    const bool sent = mailer_->Send();
+    mailer_->TextToSend.clear();
+    mailer_->FileNames.clear();
+    mailer_->Subject.clear();
+    return sent;
+}

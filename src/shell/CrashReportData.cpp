@@ -1,0 +1,99 @@
+#include "shell/CrashReportData.h"
+
+#include "link/core/StrmPrcs.h"
+#include "link/core/TraceLog.h"
+#include "link/phone/Phone.h"
+#include "platform/Abort.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QScreen>
+
+#include <new>
+
+TExceptionVerdict ClassifyException(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Zandrel::EAbort &) {
+        return {TExceptionHandling::Silent, {}};
+    } catch (const EFCreateError &e) {
+        return {TExceptionHandling::ErrorBox,
+                e.Message() + QLatin1Char('\r') + QString::fromLatin1(FileCreateAdvice)};
+    } catch (const std::bad_alloc &) {
+        return {TExceptionHandling::ErrorBox, QStringLiteral("Out of memory")};
+    } catch (const Zandrel::Exception &e) {
+        return {TExceptionHandling::CrashReport, e.Message()};
+    } catch (const std::exception &e) {
+        return {TExceptionHandling::CrashReport, QString::fromLocal8Bit(e.what())};
+    } catch (...) {
+        return {TExceptionHandling::CrashReport, QStringLiteral("Unknown exception")};
+    }
+}
+
+int MemoryLoadPercent(const QByteArray &memInfo)
+{
+    qint64 total = -1;
+    qint64 available = -1;
+    for (const QByteArray &line : memInfo.split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() < 2)
+            continue;
+        if (parts[0] == "MemTotal:")
+            total = parts[1].toLongLong();
+        else if (parts[0] == "MemAvailable:")
+            available = parts[1].toLongLong();
+    }
+    if (total <= 0 || available < 0 || available > total)
+        return -1;
+    return int((total - available) * 100 / total);
+}
+
+QStringList CrashCustomDataLines(const TCrashEnvironment &environment)
+{
+    QStringList lines;
+    IPhone *phone = environment.Phone;
+    lines.append(QStringLiteral("Phone = ") + (phone ? phone->GetPhoneModel() : QStringLiteral("NIL")));
+    if (phone) {
+        QString connection = QStringLiteral("UNKNOWN");
+        if (phone->LinkKind() == IPhone::TLinkKind::IrDA)
+            connection = QStringLiteral("IrDA");
+        else if (phone->LinkKind() == IPhone::TLinkKind::Serial)
+            connection = phone->PortNumber() > 0 ? QStringLiteral("Bluetooth (COM%1)").arg(phone->PortNumber())
+                                                 : QStringLiteral("USB");
+        lines.append(QStringLiteral("Connection = ") + connection);
+        lines.append(QStringLiteral("Connection Info:"));
+        lines.append(QString::fromLatin1(environment.ConnectionStatusText));
+    }
+    QString language = QStringLiteral("Language = ") + environment.LanguageFile;
+    if (!environment.LanguageEnglishName.isEmpty())
+        language += QStringLiteral(" (") + environment.LanguageEnglishName + QLatin1Char(')');
+    lines.append(language);
+    QFile memInfo(environment.MemInfoPath);
+    const int load = memInfo.open(QIODevice::ReadOnly) ? MemoryLoadPercent(memInfo.readAll()) : -1;
+    lines.append(QStringLiteral("Memory load = ") + (load >= 0 ? QString::number(load) + QLatin1Char('%') : QString()));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    lines.append(QStringLiteral("Display = ")
+                 + (screen ? QStringLiteral("%1x%2x%3")
+                                 .arg(screen->size().width())
+                                 .arg(screen->size().height())
+                                 .arg(screen->depth())
+                           : QString()));
+    return lines;
+}
+
+bool SaveCallLoggerFile(const QString &path, QString *error)
+{
+    QFile::remove(path);
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        for (const QByteArray &line : CallLogger.Lines())
+            file.write(line + "\r\n");
+        if (file.commit())
+            return true;
+    }
+    if (error)
+        *error = file.errorString();
+    return false;
+}

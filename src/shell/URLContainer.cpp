@@ -1,0 +1,269 @@
+// The address file's check uses OpenSSL's big numbers and nothing of its
+// padding schemes: the file is signed as a bare number.
+
+#include "shell/URLContainer.h"
+
+#include "link/core/Base64.h"
+#include "link/core/TraceLog.h"
+#include "platform/Abort.h"
+#include "platform/ProgramDir.h"
+#include "platform/Registry.h"
+#include "shell/MainIntf.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <openssl/bn.h>
+
+#include <memory>
+
+namespace {
+
+// The project's own verification key and cipher constants; the private
+// half of the key is kept outside the repository (tools/urlsign reads it).
+constexpr char BuiltInExponent[] = "AQAB";
+constexpr char BuiltInModulus[] =
+    "tBrCN+iNg9O2Zo8CxdKD9kAfMzoZum5kqnaU7URrTZK1KFH8HuuUshFwcNtvcTrdKiU2J2VXYYnGH+m67HmILtWo7cYCF1HB";
+constexpr TURLCipherKey BuiltInCipher{0x5A17, 0x6F3B, 0x2C49};
+
+const QString URLsSection = QStringLiteral("URLs");
+
+struct TBigNumFree
+{
+    void operator()(BIGNUM *number) const { BN_free(number); }
+};
+struct TBigNumContextFree
+{
+    void operator()(BN_CTX *context) const { BN_CTX_free(context); }
+};
+using TBigNum = std::unique_ptr<BIGNUM, TBigNumFree>;
+using TBigNumContext = std::unique_ptr<BN_CTX, TBigNumContextFree>;
+
+TBigNum BigNumOf(const QByteArray &bytes)
+{
+    return TBigNum(BN_bin2bn(reinterpret_cast<const unsigned char *>(bytes.constData()), int(bytes.size()), nullptr));
+}
+
+QByteArray BytesOf(const BIGNUM *number)
+{
+    QByteArray bytes(BN_num_bytes(number), '\0');
+    BN_bn2bin(number, reinterpret_cast<unsigned char *>(bytes.data()));
+    return bytes;
+}
+
+int SixBitsOf(char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
+    return -1;
+}
+
+quint16 NextState(quint16 state, unsigned char enciphered, const TURLCipherKey &key)
+{
+    return quint16((enciphered + state) * key.Multiplier + key.Addend);
+}
+
+} // namespace
+
+TURLVerificationKey URLVerificationKey()
+{
+    const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
+                                  Zandrel::RegAccess::ReadOnly);
+    return {ini.ReadString(URLsSection, QStringLiteral("VerifyExponent"), QString::fromLatin1(BuiltInExponent))
+                .toLatin1(),
+            ini.ReadString(URLsSection, QStringLiteral("VerifyModulus"), QString::fromLatin1(BuiltInModulus))
+                .toLatin1()};
+}
+
+TURLCipherKey URLCipherKey()
+{
+    const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
+                                  Zandrel::RegAccess::ReadOnly);
+    const auto read = [&ini](const char *name, quint16 builtIn) {
+        return quint16(ini.ReadInteger(URLsSection, QString::fromLatin1(name), builtIn));
+    };
+    return {read("DecipherStart", BuiltInCipher.Start), read("DecipherMultiplier", BuiltInCipher.Multiplier),
+            read("DecipherAddend", BuiltInCipher.Addend)};
+}
+
+QByteArray DecodeBigNumberText(QByteArrayView text)
+{
+    QByteArray bytes;
+    quint32 bits = 0;
+    int count = 0;
+    for (const char c : text) {
+        const int value = SixBitsOf(c);
+        if (value < 0)
+            continue;
+        bits = (bits << 6) | quint32(value);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            bytes.append(char((bits >> count) & 0xFF));
+        }
+    }
+    return bytes;
+}
+
+bool VerifyURLSignature(const QByteArray &payload, const QByteArray &signature, const TURLVerificationKey &key)
+{
+    const TBigNum n = BigNumOf(DecodeBigNumberText(key.Modulus));
+    const TBigNum e = BigNumOf(DecodeBigNumberText(key.Exponent));
+    const TBigNum s = BigNumOf(signature);
+    const TBigNum m = BigNumOf(payload);
+    const TBigNum powered(BN_new());
+    const TBigNum reduced(BN_new());
+    const TBigNumContext context(BN_CTX_new());
+    if (!n || !e || !s || !m || !powered || !reduced || !context || BN_is_zero(n.get()))
+        return false;
+    return BN_mod_exp(powered.get(), s.get(), e.get(), n.get(), context.get()) == 1
+           && BN_nnmod(reduced.get(), m.get(), n.get(), context.get()) == 1 && BN_cmp(powered.get(), reduced.get()) == 0;
+}
+
+QByteArray URLDecipher(const QByteArray &enciphered, const TURLCipherKey &key)
+{
+    QByteArray plain(enciphered.size(), '\0');
+    quint16 state = key.Start;
+    for (qsizetype i = 0; i < enciphered.size(); ++i) {
+        const auto c = static_cast<unsigned char>(enciphered[i]);
+        plain[i] = char(c ^ (state >> 8));
+        state = NextState(state, c, key);
+    }
+    return plain;
+}
+
+QByteArray URLEncipher(const QByteArray &plain, const TURLCipherKey &key)
+{
+    QByteArray enciphered(plain.size(), '\0');
+    quint16 state = key.Start;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        const auto c = static_cast<unsigned char>(plain[i] ^ char(state >> 8));
+        enciphered[i] = char(c);
+        state = NextState(state, c, key);
+    }
+    return enciphered;
+}
+
+QByteArray MakeURLFile(const QByteArray &items, const TURLVerificationKey &key, QByteArrayView privateExponent,
+                       const TURLCipherKey &cipher)
+{
+    const QByteArray payload = URLEncipher(items, cipher);
+    const TBigNum n = BigNumOf(DecodeBigNumberText(key.Modulus));
+    const TBigNum d = BigNumOf(DecodeBigNumberText(privateExponent));
+    const TBigNum m = BigNumOf(payload);
+    const TBigNum reduced(BN_new());
+    const TBigNum s(BN_new());
+    const TBigNumContext context(BN_CTX_new());
+    if (!n || !d || !m || !reduced || !s || !context || BN_is_zero(n.get())
+        || BN_nnmod(reduced.get(), m.get(), n.get(), context.get()) != 1
+        || BN_mod_exp(s.get(), reduced.get(), d.get(), n.get(), context.get()) != 1)
+        return {};
+    QByteArray file = Base64Encode(BytesOf(s.get())) + "\r\n";
+    const QByteArray body = Base64Encode(payload);
+    for (qsizetype at = 0; at < body.size(); at += 76)
+        file += body.mid(at, 76) + "\r\n";
+    return file;
+}
+
+QString LocaleIdOf(const QString &localeName)
+{
+    // The locale identifiers of the languages the program is translated to.
+    static const QHash<QString, QString> ids = {
+        {QStringLiteral("en"), QStringLiteral("0409")},    {QStringLiteral("en_US"), QStringLiteral("0409")},
+        {QStringLiteral("en_GB"), QStringLiteral("0809")}, {QStringLiteral("de_DE"), QStringLiteral("0407")},
+        {QStringLiteral("fr_FR"), QStringLiteral("040C")}, {QStringLiteral("es_ES"), QStringLiteral("0C0A")},
+        {QStringLiteral("it_IT"), QStringLiteral("0410")}, {QStringLiteral("nl_NL"), QStringLiteral("0413")},
+        {QStringLiteral("pt_BR"), QStringLiteral("0416")}, {QStringLiteral("pt_PT"), QStringLiteral("0816")},
+        {QStringLiteral("ru_RU"), QStringLiteral("0419")}, {QStringLiteral("uk_UA"), QStringLiteral("0422")},
+        {QStringLiteral("pl_PL"), QStringLiteral("0415")}, {QStringLiteral("cs_CZ"), QStringLiteral("0405")},
+        {QStringLiteral("sk_SK"), QStringLiteral("041B")}, {QStringLiteral("hu_HU"), QStringLiteral("040E")},
+        {QStringLiteral("fi_FI"), QStringLiteral("040B")}, {QStringLiteral("sv_SE"), QStringLiteral("041D")},
+        {QStringLiteral("da_DK"), QStringLiteral("0406")}, {QStringLiteral("nb_NO"), QStringLiteral("0414")},
+        {QStringLiteral("el_GR"), QStringLiteral("0408")}, {QStringLiteral("tr_TR"), QStringLiteral("041F")},
+        {QStringLiteral("bg_BG"), QStringLiteral("0402")}, {QStringLiteral("ro_RO"), QStringLiteral("0418")},
+        {QStringLiteral("zh_CN"), QStringLiteral("0804")}, {QStringLiteral("zh_TW"), QStringLiteral("0404")},
+        {QStringLiteral("ja_JP"), QStringLiteral("0411")}, {QStringLiteral("ko_KR"), QStringLiteral("0412")},
+    };
+    return ids.value(localeName);
+}
+
+void TURLContainer::Load(const QString &path, const TURLVerificationKey &key, const TURLCipherKey &cipher)
+{
+    items_.clear();
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return;
+    QList<QByteArray> lines = file.readAll().split('\n');
+    for (QByteArray &line : lines)
+        line = line.trimmed();
+    if (lines.isEmpty())
+        return;
+    const QByteArray signature = Base64Decode(lines.takeFirst());
+    const QByteArray payload = Base64Decode(lines.join());
+    if (!VerifyURLSignature(payload, signature, key))
+        throw Zandrel::EAbort();
+    items_ = QString::fromLatin1(URLDecipher(payload, cipher))
+                 .split(QRegularExpression(QStringLiteral("\r\n|\r|\n")), Qt::SkipEmptyParts);
+}
+
+QString TURLContainer::Get(const QString &key, const QString &builtIn) const
+{
+    if (items_.isEmpty())
+        return builtIn;
+    const auto valueOf = [this](const QString &name) {
+        for (const QString &line : items_) {
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            if (equals >= 0 && line.left(equals).compare(name, Qt::CaseInsensitive) == 0)
+                return line.mid(equals + 1);
+        }
+        return QString();
+    };
+    const QString id = language_ ? LocaleIdOf(language_()) : QString();
+    const QString localized = id.isEmpty() ? QString() : valueOf(key + id);
+    return localized.isEmpty() ? valueOf(key) : localized;
+}
+
+QString TURLContainer::GetBaseUrl() const
+{
+    return Get(QStringLiteral("BaseUrl"), DefaultBaseUrl());
+}
+
+QString TURLContainer::GetSupportUrl() const
+{
+    return Get(QStringLiteral("SupportUrl"), DefaultSupportUrl());
+}
+
+QString TURLContainer::GetForumsUrl() const
+{
+    return Get(QStringLiteral("ForumsUrl"), DefaultForumsUrl());
+}
+
+QString TURLContainer::GetLangUrl() const
+{
+    return Get(QStringLiteral("LangUrl"), DefaultLangUrl());
+}
+
+TURLContainer &URLContainer()
+{
+    static TURLContainer container;
+    return container;
+}
+
+void LoadURLContainer()
+{
+    try {
+        URLContainer().Load(Zandrel::ProgramPath(QStringLiteral("Data/URLs.dat")), URLVerificationKey(),
+                            URLCipherKey());
+    } catch (const Zandrel::EAbort &) {
+        CallLogger.Log("URLs.dat rejected: its signature does not verify; the built-in addresses stay");
+    }
+}

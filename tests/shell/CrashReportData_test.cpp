@@ -1,0 +1,124 @@
+#include "shell/CrashReportData.h"
+
+#include "link/core/StrmPrcs.h"
+#include "link/core/TraceLog.h"
+#include "platform/Abort.h"
+#include "support/TestFiles.h"
+#include "support/TestText.h"
+#include "support/shell/ShellFakes.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+// A phone reached over a serial link on a numbered port.
+class TPortedFakePhone : public TFakePhone
+{
+public:
+    using TFakePhone::TFakePhone;
+    int PortNumber() const override { return Port; }
+    TLinkKind LinkKind() const override { return Kind; }
+    int Port = 3;
+    TLinkKind Kind = TLinkKind::Serial;
+};
+
+TExceptionVerdict VerdictOf(const std::exception_ptr &error)
+{
+    return ClassifyException(error);
+}
+
+} // namespace
+
+TEST(CrashReportData, KnownKindsGetTheErrorBoxAbortIsSilentAndTheRestAReport)
+{
+    const TExceptionVerdict memory = VerdictOf(std::make_exception_ptr(std::bad_alloc()));
+    EXPECT_EQ(memory.Handling, TExceptionHandling::ErrorBox);
+    const TExceptionVerdict create = VerdictOf(std::make_exception_ptr(EFCreateError(S("Cannot create file x"))));
+    EXPECT_EQ(create.Handling, TExceptionHandling::ErrorBox);
+    EXPECT_EQ(create.Text, S("Cannot create file x\rPlease check the disk is not full and you have write "
+                             "privileges for this directory."));
+    EXPECT_EQ(VerdictOf(std::make_exception_ptr(Zandrel::EAbort())).Handling, TExceptionHandling::Silent);
+    const TExceptionVerdict other = VerdictOf(std::make_exception_ptr(std::runtime_error("Test exception. Please ignore...")));
+    EXPECT_EQ(other.Handling, TExceptionHandling::CrashReport);
+    EXPECT_EQ(other.Text, S("Test exception. Please ignore..."));
+    EXPECT_EQ(VerdictOf(std::make_exception_ptr(42)).Handling, TExceptionHandling::CrashReport);
+}
+
+TEST(CrashReportData, WithoutAPhoneThePhoneIsNilAndNoConnectionLinesFollow)
+{
+    QTemporaryDir dir;
+    const QString memInfo = dir.filePath(S("meminfo"));
+    WriteFile(memInfo, "MemTotal:       1000 kB\nMemFree: 100 kB\nMemAvailable:    250 kB\n");
+    TCrashEnvironment environment;
+    environment.LanguageFile = S("Deutsch.lng");
+    environment.LanguageEnglishName = S("German");
+    environment.MemInfoPath = memInfo;
+    const QStringList lines = CrashCustomDataLines(environment);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], S("Phone = NIL"));
+    EXPECT_EQ(lines[1], S("Language = Deutsch.lng (German)"));
+    EXPECT_EQ(lines[2], S("Memory load = 75%"));
+    EXPECT_TRUE(lines[3].startsWith(S("Display = "))) << lines[3].toStdString();
+    EXPECT_EQ(lines[3].count(QLatin1Char('x')), 2);
+}
+
+TEST(CrashReportData, APhoneOnAPortGivesItsConnectionAndTheStatusText)
+{
+    TEventLog log;
+    TPortedFakePhone phone(log, S("123456789012345"));
+    TCrashEnvironment environment;
+    environment.Phone = &phone;
+    environment.ConnectionStatusText = "COM3: connected\r";
+    environment.LanguageFile = S("English.ntv.lng");
+    const struct
+    {
+        IPhone::TLinkKind kind;
+        int port;
+        QString expected;
+    } rows[] = {
+        {IPhone::TLinkKind::Serial, 3, S("Connection = Bluetooth (COM3)")},
+        {IPhone::TLinkKind::Serial, 0, S("Connection = USB")},
+        {IPhone::TLinkKind::IrDA, 0, S("Connection = IrDA")},
+        {IPhone::TLinkKind::None, -1, S("Connection = UNKNOWN")},
+    };
+    for (const auto &row : rows) {
+        phone.Kind = row.kind;
+        phone.Port = row.port;
+        const QStringList lines = CrashCustomDataLines(environment);
+        ASSERT_GE(lines.size(), 5);
+        EXPECT_EQ(lines[0], S("Phone = Nokia 6600"));
+        EXPECT_EQ(lines[1], row.expected);
+        EXPECT_EQ(lines[2], S("Connection Info:"));
+        EXPECT_EQ(lines[3], S("COM3: connected\r"));
+        EXPECT_EQ(lines[4], S("Language = English.ntv.lng"));
+    }
+}
+
+TEST(CrashReportData, MemoryLoadNeedsBothTotals)
+{
+    EXPECT_EQ(MemoryLoadPercent("MemTotal: 200 kB\nMemAvailable: 50 kB\n"), 75);
+    EXPECT_EQ(MemoryLoadPercent("MemTotal: 200 kB\n"), -1);
+    EXPECT_EQ(MemoryLoadPercent("MemTotal: 0 kB\nMemAvailable: 0 kB\n"), -1);
+    EXPECT_EQ(MemoryLoadPercent(""), -1);
+}
+
+TEST(CrashReportData, TheTraceFileHoldsTheTraceAndReplacesAnOldOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(S("CallLogger.log"));
+    WriteFile(path, "old trace that is much longer than the new one\r\n");
+    CallLogger.Clear();
+    CallLogger.Log("Contacts read");
+    ASSERT_TRUE(SaveCallLoggerFile(path));
+    const QByteArray written = ReadFile(path);
+    EXPECT_TRUE(written.contains("Contacts read")) << written.toStdString();
+    EXPECT_FALSE(written.contains("old trace"));
+    QString error;
+    EXPECT_FALSE(SaveCallLoggerFile(dir.filePath(S("missing/CallLogger.log")), &error));
+    EXPECT_FALSE(error.isEmpty());
+}

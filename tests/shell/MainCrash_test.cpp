@@ -1,0 +1,52 @@
+#include "shell/Main.h"
+
+#include "shell/DesktopUtils.h"
+#include "support/TestText.h"
+#include "support/shell/ShellFakes.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScopeGuard>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+// The right Shift key as the X11 platform reports it.
+void PressRightShift(QWidget *target, bool down)
+{
+    QKeyEvent key(down ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Shift,
+                  down ? Qt::ShiftModifier : Qt::NoModifier, 62, 0xffe2, 0);
+    QApplication::sendEvent(target, &key);
+}
+
+} // namespace
+
+TEST(MainCrash, ContactSupportOpensTheSupportPageAndWithRightShiftRaisesTheTestException)
+{
+    TFakeShell shell;
+    shell.Services.SupportUrl = [] { return S("https://reseller.example/support"); };
+    QStringList opened;
+    SetURLOpener([&opened](const QUrl &url) {
+        opened.append(url.toString());
+        return true;
+    });
+    const auto restore = qScopeGuard([] { SetURLOpener({}); });
+    TMainForm form(shell.Services);
+    form.ContactSupportButtonClick();
+    EXPECT_EQ(opened, QStringList{S("https://reseller.example/support")});
+
+    PressRightShift(&form, true);
+    try {
+        form.ContactSupportButtonClick();
+        ADD_FAILURE() << "no test exception";
+    } catch (const std::runtime_error &error) {
+        EXPECT_STREQ(error.what(), "Test exception. Please ignore...");
+    }
+    EXPECT_EQ(opened.size(), 2);
+    PressRightShift(&form, false);
+    EXPECT_NO_THROW(form.ContactSupportButtonClick());
+}
