@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QTextDocument>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <cmath>
@@ -86,4 +87,17 @@ void FitStatusBarPanels(QStatusBar *bar)
         else
             panel->setFixedWidth(panelWidth);
     }
+}
+
+QToolButton *AddMenuButton(QToolBar *bar, const char *name, const QString &caption, QMenu *menu)
+{
+    auto *button = new QToolButton(bar);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(caption);
+    button->setToolTip(caption);
+    button->setAccessibleName(caption);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    bar->addWidget(button);
+    return button;
 }

@@ -9,6 +9,7 @@
 #include "shell/MainIntf.h"
 #include "shell/SharedDialogs.h"
 #include "shell/ShellHost.h"
+#include "shell/controls/ControlUtils.h"
 #include "windows/applications/AppsRows.h"
 
 #include <QItemSelectionModel>
@@ -26,23 +27,12 @@ constexpr int AppManHelpContext = 45561;
 
 void TAppManForm::CreateReportMenus()
 {
-    auto dropDown = [this](const char *name, const QString &caption, QMenu *menu) {
-        auto *button = new QToolButton(MainToolBar);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setText(caption);
-        button->setToolTip(caption);
-        button->setAccessibleName(caption);
-        button->setMenu(menu);
-        button->setPopupMode(QToolButton::InstantPopup);
-        MainToolBar->addWidget(button);
-        return button;
-    };
     ExportPopup = new QMenu(this);
     ExportPopup->setObjectName(QStringLiteral("ExportPopup"));
     PopupPrint = new QMenu(this);
     PopupPrint->setObjectName(QStringLiteral("PopupPrint"));
-    BtnExport = dropDown("BtnExport", tr("Export"), ExportPopup);
-    BtnPrint = dropDown("BtnPrint", tr("Print"), PopupPrint);
+    BtnExport = AddMenuButton(MainToolBar, "BtnExport", tr("Export"), ExportPopup);
+    BtnPrint = AddMenuButton(MainToolBar, "BtnPrint", tr("Print"), PopupPrint);
 
     PopupList = new QMenu(this);
     PopupList->setObjectName(QStringLiteral("PopupList"));

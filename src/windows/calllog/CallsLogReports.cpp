@@ -7,6 +7,7 @@
 #include "contacts/PhonebookEntry.h"
 #include "services/log/n7650log.h"
 #include "shell/SharedDialogs.h"
+#include "shell/controls/ControlUtils.h"
 #include "windows/calllog/CallsLogGrid.h"
 
 #include <QMenu>
@@ -21,23 +22,12 @@ constexpr int CallsLogHelpContext = 45551;
 
 void TCallsLogForm::CreateReportMenus()
 {
-    auto dropDown = [this](const char *name, const QString &caption, QMenu *menu) {
-        auto *button = new QToolButton(MainToolBar);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setText(caption);
-        button->setToolTip(caption);
-        button->setAccessibleName(caption);
-        button->setMenu(menu);
-        button->setPopupMode(QToolButton::InstantPopup);
-        MainToolBar->addWidget(button);
-        return button;
-    };
     ExportPopup = new QMenu(this);
     ExportPopup->setObjectName(QStringLiteral("ExportPopup"));
     PopupPrint = new QMenu(this);
     PopupPrint->setObjectName(QStringLiteral("PopupPrint"));
-    BtnExport = dropDown("BtnExport", tr("Export"), ExportPopup);
-    BtnPrint = dropDown("BtnPrint", tr("Print"), PopupPrint);
+    BtnExport = AddMenuButton(MainToolBar, "BtnExport", tr("Export"), ExportPopup);
+    BtnPrint = AddMenuButton(MainToolBar, "BtnPrint", tr("Print"), PopupPrint);
     MIExpSel = PopupList->addMenu(tr("Export selected"));
     MIExpSel->menuAction()->setObjectName(QStringLiteral("MIExpSel"));
 

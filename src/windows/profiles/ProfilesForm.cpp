@@ -14,6 +14,7 @@
 #include "shell/SectionRegistry.h"
 #include "shell/SectionSwitch.h"
 #include "shell/ShellHost.h"
+#include "shell/controls/ControlUtils.h"
 #include "windows/profiles/ProfileEditPanel.h"
 #include "windows/profiles/ProfilesGridModel.h"
 #include "windows/profiles/ProfilesSettings.h"
@@ -148,23 +149,12 @@ void TProfilesForm::CreateActions()
     CopyToPhoneButton->setPopupMode(QToolButton::InstantPopup);
     MainToolBar->addWidget(CopyToPhoneButton);
 
-    auto dropDown = [this](const char *name, const QString &caption, QMenu *menu) {
-        auto *button = new QToolButton(MainToolBar);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setText(caption);
-        button->setToolTip(caption);
-        button->setAccessibleName(caption);
-        button->setMenu(menu);
-        button->setPopupMode(QToolButton::InstantPopup);
-        MainToolBar->addWidget(button);
-        return button;
-    };
     PopupExport = new QMenu(this);
     PopupExport->setObjectName(QStringLiteral("PopupExport"));
     PopupPrint = new QMenu(this);
     PopupPrint->setObjectName(QStringLiteral("PopupPrint"));
-    BtnExport = dropDown("BtnExport", tr("Export"), PopupExport);
-    BtnPrint = dropDown("BtnPrint", tr("Print"), PopupPrint);
+    BtnExport = AddMenuButton(MainToolBar, "BtnExport", tr("Export"), PopupExport);
+    BtnPrint = AddMenuButton(MainToolBar, "BtnPrint", tr("Print"), PopupPrint);
 
     auto *write = qobject_cast<QToolButton *>(MainToolBar->widgetForAction(WriteButton));
     write->setObjectName(QStringLiteral("ToolButtonWrite"));
