@@ -6,7 +6,6 @@
 // of as many rows until the list has its own.
 
 #include "link/core/DateTimeValue.h"
-#include "link/core/TextUtils.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneBasicInfo.h"
 #include "link/store/PhoneDataFolder.h"

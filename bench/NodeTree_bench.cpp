@@ -1,7 +1,7 @@
 // The phone tree's nodes at memory-card scale: a gallery subtree of tens of
 // thousands of folders built, sorted, searched by path and freed.
 
-#include "link/core/TextUtils.h"
+#include "link/core/DisplayTexts.h"
 #include "link/phone/NodeTree.h"
 
 #include <benchmark/benchmark.h>

@@ -837,7 +837,7 @@
     </message>
 </context>
 <context>
-    <name>TextUtils</name>
+    <name>ProductInfo</name>
     <message>
         <source> for Symbian OS smartphones</source>
         <translation> für Symbian-OS-Smartphones</translation>

@@ -5,7 +5,7 @@
 #include "platform/ProgramDir.h"
 #include "shell/AboutTexts.h"
 #include "shell/controls/HTMLCellRenderer.h"
-#include "shell/DesktopUtils.h"
+#include "shell/DesktopHandoff.h"
 #include "shell/MainIntf.h"
 
 #include "ui_About.h"

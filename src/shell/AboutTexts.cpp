@@ -3,7 +3,7 @@
 
 #include "shell/AboutTexts.h"
 
-#include "link/core/TextUtils.h"
+#include "link/core/ProductInfo.h"
 
 #include <QCoreApplication>
 

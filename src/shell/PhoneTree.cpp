@@ -3,6 +3,7 @@
 #include "shell/PhoneTree.h"
 
 #include "contacts/CallerGroupNodes.h"
+#include "link/core/DisplayTexts.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/FileManager.h"
 #include "link/phone/FileTree.h"

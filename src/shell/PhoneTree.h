@@ -7,7 +7,7 @@
 // onto nodes. A focus change goes through OnFocusChanging, which may refuse
 // it, and is reported by OnFocusChanged (the section switch assigns both).
 
-#include "link/core/TextUtils.h"
+#include "link/core/ShiftState.h"
 #include "link/phone/NodeTree.h"
 
 #include <QIcon>

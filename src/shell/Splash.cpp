@@ -2,7 +2,7 @@
 
 #include "shell/Splash.h"
 
-#include "link/core/TextUtils.h"
+#include "link/core/ProductInfo.h"
 #include "platform/ProgramDir.h"
 
 #include "ui_Splash.h"

@@ -112,7 +112,7 @@ TEST_P(HistoryGolden, WritesTheReferenceAndReadsItBack)
     EXPECT_EQ(HistoryBytes(loaded), bytes);
 }
 
-ZANDREL_GOLDEN_ROWS(HistoryGolden, "backup", "*.history");
+ZANDREL_GOLDEN_ROWS(HistoryGolden, "exchange/history", "*.history");
 
 TEST(BackupHistory, AFileRecordedAgainInAnyCaseKeepsItsFirstTime)
 {

@@ -302,4 +302,4 @@ TEST_P(DesktopVCardGolden, WritesTheCardsItReads)
     EXPECT_TRUE(MatchesGoldenFile(GetParam(), written, GoldenForm::Text));
 }
 
-ZANDREL_GOLDEN_ROWS(DesktopVCardGolden, "desktopcontacts", "*.vcf");
+ZANDREL_GOLDEN_ROWS(DesktopVCardGolden, "platform/vcard", "*.vcf");

@@ -1,10 +1,10 @@
 #include "shell/About.h"
 
-#include "link/core/TextUtils.h"
+#include "link/core/ProductInfo.h"
 #include "platform/ProgramDir.h"
 #include "shell/AboutTexts.h"
 #include "shell/controls/HTMLCellRenderer.h"
-#include "shell/DesktopUtils.h"
+#include "shell/DesktopHandoff.h"
 #include "shell/MainIntf.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "shell/Main.h"
 
-#include "shell/DesktopUtils.h"
+#include "shell/DesktopHandoff.h"
 #include "support/TestText.h"
 #include "support/shell/ShellFakes.h"
 

@@ -2,7 +2,7 @@
 // user is told, what is opened, and when the program does not ask at all.
 
 #include "platform/ProgramDir.h"
-#include "shell/DesktopUtils.h"
+#include "shell/DesktopHandoff.h"
 #include "shell/Main.h"
 #include "shell/UpdateCheck.h"
 #include "support/shell/ShellFakes.h"

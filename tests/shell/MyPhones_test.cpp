@@ -4,7 +4,7 @@
 #include "platform/Registry.h"
 #include "shell/controls/HTMLCellRenderer.h"
 #include "shell/controls/HTMLStatusBar.h"
-#include "shell/DesktopUtils.h"
+#include "shell/DesktopHandoff.h"
 #include "shell/Main.h"
 #include "shell/ModelPictures.h"
 #include "shell/PhoneTree.h"

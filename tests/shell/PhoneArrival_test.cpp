@@ -7,7 +7,7 @@
 #include "contacts/n7650pbk.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/core/ModelTables.h"
-#include "link/core/TextUtils.h"
+#include "link/core/DisplayTexts.h"
 #include "link/phone/n7650Phone.h"
 #include "link/phone/PhoneServiceFactories.h"
 #include "link/store/PhoneBasicInfo.h"

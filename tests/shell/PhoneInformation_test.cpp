@@ -1,7 +1,7 @@
 #include "shell/PhoneInformation.h"
 
 #include "link/core/ProgramFolders.h"
-#include "link/media/PictureUtils.h"
+#include "link/media/PictureFiles.h"
 #include "link/phone/n7650Phone.h"
 #include "link/phone/PhoneSystemView.h"
 #include "link/transport/AgentRequests.h"

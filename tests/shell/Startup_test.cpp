@@ -4,7 +4,7 @@
 #include "link/store/PhoneDataFolder.h"
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
-#include "shell/DesktopUtils.h"
+#include "shell/DesktopHandoff.h"
 #include "shell/Splash.h"
 #include "support/shell/ShellFakes.h"
 #include "support/TestFiles.h"

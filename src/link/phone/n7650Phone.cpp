@@ -3,7 +3,7 @@
 
 #include "link/phone/n7650Phone.h"
 
-#include "link/core/FileUtils.h"
+#include "link/core/LocalFiles.h"
 #include "link/core/Guarded.h"
 #include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"

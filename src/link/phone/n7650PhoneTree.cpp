@@ -6,7 +6,7 @@
 #include "link/phone/n7650Phone.h"
 
 #include "link/core/ModelTables.h"
-#include "link/core/TextUtils.h"
+#include "link/core/DisplayTexts.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/CallerGroupNodes.h"
 #include "link/phone/FileTreeNodes.h"

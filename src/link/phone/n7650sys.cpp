@@ -5,7 +5,7 @@
 #include "link/phone/n7650sys.h"
 
 #include "link/core/Converters.h"
-#include "link/core/FileUtils.h"
+#include "link/core/LocalFiles.h"
 #include "link/core/Guarded.h"
 #include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"

@@ -3,7 +3,7 @@
 
 #include "link/store/PhoneArchive.h"
 
-#include "link/core/FileUtils.h"
+#include "link/core/LocalFiles.h"
 #include "link/core/TraceLog.h"
 #include "link/store/cabfiles.h"
 #include "link/store/PhoneDataFolder.h"

@@ -3,7 +3,7 @@
 
 #include "link/store/PhoneDataFolder.h"
 
-#include "link/core/FileUtils.h"
+#include "link/core/LocalFiles.h"
 #include "link/core/TraceLog.h"
 #include "platform/AtomicFile.h"
 #include "platform/ProgramDir.h"

@@ -6,7 +6,7 @@
 #include "platform/ComPorts.h"
 
 #include "link/core/Guarded.h"
-#include "link/core/TextUtils.h"
+#include "link/core/ProductInfo.h"
 #include "link/core/TraceLog.h"
 #include "link/transport/CommP.h"
 #include "link/transport/ComReader.h"

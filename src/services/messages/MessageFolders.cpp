@@ -2,7 +2,7 @@
 
 #include "services/messages/MessageFolders.h"
 
-#include "link/core/TextUtils.h"
+#include "link/core/DisplayTexts.h"
 #include "link/phone/PhoneSubtree.h"
 #include "services/messages/n7650msg.h"
 

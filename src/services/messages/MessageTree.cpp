@@ -7,7 +7,7 @@
 #include "link/core/Guarded.h"
 #include "link/core/ModelTables.h"
 #include "link/core/SafeFileName.h"
-#include "link/core/TextUtils.h"
+#include "link/core/DisplayTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>

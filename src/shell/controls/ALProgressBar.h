@@ -4,7 +4,7 @@
 // optional border, and a centred position or free text. Painted through an
 // off-screen image so it never flickers. UI thread only.
 
-#include "link/core/TextUtils.h"
+#include "link/core/ShiftState.h"
 #include "platform/Exception.h"
 
 #include <QColor>

@@ -3,7 +3,7 @@
 // of four directions, with an optional one-pixel border on chosen edges
 // (the splash window). UI thread only.
 
-#include "link/core/TextUtils.h"
+#include "link/core/ShiftState.h"
 #include "shell/controls/ANFlatPanel.h"
 
 #include <QColor>

@@ -3,7 +3,7 @@
 
 #include "shell/controls/HTMLCellRenderer.h"
 
-#include "link/media/PictureUtils.h"
+#include "link/media/PictureFiles.h"
 #include "platform/ProgramDir.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // state pictures (`TButtonGlyph`); and `TSpeedButtonExt`, a tool button that
 // can size itself to its caption and picture. UI thread only.
 
-#include "link/core/TextUtils.h"
+#include "link/core/ShiftState.h"
 
 #include <QColor>
 #include <QImage>

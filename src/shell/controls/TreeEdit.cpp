@@ -3,7 +3,7 @@
 
 #include "shell/controls/TreeEdit.h"
 
-#include "link/core/TextUtils.h"
+#include "link/core/ShiftState.h"
 #include "link/core/TraceLog.h"
 #include "shell/controls/FilteredEdit.h"
 #include "shell/controls/TreeMaskEdit.h"

@@ -5,11 +5,11 @@
 #include "windows/applications/AppManUnit.h"
 
 #include "services/applications/AppsList.h"
-#include "shell/DesktopUtils.h"
+#include "shell/DesktopHandoff.h"
 #include "shell/MainIntf.h"
 #include "shell/SharedDialogs.h"
 #include "shell/ShellHost.h"
-#include "shell/controls/ControlUtils.h"
+#include "shell/controls/BarControls.h"
 #include "windows/applications/AppsRows.h"
 
 #include <QItemSelectionModel>

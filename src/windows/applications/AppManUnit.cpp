@@ -8,7 +8,7 @@
 #include "link/phone/NodeTree.h"
 #include "services/applications/ApplicationsPhoneService.h"
 #include "services/applications/n7650App.h"
-#include "shell/PictureUtils.h"
+#include "shell/FittedPictures.h"
 #include "shell/SectionRegistry.h"
 #include "shell/SectionSwitch.h"
 #include "shell/ShellHost.h"

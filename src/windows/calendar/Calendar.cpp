@@ -16,7 +16,7 @@
 #include "shell/ReportMenus.h"
 #include "shell/ShellHost.h"
 #include "shell/WindowMessages.h"
-#include "shell/controls/ControlUtils.h"
+#include "shell/controls/BarControls.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "windows/calendar/CalendarFilters.h"
 

@@ -7,7 +7,7 @@
 #include "contacts/PhonebookEntry.h"
 #include "services/log/n7650log.h"
 #include "shell/SharedDialogs.h"
-#include "shell/controls/ControlUtils.h"
+#include "shell/controls/BarControls.h"
 #include "windows/calllog/CallsLogGrid.h"
 
 #include <QMenu>

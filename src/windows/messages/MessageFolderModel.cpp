@@ -1,6 +1,6 @@
 #include "windows/messages/MessageFolderModel.h"
 
-#include "link/core/TextUtils.h"
+#include "link/core/DisplayTexts.h"
 #include "windows/messages/MessagesImages.h"
 #include "windows/messages/MessagesStatusTexts.h"
 

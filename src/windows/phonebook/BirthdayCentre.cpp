@@ -9,7 +9,7 @@
 #include "contacts/ContactVCards.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/core/Guarded.h"
-#include "link/core/TextUtils.h"
+#include "link/core/DisplayTexts.h"
 #include "link/core/TraceLog.h"
 #include "windows/phonebook/BirthdayList.h"
 #include "windows/phonebook/PhonebookRows.h"

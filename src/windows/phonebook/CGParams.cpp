@@ -7,7 +7,7 @@
 #include "link/core/StrF.h"
 #include "link/phone/FileManager.h"
 #include "link/phone/Phone.h"
-#include "shell/DesktopUtils.h"
+#include "shell/DesktopHandoff.h"
 #include "shell/ShellHost.h"
 
 #include "ui_CGParams.h"

@@ -19,7 +19,7 @@
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "link/core/ModelTables.h"
-#include "link/core/TextUtils.h"
+#include "link/core/DisplayTexts.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "platform/Exception.h"

@@ -6,7 +6,7 @@
 #include "contacts/PhoneNumber.h"
 #include "link/core/Colors.h"
 #include "link/media/BitmapImage.h"
-#include "link/media/PictureUtils.h"
+#include "link/media/PictureFitting.h"
 #include "options/OptionsModel.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"

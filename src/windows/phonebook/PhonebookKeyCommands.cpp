@@ -1,6 +1,6 @@
 #include "windows/phonebook/PhonebookKeyCommands.h"
 
-#include "link/core/TextUtils.h"
+#include "link/core/ShiftState.h"
 #include "windows/phonebook/PhonebookActionRules.h"
 #include "windows/phonebook/PhonebookColumns.h"
 

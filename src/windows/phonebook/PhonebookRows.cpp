@@ -4,9 +4,10 @@
 #include "contacts/PhoneNumber.h"
 #include "contacts/PhoneNumberList.h"
 #include "link/core/DateTimeValue.h"
-#include "link/core/TextUtils.h"
+#include "link/core/DisplayTexts.h"
 #include "link/media/BitmapImage.h"
-#include "link/media/PictureUtils.h"
+#include "link/media/PictureFiles.h"
+#include "link/media/PictureFitting.h"
 #include "windows/phonebook/PhonebookColumns.h"
 
 #include <QFontMetrics>

@@ -16,7 +16,7 @@
 #include "contacts/PhoneNumber.h"
 #include "link/core/TraceLog.h"
 #include "link/media/BitmapImage.h"
-#include "link/media/PictureUtils.h"
+#include "link/media/PictureFitting.h"
 #include "link/phone/Phone.h"
 #include "shell/ShellHost.h"
 #include "shell/PhoneTree.h"

@@ -14,7 +14,7 @@
 #include "shell/SectionRegistry.h"
 #include "shell/SectionSwitch.h"
 #include "shell/ShellHost.h"
-#include "shell/controls/ControlUtils.h"
+#include "shell/controls/BarControls.h"
 #include "windows/profiles/ProfileEditPanel.h"
 #include "windows/profiles/ProfilesGridModel.h"
 #include "windows/profiles/ProfilesSettings.h"

@@ -1,5 +1,5 @@
 #include "link/core/FileSizeText.h"
-#include "link/core/TextUtils.h"
+#include "link/core/DisplayTexts.h"
 
 #include "support/TestText.h"
 

@@ -1,7 +1,7 @@
 // The registry of data-service factories: every phone, however it is made,
 // owns the registered services, and a factory registered twice serves once.
 
-#include "link/core/FileUtils.h"
+#include "link/core/LocalFiles.h"
 #include "link/phone/n7650Phone.h"
 #include "link/phone/PhoneServiceFactories.h"
 #include "link/store/PhoneArchive.h"

@@ -2,7 +2,7 @@
 // services' caches, the list of known phones, whole-phone archives and the
 // clean-up of the working folders.
 
-#include "link/core/FileUtils.h"
+#include "link/core/LocalFiles.h"
 #include "link/phone/FileMediaFolders.h"
 #include "link/phone/ServiceCentres.h"
 #include "link/phone/n7650Phone.h"

@@ -331,7 +331,7 @@ TEST_F(CalendarCacheFiles, MissingFilesAndFoldersAreNoEntriesAndNoSave)
 }
 
 // The cache file of each type and "Calendar0.dat", pinned: every
-// tests/data/calendar/CalendarN.rec holds records of type N (one a line),
+// tests/data/services/calendar/CalendarN.rec holds records of type N (one a line),
 // "Calendar0.rec" the lines of a to-do list file.
 class CalendarCacheGolden : public GoldenTest
 {
@@ -376,6 +376,6 @@ TEST_P(CalendarCacheGolden, FileIsAsReferenced)
     EXPECT_EQ(again.data(), written.data());
 }
 
-ZANDREL_GOLDEN_ROWS(CalendarCacheGolden, "calendar", "*.rec");
+ZANDREL_GOLDEN_ROWS(CalendarCacheGolden, "services/calendar", "*.rec");
 
 } // namespace

@@ -22,7 +22,7 @@ using Zandrel::Registry;
 
 namespace {
 
-const QString FixtureRoot = QStringLiteral(ZANDREL_TEST_DATA "/icalendar/import");
+const QString FixtureRoot = QStringLiteral(ZANDREL_TEST_DATA "/services/calendar/outlook-import");
 
 class FakeChooser : public IDesktopFolderChooser
 {

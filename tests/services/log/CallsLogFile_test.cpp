@@ -19,7 +19,7 @@ namespace {
 
 QByteArray Version2()
 {
-    return ReadHexTestFile(TestDataPath(QStringLiteral("log/version2.hex")));
+    return ReadHexTestFile(TestDataPath(QStringLiteral("services/log/version2.hex")));
 }
 
 QByteArray Int32(qint32 value)
@@ -41,7 +41,7 @@ TEST_P(CallsLogGolden, WritesVersionTwo)
     EXPECT_TRUE(MatchesGoldenFile(GetParam(), log.SaveToBytes(), GoldenForm::Hex));
 }
 
-ZANDREL_GOLDEN_ROWS(CallsLogGolden, "log", "*.hex");
+ZANDREL_GOLDEN_ROWS(CallsLogGolden, "services/log", "*.hex");
 
 TEST(CallsLogFile, AnEmptyLogIsTheTagAndACountOfZero)
 {
@@ -53,7 +53,7 @@ TEST(CallsLogFile, VersionOneLoadsWithZeroCounters)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Callslog.dat"));
-    WriteFile(path, ReadHexTestFile(TestDataPath(QStringLiteral("log/version1.hex"))));
+    WriteFile(path, ReadHexTestFile(TestDataPath(QStringLiteral("services/log/version1.hex"))));
     TLogPhoneService service;
     service.LoadFromDisk(dir.path());
     const T7650Log &log = service.Log();

@@ -203,7 +203,7 @@ TEST_F(MessagesFile, AMissingFileGivesTheStandardFolders)
 
 TEST_F(MessagesFile, AFileCutAtEveryByteLoads)
 {
-    const QByteArray content = ReadTestFile(TestDataPath(QStringLiteral("messages/tree.dat")));
+    const QByteArray content = ReadTestFile(TestDataPath(QStringLiteral("services/messages/tree.dat")));
     ASSERT_FALSE(content.isEmpty());
     for (qsizetype n = 0; n <= content.size(); ++n) {
         T7650Messages cut;
@@ -279,7 +279,7 @@ TEST_F(MessagesFile, StoredPathsOutsideTheFolderAreDroppedAndNeverDeleted)
 
 TEST_F(MessagesFile, AFailedWriteIsReported)
 {
-    ASSERT_TRUE(messages.LoadFromDisk(TestDataPath(QStringLiteral("messages/tree.dat"))));
+    ASSERT_TRUE(messages.LoadFromDisk(TestDataPath(QStringLiteral("services/messages/tree.dat"))));
     FailDevice device(100);
     QString error;
     EXPECT_FALSE(messages.SaveToDevice(device, &error));
@@ -309,4 +309,4 @@ TEST_P(MessagesFileGolden, LoadThenSaveGivesTheReference)
     EXPECT_TRUE(MatchesGoldenFile(GetParam(), buffer.data(), GoldenForm::Text));
 }
 
-ZANDREL_GOLDEN_ROWS(MessagesFileGolden, "messages", "*.dat");
+ZANDREL_GOLDEN_ROWS(MessagesFileGolden, "services/messages", "*.dat");

@@ -134,7 +134,7 @@ TEST_P(ProfilesGolden, WritesTheCacheLines)
     EXPECT_TRUE(MatchesGoldenFile(GetParam(), list.SaveToBytes(), GoldenForm::Text));
 }
 
-ZANDREL_GOLDEN_ROWS(ProfilesGolden, "profiles", "*.pfl");
+ZANDREL_GOLDEN_ROWS(ProfilesGolden, "services/profiles", "*.pfl");
 
 TEST(ProfileFiles, ASaveThatFailsIsReportedAndNotUpToDate)
 {

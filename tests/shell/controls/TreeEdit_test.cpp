@@ -6,7 +6,7 @@
 #include "shell/controls/TreeEdit.h"
 #include "shell/controls/TreeMaskEdit.h"
 
-#include "link/core/TextUtils.h"
+#include "link/core/DisplayTexts.h"
 #include "link/core/TraceLog.h"
 
 #include <QApplication>

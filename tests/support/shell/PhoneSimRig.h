@@ -4,7 +4,6 @@
 // that port, the main window shown offscreen, the phone session and its
 // cache folder.
 
-#include "link/core/TextUtils.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneBasicInfo.h"
 #include "link/store/PhoneDataFolder.h"

@@ -4,7 +4,6 @@
 // section switch, as a user's click brings it.
 
 #include "link/core/DateTimeValue.h"
-#include "link/core/TextUtils.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneBasicInfo.h"

@@ -65,7 +65,7 @@ TEST_P(CallsLogColumnsGolden, ColumnsAreTheStoredBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CallsLogColumnsGolden,
-                         ::testing::ValuesIn(GoldenCases(QStringLiteral("calllog"), {QStringLiteral("*.columns")})),
+                         ::testing::ValuesIn(GoldenCases(QStringLiteral("windows/calllog"), {QStringLiteral("*.columns")})),
                          GoldenCaseName);
 
 TEST_F(CallsLogSettingsTest, ValuesRoundTrip)

@@ -5,7 +5,6 @@
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneBasicInfo.h"
 #include "link/store/PhoneDataFolder.h"
-#include "link/core/TextUtils.h"
 #include "platform/Registry.h"
 #include "services/messages/MessagesPhoneService.h"
 #include "shell/Main.h"

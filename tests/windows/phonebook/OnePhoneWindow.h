@@ -7,7 +7,6 @@
 #include "contacts/ContactsRegistration.h"
 #include "contacts/n7650pbk.h"
 #include "GridTestContacts.h"
-#include "link/core/TextUtils.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneBasicInfo.h"
 #include "link/store/PhoneDataFolder.h"

@@ -4,7 +4,6 @@
 #include "contacts/n7650pbk.h"
 #include "GridTestContacts.h"
 #include "link/core/ModelTables.h"
-#include "link/core/TextUtils.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneBasicInfo.h"
 #include "link/store/PhoneDataFolder.h"

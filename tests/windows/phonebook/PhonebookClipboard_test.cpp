@@ -10,7 +10,7 @@
 #include "link/media/Bitmap.h"
 #include "link/media/BitmapImage.h"
 #include "OnePhoneWindow.h"
-#include "shell/ClipboardUtils.h"
+#include "shell/ZDLSClipboards.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActionRules.h"
 #include "windows/phonebook/PhonebookActions.h"

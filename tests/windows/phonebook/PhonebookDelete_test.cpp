@@ -3,7 +3,6 @@
 #include "contacts/ContactsRegistration.h"
 #include "contacts/n7650pbk.h"
 #include "GridTestContacts.h"
-#include "link/core/TextUtils.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneBasicInfo.h"

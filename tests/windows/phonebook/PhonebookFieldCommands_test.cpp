@@ -5,7 +5,7 @@
 #include "contacts/n7650pbk.h"
 #include "GridTestContacts.h"
 #include "link/core/ModelTables.h"
-#include "link/core/TextUtils.h"
+#include "link/core/DisplayTexts.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneBasicInfo.h"
 #include "link/store/PhoneDataFolder.h"

@@ -1,7 +1,7 @@
 #include "windows/phonebook/PhonebookGridModel.h"
 
 #include "GridTestContacts.h"
-#include "link/core/TextUtils.h"
+#include "link/core/DisplayTexts.h"
 #include "windows/phonebook/PhonebookColumns.h"
 
 #include <QItemSelectionModel>

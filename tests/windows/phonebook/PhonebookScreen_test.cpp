@@ -2,7 +2,7 @@
 // side by side, and a number's speed-dial mark beside its value.
 
 #include "OnePhoneWindow.h"
-#include "shell/controls/ControlUtils.h"
+#include "shell/controls/BarControls.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"

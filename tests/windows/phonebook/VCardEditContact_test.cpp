@@ -8,7 +8,6 @@
 #include "contacts/n7650pbk.h"
 #include "GridTestContacts.h"
 #include "link/core/ModelTables.h"
-#include "link/core/TextUtils.h"
 #include "OnePhoneWindow.h"
 #include "shell/controls/HoverLabel.h"
 #include "shell/controls/OptionalDateEdit.h"

@@ -9,7 +9,7 @@
 #include "link/phone/FileManager.h"
 #include "link/phone/FileTree.h"
 #include "shell/controls/ExImage.h"
-#include "shell/DesktopUtils.h"
+#include "shell/DesktopHandoff.h"
 #include "shell/FileDialogs.h"
 #include "shell/Main.h"
 #include "support/shell/ShellFakes.h"

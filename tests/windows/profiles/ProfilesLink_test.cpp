@@ -222,7 +222,7 @@ TEST_F(ProfilesLinkTest, AProfileFileLoadsAsChangedAndSavesInTheFileFormat)
 {
     OpenProfiles();
     ASSERT_FALSE(HasFatalFailure());
-    const GoldenCase sample{TestDataPath(S("profiles/sample.pfl")), S("sample.pfl")};
+    const GoldenCase sample{TestDataPath(S("services/profiles/sample.pfl")), S("sample.pfl")};
     ASSERT_TRUE(window->LoadProfilesFile(sample.input)) << boxes.join(u'|').toStdString();
     EXPECT_TRUE(window->Profiles()->IsChanged());
     EXPECT_TRUE(window->WriteButton->isEnabled());

@@ -1,4 +1,4 @@
-#include "shell/DesktopUtils.h"
+#include "shell/DesktopHandoff.h"
 
 #include "link/core/TraceLog.h"
 
@@ -166,7 +166,7 @@ TEST(Clipboard, NeedsAGuiApplication)
     EXPECT_FALSE(CopyWideTextToClipboard(QStringLiteral("text")));
 }
 
-TEST(DesktopUtils, CopyWideTextToClipboardKeepsUnicode)
+TEST(DesktopHandoff, CopyWideTextToClipboardKeepsUnicode)
 {
     const QString text = QString::fromUtf8("Привет, Jäger 😀");
     EXPECT_TRUE(CopyWideTextToClipboard(text));

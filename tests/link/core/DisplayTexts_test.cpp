@@ -1,37 +1,8 @@
-#include "link/core/TextUtils.h"
+#include "link/core/DisplayTexts.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
 
-TEST(TextUtils, ProductNameAndTitle)
-{
-    EXPECT_EQ(GetProductName(), QStringLiteral("Zandrel"));
-    EXPECT_EQ(ApplicationTitle(), QStringLiteral("Zandrel for Symbian OS smartphones"));
-}
-
-TEST(TextUtils, ExeVersionHasFourNumbers)
-{
-    const QString saved = QCoreApplication::applicationVersion();
-    const struct {
-        const char *declared;
-        const char *shown;
-    } cases[] = {
-        {"2.6.0.0", "2.6.0.0"},
-        {"2.6.1", "2.6.1.0"},
-        {"3", "3.0.0.0"},
-        {"1.2.3.4.5", "1.2.3.4"},
-        {"70000.1.2.3", "65535.1.2.3"},
-        {"", ""},
-        {"beta", ""},
-    };
-    for (const auto &c : cases) {
-        QCoreApplication::setApplicationVersion(QString::fromLatin1(c.declared));
-        EXPECT_EQ(GetExeVersion(), QString::fromLatin1(c.shown)) << c.declared;
-    }
-    QCoreApplication::setApplicationVersion(saved);
-}
-
-TEST(TextUtils, FilterPhoneNumberCharsKeepsTheDiallingSet)
+TEST(DisplayTexts, FilterPhoneNumberCharsKeepsTheDiallingSet)
 {
     EXPECT_EQ(FilterPhoneNumberChars("Tel: +1 (800) 555-12p3W4w5P6x#*"), QByteArray(" +1 (800) 555-12p3W4w5P6#*"));
     EXPECT_EQ(FilterPhoneNumberChars("\xE9\x31\x00\x32"), QByteArray("1"));
@@ -39,7 +10,7 @@ TEST(TextUtils, FilterPhoneNumberCharsKeepsTheDiallingSet)
     EXPECT_EQ(FilterPhoneNumberChars(""), QByteArray());
 }
 
-TEST(TextUtils, CapitalizeWords)
+TEST(DisplayTexts, CapitalizeWords)
 {
     const struct {
         const char *text;
@@ -58,7 +29,7 @@ TEST(TextUtils, CapitalizeWords)
         EXPECT_EQ(CapitalizeWords(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << c.text;
 }
 
-TEST(TextUtils, WideCompareTextIgnoresCaseOnly)
+TEST(DisplayTexts, WideCompareTextIgnoresCaseOnly)
 {
     const struct {
         const char *a;
@@ -84,20 +55,7 @@ TEST(TextUtils, WideCompareTextIgnoresCaseOnly)
     }
 }
 
-TEST(TextUtils, ShiftStateToText)
-{
-    EXPECT_EQ(ShiftStateToText(0), QStringLiteral("[]"));
-    EXPECT_EQ(ShiftStateToText(ssShift), QStringLiteral("[Shift,]"));
-    EXPECT_EQ(ShiftStateToText(ssCtrl | ssDouble), QStringLiteral("[Ctrl,Double]"));
-    EXPECT_EQ(ShiftStateToText(ssShift | ssAlt | ssCtrl | ssLeft | ssRight | ssMiddle | ssDouble),
-              QStringLiteral("[Shift,Alt,Ctrl,Left,Right,Middle,Double]"));
-    EXPECT_EQ(ShiftStateFromQt(Qt::ShiftModifier | Qt::ControlModifier, Qt::RightButton, true),
-              TShiftState(ssShift | ssCtrl | ssRight | ssDouble));
-    EXPECT_EQ(ShiftStateFromQt(Qt::AltModifier, Qt::LeftButton | Qt::MiddleButton),
-              TShiftState(ssAlt | ssLeft | ssMiddle));
-}
-
-TEST(TextUtils, ShrinkPath)
+TEST(DisplayTexts, ShrinkPath)
 {
     const struct {
         const char *path;
@@ -122,7 +80,7 @@ TEST(TextUtils, ShrinkPath)
     }
 }
 
-TEST(TextUtils, ConnectionErrorTexts)
+TEST(DisplayTexts, ConnectionErrorTexts)
 {
     const struct {
         int code;
@@ -140,7 +98,7 @@ TEST(TextUtils, ConnectionErrorTexts)
         EXPECT_EQ(GetConnectionErrorText(c.code), QString::fromLatin1(c.text)) << c.code;
 }
 
-TEST(TextUtils, MinMaxInt)
+TEST(DisplayTexts, MinMaxInt)
 {
     EXPECT_EQ(MinInt(-3, 2), -3);
     EXPECT_EQ(MaxInt(-3, 2), 2);

@@ -1,4 +1,4 @@
-#include "link/core/FileUtils.h"
+#include "link/core/LocalFiles.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 
-TEST(FileUtils, TempFileNamesAreNewFilesWithTheExtension)
+TEST(LocalFiles, TempFileNamesAreNewFilesWithTheExtension)
 {
     QSet<QString> names;
     for (int i = 0; i < 50; ++i) {
@@ -33,7 +33,7 @@ TEST(FileUtils, TempFileNamesAreNewFilesWithTheExtension)
         QFile::remove(name);
 }
 
-TEST(FileUtils, SetFileDateTimeSetsTheModificationTimeOnly)
+TEST(LocalFiles, SetFileDateTimeSetsTheModificationTimeOnly)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("message.txt"));

@@ -1,4 +1,4 @@
-#include "shell/controls/ControlUtils.h"
+#include "shell/controls/BarControls.h"
 
 #include "shell/controls/HTMLCellRenderer.h"
 #include "shell/controls/HTMLStatusBar.h"

@@ -1,4 +1,4 @@
-#include "shell/DesktopUtils.h"
+#include "shell/DesktopHandoff.h"
 
 #include "link/core/TraceLog.h"
 

@@ -1,4 +1,4 @@
-#include "link/core/FileUtils.h"
+#include "link/core/LocalFiles.h"
 
 #include <QDir>
 #include <QFile>

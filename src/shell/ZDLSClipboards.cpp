@@ -1,4 +1,4 @@
-#include "shell/ClipboardUtils.h"
+#include "shell/ZDLSClipboards.h"
 
 #include "contacts/FieldKinds.h"
 #include "contacts/PhoneNumber.h"

@@ -1,10 +1,9 @@
-#include "link/core/TextUtils.h"
+#include "link/core/DisplayTexts.h"
 
 #include "link/core/Locales.h"
 
 #include <QCollator>
 #include <QCoreApplication>
-#include <QVersionNumber>
 
 #include <memory>
 
@@ -12,7 +11,7 @@ namespace {
 
 QString tr(const char *text)
 {
-    return QCoreApplication::translate("TextUtils", text);
+    return QCoreApplication::translate("DisplayTexts", text);
 }
 
 bool IsWordSeparator(char32_t c)
@@ -21,29 +20,6 @@ bool IsWordSeparator(char32_t c)
 }
 
 } // namespace
-
-QString GetProductName()
-{
-    return QStringLiteral("Zandrel");
-}
-
-QString ApplicationTitle()
-{
-    return GetProductName() + tr(" for Symbian OS smartphones");
-}
-
-QString GetExeVersion()
-{
-    const QVersionNumber version = QVersionNumber::fromString(QCoreApplication::applicationVersion());
-    if (version.isNull())
-        return QString();
-    int parts[4] = {0, 0, 0, 0};
-    for (int i = 0; i < 4 && i < version.segmentCount(); ++i) {
-        // The version is four 16-bit numbers.
-        parts[i] = qBound(0, version.segmentAt(i), 0xFFFF);
-    }
-    return QStringLiteral("%1.%2.%3.%4").arg(parts[0]).arg(parts[1]).arg(parts[2]).arg(parts[3]);
-}
 
 QByteArray FilterPhoneNumberChars(const QByteArray &text)
 {
@@ -89,46 +65,6 @@ int WideCompareText(const QString &a, const QString &b)
     }
     const int order = collator->compare(a, b);
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
-}
-
-TShiftState ShiftStateFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, bool doubleClick)
-{
-    TShiftState state = 0;
-    if (modifiers & Qt::ShiftModifier)
-        state |= ssShift;
-    if (modifiers & Qt::AltModifier)
-        state |= ssAlt;
-    if (modifiers & Qt::ControlModifier)
-        state |= ssCtrl;
-    if (buttons & Qt::LeftButton)
-        state |= ssLeft;
-    if (buttons & Qt::RightButton)
-        state |= ssRight;
-    if (buttons & Qt::MiddleButton)
-        state |= ssMiddle;
-    if (doubleClick)
-        state |= ssDouble;
-    return state;
-}
-
-QString ShiftStateToText(TShiftState state)
-{
-    QString text = QStringLiteral("[");
-    if (state & ssShift)
-        text += QLatin1String("Shift,");
-    if (state & ssAlt)
-        text += QLatin1String("Alt,");
-    if (state & ssCtrl)
-        text += QLatin1String("Ctrl,");
-    if (state & ssLeft)
-        text += QLatin1String("Left,");
-    if (state & ssRight)
-        text += QLatin1String("Right,");
-    if (state & ssMiddle)
-        text += QLatin1String("Middle,");
-    if (state & ssDouble)
-        text += QLatin1String("Double");
-    return text + QLatin1Char(']');
 }
 
 QString ShrinkPath(const QString &path, int maxLength)

@@ -1,4 +1,4 @@
-#include "shell/ClipboardUtils.h"
+#include "shell/ZDLSClipboards.h"
 
 #include "contacts/FieldKinds.h"
 #include "contacts/PhoneNumberList.h"
@@ -519,7 +519,7 @@ TEST_P(ContactsClipboardGolden, CopiedAsReferencedAndPastedBack)
     EXPECT_EQ(Records(pasted), block);
 }
 
-ZANDREL_GOLDEN_ROWS(ContactsClipboardGolden, "clipboard", "*.contacts");
+ZANDREL_GOLDEN_ROWS(ContactsClipboardGolden, "shell/clipboard", "*.contacts");
 
 class CalendarClipboardGolden : public GoldenTest
 {
@@ -560,7 +560,7 @@ TEST_P(CalendarClipboardGolden, CopiedAsReferencedAndPastedBack)
     EXPECT_EQ(CalendarBlock(pastedSlots), block);
 }
 
-ZANDREL_GOLDEN_ROWS(CalendarClipboardGolden, "clipboard", "*.entries");
+ZANDREL_GOLDEN_ROWS(CalendarClipboardGolden, "shell/clipboard", "*.entries");
 
 // ---- between two running copies ---------------------------------------------------
 

@@ -1,10 +1,10 @@
-#include "shell/PictureUtils.h"
+#include "shell/FittedPictures.h"
 
 #include <QColor>
 
 #include <gtest/gtest.h>
 
-TEST(PictureUtils, FitSizeInBoundsShrinksByTheSideThatOverflowsMostAndNeverEnlarges)
+TEST(FittedPictures, FitSizeInBoundsShrinksByTheSideThatOverflowsMostAndNeverEnlarges)
 {
     const struct
     {
@@ -22,7 +22,7 @@ TEST(PictureUtils, FitSizeInBoundsShrinksByTheSideThatOverflowsMostAndNeverEnlar
         EXPECT_EQ(FitSizeInBounds(c.Gw, c.Gh, c.Bw, c.Bh), c.Fitted) << c.Gw << "x" << c.Gh;
 }
 
-TEST(PictureUtils, CreateFittedBitmapCentresTheScaledPictureInABoxOfTheGivenSize)
+TEST(FittedPictures, CreateFittedBitmapCentresTheScaledPictureInABoxOfTheGivenSize)
 {
     EXPECT_TRUE(CreateFittedBitmap(QImage(), 130, 270).isNull());
     EXPECT_TRUE(CreateFittedBitmap(QImage(0, 10, QImage::Format_RGB32), 130, 270).isNull());

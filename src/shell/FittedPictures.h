@@ -1,7 +1,9 @@
 #pragma once
 // Fitting a picture into a box of fixed size for the picture columns of the
 // windows (the phone picture, the applications' icons): the picture keeps its
-// proportions, is never enlarged and sits in the middle of the box.
+// proportions, is never enlarged and sits in the middle of a white box. A
+// column of small icons must not blow a tiny picture up, which is why this is
+// not link/media/PictureFitting (that one fills its box either way).
 
 #include <QImage>
 #include <QSize>

@@ -1,4 +1,4 @@
-#include "link/media/PictureUtils.h"
+#include "link/media/PictureFiles.h"
 
 #include "link/media/MonoBitmaps.h"
 
@@ -28,7 +28,7 @@ QByteArray FormatOf(const QString &path)
 
 } // namespace
 
-TEST(PictureUtils, LoadBitmapFromFileJudgesByContentAndKeepsTransparency)
+TEST(PictureFiles, LoadBitmapFromFileJudgesByContentAndKeepsTransparency)
 {
     QTemporaryDir dir;
     QImage picture(4, 3, QImage::Format_ARGB32);
@@ -45,7 +45,7 @@ TEST(PictureUtils, LoadBitmapFromFileJudgesByContentAndKeepsTransparency)
     EXPECT_EQ(bitmap.pixel(1, 1), qRgba(0, 0, 255, 255));
 }
 
-TEST(PictureUtils, LoadBitmapFromFileLeavesTheBitmapOnFailure)
+TEST(PictureFiles, LoadBitmapFromFileLeavesTheBitmapOnFailure)
 {
     QTemporaryDir dir;
     const QString text = dir.filePath(QStringLiteral("notes.png"));
@@ -72,7 +72,7 @@ TEST(PictureUtils, LoadBitmapFromFileLeavesTheBitmapOnFailure)
     EXPECT_TRUE(empty.isNull());
 }
 
-TEST(PictureUtils, SaveGraphicToFileChoosesTheFormatByExtension)
+TEST(PictureFiles, SaveGraphicToFileChoosesTheFormatByExtension)
 {
     QTemporaryDir dir;
     using PhoneWriter = bool (*)(const QImage &, QIODevice &);
@@ -118,7 +118,7 @@ TEST(PictureUtils, SaveGraphicToFileChoosesTheFormatByExtension)
     EXPECT_FALSE(SaveGraphicToFile(picture, dir.filePath(QStringLiteral("no/such/folder.bmp"))));
 }
 
-TEST(PictureUtils, GifKeepsFewColoursExactlyAndTransparency)
+TEST(PictureFiles, GifKeepsFewColoursExactlyAndTransparency)
 {
     QTemporaryDir dir;
     QImage picture(5, 4, QImage::Format_ARGB32);
@@ -144,7 +144,7 @@ TEST(PictureUtils, GifKeepsFewColoursExactlyAndTransparency)
     }
 }
 
-TEST(PictureUtils, GifOfManyColoursIsReduced)
+TEST(PictureFiles, GifOfManyColoursIsReduced)
 {
     QTemporaryDir dir;
     QImage picture(64, 64, QImage::Format_RGB32);
@@ -161,7 +161,7 @@ TEST(PictureUtils, GifOfManyColoursIsReduced)
     EXPECT_LE(qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)), 96);
 }
 
-TEST(PictureUtils, BitmapInfoText)
+TEST(PictureFiles, BitmapInfoText)
 {
     const struct {
         QImage::Format format;
@@ -177,7 +177,7 @@ TEST(PictureUtils, BitmapInfoText)
     EXPECT_EQ(GetBitmapInfoText(QImage()), QString());
 }
 
-TEST(PictureUtils, ConvertToGrayscaleWeighsTheChannels)
+TEST(PictureFiles, ConvertToGrayscaleWeighsTheChannels)
 {
     QImage picture(5, 1, QImage::Format_ARGB32);
     const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(10, 20, 30), qRgba(7, 7, 7, 0)};
@@ -191,51 +191,4 @@ TEST(PictureUtils, ConvertToGrayscaleWeighsTheChannels)
     QImage none;
     ConvertToGrayscale(none);
     EXPECT_TRUE(none.isNull());
-}
-
-TEST(PictureUtils, ProportionalRect)
-{
-    const QRect box(10, 20, 40, 40);
-    const struct {
-        QSize graphic;
-        QRect expected;
-    } cases[] = {
-        {QSize(10, 10), QRect(25, 35, 10, 10)},  // smaller both ways: own size, centred
-        {QSize(100, 50), QRect(10, 30, 40, 20)}, // wider: fits the width
-        {QSize(50, 100), QRect(20, 20, 20, 40)}, // taller: fits the height
-        {QSize(40, 10), QRect(10, 35, 40, 10)},  // as wide as the box
-        {QSize(40, 40), QRect(10, 20, 40, 40)},  // the box's own size
-        {QSize(0, 10), box},
-        {QSize(10, 0), box},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(GetProportionalRect(box, c.graphic), c.expected)
-            << c.graphic.width() << "x" << c.graphic.height();
-    }
-    // A steep picture never ends beyond the box: 10 x 100 in 50 x 45 would
-    // step to 5 x 50.
-    EXPECT_EQ(ProportionalSize(QSize(10, 100), QSize(50, 45)), QSize(5, 45));
-    EXPECT_EQ(ProportionalSize(QSize(3, 2), QSize(100, 100)), QSize(100, 66));
-    EXPECT_EQ(ProportionalSize(QSize(100, 0), QSize(40, 40)), QSize(40, 0));
-    EXPECT_EQ(ProportionalSize(QSize(100, 50), QSize(0, 40)), QSize(0, 0));
-}
-
-TEST(PictureUtils, FitBitmapProportional)
-{
-    const QImage source = Checkers(100, 50);
-    QImage target(40, 40, QImage::Format_RGB32);
-    FitBitmapProportional(source, target);
-    EXPECT_EQ(target.size(), QSize(40, 20));
-    EXPECT_EQ(target.format(), QImage::Format_RGB32);
-
-    QImage same = Checkers(8, 8);
-    const QImage before = same;
-    FitBitmapProportional(same, same);
-    EXPECT_EQ(same, before);
-
-    QImage untouched(30, 30, QImage::Format_RGB32);
-    untouched.fill(Qt::white);
-    const QImage kept = untouched;
-    FitBitmapProportional(QImage(), untouched);
-    EXPECT_EQ(untouched, kept);
 }

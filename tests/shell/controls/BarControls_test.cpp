@@ -1,4 +1,4 @@
-#include "shell/controls/ControlUtils.h"
+#include "shell/controls/BarControls.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-TEST(ControlUtils, PopupAtControlOpensTheMenuBelowTheButton)
+TEST(BarControls, PopupAtControlOpensTheMenuBelowTheButton)
 {
     QWidget window;
     window.setGeometry(40, 50, 300, 200);
@@ -32,7 +32,7 @@ TEST(ControlUtils, PopupAtControlOpensTheMenuBelowTheButton)
     PopupAtControl(nullptr);
 }
 
-TEST(ControlUtils, FitStatusBarPanelsSizesToTheTexts)
+TEST(BarControls, FitStatusBarPanelsSizesToTheTexts)
 {
     QStatusBar bar;
     auto *text = new QLabel(QStringLiteral("Connected: COM3"));

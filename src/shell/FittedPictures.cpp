@@ -1,4 +1,4 @@
-#include "shell/PictureUtils.h"
+#include "shell/FittedPictures.h"
 
 #include <QPainter>
 
