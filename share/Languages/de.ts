@@ -837,6 +837,17 @@
     </message>
 </context>
 <context>
+    <name>LanguageFile</name>
+    <message>
+        <source>Version</source>
+        <translation>2.6.0</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>1</translation>
+    </message>
+</context>
+<context>
     <name>ProductInfo</name>
     <message>
         <source> for Symbian OS smartphones</source>

@@ -1,9 +1,12 @@
 #include "shell/CrashReportData.h"
 
+#include "contacts/n7650pbkExchange.h"
 #include "link/core/StrmPrcs.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "platform/Abort.h"
+#include "platform/DesktopCalendar.h"
+#include "platform/NotesSession.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -23,6 +26,14 @@ TExceptionVerdict ClassifyException(const std::exception_ptr &error)
                 e.Message() + QLatin1Char('\r') + QString::fromLatin1(FileCreateAdvice)};
     } catch (const std::bad_alloc &) {
         return {TExceptionHandling::ErrorBox, QStringLiteral("Out of memory")};
+    } catch (const Zandrel::ENotesAutomationError &e) {
+        // The desktop programs' own errors: the user can act on their message,
+        // and a report would only repeat it.
+        return {TExceptionHandling::ErrorBox, e.Message()};
+    } catch (const EDesktopContactsError &e) {
+        return {TExceptionHandling::ErrorBox, e.Message()};
+    } catch (const EDesktopCalendarValue &e) {
+        return {TExceptionHandling::ErrorBox, QString::fromLocal8Bit(e.what())};
     } catch (const Zandrel::Exception &e) {
         return {TExceptionHandling::CrashReport, e.Message()};
     } catch (const std::exception &e) {
@@ -67,8 +78,14 @@ QStringList CrashCustomDataLines(const TCrashEnvironment &environment)
         lines.append(QString::fromLatin1(environment.ConnectionStatusText));
     }
     QString language = QStringLiteral("Language = ") + environment.LanguageFile;
-    if (!environment.LanguageEnglishName.isEmpty())
-        language += QStringLiteral(" (") + environment.LanguageEnglishName + QLatin1Char(')');
+    if (!environment.LanguageEnglishName.isEmpty()) {
+        language += QStringLiteral(" (") + environment.LanguageEnglishName;
+        if (!environment.LanguageVersion.isEmpty())
+            language += QStringLiteral(", version ") + environment.LanguageVersion;
+        if (!environment.LanguageBuild.isEmpty())
+            language += QStringLiteral(", build ") + environment.LanguageBuild;
+        language += QLatin1Char(')');
+    }
     lines.append(language);
     QFile memInfo(environment.MemInfoPath);
     const int load = memInfo.open(QIODevice::ReadOnly) ? MemoryLoadPercent(memInfo.readAll()) : -1;

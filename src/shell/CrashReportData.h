@@ -34,6 +34,7 @@ struct TCrashEnvironment
     QByteArray ConnectionStatusText;       // the status button's text
     QString LanguageFile;                  // the UI language's file name
     QString LanguageEnglishName;           // its English name, empty when unknown
+    QString LanguageVersion, LanguageBuild; // what the language file declares
     QString MemInfoPath = QStringLiteral("/proc/meminfo");
 };
 

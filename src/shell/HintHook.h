@@ -1,15 +1,19 @@
 #pragma once
 // The one hook every hint of the program passes: a tool-tip event becomes a
 // THintInfo, the active section window may change it (WM_HINT_SHOWN), and
-// the text shows as mini-HTML until its hide time-out.
+// the text shows as mini-HTML until its hide time-out. A hint over a cell of
+// an item view is the cell's Qt::ToolTipRole: a text (plain text is shown as
+// such) or a picture.
 
 #include "shell/HintInfo.h"
 
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QPointer>
 
 #include <functional>
 
+class QAbstractItemView;
 class QTimer;
 class QWidget;
 
@@ -45,10 +49,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool ShowHintOf(QWidget *control, const QPoint &pos, const QPoint &globalPos);
     void Show(const THintInfo &info, const QPoint &globalPos);
     void Hide();
 
     THintHookHost host_;
     QPointer<QWidget> window_;
+    // The cell a view's hint belongs to: moving off it hides the hint.
+    QPointer<QAbstractItemView> cellView_;
+    QPersistentModelIndex cell_;
     QTimer *hideTimer_ = nullptr;
 };

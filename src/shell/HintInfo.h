@@ -3,6 +3,7 @@
 // window: WM_HINT_SHOWN carries a pointer to it (THintInfo *), and whatever
 // the window changes is what shows.
 
+#include <QImage>
 #include <QMetaType>
 #include <QPoint>
 #include <QPointer>
@@ -20,6 +21,9 @@ struct THintInfo
     QString HintStr;
     // How long the hint stays, in milliseconds.
     int HideTimeout = 10000;
+    // A picture hint (a contact's photo over its cell) shows this instead of
+    // the text.
+    QImage HintPicture;
 };
 
 Q_DECLARE_METATYPE(THintInfo *)

@@ -2,6 +2,7 @@
 
 #include "shell/Localizer.h"
 
+#include "link/core/ProductInfo.h"
 #include "platform/Exception.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,11 @@ TLanguageRecord NativeRecord()
     record.LocalizedName = QStringLiteral("English");
     record.EnglishName = QStringLiteral("English");
     record.LocaleName = QStringLiteral("en");
+    const QStringList version = GetExeVersion().split(QLatin1Char('.'));
+    if (version.size() == 4) {
+        record.Version = version.mid(0, 3).join(QLatin1Char('.'));
+        record.Build = version.at(3);
+    }
     record.Native = true;
     return record;
 }
@@ -65,6 +71,8 @@ TLanguageRecord TLocalizer::DescribeFile(const QString &path, const QTranslator 
         record.EnglishName = QLocale::languageToString(locale.language());
         record.LocalizedName = Capitalized(locale.nativeLanguageName());
     }
+    record.Version = translator.translate("LanguageFile", "Version");
+    record.Build = translator.translate("LanguageFile", "Build");
     return record;
 }
 

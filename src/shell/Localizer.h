@@ -18,6 +18,11 @@ struct TLanguageRecord
     QString LocalizedName; // the language's name in itself ("Deutsch")
     QString EnglishName;   // its English name ("German")
     QString LocaleName;    // "de_DE"; "en" for the native language
+    // The translation's own version and build, as the file declares them
+    // (its "LanguageFile" texts "Version" and "Build"); the program's for the
+    // native language. Empty when the file declares none.
+    QString Version;
+    QString Build;
     bool Native = false;
 };
 

@@ -79,7 +79,10 @@ void TMainForm::HandleUnexpectedException(const std::exception_ptr &error)
             environment.LanguageFile = localizer->CurrentLanguage();
             if (environment.LanguageFile.isEmpty())
                 environment.LanguageFile = QString::fromLatin1(TLocalizer::NativeLanguageFile);
-            environment.LanguageEnglishName = localizer->CurrentRecord().EnglishName;
+            const TLanguageRecord &record = localizer->CurrentRecord();
+            environment.LanguageEnglishName = record.EnglishName;
+            environment.LanguageVersion = record.Version;
+            environment.LanguageBuild = record.Build;
         }
         return environment;
     };

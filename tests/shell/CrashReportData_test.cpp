@@ -1,8 +1,11 @@
 #include "shell/CrashReportData.h"
 
+#include "contacts/n7650pbkExchange.h"
 #include "link/core/StrmPrcs.h"
 #include "link/core/TraceLog.h"
 #include "platform/Abort.h"
+#include "platform/DesktopCalendar.h"
+#include "platform/NotesSession.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 #include "support/shell/ShellFakes.h"
@@ -43,6 +46,15 @@ TEST(CrashReportData, KnownKindsGetTheErrorBoxAbortIsSilentAndTheRestAReport)
     EXPECT_EQ(create.Text, S("Cannot create file x\rPlease check the disk is not full and you have write "
                              "privileges for this directory."));
     EXPECT_EQ(VerdictOf(std::make_exception_ptr(Zandrel::EAbort())).Handling, TExceptionHandling::Silent);
+    // The desktop programs' errors are shown as they are.
+    for (const std::exception_ptr &desktop :
+         {std::make_exception_ptr(Zandrel::ENotesAutomationError(S("Notes: no such view"))),
+          std::make_exception_ptr(EDesktopContactsError(S("Notes: no such view"))),
+          std::make_exception_ptr(EDesktopCalendarValue("Notes: no such view"))}) {
+        const TExceptionVerdict verdict = VerdictOf(desktop);
+        EXPECT_EQ(verdict.Handling, TExceptionHandling::ErrorBox);
+        EXPECT_EQ(verdict.Text, S("Notes: no such view"));
+    }
     const TExceptionVerdict other = VerdictOf(std::make_exception_ptr(std::runtime_error("Test exception. Please ignore...")));
     EXPECT_EQ(other.Handling, TExceptionHandling::CrashReport);
     EXPECT_EQ(other.Text, S("Test exception. Please ignore..."));
@@ -57,11 +69,13 @@ TEST(CrashReportData, WithoutAPhoneThePhoneIsNilAndNoConnectionLinesFollow)
     TCrashEnvironment environment;
     environment.LanguageFile = S("Deutsch.lng");
     environment.LanguageEnglishName = S("German");
+    environment.LanguageVersion = S("2.6.0");
+    environment.LanguageBuild = S("3");
     environment.MemInfoPath = memInfo;
     const QStringList lines = CrashCustomDataLines(environment);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], S("Phone = NIL"));
-    EXPECT_EQ(lines[1], S("Language = Deutsch.lng (German)"));
+    EXPECT_EQ(lines[1], S("Language = Deutsch.lng (German, version 2.6.0, build 3)"));
     EXPECT_EQ(lines[2], S("Memory load = 75%"));
     EXPECT_TRUE(lines[3].startsWith(S("Display = "))) << lines[3].toStdString();
     EXPECT_EQ(lines[3].count(QLatin1Char('x')), 2);

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -71,7 +73,7 @@ TEST(HintHook, LongHintControlsStaySixtyFiveSecondsAndNothingElseChangesWithoutA
     const auto shown = [&fixture](QWidget *control, bool section, bool enabled) {
         fixture.withSection = section;
         fixture.containerEnabled = enabled;
-        THintInfo info{control, QPoint(1, 1), S("text"), 10000};
+        THintInfo info{control, QPoint(1, 1), S("text"), 10000, {}};
         MainHTMLHintShowHint(info, fixture.Host());
         return info;
     };
@@ -87,4 +89,30 @@ TEST(HintHook, LongHintControlsStaySixtyFiveSecondsAndNothingElseChangesWithoutA
     EXPECT_EQ(none.HintStr, S("text"));
     EXPECT_EQ(none.HideTimeout, 10000);
     EXPECT_EQ(fixture.section.Told, 1);
+}
+
+TEST(HintHook, ACellsHintIsItsDataShownAsItselfAndGoesWhenTheMouseRestsOnNothing)
+{
+    THintFixture fixture;
+    fixture.withSection = false;
+    QStandardItemModel model(2, 1);
+    model.setItem(0, 0, new QStandardItem(S("first")));
+    model.item(0, 0)->setToolTip(S("Anna <b>&\r\nBo"));
+    model.setItem(1, 0, new QStandardItem(S("second")));
+    QTreeView view;
+    view.setModel(&model);
+    view.resize(200, 200);
+    view.show();
+    THintHook hook(fixture.Host());
+    const auto hover = [&view](int row) {
+        const QPoint pos = view.visualRect(view.model()->index(row, 0)).center();
+        QHelpEvent tip(QEvent::ToolTip, pos, view.viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(view.viewport(), &tip);
+    };
+    hover(0);
+    auto *window = qobject_cast<THTMLLabel *>(hook.HintWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Markup(), S("Anna &lt;b&gt;&amp;<BR>Bo"));
+    hover(1);
+    EXPECT_EQ(hook.HintWindow(), nullptr);
 }

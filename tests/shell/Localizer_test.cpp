@@ -71,6 +71,9 @@ TEST(Localizer, ListsTheFolderAndKeepsTheLanguageWhenAFileFails)
     EXPECT_EQ(german.FileName, QStringLiteral("de.qm"));
     EXPECT_EQ(german.EnglishName, QStringLiteral("German"));
     EXPECT_EQ(german.LocalizedName, QStringLiteral("Deutsch"));
+    // What a crash report names the language by.
+    EXPECT_EQ(german.Version, QStringLiteral("2.6.0"));
+    EXPECT_EQ(german.Build, QStringLiteral("1"));
     ASSERT_NE(localizer.FindLanguage(QStringLiteral("DE.QM")), nullptr);
 
     int changes = 0;

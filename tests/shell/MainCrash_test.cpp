@@ -1,5 +1,6 @@
 #include "shell/Main.h"
 
+#include "shell/CrashReport.h"
 #include "shell/DesktopHandoff.h"
 #include "support/TestText.h"
 #include "support/shell/ShellFakes.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -49,4 +51,25 @@ TEST(MainCrash, ContactSupportOpensTheSupportPageAndWithRightShiftRaisesTheTestE
     EXPECT_EQ(opened.size(), 2);
     PressRightShift(&form, false);
     EXPECT_NO_THROW(form.ContactSupportButtonClick());
+}
+
+TEST(MainCrash, AnUnexpectedExceptionShowsTheModalReportWithTheProgramsLines)
+{
+    TFakeShell shell;
+    TMainForm form(shell.Services);
+    QString shown;
+    bool wasModal = false;
+    // The report runs its own event loop: read it from inside, then close it.
+    QTimer::singleShot(0, [&] {
+        if (auto *report = qobject_cast<TCrashReportForm *>(QApplication::activeModalWidget())) {
+            wasModal = true;
+            shown = report->ReportText();
+            report->reject();
+        }
+    });
+    form.HandleUnexpectedException(std::make_exception_ptr(std::runtime_error("Test exception. Please ignore...")));
+    EXPECT_TRUE(wasModal);
+    EXPECT_TRUE(shown.startsWith(S("Test exception. Please ignore..."))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(S("\nPhone = NIL\n"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(S("\nMemory load = "))) << shown.toStdString();
 }

@@ -61,7 +61,6 @@ int TextWidth(const QFont &font, const QString &text)
 TPhonebookGrid::TPhonebookGrid(QWidget *parent)
     : QTreeView(parent)
     , CellPainter(new TPhonebookCellPainter(this))
-    , Hint(new QLabel(this, Qt::ToolTip))
 {
     setObjectName(QStringLiteral("PBGrid"));
     setRootIsDecorated(false);
@@ -92,9 +91,6 @@ TPhonebookGrid::TPhonebookGrid(QWidget *parent)
     // by the item texts the view would measure.
     disconnect(head, &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
     connect(head, &QHeaderView::sectionHandleDoubleClicked, this, &TPhonebookGrid::FitColumn);
-
-    Hint->setObjectName(QStringLiteral("PBGridHint"));
-    Hint->hide();
 
     EditTimer.setSingleShot(true);
     connect(&EditTimer, &QTimer::timeout, this, [this] {
@@ -423,7 +419,6 @@ QModelIndex TPhonebookGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardMo
 
 void TPhonebookGrid::keyPressEvent(QKeyEvent *event)
 {
-    HideHint();
     EditTimer.stop();
     const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     if (mods == Qt::NoModifier) {
@@ -516,7 +511,6 @@ void TPhonebookGrid::MouseDown(QMouseEvent *event)
 
 void TPhonebookGrid::mousePressEvent(QMouseEvent *event)
 {
-    HideHint();
     EditTimer.stop();
     DragArmed = event->button() == Qt::LeftButton;
     DragStart = event->position().toPoint();
@@ -851,60 +845,4 @@ void TPhonebookGrid::FitColumn(int column)
         width = std::max(width, NodeWidth(row, column));
     const TPhonebookColumn &limits = PhonebookColumns()[size_t(column)];
     setColumnWidth(column, std::clamp(width, limits.MinWidth, limits.MaxWidth));
-}
-
-// ---- hints -------------------------------------------------------------------------
-
-QSize TPhonebookGrid::HintSize(const QModelIndex &index) const
-{
-    if (!index.isValid() || ColumnTagOfIndex(index.column()) != Tag::Picture)
-        return QSize();
-    const TPhonebookRow *row = RowOf(index.row());
-    const TBitmap *picture = row && row->Entry ? row->Entry->GetPicture() : nullptr;
-    if (!picture || picture->isNull())
-        return QSize();
-    return QSize(picture->width(), picture->height());
-}
-
-void TPhonebookGrid::ShowHint(const QModelIndex &index, const QPoint &globalPos)
-{
-    const QSize size = HintSize(index);
-    if (size.isEmpty()) {
-        HideHint();
-        return;
-    }
-    const TPhonebookRow *row = RowOf(index.row());
-    Hint->setPixmap(QPixmap::fromImage(BitmapToImage(*row->Entry->GetPicture())));
-    Hint->setFixedSize(size);
-    Hint->move(globalPos + QPoint(12, 16));
-    Hint->show();
-    HintIndex = index;
-}
-
-void TPhonebookGrid::HideHint()
-{
-    Hint->hide();
-    HintIndex = QPersistentModelIndex();
-}
-
-bool TPhonebookGrid::viewportEvent(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::ToolTip: {
-        auto *help = static_cast<QHelpEvent *>(event);
-        ShowHint(indexAt(help->pos()), help->globalPos());
-        return true;
-    }
-    case QEvent::MouseMove:
-        if (HintIndex.isValid() && indexAt(static_cast<QMouseEvent *>(event)->position().toPoint()) != HintIndex)
-            HideHint();
-        break;
-    case QEvent::Leave:
-    case QEvent::Wheel:
-        HideHint();
-        break;
-    default:
-        break;
-    }
-    return QTreeView::viewportEvent(event);
 }

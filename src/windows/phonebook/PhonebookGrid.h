@@ -125,8 +125,6 @@ public:
     // ---- hints ----
     // The contact's picture at full size over the picture column; empty
     // (no hint) elsewhere.
-    QSize HintSize(const QModelIndex &index) const;
-    QLabel *HintWindow() const { return Hint; }
 
     // ---- dragging a field ----
     // What a drag out of a cell carries; the window hands it in. Without
@@ -169,7 +167,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
-    bool viewportEvent(QEvent *event) override;
 
 private:
     // Mouse-down on a cell: the focused line and field from the pointer.
@@ -178,14 +175,10 @@ private:
     void SectionResized(int logical, int oldSize, int newSize);
     void ShowHeaderMenu(const QPoint &pos);
     void ScrollCellIntoViewHorizontally(const QModelIndex &index, bool centre);
-    void ShowHint(const QModelIndex &index, const QPoint &globalPos);
-    void HideHint();
     const TPhonebookRow *RowOf(int row) const;
 
     TPhonebookGridModel *Model = nullptr;
     TPhonebookCellPainter *CellPainter;
-    QLabel *Hint;
-    QPersistentModelIndex HintIndex;
 
     int Line = 1;
     int EditingLine = 1;

@@ -5,6 +5,7 @@
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "link/core/Locales.h"
+#include "link/media/BitmapImage.h"
 #include "link/phone/NodeTree.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookImages.h"
@@ -634,6 +635,11 @@ QVariant TPhonebookGridModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(TNodeObject::Of(row->Entry));
     case Qt::SizeHintRole:
         return QSize(PhonebookColumns()[size_t(index.column())].Width, row->Height);
+    case Qt::ToolTipRole:
+        // The picture column's hint is the contact's picture at full size.
+        if (tag == Tag::Picture && row->Entry && row->Entry->GetPicture() && !row->Entry->GetPicture()->isNull())
+            return BitmapToImage(*row->Entry->GetPicture());
+        return QVariant();
     default:
         return QVariant();
     }

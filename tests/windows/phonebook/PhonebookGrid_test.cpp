@@ -2,6 +2,7 @@
 
 #include "contacts/PhoneNumber.h"
 #include "GridTestContacts.h"
+#include "shell/HintHook.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGridDelegate.h"
 #include "windows/phonebook/PhonebookImages.h"
@@ -415,20 +416,25 @@ TEST_F(PhonebookGridTest, OnlyThePictureColumnHintsWithThePictureAtFullSize)
     AddContact(book, {.First = "Dora", .Picture = QSize(120, 90)});
     Show();
     const int picture = ColumnIndexOfTag(Tag::Picture);
-    EXPECT_EQ(grid.HintSize(model.index(3, picture)), QSize(120, 90));
-    EXPECT_TRUE(grid.HintSize(model.index(3, NameColumn)).isEmpty());
-    EXPECT_TRUE(grid.HintSize(model.index(0, picture)).isEmpty());
+    const auto hintOf = [&](int row, int column) {
+        return model.index(row, column).data(Qt::ToolTipRole).value<QImage>();
+    };
+    EXPECT_EQ(hintOf(3, picture).size(), QSize(120, 90));
+    EXPECT_TRUE(hintOf(3, NameColumn).isNull());
+    EXPECT_TRUE(hintOf(0, picture).isNull());
 
+    // The hint passes the program's hint hook like every other.
+    THintHook hook(THintHookHost{});
     const auto hover = [&](int row, int column) {
         const QPoint pos = grid.visualRect(model.index(row, column)).center();
         QHelpEvent help(QEvent::ToolTip, pos, grid.viewport()->mapToGlobal(pos));
         QApplication::sendEvent(grid.viewport(), &help);
     };
     hover(3, picture);
-    EXPECT_TRUE(grid.HintWindow()->isVisible());
-    EXPECT_EQ(grid.HintWindow()->size(), QSize(120, 90));
+    ASSERT_NE(hook.HintWindow(), nullptr);
+    EXPECT_EQ(hook.HintWindow()->size(), QSize(120, 90));
     hover(3, NameColumn);
-    EXPECT_FALSE(grid.HintWindow()->isVisible());
+    EXPECT_EQ(hook.HintWindow(), nullptr);
 }
 
 TEST_F(PhonebookGridTest, ThePictureColumnsWidthSetsTheHeightOfRowsWithPictures)

@@ -16,7 +16,7 @@ namespace {
 
 int HideTimeoutOver(TPhonebookForm &form, QWidget *control, const QPoint &pos)
 {
-    THintInfo hint{control, pos, QStringLiteral("hint"), 30000};
+    THintInfo hint{control, pos, QStringLiteral("hint"), 30000, {}};
     SendWindowMessage(&form, WM_HINT_SHOWN, 0, QVariant::fromValue(&hint));
     return hint.HideTimeout;
 }
