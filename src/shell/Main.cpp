@@ -21,6 +21,7 @@
 #include "shell/controls/BarControls.h"
 #include "shell/controls/HTMLCellRenderer.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "shell/controls/HelpContext.h"
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
 #include "shell/DesktopHandoff.h"
@@ -259,6 +260,8 @@ void TMainForm::CreateLayout()
     connect(RemovePhoneTimer, &QTimer::timeout, this, [this] { RemovePhoneTimerTimer(); });
     connect(HideHintTimer, &QTimer::timeout, this, [this] { HideHintTimerTimer(); });
     connect(PhoneTree, &QAbstractItemView::clicked, this, [this] { HideConnectionHint(); });
+    // F1 shows the topic of the window, menu or control the user is in.
+    new THelpKeyHook([this](int context) { ShowHelpContext(context); }, this);
     MainHTMLHint = new THintHook({[this] { return ActiveSectionForm(); },
                                   [this] { return DataFormContainer->isEnabled(); },
                                   [this](const QWidget *control) {

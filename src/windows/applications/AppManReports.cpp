@@ -10,6 +10,7 @@
 #include "shell/SharedDialogs.h"
 #include "shell/ShellHost.h"
 #include "shell/controls/BarControls.h"
+#include "windows/applications/AppManHelp.h"
 #include "windows/applications/AppsRows.h"
 
 #include <QItemSelectionModel>
@@ -18,12 +19,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
-
-namespace {
-
-constexpr int AppManHelpContext = 45561;
-
-} // namespace
 
 void TAppManForm::CreateReportMenus()
 {
@@ -36,6 +31,11 @@ void TAppManForm::CreateReportMenus()
 
     PopupList = new QMenu(this);
     PopupList->setObjectName(QStringLiteral("PopupList"));
+    // Kept hidden: the phone agent cannot send one application's icon alone.
+    MenuItemReadIcon = PopupList->addAction(tr("Read icon"));
+    MenuItemReadIcon->setObjectName(QStringLiteral("MenuItemReadIcon"));
+    MenuItemReadIcon->setVisible(false);
+    PopupList->addSeparator();
     MenuItemListRun = PopupList->addAction(tr("Run"), this, &TAppManForm::DefaultRun);
     MIExpSel = PopupList->addMenu(tr("Export selected"));
     MIExpSel->menuAction()->setObjectName(QStringLiteral("MIExpSel"));

@@ -20,7 +20,9 @@
 #include "link/phone/n7650sys.h"
 #include "link/transport/BasicReader.h"
 #include "shell/MainIntf.h"
+#include "shell/controls/HelpContext.h"
 #include "windows/applications/AppInstall.h"
+#include "windows/applications/AppManHelp.h"
 #include "windows/applications/AppsListView.h"
 #include "windows/applications/AppsRows.h"
 #include "windows/applications/RunHistory.h"
@@ -32,6 +34,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QToolBar>
@@ -98,6 +101,10 @@ TAppManForm::TAppManForm(QWidget *parent, IShellHost &host) : TSectionParentForm
     CreateFilterMenu();
     CreateColumnMenu();
     CreateReportMenus();
+    SetHelpContext(this, AppManHelpContext);
+    SetHelpContext(PopupRead, AppManReadHelpContext);
+    SetHelpContext(PopupRun, AppManRunHelpContext);
+    SetHelpContext(PopupFilter, AppManFilterHelpContext);
     // The design layout is what a missing or spoiled stored layout falls
     // back to.
     for (int i = 0; i < AppStoredColumnCount; ++i)
@@ -569,11 +576,18 @@ void TAppManForm::ReadNewEngine(int mode)
         ItemProgress(fileName, part, cancel, partCount);
     };
     ShowWaitFormEx(false, false);
+    // The wait window is shared: its topic is this read's only while it runs.
+    const int waitHelp = OwnHelpContext(WaitForm2);
     if (WaitForm2) {
+        SetHelpContext(WaitForm2, AppManReadHelpContext);
         WaitForm2->SetFullText(QString());
         WaitForm2->SetFullPosition(0);
         WaitForm2->SetCurrentPosition(0);
         WaitForm2->SetCurrentText(QString());
+        // A step of the overall bar is a pixel of it: the service spreads
+        // the read over that many steps.
+        if (WaitForm2->pbFull && WaitForm2->pbFull->width() > 0)
+            appMan->SetProgressScale(WaitForm2->pbFull->width());
         WaitForm2->SetFullMax(appMan->GetProgressScale());
     }
     MainToolBar->setEnabled(false);
@@ -591,6 +605,7 @@ void TAppManForm::ReadNewEngine(int mode)
     }
     appMan->OnProgress = nullptr;
     appMan->OnTransfer = nullptr;
+    SetHelpContext(WaitForm2, waitHelp);
     host_.EndBusy();
     MainToolBar->setEnabled(true);
     HideWaitForm();

@@ -110,6 +110,7 @@ public:
     QMenu *PopupColumns = nullptr;
     QAction *ColumnItems[6] = {};
     QMenu *PopupList = nullptr;
+    QAction *MenuItemReadIcon = nullptr;
     QAction *MenuItemListRun = nullptr;
     QMenu *MIExpSel = nullptr;
     QMenu *ExportPopup = nullptr;

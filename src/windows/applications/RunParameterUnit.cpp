@@ -1,6 +1,8 @@
 #include "windows/applications/RunParameterUnit.h"
 
+#include "shell/controls/HelpContext.h"
 #include "ui_RunParameterForm.h"
+#include "windows/applications/AppManHelp.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -11,6 +13,7 @@ TRunParameterForm::TRunParameterForm(QWidget *parent) : QDialog(parent), ui(std:
 {
     ui->setupUi(this);
     setWindowFlag(Qt::Tool);
+    SetHelpContext(this, AppManRunHelpContext);
     TntComboBox1 = ui->TntComboBox1;
     connect(ui->TntButton1, &QPushButton::clicked, this, &QDialog::accept);
     // Cancel closes at once; only Esc empties the box first.

@@ -11,6 +11,8 @@
 #include "phonesim/SimApplications.h"
 #include "services/applications/ApplicationsPhoneService.h"
 #include "shell/SectionSwitch.h"
+#include "shell/controls/HelpContext.h"
+#include "shell/controls/Wait2.h"
 #include "support/TestText.h"
 #include "support/shell/PhoneSimRig.h"
 #include "windows/applications/AppsRows.h"
@@ -25,6 +27,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTest>
+#include <QSet>
 #include <QTimer>
 #include <QTreeView>
 #include "windows/applications/RunParameterUnit.h"
@@ -159,6 +162,21 @@ TEST_F(AppManLinkTest, ReadsTitlesThenIconsThenAllFromTheWindowsControls)
     EXPECT_TRUE(AnyIcon());
     EXPECT_TRUE(window->MainToolBar->isEnabled());
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(AppManLinkTest, WhileAReadRunsTheWaitWindowsHelpIsAboutReading)
+{
+    OpenApps();
+    ASSERT_FALSE(HasFatalFailure());
+    QSet<int> duringRead;
+    // Runs inside the read's waits.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&duringRead] { duringRead.insert(OwnHelpContext(WaitForm2)); });
+    watch.start(0);
+    window->MenuItemReadTitles->trigger();
+    watch.stop();
+    EXPECT_TRUE(duringRead.contains(45562));
+    EXPECT_EQ(OwnHelpContext(WaitForm2), 0);
 }
 
 TEST_F(AppManLinkTest, AHangUpIsReportedAndTheListShowsWhatArrived)

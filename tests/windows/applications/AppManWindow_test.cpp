@@ -12,7 +12,9 @@
 #include "support/shell/FakeShellHost.h"
 #include "shell/ReportMenus.h"
 #include "shell/WindowMessages.h"
+#include "shell/controls/HelpContext.h"
 #include "windows/applications/AppsRows.h"
+#include "windows/applications/RunParameterUnit.h"
 
 #include <QBuffer>
 #include <QFontMetrics>
@@ -296,3 +298,29 @@ TEST_F(AppManWindowTest, TheShellsFontSizesTheListHeaderAndStatusLine)
 }
 
 } // namespace
+
+TEST_F(AppManWindowTest, HelpTopicsOfTheWindowItsMenusAndTheRunPrompt)
+{
+    Open({{"Chess", akNative, 1}});
+    const struct {
+        const char *name;
+        int topic;
+    } cases[] = {{"AppsList", 45561}, {"PopupList", 45561}, {"PopupRead", 45562}, {"PopupRun", 45563},
+                 {"PopupFilter", 45565}};
+    for (const auto &c : cases) {
+        const auto *widget = form->findChild<QWidget *>(QString::fromLatin1(c.name));
+        ASSERT_NE(widget, nullptr) << c.name;
+        EXPECT_EQ(HelpContextAt(widget), c.topic) << c.name;
+    }
+    // The filter's submenus take its topic.
+    for (const QAction *item : form->PopupFilter->actions()) {
+        if (item->menu())
+            EXPECT_EQ(HelpContextAt(item->menu()), 45565) << item->text().toStdString();
+    }
+    const TRunParameterForm prompt(form);
+    EXPECT_EQ(HelpContextAt(&prompt), 45563);
+    // The row menu's "Read icon" is kept, never shown.
+    const QAction *readIcon = form->findChild<QAction *>(S("MenuItemReadIcon"));
+    ASSERT_NE(readIcon, nullptr);
+    EXPECT_FALSE(readIcon->isVisible());
+}
