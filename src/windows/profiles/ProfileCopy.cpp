@@ -2,16 +2,14 @@
 
 #include "platform/Exception.h"
 #include "services/profiles/SymbianProfileTypes.h"
+#include "ui_ProfileCopy.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -41,48 +39,30 @@ QString ProfilesCopiedText(int count)
     return QCoreApplication::translate("TProfilesForm", "%1 profiles were copied").arg(count);
 }
 
-TProfileCopyForm::TProfileCopyForm(QWidget *parent) : QDialog(parent)
+TProfileCopyForm::TProfileCopyForm(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TProfileCopyForm>())
 {
-    setObjectName(QStringLiteral("ProfileCopyForm"));
-    auto *group = new QGroupBox(tr("Select profile(s) to copy"), this);
-    CurrentRadio = new QRadioButton(tr("Current profile (%1) only").arg(QString()), group);
-    CurrentRadio->setObjectName(QStringLiteral("CurrentRadio"));
-    SelectedRadio = new QRadioButton(tr("Selected profiles:"), group);
-    SelectedRadio->setObjectName(QStringLiteral("SelectedRadio"));
-    AllRadio = new QRadioButton(tr("All profiles"), group);
-    AllRadio->setObjectName(QStringLiteral("AllRadio"));
+    ui->setupUi(this);
+    CurrentRadio = ui->CurrentRadio;
+    SelectedRadio = ui->SelectedRadio;
+    AllRadio = ui->AllRadio;
+    ProfilesList = ui->ProfilesList;
+    CurrentRadio->setText(CurrentRadio->text().arg(QString()));
     choices_ = new QButtonGroup(this);
     choices_->addButton(CurrentRadio, ccCurrent);
     choices_->addButton(SelectedRadio, ccSelected);
     choices_->addButton(AllRadio, ccAll);
-    auto *radios = new QVBoxLayout(group);
-    radios->addWidget(CurrentRadio);
-    radios->addWidget(SelectedRadio);
-    radios->addWidget(AllRadio);
-    radios->addStretch();
 
-    ProfilesList = new QListWidget(this);
-    ProfilesList->setObjectName(QStringLiteral("ProfilesList"));
-    ProfilesList->setAccessibleName(tr("Selected profiles:"));
-
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("Copy"));
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("CopyButton"));
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(group);
-    top->addWidget(ProfilesList);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(buttons);
-
+    QPushButton *copy = ui->Buttons->button(QDialogButtonBox::Ok);
+    copy->setText(tr("Copy"));
+    copy->setObjectName(QStringLiteral("CopyButton"));
+    copy->setDefault(true);
+    connect(ui->Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(ui->Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(choices_, &QButtonGroup::idClicked, this, [this](int id) { Choose(TChoice(id)); });
-    CurrentRadio->setChecked(true);
-    ProfilesList->setVisible(false);
 }
+
+TProfileCopyForm::~TProfileCopyForm() = default;
 
 void TProfileCopyForm::SetProfiles(const TNokiaProfiles *source, const TNokiaProfiles *target, int currentId)
 {

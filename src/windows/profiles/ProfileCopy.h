@@ -2,16 +2,22 @@
 // Copying profiles onto another known phone: TProfileCopyForm asks which of
 // the source's profiles go, CopyProfileTo carries one over. The copies stay
 // changed on the target until that phone's profiles are written; the
-// target's first profile keeps its name, which is the phone's own.
+// target's first profile keeps its name, which is the phone's own. The
+// dialog's arrangement is the Designer form ProfileCopy.ui.
 
 #include <QDialog>
 #include <QList>
+
+#include <memory>
 
 class IPhone;
 class QButtonGroup;
 class QListWidget;
 class QRadioButton;
 class TNokiaProfiles;
+namespace Ui {
+class TProfileCopyForm;
+}
 
 // Copies source profile `index` onto the target's profile `index` through
 // the setters; false when either has no such profile.
@@ -26,6 +32,7 @@ public:
     enum TChoice { ccCurrent, ccSelected, ccAll };
 
     explicit TProfileCopyForm(QWidget *parent = nullptr);
+    ~TProfileCopyForm() override;
 
     // Lists the source's profiles that the target has too; `currentId` is
     // the focused profile's id (1-based), 255 for none. Throws "MobilePhone
@@ -41,6 +48,7 @@ public:
     QListWidget *ProfilesList = nullptr;
 
 private:
+    std::unique_ptr<Ui::TProfileCopyForm> ui;
     QButtonGroup *choices_ = nullptr;
     int currentId_ = 255;
 };

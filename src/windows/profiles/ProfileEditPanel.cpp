@@ -1,20 +1,19 @@
 #include "windows/profiles/ProfileEditPanel.h"
 
 #include "services/profiles/SymbianProfileTypes.h"
+#include "shell/controls/ANGradientRect.h"
+#include "ui_ProfileEditPanel.h"
 #include "windows/profiles/ProfilesGridModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSlider>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -30,46 +29,37 @@ void PaintLevel(QFrame *panel, const QColor &colour)
     panel->setPalette(palette);
 }
 
-// A track bar with its row of level panels, one per position.
-QWidget *LevelRow(QWidget *parent, QSlider *bar, QFrame **panels, int count, const QString &name)
-{
-    auto *row = new QWidget(parent);
-    auto *layout = new QVBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(1);
-    auto *levels = new QHBoxLayout;
-    levels->setSpacing(2);
-    for (int n = 0; n < count; ++n) {
-        panels[n] = new QFrame(row);
-        panels[n]->setObjectName(QStringLiteral("%1Level%2").arg(name).arg(n + 1));
-        panels[n]->setAutoFillBackground(true);
-        panels[n]->setMinimumSize(8, 8);
-        levels->addWidget(panels[n]);
-    }
-    layout->addLayout(levels);
-    layout->addWidget(bar);
-    return row;
-}
-
 } // namespace
 
-TProfileEditPanel::TProfileEditPanel(QWidget *parent) : QWidget(parent)
+TProfileEditPanel::TProfileEditPanel(QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TProfileEditPanel>())
 {
-    setObjectName(QStringLiteral("EditPanel"));
-    TitleNameLabel = new QLabel(this);
-    TitleNameLabel->setObjectName(QStringLiteral("TitleNameLabel"));
-    TitleNameLabel->setAlignment(Qt::AlignCenter);
-    TitleNameLabel->setAccessibleName(tr("Profile"));
+    ui->setupUi(this);
+    TitleBand = ui->TitleBand;
+    TitleNameLabel = ui->TitleNameLabel;
+    NameEdit = ui->NameEdit;
+    RingingTypeCombo = ui->RingingTypeCombo;
+    RingtoneCombo = ui->RingtoneCombo;
+    MsgAlertCombo = ui->MsgAlertCombo;
+    ChatAlertCombo = ui->ChatAlertCombo;
+    VolumeBar = ui->VolumeBar;
+    KeypadBar = ui->KeypadBar;
+    VibroCheck = ui->VibroCheck;
+    WarningCheck = ui->WarningCheck;
+    AlertForGroup = ui->AlertForGroup;
+    AlertCheckList = ui->AlertCheckList;
+    for (int n = 0; n < VolumeLevels; ++n)
+        VolumePanels[n] = findChild<QFrame *>(QStringLiteral("VolumeLevel%1").arg(n + 1));
+    for (int n = 0; n < KeypadLevels; ++n)
+        KeypadPanels[n] = findChild<QFrame *>(QStringLiteral("KeypadLevel%1").arg(n + 1));
 
-    NameEdit = new QLineEdit(this);
-    NameEdit->setObjectName(QStringLiteral("NameEdit"));
-    NameEdit->setAccessibleName(tr("Name:"));
+    TitleBand->SetColorFrom(QColor(128, 128, 128));
+    TitleBand->SetColorTo(QColor(192, 192, 192));
+    TitleBand->SetColorStep(64);
+
     NameEdit->installEventFilter(this);
     connect(NameEdit, &QLineEdit::returnPressed, this, &TProfileEditPanel::TakeName);
 
-    RingingTypeCombo = new QComboBox(this);
-    RingingTypeCombo->setObjectName(QStringLiteral("RingingTypeCombo"));
-    RingingTypeCombo->setAccessibleName(tr("Ringing type:"));
     for (int type = 0; type <= 4; ++type)
         RingingTypeCombo->addItem(RingingTypeText(type));
     connect(RingingTypeCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -78,15 +68,10 @@ TProfileEditPanel::TProfileEditPanel(QWidget *parent) : QWidget(parent)
             Edited();
         }
     });
+    ConnectToneCombo(RingtoneCombo, &TProfile::SetRingTone);
+    ConnectToneCombo(MsgAlertCombo, &TProfile::SetMsgTone);
+    ConnectToneCombo(ChatAlertCombo, &TProfile::SetChatTone);
 
-    RingtoneCombo = ToneCombo("RingtoneCombo", tr("Ringing tone:"), &TProfile::SetRingTone);
-    MsgAlertCombo = ToneCombo("MsgAlertCombo", tr("Message alert tone:"), &TProfile::SetMsgTone);
-    ChatAlertCombo = ToneCombo("ChatAlertCombo", tr("Chat alert tone:"), &TProfile::SetChatTone);
-
-    VolumeBar = new QSlider(Qt::Horizontal, this);
-    VolumeBar->setObjectName(QStringLiteral("VolumeBar"));
-    VolumeBar->setAccessibleName(tr("Volume:"));
-    VolumeBar->setRange(1, VolumeLevels);
     connect(VolumeBar, &QSlider::valueChanged, this, [this](int position) {
         ColourLevels();
         if (profile_ && !filling_) {
@@ -95,10 +80,6 @@ TProfileEditPanel::TProfileEditPanel(QWidget *parent) : QWidget(parent)
         }
     });
     // Position 1 is "Off": the keypad's levels are the positions less one.
-    KeypadBar = new QSlider(Qt::Horizontal, this);
-    KeypadBar->setObjectName(QStringLiteral("KeypadBar"));
-    KeypadBar->setAccessibleName(tr("Keypad tones:"));
-    KeypadBar->setRange(1, KeypadLevels);
     connect(KeypadBar, &QSlider::valueChanged, this, [this](int position) {
         ColourLevels();
         if (profile_ && !filling_) {
@@ -106,17 +87,12 @@ TProfileEditPanel::TProfileEditPanel(QWidget *parent) : QWidget(parent)
             Edited();
         }
     });
-
-    VibroCheck = new QCheckBox(tr("Vibrating alert"), this);
-    VibroCheck->setObjectName(QStringLiteral("VibroCheck"));
     connect(VibroCheck, &QCheckBox::toggled, this, [this](bool on) {
         if (profile_ && !filling_) {
             profile_->SetVibro(on);
             Edited();
         }
     });
-    WarningCheck = new QCheckBox(tr("Warning tones"), this);
-    WarningCheck->setObjectName(QStringLiteral("WarningCheck"));
     connect(WarningCheck, &QCheckBox::toggled, this, [this](bool on) {
         if (profile_ && !filling_) {
             profile_->SetWarning(on);
@@ -124,48 +100,25 @@ TProfileEditPanel::TProfileEditPanel(QWidget *parent) : QWidget(parent)
         }
     });
 
-    AlertForGroup = new QGroupBox(tr("Alert for: "), this);
-    AlertForGroup->setObjectName(QStringLiteral("AlertForGroup"));
-    AlertCheckList = new QListWidget(AlertForGroup);
-    AlertCheckList->setObjectName(QStringLiteral("AlertCheckList"));
-    AlertCheckList->setAccessibleName(tr("Alert for: "));
-    (new QVBoxLayout(AlertForGroup))->addWidget(AlertCheckList);
     connect(AlertCheckList, &QListWidget::itemChanged, this, &TProfileEditPanel::AlertItemChanged);
     FillAlertList({});
     // The phone does not take the groups from the agent: the list shows them
     // but the window is designed without it.
     AlertForGroup->setVisible(false);
     AlertCheckList->setEnabled(false);
-
-    auto *form = new QFormLayout(this);
-    form->addRow(TitleNameLabel);
-    form->addRow(tr("Name:"), NameEdit);
-    form->addRow(tr("Ringing type:"), RingingTypeCombo);
-    form->addRow(tr("Ringing tone:"), RingtoneCombo);
-    form->addRow(tr("Message alert tone:"), MsgAlertCombo);
-    form->addRow(tr("Chat alert tone:"), ChatAlertCombo);
-    form->addRow(tr("Volume:"), LevelRow(this, VolumeBar, VolumePanels, VolumeLevels, QStringLiteral("Volume")));
-    form->addRow(tr("Keypad tones:"), LevelRow(this, KeypadBar, KeypadPanels, KeypadLevels, QStringLiteral("Keypad")));
-    form->addRow(VibroCheck);
-    form->addRow(WarningCheck);
-    form->addRow(AlertForGroup);
-    KeypadPanels[0]->setToolTip(tr("Off"));
     ShowProfile(nullptr);
 }
 
-QComboBox *TProfileEditPanel::ToneCombo(const char *name, const QString &caption,
-                                        void (TProfile::*setter)(const QString &))
+TProfileEditPanel::~TProfileEditPanel() = default;
+
+void TProfileEditPanel::ConnectToneCombo(QComboBox *combo, void (TProfile::*setter)(const QString &))
 {
-    auto *combo = new QComboBox(this);
-    combo->setObjectName(QString::fromLatin1(name));
-    combo->setAccessibleName(caption);
     connect(combo, &QComboBox::currentIndexChanged, this, [this, setter](int index) {
         if (profile_ && !filling_ && index >= 0 && index < tones_.size()) {
             (profile_->*setter)(tones_.at(index));
             Edited();
         }
     });
-    return combo;
 }
 
 void TProfileEditPanel::FillToneLists(const QStringList &tones)

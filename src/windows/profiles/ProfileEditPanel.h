@@ -2,12 +2,15 @@
 // TProfileEditPanel: the edit panel below the profiles grid (EditPanel). It
 // shows the focused profile and changes it through the profile's setters,
 // so a changed value marks the profile changed. The level panels beside the
-// two track bars show their positions in colour.
+// two track bars show their positions in colour. The arrangement is the
+// Designer form ProfileEditPanel.ui.
 
 #include <QList>
 #include <QPair>
 #include <QStringList>
 #include <QWidget>
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -18,13 +21,18 @@ class QListWidgetItem;
 class QLabel;
 class QLineEdit;
 class QSlider;
+class TANGradientRect;
 class TProfile;
+namespace Ui {
+class TProfileEditPanel;
+}
 
 class TProfileEditPanel : public QWidget
 {
     Q_OBJECT
 public:
     explicit TProfileEditPanel(QWidget *parent = nullptr);
+    ~TProfileEditPanel() override;
 
     // The phone's sound files (full phone paths) into the three tone lists.
     void FillToneLists(const QStringList &tones);
@@ -37,6 +45,8 @@ public:
     static constexpr int VolumeLevels = 10;
     static constexpr int KeypadLevels = 4;
 
+    // The profile's name over a grey-to-silver band.
+    TANGradientRect *TitleBand = nullptr;
     QLabel *TitleNameLabel = nullptr;
     QLineEdit *NameEdit = nullptr;
     QComboBox *RingingTypeCombo = nullptr;
@@ -65,11 +75,12 @@ private:
     void RestoreName();
     void ColourLevels();
     void Edited();
-    QComboBox *ToneCombo(const char *name, const QString &caption, void (TProfile::*setter)(const QString &));
+    void ConnectToneCombo(QComboBox *combo, void (TProfile::*setter)(const QString &));
     void SelectTones();
     void ShowAlertGroups();
     void AlertItemChanged(QListWidgetItem *item);
 
+    std::unique_ptr<Ui::TProfileEditPanel> ui;
     TProfile *profile_ = nullptr;
     QStringList tones_;
     // True while the panel shows a profile: its controls' signals are no edits.

@@ -3,6 +3,7 @@
 #include "contacts/CallerGroups.h"
 #include "contacts/ContactsService.h"
 #include "contacts/Phonebook.h"
+#include "link/core/Guarded.h"
 #include "link/phone/FileTree.h"
 #include "link/phone/NodeTree.h"
 #include "link/phone/Phone.h"
@@ -14,7 +15,9 @@
 #include "shell/SectionRegistry.h"
 #include "shell/SectionSwitch.h"
 #include "shell/ShellHost.h"
+#include "shell/WindowMessages.h"
 #include "shell/controls/BarControls.h"
+#include "ui_ProfilesForm.h"
 #include "windows/profiles/ProfileEditPanel.h"
 #include "windows/profiles/ProfilesGridModel.h"
 #include "windows/profiles/ProfilesSettings.h"
@@ -27,7 +30,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <iterator>
@@ -46,31 +48,22 @@ TProfilesForm *ActiveProfilesForm()
     return TheProfilesForm;
 }
 
-TProfilesForm::TProfilesForm(QWidget *parent, IShellHost &host) : TSectionParentForm(parent), host_(host)
+TProfilesForm::TProfilesForm(QWidget *parent, IShellHost &host)
+    : TSectionParentForm(parent), ui(std::make_unique<Ui::TProfilesForm>()), host_(host)
 {
     setObjectName(QStringLiteral("ProfilesForm"));
     SetCaption(tr("Profiles"));
 
+    ui->setupUi(Panel1);
+    ProfilesGrid = ui->ProfilesGrid;
+    EditPanel = ui->EditPanel;
     Rows = new TProfilesGridModel(this);
-    ProfilesGrid = new QTreeView(Panel1);
-    ProfilesGrid->setObjectName(QStringLiteral("ProfilesGrid"));
-    ProfilesGrid->setAccessibleName(tr("Profiles"));
-    ProfilesGrid->setRootIsDecorated(false);
-    ProfilesGrid->setUniformRowHeights(true);
-    ProfilesGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ProfilesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     ProfilesGrid->setModel(Rows);
     QHeaderView *header = ProfilesGrid->header();
-    header->setStretchLastSection(false);
     for (int column = 0; column < ProfilesColumnCount; ++column)
         header->resizeSection(column, ProfilesDesignWidths[column]);
     // The caller groups' column is hidden as the window is designed.
     ProfilesGrid->setColumnHidden(pcAlertFor, true);
-    auto *layout = new QVBoxLayout(Panel1);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(ProfilesGrid);
-    EditPanel = new TProfileEditPanel(Panel1);
-    layout->addWidget(EditPanel);
     connect(ProfilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ShowProfile(); });
     connect(EditPanel, &TProfileEditPanel::ProfileEdited, this, [this] {
         Rows->ProfilesEdited();
@@ -85,8 +78,11 @@ TProfilesForm::TProfilesForm(QWidget *parent, IShellHost &host) : TSectionParent
             UpdateProfiles();
     };
     OnPhoneStatus = [this](IPhone *) {
-        if (Phone())
+        // The phone's sound files may have been read meanwhile.
+        if (Phone()) {
+            FillToneLists();
             RefillGrid();
+        }
     };
     TheProfilesForm = this;
 }
@@ -159,6 +155,20 @@ void TProfilesForm::CreateActions()
     auto *write = qobject_cast<QToolButton *>(MainToolBar->widgetForAction(WriteButton));
     write->setObjectName(QStringLiteral("ToolButtonWrite"));
     write->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+bool TProfilesForm::event(QEvent *event)
+{
+    if (const TWindowMessage *message = AsWindowMessage(event); message && message->Msg == WM_NEW_PHONE_CONNECTED) {
+        try {
+            BuildCopyToPhoneMenu();
+            UpdateButtons();
+        } catch (...) {
+            TraceCaughtException("ProfilesForm.NewPhoneConnected");
+        }
+        return true;
+    }
+    return TSectionParentForm::event(event);
 }
 
 TProfilesForm::~TProfilesForm()

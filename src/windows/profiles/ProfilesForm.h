@@ -3,12 +3,15 @@
 // settings). It lists the profiles the phone's profiles service holds, one
 // grid row each, and reads them from the phone through the shell's progress
 // window. The profiles and their cache belong to the service; the window
-// only shows and changes them.
+// only shows and changes them. The client panel's arrangement (the grid over
+// the edit panel) is the Designer form ProfilesForm.ui.
 
 #include "shell/ReportMenus.h"
 #include "shell/SectionParentForm.h"
 
 #include <QPointer>
+
+#include <memory>
 
 class IPhone;
 class IShellHost;
@@ -20,6 +23,9 @@ class TNokiaProfiles;
 class TProfile;
 class TProfileEditPanel;
 class TProfilesGridModel;
+namespace Ui {
+class TProfilesForm;
+}
 
 class TProfilesForm : public TSectionParentForm
 {
@@ -93,11 +99,16 @@ public:
     QToolButton *BtnExport = nullptr;
     QToolButton *BtnPrint = nullptr;
 
+protected:
+    // A newly connected phone may be a target for copies (WM_NEW_PHONE_CONNECTED).
+    bool event(QEvent *event) override;
+
 private:
     void ShowError(const QString &text);
     void CreateActions();
     void BuildReportMenus();
 
+    std::unique_ptr<Ui::TProfilesForm> ui;
     IShellHost &host_;
     TNokiaProfiles *profiles_ = nullptr;
     // True while the grid is refilled: the edit controls ignore their events.

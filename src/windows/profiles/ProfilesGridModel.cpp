@@ -3,6 +3,7 @@
 #include "services/profiles/SymbianProfileTypes.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 
 #include <iterator>
 
@@ -114,6 +115,39 @@ QString TProfilesGridModel::CellText(const TProfile &profile, int column) const
     }
 }
 
+const QList<QImage> &ProfileImages()
+{
+    static const QList<QImage> images = [] {
+        QList<QImage> list;
+        const auto add = [&list](const QString &name) {
+            list.append(QImage(QStringLiteral(":/Profiles/%1.png").arg(name)));
+        };
+        add(QStringLiteral("Vibration"));
+        for (int level = 1; level <= 10; ++level)
+            add(QStringLiteral("Volume%1").arg(level));
+        for (int level = 0; level <= 3; ++level)
+            add(QStringLiteral("Keypad%1").arg(level));
+        add(QStringLiteral("Changed"));
+        return list;
+    }();
+    return images;
+}
+
+QImage TProfilesGridModel::CellImage(int row, int column) const
+{
+    const int index = ImageAt(row, column);
+    if (index < 0 || index >= ProfileImages().size())
+        return {};
+    QImage image = ProfileImages().at(index);
+    const TProfile *profile = ProfileAt(row);
+    if (column == pcIncomingCall && profile && profile->Vibro) {
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        painter.drawImage(0, 0, ProfileImages().at(piVibration));
+    }
+    return image;
+}
+
 int TProfilesGridModel::ImageAt(int row, int column) const
 {
     const TProfile *profile = ProfileAt(row);
@@ -138,6 +172,10 @@ QVariant TProfilesGridModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
         return CellText(*profile, index.column());
+    if (role == Qt::DecorationRole) {
+        const QImage image = CellImage(index.row(), index.column());
+        return image.isNull() ? QVariant() : QVariant(image);
+    }
     return {};
 }
 

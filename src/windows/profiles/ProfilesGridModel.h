@@ -5,6 +5,8 @@
 // without owning it: the phone's profiles service does.
 
 #include <QAbstractTableModel>
+#include <QImage>
+#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -26,6 +28,9 @@ enum TProfilesColumn : int {
 
 // The indexes in the grid's picture list, in the order of its files.
 enum : int { piVibration = 0, piVolume1 = 1, piKeypad0 = 11, piChanged = 15, ProfileImageCount = 16 };
+
+// The grid's pictures (20 x 20), in the order of the indexes above.
+const QList<QImage> &ProfileImages();
 
 // The ringing type's text (0 "Ringing" … 4 "Silent"); empty beyond them.
 QString RingingTypeText(int ringType);
@@ -52,6 +57,9 @@ public:
     // The image of a cell; -1 for none. The incoming call's cell shows the
     // vibration overlay over the volume when Vibro is on.
     int ImageAt(int row, int column) const;
+    // The picture a cell shows (Qt::DecorationRole): ImageAt's, with the
+    // vibration overlay drawn over the incoming call's volume.
+    QImage CellImage(int row, int column) const;
     // Every cell repaints after a profile changed in place.
     void ProfilesEdited();
 

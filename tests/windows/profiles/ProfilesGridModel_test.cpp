@@ -89,3 +89,26 @@ TEST(ProfilesGridImages, ChangedVolumeAndKeypadPickTheirPictures)
     EXPECT_EQ(model.ImageAt(0, pcKeypad), int(piKeypad0));
     EXPECT_EQ(model.ImageAt(5, pcChanged), -1) << "no row, no image";
 }
+
+TEST(ProfilesGridImages, TheCellsShowThePicturesAndVibrationDrawsOverTheVolume)
+{
+    ASSERT_EQ(ProfileImages().size(), int(ProfileImageCount));
+    for (const QImage &image : ProfileImages())
+        EXPECT_EQ(image.size(), QSize(20, 20)) << "every picture is built in";
+    TNokiaProfiles profiles;
+    TProfilesGridModel model;
+    model.SetProfiles(&profiles);
+    TProfile &profile = *profiles.Profiles[0];
+    profile.Volume = 6;
+    profile.Vibro = false;
+    const auto decoration = [&model](int column) {
+        return model.index(0, column).data(Qt::DecorationRole).value<QImage>();
+    };
+    const QImage plain = decoration(pcIncomingCall);
+    EXPECT_EQ(plain, ProfileImages().at(piVolume1 + 5));
+    profile.Vibro = true;
+    const QImage vibrating = decoration(pcIncomingCall);
+    EXPECT_NE(vibrating.convertToFormat(QImage::Format_ARGB32), plain.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(vibrating.size(), QSize(20, 20));
+    EXPECT_TRUE(decoration(pcProfile).isNull());
+}

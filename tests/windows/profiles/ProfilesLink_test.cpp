@@ -20,6 +20,9 @@
 #include "support/TestText.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/PhoneSimRig.h"
+#include "services/files/FilesPhoneService.h"
+#include "services/files/n7650files.h"
+#include "shell/WindowMessages.h"
 #include "windows/profiles/ProfileCopy.h"
 #include "windows/profiles/ProfileEditPanel.h"
 #include "windows/profiles/ProfilesGridModel.h"
@@ -27,12 +30,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QComboBox>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -49,10 +54,15 @@ PhoneDescription ProfilesPhone()
   "identity": {"imei": "356789012345697", "agentVersion": "2.61", "manufacturer": "Nokia",
                "model": "Nokia 3650", "productCode": "NHL-8", "machineUid": "0x101F466A",
                "ownerName": "Profiles Example", "agentPath": "C:\\System\\Apps\\ZDLAgent\\ZDLAgent.app"},
+  "files": [
+    {"path": "C:\\Nokia\\Sounds\\Digital\\Tune.mid", "text": "tune"},
+    {"path": "C:\\Nokia\\Sounds\\Simple\\Beep.rng", "text": "beep"},
+    {"path": "C:\\Nokia\\Images\\beach.jpg", "text": "beach"}
+  ],
   "profiles": [
     {"name": " ", "volume": 3, "ringType": 4, "warning": true},
     {"name": "Quiet", "volume": 1},
-    {"name": "Office", "volume": 5, "keypad": 2},
+    {"name": "Office", "volume": 5, "keypad": 2, "ringTone": "c:\\nokia\\sounds\\digital\\TUNE.MID"},
     {"name": "Loud", "volume": 10, "vibro": true},
     {"name": "Beeper", "ringType": 3}
   ]})"));
@@ -65,6 +75,7 @@ protected:
     {
         PhoneSimRig::SetUp();
         RegisterProfilesService();
+        RegisterFilesService();
         RegisterProfilesWindow();
         services.MessageBox = [this](QWidget *, int, const QString &text, int) {
             boxes << text;
@@ -276,7 +287,12 @@ TEST_F(ProfilesLinkTest, CopyingOffersOtherPhonesAndCountsTheCopies)
     const int at = phones.IndexOfIMEI(otherIMEI);
     ASSERT_GE(at, 0);
     IPhone *other = phones.GetPhone(at);
-    window->BuildCopyToPhoneMenu();
+    // A phone connecting rebuilds the menu: start from an empty one.
+    window->CopyToPhoneMenu->clear();
+    window->UpdateButtons();
+    ASSERT_FALSE(window->CopyToPhoneButton->isEnabled());
+    SendWindowMessage(window, WM_NEW_PHONE_CONNECTED);
+    EXPECT_TRUE(window->CopyToPhoneButton->isEnabled());
     QStringList items;
     for (QAction *item : window->CopyToPhoneMenu->actions())
         items << item->text();
@@ -340,4 +356,25 @@ TEST_F(ProfilesLinkTest, ABusyLinkRefusesReadAndWriteAndSendsNothing)
     EXPECT_EQ(boxes, (QStringList{busy, busy}));
     EXPECT_EQ(SentRequests(AgentRequest::OpenProfiles), 0);
     EXPECT_TRUE(window->Profiles()->IsChanged());
+}
+
+TEST_F(ProfilesLinkTest, TheToneListsAreThePhonesSoundFilesAndAToneMatchesWhateverItsCase)
+{
+    ReadProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    TFileManager *files = phone->Service<TFileManager>();
+    ASSERT_NE(files, nullptr);
+    ASSERT_TRUE(files->ReadTree(files->Root(), 0, true, true, {}));
+    // The window learns of the read with the next status message.
+    SendWindowMessage(window, WM_UPDATE_PHONE_STATUS);
+    QStringList listed;
+    for (int i = 0; i < window->EditPanel->RingtoneCombo->count(); ++i)
+        listed << window->EditPanel->RingtoneCombo->itemText(i).toLower();
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({S("c:\\nokia\\sounds\\digital\\tune.mid"), S("c:\\nokia\\sounds\\simple\\beep.rng")}));
+    const int office = int(Names().indexOf(S("Office")));
+    ASSERT_GE(office, 0);
+    EXPECT_EQ(window->Rows->index(office, pcIncomingCall).data().toString().toLower(), S("ringing: tune.mid"));
+    window->ProfilesGrid->setCurrentIndex(window->Rows->index(office, pcProfile));
+    EXPECT_EQ(window->EditPanel->RingtoneCombo->currentText().toLower(), S("c:\\nokia\\sounds\\digital\\tune.mid"));
 }
