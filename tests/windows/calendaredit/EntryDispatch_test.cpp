@@ -4,6 +4,8 @@
 #include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarDates.h"
 #include "services/calendar/CalendarEntry.h"
+#include "shell/MainIntf.h"
+#include "shell/ShellServiceHooks.h"
 #include "windows/calendaredit/EntryDispatch.h"
 
 #include "EditorTestPhone.h"
@@ -191,4 +193,18 @@ TEST_F(EntryDispatchTest, ATaskIsEditedByTheToDoProcedure)
     ASSERT_NE(task, nullptr);
     EditCalendarEntry(&phone, task);
     EXPECT_EQ(EditorRecord().Calls, QStringList({"OtherToDo FormCreate"}));
+}
+
+TEST_F(EntryDispatchTest, OtherWindowsReachAddWithTextThroughTheShell)
+{
+    RegisterCalendarEntryDispatch();
+    TShellServices services;
+    ApplyShellServiceHooks(services);
+    ASSERT_TRUE(bool(services.AddCalendarEntryWithText));
+    TEditorTestPhone phone(EditorModels::S60);
+    services.AddCalendarEntryWithText(&phone, QStringLiteral("Call 555"), cekMemo,
+                                      QDateTime(QDate(2024, 3, 2), QTime(9, 0)));
+    EXPECT_TRUE(EditorRecord().Calls.contains(QStringLiteral("Subject Call 555")));
+    EXPECT_TRUE(EditorRecord().Calls.contains(QStringLiteral("StartDate 2024-03-02")));
+    EXPECT_EQ(EditorRecord().KindAtRun, cekMemo);
 }

@@ -5,6 +5,8 @@
 #include "services/calendar/CalendarRecurrence.h"
 #include "windows/calendaredit/Recur.h"
 
+#include "AccessibleNames.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -225,13 +227,5 @@ TEST(RecurFormTest, SaveWritesTheValuesBack)
 TEST(RecurFormTest, EveryReachableControlHasAName)
 {
     TRecurForm form;
-    for (QWidget *w : form.findChildren<QWidget *>()) {
-        if (w->focusPolicy() == Qt::NoFocus || w->objectName().startsWith(QLatin1String("qt_")))
-            continue;
-        if (!w->parentWidget() || w->parentWidget()->objectName().startsWith(QLatin1String("qt_")))
-            continue;
-        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
-        ASSERT_NE(a, nullptr);
-        EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << w->objectName().toStdString();
-    }
+    EXPECT_EQ(UnnamedControls(form), QStringList());
 }

@@ -6,6 +6,8 @@
 #include "link/media/BitmapImage.h"
 #include "windows/calendaredit/SelectFromPhonebook.h"
 
+#include "AccessibleNames.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -144,4 +146,10 @@ TEST_F(SelectFromPhonebookTest, AltF12ShowsAndHidesThePhotos)
     QTest::keyClick(EditName(), Qt::Key_F12, Qt::AltModifier);
     EXPECT_FALSE(form.ShowPhotos());
     EXPECT_TRUE(tree->isColumnHidden(1));
+}
+
+TEST_F(SelectFromPhonebookTest, EveryReachableControlHasAName)
+{
+    Fill({"Anna"});
+    EXPECT_EQ(UnnamedControls(form), QStringList());
 }

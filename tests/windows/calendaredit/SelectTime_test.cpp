@@ -4,6 +4,7 @@
 #include "services/calendar/CalendarDates.h"
 #include "windows/calendaredit/SelectTime.h"
 
+#include "AccessibleNames.h"
 #include "RecordingEditor.h"
 
 #include <QApplication>
@@ -155,4 +156,11 @@ TEST_F(SelectTimeTest, EscapeOrAClickOutsideChangesNothing)
         EXPECT_EQ(alarmTime->time(), QTime(0, 5));
         EXPECT_TRUE(EditorRecord().Calls.isEmpty());
     }
+}
+
+TEST_F(SelectTimeTest, TheListHasAName)
+{
+    TTimeForm *form = Open();
+    EXPECT_EQ(UnnamedControls(*form), QStringList());
+    form->close();
 }
