@@ -153,14 +153,17 @@ TSectionRegistration CalendarSectionRegistration(std::function<bool(const QByteA
         {.Name = "CalendarSaveToFileItem", .Menu = "CalendarMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Save to file ..."), .EnabledRule = true},
     };
-    // An "Add Event" item adds an entry of the kind its tag stands for.
+    // An "Add Event" item adds an entry of the kind its tag stands for,
+    // once an editor for that kind is there.
     QHash<QByteArray, int> addKinds;
     for (const TMenuRow &row : calendar.Menu.Rows) {
         if (row.Menu && qstrcmp(row.Menu, "CalendarAddItem") == 0)
             addKinds.insert(QByteArray(row.Name), row.Tag - 1);
     }
     calendar.Menu.HasCommand = [exists, addKinds](const QByteArray &name) {
-        return addKinds.contains(name) || (exists && exists(name));
+        if (addKinds.contains(name))
+            return HasEntryEditor(addKinds.value(name));
+        return exists && exists(name);
     };
     // Every other item brings the calendar window up first; the window's
     // commands behind them come with their own parts, and until then

@@ -133,6 +133,14 @@ TEntryEditorFactories &EntryEditorFactories()
     return factories;
 }
 
+bool HasEntryEditor(int kind)
+{
+    const TEntryEditorFactories &f = EntryEditorFactories();
+    if (kind == cekTask)
+        return f.UIQ3ToDo || f.OtherToDo;
+    return f.UIQ || f.OtherFamilies;
+}
+
 int FamilyEntryKind(int kind, int model)
 {
     if (kind != cekUnrecognised)

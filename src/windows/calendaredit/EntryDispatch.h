@@ -53,6 +53,9 @@ struct TEntryEditorFactories
     TToDoEditorProcedure OtherToDo;
 };
 TEntryEditorFactories &EntryEditorFactories();
+// Whether an editor for the kind is registered for some phone family: the
+// to-do procedures for kind 6, the calendar editors for the others.
+bool HasEntryEditor(int kind);
 
 // A new entry of the kind (TCalendarEntryKind; 7 the family's default),
 // with the editor's own default dates.

@@ -21,10 +21,18 @@ protected:
 
 } // namespace
 
-TEST_F(CalendarAddEventTest, TheTaskItemOpensTheToDoEditorOnTheCurrentPhone)
+TEST_F(CalendarAddEventTest, AnItemWithoutAnEditorIsDisabled)
 {
     MakePhone();
     Open();
+    QAction *task = form->MenuItem("CalendarAddTaskItem");
+    ASSERT_NE(task, nullptr);
+    EXPECT_FALSE(task->isEnabled());
+}
+
+TEST_F(CalendarAddEventTest, TheTaskItemOpensTheToDoEditorOnTheCurrentPhone)
+{
+    // The editors register at start, before the main window is made.
     IPhone *seenPhone = nullptr;
     int seenKind = -1;
     EntryEditorFactories().OtherToDo = [&](IPhone &phone, TSymbianCalendar &, const TEntryEditRequest &request,
@@ -32,6 +40,8 @@ TEST_F(CalendarAddEventTest, TheTaskItemOpensTheToDoEditorOnTheCurrentPhone)
         seenPhone = &phone;
         seenKind = request.Kind;
     };
+    MakePhone();
+    Open();
     QAction *task = form->MenuItem("CalendarAddTaskItem");
     ASSERT_NE(task, nullptr);
     form->UpdateStatusBar();
