@@ -36,6 +36,7 @@
 #include "shell/PhoneInformation.h"
 #include "shell/ReleaseDate.h"
 #include "shell/SharedDialogs.h"
+#include "shell/ShellServiceHooks.h"
 #include "shell/Splash.h"
 #include "shell/URLContainer.h"
 
@@ -231,6 +232,8 @@ int ProgramMain(int argc, char **argv)
     services.LangUrl = [] { return URLContainer().GetLangUrl(); };
     services.SupportUrl = [] { return URLContainer().GetSupportUrl(); };
     services.MyPhonesForm = [] { return static_cast<QWidget *>(MyPhonesForm.data()); };
+    // The entry points the windows offer each other.
+    ApplyShellServiceHooks(services);
     // The root node's page, made by the section switch inside the main window.
     RegisterMyPhonesForm();
     // A phone node's page, likewise.

@@ -9,7 +9,9 @@
 #include "shell/ShellHost.h"
 #include "windows/calendar/Calendar.h"
 #include "windows/calendar/CalendarActionRules.h"
+#include "windows/calendaredit/EntryDispatch.h"
 
+#include <QHash>
 #include <QMenu>
 #include <QtGlobal>
 
@@ -151,11 +153,27 @@ TSectionRegistration CalendarSectionRegistration(std::function<bool(const QByteA
         {.Name = "CalendarSaveToFileItem", .Menu = "CalendarMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Save to file ..."), .EnabledRule = true},
     };
-    calendar.Menu.HasCommand = [exists](const QByteArray &name) { return exists && exists(name); };
-    // Every item brings the calendar window up first; the window's commands
-    // behind the items come with their own parts, and until then HasCommand
-    // keeps the items disabled.
-    calendar.Menu.RunCommand = [](const QByteArray &, IShellHost &host) { host.SelectSection(nkCalendar); };
+    // An "Add Event" item adds an entry of the kind its tag stands for,
+    // once an editor for that kind is there.
+    QHash<QByteArray, int> addKinds;
+    for (const TMenuRow &row : calendar.Menu.Rows) {
+        if (row.Menu && qstrcmp(row.Menu, "CalendarAddItem") == 0)
+            addKinds.insert(QByteArray(row.Name), row.Tag - 1);
+    }
+    calendar.Menu.HasCommand = [exists, addKinds](const QByteArray &name) {
+        if (addKinds.contains(name))
+            return HasEntryEditor(addKinds.value(name));
+        return exists && exists(name);
+    };
+    // Every other item brings the calendar window up first; the window's
+    // commands behind them come with their own parts, and until then
+    // HasCommand keeps those items disabled.
+    calendar.Menu.RunCommand = [addKinds](const QByteArray &name, IShellHost &host) {
+        if (addKinds.contains(name))
+            AddCalendarEntry(host.Phone(), addKinds.value(name));
+        else
+            host.SelectSection(nkCalendar);
+    };
     calendar.Menu.IsCommandEnabled = [](const QByteArray &name, const TMenuState &s, IShellHost &host) {
         if (name == "CalendarMenu") {
             IPhone *phone = host.Phone();
@@ -200,4 +218,5 @@ void RegisterCalendarWindow()
     RegisterSectionWindow(nkCalendar,
                           [](IShellHost &host, QWidget *parent) -> QWidget * { return new TCalendarForm(host, parent); });
     RegisterSection(CalendarSectionRegistration());
+    RegisterCalendarEntryDispatch();
 }
