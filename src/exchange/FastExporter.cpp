@@ -40,6 +40,31 @@ int CompareFastExportValues(const QVariant &value1, const QVariant &value2)
 
 // ---- TCustomFastExport ----------------------------------------------------------------
 
+namespace {
+
+// The sort's comparison over one cursor: its keys decide, values fetched
+// afresh for each comparison.
+struct TCursorKeyOrder
+{
+    const TCustomFastExport &Cursor;
+    bool operator()(const void *item1, const void *item2) const { return Cursor.CompareByKeys(item1, item2) < 0; }
+};
+
+} // namespace
+
+namespace {
+
+// Equal as the links compare identities: integers directly, anything else
+// as the variants say.
+bool SameLinkValue(const QVariant &value1, const QVariant &value2)
+{
+    if (value1.typeId() == QMetaType::Int && value2.typeId() == QMetaType::Int)
+        return *static_cast<const int *>(value1.constData()) == *static_cast<const int *>(value2.constData());
+    return value1 == value2;
+}
+
+} // namespace
+
 TCustomFastExport::~TCustomFastExport()
 {
     ResetMasterDetail();
@@ -55,7 +80,40 @@ bool TCustomFastExport::Accept(const void *, const void *) const
 
 void TCustomFastExport::Rebuild(TCustomFastExport *, const void *)
 {
-    BuildList(sortKeys_);
+    // The same list BuildList would make with the stored keys and no filter,
+    // but a detail is rebuilt at every move of its master: the accepted items
+    // and their linked values are read once, and each move only compares.
+    items_.clear();
+    bool masterAtEnd = false;
+    const QList<TMasterValue> masterValues = CurrentMasterValues(masterAtEnd);
+    if (!dataObject_ || masterAtEnd)
+        return;
+    if (!linkIndexValid_) {
+        linkIndex_.clear();
+        const int count = GetCount();
+        for (int i = 0; i < count; ++i) {
+            const void *item = GetItem(dataObject_, i);
+            if (!Accept(dataObject_, item))
+                continue;
+            TLinkIndexEntry entry{item, {}};
+            for (const TMasterValue &value : masterValues) {
+                QVariant own;
+                GetFieldValue(item, value.DetailField, own);
+                entry.Values.append(own);
+            }
+            linkIndex_.push_back(std::move(entry));
+        }
+        linkIndexValid_ = true;
+    }
+    for (const TLinkIndexEntry &entry : linkIndex_) {
+        bool same = true;
+        for (qsizetype v = 0; same && v < masterValues.size(); ++v)
+            same = SameLinkValue(entry.Values.at(v), masterValues.at(v).Value);
+        if (same)
+            items_.append(entry.Item);
+    }
+    if (!sortKeys_.isEmpty())
+        std::sort(items_.begin(), items_.end(), TCursorKeyOrder{*this});
 }
 
 void TCustomFastExport::Prepare() {}
@@ -65,30 +123,24 @@ bool TCustomFastExport::IsSupported(IPhone *) const
     return true;
 }
 
-namespace {
-
-// The sort's comparison over one cursor: its keys decide, values fetched
-// afresh for each comparison.
-struct TCursorKeyOrder
-{
-    const TCustomFastExport &Cursor;
-    bool operator()(const void *item1, const void *item2) const { return Cursor.CompareByKeys(item1, item2) < 0; }
-};
-
-} // namespace
 
 void TCustomFastExport::BuildList(const QList<int> &keys, const TFastExportFilter &filter, bool)
 {
+    linkIndexValid_ = false;
     sortKeys_ = keys;
     items_.clear();
     const void *data = dataObject_;
-    if (data) {
+    // The masters stay where they are while the list is built: their values
+    // are read once, not once an item (a detail is rebuilt at every move of
+    // its master).
+    bool masterAtEnd = false;
+    const QList<TMasterValue> masterValues = CurrentMasterValues(masterAtEnd);
+    if (data && !masterAtEnd) {
         bool filterFailed = false;
         const int count = GetCount();
-        items_.reserve(count);
         for (int i = 0; i < count; ++i) {
             const void *item = GetItem(data, i);
-            if (!Accept(data, item) || !MatchesMasters(data, item))
+            if (!Accept(data, item) || !MatchesMasterValues(item, masterValues))
                 continue;
             if (filter) {
                 bool take = true;
@@ -127,10 +179,12 @@ void TCustomFastExport::AddMasterDetail(TSectionDataKind master, int masterField
     for (std::pair<int, int> &map : link->Maps) {
         if (map.first == masterField || map.second == detailField) {
             map = {masterField, detailField};
+            linkIndexValid_ = false;
             return;
         }
     }
     link->Maps.append({masterField, detailField});
+    linkIndexValid_ = false;
 }
 
 void TCustomFastExport::ResetMasterDetail()
@@ -138,29 +192,52 @@ void TCustomFastExport::ResetMasterDetail()
     for (const TMasterDataRec &link : std::as_const(masters_))
         link.Master->details_.removeAll(this);
     masters_.clear();
+    linkIndexValid_ = false;
 }
 
-bool TCustomFastExport::MatchesMasters(const void *, const void *item) const
+
+QList<TCustomFastExport::TMasterValue> TCustomFastExport::CurrentMasterValues(bool &atEnd) const
 {
+    atEnd = false;
+    QList<TMasterValue> values;
     for (const TMasterDataRec &link : masters_) {
-        if (link.Master->IsEof())
-            return false;
-        for (const auto &[masterField, detailField] : link.Maps) {
-            QVariant own;
-            // The detail's own value, not its hook: the link is between the
-            // data, whatever a report shows in its place.
-            GetFieldValue(item, detailField, own);
-            QVariant masters;
-            link.Master->GetCurrentValue(masterField, masters);
-            if (own != masters)
-                return false;
+        if (link.Master->IsEof()) {
+            atEnd = true;
+            return {};
         }
+        for (const auto &[masterField, detailField] : link.Maps) {
+            QVariant value;
+            link.Master->GetCurrentValue(masterField, value);
+            values.append({detailField, value});
+        }
+    }
+    return values;
+}
+
+bool TCustomFastExport::MatchesMasterValues(const void *item, const QList<TMasterValue> &values) const
+{
+    QVariant own;
+    for (const TMasterValue &value : values) {
+        own.clear();
+        // The detail's own value, not its hook: the link is between the
+        // data, whatever a report shows in its place.
+        GetFieldValue(item, value.DetailField, own);
+        if (!SameLinkValue(own, value.Value))
+            return false;
     }
     return true;
 }
 
+bool TCustomFastExport::MatchesMasters(const void *, const void *item) const
+{
+    bool atEnd = false;
+    const QList<TMasterValue> values = CurrentMasterValues(atEnd);
+    return !atEnd && MatchesMasterValues(item, values);
+}
+
 void TCustomFastExport::SetMobile(IPhone *phone, int reserved)
 {
+    linkIndexValid_ = false;
     AttachPhone(phone, reserved);
     Prepare();
 }

@@ -79,8 +79,9 @@ public:
     virtual const void *GetItem(const void *dataObject, int index) const = 0;
     // Whether an item belongs to the section.
     virtual bool Accept(const void *dataObject, const void *item) const;
-    // Lists the items again for the master's new position (both arguments
-    // are there for cursors that want them).
+    // Lists the items again for the master's new position, as BuildList
+    // with the stored keys and no filter (both arguments are there for
+    // cursors that want them).
     virtual void Rebuild(TCustomFastExport *master, const void *masterItem);
     // Takes the phone (null detaches), sets DataObject and the field names.
     virtual void AttachPhone(IPhone *phone, int reserved) = 0;
@@ -141,6 +142,16 @@ protected:
 private:
     friend class TFastExportersList;
 
+    // A master's current value that this cursor's field must equal.
+    struct TMasterValue
+    {
+        int DetailField;
+        QVariant Value;
+    };
+    // Every link's values; `atEnd` when a master is past its end.
+    QList<TMasterValue> CurrentMasterValues(bool &atEnd) const;
+    bool MatchesMasterValues(const void *item, const QList<TMasterValue> &values) const;
+
     QStringList fieldNames_;
     QList<TCustomFastExport *> details_;
     QList<TMasterDataRec> masters_;
@@ -148,6 +159,16 @@ private:
     int currentIndex_ = -1;
     const void *dataObject_ = nullptr;
     QList<const void *> items_;
+    // What Rebuild compares at each move of a master: the accepted items with
+    // the values of their linked fields, read at the first Rebuild after an
+    // attach, a BuildList or a change of the links.
+    struct TLinkIndexEntry
+    {
+        const void *Item;
+        QVariantList Values;
+    };
+    std::vector<TLinkIndexEntry> linkIndex_;
+    bool linkIndexValid_ = false;
     // The registry that holds this cursor: where its masters are found.
     TFastExportersList *registry_ = nullptr;
 };

@@ -157,6 +157,15 @@ TEST(FastExporterLinks, MovingTheMasterListsTheDetailsOfItsItem)
     EXPECT_EQ(ListedNumbers(cursors.Numbers), QStringList{S("200")});
     cursors.Contacts.Next();
     EXPECT_TRUE(cursors.Numbers.Items().isEmpty()) << "past the last contact";
+
+    // Attached again to changed data, the walk reads the new numbers.
+    cursors.Numbers.Data.Rows.append({2, 1, S("201")});
+    cursors.List.SetMobileAll(SomePhone);
+    cursors.Contacts.BuildList({});
+    cursors.Numbers.BuildList({2});
+    cursors.Contacts.First();
+    cursors.Contacts.Next();
+    EXPECT_EQ(ListedNumbers(cursors.Numbers), (QStringList{S("200"), S("201")}));
 }
 
 TEST(FastExporterLinks, ADetailWithAMasterAtItsEndListsNothing)
