@@ -317,12 +317,17 @@ void TReportModule::InstallMenuHooks() const
     SetExportMenuBuilder([this](QMenu *menu, const QList<ReportSectionId> &sections, int style, TReportModes modes,
                                 const ReportCallback &source) { BuildExportMenu(menu, sections, style, modes, source); });
     SetExportItemsSwitch([this](const QList<QAction *> &oldItems, const QList<QMenu *> &menus) {
-        TMenuItemsArray entries;
-        for (const QMenu *menu : menus)
-            entries += GetFastMenuItems(menu);
-        SetExportItemsVisible(oldItems, entries);
-        return OldExportEnabled;
+        return SwitchExportItems(oldItems, menus);
     });
+}
+
+bool TReportModule::SwitchExportItems(const TMenuItemsArray &oldItems, const QList<QMenu *> &menus) const
+{
+    TMenuItemsArray entries;
+    for (const QMenu *menu : menus)
+        entries += GetFastMenuItems(menu);
+    SetExportItemsVisible(oldItems, entries);
+    return OldExportEnabled;
 }
 
 void TReportModule::RemoveMenuHooks()
@@ -364,14 +369,25 @@ bool IsOldExportEnabled()
     return registry.OpenKeyReadOnly(key) && registry.ValueExists(QStringLiteral("OldExport"));
 }
 
-TReportModule &CreateReportModule()
+TReportModule &ProgramReportModule()
 {
-    static TReportModule module(IsOldExportEnabled());
-    static const bool ready = [] {
-        module.DataModuleCreate();
-        module.InstallMenuHooks();
-        return true;
+    // Made at the first menu, once the program's folder and the main window
+    // are there: the setting is read from the program's registry.
+    static TReportModule module = [] {
+        TReportModule made(IsOldExportEnabled());
+        made.DataModuleCreate();
+        return made;
     }();
-    Q_UNUSED(ready);
     return module;
+}
+
+void RegisterReportModule()
+{
+    SetExportMenuBuilder([](QMenu *menu, const QList<ReportSectionId> &sections, int style, TReportModes modes,
+                            const ReportCallback &source) {
+        ProgramReportModule().BuildExportMenu(menu, sections, style, modes, source);
+    });
+    SetExportItemsSwitch([](const QList<QAction *> &oldItems, const QList<QMenu *> &menus) {
+        return ProgramReportModule().SwitchExportItems(oldItems, menus);
+    });
 }

@@ -179,6 +179,10 @@ public:
     void SetExportItemsVisible(const TMenuItemsArray &oldItems, const TMenuItemsArray &newItems,
                                const bool *value = nullptr) const;
 
+    // The table exports or the report entries of `menus`, by the setting;
+    // whether the table exports show.
+    bool SwitchExportItems(const TMenuItemsArray &oldItems, const QList<QMenu *> &menus) const;
+
     // Fills the shell's report-menu hook with this module; the module must
     // outlive the windows.
     void InstallMenuHooks() const;
@@ -200,5 +204,8 @@ TMenuItemsArray GetFastMenuItems(const QMenu *menu);
 // report entries.
 bool IsOldExportEnabled();
 
-// The program's module: made, filled and hooked into the shell at start.
-TReportModule &CreateReportModule();
+// The program's module, made and filled on first use.
+TReportModule &ProgramReportModule();
+// Hands the shell's report-menu hook the program's module (made when the
+// first menu is built). Called once at start.
+void RegisterReportModule();

@@ -301,3 +301,27 @@ TEST(ReportModuleOldExport, AnyValueNamedOldExportTurnsTheTableExportsOn)
 }
 
 } // namespace
+
+namespace {
+
+// The program's module before the section cursors read any phone: every
+// report's own outputs wait for them, the joined calendar reports show.
+TEST(ReportModuleProgram, TheProgramsModuleFillsTheHookOnFirstUse)
+{
+    RegisterReportModule();
+    const auto unhook = qScopeGuard([] { TReportModule::RemoveMenuHooks(); });
+    QMenu log;
+    ASSERT_TRUE(BuildExportMenu(&log, {rsCallLog}, 3, ExportMenuModes, PhoneCallback(MenuTestPhone)));
+    EXPECT_FALSE(log.isEnabled());
+    QMenu calendar;
+    ASSERT_TRUE(BuildExportMenu(&calendar, {rsToDo, rsCalendar}, 3, ExportMenuModes, PhoneCallback(MenuTestPhone)));
+    const TMenuItemsArray entries = GetFastMenuItems(&calendar);
+    ASSERT_EQ(entries.size(), 10);
+    EXPECT_FALSE(entries.first()->isEnabled()) << "no output runs yet";
+    QAction table;
+    EXPECT_FALSE(ShowExportItems({&table}, {&calendar}));
+    EXPECT_FALSE(table.isVisible());
+    EXPECT_EQ(&ProgramReportModule(), &ProgramReportModule());
+}
+
+} // namespace
