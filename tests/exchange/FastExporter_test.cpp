@@ -46,7 +46,7 @@ public:
     }
 };
 
-IPhone *const SomePhone = reinterpret_cast<IPhone *>(0x1000);
+IPhone *const CursorTestPhone = reinterpret_cast<IPhone *>(0x1000);
 
 // The first column of every listed item, in list order.
 QVariantList ListedIds(const TCustomFastExport &cursor)
@@ -84,13 +84,13 @@ TEST_P(FastExporterSort, ListsTheItemsInKeyOrder)
     TFastExportersList list;
     auto &cursor = list.RegisterFastExporter<TTableRowsCursor>(TSectionDataKind::EventLog);
     cursor.Data.Rows = GetParam().Rows;
-    cursor.SetMobile(SomePhone);
+    cursor.SetMobile(CursorTestPhone);
     cursor.BuildList(GetParam().Keys);
     EXPECT_EQ(ListedIds(cursor), GetParam().Expected);
     EXPECT_EQ(cursor.CurrentIndex(), -1) << "building leaves the position to the caller";
 }
 
-const QVariant Empty;
+const QVariant NoCursorValue;
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, FastExporterSort,
@@ -102,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {4, 2, 3, 1}},
         // Nobody serves field 7: it decides nothing, the next key does.
         TCursorSortCase{"UnservedFieldLeavesTheNextKey", {{1, 5}, {2, 3}, {3, 4}}, {7, 1}, {2, 3, 1}},
-        TCursorSortCase{"EmptyFirstAscending", {{1, 5}, {2, Empty}, {3, 1}}, {1}, {2, 3, 1}},
-        TCursorSortCase{"EmptyFirstDescending", {{1, 5}, {2, Empty}, {3, 1}}, {-2}, {2, 1, 3}},
+        TCursorSortCase{"EmptyFirstAscending", {{1, 5}, {2, NoCursorValue}, {3, 1}}, {1}, {2, 3, 1}},
+        TCursorSortCase{"EmptyFirstDescending", {{1, 5}, {2, NoCursorValue}, {3, 1}}, {-2}, {2, 1, 3}},
         TCursorSortCase{"PrefixFirst", {{1, S("abc")}, {2, S("ab")}}, {1}, {2, 1}},
         TCursorSortCase{"CaseByCode", {{1, S("a")}, {2, S("B")}}, {1}, {2, 1}},
         // Cyrillic texts keep their own order, none collapses to another.
@@ -132,7 +132,7 @@ struct TContactCursors
         Numbers.Data.Rows = {{1, 0, S("100")}, {1, 1, S("101")}, {2, 0, S("200")}, {1, 0, S("102")}};
         Locations.AddMasterDetail(TSectionDataKind::Phonebook, 0, 0);
         Numbers.AddMasterDetail(TSectionDataKind::Phonebook, 0, 0);
-        List.SetMobileAll(SomePhone);
+        List.SetMobileAll(CursorTestPhone);
     }
 };
 
@@ -160,7 +160,7 @@ TEST(FastExporterLinks, MovingTheMasterListsTheDetailsOfItsItem)
 
     // Attached again to changed data, the walk reads the new numbers.
     cursors.Numbers.Data.Rows.append({2, 1, S("201")});
-    cursors.List.SetMobileAll(SomePhone);
+    cursors.List.SetMobileAll(CursorTestPhone);
     cursors.Contacts.BuildList({});
     cursors.Numbers.BuildList({2});
     cursors.Contacts.First();
@@ -242,7 +242,7 @@ TEST(FastExporterValues, AFailingFilterKeepsItsItemsAndIsTracedOnce)
     TFastExportersList list;
     auto &cursor = list.RegisterFastExporter<TTableRowsCursor>(TSectionDataKind::Messages);
     cursor.Data.Rows = {{1}, {2}, {3}};
-    cursor.SetMobile(SomePhone);
+    cursor.SetMobile(CursorTestPhone);
     const qsizetype traced = CallLogger.Count();
     cursor.BuildList({}, [](const void *, const void *item) -> bool {
         const int id = static_cast<const TCursorRow *>(item)->value(0).toInt();
@@ -313,7 +313,7 @@ TEST(FastExporterRegistry, MovingBackAndForthWalksTheSortedList)
     TFastExportersList list;
     auto &cursor = list.RegisterFastExporter<TTableRowsCursor>(TSectionDataKind::Profiles);
     cursor.Data.Rows = {{2}, {3}, {1}};
-    cursor.SetMobile(SomePhone);
+    cursor.SetMobile(CursorTestPhone);
     cursor.BuildList({0});
     EXPECT_EQ(WalkIds(cursor), (QVariantList{1, 2, 3}));
     cursor.Prev();

@@ -54,7 +54,7 @@ struct TMenuTestModule
     }
 };
 
-ReportCallback PhoneCallback(IPhone *phone)
+ReportCallback ReportCallbackFor(IPhone *phone)
 {
     return [phone](const void *, ReportSectionId, TReportSource &source) { source.Phone = phone; };
 }
@@ -109,7 +109,7 @@ TEST_P(ReportModuleMenus, OffersTheEntriesThatFitTheWindow)
         test.Module.Reports.clear();
     }
     QMenu menu;
-    test.Module.BuildExportMenu(&menu, c.Sections, c.Style, c.Modes, PhoneCallback(c.Phone ? MenuTestPhone : nullptr));
+    test.Module.BuildExportMenu(&menu, c.Sections, c.Style, c.Modes, ReportCallbackFor(c.Phone ? MenuTestPhone : nullptr));
     EXPECT_EQ(MenuLines(menu), c.Expected);
     EXPECT_EQ(menu.isEnabled(), c.MenuEnabled);
 }
@@ -178,8 +178,8 @@ TEST(ReportModuleMenuItems, FileEntriesCarryTheirTypesIcon)
     TMenuTestModule test({1});
     QMenu exports;
     QMenu prints;
-    test.Module.BuildExportMenu(&exports, {rsCallLog}, 3, ExportMenuModes, PhoneCallback(MenuTestPhone));
-    test.Module.BuildExportMenu(&prints, {rsCallLog}, 3, PrintMenuModes, PhoneCallback(MenuTestPhone));
+    test.Module.BuildExportMenu(&exports, {rsCallLog}, 3, ExportMenuModes, ReportCallbackFor(MenuTestPhone));
+    test.Module.BuildExportMenu(&prints, {rsCallLog}, 3, PrintMenuModes, ReportCallbackFor(MenuTestPhone));
     const TMenuItemsArray files = GetFastMenuItems(&exports);
     ASSERT_EQ(files.size(), 10);
     for (int i = 0; i < 9; ++i)
@@ -196,7 +196,7 @@ TEST(ReportModuleMenuItems, OutputsWithoutAHandlerShowDisabled)
     module.SectionSupported = [](int, IPhone *) { return true; };
     module.FileTypeIcon = {};
     QMenu menu;
-    module.BuildExportMenu(&menu, {rsCallLog}, 3, ExportMenuModes, PhoneCallback(MenuTestPhone));
+    module.BuildExportMenu(&menu, {rsCallLog}, 3, ExportMenuModes, ReportCallbackFor(MenuTestPhone));
     const TMenuItemsArray items = GetFastMenuItems(&menu);
     ASSERT_EQ(items.size(), 10);
     for (const QAction *item : items)
@@ -209,12 +209,12 @@ TEST(ReportModuleMenuItems, BuildingAgainReplacesTheEntriesAndKeepsTheWindowsOwn
     TMenuTestModule test({1});
     QMenu menu;
     QAction *own = menu.addAction(S("Save as vCard..."));
-    test.Module.BuildExportMenu(&menu, {rsCallLog}, 3, ExportMenuModes, PhoneCallback(nullptr));
+    test.Module.BuildExportMenu(&menu, {rsCallLog}, 3, ExportMenuModes, ReportCallbackFor(nullptr));
     EXPECT_EQ(MenuLines(menu), (QStringList{S("Save as vCard..."), S("Log records [off]")}))
         << "without a phone the report alone is off, not the window's items";
     EXPECT_TRUE(menu.isEnabled());
-    test.Module.BuildExportMenu(&menu, {rsCallLog}, 3, ExportMenuModes, PhoneCallback(MenuTestPhone));
-    test.Module.BuildExportMenu(&menu, {rsCallLog}, 3, ExportMenuModes, PhoneCallback(MenuTestPhone));
+    test.Module.BuildExportMenu(&menu, {rsCallLog}, 3, ExportMenuModes, ReportCallbackFor(MenuTestPhone));
+    test.Module.BuildExportMenu(&menu, {rsCallLog}, 3, ExportMenuModes, ReportCallbackFor(MenuTestPhone));
     EXPECT_EQ(MenuLines(menu), QStringList{S("Save as vCard...")} + ExportOutputs);
     EXPECT_EQ(menu.actions().first(), own);
 }
@@ -223,7 +223,7 @@ TEST(ReportModuleMenuItems, ChoosingAnEntryRunsItsOutputWithTheReportsAndTheWind
 {
     TMenuTestModule test({4, 5});
     QMenu menu;
-    test.Module.BuildExportMenu(&menu, {rsToDo, rsCalendar}, 3, ExportMenuModes, PhoneCallback(MenuTestPhone));
+    test.Module.BuildExportMenu(&menu, {rsToDo, rsCalendar}, 3, ExportMenuModes, ReportCallbackFor(MenuTestPhone));
     const TMenuItemsArray items = GetFastMenuItems(&menu);
     ASSERT_EQ(items.size(), 10);
     items.at(2)->trigger();
@@ -256,7 +256,7 @@ TEST(ReportModuleMenuItems, TheSwitchShowsEitherTheTableExportsOrTheReportEntrie
         QAction *table = menu.addAction(S("Export to CSV..."));
         test.Module.InstallMenuHooks();
         const auto unhook = qScopeGuard([] { TReportModule::RemoveMenuHooks(); });
-        ASSERT_TRUE(BuildExportMenu(&menu, {rsCallLog}, 3, ExportMenuModes, PhoneCallback(MenuTestPhone)));
+        ASSERT_TRUE(BuildExportMenu(&menu, {rsCallLog}, 3, ExportMenuModes, ReportCallbackFor(MenuTestPhone)));
         EXPECT_EQ(ShowExportItems({table}, {&menu}), oldExport);
         EXPECT_EQ(table->isVisible(), oldExport);
         for (const QAction *item : GetFastMenuItems(&menu))
@@ -311,10 +311,10 @@ TEST(ReportModuleProgram, TheProgramsModuleFillsTheHookOnFirstUse)
     RegisterReportModule();
     const auto unhook = qScopeGuard([] { TReportModule::RemoveMenuHooks(); });
     QMenu log;
-    ASSERT_TRUE(BuildExportMenu(&log, {rsCallLog}, 3, ExportMenuModes, PhoneCallback(MenuTestPhone)));
+    ASSERT_TRUE(BuildExportMenu(&log, {rsCallLog}, 3, ExportMenuModes, ReportCallbackFor(MenuTestPhone)));
     EXPECT_FALSE(log.isEnabled());
     QMenu calendar;
-    ASSERT_TRUE(BuildExportMenu(&calendar, {rsToDo, rsCalendar}, 3, ExportMenuModes, PhoneCallback(MenuTestPhone)));
+    ASSERT_TRUE(BuildExportMenu(&calendar, {rsToDo, rsCalendar}, 3, ExportMenuModes, ReportCallbackFor(MenuTestPhone)));
     const TMenuItemsArray entries = GetFastMenuItems(&calendar);
     ASSERT_EQ(entries.size(), 10);
     EXPECT_FALSE(entries.first()->isEnabled()) << "no output runs yet";
