@@ -3,6 +3,7 @@
 #include "link/core/TraceLog.h"
 
 #include <QDateTime>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -50,10 +51,6 @@ struct TCursorKeyOrder
     bool operator()(const void *item1, const void *item2) const { return Cursor.CompareByKeys(item1, item2) < 0; }
 };
 
-} // namespace
-
-namespace {
-
 // Equal as the links compare identities: integers directly, anything else
 // as the variants say.
 bool SameLinkValue(const QVariant &value1, const QVariant &value2)
@@ -80,14 +77,14 @@ bool TCustomFastExport::Accept(const void *, const void *) const
 
 void TCustomFastExport::Rebuild(TCustomFastExport *, const void *)
 {
-    // The same list BuildList would make with the stored keys and no filter,
-    // but a detail is rebuilt at every move of its master: the accepted items
-    // and their linked values are read once, and each move only compares.
-    items_.clear();
-    bool masterAtEnd = false;
-    const QList<TMasterValue> masterValues = CurrentMasterValues(masterAtEnd);
-    if (!dataObject_ || masterAtEnd)
-        return;
+    const QScopedValueRollback<bool> rebuilding(rebuilding_, true);
+    BuildList(sortKeys_);
+}
+
+void TCustomFastExport::ListFromLinkIndex(const QList<TMasterValue> &masterValues)
+{
+    // A detail is rebuilt at every move of its master: the accepted items and
+    // their linked values are read once, and each move only compares.
     if (!linkIndexValid_) {
         linkIndex_.clear();
         const int count = GetCount();
@@ -112,8 +109,6 @@ void TCustomFastExport::Rebuild(TCustomFastExport *, const void *)
         if (same)
             items_.append(entry.Item);
     }
-    if (!sortKeys_.isEmpty())
-        std::sort(items_.begin(), items_.end(), TCursorKeyOrder{*this});
 }
 
 void TCustomFastExport::Prepare() {}
@@ -123,19 +118,23 @@ bool TCustomFastExport::IsSupported(IPhone *) const
     return true;
 }
 
-
 void TCustomFastExport::BuildList(const QList<int> &keys, const TFastExportFilter &filter, bool)
 {
-    linkIndexValid_ = false;
+    // Only a rebuild for a master's move reuses what the last one read; any
+    // other call reads the data afresh.
+    const bool fromLinkIndex = rebuilding_ && !filter;
+    if (!fromLinkIndex)
+        linkIndexValid_ = false;
     sortKeys_ = keys;
     items_.clear();
     const void *data = dataObject_;
     // The masters stay where they are while the list is built: their values
-    // are read once, not once an item (a detail is rebuilt at every move of
-    // its master).
+    // are read once, not once an item.
     bool masterAtEnd = false;
     const QList<TMasterValue> masterValues = CurrentMasterValues(masterAtEnd);
-    if (data && !masterAtEnd) {
+    if (data && !masterAtEnd && fromLinkIndex) {
+        ListFromLinkIndex(masterValues);
+    } else if (data && !masterAtEnd) {
         bool filterFailed = false;
         const int count = GetCount();
         for (int i = 0; i < count; ++i) {

@@ -169,6 +169,9 @@ private:
     };
     std::vector<TLinkIndexEntry> linkIndex_;
     bool linkIndexValid_ = false;
+    // Set while Rebuild runs BuildList.
+    bool rebuilding_ = false;
+    void ListFromLinkIndex(const QList<TMasterValue> &masterValues);
     // The registry that holds this cursor: where its masters are found.
     TFastExportersList *registry_ = nullptr;
 };

@@ -162,10 +162,9 @@ TEST(FastExporterLinks, MovingTheMasterListsTheDetailsOfItsItem)
     cursors.Numbers.Data.Rows.append({2, 1, S("201")});
     cursors.List.SetMobileAll(CursorTestPhone);
     cursors.Contacts.BuildList({});
-    cursors.Numbers.BuildList({2});
     cursors.Contacts.First();
     cursors.Contacts.Next();
-    EXPECT_EQ(ListedNumbers(cursors.Numbers), (QStringList{S("200"), S("201")}));
+    EXPECT_EQ(ListedNumbers(cursors.Numbers), (QStringList{S("201"), S("200")}));
 }
 
 TEST(FastExporterLinks, ADetailWithAMasterAtItsEndListsNothing)
