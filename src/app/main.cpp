@@ -11,6 +11,7 @@
 #include "services/profiles/ProfilesReadStep.h"
 #include "shell/DesktopFolderChooser.h"
 #include "shell/ProgramMain.h"
+#include "shell/reports/ReportModuleUnit.h"
 #include "windows/applications/AppManUnit.h"
 #include "windows/calendar/Calendar.h"
 #include "windows/calllog/CallsLogUnit.h"
@@ -32,6 +33,8 @@ int main(int argc, char **argv)
     RegisterCalendarWindow();
     RegisterApplicationsWindow();
     RegisterProfilesWindow();
+    // Every window's export and print menus come from the report module.
+    RegisterReportModule();
     // Each service's step of "Read all data" is its library's.
     RegisterContactsReadSteps();
     RegisterCalendarReadSteps();

@@ -9,6 +9,7 @@
 #include <functional>
 
 class IPhone;
+class QAction;
 class QMenu;
 
 // The sections reports are made of.
@@ -62,3 +63,15 @@ void SetExportMenuBuilder(TExportMenuBuilder builder);
 // the menu.
 bool BuildExportMenu(QMenu *menu, const QList<ReportSectionId> &sections, int style, TReportModes modes,
                      const ReportCallback &source);
+
+// The report module's choice between a window's own table exports
+// (`oldItems`) and its entries in `menus`: shows the one, hides the other,
+// and answers whether the table exports show.
+using TExportItemsSwitch = std::function<bool(const QList<QAction *> &oldItems, const QList<QMenu *> &menus)>;
+
+// Set once by the report module, beside the builder.
+void SetExportItemsSwitch(TExportItemsSwitch itemsSwitch);
+
+// Through the module's switch; while no report module is there the table
+// exports are all a window offers, so they show. Answers whether they show.
+bool ShowExportItems(const QList<QAction *> &oldItems, const QList<QMenu *> &menus);

@@ -71,3 +71,30 @@ TEST(ReportMenus, TheReportModulesHookFillsTheMenusWithTheWindowsRequest)
     EXPECT_TRUE(window.ExportSelected.isEnabled());
     EXPECT_TRUE(window.PrintButton.isEnabled());
 }
+
+TEST(ReportMenus, WithoutAReportModuleTheTableExportsShow)
+{
+    SetExportItemsSwitch(nullptr);
+    TExportControlsWindow window;
+    QAction *table = window.ExportMenu.addAction(QStringLiteral("Export to CSV..."));
+    table->setVisible(false);
+    EXPECT_TRUE(ShowExportItems({table, nullptr}, {&window.ExportMenu}));
+    EXPECT_TRUE(table->isVisible());
+}
+
+TEST(ReportMenus, TheReportModulesSwitchDecidesWhichExportsShow)
+{
+    QList<QMenu *> handed;
+    SetExportItemsSwitch([&](const QList<QAction *> &oldItems, const QList<QMenu *> &menus) {
+        for (QAction *item : oldItems)
+            item->setVisible(false);
+        handed = menus;
+        return false;
+    });
+    TExportControlsWindow window;
+    QAction *table = window.ExportMenu.addAction(QStringLiteral("Export to CSV..."));
+    EXPECT_FALSE(ShowExportItems({table}, {&window.ExportMenu, &window.PrintMenu}));
+    SetExportItemsSwitch(nullptr);
+    EXPECT_FALSE(table->isVisible());
+    EXPECT_EQ(handed, (QList<QMenu *>{&window.ExportMenu, &window.PrintMenu}));
+}

@@ -32,7 +32,6 @@
 #include <QTreeView>
 
 QPointer<TCalendarForm> CalendarForm;
-TCalendarForm::TReportMenuBuilder TCalendarForm::ReportMenus;
 
 namespace {
 
@@ -510,15 +509,26 @@ TCalendarReportSetup TCalendarForm::ReportSetup() const
 
 void TCalendarForm::BuildReportMenus()
 {
-    if (!ReportMenus)
-        return;
-    const auto setup = [this] { return ReportSetup(); };
-    const bool ownExports = ReportMenus(ActionsTable->Menu("PopupExport"), setup, 9);
-    ReportMenus(ActionsTable->Menu("MiExpSel"), setup, 9);
-    ReportMenus(ActionsTable->Menu("PrintPopup"), setup, 6);
+    const ReportCallback source = [this](const void *, ReportSectionId, TReportSource &report) {
+        const TCalendarReportSetup setup = ReportSetup();
+        report.Phone = setup.Phone;
+        report.Filter = [filter = setup.EntryFilter](const void *item) {
+            return filter(*static_cast<T7650CalendarBasicEntry *>(const_cast<void *>(item)));
+        };
+    };
+    const TCalendarReportSetup setup = ReportSetup();
+    QList<ReportSectionId> sections;
+    for (const int section : setup.Sections)
+        sections.append(ReportSectionId(section));
+    QList<QMenu *> menus{ActionsTable->Menu("PopupExport"), ActionsTable->Menu("MiExpSel"),
+                         ActionsTable->Menu("PrintPopup")};
+    for (QMenu *menu : menus)
+        BuildExportMenu(menu, sections, 3, menu == menus.last() ? PrintMenuModes : ExportMenuModes, source);
+    QList<QAction *> fileExports;
     for (const char *name : {"ActionExportHTML", "ActionExportTextTab", "ActionExportTextFixed", "ActionExportCSV",
                              "ActionExportExcel", "ActionExportRTF", "ActionExportXML"})
-        ActionsTable->Action(name)->setVisible(ownExports);
+        fileExports.append(ActionsTable->Action(name));
+    ShowExportItems(fileExports, menus);
 }
 
 // ---- handlers ------------------------------------------------------------------------------

@@ -108,15 +108,9 @@ public:
     const QList<T7650CalendarBasicEntry *> &ListedEntries() const { return Listed; }
     const TCalendarActions &Actions() const { return *ActionsTable; }
 
-    // The report module's part in the export and print menus: it fills
-    // `menu` with its entries (`kindSelector` 9 for exports, 6 for
-    // printing), each run asking `setup` what to take, and answers whether
-    // the window's own file exports are still to show. Empty while the
-    // program has no report module: the file exports show and Print stays
-    // disabled.
-    using TReportMenuBuilder = std::function<bool(QMenu *menu, const std::function<TCalendarReportSetup()> &setup,
-                                                  int kindSelector)>;
-    static TReportMenuBuilder ReportMenus;
+    // The report module's part in the export and print menus, through the
+    // shell's report-menu hook: its entries in place of the window's own
+    // file exports (or these, as the module's setting says).
     void BuildReportMenus();
     TCalendarReportSetup ReportSetup() const;
 

@@ -1046,13 +1046,13 @@ void TPhonebookForm::AnimProgress(const QString &text, bool &cancel)
 
 TPhonebookReportSetup TPhonebookForm::PrepareReport() const
 {
-    return {Phone, {ReportSectionContactEntry, ReportSectionContactNumbers},
+    return {Phone, {ReportSortKeyGroup, ReportSortKeyFullName},
             [this](const TSymbianPhonebookEntry *entry) { return IsReportEntry(entry); }};
 }
 
 TPhonebookReportSetup TPhonebookForm::PrepareSelectedReport() const
 {
-    return {Phone, {ReportSectionContactEntry, ReportSectionContactNumbers},
+    return {Phone, {ReportSortKeyGroup, ReportSortKeyFullName},
             [this](const TSymbianPhonebookEntry *entry) { return IsSelectedReportEntry(entry); }};
 }
 

@@ -67,16 +67,16 @@ namespace Ui {
 class TPhonebookForm;
 }
 
-// The data sections of a phonebook report: the contact entries and their
-// numbers.
-enum : int { ReportSectionContactEntry = 10, ReportSectionContactNumbers = 11 };
+// The order of a phonebook report: the contacts cursor's fields Group, then
+// FullName.
+enum : int { ReportSortKeyGroup = 10, ReportSortKeyFullName = 11 };
 
 // What the window hands the report module when the user runs a report or
-// an export: the phone, the data sections and the contacts to take.
+// an export: the phone, the sort keys and the contacts to take.
 struct TPhonebookReportSetup
 {
     IPhone *Phone = nullptr;
-    QList<int> Sections;
+    QList<int> SortKeys;
     std::function<bool(const TSymbianPhonebookEntry *)> EntryFilter;
 };
 
@@ -495,14 +495,9 @@ public:
     void ReadRingtonesListItemClick();
 
     // ---- report hooks ----
-    // The report module's part in the export and print menus: it fills
-    // `menu` with its entries for the contacts (`kindSelector` 9 for
-    // exports, 6 for printing), each run asking `setup` what to take, and
-    // answers whether the window's own table exports are still to show.
-    // Empty while the program has no report module: the table exports show.
-    using TReportMenuBuilder = std::function<bool(QMenu *menu, const std::function<TPhonebookReportSetup()> &setup,
-                                                  int kindSelector)>;
-    static TReportMenuBuilder ReportMenus;
+    // The report module's part in the export and print menus, through the
+    // shell's report-menu hook: its entries for the contacts in place of the
+    // window's own table exports (or these, as the module's setting says).
     void BuildReportMenus();
     TPhonebookReportSetup PrepareReport() const;
     TPhonebookReportSetup PrepareSelectedReport() const;

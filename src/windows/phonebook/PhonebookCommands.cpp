@@ -20,6 +20,7 @@
 #include "shell/DesktopHandoff.h"
 #include "shell/ShellHost.h"
 #include "shell/PhoneTree.h"
+#include "shell/ReportMenus.h"
 #include "shell/SectionSwitch.h"
 #include "windows/phonebook/PhonebookActionRules.h"
 #include "windows/phonebook/PhonebookActions.h"
@@ -195,23 +196,30 @@ TActionStates TPhonebookForm::CurrentControlStates() const
     return controls;
 }
 
-TPhonebookForm::TReportMenuBuilder TPhonebookForm::ReportMenus;
-
 void TPhonebookForm::BuildReportMenus()
 {
-    if (!ReportMenus)
-        return;
-    const auto all = [this] { return PrepareReport(); };
-    const auto selected = [this] { return PrepareSelectedReport(); };
-    bool ownExports = ReportMenus(Actions().Menu("ExportMenu"), all, 9);
-    ReportMenus(Actions().Menu("MIExportSel"), selected, 9);
-    ReportMenus(Actions().Menu("PopupPrint"), all, 6);
+    const auto source = [this](bool selected) -> ReportCallback {
+        return [this, selected](const void *, ReportSectionId, TReportSource &report) {
+            const TPhonebookReportSetup setup = selected ? PrepareSelectedReport() : PrepareReport();
+            report.Phone = setup.Phone;
+            report.SortKeys = setup.SortKeys;
+            report.Filter = [filter = setup.EntryFilter](const void *item) {
+                return filter(static_cast<const TSymbianPhonebookEntry *>(item));
+            };
+        };
+    };
+    QMenu *exports = Actions().Menu("ExportMenu");
+    QMenu *selected = Actions().Menu("MIExportSel");
+    QMenu *prints = Actions().Menu("PopupPrint");
+    BuildExportMenu(exports, {rsContacts}, 3, ExportMenuModes, source(false));
+    BuildExportMenu(selected, {rsContacts}, 3, ExportMenuModes, source(true));
+    BuildExportMenu(prints, {rsContacts}, 3, PrintMenuModes, source(false));
+    QList<QAction *> tableExports;
     for (const char *name : {"ExportCSVItem", "ExportExcelItem", "ExportTextTabItem", "ExportTextFixedItem",
                              "ExportHTMLItem", "ExportSYLKItem", "ExportRTFItem", "ExportDIFItem", "ExportXMLItem",
-                             "ExportDBFItem"}) {
-        if (QAction *item = Actions().Action(name))
-            item->setVisible(ownExports);
-    }
+                             "ExportDBFItem"})
+        tableExports.append(Actions().Action(name));
+    ShowExportItems(tableExports, {exports, selected, prints});
 }
 
 void TPhonebookForm::UpdateActions()

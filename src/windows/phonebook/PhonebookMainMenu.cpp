@@ -5,14 +5,20 @@
 #include "contacts/CallerGroupNodes.h"
 #include "contacts/ImportOptions.h"
 #include "link/phone/Phone.h"
+#include "shell/ReportMenus.h"
 #include "shell/SectionForms.h"
 #include "shell/ShellHost.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActionRules.h"
 #include "windows/phonebook/PhonebookActions.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
 #include <QtGlobal>
 #include <QWidget>
+
+#include <memory>
 
 namespace {
 
@@ -225,6 +231,39 @@ void RunPhonebookMenuCommand(const TPhonebookMenuRow &row, IShellHost &host)
         window->RunCommand(row.Row.Tag);
 }
 
+// The report module's entries in the "&Export" menu: the contacts report on
+// the current phone, made again when the phone changes; then either those
+// or the table exports show.
+struct TMainExportEntries
+{
+    QPointer<QMenu> Menu;
+    IPhone *Phone = nullptr;
+};
+
+void RefreshMainExportMenu(TMainExportEntries &built, IShellHost &host,
+                           const std::function<QMenu *(const char *name)> &menu)
+{
+    QMenu *exports = menu("PhonebookExportMenu");
+    if (!exports)
+        return;
+    IPhone *phone = host.Phone();
+    if (built.Menu != exports || built.Phone != phone) {
+        const TShellRef shell(host);
+        BuildExportMenu(exports, {rsContacts}, 0, ExportMenuModes,
+                        [shell](const void *, ReportSectionId, TReportSource &source) {
+                            source.Phone = shell ? shell->Phone() : nullptr;
+                        });
+        built = {exports, phone};
+    }
+    QList<QAction *> tableExports;
+    for (QAction *item : exports->actions()) {
+        const TPhonebookMenuRow *row = PhonebookMenuRow(item->objectName().toLatin1());
+        if (row && IsTableExportRow(row->Row))
+            tableExports.append(item);
+    }
+    ShowExportItems(tableExports, {exports});
+}
+
 // Which view of the contacts the window is to show.
 QString PhonebookViewTrace(const TSectionTarget &target)
 {
@@ -257,7 +296,6 @@ TSectionRegistration ContactsSection(std::function<bool(int tag)> exists)
     for (const TPhonebookMenuRow &row : PhonebookMenuRows()) {
         TMenuRow menuRow = row.Row;
         menuRow.EnabledRule = row.Rule != TPhonebookMenuRule::None;
-        menuRow.VisibleRule = IsTableExportRow(row.Row);
         section.Menu.Rows.append(menuRow);
     }
     section.Menu.HasCommand = [exists](const QByteArray &name) {
@@ -268,9 +306,9 @@ TSectionRegistration ContactsSection(std::function<bool(int tag)> exists)
         const TPhonebookMenuRow *row = PhonebookMenuRow(name);
         return row && PhonebookMenuEnabled(*row, state, host);
     };
-    section.Menu.IsCommandVisible = [](const QByteArray &name, const TMenuState &, IShellHost &) {
-        const TPhonebookMenuRow *row = PhonebookMenuRow(name);
-        return row && (!IsTableExportRow(row->Row) || !TPhonebookForm::ReportMenus);
+    section.Menu.Refresh = [built = std::make_shared<TMainExportEntries>()](
+                               IShellHost &host, const std::function<QMenu *(const char *name)> &menu) {
+        RefreshMainExportMenu(*built, host, menu);
     };
     section.Menu.RunCommand = [](const QByteArray &name, IShellHost &host) {
         if (const TPhonebookMenuRow *row = PhonebookMenuRow(name))

@@ -19,6 +19,7 @@
 #include "shell/SectionSwitch.h"
 #include "shell/SharedDialogs.h"
 #include "shell/WindowMessages.h"
+#include "shell/reports/ReportModuleUnit.h"
 #include "support/shell/InputAnswers.h"
 #include "windows/phonebook/PhonebookActionRules.h"
 #include "windows/phonebook/PhonebookActions.h"
@@ -576,9 +577,9 @@ TEST_F(PhonebookWindowTest, ReportsTakeTheShownContactsOrTheSelectedOnes)
 
     const TPhonebookReportSetup all = window->PrepareReport();
     EXPECT_EQ(all.Phone, &phone);
-    EXPECT_EQ(all.Sections, (QList<int>{ReportSectionContactEntry, ReportSectionContactNumbers}));
+    EXPECT_EQ(all.SortKeys, (QList<int>{ReportSortKeyGroup, ReportSortKeyFullName}));
     const TPhonebookReportSetup selected = window->PrepareSelectedReport();
-    EXPECT_EQ(selected.Sections, all.Sections);
+    EXPECT_EQ(selected.SortKeys, all.SortKeys);
 
     // One row selected: every shown contact goes into a report, only the
     // selected one into "Export selected"; Boris is not in the group.
@@ -747,41 +748,68 @@ TEST_F(PhonebookWindowTest, TheContextMenuFollowsTheFocusedFieldAndTheSelection)
 
 TEST_F(PhonebookWindowTest, TheReportModuleFillsTheExportAndPrintMenus)
 {
-    struct TCall
+    // The program's module, its outputs recording what they are asked to run.
+    TReportModule module(false);
+    module.DataModuleCreate();
+    module.SectionSupported = [](int section, IPhone *phone) { return phone && section == rsContacts; };
+    module.FileTypeIcon = {};
+    struct TRun
     {
-        QString Menu;
-        int Kind;
-        IPhone *Phone;
+        QStringList Reports;
+        int LastIndex;
+        TReportSource Source;
     };
-    QList<TCall> calls;
-    bool ownExports = false;
-    TPhonebookForm::ReportMenus = [&](QMenu *menu, const std::function<TPhonebookReportSetup()> &setup, int kind) {
-        calls.append({menu ? menu->objectName() : QString(), kind, setup().Phone});
-        return ownExports;
-    };
-    const auto restore = qScopeGuard([] { TPhonebookForm::ReportMenus = nullptr; });
+    QList<TRun> runs;
+    for (T_FastFillerInfoReg &output : module.Fillers)
+        output.Handler = [&runs](const T_FastFillerInfo &, const T_FastReports &reports, const ReportCallback &callback,
+                                 int lastIndex) {
+            TRun run{{}, lastIndex, {}};
+            for (const T_FastReport &report : reports)
+                run.Reports.append(report.Caption);
+            callback(&reports.first(), rsContacts, run.Source);
+            runs.append(run);
+        };
+    module.InstallMenuHooks();
+    const auto unhook = qScopeGuard([] { TReportModule::RemoveMenuHooks(); });
 
     TSymbianPhone &phone = AddPhone();
     ShowMainWindow();
     Select(Nodes().PhonebookNode);
     ASSERT_NE(PhonebookForm, nullptr);
-    ASSERT_FALSE(calls.isEmpty());
-    calls.clear();
     PhonebookForm->UpdateActions();
-    ASSERT_EQ(calls.size(), 3);
-    EXPECT_EQ(calls[0].Menu, QStringLiteral("ExportMenu"));
-    EXPECT_EQ(calls[0].Kind, 9);
-    EXPECT_EQ(calls[1].Menu, QStringLiteral("MIExportSel"));
-    EXPECT_EQ(calls[1].Kind, 9);
-    EXPECT_EQ(calls[2].Menu, QStringLiteral("PopupPrint"));
-    EXPECT_EQ(calls[2].Kind, 6);
-    for (const TCall &call : calls)
-        EXPECT_EQ(call.Phone, &phone);
+    const TMenuItemsArray exports = GetFastMenuItems(PhonebookForm->Actions().Menu("ExportMenu"));
+    ASSERT_EQ(exports.size(), 10);
+    EXPECT_EQ(exports.at(2)->text(), QStringLiteral("PDF file ..."));
+    EXPECT_EQ(GetFastMenuItems(PhonebookForm->Actions().Menu("MIExportSel")).size(), 10);
+    const TMenuItemsArray prints = GetFastMenuItems(PhonebookForm->Actions().Menu("PopupPrint"));
+    ASSERT_EQ(prints.size(), 2);
+    EXPECT_EQ(prints.at(0)->text(), QStringLiteral("Print ..."));
     // The module's own entries take the table exports' place.
     EXPECT_FALSE(PhonebookForm->Actions().Action("ExportCSVItem")->isVisible());
-    ownExports = true;
+    EXPECT_TRUE(exports.at(2)->isVisible());
+
+    exports.at(2)->trigger();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].Reports, QStringList{QStringLiteral("Phonebook")});
+    EXPECT_EQ(runs[0].LastIndex, 0);
+    EXPECT_EQ(runs[0].Source.Phone, &phone);
+    EXPECT_EQ(runs[0].Source.SortKeys, (QList<int>{10, 11}));
+    EXPECT_TRUE(bool(runs[0].Source.Filter));
+
+    // The main window's "&Export" holds the contacts report too.
+    form->UpdateStatusBar();
+    EXPECT_EQ(GetFastMenuItems(form->Menu("PhonebookExportMenu")).size(), 10);
+    EXPECT_FALSE(form->MenuItem("PhonebookExportCSVItem")->isVisible());
+    EXPECT_TRUE(form->MenuItem("PhonebookExportOutlookDefaultItem")->isVisible());
+
+    // "OldExport" brings the table exports back in place of the entries.
+    module.OldExportEnabled = true;
     PhonebookForm->UpdateActions();
     EXPECT_TRUE(PhonebookForm->Actions().Action("ExportCSVItem")->isVisible());
+    for (QAction *entry : GetFastMenuItems(PhonebookForm->Actions().Menu("ExportMenu")))
+        EXPECT_FALSE(entry->isVisible());
+    form->UpdateStatusBar();
+    EXPECT_TRUE(form->MenuItem("PhonebookExportCSVItem")->isVisible());
 }
 
 TEST_F(PhonebookWindowTest, CommandStateTakesTheStorageOfTheWholeRowsSelected)
