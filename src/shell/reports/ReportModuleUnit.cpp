@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace {
 
 QString ModuleText(const char *source)
@@ -326,8 +328,13 @@ bool TReportModule::SwitchExportItems(const TMenuItemsArray &oldItems, const QLi
     TMenuItemsArray entries;
     for (const QMenu *menu : menus)
         entries += GetFastMenuItems(menu);
-    SetExportItemsVisible(oldItems, entries);
-    return OldExportEnabled;
+    // While none of the report entries can run (their section has no cursor
+    // yet), hiding the table exports would leave the user no export at all.
+    const bool anyRuns = std::any_of(entries.cbegin(), entries.cend(),
+                                     [](const QAction *entry) { return entry && entry->isEnabled(); });
+    const bool old = OldExportEnabled || !anyRuns;
+    SetExportItemsVisible(oldItems, entries, &old);
+    return old;
 }
 
 void TReportModule::RemoveMenuHooks()

@@ -318,9 +318,12 @@ TEST(ReportModuleProgram, TheProgramsModuleFillsTheHookOnFirstUse)
     const TMenuItemsArray entries = GetFastMenuItems(&calendar);
     ASSERT_EQ(entries.size(), 10);
     EXPECT_FALSE(entries.first()->isEnabled()) << "no output runs yet";
+    // No entry runs: the table exports stay, and the entries that cannot run go.
     QAction table;
-    EXPECT_FALSE(ShowExportItems({&table}, {&calendar}));
-    EXPECT_FALSE(table.isVisible());
+    table.setVisible(false);
+    EXPECT_TRUE(ShowExportItems({&table}, {&calendar}));
+    EXPECT_TRUE(table.isVisible());
+    EXPECT_FALSE(entries.first()->isVisible());
     EXPECT_EQ(&ProgramReportModule(), &ProgramReportModule());
 }
 

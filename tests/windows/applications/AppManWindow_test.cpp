@@ -314,8 +314,9 @@ TEST_F(AppManWindowTest, HelpTopicsOfTheWindowItsMenusAndTheRunPrompt)
     }
     // The filter's submenus take its topic.
     for (const QAction *item : form->PopupFilter->actions()) {
-        if (item->menu())
+        if (item->menu()) {
             EXPECT_EQ(HelpContextAt(item->menu()), 45565) << item->text().toStdString();
+        }
     }
     const TRunParameterForm prompt(form);
     EXPECT_EQ(HelpContextAt(&prompt), 45563);
