@@ -1,6 +1,8 @@
 #include "DeviceDescription.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QTimeZone>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -87,6 +89,84 @@ QByteArray FileContents(const QJsonValue &json)
     return QByteArray::fromBase64(json.toObject().value(u"Base64").toString().toLatin1());
 }
 
+// A FILETIME (100 ns since 1601, UTC) from an ISO date-time text.
+std::uint64_t FileTimeOf(const QString &text)
+{
+    QDateTime value = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!value.isValid())
+        return 0;
+    value.setTimeZone(QTimeZone::utc());
+    constexpr qint64 msecsFrom1601To1970 = 11644473600000;
+    return std::uint64_t(value.toMSecsSinceEpoch() + msecsFrom1601To1970) * 10000;
+}
+
+// A property: ["3A06", 31, "text"]: the id number in hex, the type, and the
+// value: a number, a text (type 31), an ISO date-time (64) or hex bytes (65).
+DeviceProperty ReadProperty(const QJsonArray &json)
+{
+    DeviceProperty property;
+    const auto type = std::uint16_t(json.at(1).toInteger());
+    property.PropId = json.at(0).toString().toUInt(nullptr, 16) << 16 | type;
+    const QJsonValue value = json.at(2);
+    switch (type) {
+    case RapiPropText: {
+        const QString text = value.toString();
+        property.Bytes = QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        break;
+    }
+    case RapiPropFileTime:
+        property.Number = FileTimeOf(value.toString());
+        break;
+    case RapiPropBlob:
+        property.Bytes = QByteArray::fromHex(value.toString().toLatin1());
+        break;
+    default:
+        property.Number = std::uint64_t(value.toInteger());
+        break;
+    }
+    return property;
+}
+
+// "Volumes": [{"Name": "...", "Databases": {"name": {"Type": n, "Records":
+// [{"Oid": n, "Properties": [...]}]}}}]; object ids left out are handed out
+// in order.
+void ReadVolumes(const QJsonArray &json, DeviceDescription &device)
+{
+    for (const QJsonValue &volumeJson : json) {
+        DeviceVolume &volume = device.Volumes.emplaceBack();
+        volume.Name = volumeJson[u"Name"].toString();
+        const QJsonObject databases = volumeJson[u"Databases"].toObject();
+        for (auto d = databases.begin(); d != databases.end(); ++d) {
+            DeviceDatabase &database = volume.Databases.emplaceBack();
+            database.Name = d.key();
+            database.Type = std::uint32_t(d.value()[u"Type"].toInteger());
+            for (const QJsonValue &recordJson : d.value()[u"Records"].toArray()) {
+                DeviceRecord &record = database.Records.emplaceBack();
+                record.Oid = std::uint32_t(recordJson[u"Oid"].toInteger());
+                for (const QJsonValue &property : recordJson[u"Properties"].toArray())
+                    record.Properties.append(ReadProperty(property.toArray()));
+            }
+        }
+    }
+    std::uint32_t highest = device.NextOid;
+    for (DeviceVolume &volume : device.Volumes) {
+        for (DeviceDatabase &database : volume.Databases) {
+            for (DeviceRecord &record : database.Records)
+                highest = std::max(highest, record.Oid + 1);
+        }
+    }
+    device.NextOid = highest;
+    for (DeviceVolume &volume : device.Volumes) {
+        for (DeviceDatabase &database : volume.Databases) {
+            database.Oid = device.NextOid++;
+            for (DeviceRecord &record : database.Records) {
+                if (record.Oid == 0)
+                    record.Oid = device.NextOid++;
+            }
+        }
+    }
+}
+
 } // namespace
 
 QString DeviceKeyOf(const QString &path)
@@ -134,5 +214,9 @@ bool DeviceDescription::LoadFromFile(const QString &path, QString *error)
         FileNames.insert(f.key().toUpper(), f.key());
         Files.insert(f.key().toUpper(), FileContents(f.value()));
     }
+    const QJsonObject folders = root.value(u"SpecialFolders").toObject();
+    for (auto f = folders.begin(); f != folders.end(); ++f)
+        SpecialFolders.insert(f.key().toInt(), f.value().toString());
+    ReadVolumes(root.value(u"Volumes").toArray(), *this);
     return true;
 }

@@ -44,7 +44,25 @@ DEVICESIM_EXPORT std::int32_t DeviceSimOpenConnections()
     return Device().OpenConnections();
 }
 
+DEVICESIM_EXPORT std::int32_t DeviceSimDeviceCalls()
+{
+    return Device().DeviceCalls();
+}
+
+DEVICESIM_EXPORT void DeviceSimFailFilesAfter(std::int64_t bytes)
+{
+    Device().FailFilesAfter(bytes);
+}
+
+DEVICESIM_EXPORT void DeviceSimRefuseNewRecords(std::int32_t refuse)
+{
+    Device().RefuseNewRecords(refuse != 0);
+}
+
 DEVICESIM_CHECK(DeviceSimLoad);
+DEVICESIM_CHECK(DeviceSimDeviceCalls);
+DEVICESIM_CHECK(DeviceSimFailFilesAfter);
+DEVICESIM_CHECK(DeviceSimRefuseNewRecords);
 DEVICESIM_CHECK(DeviceSimSetPresent);
 DEVICESIM_CHECK(DeviceSimSetAnswering);
 DEVICESIM_CHECK(DeviceSimOpenConnections);
@@ -219,3 +237,87 @@ DEVICESIM_CHECK(CeWriteFile);
 DEVICESIM_CHECK(CeGetFileSize);
 DEVICESIM_CHECK(CeCloseHandle);
 DEVICESIM_CHECK(CeDeleteFile);
+
+DEVICESIM_EXPORT std::uint32_t CeGetSpecialFolderPath(std::int32_t folder, std::uint32_t length, char16_t *path)
+{
+    return Device().SpecialFolderPath(folder, length, path);
+}
+
+DEVICESIM_CHECK(CeGetSpecialFolderPath);
+
+// ---- Databases ----------------------------------------------------------------------------
+
+DEVICESIM_EXPORT RapiBool CeEnumDBVolumes(RapiVolumeId *volume, char16_t *name, std::uint32_t nameLength)
+{
+    return Device().EnumVolumes(volume, name, nameLength);
+}
+
+DEVICESIM_EXPORT RapiBool CeMountDBVol(RapiVolumeId *volume, const char16_t *name, std::uint32_t flags)
+{
+    return Device().MountVolume(volume, name, flags);
+}
+
+DEVICESIM_EXPORT RapiBool CeUnMountDBVol(RapiVolumeId *volume)
+{
+    return Device().UnmountVolume(volume);
+}
+
+// Every database type is listed: the program asks for all of them.
+DEVICESIM_EXPORT RapiHandle CeFindFirstDatabaseEx(RapiVolumeId *volume, std::uint32_t)
+{
+    return Device().FindFirstDatabase(volume);
+}
+
+DEVICESIM_EXPORT std::uint32_t CeFindNextDatabaseEx(RapiHandle find, RapiVolumeId *)
+{
+    return Device().FindNextDatabase(find);
+}
+
+DEVICESIM_EXPORT RapiBool CeOidGetInfoEx(RapiVolumeId *volume, std::uint32_t object, void *info)
+{
+    return Device().ObjectInfo(volume, object, static_cast<RapiObjectInfo *>(info));
+}
+
+// No sort orders and no notifications: records keep the order they were made in.
+DEVICESIM_EXPORT RapiHandle CeOpenDatabaseEx(RapiVolumeId *volume, std::uint32_t *object, const char16_t *name,
+                                             std::uint32_t, std::uint32_t, void *)
+{
+    return Device().OpenDatabase(volume, object, name);
+}
+
+DEVICESIM_EXPORT std::uint32_t CeSeekDatabase(RapiHandle database, std::uint32_t seekType, std::uint32_t value,
+                                              std::uint32_t *index)
+{
+    return Device().Seek(database, seekType, value, index);
+}
+
+// Every property of the record is read (the property id list is not looked at).
+DEVICESIM_EXPORT std::uint32_t CeReadRecordPropsEx(RapiHandle database, std::uint32_t, std::uint16_t *propertyCount,
+                                                   std::uint32_t *, std::uint8_t **buffer, std::uint32_t *bufferSize,
+                                                   RapiHandle)
+{
+    return Device().ReadRecord(database, propertyCount, buffer, bufferSize);
+}
+
+DEVICESIM_EXPORT std::uint32_t CeWriteRecordProps(RapiHandle database, std::uint32_t record,
+                                                  std::uint16_t propertyCount, void *values)
+{
+    return Device().WriteRecord(database, record, propertyCount, values);
+}
+
+DEVICESIM_EXPORT RapiBool CeDeleteRecord(RapiHandle database, std::uint32_t record)
+{
+    return Device().DeleteRecord(database, record);
+}
+
+DEVICESIM_CHECK(CeEnumDBVolumes);
+DEVICESIM_CHECK(CeMountDBVol);
+DEVICESIM_CHECK(CeUnMountDBVol);
+DEVICESIM_CHECK(CeFindFirstDatabaseEx);
+DEVICESIM_CHECK(CeFindNextDatabaseEx);
+DEVICESIM_CHECK(CeOidGetInfoEx);
+DEVICESIM_CHECK(CeOpenDatabaseEx);
+DEVICESIM_CHECK(CeSeekDatabase);
+DEVICESIM_CHECK(CeReadRecordPropsEx);
+DEVICESIM_CHECK(CeWriteRecordProps);
+DEVICESIM_CHECK(CeDeleteRecord);
