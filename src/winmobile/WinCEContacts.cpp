@@ -81,16 +81,28 @@ struct TSlotField
 // three addresses, the numbers, the e-mail addresses, the web page and the
 // note.
 const TSlotField LeadingSlots[] = {
-    {0x3A06, WinCEKind::FirstName, WinCELocation::General, {}}, {0x3A11, WinCEKind::LastName, WinCELocation::General, {}},
-    {0x3A17, WinCEKind::JobTitle, WinCELocation::General, {}}, {0x3A16, WinCEKind::Company, WinCELocation::General, {}}};
+    {0x3A06, WinCEKind::FirstName, WinCELocation::General, {}},
+    {0x3A11, WinCEKind::LastName, WinCELocation::General, {}},
+    {0x3A17, WinCEKind::JobTitle, WinCELocation::General, {}},
+    {0x3A16, WinCEKind::Company, WinCELocation::General, {}},
+};
 const TSlotField TrailingSlots[] = {
     {0x3A05, WinCEKind::Suffix, WinCELocation::General, {}},
-    {0x4040, WinCEKind::Street, WinCELocation::Home, {}}, {0x4043, WinCEKind::PostalCode, WinCELocation::Home, {}}, {0x4041, WinCEKind::City, WinCELocation::Home, {}},
-    {0x4042, WinCEKind::State, WinCELocation::Home, {}}, {0x4044, WinCEKind::Country, WinCELocation::Home, {}},
-    {0x4045, WinCEKind::Street, WinCELocation::Business, {}}, {0x4048, WinCEKind::PostalCode, WinCELocation::Business, {}}, {0x4046, WinCEKind::City, WinCELocation::Business, {}},
-    {0x4047, WinCEKind::State, WinCELocation::Business, {}}, {0x4049, WinCEKind::Country, WinCELocation::Business, {}},
-    {0x404A, WinCEKind::Street, WinCELocation::General, {}}, {0x404D, WinCEKind::PostalCode, WinCELocation::General, {}}, {0x404B, WinCEKind::City, WinCELocation::General, {}},
-    {0x404C, WinCEKind::State, WinCELocation::General, {}}, {0x404E, WinCEKind::Country, WinCELocation::General, {}},
+    {0x4040, WinCEKind::Street, WinCELocation::Home, {}},
+    {0x4043, WinCEKind::PostalCode, WinCELocation::Home, {}},
+    {0x4041, WinCEKind::City, WinCELocation::Home, {}},
+    {0x4042, WinCEKind::State, WinCELocation::Home, {}},
+    {0x4044, WinCEKind::Country, WinCELocation::Home, {}},
+    {0x4045, WinCEKind::Street, WinCELocation::Business, {}},
+    {0x4048, WinCEKind::PostalCode, WinCELocation::Business, {}},
+    {0x4046, WinCEKind::City, WinCELocation::Business, {}},
+    {0x4047, WinCEKind::State, WinCELocation::Business, {}},
+    {0x4049, WinCEKind::Country, WinCELocation::Business, {}},
+    {0x404A, WinCEKind::Street, WinCELocation::General, {}},
+    {0x404D, WinCEKind::PostalCode, WinCELocation::General, {}},
+    {0x404B, WinCEKind::City, WinCELocation::General, {}},
+    {0x404C, WinCEKind::State, WinCELocation::General, {}},
+    {0x404E, WinCEKind::Country, WinCELocation::General, {}},
     {0x3A1C, WinCEKind::Mobile, WinCELocation::General, {WinCEPreferred::Mobile1, WinCEPreferred::Mobile1Too}},
     {0x4004, WinCEKind::ExtraNumber, WinCELocation::General, {}},
     {0x3A1E, WinCEKind::Mobile, WinCELocation::General, {WinCEPreferred::Mobile3}},
@@ -102,9 +114,12 @@ const TSlotField TrailingSlots[] = {
     {0x3A24, WinCEKind::Fax, WinCELocation::Business, {}},
     {0x3A08, WinCEKind::Telephone, WinCELocation::Business, {WinCEPreferred::BusinessPhone1}},
     {0x4007, WinCEKind::Telephone, WinCELocation::Business, {WinCEPreferred::BusinessPhone2}},
-    {0x4083, WinCEKind::Email, WinCELocation::General, {}}, {0x4093, WinCEKind::Email, WinCELocation::General, {}}, {0x40A3, WinCEKind::Email, WinCELocation::General, {}},
+    {0x4083, WinCEKind::Email, WinCELocation::General, {}},
+    {0x4093, WinCEKind::Email, WinCELocation::General, {}},
+    {0x40A3, WinCEKind::Email, WinCELocation::General, {}},
     {0x4008, WinCEKind::Url, WinCELocation::General, {}},
-    {0x1000, WinCEKind::Note, WinCELocation::General, {}}};
+    {0x1000, WinCEKind::Note, WinCELocation::General, {}},
+};
 
 constexpr std::uint16_t Mobile1Id = 0x3A1C;
 constexpr std::uint16_t Email1Id = 0x4083;

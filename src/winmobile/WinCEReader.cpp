@@ -84,6 +84,11 @@ bool TWinCEReader::FindDatabase(std::uint32_t *found)
 
 bool TWinCEReader::Open()
 {
+    // Opening again must not leave the device holding the old handle.
+    if (Handle != 0) {
+        WMRemote::CeCloseHandle(Handle);
+        Handle = 0;
+    }
     CurrentIndex = 0;
     if (!MountVolume() || DatabaseName.isEmpty())
         return false;

@@ -46,7 +46,10 @@ public:
     static void SetAnswering(bool answering) { Control<DeviceSimSetAnsweringProc>("DeviceSimSetAnswering")(answering); }
     static int OpenConnections() { return Control<DeviceSimOpenConnectionsProc>("DeviceSimOpenConnections")(); }
     static int DeviceCalls() { return Control<DeviceSimDeviceCallsProc>("DeviceSimDeviceCalls")(); }
-    static void FailFilesAfter(std::int64_t bytes) { Control<DeviceSimFailFilesAfterProc>("DeviceSimFailFilesAfter")(bytes); }
+    static void FailFilesAfter(std::int64_t bytes)
+    {
+        Control<DeviceSimFailFilesAfterProc>("DeviceSimFailFilesAfter")(bytes);
+    }
     static void RefuseNewRecords(bool refuse)
     {
         Control<DeviceSimRefuseNewRecordsProc>("DeviceSimRefuseNewRecords")(refuse);

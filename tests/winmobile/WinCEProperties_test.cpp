@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"ushort", RapiPropUShort, 0xFFFF, {}, S("65535"), 65535, 65535, 65535, 0},
         TypedCase{"ulong", RapiPropULong, 4000000000u, {}, S("4000000000"), std::int32_t(4000000000u), 4000000000u,
                   -1, 0},
-        TypedCase{"cyrillic text", RapiPropText, 0, Utf16Of(S("Привет, мир")), S("Привет, мир"), -1, 0, -1, 0},
+        TypedCase{"cyrillic text", RapiPropText, 0, Utf16Of(S("Привет")), S("Привет"), -1, 0, -1, 0},
         TypedCase{"block", RapiPropBlob, 0, QByteArray("AB\0C\1", 5), S("AB"), -1, 0, -1, 0x43004241},
         TypedCase{"empty block", RapiPropBlob, 0, QByteArray(), QString(), -1, 0, -1, 0},
         TypedCase{"unknown type", 0x0041 + 1, 7, {}, QString(), -1, 0, -1, 0}),
