@@ -1,5 +1,6 @@
 #include "winmobile/WinCEReader.h"
 
+#include "winmobile/WinCEFileCopy.h"
 #include "winmobile/llWMRemote.h"
 
 #include <algorithm>
@@ -181,4 +182,14 @@ std::int32_t TWinCEReader::FindByOid(std::uint32_t oid)
     if (WMRemote::CeSeekDatabase(Handle, RapiSeekObjectId, oid, &index) == 0 || index > 0x7FFFFFFF)
         return -1;
     return std::int32_t(index);
+}
+
+int TWinCEReader::CopyFromDevice(const QString &deviceName, const QString &localName)
+{
+    return WinCEFiles::CopyFromDevice(deviceName, localName, TransferSize);
+}
+
+int TWinCEReader::CopyToDevice(const QString &localName, const QString &deviceName, bool failIfExists)
+{
+    return WinCEFiles::CopyToDevice(localName, deviceName, failIfExists, TransferSize);
 }
