@@ -390,8 +390,8 @@ std::uint32_t PlayedDevice::WriteRecord(RapiHandle database, std::uint32_t recor
     // A written property replaces the record's property of the same id;
     // the others stay, as on the device.
     for (const DeviceProperty &property : written) {
-        const auto same = std::find_if(target->Properties.begin(), target->Properties.end(),
-                                       [&](const DeviceProperty &p) { return p.PropId >> 16 == property.PropId >> 16; });
+        const auto sameId = [&](const DeviceProperty &p) { return p.PropId >> 16 == property.PropId >> 16; };
+        const auto same = std::find_if(target->Properties.begin(), target->Properties.end(), sameId);
         if (same != target->Properties.end())
             *same = property;
         else
