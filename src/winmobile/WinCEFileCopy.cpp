@@ -67,12 +67,14 @@ int CopyToDevice(const QString &localName, const QString &deviceName, bool failI
 {
     if (failIfExists && TDeviceFile(deviceName, RapiGenericRead, RapiOpenExisting).IsValid())
         return NotOpened;
-    const TDeviceFile device(deviceName, RapiGenericWrite, RapiCreateAlways);
-    if (!device.IsValid())
-        return NotOpened;
+    // The local file first: a copy that cannot start must not empty the
+    // device's file (the device library, say, copied at every arrival).
     QFile local(localName);
     if (!local.open(QIODevice::ReadOnly))
         return Failed;
+    const TDeviceFile device(deviceName, RapiGenericWrite, RapiCreateAlways);
+    if (!device.IsValid())
+        return NotOpened;
     QByteArray chunk(chunkSize, Qt::Uninitialized);
     qint64 read = 0;
     do {

@@ -50,6 +50,12 @@ public:
     {
         Control<DeviceSimFailFilesAfterProc>("DeviceSimFailFilesAfter")(bytes);
     }
+    static void ShapeAnswers(int shape, int bytes = 0)
+    {
+        Control<DeviceSimShapeAnswersProc>("DeviceSimShapeAnswers")(shape, bytes);
+    }
+    static int HandedBuffers() { return Control<DeviceSimHandedBuffersProc>("DeviceSimHandedBuffers")(); }
+    static int FreedBuffers() { return Control<DeviceSimFreedBuffersProc>("DeviceSimFreedBuffers")(); }
     static void RefuseNewRecords(bool refuse)
     {
         Control<DeviceSimRefuseNewRecordsProc>("DeviceSimRefuseNewRecords")(refuse);

@@ -2,10 +2,10 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QTimeZone>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimeZone>
 
 #include <algorithm>
 
@@ -167,6 +167,47 @@ void ReadVolumes(const QJsonArray &json, DeviceDescription &device)
     }
 }
 
+// The contact strings' slots by name, in their order.
+constexpr const char *LibrarySlotNames[] = {
+    "BusinessFax", "Company", "Email1", "Mobile1", "Pager", "BusinessPhone1", "JobTitle", "HomePhone1", "Email2",
+    "Email3", "HomePhone2", "HomeFax", "Mobile3", "ExtraNumber", "WebPage", "BusinessPhone2", "FirstName",
+    "MiddleName", "LastName", "Suffix", "HomeStreet", "HomeCity", "HomeState", "HomePostalCode", "HomeCountry",
+    "OtherStreet", "OtherCity", "OtherState", "OtherPostalCode", "OtherCountry", "BusinessStreet", "BusinessCity",
+    "BusinessState", "BusinessPostalCode", "BusinessCountry", "Mobile2", "DisplayText", "Note", "ReadCompany",
+    "ReadFirstName", "ReadLastName"};
+static_assert(std::size(LibrarySlotNames) == CEContactStrings::SlotCount);
+
+// "Library": {"Installed": true, "GeneralInfo": "...", "Contacts": [{"Oid": n,
+// "Birthday": "1980-05-17", "Picture": "\\Temp\\a.jpg", "Strings": {slot: text}}],
+// "SpeedDials": [{"Position": 2, "Name": "...", "Number": "..."}]}
+void ReadLibrary(const QJsonObject &json, DeviceDescription &device)
+{
+    DeviceLibrary &library = device.Library;
+    library.Installed = json.value(u"Installed").toBool();
+    library.GeneralInfo = json.value(u"GeneralInfo").toString();
+    for (const QJsonValue &c : json.value(u"Contacts").toArray()) {
+        DeviceLibraryContact contact;
+        contact.Oid = std::uint32_t(c[u"Oid"].toInteger());
+        const QDate birthday = QDate::fromString(c[u"Birthday"].toString(), Qt::ISODate);
+        contact.Birthday = birthday.isValid() ? double(QDate(1899, 12, 30).daysTo(birthday)) : 0;
+        contact.Picture = c[u"Picture"].toString();
+        const QJsonObject strings = c[u"Strings"].toObject();
+        for (int slot = 0; slot < CEContactStrings::SlotCount; ++slot)
+            contact.Strings.Texts[slot] = strings.value(QLatin1StringView(LibrarySlotNames[slot])).toString();
+        library.Contacts.append(contact);
+    }
+    for (const QJsonValue &d : json.value(u"SpeedDials").toArray()) {
+        library.SpeedDials.append(CESpeedDialRecord{std::uint8_t(d[u"Position"].toInteger()),
+                                                    d[u"Name"].toString(), d[u"Number"].toString()});
+    }
+    for (DeviceLibraryContact &contact : library.Contacts) {
+        if (contact.Oid == 0)
+            contact.Oid = device.NextOid++;
+        device.NextOid = std::max(device.NextOid, contact.Oid + 1);
+        contact.Strings.ObjectId = contact.Oid;
+    }
+}
+
 } // namespace
 
 QString DeviceKeyOf(const QString &path)
@@ -218,5 +259,6 @@ bool DeviceDescription::LoadFromFile(const QString &path, QString *error)
     for (auto f = folders.begin(); f != folders.end(); ++f)
         SpecialFolders.insert(f.key().toInt(), f.value().toString());
     ReadVolumes(root.value(u"Volumes").toArray(), *this);
+    ReadLibrary(root.value(u"Library").toObject(), *this);
     return true;
 }

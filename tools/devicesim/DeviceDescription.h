@@ -4,6 +4,7 @@
 // volumes, read from a JSON description.
 
 #include "winmobile/RemoteAccessApi.h"
+#include "winmobile/llWMAgentRecords.h"
 
 #include <QByteArray>
 #include <QList>
@@ -58,6 +59,25 @@ struct DeviceVolume
 
 inline constexpr char16_t DeviceObjectStore[] = u"System";
 
+// A contact as the device library serves it.
+struct DeviceLibraryContact
+{
+    std::uint32_t Oid = 0;
+    double Birthday = 0; // days since 30 December 1899
+    CEContactStrings Strings;
+    QString Picture; // the device file holding its picture; empty for none
+};
+
+// The device library on an operating-system-5 device: whether it is
+// there, its general information text, and what its functions serve.
+struct DeviceLibrary
+{
+    bool Installed = false;
+    QString GeneralInfo;
+    QList<DeviceLibraryContact> Contacts;
+    QList<CESpeedDialRecord> SpeedDials;
+};
+
 struct DeviceDescription
 {
     std::int32_t DeviceId = 1;
@@ -72,6 +92,7 @@ struct DeviceDescription
     QMap<std::int32_t, QString> SpecialFolders; // folder number -> path
     QList<DeviceVolume> Volumes; // in the order they are listed
     std::uint32_t NextOid = 0x10000; // the next object id the device hands out
+    DeviceLibrary Library;
 
     // False, with `error` set, when the file is missing or not a description.
     bool LoadFromFile(const QString &path, QString *error);

@@ -62,6 +62,7 @@ void PlayedDevice::ResetLocked()
     deviceCalls_ = 0;
     transferBudget_ = -1;
     refuseNewRecords_ = false;
+    answerShape_ = answerBytes_ = 0;
 }
 
 int PlayedDevice::DeviceCalls()

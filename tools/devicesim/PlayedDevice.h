@@ -27,6 +27,9 @@ public:
     int DeviceCalls();
     void FailFilesAfter(std::int64_t bytes);
     void RefuseNewRecords(bool refuse);
+    void ShapeAnswers(std::int32_t shape, std::int32_t bytes);
+    int HandedBuffers();
+    int FreedBuffers();
 
     std::int32_t DeviceId();
     RapiResult StartConnection(RapiStartRecord *start);
@@ -67,6 +70,10 @@ public:
                              std::uint32_t *bufferSize);
     std::uint32_t WriteRecord(RapiHandle database, std::uint32_t record, std::uint16_t count, const void *values);
     bool DeleteRecord(RapiHandle database, std::uint32_t record);
+
+    RapiResult Invoke(const char16_t *library, const char16_t *function, std::uint32_t inputSize,
+                      const std::uint8_t *input, std::uint32_t *outputSize, std::uint8_t **output);
+    void FreeBuffer(void *buffer);
 
 private:
     PlayedDevice();
@@ -110,6 +117,9 @@ private:
     // A file transfer of `count` bytes within the failure budget; false once
     // the budget is spent.
     bool TransferLocked(std::uint32_t count);
+    // The device library's answer to `function`; none when it fails.
+    std::optional<QByteArray> LibraryAnswerLocked(const QString &function, const QByteArray &input);
+    DeviceLibraryContact *LibraryContactLocked(std::uint32_t oid, std::uint32_t itemNumber);
 
     QMutex mutex_;
     std::optional<DeviceDescription> device_;
@@ -123,5 +133,9 @@ private:
     int deviceCalls_ = 0;
     std::int64_t transferBudget_ = -1; // bytes files may still move; -1 for no limit
     bool refuseNewRecords_ = false;
+    std::int32_t answerShape_ = 0; // DeviceSimShapeAnswers
+    std::int32_t answerBytes_ = 0;
+    int handedBuffers_ = 0;
+    int freedBuffers_ = 0;
     RapiHandle nextHandle_ = 0x100;
 };

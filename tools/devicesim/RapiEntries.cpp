@@ -5,7 +5,6 @@
 #include "DeviceSim.h"
 #include "PlayedDevice.h"
 
-#include <cstdlib>
 #include <type_traits>
 
 #define DEVICESIM_EXPORT extern "C" __attribute__((visibility("default")))
@@ -59,7 +58,25 @@ DEVICESIM_EXPORT void DeviceSimRefuseNewRecords(std::int32_t refuse)
     Device().RefuseNewRecords(refuse != 0);
 }
 
+DEVICESIM_EXPORT void DeviceSimShapeAnswers(std::int32_t shape, std::int32_t bytes)
+{
+    Device().ShapeAnswers(shape, bytes);
+}
+
+DEVICESIM_EXPORT std::int32_t DeviceSimHandedBuffers()
+{
+    return Device().HandedBuffers();
+}
+
+DEVICESIM_EXPORT std::int32_t DeviceSimFreedBuffers()
+{
+    return Device().FreedBuffers();
+}
+
 DEVICESIM_CHECK(DeviceSimLoad);
+DEVICESIM_CHECK(DeviceSimShapeAnswers);
+DEVICESIM_CHECK(DeviceSimHandedBuffers);
+DEVICESIM_CHECK(DeviceSimFreedBuffers);
 DEVICESIM_CHECK(DeviceSimDeviceCalls);
 DEVICESIM_CHECK(DeviceSimFailFilesAfter);
 DEVICESIM_CHECK(DeviceSimRefuseNewRecords);
@@ -94,11 +111,19 @@ DEVICESIM_EXPORT RapiResult CeRapiUninit()
     return Device().EndConnection();
 }
 
-// The stand-in hands out no buffers of its own yet; what it would, it
-// allocates with malloc.
+// Gives back a buffer an answer of CeRapiInvoke came in.
 DEVICESIM_EXPORT void RapiFreeBuffer(void *buffer)
 {
-    std::free(buffer);
+    Device().FreeBuffer(buffer);
+}
+
+// Only the device library "\Windows\wceagent.dll" is there to be called; no
+// stream is ever opened.
+DEVICESIM_EXPORT RapiResult CeRapiInvoke(const char16_t *library, const char16_t *function, std::uint32_t inputSize,
+                                         const std::uint8_t *input, std::uint32_t *outputSize, std::uint8_t **output,
+                                         void *, std::uint32_t)
+{
+    return Device().Invoke(library, function, inputSize, input, outputSize, output);
 }
 
 DEVICESIM_EXPORT std::uint32_t CeGetLastError()
@@ -109,6 +134,7 @@ DEVICESIM_EXPORT std::uint32_t CeGetLastError()
 DEVICESIM_CHECK(CeRapiInitEx);
 DEVICESIM_CHECK(CeRapiUninit);
 DEVICESIM_CHECK(RapiFreeBuffer);
+DEVICESIM_CHECK(CeRapiInvoke);
 DEVICESIM_CHECK(CeGetLastError);
 
 // ---- System facts -------------------------------------------------------------------------
