@@ -237,7 +237,9 @@ std::optional<QByteArray> PlayedDevice::LibraryAnswerLocked(const QString &funct
     }
     if (function == u"fDeleteSpeedDial") {
         const CESpeedDialDeleteList list = CESpeedDialDeleteList::FromBytes(input);
-        library.SpeedDials.removeIf([&](const CESpeedDialRecord &d) { return d.Position < list.Delete.size() && list.Delete[d.Position]; });
+        library.SpeedDials.removeIf([&](const CESpeedDialRecord &d) {
+            return d.Position < list.Delete.size() && list.Delete[d.Position];
+        });
         return list.ToBytes();
     }
     return std::nullopt;
