@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(SpeedDialLinkTest, TheLinkBlockKeepsItsBytes)
+TEST(SpeedDialLinkGoldenTest, TheLinkBlockKeepsItsBytes)
 {
     const GoldenCase golden{TestDataPath(S("winmobile/speed-dial-link.bin")), S("speed-dial-link.bin")};
     EXPECT_TRUE(MatchesGoldenFile(golden, SpeedDialLinkBlock(0x00011002, 0x3A1C), GoldenForm::Hex));

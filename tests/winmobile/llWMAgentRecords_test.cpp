@@ -30,7 +30,7 @@ CEContactStrings EverySlotFilled()
     return strings;
 }
 
-TEST(AgentRecordsTest, ContactStringsKeepTheirBytes)
+TEST(AgentRecordsGoldenTest, ContactStringsKeepTheirBytes)
 {
     const CEContactStrings strings = EverySlotFilled();
     const QByteArray bytes = strings.ToBytes();
@@ -64,7 +64,7 @@ TEST(AgentRecordsTest, TheDevicesOwnSlotsWinOnReading)
     EXPECT_EQ(strings.LastNameRead(), QString());
 }
 
-TEST(AgentRecordsTest, SmallRecordsKeepTheirBytes)
+TEST(AgentRecordsGoldenTest, SmallRecordsKeepTheirBytes)
 {
     const CEContactData data{EncodeDateTime(QDate(1980, 5, 17), QTime(12, 0)), 4097};
     EXPECT_TRUE(MatchesGoldenFile(RecordGolden("contact-data.bin"), data.ToBytes(), GoldenForm::Hex));
