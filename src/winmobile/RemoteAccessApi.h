@@ -98,11 +98,75 @@ struct RapiVersionInfo
 };
 static_assert(sizeof(RapiVersionInfo) == 276);
 
-// A database volume's id.
+// A database volume's id: all bits set names none (the start of a volume
+// listing), all zero the object store, which needs no mounting.
 struct RapiVolumeId
 {
     std::uint32_t Data[4];
 };
+
+// Property value types of database records (the low 16 bits of a property
+// id; the id number is the high 16 bits).
+constexpr std::uint16_t RapiPropShort = 2; // 16-bit signed
+constexpr std::uint16_t RapiPropLong = 3; // 32-bit signed
+constexpr std::uint16_t RapiPropBool = 11; // 32-bit, 0 false
+constexpr std::uint16_t RapiPropUShort = 18; // 16-bit unsigned
+constexpr std::uint16_t RapiPropULong = 19; // 32-bit unsigned
+constexpr std::uint16_t RapiPropText = 31; // NUL-terminated UTF-16
+constexpr std::uint16_t RapiPropFileTime = 64; // 100 ns since 1601, UTC
+constexpr std::uint16_t RapiPropBlob = 65; // bytes: size and offset
+
+// One property value of a record. Texts and byte blocks are not held in the
+// value: it gives their offset from the first value of the block it lies in,
+// and the data follows the values in that block. Reading, the block is the
+// caller's buffer as the device filled it; writing, the caller hands one
+// block of values followed by their data.
+struct RapiPropVal
+{
+    std::uint32_t PropId;
+    std::uint16_t Length; // unused
+    std::uint16_t Flags; // unused
+    union {
+        std::int16_t Short;
+        std::uint16_t UShort;
+        std::int32_t Long;
+        std::uint32_t ULong;
+        std::uint64_t FileTime;
+        std::uint32_t TextOffset;
+        struct
+        {
+            std::uint32_t Size;
+            std::uint32_t Offset;
+        } Blob;
+    } Value;
+};
+static_assert(sizeof(RapiPropVal) == 16);
+
+// CeOidGetInfoEx's answer for an object; only databases are described.
+constexpr std::uint16_t RapiObjectDatabase = 3;
+struct RapiObjectInfo
+{
+    std::uint16_t ObjectType; // RapiObjectDatabase, else nothing below is set
+    std::uint16_t Reserved;
+    char16_t Name[32]; // NUL-terminated
+    std::uint32_t DatabaseType;
+    std::uint32_t RecordCount;
+    std::uint32_t Size;
+    std::uint64_t LastModified;
+};
+
+// CeSeekDatabase's ways: to an object id (value) or to a position from the
+// first record (value).
+constexpr std::uint32_t RapiSeekObjectId = 1;
+constexpr std::uint32_t RapiSeekBeginning = 2;
+// CeMountDBVol: mount only a volume that exists.
+constexpr std::uint32_t RapiOpenExistingVolume = 3;
+// CeReadRecordPropsEx: the record does not fit the caller's buffer.
+constexpr std::uint32_t RapiInsufficientBuffer = 122;
+// CeCreateFile: the file is there already.
+constexpr std::uint32_t RapiAlreadyExists = 183;
+// CeGetSpecialFolderPath: the user's documents folder.
+constexpr std::int32_t RapiFolderPersonal = 5;
 
 // Connection.
 using CeRapiInitExProc = RapiResult (*)(RapiStartRecord *start);

@@ -45,6 +45,21 @@ public:
     static void SetPresent(bool present) { Control<DeviceSimSetPresentProc>("DeviceSimSetPresent")(present); }
     static void SetAnswering(bool answering) { Control<DeviceSimSetAnsweringProc>("DeviceSimSetAnswering")(answering); }
     static int OpenConnections() { return Control<DeviceSimOpenConnectionsProc>("DeviceSimOpenConnections")(); }
+    static int DeviceCalls() { return Control<DeviceSimDeviceCallsProc>("DeviceSimDeviceCalls")(); }
+    static void FailFilesAfter(std::int64_t bytes)
+    {
+        Control<DeviceSimFailFilesAfterProc>("DeviceSimFailFilesAfter")(bytes);
+    }
+    static void ShapeAnswers(int shape, int bytes = 0)
+    {
+        Control<DeviceSimShapeAnswersProc>("DeviceSimShapeAnswers")(shape, bytes);
+    }
+    static int HandedBuffers() { return Control<DeviceSimHandedBuffersProc>("DeviceSimHandedBuffers")(); }
+    static int FreedBuffers() { return Control<DeviceSimFreedBuffersProc>("DeviceSimFreedBuffers")(); }
+    static void RefuseNewRecords(bool refuse)
+    {
+        Control<DeviceSimRefuseNewRecordsProc>("DeviceSimRefuseNewRecords")(refuse);
+    }
 
     // A description read from devices/ for a test to change.
     static QJsonObject Description(const char *name)

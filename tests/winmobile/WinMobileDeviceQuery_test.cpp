@@ -4,13 +4,17 @@
 
 #include "winmobile/WinMobileDeviceQuery.h"
 
+#include "link/core/TraceLog.h"
 #include "link/transport/PhoneFind.h"
 #include "link/transport/Timers.h"
 #include "platform/IrdaSocket.h"
 #include "winmobile/DeviceSimRig.h"
 
 #include <QElapsedTimer>
+#include <QJsonObject>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -45,7 +49,7 @@ protected:
         finder->OnPhoneFound = [this](TPhoneFinder *, TBasicReader *link, const QString &id, bool &accepted) {
             EXPECT_EQ(link, nullptr);
             found << id;
-            accepted = true;
+            accepted = accept;
         };
         finder->SearchActiveSync = true;
         finder->SetActive(true);
@@ -64,6 +68,7 @@ protected:
 
     std::unique_ptr<TPhoneFinder> finder;
     QStringList found;
+    bool accept = true;
     DeviceSimRig rig;
 };
 
@@ -89,6 +94,49 @@ TEST_F(DeviceFinderTest, ANewDeviceIsGivenAnIdentityOfItsOwn)
     finder.reset();
     TWinCEBasicInfo again;
     EXPECT_EQ(again.GetPhoneID(true), found.first());
+}
+
+TEST_F(DeviceFinderTest, ALibraryDeviceIsFoundOnceByItsGeneralInformation)
+{
+    ASSERT_TRUE(DeviceSimRig::Load(DeviceSimRig::DevicePath("wm5-library.json")));
+    StartFinder();
+    ASSERT_TRUE(WaitCycles(4));
+    EXPECT_EQ(found, QStringList(QStringLiteral("358123456789555")));
+    EXPECT_FALSE(finder->SearchActiveSync.load());
+    EXPECT_EQ(DeviceSimRig::OpenConnections(), 0);
+}
+
+TEST_F(DeviceFinderTest, AnIdentityThatIsNoPhoneIdIsNotReported)
+{
+    QJsonObject device = DeviceSimRig::Description("wm5-library.json");
+    QJsonObject library = device[u"Library"].toObject();
+    library[u"GeneralInfo"] = QStringLiteral("PPC - Model - 5.1 - 35812345678901A - x");
+    device[u"Library"] = library;
+    ASSERT_TRUE(rig.Load(device));
+    StartFinder();
+    ASSERT_TRUE(WaitCycles(3));
+    EXPECT_TRUE(found.isEmpty());
+}
+
+TEST_F(DeviceFinderTest, TheUnlockStepRunsOncePerArrival)
+{
+    const auto unlockTraces = [] {
+        const QList<QByteArray> lines = CallLogger.Lines();
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const QByteArray &line) { return line.endsWith(DeviceUnlockTrace); });
+    };
+    CallLogger.Clear();
+    ASSERT_TRUE(DeviceSimRig::Load(DeviceSimRig::DevicePath("wm5-library.json")));
+    accept = false; // the device stays unaccepted, so every cycle asks for it
+    StartFinder();
+    ASSERT_TRUE(WaitCycles(4));
+    EXPECT_GE(found.size(), 2);
+    EXPECT_EQ(unlockTraces(), 1);
+    DeviceSimRig::SetPresent(false);
+    ASSERT_TRUE(WaitCycles(2));
+    DeviceSimRig::SetPresent(true);
+    ASSERT_TRUE(WaitCycles(3));
+    EXPECT_EQ(unlockTraces(), 2);
 }
 
 TEST_F(DeviceFinderTest, NothingIsFoundWithoutADevice)

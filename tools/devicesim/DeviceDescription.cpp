@@ -1,9 +1,11 @@
 #include "DeviceDescription.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimeZone>
 
 #include <algorithm>
 
@@ -87,6 +89,125 @@ QByteArray FileContents(const QJsonValue &json)
     return QByteArray::fromBase64(json.toObject().value(u"Base64").toString().toLatin1());
 }
 
+// A FILETIME (100 ns since 1601, UTC) from an ISO date-time text.
+std::uint64_t FileTimeOf(const QString &text)
+{
+    QDateTime value = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!value.isValid())
+        return 0;
+    value.setTimeZone(QTimeZone::utc());
+    constexpr qint64 msecsFrom1601To1970 = 11644473600000;
+    return std::uint64_t(value.toMSecsSinceEpoch() + msecsFrom1601To1970) * 10000;
+}
+
+// A property: ["3A06", 31, "text"]: the id number in hex, the type, and the
+// value: a number, a text (type 31), an ISO date-time (64) or hex bytes (65).
+DeviceProperty ReadProperty(const QJsonArray &json)
+{
+    DeviceProperty property;
+    const auto type = std::uint16_t(json.at(1).toInteger());
+    property.PropId = json.at(0).toString().toUInt(nullptr, 16) << 16 | type;
+    const QJsonValue value = json.at(2);
+    switch (type) {
+    case RapiPropText: {
+        const QString text = value.toString();
+        property.Bytes = QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        break;
+    }
+    case RapiPropFileTime:
+        property.Number = FileTimeOf(value.toString());
+        break;
+    case RapiPropBlob:
+        property.Bytes = QByteArray::fromHex(value.toString().toLatin1());
+        break;
+    default:
+        property.Number = std::uint64_t(value.toInteger());
+        break;
+    }
+    return property;
+}
+
+// "Volumes": [{"Name": "...", "Databases": {"name": {"Type": n, "Records":
+// [{"Oid": n, "Properties": [...]}]}}}]; object ids left out are handed out
+// in order.
+void ReadVolumes(const QJsonArray &json, DeviceDescription &device)
+{
+    for (const QJsonValue &volumeJson : json) {
+        DeviceVolume &volume = device.Volumes.emplaceBack();
+        volume.Name = volumeJson[u"Name"].toString();
+        const QJsonObject databases = volumeJson[u"Databases"].toObject();
+        for (auto d = databases.begin(); d != databases.end(); ++d) {
+            DeviceDatabase &database = volume.Databases.emplaceBack();
+            database.Name = d.key();
+            database.Type = std::uint32_t(d.value()[u"Type"].toInteger());
+            for (const QJsonValue &recordJson : d.value()[u"Records"].toArray()) {
+                DeviceRecord &record = database.Records.emplaceBack();
+                record.Oid = std::uint32_t(recordJson[u"Oid"].toInteger());
+                for (const QJsonValue &property : recordJson[u"Properties"].toArray())
+                    record.Properties.append(ReadProperty(property.toArray()));
+            }
+        }
+    }
+    std::uint32_t highest = device.NextOid;
+    for (DeviceVolume &volume : device.Volumes) {
+        for (DeviceDatabase &database : volume.Databases) {
+            for (DeviceRecord &record : database.Records)
+                highest = std::max(highest, record.Oid + 1);
+        }
+    }
+    device.NextOid = highest;
+    for (DeviceVolume &volume : device.Volumes) {
+        for (DeviceDatabase &database : volume.Databases) {
+            database.Oid = device.NextOid++;
+            for (DeviceRecord &record : database.Records) {
+                if (record.Oid == 0)
+                    record.Oid = device.NextOid++;
+            }
+        }
+    }
+}
+
+// The contact strings' slots by name, in their order.
+constexpr const char *LibrarySlotNames[] = {
+    "BusinessFax", "Company", "Email1", "Mobile1", "Pager", "BusinessPhone1", "JobTitle", "HomePhone1", "Email2",
+    "Email3", "HomePhone2", "HomeFax", "Mobile3", "ExtraNumber", "WebPage", "BusinessPhone2", "FirstName",
+    "MiddleName", "LastName", "Suffix", "HomeStreet", "HomeCity", "HomeState", "HomePostalCode", "HomeCountry",
+    "OtherStreet", "OtherCity", "OtherState", "OtherPostalCode", "OtherCountry", "BusinessStreet", "BusinessCity",
+    "BusinessState", "BusinessPostalCode", "BusinessCountry", "Mobile2", "DisplayText", "Note", "ReadCompany",
+    "ReadFirstName", "ReadLastName"};
+static_assert(std::size(LibrarySlotNames) == CEContactStrings::SlotCount);
+
+// "Library": {"Installed": true, "GeneralInfo": "...", "Contacts": [{"Oid": n,
+// "Birthday": "1980-05-17", "Picture": "\\Temp\\a.jpg", "Strings": {slot: text}}],
+// "SpeedDials": [{"Position": 2, "Name": "...", "Number": "..."}]}
+void ReadLibrary(const QJsonObject &json, DeviceDescription &device)
+{
+    DeviceLibrary &library = device.Library;
+    library.Installed = json.value(u"Installed").toBool();
+    library.GeneralInfo = json.value(u"GeneralInfo").toString();
+    for (const QJsonValue &c : json.value(u"Contacts").toArray()) {
+        DeviceLibraryContact contact;
+        contact.Oid = std::uint32_t(c[u"Oid"].toInteger());
+        const QDate birthday = QDate::fromString(c[u"Birthday"].toString(), Qt::ISODate);
+        contact.Birthday = birthday.isValid() ? double(QDate(1899, 12, 30).daysTo(birthday)) : 0;
+        contact.Picture = c[u"Picture"].toString();
+        const QJsonObject strings = c[u"Strings"].toObject();
+        for (int slot = 0; slot < CEContactStrings::SlotCount; ++slot)
+            contact.Strings.Texts[slot] = strings.value(QLatin1StringView(LibrarySlotNames[slot])).toString();
+        library.Contacts.append(contact);
+    }
+    for (const QJsonValue &d : json.value(u"SpeedDials").toArray()) {
+        library.SpeedDials.append(CESpeedDialRecord{std::uint8_t(d[u"Position"].toInteger()),
+                                                    d[u"Name"].toString(), d[u"Number"].toString()});
+    }
+    for (DeviceLibraryContact &contact : library.Contacts) {
+        if (contact.Oid == 0)
+            contact.Oid = device.NextOid++;
+        device.NextOid = std::max(device.NextOid, contact.Oid + 1);
+        contact.Strings.ObjectId = contact.Oid;
+    }
+}
+
 } // namespace
 
 QString DeviceKeyOf(const QString &path)
@@ -134,5 +255,10 @@ bool DeviceDescription::LoadFromFile(const QString &path, QString *error)
         FileNames.insert(f.key().toUpper(), f.key());
         Files.insert(f.key().toUpper(), FileContents(f.value()));
     }
+    const QJsonObject folders = root.value(u"SpecialFolders").toObject();
+    for (auto f = folders.begin(); f != folders.end(); ++f)
+        SpecialFolders.insert(f.key().toInt(), f.value().toString());
+    ReadVolumes(root.value(u"Volumes").toArray(), *this);
+    ReadLibrary(root.value(u"Library").toObject(), *this);
     return true;
 }

@@ -20,5 +20,23 @@ using DeviceSimSetPresentProc = void (*)(std::int32_t present);
 using DeviceSimSetAnsweringProc = void (*)(std::int32_t answering);
 // Connections started and not yet ended, over all threads.
 using DeviceSimOpenConnectionsProc = std::int32_t (*)();
+// Device calls answered or refused since the device was loaded (every call
+// that needs a connection, and closing handles): a test tells by it that an
+// operation left the device alone.
+using DeviceSimDeviceCallsProc = std::int32_t (*)();
+// File reads and writes fail once `bytes` more have moved (-1: never), so
+// that a copy can be made to fail half-way.
+using DeviceSimFailFilesAfterProc = void (*)(std::int64_t bytes);
+// Whether the databases refuse new records (a full store): the write then
+// answers object id 0.
+using DeviceSimRefuseNewRecordsProc = void (*)(std::int32_t refuse);
+// How the device library's answers come back: 0 as made; 1 unanswered (the
+// call answers 0 yet hands a buffer); 2 empty (no bytes); 3 cut to `bytes`;
+// 4 lengthened by `bytes` bytes of 0xEE.
+using DeviceSimShapeAnswersProc = void (*)(std::int32_t shape, std::int32_t bytes);
+// Answer buffers handed out by CeRapiInvoke, and given back through
+// RapiFreeBuffer, since the library was loaded.
+using DeviceSimHandedBuffersProc = std::int32_t (*)();
+using DeviceSimFreedBuffersProc = std::int32_t (*)();
 
 } // extern "C"

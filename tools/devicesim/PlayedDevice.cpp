@@ -57,6 +57,30 @@ void PlayedDevice::ResetLocked()
     connections_.clear();
     keys_.clear();
     files_.clear();
+    databases_.clear();
+    searches_.clear();
+    deviceCalls_ = 0;
+    transferBudget_ = -1;
+    refuseNewRecords_ = false;
+    answerShape_ = answerBytes_ = 0;
+}
+
+int PlayedDevice::DeviceCalls()
+{
+    QMutexLocker lock(&mutex_);
+    return deviceCalls_;
+}
+
+void PlayedDevice::FailFilesAfter(std::int64_t bytes)
+{
+    QMutexLocker lock(&mutex_);
+    transferBudget_ = bytes;
+}
+
+void PlayedDevice::RefuseNewRecords(bool refuse)
+{
+    QMutexLocker lock(&mutex_);
+    refuseNewRecords_ = refuse;
 }
 
 void PlayedDevice::SetPresent(bool present)
@@ -137,6 +161,7 @@ bool PlayedDevice::Fail(std::uint32_t error)
 
 bool PlayedDevice::LiveLocked()
 {
+    ++deviceCalls_;
     const auto mine = connections_.find(std::this_thread::get_id());
     const bool live = present_ && answering_ && mine != connections_.end() && !mine->second.empty()
                       && mine->second.back().Answered;

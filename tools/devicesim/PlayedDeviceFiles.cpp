@@ -12,6 +12,7 @@ constexpr std::uint32_t FileErrorNotFound = 2;
 constexpr std::uint32_t FileErrorInvalidHandle = 6;
 constexpr std::uint32_t FileErrorSharing = 32;
 constexpr std::uint32_t FileErrorExists = 80;
+constexpr std::uint32_t FileErrorGenFailure = 31; // a transfer the tests made fail
 constexpr std::uint32_t FileOpenAlways = 4;
 constexpr std::uint32_t FileTruncateExisting = 5;
 
@@ -76,6 +77,8 @@ bool PlayedDevice::ReadFile(RapiHandle file, void *buffer, std::uint32_t count, 
         return Fail(FileErrorInvalidHandle);
     const QByteArray &contents = device_->Files[open->Key];
     const qsizetype n = std::clamp<qsizetype>(contents.size() - open->Position, 0, count);
+    if (!TransferLocked(std::uint32_t(n)))
+        return Fail(FileErrorGenFailure);
     std::memcpy(buffer, contents.constData() + open->Position, n);
     open->Position += n;
     if (read)
@@ -93,6 +96,8 @@ bool PlayedDevice::WriteFile(RapiHandle file, const void *buffer, std::uint32_t 
     auto open = files_.find(file);
     if (open == files_.end() || !(open->Access & RapiGenericWrite) || (!buffer && count != 0))
         return Fail(FileErrorInvalidHandle);
+    if (!TransferLocked(count))
+        return Fail(FileErrorGenFailure);
     QByteArray &contents = device_->Files[open->Key];
     if (contents.size() < open->Position + count)
         contents.resize(open->Position + count);
@@ -121,7 +126,36 @@ std::uint32_t PlayedDevice::FileSize(RapiHandle file, std::uint32_t *sizeHigh)
 bool PlayedDevice::CloseHandle(RapiHandle handle)
 {
     QMutexLocker lock(&mutex_);
-    return files_.remove(handle) || keys_.remove(handle) || Fail(FileErrorInvalidHandle);
+    ++deviceCalls_;
+    return files_.remove(handle) || keys_.remove(handle) || databases_.remove(handle) || searches_.remove(handle)
+           || Fail(FileErrorInvalidHandle);
+}
+
+bool PlayedDevice::TransferLocked(std::uint32_t count)
+{
+    if (transferBudget_ < 0)
+        return true;
+    if (count > transferBudget_) {
+        transferBudget_ = 0;
+        return false;
+    }
+    transferBudget_ -= count;
+    return true;
+}
+
+std::uint32_t PlayedDevice::SpecialFolderPath(std::int32_t folder, std::uint32_t length, char16_t *path)
+{
+    QMutexLocker lock(&mutex_);
+    if (!LiveLocked())
+        return 0;
+    const QString found = device_->SpecialFolders.value(folder);
+    if (found.isEmpty() || !path || std::uint32_t(found.size()) >= length) {
+        Fail(FileErrorNotFound);
+        return 0;
+    }
+    std::copy_n(found.utf16(), found.size(), path);
+    path[found.size()] = 0;
+    return std::uint32_t(found.size());
 }
 
 bool PlayedDevice::DeleteFile(const char16_t *name)

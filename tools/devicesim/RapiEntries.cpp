@@ -5,7 +5,6 @@
 #include "DeviceSim.h"
 #include "PlayedDevice.h"
 
-#include <cstdlib>
 #include <type_traits>
 
 #define DEVICESIM_EXPORT extern "C" __attribute__((visibility("default")))
@@ -44,7 +43,43 @@ DEVICESIM_EXPORT std::int32_t DeviceSimOpenConnections()
     return Device().OpenConnections();
 }
 
+DEVICESIM_EXPORT std::int32_t DeviceSimDeviceCalls()
+{
+    return Device().DeviceCalls();
+}
+
+DEVICESIM_EXPORT void DeviceSimFailFilesAfter(std::int64_t bytes)
+{
+    Device().FailFilesAfter(bytes);
+}
+
+DEVICESIM_EXPORT void DeviceSimRefuseNewRecords(std::int32_t refuse)
+{
+    Device().RefuseNewRecords(refuse != 0);
+}
+
+DEVICESIM_EXPORT void DeviceSimShapeAnswers(std::int32_t shape, std::int32_t bytes)
+{
+    Device().ShapeAnswers(shape, bytes);
+}
+
+DEVICESIM_EXPORT std::int32_t DeviceSimHandedBuffers()
+{
+    return Device().HandedBuffers();
+}
+
+DEVICESIM_EXPORT std::int32_t DeviceSimFreedBuffers()
+{
+    return Device().FreedBuffers();
+}
+
 DEVICESIM_CHECK(DeviceSimLoad);
+DEVICESIM_CHECK(DeviceSimShapeAnswers);
+DEVICESIM_CHECK(DeviceSimHandedBuffers);
+DEVICESIM_CHECK(DeviceSimFreedBuffers);
+DEVICESIM_CHECK(DeviceSimDeviceCalls);
+DEVICESIM_CHECK(DeviceSimFailFilesAfter);
+DEVICESIM_CHECK(DeviceSimRefuseNewRecords);
 DEVICESIM_CHECK(DeviceSimSetPresent);
 DEVICESIM_CHECK(DeviceSimSetAnswering);
 DEVICESIM_CHECK(DeviceSimOpenConnections);
@@ -76,11 +111,19 @@ DEVICESIM_EXPORT RapiResult CeRapiUninit()
     return Device().EndConnection();
 }
 
-// The stand-in hands out no buffers of its own yet; what it would, it
-// allocates with malloc.
+// Gives back a buffer an answer of CeRapiInvoke came in.
 DEVICESIM_EXPORT void RapiFreeBuffer(void *buffer)
 {
-    std::free(buffer);
+    Device().FreeBuffer(buffer);
+}
+
+// Only the device library "\Windows\wceagent.dll" is there to be called; no
+// stream is ever opened.
+DEVICESIM_EXPORT RapiResult CeRapiInvoke(const char16_t *library, const char16_t *function, std::uint32_t inputSize,
+                                         const std::uint8_t *input, std::uint32_t *outputSize, std::uint8_t **output,
+                                         void *, std::uint32_t)
+{
+    return Device().Invoke(library, function, inputSize, input, outputSize, output);
 }
 
 DEVICESIM_EXPORT std::uint32_t CeGetLastError()
@@ -91,6 +134,7 @@ DEVICESIM_EXPORT std::uint32_t CeGetLastError()
 DEVICESIM_CHECK(CeRapiInitEx);
 DEVICESIM_CHECK(CeRapiUninit);
 DEVICESIM_CHECK(RapiFreeBuffer);
+DEVICESIM_CHECK(CeRapiInvoke);
 DEVICESIM_CHECK(CeGetLastError);
 
 // ---- System facts -------------------------------------------------------------------------
@@ -219,3 +263,87 @@ DEVICESIM_CHECK(CeWriteFile);
 DEVICESIM_CHECK(CeGetFileSize);
 DEVICESIM_CHECK(CeCloseHandle);
 DEVICESIM_CHECK(CeDeleteFile);
+
+DEVICESIM_EXPORT std::uint32_t CeGetSpecialFolderPath(std::int32_t folder, std::uint32_t length, char16_t *path)
+{
+    return Device().SpecialFolderPath(folder, length, path);
+}
+
+DEVICESIM_CHECK(CeGetSpecialFolderPath);
+
+// ---- Databases ----------------------------------------------------------------------------
+
+DEVICESIM_EXPORT RapiBool CeEnumDBVolumes(RapiVolumeId *volume, char16_t *name, std::uint32_t nameLength)
+{
+    return Device().EnumVolumes(volume, name, nameLength);
+}
+
+DEVICESIM_EXPORT RapiBool CeMountDBVol(RapiVolumeId *volume, const char16_t *name, std::uint32_t flags)
+{
+    return Device().MountVolume(volume, name, flags);
+}
+
+DEVICESIM_EXPORT RapiBool CeUnMountDBVol(RapiVolumeId *volume)
+{
+    return Device().UnmountVolume(volume);
+}
+
+// Every database type is listed: the program asks for all of them.
+DEVICESIM_EXPORT RapiHandle CeFindFirstDatabaseEx(RapiVolumeId *volume, std::uint32_t)
+{
+    return Device().FindFirstDatabase(volume);
+}
+
+DEVICESIM_EXPORT std::uint32_t CeFindNextDatabaseEx(RapiHandle find, RapiVolumeId *)
+{
+    return Device().FindNextDatabase(find);
+}
+
+DEVICESIM_EXPORT RapiBool CeOidGetInfoEx(RapiVolumeId *volume, std::uint32_t object, void *info)
+{
+    return Device().ObjectInfo(volume, object, static_cast<RapiObjectInfo *>(info));
+}
+
+// No sort orders and no notifications: records keep the order they were made in.
+DEVICESIM_EXPORT RapiHandle CeOpenDatabaseEx(RapiVolumeId *volume, std::uint32_t *object, const char16_t *name,
+                                             std::uint32_t, std::uint32_t, void *)
+{
+    return Device().OpenDatabase(volume, object, name);
+}
+
+DEVICESIM_EXPORT std::uint32_t CeSeekDatabase(RapiHandle database, std::uint32_t seekType, std::uint32_t value,
+                                              std::uint32_t *index)
+{
+    return Device().Seek(database, seekType, value, index);
+}
+
+// Every property of the record is read (the property id list is not looked at).
+DEVICESIM_EXPORT std::uint32_t CeReadRecordPropsEx(RapiHandle database, std::uint32_t, std::uint16_t *propertyCount,
+                                                   std::uint32_t *, std::uint8_t **buffer, std::uint32_t *bufferSize,
+                                                   RapiHandle)
+{
+    return Device().ReadRecord(database, propertyCount, buffer, bufferSize);
+}
+
+DEVICESIM_EXPORT std::uint32_t CeWriteRecordProps(RapiHandle database, std::uint32_t record,
+                                                  std::uint16_t propertyCount, void *values)
+{
+    return Device().WriteRecord(database, record, propertyCount, values);
+}
+
+DEVICESIM_EXPORT RapiBool CeDeleteRecord(RapiHandle database, std::uint32_t record)
+{
+    return Device().DeleteRecord(database, record);
+}
+
+DEVICESIM_CHECK(CeEnumDBVolumes);
+DEVICESIM_CHECK(CeMountDBVol);
+DEVICESIM_CHECK(CeUnMountDBVol);
+DEVICESIM_CHECK(CeFindFirstDatabaseEx);
+DEVICESIM_CHECK(CeFindNextDatabaseEx);
+DEVICESIM_CHECK(CeOidGetInfoEx);
+DEVICESIM_CHECK(CeOpenDatabaseEx);
+DEVICESIM_CHECK(CeSeekDatabase);
+DEVICESIM_CHECK(CeReadRecordPropsEx);
+DEVICESIM_CHECK(CeWriteRecordProps);
+DEVICESIM_CHECK(CeDeleteRecord);

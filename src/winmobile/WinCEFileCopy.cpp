@@ -1,0 +1,93 @@
+#include "winmobile/WinCEFileCopy.h"
+
+#include "platform/AtomicFile.h"
+#include "winmobile/llWMRemote.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr std::uint32_t CopyShareRead = 1;
+constexpr std::uint32_t CopyNormalAttributes = 0x80;
+
+// A device file handle that is closed on every way out.
+class TDeviceFile
+{
+public:
+    TDeviceFile(const QString &name, std::uint32_t access, std::uint32_t creation)
+        : handle_(WMRemote::CeCreateFile(reinterpret_cast<const char16_t *>(name.utf16()), access, CopyShareRead,
+                                         nullptr, creation, CopyNormalAttributes, 0))
+    {
+    }
+    ~TDeviceFile()
+    {
+        if (IsValid())
+            WMRemote::CeCloseHandle(handle_);
+    }
+    TDeviceFile(const TDeviceFile &) = delete;
+    TDeviceFile &operator=(const TDeviceFile &) = delete;
+
+    bool IsValid() const { return handle_ != 0 && handle_ != RapiInvalidHandle; }
+    RapiHandle Handle() const { return handle_; }
+
+private:
+    RapiHandle handle_;
+};
+
+} // namespace
+
+namespace WinCEFiles {
+
+int CopyFromDevice(const QString &deviceName, const QString &localName, std::uint32_t chunkSize)
+{
+    const TDeviceFile device(deviceName, RapiGenericRead, RapiOpenExisting);
+    if (!device.IsValid())
+        return NotOpened;
+    std::uint32_t sizeHigh = 0;
+    const std::uint32_t size = WMRemote::CeGetFileSize(device.Handle(), &sizeHigh);
+    if (size == 0 && sizeHigh == 0)
+        return Copied;
+    const auto copy = [&](QIODevice &local, QString *reason) {
+        QByteArray chunk(chunkSize, Qt::Uninitialized);
+        std::uint32_t read = 0;
+        do {
+            if (!WMRemote::CeReadFile(device.Handle(), chunk.data(), chunkSize, &read, nullptr) || read > chunkSize) {
+                *reason = QStringLiteral("the device file could not be read");
+                return false;
+            }
+            if (!Zandrel::WriteAllTo(local, chunk.first(read), reason))
+                return false;
+        } while (read == chunkSize);
+        return true;
+    };
+    return Zandrel::SaveFileAtomically(localName, copy) == Zandrel::SaveResult::Saved ? Copied : Failed;
+}
+
+int CopyToDevice(const QString &localName, const QString &deviceName, bool failIfExists, std::uint32_t chunkSize)
+{
+    if (failIfExists && TDeviceFile(deviceName, RapiGenericRead, RapiOpenExisting).IsValid())
+        return NotOpened;
+    // The local file first: a copy that cannot start must not empty the
+    // device's file (the device library, say, copied at every arrival).
+    QFile local(localName);
+    if (!local.open(QIODevice::ReadOnly))
+        return Failed;
+    const TDeviceFile device(deviceName, RapiGenericWrite, RapiCreateAlways);
+    if (!device.IsValid())
+        return NotOpened;
+    QByteArray chunk(chunkSize, Qt::Uninitialized);
+    qint64 read = 0;
+    do {
+        read = local.read(chunk.data(), chunkSize);
+        if (read < 0)
+            return Failed;
+        std::uint32_t written = 0;
+        if (read > 0
+            && (!WMRemote::CeWriteFile(device.Handle(), chunk.constData(), std::uint32_t(read), &written, nullptr)
+                || written != std::uint32_t(read)))
+            return Failed;
+    } while (read == qint64(chunkSize));
+    return Copied;
+}
+
+} // namespace WinCEFiles
