@@ -17,6 +17,7 @@
 #include "windows/messages/Messages.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/profiles/ProfilesForm.h"
+#include "windows/todo/ToDoUnit.h"
 #include "winmobile/WinMobileDeviceQuery.h"
 
 int main(int argc, char **argv)
@@ -32,6 +33,7 @@ int main(int argc, char **argv)
     RegisterCalendarWindow();
     RegisterApplicationsWindow();
     RegisterProfilesWindow();
+    RegisterToDoWindow();
     // Each service's step of "Read all data" is its library's.
     RegisterContactsReadSteps();
     RegisterCalendarReadSteps();
