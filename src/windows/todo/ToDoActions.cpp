@@ -1,5 +1,6 @@
 #include "windows/todo/ToDoActions.h"
 
+#include "shell/controls/ControlUtils.h"
 #include "windows/todo/ToDoUnit.h"
 
 #include <QAction>
@@ -240,13 +241,10 @@ TToDoActions::TToDoActions(TToDoListForm &form, QToolBar *toolBar, const TImages
                 parentMenu->addSeparator();
             break;
         case TToDoActionEntry::DropDownButton: {
-            auto *button = new QToolButton(toolBar);
-            button->setObjectName(QString::fromLatin1(entry.Name));
+            QToolButton *button =
+                AddMenuButton(toolBar, entry.Name, ToDoActionsTr(entry.Caption), menus_.value(entry.DropDown));
             button->setAutoRaise(true);
             button->setIcon(image(entry.Image));
-            button->setMenu(menus_.value(entry.DropDown));
-            button->setPopupMode(QToolButton::InstantPopup);
-            toolBar->addWidget(button);
             buttons_.insert(entry.Name, button);
             break;
         }
@@ -287,6 +285,7 @@ void TToDoActions::Retranslate()
             break;
         case TToDoActionEntry::DropDownButton:
             if (QToolButton *button = buttons_.value(entry.Name)) {
+                button->setText(caption);
                 button->setToolTip(caption);
                 button->setAccessibleName(caption);
             }

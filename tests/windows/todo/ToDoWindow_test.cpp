@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QToolBar>
@@ -316,4 +317,32 @@ TEST_F(ToDoWindowTestCase, EveryReachableControlHasAnAccessibleName)
     // A to-do made here has changes the phone has not got.
     EXPECT_EQ(state.data(Qt::AccessibleTextRole).toString(), S("Phone memory, Changed"));
     EXPECT_EQ(window->Rows()->index(0, tcPriority).data(Qt::AccessibleTextRole).toString(), S("High"));
+}
+
+TEST_F(ToDoWindowTestCase, ASubjectEditedInTheGridIsStoredUniqueAndResorted)
+{
+    MakePhone();
+    AddToDo(S("apples"), 1);
+    AddToDo(S("bread"), 1);
+    AddToDo(S("done"), 1, true);
+    Open();
+    window->TasksGridHeaderClick(tcSubject);
+    ASSERT_EQ(Subjects(), (QStringList{S("apples"), S("bread"), S("done")}));
+    TTasksGridModel *rows = window->Rows();
+    window->TasksGrid->setFocus();
+    window->TasksGrid->setCurrentIndex(rows->index(0, tcSubject));
+    QTest::keyClick(window->TasksGrid, Qt::Key_Return);
+    QApplication::processEvents();
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "Enter opens the subject's editor";
+    editor->setText(S("bread"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Subjects(), (QStringList{S("bread"), S("bread #1"), S("done")})) << "stored unique, sorted again";
+
+    // A done to-do takes no editor.
+    window->TasksGrid->setCurrentIndex(rows->index(2, tcSubject));
+    QTest::keyClick(window->TasksGrid, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->TasksGrid->Editing());
 }
