@@ -237,6 +237,10 @@ void TToDoListForm::UpdateForm()
     ApplyFont();
     ActionsTable->SetEnabled("AddButton", !DeletedView);
     ActionsTable->SetEnabled("ImportButton", !DeletedView);
+    // The report module's entries first, so that the commands' states
+    // below know whether Print has any. The table exports of the old export
+    // style stay hidden: the report module offers its own.
+    Guarded("BuildReportMenus", [this] { BuildReportMenus(); });
     RefreshGrid();
     lbTasksInfo->setText(QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
 }

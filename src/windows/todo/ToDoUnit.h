@@ -17,6 +17,7 @@
 #include "windows/todo/ToDoSettings.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -28,6 +29,7 @@ class QMenu;
 class QSplitter;
 class QToolBar;
 class QTreeWidget;
+class T7650CalendarBasicEntry;
 class T7650CalendarToDo;
 class TSymbianCalendar;
 class THTMLLabel;
@@ -85,6 +87,13 @@ public:
     void UpdateLanguage();
     void LoadSettings();
     void SaveSettings();
+
+    // The report module's entries in the export, "Export selected" and
+    // print menus, for the to-do section.
+    void BuildReportMenus();
+    // The to-dos a report run takes: with `selectedOnly` the selected rows,
+    // else every row, or the selected ones when two or more are.
+    QSet<const T7650CalendarBasicEntry *> ReportEntries(bool selectedOnly) const;
 
     // The entries of all rows, or of the selected rows, in grid order.
     QList<T7650CalendarToDo *> GetAllEntries() const;

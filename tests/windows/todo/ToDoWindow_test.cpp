@@ -5,6 +5,7 @@
 #include "ToDoWindowFixture.h"
 
 #include "options/OptionsModel.h"
+#include "shell/ReportMenus.h"
 #include "shell/WindowMessages.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "tests/support/TestText.h"
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -345,4 +347,53 @@ TEST_F(ToDoWindowTestCase, ASubjectEditedInTheGridIsStoredUniqueAndResorted)
     QTest::keyClick(window->TasksGrid, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_FALSE(window->TasksGrid->Editing());
+}
+
+TEST_F(ToDoWindowTestCase, TheReportModuleTakesTheListedOrTheSelectedToDos)
+{
+    MakePhone();
+    AddToDo(S("one"), 1);
+    AddToDo(S("two"), 2);
+    AddToDo(S("three"), 3);
+    QList<QPair<QMenu *, ReportCallback>> asked;
+    SetExportMenuBuilder([&asked](QMenu *menu, const QList<ReportSectionId> &sections, int, TReportModes,
+                                  const ReportCallback &source) {
+        EXPECT_EQ(sections, QList<ReportSectionId>{rsToDo});
+        menu->addAction(QStringLiteral("report"));
+        asked.append({menu, source});
+    });
+    const auto unset = qScopeGuard([] { SetExportMenuBuilder({}); });
+    Open();
+    ASSERT_GE(asked.size(), 3);
+    EXPECT_TRUE(window->Actions().Button("BtnPrint")->isEnabled());
+
+    // Two rows selected: both the listed and the selected filters take them.
+    TTasksGridModel *rows = window->Rows();
+    QItemSelectionModel *selection = window->TasksGrid->selectionModel();
+    selection->select(rows->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(rows->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const auto taken = [&](const ReportCallback &callback) {
+        TReportSource source;
+        int dummy = 0;
+        callback(&dummy, rsToDo, source);
+        QStringList subjects;
+        for (T7650CalendarToDo *entry : window->GetAllEntries())
+            if (source.Filter && source.Filter(static_cast<const T7650CalendarBasicEntry *>(entry)))
+                subjects.append(entry->GetText());
+        EXPECT_EQ(source.Phone, phones.GetPhone(0));
+        return subjects;
+    };
+    const QMenu *selectedMenu = window->Actions().Menu("MIExpSel");
+    for (const auto &[menu, callback] : asked) {
+        EXPECT_EQ(taken(callback), (QStringList{S("one"), S("three")}))
+            << menu->objectName().toStdString();
+    }
+    // One row selected: the listed filter takes every row, the selected one that row.
+    selection->clearSelection();
+    selection->select(rows->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    for (const auto &[menu, callback] : asked) {
+        const QStringList expected =
+            menu == selectedMenu ? QStringList{S("two")} : QStringList{S("one"), S("two"), S("three")};
+        EXPECT_EQ(taken(callback), expected) << menu->objectName().toStdString();
+    }
 }
