@@ -89,6 +89,8 @@ QList<E> BuildToDoActionEntries()
       << ToDoCommand("PasteButton", TODO_TR("Paste from clipboard"), 60)
       << ToDoCommand("HelpButton", TODO_TR("Help"), 369)
       << ToDoCommand("SupportButton", TODO_TR("Web support"), 83);
+    t.last().Handler = [](TToDoListForm &form, int) { form.SupportButtonClick(); };
+    t[t.size() - 2].Handler = [](TToDoListForm &form, int) { form.HelpButtonClick(); };
 
     // ---- the grid's pop-up menu's commands ----
     t << ToDoCommand("LocPhoneItem", TODO_TR("Phone memory"), -1, 0, 0)

@@ -10,10 +10,12 @@
 #include "services/calendar/CalendarEntryKinds.h"
 #include "services/calendar/CalendarNodes.h"
 #include "services/calendar/CalendarPhoneService.h"
+#include "shell/DesktopUtils.h"
 #include "shell/MainIntf.h"
 #include "shell/PhoneTree.h"
 #include "shell/SectionRegistry.h"
 #include "shell/SectionSwitch.h"
+#include "shell/SharedDialogs.h"
 #include "shell/ShellHost.h"
 #include "shell/WindowMessages.h"
 #include "shell/controls/ControlUtils.h"
@@ -37,6 +39,8 @@
 QPointer<TToDoListForm> ToDoListForm;
 
 namespace {
+
+constexpr int ToDoHelpContext = 43000;
 
 // The widths of the picture and check-box columns, which are not kept.
 constexpr int FixedWidths[] = {40, 20, 21};
@@ -165,7 +169,6 @@ void TToDoListForm::FormDestroy()
     CallLogger.Log("ToDoListForm.FormDestroy");
     setEnabled(false);
     Guarded("SaveSettings", [this] { SaveSettings(); });
-    disconnect(QApplication::clipboard(), nullptr, this, nullptr);
     TasksGrid->setEnabled(false);
     EndCellEditing();
     RowsModel->Clear();
@@ -189,7 +192,10 @@ void TToDoListForm::SetSectionTarget(const TSectionTarget &target)
     if (!Phone)
         return;
     const TToDoView view = ToDoViewOf(*Phone, target.Node);
-    if (!view.KeepPriorityFilter) {
+    // A node outside the section (none at all, say) leaves the filter as it
+    // is, as the to-do node does.
+    const bool outside = view.PriorityFilter.isEmpty() && !view.ShowDeleted;
+    if (!view.KeepPriorityFilter && !outside) {
         PriorityFilter.reset();
         for (int priority : view.PriorityFilter)
             if (priority >= 0 && priority < int(PriorityFilter.size()))
@@ -412,6 +418,20 @@ void TToDoListForm::ClipboardChanged()
     ClipboardHasToDos = marked;
     ActionsTable->SetEnabled("PasteButton", marked);
     ActionsTable->SetEnabled("PasteItem", marked);
+}
+
+// ---- the window's own commands ------------------------------------------------------------
+
+void TToDoListForm::HelpButtonClick()
+{
+    if (TWMessageForm::HelpHook)
+        TWMessageForm::HelpHook(this, ToDoHelpContext);
+}
+
+void TToDoListForm::SupportButtonClick()
+{
+    const TShellServices &services = host_.Services();
+    OpenURL(services.SupportUrl ? services.SupportUrl() : DefaultSupportUrl());
 }
 
 // ---- grid events ---------------------------------------------------------------------------

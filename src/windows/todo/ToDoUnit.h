@@ -77,6 +77,10 @@ public:
     void UpdateStatus(bool recount);
     void ClipboardChanged();
 
+    // ---- the commands that are the window's own ----
+    void HelpButtonClick();
+    void SupportButtonClick();
+
     // ---- grid events ----
     // A left click on a header column: 1, 2, 3 and 5 sort.
     void TasksGridHeaderClick(int column);

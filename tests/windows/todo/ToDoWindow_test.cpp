@@ -6,6 +6,7 @@
 
 #include "options/OptionsModel.h"
 #include "shell/ReportMenus.h"
+#include "shell/SharedDialogs.h"
 #include "shell/WindowMessages.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "tests/support/TestText.h"
@@ -396,4 +397,18 @@ TEST_F(ToDoWindowTestCase, TheReportModuleTakesTheListedOrTheSelectedToDos)
             menu == selectedMenu ? QStringList{S("two")} : QStringList{S("one"), S("two"), S("three")};
         EXPECT_EQ(taken(callback), expected) << menu->objectName().toStdString();
     }
+}
+
+TEST_F(ToDoWindowTestCase, HelpOpensTheWindowsTopic)
+{
+    MakePhone();
+    Open();
+    int topic = 0;
+    TWMessageForm::HelpHook = [&topic](QWidget *, int context) { topic = context; };
+    const auto unset = qScopeGuard([] { TWMessageForm::HelpHook = {}; });
+    QAction *help = window->Actions().Action("HelpButton");
+    ASSERT_TRUE(help->isEnabled());
+    help->trigger();
+    EXPECT_EQ(topic, 43000);
+    EXPECT_TRUE(window->Actions().Action("SupportButton")->isEnabled());
 }
