@@ -128,6 +128,14 @@ TToDoListForm::TToDoListForm(IShellHost &host, QWidget *parent)
         StatusBar->AddTextPanel(width);
     StatusBar->AddTextPanel(0, true);
     lbCaption->setAccessibleName(lbCaption->text());
+    // The caption band: the window colour's texts on the buttons' shadow.
+    QFrame *captionPanel = ui_->CaptionPanel;
+    QPalette band = captionPanel->palette();
+    band.setColor(QPalette::Window, band.color(QPalette::Mid));
+    band.setColor(QPalette::WindowText, band.color(QPalette::Base));
+    captionPanel->setPalette(band);
+    for (QLabel *label : {static_cast<QLabel *>(lbCaption), lbTasksInfo})
+        label->setPalette(band);
     FormCreate();
 }
 

@@ -412,3 +412,26 @@ TEST_F(ToDoWindowTestCase, HelpOpensTheWindowsTopic)
     EXPECT_EQ(topic, 43000);
     EXPECT_TRUE(window->Actions().Action("SupportButton")->isEnabled());
 }
+
+TEST_F(ToDoWindowTestCase, ThePictureColumnsNeverTakeTheFocusAndTypingFindsASubject)
+{
+    MakePhone();
+    AddToDo(S("Ёлка"), 1);
+    AddToDo(S("еда"), 1);
+    AddToDo(S("Milk"), 1);
+    Open();
+    TTasksGridModel *rows = window->Rows();
+    TTasksGrid *grid = window->TasksGrid;
+    for (int column : {tcState, tcPriority}) {
+        grid->setCurrentIndex(rows->index(1, column));
+        EXPECT_EQ(grid->currentIndex().row(), 1);
+        EXPECT_GT(grid->currentIndex().column(), tcPriority) << column;
+    }
+    grid->setCurrentIndex(rows->index(0, tcDueDate));
+    grid->setCurrentIndex(rows->index(2, tcState));
+    EXPECT_EQ(grid->currentIndex().column(), tcDueDate) << "the focused column stays";
+
+    grid->keyboardSearch(S("ЕД"));
+    ASSERT_TRUE(grid->currentIndex().isValid());
+    EXPECT_EQ(rows->EntryAt(grid->currentIndex().row())->GetText(), S("еда"));
+}
