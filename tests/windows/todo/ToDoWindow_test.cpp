@@ -9,6 +9,7 @@
 #include "shell/SharedDialogs.h"
 #include "shell/WindowMessages.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "support/shell/FakeShellHost.h"
 #include "tests/support/TestText.h"
 #include "windows/todo/TasksGrid.h"
 #include "windows/todo/ToDoSettings.h"
@@ -434,4 +435,21 @@ TEST_F(ToDoWindowTestCase, ThePictureColumnsNeverTakeTheFocusAndTypingFindsASubj
     grid->keyboardSearch(S("ЕД"));
     ASSERT_TRUE(grid->currentIndex().isValid());
     EXPECT_EQ(rows->EntryAt(grid->currentIndex().row())->GetText(), S("еда"));
+}
+
+TEST(ToDoWindowAlone, WithoutAPhoneTheFillFailsToTheSwitch)
+{
+    TFakeShellHost host;
+    TToDoListForm window(host);
+    try {
+        window.UpdateForm();
+        ADD_FAILURE() << "filled without a phone";
+    } catch (const std::exception &error) {
+        EXPECT_STREQ(error.what(), "MobilePhone is nil");
+    }
+    EXPECT_EQ(window.Rows()->RowCount(), 0);
+    // Shown without a phone it stays empty and says nothing.
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(window.Rows()->RowCount(), 0);
 }
