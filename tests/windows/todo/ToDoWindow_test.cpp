@@ -344,6 +344,18 @@ TEST_F(ToDoWindowTestCase, ASubjectEditedInTheGridIsStoredUniqueAndResorted)
     QApplication::processEvents();
     EXPECT_EQ(Subjects(), (QStringList{S("bread"), S("bread #1"), S("done")})) << "stored unique, sorted again";
 
+    // Leaving the editor otherwise than by Enter keeps the subject.
+    window->TasksGrid->setCurrentIndex(rows->index(0, tcSubject));
+    QTest::keyClick(window->TasksGrid, Qt::Key_Return);
+    QApplication::processEvents();
+    editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(S("cheese"));
+    window->TasksGridHeaderClick(tcDone);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->TasksGrid->Editing());
+    EXPECT_FALSE(Subjects().contains(S("cheese")));
+
     // A done to-do takes no editor.
     window->TasksGrid->setCurrentIndex(rows->index(2, tcSubject));
     QTest::keyClick(window->TasksGrid, Qt::Key_Return);
