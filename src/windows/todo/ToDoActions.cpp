@@ -1,5 +1,6 @@
 #include "windows/todo/ToDoActions.h"
 
+#include "shell/SystemImages.h"
 #include "shell/controls/ControlUtils.h"
 #include "windows/todo/ToDoUnit.h"
 
@@ -109,23 +110,27 @@ QList<E> BuildToDoActionEntries()
       << ToDoCommand("ImportOutlookDefaultItem", TODO_TR("MS Outlook (&Default folder)"))
       << ToDoCommand("ImportOutlookCustomItem", TODO_TR("MS Outlook (C&ustom folder)..."))
       << ToDoCommand("ImportLotusItem", TODO_TR("&Lotus Notes to-do list"), -1, 0, 0, true)
-      << ToDoCommand("ImportCSVItem", TODO_TR("&CSV file..."), -1, 0, 0, true)
-      << ToDoCommand("ExportOutlookSelectedItem", TODO_TR("MS Outlook (&Selected tasks)"), -1, 0, 0)
+      << ToDoCommand("ImportCSVItem", TODO_TR("&CSV file..."), -1, 0, 0, true);
+    t.last().FileTypes = "csv";
+    t << ToDoCommand("ExportOutlookSelectedItem", TODO_TR("MS Outlook (&Selected tasks)"), -1, 0, 0)
       << ToDoCommand("ExportOutlookDefaultItem", TODO_TR("MS Outlook (&Default folder)"), -1, 0, 1)
       << ToDoCommand("ExportOutlookCustomItem", TODO_TR("MS Outlook (C&ustom folder)..."), -1, 0, 2)
       << ToDoCommand("ExportLotusItem", TODO_TR("&Lotus Notes to-do list..."), -1, 0, 0, true);
     // The table exports show only in the report module's old export style.
-    for (const auto &[name, caption] : {std::pair{"ExportCSVItem", TODO_TR("&CSV file...")},
-                                        std::pair{"ExportExcelItem", TODO_TR("Microsoft &Excel file...")},
-                                        std::pair{"ExportTextTabItem", TODO_TR("&Text file (tab-delimited)...")},
-                                        std::pair{"ExportTextFixedItem", TODO_TR("Text file (fixed-size columns)...")},
-                                        std::pair{"ExportHTMLItem", TODO_TR("&HTML file...")},
-                                        std::pair{"ExportSYLKItem", TODO_TR("SYLK file...")},
-                                        std::pair{"ExportRTFItem", TODO_TR("RTF file...")},
-                                        std::pair{"ExportDIFItem", TODO_TR("DIF (Data Interchange Format) file...")},
-                                        std::pair{"ExportXMLItem", TODO_TR("&XML file...")},
-                                        std::pair{"ExportDBFItem", TODO_TR("DBF file...")}})
+    for (const auto &[name, caption, types] :
+         {std::tuple{"ExportCSVItem", TODO_TR("&CSV file..."), "csv"},
+          std::tuple{"ExportExcelItem", TODO_TR("Microsoft &Excel file..."), "xls"},
+          std::tuple{"ExportTextTabItem", TODO_TR("&Text file (tab-delimited)..."), "txt"},
+          std::tuple{"ExportTextFixedItem", TODO_TR("Text file (fixed-size columns)..."), "txt"},
+          std::tuple{"ExportHTMLItem", TODO_TR("&HTML file..."), "html"},
+          std::tuple{"ExportSYLKItem", TODO_TR("SYLK file..."), "slk|sylk"},
+          std::tuple{"ExportRTFItem", TODO_TR("RTF file..."), "rtf"},
+          std::tuple{"ExportDIFItem", TODO_TR("DIF (Data Interchange Format) file..."), "dif"},
+          std::tuple{"ExportXMLItem", TODO_TR("&XML file..."), "xml"},
+          std::tuple{"ExportDBFItem", TODO_TR("DBF file..."), "dbf"}}) {
         t << ToDoCommand(name, caption, -1, 0, 0, true);
+        t.last().FileTypes = types;
+    }
 
     // ---- menus ----
     const char *popup = "ToDoPopupMenu";
@@ -170,6 +175,12 @@ QString ToDoActionsTr(const char *text)
     return text ? QCoreApplication::translate("TToDoListForm", text) : QString();
 }
 
+QIcon FileTypesIcon(const char *types)
+{
+    return TSystemImages::Instance().FirstFileTypeIcon(
+        QString::fromLatin1(types).split(QLatin1Char('|'), Qt::SkipEmptyParts));
+}
+
 } // namespace
 
 const QList<TToDoActionEntry> &ToDoActionEntries()
@@ -191,7 +202,7 @@ TToDoActions::TToDoActions(TToDoListForm &form, QToolBar *toolBar, const TImages
             auto *action = new QAction(&form);
             action->setObjectName(QString::fromLatin1(entry.Name));
             action->setData(entry.Tag);
-            action->setIcon(image(entry.Image));
+            action->setIcon(entry.FileTypes ? FileTypesIcon(entry.FileTypes) : image(entry.Image));
             if (entry.Shortcut) {
                 // Shown in the menus; the grid's key table carries them out.
                 action->setShortcut(QKeySequence(entry.Shortcut));

@@ -47,6 +47,9 @@ struct TToDoActionEntry
     int Tag = 0;
     // The main window's tree-picture number; -1 for none.
     int Image = -1;
+    // Instead of a picture, the desktop's icon of the first of these file
+    // types that has one ("slk|sylk").
+    const char *FileTypes = nullptr;
     // A menu a DropDownButton opens.
     const char *DropDown = nullptr;
     bool Hidden = false;
