@@ -4,6 +4,7 @@
 
 #include "ToDoWindowFixture.h"
 
+#include "link/core/TraceLog.h"
 #include "options/OptionsModel.h"
 #include "shell/ReportMenus.h"
 #include "shell/SharedDialogs.h"
@@ -40,6 +41,14 @@ protected:
         AddToDo(S("low gone"), 3, false, true);
     }
 
+    static bool Traced(const QString &text)
+    {
+        for (const QByteArray &line : CallLogger.Lines())
+            if (QString::fromLatin1(line.mid(20)) == text)
+                return true;
+        return false;
+    }
+
     QColor ForegroundOf(const QString &subject) const
     {
         TTasksGridModel *rows = window->Rows();
@@ -69,14 +78,18 @@ TEST_F(ToDoWindowTestCase, TheSectionsNodesFilterOneWindowReusedInPlace)
 {
     MakePhone();
     FillPriorities();
+    CallLogger.Clear();
     Open();
+    EXPECT_TRUE(Traced(S("PhoneTreeFocusChanged - ToDo - 1")));
     EXPECT_EQ(form->ActiveSectionForm(), window);
     EXPECT_EQ(Subjects().size(), 6) << "priorities 1 to 9, the deleted ones kept";
     EXPECT_EQ(ForegroundOf(S("low gone")), QColor(Qt::gray));
     EXPECT_FALSE(ForegroundOf(S("low one")).isValid());
 
+    CallLogger.Clear();
     Select(Nodes().ToDoHighNode);
     EXPECT_EQ(ToDoListForm, window) << "one window, reused";
+    EXPECT_TRUE(Traced(S("PhoneTreeFocusChanged - ToDo - reused")));
     EXPECT_EQ(Subjects(), (QStringList{S("high gone"), S("high one")}));
     EXPECT_EQ(ForegroundOf(S("high gone")), QColor(Qt::gray));
     EXPECT_FALSE(window->IsDeletedView());
