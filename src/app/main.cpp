@@ -18,6 +18,7 @@
 #include "windows/messages/Messages.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/profiles/ProfilesForm.h"
+#include "windows/todo/ToDoUnit.h"
 #include "winmobile/WinMobileDeviceQuery.h"
 
 int main(int argc, char **argv)
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
     RegisterCalendarWindow();
     RegisterApplicationsWindow();
     RegisterProfilesWindow();
+    RegisterToDoWindow();
     // Every window's export and print menus come from the report module.
     RegisterReportModule();
     // Each service's step of "Read all data" is its library's.

@@ -35,6 +35,5 @@ std::vector<TSectionRegistration> ShellSectionTable()
 {
     std::vector<TSectionRegistration> table;
     table.push_back(TracedOnly(nkGallery, "Gallery"));
-    table.push_back(TracedOnly(nkToDo, "ToDo"));
     return table;
 }

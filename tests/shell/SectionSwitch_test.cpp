@@ -293,15 +293,15 @@ TEST_F(SectionSwitchTest, TheTraceNamesASectionAndItsViewAsItsRegistrationSays)
     // A section of the shell's own table (the sections that register
     // themselves are checked with their windows).
     CallLogger.Clear();
-    Select(A->Nodes().ToDoHighNode);
+    Select(A->Nodes().ImagesNode);
     QStringList lines = traced();
-    EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - ToDo"))) << lines.join('\n').toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - ToDo - 1")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - Gallery"))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - Gallery - 1")));
 
     CallLogger.Clear();
-    Select(A->Nodes().ToDoNode);
+    Select(A->Nodes().GalleryNode);
     lines = traced();
-    EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - ToDo - reused")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - Gallery - reused")));
 
     // A section registered anew takes its names and its view's line along.
     TSectionRegistration own;

@@ -1,0 +1,131 @@
+#include "windows/todo/TasksGrid.h"
+
+#include "windows/todo/TasksGridModel.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QPainter>
+
+TTasksGridDelegate::TTasksGridDelegate(QObject *parent, TTreeEditFactory factory)
+    : TTreeEditDelegate(parent, std::move(factory))
+{
+}
+
+void TTasksGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (index.column() != tcState) {
+        TTreeEditDelegate::paint(painter, option, index);
+        return;
+    }
+    // The state picture (deleted, changed) and then the storage picture,
+    // each 16 pixels, over the cell's usual background.
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.icon = QIcon();
+    opt.features &= ~QStyleOptionViewItem::HasDecoration;
+    const QWidget *widget = opt.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+    const int size = 16;
+    const int top = opt.rect.top() + (opt.rect.height() - size) / 2;
+    int left = opt.rect.left() + 2;
+    const int state = index.data(TTasksGridModel::StateImageRole).toInt();
+    if (state >= 0 && Images)
+        Images(state).paint(painter, QRect(left, top, size, size));
+    left += size + 2;
+    const QIcon storage = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
+    storage.paint(painter, QRect(left, top, size, size));
+}
+
+QSize TTasksGridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = TTreeEditDelegate::sizeHint(option, index);
+    size.setHeight(RowHeight);
+    return size;
+}
+
+namespace {
+
+// `widget` is `editor` or lies in it, also across a popup window of its own.
+bool BelongsTo(const QWidget *widget, const QWidget *editor)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (widget == editor)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool TTasksGridDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+        for (auto *widget = qobject_cast<QWidget *>(object); widget; widget = widget->parentWidget()) {
+            TPropertyEditLink *link = LinkOf(widget);
+            if (!link)
+                continue;
+            if (!link->Stopping() && !BelongsTo(QApplication::focusWidget(), widget) &&
+                !BelongsTo(QApplication::activePopupWidget(), widget))
+                link->CancelEdit();
+            break;
+        }
+    }
+    return TTreeEditDelegate::eventFilter(object, event);
+}
+
+TTasksGrid::TTasksGrid(QWidget *parent) : QTreeView(parent)
+{
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(false);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    setDragEnabled(true);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    header()->setSortIndicatorShown(true);
+    header()->setSectionsClickable(true);
+}
+
+void TTasksGrid::setModel(QAbstractItemModel *model)
+{
+    QTreeView::setModel(model);
+    if (selectionModel())
+        connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &TTasksGrid::KeepFocusOffPictures);
+}
+
+TTasksGridModel *TTasksGrid::Rows() const
+{
+    return qobject_cast<TTasksGridModel *>(model());
+}
+
+void TTasksGrid::KeepFocusOffPictures(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (!current.isValid() || current.column() > tcPriority)
+        return;
+    // The row moves; the focused column stays where it was, and is never one
+    // of the picture columns.
+    const int column = previous.isValid() && previous.column() > tcPriority ? previous.column() : int(tcDone);
+    selectionModel()->setCurrentIndex(current.sibling(current.row(), column), QItemSelectionModel::NoUpdate);
+}
+
+void TTasksGrid::keyboardSearch(const QString &search)
+{
+    TTasksGridModel *rows = Rows();
+    if (!rows || search.isEmpty())
+        return;
+    const bool goOn = TypedTimer.isValid() && TypedTimer.elapsed() <= QApplication::keyboardInputInterval();
+    TypedTimer.restart();
+    Typed = goOn ? Typed + search : search;
+    const int start = currentIndex().isValid() ? currentIndex().row() : 0;
+    const int row = rows->FindIncremental(Typed, start);
+    if (row < 0)
+        return;
+    const int column = currentIndex().isValid() ? currentIndex().column() : int(tcSubject);
+    setCurrentIndex(rows->index(row, column));
+    scrollTo(currentIndex());
+}

@@ -1,0 +1,315 @@
+#include "windows/todo/ToDoActions.h"
+
+#include "shell/SystemImages.h"
+#include "shell/controls/BarControls.h"
+#include "windows/todo/ToDoUnit.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+using E = TToDoActionEntry;
+
+constexpr int Ctrl = int(Qt::CTRL);
+
+E ToDoCommand(const char *name, const char *caption, int image = -1, int shortcut = 0, int tag = 0,
+              bool hidden = false)
+{
+    E entry;
+    entry.Name = name;
+    entry.Caption = caption;
+    entry.Image = image;
+    entry.Shortcut = shortcut;
+    entry.Tag = tag;
+    entry.Hidden = hidden;
+    return entry;
+}
+
+E ToDoMenu(const char *name, const char *parent = nullptr, const char *caption = nullptr)
+{
+    E entry;
+    entry.Kind = E::Menu;
+    entry.Name = name;
+    entry.Parent = parent;
+    entry.Caption = caption;
+    return entry;
+}
+
+E Put(const char *parent, const char *name, bool radio = false)
+{
+    E entry;
+    entry.Kind = E::Place;
+    entry.Parent = parent;
+    entry.Name = name;
+    entry.Radio = radio;
+    return entry;
+}
+
+E Gap(const char *parent)
+{
+    E entry;
+    entry.Kind = E::Separator;
+    entry.Parent = parent;
+    return entry;
+}
+
+E DropDown(const char *name, const char *caption, int image, const char *menu)
+{
+    E entry;
+    entry.Kind = E::DropDownButton;
+    entry.Parent = ToDoToolBarName;
+    entry.Name = name;
+    entry.Caption = caption;
+    entry.Image = image;
+    entry.DropDown = menu;
+    return entry;
+}
+
+#define TODO_TR(text) QT_TRANSLATE_NOOP("TToDoListForm", text)
+
+QList<E> BuildToDoActionEntries()
+{
+    QList<E> t;
+    // ---- the tool bar's commands; the caption is the button's hint ----
+    t << ToDoCommand("ReadButton", TODO_TR("Read from phone"), 118)
+      << ToDoCommand("WriteButton", TODO_TR("Write to phone"), 119)
+      << ToDoCommand("RestoreFromDeletedButton", TODO_TR("Restore from deleted"), 55)
+      << ToDoCommand("AddButton", TODO_TR("Add task"), 192)
+      << ToDoCommand("DeleteButton", TODO_TR("Delete task"), 193)
+      << ToDoCommand("ClearButton", TODO_TR("Clear all tasks"), 194)
+      << ToDoCommand("UpButton", TODO_TR("More priority"), 195)
+      << ToDoCommand("DownButton", TODO_TR("Less priority"), 196)
+      << ToDoCommand("LoadButton", TODO_TR("Load from file"), 335)
+      << ToDoCommand("SaveButton", TODO_TR("Save to file"), 51)
+      << ToDoCommand("CopyButton", TODO_TR("Copy to clipboard"), 59)
+      << ToDoCommand("PasteButton", TODO_TR("Paste from clipboard"), 60)
+      << ToDoCommand("HelpButton", TODO_TR("Help"), 369)
+      << ToDoCommand("SupportButton", TODO_TR("Web support"), 83);
+    t.last().Handler = [](TToDoListForm &form, int) { form.SupportButtonClick(); };
+    t[t.size() - 2].Handler = [](TToDoListForm &form, int) { form.HelpButtonClick(); };
+
+    // ---- the grid's pop-up menu's commands ----
+    t << ToDoCommand("LocPhoneItem", TODO_TR("Phone memory"), -1, 0, 0)
+      << ToDoCommand("LocDiskItem", TODO_TR("Disk"), -1, 0, 1)
+      << ToDoCommand("MarkChangedCurrentItem", TODO_TR("Current to-do note"))
+      << ToDoCommand("MarkChangedSelectedItem", TODO_TR("Selected to-do notes..."), -1, Ctrl | Qt::Key_M)
+      << ToDoCommand("MarkChangedAllItem", TODO_TR("All to-do notes"))
+      << ToDoCommand("SelectDoneToDoItem", TODO_TR("Done to-do notes..."), -1, Ctrl | Qt::Key_D, 0)
+      << ToDoCommand("SelectUndoneToDoItem", TODO_TR("Undone to-do notes..."), -1, Ctrl | Qt::Key_U, 1)
+      << ToDoCommand("SelectAllToDoItem", TODO_TR("All to-do notes"), -1, Ctrl | Qt::Key_A)
+      << ToDoCommand("CopyItem", TODO_TR("Copy to clipboard"), -1, Ctrl | Qt::Key_C)
+      << ToDoCommand("PasteItem", TODO_TR("Paste from clipboard"), -1, Ctrl | Qt::Key_V);
+
+    // ---- the import and export menus' commands ----
+    t << ToDoCommand("ImportOutlookSelectedItem", TODO_TR("MS Outlook (&Selected tasks)"))
+      << ToDoCommand("ImportOutlookDefaultItem", TODO_TR("MS Outlook (&Default folder)"))
+      << ToDoCommand("ImportOutlookCustomItem", TODO_TR("MS Outlook (C&ustom folder)..."))
+      << ToDoCommand("ImportLotusItem", TODO_TR("&Lotus Notes to-do list"), -1, 0, 0, true)
+      << ToDoCommand("ImportCSVItem", TODO_TR("&CSV file..."), -1, 0, 0, true);
+    t.last().FileTypes = "csv";
+    t << ToDoCommand("ExportOutlookSelectedItem", TODO_TR("MS Outlook (&Selected tasks)"), -1, 0, 0)
+      << ToDoCommand("ExportOutlookDefaultItem", TODO_TR("MS Outlook (&Default folder)"), -1, 0, 1)
+      << ToDoCommand("ExportOutlookCustomItem", TODO_TR("MS Outlook (C&ustom folder)..."), -1, 0, 2)
+      << ToDoCommand("ExportLotusItem", TODO_TR("&Lotus Notes to-do list..."), -1, 0, 0, true);
+    // The table exports show only in the report module's old export style.
+    for (const auto &[name, caption, types] :
+         {std::tuple{"ExportCSVItem", TODO_TR("&CSV file..."), "csv"},
+          std::tuple{"ExportExcelItem", TODO_TR("Microsoft &Excel file..."), "xls"},
+          std::tuple{"ExportTextTabItem", TODO_TR("&Text file (tab-delimited)..."), "txt"},
+          std::tuple{"ExportTextFixedItem", TODO_TR("Text file (fixed-size columns)..."), "txt"},
+          std::tuple{"ExportHTMLItem", TODO_TR("&HTML file..."), "html"},
+          std::tuple{"ExportSYLKItem", TODO_TR("SYLK file..."), "slk|sylk"},
+          std::tuple{"ExportRTFItem", TODO_TR("RTF file..."), "rtf"},
+          std::tuple{"ExportDIFItem", TODO_TR("DIF (Data Interchange Format) file..."), "dif"},
+          std::tuple{"ExportXMLItem", TODO_TR("&XML file..."), "xml"},
+          std::tuple{"ExportDBFItem", TODO_TR("DBF file..."), "dbf"}}) {
+        t << ToDoCommand(name, caption, -1, 0, 0, true);
+        t.last().FileTypes = types;
+    }
+
+    // ---- menus ----
+    const char *popup = "ToDoPopupMenu";
+    t << ToDoMenu(popup) << ToDoMenu("LocationMenu", popup, TODO_TR("Location"))
+      << Put("LocationMenu", "LocPhoneItem", true) << Put("LocationMenu", "LocDiskItem", true)
+      << ToDoMenu("MarkChangedMenu", popup, TODO_TR("Mark as changed"))
+      << Put("MarkChangedMenu", "MarkChangedCurrentItem") << Put("MarkChangedMenu", "MarkChangedSelectedItem")
+      << Put("MarkChangedMenu", "MarkChangedAllItem") << ToDoMenu("SelectItem", popup, TODO_TR("Select"))
+      << Put("SelectItem", "SelectDoneToDoItem") << Put("SelectItem", "SelectUndoneToDoItem")
+      << Put("SelectItem", "SelectAllToDoItem") << Gap(popup) << Put(popup, "CopyItem") << Put(popup, "PasteItem")
+      << Gap(popup) << ToDoMenu("MIExpSel", popup, TODO_TR("Export selected")) << Gap(popup)
+      << ToDoMenu("CopyToPhoneMenu", popup, TODO_TR("Copy to"))
+      << ToDoMenu("MoveToPhoneMenu", popup, TODO_TR("Move to"));
+    t << ToDoMenu("ImportMenu") << Put("ImportMenu", "ImportOutlookSelectedItem")
+      << Put("ImportMenu", "ImportOutlookDefaultItem") << Put("ImportMenu", "ImportOutlookCustomItem")
+      << Gap("ImportMenu") << Put("ImportMenu", "ImportLotusItem") << Put("ImportMenu", "ImportCSVItem");
+    t << ToDoMenu("ExportMenu") << Put("ExportMenu", "ExportOutlookSelectedItem")
+      << Put("ExportMenu", "ExportOutlookDefaultItem") << Put("ExportMenu", "ExportOutlookCustomItem")
+      << Gap("ExportMenu") << Put("ExportMenu", "ExportLotusItem");
+    for (const char *name : {"ExportCSVItem", "ExportExcelItem", "ExportTextTabItem", "ExportTextFixedItem",
+                             "ExportHTMLItem", "ExportSYLKItem", "ExportRTFItem", "ExportDIFItem", "ExportXMLItem",
+                             "ExportDBFItem"})
+        t << Put("ExportMenu", name);
+    t << ToDoMenu("PopupPrint");
+
+    // ---- the tool bar ----
+    const char *bar = ToDoToolBarName;
+    t << Put(bar, "ReadButton") << Put(bar, "WriteButton") << Gap(bar) << Put(bar, "RestoreFromDeletedButton")
+      << Gap(bar) << Put(bar, "AddButton") << Put(bar, "DeleteButton") << Put(bar, "ClearButton") << Gap(bar)
+      << Put(bar, "UpButton") << Put(bar, "DownButton") << Gap(bar) << Put(bar, "LoadButton")
+      << Put(bar, "SaveButton") << Gap(bar) << DropDown("ImportButton", TODO_TR("Import"), 279, "ImportMenu")
+      << DropDown("ExportButton", TODO_TR("Export"), 278, "ExportMenu")
+      << DropDown("BtnPrint", TODO_TR("Print"), 47, "PopupPrint") << Gap(bar) << Put(bar, "CopyButton")
+      << Put(bar, "PasteButton") << Gap(bar) << Put(bar, "HelpButton") << Put(bar, "SupportButton");
+    return t;
+}
+
+#undef TODO_TR
+
+QString ToDoActionsTr(const char *text)
+{
+    return text ? QCoreApplication::translate("TToDoListForm", text) : QString();
+}
+
+QIcon FileTypesIcon(const char *types)
+{
+    return TSystemImages::Instance().FirstFileTypeIcon(
+        QString::fromLatin1(types).split(QLatin1Char('|'), Qt::SkipEmptyParts));
+}
+
+} // namespace
+
+const QList<TToDoActionEntry> &ToDoActionEntries()
+{
+    static const QList<TToDoActionEntry> entries = BuildToDoActionEntries();
+    return entries;
+}
+
+TToDoActions::TToDoActions(TToDoListForm &form, QToolBar *toolBar, const TImages &images)
+{
+    const auto image = [&images](int index) { return index >= 0 && images ? images(index) : QIcon(); };
+    QHash<QByteArray, QActionGroup *> radioGroups;
+    for (const TToDoActionEntry &entry : ToDoActionEntries()) {
+        const bool onToolBar = entry.Parent && qstrcmp(entry.Parent, ToDoToolBarName) == 0;
+        QMenu *parentMenu = entry.Parent && !onToolBar ? menus_.value(entry.Parent) : nullptr;
+        Q_ASSERT(onToolBar || parentMenu || !entry.Parent);
+        switch (entry.Kind) {
+        case TToDoActionEntry::Command: {
+            auto *action = new QAction(&form);
+            action->setObjectName(QString::fromLatin1(entry.Name));
+            action->setData(entry.Tag);
+            action->setIcon(entry.FileTypes ? FileTypesIcon(entry.FileTypes) : image(entry.Image));
+            if (entry.Shortcut) {
+                // Shown in the menus; the grid's key table carries them out.
+                action->setShortcut(QKeySequence(entry.Shortcut));
+                action->setShortcutContext(Qt::WidgetShortcut);
+            }
+            action->setVisible(!entry.Hidden);
+            if (const TToDoActionEntry::THandler handler = entry.Handler) {
+                handlers_.insert(entry.Name);
+                QObject::connect(action, &QAction::triggered, &form,
+                                 [&form, handler, tag = entry.Tag] { handler(form, tag); });
+            }
+            action->setEnabled(entry.Handler != nullptr);
+            actions_.insert(entry.Name, action);
+            break;
+        }
+        case TToDoActionEntry::Menu: {
+            auto *menu = new QMenu(parentMenu ? static_cast<QWidget *>(parentMenu) : &form);
+            menu->setObjectName(QString::fromLatin1(entry.Name));
+            if (parentMenu)
+                parentMenu->addMenu(menu);
+            menus_.insert(entry.Name, menu);
+            break;
+        }
+        case TToDoActionEntry::Place: {
+            QAction *action = actions_.value(entry.Name);
+            Q_ASSERT(action);
+            if (onToolBar) {
+                toolBar->addAction(action);
+                if (auto *button = qobject_cast<QToolButton *>(toolBar->widgetForAction(action))) {
+                    button->setObjectName(QString::fromLatin1(entry.Name));
+                    buttons_.insert(entry.Name, button);
+                }
+                break;
+            }
+            parentMenu->addAction(action);
+            if (entry.Radio) {
+                action->setCheckable(true);
+                QActionGroup *&group = radioGroups[entry.Parent];
+                if (!group)
+                    group = new QActionGroup(parentMenu);
+                group->addAction(action);
+            }
+            break;
+        }
+        case TToDoActionEntry::Separator:
+            if (onToolBar)
+                toolBar->addSeparator();
+            else if (parentMenu)
+                parentMenu->addSeparator();
+            break;
+        case TToDoActionEntry::DropDownButton: {
+            QToolButton *button =
+                AddMenuButton(toolBar, entry.Name, ToDoActionsTr(entry.Caption), menus_.value(entry.DropDown));
+            button->setAutoRaise(true);
+            button->setIcon(image(entry.Image));
+            buttons_.insert(entry.Name, button);
+            break;
+        }
+        }
+    }
+    Retranslate();
+}
+
+void TToDoActions::SetEnabled(const QByteArray &name, bool enabled)
+{
+    rules_.insert(name, enabled);
+    if (QAction *action = actions_.value(name)) {
+        action->setEnabled(enabled && HasHandler(name));
+    } else if (QMenu *menu = menus_.value(name)) {
+        menu->setEnabled(enabled);
+        menu->menuAction()->setEnabled(enabled);
+    } else if (QToolButton *button = buttons_.value(name)) {
+        button->setEnabled(enabled);
+    }
+}
+
+void TToDoActions::Retranslate()
+{
+    for (const TToDoActionEntry &entry : ToDoActionEntries()) {
+        const QString caption = ToDoActionsTr(entry.Caption);
+        switch (entry.Kind) {
+        case TToDoActionEntry::Command:
+            if (QAction *action = actions_.value(entry.Name)) {
+                action->setText(caption);
+                action->setToolTip(QString(caption).remove(u'&'));
+            }
+            break;
+        case TToDoActionEntry::Menu:
+            if (QMenu *menu = menus_.value(entry.Name)) {
+                menu->setTitle(caption);
+                menu->menuAction()->setText(caption);
+            }
+            break;
+        case TToDoActionEntry::DropDownButton:
+            if (QToolButton *button = buttons_.value(entry.Name)) {
+                button->setText(caption);
+                button->setToolTip(caption);
+                button->setAccessibleName(caption);
+            }
+            break;
+        case TToDoActionEntry::Place:
+            if (QToolButton *button = buttons_.value(entry.Name))
+                button->setAccessibleName(QString(caption.isEmpty() ? button->defaultAction()->text() : caption)
+                                              .remove(u'&'));
+            break;
+        default:
+            break;
+        }
+    }
+}

@@ -1,0 +1,715 @@
+#include "windows/todo/ToDoUnit.h"
+
+#include "ui_ToDoUnit.h"
+
+#include "link/core/ModelTables.h"
+#include "link/core/TraceLog.h"
+#include "link/phone/Phone.h"
+#include "options/OptionsModel.h"
+#include "services/calendar/Calendar.h"
+#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/CalendarNodes.h"
+#include "services/calendar/CalendarPhoneService.h"
+#include "shell/DesktopHandoff.h"
+#include "shell/MainIntf.h"
+#include "shell/PhoneTree.h"
+#include "shell/SectionRegistry.h"
+#include "shell/SectionSwitch.h"
+#include "shell/SharedDialogs.h"
+#include "shell/ShellHost.h"
+#include "shell/WindowMessages.h"
+#include "shell/controls/BarControls.h"
+#include "shell/controls/HTMLStatusBar.h"
+#include "windows/todo/TasksGrid.h"
+#include "windows/todo/TasksTreeEdit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <stdexcept>
+
+QPointer<TToDoListForm> ToDoListForm;
+
+namespace {
+
+constexpr int ToDoHelpContext = 43000;
+
+// The widths of the picture and check-box columns, which are not kept.
+constexpr int FixedWidths[] = {40, 20, 21};
+
+Qt::SortOrder SortOrderOf(int direction)
+{
+    return direction == 1 ? Qt::DescendingOrder : Qt::AscendingOrder;
+}
+
+// An alias's "&" is a letter of the name, not a menu mnemonic.
+QString MenuCaptionOf(QString alias)
+{
+    return alias.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+TToDoListForm::TToDoListForm(IShellHost &host, QWidget *parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TToDoListForm>()), host_(host)
+{
+    ui_->setupUi(this);
+    PanelCaption = ui_->PanelCaption;
+    lbCaption = ui_->lbCaption;
+    lbTasksInfo = ui_->lbTasksInfo;
+    ToDoToolBar = ui_->ToDoToolBar;
+    Splitter1 = ui_->Splitter1;
+    PanelLists = ui_->PanelLists;
+    TasksList = ui_->TasksList;
+    PanelGrid = ui_->PanelGrid;
+    TasksGrid = ui_->TasksGrid;
+    StatusBar = ui_->StatusBar;
+
+    const std::function<QIcon(int)> images = host_.Tree().TreeImages ? host_.Tree().TreeImages : StandardTreeImage;
+    ActionsTable = std::make_unique<TToDoActions>(*this, ToDoToolBar, images);
+    ToDoPopupMenu = ActionsTable->Menu("ToDoPopupMenu");
+    CopyToPhoneMenu = ActionsTable->Menu("CopyToPhoneMenu");
+    MoveToPhoneMenu = ActionsTable->Menu("MoveToPhoneMenu");
+    // The pop-up's own keys work in the grid; the others of its shortcuts
+    // are the grid's key table (TasksGridKeyDown), and Ctrl+A is the grid's.
+    for (const char *name : {"MarkChangedSelectedItem", "SelectDoneToDoItem", "SelectUndoneToDoItem"})
+        TasksGrid->addAction(ActionsTable->Action(name));
+
+    RowsModel = new TTasksGridModel(this);
+    RowsModel->SetImages(images);
+    TasksGrid->setModel(RowsModel);
+    GridDelegate = new TTasksGridDelegate(TasksGrid, [this](const QModelIndex &index) -> std::unique_ptr<ITreeEdit> {
+        T7650CalendarToDo *entry = RowsModel->EntryAt(index.row());
+        if (!entry || !TTasksGridModel::IsEditable(*entry))
+            return nullptr;
+        QPointer<TToDoListForm> form(this);
+        return std::make_unique<TTasksTreeEdit>(Calendar, entry, index.column(), [form](int column) {
+            // Once the editor has closed: a sort must not move the row
+            // under the edit that is ending.
+            if (form)
+                QMetaObject::invokeMethod(
+                    form, [form, column] { if (form) form->TasksGridEdited(column); }, Qt::QueuedConnection);
+        });
+    });
+    GridDelegate->SetImages(images);
+    TasksGrid->setItemDelegate(GridDelegate);
+
+    QHeaderView *header = TasksGrid->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(tcState, QHeaderView::Fixed);
+    header->setSectionResizeMode(tcPriority, QHeaderView::Fixed);
+    for (int column = tcState; column <= tcDone; ++column)
+        header->resizeSection(column, FixedWidths[column]);
+    connect(header, &QHeaderView::sectionClicked, this, &TToDoListForm::TasksGridHeaderClick);
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        // A hidden column reports 0; its width is kept for when it shows.
+        if (column >= FirstStoredColumn && column < TasksColumnCount && size > 0)
+            Widths[size_t(column - FirstStoredColumn)] = size;
+    });
+    connect(RowsModel, &TTasksGridModel::Checked, this, &TToDoListForm::TasksGridChecked);
+    connect(TasksGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { TasksGridFocusChanged(); });
+    connect(TasksGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { Guarded("TasksGridSelection", [this] { UpdateActions(); }); });
+    connect(TasksGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        ToDoPopupMenu->popup(TasksGrid->viewport()->mapToGlobal(at));
+    });
+    TasksGrid->installEventFilter(this);
+
+    for (int width : {120, 120, 70, 70, 80})
+        StatusBar->AddTextPanel(width);
+    StatusBar->AddTextPanel(0, true);
+    lbCaption->setAccessibleName(lbCaption->text());
+    // The caption band: the window colour's texts on the buttons' shadow.
+    QFrame *captionPanel = ui_->CaptionPanel;
+    QPalette band = captionPanel->palette();
+    band.setColor(QPalette::Window, band.color(QPalette::Mid));
+    band.setColor(QPalette::WindowText, band.color(QPalette::Base));
+    captionPanel->setPalette(band);
+    for (QLabel *label : {static_cast<QLabel *>(lbCaption), lbTasksInfo})
+        label->setPalette(band);
+    FormCreate();
+}
+
+TToDoListForm::~TToDoListForm()
+{
+    FormDestroy();
+}
+
+bool TToDoListForm::Guarded(const char *name, const std::function<void()> &step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception &error) {
+        CallLogger.Log(QByteArray("ToDoListForm.") + name + " - " + error.what());
+    } catch (...) {
+        CallLogger.Log(QByteArray("ToDoListForm.") + name + " - failed");
+    }
+    return false;
+}
+
+// ---- life cycle ----------------------------------------------------------------------
+
+void TToDoListForm::FormCreate()
+{
+    SortColumn = 1;
+    SortDirection = 0;
+    ToDoListForm = this;
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TToDoListForm::ClipboardChanged);
+    InitForm();
+    ClipboardChanged();
+}
+
+void TToDoListForm::FormDestroy()
+{
+    if (Destroyed)
+        return;
+    Destroyed = true;
+    CallLogger.Log("ToDoListForm.FormDestroy");
+    setEnabled(false);
+    Guarded("SaveSettings", [this] { SaveSettings(); });
+    TasksGrid->setEnabled(false);
+    EndCellEditing();
+    RowsModel->Clear();
+    if (ToDoListForm == this)
+        ToDoListForm = nullptr;
+    CallLogger.Log("Exit - ToDoListForm.FormDestroy");
+}
+
+// ---- the section switch ----------------------------------------------------------------
+
+void TToDoListForm::SectionReused(const TSectionTarget &)
+{
+    InitForm();
+}
+
+void TToDoListForm::SetSectionTarget(const TSectionTarget &target)
+{
+    Phone = target.Phone;
+    Calendar = Phone ? PhoneToDo(*Phone) : nullptr;
+    TargetNode = target.Node;
+    if (!Phone)
+        return;
+    const TToDoView view = ToDoViewOf(*Phone, target.Node);
+    // A node outside the section (none at all, say) leaves the filter as it
+    // is, as the to-do node does.
+    const bool outside = view.PriorityFilter.isEmpty() && !view.ShowDeleted;
+    if (!view.KeepPriorityFilter && !outside) {
+        PriorityFilter.reset();
+        for (int priority : view.PriorityFilter)
+            if (priority >= 0 && priority < int(PriorityFilter.size()))
+                PriorityFilter.set(size_t(priority));
+    }
+    if (view.ShowDeleted)
+        ShowDeleted = true;
+}
+
+void TToDoListForm::SectionUpdate(const TSectionTarget &)
+{
+    UpdateForm();
+}
+
+void TToDoListForm::SectionClosing()
+{
+    FormDestroy();
+}
+
+// ---- the fills -------------------------------------------------------------------------
+
+void TToDoListForm::InitForm()
+{
+    Phone = nullptr;
+    Calendar = nullptr;
+    TargetNode = nullptr;
+    EndCellEditing();
+    RowsModel->Clear();
+    ShowDeleted = true;
+    PriorityFilter = AllPriorities();
+    LastRowCount = -1;
+    SetHeaderSort(SortColumn, SortDirection);
+    Guarded("LoadSettings", [this] { LoadSettings(); });
+    UpdateLanguage();
+    ApplyFont();
+}
+
+void TToDoListForm::UpdateForm()
+{
+    if (!Phone)
+        throw std::runtime_error("MobilePhone is nil");
+    Calendar = PhoneToDo(*Phone);
+    DeletedView = TargetNode && TargetNode == Phone->Nodes().ToDoDeletedNode;
+    Guarded("BuildPhoneMenus", [this] { BuildPhoneMenus(); });
+    ApplyFont();
+    ActionsTable->SetEnabled("AddButton", !DeletedView);
+    ActionsTable->SetEnabled("ImportButton", !DeletedView);
+    // The report module's entries first, so that the commands' states
+    // below know whether Print has any. The table exports of the old export
+    // style stay hidden: the report module offers its own.
+    Guarded("BuildReportMenus", [this] { BuildReportMenus(); });
+    RefreshGrid();
+    lbTasksInfo->setText(QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
+}
+
+void TToDoListForm::RefreshGrid()
+{
+    const bool sonyEricsson = SonyEricssonPhone();
+    TasksGrid->setColumnHidden(tcAlarm, !sonyEricsson);
+    TasksGrid->setUpdatesEnabled(false);
+    FillGrid();
+    TasksGrid->setUpdatesEnabled(true);
+    UpdateActions();
+    // The counts follow the rows refilled, even when their number stayed.
+    UpdateStatus(true);
+}
+
+void TToDoListForm::FillGrid()
+{
+    RowsModel->SetSonyEricsson(SonyEricssonPhone());
+    RowsModel->SetIllegalColor(IllegalColor);
+    RowsModel->SetToday(EncodeDateTime(QDate::currentDate(), QTime(0, 0)));
+    RowsModel->Fill(Calendar, PriorityFilter, DeletedView);
+    RowsModel->Sort(HeaderColumn, SortOrderOf(HeaderDirection));
+}
+
+void TToDoListForm::BuildPhoneMenus()
+{
+    CopyToPhoneMenu->clear();
+    MoveToPhoneMenu->clear();
+    const IPhoneList *phones = host_.Services().Phones;
+    if (!phones)
+        return;
+    for (int i = 0; i < phones->Count(); ++i) {
+        IPhone *other = phones->GetPhone(i);
+        if (!other || other == Phone)
+            continue;
+        QString alias;
+        try {
+            alias = other->GetAlias();
+        } catch (...) {
+            continue;
+        }
+        for (QMenu *menu : {CopyToPhoneMenu, MoveToPhoneMenu}) {
+            QAction *item = menu->addAction(MenuCaptionOf(alias));
+            item->setData(QVariant::fromValue(quintptr(other)));
+            // Copying and moving to another phone run once their
+            // commands are there.
+            item->setEnabled(false);
+        }
+    }
+}
+
+// ---- commands' states and status ---------------------------------------------------------
+
+bool TToDoListForm::SonyEricssonPhone() const
+{
+    try {
+        return Phone && IsSonyEricssonModel(Phone->GetModelNumber());
+    } catch (...) {
+        return false;
+    }
+}
+
+std::vector<bool> TToDoListForm::SelectedRows(int *count) const
+{
+    *count = 0;
+    std::vector<bool> rows(size_t(RowsModel->RowCount()), false);
+    const QItemSelectionModel *selection = TasksGrid->selectionModel();
+    if (!selection)
+        return rows;
+    for (const QItemSelectionRange &range : selection->selection()) {
+        for (int row = std::max(0, range.top()); row <= range.bottom() && row < int(rows.size()); ++row) {
+            if (!rows[size_t(row)]) {
+                rows[size_t(row)] = true;
+                ++*count;
+            }
+        }
+    }
+    return rows;
+}
+
+TToDoSnapshot TToDoListForm::Snapshot() const
+{
+    TToDoSnapshot s;
+    s.Connected = Phone && Phone->IsConnected();
+    s.Modified = Calendar && Calendar->GetModified();
+    s.DeletedView = DeletedView;
+    s.SonyEricsson = SonyEricssonPhone();
+    s.Rows = RowsModel->RowCount();
+    if (T7650CalendarToDo *focused = RowsModel->EntryAt(TasksGrid->currentIndex().row());
+        focused && TasksGrid->currentIndex().isValid()) {
+        s.HasFocusedRow = true;
+        s.FocusedPriority = focused->GetPriority();
+        s.FocusedDeleted = focused->Deleted;
+    }
+    const std::vector<bool> selected = SelectedRows(&s.Selected);
+    for (size_t row = 0; row < selected.size(); ++row) {
+        if (!selected[row])
+            continue;
+        const int storage = RowsModel->EntryAt(int(row))->GetStorage();
+        if (s.SelectedStorage == -1)
+            s.SelectedStorage = storage;
+        else if (s.SelectedStorage != storage) {
+            s.SelectedStorage = -1;
+            break;
+        }
+    }
+    s.ClipboardHasToDos = ClipboardHasToDos;
+    s.OtherPhones = int(CopyToPhoneMenu->actions().size());
+    return s;
+}
+
+void TToDoListForm::UpdateActions()
+{
+    const TToDoActionStates states = ToDoActionStates(Snapshot());
+    for (auto it = states.Enabled.cbegin(); it != states.Enabled.cend(); ++it)
+        ActionsTable->SetEnabled(it.key(), it.value());
+    ActionsTable->Action("LocPhoneItem")->setChecked(states.LocPhoneChecked);
+    ActionsTable->Action("LocDiskItem")->setChecked(states.LocDiskChecked);
+    // Print has nothing to offer until the report module fills its menu.
+    if (ActionsTable->Menu("PopupPrint")->isEmpty())
+        ActionsTable->Button("BtnPrint")->setEnabled(false);
+    UpdateStatus(RowsModel->RowCount() != LastRowCount);
+}
+
+void TToDoListForm::UpdateStatus(bool recount)
+{
+    if (!Calendar)
+        return;
+    const QModelIndex focused = TasksGrid->currentIndex();
+    StatusBar->SetPanelText(0, ToDoPositionText(focused.isValid() ? focused.row() : -1, RowsModel->RowCount()));
+    if (recount) {
+        TToDoCounts counts;
+        for (T7650CalendarToDo *entry : RowsModel->Entries()) {
+            if (entry->GetStorage() == 0)
+                ++counts.PhoneMemory;
+            else if (entry->GetStorage() == 1)
+                ++counts.Disk;
+            switch (entry->GetPriority()) {
+            case 1:
+                ++counts.High;
+                break;
+            case 2:
+                ++counts.Normal;
+                break;
+            case 3:
+                ++counts.Low;
+                break;
+            default:
+                break;
+            }
+        }
+        const QStringList texts = ToDoCountTexts(counts, SonyEricssonPhone());
+        for (int panel = 1; panel <= 5; ++panel)
+            StatusBar->SetPanelText(panel, texts.value(panel - 1));
+    }
+    FitStatusBarPanels(StatusBar);
+}
+
+void TToDoListForm::ClipboardChanged()
+{
+    bool marked = false;
+    try {
+        if (const QClipboard *clipboard = QApplication::clipboard())
+            marked = IsToDoText(clipboard->text());
+    } catch (...) {
+        marked = false;
+    }
+    ClipboardHasToDos = marked;
+    ActionsTable->SetEnabled("PasteButton", marked);
+    ActionsTable->SetEnabled("PasteItem", marked);
+}
+
+// ---- the window's own commands ------------------------------------------------------------
+
+void TToDoListForm::HelpButtonClick()
+{
+    if (TWMessageForm::HelpHook)
+        TWMessageForm::HelpHook(this, ToDoHelpContext);
+}
+
+void TToDoListForm::SupportButtonClick()
+{
+    const TShellServices &services = host_.Services();
+    OpenURL(services.SupportUrl ? services.SupportUrl() : DefaultSupportUrl());
+}
+
+// ---- grid events ---------------------------------------------------------------------------
+
+void TToDoListForm::SetHeaderSort(int column, int direction)
+{
+    HeaderColumn = column;
+    HeaderDirection = direction;
+    TasksGrid->header()->setSortIndicator(column, SortOrderOf(direction));
+}
+
+void TToDoListForm::EndCellEditing()
+{
+    if (!TasksGrid->Editing())
+        return;
+    // The editor takes the focus; giving it to the grid ends the edit as
+    // leaving the cell does.
+    TasksGrid->setFocus();
+    if (QWidget *editor = QApplication::focusWidget(); editor && TasksGrid->viewport()->isAncestorOf(editor))
+        editor->clearFocus();
+}
+
+void TToDoListForm::TasksGridHeaderClick(int column)
+{
+    EndCellEditing();
+    if (column != tcPriority && column != tcDone && column != tcSubject && column != tcDueDate) {
+        // The header's own click handling must not move its sort mark.
+        SetHeaderSort(HeaderColumn, HeaderDirection);
+        return;
+    }
+    if (column == SortColumn)
+        SortDirection = SortDirection == 0 ? 1 : 0;
+    else
+        SortColumn = column;
+    SetHeaderSort(SortColumn, SortDirection);
+    RowsModel->Sort(SortColumn, SortOrderOf(SortDirection));
+    Guarded("TasksGridHeaderClick", [this] { UpdateActions(); });
+}
+
+void TToDoListForm::TasksGridFocusChanged()
+{
+    if (TasksGrid->Editing())
+        return;
+    Guarded("TasksGridFocusChanged", [this] { UpdateActions(); });
+    LastRowCount = RowsModel->RowCount();
+}
+
+void TToDoListForm::TasksGridChecked(int row)
+{
+    T7650CalendarToDo *entry = RowsModel->EntryAt(row);
+    if (!entry)
+        return;
+    if (DeletedView && !entry->Deleted) {
+        const QModelIndex focused = TasksGrid->currentIndex();
+        if (focused.isValid() && focused.row() == row) {
+            const int next = row + 1 < RowsModel->RowCount() ? row + 1 : row - 1;
+            if (next >= 0)
+                TasksGrid->setCurrentIndex(RowsModel->index(next, focused.column()));
+        }
+        RowsModel->RemoveRow(row);
+        UpdateStatus(true);
+    }
+    Guarded("TasksGridChecked", [this] { UpdateActions(); });
+    RepaintToDoNode();
+}
+
+void TToDoListForm::TasksGridEdited(int column)
+{
+    const QModelIndex focused = TasksGrid->currentIndex();
+    if (focused.isValid())
+        RowsModel->RefreshRow(focused.row());
+    if (HeaderColumn == column)
+        RowsModel->Sort(HeaderColumn, SortOrderOf(HeaderDirection));
+    Guarded("TasksGridEdited", [this] { UpdateActions(); });
+    RepaintToDoNode();
+}
+
+void TToDoListForm::RepaintToDoNode()
+{
+    if (Phone && Phone->Nodes().ToDoNode)
+        Guarded("RepaintToDoNode", [this] { host_.Tree().Nodes().InvalidateNode(Phone->Nodes().ToDoNode); });
+}
+
+QList<T7650CalendarToDo *> TToDoListForm::GetAllEntries() const
+{
+    return RowsModel->Entries();
+}
+
+QList<T7650CalendarToDo *> TToDoListForm::GetSelectedEntries() const
+{
+    int count = 0;
+    const std::vector<bool> selected = SelectedRows(&count);
+    QList<T7650CalendarToDo *> entries;
+    entries.reserve(count);
+    for (size_t row = 0; row < selected.size(); ++row)
+        if (selected[row])
+            entries.append(RowsModel->EntryAt(int(row)));
+    return entries;
+}
+
+// ---- looks and settings ------------------------------------------------------------------
+
+int TToDoListForm::RowHeight() const
+{
+    return GridDelegate->GetRowHeight();
+}
+
+void TToDoListForm::ApplyFont()
+{
+    const QFont main = host_.MainFont();
+    QFont font = TasksGrid->font();
+    font.setFamily(main.family());
+    if (main.pointSize() > 0)
+        font.setPointSize(main.pointSize());
+    TasksGrid->setFont(font);
+    TasksGrid->header()->setFont(font);
+    const int size = font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
+    GridDelegate->SetRowHeight(size * 2 + 4);
+    TasksGrid->doItemsLayout();
+}
+
+void TToDoListForm::UpdateLanguage()
+{
+    RowsModel->Retranslate();
+}
+
+void TToDoListForm::LoadSettings()
+{
+    TToDoListSettings current;
+    current.Widths = Widths;
+    current.SortColumn = HeaderColumn;
+    current.SortDirection = HeaderDirection;
+    const TToDoListSettings stored = ReadToDoListSettings(current);
+    Widths = stored.Widths;
+    for (size_t i = 0; i < Widths.size(); ++i)
+        TasksGrid->header()->resizeSection(FirstStoredColumn + int(i), Widths[i]);
+    // Only the header takes the stored sort; the column of the last click
+    // starts anew.
+    SetHeaderSort(stored.SortColumn, stored.SortDirection);
+}
+
+void TToDoListForm::SaveSettings()
+{
+    TToDoListSettings settings;
+    settings.Widths = Widths;
+    settings.SortColumn = HeaderColumn;
+    settings.SortDirection = HeaderDirection;
+    QString error;
+    if (!SaveToDoListSettings(settings, &error))
+        CallLogger.Log(QStringLiteral("ToDoListForm.SaveSettings - ") + error);
+}
+
+// ---- keys and messages ---------------------------------------------------------------------
+
+bool TToDoListForm::TriggerIfEnabled(const char *name)
+{
+    QAction *action = ActionsTable->Action(name);
+    if (!action || !action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
+}
+
+bool TToDoListForm::TasksGridKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    modifiers &= ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier) {
+        switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            const QModelIndex focused = TasksGrid->currentIndex();
+            if (focused.isValid() && focused.column() >= tcSubject)
+                TasksGrid->edit(focused);
+            return true;
+        }
+        case Qt::Key_Insert:
+            TriggerIfEnabled("AddButton");
+            return true;
+        case Qt::Key_Delete:
+            TriggerIfEnabled("DeleteButton");
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (modifiers != Qt::ControlModifier)
+        return false;
+    switch (key) {
+    case Qt::Key_Up:
+        return TriggerIfEnabled("UpButton");
+    case Qt::Key_Down:
+        return TriggerIfEnabled("DownButton");
+    case Qt::Key_Delete:
+        return TriggerIfEnabled("DeleteButton");
+    case Qt::Key_C:
+        return TriggerIfEnabled("CopyButton");
+    case Qt::Key_O:
+        return TriggerIfEnabled("LoadButton");
+    case Qt::Key_S:
+        return TriggerIfEnabled("SaveButton");
+    case Qt::Key_V:
+        return TriggerIfEnabled("PasteButton");
+    default:
+        return false;
+    }
+}
+
+bool TToDoListForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == TasksGrid && event->type() == QEvent::KeyPress && !TasksGrid->Editing()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (TasksGridKeyDown(key->key(), key->modifiers()))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TToDoListForm::event(QEvent *event)
+{
+    if (const TWindowMessage *message = AsWindowMessage(event)) {
+        switch (message->Msg) {
+        case WM_UPDATE_PHONE_STATUS:
+            if (Phone && !TasksGrid->Editing())
+                Guarded("WMUpdatePhoneStatus", [this] { UpdateActions(); });
+            return true;
+        case WM_MAIN_FONT_CHANGED:
+            Guarded("WMMainFontChanged", [this] { ApplyFont(); });
+            return true;
+        case WM_LANGUAGE_CHANGED:
+            Guarded("WMLanguageChanged", [this] {
+                ActionsTable->Retranslate();
+                UpdateLanguage();
+                UpdateActions();
+                UpdateStatus(true);
+            });
+            return true;
+        case WM_NEW_PHONE_CONNECTED:
+            Guarded("WMNewPhoneConnected", [this] { BuildPhoneMenus(); });
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void TToDoListForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A window shown for a phone's node fills itself; one shown without a
+    // phone stays empty (the section switch reports that case itself).
+    if (!event->spontaneous() && Phone)
+        Guarded("FormShow", [this] { UpdateForm(); });
+}
+
+void TToDoListForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        ui_->retranslateUi(this);
+}
+
+// ---- registration --------------------------------------------------------------------------
+
+void RegisterToDoWindow()
+{
+    RegisterSectionWindow(nkToDo,
+                          [](IShellHost &host, QWidget *parent) -> QWidget * { return new TToDoListForm(host, parent); });
+    TSectionRegistration section;
+    section.Key = nkToDo;
+    section.Trace = {QStringLiteral("ToDo"), QStringLiteral("ToDo - 1"), QStringLiteral("ToDo - reused")};
+    RegisterSection(std::move(section));
+}

@@ -1,0 +1,184 @@
+#pragma once
+// TToDoListForm: the section window of a phone's to-do list, shown for the
+// phone's to-do node and its "High", "Normal", "Low" and "Deleted items"
+// children, and kept for the next of these nodes. It lists the to-dos of the
+// phone's to-do service in one grid, filtered by the node's priorities,
+// sorted by a header column, painted by their state; the user ticks them off
+// and edits subject and due date in place. It keeps its layout between runs,
+// watches the clipboard for the to-do list's text, offers the other known
+// phones for copying and moving, and answers the main window's messages.
+// The commands of the tool bar and menus are built with their enabling
+// rules; each runs once its handler is there.
+
+#include "shell/SectionForms.h"
+#include "windows/todo/TasksGridModel.h"
+#include "windows/todo/ToDoActionRules.h"
+#include "windows/todo/ToDoActions.h"
+#include "windows/todo/ToDoSettings.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+#include <memory>
+
+class IShellHost;
+class QFrame;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QToolBar;
+class QTreeWidget;
+class T7650CalendarBasicEntry;
+class T7650CalendarToDo;
+class TSymbianCalendar;
+class THTMLLabel;
+class THTMLStatusBar;
+class TTasksGrid;
+class TTasksGridDelegate;
+class TTreeNode;
+
+namespace Ui {
+class TToDoListForm;
+}
+
+class TToDoListForm : public QWidget, public ISectionForm
+{
+    Q_OBJECT
+
+public:
+    explicit TToDoListForm(IShellHost &host, QWidget *parent = nullptr);
+    ~TToDoListForm() override;
+
+    // ---- ISectionForm ----
+    IPhone *SectionPhone() const override { return Phone; }
+    void SectionReused(const TSectionTarget &target) override;
+    void SetSectionTarget(const TSectionTarget &target) override;
+    void SectionUpdate(const TSectionTarget &target) override;
+    void SectionClosing() override;
+
+    // ---- the fills ----
+    // Empties the window for another node: no phone, no rows, every
+    // priority listed, the layout as stored.
+    void InitForm();
+    // Fills the window for the phone and node it was given; throws
+    // "MobilePhone is nil" without a phone.
+    void UpdateForm();
+    // The alarm column by the phone's family, the rows anew, the commands.
+    void RefreshGrid();
+    void FillGrid();
+    // The other known phones, by alias, in "Copy to" and "Move to".
+    void BuildPhoneMenus();
+
+    // ---- the commands' states and the status ----
+    TToDoSnapshot Snapshot() const;
+    void UpdateActions();
+    // Panel 0 always; the counts only with `recount`.
+    void UpdateStatus(bool recount);
+    void ClipboardChanged();
+
+    // ---- the commands that are the window's own ----
+    void HelpButtonClick();
+    void SupportButtonClick();
+
+    // ---- grid events ----
+    // A left click on a header column: 1, 2, 3 and 5 sort.
+    void TasksGridHeaderClick(int column);
+    void TasksGridChecked(int row);
+    void TasksGridEdited(int column);
+
+    void ApplyFont();
+    void UpdateLanguage();
+    void LoadSettings();
+    void SaveSettings();
+
+    // The report module's entries in the export, "Export selected" and
+    // print menus, for the to-do section.
+    void BuildReportMenus();
+    // The to-dos a report run takes: with `selectedOnly` the selected rows,
+    // else every row, or the selected ones when two or more are.
+    QSet<const T7650CalendarBasicEntry *> ReportEntries(bool selectedOnly) const;
+
+    // The entries of all rows, or of the selected rows, in grid order.
+    QList<T7650CalendarToDo *> GetAllEntries() const;
+    QList<T7650CalendarToDo *> GetSelectedEntries() const;
+
+    const TToDoActions &Actions() const { return *ActionsTable; }
+    TTasksGridModel *Rows() const { return RowsModel; }
+    bool IsDeletedView() const { return DeletedView; }
+    bool IsShowDeleted() const { return ShowDeleted; }
+    const TPriorityFilter &GetPriorityFilter() const { return PriorityFilter; }
+    int GetSortColumn() const { return SortColumn; }
+    int GetSortDirection() const { return SortDirection; }
+    // The header's sort state, which the grid's order follows.
+    int HeaderSortColumn() const { return HeaderColumn; }
+    int HeaderSortDirection() const { return HeaderDirection; }
+    // The widths of columns 3 to 5 as they are kept.
+    const std::array<int, 3> &ColumnWidths() const { return Widths; }
+    int RowHeight() const;
+
+    // The controls, named as in the form.
+    QFrame *PanelCaption;
+    THTMLLabel *lbCaption;
+    QLabel *lbTasksInfo;
+    QToolBar *ToDoToolBar;
+    QSplitter *Splitter1;
+    QFrame *PanelLists;
+    QTreeWidget *TasksList;
+    QFrame *PanelGrid;
+    TTasksGrid *TasksGrid;
+    THTMLStatusBar *StatusBar;
+    QMenu *ToDoPopupMenu;
+    QMenu *CopyToPhoneMenu;
+    QMenu *MoveToPhoneMenu;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void TasksGridFocusChanged();
+    bool TasksGridKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    bool TriggerIfEnabled(const char *name);
+    void SetHeaderSort(int column, int direction);
+    void EndCellEditing();
+    void RepaintToDoNode();
+    bool SonyEricssonPhone() const;
+    // The selected rows, by row, and their count.
+    std::vector<bool> SelectedRows(int *count) const;
+    // Runs `step`; a failure is traced with `name` and reported false.
+    bool Guarded(const char *name, const std::function<void()> &step);
+
+    std::unique_ptr<Ui::TToDoListForm> ui_;
+    IShellHost &host_;
+    std::unique_ptr<TToDoActions> ActionsTable;
+    TTasksGridModel *RowsModel = nullptr;
+    TTasksGridDelegate *GridDelegate = nullptr;
+
+    // The column last chosen by a header click, and its direction (0
+    // ascending, 1 descending).
+    int SortColumn = 1;
+    int SortDirection = 0;
+    int HeaderColumn = 1;
+    int HeaderDirection = 0;
+    int LastRowCount = -1;
+    bool DeletedView = false;
+    bool ShowDeleted = true;
+    TPriorityFilter PriorityFilter = AllPriorities();
+    IPhone *Phone = nullptr;
+    TSymbianCalendar *Calendar = nullptr;
+    TTreeNode *TargetNode = nullptr;
+    bool ClipboardHasToDos = false;
+    std::array<int, 3> Widths{86, 180, 120};
+    bool Destroyed = false;
+};
+
+// The to-do window while one exists.
+extern QPointer<TToDoListForm> ToDoListForm;
+
+// Registers the window for the phone's to-do node, and its section.
+void RegisterToDoWindow();
