@@ -22,6 +22,7 @@
 #include "shell/controls/HTMLCellRenderer.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/controls/HelpContext.h"
+#include "shell/controls/MelodyDlg.h"
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
 #include "shell/DesktopHandoff.h"
@@ -2099,4 +2100,13 @@ void TMainForm::RemovePhoneTimerTimer()
     RemovePhoneTimer->stop();
     phoneToFree_.reset();
     RefreshFolderList();
+}
+
+TMelodyDialog *TMainForm::LoadMIDIDialog()
+{
+    if (!loadMIDIDialog_) {
+        loadMIDIDialog_ = new TMelodyDialog(this);
+        loadMIDIDialog_->setWindowTitle(tr("Load MIDI file"));
+    }
+    return loadMIDIDialog_;
 }

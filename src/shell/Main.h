@@ -45,6 +45,7 @@ class THTMLStatusBar;
 class TBasicReader;
 class IPhone;
 class TMainTreeHost;
+class TMelodyDialog;
 class TPhoneFinder;
 class TPhoneTree;
 class TSectionSwitcher;
@@ -309,6 +310,10 @@ public:
     QString UpdateSignature;
     // The mail sender of the phonebook's and the gallery's mails.
     TAFQuickMail *MainQuickMailer = nullptr;
+    // The open dialog for MIDI files ("Load MIDI file"), made on first use:
+    // a file dialog is not worth its cost at start-up.
+    TMelodyDialog *LoadMIDIDialog();
+    TMelodyDialog *loadMIDIDialog_ = nullptr;
 
     // Layout.
     QFrame *PEPanelTab = nullptr;

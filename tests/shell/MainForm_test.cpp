@@ -4,6 +4,7 @@
 #include "platform/ProgramDir.h"
 #include "platform/Registry.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "shell/controls/MelodyDlg.h"
 #include "shell/controls/Wait2.h"
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeModel.h"
@@ -102,6 +103,17 @@ TEST_F(MainFormTest, MenuCaptionsAreTheProgramsOwn)
     EXPECT_EQ(MainMenuChecks::Titles(form),
               (QStringList{QStringLiteral("Phone"), QStringLiteral("&Tools"), QStringLiteral("&Help")}));
     ASSERT_NO_FATAL_FAILURE(MainMenuChecks::ExpectShellCaptions(form));
+}
+
+TEST_F(MainFormTest, OwnsOneMidiDialogMadeWhenFirstAskedFor)
+{
+    TMainForm form(shell.Services);
+    EXPECT_EQ(form.findChild<TMelodyDialog *>(), nullptr) << "nothing made at start-up";
+    TMelodyDialog *dialog = form.LoadMIDIDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Load MIDI file"));
+    EXPECT_EQ(dialog->parent(), &form);
+    EXPECT_EQ(form.LoadMIDIDialog(), dialog);
 }
 
 TEST_F(MainFormTest, TitlesShowTheirCaptionOnce)
