@@ -23,7 +23,9 @@
 #include "windows/profiles/ProfilesSettings.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QKeySequence>
 #include <QMenu>
 #include <QStyle>
@@ -55,6 +57,10 @@ TProfilesForm::TProfilesForm(QWidget *parent, IShellHost &host)
     SetCaption(tr("Profiles"));
 
     ui->setupUi(Panel1);
+    // The grid gets the room the edit panel leaves; the user moves the split.
+    ui->ProfilesSplitter->setStretchFactor(0, 1);
+    ui->ProfilesSplitter->setStretchFactor(1, 0);
+    SetSubCaption(QString());
     ProfilesGrid = ui->ProfilesGrid;
     EditPanel = ui->EditPanel;
     Rows = new TProfilesGridModel(this);
@@ -220,6 +226,12 @@ void TProfilesForm::ApplyFont()
     const QFont font = MainFont();
     ProfilesGrid->setFont(font);
     ProfilesGrid->header()->setFont(font);
+    // A phone has five profiles: the grid always shows them all, and the
+    // edit panel below scrolls when the window is short.
+    const int rowHeight = qMax(QFontMetrics(font).height() + 4, 22);
+    ProfilesGrid->setMinimumHeight(ProfilesGrid->header()->sizeHint().height() + 5 * rowHeight
+                                   + ProfilesGrid->horizontalScrollBar()->sizeHint().height()
+                                   + 2 * ProfilesGrid->frameWidth());
 }
 
 void TProfilesForm::UpdateProfiles()
