@@ -50,6 +50,7 @@ class THTMLStatusBar;
 class TPhonebookGrid;
 class TPhonebookGridModel;
 class TPhonebookActions;
+class TPBImportCSVForm;
 struct TPhonebookRow;
 class TSymbianCallerGroup;
 class TSymbianPhonebookEntry;
@@ -467,6 +468,11 @@ public:
     TPhonebookExchange &Exchange();
     // Enables the exchange items the desktop can serve.
     void ApplyExchangeAvailability(const TDesktopExchangeAvailability &availability);
+    // The Import menu's CSV item: the import window over the shown
+    // contacts, for one use; it refreshes the grid itself.
+    void ImportCSVButtonClick();
+    // The import window while it shows (tests answer it).
+    QPointer<TPBImportCSVForm> ImportCSVForm;
 
     // ---- progress callbacks handed to the services and exporters ----
     void ImportProgress(int total, int position, bool &abort, int added);
