@@ -15,12 +15,14 @@
 #include "windows/phonebook/PhonebookImages.h"
 
 #include <QActionGroup>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 
 namespace {
@@ -29,9 +31,10 @@ const QString BoundsSection = QStringLiteral("Phonebook\\CSVImportWindow");
 constexpr int ComboWidth = 167;
 constexpr int OtherComboWidth = 165;
 constexpr int ColumnWidth = 110;
-// The progress bar moves every so many rows: drawing it for each of
-// thousands of rows would cost more than the import.
-constexpr int ProgressStep = 64;
+// The longest the import holds the event queue: then the progress bar
+// moves and timers run (drawing it for each of thousands of rows would cost
+// more than the import).
+constexpr int EventPassMs = 40;
 
 QString CSVTr(const char *text)
 {
@@ -448,8 +451,10 @@ void TPBImportCSVForm::ImportButtonClick()
     }
     if (rowsToImport_.isEmpty())
         return;
+    const QPointer<TPBImportCSVForm> self(this);
     ImportRows();
-    accept();
+    if (self)
+        accept();
 }
 
 void TPBImportCSVForm::ImportRows()
@@ -459,9 +464,14 @@ void TPBImportCSVForm::ImportRows()
         return;
     const QChar column = ColumnDelimiter();
     const QChar quote = textDelimiter_;
+    const QPointer<TPBImportCSVForm> self(this);
     TImportBusy busy(host_, int(rowsToImport_.size()));
+    // The user's input waits for the end; the window's buttons with it.
+    setEnabled(false);
     try {
         const TCSVImportRules rules = TCSVImportRules::Current();
+        QElapsedTimer pass;
+        pass.start();
         for (const QString &record : std::as_const(rowsToImport_)) {
             // A row that fails is passed over; the others still come.
             Guarded("PBImportCSVForm.ImportRows - row", [&] {
@@ -469,9 +479,15 @@ void TPBImportCSVForm::ImportRows()
                                     false);
                 ++ImportedCount;
             });
-            if (ImportedCount % ProgressStep == 0)
+            if (pass.elapsed() >= EventPassMs) {
                 busy.Step(ImportedCount);
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                if (!self)
+                    return;
+                pass.restart();
+            }
         }
+        setEnabled(true);
         busy.Step(ImportedCount);
         if (RefreshPhonebook)
             RefreshPhonebook();
@@ -480,6 +496,7 @@ void TPBImportCSVForm::ImportRows()
             CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm", "%1 entries were imported successfully")).arg(ImportedCount));
     } catch (...) {
         const QString message = Zandrel::CurrentExceptionMessage();
+        setEnabled(true);
         busy.End();
         Box(QMessageBox::Critical, CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm", "Error importing entries: ")) + message);
     }
