@@ -9,6 +9,7 @@
 #include "contacts/PhoneNumber.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
+#include "shell/SharedDialogs.h"
 #include "windows/phonebook/PBImportCSV.h"
 #include "windows/phonebook/PBImportCSVModel.h"
 #include "windows/phonebook/PhonebookActions.h"
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -130,6 +132,46 @@ TEST_F(PBImportCSVFormTest, FoundDelimitersAreChosenAndQuotedCellsStayWhole)
     Load("a\tb\nx\ty\n");
     EXPECT_EQ(form->ColDelimiterCombo->currentIndex(), 2);
     EXPECT_EQ(form->TextDelimiterCombo->currentIndex(), 2);
+}
+
+TEST_F(PBImportCSVFormTest, TheTitlesSwitchMovesTheFirstDataLine)
+{
+    // The quotes are on the first line only: they count when it is data.
+    const QByteArray file = "\"a\";\"b\";\"c\"\nx;y;z\n";
+    for (const bool titles : {true, false}) {
+        SCOPED_TRACE(titles);
+        TPBImportCSVForm fresh(host);
+        fresh.TextDelimiterCombo->setCurrentIndex(2);
+        Q_EMIT fresh.TextDelimiterCombo->activated(2);
+        fresh.TitlesCheck->setChecked(titles);
+        fresh.LoadFile(Fixture("first.csv", file));
+        EXPECT_EQ(fresh.TextDelimiterCombo->currentIndex(), titles ? 2 : 0);
+    }
+}
+
+TEST_F(PBImportCSVFormTest, FileIsChosenByButtonOrDoubleClickAndHelpHasItsTopic)
+{
+    QList<TFileDialogSetup> dialogs;
+    const QString path = Fixture("chosen.csv", "First name\nAnn\n");
+    host.ShellServices.FileDialog = [&](QWidget *, const TFileDialogSetup &dialog) {
+        dialogs << dialog;
+        return QStringList{path};
+    };
+    form->findChild<QToolButton *>(QStringLiteral("FilenameBrowseButton"))->click();
+    QTest::mouseDClick(form->FilenameEdit, Qt::LeftButton);
+    ASSERT_EQ(dialogs.size(), 2);
+    EXPECT_EQ(dialogs[0].Filter, S("CSV files (*.csv;*.txt;*.tab)|*.csv;*.txt;*.tab|All files (*.*)|*.*"));
+    EXPECT_EQ(dialogs[0].DefaultExt, S("csv"));
+    EXPECT_TRUE(dialogs[0].MustExist);
+    EXPECT_EQ(form->FilenameEdit->text(), path);
+    EXPECT_EQ(form->CSVGrid->model()->rowCount(), 1);
+
+    QList<int> contexts;
+    const auto hook = TWMessageForm::HelpHook;
+    TWMessageForm::HelpHook = [&contexts](QWidget *, int context) { contexts << context; };
+    form->HelpButton->click();
+    TWMessageForm::HelpHook = hook;
+    EXPECT_EQ(contexts, QList<int>{41440});
 }
 
 TEST_F(PBImportCSVFormTest, OtherDelimiterIsTheEditsTrimmedText)
