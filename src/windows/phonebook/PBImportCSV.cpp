@@ -296,7 +296,7 @@ void TPBImportCSVForm::ColDelimiterChosen(int index)
         ColDelimiterCombo->setFixedWidth(ComboWidth);
         ColDelimiterEdit->hide();
     } else {
-        ColDelimiterCombo->setFixedWidth(OtherComboWidth - ColDelimiterEdit->width());
+        ColDelimiterCombo->setFixedWidth(OtherComboWidth - ColDelimiterEdit->maximumWidth());
         ColDelimiterEdit->show();
         colDelimiter_ = ColDelimiterEdit->text().trimmed();
     }

@@ -302,6 +302,23 @@ TEST_F(PBImportCSVFormTest, UnreadableFilesAreToldAndChangeNothing)
     EXPECT_TRUE(host.Boxes[0].startsWith(S("Error loading %1 :").arg(missing)));
 }
 
+TEST_F(PBImportCSVFormTest, ATextDelimiterThatLeavesACellOpenShowsNoRows)
+{
+    Load("First name;LastName\nPat;O'Brien\nJo;Ray\n");
+    ASSERT_EQ(form->CSVGrid->model()->rowCount(), 2);
+
+    form->TextDelimiterCombo->setCurrentIndex(1);
+    Q_EMIT form->TextDelimiterCombo->activated(1);
+    EXPECT_EQ(form->CSVGrid->model()->rowCount(), 0);
+    EXPECT_FALSE(form->ImportButton->isEnabled());
+    EXPECT_EQ(form->StatusText(), S("With this text delimiter a quoted cell runs to the end of the file"));
+
+    form->TextDelimiterCombo->setCurrentIndex(2);
+    Q_EMIT form->TextDelimiterCombo->activated(2);
+    EXPECT_EQ(ImportCellShown(*form, 0, 1), S("O'Brien"));
+    EXPECT_EQ(form->StatusText(), S("Entry 1 of 2"));
+}
+
 TEST_F(PBImportCSVFormTest, BoundsComeBack)
 {
     form->show();
