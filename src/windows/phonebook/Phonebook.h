@@ -50,7 +50,6 @@ class THTMLStatusBar;
 class TPhonebookGrid;
 class TPhonebookGridModel;
 class TPhonebookActions;
-class TPBImportCSVForm;
 struct TPhonebookRow;
 class TSymbianCallerGroup;
 class TSymbianPhonebookEntry;
@@ -471,8 +470,6 @@ public:
     // The Import menu's CSV item: the import window over the shown
     // contacts, for one use; it refreshes the grid itself.
     void ImportCSVButtonClick();
-    // The import window while it shows (tests answer it).
-    QPointer<TPBImportCSVForm> ImportCSVForm;
 
     // ---- progress callbacks handed to the services and exporters ----
     void ImportProgress(int total, int position, bool &abort, int added);

@@ -90,7 +90,6 @@ void TPhonebookForm::ImportCSVButtonClick()
         if (self)
             self->RebuildGrid();
     };
-    ImportCSVForm = dialog;
     dialog->exec();
     delete dialog.data();
     if (!self)

@@ -9,6 +9,7 @@
 #include "contacts/PhoneNumber.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
+#include "support/shell/ModalDialogs.h"
 #include "shell/SharedDialogs.h"
 #include "windows/phonebook/PBImportCSV.h"
 #include "windows/phonebook/PBImportCSVModel.h"
@@ -204,7 +205,9 @@ TEST_F(PBImportCSVFormTest, HeaderMenuShowsTheColumnsFieldAndGivesAnother)
 {
     Load("First name;LastName\nAnn;Lee\n");
     form->show();
-    form->PopupFieldsMenu(1);
+    QHeaderView *header = form->CSVGrid->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
     ASSERT_TRUE(form->FieldsMenu->isVisible());
     QStringList checked;
     for (QAction *item : form->FieldsMenu->actions()) {
@@ -398,16 +401,15 @@ TEST_F(PBImportCSVWindowTest, OwnCSVExportComesBackWithEveryField)
         book->DeleteEntry(0);
     boxes.clear();
 
-    QTimer::singleShot(0, window, [this] {
-        ASSERT_TRUE(window->ImportCSVForm);
-        TPBImportCSVForm &import = *window->ImportCSVForm;
+    OnModal([](QDialog &dialog) {
+        auto &import = static_cast<TPBImportCSVForm &>(dialog);
         import.findChild<QToolButton *>(QStringLiteral("FilenameBrowseButton"))->click();
         EXPECT_EQ(import.ColumnKinds().mid(0, 3), (QList<int>{9, 26, 10}));
         import.ImportButton->click();
     });
     window->Actions().Action("ImportCSVItem")->trigger();
 
-    EXPECT_FALSE(window->ImportCSVForm);
+    EXPECT_EQ(window->findChild<TPBImportCSVForm *>(), nullptr);
     EXPECT_EQ(boxes, QStringList{S("2 entries were imported successfully")});
     ASSERT_EQ(book->Count(), 2);
     EXPECT_TRUE(kept(Contact("Ann")) == ann);
