@@ -221,6 +221,16 @@ int TCSVTable::ColumnCount() const
     return qMax(1, int(Cells(0).size()));
 }
 
+QList<int> CSVRecordsLongerThan(const TCSVTable &table, int first, int columns)
+{
+    QList<int> records;
+    for (int record = qMax(0, first); record < table.Count(); ++record) {
+        if (table.Cells(record).size() > columns)
+            records.append(record);
+    }
+    return records;
+}
+
 TFieldKind CSVKindOfTitle(const QString &title)
 {
     // The order titles are compared in; the first equal one wins.

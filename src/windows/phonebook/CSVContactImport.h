@@ -79,6 +79,10 @@ private:
     int unclosed_ = -1;
 };
 
+// The records from `first` on that hold more than `columns` cells: the
+// import passes their last cells over, which the window tells.
+QList<int> CSVRecordsLongerThan(const TCSVTable &table, int first, int columns);
+
 // The cells of one record with these delimiters (see TCSVTable).
 QStringList CSVCells(const QString &record, QChar column, QChar quote);
 

@@ -348,6 +348,9 @@ void TPBImportCSVForm::BuildPreview()
     const bool titles = TitlesCheck->isChecked();
     const QStringList first = table_.Cells(0);
     const int columns = int(first.size());
+    const QList<int> longer = CSVRecordsLongerThan(table_, titles ? 1 : 0, columns);
+    longRows_ = int(longer.size());
+    firstLongRow_ = longer.isEmpty() ? 0 : longer.first() + 1;
     model_->Fill(&table_, titles ? 1 : 0, columns);
     while (columnKinds_.size() < columns)
         columnKinds_.append(0);
@@ -429,6 +432,16 @@ void TPBImportCSVForm::UpdateStatus()
                        .arg(focused)
                        .arg(rows);
     QString plain = CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm", "Entry %1 of %2")).arg(focused).arg(rows);
+    if (longRows_ > 0 && rows > 0) {
+        const QString longer =
+            CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm",
+                                    "%1 rows (the first is row %2) have more cells than the first row: "
+                                    "their last cells are not imported"))
+                .arg(longRows_)
+                .arg(firstLongRow_);
+        html += QStringLiteral(" &mdash; <font color=\"red\">%1</font>").arg(longer.toHtmlEscaped());
+        plain += QStringLiteral(" - ") + longer;
+    }
     if (table_.UnclosedRecord() >= 0 && !physicalLines_.isEmpty()) {
         const QString open = CSVTr(QT_TRANSLATE_NOOP(
             "TPBImportCSVForm", "With this text delimiter a quoted cell runs to the end of the file"));

@@ -125,5 +125,9 @@ private:
     int lastColIndex_ = -1;
     int lastTextIndex_ = -1;
     int menuColumn_ = -1;
+    // The shown records with more cells than the first: how many, and the
+    // first one's 1-based number.
+    int longRows_ = 0;
+    int firstLongRow_ = 0;
     bool boundsRead_ = false;
 };

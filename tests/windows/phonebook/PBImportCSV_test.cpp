@@ -322,6 +322,16 @@ TEST_F(PBImportCSVFormTest, ATextDelimiterThatLeavesACellOpenShowsNoRows)
     EXPECT_EQ(form->StatusText(), S("Entry 1 of 2"));
 }
 
+TEST_F(PBImportCSVFormTest, RowsWithMoreCellsThanTheFirstAreTold)
+{
+    Load("First name;LastName\nAnn;Lee\nBob;Ray;+1;x\nCy\nDi;Ng;+2\n");
+    EXPECT_EQ(form->StatusText(), S("Entry 1 of 4 - 2 rows (the first is row 3) have more cells than the first row: "
+                                    "their last cells are not imported"));
+    // A shorter row is only missing cells.
+    Load("First name;LastName\nAnn;Lee\nCy\n");
+    EXPECT_EQ(form->StatusText(), S("Entry 1 of 2"));
+}
+
 TEST_F(PBImportCSVFormTest, BoundsComeBack)
 {
     form->show();
