@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 struct TCSVFieldValue
@@ -125,18 +127,22 @@ TEST(CSVContactImport, ExportTitlesGiveTheirKinds)
     EXPECT_EQ(CSVKindOfTitle(S("Mobile phones")), FieldKind::Mobile);
     EXPECT_EQ(CSVKindOfTitle(S("mobile phones")), 0);
     EXPECT_EQ(CSVKindOfTitle(S("Caller group name")), 0);
-    // Every title the export writes for a field the import knows.
-    int known = 0;
+    // Every title the export writes: the kind of the fields it holds, 0
+    // for the columns the import does not read.
+    const std::map<QByteArray, TFieldKind> kinds = {
+        {"FirstName", FieldKind::FirstName}, {"MiddleName", FieldKind::MiddleName},
+        {"LastName", FieldKind::LastName},   {"General", FieldKind::Telephone},
+        {"Mobile", FieldKind::Mobile},       {"Fax", FieldKind::Fax},
+        {"Birthday", FieldKind::Birthday},   {"Address", FieldKind::OneLineAddress},
+        {"EMail", FieldKind::Email},         {"WWW", FieldKind::WebAddress},
+        {"Note", FieldKind::Note},           {"Company", FieldKind::Company},
+        {"JobTitle", FieldKind::JobTitle},
+    };
     for (const TPhonebookExportColumn &column : PhonebookExportColumns()) {
         const QString title = QLatin1String(*column.Label ? column.Label : column.Name);
-        if (CSVKindOfTitle(title) != 0)
-            ++known;
+        const auto kind = kinds.find(QByteArray(column.Name));
+        EXPECT_EQ(CSVKindOfTitle(title), kind == kinds.end() ? 0 : kind->second) << column.Name;
     }
-    EXPECT_EQ(known, 13);
-    EXPECT_EQ(CSVKindOfTitle(S("General phones")), FieldKind::Telephone);
-    EXPECT_EQ(CSVKindOfTitle(S("Address")), FieldKind::OneLineAddress);
-    EXPECT_EQ(CSVKindOfTitle(S("Birthday")), FieldKind::Birthday);
-    EXPECT_EQ(CSVKindOfTitle(S("JobTitle")), FieldKind::JobTitle);
 }
 
 class CSVContactRulesTest : public ::testing::Test
