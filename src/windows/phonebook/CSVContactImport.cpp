@@ -221,11 +221,31 @@ int TCSVTable::ColumnCount() const
     return qMax(1, int(Cells(0).size()));
 }
 
+namespace {
+
+// How many cells CSVCells would make of the record, without making them.
+int CSVCellCount(QStringView record, QChar column, QChar quote)
+{
+    if (record.isEmpty() || column.isNull())
+        return 0;
+    int cells = 1;
+    bool quoted = false;
+    for (const QChar c : record) {
+        if (!quote.isNull() && c == quote)
+            quoted = !quoted;
+        else if (!quoted && c == column)
+            ++cells;
+    }
+    return cells;
+}
+
+} // namespace
+
 QList<int> CSVRecordsLongerThan(const TCSVTable &table, int first, int columns)
 {
     QList<int> records;
     for (int record = qMax(0, first); record < table.Count(); ++record) {
-        if (table.Cells(record).size() > columns)
+        if (CSVCellCount(table.Record(record), table.Column(), table.Quote()) > columns)
             records.append(record);
     }
     return records;

@@ -110,6 +110,10 @@ TEST(CSVContactImport, QuotedCellsKeepSeparatorsQuotesAndLineBreaks)
     EXPECT_EQ(table.Cell(3, 5), QString());
     EXPECT_EQ(table.ColumnCount(), 3);
 
+    // Rows longer than the first: a delimiter inside quotes makes no cell.
+    EXPECT_EQ(CSVRecordsLongerThan(table, 1, 3), QList<int>{});
+    EXPECT_EQ(CSVRecordsLongerThan(table, 0, 1), (QList<int>{0, 1}));
+
     // Without a text delimiter the line is split where the delimiter is.
     ASSERT_TRUE(table.Split(S("\"a;b\";c"), u';', QChar()));
     EXPECT_EQ(table.Cells(0), (QStringList{S("\"a"), S("b\""), S("c")}));
