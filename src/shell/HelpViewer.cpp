@@ -21,6 +21,7 @@ QString HelpAnchor(int context)
         {31300, QStringLiteral("send-sms")},
         {41000, QStringLiteral("phonebook")},
         {41280, QStringLiteral("phonebook-find")},
+        {41440, QStringLiteral("phonebook-csv-import")},
         {41500, QStringLiteral("contact-editor")},
         {43100, QStringLiteral("calendar")},
         {43200, QStringLiteral("todo")},

@@ -467,6 +467,9 @@ public:
     TPhonebookExchange &Exchange();
     // Enables the exchange items the desktop can serve.
     void ApplyExchangeAvailability(const TDesktopExchangeAvailability &availability);
+    // The Import menu's CSV item: the import window over the shown
+    // contacts, for one use; it refreshes the grid itself.
+    void ImportCSVButtonClick();
 
     // ---- progress callbacks handed to the services and exporters ----
     void ImportProgress(int total, int position, bool &abort, int added);

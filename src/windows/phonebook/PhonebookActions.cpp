@@ -121,6 +121,7 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
     static const E::THandler importLotus = [](TPhonebookForm &form, int) { form.Exchange().ImportLotus(); };
     static const E::THandler importWAB = [](TPhonebookForm &form, int) { form.Exchange().ImportWAB(false); };
     static const E::THandler importWABFile = [](TPhonebookForm &form, int) { form.Exchange().ImportWAB(true); };
+    static const E::THandler importCSV = [](TPhonebookForm &form, int) { form.ImportCSVButtonClick(); };
     static const E::THandler exportDefault = [](TPhonebookForm &form, int) {
         form.Exchange().ExportOutlook(exDefaultFolder);
     };
@@ -270,7 +271,7 @@ const QList<TPhonebookActionEntry> &PhonebookActionEntries()
          .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Windows address book (select file)..."), .FileType = "wab", .Handler = importWABFile},
         {.Kind = E::Separator, .Parent = "ImportMenu"},
         {.Name = "ImportCSVItem", .Parent = "ImportMenu",
-         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&CSV file..."), .FileType = "csv"},
+         .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&CSV file..."), .FileType = "csv", .Handler = importCSV},
 
         {.Kind = E::Submenu, .Name = "ExportMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Export")},
         {.Name = "ExportOutlookDefaultItem", .Parent = "ExportMenu",

@@ -2,9 +2,11 @@
 // desktop's contacts: the command groups made at first use, lent what
 // they need of the window.
 
+#include "contacts/ContactsService.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
 #include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/PBImportCSV.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookExchange.h"
 #include "windows/phonebook/PhonebookGrid.h"
@@ -71,4 +73,28 @@ void TPhonebookForm::ApplyExchangeAvailability(const TDesktopExchangeAvailabilit
     // The Import button opens its menu only while it offers something.
     if (QAction *button = Actions().Action("ImportButton"); button && !Actions().OffersSomething("ImportButton"))
         button->setEnabled(false);
+}
+
+void TPhonebookForm::ImportCSVButtonClick()
+{
+    if (!Phonebook)
+        return;
+    if (PBGrid->IsEditing())
+        PBGrid->CancelEdit();
+    // On the heap and guarded: the window may go while the dialog waits,
+    // taking its child dialog with it.
+    const QPointer<TPhonebookForm> self(this);
+    const QPointer<TPBImportCSVForm> dialog = new TPBImportCSVForm(host_, this);
+    dialog->Phonebook = &Phonebook->Contacts();
+    dialog->RefreshPhonebook = [self] {
+        if (self)
+            self->RebuildGrid();
+    };
+    dialog->exec();
+    delete dialog.data();
+    if (!self)
+        return;
+    UpdateActions();
+    if (PBGrid->isVisible() && PBGrid->isEnabled())
+        PBGrid->setFocus();
 }

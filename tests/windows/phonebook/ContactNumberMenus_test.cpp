@@ -6,14 +6,16 @@
 
 namespace {
 
-namespace Tag = NumberListTag;
+// Named apart from the other tests' models and tags: the tests of this
+// folder are compiled in batches.
+namespace ListTag = NumberListTag;
 
-constexpr int Nokia6600 = 6600;  // second generation: no video, Internet or push-to-talk fields
-constexpr int NokiaN93 = 93;     // third generation: all of them
-constexpr int UIQP800 = 800;     // no general e-mail, no default message numbers
-constexpr int Nokia9500 = 9500;
-constexpr int Nokia7710 = 7710;
-constexpr int MotorolaZ8 = 10008; // web call at the general location only
+constexpr int MenuNokia6600 = 6600;  // second generation: no video, Internet or push-to-talk fields
+constexpr int MenuNokiaN93 = 93;     // third generation: all of them
+constexpr int MenuUIQP800 = 800;     // no general e-mail, no default message numbers
+constexpr int MenuNokia9500 = 9500;
+constexpr int MenuNokia7710 = 7710;
+constexpr int MenuMotorolaZ8 = 10008; // web call at the general location only
 
 TNumberMenuFacts Facts(int model, int tag, int rowFieldLocation = -1)
 {
@@ -56,32 +58,32 @@ TEST_P(NumberMenuRules, OpensWithTheMarksTheListCanCarry)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NumberMenuRules,
-    ::testing::Values(TNumberMenuCase{"TelephoneList", Nokia6600, Tag::GenPhones, true, "100-000", true},
-                      TNumberMenuCase{"MobileListOffersMessages", Nokia6600, Tag::BusMobilePhones, true, "111-000",
+    ::testing::Values(TNumberMenuCase{"TelephoneList", MenuNokia6600, ListTag::GenPhones, true, "100-000", true},
+                      TNumberMenuCase{"MobileListOffersMessages", MenuNokia6600, ListTag::BusMobilePhones, true, "111-000",
                                       true},
-                      TNumberMenuCase{"PagerTakesCalls", Nokia6600, Tag::Pagers, true, "100-000", true},
-                      TNumberMenuCase{"ThirdGenerationCallList", NokiaN93, Tag::HomeFaxes, true, "100-110", true},
-                      TNumberMenuCase{"PushToTalkList", NokiaN93, Tag::PTT, true, "000-001", true},
-                      TNumberMenuCase{"PushToTalkUnsupported", Nokia6600, Tag::PTT, false, "000-000", true},
-                      TNumberMenuCase{"SipListHasNoMark", NokiaN93, Tag::SIP, false, "000-000", true},
-                      TNumberMenuCase{"UIQHidesMessageItems", UIQP800, Tag::HomeMobilePhones, true, "100-000",
+                      TNumberMenuCase{"PagerTakesCalls", MenuNokia6600, ListTag::Pagers, true, "100-000", true},
+                      TNumberMenuCase{"ThirdGenerationCallList", MenuNokiaN93, ListTag::HomeFaxes, true, "100-110", true},
+                      TNumberMenuCase{"PushToTalkList", MenuNokiaN93, ListTag::PTT, true, "000-001", true},
+                      TNumberMenuCase{"PushToTalkUnsupported", MenuNokia6600, ListTag::PTT, false, "000-000", true},
+                      TNumberMenuCase{"SipListHasNoMark", MenuNokiaN93, ListTag::SIP, false, "000-000", true},
+                      TNumberMenuCase{"UIQHidesMessageItems", MenuUIQP800, ListTag::HomeMobilePhones, true, "100-000",
                                       false},
-                      TNumberMenuCase{"Never9500", Nokia9500, Tag::GenMobilePhones, false, "111-000", true},
-                      TNumberMenuCase{"Never7710", Nokia7710, Tag::GenPhones, false, "100-000", true},
-                      TNumberMenuCase{"NotANumberList", Nokia6600, 0, false, "000-000", true},
-                      TNumberMenuCase{"NotesAreNoNumberList", Nokia6600, Tag::Notes, false, "000-000", true}),
+                      TNumberMenuCase{"Never9500", MenuNokia9500, ListTag::GenMobilePhones, false, "111-000", true},
+                      TNumberMenuCase{"Never7710", MenuNokia7710, ListTag::GenPhones, false, "100-000", true},
+                      TNumberMenuCase{"NotANumberList", MenuNokia6600, 0, false, "000-000", true},
+                      TNumberMenuCase{"NotesAreNoNumberList", MenuNokia6600, ListTag::Notes, false, "000-000", true}),
     [](const ::testing::TestParamInfo<TNumberMenuCase> &info) { return std::string(info.param.Name); });
 
 TEST(NumberMenuRulesWithoutAFocusedRow, StaysShut)
 {
-    TNumberMenuFacts facts = Facts(Nokia6600, Tag::GenPhones);
+    TNumberMenuFacts facts = Facts(MenuNokia6600, ListTag::GenPhones);
     facts.HasFocusedRow = false;
     EXPECT_FALSE(NumberMenuState(facts).Show);
 }
 
 TEST(NumberMenuCaptions, NameTheCurrentDefaultOfEnabledItems)
 {
-    TNumberMenuFacts facts = Facts(Nokia6600, Tag::GenMobilePhones);
+    TNumberMenuFacts facts = Facts(MenuNokia6600, ListTag::GenMobilePhones);
     facts.DefaultValues[NumberMark::Call] = QStringLiteral("0401");
     facts.DefaultValues[NumberMark::VideoCall] = QStringLiteral("0402");
     facts.DefaultValues[NumberMark::PTT] = QStringLiteral("ptt@example.com");
@@ -92,7 +94,7 @@ TEST(NumberMenuCaptions, NameTheCurrentDefaultOfEnabledItems)
     EXPECT_EQ(state.Marks[NumberMark::VideoCall].Caption, QStringLiteral("Default &Video call number"));
     EXPECT_EQ(state.Marks[NumberMark::PTT].Caption, QStringLiteral("Default Push to talk (ptt@example.com)"));
 
-    facts.Model = NokiaN93;
+    facts.Model = MenuNokiaN93;
     EXPECT_EQ(NumberMenuState(facts).Marks[NumberMark::VideoCall].Caption,
               QStringLiteral("Default &Video call number (0402)"));
 }
@@ -131,26 +133,26 @@ TEST_P(LocationMenuRules, OffersTheLocationsThePhoneKeeps)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LocationMenuRules,
-    ::testing::Values(TLocationMenuCase{"NewEmailRow", Nokia6600, Tag::Emails, -1, true, "111 100"},
-                      TLocationMenuCase{"HomeEmailFieldNotMovedHomeAgain", Nokia6600, Tag::Emails, 1, true,
+    ::testing::Values(TLocationMenuCase{"NewEmailRow", MenuNokia6600, ListTag::Emails, -1, true, "111 100"},
+                      TLocationMenuCase{"HomeEmailFieldNotMovedHomeAgain", MenuNokia6600, ListTag::Emails, 1, true,
                                         "101 100"},
-                      TLocationMenuCase{"UIQKeepsNoGeneralEmail", UIQP800, Tag::Emails, -1, true, "011 000"},
-                      TLocationMenuCase{"CommunicatorHasNoDefaultEmail", Nokia9500, Tag::Emails, -1, true, "111 000"},
-                      TLocationMenuCase{"WebPage", Nokia6600, Tag::WebPages, -1, true, "111 000"},
-                      TLocationMenuCase{"VideoCallUnsupported", Nokia6600, Tag::VideoCalls, -1, false, "000 000"},
-                      TLocationMenuCase{"VideoCall", NokiaN93, Tag::VideoCalls, -1, true, "111 010"},
-                      TLocationMenuCase{"WebCallInsteadOfVideoCall", MotorolaZ8, Tag::VideoCalls, -1, true,
+                      TLocationMenuCase{"UIQKeepsNoGeneralEmail", MenuUIQP800, ListTag::Emails, -1, true, "011 000"},
+                      TLocationMenuCase{"CommunicatorHasNoDefaultEmail", MenuNokia9500, ListTag::Emails, -1, true, "111 000"},
+                      TLocationMenuCase{"WebPage", MenuNokia6600, ListTag::WebPages, -1, true, "111 000"},
+                      TLocationMenuCase{"VideoCallUnsupported", MenuNokia6600, ListTag::VideoCalls, -1, false, "000 000"},
+                      TLocationMenuCase{"VideoCall", MenuNokiaN93, ListTag::VideoCalls, -1, true, "111 010"},
+                      TLocationMenuCase{"WebCallInsteadOfVideoCall", MenuMotorolaZ8, ListTag::VideoCalls, -1, true,
                                         "100 000"},
-                      TLocationMenuCase{"WebCallFieldAlreadyGeneral", MotorolaZ8, Tag::VideoCalls, 0, false,
+                      TLocationMenuCase{"WebCallFieldAlreadyGeneral", MenuMotorolaZ8, ListTag::VideoCalls, 0, false,
                                         "000 000"},
-                      TLocationMenuCase{"InternetPhone", NokiaN93, Tag::InternetPhones, -1, true, "111 001"},
-                      TLocationMenuCase{"NotAListWithLocations", Nokia6600, Tag::GenPhones, -1, false,
+                      TLocationMenuCase{"InternetPhone", MenuNokiaN93, ListTag::InternetPhones, -1, true, "111 001"},
+                      TLocationMenuCase{"NotAListWithLocations", MenuNokia6600, ListTag::GenPhones, -1, false,
                                         "000 000"}),
     [](const ::testing::TestParamInfo<TLocationMenuCase> &info) { return std::string(info.param.Name); });
 
 TEST(LocationMenuCaptions, NameTheCurrentDefaults)
 {
-    TNumberMenuFacts facts = Facts(Nokia6600, Tag::Emails);
+    TNumberMenuFacts facts = Facts(MenuNokia6600, ListTag::Emails);
     facts.DefaultValues[NumberMark::Email] = QStringLiteral("me@example.com");
     const TLocationMenuState state = LocationMenuState(facts);
     EXPECT_EQ(state.DefaultEmail.Caption, QStringLiteral("Default &E-mail address (me@example.com)"));
@@ -158,7 +160,7 @@ TEST(LocationMenuCaptions, NameTheCurrentDefaults)
     EXPECT_EQ(state.Locations[1].Caption, QStringLiteral("Home"));
     EXPECT_EQ(state.Locations[2].Caption, QStringLiteral("Office"));
 
-    facts = Facts(NokiaN93, Tag::InternetPhones);
+    facts = Facts(MenuNokiaN93, ListTag::InternetPhones);
     facts.DefaultValues[NumberMark::Internet] = QStringLiteral("sip:me@example.com");
     EXPECT_EQ(LocationMenuState(facts).DefaultInternetCall.Caption,
               QStringLiteral("Default &Internet call number (sip:me@example.com)"));

@@ -174,10 +174,11 @@ TEST_F(PhonebookActionsFormTest, EveryToolbarButtonShowsAPictureOfOurOwn)
 TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
 {
     // On a desktop without a contacts store the exchange items have nothing
-    // to work with; the CSV import comes later and contacts never go to Notes.
+    // to work with, and contacts never go to Notes; a CSV file needs nothing
+    // of the desktop.
     form->ApplyExchangeAvailability(TDesktopExchangeAvailability{});
     const char *later[] = {"ImportOutlookSelectedItem", "ImportOutlookDefaultItem", "ImportOutlookAnotherItem",
-                           "ImportLotusItem", "ImportWABItem", "ImportWABFileItem", "ImportCSVItem",
+                           "ImportLotusItem", "ImportWABItem", "ImportWABFileItem",
                            "ExportOutlookDefaultItem", "ExportOutlookAnotherItem", "ExportLotusItem",
                            "ExportWABDefaultItem", "ExportWABFileItem"};
     for (const char *name : later) {
@@ -186,6 +187,7 @@ TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
         ASSERT_NE(action, nullptr);
         EXPECT_FALSE(action->isEnabled());
     }
+    EXPECT_TRUE(Action("ImportCSVItem")->isEnabled());
     EXPECT_EQ(Names(Menu("ImportMenu")->actions()).size(), 7);
     EXPECT_EQ(Names(Menu("ExportMenu")->actions()).size(), 16);
     EXPECT_TRUE(Menu("ExportMenu")->actions().contains(Action("SaveVCardItem")));

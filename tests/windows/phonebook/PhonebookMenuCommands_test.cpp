@@ -70,9 +70,11 @@ TEST_F(PhonebookMenuCommandsTest, NoEnabledItemOrButtonDoesNothing)
     EXPECT_TRUE(actions.Action("SaveVCardItem")->isEnabled());
     EXPECT_TRUE(actions.Action("ExportButton")->isEnabled());
     EXPECT_TRUE(form->MenuItem("PhonebookSaveVCardItem")->isEnabled());
-    // Nothing can be imported: the button opens nothing.
-    EXPECT_FALSE(actions.Action("ImportButton")->isEnabled());
-    EXPECT_FALSE(form->MenuItem("PhonebookImportCSVItem")->isEnabled());
+    // A CSV file needs nothing of the desktop: "Import" offers it, in the
+    // window and in the main menu.
+    EXPECT_TRUE(actions.Action("ImportCSVItem")->isEnabled());
+    EXPECT_TRUE(actions.Action("ImportButton")->isEnabled());
+    EXPECT_TRUE(form->MenuItem("PhonebookImportCSVItem")->isEnabled());
 
     // Without a focused contact there is no vCard to save.
     window->PBGrid->setCurrentIndex(QModelIndex());

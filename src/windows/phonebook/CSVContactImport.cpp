@@ -1,0 +1,395 @@
+#include "windows/phonebook/CSVContactImport.h"
+
+#include "contacts/FieldLabels.h"
+#include "contacts/PhoneNumber.h"
+#include "contacts/Phonebook.h"
+#include "contacts/PhonebookEntry.h"
+#include "link/core/DateTimeValue.h"
+#include "options/OptionsModel.h"
+#include "platform/AnsiCodec.h"
+#include "windows/phonebook/PhonebookExportTable.h"
+
+#include <QCoreApplication>
+#include <QStringDecoder>
+
+#include <array>
+
+namespace {
+
+constexpr QChar DoubleQuote(u'"');
+constexpr QChar SingleQuote(u'\'');
+constexpr QChar Tab(u'\t');
+
+// The export writes each value of a kind followed by the delimiter, so an
+// empty part is padding, not a value: every part that holds text counts.
+QStringList NonEmptyParts(const QString &cell, const QString &delimiter)
+{
+    if (delimiter.isEmpty())
+        return {cell};
+    return cell.split(delimiter, Qt::SkipEmptyParts);
+}
+
+// A line break the one-line export wrote as the enter replacement.
+QString WithLineBreaks(QString text, const TCSVImportRules &rules)
+{
+    if (!rules.EnterReplacement.trimmed().isEmpty())
+        text.replace(rules.EnterReplacement, QStringLiteral("\r\n"));
+    return text;
+}
+
+QString LabelOf(const TSymbianPhonebook *book, TFieldKind kind, int location)
+{
+    const TFieldLabelList *labels = book ? book->FieldLabels() : nullptr;
+    return labels ? labels->GetFieldLabel(kind, location) : BuiltInFieldLabel(kind, location);
+}
+
+void AddTextField(TSymbianPhonebookEntry &entry, const QString &label, const QString &value, TFieldKind kind,
+                  int location)
+{
+    entry.Fields().AddNewField(0, label, value, TSymbianPhoneNumber::TextValue, kind, location, false,
+                               TSymbianPhoneNumberList::Append);
+}
+
+} // namespace
+
+bool DecodeCSVText(const QByteArray &bytes, QString &text, QString &error)
+{
+    text.clear();
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        text = QString::fromUtf8(bytes.sliced(3));
+        return true;
+    }
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        text = decoder.decode(bytes.sliced(2));
+        if (decoder.hasError()) {
+            text.clear();
+            error = QCoreApplication::translate("TPBImportCSVForm", "the text is not valid UTF-16");
+            return false;
+        }
+        return true;
+    }
+    // A NUL byte is in no text file of either form: a picture, an archive
+    // or text in a form without its mark would only show as garbage.
+    if (bytes.contains('\0')) {
+        error = QCoreApplication::translate("TPBImportCSVForm", "the file is not a text file");
+        return false;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(bytes);
+    text = utf8.hasError() ? Zandrel::AnsiCodec::toUnicode(bytes) : decoded;
+    return true;
+}
+
+QChar CSVColumnDelimiter(int index)
+{
+    static constexpr std::array<QChar, 3> delimiters{QChar(u';'), Tab, QChar(u',')};
+    return index >= 0 && index < int(delimiters.size()) ? delimiters[std::size_t(index)] : QChar();
+}
+
+QChar CSVTextDelimiter(int index)
+{
+    static constexpr std::array<QChar, 3> delimiters{DoubleQuote, SingleQuote, QChar()};
+    return index >= 0 && index < int(delimiters.size()) ? delimiters[std::size_t(index)] : QChar();
+}
+
+TCSVDetectedDelimiters DetectCSVDelimiters(const QString &firstLine, const QString *dataLine)
+{
+    TCSVDetectedDelimiters found;
+    qsizetype highest = 0;
+    for (int index = 0; index < 3; ++index) {
+        if (const qsizetype count = firstLine.count(CSVColumnDelimiter(index)); count > highest) {
+            found.Column = index;
+            highest = count;
+        }
+    }
+    if (dataLine) {
+        for (int index = 0; index < 2; ++index) {
+            if (const qsizetype count = dataLine->count(CSVTextDelimiter(index)); count > highest) {
+                found.Text = index;
+                highest = count;
+            }
+        }
+    }
+    return found.Found() ? found : TCSVDetectedDelimiters{};
+}
+
+QStringList CSVPhysicalLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+bool TCSVTable::Split(const QString &text, QChar column, QChar quote)
+{
+    column_ = column;
+    quote_ = quote;
+    unclosed_ = -1;
+    if (quote.isNull()) {
+        records_ = CSVPhysicalLines(text);
+        return true;
+    }
+    records_.clear();
+    qsizetype start = 0;
+    bool quoted = false;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        // A doubled quote turns quoting off and on again: counting every
+        // quote is enough to know whether a line break is inside a cell.
+        if (c == quote) {
+            quoted = !quoted;
+            continue;
+        }
+        if (quoted || (c != u'\r' && c != u'\n'))
+            continue;
+        records_.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (quoted) {
+        unclosed_ = int(records_.size());
+        records_.clear();
+        return false;
+    }
+    if (start < size)
+        records_.append(text.mid(start));
+    return true;
+}
+
+QStringList CSVCells(const QString &record, QChar column, QChar quote)
+{
+    QStringList cells;
+    if (record.isEmpty() || column.isNull())
+        return cells;
+    QString cell;
+    bool quoted = false;
+    const qsizetype size = record.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = record.at(i);
+        if (quoted) {
+            if (c != quote)
+                cell += c;
+            else if (i + 1 < size && record.at(i + 1) == quote)
+                cell += record.at(++i);
+            else
+                quoted = false;
+        } else if (!quote.isNull() && c == quote) {
+            quoted = true;
+        } else if (c == column) {
+            cells.append(cell);
+            cell.clear();
+        } else {
+            cell += c;
+        }
+    }
+    cells.append(cell);
+    return cells;
+}
+
+QStringList TCSVTable::Cells(int index) const
+{
+    return CSVCells(records_.at(index), column_, quote_);
+}
+
+QString TCSVTable::Cell(int index, int column) const
+{
+    if (index < 0 || index >= records_.size() || column < 0)
+        return {};
+    const QStringList cells = Cells(index);
+    return column < cells.size() ? cells.at(column) : QString();
+}
+
+int TCSVTable::ColumnCount() const
+{
+    if (records_.isEmpty() || column_.isNull())
+        return 0;
+    return qMax(1, int(Cells(0).size()));
+}
+
+namespace {
+
+// How many cells CSVCells would make of the record, without making them.
+int CSVCellCount(QStringView record, QChar column, QChar quote)
+{
+    if (record.isEmpty() || column.isNull())
+        return 0;
+    int cells = 1;
+    bool quoted = false;
+    for (const QChar c : record) {
+        if (!quote.isNull() && c == quote)
+            quoted = !quoted;
+        else if (!quoted && c == column)
+            ++cells;
+    }
+    return cells;
+}
+
+} // namespace
+
+QList<int> CSVRecordsLongerThan(const TCSVTable &table, int first, int columns)
+{
+    QList<int> records;
+    for (int record = qMax(0, first); record < table.Count(); ++record) {
+        if (CSVCellCount(table.Record(record), table.Column(), table.Quote()) > columns)
+            records.append(record);
+    }
+    return records;
+}
+
+TFieldKind CSVKindOfTitle(const QString &title)
+{
+    // The order titles are compared in; the first equal one wins.
+    static const std::array<std::pair<const char *, TFieldKind>, 13> order{{
+        {"General", FieldKind::Telephone},
+        {"Mobile", FieldKind::Mobile},
+        {"Company", FieldKind::Company},
+        {"JobTitle", FieldKind::JobTitle},
+        {"Fax", FieldKind::Fax},
+        {"Address", FieldKind::OneLineAddress},
+        {"EMail", FieldKind::Email},
+        {"Note", FieldKind::Note},
+        {"WWW", FieldKind::WebAddress},
+        {"Birthday", FieldKind::Birthday},
+        {"FirstName", FieldKind::FirstName},
+        {"LastName", FieldKind::LastName},
+        {"MiddleName", FieldKind::MiddleName},
+    }};
+    const QList<TPhonebookExportColumn> &columns = PhonebookExportColumns();
+    for (const auto &[name, kind] : order) {
+        for (const TPhonebookExportColumn &column : columns) {
+            if (qstrcmp(column.Name, name) != 0)
+                continue;
+            const char *shown = column.Label && *column.Label ? column.Label : column.Name;
+            if (title == QLatin1String(shown))
+                return kind;
+        }
+    }
+    return 0;
+}
+
+const QList<TCSVFieldChoice> &CSVFieldChoices()
+{
+    static const QList<TCSVFieldChoice> choices = {
+        {FieldKind::FirstName, QT_TRANSLATE_NOOP("TPBImportCSVForm", "First name"), -1, -1},
+        {FieldKind::MiddleName, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Middle name"), -1, -1},
+        {FieldKind::LastName, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Last name"), -1, -1},
+        {FieldKind::Telephone, QT_TRANSLATE_NOOP("TPBImportCSVForm", "General"), 144, 144},
+        {FieldKind::Mobile, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Mobile"), 145, 84},
+        {FieldKind::Fax, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Fax"), 148, 148},
+        {FieldKind::Email, QT_TRANSLATE_NOOP("TPBImportCSVForm", "E-Mail"), 150, 150},
+        {FieldKind::WebAddress, QT_TRANSLATE_NOOP("TPBImportCSVForm", "WWW"), 152, 152},
+        {FieldKind::Note, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Note"), 151, 151},
+        {FieldKind::OneLineAddress, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Address"), 149, 149},
+        {FieldKind::Birthday, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Birthday"), 19, 19},
+        {FieldKind::Company, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Company"), -1, -1},
+        {FieldKind::JobTitle, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Job titile"), -1, -1},
+        {0, QT_TRANSLATE_NOOP("TPBImportCSVForm", "Do not import"), 53, 53},
+    };
+    return choices;
+}
+
+int CSVHeaderImage(TFieldKind kind, bool fromTitle)
+{
+    for (const TCSVFieldChoice &choice : CSVFieldChoices()) {
+        if (choice.Kind == kind)
+            return fromTitle ? choice.TitleImage : choice.MenuImage;
+    }
+    return -1;
+}
+
+TCSVImportRules TCSVImportRules::Current()
+{
+    const TPhonebookExportDelimiters delimiters = TPhonebookExportDelimiters::Current();
+    TCSVImportRules rules;
+    rules.Numbers = delimiters.Numbers;
+    rules.Notes = delimiters.Address;
+    rules.EnterReplacement = delimiters.EnterReplacement;
+    return rules;
+}
+
+QDate CSVBirthday(const QString &cell, const QLocale &locale)
+{
+    const QString text = cell.trimmed();
+    QDate date = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+    if (!date.isValid())
+        date = locale.toDate(text, QLocale::ShortFormat);
+    if (!date.isValid())
+        date = QDate::fromString(text, Qt::ISODate);
+    return date;
+}
+
+std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells, const QList<int> &kinds,
+                                                        TSymbianPhonebook *book, const TCSVImportRules &rules)
+{
+    auto entry = std::make_unique<TSymbianPhonebookEntry>();
+    entry->SetPhonebook(book);
+    // Addresses fill general, home and business, then the streets of the
+    // three, over every address column of the row.
+    int address = 0;
+    const int columns = int(qMin(cells.size(), kinds.size()));
+    for (int column = 0; column < columns; ++column) {
+        const TFieldKind kind = TFieldKind(kinds.at(column) & 0xFF);
+        const QString cell = cells.at(column).trimmed();
+        if (kind == 0 || cell.isEmpty())
+            continue;
+        const QString label = LabelOf(book, kind, FieldLocation::General);
+        switch (kind) {
+        case FieldKind::FirstName:
+            entry->SetFirstName(cell);
+            break;
+        case FieldKind::LastName:
+            entry->SetLastName(cell);
+            break;
+        case FieldKind::MiddleName:
+            entry->SetMiddleName(cell);
+            break;
+        case FieldKind::Birthday:
+            if (const QDate date = CSVBirthday(cell, rules.Locale); date.isValid())
+                entry->SetBirthday(EncodeDateTime(date, QTime(0, 0)));
+            break;
+        case FieldKind::Telephone:
+        case FieldKind::Mobile:
+        case FieldKind::Fax:
+        case FieldKind::Email:
+        case FieldKind::WebAddress:
+            for (const QString &part : NonEmptyParts(cell, rules.Numbers))
+                AddTextField(*entry, label, part, kind, FieldLocation::General);
+            break;
+        case FieldKind::Note:
+            for (const QString &part : NonEmptyParts(cell, rules.Notes))
+                AddTextField(*entry, label, WithLineBreaks(part, rules), kind, FieldLocation::General);
+            break;
+        case FieldKind::OneLineAddress:
+            for (const QString &part : NonEmptyParts(cell, rules.Notes)) {
+                const QString value = WithLineBreaks(part, rules);
+                if (address < 3) {
+                    AddTextField(*entry, LabelOf(book, kind, address), value, kind, address);
+                } else if (address < 6) {
+                    AddTextField(*entry, LabelOf(book, FieldKind::Street, address - 3), value, FieldKind::Street,
+                                 address - 3);
+                }
+                ++address;
+            }
+            break;
+        default:
+            AddTextField(*entry, label, cell, kind, FieldLocation::General);
+            break;
+        }
+    }
+    return entry;
+}

@@ -1,0 +1,133 @@
+#pragma once
+// What the CSV import window does without a widget: the file's text, its
+// records and cells under the chosen delimiters, the delimiters a file
+// suggests, the field a column title stands for, and a row's cells made
+// into a contact by the rule of each column's field kind. QtCore and the
+// contact model only, so all of it is tested as tables.
+
+#include "contacts/FieldKinds.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TFieldLabelList;
+class TSymbianPhonebook;
+class TSymbianPhonebookEntry;
+
+// The file's bytes as text: UTF-8 behind a byte-order mark (dropped) or
+// when the bytes are valid UTF-8, UTF-16 behind its mark, else
+// Windows-1252, the form the program's own exports and older files have.
+// False with a reason for bytes that are no text (NUL bytes).
+bool DecodeCSVText(const QByteArray &bytes, QString &text, QString &error);
+
+// The column delimiters by the combo's index ("Other" has none here), and
+// the text delimiters; a null character is "None".
+QChar CSVColumnDelimiter(int index);
+QChar CSVTextDelimiter(int index);
+constexpr int CSVOtherColumnIndex = 3;
+
+// The combo choices the file's first lines suggest: -1 in both when the
+// file does not show a column and a text delimiter both.
+struct TCSVDetectedDelimiters
+{
+    int Column = -1;
+    int Text = -1;
+    bool Found() const { return Column >= 0 && Text >= 0; }
+};
+// `firstLine` is the file's first line and `dataLine` its first line of
+// data (the second when the first holds titles); a candidate wins only
+// with a count strictly higher than every one before it.
+TCSVDetectedDelimiters DetectCSVDelimiters(const QString &firstLine, const QString *dataLine);
+
+// The physical lines of a text (CR LF, LF or CR end a line; a last line
+// without an end counts, an end at the very end opens no line).
+QStringList CSVPhysicalLines(const QString &text);
+
+// The delimited text split into records and cells. With a text delimiter,
+// a record is read as RFC 4180 has it: a delimiter or line break inside a
+// quoted cell belongs to the cell and a doubled quote is one quote. Without
+// one a record is a line and a cell what lies between two delimiters.
+class TCSVTable
+{
+public:
+    // False, and no records, when the text ends inside a quoted cell (a
+    // cut-off file): reading it on would fold the rest into one cell.
+    bool Split(const QString &text, QChar column, QChar quote);
+
+    int Count() const { return int(records_.size()); }
+    const QString &Record(int index) const { return records_.at(index); }
+    // The cells of a record; a cell past the last is empty.
+    QStringList Cells(int index) const;
+    QString Cell(int index, int column) const;
+    // The column count the first record gives (0 without records).
+    int ColumnCount() const;
+    // The 0-based record the text ends inside a quote at; -1 when whole.
+    int UnclosedRecord() const { return unclosed_; }
+
+    QChar Column() const { return column_; }
+    QChar Quote() const { return quote_; }
+
+private:
+    QStringList records_;
+    QChar column_;
+    QChar quote_;
+    int unclosed_ = -1;
+};
+
+// The records from `first` on that hold more than `columns` cells: the
+// import passes their last cells over, which the window tells.
+QList<int> CSVRecordsLongerThan(const TCSVTable &table, int first, int columns);
+
+// The cells of one record with these delimiters (see TCSVTable).
+QStringList CSVCells(const QString &record, QChar column, QChar quote);
+
+// The field kind a title of the program's own contact table export stands
+// for, compared exactly; 0 ("Do not import") for any other title.
+TFieldKind CSVKindOfTitle(const QString &title);
+// The field kinds a column can be given, in the menu's order, with their
+// captions and pictures.
+struct TCSVFieldChoice
+{
+    TFieldKind Kind;
+    const char *Caption;
+    // The picture in the menu and, for a column given the field by hand,
+    // in its header; -1 none.
+    int MenuImage;
+    // The header's picture when the title gave the field.
+    int TitleImage;
+};
+const QList<TCSVFieldChoice> &CSVFieldChoices();
+// The header picture of a column of this kind; -1 none.
+int CSVHeaderImage(TFieldKind kind, bool fromTitle);
+
+// What the rules by kind read from the options.
+struct TCSVImportRules
+{
+    // "PhoneNumbersDelimiter": between the numbers of one cell.
+    QString Numbers = QStringLiteral(" ");
+    // "PhoneNotesDelimiter": between notes and between addresses.
+    QString Notes = QStringLiteral("&&");
+    // "EnterReplacement": a line break the export wrote as this text.
+    QString EnterReplacement = QStringLiteral("_#13_");
+    // The short date form tried after the export's own "dd.MM.yyyy".
+    QLocale Locale;
+
+    // The values the option model holds now, under the current locale.
+    static TCSVImportRules Current();
+};
+
+// A birthday cell as a date: "dd.MM.yyyy" first, then the locale's short
+// date, then an ISO date; invalid when none reads it.
+QDate CSVBirthday(const QString &cell, const QLocale &locale);
+
+// One row's cells made into a contact of `book` (its field labels name the
+// fields): each column's cell, trimmed, by the rule of the column's kind;
+// empty cells and columns of kind 0 are passed over. The contact is not
+// added to the book.
+std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells, const QList<int> &kinds,
+                                                        TSymbianPhonebook *book, const TCSVImportRules &rules);

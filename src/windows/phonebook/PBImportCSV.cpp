@@ -1,0 +1,588 @@
+#include "windows/phonebook/PBImportCSV.h"
+#include "ui_PBImportCSV.h"
+
+#include "contacts/FieldLabels.h"
+#include "contacts/Phonebook.h"
+#include "contacts/PhonebookEntry.h"
+#include "link/core/Guarded.h"
+#include "platform/Exception.h"
+#include "platform/Registry.h"
+#include "shell/MainIntf.h"
+#include "shell/SharedDialogs.h"
+#include "shell/ShellHost.h"
+#include "shell/controls/Wait2.h"
+#include "windows/phonebook/PBImportCSVModel.h"
+#include "windows/phonebook/PhonebookImages.h"
+
+#include <QActionGroup>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+
+namespace {
+
+const QString BoundsSection = QStringLiteral("Phonebook\\CSVImportWindow");
+constexpr int ComboWidth = 167;
+constexpr int OtherComboWidth = 165;
+constexpr int ColumnWidth = 110;
+// The longest the import holds the event queue: then the progress bar
+// moves and timers run (drawing it for each of thousands of rows would cost
+// more than the import).
+constexpr int EventPassMs = 40;
+
+QString CSVTr(const char *text)
+{
+    return QCoreApplication::translate("TPBImportCSVForm", text);
+}
+
+constexpr const char *ErrorLoading = QT_TRANSLATE_NOOP("TPBImportCSVForm", "Error loading %1 :");
+
+// The row check menu, each item named once.
+struct TRowCheckItem
+{
+    const char *Name;
+    const char *Caption;
+    bool Checked;
+    bool SelectedOnly;
+};
+constexpr TRowCheckItem RowCheckItems[] = {
+    {"CheckSelectedItem", QT_TRANSLATE_NOOP("TPBImportCSVForm", "Check selected entries"), true, true},
+    {"UncheckSelectedItem", QT_TRANSLATE_NOOP("TPBImportCSVForm", "Uncheck selected entries"), false, true},
+    {"CheckAllItem", QT_TRANSLATE_NOOP("TPBImportCSVForm", "Check all entries"), true, false},
+    {"UncheckAllItem", QT_TRANSLATE_NOOP("TPBImportCSVForm", "Uncheck all entries"), false, false},
+};
+
+QPixmap HeaderPicture(int image)
+{
+    return image < 0 ? QPixmap() : PhonebookImage(image);
+}
+
+// The shell's busy state and the progress window for the length of an
+// import, ended on every way out.
+class TImportBusy
+{
+public:
+    TImportBusy(IShellHost &host, int rows) : host_(host)
+    {
+        host_.BeginBusy(true);
+        if (WaitForm2 || CreateWaitForm()) {
+            const QString text = CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm", "Importing contacts from CSV file..."));
+            WaitForm2->SetFullRange(0, rows);
+            WaitForm2->SetFullPosition(0);
+            WaitForm2->OperationText = text;
+            WaitForm2->SetFullText(text);
+            ShowWaitFormEx(false, false);
+        }
+    }
+    ~TImportBusy() { End(); }
+    TImportBusy(const TImportBusy &) = delete;
+    TImportBusy &operator=(const TImportBusy &) = delete;
+
+    void Step(int position)
+    {
+        if (WaitForm2)
+            WaitForm2->SetFullPosition(position);
+    }
+    void End()
+    {
+        if (ended_)
+            return;
+        ended_ = true;
+        HideWaitForm();
+        host_.EndBusy();
+    }
+
+private:
+    IShellHost &host_;
+    bool ended_ = false;
+};
+
+} // namespace
+
+TPBImportCSVForm::TPBImportCSVForm(IShellHost &host, QWidget *parent)
+    : QDialog(parent), host_(host), ui_(std::make_unique<Ui::TPBImportCSVForm>())
+{
+    ui_->setupUi(this);
+    FilenameEdit = ui_->FilenameEdit;
+    ColDelimiterCombo = ui_->ColDelimiterCombo;
+    ColDelimiterEdit = ui_->ColDelimiterEdit;
+    TextDelimiterCombo = ui_->TextDelimiterCombo;
+    TitlesCheck = ui_->TitlesCheck;
+    ImportButton = ui_->ImportButton;
+    CancelButton = ui_->CancelButton;
+    HelpButton = ui_->HelpButton;
+    CSVGrid = ui_->CSVGrid;
+    StatusBar = ui_->StatusBar;
+    ColDelimiterEdit->hide();
+
+    model_ = new TCSVPreviewModel(this);
+    CSVGrid->setModel(model_);
+    CSVGrid->header()->setSectionsClickable(true);
+    CSVGrid->header()->setSectionsMovable(false);
+    CSVGrid->header()->setDefaultSectionSize(ColumnWidth);
+    CSVGrid->header()->setStretchLastSection(false);
+
+    OpenDialog.Kind = TFileDialogSetup::Open;
+    OpenDialog.Filter = CSVTr(
+        QT_TRANSLATE_NOOP("TPBImportCSVForm", "CSV files (*.csv;*.txt;*.tab)|*.csv;*.txt;*.tab|All files (*.*)|*.*"));
+    OpenDialog.DefaultExt = QStringLiteral("csv");
+    OpenDialog.MustExist = true;
+
+    BuildMenus();
+    connect(ui_->FilenameBrowseButton, &QToolButton::clicked, this, &TPBImportCSVForm::BrowseFile);
+    FilenameEdit->installEventFilter(this);
+    connect(ColDelimiterCombo, &QComboBox::activated, this, &TPBImportCSVForm::ColDelimiterChosen);
+    connect(ColDelimiterEdit, &QLineEdit::textEdited, this, &TPBImportCSVForm::ColDelimiterTyped);
+    connect(TextDelimiterCombo, &QComboBox::activated, this, &TPBImportCSVForm::TextDelimiterChosen);
+    connect(TitlesCheck, &QCheckBox::toggled, this, &TPBImportCSVForm::BuildPreview);
+    connect(CSVGrid->header(), &QHeaderView::sectionClicked, this, &TPBImportCSVForm::PopupFieldsMenu);
+    connect(CSVGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { GridPopupMenu->popup(CSVGrid->viewport()->mapToGlobal(at)); });
+    connect(CSVGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    CSVGrid->scrollTo(current);
+                UpdateStatus();
+            });
+    connect(model_, &QAbstractItemModel::modelReset, this, &TPBImportCSVForm::UpdateStatus);
+    connect(ImportButton, &QPushButton::clicked, this, &TPBImportCSVForm::ImportButtonClick);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpButton, &QPushButton::clicked, this, &TPBImportCSVForm::ShowHelp);
+    UpdateStatus();
+}
+
+TPBImportCSVForm::~TPBImportCSVForm() = default;
+
+void TPBImportCSVForm::BuildMenus()
+{
+    FieldsMenu = new QMenu(this);
+    FieldsMenu->setObjectName(QStringLiteral("FieldsMenu"));
+    auto *fields = new QActionGroup(FieldsMenu);
+    for (const TCSVFieldChoice &choice : CSVFieldChoices()) {
+        QAction *item = FieldsMenu->addAction(CSVTr(choice.Caption));
+        item->setObjectName(QStringLiteral("Field%1Item").arg(choice.Kind));
+        item->setCheckable(true);
+        item->setData(int(choice.Kind));
+        if (const QPixmap image = HeaderPicture(choice.MenuImage); !image.isNull())
+            item->setIcon(image);
+        fields->addAction(item);
+        const TFieldKind kind = choice.Kind;
+        connect(item, &QAction::triggered, this, [this, kind] { FieldChosen(kind); });
+    }
+    connect(FieldsMenu, &QMenu::aboutToShow, this, [this] {
+        const int kind = menuColumn_ >= 0 && menuColumn_ < columnKinds_.size() ? columnKinds_[menuColumn_] & 0x7F : -1;
+        for (QAction *item : FieldsMenu->actions())
+            item->setChecked(item->data().toInt() == kind);
+    });
+
+    GridPopupMenu = new QMenu(this);
+    GridPopupMenu->setObjectName(QStringLiteral("GridPopupMenu"));
+    for (const TRowCheckItem &row : RowCheckItems) {
+        QAction *item = GridPopupMenu->addAction(CSVTr(row.Caption));
+        item->setObjectName(QString::fromLatin1(row.Name));
+        const bool checked = row.Checked;
+        const bool selectedOnly = row.SelectedOnly;
+        connect(item, &QAction::triggered, this, [this, checked, selectedOnly] { CheckRows(checked, selectedOnly); });
+    }
+}
+
+// ---- the file ----
+
+void TPBImportCSVForm::BrowseFile()
+{
+    const QStringList names = ExecOpenDialog(this, OpenDialog, host_.Services().FileDialog);
+    if (!names.isEmpty())
+        LoadFile(names.first());
+}
+
+void TPBImportCSVForm::LoadFile(const QString &fileName)
+{
+    // The whole file is read and checked before anything shown changes: a
+    // file that cannot be read leaves the window as it was.
+    QString reason;
+    QString text;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = file.errorString();
+    } else {
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            reason = file.errorString();
+        else
+            DecodeCSVText(bytes, text, reason);
+    }
+    QStringList lines;
+    if (reason.isEmpty()) {
+        lines = CSVPhysicalLines(text);
+        // The text delimiter the preview will use once detection ran.
+        QChar quote = textDelimiter_;
+        if (!lines.isEmpty()) {
+            const int data = TitlesCheck->isChecked() ? 1 : 0;
+            const TCSVDetectedDelimiters found =
+                DetectCSVDelimiters(lines.first(), data < lines.size() ? &lines[data] : nullptr);
+            if (found.Found())
+                quote = CSVTextDelimiter(found.Text);
+        }
+        TCSVTable probe;
+        if (!quote.isNull() && !probe.Split(text, u';', quote))
+            reason = CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm", "the file ends inside a quoted cell"));
+    }
+    if (!reason.isEmpty()) {
+        Box(QMessageBox::Critical, CSVTr(ErrorLoading).arg(fileName) + reason);
+        return;
+    }
+
+    FilenameEdit->setText(fileName);
+    model_->Clear();
+    text_ = text;
+    physicalLines_ = lines;
+    columnKinds_.clear();
+    if (!DetectDelimiters())
+        BuildPreview();
+    UpdateStatus();
+}
+
+bool TPBImportCSVForm::DetectDelimiters()
+{
+    if (physicalLines_.isEmpty())
+        return false;
+    const int data = TitlesCheck->isChecked() ? 1 : 0;
+    const TCSVDetectedDelimiters found =
+        DetectCSVDelimiters(physicalLines_.first(), data < physicalLines_.size() ? &physicalLines_[data] : nullptr);
+    if (!found.Found())
+        return false;
+    const int column = ColDelimiterCombo->currentIndex();
+    const int text = TextDelimiterCombo->currentIndex();
+    const bool changed = found.Column != column || found.Text != text;
+    if (found.Column == column) {
+        if (found.Text != text) {
+            TextDelimiterCombo->setCurrentIndex(found.Text);
+            TextDelimiterChosen(found.Text);
+        }
+    } else {
+        // The text delimiter is taken without a rebuild: the column's
+        // choice rebuilds once with both.
+        if (found.Text != text) {
+            TextDelimiterCombo->setCurrentIndex(found.Text);
+            textDelimiter_ = CSVTextDelimiter(found.Text);
+            lastTextIndex_ = found.Text;
+        }
+        ColDelimiterCombo->setCurrentIndex(found.Column);
+        ColDelimiterChosen(found.Column);
+    }
+    return changed;
+}
+
+// ---- the delimiters ----
+
+QChar TPBImportCSVForm::ColumnDelimiter() const
+{
+    return colDelimiter_.isEmpty() ? QChar() : colDelimiter_.at(0);
+}
+
+void TPBImportCSVForm::ColDelimiterChosen(int index)
+{
+    if (index == lastColIndex_)
+        return;
+    lastColIndex_ = index;
+    if (index < CSVOtherColumnIndex) {
+        colDelimiter_ = QString(CSVColumnDelimiter(index));
+        ColDelimiterCombo->setFixedWidth(ComboWidth);
+        ColDelimiterEdit->hide();
+    } else {
+        ColDelimiterCombo->setFixedWidth(OtherComboWidth - ColDelimiterEdit->maximumWidth());
+        ColDelimiterEdit->show();
+        colDelimiter_ = ColDelimiterEdit->text().trimmed();
+    }
+    BuildPreview();
+}
+
+void TPBImportCSVForm::ColDelimiterTyped(const QString &text)
+{
+    const QString delimiter = text.trimmed();
+    if (delimiter.isEmpty())
+        return;
+    colDelimiter_ = delimiter;
+    BuildPreview();
+}
+
+void TPBImportCSVForm::TextDelimiterChosen(int index)
+{
+    if (index == lastTextIndex_)
+        return;
+    lastTextIndex_ = index;
+    textDelimiter_ = CSVTextDelimiter(index);
+    BuildPreview();
+}
+
+// ---- the preview ----
+
+QString TPBImportCSVForm::GetCell(int record, int column) const
+{
+    if (colDelimiter_.isEmpty())
+        return {};
+    return table_.Cell(record, column);
+}
+
+void TPBImportCSVForm::BuildPreview()
+{
+    if (physicalLines_.isEmpty())
+        return;
+    const QChar delimiter = ColumnDelimiter();
+    // Without a delimiter there are no cells to show.
+    if (delimiter.isNull()) {
+        model_->Clear();
+        return;
+    }
+    if (!table_.Split(text_, delimiter, textDelimiter_) || table_.Count() == 0) {
+        model_->Clear();
+        UpdateStatus();
+        return;
+    }
+    const bool titles = TitlesCheck->isChecked();
+    const QStringList first = table_.Cells(0);
+    const int columns = int(first.size());
+    const QList<int> longer = CSVRecordsLongerThan(table_, titles ? 1 : 0, columns);
+    longRows_ = int(longer.size());
+    firstLongRow_ = longer.isEmpty() ? 0 : longer.first() + 1;
+    model_->Fill(&table_, titles ? 1 : 0, columns);
+    while (columnKinds_.size() < columns)
+        columnKinds_.append(0);
+    for (int column = 0; column < columns; ++column) {
+        QString caption;
+        if (titles) {
+            caption = first.at(column);
+            columnKinds_[column] = CSVKindOfTitle(caption);
+        } else {
+            const TFieldKind kind = TFieldKind(columnKinds_[column] & 0xFF);
+            const TFieldLabelList *labels = Phonebook ? Phonebook->FieldLabels() : nullptr;
+            caption = labels ? labels->GetFieldLabel(kind, FieldLocation::General)
+                             : BuiltInFieldLabel(kind, FieldLocation::General);
+        }
+        if (caption.isEmpty())
+            caption = CSVTr("Do not import");
+        model_->SetHeader(column, caption,
+                          HeaderPicture(CSVHeaderImage(TFieldKind(columnKinds_[column] & 0xFF), true)));
+        CSVGrid->header()->resizeSection(column, ColumnWidth);
+    }
+    if (model_->rowCount() > 0)
+        CSVGrid->setCurrentIndex(model_->index(0, 0));
+    UpdateStatus();
+}
+
+void TPBImportCSVForm::ShowColumnField(int column, TFieldKind kind, bool fromTitle)
+{
+    QString caption;
+    for (const TCSVFieldChoice &choice : CSVFieldChoices()) {
+        if (choice.Kind == kind)
+            caption = CSVTr(choice.Caption);
+    }
+    model_->SetHeader(column, caption, HeaderPicture(CSVHeaderImage(kind, fromTitle)));
+}
+
+void TPBImportCSVForm::PopupFieldsMenu(int column)
+{
+    if (column < 0)
+        return;
+    menuColumn_ = column;
+    const QHeaderView *header = CSVGrid->header();
+    // At the column's top left corner, as the header shows it scrolled.
+    const QPoint corner(header->sectionViewportPosition(column) - 2, -3);
+    FieldsMenu->popup(header->viewport()->mapToGlobal(corner));
+}
+
+void TPBImportCSVForm::FieldChosen(TFieldKind kind)
+{
+    if (menuColumn_ < 0 || menuColumn_ >= columnKinds_.size())
+        return;
+    columnKinds_[menuColumn_] = kind;
+    ShowColumnField(menuColumn_, kind, false);
+}
+
+void TPBImportCSVForm::CheckRows(bool checked, bool selectedOnly)
+{
+    if (!selectedOnly) {
+        model_->SetAllChecked(checked);
+        return;
+    }
+    QList<int> rows;
+    for (const QModelIndex &index : CSVGrid->selectionModel()->selectedRows())
+        rows.append(index.row());
+    model_->SetChecked(rows, checked);
+}
+
+QString TPBImportCSVForm::StatusText() const
+{
+    return StatusBar->accessibleName();
+}
+
+void TPBImportCSVForm::UpdateStatus()
+{
+    const int rows = model_->rowCount();
+    const QModelIndex current = CSVGrid->currentIndex();
+    const int focused = current.isValid() ? current.row() + 1 : 0;
+    QString html = CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm",
+                                           "Entry <font color=\"blue\">%1</font> of <font color=\"blue\">%2</font>"))
+                       .arg(focused)
+                       .arg(rows);
+    QString plain = CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm", "Entry %1 of %2")).arg(focused).arg(rows);
+    if (longRows_ > 0 && rows > 0) {
+        const QString longer =
+            CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm",
+                                    "%1 rows (the first is row %2) have more cells than the first row: "
+                                    "their last cells are not imported"))
+                .arg(longRows_)
+                .arg(firstLongRow_);
+        html += QStringLiteral(" &mdash; <font color=\"red\">%1</font>").arg(longer.toHtmlEscaped());
+        plain += QStringLiteral(" - ") + longer;
+    }
+    if (table_.UnclosedRecord() >= 0 && !physicalLines_.isEmpty()) {
+        const QString open = CSVTr(QT_TRANSLATE_NOOP(
+            "TPBImportCSVForm", "With this text delimiter a quoted cell runs to the end of the file"));
+        html = QStringLiteral("<font color=\"red\">%1</font>").arg(open.toHtmlEscaped());
+        plain = open;
+    }
+    StatusBar->setText(html);
+    StatusBar->setAccessibleName(plain);
+    ImportButton->setEnabled(rows > 0);
+}
+
+// ---- the import ----
+
+void TPBImportCSVForm::ImportButtonClick()
+{
+    rowsToImport_.clear();
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        if (model_->IsChecked(row))
+            rowsToImport_.append(table_.Record(model_->RecordOf(row)));
+    }
+    if (rowsToImport_.isEmpty())
+        return;
+    const QPointer<TPBImportCSVForm> self(this);
+    ImportRows();
+    if (self)
+        accept();
+}
+
+void TPBImportCSVForm::ImportRows()
+{
+    ImportedCount = 0;
+    if (!Phonebook)
+        return;
+    const QChar column = ColumnDelimiter();
+    const QChar quote = textDelimiter_;
+    const QPointer<TPBImportCSVForm> self(this);
+    TImportBusy busy(host_, int(rowsToImport_.size()));
+    // The user's input waits for the end; the window's buttons with it.
+    setEnabled(false);
+    try {
+        const TCSVImportRules rules = TCSVImportRules::Current();
+        QElapsedTimer pass;
+        pass.start();
+        for (const QString &record : std::as_const(rowsToImport_)) {
+            // A row that fails is passed over; the others still come.
+            Guarded("PBImportCSVForm.ImportRows - row", [&] {
+                Phonebook->AddEntry(CSVContactOfRow(CSVCells(record, column, quote), columnKinds_, Phonebook, rules),
+                                    false);
+                ++ImportedCount;
+            });
+            if (pass.elapsed() >= EventPassMs) {
+                busy.Step(ImportedCount);
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                if (!self)
+                    return;
+                pass.restart();
+            }
+        }
+        setEnabled(true);
+        busy.Step(ImportedCount);
+        if (RefreshPhonebook)
+            RefreshPhonebook();
+        busy.End();
+        Box(QMessageBox::Information,
+            CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm", "%1 entries were imported successfully")).arg(ImportedCount));
+    } catch (...) {
+        const QString message = Zandrel::CurrentExceptionMessage();
+        setEnabled(true);
+        busy.End();
+        Box(QMessageBox::Critical, CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm", "Error importing entries: ")) + message);
+    }
+}
+
+// ---- the window ----
+
+int TPBImportCSVForm::Box(int icon, const QString &text) const
+{
+    return host_.ShowMessageBox(icon, text, int(QMessageBox::Ok));
+}
+
+void TPBImportCSVForm::ShowHelp()
+{
+    if (TWMessageForm::HelpHook)
+        TWMessageForm::HelpHook(this, PBImportCSVHelpContext);
+}
+
+void TPBImportCSVForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::HelpContents)) {
+        ShowHelp();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TPBImportCSVForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FilenameEdit && event->type() == QEvent::MouseButtonDblClick) {
+        BrowseFile();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TPBImportCSVForm::showEvent(QShowEvent *event)
+{
+    if (!boundsRead_) {
+        boundsRead_ = true;
+        ReadBounds();
+    }
+    QDialog::showEvent(event);
+}
+
+void TPBImportCSVForm::done(int result)
+{
+    WriteBounds();
+    QDialog::done(result);
+}
+
+void TPBImportCSVForm::ReadBounds()
+{
+    const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
+                                  Zandrel::RegAccess::ReadOnly);
+    const QSize design(635, 495);
+    const int width = qMax(minimumWidth(), ini.ReadInteger(BoundsSection, QStringLiteral("Width"), design.width()));
+    const int height = qMax(minimumHeight(), ini.ReadInteger(BoundsSection, QStringLiteral("Height"), design.height()));
+    resize(width, height);
+    QPoint centred;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        centred = screen->availableGeometry().center() - QPoint(width / 2, height / 2);
+    move(ini.ReadInteger(BoundsSection, QStringLiteral("Left"), centred.x()),
+         ini.ReadInteger(BoundsSection, QStringLiteral("Top"), centred.y()));
+}
+
+void TPBImportCSVForm::WriteBounds() const
+{
+    Guarded("PBImportCSVForm.WriteBounds", [this] {
+        Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
+        ini.WriteInteger(BoundsSection, QStringLiteral("Top"), y());
+        ini.WriteInteger(BoundsSection, QStringLiteral("Left"), x());
+        ini.WriteInteger(BoundsSection, QStringLiteral("Width"), width());
+        ini.WriteInteger(BoundsSection, QStringLiteral("Height"), height());
+    });
+}

@@ -1,0 +1,288 @@
+// Reading a CSV file for the contact import without a window: the text's
+// form, records and cells under each delimiter, the delimiters a file
+// suggests, the fields titles stand for, and the rules by field kind.
+
+#include "contacts/FieldLabels.h"
+#include "contacts/PhoneNumber.h"
+#include "contacts/Phonebook.h"
+#include "contacts/PhonebookEntry.h"
+#include "link/core/DateTimeValue.h"
+#include "support/Golden.h"
+#include "support/TestText.h"
+#include "windows/phonebook/CSVContactImport.h"
+#include "windows/phonebook/PhonebookExportTable.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+struct TCSVFieldValue
+{
+    TFieldKind Kind;
+    int Location;
+    QString Value;
+    bool operator==(const TCSVFieldValue &) const = default;
+};
+
+void PrintTo(const TCSVFieldValue &field, std::ostream *out)
+{
+    *out << int(field.Kind) << '@' << field.Location << ':' << field.Value.toStdString();
+}
+
+QList<TCSVFieldValue> FieldValuesOf(const TSymbianPhonebookEntry &entry)
+{
+    QList<TCSVFieldValue> values;
+    const TSymbianPhoneNumberList &fields = entry.Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        const TSymbianPhoneNumber *field = fields.GetField(i);
+        values.append({field->GetKind(), field->GetLocation(), field->GetValueText()});
+    }
+    return values;
+}
+
+} // namespace
+
+TEST(CSVContactImport, TextIsUtf8WithOrWithoutMarkElseWindows1252)
+{
+    const struct
+    {
+        QByteArray Bytes;
+        QString Text;
+    } cases[] = {
+        {QByteArray("\xEF\xBB\xBF\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD;x"), S("Иван;x")},
+        {QByteArray("\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD;x"), S("Иван;x")},
+        {QByteArray("Jos\xE9;\x80"), S("José;€")},
+        {QByteArray("\xFF\xFE" "A\0;\0B\0", 8), S("A;B")},
+    };
+    for (const auto &c : cases) {
+        QString text;
+        QString error;
+        EXPECT_TRUE(DecodeCSVText(c.Bytes, text, error));
+        EXPECT_EQ(text, c.Text);
+    }
+    QString text;
+    QString error;
+    EXPECT_FALSE(DecodeCSVText(QByteArray("PK\x03\x04\0\0", 6), text, error));
+    EXPECT_EQ(error, S("the file is not a text file"));
+}
+
+TEST(CSVContactImport, DetectionTable)
+{
+    const QString titles = S("First name;LastName");
+    const QString quoted = S("\"Ann\";\"Lee\";\"+1\"");
+    const struct
+    {
+        QString First;
+        QString Data;
+        int Column;
+        int Text;
+    } cases[] = {
+        // Fully quoted semicolon file.
+        {S("\"a\";\"b\";\"c\""), quoted, 0, 0},
+        // No quote anywhere: nothing changes.
+        {S("a;b;c"), S("x;y;z"), -1, -1},
+        {S("a\tb\tc"), S("'x'\t'y'"), 1, 1},
+        {S("a,b,c"), S("\"x\",\"y\""), 2, 0},
+        // As many commas as semicolons: the semicolon stays.
+        {S("a;b,c;d,e"), S("\"x\";\"y\";\"z\""), 0, 0},
+        // Quotes no more than the delimiters do not win.
+        {S("a;b;c"), S("\"x;y"), -1, -1},
+    };
+    for (const auto &c : cases) {
+        const TCSVDetectedDelimiters found = DetectCSVDelimiters(c.First, &c.Data);
+        EXPECT_EQ(found.Column, c.Column) << c.First.toStdString();
+        EXPECT_EQ(found.Text, c.Text) << c.First.toStdString();
+    }
+    EXPECT_FALSE(DetectCSVDelimiters(titles, nullptr).Found());
+}
+
+TEST(CSVContactImport, QuotedCellsKeepSeparatorsQuotesAndLineBreaks)
+{
+    TCSVTable table;
+    ASSERT_TRUE(table.Split(S("\"a;b\";\"say \"\"hi\"\"\";c\r\n\"two\r\nlines\";x\n\nlast"), u';', u'"'));
+    ASSERT_EQ(table.Count(), 3 + 0 + 1);
+    EXPECT_EQ(table.Cells(0), (QStringList{S("a;b"), S("say \"hi\""), S("c")}));
+    EXPECT_EQ(table.Cells(1), (QStringList{S("two\r\nlines"), S("x")}));
+    EXPECT_EQ(table.Record(2), QString());
+    EXPECT_EQ(table.Cell(3, 0), S("last"));
+    EXPECT_EQ(table.Cell(3, 5), QString());
+    EXPECT_EQ(table.ColumnCount(), 3);
+
+    // Rows longer than the first: a delimiter inside quotes makes no cell.
+    EXPECT_EQ(CSVRecordsLongerThan(table, 1, 3), QList<int>{});
+    EXPECT_EQ(CSVRecordsLongerThan(table, 0, 1), (QList<int>{0, 1}));
+
+    // Without a text delimiter the line is split where the delimiter is.
+    ASSERT_TRUE(table.Split(S("\"a;b\";c"), u';', QChar()));
+    EXPECT_EQ(table.Cells(0), (QStringList{S("\"a"), S("b\""), S("c")}));
+
+    // A file cut inside a quoted cell is refused whole.
+    EXPECT_FALSE(table.Split(S("a;b\n\"c;d\nx"), u';', u'"'));
+    EXPECT_EQ(table.Count(), 0);
+    EXPECT_EQ(table.UnclosedRecord(), 1);
+}
+
+TEST(CSVContactImport, ExportTitlesGiveTheirKinds)
+{
+    EXPECT_EQ(CSVKindOfTitle(S("First name")), FieldKind::FirstName);
+    EXPECT_EQ(CSVKindOfTitle(S("LastName")), FieldKind::LastName);
+    EXPECT_EQ(CSVKindOfTitle(S("Mobile phones")), FieldKind::Mobile);
+    EXPECT_EQ(CSVKindOfTitle(S("mobile phones")), 0);
+    EXPECT_EQ(CSVKindOfTitle(S("Caller group name")), 0);
+    // Every title the export writes: the kind of the fields it holds, 0
+    // for the columns the import does not read.
+    const std::map<QByteArray, TFieldKind> kinds = {
+        {"FirstName", FieldKind::FirstName}, {"MiddleName", FieldKind::MiddleName},
+        {"LastName", FieldKind::LastName},   {"General", FieldKind::Telephone},
+        {"Mobile", FieldKind::Mobile},       {"Fax", FieldKind::Fax},
+        {"Birthday", FieldKind::Birthday},   {"Address", FieldKind::OneLineAddress},
+        {"EMail", FieldKind::Email},         {"WWW", FieldKind::WebAddress},
+        {"Note", FieldKind::Note},           {"Company", FieldKind::Company},
+        {"JobTitle", FieldKind::JobTitle},
+    };
+    for (const TPhonebookExportColumn &column : PhonebookExportColumns()) {
+        const QString title = QLatin1String(*column.Label ? column.Label : column.Name);
+        const auto kind = kinds.find(QByteArray(column.Name));
+        EXPECT_EQ(CSVKindOfTitle(title), kind == kinds.end() ? 0 : kind->second) << column.Name;
+    }
+}
+
+class CSVContactRulesTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<TSymbianPhonebookEntry> Row(const QStringList &cells, const QList<int> &kinds)
+    {
+        return CSVContactOfRow(cells, kinds, &book, rules);
+    }
+
+    TSymbianPhonebook book;
+    TCSVImportRules rules;
+};
+
+TEST_F(CSVContactRulesTest, NumbersOfOneCellEachBecomeAField)
+{
+    const struct
+    {
+        QString Cell;
+        QStringList Numbers;
+    } cases[] = {
+        {S("+111 +222"), {S("+111"), S("+222")}},
+        {S("+111  +222"), {S("+111"), S("+222")}},
+        {S("+111 +111 +333"), {S("+111"), S("+111"), S("+333")}},
+        {S(" +111 "), {S("+111")}},
+    };
+    for (const auto &c : cases) {
+        const auto entry = Row({c.Cell}, {FieldKind::Mobile});
+        QList<TCSVFieldValue> expected;
+        for (const QString &number : c.Numbers)
+            expected.append({FieldKind::Mobile, FieldLocation::General, number});
+        EXPECT_EQ(FieldValuesOf(*entry), expected) << c.Cell.toStdString();
+    }
+}
+
+TEST_F(CSVContactRulesTest, AddressPartsFillLocationsThenStreets)
+{
+    const auto entry = Row({S("A&&B"), S("C&&&&D&&E&&F&&G&&H")},
+                           {FieldKind::OneLineAddress, FieldKind::OneLineAddress});
+    const QList<TCSVFieldValue> expected = {
+        {FieldKind::OneLineAddress, FieldLocation::General, S("A")},
+        {FieldKind::OneLineAddress, FieldLocation::Home, S("B")},
+        {FieldKind::OneLineAddress, FieldLocation::Business, S("C")},
+        {FieldKind::Street, FieldLocation::General, S("D")},
+        {FieldKind::Street, FieldLocation::Home, S("E")},
+        {FieldKind::Street, FieldLocation::Business, S("F")},
+    };
+    EXPECT_EQ(FieldValuesOf(*entry), expected);
+
+    const auto four = Row({S("A&&B&&C&&D")}, {FieldKind::OneLineAddress});
+    ASSERT_EQ(FieldValuesOf(*four).size(), 4);
+    EXPECT_EQ(FieldValuesOf(*four).last(), (TCSVFieldValue{FieldKind::Street, FieldLocation::General, S("D")}));
+}
+
+TEST_F(CSVContactRulesTest, NamesNotesAndSingleFields)
+{
+    const auto entry = Row({S(" Ann "), S("Lee"), S("Q"), S("one_#13_two&&three"), S("ACME; Ltd"), S("x"), S("7")},
+                           {FieldKind::FirstName, FieldKind::LastName, FieldKind::MiddleName, FieldKind::Note,
+                            FieldKind::Company, 0, FieldKind::JobTitle});
+    EXPECT_EQ(entry->GetFirstName(), S("Ann"));
+    EXPECT_EQ(entry->GetLastName(), S("Lee"));
+    EXPECT_EQ(entry->GetMiddleName(), S("Q"));
+    EXPECT_EQ(entry->GetCompany(), S("ACME; Ltd"));
+    EXPECT_EQ(entry->GetJobTitle(), S("7"));
+    QStringList notes;
+    GetFieldValuesOfKind(entry.get(), FieldKind::Note, &notes);
+    EXPECT_EQ(notes, (QStringList{S("one\r\ntwo"), S("three")}));
+
+    // An empty line is a contact without fields.
+    EXPECT_EQ(Row({QString()}, {FieldKind::FirstName})->Fields().Count(), 0);
+}
+
+TEST_F(CSVContactRulesTest, Birthdays)
+{
+    rules.Locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(DatePart(Row({S("01.03.2006")}, {FieldKind::Birthday})->GetBirthday()), QDate(2006, 3, 1));
+    EXPECT_EQ(DatePart(Row({S("2006-03-01")}, {FieldKind::Birthday})->GetBirthday()), QDate(2006, 3, 1));
+    EXPECT_EQ(DatePart(Row({S("3/1/06")}, {FieldKind::Birthday})->GetBirthday()).month(), 3);
+    const auto none = Row({S("soon"), S("Ann")}, {FieldKind::Birthday, FieldKind::FirstName});
+    EXPECT_EQ(none->GetBirthday(), 0);
+    EXPECT_EQ(none->GetFirstName(), S("Ann"));
+}
+
+namespace {
+
+// What the import makes of a file, as the window reads it with the first
+// row as titles: the delimiters found, each column's kind and every
+// contact's fields, a line each.
+QByteArray ImportedContactsText(const QString &path)
+{
+    QString text;
+    QString error;
+    if (!DecodeCSVText(ReadTestFile(path), text, error))
+        return "refused: " + error.toUtf8() + '\n';
+    const QStringList lines = CSVPhysicalLines(text);
+    const TCSVDetectedDelimiters found =
+        lines.isEmpty() ? TCSVDetectedDelimiters{} : DetectCSVDelimiters(lines[0], lines.size() > 1 ? &lines[1] : nullptr);
+    TCSVTable table;
+    if (!table.Split(text, CSVColumnDelimiter(qMax(found.Column, 0)), CSVTextDelimiter(qMax(found.Text, 0))))
+        return "refused: the file ends inside a quoted cell\n";
+    QByteArray out = QStringLiteral("delimiters %1 %2\nkinds").arg(found.Column).arg(found.Text).toUtf8();
+    QList<int> kinds;
+    for (const QString &title : table.Cells(0)) {
+        kinds.append(CSVKindOfTitle(title));
+        out += ' ' + QByteArray::number(kinds.last());
+    }
+    out += '\n';
+    TSymbianPhonebook book;
+    TCSVImportRules rules;
+    rules.Locale = QLocale::c();
+    for (int record = 1; record < table.Count(); ++record) {
+        const auto entry = CSVContactOfRow(table.Cells(record), kinds, &book, rules);
+        out += "contact";
+        if (const TDateTime birthday = entry->GetBirthday(); birthday != 0)
+            out += " born " + DatePart(birthday).toString(Qt::ISODate).toUtf8();
+        out += '\n';
+        for (const TCSVFieldValue &field : FieldValuesOf(*entry)) {
+            if (field.Kind == FieldKind::Birthday)
+                continue;
+            QString value = field.Value;
+            value.replace(QLatin1String("\r"), QLatin1String("\\r")).replace(QLatin1String("\n"), QLatin1String("\\n"));
+            out += QStringLiteral("  %1@%2 %3\n").arg(field.Kind).arg(field.Location).arg(value).toUtf8();
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class CSVImportGolden : public GoldenTest
+{
+};
+
+TEST_P(CSVImportGolden, ContactsOfTheFile)
+{
+    EXPECT_TRUE(MatchesGoldenFile(GetParam(), ImportedContactsText(GetParam().input), GoldenForm::Text));
+}
+
+ZANDREL_GOLDEN_ROWS(CSVImportGolden, "windows/phonebook/csvimport", "*.csv", "*.txt");

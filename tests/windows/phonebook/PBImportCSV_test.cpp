@@ -1,0 +1,430 @@
+// The CSV import window driven offscreen: the preview, the status, the
+// delimiters it finds and the user's, the header's field menu, the row
+// check menu, the import into the contacts, files it refuses, its bounds,
+// and the way back of the contacts window's own CSV export.
+
+#include "OnePhoneWindow.h"
+
+#include "contacts/FieldLabels.h"
+#include "contacts/PhoneNumber.h"
+#include "support/TestFiles.h"
+#include "support/TestText.h"
+#include "support/shell/ModalDialogs.h"
+#include "shell/SharedDialogs.h"
+#include "windows/phonebook/PBImportCSV.h"
+#include "windows/phonebook/PBImportCSVModel.h"
+#include "windows/phonebook/PhonebookActions.h"
+
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace {
+
+void ClearImportBounds()
+{
+    Zandrel::Registry registry;
+    registry.DeleteKey(QString::fromLatin1(ProgramRegistryKey));
+    registry.Flush();
+}
+
+QString ImportHeader(const TPBImportCSVForm &form, int column, int role = Qt::DisplayRole)
+{
+    return form.CSVGrid->model()->headerData(column, Qt::Horizontal, role).toString();
+}
+
+bool ImportRowChecked(const TPBImportCSVForm &form, int row)
+{
+    const QAbstractItemModel *model = form.CSVGrid->model();
+    return model->data(model->index(row, 0), Qt::CheckStateRole).toInt() == Qt::Checked;
+}
+
+QString ImportCellShown(const TPBImportCSVForm &form, int row, int column)
+{
+    const QAbstractItemModel *model = form.CSVGrid->model();
+    return model->data(model->index(row, column)).toString();
+}
+
+QStringList ImportedValuesOfKind(const TSymbianPhonebookEntry *entry, TFieldKind kind)
+{
+    QStringList values;
+    GetFieldValuesOfKind(entry, kind, &values);
+    return values;
+}
+
+} // namespace
+
+class PBImportCSVFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearImportBounds();
+        form = std::make_unique<TPBImportCSVForm>(host);
+        form->Phonebook = &book;
+    }
+
+    QString Fixture(const char *name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(QLatin1String(name));
+        WriteFile(path, bytes);
+        return path;
+    }
+
+    void Load(const QByteArray &bytes) { form->LoadFile(Fixture("book.csv", bytes)); }
+
+    TFakeShellHost host;
+    TSymbianPhonebook book;
+    QTemporaryDir dir;
+    std::unique_ptr<TPBImportCSVForm> form;
+};
+
+TEST_F(PBImportCSVFormTest, ExportTitlesGiveTheirFieldsWithoutAction)
+{
+    Load("First name;LastName;Mobile phones;Caller group name\nAnn;Lee;+1;x\nBob;Ray;+2;y\nCy;Zed;+3;z\n");
+
+    EXPECT_EQ(form->ColumnKinds(), (QList<int>{9, 10, 2, 0}));
+    EXPECT_EQ(ImportHeader(*form, 2), S("Mobile phones"));
+    EXPECT_EQ(ImportHeader(*form, 3), S("Caller group name"));
+    EXPECT_EQ(form->CSVGrid->model()->rowCount(), 3);
+    EXPECT_EQ(form->StatusText(), S("Entry 1 of 3"));
+    EXPECT_TRUE(form->ImportButton->isEnabled());
+    EXPECT_EQ(form->FilenameEdit->text(), dir.filePath(QStringLiteral("book.csv")));
+}
+
+TEST_F(PBImportCSVFormTest, TitlesOffMakeTheFirstLineARowAndColumnsKeepTheirFields)
+{
+    Load("First name;;Mobile phones\nAnn;x;+1\n");
+    ASSERT_EQ(form->ColumnKinds(), (QList<int>{9, 0, 2}));
+    EXPECT_EQ(ImportHeader(*form, 1), S("Do not import"));
+
+    form->TitlesCheck->setChecked(false);
+
+    EXPECT_EQ(form->ColumnKinds(), (QList<int>{9, 0, 2}));
+    ASSERT_EQ(form->CSVGrid->model()->rowCount(), 2);
+    EXPECT_TRUE(ImportRowChecked(*form, 0));
+    EXPECT_EQ(ImportCellShown(*form, 0, 0), S("First name"));
+    EXPECT_EQ(ImportHeader(*form, 0), BuiltInFieldLabel(FieldKind::FirstName, 0));
+    EXPECT_EQ(ImportHeader(*form, 1), S("Do not import"));
+    EXPECT_EQ(form->StatusText(), S("Entry 1 of 2"));
+}
+
+TEST_F(PBImportCSVFormTest, FoundDelimitersAreChosenAndQuotedCellsStayWhole)
+{
+    Load("\"a\",\"b\"\n\"x,1\",\"y\"\n");
+    EXPECT_EQ(form->ColDelimiterCombo->currentIndex(), 2);
+    EXPECT_EQ(form->TextDelimiterCombo->currentIndex(), 0);
+    EXPECT_EQ(ImportCellShown(*form, 0, 0), S("x,1"));
+
+    // Without any quote both choices stay as the user left them.
+    Q_EMIT form->TextDelimiterCombo->activated(2);
+    form->TextDelimiterCombo->setCurrentIndex(2);
+    Load("a\tb\nx\ty\n");
+    EXPECT_EQ(form->ColDelimiterCombo->currentIndex(), 2);
+    EXPECT_EQ(form->TextDelimiterCombo->currentIndex(), 2);
+}
+
+TEST_F(PBImportCSVFormTest, TheTitlesSwitchMovesTheFirstDataLine)
+{
+    // The quotes are on the first line only: they count when it is data.
+    const QByteArray file = "\"a\";\"b\";\"c\"\nx;y;z\n";
+    for (const bool titles : {true, false}) {
+        SCOPED_TRACE(titles);
+        TPBImportCSVForm fresh(host);
+        fresh.TextDelimiterCombo->setCurrentIndex(2);
+        Q_EMIT fresh.TextDelimiterCombo->activated(2);
+        fresh.TitlesCheck->setChecked(titles);
+        fresh.LoadFile(Fixture("first.csv", file));
+        EXPECT_EQ(fresh.TextDelimiterCombo->currentIndex(), titles ? 2 : 0);
+    }
+}
+
+TEST_F(PBImportCSVFormTest, FileIsChosenByButtonOrDoubleClickAndHelpHasItsTopic)
+{
+    QList<TFileDialogSetup> dialogs;
+    const QString path = Fixture("chosen.csv", "First name\nAnn\n");
+    host.ShellServices.FileDialog = [&](QWidget *, const TFileDialogSetup &dialog) {
+        dialogs << dialog;
+        return QStringList{path};
+    };
+    form->findChild<QToolButton *>(QStringLiteral("FilenameBrowseButton"))->click();
+    QTest::mouseDClick(form->FilenameEdit, Qt::LeftButton);
+    ASSERT_EQ(dialogs.size(), 2);
+    EXPECT_EQ(dialogs[0].Filter, S("CSV files (*.csv;*.txt;*.tab)|*.csv;*.txt;*.tab|All files (*.*)|*.*"));
+    EXPECT_EQ(dialogs[0].DefaultExt, S("csv"));
+    EXPECT_TRUE(dialogs[0].MustExist);
+    EXPECT_EQ(form->FilenameEdit->text(), path);
+    EXPECT_EQ(form->CSVGrid->model()->rowCount(), 1);
+
+    QList<int> contexts;
+    const auto hook = TWMessageForm::HelpHook;
+    TWMessageForm::HelpHook = [&contexts](QWidget *, int context) { contexts << context; };
+    form->HelpButton->click();
+    TWMessageForm::HelpHook = hook;
+    EXPECT_EQ(contexts, QList<int>{41440});
+}
+
+TEST_F(PBImportCSVFormTest, OtherDelimiterIsTheEditsTrimmedText)
+{
+    Load("a|b|c\n1|2|3\n");
+    ASSERT_EQ(form->CSVGrid->model()->columnCount(), 1);
+
+    form->ColDelimiterCombo->setCurrentIndex(3);
+    Q_EMIT form->ColDelimiterCombo->activated(3);
+    EXPECT_FALSE(form->ColDelimiterEdit->isHidden());
+    // An empty edit: no preview.
+    EXPECT_EQ(form->CSVGrid->model()->rowCount(), 0);
+    EXPECT_FALSE(form->ImportButton->isEnabled());
+
+    form->ColDelimiterEdit->setText(S(" | "));
+    Q_EMIT form->ColDelimiterEdit->textEdited(S(" | "));
+    EXPECT_EQ(form->CSVGrid->model()->columnCount(), 3);
+    EXPECT_EQ(ImportCellShown(*form, 0, 2), S("3"));
+}
+
+TEST_F(PBImportCSVFormTest, ImportNeedsRows)
+{
+    EXPECT_FALSE(form->ImportButton->isEnabled());
+    EXPECT_EQ(form->StatusText(), S("Entry 0 of 0"));
+    Load("First name\n");
+    EXPECT_FALSE(form->ImportButton->isEnabled());
+}
+
+TEST_F(PBImportCSVFormTest, HeaderMenuShowsTheColumnsFieldAndGivesAnother)
+{
+    Load("First name;LastName\nAnn;Lee\n");
+    form->show();
+    QHeaderView *header = form->CSVGrid->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    ASSERT_TRUE(form->FieldsMenu->isVisible());
+    QStringList checked;
+    for (QAction *item : form->FieldsMenu->actions()) {
+        if (item->isChecked())
+            checked << item->text();
+    }
+    EXPECT_EQ(checked, QStringList{S("Last name")});
+
+    form->FieldsMenu->findChild<QAction *>(QStringLiteral("Field7Item"))->trigger();
+    form->FieldsMenu->hide();
+    EXPECT_EQ(form->ColumnKinds(), (QList<int>{9, 7}));
+    EXPECT_EQ(ImportHeader(*form, 1), S("Note"));
+    EXPECT_FALSE(form->CSVGrid->model()->headerData(1, Qt::Horizontal, Qt::DecorationRole).isNull());
+}
+
+TEST_F(PBImportCSVFormTest, CheckCommandsAndNoCheckedRowKeepsTheWindowOpen)
+{
+    Load("First name\nA\nB\nC\n");
+    QItemSelectionModel *selection = form->CSVGrid->selectionModel();
+    const auto trigger = [this](const char *name) {
+        form->GridPopupMenu->findChild<QAction *>(QLatin1String(name))->trigger();
+    };
+    const auto states = [this] {
+        return QList<bool>{ImportRowChecked(*form, 0), ImportRowChecked(*form, 1), ImportRowChecked(*form, 2)};
+    };
+    selection->select(form->CSVGrid->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selection->select(form->CSVGrid->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+
+    trigger("UncheckSelectedItem");
+    EXPECT_EQ(states(), (QList<bool>{false, true, false}));
+    trigger("CheckAllItem");
+    EXPECT_EQ(states(), (QList<bool>{true, true, true}));
+    trigger("UncheckAllItem");
+    EXPECT_EQ(states(), (QList<bool>{false, false, false}));
+    trigger("CheckSelectedItem");
+    EXPECT_EQ(states(), (QList<bool>{true, false, true}));
+
+    trigger("UncheckAllItem");
+    form->open();
+    form->ImportButton->click();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(book.Count(), 0);
+    EXPECT_TRUE(host.Boxes.isEmpty());
+}
+
+TEST_F(PBImportCSVFormTest, CheckedRowsBecomeContactsAndTheWindowCloses)
+{
+    int refreshed = 0;
+    form->RefreshPhonebook = [&refreshed] { ++refreshed; };
+    Load("First name;Mobile phones;Address\nAnn;+111 +222;A&&B&&C&&D\n\nBob;;\n");
+    form->CSVGrid->model()->setData(form->CSVGrid->model()->index(2, 0), Qt::Unchecked, Qt::CheckStateRole);
+    form->open();
+    form->ImportButton->click();
+
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(form->ImportedCount, 2);
+    ASSERT_EQ(book.Count(), 2);
+    const TSymbianPhonebookEntry *ann = book.GetEntry(0);
+    EXPECT_EQ(ann->GetFirstName(), S("Ann"));
+    EXPECT_EQ(ImportedValuesOfKind(ann, FieldKind::Mobile), (QStringList{S("+111"), S("+222")}));
+    EXPECT_EQ(ImportedValuesOfKind(ann, FieldKind::OneLineAddress).size(), 3);
+    EXPECT_EQ(ImportedValuesOfKind(ann, FieldKind::Street), QStringList{S("D")});
+    // The empty line is a contact without fields.
+    EXPECT_EQ(book.GetEntry(1)->GetFirstName(), QString());
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(host.Busy, 0);
+    EXPECT_EQ(host.Boxes, QStringList{S("2 entries were imported successfully")});
+}
+
+TEST_F(PBImportCSVFormTest, UnreadableFilesAreToldAndChangeNothing)
+{
+    Load("First name\nAnn\n");
+    const struct
+    {
+        const char *Name;
+        QByteArray Bytes;
+        const char *Reason;
+    } cases[] = {
+        {"picture.csv", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "the file is not a text file"},
+        {"cut.csv", "First name;Note\n\"Ann\";\"half a note", "the file ends inside a quoted cell"},
+    };
+    for (const auto &c : cases) {
+        host.Boxes.clear();
+        const QString path = Fixture(c.Name, c.Bytes);
+        form->LoadFile(path);
+        EXPECT_EQ(host.Boxes, QStringList{S("Error loading %1 :").arg(path) + QLatin1String(c.Reason)});
+        EXPECT_EQ(ImportCellShown(*form, 0, 0), S("Ann"));
+        EXPECT_EQ(form->FilenameEdit->text(), dir.filePath(QStringLiteral("book.csv")));
+    }
+    host.Boxes.clear();
+    const QString missing = dir.filePath(QStringLiteral("none.csv"));
+    form->LoadFile(missing);
+    ASSERT_EQ(host.Boxes.size(), 1);
+    EXPECT_TRUE(host.Boxes[0].startsWith(S("Error loading %1 :").arg(missing)));
+}
+
+TEST_F(PBImportCSVFormTest, ATextDelimiterThatLeavesACellOpenShowsNoRows)
+{
+    Load("First name;LastName\nPat;O'Brien\nJo;Ray\n");
+    ASSERT_EQ(form->CSVGrid->model()->rowCount(), 2);
+
+    form->TextDelimiterCombo->setCurrentIndex(1);
+    Q_EMIT form->TextDelimiterCombo->activated(1);
+    EXPECT_EQ(form->CSVGrid->model()->rowCount(), 0);
+    EXPECT_FALSE(form->ImportButton->isEnabled());
+    EXPECT_EQ(form->StatusText(), S("With this text delimiter a quoted cell runs to the end of the file"));
+
+    form->TextDelimiterCombo->setCurrentIndex(2);
+    Q_EMIT form->TextDelimiterCombo->activated(2);
+    EXPECT_EQ(ImportCellShown(*form, 0, 1), S("O'Brien"));
+    EXPECT_EQ(form->StatusText(), S("Entry 1 of 2"));
+}
+
+TEST_F(PBImportCSVFormTest, RowsWithMoreCellsThanTheFirstAreTold)
+{
+    Load("First name;LastName\nAnn;Lee\nBob;Ray;+1;x\nCy\nDi;Ng;+2\n");
+    EXPECT_EQ(form->StatusText(), S("Entry 1 of 4 - 2 rows (the first is row 3) have more cells than the first row: "
+                                    "their last cells are not imported"));
+    // A shorter row is only missing cells.
+    Load("First name;LastName\nAnn;Lee\nCy\n");
+    EXPECT_EQ(form->StatusText(), S("Entry 1 of 2"));
+}
+
+TEST_F(PBImportCSVFormTest, BoundsComeBack)
+{
+    form->show();
+    form->setGeometry(40, 50, 700, 400);
+    form->reject();
+    TPBImportCSVForm again(host);
+    again.show();
+    EXPECT_EQ(again.size(), QSize(700, 400));
+    again.reject();
+
+    // The form's own arrangement at first, never below its least size.
+    ClearImportBounds();
+    TPBImportCSVForm first(host);
+    first.show();
+    EXPECT_EQ(first.size(), QSize(635, 495));
+    EXPECT_EQ(first.minimumSize(), QSize(620, 215));
+    first.reject();
+}
+
+TEST_F(PBImportCSVFormTest, EveryControlHasAnAccessibleName)
+{
+    for (QWidget *control : form->findChildren<QWidget *>()) {
+        if (control->focusPolicy() == Qt::NoFocus || control->isHidden() || !control->isVisibleTo(form.get()))
+            continue;
+        if (qobject_cast<QAbstractButton *>(control) || control->inherits("QScrollBar"))
+            continue;
+        if (!control->parentWidget() || control->parentWidget()->inherits("QAbstractScrollArea"))
+            continue;
+        EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
+    }
+    EXPECT_EQ(form->findChild<QWidget *>(QStringLiteral("FilenameBrowseButton"))->accessibleName(), S("Browse"));
+}
+
+class PBImportCSVWindowTest : public OnePhoneWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        OnePhoneWindowTest::SetUp();
+        services.FileDialog = [this](QWidget *, const TFileDialogSetup &) { return QStringList{chosen}; };
+    }
+
+    QTemporaryDir dir;
+    QString chosen;
+};
+
+TEST_F(PBImportCSVWindowTest, OwnCSVExportComesBackWithEveryField)
+{
+    Open({
+        {.First = "Ann", .Last = "Lee",
+         .Fields = {{FieldKind::Mobile, 0, "+111"}, {FieldKind::Mobile, 0, "+222"}, {FieldKind::Email, 0, "a@b.c"},
+                    {FieldKind::WebAddress, 0, "www.x.org"}, {FieldKind::Note, 0, "call; later\r\nor not"},
+                    {FieldKind::Telephone, 0, "555"}, {FieldKind::Fax, 0, "556"}},
+         .Company = "ACME \"Best\"", .JobTitle = "Boss", .Birthday = "1980-03-01"},
+        {.First = "Bob", .Last = "Ray", .Fields = {{FieldKind::Mobile, 0, "+333"}}},
+    });
+    chosen = dir.filePath(QStringLiteral("book.csv"));
+    window->Actions().Action("ExportCSVItem")->trigger();
+    ASSERT_FALSE(ReadFile(chosen).isEmpty());
+    struct TKept
+    {
+        QString First, Last, Middle, Company, JobTitle;
+        QStringList Mobiles, General, Fax, Mails, Webs, Notes;
+        TDateTime Birthday;
+        bool operator==(const TKept &) const = default;
+    };
+    const auto kept = [](const TSymbianPhonebookEntry *entry) {
+        return TKept{entry->GetFirstName(), entry->GetLastName(), entry->GetMiddleName(), entry->GetCompany(),
+                     entry->GetJobTitle(), ImportedValuesOfKind(entry, FieldKind::Mobile),
+                     ImportedValuesOfKind(entry, FieldKind::Telephone), ImportedValuesOfKind(entry, FieldKind::Fax),
+                     ImportedValuesOfKind(entry, FieldKind::Email), ImportedValuesOfKind(entry, FieldKind::WebAddress),
+                     ImportedValuesOfKind(entry, FieldKind::Note), entry->GetBirthday()};
+    };
+    const TKept ann = kept(Contact("Ann"));
+    const TKept bob = kept(Contact("Bob"));
+    while (book->Count() > 0)
+        book->DeleteEntry(0);
+    boxes.clear();
+
+    OnModal([](QDialog &dialog) {
+        auto &import = static_cast<TPBImportCSVForm &>(dialog);
+        import.findChild<QToolButton *>(QStringLiteral("FilenameBrowseButton"))->click();
+        EXPECT_EQ(import.ColumnKinds().mid(0, 3), (QList<int>{9, 26, 10}));
+        import.ImportButton->click();
+    });
+    window->Actions().Action("ImportCSVItem")->trigger();
+
+    EXPECT_EQ(window->findChild<TPBImportCSVForm *>(), nullptr);
+    EXPECT_EQ(boxes, QStringList{S("2 entries were imported successfully")});
+    ASSERT_EQ(book->Count(), 2);
+    EXPECT_TRUE(kept(Contact("Ann")) == ann);
+    EXPECT_EQ(kept(Contact("Ann")).Notes, QStringList{S("call; later\r\nor not")});
+    EXPECT_EQ(kept(Contact("Ann")).Company, S("ACME \"Best\""));
+    EXPECT_TRUE(kept(Contact("Bob")) == bob);
+    EXPECT_EQ(window->GridModel()->rowCount(), 2);
+}
