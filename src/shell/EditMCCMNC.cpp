@@ -22,7 +22,7 @@ TEditMCCMNCForm::TEditMCCMNCForm(TOptionsForm &options)
     // FormCreate: the edits take the main window's font, as the options do.
     for (QLineEdit *edit : {ui_->NameEdit, ui_->CodeEdit}) {
         QFont font = edit->font();
-        font.setFamily(options.font().family());
+        font.setFamily(options.MainFontName());
         edit->setFont(font);
     }
     // A code is digits only.

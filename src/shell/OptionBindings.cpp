@@ -126,7 +126,7 @@ public:
             if (row->Flag)
                 ShowFlag(*control, values.*row->Flag);
             else if (row->Number)
-                ShowNumber(*control, values.*row->Number);
+                ShowNumber(*control, values.*row->Number, row->Default);
             else
                 ShowText(*control, values.*row->Text);
         }
@@ -180,10 +180,13 @@ private:
         if (auto *button = qobject_cast<QAbstractButton *>(&control))
             value = button->isChecked();
     }
-    static void ShowNumber(QWidget &control, qint32 value)
+    static void ShowNumber(QWidget &control, qint32 value, qint32 defaultValue)
     {
-        if (auto *color = qobject_cast<TColorButton *>(&control))
+        if (auto *color = qobject_cast<TColorButton *>(&control)) {
+            // "Default" in its drop-down gives the row's default.
+            color->SetDefaultColor(defaultValue);
             color->SetColor(value);
+        }
         else if (auto *spin = qobject_cast<QSpinBox *>(&control))
             spin->setValue(value);
         else if (auto *slider = qobject_cast<QAbstractSlider *>(&control))

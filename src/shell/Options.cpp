@@ -387,11 +387,16 @@ void TOptionsForm::FormShow()
     CallLogger.Log("TOptionsForm.FormShow - End");
 }
 
+QString TOptionsForm::MainFontName() const
+{
+    return mainWindow_ ? mainWindow_->font().family() : font().family();
+}
+
 void TOptionsForm::ApplyMainFont()
 {
     if (!mainWindow_)
         return;
-    const QString family = mainWindow_->font().family();
+    const QString family = MainFontName();
     for (QLineEdit *edit : findChildren<QLineEdit *>()) {
         QFont font = edit->font();
         font.setFamily(family);

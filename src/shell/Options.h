@@ -63,6 +63,9 @@ public:
     // The edited country list becomes the list and is written out.
     void ApplyCountryList();
 
+    // The font name every single-line edit takes: the main window's.
+    QString MainFontName() const;
+
     bool KeepOpen() const { return keepOpen_; }
     quint8 EditState() const { return editState_; }
     const QStringList &SerialPorts() const { return serialPorts_; }

@@ -24,14 +24,17 @@
 #include "support/shell/ModalDialogs.h"
 #include "support/shell/ShellFakes.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -661,4 +664,77 @@ TEST_F(OptionsWindowTest, FieldMappingPassesTheOtherFieldsAndOkEmptiesTheRow)
         });
         EXPECT_EQ(OpenFieldMappingDialog(form.get(), S("Fax"), S("C"), S("A, B, ")), expected);
     }
+}
+
+// --- Creation, showing and destruction --------------------------------------
+
+TEST_F(OptionsWindowTest, CreationMergesTheCodeUpdateAndDestructionWritesTheLists)
+{
+    WriteFile(DataDir() + S("/Codes.txt"), "Russia\tMTS\t250\t01\r\n");
+    WriteFile(DataDir() + S("/Codes_Upd.txt"), "Finland\tElisa\t244\t05\r\n");
+    Make();
+    ASSERT_EQ(form->Countries().Count(), 2);
+    EXPECT_FALSE(QFile::exists(DataDir() + S("/Codes_Upd.txt")));
+    EXPECT_FALSE(QFile::exists(DataDir() + S("/SMSCenter.txt")));
+
+    form.reset();
+    EXPECT_EQ(ReadFile(DataDir() + S("/SMSCenter.txt")).size(), 13);
+    const QByteArray codes = ReadFile(DataDir() + S("/Codes.txt"));
+    EXPECT_TRUE(codes.contains("Finland\tElisa\t244\t05")) << codes.toStdString();
+    EXPECT_TRUE(codes.contains("Russia\tMTS\t250\t01")) << codes.toStdString();
+}
+
+TEST_F(OptionsWindowTest, EditsTakeTheMainFontNameAndColoursTheirRowsDefault)
+{
+    QWidget mainWindow;
+    QFont font = mainWindow.font();
+    font.setFamily(S("Zandrel Test Sans"));
+    mainWindow.setFont(font);
+    model = std::make_unique<TOptionsModel>(&finder, &host, &keyring);
+    form = std::make_unique<TOptionsForm>(*model, &host.Import, &finder, &mainWindow);
+    form->show();
+    QApplication::processEvents();
+    for (QLineEdit *edit : form->findChildren<QLineEdit *>())
+        EXPECT_EQ(edit->font().family(), S("Zandrel Test Sans")) << edit->objectName().toStdString();
+
+    auto *illegal = Find<TColorButton>("IllegalColorButton");
+    auto *outdated = Find<TColorButton>("BtnOutdatedColor");
+    EXPECT_EQ(illegal->Color(), clRed);
+    EXPECT_EQ(outdated->Color(), clBtnShadow);
+    for (TColorButton *button : {illegal, outdated}) {
+        button->SetColor(clTeal);
+        button->DropDown()->findChild<QAction *>(S("DefaultColorItem"))->trigger();
+    }
+    EXPECT_EQ(illegal->Color(), clRed);
+    EXPECT_EQ(outdated->Color(), clBtnShadow);
+    form.reset();
+}
+
+TEST_F(OptionsWindowTest, GroupsAreAddedAndDeletedAfterAsking)
+{
+    host.Import.OutlookMapping.AddGroup(S("Work"));
+    host.Import.SaveToRegistry(QString::fromLatin1(OptionsRegistryKey));
+    Make();
+    auto *tree = Find<QTreeWidget>("PBOCategoryMappingTree");
+    form->InsertGroup();
+    EXPECT_EQ(form->EditState(), esInserted);
+    EXPECT_EQ(tree->topLevelItemCount(), 3);
+    QApplication::processEvents();
+    auto *editor = tree->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(S("Family"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(form->EditState(), esNone);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), S("Family"));
+
+    QTreeWidgetItem *work = tree->topLevelItem(1);
+    ASSERT_EQ(work->text(0), S("Work"));
+    tree->setCurrentItem(work, 0);
+    Answer = QMessageBox::Yes;
+    form->DeleteFocusedCategory();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, S("Delete Work group from group list?"));
+    EXPECT_EQ(tree->topLevelItemCount(), 2);
 }
