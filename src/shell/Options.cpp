@@ -150,7 +150,6 @@ TOptionsForm::TOptionsForm(TOptionsModel &model, TImportOptions *importOptions, 
 {
     ui_->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setFixedSize(size());
     OptionsForm = this;
 
     MessageBox = [this](QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons) {
@@ -361,8 +360,12 @@ void TOptionsForm::OptionsTreeFocusChanged()
 
 void TOptionsForm::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         FormShow();
+        // A fixed dialog, large enough for its pages in the desktop's fonts
+        // (known once it is polished for showing).
+        setFixedSize(size().expandedTo(minimumSizeHint()));
+    }
     QDialog::showEvent(event);
 }
 
