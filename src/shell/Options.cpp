@@ -578,9 +578,15 @@ bool TOptionsForm::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_Insert:
             InsertPort();
             return true;
-        case Qt::Key_Space:
+        case Qt::Key_Space: {
+            // A custom port's number is edited; any other row keeps the
+            // key, which checks it.
+            const auto *row = dynamic_cast<TPortItem *>(ui_->PortsTree->currentItem());
+            if (!row || !IsCustomPort(row->Row))
+                break;
             EditFocusedPort();
             return true;
+        }
         case Qt::Key_Delete:
             DeleteFocusedPort();
             return true;

@@ -6,6 +6,7 @@
 #include "shell/Options.h"
 
 #include "contacts/ImportOptions.h"
+#include "link/core/TraceLog.h"
 #include "link/transport/PhoneFinderSwitches.h"
 #include "options/OptionsModel.h"
 #include "platform/ProgramDir.h"
@@ -68,9 +69,14 @@ public:
     void SetSearchIVT(bool) override {}
     void SetSearchMobileAction(bool) override {}
     void SetSearchToshiba(bool) override {}
-    // Every stack installed; Microsoft's offers no port.
-    int GetStackPortCount(int type) const override { return type == ctMicrosoftBT ? 0 : 2; }
+    // Every stack installed with two ports, unless the test says otherwise.
+    int GetStackPortCount(int type) const override
+    {
+        const auto found = counts.find(type);
+        return found != counts.end() ? found->second : 2;
+    }
 
+    std::map<int, int> counts{{ctMicrosoftBT, 0}};
     bool active = false;
     std::map<int, bool> ports;
 };
@@ -737,4 +743,54 @@ TEST_F(OptionsWindowTest, GroupsAreAddedAndDeletedAfterAsking)
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text, S("Delete Work group from group list?"));
     EXPECT_EQ(tree->topLevelItemCount(), 2);
+}
+
+TEST_F(OptionsWindowTest, MissingStacksAreHiddenUnusableInfraredIsGreyedAndPortlessDriversDimmed)
+{
+    finder.counts[ctToshibaBT] = -1;
+    finder.counts[ctIrDA] = -1;
+    Make();
+    EXPECT_TRUE(PortRow(prToshibaBT)->isHidden());
+    EXPECT_FALSE(PortRow(prAVMBT)->isHidden());
+    EXPECT_TRUE(PortRow(prIrDA)->isDisabled());
+    EXPECT_FALSE(PortRow(prUSB)->isDisabled());
+    const QColor dimmed(0x80, 0x80, 0x80);
+    EXPECT_EQ(PortRow(prMicrosoftBT)->foreground(0).color(), dimmed);
+    EXPECT_NE(PortRow(prAVMBT)->foreground(0).color(), dimmed);
+    EXPECT_NE(PortRow(prUSB)->foreground(0).color(), dimmed);
+    // Sorted by code: the fixed rows in their order, ActiveSync before Toshiba.
+    QList<int> codes;
+    for (const TPortRow &row : PortRowsOf(*Find<QTreeWidget>("PortsTree")))
+        codes << row.Code;
+    EXPECT_EQ(codes, QList<int>({-10, -9, -8, -7, -6, -5, -4, -3, -2, -1}));
+    // The show reads the machine's ports and says so.
+    bool traced = false;
+    for (const QByteArray &line : CallLogger.Lines())
+        traced = traced || line.contains("TOptionsForm.FormShow - GetSerialList = 3");
+    EXPECT_TRUE(traced);
+}
+
+TEST_F(OptionsWindowTest, SpaceEditsACustomPortAndChecksAnyOtherRow)
+{
+    {
+        Zandrel::RegIniFile ini(QString::fromLatin1(OptionsKey));
+        ini.WriteInteger(S("Common"), S("COM7"), ctBluetoothSerial);
+        ini.UpdateFile();
+    }
+    Make();
+    auto *tree = Find<QTreeWidget>("PortsTree");
+    tree->setFocus();
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, S(" "));
+    tree->setCurrentItem(PortRow(7), 0);
+    QApplication::sendEvent(tree, &space);
+    EXPECT_EQ(form->EditState(), esEditing);
+    CancelOpenEdit(*tree);
+    EXPECT_NE(PortRow(7), nullptr);
+    EXPECT_EQ(form->EditState(), esNone);
+
+    tree->setCurrentItem(PortRow(prUSB), 0);
+    QApplication::sendEvent(tree, &space);
+    EXPECT_EQ(PortRow(prUSB)->checkState(0), Qt::Checked);
+    EXPECT_TRUE(static_cast<TPortItem *>(PortRow(prUSB))->Row.Enabled);
+    EXPECT_EQ(form->EditState(), esNone);
 }
