@@ -11,7 +11,6 @@
 #include "link/core/TraceLog.h"
 #include "link/transport/PhoneFinderSwitches.h"
 #include "link/transport/PortLists.h"
-#include "options/DataTextFile.h"
 #include "options/OptionsModel.h"
 #include "options/SMSGlobal.h"
 #include "platform/ProgramDir.h"
@@ -31,9 +30,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPainter>
-#include <QStyledItemDelegate>
-#include <QTimer>
 
 QPointer<TOptionsForm> OptionsForm;
 

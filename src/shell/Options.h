@@ -78,6 +78,7 @@ public:
     void InsertPort();
     void EditFocusedPort();
     void DeleteFocusedPort();
+    // Offered beside the others but, as designed, it removes nothing.
     void RemoveAllPorts() {}
     // The category mapping's commands.
     void InsertGroup();

@@ -20,6 +20,14 @@ constexpr int kSimulatorCom = 3;
 
 class OptionsConnectionTest : public PhoneSimRig
 {
+protected:
+    void SetUp() override
+    {
+        // The settings are read back from their file below: start from the
+        // file of this run's folder, whatever an earlier test loaded.
+        Zandrel::Registry::DiscardLoadedState();
+        PhoneSimRig::SetUp();
+    }
 };
 
 } // namespace
