@@ -4,6 +4,8 @@
 
 #include "ui_PBNFieldsMapping.h"
 
+#include "shell/HelpViewer.h"
+
 TPBNFieldsMappingForm::TPBNFieldsMappingForm(QWidget *owner)
     : QDialog(owner), ui_(std::make_unique<Ui::TPBNFieldsMappingForm>())
 {
@@ -13,6 +15,8 @@ TPBNFieldsMappingForm::TPBNFieldsMappingForm(QWidget *owner)
     ui_->OkButton->setDefault(true);
     connect(ui_->OkButton, &QPushButton::clicked, this, &TPBNFieldsMappingForm::OkButtonClick);
     connect(ui_->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    // The dialog has no topic of its own: the help opens at its contents.
+    connect(ui_->HelpButton, &QPushButton::clicked, this, [this] { ShowHelpTopic(ProgramHelpFile(), 0, this); });
 }
 
 TPBNFieldsMappingForm::~TPBNFieldsMappingForm() = default;

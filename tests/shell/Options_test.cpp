@@ -794,3 +794,30 @@ TEST_F(OptionsWindowTest, SpaceEditsACustomPortAndChecksAnyOtherRow)
     EXPECT_TRUE(static_cast<TPortItem *>(PortRow(prUSB))->Row.Enabled);
     EXPECT_EQ(form->EditState(), esNone);
 }
+
+TEST_F(OptionsWindowTest, CodeListsDrawAlternatingEighteenPixelRowsWithTheCodeInBlue)
+{
+    WriteFile(DataDir() + S("/Codes.txt"),
+              "Austria\tA1\t232\t01\r\nBelgium\tProximus\t206\t01\r\nCyprus\tCyta\t280\t01\r\n");
+    Make();
+    form->findChild<QStackedWidget *>(S("NB"))->setCurrentWidget(form->findChild<QWidget *>(S("SMSMCCMNCPage")));
+    QApplication::processEvents();
+    auto *list = Find<QListWidget>("MCCList");
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(2)->data(Qt::AccessibleTextRole).toString(), S("Cyprus, 280"));
+    const QImage image = list->viewport()->grab().toImage();
+    const QRect odd = list->visualItemRect(list->item(1));
+    const QRect even = list->visualItemRect(list->item(2));
+    EXPECT_EQ(odd.height(), 18);
+    EXPECT_EQ(image.pixelColor(odd.left() + 1, odd.top() + 1), list->palette().color(QPalette::ToolTipBase));
+    EXPECT_EQ(image.pixelColor(even.left() + 1, even.top() + 1), list->palette().color(QPalette::Base));
+    // The code is painted in blue at the row's right end.
+    bool blue = false;
+    for (int x = even.right() - 40; x < even.right(); ++x) {
+        for (int y = even.top(); y <= even.bottom(); ++y) {
+            const QColor pixel = image.pixelColor(x, y);
+            blue = blue || (pixel.blue() > 150 && pixel.red() < 100 && pixel.green() < 100);
+        }
+    }
+    EXPECT_TRUE(blue);
+}
