@@ -821,3 +821,44 @@ TEST_F(OptionsWindowTest, CodeListsDrawAlternatingEighteenPixelRowsWithTheCodeIn
     }
     EXPECT_TRUE(blue);
 }
+
+TEST_F(OptionsWindowTest, KeysOfTheTwoListsRunTheirCommands)
+{
+    {
+        Zandrel::RegIniFile ini(QString::fromLatin1(OptionsKey));
+        ini.WriteInteger(S("Common"), S("COM7"), ctBluetoothSerial);
+        ini.UpdateFile();
+    }
+    host.Import.OutlookMapping.AddGroup(S("Work"));
+    host.Import.SaveToRegistry(QString::fromLatin1(OptionsRegistryKey));
+    Make();
+    auto press = [](QWidget *target, int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+        QApplication::processEvents();
+    };
+    auto *ports = Find<QTreeWidget>("PortsTree");
+    const int rows = ports->topLevelItemCount();
+    press(ports, Qt::Key_Insert);
+    EXPECT_EQ(form->EditState(), esInserted);
+    EXPECT_EQ(ports->topLevelItemCount(), rows + 1);
+    CancelOpenEdit(*ports);
+    ports->setCurrentItem(PortRow(7), 0);
+    Answer = QMessageBox::Yes;
+    press(ports, Qt::Key_Delete);
+    EXPECT_EQ(PortRow(7), nullptr);
+
+    auto *groups = Find<QTreeWidget>("PBOCategoryMappingTree");
+    groups->setCurrentItem(groups->topLevelItem(0), 1);
+    press(groups, Qt::Key_Return);
+    auto *editor = groups->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(S("Business"));
+    press(editor, Qt::Key_Return);
+    EXPECT_EQ(groups->topLevelItem(0)->text(1), S("Business"));
+    press(groups, Qt::Key_Insert);
+    EXPECT_EQ(groups->topLevelItemCount(), 3);
+    EXPECT_EQ(form->EditState(), esInserted);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, S("Delete COM7 [USB serial] from connections list?"));
+}
