@@ -17,6 +17,8 @@ QString HelpAnchor(int context)
     // The contexts the windows and the menu give; the pages carry an anchor
     // of the same name for each.
     static const QHash<int, QString> anchors{
+        {15100, QStringLiteral("virtual-com-ports")},
+        {20500, QStringLiteral("options")},
         {31120, QStringLiteral("phone-access")},
         {31300, QStringLiteral("send-sms")},
         {41000, QStringLiteral("phonebook")},

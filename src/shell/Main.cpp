@@ -28,6 +28,7 @@
 #include "shell/DesktopHandoff.h"
 #include "shell/HelpViewer.h"
 #include "shell/Localizer.h"
+#include "shell/Options.h"
 #include "shell/PasswordDlg.h"
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeHost.h"
@@ -731,6 +732,12 @@ void TMainForm::LoadImportOptions()
 {
     if (services_.ImportOptions)
         services_.ImportOptions->LoadFromRegistry(QString::fromLatin1(OptionsRegistryKey));
+}
+
+void TMainForm::ApplyCountryList()
+{
+    if (OptionsForm)
+        OptionsForm->ApplyCountryList();
 }
 
 void TMainForm::SaveImportOptions()

@@ -283,6 +283,8 @@ public:
     bool ResellerBuild() const override { return resellerBuild_; }
     void LoadImportOptions() override;
     void SaveImportOptions() override;
+    // The options window's edited country list becomes the list.
+    void ApplyCountryList() override;
     // Every known phone's contacts take the postal-address format; a phone
     // that fails is passed over.
     void SetAddressFormat(const QString &format) override;

@@ -99,6 +99,11 @@ void TOptionsModelLink::ApplyOptions()
     model_.ApplyOptions();
 }
 
+bool TOptionsModelLink::Execute(QWidget *)
+{
+    return form_ && form_->exec() == QDialog::Accepted;
+}
+
 void TImportOptionsLink::LoadFromRegistry(const QString &key)
 {
     if (!options_.LoadFromRegistry(key))

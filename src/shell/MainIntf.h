@@ -9,6 +9,8 @@
 #include "shell/FolderChecks.h"
 
 #include <QByteArray>
+#include <QDialog>
+#include <QPointer>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -178,11 +180,14 @@ public:
     bool ExpandPhoneNode() const override;
     bool MarkChanged() const override;
     void ApplyOptions() override;
-    // The options window is not part of the program yet.
-    bool Execute(QWidget *) override { return false; }
+    // Shows the options window modally; false while there is none.
+    bool Execute(QWidget *owner) override;
+    QWidget *OptionsForm() const override { return form_; }
+    void SetOptionsForm(QDialog *form) { form_ = form; }
 
 private:
     TOptionsModel &model_;
+    QPointer<QDialog> form_;
 };
 
 // The program's contact import options. A part that does not read or write

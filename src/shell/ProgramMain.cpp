@@ -33,6 +33,7 @@
 #include "shell/Main.h"
 #include "shell/MainIntf.h"
 #include "shell/MyPhones.h"
+#include "shell/Options.h"
 #include "shell/PhoneInformation.h"
 #include "shell/ReleaseDate.h"
 #include "shell/SharedDialogs.h"
@@ -48,6 +49,8 @@
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -245,7 +248,9 @@ int ProgramMain(int argc, char **argv)
         // to (the options window's place in the order).
         OptionsModel().SetHost(&mainForm);
         OptionsModel().SetFinder(&finder);
-        OptionsModel().LoadOptions();
+        // Its creation loads the options; it lives to the end and saves them.
+        auto optionsForm = std::make_unique<TOptionsForm>(OptionsModel(), &importOptions, &finder, &mainForm);
+        options.SetOptionsForm(optionsForm.get());
         CreateWaitForm();
         CreateWaitAnimForm();
         QObject::connect(&mainForm, &TMainForm::FormClosed, &app, [] { QCoreApplication::exit(0); });
@@ -260,6 +265,7 @@ int ProgramMain(int argc, char **argv)
         // lands whole before the phones and the program go.
         Zandrel::WaitForPendingCacheSaves();
         finder.Stop();
+        optionsForm.reset();
         OptionsModel().SetHost(nullptr);
         OptionsModel().SetFinder(nullptr);
         FreeWaitForm();
