@@ -7,7 +7,7 @@
 
 #include "contacts/ImportOptions.h"
 #include "link/core/Guarded.h"
-#include "link/core/TextUtils.h"
+#include "link/core/DisplayTexts.h"
 #include "link/core/TraceLog.h"
 #include "link/transport/PhoneFinderSwitches.h"
 #include "link/transport/PortLists.h"
