@@ -49,6 +49,11 @@ QString DefaultSupportUrl()
     return QStringLiteral("https://www.kestar.example/support");
 }
 
+QString SupportUrlOf(const TShellServices &services)
+{
+    return services.SupportUrl ? services.SupportUrl() : DefaultSupportUrl();
+}
+
 bool TOptionsModelLink::LoadAllDataAtStartup() const
 {
     return model_.Common.LoadAllDataAtStartup;

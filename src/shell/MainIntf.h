@@ -163,6 +163,9 @@ QString DefaultBaseUrl();
 QString DefaultForumsUrl();
 QString DefaultLangUrl();
 QString DefaultSupportUrl();
+// The support address of the web-address list, else the built-in one: what
+// every window's "Web support" button opens.
+QString SupportUrlOf(const TShellServices &services);
 
 // The option values of the program's options model (the values as the
 // options window edits them) and its apply step.

@@ -61,7 +61,7 @@ void TAppManForm::CreateReportMenus()
     MainToolBar->addWidget(ToolButton7);
     connect(ToolButton7, &QToolButton::clicked, this, [this] {
         const TShellServices &services = host_.Services();
-        OpenURL(services.SupportUrl ? services.SupportUrl() : DefaultSupportUrl());
+        OpenURL(SupportUrlOf(services));
     });
 }
 

@@ -6,6 +6,9 @@
 
 #include "contacts/PhonebookEntry.h"
 #include "services/log/n7650log.h"
+#include "shell/DesktopHandoff.h"
+#include "shell/MainIntf.h"
+#include "shell/ShellHost.h"
 #include "shell/SharedDialogs.h"
 #include "shell/controls/BarControls.h"
 #include "windows/calllog/CallsLogGrid.h"
@@ -41,6 +44,13 @@ void TCallsLogForm::CreateReportMenus()
         if (TWMessageForm::HelpHook)
             TWMessageForm::HelpHook(this, CallsLogHelpContext);
     });
+    BtnSupport = new QToolButton(MainToolBar);
+    BtnSupport->setObjectName(QStringLiteral("BtnSupport"));
+    BtnSupport->setText(tr("Web support"));
+    BtnSupport->setToolTip(tr("Web support"));
+    BtnSupport->setAccessibleName(tr("Web support"));
+    MainToolBar->addWidget(BtnSupport);
+    connect(BtnSupport, &QToolButton::clicked, this, [this] { OpenURL(SupportUrlOf(host_.Services())); });
     BuildReportMenus();
 }
 

@@ -113,6 +113,7 @@ public:
     QToolButton *BtnExport = nullptr;
     QToolButton *BtnPrint = nullptr;
     QToolButton *BtnHelp = nullptr;
+    QToolButton *BtnSupport = nullptr;
     QLabel *StatusPanels[4] = {};
 
     // The numbers of the phone's contacts, by key.

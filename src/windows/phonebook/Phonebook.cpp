@@ -927,7 +927,7 @@ void TPhonebookForm::HelpButtonClick()
 void TPhonebookForm::SupportButtonClick()
 {
     const TShellServices &services = host_.Services();
-    OpenURL(services.SupportUrl ? services.SupportUrl() : DefaultSupportUrl());
+    OpenURL(SupportUrlOf(services));
 }
 
 void TPhonebookForm::StatusBarAnchorClick(const QString &anchor)

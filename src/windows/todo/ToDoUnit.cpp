@@ -439,7 +439,7 @@ void TToDoListForm::HelpButtonClick()
 void TToDoListForm::SupportButtonClick()
 {
     const TShellServices &services = host_.Services();
-    OpenURL(services.SupportUrl ? services.SupportUrl() : DefaultSupportUrl());
+    OpenURL(SupportUrlOf(services));
 }
 
 // ---- grid events ---------------------------------------------------------------------------

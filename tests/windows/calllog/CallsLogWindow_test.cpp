@@ -13,6 +13,7 @@
 #include "link/phone/n7650Phone.h"
 #include "platform/Registry.h"
 #include "services/log/LogPhoneService.h"
+#include "shell/DesktopHandoff.h"
 #include "shell/MainIntf.h"
 #include "support/TestText.h"
 #include "support/shell/FakeShellHost.h"
@@ -26,7 +27,9 @@
 #include <QLabel>
 #include <QTimer>
 #include <QToolBar>
+#include <QScopeGuard>
 #include <QToolButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -293,6 +296,22 @@ TEST_F(CallsLogWindowTest, AnEventWithoutANumberCannotBeCalled)
     form->UpdateActions();
     EXPECT_FALSE(form->aMakeCall->isEnabled());
     EXPECT_FALSE(form->ToolButtonatpb->isEnabled());
+}
+
+TEST_F(CallsLogWindowTest, WebSupportOpensTheSupportAddressOfTheList)
+{
+    TSymbianPhone &phone = NewPhone({}, {});
+    host.ShellServices.SupportUrl = [] { return S("https://reseller.example/support"); };
+    Open(phone);
+    QStringList opened;
+    SetURLOpener([&opened](const QUrl &url) {
+        opened << url.toString();
+        return true;
+    });
+    const auto restore = qScopeGuard([] { SetURLOpener({}); });
+    ASSERT_NE(form->BtnSupport, nullptr);
+    form->BtnSupport->click();
+    EXPECT_EQ(opened, QStringList{S("https://reseller.example/support")});
 }
 
 TEST_F(CallsLogWindowTest, EveryToolbarControlHasAnAccessibleName)
