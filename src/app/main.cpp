@@ -14,6 +14,7 @@
 #include "windows/applications/AppManUnit.h"
 #include "windows/calendar/Calendar.h"
 #include "windows/calllog/CallsLogUnit.h"
+#include "windows/gallery/GalleryUnit.h"
 #include "windows/messages/Messages.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/profiles/ProfilesForm.h"
@@ -32,6 +33,7 @@ int main(int argc, char **argv)
     RegisterCalendarWindow();
     RegisterApplicationsWindow();
     RegisterProfilesWindow();
+    RegisterGalleryWindow();
     // Each service's step of "Read all data" is its library's.
     RegisterContactsReadSteps();
     RegisterCalendarReadSteps();

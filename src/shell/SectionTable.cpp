@@ -34,7 +34,6 @@ TSectionRegistration TracedOnly(int key, const char *name)
 std::vector<TSectionRegistration> ShellSectionTable()
 {
     std::vector<TSectionRegistration> table;
-    table.push_back(TracedOnly(nkGallery, "Gallery"));
     table.push_back(TracedOnly(nkToDo, "ToDo"));
     return table;
 }
