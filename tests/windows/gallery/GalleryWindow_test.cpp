@@ -18,7 +18,11 @@
 #include "windows/gallery/GalleryPie.h"
 #include "windows/gallery/GalleryUnit.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -403,4 +407,55 @@ TEST_F(GalleryWindowTest, FiveThousandImagesFillAndSortQuickly)
     std::printf("FillFileList of 5000 images: %lld ms; six sorts: %lld ms\n", qint64(fill), qint64(sorts));
     EXPECT_LT(fill, 1000);
     EXPECT_LT(sorts, 1500);
+}
+
+TEST_F(GalleryWindowTest, GridPicturesLoadSmallAndKeepTheQueueServed)
+{
+    QTemporaryDir copies;
+    QImage photo(480, 360, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    const QString photoFile = copies.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(photo.save(photoFile));
+    constexpr int Photos = 60;
+    for (int i = 0; i < Photos; ++i) {
+        TFileTreeItem *item = phone->Add(QStringLiteral("c:\\Nokia\\Images\\Trip\\p%1.png").arg(i), 5000);
+        item->Entry()->LocalPath = photoFile;
+    }
+    Show(Nodes().ImagesNode);
+    form->ShowMode = 2;
+    form->MediaKind = 0;
+    form->SetCurrentFolder(phone->Item("c:\\Nokia\\Images\\Trip\\"));
+    form->UpdateView();
+    ASSERT_EQ(form->FilesRows->rowCount(), Photos);
+
+    // The longest time between two turns of a 10 ms timer while loading.
+    QElapsedTimer clock;
+    qint64 longestGap = 0;
+    QTimer meter;
+    meter.setInterval(10);
+    QObject::connect(&meter, &QTimer::timeout, [&] { longestGap = std::max(longestGap, clock.restart()); });
+    QElapsedTimer total;
+    total.start();
+    clock.start();
+    meter.start();
+    form->LoadGridPictures();
+    // One slice, then back to the event loop with the rest still to come.
+    const qint64 firstSlice = total.elapsed();
+    EXPECT_TRUE(form->LoadingImages);
+    EXPECT_LT(firstSlice, 50);
+    QDeadlineTimer deadline(10000);
+    while (form->LoadingImages && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    meter.stop();
+    std::printf("LoadGridPictures of %d rows: %lld ms, longest event-loop gap %lld ms\n", Photos,
+                qint64(total.elapsed()), qint64(longestGap));
+    ASSERT_FALSE(form->LoadingImages);
+    for (int row = 0; row < Photos; ++row) {
+        const TFileRec *rec = form->FilesRows->Row(row);
+        ASSERT_FALSE(rec->Picture.isNull()) << row;
+        EXPECT_EQ(rec->Picture.size(), QSize(96, 72)) << row;
+    }
+    EXPECT_EQ(form->FilesRows->index(0, gcDimensions).data().toString(), S("72x96"));
+    // The first row is focused once the pictures are in.
+    EXPECT_EQ(form->FilesGrid->currentIndex().row(), 0);
 }
