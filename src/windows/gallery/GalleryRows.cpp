@@ -87,3 +87,9 @@ void LoadLocalBody(TFileRec &rec, const TMobileFile *file, int fileModelKind)
     else if (fileModelKind == pmkVideos)
         LoadLocalBody(file, rec.VideoData);
 }
+
+int GalleryNameMaxLength(const QString &phonePath)
+{
+    const qsizetype folderEnd = std::max(phonePath.lastIndexOf(QLatin1Char('\\')), phonePath.lastIndexOf(QLatin1Char(':')));
+    return 255 - int(folderEnd + 1);
+}

@@ -60,3 +60,7 @@ bool AllFilesReadOnly(bool atRoot, const QList<const TMobileFile *> &rowFiles);
 void LoadLocalBody(TFileRec &rec, const TMobileFile *file, int fileModelKind);
 // The same into `body`.
 bool LoadLocalBody(const TMobileFile *file, QByteArray &body);
+
+// The longest new name the in-place editor takes for a file at `phonePath`:
+// the whole path stays within the phone's 255 characters.
+int GalleryNameMaxLength(const QString &phonePath);

@@ -72,3 +72,10 @@ TEST(GalleryRows, IsFileOfKindMatchesWholeExtensionsOnly)
     for (const char *name : {"x.jpg", "X.JPEG", "x.gif"})
         EXPECT_TRUE(IsFileOfKind(S(name), pmkImages)) << name;
 }
+
+TEST(GalleryRows, ANewNameKeepsTheWholePathWithin255Characters)
+{
+    EXPECT_EQ(GalleryNameMaxLength(S("c:\\Nokia\\Images\\a.jpg")), 255 - 16);
+    EXPECT_EQ(GalleryNameMaxLength(S("e:a.jpg")), 253);
+    EXPECT_EQ(GalleryNameMaxLength(S("a.jpg")), 255);
+}
