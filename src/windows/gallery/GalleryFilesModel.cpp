@@ -2,11 +2,10 @@
 
 #include "link/phone/FileManager.h"
 #include "link/phone/FileTree.h"
+#include "windows/gallery/GalleryIcons.h"
 #include "windows/gallery/GalleryTexts.h"
 
-#include <QApplication>
 #include <QFileInfo>
-#include <QStyle>
 
 #include <algorithm>
 #include <numeric>
@@ -91,15 +90,13 @@ QVariant TGalleryFilesModel::data(const QModelIndex &index, int role) const
         default:
             return {};
         }
-    case Qt::DecorationRole: {
-        QStyle *style = QApplication::style();
+    case Qt::DecorationRole:
         if (index.column() == gcStorage)
-            return style->standardIcon(files_->GetDriveKind(file->Path) == dkMemoryCard ? QStyle::SP_DriveFDIcon
-                                                                                          : QStyle::SP_DriveHDIcon);
+            return GalleryIcon(files_->GetDriveKind(file->Path) == dkMemoryCard ? TGalleryIcon::CardDrive
+                                                                                 : TGalleryIcon::PhoneDrive);
         if (index.column() == gcReadState && read && QFileInfo::exists(file->LocalPath))
-            return style->standardIcon(QStyle::SP_DialogApplyButton);
+            return GalleryIcon(TGalleryIcon::LocalCopy);
         return {};
-    }
     case PictureRole:
         return index.column() == gcPicture && !rec->Picture.isNull() ? QVariant(rec->Picture) : QVariant();
     case Qt::ForegroundRole:

@@ -3,12 +3,11 @@
 #include "link/phone/FileManager.h"
 #include "link/phone/FileTree.h"
 #include "services/files/n7650files.h"
+#include "windows/gallery/GalleryIcons.h"
 #include "windows/gallery/GalleryRows.h"
 #include "windows/gallery/GallerySort.h"
 #include "windows/gallery/GalleryTexts.h"
 
-#include <QApplication>
-#include <QStyle>
 
 #include <algorithm>
 #include <utility>
@@ -21,16 +20,33 @@ bool IsBlankName(const QString &text)
     return text.trimmed().isEmpty();
 }
 
-// Folders before files; each group by name in the locale's order.
-void SortChildren(std::vector<TFileTreeItem *> &items, const QCollator &names)
+// One child of a node with what its place among its siblings needs.
+struct TFolderChild
 {
-    std::stable_sort(items.begin(), items.end(), [&](const TFileTreeItem *a, const TFileTreeItem *b) {
-        const bool fileA = a->GetKind() == tikFile;
-        const bool fileB = b->GetKind() == tikFile;
-        if (fileA != fileB)
-            return !fileA;
-        return names.compare(a->GetName(), b->GetName()) < 0;
+    TFileTreeItem *Item;
+    bool File;
+    QCollatorSortKey Name;
+};
+
+// Folders before files; each group by name in the locale's order.
+std::vector<TFileTreeItem *> SortedChildren(const TFileTreeItem *item, const QCollator &names)
+{
+    std::vector<TFolderChild> children;
+    children.reserve(size_t(item->GetChildCount()));
+    for (int i = 0; i < item->GetChildCount(); ++i) {
+        TFileTreeItem *child = item->GetChild(i);
+        children.push_back({child, child->GetKind() == tikFile, names.sortKey(child->GetName())});
+    }
+    std::stable_sort(children.begin(), children.end(), [](const TFolderChild &a, const TFolderChild &b) {
+        if (a.File != b.File)
+            return !a.File;
+        return a.Name.compare(b.Name) < 0;
     });
+    std::vector<TFileTreeItem *> sorted;
+    sorted.reserve(children.size());
+    for (const TFolderChild &child : children)
+        sorted.push_back(child.Item);
+    return sorted;
 }
 
 } // namespace
@@ -87,29 +103,27 @@ void TGalleryFoldersModel::AddFolderNode(TFileManager &files, int kind, TFileTre
         node = row.first();
     }
     static const QCollator names = GalleryNameCollator();
-    std::vector<TFileTreeItem *> children;
-    children.reserve(size_t(item->GetChildCount()));
-    for (int i = 0; i < item->GetChildCount(); ++i)
-        children.push_back(item->GetChild(i));
-    SortChildren(children, names);
-    for (TFileTreeItem *child : children) {
-        if (IsBlankName(child->GetPath()))
+    for (TFileTreeItem *child : SortedChildren(item, names)) {
+        const QString path = child->GetPath();
+        if (IsBlankName(path))
             continue;
         const TreeItemKind childKind = child->GetKind();
+        if (childKind == tikFile) {
+            // A file of the kind has the kind; files in thumbnail folders
+            // are never reached, as their folders are not.
+            if (IsFileOfKind(path, kind))
+                AddFolderNode(files, kind, child, node, showAll);
+            continue;
+        }
         const int media = files.GetMediaKind(child);
-        const bool onCard = files.GetDriveKind(child->GetPath()) == dkMemoryCard;
-        if (showAll && onCard && childKind == tikFolder && media != pmkThumbnails) {
+        if (showAll && childKind == tikFolder && media != pmkThumbnails && files.GetDriveKind(path) == dkMemoryCard) {
             AddFolderNode(files, kind, child, node, showAll);
             continue;
         }
         if (media != kind && media != pmkOther && media != pmkMixed)
             continue;
-        if (childKind == tikFile) {
-            if (IsFileOfKind(child->GetName(), kind))
-                AddFolderNode(files, kind, child, node, showAll);
-        } else if (files.ContainsKind(child, kind)) {
+        if (files.ContainsKind(child, kind))
             AddFolderNode(files, kind, child, node, showAll);
-        }
     }
 }
 
@@ -123,26 +137,25 @@ QList<QStandardItem *> TGalleryFoldersModel::MakeRow(TFileManager &files, int ki
     }
     const TMobileFile *file = item->Entry();
     const TreeItemKind itemKind = item->GetKind();
-    const int driveKind = files.GetDriveKind(item->GetPath());
     row[fcHidden]->setData(item->GetPath(), PathRole);
     row[fcHidden]->setData(int(itemKind), KindRole);
-    QStyle *style = QApplication::style();
     switch (itemKind) {
     case tikDrive: {
+        const int driveKind = files.GetDriveKind(item->GetPath());
         row[fcName]->setText(DriveTreeCaption(driveKind, item->GetPath(), cardName_));
-        row[fcName]->setIcon(style->standardIcon(driveKind == dkMemoryCard ? QStyle::SP_DriveFDIcon
-                                                                            : QStyle::SP_DriveHDIcon));
+        row[fcName]->setIcon(GalleryIcon(driveKind == dkMemoryCard ? TGalleryIcon::CardDrive
+                                                                    : TGalleryIcon::PhoneDrive));
         row[fcType]->setText(DriveTypeText(driveKind));
         break;
     }
     case tikFolder:
         row[fcName]->setText(item->GetName());
-        row[fcName]->setIcon(style->standardIcon(QStyle::SP_DirIcon));
+        row[fcName]->setIcon(GalleryIcon(TGalleryIcon::Folder));
         row[fcType]->setText(FolderTypeText());
         break;
     default:
         row[fcName]->setText(item->GetName());
-        row[fcName]->setIcon(style->standardIcon(QStyle::SP_FileIcon));
+        row[fcName]->setIcon(GalleryIcon(TGalleryIcon::File));
         row[fcType]->setText(FileTypeText(item->GetName(), kind - 1));
         if (file && file->LocalPath.isEmpty())
             for (QStandardItem *cell : row)

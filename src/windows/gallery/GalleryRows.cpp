@@ -2,6 +2,7 @@
 
 #include "link/phone/FileManager.h"
 #include "link/phone/FileTree.h"
+#include "link/phone/FileTreeFrees.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +14,13 @@ TFileTreeItem *TFileRec::Resolve(const TAbstractFileManager *files) const
 {
     if (!files || Path.isEmpty())
         return nullptr;
-    return files->FindItem(Path);
+    const quint64 freed = FileTreeItemsFreed();
+    if (item_ && itemFiles_ == files && itemFreedCount_ == freed)
+        return item_;
+    item_ = files->FindItem(Path);
+    itemFiles_ = files;
+    itemFreedCount_ = freed;
+    return item_;
 }
 
 const TMobileFile *RowFile(const TAbstractFileManager *files, const TFileRec &rec)

@@ -27,8 +27,14 @@ struct TFileRec
     quint8 SoundFormat = 0;
     QByteArray VideoData;
 
-    // The row's item in `files` now; none once it left the tree.
+    // The row's item in `files` now; none once it left the tree. The item
+    // found is kept until the tree frees any item.
     TFileTreeItem *Resolve(const TAbstractFileManager *files) const;
+
+private:
+    mutable TFileTreeItem *item_ = nullptr;
+    mutable const TAbstractFileManager *itemFiles_ = nullptr;
+    mutable quint64 itemFreedCount_ = 0;
 };
 
 // The row's file, none when the row's item is gone or holds no file.
