@@ -17,6 +17,12 @@ QSize FitPicture(QSize picture, QSize box)
 void TGalleryCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                  const QModelIndex &index) const
 {
+    if (HorizontalLines) {
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Midlight));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
     if (index.column() != gcPicture) {
         QStyledItemDelegate::paint(painter, option, index);
         return;

@@ -19,6 +19,8 @@ public:
     // raised to the picture fitted into the picture column plus 2 (FitRowHeight).
     int DefaultRowHeight = 32;
     int PictureColumnWidth = 100;
+    // Rows of pictures are told apart by a line below each.
+    bool HorizontalLines = false;
 };
 
 // The largest size of `picture` that keeps its proportions within `box`;

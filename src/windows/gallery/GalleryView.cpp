@@ -134,6 +134,7 @@ void TGalleryForm::UpdateColumnsForKind()
 {
     const bool images = MediaKind == 0;
     FilesGrid->setColumnHidden(gcPicture, !images);
+    FilesGrid->Cells()->HorizontalLines = images;
     // Only pictures make rows of their own heights.
     FilesGrid->setUniformRowHeights(!images);
 }

@@ -6,6 +6,7 @@
 
 #include "link/phone/PhoneSubtree.h"
 #include "link/phone/PhoneSystemView.h"
+#include "shell/SectionRegistry.h"
 #include "shell/SectionSwitch.h"
 #include "shell/WindowMessages.h"
 #include "shell/controls/HTMLStatusBar.h"
@@ -458,4 +459,38 @@ TEST_F(GalleryWindowTest, GridPicturesLoadSmallAndKeepTheQueueServed)
     EXPECT_EQ(form->FilesRows->index(0, gcDimensions).data().toString(), S("72x96"));
     // The first row is focused once the pictures are in.
     EXPECT_EQ(form->FilesGrid->currentIndex().row(), 0);
+}
+
+TEST(GalleryRegistration, TheWindowLibraryRegistersTheSectionAndItsTraceNames)
+{
+    RegisterGalleryWindow();
+    const std::shared_ptr<const TSectionRegistration> gallery = RegisteredSection(nkGallery);
+    ASSERT_TRUE(gallery);
+    EXPECT_EQ(gallery->Trace.Section, S("Gallery"));
+    EXPECT_EQ(gallery->Trace.Create, S("Gallery - 1"));
+    EXPECT_EQ(gallery->Trace.Reuse, S("Gallery - reused"));
+    // The shell's stand-in table no longer names the gallery.
+    for (const TSectionRegistration &section : ShellSectionTable())
+        EXPECT_NE(section.Key, int(nkGallery));
+    RegisterSectionWindow(nkGallery, {});
+}
+
+TEST_F(GalleryWindowTest, ImagesHavePicturesAndLinesOtherKindsNeither)
+{
+    form.reset();
+    Show(Nodes().ImagesNode);
+    form->TreeViewMode = false;
+    Show(Nodes().ImagesNode);
+    EXPECT_FALSE(form->FilesGrid->isColumnHidden(gcPicture));
+    EXPECT_TRUE(form->FilesGrid->Cells()->HorizontalLines);
+    Show(Nodes().SoundsNode);
+    EXPECT_TRUE(form->FilesGrid->isColumnHidden(gcPicture));
+    EXPECT_FALSE(form->FilesGrid->Cells()->HorizontalLines);
+    // Melodies carry their format; ".rng" is one the window does not play.
+    QStringList names;
+    for (int row = 0; row < form->FilesRows->rowCount(); ++row)
+        names << QStringLiteral("%1=%2")
+                     .arg(form->FilesRows->index(row, gcName).data().toString())
+                     .arg(form->FilesRows->Row(row)->SoundFormat);
+    EXPECT_EQ(names, QStringList({S("ring.rng=0"), S("tone.amr=3")}));
 }
