@@ -28,10 +28,15 @@ void TGalleryCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         return;
     }
     QStyledItemDelegate::paint(painter, option, index.siblingAtColumn(gcLength));
-    const QImage picture = index.data(TGalleryFilesModel::PictureRole).value<QImage>();
-    if (picture.isNull())
-        return;
     const QRect cell = option.rect.adjusted(0, 0, -1, -1);
+    const QImage picture = index.data(TGalleryFilesModel::PictureRole).value<QImage>();
+    if (picture.isNull()) {
+        // A file without a picture yet shows the placeholder, centred.
+        const QIcon placeholder = index.data(Qt::DecorationRole).value<QIcon>();
+        if (!placeholder.isNull())
+            placeholder.paint(painter, cell, Qt::AlignCenter);
+        return;
+    }
     const QSize size = FitPicture(picture.size(), cell.size());
     QRect target(QPoint(0, 0), size);
     target.moveCenter(cell.center());

@@ -91,12 +91,18 @@ QVariant TGalleryFilesModel::data(const QModelIndex &index, int role) const
             return {};
         }
     case Qt::DecorationRole:
-        if (index.column() == gcStorage)
-            return GalleryIcon(files_->GetDriveKind(file->Path) == dkMemoryCard ? TGalleryIcon::CardDrive
-                                                                                 : TGalleryIcon::PhoneDrive);
-        if (index.column() == gcReadState && read && QFileInfo::exists(file->LocalPath))
-            return GalleryIcon(TGalleryIcon::LocalCopy);
-        return {};
+        switch (index.column()) {
+        case gcStorage:
+            return GalleryImage(DriveImageIndex(files_->GetDriveKind(file->Path)));
+        case gcReadState:
+            return GalleryImage(read && QFileInfo::exists(file->LocalPath) ? 297 : 298);
+        case gcPicture:
+            return rec->Picture.isNull() ? QVariant(GalleryImage(353)) : QVariant();
+        case gcPath:
+            return file->IsReadOnly ? QVariant(GalleryImage(272)) : QVariant();
+        default:
+            return {};
+        }
     case PictureRole:
         return index.column() == gcPicture && !rec->Picture.isNull() ? QVariant(rec->Picture) : QVariant();
     case Qt::ForegroundRole:

@@ -143,8 +143,7 @@ QList<QStandardItem *> TGalleryFoldersModel::MakeRow(TFileManager &files, int ki
     case tikDrive: {
         const int driveKind = files.GetDriveKind(item->GetPath());
         row[fcName]->setText(DriveTreeCaption(driveKind, item->GetPath(), cardName_));
-        row[fcName]->setIcon(GalleryIcon(driveKind == dkMemoryCard ? TGalleryIcon::CardDrive
-                                                                    : TGalleryIcon::PhoneDrive));
+        row[fcName]->setIcon(GalleryImage(DriveImageIndex(driveKind)));
         row[fcType]->setText(DriveTypeText(driveKind));
         break;
     }

@@ -1,18 +1,50 @@
 #include "windows/gallery/GalleryIcons.h"
 
+#include "link/phone/FileManager.h"
+
 #include <QApplication>
+#include <QHash>
 #include <QStyle>
 
 #include <array>
 
 const QIcon &GalleryIcon(TGalleryIcon icon)
 {
-    static const std::array<QIcon, 5> icons = [] {
+    static const std::array<QIcon, 2> icons = [] {
         QStyle *style = QApplication::style();
-        return std::array<QIcon, 5>{style->standardIcon(QStyle::SP_DriveHDIcon),
-                                    style->standardIcon(QStyle::SP_DriveFDIcon),
-                                    style->standardIcon(QStyle::SP_DirIcon), style->standardIcon(QStyle::SP_FileIcon),
-                                    style->standardIcon(QStyle::SP_DialogApplyButton)};
+        return std::array<QIcon, 2>{style->standardIcon(QStyle::SP_DirIcon), style->standardIcon(QStyle::SP_FileIcon)};
     }();
     return icons[size_t(icon)];
+}
+
+const QIcon &GalleryImage(int index)
+{
+    static const QHash<int, QIcon> images = [] {
+        static const std::pair<int, const char *> names[] = {
+            {79, "PhoneMemory"},    {271, "MemoryCard"},   {78, "OtherDrive"},       {297, "LocalCopy"},
+            {298, "NotRead"},       {272, "ReadOnly"},     {353, "NoPicture"},       {264, "AddImage"},
+            {265, "DeleteImage"},   {266, "DeleteAllImage"}, {273, "AddMelody"},     {274, "DeleteMelody"},
+            {275, "DeleteAllMelody"}, {347, "AddVideo"},   {348, "DeleteVideo"},     {349, "DeleteAllVideo"},
+        };
+        QHash<int, QIcon> loaded;
+        for (const auto &[index, name] : names)
+            loaded.insert(index, QIcon(QStringLiteral(":/Gallery/%1.png").arg(QString::fromLatin1(name))));
+        return loaded;
+    }();
+    static const QIcon none;
+    const auto found = images.constFind(index);
+    return found == images.cend() ? none : found.value();
+}
+
+int DriveImageIndex(int driveKind)
+{
+    switch (driveKind) {
+    case dkPhoneMemory:
+    case dkROM:
+        return 79;
+    case dkMemoryCard:
+        return 271;
+    default:
+        return 78;
+    }
 }

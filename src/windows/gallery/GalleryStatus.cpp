@@ -14,6 +14,7 @@
 #include "shell/controls/HTMLStatusBar.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/GalleryIcons.h"
 #include "windows/gallery/GalleryPie.h"
 #include "windows/gallery/GalleryTexts.h"
 
@@ -253,6 +254,11 @@ void TGalleryForm::ApplyActionStates(const TGalleryActionStates &a)
     hint("DeleteButton", a.DeleteHint);
     hint("DeleteAllButton", a.DeleteAllHint);
     hint("SaveButton", a.SaveHint);
+    const std::pair<const char *, int> images[] = {
+        {"AddButton", a.AddImage}, {"DeleteButton", a.DeleteImage}, {"DeleteAllButton", a.DeleteAllImage}};
+    for (const auto &[name, index] : images)
+        if (index >= 0)
+            Action(name)->setIcon(GalleryImage(index));
     if (auto *add = qobject_cast<QToolButton *>(FilesToolBar->widgetForAction(Action("AddButton")))) {
         Action("AddButton")->setMenu(a.AddDropDown ? AddPopupMenu : nullptr);
         add->setPopupMode(a.AddDropDown ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);

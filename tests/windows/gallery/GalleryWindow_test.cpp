@@ -16,6 +16,7 @@
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryFolders.h"
+#include "windows/gallery/GalleryIcons.h"
 #include "windows/gallery/GalleryPie.h"
 #include "windows/gallery/GalleryUnit.h"
 
@@ -242,9 +243,17 @@ TEST_F(GalleryWindowTest, TheGridShowsCellsColoursAndTheEmptyText)
     EXPECT_EQ(form->FilesRows->index(a, gcPath).data().toString(), S("c:\\Nokia\\Images\\a.jpg"));
     EXPECT_EQ(form->FilesRows->index(a, gcDimensions).data().toString(), QString());
     EXPECT_EQ(form->FilesRows->index(a, gcName).data(Qt::ForegroundRole).value<QColor>(), QColor(0x3A, 0x6E, 0xA5));
+    const auto image = [&](int column) {
+        return form->FilesRows->index(a, column).data(Qt::DecorationRole).value<QIcon>().cacheKey();
+    };
+    EXPECT_EQ(image(gcStorage), GalleryImage(79).cacheKey());
+    EXPECT_EQ(image(gcReadState), GalleryImage(298).cacheKey());
+    EXPECT_EQ(image(gcPicture), GalleryImage(353).cacheKey());
     phone->Item("c:\\Nokia\\Images\\a.jpg")->Entry()->LocalPath = QStringLiteral("/nonexistent/a.jpg");
     EXPECT_EQ(form->FilesRows->index(a, gcDimensions).data().toString(), S("0x0"));
     EXPECT_FALSE(form->FilesRows->index(a, gcName).data(Qt::ForegroundRole).isValid());
+    // Read, but its copy is gone from disk.
+    EXPECT_EQ(image(gcReadState), GalleryImage(298).cacheKey());
 
     // A folder without images.
     Show(FolderNode(Nodes().ImagesNode, "e:\\Images\\_PAlbTN\\") ? FolderNode(Nodes().ImagesNode, "e:\\Images\\_PAlbTN\\")
@@ -459,6 +468,17 @@ TEST_F(GalleryWindowTest, GridPicturesLoadSmallAndKeepTheQueueServed)
     EXPECT_EQ(form->FilesRows->index(0, gcDimensions).data().toString(), S("72x96"));
     // The first row is focused once the pictures are in.
     EXPECT_EQ(form->FilesGrid->currentIndex().row(), 0);
+}
+
+TEST(GalleryImages, EveryImageIndexHasItsPicture)
+{
+    for (int index : {79, 271, 78, 297, 298, 272, 353, 264, 265, 266, 273, 274, 275, 347, 348, 349})
+        EXPECT_FALSE(GalleryImage(index).pixmap(16).isNull()) << index;
+    EXPECT_TRUE(GalleryImage(1).isNull());
+    EXPECT_EQ(DriveImageIndex(1), 79);
+    EXPECT_EQ(DriveImageIndex(4), 79);
+    EXPECT_EQ(DriveImageIndex(3), 271);
+    EXPECT_EQ(DriveImageIndex(2), 78);
 }
 
 TEST(GalleryRegistration, TheWindowLibraryRegistersTheSectionAndItsTraceNames)
