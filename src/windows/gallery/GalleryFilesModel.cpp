@@ -2,6 +2,7 @@
 
 #include "link/phone/FileManager.h"
 #include "link/phone/FileTree.h"
+#include "shell/controls/FileTypeIcons.h"
 #include "windows/gallery/GalleryIcons.h"
 #include "windows/gallery/GalleryTexts.h"
 
@@ -98,6 +99,12 @@ QVariant TGalleryFilesModel::data(const QModelIndex &index, int role) const
             return GalleryImage(read && QFileInfo::exists(file->LocalPath) ? 297 : 298);
         case gcPicture:
             return rec->Picture.isNull() ? QVariant(GalleryImage(353)) : QVariant();
+        case gcName: {
+            int openIndex = 0;
+            int closedIndex = 0;
+            fileIcons_.GetFileIcons(file->LocalPath, openIndex, closedIndex);
+            return TFileTypeIconList::Instance().Icon(openIndex);
+        }
         case gcPath:
             return file->IsReadOnly ? QVariant(GalleryImage(272)) : QVariant();
         default:

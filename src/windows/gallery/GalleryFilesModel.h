@@ -5,6 +5,7 @@
 // and paint without a control per row; a row whose file left the file tree
 // shows nothing.
 
+#include "windows/gallery/GalleryIcons.h"
 #include "windows/gallery/GalleryRows.h"
 #include "windows/gallery/GallerySort.h"
 
@@ -48,4 +49,6 @@ public:
 private:
     TAbstractFileManager *files_ = nullptr;
     QVector<TFileRec> rows_;
+    // Asked while painting, so kept across fills.
+    mutable TGalleryFileIcons fileIcons_;
 };

@@ -1,11 +1,13 @@
 #include "windows/gallery/GalleryIcons.h"
 
 #include "link/phone/FileManager.h"
+#include "shell/controls/FileTypeIcons.h"
 
 #include <QApplication>
 #include <QHash>
 #include <QStyle>
 
+#include <algorithm>
 #include <array>
 
 const QIcon &GalleryIcon(TGalleryIcon icon)
@@ -47,4 +49,21 @@ int DriveImageIndex(int driveKind)
     default:
         return 78;
     }
+}
+
+void TGalleryFileIcons::GetFileIcons(const QString &localFile, int &openIndex, int &index)
+{
+    // A file not read yet shows as a file whose type is not known.
+    const QString name = localFile.isEmpty() ? QStringLiteral("file") : localFile;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const qsizetype slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    const QString extension = dot > slash ? name.mid(dot).toLower() : QString();
+    auto found = IconCache.constFind(extension);
+    if (found == IconCache.cend())
+        found = IconCache.insert(extension, GetShellIconIndex(name, sifSmallIcon));
+    index = found.value();
+    auto open = OpenIconCache.constFind(extension);
+    if (open == OpenIconCache.cend())
+        open = OpenIconCache.insert(extension, GetShellIconIndex(name, sifSmallIcon | sifOpenIcon));
+    openIndex = open.value();
 }

@@ -4,7 +4,9 @@
 // and the style's folder and file icons, which a style decodes anew on
 // every request that a tree of thousands of rows cannot afford.
 
+#include <QHash>
 #include <QIcon>
+#include <QString>
 
 enum class TGalleryIcon { Folder, File };
 
@@ -18,3 +20,18 @@ const QIcon &GalleryImage(int index);
 
 // The image index of a drive kind (dk*).
 int DriveImageIndex(int driveKind);
+
+// The shell icon indexes of the files the window lists, asked of the
+// desktop once per extension and window (GetFileIcons).
+class TGalleryFileIcons
+{
+public:
+    // The open (selected) and normal small icon indexes of a local file's
+    // type; a name without a local copy takes the type without extension.
+    void GetFileIcons(const QString &localFile, int &openIndex, int &index);
+    int CachedTypes() const { return int(IconCache.size()); }
+
+private:
+    QHash<QString, int> IconCache;
+    QHash<QString, int> OpenIconCache;
+};

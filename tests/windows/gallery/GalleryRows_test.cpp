@@ -4,6 +4,7 @@
 #include "link/phone/FileTree.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
+#include "windows/gallery/GalleryIcons.h"
 #include "windows/gallery/GalleryRows.h"
 
 #include <QTemporaryDir>
@@ -78,4 +79,23 @@ TEST(GalleryRows, ANewNameKeepsTheWholePathWithin255Characters)
     EXPECT_EQ(GalleryNameMaxLength(S("c:\\Nokia\\Images\\a.jpg")), 255 - 16);
     EXPECT_EQ(GalleryNameMaxLength(S("e:a.jpg")), 253);
     EXPECT_EQ(GalleryNameMaxLength(S("a.jpg")), 255);
+}
+
+TEST(GalleryRows, FileIconsAreAskedOncePerExtension)
+{
+    TGalleryFileIcons icons;
+    int open = -1;
+    int closed = -1;
+    icons.GetFileIcons(S("/tmp/copies/a.JPG"), open, closed);
+    EXPECT_GE(open, 0);
+    EXPECT_GE(closed, 0);
+    int open2 = -1;
+    int closed2 = -1;
+    icons.GetFileIcons(S("/elsewhere/b.jpg"), open2, closed2);
+    EXPECT_EQ(open2, open);
+    EXPECT_EQ(closed2, closed);
+    // A file not read and a name without extension share one entry.
+    icons.GetFileIcons(QString(), open2, closed2);
+    icons.GetFileIcons(S("/tmp/dir.d/noext"), open2, closed2);
+    EXPECT_EQ(icons.CachedTypes(), 2);
 }
