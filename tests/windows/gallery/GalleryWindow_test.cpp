@@ -26,7 +26,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QHeaderView>
+#include <QAbstractButton>
 #include <QLabel>
+#include <QScrollBar>
 #include <QLocale>
 #include <QStackedWidget>
 #include <QTreeView>
@@ -513,4 +515,26 @@ TEST_F(GalleryWindowTest, ImagesHavePicturesAndLinesOtherKindsNeither)
                      .arg(form->FilesRows->index(row, gcName).data().toString())
                      .arg(form->FilesRows->Row(row)->SoundFormat);
     EXPECT_EQ(names, QStringList({S("ring.rng=0"), S("tone.amr=3")}));
+}
+
+TEST_F(GalleryWindowTest, EveryControlAUserCanReachHasAnAccessibleName)
+{
+    form.reset();
+    Show(Nodes().ImagesNode);
+    form->TreeViewMode = false;
+    Show(Nodes().ImagesNode);
+    QStringList unnamed;
+    for (QWidget *widget : form->findChildren<QWidget *>()) {
+        const bool reachable = widget->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractButton *>(widget);
+        const auto *label = qobject_cast<QLabel *>(widget);
+        const bool link = label && label->textFormat() == Qt::RichText && label->text().contains(QLatin1String("<a "));
+        if (!(reachable || link) || !widget->isVisibleTo(form.get()))
+            continue;
+        if (qobject_cast<QScrollBar *>(widget) || widget->inherits("QHeaderView") ||
+            widget->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        if (widget->accessibleName().isEmpty())
+            unnamed << widget->objectName() + QLatin1Char(':') + QString::fromLatin1(widget->metaObject()->className());
+    }
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u' ').toStdString();
 }
