@@ -3,14 +3,17 @@
 // is drawn fitted into its cell, and which says so when the view has no
 // files. Rows carry no widgets; the model gives texts, the delegate draws.
 
-#include <QStyledItemDelegate>
+#include "shell/controls/TreeEdit.h"
+
 #include <QTreeView>
 
-class TGalleryCellDelegate : public QStyledItemDelegate
+// Paints the cells and, as every in-place editing grid's delegate does,
+// runs the name editor (TTreeEditDelegate).
+class TGalleryCellDelegate : public TTreeEditDelegate
 {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TTreeEditDelegate::TTreeEditDelegate;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;

@@ -22,6 +22,7 @@
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryPie.h"
 #include "windows/gallery/GalleryTexts.h"
+#include "windows/gallery/GalleryTreeEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -87,6 +88,10 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
 
     FilesRows = new TGalleryFilesModel(this);
     FilesGrid->setModel(FilesRows);
+    FilesGrid->Cells()->SetTreeEditFactory([self = QPointer<TGalleryForm>(this)](const QModelIndex &index) {
+        return std::unique_ptr<ITreeEdit>(new TGalleryTreeEdit(self, index));
+    });
+    UpdateNameEditing();
     FilesGrid->EmptyText = EmptyGridText();
     QHeaderView *header = FilesGrid->header();
     header->setStretchLastSection(true);
@@ -210,6 +215,12 @@ QAction *TGalleryForm::Action(const char *name) const
 QLabel *TGalleryForm::Label(const char *name) const
 {
     return findChild<QLabel *>(QString::fromLatin1(name));
+}
+
+void TGalleryForm::UpdateNameEditing()
+{
+    FilesGrid->setEditTriggers(RenameItem ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
+                                          : QAbstractItemView::NoEditTriggers);
 }
 
 // ---- settings ----

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -90,6 +91,12 @@ public:
     // A header click on a column: the sort column toggles its direction,
     // another column takes over with the direction kept; column 2 never.
     void FilesGridHeaderClick(int column);
+
+    // Renames a file on the phone, from the name editor; the file transfers
+    // set it. Without it the grid offers no editing.
+    std::function<void(TFileTreeItem *item, const QString &newName)> RenameItem;
+    // Offers the name editor exactly while a rename command is there.
+    void UpdateNameEditing();
 
     // The snapshot the rules read, taken from the grid.
     TGalleryActionSnapshot ActionSnapshot() const;

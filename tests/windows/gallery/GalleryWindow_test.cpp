@@ -18,6 +18,7 @@
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryIcons.h"
 #include "windows/gallery/GalleryPie.h"
+#include "windows/gallery/GalleryTreeEdit.h"
 #include "windows/gallery/GalleryUnit.h"
 
 #include <QCoreApplication>
@@ -537,4 +538,38 @@ TEST_F(GalleryWindowTest, EveryControlAUserCanReachHasAnAccessibleName)
             unnamed << widget->objectName() + QLatin1Char(':') + QString::fromLatin1(widget->metaObject()->className());
     }
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u' ').toStdString();
+}
+
+TEST_F(GalleryWindowTest, TheNameEditorKeepsThePathShortAndRenamesOnlyWhenItMay)
+{
+    form.reset();
+    Show(Nodes().ImagesNode);
+    form->TreeViewMode = false;
+    Show(FolderNode(Nodes().ImagesNode, "c:\\Nokia\\Images\\Holiday\\"));
+    ASSERT_EQ(form->FilesRows->rowCount(), 2);
+    // No rename command yet: no editing.
+    EXPECT_EQ(form->FilesGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QStringList renamed;
+    form->RenameItem = [&](TFileTreeItem *item, const QString &name) { renamed << item->GetName() + u'>' + name; };
+    form->UpdateNameEditing();
+    EXPECT_NE(form->FilesGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    TGalleryTreeEdit name(form.get(), form->FilesRows->index(0, gcName));
+    EXPECT_EQ(name.GetEditorClass(), TEditorClass::FilteredEdit);
+    EXPECT_EQ(name.GetValue().toString(), S("ёлка.jpg"));
+    EXPECT_EQ(name.GetMaxLength(), 255 - int(QStringLiteral("c:\\Nokia\\Images\\Holiday\\").size()));
+    TGalleryTreeEdit size(form.get(), form->FilesRows->index(0, gcSize));
+    EXPECT_EQ(size.GetEditorClass(), TEditorClass::None);
+
+    form->FilesGrid->Cells()->DefaultRowHeight = 20;
+    EXPECT_EQ(name.AdjustEditBounds(QRect(10, 100, 200, 41)), QRect(QPoint(10, 110), QPoint(208, 140)));
+
+    // The phone is not connected: nothing is renamed, the row stays.
+    name.SetValue(S("new.jpg"));
+    EXPECT_TRUE(renamed.isEmpty());
+    // Freed with the window, the editor does nothing.
+    form.reset();
+    EXPECT_EQ(name.GetEditorClass(), TEditorClass::None);
+    name.SetValue(S("other.jpg"));
+    EXPECT_TRUE(renamed.isEmpty());
 }
