@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -136,6 +137,25 @@ void TGalleryForm::UpdateSummary()
         Label(counts[kind][0])->setText(MediaCountText(kind, count));
         Label(counts[kind][1])->setText(MediaSizeText(size));
     }
+}
+
+void TGalleryForm::CommonPanelTimerTimer()
+{
+    IPhone *phone = Phone();
+    if (ShowMode != 0 || !phone)
+        return;
+    // A phone operation holds the link: try again after it.
+    if (phone->IsBusy()) {
+        CommonPanelTimer->start();
+        return;
+    }
+    // A card found or gone reaches MemoryCardChanged, which shows it. The
+    // scan waits on the link, and the switch may free the window meanwhile.
+    const QPointer<TGalleryForm> self(this);
+    if (IPhoneSystemView *system = phone->SystemView())
+        system->ScanVolumes();
+    if (self && ShowMode == 0)
+        UpdateSummary();
 }
 
 TGalleryActionSnapshot TGalleryForm::ActionSnapshot() const

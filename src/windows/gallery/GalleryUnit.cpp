@@ -133,6 +133,11 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     ReadImagesTimer->setSingleShot(true);
     ReadImagesTimer->setInterval(50);
     connect(ReadImagesTimer, &QTimer::timeout, this, &TGalleryForm::LoadGridPictures);
+    CommonPanelTimer = new QTimer(this);
+    CommonPanelTimer->setObjectName(QStringLiteral("CommonPanelTimer"));
+    CommonPanelTimer->setSingleShot(true);
+    CommonPanelTimer->setInterval(100);
+    connect(CommonPanelTimer, &QTimer::timeout, this, &TGalleryForm::CommonPanelTimerTimer);
     pictureSlices_ = new QTimer(this);
     pictureSlices_->setSingleShot(true);
     pictureSlices_->setInterval(0);
@@ -363,9 +368,12 @@ void TGalleryForm::LeavePhone()
 void TGalleryForm::MemoryCardChanged()
 {
     ++MemoryCardChanges;
+    // The scan waits on the link, and the switch may free the window meanwhile.
+    const QPointer<TGalleryForm> self(this);
     if (IPhoneSystemView *view = Phone() ? Phone()->SystemView() : nullptr)
         view->ScanVolumes();
-    UpdateView();
+    if (self)
+        UpdateView();
 }
 
 TFileTreeItem *TGalleryForm::CurrentFolder() const

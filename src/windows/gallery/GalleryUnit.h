@@ -151,6 +151,8 @@ public:
     TGalleryPie *DiskGraph = nullptr;
     TGalleryPie *FlashGraph = nullptr;
     QTimer *ReadImagesTimer = nullptr;
+    // Rescans the drives once the link is idle, then refreshes the overview.
+    QTimer *CommonPanelTimer = nullptr;
     // The tool buttons and menu items by name (GalleryActions).
     QAction *Action(const char *name) const;
     QLabel *Label(const char *name) const;
@@ -164,6 +166,7 @@ private:
     void LeavePhone();
     void MemoryCardChanged();
     void LoadGridPicturesSlice();
+    void CommonPanelTimerTimer();
     void FinishGridPictures();
     bool LoadRowPicture(int row);
     void SortGrid();

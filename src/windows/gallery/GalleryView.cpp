@@ -55,7 +55,9 @@ void TGalleryForm::UpdateView()
     case 0:
         UpdateToolbarVisibility();
         ApplyViewMode(FilesViewMode);
+        // What is known now at once; the drives' state once the link is free.
         UpdateSummary();
+        CommonPanelTimer->start();
         break;
     case 1:
         FillTreeView();

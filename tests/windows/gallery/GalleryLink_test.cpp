@@ -6,6 +6,7 @@
 
 #include "link/phone/NodeTree.h"
 #include "link/phone/n7650Phone.h"
+#include "link/transport/AgentRequests.h"
 #include "services/files/FilesPhoneService.h"
 #include "shell/SectionSwitch.h"
 #include "support/TestText.h"
@@ -87,8 +88,11 @@ TEST_F(GalleryLinkTest, TheGalleryNodesShowOverviewTreeAndGrid)
     Connect();
     ASSERT_FALSE(HasFatalFailure());
 
+    const qsizetype volumeReads = RequestsOf(AgentRequest::GetVolumeInfo);
     TGalleryForm *window = Select(phone->Nodes().GalleryNode);
     ASSERT_NE(window, nullptr);
+    // Once the link is free the overview reads the drives afresh.
+    EXPECT_TRUE(WaitFor([&] { return RequestsOf(AgentRequest::GetVolumeInfo) > volumeReads; }, 5000));
     EXPECT_EQ(window->ShowMode, 0);
     EXPECT_EQ(window->NBPages->currentIndex(), 2);
     // An 8 GB card with 2 GB free, in 64 bits.
