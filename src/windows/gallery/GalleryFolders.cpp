@@ -8,7 +8,6 @@
 #include "windows/gallery/GallerySort.h"
 #include "windows/gallery/GalleryTexts.h"
 
-
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -60,6 +59,8 @@ TGalleryFoldersModel::TGalleryFoldersModel(QObject *parent) : QStandardItemModel
 void TGalleryFoldersModel::Fill(TFileManager &files, int kind, bool showAllFlashFolders, const QString &cardName)
 {
     cardName_ = cardName;
+    // The locale's order as it is now.
+    names_ = GalleryNameCollator();
     removeRows(0, rowCount());
     TFileTreeItem *root = files.Root();
     if (!root)
@@ -93,17 +94,15 @@ void TGalleryFoldersModel::Fill(TFileManager &files, int kind, bool showAllFlash
 void TGalleryFoldersModel::AddFolderNode(TFileManager &files, int kind, TFileTreeItem *item, QStandardItem *parent,
                                          bool showAll)
 {
+    // The node's subtree is built before the node joins the tree, so the
+    // views hear of each drive once, not of every file.
+    QList<QStandardItem *> row;
     QStandardItem *node = parent;
     if (item->Entry()) {
-        const QList<QStandardItem *> row = MakeRow(files, kind, item);
-        if (parent)
-            parent->appendRow(row);
-        else
-            appendRow(row);
+        row = MakeRow(files, kind, item);
         node = row.first();
     }
-    static const QCollator names = GalleryNameCollator();
-    for (TFileTreeItem *child : SortedChildren(item, names)) {
+    for (TFileTreeItem *child : SortedChildren(item, names_)) {
         const QString path = child->GetPath();
         if (IsBlankName(path))
             continue;
@@ -125,47 +124,61 @@ void TGalleryFoldersModel::AddFolderNode(TFileManager &files, int kind, TFileTre
         if (files.ContainsKind(child, kind))
             AddFolderNode(files, kind, child, node, showAll);
     }
+    if (row.isEmpty())
+        return;
+    if (parent)
+        parent->appendRow(row);
+    else
+        appendRow(row);
 }
 
 QList<QStandardItem *> TGalleryFoldersModel::MakeRow(TFileManager &files, int kind, TFileTreeItem *item) const
 {
-    QList<QStandardItem *> row;
-    for (int column = 0; column < FoldersColumnCount; ++column) {
-        auto *cell = new QStandardItem;
-        cell->setEditable(false);
-        row.append(cell);
-    }
+    // Only the cells that show something get an item: a tree of tens of
+    // thousands of files is made of them.
+    QList<QStandardItem *> row(FoldersColumnCount, nullptr);
+    const auto cell = [&row](int column) {
+        if (!row[column]) {
+            row[column] = new QStandardItem;
+            row[column]->setEditable(false);
+        }
+        return row[column];
+    };
     const TMobileFile *file = item->Entry();
     const TreeItemKind itemKind = item->GetKind();
-    row[fcHidden]->setData(item->GetPath(), PathRole);
-    row[fcHidden]->setData(int(itemKind), KindRole);
+    const QString path = item->GetPath();
+    cell(fcHidden)->setData(path, PathRole);
+    cell(fcHidden)->setData(int(itemKind), KindRole);
     switch (itemKind) {
     case tikDrive: {
-        const int driveKind = files.GetDriveKind(item->GetPath());
-        row[fcName]->setText(DriveTreeCaption(driveKind, item->GetPath(), cardName_));
-        row[fcName]->setIcon(GalleryImage(DriveImageIndex(driveKind)));
-        row[fcType]->setText(DriveTypeText(driveKind));
+        const int driveKind = files.GetDriveKind(path);
+        cell(fcName)->setText(DriveTreeCaption(driveKind, path, cardName_));
+        cell(fcName)->setIcon(GalleryImage(DriveImageIndex(driveKind)));
+        cell(fcType)->setText(DriveTypeText(driveKind));
         break;
     }
     case tikFolder:
-        row[fcName]->setText(item->GetName());
-        row[fcName]->setIcon(GalleryIcon(TGalleryIcon::Folder));
-        row[fcType]->setText(FolderTypeText());
+        cell(fcName)->setText(item->GetName());
+        cell(fcName)->setIcon(GalleryIcon(TGalleryIcon::Folder));
+        cell(fcType)->setText(FolderTypeText());
         break;
-    default:
-        row[fcName]->setText(item->GetName());
-        row[fcName]->setIcon(GalleryIcon(TGalleryIcon::File));
-        row[fcType]->setText(FileTypeText(item->GetName(), kind - 1));
+    default: {
+        const QString name = item->GetName();
+        cell(fcName)->setText(name);
+        cell(fcName)->setIcon(GalleryIcon(TGalleryIcon::File));
+        cell(fcType)->setText(FileTypeText(name, kind - 1));
         if (file && file->LocalPath.isEmpty())
-            for (QStandardItem *cell : row)
-                cell->setForeground(UnreadFileColor);
+            for (QStandardItem *shown : row)
+                if (shown)
+                    shown->setForeground(UnreadFileColor);
         break;
+    }
     }
     if (itemKind != tikFile) {
         const quint32 card = files.CardVolumeId;
-        row[fcTotalFiles]->setText(QString::number(files.CountFiles(item, kind, card)));
-        row[fcTotalFiles]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row[fcTotalSize]->setText(TotalSizeText(files.GetTotalSize(item, kind, card)));
+        cell(fcTotalFiles)->setText(QString::number(files.CountFiles(item, kind, card)));
+        cell(fcTotalFiles)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        cell(fcTotalSize)->setText(TotalSizeText(files.GetTotalSize(item, kind, card)));
     }
     return row;
 }

@@ -5,6 +5,7 @@
 // and the columns of type, file count and total size. Each row names its
 // file-tree item by path (TFileRec), so a rescan leaves no dangling rows.
 
+#include <QCollator>
 #include <QStandardItemModel>
 
 class TFileManager;
@@ -46,4 +47,5 @@ private:
     QList<QStandardItem *> MakeRow(TFileManager &files, int kind, TFileTreeItem *item) const;
 
     QString cardName_;
+    QCollator names_;
 };

@@ -35,7 +35,7 @@ namespace {
 constexpr int GridPictureSize = 96;
 // A slice of picture loading stops after this long, so the event queue is
 // served well within the 50 ms a pass may take.
-constexpr int PictureSliceMs = 15;
+constexpr int PictureSliceMs = 10;
 
 // The caption of the window's pages by media kind.
 const char *const KindCaptions[4] = {QT_TRANSLATE_NOOP("TGalleryForm", "Images and Photos"),
