@@ -114,3 +114,16 @@ TGalleryActionStates GalleryActionStates(const TGalleryActionSnapshot &s)
     a.Position = PositionText(s.MediaKind, s.FocusedIndex + 1, s.Count);
     return a;
 }
+
+TGalleryPreviewButtons GalleryPreviewButtons(const TGalleryPreviewSnapshot &s)
+{
+    TGalleryPreviewButtons b;
+    if (!s.HasFocused)
+        return b;
+    b.ReadFile = s.Ready && !s.HasPicture;
+    b.First = s.FocusedIndex != 0;
+    b.Next = s.FocusedIndex != s.Count - 1;
+    b.Previous = b.First;
+    b.Last = b.Next;
+    return b;
+}

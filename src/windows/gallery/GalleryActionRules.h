@@ -59,3 +59,27 @@ struct TGalleryActionStates
 };
 
 TGalleryActionStates GalleryActionStates(const TGalleryActionSnapshot &s);
+
+// The preview panel's buttons: read the shown file, and move to the first,
+// previous, next or last row (grid) or item (thumbnails).
+struct TGalleryPreviewSnapshot
+{
+    // The phone is connected and the window runs none of its operations.
+    bool Ready = false;
+    // A focused row or item, its index and the view's count.
+    bool HasFocused = false;
+    bool HasPicture = false;
+    int FocusedIndex = -1;
+    int Count = 0;
+};
+
+struct TGalleryPreviewButtons
+{
+    bool ReadFile = false;
+    bool First = false;
+    bool Previous = false;
+    bool Next = false;
+    bool Last = false;
+};
+
+TGalleryPreviewButtons GalleryPreviewButtons(const TGalleryPreviewSnapshot &s);

@@ -289,7 +289,8 @@ void TGalleryForm::ApplyActionStates(const TGalleryActionStates &a)
 
 void TGalleryForm::UpdatePreviewButtons()
 {
-    // The preview panel's buttons come with the panel.
+    // The preview panel and its buttons are still to come; their rule
+    // (GalleryPreviewButtons) stands ready.
 }
 
 void TGalleryForm::BuildReportMenus()

@@ -209,3 +209,32 @@ TEST(GalleryActionRules, CaptionsHintsImagesAndPositionByKind)
     s.VisiblePreviewPanel = false;
     EXPECT_TRUE(GalleryActionStates(s).ShowPreview.Enabled);
 }
+
+TEST(GalleryActionRules, PreviewButtonsFollowTheFocusedRow)
+{
+    struct TPreviewCase
+    {
+        bool Ready, HasFocused, HasPicture;
+        int Index, Count;
+        bool Read, First, Next;
+    };
+    const TPreviewCase cases[] = {
+        {true, true, false, 0, 3, true, false, true},   {true, true, true, 1, 3, false, true, true},
+        {false, true, false, 2, 3, false, true, false}, {true, true, false, 0, 1, true, false, false},
+        {true, false, false, -1, 3, false, false, false},
+    };
+    for (const TPreviewCase &c : cases) {
+        TGalleryPreviewSnapshot s;
+        s.Ready = c.Ready;
+        s.HasFocused = c.HasFocused;
+        s.HasPicture = c.HasPicture;
+        s.FocusedIndex = c.Index;
+        s.Count = c.Count;
+        const TGalleryPreviewButtons b = GalleryPreviewButtons(s);
+        EXPECT_EQ(b.ReadFile, c.Read) << c.Index;
+        EXPECT_EQ(b.First, c.First) << c.Index;
+        EXPECT_EQ(b.Previous, c.First) << c.Index;
+        EXPECT_EQ(b.Next, c.Next) << c.Index;
+        EXPECT_EQ(b.Last, c.Next) << c.Index;
+    }
+}
