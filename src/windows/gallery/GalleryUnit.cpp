@@ -143,7 +143,10 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     pictureSlices_->setInterval(0);
     connect(pictureSlices_, &QTimer::timeout, this, &TGalleryForm::LoadGridPicturesSlice);
     // A refill makes the rows new: a walk over the old ones stops.
-    connect(FilesRows, &QAbstractItemModel::modelReset, pictureSlices_, &QTimer::stop);
+    connect(FilesRows, &QAbstractItemModel::modelReset, this, [this] {
+        pictureSlices_->stop();
+        LoadingImages = false;
+    });
 
     CreateActions();
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TGalleryForm::ClipboardChanged);

@@ -65,7 +65,7 @@ void TGalleryForm::UpdateView()
         ApplyViewMode(FilesViewMode);
         break;
     default:
-        FilesGrid->setCurrentIndex(FilesRows->index(FilesGrid->currentIndex().row(), gcName));
+        // The refill focuses the name column of its first row.
         FillFileList();
         FilesGrid->setAcceptDrops(Phone() != nullptr);
         UpdateToolbarVisibility();

@@ -471,6 +471,15 @@ TEST_F(GalleryWindowTest, GridPicturesLoadSmallAndKeepTheQueueServed)
     EXPECT_EQ(form->FilesRows->index(0, gcDimensions).data().toString(), S("72x96"));
     // The first row is focused once the pictures are in.
     EXPECT_EQ(form->FilesGrid->currentIndex().row(), 0);
+
+    // A refill while pictures load ends the walk over the old rows.
+    form->FillFileList();
+    form->LoadGridPictures();
+    ASSERT_TRUE(form->LoadingImages);
+    form->FillFileList();
+    EXPECT_FALSE(form->LoadingImages);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->FilesRows->Row(Photos - 1)->Picture.isNull());
 }
 
 TEST(GalleryImages, EveryImageIndexHasItsPicture)
