@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QImageReader>
 #include <QLabel>
+#include <QLayout>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -97,6 +98,10 @@ void TGalleryForm::UpdateCaptionLinks()
     QLabel *link = ShowMode == 0 ? lbReadGallery : LabelShowMode;
     if (!isVisible())
         return;
+    // Measured where the band puts the link now, not before it was shown.
+    link->setVisible(true);
+    if (QLayout *band = CaptionPanel->layout())
+        band->activate();
     const int captionRight = lbCaption->mapTo(this, QPoint(lbCaption->sizeHint().width(), 0)).x();
     const int linkLeft = link->mapTo(this, QPoint(0, 0)).x();
     link->setVisible(captionRight < linkLeft);

@@ -582,3 +582,18 @@ TEST_F(GalleryWindowTest, TheNameEditorKeepsThePathShortAndRenamesOnlyWhenItMay)
     name.SetValue(S("other.jpg"));
     EXPECT_TRUE(renamed.isEmpty());
 }
+
+TEST_F(GalleryWindowTest, TheCaptionLinkShowsWhileTheCaptionLeavesRoomForIt)
+{
+    Show(Nodes().ImagesNode);
+    ASSERT_EQ(form->ShowMode, 1);
+    form->resize(1000, 700);
+    form->UpdateCaptionLinks();
+    EXPECT_TRUE(form->LabelShowMode->isVisible());
+    EXPECT_FALSE(form->lbReadGallery->isVisible());
+    // A caption that runs into the link hides it.
+    form->SetCaption(QString(400, QLatin1Char('W')));
+    form->resize(300, 700);
+    form->UpdateCaptionLinks();
+    EXPECT_FALSE(form->LabelShowMode->isVisible());
+}
