@@ -16,8 +16,9 @@ struct TKindTexts
 };
 
 const TKindTexts KindTexts[3] = {
-    {QT_TRANSLATE_NOOP("TGalleryForm", "Read images information"), QT_TRANSLATE_NOOP("TGalleryForm", "Read current image"),
-     QT_TRANSLATE_NOOP("TGalleryForm", "Read selected images"), QT_TRANSLATE_NOOP("TGalleryForm", "Read all images"),
+    {QT_TRANSLATE_NOOP("TGalleryForm", "Read images information"),
+     QT_TRANSLATE_NOOP("TGalleryForm", "Read current image"), QT_TRANSLATE_NOOP("TGalleryForm", "Read selected images"),
+     QT_TRANSLATE_NOOP("TGalleryForm", "Read all images"),
      QT_TRANSLATE_NOOP("TGalleryForm", "Save selected image(s)..."),
      QT_TRANSLATE_NOOP("TGalleryForm", "Save all images..."), QT_TRANSLATE_NOOP("TGalleryForm", "Add new image"),
      QT_TRANSLATE_NOOP("TGalleryForm", "Delete selected images"),
@@ -32,9 +33,9 @@ const TKindTexts KindTexts[3] = {
      QT_TRANSLATE_NOOP("TGalleryForm", "Delete selected melodies"),
      QT_TRANSLATE_NOOP("TGalleryForm", "Delete ALL melodies"),
      QT_TRANSLATE_NOOP("TGalleryForm", "Save selected melodies"), 273, 274, 275},
-    {QT_TRANSLATE_NOOP("TGalleryForm", "Read videos information"), QT_TRANSLATE_NOOP("TGalleryForm", "Read current video"),
-     QT_TRANSLATE_NOOP("TGalleryForm", "Read selected videos"), QT_TRANSLATE_NOOP("TGalleryForm", "Read all videos"),
-     QT_TRANSLATE_NOOP("TGalleryForm", "Save selected videos..."),
+    {QT_TRANSLATE_NOOP("TGalleryForm", "Read videos information"),
+     QT_TRANSLATE_NOOP("TGalleryForm", "Read current video"), QT_TRANSLATE_NOOP("TGalleryForm", "Read selected videos"),
+     QT_TRANSLATE_NOOP("TGalleryForm", "Read all videos"), QT_TRANSLATE_NOOP("TGalleryForm", "Save selected videos..."),
      QT_TRANSLATE_NOOP("TGalleryForm", "Save all videos..."), QT_TRANSLATE_NOOP("TGalleryForm", "Add new video"),
      QT_TRANSLATE_NOOP("TGalleryForm", "Delete selected videos"),
      QT_TRANSLATE_NOOP("TGalleryForm", "Delete ALL videos"), QT_TRANSLATE_NOOP("TGalleryForm", "Save selected videos"),

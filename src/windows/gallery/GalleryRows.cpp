@@ -32,10 +32,9 @@ const TMobileFile *RowFile(const TAbstractFileManager *files, const TFileRec &re
 int MelodyFormatIndex(const QString &fileName)
 {
     static const std::array<QLatin1String, 11> formats = {
-        QLatin1String(".rng"), QLatin1String(".mid"), QLatin1String(".wav"),
-        QLatin1String(".amr"), QLatin1String(".mp3"), QLatin1String(".awb"),
-        QLatin1String(".aac"), QLatin1String(".au"),  QLatin1String(".ra"),
-        QLatin1String(".wma"), QLatin1String(".mxmf")};
+        QLatin1String(".rng"), QLatin1String(".mid"), QLatin1String(".wav"), QLatin1String(".amr"),
+        QLatin1String(".mp3"), QLatin1String(".awb"), QLatin1String(".aac"), QLatin1String(".au"),
+        QLatin1String(".ra"),  QLatin1String(".wma"), QLatin1String(".mxmf")};
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     // A dot inside a folder name is no extension.
     if (dot < 0 || fileName.indexOf(QLatin1Char('\\'), dot) >= 0)
@@ -97,6 +96,7 @@ void LoadLocalBody(TFileRec &rec, const TMobileFile *file, int fileModelKind)
 
 int GalleryNameMaxLength(const QString &phonePath)
 {
-    const qsizetype folderEnd = std::max(phonePath.lastIndexOf(QLatin1Char('\\')), phonePath.lastIndexOf(QLatin1Char(':')));
+    const qsizetype folderEnd =
+        std::max(phonePath.lastIndexOf(QLatin1Char('\\')), phonePath.lastIndexOf(QLatin1Char(':')));
     return 255 - int(folderEnd + 1);
 }

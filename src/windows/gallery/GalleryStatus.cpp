@@ -84,7 +84,8 @@ void TGalleryForm::UpdateStatusBar()
     if (ShowMode == 1 && files_ && MediaKind >= 0 && MediaKind <= 2) {
         const int kind = FileModelKind(MediaKind);
         GalleryStatusBar->SetPanelText(0, QString());
-        GalleryStatusBar->SetPanelText(1, TotalFilesText(files_->CountFiles(files_->Root(), kind, files_->CardVolumeId)));
+        GalleryStatusBar->SetPanelText(1,
+                                       TotalFilesText(files_->CountFiles(files_->Root(), kind, files_->CardVolumeId)));
         GalleryStatusBar->SetPanelText(
             2, TotalSizeStatusText(files_->GetTotalSize(files_->Root(), kind, files_->CardVolumeId)));
     } else {

@@ -102,10 +102,8 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     FilesGrid->setColumnHidden(gcDimensions, true);
     FilesGrid->setColumnHidden(gcLength, true);
     connect(header, &QHeaderView::sectionClicked, this, &TGalleryForm::FilesGridHeaderClick);
-    connect(FilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { UpdateActionTexts(); });
-    connect(FilesGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { UpdateActionTexts(); });
+    connect(FilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActionTexts(); });
+    connect(FilesGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActionTexts(); });
 
     FoldersRows = new TGalleryFoldersModel(this);
     FoldersTree->setModel(FoldersRows);
@@ -113,7 +111,8 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     FoldersTree->setColumnHidden(fcHidden, true);
     FoldersTree->header()->resizeSection(fcHidden, FoldersHiddenWidth);
     FoldersTree->header()->setStretchLastSection(true);
-    connect(FoldersTree, &QTreeView::expanded, this, [this](const QModelIndex &i) { FoldersExpansionChanged(i, true); });
+    connect(FoldersTree, &QTreeView::expanded, this,
+            [this](const QModelIndex &i) { FoldersExpansionChanged(i, true); });
     connect(FoldersTree, &QTreeView::collapsed, this,
             [this](const QModelIndex &i) { FoldersExpansionChanged(i, false); });
     connect(FoldersTree->selectionModel(), &QItemSelectionModel::currentChanged, this,

@@ -39,10 +39,9 @@ constexpr int GridPictureSize = 96;
 constexpr int PictureSliceMs = 10;
 
 // The caption of the window's pages by media kind.
-const char *const KindCaptions[4] = {QT_TRANSLATE_NOOP("TGalleryForm", "Images and Photos"),
-                                     QT_TRANSLATE_NOOP("TGalleryForm", "Melodies and Sounds"),
-                                     QT_TRANSLATE_NOOP("TGalleryForm", "Video clips"),
-                                     QT_TRANSLATE_NOOP("TGalleryForm", "Gallery")};
+const char *const KindCaptions[4] = {
+    QT_TRANSLATE_NOOP("TGalleryForm", "Images and Photos"), QT_TRANSLATE_NOOP("TGalleryForm", "Melodies and Sounds"),
+    QT_TRANSLATE_NOOP("TGalleryForm", "Video clips"), QT_TRANSLATE_NOOP("TGalleryForm", "Gallery")};
 
 } // namespace
 
@@ -217,8 +216,8 @@ void TGalleryForm::SelectFolderNode(const TFileTreeItem *item)
     if (!found.isValid())
         return;
     const QModelIndex name = found.siblingAtColumn(fcName);
-    FoldersTree->selectionModel()->setCurrentIndex(name, QItemSelectionModel::ClearAndSelect |
-                                                             QItemSelectionModel::Rows);
+    FoldersTree->selectionModel()->setCurrentIndex(name,
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 // ---- the file grid ----
@@ -276,9 +275,11 @@ void TGalleryForm::FocusFirstRow()
     const QModelIndexList selected = FilesGrid->selectionModel()->selectedRows();
     const int row = selected.isEmpty() ? 0 : selected.first().row();
     const QModelIndex index = FilesRows->index(row, gcName);
-    FilesGrid->selectionModel()->setCurrentIndex(
-        index, selected.isEmpty() ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
-                                  : QItemSelectionModel::NoUpdate);
+    // A selection the fill restored stays; otherwise the focused row is it.
+    const QItemSelectionModel::SelectionFlags select =
+        selected.isEmpty() ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                           : QItemSelectionModel::NoUpdate;
+    FilesGrid->selectionModel()->setCurrentIndex(index, select);
 }
 
 void TGalleryForm::SortGrid()
@@ -296,8 +297,8 @@ void TGalleryForm::FilesGridHeaderClick(int column)
     }
     if (column < 0 || column == gcPicture) {
         // The header would show its own idea of the order: put ours back.
-        FilesGrid->header()->setSortIndicator(SortColumn, SortDirection == 1 ? Qt::DescendingOrder
-                                                                             : Qt::AscendingOrder);
+        FilesGrid->header()->setSortIndicator(SortColumn,
+                                              SortDirection == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
         return;
     }
     if (column == SortColumn)
@@ -353,8 +354,9 @@ bool TGalleryForm::LoadRowPicture(int row)
     const TMobileFile *file = rec ? RowFile(files_, *rec) : nullptr;
     if (!file || !rec->Picture.isNull() || file->LocalPath.isEmpty() || !QFileInfo::exists(file->LocalPath))
         return false;
-    const QString source =
-        !file->ThumbnailPath.isEmpty() && QFileInfo::exists(file->ThumbnailPath) ? file->ThumbnailPath : file->LocalPath;
+    const QString source = !file->ThumbnailPath.isEmpty() && QFileInfo::exists(file->ThumbnailPath)
+                               ? file->ThumbnailPath
+                               : file->LocalPath;
     QImageReader reader(source);
     reader.setAutoTransform(true);
     const QSize size = reader.size();

@@ -112,8 +112,8 @@ protected:
         const QAbstractItemModel *model = form->FoldersRows;
         for (int row = 0; row < model->rowCount(parent); ++row) {
             const QModelIndex index = model->index(row, 0, parent);
-            text += QString(depth * 2, QLatin1Char(' ')) + model->index(row, fcName, parent).data().toString() +
-                    QLatin1Char('\n');
+            text += QString(depth * 2, QLatin1Char(' ')) + model->index(row, fcName, parent).data().toString()
+                    + QLatin1Char('\n');
             text += FolderLines(index, depth + 1);
         }
         return text;
@@ -140,16 +140,13 @@ TEST_F(GalleryWindowTest, TheFocusedNodeGivesKindFolderAndMode)
         int Page;
     };
     const TSwitchCase cases[] = {
-        {"gallery", true, 3, nullptr, 0, 2},
-        {"images", true, 0, "", 1, 0},
-        {"images", false, 0, "", 2, 1},
-        {"sounds", true, 1, "", 1, 0},
-        {"videos", false, 2, "", 2, 1},
-        {"holiday", true, 0, "c:\\Nokia\\Images\\Holiday\\", 2, 1},
+        {"gallery", true, 3, nullptr, 0, 2}, {"images", true, 0, "", 1, 0},
+        {"images", false, 0, "", 2, 1},      {"sounds", true, 1, "", 1, 0},
+        {"videos", false, 2, "", 2, 1},      {"holiday", true, 0, "c:\\Nokia\\Images\\Holiday\\", 2, 1},
     };
     for (const TSwitchCase &c : cases) {
         const QByteArray name(c.Node);
-        TTreeNode *node = name == "gallery" ? Nodes().GalleryNode
+        TTreeNode *node = name == "gallery"  ? Nodes().GalleryNode
                           : name == "images" ? Nodes().ImagesNode
                           : name == "sounds" ? Nodes().SoundsNode
                           : name == "videos" ? Nodes().VideosNode
@@ -259,8 +256,9 @@ TEST_F(GalleryWindowTest, TheGridShowsCellsColoursAndTheEmptyText)
     EXPECT_EQ(image(gcReadState), GalleryImage(298).cacheKey());
 
     // A folder without images.
-    Show(FolderNode(Nodes().ImagesNode, "e:\\Images\\_PAlbTN\\") ? FolderNode(Nodes().ImagesNode, "e:\\Images\\_PAlbTN\\")
-                                                                 : Nodes().ImagesNode);
+    Show(FolderNode(Nodes().ImagesNode, "e:\\Images\\_PAlbTN\\")
+             ? FolderNode(Nodes().ImagesNode, "e:\\Images\\_PAlbTN\\")
+             : Nodes().ImagesNode);
     form->SetCurrentFolder(phone->Item("c:\\Nokia\\Sounds\\"));
     form->UpdateView();
     EXPECT_EQ(form->FilesRows->rowCount(), 0);
@@ -540,8 +538,8 @@ TEST_F(GalleryWindowTest, EveryControlAUserCanReachHasAnAccessibleName)
         const bool link = label && label->textFormat() == Qt::RichText && label->text().contains(QLatin1String("<a "));
         if (!(reachable || link) || !widget->isVisibleTo(form.get()))
             continue;
-        if (qobject_cast<QScrollBar *>(widget) || widget->inherits("QHeaderView") ||
-            widget->objectName().startsWith(QLatin1String("qt_")))
+        if (qobject_cast<QScrollBar *>(widget) || widget->inherits("QHeaderView")
+            || widget->objectName().startsWith(QLatin1String("qt_")))
             continue;
         if (widget->accessibleName().isEmpty())
             unnamed << widget->objectName() + QLatin1Char(':') + QString::fromLatin1(widget->metaObject()->className());
