@@ -201,6 +201,25 @@ TEST_F(GalleryWindowTest, TheFolderTreeListsFoldersBeforeFilesInLocaleOrder)
                                "    Images\n"
                                "      rom.jpg\n"));
     EXPECT_EQ(form->Label("lbImagesTotalFiles")->text(), S("Total images: 6"));
+    // The columns of a drive, a folder and a file; a file not read yet in
+    // the unread colour.
+    const auto cells = [&](const char *path) {
+        const QModelIndex found = form->FoldersRows->IndexOfPath(S(path));
+        QStringList texts;
+        for (int column : {fcName, fcType, fcTotalFiles, fcTotalSize})
+            texts << found.siblingAtColumn(column).data().toString();
+        return texts;
+    };
+    EXPECT_EQ(cells("c:\\"), QStringList({S("Local Disk (C:)"), S("Mobile Disk"), S("4"), S("3 KB")}));
+    EXPECT_EQ(cells("e:\\"), QStringList({S("Flash Disk (E:)"), S("Flash Disk"), S("1"), S("4 KB")}));
+    EXPECT_EQ(cells("c:\\Nokia\\Images\\Holiday\\"), QStringList({S("Holiday"), S("Folder"), S("2"), S("0 KB")}));
+    EXPECT_EQ(cells("c:\\Nokia\\Images\\a.jpg"), QStringList({S("a.jpg"), S("JPG Image"), QString(), QString()}));
+    EXPECT_EQ(form->FoldersRows->IndexOfPath(S("c:\\Nokia\\Images\\a.jpg"))
+                  .siblingAtColumn(fcName)
+                  .data(Qt::ForegroundRole)
+                  .value<QBrush>()
+                  .color(),
+              QColor(0x3A, 0x6E, 0xA5));
 
     // Every folder of the card, but not its thumbnails.
     PhoneTreeOptions().ShowAllFlashFolders = true;
