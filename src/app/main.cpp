@@ -15,6 +15,7 @@
 #include "windows/applications/AppManUnit.h"
 #include "windows/calendar/Calendar.h"
 #include "windows/calllog/CallsLogUnit.h"
+#include "windows/gallery/GalleryUnit.h"
 #include "windows/messages/Messages.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/profiles/ProfilesForm.h"
@@ -35,6 +36,7 @@ int main(int argc, char **argv)
     RegisterApplicationsWindow();
     RegisterProfilesWindow();
     RegisterToDoWindow();
+    RegisterGalleryWindow();
     // Every window's export and print menus come from the report module.
     RegisterReportModule();
     // Each service's step of "Read all data" is its library's.

@@ -1,5 +1,4 @@
-// The registered sections, filled from the shell's own table and then by the
-// libraries that own the sections.
+// The registered sections, filled by the libraries that own them.
 
 #include "shell/SectionRegistry.h"
 
@@ -11,14 +10,7 @@ namespace {
 
 QMap<int, std::shared_ptr<const TSectionRegistration>> &Sections()
 {
-    static QMap<int, std::shared_ptr<const TSectionRegistration>> sections = [] {
-        QMap<int, std::shared_ptr<const TSectionRegistration>> table;
-        for (TSectionRegistration &section : ShellSectionTable()) {
-            const int key = section.Key;
-            table.insert(key, std::make_shared<const TSectionRegistration>(std::move(section)));
-        }
-        return table;
-    }();
+    static QMap<int, std::shared_ptr<const TSectionRegistration>> sections;
     return sections;
 }
 

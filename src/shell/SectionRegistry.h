@@ -3,8 +3,7 @@
 // section node, the names the section switch traces it by, and its rows of
 // the main menu with the rules and commands behind them. The library that
 // owns a section registers it at start, as it registers the section's
-// window; the sections whose windows are still to come are in the shell's
-// own table (SectionTable.cpp). Nowhere else does the shell name a section.
+// window. The shell itself names no section.
 
 #include <QByteArray>
 #include <QList>
@@ -111,7 +110,3 @@ void RemoveSection(int key);
 std::shared_ptr<const TSectionRegistration> RegisteredSection(int key);
 // Every registered section, in the order of their menus.
 QList<std::shared_ptr<const TSectionRegistration>> RegisteredSections();
-
-// The shell's own table (SectionTable.cpp): the sections whose windows are
-// still to come. Read once, when a section is first looked up.
-std::vector<TSectionRegistration> ShellSectionTable();

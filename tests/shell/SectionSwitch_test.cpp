@@ -290,20 +290,7 @@ TEST_F(SectionSwitchTest, TheTraceNamesASectionAndItsViewAsItsRegistrationSays)
             lines.append(QString::fromLatin1(line.mid(20)));
         return lines;
     };
-    // A section of the shell's own table (the sections that register
-    // themselves are checked with their windows).
-    CallLogger.Clear();
-    Select(A->Nodes().ImagesNode);
-    QStringList lines = traced();
-    EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - Gallery"))) << lines.join('\n').toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - Gallery - 1")));
-
-    CallLogger.Clear();
-    Select(A->Nodes().GalleryNode);
-    lines = traced();
-    EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - Gallery - reused")));
-
-    // A section registered anew takes its names and its view's line along.
+    // A section takes its names and its view's line from its registration.
     TSectionRegistration own;
     own.Key = nkProfiles;
     own.Trace = {QStringLiteral("Own"), QStringLiteral("Own - new"), QStringLiteral("Own - again")};
@@ -320,7 +307,7 @@ TEST_F(SectionSwitchTest, TheTraceNamesASectionAndItsViewAsItsRegistrationSays)
     });
     CallLogger.Clear();
     Select(A->Nodes().ProfilesNode);
-    lines = traced();
+    const QStringList lines = traced();
     EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - Own - new")));
     EXPECT_TRUE(lines.contains(QStringLiteral("PhoneTreeFocusChanged - Own view 2")));
 }

@@ -2,10 +2,13 @@
 
 #include "link/phone/FileTree.h"
 
+#include "link/phone/FileTreeFrees.h"
+
 #include <QFileInfo>
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <atomic>
 
 // ---- path helpers ----------------------------------------------------------
 
@@ -124,9 +127,21 @@ std::unique_ptr<TFileTreeItem> TFileTreeItem::CreateFromFile(std::unique_ptr<TMo
     return node;
 }
 
+namespace {
+
+std::atomic<quint64> FreedTreeItems{0};
+
+} // namespace
+
+quint64 FileTreeItemsFreed()
+{
+    return FreedTreeItems.load(std::memory_order_relaxed);
+}
+
 TFileTreeItem::~TFileTreeItem()
 {
     Clear();
+    FreedTreeItems.fetch_add(1, std::memory_order_relaxed);
 }
 
 QString TFileTreeItem::GetPath() const

@@ -1,0 +1,183 @@
+// The gallery window over a phone's file tree, on the tests' stand-in shell.
+//
+// - BM_FillFileList: the grid filled with 5,000 images of one folder and
+//   sorted; should stay under 200 ms.
+// - BM_SortColumn/<column>: one sort of those rows by a grid column; should
+//   stay under 100 ms each.
+// - BM_FillFoldersTree: the folder tree over 2,000 folders holding 20,000
+//   files; should stay under 300 ms.
+// - BM_LoadGridPictures: pictures for 1,000 rows from 96-pixel thumbnails;
+//   should stay under 1.5 s, with no event-loop pass over 50 ms
+//   ("max_gap_ms", measured by a 10 ms timer).
+// - BM_RepaintVisibleRows: one repaint of the grid's visible rows; should
+//   stay under 16 ms.
+
+#include "LoopGapMeter.h"
+
+#include "link/phone/DirList.h"
+#include "link/phone/NodeTree.h"
+#include "link/phone/n7650Phone.h"
+#include "link/store/PhoneBasicInfo.h"
+#include "link/store/PhoneDataFolder.h"
+#include "services/files/FilesPhoneService.h"
+#include "shell/SectionSwitch.h"
+#include "support/shell/FakeShellHost.h"
+#include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/GalleryUnit.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+const QString GalleryBenchIMEI = QStringLiteral("352099001761977");
+
+struct TGalleryBenchRig
+{
+    TGalleryBenchRig()
+    {
+        TPhoneBasicInfo info;
+        info.IMEI = GalleryBenchIMEI;
+        info.Model = QStringLiteral("NHL-10");
+        const QString folder = PhoneDataFolder::PathOf(GalleryBenchIMEI);
+        CreateFolderPath(folder);
+        info.SaveToFile(folder + QStringLiteral("/BasicInfo.dat"), 0, QString());
+        phone = std::make_unique<TSymbianPhone>();
+        phone->SetIMEI(GalleryBenchIMEI);
+        phone->LoadFromDisk(folder, true);
+        phone->AddService(std::make_unique<TFilesPhoneService>(*phone));
+        files = PhoneFiles(*phone);
+        files->SpecialFolders().Clear();
+        files->Root()->Clear();
+        files->SpecialFolders().Add(QStringLiteral("c:\\Nokia\\Images\\"), sdfImages);
+
+        QImage thumbnail(96, 72, QImage::Format_RGB32);
+        thumbnail.fill(Qt::darkCyan);
+        thumbnailFile = pictures.filePath(QStringLiteral("tmb.jpg"));
+        thumbnail.save(thumbnailFile);
+        for (int i = 0; i < 5000; ++i) {
+            TMobileFile *file = Add(QStringLiteral("c:\\Nokia\\Images\\Many\\p%1.jpg").arg((i * 7919) % 5000),
+                                    (i * 37) % 100000);
+            if (i < 1000) {
+                file->LocalPath = thumbnailFile;
+                file->ThumbnailPath = thumbnailFile;
+            }
+        }
+        // 2,000 folders of ten files each.
+        for (int f = 0; f < 2000; ++f)
+            for (int i = 0; i < 10; ++i)
+                Add(QStringLiteral("c:\\Nokia\\Images\\Tree\\F%1\\G%2\\q%3.jpg").arg(f / 40).arg(f).arg(i), 100);
+        phone->SetTree(&tree);
+        phone->BuildPhoneTree();
+
+        form = CreateSectionForm<TGalleryForm>(nullptr, host);
+        form->resize(1000, 700);
+        form->SetSectionTarget(MakeSectionTarget(tree, phone.get(), phone->Nodes().ImagesNode));
+        form->show();
+        form->ShowMode = 2;
+        form->MediaKind = 0;
+        form->SetCurrentFolder(files->FindItem(QStringLiteral("c:\\Nokia\\Images\\Many\\")));
+        form->UpdateView();
+    }
+    ~TGalleryBenchRig()
+    {
+        delete form;
+        phone.reset();
+        QDir(PhoneDataFolder::PathOf(GalleryBenchIMEI)).removeRecursively();
+    }
+
+    TMobileFile *Add(const QString &path, qint64 size)
+    {
+        TFileTreeItem *parent = files->Root()->AddPath(ExtractParentFolder(path), 0);
+        auto entry = std::make_unique<TMobileFile>();
+        entry->Path = path;
+        entry->Size = size;
+        entry->Date = 45000 + (size % 1000) / 10.0;
+        return parent->InsertFile(std::move(entry), 0, true)->Entry();
+    }
+
+    QTemporaryDir pictures;
+    QString thumbnailFile;
+    TFakeShellHost host;
+    TNodeTree tree;
+    std::unique_ptr<TSymbianPhone> phone;
+    TFilesPhoneService *files = nullptr;
+    TGalleryForm *form = nullptr;
+};
+
+TGalleryBenchRig &GalleryRig()
+{
+    // Left to the end of the process: the window must not outlive the
+    // application object that the main ends first.
+    static auto *rig = new TGalleryBenchRig;
+    return *rig;
+}
+
+void BM_FillFileList(benchmark::State &state)
+{
+    TGalleryForm &form = *GalleryRig().form;
+    for (auto _ : state)
+        form.FillFileList();
+    state.counters["rows"] = form.FilesRows->rowCount();
+}
+BENCHMARK(BM_FillFileList)->Unit(benchmark::kMillisecond);
+
+void BM_SortColumn(benchmark::State &state)
+{
+    TGalleryForm &form = *GalleryRig().form;
+    form.FillFileList();
+    const int column = int(state.range(0));
+    Qt::SortOrder order = Qt::AscendingOrder;
+    for (auto _ : state) {
+        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        form.FilesRows->sort(column, order);
+    }
+}
+BENCHMARK(BM_SortColumn)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+
+void BM_FillFoldersTree(benchmark::State &state)
+{
+    TGalleryForm &form = *GalleryRig().form;
+    for (auto _ : state)
+        form.FillFoldersTree(1);
+}
+BENCHMARK(BM_FillFoldersTree)->Unit(benchmark::kMillisecond);
+
+void BM_LoadGridPictures(benchmark::State &state)
+{
+    TGalleryForm &form = *GalleryRig().form;
+    TLoopGapMeter meter;
+    qint64 maxGap = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.FillFileList();
+        form.SortColumn = 3;
+        form.FilesRows->sort(3, Qt::AscendingOrder);
+        state.ResumeTiming();
+        meter.Start();
+        form.LoadGridPictures();
+        while (form.LoadingImages)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        maxGap = std::max(maxGap, meter.Stop());
+    }
+    state.counters["max_gap_ms"] = double(maxGap);
+}
+BENCHMARK(BM_LoadGridPictures)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RepaintVisibleRows(benchmark::State &state)
+{
+    TGalleryForm &form = *GalleryRig().form;
+    form.FillFileList();
+    for (auto _ : state)
+        form.FilesGrid->viewport()->repaint();
+}
+BENCHMARK(BM_RepaintVisibleRows)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,130 @@
+#include "windows/gallery/GalleryActionRules.h"
+
+#include "windows/gallery/GalleryRows.h"
+#include "windows/gallery/GalleryTexts.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// Per media kind: images, melodies, videos.
+struct TKindTexts
+{
+    const char *ReadInfo, *ReadCurrent, *ReadSelected, *ReadAll, *Save, *SaveAll;
+    const char *AddHint, *DeleteHint, *DeleteAllHint, *SaveHint;
+    int AddImage, DeleteImage, DeleteAllImage;
+};
+
+const TKindTexts KindTexts[3] = {
+    {QT_TRANSLATE_NOOP("TGalleryForm", "Read images information"),
+     QT_TRANSLATE_NOOP("TGalleryForm", "Read current image"), QT_TRANSLATE_NOOP("TGalleryForm", "Read selected images"),
+     QT_TRANSLATE_NOOP("TGalleryForm", "Read all images"),
+     QT_TRANSLATE_NOOP("TGalleryForm", "Save selected image(s)..."),
+     QT_TRANSLATE_NOOP("TGalleryForm", "Save all images..."), QT_TRANSLATE_NOOP("TGalleryForm", "Add new image"),
+     QT_TRANSLATE_NOOP("TGalleryForm", "Delete selected images"),
+     QT_TRANSLATE_NOOP("TGalleryForm", "Delete ALL images"), QT_TRANSLATE_NOOP("TGalleryForm", "Save selected images"),
+     264, 265, 266},
+    {QT_TRANSLATE_NOOP("TGalleryForm", "Read melodies information"),
+     QT_TRANSLATE_NOOP("TGalleryForm", "Read current melody"),
+     QT_TRANSLATE_NOOP("TGalleryForm", "Read selected melodies"),
+     QT_TRANSLATE_NOOP("TGalleryForm", "Read all melodies"),
+     QT_TRANSLATE_NOOP("TGalleryForm", "Save selected melodies..."),
+     QT_TRANSLATE_NOOP("TGalleryForm", "Save all melodies..."), QT_TRANSLATE_NOOP("TGalleryForm", "Add new melody"),
+     QT_TRANSLATE_NOOP("TGalleryForm", "Delete selected melodies"),
+     QT_TRANSLATE_NOOP("TGalleryForm", "Delete ALL melodies"),
+     QT_TRANSLATE_NOOP("TGalleryForm", "Save selected melodies"), 273, 274, 275},
+    {QT_TRANSLATE_NOOP("TGalleryForm", "Read videos information"),
+     QT_TRANSLATE_NOOP("TGalleryForm", "Read current video"), QT_TRANSLATE_NOOP("TGalleryForm", "Read selected videos"),
+     QT_TRANSLATE_NOOP("TGalleryForm", "Read all videos"), QT_TRANSLATE_NOOP("TGalleryForm", "Save selected videos..."),
+     QT_TRANSLATE_NOOP("TGalleryForm", "Save all videos..."), QT_TRANSLATE_NOOP("TGalleryForm", "Add new video"),
+     QT_TRANSLATE_NOOP("TGalleryForm", "Delete selected videos"),
+     QT_TRANSLATE_NOOP("TGalleryForm", "Delete ALL videos"), QT_TRANSLATE_NOOP("TGalleryForm", "Save selected videos"),
+     347, 348, 349},
+};
+
+} // namespace
+
+TGalleryActionStates GalleryActionStates(const TGalleryActionSnapshot &s)
+{
+    TGalleryActionStates a;
+    const bool images = s.MediaKind == 0;
+    const bool sounds = s.MediaKind == 1;
+    const bool videos = s.MediaKind == 2;
+
+    a.Read.Enabled = s.Connected;
+    a.ViewMode.Visible = s.FilesViewMode < 2;
+    a.Up.Enabled = !s.AtRoot;
+    a.AddDropDown = s.AtRoot && !s.Model7650;
+    a.Add.Enabled = s.Connected && !s.AllReadOnly;
+    a.Paste.Enabled = a.Add.Enabled;
+
+    a.Play.Visible = sounds || videos;
+    a.Copy.Visible = images;
+    a.ShowPreview.Visible = images;
+    a.ShowPreview.Enabled = !s.VisiblePreviewPanel;
+
+    a.Delete.Enabled = s.HasFile && s.Connected && s.SelCount > 0 && !s.FocusedReadOnly;
+    a.DeleteAll.Enabled = s.Connected && s.Count > 0 && !s.AllReadOnly;
+    a.Save.Enabled = (s.SelCount == 1 && s.LocalCopy) || (s.SelCount >= 2 && s.AnyLocalSelected);
+
+    bool playable = false;
+    if (s.MediaKind >= 0 && s.MediaKind <= 2) {
+        const TKindTexts &t = KindTexts[s.MediaKind];
+        a.ReadInfoCaption = GalleryTr(t.ReadInfo);
+        a.ReadCurrentCaption = GalleryTr(t.ReadCurrent);
+        a.ReadSelectedCaption = GalleryTr(t.ReadSelected);
+        a.ReadAllCaption = GalleryTr(t.ReadAll);
+        a.SaveCaption = GalleryTr(t.Save);
+        a.SaveAllCaption = GalleryTr(t.SaveAll);
+        a.AddHint = GalleryTr(t.AddHint);
+        a.DeleteHint = GalleryTr(t.DeleteHint);
+        a.DeleteAllHint = GalleryTr(t.DeleteAllHint);
+        a.SaveHint = GalleryTr(t.SaveHint);
+        a.AddImage = t.AddImage;
+        a.DeleteImage = t.DeleteImage;
+        a.DeleteAllImage = t.DeleteAllImage;
+        if (sounds)
+            playable = s.HasFile && s.SelCount == 1 && IsPlayableSoundFormat(s.SoundFormat);
+        else if (videos)
+            playable = s.HasFocused && s.SelCount == 1;
+    }
+    if (images) {
+        a.Copy.Enabled = a.Save.Enabled;
+        a.Paste.Enabled = a.Add.Enabled && s.ClipboardHasPicture;
+    }
+    a.CopyItem = a.Copy;
+
+    a.Play.Enabled = playable && (s.Connected || s.LocalCopy);
+    a.PlayItem = a.Play;
+    a.SaveItem = a.Save;
+    a.SaveAllItem.Enabled = s.Count > 0 && s.HasFile && s.AnyLocalAll;
+    a.EmailItem = a.SaveItem;
+    a.PreviewItem.Enabled = a.SaveItem.Enabled;
+    a.NewFolder.Enabled = s.Connected;
+    a.WallpaperItem.Enabled = s.Connected && a.SaveItem.Enabled && !s.Model9x00Or77x0 && !s.UIQ;
+
+    // The popup menu's own rows.
+    a.PreviewItem.Visible = images;
+    a.WallpaperItem.Visible = images;
+    a.OperatorLogoItem.Visible = images;
+    a.CopyItem.Visible = images;
+    a.ReadCurrentFileItem.Enabled = s.Connected && !s.LocalCopy;
+    a.ReadSelectedFilesItem.Enabled = s.Connected && s.SelCount > 0 && s.UnreadSelected;
+    a.ReadAllFilesItem.Enabled = s.Connected && s.Count > 0 && s.UnreadAll;
+
+    a.Position = PositionText(s.MediaKind, s.FocusedIndex + 1, s.Count);
+    return a;
+}
+
+TGalleryPreviewButtons GalleryPreviewButtons(const TGalleryPreviewSnapshot &s)
+{
+    TGalleryPreviewButtons b;
+    if (!s.HasFocused)
+        return b;
+    b.ReadFile = s.Ready && !s.HasPicture;
+    b.First = s.FocusedIndex != 0;
+    b.Next = s.FocusedIndex != s.Count - 1;
+    b.Previous = b.First;
+    b.Last = b.Next;
+    return b;
+}

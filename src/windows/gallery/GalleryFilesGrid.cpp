@@ -1,0 +1,97 @@
+#include "windows/gallery/GalleryFilesGrid.h"
+
+#include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/GallerySort.h"
+
+#include <QPainter>
+
+QSize FitPicture(QSize picture, QSize box)
+{
+    if (picture.isEmpty() || box.isEmpty())
+        return {};
+    if (picture.width() <= box.width() && picture.height() <= box.height())
+        return picture;
+    return picture.scaled(box, Qt::KeepAspectRatio);
+}
+
+void TGalleryCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
+{
+    if (HorizontalLines) {
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Midlight));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+    if (index.column() != gcPicture) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyledItemDelegate::paint(painter, option, index.siblingAtColumn(gcLength));
+    const QRect cell = option.rect.adjusted(0, 0, -1, -1);
+    const QImage picture = index.data(TGalleryFilesModel::PictureRole).value<QImage>();
+    if (picture.isNull()) {
+        // A file without a picture yet shows the placeholder, centred.
+        const QIcon placeholder = index.data(Qt::DecorationRole).value<QIcon>();
+        if (!placeholder.isNull())
+            placeholder.paint(painter, cell, Qt::AlignCenter);
+        return;
+    }
+    const QSize size = FitPicture(picture.size(), cell.size());
+    QRect target(QPoint(0, 0), size);
+    target.moveCenter(cell.center());
+    painter->drawImage(target, picture);
+}
+
+QSize TGalleryCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize hint = QStyledItemDelegate::sizeHint(option, index);
+    int height = std::max(DefaultRowHeight, option.fontMetrics.height() + 2);
+    if (index.column() == gcPicture) {
+        const QImage picture = index.data(TGalleryFilesModel::PictureRole).value<QImage>();
+        if (!picture.isNull()) {
+            const QSize fitted = picture.size().scaled(QSize(PictureColumnWidth, 1 << 20), Qt::KeepAspectRatio);
+            height = std::max(height, std::min(fitted.height(), picture.height()) + 2);
+        }
+    }
+    hint.setHeight(height);
+    return hint;
+}
+
+TGalleryFilesGrid::TGalleryFilesGrid(QWidget *parent) : QTreeView(parent), cells_(new TGalleryCellDelegate(this))
+{
+    setItemDelegate(cells_);
+    setRootIsDecorated(false);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setAllColumnsShowFocus(true);
+    setSortingEnabled(false);
+}
+
+void TGalleryFilesGrid::setModel(QAbstractItemModel *model)
+{
+    QTreeView::setModel(model);
+    if (!model)
+        return;
+    connect(model, &QAbstractItemModel::modelReset, this, &TGalleryFilesGrid::DescribeEmptiness);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &TGalleryFilesGrid::DescribeEmptiness);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &TGalleryFilesGrid::DescribeEmptiness);
+    DescribeEmptiness();
+}
+
+void TGalleryFilesGrid::DescribeEmptiness()
+{
+    const bool empty = !model() || model()->rowCount() == 0;
+    setAccessibleDescription(empty ? EmptyText : QString());
+}
+
+void TGalleryFilesGrid::paintEvent(QPaintEvent *event)
+{
+    QTreeView::paintEvent(event);
+    const bool empty = !model() || model()->rowCount() == 0;
+    if (!empty || EmptyText.isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(viewport()->rect().adjusted(25, 25, -25, -25), Qt::AlignCenter | Qt::TextWordWrap, EmptyText);
+}

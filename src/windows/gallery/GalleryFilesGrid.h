@@ -1,0 +1,54 @@
+#pragma once
+// The gallery's details grid: a tree view of flat rows whose picture column
+// is drawn fitted into its cell, and which says so when the view has no
+// files. Rows carry no widgets; the model gives texts, the delegate draws.
+
+#include "shell/controls/TreeEdit.h"
+
+#include <QTreeView>
+
+// Paints the cells and, as every in-place editing grid's delegate does,
+// runs the name editor (TTreeEditDelegate).
+class TGalleryCellDelegate : public TTreeEditDelegate
+{
+    Q_OBJECT
+public:
+    using TTreeEditDelegate::TTreeEditDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // The row height the grid's default height; a row with a picture is
+    // raised to the picture fitted into the picture column plus 2 (FitRowHeight).
+    int DefaultRowHeight = 32;
+    int PictureColumnWidth = 100;
+    // Rows of pictures are told apart by a line below each.
+    bool HorizontalLines = false;
+};
+
+// The largest size of `picture` that keeps its proportions within `box`;
+// a picture that fits keeps its own size.
+QSize FitPicture(QSize picture, QSize box);
+
+class TGalleryFilesGrid : public QTreeView
+{
+    Q_OBJECT
+public:
+    explicit TGalleryFilesGrid(QWidget *parent = nullptr);
+
+    void setModel(QAbstractItemModel *model) override;
+    TGalleryCellDelegate *Cells() const { return cells_; }
+    // A cell editor is open.
+    bool Editing() const { return state() == EditingState; }
+    // The text painted over an empty grid; also the grid's accessible
+    // description then, so a screen reader says what is drawn.
+    QString EmptyText;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void DescribeEmptiness();
+
+    TGalleryCellDelegate *cells_;
+};

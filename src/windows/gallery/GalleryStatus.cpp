@@ -1,0 +1,346 @@
+// The gallery window's texts that follow the selection and the phone: the
+// status bar, the overview page, the buttons and menu items, and the
+// export and print menus.
+
+#include "windows/gallery/GalleryUnit.h"
+
+#include "link/core/ModelTables.h"
+#include "link/core/TraceLog.h"
+#include "link/phone/FileTree.h"
+#include "link/phone/Phone.h"
+#include "link/phone/PhoneSystemView.h"
+#include "link/phone/n7650sys.h"
+#include "services/files/n7650files.h"
+#include "shell/controls/HTMLStatusBar.h"
+#include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/GalleryIcons.h"
+#include "windows/gallery/GalleryPie.h"
+#include "windows/gallery/GalleryTexts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <exception>
+
+namespace {
+
+bool HasLocalCopy(const TMobileFile *file)
+{
+    return file && !file->LocalPath.isEmpty() && QFileInfo::exists(file->LocalPath);
+}
+
+bool ClipboardHoldsPicture()
+{
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    return data && data->hasImage();
+}
+
+void SetLabelColor(QLabel *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+void TGalleryForm::UpdateStatusBar()
+{
+    qint64 phoneCount = 0;
+    qint64 phoneSize = 0;
+    qint64 cardCount = 0;
+    qint64 cardSize = 0;
+    try {
+        for (int row = 0; files_ && row < FilesRows->RowCount(); ++row) {
+            const TMobileFile *file = FilesRows->FileAt(row);
+            if (!file)
+                continue;
+            switch (files_->GetDriveKind(file->Path)) {
+            case dkPhoneMemory:
+            case dkROM:
+                ++phoneCount;
+                phoneSize += file->Size;
+                break;
+            case dkMemoryCard:
+                ++cardCount;
+                cardSize += file->Size;
+                break;
+            default:
+                break;
+            }
+        }
+    } catch (const std::exception &error) {
+        CallLogger.Log(QStringLiteral("GalleryForm.UpdateStatusBar - ") + QString::fromUtf8(error.what()));
+    }
+    if (ShowMode == 1 && files_ && MediaKind >= 0 && MediaKind <= 2) {
+        const int kind = FileModelKind(MediaKind);
+        GalleryStatusBar->SetPanelText(0, QString());
+        GalleryStatusBar->SetPanelText(1,
+                                       TotalFilesText(files_->CountFiles(files_->Root(), kind, files_->CardVolumeId)));
+        GalleryStatusBar->SetPanelText(
+            2, TotalSizeStatusText(files_->GetTotalSize(files_->Root(), kind, files_->CardVolumeId)));
+    } else {
+        GalleryStatusBar->SetPanelText(1, PhoneMemoryText(phoneCount, phoneSize));
+        GalleryStatusBar->SetPanelText(2, FlashCardText(cardCount, cardSize));
+    }
+    const TFileTreeItem *folder = CurrentFolder();
+    if (folder && folder->Entry() && files_ && folder != files_->Root())
+        GalleryStatusBar->SetPanelText(3, NodeStatusText(folder->GetKind(), folder->GetPath()));
+    else
+        GalleryStatusBar->SetPanelText(3, NodeStatusText(tikRoot, QString()));
+}
+
+void TGalleryForm::UpdateSummary()
+{
+    IPhone *phone = Phone();
+    IPhoneSystemView *system = phone ? phone->SystemView() : nullptr;
+    const bool flashShown = phone && IsNotModel7650(phone->GetModelNumber());
+    for (const char *name : {"lbFlashCard", "lbFlashCapacity", "lbFlashFree", "lbFlashUsed"})
+        Label(name)->setVisible(flashShown);
+    FlashGraph->setVisible(flashShown);
+
+    Label("lbLocalDisk")->setText(LocalDiskText(QStringLiteral("C:")));
+    const QChar cardLetter = system ? system->MemoryCardLetter() : QChar();
+    QLabel *flash = Label("lbFlashCard");
+    const QString driveText = cardLetter.isNull() ? NotInstalledText() : QString(cardLetter) + QLatin1Char(':');
+    SetLabelColor(flash, cardLetter.isNull() ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+    const QString volumeName = system ? system->MemoryCardName() : QString();
+    flash->setText(FlashCardCaption(volumeName, driveText));
+
+    const auto showDrive = [&](QChar letter, const char *capacity, const char *free, const char *used,
+                               TGalleryPie *pie) {
+        const TVolumeInfo *volume = system && !letter.isNull() ? system->Volume(letter) : nullptr;
+        const qint64 size = volume ? qint64(volume->Size) : 0;
+        const qint64 freeSpace = volume ? qint64(volume->FreeSpace) : 0;
+        Label(capacity)->setText(CapacityText(size));
+        Label(free)->setText(FreeText(freeSpace));
+        Label(used)->setText(UsedText(size, freeSpace));
+        pie->SetPercent(UsedPercent(size, freeSpace));
+    };
+    showDrive(QLatin1Char('C'), "lbLocalCapacity", "lbLocalFree", "lbLocalUsed", DiskGraph);
+    showDrive(cardLetter, "lbFlashCapacity", "lbFlashFree", "lbFlashUsed", FlashGraph);
+
+    static const char *const counts[3][2] = {
+        {"lbImagesCount", "lbImagesSize"}, {"lbMelodiesCount", "lbMelodiesSize"}, {"lbVideosCount", "lbVideosSize"}};
+    for (int kind = 0; kind < 3; ++kind) {
+        const quint32 card = files_ ? files_->CardVolumeId : 0;
+        const qint64 count = files_ ? files_->CountFiles(files_->Root(), kind + 1, card) : 0;
+        const qint64 size = files_ ? files_->GetTotalSize(files_->Root(), kind + 1, card) : 0;
+        Label(counts[kind][0])->setText(MediaCountText(kind, count));
+        Label(counts[kind][1])->setText(MediaSizeText(size));
+    }
+}
+
+void TGalleryForm::CommonPanelTimerTimer()
+{
+    IPhone *phone = Phone();
+    if (ShowMode != 0 || !phone)
+        return;
+    // A phone operation holds the link: try again after it.
+    if (phone->IsBusy()) {
+        CommonPanelTimer->start();
+        return;
+    }
+    // A card found or gone reaches MemoryCardChanged, which shows it. The
+    // scan waits on the link, and the switch may free the window meanwhile.
+    const QPointer<TGalleryForm> self(this);
+    if (IPhoneSystemView *system = phone->SystemView())
+        system->ScanVolumes();
+    if (self && ShowMode == 0)
+        UpdateSummary();
+}
+
+TGalleryActionSnapshot TGalleryForm::ActionSnapshot() const
+{
+    TGalleryActionSnapshot s;
+    IPhone *phone = Phone();
+    s.Connected = phone && phone->IsConnected();
+    s.Busy = Busy;
+    s.MediaKind = MediaKind;
+    s.FilesViewMode = FilesViewMode;
+    const TFileTreeItem *folder = CurrentFolder();
+    s.AtRoot = !folder || (files_ && folder == files_->Root());
+    const int focused = FocusedRow();
+    const TFileRec *rec = FilesRows->Row(focused);
+    const TMobileFile *file = FilesRows->FileAt(focused);
+    s.HasFocused = FilesRows->ItemAt(focused) != nullptr;
+    s.HasFile = file != nullptr;
+    s.LocalCopy = HasLocalCopy(file);
+    s.FocusedReadOnly = file && file->IsReadOnly;
+    s.SoundFormat = rec ? rec->SoundFormat : 0;
+    s.FocusedIndex = focused;
+    s.Count = FilesRows->RowCount();
+    const QList<int> selected = SelectedRows();
+    s.SelCount = int(selected.size());
+    QList<const TMobileFile *> all;
+    all.reserve(s.Count);
+    for (int row = 0; row < s.Count; ++row) {
+        const TMobileFile *rowFile = FilesRows->FileAt(row);
+        all.append(rowFile);
+        const bool local = HasLocalData(*FilesRows->Row(row), rowFile, MediaKind);
+        s.AnyLocalAll = s.AnyLocalAll || local;
+        s.UnreadAll = s.UnreadAll || (rowFile && NeedsReading(rowFile));
+    }
+    for (int row : selected) {
+        const TMobileFile *rowFile = FilesRows->FileAt(row);
+        s.AnyLocalSelected = s.AnyLocalSelected || HasLocalData(*FilesRows->Row(row), rowFile, MediaKind);
+        s.UnreadSelected = s.UnreadSelected || (rowFile && NeedsReading(rowFile));
+    }
+    s.AllReadOnly = AllFilesReadOnly(s.AtRoot, all);
+    s.VisiblePreviewPanel = VisiblePreviewPanel;
+    try {
+        s.ClipboardHasPicture = ClipboardHoldsPicture();
+    } catch (const std::exception &error) {
+        CallLogger.Log(QStringLiteral("GalleryForm.ClipboardChanged - ") + QString::fromUtf8(error.what()));
+    }
+    const int model = phone ? phone->GetModelNumber() : 0;
+    s.Model7650 = phone && !IsNotModel7650(model);
+    s.UIQ = IsUIQModel(model);
+    s.Model9x00Or77x0 = IsModel9x00Or77x0(model);
+    return s;
+}
+
+void TGalleryForm::UpdateActionTexts()
+{
+    if (!Phone() || !files_)
+        return;
+    ApplyActionStates(GalleryActionStates(ActionSnapshot()));
+}
+
+void TGalleryForm::UpdateMenuTexts()
+{
+    UpdateActionTexts();
+}
+
+void TGalleryForm::ApplyActionStates(const TGalleryActionStates &a)
+{
+    const std::pair<const char *, const TGalleryButtonState *> states[] = {
+        {"ReadButton", &a.Read},
+        {"UpButton", &a.Up},
+        {"AddButton", &a.Add},
+        {"PasteButton", &a.Paste},
+        {"PlayButton", &a.Play},
+        {"CopyButton", &a.Copy},
+        {"ShowPreviewButton", &a.ShowPreview},
+        {"DeleteButton", &a.Delete},
+        {"DeleteAllButton", &a.DeleteAll},
+        {"SaveButton", &a.Save},
+        {"NewFolderButton", &a.NewFolder},
+        {"SaveItem", &a.SaveItem},
+        {"SaveAllItem", &a.SaveAllItem},
+        {"EmailItem", &a.EmailItem},
+        {"PreviewItem", &a.PreviewItem},
+        {"WallpaperItem", &a.WallpaperItem},
+        {"OperatorLogoItem", &a.OperatorLogoItem},
+        {"CopyItem", &a.CopyItem},
+        {"PlayItem", &a.PlayItem},
+        {"ReadCurrentFileItem", &a.ReadCurrentFileItem},
+        {"ReadSelectedFilesItem", &a.ReadSelectedFilesItem},
+        {"ReadAllFilesItem", &a.ReadAllFilesItem},
+    };
+    for (const auto &[name, state] : states) {
+        QAction *action = Action(name);
+        action->setVisible(state->Visible);
+        // The commands arrive with their own handlers; until then every
+        // rule's answer is shown as off.
+        action->setEnabled(false);
+    }
+    const auto caption = [this](const char *name, const QString &text) {
+        if (!text.isEmpty())
+            Action(name)->setText(text);
+    };
+    const auto hint = [this](const char *name, const QString &text) {
+        if (text.isEmpty())
+            return;
+        QAction *action = Action(name);
+        action->setToolTip(text);
+        if (QWidget *button = FilesToolBar->widgetForAction(action))
+            button->setAccessibleName(text);
+    };
+    caption("ReadCurrentFileItem", a.ReadCurrentCaption);
+    caption("ReadSelectedFilesItem", a.ReadSelectedCaption);
+    caption("ReadAllFilesItem", a.ReadAllCaption);
+    caption("SaveItem", a.SaveCaption);
+    caption("SaveAllItem", a.SaveAllCaption);
+    hint("AddButton", a.AddHint);
+    hint("DeleteButton", a.DeleteHint);
+    hint("DeleteAllButton", a.DeleteAllHint);
+    hint("SaveButton", a.SaveHint);
+    const std::pair<const char *, int> images[] = {
+        {"AddButton", a.AddImage}, {"DeleteButton", a.DeleteImage}, {"DeleteAllButton", a.DeleteAllImage}};
+    for (const auto &[name, index] : images)
+        if (index >= 0)
+            Action(name)->setIcon(GalleryImage(index));
+    if (auto *add = qobject_cast<QToolButton *>(FilesToolBar->widgetForAction(Action("AddButton")))) {
+        Action("AddButton")->setMenu(a.AddDropDown ? AddPopupMenu : nullptr);
+        add->setPopupMode(a.AddDropDown ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+    }
+    if (ShowMode != 1)
+        GalleryStatusBar->SetPanelText(0, a.Position);
+}
+
+void TGalleryForm::UpdatePreviewButtons()
+{
+    // The preview panel and its buttons are still to come; their rule
+    // (GalleryPreviewButtons) stands ready.
+}
+
+void TGalleryForm::BuildReportMenus()
+{
+    const QPointer<TGalleryForm> self(this);
+    const ::ReportCallback all = [self](const void *report, ReportSectionId section, TReportSource &source) {
+        if (self)
+            self->ReportCallback(report, section, source);
+    };
+    BtnExport->setEnabled(BuildExportMenu(PopupExport, {rsFiles}, 3, ExportMenuModes, all));
+    BtnPrint->setEnabled(BuildExportMenu(PopupPrint, {rsFiles}, 3, PrintMenuModes, all));
+    const ::ReportCallback selected = [self](const void *, ReportSectionId, TReportSource &source) {
+        if (!self)
+            return;
+        source.Phone = self->Phone();
+        source.SortKeys.clear();
+        source.Filter = [self](const void *item) {
+            return self && self->ExportRowFilter(static_cast<const TFileTreeItem *>(item), true);
+        };
+    };
+    MiExpSel->setEnabled(BuildExportMenu(MiExpSel->menu(), {rsFiles}, 3, ExportMenuModes, selected));
+}
+
+void TGalleryForm::ReportCallback(const void *, ReportSectionId, TReportSource &source) const
+{
+    source.Phone = Phone();
+    source.SortKeys.clear();
+    const QPointer<const TGalleryForm> self(this);
+    source.Filter = [self](const void *item) {
+        return self && self->ExportRowFilter(static_cast<const TFileTreeItem *>(item), false);
+    };
+}
+
+bool TGalleryForm::ExportRowFilter(const TFileTreeItem *item, bool selectedOnly) const
+{
+    if (!item || !files_)
+        return false;
+    const int kind = files_->GetFileMediaKind(item);
+    if (MediaKind == 3 ? (kind < pmkImages || kind > pmkVideos) : kind != FileModelKind(MediaKind))
+        return false;
+    const QList<int> selected = SelectedRows();
+    const auto holds = [&](int row) {
+        const TFileRec *rec = FilesRows->Row(row);
+        return rec && SamePath(rec->Path, item->GetPath());
+    };
+    if (selectedOnly || selected.size() > 1)
+        return std::any_of(selected.begin(), selected.end(), holds);
+    for (int row = 0; row < FilesRows->RowCount(); ++row)
+        if (holds(row))
+            return true;
+    return false;
+}

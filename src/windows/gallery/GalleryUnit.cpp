@@ -1,0 +1,469 @@
+// The gallery window: its controls, life cycle, settings, the section
+// switch's entry points and its registration.
+
+#include "windows/gallery/GalleryUnit.h"
+
+#include "link/core/TraceLog.h"
+#include "link/phone/FileTree.h"
+#include "link/phone/NodeTree.h"
+#include "link/phone/Phone.h"
+#include "link/phone/PhoneSystemView.h"
+#include "services/files/GalleryNodes.h"
+#include "services/files/n7650files.h"
+#include "shell/SectionRegistry.h"
+#include "shell/SectionSwitch.h"
+#include "shell/ShellHost.h"
+#include "shell/controls/BarControls.h"
+#include "shell/controls/HTMLStatusBar.h"
+#include "ui_GalleryUnit.h"
+#include "windows/gallery/GalleryActions.h"
+#include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/GalleryFolders.h"
+#include "windows/gallery/GalleryPie.h"
+#include "windows/gallery/GalleryTexts.h"
+#include "windows/gallery/GalleryTreeEdit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+QPointer<TGalleryForm> TheGalleryForm;
+
+// The grid's columns 0 and 1 keep their design widths; the others are stored.
+constexpr int GridDesignWidths[2] = {24, 28};
+constexpr int FoldersHiddenWidth = 50;
+
+} // namespace
+
+TGalleryForm *ActiveGalleryForm()
+{
+    return TheGalleryForm;
+}
+
+TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
+    : TSectionParentForm(parent), host_(host), ui_(new Ui::TGalleryForm)
+{
+    setObjectName(QStringLiteral("GalleryForm"));
+    SetCaption(tr("Gallery"));
+    auto *pages = new QWidget(Panel1);
+    ui_->setupUi(pages);
+    pages->setObjectName(QStringLiteral("GalleryPages"));
+    auto *layout = new QVBoxLayout(Panel1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pages);
+    // The window's own status bar has numbered HTML panels.
+    StatusBar->hide();
+    // The caption links sit in the caption band, right of the caption.
+    if (QLayout *band = CaptionPanel->layout())
+        band->addWidget(ui_->CaptionLinks);
+
+    NBPages = ui_->NBPages;
+    NBFoldersInfo = ui_->NBFoldersInfo;
+    NBFiles = ui_->NBFiles;
+    FoldersTree = ui_->FoldersTree;
+    FilesGrid = ui_->FilesGrid;
+    GalleryStatusBar = ui_->GalleryStatusBar;
+    LabelShowMode = ui_->LabelShowMode;
+    lbReadGallery = ui_->lbReadGallery;
+    PreviewFilePanel = ui_->PreviewFilePanel;
+    SmallImagePanel = ui_->SmallImagePanel;
+    DiskGraph = ui_->DiskGraph;
+    FlashGraph = ui_->FlashGraph;
+    FilesToolBar = MainToolBar;
+    // Switching views and reading the gallery come with their commands.
+    LabelShowMode->setEnabled(false);
+    lbReadGallery->setEnabled(false);
+
+    FilesRows = new TGalleryFilesModel(this);
+    FilesGrid->setModel(FilesRows);
+    FilesGrid->Cells()->SetTreeEditFactory([self = QPointer<TGalleryForm>(this)](const QModelIndex &index) {
+        return std::unique_ptr<ITreeEdit>(new TGalleryTreeEdit(self, index));
+    });
+    UpdateNameEditing();
+    FilesGrid->EmptyText = EmptyGridText();
+    QHeaderView *header = FilesGrid->header();
+    header->setStretchLastSection(true);
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->resizeSection(gcStorage, GridDesignWidths[0]);
+    header->resizeSection(gcReadState, GridDesignWidths[1]);
+    FilesGrid->setColumnHidden(gcDimensions, true);
+    FilesGrid->setColumnHidden(gcLength, true);
+    connect(header, &QHeaderView::sectionClicked, this, &TGalleryForm::FilesGridHeaderClick);
+    connect(FilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActionTexts(); });
+    connect(FilesGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActionTexts(); });
+
+    FoldersRows = new TGalleryFoldersModel(this);
+    FoldersTree->setModel(FoldersRows);
+    FoldersTree->setTreePosition(fcName);
+    FoldersTree->setColumnHidden(fcHidden, true);
+    FoldersTree->header()->resizeSection(fcHidden, FoldersHiddenWidth);
+    FoldersTree->header()->setStretchLastSection(true);
+    connect(FoldersTree, &QTreeView::expanded, this,
+            [this](const QModelIndex &i) { FoldersExpansionChanged(i, true); });
+    connect(FoldersTree, &QTreeView::collapsed, this,
+            [this](const QModelIndex &i) { FoldersExpansionChanged(i, false); });
+    connect(FoldersTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (!current.isValid())
+                    return;
+                if (files_)
+                    SetCurrentFolder(files_->FindItem(FoldersRows->PathAt(current)));
+                UpdateStatusBar();
+            });
+
+    for (int panel = 0; panel < 4; ++panel)
+        GalleryStatusBar->AddTextPanel(panel == 3 ? 200 : 160, panel == 3);
+
+    ReadImagesTimer = new QTimer(this);
+    ReadImagesTimer->setObjectName(QStringLiteral("ReadImagesTimer"));
+    ReadImagesTimer->setSingleShot(true);
+    ReadImagesTimer->setInterval(50);
+    connect(ReadImagesTimer, &QTimer::timeout, this, &TGalleryForm::LoadGridPictures);
+    CommonPanelTimer = new QTimer(this);
+    CommonPanelTimer->setObjectName(QStringLiteral("CommonPanelTimer"));
+    CommonPanelTimer->setSingleShot(true);
+    CommonPanelTimer->setInterval(100);
+    connect(CommonPanelTimer, &QTimer::timeout, this, &TGalleryForm::CommonPanelTimerTimer);
+    pictureSlices_ = new QTimer(this);
+    pictureSlices_->setSingleShot(true);
+    pictureSlices_->setInterval(0);
+    connect(pictureSlices_, &QTimer::timeout, this, &TGalleryForm::LoadGridPicturesSlice);
+    // A refill makes the rows new: a walk over the old ones stops.
+    connect(FilesRows, &QAbstractItemModel::modelReset, this, [this] {
+        pictureSlices_->stop();
+        LoadingImages = false;
+    });
+
+    CreateActions();
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TGalleryForm::ClipboardChanged);
+
+    OnPhoneStatus = [this](IPhone *) { PhoneDataChanged(); };
+    TheGalleryForm = this;
+}
+
+TGalleryForm::~TGalleryForm()
+{
+    CallLogger.Log(QStringLiteral("GalleryForm.FormDestroy"));
+    try {
+        pictureSlices_->stop();
+        FormDestroy();
+        LeavePhone();
+    } catch (const std::exception &error) {
+        CallLogger.Log(QStringLiteral("GalleryForm.FormDestroy - ") + QString::fromUtf8(error.what()));
+    }
+    CallLogger.Log(QStringLiteral("Exit - GalleryForm.FormDestroy"));
+}
+
+void TGalleryForm::CreateActions()
+{
+    ImagesPopupMenu = new QMenu(this);
+    ImagesPopupMenu->setObjectName(QStringLiteral("ImagesPopupMenu"));
+    connect(ImagesPopupMenu, &QMenu::aboutToShow, this, &TGalleryForm::UpdateMenuTexts);
+    AddPopupMenu = new QMenu(this);
+    AddPopupMenu->setObjectName(QStringLiteral("AddPopupMenu"));
+    AddPopupMenu->addAction(tr("Phone memory"))->setData(1);
+    AddPopupMenu->addAction(tr("Flash card"))->setData(3);
+    for (const TGalleryActionRow &row : GalleryActionRows()) {
+        auto *action = new QAction(GalleryTr(row.Caption), this);
+        action->setObjectName(QString::fromLatin1(row.Name));
+        action->setToolTip(*row.Hint ? GalleryTr(row.Hint) : action->text());
+        // Every command arrives with its own handler; until then it is off.
+        action->setEnabled(false);
+        actions_.insert(row.Name, action);
+        if (row.Place != TGalleryActionRow::Popup) {
+            FilesToolBar->addAction(action);
+            if (QWidget *button = FilesToolBar->widgetForAction(action)) {
+                button->setObjectName(QString::fromLatin1(row.Name));
+                button->setAccessibleName(action->toolTip());
+            }
+        }
+        if (row.Place != TGalleryActionRow::ToolBar)
+            ImagesPopupMenu->addAction(action);
+    }
+    // No thumbnails yet: the views button and the thumbnails' sort stay away.
+    Action("ViewModeButton")->setVisible(false);
+    Action("SortButton")->setVisible(false);
+
+    PopupExport = new QMenu(this);
+    PopupExport->setObjectName(QStringLiteral("PopupExport"));
+    PopupPrint = new QMenu(this);
+    PopupPrint->setObjectName(QStringLiteral("PopupPrint"));
+    BtnExport = AddMenuButton(FilesToolBar, "BtnExport", tr("Export"), PopupExport);
+    BtnPrint = AddMenuButton(FilesToolBar, "BtnPrint", tr("Print"), PopupPrint);
+    MiExpSel = new QAction(tr("Export selected"), this);
+    MiExpSel->setObjectName(QStringLiteral("MiExpSel"));
+    MiExpSel->setMenu(new QMenu(this));
+    MiExpSel->setEnabled(false);
+    ImagesPopupMenu->addAction(MiExpSel);
+
+    FilesGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FilesGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { ImagesPopupMenu->popup(FilesGrid->viewport()->mapToGlobal(at)); });
+}
+
+QAction *TGalleryForm::Action(const char *name) const
+{
+    return actions_.value(QByteArray(name));
+}
+
+QLabel *TGalleryForm::Label(const char *name) const
+{
+    return findChild<QLabel *>(QString::fromLatin1(name));
+}
+
+void TGalleryForm::UpdateNameEditing()
+{
+    FilesGrid->setEditTriggers(RenameItem ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
+                                          : QAbstractItemView::NoEditTriggers);
+}
+
+// ---- settings ----
+
+void TGalleryForm::LoadSettings()
+{
+    LoadGallerySettings(settings_);
+    QHeaderView *tree = FoldersTree->header();
+    for (int i = 0; i < int(settings_.TreeColumns.size()) && i + 1 < tree->count(); ++i)
+        tree->resizeSection(i + 1, settings_.TreeColumns[size_t(i)]);
+    QHeaderView *grid = FilesGrid->header();
+    for (int i = 0; i < int(settings_.Columns.size()) && i + 2 < grid->count(); ++i)
+        grid->resizeSection(i + 2, settings_.Columns[size_t(i)]);
+    SortColumn = settings_.SortColumn;
+    SortDirection = settings_.SortDirection;
+    TreeViewMode = settings_.TreeViewMode;
+    FilesViewMode = settings_.FilesViewMode;
+    VisiblePreviewPanel = settings_.VisiblePreviewPanel;
+    ExpandImages = settings_.ExpandImages;
+    ExpandMelodies = settings_.ExpandMelodies;
+    ExpandVideos = settings_.ExpandVideos;
+    PreviewFilePanel->setFixedHeight(PreviewPanelHeightFor(settings_.PreviewPanelHeight, VisiblePreviewPanel));
+    // The preview panel shows nothing before it can show a picture.
+    PreviewFilePanel->setVisible(false);
+}
+
+void TGalleryForm::SaveSettings()
+{
+    QHeaderView *tree = FoldersTree->header();
+    for (int i = 0; i < int(settings_.TreeColumns.size()) && i + 1 < tree->count(); ++i)
+        if (!FoldersTree->isColumnHidden(i + 1))
+            settings_.TreeColumns[size_t(i)] = tree->sectionSize(i + 1);
+    QHeaderView *grid = FilesGrid->header();
+    for (int i = 0; i < int(settings_.Columns.size()) && i + 2 < grid->count(); ++i)
+        // A hidden column has no width on screen; its stored one stays.
+        if (!FilesGrid->isColumnHidden(i + 2))
+            settings_.Columns[size_t(i)] = grid->sectionSize(i + 2);
+    settings_.SortColumn = SortColumn;
+    settings_.SortDirection = SortDirection;
+    settings_.TreeViewMode = TreeViewMode;
+    settings_.FilesViewMode = FilesViewMode;
+    settings_.VisiblePreviewPanel = VisiblePreviewPanel;
+    settings_.ExpandImages = ExpandImages;
+    settings_.ExpandMelodies = ExpandMelodies;
+    settings_.ExpandVideos = ExpandVideos;
+    settings_.PreviewPanelHeight = PreviewFilePanel->height();
+    SaveGallerySettings(settings_);
+}
+
+// ---- the section switch ----
+
+void TGalleryForm::UpdateForm()
+{
+    Reattach();
+}
+
+void TGalleryForm::Reattach()
+{
+    WatchPhone(Phone());
+    FilesGrid->header()->setSortIndicator(SortColumn, SortDirection == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    ApplyFonts();
+}
+
+void TGalleryForm::SectionReused(const TSectionTarget &)
+{
+    reattaching_ = true;
+    Reattach();
+}
+
+void TGalleryForm::SetSectionTarget(const TSectionTarget &target)
+{
+    if (target.Phone != Phone()) {
+        LeavePhone();
+        SetPhone(target.Phone);
+        WatchPhone(target.Phone);
+    }
+    files_ = Phone() ? Phone()->Service<TFileManager>() : nullptr;
+    if (FilesRows->Files() != files_)
+        FilesRows->SetFiles(files_);
+    if (Phone()) {
+        const TGalleryView view = GalleryViewOf(*Phone(), target.Node);
+        MediaKind = view.MediaKind;
+        switch (GalleryViewKind(view, TreeViewMode)) {
+        case TGalleryView::GalleryRoot:
+            ShowMode = 0;
+            break;
+        case TGalleryView::StorageRoot:
+            SetCurrentFolder(view.CurrentFolder);
+            ShowMode = 1;
+            break;
+        case TGalleryView::Folder:
+            SetCurrentFolder(view.CurrentFolder);
+            ShowMode = 2;
+            break;
+        }
+    }
+    if (!reattaching_)
+        UpdateView();
+}
+
+void TGalleryForm::SectionUpdate(const TSectionTarget &)
+{
+    reattaching_ = false;
+    UpdateView();
+}
+
+void TGalleryForm::SectionClosing()
+{
+    pictureSlices_->stop();
+    TSectionParentForm::SectionClosing();
+    LeavePhone();
+}
+
+void TGalleryForm::WatchPhone(IPhone *phone)
+{
+    if (!phone || phone == watchedPhone_)
+        return;
+    LeavePhone();
+    if (IPhoneSystemView *view = phone->SystemView()) {
+        // The switch frees the window without closing it: the notice checks
+        // that the window is still there, and the window takes it back
+        // when it goes or moves to another phone.
+        view->WatchMemoryCard([self = QPointer<TGalleryForm>(this)] {
+            if (self)
+                self->MemoryCardChanged();
+        });
+        watchedPhone_ = phone;
+    }
+}
+
+void TGalleryForm::LeavePhone()
+{
+    if (!watchedPhone_)
+        return;
+    if (IPhoneSystemView *view = watchedPhone_->SystemView())
+        view->WatchMemoryCard({});
+    watchedPhone_ = nullptr;
+}
+
+void TGalleryForm::MemoryCardChanged()
+{
+    ++MemoryCardChanges;
+    // The scan waits on the link, and the switch may free the window meanwhile.
+    const QPointer<TGalleryForm> self(this);
+    if (IPhoneSystemView *view = Phone() ? Phone()->SystemView() : nullptr)
+        view->ScanVolumes();
+    if (self)
+        UpdateView();
+}
+
+TFileTreeItem *TGalleryForm::CurrentFolder() const
+{
+    if (!currentFolder_ || !files_)
+        return nullptr;
+    if (currentFolder_->isEmpty())
+        return files_->Root();
+    return files_->FindItem(*currentFolder_);
+}
+
+void TGalleryForm::SetCurrentFolder(const TFileTreeItem *item)
+{
+    if (!item)
+        currentFolder_.reset();
+    else if (files_ && item == files_->Root())
+        currentFolder_ = QString();
+    else
+        currentFolder_ = item->GetPath();
+}
+
+// ---- messages ----
+
+void TGalleryForm::PhoneDataChanged()
+{
+    if (!Phone())
+        return;
+    if (!FilesGrid->Editing()) {
+        try {
+            UpdateActionTexts();
+        } catch (const std::exception &error) {
+            CallLogger.Log(QStringLiteral("GalleryForm.UpdateActionTexts - ") + QString::fromUtf8(error.what()));
+        }
+    }
+    if (ShowMode == 1)
+        FillTreeView();
+    else if (ShowMode == 0)
+        UpdateSummary();
+    UpdatePreviewButtons();
+}
+
+void TGalleryForm::ApplyFont()
+{
+    TSectionParentForm::ApplyFont();
+    ApplyFonts();
+    if (ShowMode == 2 && FilesViewMode == 0) {
+        ApplyStorageFilter();
+        FilesGrid->viewport()->update();
+    }
+}
+
+void TGalleryForm::UpdateLanguage()
+{
+    UpdateActionTexts();
+    UpdateStatusBar();
+}
+
+void TGalleryForm::ApplyFonts()
+{
+    const QFont font = MainFont();
+    FilesGrid->setFont(font);
+    FilesGrid->header()->setFont(font);
+    FoldersTree->setFont(font);
+    FoldersTree->header()->setFont(font);
+    const int size = font.pointSize() > 0 ? font.pointSize() : font.pixelSize();
+    FilesGrid->Cells()->DefaultRowHeight = size * 2 + 4;
+    FilesGrid->Cells()->PictureColumnWidth = FilesGrid->header()->sectionSize(gcPicture);
+    FilesGrid->doItemsLayout();
+}
+
+void TGalleryForm::ClipboardChanged()
+{
+    try {
+        UpdateActionTexts();
+    } catch (const std::exception &error) {
+        CallLogger.Log(QStringLiteral("GalleryForm.ClipboardChanged - ") + QString::fromUtf8(error.what()));
+    }
+}
+
+// ---- registration ----
+
+void RegisterGalleryWindow()
+{
+    RegisterSectionWindow(nkGallery, [](IShellHost &host, QWidget *parent) -> QWidget * {
+        return CreateSectionForm<TGalleryForm>(parent, host);
+    });
+    TSectionRegistration section;
+    section.Key = nkGallery;
+    section.Trace = {QStringLiteral("Gallery"), QStringLiteral("Gallery - 1"), QStringLiteral("Gallery - reused")};
+    RegisterSection(std::move(section));
+}

@@ -1,0 +1,205 @@
+#pragma once
+// TGalleryForm: the section window of a phone's media files. On the gallery
+// node it shows the overview (capacities of phone memory and card, counts
+// and sizes per kind); on the images, melodies and videos nodes and their
+// folders the folder tree of one kind or the flat file grid. The files
+// belong to the phone's file service; the window keeps only rows that name
+// them by path, so a rescan during any wait leaves no dangling row.
+
+#include "shell/ReportMenus.h"
+#include "shell/SectionParentForm.h"
+#include "windows/gallery/GalleryActionRules.h"
+#include "windows/gallery/GallerySettings.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class IShellHost;
+class QAction;
+class QElapsedTimer;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+class QTreeView;
+class TFileManager;
+class TFileTreeItem;
+class TGalleryFilesGrid;
+class TGalleryFilesModel;
+class TGalleryFoldersModel;
+class TGalleryPie;
+class THTMLStatusBar;
+namespace Ui {
+class TGalleryForm;
+}
+
+class TGalleryForm : public TSectionParentForm
+{
+    Q_OBJECT
+public:
+    TGalleryForm(QWidget *parent, IShellHost &host);
+    ~TGalleryForm() override;
+
+    // ---- TSectionParentForm ----
+    void LoadSettings() override;
+    void SaveSettings() override;
+    // Creation's last step: Reattach.
+    void UpdateForm() override;
+    // The phone's state or data changed (message 1034).
+    void PhoneDataChanged() override;
+    void UpdateActions() override { UpdateActionTexts(); }
+    // The main font changed (message 1035).
+    void ApplyFont() override;
+    // The language changed (message 1036).
+    void UpdateLanguage() override;
+
+    // ---- ISectionForm ----
+    void SectionReused(const TSectionTarget &target) override;
+    void SetSectionTarget(const TSectionTarget &target) override;
+    void SectionUpdate(const TSectionTarget &target) override;
+    void SectionClosing() override;
+
+    // ---- the view ----
+    void Reattach();
+    void UpdateView();
+    void UpdateToolbarVisibility();
+    void UpdateCaptionLinks();
+    void ApplyViewMode(int mode);
+    void UpdateColumnsForKind();
+    void FillTreeView();
+    void FillFoldersTree(int fileModelKind);
+    void FillFileList();
+    void ApplyStorageFilter();
+    // Loads the rows' pictures a slice at a time, serving the event queue
+    // in between; a refill stops it.
+    void LoadGridPictures();
+    void SelectFolderNode(const TFileTreeItem *item);
+    void ApplyFonts();
+    void UpdateStatusBar();
+    void UpdateSummary();
+    void UpdateMenuTexts();
+    void UpdateActionTexts();
+    void UpdatePreviewButtons();
+    void ClipboardChanged();
+    // A header click on a column: the sort column toggles its direction,
+    // another column takes over with the direction kept; column 2 never.
+    void FilesGridHeaderClick(int column);
+
+    // Renames a file on the phone, from the name editor; the file transfers
+    // set it. Without it the grid offers no editing.
+    std::function<void(TFileTreeItem *item, const QString &newName)> RenameItem;
+    // Offers the name editor exactly while a rename command is there.
+    void UpdateNameEditing();
+
+    // The snapshot the rules read, taken from the grid.
+    TGalleryActionSnapshot ActionSnapshot() const;
+
+    // ---- state ----
+    IShellHost &Host() const { return host_; }
+    TFileManager *Files() const { return files_; }
+    // None stands for the whole storage, as does the file tree's root.
+    TFileTreeItem *CurrentFolder() const;
+    void SetCurrentFolder(const TFileTreeItem *item);
+
+    int ShowMode = 0;
+    int FilesViewMode = 0;
+    int MediaKind = 3;
+    bool TreeViewMode = true;
+    int SortColumn = 3;
+    int SortDirection = 1;
+    bool VisiblePreviewPanel = true;
+    bool ExpandImages = true;
+    bool ExpandMelodies = true;
+    bool ExpandVideos = true;
+    int ZoomPercent = 20;
+    QList<int> StorageFilter = {1, 3, 4};
+    bool Busy = false;
+    bool LoadingImages = false;
+    // Paths of the files whose rows are selected again at the next fill.
+    QStringList PendingSelection;
+    // The file tree changed: counts every memory-card change handled.
+    int MemoryCardChanges = 0;
+
+    // ---- controls ----
+    QStackedWidget *NBPages = nullptr;
+    QStackedWidget *NBFoldersInfo = nullptr;
+    QStackedWidget *NBFiles = nullptr;
+    QTreeView *FoldersTree = nullptr;
+    TGalleryFilesGrid *FilesGrid = nullptr;
+    TGalleryFilesModel *FilesRows = nullptr;
+    TGalleryFoldersModel *FoldersRows = nullptr;
+    QToolBar *FilesToolBar = nullptr;
+    THTMLStatusBar *GalleryStatusBar = nullptr;
+    QLabel *LabelShowMode = nullptr;
+    QLabel *lbReadGallery = nullptr;
+    QWidget *PreviewFilePanel = nullptr;
+    QWidget *SmallImagePanel = nullptr;
+    QMenu *ImagesPopupMenu = nullptr;
+    QMenu *AddPopupMenu = nullptr;
+    QMenu *PopupExport = nullptr;
+    QMenu *PopupPrint = nullptr;
+    QAction *MiExpSel = nullptr;
+    QToolButton *BtnExport = nullptr;
+    QToolButton *BtnPrint = nullptr;
+    TGalleryPie *DiskGraph = nullptr;
+    TGalleryPie *FlashGraph = nullptr;
+    QTimer *ReadImagesTimer = nullptr;
+    // Rescans the drives once the link is idle, then refreshes the overview.
+    QTimer *CommonPanelTimer = nullptr;
+    // The tool buttons and menu items by name (GalleryActions).
+    QAction *Action(const char *name) const;
+    QLabel *Label(const char *name) const;
+
+private:
+    void CreateActions();
+    void BuildReportMenus();
+    void ReportCallback(const void *report, ReportSectionId section, TReportSource &source) const;
+    bool ExportRowFilter(const TFileTreeItem *item, bool selectedOnly) const;
+    void WatchPhone(IPhone *phone);
+    void LeavePhone();
+    void MemoryCardChanged();
+    void LoadGridPicturesSlice();
+    void CommonPanelTimerTimer();
+    void FinishGridPictures();
+    bool LoadRowPicture(int row);
+    void SortGrid();
+    void FocusFirstRow();
+    int FocusedRow() const;
+    QList<int> SelectedRows() const;
+    void RestoreFoldersExpansion(const QModelIndex &parent);
+    void FoldersExpansionChanged(const QModelIndex &index, bool expanded);
+    void ApplyActionStates(const TGalleryActionStates &states);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+
+    IShellHost &host_;
+    std::unique_ptr<Ui::TGalleryForm> ui_;
+    TFileManager *files_ = nullptr;
+    // The phone whose memory-card notice this window holds.
+    IPhone *watchedPhone_ = nullptr;
+    // nullopt: no folder; "": the root.
+    std::optional<QString> currentFolder_;
+    QHash<QByteArray, QAction *> actions_;
+    // Between SectionReused and SectionUpdate the switch still sets fields.
+    bool reattaching_ = false;
+    int nextPictureRow_ = 0;
+    QTimer *pictureSlices_ = nullptr;
+    TGallerySettings settings_;
+};
+
+// The gallery window now showing; null when none.
+TGalleryForm *ActiveGalleryForm();
+
+// Registers the gallery window for the phone's gallery section, and the
+// section's trace names.
+void RegisterGalleryWindow();

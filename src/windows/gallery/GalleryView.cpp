@@ -1,0 +1,393 @@
+// The gallery window's pages: which page shows, and how the folder tree and
+// the file grid are filled, filtered, sorted and given their pictures.
+
+#include "windows/gallery/GalleryUnit.h"
+
+#include "link/core/TraceLog.h"
+#include "link/phone/FileTree.h"
+#include "link/phone/Phone.h"
+#include "link/phone/PhoneSubtree.h"
+#include "link/phone/PhoneSystemView.h"
+#include "services/files/FileServiceView.h"
+#include "services/files/n7650files.h"
+#include "shell/controls/HTMLStatusBar.h"
+#include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/GalleryFolders.h"
+#include "windows/gallery/GalleryTexts.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QLabel>
+#include <QLayout>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+
+#include <exception>
+
+namespace {
+
+// Pictures load at the size of the file service's thumbnails: a folder of
+// a thousand photos must not hold their full-size copies.
+constexpr int GridPictureSize = 96;
+// A slice of picture loading stops after this long, so the event queue is
+// served well within the 50 ms a pass may take.
+constexpr int PictureSliceMs = 10;
+
+// The caption of the window's pages by media kind.
+const char *const KindCaptions[4] = {
+    QT_TRANSLATE_NOOP("TGalleryForm", "Images and Photos"), QT_TRANSLATE_NOOP("TGalleryForm", "Melodies and Sounds"),
+    QT_TRANSLATE_NOOP("TGalleryForm", "Video clips"), QT_TRANSLATE_NOOP("TGalleryForm", "Gallery")};
+
+} // namespace
+
+void TGalleryForm::UpdateView()
+{
+    files_ = Phone() ? Phone()->Service<TFileManager>() : nullptr;
+    if (FilesRows->Files() != files_)
+        FilesRows->SetFiles(files_);
+    SetCaption(GalleryTr(KindCaptions[MediaKind >= 0 && MediaKind <= 3 ? MediaKind : 3]));
+    switch (ShowMode) {
+    case 0:
+        UpdateToolbarVisibility();
+        ApplyViewMode(FilesViewMode);
+        // What is known now at once; the drives' state once the link is free.
+        UpdateSummary();
+        CommonPanelTimer->start();
+        break;
+    case 1:
+        FillTreeView();
+        UpdateToolbarVisibility();
+        ApplyViewMode(FilesViewMode);
+        break;
+    default:
+        // The refill focuses the name column of its first row.
+        FillFileList();
+        FilesGrid->setAcceptDrops(Phone() != nullptr);
+        UpdateToolbarVisibility();
+        // Only the details grid exists until thumbnails do, whatever is stored.
+        ApplyViewMode(0);
+        UpdateColumnsForKind();
+        if (MediaKind == 0)
+            ReadImagesTimer->start();
+        break;
+    }
+    UpdateCaptionLinks();
+    ApplyFonts();
+    BuildReportMenus();
+}
+
+void TGalleryForm::UpdateToolbarVisibility()
+{
+    FilesToolBar->setVisible(ShowMode == 2);
+    ToolBarPanel->setVisible(ShowMode == 2);
+    GalleryStatusBar->setVisible(ShowMode != 0);
+    lbReadGallery->setVisible(ShowMode == 0);
+    LabelShowMode->setVisible(ShowMode != 0);
+    if (QAction *sort = Action("SortButton"))
+        sort->setVisible(ShowMode == 2 && FilesViewMode == 1);
+}
+
+void TGalleryForm::UpdateCaptionLinks()
+{
+    QLabel *link = ShowMode == 0 ? lbReadGallery : LabelShowMode;
+    if (!isVisible())
+        return;
+    // Measured where the band puts the link now, not before it was shown.
+    link->setVisible(true);
+    if (QLayout *band = CaptionPanel->layout())
+        band->activate();
+    const int captionRight = lbCaption->mapTo(this, QPoint(lbCaption->sizeHint().width(), 0)).x();
+    const int linkLeft = link->mapTo(this, QPoint(0, 0)).x();
+    link->setVisible(captionRight < linkLeft);
+}
+
+void TGalleryForm::resizeEvent(QResizeEvent *event)
+{
+    TSectionParentForm::resizeEvent(event);
+    UpdateCaptionLinks();
+}
+
+void TGalleryForm::ApplyViewMode(int mode)
+{
+    FilesViewMode = mode;
+    switch (ShowMode) {
+    case 0:
+        NBPages->setCurrentIndex(2);
+        break;
+    case 1:
+        LabelShowMode->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(tr("Switch to List View")));
+        LabelShowMode->setAccessibleName(tr("Switch to List View"));
+        SmallImagePanel->hide();
+        if (MediaKind >= 0 && MediaKind <= 2)
+            NBFoldersInfo->setCurrentIndex(MediaKind);
+        NBPages->setCurrentIndex(0);
+        break;
+    default:
+        LabelShowMode->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(tr("Switch to Tree View")));
+        LabelShowMode->setAccessibleName(tr("Switch to Tree View"));
+        NBFiles->setCurrentIndex(mode == 1 ? 2 : 0);
+        NBPages->setCurrentIndex(1);
+        break;
+    }
+}
+
+void TGalleryForm::UpdateColumnsForKind()
+{
+    const bool images = MediaKind == 0;
+    FilesGrid->setColumnHidden(gcPicture, !images);
+    FilesGrid->Cells()->HorizontalLines = images;
+    // Only pictures make rows of their own heights.
+    FilesGrid->setUniformRowHeights(!images);
+}
+
+// ---- the folder tree ----
+
+void TGalleryForm::FillTreeView()
+{
+    if (!files_ || !files_->Root() || MediaKind < 0 || MediaKind > 2)
+        return;
+    const int kind = FileModelKind(MediaKind);
+    const quint32 card = files_->CardVolumeId;
+    static const char *const totals[3][2] = {{"lbImagesTotalFiles", "lbImagesTotalSize"},
+                                             {"lbMelodiesTotalFiles", "lbMelodiesTotalSize"},
+                                             {"lbVideosTotalFiles", "lbVideosTotalSize"}};
+    if (QLabel *label = Label(totals[MediaKind][0]))
+        label->setText(KindTotalFilesText(MediaKind, files_->CountFiles(files_->Root(), kind, card)));
+    if (QLabel *label = Label(totals[MediaKind][1]))
+        label->setText(KindTotalSizeText(files_->GetTotalSize(files_->Root(), kind, card)));
+    FillFoldersTree(kind);
+    SelectFolderNode(CurrentFolder());
+    try {
+        UpdateStatusBar();
+    } catch (const std::exception &error) {
+        CallLogger.Log(QStringLiteral("GalleryForm.UpdateStatusBar - ") + QString::fromUtf8(error.what()));
+    }
+}
+
+void TGalleryForm::FillFoldersTree(int fileModelKind)
+{
+    if (!files_)
+        return;
+    FoldersTree->setUpdatesEnabled(false);
+    const IFileServiceView *view = Phone() ? Phone()->Service<IFileServiceView>() : nullptr;
+    FoldersRows->Fill(*files_, fileModelKind, PhoneTreeOptions().ShowAllFlashFolders,
+                      view ? view->CardVolumeName() : QString());
+    // Drives open; every other node as the user left it.
+    for (int row = 0; row < FoldersRows->rowCount(); ++row)
+        if (TFileTreeItem *drive = files_->FindItem(FoldersRows->PathAt(FoldersRows->index(row, 0))))
+            if (drive->Entry())
+                drive->Entry()->ViewMark = 1;
+    RestoreFoldersExpansion(QModelIndex());
+    FoldersTree->setUpdatesEnabled(true);
+}
+
+void TGalleryForm::RestoreFoldersExpansion(const QModelIndex &parent)
+{
+    for (int row = 0; row < FoldersRows->rowCount(parent); ++row) {
+        const QModelIndex index = FoldersRows->index(row, 0, parent);
+        if (!FoldersRows->hasChildren(index))
+            continue;
+        const TFileTreeItem *item = files_->FindItem(FoldersRows->PathAt(index));
+        const bool expanded = item && item->Entry() && item->Entry()->ViewMark != 0;
+        FoldersTree->setExpanded(index, expanded);
+        RestoreFoldersExpansion(index);
+    }
+}
+
+void TGalleryForm::FoldersExpansionChanged(const QModelIndex &index, bool expanded)
+{
+    if (!files_)
+        return;
+    if (TFileTreeItem *item = files_->FindItem(FoldersRows->PathAt(index)))
+        if (item->Entry())
+            item->Entry()->ViewMark = expanded ? 1 : 0;
+}
+
+void TGalleryForm::SelectFolderNode(const TFileTreeItem *item)
+{
+    if (!item)
+        return;
+    const QModelIndex found = FoldersRows->IndexOfPath(item->GetPath());
+    if (!found.isValid())
+        return;
+    const QModelIndex name = found.siblingAtColumn(fcName);
+    FoldersTree->selectionModel()->setCurrentIndex(name,
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// ---- the file grid ----
+
+void TGalleryForm::FillFileList()
+{
+    if (!files_ || MediaKind < 0 || MediaKind > 2)
+        return;
+    TFileTreeItem *node = CurrentFolder();
+    if (!node)
+        node = files_->Root();
+    if (node && node->GetKind() == tikFile) {
+        node = node->Parent();
+        SetCurrentFolder(node);
+    }
+    const int kind = FileModelKind(MediaKind);
+    const QList<TFileTreeItem *> found = files_->CollectFilesOfKind(node, kind, files_->CardVolumeId);
+    QVector<TFileRec> rows;
+    rows.reserve(found.size());
+    for (const TFileTreeItem *item : found) {
+        TFileRec rec;
+        rec.Path = item->GetPath();
+        if (kind == pmkSounds)
+            rec.SoundFormat = quint8(MelodyFormatIndex(rec.Path));
+        rows.append(std::move(rec));
+    }
+    FilesGrid->setUpdatesEnabled(false);
+    FilesRows->SetRows(std::move(rows));
+    SortGrid();
+    if (MediaKind == 0 && !PendingSelection.isEmpty()) {
+        QItemSelection selection;
+        for (int row = 0; row < FilesRows->RowCount(); ++row) {
+            const QString &path = FilesRows->Row(row)->Path;
+            for (qsizetype i = PendingSelection.size() - 1; i >= 0; --i) {
+                if (SamePath(PendingSelection.at(i), path)) {
+                    PendingSelection.removeAt(i);
+                    selection.select(FilesRows->index(row, 0), FilesRows->index(row, GalleryColumnCount - 1));
+                    break;
+                }
+            }
+        }
+        FilesGrid->selectionModel()->select(selection, QItemSelectionModel::Select);
+    }
+    ApplyStorageFilter();
+    FilesGrid->setUpdatesEnabled(true);
+    UpdateStatusBar();
+    FocusFirstRow();
+    UpdateActionTexts();
+}
+
+void TGalleryForm::FocusFirstRow()
+{
+    if (FilesRows->RowCount() == 0)
+        return;
+    const QModelIndexList selected = FilesGrid->selectionModel()->selectedRows();
+    const int row = selected.isEmpty() ? 0 : selected.first().row();
+    const QModelIndex index = FilesRows->index(row, gcName);
+    // A selection the fill restored stays; otherwise the focused row is it.
+    const QItemSelectionModel::SelectionFlags select =
+        selected.isEmpty() ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                           : QItemSelectionModel::NoUpdate;
+    FilesGrid->selectionModel()->setCurrentIndex(index, select);
+}
+
+void TGalleryForm::SortGrid()
+{
+    const Qt::SortOrder order = SortDirection == 1 ? Qt::DescendingOrder : Qt::AscendingOrder;
+    FilesGrid->header()->setSortIndicator(SortColumn, order);
+    FilesRows->sort(SortColumn, order);
+}
+
+void TGalleryForm::FilesGridHeaderClick(int column)
+{
+    if (FilesGrid->Editing()) {
+        FilesGrid->setCurrentIndex(FilesGrid->currentIndex());
+        return;
+    }
+    if (column < 0 || column == gcPicture) {
+        // The header would show its own idea of the order: put ours back.
+        FilesGrid->header()->setSortIndicator(SortColumn,
+                                              SortDirection == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+        return;
+    }
+    if (column == SortColumn)
+        SortDirection = SortDirection == 1 ? 0 : 1;
+    else
+        SortColumn = column;
+    SortGrid();
+    FilesGrid->scrollTo(FilesGrid->currentIndex());
+}
+
+void TGalleryForm::ApplyStorageFilter()
+{
+    if (!files_)
+        return;
+    for (int row = 0; row < FilesRows->RowCount(); ++row) {
+        const TMobileFile *file = FilesRows->FileAt(row);
+        const int drive = file ? files_->GetDriveKind(file->Path) : 0;
+        const bool hidden = !file || drive > 7 || !StorageFilter.contains(drive);
+        if (FilesGrid->isRowHidden(row, QModelIndex()) != hidden)
+            FilesGrid->setRowHidden(row, QModelIndex(), hidden);
+    }
+}
+
+void TGalleryForm::LoadGridPictures()
+{
+    if (!files_ || MediaKind != 0)
+        return;
+    LoadingImages = true;
+    nextPictureRow_ = 0;
+    LoadGridPicturesSlice();
+}
+
+void TGalleryForm::LoadGridPicturesSlice()
+{
+    QElapsedTimer slice;
+    slice.start();
+    try {
+        while (nextPictureRow_ < FilesRows->RowCount() && slice.elapsed() < PictureSliceMs)
+            LoadRowPicture(nextPictureRow_++);
+    } catch (const std::exception &error) {
+        CallLogger.Log(QStringLiteral("GalleryForm.LoadGridPictures - ") + QString::fromUtf8(error.what()));
+        nextPictureRow_ = FilesRows->RowCount();
+    }
+    if (nextPictureRow_ < FilesRows->RowCount())
+        pictureSlices_->start();
+    else
+        FinishGridPictures();
+}
+
+bool TGalleryForm::LoadRowPicture(int row)
+{
+    TFileRec *rec = FilesRows->Row(row);
+    const TMobileFile *file = rec ? RowFile(files_, *rec) : nullptr;
+    if (!file || !rec->Picture.isNull() || file->LocalPath.isEmpty() || !QFileInfo::exists(file->LocalPath))
+        return false;
+    const QString source = !file->ThumbnailPath.isEmpty() && QFileInfo::exists(file->ThumbnailPath)
+                               ? file->ThumbnailPath
+                               : file->LocalPath;
+    QImageReader reader(source);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > GridPictureSize || size.height() > GridPictureSize))
+        reader.setScaledSize(size.scaled(GridPictureSize, GridPictureSize, Qt::KeepAspectRatio));
+    QImage picture = reader.read();
+    if (picture.isNull() || picture.width() == 0 || picture.height() == 0)
+        return false;
+    rec->Picture = std::move(picture);
+    FilesRows->RowChanged(row);
+    return true;
+}
+
+void TGalleryForm::FinishGridPictures()
+{
+    LoadingImages = false;
+    FocusFirstRow();
+    FilesGrid->scrollTo(FilesGrid->currentIndex());
+    UpdateActionTexts();
+}
+
+int TGalleryForm::FocusedRow() const
+{
+    const QModelIndex current = FilesGrid->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+QList<int> TGalleryForm::SelectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : FilesGrid->selectionModel()->selectedRows())
+        rows.append(index.row());
+    return rows;
+}
