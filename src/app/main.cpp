@@ -14,6 +14,7 @@
 #include "shell/reports/ReportModuleUnit.h"
 #include "windows/applications/AppManUnit.h"
 #include "windows/calendar/Calendar.h"
+#include "windows/calendaredit/CalendarEditors.h"
 #include "windows/calllog/CallsLogUnit.h"
 #include "windows/messages/Messages.h"
 #include "windows/phonebook/Phonebook.h"
@@ -32,6 +33,7 @@ int main(int argc, char **argv)
     RegisterMessagesWindow();
     RegisterCallsLogWindow();
     RegisterCalendarWindow();
+    RegisterCalendarEditors();
     RegisterApplicationsWindow();
     RegisterProfilesWindow();
     RegisterToDoWindow();
