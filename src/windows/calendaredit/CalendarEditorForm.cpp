@@ -1,5 +1,6 @@
 #include "windows/calendaredit/CalendarEditorForm.h"
 
+#include "contacts/PhonebookEntry.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "options/OptionsModel.h"
@@ -8,8 +9,6 @@
 #include "services/calendar/CalendarEntry.h"
 #include "windows/calendaredit/SelectFromPhonebook.h"
 #include "windows/calendaredit/SelectTime.h"
-
-#include "contacts/PhonebookEntry.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -28,9 +27,9 @@
 
 namespace {
 
-constexpr int MinutesPerDay = 24 * 60;
+constexpr int EditorMinutesPerDay = 24 * 60;
 
-TEntryEditorMessageBox &EditorMessageBox()
+TEntryEditorMessageBox &EditorMessageBoxHook()
 {
     static TEntryEditorMessageBox box;
     return box;
@@ -40,7 +39,7 @@ TEntryEditorMessageBox &EditorMessageBox()
 
 void ShowEntryEditorBox(QWidget *owner, QMessageBox::Icon icon, const QString &text)
 {
-    if (const TEntryEditorMessageBox &box = EditorMessageBox()) {
+    if (const TEntryEditorMessageBox &box = EditorMessageBoxHook()) {
         box(owner, icon, text);
         return;
     }
@@ -64,37 +63,37 @@ void CouplingStep(const char *what, Step step)
     }
 }
 
-QTime ToMinute(const QTime &time)
+QTime EditorToMinute(const QTime &time)
 {
     return QTime(time.hour(), time.minute());
 }
 
-QTime AddMinutesOfDay(const QTime &time, int minutes)
+QTime EditorAddMinutes(const QTime &time, int minutes)
 {
-    const int m = ((time.hour() * 60 + time.minute() + minutes) % MinutesPerDay + MinutesPerDay) % MinutesPerDay;
+    const int m = ((time.hour() * 60 + time.minute() + minutes) % EditorMinutesPerDay + EditorMinutesPerDay) % EditorMinutesPerDay;
     return QTime(m / 60, m % 60);
 }
 
-int MinutesOf(const QTime &time)
+int EditorMinutesOf(const QTime &time)
 {
     return time.hour() * 60 + time.minute();
 }
 
-void SetTimeQuietly(QTimeEdit *edit, const QTime &time)
+void SetEditorTimeQuietly(QTimeEdit *edit, const QTime &time)
 {
     const QSignalBlocker quiet(edit);
     edit->setTime(time);
 }
 
 // The phone's paragraph separators become the field's line breaks.
-QString NoteForField(const QString &text)
+QString EditorNoteForField(const QString &text)
 {
     QString shown = text;
     return shown.replace(QChar(0x2029), QLatin1Char('\n'));
 }
 
 // A multi-line field's lines are stored joined by CR LF.
-QString FieldToStored(const QString &text)
+QString EditorFieldToStored(const QString &text)
 {
     QString stored = text;
     stored.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -103,15 +102,14 @@ QString FieldToStored(const QString &text)
 
 // Runs `accept` on a date the user picks in the field's calendar pop-up
 // (not on typed text) and puts the date it leaves into the field.
-void OnDatePicked(QDateEdit *edit, QObject *context, const std::function<void(QDate &)> &accept)
+void OnEditorDatePicked(QDateEdit *edit, QObject *context, const std::function<void(QDate &)> &accept)
 {
     QCalendarWidget *calendar = edit->calendarWidget();
     if (!calendar)
         return;
     const auto picked = [edit, accept](QDate date) {
-        const QDate given = date;
         accept(date);
-        if (date != given || edit->date() != date)
+        if (edit->date() != date)
             edit->setDate(date);
     };
     QObject::connect(calendar, &QCalendarWidget::clicked, context, picked);
@@ -122,7 +120,7 @@ void OnDatePicked(QDateEdit *edit, QObject *context, const std::function<void(QD
 
 void SetEntryEditorMessageBox(TEntryEditorMessageBox box)
 {
-    EditorMessageBox() = std::move(box);
+    EditorMessageBoxHook() = std::move(box);
 }
 
 TCalendarEditorForm::TCalendarEditorForm(QWidget *parent) : TEditEntryForm(parent) {}
@@ -138,8 +136,8 @@ void TCalendarEditorForm::ConnectControls()
     connect(C.EditEndTime, &QTimeEdit::timeChanged, this, [this] { EditEndTimeChange(); });
     connect(C.EditAlarmDate, &QDateEdit::dateChanged, this, [this] { EditAlarmDateChange(); });
     connect(C.EditAlarmTime, &QTimeEdit::timeChanged, this, [this] { EditAlarmTimeChange(); });
-    OnDatePicked(C.EditEndDate, this, [this](QDate &date) { EditEndDateAcceptDate(date); });
-    OnDatePicked(C.EditAlarmDate, this, [this](QDate &date) { EditAlarmDateAcceptDate(date); });
+    OnEditorDatePicked(C.EditEndDate, this, [this](QDate &date) { EditEndDateAcceptDate(date); });
+    OnEditorDatePicked(C.EditAlarmDate, this, [this](QDate &date) { EditAlarmDateAcceptDate(date); });
     connect(C.CheckAlarm, &QCheckBox::clicked, this, [this] { CheckAlarmClick(); });
     connect(C.CheckRecurrence, &QCheckBox::clicked, this, [this] { CheckRecurrenceClick(); });
     connect(C.BtnRecur, &QToolButton::clicked, this, [this] { BtnRecurClick(); });
@@ -171,7 +169,7 @@ int TCalendarEditorForm::ModelNumber() const
 
 TDateTime TCalendarEditorForm::DateAndTime(const QDateEdit *date, const QTimeEdit *time)
 {
-    return EncodeDateTime(date->date(), ToMinute(time->time()));
+    return EncodeDateTime(date->date(), EditorToMinute(time->time()));
 }
 
 TDateTime TCalendarEditorForm::StartDateTime() const
@@ -202,7 +200,7 @@ void TCalendarEditorForm::LoadControls()
         setWindowTitle(tr("New event"));
         SelectTypeItemQuietly(0);
         const QDateTime now = QDateTime::currentDateTime();
-        const QTime time = ToMinute(now.time());
+        const QTime time = EditorToMinute(now.time());
         C.EditStartDate->setDate(now.date());
         C.EditEndDate->setDate(now.date());
         C.EditStartTime->setTime(time);
@@ -212,7 +210,7 @@ void TCalendarEditorForm::LoadControls()
         C.EditText->clear();
         C.CheckAlarm->setChecked(false);
         C.EditAlarmDate->setDate(now.date());
-        C.EditAlarmTime->setTime(AddMinutesOfDay(time, -5));
+        C.EditAlarmTime->setTime(EditorAddMinutes(time, -5));
         if (EntryKind == cekAnniversary)
             Repeating = true;
         C.CheckRecurrence->setChecked(Repeating);
@@ -223,17 +221,17 @@ void TCalendarEditorForm::LoadControls()
     setWindowTitle(tr("Edit event"));
     SetSubjectText(SubjectOfEntry(entry.GetText()));
     C.EditLocation->setText(entry.Location);
-    C.EditText->setPlainText(NoteForField(entry.NotesText));
+    C.EditText->setPlainText(EditorNoteForField(entry.NotesText));
     const TDateTime start = entry.GetDisplayDate();
     C.EditStartDate->setDate(DatePart(start));
-    C.EditStartTime->setTime(ToMinute(TimePart(start)));
+    C.EditStartTime->setTime(EditorToMinute(TimePart(start)));
     const TDateTime end = entry.GetEndDate();
     C.EditEndDate->setDate(DatePart(end));
-    C.EditEndTime->setTime(ToMinute(TimePart(end)));
+    C.EditEndTime->setTime(EditorToMinute(TimePart(end)));
     C.CheckAlarm->setChecked(entry.GetHasAlarm());
     const TDateTime alarm = entry.GetAlarmDateTime();
     C.EditAlarmDate->setDate(DatePart(alarm));
-    C.EditAlarmTime->setTime(ToMinute(TimePart(alarm)));
+    C.EditAlarmTime->setTime(EditorToMinute(TimePart(alarm)));
     Repeating = entry.GetRepeating();
     C.CheckRecurrence->setChecked(Repeating);
     C.lblRecur->setText(RecurrenceText());
@@ -248,7 +246,7 @@ void TCalendarEditorForm::WriteControls(T7650CalendarBasicEntry &target)
     target.Location = C.EditLocation->text();
     target.SetStartDate(StartDateTime());
     target.SetEndDate(EndDateTime());
-    target.NotesText = FieldToStored(C.EditText->toPlainText());
+    target.NotesText = EditorFieldToStored(C.EditText->toPlainText());
     target.SetHasAlarm(C.CheckAlarm->isChecked());
     target.SetAlarmDateTime(DateAndTime(C.EditAlarmDate, C.EditAlarmTime));
 }
@@ -320,7 +318,7 @@ void TCalendarEditorForm::SetStartDateControl(const QDate &date)
 
 void TCalendarEditorForm::SetStartTimeControl(const QTime &time)
 {
-    SetTimeQuietly(C.EditStartTime, time);
+    SetEditorTimeQuietly(C.EditStartTime, time);
 }
 
 void TCalendarEditorForm::SetEndDateControl(const QDate &date)
@@ -330,7 +328,7 @@ void TCalendarEditorForm::SetEndDateControl(const QDate &date)
 
 void TCalendarEditorForm::SetEndTimeControl(const QTime &time)
 {
-    SetTimeQuietly(C.EditEndTime, time);
+    SetEditorTimeQuietly(C.EditEndTime, time);
 }
 
 void TCalendarEditorForm::SetAlarmDateControl(const QDate &date)
@@ -340,7 +338,7 @@ void TCalendarEditorForm::SetAlarmDateControl(const QDate &date)
 
 void TCalendarEditorForm::SetAlarmTimeControl(const QTime &time)
 {
-    SetTimeQuietly(C.EditAlarmTime, time);
+    SetEditorTimeQuietly(C.EditAlarmTime, time);
 }
 
 void TCalendarEditorForm::SetSubjectControl(const QString &text)
@@ -404,20 +402,20 @@ void TCalendarEditorForm::EditStartDateChange()
 
 void TCalendarEditorForm::EditStartTimeChange()
 {
-    const QTime start = ToMinute(C.EditStartTime->time());
-    CouplingStep("start time", [&] { SetTimeQuietly(C.EditStartTime, start); });
+    const QTime start = EditorToMinute(C.EditStartTime->time());
+    CouplingStep("start time", [&] { SetEditorTimeQuietly(C.EditStartTime, start); });
     if (!WorkEntry)
         return;
     T7650CalendarBasicEntry &work = *WorkEntry;
     const int displayMinutes = MinutesOfDay(work.GetDisplayDate());
     CouplingStep("end time", [&] {
         const int length = MinutesOfDay(work.GetEndDate()) - displayMinutes;
-        SetTimeQuietly(C.EditEndTime, AddMinutesOfDay(start, length));
+        SetEditorTimeQuietly(C.EditEndTime, EditorAddMinutes(start, length));
     });
     AlarmTimeSyncEnabled = false;
     CouplingStep("alarm time", [&] {
-        const QTime alarm = ToMinute(TimePart(work.GetAlarmDateTime()));
-        SetTimeQuietly(C.EditAlarmTime, AddMinutesOfDay(alarm, MinutesOf(start) - displayMinutes));
+        const QTime alarm = EditorToMinute(TimePart(work.GetAlarmDateTime()));
+        SetEditorTimeQuietly(C.EditAlarmTime, EditorAddMinutes(alarm, EditorMinutesOf(start) - displayMinutes));
     });
     AlarmTimeSyncEnabled = true;
     ApplyControls();
@@ -426,9 +424,9 @@ void TCalendarEditorForm::EditStartTimeChange()
 void TCalendarEditorForm::EditEndTimeChange()
 {
     CouplingStep("end time", [&] {
-        SetTimeQuietly(C.EditEndTime, ToMinute(C.EditEndTime->time()));
+        SetEditorTimeQuietly(C.EditEndTime, EditorToMinute(C.EditEndTime->time()));
         if (EndBeforeStart())
-            SetTimeQuietly(C.EditEndTime, ToMinute(C.EditStartTime->time()));
+            SetEditorTimeQuietly(C.EditEndTime, EditorToMinute(C.EditStartTime->time()));
     });
     ApplyControls();
 }
@@ -448,7 +446,7 @@ void TCalendarEditorForm::EditAlarmTimeChange()
 {
     if (!AlarmTimeSyncEnabled)
         return;
-    CouplingStep("alarm time", [&] { SetTimeQuietly(C.EditAlarmTime, ToMinute(C.EditAlarmTime->time())); });
+    CouplingStep("alarm time", [&] { SetEditorTimeQuietly(C.EditAlarmTime, EditorToMinute(C.EditAlarmTime->time())); });
     ApplyControls();
 }
 

@@ -42,7 +42,8 @@
 namespace {
 
 namespace Models = EditorModels;
-constexpr int Series80 = 9500;
+// Nokia 9500: Series 80, the "extended" phones.
+constexpr int EditorsSeries80 = 9500;
 
 TDateTime EditorsAt(int year, int month, int day, int hour = 0, int minute = 0)
 {
@@ -210,15 +211,15 @@ INSTANTIATE_TEST_SUITE_P(
         TEditorLayoutCase{"Symbian9Meeting", Models::S60Third, cekMeeting,
                           {"EditStartTime", "PanelEndDate", "EditEndTime", "PanelLocation", "PanelText",
                            "PanelAlarm", "PanelRecurrence"}},
-        TEditorLayoutCase{"Series80Meeting", Series80, cekMeeting,
+        TEditorLayoutCase{"Series80Meeting", EditorsSeries80, cekMeeting,
                           {"EditStartTime", "PanelEndDate", "EditEndTime", "PanelLocation", "PanelText",
                            "PanelAlarm", "PanelRecurrence"}},
         TEditorLayoutCase{"Series60Memo", Models::S60, cekMemo, {"PanelEndDate"}},
         TEditorLayoutCase{"Symbian9Memo", Models::S60Third, cekMemo, {"PanelEndDate"}},
-        TEditorLayoutCase{"Series80Memo", Series80, cekMemo,
+        TEditorLayoutCase{"Series80Memo", EditorsSeries80, cekMemo,
                           {"PanelEndDate", "PanelLocation", "PanelText", "PanelAlarm"}},
         TEditorLayoutCase{"Series60Anniversary", Models::S60, cekAnniversary, {"PanelAlarm"}, "Occasion:"},
-        TEditorLayoutCase{"Series80Anniversary", Series80, cekAnniversary, {"PanelText", "PanelAlarm"},
+        TEditorLayoutCase{"Series80Anniversary", EditorsSeries80, cekAnniversary, {"PanelText", "PanelAlarm"},
                           "Occasion:"}),
     [](const ::testing::TestParamInfo<TEditorLayoutCase> &info) { return std::string(info.param.Name); });
 
@@ -266,7 +267,7 @@ TEST_F(CalendarEditorsTest, AlarmAndRecurrenceFieldsFollowTheirBoxes)
 
 TEST_F(CalendarEditorsTest, EveryControlHasAName)
 {
-    for (int model : {Models::UIQ3, Series80}) {
+    for (int model : {Models::UIQ3, EditorsSeries80}) {
         MakePhone(model);
         Open(IsUIQModel(model) ? cekAppointment : cekMeeting);
         C().BtnText->click();
@@ -483,7 +484,7 @@ INSTANTIATE_TEST_SUITE_P(
                         EditorsAt(2024, 6, 2), false},
         TAlarmCheckCase{"UIQAllDayEventNextDay", Models::UIQ3, cekAllDayEvent, EditorsAt(2024, 6, 1),
                         EditorsAt(2024, 6, 2), false},
-        TAlarmCheckCase{"MemoAnyTime", Series80, cekMemo, EditorsAt(2024, 6, 1), EditorsAt(2024, 6, 9), true}),
+        TAlarmCheckCase{"MemoAnyTime", EditorsSeries80, cekMemo, EditorsAt(2024, 6, 1), EditorsAt(2024, 6, 9), true}),
     [](const ::testing::TestParamInfo<TAlarmCheckCase> &info) { return std::string(info.param.Name); });
 
 // ---- the coupling of the date fields ----
