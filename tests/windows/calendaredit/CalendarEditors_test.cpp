@@ -13,6 +13,7 @@
 #include "windows/calendaredit/CalEditNokia.h"
 #include "windows/calendaredit/CalEditSE.h"
 #include "windows/calendaredit/EntryDispatch.h"
+#include "windows/calendaredit/EntryTypeDelegate.h"
 #include "windows/calendaredit/Recur.h"
 #include "windows/calendaredit/SelectFromPhonebook.h"
 #include "windows/calendaredit/SelectTime.h"
@@ -234,6 +235,8 @@ TEST_F(CalendarEditorsTest, TheTypeListOffersTheFamilysKindsAndOnlyForANewEntry)
         EXPECT_EQ(C().EditType->currentIndex(), 0);
     }
     EXPECT_EQ(C().EditType->itemText(2), S("Anniversary"));
+    EXPECT_EQ(C().EditType->itemData(2).toInt(), cekAnniversary);
+    EXPECT_EQ(C().EditType->itemData(2, EntryTypeImageRole).toInt(), 19);
     T7650CalendarBasicEntry *entry = AddEntry(cekMemo, S("Dentist"), EditorsAt(2024, 5, 3), EditorsAt(2024, 5, 3));
     Open(cekMeeting, entry);
     EXPECT_FALSE(C().EditType->isEnabled());
