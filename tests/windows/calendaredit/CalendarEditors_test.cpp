@@ -314,6 +314,30 @@ TEST_F(CalendarEditorsTest, ASubjectsLineBreaksShowAsTheFieldCanHoldThem)
     EXPECT_EQ(Editor->SubjectText(), S("Lunch\r\nwith Ann\r\nat noon"));
 }
 
+TEST_F(CalendarEditorsTest, AnExistingEntryShowsItsAlarmAndRecurrence)
+{
+    MakePhone(Models::S60);
+    T7650CalendarBasicEntry *entry =
+        AddEntry(cekMeeting, S("Standup"), EditorsAt(2024, 6, 3, 12), EditorsAt(2024, 6, 3, 12, 15));
+    entry->IsRepeating = true;
+    entry->Recurrence = 2;
+    entry->Interval = 2;
+    entry->HasAlarm = true;
+    entry->SetAlarmDateTime(EditorsAt(2024, 6, 2, 11, 45));
+    Open(cekMeeting, entry);
+    EXPECT_EQ(C().EditStartDate->date(), QDate(2024, 6, 3));
+    EXPECT_EQ(C().EditStartTime->time(), QTime(12, 0));
+    EXPECT_EQ(C().EditEndTime->time(), QTime(12, 15));
+    EXPECT_TRUE(C().CheckAlarm->isChecked());
+    EXPECT_EQ(C().EditAlarmDate->date(), QDate(2024, 6, 2));
+    EXPECT_EQ(C().EditAlarmTime->time(), QTime(11, 45));
+    EXPECT_TRUE(C().EditAlarmDate->isEnabled());
+    EXPECT_TRUE(C().CheckRecurrence->isChecked());
+    EXPECT_TRUE(C().BtnRecur->isEnabled());
+    EXPECT_EQ(C().lblRecur->text(), S("Weekly. Every 2 week(s)."));
+    EXPECT_FALSE(Editor->TextUnfolded());
+}
+
 TEST_F(CalendarEditorsTest, AnEntryWithANoteOpensUnfolded)
 {
     MakePhone(Models::UIQ3);
