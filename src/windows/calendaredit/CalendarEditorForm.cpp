@@ -70,7 +70,9 @@ QTime EditorToMinute(const QTime &time)
 
 QTime EditorAddMinutes(const QTime &time, int minutes)
 {
-    const int m = ((time.hour() * 60 + time.minute() + minutes) % EditorMinutesPerDay + EditorMinutesPerDay) % EditorMinutesPerDay;
+    // Times of day wrap round midnight.
+    const int sum = (time.hour() * 60 + time.minute() + minutes) % EditorMinutesPerDay;
+    const int m = sum < 0 ? sum + EditorMinutesPerDay : sum;
     return QTime(m / 60, m % 60);
 }
 
@@ -409,8 +411,13 @@ void TCalendarEditorForm::EditStartTimeChange()
     T7650CalendarBasicEntry &work = *WorkEntry;
     const int displayMinutes = MinutesOfDay(work.GetDisplayDate());
     CouplingStep("end time", [&] {
-        const int length = MinutesOfDay(work.GetEndDate()) - displayMinutes;
-        SetEditorTimeQuietly(C.EditEndTime, EditorAddMinutes(start, length));
+        // An entry whose length cannot be had ends an hour after it starts.
+        try {
+            const int length = MinutesOfDay(work.GetEndDate()) - displayMinutes;
+            SetEditorTimeQuietly(C.EditEndTime, EditorAddMinutes(start, length));
+        } catch (...) {
+            SetEditorTimeQuietly(C.EditEndTime, EditorToMinute(TimePart(IncDateTimeHours(work.GetDisplayDate(), 1))));
+        }
     });
     AlarmTimeSyncEnabled = false;
     CouplingStep("alarm time", [&] {
