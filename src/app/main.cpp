@@ -14,6 +14,7 @@
 #include "shell/reports/ReportModuleUnit.h"
 #include "windows/applications/AppManUnit.h"
 #include "windows/calendar/Calendar.h"
+#include "windows/calendaredit/CalendarEditors.h"
 #include "windows/calllog/CallsLogUnit.h"
 #include "windows/gallery/GalleryUnit.h"
 #include "windows/messages/Messages.h"
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
     RegisterMessagesWindow();
     RegisterCallsLogWindow();
     RegisterCalendarWindow();
+    RegisterCalendarEditors();
     RegisterApplicationsWindow();
     RegisterProfilesWindow();
     RegisterToDoWindow();

@@ -1,0 +1,204 @@
+#include "windows/calendaredit/CalEditSE.h"
+
+#include "ui_CalEditSE.h"
+
+#include "link/core/ModelTables.h"
+#include "services/calendar/CalendarEntry.h"
+#include "windows/calendaredit/EntryTypeDelegate.h"
+
+#include <QSignalBlocker>
+
+namespace {
+
+// The type list of UIQ phones, in list order; the last only on UIQ 3.
+struct TUIQTypeItem
+{
+    const char *Text;
+    int Kind;
+    int Image;
+};
+const TUIQTypeItem UIQTypeItems[] = {
+    {QT_TRANSLATE_NOOP("TEditSEForm", "Appointment"), cekAppointment, 17},
+    {QT_TRANSLATE_NOOP("TEditSEForm", "Reminder"), cekReminder, 16},
+    {QT_TRANSLATE_NOOP("TEditSEForm", "All day event"), cekAllDayEvent, 256},
+    {QT_TRANSLATE_NOOP("TEditSEForm", "Anniversary"), cekAnniversary, 19},
+};
+
+// The lowest year UIQ phones keep a date in.
+constexpr int UIQLowestYear = 1980;
+
+} // namespace
+
+TEditSEForm::TEditSEForm(QWidget *parent) : TCalendarEditorForm(parent), ui_(std::make_unique<Ui::TEditSEForm>())
+{
+    ui_->setupUi(this);
+    C.EditType = ui_->EditType;
+    C.EditStartDate = ui_->EditStartDate;
+    C.EditStartTime = ui_->EditStartTime;
+    C.LabelStartTime = ui_->LabelStartTime;
+    C.PanelEndDate = ui_->PanelEndDate;
+    C.LabelEndDate = ui_->LabelEndDate;
+    C.EditEndDate = ui_->EditEndDate;
+    C.LabelEndTime = ui_->LabelEndTime;
+    C.EditEndTime = ui_->EditEndTime;
+    C.LabelSubjectOccasion = ui_->LabelSubjectOccasion;
+    C.BtnSelectFromPhonebook = ui_->BtnSelectFromPhonebook;
+    C.EditLocation = ui_->EditLocation;
+    C.PanelText = ui_->PanelText;
+    C.BtnText = ui_->BtnText;
+    C.EditText = ui_->EditText;
+    C.CheckAlarm = ui_->CheckAlarm;
+    C.EditAlarmDate = ui_->EditAlarmDate;
+    C.EditAlarmTime = ui_->EditAlarmTime;
+    C.BtnSetAlarmTime = ui_->BtnSetAlarmTime;
+    C.CheckRecurrence = ui_->CheckRecurrence;
+    C.lblRecur = ui_->lblRecur;
+    C.BtnRecur = ui_->BtnRecur;
+    C.BtnSave = ui_->BtnSave;
+    C.BtnCancel = ui_->BtnCancel;
+    UseEntryTypeDelegate(ui_->EditType);
+    ConnectControls();
+}
+
+TEditSEForm::~TEditSEForm() = default;
+
+void TEditSEForm::FillTypes(IPhone *phone)
+{
+    int model = 0;
+    try {
+        model = phone ? phone->GetModelNumber() : 0;
+    } catch (...) {
+        model = 0;
+    }
+    const int count = IsUIQ3Model(model) ? 4 : 3;
+    const QSignalBlocker quiet(ui_->EditType);
+    ui_->EditType->clear();
+    for (int i = 0; i < count; ++i) {
+        const TUIQTypeItem &item = UIQTypeItems[i];
+        AddEntryTypeItem(ui_->EditType, tr(item.Text), item.Kind, item.Image);
+    }
+    ui_->EditType->setCurrentIndex(0);
+}
+
+int TEditSEForm::KindOfTypeItem(int item) const
+{
+    return item >= 0 && item < int(std::size(UIQTypeItems)) ? UIQTypeItems[item].Kind : -1;
+}
+
+void TEditSEForm::SelectTypeItem()
+{
+    switch (EntryKind) {
+    case cekAnniversary:
+        SelectTypeItemQuietly(3);
+        break;
+    case cekAppointment:
+    case cekUnrecognised:
+        SelectTypeItemQuietly(0);
+        break;
+    case cekReminder:
+        SelectTypeItemQuietly(1);
+        break;
+    case cekAllDayEvent:
+        SelectTypeItemQuietly(2);
+        break;
+    default:
+        break;
+    }
+    UpdateControls();
+}
+
+void TEditSEForm::UpdateControls()
+{
+    const bool uiq3 = IsUIQ3Model(ModelNumber());
+    const auto show = [](bool startTime, bool endDate, bool endTime, bool endPanel, bool checkRecur, bool recur,
+                         TCalendarEditorControls &c) {
+        c.EditStartTime->setVisible(startTime);
+        c.LabelStartTime->setVisible(startTime);
+        c.EditEndDate->setVisible(endDate);
+        c.LabelEndDate->setVisible(endDate);
+        c.EditEndTime->setVisible(endTime);
+        c.LabelEndTime->setVisible(endTime);
+        c.PanelEndDate->setVisible(endPanel);
+        c.CheckRecurrence->setVisible(checkRecur);
+        c.lblRecur->setVisible(recur);
+        c.BtnRecur->setVisible(recur);
+    };
+    switch (EntryKind) {
+    case cekAnniversary:
+        show(false, false, false, false, true, false, C);
+        break;
+    case cekAppointment:
+        show(true, uiq3, true, true, true, true, C);
+        break;
+    case cekReminder:
+        show(true, false, false, false, true, true, C);
+        break;
+    case cekAllDayEvent:
+        if (!uiq3) {
+            const QSignalBlocker quiet(C.CheckRecurrence);
+            C.CheckRecurrence->setChecked(false);
+        }
+        show(false, true, false, true, uiq3, uiq3, C);
+        break;
+    default:
+        break;
+    }
+    UpdateCommonControls();
+}
+
+QString TEditSEForm::SubjectText() const
+{
+    QString text = ui_->EditSubject->toPlainText();
+    return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+void TEditSEForm::SetSubjectText(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    ui_->EditSubject->setPlainText(shown);
+}
+
+QString TEditSEForm::SubjectOfEntry(const QString &text) const
+{
+    QString shown = text;
+    return shown.replace(QChar(0x2029), QLatin1Char('\n'));
+}
+
+int TEditSEForm::CouplingLowestYear() const
+{
+    return UIQLowestYear;
+}
+
+bool TEditSEForm::EndBeforeStart() const
+{
+    // The end time is read as a time of day of the start's day, whatever
+    // its date.
+    const QTime start = C.EditStartTime->time();
+    const QTime end = C.EditEndTime->time();
+    return QTime(start.hour(), start.minute()) > QTime(end.hour(), end.minute());
+}
+
+void TEditSEForm::BeforeRecurrenceSaved(T7650CalendarBasicEntry &)
+{
+    // Only UIQ 3 phones repeat an all-day event.
+    if (EntryKind == cekAllDayEvent && !IsUIQ3Model(ModelNumber())) {
+        Repeating = false;
+        RepeatForever = false;
+    }
+}
+
+void TEditSEForm::SaveRecurrenceType(T7650CalendarBasicEntry &target)
+{
+    if (!(EntryKind == cekAnniversary && IsUIQ3Model(ModelNumber()))) {
+        TCalendarEditorForm::SaveRecurrenceType(target);
+        return;
+    }
+    // A repeating anniversary of a UIQ 3 phone is yearly without end; one
+    // that stands alone keeps the rule it had.
+    if (!Repeating)
+        return;
+    target.Recurrence = 5;
+    RepeatForever = true;
+    RepEndDate = 73415.0; // 31 December 2100
+}
