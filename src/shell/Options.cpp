@@ -334,6 +334,17 @@ void TOptionsForm::RetranslateNodes()
         (*it)->setText(0, OptionsTr(OptionsNodes[index].Caption));
         (*it)->setData(0, Qt::AccessibleTextRole, (*it)->text(0));
     }
+    FitOptionsTree();
+}
+
+void TOptionsForm::FitOptionsTree()
+{
+    // The design width, or more where a caption (a translation, a larger
+    // font) would be cut.
+    QTreeWidget *tree = ui_->OptionsTree;
+    tree->expandAll();
+    tree->resizeColumnToContents(0);
+    tree->setFixedWidth(qMax(192, tree->columnWidth(0) + 2 * tree->frameWidth() + 4));
 }
 
 void TOptionsForm::RetranslateHeaders()

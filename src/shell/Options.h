@@ -107,6 +107,7 @@ protected:
 private:
     void BuildOptionsTree();
     void RetranslateNodes();
+    void FitOptionsTree();
     void RetranslateHeaders();
     void FormShow();
     void ShowModel();

@@ -42,6 +42,7 @@
 #include <QToolButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
@@ -217,6 +218,12 @@ TEST_F(OptionsWindowTest, EveryBoundControlAndRowExistsAndEveryControlHasAName)
 
 TEST_F(OptionsWindowTest, TreeShowsSevenNodesOverTheirPages)
 {
+    // A larger font than the design's: the captions must still fit.
+    const QFont saved = QApplication::font();
+    QFont large = saved;
+    large.setPointSize(saved.pointSize() + 5);
+    QApplication::setFont(large);
+    const auto restore = qScopeGuard([&saved] { QApplication::setFont(saved); });
     TOptionsForm &window = Make();
     auto *tree = Find<QTreeWidget>("OptionsTree");
     auto *pages = Find<QStackedWidget>("NB");
@@ -229,6 +236,13 @@ TEST_F(OptionsWindowTest, TreeShowsSevenNodesOverTheirPages)
                                   S("Import & Export -> PBImportExportPage"),
                                   S("Outlook mapping -> PBOutlookMappingPage"), S("Messaging -> SMSManagerPage"),
                                   S("Calendar -> CalendarPage"), S("Gallery -> GalleryPage")}));
+    // No caption is cut: the tree is as wide as its widest row.
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QRect row = tree->visualItemRect(*it);
+        const int icon = (*it)->icon(0).isNull() ? 0 : tree->iconSize().width() + 4;
+        EXPECT_LE(row.left() + icon + tree->fontMetrics().horizontalAdvance((*it)->text(0)), tree->viewport()->width())
+            << (*it)->text(0).toStdString();
+    }
     (void)window;
 }
 
