@@ -11,7 +11,7 @@
 class IPhone;
 class IShellHost;
 class QWidget;
-class TCalendarPhoneService;
+class T7650Calendar;
 
 class IToDoContext
 {
@@ -25,8 +25,8 @@ public:
 
     // ---- what the window shows ----
     virtual IPhone *ShownPhone() const = 0;
-    // The phone's to-do service; null while there is none.
-    virtual TCalendarPhoneService *ShownToDos() const = 0;
+    // The phone's to-do list and its service; null while there is none.
+    virtual T7650Calendar *ShownToDos() const = 0;
     virtual const TPriorityFilter &ShownPriorities() const = 0;
     // The "Deleted items" node is shown.
     virtual bool DeletedItemsShown() const = 0;

@@ -54,7 +54,7 @@ int TToDoListCommands::NewToDoPriority() const
 
 void TToDoListCommands::Add()
 {
-    TCalendarPhoneService *list = context_.ShownToDos();
+    T7650Calendar *list = context_.ShownToDos();
     if (!list || context_.CellEditing())
         return;
     auto made = std::make_unique<T7650CalendarToDo>(list);
@@ -104,7 +104,7 @@ void TToDoListCommands::Clear()
 
 void TToDoListCommands::DeleteRows(const QList<int> &rows)
 {
-    TCalendarPhoneService *list = context_.ShownToDos();
+    T7650Calendar *list = context_.ShownToDos();
     if (!list)
         return;
     TTasksGridModel &grid = context_.GridRows();
@@ -133,7 +133,7 @@ void TToDoListCommands::DeleteRows(const QList<int> &rows)
 
 void TToDoListCommands::RestoreSelected()
 {
-    TCalendarPhoneService *list = context_.ShownToDos();
+    T7650Calendar *list = context_.ShownToDos();
     if (!list)
         return;
     TTasksGridModel &grid = context_.GridRows();

@@ -107,7 +107,7 @@ bool TToDoTransferCommands::CheckConnected()
 void TToDoTransferCommands::Read()
 {
     IPhone *phone = context_.ShownPhone();
-    TCalendarPhoneService *list = context_.ShownToDos();
+    T7650Calendar *list = context_.ShownToDos();
     if (!phone || !list || !CheckConnected())
         return;
     IShellHost &host = context_.Shell();
@@ -137,7 +137,7 @@ void TToDoTransferCommands::Read()
 void TToDoTransferCommands::Write()
 {
     IPhone *phone = context_.ShownPhone();
-    TCalendarPhoneService *list = context_.ShownToDos();
+    T7650Calendar *list = context_.ShownToDos();
     if (!phone || !list || !list->GetModified())
         return;
     if (!CheckConnected())
@@ -197,7 +197,7 @@ void TToDoTransferCommands::Copy()
 
 void TToDoTransferCommands::Paste()
 {
-    TCalendarPhoneService *list = context_.ShownToDos();
+    T7650Calendar *list = context_.ShownToDos();
     if (!list)
         return;
     QString text;
@@ -231,7 +231,7 @@ void TToDoTransferCommands::Paste()
 
 void TToDoTransferCommands::Load()
 {
-    TCalendarPhoneService *list = context_.ShownToDos();
+    T7650Calendar *list = context_.ShownToDos();
     if (!list)
         return;
     QString name;
@@ -264,7 +264,7 @@ void TToDoTransferCommands::Load()
 
 void TToDoTransferCommands::Save()
 {
-    TCalendarPhoneService *list = context_.ShownToDos();
+    T7650Calendar *list = context_.ShownToDos();
     if (!list)
         return;
     QString name;

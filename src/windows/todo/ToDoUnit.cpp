@@ -579,7 +579,7 @@ void TToDoListForm::MoveToListClick(IPhone *target)
 
 // ---- IToDoContext --------------------------------------------------------------------------
 
-TCalendarPhoneService *TToDoListForm::ShownToDos() const
+T7650Calendar *TToDoListForm::ShownToDos() const
 {
     return Phone ? PhoneToDo(*Phone) : nullptr;
 }

@@ -115,7 +115,7 @@ public:
     IShellHost &Shell() const override { return host_; }
     QWidget *DialogParent() override { return this; }
     IPhone *ShownPhone() const override { return Phone; }
-    TCalendarPhoneService *ShownToDos() const override;
+    T7650Calendar *ShownToDos() const override;
     const TPriorityFilter &ShownPriorities() const override { return PriorityFilter; }
     bool DeletedItemsShown() const override { return DeletedView; }
     bool NinePriorities() const override { return SonyEricssonPhone(); }
