@@ -6,7 +6,9 @@
 #include "services/calendar/CalendarEntryKinds.h"
 #include "windows/calendaredit/EntryDispatch.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
+#include <QIcon>
 
 TEditTaskForm::TEditTaskForm(QWidget *parent) : QDialog(parent), ui_(std::make_unique<Ui::TEditTaskForm>())
 {
@@ -76,6 +78,16 @@ void TEditTaskForm::ApplyTaskFonts(const QFont &mainFont)
         font.setFamily(mainFont.family());
         text->setFont(font);
     }
+}
+
+void TEditTaskForm::SetPriorityImages(const std::function<QIcon(int)> &images)
+{
+    if (!images)
+        return;
+    // The to-do grid's pictures of high, normal and low.
+    const int pictures[] = {162, 161, 160};
+    for (int item = 0; item < 3; ++item)
+        PriorityGroup->button(item)->setIcon(images(pictures[item]));
 }
 
 void TEditTaskForm::CheckCompletedClick()

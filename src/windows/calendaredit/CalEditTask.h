@@ -11,12 +11,14 @@
 #include <QDateTime>
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class QButtonGroup;
 class QCheckBox;
 class QDateEdit;
 class QFrame;
+class QIcon;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -66,6 +68,8 @@ public:
     void UpdateTaskControls();
     // Both texts take the family of the program's main font.
     void ApplyTaskFonts(const QFont &mainFont);
+    // The priorities' pictures, by the main window's tree-picture numbers.
+    void SetPriorityImages(const std::function<QIcon(int index)> &images);
 
     // The boxes' handlers (run on every change of their state).
     void CheckCompletedClick();

@@ -3,6 +3,7 @@
 #include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarDates.h"
 #include "services/calendar/CalendarEntryKinds.h"
+#include "shell/PhoneTree.h"
 #include "shell/ShellHost.h"
 #include "windows/calendaredit/CalEditTask.h"
 #include "windows/calendaredit/EntryDispatch.h"
@@ -80,6 +81,8 @@ void RunUIQ3ToDoEditor(IPhone &, TSymbianCalendar &calendar, const TEntryEditReq
 {
     RunToDoProcedure<TEditTaskForm>(calendar, request, parent, [parent](TEditTaskForm &editor) {
         editor.ApplyTaskFonts(ToDoEditorFont(parent));
+        if (auto *host = dynamic_cast<IShellHost *>(parent ? parent->window() : nullptr))
+            editor.SetPriorityImages(host->Tree().TreeImages);
     });
 }
 
