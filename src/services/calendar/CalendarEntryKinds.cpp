@@ -274,6 +274,10 @@ int T7650CalendarToDo::LowestYear() const
 
 TDateTime T7650CalendarToDo::DueDay(TDateTime value) const
 {
+    // 0 is an undated to-do's "no date": held to the phone's lowest year it
+    // would become a date the phone shows.
+    if (value == 0)
+        return 0;
     return DateOfValue(Clamp(value)) + GetDueTimeOffset();
 }
 

@@ -10,6 +10,7 @@
 #include "shell/MainIntf.h"
 #include "shell/ShellServiceHooks.h"
 #include "windows/calendaredit/CalEditEntry.h"
+#include "windows/calendaredit/ToDoEditors.h"
 
 #include <QApplication>
 
@@ -188,6 +189,7 @@ void RegisterCalendarEntryDispatch()
     if (registered)
         return;
     registered = true;
+    RegisterToDoEditors();
     RegisterShellServiceHook([](TShellServices &services) {
         services.AddCalendarEntryWithText = [](IPhone *phone, const QString &text, int kind, const QDateTime &at) {
             AddCalendarEntryWithText(phone, text, kind, EncodeDateTime(at));

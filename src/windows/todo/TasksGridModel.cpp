@@ -111,6 +111,15 @@ void TTasksGridModel::RemoveRow(int row)
     endRemoveRows();
 }
 
+int TTasksGridModel::AppendEntry(T7650CalendarToDo *entry)
+{
+    const int row = int(Rows.size());
+    beginInsertRows(QModelIndex(), row, row);
+    Rows.append(entry);
+    endInsertRows();
+    return row;
+}
+
 void TTasksGridModel::RefreshRow(int row)
 {
     if (row >= 0 && row < Rows.size())

@@ -80,6 +80,8 @@ public:
     const QList<T7650CalendarToDo *> &Entries() const { return Rows; }
     // Takes the row out of the grid (the entry stays in the service).
     void RemoveRow(int row);
+    // A row for the entry after the last; its row.
+    int AppendEntry(T7650CalendarToDo *entry);
     // The row's cells are to be painted anew.
     void RefreshRow(int row);
 

@@ -4,14 +4,15 @@
 // window's state that holds no widget: the rules run on every focus change,
 // and are tested as tables.
 
+#include "services/calendar/ToDoText.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
-// The first line of the to-do list's clipboard and file text.
-inline constexpr char ToDoTextMarker[] = "ZDLS II v1.0_TODO";
-// The text is the to-do list's own: its first line is the marker.
+// The text may be the to-do list's own: its first line is the marker. (The
+// paste itself takes only text whose marker ends with a carriage return.)
 bool IsToDoText(const QString &text);
 
 struct TToDoSnapshot

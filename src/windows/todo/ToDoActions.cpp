@@ -165,6 +165,36 @@ QList<E> BuildToDoActionEntries()
       << DropDown("ExportButton", TODO_TR("Export"), 278, "ExportMenu")
       << DropDown("BtnPrint", TODO_TR("Print"), 47, "PopupPrint") << Gap(bar) << Put(bar, "CopyButton")
       << Put(bar, "PasteButton") << Gap(bar) << Put(bar, "HelpButton") << Put(bar, "SupportButton");
+    // ---- the handlers, by command ----
+    const std::pair<const char *, E::THandler> handlers[] = {
+        {"ReadButton", [](TToDoListForm &f, int) { f.ReadButtonClick(); }},
+        {"WriteButton", [](TToDoListForm &f, int) { f.WriteButtonClick(); }},
+        {"RestoreFromDeletedButton", [](TToDoListForm &f, int) { f.RestoreFromDeletedButtonClick(); }},
+        {"AddButton", [](TToDoListForm &f, int) { f.AddButtonClick(); }},
+        {"DeleteButton", [](TToDoListForm &f, int) { f.DeleteButtonClick(); }},
+        {"ClearButton", [](TToDoListForm &f, int) { f.ClearButtonClick(); }},
+        {"UpButton", [](TToDoListForm &f, int) { f.UpButtonClick(); }},
+        {"DownButton", [](TToDoListForm &f, int) { f.DownButtonClick(); }},
+        {"LoadButton", [](TToDoListForm &f, int) { f.LoadButtonClick(); }},
+        {"SaveButton", [](TToDoListForm &f, int) { f.SaveButtonClick(); }},
+        {"CopyButton", [](TToDoListForm &f, int) { f.CopyButtonClick(); }},
+        {"PasteButton", [](TToDoListForm &f, int) { f.PasteButtonClick(); }},
+        {"LocPhoneItem", [](TToDoListForm &f, int tag) { f.LocPhoneItemClick(tag); }},
+        {"LocDiskItem", [](TToDoListForm &f, int tag) { f.LocPhoneItemClick(tag); }},
+        {"MarkChangedCurrentItem", [](TToDoListForm &f, int) { f.MarkChangedCurrentItemClick(); }},
+        {"MarkChangedSelectedItem", [](TToDoListForm &f, int) { f.MarkChangedSelectedItemClick(); }},
+        {"MarkChangedAllItem", [](TToDoListForm &f, int) { f.MarkChangedAllItemClick(); }},
+        {"SelectDoneToDoItem", [](TToDoListForm &f, int tag) { f.SelectDoneToDoItemClick(tag); }},
+        {"SelectUndoneToDoItem", [](TToDoListForm &f, int tag) { f.SelectDoneToDoItemClick(tag); }},
+        {"SelectAllToDoItem", [](TToDoListForm &f, int) { f.SelectAllToDoItemClick(); }},
+        {"CopyItem", [](TToDoListForm &f, int) { f.CopyButtonClick(); }},
+        {"PasteItem", [](TToDoListForm &f, int) { f.PasteButtonClick(); }},
+    };
+    for (const auto &[name, handler] : handlers) {
+        for (E &entry : t)
+            if (entry.Kind == E::Command && qstrcmp(entry.Name, name) == 0)
+                entry.Handler = handler;
+    }
     return t;
 }
 

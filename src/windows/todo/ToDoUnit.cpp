@@ -6,6 +6,7 @@
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "options/OptionsModel.h"
+#include "platform/Exception.h"
 #include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarEntryKinds.h"
 #include "services/calendar/CalendarNodes.h"
@@ -22,6 +23,8 @@
 #include "shell/controls/HTMLStatusBar.h"
 #include "windows/todo/TasksGrid.h"
 #include "windows/todo/TasksTreeEdit.h"
+#include "windows/todo/ToDoListCommands.h"
+#include "windows/todo/ToDoTransfer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +34,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QMessageBox>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -74,6 +78,8 @@ TToDoListForm::TToDoListForm(IShellHost &host, QWidget *parent)
     StatusBar = ui_->StatusBar;
 
     const std::function<QIcon(int)> images = host_.Tree().TreeImages ? host_.Tree().TreeImages : StandardTreeImage;
+    ListCommandGroup = std::make_unique<TToDoListCommands>(*this);
+    TransferCommandGroup = std::make_unique<TToDoTransferCommands>(*this, *ListCommandGroup);
     ActionsTable = std::make_unique<TToDoActions>(*this, ToDoToolBar, images);
     ToDoPopupMenu = ActionsTable->Menu("ToDoPopupMenu");
     CopyToPhoneMenu = ActionsTable->Menu("CopyToPhoneMenu");
@@ -119,6 +125,11 @@ TToDoListForm::TToDoListForm(IShellHost &host, QWidget *parent)
             [this] { TasksGridFocusChanged(); });
     connect(TasksGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { Guarded("TasksGridSelection", [this] { UpdateActions(); }); });
+    connect(TasksGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        // The picture and done columns are clicked for their own sake.
+        if (index.column() >= tcSubject)
+            TasksGridDblClick();
+    });
     connect(TasksGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         ToDoPopupMenu->popup(TasksGrid->viewport()->mapToGlobal(at));
     });
@@ -300,10 +311,13 @@ void TToDoListForm::BuildPhoneMenus()
         for (QMenu *menu : {CopyToPhoneMenu, MoveToPhoneMenu}) {
             QAction *item = menu->addAction(MenuCaptionOf(alias));
             item->setData(QVariant::fromValue(quintptr(other)));
-            // Copying and moving to another phone run once their
-            // commands are there.
-            item->setEnabled(false);
         }
+        // The phone list lives as long as the program; the item goes with
+        // the next rebuild.
+        connect(CopyToPhoneMenu->actions().constLast(), &QAction::triggered, this,
+                [this, other] { CopyToListClick(other); });
+        connect(MoveToPhoneMenu->actions().constLast(), &QAction::triggered, this,
+                [this, other] { MoveToListClick(other); });
     }
 }
 
@@ -440,6 +454,232 @@ void TToDoListForm::SupportButtonClick()
 {
     const TShellServices &services = host_.Services();
     OpenURL(SupportUrlOf(services));
+}
+
+// ---- the commands of the tool bar and the pop-up menu ---------------------------------------
+
+void TToDoListForm::RunGuarded(const char *name, const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (...) {
+        // No failure crosses the event handler; one the command did not
+        // show itself is shown here.
+        const QString message = Zandrel::CurrentExceptionMessage();
+        CallLogger.Log(QStringLiteral("ToDoListForm.%1 - %2").arg(QLatin1String(name), message));
+        host_.ShowMessageBox(QMessageBox::Critical, message, QMessageBox::Ok);
+    }
+    Guarded(name, [this] { UpdateActions(); });
+}
+
+void TToDoListForm::ReadButtonClick()
+{
+    RunGuarded("ReadButtonClick", [this] { TransferCommandGroup->Read(); });
+}
+
+void TToDoListForm::WriteButtonClick()
+{
+    RunGuarded("WriteButtonClick", [this] { TransferCommandGroup->Write(); });
+}
+
+void TToDoListForm::AddButtonClick()
+{
+    RunGuarded("AddButtonClick", [this] { ListCommandGroup->Add(); });
+}
+
+void TToDoListForm::DeleteButtonClick()
+{
+    RunGuarded("DeleteButtonClick", [this] { ListCommandGroup->DeleteSelected(); });
+}
+
+void TToDoListForm::ClearButtonClick()
+{
+    RunGuarded("ClearButtonClick", [this] { ListCommandGroup->Clear(); });
+}
+
+void TToDoListForm::RestoreFromDeletedButtonClick()
+{
+    RunGuarded("RestoreFromDeletedButtonClick", [this] { ListCommandGroup->RestoreSelected(); });
+}
+
+void TToDoListForm::UpButtonClick()
+{
+    RunGuarded("UpButtonClick", [this] { ListCommandGroup->ChangePriority(-1); });
+}
+
+void TToDoListForm::DownButtonClick()
+{
+    RunGuarded("DownButtonClick", [this] { ListCommandGroup->ChangePriority(1); });
+}
+
+void TToDoListForm::LocPhoneItemClick(int tag)
+{
+    RunGuarded("LocPhoneItemClick", [this, tag] { ListCommandGroup->SetLocation(tag); });
+}
+
+void TToDoListForm::MarkChangedCurrentItemClick()
+{
+    RunGuarded("MarkChangedCurrentItemClick", [this] { ListCommandGroup->MarkChangedCurrent(); });
+}
+
+void TToDoListForm::MarkChangedSelectedItemClick()
+{
+    RunGuarded("MarkChangedSelectedItemClick", [this] { ListCommandGroup->MarkChangedSelected(); });
+}
+
+void TToDoListForm::MarkChangedAllItemClick()
+{
+    RunGuarded("MarkChangedAllItemClick", [this] { ListCommandGroup->MarkChangedAll(); });
+}
+
+void TToDoListForm::SelectAllToDoItemClick()
+{
+    RunGuarded("SelectAllToDoItemClick", [this] { ListCommandGroup->SelectAll(); });
+}
+
+void TToDoListForm::SelectDoneToDoItemClick(int tag)
+{
+    RunGuarded("SelectDoneToDoItemClick", [this, tag] { ListCommandGroup->SelectDone(tag); });
+}
+
+void TToDoListForm::TasksGridDblClick()
+{
+    RunGuarded("TasksGridDblClick", [this] { ListCommandGroup->EditFocusedTask(); });
+}
+
+void TToDoListForm::CopyButtonClick()
+{
+    RunGuarded("CopyButtonClick", [this] { TransferCommandGroup->Copy(); });
+}
+
+void TToDoListForm::PasteButtonClick()
+{
+    RunGuarded("PasteButtonClick", [this] { TransferCommandGroup->Paste(); });
+}
+
+void TToDoListForm::LoadButtonClick()
+{
+    RunGuarded("LoadButtonClick", [this] { TransferCommandGroup->Load(); });
+}
+
+void TToDoListForm::SaveButtonClick()
+{
+    RunGuarded("SaveButtonClick", [this] { TransferCommandGroup->Save(); });
+}
+
+void TToDoListForm::CopyToListClick(IPhone *target)
+{
+    RunGuarded("CopyToListClick", [this, target] { TransferCommandGroup->CopyTo(target); });
+}
+
+void TToDoListForm::MoveToListClick(IPhone *target)
+{
+    RunGuarded("MoveToListClick", [this, target] { TransferCommandGroup->MoveTo(target); });
+}
+
+// ---- IToDoContext --------------------------------------------------------------------------
+
+T7650Calendar *TToDoListForm::ShownToDos() const
+{
+    return Phone ? PhoneToDo(*Phone) : nullptr;
+}
+
+QList<int> TToDoListForm::SelectedRowIndexes() const
+{
+    int count = 0;
+    const std::vector<bool> selected = SelectedRows(&count);
+    QList<int> rows;
+    rows.reserve(count);
+    for (size_t row = 0; row < selected.size(); ++row)
+        if (selected[row])
+            rows.append(int(row));
+    return rows;
+}
+
+int TToDoListForm::FocusedRowIndex() const
+{
+    const QModelIndex focused = TasksGrid->currentIndex();
+    return focused.isValid() ? focused.row() : -1;
+}
+
+bool TToDoListForm::CellEditing() const
+{
+    return TasksGrid->Editing();
+}
+
+void TToDoListForm::BeginRowChanges()
+{
+    TasksGrid->setUpdatesEnabled(false);
+}
+
+void TToDoListForm::EndRowChanges()
+{
+    TasksGrid->setUpdatesEnabled(true);
+}
+
+void TToDoListForm::FocusRow(int row, int column, bool select)
+{
+    const QModelIndex index = RowsModel->index(row, column);
+    if (!index.isValid())
+        return;
+    const QItemSelectionModel::SelectionFlags flags =
+        select ? QItemSelectionModel::Select | QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate;
+    TasksGrid->selectionModel()->setCurrentIndex(index, flags);
+}
+
+void TToDoListForm::ClearRowSelection()
+{
+    TasksGrid->selectionModel()->clearSelection();
+}
+
+void TToDoListForm::SelectRowIndexes(const QList<int> &rows)
+{
+    QItemSelection selection;
+    for (int row : rows)
+        selection.select(RowsModel->index(row, 0), RowsModel->index(row, TasksColumnCount - 1));
+    TasksGrid->selectionModel()->select(selection, QItemSelectionModel::Select);
+}
+
+void TToDoListForm::SelectAllRows()
+{
+    TasksGrid->selectAll();
+}
+
+void TToDoListForm::EditSubjectAt(int row)
+{
+    const QModelIndex subject = RowsModel->index(row, tcSubject);
+    if (!subject.isValid())
+        return;
+    Guarded("EditSubjectAt", [this] {
+        activateWindow();
+        TasksGrid->setFocus();
+    });
+    TasksGrid->selectionModel()->setCurrentIndex(subject, QItemSelectionModel::ClearAndSelect |
+                                                              QItemSelectionModel::Rows);
+    TasksGrid->scrollTo(subject, QAbstractItemView::PositionAtCenter);
+    TasksGrid->edit(subject);
+}
+
+void TToDoListForm::SortRows()
+{
+    RowsModel->Sort(HeaderColumn, SortOrderOf(HeaderDirection));
+}
+
+void TToDoListForm::RepaintToDoNode(IPhone *phone)
+{
+    if (phone && phone->Nodes().ToDoNode)
+        Guarded("RepaintToDoNode", [this, phone] { host_.Tree().Nodes().InvalidateNode(phone->Nodes().ToDoNode); });
+}
+
+void TToDoListForm::HideWriteButton()
+{
+    WriteButtonGone = true;
+    ActionsTable->Action("WriteButton")->setVisible(false);
+}
+
+void TToDoListForm::FocusGrid()
+{
+    Guarded("FocusGrid", [this] { TasksGrid->setFocus(); });
 }
 
 // ---- grid events ---------------------------------------------------------------------------

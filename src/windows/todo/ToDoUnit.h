@@ -8,12 +8,13 @@
 // watches the clipboard for the to-do list's text, offers the other known
 // phones for copying and moving, and answers the main window's messages.
 // The commands of the tool bar and menus are built with their enabling
-// rules; each runs once its handler is there.
+// rules; the command groups over IToDoContext carry them out.
 
 #include "shell/SectionForms.h"
 #include "windows/todo/TasksGridModel.h"
 #include "windows/todo/ToDoActionRules.h"
 #include "windows/todo/ToDoActions.h"
+#include "windows/todo/ToDoContext.h"
 #include "windows/todo/ToDoSettings.h"
 
 #include <QPointer>
@@ -36,13 +37,15 @@ class THTMLLabel;
 class THTMLStatusBar;
 class TTasksGrid;
 class TTasksGridDelegate;
+class TToDoListCommands;
+class TToDoTransferCommands;
 class TTreeNode;
 
 namespace Ui {
 class TToDoListForm;
 }
 
-class TToDoListForm : public QWidget, public ISectionForm
+class TToDoListForm : public QWidget, public ISectionForm, public IToDoContext
 {
     Q_OBJECT
 
@@ -65,7 +68,7 @@ public:
     // "MobilePhone is nil" without a phone.
     void UpdateForm();
     // The alarm column by the phone's family, the rows anew, the commands.
-    void RefreshGrid();
+    void RefreshGrid() override;
     void FillGrid();
     // The other known phones, by alias, in "Copy to" and "Move to".
     void BuildPhoneMenus();
@@ -74,12 +77,65 @@ public:
     TToDoSnapshot Snapshot() const;
     void UpdateActions();
     // Panel 0 always; the counts only with `recount`.
-    void UpdateStatus(bool recount);
+    void UpdateStatus(bool recount) override;
     void ClipboardChanged();
 
     // ---- the commands that are the window's own ----
     void HelpButtonClick();
     void SupportButtonClick();
+
+    // ---- the commands of the tool bar and the pop-up menu ----
+    void ReadButtonClick();
+    void WriteButtonClick();
+    void AddButtonClick();
+    void DeleteButtonClick();
+    void ClearButtonClick();
+    void RestoreFromDeletedButtonClick();
+    void UpButtonClick();
+    void DownButtonClick();
+    // Tag 0 phone memory, 1 disk.
+    void LocPhoneItemClick(int tag);
+    void MarkChangedCurrentItemClick();
+    void MarkChangedSelectedItemClick();
+    void MarkChangedAllItemClick();
+    void SelectAllToDoItemClick();
+    // Tag 0 the done to-dos, 1 the undone ones.
+    void SelectDoneToDoItemClick(int tag);
+    void TasksGridDblClick();
+    void CopyButtonClick();
+    void PasteButtonClick();
+    void LoadButtonClick();
+    void SaveButtonClick();
+    void CopyToListClick(IPhone *target);
+    void MoveToListClick(IPhone *target);
+    TToDoListCommands &ListCommands() const { return *ListCommandGroup; }
+    TToDoTransferCommands &TransferCommands() const { return *TransferCommandGroup; }
+
+    // ---- IToDoContext ----
+    IShellHost &Shell() const override { return host_; }
+    QWidget *DialogParent() override { return this; }
+    IPhone *ShownPhone() const override { return Phone; }
+    T7650Calendar *ShownToDos() const override;
+    const TPriorityFilter &ShownPriorities() const override { return PriorityFilter; }
+    bool DeletedItemsShown() const override { return DeletedView; }
+    bool NinePriorities() const override { return SonyEricssonPhone(); }
+    TTasksGridModel &GridRows() const override { return *RowsModel; }
+    QList<int> SelectedRowIndexes() const override;
+    int FocusedRowIndex() const override;
+    bool CellEditing() const override;
+    void BeginRowChanges() override;
+    void EndRowChanges() override;
+    void FocusRow(int row, int column, bool select) override;
+    void ClearRowSelection() override;
+    void SelectRowIndexes(const QList<int> &rows) override;
+    void SelectAllRows() override;
+    void RowCheckChanged(int row) override { TasksGridChecked(row); }
+    void EditSubjectAt(int row) override;
+    void SortRows() override;
+    void UpdateCommands() override { UpdateActions(); }
+    void RepaintToDoNode(IPhone *phone) override;
+    void HideWriteButton() override;
+    void FocusGrid() override;
 
     // ---- grid events ----
     // A left click on a header column: 1, 2, 3 and 5 sort.
@@ -147,6 +203,7 @@ private:
     void SetHeaderSort(int column, int direction);
     void EndCellEditing();
     void RepaintToDoNode();
+    void RunGuarded(const char *name, const std::function<void()> &command);
     bool SonyEricssonPhone() const;
     // The selected rows, by row, and their count.
     std::vector<bool> SelectedRows(int *count) const;
@@ -156,6 +213,9 @@ private:
     std::unique_ptr<Ui::TToDoListForm> ui_;
     IShellHost &host_;
     std::unique_ptr<TToDoActions> ActionsTable;
+    std::unique_ptr<TToDoListCommands> ListCommandGroup;
+    std::unique_ptr<TToDoTransferCommands> TransferCommandGroup;
+    bool WriteButtonGone = false;
     TTasksGridModel *RowsModel = nullptr;
     TTasksGridDelegate *GridDelegate = nullptr;
 

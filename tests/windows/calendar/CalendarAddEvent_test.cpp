@@ -23,6 +23,8 @@ protected:
 
 TEST_F(CalendarAddEventTest, AnItemWithoutAnEditorIsDisabled)
 {
+    // The to-do editors register with the dispatch; none is left here.
+    EntryEditorFactories() = TEntryEditorFactories();
     MakePhone();
     Open();
     QAction *task = form->MenuItem("CalendarAddTaskItem");

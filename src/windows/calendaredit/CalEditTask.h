@@ -1,0 +1,93 @@
+#pragma once
+// TEditTaskForm: the to-do editor of UIQ 3 phones, with start and due
+// dates, a note and three priorities. Its check boxes keep each other
+// honest: start and due date are on or off together, and an alarm rings
+// only for a dated task that is still open. It is no TEditEntryForm: the
+// dispatch's to-do procedure (ToDoEditors.h) presets it from the request
+// or the entry and, after Save, writes it into the to-do in this order.
+
+#include "link/core/DateTimeValue.h"
+
+#include <QDateTime>
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QDateEdit;
+class QFrame;
+class QIcon;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTextEdit;
+class QTimeEdit;
+class T7650CalendarToDo;
+struct TEntryEditRequest;
+
+namespace Ui {
+class TEditTaskForm;
+}
+
+class TEditTaskForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TEditTaskForm(QWidget *parent = nullptr);
+    ~TEditTaskForm() override;
+
+    // The controls, named as in the form.
+    QCheckBox *CheckCompleted;
+    QLabel *TaskImage;
+    QTextEdit *EditTaskText;
+    QLabel *LabelNoteText;
+    QTextEdit *EditNoteText;
+    QGroupBox *GroupTaskSettings;
+    QLabel *ImageAlarm;
+    QCheckBox *CheckStartDate;
+    QDateEdit *EditStartDate;
+    QCheckBox *CheckDueDate;
+    QDateEdit *EditDueDate;
+    QFrame *PanelAlarm;
+    QCheckBox *CheckAlarm;
+    QDateEdit *EditAlarmDate;
+    QTimeEdit *EditAlarmTime;
+    QGroupBox *GroupPriority;
+    QPushButton *BtnSave;
+    QPushButton *BtnCancel;
+
+    // The priority radio group's item: 0 high, 1 normal, 2 low.
+    int PriorityIndex() const;
+    void SetPriorityIndex(int index);
+
+    // The task text is read-only and struck out while the task is
+    // complete; each date control works only while its box is checked.
+    void UpdateTaskControls();
+    // Both texts take the family of the program's main font.
+    void ApplyTaskFonts(const QFont &mainFont);
+    // The priorities' pictures, by the main window's tree-picture numbers.
+    void SetPriorityImages(const std::function<QIcon(int index)> &images);
+
+    // The boxes' handlers (run on every change of their state).
+    void CheckCompletedClick();
+    void CheckStartDateClick();
+    void CheckDueDateClick();
+    void CheckAlarmClick();
+
+    // A new to-do's presets for the routine of `request`, `now` being now.
+    void PresetNew(const TEntryEditRequest &request, const QDateTime &now);
+    // An edited to-do's presets.
+    void PresetFrom(T7650CalendarToDo &entry, const QDateTime &now);
+    // The controls into the to-do, in the order the phone's setters expect.
+    void StoreInto(T7650CalendarToDo &target, TDateTime now) const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::TEditTaskForm> ui_;
+    QButtonGroup *PriorityGroup;
+};

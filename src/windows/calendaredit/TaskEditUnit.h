@@ -1,0 +1,97 @@
+#pragma once
+// TTaskEditForm: the to-do editor of the phones other than UIQ 3, and the
+// to-do window's own task editor. Its due date is compulsory for the
+// dispatch (the box is hidden behind a plain label); the to-do window shows
+// the box and, on phones that number their priorities 1 to 9, the page
+// with the priority list instead of the three priorities. An alarm rings
+// only for a dated task that is still open.
+
+#include "link/core/DateTimeValue.h"
+
+#include <QDateTime>
+#include <QDialog>
+
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTextEdit;
+class QTimeEdit;
+class T7650CalendarToDo;
+struct TEntryEditRequest;
+
+namespace Ui {
+class TTaskEditForm;
+}
+
+class TTaskEditForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The pages of NBPriority.
+    enum TPriorityPage { NokiaPage = 0, SonyEricssonPage = 1 };
+
+    explicit TTaskEditForm(QWidget *parent = nullptr);
+    ~TTaskEditForm() override;
+
+    // The controls, named as in the form.
+    QCheckBox *chbCompleted;
+    QLabel *TaskImage;
+    QTextEdit *TaskRichEdit;
+    QGroupBox *gbTaskSettings;
+    QLabel *ImageAlarm;
+    QCheckBox *chbDueDate;
+    QLabel *lbDueDate;
+    QDateEdit *EditDueDate;
+    QFrame *PanelAlarm;
+    QCheckBox *chbAlarm;
+    QDateEdit *EditAlarmDate;
+    QTimeEdit *EditAlarmTime;
+    QStackedWidget *NBPriority;
+    QGroupBox *rgPriority;
+    QLabel *lbPriority;
+    QComboBox *cbPriority;
+    QPushButton *btnOK;
+    QPushButton *btnCancel;
+
+    // The radio group's item: 0 high, 1 normal, 2 low.
+    int PriorityIndex() const;
+    void SetPriorityIndex(int index);
+
+    // The task text is read-only and struck out while the task is
+    // complete; the due date works while its box is checked, the alarm's
+    // fields while the alarm's is.
+    void UpdateTaskEditControls();
+    // The task text takes the program's main font's family and size.
+    void ApplyTaskFont(const QFont &mainFont);
+    // The due date cannot be switched off: its box stays checked behind
+    // the label.
+    void MakeDueDateCompulsory();
+
+    // The boxes' handlers (run on every change of their state).
+    void chbDueDateClick();
+    void chbAlarmClick();
+
+    // The dispatch's presets of a new to-do, `now` being now.
+    void PresetNew(const TEntryEditRequest &request, const QDateTime &now);
+    // The dispatch's presets of an edited to-do.
+    void PresetFrom(T7650CalendarToDo &entry, const QDateTime &now);
+    // The dispatch's save: the to-do dated on the due date, in the order
+    // the phone's setters expect.
+    void StoreInto(T7650CalendarToDo &target, TDateTime now) const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::TTaskEditForm> ui_;
+    QButtonGroup *PriorityGroup;
+};

@@ -1,0 +1,308 @@
+#include "windows/todo/ToDoListCommands.h"
+
+#include "link/core/DateTimeValue.h"
+#include "services/calendar/CalendarDates.h"
+#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/CalendarPhoneService.h"
+#include "shell/ShellHost.h"
+#include "windows/calendaredit/TaskEditUnit.h"
+#include "windows/calendaredit/ToDoEditors.h"
+#include "windows/todo/ToDoContext.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QFrame>
+#include <QMessageBox>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QTimeEdit>
+
+#include <algorithm>
+
+namespace {
+
+QString ListTr(const char *text)
+{
+    return QCoreApplication::translate("TToDoListForm", text);
+}
+
+// The grid's rows are gone before their to-dos may be freed.
+QList<T7650CalendarToDo *> EntriesOf(const TTasksGridModel &rows, const QList<int> &indexes)
+{
+    QList<T7650CalendarToDo *> entries;
+    for (int row : indexes)
+        if (T7650CalendarToDo *entry = rows.EntryAt(row))
+            entries.append(entry);
+    return entries;
+}
+
+} // namespace
+
+TToDoListCommands::TToDoListCommands(IToDoContext &context) : context_(context) {}
+
+int TToDoListCommands::NewToDoPriority() const
+{
+    const TPriorityFilter &filter = context_.ShownPriorities();
+    if (filter.count() == 1 && filter.test(1))
+        return 1;
+    if (filter.count() == 1 && filter.test(3))
+        return 3;
+    return 2;
+}
+
+void TToDoListCommands::Add()
+{
+    T7650Calendar *list = context_.ShownToDos();
+    if (!list || context_.CellEditing())
+        return;
+    auto made = std::make_unique<T7650CalendarToDo>(list);
+    made->SetID(0);
+    made->SetPriority(NewToDoPriority());
+    made->SetDueDate(NowValue());
+    made->SetCrossedOut(false);
+    auto *entry = static_cast<T7650CalendarToDo *>(list->AddEntry(std::move(made)));
+    if (!entry)
+        return;
+    entry->SetText(ListTr("New task"));
+    context_.ClearRowSelection();
+    const int row = context_.GridRows().AppendEntry(entry);
+    context_.EditSubjectAt(row);
+    context_.UpdateCommands();
+    context_.UpdateStatus(true);
+    context_.RepaintToDoNode(context_.ShownPhone());
+}
+
+void TToDoListCommands::DeleteSelected(bool ask)
+{
+    if (context_.CellEditing())
+        return;
+    const QList<int> rows = context_.SelectedRowIndexes();
+    if (ask
+        && context_.Shell().ShowMessageBox(QMessageBox::Warning,
+                                           ListTr("Delete %1 selected task(s)?").arg(rows.size()),
+                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+               != QMessageBox::Yes)
+        return;
+    DeleteRows(rows);
+}
+
+void TToDoListCommands::Clear()
+{
+    if (context_.CellEditing())
+        return;
+    if (context_.Shell().ShowMessageBox(QMessageBox::Warning, ListTr("Delete ALL tasks?"),
+                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+        != QMessageBox::Yes)
+        return;
+    QList<int> rows;
+    for (int row = 0; row < context_.GridRows().RowCount(); ++row)
+        rows.append(row);
+    DeleteRows(rows);
+}
+
+void TToDoListCommands::DeleteRows(const QList<int> &rows)
+{
+    T7650Calendar *list = context_.ShownToDos();
+    if (!list)
+        return;
+    TTasksGridModel &grid = context_.GridRows();
+    bool removed = false;
+    context_.BeginRowChanges();
+    for (T7650CalendarToDo *entry : EntriesOf(grid, rows)) {
+        if (entry->Deleted) {
+            grid.RemoveRow(grid.RowOf(entry));
+            list->RemoveEntry(entry);
+            removed = true;
+        } else {
+            list->DeleteEntry(entry);
+            grid.RefreshRow(grid.RowOf(entry));
+        }
+    }
+    context_.EndRowChanges();
+    if (removed) {
+        context_.ClearRowSelection();
+        if (grid.RowCount() > 0)
+            context_.FocusRow(0, tcSubject, true);
+    }
+    context_.UpdateCommands();
+    context_.UpdateStatus(true);
+    context_.RepaintToDoNode(context_.ShownPhone());
+}
+
+void TToDoListCommands::RestoreSelected()
+{
+    T7650Calendar *list = context_.ShownToDos();
+    if (!list)
+        return;
+    TTasksGridModel &grid = context_.GridRows();
+    // From the last row up: the check-box handler may take a row out.
+    const QList<T7650CalendarToDo *> entries = EntriesOf(grid, context_.SelectedRowIndexes());
+    for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
+        list->RestoreEntry(*it);
+        context_.RowCheckChanged(grid.RowOf(*it));
+    }
+    context_.UpdateCommands();
+}
+
+void TToDoListCommands::ChangePriority(int step)
+{
+    if (context_.CellEditing())
+        return;
+    const int highest = context_.NinePriorities() ? 9 : 3;
+    TTasksGridModel &grid = context_.GridRows();
+    const TPriorityFilter &filter = context_.ShownPriorities();
+    context_.BeginRowChanges();
+    for (T7650CalendarToDo *entry : EntriesOf(grid, context_.SelectedRowIndexes())) {
+        const int priority = entry->GetPriority() + step;
+        if (priority < 1 || priority > highest)
+            continue;
+        entry->SetPriority(priority);
+        const int row = grid.RowOf(entry);
+        if (size_t(priority) < filter.size() && filter.test(size_t(priority)))
+            grid.RefreshRow(row);
+        else
+            grid.RemoveRow(row);
+    }
+    context_.EndRowChanges();
+    context_.UpdateStatus(true);
+    if (context_.FocusedRowIndex() < 0 && grid.RowCount() > 0)
+        context_.FocusRow(0, tcSubject, false);
+    context_.UpdateCommands();
+    context_.RepaintToDoNode(context_.ShownPhone());
+}
+
+void TToDoListCommands::SetLocation(int storage)
+{
+    TTasksGridModel &grid = context_.GridRows();
+    for (T7650CalendarToDo *entry : EntriesOf(grid, context_.SelectedRowIndexes())) {
+        if (entry->GetStorage() == storage)
+            continue;
+        entry->SetStorage(quint8(storage));
+        grid.RefreshRow(grid.RowOf(entry));
+    }
+    context_.UpdateCommands();
+    context_.UpdateStatus(true);
+    context_.RepaintToDoNode(context_.ShownPhone());
+}
+
+void TToDoListCommands::MarkChangedCurrent()
+{
+    TTasksGridModel &grid = context_.GridRows();
+    T7650CalendarToDo *entry = grid.EntryAt(context_.FocusedRowIndex());
+    if (!entry)
+        return;
+    entry->SetChanged(true);
+    grid.RefreshRow(grid.RowOf(entry));
+    context_.RepaintToDoNode(context_.ShownPhone());
+    context_.UpdateCommands();
+}
+
+void TToDoListCommands::MarkChangedSelected()
+{
+    const QList<int> rows = context_.SelectedRowIndexes();
+    if (rows.size() < 2)
+        return;
+    TTasksGridModel &grid = context_.GridRows();
+    for (T7650CalendarToDo *entry : EntriesOf(grid, rows)) {
+        entry->SetChanged(true);
+        grid.RefreshRow(grid.RowOf(entry));
+    }
+    context_.RepaintToDoNode(context_.ShownPhone());
+    context_.UpdateCommands();
+}
+
+void TToDoListCommands::MarkChangedAll()
+{
+    TTasksGridModel &grid = context_.GridRows();
+    if (grid.RowCount() == 0)
+        return;
+    for (T7650CalendarToDo *entry : grid.Entries())
+        entry->SetChanged(true);
+    for (int row = 0; row < grid.RowCount(); ++row)
+        grid.RefreshRow(row);
+    context_.RepaintToDoNode(context_.ShownPhone());
+    context_.UpdateCommands();
+}
+
+void TToDoListCommands::SelectAll()
+{
+    context_.SelectAllRows();
+}
+
+void TToDoListCommands::SelectDone(int tag)
+{
+    TTasksGridModel &grid = context_.GridRows();
+    const int focused = context_.FocusedRowIndex();
+    if (focused >= 0)
+        context_.FocusRow(focused, tcSubject, false);
+    QList<int> rows;
+    for (int row = 0; row < grid.RowCount(); ++row)
+        if (grid.EntryAt(row)->GetCrossedOut() == (tag == 0))
+            rows.append(row);
+    context_.SelectRowIndexes(rows);
+}
+
+// ---- the task editor ----
+
+void TToDoListCommands::FillTaskEditor(TTaskEditForm &editor, T7650CalendarToDo &entry, bool ninePriorities)
+{
+    editor.setWindowTitle(ListTr("Edit task"));
+    editor.chbCompleted->setChecked(entry.GetCrossedOut());
+    editor.TaskRichEdit->setPlainText(entry.GetText());
+    if (ninePriorities) {
+        editor.NBPriority->setCurrentIndex(TTaskEditForm::SonyEricssonPage);
+        editor.cbPriority->setCurrentIndex(std::clamp(entry.GetPriority() - 1, 0, 8));
+    } else {
+        editor.NBPriority->setCurrentIndex(TTaskEditForm::NokiaPage);
+        editor.SetPriorityIndex(entry.GetPriority() - 1);
+        editor.PanelAlarm->setVisible(false);
+    }
+    editor.chbDueDate->setChecked(entry.GetIsDated());
+    editor.chbAlarm->setChecked(entry.GetHasAlarm());
+    const QDateTime now = QDateTime::currentDateTime();
+    editor.EditDueDate->setDate(entry.GetIsDated() ? DatePart(entry.GetDueDate()) : now.date());
+    const TDateTime alarm = entry.GetHasAlarm() ? entry.GetAlarmDateTime() : 0;
+    editor.EditAlarmDate->setDate(alarm > 0 ? DatePart(alarm) : now.date());
+    editor.EditAlarmTime->setTime(alarm > 0 ? TimePart(alarm) : now.time());
+}
+
+void TToDoListCommands::StoreTaskEditor(const TTaskEditForm &editor, T7650CalendarToDo &entry, bool ninePriorities)
+{
+    // Crossing out clears the alarm, which the dialog's box then sets again.
+    entry.SetCrossedOut(editor.chbCompleted->isChecked());
+    QString text = editor.TaskRichEdit->toPlainText();
+    text.replace(QStringLiteral("\r\n"), QString(QChar(0x2029)));
+    text.replace(QLatin1Char('\n'), QChar(0x2029));
+    entry.SetText(text);
+    const bool dated = editor.chbDueDate->isChecked();
+    const bool alarm = editor.chbAlarm->isChecked();
+    entry.SetIsDated(dated);
+    entry.SetHasAlarm(alarm);
+    if (dated) {
+        entry.SetDueDate(EncodeDateTime(editor.EditDueDate->date(), QTime(0, 0)));
+        if (alarm)
+            entry.SetAlarmDateTime(EncodeDateTime(editor.EditAlarmDate->date(), editor.EditAlarmTime->time()));
+    }
+    entry.SetPriority(ninePriorities ? editor.cbPriority->currentIndex() + 1 : editor.PriorityIndex() + 1);
+}
+
+void TToDoListCommands::EditFocusedTask()
+{
+    T7650CalendarToDo *entry = context_.GridRows().EntryAt(context_.FocusedRowIndex());
+    if (!entry)
+        return;
+    const bool nine = context_.NinePriorities();
+    {
+        TTaskEditForm editor(context_.DialogParent());
+        editor.ApplyTaskFont(context_.Shell().MainFont());
+        FillTaskEditor(editor, *entry, nine);
+        if (RunToDoEditorDialog(editor) == QDialog::Accepted)
+            StoreTaskEditor(editor, *entry, nine);
+    }
+    context_.RefreshGrid();
+    context_.UpdateCommands();
+    context_.UpdateStatus(false);
+    context_.RepaintToDoNode(context_.ShownPhone());
+}

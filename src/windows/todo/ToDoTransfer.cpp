@@ -1,0 +1,335 @@
+#include "windows/todo/ToDoTransfer.h"
+
+#include "link/core/TraceLog.h"
+#include "link/phone/EntryTexts.h"
+#include "link/phone/Phone.h"
+#include "link/store/PhoneDataFolder.h"
+#include "platform/Exception.h"
+#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/CalendarPhoneService.h"
+#include "services/calendar/CalendarProgressTexts.h"
+#include "services/calendar/ToDoText.h"
+#include "shell/MainIntf.h"
+#include "shell/ShellHost.h"
+#include "windows/todo/ToDoContext.h"
+#include "windows/todo/ToDoListCommands.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace {
+
+QString TransferTr(const char *text)
+{
+    return QCoreApplication::translate("TToDoListForm", text);
+}
+
+// The shell's busy phase and the hourglass for one command, whatever way
+// it ends.
+class TToDoBusyPhase
+{
+public:
+    TToDoBusyPhase(IShellHost &host, bool cursor) : host_(host), cursor_(cursor)
+    {
+        host_.BeginBusy(true);
+        if (cursor_)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~TToDoBusyPhase()
+    {
+        if (cursor_)
+            QGuiApplication::restoreOverrideCursor();
+        host_.EndBusy();
+    }
+    TToDoBusyPhase(const TToDoBusyPhase &) = delete;
+    TToDoBusyPhase &operator=(const TToDoBusyPhase &) = delete;
+
+private:
+    IShellHost &host_;
+    bool cursor_;
+};
+
+// Why a read or write failed: the progress window's text, else the
+// result's own message, else its number.
+QString FailureText(const QString &callbackText, int operation, qint32 result, IPhone *phone)
+{
+    if (!callbackText.isEmpty())
+        return callbackText;
+    const QString text = ToDoEntryTexts().ResultText(operation, result, phone);
+    return text.isEmpty() ? QString::number(result) : text;
+}
+
+void TraceTransfer(const char *step, const QString &what)
+{
+    CallLogger.Log(QStringLiteral("ToDoListForm.%1 - %2").arg(QLatin1String(step), what));
+}
+
+} // namespace
+
+TToDoTransferCommands::TToDoTransferCommands(IToDoContext &context, TToDoListCommands &list)
+    : context_(context), list_(list)
+{
+    const QString filter = TransferTr("To-do list files (*.tdl)|*.tdl|All files (*.*)|*.*");
+    OpenDialog.Kind = TFileDialogSetup::Open;
+    OpenDialog.DefaultExt = QStringLiteral("tdl");
+    OpenDialog.Filter = filter;
+    OpenDialog.MustExist = true;
+    SaveDialog.Kind = TFileDialogSetup::Save;
+    SaveDialog.DefaultExt = QStringLiteral("tdl");
+    SaveDialog.Filter = filter;
+    SaveDialog.OverwritePrompt = true;
+}
+
+void TToDoTransferCommands::ShowError(const QString &text)
+{
+    context_.Shell().ShowMessageBox(QMessageBox::Critical, text, QMessageBox::Ok);
+}
+
+void TToDoTransferCommands::ShowInformation(const QString &text)
+{
+    context_.Shell().ShowMessageBox(QMessageBox::Information, text, QMessageBox::Ok);
+}
+
+bool TToDoTransferCommands::CheckConnected()
+{
+    IPhone *phone = context_.ShownPhone();
+    if (phone && phone->IsConnected())
+        return true;
+    ShowError(TransferTr("Phone is not connected"));
+    return false;
+}
+
+// ---- the phone ----
+
+void TToDoTransferCommands::Read()
+{
+    IPhone *phone = context_.ShownPhone();
+    T7650Calendar *list = context_.ShownToDos();
+    if (!phone || !list || !CheckConnected())
+        return;
+    IShellHost &host = context_.Shell();
+    // A read may end before its finish callback sets the text: an old
+    // text must not be taken for this read's.
+    host.ClearLastOperationError();
+    qint32 result = 0;
+    QString error;
+    {
+        TToDoBusyPhase busy(host, true);
+        try {
+            result = list->ReadAll(0, clToDoTypes, true, host.EntryCallbacks(ToDoEntryTexts()));
+        } catch (...) {
+            TraceTransfer("ReadButtonClick", Zandrel::CurrentExceptionMessage());
+            ShowError(TransferTr("ReadCalendar: Error."));
+        }
+        error = host.LastOperationError();
+        context_.RefreshGrid();
+        context_.UpdateStatus(true);
+    }
+    context_.UpdateCommands();
+    context_.RepaintToDoNode(phone);
+    if (result != 0 || !error.isEmpty())
+        ShowError(TransferTr("Error reading to-do list: ") + FailureText(error, 0, result, phone));
+}
+
+void TToDoTransferCommands::Write()
+{
+    IPhone *phone = context_.ShownPhone();
+    T7650Calendar *list = context_.ShownToDos();
+    if (!phone || !list || !list->GetModified())
+        return;
+    if (!CheckConnected())
+        return;
+    IShellHost &host = context_.Shell();
+    host.ClearLastOperationError();
+    qint32 result = 0;
+    QString error;
+    {
+        TToDoBusyPhase busy(host, true);
+        try {
+            result = list->WriteChanges(true, 0, true, clToDoTypes, host.EntryCallbacks(ToDoEntryTexts()));
+        } catch (...) {
+            error = Zandrel::CurrentExceptionMessage();
+            result = -1;
+        }
+        if (error.isEmpty())
+            error = host.LastOperationError();
+        // The to-do list's own cache file only: the calendar's files belong
+        // to the phone's calendar.
+        const QString imei = phone->GetIMEI();
+        if (!imei.isEmpty()) {
+            QString saveError;
+            if (!list->TSymbianCalendar::SaveToDisk(PhoneDataFolder::PathOf(imei), TCalendarSet{2}, &saveError))
+                TraceTransfer("WriteButtonClick", saveError);
+        }
+        context_.RefreshGrid();
+        context_.RepaintToDoNode(phone);
+        context_.UpdateStatus(true);
+        context_.HideWriteButton();
+    }
+    context_.UpdateCommands();
+    if (result == 0 && error.isEmpty())
+        ShowInformation(TransferTr("Tasks are written successfully"));
+    else
+        ShowError(TransferTr("Error writing to-do list: ") + FailureText(error, 1, result, phone));
+    context_.FocusGrid();
+}
+
+// ---- the clipboard ----
+
+void TToDoTransferCommands::Copy()
+{
+    const QList<int> rows = context_.SelectedRowIndexes();
+    QList<T7650CalendarToDo *> entries;
+    for (int row : rows)
+        if (T7650CalendarToDo *entry = context_.GridRows().EntryAt(row))
+            entries.append(entry);
+    if (entries.isEmpty())
+        return;
+    try {
+        QApplication::clipboard()->setText(ToDoClipboardText(entries));
+    } catch (...) {
+        ShowError(Zandrel::CurrentExceptionMessage());
+    }
+}
+
+void TToDoTransferCommands::Paste()
+{
+    T7650Calendar *list = context_.ShownToDos();
+    if (!list)
+        return;
+    QString text;
+    try {
+        text = QApplication::clipboard()->text();
+    } catch (...) {
+        ShowError(Zandrel::CurrentExceptionMessage());
+        return;
+    }
+    if (!IsToDoClipboardText(text)) {
+        ShowError(TransferTr("Invalid clipboard format"));
+        return;
+    }
+    {
+        TToDoBusyPhase busy(context_.Shell(), false);
+        context_.BeginRowChanges();
+        for (std::unique_ptr<T7650CalendarToDo> &made : ToDosFromClipboardText(*list, text)) {
+            // A to-do the list already holds adds no row.
+            if (auto *entry = static_cast<T7650CalendarToDo *>(list->AddEntry(std::move(made))))
+                context_.GridRows().AppendEntry(entry);
+        }
+        context_.EndRowChanges();
+    }
+    context_.SortRows();
+    context_.UpdateCommands();
+    context_.UpdateStatus(true);
+    context_.RepaintToDoNode(context_.ShownPhone());
+}
+
+// ---- files ----
+
+void TToDoTransferCommands::Load()
+{
+    T7650Calendar *list = context_.ShownToDos();
+    if (!list)
+        return;
+    QString name;
+    try {
+        const QStringList names =
+            ExecOpenDialog(context_.DialogParent(), OpenDialog, context_.Shell().Services().FileDialog);
+        if (names.isEmpty())
+            return;
+        name = names.first();
+    } catch (...) {
+        ShowError(TransferTr("Error loading %1 :").arg(OpenDialog.FileName) + Zandrel::CurrentExceptionMessage());
+        return;
+    }
+    {
+        TToDoBusyPhase busy(context_.Shell(), false);
+        QString error;
+        bool merged = false;
+        try {
+            merged = list->MergeFromFile(name, TCalendarSet{2}, &error);
+        } catch (...) {
+            error = Zandrel::CurrentExceptionMessage();
+        }
+        if (!merged)
+            ShowError(TransferTr("Error loading %1 :").arg(name) + error);
+        context_.RefreshGrid();
+    }
+    context_.UpdateCommands();
+    context_.RepaintToDoNode(context_.ShownPhone());
+}
+
+void TToDoTransferCommands::Save()
+{
+    T7650Calendar *list = context_.ShownToDos();
+    if (!list)
+        return;
+    QString name;
+    try {
+        const QStringList names =
+            ExecSaveDialog(context_.DialogParent(), SaveDialog, context_.Shell().Services().FileDialog);
+        if (names.isEmpty())
+            return;
+        name = names.first();
+    } catch (...) {
+        ShowError(TransferTr("Error saving %1 :").arg(SaveDialog.FileName) + Zandrel::CurrentExceptionMessage());
+        return;
+    }
+    {
+        TToDoBusyPhase busy(context_.Shell(), false);
+        QString error;
+        bool saved = false;
+        try {
+            saved = list->SaveToFile(name, TCalendarSet{2}, &error);
+        } catch (...) {
+            error = Zandrel::CurrentExceptionMessage();
+        }
+        if (saved)
+            ShowInformation(TransferTr("%1 tasks were saved").arg(list->CountByTypes(TCalendarSet{2})));
+        else
+            ShowError(TransferTr("Error saving %1 :").arg(name) + error);
+    }
+    context_.UpdateCommands();
+}
+
+// ---- other phones ----
+
+int TToDoTransferCommands::CopyEntriesToPhone(IPhone *target)
+{
+    TCalendarPhoneService *targetList = target ? PhoneToDo(*target) : nullptr;
+    if (!targetList)
+        return 0;
+    int count = 0;
+    for (int row : context_.SelectedRowIndexes()) {
+        T7650CalendarToDo *entry = context_.GridRows().EntryAt(row);
+        if (!entry || entry->Deleted)
+            continue;
+        auto copy = std::make_unique<T7650CalendarToDo>(targetList);
+        copy->LoadFromString(entry->SaveToString());
+        // This phone's identity names nothing, or another entry, there.
+        copy->SetID(0);
+        copy->SetStrUid(QByteArray());
+        targetList->AddEntry(std::move(copy));
+        ++count;
+    }
+    context_.UpdateCommands();
+    context_.RepaintToDoNode(target);
+    return count;
+}
+
+void TToDoTransferCommands::CopyTo(IPhone *target)
+{
+    const int count = CopyEntriesToPhone(target);
+    ShowInformation(count == 1 ? TransferTr("One entry was copied")
+                               : TransferTr("%1 entries were copied").arg(count));
+}
+
+void TToDoTransferCommands::MoveTo(IPhone *target)
+{
+    const int count = CopyEntriesToPhone(target);
+    list_.DeleteSelected(false);
+    ShowInformation(count == 1 ? TransferTr("One entry was moved") : TransferTr("%1 entries were moved").arg(count));
+}

@@ -1,0 +1,240 @@
+// The to-do window's phone commands against the simulated Series 60 phone:
+// reading, editing, writing back, a refused write, a line lost mid-read,
+// and to-dos copied to a second phone written there.
+
+#include "ToDoWindowFixture.h"
+
+#include "link/transport/AgentRequests.h"
+#include "link/transport/ComReader.h"
+#include "phonesim/PhoneSim.h"
+#include "services/calendar/n7650agn.h"
+#include "tests/support/BytesByHand.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestText.h"
+#include "windows/calendaredit/TaskEditUnit.h"
+#include "windows/calendaredit/ToDoEditors.h"
+#include "windows/todo/TasksGrid.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTextEdit>
+
+#include <algorithm>
+
+namespace {
+
+class ToDoCommandsSimTest : public ToDoWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        ToDoWindowFixture::SetUp();
+        services.MessageBox = [this](QWidget *, int, const QString &text, int buttons) {
+            Boxes.append(text);
+            if (buttons & QMessageBox::Yes)
+                return int(QMessageBox::Yes);
+            return buttons & QMessageBox::Abort ? int(QMessageBox::Abort) : int(QMessageBox::Ok);
+        };
+    }
+
+    void TearDown() override
+    {
+        ToDoEditorRunner() = nullptr;
+        for (const auto &phone : phones.phones_)
+            phone->System().StopKeepAlive();
+        ToDoWindowFixture::TearDown();
+        for (auto &sim : sims)
+            sim->Stop();
+        for (const QString &imei : imeis)
+            QDir(PhoneDataFolder::PathOf(imei)).removeRecursively();
+    }
+
+    // A phone played by the simulator from the description, attached.
+    TSymbianPhone *SimulatedPhone(const char *description, const QString &alias = QString())
+    {
+        sims.push_back(std::make_unique<PhoneSim>(
+            PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/") + QLatin1String(description))));
+        PhoneSim &sim = *sims.back();
+        EXPECT_TRUE(sim.Start()) << sim.LastError().toStdString();
+        auto link = std::make_unique<TComReader>();
+        EXPECT_TRUE(link->OpenDevice(sim.SlavePath(), false));
+        const QString imei = link->GetIMEI();
+        imeis.append(imei);
+        QDir(PhoneDataFolder::PathOf(imei)).removeRecursively();
+        auto phone = std::make_unique<TSymbianPhone>();
+        phone->Attach(link.release());
+        EXPECT_TRUE(phone->IsConnected());
+        phone->System().StopKeepAlive();
+        if (!alias.isEmpty())
+            phone->SetAlias(alias);
+        if (phones.phones_.empty())
+            toDo = PhoneToDo(*phone);
+        phones.phones_.push_back(std::move(phone));
+        return phones.phones_.back().get();
+    }
+
+    // The subjects of the to-dos that are not deleted, sorted.
+    static QStringList LiveSubjects(const TSymbianCalendar &list)
+    {
+        QStringList subjects;
+        for (int k = 0; k < list.GetCount(); ++k)
+            if (!list.GetEntry(k)->Deleted)
+                subjects.append(list.GetEntry(k)->GetText());
+        subjects.sort();
+        return subjects;
+    }
+
+    // The in-place editor of a new to-do's subject, left with Escape.
+    void EndSubjectEdit()
+    {
+        QLineEdit *editor = window->TasksGrid->viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+
+    int RowOf(const QString &subject) const
+    {
+        for (int row = 0; row < window->Rows()->RowCount(); ++row)
+            if (window->Rows()->EntryAt(row)->GetText() == subject)
+                return row;
+        return -1;
+    }
+
+    void Focus(const QString &subject)
+    {
+        const int row = RowOf(subject);
+        ASSERT_GE(row, 0) << subject.toStdString();
+        window->ClearRowSelection();
+        window->FocusRow(row, tcSubject, true);
+    }
+
+
+    std::vector<std::unique_ptr<PhoneSim>> sims;
+    QStringList imeis;
+    QStringList Boxes;
+};
+
+} // namespace
+
+TEST_F(ToDoCommandsSimTest, EditsWrittenToThePhoneReadBackTheSame)
+{
+    TSymbianPhone *phone = SimulatedPhone("calendar-s60.json");
+    // The calendar's own cache, which writing the to-do list must leave be.
+    const QString folder = PhoneDataFolder::PathOf(imeis.first());
+    TCalendarPhoneService *calendar = PhoneCalendar(*phone);
+    ASSERT_EQ(calendar->ReadAll(0, clCalendarTypes, true), clDone);
+    ASSERT_TRUE(CreateFolderPath(folder));
+    ASSERT_TRUE(calendar->TSymbianCalendar::SaveToDisk(folder, TCalendarSet{1, 3, 4}));
+    const QString calendarFile = TSymbianCalendar::CacheFileName(folder, 1);
+    const QByteArray calendarBytes = ReadFile(calendarFile);
+    ASSERT_FALSE(calendarBytes.isEmpty());
+
+    Open();
+    window->ReadButtonClick();
+    ASSERT_EQ(Subjects().size(), 12) << Boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // A subject edited in the task editor, a to-do added, one deleted.
+    ToDoEditorRunner() = [](QDialog &dialog) {
+        static_cast<TTaskEditForm &>(dialog).TaskRichEdit->setPlainText(S("Buy oat milk"));
+        return int(QDialog::Accepted);
+    };
+    Focus(S("Buy milk"));
+    window->TasksGridDblClick();
+    window->AddButtonClick();
+    ASSERT_TRUE(window->TasksGrid->Editing());
+    EndSubjectEdit();
+    ASSERT_FALSE(window->TasksGrid->Editing());
+    Focus(S("Book flights"));
+    window->DeleteButtonClick();
+    const QStringList expected = LiveSubjects(*toDo);
+    ASSERT_TRUE(expected.contains(S("Buy oat milk")));
+    ASSERT_TRUE(expected.contains(S("New task")));
+    ASSERT_FALSE(expected.contains(S("Book flights")));
+
+    Boxes.clear();
+    ASSERT_TRUE(window->Actions().Action("WriteButton")->isEnabled());
+    window->WriteButtonClick();
+    EXPECT_EQ(Boxes.value(Boxes.size() - 1), S("Tasks are written successfully")) << Boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(window->Actions().Action("WriteButton")->isVisible()) << "gone for the window's life";
+    EXPECT_EQ(ReadFile(calendarFile), calendarBytes) << "the calendar's cache is not the to-do list's";
+    EXPECT_TRUE(QFile::exists(TSymbianCalendar::CacheFileName(folder, 2)));
+
+    // What the phone now holds reads back as the list was.
+    toDo->Clear();
+    toDo->ClearDeletedEntries();
+    window->RefreshGrid();
+    window->ReadButtonClick();
+    EXPECT_EQ(LiveSubjects(*toDo), expected);
+    EXPECT_FALSE(window->Actions().Action("WriteButton")->isVisible());
+}
+
+TEST_F(ToDoCommandsSimTest, ARefusedWriteIsAnErrorNeverASuccess)
+{
+    SimulatedPhone("calendar-s60.json");
+    Open();
+    window->ReadButtonClick();
+    ASSERT_EQ(Subjects().size(), 12);
+    window->AddButtonClick();
+    EndSubjectEdit();
+    sims.front()->RefuseRequest(AgentRequest::CreateEntry, H("00 05"));
+    Boxes.clear();
+    window->WriteButtonClick();
+    ASSERT_FALSE(Boxes.isEmpty());
+    EXPECT_TRUE(Boxes.last().startsWith(S("Error writing to-do list: "))) << Boxes.last().toStdString();
+    EXPECT_FALSE(Boxes.contains(S("Tasks are written successfully")));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ToDoCommandsSimTest, ALineLostMidReadUnlocksTheWindow)
+{
+    SimulatedPhone("calendar-s60.json");
+    Open();
+    sims.front()->HangUpAfter(8);
+    window->ReadButtonClick();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(form->DataFormContainer->isEnabled());
+    EXPECT_TRUE(form->PhoneTree->isEnabled());
+    ASSERT_FALSE(Boxes.isEmpty());
+    EXPECT_TRUE(Boxes.last().startsWith(S("Error reading to-do list: "))) << Boxes.last().toStdString();
+}
+
+TEST_F(ToDoCommandsSimTest, CopiesToASecondPhoneAreWrittenThereAsNewEntries)
+{
+    SimulatedPhone("calendar-s60.json");
+    TSymbianPhone *second = SimulatedPhone("calendar-s60.json", S("Second"));
+    TCalendarPhoneService *secondList = PhoneToDo(*second);
+    ASSERT_EQ(secondList->ReadAll(0, clToDoTypes, true), clDone);
+    QMap<qint32, QString> ownEntries;
+    for (int k = 0; k < secondList->GetCount(); ++k)
+        ownEntries.insert(secondList->GetEntry(k)->GetID(), secondList->GetEntry(k)->GetText());
+    // Its own list differs from the first phone's by one to-do, so the copy
+    // is no duplicate there.
+    T7650CalendarBasicEntry *renamed = secondList->FindByText(S("Buy milk"));
+    ASSERT_NE(renamed, nullptr);
+    renamed->SetText(S("Buy bread"));
+
+    Open();
+    window->ReadButtonClick();
+    Focus(S("Buy milk"));
+    window->CopyToListClick(second);
+    EXPECT_EQ(Boxes.last(), S("One entry was copied"));
+    T7650CalendarBasicEntry *copy = secondList->FindByText(S("Buy milk"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetID(), 0);
+
+    ASSERT_EQ(secondList->WriteChanges(true, 0, true, clToDoTypes), clDone);
+    EXPECT_NE(copy->GetID(), 0);
+    EXPECT_FALSE(ownEntries.contains(copy->GetID())) << "a new entry, none of the phone's own";
+    secondList->Clear();
+    ASSERT_EQ(secondList->ReadAll(0, clToDoTypes, true), clDone);
+    EXPECT_EQ(secondList->GetCount(), int(ownEntries.size()) + 1);
+    EXPECT_NE(secondList->FindByText(S("Buy bread")), nullptr);
+    EXPECT_NE(secondList->FindByText(S("Buy milk")), nullptr);
+}
