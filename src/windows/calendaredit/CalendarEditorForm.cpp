@@ -7,6 +7,7 @@
 #include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarDates.h"
 #include "services/calendar/CalendarEntry.h"
+#include "shell/controls/HelpContext.h"
 #include "windows/calendaredit/SelectFromPhonebook.h"
 #include "windows/calendaredit/SelectTime.h"
 
@@ -125,7 +126,10 @@ void SetEntryEditorMessageBox(TEntryEditorMessageBox box)
     EditorMessageBoxHook() = std::move(box);
 }
 
-TCalendarEditorForm::TCalendarEditorForm(QWidget *parent) : TEditEntryForm(parent) {}
+TCalendarEditorForm::TCalendarEditorForm(QWidget *parent) : TEditEntryForm(parent)
+{
+    SetHelpContext(this, CalendarEditorHelpContext);
+}
 
 TCalendarEditorForm::~TCalendarEditorForm() = default;
 

@@ -17,6 +17,9 @@
 
 #include <functional>
 
+// The editors' help topic (F1 anywhere in them).
+inline constexpr int CalendarEditorHelpContext = 42100;
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;

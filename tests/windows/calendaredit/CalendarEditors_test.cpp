@@ -10,6 +10,7 @@
 #include "services/calendar/CalendarDates.h"
 #include "services/calendar/CalendarEntry.h"
 #include "services/calendar/CalendarEntryKinds.h"
+#include "shell/controls/HelpContext.h"
 #include "windows/calendaredit/CalEditNokia.h"
 #include "windows/calendaredit/CalEditSE.h"
 #include "windows/calendaredit/EntryDispatch.h"
@@ -275,6 +276,8 @@ TEST_F(CalendarEditorsTest, EveryControlHasAName)
         Open(IsUIQModel(model) ? cekAppointment : cekMeeting);
         C().BtnText->click();
         EXPECT_EQ(UnnamedControls(*Editor), QStringList()) << model;
+        // F1 in any of its controls shows the editors' help topic.
+        EXPECT_EQ(HelpContextAt(C().EditStartDate), 42100) << model;
     }
 }
 
