@@ -210,6 +210,37 @@ TEST_F(ReportFunctions, MonthlyReportFunctionsReachTheCalendarWindowOnlyWhileItE
     EXPECT_EQ(window.Calls, (QList<int>{-1, 12}));
 }
 
+// The call-log window's matching, as the window lends it: every event of
+// number "555" is the contact's.
+class TEventMatchRecorder : public IReportCallLogSide
+{
+public:
+    bool EventMatchesContact(const TSymbianPhonebookEntry *contact, const TLogEventRecord &event) const override
+    {
+        return contact && event.Number == S("555");
+    }
+    int CountContactEvents(const TSymbianPhonebookEntry *contact) const override { return contact ? 3 : -1; }
+};
+
+TEST_F(ReportFunctions, EventFunctionsAskTheCallLogWindowWhileItExists)
+{
+    auto event = std::make_unique<TLogEventRecord>();
+    event->EventId = 40;
+    event->Number = S("555");
+    Phone.Log().AddEvent(std::move(event));
+    Cursors.SetMobileAll(&Phone);
+    EXPECT_EQ(Functions.DrawEvents4Contact(7, 40), 0);
+    TEventMatchRecorder window;
+    SetReportCallLogSide(&window);
+    EXPECT_EQ(Functions.DrawEvents4Contact(7, 40), 1);
+    EXPECT_EQ(Functions.DrawEvents4Contact(7, 41), 0) << "an unknown event";
+    EXPECT_EQ(Functions.Draw4ContactEventsCnt(7), 3);
+    SetReportCallLogSide(nullptr);
+    EXPECT_EQ(Functions.Draw4ContactEventsCnt(7), 0);
+    // The log has an event, the phonebook a contact.
+    EXPECT_FALSE(Functions.Events4ContactNoPB());
+}
+
 TEST(ReportAlarmText, AToDoAlarmCountsOnlyOnPhonesThatRingIt)
 {
     for (const int model : {ReportTestUiqModel, ReportTestS60Model}) {

@@ -2,6 +2,7 @@
 
 #include "ReportTestPhone.h"
 #include "support/Golden.h"
+#include "link/core/FileSizeText.h"
 #include "support/TestText.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +284,60 @@ TEST_F(SectionCursors, ApplicationSizeIsNegatedForAMissingFile)
 
     EXPECT_EQ(Rows(2, {S("_Title"), S("_Size"), S("_MainFIle")}),
               (QList<QVariantList>{{S("Whole"), 1000LL, QString()}, {S("Broken"), -1000LL, QString()}}));
+}
+
+TEST_F(SectionCursors, LogCursorDescribesEachKindOfEvent)
+{
+    TReportTestPhone phone(ReportTestS60Model);
+    T7650Log &log = phone.Log();
+    const auto add = [&log](qint32 id, quint8 type, const char *direction) {
+        auto event = std::make_unique<TLogEventRecord>();
+        event->EventId = id;
+        event->EventType = type;
+        event->DirectionText = QString::fromLatin1(direction);
+        event->SubjectText = S("See you");
+        event->BytesSent = 2048;
+        event->BytesReceived = 512;
+        log.AddEvent(std::move(event));
+    };
+    add(1, 1, "Outgoing");
+    add(2, 8, "Outgoing");
+    add(3, 5, "Incoming");
+    add(4, 3, "Incoming");
+    Cursors.SetMobileAll(&phone);
+
+    EXPECT_EQ(Rows(1, {S("Entry"), S("Description")}),
+              (QList<QVariantList>{{1, S("Outgoing")},
+                                   {2, QVariant(S("Traffic in: %1, out: %2").arg(FormatFileSize(512), FormatFileSize(2048)))},
+                                   {3, S("See you")},
+                                   {4, QString()}}));
+}
+
+TEST_F(SectionCursors, ProfilesAndContactNotes)
+{
+    TReportTestPhone phone(ReportTestS60Model);
+    TNokiaProfiles &profiles = phone.Profiles();
+    auto profile = std::make_unique<TProfile>(1, 0);
+    profile->Name = S("Meeting");
+    profile->RingType = 4;
+    profile->Vibro = true;
+    profiles.Profiles.push_back(std::move(profile));
+    T7650Phonebook &phonebook = phone.Contacts();
+    AddReportContact(phonebook, 5, {{FieldKind::Note, 0, "first", "Note"}, {FieldKind::Note, 1, "second", "Note"}});
+    Cursors.SetMobileAll(&phone);
+
+    // After the service's own profiles.
+    EXPECT_EQ(Rows(8, {S("Name"), S("RingType"), S("Vibro")}).value(qsizetype(profiles.Profiles.size()) - 1),
+              (QVariantList{S("Meeting"), 4, true}));
+    TCustomFastExport &contacts = Cursor(3);
+    contacts.BuildList({});
+    Cursor(9).BuildList({});
+    contacts.First();
+    QVariant id;
+    contacts.GetCurrentValue(-1, id);
+    EXPECT_EQ(id, QVariant(5));
+    EXPECT_EQ(Rows(9, {S("PBIndex"), S("Modifier"), S("Kind"), S("Note")}),
+              (QList<QVariantList>{{5, 0, 7, S("first")}, {5, 1, 7, S("second")}}));
 }
 
 TEST_F(SectionCursors, DetachedCursorsListNothing)
