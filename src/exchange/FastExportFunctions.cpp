@@ -78,6 +78,16 @@ void SetReportCallLogSide(IReportCallLogSide *side)
     CallLogSide = side;
 }
 
+IReportCalendarSide *ReportCalendarSide()
+{
+    return CalendarSide;
+}
+
+IReportCallLogSide *ReportCallLogSide()
+{
+    return CallLogSide;
+}
+
 // ---- TFunctions -----------------------------------------------------------------------
 
 TFunctions::TFunctions(TFastExportersList *cursors) : cursors_(cursors ? *cursors : FastExportersList())

@@ -121,6 +121,8 @@ public:
 // A window sets itself when it is made and null when it goes.
 void SetReportCalendarSide(IReportCalendarSide *side);
 void SetReportCallLogSide(IReportCallLogSide *side);
+IReportCalendarSide *ReportCalendarSide();
+IReportCallLogSide *ReportCallLogSide();
 
 // ---- the functions of the report layouts ----
 class TFunctions
