@@ -18,14 +18,6 @@ T7650CalendarBasicEntry &CalendarItem(const void *item)
     return *const_cast<T7650CalendarBasicEntry *>(static_cast<const T7650CalendarBasicEntry *>(item));
 }
 
-QStringList CalendarFieldNames(std::initializer_list<const char *> names)
-{
-    QStringList list;
-    for (const char *name : names)
-        list.append(QString::fromLatin1(name));
-    return list;
-}
-
 bool PhoneUsesNewCalendar(const IPhone &phone)
 {
     return UsesNewCalendarCommands(phone.GetModelNumber());
@@ -62,7 +54,7 @@ void TCalendarExporter::AttachPhone(IPhone *phone, int)
 {
     const TSymbianCalendar *calendar = phone ? PhoneCalendar(*phone) : nullptr;
     SetDataObject(calendar);
-    SetFieldNames(CalendarFieldNames({"Type", "Subject", "Location", "Text", "StartDate", "EndDate", "Recurrence",
+    SetFieldNames(FastExportFieldNames({"Type", "Subject", "Location", "Text", "StartDate", "EndDate", "Recurrence",
                                       "StartTime", "EndTime", "Event"}));
 }
 
@@ -125,7 +117,7 @@ void TToDoExporter::AttachPhone(IPhone *phone, int)
     if (phone)
         calendar = PhoneUsesNewCalendar(*phone) ? PhoneCalendar(*phone) : PhoneToDo(*phone);
     SetDataObject(calendar);
-    SetFieldNames(CalendarFieldNames({"Activity", "Priority", "Text", "Deadline", "HasAlarm", "AlarmTime", "Event"}));
+    SetFieldNames(FastExportFieldNames({"Activity", "Priority", "Text", "Deadline", "HasAlarm", "AlarmTime", "Event"}));
 }
 
 void TToDoExporter::GetFieldValue(const void *item, int field, QVariant &value) const

@@ -12,14 +12,6 @@
 
 namespace {
 
-QStringList ContactFieldNames(std::initializer_list<const char *> names)
-{
-    QStringList list;
-    for (const char *name : names)
-        list.append(QString::fromLatin1(name));
-    return list;
-}
-
 const T7650Phonebook *AttachedPhonebook(IPhone *phone)
 {
     return phone ? PhoneContacts(*phone) : nullptr;
@@ -98,7 +90,7 @@ const void *TPhoneBookExporter::GetItem(const void *dataObject, int index) const
 void TPhoneBookExporter::AttachPhone(IPhone *phone, int)
 {
     SetDataObject(AttachedPhonebook(phone));
-    SetFieldNames(ContactFieldNames({"Contact", "Name1", "Name2", "Name3", "NameLb1", "NameLb2", "Namelb3", "BD",
+    SetFieldNames(FastExportFieldNames({"Contact", "Name1", "Name2", "Name3", "NameLb1", "NameLb2", "Namelb3", "BD",
                                      "Orgaization", "JobTitle", "Group", "FullName", "OrgLB", "JTLB", "BDLB"}));
 }
 
@@ -183,7 +175,7 @@ qint32 TPhoneBookExporter::Identity(const void *item) const
 void TPhoneBookNotesExporter::AttachPhone(IPhone *phone, int)
 {
     SetDataObject(AttachedPhonebook(phone));
-    SetFieldNames(ContactFieldNames({"PBIndex", "Modifier", "Kind", "Note", "NoteLb"}));
+    SetFieldNames(FastExportFieldNames({"PBIndex", "Modifier", "Kind", "Note", "NoteLb"}));
 }
 
 void TPhoneBookNotesExporter::Collect(std::vector<TPBNote> &records) const
@@ -214,7 +206,7 @@ void TPhoneBookNotesExporter::GetFieldValue(const void *item, int field, QVarian
 void TPhoneBookExporterEnum::AttachPhone(IPhone *phone, int)
 {
     SetDataObject(AttachedPhonebook(phone));
-    SetFieldNames(ContactFieldNames({"Contact", "Modifier"}));
+    SetFieldNames(FastExportFieldNames({"Contact", "Modifier"}));
 }
 
 void TPhoneBookExporterEnum::Collect(std::vector<TPBLocation> &records) const
@@ -254,7 +246,7 @@ void TPhoneBookExporterEnum::GetFieldValue(const void *item, int field, QVariant
 void TPhoneBookNumbersExporter::AttachPhone(IPhone *phone, int)
 {
     SetDataObject(AttachedPhonebook(phone));
-    SetFieldNames(ContactFieldNames({"PBIndex", "Modifier", "Kind", "FieldName", "ValueText"}));
+    SetFieldNames(FastExportFieldNames({"PBIndex", "Modifier", "Kind", "FieldName", "ValueText"}));
 }
 
 void TPhoneBookNumbersExporter::Collect(std::vector<TPBNumber> &records) const
@@ -285,7 +277,7 @@ void TPhoneBookNumbersExporter::GetFieldValue(const void *item, int field, QVari
 void TPhoneBookAddressesExporter::AttachPhone(IPhone *phone, int)
 {
     SetDataObject(AttachedPhonebook(phone));
-    SetFieldNames(ContactFieldNames({"PBIndex", "Modifier", "Kind", "Country", "Region", "City", "PostCode",
+    SetFieldNames(FastExportFieldNames({"PBIndex", "Modifier", "Kind", "Country", "Region", "City", "PostCode",
                                      "Street", "PostOffice", "ExtAddress", "Address1", "Address2", "CountryLB",
                                      "RegionLB", "CityLB", "PostCodeLB", "StreetLB", "PostOfficeLB",
                                      "ExtAddressLB", "Address1LB", "Address2LB"}));

@@ -11,20 +11,21 @@
 
 namespace {
 
-QStringList SectionFieldNames(std::initializer_list<const char *> names)
-{
-    QStringList list;
-    for (const char *name : names)
-        list.append(QString::fromLatin1(name));
-    return list;
-}
-
 bool ModelSupports(IPhone *phone, bool (*predicate)(int model))
 {
     return phone && predicate(phone->GetModelNumber());
 }
 
 } // namespace
+
+QStringList FastExportFieldNames(std::initializer_list<const char *> names)
+{
+    QStringList list;
+    list.reserve(qsizetype(names.size()));
+    for (const char *name : names)
+        list.append(QString::fromLatin1(name));
+    return list;
+}
 
 void RegisterFastExporters(TFastExportersList &list)
 {
@@ -96,7 +97,7 @@ bool TMessageExporter::Accept(const void *, const void *item) const
 void TMessageExporter::AttachPhone(IPhone *phone, int)
 {
     SetDataObject(phone ? PhoneMessages(*phone) : nullptr);
-    SetFieldNames(SectionFieldNames({"From", "To", "Message", "Date", "State", "Folder", "MSG"}));
+    SetFieldNames(FastExportFieldNames({"From", "To", "Message", "Date", "State", "Folder", "MSG"}));
 }
 
 int TMessageExporter::GetCount() const
@@ -154,7 +155,7 @@ const void *TAppManExporter::GetItem(const void *dataObject, int index) const
 void TAppManExporter::AttachPhone(IPhone *phone, int)
 {
     SetDataObject(phone ? PhoneApplications(*phone) : nullptr);
-    SetFieldNames(SectionFieldNames({"_Storage", "_Kind", "_Title", "_Size", "_MainFIle"}));
+    SetFieldNames(FastExportFieldNames({"_Storage", "_Kind", "_Title", "_Size", "_MainFIle"}));
 }
 
 int TAppManExporter::GetCount() const
@@ -203,7 +204,7 @@ void TFilesExporter::AttachPhone(IPhone *phone, int)
     files_ = phone ? PhoneFiles(*phone) : nullptr;
     SetDataObject(files_);
     SetFieldNames(
-        SectionFieldNames({"Storage", "Path", "File name", "Mime type", "Size", "Time", "Attributes"}));
+        FastExportFieldNames({"Storage", "Path", "File name", "Mime type", "Size", "Time", "Attributes"}));
 }
 
 void TFilesExporter::Prepare()
@@ -274,7 +275,7 @@ const void *TEvLogExporter::GetItem(const void *dataObject, int index) const
 void TEvLogExporter::AttachPhone(IPhone *phone, int)
 {
     SetDataObject(phone ? PhoneLog(*phone) : nullptr);
-    SetFieldNames(SectionFieldNames(
+    SetFieldNames(FastExportFieldNames(
         {"Type", "Direction", "Number", "Party", "Description", "Date/Time", "Duration", "Entry"}));
 }
 
@@ -336,7 +337,7 @@ const void *TProfileExporter::GetItem(const void *dataObject, int index) const
 void TProfileExporter::AttachPhone(IPhone *phone, int)
 {
     SetDataObject(phone ? PhoneProfiles(*phone) : nullptr);
-    SetFieldNames(SectionFieldNames(
+    SetFieldNames(FastExportFieldNames(
         {"Name", "RingType", "Volume", "RingTone", "MsgTone", "ChatTone", "Vibro", "Keypad", "Warning"}));
 }
 

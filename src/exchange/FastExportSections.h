@@ -16,6 +16,9 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
+
+#include <initializer_list>
 
 #include <vector>
 
@@ -32,6 +35,9 @@ class TSymbianPhonebookEntry;
 // Registers the program's cursors in their fixed order and links the
 // contact details to their masters. Called once at start.
 void RegisterFastExporters(TFastExportersList &list);
+
+// A cursor's field names, in field order.
+QStringList FastExportFieldNames(std::initializer_list<const char *> names);
 
 // A cursor whose items carry an identity.
 class TIdentityCursor : public TCustomFastExport

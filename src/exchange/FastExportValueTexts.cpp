@@ -48,60 +48,75 @@ bool IsOutgoingState(quint8 state)
 
 QString GetCLColumnTitle(int column)
 {
-    static const char *const titles[] = {REPORT_TEXT("Type"),     REPORT_TEXT("Direction"),         REPORT_TEXT("Number"),
-                                         REPORT_TEXT("Remote party"), REPORT_TEXT("Event information"), REPORT_TEXT("Event date / time"),
-                                         REPORT_TEXT("Duration"), nullptr, nullptr,
-                                         REPORT_TEXT("Report is empty because phonebook has no entries assigned to events in log")};
+    static const char *const titles[] = {
+        REPORT_TEXT("Type"), REPORT_TEXT("Direction"), REPORT_TEXT("Number"), REPORT_TEXT("Remote party"),
+        REPORT_TEXT("Event information"), REPORT_TEXT("Event date / time"), REPORT_TEXT("Duration"), nullptr, nullptr,
+        REPORT_TEXT("Report is empty because phonebook has no entries assigned to events in log")
+    };
     return TableText(titles, column);
 }
 
 QString GetTDColumnTitle(int column)
 {
-    static const char *const titles[] = {REPORT_TEXT("Done"),     REPORT_TEXT("Priority"), REPORT_TEXT("Text"),
-                                         REPORT_TEXT("Due date"), REPORT_TEXT("HasAlarm"), REPORT_TEXT("Alarm Time")};
+    static const char *const titles[] = {
+        REPORT_TEXT("Done"), REPORT_TEXT("Priority"), REPORT_TEXT("Text"), REPORT_TEXT("Due date"),
+        REPORT_TEXT("HasAlarm"), REPORT_TEXT("Alarm Time")
+    };
     return TableText(titles, column);
 }
 
 QString GetCaColumnTitle(int column)
 {
-    static const char *const titles[] = {REPORT_TEXT("Type"),       REPORT_TEXT("Subject"),    REPORT_TEXT("Location"),
-                                         REPORT_TEXT("Text"),       REPORT_TEXT("Start date"), REPORT_TEXT("End date"),
-                                         REPORT_TEXT("Recurrence"), REPORT_TEXT("Start time"), REPORT_TEXT("End time")};
+    static const char *const titles[] = {
+        REPORT_TEXT("Type"), REPORT_TEXT("Subject"), REPORT_TEXT("Location"), REPORT_TEXT("Text"),
+        REPORT_TEXT("Start date"), REPORT_TEXT("End date"), REPORT_TEXT("Recurrence"), REPORT_TEXT("Start time"),
+        REPORT_TEXT("End time")
+    };
     return TableText(titles, column);
 }
 
 QString GetAMColumnTitle(int column)
 {
-    static const char *const titles[] = {REPORT_TEXT("Storage"), REPORT_TEXT("Type"), REPORT_TEXT("Title"), REPORT_TEXT("Size")};
+    static const char *const titles[] = {
+        REPORT_TEXT("Storage"), REPORT_TEXT("Type"), REPORT_TEXT("Title"), REPORT_TEXT("Size")
+    };
     return TableText(titles, column);
 }
 
 QString GetFMColumnTitle(int column)
 {
-    static const char *const titles[] = {REPORT_TEXT("Type"), REPORT_TEXT("Path and file name"), REPORT_TEXT("Date/Time"), REPORT_TEXT("Size"),
-                                         REPORT_TEXT("Attributes")};
+    static const char *const titles[] = {
+        REPORT_TEXT("Type"), REPORT_TEXT("Path and file name"), REPORT_TEXT("Date/Time"), REPORT_TEXT("Size"),
+        REPORT_TEXT("Attributes")
+    };
     return TableText(titles, column);
 }
 
 QString GetPBColumnTitle(int column)
 {
-    static const char *const titles[] = {REPORT_TEXT("Contact info"), REPORT_TEXT("General"), REPORT_TEXT("Home"),  REPORT_TEXT("Business"),
-                                         REPORT_TEXT("Notes"),        REPORT_TEXT("Address"), REPORT_TEXT("Fields")};
+    static const char *const titles[] = {
+        REPORT_TEXT("Contact info"), REPORT_TEXT("General"), REPORT_TEXT("Home"), REPORT_TEXT("Business"),
+        REPORT_TEXT("Notes"), REPORT_TEXT("Address"), REPORT_TEXT("Fields")
+    };
     return TableText(titles, column);
 }
 
 QString GetMSColumnTitle(int column)
 {
-    static const char *const titles[] = {REPORT_TEXT("From"),      REPORT_TEXT("To"),     REPORT_TEXT("Message"),
-                                         REPORT_TEXT("Date/Time"), REPORT_TEXT("Folder"), REPORT_TEXT("State")};
+    static const char *const titles[] = {
+        REPORT_TEXT("From"), REPORT_TEXT("To"), REPORT_TEXT("Message"), REPORT_TEXT("Date/Time"), REPORT_TEXT("Folder"),
+        REPORT_TEXT("State")
+    };
     return TableText(titles, column);
 }
 
 QString GetPRColumnTitle(int column)
 {
-    static const char *const titles[] = {REPORT_TEXT("Title"),     REPORT_TEXT("Ring type"),          REPORT_TEXT("Volume"),
-                                         REPORT_TEXT("Ring tone"), REPORT_TEXT("Message alert tone"), REPORT_TEXT("Chat alert tone"),
-                                         REPORT_TEXT("Vibration"), REPORT_TEXT("Keypad"),             REPORT_TEXT("Warnings")};
+    static const char *const titles[] = {
+        REPORT_TEXT("Title"), REPORT_TEXT("Ring type"), REPORT_TEXT("Volume"), REPORT_TEXT("Ring tone"),
+        REPORT_TEXT("Message alert tone"), REPORT_TEXT("Chat alert tone"), REPORT_TEXT("Vibration"),
+        REPORT_TEXT("Keypad"), REPORT_TEXT("Warnings")
+    };
     return TableText(titles, column);
 }
 
@@ -109,9 +124,11 @@ QString GetPRColumnTitle(int column)
 
 QString GetCL_Type(int eventType)
 {
-    static const char *const types[] = {REPORT_TEXT("Unknown"), REPORT_TEXT("Voice call"), REPORT_TEXT("Data"),       REPORT_TEXT("Fax"),
-                                        REPORT_TEXT("Wi-Fi"),   REPORT_TEXT("SMS"),        REPORT_TEXT("E-Mail"),     REPORT_TEXT("Task event"),
-                                        REPORT_TEXT("GPRS/EDGE"), REPORT_TEXT("Roaming call")};
+    static const char *const types[] = {
+        REPORT_TEXT("Unknown"), REPORT_TEXT("Voice call"), REPORT_TEXT("Data"), REPORT_TEXT("Fax"),
+        REPORT_TEXT("Wi-Fi"), REPORT_TEXT("SMS"), REPORT_TEXT("E-Mail"), REPORT_TEXT("Task event"),
+        REPORT_TEXT("GPRS/EDGE"), REPORT_TEXT("Roaming call")
+    };
     return TableText(types, eventType);
 }
 
@@ -137,9 +154,10 @@ QString GetTD_Priority(int priority)
 
 QString GetCa_Kind(int kind)
 {
-    static const char *const kinds[] = {REPORT_TEXT("Meeting"),     REPORT_TEXT("Memo"),          REPORT_TEXT("Anniversary"),
-                                        REPORT_TEXT("Appointment"), REPORT_TEXT("Reminder"),      REPORT_TEXT("All day event"),
-                                        REPORT_TEXT("Task")};
+    static const char *const kinds[] = {
+        REPORT_TEXT("Meeting"), REPORT_TEXT("Memo"), REPORT_TEXT("Anniversary"), REPORT_TEXT("Appointment"),
+        REPORT_TEXT("Reminder"), REPORT_TEXT("All day event"), REPORT_TEXT("Task")
+    };
     return TableText(kinds, kind & 0xFF);
 }
 
@@ -152,7 +170,9 @@ QString GetAM_Kind(int kind)
 
 QString GetAm_Storage(int storage)
 {
-    static const char *const storages[] = {nullptr, REPORT_TEXT("Mobile"), REPORT_TEXT("Disk"), REPORT_TEXT("Flash"), REPORT_TEXT("Rom")};
+    static const char *const storages[] = {
+        nullptr, REPORT_TEXT("Mobile"), REPORT_TEXT("Disk"), REPORT_TEXT("Flash"), REPORT_TEXT("Rom")
+    };
     const QString text = TableText(storages, storage);
     return text.isEmpty() ? ReportText(REPORT_TEXT("Unknown")) : text;
 }
@@ -170,9 +190,11 @@ QString GetFm_Attributes(int attributes)
 
 QString GetMS_State(int state)
 {
-    static const char *const states[] = {nullptr,         REPORT_TEXT("Upon Request"), REPORT_TEXT("Waiting"), REPORT_TEXT("Sending"),
-                                         REPORT_TEXT("Scheduled"), REPORT_TEXT("Resend"),     REPORT_TEXT("Suspended"), REPORT_TEXT("Failed"),
-                                         REPORT_TEXT("Sent"),    REPORT_TEXT("Not applicable")};
+    static const char *const states[] = {
+        nullptr, REPORT_TEXT("Upon Request"), REPORT_TEXT("Waiting"), REPORT_TEXT("Sending"), REPORT_TEXT("Scheduled"),
+        REPORT_TEXT("Resend"), REPORT_TEXT("Suspended"), REPORT_TEXT("Failed"), REPORT_TEXT("Sent"),
+        REPORT_TEXT("Not applicable")
+    };
     return TableText(states, state & 0xFF);
 }
 
@@ -184,8 +206,10 @@ QString GetPb_Modifier(int modifier)
 
 QString GET_Pr_RT(int ringType)
 {
-    static const char *const types[] = {REPORT_TEXT("Ringing"), REPORT_TEXT("Ascending"), REPORT_TEXT("Ring once"), REPORT_TEXT("Beep once"),
-                                        REPORT_TEXT("Silent")};
+    static const char *const types[] = {
+        REPORT_TEXT("Ringing"), REPORT_TEXT("Ascending"), REPORT_TEXT("Ring once"), REPORT_TEXT("Beep once"),
+        REPORT_TEXT("Silent")
+    };
     return TableText(types, ringType);
 }
 
@@ -201,11 +225,11 @@ QString GetPR_Bool(bool value)
 
 QString GetReportTitle(int section)
 {
-    static const char *const titles[] = {nullptr,           REPORT_TEXT("Log records"), REPORT_TEXT("Application manager"),
-                                         REPORT_TEXT("Phonebook"), REPORT_TEXT("Calendar"),    REPORT_TEXT("To-Do list"),
-                                         REPORT_TEXT("Gallery"),   REPORT_TEXT("Messaging"),   REPORT_TEXT("Profiles"),
-                                         nullptr,           REPORT_TEXT("Log records"), nullptr,
-                                         nullptr,           REPORT_TEXT("Tarnel report")};
+    static const char *const titles[] = {
+        nullptr, REPORT_TEXT("Log records"), REPORT_TEXT("Application manager"), REPORT_TEXT("Phonebook"),
+        REPORT_TEXT("Calendar"), REPORT_TEXT("To-Do list"), REPORT_TEXT("Gallery"), REPORT_TEXT("Messaging"),
+        REPORT_TEXT("Profiles"), nullptr, REPORT_TEXT("Log records"), nullptr, nullptr, REPORT_TEXT("Tarnel report")
+    };
     const QString title = TableText(titles, section).toUpper();
     QString spaced;
     for (qsizetype i = 0; i < title.size(); ++i) {
@@ -218,10 +242,11 @@ QString GetReportTitle(int section)
 
 QString GetMonthName(int month)
 {
-    static const char *const months[] = {nullptr,       REPORT_TEXT("January"), REPORT_TEXT("February"), REPORT_TEXT("March"),
-                                         REPORT_TEXT("April"), REPORT_TEXT("May"),     REPORT_TEXT("June"),     REPORT_TEXT("July"),
-                                         REPORT_TEXT("August"), REPORT_TEXT("September"), REPORT_TEXT("October"), REPORT_TEXT("November"),
-                                         REPORT_TEXT("December")};
+    static const char *const months[] = {
+        nullptr, REPORT_TEXT("January"), REPORT_TEXT("February"), REPORT_TEXT("March"), REPORT_TEXT("April"),
+        REPORT_TEXT("May"), REPORT_TEXT("June"), REPORT_TEXT("July"), REPORT_TEXT("August"), REPORT_TEXT("September"),
+        REPORT_TEXT("October"), REPORT_TEXT("November"), REPORT_TEXT("December")
+    };
     return TableText(months, month);
 }
 
@@ -362,9 +387,12 @@ QString LogEventDetailText(const TLogEventRecord &event)
         return GetCL_Direction(event.GetDirection());
     case 4:
     case 8:
+    {
         // The counters are unsigned on the wire.
-        return ReportText(REPORT_TEXT("Traffic in: %1, out: %2"))
-            .arg(FormatFileSize(qint64(quint32(event.BytesReceived))), FormatFileSize(qint64(quint32(event.BytesSent))));
+        const qint64 in = quint32(event.BytesReceived);
+        const qint64 out = quint32(event.BytesSent);
+        return ReportText(REPORT_TEXT("Traffic in: %1, out: %2")).arg(FormatFileSize(in), FormatFileSize(out));
+    }
     case 5:
         return event.SubjectText;
     default:

@@ -93,7 +93,9 @@ protected:
         RegisterFastExporters(Cursors);
         T7650Phonebook &phonebook = Phone.Contacts();
         AddReportContact(phonebook, 7,
-                         {{FieldKind::FirstName, 0, "X"}, {FieldKind::LastName, 0, "Y"}, {FieldKind::Telephone, 1, "555", "Home tel"}});
+                         {{FieldKind::FirstName, 0, "X"},
+                          {FieldKind::LastName, 0, "Y"},
+                          {FieldKind::Telephone, 1, "555", "Home tel"}});
         T7650Messages &messages = Phone.Messages();
         AddReportMessage(messages, 100, msgInboxId, mekMessage, 0, "y  x");
         AddReportMessage(messages, 101, msgInboxId, mekMessage, 0, "X Y Z");

@@ -126,8 +126,10 @@ TEST_F(SectionCursors, RepeatEndIsTheEndDateUnlessTheRepeatIsForever)
         calendar.AddEntry(std::move(entry));
         Cursors.SetMobileAll(&phone);
 
-        const QDateTime expected(forever ? QDateTime(QDate(2005, 6, 1), QTime(10, 0)) : QDateTime(QDate(2005, 6, 30), QTime(0, 0)));
-        const QString recurrence = forever ? S("Weekly. Every 2 week(s). (Repeat forever)") : S("Weekly. Every 2 week(s).");
+        const QDateTime expected = forever ? QDateTime(QDate(2005, 6, 1), QTime(10, 0))
+                                           : QDateTime(QDate(2005, 6, 30), QTime(0, 0));
+        const QString recurrence =
+            forever ? S("Weekly. Every 2 week(s). (Repeat forever)") : S("Weekly. Every 2 week(s).");
         EXPECT_EQ(Rows(4, {S("EndDate"), S("Recurrence")}), (QList<QVariantList>{{expected, recurrence}}))
             << forever;
     }
@@ -308,7 +310,7 @@ TEST_F(SectionCursors, LogCursorDescribesEachKindOfEvent)
 
     EXPECT_EQ(Rows(1, {S("Entry"), S("Description")}),
               (QList<QVariantList>{{1, S("Outgoing")},
-                                   {2, QVariant(S("Traffic in: %1, out: %2").arg(FormatFileSize(512), FormatFileSize(2048)))},
+                                   {2, S("Traffic in: %1, out: %2").arg(FormatFileSize(512), FormatFileSize(2048))},
                                    {3, S("See you")},
                                    {4, QString()}}));
 }
