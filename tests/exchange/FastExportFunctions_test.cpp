@@ -15,6 +15,11 @@ struct TSizeTextCase
     const char *Expected;
 };
 
+void PrintTo(const TSizeTextCase &row, std::ostream *out)
+{
+    *out << row.Size << (row.Binary ? " binary" : " grouped");
+}
+
 class SizePostfix : public testing::TestWithParam<TSizeTextCase>
 {};
 
