@@ -1,6 +1,7 @@
 // The program's executable: everything happens in the main block.
 
 #include "contacts/ContactsReadStep.h"
+#include "exchange/FastExportSections.h"
 #include "platform/MobileDevice.h"
 #include "platform/TermSignals.h"
 #include "services/applications/ApplicationsReadStep.h"
@@ -41,6 +42,8 @@ int main(int argc, char **argv)
     RegisterGalleryWindow();
     // Every window's export and print menus come from the report module.
     RegisterReportModule();
+    // The sections the reports can read, through one cursor each.
+    RegisterFastExporters(FastExportersList());
     // Each service's step of "Read all data" is its library's.
     RegisterContactsReadSteps();
     RegisterCalendarReadSteps();

@@ -368,6 +368,13 @@ TCustomFastExport *TFastExportersList::FindByClass(TSectionDataKind kind)
     return current_;
 }
 
+TCustomFastExport *TFastExportersList::CursorOf(TSectionDataKind kind) const
+{
+    const auto entry =
+        std::find_if(cursors_.cbegin(), cursors_.cend(), [kind](const TEntry &e) { return e.Kind == kind; });
+    return entry == cursors_.cend() ? nullptr : entry->Cursor.get();
+}
+
 void TFastExportersList::SetMobileAll(IPhone *phone, int reserved)
 {
     for (const TEntry &entry : cursors_)

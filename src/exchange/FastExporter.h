@@ -208,6 +208,8 @@ public:
     TCustomFastExport *FindByClass(TSectionDataKind kind);
     TCustomFastExport *FindBySection(int section) { return FindByClass(GetSectionDataClass(section)); }
     bool HasCurrent() const { return current_ != nullptr; }
+    // The cursor of `kind` without making it the current one; null when none.
+    TCustomFastExport *CursorOf(TSectionDataKind kind) const;
     TCustomFastExport *Current() const { return current_; }
 
     // Attaches every cursor, in registration order, to `phone` (null detaches).

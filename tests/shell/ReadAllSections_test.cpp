@@ -7,6 +7,7 @@
 #include "contacts/ContactsReadStep.h"
 #include "contacts/ContactsRegistration.h"
 #include "contacts/n7650pbk.h"
+#include "exchange/FastExportSections.h"
 #include "link/phone/PhoneServiceFactories.h"
 #include "link/phone/ReadAllSteps.h"
 #include "link/transport/AgentRequests.h"
@@ -256,6 +257,46 @@ TEST_F(ReadAllSectionsTest, EverySectionsCacheHoldsWhatThePhoneHolds)
         EXPECT_EQ(s.cache().join(u'|'), s.phone.join(u'|'));
     }
     EXPECT_EQ(Leftovers(), QStringList());
+}
+
+// What the reports read of that phone, section by section, through the
+// cursors the program registers.
+TEST_F(ReadAllSectionsTest, EverySectionIsReadableThroughItsCursor)
+{
+    ShowMainWindow();
+    IPhone *phone = ConnectEverySectionPhone();
+    ASSERT_NE(phone, nullptr);
+    ASSERT_TRUE(form->ReadAllPhoneData(phone, false, true));
+    TFastExportersList cursors;
+    RegisterFastExporters(cursors);
+    cursors.SetMobileAll(phone);
+    const auto column = [&cursors](int section, const char *field) {
+        TCustomFastExport *cursor = cursors.FindBySection(section);
+        QStringList values;
+        if (!cursor)
+            return values;
+        cursor->BuildList({});
+        for (cursor->First(); !cursor->IsEof(); cursor->Next()) {
+            QVariant value;
+            cursor->GetValueByName(QString::fromLatin1(field), value);
+            values.append(value.toString());
+        }
+        values.sort();
+        return values;
+    };
+    EXPECT_EQ(column(1, "Number"), (QStringList{"+358401111111", "+358402222222", "+358403333333"}));
+    EXPECT_EQ(column(2, "_Title"), kSimApplications);
+    EXPECT_EQ(column(3, "Contact").size(), kSectionContacts);
+    EXPECT_EQ(column(4, "Subject"), (QStringList{"Dentist", "Holiday", "Wedding day"}));
+    EXPECT_EQ(column(5, "Text"), (QStringList{"Buy milk", "Call Ann"}));
+    const QStringList files = column(6, "File name");
+    for (const char *name : {"beach.jpg", "snow.jpg", "ring.mp3"})
+        EXPECT_TRUE(files.contains(QString::fromLatin1(name))) << name;
+    EXPECT_EQ(column(7, "Message"), (QStringList{"On my way", "See you at 8"}));
+    EXPECT_EQ(column(8, "Name"), Sorted(kSimProfiles));
+    for (int section = 1; section <= 12; ++section)
+        EXPECT_TRUE(cursors.FindBySection(section)->IsSupported(phone)) << section;
+    cursors.SetMobileAll(nullptr);
 }
 
 TEST_F(ReadAllSectionsTest, StopDuringTheThirdStepKeepsTheFirstTwoWholeAndNothingHalfWritten)

@@ -228,6 +228,7 @@ bool TReportModule::FillFromEntry(QMenu *target, TReportMenuEntry &entry, bool l
         target->setEnabled(false);
         return false;
     }
+    bool runs = false;
     for (TReportMenuOutput &output : entry.Outputs) {
         T_FastMenuItem *item = output.Item.release();
         item->setParent(target);
@@ -240,9 +241,11 @@ bool TReportModule::FillFromEntry(QMenu *target, TReportMenuEntry &entry, bool l
         if (!mask.isEmpty() && FileTypeIcon)
             item->setIcon(FileTypeIcon(mask.mid(mask.lastIndexOf(QLatin1Char('.')) + 1)));
         QObject::connect(item, &QAction::triggered, item, [item] { FastMenuItemClick(item); });
+        runs = runs || item->isEnabled();
     }
     target->setEnabled(true);
-    return true;
+    // A sub-menu of entries that all do nothing would look as if it worked.
+    return runs;
 }
 
 void TReportModule::BuildExportMenu(QMenu *menu, const QList<ReportSectionId> &sections, int style,
@@ -329,7 +332,9 @@ bool TReportModule::SwitchExportItems(const TMenuItemsArray &oldItems, const QLi
     for (const QMenu *menu : menus)
         entries += GetFastMenuItems(menu);
     // While none of the report entries can run (their section has no cursor
-    // yet), hiding the table exports would leave the user no export at all.
+    // or their output no writer yet), hiding the table exports would leave
+    // the user no export at all. A sub-menu is enabled only when one of its
+    // entries runs.
     const bool anyRuns = std::any_of(entries.cbegin(), entries.cend(),
                                      [](const QAction *entry) { return entry && entry->isEnabled(); });
     const bool old = OldExportEnabled || !anyRuns;

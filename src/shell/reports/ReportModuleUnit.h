@@ -169,8 +169,9 @@ public:
                          const ReportCallback &callback) const;
     TReportMenuEntries CollectMenuEntries(int style, const QList<ReportSectionId> &sections,
                                           const ReportCallback &callback, TReportModes modes) const;
-    // Moves the entry's outputs into `target`; whether `target` is to be
-    // enabled (false for an entry without outputs).
+    // Moves the entry's outputs into `target`; whether an entry that opens
+    // `target` is to be enabled: false for an entry without outputs or whose
+    // outputs all lack a handler.
     bool FillFromEntry(QMenu *target, TReportMenuEntry &entry, bool longCaptions) const;
     static void FastMenuItemClick(T_FastMenuItem *item);
 

@@ -23,6 +23,7 @@
 #include "windows/calllog/CallsLogFilterForm.h"
 #include "windows/calllog/CallsLogFilterForm2.h"
 #include "windows/calllog/CallsLogGrid.h"
+#include "windows/calllog/CallsLogReportSide.h"
 #include "windows/calllog/CallsLogStatusTexts.h"
 
 #include <QApplication>
@@ -130,10 +131,12 @@ TCallsLogForm::TCallsLogForm(QWidget *parent, IShellHost &host) : TSectionParent
     OnPhoneChanged = [this](IPhone *phone) { PhoneChanged(phone); };
     OnPhoneStatus = [this](IPhone *) { UpdateActions(); };
     TheCallsLogForm = this;
+    reportSide_ = std::make_unique<TCallsLogReportSide>(*this);
 }
 
 TCallsLogForm::~TCallsLogForm()
 {
+    reportSide_.reset();
     FormDestroy();
 }
 

@@ -17,6 +17,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 class IShellHost;
 class QAction;
 class QLabel;
@@ -24,6 +26,7 @@ class QMenu;
 class QTimer;
 class QToolButton;
 class TCallsLogDelegate;
+class TCallsLogReportSide;
 class TLogRecordsList;
 class TSymbianPhonebook;
 class TSymbianPhonebookEntry;
@@ -154,6 +157,8 @@ private:
     // Counts the refills, so that a name pass that let the event loop run
     // notices its rows were replaced.
     quint64 refillGeneration_ = 0;
+    // The window as the report functions reach it, while it exists.
+    std::unique_ptr<TCallsLogReportSide> reportSide_;
 };
 
 // The call-log window now showing, for the report functions; null when none.

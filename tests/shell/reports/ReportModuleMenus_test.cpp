@@ -204,6 +204,28 @@ TEST(ReportModuleMenuItems, OutputsWithoutAHandlerShowDisabled)
     EXPECT_TRUE(menu.isEnabled());
 }
 
+// Until the outputs have their writers, a report's sub-menu holds only
+// entries that do nothing: it must not look like it works, nor make the
+// window hide the table exports that do.
+TEST(ReportModuleMenuItems, ASubMenuOfOutputsWithoutAHandlerIsOffAndKeepsTheTableExports)
+{
+    TReportModule module(false);
+    module.DataModuleCreate();
+    module.SectionSupported = [](int, IPhone *) { return true; };
+    module.FileTypeIcon = {};
+    QMenu menu;
+    QAction *table = menu.addAction(S("Export to CSV..."));
+    module.BuildExportMenu(&menu, {rsToDo, rsCalendar}, 2, ExportMenuModes, ReportCallbackFor(MenuTestPhone));
+    const TMenuItemsArray entries = GetFastMenuItems(&menu);
+    ASSERT_EQ(entries.size(), 3);
+    for (const QAction *entry : entries) {
+        ASSERT_NE(entry->menu(), nullptr) << entry->text().toStdString();
+        EXPECT_FALSE(entry->isEnabled()) << entry->text().toStdString();
+    }
+    EXPECT_TRUE(module.SwitchExportItems({table}, {&menu}));
+    EXPECT_TRUE(table->isVisible());
+}
+
 TEST(ReportModuleMenuItems, BuildingAgainReplacesTheEntriesAndKeepsTheWindowsOwn)
 {
     TMenuTestModule test({1});

@@ -1,6 +1,7 @@
 // The call-log window offscreen over a stored phone: names and photos,
 // status texts, sorting, the filter dialogs and the reports' counting.
 
+#include "exchange/FastExportFunctions.h"
 #include "windows/calllog/CallsLogUnit.h"
 
 #include "LogTestEvents.h"
@@ -286,6 +287,12 @@ TEST_F(CallsLogWindowTest, CountingTakesEventsTheGridHides)
     EXPECT_EQ(form->CountContactEvents(book->GetEntry(0)), 2);
     EXPECT_EQ(form->CountContactEvents(book->GetEntry(1)), 0);
     EXPECT_TRUE(form->EventMatchesContact(book->GetEntry(0), *PhoneLog(phone)->GetEvent(1)));
+    // The report functions reach the same counting while the window exists.
+    ASSERT_NE(ReportCallLogSide(), nullptr);
+    EXPECT_EQ(ReportCallLogSide()->CountContactEvents(book->GetEntry(0)), 2);
+    delete form;
+    form = nullptr;
+    EXPECT_EQ(ReportCallLogSide(), nullptr);
 }
 
 TEST_F(CallsLogWindowTest, AnEventWithoutANumberCannotBeCalled)
