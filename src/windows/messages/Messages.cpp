@@ -16,7 +16,10 @@
 #include "windows/messages/MessageFolderModel.h"
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
+#include "windows/messages/MessageReadCommands.h"
+#include "windows/messages/MessageView.h"
 #include "windows/messages/MessagesActions.h"
+#include "windows/messages/MessagesFormContext.h"
 #include "windows/messages/MessagesMainMenu.h"
 #include "windows/messages/MessagesStatusTexts.h"
 
@@ -25,7 +28,9 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
 
@@ -37,7 +42,9 @@ bool HasMessagesHandler(const QByteArray &name)
 {
     static const QList<QByteArray> handled = {"ReadButton", "ReadAllInfoItem", "ReadNewItem", "ReadFolderInfoItem",
                                               "ShowSMSItem", "ShowMMSItem", "ShowEmailItem", "ShowBioItem",
-                                              "ShowBeamedItem", "FilterMessagesItem", "ReadFolderItem"};
+                                              "ShowBeamedItem", "FilterMessagesItem", "ReadFolderItem",
+                                              "ReadSelectedBodyItem", "ReadAllBodyItem", "ReadSelectedMessagesItem",
+                                              "ReadCurrentMessageItem", "ReadAllMessagesItem"};
     return handled.contains(name);
 }
 
@@ -68,6 +75,9 @@ TMessagesForm::TMessagesForm(IShellHost &host, QWidget *parent)
 TMessagesForm::~TMessagesForm()
 {
     FormDestroy();
+    // The view works with the read commands, which go before the children.
+    delete view_;
+    view_ = nullptr;
 }
 
 // ---- life cycle ----------------------------------------------------------------------
@@ -99,6 +109,32 @@ void TMessagesForm::FormCreate()
             button->setAccessibleName(action->toolTip().isEmpty() ? action->text() : action->toolTip());
     }
 
+    // The list above, the focused message with its parts below.
+    context_ = std::make_unique<TMessagesFormContext>(*this, host_);
+    readCommands_ = std::make_unique<TMessageReadCommands>(*context_);
+    auto *splitter = new QSplitter(Qt::Vertical, ui->FilesPage);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    splitter->setChildrenCollapsible(false);
+    ui->FilesLayout->removeWidget(ui->MsgFilesGrid);
+    splitter->addWidget(ui->MsgFilesGrid);
+    view_ = new TMessageView(IconCache, *readCommands_, splitter);
+    splitter->addWidget(view_);
+    // The list keeps the larger share as the window grows or shrinks.
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    splitter->setSizes({300, 200});
+    ui->FilesLayout->insertWidget(0, splitter);
+    view_->Warn = [this](const QString &text) { host_.ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok); };
+    for (const char *name : {"ReadSelectedBodyItem", "ReadSelectedMessagesItem"})
+        connect(Action(name), &QAction::triggered, this, [this] { readCommands_->ReadSelectedBodyItemClick(); });
+    for (const char *name : {"ReadAllBodyItem", "ReadAllMessagesItem"})
+        connect(Action(name), &QAction::triggered, this, [this] { readCommands_->ReadAllMessagesItemClick(); });
+    connect(Action("ReadCurrentMessageItem"), &QAction::triggered, this,
+            [this] { readCommands_->ReadCurrentMessageItemClick(); });
+    connect(ui->MsgFilesGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        Menu("MessagesPopupMenu")->popup(ui->MsgFilesGrid->viewport()->mapToGlobal(at));
+    });
+
     FoldersStatusBar = MakeMessagesStatusBar(ui->FoldersPage, "FoldersStatusBar");
     FilesStatusBar = MakeMessagesStatusBar(ui->FilesPage, "FilesStatusBar");
 
@@ -111,7 +147,10 @@ void TMessagesForm::FormCreate()
     filesHeader->setSectionsClickable(true);
     filesHeader->setStretchLastSection(true);
     connect(filesHeader, &QHeaderView::sectionClicked, this, &TMessagesForm::MsgFilesGridHeaderClick);
-    connect(ui->MsgFilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActions(); });
+    connect(ui->MsgFilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        ShowFocusedMessage();
+        UpdateActions();
+    });
     connect(ui->MsgFilesGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UpdateActions(); });
     for (const char *name : {"ShowSMSItem", "ShowMMSItem", "ShowEmailItem", "ShowBioItem", "ShowBeamedItem"}) {
@@ -208,6 +247,7 @@ void TMessagesForm::InitForm()
 {
     FolderFilter = NoFolderFilter;
     listModel_->Clear();
+    view_->ShowMessage(nullptr, false);
     ShowSortOrder();
     UpdateActions();
     ApplyFont();
@@ -233,6 +273,7 @@ void TMessagesForm::UpdateForm()
             FillFolders(true);
         else
             FillMessages(true);
+        ShowFocusedMessage();
         BuildPhoneMenus();
         ui->MsgFilesGrid->header()->resizeSection(0, FolderFilter == MessageFolderFilter(mfkDeleted) ? 42 : 24);
         ApplyFont();
@@ -436,6 +477,23 @@ QModelIndex TMessagesForm::FindListNode(const TMessageData *message) const
         return {};
     const int row = listModel_->RowOfEntry(message->Message.Id);
     return row < 0 ? QModelIndex() : listModel_->index(row, TMessageListModel::ColumnDescription);
+}
+
+TMessageListView *TMessagesForm::MessageList() const
+{
+    return ui->MsgFilesGrid;
+}
+
+void TMessagesForm::ShowFocusedMessage()
+{
+    if (!view_)
+        return;
+    try {
+        view_->SetSource(Phone, Messages);
+        view_->ShowMessage(FocusedMessage(), VisibleMessageCount() > 0);
+    } catch (...) {
+        TraceCaughtException("MessagesForm.MsgFilesGridFocusChanged");
+    }
 }
 
 TMessageData *TMessagesForm::FocusedMessage() const
