@@ -3,6 +3,7 @@
 // failed read leaves, that every part is fetched once, and that the lock,
 // the hourglass and the progress window come back however the read ends.
 
+#include "link/phone/PhoneServiceFactories.h"
 #include "link/transport/AgentRequests.h"
 #include "phonesim/SimBytes.h"
 #include "services/messages/MessagesPhoneService.h"
@@ -97,6 +98,7 @@ protected:
     void SetUp() override
     {
         PhoneSimRig::SetUp();
+        factoriesBefore = PhoneServiceFactories();
         RegisterMessagesService();
         ShowMainWindow(true, false);
         PhoneDescription phone = PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/messageparts.json"));
@@ -118,6 +120,16 @@ protected:
         messages = PhoneMessages(*context.phone);
         ASSERT_NE(messages, nullptr);
         messages->CreateStandardFolders();
+    }
+
+    void TearDown() override
+    {
+        PhoneSimRig::TearDown();
+        // Phones the later tests make get the services they ask for alone.
+        for (TPhoneServiceFactory factory : PhoneServiceFactories()) {
+            if (std::find(factoriesBefore.begin(), factoriesBefore.end(), factory) == factoriesBefore.end())
+                UnregisterPhoneServiceFactory(factory);
+        }
     }
 
     // A part the computer knows from a message read earlier, whose file
@@ -169,6 +181,7 @@ protected:
         EXPECT_EQ(context.listChanges, 0);
     }
 
+    std::vector<TPhoneServiceFactory> factoriesBefore;
     TFakeMessagesContext context;
     T7650Messages *messages = nullptr;
     TMessageReadCommands commands{context};
