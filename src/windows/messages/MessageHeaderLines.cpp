@@ -5,6 +5,7 @@
 #include "contacts/PhonebookEntry.h"
 #include "link/core/DateTimeValue.h"
 #include "link/media/Bitmap.h"
+#include "link/media/BitmapImage.h"
 #include "services/messages/n7650msg.h"
 
 #include <QCoreApplication>
