@@ -2,7 +2,9 @@
 // The view of a message's HTML part. The HTML comes from outside: it loads
 // nothing it names (no picture, style sheet or other file, local or on the
 // network) and follows no link, so showing a message reaches nothing beyond
-// the message. It counts what it was asked for, which tests read.
+// the message. The refusal sits in the view's document as well, since a
+// document on its own reads local files a view does not give it. The view
+// counts what it was asked for, which tests read.
 
 #include <QTextBrowser>
 
@@ -16,5 +18,6 @@ public:
     int RefusedResources() const { return refused_; }
 
 private:
+    friend class TMessageHTMLDocument;
     int refused_ = 0;
 };
