@@ -6,6 +6,7 @@
 #include "link/phone/Phone.h"
 #include "services/messages/n7650msg.h"
 #include "shell/DesktopUtils.h"
+#include "shell/VTProcs.h"
 #include "shell/controls/ANImgViewer.h"
 #include "shell/controls/WavPlayer.h"
 #include "windows/messages/MessageHTMLViewer.h"
@@ -500,6 +501,15 @@ void TMessageView::ShowPart(TMessageData *part)
     }
     ShowPage(content.Page, content.Page == cpUnknown ? content.Text : QString());
     UpdateContentButtons();
+}
+
+void TMessageView::ApplyFont(const QFont &font)
+{
+    SetTreeFont(ui->MsgItemsGrid, font);
+    for (QWidget *text : std::initializer_list<QWidget *>{ui->edPlainText, ui->lblDescription, ui->lblDetails,
+                                                          ui->lblType, ui->lblLocation, ui->MemoBIO})
+        text->setFont(font);
+    ui->HTMLViewer->document()->setDefaultFont(font);
 }
 
 // ---- the content bar -------------------------------------------------------------------

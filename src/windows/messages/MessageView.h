@@ -63,6 +63,8 @@ public:
     // The focused part, else the first, shown again.
     void ShowFocusedPart();
     void UpdateContentButtons();
+    // The main window's font for the parts list, the texts and the HTML.
+    void ApplyFont(const QFont &font);
 
     // The content bar's play and stop.
     void PlayClick();

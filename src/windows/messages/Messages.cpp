@@ -705,6 +705,7 @@ void TMessagesForm::ApplyFont()
     // The shared font routine gives rows one line; a message takes two.
     SetTreeNodeHeight(ui->MsgFilesGrid, TMessageListDelegate::RowHeight(font));
     FilesStatusBar->setFont(font);
+    view_->ApplyFont(font);
 }
 
 void TMessagesForm::BuildPhoneMenus()
@@ -738,8 +739,10 @@ bool TMessagesForm::event(QEvent *event)
         try {
             switch (message->Msg) {
             case WM_UPDATE_PHONE_STATUS:
-                if (Phone)
+                if (Phone) {
                     UpdateActions();
+                    view_->UpdateContentButtons();
+                }
                 return true;
             case WM_MAIN_FONT_CHANGED:
                 ApplyFont();

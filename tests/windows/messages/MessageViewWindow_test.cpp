@@ -3,6 +3,7 @@
 // (through stand-ins for the sound output and the desktop's opener).
 
 #include "shell/DesktopUtils.h"
+#include "shell/controls/ANImgViewer.h"
 #include "shell/controls/WavPlayer.h"
 #include "support/TestText.h"
 #include "windows/messages/MessageHTMLViewer.h"
@@ -11,7 +12,9 @@
 #include "windows/messages/MessageView.h"
 #include "MessagesWindowRig.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QToolBar>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -229,4 +232,44 @@ TEST_F(MessageViewWindowTest, AmrGoesToTheDesktopAsATemporaryAmrCopy)
     QFile original(amr->Message.LocalFile);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     EXPECT_EQ(openedBytes, original.readAll());
+}
+
+TEST_F(MessageViewWindowTest, PictureMenuChoosesTheStretchModesInOrder)
+{
+    auto *viewer = view->findChild<TANImgViewer *>(S("ImageViewer"));
+    ASSERT_NE(viewer, nullptr);
+    // It shrinks large pictures and never enlarges small ones at first.
+    EXPECT_EQ(viewer->StretchMode(), smOnlyDown);
+    const std::pair<const char *, TStretchMode> items[] = {
+        {"ItmNoStretch", smNone},     {"ItmShrink", smOnlyDown},     {"ItmScale", smUpAndDown},
+        {"ItmFitWidth", smFitWidth}, {"ItmFitHeight", smFitHeight}, {"ItmFitWindow", smAsIs}};
+    for (const auto &[name, mode] : items) {
+        view->Action(name)->trigger();
+        EXPECT_EQ(viewer->StretchMode(), mode) << name;
+    }
+}
+
+TEST_F(MessageViewWindowTest, EveryControlOfTheViewHasAnAccessibleName)
+{
+    Focus(0x5001);
+    const QToolBar *bar = view->findChild<QToolBar *>(S("ContentTextToolBar"));
+    ASSERT_NE(bar, nullptr);
+    for (QAction *action : bar->actions()) {
+        const QWidget *button = bar->widgetForAction(action);
+        if (button && !action->isSeparator()) {
+            EXPECT_FALSE(button->accessibleName().isEmpty()) << action->objectName().toStdString();
+        }
+    }
+    for (const char *name : {"MsgItemsGrid", "edPlainText", "HTMLViewer", "ImageViewer", "GIFAnimator",
+                             "lblDescription", "lblDetails", "MemoBIO", "edRichText"}) {
+        const QWidget *control = view->findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        // Its own name, or its label's caption through the label's buddy.
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(const_cast<QWidget *>(control));
+        ASSERT_NE(accessible, nullptr) << name;
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << name;
+    }
+    // What the parts list paints is also read out.
+    EXPECT_EQ(view->Parts().index(0, TMessagePartsModel::ColumnState).data(Qt::AccessibleTextRole).toString(),
+              S("Read"));
 }
