@@ -116,6 +116,7 @@ QVariant TMessagePartsModel::data(const QModelIndex &index, int role) const
         if (entry->MarkedDeleted)
             return tr("Deleted");
         return loaded ? tr("Read") : tr("Not read");
+    case ColumnIcon: return role == Qt::AccessibleTextRole ? QVariant(m.MimeType) : QVariant();
     case ColumnDetails: return m.Details;
     case ColumnDescription: return m.MimeType;
     case ColumnSize: return QString::number(m.Size);

@@ -14,6 +14,7 @@
 #include "windows/messages/MessagePartsModel.h"
 #include "windows/messages/MessageReadCommands.h"
 #include "windows/messages/MessageViewActions.h"
+#include "windows/messages/MessagesImages.h"
 #include "windows/messages/SmartMessages.h"
 
 #include "ui_MessageView.h"
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QMovie>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QTemporaryFile>
 #include <QToolBar>
@@ -43,6 +45,10 @@ enum : int {
     bkOperatorLogo = 8,
     bkPictureMessage = 9,
 };
+
+// The pictures of the information panel: a short and a smart message.
+constexpr int SmsImage = 287;
+constexpr int BioImage = 293;
 
 bool IsSmartMtm(int mtmKind)
 {
@@ -126,6 +132,8 @@ TMessageView::TMessageView(TFileTypeIcons &icons, TMessageReadCommands &commands
     unknown.setColor(QPalette::Window, QColor(144, 144, 144));
     ui->PanelUnknown->setPalette(unknown);
     ui->GIFAnimator->installEventFilter(this);
+    ui->ImageSMS->setPixmap(MessagesImage(SmsImage).scaled(36, 36, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ui->ImageBIO->setPixmap(MessagesImage(BioImage).scaled(36, 36, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     ui->edPlainText->document()->setDocumentMargin(4);
     // The view gives way to the message list in a small window: its pages
     // scroll or clip rather than push the list up.
@@ -673,6 +681,13 @@ void TMessageView::IVMenuPopup(const QPoint &at)
         item->setChecked(tag >= 1 && tag <= 6 && modes[tag] == mode);
     }
     Menu("IVMenu")->popup(ui->ImageViewer->mapToGlobal(at));
+}
+
+void TMessageView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The header lines wrap anew at the new width.
+    AdjustHeaderHeight();
 }
 
 bool TMessageView::eventFilter(QObject *watched, QEvent *event)

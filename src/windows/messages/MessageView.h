@@ -116,6 +116,7 @@ private:
     void IVMenuPopup(const QPoint &at);
     TContentSnapshot ContentSnapshot() const;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
     std::unique_ptr<Ui::TMessageView> ui;
     TMessageReadCommands &commands_;
