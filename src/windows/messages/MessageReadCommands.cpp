@@ -36,6 +36,7 @@ class TReadSession
 public:
     explicit TReadSession(IMessagesContext &context) : context_(context)
     {
+        context_.SetReading(true);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         context_.Shell().BeginBusy(true);
         context_.ReadProgress().Show();
@@ -45,6 +46,7 @@ public:
         context_.ReadProgress().Hide();
         context_.Shell().EndBusy();
         QApplication::restoreOverrideCursor();
+        context_.SetReading(false);
     }
     TReadSession(const TReadSession &) = delete;
     TReadSession &operator=(const TReadSession &) = delete;

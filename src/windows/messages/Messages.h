@@ -121,6 +121,7 @@ public:
     TMessageReadCommands &ReadCommands() const { return *readCommands_; }
     // The list's focused message shown in the view anew.
     void ShowFocusedMessage();
+    void SetReading(bool reading) { reading_ = reading; }
     TPopupButton *ReadButton() const { return readButton_; }
     THTMLStatusBar *FoldersBar() const { return FoldersStatusBar; }
     THTMLStatusBar *FilesBar() const { return FilesStatusBar; }

@@ -85,6 +85,10 @@ public:
     virtual void SetPartContent(qint32 id, const QByteArray &bytes) = 0;
     virtual QByteArray PartContent(qint32 id) const = 0;
 
+    // While a read runs the window is not idle: the section switch leaves
+    // it in place.
+    virtual void SetReading(bool reading) = 0;
+
     // ---- bringing the window up to date ----
     virtual void UpdateCommands() = 0;
     virtual void UpdateCounts() = 0;

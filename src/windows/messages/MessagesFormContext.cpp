@@ -140,6 +140,11 @@ QByteArray TMessagesFormContext::PartContent(qint32 id) const
     return form_.View()->Parts().Content(id);
 }
 
+void TMessagesFormContext::SetReading(bool reading)
+{
+    form_.SetReading(reading);
+}
+
 void TMessagesFormContext::UpdateCommands()
 {
     form_.UpdateActions();

@@ -39,6 +39,7 @@ public:
     void SetPartContent(qint32 id, const QByteArray &bytes) override;
     QByteArray PartContent(qint32 id) const override;
 
+    void SetReading(bool reading) override;
     void UpdateCommands() override;
     void UpdateCounts() override;
 

@@ -56,7 +56,11 @@ public:
     void EndCellEdit() override {}
     void BeginListChanges() override { ++listChanges; }
     void EndListChanges() override { --listChanges; }
-    void RepaintMessage(const TMessageData *message) override { repainted.append(message->Message.Id); }
+    void RepaintMessage(const TMessageData *message) override
+    {
+        repainted.append(message->Message.Id);
+        readingSeen = readingSeen || reading > 0;
+    }
     void ShowFocusedMessage() override { ++focusShown; }
     void FocusMessage(const TMessageData *message) override { refocused = message->Message.Id; }
     void FocusMessageList() override {}
@@ -73,6 +77,7 @@ public:
         ++contentLoads[id];
     }
     QByteArray PartContent(qint32 id) const override { return contents.value(id); }
+    void SetReading(bool on) override { reading += on ? 1 : -1; }
     void UpdateCommands() override {}
     void UpdateCounts() override {}
 
@@ -83,6 +88,8 @@ public:
     QList<TMessageData *> selected, listed, parts, selectedParts;
     TMessageData *focused = nullptr;
     int listChanges = 0;
+    int reading = 0;
+    bool readingSeen = false;
     QList<qint32> repainted;
     int focusShown = 0;
     qint32 refocused = 0;
@@ -179,6 +186,7 @@ protected:
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(context.progress.Shown, 0);
         EXPECT_EQ(context.listChanges, 0);
+        EXPECT_EQ(context.reading, 0);
     }
 
     std::vector<TPhoneServiceFactory> factoriesBefore;
@@ -201,6 +209,8 @@ TEST_F(MessageReadCommandsTest, SelectedMessagesMarkedDeletedAreNotRead)
     EXPECT_EQ(sms->Message.Body, QStringLiteral("Hello Ann,\u2029see you at 8."));
     EXPECT_EQ(sms->Message.From, S("Ann <12345>"));
     EXPECT_EQ(context.repainted, QList<qint32>{kSmsId});
+    // Meanwhile the window said it was busy, so nothing replaced it.
+    EXPECT_TRUE(context.readingSeen);
     ExpectAllRestored();
 }
 
