@@ -151,6 +151,11 @@ TEST_F(MessageViewWindowTest, FocusedMessageShowsItsFirstPartButAnEmailNone)
     EXPECT_EQ(view->GridTextPage(), 2);
     EXPECT_EQ(view->PlainText(), S("Hello"));
     EXPECT_TRUE(view->FromToCcText().contains(S("Ann  (12345)")));
+    // A screen reader reads the header line as it is drawn.
+    QWidget *fromLine = view->findChild<QWidget *>(S("FromToCcLabel"));
+    ASSERT_NE(fromLine, nullptr);
+    const QString spoken = QAccessible::queryAccessibleInterface(fromLine)->text(QAccessible::Name);
+    EXPECT_TRUE(spoken.contains(S("From: Ann")) && spoken.contains(S("(12345)"))) << spoken.toStdString();
 }
 
 TEST_F(MessageViewWindowTest, HtmlPartLoadsNothingAndFollowsNoLink)
