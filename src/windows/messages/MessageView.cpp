@@ -15,6 +15,7 @@
 #include "windows/messages/MessageReadCommands.h"
 #include "windows/messages/MessageViewActions.h"
 #include "windows/messages/MessagesImages.h"
+#include "windows/messages/MessagesSettings.h"
 #include "windows/messages/SmartMessages.h"
 
 #include "ui_MessageView.h"
@@ -518,6 +519,24 @@ void TMessageView::ApplyFont(const QFont &font)
                                                           ui->lblType, ui->lblLocation, ui->MemoBIO})
         text->setFont(font);
     ui->HTMLViewer->document()->setDefaultFont(font);
+}
+
+void TMessageView::ApplyLayout(const TMessagesLayout &layout)
+{
+    QHeaderView *header = ui->MsgItemsGrid->header();
+    for (int column = 1; column <= 5; ++column)
+        header->resizeSection(column, layout.ItemsColumns[column]);
+    const int total = qMax(ui->MsgContentSplitter->width(), layout.PagesGridWidth + 200);
+    ui->MsgContentSplitter->setSizes({layout.PagesGridWidth, total - layout.PagesGridWidth});
+}
+
+void TMessageView::StoreLayout(TMessagesLayout &layout) const
+{
+    const QHeaderView *header = ui->MsgItemsGrid->header();
+    for (int column = 1; column <= 5; ++column)
+        layout.ItemsColumns[column] = header->sectionSize(column);
+    layout.PagesGridWidth = ui->MsgContentSplitter->sizes().value(0, layout.PagesGridWidth);
+    layout.ItemsGridWidth = layout.PagesGridWidth;
 }
 
 // ---- the content bar -------------------------------------------------------------------

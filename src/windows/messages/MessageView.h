@@ -32,6 +32,7 @@ class TMessagePartsModel;
 class TMessageReadCommands;
 class TMessagesActions;
 class TWavPlayer;
+struct TMessagesLayout;
 class QTreeView;
 namespace Ui {
 class TMessageView;
@@ -65,6 +66,10 @@ public:
     void UpdateContentButtons();
     // The main window's font for the parts list, the texts and the HTML.
     void ApplyFont(const QFont &font);
+    // The parts list's column widths and the width beside the content, as
+    // kept between runs (the registry section "Messaging").
+    void ApplyLayout(const TMessagesLayout &layout);
+    void StoreLayout(TMessagesLayout &layout) const;
 
     // The content bar's play and stop.
     void PlayClick();

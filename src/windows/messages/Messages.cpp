@@ -212,6 +212,7 @@ void TMessagesForm::LoadSettings()
         header->resizeSection(column, layout_.FilesColumns[column]);
     for (int column = 3; column <= 6; ++column)
         header->setSectionHidden(column, !layout_.ShowFilesColumns[column]);
+    view_->ApplyLayout(layout_);
     SortColumn = layout_.SortColumn;
     SortDirection = layout_.SortDirection;
     ShowDeletedDialog = layout_.ShowDeletedDialog;
@@ -232,6 +233,7 @@ void TMessagesForm::SaveSettings()
         layout_.FilesColumns[column] = header->sectionSize(column);
     for (int column = 3; column <= 6; ++column)
         layout_.ShowFilesColumns[column] = !header->isSectionHidden(column);
+    view_->StoreLayout(layout_);
     layout_.SortColumn = SortColumn;
     layout_.SortDirection = SortDirection;
     layout_.ShowDeletedDialog = ShowDeletedDialog;

@@ -10,12 +10,15 @@
 #include "windows/messages/MessageListView.h"
 #include "windows/messages/MessagePartsModel.h"
 #include "windows/messages/MessageView.h"
+#include "windows/messages/MessagesSettings.h"
 #include "MessagesWindowRig.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QToolBar>
 #include <QFile>
+#include <QHeaderView>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -277,4 +280,20 @@ TEST_F(MessageViewWindowTest, EveryControlOfTheViewHasAnAccessibleName)
     // What the parts list paints is also read out.
     EXPECT_EQ(view->Parts().index(0, TMessagePartsModel::ColumnState).data(Qt::AccessibleTextRole).toString(),
               S("Read"));
+}
+
+TEST_F(MessageViewWindowTest, PartsColumnsAndWidthAreKeptBetweenRuns)
+{
+    view->PartsGrid()->header()->resizeSection(TMessagePartsModel::ColumnDetails, 150);
+    auto *beside = view->findChild<QSplitter *>(S("MsgContentSplitter"));
+    ASSERT_NE(beside, nullptr);
+    beside->setSizes({300, beside->width() - 300});
+    const int kept = beside->sizes().at(0);
+    form.reset();
+    const TMessagesLayout stored = LoadMessagesLayout(TMessagesLayout());
+    EXPECT_EQ(stored.ItemsColumns[2], 150);
+    EXPECT_EQ(stored.PagesGridWidth, kept);
+
+    Show(Node(S("Inbox")));
+    EXPECT_EQ(form->View()->PartsGrid()->header()->sectionSize(TMessagePartsModel::ColumnDetails), 150);
 }
