@@ -4,6 +4,7 @@
 #include "link/core/ModelTables.h"
 #include "link/phone/NodeTree.h"
 #include "link/phone/Phone.h"
+#include "options/OptionsModel.h"
 #include "services/messages/MessageFolderNodes.h"
 #include "services/messages/MessagesPhoneService.h"
 #include "shell/PhoneTree.h"
@@ -490,9 +491,19 @@ void TMessagesForm::ShowFocusedMessage()
 {
     if (!view_)
         return;
+    ReadMsgTimer->stop();
     try {
+        TMessageData *message = FocusedMessage();
+        const bool listHasRows = VisibleMessageCount() > 0;
         view_->SetSource(Phone, Messages);
-        view_->ShowMessage(FocusedMessage(), VisibleMessageCount() > 0);
+        view_->ShowMessage(message, listHasRows);
+        // The message shown counts as read after the options' time; an
+        // e-mail only when the user marks it.
+        if (message && listHasRows) {
+            ReadMsgTimer->setInterval(qBound(0, OptionsModel().MarkReadTime, 60) * 1000);
+            if (message->Message.GetCategory() != mcEmail)
+                ReadMsgTimer->start();
+        }
     } catch (...) {
         TraceCaughtException("MessagesForm.MsgFilesGridFocusChanged");
     }

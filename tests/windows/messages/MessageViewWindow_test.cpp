@@ -2,6 +2,7 @@
 // message is focused, that an HTML part reaches nothing, and playing sounds
 // (through stand-ins for the sound output and the desktop's opener).
 
+#include "options/OptionsModel.h"
 #include "shell/DesktopUtils.h"
 #include "shell/controls/ANImgViewer.h"
 #include "shell/controls/WavPlayer.h"
@@ -144,7 +145,12 @@ TEST_F(MessageViewWindowTest, FocusedMessageShowsItsFirstPartButAnEmailNone)
     EXPECT_EQ(view->GridTextPage(), 0);
     EXPECT_TRUE(view->SubjectText().startsWith(S("<B>Subject:</B>")));
 
+    // The message shown counts as read after the options' time.
+    EXPECT_TRUE(form->ReadMsgTimer->isActive());
+    EXPECT_EQ(form->ReadMsgTimer->interval(), OptionsModel().MarkReadTime * 1000);
+
     Focus(0x5002);
+    EXPECT_FALSE(form->ReadMsgTimer->isActive());
     EXPECT_EQ(view->Parts().rowCount(), 1);
     EXPECT_EQ(view->FocusedPart(), nullptr);
     EXPECT_EQ(view->ContentPage(), cpText);
