@@ -500,6 +500,8 @@ void TMessagesForm::ShowFocusedMessage()
         // The message shown counts as read after the options' time; an
         // e-mail only when the user marks it.
         if (message && listHasRows) {
+            // Once: a time of 0 must not keep the event loop spinning.
+            ReadMsgTimer->setSingleShot(true);
             ReadMsgTimer->setInterval(qBound(0, OptionsModel().MarkReadTime, 60) * 1000);
             if (message->Message.GetCategory() != mcEmail)
                 ReadMsgTimer->start();
