@@ -4,6 +4,7 @@
 #include "link/phone/PhoneServiceFactories.h"
 #include "services/messages/MessagesPhoneService.h"
 #include "shell/SectionSwitch.h"
+#include "shell/controls/Wait2.h"
 #include "support/TestText.h"
 #include "support/shell/PhoneSimRig.h"
 #include "windows/messages/MessageHTMLViewer.h"
@@ -95,6 +96,8 @@ TEST_F(MessagesReadWindowTest, ReadCurrentMessageBringsItsPartsIntoTheView)
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
     EXPECT_EQ(form->BusyCount(), 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(!WaitForm2 || !WaitForm2->isVisible());
+    EXPECT_TRUE(window->Idle());
 
     TMessageView *view = window->View();
     ASSERT_EQ(view->Parts().rowCount(), 9);
