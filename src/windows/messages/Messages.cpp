@@ -4,6 +4,7 @@
 #include "link/core/ModelTables.h"
 #include "link/phone/NodeTree.h"
 #include "link/phone/Phone.h"
+#include "options/OptionsModel.h"
 #include "services/messages/MessageFolderNodes.h"
 #include "services/messages/MessagesPhoneService.h"
 #include "shell/PhoneTree.h"
@@ -16,7 +17,10 @@
 #include "windows/messages/MessageFolderModel.h"
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
+#include "windows/messages/MessageReadCommands.h"
+#include "windows/messages/MessageView.h"
 #include "windows/messages/MessagesActions.h"
+#include "windows/messages/MessagesFormContext.h"
 #include "windows/messages/MessagesMainMenu.h"
 #include "windows/messages/MessagesStatusTexts.h"
 
@@ -25,7 +29,9 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
 
@@ -37,7 +43,9 @@ bool HasMessagesHandler(const QByteArray &name)
 {
     static const QList<QByteArray> handled = {"ReadButton", "ReadAllInfoItem", "ReadNewItem", "ReadFolderInfoItem",
                                               "ShowSMSItem", "ShowMMSItem", "ShowEmailItem", "ShowBioItem",
-                                              "ShowBeamedItem", "FilterMessagesItem", "ReadFolderItem"};
+                                              "ShowBeamedItem", "FilterMessagesItem", "ReadFolderItem",
+                                              "ReadSelectedBodyItem", "ReadAllBodyItem", "ReadSelectedMessagesItem",
+                                              "ReadCurrentMessageItem", "ReadAllMessagesItem"};
     return handled.contains(name);
 }
 
@@ -68,6 +76,9 @@ TMessagesForm::TMessagesForm(IShellHost &host, QWidget *parent)
 TMessagesForm::~TMessagesForm()
 {
     FormDestroy();
+    // The view works with the read commands, which go before the children.
+    delete view_;
+    view_ = nullptr;
 }
 
 // ---- life cycle ----------------------------------------------------------------------
@@ -99,6 +110,32 @@ void TMessagesForm::FormCreate()
             button->setAccessibleName(action->toolTip().isEmpty() ? action->text() : action->toolTip());
     }
 
+    // The list above, the focused message with its parts below.
+    context_ = std::make_unique<TMessagesFormContext>(*this, host_);
+    readCommands_ = std::make_unique<TMessageReadCommands>(*context_);
+    auto *splitter = new QSplitter(Qt::Vertical, ui->FilesPage);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    splitter->setChildrenCollapsible(false);
+    ui->FilesLayout->removeWidget(ui->MsgFilesGrid);
+    splitter->addWidget(ui->MsgFilesGrid);
+    view_ = new TMessageView(IconCache, *readCommands_, splitter);
+    splitter->addWidget(view_);
+    // The list keeps the larger share as the window grows or shrinks.
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    splitter->setSizes({300, 200});
+    ui->FilesLayout->insertWidget(0, splitter);
+    view_->Warn = [this](const QString &text) { host_.ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok); };
+    for (const char *name : {"ReadSelectedBodyItem", "ReadSelectedMessagesItem"})
+        connect(Action(name), &QAction::triggered, this, [this] { readCommands_->ReadSelectedBodyItemClick(); });
+    for (const char *name : {"ReadAllBodyItem", "ReadAllMessagesItem"})
+        connect(Action(name), &QAction::triggered, this, [this] { readCommands_->ReadAllMessagesItemClick(); });
+    connect(Action("ReadCurrentMessageItem"), &QAction::triggered, this,
+            [this] { readCommands_->ReadCurrentMessageItemClick(); });
+    connect(ui->MsgFilesGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        Menu("MessagesPopupMenu")->popup(ui->MsgFilesGrid->viewport()->mapToGlobal(at));
+    });
+
     FoldersStatusBar = MakeMessagesStatusBar(ui->FoldersPage, "FoldersStatusBar");
     FilesStatusBar = MakeMessagesStatusBar(ui->FilesPage, "FilesStatusBar");
 
@@ -111,7 +148,10 @@ void TMessagesForm::FormCreate()
     filesHeader->setSectionsClickable(true);
     filesHeader->setStretchLastSection(true);
     connect(filesHeader, &QHeaderView::sectionClicked, this, &TMessagesForm::MsgFilesGridHeaderClick);
-    connect(ui->MsgFilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActions(); });
+    connect(ui->MsgFilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        ShowFocusedMessage();
+        UpdateActions();
+    });
     connect(ui->MsgFilesGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UpdateActions(); });
     for (const char *name : {"ShowSMSItem", "ShowMMSItem", "ShowEmailItem", "ShowBioItem", "ShowBeamedItem"}) {
@@ -173,6 +213,7 @@ void TMessagesForm::LoadSettings()
         header->resizeSection(column, layout_.FilesColumns[column]);
     for (int column = 3; column <= 6; ++column)
         header->setSectionHidden(column, !layout_.ShowFilesColumns[column]);
+    view_->ApplyLayout(layout_);
     SortColumn = layout_.SortColumn;
     SortDirection = layout_.SortDirection;
     ShowDeletedDialog = layout_.ShowDeletedDialog;
@@ -193,6 +234,7 @@ void TMessagesForm::SaveSettings()
         layout_.FilesColumns[column] = header->sectionSize(column);
     for (int column = 3; column <= 6; ++column)
         layout_.ShowFilesColumns[column] = !header->isSectionHidden(column);
+    view_->StoreLayout(layout_);
     layout_.SortColumn = SortColumn;
     layout_.SortDirection = SortDirection;
     layout_.ShowDeletedDialog = ShowDeletedDialog;
@@ -208,6 +250,7 @@ void TMessagesForm::InitForm()
 {
     FolderFilter = NoFolderFilter;
     listModel_->Clear();
+    view_->ShowMessage(nullptr, false);
     ShowSortOrder();
     UpdateActions();
     ApplyFont();
@@ -233,6 +276,7 @@ void TMessagesForm::UpdateForm()
             FillFolders(true);
         else
             FillMessages(true);
+        ShowFocusedMessage();
         BuildPhoneMenus();
         ui->MsgFilesGrid->header()->resizeSection(0, FolderFilter == MessageFolderFilter(mfkDeleted) ? 42 : 24);
         ApplyFont();
@@ -436,6 +480,35 @@ QModelIndex TMessagesForm::FindListNode(const TMessageData *message) const
         return {};
     const int row = listModel_->RowOfEntry(message->Message.Id);
     return row < 0 ? QModelIndex() : listModel_->index(row, TMessageListModel::ColumnDescription);
+}
+
+TMessageListView *TMessagesForm::MessageList() const
+{
+    return ui->MsgFilesGrid;
+}
+
+void TMessagesForm::ShowFocusedMessage()
+{
+    if (!view_)
+        return;
+    ReadMsgTimer->stop();
+    try {
+        TMessageData *message = FocusedMessage();
+        const bool listHasRows = VisibleMessageCount() > 0;
+        view_->SetSource(Phone, Messages);
+        view_->ShowMessage(message, listHasRows);
+        // The message shown counts as read after the options' time; an
+        // e-mail only when the user marks it.
+        if (message && listHasRows) {
+            // Once: a time of 0 must not keep the event loop spinning.
+            ReadMsgTimer->setSingleShot(true);
+            ReadMsgTimer->setInterval(qBound(0, OptionsModel().MarkReadTime, 60) * 1000);
+            if (message->Message.GetCategory() != mcEmail)
+                ReadMsgTimer->start();
+        }
+    } catch (...) {
+        TraceCaughtException("MessagesForm.MsgFilesGridFocusChanged");
+    }
 }
 
 TMessageData *TMessagesForm::FocusedMessage() const
@@ -647,6 +720,7 @@ void TMessagesForm::ApplyFont()
     // The shared font routine gives rows one line; a message takes two.
     SetTreeNodeHeight(ui->MsgFilesGrid, TMessageListDelegate::RowHeight(font));
     FilesStatusBar->setFont(font);
+    view_->ApplyFont(font);
 }
 
 void TMessagesForm::BuildPhoneMenus()
@@ -680,8 +754,10 @@ bool TMessagesForm::event(QEvent *event)
         try {
             switch (message->Msg) {
             case WM_UPDATE_PHONE_STATUS:
-                if (Phone)
+                if (Phone) {
                     UpdateActions();
+                    view_->UpdateContentButtons();
+                }
                 return true;
             case WM_MAIN_FONT_CHANGED:
                 ApplyFont();

@@ -28,6 +28,10 @@ class TMessageFolderModel;
 class TMessageListModel;
 class TMessageData;
 class TMessagesActions;
+class TMessagesFormContext;
+class TMessageListView;
+class TMessageReadCommands;
+class TMessageView;
 class TTreeNode;
 class QModelIndex;
 class TPopupButton;
@@ -111,6 +115,13 @@ public:
 
     QAction *Action(const char *name) const;
     QMenu *Menu(const char *name) const;
+    TMessageListView *MessageList() const;
+    // The focused message below the list, with its parts and content.
+    TMessageView *View() const { return view_; }
+    TMessageReadCommands &ReadCommands() const { return *readCommands_; }
+    // The list's focused message shown in the view anew.
+    void ShowFocusedMessage();
+    void SetReading(bool reading) { reading_ = reading; }
     TPopupButton *ReadButton() const { return readButton_; }
     THTMLStatusBar *FoldersBar() const { return FoldersStatusBar; }
     THTMLStatusBar *FilesBar() const { return FilesStatusBar; }
@@ -163,6 +174,9 @@ private:
     TMessageListModel *listModel_ = nullptr;
     TMessageFolderModel *folderModel_ = nullptr;
     TMessagesLayout layout_;
+    std::unique_ptr<TMessagesFormContext> context_;
+    std::unique_ptr<TMessageReadCommands> readCommands_;
+    TMessageView *view_ = nullptr;
     bool reading_ = false;
     bool destroyed_ = false;
     bool shownOnce_ = false;

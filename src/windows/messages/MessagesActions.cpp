@@ -187,14 +187,21 @@ const QList<TMessagesActionRow> &MessagesActionRows()
 }
 
 TMessagesActions::TMessagesActions(QWidget *owner, QToolBar *toolbar)
+    : TMessagesActions(owner, toolbar, MessagesActionRows(), MessagesMenuNames())
 {
-    for (const char *name : MessagesMenuNames()) {
+}
+
+TMessagesActions::TMessagesActions(QWidget *owner, QToolBar *toolbar, const QList<TMessagesActionRow> &rows,
+                                   const QList<const char *> &menuNames)
+{
+    const QByteArray toolbarName = toolbar ? toolbar->objectName().toLatin1() : QByteArray();
+    for (const char *name : menuNames) {
         auto *menu = new QMenu(owner);
         menu->setObjectName(QString::fromLatin1(name));
         menus_.insert(QByteArray(name), menu);
     }
-    for (const TMessagesActionRow &row : MessagesActionRows()) {
-        const bool onBar = qstrcmp(row.Parent, "MessagesToolbar") == 0;
+    for (const TMessagesActionRow &row : rows) {
+        const bool onBar = toolbar && toolbarName == row.Parent;
         QMenu *parentMenu = onBar ? nullptr : menus_.value(QByteArray(row.Parent));
         if (row.Kind == R::Separator) {
             if (onBar)

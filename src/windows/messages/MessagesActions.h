@@ -46,6 +46,10 @@ public:
     // the bar's rows into `toolbar`, the read button's row left out (the
     // window's own pop-up button stands for it).
     TMessagesActions(QWidget *owner, QToolBar *toolbar);
+    // The same for another table: the rows whose parent is the toolbar's
+    // objectName go on the toolbar, the others into `menuNames`' menus.
+    TMessagesActions(QWidget *owner, QToolBar *toolbar, const QList<TMessagesActionRow> &rows,
+                     const QList<const char *> &menuNames);
 
     QAction *Action(const char *name) const { return actions_.value(QByteArray(name)); }
     QMenu *Menu(const char *name) const { return menus_.value(QByteArray(name)); }

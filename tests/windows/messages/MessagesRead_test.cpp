@@ -2,6 +2,7 @@
 // messages come into the window, and a link lost halfway leaves the window
 // unlocked with one error and the folders as they were.
 
+#include "link/phone/PhoneServiceFactories.h"
 #include "link/transport/AgentRequests.h"
 #include "phonesim/SimBytes.h"
 #include "services/messages/MessagesPhoneService.h"
@@ -28,6 +29,7 @@ protected:
     void SetUp() override
     {
         PhoneSimRig::SetUp();
+        factoriesBefore = PhoneServiceFactories();
         RegisterMessagesService();
         RegisterMessagesWindow();
         services.AskConfirmation = [](QWidget *, const QString &) { return false; };
@@ -41,6 +43,11 @@ protected:
     {
         PhoneSimRig::TearDown();
         RegisterSectionWindow(nkMessaging, {});
+        // Phones the later tests make get the services they ask for alone.
+        for (TPhoneServiceFactory factory : PhoneServiceFactories()) {
+            if (std::find(factoriesBefore.begin(), factoriesBefore.end(), factory) == factoriesBefore.end())
+                UnregisterPhoneServiceFactory(factory);
+        }
     }
 
     IPhone *ConnectPhone()
@@ -74,6 +81,7 @@ protected:
     }
 
     QStringList boxes;
+    std::vector<TPhoneServiceFactory> factoriesBefore;
 };
 
 } // namespace

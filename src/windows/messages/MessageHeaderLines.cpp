@@ -1,0 +1,151 @@
+#include "windows/messages/MessageHeaderLines.h"
+
+#include "contacts/ContactsService.h"
+#include "contacts/Phonebook.h"
+#include "contacts/PhonebookEntry.h"
+#include "link/core/DateTimeValue.h"
+#include "link/media/Bitmap.h"
+#include "link/media/BitmapImage.h"
+#include "services/messages/n7650msg.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+namespace {
+
+QString HeaderTr(const char *text)
+{
+    return QCoreApplication::translate("TMessagesForm", text);
+}
+
+// Addresses come as "Name <number>": the renderer would take the brackets
+// for markup, so they show as "Name  (number)".
+QString AddressText(QString text)
+{
+    text.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+    text.replace(QLatin1Char('<'), QStringLiteral(" ("));
+    text.replace(QLatin1Char('>'), QStringLiteral(")"));
+    return text;
+}
+
+QString HeaderItem(const QString &label, const QString &text)
+{
+    return QStringLiteral("<B>") + label + QStringLiteral(":</B> ") + text + QLatin1Char('\t');
+}
+
+// Sums over the message and the messages joined to it.
+template <typename F>
+qint64 SumOverJoined(const TMessageData &entry, const T7650Messages &messages, F value)
+{
+    qint64 sum = value(entry);
+    for (qint32 id : entry.LinkedIds.Values()) {
+        if (const TMessageData *linked = messages.FindEntry(id))
+            sum += value(*linked);
+    }
+    return sum;
+}
+
+// The name part cut out of `text` at its first occurrence; false when it
+// does not occur.
+bool CutNamePart(QString &text, const QString &part)
+{
+    if (part.isEmpty())
+        return true;
+    const qsizetype at = text.indexOf(part);
+    if (at < 0)
+        return false;
+    text.remove(at, part.size());
+    return true;
+}
+
+} // namespace
+
+TMessageHeaderLines MessageHeaderLinesOf(const TMessageData *entry)
+{
+    TMessageHeaderLines lines;
+    if (!entry)
+        return lines;
+    const TBasicMessage &m = entry->Message;
+    QString from;
+    if (entry->ParentId != msgOutboxId && entry->ParentId != msgSentId) {
+        const int category = m.GetCategory();
+        if (category >= mcShortMessage && category <= mcEmail)
+            from = m.From.isEmpty() ? m.Details : m.From;
+        else if (category == mcBio || category == mcBeamed)
+            from = m.Details;
+    }
+    const std::pair<const char *, QString> items[] = {
+        {QT_TRANSLATE_NOOP("TMessagesForm", "From"), from},
+        {QT_TRANSLATE_NOOP("TMessagesForm", "To"), m.ToList.join(QStringLiteral("; "))},
+        {QT_TRANSLATE_NOOP("TMessagesForm", "Cc"), m.CcList.join(QStringLiteral("; "))},
+        {QT_TRANSLATE_NOOP("TMessagesForm", "Bcc"), m.BccList.join(QStringLiteral("; "))},
+    };
+    for (const auto &[label, text] : items) {
+        if (!text.isEmpty())
+            lines.FromToCc += HeaderItem(HeaderTr(label), AddressText(text));
+    }
+    if (!lines.FromToCc.isEmpty())
+        lines.Subject = QStringLiteral("<B>") + HeaderTr("Subject") + QStringLiteral(":</B> ")
+                        + m.Subject.toHtmlEscaped();
+    return lines;
+}
+
+TMessageInfoTexts MessageInfoTextsOf(const TMessageData &entry, const T7650Messages &messages)
+{
+    TMessageInfoTexts texts;
+    const TBasicMessage &m = entry.Message;
+    texts.Description = m.Description;
+    texts.Details = m.Details;
+    const qint64 size = SumOverJoined(entry, messages, [](const TMessageData &e) { return qint64(e.Message.Size); });
+    const qint64 symbols =
+        SumOverJoined(entry, messages, [](const TMessageData &e) { return qint64(e.Message.Body.size()); });
+    texts.Size = HeaderTr("%1 bytes  (%2 symbols)").arg(size).arg(symbols);
+    const QDateTime when = DecodeDateTime(m.Date);
+    const QLocale locale;
+    texts.Received = locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+                     + locale.toString(when.time(), QStringLiteral("hh:mm:ss"));
+    if (const TMessageData *folder = messages.FindEntry(entry.ParentId))
+        texts.Location = folder->Message.Details;
+    const int mtm = m.GetMtmKind();
+    if (mtm == mmkSms)
+        texts.Type = HeaderTr("Short message");
+    else if (mtm >= 9 && mtm <= 11)
+        texts.Type = HeaderTr("Bio message");
+    return texts;
+}
+
+QString GetFullText(const TMessageData &entry, const T7650Messages &messages)
+{
+    QString text = entry.Message.Body;
+    for (qint32 id : entry.LinkedIds.Values()) {
+        if (const TMessageData *linked = messages.FindEntry(id))
+            text += linked->Message.Body;
+    }
+    return text;
+}
+
+QImage FindContactPicture(const IContactsService *contacts, const QString &text)
+{
+    if (!contacts)
+        return QImage();
+    const TSymbianPhonebook &book = contacts->Contacts();
+    QImage found;
+    for (int i = 0; i < book.Count(); ++i) {
+        const TSymbianPhonebookEntry *contact = book.GetEntry(i);
+        if (!contact)
+            continue;
+        const QString first = contact->GetFirstName();
+        const QString middle = contact->GetMiddleName();
+        const QString last = contact->GetLastName();
+        if (first.isEmpty() && middle.isEmpty() && last.isEmpty())
+            continue;
+        QString rest = text;
+        if (!CutNamePart(rest, first) || !CutNamePart(rest, middle) || !CutNamePart(rest, last))
+            continue;
+        if (!rest.remove(QLatin1Char(' ')).isEmpty())
+            continue;
+        const TBitmap *picture = contact->GetPicture();
+        found = picture ? BitmapToImage(*picture) : QImage();
+    }
+    return found;
+}

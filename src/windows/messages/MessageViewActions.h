@@ -1,0 +1,9 @@
+#pragma once
+// The message view's content bar and its three pop-up menus (the text
+// views', the parts list's and the picture view's) as one table, built like
+// the window's own by TMessagesActions.
+
+#include "windows/messages/MessagesActions.h"
+
+const QList<TMessagesActionRow> &MessageViewActionRows();
+const QList<const char *> &MessageViewMenuNames();
