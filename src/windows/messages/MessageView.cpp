@@ -8,6 +8,7 @@
 #include "shell/DesktopHandoff.h"
 #include "shell/VTProcs.h"
 #include "shell/controls/ANImgViewer.h"
+#include "shell/controls/FocusColumns.h"
 #include "shell/controls/WavPlayer.h"
 #include "windows/messages/MessageHTMLViewer.h"
 #include "windows/messages/MessageHeaderLines.h"
@@ -110,6 +111,7 @@ TMessageView::TMessageView(TFileTypeIcons &icons, TMessageReadCommands &commands
     parts_ = new TMessagePartsModel(icons, this);
     QTreeView *grid = ui->MsgItemsGrid;
     grid->setModel(parts_);
+    LimitFocusColumns(grid, TMessagePartsModel::ColumnDetails);
     grid->header()->setMinimumSectionSize(20);
     grid->header()->resizeSection(TMessagePartsModel::ColumnState, 30);
     grid->header()->resizeSection(TMessagePartsModel::ColumnIcon, 26);

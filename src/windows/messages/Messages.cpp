@@ -12,6 +12,7 @@
 #include "shell/ShellHost.h"
 #include "shell/VTProcs.h"
 #include "shell/WindowMessages.h"
+#include "shell/controls/FocusColumns.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/controls/PopupButton.h"
 #include "windows/messages/MessageFolderModel.h"
@@ -141,6 +142,8 @@ void TMessagesForm::FormCreate()
 
     listModel_ = new TMessageListModel(this);
     ui->MsgFilesGrid->setModel(listModel_);
+    // The storage, kind and priority pictures never take the focus.
+    LimitFocusColumns(ui->MsgFilesGrid, 2);
     QHeaderView *filesHeader = ui->MsgFilesGrid->header();
     // The priority column is 21 pixels wide by design.
     filesHeader->setMinimumSectionSize(20);
@@ -166,6 +169,8 @@ void TMessagesForm::FormCreate()
     folders->setTreePosition(TMessageFolderModel::ColumnName);
     folders->header()->setMinimumSectionSize(20);
     folders->header()->setStretchLastSection(true);
+    // Only the folder's name takes the focus; the counts beside it do not.
+    LimitFocusColumns(folders, TMessageFolderModel::ColumnName, TMessageFolderModel::ColumnName);
     connect(folders, &QTreeView::doubleClicked, this, &TMessagesForm::MsgFoldersGridColumnDblClick);
     connect(folders, &QTreeView::expanded, this, [this](const QModelIndex &index) { MsgFoldersGridExpanded(index, true); });
     connect(folders, &QTreeView::collapsed, this,

@@ -1,5 +1,6 @@
 #include "windows/todo/TasksGrid.h"
 
+#include "shell/controls/FocusColumns.h"
 #include "windows/todo/TasksGridModel.h"
 
 #include <QApplication>
@@ -94,23 +95,14 @@ TTasksGrid::TTasksGrid(QWidget *parent) : QTreeView(parent)
 void TTasksGrid::setModel(QAbstractItemModel *model)
 {
     QTreeView::setModel(model);
-    if (selectionModel())
-        connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &TTasksGrid::KeepFocusOffPictures);
+    // The row moves with a click on the picture columns; the focused column
+    // stays where it was.
+    LimitFocusColumns(this, tcDone);
 }
 
 TTasksGridModel *TTasksGrid::Rows() const
 {
     return qobject_cast<TTasksGridModel *>(model());
-}
-
-void TTasksGrid::KeepFocusOffPictures(const QModelIndex &current, const QModelIndex &previous)
-{
-    if (!current.isValid() || current.column() > tcPriority)
-        return;
-    // The row moves; the focused column stays where it was, and is never one
-    // of the picture columns.
-    const int column = previous.isValid() && previous.column() > tcPriority ? previous.column() : int(tcDone);
-    selectionModel()->setCurrentIndex(current.sibling(current.row(), column), QItemSelectionModel::NoUpdate);
 }
 
 void TTasksGrid::keyboardSearch(const QString &search)

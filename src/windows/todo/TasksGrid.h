@@ -53,8 +53,6 @@ public:
     bool Editing() const { return state() == QAbstractItemView::EditingState; }
 
 private:
-    void KeepFocusOffPictures(const QModelIndex &current, const QModelIndex &previous);
-
     QString Typed;
     QElapsedTimer TypedTimer;
 };

@@ -13,6 +13,7 @@
 #include "shell/SectionSwitch.h"
 #include "support/shell/ShellFakes.h"
 #include "shell/controls/PopupButton.h"
+#include "windows/messages/MessageFolderModel.h"
 #include "windows/messages/MessageListView.h"
 #include "windows/messages/Messages.h"
 #include "windows/messages/MessagesMainMenu.h"
@@ -161,6 +162,14 @@ TEST_F(MessagesInMainWindowTest, FolderGridAndListShowTheirRows)
     // gives other grids' rows.
     auto *list = window->findChild<QTreeView *>(QStringLiteral("MsgFilesGrid"));
     EXPECT_EQ(list->visualRect(list->model()->index(0, 1)).height(), TMessageListDelegate::RowHeight(list->font()));
+    // A click on a message's pictures focuses its row, never the picture.
+    const int column = list->currentIndex().column();
+    ASSERT_GE(column, 2);
+    list->setCurrentIndex(list->model()->index(1, 0));
+    EXPECT_EQ(list->currentIndex(), list->model()->index(1, column));
+    auto *folders = window->findChild<QTreeView *>(QStringLiteral("MsgFoldersGrid"));
+    folders->setCurrentIndex(folders->model()->index(0, TMessageFolderModel::ColumnUnread));
+    EXPECT_EQ(folders->currentIndex().column(), int(TMessageFolderModel::ColumnName));
 }
 
 TEST_F(MessagesInMainWindowTest, ReadButtonHoldsItsWholeCaption)
