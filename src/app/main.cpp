@@ -13,6 +13,7 @@
 #include "shell/ProgramMain.h"
 #include "shell/reports/ReportModuleUnit.h"
 #include "windows/applications/AppManUnit.h"
+#include "windows/backup/BackupUnit.h"
 #include "windows/calendar/Calendar.h"
 #include "windows/calllog/CallsLogUnit.h"
 #include "windows/gallery/GalleryUnit.h"
@@ -37,6 +38,7 @@ int main(int argc, char **argv)
     RegisterProfilesWindow();
     RegisterToDoWindow();
     RegisterGalleryWindow();
+    RegisterBackupWizard();
     // Every window's export and print menus come from the report module.
     RegisterReportModule();
     // Each service's step of "Read all data" is its library's.
