@@ -368,16 +368,23 @@ bool TBackupForm::CreateBackupFile()
     return made;
 }
 
+bool TBackupForm::ClosingRefused() const
+{
+    // Also before the start timer fired: a hidden wizard would still start
+    // the backup.
+    return running_ || Page() == TBackupPage::Progress;
+}
+
 void TBackupForm::reject()
 {
-    if (running_)
+    if (ClosingRefused())
         return;
     QDialog::reject();
 }
 
 void TBackupForm::done(int result)
 {
-    if (running_)
+    if (ClosingRefused())
         return;
     history_.SaveToFile(BackupHistoryFileName());
     QDialog::done(result);
@@ -385,7 +392,7 @@ void TBackupForm::done(int result)
 
 void TBackupForm::closeEvent(QCloseEvent *event)
 {
-    if (running_) {
+    if (ClosingRefused()) {
         event->ignore();
         return;
     }

@@ -66,8 +66,11 @@ public:
     bool FileNameIsPlainEdit() const;
     // Why the last backup failed.
     QString LastError() const { return lastError_; }
-    // The backup runs now: the wizard refuses to close.
+    // The backup runs now.
     bool Running() const { return running_; }
+    // On the Progress page, waiting for the backup or running it, the
+    // wizard does not close.
+    bool ClosingRefused() const;
 
     // The save dialog's description, kept between runs.
     TFileDialogSetup SaveDialog;

@@ -341,6 +341,36 @@ TEST_F(BackupWizardTest, AFailedBackupShowsTheErrorPageWithTheReason)
     EXPECT_TRUE(QFileInfo::exists(BackupHistoryFileName()));
 }
 
+TEST_F(BackupWizardTest, ClosingIsRefusedWhileTheBackupRuns)
+{
+    auto phone = MakePhone(S("NHL-2NA"), S("350000000000019"));
+    Open(phone.get());
+    Next();
+    Next();
+    Get<QComboBox>("EditFileName")->setEditText(QDir(outDir.path()).filePath(S("busy.sbk")));
+    Next();
+    // Before the backup starts and while the writer serves the event queue
+    // after a section.
+    int askedOnProgressPage = 0;
+    const auto tryToClose = [this, &askedOnProgressPage] {
+        askedOnProgressPage += form->Page() == TBackupPage::Progress;
+        form->reject();
+        form->close();
+    };
+    form->findChild<QTimer *>(S("TimerBackupStart"))->setInterval(20);
+    Next();
+    ASSERT_EQ(form->Page(), TBackupPage::Progress);
+    QTimer::singleShot(0, form.get(), tryToClose);
+    bool sawRunning = false;
+    QObject::connect(Get<QTreeView>("TreeProgress")->model(), &QAbstractItemModel::dataChanged, form.get(),
+            [&] { sawRunning = sawRunning || form->Running(); QTimer::singleShot(0, form.get(), tryToClose); });
+    QTRY_VERIFY_WITH_TIMEOUT(form->Page() != TBackupPage::Progress, 5000);
+    EXPECT_TRUE(sawRunning);
+    EXPECT_GE(askedOnProgressPage, 2);
+    EXPECT_EQ(form->Page(), TBackupPage::Finish);
+    EXPECT_TRUE(form->isVisible());
+}
+
 TEST_F(BackupWizardTest, EveryControlHasAnAccessibleName)
 {
     auto phone = MakePhone(S("NHL-2NA"), S("350000000000018"));
