@@ -66,7 +66,7 @@ std::unique_ptr<TSymbianPhone> BenchBackupPhone()
     QRandomGenerator random(7);
     T7650Phonebook *contacts = PhoneContacts(*phone);
     for (int i = 0; i < kContacts; ++i)
-        contacts->AddEntry(MakeBenchContact(i, random), true);
+        contacts->AddEntry(BenchContacts::MakeBenchContact(i, random), true);
     TCalendarPhoneService *calendar = PhoneCalendar(*phone);
     for (int i = 0; i < kCalendarEntries; ++i) {
         auto entry = std::make_unique<T7650CalendarAppointment>(calendar);
