@@ -117,7 +117,7 @@ void BM_Backup(benchmark::State &state)
     job.FileName = QDir(out.path()).filePath(QStringLiteral("bench.sbk"));
     if (state.range(0))
         job.Password = QStringLiteral("secret");
-    job.SectionDone = [](TBackupSection) { QCoreApplication::processEvents(); };
+    job.ServeEvents = [] { QCoreApplication::processEvents(); };
     TLoopGapMeter gaps;
     double seconds = 0;
     qint64 maxGap = 0;

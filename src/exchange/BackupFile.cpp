@@ -20,6 +20,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace Zandrel {
 
 namespace {
@@ -66,8 +68,38 @@ void AddFolderToCabinet(TCABFileContents &contents, const QString &root, const Q
         AddFolderToCabinet(contents, root, sub.filePath());
 }
 
+// The plain form as the cipher reads it, serving the event queue after
+// every megabyte, so the window stays alive while a large backup is
+// encrypted.
+class TServingBuffer : public QBuffer
+{
+public:
+    TServingBuffer(const QByteArray &data, std::function<void()> serve) : serve_(std::move(serve))
+    {
+        setData(data);
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 read = QBuffer::readData(data, maxSize);
+        sinceServed_ += std::max<qint64>(read, 0);
+        if (serve_ && sinceServed_ >= ServeEvery) {
+            sinceServed_ = 0;
+            serve_();
+        }
+        return read;
+    }
+
+private:
+    static constexpr qint64 ServeEvery = 1 << 20;
+    std::function<void()> serve_;
+    qint64 sinceServed_ = 0;
+};
+
 // The protected form: the whole plain form encrypted, then the trailer.
-bool EncryptBackup(const QByteArray &plain, const QString &password, QByteArray &out, QString *error)
+bool EncryptBackup(const QByteArray &plain, const QString &password, const std::function<void()> &serve,
+                   QByteArray &out, QString *error)
 {
     TRC6 cipher;
     cipher.SetCipherMode(TCipherMode::CBC);
@@ -82,8 +114,7 @@ bool EncryptBackup(const QByteArray &plain, const QString &password, QByteArray 
     try {
         cipher.SetKey(key);
         cipher.SetIV(vector);
-        QBuffer input;
-        input.setData(plain);
+        TServingBuffer input(plain, serve);
         input.open(QIODevice::ReadOnly);
         QBuffer output(&out);
         output.open(QIODevice::WriteOnly);
@@ -166,6 +197,8 @@ bool WriteBackupFile(const TBackupJob &job, QIODevice &destination, QString *err
             written.SetFlag(section, true);
             if (job.SectionDone)
                 job.SectionDone(section);
+            if (job.ServeEvents)
+                job.ServeEvents();
         }
     } catch (const std::exception &) {
         const QString why = CurrentExceptionMessage();
@@ -193,7 +226,7 @@ bool WriteBackupFile(const TBackupJob &job, QIODevice &destination, QString *err
 
     QByteArray out;
     if (job.Password) {
-        if (!EncryptBackup(plain, *job.Password, out, error))
+        if (!EncryptBackup(plain, *job.Password, job.ServeEvents, out, error))
             return false;
     } else {
         out = std::move(plain);

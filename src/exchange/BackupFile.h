@@ -36,9 +36,12 @@ struct TBackupJob
     QString FileName;                   // as typed; surrounding blanks are dropped
     std::optional<QString> Password;    // none: a plain backup
     TPhonesHistory *History = nullptr;  // the file is recorded here when made; may be null
-    // Told after each section was written: marks it done and serves the
-    // event queue, so the window repaints during a long backup.
+    // Told after each section was written, to mark it done.
     std::function<void(TBackupSection section)> SectionDone;
+    // Serves the event queue: after each section and while a large backup
+    // is encrypted, so the window stays alive. The cabinet is made in one
+    // call of its library, which serves nothing meanwhile.
+    std::function<void()> ServeEvents;
     // Empty: the services' own file forms (SaveBackupSection).
     TBackupSectionSaver SaveSection;
 };

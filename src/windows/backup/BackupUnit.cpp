@@ -349,10 +349,8 @@ bool TBackupForm::CreateBackupFile()
     if (ui_->CheckSpecifyPassword->isChecked())
         job.Password = ui_->EditPassword1->text();
     job.History = &history_;
-    job.SectionDone = [this](TBackupSection section) {
-        MarkDone(section);
-        QCoreApplication::processEvents();
-    };
+    job.SectionDone = [this](TBackupSection section) { MarkDone(section); };
+    job.ServeEvents = [] { QCoreApplication::processEvents(); };
     bool made = false;
     lastError_.clear();
     try {
