@@ -341,6 +341,29 @@ TEST_F(BackupWizardTest, AFailedBackupShowsTheErrorPageWithTheReason)
     EXPECT_TRUE(QFileInfo::exists(BackupHistoryFileName()));
 }
 
+TEST_F(BackupWizardTest, BrowseStartsAtTheTypedNameAndTakesTheChosenOne)
+{
+    auto phone = MakePhone(S("NHL-2NA"), S("350000000000020"));
+    Open(phone.get());
+    Next();
+    Next();
+    const QString typed = QDir(outDir.path()).filePath(S("typed.sbk"));
+    const QString chosen = QDir(outDir.path()).filePath(S("chosen"));
+    Get<QComboBox>("EditFileName")->setEditText(typed);
+    TFileDialogSetup seen;
+    host.ShellServices.FileDialog = [&](QWidget *, const TFileDialogSetup &dialog) {
+        seen = dialog;
+        return QStringList{chosen};
+    };
+    Get<QPushButton>("BtnBrowse")->click();
+    EXPECT_EQ(seen.Kind, TFileDialogSetup::Save);
+    EXPECT_EQ(seen.Title, S("Select file"));
+    EXPECT_EQ(seen.Filter, S("Kestar Backup File (*.sbk)|*.sbk"));
+    EXPECT_TRUE(seen.OverwritePrompt);
+    EXPECT_EQ(seen.FileName, typed);
+    EXPECT_EQ(Get<QComboBox>("EditFileName")->currentText(), chosen + S(".sbk"));
+}
+
 TEST_F(BackupWizardTest, ClosingIsRefusedWhileTheBackupRuns)
 {
     auto phone = MakePhone(S("NHL-2NA"), S("350000000000019"));
