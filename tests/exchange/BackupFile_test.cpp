@@ -98,6 +98,7 @@ protected:
         QDir().mkpath(folder);
         TPhoneBasicInfo info;
         info.Model = S("NHL-2NA");
+        info.InternalModel = S("XYZ-1");
         info.IMEI = kBackupImei;
         ASSERT_TRUE(info.SaveToFile(QDir(folder).filePath(S("BasicInfo.dat")), 7650, S("Nokia 7650")));
         phone = std::make_unique<TSymbianPhone>();
@@ -236,8 +237,10 @@ TEST_F(BackupFileTest, AFullBackupHoldsEverySectionsFilesAsTheirServicesWriteThe
     ASSERT_TRUE(SaveMessagesBackup(*PhoneMessages(*phone), messages));
     EXPECT_FALSE(messages.data().isEmpty());
     EXPECT_EQ(ReadFile(folder + S("/Messages.qsb")), messages.data());
-    EXPECT_TRUE(ReadFile(folder + S("/Backup.ini")).contains("IMEI=350000000000001\r\nPhonebook=1\r\nCalendar=1\r\n"
-                                                             "ToDoList=1\r\nGallery=0\r\nMessages=1\r\n"));
+    EXPECT_EQ(ReadFile(folder + S("/Backup.ini")),
+              QByteArray("InternalModelName=XYZ-1\r\nRetailModelName=Nokia 7650\r\nRetailModelNumber=7650\r\n"
+                         "IMEI=350000000000001\r\nPhonebook=1\r\nCalendar=1\r\nToDoList=1\r\nGallery=0\r\n"
+                         "Messages=1\r\nApplications=0\r\nLogRecords=0\r\nProfiles=1\r\n"));
 }
 
 QByteArray BackupLibraryDecrypt(const QByteArray &key, const QByteArray &iv, const QByteArray &cipherText)
