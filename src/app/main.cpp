@@ -14,6 +14,7 @@
 #include "shell/ProgramMain.h"
 #include "shell/reports/ReportModuleUnit.h"
 #include "windows/applications/AppManUnit.h"
+#include "windows/backup/BackupUnit.h"
 #include "windows/calendar/Calendar.h"
 #include "windows/calendaredit/CalendarEditors.h"
 #include "windows/calllog/CallsLogUnit.h"
@@ -40,6 +41,7 @@ int main(int argc, char **argv)
     RegisterProfilesWindow();
     RegisterToDoWindow();
     RegisterGalleryWindow();
+    RegisterBackupWizard();
     // Every window's export and print menus come from the report module.
     RegisterReportModule();
     // The sections the reports can read, through one cursor each.

@@ -10,14 +10,20 @@
 //   RetailModelName, InternalModelName, item count (32-bit), then per item:
 //   FileName and the 8 bytes of its date-time.
 // A file cut short keeps every record read whole before the cut.
+//
+// TSections: which sections a backup holds and which phone it came from,
+// written into the backup as "Backup.ini".
 
 #include "link/core/DateTimeValue.h"
 
 #include <QIODevice>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <vector>
+
+class IPhone;
 
 namespace Zandrel {
 
@@ -36,6 +42,9 @@ struct TPhoneIdentity
     qint32 ModelNumber = 0; // GetModelNumber
     QString InternalModel;
 };
+
+// The identity of a phone as a backup records it; empty without a phone.
+TPhoneIdentity PhoneIdentityOf(IPhone *phone);
 
 // One backup file.
 class TPhoneHistoryItem
@@ -153,6 +162,61 @@ public:
 
 private:
     std::vector<std::unique_ptr<TPhoneHistory>> phones_;
+};
+
+// The sections of a backup, in the order of their flags in "Backup.ini".
+enum class TBackupSection { Phonebook, Calendar, ToDoList, Gallery, Messages, Applications, LogRecords, Profiles };
+inline constexpr int BackupSectionCount = 8;
+// The five a phone may offer; the other three are carried as "0".
+inline constexpr std::array<TBackupSection, 5> OfferedBackupSections = {
+    TBackupSection::Phonebook, TBackupSection::Calendar, TBackupSection::ToDoList, TBackupSection::Messages,
+    TBackupSection::Profiles};
+
+// The user's choice of sections for a phone, and the description of a
+// backup ("Backup.ini": "Key=value" lines ended by CR LF, the identity
+// first, then the eight flags as "1" or "0").
+class TSections
+{
+public:
+    // Phonebook, calendar, to-do list, messages and profiles chosen. With a
+    // phone (not owned) the identity is the phone's.
+    explicit TSections(IPhone *phone = nullptr);
+
+    IPhone *Phone() const { return phone_; }
+    // The identity "Backup.ini" names; set by a phone, a load or a caller.
+    const TPhoneIdentity &Identity() const { return identity_; }
+    void SetIdentity(const TPhoneIdentity &identity);
+    bool HasIdentity() const { return hasIdentity_; }
+
+    // The eight plain flags of another choice.
+    void Assign(const TSections &source) { flags_ = source.flags_; }
+    void ClearAll() { flags_.fill(false); }
+
+    bool Flag(TBackupSection section) const { return flags_[size_t(section)]; }
+    void SetFlag(TBackupSection section, bool value) { flags_[size_t(section)] = value; }
+    // The phone has the service that holds the section (always false for
+    // gallery, applications and the log, which a backup never holds).
+    bool Offered(TBackupSection section) const;
+    // The flag, unless a phone is set that does not offer the section.
+    bool Effective(TBackupSection section) const;
+
+    static QString Key(TBackupSection section);
+
+    // False without a stream or when the device refused a byte.
+    virtual bool SaveToStream(QIODevice *stream) const;
+    // Identity and flags from a "Backup.ini"; false without a stream or when
+    // "RetailModelNumber" is missing or no number.
+    virtual bool LoadFromStream(QIODevice *stream);
+    // Makes the folder when missing and replaces the file whole.
+    bool SaveToFile(const QString &fileName) const;
+
+    virtual ~TSections() = default;
+
+private:
+    IPhone *phone_ = nullptr;
+    std::array<bool, BackupSectionCount> flags_{};
+    TPhoneIdentity identity_;
+    bool hasIdentity_ = false;
 };
 
 } // namespace Zandrel

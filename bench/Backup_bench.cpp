@@ -1,0 +1,145 @@
+// The whole-phone backup of a phone with 10,000 contacts, 5,000 messages and
+// 2,000 calendar entries, with and without a password.
+//
+// - "seconds": the whole backup; target under 5 s, the password adding at
+//   most 25%.
+// - "line_seconds": the time the same data take on a 115200-baud line at 10
+//   bits a byte, counting only the sections' own file bytes (each record
+//   crosses the line at least once as big as it is stored, so this is a
+//   floor); "share_of_line" is the backup's time against it (target: at
+//   most 2%).
+// - "max_gap_ms": the longest the event loop waited, the cabinet library's
+//   one call (which compresses everything at once) included.
+
+#include "BenchContacts.h"
+#include "LoopGapMeter.h"
+
+#include "contacts/ContactsRegistration.h"
+#include "contacts/n7650pbk.h"
+#include "exchange/BackupFile.h"
+#include "link/phone/n7650Phone.h"
+#include "link/store/PhoneBasicInfo.h"
+#include "link/store/PhoneDataFolder.h"
+#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/CalendarPhoneService.h"
+#include "services/messages/MessagesPhoneService.h"
+#include "services/profiles/ProfilesPhoneService.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace Zandrel;
+
+namespace {
+
+constexpr int kContacts = 10000;
+constexpr int kMessages = 5000;
+constexpr int kCalendarEntries = 2000;
+constexpr double kLineBytesPerSecond = 115200.0 / 10.0;
+
+std::unique_ptr<TSymbianPhone> BenchBackupPhone()
+{
+    RegisterContactsService();
+    RegisterCalendarServices();
+    RegisterMessagesService();
+    RegisterProfilesService();
+    const QString imei = QStringLiteral("350000000000099");
+    const QString folder = PhoneDataFolder::PathOf(imei);
+    QDir().mkpath(folder);
+    TPhoneBasicInfo info;
+    info.Model = QStringLiteral("NHL-2NA");
+    info.IMEI = imei;
+    info.SaveToFile(QDir(folder).filePath(QStringLiteral("BasicInfo.dat")), 7650, QStringLiteral("Nokia 7650"));
+    auto phone = std::make_unique<TSymbianPhone>();
+    phone->SetIMEI(imei);
+    phone->LoadFromDisk(folder, true);
+    phone->SetDataLoaded();
+
+    QRandomGenerator random(7);
+    T7650Phonebook *contacts = PhoneContacts(*phone);
+    for (int i = 0; i < kContacts; ++i)
+        contacts->AddEntry(BenchContacts::MakeBenchContact(i, random), true);
+    TCalendarPhoneService *calendar = PhoneCalendar(*phone);
+    for (int i = 0; i < kCalendarEntries; ++i) {
+        auto entry = std::make_unique<T7650CalendarAppointment>(calendar);
+        entry->SetText(QStringLiteral("Meeting %1 about the quarterly figures").arg(i));
+        entry->SetID(i + 1);
+        calendar->AddEntry(std::move(entry));
+    }
+    T7650Messages *messages = PhoneMessages(*phone);
+    messages->CreateStandardFolders();
+    for (int i = 0; i < kMessages; ++i) {
+        auto entry = std::make_unique<TMessageData>();
+        entry->ParentId = msgInboxId;
+        entry->FolderKind = mfkInbox;
+        entry->Message.Id = 0x200000 + i;
+        entry->Message.SetEntryKind(mekMessage);
+        entry->Message.Body = QString(160, QChar(u'a' + i % 26));
+        entry->Message.Description = entry->Message.Body.left(30);
+        entry->Message.Details = QStringLiteral("+49170%1").arg(i, 7, 10, QLatin1Char('0'));
+        messages->AddOrUpdateEntry(std::move(entry), false);
+    }
+    return phone;
+}
+
+qint64 SectionFileBytes(TSymbianPhone &phone)
+{
+    QTemporaryDir dir;
+    qint64 bytes = 0;
+    for (TBackupSection section : OfferedBackupSections) {
+        QString error;
+        SaveBackupSection(phone, section, dir.path(), &error);
+    }
+    for (QDirIterator it(dir.path(), QDir::Files); it.hasNext();) {
+        it.next();
+        bytes += it.fileInfo().size();
+    }
+    return bytes;
+}
+
+void BM_Backup(benchmark::State &state)
+{
+    static std::unique_ptr<TSymbianPhone> phone = BenchBackupPhone();
+    static const qint64 lineBytes = SectionFileBytes(*phone);
+    TSections sections(phone.get());
+    QTemporaryDir out;
+    TBackupJob job;
+    job.Phone = phone.get();
+    job.Sections = &sections;
+    job.FileName = QDir(out.path()).filePath(QStringLiteral("bench.sbk"));
+    if (state.range(0))
+        job.Password = QStringLiteral("secret");
+    job.ServeEvents = [] { QCoreApplication::processEvents(); };
+    TLoopGapMeter gaps;
+    double seconds = 0;
+    qint64 maxGap = 0;
+    for (auto _ : state) {
+        gaps.Start();
+        QElapsedTimer clock;
+        clock.start();
+        QString error;
+        if (!CreateBackupFile(job, &error))
+            state.SkipWithError(error.toUtf8().constData());
+        seconds = clock.nsecsElapsed() / 1e9;
+        QCoreApplication::processEvents();
+        maxGap = std::max(maxGap, gaps.Stop());
+    }
+    const double lineSeconds = lineBytes / kLineBytesPerSecond;
+    state.counters["seconds"] = seconds;
+    state.counters["line_seconds"] = lineSeconds;
+    state.counters["share_of_line"] = seconds / lineSeconds;
+    state.counters["max_gap_ms"] = double(maxGap);
+    state.counters["file_bytes"] = double(QFileInfo(job.FileName).size());
+}
+
+BENCHMARK(BM_Backup)->ArgName("password")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

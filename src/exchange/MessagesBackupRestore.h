@@ -1,0 +1,33 @@
+#pragma once
+// The messages of a whole-phone backup ("Messages.qsb"): the phone's message
+// tree in the message backup file's lines.
+
+#include <QString>
+
+class IPhone;
+class T7650Messages;
+
+namespace Zandrel {
+
+class TMessagesBackupRestore
+{
+public:
+    // `phone` is not owned; its messages service may be missing.
+    explicit TMessagesBackupRestore(IPhone *phone);
+
+    IPhone *Phone() const { return phone_; }
+    T7650Messages *Messages() const { return messages_; }
+
+    // Replaces the file whole, its folder made when missing; false with the
+    // reason when the phone has no messages or the file was not written.
+    bool SaveToFile(const QString &fileName, QString *error = nullptr) const;
+
+private:
+    IPhone *phone_;
+    T7650Messages *messages_;
+};
+
+// The phone's messages into `fileName`; false without a phone.
+bool WriteMessagesBackup(IPhone *phone, const QString &fileName, QString *error = nullptr);
+
+} // namespace Zandrel

@@ -1,0 +1,107 @@
+#include "services/messages/MessageBackup.h"
+
+#include "services/messages/n7650msg.h"
+
+#include "link/core/Converters.h"
+#include "platform/AnsiCodec.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+namespace MessageBackupLine {
+
+QByteArray HexText(const QString &text)
+{
+    return WideStrToHex(text);
+}
+
+// A list of lines travels as one text, CR LF after each line.
+QByteArray HexLines(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + QStringLiteral("\r\n");
+    return WideStrToHex(text);
+}
+
+QByteArray Flag(bool value)
+{
+    return value ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+}
+
+QByteArray Decimal(qint64 value)
+{
+    return QByteArray::number(value);
+}
+
+// The shortest form that reads back to the same double.
+QByteArray DateText(double date)
+{
+    return QByteArray::number(date, 'g', QLocale::FloatingPointShortest);
+}
+
+void AppendLine(QByteArray &out, const TMessageData &e)
+{
+    const TBasicMessage &m = e.Message;
+    const QByteArray fields[] = {
+        Decimal(e.State), Flag(e.MarkedDeleted), Decimal(e.ParentId), Decimal(e.ChildCount),
+        e.Children.GetCommaText().toLatin1(), Decimal(e.FolderKind), Flag(e.Downloaded), Decimal(m.Id),
+        Flag(m.UnreadFlag), Flag(m.EntryFlag2), Flag(m.EntryFlag3), Flag(m.EntryFlag4), Flag(m.EntryFlag5),
+        Decimal(m.Priority), DateText(m.Date), Decimal(m.Size), HexText(m.Description), HexText(m.Details),
+        HexText(m.Body), HexLines(m.ToList), HexLines(m.CcList), HexLines(m.BccList), HexText(m.From),
+        HexText(m.Subject), Decimal(m.EntryTypeUid), Decimal(m.MtmUid), HexText(m.PhoneFolder),
+        HexText(m.LocalFile), HexText(m.MimeType), HexText(Zandrel::AnsiCodec::toUnicode(m.Bio.BioData)),
+        Decimal(m.SendingState), e.LinkedIds.GetCommaText().toLatin1(), Decimal(e.LinkedTo), Flag(e.Expanded),
+    };
+    static_assert(std::size(fields) == 34);
+    for (const QByteArray &field : fields) {
+        out += field;
+        out += '\t';
+    }
+    out += "\r\n";
+}
+
+} // namespace MessageBackupLine
+
+bool SaveMessagesBackup(const T7650Messages &messages, QIODevice &device, QString *error)
+{
+    QByteArray out;
+    for (int i = 0; i < messages.GetCount(); ++i) {
+        if (const TMessageData *entry = messages.GetEntry(i))
+            MessageBackupLine::AppendLine(out, *entry);
+    }
+    if (device.write(out) != out.size()) {
+        if (error)
+            *error = device.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool SaveMessagesBackup(const T7650Messages &messages, const QString &fileName, QString *error)
+{
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        if (error)
+            *error = QStringLiteral("The folder \"%1\" could not be made.").arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (!SaveMessagesBackup(messages, file, error)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,405 @@
+// The whole-phone backup: "Backup.ini", the cabinet's files, the trailers,
+// the password's cipher, the failures that leave nothing behind, the
+// phone's unsaved edits, and the history.
+
+#include "contacts/ContactsRegistration.h"
+#include "contacts/PhonebookEntry.h"
+#include "contacts/n7650pbk.h"
+#include "exchange/BackupFile.h"
+#include "exchange/BackupRestoreClasses.h"
+#include "link/phone/n7650Phone.h"
+#include "link/store/PhoneBasicInfo.h"
+#include "link/store/PhoneDataFolder.h"
+#include "link/store/cabfiles.h"
+#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/CalendarPhoneService.h"
+#include "services/messages/MessageBackup.h"
+#include "services/messages/MessagesPhoneService.h"
+#include "services/profiles/ProfilesPhoneService.h"
+
+#include "support/FailDevice.h"
+#include "support/Golden.h"
+#include "support/TestFiles.h"
+#include "support/TestText.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <crypto++/modes.h>
+#include <crypto++/rc6.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Zandrel;
+
+namespace {
+
+const QString kBackupImei = QStringLiteral("350000000000001");
+
+// ---- "Backup.ini" ----
+
+class BackupIniGolden : public GoldenTest
+{
+};
+
+TEST_P(BackupIniGolden, TheDescriptionIsWrittenAsPinned)
+{
+    QFile input(GetParam().input);
+    ASSERT_TRUE(input.open(QIODevice::ReadOnly));
+    TSections sections;
+    ASSERT_TRUE(sections.LoadFromStream(&input));
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(sections.SaveToStream(&out));
+    EXPECT_TRUE(MatchesGoldenFile(GetParam(), out.data(), GoldenForm::Hex));
+}
+
+ZANDREL_GOLDEN_ROWS(BackupIniGolden, "exchange/backup", "*.sections");
+
+TEST(BackupIni, AProfilesOnlyBackupOfAPhoneIsDescribedByteForByte)
+{
+    TSections sections;
+    sections.SetIdentity({kBackupImei, QStringLiteral("Model A"), 1234, QStringLiteral("XYZ-1")});
+    sections.ClearAll();
+    sections.SetFlag(TBackupSection::Profiles, true);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(sections.SaveToStream(&out));
+    EXPECT_EQ(out.data(), QByteArray("InternalModelName=XYZ-1\r\nRetailModelName=Model A\r\nRetailModelNumber=1234\r\n"
+                                     "IMEI=350000000000001\r\nPhonebook=0\r\nCalendar=0\r\nToDoList=0\r\nGallery=0\r\n"
+                                     "Messages=0\r\nApplications=0\r\nLogRecords=0\r\nProfiles=1\r\n"));
+}
+
+// ---- a phone with something in every section ----
+
+class BackupFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterContactsService();
+        RegisterCalendarServices();
+        RegisterMessagesService();
+        RegisterProfilesService();
+        ASSERT_TRUE(outDir.isValid());
+        ASSERT_TRUE(tempDir.isValid());
+        oldTmp = qgetenv("TMPDIR");
+        // The work folder is made here, so a test sees whether it went.
+        qputenv("TMPDIR", tempDir.path().toLocal8Bit());
+        // A 7650, which has every section a backup holds.
+        const QString folder = PhoneDataFolder::PathOf(kBackupImei);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        TPhoneBasicInfo info;
+        info.Model = S("NHL-2NA");
+        info.InternalModel = S("XYZ-1");
+        info.IMEI = kBackupImei;
+        ASSERT_TRUE(info.SaveToFile(QDir(folder).filePath(S("BasicInfo.dat")), 7650, S("Nokia 7650")));
+        phone = std::make_unique<TSymbianPhone>();
+        phone->SetIMEI(kBackupImei);
+        phone->LoadFromDisk(folder, true);
+        ASSERT_EQ(phone->GetModelNumber(), 7650);
+        phone->SetDataLoaded();
+        Fill(*phone);
+        sections = std::make_unique<TSections>(phone.get());
+    }
+
+    void TearDown() override
+    {
+        qputenv("TMPDIR", oldTmp);
+    }
+
+    // An edit in every section that the phone has not saved yet.
+    static void Fill(TSymbianPhone &p)
+    {
+        T7650Phonebook *contacts = PhoneContacts(p);
+        auto entry = std::make_unique<TSymbianPhonebookEntry>();
+        entry->SetFirstName(S("Anna"));
+        entry->SetLastName(S("Berg"));
+        contacts->AddEntry(std::move(entry), false);
+        auto lunch = std::make_unique<T7650CalendarAppointment>(PhoneCalendar(p));
+        lunch->SetText(S("Lunch"));
+        PhoneCalendar(p)->AddEntry(std::move(lunch));
+        // As after a read from the phone: not in the cache yet.
+        PhoneCalendar(p)->SetLoadedFromDisk(false);
+        auto fence = std::make_unique<T7650CalendarToDo>(PhoneToDo(p));
+        fence->SetText(S("Paint fence"));
+        PhoneToDo(p)->AddEntry(std::move(fence));
+        PhoneMessages(p)->CreateStandardFolders();
+        PhoneProfiles(p)->Profiles[4]->SetName(S("Night"));
+    }
+
+    TBackupJob Job(const QString &name)
+    {
+        TBackupJob job;
+        job.Phone = phone.get();
+        job.Sections = sections.get();
+        job.FileName = QDir(outDir.path()).filePath(name);
+        job.History = &history;
+        return job;
+    }
+
+    // The files of a cabinet, as the cabinet library lists them.
+    QStringList CabinetNames(const QByteArray &cabinet)
+    {
+        const QString path = QDir(outDir.path()).filePath(S("listed.cab"));
+        WriteFile(path, cabinet);
+        TCABFile cab;
+        cab.SetCABFile(path);
+        QList<TCABFileInfo> files;
+        EXPECT_TRUE(cab.List(files)) << cab.LastError().toStdString();
+        QStringList names;
+        for (const TCABFileInfo &file : files)
+            names << file.Name;
+        names.sort();
+        return names;
+    }
+
+    // The cabinet's files extracted into a fresh folder.
+    QString Extracted(const QByteArray &cabinet)
+    {
+        const QString path = QDir(outDir.path()).filePath(S("extracted.cab"));
+        WriteFile(path, cabinet);
+        const QString target = QDir(outDir.path()).filePath(S("extracted"));
+        QDir(target).removeRecursively();
+        QDir().mkpath(target);
+        TCABFile cab;
+        cab.SetCABFile(path);
+        cab.SetTargetPath(target);
+        EXPECT_TRUE(cab.Extract()) << cab.LastError().toStdString();
+        return target;
+    }
+
+    bool WorkFoldersLeft() const
+    {
+        return !QDir(tempDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty();
+    }
+
+    QTemporaryDir outDir;
+    QTemporaryDir tempDir;
+    QByteArray oldTmp;
+    std::unique_ptr<TSymbianPhone> phone;
+    std::unique_ptr<TSections> sections;
+    TPhonesHistory history;
+};
+
+TEST_F(BackupFileTest, AProfilesOnlyBackupHoldsTheDescriptionAndTheProfiles)
+{
+    sections->ClearAll();
+    sections->SetFlag(TBackupSection::Profiles, true);
+    QString error;
+    ASSERT_TRUE(CreateBackupFile(Job(S("profiles.sbk")), &error)) << error.toStdString();
+    const QByteArray file = ReadFile(QDir(outDir.path()).filePath(S("profiles.sbk")));
+    ASSERT_TRUE(file.endsWith(QByteArray::fromHex("51584A56324E")));
+    const QByteArray cabinet = file.chopped(6);
+    EXPECT_EQ(CabinetNames(cabinet), (QStringList{S("Backup.ini"), S("Profiles.dat")}));
+    const QString folder = Extracted(cabinet);
+    EXPECT_TRUE(ReadFile(folder + S("/Backup.ini")).contains("\r\nProfiles=1\r\n"));
+    EXPECT_TRUE(ReadFile(folder + S("/Backup.ini")).contains("\r\nPhonebook=0\r\n"));
+    EXPECT_FALSE(WorkFoldersLeft());
+
+    // An independent reader sees the same files.
+    if (QStandardPaths::findExecutable(S("cabextract")).isEmpty())
+        GTEST_SKIP() << "cabextract is not installed";
+    QProcess list;
+    list.start(S("cabextract"), {S("-l"), QDir(outDir.path()).filePath(S("listed.cab"))});
+    ASSERT_TRUE(list.waitForFinished());
+    const QByteArray listing = list.readAllStandardOutput();
+    EXPECT_TRUE(listing.contains("Backup.ini")) << listing.toStdString();
+    EXPECT_TRUE(listing.contains("Profiles.dat")) << listing.toStdString();
+    EXPECT_TRUE(listing.contains("All done, no errors")) << listing.toStdString();
+}
+
+TEST_F(BackupFileTest, AFullBackupHoldsEverySectionsFilesAsTheirServicesWriteThem)
+{
+    QString error;
+    ASSERT_TRUE(CreateBackupFile(Job(S("full.sbk")), &error)) << error.toStdString();
+    const QByteArray cabinet = ReadFile(QDir(outDir.path()).filePath(S("full.sbk"))).chopped(6);
+    EXPECT_EQ(CabinetNames(cabinet),
+              (QStringList{S("Backup.ini"), S("Calendar0.dat"), S("Calendar1.dat"), S("Calendar2.dat"),
+                           S("Calendar3.dat"), S("Calendar4.dat"), S("Calendar5.dat"), S("CallerGroups.dat"),
+                           S("DefLabels.dat"), S("Messages.qsb"), S("PB.dat"), S("Profiles.dat")}));
+    const QString folder = Extracted(cabinet);
+
+    // The to-do list's files replace the calendar's of the same names.
+    const QString toDoFile = QDir(outDir.path()).filePath(S("todo.dat"));
+    ASSERT_TRUE(PhoneToDo(*phone)->SaveToFile(toDoFile, TCalendarSet{2}));
+    EXPECT_EQ(ReadFile(folder + S("/Calendar2.dat")), ReadFile(toDoFile));
+
+    QBuffer messages;
+    messages.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(SaveMessagesBackup(*PhoneMessages(*phone), messages));
+    EXPECT_FALSE(messages.data().isEmpty());
+    EXPECT_EQ(ReadFile(folder + S("/Messages.qsb")), messages.data());
+    EXPECT_EQ(ReadFile(folder + S("/Backup.ini")),
+              QByteArray("InternalModelName=XYZ-1\r\nRetailModelName=Nokia 7650\r\nRetailModelNumber=7650\r\n"
+                         "IMEI=350000000000001\r\nPhonebook=1\r\nCalendar=1\r\nToDoList=1\r\nGallery=0\r\n"
+                         "Messages=1\r\nApplications=0\r\nLogRecords=0\r\nProfiles=1\r\n"));
+}
+
+QByteArray BackupLibraryDecrypt(const QByteArray &key, const QByteArray &iv, const QByteArray &cipherText)
+{
+    QByteArray plain(cipherText.size(), '\0');
+    CryptoPP::CBC_Mode<CryptoPP::RC6>::Decryption d(reinterpret_cast<const CryptoPP::byte *>(key.constData()),
+                                                    std::size_t(key.size()),
+                                                    reinterpret_cast<const CryptoPP::byte *>(iv.constData()));
+    d.ProcessData(reinterpret_cast<CryptoPP::byte *>(plain.data()),
+                  reinterpret_cast<const CryptoPP::byte *>(cipherText.constData()), std::size_t(cipherText.size()));
+    return plain;
+}
+
+TEST_F(BackupFileTest, APasswordEncryptsTheWholePlainFormWithRc6Cbc)
+{
+    sections->ClearAll();
+    sections->SetFlag(TBackupSection::Profiles, true);
+    QBuffer plainOut;
+    plainOut.open(QIODevice::WriteOnly);
+    QString error;
+    ASSERT_TRUE(WriteBackupFile(Job(S("unused.sbk")), plainOut, &error)) << error.toStdString();
+    const qsizetype n = plainOut.data().size(); // the cabinet and its trailer
+
+    TBackupJob job = Job(S("secret.sbk"));
+    job.Password = S(" secret ");
+    ASSERT_TRUE(CreateBackupFile(job, &error)) << error.toStdString();
+    const QByteArray file = ReadFile(job.FileName);
+    EXPECT_EQ(file.size(), 6 + 16 * (n / 16 + 1));
+    ASSERT_TRUE(file.endsWith("QXJV2P"));
+
+    const QByteArray key = QByteArray("secret") + QByteArray(26, '\0');
+    const QByteArray iv = QByteArray::fromHex("534543524554") + QByteArray(10, '\0');
+    const QByteArray plain = BackupLibraryDecrypt(key, iv, file.chopped(6));
+    const int pad = plain.back();
+    ASSERT_GE(pad, 1);
+    ASSERT_LE(pad, 16);
+    EXPECT_EQ(plain.right(pad), QByteArray(pad, char(pad)));
+    const QByteArray unprotected = plain.chopped(pad);
+    ASSERT_TRUE(unprotected.endsWith("QXJV2N"));
+    EXPECT_EQ(CabinetNames(unprotected.chopped(6)), (QStringList{S("Backup.ini"), S("Profiles.dat")}));
+}
+
+// ---- failures: the reason, no file, an older backup whole, no work folder ----
+
+enum class BackupFault { LongPassword, FailingSaver, ThrowingSaver, UnreadableCabinetEntry };
+
+struct BackupFaultCase
+{
+    const char *name;
+    BackupFault fault;
+    const char *reason;
+};
+
+void PrintTo(const BackupFaultCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class BackupFaults : public BackupFileTest, public ::testing::WithParamInterface<BackupFaultCase>
+{
+};
+
+TEST_P(BackupFaults, AFailedBackupLeavesTheOlderFileWholeAndNothingElse)
+{
+    const QString name = S("kept.sbk");
+    const QString path = QDir(outDir.path()).filePath(name);
+    WriteFile(path, "an older backup");
+    TBackupJob job = Job(name);
+    switch (GetParam().fault) {
+    case BackupFault::LongPassword:
+        job.Password = QString(157, QLatin1Char('k'));
+        break;
+    case BackupFault::FailingSaver:
+        job.SaveSection = [](TBackupSection section, const QString &, QString *why) {
+            *why = S("disk full");
+            return section != TBackupSection::Messages;
+        };
+        break;
+    case BackupFault::ThrowingSaver:
+        job.SaveSection = [](TBackupSection, const QString &, QString *) -> bool {
+            throw Exception(S("damaged contacts"));
+        };
+        break;
+    case BackupFault::UnreadableCabinetEntry:
+        // A link to nothing: the cabinet cannot read it.
+        job.SaveSection = [](TBackupSection section, const QString &folder, QString *) {
+            return section != TBackupSection::Phonebook || QFile::link(S("/nonexistent/target"), QDir(folder).filePath(S("Lost.dat")));
+        };
+        break;
+    }
+    QString error;
+    EXPECT_FALSE(CreateBackupFile(job, &error));
+    EXPECT_TRUE(error.contains(QString::fromUtf8(GetParam().reason))) << error.toStdString();
+    EXPECT_EQ(ReadFile(path), "an older backup");
+    EXPECT_EQ(QDir(outDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    EXPECT_FALSE(WorkFoldersLeft());
+    EXPECT_EQ(history.Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackupFaults,
+    ::testing::Values(BackupFaultCase{"LongPassword", BackupFault::LongPassword,
+                                      "RC6: Key must be between 1 and 156 bytes"},
+                      BackupFaultCase{"FailingSaver", BackupFault::FailingSaver, "Messages could not be backed up: disk full"},
+                      BackupFaultCase{"ThrowingSaver", BackupFault::ThrowingSaver, "damaged contacts"},
+                      BackupFaultCase{"UnreadableCabinetEntry", BackupFault::UnreadableCabinetEntry,
+                                      "Failure opening file to be stored in cabinet"}),
+    [](const ::testing::TestParamInfo<BackupFaultCase> &info) { return std::string(info.param.name); });
+
+TEST_F(BackupFileTest, ARefusedWriteOfTheDestinationIsAFailure)
+{
+    for (const qint64 limit : {qint64(0), qint64(100)}) {
+        FailDevice device(limit);
+        QString error;
+        EXPECT_FALSE(WriteBackupFile(Job(S("device.sbk")), device, &error)) << limit;
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(WorkFoldersLeft());
+    }
+}
+
+// ---- the phone's own cache is not touched ----
+
+TEST_F(BackupFileTest, ABackupLeavesThePhonesUnsavedEditsForItsNextSave)
+{
+    ASSERT_TRUE(phone->IsModified());
+    QString error;
+    ASSERT_TRUE(CreateBackupFile(Job(S("edits.sbk")), &error)) << error.toStdString();
+    EXPECT_TRUE(phone->IsModified());
+    EXPECT_TRUE(PhoneContacts(*phone)->GetEntry(0)->Changed);
+    ASSERT_TRUE(phone->SaveToDisk(false)) << phone->LastSaveError().toStdString();
+
+    TSymbianPhone back;
+    back.SetIMEI(kBackupImei);
+    back.LoadData(false);
+    ASSERT_EQ(PhoneContacts(back)->Count(), 1);
+    EXPECT_EQ(PhoneContacts(back)->GetEntry(0)->GetFirstName(), S("Anna"));
+    ASSERT_EQ(PhoneCalendar(back)->GetCount(), 1);
+    EXPECT_EQ(PhoneProfiles(back)->Profiles[4]->Name, S("Night"));
+}
+
+// ---- the history ----
+
+TEST_F(BackupFileTest, ABackupIsRecordedOnceUnderItsPhoneWithItsFirstTime)
+{
+    sections->ClearAll();
+    sections->SetFlag(TBackupSection::Profiles, true);
+    const TBackupJob job = Job(S("again.sbk"));
+    QString error;
+    ASSERT_TRUE(CreateBackupFile(job, &error)) << error.toStdString();
+    TPhoneHistory *entry = history.FindByIMEI(kBackupImei);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->Count(), 1);
+    EXPECT_EQ(entry->Items(0)->FileName(), job.FileName);
+    entry->Items(0)->SetTime(42);
+
+    ASSERT_TRUE(CreateBackupFile(job, &error)) << error.toStdString();
+    EXPECT_EQ(history.Count(), 1);
+    ASSERT_EQ(entry->Count(), 1);
+    EXPECT_EQ(entry->Items(0)->Time(), 42);
+}
+
+} // namespace
