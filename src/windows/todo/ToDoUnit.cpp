@@ -112,6 +112,8 @@ TToDoListForm::TToDoListForm(IShellHost &host, QWidget *parent)
     header->setStretchLastSection(false);
     header->setSectionResizeMode(tcState, QHeaderView::Fixed);
     header->setSectionResizeMode(tcPriority, QHeaderView::Fixed);
+    // The done column may only go from 20 to 21 pixels: it keeps its 21.
+    header->setSectionResizeMode(tcDone, QHeaderView::Fixed);
     for (int column = tcState; column <= tcDone; ++column)
         header->resizeSection(column, FixedWidths[column]);
     connect(header, &QHeaderView::sectionClicked, this, &TToDoListForm::TasksGridHeaderClick);
