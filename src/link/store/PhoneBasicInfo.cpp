@@ -87,8 +87,13 @@ void TPhoneBasicInfo::StoreIn(Zandrel::IniFile &ini, qint32 modelNumber, const Q
     ini.WriteString(kSection, QStringLiteral("SW"), SW);
     ini.WriteString(kSection, QStringLiteral("SWDate"), SWDate);
     ini.WriteString(kSection, QStringLiteral("Alias"), QString::fromLatin1(WideStrToHex(Alias)));
-    ini.WriteString(kSection, QStringLiteral("FlashName"), QString::fromLatin1(WideStrToHex(FlashName)));
-    ini.WriteString(kSection, QStringLiteral("FlashId"), QString::number(FlashId));
+    if (MemoryCardKeys) {
+        ini.WriteString(kSection, QStringLiteral("FlashName"), QString::fromLatin1(WideStrToHex(FlashName)));
+        ini.WriteString(kSection, QStringLiteral("FlashId"), QString::number(FlashId));
+    } else {
+        ini.DeleteKey(kSection, QStringLiteral("FlashName"));
+        ini.DeleteKey(kSection, QStringLiteral("FlashId"));
+    }
     // Written replaces any spelling of the key, so only this one remains.
     ini.WriteString(kSection, LowerCaseModelKey ? QStringLiteral("Phonemodel") : QStringLiteral("PhoneModel"),
                     phoneModel);

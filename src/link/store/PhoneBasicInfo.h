@@ -47,6 +47,9 @@ struct TPhoneBasicInfo
     // The file read last spelled the display-name key "Phonemodel"; it is
     // written so again.
     bool LowerCaseModelKey = false;
+    // The file keeps the memory card ("FlashName", "FlashId"); a mobile
+    // device's file has no such keys, and a save takes stray ones out.
+    bool MemoryCardKeys = true;
 
     // Reads the file over this record: every key present takes its value, a
     // missing one its default. An IMEI the file lacks, or one that could not
