@@ -47,8 +47,9 @@ struct TPhoneBasicInfo
     // The file read last spelled the display-name key "Phonemodel"; it is
     // written so again.
     bool LowerCaseModelKey = false;
-    // The file keeps the memory card ("FlashName", "FlashId"); a mobile
-    // device's file has no such keys, and a save takes stray ones out.
+    // The file keeps the memory card ("FlashName", "FlashId"). A mobile
+    // device's file has no such keys (a save takes stray ones out) and is
+    // written with its keys in their fixed order.
     bool MemoryCardKeys = true;
 
     // Reads the file over this record: every key present takes its value, a
