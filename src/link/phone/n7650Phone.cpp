@@ -699,8 +699,24 @@ void TTarnelDirectories::CountPhones()
 
 // ---- TSymbianPhoneList -------------------------------------------------------------
 
+namespace {
+
+TSymbianPhoneList::TWinCEPhoneFactory &WinCEPhoneFactory()
+{
+    static TSymbianPhoneList::TWinCEPhoneFactory factory;
+    return factory;
+}
+
+} // namespace
+
+void TSymbianPhoneList::SetWinCEPhoneFactory(TWinCEPhoneFactory factory)
+{
+    WinCEPhoneFactory() = std::move(factory);
+}
+
 TSymbianPhoneList::TSymbianPhoneList()
-    : currentDir_(DefaultPhonesFolder()), defaultDir_(DefaultPhonesFolder()), workDir_(DefaultPhonesFolder())
+    : CreateWinCEPhone(WinCEPhoneFactory()), currentDir_(DefaultPhonesFolder()), defaultDir_(DefaultPhonesFolder()),
+      workDir_(DefaultPhonesFolder())
 {
     directories_.Add(defaultDir_, QCoreApplication::translate("TSymbianPhoneList", "Default"), true);
     CreateFolderPath(defaultDir_);

@@ -314,9 +314,13 @@ public:
     IPhoneFolders *Folders() override { return this; }
     qint32 Tag() const { return tag_; }
 
-    // The mobile-device back end, set by the program at start; without it
-    // no mobile-device phone is made or loaded.
+    // The mobile-device back end: SetWinCEPhoneFactory's when the list is
+    // made; without one no mobile-device phone is made or loaded.
     TWinCEPhoneFactory CreateWinCEPhone;
+
+    // The program sets the mobile-device back end's factory at start, before
+    // the phone list is made (UI thread).
+    static void SetWinCEPhoneFactory(TWinCEPhoneFactory factory);
 
     // Deletes the temporary folders named in the registry and the list's own
     // one, each only when it is a folder this program made.
