@@ -142,7 +142,9 @@ TEST_F(WinCEPhoneTest, TheIdentityIsTheDevicesOnlyWhenItCanNameAFolder)
     struct Row
     {
         const char *device;
-        const char *stored; // the direct device's stored identity; null: the library device
+        // The direct device's stored identity, or the library device's
+        // general information; null leaves the description's.
+        const char *stored;
         const char *identity;
     };
     const Row rows[] = {
@@ -150,11 +152,17 @@ TEST_F(WinCEPhoneTest, TheIdentityIsTheDevicesOnlyWhenItCanNameAFolder)
         {"pocketpc2003.json", "12345", ""},
         {"pocketpc2003.json", "../../etc/passwd", ""},
         {"wm5-library.json", nullptr, "358123456789555"},
+        {"wm5-library.json", "Pocket PC - HTC Wizard - 5.1.195 - ../../Symbian/35 - RUS", ""},
+        {"wm5-library.json", "Pocket PC - HTC Wizard - 5.1.195 - 35812345678955 - RUS", ""},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.stored ? row.stored : row.device);
         QJsonObject device = DeviceSimRig::Description(row.device);
-        if (row.stored) {
+        if (row.stored && device.contains(u"Library")) {
+            QJsonObject library = device.value(u"Library").toObject();
+            library.insert(u"GeneralInfo", QLatin1String(row.stored));
+            device.insert(u"Library", library);
+        } else if (row.stored) {
             QJsonObject registry = device.value(u"Registry").toObject();
             QJsonObject kestar;
             kestar.insert(u"PhoneID", QLatin1String(row.stored));
