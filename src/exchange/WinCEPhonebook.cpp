@@ -4,7 +4,6 @@
 
 #include "contacts/ContactsOperations.h"
 #include "link/phone/Phone.h"
-#include "link/transport/BasicReader.h"
 
 namespace {
 

@@ -358,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(Golden, WinCEBasicInfoFile,
                          ::testing::ValuesIn(GoldenCases(S("winmobile/basicinfo"), {S("*.ini")})),
                          GoldenCaseName);
 
-TEST_F(WinCEPhoneTest, ANewPhonesFolderIsPrivateAndAFailedWriteKeepsTheOldFile)
+TEST_F(WinCEPhoneTest, ANewPhonesFolderIsPrivateAndABlockedWriteFailsTheSave)
 {
     TWinCEPhone phone;
     EXPECT_FALSE(phone.SaveToDisk(false)); // no identity yet
@@ -377,13 +377,23 @@ TEST_F(WinCEPhoneTest, ANewPhonesFolderIsPrivateAndAFailedWriteKeepsTheOldFile)
 
     // The file's name taken by a folder: the save fails and says why.
     const QString blocked = folder + S("/BasicInfo.dat");
-    ASSERT_TRUE(QFile::rename(blocked, blocked + S(".kept")));
+    ASSERT_TRUE(QFile::remove(blocked));
     ASSERT_TRUE(QDir().mkpath(blocked));
     phone.SetAlias(S("Other"));
     EXPECT_FALSE(phone.SaveToDisk(false));
     EXPECT_FALSE(phone.LastSaveError().isEmpty());
     EXPECT_FALSE(phone.IsSaved());
-    EXPECT_EQ(ReadFile(blocked + S(".kept")), old);
+}
+
+TEST(WinCEXorString, IsItsOwnInverseAndNeedsAKey)
+{
+    const QByteArray text("0123456789ABCDEF0123456789ABCDEF");
+    const QByteArray key("358123456789012");
+    const QByteArray scrambled = XorString(text, key);
+    EXPECT_EQ(scrambled.size(), text.size());
+    EXPECT_EQ(scrambled.at(15), char('F' ^ '3')); // the key starts again
+    EXPECT_EQ(XorString(scrambled, key), text);
+    EXPECT_EQ(XorString(text, QByteArray()), QByteArray());
 }
 
 } // namespace
