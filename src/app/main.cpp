@@ -2,6 +2,8 @@
 
 #include "contacts/ContactsReadStep.h"
 #include "exchange/FastExportSections.h"
+#include "exchange/WinCEPhonebook.h"
+#include "link/phone/n7650Phone.h"
 #include "platform/MobileDevice.h"
 #include "platform/TermSignals.h"
 #include "services/applications/ApplicationsReadStep.h"
@@ -23,6 +25,7 @@
 #include "windows/phonebook/Phonebook.h"
 #include "windows/profiles/ProfilesForm.h"
 #include "windows/todo/ToDoUnit.h"
+#include "winmobile/WinCEPhone.h"
 #include "winmobile/WinMobileDeviceQuery.h"
 
 int main(int argc, char **argv)
@@ -56,6 +59,9 @@ int main(int argc, char **argv)
     RegisterMessagesReadSteps();
     // Before the phone finder starts: it asks the mobile-device back end.
     Zandrel::SetMobileDeviceQuery(std::make_shared<TWinMobileDeviceQuery>());
+    // Its phones, found or stored, and their contacts service.
+    TSymbianPhoneList::SetWinCEPhoneFactory([](qint32 tag) { return std::make_unique<TWinCEPhone>(tag); });
+    RegisterWinCEPhonebook();
     // The desktop's contact and calendar store asks the user through it.
     TDesktopFolderChooser folderChooser;
     SetDesktopFolderChooser(&folderChooser);

@@ -99,6 +99,9 @@ public:
     // by the last refresh instead of connecting in between.
     bool Busy = false;
     std::function<void()> OnLost;
+    // Called when Busy drops (TWinCEDeviceBusy): what the poll held back
+    // during the operation may run now.
+    std::function<void()> OnIdle;
 
     TRAPIConnection OwnConnection;
     TRAPIConnection *const PhoneConnection;

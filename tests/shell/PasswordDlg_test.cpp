@@ -83,6 +83,9 @@ TEST(PasswordDlg, FileKeyIsTheUpperCaseMd5OfTheTextsWindows1252Bytes)
         TSeen seen;
         Answer(seen, typed, row.pressReturn);
         QString key = QStringLiteral("left over");
+        // The log keeps its last lines only: once earlier tests filled it,
+        // a count taken now would find nothing new after the dialog.
+        CallLogger.Clear();
         const qsizetype traceFrom = CallLogger.Lines().size();
         const bool given = AskFileKey(QStringLiteral("Contacts.pb2"), key);
 

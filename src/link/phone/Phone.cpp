@@ -67,7 +67,10 @@ void BuildPhoneNode(TNodeTree &tree, IPhone &phone, TPhoneNodes &nodes, const TN
 void WritePhoneNodeCaption(TNodeTree &tree, IPhone &phone)
 {
     if (TNodeData *data = tree.GetNodeData(phone.Nodes().PhoneNode)) {
-        data->Caption = phone.GetAlias() + QStringLiteral(" [") + phone.GetPhoneModel() + QLatin1Char(']');
+        // The mobile-device phone's caption has always had no blank before
+        // the bracket; users know their phones by these captions.
+        const QString opening = phone.IsWinCE() ? QStringLiteral("[") : QStringLiteral(" [");
+        data->Caption = phone.GetAlias() + opening + phone.GetPhoneModel() + QLatin1Char(']');
         data->Kind = phone.IsConnected() ? nkPhoneConnected : nkPhoneDisconnected;
     }
 }

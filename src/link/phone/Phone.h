@@ -207,7 +207,8 @@ public:
 // Nodes() gives) is cleared, and its PhoneNode becomes a new last child of
 // the root node with `data` (the phone) as its object, captioned.
 void BuildPhoneNode(TNodeTree &tree, IPhone &phone, TPhoneNodes &nodes, const TNodeObject &data);
-// The phone node's caption "alias [model]" and its kind by connection;
+// The phone node's caption "alias [model]" ("alias[model]" for the
+// mobile-device kind) and its kind by connection;
 // nothing while the phone has no node in `tree`.
 void WritePhoneNodeCaption(TNodeTree &tree, IPhone &phone);
 

@@ -79,14 +79,19 @@ QString WithTrailingSlash(const QString &folder)
 
 // ---- TSymbianPhone ------------------------------------------------------------------
 
-TSymbianPhone::TSymbianPhone(qint32 tag) : tag_(tag)
+TSymbianPhone::TSymbianPhone(qint32 tag) : TSymbianPhone(tag, true)
+{
+}
+
+TSymbianPhone::TSymbianPhone(qint32 tag, bool withRegisteredServices) : tag_(tag)
 {
     system_.Attach(nullptr);
     system_.OnDisconnect = [this](T7650System *) { TransportClosed(); };
     system_.Phone = this;
-    // Every phone, however it is made (from its cache folder, met for the
-    // first time, from an archive), owns the same services.
-    CreateRegisteredServices(*this);
+    // Every phone of this kind, however it is made (from its cache folder,
+    // met for the first time, from an archive), owns the same services.
+    if (withRegisteredServices)
+        CreateRegisteredServices(*this);
 }
 
 TSymbianPhone::~TSymbianPhone()
@@ -566,34 +571,6 @@ TFileTreeItem *TSymbianPhone::GetFileTreeRoot()
     return files ? files->FileTreeRoot() : nullptr;
 }
 
-// ---- TWinCEPhone ---------------------------------------------------------------------
-
-QString TWinCEPhone::GetIMEI()
-{
-    // The device id is the folder name; there is no agent to ask.
-    return info_.IMEI;
-}
-
-QString TWinCEPhone::ModelDisplayName() const
-{
-    return info_.Model;
-}
-
-qint32 TWinCEPhone::GetModelNumber() const
-{
-    return 0;
-}
-
-bool TWinCEPhone::Connect()
-{
-    // This system has no mobile-device link; the phone stays a stored one.
-    return false;
-}
-
-void TWinCEPhone::Disconnect()
-{
-}
-
 // ---- working folders ---------------------------------------------------------------
 
 QString MakeWorkFolder()
@@ -722,10 +699,25 @@ void TTarnelDirectories::CountPhones()
 
 // ---- TSymbianPhoneList -------------------------------------------------------------
 
-TSymbianPhoneList::TSymbianPhoneList()
-    : currentDir_(DefaultPhonesFolder()), defaultDir_(DefaultPhonesFolder()), workDir_(DefaultPhonesFolder())
+namespace {
+
+TSymbianPhoneList::TWinCEPhoneFactory &WinCEPhoneFactory()
 {
-    CreateWinCEPhone = [](qint32 tag) { return std::make_unique<TWinCEPhone>(tag); };
+    static TSymbianPhoneList::TWinCEPhoneFactory factory;
+    return factory;
+}
+
+} // namespace
+
+void TSymbianPhoneList::SetWinCEPhoneFactory(TWinCEPhoneFactory factory)
+{
+    WinCEPhoneFactory() = std::move(factory);
+}
+
+TSymbianPhoneList::TSymbianPhoneList()
+    : CreateWinCEPhone(WinCEPhoneFactory()), currentDir_(DefaultPhonesFolder()), defaultDir_(DefaultPhonesFolder()),
+      workDir_(DefaultPhonesFolder())
+{
     directories_.Add(defaultDir_, QCoreApplication::translate("TSymbianPhoneList", "Default"), true);
     CreateFolderPath(defaultDir_);
 }
@@ -855,8 +847,11 @@ void TSymbianPhoneList::LoadPhones(bool onlyBasic, const TSplashProgress &splash
         if (OnLoadProgress)
             Guarded("TSymbianPhoneList.OnLoadProgress", [&] { OnLoadProgress(i, count, QString(), QString(), 0, -1); });
         const bool isSymbian = i < symbian.size();
-        std::unique_ptr<TSymbianPhone> phone =
-            isSymbian ? std::make_unique<TSymbianPhone>(tag_) : CreateWinCEPhone(tag_);
+        std::unique_ptr<TSymbianPhone> phone;
+        if (isSymbian)
+            phone = std::make_unique<TSymbianPhone>(tag_);
+        else if (CreateWinCEPhone)
+            phone = CreateWinCEPhone(tag_);
         if (!phone)
             continue;
         phone->SetIMEI(isSymbian ? symbian.at(i) : mobile.at(i - symbian.size()));

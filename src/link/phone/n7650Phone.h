@@ -177,6 +177,19 @@ public:
     TLoadPhonesProgress LoadProgress;
 
 protected:
+    // A phone kind that owns services of its own, not the registered ones
+    // (the mobile-device phone, which serves its contacts alone).
+    TSymbianPhone(qint32 tag, bool withRegisteredServices);
+    void SetConnected(bool connected) { connected_ = connected; }
+    bool SavedFlag() const { return saved_; }
+    void SetSaved(bool saved) { saved_ = saved; }
+    void SetLastSaveError(const QString &error) { lastSaveError_ = error; }
+    void SetDataFolder(const QString &folder) { dataFolder_ = folder; }
+    TNodeTree *Tree() const { return tree_; }
+    TPhoneNodes &OwnNodes() { return nodes_; }
+    // Frees the services now, for a phone kind whose services use objects
+    // of its own that go before the base.
+    void FreeServices() { services_.clear(); }
     // The kind of folder the phone's cache lies in.
     virtual TPhoneFolderKind FolderKind() const { return TPhoneFolderKind::Symbian; }
     // The display name of the product code, as "BasicInfo.dat" keeps it.
@@ -225,25 +238,6 @@ private:
     QString linkDevicePath_;
     TNodeTree *tree_ = nullptr;
     TPhoneNodes nodes_;
-};
-
-// The mobile-device phone: its folder lies under "WindowsMobile" and it
-// talks to its device through the mobile-device back end, not the agent.
-// Without that back end it is a stored phone that never connects.
-class TWinCEPhone : public TSymbianPhone
-{
-public:
-    using TSymbianPhone::TSymbianPhone;
-
-    QString GetIMEI() override;
-    qint32 GetModelNumber() const override;
-    bool IsWinCE() const override { return true; }
-    bool Connect() override;
-    void Disconnect() override;
-
-protected:
-    TPhoneFolderKind FolderKind() const override { return TPhoneFolderKind::WindowsMobile; }
-    QString ModelDisplayName() const override;
 };
 
 // Where the phone list keeps what it creates for the run: folders made by
@@ -320,9 +314,13 @@ public:
     IPhoneFolders *Folders() override { return this; }
     qint32 Tag() const { return tag_; }
 
-    // The mobile-device back end; by default its phones are stored phones
-    // that never connect.
+    // The mobile-device back end: SetWinCEPhoneFactory's when the list is
+    // made; without one no mobile-device phone is made or loaded.
     TWinCEPhoneFactory CreateWinCEPhone;
+
+    // The program sets the mobile-device back end's factory at start, before
+    // the phone list is made (UI thread).
+    static void SetWinCEPhoneFactory(TWinCEPhoneFactory factory);
 
     // Deletes the temporary folders named in the registry and the list's own
     // one, each only when it is a folder this program made.

@@ -80,6 +80,13 @@ bool TPhoneBasicInfo::LoadFromFile(const QString &fileName, QString *error)
 
 void TPhoneBasicInfo::StoreIn(Zandrel::IniFile &ini, qint32 modelNumber, const QString &phoneModel) const
 {
+    if (!MemoryCardKeys) {
+        // A mobile device's file keeps its keys in one fixed order however
+        // an older file had them: each is taken out and written anew below.
+        for (const char *key : {"Model", "InternalModel", "ModelNumber", "IMEI", "SW", "SWDate", "Alias",
+                                "FlashName", "FlashId", "PhoneModel", "Password", "PasswordKey"})
+            ini.DeleteKey(kSection, QLatin1String(key));
+    }
     ini.WriteString(kSection, QStringLiteral("Model"), Model);
     ini.WriteString(kSection, QStringLiteral("InternalModel"), InternalModel);
     ini.WriteInteger(kSection, QStringLiteral("ModelNumber"), modelNumber);
@@ -87,8 +94,10 @@ void TPhoneBasicInfo::StoreIn(Zandrel::IniFile &ini, qint32 modelNumber, const Q
     ini.WriteString(kSection, QStringLiteral("SW"), SW);
     ini.WriteString(kSection, QStringLiteral("SWDate"), SWDate);
     ini.WriteString(kSection, QStringLiteral("Alias"), QString::fromLatin1(WideStrToHex(Alias)));
-    ini.WriteString(kSection, QStringLiteral("FlashName"), QString::fromLatin1(WideStrToHex(FlashName)));
-    ini.WriteString(kSection, QStringLiteral("FlashId"), QString::number(FlashId));
+    if (MemoryCardKeys) {
+        ini.WriteString(kSection, QStringLiteral("FlashName"), QString::fromLatin1(WideStrToHex(FlashName)));
+        ini.WriteString(kSection, QStringLiteral("FlashId"), QString::number(FlashId));
+    }
     // Written replaces any spelling of the key, so only this one remains.
     ini.WriteString(kSection, LowerCaseModelKey ? QStringLiteral("Phonemodel") : QStringLiteral("PhoneModel"),
                     phoneModel);

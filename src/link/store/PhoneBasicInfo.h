@@ -47,6 +47,10 @@ struct TPhoneBasicInfo
     // The file read last spelled the display-name key "Phonemodel"; it is
     // written so again.
     bool LowerCaseModelKey = false;
+    // The file keeps the memory card ("FlashName", "FlashId"). A mobile
+    // device's file has no such keys (a save takes stray ones out) and is
+    // written with its keys in their fixed order.
+    bool MemoryCardKeys = true;
 
     // Reads the file over this record: every key present takes its value, a
     // missing one its default. An IMEI the file lacks, or one that could not

@@ -160,9 +160,6 @@ TEST_F(PhoneServiceFactoriesTest, EveryWayAPhoneIsMadeGivesItTheService)
         {"met for the first time", [&](TSymbianPhoneList &list, std::unique_ptr<TSymbianPhone> &) {
              return created(list, false);
          }, QString()},
-        {"mobile-device kind", [&](TSymbianPhoneList &list, std::unique_ptr<TSymbianPhone> &) {
-             return created(list, true);
-         }, QString()},
         {"basic information from the cache", [](TSymbianPhoneList &list, std::unique_ptr<TSymbianPhone> &) {
              list.LoadPhones(true);
              return list.GetPhone(0);

@@ -157,6 +157,18 @@ void ExpectSameIdentity(TSymbianPhone &a, TSymbianPhone &b)
 }
 
 // A fresh phones folder for each test.
+// The mobile-device back end as the list sees it: a phone kept under
+// "WindowsMobile".
+class StoredMobilePhone : public TSymbianPhone
+{
+public:
+    using TSymbianPhone::TSymbianPhone;
+    bool IsWinCE() const override { return true; }
+
+protected:
+    TPhoneFolderKind FolderKind() const override { return TPhoneFolderKind::WindowsMobile; }
+};
+
 class PhoneFolderTest : public ::testing::Test
 {
 protected:
@@ -461,6 +473,7 @@ TEST_F(PhoneFolderTest, ListLoadsFindsAndSavesThePhoneFolders)
               "[BasicInfo]\r\nModel=HTC\r\n");
 
     TSymbianPhoneList list;
+    list.CreateWinCEPhone = [](qint32 tag) { return std::make_unique<StoredMobilePhone>(tag); };
     QList<std::pair<int, int>> splash;
     QList<int> indexes;
     list.OnLoadProgress = [&](int index, int count, const QString &, const QString &, int, int step) {
@@ -474,7 +487,7 @@ TEST_F(PhoneFolderTest, ListLoadsFindsAndSavesThePhoneFolders)
     EXPECT_FALSE(QFileInfo::exists(PhonesFolder() + QStringLiteral("/350000000000009")));
     EXPECT_EQ(list.GetPhone(0)->GetIMEI(), QStringLiteral("350000000000009"));
     EXPECT_EQ(list.GetPhone(0)->GetModel(), QStringLiteral("RM-51"));
-    EXPECT_NE(dynamic_cast<TWinCEPhone *>(list.GetPhone(4)), nullptr);
+    EXPECT_NE(dynamic_cast<StoredMobilePhone *>(list.GetPhone(4)), nullptr);
     EXPECT_EQ(list.GetPhone(4)->GetDataDir(), WindowsMobilePhonesFolder() + QStringLiteral("/123456789012345"));
     EXPECT_EQ(splash.size(), 6);
     EXPECT_EQ(splash.last(), std::make_pair(5, 5));
@@ -494,6 +507,17 @@ TEST_F(PhoneFolderTest, ListLoadsFindsAndSavesThePhoneFolders)
     EXPECT_TRUE(list.SaveAll());
     EXPECT_TRUE(ReadFile(symbian + QStringLiteral("/350000000000011/BasicInfo.dat")).contains("Alias=0042"));
     EXPECT_FALSE(list.ExternalDir());
+}
+
+TEST_F(PhoneFolderTest, ListWithoutTheMobileBackEndSkipsItsFolders)
+{
+    WriteFile(WindowsMobilePhonesFolder() + QStringLiteral("/123456789012345/BasicInfo.dat"),
+              "[BasicInfo]\r\nModel=HTC\r\n");
+    TSymbianPhoneList list;
+    list.CreateWinCEPhone = nullptr;
+    list.LoadPhones(true);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.CreatePhone(QStringLiteral("123456789012345"), true), nullptr);
 }
 
 TEST_F(PhoneFolderTest, DirectoriesKeepOneRecordPerPath)
