@@ -10,7 +10,10 @@
 #include "shell/SectionForms.h"
 #include "windows/calendar/CalendarActionRules.h"
 #include "windows/calendar/CalendarActions.h"
+#include "windows/calendar/CalendarContactPhotos.h"
 #include "windows/calendar/CalendarSettings.h"
+
+#include <QDate>
 
 #include <QPointer>
 #include <QSet>
@@ -32,6 +35,8 @@ class QTimer;
 class QToolBar;
 class QTreeView;
 class T7650CalendarBasicEntry;
+class TCalendarEventsDelegate;
+class TCalendarEventsModel;
 class THTMLLabel;
 class THTMLStatusBar;
 class TSymbianCalendar;
@@ -105,7 +110,7 @@ public:
     // The listed entries a report takes, found in one walk of the list.
     QSet<const T7650CalendarBasicEntry *> ReportEntries() const;
     // The entries the list shows, in its order.
-    const QList<T7650CalendarBasicEntry *> &ListedEntries() const { return Listed; }
+    std::vector<T7650CalendarBasicEntry *> ListedEntries() const;
     const TCalendarActions &Actions() const { return *ActionsTable; }
 
     // The report module's part in the export and print menus, through the
@@ -127,6 +132,40 @@ public:
 
     void ApplyInfoColors();
     void ApplyFont();
+
+    // ---- the entry list ("Events List") ----
+    TSymbianCalendar *ShownCalendar() const { return Calendar; }
+    TCalendarEventsModel *EventsModel() const { return Events; }
+    TCalendarEventsDelegate *EventsDelegate() const { return Painter; }
+    TCalendarContactPhotos &ContactPhotos() { return Photos; }
+    // The planner's day: the same-day highlight and where new entries go.
+    QDate CurrentDate() const { return CurrentDay; }
+    void SetCurrentDate(const QDate &day);
+    // Rows for the entries that pass both filters, in the sort order.
+    void FillEventList();
+    void ResortEventList();
+    // Heights by the labelled subject and the photos; fonts applied first.
+    void UpdateRowHeights();
+    int EventRowHeight(T7650CalendarBasicEntry &entry);
+    // Columns 3, 7, 9 and 10 by the filter and the photos.
+    void SetListColumnsForFilter();
+    void OnHeaderClick(int column);
+    void OnChecked(T7650CalendarBasicEntry &entry, bool checked);
+    void OnDblClick();
+    void OnFocusChanged();
+    void TodayExecute();
+    void SetShowPhotos(bool on);
+    void BuildContactIndex();
+    // The inspector's lines for the focused entry.
+    void FillInspector();
+    // The entry of the focused row; null for none.
+    T7650CalendarBasicEntry *FocusedEntry() const;
+
+    // ---- the list's side of the data events ----
+    // A row for an entry the filter accepts, focused and selected alone.
+    void ListEntryAdded(T7650CalendarBasicEntry *entry);
+    void ListEntryChanged(T7650CalendarBasicEntry *entry);
+    void ListEntryRemoved(T7650CalendarBasicEntry *entry);
 
     // The controls, named as in the form.
     QFrame *PanelCaption;
@@ -169,9 +208,9 @@ private:
     void RefreshPlanner() {}
     void ApplyPlannerOptions() {}
     void ClearDetails() {}
-    void RecomputeRowHeights() {}
+    void RecomputeRowHeights() { UpdateRowHeights(); }
     void ResetFindPosition() {}
-    void SetListColumnsForFilter() {}
+    void SetupEventList();
     void ApplyNoteInfo(bool shown);
     void SetButtonGlyph(const char *button, const char *menu);
     void SetLabelSwitchColor(bool hover);
@@ -198,7 +237,10 @@ private:
     int OperationDepth = 0;
     bool Destroyed = false;
     TCalendarWindowSettings Settings;
-    QList<T7650CalendarBasicEntry *> Listed;
+    TCalendarEventsModel *Events = nullptr;
+    TCalendarEventsDelegate *Painter = nullptr;
+    TCalendarContactPhotos Photos;
+    QDate CurrentDay = QDate::currentDate();
 };
 
 // The calendar window while one exists.

@@ -100,7 +100,8 @@ QList<E> BuildCalendarActionEntries()
       << CalendarCommand("ActionDeleteAllEvents", QT_TRANSLATE_NOOP("TCalendarForm", "Delete all events"))
       << CalendarCommand("ActionDeleteOutdated", QT_TRANSLATE_NOOP("TCalendarForm", "Delete All Outdated events"))
       << CalendarCommand("ActionRestoreEvents", QT_TRANSLATE_NOOP("TCalendarForm", "Restore"))
-      << CalendarCommand("ActionToday", QT_TRANSLATE_NOOP("TCalendarForm", "&Today"), 0, Ctrl | Qt::Key_T);
+      << CalendarCommand("ActionToday", QT_TRANSLATE_NOOP("TCalendarForm", "&Today"), 0, Ctrl | Qt::Key_T,
+                         [](TCalendarForm &f, int) { f.TodayExecute(); });
     for (const auto &[name, caption, tag, picture] :
          {std::tuple{"ActionViewDay", QT_TRANSLATE_NOOP("TCalendarForm", "Day"), 1, "ViewDay"},
           std::tuple{"ActionViewWorkWeek", QT_TRANSLATE_NOOP("TCalendarForm", "Work Week"), 2, "ViewWorkWeek"},
@@ -128,7 +129,8 @@ QList<E> BuildCalendarActionEntries()
                          [](TCalendarForm &f, int) { f.ToggleFilterLocation(1); }, true)
       << CalendarCommand("ActionShowDiskEvents", QT_TRANSLATE_NOOP("TCalendarForm", "Show Disk Events"), 2, 0,
                          [](TCalendarForm &f, int) { f.ToggleFilterLocation(2); }, true)
-      << CalendarCommand("ActionEditEvent", QT_TRANSLATE_NOOP("TCalendarForm", "Edit Event"), 0, Ctrl | Qt::Key_Return)
+      << CalendarCommand("ActionEditEvent", QT_TRANSLATE_NOOP("TCalendarForm", "Edit Event"), 0, Ctrl | Qt::Key_Return,
+                         [](TCalendarForm &f, int) { f.OnDblClick(); })
       << CalendarCommand("ActionLoadFromFile", QT_TRANSLATE_NOOP("TCalendarForm", "Load from file ..."))
       << CalendarCommand("ActionMergeWithFile", QT_TRANSLATE_NOOP("TCalendarForm", "Merge with file ..."))
       << CalendarCommand("ActionSaveToFile", QT_TRANSLATE_NOOP("TCalendarForm", "Save to file ..."))
