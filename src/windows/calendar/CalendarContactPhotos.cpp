@@ -3,7 +3,7 @@
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/core/TraceLog.h"
-#include "link/media/Bitmap.h"
+#include "link/media/BitmapImage.h"
 #include "services/calendar/CalendarEntry.h"
 
 #include <algorithm>
