@@ -166,6 +166,11 @@ public:
     void ListEntryAdded(T7650CalendarBasicEntry *entry);
     void ListEntryChanged(T7650CalendarBasicEntry *entry);
     void ListEntryRemoved(T7650CalendarBasicEntry *entry);
+    // Refreshes the planner now, or once the last refresh is 250 ms old: a
+    // read adds thousands of entries, and the planner need not follow each.
+    void RequestPlannerRefresh();
+    // The planner refreshes the requests led to.
+    int PlannerRefreshes() const { return PlannerRefreshCount; }
 
     // The controls, named as in the form.
     QFrame *PanelCaption;
@@ -241,6 +246,9 @@ private:
     TCalendarEventsDelegate *Painter = nullptr;
     TCalendarContactPhotos Photos;
     QDate CurrentDay = QDate::currentDate();
+    QTimer *PlannerRefreshTimer = nullptr;
+    bool PlannerRefreshPending = false;
+    int PlannerRefreshCount = 0;
 };
 
 // The calendar window while one exists.

@@ -26,6 +26,7 @@
 #include <QScopeGuard>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -101,6 +102,30 @@ void TCalendarForm::SetupEventList()
         });
     });
     SetListColumnsForFilter();
+
+    PlannerRefreshTimer = new QTimer(this);
+    PlannerRefreshTimer->setObjectName(QStringLiteral("PlannerRefreshTimer"));
+    PlannerRefreshTimer->setSingleShot(true);
+    PlannerRefreshTimer->setInterval(250);
+    connect(PlannerRefreshTimer, &QTimer::timeout, this, [this] {
+        if (!PlannerRefreshPending)
+            return;
+        PlannerRefreshPending = false;
+        ++PlannerRefreshCount;
+        Guarded("RefreshPlanner", [this] { RefreshPlanner(); });
+        PlannerRefreshTimer->start();
+    });
+}
+
+void TCalendarForm::RequestPlannerRefresh()
+{
+    if (PlannerRefreshTimer->isActive()) {
+        PlannerRefreshPending = true;
+        return;
+    }
+    ++PlannerRefreshCount;
+    Guarded("RefreshPlanner", [this] { RefreshPlanner(); });
+    PlannerRefreshTimer->start();
 }
 
 std::vector<T7650CalendarBasicEntry *> TCalendarForm::ListedEntries() const

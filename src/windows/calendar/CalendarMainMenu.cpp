@@ -9,6 +9,7 @@
 #include "shell/ShellHost.h"
 #include "windows/calendar/Calendar.h"
 #include "windows/calendar/CalendarActionRules.h"
+#include "windows/calendar/CalendarDataEvents.h"
 #include "windows/calendaredit/EntryDispatch.h"
 
 #include <QHash>
@@ -215,8 +216,11 @@ TSectionRegistration CalendarSectionRegistration(std::function<bool(const QByteA
 
 void RegisterCalendarWindow()
 {
-    RegisterSectionWindow(nkCalendar,
-                          [](IShellHost &host, QWidget *parent) -> QWidget * { return new TCalendarForm(host, parent); });
+    InstallCalendarWindowEvents(nullptr);
+    RegisterSectionWindow(nkCalendar, [](IShellHost &host, QWidget *parent) -> QWidget * {
+        InstallCalendarWindowEvents(&host);
+        return new TCalendarForm(host, parent);
+    });
     RegisterSection(CalendarSectionRegistration());
     RegisterCalendarEntryDispatch();
 }
