@@ -11,6 +11,7 @@
 #include "windows/calendar/CalendarActionRules.h"
 #include "windows/calendar/CalendarActions.h"
 #include "windows/calendar/CalendarContactPhotos.h"
+#include "windows/calendar/CalendarEntryCommands.h"
 #include "windows/calendar/CalendarSettings.h"
 
 #include <QDate>
@@ -66,7 +67,10 @@ public:
     virtual bool IsCommandEnabled(const QByteArray &name) const = 0;
 };
 
-class TCalendarForm : public QWidget, public ISectionForm, public ICalendarMenuWindow
+class TCalendarForm : public QWidget,
+                      public ISectionForm,
+                      public ICalendarMenuWindow,
+                      public ICalendarEntryContext
 {
     Q_OBJECT
 
@@ -161,6 +165,26 @@ public:
     // The entry of the focused row; null for none.
     T7650CalendarBasicEntry *FocusedEntry() const;
 
+    // ---- ICalendarEntryContext ----
+    IPhone *EntryPhone() const override { return Phone; }
+    TSymbianCalendar *EntryCalendar() const override { return Calendar; }
+    int EntryFilterOfWindow() const override { return EntryFilterValue; }
+    int ShownPage() const override;
+    QDate PlannerDay() const override { return CurrentDay; }
+    QAbstractItemView *EntryList() const override;
+    int ListRowCount() const override;
+    int ListSelectedCount() const override;
+    void BeginListUpdate() override;
+    void EndListUpdate() override;
+    void RefillList() override;
+    void RefreshPlannerNow() override { RefreshPlanner(); }
+    void RefreshStates() override;
+    bool FindWindowActive() const override { return false; }
+    bool Ask(const QString &text) override;
+    TPhoneCallbacks ReadCallbacks() override;
+    int OutdatedAfterDays() const override;
+    TCalendarEntryCommands &EntryCommands() { return *EntryCommandGroup; }
+
     // ---- the list's side of the data events ----
     // A row for an entry the filter accepts, focused and selected alone.
     void ListEntryAdded(T7650CalendarBasicEntry *entry);
@@ -208,7 +232,6 @@ private:
     void LoadSettings();
     void SaveSettings();
     void TakePhone(IPhone *phone);
-    void RefillList();
     // Hooks of the list, planner and details panel, filled by their parts.
     void RefreshPlanner() {}
     void ApplyPlannerOptions() {}
@@ -246,6 +269,7 @@ private:
     TCalendarEventsDelegate *Painter = nullptr;
     TCalendarContactPhotos Photos;
     QDate CurrentDay = QDate::currentDate();
+    std::unique_ptr<TCalendarEntryCommands> EntryCommandGroup;
     QTimer *PlannerRefreshTimer = nullptr;
     bool PlannerRefreshPending = false;
     int PlannerRefreshCount = 0;

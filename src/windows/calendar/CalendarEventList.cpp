@@ -13,6 +13,7 @@
 #include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarEntry.h"
 #include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/CalendarProgressTexts.h"
 #include "shell/PhoneTree.h"
 #include "shell/ShellHost.h"
 #include "shell/VTProcs.h"
@@ -23,6 +24,7 @@
 
 #include <QHeaderView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScopeGuard>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -54,6 +56,7 @@ bool IsToDoEntry(const T7650CalendarBasicEntry &entry)
 
 void TCalendarForm::SetupEventList()
 {
+    EntryCommandGroup = std::make_unique<TCalendarEntryCommands>(*this);
     Events = new TCalendarEventsModel(this);
     Events->setObjectName(QStringLiteral("CalendarEventsModel"));
     Events->Photos = &Photos;
@@ -339,6 +342,69 @@ void TCalendarForm::BuildContactIndex()
 {
     const IContactsService *contacts = Phone ? Phone->Service<IContactsService>() : nullptr;
     Photos.BuildContactIndex(contacts ? &contacts->Contacts() : nullptr);
+}
+
+// ---- the entry commands' view of the window ----------------------------------------------
+
+int TCalendarForm::ShownPage() const
+{
+    return PagesShowMode->currentIndex();
+}
+
+QAbstractItemView *TCalendarForm::EntryList() const
+{
+    return TreeEvents;
+}
+
+int TCalendarForm::ListRowCount() const
+{
+    return Events->rowCount();
+}
+
+int TCalendarForm::ListSelectedCount() const
+{
+    int count = 0;
+    ListSelection(&count);
+    return count;
+}
+
+void TCalendarForm::BeginListUpdate()
+{
+    TreeEvents->setUpdatesEnabled(false);
+}
+
+void TCalendarForm::EndListUpdate()
+{
+    TreeEvents->setUpdatesEnabled(true);
+}
+
+void TCalendarForm::RefillList()
+{
+    FillEventList();
+    UpdateRowHeights();
+}
+
+void TCalendarForm::RefreshStates()
+{
+    Guarded("RefreshStates", [this] {
+        UpdateActions();
+        UpdateStatus();
+    });
+}
+
+bool TCalendarForm::Ask(const QString &text)
+{
+    return host_.ShowMessageBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+TPhoneCallbacks TCalendarForm::ReadCallbacks()
+{
+    return host_.EntryCallbacks(CalendarEntryTexts());
+}
+
+int TCalendarForm::OutdatedAfterDays() const
+{
+    return CalendarOptions.MarkOutdatedAfterDays;
 }
 
 // ---- the data events ----------------------------------------------------------------------

@@ -340,9 +340,11 @@ TEST_F(CalendarWindowTestCase, CommandsWithoutTheirHandlerStayDisabled)
     FillEveryKind();
     Open();
     // The rules would enable them; their handlers come later.
-    for (const char *name : {"ActionAddEvent", "ActionLoadFromFile", "ActionSaveToFile", "ActionDeleteAllEvents"})
+    for (const char *name : {"ActionLoadFromFile", "ActionSaveToFile"})
         EXPECT_FALSE(Command(name)->isEnabled()) << name;
     // Landed handlers follow the rules.
+    EXPECT_TRUE(Command("ActionAddEvent")->isEnabled());
+    EXPECT_TRUE(Command("ActionDeleteAllEvents")->isEnabled());
     EXPECT_TRUE(Command("ActionShowAllEvents")->isEnabled());
     EXPECT_TRUE(Command("ActionShowAdvancedSubject")->isEnabled());
     // Never written to the phone, whatever the handler.
