@@ -10,6 +10,7 @@
 #include "windows/calendar/CalendarEntryCommands.h"
 #include "windows/calendar/CalendarEventsModel.h"
 
+#include <QAction>
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QTreeView>
@@ -194,4 +195,36 @@ TEST_F(CalendarEntryCommandsTest, DeleteAllOfTheMenuCountsTheDeletedEntriesToo)
     DeleteAllCalendarEntries(phones.phone_.get(), [](const QString &) { return true; });
     for (int i = 0; i < calendar->GetCount(); ++i)
         EXPECT_TRUE(calendar->GetEntry(i)->Deleted);
+}
+
+TEST_F(CalendarEntryCommandsTest, TheCalendarMenuReachesTheWindowOrTheRoutine)
+{
+    MakePhone();
+    T7650CalendarBasicEntry *one = AddEntry(cekMeeting, S("One"));
+    AddEntry(cekMeeting, S("Two"), 0, 1);
+    AddEntry(cekMeeting, S("Deleted"), 0, 2, true);
+    Open();
+    const auto run = [&](const char *item) {
+        form->UpdateStatusBar();
+        QAction *action = form->MenuItem(item);
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled()) << item;
+        action->trigger();
+    };
+    // The window's commands: its list's rows.
+    SelectRows({one});
+    run("CalendarDeleteSelectedItem");
+    run("CalendarDeleteAllItem");
+    EXPECT_EQ(Questions, QStringList({S("1 event(s) will be deleted.\nDo you want to continue?"),
+                                      S("2 event(s) will be deleted.\nDo you want to continue?")}));
+
+    // Another section shows: the routine, over the whole calendar.
+    Questions.clear();
+    Select(Nodes().PhoneNode);
+    ASSERT_EQ(CalendarForm, nullptr);
+    Answer = QMessageBox::Yes;
+    run("CalendarDeleteAllItem");
+    EXPECT_EQ(Questions, QStringList({S("3 event(s) will be deleted.\nDo you want to continue?")}));
+    EXPECT_TRUE(one->Deleted);
+    EXPECT_FALSE(form->MenuItem("CalendarDeleteSelectedItem")->isEnabled());
 }
