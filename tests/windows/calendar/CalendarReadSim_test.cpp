@@ -1,0 +1,128 @@
+// "Read All" of the calendar window against the simulated Series 60 phone:
+// the rows it lists, and a line that goes down in the middle of the read.
+
+#include "CalendarWindowFixture.h"
+
+#include "link/transport/ComReader.h"
+#include "phonesim/PhoneSim.h"
+#include "services/calendar/n7650agn.h"
+#include "tests/support/TestText.h"
+#include "windows/calendar/CalendarEventsModel.h"
+#include "windows/calendar/CalendarFilters.h"
+
+#include <QAction>
+
+namespace {
+
+class CalendarReadSimTest : public CalendarWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        CalendarWindowFixture::SetUp();
+        services.ShowError = [this](QWidget *, const QString &text) { Errors.append(text); };
+    }
+
+    void TearDown() override
+    {
+        if (phones.phone_)
+            phones.phone_->System().StopKeepAlive();
+        CalendarWindowFixture::TearDown();
+        if (sim)
+            sim->Stop();
+        if (!imei.isEmpty())
+            QDir(PhoneDataFolder::PathOf(imei)).removeRecursively();
+    }
+
+    // The simulated phone, connected, its calendar not read yet.
+    void Connect()
+    {
+        sim = std::make_unique<PhoneSim>(
+            PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR) + QStringLiteral("/calendar-s60.json")));
+        ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
+        auto link = std::make_unique<TComReader>();
+        ASSERT_TRUE(link->OpenDevice(sim->SlavePath(), false));
+        imei = link->GetIMEI();
+        ASSERT_FALSE(imei.isEmpty());
+        QDir(PhoneDataFolder::PathOf(imei)).removeRecursively();
+        phones.phone_ = std::make_unique<TSymbianPhone>();
+        phones.phone_->Attach(link.release());
+        ASSERT_TRUE(phones.phone_->IsConnected());
+        phones.phone_->System().StopKeepAlive();
+        calendar = PhoneCalendar(*phones.phone_);
+        ASSERT_NE(calendar, nullptr);
+    }
+
+    // What the window should list of the calendar: every entry its filters
+    // take.
+    int ListableEntries() const
+    {
+        int count = 0;
+        for (int i = 0; i < calendar->GetCount(); ++i) {
+            T7650CalendarBasicEntry *entry = calendar->GetEntry(i);
+            if (EntryMatchesFilter(window->EntryFilter(), *entry) &&
+                EntryMatchesLocation(quint8(window->FilterLocation()), entry->GetStorage()))
+                ++count;
+        }
+        return count;
+    }
+
+    std::unique_ptr<PhoneSim> sim;
+    QString imei;
+    QStringList Errors;
+};
+
+} // namespace
+
+TEST_F(CalendarReadSimTest, ReadAllListsThePhonesEntriesAndMarksTheOutdated)
+{
+    Connect();
+    Open();
+    ASSERT_EQ(window->EventsModel()->rowCount(), 0);
+    QAction *read = window->Actions().Action("ActionReadAllCalendar");
+    ASSERT_TRUE(read->isEnabled());
+    calendar->SetLoadedFromDisk(true);
+    read->trigger();
+
+    // An older phone keeps its to-dos apart: appointments, events and
+    // anniversaries only.
+    EXPECT_GT(calendar->GetCount(), 0);
+    for (int i = 0; i < calendar->GetCount(); ++i)
+        EXPECT_NE(calendar->GetEntry(i)->GetEntryType(), 2) << calendar->GetEntry(i)->GetText().toStdString();
+    EXPECT_EQ(window->EventsModel()->rowCount(), ListableEntries());
+    EXPECT_EQ(window->EventsModel()->rowCount(), calendar->GetCount());
+    EXPECT_FALSE(calendar->IsSaved());
+    EXPECT_EQ(form->BusyCount(), 0);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+    // Sorted by start, and the subjects in any script as the phone has them.
+    QStringList subjects;
+    TDateTime last = -1e9;
+    for (T7650CalendarBasicEntry *entry : window->ListedEntries()) {
+        EXPECT_GE(entry->GetStartDate(), last);
+        last = entry->GetStartDate();
+        subjects.append(entry->GetText());
+    }
+    EXPECT_TRUE(subjects.contains(S("Встреча с клиентом")));
+    // Whatever lies far enough back is marked, and its row says so.
+    for (int row = 0; row < window->EventsModel()->rowCount(); ++row) {
+        T7650CalendarBasicEntry *entry = window->EventsModel()->EntryAt(row);
+        const bool outdated = window->EventsModel()->index(row, eclSubject).data(TCalendarEventsModel::LookRole).toInt() &
+                              TCalendarEventsModel::lfOutdated;
+        EXPECT_EQ(outdated, entry->GetOutdated()) << entry->GetText().toStdString();
+    }
+}
+
+TEST_F(CalendarReadSimTest, AHangUpMidReadUnlocksTheWindowAndListsWhatWasRead)
+{
+    Connect();
+    Open();
+    sim->HangUpAt(AgentRequest::ReadEntryCommon, 3);
+    window->Actions().Action("ActionReadAllCalendar")->trigger();
+    EXPECT_EQ(form->BusyCount(), 0) << "the window is unlocked";
+    EXPECT_EQ(Errors.size(), 1) << "the failed read is told once";
+    EXPECT_EQ(window->EventsModel()->rowCount(), ListableEntries());
+    EXPECT_LT(calendar->GetCount(), 21);
+    // Every listed entry is one the calendar holds.
+    for (T7650CalendarBasicEntry *entry : window->ListedEntries())
+        EXPECT_GE(calendar->IndexOf(entry), 0);
+}
