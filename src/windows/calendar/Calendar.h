@@ -270,6 +270,12 @@ private:
     TCalendarContactPhotos Photos;
     QDate CurrentDay = QDate::currentDate();
     std::unique_ptr<TCalendarEntryCommands> EntryCommandGroup;
+    // States and status after rows the data events added: at most one
+    // refresh each 250 ms, and one after the last.
+    QTimer *StatesRefreshTimer = nullptr;
+    bool StatesRefreshPending = false;
+    // The data events move the focus: the list's own handlers wait.
+    bool FocusFromDataEvent = false;
     QTimer *PlannerRefreshTimer = nullptr;
     bool PlannerRefreshPending = false;
     int PlannerRefreshCount = 0;

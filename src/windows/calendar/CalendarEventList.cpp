@@ -96,13 +96,24 @@ void TCalendarForm::SetupEventList()
     header->setSortIndicator(eclDate, Qt::AscendingOrder);
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) { OnHeaderClick(column); });
     connect(TreeEvents, &QAbstractItemView::doubleClicked, this, [this] { OnDblClick(); });
-    connect(TreeEvents->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { OnFocusChanged(); });
+    connect(TreeEvents->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!FocusFromDataEvent)
+            OnFocusChanged();
+    });
     connect(TreeEvents->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        Guarded("TreeEventsSelection", [this] {
-            UpdateActions();
-            UpdateStatus();
-        });
+        if (!FocusFromDataEvent)
+            RefreshStates();
+    });
+    StatesRefreshTimer = new QTimer(this);
+    StatesRefreshTimer->setObjectName(QStringLiteral("StatesRefreshTimer"));
+    StatesRefreshTimer->setSingleShot(true);
+    StatesRefreshTimer->setInterval(250);
+    connect(StatesRefreshTimer, &QTimer::timeout, this, [this] {
+        if (!StatesRefreshPending)
+            return;
+        StatesRefreshPending = false;
+        RefreshStates();
+        StatesRefreshTimer->start();
     });
     SetListColumnsForFilter();
 
@@ -420,7 +431,20 @@ void TCalendarForm::ListEntryAdded(T7650CalendarBasicEntry *entry)
         return;
     // Only a row of another height than the rest needs measuring; the
     // view asks the new row alone.
-    Guarded("EntryAdded focus", [&] { FocusTreeNode(TreeEvents, Events->index(row, 0), true); });
+    FocusFromDataEvent = true;
+    Guarded("EntryAdded focus", [&] {
+        FocusTreeNode(TreeEvents, Events->index(row, 0), true);
+        SetCurrentDate(DatePart(entry->GetStartDate()));
+    });
+    FocusFromDataEvent = false;
+    // Counting the calendar for the status walks every entry: a read that
+    // adds thousands must not do it for each.
+    if (StatesRefreshTimer->isActive()) {
+        StatesRefreshPending = true;
+    } else {
+        RefreshStates();
+        StatesRefreshTimer->start();
+    }
 }
 
 void TCalendarForm::ListEntryChanged(T7650CalendarBasicEntry *entry)

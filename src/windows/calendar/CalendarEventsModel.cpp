@@ -101,7 +101,7 @@ QVariant TCalendarEventsModel::data(const QModelIndex &index, int role) const
             const int picture = EventCellPicture(*entry, column, Look.Filter, Look.AdvancedSubject);
             if (picture < 0 || !Images)
                 return {};
-            return Images(picture);
+            return Picture(picture);
         }
         case Qt::CheckStateRole:
             if (column == eclCompleted) {
@@ -178,11 +178,19 @@ QVariant TCalendarEventsModel::headerData(int section, Qt::Orientation orientati
         return header.Hint ? EventsHeaderTr(header.Hint) : QVariant();
     case Qt::DecorationRole:
         if (section == eclAlarm && Images)
-            return Images(eimAlarmHeader);
+            return Picture(eimAlarmHeader);
         return {};
     default:
         return {};
     }
+}
+
+QIcon TCalendarEventsModel::Picture(int index) const
+{
+    auto at = Pictures.find(index);
+    if (at == Pictures.end())
+        at = Pictures.insert(index, Images(index));
+    return *at;
 }
 
 bool TCalendarEventsModel::Less(T7650CalendarBasicEntry &a, T7650CalendarBasicEntry &b) const

@@ -11,6 +11,7 @@
 #include <QAbstractTableModel>
 #include <QCollator>
 #include <QDate>
+#include <QHash>
 #include <QIcon>
 
 #include <functional>
@@ -95,6 +96,8 @@ private:
     struct TEventRow;
 
     bool Less(T7650CalendarBasicEntry &a, T7650CalendarBasicEntry &b) const;
+    // Images(index), made once: making one decodes its file.
+    QIcon Picture(int index) const;
     void Renumber(size_t from);
     void Unlink(TEventRow &row);
 
@@ -102,4 +105,5 @@ private:
     int Column = eclDate;
     Qt::SortOrder Order = Qt::AscendingOrder;
     QCollator Collator;
+    mutable QHash<int, QIcon> Pictures;
 };
