@@ -98,7 +98,7 @@ void DeleteAllCalendarEntries(IPhone *phone, const TCalendarQuestion &ask)
 
 bool TCalendarEntryCommands::WaitForLink(IPhone &phone)
 {
-    const QDeadlineTimer deadline(CalendarBusyWaitMs);
+    const QDeadlineTimer deadline(BusyWaitMs);
     while (phone.IsBusy() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     return !phone.IsBusy();

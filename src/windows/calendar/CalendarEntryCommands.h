@@ -86,6 +86,9 @@ public:
     // "Phone" (0) and "Disk" (1).
     void SetStorage(quint8 storage);
 
+    // How long a read waits for another operation to free the link.
+    int BusyWaitMs = CalendarBusyWaitMs;
+
 private:
     // The link is free, or became free within the wait.
     bool WaitForLink(IPhone &phone);

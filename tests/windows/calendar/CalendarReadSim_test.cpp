@@ -11,6 +11,8 @@
 #include "windows/calendar/CalendarFilters.h"
 
 #include <QAction>
+#include <QTimer>
+#include <QTreeView>
 
 namespace {
 
@@ -41,6 +43,7 @@ protected:
             PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR) + QStringLiteral("/calendar-s60.json")));
         ASSERT_TRUE(sim->Start()) << sim->LastError().toStdString();
         auto link = std::make_unique<TComReader>();
+        Link = link.get();
         ASSERT_TRUE(link->OpenDevice(sim->SlavePath(), false));
         imei = link->GetIMEI();
         ASSERT_FALSE(imei.isEmpty());
@@ -70,6 +73,7 @@ protected:
     std::unique_ptr<PhoneSim> sim;
     QString imei;
     QStringList Errors;
+    TComReader *Link = nullptr;
 };
 
 } // namespace
@@ -125,4 +129,28 @@ TEST_F(CalendarReadSimTest, AHangUpMidReadUnlocksTheWindowAndListsWhatWasRead)
     // Every listed entry is one the calendar holds.
     for (T7650CalendarBasicEntry *entry : window->ListedEntries())
         EXPECT_GE(calendar->IndexOf(entry), 0);
+}
+
+TEST_F(CalendarReadSimTest, ALinkBusyPastTheWaitEndsTheReadSilently)
+{
+    Connect();
+    Open();
+    window->EntryCommands().BusyWaitMs = 100;
+    Link->Busy = true;
+    sim->ClearRequests();
+    window->Actions().Action("ActionReadAllCalendar")->trigger();
+    Link->Busy = false;
+    EXPECT_EQ(sim->RequestCount(), 0) << "nothing asked of the phone";
+    EXPECT_TRUE(Errors.isEmpty());
+    EXPECT_EQ(form->BusyCount(), 0);
+    EXPECT_EQ(calendar->GetCount(), 0);
+    EXPECT_TRUE(window->TreeEvents->updatesEnabled()) << "the list paints again";
+
+    // Freed within the wait: the read goes on.
+    window->EntryCommands().BusyWaitMs = 2000;
+    Link->Busy = true;
+    QTimer::singleShot(50, [this] { Link->Busy = false; });
+    window->Actions().Action("ActionReadAllCalendar")->trigger();
+    EXPECT_GT(calendar->GetCount(), 0);
+    EXPECT_EQ(window->EventsModel()->rowCount(), calendar->GetCount());
 }
