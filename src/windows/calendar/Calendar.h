@@ -13,6 +13,7 @@
 #include "windows/calendar/CalendarContactPhotos.h"
 #include "windows/calendar/CalendarEntryCommands.h"
 #include "windows/calendar/CalendarSettings.h"
+#include "windows/calendar/CalendarSummaries.h"
 
 #include <QDate>
 
@@ -142,6 +143,9 @@ public:
     TCalendarEventsModel *EventsModel() const { return Events; }
     TCalendarEventsDelegate *EventsDelegate() const { return Painter; }
     TCalendarContactPhotos &ContactPhotos() { return Photos; }
+    // The "Calendar Now" page's lists (empty).
+    const TCalendarSummary &CalendarSummary() const { return *Summary; }
+    const TTasksSummary &TasksSummary() const { return *Tasks; }
     // The planner's day: the same-day highlight and where new entries go.
     QDate CurrentDate() const { return CurrentDay; }
     void SetCurrentDate(const QDate &day);
@@ -268,6 +272,8 @@ private:
     TCalendarEventsModel *Events = nullptr;
     TCalendarEventsDelegate *Painter = nullptr;
     TCalendarContactPhotos Photos;
+    std::unique_ptr<TCalendarSummary> Summary = std::make_unique<TCalendarSummary>();
+    std::unique_ptr<TTasksSummary> Tasks = std::make_unique<TTasksSummary>();
     QDate CurrentDay = QDate::currentDate();
     std::unique_ptr<TCalendarEntryCommands> EntryCommandGroup;
     // States and status after rows the data events added: at most one

@@ -309,3 +309,24 @@ TEST_F(CalendarEventListTest, RowHeightsFollowTheLabelsAndThePhotos)
     EXPECT_EQ(window->EventRowHeight(*located), base);
     EXPECT_TRUE(window->TreeEvents->uniformRowHeights());
 }
+
+TEST_F(CalendarEventListTest, TheToDoBoxCrossesTheEntryOutAndBack)
+{
+    MakePhone();
+    T7650CalendarBasicEntry *chore = AddEntry(cekTask, S("Chore"));
+    Open();
+    window->SetEntryFilter(cekTask);
+    calendar->SetLoadedFromDisk(true);
+    auto *toDo = static_cast<T7650CalendarToDo *>(chore);
+    const QModelIndex box = window->EventsModel()->index(window->EventsModel()->RowOf(chore), eclCompleted);
+    ASSERT_TRUE(box.flags() & Qt::ItemIsUserCheckable);
+    ASSERT_TRUE(window->EventsModel()->setData(box, Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(toDo->GetCrossedOut());
+    EXPECT_TRUE(box.data(TCalendarEventsModel::LookRole).toInt() & TCalendarEventsModel::lfStruckOut);
+    EXPECT_FALSE(calendar->IsSaved());
+    ASSERT_TRUE(window->EventsModel()->setData(box, Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_FALSE(toDo->GetCrossedOut());
+    EXPECT_EQ(box.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    EXPECT_EQ(window->CalendarSummary().Count(), 0);
+    EXPECT_EQ(window->TasksSummary().Count(), 0);
+}
