@@ -11,6 +11,7 @@
 #include "windows/calendar/CalendarFilters.h"
 
 #include <QAction>
+#include <QMessageBox>
 #include <QTimer>
 #include <QTreeView>
 
@@ -153,4 +154,40 @@ TEST_F(CalendarReadSimTest, ALinkBusyPastTheWaitEndsTheReadSilently)
     window->Actions().Action("ActionReadAllCalendar")->trigger();
     EXPECT_GT(calendar->GetCount(), 0);
     EXPECT_EQ(window->EventsModel()->rowCount(), calendar->GetCount());
+}
+
+TEST_F(CalendarReadSimTest, TheEntryErrorBoxRetriesAbortsAndTakesAClosedBoxForAbort)
+{
+    Connect();
+    QStringList asked;
+    QList<int> answers;
+    services.MessageBox = [&](QWidget *, int, const QString &text, int) {
+        asked.append(text);
+        return answers.isEmpty() ? int(QMessageBox::NoButton) : answers.takeFirst();
+    };
+    Open();
+    window->Actions().Action("ActionReadAllCalendar")->trigger();
+    const int whole = calendar->GetCount();
+    ASSERT_TRUE(asked.isEmpty());
+    // Every entry from the second on fails to read.
+    sim->RefuseRequest(AgentRequest::ReadEntryCommon, QByteArray("\x00\x01", 2), 2, 0);
+    answers = {QMessageBox::Retry};
+    window->Actions().Action("ActionReadAllCalendar")->trigger();
+    // Retry asks again for the same entry; the box closed without an answer
+    // ends the read rather than asking for ever.
+    ASSERT_EQ(asked.size(), 2) << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(asked.at(0).startsWith(S("Error reading Calendar entry #")));
+    EXPECT_EQ(asked.at(0), asked.at(1));
+    EXPECT_EQ(form->BusyCount(), 0);
+    EXPECT_EQ(window->EventsModel()->rowCount(), ListableEntries());
+
+    // Ignore passes over each failing entry; the read goes to its end.
+    asked.clear();
+    sim->RefuseRequest(AgentRequest::ReadEntryCommon, QByteArray("\x00\x01", 2), 2, 3);
+    answers = {QMessageBox::Ignore, QMessageBox::Ignore, QMessageBox::Ignore};
+    window->Actions().Action("ActionReadAllCalendar")->trigger();
+    EXPECT_EQ(asked.size(), 3) << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(form->BusyCount(), 0);
+    EXPECT_EQ(window->EventsModel()->rowCount(), ListableEntries());
+    EXPECT_EQ(calendar->GetCount(), whole) << "the copies of the entries passed over stay";
 }
