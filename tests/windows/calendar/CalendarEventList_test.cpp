@@ -10,10 +10,12 @@
 #include "windows/calendar/CalendarEventsDelegate.h"
 #include "windows/calendar/CalendarEventsModel.h"
 
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QTreeView>
 
 namespace {
@@ -329,4 +331,49 @@ TEST_F(CalendarEventListTest, TheToDoBoxCrossesTheEntryOutAndBack)
     EXPECT_EQ(box.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     EXPECT_EQ(window->CalendarSummary().Count(), 0);
     EXPECT_EQ(window->TasksSummary().Count(), 0);
+}
+
+TEST_F(CalendarEventListTest, TodayFocusesTheFirstEntryFromTodayOn)
+{
+    MakePhone();
+    AddEntry(cekMeeting, S("Past"), 0, -2);
+    T7650CalendarBasicEntry *next = AddEntry(cekMeeting, S("Next"), 0, 1);
+    AddEntry(cekMeeting, S("Later"), 0, 3);
+    Open();
+    window->OnHeaderClick(eclSubject);
+    window->Actions().Action("ActionToday")->trigger();
+    EXPECT_EQ(window->EventsModel()->SortColumn(), eclDate);
+    EXPECT_EQ(window->EventsModel()->SortOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(window->FocusedEntry(), next);
+    EXPECT_EQ(window->TreeEvents->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(window->CurrentDate(), QDate::currentDate().addDays(1)) << "the focused entry's day";
+}
+
+TEST_F(CalendarEventListTest, TodayWithNothingAheadLeavesNoFocus)
+{
+    MakePhone();
+    AddEntry(cekMeeting, S("Past"), 0, -2);
+    Open();
+    window->Actions().Action("ActionToday")->trigger();
+    EXPECT_EQ(window->FocusedEntry(), nullptr);
+    EXPECT_TRUE(window->TreeEvents->selectionModel()->selectedRows().isEmpty());
+}
+
+TEST_F(CalendarEventListTest, TheInspectorShowsTheFocusedEntry)
+{
+    MakePhone();
+    T7650CalendarBasicEntry *meeting = AddEntry(cekMeeting, S("Inspected"));
+    meeting->Location = S("Hall");
+    Open();
+    window->M->setVisible(true);
+    window->TreeEvents->setCurrentIndex(window->EventsModel()->index(window->EventsModel()->RowOf(meeting), 0));
+    const QStringList lines = window->M->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines.at(0), S("Nokia: 1"));
+    EXPECT_EQ(lines.at(1), S("Version 2")) << "an S60 third edition phone";
+    EXPECT_TRUE(lines.contains(S("Type           : Appointment")));
+    EXPECT_TRUE(lines.contains(S("Text           : Inspected")));
+    EXPECT_TRUE(lines.contains(S("Location       : Hall")));
+    EXPECT_TRUE(lines.contains(S("SyncDeleted   : Not deleted")));
+    EXPECT_EQ(window->M->font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
 }
