@@ -237,6 +237,7 @@ void TCalendarForm::LoadSettings()
     Splitter2->setSizes({Settings.CalGroupWidth, std::max(1, Splitter2->width() - Settings.CalGroupWidth)});
     TreeToDo->resize(TreeToDo->width(), Settings.ToDoHeight);
     SetButtonGlyph("BtnScale", "PopupScale");
+    ApplyListSettings();
 }
 
 void TCalendarForm::SaveSettings()
@@ -249,6 +250,7 @@ void TCalendarForm::SaveSettings()
     Settings.ShowPhotos = ShowPhotosOn;
     Settings.ShowAdvancedSubject = ShowAdvancedSubjectOn;
     Settings.CalendarSummaryDayCount = CalendarOptions.CalendarSummaryDayCount;
+    KeepListSettings();
     // A panel never laid out has no width of its own to keep.
     if (PanelCalGroup->isVisible() && PanelCalGroup->width() > 0)
         Settings.CalGroupWidth = PanelCalGroup->width();

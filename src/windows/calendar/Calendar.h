@@ -243,6 +243,9 @@ private:
     void RecomputeRowHeights() { UpdateRowHeights(); }
     void ResetFindPosition() {}
     void SetupEventList();
+    // The list's column widths and sort, from and into Settings.
+    void ApplyListSettings();
+    void KeepListSettings();
     void ApplyNoteInfo(bool shown);
     void SetButtonGlyph(const char *button, const char *menu);
     void SetLabelSwitchColor(bool hover);

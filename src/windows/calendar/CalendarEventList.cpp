@@ -142,6 +142,34 @@ void TCalendarForm::RequestPlannerRefresh()
     PlannerRefreshTimer->start();
 }
 
+void TCalendarForm::ApplyListSettings()
+{
+    QHeaderView *header = TreeEvents->header();
+    const std::pair<int, int> widths[] = {{eclSubject, Settings.SubjectWidth},
+                                          {eclDate, Settings.DateWidth},
+                                          {eclAlarm, Settings.AlarmWidth},
+                                          {eclRecurrence, Settings.RecurrenceWidth}};
+    for (const auto &[column, width] : widths) {
+        if (width > 0)
+            header->resizeSection(column, width);
+    }
+    const int column = IsSortableEventColumn(Settings.SortColumn) ? Settings.SortColumn : int(eclDate);
+    const Qt::SortOrder order = Settings.SortDirection == 1 ? Qt::DescendingOrder : Qt::AscendingOrder;
+    header->setSortIndicator(column, order);
+    Events->sort(column, order);
+}
+
+void TCalendarForm::KeepListSettings()
+{
+    const QHeaderView *header = TreeEvents->header();
+    Settings.SubjectWidth = header->sectionSize(eclSubject);
+    Settings.DateWidth = header->sectionSize(eclDate);
+    Settings.AlarmWidth = header->sectionSize(eclAlarm);
+    Settings.RecurrenceWidth = header->sectionSize(eclRecurrence);
+    Settings.SortColumn = Events->SortColumn();
+    Settings.SortDirection = Events->SortOrder() == Qt::DescendingOrder ? 1 : 0;
+}
+
 std::vector<T7650CalendarBasicEntry *> TCalendarForm::ListedEntries() const
 {
     return Events->Entries();

@@ -7,6 +7,7 @@
 #include "services/calendar/CalendarEntryKinds.h"
 #include "tests/support/TestText.h"
 #include "windows/calendar/CalendarEventTexts.h"
+#include "windows/calendar/CalendarSettings.h"
 #include "windows/calendar/CalendarEventsDelegate.h"
 #include "windows/calendar/CalendarEventsModel.h"
 
@@ -376,4 +377,26 @@ TEST_F(CalendarEventListTest, TheInspectorShowsTheFocusedEntry)
     EXPECT_TRUE(lines.contains(S("Location       : Hall")));
     EXPECT_TRUE(lines.contains(S("SyncDeleted   : Not deleted")));
     EXPECT_EQ(window->M->font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+}
+
+TEST_F(CalendarEventListTest, TheSortAndColumnWidthsSurviveARestart)
+{
+    MakePhone();
+    AddEntry(cekMeeting, S("b"), 0, 1);
+    AddEntry(cekMeeting, S("a"), 0, 2);
+    Open();
+    window->OnHeaderClick(eclSubject);
+    window->OnHeaderClick(eclSubject);
+    window->TreeEvents->header()->resizeSection(eclSubject, 333);
+    form.reset();
+    const TCalendarWindowSettings stored = ReadCalendarWindowSettings();
+    EXPECT_EQ(stored.SortColumn, eclSubject);
+    EXPECT_EQ(stored.SortDirection, 1);
+    EXPECT_EQ(stored.SubjectWidth, 333);
+
+    Open();
+    EXPECT_EQ(window->EventsModel()->SortColumn(), eclSubject);
+    EXPECT_EQ(window->EventsModel()->SortOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(ListedTexts(), QStringList({"b", "a"}));
+    EXPECT_EQ(window->TreeEvents->header()->sectionSize(eclSubject), 333);
 }
