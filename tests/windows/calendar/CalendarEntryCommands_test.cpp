@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QMessageBox>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTreeView>
 
 namespace {
@@ -227,4 +228,20 @@ TEST_F(CalendarEntryCommandsTest, TheCalendarMenuReachesTheWindowOrTheRoutine)
     EXPECT_EQ(Questions, QStringList({S("3 event(s) will be deleted.\nDo you want to continue?")}));
     EXPECT_TRUE(one->Deleted);
     EXPECT_FALSE(form->MenuItem("CalendarDeleteSelectedItem")->isEnabled());
+}
+
+TEST_F(CalendarEntryCommandsTest, ADoubleClickEditsTheFocusedEntry)
+{
+    MakePhone();
+    T7650CalendarBasicEntry *meeting = AddEntry(cekMeeting, S("Meeting"));
+    Open();
+    window->TreeEvents->setCurrentIndex(window->EventsModel()->index(window->EventsModel()->RowOf(meeting), 0));
+    const QRect cell = window->TreeEvents->visualRect(window->EventsModel()->index(0, eclSubject));
+    // The view takes a press, a release and then the double click.
+    QTest::mouseClick(window->TreeEvents->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(window->TreeEvents->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(EditorRecord().Runs, 1);
+    EXPECT_EQ(EditorRecord().EntryAtRun, meeting);
+    Trigger("ActionEditEvent");
+    EXPECT_EQ(EditorRecord().Runs, 2) << "Edit Event does what a double click does";
 }
