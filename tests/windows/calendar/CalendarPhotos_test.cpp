@@ -11,6 +11,7 @@
 #include "link/media/BitmapImage.h"
 #include "tests/support/TestText.h"
 #include "windows/calendar/CalendarContactPhotos.h"
+#include "windows/calendar/CalendarEventsModel.h"
 
 #include <QTreeView>
 
