@@ -192,6 +192,7 @@ public:
     TPhoneCallbacks EntryCallbacks(const IEntryTexts &texts) override;
     QString LastOperationError() const override { return LastErrorText; }
     void ClearLastOperationError() override { LastErrorText.clear(); }
+    IReadAllProgress *ProgressWindow() override { return &progress_; }
 
     // ---- phone-data folders and whole-phone archives (MainFolders.cpp,
     // MainPhoneArchives.cpp); nothing happens without a TSymbianPhoneList ----

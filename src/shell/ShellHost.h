@@ -13,6 +13,7 @@ class TAFQuickMail;
 class TPhoneTree;
 class TTreeNode;
 class IEntryTexts;
+class IReadAllProgress;
 struct TPhoneCallbacks;
 struct TShellServices;
 
@@ -66,6 +67,10 @@ public:
     // a caller that reads it clears it first.
     virtual QString LastOperationError() const;
     virtual void ClearLastOperationError();
+    // The shared progress window, for an operation that is no phone
+    // operation (the exchange with a desktop calendar); null where a host
+    // has none.
+    virtual IReadAllProgress *ProgressWindow() { return nullptr; }
     // The program's one mail sender (MainQuickMailer); null where a host
     // has none.
     virtual TAFQuickMail *QuickMailer() { return nullptr; }

@@ -18,10 +18,13 @@
 #include "shell/WindowMessages.h"
 #include "shell/controls/BarControls.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "windows/calendar/CalendarEventsDelegate.h"
+#include "windows/calendar/CalendarEventsModel.h"
 #include "windows/calendar/CalendarFilters.h"
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -100,7 +103,9 @@ TCalendarForm::TCalendarForm(IShellHost &host, QWidget *parent)
     StatusCalendar = ui_->StatusCalendar;
 
     ActionsTable = std::make_unique<TCalendarActions>(*this, ToolsCalendar);
-    M->setFont(QFont(QStringLiteral("Courier New")));
+    // The inspector lines up its values in columns.
+    M->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    SetupEventList();
 
     // Panel 0 holds the location filter's button, 1 and 2 the texts.
     auto *filterButton = new QToolButton(StatusCalendar);
@@ -196,6 +201,7 @@ void TCalendarForm::FormCreate()
     Guarded("CreateForm names", [this] { CalendarGroup->setLocale(QLocale()); });
     Guarded("CreateForm view", [this] { ViewExecute(1); });
     Guarded("CreateForm settings", [this] { LoadSettings(); });
+    BuildContactIndex();
     ApplyInfoColors();
     CallLogger.Log("Exit - CalendarForm.CreateForm");
 }
@@ -208,6 +214,9 @@ void TCalendarForm::FormDestroy()
     CallLogger.Log("CalendarForm.FormDestroy");
     setEnabled(false);
     Guarded("SaveSettings", [this] { SaveSettings(); });
+    // The entries outlive the window: none keeps a handle to its rows.
+    Guarded("FormDestroy list", [this] { Events->Clear(); });
+    Photos.ClearIndex();
     if (CalendarForm == this)
         CalendarForm = nullptr;
     CallLogger.Log("Exit - CalendarForm.FormDestroy");
@@ -228,6 +237,7 @@ void TCalendarForm::LoadSettings()
     Splitter2->setSizes({Settings.CalGroupWidth, std::max(1, Splitter2->width() - Settings.CalGroupWidth)});
     TreeToDo->resize(TreeToDo->width(), Settings.ToDoHeight);
     SetButtonGlyph("BtnScale", "PopupScale");
+    ApplyListSettings();
 }
 
 void TCalendarForm::SaveSettings()
@@ -240,6 +250,7 @@ void TCalendarForm::SaveSettings()
     Settings.ShowPhotos = ShowPhotosOn;
     Settings.ShowAdvancedSubject = ShowAdvancedSubjectOn;
     Settings.CalendarSummaryDayCount = CalendarOptions.CalendarSummaryDayCount;
+    KeepListSettings();
     // A panel never laid out has no width of its own to keep.
     if (PanelCalGroup->isVisible() && PanelCalGroup->width() > 0)
         Settings.CalGroupWidth = PanelCalGroup->width();
@@ -302,9 +313,10 @@ void TCalendarForm::UpdateForm()
     Guarded("UpdateForm", [this] {
         ApplyPlannerOptions();
         TakePhone(host_.Phone());
+        BuildContactIndex();
         if (Calendar)
             Calendar->MarkOutdated(CalendarOptions.MarkOutdatedAfterDays, EntryFilterValue);
-        RefillList();
+        FillEventList();
         RefreshPlanner();
         ClearDetails();
         UpdateAddActions();
@@ -322,7 +334,7 @@ void TCalendarForm::SetEntryFilter(int filter)
     CallLogger.Log(QByteArray("CalendarForm.SetEntryFilter ") + QByteArray::number(filter));
     EntryFilterValue = filter;
     Guarded("SetEntryFilter", [this] {
-        RefillList();
+        FillEventList();
         RefreshPlanner();
         SetListColumnsForFilter();
         UpdateAddActions();
@@ -337,7 +349,7 @@ void TCalendarForm::SetFilterLocation(int bits)
     Guarded("SetFilterLocation", [this, bits] {
         if (bits != FilterLocationBits) {
             FilterLocationBits = bits;
-            RefillList();
+            FillEventList();
         }
         RefreshPlanner();
         RecomputeRowHeights();
@@ -346,19 +358,6 @@ void TCalendarForm::SetFilterLocation(int bits)
         UpdateStatus();
         ResetFindPosition();
     });
-}
-
-void TCalendarForm::RefillList()
-{
-    Listed.clear();
-    if (!Calendar)
-        return;
-    for (int i = 0; i < Calendar->GetCount(); ++i) {
-        T7650CalendarBasicEntry *entry = Calendar->GetEntry(i);
-        if (EntryMatchesFilter(EntryFilterValue, *entry) &&
-            EntryMatchesLocation(quint8(FilterLocationBits), entry->GetStorage()))
-            Listed.append(entry);
-    }
 }
 
 // ---- commands' states and status ---------------------------------------------------------
@@ -371,7 +370,7 @@ TCalendarSnapshot TCalendarForm::Snapshot() const
     s.Page = PagesShowMode->currentIndex();
     s.Filter = EntryFilterValue;
     s.FilterLocation = FilterLocationBits;
-    s.ListRows = int(Listed.size());
+    s.ListRows = Events->rowCount();
     s.ListHasFocusedRow = TreeEvents->currentIndex().isValid();
     ListSelection(&s.ListSelected);
     s.PlannerSelected = 0;
@@ -481,9 +480,9 @@ QSet<const T7650CalendarBasicEntry *> TCalendarForm::ReportEntries() const
     int selected = 0;
     const std::vector<bool> rows = ListSelection(&selected);
     QSet<const T7650CalendarBasicEntry *> entries;
-    for (qsizetype row = 0; row < Listed.size(); ++row) {
+    for (int row = 0; row < Events->rowCount(); ++row) {
         if (selected < 2 || (size_t(row) < rows.size() && rows[size_t(row)]))
-            entries.insert(Listed.at(row));
+            entries.insert(Events->EntryAt(row));
     }
     return entries;
 }
@@ -576,19 +575,20 @@ void TCalendarForm::ApplyNoteInfo(bool shown)
 
 void TCalendarForm::ShowPhotosExecute()
 {
-    ShowPhotosOn = !ShowPhotosOn;
+    SetShowPhotos(!ShowPhotosOn);
     CalendarOptions.ShowPhotos = ShowPhotosOn;
-    ApplyInfoColors();
-    RecomputeRowHeights();
-    Guarded("ShowPhotos", [this] { UpdateActions(); });
 }
 
 void TCalendarForm::ShowAdvancedSubjectExecute()
 {
     ShowAdvancedSubjectOn = !ShowAdvancedSubjectOn;
     CalendarOptions.ShowAdvancedSubject = ShowAdvancedSubjectOn;
-    RecomputeRowHeights();
-    Guarded("ShowAdvancedSubject", [this] { UpdateActions(); });
+    Events->Look.AdvancedSubject = ShowAdvancedSubjectOn;
+    UpdateRowHeights();
+    Guarded("ShowAdvancedSubject", [this] {
+        UpdateActions();
+        UpdateStatus();
+    });
 }
 
 void TCalendarForm::ShowAllEventsExecute()

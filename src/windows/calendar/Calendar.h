@@ -10,7 +10,12 @@
 #include "shell/SectionForms.h"
 #include "windows/calendar/CalendarActionRules.h"
 #include "windows/calendar/CalendarActions.h"
+#include "windows/calendar/CalendarContactPhotos.h"
+#include "windows/calendar/CalendarEntryCommands.h"
 #include "windows/calendar/CalendarSettings.h"
+#include "windows/calendar/CalendarSummaries.h"
+
+#include <QDate>
 
 #include <QPointer>
 #include <QSet>
@@ -32,6 +37,8 @@ class QTimer;
 class QToolBar;
 class QTreeView;
 class T7650CalendarBasicEntry;
+class TCalendarEventsDelegate;
+class TCalendarEventsModel;
 class THTMLLabel;
 class THTMLStatusBar;
 class TSymbianCalendar;
@@ -61,7 +68,10 @@ public:
     virtual bool IsCommandEnabled(const QByteArray &name) const = 0;
 };
 
-class TCalendarForm : public QWidget, public ISectionForm, public ICalendarMenuWindow
+class TCalendarForm : public QWidget,
+                      public ISectionForm,
+                      public ICalendarMenuWindow,
+                      public ICalendarEntryContext
 {
     Q_OBJECT
 
@@ -105,7 +115,7 @@ public:
     // The listed entries a report takes, found in one walk of the list.
     QSet<const T7650CalendarBasicEntry *> ReportEntries() const;
     // The entries the list shows, in its order.
-    const QList<T7650CalendarBasicEntry *> &ListedEntries() const { return Listed; }
+    std::vector<T7650CalendarBasicEntry *> ListedEntries() const;
     const TCalendarActions &Actions() const { return *ActionsTable; }
 
     // The report module's part in the export and print menus, through the
@@ -127,6 +137,68 @@ public:
 
     void ApplyInfoColors();
     void ApplyFont();
+
+    // ---- the entry list ("Events List") ----
+    TSymbianCalendar *ShownCalendar() const { return Calendar; }
+    TCalendarEventsModel *EventsModel() const { return Events; }
+    TCalendarEventsDelegate *EventsDelegate() const { return Painter; }
+    TCalendarContactPhotos &ContactPhotos() { return Photos; }
+    // The "Calendar Now" page's lists (empty).
+    const TCalendarSummary &CalendarSummary() const { return *Summary; }
+    const TTasksSummary &TasksSummary() const { return *Tasks; }
+    // The planner's day: the same-day highlight and where new entries go.
+    QDate CurrentDate() const { return CurrentDay; }
+    void SetCurrentDate(const QDate &day);
+    // Rows for the entries that pass both filters, in the sort order.
+    void FillEventList();
+    void ResortEventList();
+    // Heights by the labelled subject and the photos; fonts applied first.
+    void UpdateRowHeights();
+    int EventRowHeight(T7650CalendarBasicEntry &entry);
+    // Columns 3, 7, 9 and 10 by the filter and the photos.
+    void SetListColumnsForFilter();
+    void OnHeaderClick(int column);
+    void OnChecked(T7650CalendarBasicEntry &entry, bool checked);
+    void OnDblClick();
+    void OnFocusChanged();
+    void TodayExecute();
+    void SetShowPhotos(bool on);
+    void BuildContactIndex();
+    // The inspector's lines for the focused entry.
+    void FillInspector();
+    // The entry of the focused row; null for none.
+    T7650CalendarBasicEntry *FocusedEntry() const;
+
+    // ---- ICalendarEntryContext ----
+    IPhone *EntryPhone() const override { return Phone; }
+    TSymbianCalendar *EntryCalendar() const override { return Calendar; }
+    int EntryFilterOfWindow() const override { return EntryFilterValue; }
+    int ShownPage() const override;
+    QDate PlannerDay() const override { return CurrentDay; }
+    QAbstractItemView *EntryList() const override;
+    int ListRowCount() const override;
+    int ListSelectedCount() const override;
+    void BeginListUpdate() override;
+    void EndListUpdate() override;
+    void RefillList() override;
+    void RefreshPlannerNow() override { RefreshPlanner(); }
+    void RefreshStates() override;
+    bool FindWindowActive() const override { return false; }
+    bool Ask(const QString &text) override;
+    TPhoneCallbacks ReadCallbacks() override;
+    int OutdatedAfterDays() const override;
+    TCalendarEntryCommands &EntryCommands() { return *EntryCommandGroup; }
+
+    // ---- the list's side of the data events ----
+    // A row for an entry the filter accepts, focused and selected alone.
+    void ListEntryAdded(T7650CalendarBasicEntry *entry);
+    void ListEntryChanged(T7650CalendarBasicEntry *entry);
+    void ListEntryRemoved(T7650CalendarBasicEntry *entry);
+    // Refreshes the planner now, or once the last refresh is 250 ms old: a
+    // read adds thousands of entries, and the planner need not follow each.
+    void RequestPlannerRefresh();
+    // The planner refreshes the requests led to.
+    int PlannerRefreshes() const { return PlannerRefreshCount; }
 
     // The controls, named as in the form.
     QFrame *PanelCaption;
@@ -164,14 +236,16 @@ private:
     void LoadSettings();
     void SaveSettings();
     void TakePhone(IPhone *phone);
-    void RefillList();
     // Hooks of the list, planner and details panel, filled by their parts.
     void RefreshPlanner() {}
     void ApplyPlannerOptions() {}
     void ClearDetails() {}
-    void RecomputeRowHeights() {}
+    void RecomputeRowHeights() { UpdateRowHeights(); }
     void ResetFindPosition() {}
-    void SetListColumnsForFilter() {}
+    void SetupEventList();
+    // The list's column widths and sort, from and into Settings.
+    void ApplyListSettings();
+    void KeepListSettings();
     void ApplyNoteInfo(bool shown);
     void SetButtonGlyph(const char *button, const char *menu);
     void SetLabelSwitchColor(bool hover);
@@ -198,7 +272,22 @@ private:
     int OperationDepth = 0;
     bool Destroyed = false;
     TCalendarWindowSettings Settings;
-    QList<T7650CalendarBasicEntry *> Listed;
+    TCalendarEventsModel *Events = nullptr;
+    TCalendarEventsDelegate *Painter = nullptr;
+    TCalendarContactPhotos Photos;
+    std::unique_ptr<TCalendarSummary> Summary = std::make_unique<TCalendarSummary>();
+    std::unique_ptr<TTasksSummary> Tasks = std::make_unique<TTasksSummary>();
+    QDate CurrentDay = QDate::currentDate();
+    std::unique_ptr<TCalendarEntryCommands> EntryCommandGroup;
+    // States and status after rows the data events added: at most one
+    // refresh each 250 ms, and one after the last.
+    QTimer *StatesRefreshTimer = nullptr;
+    bool StatesRefreshPending = false;
+    // The data events move the focus: the list's own handlers wait.
+    bool FocusFromDataEvent = false;
+    QTimer *PlannerRefreshTimer = nullptr;
+    bool PlannerRefreshPending = false;
+    int PlannerRefreshCount = 0;
 };
 
 // The calendar window while one exists.

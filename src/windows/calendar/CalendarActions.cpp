@@ -73,34 +73,48 @@ E ToolButton(const char *name, const char *command, const char *dropDown = nullp
     return entry;
 }
 
+// The add commands pass their tag: the kind plus one, or 100 for "New Event".
+void AddEntryHandler(TCalendarForm &form, int tag)
+{
+    form.EntryCommands().Add(tag);
+}
+
 QList<E> BuildCalendarActionEntries()
 {
     QList<E> t;
     // ---- commands ----
-    t << CalendarCommand("ActionReadAllCalendar", QT_TRANSLATE_NOOP("TCalendarForm", "Read All"))
-      << CalendarCommand("ActionReadCalendar", QT_TRANSLATE_NOOP("TCalendarForm", "Read Calendar"))
+    t << CalendarCommand("ActionReadAllCalendar", QT_TRANSLATE_NOOP("TCalendarForm", "Read All"), 0, 0,
+                         [](TCalendarForm &f, int) { f.EntryCommands().Read(true); })
+      << CalendarCommand("ActionReadCalendar", QT_TRANSLATE_NOOP("TCalendarForm", "Read Calendar"), 0, 0,
+                         [](TCalendarForm &f, int) { f.EntryCommands().Read(false); })
       << CalendarCommand("ActionReadToDo", QT_TRANSLATE_NOOP("TCalendarForm", "Read ToDo"))
       << CalendarCommand("ActionWriteAllCalendar", QT_TRANSLATE_NOOP("TCalendarForm", "Write All"), 0, 0,
                          [](TCalendarForm &f, int) { f.WriteAllExecute(); })
       << CalendarCommand("ActionWriteCalendar", QT_TRANSLATE_NOOP("TCalendarForm", "Write Calendar"), 0, 0,
                          [](TCalendarForm &f, int) { f.WriteAllExecute(); })
       << CalendarCommand("ActionWriteToDo", QT_TRANSLATE_NOOP("TCalendarForm", "Write ToDo"))
-      << CalendarCommand("ActionEventAsPhone", QT_TRANSLATE_NOOP("TCalendarForm", "Phone"), 10)
-      << CalendarCommand("ActionEventAsDisk", QT_TRANSLATE_NOOP("TCalendarForm", "Disk"), 20)
-      << CalendarCommand("ActionAddEvent", QT_TRANSLATE_NOOP("TCalendarForm", "New Event"), 100, Qt::Key_Insert)
-      << CalendarCommand("ActionAddMeeting", QT_TRANSLATE_NOOP("TCalendarForm", "Meeting"), 1)
-      << CalendarCommand("ActionAddMemo", QT_TRANSLATE_NOOP("TCalendarForm", "Memo"), 2)
-      << CalendarCommand("ActionAddAnniversary", QT_TRANSLATE_NOOP("TCalendarForm", "Anniversary"), 3)
-      << CalendarCommand("ActionAddAppointment", QT_TRANSLATE_NOOP("TCalendarForm", "Appointment"), 4)
-      << CalendarCommand("ActionAddReminder", QT_TRANSLATE_NOOP("TCalendarForm", "Reminder"), 5)
-      << CalendarCommand("ActionAddAllDayEvent", QT_TRANSLATE_NOOP("TCalendarForm", "All day event"), 6)
-      << CalendarCommand("ActionAddAnniversaryUIQ", QT_TRANSLATE_NOOP("TCalendarForm", "Anniversary"), 3)
-      << CalendarCommand("ActionAddTask", QT_TRANSLATE_NOOP("TCalendarForm", "Task"), 7)
-      << CalendarCommand("ActionDeleteEvents", QT_TRANSLATE_NOOP("TCalendarForm", "Delete"), 0, Qt::Key_Delete)
-      << CalendarCommand("ActionDeleteAllEvents", QT_TRANSLATE_NOOP("TCalendarForm", "Delete all events"))
+      << CalendarCommand("ActionEventAsPhone", QT_TRANSLATE_NOOP("TCalendarForm", "Phone"), 10, 0,
+                         [](TCalendarForm &f, int) { f.EntryCommands().SetStorage(0); })
+      << CalendarCommand("ActionEventAsDisk", QT_TRANSLATE_NOOP("TCalendarForm", "Disk"), 20, 0,
+                         [](TCalendarForm &f, int) { f.EntryCommands().SetStorage(1); })
+      << CalendarCommand("ActionAddEvent", QT_TRANSLATE_NOOP("TCalendarForm", "New Event"), 100, Qt::Key_Insert,
+                         AddEntryHandler)
+      << CalendarCommand("ActionAddMeeting", QT_TRANSLATE_NOOP("TCalendarForm", "Meeting"), 1, 0, AddEntryHandler)
+      << CalendarCommand("ActionAddMemo", QT_TRANSLATE_NOOP("TCalendarForm", "Memo"), 2, 0, AddEntryHandler)
+      << CalendarCommand("ActionAddAnniversary", QT_TRANSLATE_NOOP("TCalendarForm", "Anniversary"), 3, 0, AddEntryHandler)
+      << CalendarCommand("ActionAddAppointment", QT_TRANSLATE_NOOP("TCalendarForm", "Appointment"), 4, 0, AddEntryHandler)
+      << CalendarCommand("ActionAddReminder", QT_TRANSLATE_NOOP("TCalendarForm", "Reminder"), 5, 0, AddEntryHandler)
+      << CalendarCommand("ActionAddAllDayEvent", QT_TRANSLATE_NOOP("TCalendarForm", "All day event"), 6, 0, AddEntryHandler)
+      << CalendarCommand("ActionAddAnniversaryUIQ", QT_TRANSLATE_NOOP("TCalendarForm", "Anniversary"), 3, 0, AddEntryHandler)
+      << CalendarCommand("ActionAddTask", QT_TRANSLATE_NOOP("TCalendarForm", "Task"), 7, 0, AddEntryHandler)
+      << CalendarCommand("ActionDeleteEvents", QT_TRANSLATE_NOOP("TCalendarForm", "Delete"), 0, Qt::Key_Delete,
+                         [](TCalendarForm &f, int) { f.EntryCommands().Delete(false); })
+      << CalendarCommand("ActionDeleteAllEvents", QT_TRANSLATE_NOOP("TCalendarForm", "Delete all events"), 0, 0,
+                         [](TCalendarForm &f, int) { f.EntryCommands().Delete(true); })
       << CalendarCommand("ActionDeleteOutdated", QT_TRANSLATE_NOOP("TCalendarForm", "Delete All Outdated events"))
       << CalendarCommand("ActionRestoreEvents", QT_TRANSLATE_NOOP("TCalendarForm", "Restore"))
-      << CalendarCommand("ActionToday", QT_TRANSLATE_NOOP("TCalendarForm", "&Today"), 0, Ctrl | Qt::Key_T);
+      << CalendarCommand("ActionToday", QT_TRANSLATE_NOOP("TCalendarForm", "&Today"), 0, Ctrl | Qt::Key_T,
+                         [](TCalendarForm &f, int) { f.TodayExecute(); });
     for (const auto &[name, caption, tag, picture] :
          {std::tuple{"ActionViewDay", QT_TRANSLATE_NOOP("TCalendarForm", "Day"), 1, "ViewDay"},
           std::tuple{"ActionViewWorkWeek", QT_TRANSLATE_NOOP("TCalendarForm", "Work Week"), 2, "ViewWorkWeek"},
@@ -128,7 +142,8 @@ QList<E> BuildCalendarActionEntries()
                          [](TCalendarForm &f, int) { f.ToggleFilterLocation(1); }, true)
       << CalendarCommand("ActionShowDiskEvents", QT_TRANSLATE_NOOP("TCalendarForm", "Show Disk Events"), 2, 0,
                          [](TCalendarForm &f, int) { f.ToggleFilterLocation(2); }, true)
-      << CalendarCommand("ActionEditEvent", QT_TRANSLATE_NOOP("TCalendarForm", "Edit Event"), 0, Ctrl | Qt::Key_Return)
+      << CalendarCommand("ActionEditEvent", QT_TRANSLATE_NOOP("TCalendarForm", "Edit Event"), 0, Ctrl | Qt::Key_Return,
+                         [](TCalendarForm &f, int) { f.OnDblClick(); })
       << CalendarCommand("ActionLoadFromFile", QT_TRANSLATE_NOOP("TCalendarForm", "Load from file ..."))
       << CalendarCommand("ActionMergeWithFile", QT_TRANSLATE_NOOP("TCalendarForm", "Merge with file ..."))
       << CalendarCommand("ActionSaveToFile", QT_TRANSLATE_NOOP("TCalendarForm", "Save to file ..."))

@@ -4,14 +4,19 @@
 #include "link/phone/Phone.h"
 #include "services/calendar/CalendarEntry.h"
 #include "services/calendar/CalendarNodes.h"
+#include "services/calendar/CalendarProgressTexts.h"
 #include "shell/SectionForms.h"
 #include "shell/SectionSwitch.h"
 #include "shell/ShellHost.h"
 #include "windows/calendar/Calendar.h"
 #include "windows/calendar/CalendarActionRules.h"
+#include "windows/calendar/CalendarDataEvents.h"
+#include "windows/calendar/CalendarEntryCommands.h"
 #include "windows/calendaredit/EntryDispatch.h"
 
+#include <QAction>
 #include <QHash>
+#include <QMessageBox>
 #include <QMenu>
 #include <QtGlobal>
 
@@ -91,6 +96,62 @@ QByteArray DefaultMenuItem(IShellHost &host)
     return nokia ? QByteArray("CalendarAddMeetingItem") : QByteArray("CalendarAddAppointmentItem");
 }
 
+// The window's command behind each item that the window runs while it is
+// the active section window.
+const QHash<QByteArray, QByteArray> &CalendarMenuCommands()
+{
+    static const QHash<QByteArray, QByteArray> commands{
+        {"CalendarReadItem", "ActionReadAllCalendar"},
+        {"CalendarWriteItem", "ActionWriteAllCalendar"},
+        {"CalendarDeleteSelectedItem", "ActionDeleteEvents"},
+        {"CalendarDeleteAllItem", "ActionDeleteAllEvents"},
+    };
+    return commands;
+}
+
+// Items whose work only the calendar window does: it is brought up first.
+const QHash<QByteArray, QByteArray> &CalendarWindowOnlyCommands()
+{
+    static const QHash<QByteArray, QByteArray> commands{
+        {"CalendarFindItem", "ActionFindCalendar"},
+        {"CalendarLoadFromFileItem", "ActionLoadFromFile"},
+        {"CalendarSaveToFileItem", "ActionSaveToFile"},
+    };
+    return commands;
+}
+
+TCalendarForm *ActiveCalendarForm(IShellHost &host)
+{
+    return qobject_cast<TCalendarForm *>(host.ActiveSectionForm());
+}
+
+void RunCalendarMenuCommand(const QByteArray &name, IShellHost &host)
+{
+    TCalendarForm *window = ActiveCalendarForm(host);
+    if (window && CalendarMenuCommands().contains(name)) {
+        if (QAction *action = window->Actions().Action(CalendarMenuCommands().value(name)))
+            action->trigger();
+        return;
+    }
+    IPhone *phone = host.Phone();
+    if (name == "CalendarReadItem") {
+        ReadPhoneCalendar(phone, host.EntryCallbacks(CalendarEntryTexts()));
+    } else if (name == "CalendarWriteItem") {
+        WritePhoneCalendar(phone);
+    } else if (name == "CalendarDeleteAllItem") {
+        DeleteAllCalendarEntries(phone, [&host](const QString &text) {
+            return host.ShowMessageBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
+                   QMessageBox::Yes;
+        });
+    } else if (CalendarWindowOnlyCommands().contains(name)) {
+        if (!window)
+            window = qobject_cast<TCalendarForm *>(host.SelectSection(nkCalendar));
+        QAction *action = window ? window->Actions().Action(CalendarWindowOnlyCommands().value(name)) : nullptr;
+        if (action)
+            action->trigger();
+    }
+}
+
 } // namespace
 
 QList<QByteArray> CalendarMenuAddItems(int model)
@@ -163,16 +224,15 @@ TSectionRegistration CalendarSectionRegistration(std::function<bool(const QByteA
     calendar.Menu.HasCommand = [exists, addKinds](const QByteArray &name) {
         if (addKinds.contains(name))
             return HasEntryEditor(addKinds.value(name));
+        if (CalendarMenuCommands().contains(name))
+            return true;
         return exists && exists(name);
     };
-    // Every other item brings the calendar window up first; the window's
-    // commands behind them come with their own parts, and until then
-    // HasCommand keeps those items disabled.
     calendar.Menu.RunCommand = [addKinds](const QByteArray &name, IShellHost &host) {
         if (addKinds.contains(name))
             AddCalendarEntry(host.Phone(), addKinds.value(name));
         else
-            host.SelectSection(nkCalendar);
+            RunCalendarMenuCommand(name, host);
     };
     calendar.Menu.IsCommandEnabled = [](const QByteArray &name, const TMenuState &s, IShellHost &host) {
         if (name == "CalendarMenu") {
@@ -215,8 +275,11 @@ TSectionRegistration CalendarSectionRegistration(std::function<bool(const QByteA
 
 void RegisterCalendarWindow()
 {
-    RegisterSectionWindow(nkCalendar,
-                          [](IShellHost &host, QWidget *parent) -> QWidget * { return new TCalendarForm(host, parent); });
+    InstallCalendarWindowEvents(nullptr);
+    RegisterSectionWindow(nkCalendar, [](IShellHost &host, QWidget *parent) -> QWidget * {
+        InstallCalendarWindowEvents(&host);
+        return new TCalendarForm(host, parent);
+    });
     RegisterSection(CalendarSectionRegistration());
     RegisterCalendarEntryDispatch();
 }

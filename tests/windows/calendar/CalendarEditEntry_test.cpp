@@ -74,8 +74,10 @@ TEST_F(CalendarEditEntryTest, AMeetingAddedFromTheMainMenuJoinsTheList)
     T7650CalendarBasicEntry *added = calendar->GetEntry(0);
     EXPECT_EQ(added->GetText(), QStringLiteral("Planning"));
     EXPECT_EQ(added->GetEntryKind(), cekMeeting);
-    window->UpdateForm();
-    EXPECT_TRUE(window->ListedEntries().contains(added));
+    // The calendar window lists the new entry (it follows the calendar's
+    // additions by itself).
+    const std::vector<T7650CalendarBasicEntry *> listed = window->ListedEntries();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), added), listed.end());
 }
 
 TEST_F(CalendarEditEntryTest, EditingAnEntryChangesTheSameObject)

@@ -125,8 +125,9 @@ TEST_F(CalendarMainMenuTest, TheMenuFollowsThePhonesState)
         c.set(phone);
         form.UpdateStatusBar();
         EXPECT_EQ(form.MenuItem("CalendarMenu")->isEnabled(), c.calendar) << c.name;
-        // No reading, finding or writing lands through this menu yet.
-        EXPECT_FALSE(form.MenuItem("CalendarReadItem")->isEnabled()) << c.name;
+        // Reading needs the link; no finding or writing lands through this
+        // menu yet.
+        EXPECT_EQ(form.MenuItem("CalendarReadItem")->isEnabled(), phone.Connected) << c.name;
         EXPECT_FALSE(form.MenuItem("CalendarFindItem")->isEnabled()) << c.name;
         EXPECT_FALSE(form.MenuItem("CalendarWriteItem")->isEnabled()) << c.name;
     }

@@ -140,7 +140,9 @@ TEST_F(CalendarWindowTestCase, TheLocationCommandsFilterTheList)
 
     Command("ActionShowDiskEvents")->trigger();
     EXPECT_EQ(window->FilterLocation(), 1);
-    EXPECT_EQ(ListedTexts(), QStringList({"phone 0", "phone 1", "phone 2", "phone 6"}));
+    QStringList phoneOnly = ListedTexts();
+    phoneOnly.sort();
+    EXPECT_EQ(phoneOnly, QStringList({"phone 0", "phone 1", "phone 2", "phone 6"}));
     EXPECT_FALSE(Command("ActionShowAllEvents")->isChecked());
     EXPECT_TRUE(Command("ActionShowPhoneEvents")->isChecked());
 
@@ -338,9 +340,11 @@ TEST_F(CalendarWindowTestCase, CommandsWithoutTheirHandlerStayDisabled)
     FillEveryKind();
     Open();
     // The rules would enable them; their handlers come later.
-    for (const char *name : {"ActionAddEvent", "ActionLoadFromFile", "ActionSaveToFile", "ActionDeleteAllEvents"})
+    for (const char *name : {"ActionLoadFromFile", "ActionSaveToFile"})
         EXPECT_FALSE(Command(name)->isEnabled()) << name;
     // Landed handlers follow the rules.
+    EXPECT_TRUE(Command("ActionAddEvent")->isEnabled());
+    EXPECT_TRUE(Command("ActionDeleteAllEvents")->isEnabled());
     EXPECT_TRUE(Command("ActionShowAllEvents")->isEnabled());
     EXPECT_TRUE(Command("ActionShowAdvancedSubject")->isEnabled());
     // Never written to the phone, whatever the handler.
@@ -358,10 +362,7 @@ TEST_F(CalendarWindowTestCase, TheReportsTakeTheListedEntriesOrTheSelectedOnes)
     Open();
     const QStringList listed = ListedTexts();
     ASSERT_EQ(listed.size(), 8);
-    // The list's rows, until the list has its own model.
-    QStandardItemModel rows(int(listed.size()), 1);
-    window->TreeEvents->setModel(&rows);
-    const auto restore = qScopeGuard([&] { window->TreeEvents->setModel(nullptr); });
+    const QAbstractItemModel &rows = *window->TreeEvents->model();
     const TCalendarReportSetup setup = window->ReportSetup();
     EXPECT_EQ(setup.Phone, phones.phone_.get());
     EXPECT_EQ(setup.Sections, (QList<int>{rsToDo, rsCalendar})) << "the to-dos live in this phone's calendar";
@@ -374,15 +375,21 @@ TEST_F(CalendarWindowTestCase, TheReportsTakeTheListedEntriesOrTheSelectedOnes)
             if (run.EntryFilter(*calendar->GetEntry(i)))
                 texts.append(calendar->GetEntry(i)->GetText());
         }
+        texts.sort();
+        return texts;
+    };
+    // The calendar's order, not the list's.
+    const auto sortedTexts = [](QStringList texts) {
+        texts.sort();
         return texts;
     };
     // One selected row: the whole list, never the deleted or unlisted.
     QItemSelectionModel *selection = window->TreeEvents->selectionModel();
     selection->select(rows.index(1, 0), QItemSelectionModel::Select);
-    EXPECT_EQ(inReport(), listed);
+    EXPECT_EQ(inReport(), sortedTexts(listed));
     // Two or more: the selected rows only.
     selection->select(rows.index(4, 0), QItemSelectionModel::Select);
-    EXPECT_EQ(inReport(), QStringList({listed.at(1), listed.at(4)}));
+    EXPECT_EQ(inReport(), sortedTexts({listed.at(1), listed.at(4)}));
 }
 
 TEST_F(CalendarWindowTestCase, TheViewAndScaleButtonsShowTheChosenItemsPicture)

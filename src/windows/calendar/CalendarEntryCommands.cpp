@@ -1,0 +1,201 @@
+#include "windows/calendar/CalendarEntryCommands.h"
+
+#include "link/core/DateTimeValue.h"
+#include "link/core/ModelTables.h"
+#include "link/core/TraceLog.h"
+#include "link/phone/Phone.h"
+#include "services/calendar/Calendar.h"
+#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/CalendarPhoneService.h"
+#include "shell/VTProcs.h"
+#include "windows/calendar/CalendarFilters.h"
+#include "windows/calendaredit/EntryDispatch.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QScopeGuard>
+#include <QTime>
+
+namespace {
+
+// "New Event"; the kind commands' tags are the kind plus one.
+constexpr int NewEventTag = 100;
+
+QString EntryCommandsTr(const char *text)
+{
+    return QCoreApplication::translate("TCalendarForm", text);
+}
+
+bool IsSonyEricssonPhone(int model)
+{
+    try {
+        return IsSonyEricssonModel(model);
+    } catch (...) {
+        return false;
+    }
+}
+
+int ModelOfPhone(const IPhone *phone)
+{
+    try {
+        return phone ? phone->GetModelNumber() : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+} // namespace
+
+int NewEntryKind(int tag, int filter, int model)
+{
+    if (tag < NewEventTag)
+        return tag - 1;
+    if (filter >= cekMeeting && filter <= cekTask)
+        return filter;
+    return IsSonyEricssonPhone(model) ? int(cekAppointment) : int(cekMeeting);
+}
+
+TCalendarTypes CalendarReadTypes(const T7650Calendar &calendar)
+{
+    return calendar.UsesNewCommands() ? clAllTypes : clCalendarTypes;
+}
+
+QString DeleteEntriesQuestion(int count, bool permanently)
+{
+    const QString first = permanently
+                              ? EntryCommandsTr(QT_TRANSLATE_NOOP("TCalendarForm", "%d event(s) will be deleted permanently."))
+                              : EntryCommandsTr(QT_TRANSLATE_NOOP("TCalendarForm", "%d event(s) will be deleted."));
+    return QString(first).replace(QLatin1String("%d"), QString::number(count)) + QLatin1Char('\n')
+           + EntryCommandsTr(QT_TRANSLATE_NOOP("TCalendarForm", "Do you want to continue?"));
+}
+
+void ReadPhoneCalendar(IPhone *phone, const TPhoneCallbacks &callbacks)
+{
+    if (!phone || !phone->IsConnected())
+        return;
+    TCalendarPhoneService *calendar = PhoneCalendar(*phone);
+    if (!calendar)
+        return;
+    calendar->ReadAll(phoneOpRead, CalendarReadTypes(*calendar), true, callbacks);
+    calendar->SetLoadedFromDisk(false);
+}
+
+void WritePhoneCalendar(IPhone *phone)
+{
+    (void)phone;
+}
+
+void DeleteAllCalendarEntries(IPhone *phone, const TCalendarQuestion &ask)
+{
+    TCalendarPhoneService *calendar = phone ? PhoneCalendar(*phone) : nullptr;
+    if (!calendar || calendar->GetCount() == 0)
+        return;
+    if (!ask || !ask(DeleteEntriesQuestion(calendar->GetCount(), false)))
+        return;
+    calendar->DeleteAll();
+    calendar->SetLoadedFromDisk(false);
+}
+
+bool TCalendarEntryCommands::WaitForLink(IPhone &phone)
+{
+    const QDeadlineTimer deadline(BusyWaitMs);
+    while (phone.IsBusy() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    return !phone.IsBusy();
+}
+
+void TCalendarEntryCommands::MarkOutdated()
+{
+    if (TSymbianCalendar *calendar = Context.EntryCalendar())
+        calendar->MarkOutdated(Context.OutdatedAfterDays(), Context.EntryFilterOfWindow());
+}
+
+void TCalendarEntryCommands::Read(bool complete)
+{
+    IPhone *phone = Context.EntryPhone();
+    if (!phone || !phone->IsConnected())
+        return;
+    TCalendarPhoneService *calendar = PhoneCalendar(*phone);
+    if (!calendar)
+        return;
+    {
+        Context.BeginListUpdate();
+        const auto ended = qScopeGuard([this] { Context.EndListUpdate(); });
+        // Another operation that keeps the link past the wait wins; the
+        // user tries again.
+        if (!WaitForLink(*phone))
+            return;
+        calendar->ReadAll(phoneOpRead, CalendarReadTypes(*calendar), true, Context.ReadCallbacks());
+        if (complete)
+            MarkOutdated();
+        Context.RefillList();
+    }
+    if (complete) {
+        calendar->SetLoadedFromDisk(false);
+        Context.RefreshPlannerNow();
+    }
+    Context.RefreshStates();
+}
+
+void TCalendarEntryCommands::Add(int tag)
+{
+    IPhone *phone = Context.EntryPhone();
+    const int kind = NewEntryKind(tag, Context.EntryFilterOfWindow(), ModelOfPhone(phone));
+    if (Context.ShownPage() != 0)
+        AddCalendarEntryAt(phone, kind, EncodeDateTime(Context.PlannerDay(), QTime::currentTime()));
+    else
+        AddCalendarEntry(phone, kind);
+    Context.RefreshPlannerNow();
+    Context.RefreshStates();
+}
+
+void TCalendarEntryCommands::Delete(bool all)
+{
+    // The find window's Del deletes nothing here.
+    if (!all && Context.FindWindowActive())
+        return;
+    TSymbianCalendar *calendar = Context.EntryCalendar();
+    if (!calendar)
+        return;
+    // The planner's items come with the planner; until then it has none.
+    const bool list = Context.ShownPage() == 0;
+    const int count = !list ? 0 : (all ? Context.ListRowCount() : Context.ListSelectedCount());
+    if (count == 0)
+        return;
+    const bool permanently = Context.EntryFilterOfWindow() == cefDeletedEntries;
+    if (Context.Ask(DeleteEntriesQuestion(count, permanently))) {
+        const auto step = [](TNodeObject &item) {
+            T7650CalendarBasicEntry *entry = item.As<T7650CalendarBasicEntry>();
+            try {
+                if (entry && entry->Calendar)
+                    entry->Calendar->DeleteEntry(entry);
+            } catch (...) {
+                CallLogger.Log("CalendarForm.DeleteEntryStep - failed");
+            }
+        };
+        if (all)
+            ForEachNode(Context.EntryList(), step);
+        else
+            ForEachSelected(Context.EntryList(), true, step);
+        Context.RefreshPlannerNow();
+    }
+    MarkOutdated();
+    calendar->SetLoadedFromDisk(false);
+    Context.RefreshStates();
+}
+
+void TCalendarEntryCommands::SetStorage(quint8 storage)
+{
+    ForEachSelectedWithArg(
+        Context.EntryList(), false,
+        [](TNodeObject &item, void *arg) {
+            const quint8 wanted = *static_cast<const quint8 *>(arg);
+            if (T7650CalendarBasicEntry *entry = item.As<T7650CalendarBasicEntry>();
+                entry && entry->GetStorage() != wanted)
+                entry->SetStorage(wanted);
+        },
+        &storage);
+    if (TSymbianCalendar *calendar = Context.EntryCalendar())
+        calendar->SetLoadedFromDisk(false);
+    Context.RefreshStates();
+}

@@ -1,0 +1,489 @@
+// The calendar window's entry list ("Events List"): filling, sorting, row
+// heights, column visibility, the list's events, "Today", the photos and
+// the inspector; and the list's side of the calendar's data events.
+
+#include "windows/calendar/Calendar.h"
+
+#include "contacts/ContactsService.h"
+#include "link/core/Colors.h"
+#include "link/core/DateTimeValue.h"
+#include "link/core/TraceLog.h"
+#include "link/phone/Phone.h"
+#include "options/OptionsModel.h"
+#include "services/calendar/Calendar.h"
+#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/CalendarProgressTexts.h"
+#include "shell/PhoneTree.h"
+#include "shell/ShellHost.h"
+#include "shell/VTProcs.h"
+#include "windows/calendar/CalendarEventsDelegate.h"
+#include "windows/calendar/CalendarEventsModel.h"
+#include "windows/calendar/CalendarFilters.h"
+#include "windows/calendaredit/EntryDispatch.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+// Designed widths of the columns, by logical index.
+constexpr int EventColumnWidths[eclColumnCount] = {22, 22, 22, 128, 200, 100, 120, 120, 10, 22, 22};
+// The place of each column in the header, by logical index.
+constexpr int EventColumnPositions[eclColumnCount] = {0, 1, 2, 5, 6, 7, 8, 9, 10, 3, 4};
+// A row whose entry has a contact photo, while photos are shown.
+constexpr int PhotoRowHeight = 100;
+
+QColor EventListColor(TColor color)
+{
+    if (color & clSystemColor)
+        return QColor();
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+bool IsToDoEntry(const T7650CalendarBasicEntry &entry)
+{
+    return entry.EntryClass() == TCalendarEntryClass::ToDo;
+}
+
+} // namespace
+
+void TCalendarForm::SetupEventList()
+{
+    EntryCommandGroup = std::make_unique<TCalendarEntryCommands>(*this);
+    Events = new TCalendarEventsModel(this);
+    Events->setObjectName(QStringLiteral("CalendarEventsModel"));
+    Events->Photos = &Photos;
+    Events->Images = host_.Tree().TreeImages ? host_.Tree().TreeImages : StandardTreeImage;
+    Events->OnChecked = [this](T7650CalendarBasicEntry &entry, bool checked) { OnChecked(entry, checked); };
+    Painter = new TCalendarEventsDelegate(TreeEvents);
+    Painter->Photos = &Photos;
+    Painter->NotesPicture = Events->Images(eimNotes);
+    Painter->RowHeight = [this](T7650CalendarBasicEntry &entry) { return EventRowHeight(entry); };
+    TreeEvents->setModel(Events);
+    TreeEvents->setItemDelegate(Painter);
+    TreeEvents->setUniformRowHeights(true);
+    TreeEvents->setAllColumnsShowFocus(true);
+    TreeEvents->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TreeEvents, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (QMenu *menu = ActionsTable->Menu("PopupTreeEvents"))
+            menu->popup(TreeEvents->viewport()->mapToGlobal(at));
+    });
+
+    QHeaderView *header = TreeEvents->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(true);
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    for (int column = 0; column < eclColumnCount; ++column)
+        header->resizeSection(column, EventColumnWidths[column]);
+    header->setSectionResizeMode(eclFiller, QHeaderView::Stretch);
+    // The header moves the sections; the logical index stays the column's.
+    for (int position = 0; position < eclColumnCount; ++position) {
+        for (int column = 0; column < eclColumnCount; ++column) {
+            if (EventColumnPositions[column] == position) {
+                header->moveSection(header->visualIndex(column), position);
+                break;
+            }
+        }
+    }
+    header->setSortIndicator(eclDate, Qt::AscendingOrder);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) { OnHeaderClick(column); });
+    connect(TreeEvents, &QAbstractItemView::doubleClicked, this, [this] { OnDblClick(); });
+    connect(TreeEvents->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!FocusFromDataEvent)
+            OnFocusChanged();
+    });
+    connect(TreeEvents->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!FocusFromDataEvent)
+            RefreshStates();
+    });
+    StatesRefreshTimer = new QTimer(this);
+    StatesRefreshTimer->setObjectName(QStringLiteral("StatesRefreshTimer"));
+    StatesRefreshTimer->setSingleShot(true);
+    StatesRefreshTimer->setInterval(250);
+    connect(StatesRefreshTimer, &QTimer::timeout, this, [this] {
+        if (!StatesRefreshPending)
+            return;
+        StatesRefreshPending = false;
+        RefreshStates();
+        StatesRefreshTimer->start();
+    });
+    SetListColumnsForFilter();
+
+    PlannerRefreshTimer = new QTimer(this);
+    PlannerRefreshTimer->setObjectName(QStringLiteral("PlannerRefreshTimer"));
+    PlannerRefreshTimer->setSingleShot(true);
+    PlannerRefreshTimer->setInterval(250);
+    connect(PlannerRefreshTimer, &QTimer::timeout, this, [this] {
+        if (!PlannerRefreshPending)
+            return;
+        PlannerRefreshPending = false;
+        ++PlannerRefreshCount;
+        Guarded("RefreshPlanner", [this] { RefreshPlanner(); });
+        PlannerRefreshTimer->start();
+    });
+}
+
+void TCalendarForm::RequestPlannerRefresh()
+{
+    if (PlannerRefreshTimer->isActive()) {
+        PlannerRefreshPending = true;
+        return;
+    }
+    ++PlannerRefreshCount;
+    Guarded("RefreshPlanner", [this] { RefreshPlanner(); });
+    PlannerRefreshTimer->start();
+}
+
+void TCalendarForm::ApplyListSettings()
+{
+    QHeaderView *header = TreeEvents->header();
+    const std::pair<int, int> widths[] = {{eclSubject, Settings.SubjectWidth},
+                                          {eclDate, Settings.DateWidth},
+                                          {eclAlarm, Settings.AlarmWidth},
+                                          {eclRecurrence, Settings.RecurrenceWidth}};
+    for (const auto &[column, width] : widths) {
+        if (width > 0)
+            header->resizeSection(column, width);
+    }
+    const int column = IsSortableEventColumn(Settings.SortColumn) ? Settings.SortColumn : int(eclDate);
+    const Qt::SortOrder order = Settings.SortDirection == 1 ? Qt::DescendingOrder : Qt::AscendingOrder;
+    header->setSortIndicator(column, order);
+    Events->sort(column, order);
+}
+
+void TCalendarForm::KeepListSettings()
+{
+    const QHeaderView *header = TreeEvents->header();
+    Settings.SubjectWidth = header->sectionSize(eclSubject);
+    Settings.DateWidth = header->sectionSize(eclDate);
+    Settings.AlarmWidth = header->sectionSize(eclAlarm);
+    Settings.RecurrenceWidth = header->sectionSize(eclRecurrence);
+    Settings.SortColumn = Events->SortColumn();
+    Settings.SortDirection = Events->SortOrder() == Qt::DescendingOrder ? 1 : 0;
+}
+
+std::vector<T7650CalendarBasicEntry *> TCalendarForm::ListedEntries() const
+{
+    return Events->Entries();
+}
+
+T7650CalendarBasicEntry *TCalendarForm::FocusedEntry() const
+{
+    const QModelIndex current = TreeEvents->currentIndex();
+    return current.isValid() ? Events->EntryAt(current.row()) : nullptr;
+}
+
+void TCalendarForm::SetCurrentDate(const QDate &day)
+{
+    CurrentDay = day;
+    Events->Look.CurrentDay = day;
+    TreeEvents->viewport()->update();
+}
+
+void TCalendarForm::FillEventList()
+{
+    Events->Look.Filter = EntryFilterValue;
+    Events->Look.AdvancedSubject = ShowAdvancedSubjectOn;
+    Events->Look.HighlightSameDate = CalendarOptions.AllowHighlightSameDate;
+    Events->Look.HighlightToday = CalendarOptions.AllowHighlightTodayEvents;
+    Events->Look.CurrentDay = CurrentDay;
+    Events->Look.Today = QDate::currentDate();
+    Painter->SameDayColor = EventListColor(CalendarOptions.HighlightSameDateColor);
+    Painter->OutdatedColor = EventListColor(CalendarOptions.HighlightOutdatedColor);
+    TreeEvents->setUpdatesEnabled(false);
+    const auto ended = qScopeGuard([this] { TreeEvents->setUpdatesEnabled(true); });
+    std::vector<T7650CalendarBasicEntry *> listed;
+    if (Calendar) {
+        listed.reserve(size_t(Calendar->GetCount()));
+        for (int i = 0; i < Calendar->GetCount(); ++i) {
+            T7650CalendarBasicEntry *entry = Calendar->GetEntry(i);
+            if (EntryMatchesFilter(EntryFilterValue, *entry) &&
+                EntryMatchesLocation(quint8(FilterLocationBits), entry->GetStorage()))
+                listed.push_back(entry);
+            else
+                entry->ListNode = nullptr;
+        }
+    }
+    Events->Fill(listed);
+    ResortEventList();
+}
+
+void TCalendarForm::ResortEventList()
+{
+    Guarded("ResortEventList", [this] {
+        const QHeaderView *header = TreeEvents->header();
+        const int column = IsSortableEventColumn(header->sortIndicatorSection()) ? header->sortIndicatorSection()
+                                                                                 : int(eclDate);
+        Events->sort(column, header->sortIndicatorOrder());
+    });
+}
+
+void TCalendarForm::OnHeaderClick(int column)
+{
+    QHeaderView *header = TreeEvents->header();
+    // The header moved its indicator on its own; put back the stored sort.
+    header->blockSignals(true);
+    header->setSortIndicator(Events->SortColumn(), Events->SortOrder());
+    header->blockSignals(false);
+    if (!IsSortableEventColumn(column))
+        return;
+    Qt::SortOrder order = Events->SortOrder();
+    if (column == Events->SortColumn())
+        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    header->setSortIndicator(column, order);
+    Events->sort(column, order);
+}
+
+int TCalendarForm::EventRowHeight(T7650CalendarBasicEntry &entry)
+{
+    const int base = GetTreeNodeHeight(TreeEvents);
+    int height = base;
+    if (ShowAdvancedSubjectOn) {
+        const QFontMetrics metrics(TreeEvents->font());
+        const int text = metrics.boundingRect(QStringLiteral("Ty")).height();
+        height = text + base + 4;
+        if (!entry.Location.isEmpty())
+            height += metrics.boundingRect(entry.Location).height() + 4;
+        if (IsToDoEntry(entry))
+            height += text + 4;
+        height += 4;
+    }
+    if (ShowPhotosOn && EntryFilterValue != cekTask && !Photos.Picture(entry).isNull())
+        height = PhotoRowHeight;
+    return height;
+}
+
+void TCalendarForm::UpdateRowHeights()
+{
+    Guarded("UpdateRowHeights", [this] {
+        ApplyFont();
+        Events->Look.AdvancedSubject = ShowAdvancedSubjectOn;
+        Painter->AdvancedSubject = ShowAdvancedSubjectOn;
+        Painter->ShowPhotos = ShowPhotosOn;
+        Painter->HorizontalLines = ShowAdvancedSubjectOn || ShowPhotosOn;
+        // Rows of one height are laid out without asking each row.
+        TreeEvents->setUniformRowHeights(!ShowAdvancedSubjectOn && !ShowPhotosOn);
+        SetListColumnsForFilter();
+        TreeEvents->doItemsLayout();
+        TreeEvents->viewport()->update();
+    });
+}
+
+void TCalendarForm::SetListColumnsForFilter()
+{
+    const bool toDo = EntryFilterValue == cekTask;
+    TreeEvents->setColumnHidden(eclPhoto, toDo || !ShowPhotosOn);
+    TreeEvents->setColumnHidden(eclRecurrence, toDo);
+    TreeEvents->setColumnHidden(eclCompleted, !toDo);
+    TreeEvents->setColumnHidden(eclPriority, !toDo);
+}
+
+void TCalendarForm::OnChecked(T7650CalendarBasicEntry &entry, bool checked)
+{
+    if (!IsToDoEntry(entry))
+        return;
+    static_cast<T7650CalendarToDo &>(entry).SetCrossedOut(checked);
+    if (Calendar)
+        Calendar->SetLoadedFromDisk(false);
+    Guarded("OnChecked", [this] {
+        UpdateActions();
+        UpdateStatus();
+    });
+}
+
+void TCalendarForm::OnDblClick()
+{
+    T7650CalendarBasicEntry *entry = FocusedEntry();
+    if (!entry)
+        return;
+    EditCalendarEntry(Phone, entry);
+    ResortEventList();
+    Guarded("OnDblClick", [this] {
+        UpdateActions();
+        UpdateStatus();
+    });
+}
+
+void TCalendarForm::OnFocusChanged()
+{
+    if (T7650CalendarBasicEntry *entry = FocusedEntry()) {
+        QDate day;
+        Guarded("OnFocusChanged date", [&] { day = DatePart(entry->GetStartDate()); });
+        SetCurrentDate(day.isValid() ? day : DatePart(0));
+    }
+    Guarded("OnFocusChanged", [this] {
+        UpdateActions();
+        UpdateStatus();
+        if (M->isVisible())
+            FillInspector();
+    });
+}
+
+void TCalendarForm::FillInspector()
+{
+    M->clear();
+    T7650CalendarBasicEntry *entry = FocusedEntry();
+    if (!entry)
+        return;
+    int model = 0;
+    Guarded("FillInspector", [&] { model = Phone ? Phone->GetModelNumber() : 0; });
+    M->setPlainText(EventInspectorLines(*entry, model).join(QLatin1Char('\n')));
+}
+
+void TCalendarForm::TodayExecute()
+{
+    SetCurrentDate(QDate::currentDate());
+    TreeEvents->header()->setSortIndicator(eclDate, Qt::AscendingOrder);
+    Events->sort(eclDate, Qt::AscendingOrder);
+    TreeEvents->setUpdatesEnabled(false);
+    TreeEvents->clearSelection();
+    TreeEvents->selectionModel()->clearCurrentIndex();
+    const TDateTime today = EncodeDateTime(QDate::currentDate(), QTime(0, 0));
+    for (int row = 0; row < Events->rowCount(); ++row) {
+        T7650CalendarBasicEntry *entry = Events->EntryAt(row);
+        bool starts = false;
+        Guarded("Today", [&] { starts = entry->GetStartDate() >= today; });
+        if (starts) {
+            FocusTreeNode(TreeEvents, Events->index(row, 0), true);
+            break;
+        }
+    }
+    TreeEvents->setUpdatesEnabled(true);
+    TreeEvents->viewport()->update();
+    Guarded("Today", [this] {
+        UpdateActions();
+        UpdateStatus();
+    });
+}
+
+void TCalendarForm::SetShowPhotos(bool on)
+{
+    if (on != ShowPhotosOn) {
+        ShowPhotosOn = on;
+        UpdateRowHeights();
+    }
+    ApplyInfoColors();
+    Guarded("SetShowPhotos", [this] {
+        UpdateActions();
+        UpdateStatus();
+    });
+}
+
+void TCalendarForm::BuildContactIndex()
+{
+    const IContactsService *contacts = Phone ? Phone->Service<IContactsService>() : nullptr;
+    Photos.BuildContactIndex(contacts ? &contacts->Contacts() : nullptr);
+}
+
+// ---- the entry commands' view of the window ----------------------------------------------
+
+int TCalendarForm::ShownPage() const
+{
+    return PagesShowMode->currentIndex();
+}
+
+QAbstractItemView *TCalendarForm::EntryList() const
+{
+    return TreeEvents;
+}
+
+int TCalendarForm::ListRowCount() const
+{
+    return Events->rowCount();
+}
+
+int TCalendarForm::ListSelectedCount() const
+{
+    int count = 0;
+    ListSelection(&count);
+    return count;
+}
+
+void TCalendarForm::BeginListUpdate()
+{
+    TreeEvents->setUpdatesEnabled(false);
+}
+
+void TCalendarForm::EndListUpdate()
+{
+    TreeEvents->setUpdatesEnabled(true);
+}
+
+void TCalendarForm::RefillList()
+{
+    FillEventList();
+    UpdateRowHeights();
+}
+
+void TCalendarForm::RefreshStates()
+{
+    Guarded("RefreshStates", [this] {
+        UpdateActions();
+        UpdateStatus();
+    });
+}
+
+bool TCalendarForm::Ask(const QString &text)
+{
+    return host_.ShowMessageBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+TPhoneCallbacks TCalendarForm::ReadCallbacks()
+{
+    return host_.EntryCallbacks(CalendarEntryTexts());
+}
+
+int TCalendarForm::OutdatedAfterDays() const
+{
+    return CalendarOptions.MarkOutdatedAfterDays;
+}
+
+// ---- the data events ----------------------------------------------------------------------
+
+void TCalendarForm::ListEntryAdded(T7650CalendarBasicEntry *entry)
+{
+    int row = -1;
+    const bool listed = Guarded("EntryAdded", [&] {
+        row = Events->Insert(entry);
+        TreeEvents->setFocus();
+    });
+    if (!listed || row < 0)
+        return;
+    // Only a row of another height than the rest needs measuring; the
+    // view asks the new row alone.
+    FocusFromDataEvent = true;
+    Guarded("EntryAdded focus", [&] {
+        FocusTreeNode(TreeEvents, Events->index(row, 0), true);
+        SetCurrentDate(DatePart(entry->GetStartDate()));
+    });
+    FocusFromDataEvent = false;
+    // Counting the calendar for the status walks every entry: a read that
+    // adds thousands must not do it for each.
+    if (StatesRefreshTimer->isActive()) {
+        StatesRefreshPending = true;
+    } else {
+        RefreshStates();
+        StatesRefreshTimer->start();
+    }
+}
+
+void TCalendarForm::ListEntryChanged(T7650CalendarBasicEntry *entry)
+{
+    const int row = Events->RowOf(entry);
+    if (row >= 0)
+        Events->RefreshRow(row);
+}
+
+void TCalendarForm::ListEntryRemoved(T7650CalendarBasicEntry *entry)
+{
+    if (!Guarded("EntryRemoved", [&] { Events->Remove(entry); }))
+        entry->ListNode = nullptr;
+}

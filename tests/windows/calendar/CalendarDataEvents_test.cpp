@@ -1,0 +1,107 @@
+// The calendar window's list follows every change of the calendar it shows,
+// through the program-wide calendar events, and only while it is the active
+// section window.
+
+#include "CalendarWindowFixture.h"
+
+#include "tests/support/TestText.h"
+#include "windows/calendar/CalendarEventsModel.h"
+
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+class CalendarDataEventsTest : public CalendarWindowFixture
+{
+protected:
+    QStringList ListedTexts() const
+    {
+        QStringList texts;
+        for (T7650CalendarBasicEntry *entry : window->ListedEntries())
+            texts.append(entry->GetText());
+        return texts;
+    }
+
+    T7650CalendarBasicEntry *Focused() const { return window->FocusedEntry(); }
+};
+
+} // namespace
+
+TEST_F(CalendarDataEventsTest, AddChangeRemoveAndRestoreKeepRowsAndLinksRight)
+{
+    MakePhone();
+    AddEntry(cekMeeting, S("First"), 0, 1);
+    AddEntry(cekMeeting, S("Third"), 0, 3);
+    Open();
+    ASSERT_EQ(ListedTexts(), QStringList({"First", "Third"}));
+
+    // Added: at its sorted place, focused and selected alone.
+    T7650CalendarBasicEntry *second = AddEntry(cekMeeting, S("Second"), 0, 2);
+    EXPECT_EQ(ListedTexts(), QStringList({"First", "Second", "Third"}));
+    EXPECT_EQ(window->EventsModel()->RowOf(second), 1);
+    EXPECT_EQ(Focused(), second);
+    EXPECT_EQ(window->TreeEvents->selectionModel()->selectedRows().size(), 1);
+
+    // Changed: the row shows the new text.
+    second->SetText(S("Second, moved"));
+    EXPECT_EQ(window->EventsModel()->index(1, eclSubject).data().toString(), S("Second, moved"));
+
+    // Deleted: the row goes, and so does the link; the others keep theirs.
+    calendar->DeleteEntry(second);
+    EXPECT_EQ(ListedTexts(), QStringList({"First", "Third"}));
+    EXPECT_EQ(second->ListNode, nullptr);
+    EXPECT_EQ(window->EventsModel()->RowOf(calendar->GetEntry(1)), 1);
+
+    // Restored: back in its place.
+    calendar->RestoreEntry(second);
+    EXPECT_EQ(ListedTexts(), QStringList({"First", "Second, moved", "Third"}));
+    EXPECT_EQ(window->EventsModel()->RowOf(second), 1);
+
+    // Removed for good after a second delete: no row, no handle left.
+    calendar->DeleteEntry(second);
+    calendar->DeleteEntry(second);
+    EXPECT_EQ(calendar->GetCount(), 2);
+    EXPECT_EQ(ListedTexts(), QStringList({"First", "Third"}));
+}
+
+TEST_F(CalendarDataEventsTest, AnEntryTheFilterRefusesGetsNoRowAndNoPlannerRefresh)
+{
+    MakePhone();
+    Open();
+    window->SetEntryFilter(cekMemo);
+    const int refreshes = window->PlannerRefreshes();
+    T7650CalendarBasicEntry *meeting = AddEntry(cekMeeting, S("Meeting"));
+    EXPECT_TRUE(ListedTexts().isEmpty());
+    EXPECT_EQ(meeting->ListNode, nullptr);
+    EXPECT_EQ(window->PlannerRefreshes(), refreshes);
+
+    AddEntry(cekMemo, S("Memo"));
+    EXPECT_EQ(ListedTexts(), QStringList({"Memo"}));
+    EXPECT_EQ(window->PlannerRefreshes(), refreshes + 1);
+}
+
+TEST_F(CalendarDataEventsTest, ManyAddsRefreshThePlannerOnceAndOnceMoreAtTheEnd)
+{
+    MakePhone();
+    Open();
+    const int refreshes = window->PlannerRefreshes();
+    for (int i = 0; i < 50; ++i)
+        AddEntry(cekMeeting, S("Entry %1").arg(i), 0, i);
+    EXPECT_EQ(window->PlannerRefreshes(), refreshes + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(window->PlannerRefreshes(), refreshes + 2, 2000);
+    EXPECT_EQ(window->EventsModel()->rowCount(), 50);
+}
+
+TEST_F(CalendarDataEventsTest, WhileAnotherSectionShowsTheEntriesAreLeftAlone)
+{
+    MakePhone();
+    Open();
+    Select(Nodes().PhoneNode);
+    EXPECT_EQ(CalendarForm, nullptr);
+    T7650CalendarBasicEntry *entry = AddEntry(cekMeeting, S("Elsewhere"));
+    EXPECT_EQ(entry->ListNode, nullptr);
+    entry->SetText(S("Changed elsewhere"));
+    calendar->DeleteEntry(entry);
+    EXPECT_EQ(entry->ListNode, nullptr);
+}

@@ -1,0 +1,162 @@
+// The contact an entry's subject names: the matching rule's edge cases, in
+// any script, and the link kept in the entry, which must never outlive its
+// contact; and the photo rows of the window.
+
+#include "CalendarWindowFixture.h"
+
+#include "contacts/ContactsRegistration.h"
+#include "contacts/ContactsService.h"
+#include "contacts/Phonebook.h"
+#include "contacts/PhonebookEntry.h"
+#include "link/media/BitmapImage.h"
+#include "tests/support/TestText.h"
+#include "windows/calendar/CalendarContactPhotos.h"
+#include "windows/calendar/CalendarEventsModel.h"
+
+#include <QTreeView>
+
+namespace {
+
+class CalendarPhotoMatchTest : public ::testing::Test
+{
+protected:
+    TSymbianPhonebookEntry *AddContact(const QString &first, const QString &last, const QString &middle = {})
+    {
+        auto contact = std::make_unique<TSymbianPhonebookEntry>();
+        contact->SetFirstName(first);
+        contact->SetLastName(last);
+        if (!middle.isEmpty())
+            contact->SetMiddleName(middle);
+        contact->SetID(book.NewLocalID());
+        return book.AddEntry(std::move(contact), true);
+    }
+
+    T7650CalendarBasicEntry &Entry(const QString &subject)
+    {
+        auto entry = T7650CalendarBasicEntry::Create(TCalendarEntryClass::Appointment, nullptr);
+        entry->SetText(subject);
+        entries.push_back(std::move(entry));
+        return *entries.back();
+    }
+
+    // The matched contact's first and last name; "-" for none.
+    QString Match(const QString &subject)
+    {
+        const TSymbianPhonebookEntry *contact = photos.FindContactForEntry(&Entry(subject));
+        return contact ? contact->GetFirstName() + QLatin1Char('/') + contact->GetLastName() : QStringLiteral("-");
+    }
+
+    TSymbianPhonebook book;
+    TCalendarContactPhotos photos;
+    std::vector<std::unique_ptr<T7650CalendarBasicEntry>> entries;
+};
+
+} // namespace
+
+TEST_F(CalendarPhotoMatchTest, SubjectsMatchByTheWordsOfTheName)
+{
+    AddContact(S("Ann"), S("Smith"));
+    AddContact(S(""), S("Jones"));
+    AddContact(S("A"), S("B"));
+    AddContact(S("Иван"), S("Петров"));
+    AddContact(S("Мария"), S("Сидорова"));
+    photos.BuildContactIndex(&book);
+    ASSERT_EQ(photos.IndexSize(), 5);
+    struct TCase
+    {
+        const char *Subject;
+        const char *Expected;
+    };
+    const TCase cases[] = {
+        {"Ann Smith Birthday", "Ann/Smith"},
+        {"birthday: ann smith", "Ann/Smith"},
+        // One hit of a two-word name is no match.
+        {"Smith", "-"},
+        // A one-word name matches a subject of one or two words only.
+        {"Jones lunch", "/Jones"},
+        {"Jones", "/Jones"},
+        {"Lunch with Jones", "-"},
+        // Words of one letter are no words.
+        {"A B meeting", "-"},
+        {"День рождения: Иван Петров", "Иван/Петров"},
+        {"иван петров", "Иван/Петров"},
+        {"Ольга Кузнецова", "-"},
+        {"", "-"},
+    };
+    for (const TCase &c : cases)
+        EXPECT_EQ(Match(S(c.Subject)), S(c.Expected)) << c.Subject;
+}
+
+TEST_F(CalendarPhotoMatchTest, ALinkIsReusedButNeverOutlivesItsContact)
+{
+    TSymbianPhonebookEntry *ann = AddContact(S("Ann"), S("Smith"));
+    photos.BuildContactIndex(&book);
+    T7650CalendarBasicEntry &birthday = Entry(S("Ann Smith Birthday"));
+    ASSERT_EQ(photos.FindContactForEntry(&birthday), ann);
+
+    // Renamed: the link made stays.
+    ann->SetFirstName(S("Anne"));
+    EXPECT_EQ(photos.FindContactForEntry(&birthday), ann);
+
+    // Deleted (the index still names it): no link, and nothing matched.
+    book.RemoveEntry(ann);
+    EXPECT_EQ(photos.FindContactForEntry(&birthday), nullptr);
+    EXPECT_EQ(birthday.MatchedContact, nullptr);
+
+    // Read again: matched anew.
+    TSymbianPhonebookEntry *again = AddContact(S("Ann"), S("Smith"));
+    photos.BuildContactIndex(&book);
+    EXPECT_EQ(photos.FindContactForEntry(&birthday), again);
+}
+
+TEST_F(CalendarPhotoMatchTest, WithoutAnIndexNothingMatches)
+{
+    AddContact(S("Ann"), S("Smith"));
+    EXPECT_EQ(photos.FindContactForEntry(&Entry(S("Ann Smith"))), nullptr);
+    photos.BuildContactIndex(nullptr);
+    EXPECT_FALSE(photos.HasIndex());
+    EXPECT_EQ(photos.FindContactForEntry(&Entry(S("Ann Smith"))), nullptr);
+}
+
+namespace {
+class CalendarPhotoRowsTest : public CalendarWindowFixture
+{
+};
+} // namespace
+
+TEST_F(CalendarPhotoRowsTest, RowsWithAContactPhotoAreAHundredHighWhilePhotosShow)
+{
+    // Registered before the phone is made, as at the program's start.
+    RegisterContactsService();
+    MakePhone();
+    IContactsService *contacts = phones.phone_->Service<IContactsService>();
+    ASSERT_NE(contacts, nullptr);
+    auto contact = std::make_unique<TSymbianPhonebookEntry>();
+    contact->SetFirstName(S("Ann"));
+    contact->SetLastName(S("Smith"));
+    QImage face(40, 80, QImage::Format_RGB32);
+    face.fill(Qt::blue);
+    const TBitmap picture = ImageToBitmap(face);
+    contact->SetPicture(&picture);
+    contact->SetID(contacts->Contacts().NewLocalID());
+    contacts->Contacts().AddEntry(std::move(contact), true);
+    T7650CalendarBasicEntry *birthday = AddEntry(cekAnniversary, S("Ann Smith Birthday"));
+    T7650CalendarBasicEntry *other = AddEntry(cekMeeting, S("Dentist"));
+    Open();
+    const int base = window->EventRowHeight(*other);
+    EXPECT_TRUE(window->TreeEvents->isColumnHidden(eclPhoto));
+
+    window->Actions().Action("ActionShowPhotos")->trigger();
+    EXPECT_TRUE(window->ShowPhotos());
+    EXPECT_FALSE(window->TreeEvents->isColumnHidden(eclPhoto));
+    EXPECT_EQ(window->EventRowHeight(*birthday), 100);
+    EXPECT_EQ(window->EventRowHeight(*other), base);
+    const QModelIndex photo = window->EventsModel()->index(window->EventsModel()->RowOf(birthday), eclPhoto);
+    EXPECT_EQ(photo.data(Qt::AccessibleTextRole).toString(), contacts->Contacts().GetEntry(0)->GetFullName());
+
+    // The to-do filter has no photo column, nor the command.
+    window->SetEntryFilter(cekTask);
+    EXPECT_TRUE(window->TreeEvents->isColumnHidden(eclPhoto));
+    EXPECT_FALSE(window->Actions().Action("ActionShowPhotos")->isEnabled());
+    EXPECT_EQ(window->EventRowHeight(*birthday), base) << "no photo rows under the to-do filter";
+}
