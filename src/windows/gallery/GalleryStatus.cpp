@@ -254,6 +254,10 @@ void TGalleryForm::ApplyActionStates(const TGalleryActionStates &a)
         // rule's answer is shown as off.
         action->setEnabled(false);
     }
+    // Switching views is the window's own: always there in files mode.
+    Action("ViewModeButton")->setVisible(a.ViewMode.Visible);
+    Action("ViewModeButton")->setEnabled(true);
+    Action("SortButton")->setEnabled(true);
     const auto caption = [this](const char *name, const QString &text) {
         if (!text.isEmpty())
             Action(name)->setText(text);

@@ -73,6 +73,7 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     NBFoldersInfo = ui_->NBFoldersInfo;
     NBFiles = ui_->NBFiles;
     FoldersTree = ui_->FoldersTree;
+    ThumbsList = ui_->ThumbsList;
     FilesGrid = ui_->FilesGrid;
     GalleryStatusBar = ui_->GalleryStatusBar;
     LabelShowMode = ui_->LabelShowMode;
@@ -148,6 +149,7 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     });
 
     CreateActions();
+    CreateThumbsControls();
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TGalleryForm::ClipboardChanged);
 
     OnPhoneStatus = [this](IPhone *) { PhoneDataChanged(); };
@@ -159,6 +161,7 @@ TGalleryForm::~TGalleryForm()
     CallLogger.Log(QStringLiteral("GalleryForm.FormDestroy"));
     try {
         pictureSlices_->stop();
+        ThumbsReader->stop();
         FormDestroy();
         LeavePhone();
     } catch (const std::exception &error) {
@@ -193,8 +196,6 @@ void TGalleryForm::CreateActions()
         if (row.Place != TGalleryActionRow::ToolBar)
             ImagesPopupMenu->addAction(action);
     }
-    // No thumbnails yet: the views button and the thumbnails' sort stay away.
-    Action("ViewModeButton")->setVisible(false);
     Action("SortButton")->setVisible(false);
 
     PopupExport = new QMenu(this);
@@ -337,6 +338,7 @@ void TGalleryForm::SectionUpdate(const TSectionTarget &)
 void TGalleryForm::SectionClosing()
 {
     pictureSlices_->stop();
+    ThumbsReader->stop();
     TSectionParentForm::SectionClosing();
     LeavePhone();
 }

@@ -12,6 +12,7 @@
 #include "windows/gallery/GallerySettings.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -32,6 +33,8 @@ class QTreeView;
 class TFileManager;
 class TFileTreeItem;
 class TGalleryFilesGrid;
+class TGalleryThumbsList;
+class QProgressBar;
 class TGalleryFilesModel;
 class TGalleryFoldersModel;
 class TGalleryPie;
@@ -92,6 +95,31 @@ public:
     // another column takes over with the direction kept; column 2 never.
     void FilesGridHeaderClick(int column);
 
+    // ---- the thumbnail list ----
+    // Fills the list with the files of `folder` (none: the whole storage;
+    // a file: its folder) of the window's kind, at most ThumbsMaxItems of
+    // them, with tiles but no pictures yet; the loader brings those.
+    void FillThumbnails(TFileTreeItem *folder);
+    // Loads the item's picture, scaled to its tile, and renders its tiles
+    // again; with `invalidate` the item is repainted.
+    void UpdateThumbTile(int row, bool invalidate);
+    // Loads one picture, a visible item's first; the count still pending.
+    int LoadNextThumbnail();
+    // The loader's progress in the status bar; max -1 keeps the maximum.
+    void ShowThumbProgress(int position, int max);
+    void CenterThumb(int row);
+    void SelectOnlyFocused(bool select);
+    void UpdateDropTarget();
+    // Switches between Details and Thumbnails, whichever item was chosen,
+    // keeping the selection and the focused file.
+    void ViewModeButtonClick();
+    // The sort menu: the column sorting already turns its direction, another
+    // takes over with direction 1.
+    void SortBy_Click(int column);
+    // The sort button: back to "Name" with direction 1.
+    void Sort_DefClick();
+    static constexpr int ThumbsMaxItems = 1501;
+
     // Renames a file on the phone, from the name editor; the file transfers
     // set it. Without it the grid offers no editing.
     std::function<void(TFileTreeItem *item, const QString &newName)> RenameItem;
@@ -132,6 +160,11 @@ public:
     QStackedWidget *NBFoldersInfo = nullptr;
     QStackedWidget *NBFiles = nullptr;
     QTreeView *FoldersTree = nullptr;
+    TGalleryThumbsList *ThumbsList = nullptr;
+    QProgressBar *ProgressPanel = nullptr;
+    QMenu *ViewsPopupMenu = nullptr;
+    QMenu *Thumbs_SortPopup = nullptr;
+    QTimer *ThumbsReader = nullptr;
     TGalleryFilesGrid *FilesGrid = nullptr;
     TGalleryFilesModel *FilesRows = nullptr;
     TGalleryFoldersModel *FoldersRows = nullptr;
@@ -177,7 +210,13 @@ private:
     void FoldersExpansionChanged(const QModelIndex &index, bool expanded);
     void ApplyActionStates(const TGalleryActionStates &states);
 
+    void ThumbsReaderTimer();
+    void RenderThumbTiles(int row, const QImage &picture);
+    void ApplyPendingThumbSelection(const QString &focusedPath);
+    void CreateThumbsControls();
+
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -195,6 +234,9 @@ private:
     int nextPictureRow_ = 0;
     QTimer *pictureSlices_ = nullptr;
     TGallerySettings settings_;
+    // The file-type icons of the tiles by extension, asked of the desktop
+    // once per fill.
+    QHash<QString, QIcon> tileTypeIcons_;
 };
 
 // The gallery window now showing; null when none.

@@ -65,11 +65,16 @@ void TGalleryForm::UpdateView()
         ApplyViewMode(FilesViewMode);
         break;
     default:
+        if (FilesViewMode == 1) {
+            UpdateToolbarVisibility();
+            ApplyViewMode(1);
+            FillThumbnails(CurrentFolder());
+            break;
+        }
         // The refill focuses the name column of its first row.
         FillFileList();
         FilesGrid->setAcceptDrops(Phone() != nullptr);
         UpdateToolbarVisibility();
-        // Only the details grid exists until thumbnails do, whatever is stored.
         ApplyViewMode(0);
         UpdateColumnsForKind();
         if (MediaKind == 0)

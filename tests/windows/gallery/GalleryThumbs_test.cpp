@@ -1,0 +1,273 @@
+// The gallery's thumbnail list offscreen: the tiles' size by the screen's
+// shape, the fill's limit and placeholder, the background loader's order
+// and stops, the pictures' size, and switching views and the list's order.
+
+#include "GalleryPhone.h"
+
+#include "shell/SectionSwitch.h"
+#include "support/TestText.h"
+#include "support/shell/FakeShellHost.h"
+#include "support/shell/ShellFakes.h"
+#include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/GalleryThumbs.h"
+#include "windows/gallery/GalleryUnit.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString ThumbsIMEI = QStringLiteral("352099001761911");
+
+class GalleryThumbsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearProgramSettings();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        phone = std::make_unique<TGalleryPhone>(ThumbsIMEI);
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        phone.reset();
+        QLocale::setDefault(QLocale::c());
+        ClearProgramSettings();
+    }
+
+    // The images of `folder` in `view` (0 Details, 1 Thumbnails).
+    void ShowFolder(const char *folder, int view)
+    {
+        const TSectionTarget target = MakeSectionTarget(phone->Tree, phone->Phone.get(), phone->Phone->Nodes().ImagesNode);
+        form.reset(CreateSectionForm<TGalleryForm>(nullptr, host));
+        form->resize(900, 600);
+        form->TreeViewMode = false;
+        form->FilesViewMode = view;
+        form->SetSectionTarget(target);
+        form->show();
+        form->SetCurrentFolder(phone->Item(folder));
+        form->UpdateView();
+    }
+
+    // `count` images of w x h in `folder`, read: their local copies exist.
+    void AddReadImages(const QString &folder, int count, QSize size = {40, 30})
+    {
+        phone->Add(folder);
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        const QString local = copies.filePath(QStringLiteral("copy.png"));
+        if (!QFileInfo::exists(local)) {
+            ASSERT_TRUE(picture.save(local));
+        }
+        for (int i = 0; i < count; ++i) {
+            TFileTreeItem *item = phone->Add(folder + QStringLiteral("p%1.png").arg(i, 4, 10, QLatin1Char('0')), 1536);
+            item->Entry()->LocalPath = local;
+        }
+    }
+
+    // Waits until the loader's timer and its queued re-arming are both idle.
+    void RunLoader()
+    {
+        QDeadlineTimer deadline(5000);
+        form->ThumbsReader->start();
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QCoreApplication::sendPostedEvents();
+            if (!form->ThumbsReader->isActive())
+                QCoreApplication::processEvents();
+            if (!form->ThumbsReader->isActive())
+                return;
+        }
+    }
+
+    int Pending() const
+    {
+        int pending = 0;
+        for (int row = 0; row < form->FilesRows->RowCount(); ++row)
+            pending += form->FilesRows->Row(row)->PicturePending ? 1 : 0;
+        return pending;
+    }
+
+    QStringList Paths(const QModelIndexList &indexes) const
+    {
+        QStringList paths;
+        for (const QModelIndex &index : indexes)
+            paths << form->FilesRows->Row(index.row())->Path;
+        paths.sort();
+        return paths;
+    }
+
+    QTemporaryDir copies;
+    TFakeShellHost host;
+    std::unique_ptr<TGalleryPhone> phone;
+    std::unique_ptr<TGalleryForm> form;
+};
+
+TEST(GalleryThumbTiles, FollowTheScreensShape)
+{
+    const struct {
+        QSize Screen;
+        QSize Tile;
+    } cases[] = {
+        {{1024, 768}, {112, 149}},  // 4:3
+        {{1920, 1080}, {112, 112}}, // 16:9
+        {{1280, 1024}, {119, 149}}, // 5:4
+        {{1400, 1050}, {112, 149}}, // 4:3 again
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ThumbTileSize(c.Screen), c.Tile) << c.Screen.width() << "x" << c.Screen.height();
+}
+
+TEST_F(GalleryThumbsTest, ALargeFolderFillsAtMost1501ItemsQuickly)
+{
+    phone->Add(QStringLiteral("c:\\Nokia\\Images\\Many\\"));
+    for (int i = 0; i < 2000; ++i)
+        phone->Add(QStringLiteral("c:\\Nokia\\Images\\Many\\m%1.jpg").arg(i, 4, 10, QLatin1Char('0')), 3000);
+    QElapsedTimer fill;
+    fill.start();
+    ShowFolder("c:\\Nokia\\Images\\Many\\", 1);
+    const qint64 elapsed = fill.elapsed();
+    ASSERT_EQ(form->NBFiles->currentWidget()->objectName(), S("ThumbsPage"));
+    EXPECT_EQ(form->FilesRows->RowCount(), TGalleryForm::ThumbsMaxItems);
+    EXPECT_EQ(form->ThumbsList->Tag(), 0);
+    EXPECT_FALSE(form->FilesRows->Row(0)->Tile.isNull());
+    EXPECT_EQ(form->FilesRows->Row(0)->Tile.format(), QImage::Format_RGB16);
+    EXPECT_TRUE(form->FilesRows->Row(0)->Picture.isNull());
+    EXPECT_TRUE(form->ThumbsList->selectionModel()->isSelected(form->ThumbsList->currentIndex()));
+    EXPECT_LT(elapsed, 1000);
+    // While a large fill runs only its placeholder is painted.
+    form->ThumbsList->SetTag(-1);
+    EXPECT_EQ(form->ThumbsList->PlaceholderText(), S("Loading files..."));
+}
+
+TEST_F(GalleryThumbsTest, AnEmptyFolderSaysSoOnceLoaded)
+{
+    phone->Add(QStringLiteral("c:\\Nokia\\Images\\Empty\\"));
+    ShowFolder("c:\\Nokia\\Images\\Empty\\", 1);
+    EXPECT_EQ(form->FilesRows->RowCount(), 0);
+    EXPECT_EQ(form->ThumbsList->PlaceholderText(), S("There are no files in this view"));
+    form->ThumbsList->viewport()->repaint();
+    EXPECT_EQ(form->ThumbsList->accessibleDescription(), S("There are no files in this view"));
+    form->ThumbsList->SetTag(-1);
+    EXPECT_EQ(form->ThumbsList->PlaceholderText(), QString());
+}
+
+TEST_F(GalleryThumbsTest, VisibleItemsLoadFirstAndEachOnce)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 120);
+    ShowFolder("c:\\Nokia\\Images\\Roll\\", 1);
+    form->ThumbsReader->stop();
+    ASSERT_EQ(Pending(), 120);
+    QScrollBar *bar = form->ThumbsList->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum() / 2);
+    const auto [first, last] = form->ThumbsList->VisibleRows();
+    ASSERT_GT(first, 0);
+    for (int done = 1; done <= 120; ++done) {
+        ASSERT_EQ(form->LoadNextThumbnail(), 120 - done);
+        if (done <= last - first + 1) {
+            for (int row = first; row < first + done; ++row)
+                EXPECT_FALSE(form->FilesRows->Row(row)->PicturePending) << row;
+            EXPECT_TRUE(form->FilesRows->Row(0)->PicturePending);
+        }
+    }
+    for (int row = 0; row < 120; ++row)
+        EXPECT_FALSE(form->FilesRows->Row(row)->Picture.isNull()) << row;
+}
+
+TEST_F(GalleryThumbsTest, TheLoaderRunsInTheBackgroundAndStopsWhenTold)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 6, {1600, 1200});
+    ShowFolder("c:\\Nokia\\Images\\Roll\\", 1);
+    form->ThumbsReader->stop();
+
+    // A command holds the list: nothing loads.
+    form->ThumbsList->SetTag(-1);
+    RunLoader();
+    EXPECT_EQ(Pending(), 6);
+    EXPECT_FALSE(form->ProgressPanel->isVisible());
+    // Outside Thumbnails nothing loads either.
+    form->ThumbsList->SetTag(0);
+    form->FilesViewMode = 0;
+    RunLoader();
+    EXPECT_EQ(Pending(), 6);
+
+    form->FilesViewMode = 1;
+    RunLoader();
+    EXPECT_EQ(Pending(), 0);
+    EXPECT_FALSE(form->ProgressPanel->isVisible());
+    // Big copies are held at the tile's size, not their own.
+    const QSize area = ThumbPictureArea(ThumbTileBitmapSize(form->ThumbsList->IconArea()));
+    const QImage &picture = form->FilesRows->Row(0)->Picture;
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_LE(picture.width(), area.width());
+    EXPECT_LE(picture.height(), area.height());
+}
+
+TEST_F(GalleryThumbsTest, SwitchingViewsKeepsTheSelection)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 60);
+    ShowFolder("c:\\Nokia\\Images\\Roll\\", 0);
+    QItemSelectionModel *grid = form->FilesGrid->selectionModel();
+    const auto row = [&](int r) { return form->FilesRows->index(r, gcName); };
+    grid->setCurrentIndex(row(50), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid->select(row(3), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QStringList chosen = Paths(grid->selectedRows());
+    const QString focused = form->FilesRows->Row(50)->Path;
+
+    form->ViewModeButtonClick();
+    ASSERT_EQ(form->FilesViewMode, 1);
+    ASSERT_EQ(form->NBFiles->currentWidget()->objectName(), S("ThumbsPage"));
+    EXPECT_EQ(Paths(form->ThumbsList->selectionModel()->selectedIndexes()), chosen);
+    EXPECT_EQ(form->FilesRows->Row(form->ThumbsList->currentIndex().row())->Path, focused);
+    // The focused item is centred.
+    const QRect item = form->ThumbsList->visualRect(form->ThumbsList->currentIndex());
+    EXPECT_NEAR(item.center().y(), form->ThumbsList->viewport()->height() / 2, item.height());
+
+    // The view handler always switches, whichever view was asked for.
+    form->ViewModeButtonClick();
+    ASSERT_EQ(form->FilesViewMode, 0);
+    EXPECT_EQ(Paths(form->FilesGrid->selectionModel()->selectedRows()), chosen);
+}
+
+TEST_F(GalleryThumbsTest, TheSortButtonGoesBackToNameDescending)
+{
+    ShowFolder("c:\\Nokia\\Images\\", 1);
+    const struct {
+        int Column, Direction, WantColumn, WantDirection;
+    } cases[] = {
+        {gcName, 1, gcName, 1},
+        {gcSize, 0, gcName, 1},
+        {gcSize, 1, gcName, 1},
+        {gcName, 0, gcName, 0},
+    };
+    for (const auto &c : cases) {
+        form->SortColumn = c.Column;
+        form->SortDirection = c.Direction;
+        form->Sort_DefClick();
+        EXPECT_EQ(form->SortColumn, c.WantColumn) << c.Column << "/" << c.Direction;
+        EXPECT_EQ(form->SortDirection, c.WantDirection) << c.Column << "/" << c.Direction;
+    }
+    form->SortColumn = gcName;
+    form->SortDirection = 1;
+    form->SortBy_Click(gcName);
+    EXPECT_EQ(form->SortDirection, 0);
+    form->SortBy_Click(gcDate);
+    EXPECT_EQ(form->SortColumn, int(gcDate));
+    EXPECT_EQ(form->SortDirection, 1);
+}
+
+} // namespace
