@@ -150,6 +150,7 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
 
     CreateActions();
     CreateThumbsControls();
+    CreatePreviewControls();
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TGalleryForm::ClipboardChanged);
 
     OnPhoneStatus = [this](IPhone *) { PhoneDataChanged(); };
@@ -162,6 +163,7 @@ TGalleryForm::~TGalleryForm()
     try {
         pictureSlices_->stop();
         ThumbsReader->stop();
+        PreviewTimer->stop();
         FormDestroy();
         LeavePhone();
     } catch (const std::exception &error) {

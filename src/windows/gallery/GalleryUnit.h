@@ -34,6 +34,7 @@ class TFileManager;
 class TFileTreeItem;
 class TGalleryFilesGrid;
 class TGalleryThumbsList;
+class TGalleryPreviewPanel;
 class QProgressBar;
 class TGalleryFilesModel;
 class TGalleryFoldersModel;
@@ -120,6 +121,17 @@ public:
     void Sort_DefClick();
     static constexpr int ThumbsMaxItems = 1501;
 
+    // ---- the preview panel ----
+    // Shows the row's picture and attributes; -1 (or a row without a
+    // picture on disk) shows why there is none.
+    void ShowPreview(int row);
+    void ShowPreviewPanel(bool show);
+    void ShowPreviewButtonClick();
+    // The panel's first, previous, next and last buttons (0 to 3).
+    void btnFirstClick(int code);
+    // The focused row or item of the view shown; -1 for none.
+    int FocusedFileRow() const;
+
     // Renames a file on the phone, from the name editor; the file transfers
     // set it. Without it the grid offers no editing.
     std::function<void(TFileTreeItem *item, const QString &newName)> RenameItem;
@@ -172,7 +184,8 @@ public:
     THTMLStatusBar *GalleryStatusBar = nullptr;
     QLabel *LabelShowMode = nullptr;
     QLabel *lbReadGallery = nullptr;
-    QWidget *PreviewFilePanel = nullptr;
+    TGalleryPreviewPanel *PreviewFilePanel = nullptr;
+    QTimer *PreviewTimer = nullptr;
     QWidget *SmallImagePanel = nullptr;
     QMenu *ImagesPopupMenu = nullptr;
     QMenu *AddPopupMenu = nullptr;
@@ -214,6 +227,10 @@ private:
     void RenderThumbTiles(int row, const QImage &picture);
     void ApplyPendingThumbSelection(const QString &focusedPath);
     void CreateThumbsControls();
+    void CreatePreviewControls();
+    void SchedulePreview(const QModelIndex &current);
+    void PreviewTimerTimer();
+    void PreviewFilePanelClose();
 
 protected:
     bool event(QEvent *event) override;
@@ -237,6 +254,8 @@ private:
     // The file-type icons of the tiles by extension, asked of the desktop
     // once per fill.
     QHash<QString, QIcon> tileTypeIcons_;
+    // The file PreviewTimer shows, by path: rows may be sorted meanwhile.
+    QString previewPath_;
 };
 
 // The gallery window now showing; null when none.

@@ -69,6 +69,7 @@ void TGalleryForm::UpdateView()
             UpdateToolbarVisibility();
             ApplyViewMode(1);
             FillThumbnails(CurrentFolder());
+            ShowPreviewPanel(MediaKind == 0 && VisiblePreviewPanel);
             break;
         }
         // The refill focuses the name column of its first row.
@@ -79,6 +80,7 @@ void TGalleryForm::UpdateView()
         UpdateColumnsForKind();
         if (MediaKind == 0)
             ReadImagesTimer->start();
+        ShowPreviewPanel(MediaKind == 0 && VisiblePreviewPanel);
         break;
     }
     UpdateCaptionLinks();
