@@ -19,6 +19,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
