@@ -9,6 +9,7 @@
 #include "link/phone/Phone.h"
 #include "services/files/n7650files.h"
 #include "shell/WindowMessages.h"
+#include "shell/controls/HTMLStatusBar.h"
 #include "shell/controls/FileTypeIcons.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"

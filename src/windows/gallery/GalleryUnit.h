@@ -32,9 +32,11 @@ class QToolButton;
 class QTreeView;
 class TFileManager;
 class TFileTreeItem;
+class TMobileFile;
 class TGalleryFilesGrid;
 class TGalleryThumbsList;
 class TGalleryPreviewPanel;
+class TPreviewForm;
 class QProgressBar;
 class TGalleryFilesModel;
 class TGalleryFoldersModel;
@@ -131,6 +133,15 @@ public:
     void btnFirstClick(int code);
     // The focused row or item of the view shown; -1 for none.
     int FocusedFileRow() const;
+
+    // ---- the full-window preview ----
+    // The preview now open, whose steps NavigatePreview answers; the
+    // command that opens it sets it.
+    QPointer<TPreviewForm> Preview;
+    // A step of the preview (TPreviewNavigate) over the folder tree, the
+    // grid or the list, visiting only read files (only selected ones when
+    // several items of the list are selected).
+    void NavigatePreview(int code);
 
     // Renames a file on the phone, from the name editor; the file transfers
     // set it. Without it the grid offers no editing.
@@ -231,6 +242,10 @@ private:
     void SchedulePreview(const QModelIndex &current);
     void PreviewTimerTimer();
     void PreviewFilePanelClose();
+    void NavigateThumbsPreview(int code);
+    void NavigateGridPreview(int code);
+    void NavigateTreePreview(int code);
+    void ShowInPreview(const TMobileFile *file);
 
 protected:
     bool event(QEvent *event) override;

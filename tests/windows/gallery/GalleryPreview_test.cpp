@@ -10,10 +10,12 @@
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryPreview.h"
 #include "windows/gallery/GalleryThumbs.h"
+#include "windows/gallery/Preview.h"
 
 #include <QAction>
 #include <QFile>
 #include <QMenu>
+#include <QToolButton>
 
 namespace {
 
@@ -182,6 +184,90 @@ TEST_F(GalleryPreviewTest, ThePreviewButtonShowsAndTheCloseButtonHides)
     form->ShowPreviewButtonClick();
     EXPECT_TRUE(form->VisiblePreviewPanel);
     EXPECT_TRUE(form->PreviewFilePanel->isVisible());
+}
+
+// Ten read pictures in one folder, with a preview open over the view.
+class GalleryNavigateTest : public TGalleryFilesFixture
+{
+protected:
+    void Open(int view, std::initializer_list<int> unreadRows)
+    {
+        AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 10);
+        ShowFolder("c:\\Nokia\\Images\\Roll\\", view);
+        for (int row : unreadRows)
+            phone->Files->FindItem(form->FilesRows->Row(row)->Path)->Entry()->LocalPath.clear();
+        form->Preview = &preview;
+    }
+    void Focus(int row)
+    {
+        QItemSelectionModel *selection =
+            form->FilesViewMode == 1 ? form->ThumbsList->selectionModel() : form->FilesGrid->selectionModel();
+        selection->setCurrentIndex(form->FilesRows->index(row, gcName), QItemSelectionModel::NoUpdate);
+    }
+    // The row focused after the step.
+    int Step(int code)
+    {
+        form->NavigatePreview(code);
+        return form->FocusedFileRow();
+    }
+    QString NameOf(int row) const { return form->FilesRows->FileAt(row)->GetName(); }
+
+    TPreviewForm preview;
+};
+
+TEST_F(GalleryNavigateTest, ThumbnailsWrapOnlyWithScrollLock)
+{
+    Open(1, {9});
+    Focus(8);
+    EXPECT_EQ(Step(pnNext), 8);
+    EXPECT_EQ(Step(pnNext + pnScrollLock), 0);
+    EXPECT_EQ(preview.windowTitle(), NameOf(0));
+    EXPECT_EQ(Step(pnPrevious + pnScrollLock), 8);
+    EXPECT_EQ(Step(pnPrevious), 7);
+    EXPECT_EQ(Step(pnLast), 8);
+    EXPECT_EQ(Step(pnFirst), 0);
+}
+
+TEST_F(GalleryNavigateTest, TheGridSkipsUnreadRows)
+{
+    Open(0, {1, 2, 9});
+    Focus(0);
+    EXPECT_EQ(Step(pnNext), 3);
+    EXPECT_EQ(preview.windowTitle(), NameOf(3));
+    EXPECT_EQ(Step(pnPrevious), 0);
+    EXPECT_EQ(Step(pnLast), 8);
+    // Codes with Scroll Lock do nothing in the grid.
+    EXPECT_EQ(Step(pnNext + pnScrollLock), 8);
+}
+
+TEST_F(GalleryNavigateTest, SeveralSelectedItemsAreTheOnesVisited)
+{
+    Open(1, {5});
+    QItemSelectionModel *selection = form->ThumbsList->selectionModel();
+    selection->clearSelection();
+    for (int row : {2, 5, 6, 8})
+        selection->select(form->FilesRows->index(row, gcName), QItemSelectionModel::Select);
+    Focus(2);
+    // Row 5 is selected but not read.
+    EXPECT_EQ(Step(pnNext), 6);
+    EXPECT_EQ(Step(pnNext), 8);
+    EXPECT_EQ(Step(pnNext), 8);
+    EXPECT_EQ(Step(pnFirst), 2);
+    EXPECT_EQ(Step(pnPrevious), 2);
+    EXPECT_EQ(selection->selectedIndexes().size(), 4);
+}
+
+TEST_F(GalleryNavigateTest, RefreshingTheButtonsMovesNothing)
+{
+    Open(1, {});
+    Focus(0);
+    preview.setWindowTitle(S("unchanged"));
+    EXPECT_EQ(Step(pnRefreshButtons), 0);
+    EXPECT_EQ(preview.windowTitle(), S("unchanged"));
+    EXPECT_FALSE(preview.FirstButton()->isEnabled());
+    EXPECT_FALSE(preview.PreviousButton()->isEnabled());
+    EXPECT_TRUE(preview.NextButton()->isEnabled());
+    EXPECT_TRUE(preview.LastButton()->isEnabled());
 }
 
 } // namespace
