@@ -283,16 +283,6 @@ void TGalleryForm::ThumbsReaderTimer()
     }
 }
 
-bool TGalleryForm::event(QEvent *event)
-{
-    if (const TWindowMessage *message = AsWindowMessage(event); message && message->Msg == WM_THUMBS_NEXT) {
-        if (ThumbsList->Tag() != -1)
-            ThumbsReader->start();
-        return true;
-    }
-    return TSectionParentForm::event(event);
-}
-
 void TGalleryForm::ShowThumbProgress(int position, int max)
 {
     ProgressPanel->setMinimum(0);

@@ -33,6 +33,7 @@ class QTreeView;
 class TFileManager;
 class TFileTreeItem;
 class TMobileFile;
+struct THintInfo;
 class TGalleryFilesGrid;
 class TGalleryThumbsList;
 class TGalleryPreviewPanel;
@@ -172,6 +173,8 @@ public:
     int ZoomPercent = 20;
     QList<int> StorageFilter = {1, 3, 4};
     bool Busy = false;
+    // The options' picture hints over the grid's pictures.
+    bool ShowPopupImages = true;
     bool LoadingImages = false;
     // Paths of the files whose rows are selected again at the next fill.
     QStringList PendingSelection;
@@ -249,6 +252,7 @@ private:
 
 protected:
     bool event(QEvent *event) override;
+    void WMHintShown(THintInfo &hint);
     void resizeEvent(QResizeEvent *event) override;
 
 private:
