@@ -4,6 +4,7 @@
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryTexts.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -150,6 +151,16 @@ TGalleryThumbsList::TGalleryThumbsList(QWidget *parent) : QListView(parent), ite
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSpacing(2);
     setItemDelegate(items_);
+    setMouseTracking(true);
+}
+
+void TGalleryThumbsList::mouseMoveEvent(QMouseEvent *event)
+{
+    const QModelIndex item = indexAt(event->position().toPoint());
+    const QString path = item.isValid() ? item.siblingAtColumn(gcPath).data().toString() : QString();
+    if (toolTip() != path)
+        setToolTip(path);
+    QListView::mouseMoveEvent(event);
 }
 
 void TGalleryThumbsList::SetRows(TGalleryFilesModel *rows)
@@ -162,6 +173,15 @@ void TGalleryThumbsList::SetRows(TGalleryFilesModel *rows)
     DescribePlaceholder();
     // The name column is the one a screen reader reads for each item.
     setModelColumn(gcName);
+}
+
+void TGalleryThumbsList::selectAll()
+{
+    const int count = model() ? model()->rowCount() : 0;
+    if (count == 0)
+        return;
+    const QItemSelection all(model()->index(0, modelColumn()), model()->index(count - 1, modelColumn()));
+    selectionModel()->select(all, QItemSelectionModel::Select);
 }
 
 void TGalleryThumbsList::SetIconArea(QSize size)

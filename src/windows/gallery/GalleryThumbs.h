@@ -70,6 +70,10 @@ public:
     // The icon area of every item; the grid of the list follows it.
     void SetIconArea(QSize size);
     QSize IconArea() const { return items_->IconSize; }
+    // Every item, by the one column the list shows.
+    void selectAll() override;
+    // A caption editor is open.
+    bool Editing() const { return state() == EditingState; }
 
     // -1 while the list fills or a command works on it: the loader waits
     // and only the placeholder is painted.
@@ -85,6 +89,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Over an item the list's hint is the item's phone path.
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     void DescribePlaceholder();

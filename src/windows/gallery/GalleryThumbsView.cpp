@@ -60,7 +60,9 @@ bool FileExists(const QString &path)
 void TGalleryForm::CreateThumbsControls()
 {
     ThumbsList->SetRows(FilesRows);
-    connect(ThumbsList, &QListView::doubleClicked, this, [this] { ThumbsList->setFocus(); });
+    ThumbsList->installEventFilter(this);
+    connect(ThumbsList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { UpdateActionTexts(); });
 
     ProgressPanel = new QProgressBar(GalleryStatusBar);
     ProgressPanel->setObjectName(QStringLiteral("ProgressPanel"));

@@ -24,6 +24,7 @@
 class IShellHost;
 class QAction;
 class QElapsedTimer;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QStackedWidget;
@@ -252,6 +253,8 @@ private:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool ThumbsListKeyDown(QKeyEvent *event);
     void WMHintShown(THintInfo &hint);
     void resizeEvent(QResizeEvent *event) override;
 

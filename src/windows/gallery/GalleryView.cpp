@@ -15,6 +15,7 @@
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryTexts.h"
+#include "windows/gallery/GalleryThumbs.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -27,6 +28,7 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -387,13 +389,19 @@ void TGalleryForm::FinishGridPictures()
 
 int TGalleryForm::FocusedRow() const
 {
-    const QModelIndex current = FilesGrid->currentIndex();
-    return current.isValid() ? current.row() : -1;
+    return FocusedFileRow();
 }
 
 QList<int> TGalleryForm::SelectedRows() const
 {
+    // The commands work on the view shown: the grid's rows or the list's items.
     QList<int> rows;
+    if (FilesViewMode == 1) {
+        for (const QModelIndex &index : ThumbsList->selectionModel()->selectedIndexes())
+            rows.append(index.row());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
     for (const QModelIndex &index : FilesGrid->selectionModel()->selectedRows())
         rows.append(index.row());
     return rows;

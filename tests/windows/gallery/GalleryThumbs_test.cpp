@@ -16,7 +16,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -183,6 +185,57 @@ TEST_F(GalleryThumbsTest, TheSortButtonGoesBackToNameDescending)
     form->SortBy_Click(gcDate);
     EXPECT_EQ(form->SortColumn, int(gcDate));
     EXPECT_EQ(form->SortDirection, 1);
+}
+
+TEST_F(GalleryThumbsTest, ListKeysStopAtTheEndsAndSelectOnlyTheFocused)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 80);
+    ShowFolder("c:\\Nokia\\Images\\Roll\\", 1);
+    QItemSelectionModel *selection = form->ThumbsList->selectionModel();
+    const auto press = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(form->ThumbsList, &event);
+        return form->ThumbsList->currentIndex().row();
+    };
+    const auto focus = [&](int row) {
+        selection->setCurrentIndex(form->FilesRows->index(row, gcName), QItemSelectionModel::ClearAndSelect);
+        form->ThumbsList->scrollTo(form->ThumbsList->currentIndex());
+    };
+    const struct {
+        int From, Key, Want;
+    } cases[] = {
+        {0, Qt::Key_Home, 0},   {79, Qt::Key_End, 79},  {2, Qt::Key_PageUp, 0},
+        {78, Qt::Key_PageDown, 79}, {5, Qt::Key_Left, 4}, {5, Qt::Key_Right, 6},
+        {0, Qt::Key_Left, 0},   {79, Qt::Key_Right, 79},
+    };
+    for (const auto &c : cases) {
+        focus(c.From);
+        selection->select(form->FilesRows->index(c.From == 0 ? 1 : 0, gcName), QItemSelectionModel::Select);
+        EXPECT_EQ(press(c.Key), c.Want) << c.From << " " << c.Key;
+        if (c.Key == Qt::Key_Left || c.Key == Qt::Key_Right || c.Key == Qt::Key_PageUp
+            || c.Key == Qt::Key_PageDown) {
+            EXPECT_EQ(selection->selectedIndexes().size(), 1) << c.From << " " << c.Key;
+        }
+    }
+    focus(3);
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(selection->selectedIndexes().size(), 80);
+}
+
+TEST_F(GalleryThumbsTest, TheHintOverAnItemIsItsPhonePath)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 3);
+    ShowFolder("c:\\Nokia\\Images\\Roll\\", 1);
+    const QRect item = form->ThumbsList->visualRect(form->FilesRows->index(1, gcName));
+    QMouseEvent over(QEvent::MouseMove, QPointF(item.center()), QPointF(item.center()), QPointF(), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->ThumbsList->viewport(), &over);
+    EXPECT_EQ(form->ThumbsList->toolTip(), form->FilesRows->Row(1)->Path);
+    const QPoint outside = form->ThumbsList->viewport()->rect().bottomRight() - QPoint(2, 2);
+    QMouseEvent away(QEvent::MouseMove, QPointF(outside), QPointF(outside), QPointF(), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(form->ThumbsList->viewport(), &away);
+    EXPECT_EQ(form->ThumbsList->toolTip(), QString());
 }
 
 } // namespace
