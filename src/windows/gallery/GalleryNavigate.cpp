@@ -24,7 +24,7 @@
 
 namespace {
 
-bool HasLocalCopy(const TMobileFile *file)
+bool IsReadFileOnDisk(const TMobileFile *file)
 {
     return file && !file->IsFolder && !file->LocalPath.isEmpty() && QFileInfo::exists(file->LocalPath);
 }
@@ -64,7 +64,7 @@ void TGalleryForm::NavigateThumbsPreview(int code)
     QItemSelectionModel *selection = ThumbsList->selectionModel();
     const bool selectedOnly = selection->selectedIndexes().size() > 1;
     const auto readable = [&](int row) {
-        return HasLocalCopy(FilesRows->FileAt(row))
+        return IsReadFileOnDisk(FilesRows->FileAt(row))
                && (!selectedOnly || selection->isSelected(FilesRows->index(row, gcName)));
     };
     const auto ends = [&](int &first, int &last) {
@@ -141,7 +141,7 @@ void TGalleryForm::NavigateGridPreview(int code)
     int target = code == pnFirst ? 0 : code == pnPrevious ? at - 1 : code == pnNext ? at + 1 : count - 1;
     const int step = code == pnFirst || code == pnNext ? 1 : -1;
     while (target >= 0 && target < count
-           && (FilesGrid->isRowHidden(target, QModelIndex()) || !HasLocalCopy(FilesRows->FileAt(target))))
+           && (FilesGrid->isRowHidden(target, QModelIndex()) || !IsReadFileOnDisk(FilesRows->FileAt(target))))
         target += step;
     if (target < 0 || target >= count)
         return;
@@ -172,7 +172,7 @@ void TGalleryForm::NavigateTreePreview(int code)
         const TFileTreeItem *item = files_->FindItem(FoldersRows->PathAt(FoldersRows->index(row, 0, parent)));
         return item && item->GetKind() == tikFile ? item->Entry() : nullptr;
     };
-    while (target >= 0 && target < count && !HasLocalCopy(fileAt(target)))
+    while (target >= 0 && target < count && !IsReadFileOnDisk(fileAt(target)))
         target += step;
     if (target < 0 || target >= count)
         return;

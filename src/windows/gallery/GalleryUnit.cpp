@@ -88,8 +88,7 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     DiskGraph = ui_->DiskGraph;
     FlashGraph = ui_->FlashGraph;
     FilesToolBar = MainToolBar;
-    // Switching views and reading the gallery come with their commands.
-    LabelShowMode->setEnabled(false);
+    // Reading the gallery comes with its command.
     lbReadGallery->setEnabled(false);
 
     FilesRows = new TGalleryFilesModel(this);
@@ -162,6 +161,7 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     CreateActions();
     CreateThumbsControls();
     CreatePreviewControls();
+    CreateFolderPageControls();
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TGalleryForm::ClipboardChanged);
 
     OnPhoneStatus = [this](IPhone *) { PhoneDataChanged(); };

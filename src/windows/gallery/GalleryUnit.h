@@ -34,6 +34,8 @@ class QTreeView;
 class TFileManager;
 class TFileTreeItem;
 class TMobileFile;
+class TTreeNode;
+class QMovie;
 struct THintInfo;
 class TGalleryFilesGrid;
 class TGalleryThumbsList;
@@ -135,6 +137,19 @@ public:
     void btnFirstClick(int code);
     // The focused row or item of the view shown; -1 for none.
     int FocusedFileRow() const;
+
+    // ---- the folder tree page ----
+    // The small preview of a read picture's node, 200 ms after the focus
+    // rested on it; hidden for any other node.
+    void ShowSmallPreview(const QModelIndex &node);
+    // Between the folder tree and the file list; leaving the tree moves the
+    // phone tree to the folder shown.
+    void LabelShowModeClick();
+    // Focuses the phone tree's node of `folder` (a file: its folder) below
+    // the media node `kindNode`.
+    void SelectInPhoneTree(const TFileTreeItem *folder, TTreeNode *kindNode);
+    void SelectCurrentFolderInPhoneTree();
+    QTimer *PreviewSmallTimer = nullptr;
 
     // ---- the full-window preview ----
     // The preview now open, whose steps NavigatePreview answers; the
@@ -246,6 +261,7 @@ private:
     void SchedulePreview(const QModelIndex &current);
     void PreviewTimerTimer();
     void PreviewFilePanelClose();
+    void CreateFolderPageControls();
     void NavigateThumbsPreview(int code);
     void NavigateGridPreview(int code);
     void NavigateTreePreview(int code);
@@ -278,6 +294,7 @@ private:
     QHash<QString, QIcon> tileTypeIcons_;
     // The file PreviewTimer shows, by path: rows may be sorted meanwhile.
     QString previewPath_;
+    QMovie *smallAnimation_ = nullptr;
 };
 
 // The gallery window now showing; null when none.
