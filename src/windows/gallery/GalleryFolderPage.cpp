@@ -64,6 +64,9 @@ void TGalleryForm::CreateFolderPageControls()
         viewer->SetStretchMode(smOnlyDown);
         viewer->SetCenter(true);
     }
+    const char *const viewAll[3] = {"lbDisplayAllImages", "lbDisplayAllMelodies", "lbDisplayAllVideos"};
+    for (int kind = 0; kind < 3; ++kind)
+        connect(Label(viewAll[kind]), &QLabel::linkActivated, this, [this, kind] { DisplayAllClick(kind); });
     LabelShowMode->setEnabled(true);
     connect(LabelShowMode, &QLabel::linkActivated, this, &TGalleryForm::LabelShowModeClick);
 }
@@ -115,6 +118,21 @@ void TGalleryForm::LabelShowModeClick()
         }
     }
     UpdateView();
+}
+
+void TGalleryForm::DisplayAllClick(int mediaKind)
+{
+    if (!Phone() || !files_)
+        return;
+    SetCurrentFolder(files_->Root());
+    if (ShowMode == 0)
+        TreeViewMode = false;
+    FilesViewMode = 0;
+    const TPhoneNodes &nodes = Phone()->Nodes();
+    TTreeNode *const kindNodes[3] = {nodes.ImagesNode, nodes.SoundsNode, nodes.VideosNode};
+    // The phone tree's node change rebuilds the window.
+    if (mediaKind >= 0 && mediaKind <= 2 && kindNodes[mediaKind])
+        Host().SelectNodeLater(kindNodes[mediaKind]);
 }
 
 void TGalleryForm::SelectCurrentFolderInPhoneTree()

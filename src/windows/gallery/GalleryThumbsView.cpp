@@ -112,9 +112,35 @@ void TGalleryForm::CreateThumbsControls()
     QAction *sort = Action("SortButton");
     sort->setMenu(Thumbs_SortPopup);
     connect(sort, &QAction::triggered, this, &TGalleryForm::Sort_DefClick);
+
+    ZoomMenu = new QMenu(this);
+    ZoomMenu->setObjectName(QStringLiteral("ZoomMenu"));
+    for (const auto &[caption, percent] : {std::pair{"5 %", 5}, {"10 %", 10}, {"15 %", 15}, {"20 %", 20},
+                                           {"30%", 30}, {"50 %", 50}, {"75 %", 75}, {"100 %", 100}}) {
+        QAction *item = ZoomMenu->addAction(QString::fromLatin1(caption));
+        item->setCheckable(true);
+        item->setData(percent);
+        item->setChecked(percent == ZoomPercent);
+        connect(item, &QAction::triggered, this, [this, percent = percent] { ZoomMenuClick(percent); });
+    }
+    auto *zoom = new QAction(tr("Zoom (relative to 640x480)"), this);
+    zoom->setObjectName(QStringLiteral("ZoomButton"));
+    zoom->setMenu(ZoomMenu);
+    zoom->setVisible(false);
+    FilesToolBar->addAction(zoom);
+
     for (QAction *button : {views, sort})
         if (auto *tool = qobject_cast<QToolButton *>(FilesToolBar->widgetForAction(button)))
             tool->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+void TGalleryForm::ZoomMenuClick(int percent)
+{
+    ZoomPercent = percent;
+    for (QAction *item : ZoomMenu->actions())
+        item->setChecked(item->data().toInt() == percent);
+    ApplyStorageFilter();
+    FilesGrid->doItemsLayout();
 }
 
 void TGalleryForm::FillThumbnails(TFileTreeItem *folder)

@@ -126,6 +126,10 @@ public:
     // The sort button: back to "Name" with direction 1.
     void Sort_DefClick();
     static constexpr int ThumbsMaxItems = 1501;
+    // The zoom menu of the hidden zoom button: records the percentage and
+    // checks its item; no view reads it yet.
+    void ZoomMenuClick(int percent);
+    QMenu *ZoomMenu = nullptr;
 
     // ---- the preview panel ----
     // Shows the row's picture and attributes; -1 (or a row without a
@@ -149,6 +153,9 @@ public:
     // the media node `kindNode`.
     void SelectInPhoneTree(const TFileTreeItem *folder, TTreeNode *kindNode);
     void SelectCurrentFolderInPhoneTree();
+    // The overview's "view all" links: every file of the kind (0 images,
+    // 1 melodies, 2 videos) in the details grid, by the kind's node.
+    void DisplayAllClick(int mediaKind);
     QTimer *PreviewSmallTimer = nullptr;
 
     // ---- the full-window preview ----

@@ -7,7 +7,9 @@
 #include "support/TestText.h"
 #include "windows/gallery/GalleryFolders.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QTreeView>
 
@@ -74,6 +76,43 @@ TEST_F(GalleryFolderPageTest, LeavingTheTreeMovesThePhoneTreeToTheFolder)
     EXPECT_TRUE(form->TreeViewMode);
     EXPECT_EQ(form->NBPages->currentIndex(), 0);
     EXPECT_EQ(host.NodesToSelect.size(), 1);
+}
+
+TEST_F(GalleryFolderPageTest, ViewAllLinksShowEveryFileOfTheKindInDetails)
+{
+    const TSectionTarget target = MakeSectionTarget(phone->Tree, phone->Phone.get(), phone->Phone->Nodes().GalleryNode);
+    form.reset(CreateSectionForm<TGalleryForm>(nullptr, host));
+    form->FilesViewMode = 1;
+    form->SetSectionTarget(target);
+    form->show();
+    ASSERT_EQ(form->ShowMode, 0);
+    const struct {
+        const char *Link;
+        TTreeNode *Node;
+    } links[] = {{"lbDisplayAllImages", phone->Phone->Nodes().ImagesNode},
+                 {"lbDisplayAllMelodies", phone->Phone->Nodes().SoundsNode},
+                 {"lbDisplayAllVideos", phone->Phone->Nodes().VideosNode}};
+    for (const auto &link : links) {
+        host.NodesToSelect.clear();
+        form->TreeViewMode = true;
+        Q_EMIT form->Label(link.Link)->linkActivated(S("#"));
+        EXPECT_FALSE(form->TreeViewMode) << link.Link;
+        EXPECT_EQ(form->FilesViewMode, 0) << link.Link;
+        EXPECT_EQ(form->CurrentFolder(), phone->Files->Root()) << link.Link;
+        EXPECT_EQ(host.NodesToSelect, QList<TTreeNode *>({link.Node})) << link.Link;
+    }
+}
+
+TEST_F(GalleryFolderPageTest, TheZoomMenuRecordsThePercentage)
+{
+    ShowTree();
+    form->ZoomMenuClick(50);
+    EXPECT_EQ(form->ZoomPercent, 50);
+    QStringList checked;
+    for (QAction *item : form->ZoomMenu->actions())
+        if (item->isChecked())
+            checked << item->text();
+    EXPECT_EQ(checked, QStringList({S("50 %")}));
 }
 
 } // namespace
