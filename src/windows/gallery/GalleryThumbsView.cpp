@@ -209,17 +209,24 @@ void TGalleryForm::RenderThumbTiles(int row, const QImage &picture)
     content.SubItems = {GridSizeText(file->Size)};
     content.Picture = picture;
     content.Storage = GalleryImage(DriveImageIndex(files_->GetDriveKind(file->Path)));
-    const QString suffix = QFileInfo(file->GetName()).suffix().toLower();
-    auto typeIcon = tileTypeIcons_.find(suffix);
-    if (typeIcon == tileTypeIcons_.end())
-        typeIcon = tileTypeIcons_.insert(suffix, GetFileTypeIcon(file->GetName(), true));
-    content.FileType = *typeIcon;
+    content.FileType = TileTypeIcon(file->GetName());
     if (file->IsReadOnly)
         content.ReadOnly = GalleryImage(272);
     const QSize tile = ThumbTileBitmapSize(ThumbsList->IconArea());
     const QPalette colours = ThumbsList->palette();
     RenderThumbTile(rec->Tile, tile, false, content, ThumbsList->font(), colours);
     RenderThumbTile(rec->SelectedTile, tile, true, content, ThumbsList->font(), colours);
+}
+
+const QIcon &TGalleryForm::TileTypeIcon(const QString &fileName)
+{
+    // Asked of the desktop once per type and fill: a fill makes up to
+    // 1,501 tiles.
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    auto icon = tileTypeIcons_.find(suffix);
+    if (icon == tileTypeIcons_.end())
+        icon = tileTypeIcons_.insert(suffix, GetFileTypeIcon(fileName, true));
+    return *icon;
 }
 
 void TGalleryForm::UpdateThumbTile(int row, bool invalidate)
@@ -252,9 +259,9 @@ void TGalleryForm::UpdateThumbTile(int row, bool invalidate)
         picture = QImage(TypePictureSize, TypePictureSize, QImage::Format_ARGB32_Premultiplied);
         picture.fill(ThumbsList->palette().color(QPalette::Window));
         QPainter canvas(&picture);
-        GetFileTypeIcon(file->GetName(), false).paint(&canvas, picture.rect());
+        TileTypeIcon(file->GetName()).paint(&canvas, picture.rect());
         if (FileExists(file->LocalPath))
-            GetFileTypeIcon(file->LocalPath, false).paint(&canvas, picture.rect());
+            TileTypeIcon(file->LocalPath).paint(&canvas, picture.rect());
     }
     RenderThumbTiles(row, picture);
     if (invalidate)

@@ -353,6 +353,8 @@ void TGalleryForm::SectionClosing()
 {
     pictureSlices_->stop();
     ThumbsReader->stop();
+    PreviewTimer->stop();
+    PreviewSmallTimer->stop();
     TSectionParentForm::SectionClosing();
     LeavePhone();
 }

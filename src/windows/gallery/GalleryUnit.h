@@ -262,6 +262,7 @@ private:
 
     void ThumbsReaderTimer();
     void RenderThumbTiles(int row, const QImage &picture);
+    const QIcon &TileTypeIcon(const QString &fileName);
     void ApplyPendingThumbSelection(const QString &focusedPath);
     void CreateThumbsControls();
     void CreatePreviewControls();

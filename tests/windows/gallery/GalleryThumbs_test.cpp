@@ -238,4 +238,24 @@ TEST_F(GalleryThumbsTest, TheHintOverAnItemIsItsPhonePath)
     EXPECT_EQ(form->ThumbsList->toolTip(), QString());
 }
 
+TEST_F(GalleryThumbsTest, ItemsWhoseFilesWentAreSkipped)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 2);
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\Sub\\"), 4);
+    ShowFolder("c:\\Nokia\\Images\\Roll\\", 1);
+    form->ThumbsReader->stop();
+    ASSERT_EQ(form->FilesRows->RowCount(), 6);
+    // A rescan frees a folder while the items still name its files.
+    TFileTreeItem *sub = phone->Item("c:\\Nokia\\Images\\Roll\\Sub\\");
+    sub->Parent()->RemoveChild(sub);
+    while (form->LoadNextThumbnail() > 0) {
+    }
+    form->ThumbsList->repaint();
+    form->ShowPreview(form->FocusedFileRow());
+    int gone = 0;
+    for (int row = 0; row < 6; ++row)
+        gone += form->FilesRows->FileAt(row) ? 0 : 1;
+    EXPECT_EQ(gone, 4);
+}
+
 } // namespace
