@@ -61,6 +61,7 @@ void TGalleryForm::CreateThumbsControls()
 {
     ThumbsList->SetRows(FilesRows);
     ThumbsList->installEventFilter(this);
+    FilesGrid->installEventFilter(this);
     connect(ThumbsList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UpdateActionTexts(); });
 

@@ -279,6 +279,10 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool ThumbsListKeyDown(QKeyEvent *event);
+    bool FilesGridKeyDown(QKeyEvent *event);
+    // The keys of the commands shared by grid and list; true when handled.
+    bool CommandKey(QKeyEvent *event);
+    bool RunEnabledCommand(const char *name);
     void WMHintShown(THintInfo &hint);
     void resizeEvent(QResizeEvent *event) override;
 

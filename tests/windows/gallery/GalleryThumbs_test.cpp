@@ -13,6 +13,8 @@
 #include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/GalleryUnit.h"
 
+#include <QAccessible>
+#include <QAction>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -256,6 +258,50 @@ TEST_F(GalleryThumbsTest, ItemsWhoseFilesWentAreSkipped)
     for (int row = 0; row < 6; ++row)
         gone += form->FilesRows->FileAt(row) ? 0 : 1;
     EXPECT_EQ(gone, 4);
+}
+
+TEST_F(GalleryThumbsTest, CommandKeysRunOnlyEnabledCommands)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 3);
+    for (int view : {0, 1}) {
+        ShowFolder("c:\\Nokia\\Images\\Roll\\", view);
+        QWidget *shown = view == 0 ? static_cast<QWidget *>(form->FilesGrid) : form->ThumbsList;
+        const struct {
+            int Key;
+            Qt::KeyboardModifiers Modifiers;
+            const char *Command;
+        } keys[] = {{Qt::Key_Delete, Qt::NoModifier, "DeleteButton"},
+                    {Qt::Key_Delete, Qt::ShiftModifier, "DeleteButton"},
+                    {Qt::Key_Insert, Qt::NoModifier, "AddButton"},
+                    {Qt::Key_C, Qt::ControlModifier, "CopyButton"},
+                    {Qt::Key_S, Qt::ControlModifier, "SaveButton"}};
+        for (const auto &key : keys) {
+            QAction *command = form->Action(key.Command);
+            int runs = 0;
+            const QMetaObject::Connection counting = QObject::connect(command, &QAction::triggered, [&] { ++runs; });
+            for (bool enabled : {false, true}) {
+                command->setEnabled(enabled);
+                QKeyEvent press(QEvent::KeyPress, key.Key, key.Modifiers);
+                QCoreApplication::sendEvent(shown, &press);
+                EXPECT_TRUE(press.isAccepted());
+            }
+            QObject::disconnect(counting);
+            EXPECT_EQ(runs, 1) << view << " " << key.Command;
+        }
+    }
+}
+
+TEST_F(GalleryThumbsTest, ScreenReadersReadTheTilesCaptions)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 2);
+    ShowFolder("c:\\Nokia\\Images\\Roll\\", 1);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(form->ThumbsList);
+    ASSERT_NE(list, nullptr);
+    QStringList names;
+    for (int i = 0; i < list->childCount(); ++i)
+        names << list->child(i)->text(QAccessible::Name);
+    EXPECT_TRUE(names.contains(S("p0000.png"))) << names.join(S(",")).toStdString();
+    EXPECT_TRUE(names.contains(S("p0001.png")));
 }
 
 } // namespace
