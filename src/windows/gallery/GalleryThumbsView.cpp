@@ -414,11 +414,12 @@ void TGalleryForm::ApplyPendingThumbSelection(const QString &focusedPath)
             }
         }
     }
-    if (focused < 0)
-        return;
-    selection->setCurrentIndex(FilesRows->index(focused, gcName), QItemSelectionModel::NoUpdate);
-    selection->select(chosen, QItemSelectionModel::ClearAndSelect);
-    CenterThumb(focused);
+    if (focused >= 0)
+        selection->setCurrentIndex(FilesRows->index(focused, gcName), QItemSelectionModel::NoUpdate);
+    if (!chosen.isEmpty())
+        selection->select(chosen, QItemSelectionModel::ClearAndSelect);
+    if (focused >= 0)
+        CenterThumb(focused);
 }
 
 void TGalleryForm::SortBy_Click(int column)
