@@ -21,6 +21,8 @@ struct TFileRec
 {
     // Phone path of the row's file or folder (PathKey-equal to the item's).
     QString Path;
+    // The picture as the views show it, decoded at their size; commands
+    // that need the whole picture read the local copy.
     QImage Picture;
     QByteArray MelodyData;
     // MelodyFormatIndex of the name for melodies; 0 otherwise.
