@@ -154,6 +154,21 @@ TGalleryThumbsList::TGalleryThumbsList(QWidget *parent) : QListView(parent), ite
     setMouseTracking(true);
 }
 
+void TGalleryThumbsList::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    const QModelIndex item = indexAt(at);
+    if (item.isValid()) {
+        PressPoint = at;
+        const QRect bounds = visualRect(item).adjusted(TileInset, 0, -TileInset, 0);
+        if (!bounds.contains(at)) {
+            event->accept();
+            return;
+        }
+    }
+    QListView::mousePressEvent(event);
+}
+
 void TGalleryThumbsList::mouseMoveEvent(QMouseEvent *event)
 {
     const QModelIndex item = indexAt(event->position().toPoint());

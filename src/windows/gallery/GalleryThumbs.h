@@ -86,11 +86,17 @@ public:
     // The rows of the first and the last item at least partly visible;
     // -1 for both when none is.
     std::pair<int, int> VisibleRows() const;
+    // Where the mouse went down on an item, for a drag to start from; x is
+    // -1 once a drag has started.
+    QPoint PressPoint = {-1, -1};
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     // Over an item the list's hint is the item's phone path.
     void mouseMoveEvent(QMouseEvent *event) override;
+    // The 6 pixels at an item's left and right edges are the gap between
+    // tiles: a press there focuses nothing.
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void DescribePlaceholder();

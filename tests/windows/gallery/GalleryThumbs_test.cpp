@@ -304,4 +304,26 @@ TEST_F(GalleryThumbsTest, ScreenReadersReadTheTilesCaptions)
     EXPECT_TRUE(names.contains(S("p0001.png")));
 }
 
+TEST_F(GalleryThumbsTest, APressBetweenTilesFocusesNothing)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 3);
+    ShowFolder("c:\\Nokia\\Images\\Roll\\", 1);
+    const QRect item = form->ThumbsList->visualRect(form->FilesRows->index(1, gcName));
+    const auto press = [&](QPoint at) {
+        QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), QPointF(at), QPointF(), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->ThumbsList->viewport(), &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), QPointF(at), QPointF(), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->ThumbsList->viewport(), &up);
+        return form->ThumbsList->currentIndex().row();
+    };
+    ASSERT_EQ(form->ThumbsList->currentIndex().row(), 0);
+    const QPoint edge(item.left() + 2, item.center().y());
+    EXPECT_EQ(press(edge), 0);
+    EXPECT_EQ(form->ThumbsList->PressPoint, edge);
+    EXPECT_EQ(press(item.center()), 1);
+    EXPECT_EQ(form->ThumbsList->PressPoint, item.center());
+}
+
 } // namespace
