@@ -37,6 +37,13 @@ void TGalleryForm::CreatePreviewControls()
     connect(PreviewTimer, &QTimer::timeout, this, &TGalleryForm::PreviewTimerTimer);
     connect(FilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) {
+                // Only the picture and the name take the focus; the move
+                // to the name column schedules the row's preview.
+                if (current.isValid() && current.column() != gcPicture && current.column() != gcName) {
+                    FilesGrid->selectionModel()->setCurrentIndex(current.siblingAtColumn(gcName),
+                                                                 QItemSelectionModel::NoUpdate);
+                    return;
+                }
                 if (FilesViewMode == 0)
                     SchedulePreview(current);
             });

@@ -270,4 +270,23 @@ TEST_F(GalleryNavigateTest, RefreshingTheButtonsMovesNothing)
     EXPECT_TRUE(preview.LastButton()->isEnabled());
 }
 
+TEST_F(GalleryPreviewTest, OnlyThePictureAndNameColumnsTakeTheFocus)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 3);
+    ShowFolder("c:\\Nokia\\Images\\Roll\\", 0);
+    QItemSelectionModel *selection = form->FilesGrid->selectionModel();
+    for (int column : {int(gcPicture), int(gcName), int(gcSize), int(gcPath)}) {
+        selection->setCurrentIndex(form->FilesRows->index(2, column), QItemSelectionModel::NoUpdate);
+        EXPECT_EQ(form->FilesGrid->currentIndex().row(), 2) << column;
+        EXPECT_EQ(form->FilesGrid->currentIndex().column(), column == gcPicture ? int(gcPicture) : int(gcName))
+            << column;
+    }
+    // A click on another column of another row still shows that row.
+    WaitForTimer(form->PreviewTimer);
+    selection->setCurrentIndex(form->FilesRows->index(1, gcSize), QItemSelectionModel::NoUpdate);
+    EXPECT_TRUE(form->PreviewTimer->isActive());
+    WaitForTimer(form->PreviewTimer);
+    EXPECT_EQ(form->PreviewFilePanel->Attribute("lbFileName"), form->FilesRows->FileAt(1)->GetName());
+}
+
 } // namespace
