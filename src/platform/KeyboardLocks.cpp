@@ -9,19 +9,7 @@ namespace {
 class TLedKeyboardLocks : public IKeyboardLocks
 {
 public:
-    std::optional<bool> ScrollLock() const override
-    {
-        const QDir leds(QStringLiteral("/sys/class/leds"));
-        std::optional<bool> state;
-        for (const QString &led : leds.entryList({QStringLiteral("*::scrolllock")}, QDir::Dirs | QDir::System)) {
-            QFile brightness(leds.filePath(led + QStringLiteral("/brightness")));
-            if (!brightness.open(QIODevice::ReadOnly))
-                continue;
-            const bool lit = brightness.read(16).trimmed().toInt() > 0;
-            state = state.value_or(false) || lit;
-        }
-        return state;
-    }
+    std::optional<bool> ScrollLock() const override { return ScrollLockFromLeds(QStringLiteral("/sys/class/leds")); }
 };
 
 TLedKeyboardLocks MachineLocks;
@@ -37,6 +25,20 @@ IKeyboardLocks &KeyboardLocks()
 void SetKeyboardLocks(IKeyboardLocks *locks)
 {
     StandIn = locks;
+}
+
+std::optional<bool> ScrollLockFromLeds(const QString &ledsFolder)
+{
+    const QDir leds(ledsFolder);
+    std::optional<bool> state;
+    for (const QString &led : leds.entryList({QStringLiteral("*::scrolllock")}, QDir::Dirs | QDir::System)) {
+        QFile brightness(leds.filePath(led + QStringLiteral("/brightness")));
+        if (!brightness.open(QIODevice::ReadOnly))
+            continue;
+        const bool lit = brightness.read(16).trimmed().toInt() > 0;
+        state = state.value_or(false) || lit;
+    }
+    return state;
 }
 
 bool ScrollLockOn()

@@ -3,6 +3,8 @@
 // state only through the keyboards' LEDs in sysfs, and not on every
 // machine: an unknown state is no state, and callers treat it as off.
 
+#include <QString>
+
 #include <optional>
 
 class IKeyboardLocks
@@ -20,3 +22,8 @@ void SetKeyboardLocks(IKeyboardLocks *locks);
 
 // Scroll Lock is on; an unknown state counts as off.
 bool ScrollLockOn();
+
+// Scroll Lock as the LEDs in `ledsFolder` show it (the machine's is
+// /sys/class/leds): lit on any keyboard is on; none when no keyboard has
+// a Scroll Lock LED that can be read.
+std::optional<bool> ScrollLockFromLeds(const QString &ledsFolder);
