@@ -110,6 +110,11 @@ QVariant TGalleryFilesModel::data(const QModelIndex &index, int role) const
         default:
             return {};
         }
+    case Qt::ToolTipRole:
+        if (index.column() == gcPicture && !rec->Picture.isNull() && PictureHint)
+            if (QImage hint = PictureHint(*file); !hint.isNull())
+                return hint;
+        return {};
     case PictureRole:
         return index.column() == gcPicture && !rec->Picture.isNull() ? QVariant(rec->Picture) : QVariant();
     case Qt::ForegroundRole:

@@ -12,6 +12,8 @@
 #include <QAbstractTableModel>
 #include <QVector>
 
+#include <functional>
+
 class TAbstractFileManager;
 
 class TGalleryFilesModel : public QAbstractTableModel
@@ -29,6 +31,9 @@ public:
     TAbstractFileManager *Files() const { return files_; }
     void SetRows(QVector<TFileRec> rows);
     void Clear() { SetRows({}); }
+
+    // The picture hint of a row's picture cell; a null picture gives none.
+    std::function<QImage(const TMobileFile &file)> PictureHint;
 
     const TFileRec *Row(int row) const;
     TFileRec *Row(int row);

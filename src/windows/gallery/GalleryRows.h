@@ -21,11 +21,20 @@ struct TFileRec
 {
     // Phone path of the row's file or folder (PathKey-equal to the item's).
     QString Path;
+    // The picture as the views show it, decoded at their size; commands
+    // that need the whole picture read the local copy.
     QImage Picture;
     QByteArray MelodyData;
     // MelodyFormatIndex of the name for melodies; 0 otherwise.
     quint8 SoundFormat = 0;
     QByteArray VideoData;
+    // Thumbnail list only: the item drawn ready, plain and selected, so that
+    // painting an item is one picture copy.
+    QImage Tile;
+    QImage SelectedTile;
+    // Thumbnail list only: the picture is still to be loaded. Loading clears
+    // it whether a picture came or not, so each item is loaded once a fill.
+    bool PicturePending = false;
 
     // The row's item in `files` now; none once it left the tree. The item
     // found is kept until the tree frees any item.

@@ -35,6 +35,7 @@ void LoadGallerySettings(TGallerySettings &s)
     s.ExpandMelodies = ini.ReadBool(Section, QStringLiteral("ExpandMelodies"), s.ExpandMelodies);
     s.ExpandVideos = ini.ReadBool(Section, QStringLiteral("ExpandVideos"), s.ExpandVideos);
     s.PreviewPanelHeight = ini.ReadInteger(Section, QStringLiteral("PreviewPanelHeight"), s.PreviewPanelHeight);
+    s.ShowPopupImages = ini.ReadBool(Section, QStringLiteral("ShowPopupImages"), s.ShowPopupImages);
 }
 
 bool SaveGallerySettings(const TGallerySettings &s)

@@ -24,6 +24,9 @@ struct TGallerySettings
     bool ExpandMelodies = true;
     bool ExpandVideos = true;
     int PreviewPanelHeight = 0;
+    // The options window's: picture hints over the grid's pictures. Read
+    // here, written by the options only.
+    bool ShowPopupImages = true;
 };
 
 // The preview panel's collapsed height, its caption bar alone.

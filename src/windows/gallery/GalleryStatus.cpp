@@ -254,6 +254,11 @@ void TGalleryForm::ApplyActionStates(const TGalleryActionStates &a)
         // rule's answer is shown as off.
         action->setEnabled(false);
     }
+    // Switching views is the window's own: always there in files mode.
+    Action("ViewModeButton")->setVisible(a.ViewMode.Visible);
+    Action("ViewModeButton")->setEnabled(true);
+    Action("SortButton")->setEnabled(true);
+    Action("ShowPreviewButton")->setEnabled(a.ShowPreview.Enabled);
     const auto caption = [this](const char *name, const QString &text) {
         if (!text.isEmpty())
             Action(name)->setText(text);
@@ -288,11 +293,6 @@ void TGalleryForm::ApplyActionStates(const TGalleryActionStates &a)
         GalleryStatusBar->SetPanelText(0, a.Position);
 }
 
-void TGalleryForm::UpdatePreviewButtons()
-{
-    // The preview panel and its buttons are still to come; their rule
-    // (GalleryPreviewButtons) stands ready.
-}
 
 void TGalleryForm::BuildReportMenus()
 {

@@ -12,7 +12,9 @@
 #include "services/files/n7650files.h"
 #include "shell/SectionRegistry.h"
 #include "shell/SectionSwitch.h"
+#include "shell/HintInfo.h"
 #include "shell/ShellHost.h"
+#include "shell/WindowMessages.h"
 #include "shell/controls/BarControls.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "ui_GalleryUnit.h"
@@ -20,6 +22,7 @@
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryFolders.h"
+#include "windows/gallery/GalleryHints.h"
 #include "windows/gallery/GalleryPie.h"
 #include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/GalleryTreeEdit.h"
@@ -30,6 +33,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -44,6 +48,7 @@ QPointer<TGalleryForm> TheGalleryForm;
 // The grid's columns 0 and 1 keep their design widths; the others are stored.
 constexpr int GridDesignWidths[2] = {24, 28};
 constexpr int FoldersHiddenWidth = 50;
+constexpr int HeaderHintTimeout = 65000;
 
 } // namespace
 
@@ -73,6 +78,7 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     NBFoldersInfo = ui_->NBFoldersInfo;
     NBFiles = ui_->NBFiles;
     FoldersTree = ui_->FoldersTree;
+    ThumbsList = ui_->ThumbsList;
     FilesGrid = ui_->FilesGrid;
     GalleryStatusBar = ui_->GalleryStatusBar;
     LabelShowMode = ui_->LabelShowMode;
@@ -82,11 +88,16 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     DiskGraph = ui_->DiskGraph;
     FlashGraph = ui_->FlashGraph;
     FilesToolBar = MainToolBar;
-    // Switching views and reading the gallery come with their commands.
-    LabelShowMode->setEnabled(false);
+    // Reading the gallery comes with its command.
     lbReadGallery->setEnabled(false);
 
     FilesRows = new TGalleryFilesModel(this);
+    FilesRows->PictureHint = [this](const TMobileFile &file) {
+        if (!ShowPopupImages || file.LocalPath.isEmpty())
+            return QImage();
+        const QScreen *shown = screen();
+        return PictureHintOf(file.LocalPath, shown ? shown->size() : QSize(1024, 768));
+    };
     FilesGrid->setModel(FilesRows);
     FilesGrid->Cells()->SetTreeEditFactory([self = QPointer<TGalleryForm>(this)](const QModelIndex &index) {
         return std::unique_ptr<ITreeEdit>(new TGalleryTreeEdit(self, index));
@@ -148,6 +159,9 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     });
 
     CreateActions();
+    CreateThumbsControls();
+    CreatePreviewControls();
+    CreateFolderPageControls();
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TGalleryForm::ClipboardChanged);
 
     OnPhoneStatus = [this](IPhone *) { PhoneDataChanged(); };
@@ -159,6 +173,8 @@ TGalleryForm::~TGalleryForm()
     CallLogger.Log(QStringLiteral("GalleryForm.FormDestroy"));
     try {
         pictureSlices_->stop();
+        ThumbsReader->stop();
+        PreviewTimer->stop();
         FormDestroy();
         LeavePhone();
     } catch (const std::exception &error) {
@@ -193,8 +209,6 @@ void TGalleryForm::CreateActions()
         if (row.Place != TGalleryActionRow::ToolBar)
             ImagesPopupMenu->addAction(action);
     }
-    // No thumbnails yet: the views button and the thumbnails' sort stay away.
-    Action("ViewModeButton")->setVisible(false);
     Action("SortButton")->setVisible(false);
 
     PopupExport = new QMenu(this);
@@ -249,6 +263,7 @@ void TGalleryForm::LoadSettings()
     ExpandImages = settings_.ExpandImages;
     ExpandMelodies = settings_.ExpandMelodies;
     ExpandVideos = settings_.ExpandVideos;
+    ShowPopupImages = settings_.ShowPopupImages;
     PreviewFilePanel->setFixedHeight(PreviewPanelHeightFor(settings_.PreviewPanelHeight, VisiblePreviewPanel));
     // The preview panel shows nothing before it can show a picture.
     PreviewFilePanel->setVisible(false);
@@ -337,6 +352,9 @@ void TGalleryForm::SectionUpdate(const TSectionTarget &)
 void TGalleryForm::SectionClosing()
 {
     pictureSlices_->stop();
+    ThumbsReader->stop();
+    PreviewTimer->stop();
+    PreviewSmallTimer->stop();
     TSectionParentForm::SectionClosing();
     LeavePhone();
 }
@@ -415,6 +433,40 @@ void TGalleryForm::PhoneDataChanged()
     else if (ShowMode == 0)
         UpdateSummary();
     UpdatePreviewButtons();
+}
+
+bool TGalleryForm::event(QEvent *event)
+{
+    const TWindowMessage *message = AsWindowMessage(event);
+    if (!message)
+        return TSectionParentForm::event(event);
+    switch (message->Msg) {
+    case WM_THUMBS_NEXT:
+        if (ThumbsList->Tag() != -1)
+            ThumbsReader->start();
+        return true;
+    case WM_HINT_SHOWN:
+        if (auto *hint = message->LParam.value<THintInfo *>())
+            WMHintShown(*hint);
+        return true;
+    case WM_OPTIONS_CHANGED: {
+        TGallerySettings options;
+        LoadGallerySettings(options);
+        ShowPopupImages = options.ShowPopupImages;
+        return true;
+    }
+    default:
+        return TSectionParentForm::event(event);
+    }
+}
+
+void TGalleryForm::WMHintShown(THintInfo &hint)
+{
+    // The grid's header hints are long to read: they stay 65 seconds.
+    QHeaderView *header = FilesGrid->header();
+    if ((hint.HintControl == header || hint.HintControl == header->viewport())
+        && header->logicalIndexAt(hint.CursorPos) >= 0)
+        hint.HideTimeout = HeaderHintTimeout;
 }
 
 void TGalleryForm::ApplyFont()

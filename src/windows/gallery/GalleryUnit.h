@@ -12,6 +12,7 @@
 #include "windows/gallery/GallerySettings.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -23,6 +24,7 @@
 class IShellHost;
 class QAction;
 class QElapsedTimer;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QStackedWidget;
@@ -31,7 +33,15 @@ class QToolButton;
 class QTreeView;
 class TFileManager;
 class TFileTreeItem;
+class TMobileFile;
+class TTreeNode;
+class QMovie;
+struct THintInfo;
 class TGalleryFilesGrid;
+class TGalleryThumbsList;
+class TGalleryPreviewPanel;
+class TPreviewForm;
+class QProgressBar;
 class TGalleryFilesModel;
 class TGalleryFoldersModel;
 class TGalleryPie;
@@ -92,6 +102,71 @@ public:
     // another column takes over with the direction kept; column 2 never.
     void FilesGridHeaderClick(int column);
 
+    // ---- the thumbnail list ----
+    // Fills the list with the files of `folder` (none: the whole storage;
+    // a file: its folder) of the window's kind, at most ThumbsMaxItems of
+    // them, with tiles but no pictures yet; the loader brings those.
+    void FillThumbnails(TFileTreeItem *folder);
+    // Loads the item's picture, scaled to its tile, and renders its tiles
+    // again; with `invalidate` the item is repainted.
+    void UpdateThumbTile(int row, bool invalidate);
+    // Loads one picture, a visible item's first; the count still pending.
+    int LoadNextThumbnail();
+    // The loader's progress in the status bar; max -1 keeps the maximum.
+    void ShowThumbProgress(int position, int max);
+    void CenterThumb(int row);
+    void SelectOnlyFocused(bool select);
+    void UpdateDropTarget();
+    // Switches between Details and Thumbnails, whichever item was chosen,
+    // keeping the selection and the focused file.
+    void ViewModeButtonClick();
+    // The sort menu: the column sorting already turns its direction, another
+    // takes over with direction 1.
+    void SortBy_Click(int column);
+    // The sort button: back to "Name" with direction 1.
+    void Sort_DefClick();
+    static constexpr int ThumbsMaxItems = 1501;
+    // The zoom menu of the hidden zoom button: records the percentage and
+    // checks its item; no view reads it yet.
+    void ZoomMenuClick(int percent);
+    QMenu *ZoomMenu = nullptr;
+
+    // ---- the preview panel ----
+    // Shows the row's picture and attributes; -1 (or a row without a
+    // picture on disk) shows why there is none.
+    void ShowPreview(int row);
+    void ShowPreviewPanel(bool show);
+    void ShowPreviewButtonClick();
+    // The panel's first, previous, next and last buttons (0 to 3).
+    void btnFirstClick(int code);
+    // The focused row or item of the view shown; -1 for none.
+    int FocusedFileRow() const;
+
+    // ---- the folder tree page ----
+    // The small preview of a read picture's node, 200 ms after the focus
+    // rested on it; hidden for any other node.
+    void ShowSmallPreview(const QModelIndex &node);
+    // Between the folder tree and the file list; leaving the tree moves the
+    // phone tree to the folder shown.
+    void LabelShowModeClick();
+    // Focuses the phone tree's node of `folder` (a file: its folder) below
+    // the media node `kindNode`.
+    void SelectInPhoneTree(const TFileTreeItem *folder, TTreeNode *kindNode);
+    void SelectCurrentFolderInPhoneTree();
+    // The overview's "view all" links: every file of the kind (0 images,
+    // 1 melodies, 2 videos) in the details grid, by the kind's node.
+    void DisplayAllClick(int mediaKind);
+    QTimer *PreviewSmallTimer = nullptr;
+
+    // ---- the full-window preview ----
+    // The preview now open, whose steps NavigatePreview answers; the
+    // command that opens it sets it.
+    QPointer<TPreviewForm> Preview;
+    // A step of the preview (TPreviewNavigate) over the folder tree, the
+    // grid or the list, visiting only read files (only selected ones when
+    // several items of the list are selected).
+    void NavigatePreview(int code);
+
     // Renames a file on the phone, from the name editor; the file transfers
     // set it. Without it the grid offers no editing.
     std::function<void(TFileTreeItem *item, const QString &newName)> RenameItem;
@@ -121,6 +196,8 @@ public:
     int ZoomPercent = 20;
     QList<int> StorageFilter = {1, 3, 4};
     bool Busy = false;
+    // The options' picture hints over the grid's pictures.
+    bool ShowPopupImages = true;
     bool LoadingImages = false;
     // Paths of the files whose rows are selected again at the next fill.
     QStringList PendingSelection;
@@ -132,6 +209,11 @@ public:
     QStackedWidget *NBFoldersInfo = nullptr;
     QStackedWidget *NBFiles = nullptr;
     QTreeView *FoldersTree = nullptr;
+    TGalleryThumbsList *ThumbsList = nullptr;
+    QProgressBar *ProgressPanel = nullptr;
+    QMenu *ViewsPopupMenu = nullptr;
+    QMenu *Thumbs_SortPopup = nullptr;
+    QTimer *ThumbsReader = nullptr;
     TGalleryFilesGrid *FilesGrid = nullptr;
     TGalleryFilesModel *FilesRows = nullptr;
     TGalleryFoldersModel *FoldersRows = nullptr;
@@ -139,7 +221,8 @@ public:
     THTMLStatusBar *GalleryStatusBar = nullptr;
     QLabel *LabelShowMode = nullptr;
     QLabel *lbReadGallery = nullptr;
-    QWidget *PreviewFilePanel = nullptr;
+    TGalleryPreviewPanel *PreviewFilePanel = nullptr;
+    QTimer *PreviewTimer = nullptr;
     QWidget *SmallImagePanel = nullptr;
     QMenu *ImagesPopupMenu = nullptr;
     QMenu *AddPopupMenu = nullptr;
@@ -177,7 +260,30 @@ private:
     void FoldersExpansionChanged(const QModelIndex &index, bool expanded);
     void ApplyActionStates(const TGalleryActionStates &states);
 
+    void ThumbsReaderTimer();
+    void RenderThumbTiles(int row, const QImage &picture);
+    const QIcon &TileTypeIcon(const QString &fileName);
+    void ApplyPendingThumbSelection(const QString &focusedPath);
+    void CreateThumbsControls();
+    void CreatePreviewControls();
+    void SchedulePreview(const QModelIndex &current);
+    void PreviewTimerTimer();
+    void PreviewFilePanelClose();
+    void CreateFolderPageControls();
+    void NavigateThumbsPreview(int code);
+    void NavigateGridPreview(int code);
+    void NavigateTreePreview(int code);
+    void ShowInPreview(const TMobileFile *file);
+
 protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool ThumbsListKeyDown(QKeyEvent *event);
+    bool FilesGridKeyDown(QKeyEvent *event);
+    // The keys of the commands shared by grid and list; true when handled.
+    bool CommandKey(QKeyEvent *event);
+    bool RunEnabledCommand(const char *name);
+    void WMHintShown(THintInfo &hint);
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -195,6 +301,12 @@ private:
     int nextPictureRow_ = 0;
     QTimer *pictureSlices_ = nullptr;
     TGallerySettings settings_;
+    // The file-type icons of the tiles by extension, asked of the desktop
+    // once per fill.
+    QHash<QString, QIcon> tileTypeIcons_;
+    // The file PreviewTimer shows, by path: rows may be sorted meanwhile.
+    QString previewPath_;
+    QMovie *smallAnimation_ = nullptr;
 };
 
 // The gallery window now showing; null when none.

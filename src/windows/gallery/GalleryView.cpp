@@ -15,6 +15,7 @@
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryTexts.h"
+#include "windows/gallery/GalleryThumbs.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -27,6 +28,7 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -65,15 +67,22 @@ void TGalleryForm::UpdateView()
         ApplyViewMode(FilesViewMode);
         break;
     default:
+        if (FilesViewMode == 1) {
+            UpdateToolbarVisibility();
+            ApplyViewMode(1);
+            FillThumbnails(CurrentFolder());
+            ShowPreviewPanel(MediaKind == 0 && VisiblePreviewPanel);
+            break;
+        }
         // The refill focuses the name column of its first row.
         FillFileList();
         FilesGrid->setAcceptDrops(Phone() != nullptr);
         UpdateToolbarVisibility();
-        // Only the details grid exists until thumbnails do, whatever is stored.
         ApplyViewMode(0);
         UpdateColumnsForKind();
         if (MediaKind == 0)
             ReadImagesTimer->start();
+        ShowPreviewPanel(MediaKind == 0 && VisiblePreviewPanel);
         break;
     }
     UpdateCaptionLinks();
@@ -380,13 +389,19 @@ void TGalleryForm::FinishGridPictures()
 
 int TGalleryForm::FocusedRow() const
 {
-    const QModelIndex current = FilesGrid->currentIndex();
-    return current.isValid() ? current.row() : -1;
+    return FocusedFileRow();
 }
 
 QList<int> TGalleryForm::SelectedRows() const
 {
+    // The commands work on the view shown: the grid's rows or the list's items.
     QList<int> rows;
+    if (FilesViewMode == 1) {
+        for (const QModelIndex &index : ThumbsList->selectionModel()->selectedIndexes())
+            rows.append(index.row());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
     for (const QModelIndex &index : FilesGrid->selectionModel()->selectedRows())
         rows.append(index.row());
     return rows;

@@ -14,6 +14,8 @@
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryPie.h"
+#include "windows/gallery/GalleryPreview.h"
+#include "windows/gallery/GalleryThumbs.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -114,4 +116,37 @@ TEST_F(GalleryLinkTest, TheGalleryNodesShowOverviewTreeAndGrid)
     ASSERT_EQ(window->FilesRows->rowCount(), 2);
     EXPECT_EQ(window->FilesRows->index(0, gcName).data().toString(), S("ёлка.png"));
     EXPECT_EQ(window->FilesRows->index(1, gcName).data().toString(), S("Ямал.png"));
+}
+
+TEST_F(GalleryLinkTest, ReadPicturesShowInThumbnailsAndThePreview)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TTreeNode *moving = Child(Child(Child(Child(phone->Nodes().ImagesNode, "Local Disk (C:)"), "nokia"), "Images"),
+                              "Moving");
+    ASSERT_NE(moving, nullptr);
+    TGalleryForm *window = Select(moving);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->FilesRows->rowCount(), 2);
+    // The local copies come through the file service, as a read does.
+    TFilesPhoneService *files = PhoneFiles(*phone);
+    for (const char *path : {"C:\\Nokia\\Images\\Moving\\wave.gif", "C:\\Nokia\\Images\\Moving\\broken.jpg"}) {
+        int status = -1;
+        ASSERT_TRUE(files->DownloadFile(files->FindItem(S(path)), status, true, {})) << path;
+    }
+
+    window->ViewModeButtonClick();
+    ASSERT_EQ(window->FilesViewMode, 1);
+    ASSERT_EQ(window->FilesRows->RowCount(), 2);
+    EXPECT_TRUE(WaitFor([&] {
+        return !window->FilesRows->Row(0)->PicturePending && !window->FilesRows->Row(1)->PicturePending;
+    }));
+    int gif = window->FilesRows->index(0, gcName).data().toString() == S("wave.gif") ? 0 : 1;
+    EXPECT_FALSE(window->FilesRows->Row(gif)->Picture.isNull());
+    EXPECT_TRUE(window->FilesRows->Row(1 - gif)->Picture.isNull()) << "a broken picture leaves no picture";
+
+    window->ShowPreview(gif);
+    EXPECT_EQ(window->PreviewFilePanel->ContentPage(), S("AnimGifPage"));
+    window->ShowPreview(1 - gif);
+    EXPECT_EQ(window->PreviewFilePanel->ImageCaption(), S("Can't show the image"));
 }

@@ -1,0 +1,118 @@
+// The gallery's folder tree page: the small preview of the focused picture
+// and switching between tree and list.
+
+#include "GalleryFilesFixture.h"
+
+#include "link/phone/NodeTree.h"
+#include "support/TestText.h"
+#include "windows/gallery/GalleryFolders.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTreeView>
+
+namespace {
+
+class GalleryFolderPageTest : public TGalleryFilesFixture
+{
+protected:
+    void ShowTree()
+    {
+        const TSectionTarget target =
+            MakeSectionTarget(phone->Tree, phone->Phone.get(), phone->Phone->Nodes().ImagesNode);
+        form.reset(CreateSectionForm<TGalleryForm>(nullptr, host));
+        form->resize(900, 600);
+        form->TreeViewMode = true;
+        form->SetSectionTarget(target);
+        form->show();
+    }
+    void FocusTreeOn(const QString &path)
+    {
+        const QModelIndex node = form->FoldersRows->IndexOfPath(path).siblingAtColumn(fcName);
+        ASSERT_TRUE(node.isValid()) << path.toStdString();
+        form->FoldersTree->selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
+    }
+    QString LabelText(const char *name) const { return form->findChild<QLabel *>(S(name))->text(); }
+};
+
+TEST_F(GalleryFolderPageTest, TheSmallPreviewShowsTheLastReadPictureFocused)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 2);
+    ShowTree();
+    ASSERT_EQ(form->ShowMode, 1);
+    FocusTreeOn(S("c:\\Nokia\\Images\\Roll\\p0000.png"));
+    FocusTreeOn(S("c:\\Nokia\\Images\\Roll\\p0001.png"));
+    EXPECT_FALSE(form->SmallImagePanel->isVisible());
+    WaitForTimer(form->PreviewSmallTimer);
+    EXPECT_TRUE(form->SmallImagePanel->isVisible());
+    EXPECT_EQ(LabelText("lbSmallDimensions"), S("Dimensions: 40 x 30"));
+    EXPECT_EQ(LabelText("lbSmallSize"), S("Size: 2 Kb"));
+    EXPECT_TRUE(LabelText("lbSmallDate").startsWith(S("Date: ")));
+
+    // A file not read hides it.
+    FocusTreeOn(S("c:\\Nokia\\Images\\a.jpg"));
+    WaitForTimer(form->PreviewSmallTimer);
+    EXPECT_FALSE(form->SmallImagePanel->isVisible());
+}
+
+TEST_F(GalleryFolderPageTest, LeavingTheTreeMovesThePhoneTreeToTheFolder)
+{
+    ShowTree();
+    FocusTreeOn(S("c:\\Nokia\\Images\\Holiday\\"));
+    ASSERT_EQ(form->CurrentFolder(), phone->Item("c:\\Nokia\\Images\\Holiday\\"));
+    form->LabelShowModeClick();
+    EXPECT_EQ(form->ShowMode, 2);
+    EXPECT_FALSE(form->TreeViewMode);
+    ASSERT_EQ(host.NodesToSelect.size(), 1);
+    EXPECT_EQ(host.NodesToSelect.first()->Data().Data.As<TFileTreeItem>(), phone->Item("c:\\Nokia\\Images\\Holiday\\"));
+
+    // The switch's node change rebuilds the window as a list; back to the tree.
+    form->UpdateView();
+    EXPECT_EQ(form->NBPages->currentIndex(), 1);
+    form->LabelShowModeClick();
+    EXPECT_EQ(form->ShowMode, 1);
+    EXPECT_TRUE(form->TreeViewMode);
+    EXPECT_EQ(form->NBPages->currentIndex(), 0);
+    EXPECT_EQ(host.NodesToSelect.size(), 1);
+}
+
+TEST_F(GalleryFolderPageTest, ViewAllLinksShowEveryFileOfTheKindInDetails)
+{
+    const TSectionTarget target = MakeSectionTarget(phone->Tree, phone->Phone.get(), phone->Phone->Nodes().GalleryNode);
+    form.reset(CreateSectionForm<TGalleryForm>(nullptr, host));
+    form->FilesViewMode = 1;
+    form->SetSectionTarget(target);
+    form->show();
+    ASSERT_EQ(form->ShowMode, 0);
+    const struct {
+        const char *Link;
+        TTreeNode *Node;
+    } links[] = {{"lbDisplayAllImages", phone->Phone->Nodes().ImagesNode},
+                 {"lbDisplayAllMelodies", phone->Phone->Nodes().SoundsNode},
+                 {"lbDisplayAllVideos", phone->Phone->Nodes().VideosNode}};
+    for (const auto &link : links) {
+        host.NodesToSelect.clear();
+        form->TreeViewMode = true;
+        Q_EMIT form->Label(link.Link)->linkActivated(S("#"));
+        EXPECT_FALSE(form->TreeViewMode) << link.Link;
+        EXPECT_EQ(form->FilesViewMode, 0) << link.Link;
+        EXPECT_EQ(form->CurrentFolder(), phone->Files->Root()) << link.Link;
+        EXPECT_EQ(host.NodesToSelect, QList<TTreeNode *>({link.Node})) << link.Link;
+    }
+}
+
+TEST_F(GalleryFolderPageTest, TheZoomMenuRecordsThePercentage)
+{
+    ShowTree();
+    form->ZoomMenuClick(50);
+    EXPECT_EQ(form->ZoomPercent, 50);
+    QStringList checked;
+    for (QAction *item : form->ZoomMenu->actions())
+        if (item->isChecked())
+            checked << item->text();
+    EXPECT_EQ(checked, QStringList({S("50 %")}));
+}
+
+} // namespace

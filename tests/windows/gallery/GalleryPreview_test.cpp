@@ -1,0 +1,292 @@
+// The gallery's preview panel offscreen: what it says without a picture,
+// the animation page, the attributes, the delay after a focus change, its
+// step buttons, stretch modes and colour depths.
+
+#include "GalleryFilesFixture.h"
+
+#include "link/media/GifWriter.h"
+#include "shell/controls/ANImgViewer.h"
+#include "support/TestText.h"
+#include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryPreview.h"
+#include "windows/gallery/GalleryThumbs.h"
+#include "windows/gallery/Preview.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+using GalleryPreviewTest = TGalleryFilesFixture;
+
+TEST(GalleryColorDepth, FollowsThePixelFormat)
+{
+    QImage sixteen(4, 4, QImage::Format_Indexed8);
+    sixteen.setColorCount(16);
+    QImage full(4, 4, QImage::Format_Indexed8);
+    full.setColorCount(256);
+    const struct {
+        QImage Bitmap;
+        const char *Text;
+    } cases[] = {
+        {QImage(), "0-bit color"},
+        {QImage(4, 4, QImage::Format_Mono), "1-bit color"},
+        {sixteen, "4-bit color"},
+        {full, "8-bit color"},
+        {QImage(4, 4, QImage::Format_RGB555), "15-bit color"},
+        {QImage(4, 4, QImage::Format_RGB16), "16-bit color"},
+        {QImage(4, 4, QImage::Format_RGB32), "24-bit color"},
+        {QImage(4, 4, QImage::Format_ARGB32), "32-bit color"},
+        {QImage(4, 4, QImage::Format_Grayscale16), "0-bit color"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ColorDepthText(c.Bitmap), S(c.Text)) << c.Bitmap.format();
+}
+
+TEST_F(GalleryPreviewTest, WithoutAPictureItSaysWhy)
+{
+    phone->Add(QStringLiteral("c:\\Nokia\\Images\\Roll\\"));
+    phone->Add(QStringLiteral("c:\\Nokia\\Images\\Roll\\a.jpg"), 100); // not read
+    TFileTreeItem *gone = phone->Add(QStringLiteral("c:\\Nokia\\Images\\Roll\\b.jpg"), 100);
+    gone->Entry()->LocalPath = copies.filePath(QStringLiteral("deleted.jpg"));
+    TFileTreeItem *broken = phone->Add(QStringLiteral("c:\\Nokia\\Images\\Roll\\c.jpg"), 100);
+    broken->Entry()->LocalPath = copies.filePath(QStringLiteral("broken.jpg"));
+    QFile bad(broken->Entry()->LocalPath);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("\xFF\xD8\xFF\xE0 not really a picture");
+    bad.close();
+    ShowFolder("c:\\Nokia\\Images\\Roll\\", 0);
+    ASSERT_TRUE(form->PreviewFilePanel->isVisible());
+
+    const struct {
+        int Row;
+        bool Loading;
+        const char *Caption;
+        bool DownloadText;
+    } cases[] = {
+        {0, false, "No image to display", true},
+        {1, false, "Can't show the image", false},
+        {1, true, "Loading images...", false},
+        {2, false, "Can't show the image", false},
+        {-1, false, "No image to display", true},
+    };
+    for (const auto &c : cases) {
+        form->LoadingImages = c.Loading;
+        form->ShowPreview(c.Row);
+        EXPECT_EQ(form->PreviewFilePanel->ImageCaption(), S(c.Caption)) << c.Row;
+        EXPECT_EQ(form->PreviewFilePanel->NoImageShown(), c.DownloadText) << c.Row;
+        EXPECT_FALSE(form->PreviewFilePanel->Viewer()->isVisibleTo(form->PreviewFilePanel)) << c.Row;
+    }
+    form->LoadingImages = false;
+}
+
+TEST_F(GalleryPreviewTest, APictureShowsWithItsAttributes)
+{
+    phone->Add(QStringLiteral("c:\\Nokia\\Images\\Roll\\"));
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    const QString jpeg = copies.filePath(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(picture.save(jpeg, "JPG"));
+    TFileTreeItem *photo = phone->Add(QStringLiteral("c:\\Nokia\\Images\\Roll\\photo.jpg"), 1537);
+    photo->Entry()->LocalPath = jpeg;
+    photo->Entry()->IsReadOnly = true;
+    const QString gifPath = copies.filePath(QStringLiteral("wave.gif"));
+    QFile gif(gifPath);
+    ASSERT_TRUE(gif.open(QIODevice::WriteOnly));
+    gif.write(EncodeGif(picture));
+    gif.close();
+    phone->Add(QStringLiteral("c:\\Nokia\\Images\\Roll\\wave.gif"), 10)->Entry()->LocalPath = gifPath;
+    ShowFolder("c:\\Nokia\\Images\\Roll\\", 0);
+
+    form->ShowPreview(0);
+    TGalleryPreviewPanel *panel = form->PreviewFilePanel;
+    EXPECT_EQ(panel->ContentPage(), S("ImagePage"));
+    EXPECT_TRUE(panel->Viewer()->isVisibleTo(panel));
+    EXPECT_EQ(panel->Attribute("lbDimensions"), S("64 x 48"));
+    EXPECT_EQ(panel->Attribute("lbColors"), S("24-bit color"));
+    EXPECT_EQ(panel->Attribute("lbSize"), S("2 KB"));
+    EXPECT_EQ(panel->Attribute("lbImageType"), S("JPG Image"));
+    EXPECT_EQ(panel->Attribute("lbFileName"), S("photo.jpg"));
+    EXPECT_EQ(panel->Attribute("lbLocation"), S("c:\\Nokia\\Images\\Roll"));
+
+    form->ShowPreview(1);
+    EXPECT_EQ(panel->ContentPage(), S("AnimGifPage"));
+    EXPECT_EQ(panel->Attribute("lbImageType"), S("GIF Image"));
+}
+
+TEST_F(GalleryPreviewTest, OnlyTheLastFocusShowsAfterTheDelay)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 5);
+    for (int view : {0, 1}) {
+        ShowFolder("c:\\Nokia\\Images\\Roll\\", view);
+        WaitForTimer(form->PreviewTimer);
+        QItemSelectionModel *selection =
+            view == 0 ? form->FilesGrid->selectionModel() : form->ThumbsList->selectionModel();
+        selection->setCurrentIndex(form->FilesRows->index(1, gcName), QItemSelectionModel::ClearAndSelect);
+        selection->setCurrentIndex(form->FilesRows->index(3, gcName), QItemSelectionModel::ClearAndSelect);
+        // Nothing shows at once: the keys may move on.
+        EXPECT_NE(form->PreviewFilePanel->Attribute("lbFileName"), S("p0003.png")) << view;
+        EXPECT_TRUE(form->PreviewTimer->isActive());
+        WaitForTimer(form->PreviewTimer);
+        EXPECT_EQ(form->PreviewFilePanel->Attribute("lbFileName"), S("p0003.png")) << view;
+    }
+}
+
+TEST_F(GalleryPreviewTest, TheStepButtonsMoveTheFocusInBothViews)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 5);
+    for (int view : {0, 1}) {
+        ShowFolder("c:\\Nokia\\Images\\Roll\\", view);
+        const struct {
+            int Code, Want;
+        } steps[] = {{3, 4}, {2, 4}, {1, 3}, {0, 0}, {1, 0}, {2, 1}};
+        for (const auto &step : steps) {
+            form->btnFirstClick(step.Code);
+            EXPECT_EQ(form->FocusedFileRow(), step.Want) << view << " " << step.Code;
+        }
+        const int selected = view == 0 ? int(form->FilesGrid->selectionModel()->selectedRows().size())
+                                       : int(form->ThumbsList->selectionModel()->selectedIndexes().size());
+        EXPECT_EQ(selected, 1) << view;
+    }
+}
+
+TEST_F(GalleryPreviewTest, StretchTagsSetTheViewersMode)
+{
+    ShowFolder("c:\\Nokia\\Images\\", 0);
+    TGalleryPreviewPanel *panel = form->PreviewFilePanel;
+    EXPECT_EQ(panel->Viewer()->StretchMode(), smOnlyDown);
+    const TStretchMode modes[6] = {smNone, smOnlyDown, smUpAndDown, smFitWidth, smFitHeight, smAsIs};
+    for (int tag = 1; tag <= 6; ++tag) {
+        panel->SetStretchTag(tag);
+        EXPECT_EQ(panel->Viewer()->StretchMode(), modes[tag - 1]) << tag;
+    }
+    // The menu checks the item of the mode shown.
+    panel->SetStretchTag(4);
+    Q_EMIT panel->IVMenu->aboutToShow();
+    QStringList checked;
+    for (QAction *item : panel->IVMenu->actions())
+        if (item->isChecked())
+            checked << item->text();
+    EXPECT_EQ(checked, QStringList({S("Fit Width")}));
+}
+
+TEST_F(GalleryPreviewTest, ThePreviewButtonShowsAndTheCloseButtonHides)
+{
+    ShowFolder("c:\\Nokia\\Images\\", 0);
+    ASSERT_TRUE(form->PreviewFilePanel->isVisible());
+    EXPECT_FALSE(form->Action("ShowPreviewButton")->isEnabled());
+    form->ShowPreviewButtonClick();
+    EXPECT_FALSE(form->VisiblePreviewPanel);
+    EXPECT_FALSE(form->PreviewFilePanel->isVisible());
+    EXPECT_TRUE(form->Action("ShowPreviewButton")->isEnabled());
+    form->ShowPreviewButtonClick();
+    EXPECT_TRUE(form->VisiblePreviewPanel);
+    EXPECT_TRUE(form->PreviewFilePanel->isVisible());
+}
+
+// Ten read pictures in one folder, with a preview open over the view.
+class GalleryNavigateTest : public TGalleryFilesFixture
+{
+protected:
+    void Open(int view, std::initializer_list<int> unreadRows)
+    {
+        AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 10);
+        ShowFolder("c:\\Nokia\\Images\\Roll\\", view);
+        for (int row : unreadRows)
+            phone->Files->FindItem(form->FilesRows->Row(row)->Path)->Entry()->LocalPath.clear();
+        form->Preview = &preview;
+    }
+    void Focus(int row)
+    {
+        QItemSelectionModel *selection =
+            form->FilesViewMode == 1 ? form->ThumbsList->selectionModel() : form->FilesGrid->selectionModel();
+        selection->setCurrentIndex(form->FilesRows->index(row, gcName), QItemSelectionModel::NoUpdate);
+    }
+    // The row focused after the step.
+    int Step(int code)
+    {
+        form->NavigatePreview(code);
+        return form->FocusedFileRow();
+    }
+    QString NameOf(int row) const { return form->FilesRows->FileAt(row)->GetName(); }
+
+    TPreviewForm preview;
+};
+
+TEST_F(GalleryNavigateTest, ThumbnailsWrapOnlyWithScrollLock)
+{
+    Open(1, {9});
+    Focus(8);
+    EXPECT_EQ(Step(pnNext), 8);
+    EXPECT_EQ(Step(pnNext + pnScrollLock), 0);
+    EXPECT_EQ(preview.windowTitle(), NameOf(0));
+    EXPECT_EQ(Step(pnPrevious + pnScrollLock), 8);
+    EXPECT_EQ(Step(pnPrevious), 7);
+    EXPECT_EQ(Step(pnLast), 8);
+    EXPECT_EQ(Step(pnFirst), 0);
+}
+
+TEST_F(GalleryNavigateTest, TheGridSkipsUnreadRows)
+{
+    Open(0, {1, 2, 9});
+    Focus(0);
+    EXPECT_EQ(Step(pnNext), 3);
+    EXPECT_EQ(preview.windowTitle(), NameOf(3));
+    EXPECT_EQ(Step(pnPrevious), 0);
+    EXPECT_EQ(Step(pnLast), 8);
+    // Codes with Scroll Lock do nothing in the grid.
+    EXPECT_EQ(Step(pnNext + pnScrollLock), 8);
+}
+
+TEST_F(GalleryNavigateTest, SeveralSelectedItemsAreTheOnesVisited)
+{
+    Open(1, {5});
+    QItemSelectionModel *selection = form->ThumbsList->selectionModel();
+    selection->clearSelection();
+    for (int row : {2, 5, 6, 8})
+        selection->select(form->FilesRows->index(row, gcName), QItemSelectionModel::Select);
+    Focus(2);
+    // Row 5 is selected but not read.
+    EXPECT_EQ(Step(pnNext), 6);
+    EXPECT_EQ(Step(pnNext), 8);
+    EXPECT_EQ(Step(pnNext), 8);
+    EXPECT_EQ(Step(pnFirst), 2);
+    EXPECT_EQ(Step(pnPrevious), 2);
+    EXPECT_EQ(selection->selectedIndexes().size(), 4);
+}
+
+TEST_F(GalleryNavigateTest, RefreshingTheButtonsMovesNothing)
+{
+    Open(1, {});
+    Focus(0);
+    preview.setWindowTitle(S("unchanged"));
+    EXPECT_EQ(Step(pnRefreshButtons), 0);
+    EXPECT_EQ(preview.windowTitle(), S("unchanged"));
+    EXPECT_FALSE(preview.FirstButton()->isEnabled());
+    EXPECT_FALSE(preview.PreviousButton()->isEnabled());
+    EXPECT_TRUE(preview.NextButton()->isEnabled());
+    EXPECT_TRUE(preview.LastButton()->isEnabled());
+}
+
+TEST_F(GalleryPreviewTest, OnlyThePictureAndNameColumnsTakeTheFocus)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 3);
+    ShowFolder("c:\\Nokia\\Images\\Roll\\", 0);
+    QItemSelectionModel *selection = form->FilesGrid->selectionModel();
+    for (int column : {int(gcPicture), int(gcName), int(gcSize), int(gcPath)}) {
+        selection->setCurrentIndex(form->FilesRows->index(2, column), QItemSelectionModel::NoUpdate);
+        EXPECT_EQ(form->FilesGrid->currentIndex().row(), 2) << column;
+        EXPECT_EQ(form->FilesGrid->currentIndex().column(), column == gcPicture ? int(gcPicture) : int(gcName))
+            << column;
+    }
+    // A click on another column of another row still shows that row.
+    WaitForTimer(form->PreviewTimer);
+    selection->setCurrentIndex(form->FilesRows->index(1, gcSize), QItemSelectionModel::NoUpdate);
+    EXPECT_TRUE(form->PreviewTimer->isActive());
+    WaitForTimer(form->PreviewTimer);
+    EXPECT_EQ(form->PreviewFilePanel->Attribute("lbFileName"), form->FilesRows->FileAt(1)->GetName());
+}
+
+} // namespace

@@ -1,0 +1,329 @@
+// The gallery's thumbnail list offscreen: the tiles' size by the screen's
+// shape, the fill's limit and placeholder, the background loader's order
+// and stops, the pictures' size, and switching views and the list's order.
+
+#include "GalleryFilesFixture.h"
+
+#include "shell/SectionSwitch.h"
+#include "support/TestText.h"
+#include "support/shell/FakeShellHost.h"
+#include "support/shell/ShellFakes.h"
+#include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/GalleryThumbs.h"
+#include "windows/gallery/GalleryUnit.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using GalleryThumbsTest = TGalleryFilesFixture;
+
+TEST(GalleryThumbTiles, FollowTheScreensShape)
+{
+    const struct {
+        QSize Screen;
+        QSize Tile;
+    } cases[] = {
+        {{1024, 768}, {112, 149}},  // 4:3
+        {{1920, 1080}, {112, 112}}, // 16:9
+        {{1280, 1024}, {119, 149}}, // 5:4
+        {{1400, 1050}, {112, 149}}, // 4:3 again
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ThumbTileSize(c.Screen), c.Tile) << c.Screen.width() << "x" << c.Screen.height();
+}
+
+TEST_F(GalleryThumbsTest, ALargeFolderFillsAtMost1501ItemsQuickly)
+{
+    phone->Add(QStringLiteral("c:\\Nokia\\Images\\Many\\"));
+    for (int i = 0; i < 2000; ++i)
+        phone->Add(QStringLiteral("c:\\Nokia\\Images\\Many\\m%1.jpg").arg(i, 4, 10, QLatin1Char('0')), 3000);
+    QElapsedTimer fill;
+    fill.start();
+    ShowFolder("c:\\Nokia\\Images\\Many\\", 1);
+    const qint64 elapsed = fill.elapsed();
+    ASSERT_EQ(form->NBFiles->currentWidget()->objectName(), S("ThumbsPage"));
+    EXPECT_EQ(form->FilesRows->RowCount(), TGalleryForm::ThumbsMaxItems);
+    EXPECT_EQ(form->ThumbsList->Tag(), 0);
+    EXPECT_FALSE(form->FilesRows->Row(0)->Tile.isNull());
+    EXPECT_EQ(form->FilesRows->Row(0)->Tile.format(), QImage::Format_RGB16);
+    EXPECT_TRUE(form->FilesRows->Row(0)->Picture.isNull());
+    EXPECT_TRUE(form->ThumbsList->selectionModel()->isSelected(form->ThumbsList->currentIndex()));
+    EXPECT_LT(elapsed, 1000);
+    // While a large fill runs only its placeholder is painted.
+    form->ThumbsList->SetTag(-1);
+    EXPECT_EQ(form->ThumbsList->PlaceholderText(), S("Loading files..."));
+}
+
+TEST_F(GalleryThumbsTest, AnEmptyFolderSaysSoOnceLoaded)
+{
+    phone->Add(QStringLiteral("c:\\Nokia\\Images\\Empty\\"));
+    ShowFolder("c:\\Nokia\\Images\\Empty\\", 1);
+    EXPECT_EQ(form->FilesRows->RowCount(), 0);
+    EXPECT_EQ(form->ThumbsList->PlaceholderText(), S("There are no files in this view"));
+    form->ThumbsList->viewport()->repaint();
+    EXPECT_EQ(form->ThumbsList->accessibleDescription(), S("There are no files in this view"));
+    form->ThumbsList->SetTag(-1);
+    EXPECT_EQ(form->ThumbsList->PlaceholderText(), QString());
+}
+
+TEST_F(GalleryThumbsTest, VisibleItemsLoadFirstAndEachOnce)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 120);
+    ShowFolder("c:\\Nokia\\Images\\Roll\\", 1);
+    form->ThumbsReader->stop();
+    ASSERT_EQ(Pending(), 120);
+    QScrollBar *bar = form->ThumbsList->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum() / 2);
+    const auto [first, last] = form->ThumbsList->VisibleRows();
+    ASSERT_GT(first, 0);
+    for (int done = 1; done <= 120; ++done) {
+        ASSERT_EQ(form->LoadNextThumbnail(), 120 - done);
+        if (done <= last - first + 1) {
+            for (int row = first; row < first + done; ++row)
+                EXPECT_FALSE(form->FilesRows->Row(row)->PicturePending) << row;
+            EXPECT_TRUE(form->FilesRows->Row(0)->PicturePending);
+        }
+    }
+    for (int row = 0; row < 120; ++row)
+        EXPECT_FALSE(form->FilesRows->Row(row)->Picture.isNull()) << row;
+}
+
+TEST_F(GalleryThumbsTest, TheLoaderRunsInTheBackgroundAndStopsWhenTold)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 6, {1600, 1200});
+    ShowFolder("c:\\Nokia\\Images\\Roll\\", 1);
+    form->ThumbsReader->stop();
+
+    // A command holds the list: nothing loads.
+    form->ThumbsList->SetTag(-1);
+    RunLoader();
+    EXPECT_EQ(Pending(), 6);
+    EXPECT_FALSE(form->ProgressPanel->isVisible());
+    // Outside Thumbnails nothing loads either.
+    form->ThumbsList->SetTag(0);
+    form->FilesViewMode = 0;
+    RunLoader();
+    EXPECT_EQ(Pending(), 6);
+
+    form->FilesViewMode = 1;
+    RunLoader();
+    EXPECT_EQ(Pending(), 0);
+    EXPECT_FALSE(form->ProgressPanel->isVisible());
+    // Big copies are held at the tile's size, not their own.
+    const QSize area = ThumbPictureArea(ThumbTileBitmapSize(form->ThumbsList->IconArea()));
+    const QImage &picture = form->FilesRows->Row(0)->Picture;
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_LE(picture.width(), area.width());
+    EXPECT_LE(picture.height(), area.height());
+}
+
+TEST_F(GalleryThumbsTest, SwitchingViewsKeepsTheSelection)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 60);
+    ShowFolder("c:\\Nokia\\Images\\Roll\\", 0);
+    QItemSelectionModel *grid = form->FilesGrid->selectionModel();
+    const auto row = [&](int r) { return form->FilesRows->index(r, gcName); };
+    grid->setCurrentIndex(row(50), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid->select(row(3), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QStringList chosen = Paths(grid->selectedRows());
+    const QString focused = form->FilesRows->Row(50)->Path;
+
+    form->ViewModeButtonClick();
+    ASSERT_EQ(form->FilesViewMode, 1);
+    ASSERT_EQ(form->NBFiles->currentWidget()->objectName(), S("ThumbsPage"));
+    EXPECT_EQ(Paths(form->ThumbsList->selectionModel()->selectedIndexes()), chosen);
+    EXPECT_EQ(form->FilesRows->Row(form->ThumbsList->currentIndex().row())->Path, focused);
+    // The focused item is centred.
+    const QRect item = form->ThumbsList->visualRect(form->ThumbsList->currentIndex());
+    EXPECT_NEAR(item.center().y(), form->ThumbsList->viewport()->height() / 2, item.height());
+
+    // The view handler always switches, whichever view was asked for.
+    form->ViewModeButtonClick();
+    ASSERT_EQ(form->FilesViewMode, 0);
+    EXPECT_EQ(Paths(form->FilesGrid->selectionModel()->selectedRows()), chosen);
+}
+
+TEST_F(GalleryThumbsTest, TheSortButtonGoesBackToNameDescending)
+{
+    ShowFolder("c:\\Nokia\\Images\\", 1);
+    const struct {
+        int Column, Direction, WantColumn, WantDirection;
+    } cases[] = {
+        {gcName, 1, gcName, 1},
+        {gcSize, 0, gcName, 1},
+        {gcSize, 1, gcName, 1},
+        {gcName, 0, gcName, 0},
+    };
+    for (const auto &c : cases) {
+        form->SortColumn = c.Column;
+        form->SortDirection = c.Direction;
+        form->Sort_DefClick();
+        EXPECT_EQ(form->SortColumn, c.WantColumn) << c.Column << "/" << c.Direction;
+        EXPECT_EQ(form->SortDirection, c.WantDirection) << c.Column << "/" << c.Direction;
+    }
+    form->SortColumn = gcName;
+    form->SortDirection = 1;
+    form->SortBy_Click(gcName);
+    EXPECT_EQ(form->SortDirection, 0);
+    form->SortBy_Click(gcDate);
+    EXPECT_EQ(form->SortColumn, int(gcDate));
+    EXPECT_EQ(form->SortDirection, 1);
+}
+
+TEST_F(GalleryThumbsTest, ListKeysStopAtTheEndsAndSelectOnlyTheFocused)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 80);
+    ShowFolder("c:\\Nokia\\Images\\Roll\\", 1);
+    QItemSelectionModel *selection = form->ThumbsList->selectionModel();
+    const auto press = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(form->ThumbsList, &event);
+        return form->ThumbsList->currentIndex().row();
+    };
+    const auto focus = [&](int row) {
+        selection->setCurrentIndex(form->FilesRows->index(row, gcName), QItemSelectionModel::ClearAndSelect);
+        form->ThumbsList->scrollTo(form->ThumbsList->currentIndex());
+    };
+    const struct {
+        int From, Key, Want;
+    } cases[] = {
+        {0, Qt::Key_Home, 0},   {79, Qt::Key_End, 79},  {2, Qt::Key_PageUp, 0},
+        {78, Qt::Key_PageDown, 79}, {5, Qt::Key_Left, 4}, {5, Qt::Key_Right, 6},
+        {0, Qt::Key_Left, 0},   {79, Qt::Key_Right, 79},
+    };
+    for (const auto &c : cases) {
+        focus(c.From);
+        selection->select(form->FilesRows->index(c.From == 0 ? 1 : 0, gcName), QItemSelectionModel::Select);
+        EXPECT_EQ(press(c.Key), c.Want) << c.From << " " << c.Key;
+        if (c.Key == Qt::Key_Left || c.Key == Qt::Key_Right || c.Key == Qt::Key_PageUp
+            || c.Key == Qt::Key_PageDown) {
+            EXPECT_EQ(selection->selectedIndexes().size(), 1) << c.From << " " << c.Key;
+        }
+    }
+    focus(3);
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(selection->selectedIndexes().size(), 80);
+}
+
+TEST_F(GalleryThumbsTest, TheHintOverAnItemIsItsPhonePath)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 3);
+    ShowFolder("c:\\Nokia\\Images\\Roll\\", 1);
+    const QRect item = form->ThumbsList->visualRect(form->FilesRows->index(1, gcName));
+    QMouseEvent over(QEvent::MouseMove, QPointF(item.center()), QPointF(item.center()), QPointF(), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->ThumbsList->viewport(), &over);
+    EXPECT_EQ(form->ThumbsList->toolTip(), form->FilesRows->Row(1)->Path);
+    const QPoint outside = form->ThumbsList->viewport()->rect().bottomRight() - QPoint(2, 2);
+    QMouseEvent away(QEvent::MouseMove, QPointF(outside), QPointF(outside), QPointF(), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(form->ThumbsList->viewport(), &away);
+    EXPECT_EQ(form->ThumbsList->toolTip(), QString());
+}
+
+TEST_F(GalleryThumbsTest, ItemsWhoseFilesWentAreSkipped)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 2);
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\Sub\\"), 4);
+    ShowFolder("c:\\Nokia\\Images\\Roll\\", 1);
+    form->ThumbsReader->stop();
+    ASSERT_EQ(form->FilesRows->RowCount(), 6);
+    // A rescan frees a folder while the items still name its files.
+    TFileTreeItem *sub = phone->Item("c:\\Nokia\\Images\\Roll\\Sub\\");
+    sub->Parent()->RemoveChild(sub);
+    while (form->LoadNextThumbnail() > 0) {
+    }
+    form->ThumbsList->repaint();
+    form->ShowPreview(form->FocusedFileRow());
+    int gone = 0;
+    for (int row = 0; row < 6; ++row)
+        gone += form->FilesRows->FileAt(row) ? 0 : 1;
+    EXPECT_EQ(gone, 4);
+}
+
+TEST_F(GalleryThumbsTest, CommandKeysRunOnlyEnabledCommands)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 3);
+    for (int view : {0, 1}) {
+        ShowFolder("c:\\Nokia\\Images\\Roll\\", view);
+        QWidget *shown = view == 0 ? static_cast<QWidget *>(form->FilesGrid) : form->ThumbsList;
+        const struct {
+            int Key;
+            Qt::KeyboardModifiers Modifiers;
+            const char *Command;
+        } keys[] = {{Qt::Key_Delete, Qt::NoModifier, "DeleteButton"},
+                    {Qt::Key_Delete, Qt::ShiftModifier, "DeleteButton"},
+                    {Qt::Key_Insert, Qt::NoModifier, "AddButton"},
+                    {Qt::Key_C, Qt::ControlModifier, "CopyButton"},
+                    {Qt::Key_S, Qt::ControlModifier, "SaveButton"}};
+        for (const auto &key : keys) {
+            QAction *command = form->Action(key.Command);
+            int runs = 0;
+            const QMetaObject::Connection counting = QObject::connect(command, &QAction::triggered, [&] { ++runs; });
+            for (bool enabled : {false, true}) {
+                command->setEnabled(enabled);
+                QKeyEvent press(QEvent::KeyPress, key.Key, key.Modifiers);
+                QCoreApplication::sendEvent(shown, &press);
+                EXPECT_TRUE(press.isAccepted());
+            }
+            QObject::disconnect(counting);
+            EXPECT_EQ(runs, 1) << view << " " << key.Command;
+        }
+    }
+}
+
+TEST_F(GalleryThumbsTest, ScreenReadersReadTheTilesCaptions)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 2);
+    ShowFolder("c:\\Nokia\\Images\\Roll\\", 1);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(form->ThumbsList);
+    ASSERT_NE(list, nullptr);
+    QStringList names;
+    for (int i = 0; i < list->childCount(); ++i)
+        names << list->child(i)->text(QAccessible::Name);
+    EXPECT_TRUE(names.contains(S("p0000.png"))) << names.join(S(",")).toStdString();
+    EXPECT_TRUE(names.contains(S("p0001.png")));
+}
+
+TEST_F(GalleryThumbsTest, APressBetweenTilesFocusesNothing)
+{
+    AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 3);
+    ShowFolder("c:\\Nokia\\Images\\Roll\\", 1);
+    const QRect item = form->ThumbsList->visualRect(form->FilesRows->index(1, gcName));
+    const auto press = [&](QPoint at) {
+        QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), QPointF(at), QPointF(), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->ThumbsList->viewport(), &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), QPointF(at), QPointF(), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->ThumbsList->viewport(), &up);
+        return form->ThumbsList->currentIndex().row();
+    };
+    ASSERT_EQ(form->ThumbsList->currentIndex().row(), 0);
+    const QPoint edge(item.left() + 2, item.center().y());
+    EXPECT_EQ(press(edge), 0);
+    EXPECT_EQ(form->ThumbsList->PressPoint, edge);
+    EXPECT_EQ(press(item.center()), 1);
+    EXPECT_EQ(form->ThumbsList->PressPoint, item.center());
+}
+
+} // namespace
