@@ -32,32 +32,8 @@ constexpr int UIQLowestYear = 1980;
 TEditSEForm::TEditSEForm(QWidget *parent) : TCalendarEditorForm(parent), ui_(std::make_unique<Ui::TEditSEForm>())
 {
     ui_->setupUi(this);
-    C.EditType = ui_->EditType;
-    C.EditStartDate = ui_->EditStartDate;
-    C.EditStartTime = ui_->EditStartTime;
-    C.LabelStartTime = ui_->LabelStartTime;
-    C.PanelEndDate = ui_->PanelEndDate;
-    C.LabelEndDate = ui_->LabelEndDate;
-    C.EditEndDate = ui_->EditEndDate;
-    C.LabelEndTime = ui_->LabelEndTime;
-    C.EditEndTime = ui_->EditEndTime;
-    C.LabelSubjectOccasion = ui_->LabelSubjectOccasion;
-    C.BtnSelectFromPhonebook = ui_->BtnSelectFromPhonebook;
-    C.EditLocation = ui_->EditLocation;
-    C.PanelText = ui_->PanelText;
-    C.BtnText = ui_->BtnText;
-    C.EditText = ui_->EditText;
-    C.CheckAlarm = ui_->CheckAlarm;
-    C.EditAlarmDate = ui_->EditAlarmDate;
-    C.EditAlarmTime = ui_->EditAlarmTime;
-    C.BtnSetAlarmTime = ui_->BtnSetAlarmTime;
-    C.CheckRecurrence = ui_->CheckRecurrence;
-    C.lblRecur = ui_->lblRecur;
-    C.BtnRecur = ui_->BtnRecur;
-    C.BtnSave = ui_->BtnSave;
-    C.BtnCancel = ui_->BtnCancel;
     UseEntryTypeDelegate(ui_->EditType);
-    ConnectControls();
+    BindControls(*ui_);
 }
 
 TEditSEForm::~TEditSEForm() = default;

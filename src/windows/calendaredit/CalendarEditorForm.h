@@ -125,6 +125,37 @@ protected:
     // calls ConnectControls.
     TCalendarEditorControls C;
     void ConnectControls();
+    // Takes the shared controls from a Designer form that names them as
+    // every editor does, then connects them.
+    template <class TUi>
+    void BindControls(const TUi &ui)
+    {
+        C.EditType = ui.EditType;
+        C.EditStartDate = ui.EditStartDate;
+        C.EditStartTime = ui.EditStartTime;
+        C.LabelStartTime = ui.LabelStartTime;
+        C.PanelEndDate = ui.PanelEndDate;
+        C.LabelEndDate = ui.LabelEndDate;
+        C.EditEndDate = ui.EditEndDate;
+        C.LabelEndTime = ui.LabelEndTime;
+        C.EditEndTime = ui.EditEndTime;
+        C.LabelSubjectOccasion = ui.LabelSubjectOccasion;
+        C.BtnSelectFromPhonebook = ui.BtnSelectFromPhonebook;
+        C.EditLocation = ui.EditLocation;
+        C.PanelText = ui.PanelText;
+        C.BtnText = ui.BtnText;
+        C.EditText = ui.EditText;
+        C.CheckAlarm = ui.CheckAlarm;
+        C.EditAlarmDate = ui.EditAlarmDate;
+        C.EditAlarmTime = ui.EditAlarmTime;
+        C.BtnSetAlarmTime = ui.BtnSetAlarmTime;
+        C.CheckRecurrence = ui.CheckRecurrence;
+        C.lblRecur = ui.lblRecur;
+        C.BtnRecur = ui.BtnRecur;
+        C.BtnSave = ui.BtnSave;
+        C.BtnCancel = ui.BtnCancel;
+        ConnectControls();
+    }
 
     // ---- the family hooks ----
     // The subject field shows `text` (already in the field's own form).
