@@ -229,22 +229,29 @@ void TToDoTransferCommands::Paste()
 
 // ---- files ----
 
+QString TToDoTransferCommands::AskFileName(bool save)
+{
+    TFileDialogSetup &setup = save ? SaveDialog : OpenDialog;
+    try {
+        const auto &chooser = context_.Shell().Services().FileDialog;
+        const QStringList names = save ? ExecSaveDialog(context_.DialogParent(), setup, chooser)
+                                       : ExecOpenDialog(context_.DialogParent(), setup, chooser);
+        return names.isEmpty() ? QString() : names.first();
+    } catch (...) {
+        const QString failed = save ? TransferTr("Error saving %1 :") : TransferTr("Error loading %1 :");
+        ShowError(failed.arg(setup.FileName) + Zandrel::CurrentExceptionMessage());
+        return QString();
+    }
+}
+
 void TToDoTransferCommands::Load()
 {
     T7650Calendar *list = context_.ShownToDos();
     if (!list)
         return;
-    QString name;
-    try {
-        const QStringList names =
-            ExecOpenDialog(context_.DialogParent(), OpenDialog, context_.Shell().Services().FileDialog);
-        if (names.isEmpty())
-            return;
-        name = names.first();
-    } catch (...) {
-        ShowError(TransferTr("Error loading %1 :").arg(OpenDialog.FileName) + Zandrel::CurrentExceptionMessage());
+    const QString name = AskFileName(false);
+    if (name.isEmpty())
         return;
-    }
     {
         TToDoBusyPhase busy(context_.Shell(), false);
         QString error;
@@ -267,17 +274,9 @@ void TToDoTransferCommands::Save()
     T7650Calendar *list = context_.ShownToDos();
     if (!list)
         return;
-    QString name;
-    try {
-        const QStringList names =
-            ExecSaveDialog(context_.DialogParent(), SaveDialog, context_.Shell().Services().FileDialog);
-        if (names.isEmpty())
-            return;
-        name = names.first();
-    } catch (...) {
-        ShowError(TransferTr("Error saving %1 :").arg(SaveDialog.FileName) + Zandrel::CurrentExceptionMessage());
+    const QString name = AskFileName(true);
+    if (name.isEmpty())
         return;
-    }
     {
         TToDoBusyPhase busy(context_.Shell(), false);
         QString error;

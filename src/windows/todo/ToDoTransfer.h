@@ -31,6 +31,9 @@ public:
     void MoveTo(IPhone *target);
 
 private:
+    // The file the user picks in the open or save dialog; empty for Cancel
+    // or a dialog that failed (said to the user).
+    QString AskFileName(bool save);
     void ShowError(const QString &text);
     void ShowInformation(const QString &text);
     bool CheckConnected();
