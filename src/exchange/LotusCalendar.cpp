@@ -380,7 +380,12 @@ bool TLotusCalendar::SaveEvents(QString *error)
         if (firstError.isEmpty())
             firstError = text;
     };
+    std::shared_ptr<Zandrel::INotesDatabase> database;
     try {
+        database = Database();
+        // One write of the mail database for the whole export where it
+        // lies in one file; Notes saves each document anyway.
+        database->BeginUpdate();
         IndexOldCopies();
     } catch (...) {
         fail(QStringLiteral("The Notes calendar cannot be read: %1").arg(Zandrel::CurrentExceptionMessage()));
@@ -405,13 +410,20 @@ bool TLotusCalendar::SaveEvents(QString *error)
         }
         Storage.DoProcess(this, lpsEventWritten, i, count);
     }
-    try {
-        const auto views = Database()->Views();
-        for (const auto &view : views.Items)
-            view->Refresh();
-    } catch (...) {
-        fail(QStringLiteral("The Notes calendar views cannot be refreshed: %1")
-                 .arg(Zandrel::CurrentExceptionMessage()));
+    if (database) {
+        try {
+            database->EndUpdate();
+        } catch (...) {
+            fail(QStringLiteral("The Notes calendar cannot be saved: %1").arg(Zandrel::CurrentExceptionMessage()));
+        }
+        try {
+            const auto views = database->Views();
+            for (const auto &view : views.Items)
+                view->Refresh();
+        } catch (...) {
+            fail(QStringLiteral("The Notes calendar views cannot be refreshed: %1")
+                     .arg(Zandrel::CurrentExceptionMessage()));
+        }
     }
     Storage.DoProcess(this, lpsDone, 0, 0);
     ClearExportEvents();

@@ -162,7 +162,8 @@ public:
     // Writes every pending event as an appointment with one response per
     // instance, each replacing an earlier copy of it only once it is saved,
     // and frees the pending events. False with the first error's text when
-    // some event could not be written; the others are still written.
+    // some event could not be written (the others still are) or when the
+    // database that holds them all could not be saved (then none is).
     bool SaveEvents(QString *error = nullptr);
     // Writes one event and then removes the earlier copies of its UNID;
     // after an error the old copy stays and nothing of the new one. Throws

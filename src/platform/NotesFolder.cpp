@@ -59,8 +59,28 @@ public:
 
     // Writes the whole database over its file, or throws and leaves the old
     // file whole; the session then forgets what it changed in memory, so
-    // that it shows what the disk holds.
+    // that it shows what the disk holds. Inside an update bracket the write
+    // waits for its end.
     void Save()
+    {
+        if (updates_ > 0) {
+            changed_ = true;
+            return;
+        }
+        Write();
+    }
+
+    void BeginUpdate() { ++updates_; }
+    void EndUpdate()
+    {
+        if (updates_ == 0 || --updates_ > 0 || !changed_)
+            return;
+        changed_ = false;
+        Write();
+    }
+
+private:
+    void Write()
     {
         const QByteArray bytes = NotesDatabaseJson(Data());
         const auto write = [&](QIODevice &file, QString *reason) {
@@ -74,10 +94,11 @@ public:
         }
     }
 
-private:
     QString path_;
     TNotesFileWriter writer_;
     bool loaded_ = false;
+    int updates_ = 0;
+    bool changed_ = false;
     QString error_;
     TNotesDatabaseData data_;
 };
@@ -270,6 +291,8 @@ public:
         document->UniversalID = NotesNewUNID();
         return std::make_shared<NotesFolderDocument>(state_, document);
     }
+    void BeginUpdate() override { state_->BeginUpdate(); }
+    void EndUpdate() override { state_->EndUpdate(); }
 
 private:
     NotesDatabaseRef state_;

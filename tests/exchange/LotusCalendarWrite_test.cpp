@@ -158,42 +158,43 @@ Zandrel::TNotesFileWriter LotusDiskFullOnWrite(int failing, int &writes)
     };
 }
 
-TEST(LotusCalendarWrite, AFailedSaveKeepsTheOldAppointmentAndLeavesNothingNew)
+TEST(LotusCalendarWrite, AFailedDocumentSaveKeepsTheOldAppointmentAndLeavesNothingNew)
 {
-    // The first write fails the first instance; the second fails the second
-    // instance after the first was saved, which is then taken out again.
+    // Written alone, each document reaches the disk as it is saved: the
+    // first write fails the first instance; the second fails the second
+    // instance after the first was saved, which is then taken out again; the
+    // fourth fails the appointment itself after its instances.
     for (int failing : {1, 2, 4}) {
         SCOPED_TRACE(failing);
         int writes = 0;
         LotusCalendarRig rig(LotusEarlierCopy(), LotusDiskFullOnWrite(failing, writes));
         const QByteArray before = ReadFile(rig.MailPath());
-        LotusExportEvent(*rig.calendar, lrtCustom);
-        QString error;
-        EXPECT_FALSE(rig.calendar->SaveEvents(&error));
-        EXPECT_TRUE(error.contains(S("Planning")));
-        EXPECT_TRUE(rig.storage->Errors.contains(error));
-        EXPECT_TRUE(rig.calendar->ExportEvents.empty());
+        TExportLotusEvent &event = LotusExportEvent(*rig.calendar, lrtCustom);
+        EXPECT_THROW(rig.calendar->WriteEvent(event), Zandrel::ENotesAutomationError);
+        EXPECT_FALSE(event.Saved);
         EXPECT_EQ(ReadFile(rig.MailPath()), before);
     }
 }
 
-TEST(LotusCalendarWrite, AFailedSaveCostsItsOwnEventOnly)
+TEST(LotusCalendarWrite, AFailedSaveOfTheExportKeepsEveryOldAppointmentAndSaysSo)
 {
     int writes = 0;
-    LotusCalendarRig rig(QList<LotusDocumentRef>{}, LotusDiskFullOnWrite(1, writes));
-    LotusExportEvent(*rig.calendar).Subject = S("lost");
+    LotusCalendarRig rig(LotusEarlierCopy(), LotusDiskFullOnWrite(1, writes));
+    const QByteArray before = ReadFile(rig.MailPath());
+    LotusExportEvent(*rig.calendar, lrtCustom);
     TExportLotusEvent &second = LotusExportEvent(*rig.calendar);
     second.UNID = TLotusCalendar::NewUNID();
-    second.Subject = S("kept");
-    const QByteArray keptId = second.UNID;
     QList<int> stages;
     rig.storage->OnProcess = [&](const TLotusObject *, int stage, int, int, const QString &) { stages << stage; };
-    EXPECT_FALSE(rig.calendar->SaveEvents());
+    QString error;
+    EXPECT_FALSE(rig.calendar->SaveEvents(&error));
+    EXPECT_TRUE(error.contains(S("cannot be saved"))) << error.toStdString();
+    EXPECT_TRUE(rig.storage->Errors.contains(error));
     EXPECT_EQ(stages, (QList<int>{lpsSaveStart, lpsEventWritten, lpsEventWritten, lpsDone}));
-    rig.calendar->LoadEvents();
-    ASSERT_EQ(rig.calendar->GetEventCount(), 1);
-    EXPECT_EQ(rig.calendar->GetEvent(0)->Subject, S("kept"));
-    EXPECT_EQ(rig.calendar->GetEvent(0)->UNID, keptId);
+    EXPECT_TRUE(rig.calendar->ExportEvents.empty());
+    // The whole export is one write of the database.
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(ReadFile(rig.MailPath()), before);
 }
 
 TEST(LotusCalendarWrite, NewIdentitiesAreThirtyTwoHexDigits)
