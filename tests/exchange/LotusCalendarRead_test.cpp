@@ -33,6 +33,15 @@ QList<Zandrel::TNotesItemData> LotusRepeating(const QList<Zandrel::TNotesItemDat
     return all + items;
 }
 
+// "1" to "n".
+QStringList LotusCounting(int n)
+{
+    QStringList texts;
+    for (int i = 1; i <= n; ++i)
+        texts << QString::number(i);
+    return texts;
+}
+
 class LotusReadEvents : public ::testing::TestWithParam<LotusReadRow>
 {
 };
@@ -164,6 +173,18 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(e.RepeatRule.WeekdayCount, 7);
                          EXPECT_EQ(e.RepeatRule.Weekdays[0], 0);
                          EXPECT_EQ(e.RepeatRule.Weekdays[6], 6);
+                     }},
+        LotusReadRow{"ManyMonthDaysKeepWhatTheRuleHolds",
+                     LotusRepeating({LotusText("RepeatUnit", S("MD")), LotusTexts("RepeatAdjust", LotusCounting(40))}),
+                     [](const TLotusEvent &e) {
+                         EXPECT_EQ(e.RepeatRule.DayCount, LotusMaxDays);
+                         EXPECT_EQ(e.RepeatRule.Days[LotusMaxDays - 1], LotusMaxDays);
+                     }},
+        LotusReadRow{"ManyWeekPositionsKeepWhatTheRuleHolds",
+                     LotusRepeating({LotusText("RepeatUnit", S("MP")), LotusTexts("RepeatAdjust", LotusCounting(40))}),
+                     [](const TLotusEvent &e) {
+                         EXPECT_EQ(e.RepeatRule.Positions[LotusMaxWeekPositions - 1].Week, LotusMaxWeekPositions - 1);
+                         EXPECT_EQ(e.RepeatRule.Positions[LotusMaxWeekPositions].Week, 255);
                      }},
         LotusReadRow{"InstanceDatesWithoutRepeatDates",
                      LotusRepeating({LotusDates("RepeatInstanceDates", {LotusAt(2030, 4, 1), LotusAt(2030, 3, 1)})}),
@@ -310,6 +331,41 @@ TEST_F(LotusHandOn, AThrowingCallbackIsLoggedAndTheWalkGoesOn)
     EXPECT_EQ(handedOn.size(), calls - 1);
     EXPECT_EQ(stages.count(lpsStart), 1);
     EXPECT_EQ(stages.last(), lpsDone);
+}
+
+TEST(LotusCalendarRead, SelectingTakesTheInstancesByStartOrByStartAndEnd)
+{
+    LotusCalendarRig rig({LotusDocument(S("0001"), {})});
+    auto event = std::make_unique<TLotusEvent>();
+    event->Subject = S("course");
+    event->Dates = {{LotusAt(2030, 1, 1, 9, 0), LotusAt(2030, 1, 1, 11, 0)},
+                    {LotusAt(2030, 1, 2, 9, 0), LotusAt(2030, 1, 2, 11, 0)}};
+    rig.calendar->Events.push_back(std::move(event));
+    rig.calendar->Events.push_back(std::make_unique<TLotusEvent>());
+    using Mode = TLotusCalendar::TSelectMode;
+    const struct
+    {
+        LotusDateRange range;
+        Mode mode;
+        int instances;
+    } rows[] = {
+        {{LotusAt(2030, 1, 1, 10, 0), LotusAt(2030, 1, 2, 10, 0)}, Mode::StartOrEnd, 2},
+        {{LotusAt(2030, 1, 1, 10, 0), LotusAt(2030, 1, 2, 10, 0)}, Mode::StartAndEnd, 0},
+        {{LotusAt(2030, 1, 1, 9, 0), LotusAt(2030, 1, 1, 11, 0)}, Mode::StartAndEnd, 1},
+        {{LotusAt(2030, 1, 3), LotusAt(2030, 1, 4)}, Mode::StartOrEnd, 0},
+        // A range of a few seconds (or a reversed one) takes every instance.
+        {{LotusAt(2031, 1, 1), LotusAt(2031, 1, 1).addSecs(8)}, Mode::StartAndEnd, 2},
+        {{LotusAt(2031, 1, 2), LotusAt(2031, 1, 1)}, Mode::StartAndEnd, 2},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.range.Start.toString(Qt::ISODate).toStdString());
+        const auto selected = rig.calendar->SelectEvents(row.range, row.mode);
+        ASSERT_EQ(selected.size(), row.instances ? 1u : 0u);
+        if (row.instances) {
+            EXPECT_EQ(selected[0]->Subject, S("course"));
+            EXPECT_EQ(selected[0]->Dates.size(), row.instances);
+        }
+    }
 }
 
 TEST(LotusCalendarRead, WithoutACallbackNothingHappens)
