@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using Zandrel::ENotesAutomationError;
 using Zandrel::INotesDocument;
@@ -23,6 +24,8 @@ const QString LotusFormula = QStringLiteral("form=\"Appointment\"");
 // The last day a date-time of the program can hold.
 const QDate LotusLastDate(9999, 12, 31);
 const QDate LotusFirstDate(1, 1, 1);
+constexpr qint64 LotusInt32Min = std::numeric_limits<qint32>::min();
+constexpr qint64 LotusInt32Max = std::numeric_limits<qint32>::max();
 
 QString LotusUpper(INotesDocument &document, const QString &name)
 {
@@ -92,7 +95,7 @@ void LotusReadUnitData(TLotusEvent &event, const QList<double> &adjust, INotesDo
     }
     case lrtMonthlyByDay:
         if (values.size() == 1) {
-            rule.MonthDay = qint32(std::clamp<qint64>(values.first(), INT32_MIN, INT32_MAX));
+            rule.MonthDay = qint32(std::clamp<qint64>(values.first(), LotusInt32Min, LotusInt32Max));
         } else {
             rule.RepeatType = lrtMonthlyByDays;
             const qsizetype count = std::min<qsizetype>(values.size(), LotusMaxDays);
@@ -177,7 +180,7 @@ std::unique_ptr<TLotusEvent> LotusReadEvent(INotesDocument &document, bool &repe
         const QString unit = Zandrel::LotusItemText(document, QStringLiteral("$AlarmUnit")).left(1).toUpper();
         offset *= unit == u"D" ? 1440 : unit == u"H" ? 60 : 1;
     }
-    event->AlarmOffset = qint32(std::clamp<qint64>(offset, INT32_MIN, INT32_MAX));
+    event->AlarmOffset = qint32(std::clamp<qint64>(offset, LotusInt32Min, LotusInt32Max));
     event->RepeatRule.RepeatType = lrtNone;
     if (repeating) {
         LotusReadRepeat(*event, document);
@@ -454,6 +457,10 @@ void TLotusCalendar::WriteEvent(TExportLotusEvent &event)
         }
     }
 
+    // An appointment without an identity would leave its instances without
+    // a parent to be known by.
+    if (event.UNID.isEmpty())
+        event.UNID = NewUNID();
     newResponses_.clear();
     QStringList savedResponses;
     try {
@@ -565,10 +572,7 @@ void TLotusCalendar::FillDocument(TExportLotusEvent &event, TExportLotusEvent &t
 
     if (&target == &event) {
         const QString unid = QString::fromUtf8(event.UNID);
-        // Without an identity of its own the document keeps the one Notes
-        // gave it, which its instances then point to.
-        if (!unid.isEmpty())
-            document.SetUniversalID(unid);
+        document.SetUniversalID(unid);
         LotusAppendText(document, QStringLiteral("ApptUNID"), unid);
         if (event.Dates.isEmpty()) {
             LotusAppendDateTime(document, QStringLiteral("CalendarDateTime"), span.Start);

@@ -197,6 +197,32 @@ TEST(LotusCalendarWrite, AFailedSaveOfTheExportKeepsEveryOldAppointmentAndSaysSo
     EXPECT_EQ(ReadFile(rig.MailPath()), before);
 }
 
+TEST(LotusCalendarWrite, WeekdaysGoOutAsTheEntryHoldsThem)
+{
+    // The window numbers Monday 1 to Sunday 7, Notes Sunday 0 to Saturday 6;
+    // a Sunday goes out as 7 and the data folder gives 7 back.
+    LotusCalendarRig rig(QList<LotusDocumentRef>{});
+    TExportLotusEvent &event = LotusExportEvent(*rig.calendar, lrtWeekly);
+    event.RepeatRule.WeekdayCount = 1;
+    event.RepeatRule.Weekdays[0] = 7;
+    ASSERT_TRUE(rig.calendar->SaveEvents());
+    rig.calendar->LoadEvents();
+    ASSERT_EQ(rig.calendar->GetEventCount(), 1);
+    EXPECT_EQ(rig.calendar->GetEvent(0)->RepeatRule.WeekdayCount, 1);
+    EXPECT_EQ(rig.calendar->GetEvent(0)->RepeatRule.Weekdays[0], 7);
+}
+
+TEST(LotusCalendarWrite, AnEventWithoutIdentityGetsOneThatItsInstancesShare)
+{
+    LotusCalendarRig rig(QList<LotusDocumentRef>{});
+    LotusExportEvent(*rig.calendar, lrtCustom).UNID.clear();
+    ASSERT_TRUE(rig.calendar->SaveEvents());
+    rig.calendar->LoadEvents();
+    ASSERT_EQ(rig.calendar->GetEventCount(), 1);
+    EXPECT_EQ(rig.calendar->GetEvent(0)->UNID.size(), 32);
+    EXPECT_EQ(rig.calendar->GetEvent(0)->Dates.size(), 3);
+}
+
 TEST(LotusCalendarWrite, NewIdentitiesAreThirtyTwoHexDigits)
 {
     LotusCalendarRig rig(QList<LotusDocumentRef>{});
