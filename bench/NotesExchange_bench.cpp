@@ -1,12 +1,17 @@
 // The Notes calendar exchange over the Notes data folder stand-in: reading
 // a mail database of 5,000 appointments (a third of them repeating with 20
 // instance dates) into events, and writing 1,000 export events that replace
-// earlier copies of themselves. "per_item" is the time per appointment.
+// earlier copies of themselves. "per_item" is the time per appointment;
+// "max_gap_ms" the longest the event loop waited, with a progress handler
+// that serves it at every step as the calendar window's does.
+
+#include "LoopGapMeter.h"
 
 #include "exchange/LotusData.h"
 #include "platform/NotesDatabaseFile.h"
 #include "platform/NotesFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -93,20 +98,28 @@ public:
 
 TLotusCalendar *ExchangeCalendar(TLotusStorage &storage)
 {
-    return static_cast<TLotusCalendar *>(storage.GetSection(lskCalendar, 0));
+    auto *calendar = static_cast<TLotusCalendar *>(storage.GetSection(lskCalendar, 0));
+    calendar->SetProcessHandler(
+        [](const TLotusObject *, int, int, int, const QString &) { QCoreApplication::processEvents(); });
+    return calendar;
 }
 
 void BM_LoadEvents(benchmark::State &state)
 {
     const ExchangeFolder folder(ReadCount);
+    TLoopGapMeter gaps;
+    qint64 maxGap = 0;
     for (auto _ : state) {
         // A new session each time, as every exchange of the window builds one.
         const auto storage = folder.Storage();
         TLotusCalendar *calendar = ExchangeCalendar(*storage);
+        gaps.Start();
         calendar->LoadEvents();
+        maxGap = std::max(maxGap, gaps.Stop());
         if (calendar->GetEventCount() != ReadCount)
             state.SkipWithError("not every appointment was read");
     }
+    state.counters["max_gap_ms"] = double(maxGap);
     state.counters["per_item"] =
         benchmark::Counter(double(ReadCount), benchmark::Counter::kIsIterationInvariantRate |
                                                   benchmark::Counter::kInvert);
@@ -115,6 +128,8 @@ BENCHMARK(BM_LoadEvents)->Unit(benchmark::kMillisecond);
 
 void BM_SaveEventsReplacing(benchmark::State &state)
 {
+    TLoopGapMeter gaps;
+    qint64 maxGap = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const ExchangeFolder folder(WriteCount);
@@ -128,9 +143,12 @@ void BM_SaveEventsReplacing(benchmark::State &state)
             event.UNID = read.UNID;
         }
         state.ResumeTiming();
+        gaps.Start();
         if (!calendar->SaveEvents())
             state.SkipWithError("the events were not written");
+        maxGap = std::max(maxGap, gaps.Stop());
     }
+    state.counters["max_gap_ms"] = double(maxGap);
     state.counters["per_item"] =
         benchmark::Counter(double(WriteCount), benchmark::Counter::kIsIterationInvariantRate |
                                                    benchmark::Counter::kInvert);

@@ -82,12 +82,31 @@ public:
 private:
     void Write()
     {
-        const QByteArray bytes = NotesDatabaseJson(Data());
-        const auto write = [&](QIODevice &file, QString *reason) {
-            return writer_ ? writer_(file, bytes, reason) : WriteAllTo(file, bytes, reason);
-        };
+        if (writing_)
+            throw ENotesAutomationError(
+                QStringLiteral("The Notes database \"%1\" is being saved already").arg(Label()));
+        const TNotesDatabaseData &data = Data();
         QString reason;
-        if (SaveFileAtomically(path_, write, &reason) != SaveResult::Saved) {
+        SaveResult result = SaveResult::NotWritten;
+        // A mail database of thousands of appointments takes longer to turn
+        // into its file than the event loop may wait. Nothing changes the
+        // database meanwhile: the one program part that writes it, the
+        // calendar export, is waiting for this write.
+        writing_ = true;
+        RunOffTheEventThread([&] {
+            try {
+                const QByteArray bytes = NotesDatabaseJson(data);
+                const auto write = [&](QIODevice &file, QString *why) {
+                    return writer_ ? writer_(file, bytes, why) : WriteAllTo(file, bytes, why);
+                };
+                result = SaveFileAtomically(path_, write, &reason);
+            } catch (...) {
+                reason = CurrentExceptionMessage();
+                result = SaveResult::NotWritten;
+            }
+        });
+        writing_ = false;
+        if (result != SaveResult::Saved) {
             loaded_ = false;
             throw ENotesAutomationError(
                 QStringLiteral("The Notes database \"%1\" cannot be saved: %2").arg(Label(), reason));
@@ -99,6 +118,7 @@ private:
     bool loaded_ = false;
     int updates_ = 0;
     bool changed_ = false;
+    bool writing_ = false;
     QString error_;
     TNotesDatabaseData data_;
 };
