@@ -152,8 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(e.RepeatRule.Positions[1].Week, 255);
                      }},
         LotusReadRow{"WeeklySortsItsDaysAndStartsOnTheFirstDate",
-                     LotusRepeating({LotusText("RepeatUnit", S("W")), LotusTexts("RepeatAdjust", {S("3"), S(""), S("1")}),
-                                     LotusDates("RepeatDates", {LotusAt(2030, 3, 13, 9, 0), LotusAt(2030, 3, 6, 9, 0)})}),
+                     LotusRepeating({LotusText("RepeatUnit", S("W")),
+                                     LotusTexts("RepeatAdjust", {S("3"), S(""), S("1")}),
+                                     LotusDates("RepeatDates",
+                                                {LotusAt(2030, 3, 13, 9, 0), LotusAt(2030, 3, 6, 9, 0)})}),
                      [](const TLotusEvent &e) {
                          EXPECT_EQ(e.RepeatRule.RepeatType, lrtWeekly);
                          EXPECT_EQ(e.RepeatRule.WeekdayCount, 2);
