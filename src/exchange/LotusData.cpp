@@ -127,7 +127,7 @@ QByteArray LotusNewUNID()
 {
     QByteArray bytes(16, Qt::Uninitialized);
     for (char &byte : bytes)
-        byte = char(QRandomGenerator::global()->bounded(256));
+        byte = char(QRandomGenerator::system()->bounded(256));
     return bytes.toHex().toUpper();
 }
 

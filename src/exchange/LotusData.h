@@ -13,6 +13,7 @@
 #include "exchange/LotusTypes.h"
 #include "platform/NotesSession.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -123,6 +124,9 @@ public:
     QStringList FieldItems;
 };
 
+// 32 upper-case hexadecimal digits from the system's random source.
+QByteArray LotusNewUNID();
+
 // The calendar of the mail database: the section's slot holds the database.
 class TLotusCalendar : public TCustomLotusSection
 {
@@ -135,16 +139,65 @@ public:
 
     // Makes the handler the storage's OnProcess.
     void SetProcessHandler(const TLotusProcessEvent &handler);
+
+    // Reads every appointment of the database into Events: the repeating
+    // ones first, then the single ones that are no instance of them. Throws
+    // Notes' automation errors.
+    void LoadEvents();
+    // Hands every event (a range of equal ends), or the events with
+    // instances in the range with just those instances, to the callback,
+    // reading the events first when asked. A callback that throws costs its
+    // event only; one that answers false ends the walk.
+    void ExportAll(const LotusDateRange &range, int value, bool loadFirst, const TLotusExportCallback &callback);
+    enum class TSelectMode { StartAndEnd, StartOrEnd };
+    // Copies of the events with instances in the range, each with just
+    // those instances.
+    std::vector<std::unique_ptr<TLotusEvent>> SelectEvents(const LotusDateRange &range, TSelectMode mode) const;
     int GetEventCount() const { return int(Events.size()); }
     TLotusEvent *GetEvent(int index) const { return Events.at(index).get(); }
+
     // A new pending event with a new identity.
     TExportLotusEvent *NewExportEvent();
+    static QByteArray NewUNID() { return LotusNewUNID(); }
+    // Writes every pending event as an appointment with one response per
+    // instance, each replacing an earlier copy of it only once it is saved,
+    // and frees the pending events. False with the first error's text when
+    // some event could not be written (the others still are) or when the
+    // database that holds them all could not be saved (then none is).
+    bool SaveEvents(QString *error = nullptr);
+    // Writes one event and then removes the earlier copies of its UNID;
+    // after an error the old copy stays and nothing of the new one. Throws
+    // Notes' automation errors.
+    void WriteEvent(TExportLotusEvent &event);
+    // Removes every appointment of that UNID with its responses.
+    void DeleteByUNID(const QByteArray &unid);
+    // The items of a main document (target is the event) or of an instance
+    // copy's response document (range: its instance).
+    void FillDocument(TExportLotusEvent &event, TExportLotusEvent &target, const LotusDateRange *range);
+
     void ClearEvents();
     // Last first.
     void ClearExportEvents();
 
     std::vector<std::unique_ptr<TLotusEvent>> Events;
     std::vector<std::unique_ptr<TExportLotusEvent>> ExportEvents;
+
+private:
+    std::shared_ptr<Zandrel::INotesDatabase> Database();
+    void IndexOldCopies();
+    // Fills a response per instance (into newResponses_, saved by
+    // WriteEvent) and lists the instances on the main document.
+    void WriteRepeatInstances(TExportLotusEvent &event);
+    void WriteRepeatItems(TExportLotusEvent &event);
+    void RemoveHalfMade(const QStringList &responseIds);
+
+    // The appointments by their UNID while SaveEvents runs, so that each
+    // event finds its earlier copies without a search of its own.
+    QHash<QByteArray, QList<std::shared_ptr<Zandrel::INotesDocument>>> oldCopies_;
+    // False until indexed, and again after a failed write: Notes may then
+    // have dropped the documents the index holds.
+    bool oldCopiesKnown_ = false;
+    std::vector<std::shared_ptr<Zandrel::INotesDocument>> newResponses_;
 };
 
 // The mail server setting as a server name: each "/"-part keeps what follows
@@ -153,5 +206,4 @@ QString LotusAbbreviatedServer(const QString &mailServer);
 // The mail file setting's database name without folders and extension
 // ("mail\jdoe.nsf" → "jdoe").
 QString LotusMailBase(const QString &mailFile);
-// 32 upper-case hexadecimal digits from random bytes.
-QByteArray LotusNewUNID();
+

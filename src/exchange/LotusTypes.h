@@ -53,6 +53,7 @@ struct LotusDateRange
 {
     QDateTime Start;
     QDateTime End;
+    friend bool operator==(const LotusDateRange &, const LotusDateRange &) = default;
 };
 // The instance dates of an event.
 using TLotusEventDates = QList<LotusDateRange>;
@@ -74,6 +75,21 @@ enum : quint8 {
     lrtCustom = 7,
 };
 
+// How many entries the rule's unit data holds at most: a week's days, and
+// what fits the record a repeat rule was kept in (day numbers of two bytes,
+// week and weekday pairs of two bytes).
+inline constexpr int LotusMaxWeekdays = 7;
+inline constexpr int LotusMaxDays = 35;
+inline constexpr int LotusMaxWeekPositions = 35;
+
+// A monthly repeat on a weekday of a week: week index (0 first) and weekday.
+struct LotusWeekPosition
+{
+    quint8 Week = 0;
+    quint8 Weekday = 0;
+    friend bool operator==(const LotusWeekPosition &, const LotusWeekPosition &) = default;
+};
+
 struct LotusRepeatRule
 {
     quint8 RepeatType = lrtNone;
@@ -81,10 +97,37 @@ struct LotusRepeatRule
     qint32 Interval = 0;
     // Copied with the rule, never interpreted.
     qint32 Reserved = 0;
-    // What the unit data means depends on RepeatType (weekday bytes, day
-    // flags, week and weekday pairs, month and day); little-endian numbers.
-    std::array<quint8, 72> UnitData{};
+
+    // The unit data; which part means anything is told by RepeatType.
+    // lrtDaily: the interval written to Notes.
+    qint32 DailyInterval = 0;
+    // lrtWeekly: the weekdays (the window's numbers going out, Notes'
+    // coming in, ascending); WeekdayCount of them count.
+    quint8 WeekdayCount = 0;
+    std::array<quint8, LotusMaxWeekdays> Weekdays{};
+    // lrtMonthlyByDay: DayFlags[d - 1] set for day d going out; MonthDay is
+    // the first (going out) or only (coming in) day.
+    std::array<bool, 31> DayFlags{};
+    qint32 MonthDay = 0;
+    // lrtMonthlyByDays (coming in only): the day numbers.
+    quint16 DayCount = 0;
+    std::array<quint16, LotusMaxDays> Days{};
+    // lrtMonthlyByWeekday: going out the first pair only; coming in every
+    // pair of Notes' list. The pairs end at the first Week of 255.
+    std::array<LotusWeekPosition, LotusMaxWeekPositions + 1> Positions{};
+    // lrtYearly (coming in only): the month and day of the repeat's start.
+    qint32 Month = 0;
+    qint32 Day = 0;
+
+    friend bool operator==(const LotusRepeatRule &, const LotusRepeatRule &) = default;
 };
+
+// Notes keeps date and time parts apart where the program keeps one
+// date-time; a time part lies on the day that stands for "no date".
+QDateTime LotusDatePart(const QDateTime &value);
+QDateTime LotusTimePart(const QDateTime &value);
+// The date of `date` with the time of day of `time`.
+QDateTime LotusDateWithTime(const QDateTime &date, const QDateTime &time);
 
 // An appointment as the calendar section reads it from Notes or writes it.
 class TCustomLotusEvent
@@ -126,6 +169,12 @@ public:
 // An appointment read from Notes.
 class TLotusEvent : public TCustomLotusEvent
 {
+public:
+    // The start moved by the alarm offset.
+    QDateTime GetAlarmDateTime() const;
+    // Everything but Calendar and Index; Dates only when asked (otherwise
+    // the target's are emptied).
+    void CopyTo(TCustomLotusEvent &target, bool withDates) const;
 };
 
 // An appointment waiting to be written to Notes.
@@ -138,6 +187,14 @@ public:
     QDateTime AlarmDateTime;
     // The instance an instance copy stands for.
     QDateTime InstanceDate;
+
+    // The instances' start and end times; the alarm offset follows.
+    void SetStartEnd(const LotusDateRange &range);
+    // When the alarm rings; the alarm offset follows.
+    void SetEntryDate(const QDateTime &alarm);
+    // Whole minutes from the instance start (Start's date, StartTime's time)
+    // to AlarmDateTime, negative before it.
+    void ComputeAlarmOffset();
 };
 
 // The import callback: (index, count, value, calendar, event) → false to

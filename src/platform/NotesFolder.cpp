@@ -59,25 +59,66 @@ public:
 
     // Writes the whole database over its file, or throws and leaves the old
     // file whole; the session then forgets what it changed in memory, so
-    // that it shows what the disk holds.
+    // that it shows what the disk holds. Inside an update bracket the write
+    // waits for its end.
     void Save()
     {
-        const QByteArray bytes = NotesDatabaseJson(Data());
-        const auto write = [&](QIODevice &file, QString *reason) {
-            return writer_ ? writer_(file, bytes, reason) : WriteAllTo(file, bytes, reason);
-        };
+        if (updates_ > 0) {
+            changed_ = true;
+            return;
+        }
+        Write();
+    }
+
+    void BeginUpdate() { ++updates_; }
+    void EndUpdate()
+    {
+        if (updates_ == 0 || --updates_ > 0 || !changed_)
+            return;
+        changed_ = false;
+        Write();
+    }
+
+private:
+    void Write()
+    {
+        if (writing_)
+            throw ENotesAutomationError(
+                QStringLiteral("The Notes database \"%1\" is being saved already").arg(Label()));
+        const TNotesDatabaseData &data = Data();
         QString reason;
-        if (SaveFileAtomically(path_, write, &reason) != SaveResult::Saved) {
+        SaveResult result = SaveResult::NotWritten;
+        // A mail database of thousands of appointments takes longer to turn
+        // into its file than the event loop may wait. Nothing changes the
+        // database meanwhile: the one program part that writes it, the
+        // calendar export, is waiting for this write.
+        writing_ = true;
+        RunOffTheEventThread([&] {
+            try {
+                const QByteArray bytes = NotesDatabaseJson(data);
+                const auto write = [&](QIODevice &file, QString *why) {
+                    return writer_ ? writer_(file, bytes, why) : WriteAllTo(file, bytes, why);
+                };
+                result = SaveFileAtomically(path_, write, &reason);
+            } catch (...) {
+                reason = CurrentExceptionMessage();
+                result = SaveResult::NotWritten;
+            }
+        });
+        writing_ = false;
+        if (result != SaveResult::Saved) {
             loaded_ = false;
             throw ENotesAutomationError(
                 QStringLiteral("The Notes database \"%1\" cannot be saved: %2").arg(Label(), reason));
         }
     }
 
-private:
     QString path_;
     TNotesFileWriter writer_;
     bool loaded_ = false;
+    int updates_ = 0;
+    bool changed_ = false;
+    bool writing_ = false;
     QString error_;
     TNotesDatabaseData data_;
 };
@@ -270,6 +311,8 @@ public:
         document->UniversalID = NotesNewUNID();
         return std::make_shared<NotesFolderDocument>(state_, document);
     }
+    void BeginUpdate() override { state_->BeginUpdate(); }
+    void EndUpdate() override { state_->EndUpdate(); }
 
 private:
     NotesDatabaseRef state_;

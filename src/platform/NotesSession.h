@@ -119,6 +119,14 @@ public:
                                                              int maxDocs) = 0;
     virtual TNotesArray<INotesView> Views() = 0;
     virtual std::shared_ptr<INotesDocument> CreateDocument() = 0;
+
+    // Brackets many saves and removals that may reach the disk together:
+    // a database that keeps itself in one file writes it once at the end
+    // instead of after each document (EndUpdate then throws when that write
+    // fails, and every change of the bracket is gone). Notes itself saves
+    // each document at once, which these defaults leave as it is.
+    virtual void BeginUpdate() {}
+    virtual void EndUpdate() {}
 };
 
 class INotesDbDirectory

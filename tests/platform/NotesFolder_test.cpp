@@ -273,6 +273,51 @@ TEST_F(NotesFolderTest, SavedDocumentsReachTheFileAndAFailedSaveLeavesItWhole)
     EXPECT_EQ(Appointments(*Find(*OpenNotesDataFolder(dir.path()), S("jdoe.nsf"))), 23);
 }
 
+TEST_F(NotesFolderTest, AnUpdateBracketWritesTheDatabaseOnceOrNotAtAll)
+{
+    int writes = 0;
+    bool fail = false;
+    const auto counted = [&](QIODevice &file, const QByteArray &bytes, QString *reason) {
+        ++writes;
+        if (!fail)
+            return WriteAllTo(file, bytes, reason);
+        FailDevice disk(20, &file);
+        return WriteAllTo(disk, bytes, reason);
+    };
+    const QByteArray before = ReadFile(MailPath());
+    const auto session = OpenNotesDataFolder(dir.path(), counted);
+    const auto mail = Find(*session, S("jdoe.nsf"));
+    for (bool failing : {true, false}) {
+        fail = failing;
+        writes = 0;
+        mail->BeginUpdate();
+        mail->BeginUpdate();
+        for (int i = 0; i < 3; ++i) {
+            const auto document = mail->CreateDocument();
+            document->AppendItemValue(S("Form"), {S("Appointment")});
+            EXPECT_TRUE(document->Save(true, false, true));
+        }
+        EXPECT_TRUE(mail->Search(S("form=\"Appointment\""), nullptr, 0)->GetNthDocument(1)->Remove(true));
+        mail->EndUpdate();
+        EXPECT_EQ(writes, 0);
+        if (failing) {
+            EXPECT_THROW(mail->EndUpdate(), ENotesAutomationError);
+            // Every change of the bracket is gone with the failed write.
+            EXPECT_EQ(ReadFile(MailPath()), before);
+            EXPECT_EQ(Appointments(*mail), 23);
+        } else {
+            mail->EndUpdate();
+            EXPECT_EQ(Appointments(*Find(*OpenNotesDataFolder(dir.path()), S("jdoe.nsf"))), 25);
+        }
+        EXPECT_EQ(writes, 1);
+    }
+    // Without changes the end of a bracket writes nothing.
+    writes = 0;
+    mail->BeginUpdate();
+    mail->EndUpdate();
+    EXPECT_EQ(writes, 0);
+}
+
 // The stored form: each database file of the folder is read and written
 // again, so the reference shows how every kind of value is kept.
 class NotesDatabaseGolden : public GoldenTest
