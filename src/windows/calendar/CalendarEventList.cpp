@@ -22,7 +22,11 @@
 #include "windows/calendar/CalendarFilters.h"
 #include "windows/calendaredit/EntryDispatch.h"
 
+#include <QDate>
 #include <QHeaderView>
+#include <QLocale>
+#include <QStyle>
+#include <QTime>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
@@ -152,6 +156,16 @@ void TCalendarForm::ApplyListSettings()
     for (const auto &[column, width] : widths) {
         if (width > 0)
             header->resizeSection(column, width);
+    }
+    // The designed date width was measured in the design's narrow font: while
+    // the user has not chosen another, the column holds a whole date and time.
+    if (Settings.DateWidth == TCalendarWindowSettings().DateWidth) {
+        const QString widest = QLocale().toString(QDate(2000, 12, 30), QLocale::ShortFormat) + QStringLiteral("  ")
+                               + QLocale().toString(QTime(23, 59), QLocale::ShortFormat);
+        const int needed = TreeEvents->fontMetrics().horizontalAdvance(widest) + 2 * TreeEvents->style()->pixelMetric(
+                                                                                     QStyle::PM_FocusFrameHMargin)
+                           + 12;
+        header->resizeSection(eclDate, qMax(header->sectionSize(eclDate), needed));
     }
     const int column = IsSortableEventColumn(Settings.SortColumn) ? Settings.SortColumn : int(eclDate);
     const Qt::SortOrder order = Settings.SortDirection == 1 ? Qt::DescendingOrder : Qt::AscendingOrder;

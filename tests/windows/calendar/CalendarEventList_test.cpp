@@ -13,6 +13,7 @@
 
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
@@ -399,4 +400,21 @@ TEST_F(CalendarEventListTest, TheSortAndColumnWidthsSurviveARestart)
     EXPECT_EQ(window->EventsModel()->SortOrder(), Qt::DescendingOrder);
     EXPECT_EQ(ListedTexts(), QStringList({"b", "a"}));
     EXPECT_EQ(window->TreeEvents->header()->sectionSize(eclSubject), 333);
+}
+
+// The designed width was measured in a narrower font than the desktop's.
+TEST_F(CalendarEventListTest, TheDateColumnHoldsAWholeDateAndTimeInTheDesktopsFont)
+{
+    MakePhone();
+    AddEntry(cekMeeting, S("Review"));
+    QFont large = QApplication::font();
+    large.setPointSize(large.pointSize() + 3);
+    const QFont saved = QApplication::font();
+    QApplication::setFont(large);
+    const auto restore = qScopeGuard([&saved] { QApplication::setFont(saved); });
+    Open();
+    const QString widest = QLocale().toString(QDate(2000, 12, 30), QLocale::ShortFormat) + S("  ")
+                           + QLocale().toString(QTime(23, 59), QLocale::ShortFormat);
+    EXPECT_GT(window->TreeEvents->header()->sectionSize(eclDate),
+              window->TreeEvents->fontMetrics().horizontalAdvance(widest));
 }
