@@ -95,7 +95,36 @@ QIcon StandardTreeImage(int index)
         return style->standardIcon(QStyle::SP_DirClosedIcon);
     case nkDeletedItems:
     case 325:
+    case 193:
         return style->standardIcon(QStyle::SP_TrashIcon);
+    // The commands' pictures: the desktop theme's where it has one, else the
+    // style's, so that no two commands of a tool bar look alike.
+    case 118:
+        return style->standardIcon(QStyle::SP_BrowserReload);
+    case 119:
+        return style->standardIcon(QStyle::SP_DialogApplyButton);
+    case 55:
+        return style->standardIcon(QStyle::SP_ArrowBack);
+    case 192:
+        return QIcon::fromTheme(QStringLiteral("list-add"), style->standardIcon(QStyle::SP_FileDialogNewFolder));
+    case 194:
+        return style->standardIcon(QStyle::SP_DialogDiscardButton);
+    case 195:
+        return style->standardIcon(QStyle::SP_ArrowUp);
+    case 196:
+        return style->standardIcon(QStyle::SP_ArrowDown);
+    case 335:
+        return style->standardIcon(QStyle::SP_DialogOpenButton);
+    case 51:
+        return style->standardIcon(QStyle::SP_DialogSaveButton);
+    case 59:
+        return QIcon::fromTheme(QStringLiteral("edit-copy"), style->standardIcon(QStyle::SP_FileDialogContentsView));
+    case 60:
+        return QIcon::fromTheme(QStringLiteral("edit-paste"), style->standardIcon(QStyle::SP_FileDialogListView));
+    case 369:
+        return style->standardIcon(QStyle::SP_DialogHelpButton);
+    case 83:
+        return style->standardIcon(QStyle::SP_DriveNetIcon);
     default:
         return index < 0 ? QIcon() : style->standardIcon(QStyle::SP_FileIcon);
     }
