@@ -60,7 +60,6 @@ TProfilesForm::TProfilesForm(QWidget *parent, IShellHost &host)
     // The grid gets the room the edit panel leaves; the user moves the split.
     ui->ProfilesSplitter->setStretchFactor(0, 1);
     ui->ProfilesSplitter->setStretchFactor(1, 0);
-    SetSubCaption(QString());
     ProfilesGrid = ui->ProfilesGrid;
     EditPanel = ui->EditPanel;
     Rows = new TProfilesGridModel(this);
