@@ -326,7 +326,7 @@ void TMessageView::ShowMessage(TMessageData *entry, bool listHasRows)
     const int mtm = m.GetMtmKind();
     const bool pictureMessage = IsSmartMtm(mtm) && m.Bio.GetBioKind() == bkPictureMessage;
     if (category == mcShortMessage || category == mcBio) {
-        ui->PagesGridText->setCurrentWidget(ui->PanelInfo);
+        ui->PagesGridText->setCurrentWidget(ui->InfoScroll);
         ui->ImageSMS->setVisible(category == mcShortMessage);
         ui->ImageBIO->setVisible(category != mcShortMessage);
         ui->MemoBIO->setVisible(pictureMessage);
