@@ -275,6 +275,13 @@ int TMessageListModel::KindImage(const TMessageData &entry) const
     }
 }
 
+QString MessageDateText(const QDateTime &when)
+{
+    const QLocale locale;
+    return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+           + locale.toString(when.time(), QStringLiteral("hh:mm:ss"));
+}
+
 QVariant TMessageListModel::data(const QModelIndex &index, int role) const
 {
     const TMessageData *entry = index.isValid() ? EntryAt(index.row()) : nullptr;
@@ -290,10 +297,7 @@ QVariant TMessageListModel::data(const QModelIndex &index, int role) const
                                            : entry->Message.Details + QLatin1Char('\n') + SecondLine(*entry);
         case ColumnSize: return QString::number(messages_->GetTotalSize(*entry));
         case ColumnDate: {
-            const QDateTime when = DecodeDateTime(entry->Message.Date);
-            const QLocale locale;
-            return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-                   + locale.toString(when.time(), QStringLiteral("hh:mm:ss"));
+            return MessageDateText(DecodeDateTime(entry->Message.Date));
         }
         case ColumnState: return SendingStateName(entry->Message.SendingState);
         default: return {};

@@ -9,6 +9,7 @@
 #include "services/messages/n7650msg.h"
 
 #include <QAbstractTableModel>
+#include <QDateTime>
 #include <QCollatorSortKey>
 
 #include <optional>
@@ -23,6 +24,9 @@ int CompareIntegers(qint64 a, qint64 b);
 bool HasAttachments(const T7650Messages &messages, const TMessageData &entry);
 // All of the message's content has been read from the phone.
 bool IsContentRead(const T7650Messages &messages, const TMessageData &entry);
+
+// A message's date and time as the list shows it.
+QString MessageDateText(const QDateTime &when);
 
 class TMessageListModel : public QAbstractTableModel
 {

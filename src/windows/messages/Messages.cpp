@@ -216,6 +216,15 @@ void TMessagesForm::LoadSettings()
     QHeaderView *header = ui->MsgFilesGrid->header();
     for (int column = 1; column <= 6; ++column)
         header->resizeSection(column, layout_.FilesColumns[column]);
+    // The designed date width was measured in the design's narrow font: while
+    // the user has not chosen another, the column holds a whole date and time
+    // after its 10-pixel margin.
+    if (layout_.FilesColumns[TMessageListModel::ColumnDate] == TMessagesLayout().FilesColumns[TMessageListModel::ColumnDate]) {
+        const QString widest = MessageDateText(QDateTime(QDate(2000, 12, 30), QTime(23, 59, 59)));
+        const int needed = ui->MsgFilesGrid->fontMetrics().horizontalAdvance(widest) + 10 + 12;
+        header->resizeSection(TMessageListModel::ColumnDate,
+                              qMax(header->sectionSize(TMessageListModel::ColumnDate), needed));
+    }
     for (int column = 3; column <= 6; ++column)
         header->setSectionHidden(column, !layout_.ShowFilesColumns[column]);
     view_->ApplyLayout(layout_);

@@ -14,6 +14,7 @@
 #include "support/shell/ShellFakes.h"
 #include "shell/controls/PopupButton.h"
 #include "windows/messages/MessageFolderModel.h"
+#include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
 #include "windows/messages/Messages.h"
 #include "windows/messages/MessagesMainMenu.h"
@@ -22,6 +23,8 @@
 #include <QDir>
 #include <QStackedWidget>
 #include <QTreeView>
+
+#include <QHeaderView>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +170,9 @@ TEST_F(MessagesInMainWindowTest, FolderGridAndListShowTheirRows)
     ASSERT_GE(column, 2);
     list->setCurrentIndex(list->model()->index(1, 0));
     EXPECT_EQ(list->currentIndex(), list->model()->index(1, column));
+    // The date column holds a whole date and time in the desktop's font.
+    EXPECT_GT(list->header()->sectionSize(TMessageListModel::ColumnDate),
+              list->fontMetrics().horizontalAdvance(MessageDateText(QDateTime(QDate(2000, 12, 30), QTime(23, 59, 59)))));
     auto *folders = window->findChild<QTreeView *>(QStringLiteral("MsgFoldersGrid"));
     folders->setCurrentIndex(folders->model()->index(0, TMessageFolderModel::ColumnUnread));
     EXPECT_EQ(folders->currentIndex().column(), int(TMessageFolderModel::ColumnName));

@@ -113,7 +113,13 @@ TEST_F(MessagesWindowTest, NoStoredSectionGivesTheDesignLayout)
     const QHeaderView *header = window.findChild<QTreeView *>(QStringLiteral("MsgFilesGrid"))->header();
     const int widths[] = {24, 21, 350, 70, 120, 293};
     for (int column = 1; column <= 6; ++column) {
-        EXPECT_EQ(header->sectionSize(column), widths[column - 1]) << column;
+        // The date column widens past its design width when the desktop's
+        // font needs it for a whole date and time.
+        if (column == 5) {
+            EXPECT_GE(header->sectionSize(column), widths[column - 1]);
+        } else {
+            EXPECT_EQ(header->sectionSize(column), widths[column - 1]) << column;
+        }
         EXPECT_FALSE(header->isSectionHidden(column)) << column;
     }
     EXPECT_EQ(window.SortColumn, 5);
