@@ -1,0 +1,252 @@
+// Reading a stand-in device's phonebook, over its databases and through
+// its library: what the list holds afterwards, merged local contacts,
+// pictures, speed dials, a cancel and an empty device.
+
+#include "exchange/WinCEPhonebook.h"
+
+#include "contacts/ContactsOperations.h"
+#include "contacts/PhonebookEntry.h"
+#include "link/store/PhoneDataFolder.h"
+#include "winmobile/WinCEBasicInfo.h"
+#include "winmobile/WinCEPhone.h"
+#include "winmobile/DeviceSimRig.h"
+
+#include "support/TestText.h"
+
+#include <QDate>
+#include <QDir>
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+namespace {
+
+class WinCEPhonebookReadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        progress.clear();
+        finished.clear();
+        cancelAt = -1;
+        RegisterWinCEPhonebook();
+        DeviceSimRig::UseLibrary(true);
+        QDir(PhonesFolder()).removeRecursively();
+        phone = std::make_unique<TWinCEPhone>();
+        phonebook = dynamic_cast<TWinCEPhonebook *>(phone->GetPhonebook());
+        ASSERT_NE(phonebook, nullptr);
+        callbacks.OnProgress = [this](IPhone *, int, int kind, qint32 total, qint32 index, qint32, bool &cancel) {
+            EXPECT_EQ(kind, int(pbOpRead));
+            EXPECT_TRUE(phone->BasicInfo().Busy);
+            progress.append({index, total});
+            cancel = index == cancelAt;
+        };
+        callbacks.OnFinish = [this](IPhone *, int, int kind, qint32 &result) {
+            EXPECT_EQ(kind, int(pbOpRead));
+            finished.append(result);
+        };
+    }
+    void TearDown() override
+    {
+        phonebook = nullptr;
+        phone.reset();
+        SetWinCEPhonebookFactory(nullptr);
+        DeviceSimRig::Load(QString());
+    }
+
+    bool Play(const char *device, TWinCEAccessMode mode)
+    {
+        phonebook->SetAccessMode(mode);
+        return DeviceSimRig::Load(DeviceSimRig::DevicePath(device));
+    }
+
+    TSymbianPhonebookEntry *Named(const QString &first) const
+    {
+        for (int i = 0; i < phonebook->Count(); ++i) {
+            if (phonebook->GetEntry(i)->GetFirstName() == first)
+                return phonebook->GetEntry(i);
+        }
+        return nullptr;
+    }
+
+    // A contact kept on the computer, added as the window adds one.
+    TSymbianPhonebookEntry *AddLocal(const QString &first, const QString &last)
+    {
+        auto entry = std::make_unique<TSymbianPhonebookEntry>();
+        entry->SetFirstName(first);
+        entry->SetLastName(last);
+        return phonebook->AddEntry(std::move(entry), false);
+    }
+
+    void ExpectReadWhole(int contacts)
+    {
+        EXPECT_EQ(phonebook->Count(), contacts);
+        for (int i = 0; i < phonebook->Count(); ++i) {
+            SCOPED_TRACE(phonebook->GetEntry(i)->GetDisplayName().toStdString());
+            EXPECT_EQ(phonebook->GetEntry(i)->PhoneStorage(), 0);
+            EXPECT_FALSE(phonebook->GetEntry(i)->Changed);
+            EXPECT_GT(phonebook->GetEntry(i)->ID(), 0);
+        }
+        EXPECT_EQ(phonebook->DeletedCount(), 0);
+        EXPECT_TRUE(phonebook->WasReadFromPhone());
+        EXPECT_FALSE(phonebook->Saved());
+        EXPECT_EQ(finished, QList<qint32>{contacts});
+        EXPECT_FALSE(phone->BasicInfo().Busy);
+        EXPECT_EQ(DeviceSimRig::OpenConnections(), 0);
+    }
+
+    std::unique_ptr<TWinCEPhone> phone;
+    TWinCEPhonebook *phonebook = nullptr;
+    TPhoneCallbacks callbacks;
+    QList<std::pair<qint32, qint32>> progress;
+    QList<qint32> finished;
+    qint32 cancelAt = -1;
+};
+
+TEST_F(WinCEPhonebookReadTest, TheDatabasesFillThePhonebookWithPicturesAndSpeedDials)
+{
+    ASSERT_TRUE(Play("wm-direct.json", TWinCEAccessMode::Direct));
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false, callbacks), 0);
+    ExpectReadWhole(3);
+    EXPECT_EQ(progress, (QList<std::pair<qint32, qint32>>{{1, 3}, {2, 3}, {3, 3}}));
+    ASSERT_NE(Named(S("Иван")), nullptr);
+    EXPECT_EQ(Named(S("Иван"))->GetLastName(), S("Петров"));
+    EXPECT_EQ(Named(S("Anna"))->ID(), 4097);
+    ASSERT_NE(Named(S("Anna"))->GetPicture(), nullptr);
+    EXPECT_FALSE(Named(S("Anna"))->GetPicture()->isNull());
+    EXPECT_EQ(Named(S("Carl"))->GetPicture(), nullptr);
+    // Speed dial 2 names Anna's mobile; 3 Ivan's.
+    ASSERT_NE(phonebook->GetSpeedDial(2), nullptr);
+    EXPECT_EQ(phonebook->GetSpeedDial(2)->ValueText(), S("+4917011111"));
+    EXPECT_EQ(phonebook->GetSpeedDial(2)->Entry(), Named(S("Anna")));
+    ASSERT_NE(phonebook->GetSpeedDial(3), nullptr);
+    EXPECT_EQ(phonebook->GetSpeedDial(3)->Entry(), Named(S("Иван")));
+    for (int key = 2; key <= 9; ++key)
+        EXPECT_FALSE(phonebook->SpeedDialChanged(key)) << key;
+}
+
+TEST_F(WinCEPhonebookReadTest, TheLibraryFillsThePhonebookWithPicturesAndSpeedDials)
+{
+    ASSERT_TRUE(Play("wm5-library.json", TWinCEAccessMode::Library));
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false, callbacks), 0);
+    ExpectReadWhole(12);
+    ASSERT_EQ(progress.size(), 12);
+    EXPECT_EQ(progress.last(), (std::pair<qint32, qint32>{12, 12}));
+    TSymbianPhonebookEntry *anna = Named(S("Anna"));
+    ASSERT_NE(anna, nullptr);
+    EXPECT_EQ(anna->ID(), 20481);
+    EXPECT_EQ(anna->DeviceDisplayName, S("Anna Berg"));
+    // The device's own company text wins over the written one.
+    EXPECT_EQ(anna->GetCompany(), S("Nordwerk GmbH"));
+    EXPECT_EQ(anna->GetBirthday(), double(QDate(1899, 12, 30).daysTo(QDate(1960, 1, 10))));
+    ASSERT_NE(anna->GetPicture(), nullptr);
+    EXPECT_FALSE(anna->GetPicture()->isNull());
+    EXPECT_EQ(Named(S("Clara"))->GetPicture(), nullptr);
+    EXPECT_EQ(Named(S("Lev"))->GetLastName(), S("Толстой"));
+    const TSymbianPhoneNumber *mobile = anna->Fields().FindKind(FieldKind::Mobile, FieldLocation::General);
+    ASSERT_NE(mobile, nullptr);
+    EXPECT_EQ(mobile->ValueText(), S("+49170000001"));
+    EXPECT_TRUE(mobile->GetDefaultCall());
+    ASSERT_NE(phonebook->GetSpeedDial(9), nullptr);
+    EXPECT_EQ(phonebook->GetSpeedDial(9)->Entry(), Named(S("Lev")));
+    EXPECT_EQ(phonebook->GetSpeedDial(4), nullptr);
+    for (int key = 2; key <= 9; ++key)
+        EXPECT_FALSE(phonebook->SpeedDialChanged(key)) << key;
+}
+
+TEST_F(WinCEPhonebookReadTest, ALocalContactOfTheSamePersonTakesTheDevicesRecord)
+{
+    for (const auto &[device, mode, first, last, id] :
+         {std::tuple{"wm-direct.json", TWinCEAccessMode::Direct, "Anna", "Berg", 4097},
+          std::tuple{"wm5-library.json", TWinCEAccessMode::Library, "Anna", "Berg", 20481}}) {
+        SCOPED_TRACE(device);
+        SetUp();
+        TSymbianPhonebookEntry *same = AddLocal(QString::fromUtf8(first), QString::fromUtf8(last));
+        TSymbianPhonebookEntry *other = AddLocal(S("Otto"), S("Only"));
+        ASSERT_TRUE(Play(device, mode));
+        ASSERT_EQ(phonebook->ReadFromPhone(0, false, callbacks), 0);
+        EXPECT_EQ(Named(QString::fromUtf8(first)), same);
+        EXPECT_EQ(same->ID(), id);
+        EXPECT_EQ(same->PhoneStorage(), 0);
+        EXPECT_FALSE(same->Changed);
+        EXPECT_EQ(other->PhoneStorage(), 1);
+        TearDown();
+    }
+}
+
+TEST_F(WinCEPhonebookReadTest, ADeviceWithoutContactsLeavesEveryContactLocal)
+{
+    QJsonObject description = DeviceSimRig::Description("wm5-library.json");
+    QJsonObject library = description[u"Library"].toObject();
+    library[u"Contacts"] = QJsonArray();
+    library[u"SpeedDials"] = QJsonArray();
+    description[u"Library"] = library;
+    DeviceSimRig rig;
+    phonebook->SetAccessMode(TWinCEAccessMode::Library);
+    ASSERT_TRUE(rig.Load(description));
+    TSymbianPhonebookEntry *kept = AddLocal(S("Otto"), S("Only"));
+    kept->SetStorage(0);
+    EXPECT_EQ(phonebook->ReadFromPhone(0, false, callbacks), 0);
+    EXPECT_EQ(finished, QList<qint32>{0});
+    ASSERT_EQ(phonebook->Count(), 1);
+    EXPECT_EQ(kept->PhoneStorage(), 1);
+}
+
+TEST_F(WinCEPhonebookReadTest, ACancelEndsTheReadAsInterrupted)
+{
+    for (auto mode : {TWinCEAccessMode::Direct, TWinCEAccessMode::Library}) {
+        SCOPED_TRACE(int(mode));
+        SetUp();
+        cancelAt = 2;
+        ASSERT_TRUE(Play(mode == TWinCEAccessMode::Direct ? "wm-direct.json" : "wm5-library.json", mode));
+        EXPECT_EQ(phonebook->ReadFromPhone(0, false, callbacks), -pbInterrupted);
+        EXPECT_EQ(finished, QList<qint32>{pbInterrupted});
+        EXPECT_EQ(progress.size(), 2);
+        EXPECT_FALSE(phonebook->WasReadFromPhone());
+        EXPECT_FALSE(phone->BasicInfo().Busy);
+        EXPECT_EQ(DeviceSimRig::OpenConnections(), 0);
+        TearDown();
+    }
+}
+
+TEST_F(WinCEPhonebookReadTest, ThePreferredFirstNameWinsAndOnlyPlausibleBirthdaysAreAdded)
+{
+    QJsonObject description = DeviceSimRig::Description("wm5-library.json");
+    QJsonObject library = description[u"Library"].toObject();
+    QJsonArray contacts = library[u"Contacts"].toArray();
+    QJsonObject first = contacts[0].toObject();
+    QJsonObject strings = first[u"Strings"].toObject();
+    strings[u"ReadFirstName"] = S("Annika");
+    first[u"Strings"] = strings;
+    first.remove(u"Birthday");
+    contacts[0] = first;
+    QJsonObject second = contacts[1].toObject();
+    second[u"Birthday"] = QDate(1899, 12, 30).addDays(949000).toString(Qt::ISODate);
+    contacts[1] = second;
+    QJsonObject third = contacts[2].toObject();
+    third[u"Birthday"] = QDate(1899, 12, 30).addDays(948999).toString(Qt::ISODate);
+    contacts[2] = third;
+    library[u"Contacts"] = contacts;
+    description[u"Library"] = library;
+    DeviceSimRig rig;
+    phonebook->SetAccessMode(TWinCEAccessMode::Library);
+    ASSERT_TRUE(rig.Load(description));
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false, callbacks), 0);
+    EXPECT_EQ(Named(S("Anna")), nullptr);
+    ASSERT_NE(Named(S("Annika")), nullptr);
+    EXPECT_EQ(Named(S("Annika"))->GetBirthday(), 0);
+    EXPECT_EQ(Named(S("Boris"))->GetBirthday(), 0);
+    EXPECT_EQ(Named(S("Clara"))->GetBirthday(), 948999);
+}
+
+TEST_F(WinCEPhonebookReadTest, NoDeviceReadsNothingAndSaysNothing)
+{
+    ASSERT_TRUE(Play("wm-direct.json", TWinCEAccessMode::Direct));
+    DeviceSimRig::SetPresent(false);
+    AddLocal(S("Otto"), S("Only"))->SetStorage(0);
+    EXPECT_EQ(phonebook->ReadFromPhone(0, false, callbacks), 1); // the speed dials could not be read
+    EXPECT_TRUE(finished.isEmpty());
+    EXPECT_EQ(phonebook->GetEntry(0)->PhoneStorage(), 0);
+    EXPECT_FALSE(phone->BasicInfo().Busy);
+}
+
+} // namespace
