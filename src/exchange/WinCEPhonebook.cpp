@@ -556,10 +556,13 @@ qint32 TWinCEPhonebook::WriteSpeedDialsViaAgent()
     }
     agent.fDeleteSpeedDial(removed);
     for (int key = 2; key <= SpeedDialCount; ++key) {
-        const TSymbianPhoneNumber *field = GetSpeedDial(key);
-        if (!SpeedDialChanged(key) || !field || !field->Entry())
+        if (!SpeedDialChanged(key))
             continue;
-        agent.fSetSpeedDial(CESpeedDialRecord{std::uint8_t(key), field->Entry()->GetDisplayName(), field->ValueText()});
+        // An emptied key went out with the removals above: it is done too.
+        const TSymbianPhoneNumber *field = GetSpeedDial(key);
+        if (field && field->Entry())
+            agent.fSetSpeedDial(
+                CESpeedDialRecord{std::uint8_t(key), field->Entry()->GetDisplayName(), field->ValueText()});
         ClearSpeedDialMark(key);
     }
     return 0;

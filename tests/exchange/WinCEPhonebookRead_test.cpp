@@ -2,105 +2,15 @@
 // its library: what the list holds afterwards, merged local contacts,
 // pictures, speed dials, a cancel and an empty device.
 
-#include "exchange/WinCEPhonebook.h"
-
-#include "contacts/ContactsOperations.h"
-#include "contacts/PhonebookEntry.h"
-#include "link/store/PhoneDataFolder.h"
-#include "winmobile/WinCEBasicInfo.h"
-#include "winmobile/WinCEPhone.h"
-#include "winmobile/DeviceSimRig.h"
-
-#include "support/TestText.h"
+#include "exchange/WinCEPhonebookRig.h"
 
 #include <QDate>
-#include <QDir>
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
 namespace {
 
-class WinCEPhonebookReadTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        progress.clear();
-        finished.clear();
-        cancelAt = -1;
-        RegisterWinCEPhonebook();
-        DeviceSimRig::UseLibrary(true);
-        QDir(PhonesFolder()).removeRecursively();
-        phone = std::make_unique<TWinCEPhone>();
-        phonebook = dynamic_cast<TWinCEPhonebook *>(phone->GetPhonebook());
-        ASSERT_NE(phonebook, nullptr);
-        callbacks.OnProgress = [this](IPhone *, int, int kind, qint32 total, qint32 index, qint32, bool &cancel) {
-            EXPECT_EQ(kind, int(pbOpRead));
-            EXPECT_TRUE(phone->BasicInfo().Busy);
-            progress.append({index, total});
-            cancel = index == cancelAt;
-        };
-        callbacks.OnFinish = [this](IPhone *, int, int kind, qint32 &result) {
-            EXPECT_EQ(kind, int(pbOpRead));
-            finished.append(result);
-        };
-    }
-    void TearDown() override
-    {
-        phonebook = nullptr;
-        phone.reset();
-        SetWinCEPhonebookFactory(nullptr);
-        DeviceSimRig::Load(QString());
-    }
-
-    bool Play(const char *device, TWinCEAccessMode mode)
-    {
-        phonebook->SetAccessMode(mode);
-        return DeviceSimRig::Load(DeviceSimRig::DevicePath(device));
-    }
-
-    TSymbianPhonebookEntry *Named(const QString &first) const
-    {
-        for (int i = 0; i < phonebook->Count(); ++i) {
-            if (phonebook->GetEntry(i)->GetFirstName() == first)
-                return phonebook->GetEntry(i);
-        }
-        return nullptr;
-    }
-
-    // A contact kept on the computer, added as the window adds one.
-    TSymbianPhonebookEntry *AddLocal(const QString &first, const QString &last)
-    {
-        auto entry = std::make_unique<TSymbianPhonebookEntry>();
-        entry->SetFirstName(first);
-        entry->SetLastName(last);
-        return phonebook->AddEntry(std::move(entry), false);
-    }
-
-    void ExpectReadWhole(int contacts)
-    {
-        EXPECT_EQ(phonebook->Count(), contacts);
-        for (int i = 0; i < phonebook->Count(); ++i) {
-            SCOPED_TRACE(phonebook->GetEntry(i)->GetDisplayName().toStdString());
-            EXPECT_EQ(phonebook->GetEntry(i)->PhoneStorage(), 0);
-            EXPECT_FALSE(phonebook->GetEntry(i)->Changed);
-            EXPECT_GT(phonebook->GetEntry(i)->ID(), 0);
-        }
-        EXPECT_EQ(phonebook->DeletedCount(), 0);
-        EXPECT_TRUE(phonebook->WasReadFromPhone());
-        EXPECT_FALSE(phonebook->Saved());
-        EXPECT_EQ(finished, QList<qint32>{contacts});
-        EXPECT_FALSE(phone->BasicInfo().Busy);
-        EXPECT_EQ(DeviceSimRig::OpenConnections(), 0);
-    }
-
-    std::unique_ptr<TWinCEPhone> phone;
-    TWinCEPhonebook *phonebook = nullptr;
-    TPhoneCallbacks callbacks;
-    QList<std::pair<qint32, qint32>> progress;
-    QList<qint32> finished;
-    qint32 cancelAt = -1;
-};
+using WinCEPhonebookReadTest = WinCEPhonebookTransferTest;
 
 TEST_F(WinCEPhonebookReadTest, TheDatabasesFillThePhonebookWithPicturesAndSpeedDials)
 {
