@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -144,19 +145,32 @@ bool TWinCEPhonebook::SelectContactsVolume()
 qint32 TWinCEPhonebook::MergeDeviceContacts(quint32 count, const TReadOne &readOne, quint8 memory,
                                             const TPhoneCallbacks &callbacks)
 {
-    for (int i = 0; i < Count(); ++i)
+    // Kept so that a device that goes in the middle leaves the contacts it
+    // did not reach as they were.
+    QHash<TSymbianPhonebookEntry *, quint8> storageBefore;
+    for (int i = 0; i < Count(); ++i) {
+        storageBefore.insert(GetEntry(i), GetEntry(i)->PhoneStorage());
         GetEntry(i)->SetStorage(1);
+    }
     qint32 added = 0;
     bool stopped = false;
+    bool vanished = false;
     for (quint32 index = 0; index < count && !stopped; ++index) {
         std::unique_ptr<TSymbianPhonebookEntry> entry = readOne(index);
-        if (!entry)
-            continue; // a record that cannot be read is passed over
+        if (!entry) {
+            // A record that cannot be read is passed over; a device that
+            // has gone ends the read.
+            vanished = !DeviceStillThere();
+            if (vanished)
+                break;
+            continue;
+        }
         entry->SetStorage(0);
         entry->Deleted = false;
         if (TSymbianPhonebookEntry *held = FindSameContact(entry.get())) {
             held->LoadFromString(entry->SaveToString());
             held->SetStorage(0);
+            storageBefore.remove(held);
         } else {
             AddEntry(std::move(entry), true);
         }
@@ -166,14 +180,29 @@ qint32 TWinCEPhonebook::MergeDeviceContacts(quint32 count, const TReadOne &readO
         stopped = cancel;
         ++added;
     }
-    if (!stopped) {
-        for (int i = 0; i < Count(); ++i)
-            GetEntry(i)->Changed = false;
+    qint32 result = added;
+    if (vanished) {
+        for (auto it = storageBefore.cbegin(); it != storageBefore.cend(); ++it) {
+            if (IndexOf(it.key()) >= 0)
+                it.key()->SetStorage(it.value());
+        }
+        result = pbReadContactError;
+    } else {
+        if (!stopped) {
+            for (int i = 0; i < Count(); ++i)
+                GetEntry(i)->Changed = false;
+        }
+        TakeDeletedEntries();
+        if (stopped)
+            result = pbInterrupted;
     }
-    TakeDeletedEntries();
-    qint32 result = stopped ? qint32(pbInterrupted) : added;
     CallHandler(callbacks.OnFinish, OwnerPhone(), int(memory), int(pbOpRead), result);
     return result;
+}
+
+bool TWinCEPhonebook::DeviceStillThere() const
+{
+    return device_.Connection && device_.Connection->IsAvailable();
 }
 
 qint32 TWinCEPhonebook::ReadAllDirect(quint8 memory, const TPhoneCallbacks &callbacks)
@@ -391,6 +420,7 @@ qint32 TWinCEPhonebook::SendContacts(bool changedOnly, const TWriteOne &writeOne
     const qint32 total = qint32(qualifying.size());
     qint32 written = 0;
     bool stopped = false;
+    bool vanished = false;
     for (qint32 position = 0; position < total && !stopped; ++position) {
         TSymbianPhonebookEntry *entry = qualifying[position];
         if (writeOne(*entry)) {
@@ -399,7 +429,13 @@ qint32 TWinCEPhonebook::SendContacts(bool changedOnly, const TWriteOne &writeOne
             entry->SetStorage(0);
             entry->Changed = false;
             ++written;
+        } else if (!DeviceStillThere()) {
+            // Nothing more can be written; what was not is kept for the
+            // next write.
+            vanished = true;
+            break;
         } else {
+            // The window's handler has always been told a read here.
             qint32 choice = callbacks.OnError ? qint32(pbActionRetry) : qint32(pbActionAbort);
             CallHandler(callbacks.OnError, OwnerPhone(), int(memory), int(pbOpRead), qint32(IndexOf(entry) + 1),
                         choice);
@@ -413,6 +449,8 @@ qint32 TWinCEPhonebook::SendContacts(bool changedOnly, const TWriteOne &writeOne
                     cancel);
         stopped = cancel;
     }
+    if (vanished)
+        return pbSaveContactError;
     TakeDeletedEntries();
     return stopped ? qint32(pbInterrupted) : written;
 }

@@ -84,13 +84,18 @@ public:
 private:
     using TReadOne = std::function<std::unique_ptr<TSymbianPhonebookEntry>(quint32 index)>;
     using TWriteOne = std::function<bool(TSymbianPhonebookEntry &entry)>;
-    // The record loop both modes share: Added, or pbInterrupted.
+    // The record loop both modes share: Added, pbInterrupted, or
+    // pbReadContactError when the device went in the middle (the contacts
+    // not reached then keep their storage).
     qint32 MergeDeviceContacts(quint32 count, const TReadOne &readOne, quint8 memory,
                                const TPhoneCallbacks &callbacks);
-    // The write loop both modes share: the number written, or
-    // pbInterrupted.
+    // The write loop both modes share: the number written, pbInterrupted,
+    // or pbSaveContactError when the device went in the middle.
     qint32 SendContacts(bool changedOnly, const TWriteOne &writeOne, quint8 memory,
                         const TPhoneCallbacks &callbacks);
+    // The device still answers to its identity (a record that fails while
+    // it does is passed over).
+    bool DeviceStillThere() const;
     // The agent's connection, started; null when none or no device.
     TRAPIConnection *ConnectAgent();
 

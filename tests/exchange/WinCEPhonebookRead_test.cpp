@@ -160,3 +160,33 @@ TEST_F(WinCEPhonebookReadTest, NoDeviceReadsNothingAndSaysNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WinCEPhonebookReadTest, ADeviceThatGoesMidwayLeavesTheContactsNotReachedAsTheyWere)
+{
+    for (auto mode : {TWinCEAccessMode::Direct, TWinCEAccessMode::Library}) {
+        SCOPED_TRACE(int(mode));
+        SetUp();
+        ASSERT_TRUE(Play(mode == TWinCEAccessMode::Direct ? "wm-direct.json" : "wm5-library.json", mode));
+        ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+        const int contacts = phonebook->Count();
+        TSymbianPhonebookEntry *local = AddLocal(S("Otto"), S("Only"));
+        local->SetStorage(1);
+        callbacks.OnProgress = [](IPhone *, int, int, qint32, qint32 index, qint32, bool &) {
+            if (index == 1)
+                DeviceSimRig::SetPresent(false);
+        };
+        EXPECT_EQ(phonebook->ReadFromPhone(0, false, callbacks), -pbReadContactError);
+        EXPECT_EQ(finished, QList<qint32>{pbReadContactError});
+        ASSERT_EQ(phonebook->Count(), contacts + 1);
+        for (int i = 0; i < contacts; ++i)
+            EXPECT_EQ(phonebook->GetEntry(i)->PhoneStorage(), 0) << i;
+        EXPECT_EQ(local->PhoneStorage(), 1);
+        EXPECT_EQ(DeviceSimRig::OpenConnections(), 0);
+        EXPECT_FALSE(phone->BasicInfo().Busy);
+        TearDown();
+    }
+}
+
+} // namespace

@@ -201,3 +201,28 @@ TEST_F(WinCEPhonebookSpeedDialTest, AGeneralTelephoneIsDialledAsTheMobileOverThe
 }
 
 } // namespace
+
+namespace {
+
+TEST_P(WinCEPhonebookWriteTest, ADeviceThatGoesMidwayKeepsTheChangesNotWritten)
+{
+    ReadDevice();
+    TSymbianPhonebookEntry *first = phonebook->GetEntry(0);
+    TSymbianPhonebookEntry *second = phonebook->GetEntry(1);
+    first->SetLastName(S("First"));
+    second->SetLastName(S("Second"));
+    callbacks.OnProgress = [](IPhone *, int, int, qint32, qint32 index, qint32, bool &) {
+        if (index == 1)
+            DeviceSimRig::SetPresent(false);
+    };
+    EXPECT_EQ(phonebook->WriteToPhone(true, 0, false, callbacks), pbSaveContactError);
+    EXPECT_EQ(finished, QList<qint32>{pbSaveContactError});
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_FALSE(first->Changed);
+    EXPECT_TRUE(second->Changed);
+    EXPECT_EQ(second->PhoneStorage(), 0);
+    EXPECT_EQ(DeviceSimRig::OpenConnections(), 0);
+    EXPECT_FALSE(phone->BasicInfo().Busy);
+}
+
+} // namespace
