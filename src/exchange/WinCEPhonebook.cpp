@@ -389,9 +389,11 @@ qint32 TWinCEPhonebook::WriteToPhone(bool changedOnly, quint8 memory, bool, cons
     std::optional<TWinCEDeviceBusy> busy;
     if (device_.BasicInfo)
         busy.emplace(*device_.BasicInfo);
-    if (!device_.ContactsReader)
-        return pbOpenDatabaseError;
     qint32 result = pbOpenDatabaseError;
+    if (!device_.ContactsReader) {
+        CallHandler(callbacks.OnFinish, OwnerPhone(), int(memory), int(pbOpWrite), result);
+        return result;
+    }
     if (accessMode_ == TWinCEAccessMode::Direct)
         result = WriteAllDirect(changedOnly, memory, callbacks);
     else if (accessMode_ == TWinCEAccessMode::Library)

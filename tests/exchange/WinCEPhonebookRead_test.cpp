@@ -190,3 +190,17 @@ TEST_F(WinCEPhonebookReadTest, ADeviceThatGoesMidwayLeavesTheContactsNotReachedA
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WinCEPhonebookReadTest, WithoutAContactsReaderBothTransfersCannotOpenTheDatabase)
+{
+    TWinCEPhonebook readerless(*phone, TWinCEDevice{});
+    readerless.SetAccessMode(TWinCEAccessMode::Direct);
+    EXPECT_EQ(readerless.ReadFromPhone(0, false, callbacks), pbOpenDatabaseError);
+    expectedKind = pbOpWrite;
+    EXPECT_EQ(readerless.WriteToPhone(true, 0, false, callbacks), pbOpenDatabaseError);
+    EXPECT_EQ(finished, (QList<qint32>{pbOpenDatabaseError, pbOpenDatabaseError}));
+}
+
+} // namespace
