@@ -4,6 +4,8 @@
 
 #include "exchange/WinCEPhonebookRig.h"
 
+#include "winmobile/llWMAgent.h"
+
 #include <QDate>
 #include <QJsonArray>
 #include <gtest/gtest.h>
@@ -201,6 +203,35 @@ TEST_F(WinCEPhonebookReadTest, WithoutAContactsReaderBothTransfersCannotOpenTheD
     expectedKind = pbOpWrite;
     EXPECT_EQ(readerless.WriteToPhone(true, 0, false, callbacks), pbOpenDatabaseError);
     EXPECT_EQ(finished, (QList<qint32>{pbOpenDatabaseError, pbOpenDatabaseError}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WinCEPhonebookReadTest, RecordsThatCannotBeReadArePassedOverSilently)
+{
+    ASSERT_TRUE(Play("wm5-library.json", TWinCEAccessMode::Library));
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    ASSERT_EQ(phonebook->Count(), 12);
+    // Answers cut after 8 bytes keep the contact count and lose every
+    // contact's id.
+    callbacks.OnError = [](IPhone *, int, int, qint32, qint32 &) { ADD_FAILURE() << "no record error is reported"; };
+    DeviceSimRig::ShapeAnswers(3, 8);
+    {
+        TRAPIConnection connection;
+        ASSERT_TRUE(connection.Connect());
+        TWinCEAgent agent;
+        agent.Connection = &connection;
+        ASSERT_EQ(agent.fGetItemsCount(CEItemRequest::Contacts), 12u);
+        connection.Disconnect();
+    }
+    const qint32 result = phonebook->ReadFromPhone(0, false, callbacks);
+    DeviceSimRig::ShapeAnswers(0);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(finished, QList<qint32>{0});
+    EXPECT_TRUE(progress.isEmpty());
+    EXPECT_EQ(phonebook->Count(), 12);
 }
 
 } // namespace

@@ -226,3 +226,26 @@ TEST_P(WinCEPhonebookWriteTest, ADeviceThatGoesMidwayKeepsTheChangesNotWritten)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WinCEPhonebookPictureTest, TheCallerPhotoApplicationTakesAReplacedPictureAndLosesARemovedOne)
+{
+    ASSERT_TRUE(Play("wm-direct.json", TWinCEAccessMode::Direct));
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    ASSERT_NE(Named(S("Иван"))->GetPicture(), nullptr);
+    QImage image(5, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const TBitmap picture = ImageToBitmap(image);
+    Named(S("Anna"))->SetPicture(&picture);
+    Named(S("Иван"))->SetPicture(nullptr);
+    EXPECT_EQ(phonebook->WriteToPhone(true, 0, false), 2);
+
+    TFreshRead fresh = FreshRead();
+    const TBitmap *sent = NamedIn(*fresh.Phonebook, S("Anna"))->GetPicture();
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->width(), 5);
+    EXPECT_EQ(NamedIn(*fresh.Phonebook, S("Иван"))->GetPicture(), nullptr);
+}
+
+} // namespace
