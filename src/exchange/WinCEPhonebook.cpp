@@ -110,11 +110,10 @@ qint32 TWinCEPhonebook::ReadFromPhone(quint8 memory, bool, const TPhoneCallbacks
     qint32 result = direct ? ReadAllDirect(memory, callbacks) : ReadAllViaAgent(memory, callbacks);
     if (result >= 0)
         result = direct ? ReadSpeedDials() : ReadSpeedDialsViaAgent();
-    if (result >= 0) {
-        WasRead = true;
-        result = 0;
-    }
-    return result < 0 ? -result : 0;
+    if (result < 0)
+        return -result;
+    WasRead = true;
+    return 0;
 }
 
 bool TWinCEPhonebook::SelectContactsVolume()
