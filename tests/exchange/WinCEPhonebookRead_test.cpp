@@ -4,6 +4,7 @@
 
 #include "exchange/WinCEPhonebookRig.h"
 
+#include "winmobile/WinCESpeedDials.h"
 #include "winmobile/llWMAgent.h"
 
 #include <QDate>
@@ -232,6 +233,49 @@ TEST_F(WinCEPhonebookReadTest, RecordsThatCannotBeReadArePassedOverSilently)
     EXPECT_EQ(finished, QList<qint32>{0});
     EXPECT_TRUE(progress.isEmpty());
     EXPECT_EQ(phonebook->Count(), 12);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WinCEPhonebookReadTest, SpeedDialsAreBoundByTheirNumbersPropertyIdentifier)
+{
+    // Key 2 names Anna's second mobile number's identifier (read as her
+    // mobile), key 3 Ivan's first name's (no number: left empty).
+    QJsonObject description = DeviceSimRig::Description("wm-direct.json");
+    QJsonArray volumes = description[u"Volumes"].toArray();
+    QJsonObject volume = volumes[0].toObject();
+    QJsonObject databases = volume[u"Databases"].toObject();
+    QJsonObject speed = databases[u"speed.db"].toObject();
+    QJsonArray records = speed[u"Records"].toArray();
+    const auto relink = [&](int index, std::uint32_t contact, std::uint16_t property) {
+        QJsonObject record = records[index].toObject();
+        QJsonArray properties = record[u"Properties"].toArray();
+        for (qsizetype i = 0; i < properties.size(); ++i) {
+            QJsonArray value = properties[i].toArray();
+            if (value[0].toString() == u"0006")
+                value[2] = QString::fromLatin1(SpeedDialLinkBlock(contact, property).toHex());
+            properties[i] = value;
+        }
+        record[u"Properties"] = properties;
+        records[index] = record;
+    };
+    relink(0, 4097, 14877);
+    relink(1, 4098, 0x3A06);
+    speed[u"Records"] = records;
+    databases[u"speed.db"] = speed;
+    volume[u"Databases"] = databases;
+    volumes[0] = volume;
+    description[u"Volumes"] = volumes;
+    DeviceSimRig rig;
+    phonebook->SetAccessMode(TWinCEAccessMode::Direct);
+    ASSERT_TRUE(rig.Load(description));
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    ASSERT_NE(phonebook->GetSpeedDial(2), nullptr);
+    EXPECT_EQ(phonebook->GetSpeedDial(2)->Entry(), Named(S("Anna")));
+    EXPECT_EQ(phonebook->GetSpeedDial(2)->GetKind(), FieldKind::Mobile);
+    EXPECT_EQ(phonebook->GetSpeedDial(3), nullptr);
 }
 
 } // namespace
