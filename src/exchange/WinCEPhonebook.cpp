@@ -3,7 +3,25 @@
 #include "exchange/WinCEPhonebook.h"
 
 #include "contacts/ContactsOperations.h"
+#include "contacts/PhonebookEntry.h"
+#include "exchange/WinCEContactTables.h"
 #include "link/phone/Phone.h"
+#include "winmobile/WinCEFileCopy.h"
+#include "winmobile/WinCEPhone.h"
+#include "winmobile/WinCEPhotoContacts.h"
+#include "winmobile/WinCESpeedDials.h"
+#include "winmobile/llWMAgent.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <optional>
+
+const QString TWinCEPhonebook::DevicePictureIn = QStringLiteral("\\Temp\\wmcntimg.bmp");
+const QString TWinCEPhonebook::DevicePictureOut = QStringLiteral("\\Temp\\wmcntimg.jpg");
+const QString TWinCEPhonebook::DeviceSpeedDials = QStringLiteral("\\Temp\\cespd.dat");
 
 namespace {
 
@@ -12,30 +30,581 @@ std::unique_ptr<TPhoneService> MakeWinCEPhonebook(IPhone &owner, const TWinCEDev
     return std::make_unique<TWinCEPhonebook>(owner, device);
 }
 
+// The volumes a device keeps its contacts on, the likeliest first.
+const char16_t *const ContactVolumes[] = {u"\\Storage\\mxip_initdb.vol", u"\\IPSM\\mxip_initdb.vol",
+                                          u"\\Storage\\pim.vol", u"\\IPSM\\pim.vol"};
+
+// Birthdays at or past this day count are the device's "none".
+constexpr TDateTime LastBirthday = 949000;
+
+// Ends a transfer's device work on every way out: the readers it opened are
+// closed and its connection ended.
+class TDeviceWork
+{
+public:
+    explicit TDeviceWork(TRAPIConnection *connection) : connection_(connection) {}
+    ~TDeviceWork()
+    {
+        for (TWinCEReader *reader : readers_)
+            reader->Close();
+        if (connection_)
+            connection_->Disconnect();
+    }
+    TDeviceWork(const TDeviceWork &) = delete;
+    TDeviceWork &operator=(const TDeviceWork &) = delete;
+
+    void Opened(TWinCEReader &reader) { readers_.append(&reader); }
+
+private:
+    TRAPIConnection *connection_;
+    QList<TWinCEReader *> readers_;
+};
+
+bool DeleteDeviceFile(const QString &path)
+{
+    return WMRemote::CeDeleteFile(reinterpret_cast<const char16_t *>(path.utf16())) != 0;
+}
+
+// A private folder for the files of one transfer; removed with it.
+std::optional<QTemporaryDir> MakeTransferFolder()
+{
+    std::optional<QTemporaryDir> folder;
+    folder.emplace(QDir::tempPath() + QStringLiteral("/zandrel-wince-XXXXXX"));
+    if (!folder->isValid()) {
+        CallLogger.Log(QStringLiteral("TWinCEPhonebook: no work folder: ") + folder->errorString());
+        folder.reset();
+    }
+    return folder;
+}
+
 } // namespace
 
-TWinCEPhonebook::TWinCEPhonebook(IPhone &owner, const TWinCEDevice &device) : device_(device)
+TWinCEPhonebook::TWinCEPhonebook(IPhone &owner, const TWinCEDevice &device)
+    : device_(device), photoReader_(std::make_unique<TWinCEPhotoContacts>()),
+      speedDialReader_(std::make_unique<TWinCESpeedDials>())
 {
     SetOwner(&owner, nullptr);
     SetModelNumber(owner.GetModelNumber());
 }
 
+TWinCEPhonebook::~TWinCEPhonebook() = default;
+
 void TWinCEPhonebook::AttachTransport(TBasicReader *, qint32)
 {
 }
 
+// ---- reading ----------------------------------------------------------------------
+
 qint32 TWinCEPhonebook::ReadFromPhone(quint8 memory, bool, const TPhoneCallbacks &callbacks)
 {
-    qint32 result = pbOpenDatabaseError;
+    std::optional<TWinCEDeviceBusy> busy;
+    if (device_.BasicInfo)
+        busy.emplace(*device_.BasicInfo);
+    if (!device_.ContactsReader || accessMode_ == TWinCEAccessMode::Undetermined) {
+        qint32 result = pbOpenDatabaseError;
+        CallHandler(callbacks.OnFinish, OwnerPhone(), int(memory), int(pbOpRead), result);
+        return result;
+    }
+    SetSaved(false);
+    const bool direct = accessMode_ == TWinCEAccessMode::Direct;
+    qint32 result = direct ? ReadAllDirect(memory, callbacks) : ReadAllViaAgent(memory, callbacks);
+    if (result >= 0)
+        result = direct ? ReadSpeedDials() : ReadSpeedDialsViaAgent();
+    if (result < 0)
+        return -result;
+    WasRead = true;
+    return 0;
+}
+
+bool TWinCEPhonebook::SelectContactsVolume()
+{
+    TRAPIConnection *connection = device_.Connection;
+    TWinCEContacts *reader = device_.ContactsReader;
+    if (!connection || !reader)
+        return false;
+    // Ended here rather than left to the caller: the caller starts its own,
+    // and a second start on the same thread would outlive the transfer.
+    TDeviceWork work(connection);
+    if (!connection->Connect())
+        return false;
+    reader->VolumeName = QString::fromUtf16(WinCEObjectStore);
+    for (const char16_t *volume : ContactVolumes) {
+        reader->Close();
+        reader->VolumeName = QString::fromUtf16(volume);
+        if (reader->Open()) {
+            reader->Close();
+            return true;
+        }
+    }
+    reader->Close();
+    reader->VolumeName = QString::fromUtf16(WinCEObjectStore);
+    return true;
+}
+
+qint32 TWinCEPhonebook::MergeDeviceContacts(quint32 count, const TReadOne &readOne, quint8 memory,
+                                            const TPhoneCallbacks &callbacks)
+{
+    // Kept so that a device that goes in the middle leaves the contacts it
+    // did not reach as they were.
+    QHash<TSymbianPhonebookEntry *, quint8> storageBefore;
+    for (int i = 0; i < Count(); ++i) {
+        storageBefore.insert(GetEntry(i), GetEntry(i)->PhoneStorage());
+        GetEntry(i)->SetStorage(1);
+    }
+    qint32 added = 0;
+    bool stopped = false;
+    bool vanished = false;
+    for (quint32 index = 0; index < count && !stopped; ++index) {
+        std::unique_ptr<TSymbianPhonebookEntry> entry = readOne(index);
+        if (!entry) {
+            // A record that cannot be read is passed over; a device that
+            // has gone ends the read.
+            vanished = !DeviceStillThere();
+            if (vanished)
+                break;
+            continue;
+        }
+        entry->SetStorage(0);
+        entry->Deleted = false;
+        if (TSymbianPhonebookEntry *held = FindSameContact(entry.get())) {
+            held->LoadFromString(entry->SaveToString());
+            held->SetStorage(0);
+            storageBefore.remove(held);
+        } else {
+            AddEntry(std::move(entry), true);
+        }
+        bool cancel = false;
+        CallHandler(callbacks.OnProgress, OwnerPhone(), int(memory), int(pbOpRead), qint32(count),
+                    qint32(index + 1), added, cancel);
+        stopped = cancel;
+        ++added;
+    }
+    qint32 result = added;
+    if (vanished) {
+        for (auto it = storageBefore.cbegin(); it != storageBefore.cend(); ++it) {
+            if (IndexOf(it.key()) >= 0)
+                it.key()->SetStorage(it.value());
+        }
+        result = pbReadContactError;
+    } else {
+        if (!stopped) {
+            for (int i = 0; i < Count(); ++i)
+                GetEntry(i)->Changed = false;
+        }
+        TakeDeletedEntries();
+        if (stopped)
+            result = pbInterrupted;
+    }
     CallHandler(callbacks.OnFinish, OwnerPhone(), int(memory), int(pbOpRead), result);
     return result;
 }
 
-qint32 TWinCEPhonebook::WriteToPhone(bool, quint8 memory, bool, const TPhoneCallbacks &callbacks)
+bool TWinCEPhonebook::DeviceStillThere() const
 {
+    return device_.Connection && device_.Connection->IsAvailable();
+}
+
+qint32 TWinCEPhonebook::ReadAllDirect(quint8 memory, const TPhoneCallbacks &callbacks)
+{
+    SelectContactsVolume();
+    TWinCEContacts &contacts = *device_.ContactsReader;
+    photoReader_->VolumeName = contacts.VolumeName;
+    TRAPIConnection *connection = device_.Connection;
+    if (!connection)
+        return 0;
+    TDeviceWork work(connection);
+    bool continueOn = connection->Connect();
+    CallHandler(callbacks.OnStart, OwnerPhone(), int(memory), int(pbOpRead), continueOn);
+    if (!continueOn)
+        return 0;
+    work.Opened(contacts);
+    work.Opened(*photoReader_);
+    contacts.Open();
+    if (photoReader_->Open())
+        photoReader_->LoadIndex();
+    return MergeDeviceContacts(contacts.RecordCount, [this](quint32 index) { return ReadContactDirect(index); },
+                               memory, callbacks);
+}
+
+std::unique_ptr<TSymbianPhonebookEntry> TWinCEPhonebook::ReadContactDirect(quint32 index)
+{
+    std::optional<TWinCEContact> contact = device_.ContactsReader->ReadContact(index);
+    if (!contact)
+        return nullptr;
+    std::unique_ptr<TSymbianPhonebookEntry> entry = EntryFromWinCEContact(*contact);
+    if (photoReader_->IsInstalled()) {
+        TBitmap picture;
+        if (photoReader_->ReadPhoto(picture, std::uint32_t(contact->ID), true) && !picture.isNull())
+            entry->SetPicture(&picture);
+    }
+    return entry;
+}
+
+TRAPIConnection *TWinCEPhonebook::ConnectAgent()
+{
+    TRAPIConnection *connection = device_.Agent ? device_.Agent->Connection : nullptr;
+    if (!connection)
+        return nullptr;
+    if (!connection->Connect()) {
+        connection->Disconnect();
+        return nullptr;
+    }
+    return connection;
+}
+
+qint32 TWinCEPhonebook::ReadAllViaAgent(quint8 memory, const TPhoneCallbacks &callbacks)
+{
+    TRAPIConnection *connection = device_.Agent ? device_.Agent->Connection : nullptr;
+    if (!connection)
+        return 0;
+    TDeviceWork work(connection);
+    bool continueOn = connection->Connect();
+    CallHandler(callbacks.OnStart, OwnerPhone(), int(memory), int(pbOpRead), continueOn);
+    if (!continueOn)
+        return 0;
+    std::optional<QTemporaryDir> folder = MakeTransferFolder();
+    const QString workFolder = folder ? folder->path() : QString();
+    const quint32 count = device_.Agent->fGetItemsCount(CEItemRequest::Contacts);
+    return MergeDeviceContacts(
+        count, [&](quint32 index) { return ReadContactViaAgent(index + 1, workFolder); }, memory, callbacks);
+}
+
+std::unique_ptr<TSymbianPhonebookEntry> TWinCEPhonebook::ReadContactViaAgent(quint32 number,
+                                                                             const QString &workFolder)
+{
+    TWinCEAgent &agent = *device_.Agent;
+    CEItemRequest request{CEItemRequest::Contacts, number, 0};
+    const CEContactData data = agent.fGetContactData(request);
+    if (data.Contact == 0)
+        return nullptr;
+    auto entry = std::make_unique<TSymbianPhonebookEntry>();
+    entry->SetID(data.Contact);
+    if (data.Birthday > 0 && data.Birthday < LastBirthday) {
+        if (TSymbianPhoneNumber *field = entry->Fields().AddNewField(
+                0, QString(), QString(), TSymbianPhoneNumber::DateTimeValue, FieldKind::Birthday,
+                FieldLocation::General, false, TSymbianPhoneNumberList::Append))
+            field->SetValueDateTime(data.Birthday);
+    }
+    request.ObjectId = std::uint32_t(data.Contact);
+    AddFieldsFromStrings(*entry, agent.fGetContactStrings(request));
+
+    if (workFolder.isEmpty())
+        return entry;
+    const QString local = workFolder + QStringLiteral("/wmcntimg.bmp");
+    QFile::remove(local);
+    DeleteDeviceFile(DevicePictureIn);
+    agent.fGetContactPicture(CEPictureRequest{DevicePictureIn, false, std::uint32_t(data.Contact)});
+    if (agent.CopyFileFromDevice(DevicePictureIn, local) == WinCEFiles::Copied) {
+        QFile file(local);
+        TBitmap picture;
+        if (file.open(QIODevice::ReadOnly) && LoadBitmapFromData(file.readAll(), &picture))
+            entry->SetPicture(&picture);
+        file.close();
+        QFile::remove(local);
+    }
+    return entry;
+}
+
+qint32 TWinCEPhonebook::ReadSpeedDials()
+{
+    TRAPIConnection *connection = device_.Connection;
+    if (!connection)
+        return -1;
+    TDeviceWork work(connection);
+    if (!connection->Connect())
+        return -1;
+    TWinCESpeedDials &reader = *speedDialReader_;
+    reader.VolumeName = device_.ContactsReader->VolumeName;
+    work.Opened(reader);
+    if (reader.Open())
+        reader.LoadIndex();
+    for (int position = 1; position <= SpeedDialCount; ++position)
+        SetSpeedDial(position, nullptr);
+    for (int key = 2; key <= SpeedDialCount; ++key) {
+        std::uint32_t contactOid = 0;
+        std::uint16_t propertyId = 0;
+        if (reader.IsOpen() && reader.GetSpeedDial(std::uint8_t(key), contactOid, propertyId)) {
+            const std::optional<TWinCEFieldPlace> place = SpeedDialFieldOfProperty(propertyId);
+            for (int i = 0; place && i < Count(); ++i) {
+                TSymbianPhonebookEntry *entry = GetEntry(i);
+                if (entry->PhoneStorage() == 0 && entry->ID() == qint32(contactOid)) {
+                    SetSpeedDial(key, entry->Fields().FindKind(place->Kind, place->Location));
+                    break;
+                }
+            }
+        }
+        ClearSpeedDialMark(key);
+    }
+    return 0;
+}
+
+qint32 TWinCEPhonebook::ReadSpeedDialsViaAgent()
+{
+    TRAPIConnection *connection = ConnectAgent();
+    if (!connection)
+        return -1;
+    TDeviceWork work(connection);
+    std::optional<QTemporaryDir> folder = MakeTransferFolder();
+    if (!folder)
+        return -1;
+    TWinCEAgent &agent = *device_.Agent;
+    agent.fGetSpeedDial(CEPictureRequest{DeviceSpeedDials, false, 0});
+    const QString local = folder->filePath(QStringLiteral("cespd.dat"));
+    if (agent.CopyFileFromDevice(DeviceSpeedDials, local) == WinCEFiles::Copied) {
+        QFile file(local);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray table = file.readAll();
+            for (int position = 1; position <= SpeedDialCount; ++position)
+                SetSpeedDial(position, nullptr);
+            const qsizetype size = CERecordSize(CERecordKind::SpeedDialRecord);
+            for (qsizetype at = 0; size > 0 && table.size() - at >= size; at += size) {
+                const CESpeedDialRecord record = CESpeedDialRecord::FromBytes(table.mid(at, size));
+                if (record.Number.isEmpty() || record.Position < 2 || record.Position > SpeedDialCount)
+                    continue;
+                TSymbianPhoneNumber *found = nullptr;
+                for (int i = 0; !found && i < Count(); ++i) {
+                    const TSymbianPhonebookEntry *entry = GetEntry(i);
+                    if (entry->PhoneStorage() != 0)
+                        continue;
+                    const TSymbianPhoneNumberList &fields = entry->Fields();
+                    for (int f = 0; !found && f < fields.Count(); ++f) {
+                        if (fields.GetField(f)->ValueText() == record.Number)
+                            found = fields.GetField(f);
+                    }
+                }
+                SetSpeedDial(record.Position, found);
+            }
+        }
+    }
+    for (int key = 2; key <= SpeedDialCount; ++key)
+        ClearSpeedDialMark(key);
+    return 0;
+}
+
+// ---- writing ----------------------------------------------------------------------
+
+qint32 TWinCEPhonebook::WriteToPhone(bool changedOnly, quint8 memory, bool, const TPhoneCallbacks &callbacks)
+{
+    std::optional<TWinCEDeviceBusy> busy;
+    if (device_.BasicInfo)
+        busy.emplace(*device_.BasicInfo);
     qint32 result = pbOpenDatabaseError;
+    if (!device_.ContactsReader) {
+        CallHandler(callbacks.OnFinish, OwnerPhone(), int(memory), int(pbOpWrite), result);
+        return result;
+    }
+    if (accessMode_ == TWinCEAccessMode::Direct)
+        result = WriteAllDirect(changedOnly, memory, callbacks);
+    else if (accessMode_ == TWinCEAccessMode::Library)
+        result = WriteAllViaAgent(changedOnly, memory, callbacks);
     CallHandler(callbacks.OnFinish, OwnerPhone(), int(memory), int(pbOpWrite), result);
+    // A speed dial that fails leaves its mark for the next write; the
+    // contacts' result stands.
+    if (accessMode_ == TWinCEAccessMode::Direct)
+        WriteSpeedDials();
+    else if (accessMode_ == TWinCEAccessMode::Library)
+        WriteSpeedDialsViaAgent();
     return result;
+}
+
+qint32 TWinCEPhonebook::SendContacts(bool changedOnly, const TWriteOne &writeOne, quint8 memory,
+                                     const TPhoneCallbacks &callbacks)
+{
+    QList<TSymbianPhonebookEntry *> qualifying;
+    for (int i = 0; i < Count(); ++i) {
+        TSymbianPhonebookEntry *entry = GetEntry(i);
+        if ((!changedOnly || entry->Changed) && entry->PhoneStorage() != 1 && !entry->Deleted)
+            qualifying.append(entry);
+    }
+    if (!qualifying.isEmpty())
+        SetSaved(false);
+    const qint32 total = qint32(qualifying.size());
+    qint32 written = 0;
+    bool stopped = false;
+    bool vanished = false;
+    for (qint32 position = 0; position < total && !stopped; ++position) {
+        TSymbianPhonebookEntry *entry = qualifying[position];
+        if (writeOne(*entry)) {
+            // Only what the device took is on it and unchanged; a refused
+            // contact keeps its mark and its storage for the next write.
+            entry->SetStorage(0);
+            entry->Changed = false;
+            ++written;
+        } else if (!DeviceStillThere()) {
+            // Nothing more can be written; what was not is kept for the
+            // next write.
+            vanished = true;
+            break;
+        } else {
+            // The window's handler has always been told a read here.
+            qint32 choice = callbacks.OnError ? qint32(pbActionRetry) : qint32(pbActionAbort);
+            CallHandler(callbacks.OnError, OwnerPhone(), int(memory), int(pbOpRead), qint32(IndexOf(entry) + 1),
+                        choice);
+            if (choice == pbActionAbort) {
+                stopped = true;
+                break;
+            }
+        }
+        bool cancel = false;
+        CallHandler(callbacks.OnProgress, OwnerPhone(), int(memory), int(pbOpWrite), total, position + 1, written,
+                    cancel);
+        stopped = cancel;
+    }
+    if (vanished)
+        return pbSaveContactError;
+    TakeDeletedEntries();
+    return stopped ? qint32(pbInterrupted) : written;
+}
+
+qint32 TWinCEPhonebook::WriteAllDirect(bool changedOnly, quint8 memory, const TPhoneCallbacks &callbacks)
+{
+    SelectContactsVolume();
+    TWinCEContacts &contacts = *device_.ContactsReader;
+    photoReader_->VolumeName = contacts.VolumeName;
+    TRAPIConnection *connection = device_.Connection;
+    if (!connection)
+        return 0;
+    TDeviceWork work(connection);
+    bool continueOn = connection->Connect();
+    CallHandler(callbacks.OnStart, OwnerPhone(), int(memory), int(pbOpWrite), continueOn);
+    if (!continueOn)
+        return 0;
+    work.Opened(contacts);
+    work.Opened(*photoReader_);
+    contacts.Open();
+    if (photoReader_->Open())
+        photoReader_->LoadIndex();
+    return SendContacts(
+        changedOnly,
+        [&](TSymbianPhonebookEntry &entry) {
+            quint32 index = contacts.RecordCount;
+            if (entry.ID() > 0) {
+                const std::int32_t found = contacts.FindByOid(std::uint32_t(entry.ID()));
+                if (found >= 0)
+                    index = quint32(found);
+            }
+            return WriteContactDirect(entry, index);
+        },
+        memory, callbacks);
+}
+
+bool TWinCEPhonebook::WriteContactDirect(TSymbianPhonebookEntry &entry, quint32 index)
+{
+    TWinCEContact contact = WinCEContactFromEntry(entry);
+    if (!device_.ContactsReader->WriteContact(index, contact) || contact.ID <= 0)
+        return false;
+    if (contact.ID != entry.ID())
+        entry.SetID(contact.ID);
+    if (photoReader_->IsInstalled())
+        photoReader_->WritePhoto(entry.GetPicture(), std::uint32_t(contact.ID));
+    return true;
+}
+
+qint32 TWinCEPhonebook::WriteAllViaAgent(bool changedOnly, quint8 memory, const TPhoneCallbacks &callbacks)
+{
+    TRAPIConnection *connection = device_.Agent ? device_.Agent->Connection : nullptr;
+    if (!connection)
+        return 0;
+    TDeviceWork work(connection);
+    bool continueOn = connection->Connect();
+    CallHandler(callbacks.OnStart, OwnerPhone(), int(memory), int(pbOpWrite), continueOn);
+    if (!continueOn)
+        return 0;
+    std::optional<QTemporaryDir> folder = MakeTransferFolder();
+    const QString workFolder = folder ? folder->path() : QString();
+    return SendContacts(
+        changedOnly, [&](TSymbianPhonebookEntry &entry) { return WriteContactViaAgent(entry, workFolder); }, memory,
+        callbacks);
+}
+
+bool TWinCEPhonebook::WriteContactViaAgent(TSymbianPhonebookEntry &entry, const QString &workFolder)
+{
+    TWinCEAgent &agent = *device_.Agent;
+    CEContactStrings strings = StringsFromEntry(entry);
+    const CEItemRequest answer = agent.fSetContactData(CEContactData{entry.GetBirthday(), entry.ID()});
+    if (answer.ObjectId == 0)
+        return false;
+    strings.ObjectId = answer.ObjectId;
+    agent.fSetContactStrings(strings);
+    // The device's id from now on, so that the next write updates this
+    // contact instead of making it again.
+    if (entry.ID() != qint32(answer.ObjectId))
+        entry.SetID(qint32(answer.ObjectId));
+
+    const TBitmap *picture = entry.GetPicture();
+    if (picture && !picture->isNull()) {
+        const QByteArray jpeg = SaveBitmapToData(picture, 100);
+        if (workFolder.isEmpty() || jpeg.isEmpty())
+            return false;
+        const QString local = workFolder + QStringLiteral("/wmcntimg.jpg");
+        QFile file(local);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(jpeg) != jpeg.size())
+            return false;
+        file.close();
+        const int copied = agent.CopyFileToDevice(local, DevicePictureOut, false);
+        QFile::remove(local);
+        if (copied != WinCEFiles::Copied)
+            return false;
+        return agent.fSetContactPicture(CEPictureRequest{DevicePictureOut, false, answer.ObjectId}).ItemNumber > 0;
+    }
+    agent.fSetContactPicture(CEPictureRequest{QString(), true, answer.ObjectId});
+    return true;
+}
+
+qint32 TWinCEPhonebook::WriteSpeedDials()
+{
+    TRAPIConnection *connection = device_.Connection;
+    if (!connection)
+        return -1;
+    TDeviceWork work(connection);
+    if (!connection->Connect())
+        return -1;
+    TWinCESpeedDials &reader = *speedDialReader_;
+    reader.VolumeName = device_.ContactsReader->VolumeName;
+    work.Opened(reader);
+    if (!reader.Open())
+        return -1;
+    reader.LoadIndex();
+    for (int key = 2; key <= SpeedDialCount; ++key) {
+        if (!SpeedDialChanged(key))
+            continue;
+        bool done = reader.DeleteSpeedDial(std::uint8_t(key));
+        const TSymbianPhoneNumber *field = GetSpeedDial(key);
+        const TSymbianPhonebookEntry *entry = field ? field->Entry() : nullptr;
+        if (done && entry)
+            done = reader.SetSpeedDial(std::uint8_t(key), std::uint32_t(entry->ID()),
+                                       SpeedDialPropertyOfField(field->GetKind(), field->GetLocation()),
+                                       field->ValueText());
+        if (done)
+            ClearSpeedDialMark(key);
+    }
+    return 0;
+}
+
+qint32 TWinCEPhonebook::WriteSpeedDialsViaAgent()
+{
+    TRAPIConnection *connection = ConnectAgent();
+    if (!connection)
+        return -1;
+    TDeviceWork work(connection);
+    TWinCEAgent &agent = *device_.Agent;
+    CESpeedDialDeleteList removed;
+    for (int key = 2; key <= SpeedDialCount; ++key) {
+        const TSymbianPhoneNumber *field = GetSpeedDial(key);
+        removed.Delete[key] = !field || !field->Entry();
+    }
+    agent.fDeleteSpeedDial(removed);
+    for (int key = 2; key <= SpeedDialCount; ++key) {
+        if (!SpeedDialChanged(key))
+            continue;
+        // An emptied key went out with the removals above: it is done too.
+        const TSymbianPhoneNumber *field = GetSpeedDial(key);
+        if (field && field->Entry())
+            agent.fSetSpeedDial(
+                CESpeedDialRecord{std::uint8_t(key), field->Entry()->GetDisplayName(), field->ValueText()});
+        ClearSpeedDialMark(key);
+    }
+    return 0;
 }
 
 void RegisterWinCEPhonebook()

@@ -7,31 +7,102 @@
 // lie beside each other; the program registers its factory at start
 // (RegisterWinCEPhonebook).
 //
-// The transfers to and from the device are not there yet: both answer
-// "Error opening contacts database" and change nothing.
+// A transfer runs by the phone's access mode: directly over the device's
+// property databases (contacts, caller photos, speed dials), or through
+// the device library, whose pictures and speed dials pass through files in
+// the device's "\Temp" folder and in a private work folder here. An
+// undetermined mode answers "Error opening contacts database". The
+// device's Busy flag is held for the whole of a transfer, so that the
+// phone's poll keeps away from the device meanwhile.
 
 #include "contacts/n7650pbk.h"
 #include "winmobile/WinCEPhonebookLink.h"
+
+#include <functional>
+#include <memory>
+
+class TWinCEPhotoContacts;
+class TWinCESpeedDials;
 
 class TWinCEPhonebook : public T7650Phonebook, public IWinCEPhonebook
 {
 public:
     TWinCEPhonebook(IPhone &owner, const TWinCEDevice &device);
+    ~TWinCEPhonebook() override;
 
     // No agent link ever reaches it.
     void AttachTransport(TBasicReader *transport, qint32 modelNumber) override;
     void DetachTransport() override {}
 
+    // Every contact of the device merged into the list, with pictures, then
+    // the speed dials: 0, pbOpenDatabaseError, or the failed step's code
+    // made positive (6 cancelled, 1 speed dials unread). `smart` is not
+    // used: the device has no change times to compare.
     qint32 ReadFromPhone(quint8 memory, bool smart, const TPhoneCallbacks &callbacks = {}) override;
+    // The contacts (every one on the phone, or the changed ones), then the
+    // changed speed dials: the number of contacts the device took, or a
+    // negative code. `pack` is not used.
     qint32 WriteToPhone(bool changedOnly, quint8 memory, bool pack, const TPhoneCallbacks &callbacks = {}) override;
 
     void SetAccessMode(TWinCEAccessMode mode) override { accessMode_ = mode; }
     TWinCEAccessMode AccessMode() const override { return accessMode_; }
     const TWinCEDevice &Device() const { return device_; }
 
+    // ---- the steps, by access mode ----
+    // Finds the volume that holds the contacts database and sets it on the
+    // contacts reader: the first of the usual volumes that opens, else the
+    // object store. False without a connection or device.
+    bool SelectContactsVolume();
+    qint32 ReadAllDirect(quint8 memory, const TPhoneCallbacks &callbacks);
+    qint32 ReadAllViaAgent(quint8 memory, const TPhoneCallbacks &callbacks);
+    // A new entry from the record at `index`; null when it cannot be read.
+    std::unique_ptr<TSymbianPhonebookEntry> ReadContactDirect(quint32 index);
+    // A new entry from the library's contact `number` (1-based); its
+    // picture passes through `workFolder`. Null when the device has none.
+    std::unique_ptr<TSymbianPhonebookEntry> ReadContactViaAgent(quint32 number, const QString &workFolder);
+    // 0, or -1 without a device.
+    qint32 ReadSpeedDials();
+    qint32 ReadSpeedDialsViaAgent();
+    qint32 WriteAllDirect(bool changedOnly, quint8 memory, const TPhoneCallbacks &callbacks);
+    qint32 WriteAllViaAgent(bool changedOnly, quint8 memory, const TPhoneCallbacks &callbacks);
+    // True when the device took the contact; the entry then carries the
+    // device's id.
+    bool WriteContactDirect(TSymbianPhonebookEntry &entry, quint32 index);
+    bool WriteContactViaAgent(TSymbianPhonebookEntry &entry, const QString &workFolder);
+    // 0, or -1 without a device.
+    qint32 WriteSpeedDials();
+    qint32 WriteSpeedDialsViaAgent();
+
+    TWinCEPhotoContacts &PhotoReader() { return *photoReader_; }
+    TWinCESpeedDials &SpeedDialReader() { return *speedDialReader_; }
+
+    // The device files the library passes pictures and speed dials through.
+    static const QString DevicePictureIn;
+    static const QString DevicePictureOut;
+    static const QString DeviceSpeedDials;
+
 private:
+    using TReadOne = std::function<std::unique_ptr<TSymbianPhonebookEntry>(quint32 index)>;
+    using TWriteOne = std::function<bool(TSymbianPhonebookEntry &entry)>;
+    // The record loop both modes share: Added, pbInterrupted, or
+    // pbReadContactError when the device went in the middle (the contacts
+    // not reached then keep their storage).
+    qint32 MergeDeviceContacts(quint32 count, const TReadOne &readOne, quint8 memory,
+                               const TPhoneCallbacks &callbacks);
+    // The write loop both modes share: the number written, pbInterrupted,
+    // or pbSaveContactError when the device went in the middle.
+    qint32 SendContacts(bool changedOnly, const TWriteOne &writeOne, quint8 memory,
+                        const TPhoneCallbacks &callbacks);
+    // The device still answers to its identity (a record that fails while
+    // it does is passed over).
+    bool DeviceStillThere() const;
+    // The agent's connection, started; null when none or no device.
+    TRAPIConnection *ConnectAgent();
+
     TWinCEDevice device_;
     TWinCEAccessMode accessMode_ = TWinCEAccessMode::Undetermined;
+    std::unique_ptr<TWinCEPhotoContacts> photoReader_;
+    std::unique_ptr<TWinCESpeedDials> speedDialReader_;
 };
 
 // Makes TWinCEPhonebook the contacts service of every mobile-device phone

@@ -1,5 +1,6 @@
 // The mobile-device phone with its contacts service: what a save writes of
-// the phonebook, a failed write, and the transfers that are not there yet.
+// the phonebook, a failed write, and the transfers of a phone whose access
+// mode is not known yet.
 
 #include "exchange/WinCEPhonebook.h"
 
