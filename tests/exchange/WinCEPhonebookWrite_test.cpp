@@ -9,6 +9,9 @@
 #include "winmobile/WinCESpeedDials.h"
 
 #include <QImage>
+#include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -140,7 +143,20 @@ TEST_F(WinCEPhonebookPictureTest, PicturesAreSentAndAContactWithoutOneHasItsPict
 
 TEST_F(WinCEPhonebookPictureTest, TheWorkFolderIsEmptyAfterwards)
 {
+    // A temporary folder of its own: tests running beside it make work
+    // folders of their own in the shared one.
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(own.path()));
+    const auto restore = qScopeGuard([&savedTmp] {
+        if (savedTmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTmp);
+    });
     const QDir temp(QDir::tempPath());
+    ASSERT_EQ(temp.absolutePath(), QDir(own.path()).absolutePath());
     const auto leftovers = [&] {
         return temp.entryList({QStringLiteral("zandrel-wince-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
     };
