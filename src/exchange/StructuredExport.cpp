@@ -153,6 +153,8 @@ void WriteXMLSection(QString &out, TCustomFastExport *cursor, TStructuredRowWrit
             Line(out, element);
         }
         Line(out, QStringLiteral("  </Record>"));
+        if (context.Serve)
+            context.Serve();
     }
     Line(out, QStringLiteral("</Records>"));
 }
@@ -189,6 +191,8 @@ void WriteHTMLSection(QString &out, TCustomFastExport *cursor, TStructuredRowWri
             Line(out, QLatin1String("<td valign=\"top\">") + text + QLatin1String("</td>"));
         }
         Line(out, QStringLiteral("</tr>"));
+        if (context.Serve)
+            context.Serve();
     }
     Line(out, QStringLiteral("</table>"));
     Line(out, QStringLiteral("<br/>"));
@@ -208,6 +212,8 @@ void WriteCSVSection(QString &out, TCustomFastExport *cursor, TStructuredRowWrit
     for (cursor->First(); !cursor->IsEof(); cursor->Next()) {
         row(context, cursor->Items().at(cursor->CurrentIndex()), values, nullptr);
         Line(out, CsvLine(values, delimiter));
+        if (context.Serve)
+            context.Serve();
     }
     Line(out, QString());
     Line(out, QString());
@@ -215,7 +221,7 @@ void WriteCSVSection(QString &out, TCustomFastExport *cursor, TStructuredRowWrit
 
 void WriteReportSections(QString &out, const TStructuredReport &report, TStructuredSectionWriter writer,
                          TFastExportersList &cursors, const TStructuredDelimiters &delimiters,
-                         const TStructuredListBuilder &buildList)
+                         const TStructuredListBuilder &buildList, const TStructuredServe &serve)
 {
     for (const int section : report.Sections) {
         TCustomFastExport *cursor = cursors.FindBySection(section);
@@ -232,12 +238,13 @@ void WriteReportSections(QString &out, const TStructuredReport &report, TStructu
     TStructuredRowContext context;
     context.Cursor = cursors.FindBySection(report.Tag);
     context.Delimiters = delimiters;
+    context.Serve = serve;
     writer(out, const_cast<TCustomFastExport *>(context.Cursor), row, context);
 }
 
 QString StructuredExportText(TStructuredKind kind, const QList<TStructuredReport> &reports,
                              TFastExportersList &cursors, const TStructuredDelimiters &delimiters,
-                             const TStructuredListBuilder &buildList)
+                             const TStructuredListBuilder &buildList, const TStructuredServe &serve)
 {
     QString out;
     switch (kind) {
@@ -258,17 +265,17 @@ QString StructuredExportText(TStructuredKind kind, const QList<TStructuredReport
     for (const TStructuredReport &report : reports) {
         switch (kind) {
         case TStructuredKind::Csv:
-            WriteReportSections(out, report, WriteCSVSection, cursors, delimiters, buildList);
+            WriteReportSections(out, report, WriteCSVSection, cursors, delimiters, buildList, serve);
             break;
         case TStructuredKind::SimpleHtml:
             Line(out, QLatin1String("<H3>") + EscapeXML(report.Caption) + QLatin1String("</H3>"));
-            WriteReportSections(out, report, WriteHTMLSection, cursors, delimiters, buildList);
+            WriteReportSections(out, report, WriteHTMLSection, cursors, delimiters, buildList, serve);
             break;
         case TStructuredKind::Xml:
             Line(out, QLatin1String("<Section ") + AttributeLine(QStringLiteral("Title"), report.Caption)
                           + QLatin1Char(' ') + AttributeLine(QStringLiteral("ID"), QString::number(report.Tag))
                           + QLatin1Char('>'));
-            WriteReportSections(out, report, WriteXMLSection, cursors, delimiters, buildList);
+            WriteReportSections(out, report, WriteXMLSection, cursors, delimiters, buildList, serve);
             Line(out, QStringLiteral("</Section>"));
             break;
         }
@@ -301,20 +308,21 @@ QByteArray StructuredExportBytes(TStructuredKind kind, const QString &text)
 
 bool WriteStructuredExport(TStructuredKind kind, const QList<TStructuredReport> &reports,
                            TFastExportersList &cursors, const TStructuredDelimiters &delimiters, QIODevice &device,
-                           QString *reason, const TStructuredListBuilder &buildList)
+                           QString *reason, const TStructuredListBuilder &buildList, const TStructuredServe &serve)
 {
-    const QString text = StructuredExportText(kind, reports, cursors, delimiters, buildList);
+    const QString text = StructuredExportText(kind, reports, cursors, delimiters, buildList, serve);
     return Zandrel::WriteAllTo(device, StructuredExportBytes(kind, text), reason);
 }
 
 bool SaveStructuredExport(TStructuredKind kind, const QList<TStructuredReport> &reports,
                           TFastExportersList &cursors, const TStructuredDelimiters &delimiters,
-                          const QString &fileName, QString *reason, const TStructuredListBuilder &buildList)
+                          const QString &fileName, QString *reason, const TStructuredListBuilder &buildList,
+                          const TStructuredServe &serve)
 {
     // The text is made before the file is opened: a fault while reading the
     // phone's data leaves no temporary file behind.
-    const QByteArray bytes = StructuredExportBytes(kind, StructuredExportText(kind, reports, cursors, delimiters,
-                                                                              buildList));
+    const QByteArray bytes =
+        StructuredExportBytes(kind, StructuredExportText(kind, reports, cursors, delimiters, buildList, serve));
     const Zandrel::SaveResult result = Zandrel::SaveFileAtomically(
         fileName, [&bytes](QIODevice &device, QString *why) { return Zandrel::WriteAllTo(device, bytes, why); },
         reason);

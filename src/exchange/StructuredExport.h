@@ -59,11 +59,16 @@ struct TStructuredField
 };
 using TStructuredFields = QList<TStructuredField>;
 
+// Called after every row, so that a caller on the UI thread can let its
+// event loop run during a long export (it decides how often it does).
+using TStructuredServe = std::function<void()>;
+
 // What a row writer reads besides the item.
 struct TStructuredRowContext
 {
     const TCustomFastExport *Cursor = nullptr;
     TStructuredDelimiters Delimiters;
+    TStructuredServe Serve;
 };
 
 // With no item: the column titles and (when `fields` is given) the code
@@ -108,12 +113,12 @@ using TStructuredSectionWriter = void (*)(QString &out, TCustomFastExport *curso
 // Builds the lists of the report's sections and writes its section.
 void WriteReportSections(QString &out, const TStructuredReport &report, TStructuredSectionWriter writer,
                          TFastExportersList &cursors, const TStructuredDelimiters &delimiters,
-                         const TStructuredListBuilder &buildList);
+                         const TStructuredListBuilder &buildList, const TStructuredServe &serve = {});
 
 // The whole file as text, CR LF line ends; the cursors must be attached.
 QString StructuredExportText(TStructuredKind kind, const QList<TStructuredReport> &reports,
                              TFastExportersList &cursors, const TStructuredDelimiters &delimiters,
-                             const TStructuredListBuilder &buildList = {});
+                             const TStructuredListBuilder &buildList = {}, const TStructuredServe &serve = {});
 // The file's bytes: XML and HTML in UTF-8, as they declare; CSV in
 // Windows-1252 when every character fits, else UTF-8 behind a byte-order mark.
 QByteArray StructuredExportBytes(TStructuredKind kind, const QString &text);
@@ -122,10 +127,11 @@ QByteArray StructuredExportBytes(TStructuredKind kind, const QString &text);
 // refused some bytes.
 bool WriteStructuredExport(TStructuredKind kind, const QList<TStructuredReport> &reports,
                            TFastExportersList &cursors, const TStructuredDelimiters &delimiters,
-                           QIODevice &device, QString *reason = nullptr, const TStructuredListBuilder &buildList = {});
+                           QIODevice &device, QString *reason = nullptr, const TStructuredListBuilder &buildList = {},
+                           const TStructuredServe &serve = {});
 // The same through an atomic save of `fileName`: on failure the old file
 // stays whole.
 bool SaveStructuredExport(TStructuredKind kind, const QList<TStructuredReport> &reports,
                           TFastExportersList &cursors, const TStructuredDelimiters &delimiters,
                           const QString &fileName, QString *reason = nullptr,
-                          const TStructuredListBuilder &buildList = {});
+                          const TStructuredListBuilder &buildList = {}, const TStructuredServe &serve = {});

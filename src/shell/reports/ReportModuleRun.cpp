@@ -10,10 +10,14 @@
 #include "shell/FileDialogs.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMessageBox>
 
 namespace {
+
+// How long a structured export keeps the event loop waiting at most, in ms.
+constexpr qint64 ServeInterval = 20;
 
 QString RunText(const char *source)
 {
@@ -183,8 +187,17 @@ void TReportModule::WriteXMLExport(const T_FastFillerInfo &output, const T_FastR
                 callback(&reports.at(index), ReportSectionId(section), sectionSource);
             cursor.BuildList(sectionSource.SortKeys, CursorFilter(sectionSource.Filter));
         };
+        // The main window is busy, so only timers, painting and the like run.
+        QElapsedTimer sinceServed;
+        sinceServed.start();
+        const auto serve = [&sinceServed] {
+            if (sinceServed.elapsed() >= ServeInterval) {
+                QCoreApplication::processEvents();
+                sinceServed.restart();
+            }
+        };
         if (!SaveStructuredExport(StructuredKindOf(output.Kind), structured, *cursors_, host->Delimiters(), fileName,
-                                  &failure, buildList)) {
+                                  &failure, buildList, serve)) {
             failure = RunText(QT_TRANSLATE_NOOP("TReportModule", "The file \"%1\" could not be written: %2"))
                           .arg(fileName, failure);
         }
