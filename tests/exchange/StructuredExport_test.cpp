@@ -90,6 +90,33 @@ void FillStructuredPhone(TReportTestPhone &phone, const QString &kind)
                           {FieldKind::Picture, 0, "", "Picture"}});
         AddReportContact(phonebook, 2,
                          {{FieldKind::FirstName, 0, "Борис", "First name"}, {FieldKind::Note, 0, "a;b", "Note"}});
+    } else if (kind == QLatin1String("todoalarm")) {
+        // A phone that rings to-do alarms.
+        TCalendarPhoneService &todos = phone.ToDo();
+        auto entry = todos.CreateEntryByType(2);
+        entry->SetText(S("Ring me"));
+        static_cast<T7650CalendarToDo &>(*entry).SetDueDate(StructuredAt(2006, 3, 1));
+        entry->SetAlarmDateTime(StructuredAt(2006, 2, 28, 18, 30));
+        entry->SetHasAlarm(true);
+        todos.AddEntry(std::move(entry));
+    } else if (kind == QLatin1String("others")) {
+        TFilesPhoneService &files = phone.Files();
+        TFileTreeItem *folder = files.Root()->AddPath(S("C:\\Data\\"), 0);
+        auto file = std::make_unique<TMobileFile>();
+        file->Path = S("C:\\Data\\notes.txt");
+        file->Size = 1500;
+        file->Date = StructuredAt(2005, 6, 3, 12, 5);
+        folder->InsertFile(std::move(file), 0, true);
+        TApplicationsPhoneService &apps = phone.Applications();
+        TOneApplication *app = apps.Applications().Add();
+        app->Title = S("Chess");
+        app->Path = S("C:\\sys\\bin\\");
+        TNokiaProfiles &profiles = phone.Profiles();
+        auto profile = std::make_unique<TProfile>(1, 0);
+        profile->Name = S("Meeting");
+        profile->RingType = 4;
+        profile->Vibro = true;
+        profiles.Profiles.push_back(std::move(profile));
     } else if (kind == QLatin1String("union")) {
         TCalendarPhoneService &calendar = phone.Calendar();
         auto appointment = calendar.CreateEntryByType(1);
@@ -183,7 +210,8 @@ TEST_P(StructuredGolden, WritesTheReference)
     const QHash<QString, QString> settings = StructuredSettings(GetParam().input);
     TFastExportersList cursors;
     RegisterFastExporters(cursors);
-    TReportTestPhone phone(ReportTestS60Model);
+    TReportTestPhone phone(settings.value(QStringLiteral("model")) == QLatin1String("uiq") ? ReportTestUiqModel
+                                                                                           : ReportTestS60Model);
     const QString phoneKind = settings.value(QStringLiteral("phone"));
     FillStructuredPhone(phone, phoneKind);
     cursors.SetMobileAll(phoneKind == QLatin1String("none") ? nullptr : &phone);
