@@ -235,11 +235,12 @@ void WriteReportSections(QString &out, const TStructuredReport &report, TStructu
     const TStructuredRowWriter row = StructuredRowWriter(report.Tag);
     if (!row)
         return;
+    TCustomFastExport *cursor = cursors.FindBySection(report.Tag);
     TStructuredRowContext context;
-    context.Cursor = cursors.FindBySection(report.Tag);
+    context.Cursor = cursor;
     context.Delimiters = delimiters;
     context.Serve = serve;
-    writer(out, const_cast<TCustomFastExport *>(context.Cursor), row, context);
+    writer(out, cursor, row, context);
 }
 
 QString StructuredExportText(TStructuredKind kind, const QList<TStructuredReport> &reports,

@@ -94,11 +94,22 @@ IReportModuleHost *TReportModule::RunningHost()
         return Host;
     if (!shellHost_) {
         IShellHost *shell = FindShellHost();
-        if (!shell)
+        if (!shell) {
+            CallLogger.Log(QStringLiteral("TReportModule - no main window to run an output in"));
             return nullptr;
+        }
         shellHost_ = std::make_unique<TShellReportHost>(*shell);
     }
     return shellHost_.get();
+}
+
+int TReportModule::OwnSectionOf(const T_FastReport &report) const
+{
+    for (const T_FastReportReg &reg : Reports) {
+        if (reg.Report.Report == report.Report)
+            return reg.OwnSection;
+    }
+    return report.Sections.value(0);
 }
 
 void TReportModule::FillDatasetFields()
@@ -176,7 +187,7 @@ void TReportModule::WriteXMLExport(const T_FastFillerInfo &output, const T_FastR
 
         QList<TStructuredReport> structured;
         for (const T_FastReport &report : reports)
-            structured.append({report.Caption, report.Sections.value(0), report.Sections});
+            structured.append({report.Caption, OwnSectionOf(report), report.Sections});
         // The window's filter and sort keys per section, asked with the
         // window's own report.
         const auto buildList = [&reports, &structured, &callback](const TStructuredReport &report, int section,

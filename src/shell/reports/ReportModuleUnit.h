@@ -225,6 +225,8 @@ public:
 
 private:
     IReportModuleHost *RunningHost();
+    // The section whose row writer writes the report: its registration's.
+    int OwnSectionOf(const T_FastReport &report) const;
     void FillDatasetFields();
     void BuildReportLists(const T_FastReport &report, const ReportCallback &callback);
 
