@@ -1,7 +1,8 @@
 // The report module's own CSV, simple HTML and XML files. Each input of
 // tests/data/reports/structured names its phone (built in code below) and
 // the report tags; its extension names the file kind. The written files are
-// also read by independent readers: xmllint for XML, Python's csv module.
+// also read by independent readers: xmllint for XML, Python's csv module,
+// HTML Tidy where it is installed.
 
 #include "exchange/StructuredExport.h"
 
@@ -184,7 +185,18 @@ QString IndependentReaderComplaint(TStructuredKind kind, const QByteArray &bytes
                                   "  width=width or len(row)\n"
                                   "  assert len(row)==width,row\n")};
     } else {
-        return {};
+        // HTML Tidy where it is installed: warnings (no title) are allowed,
+        // errors are not.
+        if (QStandardPaths::findExecutable(QStringLiteral("tidy")).isEmpty())
+            return {};
+        QProcess tidy;
+        tidy.start(QStringLiteral("tidy"), {QStringLiteral("-e"), QStringLiteral("-q")});
+        tidy.write(bytes);
+        tidy.closeWriteChannel();
+        tidy.waitForFinished(10000);
+        if (tidy.exitStatus() == QProcess::NormalExit && tidy.exitCode() < 2)
+            return {};
+        return QString::fromUtf8(tidy.readAllStandardError());
     }
     QProcess reader;
     reader.start(command.takeFirst(), command);
