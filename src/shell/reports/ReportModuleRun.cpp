@@ -141,8 +141,9 @@ QString TReportModule::AskExportFileName(const T_FastFillerInfo &output)
     dialog.Kind = TFileDialogSetup::Save;
     dialog.Filter = output.Title + QLatin1String(" (*") + extension + QLatin1String(")|*") + extension;
     dialog.DefaultExt = extension.mid(1);
+    // No proposal at first; after a No the dialog shows the name it was
+    // given, as a dialog shown again does.
     for (;;) {
-        dialog.FileName.clear();
         const QString name = host->AskFileName(dialog);
         if (name.isEmpty())
             return {};
