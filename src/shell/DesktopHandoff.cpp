@@ -134,6 +134,31 @@ bool OpenURL(const QString &text, QString *refusal)
     return opener ? opener(url) : OpenWithDesktop(url);
 }
 
+bool OpenWrittenExport(const QString &path, QString *refusal)
+{
+    static const QStringList outputTypes{QStringLiteral("pdf"), QStringLiteral("xls"),  QStringLiteral("rtf"),
+                                         QStringLiteral("jpg"), QStringLiteral("txt"),  QStringLiteral("html"),
+                                         QStringLiteral("htm"), QStringLiteral("csv"), QStringLiteral("xml")};
+    QString reason;
+    const QFileInfo given(path);
+    const QString target = given.isAbsolute() ? given.canonicalFilePath() : QString();
+    if (target.isEmpty() || !QFileInfo(target).isFile())
+        reason = QStringLiteral("not an existing file given by its absolute path");
+    else if (!outputTypes.contains(QFileInfo(target).suffix().toLower()))
+        reason = QStringLiteral("not a report output's file type");
+    if (!reason.isEmpty()) {
+        CallLogger.Log(QStringLiteral("OpenWrittenExport: refused - ") + reason);
+        if (refusal)
+            *refusal = reason;
+        return false;
+    }
+    if (refusal)
+        refusal->clear();
+    const QUrl url = QUrl::fromLocalFile(target);
+    const TURLOpener &opener = Opener();
+    return opener ? opener(url) : OpenWithDesktop(url);
+}
+
 void SetURLOpener(TURLOpener opener)
 {
     Opener() = std::move(opener);

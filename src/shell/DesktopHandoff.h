@@ -17,6 +17,14 @@
 // trace. Also false when the desktop could not open it.
 bool OpenURL(const QString &text, QString *refusal = nullptr);
 
+// Opens a report or export file the program has just written: an absolute
+// path of an existing regular file whose extension is one of the report
+// outputs' own (pdf, xls, rtf, jpg, txt, html, htm, csv, xml). The one
+// case beside the media files above: the user chose the name and the
+// program wrote the content, so the desktop's viewer of that type shows
+// nothing from outside. Refused otherwise, as OpenURL refuses.
+bool OpenWrittenExport(const QString &path, QString *refusal = nullptr);
+
 // What actually opens an accepted address; by default the desktop's own
 // opener (which needs a GUI application). Tests put a recorder here; an
 // empty function restores the default.

@@ -83,14 +83,25 @@ TReportModule::TReportModule(bool oldExportEnabled)
           TSystemImages &images = TSystemImages::Instance();
           return images.Icon(images.GetFileTypeIconIndex(extension));
       })
-{}
+{
+    SetCursors(FastExportersList());
+}
+
+TReportModule::~TReportModule() = default;
 
 void TReportModule::DataModuleCreate()
 {
-    // The menus list the outputs in this order. The handlers come with the
-    // outputs themselves; until then their entries show disabled.
+    // The menus list the outputs in this order. The module writes the CSV,
+    // simple HTML and XML files itself; the page outputs show disabled until
+    // their renderer comes.
     const auto file = [this](int kind, const char *title, const char *mask) {
-        AddFiller({kind, ModuleText(title), QString::fromLatin1(mask), omFile}, omFile, {}, {});
+        TFastOutputHandler handler;
+        if (kind == okCsvFile || kind == okSimpleHtmlFile || kind == okXmlFile) {
+            handler = [this](const T_FastFillerInfo &output, const T_FastReports &reports,
+                             const ReportCallback &callback,
+                             int lastIndex) { WriteXMLExport(output, reports, callback, lastIndex); };
+        }
+        AddFiller({kind, ModuleText(title), QString::fromLatin1(mask), omFile}, omFile, {}, handler);
     };
     file(okCsvFile, QT_TRANSLATE_NOOP("TReportModule", "CSV file"), "*.csv");
     file(okExcelFile, QT_TRANSLATE_NOOP("TReportModule", "Microsoft Excel file"), "*.xls");
@@ -385,11 +396,9 @@ TReportModule &ProgramReportModule()
 {
     // Made at the first menu, once the program's folder and the main window
     // are there: the setting is read from the program's registry.
-    static TReportModule module = [] {
-        TReportModule made(IsOldExportEnabled());
-        made.DataModuleCreate();
-        return made;
-    }();
+    static TReportModule module(IsOldExportEnabled());
+    static const bool created = (module.DataModuleCreate(), true);
+    Q_UNUSED(created);
     return module;
 }
 

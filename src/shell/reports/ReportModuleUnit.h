@@ -6,6 +6,8 @@
 // its menus through shell/ReportMenus.h without knowing the module.
 
 #include "shell/ReportMenus.h"
+#include "shell/reports/ReportDataset.h"
+#include "shell/reports/ReportModuleHost.h"
 
 #include <QAction>
 #include <QIcon>
@@ -19,6 +21,7 @@
 
 class QMenu;
 class TFastExportersList;
+struct TFileDialogSetup;
 
 using TIntArray = QList<int>;
 using TMenuItemsArray = QList<QAction *>;
@@ -147,6 +150,10 @@ public:
     // of the program's cursors and the icons of the desktop unless a test
     // sets its own.
     explicit TReportModule(bool oldExportEnabled);
+    ~TReportModule();
+    // Its handlers refer to it.
+    TReportModule(const TReportModule &) = delete;
+    TReportModule &operator=(const TReportModule &) = delete;
 
     QList<T_FastFillerInfoReg> Fillers;
     QList<T_FastReportReg> Reports;
@@ -189,7 +196,43 @@ public:
     void InstallMenuHooks() const;
     static void RemoveMenuHooks();
 
+    // ---- running an output ----
+    // What the outputs ask of the program; null: the main window's.
+    IReportModuleHost *Host = nullptr;
+    // The cursors the outputs read; the program's unless a test sets its own
+    // (the datasets follow).
+    void SetCursors(TFastExportersList &cursors);
+    TFastExportersList &Cursors() const { return *cursors_; }
+    // The user datasets of sections 1 to 12, in section order.
+    std::vector<TReportDataset> Datasets;
+    // Lays out one prepared report's pages; empty while no page output
+    // exists.
+    std::function<void(const T_FastReport &report)> RenderReport;
+
+    // The handler of the CSV, simple HTML and XML outputs.
+    void WriteXMLExport(const T_FastFillerInfo &output, const T_FastReports &reports, const ReportCallback &callback,
+                        int lastIndex);
+    // The save dialog of every file output, with the overwrite question;
+    // empty when the user cancelled.
+    QString AskExportFileName(const T_FastFillerInfo &output);
+    // Attaches the cursors to the callback's phone and prepares each report
+    // inside the busy phase and the wait window; the cursors are detached
+    // and the busy phase ended on every path.
+    void PrepareReports(const T_FastFillerInfo &output, const T_FastReports &reports, const ReportCallback &callback);
+    void PrepareOneReport(const T_FastFillerInfo &output, const T_FastReport &report, const ReportCallback &callback);
+    // Opens a file just written with the desktop's viewer of its type.
+    void OpenExportedFile(const QString &fileName);
+
 private:
+    IReportModuleHost *RunningHost();
+    // The section whose row writer writes the report: its registration's.
+    int OwnSectionOf(const T_FastReport &report) const;
+    void FillDatasetFields();
+    void BuildReportLists(const T_FastReport &report, const ReportCallback &callback);
+
+    TFastExportersList *cursors_ = nullptr;
+    std::unique_ptr<IReportModuleHost> shellHost_;
+
     bool Qualifies(const T_FastReportReg &report, int style, const QList<ReportSectionId> &sections,
                    TReportModes modes) const;
     std::unique_ptr<T_FastMenuItem> MakeItem(const T_FastFillerInfoReg &output, const T_FastReports &reports,

@@ -189,10 +189,30 @@ TEST(ReportModuleMenuItems, FileEntriesCarryTheirTypesIcon)
         EXPECT_TRUE(item->icon().isNull()) << item->text().toStdString();
 }
 
+// The module's outputs without their handlers.
+void DropHandlers(TReportModule &module)
+{
+    for (T_FastFillerInfoReg &output : module.Fillers)
+        output.Handler = {};
+}
+
+TEST(ReportModuleMenuItems, TheStructuredFilesAreTheOutputsThatRunSoFar)
+{
+    TReportModule module(false);
+    module.DataModuleCreate();
+    QStringList running;
+    for (const T_FastFillerInfoReg &output : std::as_const(module.Fillers)) {
+        if (output.Handler)
+            running.append(output.Info.Title);
+    }
+    EXPECT_EQ(running, (QStringList{S("CSV file"), S("Simple HTML file"), S("XML file")}));
+}
+
 TEST(ReportModuleMenuItems, OutputsWithoutAHandlerShowDisabled)
 {
     TReportModule module(false);
     module.DataModuleCreate();
+    DropHandlers(module);
     module.SectionSupported = [](int, IPhone *) { return true; };
     module.FileTypeIcon = {};
     QMenu menu;
@@ -211,6 +231,7 @@ TEST(ReportModuleMenuItems, ASubMenuOfOutputsWithoutAHandlerIsOffAndKeepsTheTabl
 {
     TReportModule module(false);
     module.DataModuleCreate();
+    DropHandlers(module);
     module.SectionSupported = [](int, IPhone *) { return true; };
     module.FileTypeIcon = {};
     QMenu menu;
@@ -326,8 +347,9 @@ TEST(ReportModuleOldExport, AnyValueNamedOldExportTurnsTheTableExportsOn)
 
 namespace {
 
-// The program's module before the section cursors read any phone: every
-// report's own outputs wait for them, the joined calendar reports show.
+// The program's module before the section cursors read any phone: a
+// report's own entry waits for them; the joined calendar reports show, and
+// their structured files run, so they take the table exports' place.
 TEST(ReportModuleProgram, TheProgramsModuleFillsTheHookOnFirstUse)
 {
     RegisterReportModule();
@@ -339,13 +361,13 @@ TEST(ReportModuleProgram, TheProgramsModuleFillsTheHookOnFirstUse)
     ASSERT_TRUE(BuildExportMenu(&calendar, {rsToDo, rsCalendar}, 3, ExportMenuModes, ReportCallbackFor(MenuTestPhone)));
     const TMenuItemsArray entries = GetFastMenuItems(&calendar);
     ASSERT_EQ(entries.size(), 10);
-    EXPECT_FALSE(entries.first()->isEnabled()) << "no output runs yet";
-    // No entry runs: the table exports stay, and the entries that cannot run go.
+    EXPECT_EQ(entries.first()->text(), S("CSV file ..."));
+    EXPECT_TRUE(entries.first()->isEnabled());
+    EXPECT_FALSE(entries.at(1)->isEnabled()) << "no page output runs yet";
     QAction table;
-    table.setVisible(false);
-    EXPECT_TRUE(ShowExportItems({&table}, {&calendar}));
-    EXPECT_TRUE(table.isVisible());
-    EXPECT_FALSE(entries.first()->isVisible());
+    EXPECT_FALSE(ShowExportItems({&table}, {&calendar}));
+    EXPECT_FALSE(table.isVisible());
+    EXPECT_TRUE(entries.first()->isVisible());
     EXPECT_EQ(&ProgramReportModule(), &ProgramReportModule());
 }
 

@@ -1,16 +1,20 @@
 // The call-log window of a phone that arrives through the simulated agent:
 // reading its log, names of its contacts, calling a number and deleting
-// events from the window's own controls.
+// events from the window's own controls; its "XML file" entry writing the
+// read log through the report module.
 
 #include "windows/calllog/CallsLogUnit.h"
 
 #include "contacts/ContactsRegistration.h"
 #include "contacts/ContactsService.h"
+#include "exchange/FastExportSections.h"
 #include "link/transport/AgentRequests.h"
 #include "services/log/LogPhoneService.h"
+#include "shell/DesktopHandoff.h"
 #include "shell/SectionSwitch.h"
 #include "shell/SharedDialogs.h"
 #include "support/shell/PhoneSimRig.h"
+#include "shell/reports/ReportModuleUnit.h"
 #include "windows/calllog/CallsLogGrid.h"
 
 #include <QAction>
@@ -19,7 +23,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -163,4 +171,52 @@ TEST_F(CallsLogLinkTest, DeleteKeepsTheRowDrawnAsDeletedAndShiftDeleteRemovesIt)
     window->DeleteSelected(true);
     EXPECT_EQ(RowOfEvent(5), -1);
     EXPECT_EQ(PhoneLog(*phone)->IndexOfId(5), -1);
+}
+
+TEST_F(CallsLogLinkTest, TheXmlEntryWritesTheReadLogAndOpensItOnce)
+{
+    TFastExportersList cursors;
+    RegisterFastExporters(cursors);
+    TReportModule module(false);
+    module.SetCursors(cursors);
+    module.DataModuleCreate();
+    module.SectionSupported = [&cursors](int section, IPhone *phone) {
+        const TCustomFastExport *cursor = cursors.FindBySection(section);
+        return cursor && cursor->IsSupported(phone);
+    };
+    module.FileTypeIcon = {};
+    module.InstallMenuHooks();
+    const auto unhook = qScopeGuard([] { TReportModule::RemoveMenuHooks(); });
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("calls.xml"));
+    services.FileDialog = [&path](QWidget *, const TFileDialogSetup &) { return QStringList{path}; };
+    QList<QUrl> opened;
+    SetURLOpener([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    const auto restore = qScopeGuard([] { SetURLOpener({}); });
+    OpenLog();
+    ASSERT_FALSE(HasFatalFailure());
+
+    QAction *xml = nullptr;
+    for (QAction *item : GetFastMenuItems(window->ExportPopup)) {
+        if (item->text().startsWith(QStringLiteral("XML file")))
+            xml = item;
+    }
+    ASSERT_NE(xml, nullptr);
+    ASSERT_TRUE(xml->isEnabled());
+    xml->trigger();
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.count("  <Record>"), window->Rows->rowCount());
+    QXmlStreamReader reader(bytes);
+    while (!reader.atEnd())
+        reader.readNext();
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(path).canonicalFilePath())});
+    EXPECT_EQ(form->BusyCount(), 0);
+    EXPECT_EQ(cursors.FindBySection(rsCallLog)->DataObject(), nullptr);
 }

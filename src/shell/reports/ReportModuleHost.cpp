@@ -1,0 +1,100 @@
+#include "shell/reports/ReportModuleHost.h"
+
+#include "link/phone/ReadAllSteps.h"
+#include "options/OptionsModel.h"
+#include "shell/DesktopHandoff.h"
+#include "shell/FileDialogs.h"
+#include "shell/MainIntf.h"
+#include "shell/ShellHost.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+IReportModuleHost::~IReportModuleHost() = default;
+
+struct TShellReportHost::TState
+{
+    explicit TState(IShellHost &shell) : Shell(shell) {}
+    TShellRef Shell;
+};
+
+TShellReportHost::TShellReportHost(IShellHost &shell) : state_(std::make_unique<TState>(shell)) {}
+
+TShellReportHost::~TShellReportHost() = default;
+
+void TShellReportHost::BeginBusy()
+{
+    if (IShellHost *shell = state_->Shell.get())
+        shell->BeginBusy(true);
+}
+
+void TShellReportHost::EndBusy()
+{
+    if (IShellHost *shell = state_->Shell.get())
+        shell->EndBusy();
+}
+
+void TShellReportHost::ShowWait(const QString &text)
+{
+    IShellHost *shell = state_->Shell.get();
+    if (IReadAllProgress *progress = shell ? shell->ProgressWindow() : nullptr) {
+        progress->SetOverall(text, 0, 0);
+        progress->ShowWait(text, false);
+    }
+}
+
+void TShellReportHost::HideWait()
+{
+    IShellHost *shell = state_->Shell.get();
+    if (IReadAllProgress *progress = shell ? shell->ProgressWindow() : nullptr)
+        progress->HideWait();
+}
+
+QString TShellReportHost::AskFileName(TFileDialogSetup &dialog)
+{
+    IShellHost *shell = state_->Shell.get();
+    QWidget *owner = shell ? dynamic_cast<QWidget *>(shell) : nullptr;
+    const QStringList names =
+        ExecSaveDialog(owner, dialog, shell ? shell->Services().FileDialog : TFileDialogHook());
+    return names.value(0);
+}
+
+int TShellReportHost::AskOverwrite(const QString &text)
+{
+    IShellHost *shell = state_->Shell.get();
+    if (!shell)
+        return QMessageBox::Cancel;
+    return shell->ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+}
+
+void TShellReportHost::ShowError(const QString &text)
+{
+    if (IShellHost *shell = state_->Shell.get())
+        shell->ShowMessageBox(QMessageBox::Critical, text, QMessageBox::Ok);
+}
+
+bool TShellReportHost::OpenFile(const QString &path)
+{
+    return OpenWrittenExport(path);
+}
+
+TStructuredDelimiters TShellReportHost::Delimiters()
+{
+    const TPhonebookPage &page = OptionsModel().Phonebook;
+    TStructuredDelimiters delimiters;
+    delimiters.Csv = page.CSVDelimiter;
+    delimiters.PhoneNumbers = page.PhoneNumbersDelimiter;
+    delimiters.TextFields = page.PhoneNotesDelimiter;
+    return delimiters;
+}
+
+IShellHost *FindShellHost()
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (auto *shell = dynamic_cast<IShellHost *>(window))
+            return shell;
+    }
+    return nullptr;
+}

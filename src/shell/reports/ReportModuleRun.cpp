@@ -1,0 +1,263 @@
+// The report module's running side: the save dialog shared by the file
+// outputs, the structured files, the preparation of reports from the section
+// cursors, and opening what was written.
+
+#include "shell/reports/ReportModuleUnit.h"
+
+#include "exchange/FastExporter.h"
+#include "exchange/StructuredExport.h"
+#include "link/core/TraceLog.h"
+#include "shell/FileDialogs.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+
+// How long a structured export keeps the event loop waiting at most, in ms.
+constexpr qint64 ServeInterval = 20;
+
+QString RunText(const char *source)
+{
+    return QCoreApplication::translate("TReportModule", source);
+}
+
+// Ends what was begun on every way out, an exception included.
+class TScopeExit
+{
+public:
+    explicit TScopeExit(std::function<void()> onExit) : onExit_(std::move(onExit)) {}
+    ~TScopeExit()
+    {
+        if (onExit_)
+            onExit_();
+    }
+    TScopeExit(const TScopeExit &) = delete;
+    TScopeExit &operator=(const TScopeExit &) = delete;
+
+private:
+    std::function<void()> onExit_;
+};
+
+// The extension of an output's mask: ".pdf" for "*.pdf".
+QString MaskExtension(const QString &mask)
+{
+    const qsizetype dot = mask.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : mask.mid(dot);
+}
+
+// `name` with its extension (from the last dot of the file name on)
+// replaced by `extension`.
+QString ChangeFileExt(const QString &name, const QString &extension)
+{
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > slash ? name.left(dot) : name;
+    return stem + extension;
+}
+
+TStructuredKind StructuredKindOf(int outputKind)
+{
+    switch (outputKind) {
+    case okSimpleHtmlFile:
+        return TStructuredKind::SimpleHtml;
+    case okXmlFile:
+        return TStructuredKind::Xml;
+    default:
+        return TStructuredKind::Csv;
+    }
+}
+
+// The window's filter as the cursors take it: the item alone decides.
+TFastExportFilter CursorFilter(const std::function<bool(const void *item)> &filter)
+{
+    if (!filter)
+        return {};
+    return [filter](const void *, const void *item) { return filter(item); };
+}
+
+} // namespace
+
+void TReportModule::SetCursors(TFastExportersList &cursors)
+{
+    cursors_ = &cursors;
+    Datasets.clear();
+    for (int section = rsCallLog; section <= rsContactAddresses; ++section)
+        Datasets.emplace_back(section, cursors);
+}
+
+IReportModuleHost *TReportModule::RunningHost()
+{
+    if (Host)
+        return Host;
+    if (!shellHost_) {
+        IShellHost *shell = FindShellHost();
+        if (!shell) {
+            CallLogger.Log(QStringLiteral("TReportModule - no main window to run an output in"));
+            return nullptr;
+        }
+        shellHost_ = std::make_unique<TShellReportHost>(*shell);
+    }
+    return shellHost_.get();
+}
+
+int TReportModule::OwnSectionOf(const T_FastReport &report) const
+{
+    for (const T_FastReportReg &reg : Reports) {
+        if (reg.Report.Report == report.Report)
+            return reg.OwnSection;
+    }
+    return report.Sections.value(0);
+}
+
+void TReportModule::FillDatasetFields()
+{
+    for (TReportDataset &dataset : Datasets)
+        dataset.FillFieldNames();
+}
+
+void TReportModule::BuildReportLists(const T_FastReport &report, const ReportCallback &callback)
+{
+    for (const int section : report.Sections) {
+        TCustomFastExport *cursor = cursors_->FindBySection(section);
+        if (!cursor)
+            continue;
+        TReportSource source;
+        if (callback)
+            callback(&report, ReportSectionId(section), source);
+        cursor->BuildList(source.SortKeys, CursorFilter(source.Filter));
+    }
+}
+
+QString TReportModule::AskExportFileName(const T_FastFillerInfo &output)
+{
+    IReportModuleHost *host = RunningHost();
+    if (!host)
+        return {};
+    const QString extension = MaskExtension(output.Mask);
+    TFileDialogSetup dialog;
+    dialog.Kind = TFileDialogSetup::Save;
+    dialog.Filter = output.Title + QLatin1String(" (*") + extension + QLatin1String(")|*") + extension;
+    dialog.DefaultExt = extension.mid(1);
+    // No proposal at first; after a No the dialog shows the name it was
+    // given, as a dialog shown again does.
+    for (;;) {
+        const QString name = host->AskFileName(dialog);
+        if (name.isEmpty())
+            return {};
+        if (!QFileInfo::exists(name))
+            return name;
+        const QString question = RunText(QT_TRANSLATE_NOOP("TReportModule", "File exists: ")) + QLatin1String("\r\t")
+                                 + name + QLatin1String("\r\r")
+                                 + RunText(QT_TRANSLATE_NOOP("TReportModule", "Do you wish to overwrite it?"));
+        switch (host->AskOverwrite(question)) {
+        case QMessageBox::Yes:
+            return name;
+        case QMessageBox::No:
+            continue;
+        default:
+            return {};
+        }
+    }
+}
+
+void TReportModule::WriteXMLExport(const T_FastFillerInfo &output, const T_FastReports &reports,
+                                   const ReportCallback &callback, int)
+{
+    IReportModuleHost *host = RunningHost();
+    if (!host)
+        return;
+    QString fileName;
+    QString failure;
+    {
+        host->BeginBusy();
+        const TScopeExit endBusy([host] { host->EndBusy(); });
+        const QString chosen = AskExportFileName(output);
+        if (chosen.isEmpty())
+            return;
+        fileName = ChangeFileExt(chosen, MaskExtension(output.Mask));
+
+        TReportSource source;
+        if (callback)
+            callback(nullptr, ReportSectionId(0), source);
+        cursors_->SetMobileAll(source.Phone);
+        const TScopeExit detach([this] { cursors_->SetMobileAll(nullptr); });
+        FillDatasetFields();
+
+        QList<TStructuredReport> structured;
+        for (const T_FastReport &report : reports)
+            structured.append({report.Caption, OwnSectionOf(report), report.Sections});
+        // The window's filter and sort keys per section, asked with the
+        // window's own report.
+        const auto buildList = [&reports, &structured, &callback](const TStructuredReport &report, int section,
+                                                                  TCustomFastExport &cursor) {
+            const qsizetype index = &report - structured.constData();
+            TReportSource sectionSource;
+            if (callback && index >= 0 && index < reports.size())
+                callback(&reports.at(index), ReportSectionId(section), sectionSource);
+            cursor.BuildList(sectionSource.SortKeys, CursorFilter(sectionSource.Filter));
+        };
+        // The main window is busy, so only timers, painting and the like run.
+        QElapsedTimer sinceServed;
+        sinceServed.start();
+        const auto serve = [&sinceServed] {
+            if (sinceServed.elapsed() >= ServeInterval) {
+                QCoreApplication::processEvents();
+                sinceServed.restart();
+            }
+        };
+        if (!SaveStructuredExport(StructuredKindOf(output.Kind), structured, *cursors_, host->Delimiters(), fileName,
+                                  &failure, buildList, serve)) {
+            failure = RunText(QT_TRANSLATE_NOOP("TReportModule", "The file \"%1\" could not be written: %2"))
+                          .arg(fileName, failure);
+        }
+    }
+    // After the busy phase, as every error of an output is told.
+    if (!failure.isEmpty()) {
+        CallLogger.Log(QStringLiteral("TReportModule.WriteXMLExport - ") + failure);
+        host->ShowError(failure);
+        return;
+    }
+    OpenExportedFile(fileName);
+}
+
+void TReportModule::PrepareReports(const T_FastFillerInfo &output, const T_FastReports &reports,
+                                   const ReportCallback &callback)
+{
+    IReportModuleHost *host = RunningHost();
+    if (!host)
+        return;
+    host->BeginBusy();
+    const TScopeExit endBusy([host] {
+        host->EndBusy();
+        host->HideWait();
+    });
+    host->ShowWait(RunText(QT_TRANSLATE_NOOP("TReportModule", "Preapring report. Please wait...")));
+    TReportSource source;
+    if (callback)
+        callback(nullptr, ReportSectionId(0), source);
+    cursors_->SetMobileAll(source.Phone);
+    const TScopeExit detach([this] { cursors_->SetMobileAll(nullptr); });
+    FillDatasetFields();
+    for (const T_FastReport &report : reports)
+        PrepareOneReport(output, report, callback);
+}
+
+void TReportModule::PrepareOneReport(const T_FastFillerInfo &, const T_FastReport &report,
+                                     const ReportCallback &callback)
+{
+    BuildReportLists(report, callback);
+    if (RenderReport)
+        RenderReport(report);
+}
+
+void TReportModule::OpenExportedFile(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return;
+    IReportModuleHost *host = RunningHost();
+    if (host && !host->OpenFile(fileName))
+        CallLogger.Log(QStringLiteral("TReportModule.OpenExportedFile - not opened: ") + fileName);
+}
