@@ -342,15 +342,25 @@ bool TReportModule::SwitchExportItems(const TMenuItemsArray &oldItems, const QLi
     TMenuItemsArray entries;
     for (const QMenu *menu : menus)
         entries += GetFastMenuItems(menu);
-    // While none of the report entries can run (their section has no cursor
-    // or their output no writer yet), hiding the table exports would leave
-    // the user no export at all. A sub-menu is enabled only when one of its
+    // While some report entry cannot run yet (its output has no writer, its
+    // section no cursor), hiding the table exports would take working
+    // exports (the spreadsheet, RTF, dBASE files ...) away: they stay beside
+    // the report entries until every entry runs. "OldExport" keeps the table
+    // exports alone, as always. A sub-menu is enabled only when one of its
     // entries runs.
-    const bool anyRuns = std::any_of(entries.cbegin(), entries.cend(),
-                                     [](const QAction *entry) { return entry && entry->isEnabled(); });
-    const bool old = OldExportEnabled || !anyRuns;
-    SetExportItemsVisible(oldItems, entries, &old);
-    return old;
+    const bool allRun = !entries.isEmpty() && std::all_of(entries.cbegin(), entries.cend(), [](const QAction *entry) {
+        return entry && entry->isEnabled();
+    });
+    const bool tableExports = OldExportEnabled || !allRun;
+    for (QAction *item : oldItems) {
+        if (item)
+            item->setVisible(tableExports);
+    }
+    for (QAction *item : entries) {
+        if (item)
+            item->setVisible(!OldExportEnabled);
+    }
+    return tableExports;
 }
 
 void TReportModule::RemoveMenuHooks()

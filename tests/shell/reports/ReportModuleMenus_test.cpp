@@ -348,8 +348,9 @@ TEST(ReportModuleOldExport, AnyValueNamedOldExportTurnsTheTableExportsOn)
 namespace {
 
 // The program's module before the section cursors read any phone: a
-// report's own entry waits for them; the joined calendar reports show, and
-// their structured files run, so they take the table exports' place.
+// report's own entry waits for them; the joined calendar reports show and
+// their structured files run, beside the table exports while the page
+// outputs do not.
 TEST(ReportModuleProgram, TheProgramsModuleFillsTheHookOnFirstUse)
 {
     RegisterReportModule();
@@ -364,9 +365,11 @@ TEST(ReportModuleProgram, TheProgramsModuleFillsTheHookOnFirstUse)
     EXPECT_EQ(entries.first()->text(), S("CSV file ..."));
     EXPECT_TRUE(entries.first()->isEnabled());
     EXPECT_FALSE(entries.at(1)->isEnabled()) << "no page output runs yet";
+    // The page outputs do not run yet: the table exports stay beside them.
     QAction table;
-    EXPECT_FALSE(ShowExportItems({&table}, {&calendar}));
-    EXPECT_FALSE(table.isVisible());
+    table.setVisible(false);
+    EXPECT_TRUE(ShowExportItems({&table}, {&calendar}));
+    EXPECT_TRUE(table.isVisible());
     EXPECT_TRUE(entries.first()->isVisible());
     EXPECT_EQ(&ProgramReportModule(), &ProgramReportModule());
 }
