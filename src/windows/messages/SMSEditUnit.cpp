@@ -13,6 +13,7 @@
 #include "shell/ShellHost.h"
 #include "shell/WindowMessages.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "windows/messages/MessageContSelect.h"
 #include "windows/messages/MessageHeaderLines.h"
 #include "windows/messages/SMSEditActions.h"
 
@@ -73,6 +74,7 @@ TShortMessageEditForm::TShortMessageEditForm(IShellHost &host, QWidget *parent)
     connect(ui->MessageText, &QPlainTextEdit::undoAvailable, this, &TShortMessageEditForm::UpdateButtons);
     connect(ui->MessageText, &QPlainTextEdit::redoAvailable, this, &TShortMessageEditForm::UpdateButtons);
     connect(ui->MessageText, &QWidget::customContextMenuRequested, this, &TShortMessageEditForm::ShowTextMenu);
+    connect(ui->btnTo, &QPushButton::clicked, this, &TShortMessageEditForm::ChooseRecipients);
     connect(ui->EditTo, &QLineEdit::textChanged, this, &TShortMessageEditForm::EditToChanged);
     connect(ui->cbUnicode, &QCheckBox::clicked, this, &TShortMessageEditForm::UnicodeClicked);
     const auto setModified = [this] { SetModified(true); };
@@ -334,6 +336,34 @@ void TShortMessageEditForm::SyncRecipients()
 {
     if (::SyncRecipients(recipients_, ui->EditTo->text()) > 0)
         SetModified(true);
+}
+
+void TShortMessageEditForm::ChooseRecipients()
+{
+    TSelectMsgRecipientsForm dialog(this);
+    dialog.SetPhone(phone_);
+    dialog.FillContacts(false);
+    SyncRecipients();
+    dialog.LoadCurrentRecipients(recipients_);
+    const QScopedValueRollback open(RecipientsDialogOpen, true);
+    if (dialog.exec() == QDialog::Accepted)
+        TakeRecipients(dialog.Chosen());
+}
+
+void TShortMessageEditForm::TakeRecipients(const QList<TNumberData> &chosen)
+{
+    if (chosen.isEmpty())
+        return;
+    QStringList numbers;
+    for (const TNumberData &row : chosen)
+        numbers << row.Value;
+    ui->EditTo->setText(numbers.join(QLatin1Char(';')));
+    for (const TNumberData &row : chosen) {
+        // Records hold cleaned numbers, so the contact's formatting does
+        // not register the same number twice.
+        if (!MarkRecipient(CleanNumber(row.Value), row.Name))
+            AddRecipient(row.Value, row.Name);
+    }
 }
 
 bool TShortMessageEditForm::PrepareMessage(bool send, qint32 folder)

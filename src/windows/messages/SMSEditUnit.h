@@ -8,6 +8,7 @@
 // sending take what PrepareMessage leaves in the public fields.
 
 #include "shell/ShortMessageEditor.h"
+#include "windows/messages/MessageRecipientRows.h"
 #include "windows/messages/SMSRecipients.h"
 
 #include <QPointer>
@@ -69,6 +70,11 @@ public:
     void AddRecipient(const QString &number, const QString &name);
     bool MarkRecipient(const QString &number, const QString &name);
     void SyncRecipients();
+    // btnTo: the recipients dialog over the phone's contacts, modal.
+    void ChooseRecipients();
+    // The dialog's list after OK: the To field is rebuilt from it and each
+    // number not known with that name is registered.
+    void TakeRecipients(const QList<TNumberData> &chosen);
     const TRecipientList &Recipients() const { return recipients_; }
 
     // Fills the fields below from the window; false (after telling the user
