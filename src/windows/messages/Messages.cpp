@@ -18,6 +18,7 @@
 #include "windows/messages/MessageFolderModel.h"
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
+#include "windows/messages/MessageOpenCommands.h"
 #include "windows/messages/MessageReadCommands.h"
 #include "windows/messages/MessageView.h"
 #include "windows/messages/MessagesActions.h"
@@ -30,7 +31,10 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
+#include <QCursor>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QToolButton>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTimer>
@@ -114,6 +118,17 @@ void TMessagesForm::FormCreate()
     // The list above, the focused message with its parts below.
     context_ = std::make_unique<TMessagesFormContext>(*this, host_);
     readCommands_ = std::make_unique<TMessageReadCommands>(*context_);
+    // A QObject child: the editor's report to it ends with the window.
+    openCommands_ = new TMessageOpenCommands(*context_, *readCommands_, this);
+    connect(Action("NewMessageButton"), &QAction::triggered, openCommands_, &TMessageOpenCommands::NewSMSItemClick);
+    connect(Action("NewSMSItem"), &QAction::triggered, openCommands_, &TMessageOpenCommands::NewSMSItemClick);
+    connect(Action("NewMMSItem"), &QAction::triggered, openCommands_, &TMessageOpenCommands::NewMMSItemClick);
+    for (const char *name : {"EditButton", "EditMessageItem"})
+        connect(Action(name), &QAction::triggered, openCommands_, &TMessageOpenCommands::EditButtonClick);
+    if (auto *button = qobject_cast<QToolButton *>(MessagesToolbar->widgetForAction(Action("NewMessageButton")))) {
+        button->setMenu(Menu("NewMessagesPopupMenu"));
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
     auto *splitter = new QSplitter(Qt::Vertical, ui->FilesPage);
     splitter->setObjectName(QStringLiteral("Splitter1"));
     splitter->setChildrenCollapsible(false);
@@ -133,6 +148,8 @@ void TMessagesForm::FormCreate()
         connect(Action(name), &QAction::triggered, this, [this] { readCommands_->ReadAllMessagesItemClick(); });
     connect(Action("ReadCurrentMessageItem"), &QAction::triggered, this,
             [this] { readCommands_->ReadCurrentMessageItemClick(); });
+    connect(ui->MsgFilesGrid, &QTreeView::doubleClicked, openCommands_, &TMessageOpenCommands::MsgFilesGridDblClick);
+    ui->MsgFilesGrid->installEventFilter(this);
     connect(ui->MsgFilesGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         Menu("MessagesPopupMenu")->popup(ui->MsgFilesGrid->viewport()->mapToGlobal(at));
     });
@@ -751,6 +768,28 @@ void TMessagesForm::RefreshGridTimerTimer()
     if (FolderId == msgDraftsId || FolderId == msgOutboxId)
         ui->MsgFilesGrid->viewport()->update();
     RefreshGridTimer->start();
+}
+
+void TMessagesForm::NewMessageButton2LeftClick()
+{
+    Menu("NewMessagesPopupMenu")->popup(QCursor::pos());
+}
+
+bool TMessagesForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->MsgFilesGrid && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            openCommands_->MsgFilesGridDblClick();
+            return true;
+        }
+        if (key->key() == Qt::Key_E && key->modifiers() == Qt::ControlModifier) {
+            if (Action("EditMessageItem")->isEnabled())
+                openCommands_->EditButtonClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool TMessagesForm::event(QEvent *event)

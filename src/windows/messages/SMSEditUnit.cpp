@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QMessageBox>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -161,6 +162,11 @@ QAction *TShortMessageEditForm::Action(const char *name) const
 QMenu *TShortMessageEditForm::Menu(const char *name) const
 {
     return editActions_->Menu(name);
+}
+
+bool TShortMessageEditForm::HasChangeListener() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&TShortMessageEditForm::OnChanged));
 }
 
 void TShortMessageEditForm::SetPhone(IPhone *phone)

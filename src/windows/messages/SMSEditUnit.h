@@ -56,6 +56,8 @@ public:
     void Exec() override;
 
     IPhone *Phone() const { return phone_; }
+    // Some window listens for OnChanged already.
+    bool HasChangeListener() const;
     int GetEditMode() const { return editMode_; }
     bool Modified() const { return modified_; }
     void SetModified(bool value);
