@@ -119,6 +119,12 @@ void TShortMessageEditForm::BuildActions()
     ui->ToolbarsLayout->addWidget(ViewToolbar);
     editActions_ = std::make_unique<TMessagesActions>(this, SMSToolbar, SMSEditActionRows(), SMSEditMenuNames());
     viewActions_ = std::make_unique<TMessagesActions>(this, ViewToolbar, SMSViewActionRows(), QList<const char *>{});
+    for (QToolBar *bar : {SMSToolbar, ViewToolbar}) {
+        for (QAction *action : bar->actions()) {
+            if (QWidget *button = bar->widgetForAction(action))
+                button->setAccessibleName(action->toolTip().isEmpty() ? action->text() : action->toolTip());
+        }
+    }
     // The separator after Send goes with it in edit mode.
     const QList<QAction *> bar = SMSToolbar->actions();
     const qsizetype send = bar.indexOf(Action("btnSend"));

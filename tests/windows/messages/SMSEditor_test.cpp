@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -275,6 +276,21 @@ TEST_F(SMSEditorTest, PlacementSurvivesARestart)
     editor.reset();
     Open(TShortMessageEditForm::NewMode);
     EXPECT_EQ(editor->geometry(), QRect(40, 50, 600, 450));
+}
+
+TEST_F(SMSEditorTest, PasteTrimsTheWholeTextAndUndoClearsTheSelection)
+{
+    Show();
+    Text()->setPlainText(S("  Hello "));
+    Text()->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(S("world  \n"));
+    Text()->setFocus();
+    QTest::keyClick(Text(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Text()->toPlainText(), S("Hello world"));
+    EXPECT_EQ(Text()->textCursor().position(), 11);
+    Text()->selectAll();
+    editor->Action("btnUndo")->trigger();
+    EXPECT_FALSE(Text()->textCursor().hasSelection());
 }
 
 TEST_F(SMSEditorTest, ToolbarsFollowTheMode)
