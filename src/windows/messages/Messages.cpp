@@ -50,7 +50,8 @@ bool HasMessagesHandler(const QByteArray &name)
                                               "ShowSMSItem", "ShowMMSItem", "ShowEmailItem", "ShowBioItem",
                                               "ShowBeamedItem", "FilterMessagesItem", "ReadFolderItem",
                                               "ReadSelectedBodyItem", "ReadAllBodyItem", "ReadSelectedMessagesItem",
-                                              "ReadCurrentMessageItem", "ReadAllMessagesItem"};
+                                              "ReadCurrentMessageItem", "ReadAllMessagesItem", "NewMessageButton",
+                                              "NewSMSItem", "EditButton", "EditMessageItem"};
     return handled.contains(name);
 }
 

@@ -267,6 +267,10 @@ TEST_F(SMSEditorTest, NothingClosesWhileAMessageWithACheckBoxIsUp)
     box.show();
     EXPECT_FALSE(editor->close());
     box.hide();
+    // Nor while the recipients dialog is up.
+    editor->RecipientsDialogOpen = true;
+    EXPECT_FALSE(editor->close());
+    editor->RecipientsDialogOpen = false;
     EXPECT_TRUE(editor->close());
 }
 
