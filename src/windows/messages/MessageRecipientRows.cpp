@@ -19,7 +19,7 @@ QString RecipientRowsTr(const char *text)
     return QCoreApplication::translate("TSelectMsgRecipientsForm", text);
 }
 
-TNumberData RowOf(const QString &name, TSymbianPhoneNumber *field)
+TNumberData NumberRowOf(const QString &name, TSymbianPhoneNumber *field)
 {
     TNumberData row;
     row.Name = name;
@@ -56,9 +56,9 @@ QList<TNumberData> ContactNumberRows(const TSymbianPhonebook &book, bool favorit
             if (favoritesOnly && !field->IsFavorite())
                 continue;
             if (defaultFirst && field->GetDefaultSMS())
-                rows.insert(first, RowOf(name, field));
+                rows.insert(first, NumberRowOf(name, field));
             else
-                rows.append(RowOf(name, field));
+                rows.append(NumberRowOf(name, field));
         }
     }
     return rows;

@@ -50,6 +50,14 @@ constexpr int DesignLeft = 171;
 constexpr int DesignHeight = 556;
 constexpr int DesignWidth = 718;
 
+// Ctrl+Enter runs Send in every mode, whichever bar shows: the command,
+// not the button.
+bool IsSendKey(const QKeyEvent *event)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           event->modifiers().testFlag(Qt::ControlModifier);
+}
+
 } // namespace
 
 TShortMessageEditForm::TShortMessageEditForm(IShellHost &host, QWidget *parent)
@@ -446,7 +454,9 @@ void TShortMessageEditForm::LoadMessage(const TMessageData *entry)
         const QLocale locale;
         ui->edDate->setText(locale.toString(when, QLocale::ShortFormat));
         ui->edDetails->setText(m.Details);
-        if (messages_ || (phone_ && (messages_ = PhoneMessages(*phone_))))
+        if (!messages_ && phone_)
+            messages_ = PhoneMessages(*phone_);
+        if (messages_)
             ui->edSize->setText(MessageInfoTextsOf(*entry, *messages_).Size);
         else
             ui->edSize->setText(EditorTr("%1 bytes  (%2 symbols)").arg(m.Size).arg(m.Body.size()));
@@ -532,6 +542,11 @@ void TShortMessageEditForm::HideCaretTimerTimer()
 
 bool TShortMessageEditForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // Seen before the edits take it as a line break.
+    if (event->type() == QEvent::KeyPress && IsSendKey(static_cast<QKeyEvent *>(event))) {
+        Q_EMIT Action("btnSend")->triggered();
+        return true;
+    }
     if (watched == ui->EditTo) {
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
@@ -567,6 +582,10 @@ void TShortMessageEditForm::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         close();
+        return;
+    }
+    if (IsSendKey(event)) {
+        Q_EMIT Action("btnSend")->triggered();
         return;
     }
     QWidget::keyPressEvent(event);

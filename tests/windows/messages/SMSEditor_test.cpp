@@ -297,6 +297,19 @@ TEST_F(SMSEditorTest, PasteTrimsTheWholeTextAndUndoClearsTheSelection)
     EXPECT_FALSE(Text()->textCursor().hasSelection());
 }
 
+TEST_F(SMSEditorTest, CtrlEnterRunsSendAndEscCloses)
+{
+    Show();
+    int sends = 0;
+    QObject::connect(editor->Action("btnSend"), &QAction::triggered, [&sends] { ++sends; });
+    Text()->setFocus();
+    QTest::keyClick(Text(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(sends, 1);
+    EXPECT_TRUE(Text()->toPlainText().isEmpty());
+    QTest::keyClick(editor.get(), Qt::Key_Escape);
+    EXPECT_FALSE(editor->isVisible());
+}
+
 TEST_F(SMSEditorTest, ToolbarsFollowTheMode)
 {
     Show();
