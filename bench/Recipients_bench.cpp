@@ -12,6 +12,7 @@
 #include "windows/messages/MessageContSelect.h"
 
 #include <QLineEdit>
+#include <QLocale>
 
 #include <benchmark/benchmark.h>
 
@@ -22,10 +23,13 @@ namespace {
 
 constexpr int kRecipientContacts = 10000;
 
-// A phone whose contacts service holds the contacts, made once.
+// A phone whose contacts service holds the contacts, made once. The
+// sorting runs in a real locale's collation, not the C locale's code order
+// a build machine may have.
 TSymbianPhone &RecipientsPhone()
 {
     static TSymbianPhone *phone = [] {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         auto *made = new TSymbianPhone;
         auto service = std::make_unique<T7650Phonebook>();
         const QStringList latin = {"Anna", "Bernd", "Carla", "Daniel", "Erik", "Frida", "Gustav", "Hanna"};
