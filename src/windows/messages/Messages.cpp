@@ -20,6 +20,7 @@
 #include "windows/messages/MessageListView.h"
 #include "windows/messages/MessageOpenCommands.h"
 #include "windows/messages/MessageReadCommands.h"
+#include "windows/messages/SMSEditUnit.h"
 #include "windows/messages/MessageView.h"
 #include "windows/messages/MessagesActions.h"
 #include "windows/messages/MessagesFormContext.h"
@@ -803,6 +804,9 @@ bool TMessagesForm::event(QEvent *event)
                     UpdateActions();
                     view_->UpdateContentButtons();
                 }
+                // The editor is no section window: the message reaches it here.
+                if (TShortMessageEditForm *editor = TShortMessageEditForm::Instance())
+                    SendWindowMessage(editor, WM_UPDATE_PHONE_STATUS);
                 return true;
             case WM_MAIN_FONT_CHANGED:
                 ApplyFont();

@@ -5,10 +5,13 @@
 
 #include "MessagesWindowRig.h"
 
+#include "shell/WindowMessages.h"
 #include "windows/messages/MessageListView.h"
 #include "windows/messages/SMSEditUnit.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 namespace {
@@ -59,6 +62,20 @@ TEST_F(MessagesOpenWindowTest, NewMessageButtonOpensAnEmptyEditor)
     EXPECT_EQ(editor->GetEditMode(), int(TShortMessageEditForm::NewMode));
     EXPECT_EQ(editor->Phone(), &phone);
     EXPECT_TRUE(editor->HasChangeListener());
+}
+
+TEST_F(MessagesOpenWindowTest, PhoneStatusMessageReachesTheEditorsButtons)
+{
+    TMessagesForm &window = Show(Node(QStringLiteral("Inbox")));
+    window.Action("NewSMSItem")->trigger();
+    TShortMessageEditForm *editor = TShortMessageEditForm::Instance();
+    ASSERT_NE(editor, nullptr);
+    QApplication::clipboard()->clear();
+    editor->UpdateButtons();
+    ASSERT_FALSE(editor->Action("btnPaste")->isEnabled());
+    QApplication::clipboard()->setText(QStringLiteral("text"));
+    SendWindowMessage(&window, WM_UPDATE_PHONE_STATUS);
+    EXPECT_TRUE(editor->Action("btnPaste")->isEnabled());
 }
 
 } // namespace
