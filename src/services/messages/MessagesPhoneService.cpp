@@ -51,7 +51,23 @@ bool TMessagesPhoneService::SaveToDisk(const QString &folder, bool force, QStrin
 
 bool TMessagesPhoneService::ReadServiceCentres(QStringList &numbers, QStringList &names, qint32 &defaultIndex)
 {
-    return Service.ReadServiceCentres(numbers, names, defaultIndex);
+    if (!Service.ReadServiceCentres(numbers, names, defaultIndex))
+        return false;
+    centresKnown_ = true;
+    centreNumbers_ = numbers;
+    centreNames_ = names;
+    defaultCentre_ = defaultIndex;
+    return true;
+}
+
+bool TMessagesPhoneService::KnownServiceCentres(QStringList &numbers, QStringList &names, qint32 &defaultIndex) const
+{
+    if (!centresKnown_)
+        return false;
+    numbers = centreNumbers_;
+    names = centreNames_;
+    defaultIndex = defaultCentre_;
+    return true;
 }
 
 std::optional<TMessageCounts> TMessagesPhoneService::CountFolderMessages(quint32 entryId, bool deleted) const

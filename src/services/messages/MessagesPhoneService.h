@@ -38,6 +38,7 @@ public:
     void Poll() override { Service.Poll(); }
 
     bool ReadServiceCentres(QStringList &numbers, QStringList &names, qint32 &defaultIndex) override;
+    bool KnownServiceCentres(QStringList &numbers, QStringList &names, qint32 &defaultIndex) const override;
 
     void AddFolderNodes(TNodeTree &tree, TTreeNode *parent) override;
     std::optional<TMessageCounts> CountFolderMessages(quint32 entryId, bool deleted) const override;
@@ -48,6 +49,10 @@ public:
 
 private:
     T7650Messages Service;
+    bool centresKnown_ = false;
+    QStringList centreNumbers_;
+    QStringList centreNames_;
+    qint32 defaultCentre_ = -1;
 };
 
 // Makes every phone made from now on own a messages service.

@@ -18,7 +18,9 @@
 #include "windows/messages/MessageFolderModel.h"
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
+#include "windows/messages/MessageOpenCommands.h"
 #include "windows/messages/MessageReadCommands.h"
+#include "windows/messages/SMSEditUnit.h"
 #include "windows/messages/MessageView.h"
 #include "windows/messages/MessagesActions.h"
 #include "windows/messages/MessagesFormContext.h"
@@ -30,7 +32,10 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
+#include <QCursor>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QToolButton>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTimer>
@@ -46,7 +51,8 @@ bool HasMessagesHandler(const QByteArray &name)
                                               "ShowSMSItem", "ShowMMSItem", "ShowEmailItem", "ShowBioItem",
                                               "ShowBeamedItem", "FilterMessagesItem", "ReadFolderItem",
                                               "ReadSelectedBodyItem", "ReadAllBodyItem", "ReadSelectedMessagesItem",
-                                              "ReadCurrentMessageItem", "ReadAllMessagesItem"};
+                                              "ReadCurrentMessageItem", "ReadAllMessagesItem", "NewMessageButton",
+                                              "NewSMSItem", "EditButton", "EditMessageItem"};
     return handled.contains(name);
 }
 
@@ -114,6 +120,17 @@ void TMessagesForm::FormCreate()
     // The list above, the focused message with its parts below.
     context_ = std::make_unique<TMessagesFormContext>(*this, host_);
     readCommands_ = std::make_unique<TMessageReadCommands>(*context_);
+    // A QObject child: the editor's report to it ends with the window.
+    openCommands_ = new TMessageOpenCommands(*context_, *readCommands_, this);
+    connect(Action("NewMessageButton"), &QAction::triggered, openCommands_, &TMessageOpenCommands::NewSMSItemClick);
+    connect(Action("NewSMSItem"), &QAction::triggered, openCommands_, &TMessageOpenCommands::NewSMSItemClick);
+    connect(Action("NewMMSItem"), &QAction::triggered, openCommands_, &TMessageOpenCommands::NewMMSItemClick);
+    for (const char *name : {"EditButton", "EditMessageItem"})
+        connect(Action(name), &QAction::triggered, openCommands_, &TMessageOpenCommands::EditButtonClick);
+    if (auto *button = qobject_cast<QToolButton *>(MessagesToolbar->widgetForAction(Action("NewMessageButton")))) {
+        button->setMenu(Menu("NewMessagesPopupMenu"));
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
     auto *splitter = new QSplitter(Qt::Vertical, ui->FilesPage);
     splitter->setObjectName(QStringLiteral("Splitter1"));
     splitter->setChildrenCollapsible(false);
@@ -133,6 +150,8 @@ void TMessagesForm::FormCreate()
         connect(Action(name), &QAction::triggered, this, [this] { readCommands_->ReadAllMessagesItemClick(); });
     connect(Action("ReadCurrentMessageItem"), &QAction::triggered, this,
             [this] { readCommands_->ReadCurrentMessageItemClick(); });
+    connect(ui->MsgFilesGrid, &QTreeView::doubleClicked, openCommands_, &TMessageOpenCommands::MsgFilesGridDblClick);
+    ui->MsgFilesGrid->installEventFilter(this);
     connect(ui->MsgFilesGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         Menu("MessagesPopupMenu")->popup(ui->MsgFilesGrid->viewport()->mapToGlobal(at));
     });
@@ -762,6 +781,28 @@ void TMessagesForm::RefreshGridTimerTimer()
     RefreshGridTimer->start();
 }
 
+void TMessagesForm::NewMessageButton2LeftClick()
+{
+    Menu("NewMessagesPopupMenu")->popup(QCursor::pos());
+}
+
+bool TMessagesForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->MsgFilesGrid && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            openCommands_->MsgFilesGridDblClick();
+            return true;
+        }
+        if (key->key() == Qt::Key_E && key->modifiers() == Qt::ControlModifier) {
+            if (Action("EditMessageItem")->isEnabled())
+                openCommands_->EditButtonClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 bool TMessagesForm::event(QEvent *event)
 {
     if (const TWindowMessage *message = AsWindowMessage(event)) {
@@ -772,6 +813,9 @@ bool TMessagesForm::event(QEvent *event)
                     UpdateActions();
                     view_->UpdateContentButtons();
                 }
+                // The editor is no section window: the message reaches it here.
+                if (TShortMessageEditForm *editor = TShortMessageEditForm::Instance())
+                    SendWindowMessage(editor, WM_UPDATE_PHONE_STATUS);
                 return true;
             case WM_MAIN_FONT_CHANGED:
                 ApplyFont();

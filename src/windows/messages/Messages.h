@@ -30,6 +30,7 @@ class TMessageData;
 class TMessagesActions;
 class TMessagesFormContext;
 class TMessageListView;
+class TMessageOpenCommands;
 class TMessageReadCommands;
 class TMessageView;
 class TTreeNode;
@@ -119,6 +120,10 @@ public:
     // The focused message below the list, with its parts and content.
     TMessageView *View() const { return view_; }
     TMessageReadCommands &ReadCommands() const { return *readCommands_; }
+    // Opening short messages in the editor.
+    TMessageOpenCommands &OpenCommands() const { return *openCommands_; }
+    // The new-message button's arrow: its menu at the mouse.
+    void NewMessageButton2LeftClick();
     // The list's focused message shown in the view anew.
     void ShowFocusedMessage();
     void SetReading(bool reading) { reading_ = reading; }
@@ -149,6 +154,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -176,6 +182,7 @@ private:
     TMessagesLayout layout_;
     std::unique_ptr<TMessagesFormContext> context_;
     std::unique_ptr<TMessageReadCommands> readCommands_;
+    TMessageOpenCommands *openCommands_ = nullptr;
     TMessageView *view_ = nullptr;
     bool reading_ = false;
     bool destroyed_ = false;

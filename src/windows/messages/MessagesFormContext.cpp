@@ -6,6 +6,8 @@
 #include "windows/messages/MessageView.h"
 #include "windows/messages/Messages.h"
 
+#include <QAction>
+#include <QTimer>
 #include <QTreeView>
 
 IPhone *TMessagesFormContext::ShownPhone() const
@@ -153,4 +155,35 @@ void TMessagesFormContext::UpdateCommands()
 void TMessagesFormContext::UpdateCounts()
 {
     form_.UpdateStatus();
+}
+
+int TMessagesFormContext::ShownFolderFilter() const
+{
+    return form_.FolderFilter;
+}
+
+bool TMessagesFormContext::CommandEnabled(const char *name) const
+{
+    const QAction *action = form_.Action(name);
+    return action && action->isEnabled();
+}
+
+void TMessagesFormContext::StopReadTimer()
+{
+    form_.ReadMsgTimer->stop();
+}
+
+void TMessagesFormContext::UpdateFolderNode(qint32 folderId)
+{
+    form_.UpdateFolderNode(folderId);
+}
+
+void TMessagesFormContext::UpdateStatusBar()
+{
+    form_.UpdateStatus();
+}
+
+QWidget *TMessagesFormContext::Window()
+{
+    return &form_;
 }

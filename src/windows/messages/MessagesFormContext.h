@@ -3,11 +3,11 @@
 // message list and the message view of a TMessagesForm, and its shell.
 
 #include "windows/messages/MessageReadProgress.h"
-#include "windows/messages/MessagesContext.h"
+#include "windows/messages/MessageOpenContext.h"
 
 class TMessagesForm;
 
-class TMessagesFormContext final : public IMessagesContext
+class TMessagesFormContext final : public IMessageOpenContext
 {
 public:
     TMessagesFormContext(TMessagesForm &form, IShellHost &host) : form_(form), host_(host) {}
@@ -42,6 +42,13 @@ public:
     void SetReading(bool reading) override;
     void UpdateCommands() override;
     void UpdateCounts() override;
+
+    int ShownFolderFilter() const override;
+    bool CommandEnabled(const char *name) const override;
+    void StopReadTimer() override;
+    void UpdateFolderNode(qint32 folderId) override;
+    void UpdateStatusBar() override;
+    QWidget *Window() override;
 
 private:
     TMessagesForm &form_;

@@ -1,0 +1,21 @@
+#pragma once
+// How the recipients dialog paints a number row's phone column: the
+// telephone or mobile picture, the number (bold for a contact's default
+// number for messages while the phonebook option asks for it) and, in the
+// contacts list, the field's label in brackets in teal.
+
+#include <QStyledItemDelegate>
+
+class TNumberRowDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    TNumberRowDelegate(bool showLabels, QObject *parent = nullptr);
+
+    bool BoldDefaultNumbers = true;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    bool showLabels_;
+};

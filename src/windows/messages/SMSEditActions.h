@@ -1,0 +1,11 @@
+#pragma once
+// The short-message editor's two toolbars and its text's pop-up menu as
+// tables in the form of the messages window's (TMessagesActionRow): the
+// editing bar with the text menu, and the bar of the view mode. Exactly one
+// of the bars shows at a time.
+
+#include "windows/messages/MessagesActions.h"
+
+const QList<TMessagesActionRow> &SMSEditActionRows();
+const QList<const char *> &SMSEditMenuNames();
+const QList<TMessagesActionRow> &SMSViewActionRows();

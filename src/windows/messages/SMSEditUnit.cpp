@@ -1,0 +1,663 @@
+#include "windows/messages/SMSEditUnit.h"
+
+#include "ui_SMSEditUnit.h"
+
+#include "link/core/DateTimeValue.h"
+#include "link/phone/Phone.h"
+#include "link/phone/ServiceCentres.h"
+#include "platform/Registry.h"
+#include "services/messages/MessagesPhoneService.h"
+#include "services/messages/SymbianMsgTypes.h"
+#include "shell/MainIntf.h"
+#include "shell/SharedDialogs.h"
+#include "shell/ShellHost.h"
+#include "shell/WindowMessages.h"
+#include "shell/controls/HTMLStatusBar.h"
+#include "windows/messages/MessageContSelect.h"
+#include "windows/messages/MessageHeaderLines.h"
+#include "windows/messages/SMSEditActions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QMessageBox>
+#include <QScopedValueRollback>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+QPointer<TShortMessageEditForm> TheEditor;
+
+const QString EditorSection = QStringLiteral("Messaging");
+constexpr QChar ParagraphSeparator(0x2029);
+
+QString EditorTr(const char *text)
+{
+    return QCoreApplication::translate("TShortMessageEditForm", text);
+}
+
+// The design-time placement, the defaults of the registry values.
+constexpr int DesignTop = 121;
+constexpr int DesignLeft = 171;
+constexpr int DesignHeight = 556;
+constexpr int DesignWidth = 718;
+
+// Ctrl+Enter runs Send in every mode, whichever bar shows: the command,
+// not the button.
+bool IsSendKey(const QKeyEvent *event)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           event->modifiers().testFlag(Qt::ControlModifier);
+}
+
+} // namespace
+
+TShortMessageEditForm::TShortMessageEditForm(IShellHost &host, QWidget *parent)
+    : QWidget(parent, Qt::Window), host_(host), ui(std::make_unique<Ui::TShortMessageEditForm>())
+{
+    ui->setupUi(this);
+    TheEditor = this;
+    BuildActions();
+
+    ui->StatusBar->AddTextPanel(150);
+    ui->StatusBar->AddTextPanel(150);
+    ui->StatusBar->AddTextPanel(150, true);
+    ui->StatusBar->SetPanelText(2, EditorTr("Max length unlimited"));
+
+    HideCaretTimer = new QTimer(this);
+    HideCaretTimer->setObjectName(QStringLiteral("HideCaretTimer"));
+    HideCaretTimer->setInterval(50);
+    connect(HideCaretTimer, &QTimer::timeout, this, &TShortMessageEditForm::HideCaretTimerTimer);
+    HideCaretTimer->start();
+
+    connect(ui->MessageText, &QPlainTextEdit::textChanged, this, &TShortMessageEditForm::MessageTextChanged);
+    connect(ui->MessageText, &QPlainTextEdit::selectionChanged, this, &TShortMessageEditForm::UpdateButtons);
+    connect(ui->MessageText, &QPlainTextEdit::undoAvailable, this, &TShortMessageEditForm::UpdateButtons);
+    connect(ui->MessageText, &QPlainTextEdit::redoAvailable, this, &TShortMessageEditForm::UpdateButtons);
+    connect(ui->MessageText, &QWidget::customContextMenuRequested, this, &TShortMessageEditForm::ShowTextMenu);
+    connect(ui->btnTo, &QPushButton::clicked, this, &TShortMessageEditForm::ChooseRecipients);
+    connect(ui->EditTo, &QLineEdit::textChanged, this, &TShortMessageEditForm::EditToChanged);
+    connect(ui->cbUnicode, &QCheckBox::clicked, this, &TShortMessageEditForm::UnicodeClicked);
+    const auto setModified = [this] { SetModified(true); };
+    connect(ui->EditDetails, &QLineEdit::textChanged, this, setModified);
+    connect(ui->EditDescription, &QLineEdit::textChanged, this, setModified);
+    connect(ui->ComboBoxSMSCenters, &QComboBox::currentIndexChanged, this, setModified);
+    connect(ui->cbRequestDelivery, &QCheckBox::clicked, this, setModified);
+    connect(ui->cbValidity, &QCheckBox::clicked, this, setModified);
+    ui->EditTo->installEventFilter(this);
+    ui->MessageText->installEventFilter(this);
+
+    const QFont font = host_.MainFont();
+    for (QWidget *w : {static_cast<QWidget *>(ui->EditTo), static_cast<QWidget *>(ui->EditDetails),
+                       static_cast<QWidget *>(ui->EditDescription), static_cast<QWidget *>(ui->MessageText),
+                       static_cast<QWidget *>(ui->StatusBar)}) {
+        QFont own = w->font();
+        own.setFamily(font.family());
+        own.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() : own.pointSizeF());
+        w->setFont(own);
+    }
+    LoadPlacement();
+}
+
+TShortMessageEditForm::~TShortMessageEditForm()
+{
+    SavePlacement();
+}
+
+TShortMessageEditForm *TShortMessageEditForm::Instance()
+{
+    return TheEditor.data();
+}
+
+void TShortMessageEditForm::BuildActions()
+{
+    SMSToolbar = new QToolBar(ui->ToolbarsPanel);
+    SMSToolbar->setObjectName(QStringLiteral("SMSToolbar"));
+    ViewToolbar = new QToolBar(ui->ToolbarsPanel);
+    ViewToolbar->setObjectName(QStringLiteral("ViewToolbar"));
+    ui->ToolbarsLayout->addWidget(SMSToolbar);
+    ui->ToolbarsLayout->addWidget(ViewToolbar);
+    editActions_ = std::make_unique<TMessagesActions>(this, SMSToolbar, SMSEditActionRows(), SMSEditMenuNames());
+    viewActions_ = std::make_unique<TMessagesActions>(this, ViewToolbar, SMSViewActionRows(), QList<const char *>{});
+    for (QToolBar *bar : {SMSToolbar, ViewToolbar}) {
+        for (QAction *action : bar->actions()) {
+            if (QWidget *button = bar->widgetForAction(action))
+                button->setAccessibleName(action->toolTip().isEmpty() ? action->text() : action->toolTip());
+        }
+    }
+    // The separator after Send goes with it in edit mode.
+    const QList<QAction *> bar = SMSToolbar->actions();
+    const qsizetype send = bar.indexOf(Action("btnSend"));
+    if (send >= 0 && send + 1 < bar.size())
+        ToolSeparator1 = bar[send + 1];
+
+    QPlainTextEdit *text = ui->MessageText;
+    const auto cut = [text] { text->cut(); };
+    const auto copy = [text] { text->copy(); };
+    const auto paste = [this] { PasteText(); };
+    const auto clearSelection = [text] {
+        QTextCursor cursor = text->textCursor();
+        cursor.clearSelection();
+        cursor.setPosition(0);
+        text->setTextCursor(cursor);
+    };
+    connect(Action("btnCut"), &QAction::triggered, this, cut);
+    connect(Action("CutItem"), &QAction::triggered, this, cut);
+    connect(Action("btnCopy"), &QAction::triggered, this, copy);
+    connect(Action("CopyItem"), &QAction::triggered, this, copy);
+    connect(Action("btnPaste"), &QAction::triggered, this, paste);
+    connect(Action("PasteItem"), &QAction::triggered, this, paste);
+    connect(Action("SelectAllItem"), &QAction::triggered, text, &QPlainTextEdit::selectAll);
+    connect(Action("btnUndo"), &QAction::triggered, this, [text, clearSelection] {
+        text->undo();
+        clearSelection();
+    });
+    connect(Action("btnRedo"), &QAction::triggered, this, [text, clearSelection] {
+        text->redo();
+        clearSelection();
+    });
+}
+
+QAction *TShortMessageEditForm::Action(const char *name) const
+{
+    if (QAction *action = editActions_->Action(name))
+        return action;
+    return viewActions_->Action(name);
+}
+
+QMenu *TShortMessageEditForm::Menu(const char *name) const
+{
+    return editActions_->Menu(name);
+}
+
+bool TShortMessageEditForm::HasChangeListener() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&TShortMessageEditForm::OnChanged));
+}
+
+void TShortMessageEditForm::SetPhone(IPhone *phone)
+{
+    phone_ = phone;
+}
+
+void TShortMessageEditForm::SetTo(const QString &recipients)
+{
+    ui->EditTo->setText(recipients);
+}
+
+void TShortMessageEditForm::SetModified(bool value)
+{
+    if (modified_ == value)
+        return;
+    modified_ = value;
+    UpdateButtons();
+}
+
+void TShortMessageEditForm::SetEditMode(int mode)
+{
+    editMode_ = mode;
+    const bool view = mode == ViewMode;
+    ui->NBHeaders->setCurrentIndex(view ? 1 : 0);
+    // The header takes the height of its page, not of the taller one.
+    ui->NBHeaders->setMaximumHeight(ui->NBHeaders->currentWidget()->sizeHint().height());
+    ui->MessageText->setReadOnly(view);
+    if (mode == NewMode) {
+        Action("btnSave")->setVisible(false);
+        Action("btnWrite")->setVisible(true);
+        Action("btnSend")->setVisible(true);
+        if (ToolSeparator1)
+            ToolSeparator1->setVisible(true);
+        setWindowTitle(EditorTr("New short message"));
+    } else if (mode == EditMode) {
+        Action("btnWrite")->setVisible(false);
+        Action("btnSend")->setVisible(false);
+        if (ToolSeparator1)
+            ToolSeparator1->setVisible(false);
+        Action("btnSave")->setVisible(true);
+        setWindowTitle(EditorTr("Edit short message"));
+    }
+}
+
+void TShortMessageEditForm::UpdateButtons()
+{
+    const bool view = editMode_ == ViewMode;
+    ViewToolbar->setVisible(view);
+    SMSToolbar->setVisible(!view);
+    const bool connected = phone_ && phone_->IsConnected();
+    Action("btnSave")->setEnabled(connected && modified_);
+    Action("btnWrite")->setEnabled(connected);
+    Action("btnSend")->setEnabled(connected);
+    Action("btnDelete")->setEnabled(view);
+    const bool selected = ui->MessageText->textCursor().hasSelection();
+    Action("btnCut")->setEnabled(selected);
+    Action("btnCopy")->setEnabled(selected);
+    Action("btnPaste")->setEnabled(ui->MessageText->canPaste());
+    QTextDocument *document = ui->MessageText->document();
+    Action("btnUndo")->setEnabled(document->isUndoAvailable());
+    Action("btnRedo")->setEnabled(document->isRedoAvailable());
+}
+
+void TShortMessageEditForm::EnableSending()
+{
+    const bool connected = phone_ && phone_->IsConnected();
+    Action("btnWrite")->setEnabled(connected);
+    Action("btnSend")->setEnabled(connected);
+}
+
+void TShortMessageEditForm::DisableSending()
+{
+    Action("btnWrite")->setEnabled(false);
+    Action("btnSend")->setEnabled(false);
+}
+
+void TShortMessageEditForm::FillServiceCentres()
+{
+    QComboBox *combo = ui->ComboBoxSMSCenters;
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    const IServiceCentres *centres = phone_ ? phone_->Service<IServiceCentres>() : nullptr;
+    QStringList numbers, names;
+    qint32 defaultIndex = -1;
+    if (!centres || !centres->KnownServiceCentres(numbers, names, defaultIndex))
+        return;
+    for (qsizetype i = 0; i < names.size() && i < numbers.size(); ++i)
+        combo->addItem(names[i] + QStringLiteral(" (") + numbers[i] + QLatin1Char(')'));
+    if (defaultIndex >= 0 && defaultIndex < combo->count())
+        combo->setCurrentIndex(defaultIndex);
+}
+
+void TShortMessageEditForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && phone_) {
+        messages_ = PhoneMessages(*phone_);
+        if (!ui->EditTo->text().isEmpty() || editMode_ == ViewMode)
+            ui->MessageText->setFocus();
+        FillServiceCentres();
+        UpdateStatus();
+        // Set directly: in edit mode Save stays enabled as the filling left it.
+        modified_ = false;
+    }
+}
+
+void TShortMessageEditForm::UpdateStatus()
+{
+    THTMLStatusBar *bar = ui->StatusBar;
+    bar->SetPanelText(0, EditorTr("Recipients <font color=\"clBlue\">%1</font>")
+                             .arg(CountRecipients(ui->EditTo->text())));
+    bar->SetPanelText(1, EditorTr("Text length <font color=\"clBlue\">%1</font>")
+                             .arg(ui->MessageText->toPlainText().size()));
+    const bool view = editMode_ == ViewMode;
+    bar->Panel(0)->setVisible(!view);
+    bar->Panel(2)->setVisible(!view);
+    if (auto *panel = bar->TextPanel(1))
+        panel->SetStretching(view);
+}
+
+void TShortMessageEditForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (editMode_ == ViewMode)
+        UpdateStatus();
+}
+
+void TShortMessageEditForm::CheckUnicode()
+{
+    if (!ui->cbUnicode->isChecked() && NeedsUnicode(ui->MessageText->toPlainText())) {
+        ui->cbUnicode->setChecked(true);
+        autoUnicode_ = true;
+    }
+}
+
+void TShortMessageEditForm::UnicodeClicked()
+{
+    UpdateStatus();
+    SetModified(true);
+    if (ui->cbUnicode->isChecked())
+        unicodeReleased_ = false;
+    else if (autoUnicode_)
+        unicodeReleased_ = true;
+}
+
+void TShortMessageEditForm::MessageTextChanged()
+{
+    if (!unicodeReleased_)
+        CheckUnicode();
+    UpdateStatus();
+    SetModified(true);
+}
+
+void TShortMessageEditForm::EditToChanged()
+{
+    UpdateStatus();
+    SetModified(true);
+}
+
+void TShortMessageEditForm::AddRecipient(const QString &number, const QString &name)
+{
+    recipients_.append({CleanNumber(number), name, true});
+    SetModified(true);
+}
+
+bool TShortMessageEditForm::MarkRecipient(const QString &number, const QString &name)
+{
+    return ::MarkRecipient(recipients_, number, name);
+}
+
+void TShortMessageEditForm::SyncRecipients()
+{
+    if (::SyncRecipients(recipients_, ui->EditTo->text()) > 0)
+        SetModified(true);
+}
+
+void TShortMessageEditForm::ChooseRecipients()
+{
+    TSelectMsgRecipientsForm dialog(this);
+    dialog.SetPhone(phone_);
+    dialog.FillContacts(false);
+    SyncRecipients();
+    dialog.LoadCurrentRecipients(recipients_);
+    const QScopedValueRollback open(RecipientsDialogOpen, true);
+    if (dialog.exec() == QDialog::Accepted)
+        TakeRecipients(dialog.Chosen());
+}
+
+void TShortMessageEditForm::TakeRecipients(const QList<TNumberData> &chosen)
+{
+    if (chosen.isEmpty())
+        return;
+    QStringList numbers;
+    for (const TNumberData &row : chosen)
+        numbers << row.Value;
+    ui->EditTo->setText(numbers.join(QLatin1Char(';')));
+    for (const TNumberData &row : chosen) {
+        // Records hold cleaned numbers, so the contact's formatting does
+        // not register the same number twice.
+        if (!MarkRecipient(CleanNumber(row.Value), row.Name))
+            AddRecipient(row.Value, row.Name);
+    }
+}
+
+bool TShortMessageEditForm::PrepareMessage(bool send, qint32 folder)
+{
+    const QString title =
+        send ? EditorTr("The message could not be sent.") : EditorTr("The message could not be written.");
+    SyncRecipients();
+    QList<const TRecipientData *> used;
+    for (const TRecipientData &record : recipients_) {
+        if (record.Used)
+            used.append(&record);
+    }
+    if (used.isEmpty()) {
+        ShowDialog(title + QStringLiteral("\r\n\r\n") + EditorTr("You must specify some recipients for the message."),
+                   QMessageBox::Warning, QMessageBox::Ok);
+        return false;
+    }
+    // A plain-text edit's line breaks are single paragraph separators
+    // already; a pasted CR LF pair is one break too.
+    Body = ui->MessageText->toPlainText();
+    Body.replace(QStringLiteral("\r\n"), QString(ParagraphSeparator));
+    Body.replace(QLatin1Char('\n'), ParagraphSeparator);
+    if (editMode_ == NewMode) {
+        QStringList shown;
+        for (const TRecipientData *record : used)
+            shown << (record->Name.isEmpty() ? record->Number : record->Name);
+        if (ui->EditDetails->text().isEmpty())
+            ui->EditDetails->setText(shown.join(QStringLiteral("; ")));
+        if (ui->EditDescription->text().isEmpty())
+            ui->EditDescription->setText(Body.left(32).replace(ParagraphSeparator, QLatin1Char(' ')));
+    }
+    RecipientNumbers.clear();
+    RecipientNames.clear();
+    for (const TRecipientData *record : used) {
+        RecipientNumbers << record->Number;
+        RecipientNames << record->Name;
+    }
+    TargetFolder = folder;
+    Description = ui->EditDescription->text();
+    Details = ui->EditDetails->text();
+    const int centre = ui->ComboBoxSMSCenters->currentIndex();
+    const IServiceCentres *centres = phone_ ? phone_->Service<IServiceCentres>() : nullptr;
+    QStringList numbers, names;
+    qint32 defaultIndex = -1;
+    if (ui->ComboBoxSMSCenters->count() > 0 && centres &&
+        centres->KnownServiceCentres(numbers, names, defaultIndex) && centre >= 0 && centre < numbers.size() &&
+        centre < names.size()) {
+        CentreNumber = numbers[centre];
+        CentreName = names[centre];
+    }
+    DeliveryReport = ui->cbRequestDelivery->isChecked();
+    Validity = ui->cbValidity->isChecked();
+    Unicode = ui->cbUnicode->isChecked();
+    return true;
+}
+
+void TShortMessageEditForm::LoadMessage(const TMessageData *entry)
+{
+    if (!entry)
+        return;
+    const TBasicMessage &m = entry->Message;
+    if (editMode_ == ViewMode) {
+        EntryId = m.Id;
+        ui->MessageText->setReadOnly(true);
+        setWindowTitle(m.Description);
+        ui->MessageText->setPlainText(GetJoinedText(entry));
+        const QDateTime when = DecodeDateTime(m.Date);
+        const QLocale locale;
+        ui->edDate->setText(locale.toString(when, QLocale::ShortFormat));
+        ui->edDetails->setText(m.Details);
+        if (!messages_ && phone_)
+            messages_ = PhoneMessages(*phone_);
+        if (messages_)
+            ui->edSize->setText(MessageInfoTextsOf(*entry, *messages_).Size);
+        else
+            ui->edSize->setText(EditorTr("%1 bytes  (%2 symbols)").arg(m.Size).arg(m.Body.size()));
+        const bool outgoing =
+            entry->ParentId == msgOutboxId || entry->ParentId == msgSentId || entry->ParentId == msgDraftsId;
+        if (outgoing) {
+            ui->LabelFromTo->setText(EditorTr("To"));
+            ui->edFromTo->setText(m.ToList.join(QStringLiteral("; ")).trimmed());
+        } else {
+            ui->LabelFromTo->setText(EditorTr("From"));
+            const int category = m.GetCategory();
+            const bool bySender =
+                category == mcShortMessage || category == mcMultimedia || category == mcEmail;
+            ui->edFromTo->setText(bySender ? m.From : m.Details);
+        }
+        ui->edFromTo->setAccessibleName(ui->LabelFromTo->text());
+        static const char *const types[] = {"", QT_TRANSLATE_NOOP("TShortMessageEditForm", "Short message"),
+                                            QT_TRANSLATE_NOOP("TShortMessageEditForm", "Multimedia message"),
+                                            QT_TRANSLATE_NOOP("TShortMessageEditForm", "Email"),
+                                            QT_TRANSLATE_NOOP("TShortMessageEditForm", "Bio message"),
+                                            QT_TRANSLATE_NOOP("TShortMessageEditForm", "File")};
+        const int category = m.GetCategory();
+        ui->edType->setText(category >= 1 && category <= 5 ? EditorTr(types[category]) : QString());
+    } else if (editMode_ == EditMode) {
+        EntryId = m.Id;
+        ui->EditDescription->setText(m.Description);
+        ui->EditDetails->setText(m.Details);
+        ui->MessageText->setPlainText(m.Body);
+        if (!m.ToList.isEmpty())
+            ui->EditTo->setText(m.ToList.join(QLatin1Char(';')));
+    }
+}
+
+QString TShortMessageEditForm::GetJoinedText(const TMessageData *entry) const
+{
+    if (!entry)
+        return QString();
+    T7650Messages *messages = messages_ ? messages_ : (phone_ ? PhoneMessages(*phone_) : nullptr);
+    if (!messages || entry->LinkedIds.Values().isEmpty())
+        return entry->Message.Body;
+    return GetFullText(*entry, *messages);
+}
+
+int TShortMessageEditForm::ShowDialog(const QString &text, int icon, int buttons)
+{
+    const QScopedValueRollback open(dialogOpen_, true);
+    return host_.ShowMessageBox(icon, text, buttons);
+}
+
+void TShortMessageEditForm::PasteText()
+{
+    QPlainTextEdit *text = ui->MessageText;
+    if (text->isReadOnly())
+        return;
+    text->insertPlainText(QApplication::clipboard()->text());
+    const QString whole = text->toPlainText();
+    const QString trimmed = whole.trimmed();
+    if (trimmed != whole) {
+        // One edit step, so Undo takes the paste back whole.
+        QTextCursor cursor(text->document());
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(trimmed);
+    }
+    text->moveCursor(QTextCursor::End);
+}
+
+void TShortMessageEditForm::ShowTextMenu(const QPoint &position)
+{
+    const bool view = editMode_ == ViewMode;
+    Action("CopyItem")->setEnabled(Action("btnCopy")->isEnabled());
+    Action("CutItem")->setEnabled(!view && Action("btnCut")->isEnabled());
+    Action("PasteItem")->setEnabled(!view && Action("btnPaste")->isEnabled());
+    Action("SelectAllItem")->setEnabled(!ui->MessageText->toPlainText().isEmpty());
+    Menu("ShortMessagesPopupMenu")->popup(ui->MessageText->viewport()->mapToGlobal(position));
+}
+
+void TShortMessageEditForm::HideCaretTimerTimer()
+{
+    HideCaretTimer->stop();
+    if (editMode_ == ViewMode)
+        ui->MessageText->setCursorWidth(0);
+}
+
+bool TShortMessageEditForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Seen before the edits take it as a line break.
+    if (event->type() == QEvent::KeyPress && IsSendKey(static_cast<QKeyEvent *>(event))) {
+        Q_EMIT Action("btnSend")->triggered();
+        return true;
+    }
+    if (watched == ui->EditTo) {
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const QString typed = key->text();
+            // Only typed characters are judged; moving, deleting and the
+            // shortcuts pass.
+            if (!typed.isEmpty() && typed[0].unicode() >= 0x20 && !(key->modifiers() & Qt::ControlModifier) &&
+                !AcceptToKey(ui->EditTo->text(), ui->EditTo->cursorPosition(), typed[0]))
+                return true;
+        } else if (event->type() == QEvent::KeyRelease) {
+            const QString text = ui->EditTo->text();
+            const QString filtered = FilterToText(text);
+            if (filtered != text) {
+                const int caret = ui->EditTo->cursorPosition();
+                ui->EditTo->setText(filtered);
+                ui->EditTo->setCursorPosition(qMin(caret, int(filtered.size())));
+            }
+        }
+    } else if (watched == ui->MessageText &&
+               (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Paste)) {
+            if (event->type() == QEvent::KeyPress)
+                PasteText();
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TShortMessageEditForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    if (IsSendKey(event)) {
+        Q_EMIT Action("btnSend")->triggered();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool TShortMessageEditForm::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        raise();
+    } else if (const TWindowMessage *message = AsWindowMessage(event)) {
+        if (message->Msg == WM_UPDATE_PHONE_STATUS && phone_)
+            UpdateButtons();
+    }
+    return QWidget::event(event);
+}
+
+bool TShortMessageEditForm::CanClose()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<TWMessageForm *>(widget) && widget->isVisible())
+            return false;
+    }
+    if (dialogOpen_ || RecipientsDialogOpen)
+        return false;
+    if (editMode_ != ViewMode && modified_) {
+        return ShowDialog(EditorTr("Do you want to cancel changes to the message?"), QMessageBox::Warning,
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) == QMessageBox::Yes;
+    }
+    return true;
+}
+
+void TShortMessageEditForm::closeEvent(QCloseEvent *event)
+{
+    if (!CanClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (modalLoop_)
+        modalLoop_->quit();
+}
+
+void TShortMessageEditForm::Exec()
+{
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    show();
+    loop.exec();
+}
+
+void TShortMessageEditForm::LoadPlacement()
+{
+    const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
+                                  Zandrel::RegAccess::ReadOnly);
+    const int top = ini.ReadInteger(EditorSection, QStringLiteral("SMSWindowTop"), DesignTop);
+    const int left = ini.ReadInteger(EditorSection, QStringLiteral("SMSWindowLeft"), DesignLeft);
+    const int height = ini.ReadInteger(EditorSection, QStringLiteral("SMSWindowHeight"), DesignHeight);
+    const int width = ini.ReadInteger(EditorSection, QStringLiteral("SMSWindowWidth"), DesignWidth);
+    setGeometry(left, top, width, height);
+}
+
+void TShortMessageEditForm::SavePlacement()
+{
+    Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
+    const QRect frame = geometry();
+    ini.WriteInteger(EditorSection, QStringLiteral("SMSWindowTop"), frame.top());
+    ini.WriteInteger(EditorSection, QStringLiteral("SMSWindowLeft"), frame.left());
+    ini.WriteInteger(EditorSection, QStringLiteral("SMSWindowHeight"), frame.height());
+    ini.WriteInteger(EditorSection, QStringLiteral("SMSWindowWidth"), frame.width());
+    QString error;
+    if (!ini.UpdateFile(&error))
+        qWarning("The short-message editor's placement was not kept: %s", qPrintable(error));
+}

@@ -1,0 +1,161 @@
+#pragma once
+// TShortMessageEditForm, the short-message editor: a top-level window in
+// which the user reads one short message (view mode), writes a new one or
+// edits one lying in a phone folder. One instance exists at a time
+// (ShortMessageEditForm()); the messages window shows it modeless and it
+// frees itself when closed, other callers show it modally and free it.
+// It keeps its placement in the registry section "Messaging". Writing and
+// sending take what PrepareMessage leaves in the public fields.
+
+#include "shell/ShortMessageEditor.h"
+#include "windows/messages/MessageRecipientRows.h"
+#include "windows/messages/SMSRecipients.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class IShellHost;
+class QAction;
+class QEventLoop;
+class QMenu;
+class QModelIndex;
+class QTimer;
+class QToolBar;
+class T7650Messages;
+class TMessageData;
+class TMessagesActions;
+namespace Ui {
+class TShortMessageEditForm;
+}
+
+class TShortMessageEditForm : public QWidget, public IShortMessageEditor
+{
+    Q_OBJECT
+public:
+    enum TEditMode : int { ViewMode = 0, NewMode = 1, EditMode = 2 };
+    // Kinds OnChanged reports.
+    enum TChangeKind : int { MessageCreated = 1, MessageSaved = 2 };
+
+    // The placement's registry values are read here. `host` must outlive
+    // the editor.
+    explicit TShortMessageEditForm(IShellHost &host, QWidget *parent = nullptr);
+    ~TShortMessageEditForm() override;
+
+    // The one editor while it exists; null otherwise.
+    static TShortMessageEditForm *Instance();
+
+    // ---- IShortMessageEditor ----
+    void UpdateButtons() override;
+    void SetEditMode(int mode) override;
+    void SetTo(const QString &recipients) override;
+    void SetPhone(IPhone *phone) override;
+    // A modal run; the caller frees the editor.
+    void Exec() override;
+
+    IPhone *Phone() const { return phone_; }
+    // Some window listens for OnChanged already.
+    bool HasChangeListener() const;
+    int GetEditMode() const { return editMode_; }
+    bool Modified() const { return modified_; }
+    void SetModified(bool value);
+
+    // Fills the window from an entry of the phone's message tree by the
+    // mode; nothing for a null entry or in new mode.
+    void LoadMessage(const TMessageData *entry);
+    // The entry's body followed by those of its linked parts, in order;
+    // parts the tree does not know are skipped.
+    QString GetJoinedText(const TMessageData *entry) const;
+
+    void AddRecipient(const QString &number, const QString &name);
+    bool MarkRecipient(const QString &number, const QString &name);
+    void SyncRecipients();
+    // btnTo: the recipients dialog over the phone's contacts, modal.
+    void ChooseRecipients();
+    // The dialog's list after OK: the To field is rebuilt from it and each
+    // number not known with that name is registered.
+    void TakeRecipients(const QList<TNumberData> &chosen);
+    const TRecipientList &Recipients() const { return recipients_; }
+
+    // Fills the fields below from the window; false (after telling the user
+    // when no recipient is named) when the message is not ready.
+    bool PrepareMessage(bool send, qint32 folder);
+
+    void UpdateStatus();
+    void CheckUnicode();
+    void EnableSending();
+    void DisableSending();
+    // A message box over the editor; the close query refuses while it is up.
+    int ShowDialog(const QString &text, int icon, int buttons);
+
+    QAction *Action(const char *name) const;
+    QMenu *Menu(const char *name) const;
+
+    // ---- what PrepareMessage leaves for writing and sending ----
+    qint32 TargetFolder = 4099;
+    QStringList RecipientNumbers;
+    QStringList RecipientNames;
+    QString Description;
+    QString Details;
+    QString Body;
+    QString CentreNumber;
+    QString CentreName;
+    bool Unicode = false;
+    bool DeliveryReport = false;
+    bool Validity = false;
+    qint32 EntryId = 0;
+    qint32 NewEntryId = 0;
+    qint32 NewEntrySize = 0;
+    // The shown message's row in the messages window's list.
+    const TMessageData *ListNode = nullptr;
+
+    // Whether the recipients dialog is up (the close query waits for it).
+    bool RecipientsDialogOpen = false;
+
+Q_SIGNALS:
+    // A message was created on the phone (MessageCreated) or an edited one
+    // saved (MessageSaved).
+    void OnChanged(TShortMessageEditForm *editor, int kind);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void BuildActions();
+    void FillServiceCentres();
+    void LoadPlacement();
+    void SavePlacement();
+    bool CanClose();
+    void MessageTextChanged();
+    void EditToChanged();
+    void UnicodeClicked();
+    void PasteText();
+    void ShowTextMenu(const QPoint &position);
+    void HideCaretTimerTimer();
+
+    IShellHost &host_;
+    std::unique_ptr<Ui::TShortMessageEditForm> ui;
+    QToolBar *SMSToolbar = nullptr;
+    QToolBar *ViewToolbar = nullptr;
+    std::unique_ptr<TMessagesActions> editActions_;
+    std::unique_ptr<TMessagesActions> viewActions_;
+    QAction *ToolSeparator1 = nullptr;
+    QTimer *HideCaretTimer = nullptr;
+    IPhone *phone_ = nullptr;
+    T7650Messages *messages_ = nullptr;
+    TRecipientList recipients_;
+    int editMode_ = NewMode;
+    bool modified_ = false;
+    bool unicodeReleased_ = false;
+    bool autoUnicode_ = false;
+    bool dialogOpen_ = false;
+    // The loop of a modal run, ended by an accepted close.
+    QPointer<QEventLoop> modalLoop_;
+};

@@ -1,0 +1,235 @@
+// Opening short messages in the editor from the messages window, driven on
+// a stand-in for the window against the simulated agent: which message
+// opens how, what marks it read (on the phone or only locally), what the
+// window does with the editor's report, and that the report reaches no
+// window that is gone. The editor lists the phone's SMS centres.
+
+#include "link/phone/PhoneServiceFactories.h"
+#include "link/transport/AgentRequests.h"
+#include "phonesim/SimBytes.h"
+#include "services/messages/MessagesPhoneService.h"
+#include "support/TestText.h"
+#include "support/shell/FakeShellHost.h"
+#include "support/shell/PhoneSimRig.h"
+#include "windows/messages/MessageOpenCommands.h"
+#include "windows/messages/MessageOpenContext.h"
+#include "windows/messages/MessageReadCommands.h"
+#include "windows/messages/SMSEditUnit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+
+namespace {
+
+const QString kOpenIMEI = QStringLiteral("356789012345678");
+constexpr qint32 kInboxSmsId = 0x100100;
+
+class TOpenReadProgress final : public IMessageReadProgress
+{
+public:
+    void Show() override {}
+    void Hide() override {}
+    void SetOverall(const QString &, int, int) override {}
+    void SetCurrentPosition(int) override {}
+    void ServeEvents() override { QCoreApplication::processEvents(); }
+    TFilePartProgress PartProgress() override { return {}; }
+};
+
+// The window as the opening commands see it, recording what they asked.
+class TFakeOpenContext final : public IMessageOpenContext
+{
+public:
+    IShellHost &Shell() const override { return host; }
+    IMessageReadProgress &ReadProgress() override { return progress; }
+    IPhone *ShownPhone() const override { return phone; }
+    T7650Messages *ShownMessages() const override { return phone ? PhoneMessages(*phone) : nullptr; }
+    int ShownPage() const override { return page; }
+    QList<TMessageData *> SelectedMessages() const override { return {}; }
+    QList<TMessageData *> ListedMessages() const override { return {}; }
+    TMessageData *FocusedMessage() const override { return focused; }
+    void EndCellEdit() override {}
+    void BeginListChanges() override {}
+    void EndListChanges() override {}
+    void RepaintMessage(const TMessageData *) override { ++repaints; }
+    void ShowFocusedMessage() override { ++focusShown; }
+    void FocusMessage(const TMessageData *) override {}
+    void FocusMessageList() override {}
+    void FillMessages(bool) override { ++messageFills; }
+    void FillFolders(bool) override { ++folderFills; }
+    QList<TMessageData *> PartEntries() const override { return {}; }
+    QList<TMessageData *> SelectedParts() const override { return {}; }
+    TMessageData *FocusedPart() const override { return nullptr; }
+    void RepaintPart(const TMessageData *) override {}
+    void ShowFocusedPart() override {}
+    void SetPartContent(qint32, const QByteArray &) override {}
+    QByteArray PartContent(qint32) const override { return {}; }
+    void SetReading(bool) override {}
+    void UpdateCommands() override {}
+    void UpdateCounts() override {}
+    int ShownFolderFilter() const override { return folderFilter; }
+    bool CommandEnabled(const char *name) const override { return editEnabled && qstrcmp(name, "EditButton") == 0; }
+    void StopReadTimer() override {}
+    void UpdateFolderNode(qint32 folderId) override { updatedFolders.append(folderId); }
+    void UpdateStatusBar() override {}
+    QWidget *Window() override { return nullptr; }
+
+    mutable TFakeShellHost host;
+    TOpenReadProgress progress;
+    IPhone *phone = nullptr;
+    int page = 1;
+    int folderFilter = 4;
+    bool editEnabled = false;
+    TMessageData *focused = nullptr;
+    int repaints = 0;
+    int focusShown = 0;
+    int messageFills = 0;
+    int folderFills = 0;
+    QList<qint32> updatedFolders;
+};
+
+class MessageOpenCommandsTest : public PhoneSimRig
+{
+protected:
+    void SetUp() override
+    {
+        PhoneSimRig::SetUp();
+        factoriesBefore = PhoneServiceFactories();
+        RegisterMessagesService();
+        ShowMainWindow(true, false);
+        sim = std::make_unique<PhoneSim>(PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/messages.json")));
+        StartSim();
+        ASSERT_TRUE(WaitFor([&] { return Connected(kOpenIMEI); }));
+        context.phone = phones.GetPhone(phones.IndexOfIMEI(kOpenIMEI));
+        messages = PhoneMessages(*context.phone);
+        ASSERT_NE(messages, nullptr);
+        messages->CreateStandardFolders();
+    }
+
+    void TearDown() override
+    {
+        delete TShortMessageEditForm::Instance();
+        PhoneSimRig::TearDown();
+        for (TPhoneServiceFactory factory : PhoneServiceFactories()) {
+            if (std::find(factoriesBefore.begin(), factoriesBefore.end(), factory) == factoriesBefore.end())
+                UnregisterPhoneServiceFactory(factory);
+        }
+    }
+
+    TMessageData *Known(qint32 id, qint32 folder, int mtm, bool unread, quint8 state = 0)
+    {
+        auto entry = std::make_unique<TMessageData>();
+        entry->Message.Id = id;
+        entry->ParentId = folder;
+        entry->State = state;
+        entry->Message.SetEntryKind(mekMessage);
+        entry->Message.SetMtmKind(mtm);
+        entry->Message.UnreadFlag = unread;
+        entry->Message.Body = QStringLiteral("Hello");
+        return messages->GetEntry(messages->AddOrUpdateEntry(std::move(entry), false));
+    }
+
+    // The unread flags the phone was asked to set, per entry id.
+    QList<std::pair<quint32, int>> FlagsSent() const
+    {
+        QList<std::pair<quint32, int>> sent;
+        for (const SimFrame &frame : sim->Requests()) {
+            if (frame.Request() == AgentRequest::SetMessageEntryFlags && frame.payload.size() >= 5)
+                sent.append({SimBytes::GetBE32(frame.payload, 0), int(quint8(frame.payload[4]))});
+        }
+        return sent;
+    }
+
+    std::vector<TPhoneServiceFactory> factoriesBefore;
+    TFakeOpenContext context;
+    T7650Messages *messages = nullptr;
+    TMessageReadCommands reads{context};
+    TMessageOpenCommands commands{context, reads};
+};
+
+} // namespace
+
+TEST_F(MessageOpenCommandsTest, DoubleClickOpensAShortMessageReadOnlyAndMarksItRead)
+{
+    TMessageData *sms = Known(kInboxSmsId, msgInboxId, mmkSms, true);
+    context.focused = sms;
+    sim->ClearRequests();
+    commands.MsgFilesGridDblClick();
+    TShortMessageEditForm *editor = TShortMessageEditForm::Instance();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetEditMode(), int(TShortMessageEditForm::ViewMode));
+    EXPECT_TRUE(editor->findChild<QPlainTextEdit *>(S("MessageText"))->isReadOnly());
+    EXPECT_EQ(editor->ListNode, sms);
+    EXPECT_EQ(FlagsSent(), (QList<std::pair<quint32, int>>{{quint32(kInboxSmsId), 0}}));
+    EXPECT_FALSE(sms->Message.UnreadFlag);
+    EXPECT_TRUE(sms->Modified);
+    EXPECT_EQ(context.updatedFolders, QList<qint32>{msgInboxId});
+}
+
+TEST_F(MessageOpenCommandsTest, LocalOnlyMessageIsMarkedReadWithoutARequest)
+{
+    TMessageData *sms = Known(0x200000, msgInboxId, mmkSms, true, 1);
+    context.focused = sms;
+    sim->ClearRequests();
+    commands.MsgFilesGridDblClick();
+    EXPECT_TRUE(FlagsSent().isEmpty());
+    EXPECT_FALSE(sms->Message.UnreadFlag);
+    EXPECT_FALSE(sms->Saved);
+}
+
+TEST_F(MessageOpenCommandsTest, EditOpensOnlyShortMessages)
+{
+    for (int mtm : {int(mmkPop3), int(mmkMms)}) {
+        context.focused = Known(0x200010 + mtm, msgInboxId, mtm, false);
+        commands.EditButtonClick();
+        EXPECT_EQ(TShortMessageEditForm::Instance(), nullptr) << mtm;
+    }
+    context.focused = Known(0x200020, msgDraftsId, mmkSms, false);
+    commands.EditButtonClick();
+    ASSERT_NE(TShortMessageEditForm::Instance(), nullptr);
+    EXPECT_EQ(TShortMessageEditForm::Instance()->GetEditMode(), int(TShortMessageEditForm::EditMode));
+    EXPECT_EQ(TShortMessageEditForm::Instance()->EntryId, 0x200020);
+}
+
+TEST_F(MessageOpenCommandsTest, CreatedMessageRefillsTheDraftsListOnce)
+{
+    context.folderFilter = 16;
+    commands.NewSMSItemClick();
+    TShortMessageEditForm *editor = TShortMessageEditForm::Instance();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetEditMode(), int(TShortMessageEditForm::NewMode));
+    Q_EMIT editor->OnChanged(editor, TShortMessageEditForm::MessageCreated);
+    EXPECT_EQ(context.messageFills, 1);
+    // The window listened for one report only.
+    Q_EMIT editor->OnChanged(editor, TShortMessageEditForm::MessageCreated);
+    EXPECT_EQ(context.messageFills, 1);
+    EXPECT_FALSE(editor->HasChangeListener());
+}
+
+TEST_F(MessageOpenCommandsTest, ReportReachesNothingOnceTheWindowIsGone)
+{
+    auto gone = std::make_unique<TMessageOpenCommands>(context, reads);
+    gone->NewSMSItemClick();
+    TShortMessageEditForm *editor = TShortMessageEditForm::Instance();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->HasChangeListener());
+    gone.reset();
+    EXPECT_FALSE(editor->HasChangeListener());
+    Q_EMIT editor->OnChanged(editor, TShortMessageEditForm::MessageCreated);
+    EXPECT_EQ(context.folderFills + context.messageFills, 0);
+}
+
+TEST_F(MessageOpenCommandsTest, EditorListsThePhonesCentresWithTheDefaultSelected)
+{
+    commands.NewSMSItemClick();
+    TShortMessageEditForm *editor = TShortMessageEditForm::Instance();
+    ASSERT_NE(editor, nullptr);
+    QApplication::processEvents();
+    auto *combo = editor->findChild<QComboBox *>(S("ComboBoxSMSCenters"));
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), S("Home (+358405202000)"));
+    EXPECT_EQ(combo->currentIndex(), 1);
+    editor->SetTo(S("123"));
+    ASSERT_TRUE(editor->PrepareMessage(true, msgOutboxId));
+    EXPECT_EQ(editor->CentreNumber, S("+79031234567"));
+}
