@@ -18,8 +18,6 @@
 
 namespace {
 
-// "New Event"; the kind commands' tags are the kind plus one.
-constexpr int NewEventTag = 100;
 
 QString EntryCommandsTr(const char *text)
 {

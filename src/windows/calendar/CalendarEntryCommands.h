@@ -18,6 +18,9 @@ class QAbstractItemView;
 class T7650Calendar;
 class TSymbianCalendar;
 
+// "New Event"; the kind commands' tags are the kind plus one.
+constexpr int NewEventTag = 100;
+
 // The kind of a new entry: a kind command's tag less one; "New Event" (tag
 // 100) takes the entry filter when it is a kind, else the appointment on
 // Sony Ericsson phones and the meeting on the others.

@@ -53,6 +53,16 @@ void TDayPlanner::ClearItems()
     Relayout();
 }
 
+void TDayPlanner::RemoveItemsOf(const T7650CalendarBasicEntry *entry)
+{
+    const qsizetype before = Items.size();
+    Items.removeIf([entry](const TPlannerItem &item) { return item.Entry == entry; });
+    if (Items.size() != before) {
+        Selected.clear();
+        Relayout();
+    }
+}
+
 int TDayPlanner::AddItem(const TPlannerItem &item)
 {
     Items.append(item);

@@ -60,6 +60,7 @@ public:
     void SetNow(const QDateTime &now);
 
     void ClearItems();
+    void RemoveItemsOf(const T7650CalendarBasicEntry *entry);
     int AddItem(const TPlannerItem &item);
     int ItemCount() const { return int(Items.size()); }
     const TPlannerItem &Item(int index) const { return Items[index]; }
