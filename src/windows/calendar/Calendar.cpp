@@ -21,6 +21,7 @@
 #include "windows/calendar/CalendarEventsDelegate.h"
 #include "windows/calendar/CalendarEventsModel.h"
 #include "windows/calendar/CalendarFilters.h"
+#include "windows/calendar/DayPlanner.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -375,7 +376,7 @@ TCalendarSnapshot TCalendarForm::Snapshot() const
     s.ListRows = Events->rowCount();
     s.ListHasFocusedRow = TreeEvents->currentIndex().isValid();
     ListSelection(&s.ListSelected);
-    s.PlannerSelected = 0;
+    s.PlannerSelected = int(PlannerEvents->SelectedItems().size());
     const IPhoneList *phones = host_.Services().Phones;
     s.KnownPhones = phones ? phones->Count() : 0;
     s.OutlookVersion = GetOutlookVersion();

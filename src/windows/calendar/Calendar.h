@@ -137,6 +137,8 @@ public:
     void ShowAllEventsExecute();
     void ToggleFilterLocation(int bit);
     void LabelSwitchToClick();
+    void HelpExecute();
+    void SupportExecute();
 
     void ApplyInfoColors();
     void ApplyFont();
@@ -205,6 +207,7 @@ public:
     bool Ask(const QString &text) override;
     TPhoneCallbacks ReadCallbacks() override;
     int OutdatedAfterDays() const override;
+    std::vector<T7650CalendarBasicEntry *> PlannerEntries(bool selectedOnly) const override;
     TCalendarEntryCommands &EntryCommands() { return *EntryCommandGroup; }
 
     // ---- the list's side of the data events ----

@@ -12,9 +12,11 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class IPhone;
 class QAbstractItemView;
+class T7650CalendarBasicEntry;
 class T7650Calendar;
 class TSymbianCalendar;
 
@@ -73,6 +75,9 @@ public:
     virtual bool Ask(const QString &text) = 0;
     virtual TPhoneCallbacks ReadCallbacks() = 0;
     virtual int OutdatedAfterDays() const = 0;
+    // The entries of the planner's selected items (or of all its items),
+    // each once, in the planner's order.
+    virtual std::vector<T7650CalendarBasicEntry *> PlannerEntries(bool selectedOnly) const = 0;
 };
 
 class TCalendarEntryCommands
@@ -88,6 +93,10 @@ public:
     void Delete(bool all);
     // "Phone" (0) and "Disk" (1).
     void SetStorage(quint8 storage);
+    // "Restore": the selected deleted entries of the list or the planner.
+    void Restore();
+    // "Delete All Outdated events", after the question.
+    void DeleteOutdated();
 
     // How long a read waits for another operation to free the link.
     int BusyWaitMs = CalendarBusyWaitMs;

@@ -3,6 +3,7 @@
 // editing entries from the planner.
 
 #include "link/core/TraceLog.h"
+#include "link/phone/Phone.h"
 #include "options/OptionsModel.h"
 #include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarEntry.h"
@@ -263,4 +264,25 @@ void TCalendarForm::PlannerHeaderDblClick(int section)
                        EncodeDateTime(shown->Day(), QTime(0, 0)));
     RefreshPlanner();
     RefreshStates();
+}
+
+std::vector<T7650CalendarBasicEntry *> TCalendarForm::PlannerEntries(bool selectedOnly) const
+{
+    std::vector<T7650CalendarBasicEntry *> entries;
+    QSet<const T7650CalendarBasicEntry *> seen;
+    const auto take = [&](int item) {
+        T7650CalendarBasicEntry *entry = PlannerEvents->Item(item).Entry;
+        if (entry && !seen.contains(entry)) {
+            seen.insert(entry);
+            entries.push_back(entry);
+        }
+    };
+    if (selectedOnly) {
+        for (int item : PlannerEvents->SelectedItems())
+            take(item);
+    } else {
+        for (int item = 0; item < PlannerEvents->ItemCount(); ++item)
+            take(item);
+    }
+    return entries;
 }
