@@ -139,6 +139,7 @@ public:
     void LabelSwitchToClick();
     void HelpExecute();
     void SupportExecute();
+    void FindExecute();
 
     void ApplyInfoColors();
     void ApplyFont();
@@ -203,7 +204,7 @@ public:
     void RefillList() override;
     void RefreshPlannerNow() override { RefreshPlanner(); }
     void RefreshStates() override;
-    bool FindWindowActive() const override { return false; }
+    bool FindWindowActive() const override;
     bool Ask(const QString &text) override;
     TPhoneCallbacks ReadCallbacks() override;
     int OutdatedAfterDays() const override;
@@ -261,7 +262,7 @@ private:
     void ClearDetails() { ClearEntryDetails(); }
     void SetupPlanner();
     void RecomputeRowHeights() { UpdateRowHeights(); }
-    void ResetFindPosition() {}
+    void ResetFindPosition();
     void SetupEventList();
     // The list's column widths and sort, from and into Settings.
     void ApplyListSettings();

@@ -145,7 +145,11 @@ QList<E> BuildCalendarActionEntries()
       << CalendarCommand("ActionShowDiskEvents", QT_TRANSLATE_NOOP("TCalendarForm", "Show Disk Events"), 2, 0,
                          [](TCalendarForm &f, int) { f.ToggleFilterLocation(2); }, true)
       << CalendarCommand("ActionEditEvent", QT_TRANSLATE_NOOP("TCalendarForm", "Edit Event"), 0, Ctrl | Qt::Key_Return,
-                         [](TCalendarForm &f, int) { f.OnDblClick(); })
+                         [](TCalendarForm &f, int) {
+                             // Enter in the find window searches; it edits nothing here.
+                             if (!f.FindWindowActive())
+                                 f.OnDblClick();
+                         })
       << CalendarCommand("ActionLoadFromFile", QT_TRANSLATE_NOOP("TCalendarForm", "Load from file ..."))
       << CalendarCommand("ActionMergeWithFile", QT_TRANSLATE_NOOP("TCalendarForm", "Merge with file ..."))
       << CalendarCommand("ActionSaveToFile", QT_TRANSLATE_NOOP("TCalendarForm", "Save to file ..."))
@@ -175,7 +179,8 @@ QList<E> BuildCalendarActionEntries()
       << CalendarCommand("ActionExportExcel", QT_TRANSLATE_NOOP("TCalendarForm", "Microsoft Excel file..."))
       << CalendarCommand("ActionExportRTF", QT_TRANSLATE_NOOP("TCalendarForm", "RTF file..."))
       << CalendarCommand("ActionExportXML", QT_TRANSLATE_NOOP("TCalendarForm", "XML file..."))
-      << CalendarCommand("ActionFindCalendar", QT_TRANSLATE_NOOP("TCalendarForm", "Find"), 0, Ctrl | Qt::Key_F)
+      << CalendarCommand("ActionFindCalendar", QT_TRANSLATE_NOOP("TCalendarForm", "Find"), 0, Ctrl | Qt::Key_F,
+                         [](TCalendarForm &f, int) { f.FindExecute(); })
       << CalendarCommand("ActionHelp", QT_TRANSLATE_NOOP("TCalendarForm", "Help"), 0, 0,
                          [](TCalendarForm &f, int) { f.HelpExecute(); })
       << CalendarCommand("ActionSupport", QT_TRANSLATE_NOOP("TCalendarForm", "Support"), 0, 0,
