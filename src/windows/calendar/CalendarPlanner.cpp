@@ -48,8 +48,16 @@ bool IsBandKind(int kind)
 
 } // namespace
 
+QIcon TPlannerPictures::Of(int kind)
+{
+    auto found = Drawn.find(kind);
+    if (found == Drawn.end())
+        found = Drawn.insert(kind, StandardTreeImage(PlannerPictureOf(kind)));
+    return *found;
+}
+
 int AddPlannerItem(TDayPlanner &planner, const TPlannerColumns &columns, T7650CalendarBasicEntry &entry,
-                   bool copy, TDateTime date, const QColor &outdatedColor)
+                   bool copy, TDateTime date, const QColor &outdatedColor, TPlannerPictures *pictures)
 {
     if (columns.Count() == 0)
         return -1;
@@ -73,7 +81,7 @@ int AddPlannerItem(TDayPlanner &planner, const TPlannerColumns &columns, T7650Ca
         item.End = planner.CellIndexOf(QTime(23, 59, 59)) + 1;
     if (item.End <= item.Begin)
         item.End = item.Begin + 1;
-    item.Picture = StandardTreeImage(PlannerPictureOf(kind));
+    item.Picture = pictures ? pictures->Of(kind) : StandardTreeImage(PlannerPictureOf(kind));
     item.Caption = OneLine(entry.GetText());
     if (kind == 0 || kind == 3 || kind == 7)
         item.Caption = QLocale().toString(start.time(), QLocale::ShortFormat) + QLatin1Char(' ') + item.Caption;
@@ -96,6 +104,7 @@ int AddPlannerItem(TDayPlanner &planner, const TPlannerColumns &columns, T7650Ca
 void FillPlanner(TDayPlanner &planner, const TPlannerColumns &columns, TSymbianCalendar *calendar,
                  const TPlannerFillSettings &settings)
 {
+    TPlannerPictures pictures;
     planner.BeginUpdate();
     planner.ClearItems();
     if (calendar) {
@@ -106,14 +115,15 @@ void FillPlanner(TDayPlanner &planner, const TPlannerColumns &columns, TSymbianC
                 entry->PlannerItem = nullptr;
                 continue;
             }
-            AddPlannerItem(planner, columns, *entry, false, 0, settings.OutdatedColor);
+            AddPlannerItem(planner, columns, *entry, false, 0, settings.OutdatedColor, &pictures);
             if (!entry->GetRepeating())
                 continue;
             const QDate startDay = DatePart(entry->GetStartDate());
             for (int c = 0; c < columns.Count(); ++c) {
                 const QDate day = columns.Items(c)->Day();
                 if (day != startDay && entry->OccursOn(true, DateToDays(day)))
-                    AddPlannerItem(planner, columns, *entry, true, DateToDays(day), settings.OutdatedColor);
+                    AddPlannerItem(planner, columns, *entry, true, DateToDays(day), settings.OutdatedColor,
+                                   &pictures);
             }
         }
     }

@@ -9,6 +9,8 @@
 #include "windows/calendar/CalendarClasses.h"
 
 #include <QColor>
+#include <QHash>
+#include <QIcon>
 #include <QSet>
 
 class T7650CalendarBasicEntry;
@@ -23,12 +25,24 @@ struct TPlannerFillSettings
     QColor OutdatedColor = QColor(Qt::lightGray);
 };
 
+// The items' pictures by kind, drawn once per fill: drawing them for each
+// of thousands of items made a month's fill take half a second.
+class TPlannerPictures
+{
+public:
+    QIcon Of(int kind);
+
+private:
+    QHash<int, QIcon> Drawn;
+};
+
 // Adds the entry's item on `date` (0: the entry's start) when a column shows
 // that day; a base item (not a copy) is linked from the entry. Anniversaries
 // kept with the year 2100 take the year of the first column. The item's
 // index, -1 for none.
 int AddPlannerItem(TDayPlanner &planner, const TPlannerColumns &columns, T7650CalendarBasicEntry &entry,
-                   bool copy, TDateTime date, const QColor &outdatedColor);
+                   bool copy, TDateTime date, const QColor &outdatedColor,
+                   TPlannerPictures *pictures = nullptr);
 
 // Removes the items and adds those of every entry passing both filters.
 void FillPlanner(TDayPlanner &planner, const TPlannerColumns &columns, TSymbianCalendar *calendar,

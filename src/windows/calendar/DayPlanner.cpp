@@ -247,6 +247,8 @@ void TDayPlanner::PaintGrid(QPainter &painter)
             continue;
         for (int column = 0; column < Days.size(); ++column) {
             const QRect cell = ToViewport(Geometry.CellRect(column, row));
+            if (cell.right() < 0 || cell.left() > viewport()->width())
+                continue;
             QColor fill = IsActiveCell(column, row) ? active : nonActive;
             if (column == nowColumn && row == nowRow)
                 fill = CurrentTimeColor;
@@ -273,7 +275,8 @@ void TDayPlanner::PaintItem(QPainter &painter, int index)
 {
     const TPlannerItem &item = Items[index];
     const QRect rect = ItemRect(index);
-    if (rect.isEmpty())
+    // A month holds thousands of items; only the shown ones are drawn.
+    if (rect.isEmpty() || !rect.intersects(viewport()->rect()))
         return;
     painter.save();
     painter.setClipRect(rect.adjusted(0, 0, 1, 1));

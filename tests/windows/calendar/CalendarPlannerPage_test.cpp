@@ -7,6 +7,8 @@
 
 #include "tests/support/TestText.h"
 #include "tests/windows/calendaredit/RecordingEditor.h"
+#include "shell/HelpViewer.h"
+#include "shell/SharedDialogs.h"
 #include "windows/calendar/DayPlanner.h"
 #include "windows/calendar/MonthCalendar.h"
 
@@ -173,4 +175,16 @@ TEST_F(CalendarPlannerPageTest, TheDetailsPanelShowsTheEntryWithoutAPhotoWhenPho
 
     window->ClearEntryDetails();
     EXPECT_FALSE(dateTime->isVisibleTo(window));
+}
+
+TEST_F(CalendarPlannerPageTest, HelpShowsTheCalendarTopic)
+{
+    OpenPlanner();
+    const auto saved = TWMessageForm::HelpHook;
+    int context = -1;
+    TWMessageForm::HelpHook = [&](QWidget *, int help) { context = help; };
+    window->Actions().Action("ActionHelp")->trigger();
+    TWMessageForm::HelpHook = saved;
+    EXPECT_EQ(context, 42000);
+    EXPECT_EQ(HelpAnchor(context), S("calendar"));
 }
