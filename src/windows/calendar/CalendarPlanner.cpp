@@ -187,3 +187,9 @@ QString EntryAlarmText(T7650CalendarBasicEntry &entry)
     return QLocale::c().toString(alarm.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral("  ") +
            alarm.time().toString(QStringLiteral("hh:mm"));
 }
+
+QString PlannerItemHint(T7650CalendarBasicEntry &entry)
+{
+    return QLocale().toString(DecodeDateTime(entry.GetStartDate()), QLocale::ShortFormat) + QLatin1Char(' ') +
+           entry.GetText();
+}

@@ -53,6 +53,9 @@ void FillPlanner(TDayPlanner &planner, const TPlannerColumns &columns, TSymbianC
 QSet<QDate> MarkedDaysOfMonth(TSymbianCalendar *calendar, int entryFilter, int year, int month,
                               TDatesIndex *index = nullptr);
 
+// The hint over an entry's item: its start and its text.
+QString PlannerItemHint(T7650CalendarBasicEntry &entry);
+
 // The details panel's texts of an entry.
 QString EntryDateTimeText(T7650CalendarBasicEntry &entry);
 QString EntryAlarmText(T7650CalendarBasicEntry &entry);

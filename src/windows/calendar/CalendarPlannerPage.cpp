@@ -64,6 +64,12 @@ void TCalendarForm::SetupPlanner()
         ClearEntryDetails();
         CalendarGroupDaySelect(CalendarGroup->selectedDate());
     });
+    PlannerEvents->ItemHint = [this](int item) {
+        QString hint;
+        if (T7650CalendarBasicEntry *entry = PlannerEvents->Item(item).Entry)
+            Guarded("PlannerItemHint", [&] { hint = PlannerItemHint(*entry); });
+        return hint;
+    };
     connect(PlannerEvents, &TDayPlanner::CellSelected, this, [this] { ClearEntryDetails(); });
     connect(PlannerEvents, &TDayPlanner::ItemSelected, this, [this](int item) {
         if (T7650CalendarBasicEntry *entry = PlannerEvents->Item(item).Entry)

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
+#include <QHelpEvent>
 
 #include <algorithm>
 
@@ -333,6 +335,20 @@ void TDayPlanner::resizeEvent(QResizeEvent *event)
 void TDayPlanner::scrollContentsBy(int, int)
 {
     viewport()->update();
+}
+
+bool TDayPlanner::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const int item = ItemAt(help->pos());
+        if (item >= 0 && ItemHint)
+            QToolTip::showText(help->globalPos(), ItemHint(item), viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void TDayPlanner::mousePressEvent(QMouseEvent *event)

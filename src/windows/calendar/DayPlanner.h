@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
+
 class T7650CalendarBasicEntry;
 
 struct TPlannerItem
@@ -86,6 +88,9 @@ public:
 
     const TPlannerLayout &Layout() const { return Geometry; }
 
+    // The hint shown over an item; none without it.
+    std::function<QString(int item)> ItemHint;
+
 Q_SIGNALS:
     void ItemSelected(int item);
     void ItemDoubleClicked(int item);
@@ -103,6 +108,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void Relayout();

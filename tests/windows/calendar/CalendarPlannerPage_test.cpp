@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -187,4 +188,52 @@ TEST_F(CalendarPlannerPageTest, HelpShowsTheCalendarTopic)
     TWMessageForm::HelpHook = saved;
     EXPECT_EQ(context, 42000);
     EXPECT_EQ(HelpAnchor(context), S("calendar"));
+}
+
+TEST_F(CalendarPlannerPageTest, CtrlClicksInTheMonthCalendarPickDaysInTheDayViewOnly)
+{
+    OpenPlanner();
+    window->CalendarGroup->setSelectedDate(QDate(2024, 5, 8));
+    window->CalendarGroup->setCurrentPage(2024, 5);
+    window->ViewExecute(1);
+    auto *view = window->CalendarGroup->findChild<QTableView *>();
+    ASSERT_NE(view, nullptr);
+    // The cell of a day of May, found by its number in a row of May's weeks.
+    auto cellOf = [&](int day) {
+        for (int row = 2; row < view->model()->rowCount(); ++row)
+            for (int column = 0; column < view->model()->columnCount(); ++column) {
+                const QModelIndex index = view->model()->index(row, column);
+                if (index.data().toInt() == day && !(row >= 5 && day < 15) && !(row <= 2 && day > 20))
+                    return view->visualRect(index).center();
+            }
+        return QPoint();
+    };
+    for (int day : {20, 14, 27})
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, cellOf(day));
+    EXPECT_EQ(window->CalendarGroup->SelectedDays(),
+              (QList<QDate>{QDate(2024, 5, 8), QDate(2024, 5, 20), QDate(2024, 5, 14), QDate(2024, 5, 27)}));
+    EXPECT_EQ(ColumnDays().size(), 4);
+    EXPECT_EQ(ColumnDays().value(1), QDate(2024, 5, 20));
+
+    // In the week view a Ctrl+click moves the day as a plain click does.
+    window->ViewExecute(3);
+    EXPECT_FALSE(window->CalendarGroup->MultiSelect());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, cellOf(15));
+    EXPECT_EQ(window->CurrentDate(), QDate(2024, 5, 15));
+}
+
+TEST_F(CalendarPlannerPageTest, AnUnrecognisedEntryShowsNoDetails)
+{
+    OpenPlanner();
+    T7650CalendarBasicEntry *entry = AddEntry(0, S("Call"));
+    window->ShowEntryDetails(*entry);
+    auto *subject = window->findChild<QPlainTextEdit *>(S("EditSubject"));
+    EXPECT_EQ(subject->toPlainText(), S("Call"));
+    window->ClearEntryDetails();
+    auto other = T7650CalendarBasicEntry::Create(TCalendarEntryClass::Basic, calendar);
+    other->SetText(S("Unknown"));
+    ASSERT_EQ(other->GetEntryKind(), cekUnrecognised);
+    window->ShowEntryDetails(*other);
+    EXPECT_EQ(subject->toPlainText(), S("Call"));
+    EXPECT_FALSE(subject->isVisibleTo(window));
 }
