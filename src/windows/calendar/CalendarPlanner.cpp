@@ -163,7 +163,7 @@ QSet<QDate> MarkedDaysOfMonth(TSymbianCalendar *calendar, int entryFilter, int y
     return marked;
 }
 
-QString EntryDateTimeText(T7650CalendarBasicEntry &entry)
+QString PlannerDateTimeText(T7650CalendarBasicEntry &entry)
 {
     const QDateTime start = DecodeDateTime(entry.GetStartDate());
     const QDateTime end = DecodeDateTime(entry.GetEndDate());
@@ -177,7 +177,7 @@ QString EntryDateTimeText(T7650CalendarBasicEntry &entry)
     return text;
 }
 
-QString EntryAlarmText(T7650CalendarBasicEntry &entry)
+QString PlannerAlarmText(T7650CalendarBasicEntry &entry)
 {
     if (!entry.GetHasAlarm())
         return {};

@@ -57,5 +57,5 @@ QSet<QDate> MarkedDaysOfMonth(TSymbianCalendar *calendar, int entryFilter, int y
 QString PlannerItemHint(T7650CalendarBasicEntry &entry);
 
 // The details panel's texts of an entry.
-QString EntryDateTimeText(T7650CalendarBasicEntry &entry);
-QString EntryAlarmText(T7650CalendarBasicEntry &entry);
+QString PlannerDateTimeText(T7650CalendarBasicEntry &entry);
+QString PlannerAlarmText(T7650CalendarBasicEntry &entry);

@@ -204,10 +204,10 @@ void TCalendarForm::ShowEntryDetails(T7650CalendarBasicEntry &entry)
                      ui_->lblDateTime, ui_->ImageEventType, ui_->lblEventType, ui_->LabelSubject, ui_->EditSubject,
                      ui_->LabelLocation, ui_->EditLocation, ui_->LabelText, ui_->EditText})
                 shown->setVisible(true);
-            ui_->lblDateTime->setText(QStringLiteral("  ") + EntryDateTimeText(entry) + QStringLiteral("  "));
+            ui_->lblDateTime->setText(QStringLiteral("  ") + PlannerDateTimeText(entry) + QStringLiteral("  "));
             ui_->ImageEventType->setPixmap(StandardTreeImage(DetailsPictureOf(kind)).pixmap(16, 16));
             ui_->lblEventType->setText(QStringLiteral("  ") + EventKindName(kind) + QStringLiteral("   "));
-            const QString alarm = EntryAlarmText(entry);
+            const QString alarm = PlannerAlarmText(entry);
             ui_->LabelAlarm->setVisible(!alarm.isEmpty());
             ui_->lblAlarm->setVisible(!alarm.isEmpty());
             ui_->lblAlarm->setText(QStringLiteral("  ") + alarm);
