@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QTableView>
 
+#include <algorithm>
+
 TMonthCalendar::TMonthCalendar(QWidget *parent) : QCalendarWidget(parent)
 {
     setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
@@ -51,6 +53,16 @@ const QSet<QDate> &TMonthCalendar::MarksOf(int year, int month) const
         MarkYear = year;
         MarkMonth = month;
         MarksValid = true;
+        // A screen reader hears which days are printed in bold.
+        QList<int> days;
+        for (const QDate &day : std::as_const(Marks))
+            days.append(day.day());
+        std::sort(days.begin(), days.end());
+        QStringList numbers;
+        for (int day : days)
+            numbers.append(QString::number(day));
+        const_cast<TMonthCalendar *>(this)->setAccessibleDescription(
+            numbers.isEmpty() ? QString() : tr("Days with events: %1").arg(numbers.join(QStringLiteral(", "))));
     }
     return Marks;
 }

@@ -317,6 +317,7 @@ TEST_F(PlannerFillTest, MonthMarksFollowRepeatsAndTheEntryFilter)
     month.PaintEnabled = [&] { return painting; };
     EXPECT_TRUE(month.IsMarked(QDate(2024, 2, 5)));
     EXPECT_FALSE(month.IsMarked(QDate(2024, 2, 6)));
+    EXPECT_EQ(month.accessibleDescription(), S("Days with events: 5, 12"));
     painting = false;
     EXPECT_FALSE(month.IsMarked(QDate(2024, 2, 5)));
 }
