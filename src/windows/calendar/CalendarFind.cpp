@@ -108,8 +108,11 @@ bool TCalendarFindForm::FindNextCalendarEntry()
 
 void ShowCalendarFindWindow(IShellHost &host)
 {
-    if (!CalendarFindForm)
-        CalendarFindForm = new TCalendarFindForm(host);
+    // Owned by the main window, so that it stays above it and goes with it.
+    if (!CalendarFindForm) {
+        QWidget *section = host.ActiveSectionForm();
+        CalendarFindForm = new TCalendarFindForm(host, section ? section->window() : nullptr);
+    }
     CalendarFindForm->show();
     CalendarFindForm->raise();
     CalendarFindForm->activateWindow();

@@ -294,6 +294,24 @@ TEST_F(PlannerFillTest, CellsBandsAnniversariesOutdatedAndTheLocationFilter)
     EXPECT_FALSE(marks.contains(QDate(2024, 1, 17)));
 }
 
+TEST_F(PlannerFillTest, UIQAllDayEventsAndToDosSitInTheBandAppointmentsAndRemindersInTheGrid)
+{
+    calendar->ModelNumber = 11;
+    calendar->UpdateModelFlags();
+    columns.SetDay(Noon(2024, 1, 17));
+    const QDateTime at(QDate(2024, 1, 17), QTime(9, 0));
+    const int kinds[] = {cekAppointment, cekReminder, cekAllDayEvent, cekTask};
+    QList<T7650CalendarBasicEntry *> entries;
+    for (int kind : kinds)
+        entries.append(Add(kind, QString::number(kind), at));
+    Fill();
+    for (T7650CalendarBasicEntry *entry : entries) {
+        const int kind = entry->GetEntryKind();
+        ASSERT_EQ(ItemsOf(entry).size(), 1) << kind;
+        EXPECT_EQ(planner.Item(ItemsOf(entry)[0]).Band, kind == cekAllDayEvent || kind == cekTask) << kind;
+    }
+}
+
 TEST_F(PlannerFillTest, MonthMarksFollowRepeatsAndTheEntryFilter)
 {
     T7650CalendarBasicEntry *rent = Add(0, S("Rent"), QDateTime(QDate(2023, 11, 5), QTime(9, 0)));
