@@ -25,6 +25,7 @@ QString HelpAnchor(int context)
         {41280, QStringLiteral("phonebook-find")},
         {41440, QStringLiteral("phonebook-csv-import")},
         {41500, QStringLiteral("contact-editor")},
+        {42000, QStringLiteral("calendar")},
         {43100, QStringLiteral("calendar")},
         {43200, QStringLiteral("todo")},
     };

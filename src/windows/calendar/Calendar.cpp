@@ -21,6 +21,7 @@
 #include "windows/calendar/CalendarEventsDelegate.h"
 #include "windows/calendar/CalendarEventsModel.h"
 #include "windows/calendar/CalendarFilters.h"
+#include "windows/calendar/DayPlanner.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -98,6 +99,7 @@ TCalendarForm::TCalendarForm(IShellHost &host, QWidget *parent)
     PlannerEvents = ui_->PlannerEvents;
     PanelViewNote = ui_->PanelViewNote;
     PanelViewNotePhoto = ui_->PanelViewNotePhoto;
+    PhotoViewer = ui_->PhotoViewer;
     PanelViewNoteInfo = ui_->PanelViewNoteInfo;
     SplitterInfo = ui_->SplitterInfo;
     StatusCalendar = ui_->StatusCalendar;
@@ -106,6 +108,7 @@ TCalendarForm::TCalendarForm(IShellHost &host, QWidget *parent)
     // The inspector lines up its values in columns.
     M->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     SetupEventList();
+    SetupPlanner();
 
     // Panel 0 holds the location filter's button, 1 and 2 the texts.
     auto *filterButton = new QToolButton(StatusCalendar);
@@ -373,7 +376,7 @@ TCalendarSnapshot TCalendarForm::Snapshot() const
     s.ListRows = Events->rowCount();
     s.ListHasFocusedRow = TreeEvents->currentIndex().isValid();
     ListSelection(&s.ListSelected);
-    s.PlannerSelected = 0;
+    s.PlannerSelected = int(PlannerEvents->SelectedItems().size());
     const IPhoneList *phones = host_.Services().Phones;
     s.KnownPhones = phones ? phones->Count() : 0;
     s.OutlookVersion = GetOutlookVersion();
@@ -544,11 +547,7 @@ void TCalendarForm::ViewExecute(int tag)
 {
     if (tag < 1 || tag > 4)
         return;
-    PlannerViewIndex = tag - 1;
-    const char *views[] = {"ActionViewDay", "ActionViewWorkWeek", "ActionViewWeek", "ActionViewMonth"};
-    ActionsTable->Action(views[PlannerViewIndex])->setChecked(true);
-    SetButtonGlyph("BtnView", "PopupView");
-    RefreshPlanner();
+    SetPlannerView(tag - 1);
 }
 
 void TCalendarForm::ScaleExecute(int tag)
@@ -557,6 +556,7 @@ void TCalendarForm::ScaleExecute(int tag)
         return;
     CalendarOptions.PlannerScale = ScaleMinutes[tag - 1];
     SetButtonGlyph("BtnScale", "PopupScale");
+    ApplyPlannerOptions();
     RefreshPlanner();
     UpdateActions();
 }

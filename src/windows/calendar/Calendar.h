@@ -10,6 +10,7 @@
 #include "shell/SectionForms.h"
 #include "windows/calendar/CalendarActionRules.h"
 #include "windows/calendar/CalendarActions.h"
+#include "windows/calendar/CalendarClasses.h"
 #include "windows/calendar/CalendarContactPhotos.h"
 #include "windows/calendar/CalendarEntryCommands.h"
 #include "windows/calendar/CalendarSettings.h"
@@ -39,6 +40,8 @@ class QTreeView;
 class T7650CalendarBasicEntry;
 class TCalendarEventsDelegate;
 class TCalendarEventsModel;
+class TDayPlanner;
+class TMonthCalendar;
 class THTMLLabel;
 class THTMLStatusBar;
 class TSymbianCalendar;
@@ -134,6 +137,9 @@ public:
     void ShowAllEventsExecute();
     void ToggleFilterLocation(int bit);
     void LabelSwitchToClick();
+    void HelpExecute();
+    void SupportExecute();
+    void FindExecute();
 
     void ApplyInfoColors();
     void ApplyFont();
@@ -169,6 +175,21 @@ public:
     // The entry of the focused row; null for none.
     T7650CalendarBasicEntry *FocusedEntry() const;
 
+    // ---- the planner page ----
+    // Columns, month marks and items, from the view and CurrentDate.
+    void RefreshPlanner();
+    void ApplyPlannerOptions();
+    void SetPlannerView(int view);
+    const TPlannerColumns &PlannerColumns() const { return Columns; }
+    void CalendarGroupDaySelect(const QDate &day);
+    void PlannerTodayExecute();
+    void ShowEntryDetails(T7650CalendarBasicEntry &entry);
+    void ClearEntryDetails();
+    // The planner's double clicks and header clicks.
+    void PlannerItemDblClick(int item);
+    void PlannerCellDblClick(int column, int row);
+    void PlannerHeaderDblClick(int section);
+
     // ---- ICalendarEntryContext ----
     IPhone *EntryPhone() const override { return Phone; }
     TSymbianCalendar *EntryCalendar() const override { return Calendar; }
@@ -183,10 +204,11 @@ public:
     void RefillList() override;
     void RefreshPlannerNow() override { RefreshPlanner(); }
     void RefreshStates() override;
-    bool FindWindowActive() const override { return false; }
+    bool FindWindowActive() const override;
     bool Ask(const QString &text) override;
     TPhoneCallbacks ReadCallbacks() override;
     int OutdatedAfterDays() const override;
+    std::vector<T7650CalendarBasicEntry *> PlannerEntries(bool selectedOnly) const override;
     TCalendarEntryCommands &EntryCommands() { return *EntryCommandGroup; }
 
     // ---- the list's side of the data events ----
@@ -212,12 +234,13 @@ public:
     QPlainTextEdit *M;
     QSplitter *Splitter2;
     QFrame *PanelCalGroup;
-    QCalendarWidget *CalendarGroup;
+    TMonthCalendar *CalendarGroup;
     QTreeView *TreeToDo;
-    QFrame *PlannerEvents;
+    TDayPlanner *PlannerEvents;
     QFrame *PanelViewNote;
-    QLabel *PanelViewNotePhoto;
-    QLabel *PanelViewNoteInfo;
+    QFrame *PanelViewNotePhoto;
+    QLabel *PhotoViewer;
+    QFrame *PanelViewNoteInfo;
     QSplitter *SplitterInfo;
     THTMLStatusBar *StatusCalendar;
     QWidget *BtnFilterLocation;
@@ -236,12 +259,10 @@ private:
     void LoadSettings();
     void SaveSettings();
     void TakePhone(IPhone *phone);
-    // Hooks of the list, planner and details panel, filled by their parts.
-    void RefreshPlanner() {}
-    void ApplyPlannerOptions() {}
-    void ClearDetails() {}
+    void ClearDetails() { ClearEntryDetails(); }
+    void SetupPlanner();
     void RecomputeRowHeights() { UpdateRowHeights(); }
-    void ResetFindPosition() {}
+    void ResetFindPosition();
     void SetupEventList();
     // The list's column widths and sort, from and into Settings.
     void ApplyListSettings();
@@ -288,6 +309,7 @@ private:
     QTimer *PlannerRefreshTimer = nullptr;
     bool PlannerRefreshPending = false;
     int PlannerRefreshCount = 0;
+    TPlannerColumns Columns;
 };
 
 // The calendar window while one exists.

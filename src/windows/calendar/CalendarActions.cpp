@@ -111,8 +111,10 @@ QList<E> BuildCalendarActionEntries()
                          [](TCalendarForm &f, int) { f.EntryCommands().Delete(false); })
       << CalendarCommand("ActionDeleteAllEvents", QT_TRANSLATE_NOOP("TCalendarForm", "Delete all events"), 0, 0,
                          [](TCalendarForm &f, int) { f.EntryCommands().Delete(true); })
-      << CalendarCommand("ActionDeleteOutdated", QT_TRANSLATE_NOOP("TCalendarForm", "Delete All Outdated events"))
-      << CalendarCommand("ActionRestoreEvents", QT_TRANSLATE_NOOP("TCalendarForm", "Restore"))
+      << CalendarCommand("ActionDeleteOutdated", QT_TRANSLATE_NOOP("TCalendarForm", "Delete All Outdated events"), 0, 0,
+                         [](TCalendarForm &f, int) { f.EntryCommands().DeleteOutdated(); })
+      << CalendarCommand("ActionRestoreEvents", QT_TRANSLATE_NOOP("TCalendarForm", "Restore"), 0, 0,
+                         [](TCalendarForm &f, int) { f.EntryCommands().Restore(); })
       << CalendarCommand("ActionToday", QT_TRANSLATE_NOOP("TCalendarForm", "&Today"), 0, Ctrl | Qt::Key_T,
                          [](TCalendarForm &f, int) { f.TodayExecute(); });
     for (const auto &[name, caption, tag, picture] :
@@ -143,7 +145,11 @@ QList<E> BuildCalendarActionEntries()
       << CalendarCommand("ActionShowDiskEvents", QT_TRANSLATE_NOOP("TCalendarForm", "Show Disk Events"), 2, 0,
                          [](TCalendarForm &f, int) { f.ToggleFilterLocation(2); }, true)
       << CalendarCommand("ActionEditEvent", QT_TRANSLATE_NOOP("TCalendarForm", "Edit Event"), 0, Ctrl | Qt::Key_Return,
-                         [](TCalendarForm &f, int) { f.OnDblClick(); })
+                         [](TCalendarForm &f, int) {
+                             // Enter in the find window searches; it edits nothing here.
+                             if (!f.FindWindowActive())
+                                 f.OnDblClick();
+                         })
       << CalendarCommand("ActionLoadFromFile", QT_TRANSLATE_NOOP("TCalendarForm", "Load from file ..."))
       << CalendarCommand("ActionMergeWithFile", QT_TRANSLATE_NOOP("TCalendarForm", "Merge with file ..."))
       << CalendarCommand("ActionSaveToFile", QT_TRANSLATE_NOOP("TCalendarForm", "Save to file ..."))
@@ -173,9 +179,12 @@ QList<E> BuildCalendarActionEntries()
       << CalendarCommand("ActionExportExcel", QT_TRANSLATE_NOOP("TCalendarForm", "Microsoft Excel file..."))
       << CalendarCommand("ActionExportRTF", QT_TRANSLATE_NOOP("TCalendarForm", "RTF file..."))
       << CalendarCommand("ActionExportXML", QT_TRANSLATE_NOOP("TCalendarForm", "XML file..."))
-      << CalendarCommand("ActionFindCalendar", QT_TRANSLATE_NOOP("TCalendarForm", "Find"), 0, Ctrl | Qt::Key_F)
-      << CalendarCommand("ActionHelp", QT_TRANSLATE_NOOP("TCalendarForm", "Help"))
-      << CalendarCommand("ActionSupport", QT_TRANSLATE_NOOP("TCalendarForm", "Support"))
+      << CalendarCommand("ActionFindCalendar", QT_TRANSLATE_NOOP("TCalendarForm", "Find"), 0, Ctrl | Qt::Key_F,
+                         [](TCalendarForm &f, int) { f.FindExecute(); })
+      << CalendarCommand("ActionHelp", QT_TRANSLATE_NOOP("TCalendarForm", "Help"), 0, 0,
+                         [](TCalendarForm &f, int) { f.HelpExecute(); })
+      << CalendarCommand("ActionSupport", QT_TRANSLATE_NOOP("TCalendarForm", "Support"), 0, 0,
+                         [](TCalendarForm &f, int) { f.SupportExecute(); })
       // The Notes items of the import and export menus; this system has no
       // Notes client.
       << CalendarCommand("MiImpLotus", QT_TRANSLATE_NOOP("TCalendarForm", "&Lotus Notes"))

@@ -18,8 +18,6 @@
 
 namespace {
 
-// "New Event"; the kind commands' tags are the kind plus one.
-constexpr int NewEventTag = 100;
 
 QString EntryCommandsTr(const char *text)
 {
@@ -41,6 +39,28 @@ int ModelOfPhone(const IPhone *phone)
         return phone ? phone->GetModelNumber() : 0;
     } catch (...) {
         return 0;
+    }
+}
+
+// Each entry is deleted or restored in its own calendar; one that fails
+// leaves the others going.
+void DeleteEntryStep(T7650CalendarBasicEntry *entry)
+{
+    try {
+        if (entry && entry->Calendar)
+            entry->Calendar->DeleteEntry(entry);
+    } catch (...) {
+        CallLogger.Log("CalendarForm.DeleteEntryStep - failed");
+    }
+}
+
+void RestoreEntryStep(T7650CalendarBasicEntry *entry)
+{
+    try {
+        if (entry && entry->Calendar)
+            entry->Calendar->RestoreEntry(entry);
+    } catch (...) {
+        CallLogger.Log("CalendarForm.RestoreEntryStep - failed");
     }
 }
 
@@ -157,26 +177,23 @@ void TCalendarEntryCommands::Delete(bool all)
     TSymbianCalendar *calendar = Context.EntryCalendar();
     if (!calendar)
         return;
-    // The planner's items come with the planner; until then it has none.
     const bool list = Context.ShownPage() == 0;
-    const int count = !list ? 0 : (all ? Context.ListRowCount() : Context.ListSelectedCount());
+    const std::vector<T7650CalendarBasicEntry *> planned =
+        list ? std::vector<T7650CalendarBasicEntry *>() : Context.PlannerEntries(!all);
+    const int count = !list ? int(planned.size()) : (all ? Context.ListRowCount() : Context.ListSelectedCount());
     if (count == 0)
         return;
     const bool permanently = Context.EntryFilterOfWindow() == cefDeletedEntries;
     if (Context.Ask(DeleteEntriesQuestion(count, permanently))) {
-        const auto step = [](TNodeObject &item) {
-            T7650CalendarBasicEntry *entry = item.As<T7650CalendarBasicEntry>();
-            try {
-                if (entry && entry->Calendar)
-                    entry->Calendar->DeleteEntry(entry);
-            } catch (...) {
-                CallLogger.Log("CalendarForm.DeleteEntryStep - failed");
-            }
-        };
-        if (all)
+        const auto step = [](TNodeObject &item) { DeleteEntryStep(item.As<T7650CalendarBasicEntry>()); };
+        if (!list) {
+            for (T7650CalendarBasicEntry *entry : planned)
+                DeleteEntryStep(entry);
+        } else if (all) {
             ForEachNode(Context.EntryList(), step);
-        else
+        } else {
             ForEachSelected(Context.EntryList(), true, step);
+        }
         Context.RefreshPlannerNow();
     }
     MarkOutdated();
@@ -197,5 +214,47 @@ void TCalendarEntryCommands::SetStorage(quint8 storage)
         &storage);
     if (TSymbianCalendar *calendar = Context.EntryCalendar())
         calendar->SetLoadedFromDisk(false);
+    Context.RefreshStates();
+}
+
+void TCalendarEntryCommands::Restore()
+{
+    TSymbianCalendar *calendar = Context.EntryCalendar();
+    if (!calendar)
+        return;
+    if (Context.ShownPage() != 0) {
+        const std::vector<T7650CalendarBasicEntry *> planned = Context.PlannerEntries(true);
+        if (planned.empty())
+            return;
+        for (T7650CalendarBasicEntry *entry : planned)
+            RestoreEntryStep(entry);
+    } else {
+        ForEachSelected(Context.EntryList(), true,
+                        [](TNodeObject &item) { RestoreEntryStep(item.As<T7650CalendarBasicEntry>()); });
+    }
+    Context.RefreshPlannerNow();
+    MarkOutdated();
+    calendar->SetLoadedFromDisk(false);
+    Context.RefreshStates();
+}
+
+void TCalendarEntryCommands::DeleteOutdated()
+{
+    TSymbianCalendar *calendar = Context.EntryCalendar();
+    if (!calendar)
+        return;
+    if (!Context.Ask(EntryCommandsTr(QT_TRANSLATE_NOOP("TCalendarForm", "Do you want to delete all outdated events?"))))
+        return;
+    Context.BeginListUpdate();
+    try {
+        calendar->DeleteOutdated(Context.EntryFilterOfWindow());
+    } catch (...) {
+        Context.EndListUpdate();
+        Context.RefreshPlannerNow();
+        throw;
+    }
+    Context.EndListUpdate();
+    Context.RefreshPlannerNow();
+    calendar->SetLoadedFromDisk(false);
     Context.RefreshStates();
 }

@@ -12,11 +12,16 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class IPhone;
 class QAbstractItemView;
+class T7650CalendarBasicEntry;
 class T7650Calendar;
 class TSymbianCalendar;
+
+// "New Event"; the kind commands' tags are the kind plus one.
+constexpr int NewEventTag = 100;
 
 // The kind of a new entry: a kind command's tag less one; "New Event" (tag
 // 100) takes the entry filter when it is a kind, else the appointment on
@@ -70,6 +75,9 @@ public:
     virtual bool Ask(const QString &text) = 0;
     virtual TPhoneCallbacks ReadCallbacks() = 0;
     virtual int OutdatedAfterDays() const = 0;
+    // The entries of the planner's selected items (or of all its items),
+    // each once, in the planner's order.
+    virtual std::vector<T7650CalendarBasicEntry *> PlannerEntries(bool selectedOnly) const = 0;
 };
 
 class TCalendarEntryCommands
@@ -85,6 +93,10 @@ public:
     void Delete(bool all);
     // "Phone" (0) and "Disk" (1).
     void SetStorage(quint8 storage);
+    // "Restore": the selected deleted entries of the list or the planner.
+    void Restore();
+    // "Delete All Outdated events", after the question.
+    void DeleteOutdated();
 
     // How long a read waits for another operation to free the link.
     int BusyWaitMs = CalendarBusyWaitMs;

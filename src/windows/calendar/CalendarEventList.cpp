@@ -19,6 +19,7 @@
 #include "shell/VTProcs.h"
 #include "windows/calendar/CalendarEventsDelegate.h"
 #include "windows/calendar/CalendarEventsModel.h"
+#include "windows/calendar/DayPlanner.h"
 #include "windows/calendar/CalendarFilters.h"
 #include "windows/calendaredit/EntryDispatch.h"
 
@@ -354,6 +355,10 @@ void TCalendarForm::FillInspector()
 
 void TCalendarForm::TodayExecute()
 {
+    if (PagesShowMode->currentIndex() == 1) {
+        PlannerTodayExecute();
+        return;
+    }
     SetCurrentDate(QDate::currentDate());
     TreeEvents->header()->setSortIndicator(eclDate, Qt::AscendingOrder);
     Events->sort(eclDate, Qt::AscendingOrder);
@@ -500,4 +505,6 @@ void TCalendarForm::ListEntryRemoved(T7650CalendarBasicEntry *entry)
 {
     if (!Guarded("EntryRemoved", [&] { Events->Remove(entry); }))
         entry->ListNode = nullptr;
+    // No planner item may outlive its entry until the next refresh.
+    PlannerEvents->RemoveItemsOf(entry);
 }

@@ -9,6 +9,7 @@
 #include "tests/windows/calendaredit/RecordingEditor.h"
 #include "windows/calendar/CalendarEntryCommands.h"
 #include "windows/calendar/CalendarEventsModel.h"
+#include "windows/calendar/DayPlanner.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -244,4 +245,67 @@ TEST_F(CalendarEntryCommandsTest, ADoubleClickEditsTheFocusedEntry)
     EXPECT_EQ(EditorRecord().EntryAtRun, meeting);
     Trigger("ActionEditEvent");
     EXPECT_EQ(EditorRecord().Runs, 2) << "Edit Event does what a double click does";
+}
+
+TEST_F(CalendarEntryCommandsTest, RestoreOnThePlannerTakesOnlyItsSelectedItems)
+{
+    MakePhone();
+    T7650CalendarBasicEntry *first = AddEntry(0, S("First"), 0, 0, true);
+    T7650CalendarBasicEntry *second = AddEntry(0, S("Second"), 0, 0, true);
+    Open();
+    window->SetEntryFilter(cefDeletedEntries);
+    window->PagesShowMode->setCurrentIndex(1);
+    window->SetCurrentDate(QDate::currentDate());
+    window->ViewExecute(1);
+    ASSERT_EQ(window->PlannerEvents->ItemCount(), 2);
+
+    // Nothing selected: nothing restored.
+    Trigger("ActionRestoreEvents");
+    EXPECT_TRUE(first->Deleted);
+    EXPECT_TRUE(second->Deleted);
+
+    const int item = window->PlannerEvents->Item(0).Entry == second ? 0 : 1;
+    window->PlannerEvents->SelectItem(item, false);
+    window->UpdateActions();
+    Trigger("ActionRestoreEvents");
+    EXPECT_TRUE(first->Deleted);
+    EXPECT_FALSE(second->Deleted);
+    EXPECT_EQ(window->PlannerEvents->ItemCount(), 1);
+}
+
+TEST_F(CalendarEntryCommandsTest, DeleteOnThePlannerAsksForItsSelectedItems)
+{
+    MakePhone();
+    T7650CalendarBasicEntry *kept = AddEntry(0, S("Kept"));
+    T7650CalendarBasicEntry *gone = AddEntry(0, S("Gone"));
+    Open();
+    window->PagesShowMode->setCurrentIndex(1);
+    window->ViewExecute(1);
+    Answer = QMessageBox::Yes;
+    Trigger("ActionDeleteEvents");
+    EXPECT_TRUE(Questions.isEmpty()) << "nothing selected, nothing asked";
+    const int item = window->PlannerEvents->Item(0).Entry == gone ? 0 : 1;
+    window->PlannerEvents->SelectItem(item, false);
+    window->UpdateActions();
+    Trigger("ActionDeleteEvents");
+    ASSERT_EQ(Questions.size(), 1);
+    EXPECT_EQ(Questions[0], DeleteEntriesQuestion(1, false));
+    EXPECT_TRUE(gone->Deleted);
+    EXPECT_FALSE(kept->Deleted);
+}
+
+TEST_F(CalendarEntryCommandsTest, DeleteAllOutdatedAnsweredNoChangesNothing)
+{
+    MakePhone();
+    T7650CalendarBasicEntry *old = AddEntry(0, S("Old"), 0, -400);
+    Open();
+    window->Actions().Action("ActionDeleteOutdated")->setEnabled(true);
+    Answer = QMessageBox::No;
+    Trigger("ActionDeleteOutdated");
+    ASSERT_EQ(Questions.size(), 1);
+    EXPECT_EQ(Questions[0], S("Do you want to delete all outdated events?"));
+    EXPECT_FALSE(old->Deleted);
+    Answer = QMessageBox::Yes;
+    Trigger("ActionDeleteOutdated");
+    EXPECT_TRUE(old->Deleted);
 }

@@ -1,0 +1,127 @@
+#include "windows/calendar/CalendarFind.h"
+
+#include "link/core/TraceLog.h"
+#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/CalendarNodes.h"
+#include "shell/ShellHost.h"
+#include "shell/VTProcs.h"
+#include "ui_CalendarFind.h"
+#include "windows/calendar/Calendar.h"
+#include "windows/calendar/CalendarEventsModel.h"
+#include "windows/calendar/DayPlanner.h"
+
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QStackedWidget>
+#include <QTreeView>
+
+QPointer<TCalendarFindForm> CalendarFindForm;
+
+bool CalendarEntryMatches(const QString &subject, const QString &location, const QString &text)
+{
+    return subject.contains(text, Qt::CaseInsensitive) || location.contains(text, Qt::CaseInsensitive);
+}
+
+TCalendarFindForm::TCalendarFindForm(IShellHost &host, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), ui_(std::make_unique<Ui::TCalendarFindForm>()),
+      host_(host)
+{
+    ui_->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    EditText = ui_->EditText;
+    BtnFind = ui_->BtnFind;
+    BtnCancel = ui_->BtnCancel;
+    connect(BtnFind, &QPushButton::clicked, this, &TCalendarFindForm::BtnFindClick);
+    connect(BtnCancel, &QPushButton::clicked, this, &QWidget::close);
+    EditText->setFocus();
+}
+
+TCalendarFindForm::~TCalendarFindForm()
+{
+    if (CalendarFindForm == this)
+        CalendarFindForm = nullptr;
+}
+
+void TCalendarFindForm::keyPressEvent(QKeyEvent *event)
+{
+    // Enter is the default button's, Escape the cancel button's.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        BtnFind->click();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TCalendarFindForm::BtnFindClick()
+{
+    if (EditText->text().isEmpty())
+        return;
+    if (!CalendarForm) {
+        host_.SelectSection(nkCalendar);
+        FromStart = true;
+        LastFound = -1;
+        return;
+    }
+    if (host_.ActiveSectionForm() != CalendarForm)
+        return;
+    if (FindNextCalendarEntry()) {
+        FromStart = false;
+        return;
+    }
+    host_.ShowMessageBox(QMessageBox::Information,
+                         tr("Search results: Text \"%1\" not found.").arg(EditText->text()), QMessageBox::Ok);
+    LastFound = -1;
+    FromStart = true;
+}
+
+bool TCalendarFindForm::FindNextCalendarEntry()
+{
+    TCalendarForm *window = CalendarForm;
+    if (!window)
+        return false;
+    try {
+        const QString text = EditText->text();
+        TCalendarEventsModel *rows = window->EventsModel();
+        for (int row = FromStart ? 0 : LastFound + 1; row < rows->rowCount(); ++row) {
+            T7650CalendarBasicEntry *entry = rows->EntryAt(row);
+            if (!entry || !CalendarEntryMatches(entry->GetText(), entry->Location, text))
+                continue;
+            LastFound = row;
+            FocusTreeNode(window->TreeEvents, rows->index(row, 0), true);
+            if (window->PagesShowMode->currentIndex() == 1) {
+                const QDateTime start = DecodeDateTime(entry->GetStartDate());
+                window->SetCurrentDate(start.date());
+                window->RefreshPlanner();
+                window->PlannerEvents->ScrollToRow(window->PlannerEvents->CellIndexOf(start.time()));
+            }
+            return true;
+        }
+    } catch (...) {
+        CallLogger.Log("CalendarFind.FindNextCalendarEntry - failed");
+    }
+    return false;
+}
+
+void ShowCalendarFindWindow(IShellHost &host)
+{
+    // Owned by the main window, so that it stays above it and goes with it.
+    if (!CalendarFindForm) {
+        QWidget *section = host.ActiveSectionForm();
+        CalendarFindForm = new TCalendarFindForm(host, section ? section->window() : nullptr);
+    }
+    CalendarFindForm->show();
+    CalendarFindForm->raise();
+    CalendarFindForm->activateWindow();
+}
+
+void ResetCalendarFind()
+{
+    if (CalendarFindForm) {
+        CalendarFindForm->FromStart = true;
+        CalendarFindForm->LastFound = -1;
+    }
+}

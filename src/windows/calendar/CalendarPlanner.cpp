@@ -1,0 +1,195 @@
+#include "windows/calendar/CalendarPlanner.h"
+
+#include "services/calendar/Calendar.h"
+#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/CalendarIndex.h"
+#include "shell/PhoneTree.h"
+#include "windows/calendar/CalendarFilters.h"
+#include "windows/calendar/DayPlanner.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace {
+
+constexpr QChar ParagraphSeparator(0x2029);
+
+int PlannerPictureOf(int kind)
+{
+    switch (kind) {
+    case 1:
+    case 5:
+        return 256;
+    case 2:
+        return 19;
+    case 4:
+        return 16;
+    case 0:
+    case 3:
+        return 17;
+    default:
+        return -1;
+    }
+}
+
+QString OneLine(QString text)
+{
+    text.replace(ParagraphSeparator, QLatin1Char(' '));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    return text;
+}
+
+// Kinds 0, 3 and 4 sit in the grid; the others are all-day items.
+bool IsBandKind(int kind)
+{
+    return kind != 0 && kind != 3 && kind != 4;
+}
+
+} // namespace
+
+QIcon TPlannerPictures::Of(int kind)
+{
+    auto found = Drawn.find(kind);
+    if (found == Drawn.end())
+        found = Drawn.insert(kind, StandardTreeImage(PlannerPictureOf(kind)));
+    return *found;
+}
+
+int AddPlannerItem(TDayPlanner &planner, const TPlannerColumns &columns, T7650CalendarBasicEntry &entry,
+                   bool copy, TDateTime date, const QColor &outdatedColor, TPlannerPictures *pictures)
+{
+    if (columns.Count() == 0)
+        return -1;
+    QDate day = date == 0 ? DatePart(entry.GetStartDate()) : DatePart(date);
+    if (day.year() == 2100)
+        day = QDate(columns.Items(0)->Day().year(), day.month(), day.day());
+    // A repeat's copies leave the link to the start day's item alone.
+    if (!copy)
+        entry.PlannerItem = nullptr;
+    const int kind = entry.GetEntryKind();
+    const int column = columns.IndexOf(day);
+    if (column < 0)
+        return -1;
+    TPlannerItem item;
+    const QDateTime start = DecodeDateTime(entry.GetStartDate());
+    const QDateTime end = DecodeDateTime(entry.GetEndDate());
+    item.Begin = planner.CellIndexOf(start.time());
+    item.End = planner.CellIndexOf(end.time());
+    // An entry ending on a later day runs to the end of its first day.
+    if (end.date() > start.date())
+        item.End = planner.CellIndexOf(QTime(23, 59, 59)) + 1;
+    if (item.End <= item.Begin)
+        item.End = item.Begin + 1;
+    item.Picture = pictures ? pictures->Of(kind) : StandardTreeImage(PlannerPictureOf(kind));
+    item.Caption = OneLine(entry.GetText());
+    if (kind == 0 || kind == 3 || kind == 7)
+        item.Caption = QLocale().toString(start.time(), QLocale::ShortFormat) + QLatin1Char(' ') + item.Caption;
+    item.Text = entry.GetText();
+    item.Text.replace(ParagraphSeparator, QStringLiteral("\r\n"));
+    if (entry.IsTimed() && !entry.Location.isEmpty())
+        item.Text = QStringLiteral("Location: ") + OneLine(entry.Location) + QStringLiteral("\r\n") + item.Text;
+    item.Column = column;
+    item.Band = IsBandKind(kind);
+    item.Color = entry.GetOutdated() ? outdatedColor : QColor(Qt::white);
+    item.Entry = &entry;
+    item.Base = !copy;
+    const int index = planner.AddItem(item);
+    // The model keeps only a handle: the base item is found by its entry.
+    if (!copy)
+        entry.PlannerItem = &planner;
+    return index;
+}
+
+void FillPlanner(TDayPlanner &planner, const TPlannerColumns &columns, TSymbianCalendar *calendar,
+                 const TPlannerFillSettings &settings)
+{
+    TPlannerPictures pictures;
+    planner.BeginUpdate();
+    planner.ClearItems();
+    if (calendar) {
+        for (int i = 0; i < calendar->GetCount(); ++i) {
+            T7650CalendarBasicEntry *entry = calendar->GetEntry(i);
+            if (!EntryMatchesFilter(settings.EntryFilter, *entry) ||
+                !EntryMatchesLocation(quint8(settings.FilterLocation), entry->GetStorage())) {
+                entry->PlannerItem = nullptr;
+                continue;
+            }
+            AddPlannerItem(planner, columns, *entry, false, 0, settings.OutdatedColor, &pictures);
+            if (!entry->GetRepeating())
+                continue;
+            const QDate startDay = DatePart(entry->GetStartDate());
+            for (int c = 0; c < columns.Count(); ++c) {
+                const QDate day = columns.Items(c)->Day();
+                if (day != startDay && entry->OccursOn(true, DateToDays(day)))
+                    AddPlannerItem(planner, columns, *entry, true, DateToDays(day), settings.OutdatedColor,
+                                   &pictures);
+            }
+        }
+    }
+    planner.EndUpdate();
+}
+
+QSet<QDate> MarkedDaysOfMonth(TSymbianCalendar *calendar, int entryFilter, int year, int month,
+                              TDatesIndex *index)
+{
+    QSet<QDate> marked;
+    if (!calendar)
+        return marked;
+    const QDate first(year, month, 1);
+    const QDate last = first.addDays(first.daysInMonth() - 1);
+    for (int i = 0; i < calendar->GetCount(); ++i) {
+        T7650CalendarBasicEntry *entry = calendar->GetEntry(i);
+        if (!EntryMatchesFilter(entryFilter, *entry))
+            continue;
+        const QDate start = DatePart(entry->GetStartDate());
+        if (!entry->GetRepeating()) {
+            if (start >= first && start <= last)
+                marked.insert(start);
+            continue;
+        }
+        if (start > last)
+            continue;
+        for (QDate day = std::max(first, start); day <= last; day = day.addDays(1))
+            if (!marked.contains(day) && entry->OccursOn(true, DateToDays(day)))
+                marked.insert(day);
+    }
+    if (index) {
+        index->Items.clear();
+        for (const QDate &day : marked)
+            index->Items.append(DateToDays(day));
+        std::sort(index->Items.begin(), index->Items.end());
+    }
+    return marked;
+}
+
+QString PlannerDateTimeText(T7650CalendarBasicEntry &entry)
+{
+    const QDateTime start = DecodeDateTime(entry.GetStartDate());
+    const QDateTime end = DecodeDateTime(entry.GetEndDate());
+    const QLocale c = QLocale::c();
+    QString text = c.toString(start.date(), QStringLiteral("d MMM yyyy"));
+    if (end.date() != start.date())
+        text += QStringLiteral(" - ") + c.toString(end.date(), QStringLiteral("d MMM yyyy"));
+    text += QStringLiteral(", ") + start.time().toString(QStringLiteral("hh:mm"));
+    if (end.time() != start.time())
+        text += QStringLiteral(" - ") + end.time().toString(QStringLiteral("hh:mm"));
+    return text;
+}
+
+QString PlannerAlarmText(T7650CalendarBasicEntry &entry)
+{
+    if (!entry.GetHasAlarm())
+        return {};
+    const QDateTime alarm = DecodeDateTime(entry.GetAlarmDateTime());
+    if (alarm.date() == DatePart(entry.GetStartDate()))
+        return alarm.time().toString(QStringLiteral("hh:mm"));
+    return QLocale::c().toString(alarm.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral("  ") +
+           alarm.time().toString(QStringLiteral("hh:mm"));
+}
+
+QString PlannerItemHint(T7650CalendarBasicEntry &entry)
+{
+    return QLocale().toString(DecodeDateTime(entry.GetStartDate()), QLocale::ShortFormat) + QLatin1Char(' ') +
+           entry.GetText();
+}

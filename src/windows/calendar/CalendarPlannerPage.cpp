@@ -1,0 +1,294 @@
+// The calendar window's "Planner" page: the planner and month calendar
+// filled from the calendar, the view, the details panel and adding or
+// editing entries from the planner.
+
+#include "link/core/TraceLog.h"
+#include "link/phone/Phone.h"
+#include "options/OptionsModel.h"
+#include "services/calendar/Calendar.h"
+#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/CalendarIndex.h"
+#include "shell/PhoneTree.h"
+#include "shell/controls/ColorButton.h"
+#include "ui_Calendar.h"
+#include "windows/calendar/Calendar.h"
+#include "windows/calendar/CalendarEventTexts.h"
+#include "windows/calendar/CalendarFilters.h"
+#include "windows/calendar/CalendarPlanner.h"
+#include "windows/calendar/DayPlanner.h"
+#include "windows/calendar/MonthCalendar.h"
+#include "windows/calendaredit/EntryDispatch.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+
+namespace {
+
+QString PlannerText(QString text)
+{
+    text.replace(QChar(0x2029), QStringLiteral("\r\n"));
+    return text;
+}
+
+int PlannerModelOf(IPhone *phone)
+{
+    try {
+        return phone ? phone->GetModelNumber() : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+// The details panel's type picture by kind.
+int DetailsPictureOf(int kind)
+{
+    static const int pictures[] = {17, 256, 19, 17, 16, 256, 159};
+    return kind >= 0 && kind <= 6 ? pictures[kind] : -1;
+}
+
+} // namespace
+
+void TCalendarForm::SetupPlanner()
+{
+    CalendarGroup->MarkedDaysOf = [this](int year, int month) {
+        TDatesIndex index(Calendar);
+        QSet<QDate> days;
+        Guarded("CalendarGroupPaintDate",
+                [&] { days = MarkedDaysOfMonth(Calendar, EntryFilterValue, year, month, &index); });
+        return days;
+    };
+    CalendarGroup->PaintEnabled = [this] { return PlannerPaintOn && Columns.Count() > 0; };
+    connect(CalendarGroup, &QCalendarWidget::clicked, this, [this](QDate day) { CalendarGroupDaySelect(day); });
+    connect(CalendarGroup, &QCalendarWidget::selectionChanged, this, [this] {
+        ClearEntryDetails();
+        CalendarGroupDaySelect(CalendarGroup->selectedDate());
+    });
+    PlannerEvents->ItemHint = [this](int item) {
+        QString hint;
+        if (T7650CalendarBasicEntry *entry = PlannerEvents->Item(item).Entry)
+            Guarded("PlannerItemHint", [&] { hint = PlannerItemHint(*entry); });
+        return hint;
+    };
+    connect(PlannerEvents, &TDayPlanner::CellSelected, this, [this] { ClearEntryDetails(); });
+    connect(PlannerEvents, &TDayPlanner::ItemSelected, this, [this](int item) {
+        if (T7650CalendarBasicEntry *entry = PlannerEvents->Item(item).Entry)
+            Guarded("PlannerItemSelect", [&] { ShowEntryDetails(*entry); });
+    });
+    connect(PlannerEvents, &TDayPlanner::PlannerMouseDown, this, [this] { RefreshStates(); });
+    connect(PlannerEvents, &TDayPlanner::PlannerMouseUp, this, [this] { RefreshStates(); });
+    connect(PlannerEvents, &TDayPlanner::HeaderClicked, this, [this] { RefreshStates(); });
+    connect(PlannerEvents, &TDayPlanner::ItemDoubleClicked, this, [this](int item) { PlannerItemDblClick(item); });
+    connect(PlannerEvents, &TDayPlanner::CellDoubleClicked, this,
+            [this](int column, int row) { PlannerCellDblClick(column, row); });
+    connect(PlannerEvents, &TDayPlanner::HeaderDoubleClicked, this,
+            [this](int section) { PlannerHeaderDblClick(section); });
+}
+
+void TCalendarForm::SetPlannerView(int view)
+{
+    Guarded("SetPlannerView", [&] {
+        PlannerViewIndex = view;
+        CalendarGroup->SetMultiSelect(view == 0);
+        const char *views[] = {"ActionViewDay", "ActionViewWorkWeek", "ActionViewWeek", "ActionViewMonth"};
+        if (view >= 0 && view <= 3)
+            ActionsTable->Action(views[view])->setChecked(true);
+        SetButtonGlyph("BtnView", "PopupView");
+        RefreshPlanner();
+        UpdateActions();
+        UpdateStatus();
+    });
+}
+
+void TCalendarForm::RefreshPlanner()
+{
+    PlannerPaintOn = false;
+    PlannerEvents->BeginUpdate();
+    setUpdatesEnabled(false);
+    const auto restore = qScopeGuard([this] {
+        setUpdatesEnabled(true);
+        PlannerEvents->EndUpdate();
+        PlannerPaintOn = true;
+        CalendarGroup->Remark();
+    });
+    CalendarGroup->SetWeekStart(CalendarOptions.WeekStart);
+    Columns.WeekStart = CalendarOptions.WeekStart;
+    const QDateTime current(CurrentDay, QTime::currentTime());
+    switch (PlannerViewIndex) {
+    case 1:
+        Columns.SetWorkWeek(current);
+        break;
+    case 2:
+        Columns.SetWeek(current);
+        break;
+    case 3:
+        Columns.SetMonth(current);
+        break;
+    default: {
+        const QList<QDate> picked = CalendarGroup->SelectedDays();
+        if (picked.size() < 2) {
+            Columns.SetDay(current);
+        } else {
+            QList<QDateTime> dates;
+            for (const QDate &day : picked)
+                dates.append(QDateTime(day, QTime(0, 0)));
+            Columns.SetDates(dates);
+        }
+        break;
+    }
+    }
+    QList<QDate> days;
+    for (int i = 0; i < Columns.Count(); ++i)
+        days.append(Columns.Items(i)->Day());
+    CalendarGroup->SetPlannerDays(days);
+    PlannerEvents->SetHeaderCaptions(Columns.HeaderCaptions());
+    PlannerEvents->SetColumnDays(days, CurrentDay);
+    TPlannerFillSettings settings;
+    settings.EntryFilter = EntryFilterValue;
+    settings.FilterLocation = FilterLocationBits;
+    settings.OutdatedColor = QColorOfTColor(CalendarOptions.HighlightOutdatedColor, palette());
+    FillPlanner(*PlannerEvents, Columns, Calendar, settings);
+}
+
+void TCalendarForm::ApplyPlannerOptions()
+{
+    Guarded("ApplyPlannerOptions", [this] {
+        TreeToDo->setVisible(false);
+        PlannerEvents->SetRanges(PlannerRangesOf(CalendarOptions, CalendarOptions.PlannerScale));
+        ApplyInfoColors();
+    });
+}
+
+void TCalendarForm::CalendarGroupDaySelect(const QDate &day)
+{
+    if (!day.isValid() || (day == CurrentDay && CalendarGroup->SelectedDays().size() < 2))
+        return;
+    Guarded("CalendarGroupDaySelect", [&] {
+        SetCurrentDate(day);
+        RefreshPlanner();
+        UpdateActions();
+        UpdateStatus();
+    });
+}
+
+void TCalendarForm::PlannerTodayExecute()
+{
+    Guarded("PlannerToday", [this] {
+        CalendarGroup->ClearSelectedDays();
+        CalendarGroup->setSelectedDate(QDate::currentDate());
+        SetCurrentDate(QDate::currentDate());
+        RefreshPlanner();
+        UpdateActions();
+        UpdateStatus();
+    });
+}
+
+void TCalendarForm::ShowEntryDetails(T7650CalendarBasicEntry &entry)
+{
+    const int kind = entry.GetEntryKind();
+    if (kind > 6)
+        return;
+    if (!Guarded("ShowEntryDetails", [&] {
+            QImage photo;
+            if (ShowPhotosOn)
+                photo = Photos.Picture(entry);
+            PanelViewNotePhoto->setVisible(ShowPhotosOn && !photo.isNull());
+            if (photo.isNull()) {
+                PhotoViewer->clear();
+            } else {
+                const QSize box = PhotoViewer->minimumSize();
+                PhotoViewer->setPixmap(QPixmap::fromImage(photo.scaled(
+                    FitPictureSize(photo.width(), photo.height(), box.width(), box.height()))));
+            }
+            for (QWidget *shown : std::initializer_list<QWidget *>{
+                     ui_->lblDateTime, ui_->ImageEventType, ui_->lblEventType, ui_->LabelSubject, ui_->EditSubject,
+                     ui_->LabelLocation, ui_->EditLocation, ui_->LabelText, ui_->EditText})
+                shown->setVisible(true);
+            ui_->lblDateTime->setText(QStringLiteral("  ") + PlannerDateTimeText(entry) + QStringLiteral("  "));
+            ui_->ImageEventType->setPixmap(StandardTreeImage(DetailsPictureOf(kind)).pixmap(16, 16));
+            ui_->lblEventType->setText(QStringLiteral("  ") + EventKindName(kind) + QStringLiteral("   "));
+            const QString alarm = PlannerAlarmText(entry);
+            ui_->LabelAlarm->setVisible(!alarm.isEmpty());
+            ui_->lblAlarm->setVisible(!alarm.isEmpty());
+            ui_->lblAlarm->setText(QStringLiteral("  ") + alarm);
+            ui_->EditSubject->setPlainText(PlannerText(entry.GetText()));
+            ui_->EditText->setPlainText(PlannerText(entry.NotesText));
+            ui_->EditLocation->setText(entry.Location);
+            const bool repeats = entry.GetRepeating();
+            ui_->LabelRecurrence->setVisible(repeats);
+            ui_->lblRecurrence->setVisible(repeats);
+            ui_->lblRecurrence->setText(repeats ? EventCellText(entry, eclRecurrence, false) : QString());
+        }))
+        ClearEntryDetails();
+}
+
+void TCalendarForm::ClearEntryDetails()
+{
+    Guarded("ClearEntryDetails", [this] {
+        PhotoViewer->clear();
+        for (QWidget *hidden : std::initializer_list<QWidget *>{
+                 ui_->lblDateTime, ui_->ImageEventType, ui_->lblEventType, ui_->LabelSubject, ui_->EditSubject,
+                 ui_->LabelLocation, ui_->EditLocation, ui_->LabelText, ui_->EditText, ui_->LabelRecurrence,
+                 ui_->lblRecurrence, ui_->LabelAlarm, ui_->lblAlarm})
+            hidden->setVisible(false);
+        ui_->lblRecurrence->clear();
+    });
+}
+
+void TCalendarForm::PlannerItemDblClick(int item)
+{
+    if (item < 0 || item >= PlannerEvents->ItemCount() || !PlannerEvents->Item(item).Entry)
+        return;
+    EditCalendarEntry(Phone, PlannerEvents->Item(item).Entry);
+    RefreshPlanner();
+    RefreshStates();
+}
+
+void TCalendarForm::PlannerCellDblClick(int column, int row)
+{
+    const TPlannerColumn *shown = Columns.Items(column);
+    if (!shown)
+        return;
+    // Rows count from midnight whatever is shown, so the first shown row of
+    // the active hours is already the active start.
+    const TDateTime at = EncodeDateTime(shown->Day(), PlannerEvents->CellTime(row));
+    const int kind = EntryFilterValue >= 0 && EntryFilterValue <= 5
+                         ? EntryFilterValue
+                         : NewEntryKind(NewEventTag, cefAllEntries, PlannerModelOf(Phone));
+    AddCalendarEntryAt(Phone, kind, at);
+    RefreshPlanner();
+    RefreshStates();
+}
+
+void TCalendarForm::PlannerHeaderDblClick(int section)
+{
+    const TPlannerColumn *shown = Columns.Items(section - 1);
+    if (!shown)
+        return;
+    const bool sonyEricsson = NewEntryKind(NewEventTag, cefAllEntries, PlannerModelOf(Phone)) == cekAppointment;
+    AddCalendarEntryAt(Phone, sonyEricsson ? int(cekAllDayEvent) : int(cekAnniversary),
+                       EncodeDateTime(shown->Day(), QTime(0, 0)));
+    RefreshPlanner();
+    RefreshStates();
+}
+
+std::vector<T7650CalendarBasicEntry *> TCalendarForm::PlannerEntries(bool selectedOnly) const
+{
+    std::vector<T7650CalendarBasicEntry *> entries;
+    QSet<const T7650CalendarBasicEntry *> seen;
+    const auto take = [&](int item) {
+        T7650CalendarBasicEntry *entry = PlannerEvents->Item(item).Entry;
+        if (entry && !seen.contains(entry)) {
+            seen.insert(entry);
+            entries.push_back(entry);
+        }
+    };
+    if (selectedOnly) {
+        for (int item : PlannerEvents->SelectedItems())
+            take(item);
+    } else {
+        for (int item = 0; item < PlannerEvents->ItemCount(); ++item)
+            take(item);
+    }
+    return entries;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// TMonthCalendar: the month calendar beside the planner. It marks the days
+// the planner shows, prints the days with entries in bold, and in the Day
+// view lets Ctrl+click pick several days, kept in the order they were
+// picked. The days with entries are asked for once per shown month (the
+// owner's function), not once per painted cell.
+
+#include <QCalendarWidget>
+#include <QDate>
+#include <QList>
+#include <QSet>
+
+#include <functional>
+
+class TMonthCalendar : public QCalendarWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TMonthCalendar(QWidget *parent = nullptr);
+
+    // The options' WeekStart: 1 Monday, 7 Sunday.
+    void SetWeekStart(int weekStart);
+    // Whether Ctrl+click picks several days (the Day view only).
+    void SetMultiSelect(bool on);
+    bool MultiSelect() const { return MultiSelectOn; }
+    // The days picked with Ctrl+click, in picking order; the plain click's
+    // day alone otherwise.
+    QList<QDate> SelectedDays() const { return Picked; }
+    void ClearSelectedDays();
+    // Days drawn on the button face: the planner's columns.
+    void SetPlannerDays(const QList<QDate> &days);
+    bool IsPlannerDay(const QDate &day) const { return PlannerDays.contains(day); }
+
+    // The days of a month that have entries; asked again by Remark().
+    std::function<QSet<QDate>(int year, int month)> MarkedDaysOf;
+    // Marks are drawn only while this says so (the owner stops them during
+    // its own updates and while a splitter is dragged).
+    std::function<bool()> PaintEnabled;
+    // Forgets the marks, so that they are asked for again.
+    void Remark();
+    bool IsMarked(const QDate &day);
+
+    // Ctrl+click on a day (tests and the view call it as a click would).
+    void ToggleDay(const QDate &day);
+
+protected:
+    void paintCell(QPainter *painter, const QRect &rect, QDate date) const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    const QSet<QDate> &MarksOf(int year, int month) const;
+
+    bool MultiSelectOn = false;
+    QList<QDate> Picked;
+    QSet<QDate> PlannerDays;
+    mutable int MarkYear = 0;
+    mutable int MarkMonth = 0;
+    mutable bool MarksValid = false;
+    mutable QSet<QDate> Marks;
+};

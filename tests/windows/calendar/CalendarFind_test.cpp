@@ -1,0 +1,143 @@
+// The calendar's find window, driven offscreen over the real calendar
+// window: one match per click and then the not-found message, locations,
+// a restart after the filter changes, letters of any script in either case,
+// opening the calendar from another section, and Enter editing nothing.
+
+#include "CalendarWindowFixture.h"
+
+#include "tests/support/TestText.h"
+#include "tests/windows/calendaredit/RecordingEditor.h"
+#include "windows/calendar/CalendarEventsModel.h"
+#include "windows/calendar/CalendarFind.h"
+#include "windows/calendar/DayPlanner.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeView>
+
+namespace {
+
+class CalendarFindTest : public CalendarWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        CalendarWindowFixture::SetUp();
+        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
+            Messages.append(text);
+            return 0;
+        };
+    }
+
+    void TearDown() override
+    {
+        delete CalendarFindForm.data();
+        EntryEditorFactories() = TEntryEditorFactories();
+        CalendarWindowFixture::TearDown();
+    }
+
+    TCalendarFindForm *Finder(const QString &text)
+    {
+        window->Actions().Action("ActionFindCalendar")->trigger();
+        EXPECT_NE(CalendarFindForm, nullptr);
+        CalendarFindForm->EditText->setText(text);
+        return CalendarFindForm;
+    }
+
+    // The subject of the focused list row after one click.
+    QString Click()
+    {
+        CalendarFindForm->BtnFind->click();
+        T7650CalendarBasicEntry *entry = window->FocusedEntry();
+        return entry ? entry->GetText() : QString();
+    }
+
+    QStringList Messages;
+};
+
+} // namespace
+
+TEST(CalendarFindMatch, UnicodeInEitherCase)
+{
+    EXPECT_TRUE(CalendarEntryMatches(S("Встреча с Анной"), QString(), S("ВСТРЕЧА")));
+    EXPECT_FALSE(CalendarEntryMatches(S("Встреча"), QString(), S("Вечер")));
+    // Two letters outside the 8-bit code page never stand for each other.
+    EXPECT_FALSE(CalendarEntryMatches(S("日本"), QString(), S("中")));
+    EXPECT_TRUE(CalendarEntryMatches(S("Lunch"), S("Café Größe"), S("GRÖSSE").left(3)));
+}
+
+TEST_F(CalendarFindTest, TwoMatchesThenNotFoundThenTheFirstAgain)
+{
+    MakePhone();
+    AddEntry(0, S("Lunch with Ann"), 0, 1);
+    AddEntry(0, S("Dentist"), 0, 2);
+    AddEntry(0, S("LUNCH again"), 0, 3);
+    Open();
+    Finder(S("lunch"));
+    EXPECT_EQ(Click(), S("Lunch with Ann"));
+    EXPECT_EQ(Click(), S("LUNCH again"));
+    EXPECT_TRUE(Messages.isEmpty());
+    Click();
+    EXPECT_EQ(Messages, QStringList{S("Search results: Text \"lunch\" not found.")});
+    EXPECT_EQ(Click(), S("Lunch with Ann"));
+}
+
+TEST_F(CalendarFindTest, ALocationMatchesAndAFilterChangeStartsAgain)
+{
+    MakePhone();
+    AddEntry(0, S("Review"), 0, 1)->Location = S("Room Paris");
+    AddEntry(0, S("Paris trip"), 0, 2);
+    Open();
+    Finder(S("paris"));
+    EXPECT_EQ(Click(), S("Review"));
+    window->SetEntryFilter(cefAllEntries);
+    EXPECT_EQ(Click(), S("Review"));
+    EXPECT_EQ(Click(), S("Paris trip"));
+}
+
+TEST_F(CalendarFindTest, OnThePlannerTheMatchsDayIsShownWithItsStartOnTop)
+{
+    MakePhone();
+    T7650CalendarBasicEntry *entry = AddEntry(0, S("Lunch"), 0, 5);
+    Open();
+    window->PagesShowMode->setCurrentIndex(1);
+    window->PlannerEvents->resize(600, 300);
+    Finder(S("lunch"));
+    EXPECT_EQ(Click(), S("Lunch"));
+    EXPECT_EQ(window->CurrentDate(), DatePart(entry->GetStartDate()));
+    EXPECT_EQ(window->PlannerEvents->TopRow(), 24);
+}
+
+TEST_F(CalendarFindTest, FromAnotherSectionTheFirstClickOpensTheCalendarTheSecondSearches)
+{
+    MakePhone();
+    AddEntry(0, S("Lunch"), 0, 1);
+    Open();
+    Finder(S("lunch"));
+    Select(Nodes().PhonebookNode);
+    ASSERT_EQ(CalendarForm, nullptr) << "the calendar window went with its section";
+    CalendarFindForm->BtnFind->click();
+    QApplication::processEvents();
+    ASSERT_NE(CalendarForm, nullptr);
+    window = CalendarForm;
+    EXPECT_EQ(form->ActiveSectionForm(), static_cast<QWidget *>(window));
+    EXPECT_EQ(window->FocusedEntry(), nullptr);
+    EXPECT_EQ(Click(), S("Lunch"));
+}
+
+TEST_F(CalendarFindTest, EnterInTheFindWindowEditsNothing)
+{
+    UseRecordingEditors();
+    EditorRecord().Answer = TEditorRecord::Cancel;
+    MakePhone();
+    AddEntry(0, S("Lunch"), 0, 1);
+    Open();
+    Finder(S("lunch"));
+    EXPECT_EQ(Click(), S("Lunch"));
+    QApplication::setActiveWindow(CalendarFindForm);
+    ASSERT_TRUE(window->FindWindowActive());
+    window->Actions().Action("ActionEditEvent")->trigger();
+    EXPECT_EQ(EditorRecord().Runs, 0);
+}
