@@ -7,7 +7,7 @@
 #include "exchange/FastExportSections.h"
 #include "exchange/StructuredExport.h"
 
-#include "../tests/exchange/ReportTestPhone.h"
+#include "exchange/ReportTestPhone.h"
 #include "LoopGapMeter.h"
 
 #include <QBuffer>

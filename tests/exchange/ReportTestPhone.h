@@ -6,7 +6,6 @@
 #include "contacts/CallerGroups.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/n7650pbk.h"
-#include "link/phone/Phone.h"
 #include "services/applications/ApplicationsPhoneService.h"
 #include "services/calendar/CalendarEntryKinds.h"
 #include "services/calendar/CalendarPhoneService.h"
@@ -14,54 +13,15 @@
 #include "services/log/LogPhoneService.h"
 #include "services/messages/MessagesPhoneService.h"
 #include "services/profiles/ProfilesPhoneService.h"
+#include "support/QuietPhone.h"
 
 #include <memory>
 #include <vector>
 
-class TReportTestPhone : public IPhone
+class TReportTestPhone : public TQuietPhone
 {
 public:
-    explicit TReportTestPhone(int model) : Model(model) {}
-
-    QString GetIMEI() override { return {}; }
-    QString GetAlias() const override { return {}; }
-    QString GetPhoneModel() override { return {}; }
-    QString GetModel() override { return {}; }
-    QString GetSW() override { return {}; }
-    QString GetSWDate() override { return {}; }
-    qint32 GetModelNumber() const override { return Model; }
-    QString GetNetworkText() const override { return {}; }
-    bool IsWinCE() const override { return false; }
-    bool IsLocked() const override { return false; }
-    void SetLocked(bool) override {}
-    QString GetPassword() const override { return {}; }
-    bool IsConnected() const override { return false; }
-    bool InTransaction() const override { return false; }
-    bool IsBusy() const override { return false; }
-    void Disconnect() override {}
-    bool HasDataDir() const override { return false; }
-    bool IsDataLoaded() const override { return true; }
-    void LoadData(bool) override {}
-    bool IsModified() const override { return false; }
-    void SetTree(TNodeTree *) override {}
-    void BuildPhoneTree() override {}
-    const TPhoneNodes &Nodes() const override { return PhoneNodes; }
-    void UpdateNodeCaption() override {}
-    void UpdatePhoneTree(const TTreeChange &) override {}
-    int ServiceCount() const override { return int(Services.size()); }
-    TPhoneService *ServiceAt(int index) const override
-    {
-        return index >= 0 && size_t(index) < Services.size() ? Services[size_t(index)].get() : nullptr;
-    }
-
-    template<class TService, class... TArgs>
-    TService &Add(TArgs &&...args)
-    {
-        auto service = std::make_unique<TService>(std::forward<TArgs>(args)...);
-        TService &added = *service;
-        Services.push_back(std::move(service));
-        return added;
-    }
+    explicit TReportTestPhone(int model) : TQuietPhone(model) {}
 
     T7650Phonebook &Contacts() { return Add<T7650Phonebook>(); }
     TCalendarPhoneService &Calendar() { return Add<TCalendarPhoneService>(*this, TPhoneServiceRole::Calendar); }
@@ -71,10 +31,6 @@ public:
     TApplicationsPhoneService &Applications() { return Add<TApplicationsPhoneService>(*this); }
     T7650Log &Log() { return Add<TLogPhoneService>(this).Log(); }
     TNokiaProfiles &Profiles() { return Add<TProfilesPhoneService>(this).Profiles(); }
-
-    int Model;
-    TPhoneNodes PhoneNodes;
-    std::vector<std::unique_ptr<TPhoneService>> Services;
 };
 
 // Model numbers the tests choose by what the models do.

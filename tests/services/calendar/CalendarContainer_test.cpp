@@ -1,6 +1,7 @@
 #include "CalendarTestSupport.h"
 
 #include "link/phone/Phone.h"
+#include "support/QuietPhone.h"
 
 #include <gtest/gtest.h>
 
@@ -9,42 +10,7 @@ using namespace CalendarTest;
 namespace {
 
 // A phone as far as its calendar asks: its model number.
-class TModelOnlyPhone : public IPhone
-{
-public:
-    explicit TModelOnlyPhone(int model) : Model(model) {}
-
-    QString GetIMEI() override { return {}; }
-    QString GetAlias() const override { return {}; }
-    QString GetPhoneModel() override { return {}; }
-    QString GetModel() override { return {}; }
-    QString GetSW() override { return {}; }
-    QString GetSWDate() override { return {}; }
-    qint32 GetModelNumber() const override { return Model; }
-    QString GetNetworkText() const override { return {}; }
-    bool IsWinCE() const override { return false; }
-    bool IsLocked() const override { return false; }
-    void SetLocked(bool) override {}
-    QString GetPassword() const override { return {}; }
-    bool IsConnected() const override { return false; }
-    bool InTransaction() const override { return false; }
-    bool IsBusy() const override { return false; }
-    void Disconnect() override {}
-    bool HasDataDir() const override { return false; }
-    bool IsDataLoaded() const override { return true; }
-    void LoadData(bool) override {}
-    bool IsModified() const override { return false; }
-    void SetTree(TNodeTree *) override {}
-    void BuildPhoneTree() override {}
-    const TPhoneNodes &Nodes() const override { return PhoneNodes; }
-    void UpdateNodeCaption() override {}
-    void UpdatePhoneTree(const TTreeChange &) override {}
-    int ServiceCount() const override { return 0; }
-    TPhoneService *ServiceAt(int) const override { return nullptr; }
-
-    int Model;
-    TPhoneNodes PhoneNodes;
-};
+using TModelOnlyPhone = TQuietPhone;
 
 // An appointment of `calendar` with the fields the duplicate key reads.
 std::unique_ptr<T7650CalendarBasicEntry> Appointment(TSymbianCalendar &calendar, const QString &text,

@@ -42,8 +42,8 @@ protected:
     static T7650CalendarToDo *OnlyToDo(TEditorTestPhone &phone)
     {
         TSymbianCalendar *holder = UsesNewCalendarCommands(phone.Model) ? static_cast<TSymbianCalendar *>(
-                                                                              phone.Calendar.get())
-                                                                        : phone.ToDo.get();
+                                                                              phone.Calendar)
+                                                                        : phone.ToDo;
         EXPECT_EQ(holder->GetCount(), 1);
         return holder->GetCount() == 1 ? dynamic_cast<T7650CalendarToDo *>(holder->GetEntry(0)) : nullptr;
     }
