@@ -2,6 +2,7 @@
 
 #include "shell/SystemImages.h"
 #include "shell/controls/BarControls.h"
+#include "windows/todo/ToDoTableExport.h"
 #include "windows/todo/ToDoUnit.h"
 
 #include <QAction>
@@ -190,6 +191,13 @@ QList<E> BuildToDoActionEntries()
         {"CopyItem", [](TToDoListForm &f, int) { f.CopyButtonClick(); }},
         {"PasteItem", [](TToDoListForm &f, int) { f.PasteButtonClick(); }},
     };
+    // The table exports pass their kind as the tag.
+    for (const TToDoExportCommand &command : ToDoExportCommands())
+        for (E &entry : t)
+            if (entry.Kind == E::Command && qstrcmp(entry.Name, command.ItemName) == 0) {
+                entry.Tag = int(command.Kind);
+                entry.Handler = [](TToDoListForm &f, int tag) { ToDoExportButtonClick(f, TToDoExportKind(tag)); };
+            }
     for (const auto &[name, handler] : handlers) {
         for (E &entry : t)
             if (entry.Kind == E::Command && qstrcmp(entry.Name, name) == 0)
