@@ -19,7 +19,7 @@ QString CalendarFileTr(const char *text)
     return QCoreApplication::translate("TCalendarForm", text);
 }
 
-QString HtmlCell(const QString &width, const QString &value, bool blankAsSpace)
+QString ExportHtmlCell(const QString &width, const QString &value, bool blankAsSpace)
 {
     const QString text = value.isEmpty() && blankAsSpace ? QStringLiteral("&nbsp;") : value.toHtmlEscaped();
     return QStringLiteral("<td width=\"%1\">").arg(width) + text + QStringLiteral("</td>");
@@ -27,7 +27,7 @@ QString HtmlCell(const QString &width, const QString &value, bool blankAsSpace)
 
 // The HTML file's lines; the charset line goes in after the generator line
 // (index returned in `charsetAt`) once the encoding is known.
-QStringList HtmlLines(const QList<TCalendarExportRow> &rows, const TCalendarFileInfo &info, int *charsetAt)
+QStringList ExportHtmlLines(const QList<TCalendarExportRow> &rows, const TCalendarFileInfo &info, int *charsetAt)
 {
     const QString title = (info.Alias + QStringLiteral(" [") + info.Model + QStringLiteral("]. ")
                            + CalendarFileTr(QT_TRANSLATE_NOOP("TCalendarForm", "Calendar")))
@@ -53,70 +53,70 @@ QStringList HtmlLines(const QList<TCalendarExportRow> &rows, const TCalendarFile
                      + headers.at(column).toHtmlEscaped() + QStringLiteral("</strong></td>");
     lines << QStringLiteral("</tr>");
     for (const TCalendarExportRow &row : rows) {
-        lines << QStringLiteral("<tr>") << HtmlCell(widths.at(0), row.Kind, false)
-              << HtmlCell(widths.at(1), row.Subject, true) << HtmlCell(widths.at(2), row.DateTime, false)
-              << HtmlCell(widths.at(3), row.Alarm, true) << HtmlCell(widths.at(4), row.Recurrence, true)
+        lines << QStringLiteral("<tr>") << ExportHtmlCell(widths.at(0), row.Kind, false)
+              << ExportHtmlCell(widths.at(1), row.Subject, true) << ExportHtmlCell(widths.at(2), row.DateTime, false)
+              << ExportHtmlCell(widths.at(3), row.Alarm, true) << ExportHtmlCell(widths.at(4), row.Recurrence, true)
               << QStringLiteral("</tr>");
     }
     lines << QStringLiteral("</table>") << QStringLiteral("</body>") << QStringLiteral("</html>");
     return lines;
 }
 
-QString TabCell(const QString &value)
+QString ExportTabCell(const QString &value)
 {
     QString cell = value;
     return cell.replace(QLatin1Char('\t'), QLatin1Char(' '));
 }
 
-QStringList TabLines(const QList<TCalendarExportRow> &rows, const TCalendarFileInfo &info)
+QStringList ExportTabLines(const QList<TCalendarExportRow> &rows, const TCalendarFileInfo &info)
 {
     QStringList lines = {CalendarFileTr(QT_TRANSLATE_NOOP("TCalendarForm", "This file was created by Zandrel for Symbian")),
                          info.BaseUrl, QString(), CalendarExportHeaders().join(QLatin1Char('\t')), QString()};
     for (const TCalendarExportRow &row : rows)
-        lines << QStringList{TabCell(row.Kind), TabCell(row.Subject), TabCell(row.DateTime), TabCell(row.Alarm),
-                             TabCell(row.Recurrence)}
+        lines << QStringList{ExportTabCell(row.Kind), ExportTabCell(row.Subject), ExportTabCell(row.DateTime), ExportTabCell(row.Alarm),
+                             ExportTabCell(row.Recurrence)}
                      .join(QLatin1Char('\t'));
     return lines;
 }
 
 // The value cut to `precision` and padded with blanks to `width`.
-QString FixedCell(const QString &value, int width, int precision)
+QString ExportFixedCell(const QString &value, int width, int precision)
 {
     return value.left(precision).leftJustified(width, QLatin1Char(' '));
 }
 
-QString FixedLine(const QStringList &cells, int subjectWidth)
+QString ExportFixedLine(const QStringList &cells, int subjectWidth)
 {
-    return FixedCell(cells.at(0), 18, 15) + FixedCell(cells.at(1), subjectWidth + 3, subjectWidth)
-           + FixedCell(cells.at(2), 48, 45) + FixedCell(cells.at(3), 24, 21) + FixedCell(cells.at(4), 33, 30);
+    return ExportFixedCell(cells.at(0), 18, 15) + ExportFixedCell(cells.at(1), subjectWidth + 3, subjectWidth)
+           + ExportFixedCell(cells.at(2), 48, 45) + ExportFixedCell(cells.at(3), 24, 21) + ExportFixedCell(cells.at(4), 33, 30);
 }
 
-QStringList FixedLines(const QList<TCalendarExportRow> &rows, const TCalendarFileInfo &info)
+QStringList ExportFixedLines(const QList<TCalendarExportRow> &rows, const TCalendarFileInfo &info)
 {
     int width = 0;
     for (const TCalendarExportRow &row : rows)
         width = std::max(width, row.SubjectWidth);
     QStringList lines = {
         CalendarFileTr(QT_TRANSLATE_NOOP("TCalendarForm", "This file was created by Zandrel II for Symbian OS phones")),
-        info.BaseUrl, QString(), FixedLine(CalendarExportHeaders(), width), QString()};
+        info.BaseUrl, QString(), ExportFixedLine(CalendarExportHeaders(), width), QString()};
     for (const TCalendarExportRow &row : rows)
-        lines << FixedLine({row.Kind, row.Subject, row.DateTime, row.Alarm, row.Recurrence}, width);
+        lines << ExportFixedLine({row.Kind, row.Subject, row.DateTime, row.Alarm, row.Recurrence}, width);
     return lines;
 }
 
 // RFC 4180's quoting: an inner quote is doubled, so it cannot end the value.
-QString CsvCell(const QString &value)
+QString ExportCsvCell(const QString &value)
 {
     QString cell = value;
     return QLatin1Char('"') + cell.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-QStringList CsvLines(const QList<TCalendarExportRow> &rows)
+QStringList ExportCsvLines(const QList<TCalendarExportRow> &rows)
 {
     QStringList lines = {CalendarExportHeaders().join(QLatin1Char(';'))};
     for (const TCalendarExportRow &row : rows)
-        lines << QStringList{CsvCell(row.Kind), CsvCell(row.Subject), CsvCell(row.DateTime), CsvCell(row.Alarm),
-                             CsvCell(row.Recurrence)}
+        lines << QStringList{ExportCsvCell(row.Kind), ExportCsvCell(row.Subject), ExportCsvCell(row.DateTime), ExportCsvCell(row.Alarm),
+                             ExportCsvCell(row.Recurrence)}
                      .join(QLatin1Char(';'));
     return lines;
 }
@@ -129,10 +129,10 @@ QByteArray CalendarFileBytes(TCalendarFileKind kind, const QList<TCalendarExport
     QStringList lines;
     int charsetAt = -1;
     switch (kind) {
-    case TCalendarFileKind::HTML: lines = HtmlLines(rows, info, &charsetAt); break;
-    case TCalendarFileKind::TextTab: lines = TabLines(rows, info); break;
-    case TCalendarFileKind::TextFixed: lines = FixedLines(rows, info); break;
-    case TCalendarFileKind::CSV: lines = CsvLines(rows); break;
+    case TCalendarFileKind::HTML: lines = ExportHtmlLines(rows, info, &charsetAt); break;
+    case TCalendarFileKind::TextTab: lines = ExportTabLines(rows, info); break;
+    case TCalendarFileKind::TextFixed: lines = ExportFixedLines(rows, info); break;
+    case TCalendarFileKind::CSV: lines = ExportCsvLines(rows); break;
     }
     TTextEncodingChoice choice;
     for (const QString &line : std::as_const(lines))

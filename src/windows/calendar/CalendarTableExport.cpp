@@ -13,12 +13,12 @@ using namespace Zandrel;
 
 namespace {
 
-QString TableExportText(const char *text)
+QString CalendarExportText(const char *text)
 {
     return QCoreApplication::translate("TCalendarForm", text);
 }
 
-void SetCalendarFormats(TVFormats &formats, const QString &timeFormat)
+void SetCalendarExportFormats(TVFormats &formats, const QString &timeFormat)
 {
     formats.SetDateTimeFormat(QStringLiteral("dd.MM.yyyy ") + timeFormat);
     formats.SetDateFormat(QStringLiteral("dd.MM.yyyy"));
@@ -29,7 +29,7 @@ void SetCalendarFormats(TVFormats &formats, const QString &timeFormat)
     formats.SetBooleanFalse(QStringLiteral("False"));
 }
 
-TCalendarFileKind OwnFileKind(TCalendarExportKind kind)
+TCalendarFileKind CalendarOwnFileKind(TCalendarExportKind kind)
 {
     switch (kind) {
     case TCalendarExportKind::TextTab: return TCalendarFileKind::TextTab;
@@ -73,30 +73,22 @@ TCalendarTableExport::TCalendarTableExport(IShellHost &host, QWidget *dialogPare
     ExcelExp.ExcelOptions().SetRowHeaderFont(BoldFontOf(ExcelExp.ExcelOptions().DefaultFont()));
     ExcelExp.SetColumnsWidth({QStringLiteral("From = 30"), QStringLiteral("To = 30"), QStringLiteral("Date/Time = 30"),
                               QStringLiteral("Description = 25"), QStringLiteral("Text = 255")});
-    ExcelExp.SetHeader({TableExportText(QT_TRANSLATE_NOOP("TCalendarForm", "This file was created by Zandrel II")),
+    ExcelExp.SetHeader({CalendarExportText(QT_TRANSLATE_NOOP("TCalendarForm", "This file was created by Zandrel II")),
                         baseUrl});
-    SetCalendarFormats(ExcelExp.Formats(), QStringLiteral("h:mm"));
+    SetCalendarExportFormats(ExcelExp.Formats(), QStringLiteral("h:mm"));
 
     RTFExp.SetHeader(
-        {TableExportText(QT_TRANSLATE_NOOP("TCalendarForm", "This file was created by Zandrel II for Symbian OS phones")),
+        {CalendarExportText(QT_TRANSLATE_NOOP("TCalendarForm", "This file was created by Zandrel II for Symbian OS phones")),
          baseUrl});
-    SetCalendarFormats(RTFExp.Formats(), QStringLiteral("hh:mm"));
+    SetCalendarExportFormats(RTFExp.Formats(), QStringLiteral("hh:mm"));
 
     // The exporter writes, and declares, Windows-1252 or UTF-8 as the
     // file's characters need.
     XMLExp.XMLOptions().SetVersion(QStringLiteral("1.0"));
     XMLExp.XMLOptions().SetEncoding(QStringLiteral("windows-1252"));
-    SetCalendarFormats(XMLExp.Formats(), QStringLiteral("h:mm"));
+    SetCalendarExportFormats(XMLExp.Formats(), QStringLiteral("h:mm"));
 
-    const auto field = [this](const char *name, int size, const char *label) {
-        MemData.AddField(QLatin1String(name), TFieldType::ftWideString, size)
-            .SetDisplayLabel(TableExportText(label));
-    };
-    field("Kind", 15, QT_TRANSLATE_NOOP("TCalendarForm", "Kind"));
-    field("Subject", 100, QT_TRANSLATE_NOOP("TCalendarForm", "Subject"));
-    field("DateTime", 50, QT_TRANSLATE_NOOP("TCalendarForm", "Date\\Time"));
-    field("Alarm", 25, QT_TRANSLATE_NOOP("TCalendarForm", "Alarm"));
-    field("Recurrence", 30, QT_TRANSLATE_NOOP("TCalendarForm", "Recurrence"));
+    DefineCalendarExportFields(MemData);
     for (TVExport *exporter : std::initializer_list<TVExport *>{&ExcelExp, &RTFExp, &XMLExp})
         exporter->SetDataset(&MemData);
 
@@ -104,19 +96,36 @@ TCalendarTableExport::TCalendarTableExport(IShellHost &host, QWidget *dialogPare
     ExportSaveDlg.OverwritePrompt = true;
 }
 
+void DefineCalendarExportFields(TMemoryData &table)
+{
+    const auto field = [&table](const char *name, int size, const char *label) {
+        table.AddField(QLatin1String(name), TFieldType::ftWideString, size).SetDisplayLabel(CalendarExportText(label));
+    };
+    field("Kind", 15, QT_TRANSLATE_NOOP("TCalendarForm", "Kind"));
+    field("Subject", 100, QT_TRANSLATE_NOOP("TCalendarForm", "Subject"));
+    field("DateTime", 50, QT_TRANSLATE_NOOP("TCalendarForm", "Date\\Time"));
+    field("Alarm", 25, QT_TRANSLATE_NOOP("TCalendarForm", "Alarm"));
+    field("Recurrence", 30, QT_TRANSLATE_NOOP("TCalendarForm", "Recurrence"));
+}
+
+void FillCalendarExportTable(TMemoryData &table, const QList<TCalendarExportRow> &rows)
+{
+    table.Close();
+    table.EmptyTable();
+    table.Open();
+    for (const TCalendarExportRow &row : rows) {
+        table.Append();
+        table.SetValue(0, row.Kind);
+        table.SetValue(1, row.Subject);
+        table.SetValue(2, row.DateTime);
+        table.SetValue(3, row.Alarm);
+        table.SetValue(4, row.Recurrence);
+    }
+}
+
 void TCalendarTableExport::FillExportTable(const QList<TCalendarExportRow> &rows)
 {
-    MemData.Close();
-    MemData.EmptyTable();
-    MemData.Open();
-    for (const TCalendarExportRow &row : rows) {
-        MemData.Append();
-        MemData.SetValue(0, row.Kind);
-        MemData.SetValue(1, row.Subject);
-        MemData.SetValue(2, row.DateTime);
-        MemData.SetValue(3, row.Alarm);
-        MemData.SetValue(4, row.Recurrence);
-    }
+    FillCalendarExportTable(MemData, rows);
 }
 
 void TCalendarTableExport::ExportExecute(TCalendarExportKind kind, const TCalendarExportSource &source)
@@ -124,10 +133,10 @@ void TCalendarTableExport::ExportExecute(TCalendarExportKind kind, const TCalend
     if (!source.Phone)
         return;
     const TCalendarExportCommand &command = CalendarExportCommands().at(int(kind));
-    ExportSaveDlg.Filter = TableExportText(command.Filter);
+    ExportSaveDlg.Filter = CalendarExportText(command.Filter);
     ExportSaveDlg.DefaultExt = QLatin1String(command.DefaultExt);
     ExportSaveDlg.FileName = source.Phone->GetAlias() + QLatin1Char(' ')
-                             + TableExportText(QT_TRANSLATE_NOOP("TCalendarForm", "Calendar"));
+                             + CalendarExportText(QT_TRANSLATE_NOOP("TCalendarForm", "Calendar"));
     const QStringList names = ExecSaveDialog(dialogParent_, ExportSaveDlg, host_.Services().FileDialog);
     if (!names.isEmpty())
         ExportToFile(kind, source, names.first());
@@ -149,7 +158,7 @@ bool TCalendarTableExport::ExportToFile(TCalendarExportKind kind, const TCalenda
         const TCalendarFileInfo info{source.Phone->GetAlias(), source.Phone->GetPhoneModel(),
                                      services.BaseUrl ? services.BaseUrl() : DefaultBaseUrl()};
         QString reason;
-        if (SaveCalendarFile(fileName, OwnFileKind(kind), rows, info, &reason))
+        if (SaveCalendarFile(fileName, CalendarOwnFileKind(kind), rows, info, &reason))
             return true;
         ReportFailure(fileName, reason);
         return false;
@@ -177,7 +186,7 @@ bool TCalendarTableExport::ExportToFile(TCalendarExportKind kind, const TCalenda
 void TCalendarTableExport::ReportFailure(const QString &fileName, const QString &reason)
 {
     host_.ShowMessageBox(QMessageBox::Critical,
-                         TableExportText(QT_TRANSLATE_NOOP("TCalendarForm", "Cannot write to file %1 (%2)"))
+                         CalendarExportText(QT_TRANSLATE_NOOP("TCalendarForm", "Cannot write to file %1 (%2)"))
                              .arg(fileName, reason),
                          int(QMessageBox::Ok));
 }

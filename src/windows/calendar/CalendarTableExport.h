@@ -75,5 +75,11 @@ private:
     QWidget *dialogParent_;
 };
 
+// The memory table's five text fields, cut to the sizes the Excel, RTF and
+// XML files keep.
+void DefineCalendarExportFields(Zandrel::TMemoryData &table);
+// The table emptied, opened and given one record per row.
+void FillCalendarExportTable(Zandrel::TMemoryData &table, const QList<TCalendarExportRow> &rows);
+
 // The window's command: the listed entries exported as `kind`.
 void CalendarExportExecute(TCalendarForm &form, TCalendarExportKind kind);
