@@ -43,4 +43,17 @@ TEST_F(ToDoExportWindow, TheHtmlCommandWritesTheListedToDos)
     EXPECT_EQ(boxes, QStringList{S("2 entries were exported successfully")});
 }
 
+// Every export and desktop-exchange item of the menus runs a command.
+TEST_F(ToDoExportWindow, EveryExchangeItemHasItsCommand)
+{
+    MakePhone();
+    Open();
+    for (const char *name :
+         {"ImportOutlookSelectedItem", "ImportOutlookDefaultItem", "ImportOutlookCustomItem",
+          "ExportOutlookSelectedItem", "ExportOutlookDefaultItem", "ExportOutlookCustomItem", "ExportCSVItem",
+          "ExportExcelItem", "ExportTextTabItem", "ExportTextFixedItem", "ExportHTMLItem", "ExportSYLKItem",
+          "ExportRTFItem", "ExportDIFItem", "ExportXMLItem", "ExportDBFItem"})
+        EXPECT_TRUE(window->Actions().HasHandler(name)) << name;
+}
+
 } // namespace
