@@ -16,12 +16,12 @@
 
 namespace {
 
-QString ExchangeTr(const char *text)
+QString ToDoExchangeTr(const char *text)
 {
     return QCoreApplication::translate("TToDoListForm", text);
 }
 
-QString OutlookName()
+QString ToDoOutlookName()
 {
     return QStringLiteral("Microsoft Outlook");
 }
@@ -74,7 +74,7 @@ void TToDoDesktopExchange::ShowStep(const QString &text, int maximum, int positi
     if (!WaitForm2 || !WaitForm2->Cancelled)
         return;
     stop = context_.Shell().ShowMessageBox(
-               QMessageBox::Question, ExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "Do you want to stop the operation?")),
+               QMessageBox::Question, ToDoExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "Do you want to stop the operation?")),
                int(QMessageBox::Yes | QMessageBox::No))
            == QMessageBox::Yes;
     // Answered No: the exchange goes on until the next press of stop.
@@ -88,7 +88,7 @@ void TToDoDesktopExchange::ImportProgress(int maximum, int position, int added, 
     if (maximum == -1)
         maximum = position + 1;
     ShowStep(waitText_ + QLatin1Char('\n')
-                 + ExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "Processing entry %1 from %2. Added: %3"))
+                 + ToDoExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "Processing entry %1 from %2. Added: %3"))
                        .arg(position)
                        .arg(maximum)
                        .arg(added),
@@ -97,8 +97,8 @@ void TToDoDesktopExchange::ImportProgress(int maximum, int position, int added, 
 
 void TToDoDesktopExchange::OutlookUpdateProgress(int maximum, int position, int updated, bool &stop)
 {
-    ShowStep(ExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "Searching Microsoft Outlook tasks to update...")) + QLatin1Char('\n')
-                 + ExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "Inspecting task %1 of %2. Updated: %3"))
+    ShowStep(ToDoExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "Searching Microsoft Outlook tasks to update...")) + QLatin1Char('\n')
+                 + ToDoExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "Inspecting task %1 of %2. Updated: %3"))
                        .arg(position)
                        .arg(maximum)
                        .arg(updated),
@@ -111,7 +111,7 @@ void TToDoDesktopExchange::ExportProgress(int maximum, int position, bool &stop)
         maximum = 1;
     position = std::max(position, 0);
     ShowStep(waitText_ + QLatin1Char('\n')
-                 + ExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "Exporting entry %1 of %2")).arg(position).arg(maximum),
+                 + ToDoExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "Exporting entry %1 of %2")).arg(position).arg(maximum),
              maximum, position, stop);
 }
 
@@ -131,27 +131,27 @@ void TToDoDesktopExchange::ImportOutlook(quint8 mode)
     context_.Shell().BeginBusy(true);
     if (QWidget *window = context_.DialogParent())
         window->setEnabled(false);
-    StartWait(ExchangeTr(text));
+    StartWait(ToDoExchangeTr(text));
     try {
         const qint32 result = toDos->ImportOutlookTasks(
             mode, [this](qint32 total, qint32 index, qint32 done, bool &stop) { ImportProgress(total, index, done, stop); });
         if (result == exNoCalendarFolder) {
             HideWaitForm();
             Box(QMessageBox::Critical,
-                ExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "Import error: Tasks folder has not been selected")));
+                ToDoExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "Import error: Tasks folder has not been selected")));
         } else if (result == exNoCalendarStore) {
             HideWaitForm();
-            Box(QMessageBox::Critical, ExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "Can't load %1")).arg(OutlookName()));
+            Box(QMessageBox::Critical, ToDoExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "Can't load %1")).arg(ToDoOutlookName()));
         } else {
             context_.RefreshGrid();
             HideWaitForm();
             Box(QMessageBox::Information,
-                ExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "%1 entries were imported successfully")).arg(result));
+                ToDoExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "%1 entries were imported successfully")).arg(result));
         }
     } catch (...) {
         HideWaitForm();
         Box(QMessageBox::Critical,
-            ExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "Error importing entries: ")) + Zandrel::CurrentExceptionMessage());
+            ToDoExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "Error importing entries: ")) + Zandrel::CurrentExceptionMessage());
     }
     Finish();
 }
@@ -180,7 +180,7 @@ void TToDoDesktopExchange::ExportOutlook(int tag)
     if (tag == tdxDefaultFolder)
         if (QWidget *window = context_.DialogParent())
             window->setEnabled(false);
-    StartWait(ExchangeTr(mode == exCalendarDefault
+    StartWait(ToDoExchangeTr(mode == exCalendarDefault
                              ? QT_TRANSLATE_NOOP("TToDoListForm", "Exporting tasks to Microsoft Outlook (default folder)...")
                              : QT_TRANSLATE_NOOP("TToDoListForm", "Exporting tasks to Microsoft Outlook (custom folder)...")));
     try {
@@ -193,19 +193,19 @@ void TToDoDesktopExchange::ExportOutlook(int tag)
         if (result == exNoCalendarFolder) {
             HideWaitForm();
             Box(QMessageBox::Critical,
-                ExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "Export error: folder has not been selected")));
+                ToDoExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "Export error: folder has not been selected")));
         } else if (result == exNoCalendarStore) {
             HideWaitForm();
-            Box(QMessageBox::Critical, ExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "Can't load %1")).arg(OutlookName()));
+            Box(QMessageBox::Critical, ToDoExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "Can't load %1")).arg(ToDoOutlookName()));
         } else {
             HideWaitForm();
             Box(QMessageBox::Information,
-                ExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "%1 entries were exported successfully")).arg(result));
+                ToDoExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "%1 entries were exported successfully")).arg(result));
         }
     } catch (...) {
         HideWaitForm();
         Box(QMessageBox::Critical,
-            ExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "Error exporting entries: ")) + Zandrel::CurrentExceptionMessage());
+            ToDoExchangeTr(QT_TRANSLATE_NOOP("TToDoListForm", "Error exporting entries: ")) + Zandrel::CurrentExceptionMessage());
     }
     Finish();
 }

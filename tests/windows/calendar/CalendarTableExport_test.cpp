@@ -31,9 +31,9 @@
 
 namespace {
 
-const QString ExportDateFormat = QStringLiteral("dd.MM.yyyy");
+const QString CalendarExportTestDateFormat = QStringLiteral("dd.MM.yyyy");
 
-TDateTime ExportAt(int day, int hour, int minute)
+TDateTime CalendarExportAt(int day, int hour, int minute)
 {
     return EncodeDateTime(QDate(2008, 5, day), QTime(hour, minute));
 }
@@ -66,21 +66,21 @@ public:
 
     void AddLatinEntries()
     {
-        Add(0, S("Lunch"), ExportAt(3, 9, 0), ExportAt(3, 10, 30))->Location = S("Room 1");
-        Add(3, S("Dentist"), ExportAt(4, 14, 0), ExportAt(4, 15, 0));
-        Add(5, S("Holiday"), ExportAt(5, 0, 0), ExportAt(7, 0, 0));
-        T7650CalendarBasicEntry *reminder = Add(4, S("Call back"), ExportAt(6, 8, 15), ExportAt(6, 8, 15));
-        reminder->SetAlarmDateTime(ExportAt(6, 8, 0));
+        Add(0, S("Lunch"), CalendarExportAt(3, 9, 0), CalendarExportAt(3, 10, 30))->Location = S("Room 1");
+        Add(3, S("Dentist"), CalendarExportAt(4, 14, 0), CalendarExportAt(4, 15, 0));
+        Add(5, S("Holiday"), CalendarExportAt(5, 0, 0), CalendarExportAt(7, 0, 0));
+        T7650CalendarBasicEntry *reminder = Add(4, S("Call back"), CalendarExportAt(6, 8, 15), CalendarExportAt(6, 8, 15));
+        reminder->SetAlarmDateTime(CalendarExportAt(6, 8, 0));
         reminder->HasAlarm = true;
-        T7650CalendarBasicEntry *memo = Add(1, QString(), ExportAt(8, 0, 0), ExportAt(8, 0, 0));
+        T7650CalendarBasicEntry *memo = Add(1, QString(), CalendarExportAt(8, 0, 0), CalendarExportAt(8, 0, 0));
         memo->IsRepeating = true;
         memo->Recurrence = 2;
         memo->Interval = 2;
-        Add(0, S("a;b \"quoted\" <b>bold</b> & more\nnext line\ttab"), ExportAt(9, 9, 0), ExportAt(9, 9, 30));
-        Add(3, QString(150, QLatin1Char('x')), ExportAt(10, 9, 0), ExportAt(10, 9, 30));
+        Add(0, S("a;b \"quoted\" <b>bold</b> & more\nnext line\ttab"), CalendarExportAt(9, 9, 0), CalendarExportAt(9, 9, 30));
+        Add(3, QString(150, QLatin1Char('x')), CalendarExportAt(10, 9, 0), CalendarExportAt(10, 9, 30));
     }
 
-    QList<TCalendarExportRow> Rows() const { return CalendarExportRows(entries, ExportDateFormat); }
+    QList<TCalendarExportRow> Rows() const { return CalendarExportRows(entries, CalendarExportTestDateFormat); }
 
     QList<T7650CalendarBasicEntry *> entries;
 
@@ -89,16 +89,16 @@ private:
     TSymbianCalendar uiq_;
 };
 
-const TCalendarFileInfo ExportInfo{S("My phone"), S("Nokia N73"), S("http://example.org/")};
+const TCalendarFileInfo CalendarExportInfo{S("My phone"), S("Nokia N73"), S("http://example.org/")};
 
-struct OwnFileCase
+struct TCalendarOwnFileCase
 {
     const char *name;
     TCalendarFileKind kind;
     const char *ext;
 };
 
-const OwnFileCase OwnFiles[] = {
+const TCalendarOwnFileCase CalendarOwnFileCases[] = {
     {"html", TCalendarFileKind::HTML, "html"},
     {"tab", TCalendarFileKind::TextTab, "txt"},
     {"fixed", TCalendarFileKind::TextFixed, "fixed.txt"},
@@ -113,11 +113,11 @@ TEST(CalendarOwnFiles, MatchTheirGoldenFiles)
         if (QByteArray(fixture) == "latin")
             calendar.AddLatinEntries();
         if (QByteArray(fixture) == "cyrillic")
-            calendar.Add(0, S("Встреча"), ExportAt(3, 9, 0), ExportAt(3, 10, 0));
-        for (const OwnFileCase &file : OwnFiles) {
+            calendar.Add(0, S("Встреча"), CalendarExportAt(3, 9, 0), CalendarExportAt(3, 10, 0));
+        for (const TCalendarOwnFileCase &file : CalendarOwnFileCases) {
             const QString name = QStringLiteral("%1.%2").arg(QLatin1String(fixture), QLatin1String(file.ext));
             const GoldenCase golden{TestDataPath(QStringLiteral("calendar/export/") + name), name};
-            EXPECT_TRUE(MatchesGoldenFile(golden, CalendarFileBytes(file.kind, calendar.Rows(), ExportInfo),
+            EXPECT_TRUE(MatchesGoldenFile(golden, CalendarFileBytes(file.kind, calendar.Rows(), CalendarExportInfo),
                                           GoldenForm::Text));
         }
     }
@@ -143,13 +143,13 @@ TEST(CalendarOwnFiles, CellsFollowTheEntryKind)
 TEST(CalendarOwnFiles, TheMeetingRowOfTheCsvFile)
 {
     CalendarExportFixture calendar;
-    calendar.Add(0, S("Lunch"), ExportAt(3, 9, 0), ExportAt(3, 10, 30))->Location = S("Room 1");
-    const QByteArray bytes = CalendarFileBytes(TCalendarFileKind::CSV, calendar.Rows(), ExportInfo);
+    calendar.Add(0, S("Lunch"), CalendarExportAt(3, 9, 0), CalendarExportAt(3, 10, 30))->Location = S("Room 1");
+    const QByteArray bytes = CalendarFileBytes(TCalendarFileKind::CSV, calendar.Rows(), CalendarExportInfo);
     EXPECT_EQ(bytes, QByteArray("Kind:;Subject:;Date:;Alarm:;Recurrence:\r\n"
                                 "\"Meeting\";\"[ Room 1 ] Lunch\";\"03.05.2008 09:00 - 03.05.2008 10:30\";\"\";\"\"\r\n"));
 }
 
-QJsonObject RunPython(const QString &python, const QString &program, const QString &path)
+QJsonObject RunCalendarReader(const QString &python, const QString &program, const QString &path)
 {
     QProcess reader;
     reader.start(python, {QStringLiteral("-c"), program, path});
@@ -173,10 +173,10 @@ TEST(CalendarOwnFiles, IndependentReadersReadFiveCellsARow)
     const QString csvPath = folder.filePath(QStringLiteral("c.csv"));
     const QString htmlPath = folder.filePath(QStringLiteral("c.html"));
     QString error;
-    ASSERT_TRUE(SaveCalendarFile(csvPath, TCalendarFileKind::CSV, calendar.Rows(), ExportInfo, &error));
-    ASSERT_TRUE(SaveCalendarFile(htmlPath, TCalendarFileKind::HTML, calendar.Rows(), ExportInfo, &error));
+    ASSERT_TRUE(SaveCalendarFile(csvPath, TCalendarFileKind::CSV, calendar.Rows(), CalendarExportInfo, &error));
+    ASSERT_TRUE(SaveCalendarFile(htmlPath, TCalendarFileKind::HTML, calendar.Rows(), CalendarExportInfo, &error));
 
-    const QJsonObject csv = RunPython(python, QStringLiteral(R"(
+    const QJsonObject csv = RunCalendarReader(python, QStringLiteral(R"(
 import csv, io, json, sys
 data = open(sys.argv[1], 'rb').read()
 text = data[3:].decode('utf-8') if data.startswith(b'\xef\xbb\xbf') else data.decode('cp1252')
@@ -189,7 +189,7 @@ print(json.dumps({'rows': rows}))
         EXPECT_EQ(row.toArray().size(), 5);
     EXPECT_EQ(rows[6].toArray()[1].toString(), S("a;b \"quoted\" <b>bold</b> & more next line\ttab"));
 
-    const QJsonObject html = RunPython(python, QStringLiteral(R"(
+    const QJsonObject html = RunCalendarReader(python, QStringLiteral(R"(
 import html.parser, json, sys
 class Cells(html.parser.HTMLParser):
     def __init__(self):
@@ -219,18 +219,18 @@ TEST(CalendarOwnFiles, AFailedWriteIsReportedAndKeepsTheOldFile)
 {
     CalendarExportFixture calendar;
     calendar.AddLatinEntries();
-    for (const OwnFileCase &file : OwnFiles) {
+    for (const TCalendarOwnFileCase &file : CalendarOwnFileCases) {
         SCOPED_TRACE(file.name);
         FailDevice device(40);
         ASSERT_TRUE(device.open(QIODevice::WriteOnly));
         QString error;
-        EXPECT_FALSE(WriteCalendarFile(device, file.kind, calendar.Rows(), ExportInfo, &error));
+        EXPECT_FALSE(WriteCalendarFile(device, file.kind, calendar.Rows(), CalendarExportInfo, &error));
         EXPECT_FALSE(error.isEmpty());
     }
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("missing/c.csv"));
     QString error;
-    EXPECT_FALSE(SaveCalendarFile(path, TCalendarFileKind::CSV, calendar.Rows(), ExportInfo, &error));
+    EXPECT_FALSE(SaveCalendarFile(path, TCalendarFileKind::CSV, calendar.Rows(), CalendarExportInfo, &error));
     EXPECT_FALSE(error.isEmpty());
 }
 
@@ -244,13 +244,13 @@ protected:
         host.ShellServices.BaseUrl = [] { return S("http://example.org/"); };
         phone.SetIMEI(S("352099001761485"));
         calendar.AddLatinEntries();
-        calendar.Add(0, QString(120, QLatin1Char('y')), ExportAt(11, 9, 0), ExportAt(11, 9, 30));
+        calendar.Add(0, QString(120, QLatin1Char('y')), CalendarExportAt(11, 9, 0), CalendarExportAt(11, 9, 30));
         source.Phone = &phone;
         source.Calendar = &serviceCalendar;
         source.Entries = calendar.entries;
         // Made after the host has its address: the header lines take it.
         exports = std::make_unique<TCalendarTableExport>(host, nullptr);
-        exports->DateFormat = ExportDateFormat;
+        exports->DateFormat = CalendarExportTestDateFormat;
     }
 
     QString Path(const char *name) const { return folder.filePath(QLatin1String(name)); }
