@@ -18,6 +18,7 @@
 #include "shell/WindowMessages.h"
 #include "shell/controls/BarControls.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "windows/calendar/CalendarExportSelection.h"
 #include "windows/calendar/CalendarEventsDelegate.h"
 #include "windows/calendar/CalendarEventsModel.h"
 #include "windows/calendar/CalendarFilters.h"
@@ -511,11 +512,14 @@ TCalendarReportSetup TCalendarForm::ReportSetup() const
 
 void TCalendarForm::BuildReportMenus()
 {
-    const ReportCallback source = [this](const void *, ReportSectionId, TReportSource &report) {
-        const TCalendarReportSetup setup = ReportSetup();
-        report.Phone = setup.Phone;
-        report.Filter = [filter = setup.EntryFilter](const void *item) {
-            return filter(*static_cast<T7650CalendarBasicEntry *>(const_cast<void *>(item)));
+    // "Export selected" takes the selected rows only, even a single one.
+    const auto sourceOf = [this](bool selectedOnly) -> ReportCallback {
+        return [this, selectedOnly](const void *, ReportSectionId, TReportSource &report) {
+            const TCalendarReportSetup setup = selectedOnly ? GetExportSelectionSource(*this) : ReportSetup();
+            report.Phone = setup.Phone;
+            report.Filter = [filter = setup.EntryFilter](const void *item) {
+                return filter(*static_cast<T7650CalendarBasicEntry *>(const_cast<void *>(item)));
+            };
         };
     };
     const TCalendarReportSetup setup = ReportSetup();
@@ -525,7 +529,8 @@ void TCalendarForm::BuildReportMenus()
     QList<QMenu *> menus{ActionsTable->Menu("PopupExport"), ActionsTable->Menu("MiExpSel"),
                          ActionsTable->Menu("PrintPopup")};
     for (QMenu *menu : menus)
-        BuildExportMenu(menu, sections, 3, menu == menus.last() ? PrintMenuModes : ExportMenuModes, source);
+        BuildExportMenu(menu, sections, 3, menu == menus.last() ? PrintMenuModes : ExportMenuModes,
+                        sourceOf(menu == menus.at(1)));
     QList<QAction *> fileExports;
     for (const char *name : {"ActionExportHTML", "ActionExportTextTab", "ActionExportTextFixed", "ActionExportCSV",
                              "ActionExportExcel", "ActionExportRTF", "ActionExportXML"})

@@ -120,6 +120,7 @@ public:
     // The entries the list shows, in its order.
     std::vector<T7650CalendarBasicEntry *> ListedEntries() const;
     const TCalendarActions &Actions() const { return *ActionsTable; }
+    IShellHost &Host() const { return host_; }
 
     // The report module's part in the export and print menus, through the
     // shell's report-menu hook: its entries in place of the window's own

@@ -1,6 +1,7 @@
 #include "windows/calendar/CalendarActions.h"
 
 #include "windows/calendar/Calendar.h"
+#include "windows/calendar/CalendarTableExport.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -77,6 +78,12 @@ E ToolButton(const char *name, const char *command, const char *dropDown = nullp
 void AddEntryHandler(TCalendarForm &form, int tag)
 {
     form.EntryCommands().Add(tag);
+}
+
+// The file exports pass their kind as the tag.
+void ExportHandler(TCalendarForm &form, int tag)
+{
+    CalendarExportExecute(form, TCalendarExportKind(tag));
 }
 
 QList<E> BuildCalendarActionEntries()
@@ -171,14 +178,21 @@ QList<E> BuildCalendarActionEntries()
                          QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (&Selected events)"))
       << CalendarCommand("ActionExportOutlookCustom",
                          QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (C&ustom folder)..."))
-      << CalendarCommand("ActionExportHTML", QT_TRANSLATE_NOOP("TCalendarForm", "HTML file..."))
-      << CalendarCommand("ActionExportTextTab", QT_TRANSLATE_NOOP("TCalendarForm", "Text file (tab-delimeted)..."))
+      << CalendarCommand("ActionExportHTML", QT_TRANSLATE_NOOP("TCalendarForm", "HTML file..."),
+                         int(TCalendarExportKind::HTML), 0, ExportHandler)
+      << CalendarCommand("ActionExportTextTab", QT_TRANSLATE_NOOP("TCalendarForm", "Text file (tab-delimeted)..."),
+                         int(TCalendarExportKind::TextTab), 0, ExportHandler)
       << CalendarCommand("ActionExportTextFixed",
-                         QT_TRANSLATE_NOOP("TCalendarForm", "Text file (fixed-size columns)..."))
-      << CalendarCommand("ActionExportCSV", QT_TRANSLATE_NOOP("TCalendarForm", "CSV file..."))
-      << CalendarCommand("ActionExportExcel", QT_TRANSLATE_NOOP("TCalendarForm", "Microsoft Excel file..."))
-      << CalendarCommand("ActionExportRTF", QT_TRANSLATE_NOOP("TCalendarForm", "RTF file..."))
-      << CalendarCommand("ActionExportXML", QT_TRANSLATE_NOOP("TCalendarForm", "XML file..."))
+                         QT_TRANSLATE_NOOP("TCalendarForm", "Text file (fixed-size columns)..."),
+                         int(TCalendarExportKind::TextFixed), 0, ExportHandler)
+      << CalendarCommand("ActionExportCSV", QT_TRANSLATE_NOOP("TCalendarForm", "CSV file..."),
+                         int(TCalendarExportKind::CSV), 0, ExportHandler)
+      << CalendarCommand("ActionExportExcel", QT_TRANSLATE_NOOP("TCalendarForm", "Microsoft Excel file..."),
+                         int(TCalendarExportKind::Excel), 0, ExportHandler)
+      << CalendarCommand("ActionExportRTF", QT_TRANSLATE_NOOP("TCalendarForm", "RTF file..."),
+                         int(TCalendarExportKind::RTF), 0, ExportHandler)
+      << CalendarCommand("ActionExportXML", QT_TRANSLATE_NOOP("TCalendarForm", "XML file..."),
+                         int(TCalendarExportKind::XML), 0, ExportHandler)
       << CalendarCommand("ActionFindCalendar", QT_TRANSLATE_NOOP("TCalendarForm", "Find"), 0, Ctrl | Qt::Key_F,
                          [](TCalendarForm &f, int) { f.FindExecute(); })
       << CalendarCommand("ActionHelp", QT_TRANSLATE_NOOP("TCalendarForm", "Help"), 0, 0,

@@ -1,7 +1,10 @@
 #include "windows/todo/ToDoActions.h"
 
+#include "services/calendar/CalendarOutlook.h"
 #include "shell/SystemImages.h"
 #include "shell/controls/BarControls.h"
+#include "windows/todo/ToDoDesktopExchange.h"
+#include "windows/todo/ToDoTableExport.h"
 #include "windows/todo/ToDoUnit.h"
 
 #include <QAction>
@@ -189,7 +192,20 @@ QList<E> BuildToDoActionEntries()
         {"SelectAllToDoItem", [](TToDoListForm &f, int) { f.SelectAllToDoItemClick(); }},
         {"CopyItem", [](TToDoListForm &f, int) { f.CopyButtonClick(); }},
         {"PasteItem", [](TToDoListForm &f, int) { f.PasteButtonClick(); }},
+        {"ImportOutlookSelectedItem", [](TToDoListForm &f, int) { ToDoImportOutlook(f, exCalendarSelection); }},
+        {"ImportOutlookDefaultItem", [](TToDoListForm &f, int) { ToDoImportOutlook(f, exCalendarDefault); }},
+        {"ImportOutlookCustomItem", [](TToDoListForm &f, int) { ToDoImportOutlook(f, exCalendarPicked); }},
+        {"ExportOutlookSelectedItem", [](TToDoListForm &f, int tag) { ToDoExportOutlook(f, tag); }},
+        {"ExportOutlookDefaultItem", [](TToDoListForm &f, int tag) { ToDoExportOutlook(f, tag); }},
+        {"ExportOutlookCustomItem", [](TToDoListForm &f, int tag) { ToDoExportOutlook(f, tag); }},
     };
+    // The table exports pass their kind as the tag.
+    for (const TToDoExportCommand &command : ToDoExportCommands())
+        for (E &entry : t)
+            if (entry.Kind == E::Command && qstrcmp(entry.Name, command.ItemName) == 0) {
+                entry.Tag = int(command.Kind);
+                entry.Handler = [](TToDoListForm &f, int tag) { ToDoExportButtonClick(f, TToDoExportKind(tag)); };
+            }
     for (const auto &[name, handler] : handlers) {
         for (E &entry : t)
             if (entry.Kind == E::Command && qstrcmp(entry.Name, name) == 0)

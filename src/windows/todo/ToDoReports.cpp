@@ -2,6 +2,7 @@
 // print menus the report module fills, and the to-dos a run takes.
 
 #include "windows/todo/ToDoUnit.h"
+#include "windows/todo/ToDoTableExport.h"
 
 #include "services/calendar/CalendarEntry.h"
 #include "services/calendar/CalendarEntryKinds.h"
@@ -35,6 +36,12 @@ void TToDoListForm::BuildReportMenus()
         BuildExportMenu(ActionsTable->Menu("MIExpSel"), sections, 3, ExportMenuModes, callback(true));
     BuildExportMenu(ActionsTable->Menu("PopupPrint"), sections, 3, PrintMenuModes, callback(false));
     ActionsTable->Menu("MIExpSel")->menuAction()->setEnabled(selected);
+    // The module's setting shows either its entries or the table exports.
+    QList<QAction *> tableExports;
+    for (const TToDoExportCommand &command : ToDoExportCommands())
+        tableExports.append(ActionsTable->Action(command.ItemName));
+    ShowExportItems(tableExports, {ActionsTable->Menu("ExportMenu"), ActionsTable->Menu("MIExpSel"),
+                                   ActionsTable->Menu("PopupPrint")});
 }
 
 QSet<const T7650CalendarBasicEntry *> TToDoListForm::ReportEntries(bool selectedOnly) const

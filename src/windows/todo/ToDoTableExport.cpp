@@ -1,0 +1,284 @@
+#include "windows/todo/ToDoTableExport.h"
+
+#include "link/core/DateTimeValue.h"
+#include "platform/Exception.h"
+#include "services/calendar/CalendarEntryKinds.h"
+#include "shell/MainIntf.h"
+#include "shell/ShellHost.h"
+#include "shell/controls/Wait2.h"
+#include "windows/todo/ToDoContext.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+using namespace Zandrel;
+
+namespace {
+
+QString ToDoExportTr(const char *text)
+{
+    return QCoreApplication::translate("TToDoListForm", text);
+}
+
+// Every writer but the sheet's: plain numbers; the sheet groups them.
+void SetToDoFormats(TVFormats &formats, bool sheet)
+{
+    formats.SetDateTimeFormat(QStringLiteral("dd.MM.yyyy"));
+    formats.SetDateFormat(QStringLiteral("dd.MM.yyyy"));
+    formats.SetTimeFormat(QStringLiteral("hh:mm"));
+    formats.SetCurrencyFormat(QStringLiteral("00,00$"));
+    formats.SetBooleanTrue(QStringLiteral("True"));
+    formats.SetBooleanFalse(QStringLiteral("False"));
+    formats.SetIntegerFormat(sheet ? QStringLiteral("#,###,##0") : QStringLiteral("0"));
+    formats.SetFloatFormat(sheet ? QStringLiteral("#,###,##0.000") : QStringLiteral("0.00"));
+}
+
+TColor ToDoRgb(int red, int green, int blue)
+{
+    return TColor(red | (green << 8) | (blue << 16));
+}
+
+// 13 and 16 pixels on the 96-dpi screen the sizes were chosen for.
+TExportFont ArialPoints(int points, bool bold = false)
+{
+    TExportFont font;
+    font.Name = QStringLiteral("Arial");
+    font.Size = points;
+    if (bold)
+        font.Style |= TFontStyle::fsBold;
+    return font;
+}
+
+} // namespace
+
+const QList<TToDoExportCommand> &ToDoExportCommands()
+{
+    using K = TToDoExportKind;
+#define TODO_NOOP(text) QT_TRANSLATE_NOOP("TToDoListForm", text)
+    static const QList<TToDoExportCommand> commands = {
+        {K::CSV, "ExportCSVItem", TODO_NOOP("CSV file"), TODO_NOOP("CSV file"), "csv",
+         TODO_NOOP("CSV files (*.csv)|*.csv|All files (*.*)|*.*")},
+        {K::Excel, "ExportExcelItem", TODO_NOOP("Miscrosoft Excel"), TODO_NOOP("Microsoft Excel"), "xls",
+         TODO_NOOP("Microsoft Excel files (*.xls)|*.xls|All files (*.*)|*.*")},
+        {K::TextTab, "ExportTextTabItem", TODO_NOOP("Text file"), TODO_NOOP("Text file"), "txt",
+         TODO_NOOP("Text files (*.txt; *.tab)|*.txt;*.tab|All files (*.*)|*.*")},
+        {K::TextFixed, "ExportTextFixedItem", TODO_NOOP("Text file"), TODO_NOOP("Text file"), "txt",
+         TODO_NOOP("Text files (*.txt)|*.txt|All files (*.*)|*.*")},
+        {K::HTML, "ExportHTMLItem", TODO_NOOP("HTML file"), TODO_NOOP("HTML file"), "html",
+         TODO_NOOP("HTML files (*.html, *.htm)|*.html;*.htm|All files (*.*)|*.*")},
+        {K::SYLK, "ExportSYLKItem", TODO_NOOP("SYLK file"), TODO_NOOP("SYLK file"), "slk",
+         TODO_NOOP("SYLK files (*.slk)|*.slk|All files (*.*)|*.*")},
+        {K::RTF, "ExportRTFItem", TODO_NOOP("RTF file"), TODO_NOOP("RTF file"), "rtf",
+         TODO_NOOP("RTF files (*.rtf)|*.rtf|All files (*.*)|*.*")},
+        {K::DIF, "ExportDIFItem", TODO_NOOP("DIFF file"), TODO_NOOP("DIFF file"), "dif",
+         TODO_NOOP("DIFF files (*.dif)|*.dif|All files (*.*)|*.*")},
+        {K::XML, "ExportXMLItem", TODO_NOOP("XML file"), TODO_NOOP("XML file"), "xml",
+         TODO_NOOP("XML files (*.xml)|*.xml|All files (*.*)|*.*")},
+        {K::DBF, "ExportDBFItem", TODO_NOOP("DBF file"), TODO_NOOP("DBF file"), "dbf",
+         TODO_NOOP("DBF files (*.dbf)|*.dbf|All files (*.*)|*.*")},
+    };
+#undef TODO_NOOP
+    return commands;
+}
+
+TToDoTableExport::TToDoTableExport(IToDoContext &context, const QString &baseUrl) : context_(context)
+{
+    ProcessMessages = [] { QCoreApplication::processEvents(); };
+    MemData.AddField(QStringLiteral("Priority"), TFieldType::ftSmallint);
+    MemData.AddField(QStringLiteral("Done"), TFieldType::ftSmallint);
+    MemData.AddField(QStringLiteral("Text"), TFieldType::ftWideString, 50);
+    MemData.AddField(QStringLiteral("Deadline"), TFieldType::ftDateTime);
+    SetUpExporters(baseUrl);
+    ExportSaveDialog.Kind = TFileDialogSetup::Save;
+    ExportSaveDialog.OverwritePrompt = true;
+}
+
+void TToDoTableExport::SetUpExporters(const QString &baseUrl)
+{
+    const QStringList header = {ToDoExportTr(QT_TRANSLATE_NOOP("TToDoListForm", "This file was created by Zandrel II")),
+                                baseUrl};
+
+    RTFExp.RTFOptions().SetDefaultFont(ArialPoints(10));
+    RTFExp.RTFOptions().SetHeaderFont(ArialPoints(10, true));
+    RTFExp.SetHeader(header);
+    SetToDoFormats(RTFExp.Formats(), false);
+
+    ExcelExp.ExcelOptions().SetPageFooter(QStringLiteral("Page &P of &N"));
+    ExcelExp.ExcelOptions().SetDefaultFont(ArialPoints(10));
+    ExcelExp.ExcelOptions().SetRowHeaderFont(ArialPoints(12, true));
+    ExcelExp.ExcelOptions().SetRowHeaderFontColor(TExcelColor::eclBlue);
+    ExcelExp.SetHeader(header);
+    SetToDoFormats(ExcelExp.Formats(), true);
+
+    ASCIIExp.SetHeader(header);
+    SetToDoFormats(ASCIIExp.Formats(), false);
+
+    HTMLExp.SetHTMLTemplate(THTMLTemplate::htMS_Money);
+    HTMLExp.SetTitle(QStringLiteral("Tasks - Zandrel"));
+    HTMLExp.SetHeader({QStringLiteral("This file was created by <b>Zandrel II</b><br>"),
+                       QStringLiteral("<a href=\"%1\">%1</a><br>").arg(baseUrl.toHtmlEscaped())});
+    HTMLExp.SetFooter({QStringLiteral("<br>")});
+    TTableOptions &table = HTMLExp.TableOptions();
+    table.HeadersRowBgColor = ToDoRgb(206, 198, 181);
+    table.TableBgColor = ToDoRgb(222, 231, 222);
+    table.OddRowBgColor = ToDoRgb(255, 251, 240);
+    table.HeadersRowFontColor = clBlack;
+    table.TableFontColor = clBlack;
+    table.BorderColor = clGray;
+    THTMLOptions &page = HTMLExp.HTMLOptions();
+    page.BackgroundColor = clWhite;
+    page.TextFont.Color = clBlack;
+    page.LinkColor = clRed;
+    page.VLinkColor = clPurple;
+    page.ALinkColor = clBlue;
+    page.DefaultOptions = THTMLDefaultOption::doFontSize;
+    SetToDoFormats(HTMLExp.Formats(), false);
+
+    // The exporter writes, and declares, Windows-1252 or UTF-8 as the
+    // file's characters need.
+    XMLExp.XMLOptions().SetVersion(QStringLiteral("1.0"));
+    XMLExp.XMLOptions().SetEncoding(QStringLiteral("windows-1252"));
+    SetToDoFormats(XMLExp.Formats(), false);
+
+    SetToDoFormats(DBFExp.Formats(), false);
+
+    for (TVExport *exporter :
+         std::initializer_list<TVExport *>{&RTFExp, &ExcelExp, &ASCIIExp, &HTMLExp, &XMLExp, &DBFExp}) {
+        exporter->SetDataset(&MemData);
+        ConnectEvents(*exporter);
+    }
+}
+
+void TToDoTableExport::ConnectEvents(TVExport &exporter)
+{
+    exporter.OnBeginExport = [this](TVExport &) {
+        if (!WaitForm2 && !CreateWaitForm())
+            return;
+        WaitForm2->SetFullRange(0, MemData.RecordCount());
+        WaitForm2->SetFullPosition(0);
+        ShowWaitFormEx(false, false);
+    };
+    exporter.OnRecordExported = [this](TVExport &sender, int recordNumber) {
+        ExportedCount = recordNumber;
+        if (WaitForm2) {
+            WaitForm2->SetFullText(WaitForm2->OperationText + QLatin1Char('\n')
+                                   + ToDoExportTr(QT_TRANSLATE_NOOP("TToDoListForm", "Exporting entry %1 of %2"))
+                                         .arg(recordNumber)
+                                         .arg(MemData.RecordCount()));
+            WaitForm2->SetFullPosition(recordNumber);
+        }
+        if (ProcessMessages)
+            ProcessMessages();
+        if (WaitForm2 && WaitForm2->Cancelled)
+            sender.StopExport();
+    };
+    exporter.OnEndExport = [](TVExport &) { HideWaitForm(); };
+    exporter.OnStopExport = [this](TVExport &) {
+        HideWaitForm();
+        Box(QMessageBox::Warning,
+            ToDoExportTr(QT_TRANSLATE_NOOP("TToDoListForm", "Export process was interrupted by user")),
+            int(QMessageBox::Yes | QMessageBox::No));
+    };
+}
+
+void TToDoTableExport::FillExportTable()
+{
+    MemData.Close();
+    MemData.EmptyTable();
+    MemData.Open();
+    const TTasksGridModel &rows = context_.GridRows();
+    for (int row = 0; row < rows.RowCount(); ++row) {
+        T7650CalendarToDo *entry = rows.EntryAt(row);
+        if (!entry)
+            continue;
+        MemData.Append();
+        MemData.SetValue(0, entry->GetPriority());
+        MemData.SetValue(1, entry->GetCrossedOut() ? 1 : 0);
+        MemData.SetValue(2, entry->GetText());
+        if (entry->GetIsDated())
+            MemData.SetValue(3, DecodeDateTime(entry->GetDueDate()));
+    }
+}
+
+TVExport &TToDoTableExport::PrepareExporter(TToDoExportKind kind)
+{
+    switch (kind) {
+    case TToDoExportKind::CSV: ASCIIExp.SetExportType(TASCIIExportType::etCSV); return ASCIIExp;
+    case TToDoExportKind::Excel: return ExcelExp;
+    case TToDoExportKind::TextTab:
+    case TToDoExportKind::TextFixed:
+        ASCIIExp.SetExportType(TASCIIExportType::etTxt);
+        ASCIIExp.TxtOptions().SetSpacing(kind == TToDoExportKind::TextTab ? 0 : 1);
+        return ASCIIExp;
+    case TToDoExportKind::HTML: return HTMLExp;
+    case TToDoExportKind::SYLK: ASCIIExp.SetExportType(TASCIIExportType::etSYLK); return ASCIIExp;
+    case TToDoExportKind::RTF: return RTFExp;
+    case TToDoExportKind::DIF: ASCIIExp.SetExportType(TASCIIExportType::etDIF); return ASCIIExp;
+    case TToDoExportKind::XML: return XMLExp;
+    case TToDoExportKind::DBF: break;
+    }
+    return DBFExp;
+}
+
+int TToDoTableExport::Box(int icon, const QString &text, int buttons) const
+{
+    return context_.Shell().ShowMessageBox(icon, text, buttons);
+}
+
+void TToDoTableExport::ExportButtonClick(TToDoExportKind kind)
+{
+    const TToDoExportCommand &command = ToDoExportCommands().at(int(kind));
+    ExportSaveDialog.Title =
+        ToDoExportTr(QT_TRANSLATE_NOOP("TToDoListForm", "Export to %1")).arg(ToDoExportTr(command.TitleName));
+    ExportSaveDialog.FileName.clear();
+    ExportSaveDialog.DefaultExt = QLatin1String(command.DefaultExt);
+    ExportSaveDialog.Filter = ToDoExportTr(command.Filter);
+    const QStringList names =
+        ExecSaveDialog(context_.DialogParent(), ExportSaveDialog, context_.Shell().Services().FileDialog);
+    if (!names.isEmpty())
+        ExportToFile(kind, names.first());
+}
+
+void TToDoTableExport::ExportToFile(TToDoExportKind kind, const QString &fileName)
+{
+    if (context_.GridRows().RowCount() == 0)
+        return;
+    const TToDoExportCommand &command = ToDoExportCommands().at(int(kind));
+    ExportedCount = 0;
+    IShellHost &shell = context_.Shell();
+    shell.BeginBusy(true);
+    try {
+        FillExportTable();
+        const QString operation = ToDoExportTr(QT_TRANSLATE_NOOP("TToDoListForm", "Exporting contacts to %1 file..."))
+                                      .arg(ToDoExportTr(command.ProgressName));
+        if (WaitForm2 || CreateWaitForm()) {
+            WaitForm2->OperationText = operation;
+            WaitForm2->SetFullText(operation);
+        }
+        TVExport &exporter = PrepareExporter(kind);
+        CurrentExporter = &exporter;
+        exporter.SetFileName(fileName);
+        exporter.Execute();
+        CurrentExporter = nullptr;
+        Box(QMessageBox::Information,
+            ToDoExportTr(QT_TRANSLATE_NOOP("TToDoListForm", "%1 entries were exported successfully")).arg(ExportedCount),
+            int(QMessageBox::Ok));
+    } catch (...) {
+        CurrentExporter = nullptr;
+        HideWaitForm();
+        Box(QMessageBox::Critical,
+            ToDoExportTr(QT_TRANSLATE_NOOP("TToDoListForm", "Error exporting entries: ")) + CurrentExceptionMessage(),
+            int(QMessageBox::Ok));
+    }
+    MemData.Close();
+    shell.EndBusy();
+    context_.UpdateCommands();
+}
+
+void ToDoExportButtonClick(IToDoContext &context, TToDoExportKind kind)
+{
+    const TShellServices &services = context.Shell().Services();
+    TToDoTableExport exports(context, services.BaseUrl ? services.BaseUrl() : DefaultBaseUrl());
+    exports.ExportButtonClick(kind);
+    context.FocusGrid();
+}

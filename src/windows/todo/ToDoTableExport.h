@@ -1,0 +1,86 @@
+#pragma once
+// The to-do window's table exports: the listed to-dos copied into a
+// four-column table (priority, done, text, deadline) and written by one of
+// the table writers as CSV, Excel, tab-separated or fixed-width text, HTML,
+// SYLK, RTF, DIF, XML or dBASE, with progress and Stop in the shared
+// progress window and the outcome in a box. A command group over
+// IToDoContext.
+
+#include "exchange/MemoryData.h"
+#include "exchange/VASCIIExport.h"
+#include "exchange/VDBFExport.h"
+#include "exchange/VExcelExport.h"
+#include "exchange/VHTMLExport.h"
+#include "exchange/VRTFExport.h"
+#include "exchange/VXMLExport.h"
+#include "shell/FileDialogs.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class IToDoContext;
+
+enum class TToDoExportKind { CSV, Excel, TextTab, TextFixed, HTML, SYLK, RTF, DIF, XML, DBF };
+
+// One export command: its menu item, the name the dialog's title uses, the
+// name the progress text uses, the dialog's default extension and filter.
+struct TToDoExportCommand
+{
+    TToDoExportKind Kind;
+    const char *ItemName;
+    const char *TitleName;
+    const char *ProgressName;
+    const char *DefaultExt;
+    const char *Filter;
+};
+
+const QList<TToDoExportCommand> &ToDoExportCommands();
+
+class TToDoTableExport
+{
+public:
+    // `baseUrl` is the product's web address the header lines name.
+    TToDoTableExport(IToDoContext &context, const QString &baseUrl);
+    TToDoTableExport(const TToDoTableExport &) = delete;
+    TToDoTableExport &operator=(const TToDoTableExport &) = delete;
+
+    // Asks for the file ("Export to ..."), then ExportToFile. Nothing for
+    // Cancel.
+    void ExportButtonClick(TToDoExportKind kind);
+    // Writes every row in grid order; every outcome ends in a box. Nothing
+    // without rows.
+    void ExportToFile(TToDoExportKind kind, const QString &fileName);
+    // The table made anew from the grid's rows.
+    void FillExportTable();
+
+    // Runs the events waiting while a row is written (where the user's
+    // Stop arrives); tests stand in for the user here.
+    std::function<void()> ProcessMessages;
+
+    Zandrel::TMemoryData MemData;
+    Zandrel::TVRTFExport RTFExp;
+    Zandrel::TVExcelExport ExcelExp;
+    Zandrel::TVASCIIExport ASCIIExp;
+    Zandrel::TVHTMLExport HTMLExp;
+    Zandrel::TVXMLExport XMLExp;
+    Zandrel::TVDBFExport DBFExp;
+    // The exporter of the running export; null between exports.
+    Zandrel::TVExport *CurrentExporter = nullptr;
+    // The last record the exporter reported.
+    int ExportedCount = 0;
+    TFileDialogSetup ExportSaveDialog;
+
+private:
+    void SetUpExporters(const QString &baseUrl);
+    void ConnectEvents(Zandrel::TVExport &exporter);
+    Zandrel::TVExport &PrepareExporter(TToDoExportKind kind);
+    int Box(int icon, const QString &text, int buttons) const;
+
+    IToDoContext &context_;
+};
+
+// The window's command: the listed to-dos exported as `kind`.
+void ToDoExportButtonClick(IToDoContext &context, TToDoExportKind kind);

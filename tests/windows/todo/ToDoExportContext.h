@@ -1,0 +1,76 @@
+#pragma once
+// The to-do window as its export and exchange commands see it: a to-do
+// list without a phone, its rows and selection, and what the commands
+// asked of the window.
+
+#include "link/core/DateTimeValue.h"
+#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/n7650agn.h"
+#include "support/shell/FakeShellHost.h"
+#include "windows/todo/ToDoContext.h"
+
+#include <QDate>
+
+#include <memory>
+
+// The window as the exports see it: its rows and the boxes it showed.
+class TExportToDoContext : public IToDoContext
+{
+public:
+    TExportToDoContext() : List(nullptr)
+    {
+        List.ModelNumber = 6600;
+        List.UpdateModelFlags();
+    }
+
+    T7650CalendarToDo *Add(const QString &subject, int priority, bool done, const QDate &due = {})
+    {
+        auto made = std::make_unique<T7650CalendarToDo>(&List);
+        made->SetEntryType(2);
+        made->SetText(subject);
+        made->SetPriority(priority);
+        if (due.isValid())
+            made->SetDueDate(EncodeDateTime(due, QTime(0, 0)));
+        made->SetCrossedOut(done);
+        auto *entry = static_cast<T7650CalendarToDo *>(List.AddEntry(std::move(made)));
+        Rows.AppendEntry(entry);
+        return entry;
+    }
+
+    IShellHost &Shell() const override { return Host; }
+    QWidget *DialogParent() override { return nullptr; }
+    IPhone *ShownPhone() const override { return Phone; }
+    T7650Calendar *ShownToDos() const override { return &List; }
+    const TPriorityFilter &ShownPriorities() const override { return Filter; }
+    bool DeletedItemsShown() const override { return false; }
+    bool NinePriorities() const override { return false; }
+    TTasksGridModel &GridRows() const override { return Rows; }
+    QList<int> SelectedRowIndexes() const override { return Selected; }
+    int FocusedRowIndex() const override { return -1; }
+    bool CellEditing() const override { return false; }
+    void BeginRowChanges() override {}
+    void EndRowChanges() override {}
+    void FocusRow(int, int, bool) override {}
+    void ClearRowSelection() override {}
+    void SelectRowIndexes(const QList<int> &) override {}
+    void SelectAllRows() override {}
+    void RowCheckChanged(int) override {}
+    void EditSubjectAt(int) override {}
+    void RefreshGrid() override { ++GridRefreshes; }
+    void SortRows() override {}
+    void UpdateCommands() override { ++CommandUpdates; }
+    void UpdateStatus(bool) override {}
+    void RepaintToDoNode(IPhone *) override {}
+    void HideWriteButton() override {}
+    void FocusGrid() override {}
+
+    mutable TFakeShellHost Host;
+    mutable T7650Calendar List;
+    mutable TTasksGridModel Rows;
+    TPriorityFilter Filter = AllPriorities();
+    IPhone *Phone = nullptr;
+    QList<int> Selected;
+    int CommandUpdates = 0;
+    int GridRefreshes = 0;
+};
+
