@@ -173,6 +173,21 @@ public:
     // Offers the name editor exactly while a rename command is there.
     void UpdateNameEditing();
 
+    // ---- file transfers (GalleryTransfers*.cpp) ----
+    // Each runs to its end within the call, serving the event queue while it
+    // waits on the phone; rows are found again by path after every wait, so
+    // a rescan meanwhile only skips what left the tree.
+    // Reads the bodies of the grid rows, of the thumbnail list's rows, or of
+    // the folder tree's nodes (their kind from the first node).
+    void ReadCurrentFile(const QList<int> &rows);
+    void ReadFileList(const QList<int> &rows);
+    void ReadFolderFiles(const QList<QModelIndex> &nodes);
+    // One transfer's parts in the progress window, for file-model kind 1 to
+    // 3 and the operation (0 read, 1 write, 2 delete); cancel follows the
+    // progress window.
+    void ShowPartProgress(int fileModelKind, const QString &name, int part, int parts, int operation,
+                          bool &cancel);
+
     // The snapshot the rules read, taken from the grid.
     TGalleryActionSnapshot ActionSnapshot() const;
 
@@ -252,6 +267,9 @@ private:
     void CommonPanelTimerTimer();
     void FinishGridPictures();
     bool LoadRowPicture(int row);
+    // The loop of the three reads over the entries' phone paths; the target
+    // is 0 the grid, 1 the thumbnail list, 2 the folder tree.
+    void ReadBodies(const QStringList &paths, int fileModelKind, int target);
     void SortGrid();
     void FocusFirstRow();
     int FocusedRow() const;
