@@ -182,6 +182,14 @@ public:
     void ReadCurrentFile(const QList<int> &rows);
     void ReadFileList(const QList<int> &rows);
     void ReadFolderFiles(const QList<QModelIndex> &nodes);
+    // Reads the listing below a folder tree node for file-model kind 1 to 3.
+    void ReadFolderInfo(const QModelIndex &node, int fileModelKind);
+    // Renames a phone file or folder and tells the user when the phone
+    // refuses; the name editor's RenameItem.
+    void RenamePhoneItem(TFileTreeItem *item, const QString &newName);
+    // A folder scan's progress: in the folder tree the kind's labels, else
+    // the progress window's counters, which add up over the calls.
+    void ShowScanProgress(const QString &path, int folders, bool &cancel, int fileModelKind, int files);
     // One transfer's parts in the progress window, for file-model kind 1 to
     // 3 and the operation (0 read, 1 write, 2 delete); cancel follows the
     // progress window.
