@@ -29,6 +29,15 @@ void TGalleryFilesModel::SetRows(QVector<TFileRec> rows)
     endResetModel();
 }
 
+int TGalleryFilesModel::AppendRow(TFileRec rec)
+{
+    const int row = int(rows_.size());
+    beginInsertRows({}, row, row);
+    rows_.push_back(std::move(rec));
+    endInsertRows();
+    return row;
+}
+
 const TFileRec *TGalleryFilesModel::Row(int row) const
 {
     return row >= 0 && row < rows_.size() ? &rows_.at(row) : nullptr;

@@ -31,6 +31,8 @@ public:
     TAbstractFileManager *Files() const { return files_; }
     void SetRows(QVector<TFileRec> rows);
     void Clear() { SetRows({}); }
+    // Adds a row at the end; its index.
+    int AppendRow(TFileRec rec);
 
     // The picture hint of a row's picture cell; a null picture gives none.
     std::function<QImage(const TMobileFile &file)> PictureHint;

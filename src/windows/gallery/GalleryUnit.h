@@ -9,6 +9,7 @@
 #include "shell/ReportMenus.h"
 #include "shell/SectionParentForm.h"
 #include "windows/gallery/GalleryActionRules.h"
+#include "windows/gallery/GalleryOpenDialogs.h"
 #include "windows/gallery/GallerySettings.h"
 
 #include <QHash>
@@ -190,6 +191,18 @@ public:
     // A folder scan's progress: in the folder tree the kind's labels, else
     // the progress window's counters, which add up over the calls.
     void ShowScanProgress(const QString &path, int folders, bool &cancel, int fileModelKind, int files);
+    // Write local files into the current folder (a file: its folder; none
+    // or the root: the kind's standard folder at `location`, 1 phone memory,
+    // 3 memory card); the number written, 0 after a cancel. Without a list
+    // the image writers take the files chosen in OpenImageDialog, the media
+    // writer those of OpenMelodyDialog (kind 2) or OpenVideoDialog (3).
+    int WriteImages(int location, const QStringList *files = nullptr);
+    int WriteImagesFromDialog(int location);
+    int WriteImagesToThumbnails(int location, const QStringList *files = nullptr);
+    int WriteMediaFiles(int location, int fileModelKind);
+    TGalleryOpenDialog OpenImageDialog = GalleryOpenDialog(1);
+    TGalleryOpenDialog OpenMelodyDialog = GalleryOpenDialog(2);
+    TGalleryOpenDialog OpenVideoDialog = GalleryOpenDialog(3);
     // One transfer's parts in the progress window, for file-model kind 1 to
     // 3 and the operation (0 read, 1 write, 2 delete); cancel follows the
     // progress window.
@@ -278,6 +291,12 @@ private:
     // The loop of the three reads over the entries' phone paths; the target
     // is 0 the grid, 1 the thumbnail list, 2 the folder tree.
     void ReadBodies(const QStringList &paths, int fileModelKind, int target);
+    // The loop of the writers: `textKind` names the files in the texts,
+    // `folderKind` chooses the standard folder, `imageWriter` asks about
+    // phone memory and skips refused files, `toThumbnails` adds list items.
+    int WriteFiles(const QStringList &names, int location, int textKind, int folderKind, bool imageWriter,
+                   bool toThumbnails);
+    QString WriteTargetPath(int location, int folderKind) const;
     void SortGrid();
     void FocusFirstRow();
     int FocusedRow() const;

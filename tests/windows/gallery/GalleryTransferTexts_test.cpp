@@ -2,6 +2,8 @@
 
 #include "windows/gallery/GalleryTransfers.h"
 
+#include "windows/gallery/GalleryOpenDialogs.h"
+
 #include "link/core/DisplayTexts.h"
 #include "support/TestText.h"
 
@@ -80,4 +82,33 @@ TEST(GalleryTransferTexts, RenameErrors)
               S("A filename cannot contain any of the following characters: \\ / : * ? \" < > |"));
     EXPECT_EQ(RenameErrorText(255, S("a.jpg")), S("Cannot rename \"a.jpg\": Unknown error."));
     EXPECT_EQ(RenameErrorText(7, S("a.jpg")), S("Cannot rename \"a.jpg\": Unknown error."));
+}
+
+TEST(GalleryTransferTexts, OpenDialogsByKindKeepTheirChoice)
+{
+    const struct
+    {
+        int kind;
+        const char *title, *ext, *firstPatterns;
+    } rows[] = {
+        {1, "Open image file", "jpg", "All Files (*.*)|*.*|All Picture Files"},
+        {2, "Open melody file", "mid", "All Files (*.*)|*.*|All Sounds"},
+        {3, "Open video file", "3gp", "All Files (*.*)|*.*|All Videos"},
+    };
+    for (const auto &row : rows) {
+        TGalleryOpenDialog dialog = GalleryOpenDialog(row.kind);
+        EXPECT_EQ(dialog.Setup.Title, S(row.title));
+        EXPECT_EQ(dialog.Setup.DefaultExt, S(row.ext));
+        EXPECT_TRUE(dialog.Setup.Filter.startsWith(S(row.firstPatterns))) << row.kind;
+        EXPECT_TRUE(dialog.Setup.MultiSelect && dialog.Setup.MustExist);
+        QString asked;
+        EXPECT_TRUE(dialog.Execute(nullptr, [&](QWidget *, const TFileDialogSetup &setup) {
+            asked = setup.Title;
+            return QStringList{S("/tmp/a.x"), S("/tmp/b.x")};
+        }));
+        EXPECT_EQ(asked, S(row.title));
+        EXPECT_EQ(dialog.Files, (QStringList{S("/tmp/a.x"), S("/tmp/b.x")}));
+        EXPECT_FALSE(dialog.Execute(nullptr, [](QWidget *, const TFileDialogSetup &) { return QStringList(); }));
+        EXPECT_TRUE(dialog.Files.isEmpty());
+    }
 }
