@@ -84,6 +84,8 @@ QVariant TGalleryFilesModel::data(const QModelIndex &index, int role) const
         return {};
     const bool read = !file->LocalPath.isEmpty();
     switch (role) {
+    case CaptionRole:
+        return rec->Caption.isEmpty() ? file->GetName() : rec->Caption;
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         switch (index.column()) {

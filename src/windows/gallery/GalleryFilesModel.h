@@ -22,6 +22,8 @@ class TGalleryFilesModel : public QAbstractTableModel
 public:
     // Carries the row's picture (QImage) in column 2.
     static constexpr int PictureRole = Qt::UserRole + 1;
+    // The thumbnail list's caption of a row, in column gcName.
+    static constexpr int CaptionRole = Qt::UserRole + 2;
 
     explicit TGalleryFilesModel(QObject *parent = nullptr);
 

@@ -36,22 +36,6 @@ int FileRowOfPath(const TGalleryFilesModel &rows, const QString &path)
 
 } // namespace
 
-void TGalleryForm::ShowPartProgress(int fileModelKind, const QString &name, int part, int parts, int operation,
-                                    bool &cancel)
-{
-    if (parts < 0)
-        parts = 1;
-    if (part < 0)
-        part = 0;
-    if (WaitForm2) {
-        WaitForm2->SetCurrentRange(0, parts);
-        WaitForm2->SetCurrentText(GalleryPartText(operation, fileModelKind, name, part, parts));
-        WaitForm2->SetCurrentPosition(part);
-    }
-    QCoreApplication::processEvents();
-    cancel = WaitForm2 && WaitForm2->Cancelled;
-}
-
 // The steps every read shares; `paths` are the entries' phone paths, taken
 // before the first wait.
 void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget)
@@ -103,11 +87,10 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
                 const TMobileFile *file = RowFile(files, *rec);
                 if (file && kind != pmkImages)
                     LoadLocalBody(*rec, file, kind);
-                const QModelIndex index = FilesRows->index(row, 0);
+                const QModelIndex index = FilesRows->index(row, gcName);
                 if (target == TReadTarget::Thumbs) {
                     UpdateThumbTile(row, true);
-                    ThumbsList->selectionModel()->select(index, QItemSelectionModel::Select
-                                                                         | QItemSelectionModel::Rows);
+                    ThumbsList->selectionModel()->select(index, QItemSelectionModel::Select);
                     ThumbsList->scrollTo(index);
                 } else {
                     if (kind == pmkImages)

@@ -208,6 +208,8 @@ public:
     // progress window.
     void ShowPartProgress(int fileModelKind, const QString &name, int part, int parts, int operation,
                           bool &cancel);
+    // A delete's item in the wait window, when that window exists.
+    void ShowDeleteProgress(const QString &path);
 
     // The snapshot the rules read, taken from the grid.
     TGalleryActionSnapshot ActionSnapshot() const;

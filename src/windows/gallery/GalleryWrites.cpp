@@ -28,6 +28,9 @@ namespace {
 // memory is asked about.
 constexpr quint64 LowPhoneMemoryKB = 200;
 
+// The longest caption of an item the thumbnail writer adds.
+constexpr int ThumbCaptionLength = 26;
+
 // Locations whose free space is the phone memory's.
 bool InPhoneMemory(int location)
 {
@@ -159,6 +162,8 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
             TFileRec rec;
             rec.Path = item->GetPath();
             lastPath = rec.Path;
+            if (toThumbnails)
+                rec.Caption = QFileInfo(item->Entry()->GetName()).completeBaseName().left(ThumbCaptionLength);
             const int fileKind = files_->GetMediaKind(item);
             if (fileKind == pmkSounds)
                 rec.SoundFormat = quint8(MelodyFormatIndex(item->Entry()->GetName()));

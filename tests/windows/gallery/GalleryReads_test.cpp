@@ -5,7 +5,9 @@
 
 #include "GalleryTransferRig.h"
 
+#include "shell/controls/WaitAnim.h"
 #include "windows/gallery/GalleryFolders.h"
+#include "windows/gallery/GalleryThumbs.h"
 
 #include <QApplication>
 #include <QTreeView>
@@ -173,4 +175,41 @@ TEST_F(GalleryReadsTest, ARowWhoseFileLeftDuringTheReadIsPassedOver)
     ASSERT_EQ(window->FilesRows->RowCount(), 9);
     for (int row = 0; row < 9; ++row)
         EXPECT_TRUE(RowRead(*window, row)) << row;
+}
+
+TEST_F(GalleryReadsTest, ReadingTheThumbnailListRebuildsAndSelectsEachItem)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    window->ViewModeButtonClick();
+    ASSERT_EQ(window->FilesViewMode, 1);
+    ASSERT_TRUE(WaitFor([&] { return !window->FilesRows->Row(9)->PicturePending; }));
+    window->ThumbsList->clearSelection();
+
+    window->ReadFileList({1, 2});
+
+    EXPECT_TRUE(RowRead(*window, 1));
+    EXPECT_TRUE(RowRead(*window, 2));
+    EXPECT_FALSE(RowRead(*window, 3));
+    EXPECT_FALSE(window->FilesRows->Row(1)->Picture.isNull()) << "the tile shows the picture read";
+    EXPECT_EQ(window->ThumbsList->selectionModel()->selectedIndexes().size(), 2);
+}
+
+TEST_F(GalleryReadsTest, DeleteProgressNamesTheItemInTheWaitWindow)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    // Without the wait window nothing is made.
+    if (!WaitAnimForm) {
+        window->ShowDeleteProgress(S("C:\\Nokia\\Images\\Ten\\"));
+        EXPECT_TRUE(WaitAnimForm.isNull());
+        ASSERT_TRUE(CreateWaitAnimForm());
+    }
+    window->ShowDeleteProgress(S("C:\\Nokia\\Images\\Ten\\"));
+    EXPECT_EQ(WaitAnimForm->WaitLabel->text(), S("Deleting item \"C:\\Nokia\\Images\\Ten\""));
+    WaitAnimForm->HideForm();
 }

@@ -6,6 +6,7 @@
 
 #include "link/core/Converters.h"
 #include "support/TestFiles.h"
+#include "windows/gallery/GalleryThumbs.h"
 
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -162,4 +163,28 @@ TEST_F(GalleryWritesTest, ARefusedImageIsSkippedAndTheRestCounted)
     EXPECT_TRUE(OnPhone(S("C:\\Nokia\\Images\\Ten\\new3.png")));
     EXPECT_EQ(RowOf(*window, S("new2.png")), -1);
     EXPECT_EQ(window->FilesRows->RowCount(), 12);
+}
+
+TEST_F(GalleryWritesTest, TheThumbnailWriterCaptionsWithoutExtensionAndSorts)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    window->ViewModeButtonClick();
+    ASSERT_EQ(window->FilesViewMode, 1);
+    QStringList names = LocalFiles(1, "zz-a-picture-with-a-rather-long-name%1.png");
+    names << LocalFiles(1, "a%1.png");
+
+    EXPECT_EQ(window->WriteImagesToThumbnails(3, &names), 2);
+
+    ASSERT_EQ(window->FilesRows->RowCount(), 12);
+    QStringList order;
+    for (int row = 0; row < 12; ++row)
+        order << window->FilesRows->index(row, gcName).data(TGalleryFilesModel::CaptionRole).toString();
+    EXPECT_EQ(order.first(), S("a1"));
+    EXPECT_EQ(order.last(), S("zz-a-picture-with-a-rather"));
+    EXPECT_EQ(order.at(1), S("p01.png"));
+    const QModelIndexList selected = window->ThumbsList->selectionModel()->selectedIndexes();
+    EXPECT_EQ(selected.size(), 2);
 }
