@@ -8,6 +8,7 @@
 #include "support/TestFiles.h"
 #include "windows/gallery/GalleryThumbs.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
@@ -187,4 +188,22 @@ TEST_F(GalleryWritesTest, TheThumbnailWriterCaptionsWithoutExtensionAndSorts)
     EXPECT_EQ(order.at(1), S("p01.png"));
     const QModelIndexList selected = window->ThumbsList->selectionModel()->selectedIndexes();
     EXPECT_EQ(selected.size(), 2);
+}
+
+TEST_F(GalleryWritesTest, AHangUpEndsTheWriteWithTheFilesWrittenCounted)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    const QStringList names = LocalFiles(5);
+    sim->HangUpAt(AgentRequest::CreateFileForWrite, 3);
+
+    EXPECT_EQ(window->WriteImages(1, &names), 2);
+
+    EXPECT_TRUE(OnPhone(S("C:\\Nokia\\Images\\Ten\\new2.png")));
+    EXPECT_FALSE(OnPhone(S("C:\\Nokia\\Images\\Ten\\new3.png")));
+    EXPECT_EQ(form->BusyCount(), 0);
+    EXPECT_FALSE(WaitForm2 && WaitForm2->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
