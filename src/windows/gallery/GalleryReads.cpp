@@ -20,6 +20,7 @@
 #include <QTreeView>
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -48,7 +49,8 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
     CreateWaitForm();
     if (target != TReadTarget::Tree && WaitForm2 && WaitForm2->NBPages)
         WaitForm2->NBPages->setCurrentIndex(0);
-    TGalleryTransferScope scope(host_, GalleryOverallText(gtoRead, kind, 1, count), count);
+    std::optional<TGalleryTransferScope> scope;
+    scope.emplace(host_, GalleryOverallText(gtoRead, kind, 1, count), count);
     const TFilePartProgress progress = [self, kind](const QString &name, qint32 part, qint32 parts, quint8 op,
                                                     bool &cancel) {
         if (self)
@@ -109,6 +111,8 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
         return;
     if (target == TReadTarget::Grid && kind == pmkImages)
         ShowPreview(FocusedFileRow());
+    // The rules read the busy phase: it ends before they run.
+    scope.reset();
     UpdateActionTexts();
     QWidget *view = target == TReadTarget::Grid     ? static_cast<QWidget *>(FilesGrid)
                     : target == TReadTarget::Thumbs ? static_cast<QWidget *>(ThumbsList)

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -105,8 +106,10 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
         return 0;
 
     const QPointer<TGalleryForm> self(this);
-    TGalleryTransferScope scope(host_, GalleryOverallText(gtoWrite, textKind, 1, count), count);
-    const TBusyGuard busy(link);
+    std::optional<TGalleryTransferScope> scope;
+    scope.emplace(host_, GalleryOverallText(gtoWrite, textKind, 1, count), count);
+    std::optional<TBusyGuard> busy;
+    busy.emplace(link);
     if (toThumbnails)
         ThumbsList->clearSelection();
     const TFilePartProgress progress = [self, textKind](const QString &name, qint32 part, qint32 parts,
@@ -190,6 +193,10 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
     }
     if (!self || cancelled)
         return 0;
+    // The busy phase and the link's flag end first: the rules below read
+    // them.
+    busy.reset();
+    scope.reset();
     if (toThumbnails) {
         ThumbsList->setUpdatesEnabled(false);
         FilesRows->sort(gcName, Qt::AscendingOrder);
