@@ -27,6 +27,9 @@ namespace {
 // Where the read entries are shown.
 enum class TReadTarget { Grid = 0, Thumbs = 1, Tree = 2 };
 
+// How often the view being read into paints at the most.
+constexpr int TransferPaintIntervalMs = 100;
+
 int FileRowOfPath(const TGalleryFilesModel &rows, const QString &path)
 {
     for (int row = 0; row < rows.RowCount(); ++row)
@@ -51,6 +54,11 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
         WaitForm2->NBPages->setCurrentIndex(0);
     std::optional<TGalleryTransferScope> scope;
     scope.emplace(host_, GalleryOverallText(gtoRead, kind, 1, count), count);
+    QWidget *view = target == TReadTarget::Grid     ? static_cast<QWidget *>(FilesGrid)
+                    : target == TReadTarget::Thumbs ? static_cast<QWidget *>(ThumbsList)
+                                                    : static_cast<QWidget *>(FoldersTree);
+    std::optional<TTransferPaintPacer> painting;
+    painting.emplace(view, TransferPaintIntervalMs);
     const TFilePartProgress progress = [self, kind](const QString &name, qint32 part, qint32 parts, quint8 op,
                                                     bool &cancel) {
         if (self)
@@ -103,6 +111,7 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
             }
             if (WaitForm2)
                 WaitForm2->SetFullPosition(i + 1);
+            painting->Step();
         }
     } catch (const std::exception &error) {
         CallLogger.Log(QStringLiteral("GalleryForm.ReadFiles - ") + QString::fromUtf8(error.what()));
@@ -112,11 +121,9 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
     if (target == TReadTarget::Grid && kind == pmkImages)
         ShowPreview(FocusedFileRow());
     // The rules read the busy phase: it ends before they run.
+    painting.reset();
     scope.reset();
     UpdateActionTexts();
-    QWidget *view = target == TReadTarget::Grid     ? static_cast<QWidget *>(FilesGrid)
-                    : target == TReadTarget::Thumbs ? static_cast<QWidget *>(ThumbsList)
-                                                    : static_cast<QWidget *>(FoldersTree);
     view->setFocus();
 }
 

@@ -113,3 +113,28 @@ TGalleryTransferScope::~TGalleryTransferScope()
     if (progressWindow_)
         HideWaitForm();
 }
+
+TTransferPaintPacer::TTransferPaintPacer(QWidget *view, int intervalMs) : view_(view), intervalMs_(intervalMs)
+{
+    if (view_) {
+        wasEnabled_ = view_->updatesEnabled();
+        view_->setUpdatesEnabled(false);
+    }
+    sincePaint_.start();
+}
+
+TTransferPaintPacer::~TTransferPaintPacer()
+{
+    if (view_)
+        view_->setUpdatesEnabled(wasEnabled_);
+}
+
+void TTransferPaintPacer::Step()
+{
+    if (!view_ || !wasEnabled_ || sincePaint_.elapsed() < intervalMs_)
+        return;
+    view_->setUpdatesEnabled(true);
+    view_->repaint();
+    view_->setUpdatesEnabled(false);
+    sincePaint_.restart();
+}

@@ -4,8 +4,10 @@
 // rename really gives, the rename errors, and the scope every transfer runs
 // in (busy phase, hourglass, progress window), undone on every exit.
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 class IShellHost;
 
@@ -42,4 +44,25 @@ public:
 private:
     IShellHost &host_;
     bool progressWindow_ = false;
+};
+
+// Paints a view at most every `intervalMs` while a transfer changes its rows
+// file after file: painting a grid of pictures after every small file would
+// cost more than the file itself. The view paints whole again at the end.
+class TTransferPaintPacer
+{
+public:
+    TTransferPaintPacer(QWidget *view, int intervalMs);
+    ~TTransferPaintPacer();
+    TTransferPaintPacer(const TTransferPaintPacer &) = delete;
+    TTransferPaintPacer &operator=(const TTransferPaintPacer &) = delete;
+
+    // After a row changed: paints now when the interval has passed.
+    void Step();
+
+private:
+    QPointer<QWidget> view_;
+    bool wasEnabled_ = true;
+    int intervalMs_;
+    QElapsedTimer sincePaint_;
 };

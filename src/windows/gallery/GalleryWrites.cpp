@@ -32,6 +32,9 @@ constexpr quint64 LowPhoneMemoryKB = 200;
 // The longest caption of an item the thumbnail writer adds.
 constexpr int ThumbCaptionLength = 26;
 
+// How often the view written into paints at the most.
+constexpr int WritePaintIntervalMs = 100;
+
 // Locations whose free space is the phone memory's.
 bool InPhoneMemory(int location)
 {
@@ -110,6 +113,9 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
     scope.emplace(host_, GalleryOverallText(gtoWrite, textKind, 1, count), count);
     std::optional<TBusyGuard> busy;
     busy.emplace(link);
+    std::optional<TTransferPaintPacer> painting;
+    painting.emplace(toThumbnails ? static_cast<QWidget *>(ThumbsList) : static_cast<QWidget *>(FilesGrid),
+                     WritePaintIntervalMs);
     if (toThumbnails)
         ThumbsList->clearSelection();
     const TFilePartProgress progress = [self, textKind](const QString &name, qint32 part, qint32 parts,
@@ -186,7 +192,7 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
             ++written;
             if (WaitForm2)
                 WaitForm2->SetFullPosition(i + 1);
-            FilesGrid->viewport()->update();
+            painting->Step();
         }
     } catch (const std::exception &error) {
         CallLogger.Log(QStringLiteral("GalleryForm.WriteFiles - ") + QString::fromUtf8(error.what()));
@@ -195,6 +201,7 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
         return 0;
     // The busy phase and the link's flag end first: the rules below read
     // them.
+    painting.reset();
     busy.reset();
     scope.reset();
     if (toThumbnails) {

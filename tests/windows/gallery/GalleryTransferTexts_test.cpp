@@ -7,6 +7,9 @@
 #include "link/core/DisplayTexts.h"
 #include "support/TestText.h"
 
+#include <QCoreApplication>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 TEST(GalleryTransferTexts, PartTextsByOperationAndKind)
@@ -111,4 +114,44 @@ TEST(GalleryTransferTexts, OpenDialogsByKindKeepTheirChoice)
         EXPECT_FALSE(dialog.Execute(nullptr, [](QWidget *, const TFileDialogSetup &) { return QStringList(); }));
         EXPECT_TRUE(dialog.Files.isEmpty());
     }
+}
+
+namespace {
+
+class TPacedWidget : public QWidget
+{
+public:
+    int Paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override { ++Paints; }
+};
+
+} // namespace
+
+TEST(GalleryTransferPaintPacer, PaintsOnlyOnceTheIntervalPassedAndRestoresUpdates)
+{
+    TPacedWidget view;
+    view.resize(50, 50);
+    view.show();
+    QCoreApplication::processEvents();
+    const int before = view.Paints;
+    {
+        TTransferPaintPacer slow(&view, 60000);
+        EXPECT_FALSE(view.updatesEnabled());
+        slow.Step();
+        view.update();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view.Paints, before);
+    }
+    EXPECT_TRUE(view.updatesEnabled());
+    {
+        TTransferPaintPacer every(&view, 0);
+        const int painted = view.Paints;
+        every.Step();
+        every.Step();
+        EXPECT_EQ(view.Paints, painted + 2);
+        EXPECT_FALSE(view.updatesEnabled());
+    }
+    EXPECT_TRUE(view.updatesEnabled());
 }
