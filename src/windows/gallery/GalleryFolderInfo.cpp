@@ -71,6 +71,19 @@ void TGalleryForm::ShowScanProgress(const QString &path, int folders, bool &canc
     cancel = WaitForm2 && WaitForm2->Cancelled;
 }
 
+void TGalleryForm::ShowFolderScanProgress(const QString &path, int folders, bool &cancel, int fileModelKind,
+                                          int files)
+{
+    Q_UNUSED(fileModelKind);
+    if (QLabel *label = Label("lbDirName"))
+        label->setText(path);
+    if (QLabel *label = Label("lbDirsCount"))
+        label->setNum(folders);
+    if (QLabel *label = Label("lbFilesCount"))
+        label->setNum(files);
+    cancel = false;
+}
+
 void TGalleryForm::ReadFolderInfo(const QModelIndex &node, int fileModelKind)
 {
     if (!IsPhoneConnected() || !files_ || !node.isValid() || Phone()->IsBusy() || Busy)

@@ -191,6 +191,9 @@ public:
     // A folder scan's progress: in the folder tree the kind's labels, else
     // the progress window's counters, which add up over the calls.
     void ShowScanProgress(const QString &path, int folders, bool &cancel, int fileModelKind, int files);
+    // A folder scan's progress on the Files page's process panel; it never
+    // cancels.
+    void ShowFolderScanProgress(const QString &path, int folders, bool &cancel, int fileModelKind, int files);
     // Write local files into the current folder (a file: its folder; none
     // or the root: the kind's standard folder at `location`, 1 phone memory,
     // 3 memory card); the number written, 0 after a cancel. Without a list

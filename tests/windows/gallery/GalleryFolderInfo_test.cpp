@@ -60,6 +60,14 @@ TEST_F(GalleryFolderInfoTest, ScanCountersAddUpOutsideTheTreeAndShowTheKindsValu
     EXPECT_EQ(window->Label("lbMelodyDirsCount")->text(), S("3"));
     EXPECT_EQ(window->Label("lbMelodyFilesCount")->text(), S("12"));
     EXPECT_EQ(window->Label("lbImageDirsCount")->text(), QString());
+
+    // The Files page's panel shows the values as given and never cancels.
+    cancel = true;
+    window->ShowFolderScanProgress(S("C:\\Nokia\\Images\\"), 4, cancel, 1, 9);
+    EXPECT_EQ(window->Label("lbDirName")->text(), S("C:\\Nokia\\Images\\"));
+    EXPECT_EQ(window->Label("lbDirsCount")->text(), S("4"));
+    EXPECT_EQ(window->Label("lbFilesCount")->text(), S("9"));
+    EXPECT_FALSE(cancel);
 }
 
 TEST_F(GalleryFolderInfoTest, ReadsTheListingAndFillsTheTreeAgain)
