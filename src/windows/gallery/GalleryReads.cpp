@@ -85,6 +85,10 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
                 return;
             if (WaitForm2 && WaitForm2->Cancelled)
                 break;
+            // The phone may have left during the wait, its files with it.
+            files = files_;
+            if (!files)
+                break;
             // The wait may have refilled the view or rescanned the tree.
             if (target == TReadTarget::Tree) {
                 const QModelIndex node = FoldersRows->IndexOfPath(paths[i]);

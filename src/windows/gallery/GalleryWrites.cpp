@@ -148,6 +148,8 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
                 }
                 if (!self)
                     return 0;
+                if (!files_)
+                    break;
             }
             if (WaitForm2)
                 WaitForm2->SetFullText(GalleryOverallText(gtoWrite, textKind, i + 1, count));
@@ -162,6 +164,9 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
                 files_->UploadFile(target, QFileInfo(local).fileName(), false, progress, status, local);
             if (!self)
                 return 0;
+            // The phone may have left during the wait, its files with it.
+            if (!files_)
+                break;
             if (status == fsCancelled) {
                 cancelled = true;
                 break;
