@@ -29,6 +29,15 @@ void TGalleryFilesModel::SetRows(QVector<TFileRec> rows)
     endResetModel();
 }
 
+int TGalleryFilesModel::AppendRow(TFileRec rec)
+{
+    const int row = int(rows_.size());
+    beginInsertRows({}, row, row);
+    rows_.push_back(std::move(rec));
+    endInsertRows();
+    return row;
+}
+
 const TFileRec *TGalleryFilesModel::Row(int row) const
 {
     return row >= 0 && row < rows_.size() ? &rows_.at(row) : nullptr;
@@ -75,6 +84,8 @@ QVariant TGalleryFilesModel::data(const QModelIndex &index, int role) const
         return {};
     const bool read = !file->LocalPath.isEmpty();
     switch (role) {
+    case CaptionRole:
+        return rec->Caption.isEmpty() ? file->GetName() : rec->Caption;
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         switch (index.column()) {

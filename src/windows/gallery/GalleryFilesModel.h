@@ -22,6 +22,8 @@ class TGalleryFilesModel : public QAbstractTableModel
 public:
     // Carries the row's picture (QImage) in column 2.
     static constexpr int PictureRole = Qt::UserRole + 1;
+    // The thumbnail list's caption of a row, in column gcName.
+    static constexpr int CaptionRole = Qt::UserRole + 2;
 
     explicit TGalleryFilesModel(QObject *parent = nullptr);
 
@@ -31,6 +33,8 @@ public:
     TAbstractFileManager *Files() const { return files_; }
     void SetRows(QVector<TFileRec> rows);
     void Clear() { SetRows({}); }
+    // Adds a row at the end; its index.
+    int AppendRow(TFileRec rec);
 
     // The picture hint of a row's picture cell; a null picture gives none.
     std::function<QImage(const TMobileFile &file)> PictureHint;

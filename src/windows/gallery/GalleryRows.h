@@ -35,6 +35,9 @@ struct TFileRec
     // Thumbnail list only: the picture is still to be loaded. Loading clears
     // it whether a picture came or not, so each item is loaded once a fill.
     bool PicturePending = false;
+    // Thumbnail list only: the caption of an item a writer added (its name
+    // without extension, cut to the tile); empty shows the file's name.
+    QString Caption;
 
     // The row's item in `files` now; none once it left the tree. The item
     // found is kept until the tree frees any item.

@@ -132,7 +132,7 @@ void TGalleryThumbDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     }
     painter->setFont(option.font);
     painter->setPen(text);
-    DrawTextInRect(*painter, label.adjusted(1, 1, -1, -1), name.data().toString(), 1);
+    DrawTextInRect(*painter, label.adjusted(1, 1, -1, -1), name.data(TGalleryFilesModel::CaptionRole).toString(), 1);
     painter->restore();
 }
 

@@ -9,6 +9,7 @@
 #include "shell/ReportMenus.h"
 #include "shell/SectionParentForm.h"
 #include "windows/gallery/GalleryActionRules.h"
+#include "windows/gallery/GalleryOpenDialogs.h"
 #include "windows/gallery/GallerySettings.h"
 
 #include <QHash>
@@ -173,6 +174,46 @@ public:
     // Offers the name editor exactly while a rename command is there.
     void UpdateNameEditing();
 
+    // ---- file transfers (GalleryTransfers*.cpp) ----
+    // Each runs to its end within the call, serving the event queue while it
+    // waits on the phone; rows are found again by path after every wait, so
+    // a rescan meanwhile only skips what left the tree.
+    // Reads the bodies of the grid rows, of the thumbnail list's rows, or of
+    // the folder tree's nodes (their kind from the first node).
+    void ReadCurrentFile(const QList<int> &rows);
+    void ReadFileList(const QList<int> &rows);
+    void ReadFolderFiles(const QList<QModelIndex> &nodes);
+    // Reads the listing below a folder tree node for file-model kind 1 to 3.
+    void ReadFolderInfo(const QModelIndex &node, int fileModelKind);
+    // Renames a phone file or folder and tells the user when the phone
+    // refuses; the name editor's RenameItem.
+    void RenamePhoneItem(TFileTreeItem *item, const QString &newName);
+    // A folder scan's progress: in the folder tree the kind's labels, else
+    // the progress window's counters, which add up over the calls.
+    void ShowScanProgress(const QString &path, int folders, bool &cancel, int fileModelKind, int files);
+    // A folder scan's progress on the Files page's process panel; it never
+    // cancels.
+    void ShowFolderScanProgress(const QString &path, int folders, bool &cancel, int fileModelKind, int files);
+    // Write local files into the current folder (a file: its folder; none
+    // or the root: the kind's standard folder at `location`, 1 phone memory,
+    // 3 memory card); the number written, 0 after a cancel. Without a list
+    // the image writers take the files chosen in OpenImageDialog, the media
+    // writer those of OpenMelodyDialog (kind 2) or OpenVideoDialog (3).
+    int WriteImages(int location, const QStringList *files = nullptr);
+    int WriteImagesFromDialog(int location);
+    int WriteImagesToThumbnails(int location, const QStringList *files = nullptr);
+    int WriteMediaFiles(int location, int fileModelKind);
+    TGalleryOpenDialog OpenImageDialog = GalleryOpenDialog(1);
+    TGalleryOpenDialog OpenMelodyDialog = GalleryOpenDialog(2);
+    TGalleryOpenDialog OpenVideoDialog = GalleryOpenDialog(3);
+    // One transfer's parts in the progress window, for file-model kind 1 to
+    // 3 and the operation (0 read, 1 write, 2 delete); cancel follows the
+    // progress window.
+    void ShowPartProgress(int fileModelKind, const QString &name, int part, int parts, int operation,
+                          bool &cancel);
+    // A delete's item in the wait window, when that window exists.
+    void ShowDeleteProgress(const QString &path);
+
     // The snapshot the rules read, taken from the grid.
     TGalleryActionSnapshot ActionSnapshot() const;
 
@@ -252,6 +293,15 @@ private:
     void CommonPanelTimerTimer();
     void FinishGridPictures();
     bool LoadRowPicture(int row);
+    // The loop of the three reads over the entries' phone paths; the target
+    // is 0 the grid, 1 the thumbnail list, 2 the folder tree.
+    void ReadBodies(const QStringList &paths, int fileModelKind, int target);
+    // The loop of the writers: `textKind` names the files in the texts,
+    // `folderKind` chooses the standard folder, `imageWriter` asks about
+    // phone memory and skips refused files, `toThumbnails` adds list items.
+    int WriteFiles(const QStringList &names, int location, int textKind, int folderKind, bool imageWriter,
+                   bool toThumbnails);
+    QString WriteTargetPath(int location, int folderKind) const;
     void SortGrid();
     void FocusFirstRow();
     int FocusedRow() const;

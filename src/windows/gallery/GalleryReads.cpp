@@ -1,0 +1,181 @@
+// Reading file bodies into the phone's cache: the grid's rows, the
+// thumbnail list's rows and the folder tree's nodes.
+
+#include "windows/gallery/GalleryUnit.h"
+
+#include "link/core/TraceLog.h"
+#include "link/phone/FileTree.h"
+#include "link/phone/Phone.h"
+#include "services/files/n7650files.h"
+#include "shell/ShellHost.h"
+#include "shell/controls/Wait2.h"
+#include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/GalleryFolders.h"
+#include "windows/gallery/GalleryThumbs.h"
+#include "windows/gallery/GalleryTransfers.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTreeView>
+
+#include <exception>
+#include <optional>
+
+namespace {
+
+// Where the read entries are shown.
+enum class TReadTarget { Grid = 0, Thumbs = 1, Tree = 2 };
+
+// How often the view being read into paints at the most.
+constexpr int TransferPaintIntervalMs = 100;
+
+int FileRowOfPath(const TGalleryFilesModel &rows, const QString &path)
+{
+    for (int row = 0; row < rows.RowCount(); ++row)
+        if (rows.Row(row)->Path == path)
+            return row;
+    return -1;
+}
+
+} // namespace
+
+// The steps every read shares; `paths` are the entries' phone paths, taken
+// before the first wait.
+void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget)
+{
+    const QPointer<TGalleryForm> self(this);
+    const auto target = TReadTarget(readTarget);
+    const int count = int(paths.size());
+    // The reads of the lists start on the window's first page; the tree's
+    // keeps the page it has.
+    CreateWaitForm();
+    if (target != TReadTarget::Tree && WaitForm2 && WaitForm2->NBPages)
+        WaitForm2->NBPages->setCurrentIndex(0);
+    std::optional<TGalleryTransferScope> scope;
+    scope.emplace(host_, GalleryOverallText(gtoRead, kind, 1, count), count);
+    QWidget *view = target == TReadTarget::Grid     ? static_cast<QWidget *>(FilesGrid)
+                    : target == TReadTarget::Thumbs ? static_cast<QWidget *>(ThumbsList)
+                                                    : static_cast<QWidget *>(FoldersTree);
+    std::optional<TTransferPaintPacer> painting;
+    painting.emplace(view, TransferPaintIntervalMs);
+    const TFilePartProgress progress = [self, kind](const QString &name, qint32 part, qint32 parts, quint8 op,
+                                                    bool &cancel) {
+        if (self)
+            self->ShowPartProgress(kind, name, part, parts, op, cancel);
+        else
+            cancel = true;
+    };
+    try {
+        for (int i = 0; i < count; ++i) {
+            if (WaitForm2)
+                WaitForm2->SetFullText(GalleryOverallText(gtoRead, kind, i + 1, count));
+            TFileManager *files = files_;
+            TFileTreeItem *item = files ? files->FindItem(paths[i]) : nullptr;
+            if (!item || !item->Entry())
+                continue;
+            if (target != TReadTarget::Tree) {
+                const int row = FileRowOfPath(*FilesRows, paths[i]);
+                if (row < 0 || HasLocalData(*FilesRows->Row(row), item->Entry(), kind - 1))
+                    continue;
+            }
+            int status = 0;
+            files->DownloadFile(item, status, false, progress);
+            if (!self)
+                return;
+            if (WaitForm2 && WaitForm2->Cancelled)
+                break;
+            // The phone may have left during the wait, its files with it.
+            files = files_;
+            if (!files)
+                break;
+            // The wait may have refilled the view or rescanned the tree.
+            if (target == TReadTarget::Tree) {
+                const QModelIndex node = FoldersRows->IndexOfPath(paths[i]);
+                if (node.isValid()) {
+                    FoldersTree->scrollTo(node);
+                    FoldersTree->viewport()->update();
+                }
+            } else if (const int row = FileRowOfPath(*FilesRows, paths[i]); row >= 0) {
+                TFileRec *rec = FilesRows->Row(row);
+                const TMobileFile *file = RowFile(files, *rec);
+                if (file && kind != pmkImages)
+                    LoadLocalBody(*rec, file, kind);
+                const QModelIndex index = FilesRows->index(row, gcName);
+                if (target == TReadTarget::Thumbs) {
+                    UpdateThumbTile(row, true);
+                    ThumbsList->selectionModel()->select(index, QItemSelectionModel::Select);
+                    ThumbsList->scrollTo(index);
+                } else {
+                    if (kind == pmkImages)
+                        LoadRowPicture(row);
+                    FilesRows->RowChanged(row);
+                    FilesGrid->scrollTo(index);
+                }
+            }
+            if (WaitForm2)
+                WaitForm2->SetFullPosition(i + 1);
+            painting->Step();
+        }
+    } catch (const std::exception &error) {
+        CallLogger.Log(QStringLiteral("GalleryForm.ReadFiles - ") + QString::fromUtf8(error.what()));
+    }
+    if (!self)
+        return;
+    if (target == TReadTarget::Grid && kind == pmkImages)
+        ShowPreview(FocusedFileRow());
+    // The rules read the busy phase: it ends before they run.
+    painting.reset();
+    scope.reset();
+    UpdateActionTexts();
+    view->setFocus();
+}
+
+// Nothing to do, or the user is told why not.
+static bool MayRead(TGalleryForm &form, bool empty)
+{
+    if (empty || !form.IsPhoneConnected() || !form.Files())
+        return false;
+    if (form.Phone()->IsBusy()) {
+        form.Host().ShowMessageBox(QMessageBox::Critical,
+                                   GalleryTr("The program is checking connection. Please repeat later."),
+                                   QMessageBox::Ok);
+        return false;
+    }
+    return true;
+}
+
+static QStringList RowPaths(const TGalleryFilesModel &model, const QList<int> &rows)
+{
+    QStringList paths;
+    for (int row : rows)
+        if (const TFileRec *rec = model.Row(row))
+            paths << rec->Path;
+    return paths;
+}
+
+void TGalleryForm::ReadCurrentFile(const QList<int> &rows)
+{
+    if (MayRead(*this, rows.isEmpty()))
+        ReadBodies(RowPaths(*FilesRows, rows), FileModelKind(MediaKind), int(TReadTarget::Grid));
+}
+
+void TGalleryForm::ReadFileList(const QList<int> &rows)
+{
+    if (MayRead(*this, rows.isEmpty()))
+        ReadBodies(RowPaths(*FilesRows, rows), FileModelKind(MediaKind), int(TReadTarget::Thumbs));
+}
+
+void TGalleryForm::ReadFolderFiles(const QList<QModelIndex> &nodes)
+{
+    if (!MayRead(*this, nodes.isEmpty()))
+        return;
+    QStringList paths;
+    for (const QModelIndex &node : nodes)
+        paths << FoldersRows->PathAt(node);
+    // The kind is the first node's; without a file there it reads nothing.
+    TFileTreeItem *first = files_->FindItem(paths.first());
+    if (!first || !first->Entry() || first->Entry()->IsFolder)
+        return;
+    ReadBodies(paths, files_->GetMediaKind(first), int(TReadTarget::Tree));
+}

@@ -1,0 +1,77 @@
+// Renaming a phone file or folder from the gallery: the name keeps its
+// extension, the rows follow the new path, the phone's refusals are told.
+
+#include "windows/gallery/GalleryUnit.h"
+
+#include "link/core/TraceLog.h"
+#include "link/phone/FileTree.h"
+#include "link/phone/Phone.h"
+#include "services/files/n7650files.h"
+#include "shell/ShellHost.h"
+#include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/GalleryThumbs.h"
+#include "windows/gallery/GalleryTransfers.h"
+
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QTreeView>
+
+#include <exception>
+
+void TGalleryForm::RenamePhoneItem(TFileTreeItem *item, const QString &newName)
+{
+    if (!IsPhoneConnected() || !files_ || !item || Phone()->IsBusy() || Busy)
+        return;
+    const QPointer<TGalleryForm> self(this);
+    QPointer<QWidget> view = FilesViewMode == 1 ? static_cast<QWidget *>(ThumbsList)
+                                                : static_cast<QWidget *>(FilesGrid);
+    Busy = true;
+    view->setUpdatesEnabled(false);
+    const auto end = qScopeGuard([&] {
+        if (view)
+            view->setUpdatesEnabled(true);
+        if (self)
+            Busy = false;
+    });
+    const TMobileFile *entry = item->Entry();
+    if (!entry)
+        return;
+    const QString oldName = entry->GetName();
+    const QString oldPath = entry->Path;
+    const bool folder = entry->IsFolder;
+    const QString name = AdjustRenameTarget(newName, oldName);
+    if (name.isEmpty())
+        return;
+    int status = 255;
+    try {
+        status = folder ? files_->RenameFolder(item, name, true) : files_->RenameFile(item, name, true);
+    } catch (const std::exception &error) {
+        CallLogger.Log(QStringLiteral("GalleryForm.RenameItem - ") + QString::fromUtf8(error.what()));
+    }
+    if (!self)
+        return;
+    const QString error = RenameErrorText(status, oldName);
+    if (!error.isEmpty()) {
+        FoldersTree->setUpdatesEnabled(false);
+        host_.ShowMessageBox(QMessageBox::Critical, error, QMessageBox::Ok);
+        if (self)
+            FoldersTree->setUpdatesEnabled(true);
+        return;
+    }
+    // The rows name their files by path: they follow the new one, a
+    // folder's rows with all below it.
+    const QString newPath = ExtractParentFolder(folder ? oldPath.chopped(1) : oldPath) + name
+                            + (folder ? QStringLiteral("\\") : QString());
+    for (int row = 0; row < FilesRows->RowCount(); ++row) {
+        TFileRec *rec = FilesRows->Row(row);
+        if (rec->Path.compare(oldPath, Qt::CaseInsensitive) == 0
+            || (folder && rec->Path.startsWith(oldPath, Qt::CaseInsensitive))) {
+            rec->Path = newPath + rec->Path.mid(oldPath.size());
+            FilesRows->RowChanged(row);
+        }
+    }
+    if (ShowMode == 1)
+        FillTreeView();
+    FoldersTree->viewport()->update();
+}

@@ -1,0 +1,231 @@
+// Writing local files into a phone folder from the gallery: the grid's and
+// the thumbnail list's writers, with the low phone-memory question.
+
+#include "windows/gallery/GalleryUnit.h"
+
+#include "link/core/TraceLog.h"
+#include "link/phone/FileTree.h"
+#include "link/phone/Phone.h"
+#include "link/phone/n7650sys.h"
+#include "link/transport/BasicReader.h"
+#include "services/files/n7650files.h"
+#include "shell/PhoneTree.h"
+#include "shell/ShellHost.h"
+#include "shell/controls/Wait2.h"
+#include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/GalleryThumbs.h"
+#include "windows/gallery/GalleryTransfers.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <exception>
+#include <optional>
+
+namespace {
+
+// Below this many KB free on drive C every image written to the phone
+// memory is asked about.
+constexpr quint64 LowPhoneMemoryKB = 200;
+
+// The longest caption of an item the thumbnail writer adds.
+constexpr int ThumbCaptionLength = 26;
+
+// How often the view written into paints at the most.
+constexpr int WritePaintIntervalMs = 100;
+
+// Locations whose free space is the phone memory's.
+bool InPhoneMemory(int location)
+{
+    return location == 1 || location == 4;
+}
+
+int RowOfPath(const TGalleryFilesModel &rows, const QString &path)
+{
+    for (int row = 0; row < rows.RowCount(); ++row)
+        if (rows.Row(row)->Path == path)
+            return row;
+    return -1;
+}
+
+} // namespace
+
+QString TGalleryForm::WriteTargetPath(int location, int folderKind) const
+{
+    if (const TFileTreeItem *current = CurrentFolder(); current && current->GetKind() != tikRoot) {
+        switch (current->GetKind()) {
+        case tikDrive:
+        case tikFolder:
+            return current->GetPath();
+        case tikFile:
+            if (current->Parent())
+                return current->Parent()->GetPath();
+            break;
+        default:
+            break;
+        }
+    }
+    return files_->GetStandardFolder(folderKind, location);
+}
+
+int TGalleryForm::WriteImages(int location, const QStringList *files)
+{
+    return WriteFiles(files ? *files : OpenImageDialog.Files, location, pmkImages, pmkImages, true, false);
+}
+
+int TGalleryForm::WriteImagesFromDialog(int location)
+{
+    return WriteFiles(OpenImageDialog.Files, location, pmkImages, pmkImages, true, false);
+}
+
+int TGalleryForm::WriteImagesToThumbnails(int location, const QStringList *files)
+{
+    return WriteFiles(files ? *files : OpenImageDialog.Files, location, pmkImages, pmkImages, true, true);
+}
+
+int TGalleryForm::WriteMediaFiles(int location, int fileModelKind)
+{
+    const int kind = fileModelKind == pmkVideos ? pmkVideos : pmkSounds;
+    const QStringList &files = kind == pmkVideos ? OpenVideoDialog.Files : OpenMelodyDialog.Files;
+    return WriteFiles(files, location, kind, kind, false, false);
+}
+
+int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKind, int folderKind,
+                             bool imageWriter, bool toThumbnails)
+{
+    if (!IsPhoneConnected() || !files_)
+        return 0;
+    T7650System *system = files_->System();
+    TBasicReader *link = system ? system->Transport() : nullptr;
+    if (!link || link->Busy) {
+        host_.ShowMessageBox(QMessageBox::Warning, GalleryTr("Phone is busy. Try again after a time."),
+                             QMessageBox::Ok);
+        return 0;
+    }
+    const int count = int(names.size());
+    const QString targetPath = WriteTargetPath(location, folderKind);
+    if (count == 0 || targetPath.isEmpty())
+        return 0;
+
+    const QPointer<TGalleryForm> self(this);
+    std::optional<TGalleryTransferScope> scope;
+    scope.emplace(host_, GalleryOverallText(gtoWrite, textKind, 1, count), count);
+    std::optional<TBusyGuard> busy;
+    busy.emplace(link);
+    std::optional<TTransferPaintPacer> painting;
+    painting.emplace(toThumbnails ? static_cast<QWidget *>(ThumbsList) : static_cast<QWidget *>(FilesGrid),
+                     WritePaintIntervalMs);
+    if (toThumbnails)
+        ThumbsList->clearSelection();
+    const TFilePartProgress progress = [self, textKind](const QString &name, qint32 part, qint32 parts,
+                                                        quint8 operation, bool &cancel) {
+        if (self)
+            self->ShowPartProgress(textKind, name, part, parts, operation, cancel);
+        else
+            cancel = true;
+    };
+
+    int written = 0;
+    bool cancelled = false;
+    QString lastPath;
+    try {
+        for (int i = 0; i < count; ++i) {
+            if (imageWriter && InPhoneMemory(location)) {
+                TVolumeInfo info;
+                system = files_->System();
+                const bool asked = system && system->GetVolumeInfo(QLatin1Char('C'), info);
+                if (!self)
+                    return 0;
+                if (asked && info.FreeSpace / 1024 < LowPhoneMemoryKB
+                    && host_.ShowMessageBox(
+                           QMessageBox::Warning,
+                           GalleryTr("Not enough phone memory space. Do you want to cancel writing process?"),
+                           QMessageBox::Yes | QMessageBox::No)
+                           == QMessageBox::Yes) {
+                    cancelled = true;
+                    break;
+                }
+                if (!self)
+                    return 0;
+                if (!files_)
+                    break;
+            }
+            if (WaitForm2)
+                WaitForm2->SetFullText(GalleryOverallText(gtoWrite, textKind, i + 1, count));
+            const QString &local = names.at(i);
+            // The folder is found again for every file: a rescan may have
+            // replaced it meanwhile.
+            TFileTreeItem *target = files_->FindItem(targetPath);
+            if (!target)
+                break;
+            int status = 0;
+            TFileTreeItem *item =
+                files_->UploadFile(target, QFileInfo(local).fileName(), false, progress, status, local);
+            if (!self)
+                return 0;
+            // The phone may have left during the wait, its files with it.
+            if (!files_)
+                break;
+            if (status == fsCancelled) {
+                cancelled = true;
+                break;
+            }
+            if ((status != 0 && imageWriter) || !item || !item->Entry())
+                continue;
+            TFileRec rec;
+            rec.Path = item->GetPath();
+            lastPath = rec.Path;
+            if (toThumbnails)
+                rec.Caption = QFileInfo(item->Entry()->GetName()).completeBaseName().left(ThumbCaptionLength);
+            const int fileKind = files_->GetMediaKind(item);
+            if (fileKind == pmkSounds)
+                rec.SoundFormat = quint8(MelodyFormatIndex(item->Entry()->GetName()));
+            if (fileKind == pmkSounds || fileKind == pmkVideos)
+                LoadLocalBody(rec, item->Entry(), fileKind);
+            const int row = FilesRows->AppendRow(std::move(rec));
+            const QModelIndex index = FilesRows->index(row, gcName);
+            if (toThumbnails) {
+                UpdateThumbTile(row, true);
+                ThumbsList->selectionModel()->select(index, QItemSelectionModel::Select);
+                ThumbsList->scrollTo(index);
+            } else {
+                if (fileKind == pmkImages)
+                    LoadRowPicture(row);
+                FilesGrid->scrollTo(index);
+            }
+            ++written;
+            if (WaitForm2)
+                WaitForm2->SetFullPosition(i + 1);
+            painting->Step();
+        }
+    } catch (const std::exception &error) {
+        CallLogger.Log(QStringLiteral("GalleryForm.WriteFiles - ") + QString::fromUtf8(error.what()));
+    }
+    if (!self || cancelled)
+        return 0;
+    // The busy phase and the link's flag end first: the rules below read
+    // them.
+    painting.reset();
+    busy.reset();
+    scope.reset();
+    if (toThumbnails) {
+        ThumbsList->setUpdatesEnabled(false);
+        FilesRows->sort(gcName, Qt::AscendingOrder);
+        ThumbsList->setUpdatesEnabled(true);
+        ThumbsList->setFocus();
+    } else {
+        SortGrid();
+        if (const int row = RowOfPath(*FilesRows, lastPath); row >= 0) {
+            const QModelIndex index = FilesRows->index(row, gcName);
+            FilesGrid->scrollTo(index);
+            FilesGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
+                                                                    | QItemSelectionModel::Rows);
+        }
+        FilesGrid->setFocus();
+    }
+    UpdateStatusBar();
+    UpdateActionTexts();
+    host_.Tree().viewport()->update();
+    return written;
+}

@@ -1,0 +1,209 @@
+// Writing local files from the gallery window, end to end against the
+// simulated agent: the low phone-memory question, cancel, a busy link, a
+// refused file and the standard folder.
+
+#include "GalleryTransferRig.h"
+
+#include "link/core/Converters.h"
+#include "support/TestFiles.h"
+#include "windows/gallery/GalleryThumbs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+namespace {
+
+class GalleryWritesTest : public GalleryTransferRig
+{
+protected:
+    // `count` small pictures (or other files) on the computer.
+    QStringList LocalFiles(int count, const char *pattern = "new%1.png")
+    {
+        QStringList names;
+        for (int i = 1; i <= count; ++i) {
+            const QString name = local.filePath(QString::fromUtf8(pattern).arg(i));
+            WriteFile(name, SmallPng(i * 30));
+            names << name;
+        }
+        return names;
+    }
+
+    bool OnPhone(const QString &path) const { return sim->Phone().File(path) != nullptr; }
+
+    int RowOf(const TGalleryForm &window, const QString &name) const
+    {
+        for (int row = 0; row < window.FilesRows->RowCount(); ++row)
+            if (const TMobileFile *file = window.FilesRows->FileAt(row); file && file->GetName() == name)
+                return row;
+        return -1;
+    }
+
+    // Drive C with `kb` KB free.
+    static std::function<void(PhoneDescription &)> FreeOnC(quint64 kb)
+    {
+        return [kb](PhoneDescription &phone) { phone.Drive(QLatin1Char('C'))->freeSpace = kb * 1024; };
+    }
+
+    QTemporaryDir local;
+    const QString lowMemory = S("Not enough phone memory space. Do you want to cancel writing process?");
+};
+
+} // namespace
+
+TEST_F(GalleryWritesTest, LowPhoneMemoryAsksBeforeEachImageAndYesEndsTheWrite)
+{
+    Connect(FreeOnC(150));
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    const QStringList names = LocalFiles(3);
+
+    boxAnswer = QMessageBox::No;
+    EXPECT_EQ(window->WriteImages(1, &names), 3);
+    EXPECT_EQ(boxes, QStringList(3, lowMemory));
+    for (const char *name : {"new1.png", "new2.png", "new3.png"}) {
+        EXPECT_TRUE(OnPhone(S("C:\\Nokia\\Images\\Ten\\") + S(name))) << name;
+        EXPECT_GE(RowOf(*window, S(name)), 0) << name;
+    }
+    EXPECT_EQ(window->FilesRows->RowCount(), 13);
+
+    boxes.clear();
+    boxAnswer = QMessageBox::Yes;
+    const QStringList more = LocalFiles(2, "more%1.png");
+    EXPECT_EQ(window->WriteImages(1, &more), 0);
+    EXPECT_EQ(boxes, QStringList{lowMemory});
+    EXPECT_FALSE(OnPhone(S("C:\\Nokia\\Images\\Ten\\more1.png")));
+    EXPECT_EQ(form->BusyCount(), 0);
+    EXPECT_FALSE(phone->IsBusy());
+}
+
+TEST_F(GalleryWritesTest, TheMemoryCardIsNotAskedAbout)
+{
+    Connect(FreeOnC(150));
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = Select(phone->Nodes().ImagesNode);
+    ASSERT_NE(window, nullptr);
+    const QStringList names = LocalFiles(2);
+    // No current folder: the files go to the kind's standard folder there.
+    EXPECT_EQ(window->WriteImages(3, &names), 2);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    const QString folder = files->GetStandardFolder(pmkImages, 3);
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_TRUE(OnPhone(folder + S("new1.png"))) << folder.toStdString();
+    EXPECT_TRUE(OnPhone(folder + S("new2.png")));
+}
+
+TEST_F(GalleryWritesTest, WithoutAFolderMelodiesGoToTheStandardFolderOfThePhoneMemory)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = Select(phone->Nodes().SoundsNode);
+    ASSERT_NE(window, nullptr);
+    window->OpenMelodyDialog.Files = LocalFiles(1, "tune%1.mid");
+    EXPECT_EQ(window->WriteMediaFiles(1, pmkSounds), 1);
+    const QString folder = files->GetStandardFolder(pmkSounds, 1);
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_TRUE(OnPhone(folder + S("tune1.mid"))) << folder.toStdString();
+}
+
+TEST_F(GalleryWritesTest, CancelKeepsTheWrittenFilesAndReturnsNothing)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    const QStringList names = LocalFiles(5);
+    FollowOverallText([](const QString &text) {
+        if (text == QStringLiteral("Writing images (3 of 5)"))
+            WaitForm2->SetCancelled(true);
+    });
+
+    EXPECT_EQ(window->WriteImages(1, &names), 0);
+
+    for (const char *name : {"new1.png", "new2.png"}) {
+        EXPECT_TRUE(OnPhone(S("C:\\Nokia\\Images\\Ten\\") + S(name))) << name;
+        EXPECT_GE(RowOf(*window, S(name)), 0) << name;
+    }
+    for (const char *name : {"new4.png", "new5.png"})
+        EXPECT_FALSE(OnPhone(S("C:\\Nokia\\Images\\Ten\\") + S(name))) << name;
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(form->BusyCount(), 0);
+    EXPECT_FALSE(phone->IsBusy());
+}
+
+TEST_F(GalleryWritesTest, ABusyLinkRefusesAMelodyWriteAndSendsNothing)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = Select(phone->Nodes().SoundsNode);
+    ASSERT_NE(window, nullptr);
+    window->OpenMelodyDialog.Files = LocalFiles(1, "tune%1.mid");
+    const qsizetype before = sim->RequestCount();
+    {
+        TBusyGuard busy(files->System()->Transport());
+        EXPECT_EQ(window->WriteMediaFiles(1, pmkSounds), 0);
+    }
+    EXPECT_EQ(boxes, QStringList{S("Phone is busy. Try again after a time.")});
+    EXPECT_EQ(sim->RequestCount(), before);
+}
+
+TEST_F(GalleryWritesTest, ARefusedImageIsSkippedAndTheRestCounted)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    const QStringList names = LocalFiles(3);
+    sim->RefuseRequest(AgentRequest::CreateFileForWrite, BE16ToBytes(11), 2);
+
+    EXPECT_EQ(window->WriteImages(1, &names), 2);
+
+    EXPECT_TRUE(OnPhone(S("C:\\Nokia\\Images\\Ten\\new1.png")));
+    EXPECT_FALSE(OnPhone(S("C:\\Nokia\\Images\\Ten\\new2.png")));
+    EXPECT_TRUE(OnPhone(S("C:\\Nokia\\Images\\Ten\\new3.png")));
+    EXPECT_EQ(RowOf(*window, S("new2.png")), -1);
+    EXPECT_EQ(window->FilesRows->RowCount(), 12);
+}
+
+TEST_F(GalleryWritesTest, TheThumbnailWriterCaptionsWithoutExtensionAndSorts)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    window->ViewModeButtonClick();
+    ASSERT_EQ(window->FilesViewMode, 1);
+    QStringList names = LocalFiles(1, "zz-a-picture-with-a-rather-long-name%1.png");
+    names << LocalFiles(1, "a%1.png");
+
+    EXPECT_EQ(window->WriteImagesToThumbnails(3, &names), 2);
+
+    ASSERT_EQ(window->FilesRows->RowCount(), 12);
+    QStringList order;
+    for (int row = 0; row < 12; ++row)
+        order << window->FilesRows->index(row, gcName).data(TGalleryFilesModel::CaptionRole).toString();
+    EXPECT_EQ(order.first(), S("a1"));
+    EXPECT_EQ(order.last(), S("zz-a-picture-with-a-rather"));
+    EXPECT_EQ(order.at(1), S("p01.png"));
+    const QModelIndexList selected = window->ThumbsList->selectionModel()->selectedIndexes();
+    EXPECT_EQ(selected.size(), 2);
+}
+
+TEST_F(GalleryWritesTest, AHangUpEndsTheWriteWithTheFilesWrittenCounted)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    const QStringList names = LocalFiles(5);
+    sim->HangUpAt(AgentRequest::CreateFileForWrite, 3);
+
+    EXPECT_EQ(window->WriteImages(1, &names), 2);
+
+    EXPECT_TRUE(OnPhone(S("C:\\Nokia\\Images\\Ten\\new2.png")));
+    EXPECT_FALSE(OnPhone(S("C:\\Nokia\\Images\\Ten\\new3.png")));
+    EXPECT_EQ(form->BusyCount(), 0);
+    EXPECT_FALSE(WaitForm2 && WaitForm2->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
