@@ -28,6 +28,8 @@
 namespace {
 
 constexpr int kPacedBaud = 115200;
+// The fastest speed the agent link switches to.
+constexpr int kHighSpeedBaud = 460800;
 constexpr int kNotesLength = 200;
 constexpr qint32 kOlderModel = 6600;
 constexpr qint32 kNewerModel = 6120;
@@ -142,6 +144,8 @@ void BM_CalendarRead(benchmark::State &state)
         const double lineMs = double(lineBytes) * 10.0 * 1000.0 / baud;
         state.counters["line_ms"] = lineMs;
         state.counters["overhead"] = readMs / lineMs - 1.0;
+        state.counters["line_ratio"] = readMs / lineMs;
+        state.counters["overhead_us_per_request"] = (readMs - lineMs) * 1000.0 / double(requests);
     }
 }
 
@@ -154,6 +158,8 @@ BENCHMARK(BM_CalendarRead)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalendarRead)
     ->ArgsProduct({{2000}, {kPacedBaud}, {0, 1}})
+    ->Args({500, kHighSpeedBaud, 0})
+    ->Args({500, kHighSpeedBaud, 1})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

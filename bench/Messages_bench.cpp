@@ -28,6 +28,8 @@ namespace {
 
 constexpr int kBodyLength = 160;
 constexpr int kPacedBaud = 115200;
+// The fastest speed the agent link switches to.
+constexpr int kHighSpeedBaud = 460800;
 // The frame bytes around a payload: markers, header and sequence.
 constexpr qint64 kFrameExtra = 16;
 
@@ -172,12 +174,16 @@ void BM_ReadFolder(benchmark::State &state)
         const double lineMs = 1000.0 * double(lineBytes) * 10 / baud / iterations;
         state.counters["line_ms"] = lineMs;
         state.counters["overhead"] = double(totalMs) / iterations / lineMs - 1.0;
+        state.counters["line_ratio"] = double(totalMs) / iterations / lineMs;
+        state.counters["overhead_us_per_request"] =
+            (double(totalMs) / iterations - lineMs) * 1000.0 / (double(sim.RequestCount()) / iterations);
     }
 }
 BENCHMARK(BM_ReadFolder)
     ->Args({1000, 0})
     ->Args({5000, 0})
     ->Args({100, kPacedBaud})
+    ->Args({500, kHighSpeedBaud})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
