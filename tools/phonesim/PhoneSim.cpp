@@ -611,8 +611,12 @@ void PhoneSim::Run(Link *link)
         qsizetype pacedChunk = 0;
         if (baud > 0 && !link->out.empty()) {
             lineFree = std::max(link->paceAt, link->headReadyAt);
-            pacedChunk = std::min<qsizetype>(link->out.front().bytes.size() - link->headOffset,
-                                             std::max(1, baud / 10 / 500));  // about 2 ms of line time
+            const qsizetype left = link->out.front().bytes.size() - link->headOffset;
+            const qsizetype piece = std::max(1, baud / 10 / 500);  // about 2 ms of line time
+            // A short remainder goes with the piece before it: it is handed
+            // over no earlier than its own last byte would leave, and the far
+            // end is not woken a second time for a few bytes.
+            pacedChunk = left < piece + piece / 2 ? left : piece;
             writeAt = lineFree + LineTime(pacedChunk, baud);
         }
         const bool haveOutput = !link->out.empty();
