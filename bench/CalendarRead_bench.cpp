@@ -6,7 +6,9 @@
 // - paced (115200 baud, 10 bits a byte, both ways): the time of the read
 //   against the time its bytes need on the line ("line_ms": every request
 //   frame and every reply frame at the line's byte rate); "overhead" is the
-//   share by which the read is longer (the target is within 0.1).
+//   share by which the read is longer (the target is within 0.1). 500
+//   entries are also read at 460800 baud, the speed the link switches to,
+//   where "overhead_us_per_request" is the time beyond the line a request.
 // - unpaced: "us_per_entry" is what each entry costs on our side; it should
 //   stay flat from 500 to 2,000.
 // - "max_gap_ms": the longest the event loop waited during the read (the

@@ -12,7 +12,8 @@
 //   "overhead" is the share by which the read is longer and
 //   "overhead_us_per_request" that time spread over the requests. The line
 //   needs about 35 ms an event, so the paced run uses 200 events to end in
-//   seconds.
+//   seconds; they are also read at 460800 baud, the speed the link switches
+//   to ("line_ratio" is the read over the line).
 
 #include "link/transport/ComReader.h"
 #include "phonesim/PhoneSim.h"

@@ -8,7 +8,9 @@
 // - BM_ReadFolder, paced at 115200 baud: "overhead" is the share by which
 //   the read is longer than its bytes need on the line (every request and
 //   reply frame at 10 bits a byte). A paced 5,000-message read takes minutes
-//   on the line alone, so it runs on 100 messages.
+//   on the line alone, so it runs on 100 messages; 500 are read at 460800
+//   baud, the speed the link switches to ("line_ratio", and the time beyond
+//   the line a request in "overhead_us_per_request").
 // - "max_gap_ms": the longest the event loop waited during a read.
 
 #include "link/phone/n7650sys.h"
