@@ -6,7 +6,9 @@
 // - paced (115200 baud, 10 bits a byte, both ways): the time of the read
 //   against the time its bytes need on the line ("line_ms": every request
 //   frame and every reply frame at the line's byte rate); "overhead" is the
-//   share by which the read is longer (the target is within 0.1).
+//   share by which the read is longer (the target is within 0.1). 500
+//   entries are also read at 460800 baud, the speed the link switches to,
+//   where "overhead_us_per_request" is the time beyond the line a request.
 // - unpaced: "us_per_entry" is what each entry costs on our side; it should
 //   stay flat from 500 to 2,000.
 // - "max_gap_ms": the longest the event loop waited during the read (the
@@ -28,6 +30,8 @@
 namespace {
 
 constexpr int kPacedBaud = 115200;
+// The fastest speed the agent link switches to.
+constexpr int kHighSpeedBaud = 460800;
 constexpr int kNotesLength = 200;
 constexpr qint32 kOlderModel = 6600;
 constexpr qint32 kNewerModel = 6120;
@@ -142,6 +146,8 @@ void BM_CalendarRead(benchmark::State &state)
         const double lineMs = double(lineBytes) * 10.0 * 1000.0 / baud;
         state.counters["line_ms"] = lineMs;
         state.counters["overhead"] = readMs / lineMs - 1.0;
+        state.counters["line_ratio"] = readMs / lineMs;
+        state.counters["overhead_us_per_request"] = (readMs - lineMs) * 1000.0 / double(requests);
     }
 }
 
@@ -154,6 +160,8 @@ BENCHMARK(BM_CalendarRead)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalendarRead)
     ->ArgsProduct({{2000}, {kPacedBaud}, {0, 1}})
+    ->Args({500, kHighSpeedBaud, 0})
+    ->Args({500, kHighSpeedBaud, 1})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -12,7 +12,8 @@
 //   "overhead" is the share by which the read is longer and
 //   "overhead_us_per_request" that time spread over the requests. The line
 //   needs about 35 ms an event, so the paced run uses 200 events to end in
-//   seconds.
+//   seconds; they are also read at 460800 baud, the speed the link switches
+//   to ("line_ratio" is the read over the line).
 
 #include "link/transport/ComReader.h"
 #include "phonesim/PhoneSim.h"
@@ -30,6 +31,8 @@ namespace {
 constexpr int kEvents = 5000;
 constexpr int kPacedEvents = 200;
 constexpr int kPacedBaud = 115200;
+// The fastest speed the agent link switches to.
+constexpr int kHighSpeedBaud = 460800;
 constexpr qint64 kReplyFrameExtra = 8 + 2;
 
 class TCountingReader : public TComReader
@@ -165,6 +168,7 @@ void BM_ReadFromPhone(benchmark::State &state)
         const double lineMs = double(lineBytes) * 10.0 * 1000.0 / baud;
         state.counters["line_ms"] = lineMs;
         state.counters["overhead"] = readMs / lineMs - 1.0;
+        state.counters["line_ratio"] = readMs / lineMs;
         state.counters["overhead_us_per_request"] = (readMs - lineMs) * 1000.0 / double(rig.sim.RequestCount());
     }
 }
@@ -195,5 +199,5 @@ void BM_MergeRead(benchmark::State &state)
 
 BENCHMARK(BM_CacheSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CacheLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadFromPhone)->Args({kEvents, 0})->Args({kPacedEvents, kPacedBaud})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFromPhone)->Args({kEvents, 0})->Args({kPacedEvents, kPacedBaud})->Args({kPacedEvents, kHighSpeedBaud})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeRead)->Arg(1000)->Arg(kEvents)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -5,7 +5,9 @@
 // - BM_FullRead, paced (921600 baud, 10 bits a byte, both ways): the time
 //   of a full read against the time its bytes need on the line ("line_ms":
 //   every request frame of the request log and every reply frame, at the
-//   line's byte rate); "overhead" is the share by which the read is longer.
+//   line's byte rate); "overhead" is the share by which the read is longer
+//   and "line_ratio" the read over the line. The 2,000-contact read also
+//   runs at 460800 baud, the speed the link switches to.
 // - BM_FullRead, unpaced: "us_per_contact" shows what each contact costs on
 //   our side; it should stay flat from 2,000 to 10,000.
 // - BM_SmartRead: a second read over a cached book; "header_per_contact"
@@ -38,6 +40,8 @@
 namespace {
 
 constexpr int kPacedBaud = 921600;
+// The fastest speed the agent link switches to.
+constexpr int kHighSpeedBaud = 460800;
 constexpr int kFieldsPerContact = 5;
 // The frame bytes a reply carries besides what Transact hands back: the two
 // markers and the sequence number.
@@ -177,6 +181,7 @@ void BM_FullRead(benchmark::State &state)
         const double lineMs = double(lineBytes) * 10.0 * 1000.0 / baud;
         state.counters["line_ms"] = lineMs;
         state.counters["overhead"] = readMs / lineMs - 1.0;
+        state.counters["line_ratio"] = readMs / lineMs;
         state.counters["overhead_us_per_request"] = (readMs - lineMs) * 1000.0 / double(requests);
     }
 }
@@ -218,6 +223,7 @@ void BM_SmartRead(benchmark::State &state)
 
 // A paced read of 10,000 contacts takes most of a minute on the line.
 BENCHMARK(BM_FullRead)->Args({10000, kPacedBaud})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRead)->Args({2000, kHighSpeedBaud})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRead)->Args({2000, kPacedBaud})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRead)->Args({2000, 0})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRead)->Args({10000, 0})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);

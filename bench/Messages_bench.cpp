@@ -8,7 +8,9 @@
 // - BM_ReadFolder, paced at 115200 baud: "overhead" is the share by which
 //   the read is longer than its bytes need on the line (every request and
 //   reply frame at 10 bits a byte). A paced 5,000-message read takes minutes
-//   on the line alone, so it runs on 100 messages.
+//   on the line alone, so it runs on 100 messages; 500 are read at 460800
+//   baud, the speed the link switches to ("line_ratio", and the time beyond
+//   the line a request in "overhead_us_per_request").
 // - "max_gap_ms": the longest the event loop waited during a read.
 
 #include "link/phone/n7650sys.h"
@@ -28,6 +30,8 @@ namespace {
 
 constexpr int kBodyLength = 160;
 constexpr int kPacedBaud = 115200;
+// The fastest speed the agent link switches to.
+constexpr int kHighSpeedBaud = 460800;
 // The frame bytes around a payload: markers, header and sequence.
 constexpr qint64 kFrameExtra = 16;
 
@@ -172,12 +176,16 @@ void BM_ReadFolder(benchmark::State &state)
         const double lineMs = 1000.0 * double(lineBytes) * 10 / baud / iterations;
         state.counters["line_ms"] = lineMs;
         state.counters["overhead"] = double(totalMs) / iterations / lineMs - 1.0;
+        state.counters["line_ratio"] = double(totalMs) / iterations / lineMs;
+        state.counters["overhead_us_per_request"] =
+            (double(totalMs) / iterations - lineMs) * 1000.0 / (double(sim.RequestCount()) / iterations);
     }
 }
 BENCHMARK(BM_ReadFolder)
     ->Args({1000, 0})
     ->Args({5000, 0})
     ->Args({100, kPacedBaud})
+    ->Args({500, kHighSpeedBaud})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <cerrno>
 #include <poll.h>
 #include <unistd.h>
@@ -392,6 +395,29 @@ TEST_F(PhoneSimTest, BaudRatePacesOutput)
     ASSERT_EQ(bytes.size(), payload + 16);
     EXPECT_GE(elapsed, 150);
     EXPECT_LT(elapsed, 1500);
+}
+
+// The paced line times a reply from the request's last byte: a simulator
+// thread that is late to answer (here a handler that takes a while) makes up
+// for it instead of adding its lateness to the line's time.
+TEST_F(PhoneSimTest, PacedReplyKeepsItsLineTimeWhenTheSimulatorIsLate)
+{
+    const qsizetype payload = 4000;  // about 347 ms at 115200 baud
+    sim.On(kHandledRequest, [payload](const SimRequest &, SimReply &rp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        rp.Bytes(QByteArray(payload, 'p'));
+    });
+    sim.SetBaudRate(115200);
+    // The simulator's thread takes up the new speed on its next turn.
+    ASSERT_TRUE(Ask(AgentRequest::GetIMEI, 1));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(client->Write(MakeFrame(AgentRequest::AbortFileWrite, 2)));
+    const QByteArray bytes = client->Read(Deadline, payload + 16);
+    const qint64 elapsed = clock.elapsed();
+    ASSERT_EQ(bytes.size(), payload + 16);
+    EXPECT_GE(elapsed, 340);
+    EXPECT_LT(elapsed, 410);  // 470 when the reply waits for the late handler
 }
 
 TEST(PhoneSimLink, ComLinkAppearsUnderProgramDirAndGoesOnStop)

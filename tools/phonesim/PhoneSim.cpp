@@ -21,6 +21,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -97,6 +98,10 @@ struct PhoneSim::Link
     };
     std::deque<InFrame> in;
     Clock::time_point inLineFree{};
+    // When the request just dealt with had its last byte in, on a paced
+    // line: its reply starts on the line from then, not from when this
+    // thread woke up to see it.
+    std::optional<Clock::time_point> answerFrom;
 };
 
 PhoneSim::PhoneSim(PhoneDescription phone) : phone_(std::move(phone))
@@ -578,6 +583,9 @@ void PhoneSim::Run(Link *link)
     char buffer[4096];
     Clock::time_point masterQuietUntil{};
     link->lastWriteEnd = Clock::now();
+    // The line is timed by this thread's waits: the kernel's default slack
+    // of 50 us on each would stretch every reply beyond its line time.
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
     for (;;) {
         loopPasses_.fetch_add(1);
@@ -589,8 +597,10 @@ void PhoneSim::Run(Link *link)
             baud = faults_.baud;
         }
         if (!link->out.empty() && !link->headScheduled) {
-            link->headReadyAt = std::max(now, link->lastWriteEnd + link->out.front().pause);
+            const Clock::time_point ready = baud > 0 && link->answerFrom ? std::min(now, *link->answerFrom) : now;
+            link->headReadyAt = std::max(ready, link->lastWriteEnd + link->out.front().pause);
             link->headScheduled = true;
+            link->answerFrom.reset();
         }
         Clock::time_point writeAt = link->headReadyAt;
         // A paced line sends its bytes back to back from the moment they are
@@ -601,8 +611,12 @@ void PhoneSim::Run(Link *link)
         qsizetype pacedChunk = 0;
         if (baud > 0 && !link->out.empty()) {
             lineFree = std::max(link->paceAt, link->headReadyAt);
-            pacedChunk = std::min<qsizetype>(link->out.front().bytes.size() - link->headOffset,
-                                             std::max(1, baud / 10 / 500));  // about 2 ms of line time
+            const qsizetype left = link->out.front().bytes.size() - link->headOffset;
+            const qsizetype piece = std::max(1, baud / 10 / 500);  // about 2 ms of line time
+            // A short remainder goes with the piece before it: it is handed
+            // over no earlier than its own last byte would leave, and the far
+            // end is not woken a second time for a few bytes.
+            pacedChunk = left < piece + piece / 2 ? left : piece;
             writeAt = lineFree + LineTime(pacedChunk, baud);
         }
         const bool haveOutput = !link->out.empty();
@@ -714,9 +728,13 @@ void PhoneSim::Run(Link *link)
         }
         while (!link->in.empty() && Clock::now() >= link->in.front().due) {
             const SimFrame frame = link->in.front().frame;
+            if (link->out.empty())
+                link->answerFrom = link->in.front().due;
             link->in.pop_front();
             Dispatch(*link, frame);
         }
+        if (link->out.empty())
+            link->answerFrom.reset();
 
         if (link->out.empty() && link->in.empty()) {
             bool changed = false;
