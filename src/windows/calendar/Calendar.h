@@ -40,6 +40,7 @@ class QTreeView;
 class T7650CalendarBasicEntry;
 class TCalendarEventsDelegate;
 class TCalendarEventsModel;
+class TCalendarTransfer;
 class TDayPlanner;
 class TMonthCalendar;
 class THTMLLabel;
@@ -210,6 +211,8 @@ public:
     int OutdatedAfterDays() const override;
     std::vector<T7650CalendarBasicEntry *> PlannerEntries(bool selectedOnly) const override;
     TCalendarEntryCommands &EntryCommands() { return *EntryCommandGroup; }
+    // Files and the clipboard.
+    TCalendarTransfer &Transfer() { return *TransferGroup; }
 
     // ---- the list's side of the data events ----
     // A row for an entry the filter accepts, focused and selected alone.
@@ -300,6 +303,7 @@ private:
     std::unique_ptr<TTasksSummary> Tasks = std::make_unique<TTasksSummary>();
     QDate CurrentDay = QDate::currentDate();
     std::unique_ptr<TCalendarEntryCommands> EntryCommandGroup;
+    std::unique_ptr<TCalendarTransfer> TransferGroup;
     // States and status after rows the data events added: at most one
     // refresh each 250 ms, and one after the last.
     QTimer *StatesRefreshTimer = nullptr;

@@ -1,6 +1,7 @@
 #include "windows/calendar/CalendarActions.h"
 
 #include "windows/calendar/Calendar.h"
+#include "windows/calendar/CalendarTransfer.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -150,15 +151,20 @@ QList<E> BuildCalendarActionEntries()
                              if (!f.FindWindowActive())
                                  f.OnDblClick();
                          })
-      << CalendarCommand("ActionLoadFromFile", QT_TRANSLATE_NOOP("TCalendarForm", "Load from file ..."))
-      << CalendarCommand("ActionMergeWithFile", QT_TRANSLATE_NOOP("TCalendarForm", "Merge with file ..."))
-      << CalendarCommand("ActionSaveToFile", QT_TRANSLATE_NOOP("TCalendarForm", "Save to file ..."))
-      << CalendarCommand("ActionSaveSelectedToFile", QT_TRANSLATE_NOOP("TCalendarForm", "Save selected to file ..."))
+      << CalendarCommand("ActionLoadFromFile", QT_TRANSLATE_NOOP("TCalendarForm", "Load from file ..."), 0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Files.Load(); })
+      << CalendarCommand("ActionMergeWithFile", QT_TRANSLATE_NOOP("TCalendarForm", "Merge with file ..."), 0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Files.Merge(); })
+      << CalendarCommand("ActionSaveToFile", QT_TRANSLATE_NOOP("TCalendarForm", "Save to file ..."), 0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Files.Save(); })
+      << CalendarCommand("ActionSaveSelectedToFile", QT_TRANSLATE_NOOP("TCalendarForm", "Save selected to file ..."),
+                         0, 0, [](TCalendarForm &f, int) { f.Transfer().Files.SaveSelected(); })
       << CalendarCommand("ActionCopyToPhone", QT_TRANSLATE_NOOP("TCalendarForm", "Copy to phone ..."))
       << CalendarCommand("ActionMoveToPhone", QT_TRANSLATE_NOOP("TCalendarForm", "Move to phone ..."))
-      << CalendarCommand("ActionCopyToClipboard", QT_TRANSLATE_NOOP("TCalendarForm", "Copy"), 0, Ctrl | Qt::Key_C)
+      << CalendarCommand("ActionCopyToClipboard", QT_TRANSLATE_NOOP("TCalendarForm", "Copy"), 0, Ctrl | Qt::Key_C,
+                         [](TCalendarForm &f, int) { f.Transfer().Clipboard.Copy(); })
       << CalendarCommand("ActionPasteFromClipboard", QT_TRANSLATE_NOOP("TCalendarForm", "Paste"), 0,
-                         Ctrl | Qt::Key_V)
+                         Ctrl | Qt::Key_V, [](TCalendarForm &f, int) { f.Transfer().Clipboard.Paste(); })
       << CalendarCommand("ActionImportPhonebookBirthdays",
                          QT_TRANSLATE_NOOP("TCalendarForm", "Import Birthdays from Phonebook"))
       << CalendarCommand("ActionImportFromOutlook", QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (&Default folder)"))

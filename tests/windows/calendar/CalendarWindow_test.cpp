@@ -340,9 +340,10 @@ TEST_F(CalendarWindowTestCase, CommandsWithoutTheirHandlerStayDisabled)
     FillEveryKind();
     Open();
     // The rules would enable them; their handlers come later.
-    for (const char *name : {"ActionLoadFromFile", "ActionSaveToFile"})
-        EXPECT_FALSE(Command(name)->isEnabled()) << name;
+    EXPECT_FALSE(Command("ActionImportPhonebookBirthdays")->isEnabled());
     // Landed handlers follow the rules.
+    for (const char *name : {"ActionLoadFromFile", "ActionSaveToFile"})
+        EXPECT_TRUE(Command(name)->isEnabled()) << name;
     EXPECT_TRUE(Command("ActionAddEvent")->isEnabled());
     EXPECT_TRUE(Command("ActionDeleteAllEvents")->isEnabled());
     EXPECT_TRUE(Command("ActionShowAllEvents")->isEnabled());
