@@ -348,3 +348,19 @@ TEST_F(CalendarFilesTest, CopiedAndPastedEntriesAreAddedOnceWithoutIdentity)
     EXPECT_TRUE(pasted->GetStrUid().isEmpty());
     EXPECT_EQ(window->ListRowCount(), 2);
 }
+
+TEST_F(CalendarFilesTest, CalendarMenuLoadsIntoTheShownWindow)
+{
+    const QString file = MixedFile();
+    MakePhone();
+    Open();
+    CalendarOptions.LoadNewRecords = false;
+    answers.OpenFile = file;
+    form->MenuItem("CalendarLoadFromFileItem")->trigger();
+    EXPECT_EQ(answers.Opened, 1);
+    EXPECT_EQ(calendar->GetCount(), 2);
+    EXPECT_EQ(window->ListRowCount(), 2);
+    answers.SaveFile = Path("menu.scf");
+    form->MenuItem("CalendarSaveToFileItem")->trigger();
+    EXPECT_TRUE(QFileInfo::exists(answers.SaveFile));
+}
