@@ -159,8 +159,10 @@ QList<E> BuildCalendarActionEntries()
                          [](TCalendarForm &f, int) { f.Transfer().Files.Save(); })
       << CalendarCommand("ActionSaveSelectedToFile", QT_TRANSLATE_NOOP("TCalendarForm", "Save selected to file ..."),
                          0, 0, [](TCalendarForm &f, int) { f.Transfer().Files.SaveSelected(); })
-      << CalendarCommand("ActionCopyToPhone", QT_TRANSLATE_NOOP("TCalendarForm", "Copy to phone ..."))
-      << CalendarCommand("ActionMoveToPhone", QT_TRANSLATE_NOOP("TCalendarForm", "Move to phone ..."))
+      << CalendarCommand("ActionCopyToPhone", QT_TRANSLATE_NOOP("TCalendarForm", "Copy to phone ..."), 0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Copies.CopyToPhone(); })
+      << CalendarCommand("ActionMoveToPhone", QT_TRANSLATE_NOOP("TCalendarForm", "Move to phone ..."), 0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Copies.MoveToPhone(); })
       << CalendarCommand("ActionCopyToClipboard", QT_TRANSLATE_NOOP("TCalendarForm", "Copy"), 0, Ctrl | Qt::Key_C,
                          [](TCalendarForm &f, int) { f.Transfer().Clipboard.Copy(); })
       << CalendarCommand("ActionPasteFromClipboard", QT_TRANSLATE_NOOP("TCalendarForm", "Paste"), 0,

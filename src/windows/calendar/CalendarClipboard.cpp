@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 
+TClipboardCalendarEntry::TClipboardCalendarEntry(T7650CalendarBasicEntry &borrowed) : Entry(&borrowed) {}
+
 TClipboardCalendarEntry::TClipboardCalendarEntry(std::unique_ptr<T7650CalendarBasicEntry> owned)
     : Owned(std::move(owned)), Entry(Owned.get())
 {

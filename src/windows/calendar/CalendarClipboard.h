@@ -23,7 +23,7 @@ class TSymbianCalendar;
 class TClipboardCalendarEntry final : public IClipboardCalendarEntry
 {
 public:
-    explicit TClipboardCalendarEntry(T7650CalendarBasicEntry &borrowed) : Entry(&borrowed) {}
+    explicit TClipboardCalendarEntry(T7650CalendarBasicEntry &borrowed);
     explicit TClipboardCalendarEntry(std::unique_ptr<T7650CalendarBasicEntry> owned);
     ~TClipboardCalendarEntry() override;
 

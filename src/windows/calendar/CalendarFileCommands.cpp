@@ -1,5 +1,7 @@
 #include "windows/calendar/CalendarFileCommands.h"
 
+#include "link/core/ModelTables.h"
+#include "link/phone/Phone.h"
 #include "platform/Exception.h"
 #include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarEntry.h"
@@ -29,8 +31,8 @@ TSymbianCalendar *SeparateToDoList(IPhone *phone)
 {
     if (!phone)
         return nullptr;
-    const TCalendarPhoneService *calendar = PhoneCalendar(*phone);
-    if (!calendar || calendar->UsesNewCommands())
+    // The phone's model decides, as it does for the calendar service.
+    if (!PhoneCalendar(*phone) || UsesNewCalendarCommands(phone->GetModelNumber()))
         return nullptr;
     return PhoneToDo(*phone);
 }

@@ -1,6 +1,7 @@
 #include "windows/calendar/CalendarFileDialogs.h"
 
 #include "shell/ShellHost.h"
+#include "windows/calendar/CalCMDlg.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -52,4 +53,9 @@ bool TCalendarFileDialogs::Confirm(const QString &text)
 void TCalendarFileDialogs::ShowError(const QString &text)
 {
     Host.ShowMessageBox(QMessageBox::Critical, text, QMessageBox::Ok);
+}
+
+IPhone *TCalendarFileDialogs::SelectTargetPhone(const IPhoneList &phones, IPhone *current, int mode)
+{
+    return ::SelectTargetPhone(phones, current, mode, Host.MainFont(), Parent);
 }

@@ -3,10 +3,12 @@
 // file dialogs, yes-or-no questions and error reports, behind one small
 // interface so that tests answer them without a dialog on screen.
 // TCalendarFileDialogs is the program's answer: Qt's file dialogs and the
-// shell's message boxes.
+// shell's message boxes, and the dialog that picks a phone.
 
 #include <QString>
 
+class IPhone;
+class IPhoneList;
 class IShellHost;
 class QWidget;
 
@@ -22,6 +24,9 @@ public:
     // True for Yes.
     virtual bool Confirm(const QString &text) = 0;
     virtual void ShowError(const QString &text) = 0;
+    // The phone entries are copied (mode 0) or moved (1) to; null when
+    // the user chose none.
+    virtual IPhone *SelectTargetPhone(const IPhoneList &phones, IPhone *current, int mode) = 0;
 };
 
 class TCalendarFileDialogs final : public ICalendarFileDialogs
@@ -33,6 +38,7 @@ public:
     QString SaveFileName(const QString &title, const QString &filters) override;
     bool Confirm(const QString &text) override;
     void ShowError(const QString &text) override;
+    IPhone *SelectTargetPhone(const IPhoneList &phones, IPhone *current, int mode) override;
 
 private:
     IShellHost &Host;

@@ -1,5 +1,9 @@
 #include "windows/calendar/CalendarTransfer.h"
 
+#include "shell/MainIntf.h"
+#include "shell/PhoneTree.h"
+#include "shell/ShellHost.h"
+
 TCalendarDialogsFactory &CalendarDialogsFactory()
 {
     static TCalendarDialogsFactory factory;
@@ -11,4 +15,12 @@ std::unique_ptr<ICalendarFileDialogs> MakeCalendarDialogs(IShellHost &host, QWid
     if (const TCalendarDialogsFactory &factory = CalendarDialogsFactory())
         return factory(host, parent);
     return std::make_unique<TCalendarFileDialogs>(host, parent);
+}
+
+TCalendarTransfer::TCalendarTransfer(ICalendarEntryContext &context, IShellHost &host, QWidget *parent)
+    : DialogsOwned(MakeCalendarDialogs(host, parent)), Files(context, *DialogsOwned),
+      Clipboard(context, *DialogsOwned),
+      Copies(context, *DialogsOwned, [&host] { return static_cast<const IPhoneList *>(host.Services().Phones); },
+             [&host](IPhone *phone) { host.Tree().LoadPhoneDataFromDisk(phone); })
+{
 }

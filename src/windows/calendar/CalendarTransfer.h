@@ -1,9 +1,10 @@
 #pragma once
 // The calendar window's commands that carry entries out of it and into it
-// (files, the clipboard), gathered so that the window holds them as one
+// (files, the clipboard, other phones), gathered so that the window holds them as one
 // part, with the dialogs they ask through.
 
 #include "windows/calendar/CalendarClipboard.h"
+#include "windows/calendar/CalendarCopyCommands.h"
 #include "windows/calendar/CalendarFileCommands.h"
 #include "windows/calendar/CalendarFileDialogs.h"
 
@@ -22,11 +23,7 @@ std::unique_ptr<ICalendarFileDialogs> MakeCalendarDialogs(IShellHost &host, QWid
 class TCalendarTransfer
 {
 public:
-    TCalendarTransfer(ICalendarEntryContext &context, IShellHost &host, QWidget *parent)
-        : DialogsOwned(MakeCalendarDialogs(host, parent)), Files(context, *DialogsOwned),
-          Clipboard(context, *DialogsOwned)
-    {
-    }
+    TCalendarTransfer(ICalendarEntryContext &context, IShellHost &host, QWidget *parent);
 
     ICalendarFileDialogs &Dialogs() { return *DialogsOwned; }
 
@@ -36,4 +33,5 @@ private:
 public:
     TCalendarFileCommands Files;
     TCalendarClipboardCommands Clipboard;
+    TCalendarCopyCommands Copies;
 };

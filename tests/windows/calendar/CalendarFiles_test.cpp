@@ -31,6 +31,8 @@ struct TFileAnswers
     int SaveAsked = 0;
     QStringList Questions;
     QStringList Errors;
+    IPhone *Target = nullptr;
+    int TargetMode = -1;
 };
 
 class TAnsweringDialogs final : public ICalendarFileDialogs
@@ -55,6 +57,11 @@ public:
         return Answers.Yes;
     }
     void ShowError(const QString &text) override { Answers.Errors.append(text); }
+    IPhone *SelectTargetPhone(const IPhoneList &, IPhone *, int mode) override
+    {
+        Answers.TargetMode = mode;
+        return Answers.Target;
+    }
 
 private:
     TFileAnswers &Answers;
@@ -198,12 +205,11 @@ TEST_F(CalendarFilesTest, MergingTwiceKeepsOneCopy)
     AddEntry(cekMeeting, QStringLiteral("own"));
     Open();
     answers.OpenFile = file;
-    answers.Yes = true;
     Run("ActionMergeWithFile");
     Run("ActionMergeWithFile");
-    EXPECT_EQ(calendar->GetCount(), 3);
-    EXPECT_EQ(PhoneToDo(*phones.phone_)->GetCount(), 1);
-    EXPECT_EQ(answers.Questions.size(), 2);
+    // This phone's calendar keeps its to-dos: no question, all in it.
+    EXPECT_EQ(calendar->GetCount(), 4);
+    EXPECT_TRUE(answers.Questions.isEmpty());
 }
 
 TEST_F(CalendarFilesTest, DamagedOrMissingFileIsReportedAndTheCalendarKept)
@@ -358,8 +364,8 @@ TEST_F(CalendarFilesTest, CalendarMenuLoadsIntoTheShownWindow)
     answers.OpenFile = file;
     form->MenuItem("CalendarLoadFromFileItem")->trigger();
     EXPECT_EQ(answers.Opened, 1);
-    EXPECT_EQ(calendar->GetCount(), 2);
-    EXPECT_EQ(window->ListRowCount(), 2);
+    EXPECT_EQ(calendar->GetCount(), 3);
+    EXPECT_EQ(window->ListRowCount(), 3);
     answers.SaveFile = Path("menu.scf");
     form->MenuItem("CalendarSaveToFileItem")->trigger();
     EXPECT_TRUE(QFileInfo::exists(answers.SaveFile));
