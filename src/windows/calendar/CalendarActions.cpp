@@ -168,7 +168,8 @@ QList<E> BuildCalendarActionEntries()
       << CalendarCommand("ActionPasteFromClipboard", QT_TRANSLATE_NOOP("TCalendarForm", "Paste"), 0,
                          Ctrl | Qt::Key_V, [](TCalendarForm &f, int) { f.Transfer().Clipboard.Paste(); })
       << CalendarCommand("ActionImportPhonebookBirthdays",
-                         QT_TRANSLATE_NOOP("TCalendarForm", "Import Birthdays from Phonebook"))
+                         QT_TRANSLATE_NOOP("TCalendarForm", "Import Birthdays from Phonebook"), 0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Birthdays.Import(); })
       << CalendarCommand("ActionImportFromOutlook", QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (&Default folder)"))
       << CalendarCommand("ActionImportFromOutlookSelected",
                          QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (&Selected events)"))

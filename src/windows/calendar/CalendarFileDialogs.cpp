@@ -1,6 +1,7 @@
 #include "windows/calendar/CalendarFileDialogs.h"
 
 #include "shell/ShellHost.h"
+#include "windows/calendar/BirthdayAlarm.h"
 #include "windows/calendar/CalCMDlg.h"
 
 #include <QFileDialog>
@@ -58,4 +59,9 @@ void TCalendarFileDialogs::ShowError(const QString &text)
 IPhone *TCalendarFileDialogs::SelectTargetPhone(const IPhoneList &phones, IPhone *current, int mode)
 {
     return ::SelectTargetPhone(phones, current, mode, Host.MainFont(), Parent);
+}
+
+bool TCalendarFileDialogs::AskBirthdayAlarm(TBirthdayAlarm *alarm)
+{
+    return ::AskBirthdayAlarm(alarm, Parent);
 }

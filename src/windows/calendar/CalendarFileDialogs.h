@@ -7,6 +7,7 @@
 
 #include <QString>
 
+struct TBirthdayAlarm;
 class IPhone;
 class IPhoneList;
 class IShellHost;
@@ -27,6 +28,8 @@ public:
     // The phone entries are copied (mode 0) or moved (1) to; null when
     // the user chose none.
     virtual IPhone *SelectTargetPhone(const IPhoneList &phones, IPhone *current, int mode) = 0;
+    // The alarm of birthday entries; false when cancelled.
+    virtual bool AskBirthdayAlarm(TBirthdayAlarm *alarm) = 0;
 };
 
 class TCalendarFileDialogs final : public ICalendarFileDialogs
@@ -39,6 +42,7 @@ public:
     bool Confirm(const QString &text) override;
     void ShowError(const QString &text) override;
     IPhone *SelectTargetPhone(const IPhoneList &phones, IPhone *current, int mode) override;
+    bool AskBirthdayAlarm(TBirthdayAlarm *alarm) override;
 
 private:
     IShellHost &Host;

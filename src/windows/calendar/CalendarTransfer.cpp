@@ -21,6 +21,7 @@ TCalendarTransfer::TCalendarTransfer(ICalendarEntryContext &context, IShellHost 
     : DialogsOwned(MakeCalendarDialogs(host, parent)), Files(context, *DialogsOwned),
       Clipboard(context, *DialogsOwned),
       Copies(context, *DialogsOwned, [&host] { return static_cast<const IPhoneList *>(host.Services().Phones); },
-             [&host](IPhone *phone) { host.Tree().LoadPhoneDataFromDisk(phone); })
+             [&host](IPhone *phone) { host.Tree().LoadPhoneDataFromDisk(phone); }),
+      Birthdays(context, *DialogsOwned)
 {
 }

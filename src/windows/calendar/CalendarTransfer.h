@@ -1,8 +1,9 @@
 #pragma once
 // The calendar window's commands that carry entries out of it and into it
-// (files, the clipboard, other phones), gathered so that the window holds them as one
+// (files, the clipboard, other phones, the phonebook's birthdays), gathered so that the window holds them as one
 // part, with the dialogs they ask through.
 
+#include "windows/calendar/CalendarBirthdays.h"
 #include "windows/calendar/CalendarClipboard.h"
 #include "windows/calendar/CalendarCopyCommands.h"
 #include "windows/calendar/CalendarFileCommands.h"
@@ -34,4 +35,5 @@ public:
     TCalendarFileCommands Files;
     TCalendarClipboardCommands Clipboard;
     TCalendarCopyCommands Copies;
+    TCalendarBirthdayCommands Birthdays;
 };

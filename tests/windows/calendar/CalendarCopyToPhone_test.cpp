@@ -37,6 +37,7 @@ public:
         Modes.append(mode);
         return *Target;
     }
+    bool AskBirthdayAlarm(TBirthdayAlarm *) override { return false; }
     IPhone **Target = nullptr;
     QList<int> Modes;
 };

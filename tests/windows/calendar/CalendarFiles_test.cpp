@@ -62,6 +62,7 @@ public:
         Answers.TargetMode = mode;
         return Answers.Target;
     }
+    bool AskBirthdayAlarm(TBirthdayAlarm *) override { return false; }
 
 private:
     TFileAnswers &Answers;
