@@ -1,5 +1,6 @@
 #include "windows/calendar/CalendarActions.h"
 
+#include "services/calendar/CalendarOutlook.h"
 #include "windows/calendar/Calendar.h"
 #include "windows/calendar/CalendarTransfer.h"
 
@@ -170,16 +171,24 @@ QList<E> BuildCalendarActionEntries()
       << CalendarCommand("ActionImportPhonebookBirthdays",
                          QT_TRANSLATE_NOOP("TCalendarForm", "Import Birthdays from Phonebook"), 0, 0,
                          [](TCalendarForm &f, int) { f.Transfer().Birthdays.Import(); })
-      << CalendarCommand("ActionImportFromOutlook", QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (&Default folder)"))
+      << CalendarCommand("ActionImportFromOutlook", QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (&Default folder)"),
+                         0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Exchange.Import(exCalendarDefault); })
       << CalendarCommand("ActionImportFromOutlookSelected",
-                         QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (&Selected events)"))
+                         QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (&Selected events)"), 0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Exchange.Import(exCalendarSelection); })
       << CalendarCommand("ActionImportFromOutlookCustom",
-                         QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (C&ustom folder)..."))
-      << CalendarCommand("ActionExportOutlook", QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (&Default folder)"))
+                         QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (C&ustom folder)..."), 0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Exchange.Import(exCalendarPicked); })
+      << CalendarCommand("ActionExportOutlook", QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (&Default folder)"),
+                         0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Exchange.ExportAll(exCalendarDefault); })
       << CalendarCommand("ActionExportOutlookSelected",
-                         QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (&Selected events)"))
+                         QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (&Selected events)"), 0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Exchange.ExportSelected(); })
       << CalendarCommand("ActionExportOutlookCustom",
-                         QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (C&ustom folder)..."))
+                         QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (C&ustom folder)..."), 0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Exchange.ExportAll(exCalendarPicked); })
       << CalendarCommand("ActionExportHTML", QT_TRANSLATE_NOOP("TCalendarForm", "HTML file..."))
       << CalendarCommand("ActionExportTextTab", QT_TRANSLATE_NOOP("TCalendarForm", "Text file (tab-delimeted)..."))
       << CalendarCommand("ActionExportTextFixed",

@@ -1,5 +1,6 @@
 #include "windows/calendar/CalendarTransfer.h"
 
+#include "contacts/ImportOptions.h"
 #include "shell/MainIntf.h"
 #include "shell/PhoneTree.h"
 #include "shell/ShellHost.h"
@@ -8,6 +9,12 @@ TCalendarDialogsFactory &CalendarDialogsFactory()
 {
     static TCalendarDialogsFactory factory;
     return factory;
+}
+
+std::function<int()> &CalendarStoreVersion()
+{
+    static std::function<int()> version;
+    return version;
 }
 
 std::unique_ptr<ICalendarFileDialogs> MakeCalendarDialogs(IShellHost &host, QWidget *parent)
@@ -22,6 +29,7 @@ TCalendarTransfer::TCalendarTransfer(ICalendarEntryContext &context, IShellHost 
       Clipboard(context, *DialogsOwned),
       Copies(context, *DialogsOwned, [&host] { return static_cast<const IPhoneList *>(host.Services().Phones); },
              [&host](IPhone *phone) { host.Tree().LoadPhoneDataFromDisk(phone); }),
-      Birthdays(context, *DialogsOwned)
+      Birthdays(context, *DialogsOwned),
+      Exchange(context, host, [] { return CalendarStoreVersion() ? CalendarStoreVersion()() : GetOutlookVersion(); })
 {
 }

@@ -340,7 +340,7 @@ TEST_F(CalendarWindowTestCase, CommandsWithoutTheirHandlerStayDisabled)
     FillEveryKind();
     Open();
     // The rules would enable them; their handlers come later.
-    EXPECT_FALSE(Command("ActionExportOutlook")->isEnabled());
+    EXPECT_FALSE(Command("ActionExportHTML")->isEnabled());
     // Landed handlers follow the rules.
     for (const char *name : {"ActionLoadFromFile", "ActionSaveToFile"})
         EXPECT_TRUE(Command(name)->isEnabled()) << name;
