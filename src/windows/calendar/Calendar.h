@@ -12,6 +12,7 @@
 #include "windows/calendar/CalendarActions.h"
 #include "windows/calendar/CalendarClasses.h"
 #include "windows/calendar/CalendarContactPhotos.h"
+#include "windows/calendar/CalendarDropSection.h"
 #include "windows/calendar/CalendarEntryCommands.h"
 #include "windows/calendar/CalendarSettings.h"
 #include "windows/calendar/CalendarSummaries.h"
@@ -75,7 +76,8 @@ public:
 class TCalendarForm : public QWidget,
                       public ISectionForm,
                       public ICalendarMenuWindow,
-                      public ICalendarEntryContext
+                      public ICalendarEntryContext,
+                      public TCalendarDropSection
 {
     Q_OBJECT
 
@@ -213,6 +215,9 @@ public:
     TCalendarEntryCommands &EntryCommands() { return *EntryCommandGroup; }
     // Files and the clipboard.
     TCalendarTransfer &Transfer() { return *TransferGroup; }
+    // ---- entry rows dropped on another phone's calendar ----
+    void CopySelectedToPhone(IPhone *target) override;
+    void MoveSelectedToPhone(IPhone *target) override;
 
     // ---- the list's side of the data events ----
     // A row for an entry the filter accepts, focused and selected alone.
@@ -250,6 +255,7 @@ public:
     QTimer *TimerSplitter;
 
 protected:
+    QObject *DropSource() const override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

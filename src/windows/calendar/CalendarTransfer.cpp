@@ -4,6 +4,7 @@
 #include "shell/MainIntf.h"
 #include "shell/PhoneTree.h"
 #include "shell/ShellHost.h"
+#include "windows/calendar/Calendar.h"
 
 TCalendarDialogsFactory &CalendarDialogsFactory()
 {
@@ -32,4 +33,20 @@ TCalendarTransfer::TCalendarTransfer(ICalendarEntryContext &context, IShellHost 
       Birthdays(context, *DialogsOwned),
       Exchange(context, host, [] { return CalendarStoreVersion() ? CalendarStoreVersion()() : GetOutlookVersion(); })
 {
+}
+
+// The form's answers to the tree's drop live with the commands they run.
+QObject *TCalendarForm::DropSource() const
+{
+    return TreeEvents;
+}
+
+void TCalendarForm::CopySelectedToPhone(IPhone *target)
+{
+    Transfer().Copies.CopySelectedToPhone(target);
+}
+
+void TCalendarForm::MoveSelectedToPhone(IPhone *target)
+{
+    Transfer().Copies.MoveSelectedToPhone(target);
 }

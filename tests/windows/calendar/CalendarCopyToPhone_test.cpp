@@ -204,3 +204,22 @@ TEST_F(CalendarCopyToPhoneTest, ToDoCopiedToASymbianNinePhoneJoinsItsCalendar)
     EXPECT_EQ(calendar->GetCount(), 1);
     EXPECT_FALSE(task->Deleted);
 }
+
+TEST_F(CalendarCopyToPhoneTest, TreeDropRunsTheCopyAndTheMove)
+{
+    MakePhone();
+    T7650CalendarBasicEntry *meeting = AddEntry(cekMeeting, QStringLiteral("meet"));
+    MakeOther("NHL-10");
+    Open();
+    auto *section = dynamic_cast<ICalendarSection *>(static_cast<QWidget *>(window));
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->TreeEvents(), window->TreeEvents);
+    SelectRows({meeting});
+    section->CopySelectedToPhone(other.get());
+    EXPECT_EQ(PhoneCalendar(*other)->GetCount(), 1);
+    EXPECT_FALSE(meeting->Deleted);
+    SelectRows({meeting});
+    section->MoveSelectedToPhone(other.get());
+    EXPECT_EQ(PhoneCalendar(*other)->GetCount(), 1);
+    EXPECT_TRUE(meeting->Deleted);
+}
