@@ -1,5 +1,6 @@
 #include "windows/calendar/CalendarActions.h"
 
+#include "options/OptionsModel.h"
 #include "services/calendar/CalendarOutlook.h"
 #include "windows/calendar/Calendar.h"
 #include "windows/calendar/CalendarTransfer.h"
@@ -154,6 +155,9 @@ QList<E> BuildCalendarActionEntries()
                          })
       << CalendarCommand("ActionLoadFromFile", QT_TRANSLATE_NOOP("TCalendarForm", "Load from file ..."), 0, 0,
                          [](TCalendarForm &f, int) { f.Transfer().Files.Load(); })
+      // The tool button merges or loads as the calendar options say.
+      << CalendarCommand("ActionLoadButton", QT_TRANSLATE_NOOP("TCalendarForm", "Load from file ..."), 0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Files.LoadButton(CalendarOptions.LoadNewRecords); })
       << CalendarCommand("ActionMergeWithFile", QT_TRANSLATE_NOOP("TCalendarForm", "Merge with file ..."), 0, 0,
                          [](TCalendarForm &f, int) { f.Transfer().Files.Merge(); })
       << CalendarCommand("ActionSaveToFile", QT_TRANSLATE_NOOP("TCalendarForm", "Save to file ..."), 0, 0,
@@ -271,7 +275,7 @@ QList<E> BuildCalendarActionEntries()
       << ToolButton("BtnFind", "ActionFindCalendar") << Line(bar)
       << ToolButton("BtnView", nullptr, "PopupView", QT_TRANSLATE_NOOP("TCalendarForm", "View"))
       << ToolButton("BtnScale", nullptr, "PopupScale", QT_TRANSLATE_NOOP("TCalendarForm", "Scale")) << Line(bar)
-      << ToolButton("BtnLoad", "ActionLoadFromFile") << ToolButton("BtnSave", "ActionSaveToFile", "PopupSaveToFile")
+      << ToolButton("BtnLoad", "ActionLoadButton") << ToolButton("BtnSave", "ActionSaveToFile", "PopupSaveToFile")
       << Line(bar) << ToolButton("BtnShowPhotos", "ActionShowPhotos")
       << ToolButton("BtnShowAdvancedSubject", "ActionShowAdvancedSubject")
       << ToolButton("BtnViewNoteInfo", "ActionViewNoteInfo") << Line(bar)

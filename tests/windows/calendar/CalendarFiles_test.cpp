@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <bit>
@@ -370,4 +371,21 @@ TEST_F(CalendarFilesTest, CalendarMenuLoadsIntoTheShownWindow)
     answers.SaveFile = Path("menu.scf");
     form->MenuItem("CalendarSaveToFileItem")->trigger();
     EXPECT_TRUE(QFileInfo::exists(answers.SaveFile));
+}
+
+TEST_F(CalendarFilesTest, LoadButtonMergesOrLoadsAsTheOptionsSay)
+{
+    const QString file = MixedFile();
+    for (const bool merge : {true, false}) {
+        SCOPED_TRACE(merge);
+        MakePhone();
+        AddEntry(cekMeeting, QStringLiteral("own"));
+        Open();
+        CalendarOptions.LoadNewRecords = merge;
+        answers.OpenFile = file;
+        window->Actions().Button("BtnLoad")->click();
+        EXPECT_EQ(calendar->GetCount(), merge ? 4 : 3);
+        EXPECT_EQ(calendar->FindByText(QStringLiteral("own")) != nullptr, merge);
+        form.reset();
+    }
 }
