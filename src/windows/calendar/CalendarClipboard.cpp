@@ -116,7 +116,7 @@ void TCalendarClipboardCommands::Copy()
     }
     if (entries.empty())
         return;
-    if (!CopyCalendarEntriesToClipboard(entries))
+    if (!PutOnClipboard || !PutOnClipboard(entries))
         Dialogs.ShowError(QCoreApplication::translate("TCalendarForm", "Cannot save events to clipboard!"));
 }
 

@@ -10,6 +10,7 @@
 
 #include "shell/ZDLSClipboards.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -75,6 +76,10 @@ public:
     // Adds the clipboard's entries; an entry already there is not added
     // again.
     void Paste();
+
+    // Puts the entries on the clipboard; tests put in a refusing one.
+    std::function<bool(const std::vector<T7650CalendarBasicEntry *> &)> PutOnClipboard =
+        CopyCalendarEntriesToClipboard;
 
 private:
     ICalendarEntryContext &Context;

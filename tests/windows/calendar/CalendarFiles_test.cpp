@@ -10,9 +10,11 @@
 #include "tests/support/TestText.h"
 #include "windows/calendar/CalendarEventsModel.h"
 #include "windows/calendar/CalendarTransfer.h"
+#include "windows/calendar/DayPlanner.h"
 
 #include <QAction>
 #include <QBuffer>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeView>
@@ -388,4 +390,46 @@ TEST_F(CalendarFilesTest, LoadButtonMergesOrLoadsAsTheOptionsSay)
         EXPECT_EQ(calendar->FindByText(QStringLiteral("own")) != nullptr, merge);
         form.reset();
     }
+}
+
+TEST_F(CalendarFilesTest, RefusedClipboardIsReported)
+{
+    MakePhone();
+    T7650CalendarBasicEntry *meeting = AddEntry(cekMeeting, QStringLiteral("meet"));
+    Open();
+    int offered = 0;
+    window->Transfer().Clipboard.PutOnClipboard = [&offered](const std::vector<T7650CalendarBasicEntry *> &entries) {
+        offered = int(entries.size());
+        return false;
+    };
+    window->TreeEvents->selectionModel()->clearSelection();
+    Run("ActionCopyToClipboard");
+    EXPECT_EQ(offered, 0) << "nothing selected, nothing offered";
+    EXPECT_TRUE(answers.Errors.isEmpty());
+    SelectRows({meeting});
+    Run("ActionCopyToClipboard");
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(answers.Errors, QStringList{QStringLiteral("Cannot save events to clipboard!")});
+}
+
+TEST_F(CalendarFilesTest, SaveSelectedOnThePlannerTakesTheSelectedItems)
+{
+    MakePhone();
+    AddEntry(cekMeeting, QStringLiteral("one"));
+    T7650CalendarBasicEntry *two = AddEntry(cekMeeting, QStringLiteral("two"));
+    Open();
+    window->PagesShowMode->setCurrentIndex(1);
+    window->ViewExecute(1);
+    ASSERT_EQ(window->PlannerEvents->ItemCount(), 2);
+    answers.SaveFile = Path("planned.scf");
+    Run("ActionSaveSelectedToFile");
+    EXPECT_EQ(answers.SaveAsked, 0) << "no item selected, no dialog";
+    window->PlannerEvents->SelectItem(window->PlannerEvents->Item(0).Entry == two ? 0 : 1, false);
+    window->UpdateActions();
+    Run("ActionSaveSelectedToFile");
+    EXPECT_EQ(answers.SaveAsked, 1);
+    TSymbianCalendar back;
+    ASSERT_TRUE(back.LoadFromFile(answers.SaveFile, kAllEntryTypes, false));
+    ASSERT_EQ(back.GetCount(), 1);
+    EXPECT_EQ(back.GetEntry(0)->GetText(), QStringLiteral("two"));
 }
