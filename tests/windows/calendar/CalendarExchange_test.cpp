@@ -100,3 +100,20 @@ TEST_F(CalendarExchangeTest, ImportingTheDefaultFolderTwiceAddsOnce)
     EXPECT_EQ(calendar->GetCount(), 2);
     EXPECT_EQ(window->ListRowCount(), 2);
 }
+
+TEST_F(CalendarExchangeTest, SelectedExportOnThePlannerTakesExactlyItsSelectedItems)
+{
+    MakePhone();
+    AddEntry(cekMeeting, QStringLiteral("one"));
+    T7650CalendarBasicEntry *two = AddEntry(cekMeeting, QStringLiteral("two"));
+    Open();
+    window->PagesShowMode->setCurrentIndex(1);
+    window->ViewExecute(1);
+    ASSERT_EQ(window->PlannerEvents->ItemCount(), 2);
+    window->Transfer().Exchange.ExportSelected();
+    EXPECT_EQ(DefaultFiles(), 0) << "no item selected, nothing exported";
+    window->PlannerEvents->SelectItem(window->PlannerEvents->Item(0).Entry == two ? 0 : 1, false);
+    window->Transfer().Exchange.ExportSelected();
+    EXPECT_EQ(DefaultFiles(), 1);
+    EXPECT_EQ(calendar->GetCount(), 2);
+}
