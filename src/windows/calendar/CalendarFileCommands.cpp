@@ -80,6 +80,31 @@ bool MergeToDos(TSymbianCalendar &toDoList, const QString &fileName, QString *wh
     return merged;
 }
 
+// A file's entries arrive without a change report each: a shown list still
+// holds rows of the entries a load has just freed, and it is refilled once
+// afterwards anyway. One change report for the whole file follows.
+class TQuietLoad
+{
+public:
+    explicit TQuietLoad(TSymbianCalendar &calendar) : Calendar(calendar), WasOn(calendar.ControlsEnabled())
+    {
+        Calendar.DisableControls();
+    }
+    ~TQuietLoad()
+    {
+        if (!WasOn)
+            return;
+        Calendar.EnableControls();
+        Calendar.NotifyCalendarChanged();
+    }
+    TQuietLoad(const TQuietLoad &) = delete;
+    TQuietLoad &operator=(const TQuietLoad &) = delete;
+
+private:
+    TSymbianCalendar &Calendar;
+    bool WasOn;
+};
+
 } // namespace
 
 QString CalendarLoadFilters()
@@ -139,6 +164,7 @@ void TCalendarFileCommands::LoadOrMerge(bool merge)
     Context.BeginListUpdate();
     calendar->SetClearIdsOnLoad(true);
     try {
+        const TQuietLoad quiet(*calendar);
         if (!merge)
             calendar->Clear();
         if (filterIndex == 3) {
@@ -225,6 +251,7 @@ void LoadCalendarFile(IPhone *phone, ICalendarFileDialogs &dialogs, bool loadNew
         const TCalendarSet types = toDoList ? TCalendarSet{1, 3, 4, 5} : kAllEntryTypes;
         bool read = false;
         try {
+            const TQuietLoad quiet(*calendar);
             if (loadNewRecords) {
                 read = calendar->MergeFromFile(fileName, types, &why);
             } else {
