@@ -213,7 +213,7 @@ public:
     int OutdatedAfterDays() const override;
     std::vector<T7650CalendarBasicEntry *> PlannerEntries(bool selectedOnly) const override;
     TCalendarEntryCommands &EntryCommands() { return *EntryCommandGroup; }
-    // Files and the clipboard.
+    // Files, the clipboard, other phones, birthdays, the desktop calendar.
     TCalendarTransfer &Transfer() { return *TransferGroup; }
     // ---- entry rows dropped on another phone's calendar ----
     void CopySelectedToPhone(IPhone *target) override;
