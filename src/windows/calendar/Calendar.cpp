@@ -22,6 +22,7 @@
 #include "windows/calendar/CalendarEventsDelegate.h"
 #include "windows/calendar/CalendarEventsModel.h"
 #include "windows/calendar/CalendarFilters.h"
+#include "windows/calendar/CalendarTransfer.h"
 #include "windows/calendar/DayPlanner.h"
 
 #include <QAction>

@@ -12,6 +12,7 @@
 #include "windows/calendar/CalendarActions.h"
 #include "windows/calendar/CalendarClasses.h"
 #include "windows/calendar/CalendarContactPhotos.h"
+#include "windows/calendar/CalendarDropSection.h"
 #include "windows/calendar/CalendarEntryCommands.h"
 #include "windows/calendar/CalendarSettings.h"
 #include "windows/calendar/CalendarSummaries.h"
@@ -40,6 +41,7 @@ class QTreeView;
 class T7650CalendarBasicEntry;
 class TCalendarEventsDelegate;
 class TCalendarEventsModel;
+class TCalendarTransfer;
 class TDayPlanner;
 class TMonthCalendar;
 class THTMLLabel;
@@ -74,7 +76,8 @@ public:
 class TCalendarForm : public QWidget,
                       public ISectionForm,
                       public ICalendarMenuWindow,
-                      public ICalendarEntryContext
+                      public ICalendarEntryContext,
+                      public TCalendarDropSection
 {
     Q_OBJECT
 
@@ -211,6 +214,11 @@ public:
     int OutdatedAfterDays() const override;
     std::vector<T7650CalendarBasicEntry *> PlannerEntries(bool selectedOnly) const override;
     TCalendarEntryCommands &EntryCommands() { return *EntryCommandGroup; }
+    // Files, the clipboard, other phones, birthdays, the desktop calendar.
+    TCalendarTransfer &Transfer() { return *TransferGroup; }
+    // ---- entry rows dropped on another phone's calendar ----
+    void CopySelectedToPhone(IPhone *target) override;
+    void MoveSelectedToPhone(IPhone *target) override;
 
     // ---- the list's side of the data events ----
     // A row for an entry the filter accepts, focused and selected alone.
@@ -248,6 +256,7 @@ public:
     QTimer *TimerSplitter;
 
 protected:
+    QObject *DropSource() const override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -301,6 +310,7 @@ private:
     std::unique_ptr<TTasksSummary> Tasks = std::make_unique<TTasksSummary>();
     QDate CurrentDay = QDate::currentDate();
     std::unique_ptr<TCalendarEntryCommands> EntryCommandGroup;
+    std::unique_ptr<TCalendarTransfer> TransferGroup;
     // States and status after rows the data events added: at most one
     // refresh each 250 ms, and one after the last.
     QTimer *StatesRefreshTimer = nullptr;

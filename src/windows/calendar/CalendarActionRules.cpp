@@ -171,7 +171,7 @@ TCalendarActionStates CalendarActionStates(const TCalendarSnapshot &s)
     enable("ActionSaveSelectedToFile", listPage ? s.ListRows > 0 : selected > 0);
 
     enable("ActionDeleteAllEvents", s.ListRows > 0);
-    for (const char *name : {"ActionLoadFromFile", "ActionMergeWithFile", "ActionSaveToFile"})
+    for (const char *name : {"ActionLoadFromFile", "ActionMergeWithFile", "ActionSaveToFile", "ActionLoadButton"})
         enable(name, true);
     for (const char *name : {"ActionImportFromOutlook", "ActionImportFromOutlookSelected",
                              "ActionImportFromOutlookCustom"})

@@ -1,7 +1,10 @@
 #include "windows/calendar/CalendarActions.h"
 
+#include "options/OptionsModel.h"
+#include "services/calendar/CalendarOutlook.h"
 #include "windows/calendar/Calendar.h"
 #include "windows/calendar/CalendarTableExport.h"
+#include "windows/calendar/CalendarTransfer.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -157,27 +160,46 @@ QList<E> BuildCalendarActionEntries()
                              if (!f.FindWindowActive())
                                  f.OnDblClick();
                          })
-      << CalendarCommand("ActionLoadFromFile", QT_TRANSLATE_NOOP("TCalendarForm", "Load from file ..."))
-      << CalendarCommand("ActionMergeWithFile", QT_TRANSLATE_NOOP("TCalendarForm", "Merge with file ..."))
-      << CalendarCommand("ActionSaveToFile", QT_TRANSLATE_NOOP("TCalendarForm", "Save to file ..."))
-      << CalendarCommand("ActionSaveSelectedToFile", QT_TRANSLATE_NOOP("TCalendarForm", "Save selected to file ..."))
-      << CalendarCommand("ActionCopyToPhone", QT_TRANSLATE_NOOP("TCalendarForm", "Copy to phone ..."))
-      << CalendarCommand("ActionMoveToPhone", QT_TRANSLATE_NOOP("TCalendarForm", "Move to phone ..."))
-      << CalendarCommand("ActionCopyToClipboard", QT_TRANSLATE_NOOP("TCalendarForm", "Copy"), 0, Ctrl | Qt::Key_C)
+      << CalendarCommand("ActionLoadFromFile", QT_TRANSLATE_NOOP("TCalendarForm", "Load from file ..."), 0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Files.Load(); })
+      // The tool button merges or loads as the calendar options say.
+      << CalendarCommand("ActionLoadButton", QT_TRANSLATE_NOOP("TCalendarForm", "Load from file ..."), 0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Files.LoadButton(CalendarOptions.LoadNewRecords); })
+      << CalendarCommand("ActionMergeWithFile", QT_TRANSLATE_NOOP("TCalendarForm", "Merge with file ..."), 0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Files.Merge(); })
+      << CalendarCommand("ActionSaveToFile", QT_TRANSLATE_NOOP("TCalendarForm", "Save to file ..."), 0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Files.Save(); })
+      << CalendarCommand("ActionSaveSelectedToFile", QT_TRANSLATE_NOOP("TCalendarForm", "Save selected to file ..."),
+                         0, 0, [](TCalendarForm &f, int) { f.Transfer().Files.SaveSelected(); })
+      << CalendarCommand("ActionCopyToPhone", QT_TRANSLATE_NOOP("TCalendarForm", "Copy to phone ..."), 0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Copies.CopyToPhone(); })
+      << CalendarCommand("ActionMoveToPhone", QT_TRANSLATE_NOOP("TCalendarForm", "Move to phone ..."), 0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Copies.MoveToPhone(); })
+      << CalendarCommand("ActionCopyToClipboard", QT_TRANSLATE_NOOP("TCalendarForm", "Copy"), 0, Ctrl | Qt::Key_C,
+                         [](TCalendarForm &f, int) { f.Transfer().Clipboard.Copy(); })
       << CalendarCommand("ActionPasteFromClipboard", QT_TRANSLATE_NOOP("TCalendarForm", "Paste"), 0,
-                         Ctrl | Qt::Key_V)
+                         Ctrl | Qt::Key_V, [](TCalendarForm &f, int) { f.Transfer().Clipboard.Paste(); })
       << CalendarCommand("ActionImportPhonebookBirthdays",
-                         QT_TRANSLATE_NOOP("TCalendarForm", "Import Birthdays from Phonebook"))
-      << CalendarCommand("ActionImportFromOutlook", QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (&Default folder)"))
+                         QT_TRANSLATE_NOOP("TCalendarForm", "Import Birthdays from Phonebook"), 0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Birthdays.Import(); })
+      << CalendarCommand("ActionImportFromOutlook", QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (&Default folder)"),
+                         0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Exchange.Import(exCalendarDefault); })
       << CalendarCommand("ActionImportFromOutlookSelected",
-                         QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (&Selected events)"))
+                         QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (&Selected events)"), 0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Exchange.Import(exCalendarSelection); })
       << CalendarCommand("ActionImportFromOutlookCustom",
-                         QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (C&ustom folder)..."))
-      << CalendarCommand("ActionExportOutlook", QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (&Default folder)"))
+                         QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (C&ustom folder)..."), 0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Exchange.Import(exCalendarPicked); })
+      << CalendarCommand("ActionExportOutlook", QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (&Default folder)"),
+                         0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Exchange.ExportAll(exCalendarDefault); })
       << CalendarCommand("ActionExportOutlookSelected",
-                         QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (&Selected events)"))
+                         QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (&Selected events)"), 0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Exchange.ExportSelected(); })
       << CalendarCommand("ActionExportOutlookCustom",
-                         QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (C&ustom folder)..."))
+                         QT_TRANSLATE_NOOP("TCalendarForm", "MS Outlook (C&ustom folder)..."), 0, 0,
+                         [](TCalendarForm &f, int) { f.Transfer().Exchange.ExportAll(exCalendarPicked); })
       << CalendarCommand("ActionExportHTML", QT_TRANSLATE_NOOP("TCalendarForm", "HTML file..."),
                          int(TCalendarExportKind::HTML), 0, ExportHandler)
       << CalendarCommand("ActionExportTextTab", QT_TRANSLATE_NOOP("TCalendarForm", "Text file (tab-delimeted)..."),
@@ -267,7 +289,7 @@ QList<E> BuildCalendarActionEntries()
       << ToolButton("BtnFind", "ActionFindCalendar") << Line(bar)
       << ToolButton("BtnView", nullptr, "PopupView", QT_TRANSLATE_NOOP("TCalendarForm", "View"))
       << ToolButton("BtnScale", nullptr, "PopupScale", QT_TRANSLATE_NOOP("TCalendarForm", "Scale")) << Line(bar)
-      << ToolButton("BtnLoad", "ActionLoadFromFile") << ToolButton("BtnSave", "ActionSaveToFile", "PopupSaveToFile")
+      << ToolButton("BtnLoad", "ActionLoadButton") << ToolButton("BtnSave", "ActionSaveToFile", "PopupSaveToFile")
       << Line(bar) << ToolButton("BtnShowPhotos", "ActionShowPhotos")
       << ToolButton("BtnShowAdvancedSubject", "ActionShowAdvancedSubject")
       << ToolButton("BtnViewNoteInfo", "ActionViewNoteInfo") << Line(bar)

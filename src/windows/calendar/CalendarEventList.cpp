@@ -19,6 +19,7 @@
 #include "shell/VTProcs.h"
 #include "windows/calendar/CalendarEventsDelegate.h"
 #include "windows/calendar/CalendarEventsModel.h"
+#include "windows/calendar/CalendarTransfer.h"
 #include "windows/calendar/DayPlanner.h"
 #include "windows/calendar/CalendarFilters.h"
 #include "windows/calendaredit/EntryDispatch.h"
@@ -62,6 +63,7 @@ bool IsToDoEntry(const T7650CalendarBasicEntry &entry)
 void TCalendarForm::SetupEventList()
 {
     EntryCommandGroup = std::make_unique<TCalendarEntryCommands>(*this);
+    TransferGroup = std::make_unique<TCalendarTransfer>(*this, host_, this);
     Events = new TCalendarEventsModel(this);
     Events->setObjectName(QStringLiteral("CalendarEventsModel"));
     Events->Photos = &Photos;

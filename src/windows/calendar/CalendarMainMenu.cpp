@@ -4,6 +4,7 @@
 #include "link/phone/Phone.h"
 #include "services/calendar/CalendarEntry.h"
 #include "services/calendar/CalendarNodes.h"
+#include "options/OptionsModel.h"
 #include "services/calendar/CalendarProgressTexts.h"
 #include "shell/SectionForms.h"
 #include "shell/SectionSwitch.h"
@@ -12,6 +13,7 @@
 #include "windows/calendar/CalendarActionRules.h"
 #include "windows/calendar/CalendarDataEvents.h"
 #include "windows/calendar/CalendarEntryCommands.h"
+#include "windows/calendar/CalendarTransfer.h"
 #include "windows/calendaredit/EntryDispatch.h"
 
 #include <QAction>
@@ -114,8 +116,6 @@ const QHash<QByteArray, QByteArray> &CalendarWindowOnlyCommands()
 {
     static const QHash<QByteArray, QByteArray> commands{
         {"CalendarFindItem", "ActionFindCalendar"},
-        {"CalendarLoadFromFileItem", "ActionLoadFromFile"},
-        {"CalendarSaveToFileItem", "ActionSaveToFile"},
     };
     return commands;
 }
@@ -143,6 +143,19 @@ void RunCalendarMenuCommand(const QByteArray &name, IShellHost &host)
             return host.ShowMessageBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
                    QMessageBox::Yes;
         });
+    } else if (name == "CalendarLoadFromFileItem" || name == "CalendarSaveToFileItem") {
+        // Any phone's calendar, shown or not; the window follows what came.
+        const std::unique_ptr<ICalendarFileDialogs> dialogs = MakeCalendarDialogs(host, host.ActiveSectionForm());
+        if (name == "CalendarSaveToFileItem") {
+            SaveCalendarFile(phone, *dialogs);
+        } else {
+            LoadCalendarFile(phone, *dialogs, CalendarOptions.LoadNewRecords);
+            if (window && window->EntryPhone() == phone) {
+                window->RefillList();
+                window->RefreshPlannerNow();
+                window->RefreshStates();
+            }
+        }
     } else if (CalendarWindowOnlyCommands().contains(name)) {
         if (!window)
             window = qobject_cast<TCalendarForm *>(host.SelectSection(nkCalendar));
@@ -224,7 +237,8 @@ TSectionRegistration CalendarSectionRegistration(std::function<bool(const QByteA
     calendar.Menu.HasCommand = [exists, addKinds](const QByteArray &name) {
         if (addKinds.contains(name))
             return HasEntryEditor(addKinds.value(name));
-        if (CalendarMenuCommands().contains(name))
+        if (CalendarMenuCommands().contains(name) || name == "CalendarLoadFromFileItem" ||
+            name == "CalendarSaveToFileItem")
             return true;
         return exists && exists(name);
     };

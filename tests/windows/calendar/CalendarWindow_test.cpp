@@ -339,10 +339,11 @@ TEST_F(CalendarWindowTestCase, CommandsWithoutTheirHandlerStayDisabled)
     MakePhone();
     FillEveryKind();
     Open();
-    // The rules would enable them; their handlers come later.
-    for (const char *name : {"ActionLoadFromFile", "ActionSaveToFile"})
-        EXPECT_FALSE(Command(name)->isEnabled()) << name;
+    // The rules would enable it; its handler comes later.
+    EXPECT_FALSE(Command("ActionReadToDo")->isEnabled());
     // Landed handlers follow the rules.
+    for (const char *name : {"ActionLoadFromFile", "ActionSaveToFile"})
+        EXPECT_TRUE(Command(name)->isEnabled()) << name;
     EXPECT_TRUE(Command("ActionAddEvent")->isEnabled());
     EXPECT_TRUE(Command("ActionDeleteAllEvents")->isEnabled());
     EXPECT_TRUE(Command("ActionShowAllEvents")->isEnabled());

@@ -1,0 +1,38 @@
+#pragma once
+// TSetAlarmForm: asks for the alarm of the birthday entries made from the
+// phonebook: on or off, how many days before the birthday and at what time
+// of day (whole minutes).
+
+#include <QDialog>
+#include <QTime>
+
+#include <memory>
+
+namespace Ui {
+class TSetAlarmForm;
+}
+
+struct TBirthdayAlarm
+{
+    bool On = true;
+    int DaysBefore = 2;
+    QTime Time{10, 0};
+};
+
+class TSetAlarmForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TSetAlarmForm(QWidget *parent = nullptr);
+    ~TSetAlarmForm() override;
+
+    // What the controls hold, the time rounded to the minute.
+    TBirthdayAlarm Alarm() const;
+
+private:
+    std::unique_ptr<Ui::TSetAlarmForm> ui;
+};
+
+// Shows the dialog; false when cancelled.
+bool AskBirthdayAlarm(TBirthdayAlarm *alarm, QWidget *parent = nullptr);

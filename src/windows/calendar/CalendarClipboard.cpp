@@ -1,0 +1,139 @@
+#include "windows/calendar/CalendarClipboard.h"
+
+#include "services/calendar/Calendar.h"
+#include "services/calendar/CalendarEntry.h"
+#include "shell/VTProcs.h"
+#include "windows/calendar/CalendarEntryCommands.h"
+#include "windows/calendar/CalendarFileDialogs.h"
+
+#include <QCoreApplication>
+
+TClipboardCalendarEntry::TClipboardCalendarEntry(T7650CalendarBasicEntry &borrowed) : Entry(&borrowed) {}
+
+TClipboardCalendarEntry::TClipboardCalendarEntry(std::unique_ptr<T7650CalendarBasicEntry> owned)
+    : Owned(std::move(owned)), Entry(Owned.get())
+{
+}
+
+TClipboardCalendarEntry::~TClipboardCalendarEntry() = default;
+
+QByteArray TClipboardCalendarEntry::GetAsString() const
+{
+    return Entry ? Entry->SaveToString() : QByteArray();
+}
+
+bool TClipboardCalendarEntry::SetAsString(const QByteArray &record)
+{
+    if (!Entry)
+        return false;
+    Entry->LoadFromString(record);
+    return true;
+}
+
+int TClipboardCalendarEntry::GetEntryKind() const
+{
+    return Entry ? Entry->GetEntryKind() : 0;
+}
+
+QString TClipboardCalendarEntry::GetSubject() const
+{
+    return Entry ? Entry->GetText() : QString();
+}
+
+QString TClipboardCalendarEntry::GetLocation() const
+{
+    return Entry ? Entry->Location : QString();
+}
+
+TDateTime TClipboardCalendarEntry::GetDisplayDate() const
+{
+    return Entry ? Entry->GetDisplayDate() : TDateTime(0);
+}
+
+TDateTime TClipboardCalendarEntry::GetAlarmDateTime() const
+{
+    return Entry ? Entry->GetAlarmDateTime() : TDateTime(0);
+}
+
+std::unique_ptr<T7650CalendarBasicEntry> TClipboardCalendarEntry::Take()
+{
+    if (Owned) {
+        Owned->SetID(0);
+        Owned->SetStrUid(QByteArray());
+        Entry = nullptr;
+    }
+    return std::move(Owned);
+}
+
+std::unique_ptr<IClipboardCalendarEntry> TClipboardCalendar::CreateEntryByType(int entryType)
+{
+    if (entryType < 1 || entryType > 5)
+        return nullptr;
+    std::unique_ptr<T7650CalendarBasicEntry> entry = Calendar.CreateEntryByType(entryType);
+    if (!entry)
+        return nullptr;
+    return std::make_unique<TClipboardCalendarEntry>(std::move(entry));
+}
+
+bool CopyCalendarEntriesToClipboard(const std::vector<T7650CalendarBasicEntry *> &entries)
+{
+    std::vector<std::unique_ptr<TClipboardCalendarEntry>> views;
+    QList<const IClipboardCalendarEntry *> copied;
+    for (T7650CalendarBasicEntry *entry : entries) {
+        if (entry) {
+            views.push_back(std::make_unique<TClipboardCalendarEntry>(*entry));
+            copied.append(views.back().get());
+        }
+    }
+    return !copied.isEmpty() && ZDLSClipboards().CopyCalendarEntries(copied);
+}
+
+std::vector<std::unique_ptr<T7650CalendarBasicEntry>> PasteCalendarEntriesFromClipboard(TSymbianCalendar &calendar)
+{
+    TClipboardCalendar maker(calendar);
+    std::vector<std::unique_ptr<IClipboardCalendarEntry>> slots;
+    std::vector<std::unique_ptr<T7650CalendarBasicEntry>> pasted;
+    if (!ZDLSClipboards().PasteCalendarEntries(&slots, maker))
+        return pasted;
+    for (std::unique_ptr<IClipboardCalendarEntry> &slot : slots) {
+        // Every slot the maker filled is one of its own adapters.
+        if (auto *made = static_cast<TClipboardCalendarEntry *>(slot.get())) {
+            if (std::unique_ptr<T7650CalendarBasicEntry> entry = made->Take())
+                pasted.push_back(std::move(entry));
+        }
+    }
+    return pasted;
+}
+
+void TCalendarClipboardCommands::Copy()
+{
+    TItemsArray items;
+    GetSelectedObjects(Context.EntryList(), items);
+    std::vector<T7650CalendarBasicEntry *> entries;
+    for (const TNodeObject &item : items) {
+        if (T7650CalendarBasicEntry *entry = item.As<T7650CalendarBasicEntry>())
+            entries.push_back(entry);
+    }
+    if (entries.empty())
+        return;
+    if (!PutOnClipboard || !PutOnClipboard(entries))
+        Dialogs.ShowError(QCoreApplication::translate("TCalendarForm", "Cannot save events to clipboard!"));
+}
+
+void TCalendarClipboardCommands::Paste()
+{
+    TSymbianCalendar *calendar = Context.EntryCalendar();
+    if (!calendar)
+        return;
+    std::vector<std::unique_ptr<T7650CalendarBasicEntry>> pasted = PasteCalendarEntriesFromClipboard(*calendar);
+    if (pasted.empty())
+        return;
+    Context.BeginListUpdate();
+    for (std::unique_ptr<T7650CalendarBasicEntry> &entry : pasted)
+        calendar->AddEntry(std::move(entry));
+    calendar->SetLoadedFromDisk(false);
+    Context.RefillList();
+    Context.EndListUpdate();
+    Context.RefreshPlannerNow();
+    Context.RefreshStates();
+}

@@ -1,0 +1,83 @@
+#include "windows/calendar/CalendarCopyCommands.h"
+
+#include "link/core/ModelTables.h"
+#include "link/core/TraceLog.h"
+#include "link/phone/Phone.h"
+#include "platform/Exception.h"
+#include "services/calendar/Calendar.h"
+#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/CalendarPhoneService.h"
+#include "shell/VTProcs.h"
+#include "windows/calendar/CalendarEntryCommands.h"
+#include "windows/calendar/CalendarFileDialogs.h"
+
+#include <vector>
+
+bool CopyCalendarEntryToPhone(T7650CalendarBasicEntry &source, IPhone &target)
+{
+    TCalendarPhoneService *destination = PhoneCalendar(target);
+    if (!destination)
+        return false;
+    const bool toDo = source.GetEntryKind() == cekTask;
+    if (toDo && !UsesNewCalendarCommands(target.GetModelNumber()))
+        destination = PhoneToDo(target);
+    if (!destination)
+        return false;
+    std::unique_ptr<T7650CalendarBasicEntry> copy = destination->CreateEntryByType(source.GetEntryType());
+    if (!copy)
+        return false;
+    copy->Assign(&source);
+    if (toDo)
+        copy->SetHasAlarm(source.GetHasAlarm());
+    copy->SetID(0);
+    copy->SetStrUid(QByteArray());
+    T7650CalendarBasicEntry *kept = copy.get();
+    T7650CalendarBasicEntry *duplicate = nullptr;
+    if (destination->FindDuplicate(kept, &duplicate) < 0 && !destination->AddEntry(std::move(copy)))
+        return false;
+    destination->SetLoadedFromDisk(false);
+    return true;
+}
+
+void TCalendarCopyCommands::ChooseAndRun(bool move)
+{
+    const IPhoneList *phones = Phones ? Phones() : nullptr;
+    if (!phones)
+        return;
+    IPhone *target = Dialogs.SelectTargetPhone(*phones, Context.EntryPhone(), move ? 1 : 0);
+    if (target)
+        CopyOrMove(target, move);
+}
+
+void TCalendarCopyCommands::CopyOrMove(IPhone *target, bool move)
+{
+    TSymbianCalendar *calendar = Context.EntryCalendar();
+    if (!target || !calendar || target == Context.EntryPhone())
+        return;
+    if (LoadFromDisk)
+        LoadFromDisk(target);
+    TItemsArray items;
+    GetSelectedObjects(Context.EntryList(), items);
+    std::vector<T7650CalendarBasicEntry *> entries;
+    for (const TNodeObject &item : items) {
+        if (T7650CalendarBasicEntry *entry = item.As<T7650CalendarBasicEntry>())
+            entries.push_back(entry);
+    }
+    for (T7650CalendarBasicEntry *entry : entries) {
+        bool copied = false;
+        try {
+            copied = CopyCalendarEntryToPhone(*entry, *target);
+        } catch (...) {
+            CallLogger.Log(QStringLiteral("Calendar copy to phone: ") + Zandrel::CurrentExceptionMessage());
+        }
+        if (move && copied)
+            calendar->DeleteEntry(entry);
+    }
+    if (!move)
+        return;
+    Context.RefillList();
+    Context.RefreshPlannerNow();
+    calendar->MarkOutdated(Context.OutdatedAfterDays(), Context.EntryFilterOfWindow());
+    calendar->SetLoadedFromDisk(false);
+    Context.RefreshStates();
+}

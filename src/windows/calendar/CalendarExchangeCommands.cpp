@@ -1,0 +1,76 @@
+#include "windows/calendar/CalendarExchangeCommands.h"
+
+#include "link/core/ModelTables.h"
+#include "link/phone/Phone.h"
+#include "services/calendar/Calendar.h"
+#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/CalendarOutlook.h"
+#include "shell/VTProcs.h"
+#include "windows/calendar/CalendarEntryCommands.h"
+#include "windows/calendar/CalendarOutlookProgress.h"
+
+bool TCalendarExchangeCommands::StoreUsable() const
+{
+    return StoreVersion && StoreVersion() >= 1;
+}
+
+// The desktop's tasks travel with the calendar on phones whose calendar
+// keeps the to-dos.
+bool TCalendarExchangeCommands::ToDosTravel() const
+{
+    const IPhone *phone = Context.EntryPhone();
+    return phone && UsesNewCalendarCommands(phone->GetModelNumber());
+}
+
+void TCalendarExchangeCommands::Import(quint8 source)
+{
+    TSymbianCalendar *calendar = Context.EntryCalendar();
+    if (!calendar || !StoreUsable())
+        return;
+    const TCalendarOutlookCallbacks callbacks = CalendarOutlookCallbacks(Host);
+    const TOutlookEvent &start = source == exCalendarPicked      ? callbacks.ImportCustomStart
+                                 : source == exCalendarSelection ? callbacks.ImportSelectedStart
+                                                                 : callbacks.ImportDefaultStart;
+    ImportOutlookCalendar(*calendar, source, ToDosTravel(), start, callbacks.ImportProgress, callbacks.ImportEnd);
+    calendar->SetLoadedFromDisk(false);
+    Context.RefillList();
+    Context.RefreshPlannerNow();
+    Context.RefreshStates();
+}
+
+void TCalendarExchangeCommands::ExportAll(quint8 target)
+{
+    TSymbianCalendar *calendar = Context.EntryCalendar();
+    if (!calendar || !StoreUsable())
+        return;
+    const TCalendarOutlookCallbacks callbacks = CalendarOutlookCallbacks(Host);
+    // No entries: the exchange takes every entry of the calendar.
+    ExportOutlookCalendar(*calendar, {}, target, callbacks.ExportStart, callbacks.ExportProgress,
+                          callbacks.UpdateProgress, callbacks.ExportEnd, ToDosTravel());
+    Context.RefreshStates();
+}
+
+void TCalendarExchangeCommands::ExportSelected()
+{
+    TSymbianCalendar *calendar = Context.EntryCalendar();
+    if (!calendar || !StoreUsable())
+        return;
+    QList<T7650CalendarBasicEntry *> entries;
+    if (Context.ShownPage() != 0) {
+        for (T7650CalendarBasicEntry *entry : Context.PlannerEntries(true))
+            entries.append(entry);
+    } else {
+        TItemsArray items;
+        GetSelectedObjects(Context.EntryList(), items);
+        for (const TNodeObject &item : items) {
+            if (T7650CalendarBasicEntry *entry = item.As<T7650CalendarBasicEntry>())
+                entries.append(entry);
+        }
+    }
+    if (entries.isEmpty())
+        return;
+    const TCalendarOutlookCallbacks callbacks = CalendarOutlookCallbacks(Host);
+    ExportOutlookCalendar(*calendar, entries, exCalendarDefault, callbacks.ExportStart, callbacks.ExportProgress,
+                          callbacks.UpdateProgress, callbacks.ExportEnd, ToDosTravel());
+    Context.RefreshStates();
+}

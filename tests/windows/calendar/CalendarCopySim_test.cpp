@@ -1,0 +1,123 @@
+// Entries copied from the calendar window of one simulated phone to
+// another known phone, end to end: the first phone's calendar read over the
+// simulated agent, the copies landing in the second phone's calendar.
+
+#include "CalendarWindowFixture.h"
+
+#include "link/transport/ComReader.h"
+#include "phonesim/PhoneSim.h"
+#include "windows/calendar/CalendarEventsModel.h"
+#include "windows/calendar/CalendarTransfer.h"
+
+#include <QAction>
+#include <QTreeView>
+
+namespace {
+
+class TSimCopyPhones : public IPhoneList
+{
+public:
+    int Count() const override { return int(List.size()); }
+    IPhone *GetPhone(int index) const override { return index >= 0 && index < Count() ? List[size_t(index)] : nullptr; }
+    std::vector<IPhone *> List;
+};
+
+class TSimCopyDialogs final : public ICalendarFileDialogs
+{
+public:
+    explicit TSimCopyDialogs(IPhone *target) : Target(target) {}
+    QString OpenFileName(const QString &, const QString &, int *) override { return {}; }
+    QString SaveFileName(const QString &, const QString &) override { return {}; }
+    bool Confirm(const QString &) override { return false; }
+    void ShowError(const QString &) override {}
+    IPhone *SelectTargetPhone(const IPhoneList &, IPhone *, int) override { return Target; }
+    bool AskBirthdayAlarm(TBirthdayAlarm *) override { return false; }
+
+private:
+    IPhone *Target;
+};
+
+class CalendarCopySimTest : public CalendarWindowFixture
+{
+protected:
+    void TearDown() override
+    {
+        CalendarDialogsFactory() = {};
+        for (TSymbianPhone *phone : {phones.phone_.get(), second.get()}) {
+            if (phone)
+                phone->System().StopKeepAlive();
+        }
+        CalendarWindowFixture::TearDown();
+        second.reset();
+        for (auto &sim : sims)
+            sim->Stop();
+        for (const QString &imei : imeis)
+            QDir(PhoneDataFolder::PathOf(imei)).removeRecursively();
+    }
+
+    // A connected phone of the description, its calendar not read yet.
+    std::unique_ptr<TSymbianPhone> Connect(const char *description)
+    {
+        auto sim = std::make_unique<PhoneSim>(
+            PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR) + QLatin1Char('/') + QLatin1String(description)));
+        EXPECT_TRUE(sim->Start()) << sim->LastError().toStdString();
+        auto link = std::make_unique<TComReader>();
+        EXPECT_TRUE(link->OpenDevice(sim->SlavePath(), false));
+        const QString imei = link->GetIMEI();
+        imeis.append(imei);
+        QDir(PhoneDataFolder::PathOf(imei)).removeRecursively();
+        auto phone = std::make_unique<TSymbianPhone>();
+        phone->Attach(link.release());
+        phone->System().StopKeepAlive();
+        sims.push_back(std::move(sim));
+        return phone;
+    }
+
+    std::vector<std::unique_ptr<PhoneSim>> sims;
+    QStringList imeis;
+    std::unique_ptr<TSymbianPhone> second;
+    TSimCopyPhones known;
+};
+
+} // namespace
+
+TEST_F(CalendarCopySimTest, ThreeEntriesCopiedLandInTheOtherPhoneWithoutIdentity)
+{
+    phones.phone_ = Connect("calendar-s60.json");
+    second = Connect("calendar-uiq3.json");
+    ASSERT_TRUE(phones.phone_->IsConnected() && second->IsConnected());
+    calendar = PhoneCalendar(*phones.phone_);
+    known.List = {phones.phone_.get(), second.get()};
+    services.Phones = &known;
+    IPhone *target = second.get();
+    CalendarDialogsFactory() = [target](IShellHost &, QWidget *) { return std::make_unique<TSimCopyDialogs>(target); };
+    Open();
+    window->Actions().Action("ActionReadAllCalendar")->trigger();
+    ASSERT_GE(window->ListRowCount(), 3);
+
+    QList<qint32> idsBefore;
+    for (int i = 0; i < calendar->GetCount(); ++i)
+        idsBefore.append(calendar->GetEntry(i)->GetID());
+    QItemSelectionModel *selection = window->TreeEvents->selectionModel();
+    selection->clearSelection();
+    QStringList copied;
+    for (int row = 0; row < 3; ++row) {
+        selection->select(window->EventsModel()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        copied.append(window->EventsModel()->EntryAt(row)->GetText());
+    }
+    window->Actions().Action("ActionCopyToPhone")->trigger();
+
+    TSymbianCalendar *theirs = PhoneCalendar(*second);
+    ASSERT_EQ(theirs->GetCount(), 3);
+    for (int i = 0; i < theirs->GetCount(); ++i) {
+        EXPECT_EQ(theirs->GetEntry(i)->GetID(), 0);
+        EXPECT_TRUE(theirs->GetEntry(i)->GetStrUid().isEmpty());
+        EXPECT_TRUE(copied.contains(theirs->GetEntry(i)->GetText()));
+    }
+    QList<qint32> idsAfter;
+    for (int i = 0; i < calendar->GetCount(); ++i) {
+        idsAfter.append(calendar->GetEntry(i)->GetID());
+        EXPECT_FALSE(calendar->GetEntry(i)->Deleted);
+    }
+    EXPECT_EQ(idsAfter, idsBefore);
+}
