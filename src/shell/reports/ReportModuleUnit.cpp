@@ -1,5 +1,6 @@
 #include "shell/reports/ReportModuleUnit.h"
 
+#include "exchange/FastExportFunctions.h"
 #include "exchange/FastExporter.h"
 #include "platform/Registry.h"
 #include "shell/MainIntf.h"
@@ -92,14 +93,18 @@ TReportModule::~TReportModule() = default;
 void TReportModule::DataModuleCreate()
 {
     // The menus list the outputs in this order. The module writes the CSV,
-    // simple HTML and XML files itself; the page outputs show disabled until
-    // their renderer comes.
+    // simple HTML and XML files itself and PDF from the prepared pages; the
+    // other page outputs show disabled until their writers come.
     const auto file = [this](int kind, const char *title, const char *mask) {
         TFastOutputHandler handler;
         if (kind == okCsvFile || kind == okSimpleHtmlFile || kind == okXmlFile) {
             handler = [this](const T_FastFillerInfo &output, const T_FastReports &reports,
                              const ReportCallback &callback,
                              int lastIndex) { WriteXMLExport(output, reports, callback, lastIndex); };
+        } else if (kind == okPdfFile) {
+            handler = [this](const T_FastFillerInfo &output, const T_FastReports &reports,
+                             const ReportCallback &callback,
+                             int lastIndex) { ExportWithFilter(output, reports, callback, lastIndex); };
         }
         AddFiller({kind, ModuleText(title), QString::fromLatin1(mask), omFile}, omFile, {}, handler);
     };

@@ -8,6 +8,7 @@
 #include "shell/ReportMenus.h"
 #include "shell/reports/ReportDataset.h"
 #include "shell/reports/ReportModuleHost.h"
+#include "shell/reports/PreparedPages.h"
 
 #include <QAction>
 #include <QIcon>
@@ -21,6 +22,7 @@
 
 class QMenu;
 class TFastExportersList;
+class TFunctions;
 struct TFileDialogSetup;
 
 using TIntArray = QList<int>;
@@ -205,9 +207,15 @@ public:
     TFastExportersList &Cursors() const { return *cursors_; }
     // The user datasets of sections 1 to 12, in section order.
     std::vector<TReportDataset> Datasets;
-    // Lays out one prepared report's pages; empty while no page output
-    // exists.
+    // Called after each report is prepared (tests watch the order).
     std::function<void(const T_FastReport &report)> RenderReport;
+    // The pages of the last prepared reports, one after the other; they stay
+    // until the next output clears them.
+    TPreparedPages PreparedPages;
+
+    // The handler of the page outputs written to a file.
+    void ExportWithFilter(const T_FastFillerInfo &output, const T_FastReports &reports, const ReportCallback &callback,
+                          int lastIndex);
 
     // The handler of the CSV, simple HTML and XML outputs.
     void WriteXMLExport(const T_FastFillerInfo &output, const T_FastReports &reports, const ReportCallback &callback,
@@ -231,6 +239,7 @@ private:
     void BuildReportLists(const T_FastReport &report, const ReportCallback &callback);
 
     TFastExportersList *cursors_ = nullptr;
+    std::unique_ptr<TFunctions> functions_;
     std::unique_ptr<IReportModuleHost> shellHost_;
 
     bool Qualifies(const T_FastReportReg &report, int style, const QList<ReportSectionId> &sections,
