@@ -206,6 +206,10 @@ private:
                 if (!Take(QLatin1Char(')')))
                     Fail(QStringLiteral("\")\" expected"));
             }
+        } else if (name.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
+                   || name.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
+            node->Kind = TExprNode::NLiteral;
+            node->Value = name.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
         } else {
             node->Kind = TExprNode::NVariable;
         }
@@ -250,6 +254,30 @@ int CompareValues(const QVariant &left, const QVariant &right)
     return ValueText(left).compare(ValueText(right));
 }
 
+QVariant EvaluateNode(const TExprNode *node, TReportScope &scope);
+
+// The few script built-ins the layouts use beside the report functions;
+// false when `name` is none of them.
+bool CallBuiltIn(const QString &name, const QVariantList &arguments, QVariant &result)
+{
+    const QVariant first = arguments.value(0);
+    if (name.compare(QLatin1String("IIF"), Qt::CaseInsensitive) == 0) {
+        result = first.toBool() ? arguments.value(1) : arguments.value(2);
+        return true;
+    }
+    if (name.compare(QLatin1String("DateToStr"), Qt::CaseInsensitive) == 0) {
+        const QDate date = first.typeId() == QMetaType::QDate ? first.toDate() : first.toDateTime().date();
+        result = date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
+        return true;
+    }
+    if (name.compare(QLatin1String("TimeToStr"), Qt::CaseInsensitive) == 0) {
+        const QTime time = first.typeId() == QMetaType::QTime ? first.toTime() : first.toDateTime().time();
+        result = time.isValid() ? QLocale().toString(time, QLocale::ShortFormat) : QString();
+        return true;
+    }
+    return false;
+}
+
 QVariant EvaluateNode(const TExprNode *node, TReportScope &scope)
 {
     if (!node)
@@ -267,6 +295,9 @@ QVariant EvaluateNode(const TExprNode *node, TReportScope &scope)
         QVariantList arguments;
         for (const TNodePtr &child : node->Children)
             arguments.append(EvaluateNode(child.get(), scope));
+        QVariant builtIn;
+        if (CallBuiltIn(node->Name, arguments, builtIn))
+            return builtIn;
         return scope.Functions ? scope.Functions->CallMethod(node->Name, arguments) : QVariant(QString());
     }
     case TExprNode::NJoin: {
@@ -293,8 +324,11 @@ QVariant EvaluateNode(const TExprNode *node, TReportScope &scope)
             return QLocale().toString(value.toDate(), format);
         if (value.typeId() == QMetaType::QTime)
             return QLocale().toString(value.toTime(), format);
+        // Day zero of the phone's clock is "no date" (folders, drives).
         const QDateTime moment = value.toDateTime();
-        return moment.isValid() ? QLocale().toString(moment, format) : QString();
+        if (!moment.isValid() || moment.date() <= QDate(1899, 12, 30))
+            return QString();
+        return QLocale().toString(moment, format);
     }
     }
     return {};

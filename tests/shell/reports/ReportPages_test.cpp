@@ -187,7 +187,11 @@ INSTANTIATE_TEST_SUITE_P(
                                     "09:06 29 February 2024"},
                     TExpressionCase{"DateFormatShortMonth", "[DS_LogRecords.\"Date/Time\" #dd mmm yyyy]",
                                     "29 Feb 2024"},
-                    TExpressionCase{"Variable", "[Line#].", "7."}),
+                    TExpressionCase{"Variable", "[Line#].", "7."},
+                    TExpressionCase{"IifChoosesByTheCondition",
+                                    "[IIF(<DS_LogRecords.\"Duration\"> > 60, 'long', 'short')]", "long"},
+                    TExpressionCase{"BooleanArgument", "[getsizePostfix(2048, True)]", "2.01 Kbytes"},
+                    TExpressionCase{"DateToStr", "[DateToStr(<DS_LogRecords.\"Date/Time\">)]", "2/29/24"}),
     [](const testing::TestParamInfo<TExpressionCase> &info) { return std::string(info.param.Name); });
 
 TEST(ReportExpressions, ABrokenTemplateIsRefusedWithItsReason)
