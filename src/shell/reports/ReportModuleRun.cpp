@@ -9,10 +9,13 @@
 #include "exchange/StructuredExport.h"
 #include "link/core/TraceLog.h"
 #include "shell/FileDialogs.h"
+#include "shell/reports/PagePrinting.h"
 #include "shell/reports/PageRenderer.h"
+#include "shell/reports/ReportPreviewForm.h"
 #include "shell/reports/ReportDefinition.h"
 #include "shell/reports/ReportPreparer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -294,6 +297,38 @@ void TReportModule::PrepareOneReport(const T_FastFillerInfo &, const T_FastRepor
     preparer.Prepare(definition, report.Caption);
     if (RenderReport)
         RenderReport(report);
+}
+
+void TReportModule::PrintReports(const T_FastFillerInfo &output, const T_FastReports &reports,
+                                 const ReportCallback &callback, int)
+{
+    PrepareReports(output, reports, callback);
+    if (PreparedPages.IsEmpty())
+        return;
+    if (PrintPages)
+        PrintPages(PreparedPages);
+    else
+        AskAndPrintPreparedPages(PreparedPages, QApplication::activeWindow());
+}
+
+void TReportModule::PreviewReports(const T_FastFillerInfo &output, const T_FastReports &reports,
+                                   const ReportCallback &callback, int)
+{
+    PrepareReports(output, reports, callback);
+    if (ShowPreview) {
+        ShowPreview(PreparedPages);
+        return;
+    }
+    // A window of its own, closed by the user; it keeps a copy of the pages.
+    auto *form = new TReportPreviewForm(PreparedPages);
+    form->setWindowFlag(Qt::Window);
+    form->PrintPages = [this](const TPreparedPages &pages) {
+        if (PrintPages)
+            PrintPages(pages);
+        else
+            AskAndPrintPreparedPages(pages, QApplication::activeWindow());
+    };
+    form->show();
 }
 
 void TReportModule::ExportWithFilter(const T_FastFillerInfo &output, const T_FastReports &reports,

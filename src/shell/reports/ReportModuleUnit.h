@@ -213,6 +213,15 @@ public:
     // until the next output clears them.
     TPreparedPages PreparedPages;
 
+    // Shows prepared pages in a preview window and prints them; the
+    // program's window and print dialog unless a test sets its own.
+    std::function<void(const TPreparedPages &pages)> ShowPreview;
+    std::function<void(const TPreparedPages &pages)> PrintPages;
+
+    void PrintReports(const T_FastFillerInfo &output, const T_FastReports &reports, const ReportCallback &callback,
+                      int lastIndex);
+    void PreviewReports(const T_FastFillerInfo &output, const T_FastReports &reports, const ReportCallback &callback,
+                        int lastIndex);
     // The handler of the page outputs written to a file.
     void ExportWithFilter(const T_FastFillerInfo &output, const T_FastReports &reports, const ReportCallback &callback,
                           int lastIndex);
