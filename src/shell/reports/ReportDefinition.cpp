@@ -41,6 +41,8 @@ bool BandKindOf(const QString &name, TReportBand::TKind &kind)
         {QStringLiteral("MasterData"), TReportBand::MasterData},
         {QStringLiteral("Child"), TReportBand::Child},
         {QStringLiteral("PageFooter"), TReportBand::PageFooter},
+        {QStringLiteral("DetailData"), TReportBand::DetailData},
+        {QStringLiteral("Heading"), TReportBand::Heading},
     };
     const auto found = kinds.constFind(name);
     if (found == kinds.constEnd())
@@ -93,7 +95,7 @@ private:
             if (xml_.name() == QLatin1String("Style"))
                 ReadStyle();
             else if (xml_.name() == QLatin1String("Band"))
-                ReadBand();
+                ReadBand(def_.Bands);
             else
                 xml_.raiseError(QStringLiteral("unknown element ") + xml_.name().toString());
         }
@@ -118,27 +120,43 @@ private:
         xml_.skipCurrentElement();
     }
 
-    void ReadBand()
+    void ReadBand(QList<TReportBand> &into)
     {
         const QXmlStreamAttributes attributes = xml_.attributes();
         TReportBand band;
         if (!BandKindOf(attributes.value(QLatin1String("Kind")).toString(), band.Kind))
             return xml_.raiseError(QStringLiteral("unknown band kind"));
         band.Height = attributes.value(QLatin1String("Height")).toDouble();
+        band.Left = attributes.value(QLatin1String("Left")).toDouble();
         band.Dataset = attributes.value(QLatin1String("Dataset")).toString();
+        band.Columns = qMax(1, attributes.value(QLatin1String("Columns")).toInt());
         band.PrintOnlyWithRows = IsTrueAttribute(attributes, "OnlyWithRows");
         band.KeepWithChild = IsTrueAttribute(attributes, "KeepWithChild");
-        if (band.Kind == TReportBand::MasterData && band.Dataset.isEmpty())
+        band.Beside = IsTrueAttribute(attributes, "Beside");
+        QString error;
+        if (attributes.hasAttribute(QLatin1String("Filter"))
+            && !band.Filter.ParseExpression(attributes.value(QLatin1String("Filter")).toString(), &error))
+            return xml_.raiseError(error);
+        const bool data = band.Kind == TReportBand::MasterData || band.Kind == TReportBand::DetailData;
+        if (data && band.Dataset.isEmpty())
             return xml_.raiseError(QStringLiteral("a data band needs its dataset"));
         while (xml_.readNextStartElement()) {
+            if (xml_.name() == QLatin1String("Band")) {
+                ReadBand(band.Bands);
+                continue;
+            }
             if (xml_.name() != QLatin1String("Cell"))
-                return xml_.raiseError(QStringLiteral("a band holds cells"));
+                return xml_.raiseError(QStringLiteral("a band holds cells and bands"));
             TReportCell cell;
             if (!ReadCell(cell))
                 return;
             band.Cells.append(std::move(cell));
         }
-        def_.Bands.append(std::move(band));
+        // A child band written after its data band belongs to its rows.
+        if (band.Kind == TReportBand::Child && !into.isEmpty() && into.last().Kind == TReportBand::MasterData)
+            into.last().Bands.append(std::move(band));
+        else
+            into.append(std::move(band));
     }
 
     bool ReadCell(TReportCell &cell)

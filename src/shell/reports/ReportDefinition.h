@@ -77,13 +77,24 @@ struct TReportCell
 
 struct TReportBand
 {
-    enum TKind { ReportTitle, PageHeader, MasterData, Child, PageFooter };
+    // Detail data repeats inside its parent's row; a heading prints once
+    // before its parent's first row.
+    enum TKind { ReportTitle, PageHeader, MasterData, Child, DetailData, Heading, PageFooter };
     TKind Kind = MasterData;
     qreal Height = 0; // mm, the least height
+    qreal Left = 0;   // mm, where a band beside another starts
     QString Dataset;
+    // Rows of the dataset that belong to the parent's row; empty: all.
+    TReportExpression Filter;
+    // Rows laid side by side, this many to a line.
+    int Columns = 1;
     bool PrintOnlyWithRows = false;
     bool KeepWithChild = false;
+    // Laid out beside the band before it, not below it.
+    bool Beside = false;
     QList<TReportCell> Cells;
+    // What is printed for each row: child, detail and heading bands.
+    QList<TReportBand> Bands;
 };
 
 class TReportDefinition

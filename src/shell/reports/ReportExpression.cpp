@@ -1,7 +1,8 @@
 // The expressions of report cells: the smallest grammar the definitions
 // need, parsed once per load.
 //   template   := { literal | "[" expression "]" }
-//   expression := join [ ("=" | "<>" | ">" | "<") join ] [ "#" format ]
+//   expression := comparison { "and" comparison } [ "#" format ]
+//   comparison := join [ ("=" | "<>" | ">" | "<") join ]
 //   join       := primary { "+" primary }
 //   primary    := 'text' | "text" | number | field | "<" field ">"
 //               | name "(" [ expression { "," expression } ] ")" | name | "(" expression ")"
@@ -17,7 +18,7 @@
 
 struct TReportExpression::TNode
 {
-    enum TKind { NLiteral, NField, NCall, NVariable, NJoin, NCompare, NFormat };
+    enum TKind { NLiteral, NField, NCall, NVariable, NJoin, NCompare, NAnd, NFormat };
     TKind Kind = NLiteral;
     QVariant Value;  // Literal
     QString Name;    // dataset, function, variable, operator or format
@@ -53,6 +54,27 @@ public:
 
     TNodePtr Expression()
     {
+        TNodePtr left = Comparison();
+        while (TakeWord(QLatin1String("and"))) {
+            auto node = std::make_shared<TExprNode>();
+            node->Kind = TExprNode::NAnd;
+            node->Children = {left, Comparison()};
+            left = node;
+        }
+        SkipBlanks();
+        if (pos_ < s_.size() && s_.at(pos_) == QLatin1Char('#')) {
+            auto node = std::make_shared<TExprNode>();
+            node->Kind = TExprNode::NFormat;
+            node->Name = s_.mid(pos_ + 1).trimmed();
+            node->Children = {left};
+            pos_ = s_.size();
+            left = node;
+        }
+        return left;
+    }
+
+    TNodePtr Comparison()
+    {
         TNodePtr left = JoinOf();
         SkipBlanks();
         for (const char *op : {"<>", "=", ">", "<"}) {
@@ -66,15 +88,6 @@ public:
                 left = node;
                 break;
             }
-        }
-        SkipBlanks();
-        if (pos_ < s_.size() && s_.at(pos_) == QLatin1Char('#')) {
-            auto node = std::make_shared<TExprNode>();
-            node->Kind = TExprNode::NFormat;
-            node->Name = s_.mid(pos_ + 1).trimmed();
-            node->Children = {left};
-            pos_ = s_.size();
-            left = node;
         }
         return left;
     }
@@ -91,6 +104,16 @@ private:
     {
         while (pos_ < s_.size() && s_.at(pos_).isSpace())
             ++pos_;
+    }
+    bool TakeWord(QLatin1String word)
+    {
+        SkipBlanks();
+        const qsizetype end = pos_ + word.size();
+        if (s_.mid(pos_, word.size()).compare(word, Qt::CaseInsensitive) != 0
+            || (end < s_.size() && (s_.at(end).isLetterOrNumber() || s_.at(end) == QLatin1Char('_'))))
+            return false;
+        pos_ = end;
+        return true;
     }
     bool Take(QChar c)
     {
@@ -243,6 +266,13 @@ qsizetype ClosingBracket(const QString &source, qsizetype open)
     return -1;
 }
 
+bool IsTrueValue(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    return !ValueText(value).isEmpty();
+}
+
 int CompareValues(const QVariant &left, const QVariant &right)
 {
     bool leftNumber = false;
@@ -317,6 +347,9 @@ QVariant EvaluateNode(const TExprNode *node, TReportScope &scope)
             return order > 0;
         return order < 0;
     }
+    case TExprNode::NAnd:
+        return IsTrueValue(EvaluateNode(node->Children.at(0).get(), scope))
+               && IsTrueValue(EvaluateNode(node->Children.at(1).get(), scope));
     case TExprNode::NFormat: {
         const QVariant value = EvaluateNode(node->Children.at(0).get(), scope);
         const QString format = ReportDateFormat(node->Name);
@@ -405,12 +438,7 @@ QString TReportExpression::Text(TReportScope &scope) const
 
 bool TReportExpression::IsTrue(TReportScope &scope) const
 {
-    if (!root_)
-        return true;
-    const QVariant value = Evaluate(scope);
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool();
-    return !ValueText(value).isEmpty();
+    return !root_ || IsTrueValue(Evaluate(scope));
 }
 
 QString ReportDateFormat(const QString &pattern)

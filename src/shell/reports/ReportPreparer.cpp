@@ -47,6 +47,15 @@ qreal WrappedTextHeight(const QString &text, const QFont &font, qreal width, boo
     return height * MmPerInch / MeasureDpi;
 }
 
+void TReportPreparer::TBlock::Append(const TBlock &other, QPointF at)
+{
+    for (TPreparedItem item : other.Items) {
+        item.Rect.translate(at);
+        Items.append(item);
+    }
+    Height = qMax(Height, at.y() + other.Height);
+}
+
 void TReportPreparer::NewPage()
 {
     TPreparedPage page;
@@ -63,24 +72,25 @@ qreal TReportPreparer::BandHeight(const TReportBand &band)
         if (!cell.WordWrap || !cell.Visible.IsTrue(Scope))
             continue;
         const QFont font = def_->Styles.value(cell.Style).Font;
-        height = qMax(height, cell.Rect.top() + WrappedTextHeight(cell.Text.Text(Scope), font, cell.Rect.width(), true));
+        const qreal text = WrappedTextHeight(cell.Text.Text(Scope), font, cell.Rect.width(), true);
+        height = qMax(height, cell.Rect.top() + text);
     }
     return height;
 }
 
-void TReportPreparer::PlaceBand(const TReportBand &band, qreal height)
+TReportPreparer::TBlock TReportPreparer::CellsBlock(const TReportBand &band)
 {
-    TPreparedPage &page = pages_.Pages.last();
-    const QPointF origin(def_->Margins.left(), y_);
+    TBlock block;
+    block.Height = BandHeight(band);
     for (const TReportCell &cell : band.Cells) {
         if (!cell.Visible.IsTrue(Scope))
             continue;
         const TReportStyle style = def_->Styles.value(cell.Style);
-        QRectF rect = cell.Rect.translated(origin);
+        QRectF rect = cell.Rect.translated(band.Left, 0);
         // A cell that reaches the band's foot grows with the band, so the
         // frames of a row stay one height.
         if (cell.WordWrap || cell.Rect.bottom() >= band.Height - 0.01)
-            rect.setBottom(origin.y() + height);
+            rect.setBottom(block.Height);
         const auto box = [&](TPreparedItem::TKind kind, const QColor &colour) {
             TPreparedItem item;
             item.Kind = kind;
@@ -90,7 +100,7 @@ void TReportPreparer::PlaceBand(const TReportBand &band, qreal height)
             return item;
         };
         if (style.Ground.isValid())
-            page.Items.append(box(TPreparedItem::GroundBox, style.Ground));
+            block.Items.append(box(TPreparedItem::GroundBox, style.Ground));
         TPreparedItem text = box(TPreparedItem::TextRun, Qt::black);
         text.Text = cell.Text.Text(Scope);
         text.Font = style.Font;
@@ -102,27 +112,147 @@ void TReportPreparer::PlaceBand(const TReportBand &band, qreal height)
         }
         text.Alignment = cell.Alignment;
         text.WordWrap = cell.WordWrap;
-        page.Items.append(text);
+        block.Items.append(text);
         if (style.Framed)
-            page.Items.append(box(TPreparedItem::FrameBox, style.FrameColour));
+            block.Items.append(box(TPreparedItem::FrameBox, style.FrameColour));
     }
-    y_ += height;
+    return block;
+}
+
+void TReportPreparer::Emit(const TBlock &block)
+{
+    const qreal bottom = def_->PageSize.height() - def_->Margins.bottom();
+    if (y_ + block.Height > bottom && y_ > def_->Margins.top()) {
+        NewPage();
+        PlaceHeaders();
+    }
+    TPreparedPage &page = pages_.Pages.last();
+    for (TPreparedItem item : block.Items) {
+        item.Rect.translate(def_->Margins.left(), y_);
+        page.Items.append(item);
+    }
+    y_ += block.Height;
 }
 
 void TReportPreparer::PlaceHeaders()
 {
     for (const TReportBand &band : def_->Bands) {
-        if (band.Kind == TReportBand::PageHeader)
-            PlaceBand(band, BandHeight(band));
+        if (band.Kind != TReportBand::PageHeader)
+            continue;
+        const TBlock block = CellsBlock(band);
+        TPreparedPage &page = pages_.Pages.last();
+        for (TPreparedItem item : block.Items) {
+            item.Rect.translate(def_->Margins.left(), y_);
+            page.Items.append(item);
+        }
+        y_ += block.Height;
     }
+}
+
+bool TReportPreparer::EmitChildren(const QList<TReportBand> &bands, const TBlockSink &sink)
+{
+    for (qsizetype index = 0; index < bands.size(); ++index) {
+        // Bands side by side are gathered into one block each and laid as
+        // one: they are short (a contact's numbers beside its address).
+        qsizetype last = index;
+        while (last + 1 < bands.size() && bands.at(last + 1).Beside)
+            ++last;
+        if (last == index) {
+            if (!EmitBand(bands.at(index), sink))
+                return false;
+            continue;
+        }
+        TBlock together;
+        for (qsizetype part = index; part <= last; ++part) {
+            TBlock stacked;
+            if (!EmitBand(bands.at(part), [&stacked](const TBlock &block) {
+                    stacked.Append(block, QPointF(0, stacked.Height));
+                }))
+                return false;
+            together.Append(stacked, QPointF());
+        }
+        if (!together.Items.isEmpty())
+            sink(together);
+        index = last;
+    }
+    return true;
+}
+
+bool TReportPreparer::EmitBand(const TReportBand &band, const TBlockSink &sink)
+{
+    switch (band.Kind) {
+    case TReportBand::MasterData:
+    case TReportBand::DetailData:
+        return EmitRows(band, sink);
+    case TReportBand::Child:
+        sink(CellsBlock(band));
+        return EmitChildren(band.Bands, sink);
+    default:
+        return true;
+    }
+}
+
+bool TReportPreparer::EmitRows(const TReportBand &band, const TBlockSink &sink)
+{
+    TReportDataset *dataset = Scope.Datasets.value(band.Dataset);
+    if (!dataset)
+        return true;
+    const bool master = band.Kind == TReportBand::MasterData;
+    const TReportBand *heading = nullptr;
+    for (const TReportBand &child : band.Bands) {
+        if (child.Kind == TReportBand::Heading)
+            heading = &child;
+    }
+    int line = 0;
+    // Rows laid side by side wait here until their line is full.
+    TBlock pending;
+    int inLine = 0;
+    const qreal columnWidth = band.Cells.isEmpty() ? 0 : band.Cells.first().Rect.width();
+    const auto flush = [&] {
+        if (inLine > 0)
+            sink(pending);
+        pending = TBlock();
+        inLine = 0;
+    };
+    for (dataset->DS_First(); !dataset->DS_CheckEOF(); dataset->DS_Next()) {
+        if (!band.Filter.IsTrue(Scope))
+            continue;
+        if (line == 0 && heading)
+            sink(CellsBlock(*heading));
+        ++line;
+        if (master)
+            Scope.Variables.insert(QStringLiteral("Line#"), line);
+        if (band.Columns > 1) {
+            pending.Append(CellsBlock(band), QPointF(columnWidth * inLine, 0));
+            if (++inLine == band.Columns)
+                flush();
+            continue;
+        }
+        TBlock row = CellsBlock(band);
+        if (band.KeepWithChild && !band.Bands.isEmpty() && band.Bands.first().Kind == TReportBand::Child) {
+            row.Append(CellsBlock(band.Bands.first()), QPointF(0, row.Height));
+            sink(row);
+            if (!EmitChildren(band.Bands.mid(1), sink))
+                return false;
+        } else {
+            sink(row);
+            if (!EmitChildren(band.Bands, sink))
+                return false;
+        }
+        if (Serve && !Serve()) {
+            stopped_ = true;
+            return false;
+        }
+    }
+    flush();
+    return true;
 }
 
 bool TReportPreparer::Prepare(const TReportDefinition &definition, const QString &caption)
 {
     def_ = &definition;
     caption_ = caption;
-    const qreal bottom = definition.PageSize.height() - definition.Margins.bottom();
-    const auto serve = [this] { return !Serve || Serve(); };
+    stopped_ = false;
 
     // A report whose data band must have rows and has none gives no page.
     for (const TReportBand &band : definition.Bands) {
@@ -137,46 +267,15 @@ bool TReportPreparer::Prepare(const TReportDefinition &definition, const QString
     }
 
     NewPage();
-    for (qsizetype index = 0; index < definition.Bands.size(); ++index) {
-        const TReportBand &band = definition.Bands.at(index);
+    const TBlockSink toPages = [this](const TBlock &block) { Emit(block); };
+    for (const TReportBand &band : definition.Bands) {
         if (band.Kind == TReportBand::ReportTitle) {
-            PlaceBand(band, BandHeight(band));
+            Emit(CellsBlock(band));
             PlaceHeaders();
-            continue;
-        }
-        if (band.Kind != TReportBand::MasterData)
-            continue;
-        QList<const TReportBand *> group{&band};
-        for (qsizetype next = index + 1;
-             next < definition.Bands.size() && definition.Bands.at(next).Kind == TReportBand::Child; ++next)
-            group.append(&definition.Bands.at(next));
-        TReportDataset *dataset = Scope.Datasets.value(band.Dataset);
-        if (!dataset)
-            continue;
-        int line = 0;
-        for (dataset->DS_First(); !dataset->DS_CheckEOF(); dataset->DS_Next()) {
-            Scope.Variables.insert(QStringLiteral("Line#"), ++line);
-            QList<qreal> heights;
-            qreal together = 0;
-            for (const TReportBand *member : group) {
-                heights.append(BandHeight(*member));
-                together += heights.last();
-            }
-            const qreal needed = band.KeepWithChild ? together : heights.first();
-            if (y_ + needed > bottom && y_ > definition.Margins.top()) {
-                NewPage();
-                PlaceHeaders();
-            }
-            for (qsizetype member = 0; member < group.size(); ++member) {
-                if (member > 0 && y_ + heights.at(member) > bottom) {
-                    NewPage();
-                    PlaceHeaders();
-                }
-                PlaceBand(*group.at(member), heights.at(member));
-            }
-            if (!serve())
+        } else if (band.Kind == TReportBand::MasterData) {
+            if (!EmitRows(band, toPages))
                 return false;
         }
     }
-    return true;
+    return !stopped_;
 }

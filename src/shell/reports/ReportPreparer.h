@@ -23,15 +23,31 @@ public:
     bool Prepare(const TReportDefinition &definition, const QString &caption);
 
 private:
+    // Items laid out relative to a block's top left corner.
+    struct TBlock
+    {
+        QList<TPreparedItem> Items;
+        qreal Height = 0;
+        void Append(const TBlock &other, QPointF at);
+    };
+    using TBlockSink = std::function<void(const TBlock &block)>;
+
     void NewPage();
     qreal BandHeight(const TReportBand &band);
-    void PlaceBand(const TReportBand &band, qreal height);
+    TBlock CellsBlock(const TReportBand &band);
+    void Emit(const TBlock &block);
+    // The band's rows (or, for a band without data, the band once) and
+    // what they hold, block by block.
+    bool EmitBand(const TReportBand &band, const TBlockSink &sink);
+    bool EmitRows(const TReportBand &band, const TBlockSink &sink);
+    bool EmitChildren(const QList<TReportBand> &bands, const TBlockSink &sink);
     void PlaceHeaders();
 
     TPreparedPages &pages_;
     const TReportDefinition *def_ = nullptr;
     QString caption_;
     qreal y_ = 0; // mm from the page's top
+    bool stopped_ = false;
 };
 
 // The height in mm that `text` takes wrapped to `width` mm in `font`.
