@@ -31,6 +31,10 @@ namespace {
 using TNodePtr = std::shared_ptr<TReportExpression::TNode>;
 using TExprNode = TReportExpression::TNode;
 
+// Day zero of the phone's clock stands for "no date" (folders, drives, a
+// contact without a birthday).
+const QDate PhoneDayZero(1899, 12, 30);
+
 QString ValueText(const QVariant &value)
 {
     switch (value.typeId()) {
@@ -297,7 +301,7 @@ bool CallBuiltIn(const QString &name, const QVariantList &arguments, QVariant &r
     }
     if (name.compare(QLatin1String("DateToStr"), Qt::CaseInsensitive) == 0) {
         const QDate date = first.typeId() == QMetaType::QDate ? first.toDate() : first.toDateTime().date();
-        result = date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
+        result = date > PhoneDayZero ? QLocale().toString(date, QLocale::ShortFormat) : QString();
         return true;
     }
     if (name.compare(QLatin1String("TimeToStr"), Qt::CaseInsensitive) == 0) {
@@ -357,9 +361,8 @@ QVariant EvaluateNode(const TExprNode *node, TReportScope &scope)
             return QLocale().toString(value.toDate(), format);
         if (value.typeId() == QMetaType::QTime)
             return QLocale().toString(value.toTime(), format);
-        // Day zero of the phone's clock is "no date" (folders, drives).
         const QDateTime moment = value.toDateTime();
-        if (!moment.isValid() || moment.date() <= QDate(1899, 12, 30))
+        if (!moment.isValid() || moment.date() <= PhoneDayZero)
             return QString();
         return QLocale().toString(moment, format);
     }

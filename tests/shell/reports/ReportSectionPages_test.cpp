@@ -93,6 +93,21 @@ void FillSectionPagesPhone(TReportTestPhone &phone, const std::string &kind)
         TOneApplication *app = apps.Applications().Add();
         app->Title = S("Chess");
         app->Path = S("C:\\sys\\bin\\");
+    } else if (kind == "contact") {
+        T7650Phonebook &phonebook = phone.Contacts();
+        AddReportContact(phonebook, 1,
+                         {{FieldKind::FirstName, 0, "Anna", "First name"},
+                          {FieldKind::LastName, 0, "Petrova", "Last name"},
+                          {FieldKind::Company, 0, "Kestrel Ltd", "Company"},
+                          {FieldKind::Telephone, 0, "+4930111", "Telephone"},
+                          {FieldKind::Mobile, 0, "+49170222", "Mobile"},
+                          {FieldKind::Telephone, 1, "+4930333", "Tel. (home)"},
+                          {FieldKind::Fax, 1, "+4930444", "Fax (home)"},
+                          {FieldKind::Street, 1, "Lindenstr. 5", "Street"},
+                          {FieldKind::City, 1, "Berlin", "City"},
+                          {FieldKind::Country, 1, "Germany", "Country"},
+                          {FieldKind::Note, 0, "Prefers mornings", "Note"},
+                          {FieldKind::Note, 0, "Allergic to cats", "Note"}});
     } else if (kind == "profiles") {
         TNokiaProfiles &profiles = phone.Profiles();
         auto profile = std::make_unique<TProfile>(1, 0);
@@ -157,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TSectionPagesCase{"union", {"RepFrCalendar", "RepFrToDo"}},
                     TSectionPagesCase{"messages", {"RepFrMessages"}}, TSectionPagesCase{"files", {"RepfrFiles"}},
                     TSectionPagesCase{"applications", {"RepfrAppMan"}},
-                    TSectionPagesCase{"profiles", {"RepFrProfiles"}}),
+                    TSectionPagesCase{"profiles", {"RepFrProfiles"}},
+                    TSectionPagesCase{"contact", {"RepFrPB"}}),
     [](const testing::TestParamInfo<TSectionPagesCase> &info) { return std::string(info.param.Name); });
 
 } // namespace
