@@ -260,9 +260,15 @@ void TReportModule::PrepareReports(const T_FastFillerInfo &output, const T_FastR
     cursors_->SetMobileAll(source.Phone);
     const TScopeExit detach([this] { cursors_->SetMobileAll(nullptr); });
     PreparedPages.Clear();
+    PreparationStopped = false;
     FillDatasetFields();
-    for (const T_FastReport &report : reports)
+    for (const T_FastReport &report : reports) {
         PrepareOneReport(output, report, callback);
+        if (PreparationStopped) {
+            PreparedPages.Clear();
+            return;
+        }
+    }
 }
 
 void TReportModule::PrepareOneReport(const T_FastFillerInfo &, const T_FastReport &report,
@@ -284,17 +290,20 @@ void TReportModule::PrepareOneReport(const T_FastFillerInfo &, const T_FastRepor
     for (std::size_t index = 0; index < Datasets.size() && index < std::size(DatasetNames); ++index)
         preparer.Scope.Datasets.insert(QString::fromLatin1(DatasetNames[index]), &Datasets[index]);
     preparer.Scope.Functions = functions_.get();
-    // The main window is busy, so only timers, painting and the like run.
+    // The main window is busy, so only timers, painting, the wait window's
+    // stop and the like run.
     QElapsedTimer sinceServed;
     sinceServed.start();
-    preparer.Serve = [&sinceServed] {
+    IReportModuleHost *host = RunningHost();
+    preparer.Serve = [&sinceServed, host] {
         if (sinceServed.elapsed() >= ServeInterval) {
             QCoreApplication::processEvents();
             sinceServed.restart();
         }
-        return true;
+        return !(host && host->WaitStopped());
     };
-    preparer.Prepare(definition, report.Caption);
+    if (!preparer.Prepare(definition, report.Caption))
+        PreparationStopped = true;
     if (RenderReport)
         RenderReport(report);
 }
@@ -303,7 +312,7 @@ void TReportModule::PrintReports(const T_FastFillerInfo &output, const T_FastRep
                                  const ReportCallback &callback, int)
 {
     PrepareReports(output, reports, callback);
-    if (PreparedPages.IsEmpty())
+    if (PreparationStopped || PreparedPages.IsEmpty())
         return;
     if (PrintPages)
         PrintPages(PreparedPages);
@@ -315,6 +324,8 @@ void TReportModule::PreviewReports(const T_FastFillerInfo &output, const T_FastR
                                    const ReportCallback &callback, int)
 {
     PrepareReports(output, reports, callback);
+    if (PreparationStopped)
+        return;
     if (ShowPreview) {
         ShowPreview(PreparedPages);
         return;
@@ -342,6 +353,8 @@ void TReportModule::ExportWithFilter(const T_FastFillerInfo &output, const T_Fas
         return;
     const QString fileName = ChangeFileExt(chosen, MaskExtension(output.Mask));
     PrepareReports(output, reports, callback);
+    if (PreparationStopped)
+        return;
 
     QStringList captions;
     for (const T_FastReport &report : reports)

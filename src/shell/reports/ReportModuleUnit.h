@@ -212,6 +212,8 @@ public:
     // The pages of the last prepared reports, one after the other; they stay
     // until the next output clears them.
     TPreparedPages PreparedPages;
+    // The user stopped the last preparation: there are no pages to show.
+    bool PreparationStopped = false;
 
     // Shows prepared pages in a preview window and prints them; the
     // program's window and print dialog unless a test sets its own.

@@ -39,11 +39,14 @@ struct TPagesTestHost : IReportModuleHost
     QStringList Errors;
     QStringList Opened;
     int Busy = 0;
+    // The wait window is stopped when asked this many times; -1 never.
+    int StopAfter = -1;
 
     void BeginBusy() override { ++Busy; }
     void EndBusy() override { --Busy; }
     void ShowWait(const QString &) override {}
     void HideWait() override {}
+    bool WaitStopped() override { return StopAfter >= 0 && StopAfter-- == 0; }
     QString AskFileName(TFileDialogSetup &) override { return std::exchange(Name, QString()); }
     int AskOverwrite(const QString &) override { return QMessageBox::Yes; }
     void ShowError(const QString &text) override { Errors.append(text); }
@@ -350,6 +353,27 @@ TEST(ReportPdf, AFileThatCannotBeWrittenIsAnErrorAndKeepsTheOldOne)
     EXPECT_FALSE(WritePreparedPdf(TPreparedPages(), {}, old, &error));
     EXPECT_EQ(ReadFile(old), QByteArray("old"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{S("old.pdf")});
+}
+
+TEST(ReportPdf, StoppingThePreparationWritesNothing)
+{
+    QTemporaryDir folder;
+    TPagesTestModule test;
+    QList<TPagesTestEvent> events;
+    for (int i = 0; i < 50; ++i)
+        events.append(ThreeCalls.at(i % 3));
+    test.AddEvents(events);
+    const QString old = folder.filePath(S("calls.pdf"));
+    WriteFile(old, "old");
+    test.Host.Name = old;
+    test.Host.StopAfter = 10;
+    test.Module.ExportWithFilter(test.Output("PDF file"), test.Report("RepFRCalsLog"), test.Callback(), 0);
+    EXPECT_TRUE(test.Module.PreparationStopped);
+    EXPECT_TRUE(test.Module.PreparedPages.IsEmpty());
+    EXPECT_EQ(ReadFile(old), QByteArray("old"));
+    EXPECT_TRUE(test.Host.Errors.isEmpty());
+    EXPECT_TRUE(test.Host.Opened.isEmpty());
+    EXPECT_EQ(test.Host.Busy, 0);
 }
 
 TEST(ReportPdf, AnEmptyReportWritesNoFileAndSaysSo)
