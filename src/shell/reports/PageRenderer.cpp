@@ -1,5 +1,6 @@
 #include "shell/reports/PageRenderer.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -82,7 +83,9 @@ void RenderPreparedPage(QPainter &painter, const TPreparedPage &page, qreal dots
     painter.restore();
 }
 
-bool WritePreparedPdf(const TPreparedPages &pages, const TPdfDocumentInfo &info, QIODevice &device, QString *error)
+namespace {
+
+bool MakePdf(const TPreparedPages &pages, const TPdfDocumentInfo &info, QIODevice &device, QString *error)
 {
     if (pages.IsEmpty()) {
         if (error)
@@ -112,6 +115,26 @@ bool WritePreparedPdf(const TPreparedPages &pages, const TPdfDocumentInfo &info,
     if (!painter.end()) {
         if (error)
             *error = QStringLiteral("the PDF could not be finished");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool WritePreparedPdf(const TPreparedPages &pages, const TPdfDocumentInfo &info, QIODevice &device, QString *error)
+{
+    // QPdfWriter does not tell of a failed write, so the document is made in
+    // memory and written in one checked step.
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
+    if (!MakePdf(pages, info, document, error))
+        return false;
+    const QByteArray &bytes = document.data();
+    if (device.write(bytes) != bytes.size()) {
+        if (error)
+            *error = device.errorString().isEmpty() ? QStringLiteral("the PDF could not be written")
+                                                    : device.errorString();
         return false;
     }
     return true;

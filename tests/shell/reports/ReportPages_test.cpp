@@ -13,6 +13,7 @@
 #include "link/core/DateTimeValue.h"
 #include "shell/DesktopHandoff.h"
 #include "shell/FileDialogs.h"
+#include "support/FailDevice.h"
 #include "support/Golden.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
@@ -332,6 +333,9 @@ TEST(ReportPdf, TheMenusPdfEntryWritesTheCallLogOnA4Pages)
     EXPECT_TRUE(info.contains(S("Pages:           1"))) << info.toStdString();
     EXPECT_TRUE(info.contains(S("(A4)"))) << info.toStdString();
     EXPECT_TRUE(info.contains(S("Log records"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(S("Kestar software"))) << info.toStdString();
+    const QString metadata = RunTool(pdfinfo, {S("-meta"), path});
+    EXPECT_TRUE(metadata.contains(S("<dc:creator><rdf:Seq><rdf:li>Kestar software"))) << metadata.toStdString();
     const QString text = RunTool(pdftotext, {S("-layout"), path, S("-")});
     for (const char *expected : {"Outgoing", "Missed", "+4930123 (Анна Петрова)", "01:01:40", "February 2024"})
         EXPECT_TRUE(text.contains(S(expected))) << expected << "\n" << text.toStdString();
@@ -353,6 +357,22 @@ TEST(ReportPdf, AFileThatCannotBeWrittenIsAnErrorAndKeepsTheOldOne)
     EXPECT_FALSE(WritePreparedPdf(TPreparedPages(), {}, old, &error));
     EXPECT_EQ(ReadFile(old), QByteArray("old"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{S("old.pdf")});
+}
+
+TEST(ReportPdf, ADeviceThatFailsIsAnError)
+{
+    TPagesTestModule test;
+    test.AddEvents(ThreeCalls);
+    test.Module.PrepareReports(test.Output("PDF file"), test.Report("RepFRCalsLog"), test.Callback());
+    for (const qint64 limit : {qint64(0), qint64(100), qint64(5000)}) {
+        QBuffer target;
+        target.open(QIODevice::WriteOnly);
+        FailDevice device(limit, &target);
+        device.open(QIODevice::WriteOnly);
+        QString error;
+        EXPECT_FALSE(WritePreparedPdf(test.Module.PreparedPages, {}, device, &error)) << limit;
+        EXPECT_FALSE(error.isEmpty()) << limit;
+    }
 }
 
 TEST(ReportPdf, StoppingThePreparationWritesNothing)
