@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int PdfDpi = 300;
-constexpr qreal MmPerInch = 25.4;
+constexpr qreal PdfMmPerInch = 25.4;
 const char *const PdfCreator = "Kestar software";
 
 QRectF DeviceRect(const QRectF &mm, qreal dotsPerMm, QPointF origin)
@@ -104,7 +104,7 @@ bool MakePdf(const TPreparedPages &pages, const TPdfDocumentInfo &info, QIODevic
             *error = QStringLiteral("the PDF could not be started");
         return false;
     }
-    const qreal dotsPerMm = PdfDpi / MmPerInch;
+    const qreal dotsPerMm = PdfDpi / PdfMmPerInch;
     for (qsizetype index = 0; index < pages.Pages.size(); ++index) {
         if (index > 0) {
             ApplyPageSize(writer, pages.Pages.at(index));

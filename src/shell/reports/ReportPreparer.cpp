@@ -10,13 +10,13 @@ namespace {
 // Text is measured at a fixed resolution, so the pages come out the same on
 // every screen and printer.
 constexpr int MeasureDpi = 300;
-constexpr qreal MmPerInch = 25.4;
+constexpr qreal MeasureMmPerInch = 25.4;
 
 const QPaintDevice &MeasureDevice()
 {
     static const QImage device = [] {
         QImage image(1, 1, QImage::Format_RGB32);
-        const int perMetre = qRound(MeasureDpi / MmPerInch * 1000);
+        const int perMetre = qRound(MeasureDpi / MeasureMmPerInch * 1000);
         image.setDotsPerMeterX(perMetre);
         image.setDotsPerMeterY(perMetre);
         return image;
@@ -36,7 +36,7 @@ qreal WrappedTextHeight(const QString &text, const QFont &font, qreal width, boo
     QTextOption option;
     option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
     layout.setTextOption(option);
-    const qreal widthDots = width * MeasureDpi / MmPerInch;
+    const qreal widthDots = width * MeasureDpi / MeasureMmPerInch;
     qreal height = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -44,7 +44,7 @@ qreal WrappedTextHeight(const QString &text, const QFont &font, qreal width, boo
         height += line.height();
     }
     layout.endLayout();
-    return height * MmPerInch / MeasureDpi;
+    return height * MeasureMmPerInch / MeasureDpi;
 }
 
 void TReportPreparer::TBlock::Append(const TBlock &other, QPointF at)
