@@ -11,9 +11,9 @@
 #include "shell/FileDialogs.h"
 #include "shell/reports/PagePrinting.h"
 #include "shell/reports/PageRenderer.h"
-#include "shell/reports/ReportPreviewForm.h"
 #include "shell/reports/ReportDefinition.h"
 #include "shell/reports/ReportPreparer.h"
+#include "shell/reports/ReportPreviewForm.h"
 
 #include <QApplication>
 #include <QCoreApplication>

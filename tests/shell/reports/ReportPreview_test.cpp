@@ -106,6 +106,15 @@ TEST(ReportPreviewForm, NavigatesZoomsAndFinds)
     EXPECT_EQ(form.PageIndex(), 0);
 }
 
+TEST(ReportPreviewForm, PageKeysTurnThePages)
+{
+    TReportPreviewForm form(PreviewTestPages());
+    TPreviewControls ui(form);
+    EXPECT_EQ(ui.NextButton->shortcut(), QKeySequence(Qt::Key_PageDown));
+    EXPECT_EQ(ui.PriorButton->shortcut(), QKeySequence(Qt::Key_PageUp));
+    EXPECT_EQ(ui.PrintButton->shortcut(), QKeySequence(QKeySequence::Print));
+}
+
 TEST(ReportPreviewForm, TheOutlineListsEachReportAtItsFirstPage)
 {
     TReportPreviewForm form(PreviewTestPages());
