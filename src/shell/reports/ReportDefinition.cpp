@@ -94,11 +94,24 @@ private:
         while (xml_.readNextStartElement()) {
             if (xml_.name() == QLatin1String("Style"))
                 ReadStyle();
+            else if (xml_.name() == QLatin1String("Variable"))
+                ReadVariable();
             else if (xml_.name() == QLatin1String("Band"))
                 ReadBand(def_.Bands);
             else
                 xml_.raiseError(QStringLiteral("unknown element ") + xml_.name().toString());
         }
+    }
+
+    void ReadVariable()
+    {
+        const QXmlStreamAttributes attributes = xml_.attributes();
+        TReportExpression value;
+        QString error;
+        if (!value.ParseExpression(attributes.value(QLatin1String("Value")).toString(), &error))
+            return xml_.raiseError(error);
+        def_.Variables.insert(attributes.value(QLatin1String("Name")).toString(), value);
+        xml_.skipCurrentElement();
     }
 
     void ReadStyle()
@@ -133,12 +146,17 @@ private:
         band.PrintOnlyWithRows = IsTrueAttribute(attributes, "OnlyWithRows");
         band.KeepWithChild = IsTrueAttribute(attributes, "KeepWithChild");
         band.Beside = IsTrueAttribute(attributes, "Beside");
+        band.Repeat = attributes.value(QLatin1String("Repeat")).toInt();
+        band.ChildTop = attributes.value(QLatin1String("ChildTop")).toDouble();
         QString error;
+        if (attributes.hasAttribute(QLatin1String("Before"))
+            && !band.Before.ParseExpression(attributes.value(QLatin1String("Before")).toString(), &error))
+            return xml_.raiseError(error);
         if (attributes.hasAttribute(QLatin1String("Filter"))
             && !band.Filter.ParseExpression(attributes.value(QLatin1String("Filter")).toString(), &error))
             return xml_.raiseError(error);
         const bool data = band.Kind == TReportBand::MasterData || band.Kind == TReportBand::DetailData;
-        if (data && band.Dataset.isEmpty())
+        if (data && band.Dataset.isEmpty() && band.Repeat <= 0)
             return xml_.raiseError(QStringLiteral("a data band needs its dataset"));
         while (xml_.readNextStartElement()) {
             if (xml_.name() == QLatin1String("Band")) {

@@ -17,13 +17,13 @@
 
 #include <memory>
 
+class IReportRows;
 class TFunctions;
-class TReportDataset;
 
 // What expressions read while a report is prepared.
 struct TReportScope
 {
-    QHash<QString, TReportDataset *> Datasets; // by dataset name
+    QHash<QString, IReportRows *> Datasets; // by dataset name
     TFunctions *Functions = nullptr;
     QHash<QString, QVariant> Variables; // script variables, "Line#" among them
 };
@@ -88,6 +88,13 @@ struct TReportBand
     TReportExpression Filter;
     // Rows laid side by side, this many to a line.
     int Columns = 1;
+    // A band without a dataset printed this many times, its number (from 0)
+    // in the variable "Cell#".
+    int Repeat = 0;
+    // Where the bands of a row laid side by side start inside it (mm).
+    qreal ChildTop = 0;
+    // Run before each row is laid out (a script procedure).
+    TReportExpression Before;
     bool PrintOnlyWithRows = false;
     bool KeepWithChild = false;
     // Laid out beside the band before it, not below it.
@@ -104,6 +111,8 @@ public:
     QSizeF PageSize{210, 297}; // mm, orientation applied
     QMarginsF Margins{5, 5, 5, 5};
     QHash<QString, TReportStyle> Styles;
+    // The script variables' starting values.
+    QHash<QString, TReportExpression> Variables;
     QList<TReportBand> Bands;
 
     // False, with the reason, when the file is not a definition this

@@ -304,6 +304,15 @@ bool CallBuiltIn(const QString &name, const QVariantList &arguments, QVariant &r
         result = date > PhoneDayZero ? QLocale().toString(date, QLocale::ShortFormat) : QString();
         return true;
     }
+    if (name.compare(QLatin1String("FormatDateTime"), Qt::CaseInsensitive) == 0) {
+        const QVariant value = arguments.value(1);
+        const QString format = ReportDateFormat(first.toString());
+        if (value.typeId() == QMetaType::QTime)
+            result = QLocale().toString(value.toTime(), format);
+        else
+            result = value.toDateTime().isValid() ? QLocale().toString(value.toDateTime(), format) : QString();
+        return true;
+    }
     if (name.compare(QLatin1String("TimeToStr"), Qt::CaseInsensitive) == 0) {
         const QTime time = first.typeId() == QMetaType::QTime ? first.toTime() : first.toDateTime().time();
         result = time.isValid() ? QLocale().toString(time, QLocale::ShortFormat) : QString();
@@ -320,7 +329,7 @@ QVariant EvaluateNode(const TExprNode *node, TReportScope &scope)
     case TExprNode::NLiteral:
         return node->Value;
     case TExprNode::NField: {
-        TReportDataset *dataset = scope.Datasets.value(node->Name);
+        IReportRows *dataset = scope.Datasets.value(node->Name);
         return dataset ? dataset->DS_GetValue(node->Field) : QVariant(QString());
     }
     case TExprNode::NVariable:

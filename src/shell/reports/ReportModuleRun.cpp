@@ -289,6 +289,8 @@ void TReportModule::PrepareOneReport(const T_FastFillerInfo &, const T_FastRepor
     TReportPreparer preparer(PreparedPages);
     for (std::size_t index = 0; index < Datasets.size() && index < std::size(DatasetNames); ++index)
         preparer.Scope.Datasets.insert(QString::fromLatin1(DatasetNames[index]), &Datasets[index]);
+    for (const auto &[name, rows] : windowDatasets_)
+        preparer.Scope.Datasets.insert(name, rows.get());
     preparer.Scope.Functions = functions_.get();
     // The main window is busy, so only timers, painting, the wait window's
     // stop and the like run.
@@ -306,6 +308,16 @@ void TReportModule::PrepareOneReport(const T_FastFillerInfo &, const T_FastRepor
         PreparationStopped = true;
     if (RenderReport)
         RenderReport(report);
+}
+
+void TReportModule::RegisterWindowDataset(const QString &name, TWindowReportDataset::TValue value)
+{
+    windowDatasets_[name] = std::make_unique<TWindowReportDataset>(std::move(value));
+}
+
+void TReportModule::RemoveWindowDataset(const QString &name)
+{
+    windowDatasets_.erase(name);
 }
 
 void TReportModule::PrintReports(const T_FastFillerInfo &output, const T_FastReports &reports,

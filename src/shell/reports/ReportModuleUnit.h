@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -212,6 +213,10 @@ public:
     // The pages of the last prepared reports, one after the other; they stay
     // until the next output clears them.
     TPreparedPages PreparedPages;
+    // A dataset a window supplies to its reports, by its name in them; it
+    // stays until the window removes it.
+    void RegisterWindowDataset(const QString &name, TWindowReportDataset::TValue value);
+    void RemoveWindowDataset(const QString &name);
     // The user stopped the last preparation: there are no pages to show.
     bool PreparationStopped = false;
 
@@ -251,6 +256,7 @@ private:
 
     TFastExportersList *cursors_ = nullptr;
     std::unique_ptr<TFunctions> functions_;
+    std::map<QString, std::unique_ptr<TWindowReportDataset>> windowDatasets_;
     std::unique_ptr<IReportModuleHost> shellHost_;
 
     bool Qualifies(const T_FastReportReg &report, int style, const QList<ReportSectionId> &sections,

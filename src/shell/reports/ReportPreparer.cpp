@@ -1,8 +1,10 @@
 #include "shell/reports/ReportPreparer.h"
 
+#include "exchange/FastExportFunctions.h"
 #include "shell/reports/ReportDataset.h"
 
 #include <QImage>
+#include <QScopeGuard>
 #include <QTextLayout>
 
 namespace {
@@ -23,6 +25,24 @@ const QPaintDevice &MeasureDevice()
     }();
     return device;
 }
+
+// The report's variables and its window datasets' record counts, for the
+// window's side of the report.
+class TPreparerScriptHost final : public IReportScriptHost
+{
+public:
+    explicit TPreparerScriptHost(TReportScope &scope) : scope_(scope) {}
+    void SetVariable(const QString &name, const QVariant &value) override { scope_.Variables.insert(name, value); }
+    QVariant Variable(const QString &name) const override { return scope_.Variables.value(name); }
+    void SetRecordCount(const QString &dataset, int count) override
+    {
+        if (auto *rows = dynamic_cast<TWindowReportDataset *>(scope_.Datasets.value(dataset)))
+            rows->RecordCount = qMax(0, count);
+    }
+
+private:
+    TReportScope &scope_;
+};
 
 } // namespace
 
@@ -194,8 +214,14 @@ bool TReportPreparer::EmitBand(const TReportBand &band, const TBlockSink &sink)
 
 bool TReportPreparer::EmitRows(const TReportBand &band, const TBlockSink &sink)
 {
-    TReportDataset *dataset = Scope.Datasets.value(band.Dataset);
-    if (!dataset)
+    // A band repeated a number of times stands for a dataset of that many
+    // rows.
+    IReportRows *dataset = Scope.Datasets.value(band.Dataset);
+    int repeated = 0;
+    const auto first = [&] { dataset ? dataset->DS_First() : void(repeated = 0); };
+    const auto next = [&] { dataset ? dataset->DS_Next() : void(++repeated); };
+    const auto atEnd = [&] { return dataset ? dataset->DS_CheckEOF() : repeated >= band.Repeat; };
+    if (!dataset && band.Repeat <= 0)
         return true;
     const bool master = band.Kind == TReportBand::MasterData;
     const TReportBand *heading = nullptr;
@@ -214,7 +240,11 @@ bool TReportPreparer::EmitRows(const TReportBand &band, const TBlockSink &sink)
         pending = TBlock();
         inLine = 0;
     };
-    for (dataset->DS_First(); !dataset->DS_CheckEOF(); dataset->DS_Next()) {
+    for (first(); !atEnd(); next()) {
+        if (band.Repeat > 0)
+            Scope.Variables.insert(QStringLiteral("Cell#"), repeated);
+        if (!band.Before.IsEmpty())
+            band.Before.Evaluate(Scope);
         if (!band.Filter.IsTrue(Scope))
             continue;
         if (line == 0 && heading)
@@ -223,7 +253,15 @@ bool TReportPreparer::EmitRows(const TReportBand &band, const TBlockSink &sink)
         if (master)
             Scope.Variables.insert(QStringLiteral("Line#"), line);
         if (band.Columns > 1) {
-            pending.Append(CellsBlock(band), QPointF(columnWidth * inLine, 0));
+            // A row of a line holds its own bands inside it.
+            TBlock row = CellsBlock(band);
+            qreal top = band.ChildTop;
+            if (!EmitChildren(band.Bands, [&row, &top](const TBlock &block) {
+                    row.Append(block, QPointF(0, top));
+                    top += block.Height;
+                }))
+                return false;
+            pending.Append(row, QPointF(columnWidth * inLine, 0));
             if (++inLine == band.Columns)
                 flush();
             continue;
@@ -258,7 +296,7 @@ bool TReportPreparer::Prepare(const TReportDefinition &definition, const QString
     for (const TReportBand &band : definition.Bands) {
         if (band.Kind != TReportBand::MasterData || !band.PrintOnlyWithRows)
             continue;
-        TReportDataset *dataset = Scope.Datasets.value(band.Dataset);
+        IReportRows *dataset = Scope.Datasets.value(band.Dataset);
         if (!dataset)
             return true;
         dataset->DS_First();
@@ -266,9 +304,19 @@ bool TReportPreparer::Prepare(const TReportDefinition &definition, const QString
             return true;
     }
 
+    for (auto variable = definition.Variables.cbegin(); variable != definition.Variables.cend(); ++variable)
+        Scope.Variables.insert(variable.key(), variable.value().Evaluate(Scope));
+    // The window's side of a report reaches its variables meanwhile.
+    TPreparerScriptHost scriptHost(Scope);
+    IReportScriptHost *const outerHost = ReportScriptHost();
+    SetReportScriptHost(&scriptHost);
+    const auto restoreHost = qScopeGuard([outerHost] { SetReportScriptHost(outerHost); });
+
     NewPage();
     const TBlockSink toPages = [this](const TBlock &block) { Emit(block); };
     for (const TReportBand &band : definition.Bands) {
+        if (!band.Before.IsEmpty() && band.Kind == TReportBand::ReportTitle)
+            band.Before.Evaluate(Scope);
         if (band.Kind == TReportBand::ReportTitle) {
             Emit(CellsBlock(band));
             PlaceHeaders();
