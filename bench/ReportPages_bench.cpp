@@ -1,7 +1,9 @@
 // Reports laid out on pages at phone size: the call-log report of 10,000
 // events, the contact report of 2,000 contacts with their numbers, address
 // and notes, and 100 prepared pages written as PDF into memory. Targets:
-// under 2 s, 3 s and 2 s.
+// under 2 s, 3 s and 2 s. The "loop_gap_ms" counter is the longest wait of
+// the event loop while a report is prepared (the module serves it every
+// 20 ms).
 
 #include "shell/reports/PageRenderer.h"
 #include "shell/reports/ReportModuleUnit.h"
@@ -11,6 +13,7 @@
 #include "shell/FileDialogs.h"
 
 #include "../tests/exchange/ReportTestPhone.h"
+#include "LoopGapMeter.h"
 
 #include <QBuffer>
 #include <QMessageBox>
@@ -99,8 +102,14 @@ void BM_CallLogReportPages(benchmark::State &state)
 {
     TBenchReports bench;
     bench.AddEvents(10000);
-    for (auto _ : state)
+    TLoopGapMeter meter;
+    qint64 gap = 0;
+    for (auto _ : state) {
+        meter.Start();
         bench.Prepare("RepFRCalsLog");
+        gap = std::max(gap, meter.Stop());
+    }
+    state.counters["loop_gap_ms"] = double(gap);
     state.counters["pages"] = double(bench.Module.PreparedPages.Pages.size());
 }
 BENCHMARK(BM_CallLogReportPages)->Unit(benchmark::kMillisecond);
@@ -109,8 +118,14 @@ void BM_ContactReportPages(benchmark::State &state)
 {
     TBenchReports bench;
     bench.AddContacts(2000);
-    for (auto _ : state)
+    TLoopGapMeter meter;
+    qint64 gap = 0;
+    for (auto _ : state) {
+        meter.Start();
         bench.Prepare("RepFrPB");
+        gap = std::max(gap, meter.Stop());
+    }
+    state.counters["loop_gap_ms"] = double(gap);
     state.counters["pages"] = double(bench.Module.PreparedPages.Pages.size());
 }
 BENCHMARK(BM_ContactReportPages)->Unit(benchmark::kMillisecond);
