@@ -220,16 +220,17 @@ TEST(ReportExpressions, DelphiDatePatternsBecomeQtPatterns)
 TEST(ReportDefinitions, EveryShippedDefinitionLoads)
 {
     TPagesTestModule test;
-    for (const T_FastReportReg &reg : std::as_const(test.Module.Reports)) {
-        const QString file = ReportDefinitionFile(reg.Report.Report);
-        if (!QFile::exists(file))
-            continue; // not every report has its layout yet
+    QStringList names{S("RepFrCalMonthly")};
+    for (const T_FastReportReg &reg : std::as_const(test.Module.Reports))
+        names.append(reg.Report.Report);
+    ASSERT_EQ(names.size(), 9);
+    for (const QString &name : names) {
         TReportDefinition definition;
         QString error;
-        EXPECT_TRUE(definition.Load(file, &error)) << file.toStdString() << ": " << error.toStdString();
-        EXPECT_FALSE(definition.Bands.isEmpty());
+        EXPECT_TRUE(definition.Load(ReportDefinitionFile(name), &error)) << name.toStdString() << ": "
+                                                                         << error.toStdString();
+        EXPECT_FALSE(definition.Bands.isEmpty()) << name.toStdString();
     }
-    EXPECT_TRUE(QFile::exists(ReportDefinitionFile(S("RepFRCalsLog"))));
 }
 
 TEST(ReportDefinitions, ABrokenDefinitionIsToldAndTheOtherReportsStillPrepare)
