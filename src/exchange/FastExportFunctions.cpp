@@ -17,6 +17,7 @@
 namespace {
 
 IReportCalendarSide *CalendarSide = nullptr;
+IReportScriptHost *ScriptHost = nullptr;
 IReportCallLogSide *CallLogSide = nullptr;
 
 // The called name of a declaration: the word after "function" or
@@ -66,6 +67,17 @@ const TSymbianPhoneNumber *FieldAtLocation(const TSymbianPhonebookEntry *contact
 } // namespace
 
 IReportCalendarSide::~IReportCalendarSide() = default;
+IReportScriptHost::~IReportScriptHost() = default;
+
+void SetReportScriptHost(IReportScriptHost *host)
+{
+    ScriptHost = host;
+}
+
+IReportScriptHost *ReportScriptHost()
+{
+    return ScriptHost;
+}
 IReportCallLogSide::~IReportCallLogSide() = default;
 
 void SetReportCalendarSide(IReportCalendarSide *side)

@@ -118,6 +118,20 @@ public:
     virtual bool EventMatchesContact(const TSymbianPhonebookEntry *contact, const TLogEventRecord &event) const = 0;
     virtual int CountContactEvents(const TSymbianPhonebookEntry *contact) const = 0;
 };
+// What a window's side reaches of the report being prepared: its script
+// variables and the record counts of the datasets the window supplies.
+class IReportScriptHost
+{
+public:
+    virtual ~IReportScriptHost();
+    virtual void SetVariable(const QString &name, const QVariant &value) = 0;
+    virtual QVariant Variable(const QString &name) const = 0;
+    virtual void SetRecordCount(const QString &dataset, int count) = 0;
+};
+// Set by the report module while it prepares a report; null otherwise.
+void SetReportScriptHost(IReportScriptHost *host);
+IReportScriptHost *ReportScriptHost();
+
 // A window sets itself when it is made and null when it goes.
 void SetReportCalendarSide(IReportCalendarSide *side);
 void SetReportCallLogSide(IReportCallLogSide *side);

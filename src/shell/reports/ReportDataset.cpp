@@ -2,6 +2,8 @@
 
 #include "exchange/FastExporter.h"
 
+IReportRows::~IReportRows() = default;
+
 TCustomFastExport *TReportDataset::Cursor() const
 {
     return cursors_->FindBySection(section_);

@@ -40,8 +40,16 @@ void TShellReportHost::ShowWait(const QString &text)
     IShellHost *shell = state_->Shell.get();
     if (IReadAllProgress *progress = shell ? shell->ProgressWindow() : nullptr) {
         progress->SetOverall(text, 0, 0);
-        progress->ShowWait(text, false);
+        // Preparing a large report may be stopped.
+        progress->ShowWait(text, true);
     }
+}
+
+bool TShellReportHost::WaitStopped()
+{
+    IShellHost *shell = state_->Shell.get();
+    IReadAllProgress *progress = shell ? shell->ProgressWindow() : nullptr;
+    return progress && progress->Stopped();
 }
 
 void TShellReportHost::HideWait()

@@ -21,6 +21,8 @@ public:
     virtual void EndBusy() = 0;
     virtual void ShowWait(const QString &text) = 0;
     virtual void HideWait() = 0;
+    // Whether the user stopped the wait window since it was shown.
+    virtual bool WaitStopped() { return false; }
     // The save dialog: the name chosen, empty for Cancel.
     virtual QString AskFileName(TFileDialogSetup &dialog) = 0;
     // A warning box with Yes, No and Cancel: the QMessageBox button chosen.
@@ -44,6 +46,7 @@ public:
     void EndBusy() override;
     void ShowWait(const QString &text) override;
     void HideWait() override;
+    bool WaitStopped() override;
     QString AskFileName(TFileDialogSetup &dialog) override;
     int AskOverwrite(const QString &text) override;
     void ShowError(const QString &text) override;

@@ -4,11 +4,18 @@
 
 #include "shell/reports/ReportModuleUnit.h"
 
+#include "exchange/FastExportFunctions.h"
 #include "exchange/FastExporter.h"
 #include "exchange/StructuredExport.h"
 #include "link/core/TraceLog.h"
 #include "shell/FileDialogs.h"
+#include "shell/reports/PagePrinting.h"
+#include "shell/reports/PageRenderer.h"
+#include "shell/reports/ReportDefinition.h"
+#include "shell/reports/ReportPreparer.h"
+#include "shell/reports/ReportPreviewForm.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -78,11 +85,23 @@ TFastExportFilter CursorFilter(const std::function<bool(const void *item)> &filt
     return [filter](const void *, const void *item) { return filter(item); };
 }
 
+// The datasets' names in the definitions, by section 1 to 12.
+const char *const DatasetNames[] = {"DS_LogRecords", "DS_AppMan",       "DS_PhoneBook", "DS_Calendar",
+                                    "DS_Todo",       "Ds_Files",        "DS_Messages",  "DS_Profiles",
+                                    "DS_PB_Notes",   "DS_PB_ModifEnum", "DS_PB_Nums",   "DS_PB_Addr"};
+
+QString CompileErrorText()
+{
+    return RunText(QT_TRANSLATE_NOOP("TReportModule", "There is error occured while report is compiling.")) + u'\r'
+           + RunText(QT_TRANSLATE_NOOP("TReportModule", "Try restart programm and make report again."));
+}
+
 } // namespace
 
 void TReportModule::SetCursors(TFastExportersList &cursors)
 {
     cursors_ = &cursors;
+    functions_ = std::make_unique<TFunctions>(&cursors);
     Datasets.clear();
     for (int section = rsCallLog; section <= rsContactAddresses; ++section)
         Datasets.emplace_back(section, cursors);
@@ -240,17 +259,128 @@ void TReportModule::PrepareReports(const T_FastFillerInfo &output, const T_FastR
         callback(nullptr, ReportSectionId(0), source);
     cursors_->SetMobileAll(source.Phone);
     const TScopeExit detach([this] { cursors_->SetMobileAll(nullptr); });
+    PreparedPages.Clear();
+    PreparationStopped = false;
     FillDatasetFields();
-    for (const T_FastReport &report : reports)
+    for (const T_FastReport &report : reports) {
         PrepareOneReport(output, report, callback);
+        if (PreparationStopped) {
+            PreparedPages.Clear();
+            return;
+        }
+    }
 }
 
 void TReportModule::PrepareOneReport(const T_FastFillerInfo &, const T_FastReport &report,
                                      const ReportCallback &callback)
 {
+    TReportDefinition definition;
+    QString failure;
+    const QString file = report.FileName.isEmpty() ? ReportDefinitionFile(report.Report) : report.FileName;
+    if (!definition.Load(file, &failure)) {
+        // The other reports of the output go on.
+        CallLogger.Log(QStringLiteral("TReportModule.PrepareOneReport - %1: %2").arg(file, failure));
+        if (IReportModuleHost *host = RunningHost())
+            host->ShowError(CompileErrorText());
+        return;
+    }
     BuildReportLists(report, callback);
+
+    TReportPreparer preparer(PreparedPages);
+    for (std::size_t index = 0; index < Datasets.size() && index < std::size(DatasetNames); ++index)
+        preparer.Scope.Datasets.insert(QString::fromLatin1(DatasetNames[index]), &Datasets[index]);
+    for (const auto &[name, rows] : windowDatasets_)
+        preparer.Scope.Datasets.insert(name, rows.get());
+    preparer.Scope.Functions = functions_.get();
+    // The main window is busy, so only timers, painting, the wait window's
+    // stop and the like run.
+    QElapsedTimer sinceServed;
+    sinceServed.start();
+    IReportModuleHost *host = RunningHost();
+    preparer.Serve = [&sinceServed, host] {
+        if (sinceServed.elapsed() >= ServeInterval) {
+            QCoreApplication::processEvents();
+            sinceServed.restart();
+        }
+        return !(host && host->WaitStopped());
+    };
+    if (!preparer.Prepare(definition, report.Caption))
+        PreparationStopped = true;
     if (RenderReport)
         RenderReport(report);
+}
+
+void TReportModule::RegisterWindowDataset(const QString &name, TWindowReportDataset::TValue value)
+{
+    windowDatasets_[name] = std::make_unique<TWindowReportDataset>(std::move(value));
+}
+
+void TReportModule::RemoveWindowDataset(const QString &name)
+{
+    windowDatasets_.erase(name);
+}
+
+void TReportModule::PrintReports(const T_FastFillerInfo &output, const T_FastReports &reports,
+                                 const ReportCallback &callback, int)
+{
+    PrepareReports(output, reports, callback);
+    if (PreparationStopped || PreparedPages.IsEmpty())
+        return;
+    if (PrintPages)
+        PrintPages(PreparedPages);
+    else
+        AskAndPrintPreparedPages(PreparedPages, QApplication::activeWindow());
+}
+
+void TReportModule::PreviewReports(const T_FastFillerInfo &output, const T_FastReports &reports,
+                                   const ReportCallback &callback, int)
+{
+    PrepareReports(output, reports, callback);
+    if (PreparationStopped)
+        return;
+    if (ShowPreview) {
+        ShowPreview(PreparedPages);
+        return;
+    }
+    // A window of its own, closed by the user; it keeps a copy of the pages.
+    auto *form = new TReportPreviewForm(PreparedPages);
+    form->setWindowFlag(Qt::Window);
+    form->PrintPages = [this](const TPreparedPages &pages) {
+        if (PrintPages)
+            PrintPages(pages);
+        else
+            AskAndPrintPreparedPages(pages, QApplication::activeWindow());
+    };
+    form->show();
+}
+
+void TReportModule::ExportWithFilter(const T_FastFillerInfo &output, const T_FastReports &reports,
+                                     const ReportCallback &callback, int)
+{
+    IReportModuleHost *host = RunningHost();
+    if (!host)
+        return;
+    const QString chosen = AskExportFileName(output);
+    if (chosen.isEmpty())
+        return;
+    const QString fileName = ChangeFileExt(chosen, MaskExtension(output.Mask));
+    PrepareReports(output, reports, callback);
+    if (PreparationStopped)
+        return;
+
+    QStringList captions;
+    for (const T_FastReport &report : reports)
+        captions.append(report.Caption);
+    const TPdfDocumentInfo info{captions.join(QStringLiteral(", ")), captions.join(QStringLiteral(", "))};
+    QString failure;
+    if (!WritePreparedPdf(PreparedPages, info, fileName, &failure)) {
+        failure = RunText(QT_TRANSLATE_NOOP("TReportModule", "The file \"%1\" could not be written: %2"))
+                      .arg(fileName, failure);
+        CallLogger.Log(QStringLiteral("TReportModule.ExportWithFilter - ") + failure);
+        host->ShowError(failure);
+        return;
+    }
+    OpenExportedFile(fileName);
 }
 
 void TReportModule::OpenExportedFile(const QString &fileName)

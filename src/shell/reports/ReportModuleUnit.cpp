@@ -1,5 +1,6 @@
 #include "shell/reports/ReportModuleUnit.h"
 
+#include "exchange/FastExportFunctions.h"
 #include "exchange/FastExporter.h"
 #include "platform/Registry.h"
 #include "shell/MainIntf.h"
@@ -92,14 +93,19 @@ TReportModule::~TReportModule() = default;
 void TReportModule::DataModuleCreate()
 {
     // The menus list the outputs in this order. The module writes the CSV,
-    // simple HTML and XML files itself; the page outputs show disabled until
-    // their renderer comes.
+    // simple HTML and XML files itself, and PDF, printing and the preview
+    // from the prepared pages; the other page outputs show disabled until
+    // their writers come.
     const auto file = [this](int kind, const char *title, const char *mask) {
         TFastOutputHandler handler;
         if (kind == okCsvFile || kind == okSimpleHtmlFile || kind == okXmlFile) {
             handler = [this](const T_FastFillerInfo &output, const T_FastReports &reports,
                              const ReportCallback &callback,
                              int lastIndex) { WriteXMLExport(output, reports, callback, lastIndex); };
+        } else if (kind == okPdfFile) {
+            handler = [this](const T_FastFillerInfo &output, const T_FastReports &reports,
+                             const ReportCallback &callback,
+                             int lastIndex) { ExportWithFilter(output, reports, callback, lastIndex); };
         }
         AddFiller({kind, ModuleText(title), QString::fromLatin1(mask), omFile}, omFile, {}, handler);
     };
@@ -112,11 +118,17 @@ void TReportModule::DataModuleCreate()
     file(okHtmlFile, QT_TRANSLATE_NOOP("TReportModule", "HTML file"), "*.html");
     file(okSimpleHtmlFile, QT_TRANSLATE_NOOP("TReportModule", "Simple HTML file"), "*.htm");
     file(okXmlFile, QT_TRANSLATE_NOOP("TReportModule", "XML file"), "*.xml");
-    AddFiller({okPrint, ModuleText(QT_TRANSLATE_NOOP("TReportModule", "Print")), {}, omPrint}, omPrint, {}, {});
+    const TFastOutputHandler print = [this](const T_FastFillerInfo &output, const T_FastReports &reports,
+                                            const ReportCallback &callback,
+                                            int lastIndex) { PrintReports(output, reports, callback, lastIndex); };
+    const TFastOutputHandler preview = [this](const T_FastFillerInfo &output, const T_FastReports &reports,
+                                              const ReportCallback &callback,
+                                              int lastIndex) { PreviewReports(output, reports, callback, lastIndex); };
+    AddFiller({okPrint, ModuleText(QT_TRANSLATE_NOOP("TReportModule", "Print")), {}, omPrint}, omPrint, {}, print);
     AddFiller({okPreview, ModuleText(QT_TRANSLATE_NOOP("TReportModule", "Preview")), {}, omExportPreview},
-              omExportPreview, {}, {});
+              omExportPreview, {}, preview);
     AddFiller({okPrintPreview, ModuleText(QT_TRANSLATE_NOOP("TReportModule", "Preview")), {}, omPrintPreview},
-              omPrintPreview, {}, {});
+              omPrintPreview, {}, preview);
 
     const TReportModes every = (1 << omFile) | (1 << omPrint) | (1 << omPrintPreview) | (1 << omExportPreview);
     const auto report = [this, every](const char *layout, const char *caption, int section) {

@@ -8,6 +8,7 @@
 #include "shell/ReportMenus.h"
 #include "shell/reports/ReportDataset.h"
 #include "shell/reports/ReportModuleHost.h"
+#include "shell/reports/PreparedPages.h"
 
 #include <QAction>
 #include <QIcon>
@@ -16,11 +17,13 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <vector>
 
 class QMenu;
 class TFastExportersList;
+class TFunctions;
 struct TFileDialogSetup;
 
 using TIntArray = QList<int>;
@@ -205,9 +208,30 @@ public:
     TFastExportersList &Cursors() const { return *cursors_; }
     // The user datasets of sections 1 to 12, in section order.
     std::vector<TReportDataset> Datasets;
-    // Lays out one prepared report's pages; empty while no page output
-    // exists.
+    // Called after each report is prepared (tests watch the order).
     std::function<void(const T_FastReport &report)> RenderReport;
+    // The pages of the last prepared reports, one after the other; they stay
+    // until the next output clears them.
+    TPreparedPages PreparedPages;
+    // A dataset a window supplies to its reports, by its name in them; it
+    // stays until the window removes it.
+    void RegisterWindowDataset(const QString &name, TWindowReportDataset::TValue value);
+    void RemoveWindowDataset(const QString &name);
+    // The user stopped the last preparation: there are no pages to show.
+    bool PreparationStopped = false;
+
+    // Shows prepared pages in a preview window and prints them; the
+    // program's window and print dialog unless a test sets its own.
+    std::function<void(const TPreparedPages &pages)> ShowPreview;
+    std::function<void(const TPreparedPages &pages)> PrintPages;
+
+    void PrintReports(const T_FastFillerInfo &output, const T_FastReports &reports, const ReportCallback &callback,
+                      int lastIndex);
+    void PreviewReports(const T_FastFillerInfo &output, const T_FastReports &reports, const ReportCallback &callback,
+                        int lastIndex);
+    // The handler of the page outputs written to a file.
+    void ExportWithFilter(const T_FastFillerInfo &output, const T_FastReports &reports, const ReportCallback &callback,
+                          int lastIndex);
 
     // The handler of the CSV, simple HTML and XML outputs.
     void WriteXMLExport(const T_FastFillerInfo &output, const T_FastReports &reports, const ReportCallback &callback,
@@ -231,6 +255,8 @@ private:
     void BuildReportLists(const T_FastReport &report, const ReportCallback &callback);
 
     TFastExportersList *cursors_ = nullptr;
+    std::unique_ptr<TFunctions> functions_;
+    std::map<QString, std::unique_ptr<TWindowReportDataset>> windowDatasets_;
     std::unique_ptr<IReportModuleHost> shellHost_;
 
     bool Qualifies(const T_FastReportReg &report, int style, const QList<ReportSectionId> &sections,

@@ -196,7 +196,7 @@ void DropHandlers(TReportModule &module)
         output.Handler = {};
 }
 
-TEST(ReportModuleMenuItems, TheStructuredFilesAreTheOutputsThatRunSoFar)
+TEST(ReportModuleMenuItems, TheStructuredFilesPdfPrintAndPreviewAreTheOutputsThatRunSoFar)
 {
     TReportModule module(false);
     module.DataModuleCreate();
@@ -205,7 +205,8 @@ TEST(ReportModuleMenuItems, TheStructuredFilesAreTheOutputsThatRunSoFar)
         if (output.Handler)
             running.append(output.Info.Title);
     }
-    EXPECT_EQ(running, (QStringList{S("CSV file"), S("Simple HTML file"), S("XML file")}));
+    EXPECT_EQ(running, (QStringList{S("CSV file"), S("PDF file"), S("Simple HTML file"), S("XML file"), S("Print"),
+                                    S("Preview"), S("Preview")}));
 }
 
 TEST(ReportModuleMenuItems, OutputsWithoutAHandlerShowDisabled)

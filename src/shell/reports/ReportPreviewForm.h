@@ -1,0 +1,45 @@
+#pragma once
+// The preview window of prepared reports: one page at a time at a chosen
+// zoom, page navigation, finding a text in the pages, an outline of the
+// reports and printing. Nothing on the pages can be edited.
+
+#include "shell/reports/PreparedPages.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class TReportPreviewForm;
+}
+
+class TReportPreviewForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TReportPreviewForm(const TPreparedPages &pages, QWidget *parent = nullptr);
+    ~TReportPreviewForm() override;
+
+    // Prints the pages (the module's printing unless a test sets its own).
+    std::function<void(const TPreparedPages &pages)> PrintPages;
+
+    int PageIndex() const { return page_; }
+    int PageCount() const { return int(pages_.Pages.size()); }
+    // In percent.
+    int Zoom() const { return zoom_; }
+
+    void ShowPage(int index);
+    void SetZoom(int percent);
+    // The next page from the current one (wrapping) holding `text`; false,
+    // staying put, when no page does.
+    bool FindNext(const QString &text);
+
+private:
+    void Render();
+
+    std::unique_ptr<Ui::TReportPreviewForm> ui_;
+    TPreparedPages pages_;
+    int page_ = 0;
+    int zoom_ = 100;
+};

@@ -1,0 +1,411 @@
+// Reports laid out on pages: the cell expressions, the definitions, the
+// prepared pages of the call log (pinned as a text dump) and the PDF file
+// written from a window's menu entry.
+
+#include "shell/reports/PageRenderer.h"
+#include "shell/reports/ReportDefinition.h"
+#include "shell/reports/ReportModuleUnit.h"
+#include "shell/reports/ReportPreparer.h"
+
+#include "exchange/FastExportFunctions.h"
+#include "exchange/FastExportSections.h"
+#include "exchange/ReportTestPhone.h"
+#include "link/core/DateTimeValue.h"
+#include "shell/DesktopHandoff.h"
+#include "shell/FileDialogs.h"
+#include "support/FailDevice.h"
+#include "support/Golden.h"
+#include "support/TestFiles.h"
+#include "support/TestText.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers the save dialog with one name and records what is shown.
+struct TPagesTestHost : IReportModuleHost
+{
+    QString Name;
+    QStringList Errors;
+    QStringList Opened;
+    int Busy = 0;
+    // The wait window is stopped when asked this many times; -1 never.
+    int StopAfter = -1;
+
+    void BeginBusy() override { ++Busy; }
+    void EndBusy() override { --Busy; }
+    void ShowWait(const QString &) override {}
+    void HideWait() override {}
+    bool WaitStopped() override { return StopAfter >= 0 && StopAfter-- == 0; }
+    QString AskFileName(TFileDialogSetup &) override { return std::exchange(Name, QString()); }
+    int AskOverwrite(const QString &) override { return QMessageBox::Yes; }
+    void ShowError(const QString &text) override { Errors.append(text); }
+    bool OpenFile(const QString &path) override
+    {
+        Opened.append(path);
+        return true;
+    }
+    TStructuredDelimiters Delimiters() override { return {}; }
+};
+
+struct TPagesTestEvent
+{
+    quint8 Type;
+    const char *Direction;
+    const char *Number;
+    const char *Party;
+    int Duration;
+};
+
+// The module over its own cursors and a phone whose log holds `events`.
+struct TPagesTestModule
+{
+    TFastExportersList Cursors;
+    TPagesTestHost Host;
+    TReportModule Module{false};
+    TReportTestPhone Phone{ReportTestS60Model};
+
+    TPagesTestModule()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        RegisterFastExporters(Cursors);
+        Module.SetCursors(Cursors);
+        Module.Host = &Host;
+        Module.DataModuleCreate();
+        Module.SectionSupported = [](int, IPhone *) { return true; };
+        Module.FileTypeIcon = {};
+    }
+
+    void AddEvents(const QList<TPagesTestEvent> &events)
+    {
+        T7650Log &log = Phone.Log();
+        qint32 id = log.GetCount();
+        for (const TPagesTestEvent &e : events) {
+            auto event = std::make_unique<TLogEventRecord>();
+            event->EventId = ++id;
+            event->EventType = e.Type;
+            event->DirectionText = S(e.Direction);
+            event->Number = S(e.Number);
+            event->Party = S(e.Party);
+            event->Duration = e.Duration;
+            event->Time = EncodeDateTime(QDate(2024, 2, 29), QTime(9, 5).addSecs(60 * id));
+            log.AddEvent(std::move(event));
+        }
+    }
+
+    ReportCallback Callback()
+    {
+        return [this](const void *, ReportSectionId, TReportSource &source) { source.Phone = &Phone; };
+    }
+
+    const T_FastFillerInfo &Output(const char *title)
+    {
+        for (const T_FastFillerInfoReg &output : std::as_const(Module.Fillers)) {
+            if (output.Info.Title == S(title))
+                return output.Info;
+        }
+        throw std::logic_error("no such output");
+    }
+
+    T_FastReports Report(const char *name) const
+    {
+        for (const T_FastReportReg &reg : Module.Reports) {
+            if (reg.Report.Report == QLatin1String(name))
+                return {reg.Report};
+        }
+        return {};
+    }
+};
+
+const QList<TPagesTestEvent> ThreeCalls{
+    {1, "Incoming", "+4930123", "Анна Петрова", 75},
+    {1, "Outgoing", "+4930456", "", 3700},
+    {1, "Missed call", "+4930789", "Bob", 0},
+};
+
+// ---- expressions ----
+
+struct TExpressionCase
+{
+    const char *Name;
+    const char *Template;
+    const char *Expected;
+};
+
+void PrintTo(const TExpressionCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
+
+class ReportExpressions : public testing::TestWithParam<TExpressionCase>
+{
+};
+
+TEST_P(ReportExpressions, EvaluateOverTheDatasetsFunctionsAndVariables)
+{
+    TPagesTestModule test;
+    test.AddEvents({{1, "Outgoing", "+4930456", "Bob", 61}});
+    test.Cursors.SetMobileAll(&test.Phone);
+    const auto detach = qScopeGuard([&test] { test.Cursors.SetMobileAll(nullptr); });
+    test.Cursors.FindBySection(1)->BuildList({});
+    TReportDataset &log = test.Module.Datasets.at(0);
+    log.DS_First();
+    TFunctions functions(&test.Cursors);
+    TReportScope scope;
+    scope.Datasets.insert(S("DS_LogRecords"), &log);
+    scope.Functions = &functions;
+    scope.Variables.insert(S("Line#"), 7);
+
+    TReportExpression expression;
+    QString error;
+    ASSERT_TRUE(expression.ParseTemplate(S(GetParam().Template), &error)) << error.toStdString();
+    EXPECT_EQ(expression.Text(scope), S(GetParam().Expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportExpressions,
+    testing::Values(TExpressionCase{"Literal", "No. 1", "No. 1"},
+                    TExpressionCase{"Field", "[DS_LogRecords.\"Number\"]", "+4930456"},
+                    TExpressionCase{"CallWithField", "[GetCL_Direction(<DS_LogRecords.\"Direction\">)]", "Outgoing"},
+                    TExpressionCase{"CallWithNumber", "[GetCLColumnTitle(3)]", "Remote party"},
+                    TExpressionCase{"UnknownFunction", "[NoSuchThing(1)]",
+                                    "Function not defined in TFunctions.CallMethod"},
+                    TExpressionCase{"TextAroundFields", "[DS_LogRecords.\"Number\"] ([DS_LogRecords.\"Party\"])",
+                                    "+4930456 (Bob)"},
+                    TExpressionCase{"Join", "['<' + DS_LogRecords.\"Party\" + '>']", "<Bob>"},
+                    TExpressionCase{"CompareEqual", "[<DS_LogRecords.\"Direction\"> = 1]", "True"},
+                    TExpressionCase{"CompareNotEqual", "[DS_LogRecords.\"Party\" <> '']", "True"},
+                    TExpressionCase{"CompareGreater", "[DS_LogRecords.\"Duration\" > 100]", "False"},
+                    TExpressionCase{"DateFormat", "[DS_LogRecords.\"Date/Time\" #HH:mm dd mmmm yyyy]",
+                                    "09:06 29 February 2024"},
+                    TExpressionCase{"DateFormatShortMonth", "[DS_LogRecords.\"Date/Time\" #dd mmm yyyy]",
+                                    "29 Feb 2024"},
+                    TExpressionCase{"Variable", "[Line#].", "7."},
+                    TExpressionCase{"IifChoosesByTheCondition",
+                                    "[IIF(<DS_LogRecords.\"Duration\"> > 60, 'long', 'short')]", "long"},
+                    TExpressionCase{"BooleanArgument", "[getsizePostfix(2048, True)]", "2.01 Kbytes"},
+                    TExpressionCase{"DateToStr", "[DateToStr(<DS_LogRecords.\"Date/Time\">)]", "2/29/24"}),
+    [](const testing::TestParamInfo<TExpressionCase> &info) { return std::string(info.param.Name); });
+
+TEST(ReportExpressions, ABrokenTemplateIsRefusedWithItsReason)
+{
+    for (const char *source : {"[DS_LogRecords.\"Number\"", "[GetCL_Type(1]", "[DS_LogRecords.Number]", "['open]"}) {
+        TReportExpression expression;
+        QString error;
+        EXPECT_FALSE(expression.ParseTemplate(S(source), &error)) << source;
+        EXPECT_FALSE(error.isEmpty()) << source;
+    }
+}
+
+TEST(ReportExpressions, DelphiDatePatternsBecomeQtPatterns)
+{
+    EXPECT_EQ(ReportDateFormat(S("HH:mm dd mmmm yyyy")), S("hh:mm dd MMMM yyyy"));
+    EXPECT_EQ(ReportDateFormat(S("mmmm dd, yyyy hh:mm")), S("MMMM dd, yyyy hh:mm"));
+    EXPECT_EQ(ReportDateFormat(S("hh:nn am/pm")), S("hh:mm AP"));
+}
+
+// ---- definitions ----
+
+TEST(ReportDefinitions, EveryShippedDefinitionLoads)
+{
+    TPagesTestModule test;
+    QStringList names{S("RepFrCalMonthly")};
+    for (const T_FastReportReg &reg : std::as_const(test.Module.Reports))
+        names.append(reg.Report.Report);
+    ASSERT_EQ(names.size(), 9);
+    for (const QString &name : names) {
+        TReportDefinition definition;
+        QString error;
+        EXPECT_TRUE(definition.Load(ReportDefinitionFile(name), &error)) << name.toStdString() << ": "
+                                                                         << error.toStdString();
+        EXPECT_FALSE(definition.Bands.isEmpty()) << name.toStdString();
+    }
+}
+
+TEST(ReportDefinitions, ABrokenDefinitionIsToldAndTheOtherReportsStillPrepare)
+{
+    QTemporaryDir folder;
+    const QString broken = folder.filePath(S("broken.xml"));
+    WriteFile(broken, "<Report><Band Kind=\"MasterData\"/></Report>");
+    TPagesTestModule test;
+    test.AddEvents(ThreeCalls);
+    T_FastReports reports = test.Report("RepFRCalsLog");
+    T_FastReport bad = reports.first();
+    bad.FileName = broken;
+    reports.prepend(bad);
+
+    test.Module.PrepareReports(test.Output("PDF file"), reports, test.Callback());
+
+    EXPECT_EQ(test.Host.Errors, QStringList{S("There is error occured while report is compiling.\r"
+                                              "Try restart programm and make report again.")});
+    ASSERT_EQ(test.Module.PreparedPages.Pages.size(), 1);
+    EXPECT_TRUE(test.Module.PreparedPages.PageTexts(0).contains(S("+4930789 (Bob)")));
+}
+
+// ---- prepared pages ----
+
+TEST(ReportPages, TheCallLogOfThreeEvents)
+{
+    TPagesTestModule test;
+    test.AddEvents(ThreeCalls);
+    test.Module.PrepareReports(test.Output("PDF file"), test.Report("RepFRCalsLog"), test.Callback());
+    const GoldenCase golden{TestDataPath(S("shell/reports/pages/calllog-three.txt")), S("calllog-three.txt")};
+    EXPECT_TRUE(MatchesGoldenFile(golden, test.Module.PreparedPages.Dump().toUtf8(), GoldenForm::Text));
+}
+
+TEST(ReportPages, AnEmptyLogGivesNoPage)
+{
+    TPagesTestModule test;
+    test.Module.PrepareReports(test.Output("PDF file"), test.Report("RepFRCalsLog"), test.Callback());
+    EXPECT_TRUE(test.Module.PreparedPages.IsEmpty());
+}
+
+TEST(ReportPages, ALongLogBreaksIntoPagesWithTheHeaderOnEach)
+{
+    TPagesTestModule test;
+    QList<TPagesTestEvent> events;
+    for (int i = 0; i < 200; ++i)
+        events.append(ThreeCalls.at(i % 3));
+    test.AddEvents(events);
+    test.Module.PrepareReports(test.Output("PDF file"), test.Report("RepFRCalsLog"), test.Callback());
+    const TPreparedPages &pages = test.Module.PreparedPages;
+    ASSERT_GT(pages.Pages.size(), 3);
+    int rows = 0;
+    for (qsizetype page = 0; page < pages.Pages.size(); ++page) {
+        const QStringList texts = pages.PageTexts(int(page));
+        EXPECT_EQ(texts.count(S("Event information")), 1) << "page " << page + 1;
+        EXPECT_EQ(texts.contains(GetReportTitle(1)), page == 0);
+        for (const TPreparedItem &item : pages.Pages.at(page).Items)
+            EXPECT_LE(item.Rect.bottom(), 297 - 5 + 0.01) << "page " << page + 1;
+        rows += int(texts.filter(S("+4930")).size());
+    }
+    EXPECT_EQ(rows, 200);
+    EXPECT_TRUE(pages.PageTexts(int(pages.Pages.size() - 1)).contains(S("200")));
+}
+
+// ---- the PDF file ----
+
+QString RunTool(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(10000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST(ReportPdf, TheMenusPdfEntryWritesTheCallLogOnA4Pages)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(S("pdftotext"));
+    const QString pdfinfo = QStandardPaths::findExecutable(S("pdfinfo"));
+    if (pdftotext.isEmpty() || pdfinfo.isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    QTemporaryDir folder;
+    TPagesTestModule test;
+    test.AddEvents(ThreeCalls);
+    const QString path = folder.filePath(S("calls.pdf"));
+    test.Host.Name = folder.filePath(S("calls"));
+    QMenu menu;
+    test.Module.BuildExportMenu(&menu, {rsCallLog}, 3, ExportMenuModes, test.Callback());
+    QAction *pdf = nullptr;
+    for (QAction *item : GetFastMenuItems(&menu)) {
+        if (item->text().startsWith(S("PDF file")))
+            pdf = item;
+    }
+    ASSERT_NE(pdf, nullptr);
+    ASSERT_TRUE(pdf->isEnabled());
+    pdf->trigger();
+
+    EXPECT_TRUE(test.Host.Errors.isEmpty()) << test.Host.Errors.join(S("; ")).toStdString();
+    EXPECT_EQ(test.Host.Opened, QStringList{path});
+    EXPECT_EQ(test.Host.Busy, 0);
+    const QString info = RunTool(pdfinfo, {path});
+    EXPECT_TRUE(info.contains(S("Pages:           1"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(S("(A4)"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(S("Log records"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(S("Kestar software"))) << info.toStdString();
+    const QString metadata = RunTool(pdfinfo, {S("-meta"), path});
+    EXPECT_TRUE(metadata.contains(S("<dc:creator><rdf:Seq><rdf:li>Kestar software"))) << metadata.toStdString();
+    const QString text = RunTool(pdftotext, {S("-layout"), path, S("-")});
+    for (const char *expected : {"Outgoing", "Missed", "+4930123 (Анна Петрова)", "01:01:40", "February 2024"})
+        EXPECT_TRUE(text.contains(S(expected))) << expected << "\n" << text.toStdString();
+}
+
+TEST(ReportPdf, AFileThatCannotBeWrittenIsAnErrorAndKeepsTheOldOne)
+{
+    QTemporaryDir folder;
+    TPagesTestModule test;
+    test.AddEvents(ThreeCalls);
+    test.Module.PrepareReports(test.Output("PDF file"), test.Report("RepFRCalsLog"), test.Callback());
+    QString error;
+    EXPECT_FALSE(WritePreparedPdf(test.Module.PreparedPages, {}, folder.filePath(S("missing/calls.pdf")), &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    // Nothing prepared: the old file stays as it was.
+    const QString old = folder.filePath(S("old.pdf"));
+    WriteFile(old, "old");
+    EXPECT_FALSE(WritePreparedPdf(TPreparedPages(), {}, old, &error));
+    EXPECT_EQ(ReadFile(old), QByteArray("old"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{S("old.pdf")});
+}
+
+TEST(ReportPdf, ADeviceThatFailsIsAnError)
+{
+    TPagesTestModule test;
+    test.AddEvents(ThreeCalls);
+    test.Module.PrepareReports(test.Output("PDF file"), test.Report("RepFRCalsLog"), test.Callback());
+    for (const qint64 limit : {qint64(0), qint64(100), qint64(5000)}) {
+        QBuffer target;
+        target.open(QIODevice::WriteOnly);
+        FailDevice device(limit, &target);
+        device.open(QIODevice::WriteOnly);
+        QString error;
+        EXPECT_FALSE(WritePreparedPdf(test.Module.PreparedPages, {}, device, &error)) << limit;
+        EXPECT_FALSE(error.isEmpty()) << limit;
+    }
+}
+
+TEST(ReportPdf, StoppingThePreparationWritesNothing)
+{
+    QTemporaryDir folder;
+    TPagesTestModule test;
+    QList<TPagesTestEvent> events;
+    for (int i = 0; i < 50; ++i)
+        events.append(ThreeCalls.at(i % 3));
+    test.AddEvents(events);
+    const QString old = folder.filePath(S("calls.pdf"));
+    WriteFile(old, "old");
+    test.Host.Name = old;
+    test.Host.StopAfter = 10;
+    test.Module.ExportWithFilter(test.Output("PDF file"), test.Report("RepFRCalsLog"), test.Callback(), 0);
+    EXPECT_TRUE(test.Module.PreparationStopped);
+    EXPECT_TRUE(test.Module.PreparedPages.IsEmpty());
+    EXPECT_EQ(ReadFile(old), QByteArray("old"));
+    EXPECT_TRUE(test.Host.Errors.isEmpty());
+    EXPECT_TRUE(test.Host.Opened.isEmpty());
+    EXPECT_EQ(test.Host.Busy, 0);
+}
+
+TEST(ReportPdf, AnEmptyReportWritesNoFileAndSaysSo)
+{
+    QTemporaryDir folder;
+    TPagesTestModule test;
+    test.Host.Name = folder.filePath(S("calls.pdf"));
+    test.Module.ExportWithFilter(test.Output("PDF file"), test.Report("RepFRCalsLog"), test.Callback(), 0);
+    EXPECT_EQ(test.Host.Errors.size(), 1);
+    EXPECT_TRUE(test.Host.Opened.isEmpty());
+    EXPECT_FALSE(QFile::exists(folder.filePath(S("calls.pdf"))));
+}
+
+} // namespace
