@@ -156,6 +156,9 @@ void TShortMessageEditForm::BuildActions()
     connect(Action("btnPaste"), &QAction::triggered, this, paste);
     connect(Action("PasteItem"), &QAction::triggered, this, paste);
     connect(Action("SelectAllItem"), &QAction::triggered, text, &QPlainTextEdit::selectAll);
+    connect(Action("btnWrite"), &QAction::triggered, this, &TShortMessageEditForm::btnWriteClick);
+    connect(Action("btnSend"), &QAction::triggered, this, &TShortMessageEditForm::btnSendClick);
+    connect(Action("btnSave"), &QAction::triggered, this, &TShortMessageEditForm::btnSaveClick);
     connect(Action("btnUndo"), &QAction::triggered, this, [text, clearSelection] {
         text->undo();
         clearSelection();
