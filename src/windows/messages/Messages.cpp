@@ -19,6 +19,7 @@
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
 #include "windows/messages/MessageOpenCommands.h"
+#include "windows/messages/MessageReadState.h"
 #include "windows/messages/MessageReadCommands.h"
 #include "windows/messages/SMSEditUnit.h"
 #include "windows/messages/MessageView.h"
@@ -52,7 +53,8 @@ bool HasMessagesHandler(const QByteArray &name)
                                               "ShowBeamedItem", "FilterMessagesItem", "ReadFolderItem",
                                               "ReadSelectedBodyItem", "ReadAllBodyItem", "ReadSelectedMessagesItem",
                                               "ReadCurrentMessageItem", "ReadAllMessagesItem", "NewMessageButton",
-                                              "NewSMSItem", "EditButton", "EditMessageItem"};
+                                              "NewSMSItem", "EditButton", "EditMessageItem", "MarkAsReadItem",
+                                              "MarkAsUnreadItem"};
     return handled.contains(name);
 }
 
@@ -127,6 +129,11 @@ void TMessagesForm::FormCreate()
     connect(Action("NewMMSItem"), &QAction::triggered, openCommands_, &TMessageOpenCommands::NewMMSItemClick);
     for (const char *name : {"EditButton", "EditMessageItem"})
         connect(Action(name), &QAction::triggered, openCommands_, &TMessageOpenCommands::EditButtonClick);
+    readStateCommands_ = std::make_unique<TMessageReadStateCommands>(*context_);
+    connect(Action("MarkAsReadItem"), &QAction::triggered, this,
+            [this] { readStateCommands_->MarkAsReadItemClick(false); });
+    connect(Action("MarkAsUnreadItem"), &QAction::triggered, this,
+            [this] { readStateCommands_->MarkAsReadItemClick(true); });
     if (auto *button = qobject_cast<QToolButton *>(MessagesToolbar->widgetForAction(Action("NewMessageButton")))) {
         button->setMenu(Menu("NewMessagesPopupMenu"));
         button->setPopupMode(QToolButton::MenuButtonPopup);
@@ -198,6 +205,7 @@ void TMessagesForm::FormCreate()
 
     ReadMsgTimer->setInterval(5000);
     NewMessageTimer->setInterval(20000);
+    connect(ReadMsgTimer, &QTimer::timeout, this, [this] { readStateCommands_->ReadMsgTimerTimer(); });
     FillFoldersTimer->setInterval(100);
     RefreshGridTimer->setInterval(5000);
     connect(FillFoldersTimer, &QTimer::timeout, this, &TMessagesForm::FillFoldersTimerTimer);

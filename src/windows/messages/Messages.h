@@ -31,6 +31,7 @@ class TMessagesActions;
 class TMessagesFormContext;
 class TMessageListView;
 class TMessageOpenCommands;
+class TMessageReadStateCommands;
 class TMessageReadCommands;
 class TMessageView;
 class TTreeNode;
@@ -122,6 +123,8 @@ public:
     TMessageReadCommands &ReadCommands() const { return *readCommands_; }
     // Opening short messages in the editor.
     TMessageOpenCommands &OpenCommands() const { return *openCommands_; }
+    // Marking messages read and unread.
+    TMessageReadStateCommands &ReadStateCommands() const { return *readStateCommands_; }
     // The new-message button's arrow: its menu at the mouse.
     void NewMessageButton2LeftClick();
     // The list's focused message shown in the view anew.
@@ -183,6 +186,7 @@ private:
     std::unique_ptr<TMessagesFormContext> context_;
     std::unique_ptr<TMessageReadCommands> readCommands_;
     TMessageOpenCommands *openCommands_ = nullptr;
+    std::unique_ptr<TMessageReadStateCommands> readStateCommands_;
     TMessageView *view_ = nullptr;
     bool reading_ = false;
     bool destroyed_ = false;
