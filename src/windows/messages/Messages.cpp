@@ -19,6 +19,7 @@
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
 #include "windows/messages/MessageOpenCommands.h"
+#include "windows/messages/MessageEventHandlers.h"
 #include "windows/messages/MessageReadState.h"
 #include "windows/messages/MessageReadCommands.h"
 #include "windows/messages/SMSEditUnit.h"
@@ -84,6 +85,8 @@ TMessagesForm::TMessagesForm(IShellHost &host, QWidget *parent)
 
 TMessagesForm::~TMessagesForm()
 {
+    // The events thread calls nothing on a window that is gone.
+    eventHandlers_->Unhook();
     FormDestroy();
     // The view works with the read commands, which go before the children.
     delete view_;
@@ -130,6 +133,7 @@ void TMessagesForm::FormCreate()
     for (const char *name : {"EditButton", "EditMessageItem"})
         connect(Action(name), &QAction::triggered, openCommands_, &TMessageOpenCommands::EditButtonClick);
     readStateCommands_ = std::make_unique<TMessageReadStateCommands>(*context_);
+    eventHandlers_ = std::make_unique<TMessageEventHandlers>(*context_, *NewMessageTimer);
     connect(Action("MarkAsReadItem"), &QAction::triggered, this,
             [this] { readStateCommands_->MarkAsReadItemClick(false); });
     connect(Action("MarkAsUnreadItem"), &QAction::triggered, this,
@@ -206,6 +210,7 @@ void TMessagesForm::FormCreate()
     ReadMsgTimer->setInterval(5000);
     NewMessageTimer->setInterval(20000);
     connect(ReadMsgTimer, &QTimer::timeout, this, [this] { readStateCommands_->ReadMsgTimerTimer(); });
+    connect(NewMessageTimer, &QTimer::timeout, this, [this] { eventHandlers_->NewMessageTimerTimer(); });
     FillFoldersTimer->setInterval(100);
     RefreshGridTimer->setInterval(5000);
     connect(FillFoldersTimer, &QTimer::timeout, this, &TMessagesForm::FillFoldersTimerTimer);
@@ -310,6 +315,9 @@ void TMessagesForm::UpdateForm()
     try {
         if (Phone)
             Messages = PhoneMessages(*Phone);
+        // Events of a phone the window no longer shows wait for a window
+        // that shows it.
+        eventHandlers_->Hook(Messages);
         ReadMsgTimer->stop();
         if (Messages)
             Messages->CreateStandardFolders();
