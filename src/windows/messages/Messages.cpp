@@ -19,6 +19,8 @@
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
 #include "windows/messages/MessageOpenCommands.h"
+#include "shell/MainIntf.h"
+#include "shell/ShellServiceHooks.h"
 #include "windows/messages/MessageEventHandlers.h"
 #include "windows/messages/MessageReadState.h"
 #include "windows/messages/MessageReadCommands.h"
@@ -860,4 +862,11 @@ void RegisterMessagesWindow()
     RegisterSectionWindow(nkMessaging,
                           [](IShellHost &host, QWidget *parent) -> QWidget * { return new TMessagesForm(host, parent); });
     RegisterSection(MessagesSection());
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        // The same editor serves the main menu and the phonebook's numbers.
+        RegisterShellServiceHook(
+            [](TShellServices &services) { services.NewShortMessageEditor = CreateShortMessageEditor; });
+    }
 }

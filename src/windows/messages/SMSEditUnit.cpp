@@ -60,6 +60,11 @@ bool IsSendKey(const QKeyEvent *event)
 
 } // namespace
 
+std::unique_ptr<IShortMessageEditor> CreateShortMessageEditor(IShellHost &host, QWidget *owner)
+{
+    return std::make_unique<TShortMessageEditForm>(host, owner);
+}
+
 TShortMessageEditForm::TShortMessageEditForm(IShellHost &host, QWidget *parent)
     : QWidget(parent, Qt::Window), host_(host), ui(std::make_unique<Ui::TShortMessageEditForm>())
 {

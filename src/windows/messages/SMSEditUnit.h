@@ -33,6 +33,10 @@ namespace Ui {
 class TShortMessageEditForm;
 }
 
+// A new editor for a caller that runs it modally and frees it (the shell's
+// hook for "Send SMS..." outside the messages window).
+std::unique_ptr<IShortMessageEditor> CreateShortMessageEditor(IShellHost &host, QWidget *owner);
+
 class TShortMessageEditForm : public QWidget, public IShortMessageEditor
 {
     Q_OBJECT
