@@ -19,6 +19,8 @@ using SimMessageReplies::Store;
 
 constexpr quint16 SendRefused = 2;
 constexpr quint16 UnknownEntry = 254;
+constexpr quint16 ServiceOffline = 253;
+constexpr quint32 ServiceKind = 0x10000F68;
 constexpr quint16 BodyStart = 0xFFFF;
 constexpr quint32 SentFolder = 4101;
 constexpr quint16 SentState = 8;
@@ -267,6 +269,10 @@ void InstallMessagesWriteHandlers(PhoneSim &sim)
         // The agent reads a move into the folder the entry already lies in
         // as a delete: it removes the entry with everything below it.
         if (in.Ok() && entry && entry->parent == target && entry->id != target) {
+            if (store.offline && entry->entryType == ServiceKind) {
+                rp.BE16(ServiceOffline);
+                return;
+            }
             QSet<quint32> gone;
             for (const SimMessageEntry &e : store.entries) {
                 if (IsWithin(store, e.id, id))

@@ -359,6 +359,21 @@ TEST_F(MessagesWrite, FolderOperationsChangeThePhoneStore)
     EXPECT_EQ(moved, 254);
     EXPECT_EQ(messages.DeleteEntry(unknown, msgInboxId, moved), 254);
     EXPECT_EQ(moved, 254);
+
+    // Without a network the phone keeps its mailboxes.
+    sim->WithPhone([](PhoneDescription &p) {
+        SimMessageEntry mailbox;
+        mailbox.id = 0x100900;
+        mailbox.parent = 4096;
+        mailbox.entryType = 0x10000F68;
+        mailbox.details = QStringLiteral("Mail");
+        p.messages.Add(mailbox);
+        p.messages.offline = true;
+    });
+    EXPECT_EQ(messages.DeleteEntry(0x100900, 4096, moved), 253);
+    EXPECT_EQ(moved, 253);
+    sim->WithPhone([](PhoneDescription &p) { p.messages.offline = false; });
+    EXPECT_EQ(messages.DeleteEntry(0x100900, 4096, moved), 1);
     EXPECT_EQ(messages.RenameFolder(unknown, QStringLiteral("x")), 0);
     EXPECT_EQ(messages.SetEntryFlags(unknown, true, true), 0);
     EXPECT_EQ(messages.SendEntry(unknown), 0);
