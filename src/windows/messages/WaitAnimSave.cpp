@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMovie>
 
 TWaitAnimSaveForm::TWaitAnimSaveForm(QWidget *owner)
     : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -11,6 +12,10 @@ TWaitAnimSaveForm::TWaitAnimSaveForm(QWidget *owner)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    saveMovie_ = new QMovie(QStringLiteral(":/Messages/SaveMessage.gif"), QByteArray(), this);
+    sendMovie_ = new QMovie(QStringLiteral(":/Messages/SendMessage.gif"), QByteArray(), this);
+    ui->SaveMessageGIF->setMovie(saveMovie_);
+    ui->SendMessageGIF->setMovie(sendMovie_);
     SetMode(Saving);
 }
 
@@ -21,6 +26,30 @@ void TWaitAnimSaveForm::SetMode(int mode)
     mode_ = mode;
     ui->SaveMessageGIF->setVisible(mode == Saving);
     ui->SendMessageGIF->setVisible(mode == Sending);
+}
+
+QMovie *TWaitAnimSaveForm::RunningAnimation() const
+{
+    for (QMovie *movie : {saveMovie_, sendMovie_}) {
+        if (movie->state() == QMovie::Running)
+            return movie;
+    }
+    return nullptr;
+}
+
+void TWaitAnimSaveForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    SetMode(mode_);
+    (mode_ == Sending ? sendMovie_ : saveMovie_)->start();
+    (mode_ == Sending ? saveMovie_ : sendMovie_)->stop();
+}
+
+void TWaitAnimSaveForm::hideEvent(QHideEvent *event)
+{
+    saveMovie_->stop();
+    sendMovie_->stop();
+    QWidget::hideEvent(event);
 }
 
 void TWaitAnimSaveForm::SetText(const QString &text)

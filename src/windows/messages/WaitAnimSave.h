@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QMovie;
 namespace Ui {
 class TWaitAnimSaveForm;
 }
@@ -29,13 +30,20 @@ public:
     // Hides the window and frees it later.
     void Finish();
 
+    // The animation now playing; null while hidden.
+    QMovie *RunningAnimation() const;
+
 protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     std::unique_ptr<Ui::TWaitAnimSaveForm> ui;
     QWidget *owner_ = nullptr;
+    QMovie *saveMovie_ = nullptr;
+    QMovie *sendMovie_ = nullptr;
     int mode_ = Saving;
     bool finishing_ = false;
 };
