@@ -109,6 +109,14 @@ protected:
         messages->HandOverEvents();
     }
 
+    // The events thread has looked at its list twice more, so every event
+    // queued before was offered to whatever handler there is.
+    bool PassesOver()
+    {
+        const quint64 start = messages->EventsThread->Passes();
+        return WaitFor([&] { return messages->EventsThread->Passes() >= start + 2; }, 5000);
+    }
+
     int QueuedEvents() const { return messages->EventsThread->Events().GetCount(); }
 
     bool Listed(TMessagesForm &window, qint32 id) const
@@ -238,7 +246,7 @@ TEST_F(MessageEventsWindowTest, EventsWaitForAWindowThatShowsTheirPhone)
     EXPECT_TRUE(other.EventsThread->IsAssigned(TMessageEventSlot::NewMessage));
     AddOnPhone(0x300803, msgInboxId, S("Waiting"), QDateTime(QDate(2024, 1, 3), QTime(9, 0)));
     Deliver(1, 0x300803, msgInboxId);
-    WaitFor([] { return false; }, 300);
+    ASSERT_TRUE(PassesOver());
     EXPECT_EQ(QueuedEvents(), 1);
     EXPECT_EQ(messages->FindEntry(0x300803), nullptr);
     window->EventHandlers().Hook(messages);
@@ -247,7 +255,7 @@ TEST_F(MessageEventsWindowTest, EventsWaitForAWindowThatShowsTheirPhone)
     delete window;
     EXPECT_FALSE(messages->EventsThread->IsAssigned(TMessageEventSlot::NewMessage));
     EXPECT_FALSE(other.EventsThread->IsAssigned(TMessageEventSlot::NewMessage));
-    WaitFor([] { return false; }, 300);
+    ASSERT_TRUE(PassesOver());
     EXPECT_EQ(QueuedEvents(), 1);
     EXPECT_EQ(messages->FindEntry(0x300803), nullptr);
 }
