@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 const QString kWriterIMEI = QStringLiteral("356789012345678");
@@ -104,6 +106,20 @@ protected:
         return payloads;
     }
 
+    // The longest wait between the ticks of a 10 ms timer while `run` runs:
+    // the event loop keeps turning while the phone works.
+    static qint64 LongestPass(const std::function<void()> &run)
+    {
+        QElapsedTimer clock;
+        qint64 longest = 0;
+        QTimer pulse;
+        QObject::connect(&pulse, &QTimer::timeout, [&] { longest = std::max(longest, clock.restart()); });
+        clock.start();
+        pulse.start(10);
+        run();
+        return longest;
+    }
+
     bool OnPhone(qint32 id)
     {
         return sim->WithPhone([id](PhoneDescription &p) { return p.messages.Find(quint32(id)) != nullptr; });
@@ -138,17 +154,7 @@ TEST_F(SMSEditorWriteTest, WriteCreatesTheMessageInDraftsAndClosesTheEditor)
 {
     OptionsModel().SMS.SaveUnreadInDrafts = true;
     OpenEditor();
-    // The event loop keeps turning while the phone works.
-    QElapsedTimer clock;
-    qint64 longestPass = 0;
-    QTimer pulse;
-    clock.start();
-    QObject::connect(&pulse, &QTimer::timeout, [&] {
-        longestPass = std::max(longestPass, clock.restart());
-    });
-    pulse.start(10);
-    editor->Action("btnWrite")->trigger();
-    pulse.stop();
+    const qint64 longestPass = LongestPass([&] { editor->Action("btnWrite")->trigger(); });
 
     const QList<int> commands = Commands();
     const QList<int> create = {17, 55, 145, 33};
@@ -248,7 +254,7 @@ TEST_F(SMSEditorWriteTest, SentMessageIsWatchedInTheStateThePhoneAnswered)
         SCOPED_TRACE(int(c.state));
         sim->WithPhone([&](PhoneDescription &p) { p.messages.refuseSending = c.refuseSending; });
         OpenEditor();
-        editor->Action("btnSend")->trigger();
+        EXPECT_LT(LongestPass([&] { editor->Action("btnSend")->trigger(); }), 50 + 10);
         const qint32 id = editor->NewEntryId;
         ASSERT_GT(id, 0);
         const std::optional<TOutboxMessage> queued = messages->Outbox.FindMessage(id);
