@@ -21,6 +21,7 @@
 
 class IPhone;
 class IPhoneList;
+class IShellHost;
 class IShortMessageEditor;
 class QMenu;
 class TPhoneFinder;
@@ -144,7 +145,7 @@ struct TShellServices
 
     // The messages windows' short-message editor, a new one for each
     // message; the phonebook's "Send SMS..." is disabled while there is none.
-    std::function<std::unique_ptr<IShortMessageEditor>(QWidget *owner)> NewShortMessageEditor;
+    std::function<std::unique_ptr<IShortMessageEditor>(IShellHost &host, QWidget *owner)> NewShortMessageEditor;
     // Opens the calendar's editor for a new entry of `kind`
     // (TCalendarEntryKind) on `date`, with `text` where the kind takes one;
     // the phonebook's reminder and meeting items are disabled while there is

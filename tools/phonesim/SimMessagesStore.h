@@ -127,6 +127,9 @@ public:
     quint32 entryBeingWritten = 0;
     // 6/149 answers 2 and nothing moves (a network that refuses to send).
     bool refuseSending = false;
+    // The phone has no network: deleting a service entry (a mailbox) is
+    // refused with 253.
+    bool offline = false;
     quint32 TakeFreeId();
 
 private:

@@ -8,6 +8,7 @@
 #include "link/transport/AgentRequests.h"
 #include "phonesim/PhoneSim.h"
 
+#include <QSet>
 #include <QTime>
 
 namespace {
@@ -17,6 +18,9 @@ using SimMessageReplies::Missing;
 using SimMessageReplies::Store;
 
 constexpr quint16 SendRefused = 2;
+constexpr quint16 UnknownEntry = 254;
+constexpr quint16 ServiceOffline = 253;
+constexpr quint32 ServiceKind = 0x10000F68;
 constexpr quint16 BodyStart = 0xFFFF;
 constexpr quint32 SentFolder = 4101;
 constexpr quint16 SentState = 8;
@@ -262,6 +266,27 @@ void InstallMessagesWriteHandlers(PhoneSim &sim)
         const quint32 target = in.BE32();
         SimMessagesStore &store = Store(rq);
         SimMessageEntry *entry = store.Find(id);
+        // The agent reads a move into the folder the entry already lies in
+        // as a delete: it removes the entry with everything below it.
+        if (in.Ok() && entry && entry->parent == target && entry->id != target) {
+            if (store.offline && entry->entryType == ServiceKind) {
+                rp.BE16(ServiceOffline);
+                return;
+            }
+            QSet<quint32> gone;
+            for (const SimMessageEntry &e : store.entries) {
+                if (IsWithin(store, e.id, id))
+                    gone.insert(e.id);
+            }
+            store.entries.removeIf([&](const SimMessageEntry &e) { return gone.contains(e.id); });
+            store.Reindex();
+            rp.BE16(Done);
+            return;
+        }
+        if (in.Ok() && !entry) {
+            rp.BE16(UnknownEntry);
+            return;
+        }
         const SimMessageEntry *folder = store.Find(target);
         // Below itself the entry would leave the tree.
         if (!in.Ok() || !entry || !folder || !IsFolderOrService(*folder) || IsWithin(store, target, id)) {

@@ -310,6 +310,7 @@ inline constexpr TAgentRequest SendMessageEntry{6, 149};
 // (reply: the copy's id).
 inline constexpr TAgentRequest RenameMessageFolder{6, 51};
 inline constexpr TAgentRequest CreateMessageFolder{6, 59};
+// Also the delete: a move into the entry's own parent removes it.
 inline constexpr TAgentRequest MoveMessageEntry{6, 9};
 inline constexpr TAgentRequest CopyMessageEntry{6, 11};
 

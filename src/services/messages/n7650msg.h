@@ -214,6 +214,10 @@ public:
     int RenameFolder(qint32 id, const QString &name);
     int CreateFolder(qint32 parentId, const QString &name, qint32 &newId);
     int MoveEntry(qint32 id, qint32 targetId, quint8 &status);
+    // Removes the entry (with what lies below it) from the phone: the agent
+    // takes a move into the entry's own parent as a delete. `status` is the
+    // agent's answer, also when it refuses.
+    int DeleteEntry(qint32 id, qint32 parentId, quint8 &status);
     int CopyEntry(qint32 id, qint32 targetId, bool takeBusy, qint32 &copyId);
     // A short message written on the phone, and sent when asked. `errorCode`:
     // 0 none, -1 no link or Busy, 1 entry not created, 2 no entry id, 3 body,

@@ -231,6 +231,11 @@ int T7650Messages::MoveEntry(qint32 id, qint32 targetId, quint8 &status)
     return result;
 }
 
+int T7650Messages::DeleteEntry(qint32 id, qint32 parentId, quint8 &status)
+{
+    return MoveEntry(id, parentId, status);
+}
+
 int T7650Messages::CopyEntry(qint32 id, qint32 targetId, bool takeBusy, qint32 &copyId)
 {
     copyId = 0;

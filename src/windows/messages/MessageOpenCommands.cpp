@@ -37,6 +37,8 @@ TShortMessageEditForm *TMessageOpenCommands::OpenEditor(int mode)
         editor->setAttribute(Qt::WA_DeleteOnClose);
     }
     editor->SetPhone(context_.ShownPhone());
+    connect(editor, &TShortMessageEditForm::FolderNodeChanged, this, &TMessageOpenCommands::EditorFolderChanged,
+            Qt::UniqueConnection);
     // Another window may be listening already; then this one stays out.
     if (!editor->HasChangeListener())
         connect(editor, &TShortMessageEditForm::OnChanged, this, &TMessageOpenCommands::EditorChanged);
@@ -119,6 +121,12 @@ void TMessageOpenCommands::MsgFilesGridDblClick()
         if (messages && !IsContentRead(*messages, *entry))
             reads_.ReadCurrentMessageItemClick();
     }
+}
+
+void TMessageOpenCommands::EditorFolderChanged(TShortMessageEditForm *editor, qint32 folderId)
+{
+    if (editor && editor->Phone() == context_.ShownPhone())
+        context_.UpdateFolderNode(folderId);
 }
 
 void TMessageOpenCommands::EditorChanged(TShortMessageEditForm *editor, int kind)

@@ -27,6 +27,8 @@ public:
     // The editor's report: kind 1 a message was created on the phone, 2 an
     // edited one saved. The window listens for one report only.
     void EditorChanged(TShortMessageEditForm *editor, int kind);
+    // A folder of the shown phone took a message from the editor.
+    void EditorFolderChanged(TShortMessageEditForm *editor, qint32 folderId);
 
 private:
     // The one editor (made when none exists), given the phone and the

@@ -19,6 +19,10 @@
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
 #include "windows/messages/MessageOpenCommands.h"
+#include "shell/MainIntf.h"
+#include "shell/ShellServiceHooks.h"
+#include "windows/messages/MessageEventHandlers.h"
+#include "windows/messages/MessageReadState.h"
 #include "windows/messages/MessageReadCommands.h"
 #include "windows/messages/SMSEditUnit.h"
 #include "windows/messages/MessageView.h"
@@ -52,7 +56,8 @@ bool HasMessagesHandler(const QByteArray &name)
                                               "ShowBeamedItem", "FilterMessagesItem", "ReadFolderItem",
                                               "ReadSelectedBodyItem", "ReadAllBodyItem", "ReadSelectedMessagesItem",
                                               "ReadCurrentMessageItem", "ReadAllMessagesItem", "NewMessageButton",
-                                              "NewSMSItem", "EditButton", "EditMessageItem"};
+                                              "NewSMSItem", "EditButton", "EditMessageItem", "MarkAsReadItem",
+                                              "MarkAsUnreadItem"};
     return handled.contains(name);
 }
 
@@ -82,6 +87,8 @@ TMessagesForm::TMessagesForm(IShellHost &host, QWidget *parent)
 
 TMessagesForm::~TMessagesForm()
 {
+    // The events thread calls nothing on a window that is gone.
+    eventHandlers_->Unhook();
     FormDestroy();
     // The view works with the read commands, which go before the children.
     delete view_;
@@ -127,6 +134,12 @@ void TMessagesForm::FormCreate()
     connect(Action("NewMMSItem"), &QAction::triggered, openCommands_, &TMessageOpenCommands::NewMMSItemClick);
     for (const char *name : {"EditButton", "EditMessageItem"})
         connect(Action(name), &QAction::triggered, openCommands_, &TMessageOpenCommands::EditButtonClick);
+    readStateCommands_ = std::make_unique<TMessageReadStateCommands>(*context_);
+    eventHandlers_ = std::make_unique<TMessageEventHandlers>(*context_, *NewMessageTimer);
+    connect(Action("MarkAsReadItem"), &QAction::triggered, this,
+            [this] { readStateCommands_->MarkAsReadItemClick(false); });
+    connect(Action("MarkAsUnreadItem"), &QAction::triggered, this,
+            [this] { readStateCommands_->MarkAsReadItemClick(true); });
     if (auto *button = qobject_cast<QToolButton *>(MessagesToolbar->widgetForAction(Action("NewMessageButton")))) {
         button->setMenu(Menu("NewMessagesPopupMenu"));
         button->setPopupMode(QToolButton::MenuButtonPopup);
@@ -198,6 +211,8 @@ void TMessagesForm::FormCreate()
 
     ReadMsgTimer->setInterval(5000);
     NewMessageTimer->setInterval(20000);
+    connect(ReadMsgTimer, &QTimer::timeout, this, [this] { readStateCommands_->ReadMsgTimerTimer(); });
+    connect(NewMessageTimer, &QTimer::timeout, this, [this] { eventHandlers_->NewMessageTimerTimer(); });
     FillFoldersTimer->setInterval(100);
     RefreshGridTimer->setInterval(5000);
     connect(FillFoldersTimer, &QTimer::timeout, this, &TMessagesForm::FillFoldersTimerTimer);
@@ -302,6 +317,9 @@ void TMessagesForm::UpdateForm()
     try {
         if (Phone)
             Messages = PhoneMessages(*Phone);
+        // Events of a phone the window no longer shows wait for a window
+        // that shows it.
+        eventHandlers_->Hook(Messages);
         ReadMsgTimer->stop();
         if (Messages)
             Messages->CreateStandardFolders();
@@ -844,4 +862,11 @@ void RegisterMessagesWindow()
     RegisterSectionWindow(nkMessaging,
                           [](IShellHost &host, QWidget *parent) -> QWidget * { return new TMessagesForm(host, parent); });
     RegisterSection(MessagesSection());
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        // The same editor serves the main menu and the phonebook's numbers.
+        RegisterShellServiceHook(
+            [](TShellServices &services) { services.NewShortMessageEditor = CreateShortMessageEditor; });
+    }
 }

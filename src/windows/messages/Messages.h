@@ -31,6 +31,8 @@ class TMessagesActions;
 class TMessagesFormContext;
 class TMessageListView;
 class TMessageOpenCommands;
+class TMessageReadStateCommands;
+class TMessageEventHandlers;
 class TMessageReadCommands;
 class TMessageView;
 class TTreeNode;
@@ -122,6 +124,10 @@ public:
     TMessageReadCommands &ReadCommands() const { return *readCommands_; }
     // Opening short messages in the editor.
     TMessageOpenCommands &OpenCommands() const { return *openCommands_; }
+    // Marking messages read and unread.
+    TMessageReadStateCommands &ReadStateCommands() const { return *readStateCommands_; }
+    // The phone's message events this window takes.
+    TMessageEventHandlers &EventHandlers() const { return *eventHandlers_; }
     // The new-message button's arrow: its menu at the mouse.
     void NewMessageButton2LeftClick();
     // The list's focused message shown in the view anew.
@@ -183,6 +189,8 @@ private:
     std::unique_ptr<TMessagesFormContext> context_;
     std::unique_ptr<TMessageReadCommands> readCommands_;
     TMessageOpenCommands *openCommands_ = nullptr;
+    std::unique_ptr<TMessageReadStateCommands> readStateCommands_;
+    std::unique_ptr<TMessageEventHandlers> eventHandlers_;
     TMessageView *view_ = nullptr;
     bool reading_ = false;
     bool destroyed_ = false;

@@ -2,7 +2,9 @@
 
 #include "link/phone/NodeTree.h"
 #include "link/phone/Phone.h"
+#include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
+#include "shell/ShortMessageEditor.h"
 
 #include <QtGlobal>
 
@@ -22,6 +24,22 @@ bool PhoneHasMessages(IShellHost &host)
 
 } // namespace
 
+void SendSMSItemClick(IShellHost &host)
+{
+    const auto &newEditor = host.Services().NewShortMessageEditor;
+    IPhone *phone = host.Phone();
+    if (!newEditor || !phone || !phone->IsConnected())
+        return;
+    // Freed when the run ends, however it ends.
+    const std::unique_ptr<IShortMessageEditor> editor = newEditor(host, nullptr);
+    if (!editor)
+        return;
+    editor->SetPhone(phone);
+    editor->SetEditMode(1);
+    editor->UpdateButtons();
+    editor->Exec();
+}
+
 TSectionRegistration MessagesSection()
 {
     using R = TMenuRow;
@@ -32,13 +50,20 @@ TSectionRegistration MessagesSection()
     messages.MenuPlace = 30;
     messages.Menu.Rows = {
         {.Kind = R::Submenu, .Name = "SMSMenu", .Caption = QT_TRANSLATE_NOOP("TMainForm", "&SMS"), .VisibleRule = true},
-        // Disabled until the program has a short-message editor to open.
         {.Name = "SendSMSItem", .Menu = "SMSMenu",
          .Caption = QT_TRANSLATE_NOOP("TMainForm", "Send SMS..."), .EnabledRule = true},
     };
-    messages.Menu.IsCommandEnabled = [](const QByteArray &, const TMenuState &, IShellHost &) { return false; };
-    messages.Menu.IsCommandVisible = [](const QByteArray &, const TMenuState &s, IShellHost &host) {
+    const auto visible = [](const QByteArray &, const TMenuState &s, IShellHost &host) {
         return s.Phone && !s.WinCE && !s.Locked && PhoneHasMessages(host) && s.Connected;
+    };
+    messages.Menu.IsCommandVisible = visible;
+    // Only while the program offers an editor to write with.
+    messages.Menu.IsCommandEnabled = [visible](const QByteArray &name, const TMenuState &s, IShellHost &host) {
+        return bool(host.Services().NewShortMessageEditor) && visible(name, s, host);
+    };
+    messages.Menu.RunCommand = [](const QByteArray &name, IShellHost &host) {
+        if (name == "SendSMSItem")
+            SendSMSItemClick(host);
     };
     return messages;
 }

@@ -5,3 +5,6 @@
 #include "shell/SectionRegistry.h"
 
 TSectionRegistration MessagesSection();
+
+// "Send SMS...": a new message to the current phone in a modal editor.
+void SendSMSItemClick(IShellHost &host);

@@ -60,6 +60,11 @@ bool IsSendKey(const QKeyEvent *event)
 
 } // namespace
 
+std::unique_ptr<IShortMessageEditor> CreateShortMessageEditor(IShellHost &host, QWidget *owner)
+{
+    return std::make_unique<TShortMessageEditForm>(host, owner);
+}
+
 TShortMessageEditForm::TShortMessageEditForm(IShellHost &host, QWidget *parent)
     : QWidget(parent, Qt::Window), host_(host), ui(std::make_unique<Ui::TShortMessageEditForm>())
 {
@@ -156,6 +161,9 @@ void TShortMessageEditForm::BuildActions()
     connect(Action("btnPaste"), &QAction::triggered, this, paste);
     connect(Action("PasteItem"), &QAction::triggered, this, paste);
     connect(Action("SelectAllItem"), &QAction::triggered, text, &QPlainTextEdit::selectAll);
+    connect(Action("btnWrite"), &QAction::triggered, this, &TShortMessageEditForm::btnWriteClick);
+    connect(Action("btnSend"), &QAction::triggered, this, &TShortMessageEditForm::btnSendClick);
+    connect(Action("btnSave"), &QAction::triggered, this, &TShortMessageEditForm::btnSaveClick);
     connect(Action("btnUndo"), &QAction::triggered, this, [text, clearSelection] {
         text->undo();
         clearSelection();

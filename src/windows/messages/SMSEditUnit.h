@@ -10,6 +10,7 @@
 #include "shell/ShortMessageEditor.h"
 #include "windows/messages/MessageRecipientRows.h"
 #include "windows/messages/SMSRecipients.h"
+#include "windows/messages/WaitAnimSave.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -27,9 +28,14 @@ class QToolBar;
 class T7650Messages;
 class TMessageData;
 class TMessagesActions;
+
 namespace Ui {
 class TShortMessageEditForm;
 }
+
+// A new editor for a caller that runs it modally and frees it (the shell's
+// hook for "Send SMS..." outside the messages window).
+std::unique_ptr<IShortMessageEditor> CreateShortMessageEditor(IShellHost &host, QWidget *owner);
 
 class TShortMessageEditForm : public QWidget, public IShortMessageEditor
 {
@@ -90,6 +96,25 @@ public:
     // A message box over the editor; the close query refuses while it is up.
     int ShowDialog(const QString &text, int icon, int buttons);
 
+    // ---- the commands that change the phone ----
+    // Write: the message into Drafts. Send: into the Outbox and sent, after
+    // the billable-events question. Save: an edited message's texts back to
+    // its entry. Each closes the editor once the phone has the message.
+    void btnWriteClick();
+    void btnSendClick();
+    void btnSaveClick();
+    // Creates the prepared message on the phone inside the shell's busy
+    // phase; sets NewEntryId, NewEntrySize and `errorCode` (see
+    // T7650Messages::CreateShortMessage). False without a phone.
+    bool CreateOnPhone(bool send, int &errorCode);
+    // Reads the new entry into the local tree and lists it in its folder;
+    // OnChanged reports MessageCreated whatever came of it.
+    bool AddCreatedEntry(qint32 entryId, qint32 folderId);
+    void UpdateFolderNode(qint32 folderId);
+    void CloseWaitWindow();
+    // The wait window while Write or Send runs; null otherwise.
+    TWaitAnimSaveForm *WaitWindow() const { return waitWindow_.data(); }
+
     QAction *Action(const char *name) const;
     QMenu *Menu(const char *name) const;
 
@@ -118,6 +143,9 @@ Q_SIGNALS:
     // A message was created on the phone (MessageCreated) or an edited one
     // saved (MessageSaved).
     void OnChanged(TShortMessageEditForm *editor, int kind);
+    // The folder's counts changed: its node in the phone tree is redrawn by
+    // the window that shows the phone.
+    void FolderNodeChanged(TShortMessageEditForm *editor, qint32 folderId);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -139,6 +167,10 @@ private:
     void PasteText();
     void ShowTextMenu(const QPoint &position);
     void HideCaretTimerTimer();
+    bool TransportBusy() const;
+    void ShowWaitWindow(int mode);
+    // The half-made entry of a failed create leaves the phone.
+    void RemoveHalfMadeEntry(qint32 folderId);
 
     IShellHost &host_;
     std::unique_ptr<Ui::TShortMessageEditForm> ui;
@@ -158,4 +190,5 @@ private:
     bool dialogOpen_ = false;
     // The loop of a modal run, ended by an accepted close.
     QPointer<QEventLoop> modalLoop_;
+    QPointer<TWaitAnimSaveForm> waitWindow_;
 };

@@ -69,7 +69,7 @@ void TContactActions::SendSMS(const TContactActionTarget &target, QWidget *owner
         !target.Phone->IsConnected())
         return;
     // Freed when the run ends, however it ends.
-    const std::unique_ptr<IShortMessageEditor> editor = newEditor(owner);
+    const std::unique_ptr<IShortMessageEditor> editor = newEditor(host_, owner);
     if (!editor)
         return;
     editor->UpdateButtons();

@@ -341,13 +341,39 @@ TEST_F(MessagesWrite, FolderOperationsChangeThePhoneStore)
     ASSERT_EQ(messages.ReadEntry(copy, read), 1);
     EXPECT_EQ(read->Message.Body, QStringLiteral("Привет, как дела? See you at 8."));
 
+    // A move into the folder the entry lies in already removes it, and the
+    // folder with it takes its messages along.
+    quint8 deleted = 0;
+    EXPECT_EQ(messages.DeleteEntry(copy, folder, deleted), 1);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_NE(messages.ReadEntry(copy, read), 1);
+    EXPECT_EQ(messages.DeleteEntry(folder, msgMyFoldersId, deleted), 1);
+    EXPECT_NE(messages.ReadEntry(0x100111, read), 1);
+
     // Unknown ids are refused by the phone and the refusal reaches the caller.
     const qint32 unknown = 0x7654321;
     EXPECT_EQ(messages.CreateFolder(unknown, QStringLiteral("x"), folder), 0);
     EXPECT_EQ(folder, 0);
     EXPECT_EQ(messages.CopyEntry(unknown, msgInboxId, true, copy), 0);
-    EXPECT_EQ(messages.MoveEntry(unknown, msgInboxId, moved), 0);
-    EXPECT_EQ(moved, 0);
+    EXPECT_EQ(messages.MoveEntry(unknown, msgInboxId, moved), 254);
+    EXPECT_EQ(moved, 254);
+    EXPECT_EQ(messages.DeleteEntry(unknown, msgInboxId, moved), 254);
+    EXPECT_EQ(moved, 254);
+
+    // Without a network the phone keeps its mailboxes.
+    sim->WithPhone([](PhoneDescription &p) {
+        SimMessageEntry mailbox;
+        mailbox.id = 0x100900;
+        mailbox.parent = 4096;
+        mailbox.entryType = 0x10000F68;
+        mailbox.details = QStringLiteral("Mail");
+        p.messages.Add(mailbox);
+        p.messages.offline = true;
+    });
+    EXPECT_EQ(messages.DeleteEntry(0x100900, 4096, moved), 253);
+    EXPECT_EQ(moved, 253);
+    sim->WithPhone([](PhoneDescription &p) { p.messages.offline = false; });
+    EXPECT_EQ(messages.DeleteEntry(0x100900, 4096, moved), 1);
     EXPECT_EQ(messages.RenameFolder(unknown, QStringLiteral("x")), 0);
     EXPECT_EQ(messages.SetEntryFlags(unknown, true, true), 0);
     EXPECT_EQ(messages.SendEntry(unknown), 0);

@@ -6,6 +6,7 @@
 
 #include "link/phone/PhoneServiceFactories.h"
 #include "link/transport/AgentRequests.h"
+#include "options/OptionsModel.h"
 #include "phonesim/SimBytes.h"
 #include "services/messages/MessagesPhoneService.h"
 #include "support/TestText.h"
@@ -14,6 +15,7 @@
 #include "windows/messages/MessageOpenCommands.h"
 #include "windows/messages/MessageOpenContext.h"
 #include "windows/messages/MessageReadCommands.h"
+#include "windows/messages/MessageReadState.h"
 #include "windows/messages/SMSEditUnit.h"
 
 #include <QApplication>
@@ -45,7 +47,7 @@ public:
     IPhone *ShownPhone() const override { return phone; }
     T7650Messages *ShownMessages() const override { return phone ? PhoneMessages(*phone) : nullptr; }
     int ShownPage() const override { return page; }
-    QList<TMessageData *> SelectedMessages() const override { return {}; }
+    QList<TMessageData *> SelectedMessages() const override { return selected; }
     QList<TMessageData *> ListedMessages() const override { return {}; }
     TMessageData *FocusedMessage() const override { return focused; }
     void EndCellEdit() override {}
@@ -69,7 +71,7 @@ public:
     void UpdateCounts() override {}
     int ShownFolderFilter() const override { return folderFilter; }
     bool CommandEnabled(const char *name) const override { return editEnabled && qstrcmp(name, "EditButton") == 0; }
-    void StopReadTimer() override {}
+    void StopReadTimer() override { ++readTimerStops; }
     void UpdateFolderNode(qint32 folderId) override { updatedFolders.append(folderId); }
     void UpdateStatusBar() override {}
     QWidget *Window() override { return nullptr; }
@@ -81,7 +83,9 @@ public:
     int folderFilter = 4;
     bool editEnabled = false;
     TMessageData *focused = nullptr;
+    QList<TMessageData *> selected;
     int repaints = 0;
+    int readTimerStops = 0;
     int focusShown = 0;
     int messageFills = 0;
     int folderFills = 0;
@@ -129,6 +133,21 @@ protected:
         return messages->GetEntry(messages->AddOrUpdateEntry(std::move(entry), false));
     }
 
+    // Known to the phone as well, so that it takes a change of flags.
+    TMessageData *KnownOnBoth(qint32 id, int mtm, bool unread)
+    {
+        sim->WithPhone([&](PhoneDescription &p) {
+            SimMessageEntry entry;
+            entry.id = quint32(id);
+            entry.parent = msgInboxId;
+            entry.entryType = 0x10000F6A;
+            entry.mtm = mtm == mmkPop3 ? 0x10001029 : 0x1000102C;
+            entry.unread = unread;
+            p.messages.Add(entry);
+        });
+        return Known(id, msgInboxId, mtm, unread);
+    }
+
     // The unread flags the phone was asked to set, per entry id.
     QList<std::pair<quint32, int>> FlagsSent() const
     {
@@ -145,6 +164,7 @@ protected:
     T7650Messages *messages = nullptr;
     TMessageReadCommands reads{context};
     TMessageOpenCommands commands{context, reads};
+    TMessageReadStateCommands states{context};
 };
 
 } // namespace
@@ -232,4 +252,65 @@ TEST_F(MessageOpenCommandsTest, EditorListsThePhonesCentresWithTheDefaultSelecte
     editor->SetTo(S("123"));
     ASSERT_TRUE(editor->PrepareMessage(true, msgOutboxId));
     EXPECT_EQ(editor->CentreNumber, S("+79031234567"));
+}
+
+TEST_F(MessageOpenCommandsTest, MarkingChangesOnlyWhatThePhoneTook)
+{
+    struct Case
+    {
+        const char *name;
+        int mtm;
+        bool unread;      // as marked
+        bool refuse;      // the phone refuses 6/193
+        bool expectFlag;  // the local flag after
+        int requests;
+    };
+    const Case cases[] = {
+        {"read", mmkSms, false, false, false, 1},
+        {"unread", mmkSms, true, false, true, 1},
+        {"unread e-mail", mmkPop3, true, false, false, 0},
+        {"refused", mmkSms, false, true, true, 1},
+    };
+    qint32 id = 0x200100;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TMessageData *entry = KnownOnBoth(++id, c.mtm, !c.unread);
+        entry->Saved = true;
+        context.selected = {entry};
+        context.updatedFolders.clear();
+        sim->ClearRequests();
+        if (c.refuse)
+            sim->RefuseRequest(AgentRequest::SetMessageEntryFlags, QByteArray("\x00\x00", 2));
+        states.MarkAsReadItemClick(c.unread);
+        EXPECT_EQ(FlagsSent().size(), c.requests);
+        EXPECT_EQ(entry->Message.UnreadFlag, c.expectFlag);
+        const bool changed = c.expectFlag == c.unread && c.requests == 1;
+        EXPECT_EQ(entry->Saved, !changed);
+        EXPECT_EQ(context.updatedFolders, changed ? QList<qint32>{msgInboxId} : QList<qint32>{});
+    }
+}
+
+TEST_F(MessageOpenCommandsTest, ShownMessageIsMarkedReadWithItsPartsOnlyWhenTheOptionsSay)
+{
+    TMessageData *first = KnownOnBoth(0x200200, mmkSms, true);
+    TMessageData *unreadPart = KnownOnBoth(0x200201, mmkSms, true);
+    KnownOnBoth(0x200202, mmkSms, false);
+    first->LinkedIds.Add(0x200201);
+    first->LinkedIds.Add(0x200202);
+    context.selected = {first};
+    const bool before = OptionsModel().MarkRead;
+
+    OptionsModel().MarkRead = false;
+    sim->ClearRequests();
+    states.ReadMsgTimerTimer();
+    EXPECT_TRUE(FlagsSent().isEmpty());
+    EXPECT_TRUE(first->Message.UnreadFlag);
+
+    OptionsModel().MarkRead = true;
+    states.ReadMsgTimerTimer();
+    OptionsModel().MarkRead = before;
+    EXPECT_EQ(FlagsSent(), (QList<std::pair<quint32, int>>{{0x200200u, 0}, {0x200201u, 0}}));
+    EXPECT_FALSE(first->Message.UnreadFlag);
+    EXPECT_FALSE(unreadPart->Message.UnreadFlag);
+    EXPECT_EQ(context.readTimerStops, 1);
 }

@@ -7,8 +7,10 @@
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/ShellFakes.h"
 #include "windows/messages/MessagesMainMenu.h"
+#include "windows/messages/SMSEditUnit.h"
 
 #include <QMenuBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -41,8 +43,11 @@ TEST(MessagesMainMenu, SmsMenuShowsForAConnectedPhoneWithMessages)
         SCOPED_TRACE(c.Name);
         host.CurrentPhone = c.Phone;
         EXPECT_EQ(section.Menu.IsCommandVisible("SMSMenu", c.State, host), c.Visible);
-        // Nothing to send with until the short-message editor exists.
+        // Nothing to send with while the program offers no editor.
+        host.ShellServices.NewShortMessageEditor = nullptr;
         EXPECT_FALSE(section.Menu.IsCommandEnabled("SendSMSItem", c.State, host));
+        host.ShellServices.NewShortMessageEditor = CreateShortMessageEditor;
+        EXPECT_EQ(section.Menu.IsCommandEnabled("SendSMSItem", c.State, host), c.Visible);
     }
 }
 
@@ -94,4 +99,32 @@ TEST(MessagesMainMenu, MainWindowShowsTheSectionsRows)
     form.SetPhone(nullptr);
     form.UpdateStatusBar();
     EXPECT_FALSE(form.MenuItem("SMSMenu")->isVisible());
+}
+
+TEST(MessagesMainMenu, SendSmsOpensANewMessageModallyForTheCurrentPhone)
+{
+    ClearProgramSettings();
+    TEventLog log;
+    TFakePhone phone(log, QStringLiteral("350000000000002"));
+    TFakeShellHost host;
+    host.CurrentPhone = &phone;
+    host.ShellServices.NewShortMessageEditor = CreateShortMessageEditor;
+    int mode = -1;
+    Qt::WindowModality modality = Qt::NonModal;
+    IPhone *editorPhone = nullptr;
+    QTimer::singleShot(0, [&] {
+        TShortMessageEditForm *editor = TShortMessageEditForm::Instance();
+        ASSERT_NE(editor, nullptr);
+        mode = editor->GetEditMode();
+        modality = editor->windowModality();
+        editorPhone = editor->Phone();
+        editor->close();
+    });
+    MessagesSection().Menu.RunCommand("SendSMSItem", host);
+    EXPECT_EQ(mode, int(TShortMessageEditForm::NewMode));
+    EXPECT_EQ(modality, Qt::ApplicationModal);
+    EXPECT_EQ(editorPhone, &phone);
+    // The run frees it.
+    EXPECT_EQ(TShortMessageEditForm::Instance(), nullptr);
+    ClearProgramSettings();
 }

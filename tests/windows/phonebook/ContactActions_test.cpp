@@ -86,7 +86,7 @@ protected:
                                                              const QDateTime &date) {
             calendar.append({phone, text, kind, date});
         };
-        host.ShellServices.NewShortMessageEditor = [this](QWidget *) {
+        host.ShellServices.NewShortMessageEditor = [this](IShellHost &, QWidget *) {
             return std::make_unique<TRecordingMessageEditor>(editor);
         };
         host.Mailer = &mailer;

@@ -1,0 +1,270 @@
+// The editor's commands that change the phone: Write, Send and Save, and
+// what they share (the busy phase, the wait window, the new entry brought
+// into the local tree).
+
+#include "windows/messages/SMSEditUnit.h"
+
+#include "link/phone/Phone.h"
+#include "link/transport/BasicReader.h"
+#include "options/OptionsModel.h"
+#include "services/messages/MessagesPhoneService.h"
+#include "services/messages/SymbianMsgTypes.h"
+#include "shell/Main.h"
+#include "shell/SharedDialogs.h"
+#include "shell/ShellHost.h"
+#include "windows/messages/WaitAnimSave.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QToolBar>
+
+namespace {
+
+QString CommandTr(const char *text)
+{
+    return QCoreApplication::translate("TShortMessageEditForm", text);
+}
+
+QString BusyText()
+{
+    return CommandTr("Phone is busy. Try again after a time.");
+}
+
+// The phone refused what was sent to it; the text stays in the editor.
+QString CreateFailedText()
+{
+    return CommandTr("Message creating failed! Try again after a time.");
+}
+
+// The states a message queued for the outbox watch starts in.
+constexpr quint8 SendAccepted = 2;
+constexpr quint8 SendNotAccepted = 4;
+
+} // namespace
+
+bool TShortMessageEditForm::TransportBusy() const
+{
+    if (!phone_)
+        return false;
+    const T7650Messages *messages = PhoneMessages(*phone_);
+    const TBasicReader *link = messages ? messages->Transport() : nullptr;
+    return phone_->InTransaction() || (link && link->Busy);
+}
+
+void TShortMessageEditForm::ShowWaitWindow(int mode)
+{
+    waitWindow_ = new TWaitAnimSaveForm(this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setEnabled(false);
+    waitWindow_->SetMode(mode);
+    waitWindow_->SetText(CommandTr("Creating short message... Wait, please."));
+    waitWindow_->CenterOnOwner();
+    waitWindow_->show();
+    waitWindow_->repaint();
+}
+
+void TShortMessageEditForm::CloseWaitWindow()
+{
+    setEnabled(true);
+    if (!waitWindow_)
+        return;
+    QApplication::restoreOverrideCursor();
+    waitWindow_->Finish();
+    waitWindow_.clear();
+}
+
+bool TShortMessageEditForm::CreateOnPhone(bool send, int &errorCode)
+{
+    errorCode = 0;
+    T7650Messages *messages = phone_ ? PhoneMessages(*phone_) : nullptr;
+    if (!messages)
+        return false;
+    host_.BeginBusy(false);
+    const bool created = messages->CreateShortMessage(TargetFolder, send, Unicode, DeliveryReport, Validity,
+                                                      RecipientNumbers, RecipientNames, Body, CentreNumber,
+                                                      CentreName, Details, Description, errorCode, NewEntryId,
+                                                      NewEntrySize);
+    host_.EndBusy();
+    return created;
+}
+
+bool TShortMessageEditForm::AddCreatedEntry(qint32 entryId, qint32 folderId)
+{
+    T7650Messages *messages = phone_ ? PhoneMessages(*phone_) : nullptr;
+    if (!messages || !phone_->IsConnected() || TransportBusy())
+        return false;
+    bool added = false;
+    std::unique_ptr<TMessageData> record;
+    if (messages->ReadEntry(entryId, record) == msgStatusOk && record &&
+        messages->AddOrUpdateEntry(std::move(record), true) >= 0) {
+        if (TMessageData *folder = messages->FindEntry(folderId)) {
+            folder->Children.AddUnique(entryId);
+            folder->ChildCount = quint16(folder->Children.Count());
+        }
+        added = true;
+    }
+    Q_EMIT OnChanged(this, MessageCreated);
+    return added;
+}
+
+void TShortMessageEditForm::UpdateFolderNode(qint32 folderId)
+{
+    Q_EMIT FolderNodeChanged(this, folderId);
+}
+
+void TShortMessageEditForm::RemoveHalfMadeEntry(qint32 folderId)
+{
+    T7650Messages *messages = phone_ ? PhoneMessages(*phone_) : nullptr;
+    if (NewEntryId == 0 || !messages || !phone_->IsConnected())
+        return;
+    // Whatever the phone answers, the user is told the message failed.
+    quint8 status = 0;
+    messages->DeleteEntry(NewEntryId, folderId, status);
+}
+
+void TShortMessageEditForm::btnWriteClick()
+{
+    if (!phone_ || !phone_->IsConnected())
+        return;
+    SMSToolbar->setEnabled(false);
+    if (!PrepareMessage(false, msgDraftsId)) {
+        SMSToolbar->setEnabled(true);
+        return;
+    }
+    if (TransportBusy()) {
+        ShowDialog(BusyText(), QMessageBox::Warning, QMessageBox::Ok);
+        SMSToolbar->setEnabled(true);
+        return;
+    }
+    ShowWaitWindow(TWaitAnimSaveForm::Saving);
+    int errorCode = 0;
+    if (CreateOnPhone(false, errorCode)) {
+        if (OptionsModel().SMS.SaveUnreadInDrafts)
+            PhoneMessages(*phone_)->SetEntryFlags(NewEntryId, true, true);
+        modified_ = false;
+        if (waitWindow_)
+            waitWindow_->SetText(CommandTr(" Saving short message... Wait, please."));
+        AddCreatedEntry(NewEntryId, msgDraftsId);
+        UpdateFolderNode(msgDraftsId);
+        CloseWaitWindow();
+        SMSToolbar->setEnabled(true);
+        close();
+        return;
+    }
+    if (errorCode == -1) {
+        CloseWaitWindow();
+        ShowDialog(BusyText(), QMessageBox::Warning, QMessageBox::Ok);
+    } else {
+        RemoveHalfMadeEntry(msgDraftsId);
+        CloseWaitWindow();
+        ShowDialog(CreateFailedText(), QMessageBox::Critical, QMessageBox::Ok);
+    }
+    SMSToolbar->setEnabled(true);
+}
+
+void TShortMessageEditForm::btnSendClick()
+{
+    if (!phone_ || !phone_->IsConnected())
+        return;
+    if (TransportBusy()) {
+        ShowDialog(BusyText(), QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    if (PromptBillableEvents) {
+        // The box's state is kept whichever button closes the question.
+        const TModalResult answer = MessageDlgWithCheckBox(
+            CommandTr("Warning"),
+            CommandTr("Zandrel will now send message. This may result in a charge to your phone bill. Do you wish "
+                      "to continue?"),
+            CommandTr("Prompt for billable events in future"), PromptBillableEvents, TMsgDlgBtn::Yes | TMsgDlgBtn::No);
+        if (answer != TModalResult::Yes)
+            return;
+    }
+    DisableSending();
+    SMSToolbar->setEnabled(false);
+    if (!PrepareMessage(true, msgOutboxId)) {
+        SMSToolbar->setEnabled(true);
+        EnableSending();
+        return;
+    }
+    ShowWaitWindow(TWaitAnimSaveForm::Sending);
+    int errorCode = 0;
+    if (CreateOnPhone(true, errorCode)) {
+        T7650Messages *messages = PhoneMessages(*phone_);
+        if (OptionsModel().SMS.SaveUnreadInOutbox)
+            messages->SetEntryFlags(NewEntryId, true, true);
+        if (waitWindow_)
+            waitWindow_->SetText(CommandTr(" Sending short message... Wait, please."));
+        // A send the phone did not take still leaves the message in the
+        // Outbox; the outbox watch follows it either way.
+        if (NewEntryId > 0)
+            messages->Outbox.AddMessage(NewEntryId, Description, errorCode == 6 ? SendAccepted : SendNotAccepted,
+                                        Details);
+        AddCreatedEntry(NewEntryId, msgOutboxId);
+        UpdateFolderNode(msgOutboxId);
+        modified_ = false;
+        CloseWaitWindow();
+        SMSToolbar->setEnabled(true);
+        EnableSending();
+        close();
+        return;
+    }
+    if (errorCode == -1) {
+        CloseWaitWindow();
+        ShowDialog(BusyText(), QMessageBox::Warning, QMessageBox::Ok);
+    } else {
+        RemoveHalfMadeEntry(msgOutboxId);
+        CloseWaitWindow();
+        ShowDialog(CreateFailedText(), QMessageBox::Critical, QMessageBox::Ok);
+    }
+    SMSToolbar->setEnabled(true);
+    EnableSending();
+}
+
+void TShortMessageEditForm::btnSaveClick()
+{
+    if (!phone_)
+        return;
+    SMSToolbar->setEnabled(false);
+    T7650Messages *messages = PhoneMessages(*phone_);
+    if (!messages || !phone_->IsConnected() || !PrepareMessage(false, msgDraftsId)) {
+        // The close query still asks about the unsaved changes.
+        SMSToolbar->setEnabled(true);
+        close();
+        return;
+    }
+    bool failed = false;
+    if (TMessageData *entry = messages->FindEntry(EntryId)) {
+        host_.BeginBusy(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // Each step that the phone refused leaves the local entry as the
+        // phone still has it.
+        if (messages->SetEntryTexts(EntryId, Description, Details) == msgStatusOk) {
+            entry->Message.Description = Description;
+            entry->Message.Details = Details;
+        } else {
+            failed = true;
+        }
+        if (messages->WriteBodyText(EntryId, Body, true) == msgStatusOk)
+            entry->Message.Body = Body;
+        else
+            failed = true;
+        qint32 size = 0;
+        if (messages->ReadEntryDetails(EntryId, size) == msgStatusOk)
+            entry->Message.Size = size;
+        QApplication::restoreOverrideCursor();
+        host_.EndBusy();
+    }
+    if (failed) {
+        // The edit stays with the user rather than being lost with the
+        // window while the phone keeps the old text.
+        ShowDialog(CommandTr("The message could not be written."), QMessageBox::Critical, QMessageBox::Ok);
+        SMSToolbar->setEnabled(true);
+        return;
+    }
+    Q_EMIT OnChanged(this, MessageSaved);
+    modified_ = false;
+    SMSToolbar->setEnabled(true);
+    close();
+}

@@ -1,0 +1,337 @@
+// The editor's Write, Send and Save against the simulated agent: which
+// requests reach the phone and in what order, what the local tree and the
+// outbox watch take from them, the billable-events question, and what the
+// user keeps when the phone refuses a step.
+
+#include "link/phone/PhoneServiceFactories.h"
+#include "link/transport/AgentRequests.h"
+#include "link/transport/BasicReader.h"
+#include "options/OptionsModel.h"
+#include "phonesim/SimBytes.h"
+#include "services/messages/MessagesPhoneService.h"
+#include "shell/Main.h"
+#include "shell/SharedDialogs.h"
+#include "support/TestText.h"
+#include "support/shell/FakeShellHost.h"
+#include "support/shell/PhoneSimRig.h"
+#include "windows/messages/SMSEditUnit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+const QString kWriterIMEI = QStringLiteral("356789012345678");
+// A status alone: the agent's "not done".
+const QByteArray kRefused("\x00\x00", 2);
+
+class SMSEditorWriteTest : public PhoneSimRig
+{
+protected:
+    void SetUp() override
+    {
+        PhoneSimRig::SetUp();
+        factoriesBefore = PhoneServiceFactories();
+        RegisterMessagesService();
+        ShowMainWindow(true, false);
+        sim = std::make_unique<PhoneSim>(PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/messages.json")));
+        StartSim();
+        ASSERT_TRUE(WaitFor([&] { return Connected(kWriterIMEI); }));
+        phone = phones.GetPhone(phones.IndexOfIMEI(kWriterIMEI));
+        messages = PhoneMessages(*phone);
+        ASSERT_NE(messages, nullptr);
+        messages->CreateStandardFolders();
+        promptBefore = PromptBillableEvents;
+        PromptBillableEvents = false;
+    }
+
+    void TearDown() override
+    {
+        PromptBillableEvents = promptBefore;
+        editor.reset();
+        PhoneSimRig::TearDown();
+        for (TPhoneServiceFactory factory : PhoneServiceFactories()) {
+            if (std::find(factoriesBefore.begin(), factoriesBefore.end(), factory) == factoriesBefore.end())
+                UnregisterPhoneServiceFactory(factory);
+        }
+    }
+
+    // A new message to one number, shown as the messages window shows it.
+    void OpenEditor(int mode = TShortMessageEditForm::NewMode)
+    {
+        editor = std::make_unique<TShortMessageEditForm>(host);
+        editor->SetPhone(phone);
+        editor->SetEditMode(mode);
+        editor->UpdateButtons();
+        QObject::connect(editor.get(), &TShortMessageEditForm::OnChanged,
+                         [this](TShortMessageEditForm *, int kind) { changes.append(kind); });
+        editor->show();
+        QApplication::processEvents();
+        if (mode == TShortMessageEditForm::NewMode) {
+            editor->SetTo(S("+358401112222"));
+            Text()->setPlainText(S("See you at eight"));
+        }
+        sim->ClearRequests();
+    }
+
+    QPlainTextEdit *Text() const { return editor->findChild<QPlainTextEdit *>(S("MessageText")); }
+
+    // The group 6 commands received, in order.
+    QList<int> Commands() const
+    {
+        QList<int> commands;
+        for (const SimFrame &frame : sim->Requests()) {
+            if (frame.group == 6 && frame.command != AgentRequest::ReadMessageEvents.Command)
+                commands.append(frame.command);
+        }
+        return commands;
+    }
+
+    QList<QByteArray> PayloadsOf(TAgentRequest request) const
+    {
+        QList<QByteArray> payloads;
+        for (const SimFrame &frame : sim->Requests()) {
+            if (frame.Request() == request)
+                payloads.append(frame.payload);
+        }
+        return payloads;
+    }
+
+    // The longest wait between the ticks of a 10 ms timer while `run` runs:
+    // the event loop keeps turning while the phone works.
+    static qint64 LongestPass(const std::function<void()> &run)
+    {
+        QElapsedTimer clock;
+        qint64 longest = 0;
+        QTimer pulse;
+        QObject::connect(&pulse, &QTimer::timeout, [&] { longest = std::max(longest, clock.restart()); });
+        clock.start();
+        pulse.start(10);
+        run();
+        return longest;
+    }
+
+    bool OnPhone(qint32 id)
+    {
+        return sim->WithPhone([id](PhoneDescription &p) { return p.messages.Find(quint32(id)) != nullptr; });
+    }
+
+    // Answers the billable-events question once it shows: unticks its box
+    // and presses Yes or No.
+    void AnswerQuestion(bool yes)
+    {
+        QTimer::singleShot(0, [this, yes] {
+            auto *box = qobject_cast<TWMessageForm *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            asked = box->Message->text();
+            box->CheckBox->setChecked(false);
+            (yes ? box->DefaultButton : box->CancelButton)->click();
+        });
+    }
+
+    std::vector<TPhoneServiceFactory> factoriesBefore;
+    TFakeShellHost host;
+    IPhone *phone = nullptr;
+    T7650Messages *messages = nullptr;
+    std::unique_ptr<TShortMessageEditForm> editor;
+    QList<int> changes;
+    QString asked;
+    bool promptBefore = true;
+};
+
+} // namespace
+
+TEST_F(SMSEditorWriteTest, WriteCreatesTheMessageInDraftsAndClosesTheEditor)
+{
+    OptionsModel().SMS.SaveUnreadInDrafts = true;
+    OpenEditor();
+    const qint64 longestPass = LongestPass([&] { editor->Action("btnWrite")->trigger(); });
+
+    const QList<int> commands = Commands();
+    const QList<int> create = {17, 55, 145, 33};
+    const qsizetype first = commands.indexOf(17);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(commands.mid(first, 4), create);
+    const QList<QByteArray> flags = PayloadsOf(AgentRequest::SetMessageEntryFlags);
+    ASSERT_EQ(flags.size(), 1);
+    EXPECT_EQ(quint8(flags[0][4]), 1) << "written unread";
+    EXPECT_GT(commands.indexOf(193), first + 3);
+
+    const qint32 id = editor->NewEntryId;
+    ASSERT_GT(id, 0);
+    EXPECT_NE(messages->FindEntry(msgDraftsId)->Children.IndexOf(id), -1);
+    const TMessageData *entry = messages->FindEntry(id);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Message.Body, S("See you at eight"));
+    EXPECT_EQ(changes, QList<int>{TShortMessageEditForm::MessageCreated});
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(host.Boxes.isEmpty()) << host.Boxes.join(u'|').toStdString();
+    EXPECT_EQ(editor->WaitWindow(), nullptr);
+    EXPECT_EQ(host.Busy, 0);
+    EXPECT_LT(longestPass, 50 + 10);
+}
+
+TEST_F(SMSEditorWriteTest, RefusedRecipientRemovesTheHalfMadeEntryAndKeepsTheText)
+{
+    struct Case
+    {
+        const char *command;
+        qint32 folder;
+    };
+    for (const Case &c : {Case{"btnWrite", msgDraftsId}, Case{"btnSend", msgOutboxId}}) {
+        SCOPED_TRACE(c.command);
+        host.Boxes.clear();
+        OpenEditor();
+        sim->RefuseRequest(AgentRequest::AddMessageRecipient, kRefused);
+        editor->Action(c.command)->trigger();
+
+        const qint32 id = editor->NewEntryId;
+        ASSERT_GT(id, 0);
+        const QList<QByteArray> moves = PayloadsOf(AgentRequest::MoveMessageEntry);
+        ASSERT_EQ(moves.size(), 1);
+        EXPECT_EQ(SimBytes::GetBE32(moves[0], 0), quint32(id));
+        EXPECT_EQ(SimBytes::GetBE32(moves[0], 4), quint32(c.folder));
+        EXPECT_FALSE(OnPhone(id));
+        EXPECT_EQ(host.Boxes, QStringList{S("Message creating failed! Try again after a time.")});
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_TRUE(editor->isEnabled());
+        EXPECT_EQ(Text()->toPlainText(), S("See you at eight"));
+        EXPECT_EQ(messages->FindEntry(id), nullptr);
+        EXPECT_TRUE(editor->Action(c.command)->isEnabled());
+        editor->SetModified(false);
+        editor->close();
+    }
+}
+
+TEST_F(SMSEditorWriteTest, BusyLinkIsToldBeforeTheQuestion)
+{
+    PromptBillableEvents = true;
+    OpenEditor();
+    messages->Transport()->Busy = true;
+    editor->Action("btnSend")->trigger();
+    messages->Transport()->Busy = false;
+    EXPECT_EQ(host.Boxes, QStringList{S("Phone is busy. Try again after a time.")});
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(Commands().isEmpty());
+    EXPECT_TRUE(PromptBillableEvents);
+}
+
+TEST_F(SMSEditorWriteTest, UntickedQuestionTurnsThePromptOffWhateverTheAnswer)
+{
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        PromptBillableEvents = true;
+        asked.clear();
+        OpenEditor();
+        AnswerQuestion(yes);
+        editor->Action("btnSend")->trigger();
+        EXPECT_TRUE(asked.startsWith(S("Zandrel will now send message."))) << asked.toStdString();
+        EXPECT_FALSE(PromptBillableEvents);
+        EXPECT_EQ(Commands().contains(AgentRequest::SendMessageEntry.Command), yes);
+        EXPECT_EQ(editor->isVisible(), !yes);
+        editor->SetModified(false);
+        editor->close();
+    }
+}
+
+TEST_F(SMSEditorWriteTest, SentMessageIsWatchedInTheStateThePhoneAnswered)
+{
+    struct Case
+    {
+        bool refuseSending;
+        quint8 state;
+    };
+    for (const Case &c : {Case{false, 2}, Case{true, 4}}) {
+        SCOPED_TRACE(int(c.state));
+        sim->WithPhone([&](PhoneDescription &p) { p.messages.refuseSending = c.refuseSending; });
+        OpenEditor();
+        EXPECT_LT(LongestPass([&] { editor->Action("btnSend")->trigger(); }), 50 + 10);
+        const qint32 id = editor->NewEntryId;
+        ASSERT_GT(id, 0);
+        const std::optional<TOutboxMessage> queued = messages->Outbox.FindMessage(id);
+        ASSERT_TRUE(queued.has_value());
+        EXPECT_EQ(queued->SendingState, c.state);
+        EXPECT_TRUE(host.Boxes.isEmpty());
+        EXPECT_FALSE(editor->isVisible()) << "a refused send still succeeds";
+        EXPECT_NE(messages->FindEntry(id), nullptr);
+    }
+}
+
+TEST_F(SMSEditorWriteTest, SaveWritesTheEditedTextsToThePhoneAndTheLocalEntry)
+{
+    constexpr qint32 draftId = 0x300900;
+    sim->WithPhone([&](PhoneDescription &p) {
+        SimMessageEntry draft;
+        draft.id = draftId;
+        draft.parent = msgDraftsId;
+        draft.entryType = 0x10000F6A;
+        draft.mtm = 0x1000102C;
+        draft.body = S("old body");
+        draft.description = S("old");
+        draft.to = QStringList{S("555")};
+        p.messages.Add(draft);
+    });
+    std::unique_ptr<TMessageData> record;
+    ASSERT_EQ(messages->ReadEntry(draftId, record), msgStatusOk);
+    TMessageData *entry = messages->GetEntry(messages->AddOrUpdateEntry(std::move(record), false));
+    ASSERT_NE(entry, nullptr);
+
+    struct Case
+    {
+        bool refuseTexts;
+    };
+    for (const Case &c : {Case{true}, Case{false}}) {
+        SCOPED_TRACE(c.refuseTexts);
+        host.Boxes.clear();
+        changes.clear();
+        OpenEditor(TShortMessageEditForm::EditMode);
+        editor->LoadMessage(entry);
+        editor->findChild<QLineEdit *>(S("EditDescription"))->setText(S("new"));
+        Text()->setPlainText(S("new body"));
+        if (c.refuseTexts)
+            sim->RefuseRequest(AgentRequest::SetMessageEntryTexts, kRefused);
+        editor->Action("btnSave")->trigger();
+        const QString onPhone =
+            sim->WithPhone([&](PhoneDescription &p) { return p.messages.Find(draftId)->description; });
+        EXPECT_EQ(entry->Message.Body, S("new body"));
+        if (c.refuseTexts) {
+            EXPECT_EQ(onPhone, S("old"));
+            EXPECT_EQ(entry->Message.Description, S("old"));
+            EXPECT_EQ(host.Boxes, QStringList{S("The message could not be written.")});
+            EXPECT_TRUE(editor->isVisible());
+            EXPECT_TRUE(editor->Modified());
+            EXPECT_TRUE(changes.isEmpty());
+            editor->SetModified(false);
+            editor->close();
+        } else {
+            EXPECT_EQ(onPhone, S("new"));
+            EXPECT_EQ(entry->Message.Description, S("new"));
+            EXPECT_TRUE(host.Boxes.isEmpty());
+            EXPECT_FALSE(editor->isVisible());
+            EXPECT_EQ(changes, QList<int>{TShortMessageEditForm::MessageSaved});
+        }
+    }
+}
+
+TEST_F(SMSEditorWriteTest, SaveWithoutRecipientsNamesThemThenAsksBeforeClosing)
+{
+    OpenEditor(TShortMessageEditForm::EditMode);
+    Text()->setPlainText(S("changed"));
+    host.BoxAnswer = QMessageBox::No;
+    editor->Action("btnSave")->trigger();
+    EXPECT_EQ(host.Boxes,
+              QStringList({S("The message could not be written.\r\n\r\nYou must specify some recipients for the "
+                             "message."),
+                           S("Do you want to cancel changes to the message?")}));
+    EXPECT_TRUE(editor->isVisible());
+    editor->SetModified(false);
+}
