@@ -4,6 +4,7 @@
 #include "windows/calllog/CallsLogUnit.h"
 
 #include "contacts/ContactsService.h"
+#include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/core/TraceLog.h"
 #include "link/media/Bitmap.h"
@@ -13,13 +14,16 @@
 #include "platform/Exception.h"
 #include "services/log/LogPhoneService.h"
 #include "shell/Main.h"
+#include "shell/MainIntf.h"
 #include "shell/SharedDialogs.h"
 #include "shell/ShellHost.h"
+#include "shell/ShortMessageEditor.h"
 #include "windows/calllog/CallsLogAddContact.h"
 #include "windows/calllog/CallsLogDelete.h"
 #include "windows/calllog/CallsLogFilterForm.h"
 #include "windows/calllog/CallsLogFilterForm2.h"
 #include "windows/calllog/CallsLogGrid.h"
+#include "windows/messages/SelectContactUnit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -147,14 +151,51 @@ void TCallsLogForm::MakeCall()
         CallLogger.Log(QStringLiteral("CallsLogForm.MakeCall - not dialled"));
 }
 
+void TCallsLogForm::SendSms()
+{
+    const TLogEventRecord *event = Rows->EventAt(LogRecordsList->currentIndex().row());
+    const auto &newEditor = host_.Services().NewShortMessageEditor;
+    if (!event || !newEditor || !IsPhoneConnected() || !Phone()->HasService(TPhoneServiceRole::Messages))
+        return;
+    // Freed when the run ends, however it ends.
+    const std::unique_ptr<IShortMessageEditor> editor = newEditor(host_, this);
+    if (!editor)
+        return;
+    editor->UpdateButtons();
+    editor->SetEditMode(1);
+    editor->SetTo(event->Number);
+    editor->SetPhone(Phone());
+    editor->Exec();
+}
+
+void TCallsLogForm::AddToExistingContact()
+{
+    IContactsService *contacts = Phone() ? Phone()->Service<IContactsService>() : nullptr;
+    if (!contacts)
+        return;
+    const TSymbianPhonebook &book = contacts->Contacts();
+    QList<const TSymbianPhonebookEntry *> listed;
+    for (int i = 0; i < book.Count(); ++i)
+        listed.append(book.GetEntry(i));
+    const int picked = PickContact ? PickContact(listed) : SelectContact(listed, this, MainFont());
+    if (picked < 0 || picked >= listed.size())
+        return;
+    AddNumberToContact(const_cast<TSymbianPhonebookEntry *>(listed.at(picked)));
+}
+
 void TCallsLogForm::AddToPhonebook()
+{
+    AddNumberToContact(nullptr);
+}
+
+void TCallsLogForm::AddNumberToContact(TSymbianPhonebookEntry *existing)
 {
     const TLogEventRecord *event = Rows->EventAt(LogRecordsList->currentIndex().row());
     IContactsService *contacts = Phone() ? Phone()->Service<IContactsService>() : nullptr;
     if (!event || !contacts || !IsDialableEvent(*event))
         return;
     const QString number = event->Number;
-    const TAddedContact added = TCallsLogAddContact(host_, *Phone(), *contacts).Run(*event, nullptr);
+    const TAddedContact added = TCallsLogAddContact(host_, *Phone(), *contacts).Run(*event, existing);
     if (!added.Contact)
         return;
     // The number's key now belongs to the contact, whatever the index said.

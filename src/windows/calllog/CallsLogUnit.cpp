@@ -166,6 +166,7 @@ void TCallsLogForm::CreateActions()
     afedelete = action("afedelete", tr("Delete from phone and cache"), QString());
     connect(afedelete, &QAction::triggered, this, [this] { DeleteSelected(true); });
     aSendSms = action("aSendSms", tr("Send sms"), QString());
+    connect(aSendSms, &QAction::triggered, this, &TCallsLogForm::SendSms);
     aMakeCall = action("aMakeCall", tr("Make call"), QString());
     connect(aMakeCall, &QAction::triggered, this, &TCallsLogForm::MakeCall);
 
@@ -205,10 +206,14 @@ void TCallsLogForm::CreateActions()
     QAction *newContact = AddPhonepopup->addAction(tr("New contact ..."));
     newContact->setObjectName(QStringLiteral("Newcontact1"));
     connect(newContact, &QAction::triggered, this, &TCallsLogForm::AddToPhonebook);
-    // Picking a contact waits for the program's contact chooser.
     QAction *existing = AddPhonepopup->addAction(tr("Existing contact ..."));
     existing->setObjectName(QStringLiteral("Existsingcontact1"));
-    existing->setEnabled(false);
+    connect(existing, &QAction::triggered, this, &TCallsLogForm::AddToExistingContact);
+    // Only a phonebook with a contact has one to pick.
+    connect(AddPhonepopup, &QMenu::aboutToShow, this, [this, existing] {
+        const IContactsService *contacts = Phone() ? Phone()->Service<IContactsService>() : nullptr;
+        existing->setEnabled(contacts && contacts->Contacts().Count() > 0);
+    });
     ToolButtonatpb = new QToolButton(MainToolBar);
     ToolButtonatpb->setObjectName(QStringLiteral("ToolButtonatpb"));
     ToolButtonatpb->setText(tr("Add to phonebook"));

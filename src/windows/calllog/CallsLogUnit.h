@@ -15,8 +15,10 @@
 #include "windows/calllog/CallsLogModel.h"
 #include "windows/calllog/CallsLogSettings.h"
 
+#include <QList>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class IShellHost;
@@ -67,6 +69,13 @@ public:
     // The focused event's number into a new contact through the editor;
     // the rows of that number then show the contact's name.
     void AddToPhonebook();
+    // Adds the focused event's number to a contact the user picks.
+    void AddToExistingContact();
+    // Opens the short-message editor with the focused event's number.
+    void SendSms();
+    // Picks the contact "Existing contact ..." adds to: its place in the
+    // list, -1 for none. The contact chooser by default; tests answer here.
+    std::function<int(const QList<const TSymbianPhonebookEntry *> &contacts)> PickContact;
     void ReadFromPhone(bool fullReload);
     // The log's progress callback.
     void LogProgress(int total, int current, bool counted, int kind, bool &cancel);
@@ -127,6 +136,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void AddNumberToContact(TSymbianPhonebookEntry *existing);
     // ICallsLogContext.
     bool PhoneConnected() const override { return IsPhoneConnected(); }
     TCallsLogModel &LogRows() override { return *Rows; }

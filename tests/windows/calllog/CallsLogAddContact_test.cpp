@@ -7,10 +7,13 @@
 #include "contacts/ContactsService.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/n7650pbk.h"
+#include "link/phone/PhoneServiceFactories.h"
 #include "link/phone/n7650Phone.h"
 #include "platform/Registry.h"
 #include "services/log/LogPhoneService.h"
+#include "services/messages/MessagesPhoneService.h"
 #include "shell/MainIntf.h"
+#include "shell/ShortMessageEditor.h"
 #include "support/TestText.h"
 #include "support/shell/FakeShellHost.h"
 #include "windows/calllog/CallLogFilter.h"
@@ -22,10 +25,13 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace CallsLogTest;
 
@@ -119,4 +125,86 @@ TEST_F(CallsLogAddContactTest, AfterOkTheMatchingRowsShowTheContactsName)
         shown << form->Rows->index(row, lcNumber).data().toString();
     EXPECT_EQ(shown, QStringList({S("Eve"), S("Eve"), S("999")}));
     delete form;
+}
+
+TEST_F(CallsLogAddContactTest, ExistingContactAddsTheNumberToTheContactPicked)
+{
+    T7650Log &log = *PhoneLog(*phone);
+    log.AddEvent(MakeEvent({.id = 1, .number = "+491701234567", .party = "Eve"}));
+    auto ann = std::make_unique<TSymbianPhonebookEntry>();
+    ann->SetFirstName(S("Ann"));
+    TSymbianPhonebookEntry *annEntry = contacts->Contacts().AddEntry(std::move(ann), true);
+    ASSERT_NE(annEntry, nullptr);
+    TCallsLogForm *form = CreateSectionForm<TCallsLogForm>(nullptr, host);
+    const auto done = qScopeGuard([form] { delete form; });
+    form->SetPhone(phone.get());
+    form->SetShowNames(true);
+    form->LogRecordsList->setCurrentIndex(form->Rows->index(0, 0));
+    QList<const TSymbianPhonebookEntry *> offered;
+    form->PickContact = [&offered](const QList<const TSymbianPhonebookEntry *> &listed) {
+        offered = listed;
+        return 0;
+    };
+    QTimer::singleShot(0, [] {
+        auto *editor = qobject_cast<TVCardEditForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+    });
+    form->AddToExistingContact();
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_EQ(offered.first(), annEntry);
+    ASSERT_EQ(contacts->Contacts().Count(), 1) << "no new contact";
+    EXPECT_NE(annEntry->Fields().FindKind(FieldKind::Mobile, FieldLocation::General), nullptr);
+    EXPECT_EQ(form->Rows->index(0, lcNumber).data().toString(), S("Ann"));
+
+    // No pick, no editor.
+    form->PickContact = [](const QList<const TSymbianPhonebookEntry *> &) { return -1; };
+    form->AddToExistingContact();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The editor stands in for the messages window's, which the program installs.
+TEST_F(CallsLogAddContactTest, SendSmsOpensANewMessageToTheEventsNumber)
+{
+    struct TRecordingEditor : IShortMessageEditor
+    {
+        QStringList *log;
+        explicit TRecordingEditor(QStringList *to) : log(to) {}
+        void UpdateButtons() override {}
+        void SetEditMode(int mode) override { log->append(QStringLiteral("mode %1").arg(mode)); }
+        void SetTo(const QString &to) override { log->append(QStringLiteral("to ") + to); }
+        void SetPhone(IPhone *) override {}
+        void Exec() override { log->append(QStringLiteral("exec")); }
+    };
+    QStringList editorLog;
+    host.ShellServices.NewShortMessageEditor = [&editorLog](IShellHost &, QWidget *) {
+        return std::unique_ptr<IShortMessageEditor>(new TRecordingEditor(&editorLog));
+    };
+    // A phone with a messages service whose link state the test sets.
+    struct TConnectablePhone : TSymbianPhone
+    {
+        using TSymbianPhone::SetConnected;
+    };
+    // The factory goes again afterwards: later phones get the services they ask for alone.
+    const std::vector<TPhoneServiceFactory> before = PhoneServiceFactories();
+    RegisterMessagesService();
+    const auto unregister = qScopeGuard([&before] {
+        for (TPhoneServiceFactory factory : PhoneServiceFactories()) {
+            if (std::find(before.begin(), before.end(), factory) == before.end())
+                UnregisterPhoneServiceFactory(factory);
+        }
+    });
+    TConnectablePhone connectable;
+    PhoneLog(connectable)->AddEvent(MakeEvent({.id = 1, .number = "+491701234567"}));
+    TCallsLogForm *form = CreateSectionForm<TCallsLogForm>(nullptr, host);
+    const auto done = qScopeGuard([form] { delete form; });
+    form->SetPhone(&connectable);
+    form->LogRecordsList->setCurrentIndex(form->Rows->index(0, 0));
+    // Not connected: nothing opens.
+    form->SendSms();
+    EXPECT_TRUE(editorLog.isEmpty());
+    connectable.SetConnected(true);
+    form->SendSms();
+    EXPECT_EQ(editorLog, QStringList({S("mode 1"), S("to +491701234567"), S("exec")}));
+    connectable.SetConnected(false);
 }
