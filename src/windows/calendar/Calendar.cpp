@@ -3,6 +3,7 @@
 #include "ui_Calendar.h"
 
 #include "contacts/ImportOptions.h"
+#include "exchange/LotusData.h"
 #include "link/core/Colors.h"
 #include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"
@@ -381,6 +382,7 @@ TCalendarSnapshot TCalendarForm::Snapshot() const
     const IPhoneList *phones = host_.Services().Phones;
     s.KnownPhones = phones ? phones->Count() : 0;
     s.OutlookVersion = GetOutlookVersion();
+    s.NotesInstalled = TLotusStorage::IsNotesInstalled();
     s.HasOutdated = Calendar && Calendar->GetHasOutdated();
     int model = 0;
     try {
