@@ -3,6 +3,7 @@
 #include "ui_Calendar.h"
 
 #include "contacts/ImportOptions.h"
+#include "exchange/FastExportFunctions.h"
 #include "exchange/LotusData.h"
 #include "link/core/Colors.h"
 #include "link/core/ModelTables.h"
@@ -23,6 +24,7 @@
 #include "windows/calendar/CalendarEventsDelegate.h"
 #include "windows/calendar/CalendarEventsModel.h"
 #include "windows/calendar/CalendarFilters.h"
+#include "windows/calendar/CalendarReportSide.h"
 #include "windows/calendar/DayPlanner.h"
 
 #include <QAction>
@@ -208,6 +210,8 @@ void TCalendarForm::FormCreate()
     Guarded("CreateForm settings", [this] { LoadSettings(); });
     BuildContactIndex();
     ApplyInfoColors();
+    ReportSide = MakeCalendarReportSide(*this);
+    SetReportCalendarSide(ReportSide.get());
     CallLogger.Log("Exit - CalendarForm.CreateForm");
 }
 
@@ -222,6 +226,8 @@ void TCalendarForm::FormDestroy()
     // The entries outlive the window: none keeps a handle to its rows.
     Guarded("FormDestroy list", [this] { Events->Clear(); });
     Photos.ClearIndex();
+    if (ReportCalendarSide() == ReportSide.get())
+        SetReportCalendarSide(nullptr);
     if (CalendarForm == this)
         CalendarForm = nullptr;
     CallLogger.Log("Exit - CalendarForm.FormDestroy");
