@@ -207,6 +207,12 @@ void TCalendarLotusExchange::Import(const LotusDateRange &range, bool withProgre
                                                   const QString &) { LotusProgress(stage, maximum, position); });
             Context.BeginLotusWork(withProgress);
             started = true;
+            EarlierImports.emplace();
+            for (int i = 0; i < calendar->GetCount(); ++i) {
+                T7650CalendarBasicEntry *entry = calendar->GetEntry(i);
+                if (!entry->NotesUid.isEmpty())
+                    (*EarlierImports)[entry->NotesUid].append(entry);
+            }
             section->ExportAll(range, 0, true, [this](int index, int count, int, TLotusCalendar &, TLotusEvent &event) {
                 return ImportLotusEvent(index, count, event);
             });
@@ -220,6 +226,7 @@ void TCalendarLotusExchange::Import(const LotusDateRange &range, bool withProgre
             if (started)
                 Context.EndLotusWork(withProgress);
         }
+        EarlierImports.reset();
         section->SetProcessHandler({});
     }
     Context.RefreshLotusStates();
@@ -384,6 +391,11 @@ void TCalendarLotusExchange::RemoveEarlierImport(const QByteArray &unid)
     TSymbianCalendar &calendar = *Context.LotusTarget();
     if (unid.isEmpty())
         return;
+    if (EarlierImports) {
+        for (T7650CalendarBasicEntry *entry : EarlierImports->take(unid))
+            calendar.RemoveEntry(entry);
+        return;
+    }
     for (int i = calendar.GetCount() - 1; i >= 0; --i)
         if (calendar.GetEntry(i)->NotesUid == unid)
             calendar.RemoveEntryAt(i);

@@ -9,9 +9,12 @@
 #include "exchange/LotusData.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 class T7650CalendarBasicEntry;
@@ -86,4 +89,8 @@ private:
 
     ICalendarLotusContext &Context;
     TLotusStorage &Storage;
+    // The entries of earlier imports by NotesUid while an import runs, so
+    // that each appointment finds its earlier entries without a walk of the
+    // calendar; without it (a lone call) the calendar is walked.
+    std::optional<QHash<QByteArray, QList<T7650CalendarBasicEntry *>>> EarlierImports;
 };
