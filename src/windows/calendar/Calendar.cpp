@@ -3,6 +3,8 @@
 #include "ui_Calendar.h"
 
 #include "contacts/ImportOptions.h"
+#include "exchange/FastExportFunctions.h"
+#include "exchange/LotusData.h"
 #include "link/core/Colors.h"
 #include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"
@@ -22,6 +24,7 @@
 #include "windows/calendar/CalendarEventsDelegate.h"
 #include "windows/calendar/CalendarEventsModel.h"
 #include "windows/calendar/CalendarFilters.h"
+#include "windows/calendar/CalendarReportSide.h"
 #include "windows/calendar/CalendarTransfer.h"
 #include "windows/calendar/DayPlanner.h"
 
@@ -208,6 +211,8 @@ void TCalendarForm::FormCreate()
     Guarded("CreateForm settings", [this] { LoadSettings(); });
     BuildContactIndex();
     ApplyInfoColors();
+    ReportSide = MakeCalendarReportSide(*this);
+    SetReportCalendarSide(ReportSide.get());
     CallLogger.Log("Exit - CalendarForm.CreateForm");
 }
 
@@ -222,6 +227,8 @@ void TCalendarForm::FormDestroy()
     // The entries outlive the window: none keeps a handle to its rows.
     Guarded("FormDestroy list", [this] { Events->Clear(); });
     Photos.ClearIndex();
+    if (ReportCalendarSide() == ReportSide.get())
+        SetReportCalendarSide(nullptr);
     if (CalendarForm == this)
         CalendarForm = nullptr;
     CallLogger.Log("Exit - CalendarForm.FormDestroy");
@@ -382,6 +389,7 @@ TCalendarSnapshot TCalendarForm::Snapshot() const
     const IPhoneList *phones = host_.Services().Phones;
     s.KnownPhones = phones ? phones->Count() : 0;
     s.OutlookVersion = GetOutlookVersion();
+    s.NotesInstalled = TLotusStorage::IsNotesInstalled();
     s.HasOutdated = Calendar && Calendar->GetHasOutdated();
     int model = 0;
     try {

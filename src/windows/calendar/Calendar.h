@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+class IReportCalendarSide;
 class IShellHost;
 class QCalendarWidget;
 class QFrame;
@@ -302,6 +303,8 @@ private:
     // Phone operations of the window that run now.
     int OperationDepth = 0;
     bool Destroyed = false;
+    // The monthly report's calendar side while the window lives.
+    std::unique_ptr<IReportCalendarSide> ReportSide;
     TCalendarWindowSettings Settings;
     TCalendarEventsModel *Events = nullptr;
     TCalendarEventsDelegate *Painter = nullptr;

@@ -178,6 +178,8 @@ TCalendarActionStates CalendarActionStates(const TCalendarSnapshot &s)
         enable(name, outlook);
     enable("ActionExportOutlook", outlook && s.ListRows > 0);
     enable("ActionExportOutlookCustom", outlook && s.ListRows > 0);
+    enable("MiImpLotus", s.NotesInstalled);
+    enable("MiExpLotus", s.NotesInstalled);
 
     static constexpr std::array<std::pair<const char *, int>, 5> scales{{{"Action5Minutes", 5},
                                                                          {"Action10Minutes", 10},

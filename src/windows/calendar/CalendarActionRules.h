@@ -67,6 +67,8 @@ struct TCalendarSnapshot
     // Phones the program knows.
     int KnownPhones = 0;
     int OutlookVersion = 0;
+    // A Notes client (or its data folder) is on this machine.
+    bool NotesInstalled = false;
     // The last outdated-entry marking found one.
     bool HasOutdated = false;
     TCalendarFamily Family = TCalendarFamily::OtherUIQ;

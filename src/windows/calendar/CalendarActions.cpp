@@ -3,6 +3,7 @@
 #include "options/OptionsModel.h"
 #include "services/calendar/CalendarOutlook.h"
 #include "windows/calendar/Calendar.h"
+#include "windows/calendar/CalendarLotusCommands.h"
 #include "windows/calendar/CalendarTableExport.h"
 #include "windows/calendar/CalendarTransfer.h"
 
@@ -221,10 +222,11 @@ QList<E> BuildCalendarActionEntries()
                          [](TCalendarForm &f, int) { f.HelpExecute(); })
       << CalendarCommand("ActionSupport", QT_TRANSLATE_NOOP("TCalendarForm", "Support"), 0, 0,
                          [](TCalendarForm &f, int) { f.SupportExecute(); })
-      // The Notes items of the import and export menus; this system has no
-      // Notes client.
-      << CalendarCommand("MiImpLotus", QT_TRANSLATE_NOOP("TCalendarForm", "&Lotus Notes"))
-      << CalendarCommand("MiExpLotus", QT_TRANSLATE_NOOP("TCalendarForm", "IBM Lotus Notes"));
+      // The Notes items of the import and export menus.
+      << CalendarCommand("MiImpLotus", QT_TRANSLATE_NOOP("TCalendarForm", "&Lotus Notes"), 0, 0,
+                         [](TCalendarForm &f, int) { CalendarLotusImportExecute(f, false); })
+      << CalendarCommand("MiExpLotus", QT_TRANSLATE_NOOP("TCalendarForm", "IBM Lotus Notes"), 0, 0,
+                         [](TCalendarForm &f, int) { CalendarLotusExportExecute(f); });
 
     // ---- menus ----
     const char *addCommands[] = {"ActionAddMeeting", "ActionAddMemo", "ActionAddAnniversary", "ActionAddAppointment",

@@ -1,0 +1,32 @@
+#include "windows/calendar/CalendarReportSide.h"
+
+#include "windows/calendar/Calendar.h"
+#include "windows/calendar/CalendarMonthlyReport.h"
+
+namespace {
+
+class TCalendarFormReportSide : public ICalendarReportContext, public IReportCalendarSide
+{
+public:
+    explicit TCalendarFormReportSide(TCalendarForm &form) : Form(form), Report(*this) {}
+
+    TSymbianCalendar *ReportCalendar() const override { return Form.ShownCalendar(); }
+    bool EntryInReport(T7650CalendarBasicEntry &entry) const override { return Form.IsEntryInReport(entry); }
+    bool PlannerShown() const override { return Form.ShownPage() == 1; }
+    QDate ReportCurrentDate() const override { return Form.CurrentDate(); }
+    bool AskReport(const QString &text) override { return Form.Ask(text); }
+
+    void PrepareMonthlyReport() override { Report.PrepareMonthlyReport(); }
+    void ReportDayData(int dayNumber) override { Report.ReportDayData(dayNumber); }
+
+private:
+    TCalendarForm &Form;
+    TCalendarMonthlyReport Report;
+};
+
+} // namespace
+
+std::unique_ptr<IReportCalendarSide> MakeCalendarReportSide(TCalendarForm &form)
+{
+    return std::make_unique<TCalendarFormReportSide>(form);
+}

@@ -1,0 +1,374 @@
+// The calendar window's exchange with the Notes mail calendar: Notes
+// appointments as calendar entries (repeat units, parts, kinds, alarms,
+// a repeated import replacing the earlier one), entries grouped back into
+// appointments, and both commands end to end over the Notes data folder.
+
+#include "CalendarWindowFixture.h"
+
+#include "FakeLotusContext.h"
+#include "tests/exchange/LotusCalendarRig.h"
+#include "windows/calendar/CalendarLotusExchange.h"
+
+#include "windows/calendar/ImportChoose.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QMessageBox>
+
+namespace {
+
+QDateTime NotesAt(int year, int month, int day, int hour = 0, int minute = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute));
+}
+
+// An appointment from 15 May 2030 (a Wednesday) 10:00 to 11:00 whose
+// repetition ends on 30 June 2030.
+TLotusEvent NotesAppointment(quint8 unit)
+{
+    TLotusEvent event;
+    event.UNID = "AB12";
+    event.Subject = S("Review");
+    event.Start = NotesAt(2030, 5, 15, 10, 0);
+    event.End = NotesAt(2030, 6, 30, 11, 0);
+    event.StartTime = NotesAt(2030, 5, 15, 10, 0);
+    event.EndTime = NotesAt(2030, 5, 15, 11, 0);
+    event.RepeatRule.RepeatType = unit;
+    event.RepeatRule.Interval = 1;
+    return event;
+}
+
+void AddInstance(TLotusEvent &event, const QDate &day)
+{
+    event.Dates << LotusDateRange{QDateTime(day, QTime(10, 0)), QDateTime(day, QTime(11, 0))};
+}
+
+class CalendarLotusImportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { context.Target = &calendar; }
+
+    std::vector<T7650CalendarBasicEntry *> Entries() const
+    {
+        std::vector<T7650CalendarBasicEntry *> all;
+        for (int i = 0; i < calendar.GetCount(); ++i)
+            all.push_back(calendar.GetEntry(i));
+        return all;
+    }
+
+    static QDate StartOf(T7650CalendarBasicEntry *entry) { return DecodeDateTime(entry->GetStartDate()).date(); }
+
+    TSymbianCalendar calendar;
+    TFakeLotusContext context;
+    TLotusStorage storage{[] { return std::shared_ptr<Zandrel::INotesSession>(); }};
+    TCalendarLotusExchange exchange{context, storage};
+};
+
+} // namespace
+
+TEST_F(CalendarLotusImportTest, WeeklyDaysCountFromMondayAndTheStartMovesToTheFirstListedDay)
+{
+    TLotusEvent event = NotesAppointment(lrtWeekly);
+    // Notes counts Sunday 0: Monday and Wednesday.
+    event.RepeatRule.WeekdayCount = 2;
+    event.RepeatRule.Weekdays = {1, 3};
+    EXPECT_TRUE(exchange.ImportLotusEvent(0, 1, event));
+    ASSERT_EQ(calendar.GetCount(), 1);
+    T7650CalendarBasicEntry *entry = calendar.GetEntry(0);
+    EXPECT_TRUE(entry->IsRepeating);
+    EXPECT_EQ(entry->Recurrence, 2);
+    ASSERT_EQ(entry->RecDays.GetCount(), 2);
+    EXPECT_EQ(entry->RecDays.GetDay(0)->Day, 1);
+    EXPECT_EQ(entry->RecDays.GetDay(1)->Day, 3);
+    EXPECT_EQ(DecodeDateTime(entry->GetStartDate()), NotesAt(2030, 5, 13, 10, 0));
+    EXPECT_EQ(DecodeDateTime(entry->GetEndDate()), NotesAt(2030, 5, 13, 11, 0));
+    EXPECT_EQ(entry->NotesUid, QByteArray("AB12"));
+    EXPECT_EQ(entry->GetStorage(), 1);
+}
+
+TEST_F(CalendarLotusImportTest, SeveralMonthDaysAndWeekPairsBecomeParts)
+{
+    struct TCase
+    {
+        quint8 Unit;
+        QList<QDate> Instances;
+        // Per part: its start day and its repeat day's DayNum, or Week and Day.
+        QList<QDate> Starts;
+        QList<QList<int>> RepeatDays;
+    };
+    const QList<TCase> cases{
+        {lrtMonthlyByDays,
+         {QDate(2030, 5, 20), QDate(2030, 6, 5)},
+         {QDate(2030, 6, 5), QDate(2030, 5, 20)},
+         {{-1, 5}, {-1, 20}}},
+        {lrtMonthlyByWeekday,
+         {QDate(2030, 5, 20), QDate(2030, 6, 6)},
+         // The third Monday, the first Thursday.
+         {QDate(2030, 5, 20), QDate(2030, 6, 6)},
+         {{3, 1}, {1, 4}}},
+    };
+    for (const TCase &c : cases) {
+        calendar.Clear();
+        TLotusEvent event = NotesAppointment(c.Unit);
+        event.RepeatRule.DayCount = 2;
+        event.RepeatRule.Days[0] = 5;
+        event.RepeatRule.Days[1] = 20;
+        event.RepeatRule.Positions[0] = {2, 0};
+        event.RepeatRule.Positions[1] = {0, 3};
+        event.RepeatRule.Positions[2].Week = 255;
+        for (const QDate &day : c.Instances)
+            AddInstance(event, day);
+        exchange.ImportLotusEvent(0, 1, event);
+        ASSERT_EQ(calendar.GetCount(), 2) << int(c.Unit);
+        for (int part = 0; part < 2; ++part) {
+            T7650CalendarBasicEntry *entry = calendar.GetEntry(part);
+            EXPECT_EQ(entry->GetText(), S("Review - [Part %1]").arg(part + 1));
+            EXPECT_EQ(StartOf(entry), c.Starts[part]) << int(c.Unit) << " part " << part;
+            ASSERT_EQ(entry->RecDays.GetCount(), 1);
+            const TRecDay *day = entry->RecDays.GetDay(0);
+            if (c.Unit == lrtMonthlyByDays) {
+                EXPECT_EQ(entry->Recurrence, 3);
+                EXPECT_EQ(day->DayNum, c.RepeatDays[part][1]);
+            } else {
+                EXPECT_EQ(entry->Recurrence, 4);
+                EXPECT_EQ(day->Week, c.RepeatDays[part][0]);
+                EXPECT_EQ(day->Day, c.RepeatDays[part][1]);
+            }
+        }
+    }
+}
+
+TEST_F(CalendarLotusImportTest, InstanceDatesWithoutARuleBecomeOnePartEachAndAReimportReplacesThem)
+{
+    TLotusEvent event = NotesAppointment(lrtNone);
+    event.End = event.Start;
+    for (const QDate &day : {QDate(2030, 5, 15), QDate(2030, 5, 22), QDate(2030, 6, 2)})
+        AddInstance(event, day);
+    for (int round = 0; round < 2; ++round) {
+        exchange.ImportLotusEvent(0, 1, event);
+        ASSERT_EQ(calendar.GetCount(), 3) << "round " << round;
+    }
+    const auto entries = Entries();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(entries[i]->GetText(), S("Review - [Part %1]").arg(i + 1));
+        EXPECT_FALSE(entries[i]->IsRepeating);
+        EXPECT_EQ(DecodeDateTime(entries[i]->GetStartDate()), event.Dates[i].Start);
+    }
+}
+
+TEST_F(CalendarLotusImportTest, KindsFollowThePhoneAndTheAppointment)
+{
+    struct TCase
+    {
+        bool UIQ3;
+        quint8 Type, Unit;
+        bool Alarm;
+        int Kind;
+    };
+    const TCase cases[] = {
+        {false, 1, lrtNone, true, cekMeeting},   {false, 1, lrtNone, false, cekMemo},
+        {false, 1, lrtYearly, false, cekAnniversary}, {true, 2, lrtNone, false, cekAllDayEvent},
+        {true, 0, lrtNone, false, cekAppointment}, {true, 4, lrtNone, true, cekReminder},
+    };
+    for (const TCase &c : cases) {
+        calendar.Clear();
+        // A Sony Ericsson P990i, or no phone known.
+        calendar.ModelNumber = c.UIQ3 ? 990 : 0;
+        calendar.UpdateModelFlags();
+        TLotusEvent event = NotesAppointment(c.Unit);
+        event.EventType = c.Type;
+        event.Alarm = c.Alarm;
+        event.RepeatRule.Month = 5;
+        event.RepeatRule.Day = 15;
+        exchange.ImportLotusEvent(0, 1, event);
+        ASSERT_EQ(calendar.GetCount(), 1);
+        EXPECT_EQ(calendar.GetEntry(0)->GetEntryKind(), c.Kind)
+            << "UIQ3 " << c.UIQ3 << " type " << int(c.Type) << " unit " << int(c.Unit);
+    }
+}
+
+TEST_F(CalendarLotusImportTest, AnAlarmAfterTheStartRingsTheDayBefore)
+{
+    TLotusEvent event = NotesAppointment(lrtNone);
+    event.End = event.Start;
+    event.Alarm = true;
+    event.AlarmOffset = 30;
+    exchange.ImportLotusEvent(0, 1, event);
+    ASSERT_EQ(calendar.GetCount(), 1);
+    EXPECT_EQ(DecodeDateTime(calendar.GetEntry(0)->GetAlarmDateTime()).toString(Qt::ISODate),
+              S("2030-05-14T10:30:00"));
+}
+
+TEST_F(CalendarLotusImportTest, StopIsAnsweredAfterTheAppointmentInHand)
+{
+    context.Stop = true;
+    TLotusEvent event = NotesAppointment(lrtNone);
+    EXPECT_FALSE(exchange.ImportLotusEvent(4, 9, event));
+    EXPECT_EQ(calendar.GetCount(), 1);
+    EXPECT_EQ(context.Progress, S("Reading calendar events 5 of 9 ..."));
+}
+
+TEST(CalendarLotusGroupKey, JoinsUidRepeatTypeAndInterval)
+{
+    TSymbianCalendar calendar;
+    auto entry = calendar.CreateEntryByKind(cekMeeting);
+    entry->NotesUid = "AB12";
+    entry->Recurrence = 4;
+    entry->Interval = 26;
+    EXPECT_EQ(LotusGroupKey(*entry), S("AB1204001A"));
+}
+
+// ---- end to end over the Notes data folder -----------------------------------------
+
+namespace {
+
+class CalendarLotusWindowTest : public CalendarWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        CalendarWindowFixture::SetUp();
+        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
+            Shown << text;
+            return int(QMessageBox::Ok);
+        };
+        ForgetNotes();
+        Zandrel::Registry machine(Zandrel::HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(machine.OpenKey(S("Software\\Lotus\\Notes"), true));
+        machine.WriteString(S("Path"), rig.dir.path());
+    }
+
+    void TearDown() override
+    {
+        CalendarWindowFixture::TearDown();
+        ForgetNotes();
+    }
+
+    static void ForgetNotes()
+    {
+        Zandrel::Registry user(Zandrel::HKEY_CURRENT_USER);
+        user.DeleteKey(S("Software\\Lotus"));
+        Zandrel::Registry machine(Zandrel::HKEY_LOCAL_MACHINE);
+        machine.DeleteKey(S("Software\\Lotus"));
+    }
+
+    // A part of an earlier import: one instance of appointment AB12.
+    void AddPart(int number, int daysFromToday)
+    {
+        T7650CalendarBasicEntry *entry = AddEntry(cekMeeting, S("Review - [Part %1]").arg(number), 1, daysFromToday);
+        ASSERT_NE(entry, nullptr);
+        entry->NotesUid = "AB12";
+        entry->IsRepeating = false;
+        entry->Recurrence = 0;
+        entry->RepEndDate = EncodeDateTime(QDate::currentDate().addDays(20), QTime(0, 0));
+    }
+
+    void Trigger(const char *name)
+    {
+        QAction *action = window->Actions().Action(name);
+        ASSERT_NE(action, nullptr);
+        window->RefreshStates();
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+    }
+
+    // Picks the calendar of the row once the choice is shown; the storage
+    // finds this machine's mail calendar twice, as a local replica and as
+    // the mail file, so every command asks.
+    void AnswerChoice(int row)
+    {
+        auto *timer = new QTimer(window);
+        timer->setInterval(1);
+        QObject::connect(timer, &QTimer::timeout, timer, [this, timer, row] {
+            auto *choice = qobject_cast<TImportChoose *>(QApplication::activeModalWidget());
+            if (!choice)
+                return;
+            timer->deleteLater();
+            timer->stop();
+            Offered.clear();
+            for (int i = 0; i < choice->TntListView1->count(); ++i)
+                Offered << choice->TntListView1->item(i)->text();
+            OkEnabledBefore = choice->TntBitBtn1->isEnabled();
+            if (row < 0) {
+                choice->TntBitBtn2->click();
+                return;
+            }
+            choice->TntListView1->setCurrentRow(row);
+            choice->TntBitBtn1->click();
+        });
+        timer->start();
+    }
+
+    LotusCalendarRig rig{QList<LotusDocumentRef>{}};
+    QStringList Shown;
+    QStringList Offered;
+    bool OkEnabledBefore = true;
+};
+
+} // namespace
+
+TEST_F(CalendarLotusWindowTest, PartsGoOutAsOneAppointmentAndComeBackAsTheSameParts)
+{
+    MakePhone();
+    AddPart(1, 1);
+    AddPart(2, 8);
+    AddPart(3, 20);
+    Open();
+
+    AnswerChoice(0);
+    Trigger("MiExpLotus");
+    EXPECT_EQ(Shown, QStringList{S("Export done")});
+    EXPECT_EQ(Offered, (QStringList{S("\"Local machine\" calendar"), S("\"Local machine\" calendar")}));
+    EXPECT_FALSE(OkEnabledBefore);
+
+    rig.Open({});
+    rig.calendar->LoadEvents();
+    ASSERT_EQ(rig.calendar->GetEventCount(), 1);
+    const TLotusEvent *event = rig.calendar->GetEvent(0);
+    EXPECT_EQ(event->UNID, QByteArray("AB12"));
+    EXPECT_EQ(event->RepeatRule.RepeatType, lrtCustom);
+    ASSERT_EQ(event->Dates.size(), 3);
+    EXPECT_EQ(event->Dates[1].Start.date(), QDate::currentDate().addDays(8));
+
+    // Importing replaces the parts it made before, as often as it runs.
+    for (int round = 0; round < 2; ++round) {
+        Shown.clear();
+        AnswerChoice(0);
+        Trigger("MiImpLotus");
+        EXPECT_EQ(Shown, QStringList{S("Import from Lotus Notes done.")});
+        ASSERT_EQ(calendar->GetCount(), 3) << "round " << round;
+    }
+    QStringList texts;
+    for (int i = 0; i < calendar->GetCount(); ++i)
+        texts << calendar->GetEntry(i)->GetText();
+    texts.sort();
+    // The appointment went out with the first part's subject.
+    EXPECT_EQ(texts, (QStringList{S("Review - [Part 1] - [Part 1]"), S("Review - [Part 1] - [Part 2]"),
+                                  S("Review - [Part 1] - [Part 3]")}));
+}
+
+TEST_F(CalendarLotusWindowTest, CancelInTheChoiceEndsTheCommand)
+{
+    MakePhone();
+    AddPart(1, 1);
+    Open();
+    AnswerChoice(-1);
+    Trigger("MiExpLotus");
+    EXPECT_TRUE(Shown.isEmpty());
+    rig.Open({});
+    rig.calendar->LoadEvents();
+    EXPECT_EQ(rig.calendar->GetEventCount(), 0);
+}
+
+TEST_F(CalendarLotusWindowTest, WithoutNotesTheItemsStayDisabled)
+{
+    ForgetNotes();
+    MakePhone();
+    Open();
+    window->RefreshStates();
+    EXPECT_FALSE(window->Actions().Action("MiImpLotus")->isEnabled());
+    EXPECT_FALSE(window->Actions().Action("MiExpLotus")->isEnabled());
+}
