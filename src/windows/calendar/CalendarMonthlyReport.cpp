@@ -1,6 +1,6 @@
 #include "windows/calendar/CalendarMonthlyReport.h"
 
-#include "exchange/MonthlyReportHost.h"
+#include "exchange/FastExportFunctions.h"
 #include "link/core/DateTimeValue.h"
 #include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarEntry.h"
@@ -19,9 +19,9 @@ QString MonthTitle(const QDate &day)
 
 } // namespace
 
-IMonthlyReportHost *TCalendarMonthlyReport::Host() const
+IReportScriptHost *TCalendarMonthlyReport::Host() const
 {
-    return FixedHost ? FixedHost : MonthlyReportHost();
+    return FixedHost ? FixedHost : ReportScriptHost();
 }
 
 void TCalendarMonthlyReport::PrepareMonthlyReport()
@@ -38,7 +38,7 @@ void TCalendarMonthlyReport::PrepareMonthlyReport()
     // The title names the month of the last cell: the grid ends 34 days
     // after its first cell, and a month seen only past it would mislead.
     const QDate last = ReportFirstDay.addDays(MonthlyCellCount - 1);
-    if (IMonthlyReportHost *host = Host())
+    if (IReportScriptHost *host = Host())
         host->SetVariable(QStringLiteral("Title"), MonthTitle(ReportFirstDay) + QStringLiteral(" - ") + MonthTitle(last));
 }
 
@@ -46,13 +46,13 @@ void TCalendarMonthlyReport::ReportDayData(int dayNumber)
 {
     const QDate day = ReportFirstDay.addDays(dayNumber);
     CollectDay(day);
-    IMonthlyReportHost *host = Host();
+    IReportScriptHost *host = Host();
     const bool many = int(ReportDayEntries.size()) > MonthlyCellLimit;
     if (host) {
         host->SetVariable(QStringLiteral("MuchEvents"), many);
         if (many && host->Variable(QStringLiteral("LimitInDay")).toBool())
             ReportDayEntries.resize(MonthlyCellLimit);
-        host->SetRangeEndCount(QString::fromLatin1(MonthlyDataSetName), int(ReportDayEntries.size()));
+        host->SetRecordCount(QString::fromLatin1(MonthlyDataSetName), int(ReportDayEntries.size()));
         host->SetVariable(QStringLiteral("MonthDay"), day.day());
         host->SetVariable(QStringLiteral("IsCurMonth"), day.month() == ReportMonth);
         host->SetVariable(QStringLiteral("CurMonth"), day.month());

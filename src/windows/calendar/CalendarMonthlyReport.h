@@ -3,7 +3,7 @@
 // around the base day with its title, and per day cell the entries it
 // lists, read by the report through the window's data set
 // "DS_MonthlyDates". Works over the narrow ICalendarReportContext the window
-// implements and the report module's IMonthlyReportHost.
+// implements and the report module's script host (IReportScriptHost).
 
 #include "exchange/FastExportFunctions.h"
 
@@ -13,7 +13,7 @@
 
 #include <vector>
 
-class IMonthlyReportHost;
+class IReportScriptHost;
 class T7650CalendarBasicEntry;
 class TSymbianCalendar;
 
@@ -40,7 +40,7 @@ class TCalendarMonthlyReport : public IReportCalendarSide
 {
 public:
     // `host` null: the report module's while it runs a report.
-    explicit TCalendarMonthlyReport(ICalendarReportContext &context, IMonthlyReportHost *host = nullptr)
+    explicit TCalendarMonthlyReport(ICalendarReportContext &context, IReportScriptHost *host = nullptr)
         : Context(context), FixedHost(host)
     {
     }
@@ -61,9 +61,9 @@ public:
     std::vector<T7650CalendarBasicEntry *> ReportDayEntries;
 
 private:
-    IMonthlyReportHost *Host() const;
+    IReportScriptHost *Host() const;
     void CollectDay(const QDate &day);
 
     ICalendarReportContext &Context;
-    IMonthlyReportHost *FixedHost;
+    IReportScriptHost *FixedHost;
 };

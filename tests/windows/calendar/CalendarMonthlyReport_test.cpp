@@ -2,7 +2,7 @@
 // the entries of a day cell, the to-do question, and the data set's fields.
 
 #include "CalendarWindowFixture.h"
-#include "exchange/MonthlyReportHost.h"
+#include "exchange/FastExportFunctions.h"
 #include "link/core/DateTimeValue.h"
 #include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarEntry.h"
@@ -41,12 +41,12 @@ public:
     QStringList Asked;
 };
 
-class TFakeReportHost : public IMonthlyReportHost
+class TFakeReportHost : public IReportScriptHost
 {
 public:
     void SetVariable(const QString &name, const QVariant &value) override { Variables[name] = value; }
     QVariant Variable(const QString &name) const override { return Variables.value(name); }
-    void SetRangeEndCount(const QString &dataSet, int count) override { Ranges[dataSet] = count; }
+    void SetRecordCount(const QString &dataSet, int count) override { Ranges[dataSet] = count; }
 
     QHash<QString, QVariant> Variables;
     QHash<QString, int> Ranges;
