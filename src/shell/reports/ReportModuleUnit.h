@@ -217,6 +217,7 @@ public:
     // stays until the window removes it.
     void RegisterWindowDataset(const QString &name, TWindowReportDataset::TValue value);
     void RemoveWindowDataset(const QString &name);
+    bool HasWindowDataset(const QString &name) const { return windowDatasets_.count(name) > 0; }
     // The user stopped the last preparation: there are no pages to show.
     bool PreparationStopped = false;
 

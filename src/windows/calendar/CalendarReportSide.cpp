@@ -1,5 +1,6 @@
 #include "windows/calendar/CalendarReportSide.h"
 
+#include "shell/reports/ReportModuleUnit.h"
 #include "windows/calendar/Calendar.h"
 #include "windows/calendar/CalendarMonthlyReport.h"
 
@@ -8,7 +9,18 @@ namespace {
 class TCalendarFormReportSide : public ICalendarReportContext, public IReportCalendarSide
 {
 public:
-    explicit TCalendarFormReportSide(TCalendarForm &form) : Form(form), Report(*this) {}
+    // The monthly report reads the window's day cells through its own user
+    // dataset, which lives as long as the window.
+    explicit TCalendarFormReportSide(TCalendarForm &form) : Form(form), Report(*this)
+    {
+        ProgramReportModule().RegisterWindowDataset(
+            QString::fromLatin1(MonthlyDataSetName),
+            [this](int record, const QString &field) { return Report.DS_MonthlyDatesGetValue(field, record); });
+    }
+    ~TCalendarFormReportSide() override
+    {
+        ProgramReportModule().RemoveWindowDataset(QString::fromLatin1(MonthlyDataSetName));
+    }
 
     TSymbianCalendar *ReportCalendar() const override { return Form.ShownCalendar(); }
     bool EntryInReport(T7650CalendarBasicEntry &entry) const override { return Form.IsEntryInReport(entry); }

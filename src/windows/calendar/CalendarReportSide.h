@@ -1,6 +1,7 @@
 #pragma once
 // The calendar window as the monthly report's calendar side: made with the
-// window and handed to the report functions for its lifetime.
+// window and handed to the report functions for its lifetime, with the
+// window's "DS_MonthlyDates" dataset registered with the report module.
 
 #include <memory>
 

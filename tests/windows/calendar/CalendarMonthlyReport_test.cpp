@@ -3,6 +3,7 @@
 
 #include "CalendarWindowFixture.h"
 #include "exchange/FastExportFunctions.h"
+#include "shell/reports/ReportModuleUnit.h"
 #include "link/core/DateTimeValue.h"
 #include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarEntry.h"
@@ -184,8 +185,11 @@ TEST_F(CalendarReportSideWindowTest, TheWindowAnswersTheReportWhileItLives)
     Open();
     IReportCalendarSide *side = ReportCalendarSide();
     ASSERT_NE(side, nullptr);
+    // The monthly report reads the window's days through its dataset.
+    EXPECT_TRUE(ProgramReportModule().HasWindowDataset(S("DS_MonthlyDates")));
     // The list page is shown: the report asks about to-dos and is based on today.
     side->PrepareMonthlyReport();
     form.reset();
     EXPECT_EQ(ReportCalendarSide(), nullptr);
+    EXPECT_FALSE(ProgramReportModule().HasWindowDataset(S("DS_MonthlyDates")));
 }
