@@ -11,6 +11,8 @@
 #include "shell/FileDialogs.h"
 #include "shell/reports/PagePrinting.h"
 #include "shell/reports/PageRenderer.h"
+#include "shell/reports/PreparedPictures.h"
+#include "shell/reports/PreparedText.h"
 #include "shell/reports/ReportDefinition.h"
 #include "shell/reports/ReportPreparer.h"
 #include "shell/reports/ReportPreviewForm.h"
@@ -94,6 +96,25 @@ QString CompileErrorText()
 {
     return RunText(QT_TRANSLATE_NOOP("TReportModule", "There is error occured while report is compiling.")) + u'\r'
            + RunText(QT_TRANSLATE_NOOP("TReportModule", "Try restart programm and make report again."));
+}
+
+// Writes the prepared pages as the output kind's file.
+bool WritePreparedOutput(int kind, const TPreparedPages &pages, const T_FastReports &reports, const QString &fileName,
+                         QString *failure)
+{
+    switch (kind) {
+    case okImageFile:
+        return WritePreparedPictures(pages, fileName, failure);
+    case okTextFile:
+        return WritePreparedText(pages, fileName, failure);
+    default: {
+        QStringList captions;
+        for (const T_FastReport &report : reports)
+            captions.append(report.Caption);
+        const TPdfDocumentInfo info{captions.join(QStringLiteral(", ")), captions.join(QStringLiteral(", "))};
+        return WritePreparedPdf(pages, info, fileName, failure);
+    }
+    }
 }
 
 } // namespace
@@ -368,12 +389,8 @@ void TReportModule::ExportWithFilter(const T_FastFillerInfo &output, const T_Fas
     if (PreparationStopped)
         return;
 
-    QStringList captions;
-    for (const T_FastReport &report : reports)
-        captions.append(report.Caption);
-    const TPdfDocumentInfo info{captions.join(QStringLiteral(", ")), captions.join(QStringLiteral(", "))};
     QString failure;
-    if (!WritePreparedPdf(PreparedPages, info, fileName, &failure)) {
+    if (!WritePreparedOutput(output.Kind, PreparedPages, reports, fileName, &failure)) {
         failure = RunText(QT_TRANSLATE_NOOP("TReportModule", "The file \"%1\" could not be written: %2"))
                       .arg(fileName, failure);
         CallLogger.Log(QStringLiteral("TReportModule.ExportWithFilter - ") + failure);

@@ -196,7 +196,7 @@ void DropHandlers(TReportModule &module)
         output.Handler = {};
 }
 
-TEST(ReportModuleMenuItems, TheStructuredFilesPdfPrintAndPreviewAreTheOutputsThatRunSoFar)
+TEST(ReportModuleMenuItems, TheOutputsWithAWriterAreTheOnesThatRun)
 {
     TReportModule module(false);
     module.DataModuleCreate();
@@ -205,8 +205,8 @@ TEST(ReportModuleMenuItems, TheStructuredFilesPdfPrintAndPreviewAreTheOutputsTha
         if (output.Handler)
             running.append(output.Info.Title);
     }
-    EXPECT_EQ(running, (QStringList{S("CSV file"), S("PDF file"), S("Simple HTML file"), S("XML file"), S("Print"),
-                                    S("Preview"), S("Preview")}));
+    EXPECT_EQ(running, (QStringList{S("CSV file"), S("PDF file"), S("Image file"), S("Text file"),
+                                    S("Simple HTML file"), S("XML file"), S("Print"), S("Preview"), S("Preview")}));
 }
 
 TEST(ReportModuleMenuItems, OutputsWithoutAHandlerShowDisabled)

@@ -1,0 +1,266 @@
+// The page outputs made from prepared pages: the grid of rows and columns,
+// the text file and the JPEG pictures, over small pages built here.
+
+#include "shell/reports/PageGrid.h"
+#include "shell/reports/PreparedPictures.h"
+#include "shell/reports/PreparedText.h"
+
+#include "support/FailDevice.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
+#include "support/TestText.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TExportTestItem
+{
+    qreal Left, Top, Width, Height;
+    const char *Text;
+};
+
+TPreparedPage ExportTestPage(std::initializer_list<TExportTestItem> items)
+{
+    TPreparedPage page;
+    page.Size = QSizeF(210, 297);
+    for (const TExportTestItem &cell : items) {
+        TPreparedItem item;
+        item.Rect = QRectF(cell.Left, cell.Top, cell.Width, cell.Height);
+        item.Text = S(cell.Text);
+        page.Items.append(item);
+    }
+    return page;
+}
+
+TPreparedPages ExportTestPages(std::initializer_list<TPreparedPage> pages)
+{
+    TPreparedPages prepared;
+    for (const TPreparedPage &page : pages)
+        prepared.Pages.append(page);
+    return prepared;
+}
+
+// The grid as "row: column=text|line, ..." lines, page by page.
+QStringList GridLines(const TPageGrid &grid)
+{
+    QStringList lines;
+    for (const TGridPage &page : grid.Pages) {
+        for (const TGridRow &row : page.Rows) {
+            QStringList cells;
+            for (const TGridCell &cell : row.Cells)
+                cells.append(QString::number(cell.Column) + QLatin1Char('=') + cell.Lines.join(QLatin1Char('|')));
+            lines.append(cells.join(S(", ")));
+        }
+        lines.append(S("--"));
+    }
+    return lines;
+}
+
+struct TGridCase
+{
+    const char *Name;
+    TPreparedPages Pages;
+    QStringList Expected;
+    int Columns;
+};
+
+void PrintTo(const TGridCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
+
+class PageGridMapping : public testing::TestWithParam<TGridCase>
+{};
+
+TEST_P(PageGridMapping, GroupsTextsIntoRowsAndColumns)
+{
+    const TGridCase &c = GetParam();
+    const TPageGrid grid = MapPreparedGrid(c.Pages);
+    EXPECT_EQ(GridLines(grid), c.Expected);
+    EXPECT_EQ(grid.ColumnEdges.size(), c.Columns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PageGridMapping,
+    testing::Values(
+        TGridCase{"TwoCellsInARow",
+                  ExportTestPages({ExportTestPage({{40, 10, 30, 5, "B"}, {5, 10, 30, 5, "A"}})}),
+                  {S("0=A, 1=B"), S("--")},
+                  2},
+        TGridCase{"AWrappedCellKeepsItsLines",
+                  ExportTestPages({ExportTestPage({{5, 10, 30, 10, "12:00\n1 min"}, {40, 10, 30, 5, "x"}})}),
+                  {S("0=12:00|1 min, 1=x"), S("--")},
+                  2},
+        TGridCase{"EdgesHalfAMillimetreOffMerge",
+                  ExportTestPages({ExportTestPage({{5, 10, 30, 5, "A"}, {40, 10, 30, 5, "B"},
+                                                   {5.5, 20.4, 30, 5, "C"}, {39.6, 20, 30, 5, "D"}})}),
+                  {S("0=A, 1=B"), S("0=C, 1=D"), S("--")},
+                  2},
+        TGridCase{"ColumnsAreSharedByThePages",
+                  ExportTestPages({ExportTestPage({{5, 10, 30, 5, "A"}}), ExportTestPage({{40, 10, 30, 5, "B"}})}),
+                  {S("0=A"), S("--"), S("1=B"), S("--")},
+                  2},
+        TGridCase{"BlankTextsMakeNoRow",
+                  ExportTestPages({ExportTestPage({{5, 10, 30, 5, " "}, {5, 20, 30, 5, "A"}})}),
+                  {S("0=A"), S("--")},
+                  1}));
+
+TEST(PageGridMapping, AWideItemReachesIntoTheColumnsItCovers)
+{
+    const TPreparedPages pages =
+        ExportTestPages({ExportTestPage({{5, 0, 200, 10, "Title"}, {5, 10, 30, 5, "A"}, {40, 10, 30, 5, "B"}})});
+    const TPageGrid grid = MapPreparedGrid(pages);
+    ASSERT_EQ(grid.Pages.at(0).Rows.size(), 2);
+    const TGridCell &title = grid.Pages.at(0).Rows.at(0).Cells.at(0);
+    EXPECT_EQ(title.Column, 0);
+    EXPECT_EQ(title.LastColumn, 1);
+    EXPECT_DOUBLE_EQ(grid.ColumnWidth(0), 35);
+    EXPECT_DOUBLE_EQ(grid.ColumnWidth(1), 165);
+}
+
+// ---- the text file ----
+
+TEST(PreparedTextFile, ColumnsLineUpAndPagesEndInAFormFeed)
+{
+    const TPreparedPages pages = ExportTestPages(
+        {ExportTestPage({{5, 0, 200, 10, "Calls"},
+                         {5, 10, 30, 5, "No"},
+                         {40, 10, 30, 5, "Number"},
+                         {5, 20, 30, 5, "1"},
+                         {40, 20, 30, 10, "+4930123\n(Bob)"},
+                         {80, 20, 30, 5, "2 s"}}),
+         ExportTestPage({{40, 10, 30, 5, "+4930456"}, {80, 10, 30, 5, "2 s"}})});
+    EXPECT_EQ(PreparedTextBytes(pages), QByteArray("Calls\r\n"
+                                                   "No Number\r\n"
+                                                   "1  +4930123 2 s\r\n"
+                                                   "   (Bob)\r\n"
+                                                   "\f   +4930456 2 s\r\n"));
+}
+
+TEST(PreparedTextFile, AnsiWhenEveryCharacterFitsElseUtf8WithAByteOrderMark)
+{
+    const QByteArray ansi = PreparedTextBytes(ExportTestPages({ExportTestPage({{5, 0, 30, 5, "Müller"}})}));
+    EXPECT_EQ(ansi, QByteArray("M\xfcller\r\n"));
+    const QByteArray wide = PreparedTextBytes(ExportTestPages({ExportTestPage({{5, 0, 30, 5, "Анна"}})}));
+    EXPECT_EQ(wide, QByteArray("\xef\xbb\xbf") + S("Анна\r\n").toUtf8());
+}
+
+TEST(PreparedTextFile, AFailedWriteIsAnErrorAndKeepsTheOldFile)
+{
+    const TPreparedPages pages = ExportTestPages({ExportTestPage({{5, 0, 30, 5, "A"}})});
+    FailDevice device(1);
+    QString error;
+    EXPECT_FALSE(WritePreparedText(pages, device, &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    QTemporaryDir folder;
+    const QString old = folder.filePath(S("calls.txt"));
+    WriteFile(old, "old");
+    EXPECT_FALSE(WritePreparedText(TPreparedPages(), old, &error));
+    EXPECT_EQ(ReadFile(old), QByteArray("old"));
+    {
+        const FileSizeLimit limit(1);
+        EXPECT_FALSE(WritePreparedText(pages, old, &error));
+    }
+    EXPECT_EQ(ReadFile(old), QByteArray("old"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{S("calls.txt")});
+}
+
+// ---- the pictures ----
+
+// Whether anything darker than JPEG's noise on white is on the picture.
+bool HasInk(const QImage &picture)
+{
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar *line = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x) {
+            if (line[x] < 128)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(PreparedPictureFiles, FurtherPagesTakeANumberBeforeTheExtension)
+{
+    EXPECT_EQ(PreparedPictureNames(S("/d/x.jpg"), 3), (QStringList{S("/d/x.jpg"), S("/d/x_2.jpg"), S("/d/x_3.jpg")}));
+    EXPECT_EQ(PreparedPictureNames(S("/d.v/x"), 2), (QStringList{S("/d.v/x"), S("/d.v/x_2")}));
+    EXPECT_EQ(PreparedPictureNames(S("/d/a.b.jpg"), 2), (QStringList{S("/d/a.b.jpg"), S("/d/a.b_2.jpg")}));
+    EXPECT_TRUE(PreparedPictureNames(S("/d/x.jpg"), 0).isEmpty());
+}
+
+TEST(PreparedPictureFiles, TwoPagesGiveTwoPicturesOfThePageSize)
+{
+    QTemporaryDir folder;
+    TPreparedPages pages = ExportTestPages({ExportTestPage({{5, 0, 30, 5, "A"}}), ExportTestPage({})});
+    pages.Pages[1].Size = QSizeF(297, 210);
+    QString error;
+    ASSERT_TRUE(WritePreparedPictures(pages, folder.filePath(S("x.jpg")), &error)) << error.toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), (QStringList{S("x.jpg"), S("x_2.jpg")}));
+    const QImage first(folder.filePath(S("x.jpg")), "jpeg");
+    const QImage second(folder.filePath(S("x_2.jpg")), "jpeg");
+    EXPECT_EQ(first.size(), QSize(794, 1123));
+    EXPECT_EQ(second.size(), QSize(1123, 794));
+    EXPECT_TRUE(HasInk(first)) << "the text is drawn";
+    EXPECT_FALSE(HasInk(second));
+}
+
+TEST(PreparedPictureFiles, AFailureOnALaterPageChangesNoFile)
+{
+    QTemporaryDir folder;
+    // A short first page and a full second one, so the cap lets only the
+    // first through.
+    TPreparedPage busy = ExportTestPage({});
+    for (int row = 0; row < 50; ++row)
+        busy.Items.append(ExportTestPage({{5, 5.0 * row, 200, 5, "+4930123 Анна Петрова 12:00 29 February 2024"}}).Items);
+    const TPreparedPages pages = ExportTestPages({ExportTestPage({}), busy});
+    QBuffer firstPicture;
+    firstPicture.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(WritePreparedPicture(pages.Pages.at(0), firstPicture, nullptr));
+
+    const QString old = folder.filePath(S("x.jpg"));
+    WriteFile(old, "old");
+    QString error;
+    {
+        const FileSizeLimit limit(firstPicture.size() + 512);
+        EXPECT_FALSE(WritePreparedPictures(pages, old, &error));
+    }
+    EXPECT_TRUE(error.contains(S("x_2.jpg"))) << error.toStdString();
+    EXPECT_EQ(ReadFile(old), QByteArray("old"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{S("x.jpg")});
+}
+
+TEST(PreparedPictureFiles, APageThatCannotBeRenamedIntoPlaceLeavesNoNewPicture)
+{
+    QTemporaryDir folder;
+    // A folder of the second page's name: its picture cannot take its place.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(S("x_2.jpg")));
+    const TPreparedPages pages = ExportTestPages({ExportTestPage({}), ExportTestPage({})});
+    QString error;
+    EXPECT_FALSE(WritePreparedPictures(pages, folder.filePath(S("x.jpg")), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(PreparedPictureFiles, ADeviceThatFailsIsAnError)
+{
+    const TPreparedPage page = ExportTestPage({{5, 0, 30, 5, "A"}});
+    for (const qint64 limit : {qint64(0), qint64(100)}) {
+        FailDevice device(limit);
+        QString error;
+        EXPECT_FALSE(WritePreparedPicture(page, device, &error)) << limit;
+        EXPECT_FALSE(error.isEmpty()) << limit;
+    }
+    QString error;
+    EXPECT_FALSE(WritePreparedPictures(TPreparedPages(), S("/nonexistent/x.jpg"), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace
