@@ -11,6 +11,7 @@
 #include "shell/FileDialogs.h"
 #include "shell/reports/PagePrinting.h"
 #include "shell/reports/PageRenderer.h"
+#include "shell/reports/PreparedHtml.h"
 #include "shell/reports/PreparedPictures.h"
 #include "shell/reports/PreparedText.h"
 #include "shell/reports/ReportDefinition.h"
@@ -102,18 +103,19 @@ QString CompileErrorText()
 bool WritePreparedOutput(int kind, const TPreparedPages &pages, const T_FastReports &reports, const QString &fileName,
                          QString *failure)
 {
+    QStringList captions;
+    for (const T_FastReport &report : reports)
+        captions.append(report.Caption);
+    const QString title = captions.join(QStringLiteral(", "));
     switch (kind) {
     case okImageFile:
         return WritePreparedPictures(pages, fileName, failure);
     case okTextFile:
         return WritePreparedText(pages, fileName, failure);
-    default: {
-        QStringList captions;
-        for (const T_FastReport &report : reports)
-            captions.append(report.Caption);
-        const TPdfDocumentInfo info{captions.join(QStringLiteral(", ")), captions.join(QStringLiteral(", "))};
-        return WritePreparedPdf(pages, info, fileName, failure);
-    }
+    case okHtmlFile:
+        return WritePreparedHtml(pages, title, fileName, failure);
+    default:
+        return WritePreparedPdf(pages, TPdfDocumentInfo{title, title}, fileName, failure);
     }
 }
 

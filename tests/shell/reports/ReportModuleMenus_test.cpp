@@ -206,7 +206,7 @@ TEST(ReportModuleMenuItems, TheOutputsWithAWriterAreTheOnesThatRun)
             running.append(output.Info.Title);
     }
     EXPECT_EQ(running, (QStringList{S("CSV file"), S("PDF file"), S("Image file"), S("Text file"),
-                                    S("Simple HTML file"), S("XML file"), S("Print"), S("Preview"), S("Preview")}));
+                                    S("HTML file"), S("Simple HTML file"), S("XML file"), S("Print"), S("Preview"), S("Preview")}));
 }
 
 TEST(ReportModuleMenuItems, OutputsWithoutAHandlerShowDisabled)

@@ -2,6 +2,7 @@
 // the text file and the JPEG pictures, over small pages built here.
 
 #include "shell/reports/PageGrid.h"
+#include "shell/reports/PreparedHtml.h"
 #include "shell/reports/PreparedPictures.h"
 #include "shell/reports/PreparedText.h"
 
@@ -261,6 +262,62 @@ TEST(PreparedPictureFiles, ADeviceThatFailsIsAnError)
     QString error;
     EXPECT_FALSE(WritePreparedPictures(TPreparedPages(), S("/nonexistent/x.jpg"), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// ---- the HTML file ----
+
+// The table rows of an HTML file, one a line.
+QStringList HtmlRows(const QByteArray &html)
+{
+    QStringList rows;
+    for (const QString &line : QString::fromUtf8(html).split(S("\r\n"))) {
+        if (line.startsWith(S("<tr>")))
+            rows.append(line);
+    }
+    return rows;
+}
+
+TEST(PreparedHtmlFile, ATablePerPageWithEveryTextEscaped)
+{
+    TPreparedPages pages = ExportTestPages(
+        {ExportTestPage({{5, 0, 200, 10, "Calls"},
+                         {5, 10, 30, 5, "A&B{x}<i>"},
+                         {40, 10, 30, 10, "+4930123\n(Анна)"},
+                         {5, 20, 30, 5, "\"q\""}}),
+         ExportTestPage({{40, 10, 30, 5, "2"}})});
+    pages.Pages[0].Items[0].Font.setBold(true);
+    pages.Pages[0].Items[0].Alignment = Qt::AlignHCenter;
+    pages.Pages[0].Items[2].Colour = QColor(0, 128, 0);
+    const QByteArray html = PreparedHtmlBytes(pages, S("Log & more"));
+    EXPECT_EQ(HtmlRows(html),
+              (QStringList{S("<tr><td colspan=\"2\" style=\"font-weight:bold;text-align:center\">Calls</td></tr>"),
+                           S("<tr><td>A&amp;B{x}&lt;i&gt;</td><td style=\"color:#008000\">+4930123<br/>(Анна)</td></tr>"),
+                           S("<tr><td>&quot;q&quot;</td><td></td></tr>"),
+                           S("<tr><td></td><td>2</td></tr>")}));
+    EXPECT_EQ(html.count("<table "), 2);
+    EXPECT_TRUE(html.contains("<title>Log &amp; more</title>"));
+    EXPECT_TRUE(html.contains("<meta charset=\"UTF-8\"/>"));
+    EXPECT_TRUE(html.contains("<col style=\"width:132px\"/><col style=\"width:624px\"/>")) << html.toStdString();
+}
+
+TEST(PreparedHtmlFile, NothingToWriteOrAFailedWriteKeepsTheOldFile)
+{
+    const TPreparedPages pages = ExportTestPages({ExportTestPage({{5, 0, 30, 5, "A"}})});
+    FailDevice device(10);
+    QString error;
+    EXPECT_FALSE(WritePreparedHtml(pages, {}, device, &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    QTemporaryDir folder;
+    const QString old = folder.filePath(S("calls.html"));
+    WriteFile(old, "old");
+    EXPECT_FALSE(WritePreparedHtml(TPreparedPages(), {}, old, &error));
+    {
+        const FileSizeLimit limit(10);
+        EXPECT_FALSE(WritePreparedHtml(pages, {}, old, &error));
+    }
+    EXPECT_EQ(ReadFile(old), QByteArray("old"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{S("calls.html")});
 }
 
 } // namespace

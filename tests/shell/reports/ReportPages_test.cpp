@@ -485,4 +485,26 @@ TEST(ReportPageOutputs, AnEmptyReportWritesNoPictureOrTextAndSaysSo)
     }
 }
 
+TEST(ReportPageOutputs, TheMenusHtmlEntryWritesAWellFormedPageAndOpensIt)
+{
+    QTemporaryDir folder;
+    TPagesTestModule test;
+    test.AddEvents(ThreeCalls);
+    test.Host.Name = folder.filePath(S("calls.html"));
+    TriggerPageOutput(test, "HTML file");
+
+    const QString path = folder.filePath(S("calls.html"));
+    EXPECT_TRUE(test.Host.Errors.isEmpty()) << test.Host.Errors.join(S("; ")).toStdString();
+    EXPECT_EQ(test.Host.Opened, QStringList{path});
+    const GoldenCase golden{TestDataPath(S("shell/reports/export/calllog-three.html")), S("calllog-three.html")};
+    EXPECT_TRUE(MatchesGoldenFile(golden, ReadFile(path), GoldenForm::Text));
+    const QString xmllint = QStandardPaths::findExecutable(S("xmllint"));
+    if (xmllint.isEmpty())
+        GTEST_SKIP() << "xmllint is not installed";
+    QProcess check;
+    check.start(xmllint, {S("--noout"), path});
+    ASSERT_TRUE(check.waitForFinished(10000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
+}
+
 } // namespace
