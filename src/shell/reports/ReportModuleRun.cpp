@@ -13,6 +13,7 @@
 #include "shell/reports/PageRenderer.h"
 #include "shell/reports/PreparedHtml.h"
 #include "shell/reports/PreparedPictures.h"
+#include "shell/reports/PreparedSheet.h"
 #include "shell/reports/PreparedText.h"
 #include "shell/reports/ReportDefinition.h"
 #include "shell/reports/ReportPreparer.h"
@@ -114,6 +115,8 @@ bool WritePreparedOutput(int kind, const TPreparedPages &pages, const T_FastRepo
         return WritePreparedText(pages, fileName, failure);
     case okHtmlFile:
         return WritePreparedHtml(pages, title, fileName, failure);
+    case okExcelFile:
+        return WritePreparedSheet(pages, fileName, failure);
     default:
         return WritePreparedPdf(pages, TPdfDocumentInfo{title, title}, fileName, failure);
     }

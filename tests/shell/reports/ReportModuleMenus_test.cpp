@@ -205,8 +205,9 @@ TEST(ReportModuleMenuItems, TheOutputsWithAWriterAreTheOnesThatRun)
         if (output.Handler)
             running.append(output.Info.Title);
     }
-    EXPECT_EQ(running, (QStringList{S("CSV file"), S("PDF file"), S("Image file"), S("Text file"),
-                                    S("HTML file"), S("Simple HTML file"), S("XML file"), S("Print"), S("Preview"), S("Preview")}));
+    EXPECT_EQ(running, (QStringList{S("CSV file"), S("Microsoft Excel file"), S("PDF file"), S("Image file"),
+                                    S("Text file"), S("HTML file"), S("Simple HTML file"), S("XML file"), S("Print"),
+                                    S("Preview"), S("Preview")}));
 }
 
 TEST(ReportModuleMenuItems, OutputsWithoutAHandlerShowDisabled)
@@ -365,7 +366,8 @@ TEST(ReportModuleProgram, TheProgramsModuleFillsTheHookOnFirstUse)
     ASSERT_EQ(entries.size(), 10);
     EXPECT_EQ(entries.first()->text(), S("CSV file ..."));
     EXPECT_TRUE(entries.first()->isEnabled());
-    EXPECT_FALSE(entries.at(1)->isEnabled()) << "no page output runs yet";
+    EXPECT_TRUE(entries.at(1)->isEnabled());
+    EXPECT_FALSE(entries.at(3)->isEnabled()) << "the RTF output does not run yet";
     // The page outputs do not run yet: the table exports stay beside them.
     QAction table;
     table.setVisible(false);

@@ -4,6 +4,7 @@
 #include "shell/reports/PageGrid.h"
 #include "shell/reports/PreparedHtml.h"
 #include "shell/reports/PreparedPictures.h"
+#include "shell/reports/PreparedSheet.h"
 #include "shell/reports/PreparedText.h"
 
 #include "support/FailDevice.h"
@@ -12,6 +13,7 @@
 #include "support/TestText.h"
 
 #include <QBuffer>
+#include <QtEndian>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
@@ -318,6 +320,81 @@ TEST(PreparedHtmlFile, NothingToWriteOrAFailedWriteKeepsTheOldFile)
     }
     EXPECT_EQ(ReadFile(old), QByteArray("old"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{S("calls.html")});
+}
+
+// ---- the sheet ----
+
+// The cells of a sheet as "row,column=text" ("#" before a number), read
+// from its label, integer and number records.
+QStringList SheetCells(const QByteArray &sheet)
+{
+    QStringList cells;
+    qsizetype at = 0;
+    while (at + 4 <= sheet.size()) {
+        const quint16 id = qFromLittleEndian<quint16>(sheet.constData() + at);
+        const quint16 size = qFromLittleEndian<quint16>(sheet.constData() + at + 2);
+        const QByteArray data = sheet.mid(at + 4, size);
+        at += 4 + size;
+        if ((id != 0x0004 && id != 0x0003 && id != 0x0002) || data.size() < 8)
+            continue;
+        const QString place = QStringLiteral("%1,%2=").arg(qFromLittleEndian<quint16>(data.constData()))
+                                  .arg(qFromLittleEndian<quint16>(data.constData() + 2));
+        if (id == 0x0004) {
+            const QByteArray text = data.mid(8, quint8(data.at(7)));
+            if (!text.isEmpty())
+                cells.append(place + QString::fromLatin1(text));
+        } else if (id == 0x0002 && data.size() >= 9) {
+            cells.append(place + QLatin1Char('#') + QString::number(qFromLittleEndian<quint16>(data.constData() + 7)));
+        } else if (data.size() >= 15) {
+            const double value = qFromLittleEndian<double>(data.constData() + 7);
+            cells.append(place + QLatin1Char('#') + QString::number(value));
+        }
+    }
+    return cells;
+}
+
+TEST(PreparedSheetFile, GridRowsBecomeSheetRowsAndWholeNumbersNumbers)
+{
+    TPreparedPage first = ExportTestPage({{5, 0, 30, 5, "No"}, {40, 0, 30, 5, "Number"},
+                                          {5, 10, 30, 5, "1"}, {40, 10, 30, 10, "A&B{x}\n(Bob)"}});
+    first.Items[0].PageHeader = first.Items[1].PageHeader = true;
+    TPreparedPage second = ExportTestPage({{5, 0, 30, 5, "No"}, {40, 0, 30, 5, "Number"},
+                                           {5, 10, 30, 5, "2"}, {40, 10, 30, 5, "+4930"}});
+    second.Items[0].PageHeader = second.Items[1].PageHeader = true;
+    QBuffer sheet;
+    sheet.open(QIODevice::WriteOnly);
+    QString error;
+    ASSERT_TRUE(WritePreparedSheet(ExportTestPages({first, second}), sheet, &error)) << error.toStdString();
+    // "No" over numbers is a label: the column holds texts too.
+    EXPECT_EQ(SheetCells(sheet.data()),
+              (QStringList{S("0,0=No"), S("0,1=Number"), S("1,0=1"), S("1,1=A&B{x}\n(Bob)"), S("2,0=2"),
+                           S("2,1=+4930")}));
+
+    const TPreparedPage numbers = ExportTestPage({{5, 0, 30, 5, "7"}, {40, 0, 30, 5, "x"}, {5, 10, 30, 5, "-12"}});
+    QBuffer numeric;
+    numeric.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(WritePreparedSheet(ExportTestPages({numbers}), numeric, &error)) << error.toStdString();
+    EXPECT_EQ(SheetCells(numeric.data()), (QStringList{S("0,0=#7"), S("0,1=x"), S("1,0=#-12")}));
+}
+
+TEST(PreparedSheetFile, NothingToWriteOrAFailedWriteKeepsTheOldFile)
+{
+    const TPreparedPages pages = ExportTestPages({ExportTestPage({{5, 0, 30, 5, "A"}})});
+    FailDevice device(10);
+    QString error;
+    EXPECT_FALSE(WritePreparedSheet(pages, device, &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    QTemporaryDir folder;
+    const QString old = folder.filePath(S("calls.xls"));
+    WriteFile(old, "old");
+    EXPECT_FALSE(WritePreparedSheet(TPreparedPages(), old, &error));
+    {
+        const FileSizeLimit limit(10);
+        EXPECT_FALSE(WritePreparedSheet(pages, old, &error));
+    }
+    EXPECT_EQ(ReadFile(old), QByteArray("old"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{S("calls.xls")});
 }
 
 } // namespace

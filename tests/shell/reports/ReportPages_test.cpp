@@ -507,4 +507,19 @@ TEST(ReportPageOutputs, TheMenusHtmlEntryWritesAWellFormedPageAndOpensIt)
     EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
 }
 
+TEST(ReportPageOutputs, TheMenusExcelEntryWritesTheSheetAndOpensIt)
+{
+    QTemporaryDir folder;
+    TPagesTestModule test;
+    test.AddEvents(ThreeCalls);
+    test.Host.Name = folder.filePath(S("calls"));
+    TriggerPageOutput(test, "Microsoft Excel file");
+
+    const QString path = folder.filePath(S("calls.xls"));
+    EXPECT_TRUE(test.Host.Errors.isEmpty()) << test.Host.Errors.join(S("; ")).toStdString();
+    EXPECT_EQ(test.Host.Opened, QStringList{path});
+    const GoldenCase golden{TestDataPath(S("shell/reports/export/calllog-three.xls")), S("calllog-three.xls")};
+    EXPECT_TRUE(MatchesGoldenFile(golden, ReadFile(path), GoldenForm::Hex));
+}
+
 } // namespace
