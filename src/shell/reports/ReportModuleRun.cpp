@@ -13,6 +13,7 @@
 #include "shell/reports/PageRenderer.h"
 #include "shell/reports/PreparedHtml.h"
 #include "shell/reports/PreparedPictures.h"
+#include "shell/reports/PreparedRtf.h"
 #include "shell/reports/PreparedSheet.h"
 #include "shell/reports/PreparedText.h"
 #include "shell/reports/ReportDefinition.h"
@@ -117,6 +118,8 @@ bool WritePreparedOutput(int kind, const TPreparedPages &pages, const T_FastRepo
         return WritePreparedHtml(pages, title, fileName, failure);
     case okExcelFile:
         return WritePreparedSheet(pages, fileName, failure);
+    case okRtfFile:
+        return WritePreparedRtf(pages, fileName, failure);
     default:
         return WritePreparedPdf(pages, TPdfDocumentInfo{title, title}, fileName, failure);
     }

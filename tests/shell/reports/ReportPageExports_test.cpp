@@ -4,6 +4,7 @@
 #include "shell/reports/PageGrid.h"
 #include "shell/reports/PreparedHtml.h"
 #include "shell/reports/PreparedPictures.h"
+#include "shell/reports/PreparedRtf.h"
 #include "shell/reports/PreparedSheet.h"
 #include "shell/reports/PreparedText.h"
 
@@ -395,6 +396,59 @@ TEST(PreparedSheetFile, NothingToWriteOrAFailedWriteKeepsTheOldFile)
     }
     EXPECT_EQ(ReadFile(old), QByteArray("old"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{S("calls.xls")});
+}
+
+// ---- the RTF document ----
+
+TEST(PreparedRtfFile, ATableRowPerGridRowWithStylesAndEscapedTexts)
+{
+    TPreparedPage page = ExportTestPage({{5, 0, 30, 5, "No"}, {40, 0, 60, 5, "Number"},
+                                         {5, 10, 30, 5, "1"}, {40, 10, 60, 10, "A&B{x}\\\n(Анна Müller)"}});
+    page.Items[0].PageHeader = page.Items[1].PageHeader = true;
+    page.Items[0].Font.setBold(true);
+    page.Items[3].Colour = QColor(0, 0, 255);
+    TPreparedPage second = page;
+    second.Items[3].Text = S("2nd");
+    QBuffer rtf;
+    rtf.open(QIODevice::WriteOnly);
+    QString error;
+    ASSERT_TRUE(WritePreparedRtf(ExportTestPages({page, second}), rtf, &error)) << error.toStdString();
+    const QByteArray bytes = rtf.data();
+    EXPECT_TRUE(bytes.startsWith("{\\rtf1")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("{\\info{\\author Kestar software}")) << bytes.toStdString();
+    // Column widths from the items, 35 mm and 60 mm, in the writer's steps
+    // of 20 twips beside its 36-twip indent and 10-twip gaps.
+    EXPECT_TRUE(bytes.contains("\\cellx2026")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("\\cellx5436")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("A&B\\{x\\}\\\\\\line (\\u1040?\\u1085?\\u1085?\\u1072? M\\'fcller)"))
+        << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("\\b No}")) << bytes.toStdString();
+    // The header once: a sheet-like document has no pages to repeat it on.
+    EXPECT_EQ(bytes.count("Number}\\cell"), 1);
+    EXPECT_EQ(bytes.count("\\row"), 3);
+    EXPECT_FALSE(bytes.contains("\\page"));
+    for (const char c : bytes)
+        ASSERT_LT(quint8(c), 0x80) << "RTF stays 7-bit";
+}
+
+TEST(PreparedRtfFile, NothingToWriteOrAFailedWriteKeepsTheOldFile)
+{
+    const TPreparedPages pages = ExportTestPages({ExportTestPage({{5, 0, 30, 5, "A"}})});
+    FailDevice device(10);
+    QString error;
+    EXPECT_FALSE(WritePreparedRtf(pages, device, &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    QTemporaryDir folder;
+    const QString old = folder.filePath(S("calls.rtf"));
+    WriteFile(old, "old");
+    EXPECT_FALSE(WritePreparedRtf(TPreparedPages(), old, &error));
+    {
+        const FileSizeLimit limit(10);
+        EXPECT_FALSE(WritePreparedRtf(pages, old, &error));
+    }
+    EXPECT_EQ(ReadFile(old), QByteArray("old"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{S("calls.rtf")});
 }
 
 } // namespace

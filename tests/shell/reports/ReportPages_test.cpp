@@ -522,4 +522,25 @@ TEST(ReportPageOutputs, TheMenusExcelEntryWritesTheSheetAndOpensIt)
     EXPECT_TRUE(MatchesGoldenFile(golden, ReadFile(path), GoldenForm::Hex));
 }
 
+TEST(ReportPageOutputs, TheMenusRtfEntryWritesADocumentAReaderConverts)
+{
+    QTemporaryDir folder;
+    TPagesTestModule test;
+    test.AddEvents(ThreeCalls);
+    test.Host.Name = folder.filePath(S("calls"));
+    TriggerPageOutput(test, "RTF file");
+
+    const QString path = folder.filePath(S("calls.rtf"));
+    EXPECT_TRUE(test.Host.Errors.isEmpty()) << test.Host.Errors.join(S("; ")).toStdString();
+    EXPECT_EQ(test.Host.Opened, QStringList{path});
+    const GoldenCase golden{TestDataPath(S("shell/reports/export/calllog-three.rtf")), S("calllog-three.rtf")};
+    EXPECT_TRUE(MatchesGoldenFile(golden, ReadFile(path), GoldenForm::Text));
+    const QString unrtf = QStandardPaths::findExecutable(S("unrtf"));
+    if (unrtf.isEmpty())
+        GTEST_SKIP() << "unrtf is not installed";
+    const QString text = RunTool(unrtf, {S("--text"), path});
+    for (const char *expected : {"Outgoing", "+4930456", "01:01:40", "February 2024"})
+        EXPECT_TRUE(text.contains(S(expected))) << expected << "\n" << text.toStdString();
+}
+
 } // namespace
