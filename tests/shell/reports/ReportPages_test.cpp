@@ -16,6 +16,7 @@
 #include "shell/FileDialogs.h"
 #include "support/FailDevice.h"
 #include "support/Golden.h"
+#include "support/PythonModule.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 
@@ -520,6 +521,13 @@ TEST(ReportPageOutputs, TheMenusExcelEntryWritesTheSheetAndOpensIt)
     EXPECT_EQ(test.Host.Opened, QStringList{path});
     const GoldenCase golden{TestDataPath(S("shell/reports/export/calllog-three.xls")), S("calllog-three.xls")};
     EXPECT_TRUE(MatchesGoldenFile(golden, ReadFile(path), GoldenForm::Hex));
+    const QString python = PythonWithModule(S("xlrd"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3-xlrd is not installed";
+    const QString rows = RunTool(python, {TestDataPath(S("../exchange/readers/read_office.py")), S("xls"), path});
+    for (const char *expected : {"[\"2\", \"Voice call\", \"Outgoing\", \"+4930456\", \"Outgoing\"",
+                                 "\"Event date / time\\nDuration\"", "\"+4930789 (Bob)\""})
+        EXPECT_TRUE(rows.contains(S(expected))) << expected << "\n" << rows.toStdString();
 }
 
 TEST(ReportPageOutputs, TheMenusRtfEntryWritesADocumentAReaderConverts)
