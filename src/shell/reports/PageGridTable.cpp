@@ -51,13 +51,14 @@ TPreparedGridTable::TPreparedGridTable(const TPreparedPages &pages) : pages_(Wit
             }
             table_.Rows.append(texts);
             table_.Items.append(items);
+            table_.Banners.append(row.Cells.size() == 1 && row.Cells.first().LastColumn > row.Cells.first().Column);
         }
     }
     for (int column = 0; column < columns; ++column)
         table_.WholeNumbers[column] = table_.WholeNumbers.at(column) && used.at(column);
 }
 
-void TPreparedGridTable::Fill(Zandrel::TMemoryData &data, bool numbers) const
+void TPreparedGridTable::Fill(Zandrel::TMemoryData &data, bool numbers, qsizetype firstRow) const
 {
     const qsizetype columns = table_.Names.size();
     for (qsizetype column = 0; column < columns; ++column) {
@@ -66,7 +67,7 @@ void TPreparedGridTable::Fill(Zandrel::TMemoryData &data, bool numbers) const
                       number ? Zandrel::TFieldType::ftInteger : Zandrel::TFieldType::ftWideString, 255);
     }
     data.Open();
-    for (const QStringList &texts : table_.Rows) {
+    for (const QStringList &texts : table_.Rows.mid(firstRow)) {
         data.Append();
         for (qsizetype column = 0; column < columns; ++column) {
             if (!texts.at(column).isEmpty())

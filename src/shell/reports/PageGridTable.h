@@ -23,6 +23,8 @@ struct TGridTable
     QList<QList<const TPreparedItem *>> Items;
     // Columns whose every text is a whole number.
     QList<bool> WholeNumbers;
+    // Rows whose one text spans several columns (a report's title).
+    QList<bool> Banners;
 };
 
 class TPreparedGridTable
@@ -31,9 +33,9 @@ public:
     explicit TPreparedGridTable(const TPreparedPages &pages);
 
     const TGridTable &Table() const { return table_; }
-    // Fills `data` with the rows; whole-number columns become integer fields
-    // when `numbers`, else every field holds text.
-    void Fill(Zandrel::TMemoryData &data, bool numbers) const;
+    // Fills `data` with the rows from `firstRow` on; whole-number columns
+    // become integer fields when `numbers`, else every field holds text.
+    void Fill(Zandrel::TMemoryData &data, bool numbers, qsizetype firstRow = 0) const;
 
 private:
     TPreparedPages pages_; // the grid points into these

@@ -42,8 +42,13 @@ bool MakePreparedRtf(const TPreparedPages &pages, QByteArray &rtf, QString *erro
     }
     const TPreparedGridTable grid(pages);
     const TGridTable &table = grid.Table();
+    // The title rows above the table are paragraphs of their own: a table
+    // cell would hold them to the first column's width.
+    qsizetype titles = 0;
+    while (titles < table.Rows.size() && table.Banners.at(titles))
+        ++titles;
     Zandrel::TMemoryData data;
-    grid.Fill(data, false);
+    grid.Fill(data, false, titles);
     QStringList widths;
     for (qsizetype column = 0; column < table.Names.size(); ++column) {
         const int units = qMax(1, qRound(table.Widths.at(column) * RtfTwipsPerMm / RtfTwipsPerUnit));
@@ -54,12 +59,21 @@ bool MakePreparedRtf(const TPreparedPages &pages, QByteArray &rtf, QString *erro
     writer.SetColHeaders(false);
     writer.SetColumnsWidth(widths);
     writer.SetShowFile(false);
+    QStringList header;
+    for (qsizetype row = 0; row < titles; ++row) {
+        const QString text = table.Rows.at(row).join(QString()).trimmed();
+        const TPreparedItem *item = table.Items.at(row).value(0);
+        const bool bold = item && item->Font.bold();
+        header.append((bold ? QStringLiteral("{\\b ") : QStringLiteral("{")) + writer.EncodeText(text)
+                      + QLatin1Char('}'));
+    }
+    writer.SetHeader(header);
     writer.SetTextWidth([](const Zandrel::TExportFont &, const QString &text) { return int(text.size()); });
-    writer.OnGetRTFCellParams = [&table, &data](Zandrel::TVExport &, const Zandrel::IExportField &field,
+    writer.OnGetRTFCellParams = [&table, &data, titles](Zandrel::TVExport &, const Zandrel::IExportField &field,
                                                 Zandrel::TRTFAlign &align, Zandrel::TExportFont &font,
                                                 TColor &) {
         const qsizetype column = table.Names.indexOf(field.FieldName());
-        const TPreparedItem *item = table.Items.value(data.RecNo() - 1).value(column);
+        const TPreparedItem *item = table.Items.value(titles + data.RecNo() - 1).value(column);
         if (!item)
             return;
         if (item->Font.bold())

@@ -3,7 +3,8 @@
 // writer: a table row per grid row with the column widths of the pages, bold
 // and colour from each text's style, texts escaped by the writer's rules
 // (non-ASCII beyond Windows-1252 as "\uN?"), no page breaks, the page header
-// only once at the top, and "Kestar software" as the document's author.
+// only once at the top, the title above the table as a paragraph, and
+// "Kestar software" as the document's author.
 
 #include "shell/reports/PreparedPages.h"
 
