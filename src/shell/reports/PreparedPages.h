@@ -21,6 +21,9 @@ struct TPreparedItem
     QColor Colour = Qt::black;
     Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignTop;
     bool WordWrap = false;
+    // Part of the page header repeated on every page (the sheet outputs
+    // keep only the first page's).
+    bool PageHeader = false;
 };
 
 struct TPreparedPage

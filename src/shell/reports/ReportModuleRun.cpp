@@ -11,6 +11,11 @@
 #include "shell/FileDialogs.h"
 #include "shell/reports/PagePrinting.h"
 #include "shell/reports/PageRenderer.h"
+#include "shell/reports/PreparedHtml.h"
+#include "shell/reports/PreparedPictures.h"
+#include "shell/reports/PreparedRtf.h"
+#include "shell/reports/PreparedSheet.h"
+#include "shell/reports/PreparedText.h"
 #include "shell/reports/ReportDefinition.h"
 #include "shell/reports/ReportPreparer.h"
 #include "shell/reports/ReportPreviewForm.h"
@@ -94,6 +99,30 @@ QString CompileErrorText()
 {
     return RunText(QT_TRANSLATE_NOOP("TReportModule", "There is error occured while report is compiling.")) + u'\r'
            + RunText(QT_TRANSLATE_NOOP("TReportModule", "Try restart programm and make report again."));
+}
+
+// Writes the prepared pages as the output kind's file.
+bool WritePreparedOutput(int kind, const TPreparedPages &pages, const T_FastReports &reports, const QString &fileName,
+                         QString *failure)
+{
+    QStringList captions;
+    for (const T_FastReport &report : reports)
+        captions.append(report.Caption);
+    const QString title = captions.join(QStringLiteral(", "));
+    switch (kind) {
+    case okImageFile:
+        return WritePreparedPictures(pages, fileName, failure);
+    case okTextFile:
+        return WritePreparedText(pages, fileName, failure);
+    case okHtmlFile:
+        return WritePreparedHtml(pages, title, fileName, failure);
+    case okExcelFile:
+        return WritePreparedSheet(pages, fileName, failure);
+    case okRtfFile:
+        return WritePreparedRtf(pages, fileName, failure);
+    default:
+        return WritePreparedPdf(pages, TPdfDocumentInfo{title, title}, fileName, failure);
+    }
 }
 
 } // namespace
@@ -368,12 +397,8 @@ void TReportModule::ExportWithFilter(const T_FastFillerInfo &output, const T_Fas
     if (PreparationStopped)
         return;
 
-    QStringList captions;
-    for (const T_FastReport &report : reports)
-        captions.append(report.Caption);
-    const TPdfDocumentInfo info{captions.join(QStringLiteral(", ")), captions.join(QStringLiteral(", "))};
     QString failure;
-    if (!WritePreparedPdf(PreparedPages, info, fileName, &failure)) {
+    if (!WritePreparedOutput(output.Kind, PreparedPages, reports, fileName, &failure)) {
         failure = RunText(QT_TRANSLATE_NOOP("TReportModule", "The file \"%1\" could not be written: %2"))
                       .arg(fileName, failure);
         CallLogger.Log(QStringLiteral("TReportModule.ExportWithFilter - ") + failure);

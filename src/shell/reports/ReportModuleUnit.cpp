@@ -93,16 +93,15 @@ TReportModule::~TReportModule() = default;
 void TReportModule::DataModuleCreate()
 {
     // The menus list the outputs in this order. The module writes the CSV,
-    // simple HTML and XML files itself, and PDF, printing and the preview
-    // from the prepared pages; the other page outputs show disabled until
-    // their writers come.
+    // simple HTML and XML files itself, and the page outputs, printing and
+    // the preview from the prepared pages.
     const auto file = [this](int kind, const char *title, const char *mask) {
         TFastOutputHandler handler;
         if (kind == okCsvFile || kind == okSimpleHtmlFile || kind == okXmlFile) {
             handler = [this](const T_FastFillerInfo &output, const T_FastReports &reports,
                              const ReportCallback &callback,
                              int lastIndex) { WriteXMLExport(output, reports, callback, lastIndex); };
-        } else if (kind == okPdfFile) {
+        } else {
             handler = [this](const T_FastFillerInfo &output, const T_FastReports &reports,
                              const ReportCallback &callback,
                              int lastIndex) { ExportWithFilter(output, reports, callback, lastIndex); };

@@ -163,6 +163,7 @@ void TReportPreparer::PlaceHeaders()
         TPreparedPage &page = pages_.Pages.last();
         for (TPreparedItem item : block.Items) {
             item.Rect.translate(def_->Margins.left(), y_);
+            item.PageHeader = true;
             page.Items.append(item);
         }
         y_ += block.Height;

@@ -196,7 +196,7 @@ void DropHandlers(TReportModule &module)
         output.Handler = {};
 }
 
-TEST(ReportModuleMenuItems, TheStructuredFilesPdfPrintAndPreviewAreTheOutputsThatRunSoFar)
+TEST(ReportModuleMenuItems, TheOutputsWithAWriterAreTheOnesThatRun)
 {
     TReportModule module(false);
     module.DataModuleCreate();
@@ -205,8 +205,9 @@ TEST(ReportModuleMenuItems, TheStructuredFilesPdfPrintAndPreviewAreTheOutputsTha
         if (output.Handler)
             running.append(output.Info.Title);
     }
-    EXPECT_EQ(running, (QStringList{S("CSV file"), S("PDF file"), S("Simple HTML file"), S("XML file"), S("Print"),
-                                    S("Preview"), S("Preview")}));
+    EXPECT_EQ(running, (QStringList{S("CSV file"), S("Microsoft Excel file"), S("PDF file"), S("RTF file"),
+                                    S("Image file"), S("Text file"), S("HTML file"), S("Simple HTML file"),
+                                    S("XML file"), S("Print"), S("Preview"), S("Preview")}));
 }
 
 TEST(ReportModuleMenuItems, OutputsWithoutAHandlerShowDisabled)
@@ -350,8 +351,7 @@ namespace {
 
 // The program's module before the section cursors read any phone: a
 // report's own entry waits for them; the joined calendar reports show and
-// their structured files run, beside the table exports while the page
-// outputs do not.
+// all their outputs run, in place of the table exports.
 TEST(ReportModuleProgram, TheProgramsModuleFillsTheHookOnFirstUse)
 {
     RegisterReportModule();
@@ -365,12 +365,12 @@ TEST(ReportModuleProgram, TheProgramsModuleFillsTheHookOnFirstUse)
     ASSERT_EQ(entries.size(), 10);
     EXPECT_EQ(entries.first()->text(), S("CSV file ..."));
     EXPECT_TRUE(entries.first()->isEnabled());
-    EXPECT_FALSE(entries.at(1)->isEnabled()) << "no page output runs yet";
-    // The page outputs do not run yet: the table exports stay beside them.
+    for (const QAction *entry : entries)
+        EXPECT_TRUE(entry->isEnabled()) << entry->text().toStdString();
+    // Every entry runs: the report entries take the table exports' place.
     QAction table;
-    table.setVisible(false);
-    EXPECT_TRUE(ShowExportItems({&table}, {&calendar}));
-    EXPECT_TRUE(table.isVisible());
+    EXPECT_FALSE(ShowExportItems({&table}, {&calendar}));
+    EXPECT_FALSE(table.isVisible());
     EXPECT_TRUE(entries.first()->isVisible());
     EXPECT_EQ(&ProgramReportModule(), &ProgramReportModule());
 }

@@ -3,6 +3,7 @@
 // written from a window's menu entry.
 
 #include "shell/reports/PageRenderer.h"
+#include "shell/reports/PreparedPictures.h"
 #include "shell/reports/ReportDefinition.h"
 #include "shell/reports/ReportModuleUnit.h"
 #include "shell/reports/ReportPreparer.h"
@@ -15,11 +16,13 @@
 #include "shell/FileDialogs.h"
 #include "support/FailDevice.h"
 #include "support/Golden.h"
+#include "support/PythonModule.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
@@ -406,6 +409,146 @@ TEST(ReportPdf, AnEmptyReportWritesNoFileAndSaysSo)
     EXPECT_EQ(test.Host.Errors.size(), 1);
     EXPECT_TRUE(test.Host.Opened.isEmpty());
     EXPECT_FALSE(QFile::exists(folder.filePath(S("calls.pdf"))));
+}
+
+// ---- the pictures and the text file, from the menu ----
+
+// The window's menu entry whose caption starts with `title`, clicked.
+void TriggerPageOutput(TPagesTestModule &test, const char *title)
+{
+    QMenu menu;
+    test.Module.BuildExportMenu(&menu, {rsCallLog}, 3, ExportMenuModes, test.Callback());
+    QAction *entry = nullptr;
+    for (QAction *item : GetFastMenuItems(&menu)) {
+        if (item->text().startsWith(S(title)))
+            entry = item;
+    }
+    ASSERT_NE(entry, nullptr) << title;
+    ASSERT_TRUE(entry->isEnabled()) << title;
+    entry->trigger();
+}
+
+TEST(ReportPageOutputs, TheMenusImageEntryWritesAPictureAPageAndOpensTheFirst)
+{
+    QTemporaryDir folder;
+    TPagesTestModule test;
+    QList<TPagesTestEvent> events;
+    for (int i = 0; i < 100; ++i)
+        events.append(ThreeCalls.at(i % 3));
+    test.AddEvents(events);
+    test.Host.Name = folder.filePath(S("calls"));
+    TriggerPageOutput(test, "Image file");
+
+    EXPECT_TRUE(test.Host.Errors.isEmpty()) << test.Host.Errors.join(S("; ")).toStdString();
+    const QString first = folder.filePath(S("calls.jpg"));
+    EXPECT_EQ(test.Host.Opened, QStringList{first});
+    EXPECT_EQ(test.Host.Busy, 0);
+    const qsizetype pages = test.Module.PreparedPages.Pages.size();
+    ASSERT_GT(pages, 1);
+    const QStringList written = QDir(folder.path()).entryList(QDir::Files);
+    EXPECT_EQ(written.size(), pages);
+    for (const QString &name : PreparedPictureNames(first, pages)) {
+        const QImage picture(name, "jpeg");
+        EXPECT_EQ(picture.size(), QSize(794, 1123)) << name.toStdString();
+    }
+}
+
+TEST(ReportPageOutputs, TheMenusTextEntryWritesTheCallLogAndOpensIt)
+{
+    QTemporaryDir folder;
+    TPagesTestModule test;
+    test.AddEvents(ThreeCalls);
+    test.Host.Name = folder.filePath(S("calls.text"));
+    TriggerPageOutput(test, "Text file");
+
+    const QString path = folder.filePath(S("calls.txt"));
+    EXPECT_TRUE(test.Host.Errors.isEmpty()) << test.Host.Errors.join(S("; ")).toStdString();
+    EXPECT_EQ(test.Host.Opened, QStringList{path});
+    const QByteArray bytes = ReadFile(path);
+    ASSERT_TRUE(bytes.startsWith("\xef\xbb\xbf")) << "a Cyrillic party needs UTF-8";
+    const QString text = QString::fromUtf8(bytes.mid(3));
+    const GoldenCase golden{TestDataPath(S("shell/reports/export/calllog-three.txt")), S("calllog-three.txt")};
+    EXPECT_TRUE(MatchesGoldenFile(golden, bytes, GoldenForm::Text));
+    for (const char *expected : {"Outgoing", "+4930123 (Анна Петрова)", "01:01:40"})
+        EXPECT_TRUE(text.contains(S(expected))) << expected << "\n" << text.toStdString();
+}
+
+TEST(ReportPageOutputs, AnEmptyReportWritesNoPictureOrTextAndSaysSo)
+{
+    for (const char *title : {"Image file", "Text file"}) {
+        QTemporaryDir folder;
+        TPagesTestModule test;
+        test.Host.Name = folder.filePath(S("calls"));
+        test.Module.ExportWithFilter(test.Output(title), test.Report("RepFRCalsLog"), test.Callback(), 0);
+        EXPECT_EQ(test.Host.Errors.size(), 1) << title;
+        EXPECT_TRUE(test.Host.Opened.isEmpty()) << title;
+        EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty()) << title;
+    }
+}
+
+TEST(ReportPageOutputs, TheMenusHtmlEntryWritesAWellFormedPageAndOpensIt)
+{
+    QTemporaryDir folder;
+    TPagesTestModule test;
+    test.AddEvents(ThreeCalls);
+    test.Host.Name = folder.filePath(S("calls.html"));
+    TriggerPageOutput(test, "HTML file");
+
+    const QString path = folder.filePath(S("calls.html"));
+    EXPECT_TRUE(test.Host.Errors.isEmpty()) << test.Host.Errors.join(S("; ")).toStdString();
+    EXPECT_EQ(test.Host.Opened, QStringList{path});
+    const GoldenCase golden{TestDataPath(S("shell/reports/export/calllog-three.html")), S("calllog-three.html")};
+    EXPECT_TRUE(MatchesGoldenFile(golden, ReadFile(path), GoldenForm::Text));
+    const QString xmllint = QStandardPaths::findExecutable(S("xmllint"));
+    if (xmllint.isEmpty())
+        GTEST_SKIP() << "xmllint is not installed";
+    QProcess check;
+    check.start(xmllint, {S("--noout"), path});
+    ASSERT_TRUE(check.waitForFinished(10000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
+}
+
+TEST(ReportPageOutputs, TheMenusExcelEntryWritesTheSheetAndOpensIt)
+{
+    QTemporaryDir folder;
+    TPagesTestModule test;
+    test.AddEvents(ThreeCalls);
+    test.Host.Name = folder.filePath(S("calls"));
+    TriggerPageOutput(test, "Microsoft Excel file");
+
+    const QString path = folder.filePath(S("calls.xls"));
+    EXPECT_TRUE(test.Host.Errors.isEmpty()) << test.Host.Errors.join(S("; ")).toStdString();
+    EXPECT_EQ(test.Host.Opened, QStringList{path});
+    const GoldenCase golden{TestDataPath(S("shell/reports/export/calllog-three.xls")), S("calllog-three.xls")};
+    EXPECT_TRUE(MatchesGoldenFile(golden, ReadFile(path), GoldenForm::Hex));
+    const QString python = PythonWithModule(S("xlrd"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3-xlrd is not installed";
+    const QString rows = RunTool(python, {TestDataPath(S("../exchange/readers/read_office.py")), S("xls"), path});
+    for (const char *expected : {"[\"2\", \"Voice call\", \"Outgoing\", \"+4930456\", \"Outgoing\"",
+                                 "\"Event date / time\\nDuration\"", "\"+4930789 (Bob)\""})
+        EXPECT_TRUE(rows.contains(S(expected))) << expected << "\n" << rows.toStdString();
+}
+
+TEST(ReportPageOutputs, TheMenusRtfEntryWritesADocumentAReaderConverts)
+{
+    QTemporaryDir folder;
+    TPagesTestModule test;
+    test.AddEvents(ThreeCalls);
+    test.Host.Name = folder.filePath(S("calls"));
+    TriggerPageOutput(test, "RTF file");
+
+    const QString path = folder.filePath(S("calls.rtf"));
+    EXPECT_TRUE(test.Host.Errors.isEmpty()) << test.Host.Errors.join(S("; ")).toStdString();
+    EXPECT_EQ(test.Host.Opened, QStringList{path});
+    const GoldenCase golden{TestDataPath(S("shell/reports/export/calllog-three.rtf")), S("calllog-three.rtf")};
+    EXPECT_TRUE(MatchesGoldenFile(golden, ReadFile(path), GoldenForm::Text));
+    const QString unrtf = QStandardPaths::findExecutable(S("unrtf"));
+    if (unrtf.isEmpty())
+        GTEST_SKIP() << "unrtf is not installed";
+    const QString text = RunTool(unrtf, {S("--text"), path});
+    for (const char *expected : {"Outgoing", "+4930456", "01:01:40", "February 2024"})
+        EXPECT_TRUE(text.contains(S(expected))) << expected << "\n" << text.toStdString();
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 // (tests/data/shell/reports/pages/<case>.txt.ref): the phone of each case is built
 // below, the reports are the program's own definitions.
 
+#include "shell/reports/PreparedHtml.h"
+#include "shell/reports/PreparedRtf.h"
+#include "shell/reports/PreparedSheet.h"
+#include "shell/reports/PreparedText.h"
 #include "shell/reports/ReportModuleUnit.h"
 
 #include "exchange/FastExportSections.h"
@@ -11,6 +15,7 @@
 #include "support/Golden.h"
 #include "support/TestText.h"
 
+#include <QBuffer>
 #include <QLocale>
 #include <QMessageBox>
 
@@ -123,6 +128,8 @@ struct TSectionPagesCase
 {
     const char *Name;
     QList<const char *> Reports;
+    // The page outputs are pinned too (export/<name>.<ext>).
+    bool Outputs = false;
 };
 
 void PrintTo(const TSectionPagesCase &c, std::ostream *out)
@@ -164,16 +171,43 @@ TEST_P(ReportSectionPages, LayOutAsTheReference)
     const QString name = QString::fromLatin1(GetParam().Name) + QStringLiteral(".txt");
     const GoldenCase golden{TestDataPath(QStringLiteral("shell/reports/pages/") + name), name};
     EXPECT_TRUE(MatchesGoldenFile(golden, module.PreparedPages.Dump().toUtf8(), GoldenForm::Text));
+    if (!GetParam().Outputs)
+        return;
+    using TPageWriter = bool (*)(const TPreparedPages &, QIODevice &, QString *);
+    const std::pair<const char *, TPageWriter> writers[] = {
+        {".txt", [](const TPreparedPages &pages, QIODevice &device, QString *error) {
+             return WritePreparedText(pages, device, error);
+         }},
+        {".html", [](const TPreparedPages &pages, QIODevice &device, QString *error) {
+             return WritePreparedHtml(pages, QStringLiteral("Report"), device, error);
+         }},
+        {".rtf", [](const TPreparedPages &pages, QIODevice &device, QString *error) {
+             return WritePreparedRtf(pages, device, error);
+         }},
+        {".xls", [](const TPreparedPages &pages, QIODevice &device, QString *error) {
+             return WritePreparedSheet(pages, device, error);
+         }},
+    };
+    for (const auto &[extension, write] : writers) {
+        QBuffer output;
+        output.open(QIODevice::WriteOnly);
+        QString error;
+        ASSERT_TRUE(write(module.PreparedPages, output, &error)) << extension << ": " << error.toStdString();
+        const QString file = QString::fromLatin1(GetParam().Name) + QLatin1String(extension);
+        const GoldenCase exported{TestDataPath(QStringLiteral("shell/reports/export/") + file), file};
+        const GoldenForm form = QLatin1String(extension) == QLatin1String(".xls") ? GoldenForm::Hex : GoldenForm::Text;
+        EXPECT_TRUE(MatchesGoldenFile(exported, output.data(), form)) << extension;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportSectionPages,
-    testing::Values(TSectionPagesCase{"calendar", {"RepFrCalendar"}}, TSectionPagesCase{"todo", {"RepFrToDo"}},
+    testing::Values(TSectionPagesCase{"calendar", {"RepFrCalendar"}, true}, TSectionPagesCase{"todo", {"RepFrToDo"}},
                     TSectionPagesCase{"union", {"RepFrCalendar", "RepFrToDo"}},
                     TSectionPagesCase{"messages", {"RepFrMessages"}}, TSectionPagesCase{"files", {"RepfrFiles"}},
                     TSectionPagesCase{"applications", {"RepfrAppMan"}},
                     TSectionPagesCase{"profiles", {"RepFrProfiles"}},
-                    TSectionPagesCase{"contact", {"RepFrPB"}}),
+                    TSectionPagesCase{"contact", {"RepFrPB"}, true}),
     [](const testing::TestParamInfo<TSectionPagesCase> &info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -220,3 +220,64 @@ TEST_F(CallsLogLinkTest, TheXmlEntryWritesTheReadLogAndOpensItOnce)
     EXPECT_EQ(form->BusyCount(), 0);
     EXPECT_EQ(cursors.FindBySection(rsCallLog)->DataObject(), nullptr);
 }
+
+TEST_F(CallsLogLinkTest, EachPageOutputEntryWritesTheReadLogAndOpensItOnce)
+{
+    TFastExportersList cursors;
+    RegisterFastExporters(cursors);
+    TReportModule module(false);
+    module.SetCursors(cursors);
+    module.DataModuleCreate();
+    module.SectionSupported = [&cursors](int section, IPhone *phone) {
+        const TCustomFastExport *cursor = cursors.FindBySection(section);
+        return cursor && cursor->IsSupported(phone);
+    };
+    module.FileTypeIcon = {};
+    module.InstallMenuHooks();
+    const auto unhook = qScopeGuard([] { TReportModule::RemoveMenuHooks(); });
+    QTemporaryDir folder;
+    QString answer;
+    services.FileDialog = [&answer](QWidget *, const TFileDialogSetup &) { return QStringList{answer}; };
+    QList<QUrl> opened;
+    SetURLOpener([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    const auto restore = qScopeGuard([] { SetURLOpener({}); });
+    OpenLog();
+    ASSERT_FALSE(HasFatalFailure());
+
+    struct TPageOutputCase
+    {
+        const char *Entry;
+        const char *Written;
+        const char *Starts;
+    };
+    for (const TPageOutputCase &c : {TPageOutputCase{"Microsoft Excel file", "calls.xls", "\x09\x08"},
+                                     TPageOutputCase{"RTF file", "calls.rtf", "{\\rtf1"},
+                                     TPageOutputCase{"Image file", "calls.jpg", "\xff\xd8"},
+                                     TPageOutputCase{"Text file", "calls.txt", ""},
+                                     TPageOutputCase{"HTML file", "calls.html", "<!DOCTYPE html>"}}) {
+        SCOPED_TRACE(c.Entry);
+        answer = folder.filePath(QStringLiteral("calls"));
+        opened.clear();
+        QAction *entry = nullptr;
+        for (QAction *item : GetFastMenuItems(window->ExportPopup)) {
+            if (item->text().startsWith(QString::fromLatin1(c.Entry)))
+                entry = item;
+        }
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(entry->isEnabled());
+        entry->trigger();
+
+        const QString path = folder.filePath(QString::fromLatin1(c.Written));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_FALSE(bytes.isEmpty());
+        EXPECT_TRUE(bytes.startsWith(c.Starts));
+        EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(path).canonicalFilePath())});
+        EXPECT_EQ(form->BusyCount(), 0);
+    }
+    EXPECT_EQ(cursors.FindBySection(rsCallLog)->DataObject(), nullptr);
+}

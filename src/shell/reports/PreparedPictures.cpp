@@ -1,0 +1,114 @@
+#include "shell/reports/PreparedPictures.h"
+
+#include "shell/reports/PageRenderer.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr qreal PictureMmPerInch = 25.4;
+
+bool SetPictureError(QString *error, const QString &reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
+} // namespace
+
+QImage RenderPreparedPicture(const TPreparedPage &page)
+{
+    const qreal dotsPerMm = PreparedPictureDpi / PictureMmPerInch;
+    const QSize size(qRound(page.Size.width() * dotsPerMm), qRound(page.Size.height() * dotsPerMm));
+    QImage image(size, QImage::Format_RGB32);
+    const int dotsPerMetre = qRound(dotsPerMm * 1000);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    RenderPreparedPage(painter, page, dotsPerMm);
+    painter.end();
+    return image;
+}
+
+QStringList PreparedPictureNames(const QString &fileName, qsizetype count)
+{
+    QStringList names;
+    if (count <= 0)
+        return names;
+    names.append(fileName);
+    const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const qsizetype split = dot > slash ? dot : fileName.size();
+    for (qsizetype page = 2; page <= count; ++page)
+        names.append(fileName.left(split) + QLatin1Char('_') + QString::number(page) + fileName.mid(split));
+    return names;
+}
+
+bool WritePreparedPicture(const TPreparedPage &page, QIODevice &device, QString *error)
+{
+    // QImageWriter does not tell every refused write, so the picture is
+    // made in memory and written in one checked step.
+    QBuffer picture;
+    picture.open(QIODevice::WriteOnly);
+    QImageWriter writer(&picture, "jpeg");
+    if (!writer.write(RenderPreparedPicture(page)))
+        return SetPictureError(error, writer.errorString());
+    const QByteArray &bytes = picture.data();
+    if (device.write(bytes) != bytes.size())
+        return SetPictureError(error, device.errorString().isEmpty() ? QStringLiteral("the picture could not be written")
+                                                                     : device.errorString());
+    return true;
+}
+
+bool WritePreparedPictures(const TPreparedPages &pages, const QString &fileName, QString *error)
+{
+    if (pages.IsEmpty())
+        return SetPictureError(error, QStringLiteral("the report has no pages"));
+    const QStringList names = PreparedPictureNames(fileName, pages.Pages.size());
+    // Every page goes to its temporary file first; only when all are
+    // written are they renamed into place, so a full disk on page n changes
+    // no file.
+    std::vector<std::unique_ptr<QSaveFile>> files;
+    for (qsizetype index = 0; index < names.size(); ++index) {
+        auto file = std::make_unique<QSaveFile>(names.at(index));
+        if (!file->open(QIODevice::WriteOnly))
+            return SetPictureError(error, names.at(index) + QStringLiteral(": ") + file->errorString());
+        if (!WritePreparedPicture(pages.Pages.at(index), *file, error) || !file->flush()) {
+            if (error && error->isEmpty())
+                *error = file->errorString();
+            if (error)
+                *error = names.at(index) + QStringLiteral(": ") + *error;
+            return false; // each QSaveFile removes its temporary file
+        }
+        files.push_back(std::move(file));
+    }
+    // A rename that fails now (rare: the data is written) removes the
+    // pictures of this run that were new, and keeps those it replaced
+    // rather than losing both.
+    QStringList made;
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        const QString &name = names.at(qsizetype(index));
+        const bool existed = QFileInfo::exists(name);
+        if (!files[index]->commit()) {
+            const QString reason = name + QStringLiteral(": ") + files[index]->errorString();
+            for (const QString &newName : std::as_const(made))
+                QFile::remove(newName);
+            return SetPictureError(error, reason);
+        }
+        if (!existed)
+            made.append(name);
+    }
+    return true;
+}
