@@ -210,6 +210,7 @@ void TGalleryForm::CreateActions()
             ImagesPopupMenu->addAction(action);
     }
     Action("SortButton")->setVisible(false);
+    ConnectCommands();
 
     PopupExport = new QMenu(this);
     PopupExport->setObjectName(QStringLiteral("PopupExport"));

@@ -214,6 +214,24 @@ public:
     // A delete's item in the wait window, when that window exists.
     void ShowDeleteProgress(const QString &path);
 
+    // ---- commands (GalleryCommands.cpp) ----
+    // The Read button: the listing of CurrentFolder (the whole storage when
+    // none) for the window's kind, then the view built again.
+    void ReadInfoItemClick();
+    // The phone tree's nodes brought up to the file tree, with
+    // CurrentFolder's node selected and the tree's events held meanwhile.
+    void RefreshPhoneTree();
+    // The focused file, when not read.
+    void ReadCurrentBodyItemClick();
+    // The selected rows, or every row, of the grid or the list.
+    void ReadRowBodies(bool all);
+    // Writes the files chosen in the kind's open dialog to the phone at
+    // `location` (0 Insert key, 1 phone memory, 3 memory card) and reports
+    // how many went.
+    void AddButtonClick(int location);
+    // Reads the drives' volumes again so a card put in or taken out shows.
+    void RefreshMemoryCard();
+
     // The snapshot the rules read, taken from the grid.
     TGalleryActionSnapshot ActionSnapshot() const;
 
@@ -283,6 +301,7 @@ public:
 
 private:
     void CreateActions();
+    void ConnectCommands();
     void BuildReportMenus();
     void ReportCallback(const void *report, ReportSectionId section, TReportSource &source) const;
     bool ExportRowFilter(const TFileTreeItem *item, bool selectedOnly) const;
@@ -356,6 +375,9 @@ private:
     QHash<QString, QIcon> tileTypeIcons_;
     // The file PreviewTimer shows, by path: rows may be sorted meanwhile.
     QString previewPath_;
+    // Where the Add button's command writes: the phone memory, or 0 while
+    // the Insert key sends it.
+    int addButtonLocation_ = 1;
     QMovie *smallAnimation_ = nullptr;
 };
 
