@@ -51,6 +51,8 @@ void TGalleryForm::ConnectCommands()
     connect(Action("ReadCurrentFileItem"), &QAction::triggered, this, &TGalleryForm::ReadCurrentBodyItemClick);
     connect(Action("ReadSelectedFilesItem"), &QAction::triggered, this, [this] { ReadRowBodies(false); });
     connect(Action("ReadAllFilesItem"), &QAction::triggered, this, [this] { ReadRowBodies(true); });
+    connect(Action("DeleteButton"), &QAction::triggered, this, &TGalleryForm::DeleteButtonClick);
+    connect(Action("DeleteAllButton"), &QAction::triggered, this, &TGalleryForm::DeleteAllButtonClick);
     // The drop-down items carry their location.
     connect(Action("AddButton"), &QAction::triggered, this, [this] { AddButtonClick(addButtonLocation_); });
     for (QAction *item : AddPopupMenu->actions()) {

@@ -7,3 +7,9 @@
 // The report after adding files of file-model kind 1 to 3: `written` of
 // `chosen`; empty when nothing was written, for then no report is shown.
 QString GalleryAddedText(int fileModelKind, int written, int chosen);
+
+// Why a delete of `status` failed: "The file locked or already in use." for
+// 14 and 22, else "Unknown error."; empty for a success (0 or 1).
+QString GalleryDeleteReason(int status);
+// The progress text of a delete of several items.
+QString GalleryDeleteProgressText(int processed, int count, int deleted);

@@ -251,7 +251,8 @@ void TGalleryForm::ApplyActionStates(const TGalleryActionStates &a)
     // The commands whose handlers are wired; the others stay off until
     // theirs arrive.
     static const QSet<QByteArray> wired = {"ReadButton", "AddButton", "ReadCurrentFileItem",
-                                           "ReadSelectedFilesItem", "ReadAllFilesItem"};
+                                           "ReadSelectedFilesItem", "ReadAllFilesItem", "DeleteButton",
+                                           "DeleteAllButton"};
     for (const auto &[name, state] : states) {
         QAction *action = Action(name);
         action->setVisible(state->Visible);

@@ -54,8 +54,10 @@ bool TGalleryForm::CommandKey(QKeyEvent *event)
             return false;
         }
     }
-    if (modifiers == Qt::ShiftModifier && event->key() == Qt::Key_Delete)
+    if (modifiers == Qt::ShiftModifier && event->key() == Qt::Key_Delete) {
+        const QScopedValueRollback<bool> quiet(deleteWithoutQuestion_, true);
         return RunEnabledCommand("DeleteButton");
+    }
     if (modifiers != Qt::NoModifier)
         return false;
     // The window itself sends the Insert key's add, with its own location.

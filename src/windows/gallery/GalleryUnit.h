@@ -231,6 +231,16 @@ public:
     void AddButtonClick(int location);
     // Reads the drives' volumes again so a card put in or taken out shows.
     void RefreshMemoryCard();
+    // The selected files (Del) or every file of the Files page, after the
+    // question (none for the list's selection with Shift held).
+    void DeleteButtonClick();
+    void DeleteAllButtonClick();
+    // Deletes one file, telling the user when the phone refuses; true when
+    // it went.
+    bool DeleteFileRow(const QString &path);
+    // Deletes several files and folders with the progress window; a refused
+    // one stays and the rest go on; cancel ends after the current one.
+    void DeleteFileRows(const QStringList &paths);
 
     // The snapshot the rules read, taken from the grid.
     TGalleryActionSnapshot ActionSnapshot() const;
@@ -302,6 +312,9 @@ public:
 private:
     void CreateActions();
     void ConnectCommands();
+    QList<int> SelectedFileRows() const;
+    void FocusFileRow(int row);
+    void AfterDelete();
     void BuildReportMenus();
     void ReportCallback(const void *report, ReportSectionId section, TReportSource &source) const;
     bool ExportRowFilter(const TFileTreeItem *item, bool selectedOnly) const;
@@ -378,6 +391,8 @@ private:
     // Where the Add button's command writes: the phone memory, or 0 while
     // the Insert key sends it.
     int addButtonLocation_ = 1;
+    // Shift+Del on the list deletes without the question.
+    bool deleteWithoutQuestion_ = false;
     QMovie *smallAnimation_ = nullptr;
 };
 
