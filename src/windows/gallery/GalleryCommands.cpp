@@ -53,6 +53,8 @@ void TGalleryForm::ConnectCommands()
     connect(Action("ReadAllFilesItem"), &QAction::triggered, this, [this] { ReadRowBodies(true); });
     connect(Action("DeleteButton"), &QAction::triggered, this, &TGalleryForm::DeleteButtonClick);
     connect(Action("DeleteAllButton"), &QAction::triggered, this, &TGalleryForm::DeleteAllButtonClick);
+    connect(Action("NewFolderButton"), &QAction::triggered, this, &TGalleryForm::NewFolderButtonClick);
+    connect(Action("UpButton"), &QAction::triggered, this, &TGalleryForm::UpButtonClick);
     // The drop-down items carry their location.
     connect(Action("AddButton"), &QAction::triggered, this, [this] { AddButtonClick(addButtonLocation_); });
     for (QAction *item : AddPopupMenu->actions()) {

@@ -13,3 +13,8 @@ QString GalleryAddedText(int fileModelKind, int written, int chosen);
 QString GalleryDeleteReason(int status);
 // The progress text of a delete of several items.
 QString GalleryDeleteProgressText(int processed, int count, int deleted);
+
+// The error box of a folder the phone would not make at `path`: the drive
+// for 18 and 21, the bad-name text for 28, else "Cannot create" with
+// "Unknown error."; empty for a success (0 or 11).
+QString GalleryCreateErrorText(int status, const QString &path);

@@ -252,7 +252,7 @@ void TGalleryForm::ApplyActionStates(const TGalleryActionStates &a)
     // theirs arrive.
     static const QSet<QByteArray> wired = {"ReadButton", "AddButton", "ReadCurrentFileItem",
                                            "ReadSelectedFilesItem", "ReadAllFilesItem", "DeleteButton",
-                                           "DeleteAllButton"};
+                                           "DeleteAllButton", "NewFolderButton", "UpButton"};
     for (const auto &[name, state] : states) {
         QAction *action = Action(name);
         action->setVisible(state->Visible);

@@ -241,6 +241,12 @@ public:
     // Deletes several files and folders with the progress window; a refused
     // one stays and the rest go on; cancel ends after the current one.
     void DeleteFileRows(const QStringList &paths);
+    // A new folder, named in TNewFolderForm, in CurrentFolder; the phone
+    // tree then shows it.
+    void NewFolderButtonClick();
+    // The phone tree shows CurrentFolder's parent, or from a drive the
+    // media kind's node.
+    void UpButtonClick();
 
     // The snapshot the rules read, taken from the grid.
     TGalleryActionSnapshot ActionSnapshot() const;
