@@ -14,6 +14,7 @@
 #include "services/files/n7650files.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
+#include "shell/controls/Wait2.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryTexts.h"
@@ -21,6 +22,8 @@
 #include "windows/gallery/GalleryTransfers.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
@@ -55,6 +58,7 @@ void TGalleryForm::ConnectCommands()
     connect(Action("DeleteAllButton"), &QAction::triggered, this, &TGalleryForm::DeleteAllButtonClick);
     connect(Action("NewFolderButton"), &QAction::triggered, this, &TGalleryForm::NewFolderButtonClick);
     connect(Action("UpButton"), &QAction::triggered, this, &TGalleryForm::UpButtonClick);
+    connect(lbReadGallery, &QLabel::linkActivated, this, [this] { lbReadGalleryClick(); });
     // The drop-down items carry their location.
     connect(Action("AddButton"), &QAction::triggered, this, [this] { AddButtonClick(addButtonLocation_); });
     for (QAction *item : AddPopupMenu->actions()) {
@@ -185,4 +189,81 @@ void TGalleryForm::RefreshMemoryCard()
     T7650System *system = files_->System();
     if (system && system->Transport() && !system->Transport()->Busy)
         system->ScanMemoryCard(QChar(), true);
+}
+
+void TGalleryForm::lbReadGalleryClick()
+{
+    if (!IsPhoneConnected() || !files_ || Phone()->IsBusy() || Busy)
+        return;
+    const QPointer<TGalleryForm> self(this);
+    Busy = true;
+    CreateWaitForm();
+    if (WaitForm2) {
+        WaitForm2->SetCancelled(false);
+        if (WaitForm2->NBPages)
+            WaitForm2->NBPages->setCurrentIndex(1);
+        if (WaitForm2->lbDirsCount)
+            WaitForm2->lbDirsCount->setText(QStringLiteral("0"));
+        if (WaitForm2->lbFilesCount)
+            WaitForm2->lbFilesCount->setText(QStringLiteral("0"));
+        if (WaitForm2->ProgressGIF)
+            WaitForm2->ProgressGIF->Start();
+    }
+    {
+        TGalleryTransferScope scope(host_);
+        ShowWaitFormEx(true, false);
+        try {
+            for (int kind = pmkImages; kind <= pmkVideos; ++kind) {
+                TFileTreeItem *root = files_ ? files_->Root() : nullptr;
+                if (!root || (WaitForm2 && WaitForm2->Cancelled))
+                    break;
+                files_->ReadTree(root, kind, false, true,
+                                 [self](const QString &path, int folders, bool &cancel, int kind, int files) {
+                                     if (self)
+                                         self->ShowScanProgress(path, folders, cancel, kind, files);
+                                     else
+                                         cancel = true;
+                                 });
+                if (!self)
+                    return;
+            }
+        } catch (const std::exception &error) {
+            CallLogger.Log(QStringLiteral("GalleryForm.lbReadGalleryClick - ") + QString::fromUtf8(error.what()));
+        }
+        if (WaitForm2 && WaitForm2->ProgressGIF)
+            WaitForm2->ProgressGIF->Stop();
+        // A cancelled listing reads no bodies.
+        if (WaitForm2 && !WaitForm2->Cancelled && files_) {
+            if (WaitForm2->NBPages)
+                WaitForm2->NBPages->setCurrentIndex(0);
+            ReadUnreadOfKind(pmkImages);
+            ReadUnreadOfKind(pmkSounds);
+            ReadUnreadOfKind(pmkVideos);
+            if (!self)
+                return;
+        }
+    }
+    Busy = false;
+    if (files_) {
+        RefreshPhoneTree();
+        RefreshMemoryCard();
+    }
+    UpdateSummary();
+    HideWaitForm();
+}
+
+void TGalleryForm::ReadUnreadOfKind(int fileModelKind)
+{
+    if (!files_ || (WaitForm2 && WaitForm2->Cancelled))
+        return;
+    const QList<TFileTreeItem *> items = fileModelKind == pmkImages   ? files_->GetImageFiles()
+                                         : fileModelKind == pmkSounds ? files_->GetSoundFiles()
+                                                                      : files_->GetVideoFiles();
+    QStringList unread;
+    for (const TFileTreeItem *item : items)
+        if (const TMobileFile *file = item->Entry();
+            file && (file->LocalPath.isEmpty() || !QFileInfo::exists(file->LocalPath)))
+            unread << item->GetPath();
+    if (!unread.isEmpty())
+        ReadBodies(unread, fileModelKind, 2);
 }

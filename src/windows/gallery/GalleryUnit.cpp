@@ -88,8 +88,6 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     DiskGraph = ui_->DiskGraph;
     FlashGraph = ui_->FlashGraph;
     FilesToolBar = MainToolBar;
-    // Reading the gallery comes with its command.
-    lbReadGallery->setEnabled(false);
 
     FilesRows = new TGalleryFilesModel(this);
     FilesRows->PictureHint = [this](const TMobileFile &file) {

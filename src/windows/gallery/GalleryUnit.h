@@ -229,6 +229,10 @@ public:
     // `location` (0 Insert key, 1 phone memory, 3 memory card) and reports
     // how many went.
     void AddButtonClick(int location);
+    // "Read All Gallery": the whole phone's listings of the three kinds,
+    // then every unread file of each kind; a cancel of the listings reads
+    // no files.
+    void lbReadGalleryClick();
     // Reads the drives' volumes again so a card put in or taken out shows.
     void RefreshMemoryCard();
     // The selected files (Del) or every file of the Files page, after the
@@ -321,6 +325,7 @@ private:
     QList<int> SelectedFileRows() const;
     void FocusFileRow(int row);
     void AfterDelete();
+    void ReadUnreadOfKind(int fileModelKind);
     void BuildReportMenus();
     void ReportCallback(const void *report, ReportSectionId section, TReportSource &source) const;
     bool ExportRowFilter(const TFileTreeItem *item, bool selectedOnly) const;

@@ -9,6 +9,8 @@
 #include "windows/gallery/GalleryFilesGrid.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -184,5 +186,44 @@ TEST_F(GalleryCommandsTest, ReadButtonListsTheCurrentFolderAgain)
     EXPECT_EQ(window->FilesRows->RowCount(), 10);
     EXPECT_FALSE(window->Busy);
     EXPECT_EQ(window->NBFiles->currentIndex(), 0);
+    EXPECT_EQ(form->BusyCount(), 0);
+}
+
+TEST_F(GalleryCommandsTest, ReadAllGalleryListsTheThreeKindsThenReadsEveryUnreadFile)
+{
+    TGalleryForm *window = OpenTenWithFreeKB(100000);
+    ASSERT_NE(window, nullptr);
+    sim->ClearRequests();
+
+    Q_EMIT window->lbReadGallery->linkActivated(QString());
+
+    for (const QList<TFileTreeItem *> &kind : {files->GetImageFiles(), files->GetSoundFiles(), files->GetVideoFiles()})
+        for (const TFileTreeItem *item : kind)
+            EXPECT_TRUE(QFileInfo::exists(item->Entry()->LocalPath)) << item->GetPath().toStdString();
+    EXPECT_GE(files->GetImageFiles().size(), 10);
+    EXPECT_FALSE(window->Busy);
+    EXPECT_EQ(form->BusyCount(), 0);
+    EXPECT_FALSE(WaitForm2 && WaitForm2->isVisible());
+}
+
+TEST_F(GalleryCommandsTest, ACancelledGalleryListingReadsNoFile)
+{
+    TGalleryForm *window = OpenTenWithFreeKB(100000);
+    ASSERT_NE(window, nullptr);
+    QTimer canceller;
+    canceller.setInterval(0);
+    QObject::connect(&canceller, &QTimer::timeout, [] {
+        if (WaitForm2 && WaitForm2->isVisible())
+            WaitForm2->SetCancelled(true);
+    });
+    canceller.start();
+
+    Q_EMIT window->lbReadGallery->linkActivated(QString());
+
+    canceller.stop();
+    for (const QList<TFileTreeItem *> &kind : {files->GetImageFiles(), files->GetSoundFiles(), files->GetVideoFiles()})
+        for (const TFileTreeItem *item : kind)
+            EXPECT_FALSE(QFileInfo::exists(item->Entry()->LocalPath)) << item->GetPath().toStdString();
+    EXPECT_FALSE(window->Busy);
     EXPECT_EQ(form->BusyCount(), 0);
 }
