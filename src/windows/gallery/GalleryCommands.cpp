@@ -59,6 +59,8 @@ void TGalleryForm::ConnectCommands()
     connect(Action("NewFolderButton"), &QAction::triggered, this, &TGalleryForm::NewFolderButtonClick);
     connect(Action("UpButton"), &QAction::triggered, this, &TGalleryForm::UpButtonClick);
     connect(lbReadGallery, &QLabel::linkActivated, this, [this] { lbReadGalleryClick(); });
+    connect(Action("PlayButton"), &QAction::triggered, this, &TGalleryForm::PlayItemClick);
+    connect(Action("PlayItem"), &QAction::triggered, this, &TGalleryForm::PlayItemClick);
     // The drop-down items carry their location.
     connect(Action("AddButton"), &QAction::triggered, this, [this] { AddButtonClick(addButtonLocation_); });
     for (QAction *item : AddPopupMenu->actions()) {

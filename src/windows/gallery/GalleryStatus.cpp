@@ -252,7 +252,8 @@ void TGalleryForm::ApplyActionStates(const TGalleryActionStates &a)
     // theirs arrive.
     static const QSet<QByteArray> wired = {"ReadButton", "AddButton", "ReadCurrentFileItem",
                                            "ReadSelectedFilesItem", "ReadAllFilesItem", "DeleteButton",
-                                           "DeleteAllButton", "NewFolderButton", "UpButton"};
+                                           "DeleteAllButton", "NewFolderButton", "UpButton",
+                                           "PlayButton", "PlayItem"};
     for (const auto &[name, state] : states) {
         QAction *action = Action(name);
         action->setVisible(state->Visible);

@@ -233,6 +233,12 @@ public:
     // then every unread file of each kind; a cancel of the listings reads
     // no files.
     void lbReadGalleryClick();
+    // Opens the focused melody or video's local copy with the desktop's
+    // player, reading it first when the user agrees.
+    void PlayItemClick();
+    // Whether the machine has a sound output; by default Qt Multimedia's
+    // answer. Tests set it.
+    std::function<bool()> HasSoundOutput;
     // Reads the drives' volumes again so a card put in or taken out shows.
     void RefreshMemoryCard();
     // The selected files (Del) or every file of the Files page, after the
@@ -326,6 +332,8 @@ private:
     void FocusFileRow(int row);
     void AfterDelete();
     void ReadUnreadOfKind(int fileModelKind);
+    // The local copy of the phone file at `path` when it is on disk.
+    QString LocalCopyOf(const QString &path) const;
     void BuildReportMenus();
     void ReportCallback(const void *report, ReportSectionId section, TReportSource &source) const;
     bool ExportRowFilter(const TFileTreeItem *item, bool selectedOnly) const;
