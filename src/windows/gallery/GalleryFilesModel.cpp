@@ -29,6 +29,15 @@ void TGalleryFilesModel::SetRows(QVector<TFileRec> rows)
     endResetModel();
 }
 
+void TGalleryFilesModel::RemoveRow(int row)
+{
+    if (row < 0 || row >= int(rows_.size()))
+        return;
+    beginRemoveRows({}, row, row);
+    rows_.remove(row);
+    endRemoveRows();
+}
+
 int TGalleryFilesModel::AppendRow(TFileRec rec)
 {
     const int row = int(rows_.size());

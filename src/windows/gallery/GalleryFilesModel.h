@@ -35,6 +35,8 @@ public:
     void Clear() { SetRows({}); }
     // Adds a row at the end; its index.
     int AppendRow(TFileRec rec);
+    // Drops the row of a file deleted on the phone.
+    void RemoveRow(int row);
 
     // The picture hint of a row's picture cell; a null picture gives none.
     std::function<QImage(const TMobileFile &file)> PictureHint;

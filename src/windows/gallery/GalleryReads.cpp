@@ -12,11 +12,13 @@
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryFolders.h"
+#include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/GalleryTransfers.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStackedWidget>
 #include <QTreeView>
 
 #include <exception>

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QSet>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -247,13 +248,19 @@ void TGalleryForm::ApplyActionStates(const TGalleryActionStates &a)
         {"ReadSelectedFilesItem", &a.ReadSelectedFilesItem},
         {"ReadAllFilesItem", &a.ReadAllFilesItem},
     };
+    // The commands whose handlers are wired; the others stay off until
+    // theirs arrive.
+    static const QSet<QByteArray> wired = {"ReadButton", "AddButton", "ReadCurrentFileItem",
+                                           "ReadSelectedFilesItem", "ReadAllFilesItem", "DeleteButton",
+                                           "DeleteAllButton", "NewFolderButton", "UpButton",
+                                           "PlayButton", "PlayItem"};
     for (const auto &[name, state] : states) {
         QAction *action = Action(name);
         action->setVisible(state->Visible);
-        // The commands arrive with their own handlers; until then every
-        // rule's answer is shown as off.
-        action->setEnabled(false);
+        action->setEnabled(state->Enabled && !Busy && wired.contains(QByteArray(name)));
     }
+    for (QAction *item : AddPopupMenu->actions())
+        item->setEnabled(Action("AddButton")->isEnabled());
     // Switching views is the window's own: always there in files mode.
     Action("ViewModeButton")->setVisible(a.ViewMode.Visible);
     Action("ViewModeButton")->setEnabled(true);

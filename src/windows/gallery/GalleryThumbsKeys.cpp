@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -53,12 +54,17 @@ bool TGalleryForm::CommandKey(QKeyEvent *event)
             return false;
         }
     }
-    if (modifiers == Qt::ShiftModifier && event->key() == Qt::Key_Delete)
+    if (modifiers == Qt::ShiftModifier && event->key() == Qt::Key_Delete) {
+        const QScopedValueRollback<bool> quiet(deleteWithoutQuestion_, true);
         return RunEnabledCommand("DeleteButton");
+    }
     if (modifiers != Qt::NoModifier)
         return false;
-    if (event->key() == Qt::Key_Insert)
+    // The window itself sends the Insert key's add, with its own location.
+    if (event->key() == Qt::Key_Insert) {
+        const QScopedValueRollback<int> location(addButtonLocation_, 0);
         return RunEnabledCommand("AddButton");
+    }
     if (event->key() == Qt::Key_Delete)
         return RunEnabledCommand("DeleteButton");
     return false;

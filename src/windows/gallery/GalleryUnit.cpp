@@ -88,8 +88,6 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     DiskGraph = ui_->DiskGraph;
     FlashGraph = ui_->FlashGraph;
     FilesToolBar = MainToolBar;
-    // Reading the gallery comes with its command.
-    lbReadGallery->setEnabled(false);
 
     FilesRows = new TGalleryFilesModel(this);
     FilesRows->PictureHint = [this](const TMobileFile &file) {
@@ -210,6 +208,7 @@ void TGalleryForm::CreateActions()
             ImagesPopupMenu->addAction(action);
     }
     Action("SortButton")->setVisible(false);
+    ConnectCommands();
 
     PopupExport = new QMenu(this);
     PopupExport->setObjectName(QStringLiteral("PopupExport"));

@@ -214,6 +214,50 @@ public:
     // A delete's item in the wait window, when that window exists.
     void ShowDeleteProgress(const QString &path);
 
+    // ---- commands (GalleryCommands.cpp) ----
+    // The Read button: the listing of CurrentFolder (the whole storage when
+    // none) for the window's kind, then the view built again.
+    void ReadInfoItemClick();
+    // The phone tree's nodes brought up to the file tree, with
+    // CurrentFolder's node selected and the tree's events held meanwhile.
+    void RefreshPhoneTree();
+    // The focused file, when not read.
+    void ReadCurrentBodyItemClick();
+    // The selected rows, or every row, of the grid or the list.
+    void ReadRowBodies(bool all);
+    // Writes the files chosen in the kind's open dialog to the phone at
+    // `location` (0 Insert key, 1 phone memory, 3 memory card) and reports
+    // how many went.
+    void AddButtonClick(int location);
+    // "Read All Gallery": the whole phone's listings of the three kinds,
+    // then every unread file of each kind; a cancel of the listings reads
+    // no files.
+    void lbReadGalleryClick();
+    // Opens the focused melody or video's local copy with the desktop's
+    // player, reading it first when the user agrees.
+    void PlayItemClick();
+    // Whether the machine has a sound output; by default Qt Multimedia's
+    // answer. Tests set it.
+    std::function<bool()> HasSoundOutput;
+    // Reads the drives' volumes again so a card put in or taken out shows.
+    void RefreshMemoryCard();
+    // The selected files (Del) or every file of the Files page, after the
+    // question (none for the list's selection with Shift held).
+    void DeleteButtonClick();
+    void DeleteAllButtonClick();
+    // Deletes one file, telling the user when the phone refuses; true when
+    // it went.
+    bool DeleteFileRow(const QString &path);
+    // Deletes several files and folders with the progress window; a refused
+    // one stays and the rest go on; cancel ends after the current one.
+    void DeleteFileRows(const QStringList &paths);
+    // A new folder, named in TNewFolderForm, in CurrentFolder; the phone
+    // tree then shows it.
+    void NewFolderButtonClick();
+    // The phone tree shows CurrentFolder's parent, or from a drive the
+    // media kind's node.
+    void UpButtonClick();
+
     // The snapshot the rules read, taken from the grid.
     TGalleryActionSnapshot ActionSnapshot() const;
 
@@ -283,6 +327,13 @@ public:
 
 private:
     void CreateActions();
+    void ConnectCommands();
+    QList<int> SelectedFileRows() const;
+    void FocusFileRow(int row);
+    void AfterDelete();
+    void ReadUnreadOfKind(int fileModelKind);
+    // The local copy of the phone file at `path` when it is on disk.
+    QString LocalCopyOf(const QString &path) const;
     void BuildReportMenus();
     void ReportCallback(const void *report, ReportSectionId section, TReportSource &source) const;
     bool ExportRowFilter(const TFileTreeItem *item, bool selectedOnly) const;
@@ -356,6 +407,11 @@ private:
     QHash<QString, QIcon> tileTypeIcons_;
     // The file PreviewTimer shows, by path: rows may be sorted meanwhile.
     QString previewPath_;
+    // Where the Add button's command writes: the phone memory, or 0 while
+    // the Insert key sends it.
+    int addButtonLocation_ = 1;
+    // Shift+Del on the list deletes without the question.
+    bool deleteWithoutQuestion_ = false;
     QMovie *smallAnimation_ = nullptr;
 };
 

@@ -14,6 +14,7 @@
 #include "shell/controls/Wait2.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/GalleryTransfers.h"
 

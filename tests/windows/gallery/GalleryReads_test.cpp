@@ -10,6 +10,7 @@
 #include "windows/gallery/GalleryThumbs.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTreeView>
 
 namespace {

@@ -1,0 +1,260 @@
+// Deleting files from the Files page, in Details and Thumbnails alike: one
+// file with its question and its error box, or several with the progress
+// window, where a refused file is left in place and the rest go on. Rows are
+// taken by path before the first wait, so a rescan meanwhile only skips.
+
+#include "windows/gallery/GalleryCommands.h"
+#include "windows/gallery/GalleryUnit.h"
+
+#include "link/core/TraceLog.h"
+#include "link/phone/FileTree.h"
+#include "link/phone/Phone.h"
+#include "link/phone/n7650sys.h"
+#include "link/transport/BasicReader.h"
+#include "services/files/n7650files.h"
+#include "shell/ShellHost.h"
+#include "shell/controls/Wait2.h"
+#include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/GalleryTexts.h"
+#include "windows/gallery/GalleryThumbs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+int DeleteRowOfPath(const TGalleryFilesModel &rows, const QString &path)
+{
+    for (int row = 0; row < rows.RowCount(); ++row)
+        if (rows.Row(row)->Path == path)
+            return row;
+    return -1;
+}
+
+// Pauses the thumbnail loader for a delete: it would otherwise load the
+// pictures of items about to go. Restored as it was.
+class TThumbLoaderPause
+{
+public:
+    explicit TThumbLoaderPause(QTimer *loader) : loader_(loader), wasActive_(loader && loader->isActive())
+    {
+        if (loader_)
+            loader_->stop();
+    }
+    ~TThumbLoaderPause()
+    {
+        if (loader_ && wasActive_)
+            loader_->start();
+    }
+    TThumbLoaderPause(const TThumbLoaderPause &) = delete;
+    TThumbLoaderPause &operator=(const TThumbLoaderPause &) = delete;
+
+private:
+    QPointer<QTimer> loader_;
+    bool wasActive_;
+};
+
+} // namespace
+
+QString GalleryDeleteReason(int status)
+{
+    if (status < 2)
+        return {};
+    if (status == 14 || status == 22)
+        return GalleryTr("The file locked or already in use.");
+    return GalleryTr("Unknown error.");
+}
+
+QString GalleryDeleteProgressText(int processed, int count, int deleted)
+{
+    return GalleryTr("Deleting items...") + QStringLiteral("\r\n")
+           + GalleryTr("Deleting item %1 of %2. Deleted: %3").arg(processed).arg(count).arg(deleted);
+}
+
+QList<int> TGalleryForm::SelectedFileRows() const
+{
+    QList<int> rows;
+    const QItemSelectionModel *selection =
+        FilesViewMode == 1 ? ThumbsList->selectionModel() : FilesGrid->selectionModel();
+    for (const QModelIndex &index : selection->selectedRows(gcName))
+        if (FilesRows->Row(index.row()))
+            rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TGalleryForm::DeleteButtonClick()
+{
+    if ((FilesViewMode != 0 && FilesViewMode != 1) || Busy)
+        return;
+    const bool thumbs = FilesViewMode == 1;
+    const TThumbLoaderPause pause(thumbs ? ThumbsReader : nullptr);
+    const QList<int> rows = SelectedFileRows();
+    if (rows.isEmpty())
+        return;
+    // Only the list deletes without a question, and only with Shift held.
+    const bool quiet =
+        thumbs && (deleteWithoutQuestion_ || (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier));
+    const QString question = rows.size() == 1
+                                 ? GalleryTr("Are you sure you want to delete the file?")
+                                 : GalleryTr("Are you sure you want to delete %1 items?").arg(rows.size());
+    if (!quiet && host_.ShowMessageBox(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No)
+                      != QMessageBox::Yes)
+        return;
+    QStringList paths;
+    for (int row : rows)
+        paths << FilesRows->Row(row)->Path;
+    if (paths.size() == 1) {
+        const int focused = FocusedFileRow();
+        DeleteFileRow(focused >= 0 && FilesRows->Row(focused) ? FilesRows->Row(focused)->Path : paths.first());
+    } else {
+        DeleteFileRows(paths);
+    }
+    if (FilesViewMode == 0 && MediaKind == 0)
+        ShowPreview(FocusedFileRow());
+}
+
+void TGalleryForm::DeleteAllButtonClick()
+{
+    if ((FilesViewMode != 0 && FilesViewMode != 1) || Busy)
+        return;
+    const TThumbLoaderPause pause(FilesViewMode == 1 ? ThumbsReader : nullptr);
+    QStringList paths;
+    for (int row = 0; row < FilesRows->RowCount(); ++row)
+        paths << FilesRows->Row(row)->Path;
+    if (paths.isEmpty()
+        || host_.ShowMessageBox(QMessageBox::Question,
+                                GalleryTr("Are you sure you want to delete %1 items?").arg(paths.size()),
+                                QMessageBox::Yes | QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    DeleteFileRows(paths);
+}
+
+// The link answers at once or the user hears why not.
+static bool LinkFree(TGalleryForm &form)
+{
+    T7650System *system = form.Files() ? form.Files()->System() : nullptr;
+    TBasicReader *link = system ? system->Transport() : nullptr;
+    if (link && !link->Busy)
+        return true;
+    form.Host().ShowMessageBox(QMessageBox::Warning, GalleryTr("Phone is busy. Try again after a time."),
+                               QMessageBox::Ok);
+    return false;
+}
+
+bool TGalleryForm::DeleteFileRow(const QString &path)
+{
+    if (!IsPhoneConnected() || !files_ || !LinkFree(*this))
+        return false;
+    TFileTreeItem *item = files_->FindItem(path);
+    if (!item || !item->Entry() || item->Entry()->IsFolder)
+        return false;
+    const QPointer<TGalleryForm> self(this);
+    Busy = true;
+    int status = 255;
+    try {
+        status = files_->DeleteFile(item, true);
+    } catch (const std::exception &error) {
+        CallLogger.Log(QStringLiteral("GalleryForm.DeleteFileNode - ") + QString::fromUtf8(error.what()));
+    }
+    if (!self)
+        return false;
+    Busy = false;
+    const bool deleted = status < 2;
+    if (const int row = DeleteRowOfPath(*FilesRows, path); deleted && row >= 0) {
+        FilesRows->RemoveRow(row);
+        FocusFileRow(std::min(row > 0 ? row - 1 : 0, FilesRows->RowCount() - 1));
+    }
+    if (!deleted)
+        host_.ShowMessageBox(QMessageBox::Critical,
+                             GalleryTr("Cannot delete \"%1\": %2").arg(path, GalleryDeleteReason(status)),
+                             QMessageBox::Ok);
+    AfterDelete();
+    return deleted;
+}
+
+void TGalleryForm::DeleteFileRows(const QStringList &paths)
+{
+    if (paths.isEmpty() || !IsPhoneConnected() || !files_ || !LinkFree(*this))
+        return;
+    const QPointer<TGalleryForm> self(this);
+    const int count = int(paths.size());
+    const int firstRow = DeleteRowOfPath(*FilesRows, paths.first());
+    CreateWaitForm();
+    if (WaitForm2) {
+        WaitForm2->SetCancelled(false);
+        WaitForm2->SetFullRange(0, count);
+        WaitForm2->SetFullText(GalleryDeleteProgressText(0, count, 0));
+        WaitForm2->SetFullPosition(0);
+    }
+    ShowWaitFormEx(false, false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Busy = true;
+    host_.BeginBusy(false);
+    int processed = 0;
+    int deleted = 0;
+    try {
+        for (const QString &path : paths) {
+            if (WaitForm2 && WaitForm2->Cancelled)
+                break;
+            // A file gone meanwhile ends the run, as an item without a file.
+            TFileTreeItem *item = files_ ? files_->FindItem(path) : nullptr;
+            if (!item || !item->Entry())
+                break;
+            const int status =
+                item->Entry()->IsFolder ? files_->DeleteFolder(item, true) : files_->DeleteFile(item, true);
+            if (!self)
+                return;
+            if (status < 2) {
+                if (const int row = DeleteRowOfPath(*FilesRows, path); row >= 0)
+                    FilesRows->RemoveRow(row);
+                ++deleted;
+            }
+            ++processed;
+            if (WaitForm2) {
+                WaitForm2->SetFullText(GalleryDeleteProgressText(processed, count, deleted));
+                WaitForm2->SetFullPosition(deleted);
+            }
+            QCoreApplication::processEvents();
+            if (!self)
+                return;
+        }
+    } catch (const std::exception &error) {
+        CallLogger.Log(QStringLiteral("GalleryForm.DeleteSelected - ") + QString::fromUtf8(error.what()));
+    }
+    Busy = false;
+    QApplication::restoreOverrideCursor();
+    host_.EndBusy();
+    HideWaitForm();
+    FocusFileRow(std::min(firstRow > 0 ? firstRow - 1 : 0, FilesRows->RowCount() - 1));
+    AfterDelete();
+}
+
+void TGalleryForm::FocusFileRow(int row)
+{
+    if (row < 0)
+        return;
+    QAbstractItemView *view = FilesViewMode == 1 ? static_cast<QAbstractItemView *>(ThumbsList)
+                                                 : static_cast<QAbstractItemView *>(FilesGrid);
+    const QModelIndex index = FilesRows->index(row, gcName);
+    view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->scrollTo(index);
+}
+
+void TGalleryForm::AfterDelete()
+{
+    RefreshPhoneTree();
+    RefreshMemoryCard();
+    UpdateStatusBar();
+    UpdateActionTexts();
+}

@@ -1,0 +1,66 @@
+// Playing a melody or video of the Files page with the desktop's player.
+// Only the local copy is handed over, and only through the desktop handoff,
+// which opens pictures, sounds and videos by content and never runs a file.
+
+#include "windows/gallery/GalleryUnit.h"
+
+#include "link/core/TraceLog.h"
+#include "link/phone/FileTree.h"
+#include "services/files/n7650files.h"
+#include "shell/DesktopHandoff.h"
+#include "shell/ShellHost.h"
+#include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/GalleryTexts.h"
+
+#include <QFileInfo>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QMessageBox>
+
+QString TGalleryForm::LocalCopyOf(const QString &path) const
+{
+    const TFileTreeItem *item = files_ ? files_->FindItem(path) : nullptr;
+    const TMobileFile *file = item ? item->Entry() : nullptr;
+    if (!file || file->LocalPath.isEmpty() || !QFileInfo::exists(file->LocalPath))
+        return {};
+    return file->LocalPath;
+}
+
+void TGalleryForm::PlayItemClick()
+{
+    const bool sound = HasSoundOutput ? HasSoundOutput() : !QMediaDevices::audioOutputs().isEmpty();
+    if (MediaKind == 1 && !sound) {
+        host_.ShowMessageBox(QMessageBox::Warning, GalleryTr("No sound devices are present in the system!"),
+                             QMessageBox::Ok);
+        return;
+    }
+    const int row = FocusedFileRow();
+    const TFileRec *rec = row >= 0 ? FilesRows->Row(row) : nullptr;
+    if (!rec)
+        return;
+    const QString path = rec->Path;
+    const QPointer<TGalleryForm> self(this);
+    QString local = LocalCopyOf(path);
+    if (local.isEmpty() && IsPhoneConnected()) {
+        const char *question = MediaKind == 2
+                                   ? "To playback the video you need read it from the phone. Proceed?"
+                                   : "To playback the melody you need read it from the phone. Proceed?";
+        if (host_.ShowMessageBox(QMessageBox::Question, GalleryTr(question), QMessageBox::Yes | QMessageBox::No)
+            != QMessageBox::Yes)
+            return;
+        if (!self)
+            return;
+        // The focused file is read, whether or not it is selected: the
+        // selection may not hold it, and asking again would loop.
+        ReadCurrentBodyItemClick();
+        if (!self)
+            return;
+        local = LocalCopyOf(path);
+    }
+    if (local.isEmpty())
+        return;
+    QString refusal;
+    if (!OpenURL(local, &refusal))
+        CallLogger.Log(QStringLiteral("GalleryForm.PlayButton - ") + refusal);
+    UpdateActionTexts();
+}

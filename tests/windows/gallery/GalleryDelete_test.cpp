@@ -1,0 +1,137 @@
+// Deleting files from the gallery's Files page through the window's own
+// commands, end to end against the simulated agent.
+
+#include "GalleryTransferRig.h"
+
+#include "link/core/Converters.h"
+#include "windows/gallery/GalleryCommands.h"
+#include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryThumbs.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMessageBox>
+
+namespace {
+
+class GalleryDeleteTest : public GalleryTransferRig
+{
+protected:
+    bool OnPhone(const char *name) const
+    {
+        return sim->Phone().File(S("C:\\Nokia\\Images\\Ten\\") + S(name)) != nullptr;
+    }
+
+    static void SelectRows(QAbstractItemView &view, const TGalleryForm &window, const QList<int> &rows)
+    {
+        view.selectionModel()->clearSelection();
+        view.selectionModel()->setCurrentIndex(window.FilesRows->index(rows.first(), gcName),
+                                               QItemSelectionModel::NoUpdate);
+        for (int row : rows)
+            view.selectionModel()->select(window.FilesRows->index(row, gcName),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+};
+
+} // namespace
+
+TEST(GalleryDeleteTextTest, ReasonsAndProgress)
+{
+    EXPECT_EQ(GalleryDeleteReason(0), QString());
+    EXPECT_EQ(GalleryDeleteReason(1), QString());
+    EXPECT_EQ(GalleryDeleteReason(14), S("The file locked or already in use."));
+    EXPECT_EQ(GalleryDeleteReason(22), S("The file locked or already in use."));
+    EXPECT_EQ(GalleryDeleteReason(255), S("Unknown error."));
+    EXPECT_EQ(GalleryDeleteProgressText(3, 3, 2), S("Deleting items...\r\nDeleting item 3 of 3. Deleted: 2"));
+}
+
+TEST_F(GalleryDeleteTest, ALockedFileAmongSeveralStaysAndTheOthersGo)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    SelectRows(*window->FilesGrid, *window, {0, 1, 2});
+    // Each picture's delete also asks for its phone thumbnail's: the third
+    // delete is the second picture's.
+    sim->RefuseRequest(AgentRequest::DeleteFile, BE16ToBytes(14), 3);
+    boxAnswer = QMessageBox::Yes;
+    FollowOverallText();
+    QAction *del = window->Action("DeleteButton");
+    ASSERT_TRUE(del->isEnabled());
+
+    del->trigger();
+
+    EXPECT_EQ(boxes, QStringList{S("Are you sure you want to delete 3 items?")});
+    EXPECT_FALSE(OnPhone("p01.png"));
+    EXPECT_TRUE(OnPhone("p02.png"));
+    EXPECT_FALSE(OnPhone("p03.png"));
+    EXPECT_EQ(window->FilesRows->RowCount(), 8);
+    EXPECT_EQ(WaitForm2->GetFullText(), GalleryDeleteProgressText(3, 3, 2));
+    EXPECT_FALSE(window->Busy);
+    EXPECT_EQ(form->BusyCount(), 0);
+}
+
+TEST_F(GalleryDeleteTest, OneLockedFileIsReportedAndKept)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    SelectRows(*window->FilesGrid, *window, {3});
+    sim->RefuseRequest(AgentRequest::DeleteFile, BE16ToBytes(14));
+    boxAnswer = QMessageBox::Yes;
+
+    window->Action("DeleteButton")->trigger();
+
+    EXPECT_EQ(boxes, (QStringList{S("Are you sure you want to delete the file?"),
+                                  S("Cannot delete \"c:\\Nokia\\Images\\Ten\\p04.png\": The file locked or already "
+                                    "in use.")}));
+    EXPECT_TRUE(OnPhone("p04.png"));
+    EXPECT_EQ(window->FilesRows->RowCount(), 10);
+}
+
+// Details always asks; the list's Shift+Del does not.
+TEST_F(GalleryDeleteTest, ShiftDeletesAThumbnailWithoutAQuestionButNotARow)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    boxAnswer = QMessageBox::No;
+    SelectRows(*window->FilesGrid, *window, {0});
+    QKeyEvent gridShiftDel(QEvent::KeyPress, Qt::Key_Delete, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(window->FilesGrid, &gridShiftDel);
+    EXPECT_EQ(boxes, QStringList{S("Are you sure you want to delete the file?")});
+    EXPECT_TRUE(OnPhone("p01.png"));
+
+    boxes.clear();
+    window->ViewModeButtonClick();
+    ASSERT_EQ(window->FilesViewMode, 1);
+    SelectRows(*window->ThumbsList, *window, {0});
+    QKeyEvent listShiftDel(QEvent::KeyPress, Qt::Key_Delete, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(window->ThumbsList, &listShiftDel);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(S(" | ")).toStdString();
+    EXPECT_FALSE(OnPhone("p01.png"));
+    EXPECT_EQ(window->FilesRows->RowCount(), 9);
+}
+
+TEST_F(GalleryDeleteTest, CancelEndsAfterTheCurrentFile)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    boxAnswer = QMessageBox::Yes;
+    FollowOverallText([](const QString &text) {
+        if (text == GalleryDeleteProgressText(2, 10, 2))
+            WaitForm2->SetCancelled(true);
+    });
+
+    window->Action("DeleteAllButton")->trigger();
+
+    EXPECT_EQ(boxes, QStringList{S("Are you sure you want to delete 10 items?")});
+    EXPECT_EQ(window->FilesRows->RowCount(), 8);
+    EXPECT_TRUE(OnPhone("p03.png"));
+    EXPECT_EQ(form->BusyCount(), 0);
+}

@@ -1,0 +1,99 @@
+// The Files page's new-folder and level-up commands, end to end against the
+// simulated agent.
+
+#include "GalleryTransferRig.h"
+
+#include "link/core/Converters.h"
+#include "link/phone/DirList.h"
+#include "shell/PhoneTree.h"
+#include "support/shell/ModalDialogs.h"
+#include "windows/gallery/GalleryCommands.h"
+#include "windows/messages/NewFolderUnit.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace {
+
+class GalleryFolderCommandsTest : public GalleryTransferRig
+{
+protected:
+    void AnswerName(const QString &name)
+    {
+        OnModal([name](QDialog &dialog) {
+            auto *form = qobject_cast<TNewFolderForm *>(&dialog);
+            ASSERT_NE(form, nullptr);
+            EXPECT_EQ(form->edFolderName()->text(), S("Folder"));
+            form->edFolderName()->setText(name);
+            dialog.accept();
+        });
+    }
+};
+
+} // namespace
+
+TEST(GalleryCreateErrorTextTest, ByStatus)
+{
+    const QString path = S("e:\\Images\\New");
+    EXPECT_EQ(GalleryCreateErrorText(0, path), QString());
+    EXPECT_EQ(GalleryCreateErrorText(11, path), QString());
+    EXPECT_EQ(GalleryCreateErrorText(18, path), S("Drive \"E:\" is read-only or not accessible"));
+    EXPECT_EQ(GalleryCreateErrorText(21, path), S("Drive \"E:\" is read-only or not accessible"));
+    EXPECT_EQ(GalleryCreateErrorText(28, path),
+              S("A filename cannot contain any of the following characters: \\ / : * ? \" < > |"));
+    EXPECT_EQ(GalleryCreateErrorText(255, path), S("Cannot create \"e:\\Images\\New\": Unknown error."));
+}
+
+TEST_F(GalleryFolderCommandsTest, ANewFolderIsMadeRegisteredForTheKindAndShown)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    QAction *newFolder = window->Action("NewFolderButton");
+    ASSERT_TRUE(newFolder->isEnabled());
+    AnswerName(S("  Fresh "));
+
+    newFolder->trigger();
+
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(S(" | ")).toStdString();
+    EXPECT_NE(sim->Phone().File(S("C:\\Nokia\\Images\\Ten\\Fresh\\")), nullptr);
+    const TSpecialDirectoryList &specials = files->SpecialFolders();
+    const int index = specials.IndexOf(S("c:\\Nokia\\Images\\Ten\\Fresh\\"));
+    ASSERT_GE(index, 0);
+    EXPECT_TRUE(specials.At(index).Kinds & sdkImages);
+    EXPECT_TRUE(WaitFor([&] {
+        TGalleryForm *shown = ActiveGalleryForm();
+        return shown && shown->CurrentFolder() && shown->CurrentFolder()->GetPath().endsWith(S("Fresh\\"));
+    }));
+}
+
+TEST_F(GalleryFolderCommandsTest, AReadOnlyDriveIsNamed)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    sim->RefuseRequest(AgentRequest::CreateFolder, BE16ToBytes(18));
+    AnswerName(S("Fresh"));
+
+    window->Action("NewFolderButton")->trigger();
+
+    EXPECT_EQ(boxes, QStringList{S("Drive \"C:\" is read-only or not accessible")});
+    EXPECT_EQ(sim->Phone().File(S("C:\\Nokia\\Images\\Ten\\Fresh\\")), nullptr);
+    EXPECT_FALSE(window->Busy);
+}
+
+TEST_F(GalleryFolderCommandsTest, UpShowsTheParentFolder)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->Action("UpButton")->isEnabled());
+
+    window->Action("UpButton")->trigger();
+
+    EXPECT_TRUE(WaitFor([&] { return form->PhoneTree->FocusedNode() == ImagesFolderNode(nullptr); }));
+}
