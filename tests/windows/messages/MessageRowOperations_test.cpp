@@ -1,0 +1,198 @@
+// Deleting and undeleting one message with the messages joined into it,
+// against the simulated agent: what is only marked, what is asked of the
+// phone, and what stays when the phone refuses one of the entries.
+
+#include "link/phone/PhoneServiceFactories.h"
+#include "link/transport/AgentRequests.h"
+#include "phonesim/SimBytes.h"
+#include "services/messages/MessagesPhoneService.h"
+#include "support/TestText.h"
+#include "support/shell/PhoneSimRig.h"
+#include "windows/messages/MessageRowOperations.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kRowOpsIMEI = QStringLiteral("356789012345678");
+const QByteArray kRowOpsRefused("\x00\x00", 2);
+
+class MessageRowOperationsTest : public PhoneSimRig
+{
+protected:
+    void SetUp() override
+    {
+        PhoneSimRig::SetUp();
+        factoriesBefore = PhoneServiceFactories();
+        RegisterMessagesService();
+        ShowMainWindow(true, false);
+        sim = std::make_unique<PhoneSim>(PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/messages.json")));
+        StartSim();
+        ASSERT_TRUE(WaitFor([&] { return Connected(kRowOpsIMEI); }));
+        phone = phones.GetPhone(phones.IndexOfIMEI(kRowOpsIMEI));
+        messages = PhoneMessages(*phone);
+        ASSERT_NE(messages, nullptr);
+        messages->CreateStandardFolders();
+    }
+
+    void TearDown() override
+    {
+        if (messages && savedTransport)
+            messages->SetTransport(savedTransport);
+        PhoneSimRig::TearDown();
+        for (TPhoneServiceFactory factory : PhoneServiceFactories()) {
+            if (std::find(factoriesBefore.begin(), factoriesBefore.end(), factory) == factoriesBefore.end())
+                UnregisterPhoneServiceFactory(factory);
+        }
+    }
+
+    // A short message in Inbox, on the phone and read into the tree.
+    TMessageData *AddInboxMessage(qint32 id)
+    {
+        sim->WithPhone([&](PhoneDescription &p) {
+            SimMessageEntry entry;
+            entry.id = quint32(id);
+            entry.parent = msgInboxId;
+            entry.entryType = 0x10000F6A;
+            entry.mtm = 0x1000102C;
+            entry.description = S("Hello");
+            p.messages.Add(entry);
+        });
+        std::unique_ptr<TMessageData> record;
+        EXPECT_EQ(messages->ReadEntry(id, record), msgStatusOk);
+        if (!record)
+            return nullptr;
+        TMessageData *entry = messages->GetEntry(messages->AddOrUpdateEntry(std::move(record), false));
+        entry->FolderKind = quint8(messages->GetFolderKind(*entry));
+        return entry;
+    }
+
+    bool OnPhone(qint32 id)
+    {
+        return sim->WithPhone([id](PhoneDescription &p) { return p.messages.Find(quint32(id)) != nullptr; });
+    }
+
+    QList<QByteArray> Deletes() const
+    {
+        QList<QByteArray> payloads;
+        for (const SimFrame &frame : sim->Requests()) {
+            if (frame.Request() == AgentRequest::MoveMessageEntry)
+                payloads.append(frame.payload);
+        }
+        return payloads;
+    }
+
+    void GoOffline()
+    {
+        savedTransport = messages->Transport();
+        messages->SetTransport(nullptr);
+    }
+
+    void GoOnline()
+    {
+        if (savedTransport)
+            messages->SetTransport(savedTransport);
+        savedTransport = nullptr;
+    }
+
+    std::vector<TPhoneServiceFactory> factoriesBefore;
+    IPhone *phone = nullptr;
+    T7650Messages *messages = nullptr;
+    TBasicReader *savedTransport = nullptr;
+};
+
+TEST_F(MessageRowOperationsTest, DeleteChangesOnlyWhatTheModeAndTheLinkAllow)
+{
+    struct Case
+    {
+        const char *name;
+        bool permanently;
+        bool offline;
+        bool localOnly;
+        // 0: the phone answers every delete; n: it refuses the n-th.
+        int refuse;
+        bool result;
+        // Per entry (message, first joined, second joined).
+        bool goneAfter[3];
+        bool markedAfter[3];
+        int deletesSent;
+    };
+    const Case cases[] = {
+        {"marked offline", false, true, false, 0, true, {false, false, false}, {true, true, true}, 0},
+        {"marked online", false, false, false, 0, true, {false, false, false}, {true, true, true}, 0},
+        {"permanent offline", true, true, false, 0, false, {false, false, false}, {false, false, false}, 0},
+        {"local only offline", true, true, true, 0, true, {true, true, true}, {false, false, false}, 0},
+        {"permanent", true, false, false, 0, true, {true, true, true}, {false, false, false}, 3},
+        {"one refused", true, false, false, 2, true, {true, false, true}, {false, false, false}, 3},
+    };
+    qint32 nextId = 0x200000;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint32 ids[3] = {nextId, nextId + 1, nextId + 2};
+        nextId += 0x10;
+        TMessageData *message = AddInboxMessage(ids[0]);
+        ASSERT_NE(message, nullptr);
+        for (int i = 1; i < 3; ++i) {
+            TMessageData *linked = AddInboxMessage(ids[i]);
+            ASSERT_NE(linked, nullptr);
+            linked->LinkedTo = ids[0];
+        }
+        message = messages->FindEntry(ids[0]);
+        message->LinkedIds.Add(ids[1]);
+        message->LinkedIds.Add(ids[2]);
+        for (qint32 id : ids)
+            messages->FindEntry(id)->SetState(c.localOnly ? 1 : 0);
+        if (c.refuse)
+            sim->RefuseRequest(AgentRequest::MoveMessageEntry, kRowOpsRefused, c.refuse);
+        sim->ClearRequests();
+        if (c.offline)
+            GoOffline();
+
+        quint8 status = 0;
+        EXPECT_EQ(DeleteMessageEntries(*messages, message, c.permanently, status), c.result);
+        GoOnline();
+
+        const QList<QByteArray> deletes = Deletes();
+        ASSERT_EQ(deletes.size(), c.deletesSent);
+        for (int i = 0; i < deletes.size(); ++i) {
+            EXPECT_EQ(SimBytes::GetBE32(deletes[i], 0), quint32(ids[i]));
+            EXPECT_EQ(SimBytes::GetBE32(deletes[i], 4), quint32(msgInboxId));
+        }
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const TMessageData *entry = messages->FindEntry(ids[i]);
+            EXPECT_EQ(entry == nullptr, c.goneAfter[i]);
+            if (!c.localOnly) {
+                EXPECT_EQ(OnPhone(ids[i]), !c.goneAfter[i]);
+            }
+            if (entry) {
+                EXPECT_EQ(entry->MarkedDeleted, c.markedAfter[i]);
+                EXPECT_EQ(entry->FolderKind, c.markedAfter[i] ? mfkDeleted : mfkInbox);
+            }
+        }
+    }
+}
+
+TEST_F(MessageRowOperationsTest, UndeleteReturnsTheMessageAndItsJoinedOnesToTheirFolder)
+{
+    TMessageData *message = AddInboxMessage(0x210000);
+    ASSERT_NE(message, nullptr);
+    ASSERT_NE(AddInboxMessage(0x210001), nullptr);
+    message = messages->FindEntry(0x210000);
+    message->LinkedIds.Add(0x210001);
+    // A joined message already gone from the tree is passed over.
+    message->LinkedIds.Add(0x210002);
+    quint8 status = 0;
+    ASSERT_TRUE(DeleteMessageEntries(*messages, message, false, status));
+
+    EXPECT_TRUE(UndeleteMessageEntries(*messages, messages->FindEntry(0x210000)));
+    for (qint32 id : {0x210000, 0x210001}) {
+        const TMessageData *entry = messages->FindEntry(id);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_FALSE(entry->MarkedDeleted);
+        EXPECT_EQ(entry->FolderKind, mfkInbox);
+    }
+    EXPECT_FALSE(UndeleteMessageEntries(*messages, nullptr));
+}
+
+} // namespace
