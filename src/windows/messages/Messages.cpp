@@ -22,6 +22,7 @@
 #include "shell/MainIntf.h"
 #include "shell/ShellServiceHooks.h"
 #include "windows/messages/MessageEventHandlers.h"
+#include "windows/messages/MessageDeleteCommands.h"
 #include "windows/messages/MessageReadState.h"
 #include "windows/messages/MessageReadCommands.h"
 #include "windows/messages/SMSEditUnit.h"
@@ -57,7 +58,7 @@ bool HasMessagesHandler(const QByteArray &name)
                                               "ReadSelectedBodyItem", "ReadAllBodyItem", "ReadSelectedMessagesItem",
                                               "ReadCurrentMessageItem", "ReadAllMessagesItem", "NewMessageButton",
                                               "NewSMSItem", "EditButton", "EditMessageItem", "MarkAsReadItem",
-                                              "MarkAsUnreadItem"};
+                                              "MarkAsUnreadItem", "DeleteButton", "DeleteMessageItem"};
     return handled.contains(name);
 }
 
@@ -140,6 +141,9 @@ void TMessagesForm::FormCreate()
             [this] { readStateCommands_->MarkAsReadItemClick(false); });
     connect(Action("MarkAsUnreadItem"), &QAction::triggered, this,
             [this] { readStateCommands_->MarkAsReadItemClick(true); });
+    deleteCommands_ = std::make_unique<TMessageDeleteCommands>(*context_);
+    for (const char *name : {"DeleteButton", "DeleteMessageItem"})
+        connect(Action(name), &QAction::triggered, this, [this] { deleteCommands_->DeleteButtonClick(true); });
     if (auto *button = qobject_cast<QToolButton *>(MessagesToolbar->widgetForAction(Action("NewMessageButton")))) {
         button->setMenu(Menu("NewMessagesPopupMenu"));
         button->setPopupMode(QToolButton::MenuButtonPopup);

@@ -32,6 +32,7 @@ class TMessagesFormContext;
 class TMessageListView;
 class TMessageOpenCommands;
 class TMessageReadStateCommands;
+class TMessageDeleteCommands;
 class TMessageEventHandlers;
 class TMessageReadCommands;
 class TMessageView;
@@ -126,6 +127,7 @@ public:
     TMessageOpenCommands &OpenCommands() const { return *openCommands_; }
     // Marking messages read and unread.
     TMessageReadStateCommands &ReadStateCommands() const { return *readStateCommands_; }
+    TMessageDeleteCommands &DeleteCommands() const { return *deleteCommands_; }
     // The phone's message events this window takes.
     TMessageEventHandlers &EventHandlers() const { return *eventHandlers_; }
     // The new-message button's arrow: its menu at the mouse.
@@ -190,6 +192,7 @@ private:
     std::unique_ptr<TMessageReadCommands> readCommands_;
     TMessageOpenCommands *openCommands_ = nullptr;
     std::unique_ptr<TMessageReadStateCommands> readStateCommands_;
+    std::unique_ptr<TMessageDeleteCommands> deleteCommands_;
     std::unique_ptr<TMessageEventHandlers> eventHandlers_;
     TMessageView *view_ = nullptr;
     bool reading_ = false;

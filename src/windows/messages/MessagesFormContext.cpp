@@ -187,3 +187,26 @@ QWidget *TMessagesFormContext::Window()
 {
     return &form_;
 }
+
+TMessageData *TMessagesFormContext::MessageAfterSelection() const
+{
+    int last = -1;
+    for (const QModelIndex &index : form_.MessageList()->selectionModel()->selectedRows())
+        last = std::max(last, index.row());
+    return last < 0 ? nullptr : form_.MessageRows()->EntryAt(last + 1);
+}
+
+void TMessagesFormContext::RemoveMessageRows(const QList<qint32> &ids)
+{
+    form_.MessageRows()->RemoveEntries(ids);
+}
+
+bool TMessagesFormContext::ShowDeletedNotice() const
+{
+    return form_.ShowDeletedDialog;
+}
+
+void TMessagesFormContext::SetShowDeletedNotice(bool show)
+{
+    form_.ShowDeletedDialog = show;
+}

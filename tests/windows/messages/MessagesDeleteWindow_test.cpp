@@ -1,0 +1,208 @@
+// "Delete" in the real window against the simulated agent: the notice in a
+// folder, deleting for good from "Deleted Items" and with the key that needs
+// no "Deleted Items", and what reaches the phone in each case.
+
+#include "link/phone/PhoneServiceFactories.h"
+#include "link/transport/AgentRequests.h"
+#include "options/OptionsModel.h"
+#include "phonesim/SimBytes.h"
+#include "services/messages/MessagesPhoneService.h"
+#include "shell/SectionSwitch.h"
+#include "shell/SharedDialogs.h"
+#include "support/TestText.h"
+#include "support/shell/PhoneSimRig.h"
+#include "windows/messages/MessageDeleteCommands.h"
+#include "windows/messages/MessageListModel.h"
+#include "windows/messages/MessageListView.h"
+#include "windows/messages/Messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+const QString kDeleteIMEI = QStringLiteral("356789012345678");
+
+class MessagesDeleteWindowTest : public PhoneSimRig
+{
+protected:
+    void SetUp() override
+    {
+        PhoneSimRig::SetUp();
+        factoriesBefore = PhoneServiceFactories();
+        RegisterMessagesService();
+        RegisterMessagesWindow();
+        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
+            boxes << text;
+            return int(QMessageBox::Yes);
+        };
+        ShowMainWindow(true, false);
+        sim = std::make_unique<PhoneSim>(PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/messages.json")));
+        StartSim();
+        ASSERT_TRUE(WaitFor([&] { return Connected(kDeleteIMEI); }));
+        phone = phones.GetPhone(phones.IndexOfIMEI(kDeleteIMEI));
+        confirmBefore = OptionsModel().SMS.ConfirmMessageDeletion;
+    }
+
+    void TearDown() override
+    {
+        OptionsModel().SMS.ConfirmMessageDeletion = confirmBefore;
+        PhoneSimRig::TearDown();
+        RegisterSectionWindow(nkMessaging, {});
+        for (TPhoneServiceFactory factory : PhoneServiceFactories()) {
+            if (std::find(factoriesBefore.begin(), factoriesBefore.end(), factory) == factoriesBefore.end())
+                UnregisterPhoneServiceFactory(factory);
+        }
+    }
+
+    TMessagesForm *ShowNode(TTreeNode *node)
+    {
+        if (!node || !form->PhoneTree->FocusNode(node))
+            return nullptr;
+        form->SectionSwitcher->ChangeNodeTimerTimer();
+        WaitFor([&] { return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm()) != nullptr; },
+                5000);
+        return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm());
+    }
+
+    TMessagesForm *InboxList()
+    {
+        TMessagesForm *window = ShowNode(phone->Nodes().MessagingNode);
+        if (!window)
+            return nullptr;
+        window->ReadButtonLeftClick(window->Action("ReadAllInfoItem"));
+        return ShowNode(window->FindFolderNode(msgInboxId));
+    }
+
+    void Select(TMessagesForm &window, const QList<qint32> &ids)
+    {
+        QItemSelectionModel *selection = window.MessageList()->selectionModel();
+        selection->clearSelection();
+        for (qint32 id : ids) {
+            const QModelIndex row = window.FindListNode(PhoneMessages(*phone)->FindEntry(id));
+            ASSERT_TRUE(row.isValid()) << id;
+            selection->setCurrentIndex(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+
+    bool Listed(TMessagesForm &window, qint32 id) const { return window.MessageRows()->RowOfEntry(id) >= 0; }
+
+    bool OnPhone(qint32 id)
+    {
+        return sim->WithPhone([id](PhoneDescription &p) { return p.messages.Find(quint32(id)) != nullptr; });
+    }
+
+    QList<QByteArray> Deletes() const
+    {
+        QList<QByteArray> payloads;
+        for (const SimFrame &frame : sim->Requests()) {
+            if (frame.Request() == AgentRequest::MoveMessageEntry)
+                payloads.append(frame.payload);
+        }
+        return payloads;
+    }
+
+    // Answers the notice once it shows: ticks its box when asked and
+    // presses OK. Empty `notice` when none showed.
+    void AnswerNotice(bool dontShowAgain)
+    {
+        notice.clear();
+        QTimer::singleShot(0, [this, dontShowAgain] {
+            auto *box = qobject_cast<TWMessageForm *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            notice = box->Message->text();
+            box->CheckBox->setChecked(dontShowAgain);
+            box->DefaultButton->click();
+        });
+    }
+
+    std::vector<TPhoneServiceFactory> factoriesBefore;
+    IPhone *phone = nullptr;
+    QStringList boxes;
+    QString notice;
+    bool confirmBefore = true;
+};
+
+} // namespace
+
+TEST_F(MessagesDeleteWindowTest, DeleteInAFolderOnlyMarksAndShowsTheNoticeUntilTicked)
+{
+    TMessagesForm *window = InboxList();
+    ASSERT_NE(window, nullptr);
+    sim->ClearRequests();
+    struct Step
+    {
+        qint32 id;
+        bool noticeShown;
+        bool tick;
+    };
+    for (const Step &step : {Step{0x100100, true, false}, Step{0x100101, true, true}, Step{0x100102, false, false}}) {
+        SCOPED_TRACE(step.id);
+        Select(*window, {step.id});
+        if (step.noticeShown)
+            AnswerNotice(step.tick);
+        window->Action("DeleteButton")->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(notice.startsWith(S("These messages will be moved to \"Deleted items\" folder")), step.noticeShown);
+        EXPECT_FALSE(Listed(*window, step.id));
+        const TMessageData *entry = PhoneMessages(*phone)->FindEntry(step.id);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(entry->MarkedDeleted);
+        EXPECT_TRUE(OnPhone(step.id));
+        notice.clear();
+    }
+    EXPECT_FALSE(window->ShowDeletedDialog);
+    EXPECT_TRUE(Deletes().isEmpty());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+}
+
+TEST_F(MessagesDeleteWindowTest, DeleteInDeletedItemsRemovesForGoodAndCountsThem)
+{
+    TMessagesForm *window = InboxList();
+    ASSERT_NE(window, nullptr);
+    window->ShowDeletedDialog = false;
+    Select(*window, {0x100100, 0x100101});
+    window->Action("DeleteButton")->trigger();
+    window = ShowNode(phone->Nodes().MessagesDeletedNode);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Listed(*window, 0x100100));
+    OptionsModel().SMS.ConfirmMessageDeletion = false;
+    sim->ClearRequests();
+    Select(*window, {0x100100, 0x100101});
+    window->Action("DeleteMessageItem")->trigger();
+
+    EXPECT_EQ(boxes, QStringList{S("2 of 2 message(s) deleted successfully")});
+    EXPECT_EQ(Deletes().size(), 2);
+    for (qint32 id : {0x100100, 0x100101}) {
+        EXPECT_FALSE(OnPhone(id));
+        EXPECT_EQ(PhoneMessages(*phone)->FindEntry(id), nullptr);
+        EXPECT_FALSE(Listed(*window, id));
+    }
+    EXPECT_EQ(form->BusyCount(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MessagesDeleteWindowTest, DeleteWithoutTheWindowAsSenderIsForGoodAndAsksFirst)
+{
+    TMessagesForm *window = InboxList();
+    ASSERT_NE(window, nullptr);
+    OptionsModel().SMS.ConfirmMessageDeletion = true;
+    sim->ClearRequests();
+    Select(*window, {0x100102});
+    window->DeleteCommands().DeleteButtonClick(false);
+
+    EXPECT_EQ(boxes, (QStringList{S("Are you sure you want to delete 1 selected message(s) permanently?"),
+                                  S("1 of 1 message(s) deleted successfully")}));
+    const QList<QByteArray> deletes = Deletes();
+    ASSERT_EQ(deletes.size(), 1);
+    EXPECT_EQ(SimBytes::GetBE32(deletes[0], 0), quint32(0x100102));
+    EXPECT_EQ(SimBytes::GetBE32(deletes[0], 4), quint32(msgInboxId));
+    EXPECT_FALSE(OnPhone(0x100102));
+    EXPECT_FALSE(Listed(*window, 0x100102));
+}
