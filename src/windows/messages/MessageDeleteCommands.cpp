@@ -102,3 +102,32 @@ void TMessageDeleteCommands::DeleteButtonClick(bool fromWindow)
     context_.UpdateCommands();
     context_.UpdateStatusBar();
 }
+
+void TMessageDeleteCommands::RestoreFromDeletedButtonClick()
+{
+    T7650Messages *messages = context_.ShownMessages();
+    const QList<TMessageData *> selected = context_.SelectedMessages();
+    if (!messages || selected.isEmpty())
+        return;
+    const TMessageData *after = context_.MessageAfterSelection();
+    const qint32 afterId = after ? after->Message.Id : 0;
+    QList<qint32> ids;
+    QList<qint32> folders;
+    for (TMessageData *entry : selected) {
+        ids.append(entry->Message.Id);
+        UndeleteMessageEntries(*messages, entry);
+        if (!folders.contains(entry->ParentId))
+            folders.append(entry->ParentId);
+    }
+    context_.BeginListChanges();
+    context_.RemoveMessageRows(ids);
+    context_.EndListChanges();
+    if (context_.ListedMessages().isEmpty())
+        context_.ShowFocusedMessage();
+    for (qint32 folderId : std::as_const(folders))
+        context_.UpdateFolderNode(folderId);
+    if (afterId)
+        context_.FocusMessage(messages->FindEntry(afterId));
+    context_.UpdateCommands();
+    context_.UpdateStatusBar();
+}

@@ -1,8 +1,8 @@
 #pragma once
-// TMessageDeleteCommands: "Delete" on the selected messages. In a folder a
-// message first goes to the local "Deleted Items" and stays on the phone;
-// from "Deleted Items", or when asked for good, it leaves the phone and the
-// computer. IMessageDeleteContext is what the command needs of the window
+// TMessageDeleteCommands: "Delete" and "Undelete" on the selected messages.
+// In a folder a message first goes to the local "Deleted Items" and stays on
+// the phone; from "Deleted Items", or when asked for good, it leaves the
+// phone and the computer; undeleted, it returns to the folder it came from. IMessageDeleteContext is what the command needs of the window
 // beyond the opening commands' context.
 
 #include "windows/messages/MessageOpenContext.h"
@@ -31,6 +31,8 @@ public:
     // `fromWindow` false is the key that deletes for good wherever the list
     // stands.
     void DeleteButtonClick(bool fromWindow);
+    // The selected messages of "Deleted Items" go back to their folders.
+    void RestoreFromDeletedButtonClick();
 
 private:
     IMessageDeleteContext &context_;

@@ -58,7 +58,8 @@ bool HasMessagesHandler(const QByteArray &name)
                                               "ReadSelectedBodyItem", "ReadAllBodyItem", "ReadSelectedMessagesItem",
                                               "ReadCurrentMessageItem", "ReadAllMessagesItem", "NewMessageButton",
                                               "NewSMSItem", "EditButton", "EditMessageItem", "MarkAsReadItem",
-                                              "MarkAsUnreadItem", "DeleteButton", "DeleteMessageItem"};
+                                              "MarkAsUnreadItem", "DeleteButton", "DeleteMessageItem",
+                                              "RestoreFromDeletedButton", "UndeleteItem"};
     return handled.contains(name);
 }
 
@@ -144,6 +145,8 @@ void TMessagesForm::FormCreate()
     deleteCommands_ = std::make_unique<TMessageDeleteCommands>(*context_);
     for (const char *name : {"DeleteButton", "DeleteMessageItem"})
         connect(Action(name), &QAction::triggered, this, [this] { deleteCommands_->DeleteButtonClick(true); });
+    for (const char *name : {"RestoreFromDeletedButton", "UndeleteItem"})
+        connect(Action(name), &QAction::triggered, this, [this] { deleteCommands_->RestoreFromDeletedButtonClick(); });
     if (auto *button = qobject_cast<QToolButton *>(MessagesToolbar->widgetForAction(Action("NewMessageButton")))) {
         button->setMenu(Menu("NewMessagesPopupMenu"));
         button->setPopupMode(QToolButton::MenuButtonPopup);

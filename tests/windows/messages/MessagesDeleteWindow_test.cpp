@@ -206,3 +206,39 @@ TEST_F(MessagesDeleteWindowTest, DeleteWithoutTheWindowAsSenderIsForGoodAndAsksF
     EXPECT_FALSE(OnPhone(0x100102));
     EXPECT_FALSE(Listed(*window, 0x100102));
 }
+
+TEST_F(MessagesDeleteWindowTest, UndeleteTakesTheRowsOutAndFocusesTheOneAfter)
+{
+    TMessagesForm *window = InboxList();
+    ASSERT_NE(window, nullptr);
+    window->ShowDeletedDialog = false;
+    Select(*window, {0x100100, 0x100101, 0x100102, 0x100103});
+    window->Action("DeleteButton")->trigger();
+    window = ShowNode(phone->Nodes().MessagesDeletedNode);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->MessageRows()->rowCount(), 4);
+    QList<qint32> rows;
+    for (int row = 0; row < 4; ++row)
+        rows.append(window->MessageRows()->EntryAt(row)->Message.Id);
+    sim->ClearRequests();
+    // The first row selected last, so that the list's own choice of a
+    // current row after the removal is not the one expected.
+    Select(*window, {rows[2], rows[0]});
+    ASSERT_TRUE(window->Action("UndeleteItem")->isEnabled());
+    window->Action("UndeleteItem")->trigger();
+
+    EXPECT_EQ(window->MessageRows()->rowCount(), 2);
+    EXPECT_EQ(window->MessageRows()->EntryAt(window->MessageList()->currentIndex().row())->Message.Id, rows[3]);
+    for (qint32 id : {rows[0], rows[2]}) {
+        const TMessageData *entry = PhoneMessages(*phone)->FindEntry(id);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_FALSE(entry->MarkedDeleted);
+        EXPECT_EQ(entry->FolderKind, mfkInbox);
+    }
+    EXPECT_TRUE(Deletes().isEmpty());
+    window = ShowNode(window->FindFolderNode(msgInboxId));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(Listed(*window, rows[0]));
+    EXPECT_TRUE(Listed(*window, rows[2]));
+    EXPECT_FALSE(Listed(*window, rows[1]));
+}
