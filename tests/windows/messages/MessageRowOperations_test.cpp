@@ -63,6 +63,9 @@ protected:
         if (!record)
             return nullptr;
         TMessageData *entry = messages->GetEntry(messages->AddOrUpdateEntry(std::move(record), false));
+        TMessageData *inbox = messages->FindEntry(msgInboxId);
+        inbox->Children.AddUnique(id);
+        inbox->ChildCount = quint16(inbox->Children.Count());
         entry->FolderKind = quint8(messages->GetFolderKind(*entry));
         return entry;
     }
@@ -193,6 +196,132 @@ TEST_F(MessageRowOperationsTest, UndeleteReturnsTheMessageAndItsJoinedOnesToThei
         EXPECT_EQ(entry->FolderKind, mfkInbox);
     }
     EXPECT_FALSE(UndeleteMessageEntries(*messages, nullptr));
+}
+
+TEST(MessageMoveRules, EachFolderKindGoesOnlyWhereTheRulesAllow)
+{
+    const int targets[] = {mfkInbox, mfkOutbox, mfkDrafts, mfkSent, mfkMyFolders, mfkUserFolder, mfkService,
+                           mfkDeleted};
+    struct Case
+    {
+        int messageKind;
+        QList<int> allowed;
+    };
+    const Case cases[] = {
+        {mfkInbox, {mfkMyFolders, mfkUserFolder}},
+        {mfkOutbox, {mfkDrafts}},
+        {mfkDrafts, {}},
+        {mfkSent, {mfkInbox, mfkMyFolders, mfkUserFolder}},
+        {mfkMyFolders, {mfkInbox, mfkUserFolder}},
+        {mfkUserFolder, {mfkInbox, mfkMyFolders, mfkUserFolder}},
+        {mfkService, {}},
+        {mfkDeleted, {}},
+    };
+    for (const Case &c : cases) {
+        for (int target : targets)
+            EXPECT_EQ(CanMoveToFolder(c.messageKind, target, false), c.allowed.contains(target))
+                << c.messageKind << " to " << target;
+    }
+    // A user folder's message is never offered its own folder.
+    EXPECT_FALSE(CanMoveToFolder(mfkUserFolder, mfkUserFolder, true));
+}
+
+TEST_F(MessageRowOperationsTest, MoveTakesAMultimediaMessageWithItsPartsIntoTheFolder)
+{
+    constexpr qint32 mms = 0x100103;
+    constexpr qint32 part = 0x100104;
+    constexpr qint32 work = 0x100110;
+    // The folder, and the message with its part as reading it whole
+    // leaves them.
+    for (qint32 id : {work, mms, part}) {
+        std::unique_ptr<TMessageData> record;
+        ASSERT_EQ(messages->ReadEntry(id, record), msgStatusOk) << id;
+        ASSERT_NE(record, nullptr);
+        TMessageData *entry = messages->GetEntry(messages->AddOrUpdateEntry(std::move(record), false));
+        TMessageData *parent = messages->FindEntry(entry->ParentId);
+        ASSERT_NE(parent, nullptr) << id;
+        parent->Children.AddUnique(id);
+        parent->ChildCount = quint16(parent->Children.Count());
+        entry->FolderKind = quint8(messages->GetFolderKind(*entry));
+    }
+    ASSERT_EQ(messages->FindEntry(part)->ParentId, mms);
+    sim->ClearRequests();
+
+    ASSERT_TRUE(MoveMessageEntries(*messages, messages->FindEntry(mms), work));
+
+    // On the phone: a copy with its part in the folder, the original gone.
+    const QList<QByteArray> deletes = Deletes();
+    ASSERT_EQ(deletes.size(), 1);
+    EXPECT_EQ(SimBytes::GetBE32(deletes[0], 0), quint32(mms));
+    EXPECT_EQ(SimBytes::GetBE32(deletes[0], 4), quint32(msgInboxId));
+    EXPECT_FALSE(OnPhone(mms));
+    EXPECT_FALSE(OnPhone(part));
+    const auto [copyId, copyParts] = sim->WithPhone([&](PhoneDescription &p) {
+        quint32 id = 0;
+        int parts = 0;
+        for (const SimMessageEntry &e : p.messages.entries) {
+            if (e.parent == quint32(work) && e.description == S("Holiday"))
+                id = e.id;
+        }
+        for (const SimMessageEntry &e : p.messages.entries) {
+            if (id && e.parent == id)
+                ++parts;
+        }
+        return std::pair<quint32, int>(id, parts);
+    });
+    ASSERT_NE(copyId, 0u);
+    EXPECT_EQ(copyParts, 1);
+
+    // In the tree: the message under its new id in the folder, its part
+    // still below it.
+    EXPECT_EQ(messages->FindEntry(mms), nullptr);
+    const TMessageData *moved = messages->FindEntry(qint32(copyId));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->ParentId, work);
+    EXPECT_EQ(moved->FolderKind, mfkUserFolder);
+    EXPECT_TRUE(messages->FindEntry(work)->Children.Values().contains(qint32(copyId)));
+    EXPECT_FALSE(messages->FindEntry(msgInboxId)->Children.Values().contains(mms));
+    EXPECT_EQ(messages->FindEntry(part)->ParentId, qint32(copyId));
+}
+
+TEST_F(MessageRowOperationsTest, MoveWithoutThePhoneOnlyMovesWhatIsKeptHere)
+{
+    struct Case
+    {
+        const char *name;
+        bool localOnly;
+        bool offline;
+        bool refuseCopy;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"kept here, offline", true, true, false, true},
+        {"on the phone, offline", false, true, false, false},
+        {"copy refused", false, false, true, false},
+    };
+    qint32 nextId = 0x220000;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint32 id = nextId++;
+        TMessageData *message = AddInboxMessage(id);
+        ASSERT_NE(message, nullptr);
+        message->SetState(c.localOnly ? 1 : 0);
+        if (c.refuseCopy)
+            sim->RefuseRequest(AgentRequest::CopyMessageEntry, kRowOpsRefused);
+        sim->ClearRequests();
+        if (c.offline)
+            GoOffline();
+        EXPECT_EQ(MoveMessageEntries(*messages, message, msgMyFoldersId), c.moved);
+        GoOnline();
+
+        EXPECT_TRUE(Deletes().isEmpty());
+        const TMessageData *entry = messages->FindEntry(id);
+        ASSERT_NE(entry, nullptr) << "the id stays";
+        EXPECT_EQ(entry->ParentId, c.moved ? msgMyFoldersId : msgInboxId);
+        EXPECT_EQ(messages->FindEntry(msgMyFoldersId)->Children.Values().contains(id), c.moved);
+        EXPECT_EQ(messages->FindEntry(msgInboxId)->Children.Values().contains(id), !c.moved);
+        EXPECT_TRUE(OnPhone(id));
+    }
 }
 
 } // namespace
