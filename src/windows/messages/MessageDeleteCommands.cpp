@@ -11,7 +11,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-TMessageDeleteCommands::TMessageDeleteCommands(IMessageDeleteContext &context) : context_(context) {}
+TMessageDeleteCommands::TMessageDeleteCommands(IMessageRowsContext &context) : context_(context) {}
 
 void TMessageDeleteCommands::DeleteButtonClick(bool fromWindow)
 {

@@ -2,14 +2,16 @@
 // TMessageDeleteCommands: "Delete" and "Undelete" on the selected messages.
 // In a folder a message first goes to the local "Deleted Items" and stays on
 // the phone; from "Deleted Items", or when asked for good, it leaves the
-// phone and the computer; undeleted, it returns to the folder it came from. IMessageDeleteContext is what the command needs of the window
-// beyond the opening commands' context.
+// phone and the computer; undeleted, it returns to the folder it came from.
+// IMessageRowsContext is what the commands that take messages out of the
+// list (deleting, undeleting, moving) need of the window beyond the opening
+// commands' context.
 
 #include "windows/messages/MessageOpenContext.h"
 
 #include <QCoreApplication>
 
-class IMessageDeleteContext : public IMessageOpenContext
+class IMessageRowsContext : public IMessageOpenContext
 {
 public:
     // The message listed after the last selected one (where the focus goes
@@ -26,7 +28,7 @@ class TMessageDeleteCommands
 {
     Q_DECLARE_TR_FUNCTIONS(TMessagesForm)
 public:
-    explicit TMessageDeleteCommands(IMessageDeleteContext &context);
+    explicit TMessageDeleteCommands(IMessageRowsContext &context);
 
     // `fromWindow` false is the key that deletes for good wherever the list
     // stands.
@@ -35,5 +37,5 @@ public:
     void RestoreFromDeletedButtonClick();
 
 private:
-    IMessageDeleteContext &context_;
+    IMessageRowsContext &context_;
 };

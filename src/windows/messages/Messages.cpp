@@ -23,6 +23,7 @@
 #include "shell/ShellServiceHooks.h"
 #include "windows/messages/MessageEventHandlers.h"
 #include "windows/messages/MessageDeleteCommands.h"
+#include "windows/messages/MessageMoveCommands.h"
 #include "windows/messages/MessageReadState.h"
 #include "windows/messages/MessageReadCommands.h"
 #include "windows/messages/SMSEditUnit.h"
@@ -59,7 +60,8 @@ bool HasMessagesHandler(const QByteArray &name)
                                               "ReadCurrentMessageItem", "ReadAllMessagesItem", "NewMessageButton",
                                               "NewSMSItem", "EditButton", "EditMessageItem", "MarkAsReadItem",
                                               "MarkAsUnreadItem", "DeleteButton", "DeleteMessageItem",
-                                              "RestoreFromDeletedButton", "UndeleteItem"};
+                                              "RestoreFromDeletedButton", "UndeleteItem", "MoveButton",
+                                              "MoveMessagesItem"};
     return handled.contains(name);
 }
 
@@ -145,6 +147,9 @@ void TMessagesForm::FormCreate()
     deleteCommands_ = std::make_unique<TMessageDeleteCommands>(*context_);
     for (const char *name : {"DeleteButton", "DeleteMessageItem"})
         connect(Action(name), &QAction::triggered, this, [this] { deleteCommands_->DeleteButtonClick(true); });
+    moveCommands_ = std::make_unique<TMessageMoveCommands>(*context_);
+    for (const char *name : {"MoveButton", "MoveMessagesItem"})
+        connect(Action(name), &QAction::triggered, this, [this] { moveCommands_->MoveButtonClick(); });
     for (const char *name : {"RestoreFromDeletedButton", "UndeleteItem"})
         connect(Action(name), &QAction::triggered, this, [this] { deleteCommands_->RestoreFromDeletedButtonClick(); });
     if (auto *button = qobject_cast<QToolButton *>(MessagesToolbar->widgetForAction(Action("NewMessageButton")))) {

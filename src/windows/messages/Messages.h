@@ -33,6 +33,7 @@ class TMessageListView;
 class TMessageOpenCommands;
 class TMessageReadStateCommands;
 class TMessageDeleteCommands;
+class TMessageMoveCommands;
 class TMessageEventHandlers;
 class TMessageReadCommands;
 class TMessageView;
@@ -128,6 +129,7 @@ public:
     // Marking messages read and unread.
     TMessageReadStateCommands &ReadStateCommands() const { return *readStateCommands_; }
     TMessageDeleteCommands &DeleteCommands() const { return *deleteCommands_; }
+    TMessageMoveCommands &MoveCommands() const { return *moveCommands_; }
     // The phone's message events this window takes.
     TMessageEventHandlers &EventHandlers() const { return *eventHandlers_; }
     // The new-message button's arrow: its menu at the mouse.
@@ -193,6 +195,7 @@ private:
     TMessageOpenCommands *openCommands_ = nullptr;
     std::unique_ptr<TMessageReadStateCommands> readStateCommands_;
     std::unique_ptr<TMessageDeleteCommands> deleteCommands_;
+    std::unique_ptr<TMessageMoveCommands> moveCommands_;
     std::unique_ptr<TMessageEventHandlers> eventHandlers_;
     TMessageView *view_ = nullptr;
     bool reading_ = false;

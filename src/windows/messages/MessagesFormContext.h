@@ -7,7 +7,7 @@
 
 class TMessagesForm;
 
-class TMessagesFormContext final : public IMessageDeleteContext
+class TMessagesFormContext final : public IMessageRowsContext
 {
 public:
     TMessagesFormContext(TMessagesForm &form, IShellHost &host) : form_(form), host_(host) {}

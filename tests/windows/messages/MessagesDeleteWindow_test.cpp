@@ -1,6 +1,7 @@
-// "Delete" in the real window against the simulated agent: the notice in a
-// folder, deleting for good from "Deleted Items" and with the key that needs
-// no "Deleted Items", and what reaches the phone in each case.
+// "Delete", "Undelete" and moving in the real window against the simulated
+// agent: the notice in a folder, deleting for good from "Deleted Items" and
+// with the key that needs no "Deleted Items", the move dialog's folders, a
+// move through it and by a drop, and what reaches the phone in each case.
 
 #include "link/phone/PhoneServiceFactories.h"
 #include "link/transport/AgentRequests.h"
@@ -14,6 +15,8 @@
 #include "windows/messages/MessageDeleteCommands.h"
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
+#include "windows/messages/MessageMoveCommands.h"
+#include "windows/messages/MoveMsgUnit.h"
 #include "windows/messages/Messages.h"
 
 #include <QAction>
@@ -24,6 +27,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -241,4 +246,103 @@ TEST_F(MessagesDeleteWindowTest, UndeleteTakesTheRowsOutAndFocusesTheOneAfter)
     EXPECT_TRUE(Listed(*window, rows[0]));
     EXPECT_TRUE(Listed(*window, rows[2]));
     EXPECT_FALSE(Listed(*window, rows[1]));
+}
+
+namespace {
+
+// The folders the dialog offers, in the tree's order.
+QList<qint32> OfferedFolders(const TMoveMsgForm &dialog)
+{
+    QList<qint32> ids;
+    for (QTreeWidgetItemIterator it(dialog.FoldersTree()); *it; ++it)
+        ids.append(TMoveMsgForm::FolderOf(*it)->Message.Id);
+    return ids;
+}
+
+} // namespace
+
+TEST_F(MessagesDeleteWindowTest, MoveDialogOffersOnlyTheFoldersTheRuleAllows)
+{
+    TMessagesForm *window = InboxList();
+    ASSERT_NE(window, nullptr);
+    T7650Messages &messages = *PhoneMessages(*phone);
+    // A draft and an outbox message kept on the computer.
+    for (const auto &[id, folder] : {std::pair<qint32, qint32>{0x250000, msgDraftsId}, {0x250001, msgOutboxId}}) {
+        auto entry = std::make_unique<TMessageData>();
+        entry->Message.Id = id;
+        entry->ParentId = folder;
+        entry->State = 1;
+        entry->Message.SetEntryKind(mekMessage);
+        messages.AddOrUpdateEntry(std::move(entry), false);
+    }
+    struct Case
+    {
+        qint32 message;
+        QList<qint32> offered;
+    };
+    const Case cases[] = {
+        {0x100100, {msgMyFoldersId, 0x100110}},
+        {0x100120, {msgInboxId, msgMyFoldersId, 0x100110}},
+        {0x250000, {}},
+        {0x250001, {msgDraftsId}},
+        {0x100111, {msgInboxId, msgMyFoldersId}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        const TMessageData *message = messages.FindEntry(c.message);
+        ASSERT_NE(message, nullptr);
+        TMoveMsgForm dialog;
+        TMessageMoveCommands::FillMoveTargets(dialog, messages, *message);
+        EXPECT_EQ(OfferedFolders(dialog), c.offered);
+    }
+}
+
+TEST_F(MessagesDeleteWindowTest, MoveThroughTheDialogPutsTheMessageInTheFolderOnThePhone)
+{
+    TMessagesForm *window = InboxList();
+    ASSERT_NE(window, nullptr);
+    Select(*window, {0x100100});
+    QList<qint32> offered;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TMoveMsgForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        offered = OfferedFolders(*dialog);
+        for (QTreeWidgetItemIterator it(dialog->FoldersTree()); *it; ++it) {
+            if (TMoveMsgForm::FolderOf(*it)->Message.Id == 0x100110)
+                dialog->FoldersTree()->setCurrentItem(*it);
+        }
+        dialog->accept();
+    });
+    window->Action("MoveButton")->trigger();
+
+    EXPECT_EQ(offered, (QList<qint32>{msgMyFoldersId, 0x100110}));
+    EXPECT_EQ(boxes, (QStringList{S("Are you sure you want to move 1 selected message(s)?"),
+                                  S("1 of 1 message(s) moved successfully")}));
+    EXPECT_FALSE(OnPhone(0x100100));
+    const int inWork = sim->WithPhone([](PhoneDescription &p) {
+        int n = 0;
+        for (const SimMessageEntry &e : p.messages.entries)
+            n += e.parent == 0x100110u && e.details == S("+358401234567") ? 1 : 0;
+        return n;
+    });
+    EXPECT_EQ(inWork, 1);
+    EXPECT_FALSE(Listed(*window, 0x100100));
+    EXPECT_EQ(form->BusyCount(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MessagesDeleteWindowTest, DropOntoAFolderMovesWithoutAQuestion)
+{
+    TMessagesForm *window = InboxList();
+    ASSERT_NE(window, nullptr);
+    Select(*window, {0x100100, 0x100101});
+    window->MoveCommands().MoveSelectedToFolder(0x100110);
+
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    for (qint32 id : {0x100100, 0x100101}) {
+        EXPECT_FALSE(OnPhone(id));
+        EXPECT_FALSE(Listed(*window, id));
+    }
+    EXPECT_EQ(PhoneMessages(*phone)->CountFolderMessages(0x100110, false), 3);
+    EXPECT_EQ(form->BusyCount(), 0);
 }
