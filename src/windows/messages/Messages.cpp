@@ -23,6 +23,7 @@
 #include "shell/ShellServiceHooks.h"
 #include "windows/messages/MessageEventHandlers.h"
 #include "windows/messages/MessageDeleteCommands.h"
+#include "windows/messages/MessageLocation.h"
 #include "windows/messages/MessageMoveCommands.h"
 #include "windows/messages/MessageReadState.h"
 #include "windows/messages/MessageReadCommands.h"
@@ -61,7 +62,7 @@ bool HasMessagesHandler(const QByteArray &name)
                                               "NewSMSItem", "EditButton", "EditMessageItem", "MarkAsReadItem",
                                               "MarkAsUnreadItem", "DeleteButton", "DeleteMessageItem",
                                               "RestoreFromDeletedButton", "UndeleteItem", "MoveButton",
-                                              "MoveMessagesItem"};
+                                              "MoveMessagesItem", "LocPhoneItem", "LocFlashItem", "LocDiskItem"};
     return handled.contains(name);
 }
 
@@ -147,6 +148,11 @@ void TMessagesForm::FormCreate()
     deleteCommands_ = std::make_unique<TMessageDeleteCommands>(*context_);
     for (const char *name : {"DeleteButton", "DeleteMessageItem"})
         connect(Action(name), &QAction::triggered, this, [this] { deleteCommands_->DeleteButtonClick(true); });
+    for (const char *name : {"LocPhoneItem", "LocFlashItem", "LocDiskItem"}) {
+        QAction *item = Action(name);
+        connect(item, &QAction::triggered, this,
+                [this, item] { SetSelectedLocation(*context_, quint8(item->data().toInt())); });
+    }
     moveCommands_ = std::make_unique<TMessageMoveCommands>(*context_);
     for (const char *name : {"MoveButton", "MoveMessagesItem"})
         connect(Action(name), &QAction::triggered, this, [this] { moveCommands_->MoveButtonClick(); });

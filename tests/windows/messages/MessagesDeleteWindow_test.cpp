@@ -346,3 +346,30 @@ TEST_F(MessagesDeleteWindowTest, DropOntoAFolderMovesWithoutAQuestion)
     EXPECT_EQ(PhoneMessages(*phone)->CountFolderMessages(0x100110, false), 3);
     EXPECT_EQ(form->BusyCount(), 0);
 }
+
+TEST_F(MessagesDeleteWindowTest, LocationItemsMarkTheSelectionAndShowTheirCheckMarks)
+{
+    TMessagesForm *window = InboxList();
+    ASSERT_NE(window, nullptr);
+    Select(*window, {0x100100, 0x100101});
+    sim->ClearRequests();
+    struct Step
+    {
+        const char *item;
+        quint8 state;
+        bool phoneChecked;
+        bool diskChecked;
+    };
+    for (const Step &step : {Step{"LocDiskItem", 1, false, true}, Step{"LocPhoneItem", 0, true, false}}) {
+        SCOPED_TRACE(step.item);
+        window->Action(step.item)->trigger();
+        for (qint32 id : {0x100100, 0x100101}) {
+            const TMessageData *entry = PhoneMessages(*phone)->FindEntry(id);
+            EXPECT_EQ(entry->State, step.state);
+            EXPECT_TRUE(entry->Modified);
+        }
+        EXPECT_EQ(window->Action("LocPhoneItem")->isChecked(), step.phoneChecked);
+        EXPECT_EQ(window->Action("LocDiskItem")->isChecked(), step.diskChecked);
+    }
+    EXPECT_TRUE(Deletes().isEmpty());
+}
