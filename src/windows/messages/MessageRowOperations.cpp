@@ -19,6 +19,38 @@ QList<qint32> MessageAndLinkedIds(const TMessageData &message)
 
 } // namespace
 
+namespace {
+
+// One entry: marked, removed from the tree, or removed from the phone first.
+bool DeleteOneEntry(T7650Messages &messages, TMessageData &entry, bool permanently, quint8 &status)
+{
+    if (!permanently && !entry.MarkedDeleted) {
+        messages.MarkDeleted(messages.IndexOfEntry(&entry));
+        entry.FolderKind = mfkDeleted;
+        return true;
+    }
+    if (entry.State == 1) {
+        messages.DeleteEntryTree(&entry);
+        return true;
+    }
+    if (!messages.IsConnected())
+        return false;
+    // A refusal keeps the entry, so the next attempt finds it as it was.
+    if (messages.DeleteEntry(entry.Message.Id, entry.ParentId, status) != msgStatusOk)
+        return false;
+    messages.DeleteEntryTree(&entry);
+    return true;
+}
+
+bool UndeleteOneEntry(T7650Messages &messages, TMessageData &entry)
+{
+    messages.UnmarkDeleted(messages.IndexOfEntry(&entry));
+    entry.FolderKind = quint8(messages.GetFolderKind(entry));
+    return true;
+}
+
+} // namespace
+
 bool DeleteMessageEntries(T7650Messages &messages, TMessageData *message, bool permanently, quint8 &status)
 {
     status = 0;
@@ -26,29 +58,21 @@ bool DeleteMessageEntries(T7650Messages &messages, TMessageData *message, bool p
         return false;
     bool anyDone = false;
     for (qint32 id : MessageAndLinkedIds(*message)) {
-        TMessageData *entry = messages.FindEntry(id);
-        if (!entry)
-            continue;
-        if (!permanently && !entry->MarkedDeleted) {
-            messages.MarkDeleted(messages.IndexOfEntry(entry));
-            entry->FolderKind = mfkDeleted;
-            anyDone = true;
-            continue;
-        }
-        if (entry->State == 1) {
-            messages.DeleteEntryTree(entry);
-            anyDone = true;
-            continue;
-        }
-        if (!messages.IsConnected())
-            continue;
-        // A refusal keeps the entry, so the next attempt finds it as it was.
-        if (messages.DeleteEntry(id, entry->ParentId, status) == msgStatusOk) {
-            messages.DeleteEntryTree(entry);
-            anyDone = true;
-        }
+        if (TMessageData *entry = messages.FindEntry(id))
+            anyDone = DeleteOneEntry(messages, *entry, permanently, status) || anyDone;
     }
     return anyDone;
+}
+
+bool DeletePartEntry(T7650Messages &messages, TMessageData *part, bool permanently, quint8 &status)
+{
+    status = 0;
+    return part && DeleteOneEntry(messages, *part, permanently, status);
+}
+
+bool UndeletePartEntry(T7650Messages &messages, TMessageData *part)
+{
+    return part && UndeleteOneEntry(messages, *part);
 }
 
 bool UndeleteMessageEntries(T7650Messages &messages, TMessageData *message)
@@ -57,12 +81,8 @@ bool UndeleteMessageEntries(T7650Messages &messages, TMessageData *message)
         return false;
     bool anyFound = false;
     for (qint32 id : MessageAndLinkedIds(*message)) {
-        TMessageData *entry = messages.FindEntry(id);
-        if (!entry)
-            continue;
-        messages.UnmarkDeleted(messages.IndexOfEntry(entry));
-        entry->FolderKind = quint8(messages.GetFolderKind(*entry));
-        anyFound = true;
+        if (TMessageData *entry = messages.FindEntry(id))
+            anyFound = UndeleteOneEntry(messages, *entry) || anyFound;
     }
     return anyFound;
 }

@@ -17,6 +17,12 @@ class TMessageData;
 // entry went.
 bool DeleteMessageEntries(T7650Messages &messages, TMessageData *message, bool permanently, quint8 &status);
 
+// The same steps for one part of a message, without joined messages: a part
+// the phone refuses to delete stays as it was, and without the link only a
+// part kept on the computer goes.
+bool DeletePartEntry(T7650Messages &messages, TMessageData *part, bool permanently, quint8 &status);
+bool UndeletePartEntry(T7650Messages &messages, TMessageData *part);
+
 // Takes the deleted mark off the message and its joined messages; true when
 // at least one of them was still in the tree.
 bool UndeleteMessageEntries(T7650Messages &messages, TMessageData *message);

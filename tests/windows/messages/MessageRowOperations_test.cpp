@@ -324,4 +324,68 @@ TEST_F(MessageRowOperationsTest, MoveWithoutThePhoneOnlyMovesWhatIsKeptHere)
     }
 }
 
+TEST_F(MessageRowOperationsTest, APartGoesOnlyWhenThePhoneLetsIt)
+{
+    constexpr qint32 mms = 0x100103;
+    struct Case
+    {
+        const char *name;
+        bool permanently;
+        bool offline;
+        bool localOnly;
+        bool refuse;
+        bool result;
+        bool gone;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"marked", false, false, false, false, true, false, true},
+        {"refused", true, false, false, true, false, false, false},
+        {"offline on the phone", true, true, false, false, false, false, false},
+        {"offline kept here", true, true, true, false, true, true, false},
+        {"deleted", true, false, false, false, true, true, false},
+    };
+    qint32 nextId = 0x230000;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint32 id = nextId++;
+        sim->WithPhone([&](PhoneDescription &p) {
+            SimMessageEntry part;
+            part.id = quint32(id);
+            part.parent = quint32(mms);
+            part.entryType = 0x10000F6B;
+            part.mtm = 0x101FDC30;
+            part.description = S("image/jpeg");
+            p.messages.Add(part);
+        });
+        std::unique_ptr<TMessageData> record;
+        ASSERT_EQ(messages->ReadEntry(id, record), msgStatusOk);
+        TMessageData *part = messages->GetEntry(messages->AddOrUpdateEntry(std::move(record), false));
+        part->SetState(c.localOnly ? 1 : 0);
+        if (c.refuse)
+            sim->RefuseRequest(AgentRequest::MoveMessageEntry, kRowOpsRefused);
+        sim->ClearRequests();
+        if (c.offline)
+            GoOffline();
+        quint8 status = 0;
+        EXPECT_EQ(DeletePartEntry(*messages, part, c.permanently, status), c.result);
+        GoOnline();
+
+        const TMessageData *after = messages->FindEntry(id);
+        EXPECT_EQ(after == nullptr, c.gone);
+        if (!c.localOnly) {
+            EXPECT_EQ(OnPhone(id), !c.gone);
+        }
+        if (after) {
+            EXPECT_EQ(after->MarkedDeleted, c.marked);
+            EXPECT_EQ(after->FolderKind == mfkDeleted, c.marked);
+        }
+        if (c.marked) {
+            EXPECT_TRUE(UndeletePartEntry(*messages, messages->FindEntry(id)));
+            EXPECT_FALSE(messages->FindEntry(id)->MarkedDeleted);
+            EXPECT_NE(messages->FindEntry(id)->FolderKind, mfkDeleted);
+        }
+    }
+}
+
 } // namespace
