@@ -51,7 +51,7 @@ QList<TMessageData *> TMessagesFormContext::ListedMessages() const
 
 TMessageData *TMessagesFormContext::FocusedMessage() const
 {
-    return form_.FocusedMessage();
+    return form_.FocusedListMessage();
 }
 
 void TMessagesFormContext::EndCellEdit()

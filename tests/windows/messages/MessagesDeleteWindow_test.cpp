@@ -373,3 +373,34 @@ TEST_F(MessagesDeleteWindowTest, LocationItemsMarkTheSelectionAndShowTheirCheckM
     }
     EXPECT_TRUE(Deletes().isEmpty());
 }
+
+TEST_F(MessagesDeleteWindowTest, PhoneTreeTakesTheDropOfMessagesOntoAFolderTheRuleAllows)
+{
+    TMessagesForm *window = InboxList();
+    ASSERT_NE(window, nullptr);
+    Select(*window, {0x100100});
+    TTreeNode *work = window->FindFolderNode(0x100110);
+    TTreeNode *drafts = window->FindFolderNode(msgDraftsId);
+    ASSERT_NE(work, nullptr);
+    ASSERT_NE(drafts, nullptr);
+    const struct
+    {
+        TTreeNode *target;
+        bool accepted;
+    } cases[] = {{drafts, false}, {work, true}};
+    for (const auto &c : cases) {
+        int effect = 0;
+        bool accept = !c.accepted;
+        form->PhoneTree->PhoneTreeDragOver(window->MessageList(), 0, c.target, TPhoneTree::dmOnNode, effect, accept);
+        EXPECT_EQ(accept, c.accepted) << c.target->Data().Caption.toStdString();
+    }
+    int effect = 0;
+    bool accept = false;
+    form->PhoneTree->PhoneTreeDragOver(window->MessageList(), 0, work, TPhoneTree::dmOnNode, effect, accept);
+    form->PhoneTree->PhoneTreeDragDrop(window->MessageList(), 0, work, TPhoneTree::dmOnNode, effect);
+
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    EXPECT_FALSE(OnPhone(0x100100));
+    EXPECT_FALSE(Listed(*window, 0x100100));
+    EXPECT_EQ(PhoneMessages(*phone)->CountFolderMessages(0x100110, false), 2);
+}
