@@ -8,6 +8,7 @@
 #include "link/transport/AgentRequests.h"
 #include "phonesim/PhoneSim.h"
 
+#include <QHash>
 #include <QSet>
 #include <QTime>
 
@@ -309,10 +310,22 @@ void InstallMessagesWriteHandlers(PhoneSim &sim)
             rp.BE16(Missing);
             return;
         }
-        SimMessageEntry copy = *entry;
-        copy.id = store.TakeFreeId();
-        copy.parent = target;
-        store.Add(copy);
-        rp.BE16(Done).BE32(copy.id);
+        // A copy of a message holds its parts: the entry and everything
+        // below it, each under a new id, parents mapped to the new ids
+        // (a target inside the entry is not copied into itself).
+        QList<SimMessageEntry> originals;
+        for (const SimMessageEntry &e : store.entries) {
+            if (IsWithin(store, e.id, id) && !IsWithin(store, target, e.id))
+                originals.append(e);
+        }
+        QHash<quint32, quint32> newIds;
+        for (const SimMessageEntry &e : std::as_const(originals))
+            newIds.insert(e.id, store.TakeFreeId());
+        for (SimMessageEntry copy : std::as_const(originals)) {
+            copy.parent = copy.id == id ? target : newIds.value(copy.parent, target);
+            copy.id = newIds.value(copy.id);
+            store.Add(copy);
+        }
+        rp.BE16(Done).BE32(newIds.value(id));
     });
 }

@@ -8,6 +8,7 @@
 #include <QCollator>
 #include <QCoreApplication>
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -223,6 +224,27 @@ int TMessageListModel::RowOfEntry(qint32 id) const
             return int(i);
     }
     return -1;
+}
+
+void TMessageListModel::RemoveEntries(const QList<qint32> &ids)
+{
+    const QSet<qint32> gone(ids.begin(), ids.end());
+    // From the bottom up, one run of neighbouring rows at a time, so that the
+    // rows above a run keep their numbers and the selection keeps its rows.
+    int last = int(rows_.size()) - 1;
+    while (last >= 0) {
+        if (!gone.contains(rows_[size_t(last)].EntryId)) {
+            --last;
+            continue;
+        }
+        int first = last;
+        while (first > 0 && gone.contains(rows_[size_t(first - 1)].EntryId))
+            --first;
+        beginRemoveRows({}, first, last);
+        rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
+        endRemoveRows();
+        last = first - 1;
+    }
 }
 
 int TMessageListModel::CategoryAt(int row) const

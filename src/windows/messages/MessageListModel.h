@@ -60,6 +60,9 @@ public:
     TMessageData *EntryAt(int row) const;
     // The row showing the message; -1 when none.
     int RowOfEntry(qint32 id) const;
+    // The rows showing these messages leave the list; the others keep their
+    // order. Ids not listed are passed over.
+    void RemoveEntries(const QList<qint32> &ids);
     // The category of the row's message, kept from the fill.
     int CategoryAt(int row) const;
 

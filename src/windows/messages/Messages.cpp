@@ -22,6 +22,10 @@
 #include "shell/MainIntf.h"
 #include "shell/ShellServiceHooks.h"
 #include "windows/messages/MessageEventHandlers.h"
+#include "services/messages/n7650msg.h"
+#include "windows/messages/MessageDeleteCommands.h"
+#include "windows/messages/MessageLocation.h"
+#include "windows/messages/MessageMoveCommands.h"
 #include "windows/messages/MessageReadState.h"
 #include "windows/messages/MessageReadCommands.h"
 #include "windows/messages/SMSEditUnit.h"
@@ -38,6 +42,7 @@
 #include <QMenu>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QToolButton>
 #include <QShowEvent>
@@ -57,7 +62,9 @@ bool HasMessagesHandler(const QByteArray &name)
                                               "ReadSelectedBodyItem", "ReadAllBodyItem", "ReadSelectedMessagesItem",
                                               "ReadCurrentMessageItem", "ReadAllMessagesItem", "NewMessageButton",
                                               "NewSMSItem", "EditButton", "EditMessageItem", "MarkAsReadItem",
-                                              "MarkAsUnreadItem"};
+                                              "MarkAsUnreadItem", "DeleteButton", "DeleteMessageItem",
+                                              "RestoreFromDeletedButton", "UndeleteItem", "MoveButton",
+                                              "MoveMessagesItem", "LocPhoneItem", "LocFlashItem", "LocDiskItem"};
     return handled.contains(name);
 }
 
@@ -140,6 +147,19 @@ void TMessagesForm::FormCreate()
             [this] { readStateCommands_->MarkAsReadItemClick(false); });
     connect(Action("MarkAsUnreadItem"), &QAction::triggered, this,
             [this] { readStateCommands_->MarkAsReadItemClick(true); });
+    deleteCommands_ = std::make_unique<TMessageDeleteCommands>(*context_);
+    for (const char *name : {"DeleteButton", "DeleteMessageItem"})
+        connect(Action(name), &QAction::triggered, this, [this] { deleteCommands_->DeleteButtonClick(true); });
+    for (const char *name : {"LocPhoneItem", "LocFlashItem", "LocDiskItem"}) {
+        QAction *item = Action(name);
+        connect(item, &QAction::triggered, this,
+                [this, item] { SetSelectedLocation(*context_, quint8(item->data().toInt())); });
+    }
+    moveCommands_ = std::make_unique<TMessageMoveCommands>(*context_);
+    for (const char *name : {"MoveButton", "MoveMessagesItem"})
+        connect(Action(name), &QAction::triggered, this, [this] { moveCommands_->MoveButtonClick(); });
+    for (const char *name : {"RestoreFromDeletedButton", "UndeleteItem"})
+        connect(Action(name), &QAction::triggered, this, [this] { deleteCommands_->RestoreFromDeletedButtonClick(); });
     if (auto *button = qobject_cast<QToolButton *>(MessagesToolbar->widgetForAction(Action("NewMessageButton")))) {
         button->setMenu(Menu("NewMessagesPopupMenu"));
         button->setPopupMode(QToolButton::MenuButtonPopup);
@@ -165,6 +185,7 @@ void TMessagesForm::FormCreate()
             [this] { readCommands_->ReadCurrentMessageItemClick(); });
     connect(ui->MsgFilesGrid, &QTreeView::doubleClicked, openCommands_, &TMessageOpenCommands::MsgFilesGridDblClick);
     ui->MsgFilesGrid->installEventFilter(this);
+    ui->MsgFilesGrid->viewport()->installEventFilter(this);
     connect(ui->MsgFilesGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         Menu("MessagesPopupMenu")->popup(ui->MsgFilesGrid->viewport()->mapToGlobal(at));
     });
@@ -428,7 +449,7 @@ TMessagesCommandState TMessagesForm::CommandState() const
             s.AllSelectedOnPhone = s.AllSelectedOnPhone && entry->State == 0;
             s.AllSelectedOnDisk = s.AllSelectedOnDisk && entry->State == 1;
         }
-        if (const TMessageData *entry = FocusedMessage(); entry && Messages) {
+        if (const TMessageData *entry = FocusedListMessage(); entry && Messages) {
             s.Focused = true;
             s.Category = entry->Message.GetCategory();
             s.MtmKind = entry->Message.GetMtmKind();
@@ -544,7 +565,7 @@ void TMessagesForm::ShowFocusedMessage()
         return;
     ReadMsgTimer->stop();
     try {
-        TMessageData *message = FocusedMessage();
+        TMessageData *message = FocusedListMessage();
         const bool listHasRows = VisibleMessageCount() > 0;
         view_->SetSource(Phone, Messages);
         view_->ShowMessage(message, listHasRows);
@@ -562,7 +583,7 @@ void TMessagesForm::ShowFocusedMessage()
     }
 }
 
-TMessageData *TMessagesForm::FocusedMessage() const
+TMessageData *TMessagesForm::FocusedListMessage() const
 {
     const QModelIndex current = ui->MsgFilesGrid->currentIndex();
     return current.isValid() ? listModel_->EntryAt(current.row()) : nullptr;
@@ -806,6 +827,11 @@ void TMessagesForm::NewMessageButton2LeftClick()
 
 bool TMessagesForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ui->MsgFilesGrid->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        rightReleasedInGrid_ = mouse->button() == Qt::RightButton
+                               && ui->MsgFilesGrid->viewport()->rect().contains(mouse->position().toPoint());
+    }
     if (watched == ui->MsgFilesGrid && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -869,4 +895,28 @@ void RegisterMessagesWindow()
         RegisterShellServiceHook(
             [](TShellServices &services) { services.NewShortMessageEditor = CreateShortMessageEditor; });
     }
+}
+
+// ---- the phone tree's drop of messages ------------------------------------------------
+
+QObject *TMessagesForm::MsgFilesGrid() const
+{
+    return ui->MsgFilesGrid;
+}
+
+TNodeObject TMessagesForm::FocusedMessage() const
+{
+    return TNodeObject::Of(context_->FocusedMessage());
+}
+
+bool TMessagesForm::CanMoveToFolder(const TNodeObject &message, const TMessageFolderFacts &folder) const
+{
+    const TMessageData *entry = message.As<TMessageData>();
+    const TMessageData *target = Messages ? Messages->FindEntry(qint32(folder.EntryId)) : nullptr;
+    return entry && target && TMessageMoveCommands::CanMoveToFolder(*Messages, *target, *entry);
+}
+
+void TMessagesForm::MoveSelectedToFolder(quint32 folderEntryId)
+{
+    moveCommands_->MoveSelectedToFolder(qint32(folderEntryId));
 }

@@ -32,6 +32,8 @@ class TMessagesFormContext;
 class TMessageListView;
 class TMessageOpenCommands;
 class TMessageReadStateCommands;
+class TMessageDeleteCommands;
+class TMessageMoveCommands;
 class TMessageEventHandlers;
 class TMessageReadCommands;
 class TMessageView;
@@ -42,7 +44,7 @@ namespace Ui {
 class TMessagesForm;
 }
 
-class TMessagesForm : public QWidget, public ISectionForm
+class TMessagesForm : public QWidget, public ISectionForm, public IMessagesSection
 {
     Q_OBJECT
 public:
@@ -98,7 +100,7 @@ public:
     // The list's row of the message; invalid when no row shows it.
     QModelIndex FindListNode(const TMessageData *message) const;
     // The message of the list's focused row; null when none.
-    TMessageData *FocusedMessage() const;
+    TMessageData *FocusedListMessage() const;
 
     // The Read button and the info items of its menu (by their tags: 0 all
     // folders, 1 what is new, 2 the current folder); nothing without a
@@ -126,6 +128,15 @@ public:
     TMessageOpenCommands &OpenCommands() const { return *openCommands_; }
     // Marking messages read and unread.
     TMessageReadStateCommands &ReadStateCommands() const { return *readStateCommands_; }
+    TMessageDeleteCommands &DeleteCommands() const { return *deleteCommands_; }
+    TMessageMoveCommands &MoveCommands() const { return *moveCommands_; }
+
+    // The phone tree's drag and drop of the selected messages onto a folder.
+    QObject *MsgFilesGrid() const override;
+    bool RightReleasedInGrid() const override { return rightReleasedInGrid_; }
+    TNodeObject FocusedMessage() const override;
+    bool CanMoveToFolder(const TNodeObject &message, const TMessageFolderFacts &folder) const override;
+    void MoveSelectedToFolder(quint32 folderEntryId) override;
     // The phone's message events this window takes.
     TMessageEventHandlers &EventHandlers() const { return *eventHandlers_; }
     // The new-message button's arrow: its menu at the mouse.
@@ -190,6 +201,9 @@ private:
     std::unique_ptr<TMessageReadCommands> readCommands_;
     TMessageOpenCommands *openCommands_ = nullptr;
     std::unique_ptr<TMessageReadStateCommands> readStateCommands_;
+    std::unique_ptr<TMessageDeleteCommands> deleteCommands_;
+    std::unique_ptr<TMessageMoveCommands> moveCommands_;
+    bool rightReleasedInGrid_ = false;
     std::unique_ptr<TMessageEventHandlers> eventHandlers_;
     TMessageView *view_ = nullptr;
     bool reading_ = false;

@@ -51,7 +51,7 @@ QList<TMessageData *> TMessagesFormContext::ListedMessages() const
 
 TMessageData *TMessagesFormContext::FocusedMessage() const
 {
-    return form_.FocusedMessage();
+    return form_.FocusedListMessage();
 }
 
 void TMessagesFormContext::EndCellEdit()
@@ -186,4 +186,27 @@ void TMessagesFormContext::UpdateStatusBar()
 QWidget *TMessagesFormContext::Window()
 {
     return &form_;
+}
+
+TMessageData *TMessagesFormContext::MessageAfterSelection() const
+{
+    int last = -1;
+    for (const QModelIndex &index : form_.MessageList()->selectionModel()->selectedRows())
+        last = std::max(last, index.row());
+    return last < 0 ? nullptr : form_.MessageRows()->EntryAt(last + 1);
+}
+
+void TMessagesFormContext::RemoveMessageRows(const QList<qint32> &ids)
+{
+    form_.MessageRows()->RemoveEntries(ids);
+}
+
+bool TMessagesFormContext::ShowDeletedNotice() const
+{
+    return form_.ShowDeletedDialog;
+}
+
+void TMessagesFormContext::SetShowDeletedNotice(bool show)
+{
+    form_.ShowDeletedDialog = show;
 }

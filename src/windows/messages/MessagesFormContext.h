@@ -3,11 +3,11 @@
 // message list and the message view of a TMessagesForm, and its shell.
 
 #include "windows/messages/MessageReadProgress.h"
-#include "windows/messages/MessageOpenContext.h"
+#include "windows/messages/MessageDeleteCommands.h"
 
 class TMessagesForm;
 
-class TMessagesFormContext final : public IMessageOpenContext
+class TMessagesFormContext final : public IMessageRowsContext
 {
 public:
     TMessagesFormContext(TMessagesForm &form, IShellHost &host) : form_(form), host_(host) {}
@@ -49,6 +49,11 @@ public:
     void UpdateFolderNode(qint32 folderId) override;
     void UpdateStatusBar() override;
     QWidget *Window() override;
+
+    TMessageData *MessageAfterSelection() const override;
+    void RemoveMessageRows(const QList<qint32> &ids) override;
+    bool ShowDeletedNotice() const override;
+    void SetShowDeletedNotice(bool show) override;
 
 private:
     TMessagesForm &form_;

@@ -1,0 +1,193 @@
+#include "windows/messages/MessageMoveCommands.h"
+
+#include "link/core/Guarded.h"
+#include "services/messages/n7650msg.h"
+#include "shell/ShellHost.h"
+#include "windows/messages/MessageDeleteCommands.h"
+#include "windows/messages/MessageRowOperations.h"
+#include "windows/messages/MoveMsgUnit.h"
+
+#include <QApplication>
+#include <QCollator>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+bool IsFolderOrService(const TMessageData &entry)
+{
+    const int kind = entry.Message.GetEntryKind();
+    return kind == mekService || kind == mekFolder;
+}
+
+void AddMoveTargets(TMoveMsgForm &dialog, const T7650Messages &messages, const TMessageData &message,
+                    const TMessageData &folder, QTreeWidgetItem *parentRow)
+{
+    QTreeWidgetItem *row = nullptr;
+    if (TMessageMoveCommands::CanMoveToFolder(messages, folder, message))
+        row = dialog.AddFolder(parentRow, folder, &messages);
+    QList<const TMessageData *> children;
+    for (qint32 id : folder.Children.Values()) {
+        if (const TMessageData *child = messages.FindEntry(id))
+            children.append(child);
+    }
+    if (folder.Message.Id == msgMyFoldersId) {
+        QCollator collator;
+        std::stable_sort(children.begin(), children.end(), [&](const TMessageData *a, const TMessageData *b) {
+            return collator.compare(a->Message.Details, b->Message.Details) < 0;
+        });
+    }
+    for (const TMessageData *child : std::as_const(children)) {
+        if (!child->Message.Details.trimmed().isEmpty() && IsFolderOrService(*child) && child != &folder)
+            AddMoveTargets(dialog, messages, message, *child, row);
+    }
+}
+
+} // namespace
+
+TMessageMoveCommands::TMessageMoveCommands(IMessageRowsContext &context) : context_(context) {}
+
+bool TMessageMoveCommands::CanMoveToFolder(const T7650Messages &messages, const TMessageData &folder,
+                                           const TMessageData &message)
+{
+    return ::CanMoveToFolder(messages.GetFolderKind(message), messages.GetFolderKind(folder),
+                             folder.Message.Id == message.ParentId);
+}
+
+void TMessageMoveCommands::FillMoveTargets(TMoveMsgForm &dialog, const T7650Messages &messages,
+                                           const TMessageData &message)
+{
+    QTreeWidget *tree = dialog.FoldersTree();
+    tree->setUpdatesEnabled(false);
+    tree->clear();
+    if (const TMessageData *root = messages.FindEntry(msgRootId)) {
+        for (qint32 id : root->Children.Values()) {
+            const TMessageData *folder = messages.FindEntry(id);
+            if (folder && IsFolderOrService(*folder))
+                AddMoveTargets(dialog, messages, message, *folder, nullptr);
+        }
+    }
+    tree->setUpdatesEnabled(true);
+}
+
+void TMessageMoveCommands::MoveButtonClick()
+{
+    T7650Messages *messages = context_.ShownMessages();
+    const QList<TMessageData *> selected = context_.SelectedMessages();
+    if (!messages || selected.isEmpty())
+        return;
+    const qint32 sourceId = selected.first()->ParentId;
+    const int count = int(selected.size());
+    const TMessageData *after = context_.MessageAfterSelection();
+    const qint32 afterId = after ? after->Message.Id : 0;
+
+    qint32 targetId = 0;
+    QString targetName;
+    {
+        TMoveMsgForm dialog(context_.Window());
+        if (auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("btnOK")))
+            ok->setEnabled(false);
+        FillMoveTargets(dialog, *messages, *selected.first());
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        const TMessageData *target = TMoveMsgForm::FolderOf(dialog.FoldersTree()->currentItem());
+        if (!target)
+            return;
+        targetId = target->Message.Id;
+        targetName = target->Message.Details;
+    }
+
+    IShellHost &shell = context_.Shell();
+    if (shell.ShowMessageBox(QMessageBox::Question,
+                             tr("Are you sure you want to move %1 selected message(s)?").arg(count),
+                             QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+
+    IMessageReadProgress &progress = context_.ReadProgress();
+    const auto progressText = [&](int processed, int moved) {
+        return tr("Moving messages to \"%1\" folder.").arg(targetName) + QLatin1Char('\n')
+               + tr("Moving message %1 of %2. Moved: %3").arg(processed).arg(count).arg(moved);
+    };
+    QList<qint32> ids;
+    for (const TMessageData *entry : selected)
+        ids.append(entry->Message.Id);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    shell.BeginBusy(false);
+    progress.SetOverall(progressText(0, 0), 0, count);
+    progress.Show();
+    QList<qint32> moved;
+    int processed = 0;
+    context_.BeginListChanges();
+    try {
+        for (qint32 id : std::as_const(ids)) {
+            if (MoveMessageEntries(*messages, messages->FindEntry(id), targetId))
+                moved.append(id);
+            ++processed;
+            progress.SetOverall(progressText(processed, int(moved.size())), int(moved.size()), count);
+            progress.ServeEvents();
+        }
+    } catch (...) {
+        // The messages already moved stay moved; the rest stay listed.
+        TraceCaughtException("MessagesForm.MoveButtonClick");
+    }
+    context_.RemoveMessageRows(moved);
+    QApplication::restoreOverrideCursor();
+    shell.EndBusy();
+    context_.EndListChanges();
+    if (afterId)
+        context_.FocusMessage(messages->FindEntry(afterId));
+    progress.Hide();
+    if (context_.ListedMessages().isEmpty())
+        context_.ShowFocusedMessage();
+    context_.FocusMessageList();
+    context_.UpdateFolderNode(sourceId);
+    context_.UpdateFolderNode(targetId);
+    context_.UpdateCommands();
+    context_.UpdateStatusBar();
+    shell.ShowMessageBox(QMessageBox::Information,
+                         tr("%1 of %2 message(s) moved successfully").arg(moved.size()).arg(count),
+                         QMessageBox::Ok);
+}
+
+void TMessageMoveCommands::MoveSelectedToFolder(qint32 targetId)
+{
+    T7650Messages *messages = context_.ShownMessages();
+    const QList<TMessageData *> selected = context_.SelectedMessages();
+    if (!messages || selected.isEmpty() || !messages->FindEntry(targetId))
+        return;
+    const qint32 sourceId = selected.first()->ParentId;
+    const TMessageData *after = context_.MessageAfterSelection();
+    const qint32 afterId = after ? after->Message.Id : 0;
+    QList<qint32> ids;
+    for (const TMessageData *entry : selected)
+        ids.append(entry->Message.Id);
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    context_.Shell().BeginBusy(false);
+    QList<qint32> moved;
+    context_.BeginListChanges();
+    try {
+        for (qint32 id : std::as_const(ids)) {
+            if (MoveMessageEntries(*messages, messages->FindEntry(id), targetId))
+                moved.append(id);
+        }
+    } catch (...) {
+        TraceCaughtException("MessagesForm.MoveSelectedToFolder");
+    }
+    context_.RemoveMessageRows(moved);
+    if (afterId)
+        context_.FocusMessage(messages->FindEntry(afterId));
+    context_.Shell().EndBusy();
+    QApplication::restoreOverrideCursor();
+    context_.EndListChanges();
+    if (context_.ListedMessages().isEmpty())
+        context_.ShowFocusedMessage();
+    context_.UpdateFolderNode(sourceId);
+    context_.UpdateFolderNode(targetId);
+    context_.UpdateCommands();
+    context_.UpdateStatusBar();
+}

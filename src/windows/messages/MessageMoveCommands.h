@@ -1,0 +1,33 @@
+#pragma once
+// TMessageMoveCommands: moving the selected messages into another folder,
+// chosen in the move dialog or by a drop onto a folder of the phone tree.
+// Which folders a message may go to follows the folder kinds' rule.
+
+#include <QCoreApplication>
+
+class IMessageRowsContext;
+class T7650Messages;
+class TMessageData;
+class TMoveMsgForm;
+
+class TMessageMoveCommands
+{
+    Q_DECLARE_TR_FUNCTIONS(TMessagesForm)
+public:
+    explicit TMessageMoveCommands(IMessageRowsContext &context);
+
+    static bool CanMoveToFolder(const T7650Messages &messages, const TMessageData &folder,
+                                const TMessageData &message);
+    // The dialog's tree: every folder of the phone `message` may go to, under
+    // the nearest such folder above it.
+    static void FillMoveTargets(TMoveMsgForm &dialog, const T7650Messages &messages, const TMessageData &message);
+
+    // Asks for the folder and for a go-ahead, then moves with progress and
+    // tells how many moved.
+    void MoveButtonClick();
+    // A drop onto a folder: no question and no count.
+    void MoveSelectedToFolder(qint32 targetId);
+
+private:
+    IMessageRowsContext &context_;
+};
