@@ -5,23 +5,17 @@
 // calendar once, never once per row. The list's rows stand in a plain model
 // of as many rows until the list has its own.
 
+#include "BenchShell.h"
+
 #include "link/core/DateTimeValue.h"
-#include "link/phone/n7650Phone.h"
-#include "link/store/PhoneBasicInfo.h"
-#include "link/store/PhoneDataFolder.h"
 #include "services/calendar/CalendarEntry.h"
 #include "services/calendar/CalendarPhoneService.h"
-#include "shell/Main.h"
-#include "shell/MainIntf.h"
-#include "shell/PhoneTree.h"
-#include "shell/SectionSwitch.h"
 #include "windows/calendar/Calendar.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QItemSelection>
 #include <QItemSelectionModel>
-#include <QMessageBox>
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -31,7 +25,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -40,13 +33,6 @@ constexpr double kUpdateActionsTargetMs = 5.0;
 constexpr double kUpdateStatusTargetMs = 20.0;
 constexpr int kCalendarPasses = 200;
 const QString kCalendarBenchIMEI = QStringLiteral("352099001761489");
-
-class TCalendarBenchPhones : public IPhoneList, public std::vector<std::unique_ptr<TSymbianPhone>>
-{
-public:
-    int Count() const override { return int(size()); }
-    IPhone *GetPhone(int index) const override { return index >= 0 && index < Count() ? at(size_t(index)).get() : nullptr; }
-};
 
 // The main window over one stored S60 phone whose calendar holds 10,000
 // entries of every Nokia kind over two years, one in five on the computer
@@ -58,18 +44,9 @@ public:
     {
         RegisterCalendarServices();
         RegisterCalendarWindow();
-        TPhoneBasicInfo info;
-        info.IMEI = kCalendarBenchIMEI;
-        info.Model = QStringLiteral("RM-159");
-        const QString folder = PhoneDataFolder::PathOf(kCalendarBenchIMEI);
-        QDir(folder).removeRecursively();
-        if (!CreateFolderPath(folder) || !info.SaveToFile(folder + QStringLiteral("/BasicInfo.dat"), 0, QString()))
+        phone_ = BenchShell::AddStoredPhone(phones_, kCalendarBenchIMEI);
+        if (!phone_)
             return;
-        auto made = std::make_unique<TSymbianPhone>();
-        made->SetIMEI(kCalendarBenchIMEI);
-        made->LoadFromDisk(folder, true);
-        phone_ = made.get();
-        phones_.push_back(std::move(made));
         TSymbianCalendar *calendar = PhoneCalendar(*phone_);
         if (!calendar)
             return;
@@ -90,17 +67,8 @@ public:
         calendar->EnableControls();
         phone_->SetDataLoaded();
 
-        services_.Phones = &phones_;
-        services_.MessageBox = [](QWidget *, int, const QString &, int) { return int(QMessageBox::Ok); };
-        form_ = std::make_unique<TMainForm>(services_);
-        form_->resize(1280, 900);
-        form_->show();
-        QApplication::processEvents();
-        if (!form_->PhoneTree->FocusNode(phone_->Nodes().CalendarNode))
-            return;
-        form_->SectionSwitcher->ChangeNodeTimerTimer();
-        QApplication::processEvents();
-        if (!CalendarForm)
+        window_ = std::make_unique<BenchShell::TBenchMainWindow>(phones_);
+        if (!window_->ShowNode(phone_->Nodes().CalendarNode) || !CalendarForm)
             return;
         rows_.setRowCount(int(CalendarForm->ListedEntries().size()));
         rows_.setColumnCount(1);
@@ -111,7 +79,7 @@ public:
     {
         if (CalendarForm)
             CalendarForm->TreeEvents->setModel(nullptr);
-        form_.reset();
+        window_.reset();
         QDir(PhoneDataFolder::PathOf(kCalendarBenchIMEI)).removeRecursively();
     }
 
@@ -134,9 +102,8 @@ public:
     }
 
 private:
-    TCalendarBenchPhones phones_;
-    TShellServices services_;
-    std::unique_ptr<TMainForm> form_;
+    BenchShell::TStoredPhones phones_;
+    std::unique_ptr<BenchShell::TBenchMainWindow> window_;
     QStandardItemModel rows_;
     TSymbianPhone *phone_ = nullptr;
     bool ok_ = false;
@@ -150,17 +117,8 @@ void CalendarRecomputeBench(benchmark::State &state, double targetMs, const std:
         return;
     }
     rig.Select(int(state.range(0)));
-    double totalMs = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        step(rig.Window());
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(took.count());
-        totalMs += took.count() * 1000.0;
-    }
+    BenchShell::TimeEachStep(state, targetMs, nullptr, [&] { step(rig.Window()); });
     state.counters["selected"] = double(rig.Window().Snapshot().ListSelected);
-    state.counters["ms"] = totalMs / double(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["target_ms"] = targetMs;
 }
 
 void BM_CalendarUpdateActions(benchmark::State &state)

@@ -12,12 +12,11 @@
 //   loaded scaled to their tiles; "peak_mb" is the process's peak resident
 //   memory while it ran, which should stay under 200 MB.
 
+#include "BenchStoredPhones.h"
 #include "LoopGapMeter.h"
 
 #include "link/phone/DirList.h"
 #include "link/phone/NodeTree.h"
-#include "link/phone/n7650Phone.h"
-#include "link/store/PhoneBasicInfo.h"
 #include "link/store/PhoneDataFolder.h"
 #include "services/files/FilesPhoneService.h"
 #include "shell/SectionSwitch.h"
@@ -48,15 +47,7 @@ struct TThumbsBenchRig
 {
     TThumbsBenchRig()
     {
-        TPhoneBasicInfo info;
-        info.IMEI = ThumbsBenchIMEI;
-        info.Model = QStringLiteral("NHL-10");
-        const QString folder = PhoneDataFolder::PathOf(ThumbsBenchIMEI);
-        CreateFolderPath(folder);
-        info.SaveToFile(folder + QStringLiteral("/BasicInfo.dat"), 0, QString());
-        phone = std::make_unique<TSymbianPhone>();
-        phone->SetIMEI(ThumbsBenchIMEI);
-        phone->LoadFromDisk(folder, true);
+        phone = BenchShell::MakeStoredPhone(ThumbsBenchIMEI, QStringLiteral("NHL-10"));
         phone->AddService(std::make_unique<TFilesPhoneService>(*phone));
         files = PhoneFiles(*phone);
         files->SpecialFolders().Clear();

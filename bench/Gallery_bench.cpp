@@ -12,12 +12,11 @@
 // - BM_RepaintVisibleRows: one repaint of the grid's visible rows; should
 //   stay under 16 ms.
 
+#include "BenchStoredPhones.h"
 #include "LoopGapMeter.h"
 
 #include "link/phone/DirList.h"
 #include "link/phone/NodeTree.h"
-#include "link/phone/n7650Phone.h"
-#include "link/store/PhoneBasicInfo.h"
 #include "link/store/PhoneDataFolder.h"
 #include "services/files/FilesPhoneService.h"
 #include "shell/SectionSwitch.h"
@@ -43,15 +42,7 @@ struct TGalleryBenchRig
 {
     TGalleryBenchRig()
     {
-        TPhoneBasicInfo info;
-        info.IMEI = GalleryBenchIMEI;
-        info.Model = QStringLiteral("NHL-10");
-        const QString folder = PhoneDataFolder::PathOf(GalleryBenchIMEI);
-        CreateFolderPath(folder);
-        info.SaveToFile(folder + QStringLiteral("/BasicInfo.dat"), 0, QString());
-        phone = std::make_unique<TSymbianPhone>();
-        phone->SetIMEI(GalleryBenchIMEI);
-        phone->LoadFromDisk(folder, true);
+        phone = BenchShell::MakeStoredPhone(GalleryBenchIMEI, QStringLiteral("NHL-10"));
         phone->AddService(std::make_unique<TFilesPhoneService>(*phone));
         files = PhoneFiles(*phone);
         files->SpecialFolders().Clear();

@@ -17,19 +17,16 @@
 //   which should stay under 50 ms.
 
 #include "BenchContacts.h"
+#include "BenchShell.h"
 #include "LoopGapMeter.h"
 
 #include "contacts/ContactsRegistration.h"
 #include "contacts/n7650pbk.h"
 #include "link/phone/n7650Phone.h"
-#include "link/store/PhoneBasicInfo.h"
-#include "link/store/PhoneDataFolder.h"
 #include "link/transport/ComReader.h"
 #include "phonesim/PhoneSim.h"
 #include "shell/Main.h"
 #include "shell/MainIntf.h"
-#include "shell/PhoneTree.h"
-#include "shell/SectionSwitch.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
@@ -68,22 +65,9 @@ enum TSelectionShape : int { OneRow = 0, Block = 1, EveryOtherRow = 2 };
 // for the node.
 bool ShowNode(TMainForm &form, TTreeNode *node)
 {
-    if (!node || !form.PhoneTree->FocusNode(node))
-        return false;
-    form.SectionSwitcher->ChangeNodeTimerTimer();
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return PhonebookForm && form.SectionSwitcher->ActiveSectionForm() == PhonebookForm.data();
+    return BenchShell::ShowSection(form, node) && PhonebookForm
+           && form.SectionSwitcher->ActiveSectionForm() == PhonebookForm.data();
 }
-
-// The known phones: the one made here. The program's own list would read
-// the phones folder anew when the main window shows.
-class TLocalPhones : public IPhoneList, public std::vector<std::unique_ptr<TSymbianPhone>>
-{
-public:
-    int Count() const override { return int(size()); }
-    IPhone *GetPhone(int index) const override { return index >= 0 && index < Count() ? at(size_t(index)).get() : nullptr; }
-};
 
 // The main window over one stored phone of 10,000 generated contacts (none
 // deleted, one in five kept on the computer only), showing its phonebook.
@@ -94,50 +78,35 @@ public:
     {
         RegisterContactsService();
         RegisterPhonebookWindow();
-        TPhoneBasicInfo info;
-        info.IMEI = kIMEI;
-        info.Model = QStringLiteral("RM-159");
-        info.Alias = QStringLiteral("Mine");
-        const QString folder = PhoneDataFolder::PathOf(kIMEI);
-        QDir(folder).removeRecursively();
-        if (!CreateFolderPath(folder) || !info.SaveToFile(folder + QStringLiteral("/BasicInfo.dat"), 0, QString()))
+        phone_ = BenchShell::AddStoredPhone(phones_, kIMEI, QStringLiteral("Mine"));
+        if (!phone_)
             return;
-        auto made = std::make_unique<TSymbianPhone>();
-        made->SetIMEI(kIMEI);
-        made->LoadFromDisk(folder, true);
-        phone_ = made.get();
-        phones_.push_back(std::move(made));
         T7650Phonebook *book = PhoneContacts(*phone_);
         QRandomGenerator random(kBookContacts);
         for (int i = 0; i < kBookContacts; ++i)
             book->AddEntry(MakeGridBenchContact(i, random, QByteArray()), true);
         phone_->SetDataLoaded();
 
-        services_.Phones = &phones_;
-        services_.AskConfirmation = [](QWidget *, const QString &) { return false; };
-        services_.ShowError = [](QWidget *, const QString &) {};
-        services_.MessageBox = [](QWidget *, int, const QString &, int) { return int(QMessageBox::Ok); };
-        form_ = std::make_unique<TMainForm>(services_);
-        form_->resize(1280, 900);
-        form_->show();
-        QApplication::processEvents();
-        ok_ = ShowNode(*form_, phone_->Nodes().PhonebookNode)
+        window_ = std::make_unique<BenchShell::TBenchMainWindow>(phones_, [](TShellServices &services) {
+            services.AskConfirmation = [](QWidget *, const QString &) { return false; };
+            services.ShowError = [](QWidget *, const QString &) {};
+        });
+        ok_ = ShowNode(window_->Form(), phone_->Nodes().PhonebookNode)
               && PhonebookForm->GridModel()->rowCount() == kBookContacts;
     }
     ~TWindowRig()
     {
-        if (form_)
-            form_->close();
-        form_.reset();
+        if (window_)
+            window_->Form().close();
+        window_.reset();
     }
 
     bool Ok() const { return ok_; }
     TPhonebookForm &Window() const { return *PhonebookForm; }
 
 private:
-    TLocalPhones phones_;
-    TShellServices services_;
-    std::unique_ptr<TMainForm> form_;
+    BenchShell::TStoredPhones phones_;
+    std::unique_ptr<BenchShell::TBenchMainWindow> window_;
     TSymbianPhone *phone_ = nullptr;
     bool ok_ = false;
 };

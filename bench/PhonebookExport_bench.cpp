@@ -9,17 +9,11 @@
 //   waited during it (a 10 ms timer measures), under 50.
 
 #include "BenchContacts.h"
+#include "BenchShell.h"
 #include "LoopGapMeter.h"
 
 #include "contacts/ContactsRegistration.h"
 #include "contacts/n7650pbk.h"
-#include "link/phone/n7650Phone.h"
-#include "link/store/PhoneBasicInfo.h"
-#include "link/store/PhoneDataFolder.h"
-#include "shell/Main.h"
-#include "shell/MainIntf.h"
-#include "shell/PhoneTree.h"
-#include "shell/SectionSwitch.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookTableExport.h"
@@ -27,7 +21,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QMessageBox>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -44,13 +37,6 @@ constexpr double kFillTargetMs = 200.0;
 constexpr double kExportTargetMs = 1500.0;
 const QString kExportIMEI = QStringLiteral("352099001761487");
 
-class TExportPhones : public IPhoneList, public std::vector<std::unique_ptr<TSymbianPhone>>
-{
-public:
-    int Count() const override { return int(size()); }
-    IPhone *GetPhone(int index) const override { return index >= 0 && index < Count() ? at(size_t(index)).get() : nullptr; }
-};
-
 class TExportRig
 {
 public:
@@ -58,39 +44,23 @@ public:
     {
         RegisterContactsService();
         RegisterPhonebookWindow();
-        TPhoneBasicInfo info;
-        info.IMEI = kExportIMEI;
-        info.Model = QStringLiteral("RM-159");
-        const QString folder = PhoneDataFolder::PathOf(kExportIMEI);
-        QDir(folder).removeRecursively();
-        if (!CreateFolderPath(folder) || !info.SaveToFile(folder + QStringLiteral("/BasicInfo.dat"), 0, QString()))
+        TSymbianPhone *phone = BenchShell::AddStoredPhone(phones_, kExportIMEI);
+        if (!phone)
             return;
-        auto made = std::make_unique<TSymbianPhone>();
-        made->SetIMEI(kExportIMEI);
-        made->LoadFromDisk(folder, true);
-        TSymbianPhone *phone = made.get();
-        phones_.push_back(std::move(made));
         T7650Phonebook *book = PhoneContacts(*phone);
         QRandomGenerator random(kExportContacts);
         for (int i = 0; i < kExportContacts; ++i)
             book->AddEntry(MakeGridBenchContact(i, random, QByteArray()), true);
         phone->SetDataLoaded();
 
-        services_.Phones = &phones_;
-        services_.MessageBox = [](QWidget *, int, const QString &, int) { return int(QMessageBox::Ok); };
-        form_ = std::make_unique<TMainForm>(services_);
-        form_->resize(1280, 900);
-        form_->show();
-        QApplication::processEvents();
-        if (!form_->PhoneTree->FocusNode(phone->Nodes().PhonebookNode))
+        window_ = std::make_unique<BenchShell::TBenchMainWindow>(phones_);
+        if (!window_->ShowNode(phone->Nodes().PhonebookNode))
             return;
-        form_->SectionSwitcher->ChangeNodeTimerTimer();
-        QApplication::processEvents();
         ok_ = PhonebookForm && PhonebookForm->GridModel()->rowCount() == kExportContacts;
     }
     ~TExportRig()
     {
-        form_.reset();
+        window_.reset();
         QDir(PhoneDataFolder::PathOf(kExportIMEI)).removeRecursively();
     }
 
@@ -98,9 +68,8 @@ public:
     TPhonebookForm &Window() const { return *PhonebookForm; }
 
 private:
-    TExportPhones phones_;
-    TShellServices services_;
-    std::unique_ptr<TMainForm> form_;
+    BenchShell::TStoredPhones phones_;
+    std::unique_ptr<BenchShell::TBenchMainWindow> window_;
     bool ok_ = false;
 };
 
