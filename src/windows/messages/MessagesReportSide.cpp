@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
+#include <QSet>
 
 namespace {
 

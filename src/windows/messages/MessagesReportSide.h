@@ -8,7 +8,8 @@
 #include "shell/ReportMenus.h"
 
 #include <QList>
-#include <QSet>
+
+#include <functional>
 
 class IMessageExportContext;
 class QAction;

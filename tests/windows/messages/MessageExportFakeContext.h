@@ -22,7 +22,9 @@ public:
         Folder.Message.Details = QStringLiteral("Inbox");
     }
 
-    // A listed and shown message of `category`'s transport.
+    // A listed and shown message of the transport `mtmKind`; its
+    // description is the body's first paragraph, its size two bytes a
+    // character.
     TMessageData &Add(int mtmKind, const QString &details, const QDateTime &date, const QString &body = QString())
     {
         auto entry = std::make_unique<TMessageData>();
