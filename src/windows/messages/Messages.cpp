@@ -360,10 +360,11 @@ void TMessagesForm::UpdateForm()
     } catch (...) {
         TraceCaughtException("MessagesForm.UpdateForm");
     }
+    // Last, so that a failed step above still leaves the menus built.
     try {
         exports_->BuildReportMenus();
     } catch (...) {
-        TraceCaughtException("MessagesForm.UpdateForm");
+        TraceCaughtException("MessagesForm.BuildReportMenus");
     }
 }
 
