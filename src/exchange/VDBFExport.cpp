@@ -23,6 +23,11 @@ TColumnKind ColumnKind(const IExportField &field)
     switch (field.DataType()) {
     case TFieldType::ftString:
         return {'C', field.DataSize() < 256 ? field.DataSize() - 1 : MaxTextLength, 0};
+    case TFieldType::ftWideString: {
+        // Two bytes a character in the table; one in the file's code page.
+        const int characters = field.DataSize() / 2 - 1;
+        return {'C', characters < MaxTextLength ? characters : MaxTextLength, 0};
+    }
     case TFieldType::ftSmallint:
         return {'N', 6, 0};
     case TFieldType::ftInteger:

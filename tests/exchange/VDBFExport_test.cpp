@@ -115,3 +115,19 @@ TEST(DbfExport, LeavesAStoppedTableWithoutItsEndByte)
     EXPECT_EQ(Le32(bytes, 4), 1);
     EXPECT_EQ(stops, 1);
 }
+
+// A wide text column is as wide as the table's field, up to dBASE's 254.
+TEST(DbfExport, GivesWideTextsTheirWholeWidth)
+{
+    TMemoryData table;
+    table.AddField(S("Name"), TFieldType::ftWideString, 30);
+    table.AddField(S("Text"), TFieldType::ftWideString, 8192);
+    table.Append();
+    table.SetValue(0, S("Anna Maria Konstantinopoulou"));
+    table.SetValue(1, QString(300, u'x'));
+    const QByteArray bytes = DbfBytes(table);
+    EXPECT_EQ(int(quint8(bytes[32 + 16])), 30);
+    EXPECT_EQ(int(quint8(bytes[64 + 16])), 254);
+    EXPECT_EQ(bytes.mid(97, 31), QByteArray(" Anna Maria Konstantinopoulou  "));
+    EXPECT_EQ(bytes.mid(128, 254), QByteArray(254, 'x'));
+}

@@ -32,6 +32,8 @@
 #include "windows/messages/MessageView.h"
 #include "windows/messages/MessagesActions.h"
 #include "windows/messages/MessagesFormContext.h"
+#include "windows/messages/MessagesFormExport.h"
+#include "windows/messages/MessageTableExport.h"
 #include "windows/messages/MessagesMainMenu.h"
 #include "windows/messages/MessagesStatusTexts.h"
 
@@ -65,7 +67,7 @@ bool HasMessagesHandler(const QByteArray &name)
                                               "MarkAsUnreadItem", "DeleteButton", "DeleteMessageItem",
                                               "RestoreFromDeletedButton", "UndeleteItem", "MoveButton",
                                               "MoveMessagesItem", "LocPhoneItem", "LocFlashItem", "LocDiskItem"};
-    return handled.contains(name);
+    return handled.contains(name) || IsMessageExportItem(name);
 }
 
 THTMLStatusBar *MakeMessagesStatusBar(QWidget *page, const char *name)
@@ -160,6 +162,7 @@ void TMessagesForm::FormCreate()
         connect(Action(name), &QAction::triggered, this, [this] { moveCommands_->MoveButtonClick(); });
     for (const char *name : {"RestoreFromDeletedButton", "UndeleteItem"})
         connect(Action(name), &QAction::triggered, this, [this] { deleteCommands_->RestoreFromDeletedButtonClick(); });
+    exports_ = std::make_unique<TMessagesFormExport>(*this, host_);
     if (auto *button = qobject_cast<QToolButton *>(MessagesToolbar->widgetForAction(Action("NewMessageButton")))) {
         button->setMenu(Menu("NewMessagesPopupMenu"));
         button->setPopupMode(QToolButton::MenuButtonPopup);
@@ -356,6 +359,12 @@ void TMessagesForm::UpdateForm()
         UpdateStatus();
     } catch (...) {
         TraceCaughtException("MessagesForm.UpdateForm");
+    }
+    // Last, so that a failed step above still leaves the menus built.
+    try {
+        exports_->BuildReportMenus();
+    } catch (...) {
+        TraceCaughtException("MessagesForm.BuildReportMenus");
     }
 }
 

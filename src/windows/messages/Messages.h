@@ -35,6 +35,7 @@ class TMessageReadStateCommands;
 class TMessageDeleteCommands;
 class TMessageMoveCommands;
 class TMessageEventHandlers;
+class TMessagesFormExport;
 class TMessageReadCommands;
 class TMessageView;
 class TTreeNode;
@@ -130,6 +131,8 @@ public:
     TMessageReadStateCommands &ReadStateCommands() const { return *readStateCommands_; }
     TMessageDeleteCommands &DeleteCommands() const { return *deleteCommands_; }
     TMessageMoveCommands &MoveCommands() const { return *moveCommands_; }
+    // The table exports and the report menus.
+    TMessagesFormExport &Exports() const { return *exports_; }
 
     // The phone tree's drag and drop of the selected messages onto a folder.
     QObject *MsgFilesGrid() const override;
@@ -203,6 +206,7 @@ private:
     std::unique_ptr<TMessageReadStateCommands> readStateCommands_;
     std::unique_ptr<TMessageDeleteCommands> deleteCommands_;
     std::unique_ptr<TMessageMoveCommands> moveCommands_;
+    std::unique_ptr<TMessagesFormExport> exports_;
     bool rightReleasedInGrid_ = false;
     std::unique_ptr<TMessageEventHandlers> eventHandlers_;
     TMessageView *view_ = nullptr;

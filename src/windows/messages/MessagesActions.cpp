@@ -24,7 +24,7 @@ QString MessagesTr(const char *text)
 const QList<const char *> &MessagesMenuNames()
 {
     static const QList<const char *> names = {"ReadMenu", "MessagesPopupMenu", "FoldersPopupMenu",
-                                              "NewMessagesPopupMenu", "SaveMessagesMenu"};
+                                              "NewMessagesPopupMenu", "SaveMessagesMenu", "ExportMenu", "PopupPrint"};
     return names;
 }
 
@@ -62,6 +62,10 @@ const QList<TMessagesActionRow> &MessagesActionRows()
          .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Restore messages"), .Image = 335},
         {.Name = "SaveButton", .Parent = "MessagesToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Save"),
          .Image = 51},
+        {.Name = "ExportButton", .Parent = "MessagesToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Export"),
+         .Image = 278},
+        {.Name = "BtnPrint", .Parent = "MessagesToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Print"),
+         .Image = 47},
         {.Kind = R::Separator, .Parent = "MessagesToolbar"},
         {.Name = "FindButton", .Parent = "MessagesToolbar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Find"),
          .Image = 187},
@@ -126,6 +130,8 @@ const QList<TMessagesActionRow> &MessagesActionRows()
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Reply to Sender")},
         {.Name = "ForwardItem", .Parent = "MessagesPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Forward")},
         {.Name = "SendItem", .Parent = "MessagesPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Send")},
+        {.Kind = R::Submenu, .Name = "MIExpSel", .Parent = "MessagesPopupMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Export selected")},
         {.Kind = R::Separator, .Parent = "MessagesPopupMenu"},
         {.Name = "AddToContactsItem", .Parent = "MessagesPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Add to Contacts")},
@@ -182,6 +188,29 @@ const QList<TMessagesActionRow> &MessagesActionRows()
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Single file")},
         {.Name = "SaveAllSeparateItem", .Parent = "SaveAllMessagesItem",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Separate files")},
+
+        // ---- the export button's menu: the table exports, shown while the
+        // report module offers none of its own ----
+        {.Name = "ExportCSVItem", .Parent = "ExportMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "&CSV file..."),
+         .Hidden = true},
+        {.Name = "ExportExcelItem", .Parent = "ExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Microsoft &Excel file..."), .Hidden = true},
+        {.Name = "ExportTextTabItem", .Parent = "ExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "&Text file (tab-delimited)..."), .Hidden = true},
+        {.Name = "ExportTextFixedItem", .Parent = "ExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Text file (fixed-size columns)..."), .Hidden = true},
+        {.Name = "ExportHTMLItem", .Parent = "ExportMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "&HTML file..."),
+         .Hidden = true},
+        {.Name = "ExportSYLKItem", .Parent = "ExportMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "SYLK file..."),
+         .Hidden = true},
+        {.Name = "ExportRTFItem", .Parent = "ExportMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "RTF file..."),
+         .Hidden = true},
+        {.Name = "ExportDIFItem", .Parent = "ExportMenu",
+         .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "DIF (Data Interchange Format) file..."), .Hidden = true},
+        {.Name = "ExportXMLItem", .Parent = "ExportMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "&XML file..."),
+         .Hidden = true},
+        {.Name = "ExportDBFItem", .Parent = "ExportMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "DBF file..."),
+         .Hidden = true},
     };
     return rows;
 }

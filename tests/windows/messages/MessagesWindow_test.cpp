@@ -172,8 +172,8 @@ TEST_F(MessagesWindowTest, EveryToolbarControlHasAnAccessibleName)
         ++buttons;
         EXPECT_FALSE(button->accessibleName().isEmpty()) << action->objectName().toStdString();
     }
-    // The read button and the fifteen buttons of the table.
-    EXPECT_EQ(buttons, 16);
+    // The read button and the seventeen buttons of the table.
+    EXPECT_EQ(buttons, 18);
 }
 
 TEST_F(MessagesWindowTest, CommandsWithoutTheirHandlerStayDisabled)

@@ -1,0 +1,330 @@
+#include "windows/messages/MessageTableExport.h"
+
+#include "link/core/DateTimeValue.h"
+#include "options/OptionsModel.h"
+#include "platform/Exception.h"
+#include "services/messages/SymbianMsgTypes.h"
+#include "shell/MainIntf.h"
+#include "shell/ShellHost.h"
+#include "shell/controls/Wait2.h"
+#include "windows/messages/MessageExportContext.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+using namespace Zandrel;
+
+namespace {
+
+QString MessageExportTr(const char *text)
+{
+    return QCoreApplication::translate("TMessagesForm", text);
+}
+
+// The sheet groups its numbers; the other writers write them plain. The
+// HTML, RTF and XML files give the date alone.
+enum class TMessageExportFormats { Sheet, Text, DateOnly };
+
+void SetMessageExportFormats(TVFormats &formats, TMessageExportFormats kind)
+{
+    const bool sheet = kind == TMessageExportFormats::Sheet;
+    formats.SetDateTimeFormat(kind == TMessageExportFormats::DateOnly ? QStringLiteral("dd.MM.yyyy")
+                                                                      : QStringLiteral("dd.MM.yyyy h:mm:ss"));
+    formats.SetDateFormat(QStringLiteral("dd.MM.yyyy"));
+    formats.SetTimeFormat(QStringLiteral("hh:mm"));
+    formats.SetCurrencyFormat(QStringLiteral("00,00$"));
+    formats.SetBooleanTrue(QStringLiteral("True"));
+    formats.SetBooleanFalse(QStringLiteral("False"));
+    formats.SetIntegerFormat(sheet ? QStringLiteral("#,###,##0") : QStringLiteral("0"));
+    formats.SetFloatFormat(sheet ? QStringLiteral("#,###,##0.000") : QStringLiteral("0.00"));
+}
+
+TColor MessageExportRgb(int red, int green, int blue)
+{
+    return TColor(red | (green << 8) | (blue << 16));
+}
+
+// Fonts given in pixels on the 96-dpi screen they were chosen for: 11, 13
+// and 16 pixels are 8, 10 and 12 points.
+TExportFont MessageExportArial(int points, bool bold = false)
+{
+    TExportFont font;
+    font.Name = QStringLiteral("Arial");
+    font.Size = points;
+    if (bold)
+        font.Style |= TFontStyle::fsBold;
+    return font;
+}
+
+QString MessageTypeText(int category)
+{
+    switch (category) {
+    case mcShortMessage: return MessageExportTr(QT_TRANSLATE_NOOP("TMessagesForm", "Short message"));
+    case mcMultimedia: return MessageExportTr(QT_TRANSLATE_NOOP("TMessagesForm", "Multimedia message"));
+    case mcEmail: return MessageExportTr(QT_TRANSLATE_NOOP("TMessagesForm", "Email"));
+    case mcBio: return MessageExportTr(QT_TRANSLATE_NOOP("TMessagesForm", "Bio message"));
+    case mcBeamed: return MessageExportTr(QT_TRANSLATE_NOOP("TMessagesForm", "File"));
+    default: return QString();
+    }
+}
+
+} // namespace
+
+const QList<TMessageExportCommand> &MessageExportCommands()
+{
+    using K = TMessageExportKind;
+#define MSG_NOOP(text) QT_TRANSLATE_NOOP("TMessagesForm", text)
+    static const QList<TMessageExportCommand> commands = {
+        {K::CSV, "ExportCSVItem", MSG_NOOP("CSV file"), MSG_NOOP("CSV file"), "csv",
+         MSG_NOOP("CSV files (*.csv)|*.csv|All files (*.*)|*.*"), "csv"},
+        {K::Excel, "ExportExcelItem", MSG_NOOP("Miscrosoft Excel"),
+         MSG_NOOP("Microsoft Excel"), "xls", MSG_NOOP("Microsoft Excel files (*.xls)|*.xls|All files (*.*)|*.*"),
+         "xls"},
+        {K::TextTab, "ExportTextTabItem", MSG_NOOP("Text file"),
+         MSG_NOOP("Text file"), "txt", MSG_NOOP("Text files (*.txt; *.tab)|*.txt;*.tab|All files (*.*)|*.*"), "txt"},
+        {K::TextFixed, "ExportTextFixedItem", MSG_NOOP("Text file"),
+         MSG_NOOP("Text file"), "txt", MSG_NOOP("Text files (*.txt)|*.txt|All files (*.*)|*.*"), "txt"},
+        {K::HTML, "ExportHTMLItem", MSG_NOOP("HTML file"), MSG_NOOP("HTML file"), "html",
+         MSG_NOOP("HTML files (*.html, *.htm)|*.html;*.htm|All files (*.*)|*.*"), "html"},
+        {K::SYLK, "ExportSYLKItem", MSG_NOOP("SYLK file"), MSG_NOOP("SYLK file"), "slk",
+         MSG_NOOP("SYLK files (*.slk)|*.slk|All files (*.*)|*.*"), "slk|sylk"},
+        {K::RTF, "ExportRTFItem", MSG_NOOP("RTF file"), MSG_NOOP("RTF file"), "rtf",
+         MSG_NOOP("RTF files (*.rtf)|*.rtf|All files (*.*)|*.*"), "rtf"},
+        {K::DIF, "ExportDIFItem", MSG_NOOP("DIFF file"),
+         MSG_NOOP("DIFF file"), "dif", MSG_NOOP("DIFF files (*.dif)|*.dif|All files (*.*)|*.*"), "dif"},
+        {K::XML, "ExportXMLItem", MSG_NOOP("XML file"), MSG_NOOP("XML file"), "xml",
+         MSG_NOOP("XML files (*.xml)|*.xml|All files (*.*)|*.*"), "xml"},
+        {K::DBF, "ExportDBFItem", MSG_NOOP("DBF file"), MSG_NOOP("DBF file"), "dbf",
+         MSG_NOOP("DBF files (*.dbf)|*.dbf|All files (*.*)|*.*"), "dbf"},
+    };
+#undef MSG_NOOP
+    return commands;
+}
+
+bool IsMessageExportItem(const QByteArray &name)
+{
+    for (const TMessageExportCommand &command : MessageExportCommands())
+        if (name == command.ItemName)
+            return true;
+    return false;
+}
+
+QString MessageExportTextDelimiter()
+{
+    const QString delimiter = OptionsModel().SMS.CSVDelimiter;
+    return delimiter.isEmpty() ? QStringLiteral(" ") : delimiter;
+}
+
+TMessageTableExport::TMessageTableExport(IMessageExportContext &context, const QString &baseUrl) : context_(context)
+{
+    ProcessMessages = [] { QCoreApplication::processEvents(); };
+    // Wide texts: a message keeps every character it has.
+    MemData.AddField(QStringLiteral("Type"), TFieldType::ftWideString, 50);
+    MemData.AddField(QStringLiteral("From"), TFieldType::ftWideString, 50);
+    MemData.AddField(QStringLiteral("To"), TFieldType::ftWideString, 50);
+    MemData.AddField(QStringLiteral("Details"), TFieldType::ftWideString, 255);
+    MemData.AddField(QStringLiteral("Description"), TFieldType::ftWideString, 255);
+    MemData.AddField(QStringLiteral("DateTime"), TFieldType::ftDateTime);
+    MemData.AddField(QStringLiteral("Size"), TFieldType::ftInteger);
+    MemData.AddField(QStringLiteral("Text"), TFieldType::ftWideString, 8192);
+    SetUpExporters(baseUrl);
+    ExportSaveDialog.Kind = TFileDialogSetup::Save;
+    ExportSaveDialog.OverwritePrompt = true;
+}
+
+void TMessageTableExport::SetUpExporters(const QString &baseUrl)
+{
+    ExcelExp.ExcelOptions().SetPageFooter(QStringLiteral("Page &P of &N"));
+    ExcelExp.ExcelOptions().SetDefaultFont(MessageExportArial(10));
+    ExcelExp.ExcelOptions().SetRowHeaderFont(MessageExportArial(12, true));
+    ExcelExp.ExcelOptions().SetRowHeaderFontColor(TExcelColor::eclBlue);
+    // The columns as wide as the window's table shows them.
+    ExcelExp.SetColumnsWidth({QStringLiteral("Type=20"), QStringLiteral("From=20"), QStringLiteral("To=20"),
+                              QStringLiteral("Details=30"), QStringLiteral("Description=50"),
+                              QStringLiteral("DateTime=25"), QStringLiteral("Text=100")});
+    ExcelExp.SetHeader(
+        {MessageExportTr(QT_TRANSLATE_NOOP("TMessagesForm", "This file was created by Zandrel II for Symbian OS phones")),
+         baseUrl});
+    SetMessageExportFormats(ExcelExp.Formats(), TMessageExportFormats::Sheet);
+
+    const QString createdBy = MessageExportTr(QT_TRANSLATE_NOOP("TMessagesForm", "This file was created by Zandrel II"));
+    ASCIIExp.SetExportType(TASCIIExportType::etTxt);
+    ASCIIExp.SetHeader({createdBy, baseUrl});
+    SetMessageExportFormats(ASCIIExp.Formats(), TMessageExportFormats::Text);
+
+    HTMLExp.SetHTMLTemplate(THTMLTemplate::htMS_Money);
+    HTMLExp.SetTitle(QStringLiteral("Tasks - Zandrel"));
+    HTMLExp.SetHeader({QStringLiteral("This file was created by <b>Zandrel II</b><br>"),
+                       QStringLiteral("<a href=\"%1\">%1</a><br>").arg(baseUrl.toHtmlEscaped())});
+    HTMLExp.SetFooter({QStringLiteral("<br>")});
+    HTMLExp.SetBoolAsCheckBox(true);
+    TTableOptions &table = HTMLExp.TableOptions();
+    table.HeadersRowBgColor = MessageExportRgb(206, 198, 181);
+    table.TableBgColor = MessageExportRgb(222, 231, 222);
+    table.OddRowBgColor = MessageExportRgb(255, 251, 240);
+    table.HeadersRowFontColor = clBlack;
+    table.TableFontColor = clBlack;
+    table.BorderColor = clGray;
+    THTMLOptions &page = HTMLExp.HTMLOptions();
+    page.BackgroundColor = clWhite;
+    page.TextFont = MessageExportArial(8);
+    page.LinkColor = clRed;
+    page.VLinkColor = clPurple;
+    page.ALinkColor = clBlue;
+    SetMessageExportFormats(HTMLExp.Formats(), TMessageExportFormats::DateOnly);
+
+    RTFExp.RTFOptions().SetDefaultFont(MessageExportArial(10));
+    RTFExp.RTFOptions().SetHeaderFont(MessageExportArial(10, true));
+    RTFExp.SetHeader({createdBy, baseUrl});
+    SetMessageExportFormats(RTFExp.Formats(), TMessageExportFormats::DateOnly);
+
+    // The exporter writes, and declares, Windows-1252 or UTF-8 as the
+    // file's characters need.
+    XMLExp.XMLOptions().SetVersion(QStringLiteral("1.0"));
+    XMLExp.XMLOptions().SetEncoding(QStringLiteral("windows-1252"));
+    SetMessageExportFormats(XMLExp.Formats(), TMessageExportFormats::DateOnly);
+
+    for (TVExport *exporter :
+         std::initializer_list<TVExport *>{&ExcelExp, &ASCIIExp, &HTMLExp, &RTFExp, &XMLExp, &DBFExp}) {
+        exporter->SetDataset(&MemData);
+        ConnectEvents(*exporter);
+    }
+}
+
+void TMessageTableExport::ConnectEvents(TVExport &exporter)
+{
+    exporter.OnBeginExport = [this](TVExport &) {
+        if (!WaitForm2 && !CreateWaitForm())
+            return;
+        WaitForm2->SetFullRange(0, MemData.RecordCount());
+        WaitForm2->SetFullPosition(0);
+        ShowWaitFormEx(false, false);
+    };
+    exporter.OnRecordExported = [this](TVExport &sender, int recordNumber) {
+        ExportedCount = recordNumber;
+        if (WaitForm2) {
+            WaitForm2->SetFullText(WaitForm2->OperationText + QLatin1Char('\n')
+                                   + MessageExportTr(QT_TRANSLATE_NOOP("TMessagesForm", "Exporting entry %1 of %2"))
+                                         .arg(recordNumber)
+                                         .arg(MemData.RecordCount()));
+            WaitForm2->SetFullPosition(recordNumber);
+        }
+        if (ProcessMessages)
+            ProcessMessages();
+        if (WaitForm2 && WaitForm2->Cancelled)
+            sender.StopExport();
+    };
+    exporter.OnEndExport = [](TVExport &) { HideWaitForm(); };
+    exporter.OnStopExport = [this](TVExport &) {
+        HideWaitForm();
+        Box(QMessageBox::Warning,
+            MessageExportTr(QT_TRANSLATE_NOOP("TMessagesForm", "Export process was interrupted by user")),
+            int(QMessageBox::Yes | QMessageBox::No));
+    };
+}
+
+void TMessageTableExport::FillExportData(const QString &textDelimiter)
+{
+    MemData.Close();
+    MemData.EmptyTable();
+    MemData.Open();
+    for (const TMessageData *entry : context_.ShownMessages()) {
+        if (!entry)
+            continue;
+        const TBasicMessage &message = entry->Message;
+        MemData.Append();
+        MemData.SetValue(mefType, MessageTypeText(message.GetCategory()));
+        MemData.SetValue(mefFrom, message.From);
+        // As the message's header lines show the recipients.
+        MemData.SetValue(mefTo, message.ToList.join(QStringLiteral("; ")));
+        MemData.SetValue(mefDetails, message.Details);
+        MemData.SetValue(mefDescription, message.Description);
+        MemData.SetValue(mefDateTime, DecodeDateTime(message.Date));
+        MemData.SetValue(mefSize, message.Size);
+        QString text = message.Body;
+        text.replace(QChar::ParagraphSeparator, textDelimiter);
+        MemData.SetValue(mefText, text);
+    }
+}
+
+TVExport &TMessageTableExport::PrepareExporter(TMessageExportKind kind)
+{
+    switch (kind) {
+    case TMessageExportKind::CSV: ASCIIExp.SetExportType(TASCIIExportType::etCSV); return ASCIIExp;
+    case TMessageExportKind::Excel: return ExcelExp;
+    case TMessageExportKind::TextTab:
+    case TMessageExportKind::TextFixed:
+        // The two text items differ in their columns: tabs or blanks.
+        ASCIIExp.SetExportType(TASCIIExportType::etTxt);
+        ASCIIExp.TxtOptions().SetSpacing(kind == TMessageExportKind::TextTab ? 0 : 1);
+        return ASCIIExp;
+    case TMessageExportKind::HTML: return HTMLExp;
+    case TMessageExportKind::SYLK: ASCIIExp.SetExportType(TASCIIExportType::etSYLK); return ASCIIExp;
+    case TMessageExportKind::RTF: return RTFExp;
+    case TMessageExportKind::DIF: ASCIIExp.SetExportType(TASCIIExportType::etDIF); return ASCIIExp;
+    case TMessageExportKind::XML: return XMLExp;
+    case TMessageExportKind::DBF: break;
+    }
+    return DBFExp;
+}
+
+int TMessageTableExport::Box(int icon, const QString &text, int buttons) const
+{
+    return context_.Shell().ShowMessageBox(icon, text, buttons);
+}
+
+void TMessageTableExport::ExportItemClick(TMessageExportKind kind)
+{
+    const TMessageData *folder = context_.CurrentFolder();
+    if (!folder)
+        return;
+    const TMessageExportCommand &command = MessageExportCommands().at(int(kind));
+    ExportSaveDialog.Title =
+        MessageExportTr(QT_TRANSLATE_NOOP("TMessagesForm", "Export to %1")).arg(MessageExportTr(command.TitleName));
+    ExportSaveDialog.FileName = folder->Message.Details;
+    ExportSaveDialog.DefaultExt = QLatin1String(command.DefaultExt);
+    ExportSaveDialog.Filter = MessageExportTr(command.Filter);
+    const QStringList names =
+        ExecSaveDialog(context_.DialogParent(), ExportSaveDialog, context_.Shell().Services().FileDialog);
+    if (!names.isEmpty())
+        ExportToFile(kind, names.first());
+}
+
+void TMessageTableExport::ExportToFile(TMessageExportKind kind, const QString &fileName)
+{
+    if (context_.ListedMessages().isEmpty())
+        return;
+    const TMessageExportCommand &command = MessageExportCommands().at(int(kind));
+    ExportedCount = 0;
+    IShellHost &shell = context_.Shell();
+    shell.BeginBusy(true);
+    try {
+        FillExportData(MessageExportTextDelimiter());
+        const QString operation =
+            MessageExportTr(QT_TRANSLATE_NOOP("TMessagesForm", "Exporting contacts to %1 file..."))
+                .arg(MessageExportTr(command.ProgressName));
+        if (WaitForm2 || CreateWaitForm()) {
+            WaitForm2->OperationText = operation;
+            WaitForm2->SetFullText(operation);
+        }
+        TVExport &exporter = PrepareExporter(kind);
+        CurrentExporter = &exporter;
+        exporter.SetFileName(fileName);
+        exporter.Execute();
+        CurrentExporter = nullptr;
+        Box(QMessageBox::Information,
+            MessageExportTr(QT_TRANSLATE_NOOP("TMessagesForm", "%1 entries were exported successfully"))
+                .arg(ExportedCount),
+            int(QMessageBox::Ok));
+    } catch (...) {
+        CurrentExporter = nullptr;
+        HideWaitForm();
+        Box(QMessageBox::Critical,
+            MessageExportTr(QT_TRANSLATE_NOOP("TMessagesForm", "Error exporting entries: "))
+                + CurrentExceptionMessage(),
+            int(QMessageBox::Ok));
+    }
+    MemData.Close();
+    shell.EndBusy();
+    context_.UpdateCommands();
+}

@@ -1,0 +1,124 @@
+#include "windows/messages/MessagesFormExport.h"
+
+#include "services/messages/n7650msg.h"
+#include "shell/MainIntf.h"
+#include "shell/ShellHost.h"
+#include "shell/SystemImages.h"
+#include "windows/messages/MessageListModel.h"
+#include "windows/messages/MessageListView.h"
+#include "windows/messages/MessageTableExport.h"
+#include "windows/messages/Messages.h"
+#include "windows/messages/MessagesReportSide.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+
+TMessagesFormExport::TMessagesFormExport(TMessagesForm &form, IShellHost &host) : form_(form), host_(host)
+{
+    const TShellServices &services = host_.Services();
+    tableExport_ = std::make_unique<TMessageTableExport>(*this, services.BaseUrl ? services.BaseUrl() : DefaultBaseUrl());
+    reportSide_ = std::make_unique<TMessagesReportSide>(*this);
+
+    for (const TMessageExportCommand &command : MessageExportCommands()) {
+        QAction *item = form_.Action(command.ItemName);
+        if (!item)
+            continue;
+        item->setIcon(TSystemImages::Instance().FirstFileTypeIcon(QString::fromLatin1(command.IconTypes).split(u'|')));
+        const TMessageExportKind kind = command.Kind;
+        QObject::connect(item, &QAction::triggered, &form_, [this, kind] { tableExport_->ExportItemClick(kind); });
+    }
+    // A click on either button opens its menu below it.
+    auto *toolbar = form_.findChild<QToolBar *>(QStringLiteral("MessagesToolbar"));
+    for (const auto &[button, menu] : {std::pair{"ExportButton", "ExportMenu"}, std::pair{"BtnPrint", "PopupPrint"}}) {
+        QAction *action = form_.Action(button);
+        if (!action)
+            continue;
+        action->setMenu(form_.Menu(menu));
+        if (auto *tool = toolbar ? qobject_cast<QToolButton *>(toolbar->widgetForAction(action)) : nullptr)
+            tool->setPopupMode(QToolButton::InstantPopup);
+    }
+}
+
+TMessagesFormExport::~TMessagesFormExport() = default;
+
+void TMessagesFormExport::BuildReportMenus()
+{
+    QList<QAction *> tableExports;
+    for (const TMessageExportCommand &command : MessageExportCommands())
+        tableExports.append(form_.Action(command.ItemName));
+    reportSide_->BuildReportMenus(form_.Menu("ExportMenu"), form_.Menu("MIExpSel"), form_.Menu("PopupPrint"),
+                                  form_.Action("BtnPrint"), tableExports);
+}
+
+QWidget *TMessagesFormExport::DialogParent() const
+{
+    return &form_;
+}
+
+IPhone *TMessagesFormExport::ShownPhone() const
+{
+    return form_.Phone;
+}
+
+int TMessagesFormExport::ShownPage() const
+{
+    return form_.ViewPage;
+}
+
+QList<const TMessageData *> TMessagesFormExport::ListedMessages() const
+{
+    QList<const TMessageData *> listed;
+    const TMessageListModel *rows = form_.MessageRows();
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        if (const TMessageData *entry = rows->EntryAt(row))
+            listed.append(entry);
+    }
+    return listed;
+}
+
+QList<const TMessageData *> TMessagesFormExport::ShownMessages() const
+{
+    QList<const TMessageData *> shown;
+    const TMessageListModel *rows = form_.MessageRows();
+    const TMessageListView *list = form_.MessageList();
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        if (list->isRowHidden(row, {}))
+            continue;
+        if (const TMessageData *entry = rows->EntryAt(row))
+            shown.append(entry);
+    }
+    return shown;
+}
+
+QList<const TMessageData *> TMessagesFormExport::SelectedMessages() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : form_.MessageList()->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    QList<const TMessageData *> selected;
+    for (int row : std::as_const(rows)) {
+        if (const TMessageData *entry = form_.MessageRows()->EntryAt(row))
+            selected.append(entry);
+    }
+    return selected;
+}
+
+int TMessagesFormExport::ListSortColumn() const
+{
+    return form_.SortColumn;
+}
+
+const TMessageData *TMessagesFormExport::CurrentFolder() const
+{
+    return form_.Messages ? form_.Messages->FindEntry(form_.FolderId) : nullptr;
+}
+
+void TMessagesFormExport::UpdateCommands()
+{
+    form_.UpdateActions();
+}

@@ -1,0 +1,112 @@
+#include "windows/messages/MessagesReportSide.h"
+
+#include "shell/reports/ReportModuleUnit.h"
+#include "windows/messages/MessageExportContext.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QSet>
+
+namespace {
+
+using TMessageSet = QSet<const TMessageData *>;
+
+std::function<bool(const void *item)> MessageSetFilter(TMessageSet messages)
+{
+    return [messages = std::move(messages)](const void *item) {
+        return messages.contains(static_cast<const TMessageData *>(item));
+    };
+}
+
+TMessageSet MessageSetOf(const QList<const TMessageData *> &messages)
+{
+    return TMessageSet(messages.begin(), messages.end());
+}
+
+} // namespace
+
+bool IsMessagesReport(const void *report)
+{
+    return report && static_cast<const T_FastReport *>(report)->Report == QLatin1String("RepFrMessages");
+}
+
+int MessageReportSortKey(int sortColumn)
+{
+    switch (sortColumn) {
+    case 2: return 2;
+    case 4: return 3;
+    case 5: return 4;
+    default: return MessageReportKeyDate;
+    }
+}
+
+void TMessagesReportSide::ReportDataCallback(const void *report, ReportSectionId, TReportSource &source) const
+{
+    source.Phone = context_.ShownPhone();
+    if (!report)
+        return;
+    if (IsMessagesReport(report)) {
+        source.SortKeys = {MessageReportKeyFolder, MessageReportKeyDate};
+        source.Filter = SelectedMessagesFilter();
+        return;
+    }
+    source.SortKeys = {MessageReportSortKey(context_.ListSortColumn())};
+    source.Filter = {};
+}
+
+void TMessagesReportSide::PrepareMessagesReport(const void *report, ReportSectionId, TReportSource &source) const
+{
+    source.Phone = context_.ShownPhone();
+    if (!report)
+        return;
+    if (IsMessagesReport(report)) {
+        source.SortKeys = {MessageReportKeyFolder, MessageReportKeyDate};
+        source.Filter = SelectedMessagesFilter();
+        return;
+    }
+    source.SortKeys = {MessageReportKeyDate};
+    source.Filter = {};
+}
+
+std::function<bool(const void *item)> TMessagesReportSide::SelectedMessagesFilter() const
+{
+    return MessageSetFilter(MessageSetOf(context_.SelectedMessages()));
+}
+
+std::function<bool(const void *item)> TMessagesReportSide::ShownMessagesFilter() const
+{
+    if (context_.ShownPage() == 0)
+        return [](const void *) { return true; };
+    const QList<const TMessageData *> selected = context_.SelectedMessages();
+    return MessageSetFilter(MessageSetOf(selected.size() <= 1 ? context_.ListedMessages() : selected));
+}
+
+void TMessagesReportSide::BuildReportMenus(QMenu *exportMenu, QMenu *exportSelectedMenu, QMenu *printMenu,
+                                           QAction *printButton, const QList<QAction *> &tableExports) const
+{
+    // The entries outlive a build: each asks the window only while the
+    // menu that holds it, a child of the window, is there.
+    const QPointer<QMenu> guard(exportMenu);
+    const auto source = [this, guard](bool selected) -> ReportCallback {
+        return [this, guard, selected](const void *report, ReportSectionId section, TReportSource &into) {
+            if (!guard)
+                return;
+            if (selected)
+                PrepareMessagesReport(report, section, into);
+            else
+                ReportDataCallback(report, section, into);
+        };
+    };
+    const QList<ReportSectionId> sections{rsMessages};
+    // Without a report module the menus stay as they are: Export keeps the
+    // table exports, "Export selected" and Print have nothing.
+    BuildExportMenu(exportMenu, sections, 3, ExportMenuModes, source(false));
+    const bool selected = BuildExportMenu(exportSelectedMenu, sections, 3, ExportMenuModes, source(true));
+    const bool prints = BuildExportMenu(printMenu, sections, 3, PrintMenuModes, source(false));
+    if (exportSelectedMenu)
+        exportSelectedMenu->menuAction()->setEnabled(selected);
+    if (printButton)
+        printButton->setEnabled(prints);
+    ShowExportItems(tableExports, {exportMenu, exportSelectedMenu, printMenu});
+}
