@@ -48,7 +48,11 @@ void TMessagesReportSide::ReportDataCallback(const void *report, ReportSectionId
         return;
     if (IsMessagesReport(report)) {
         source.SortKeys = {MessageReportKeyFolder, MessageReportKeyDate};
-        source.Filter = SelectedMessagesFilter();
+        // Print and Export give what the window shows: the selection alone
+        // would print nothing from the folder page and one message when the
+        // list merely has its focused row selected. "Export selected" keeps
+        // the selection.
+        source.Filter = ShownMessagesFilter();
         return;
     }
     source.SortKeys = {MessageReportSortKey(context_.ListSortColumn())};

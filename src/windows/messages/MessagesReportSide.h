@@ -30,11 +30,12 @@ public:
     explicit TMessagesReportSide(IMessageExportContext &context) : context_(context) {}
 
     // The export and print menus' source: the phone; for the messages
-    // report its folder-and-date order and the selected messages, for any
+    // report its folder-and-date order and the shown messages, for any
     // other report the key of the list's sort column.
     void ReportDataCallback(const void *report, ReportSectionId section, TReportSource &source) const;
-    // The "Export selected" source: the phone; for the messages report as
-    // above, for any other report the date order and every message.
+    // The "Export selected" source: the phone; for the messages report its
+    // folder-and-date order and the selected messages, for any other report
+    // the date order and every message.
     void PrepareMessagesReport(const void *report, ReportSectionId section, TReportSource &source) const;
 
     // Taken once a run, as the list stands when the run starts. The

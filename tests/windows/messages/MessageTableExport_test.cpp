@@ -338,8 +338,11 @@ T_FastReport MessageExportReportNamed(const char *name)
     return report;
 }
 
-TEST_F(MessageTableExports, ReportDataCallbackGivesTheMessagesReportTheFolderDateOrderAndTheSelection)
+TEST_F(MessageTableExports, ReportDataCallbackGivesTheMessagesReportTheFolderDateOrderAndTheShownMessages)
 {
+    // Print and Export from the list with its focused row selected: every
+    // listed message, not that one alone.
+    context.Page = 1;
     context.Selected = {context.Listed.at(1)};
     TMessagesReportSide side(context);
     const T_FastReport messages = MessageExportReportNamed("RepFrMessages");
@@ -347,8 +350,23 @@ TEST_F(MessageTableExports, ReportDataCallbackGivesTheMessagesReportTheFolderDat
     side.ReportDataCallback(&messages, rsMessages, source);
     EXPECT_EQ(source.SortKeys, (QList<int>{5, 3}));
     ASSERT_TRUE(source.Filter);
-    EXPECT_FALSE(source.Filter(context.Listed.at(0)));
+    EXPECT_TRUE(source.Filter(context.Listed.at(0)));
     EXPECT_TRUE(source.Filter(context.Listed.at(1)));
+    // From the folder page, with no row of the list selected: every message.
+    context.Page = 0;
+    context.Selected = {};
+    TReportSource fromFolders;
+    side.ReportDataCallback(&messages, rsMessages, fromFolders);
+    ASSERT_TRUE(fromFolders.Filter);
+    EXPECT_TRUE(fromFolders.Filter(context.Listed.at(2)));
+    // "Export selected" keeps to the selection.
+    context.Page = 1;
+    context.Selected = {context.Listed.at(1)};
+    TReportSource selected;
+    side.PrepareMessagesReport(&messages, rsMessages, selected);
+    ASSERT_TRUE(selected.Filter);
+    EXPECT_FALSE(selected.Filter(context.Listed.at(0)));
+    EXPECT_TRUE(selected.Filter(context.Listed.at(1)));
 
     // Any other report: one key by the list's sort column, every message.
     const std::pair<int, int> keys[] = {{2, 2}, {4, 3}, {5, 4}, {3, 3}, {6, 3}, {0, 3}};

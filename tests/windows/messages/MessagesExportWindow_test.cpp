@@ -174,8 +174,9 @@ TEST_F(MessagesExportWindow, TheReportModuleBuildsTheMenusWithTheWindowsSources)
     EXPECT_TRUE(window.Action("BtnPrint")->isEnabled());
     EXPECT_TRUE(window.Menu("MIExpSel")->menuAction()->isEnabled());
 
-    // The print menu's source: the phone, the folder-and-date order and the
-    // message of the selected row.
+    // The print menu's source: the phone, the folder-and-date order and every
+    // listed message, though the focused row is selected; "Export selected"
+    // gives that row's message alone.
     T_FastReport report;
     report.Report = S("RepFrMessages");
     TReportSource source;
@@ -185,8 +186,14 @@ TEST_F(MessagesExportWindow, TheReportModuleBuildsTheMenusWithTheWindowsSources)
     ASSERT_TRUE(source.Filter);
     const TMessageData *focused = window.FocusedListMessage();
     ASSERT_NE(focused, nullptr);
+    const TMessageData *other = messages->FindEntry(focused->Message.Id == 0x3001 ? 0x3002 : 0x3001);
     EXPECT_TRUE(source.Filter(focused));
-    EXPECT_FALSE(source.Filter(messages->FindEntry(focused->Message.Id == 0x3001 ? 0x3002 : 0x3001)));
+    EXPECT_TRUE(source.Filter(other));
+    TReportSource selected;
+    built[S("MIExpSelMenu")].Source(&report, rsMessages, selected);
+    ASSERT_TRUE(selected.Filter);
+    EXPECT_TRUE(selected.Filter(focused));
+    EXPECT_FALSE(selected.Filter(other));
 }
 
 } // namespace
