@@ -26,6 +26,8 @@
 #include "windows/messages/MessageDeleteCommands.h"
 #include "windows/messages/MessageLocation.h"
 #include "windows/messages/MessageMoveCommands.h"
+#include "windows/messages/MessageFolderCommands.h"
+#include "windows/messages/MessagesFolderContext.h"
 #include "windows/messages/MessageReadState.h"
 #include "windows/messages/MessageReadCommands.h"
 #include "windows/messages/SMSEditUnit.h"
@@ -64,7 +66,10 @@ bool HasMessagesHandler(const QByteArray &name)
                                               "NewSMSItem", "EditButton", "EditMessageItem", "MarkAsReadItem",
                                               "MarkAsUnreadItem", "DeleteButton", "DeleteMessageItem",
                                               "RestoreFromDeletedButton", "UndeleteItem", "MoveButton",
-                                              "MoveMessagesItem", "LocPhoneItem", "LocFlashItem", "LocDiskItem"};
+                                              "MoveMessagesItem", "LocPhoneItem", "LocFlashItem", "LocDiskItem",
+                                              "NewFolderButton", "CreateFolderItem", "DeleteFolderButton",
+                                              "DeleteFolderItem", "RenameFolderItem", "PropertiesFolderItem",
+                                              "OpenFolderItem"};
     return handled.contains(name);
 }
 
@@ -229,6 +234,22 @@ void TMessagesForm::FormCreate()
     connect(folders, &QTreeView::collapsed, this,
             [this](const QModelIndex &index) { MsgFoldersGridExpanded(index, false); });
     connect(folders->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActions(); });
+    folderContext_ = std::make_unique<TMessagesFolderContext>(*this, host_);
+    folderCommands_ = std::make_unique<TMessageFolderCommands>(*folderContext_);
+    const std::pair<const char *, void (TMessageFolderCommands::*)()> folderItems[] = {
+        {"NewFolderButton", &TMessageFolderCommands::NewFolderButtonClick},
+        {"CreateFolderItem", &TMessageFolderCommands::NewFolderButtonClick},
+        {"DeleteFolderButton", &TMessageFolderCommands::DeleteFolderButtonClick},
+        {"DeleteFolderItem", &TMessageFolderCommands::DeleteFolderButtonClick},
+        {"RenameFolderItem", &TMessageFolderCommands::RenameFolderItemClick},
+        {"PropertiesFolderItem", &TMessageFolderCommands::PropertiesFolderItemClick},
+        {"OpenFolderItem", &TMessageFolderCommands::OpenFolderItemClick}};
+    for (const auto &[name, command] : folderItems)
+        connect(Action(name), &QAction::triggered, this, [this, command] { (folderCommands_.get()->*command)(); });
+    connect(folders, &QWidget::customContextMenuRequested, this, [this, folders](const QPoint &at) {
+        UpdateActions();
+        Menu("FoldersPopupMenu")->popup(folders->viewport()->mapToGlobal(at));
+    });
 
     ReadMsgTimer->setInterval(5000);
     NewMessageTimer->setInterval(20000);
@@ -431,6 +452,7 @@ TMessagesCommandState TMessagesForm::CommandState() const
         if (const TMessageData *folder = folderModel_->EntryOf(ui->MsgFoldersGrid->currentIndex())) {
             s.Focused = true;
             s.FolderEntryId = folder->Message.Id;
+            s.FolderParentId = folder->ParentId;
             s.MtmKind = folder->Message.GetMtmKind();
         }
     }
@@ -726,6 +748,11 @@ void TMessagesForm::MsgFoldersGridColumnDblClick(const QModelIndex &index)
         SelectFolderNode(entry->Message.Id);
         ui->MsgFoldersGrid->setExpanded(index.siblingAtColumn(0), !ui->MsgFoldersGrid->isExpanded(index.siblingAtColumn(0)));
     }
+}
+
+QTreeView *TMessagesForm::FolderGrid() const
+{
+    return ui->MsgFoldersGrid;
 }
 
 TTreeNode *TMessagesForm::FindFolderNode(qint32 folderId, TTreeNode *parent) const

@@ -34,6 +34,9 @@ class TMessageOpenCommands;
 class TMessageReadStateCommands;
 class TMessageDeleteCommands;
 class TMessageMoveCommands;
+class TMessageFolderCommands;
+class TMessagesFolderContext;
+class QTreeView;
 class TMessageEventHandlers;
 class TMessageReadCommands;
 class TMessageView;
@@ -83,6 +86,11 @@ public:
     // The folder's name; empty when the id is not in the tree.
     QString GetFolderName(qint32 folderId) const;
     TMessageFolderModel *FolderRows() const { return folderModel_; }
+    QTreeView *FolderGrid() const;
+    // A double click on a folder's name: the phone tree opens the folder.
+    void MsgFoldersGridColumnDblClick(const QModelIndex &index);
+    // New, delete, rename, properties and open on the folder page.
+    TMessageFolderCommands &FolderCommands() const { return *folderCommands_; }
 
     // Rebuilds the message list for FolderId / FolderFilter, sorted and
     // filtered; with `focusFirst` the first row shown takes the focus.
@@ -182,7 +190,6 @@ private:
     TMessagesCommandState CommandState() const;
     void RefreshGridTimerTimer();
     void FillFoldersTimerTimer();
-    void MsgFoldersGridColumnDblClick(const QModelIndex &index);
     void MsgFoldersGridExpanded(const QModelIndex &index, bool expanded);
     void MsgFilesGridHeaderClick(int column);
     void ShowSortOrder();
@@ -203,6 +210,8 @@ private:
     std::unique_ptr<TMessageReadStateCommands> readStateCommands_;
     std::unique_ptr<TMessageDeleteCommands> deleteCommands_;
     std::unique_ptr<TMessageMoveCommands> moveCommands_;
+    std::unique_ptr<TMessagesFolderContext> folderContext_;
+    std::unique_ptr<TMessageFolderCommands> folderCommands_;
     bool rightReleasedInGrid_ = false;
     std::unique_ptr<TMessageEventHandlers> eventHandlers_;
     TMessageView *view_ = nullptr;
