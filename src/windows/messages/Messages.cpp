@@ -28,6 +28,7 @@
 #include "windows/messages/MessageMoveCommands.h"
 #include "windows/messages/MessageFolderCommands.h"
 #include "windows/messages/MessagesFolderContext.h"
+#include "windows/messages/MessagePartCommands.h"
 #include "windows/messages/MessageReadState.h"
 #include "windows/messages/MessageReadCommands.h"
 #include "windows/messages/SMSEditUnit.h"
@@ -182,6 +183,11 @@ void TMessagesForm::FormCreate()
     splitter->setSizes({300, 200});
     ui->FilesLayout->insertWidget(0, splitter);
     view_->Warn = [this](const QString &text) { host_.ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok); };
+    partCommands_ = std::make_unique<TMessagePartCommands>(*context_, *view_);
+    connect(view_->Action("btnDeleteContentItem"), &QAction::triggered, this,
+            [this] { partCommands_->btnDeleteContentItemClick(true); });
+    connect(view_->Action("btnRestoreContentItem"), &QAction::triggered, this,
+            [this] { partCommands_->btnRestoreContentItemClick(); });
     for (const char *name : {"ReadSelectedBodyItem", "ReadSelectedMessagesItem"})
         connect(Action(name), &QAction::triggered, this, [this] { readCommands_->ReadSelectedBodyItemClick(); });
     for (const char *name : {"ReadAllBodyItem", "ReadAllMessagesItem"})

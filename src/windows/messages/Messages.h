@@ -35,6 +35,7 @@ class TMessageReadStateCommands;
 class TMessageDeleteCommands;
 class TMessageMoveCommands;
 class TMessageFolderCommands;
+class TMessagePartCommands;
 class TMessagesFolderContext;
 class QTreeView;
 class TMessageEventHandlers;
@@ -138,6 +139,8 @@ public:
     TMessageReadStateCommands &ReadStateCommands() const { return *readStateCommands_; }
     TMessageDeleteCommands &DeleteCommands() const { return *deleteCommands_; }
     TMessageMoveCommands &MoveCommands() const { return *moveCommands_; }
+    // Deleting and undeleting the parts of the message shown.
+    TMessagePartCommands &PartCommands() const { return *partCommands_; }
 
     // The phone tree's drag and drop of the selected messages onto a folder.
     QObject *MsgFilesGrid() const override;
@@ -212,6 +215,7 @@ private:
     std::unique_ptr<TMessageMoveCommands> moveCommands_;
     std::unique_ptr<TMessagesFolderContext> folderContext_;
     std::unique_ptr<TMessageFolderCommands> folderCommands_;
+    std::unique_ptr<TMessagePartCommands> partCommands_;
     bool rightReleasedInGrid_ = false;
     std::unique_ptr<TMessageEventHandlers> eventHandlers_;
     TMessageView *view_ = nullptr;
