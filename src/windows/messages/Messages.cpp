@@ -29,6 +29,7 @@
 #include "windows/messages/MessageFolderCommands.h"
 #include "windows/messages/MessagesFolderContext.h"
 #include "windows/messages/MessagePartCommands.h"
+#include "windows/messages/MessagesKeys.h"
 #include "windows/messages/MessageReadState.h"
 #include "windows/messages/MessageReadCommands.h"
 #include "windows/messages/SMSEditUnit.h"
@@ -256,6 +257,8 @@ void TMessagesForm::FormCreate()
         UpdateActions();
         Menu("FoldersPopupMenu")->popup(folders->viewport()->mapToGlobal(at));
     });
+
+    new TMessagesKeys(*this);
 
     ReadMsgTimer->setInterval(5000);
     NewMessageTimer->setInterval(20000);

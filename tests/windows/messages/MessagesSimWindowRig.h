@@ -51,10 +51,12 @@ protected:
             return int(boxAnswer);
         };
         ShowMainWindow(true, false);
+        confirmBefore = OptionsModel().SMS.ConfirmMessageDeletion;
     }
 
     void TearDown() override
     {
+        OptionsModel().SMS.ConfirmMessageDeletion = confirmBefore;
         PhoneSimRig::TearDown();
         RegisterSectionWindow(nkMessaging, {});
         for (TPhoneServiceFactory factory : PhoneServiceFactories()) {
@@ -151,5 +153,6 @@ protected:
     IPhone *phone = nullptr;
     QStringList boxes;
     QMessageBox::StandardButton boxAnswer = QMessageBox::Yes;
+    bool confirmBefore = true;
 };
 
