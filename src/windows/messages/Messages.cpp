@@ -197,6 +197,7 @@ void TMessagesForm::FormCreate()
             [this] { readCommands_->ReadCurrentMessageItemClick(); });
     connect(ui->MsgFilesGrid, &QTreeView::doubleClicked, openCommands_, &TMessageOpenCommands::MsgFilesGridDblClick);
     ui->MsgFilesGrid->installEventFilter(this);
+    ui->MsgFilesGrid->DragAllowed = [this](const QPoint &pos) { return MsgFilesGridDragAllowed(pos); };
     ui->MsgFilesGrid->viewport()->installEventFilter(this);
     connect(ui->MsgFilesGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         Menu("MessagesPopupMenu")->popup(ui->MsgFilesGrid->viewport()->mapToGlobal(at));
@@ -955,4 +956,9 @@ bool TMessagesForm::CanMoveToFolder(const TNodeObject &message, const TMessageFo
 void TMessagesForm::MoveSelectedToFolder(quint32 folderEntryId)
 {
     moveCommands_->MoveSelectedToFolder(qint32(folderEntryId));
+}
+
+bool TMessagesForm::MsgFilesGridDragAllowed(const QPoint &pos) const
+{
+    return Phone && ui->MsgFilesGrid->indexAt(pos).isValid() && Action("MoveButton")->isEnabled();
 }

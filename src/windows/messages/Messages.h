@@ -148,6 +148,9 @@ public:
     TNodeObject FocusedMessage() const override;
     bool CanMoveToFolder(const TNodeObject &message, const TMessageFolderFacts &folder) const override;
     void MoveSelectedToFolder(quint32 folderEntryId) override;
+    // A drag of the selected messages may start at this point of the list:
+    // the window has a phone, the point is on a row and they may be moved.
+    bool MsgFilesGridDragAllowed(const QPoint &pos) const;
     // The phone's message events this window takes.
     TMessageEventHandlers &EventHandlers() const { return *eventHandlers_; }
     // The new-message button's arrow: its menu at the mouse.
