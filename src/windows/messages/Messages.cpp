@@ -490,6 +490,7 @@ TMessagesCommandState TMessagesForm::CommandState() const
                 s.FolderKind = mfkDeleted;
             s.LocalOnly = entry->State == 1;
             s.Unread = entry->Message.UnreadFlag;
+            s.HasLinkedMessages = entry->LinkedIds.Count() > 0;
         }
     }
     if (Phone) {

@@ -83,6 +83,11 @@ QHash<QByteArray, TMessagesActionState> MessagesActionStates(const TMessagesComm
         canDelete = c || s.LocalOnly;
     set("DeleteButton", list, canDelete);
     set("DeleteMessageItem", list, canDelete);
+    // Parts of a long message are joined where received messages are kept.
+    enable("LinkMessagesItem", list && s.Selected > 1
+                                   && (s.FolderFilter == MessageFolderFilter(mfkInbox)
+                                       || s.FolderFilter == MessageFolderFilter(mfkUserFolder)));
+    enable("UnlinkMessagesItem", list && s.Focused && s.HasLinkedMessages);
 
     const bool moveShown = !s.SonyEricsson && list && s.FolderFilter != MessageFolderFilter(mfkDrafts)
                            && s.FolderFilter != DeletedItemsFilter && s.Focused;

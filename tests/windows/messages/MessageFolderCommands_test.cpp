@@ -8,6 +8,7 @@
 #include "phonesim/SimBytes.h"
 #include "support/TestText.h"
 #include "windows/messages/MessageFolderCommands.h"
+#include "services/messages/MessageFolderNodes.h"
 #include "windows/messages/MessagesActionRules.h"
 #include "windows/messages/MsgProperties.h"
 
@@ -28,7 +29,7 @@ TEST(MessageFolderNames, DigitsGoInGroupsOfThreeFromTheRight)
         EXPECT_EQ(FormatDigitGroups(QString::fromLatin1(digits)), QString::fromLatin1(grouped)) << digits;
 }
 
-TEST(MessageFolderNames, SonyEricssonAndUIQPhonesAreNotOfferedNewOrDelete)
+TEST(MessagesPopupRules, SonyEricssonAndUIQPhonesAreNotOfferedNewOrDelete)
 {
     struct Case
     {
@@ -54,6 +55,39 @@ TEST(MessageFolderNames, SonyEricssonAndUIQPhonesAreNotOfferedNewOrDelete)
             EXPECT_EQ(states.value(item).Enabled, c.offered) << item;
         }
         EXPECT_EQ(states.value("RenameFolderItem").Enabled, true);
+    }
+}
+
+TEST(MessagesPopupRules, LinkUpNeedsSeveralMessagesOfTheInboxOrAUserFolder)
+{
+    struct Case
+    {
+        const char *name;
+        int filter;
+        int selected;
+        bool linked;
+        bool linkUp;
+        bool unlink;
+    };
+    const Case cases[] = {
+        {"two in the Inbox", MessageFolderFilter(mfkInbox), 2, false, true, false},
+        {"one in the Inbox", MessageFolderFilter(mfkInbox), 1, false, false, false},
+        {"two in a user folder", MessageFolderFilter(mfkUserFolder), 2, false, true, false},
+        {"two in Sent", MessageFolderFilter(mfkSent), 2, false, false, false},
+        {"a joined message in Sent", MessageFolderFilter(mfkSent), 1, true, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TMessagesCommandState s;
+        s.Page = 1;
+        s.FolderFilter = c.filter;
+        s.Selected = c.selected;
+        s.Visible = 3;
+        s.Focused = true;
+        s.HasLinkedMessages = c.linked;
+        const auto states = MessagesActionStates(s);
+        EXPECT_EQ(states.value("LinkMessagesItem").Enabled, c.linkUp);
+        EXPECT_EQ(states.value("UnlinkMessagesItem").Enabled, c.unlink);
     }
 }
 
