@@ -107,8 +107,9 @@ TEST_F(MessageFolderCommandsTest, ANewFolderGoesUnderMyFoldersOnOlderPlatformsEl
     const Case cases[] = {
         {"second generation, Inbox focused", kSecondGeneration, 1, msgInboxId, msgMyFoldersId, "Trips",
          "356789012345601"},
+        {"first generation, a user folder focused, an agent that answers 11", kFirstGeneration, 11, kWork,
+         msgMyFoldersId, "Bills", "356789012345604"},
         {"third generation, a user folder focused", kThirdGeneration, 1, kWork, kWork, "Clients", "356789012345602"},
-        {"an agent that answers 11", kSecondGeneration, 11, msgInboxId, msgMyFoldersId, "Family", "356789012345603"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -34,6 +34,7 @@ struct FolderPhoneModel
     const char *Model;
     const char *ProductCode;
 };
+inline constexpr FolderPhoneModel kFirstGeneration{"Nokia 3650", "NHL-8"};
 inline constexpr FolderPhoneModel kSecondGeneration{"Nokia 6620", "NHL-12"};
 inline constexpr FolderPhoneModel kThirdGeneration{"Nokia 3250", "RM-38"};
 
