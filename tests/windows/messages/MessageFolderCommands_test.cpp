@@ -45,7 +45,7 @@ TEST(MessagesPopupRules, SonyEricssonAndUIQPhonesAreNotOfferedNewOrDelete)
         s.Connected = true;
         s.Page = 0;
         s.Focused = true;
-        s.FolderEntryId = kWork;
+        s.FolderEntryId = kFoldersWork;
         s.FolderParentId = msgMyFoldersId;
         s.SonyEricsson = c.sonyEricsson;
         s.UIQ = c.uiq;
@@ -107,9 +107,9 @@ TEST_F(MessageFolderCommandsTest, ANewFolderGoesUnderMyFoldersOnOlderPlatformsEl
     const Case cases[] = {
         {"second generation, Inbox focused", kSecondGeneration, 1, msgInboxId, msgMyFoldersId, "Trips",
          "356789012345601"},
-        {"first generation, a user folder focused, an agent that answers 11", kFirstGeneration, 11, kWork,
+        {"first generation, a user folder focused, an agent that answers 11", kFirstGeneration, 11, kFoldersWork,
          msgMyFoldersId, "Bills", "356789012345604"},
-        {"third generation, a user folder focused", kThirdGeneration, 1, kWork, kWork, "Clients", "356789012345602"},
+        {"third generation, a user folder focused", kThirdGeneration, 1, kFoldersWork, kFoldersWork, "Clients", "356789012345602"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,7 +149,7 @@ TEST_F(MessageFolderCommandsTest, ASiblingsNameIsRefusedBeforeAnyRequestButAnoth
 {
     TMessagesForm *window = FolderPage();
     ASSERT_NE(window, nullptr);
-    Focus(*window, kWork);
+    Focus(*window, kFoldersWork);
     struct Case
     {
         const char *name;
@@ -174,7 +174,7 @@ TEST_F(MessageFolderCommandsTest, RenamingToItsOwnNameIsRefusedAndAnotherNameRea
 {
     TMessagesForm *window = FolderPage();
     ASSERT_NE(window, nullptr);
-    Focus(*window, kWork);
+    Focus(*window, kFoldersWork);
     ASSERT_TRUE(window->Action("RenameFolderItem")->isEnabled());
     AnswerRename(S("Work"));
     window->Action("RenameFolderItem")->trigger();
@@ -186,9 +186,9 @@ TEST_F(MessageFolderCommandsTest, RenamingToItsOwnNameIsRefusedAndAnotherNameRea
     window->Action("RenameFolderItem")->trigger();
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
     EXPECT_EQ(Payloads(AgentRequest::RenameMessageFolder).size(), 1);
-    EXPECT_EQ(Messages().FindEntry(kWork)->Message.Details, S("Office"));
-    EXPECT_EQ(sim->WithPhone([](PhoneDescription &p) { return p.messages.Find(kWork)->details; }), S("Office"));
-    EXPECT_EQ(window->FolderRows()->Cell(kWork, TMessageFolderModel::ColumnName), S("Office"));
+    EXPECT_EQ(Messages().FindEntry(kFoldersWork)->Message.Details, S("Office"));
+    EXPECT_EQ(sim->WithPhone([](PhoneDescription &p) { return p.messages.Find(kFoldersWork)->details; }), S("Office"));
+    EXPECT_EQ(window->FolderRows()->Cell(kFoldersWork, TMessageFolderModel::ColumnName), S("Office"));
 }
 
 TEST_F(MessageFolderCommandsTest, DeletingAlwaysAsksAndTellsEachAnswerOfThePhone)
@@ -202,14 +202,14 @@ TEST_F(MessageFolderCommandsTest, DeletingAlwaysAsksAndTellsEachAnswerOfThePhone
         bool gone;
     };
     const Case cases[] = {
-        {"empty folder the phone no longer has", kEmpty,
-         [](PhoneDescription &p) { p.messages.entries.removeIf([](const SimMessageEntry &e) { return e.id == kEmpty; }); },
+        {"empty folder the phone no longer has", kFoldersEmpty,
+         [](PhoneDescription &p) { p.messages.entries.removeIf([](const SimMessageEntry &e) { return e.id == kFoldersEmpty; }); },
          {S("Are you sure you want to delete \"Empty\"?"), S("Error deleting \"Empty\". Folder doesn't exist.")},
          false},
-        {"folder with messages", kWork, {},
+        {"folder with messages", kFoldersWork, {},
          {S("Are you sure you want to delete \"Work\" with 3 message(s)?"), S("Folder \"Work\" deleted successfully")},
          true},
-        {"mailbox without a network", kMailbox, [](PhoneDescription &p) { p.messages.offline = true; },
+        {"mailbox without a network", kFoldersMailbox, [](PhoneDescription &p) { p.messages.offline = true; },
          {S("Are you sure you want to delete \"Mailbox\"?"),
           S("Can't delete \"Mailbox\". Must be online to delete service folder.")},
          false},
@@ -232,22 +232,22 @@ TEST_F(MessageFolderCommandsTest, DeletingAlwaysAsksAndTellsEachAnswerOfThePhone
         EXPECT_EQ(window->FolderRows()->IndexOfEntry(c.folder).isValid(), !c.gone);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
-    EXPECT_FALSE(OnPhone(quint32(kWork)));
-    EXPECT_TRUE(OnPhone(quint32(kMailbox)));
+    EXPECT_FALSE(OnPhone(quint32(kFoldersWork)));
+    EXPECT_TRUE(OnPhone(quint32(kFoldersMailbox)));
 }
 
 TEST_F(MessageFolderCommandsTest, SeveralSelectedFoldersAskTooAndNoKeepsThem)
 {
     TMessagesForm *window = FolderPage();
     ASSERT_NE(window, nullptr);
-    Focus(*window, kWork);
-    window->FolderGrid()->selectionModel()->select(window->FolderRows()->IndexOfEntry(kEmpty),
+    Focus(*window, kFoldersWork);
+    window->FolderGrid()->selectionModel()->select(window->FolderRows()->IndexOfEntry(kFoldersEmpty),
                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
     boxAnswer = QMessageBox::No;
     window->FolderCommands().DeleteFolderButtonClick();
     EXPECT_EQ(boxes, QStringList{S("Are you sure you want to delete \"Work\" with 3 message(s)?")});
     EXPECT_TRUE(Payloads(AgentRequest::MoveMessageEntry).isEmpty());
-    EXPECT_NE(Messages().FindEntry(kWork), nullptr);
+    EXPECT_NE(Messages().FindEntry(kFoldersWork), nullptr);
 }
 
 TEST_F(MessageFolderCommandsTest, TheInboxOfADisconnectedPhoneIsNotDeleted)
@@ -267,7 +267,7 @@ TEST_F(MessageFolderCommandsTest, PropertiesShowTheCountsAndTheSizeInDigitGroups
 {
     TMessagesForm *window = FolderPage();
     ASSERT_NE(window, nullptr);
-    Focus(*window, kWork);
+    Focus(*window, kFoldersWork);
     QString title, total, size;
     bool readOnly = false;
     AnswerDialog<TMsgPropertiesForm>([&](TMsgPropertiesForm &d) {

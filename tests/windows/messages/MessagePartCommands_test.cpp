@@ -15,8 +15,8 @@
 namespace {
 
 constexpr qint32 kPartsMessage = 0x100213;
-constexpr qint32 kPicture = 0x100214;
-constexpr qint32 kText = 0x100215;
+constexpr qint32 kPartsPicture = 0x100214;
+constexpr qint32 kPartsText = 0x100215;
 const QByteArray kPartRefused = QByteArray::fromHex("0000");
 
 class MessagePartCommandsTest : public MessagesSimWindowRig
@@ -29,7 +29,7 @@ protected:
         TMessagesForm *window = FolderPage();
         if (!window)
             return nullptr;
-        window = ShowNode(window->FindFolderNode(kWork));
+        window = ShowNode(window->FindFolderNode(kFoldersWork));
         if (!window)
             return nullptr;
         const QModelIndex row = window->FindListNode(Messages().FindEntry(kPartsMessage));
@@ -37,7 +37,7 @@ protected:
             return nullptr;
         window->MessageList()->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect
                                                                          | QItemSelectionModel::Rows);
-        SelectPart(*window, kPicture);
+        SelectPart(*window, kPartsPicture);
         return window;
     }
 
@@ -67,7 +67,7 @@ TEST_F(MessagePartCommandsTest, APartIsMarkedFirstAndLeavesOnlyWhenThePhoneAgree
     // Marked, and nothing asked of the phone.
     commands.btnDeleteContentItemClick(true);
     EXPECT_EQ(boxes, QStringList{S("Are you sure you want to delete 1 selected file(s)?")});
-    const TMessageData *picture = Messages().FindEntry(kPicture);
+    const TMessageData *picture = Messages().FindEntry(kPartsPicture);
     ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(picture->MarkedDeleted);
     EXPECT_TRUE(Payloads(AgentRequest::MoveMessageEntry).isEmpty());
@@ -75,24 +75,24 @@ TEST_F(MessagePartCommandsTest, APartIsMarkedFirstAndLeavesOnlyWhenThePhoneAgree
     ASSERT_TRUE(restore->isEnabled());
 
     restore->trigger();
-    EXPECT_FALSE(Messages().FindEntry(kPicture)->MarkedDeleted);
+    EXPECT_FALSE(Messages().FindEntry(kPartsPicture)->MarkedDeleted);
     EXPECT_FALSE(restore->isVisible());
 
     // Marked again; the phone refuses the delete: the part stays as it was.
     commands.btnDeleteContentItemClick(true);
     sim->RefuseRequest(AgentRequest::MoveMessageEntry, kPartRefused);
     commands.btnDeleteContentItemClick(true);
-    ASSERT_NE(Messages().FindEntry(kPicture), nullptr);
-    EXPECT_TRUE(Messages().FindEntry(kPicture)->MarkedDeleted);
-    EXPECT_TRUE(OnPhone(quint32(kPicture)));
+    ASSERT_NE(Messages().FindEntry(kPartsPicture), nullptr);
+    EXPECT_TRUE(Messages().FindEntry(kPartsPicture)->MarkedDeleted);
+    EXPECT_TRUE(OnPhone(quint32(kPartsPicture)));
     EXPECT_EQ(view.Parts().rowCount(), 2);
 
     // Now it agrees: the part leaves the phone, the tree and the list.
     commands.btnDeleteContentItemClick(true);
     EXPECT_EQ(Payloads(AgentRequest::MoveMessageEntry).size(), 2);
-    EXPECT_FALSE(OnPhone(quint32(kPicture)));
-    EXPECT_EQ(Messages().FindEntry(kPicture), nullptr);
+    EXPECT_FALSE(OnPhone(quint32(kPartsPicture)));
+    EXPECT_EQ(Messages().FindEntry(kPartsPicture), nullptr);
     ASSERT_EQ(view.Parts().rowCount(), 1);
-    EXPECT_EQ(view.Parts().EntryAt(0)->Message.Id, kText);
+    EXPECT_EQ(view.Parts().EntryAt(0)->Message.Id, kPartsText);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

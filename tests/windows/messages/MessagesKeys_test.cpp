@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr qint32 kInboxMessage = 0x100200;
+constexpr qint32 kKeysInboxMessage = 0x100200;
 constexpr qint32 kKeysPicture = 0x100214;
 
 class MessagesKeysTest : public MessagesSimWindowRig
@@ -43,29 +43,29 @@ TEST_F(MessagesKeysTest, DeleteMarksShiftDeleteRemovesForGoodAndCtrlUUndeletes)
     window->ShowDeletedDialog = false;
     OptionsModel().SMS.ConfirmMessageDeletion = false;
 
-    SelectMessage(*window, kInboxMessage);
+    SelectMessage(*window, kKeysInboxMessage);
     QTest::keyClick(window->MessageList(), Qt::Key_Delete);
-    EXPECT_TRUE(Messages().FindEntry(kInboxMessage)->MarkedDeleted);
-    EXPECT_FALSE(Listed(*window, kInboxMessage));
+    EXPECT_TRUE(Messages().FindEntry(kKeysInboxMessage)->MarkedDeleted);
+    EXPECT_FALSE(Listed(*window, kKeysInboxMessage));
     EXPECT_TRUE(Payloads(AgentRequest::MoveMessageEntry).isEmpty());
 
     window = ShowNode(phone->Nodes().MessagesDeletedNode);
     ASSERT_NE(window, nullptr);
-    SelectMessage(*window, kInboxMessage);
+    SelectMessage(*window, kKeysInboxMessage);
     QTest::keyClick(window->MessageList(), Qt::Key_U, Qt::ControlModifier);
-    EXPECT_FALSE(Messages().FindEntry(kInboxMessage)->MarkedDeleted);
-    EXPECT_FALSE(Listed(*window, kInboxMessage));
+    EXPECT_FALSE(Messages().FindEntry(kKeysInboxMessage)->MarkedDeleted);
+    EXPECT_FALSE(Listed(*window, kKeysInboxMessage));
 
     // In the message's own folder, for good and with its parent named.
     window = ShowNode(window->FindFolderNode(msgInboxId));
     ASSERT_NE(window, nullptr);
-    SelectMessage(*window, kInboxMessage);
+    SelectMessage(*window, kKeysInboxMessage);
     QTest::keyClick(window->MessageList(), Qt::Key_Delete, Qt::ShiftModifier);
     const QList<QByteArray> deletes = Payloads(AgentRequest::MoveMessageEntry);
     ASSERT_EQ(deletes.size(), 1);
-    EXPECT_EQ(SimBytes::GetBE32(deletes[0], 0), quint32(kInboxMessage));
+    EXPECT_EQ(SimBytes::GetBE32(deletes[0], 0), quint32(kKeysInboxMessage));
     EXPECT_EQ(SimBytes::GetBE32(deletes[0], 4), quint32(msgInboxId));
-    EXPECT_FALSE(OnPhone(quint32(kInboxMessage)));
+    EXPECT_FALSE(OnPhone(quint32(kKeysInboxMessage)));
     EXPECT_EQ(boxes, QStringList{S("1 of 1 message(s) deleted successfully")});
 
     // An empty list: the command is not available and nothing is asked.
@@ -78,9 +78,9 @@ TEST_F(MessagesKeysTest, EnterOpensTheFolderAndDeleteOnlyWhereTheButtonAllowsIt)
 {
     TMessagesForm *window = FolderPage();
     ASSERT_NE(window, nullptr);
-    Focus(*window, kWork);
+    Focus(*window, kFoldersWork);
     QTest::keyClick(window->FolderGrid(), Qt::Key_Return);
-    TTreeNode *work = window->FindFolderNode(kWork);
+    TTreeNode *work = window->FindFolderNode(kFoldersWork);
     EXPECT_TRUE(WaitFor([&] { return form->PhoneTree->FocusedNode() == work; }, 5000));
     window = ShowNode(phone->Nodes().MessagingNode);
     ASSERT_NE(window, nullptr);
@@ -89,18 +89,18 @@ TEST_F(MessagesKeysTest, EnterOpensTheFolderAndDeleteOnlyWhereTheButtonAllowsIt)
     QTest::keyClick(window->FolderGrid(), Qt::Key_Delete);
     EXPECT_TRUE(boxes.isEmpty()) << "a standard folder is not offered";
 
-    Focus(*window, kEmpty);
+    Focus(*window, kFoldersEmpty);
     QTest::keyClick(window->FolderGrid(), Qt::Key_Delete);
     EXPECT_EQ(boxes, (QStringList{S("Are you sure you want to delete \"Empty\"?"),
                                   S("Folder \"Empty\" deleted successfully")}));
-    EXPECT_FALSE(OnPhone(quint32(kEmpty)));
+    EXPECT_FALSE(OnPhone(quint32(kFoldersEmpty)));
 }
 
 TEST_F(MessagesKeysTest, DeleteInThePartsListMarksTheSelectedPart)
 {
     TMessagesForm *window = FolderPage();
     ASSERT_NE(window, nullptr);
-    window = ShowNode(window->FindFolderNode(kWork));
+    window = ShowNode(window->FindFolderNode(kFoldersWork));
     ASSERT_NE(window, nullptr);
     SelectMessage(*window, 0x100213);
     TMessageView &view = *window->View();

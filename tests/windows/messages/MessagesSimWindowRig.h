@@ -25,9 +25,9 @@
 #include <functional>
 
 inline const QString kFoldersIMEI = QStringLiteral("356789012345679");
-inline constexpr qint32 kWork = 0x100210;
-inline constexpr qint32 kEmpty = 0x100220;
-inline constexpr qint32 kMailbox = 0x100300;
+inline constexpr qint32 kFoldersWork = 0x100210;
+inline constexpr qint32 kFoldersEmpty = 0x100220;
+inline constexpr qint32 kFoldersMailbox = 0x100300;
 
 struct FolderPhoneModel
 {
