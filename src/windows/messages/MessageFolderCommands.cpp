@@ -159,9 +159,9 @@ void TMessageFolderCommands::DeleteFolderButtonClick()
     // The focused folder goes with every message in it, for good: the user
     // is asked whatever else is selected.
     const int count = messages->CountFolderMessages(folderId, false);
-    const QString question = count == 0
-                                 ? tr("Are you sure you want to delete \"%1\"?").arg(name)
-                                 : tr("Are you sure you want to delete \"%1\" with %2 message(s)?").arg(name).arg(count);
+    const QString question =
+        count == 0 ? tr("Are you sure you want to delete \"%1\"?").arg(name)
+                   : tr("Are you sure you want to delete \"%1\" with %2 message(s)?").arg(name).arg(count);
     if (context_.Shell().ShowMessageBox(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
