@@ -124,6 +124,7 @@ SimMessagesStore SimMessagesStore::FromJson(const QJsonValue &section)
         store.centres.append({ReadText(c, QStringLiteral("name"), at, QString()),
                               ReadText(c, QStringLiteral("number"), at, QString())});
     }
+    store.folderMadeStatus = quint16(ReadUnsigned(object, QStringLiteral("folderMadeStatus"), where, 0xFFFF, 1));
     store.defaultCentre = qint16(ReadUnsigned(object, QStringLiteral("defaultCentre"), where, 0x7FFF,
                                               0));
 

@@ -130,6 +130,8 @@ public:
     // The phone has no network: deleting a service entry (a mailbox) is
     // refused with 253.
     bool offline = false;
+    // The status 6/59 answers a folder made with (some agents say 11).
+    quint16 folderMadeStatus = 1;
     quint32 TakeFreeId();
 
 private:

@@ -258,7 +258,7 @@ void InstallMessagesWriteHandlers(PhoneSim &sim)
         folder.details = name;
         folder.date = ClockNow(rq);
         store.Add(folder);
-        rp.BE16(Done).BE32(folder.id);
+        rp.BE16(store.folderMadeStatus).BE32(folder.id);
     });
 
     sim.On(AgentRequest::MoveMessageEntry, [](const SimRequest &rq, SimReply &rp) {

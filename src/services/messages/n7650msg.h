@@ -58,6 +58,9 @@ struct TFolderTotals
 // Results of the reading requests besides the agent's status.
 enum : int {
     msgStatusOk = 1,
+    // Some agents answer a folder made (6/59) with 11 instead of 1; the
+    // reply carries the new id all the same.
+    msgStatusFolderMade = 11,
     msgStatusNewCommands = 254,
     msgNoReply = 255,
 };

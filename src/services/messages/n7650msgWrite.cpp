@@ -215,7 +215,7 @@ int T7650Messages::CreateFolder(qint32 parentId, const QString &name, qint32 &ne
     const QByteArray reply =
         Request(AgentRequest::CreateMessageFolder, Id32(parentId) + CountedText(name), Timeout);
     const int status = WriteStatus(reply);
-    if (status == msgStatusOk && !ReplyId(reply, newId))
+    if ((status == msgStatusOk || status == msgStatusFolderMade) && !ReplyId(reply, newId))
         return 0;
     return status;
 }

@@ -9,6 +9,7 @@ TContentButtons ContentButtonStates(const TContentSnapshot &s)
     if (!s.ListHasRows)
         return b;
     b.Read = s.Connected && s.PartRows > 0;
+    b.Delete = s.SelectedParts > 0;
     if (s.HasCurrent) {
         if (s.CurrentIsPart)
             b.Save = (s.Category == mcMultimedia || s.Category == mcBeamed || s.Category == mcEmail) && s.PartLoaded;

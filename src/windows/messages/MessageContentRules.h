@@ -23,6 +23,8 @@ struct TContentSnapshot
     bool HasBioData = false;
     bool PartLoaded = false;
     bool MarkedDeleted = false;
+    // Part rows the user has selected.
+    int SelectedParts = 0;
     // A sound is playing; the animation runs.
     bool Playing = false;
     bool Animating = false;
@@ -33,6 +35,8 @@ struct TContentButtons
     bool Read = false;
     bool Save = false;
     bool RestoreVisible = false;
+    // Deleting the selected parts (the Delete key of the parts list).
+    bool Delete = false;
     bool Play = false;
     bool Stop = false;
     bool CopyToImages = false;

@@ -4,6 +4,9 @@
 #include "windows/messages/MessagesImages.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -132,4 +135,54 @@ void TMessageListView::paintEvent(QPaintEvent *event)
     painter.setPen(palette().text().color());
     painter.setFont(font());
     painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, EmptyViewText());
+}
+
+// ---- dragging the selected messages ----------------------------------------------------
+
+QString TMessageListView::MessagesMimeType()
+{
+    return QStringLiteral("application/x-zandrel-message-ids");
+}
+
+QDrag *TMessageListView::MakeMessagesDrag(const QPoint &pos)
+{
+    if (!DragAllowed || !DragAllowed(pos) || !model())
+        return nullptr;
+    QStringList ids;
+    for (const QModelIndex &row : selectionModel()->selectedRows())
+        ids.append(row.siblingAtColumn(TMessageListModel::ColumnDescription)
+                       .data(TMessageListModel::EntryIdRole)
+                       .toString());
+    auto *data = new QMimeData;
+    data->setData(MessagesMimeType(), ids.join(QLatin1Char('\n')).toLatin1());
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    return drag;
+}
+
+void TMessageListView::mousePressEvent(QMouseEvent *event)
+{
+    QTreeView::mousePressEvent(event);
+    dragArmed_ = event->button() == Qt::LeftButton;
+    dragStart_ = event->position().toPoint();
+}
+
+void TMessageListView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (dragArmed_ && (event->buttons() & Qt::LeftButton)
+        && (event->position().toPoint() - dragStart_).manhattanLength() >= QApplication::startDragDistance()) {
+        dragArmed_ = false;
+        if (QDrag *drag = MakeMessagesDrag(dragStart_)) {
+            drag->exec(Qt::MoveAction, Qt::MoveAction);
+            setState(NoState);
+            return;
+        }
+    }
+    QTreeView::mouseMoveEvent(event);
+}
+
+void TMessageListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    dragArmed_ = false;
+    QTreeView::mouseReleaseEvent(event);
 }

@@ -553,6 +553,7 @@ TContentSnapshot TMessageView::ContentSnapshot() const
     s.Page = ui->PagesContent->currentIndex();
     s.Playing = Playing();
     s.Animating = Animating();
+    s.SelectedParts = int(ui->MsgItemsGrid->selectionModel()->selectedRows().size());
     if (const TMessageData *current = CurrentEntry()) {
         const TBasicMessage &m = current->Message;
         s.HasCurrent = true;
@@ -573,12 +574,15 @@ void TMessageView::UpdateContentButtons()
 {
     const TContentButtons b = ContentButtonStates(ContentSnapshot());
     Action("btnReadContentItem")->setEnabled(b.Read);
-    // Saving and undeleting parts are commands of their own, still to come.
+    // Saving parts is a command of its own, still to come.
     Action("btnSaveContentItem")->setEnabled(false);
+    // The bar never shows the delete button (a hidden action is disabled
+    // too): the parts list's Delete key runs its command while PartsDeletable.
+    partsDeletable_ = b.Delete;
     Action("btnDeleteContentItem")->setEnabled(false);
     Action("btnDeleteContentItem")->setVisible(false);
     Action("btnRestoreContentItem")->setVisible(b.RestoreVisible);
-    Action("btnRestoreContentItem")->setEnabled(false);
+    Action("btnRestoreContentItem")->setEnabled(b.RestoreVisible);
     Action("btnPlay")->setEnabled(b.Play);
     Action("btnStopPlay")->setEnabled(b.Stop);
     Action("btnCopyToImages")->setEnabled(b.CopyToImages);

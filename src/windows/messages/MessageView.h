@@ -64,6 +64,9 @@ public:
     // The focused part, else the first, shown again.
     void ShowFocusedPart();
     void UpdateContentButtons();
+    // The content bar's hidden delete button would be enabled: parts are
+    // selected.
+    bool PartsDeletable() const { return partsDeletable_; }
     // The main window's font for the parts list, the texts and the HTML.
     void ApplyFont(const QFont &font);
     // The parts list's column widths and the width beside the content, as
@@ -132,6 +135,7 @@ private:
     T7650Messages *messages_ = nullptr;
     TMessageData *message_ = nullptr;
     bool listHasRows_ = false;
+    bool partsDeletable_ = false;
     QImage photo_;
     std::unique_ptr<QMovie> movie_;
     std::unique_ptr<TWavPlayer> wavPlayer_;

@@ -17,7 +17,7 @@ const QList<TMessagesActionRow> &MessageViewActionRows()
         {.Name = "btnRestoreContentItem", .Parent = "ContentTextToolBar",
          .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Undelete selected files (Ctrl+U)"), .Image = 55, .Hidden = true},
         {.Name = "btnDeleteContentItem", .Parent = "ContentTextToolBar",
-         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Delete"), .Image = 302, .Hidden = true},
+         .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Delete selected melodies (Del)"), .Image = 302, .Hidden = true},
         {.Kind = TMessagesActionRow::Separator, .Parent = "ContentTextToolBar"},
         {.Name = "btnPlay", .Parent = "ContentTextToolBar", .Hint = QT_TRANSLATE_NOOP("TMessagesForm", "Play"),
          .Image = 299},

@@ -26,6 +26,10 @@
 #include "windows/messages/MessageDeleteCommands.h"
 #include "windows/messages/MessageLocation.h"
 #include "windows/messages/MessageMoveCommands.h"
+#include "windows/messages/MessageFolderCommands.h"
+#include "windows/messages/MessagesFolderContext.h"
+#include "windows/messages/MessagePartCommands.h"
+#include "windows/messages/MessagesKeys.h"
 #include "windows/messages/MessageReadState.h"
 #include "windows/messages/MessageReadCommands.h"
 #include "windows/messages/SMSEditUnit.h"
@@ -66,7 +70,10 @@ bool HasMessagesHandler(const QByteArray &name)
                                               "NewSMSItem", "EditButton", "EditMessageItem", "MarkAsReadItem",
                                               "MarkAsUnreadItem", "DeleteButton", "DeleteMessageItem",
                                               "RestoreFromDeletedButton", "UndeleteItem", "MoveButton",
-                                              "MoveMessagesItem", "LocPhoneItem", "LocFlashItem", "LocDiskItem"};
+                                              "MoveMessagesItem", "LocPhoneItem", "LocFlashItem", "LocDiskItem",
+                                              "NewFolderButton", "CreateFolderItem", "DeleteFolderButton",
+                                              "DeleteFolderItem", "RenameFolderItem", "PropertiesFolderItem",
+                                              "OpenFolderItem"};
     return handled.contains(name) || IsMessageExportItem(name);
 }
 
@@ -180,6 +187,11 @@ void TMessagesForm::FormCreate()
     splitter->setSizes({300, 200});
     ui->FilesLayout->insertWidget(0, splitter);
     view_->Warn = [this](const QString &text) { host_.ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok); };
+    partCommands_ = std::make_unique<TMessagePartCommands>(*context_, *view_);
+    connect(view_->Action("btnDeleteContentItem"), &QAction::triggered, this,
+            [this] { partCommands_->btnDeleteContentItemClick(true); });
+    connect(view_->Action("btnRestoreContentItem"), &QAction::triggered, this,
+            [this] { partCommands_->btnRestoreContentItemClick(); });
     for (const char *name : {"ReadSelectedBodyItem", "ReadSelectedMessagesItem"})
         connect(Action(name), &QAction::triggered, this, [this] { readCommands_->ReadSelectedBodyItemClick(); });
     for (const char *name : {"ReadAllBodyItem", "ReadAllMessagesItem"})
@@ -188,6 +200,7 @@ void TMessagesForm::FormCreate()
             [this] { readCommands_->ReadCurrentMessageItemClick(); });
     connect(ui->MsgFilesGrid, &QTreeView::doubleClicked, openCommands_, &TMessageOpenCommands::MsgFilesGridDblClick);
     ui->MsgFilesGrid->installEventFilter(this);
+    ui->MsgFilesGrid->DragAllowed = [this](const QPoint &pos) { return MsgFilesGridDragAllowed(pos); };
     ui->MsgFilesGrid->viewport()->installEventFilter(this);
     connect(ui->MsgFilesGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         Menu("MessagesPopupMenu")->popup(ui->MsgFilesGrid->viewport()->mapToGlobal(at));
@@ -232,6 +245,24 @@ void TMessagesForm::FormCreate()
     connect(folders, &QTreeView::collapsed, this,
             [this](const QModelIndex &index) { MsgFoldersGridExpanded(index, false); });
     connect(folders->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActions(); });
+    folderContext_ = std::make_unique<TMessagesFolderContext>(*this, host_);
+    folderCommands_ = std::make_unique<TMessageFolderCommands>(*folderContext_);
+    const std::pair<const char *, void (TMessageFolderCommands::*)()> folderItems[] = {
+        {"NewFolderButton", &TMessageFolderCommands::NewFolderButtonClick},
+        {"CreateFolderItem", &TMessageFolderCommands::NewFolderButtonClick},
+        {"DeleteFolderButton", &TMessageFolderCommands::DeleteFolderButtonClick},
+        {"DeleteFolderItem", &TMessageFolderCommands::DeleteFolderButtonClick},
+        {"RenameFolderItem", &TMessageFolderCommands::RenameFolderItemClick},
+        {"PropertiesFolderItem", &TMessageFolderCommands::PropertiesFolderItemClick},
+        {"OpenFolderItem", &TMessageFolderCommands::OpenFolderItemClick}};
+    for (const auto &[name, command] : folderItems)
+        connect(Action(name), &QAction::triggered, this, [this, command] { (folderCommands_.get()->*command)(); });
+    connect(folders, &QWidget::customContextMenuRequested, this, [this, folders](const QPoint &at) {
+        UpdateActions();
+        Menu("FoldersPopupMenu")->popup(folders->viewport()->mapToGlobal(at));
+    });
+
+    new TMessagesKeys(*this);
 
     ReadMsgTimer->setInterval(5000);
     NewMessageTimer->setInterval(20000);
@@ -440,6 +471,7 @@ TMessagesCommandState TMessagesForm::CommandState() const
         if (const TMessageData *folder = folderModel_->EntryOf(ui->MsgFoldersGrid->currentIndex())) {
             s.Focused = true;
             s.FolderEntryId = folder->Message.Id;
+            s.FolderParentId = folder->ParentId;
             s.MtmKind = folder->Message.GetMtmKind();
         }
     }
@@ -467,6 +499,7 @@ TMessagesCommandState TMessagesForm::CommandState() const
                 s.FolderKind = mfkDeleted;
             s.LocalOnly = entry->State == 1;
             s.Unread = entry->Message.UnreadFlag;
+            s.HasLinkedMessages = entry->LinkedIds.Count() > 0;
         }
     }
     if (Phone) {
@@ -737,6 +770,11 @@ void TMessagesForm::MsgFoldersGridColumnDblClick(const QModelIndex &index)
     }
 }
 
+QTreeView *TMessagesForm::FolderGrid() const
+{
+    return ui->MsgFoldersGrid;
+}
+
 TTreeNode *TMessagesForm::FindFolderNode(qint32 folderId, TTreeNode *parent) const
 {
     if (!parent && Phone)
@@ -928,4 +966,9 @@ bool TMessagesForm::CanMoveToFolder(const TNodeObject &message, const TMessageFo
 void TMessagesForm::MoveSelectedToFolder(quint32 folderEntryId)
 {
     moveCommands_->MoveSelectedToFolder(qint32(folderEntryId));
+}
+
+bool TMessagesForm::MsgFilesGridDragAllowed(const QPoint &pos) const
+{
+    return Phone && ui->MsgFilesGrid->indexAt(pos).isValid() && Action("MoveButton")->isEnabled();
 }

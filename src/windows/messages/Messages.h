@@ -34,6 +34,10 @@ class TMessageOpenCommands;
 class TMessageReadStateCommands;
 class TMessageDeleteCommands;
 class TMessageMoveCommands;
+class TMessageFolderCommands;
+class TMessagePartCommands;
+class TMessagesFolderContext;
+class QTreeView;
 class TMessageEventHandlers;
 class TMessagesFormExport;
 class TMessageReadCommands;
@@ -84,6 +88,11 @@ public:
     // The folder's name; empty when the id is not in the tree.
     QString GetFolderName(qint32 folderId) const;
     TMessageFolderModel *FolderRows() const { return folderModel_; }
+    QTreeView *FolderGrid() const;
+    // A double click on a folder's name: the phone tree opens the folder.
+    void MsgFoldersGridColumnDblClick(const QModelIndex &index);
+    // New, delete, rename, properties and open on the folder page.
+    TMessageFolderCommands &FolderCommands() const { return *folderCommands_; }
 
     // Rebuilds the message list for FolderId / FolderFilter, sorted and
     // filtered; with `focusFirst` the first row shown takes the focus.
@@ -133,6 +142,8 @@ public:
     TMessageMoveCommands &MoveCommands() const { return *moveCommands_; }
     // The table exports and the report menus.
     TMessagesFormExport &Exports() const { return *exports_; }
+    // Deleting and undeleting the parts of the message shown.
+    TMessagePartCommands &PartCommands() const { return *partCommands_; }
 
     // The phone tree's drag and drop of the selected messages onto a folder.
     QObject *MsgFilesGrid() const override;
@@ -140,6 +151,9 @@ public:
     TNodeObject FocusedMessage() const override;
     bool CanMoveToFolder(const TNodeObject &message, const TMessageFolderFacts &folder) const override;
     void MoveSelectedToFolder(quint32 folderEntryId) override;
+    // A drag of the selected messages may start at this point of the list:
+    // the window has a phone, the point is on a row and they may be moved.
+    bool MsgFilesGridDragAllowed(const QPoint &pos) const;
     // The phone's message events this window takes.
     TMessageEventHandlers &EventHandlers() const { return *eventHandlers_; }
     // The new-message button's arrow: its menu at the mouse.
@@ -185,7 +199,6 @@ private:
     TMessagesCommandState CommandState() const;
     void RefreshGridTimerTimer();
     void FillFoldersTimerTimer();
-    void MsgFoldersGridColumnDblClick(const QModelIndex &index);
     void MsgFoldersGridExpanded(const QModelIndex &index, bool expanded);
     void MsgFilesGridHeaderClick(int column);
     void ShowSortOrder();
@@ -207,6 +220,9 @@ private:
     std::unique_ptr<TMessageDeleteCommands> deleteCommands_;
     std::unique_ptr<TMessageMoveCommands> moveCommands_;
     std::unique_ptr<TMessagesFormExport> exports_;
+    std::unique_ptr<TMessagesFolderContext> folderContext_;
+    std::unique_ptr<TMessageFolderCommands> folderCommands_;
+    std::unique_ptr<TMessagePartCommands> partCommands_;
     bool rightReleasedInGrid_ = false;
     std::unique_ptr<TMessageEventHandlers> eventHandlers_;
     TMessageView *view_ = nullptr;

@@ -83,6 +83,11 @@ QHash<QByteArray, TMessagesActionState> MessagesActionStates(const TMessagesComm
         canDelete = c || s.LocalOnly;
     set("DeleteButton", list, canDelete);
     set("DeleteMessageItem", list, canDelete);
+    // Parts of a long message are joined where received messages are kept.
+    enable("LinkMessagesItem", list && s.Selected > 1
+                                   && (s.FolderFilter == MessageFolderFilter(mfkInbox)
+                                       || s.FolderFilter == MessageFolderFilter(mfkUserFolder)));
+    enable("UnlinkMessagesItem", list && s.Focused && s.HasLinkedMessages);
 
     const bool moveShown = !s.SonyEricsson && list && s.FolderFilter != MessageFolderFilter(mfkDrafts)
                            && s.FolderFilter != DeletedItemsFilter && s.Focused;
@@ -92,8 +97,16 @@ QHash<QByteArray, TMessagesActionState> MessagesActionStates(const TMessagesComm
 
     set("NewFolderButton", folders && !s.UIQ,
         c && folders && (!s.Focused || (s.MtmKind != mmkPop3 && s.MtmKind != mmkImap4 && s.MtmKind != 17)));
-    set("DeleteFolderButton", folders,
-        c && folders && s.Focused && !IsStandardFolder(s.FolderEntryId) && s.MtmKind != 17);
+    const bool deleteFolder = c && folders && s.Focused && !IsStandardFolder(s.FolderEntryId) && s.MtmKind != 17;
+    set("DeleteFolderButton", folders, deleteFolder);
+    // The folder page's menu: the phone families whose agents make and
+    // delete no folders are not offered either.
+    const bool folderItems = !s.SonyEricsson && !s.UIQ;
+    set("CreateFolderItem", folderItems, folderItems && c);
+    set("DeleteFolderItem", folderItems, folderItems && deleteFolder);
+    enable("RenameFolderItem", c && folders && s.Focused && s.FolderParentId == msgMyFoldersId);
+    enable("OpenFolderItem", folders && s.Focused);
+    enable("PropertiesFolderItem", folders && s.Focused);
 
     const bool undelete = s.Focused && s.FolderKind == mfkDeleted && list;
     show("RestoreFromDeletedButton", undelete);

@@ -30,8 +30,11 @@ struct TMessagesCommandState
     int FolderKind = 0;
     bool LocalOnly = false;
     bool Unread = false;
-    // The focused folder's id.
+    // The focused message has messages joined into it.
+    bool HasLinkedMessages = false;
+    // The focused folder's id and its parent's.
     qint32 FolderEntryId = 0;
+    qint32 FolderParentId = 0;
 
     // Over the selected messages.
     bool AnyLocalSelected = false;

@@ -158,10 +158,10 @@ const QList<TMessagesActionRow> &MessagesActionRows()
         {.Name = "ReadFolderItem", .Parent = "FoldersPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Read current folder")},
         {.Name = "OpenFolderItem", .Parent = "FoldersPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Open")},
-        {.Name = "NewFolderItem", .Parent = "FoldersPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "New Folder...")},
+        {.Name = "CreateFolderItem", .Parent = "FoldersPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "New Folder...")},
         {.Name = "RenameFolderItem", .Parent = "FoldersPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Rename...")},
         {.Name = "DeleteFolderItem", .Parent = "FoldersPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Delete")},
-        {.Name = "FolderPropertiesItem", .Parent = "FoldersPopupMenu",
+        {.Name = "PropertiesFolderItem", .Parent = "FoldersPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Properties")},
 
         // ---- the new-message button's menu ----

@@ -21,8 +21,8 @@ struct Rule
     int Interval = 1;
     TDateTime Start = 0;
     TDateTime End = 0; // 0: an hour after the start
-    std::vector<RuleDay> Days;
-    std::vector<TDateTime> Exceptions;
+    std::vector<RuleDay> Days{};
+    std::vector<TDateTime> Exceptions{};
     TDateTime RepEnd = 0; // 0: none (31 December 2100)
 };
 
