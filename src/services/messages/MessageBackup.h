@@ -12,6 +12,8 @@
 #include <QIODevice>
 #include <QString>
 
+#include <functional>
+
 class T7650Messages;
 
 // The lines of every entry to `device`; false with the device's reason when
@@ -20,3 +22,27 @@ bool SaveMessagesBackup(const T7650Messages &messages, QIODevice &device, QStrin
 // The file replaced whole (its folder made when missing); false with the
 // reason when it could not be written, an older file then staying as it was.
 bool SaveMessagesBackup(const T7650Messages &messages, const QString &fileName, QString *error = nullptr);
+
+// How read entries join the target: as disk-only copies beside what is
+// there, or updating the entry with the same id, module and phone path.
+enum TBackupMergeMode : int {
+    bmAddAsLocal = 0,
+    bmUpdate = 1,
+};
+
+// The line count once counted (position 0), then after each line merged.
+using TBackupProgress = std::function<void(int count, int position)>;
+
+// Merges every entry of the file into `target`. The whole file is checked
+// before the first entry is merged, so a cut or damaged file gives false
+// with the reason and leaves the target as it was. A downloaded-copy path is
+// kept only when it names a file directly in `messagesDir` (the phone's
+// "Messages" folder): the file may come from anywhere, and the copy is read
+// and later deleted through that path.
+bool LoadMessagesBackup(T7650Messages &target, QIODevice &device, TBackupMergeMode mode,
+                        const QString &messagesDir, const TBackupProgress &progress = {},
+                        QString *error = nullptr);
+// A missing file merges nothing and is no failure.
+bool LoadMessagesBackup(T7650Messages &target, const QString &fileName, TBackupMergeMode mode,
+                        const QString &messagesDir, const TBackupProgress &progress = {},
+                        QString *error = nullptr);

@@ -128,6 +128,10 @@ public:
     // The phone's "Messages" folder in its cache folder, ending with "/";
     // empty while the phone has no cache folder.
     QString MessagesDir() const;
+    // True when `localPath` names a file directly in `messagesDir` under a
+    // name that stays inside it: the only downloaded-copy paths read from a
+    // file that are ever opened or deleted.
+    static bool IsInMessagesDir(const QString &messagesDir, const QString &localPath);
     // A missing file gives the standard folders; false with the reason for a
     // file that could not be read or ended in a damaged line (the entries
     // before it stay).
