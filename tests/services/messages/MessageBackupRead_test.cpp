@@ -5,6 +5,7 @@
 #include "MessagesTestSupport.h"
 
 #include "services/messages/MessageBackup.h"
+#include "support/Golden.h"
 #include "support/TestText.h"
 
 #include <QBuffer>
@@ -269,5 +270,24 @@ TEST(MessageBackupRead, ABadNumberNamesItsPlaceAndChangesNothing)
     EXPECT_TRUE(error.contains(QStringLiteral("12x"))) << error.toStdString();
     ExpectUntouched(target);
 }
+
+// Hand-made backups read and written again: pins the layout in both
+// directions, and what a read drops (the join owner, the expanded mark, a
+// downloaded-copy path outside the Messages folder).
+class MessageBackupGolden : public GoldenTest
+{
+};
+
+TEST_P(MessageBackupGolden, ReadThenWriteGivesTheReference)
+{
+    T7650Messages messages;
+    QString error;
+    ASSERT_TRUE(LoadMessagesBackup(messages, GetParam().input, bmUpdate, QStringLiteral("/nonexistent/Messages"), {},
+                                   &error))
+        << error.toStdString();
+    EXPECT_TRUE(MatchesGoldenFile(GetParam(), BackupOf(messages), GoldenForm::Text));
+}
+
+ZANDREL_GOLDEN_ROWS(MessageBackupGolden, "services/messages", "*.qsb");
 
 } // namespace
