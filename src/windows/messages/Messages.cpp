@@ -26,6 +26,7 @@
 #include "windows/messages/MessageDeleteCommands.h"
 #include "windows/messages/MessageLocation.h"
 #include "windows/messages/MessageMoveCommands.h"
+#include "windows/messages/MessageBackupHooks.h"
 #include "windows/messages/MessageReadState.h"
 #include "windows/messages/MessageReadCommands.h"
 #include "windows/messages/SMSEditUnit.h"
@@ -64,7 +65,8 @@ bool HasMessagesHandler(const QByteArray &name)
                                               "NewSMSItem", "EditButton", "EditMessageItem", "MarkAsReadItem",
                                               "MarkAsUnreadItem", "DeleteButton", "DeleteMessageItem",
                                               "RestoreFromDeletedButton", "UndeleteItem", "MoveButton",
-                                              "MoveMessagesItem", "LocPhoneItem", "LocFlashItem", "LocDiskItem"};
+                                              "MoveMessagesItem", "LocPhoneItem", "LocFlashItem", "LocDiskItem",
+                                              "BackupItem", "SaveButton", "RestoreButton"};
     return handled.contains(name);
 }
 
@@ -158,6 +160,11 @@ void TMessagesForm::FormCreate()
     moveCommands_ = std::make_unique<TMessageMoveCommands>(*context_);
     for (const char *name : {"MoveButton", "MoveMessagesItem"})
         connect(Action(name), &QAction::triggered, this, [this] { moveCommands_->MoveButtonClick(); });
+    backupHooks_ = std::make_unique<TMessageBackupFormHooks>(*this);
+    backupCommands_ = std::make_unique<TMessageBackupCommands>(*context_, *backupHooks_);
+    for (const char *name : {"SaveButton", "BackupItem"})
+        connect(Action(name), &QAction::triggered, this, [this] { backupCommands_->BackupItemClick(); });
+    connect(Action("RestoreButton"), &QAction::triggered, this, [this] { backupCommands_->RestoreButtonClick(); });
     for (const char *name : {"RestoreFromDeletedButton", "UndeleteItem"})
         connect(Action(name), &QAction::triggered, this, [this] { deleteCommands_->RestoreFromDeletedButtonClick(); });
     if (auto *button = qobject_cast<QToolButton *>(MessagesToolbar->widgetForAction(Action("NewMessageButton")))) {

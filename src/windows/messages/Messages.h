@@ -34,6 +34,8 @@ class TMessageOpenCommands;
 class TMessageReadStateCommands;
 class TMessageDeleteCommands;
 class TMessageMoveCommands;
+class TMessageBackupCommands;
+class TMessageBackupFormHooks;
 class TMessageEventHandlers;
 class TMessageReadCommands;
 class TMessageView;
@@ -130,6 +132,8 @@ public:
     TMessageReadStateCommands &ReadStateCommands() const { return *readStateCommands_; }
     TMessageDeleteCommands &DeleteCommands() const { return *deleteCommands_; }
     TMessageMoveCommands &MoveCommands() const { return *moveCommands_; }
+    // Backing up every message to a file and restoring from one.
+    TMessageBackupCommands &BackupCommands() const { return *backupCommands_; }
 
     // The phone tree's drag and drop of the selected messages onto a folder.
     QObject *MsgFilesGrid() const override;
@@ -203,6 +207,8 @@ private:
     std::unique_ptr<TMessageReadStateCommands> readStateCommands_;
     std::unique_ptr<TMessageDeleteCommands> deleteCommands_;
     std::unique_ptr<TMessageMoveCommands> moveCommands_;
+    std::unique_ptr<TMessageBackupFormHooks> backupHooks_;
+    std::unique_ptr<TMessageBackupCommands> backupCommands_;
     bool rightReleasedInGrid_ = false;
     std::unique_ptr<TMessageEventHandlers> eventHandlers_;
     TMessageView *view_ = nullptr;
