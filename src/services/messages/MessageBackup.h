@@ -33,9 +33,10 @@ enum TBackupMergeMode : int {
 // The line count once counted (position 0), then after each line merged.
 using TBackupProgress = std::function<void(int count, int position)>;
 
-// Merges every entry of the file into `target`. The whole file is checked
-// before the first entry is merged, so a cut or damaged file gives false
-// with the reason and leaves the target as it was. A downloaded-copy path is
+// Merges every entry of the file into `target`, line by line. A number that
+// does not read, or a last line cut short, ends the read with false and the
+// line's place; the entries of the lines before it stay merged, and a cut
+// line is never merged. A downloaded-copy path is
 // kept only when it names a file directly in `messagesDir` (the phone's
 // "Messages" folder): the file may come from anywhere, and the copy is read
 // and later deleted through that path.

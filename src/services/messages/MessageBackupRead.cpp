@@ -1,6 +1,5 @@
-// Reading a message backup file. Every line is turned into an entry before
-// any is merged: a backup is read to put messages back, and a half-merged
-// file would leave a tree that matches neither the phone nor the file.
+// Reading a message backup file, line by line into the target. A damaged
+// line ends the read with its place; what came before it stays merged.
 
 #include "services/messages/MessageBackup.h"
 
@@ -13,7 +12,6 @@
 #include <QFile>
 
 #include <memory>
-#include <vector>
 
 namespace MessageBackupRead {
 
@@ -164,39 +162,38 @@ bool LoadMessagesBackup(T7650Messages &target, QIODevice &device, TBackupMergeMo
     };
 
     const QByteArray content = device.readAll();
-    if (!content.isEmpty() && !content.endsWith("\r\n"))
-        return fail(QStringLiteral("The file ends inside a line; it may have been cut short."));
-
     // Tokens are ASCII; field 30's bytes went through the wide text, so
     // Latin-1 here loses nothing.
     const QString text = QString::fromLatin1(content);
     QList<QStringView> lines = QStringView(text).split(QStringLiteral("\r\n"));
-    lines.removeLast(); // after the last CR LF, or the whole of an empty file
+    // After the last CR LF nothing is left, or the start of a line the file
+    // was cut inside.
+    const bool cut = !lines.takeLast().isEmpty();
 
     const QString folder = MessagesFolderForm(messagesDir);
-    std::vector<std::unique_ptr<TMessageData>> entries;
-    entries.reserve(size_t(lines.size()));
-    try {
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (lines[i].contains(QLatin1Char('\n')) || lines[i].contains(QLatin1Char('\r')))
-                return fail(QStringLiteral("line %1 is damaged: a line break inside the line.").arg(i + 1));
-            entries.push_back(EntryOfLine(lines[i], int(i + 1), folder));
-        }
-    } catch (const EBadBackupField &bad) {
-        return fail(bad.Reason);
-    }
-
-    const int count = int(entries.size());
+    const int count = int(lines.size());
     if (progress)
         progress(count, 0);
+    // Line by line: the entries before a damaged line stay merged, as they
+    // would be from a file that ended there.
     for (int i = 0; i < count; ++i) {
-        std::unique_ptr<TMessageData> &e = entries[size_t(i)];
+        if (lines[i].contains(QLatin1Char('\n')) || lines[i].contains(QLatin1Char('\r')))
+            return fail(QStringLiteral("line %1 is damaged: a line break inside the line.").arg(i + 1));
+        std::unique_ptr<TMessageData> e;
+        try {
+            e = EntryOfLine(lines[i], i + 1, folder);
+        } catch (const EBadBackupField &bad) {
+            return fail(bad.Reason);
+        }
         if (mode == bmAddAsLocal)
             e->SetState(1);
         target.MergeEntry(std::move(e), mode == bmUpdate);
         if (progress)
             progress(count, i + 1);
     }
+    // A cut line would give an entry with a cut id or text: it is no entry.
+    if (cut)
+        return fail(QStringLiteral("The file ends inside line %1; it may have been cut short.").arg(count + 1));
     return true;
 }
 

@@ -1,6 +1,6 @@
 // Reading the message backup file back: what survives a write and a read,
-// what is deliberately not read back, and that a cut or damaged file leaves
-// the target exactly as it was.
+// what is deliberately not read back, and that a cut or damaged file ends
+// the read at its damage, keeping the lines before it and no cut entry.
 
 #include "MessagesTestSupport.h"
 
@@ -222,14 +222,17 @@ TEST(MessageBackupRead, OnlyACopyInTheMessagesFolderIsKept)
     }
 }
 
-// A target that already holds one entry, so "nothing changed" is visible.
-void ExpectUntouched(const T7650Messages &target)
+// The target holds one entry beforehand; the lines of the file before the
+// damage follow it, none after.
+void ExpectMergedBefore(const T7650Messages &target, const QList<qint32> &merged)
 {
-    ASSERT_EQ(target.GetCount(), 1);
-    EXPECT_EQ(target.GetEntry(0)->Message.Id, 99);
+    QList<qint32> ids;
+    for (int i = 0; i < target.GetCount(); ++i)
+        ids.append(target.GetEntry(i)->Message.Id);
+    EXPECT_EQ(ids, QList<qint32>{99} + merged);
 }
 
-TEST(MessageBackupRead, ACutFileChangesNothing)
+TEST(MessageBackupRead, ACutFileKeepsTheWholeLinesBeforeTheCut)
 {
     T7650Messages messages;
     messages.AddOrUpdateEntry(MakeEntry(msgInboxId, 4096, mekFolder, 0, QStringLiteral("Inbox")), false);
@@ -238,21 +241,22 @@ TEST(MessageBackupRead, ACutFileChangesNothing)
     mms->Message.Bio.BioData = QByteArray("\x01\x80\xff", 3);
     AddChild(messages, std::move(mms));
     const QByteArray file = BackupOf(messages);
+    const QList<qint32> ids{msgInboxId, backupSmsId, 7};
 
     for (qsizetype cut = 0; cut < file.size(); ++cut) {
+        SCOPED_TRACE(cut);
         T7650Messages target;
         target.AddOrUpdateEntry(BackupSms(99), false);
         QString error;
-        const bool atLineEnd = cut == 0 || file.left(cut).endsWith("\r\n");
-        EXPECT_EQ(LoadBackupBytes(target, file.left(cut), &error), atLineEnd) << cut;
-        if (!atLineEnd) {
-            EXPECT_FALSE(error.isEmpty());
-            ExpectUntouched(target);
-        }
+        const QByteArray part = file.left(cut);
+        const bool atLineEnd = cut == 0 || part.endsWith("\r\n");
+        EXPECT_EQ(LoadBackupBytes(target, part, &error), atLineEnd);
+        EXPECT_EQ(error.isEmpty(), atLineEnd);
+        ExpectMergedBefore(target, ids.mid(0, part.count("\r\n")));
     }
 }
 
-TEST(MessageBackupRead, ABadNumberNamesItsPlaceAndChangesNothing)
+TEST(MessageBackupRead, ABadNumberNamesItsPlaceAndKeepsTheLinesBefore)
 {
     T7650Messages messages;
     for (qint32 id : {1, 2, 3})
@@ -268,7 +272,7 @@ TEST(MessageBackupRead, ABadNumberNamesItsPlaceAndChangesNothing)
     EXPECT_FALSE(LoadBackupBytes(target, lines.join('\n'), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("line 3, field 16"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("12x"))) << error.toStdString();
-    ExpectUntouched(target);
+    ExpectMergedBefore(target, {1, 2});
 }
 
 // Hand-made backups read and written again: pins the layout in both
