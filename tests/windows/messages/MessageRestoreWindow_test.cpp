@@ -417,3 +417,18 @@ TEST_F(MessageRestoreWindowTest, CancelStopsAfterTheCurrentMessage)
     EXPECT_EQ(RequestCount(AgentRequest::CreateMessageEntry), 1);
     ExpectIdle();
 }
+
+TEST_F(MessageRestoreWindowTest, ABackupThatCannotBeWrittenIsReported)
+{
+    TMessagesForm *window = Connect();
+    ASSERT_NE(window, nullptr);
+    // A file where the backup's folder would have to be.
+    const QString blocker = QDir(dir.path()).filePath(S("plain"));
+    WriteFile(blocker, "old");
+    chosen = {QDir(blocker).filePath(S("messages.qsb"))};
+    window->Action("BackupItem")->trigger();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(S("Error creating backup file"))) << boxes[0].toStdString();
+    EXPECT_GT(boxes[0].size(), S("Error creating backup file").size());
+    EXPECT_EQ(ReadFile(blocker), QByteArray("old"));
+}
