@@ -58,6 +58,7 @@ struct TFolderTotals
 // Results of the reading requests besides the agent's status.
 enum : int {
     msgStatusOk = 1,
+    msgStatusFolderExists = 11,
     msgStatusNewCommands = 254,
     msgNoReply = 255,
 };
@@ -216,6 +217,8 @@ public:
     int SetSender(const QString &text);
     int SendEntry(qint32 id);
     int RenameFolder(qint32 id, const QString &name);
+    // 1 made, or 11 there already; `newId` the folder's id when the phone
+    // names it.
     int CreateFolder(qint32 parentId, const QString &name, qint32 &newId);
     int MoveEntry(qint32 id, qint32 targetId, quint8 &status);
     // Removes the entry (with what lies below it) from the phone: the agent

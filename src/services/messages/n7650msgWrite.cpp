@@ -217,6 +217,10 @@ int T7650Messages::CreateFolder(qint32 parentId, const QString &name, qint32 &ne
     const int status = WriteStatus(reply);
     if (status == msgStatusOk && !ReplyId(reply, newId))
         return 0;
+    // 11: the folder was there already; a phone that names it lets a
+    // restore use it as made.
+    if (status == msgStatusFolderExists && !ReplyId(reply, newId))
+        newId = 0;
     return status;
 }
 
