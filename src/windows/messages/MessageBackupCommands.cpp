@@ -270,14 +270,17 @@ void TMessageBackupCommands::RestoreFolders(QList<TRestoreFolder> &folders)
                 folder.PhoneId = newId;
                 result.append(folder);
                 restored.append({folder.StoredId, newId});
-                auto entry = std::make_unique<TMessageData>();
-                entry->ParentId = parentId;
-                entry->FolderKind = mfkUserFolder;
-                entry->Message.EntryFlag2 = true;
-                entry->Message.Id = newId;
-                entry->Message.Details = folder.Name;
-                entry->Message.SetEntryKind(mekFolder);
-                messages->AddOrUpdateEntry(std::move(entry), true);
+                // A folder the tree holds already keeps its children.
+                if (!messages->FindEntry(newId)) {
+                    auto entry = std::make_unique<TMessageData>();
+                    entry->ParentId = parentId;
+                    entry->FolderKind = mfkUserFolder;
+                    entry->Message.EntryFlag2 = true;
+                    entry->Message.Id = newId;
+                    entry->Message.Details = folder.Name;
+                    entry->Message.SetEntryKind(mekFolder);
+                    messages->AddOrUpdateEntry(std::move(entry), true);
+                }
                 if (TMessageData *parent = messages->FindEntry(parentId)) {
                     if (parent->Children.IndexOf(newId) < 0)
                         parent->Children.Add(newId);

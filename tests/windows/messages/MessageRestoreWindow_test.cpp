@@ -432,3 +432,37 @@ TEST_F(MessageRestoreWindowTest, ABackupThatCannotBeWrittenIsReported)
     EXPECT_GT(boxes[0].size(), S("Error creating backup file").size());
     EXPECT_EQ(ReadFile(blocker), QByteArray("old"));
 }
+
+TEST_F(MessageRestoreWindowTest, AFolderThePhoneHasAlreadyTakesTheMessagesAndKeepsItsOwn)
+{
+    TMessagesForm *window = Connect([](PhoneDescription &p) {
+        p.messages.Add(SimFolder(0x100143, S("Trips")));
+        p.messages.Add(SimSms(0x100144, 0x100143, S("Train at 9")));
+        p.messages.Add(SimSms(0x100145, 0x100143, S("Hotel booked")));
+        p.messages.Reindex();
+    });
+    ASSERT_NE(window, nullptr);
+    const QString file = QDir(dir.path()).filePath(S("trips.qsb"));
+    chosen = {file};
+    window->Action("BackupItem")->trigger();
+    RemoveFromPhone({0x100144});
+    T7650Messages &messages = *PhoneMessages(*phone);
+    messages.RemoveEntryAt(messages.IndexOfEntry(messages.FindEntry(0x100144)));
+    // The phone says the folder is there and names it.
+    sim->RefuseRequest(AgentRequest::CreateMessageFolder, QByteArray::fromHex("000B00100143"), 1, 1);
+    Restore(*window, file, {0x100143});
+
+    const QList<SimMessageEntry> trips = SimChildren(0x100143, kSimMessageType);
+    QStringList texts;
+    for (const SimMessageEntry &e : trips)
+        texts << e.description;
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList{S("Hotel booked"), S("Train at 9")}));
+    const TMessageData *folder = messages.FindEntry(0x100143);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->Message.Details, S("Trips"));
+    EXPECT_NE(folder->Children.IndexOf(0x100145), -1);
+    for (const SimMessageEntry &e : trips)
+        EXPECT_NE(folder->Children.IndexOf(qint32(e.id)), -1) << e.id;
+    ExpectIdle();
+}
