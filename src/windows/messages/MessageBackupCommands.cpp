@@ -195,8 +195,8 @@ void TMessageBackupCommands::RestoreButtonClick()
         picker.lblCaption()->setText(TMoveMsgForm::RestoreCaption());
 
         const QString loading = tr("Loading stored messages...");
-        progress.SetOverall(loading, 0, 0);
         progress.Show();
+        progress.SetOverall(loading, 0, 0);
         QString error;
         const bool loaded = LoadMessagesBackup(stored, fileName, bmUpdate, messages->MessagesDir(),
                                                [&](int count, int position) {
@@ -241,8 +241,8 @@ void TMessageBackupCommands::RestoreFolders(QList<TRestoreFolder> &folders)
     QList<QPair<qint32, qint32>> restored;
     {
         TRestoreBusy busy(context_.Shell());
-        progress.SetOverall(tr("Restoring folders... Wait, please."), 0, count);
         progress.Show();
+        progress.SetOverall(tr("Restoring folders... Wait, please."), 0, count);
         const TRestoreTarget target{GetModelGeneration(messages->ModelNumber),
                                     IsUIQModel(messages->ModelNumber) || IsModel9300Or9500(messages->ModelNumber)};
         for (int i = 0; i < count; ++i) {
@@ -324,8 +324,8 @@ bool TMessageBackupCommands::RestoreFolderMessages(const TRestoreFolder &folder,
     TRestoreBusy busy(context_.Shell());
     IMessageReadProgress &progress = context_.ReadProgress();
     const int count = int(picked.size());
-    progress.SetOverall(MessagesProgressText(folder.Name, 0, count), 0, count);
     progress.Show();
+    progress.SetOverall(MessagesProgressText(folder.Name, 0, count), 0, count);
     return RestoreMessages(picked, folder.Name, folder.PhoneId);
 }
 

@@ -405,9 +405,11 @@ TEST_F(MessageRestoreWindowTest, CancelStopsAfterTheCurrentMessage)
     ASSERT_TRUE(SaveMessagesBackup(tree, file));
     sim->ClearRequests();
     // The user presses Esc while the first message is being written.
+    QString captionAtCancel;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (RequestCount(AgentRequest::CreateMessageEntry) > 0 && WaitForm2) {
+            captionAtCancel = WaitForm2->GetFullText();
             WaitForm2->SetCancelled(true);
             watch.stop();
         }
@@ -415,6 +417,7 @@ TEST_F(MessageRestoreWindowTest, CancelStopsAfterTheCurrentMessage)
     watch.start(1);
     Restore(*window, file, {msgDraftsId});
     EXPECT_EQ(RequestCount(AgentRequest::CreateMessageEntry), 1);
+    EXPECT_EQ(captionAtCancel, S("Restoring messages to \"Drafts\" folder.\nRestored message (0 of 3)"));
     ExpectIdle();
 }
 
