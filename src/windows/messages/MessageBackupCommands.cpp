@@ -61,6 +61,25 @@ private:
     IShellHost &shell_;
 };
 
+// One restore from its file to its last message: the window is not idle,
+// so the section switch leaves it in place, and the progress window goes
+// on every way out.
+class TRestoreRun
+{
+public:
+    explicit TRestoreRun(IMessagesContext &context) : context_(context) { context_.SetReading(true); }
+    ~TRestoreRun()
+    {
+        context_.ReadProgress().Hide();
+        context_.SetReading(false);
+    }
+    TRestoreRun(const TRestoreRun &) = delete;
+    TRestoreRun &operator=(const TRestoreRun &) = delete;
+
+private:
+    IMessagesContext &context_;
+};
+
 void ServeEventsFor(int milliseconds)
 {
     QEventLoop loop;
@@ -180,6 +199,7 @@ void TMessageBackupCommands::RestoreButtonClick()
     if (!file.isFile() || file.suffix().toUpper() != QStringLiteral("QSB"))
         return;
 
+    const TRestoreRun run(context_);
     IMessageReadProgress &progress = context_.ReadProgress();
     const auto fail = [&](const QString &reason) {
         progress.Hide();

@@ -406,10 +406,12 @@ TEST_F(MessageRestoreWindowTest, CancelStopsAfterTheCurrentMessage)
     sim->ClearRequests();
     // The user presses Esc while the first message is being written.
     QString captionAtCancel;
+    bool idleWhileRestoring = true;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (RequestCount(AgentRequest::CreateMessageEntry) > 0 && WaitForm2) {
             captionAtCancel = WaitForm2->GetFullText();
+            idleWhileRestoring = window->Idle();
             WaitForm2->SetCancelled(true);
             watch.stop();
         }
@@ -417,6 +419,9 @@ TEST_F(MessageRestoreWindowTest, CancelStopsAfterTheCurrentMessage)
     watch.start(1);
     Restore(*window, file, {msgDraftsId});
     EXPECT_EQ(RequestCount(AgentRequest::CreateMessageEntry), 1);
+    // The section switch leaves a window that restores in place.
+    EXPECT_FALSE(idleWhileRestoring);
+    EXPECT_TRUE(window->Idle());
     EXPECT_EQ(captionAtCancel, S("Restoring messages to \"Drafts\" folder.\nRestored message (0 of 3)"));
     ExpectIdle();
 }
