@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QCollator>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QHeaderView>
