@@ -127,6 +127,9 @@ public:
     quint32 entryBeingWritten = 0;
     // 6/149 answers 2 and nothing moves (a network that refuses to send).
     bool refuseSending = false;
+    // Folder names 6/59 refuses with 28 (a bad name), as a phone does with
+    // a name its file system cannot take.
+    QStringList refusedFolderNames;
     // The phone has no network: deleting a service entry (a mailbox) is
     // refused with 253.
     bool offline = false;

@@ -21,6 +21,7 @@ using SimMessageReplies::Store;
 constexpr quint16 SendRefused = 2;
 constexpr quint16 UnknownEntry = 254;
 constexpr quint16 ServiceOffline = 253;
+constexpr quint16 BadFolderName = 28;
 constexpr quint32 ServiceKind = 0x10000F68;
 constexpr quint16 BodyStart = 0xFFFF;
 constexpr quint32 SentFolder = 4101;
@@ -249,6 +250,10 @@ void InstallMessagesWriteHandlers(PhoneSim &sim)
         const SimMessageEntry *above = store.Find(parent);
         if (!in.Ok() || !above || !IsFolderOrService(*above)) {
             rp.BE16(Missing);
+            return;
+        }
+        if (store.refusedFolderNames.contains(name)) {
+            rp.BE16(BadFolderName);
             return;
         }
         SimMessageEntry folder;

@@ -12,6 +12,8 @@
 #include <QIODevice>
 #include <QString>
 
+#include <functional>
+
 class T7650Messages;
 
 // The lines of every entry to `device`; false with the device's reason when
@@ -20,3 +22,28 @@ bool SaveMessagesBackup(const T7650Messages &messages, QIODevice &device, QStrin
 // The file replaced whole (its folder made when missing); false with the
 // reason when it could not be written, an older file then staying as it was.
 bool SaveMessagesBackup(const T7650Messages &messages, const QString &fileName, QString *error = nullptr);
+
+// How read entries join the target: as disk-only copies beside what is
+// there, or updating the entry with the same id, module and phone path.
+enum TBackupMergeMode : int {
+    bmAddAsLocal = 0,
+    bmUpdate = 1,
+};
+
+// The line count once counted (position 0), then after each line merged.
+using TBackupProgress = std::function<void(int count, int position)>;
+
+// Merges every entry of the file into `target`, line by line. A number that
+// does not read, or a last line cut short, ends the read with false and the
+// line's place; the entries of the lines before it stay merged, and a cut
+// line is never merged. A downloaded-copy path is
+// kept only when it names a file directly in `messagesDir` (the phone's
+// "Messages" folder): the file may come from anywhere, and the copy is read
+// and later deleted through that path.
+bool LoadMessagesBackup(T7650Messages &target, QIODevice &device, TBackupMergeMode mode,
+                        const QString &messagesDir, const TBackupProgress &progress = {},
+                        QString *error = nullptr);
+// A missing file merges nothing and is no failure.
+bool LoadMessagesBackup(T7650Messages &target, const QString &fileName, TBackupMergeMode mode,
+                        const QString &messagesDir, const TBackupProgress &progress = {},
+                        QString *error = nullptr);

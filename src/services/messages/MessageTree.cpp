@@ -165,7 +165,12 @@ void T7650Messages::UnmarkDeleted(int index)
 
 bool T7650Messages::IsInMessagesDir(const QString &localPath) const
 {
-    const QString folder = MessagesDir();
+    return IsInMessagesDir(MessagesDir(), localPath);
+}
+
+bool T7650Messages::IsInMessagesDir(const QString &messagesDir, const QString &localPath)
+{
+    const QString &folder = messagesDir;
     if (localPath.isEmpty() || folder.isEmpty())
         return false;
     const QFileInfo info(QDir::cleanPath(localPath));

@@ -58,8 +58,9 @@ struct TFolderTotals
 // Results of the reading requests besides the agent's status.
 enum : int {
     msgStatusOk = 1,
-    // Some agents answer a folder made (6/59) with 11 instead of 1; the
-    // reply carries the new id all the same.
+    // Some agents answer a folder made (6/59) with 11 instead of 1, among
+    // them for a folder that was there already; the reply carries the
+    // folder's id all the same.
     msgStatusFolderMade = 11,
     msgStatusNewCommands = 254,
     msgNoReply = 255,
@@ -131,6 +132,10 @@ public:
     // The phone's "Messages" folder in its cache folder, ending with "/";
     // empty while the phone has no cache folder.
     QString MessagesDir() const;
+    // True when `localPath` names a file directly in `messagesDir` under a
+    // name that stays inside it: the only downloaded-copy paths read from a
+    // file that are ever opened or deleted.
+    static bool IsInMessagesDir(const QString &messagesDir, const QString &localPath);
     // A missing file gives the standard folders; false with the reason for a
     // file that could not be read or ended in a damaged line (the entries
     // before it stay).
@@ -215,6 +220,8 @@ public:
     int SetSender(const QString &text);
     int SendEntry(qint32 id);
     int RenameFolder(qint32 id, const QString &name);
+    // 1 made, or 11 there already; `newId` the folder's id when the phone
+    // names it.
     int CreateFolder(qint32 parentId, const QString &name, qint32 &newId);
     int MoveEntry(qint32 id, qint32 targetId, quint8 &status);
     // Removes the entry (with what lies below it) from the phone: the agent

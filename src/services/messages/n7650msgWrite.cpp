@@ -215,8 +215,12 @@ int T7650Messages::CreateFolder(qint32 parentId, const QString &name, qint32 &ne
     const QByteArray reply =
         Request(AgentRequest::CreateMessageFolder, Id32(parentId) + CountedText(name), Timeout);
     const int status = WriteStatus(reply);
-    if ((status == msgStatusOk || status == msgStatusFolderMade) && !ReplyId(reply, newId))
+    if (status == msgStatusOk && !ReplyId(reply, newId))
         return 0;
+    // 11 names the folder when the agent sends its id; without one the
+    // caller has no folder to use.
+    if (status == msgStatusFolderMade && !ReplyId(reply, newId))
+        newId = 0;
     return status;
 }
 

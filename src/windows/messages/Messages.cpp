@@ -30,6 +30,7 @@
 #include "windows/messages/MessagesFolderContext.h"
 #include "windows/messages/MessagePartCommands.h"
 #include "windows/messages/MessagesKeys.h"
+#include "windows/messages/MessageBackupHooks.h"
 #include "windows/messages/MessageReadState.h"
 #include "windows/messages/MessageReadCommands.h"
 #include "windows/messages/SMSEditUnit.h"
@@ -73,7 +74,8 @@ bool HasMessagesHandler(const QByteArray &name)
                                               "MoveMessagesItem", "LocPhoneItem", "LocFlashItem", "LocDiskItem",
                                               "NewFolderButton", "CreateFolderItem", "DeleteFolderButton",
                                               "DeleteFolderItem", "RenameFolderItem", "PropertiesFolderItem",
-                                              "OpenFolderItem"};
+                                              "OpenFolderItem", "BackupItem", "SaveButton",
+                                              "RestoreButton"};
     return handled.contains(name) || IsMessageExportItem(name);
 }
 
@@ -167,6 +169,11 @@ void TMessagesForm::FormCreate()
     moveCommands_ = std::make_unique<TMessageMoveCommands>(*context_);
     for (const char *name : {"MoveButton", "MoveMessagesItem"})
         connect(Action(name), &QAction::triggered, this, [this] { moveCommands_->MoveButtonClick(); });
+    backupHooks_ = std::make_unique<TMessageBackupFormHooks>(*this);
+    backupCommands_ = std::make_unique<TMessageBackupCommands>(*context_, *backupHooks_);
+    for (const char *name : {"SaveButton", "BackupItem"})
+        connect(Action(name), &QAction::triggered, this, [this] { backupCommands_->BackupItemClick(); });
+    connect(Action("RestoreButton"), &QAction::triggered, this, [this] { backupCommands_->RestoreButtonClick(); });
     for (const char *name : {"RestoreFromDeletedButton", "UndeleteItem"})
         connect(Action(name), &QAction::triggered, this, [this] { deleteCommands_->RestoreFromDeletedButtonClick(); });
     exports_ = std::make_unique<TMessagesFormExport>(*this, host_);

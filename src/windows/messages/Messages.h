@@ -38,6 +38,8 @@ class TMessageFolderCommands;
 class TMessagePartCommands;
 class TMessagesFolderContext;
 class QTreeView;
+class TMessageBackupCommands;
+class TMessageBackupFormHooks;
 class TMessageEventHandlers;
 class TMessagesFormExport;
 class TMessageReadCommands;
@@ -144,6 +146,8 @@ public:
     TMessagesFormExport &Exports() const { return *exports_; }
     // Deleting and undeleting the parts of the message shown.
     TMessagePartCommands &PartCommands() const { return *partCommands_; }
+    // Backing up every message to a file and restoring from one.
+    TMessageBackupCommands &BackupCommands() const { return *backupCommands_; }
 
     // The phone tree's drag and drop of the selected messages onto a folder.
     QObject *MsgFilesGrid() const override;
@@ -223,6 +227,8 @@ private:
     std::unique_ptr<TMessagesFolderContext> folderContext_;
     std::unique_ptr<TMessageFolderCommands> folderCommands_;
     std::unique_ptr<TMessagePartCommands> partCommands_;
+    std::unique_ptr<TMessageBackupFormHooks> backupHooks_;
+    std::unique_ptr<TMessageBackupCommands> backupCommands_;
     bool rightReleasedInGrid_ = false;
     std::unique_ptr<TMessageEventHandlers> eventHandlers_;
     TMessageView *view_ = nullptr;

@@ -350,6 +350,14 @@ TEST_F(MessagesWrite, FolderOperationsChangeThePhoneStore)
     EXPECT_EQ(messages.DeleteEntry(folder, msgMyFoldersId, deleted), 1);
     EXPECT_NE(messages.ReadEntry(0x100111, read), 1);
 
+    // A folder that exists already: its id comes with the refusal, or none.
+    sim->RefuseRequest(AgentRequest::CreateMessageFolder, QByteArray::fromHex("000B00100110"), 1, 1);
+    EXPECT_EQ(messages.CreateFolder(msgMyFoldersId, QStringLiteral("Work"), folder), 11);
+    EXPECT_EQ(folder, 0x100110);
+    sim->RefuseRequest(AgentRequest::CreateMessageFolder, QByteArray::fromHex("000B"), 1, 1);
+    EXPECT_EQ(messages.CreateFolder(msgMyFoldersId, QStringLiteral("Work"), folder), 11);
+    EXPECT_EQ(folder, 0);
+
     // Unknown ids are refused by the phone and the refusal reaches the caller.
     const qint32 unknown = 0x7654321;
     EXPECT_EQ(messages.CreateFolder(unknown, QStringLiteral("x"), folder), 0);

@@ -179,10 +179,12 @@ TEST_F(MessagesWindowTest, EveryToolbarControlHasAnAccessibleName)
 TEST_F(MessagesWindowTest, CommandsWithoutTheirHandlerStayDisabled)
 {
     TMessagesForm &window = Show(Node(QStringLiteral("Inbox")));
-    for (const char *name : {"NewMessageButton", "DeleteButton", "MoveButton", "SaveButton", "FindButton",
+    for (const char *name : {"NewMessageButton", "DeleteButton", "MoveButton", "FindButton",
                              "ColumnSettingsItem", "LinkMessagesItem"})
         EXPECT_FALSE(window.Action(name)->isEnabled()) << name;
     EXPECT_TRUE(window.Action("ShowSMSItem")->isEnabled());
+    // A backup needs no connection.
+    EXPECT_TRUE(window.Action("SaveButton")->isEnabled());
 }
 
 TEST_F(MessagesWindowTest, WindowMessagesAreAnswered)

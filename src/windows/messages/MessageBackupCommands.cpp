@@ -1,0 +1,413 @@
+#include "windows/messages/MessageBackupCommands.h"
+
+#include "link/core/Guarded.h"
+#include "link/core/ModelTables.h"
+#include "services/messages/MessageBackup.h"
+#include "services/messages/n7650msg.h"
+#include "shell/MainIntf.h"
+#include "shell/ShellHost.h"
+#include "windows/messages/MessageOpenContext.h"
+#include "windows/messages/MessageRestoreRules.h"
+#include "windows/messages/MessagesActionRules.h"
+#include "windows/messages/MoveMsgUnit.h"
+#include "windows/messages/SMSRecipients.h"
+
+#include <QApplication>
+#include <QCollator>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+namespace {
+
+const QString BackupFilter = QStringLiteral("Kestar sms backup file (*.qsb)|*.qsb");
+
+bool IsRestoreFolderEntry(const TMessageData &entry)
+{
+    const int kind = entry.Message.GetEntryKind();
+    return kind == mekFolder || (kind == mekService && entry.Message.Id == msgLocalServiceId);
+}
+
+// The busy phase of one restore step: the main window locked (its trees
+// not), the hourglass, both undone on every way out.
+class TRestoreBusy
+{
+public:
+    explicit TRestoreBusy(IShellHost &shell) : shell_(shell)
+    {
+        shell_.BeginBusy(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~TRestoreBusy()
+    {
+        QApplication::restoreOverrideCursor();
+        shell_.EndBusy();
+    }
+    TRestoreBusy(const TRestoreBusy &) = delete;
+    TRestoreBusy &operator=(const TRestoreBusy &) = delete;
+
+private:
+    IShellHost &shell_;
+};
+
+// One restore from its file to its last message: the window is not idle,
+// so the section switch leaves it in place, and the progress window goes
+// on every way out.
+class TRestoreRun
+{
+public:
+    explicit TRestoreRun(IMessagesContext &context) : context_(context) { context_.SetReading(true); }
+    ~TRestoreRun()
+    {
+        context_.ReadProgress().Hide();
+        context_.SetReading(false);
+    }
+    TRestoreRun(const TRestoreRun &) = delete;
+    TRestoreRun &operator=(const TRestoreRun &) = delete;
+
+private:
+    IMessagesContext &context_;
+};
+
+void ServeEventsFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+TMessageBackupCommands::TMessageBackupCommands(IMessageOpenContext &context, IMessageBackupHooks &hooks)
+    : Pause(ServeEventsFor), context_(context), hooks_(hooks)
+{
+    SaveBackupDialog.Kind = TFileDialogSetup::Save;
+    SaveBackupDialog.DefaultExt = QStringLiteral("qsb");
+    SaveBackupDialog.Filter = BackupFilter;
+    SaveBackupDialog.OverwritePrompt = true;
+    SaveBackupDialog.MustExist = true;
+    OpenRestoreDialog.Kind = TFileDialogSetup::Open;
+    OpenRestoreDialog.DefaultExt = QStringLiteral("qsb");
+    OpenRestoreDialog.Filter = BackupFilter;
+    OpenRestoreDialog.Title = tr("Restore messaging files");
+}
+
+// ---- backup -----------------------------------------------------------------------------
+
+void TMessageBackupCommands::BackupItemClick()
+{
+    const T7650Messages *messages = context_.ShownMessages();
+    if (!messages)
+        return;
+    IShellHost &shell = context_.Shell();
+    SaveBackupDialog.FileName.clear();
+    const QStringList chosen = ExecSaveDialog(context_.Window(), SaveBackupDialog, shell.Services().FileDialog);
+    if (chosen.isEmpty())
+        return;
+    QString error;
+    if (SaveMessagesBackup(*messages, chosen.first(), &error))
+        shell.ShowMessageBox(QMessageBox::Information, tr("Backup file is created successfully"), QMessageBox::Ok);
+    else
+        shell.ShowMessageBox(QMessageBox::Critical, tr("Error creating backup file") + error, QMessageBox::Ok);
+}
+
+// ---- the folder picker ------------------------------------------------------------------
+
+void TMessageBackupCommands::AddRestoreFolderNode(TMoveMsgForm &picker, const T7650Messages &stored,
+                                                  const TMessageData &folder, QTreeWidgetItem *parentRow,
+                                                  bool uiqPhone)
+{
+    QTreeWidgetItem *row = nullptr;
+    if (IsRestorableFolder(folder, uiqPhone)) {
+        row = picker.AddFolder(parentRow, folder, &stored, true);
+        row->setFlags(row->flags() | Qt::ItemIsAutoTristate);
+    }
+    QList<const TMessageData *> children;
+    for (qint32 id : folder.Children.Values()) {
+        const TMessageData *child = stored.FindEntry(id);
+        if (child && child != &folder && IsRestoreFolderEntry(*child) && !child->Message.Details.trimmed().isEmpty())
+            children.append(child);
+    }
+    if (folder.Message.Id == msgMyFoldersId) {
+        QCollator collator;
+        std::stable_sort(children.begin(), children.end(), [&](const TMessageData *a, const TMessageData *b) {
+            return collator.compare(a->Message.Details, b->Message.Details) < 0;
+        });
+    }
+    // A folder without a row leaves its subfolders where it would stand.
+    for (const TMessageData *child : std::as_const(children))
+        AddRestoreFolderNode(picker, stored, *child, row ? row : parentRow, uiqPhone);
+}
+
+void TMessageBackupCommands::FillRestoreFolderTree(TMoveMsgForm &picker, const T7650Messages &stored, bool uiqPhone)
+{
+    QTreeWidget *tree = picker.FoldersTree();
+    tree->setUpdatesEnabled(false);
+    tree->clear();
+    if (const TMessageData *root = stored.FindEntry(msgRootId)) {
+        for (qint32 id : root->Children.Values()) {
+            const TMessageData *folder = stored.FindEntry(id);
+            if (folder && folder != root && IsRestoreFolderEntry(*folder))
+                AddRestoreFolderNode(picker, stored, *folder, nullptr, uiqPhone);
+        }
+    }
+    const QHeaderView *header = tree->header();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        (*it)->setExpanded(true);
+        if (header->isSortIndicatorShown())
+            (*it)->sortChildren(header->sortIndicatorSection(), header->sortIndicatorOrder());
+    }
+    tree->setUpdatesEnabled(true);
+}
+
+QList<TRestoreFolder> TMessageBackupCommands::CheckedRestoreFolders(const TMoveMsgForm &picker)
+{
+    QList<TRestoreFolder> folders;
+    for (QTreeWidgetItemIterator it(picker.FoldersTree()); *it; ++it) {
+        const TMessageData *folder = TMoveMsgForm::FolderOf(*it);
+        if (folder && (*it)->checkState(0) != Qt::Unchecked)
+            folders.append({folder->Message.Id, folder->ParentId, folder->Message.Details, 0});
+    }
+    return folders;
+}
+
+// ---- restore ----------------------------------------------------------------------------
+
+void TMessageBackupCommands::RestoreButtonClick()
+{
+    IPhone *phone = context_.ShownPhone();
+    T7650Messages *messages = context_.ShownMessages();
+    if (!phone || !messages)
+        return;
+    IShellHost &shell = context_.Shell();
+    const QStringList chosen = ExecOpenDialog(context_.Window(), OpenRestoreDialog, shell.Services().FileDialog);
+    if (chosen.isEmpty())
+        return;
+    const QString fileName = chosen.first();
+    const QFileInfo file(fileName);
+    if (!file.isFile() || file.suffix().toUpper() != QStringLiteral("QSB"))
+        return;
+
+    const TRestoreRun run(context_);
+    IMessageReadProgress &progress = context_.ReadProgress();
+    const auto fail = [&](const QString &reason) {
+        progress.Hide();
+        shell.ShowMessageBox(QMessageBox::Critical, tr("Error loading %1 :").arg(fileName) + reason, QMessageBox::Ok);
+    };
+    try {
+        // The file's tree stands on its own: nothing of it reaches the
+        // phone's tree but what is restored.
+        T7650Messages stored;
+        TMoveMsgForm picker(context_.Window());
+        if (auto *ok = picker.findChild<QPushButton *>(QStringLiteral("btnOK")))
+            ok->setEnabled(false);
+        picker.lblCaption()->setText(TMoveMsgForm::RestoreCaption());
+
+        const QString loading = tr("Loading stored messages...");
+        progress.Show();
+        progress.SetOverall(loading, 0, 0);
+        QString error;
+        const bool loaded = LoadMessagesBackup(stored, fileName, bmUpdate, messages->MessagesDir(),
+                                               [&](int count, int position) {
+                                                   progress.SetOverall(loading, position, count);
+                                                   progress.ServeEvents();
+                                               },
+                                               &error);
+        progress.Hide();
+        if (!loaded) {
+            fail(error);
+            return;
+        }
+        // The phone may have gone while the file was read.
+        messages = context_.ShownMessages();
+        if (!messages)
+            return;
+
+        FillRestoreFolderTree(picker, stored, IsUIQModel(messages->ModelNumber));
+        if (picker.exec() != QDialog::Accepted)
+            return;
+        QList<TRestoreFolder> folders = CheckedRestoreFolders(picker);
+        RestoreFolders(folders);
+        for (const TRestoreFolder &folder : std::as_const(folders)) {
+            if (RestoreFolderMessages(folder, stored))
+                break;
+        }
+        progress.Hide();
+    } catch (const std::exception &e) {
+        TraceCaughtException("MessagesForm.RestoreButtonClick");
+        fail(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TMessageBackupCommands::RestoreFolders(QList<TRestoreFolder> &folders)
+{
+    T7650Messages *messages = context_.ShownMessages();
+    if (folders.isEmpty() || !messages)
+        return;
+    const int count = int(folders.size());
+    IMessageReadProgress &progress = context_.ReadProgress();
+    QList<TRestoreFolder> result;
+    QList<QPair<qint32, qint32>> restored;
+    {
+        TRestoreBusy busy(context_.Shell());
+        progress.Show();
+        progress.SetOverall(tr("Restoring folders... Wait, please."), 0, count);
+        const TRestoreTarget target{GetModelGeneration(messages->ModelNumber),
+                                    IsUIQModel(messages->ModelNumber) || IsModel9300Or9500(messages->ModelNumber)};
+        for (int i = 0; i < count; ++i) {
+            TRestoreFolder folder = folders[i];
+            if (IsStandardFolder(folder.StoredId)) {
+                folder.PhoneId = folder.StoredId;
+                result.append(folder);
+                restored.append({folder.StoredId, folder.PhoneId});
+                continue;
+            }
+            const qint32 parentId = RestoreFolderParent(target, folder.StoredParentId, restored);
+            QStringList siblings;
+            if (const TMessageData *parent = messages->FindEntry(parentId)) {
+                for (qint32 id : parent->Children.Values()) {
+                    const TMessageData *child = messages->FindEntry(id);
+                    if (child && child->Message.GetEntryKind() == mekFolder)
+                        siblings.append(child->Message.Details);
+                }
+            }
+            folder.Name = MakeUniqueFolderName(siblings, 1, folder.Name);
+            qint32 newId = 0;
+            const int status = messages->CreateFolder(parentId, folder.Name, newId);
+            // 11: the phone had the folder already and names it.
+            if ((status == msgStatusOk || status == msgStatusFolderMade) && newId > 0) {
+                folder.PhoneId = newId;
+                result.append(folder);
+                restored.append({folder.StoredId, newId});
+                // A folder the tree holds already keeps its children.
+                if (!messages->FindEntry(newId)) {
+                    auto entry = std::make_unique<TMessageData>();
+                    entry->ParentId = parentId;
+                    entry->FolderKind = mfkUserFolder;
+                    entry->Message.EntryFlag2 = true;
+                    entry->Message.Id = newId;
+                    entry->Message.Details = folder.Name;
+                    entry->Message.SetEntryKind(mekFolder);
+                    messages->AddOrUpdateEntry(std::move(entry), true);
+                }
+                if (TMessageData *parent = messages->FindEntry(parentId)) {
+                    if (parent->Children.IndexOf(newId) < 0)
+                        parent->Children.Add(newId);
+                    parent->ChildCount = quint16(parent->Children.Count());
+                }
+            }
+            progress.SetOverall(tr("Restoring folders: creating \"%1\"").arg(folder.Name), i + 1, count);
+            Pause(500);
+        }
+        context_.FillFolders(true);
+        hooks_.RefreshPhoneTree();
+        folders = result;
+        progress.Hide();
+    }
+}
+
+QString TMessageBackupCommands::MessagesProgressText(const QString &folderName, int restored, int total) const
+{
+    return tr("Restoring messages to \"%1\" folder.").arg(folderName) + QLatin1Char('\n')
+           + tr("Restored message (%1 of %2)").arg(restored).arg(total);
+}
+
+bool TMessageBackupCommands::RestoreFolderMessages(const TRestoreFolder &folder, const T7650Messages &stored)
+{
+    const T7650Messages *messages = context_.ShownMessages();
+    if (!messages)
+        return false;
+    QList<const TMessageData *> picked;
+    {
+        const TRestoreDuplicates phoneHolds(*messages);
+        for (int i = 0; i < stored.GetCount(); ++i) {
+            const TMessageData *entry = stored.GetEntry(i);
+            if (entry->ParentId != folder.StoredId || entry->Message.GetMtmKind() != mmkSms
+                || entry->Message.GetEntryKind() != mekMessage)
+                continue;
+            if (entry->FolderKind == mfkDeleted || entry->MarkedDeleted || phoneHolds.Contains(*entry))
+                continue;
+            picked.append(entry);
+        }
+    }
+    TRestoreBusy busy(context_.Shell());
+    IMessageReadProgress &progress = context_.ReadProgress();
+    const int count = int(picked.size());
+    progress.Show();
+    progress.SetOverall(MessagesProgressText(folder.Name, 0, count), 0, count);
+    return RestoreMessages(picked, folder.Name, folder.PhoneId);
+}
+
+bool TMessageBackupCommands::RestoreMessages(const QList<const TMessageData *> &picked, const QString &folderName,
+                                             qint32 targetId)
+{
+    T7650Messages *messages = context_.ShownMessages();
+    if (picked.isEmpty() || !messages) {
+        Pause(300);
+        return false;
+    }
+    IMessageReadProgress &progress = context_.ReadProgress();
+    const int count = int(picked.size());
+    const auto listInTarget = [&](qint32 id) {
+        if (TMessageData *target = messages->FindEntry(targetId)) {
+            if (target->Children.IndexOf(id) < 0)
+                target->Children.Add(id);
+            target->ChildCount = quint16(target->Children.Count());
+        }
+    };
+    for (int i = 0; i < count; ++i) {
+        const TMessageData &message = *picked[i];
+        const TBasicMessage &m = message.Message;
+        if (message.State == 1) {
+            // Only on the computer before: it stays a local copy, now in the
+            // folder it was restored to.
+            auto copy = std::make_unique<TMessageData>();
+            copy->Message = m;
+            copy->ParentId = targetId;
+            copy->SetState(1);
+            copy->Downloaded = message.Downloaded;
+            copy->FolderKind = quint8(messages->GetFolderKind(*copy));
+            messages->AddOrUpdateEntry(std::move(copy), false);
+            listInTarget(m.Id);
+        } else {
+            const TRecipients recipients = SplitAddresses(m.ToList);
+            int errorCode = 0;
+            qint32 newId = 0;
+            qint32 size = 0;
+            // A message the phone refuses is left out; the next one follows.
+            if (messages->RestoreShortMessage(targetId, m.UnreadFlag, false, false, NeedsUnicode(m.Body), m.Date,
+                                              recipients.Numbers, recipients.Names, QString(), QString(), m.Body,
+                                              m.Details, m.Description, m.From, errorCode, newId, size)) {
+                std::unique_ptr<TMessageData> entry;
+                if (messages->ReadEntry(newId, entry) == msgStatusOk && entry)
+                    messages->AddOrUpdateEntry(std::move(entry), true);
+                listInTarget(newId);
+            }
+        }
+        progress.SetOverall(MessagesProgressText(folderName, i + 1, count), i + 1, count);
+        progress.ServeEvents();
+        // Serving events may have taken the phone away.
+        messages = context_.ShownMessages();
+        if (!messages)
+            return true;
+        if (context_.ShownPage() == 0)
+            context_.FillFolders(true);
+        else if (hooks_.FocusNewMessages())
+            context_.FillMessages(false);
+        context_.UpdateFolderNode(targetId);
+        if (hooks_.ProgressCancelled())
+            return true;
+    }
+    Pause(300);
+    return false;
+}

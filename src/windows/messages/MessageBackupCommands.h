@@ -1,0 +1,84 @@
+#pragma once
+// TMessageBackupCommands: the whole message tree of the shown phone saved
+// into a message backup file (".qsb", no connection needed), and the short
+// messages of chosen folders of such a file written back to the phone:
+// missing folders made first, then their messages, none that the phone
+// already holds.
+
+#include "shell/FileDialogs.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class IMessageOpenContext;
+class QTreeWidgetItem;
+class T7650Messages;
+class TMessageData;
+class TMoveMsgForm;
+
+// What a restore needs of the window beyond its command context.
+class IMessageBackupHooks
+{
+public:
+    virtual ~IMessageBackupHooks() = default;
+    // The user asked the progress window to stop.
+    virtual bool ProgressCancelled() const = 0;
+    // The phone tree shows the messages' folders and counts anew.
+    virtual void RefreshPhoneTree() = 0;
+    // The options ask the list to follow messages as they arrive.
+    virtual bool FocusNewMessages() const = 0;
+};
+
+// One folder the user ticked: its id in the file, and once the folder step
+// has found or made it, its id on the phone.
+struct TRestoreFolder
+{
+    qint32 StoredId = 0;
+    qint32 StoredParentId = 0;
+    QString Name;
+    qint32 PhoneId = 0;
+};
+
+class TMessageBackupCommands
+{
+    Q_DECLARE_TR_FUNCTIONS(TMessagesForm)
+public:
+    TMessageBackupCommands(IMessageOpenContext &context, IMessageBackupHooks &hooks);
+
+    // "Backup ALL messages" and the Save button.
+    void BackupItemClick();
+    // The Restore button: a file, the folders to take from it, then the
+    // folders and their messages onto the phone.
+    void RestoreButtonClick();
+
+    // The picker's tree: the stored folders below the root that the phone
+    // can take, each with a tri-state box.
+    static void FillRestoreFolderTree(TMoveMsgForm &picker, const T7650Messages &stored, bool uiqPhone);
+    // The ticked and partly ticked folders, in tree order.
+    static QList<TRestoreFolder> CheckedRestoreFolders(const TMoveMsgForm &picker);
+
+    // Finds or makes every folder on the phone and leaves in `folders` those
+    // that now have a phone id, in the same order.
+    void RestoreFolders(QList<TRestoreFolder> &folders);
+    // The folder's short messages that the phone lacks; true when the user
+    // cancelled.
+    bool RestoreFolderMessages(const TRestoreFolder &folder, const T7650Messages &stored);
+    bool RestoreMessages(const QList<const TMessageData *> &picked, const QString &folderName, qint32 targetId);
+
+    TFileDialogSetup SaveBackupDialog;
+    TFileDialogSetup OpenRestoreDialog;
+    // The short rests the restore takes between folders, so the user can
+    // follow its progress; serves events meanwhile. Tests shorten them.
+    std::function<void(int milliseconds)> Pause;
+
+private:
+    static void AddRestoreFolderNode(TMoveMsgForm &picker, const T7650Messages &stored, const TMessageData &folder,
+                                     QTreeWidgetItem *parentRow, bool uiqPhone);
+    QString MessagesProgressText(const QString &folderName, int restored, int total) const;
+
+    IMessageOpenContext &context_;
+    IMessageBackupHooks &hooks_;
+};

@@ -1,0 +1,90 @@
+#include "windows/messages/MessageRestoreRules.h"
+
+#include "link/core/DateTimeValue.h"
+#include "services/messages/n7650msg.h"
+
+#include <QRegularExpression>
+
+bool IsRestorableFolder(const TMessageData &folder, bool uiqPhone)
+{
+    const qint32 id = folder.Message.Id;
+    if (id == msgLocalServiceId)
+        return false;
+    return !uiqPhone || id == msgInboxId || id == msgOutboxId || id == msgDraftsId || id == msgSentId;
+}
+
+QString MakeUniqueFolderName(const QStringList &siblingNames, int counter, const QString &name)
+{
+    // Only a counter of our own is replaced: "Notes (old)" is a name, not a
+    // number, and "Work (10)" must not become "Work (111)".
+    static const QRegularExpression numbered(QStringLiteral(" \\(\\d+\\)$"));
+    QString unique = name;
+    bool renamed = true;
+    while (renamed) {
+        renamed = false;
+        for (const QString &sibling : siblingNames) {
+            if (sibling != unique)
+                continue;
+            ++counter;
+            const QRegularExpressionMatch match = numbered.match(unique);
+            unique = (match.hasMatch() ? unique.left(match.capturedStart()) : unique)
+                     + QStringLiteral(" (%1)").arg(counter);
+            renamed = true;
+        }
+    }
+    return unique;
+}
+
+TRecipients SplitAddresses(const QStringList &lines)
+{
+    TRecipients recipients;
+    for (const QString &line : lines) {
+        const qsizetype open = line.indexOf(QLatin1Char('<'));
+        const qsizetype close = open < 0 ? -1 : line.indexOf(QLatin1Char('>'), open + 1);
+        const QString number = close > open ? line.mid(open + 1, close - open - 1).trimmed() : QString();
+        recipients.Names.append(open < 0 ? QString() : line.left(open).trimmed());
+        recipients.Numbers.append(number.isEmpty() ? line : number);
+    }
+    return recipients;
+}
+
+qint32 RestoreFolderParent(const TRestoreTarget &phone, qint32 storedParent, const QList<QPair<qint32, qint32>> &restored)
+{
+    // The older platforms keep the user's folders in "My folders" only.
+    if (phone.Generation >= 1 && phone.Generation <= 3)
+        return msgMyFoldersId;
+    if (phone.LocalTopLevel && storedParent == msgMyFoldersId)
+        return msgLocalServiceId;
+    if (restored.isEmpty())
+        return storedParent;
+    for (const auto &[storedId, phoneId] : restored) {
+        if (storedId == storedParent)
+            return phoneId;
+    }
+    return msgLocalServiceId;
+}
+
+TRestoreDuplicates::TRestoreDuplicates(const T7650Messages &phoneMessages)
+{
+    for (int i = 0; i < phoneMessages.GetCount(); ++i) {
+        const TMessageData *entry = phoneMessages.GetEntry(i);
+        const TMessageData *parent = entry ? phoneMessages.FindEntry(entry->ParentId) : nullptr;
+        if (parent && parent->State == 0)
+            keys_.insert(KeyOf(*entry));
+    }
+}
+
+bool TRestoreDuplicates::Contains(const TMessageData &stored) const
+{
+    return keys_.contains(KeyOf(stored));
+}
+
+QString TRestoreDuplicates::KeyOf(const TMessageData &entry)
+{
+    // The fields FindDuplicate compares: the date to the second as the
+    // windows show it, the phone path, the state, the text without case.
+    const QChar separator(0x1F);
+    return DecodeDateTime(entry.Message.Date).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + separator
+           + entry.Message.PhoneFolder + separator + QString::number(entry.State) + separator
+           + entry.Message.Description.toCaseFolded();
+}

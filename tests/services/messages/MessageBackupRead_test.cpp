@@ -1,0 +1,297 @@
+// Reading the message backup file back: what survives a write and a read,
+// what is deliberately not read back, and that a cut or damaged file ends
+// the read at its damage, keeping the lines before it and no cut entry.
+
+#include "MessagesTestSupport.h"
+
+#include "services/messages/MessageBackup.h"
+#include "support/Golden.h"
+#include "support/TestText.h"
+
+#include <QBuffer>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr qint32 backupSmsId = 1048577;
+
+// An unread SMS in the Inbox as the phone reports one.
+std::unique_ptr<TMessageData> BackupSms(qint32 id = backupSmsId)
+{
+    auto e = MakeEntry(id, msgInboxId, mekMessage, mmkSms, QStringLiteral("Ann"));
+    TBasicMessage &m = e->Message;
+    m.UnreadFlag = true;
+    m.Priority = 1;
+    m.Date = 39203.5;
+    m.Size = 120;
+    m.Description = QStringLiteral("Hi");
+    m.Body = QStringLiteral("Hi");
+    m.ToList = {QStringLiteral("+456")};
+    m.From = QStringLiteral("+123");
+    e->FolderKind = 2;
+    return e;
+}
+
+QByteArray BackupOf(const T7650Messages &messages)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(SaveMessagesBackup(messages, buffer));
+    return buffer.data();
+}
+
+bool LoadBackupBytes(T7650Messages &target, QByteArray bytes, QString *error = nullptr,
+                     TBackupMergeMode mode = bmUpdate, const QString &messagesDir = QString())
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return LoadMessagesBackup(target, buffer, mode, messagesDir, {}, error);
+}
+
+QByteArray SmsBackup(const std::function<void(TMessageData &)> &change = {})
+{
+    T7650Messages messages;
+    auto e = BackupSms();
+    if (change)
+        change(*e);
+    messages.AddOrUpdateEntry(std::move(e), false);
+    return BackupOf(messages);
+}
+
+TEST(MessageBackupRead, TheWrittenSmsLineIsTheAgreedLayout)
+{
+    const QByteArray expected = "0\t0\t4098\t0\t\t2\t0\t1048577\t1\t0\t0\t0\t0\t1\t39203.5\t120\t00480069\t"
+                                "0041006E006E\t00480069\t002B003400350036000D000A\t\t\t002B003100320033\t\t"
+                                "268439402\t268439596\t\t\t\t\t0\t\t0\t0\t\r\n";
+    EXPECT_EQ(SmsBackup(), expected);
+}
+
+// Each row changes the SMS before writing and checks the entry read back.
+struct TRoundTripCase
+{
+    const char *Name;
+    std::function<void(TMessageData &)> Change;
+    std::function<void(const TMessageData &)> Check;
+};
+
+QByteArray AllBytes()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes += char(i);
+    return bytes;
+}
+
+TEST(MessageBackupRead, EntriesSurviveAWriteAndARead)
+{
+    const TRoundTripCase cases[] = {
+        {"texts with TAB, CR and LF",
+         [](TMessageData &e) {
+             e.Message.Body = S("a\tb\rc\nd é");
+             e.Message.Details = QStringLiteral("x\ty");
+             e.Message.CcList = {QStringLiteral("c\t1"), QStringLiteral("c2")};
+         },
+         [](const TMessageData &e) {
+             EXPECT_EQ(e.Message.Body, S("a\tb\rc\nd é"));
+             EXPECT_EQ(e.Message.Details, QStringLiteral("x\ty"));
+             EXPECT_EQ(e.Message.CcList, QStringList({QStringLiteral("c\t1"), QStringLiteral("c2")}));
+         }},
+        {"linked ids, and the sending state they carry",
+         [](TMessageData &e) {
+             e.LinkedIds.Add(5);
+             e.LinkedIds.Add(7);
+             e.Message.SendingState = 9;
+         },
+         [](const TMessageData &e) {
+             EXPECT_EQ(e.LinkedIds.GetCommaText(), QStringLiteral("5,7,"));
+             EXPECT_EQ(e.Message.SendingState, 9);
+         }},
+        {"every BIO byte", [](TMessageData &e) { e.Message.Bio.BioData = AllBytes(); },
+         [](const TMessageData &e) { EXPECT_EQ(e.Message.Bio.BioData, AllBytes()); }},
+        {"the join owner and expanded mark stay behind",
+         [](TMessageData &e) {
+             e.LinkedTo = 4711;
+             e.Expanded = true;
+         },
+         [](const TMessageData &e) {
+             EXPECT_EQ(e.LinkedTo, 0);
+             EXPECT_FALSE(e.Expanded);
+         }},
+        {"the plain SMS", {},
+         [](const TMessageData &e) {
+             EXPECT_EQ(e.ParentId, msgInboxId);
+             EXPECT_TRUE(e.Message.UnreadFlag);
+             EXPECT_EQ(e.Message.Date, 39203.5);
+             EXPECT_EQ(e.Message.ToList, QStringList{QStringLiteral("+456")});
+             EXPECT_EQ(e.Message.From, QStringLiteral("+123"));
+         }},
+    };
+    for (const TRoundTripCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        T7650Messages target;
+        QString error;
+        ASSERT_TRUE(LoadBackupBytes(target, SmsBackup(c.Change), &error)) << error.toStdString();
+        ASSERT_EQ(target.GetCount(), 1);
+        c.Check(*target.FindEntry(backupSmsId));
+    }
+}
+
+TEST(MessageBackupRead, ADateReadsWithEitherSeparatorInAnyLocale)
+{
+    const QLocale before;
+    for (const char *locale : {"de_DE", "en_US"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        for (const QByteArray &date : {QByteArray("39203,5"), QByteArray("39203.5")}) {
+            T7650Messages target;
+            ASSERT_TRUE(LoadBackupBytes(target, SmsBackup().replace("39203.5", date)));
+            EXPECT_EQ(target.FindEntry(backupSmsId)->Message.Date, 39203.5) << locale << date.constData();
+        }
+    }
+    QLocale::setDefault(before);
+}
+
+TEST(MessageBackupRead, AShortLineLeavesTheLaterFieldsEmpty)
+{
+    QList<QByteArray> fields = SmsBackup().split('\t');
+    fields = fields.mid(0, 26);
+    fields.last() += "\t\r\n";
+    T7650Messages target;
+    ASSERT_TRUE(LoadBackupBytes(target, fields.join('\t')));
+    const TMessageData &e = *target.FindEntry(backupSmsId);
+    EXPECT_EQ(e.Message.Description, QStringLiteral("Hi"));
+    EXPECT_TRUE(e.Message.PhoneFolder.isEmpty());
+    EXPECT_TRUE(e.Message.MimeType.isEmpty());
+    EXPECT_EQ(e.Message.SendingState, 0);
+}
+
+TEST(MessageBackupRead, MergeModesUpdateOrAddDiskCopies)
+{
+    const QByteArray file = SmsBackup();
+    T7650Messages target;
+    ASSERT_TRUE(LoadBackupBytes(target, file));
+    ASSERT_TRUE(LoadBackupBytes(target, file));
+    EXPECT_EQ(target.GetCount(), 1);
+    EXPECT_EQ(target.GetEntry(0)->State, 0);
+
+    ASSERT_TRUE(LoadBackupBytes(target, file, nullptr, bmAddAsLocal));
+    ASSERT_EQ(target.GetCount(), 2);
+    EXPECT_EQ(target.GetEntry(1)->State, 1);
+}
+
+TEST(MessageBackupRead, ProgressCountsTheLines)
+{
+    T7650Messages messages;
+    messages.AddOrUpdateEntry(BackupSms(1), false);
+    messages.AddOrUpdateEntry(BackupSms(2), false);
+    QByteArray bytes = BackupOf(messages);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QList<QPair<int, int>> seen;
+    T7650Messages target;
+    ASSERT_TRUE(LoadMessagesBackup(target, buffer, bmUpdate, QString(),
+                                   [&seen](int count, int position) { seen.append({count, position}); }));
+    EXPECT_EQ(seen, (QList<QPair<int, int>>{{2, 0}, {2, 1}, {2, 2}}));
+}
+
+TEST(MessageBackupRead, OnlyACopyInTheMessagesFolderIsKept)
+{
+    const QString dir = QStringLiteral("/data/phone/Messages");
+    const struct
+    {
+        QString Path;
+        bool Kept;
+    } cases[] = {
+        {QStringLiteral("/data/phone/Messages/1048577.txt"), true},
+        {QStringLiteral("../../x"), false},
+        {QStringLiteral("/etc/passwd"), false},
+        {QStringLiteral("/data/phone/Messages/../Contacts.dat"), false},
+        {QStringLiteral("/data/phone/Messages/sub/1.txt"), false},
+    };
+    for (const auto &c : cases) {
+        T7650Messages target;
+        const QByteArray file = SmsBackup([&c](TMessageData &e) {
+            e.Message.LocalFile = c.Path;
+            e.Downloaded = true;
+        });
+        ASSERT_TRUE(LoadBackupBytes(target, file, nullptr, bmUpdate, dir));
+        const TMessageData &e = *target.FindEntry(backupSmsId);
+        EXPECT_EQ(e.Message.LocalFile, c.Kept ? c.Path : QString()) << c.Path.toStdString();
+        EXPECT_EQ(e.Downloaded, c.Kept) << c.Path.toStdString();
+    }
+}
+
+// The target holds one entry beforehand; the lines of the file before the
+// damage follow it, none after.
+void ExpectMergedBefore(const T7650Messages &target, const QList<qint32> &merged)
+{
+    QList<qint32> ids;
+    for (int i = 0; i < target.GetCount(); ++i)
+        ids.append(target.GetEntry(i)->Message.Id);
+    EXPECT_EQ(ids, QList<qint32>{99} + merged);
+}
+
+TEST(MessageBackupRead, ACutFileKeepsTheWholeLinesBeforeTheCut)
+{
+    T7650Messages messages;
+    messages.AddOrUpdateEntry(MakeEntry(msgInboxId, 4096, mekFolder, 0, QStringLiteral("Inbox")), false);
+    AddChild(messages, BackupSms());
+    auto mms = MakeEntry(7, msgInboxId, mekMessage, mmkMms, QStringLiteral("Bob"));
+    mms->Message.Bio.BioData = QByteArray("\x01\x80\xff", 3);
+    AddChild(messages, std::move(mms));
+    const QByteArray file = BackupOf(messages);
+    const QList<qint32> ids{msgInboxId, backupSmsId, 7};
+
+    for (qsizetype cut = 0; cut < file.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        T7650Messages target;
+        target.AddOrUpdateEntry(BackupSms(99), false);
+        QString error;
+        const QByteArray part = file.left(cut);
+        const bool atLineEnd = cut == 0 || part.endsWith("\r\n");
+        EXPECT_EQ(LoadBackupBytes(target, part, &error), atLineEnd);
+        EXPECT_EQ(error.isEmpty(), atLineEnd);
+        ExpectMergedBefore(target, ids.mid(0, part.count("\r\n")));
+    }
+}
+
+TEST(MessageBackupRead, ABadNumberNamesItsPlaceAndKeepsTheLinesBefore)
+{
+    T7650Messages messages;
+    for (qint32 id : {1, 2, 3})
+        messages.AddOrUpdateEntry(BackupSms(id), false);
+    QList<QByteArray> lines = BackupOf(messages).split('\n');
+    QList<QByteArray> fields = lines[2].split('\t');
+    fields[15] = "12x";
+    lines[2] = fields.join('\t');
+
+    T7650Messages target;
+    target.AddOrUpdateEntry(BackupSms(99), false);
+    QString error;
+    EXPECT_FALSE(LoadBackupBytes(target, lines.join('\n'), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("line 3, field 16"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("12x"))) << error.toStdString();
+    ExpectMergedBefore(target, {1, 2});
+}
+
+// Hand-made backups read and written again: pins the layout in both
+// directions, and what a read drops (the join owner, the expanded mark, a
+// downloaded-copy path outside the Messages folder).
+class MessageBackupGolden : public GoldenTest
+{
+};
+
+TEST_P(MessageBackupGolden, ReadThenWriteGivesTheReference)
+{
+    T7650Messages messages;
+    QString error;
+    ASSERT_TRUE(LoadMessagesBackup(messages, GetParam().input, bmUpdate, QStringLiteral("/nonexistent/Messages"), {},
+                                   &error))
+        << error.toStdString();
+    EXPECT_TRUE(MatchesGoldenFile(GetParam(), BackupOf(messages), GoldenForm::Text));
+}
+
+ZANDREL_GOLDEN_ROWS(MessageBackupGolden, "services/messages", "*.qsb");
+
+} // namespace

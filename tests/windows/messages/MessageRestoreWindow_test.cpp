@@ -1,0 +1,476 @@
+// Backing up and restoring in the real messages window against the
+// simulated agent: a backup brings deleted short messages back once and
+// only once, only short messages on the phone's side are written, folders
+// are made under names of their own (or skipped when the phone refuses
+// one), the file's extension and its damage, and a cancel.
+
+#include "link/core/DateTimeValue.h"
+#include "link/phone/PhoneServiceFactories.h"
+#include "link/transport/AgentRequests.h"
+#include "services/messages/MessageBackup.h"
+#include "services/messages/MessagesPhoneService.h"
+#include "shell/FileDialogs.h"
+#include "shell/SectionSwitch.h"
+#include "shell/controls/Wait2.h"
+#include "support/TestFiles.h"
+#include "support/TestText.h"
+#include "support/shell/PhoneSimRig.h"
+#include "windows/messages/MessageBackupCommands.h"
+#include "windows/messages/MoveMsgUnit.h"
+#include "windows/messages/Messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+const QString kRestoreIMEI = QStringLiteral("356789012345678");
+constexpr quint32 kSimFolderType = 0x10000F69;
+constexpr quint32 kSimMessageType = 0x10000F6A;
+constexpr quint32 kSimSmsMtm = 0x1000102C;
+
+class MessageRestoreWindowTest : public PhoneSimRig
+{
+protected:
+    void SetUp() override
+    {
+        PhoneSimRig::SetUp();
+        factoriesBefore = PhoneServiceFactories();
+        RegisterMessagesService();
+        RegisterMessagesWindow();
+        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
+            boxes << text;
+            return int(QMessageBox::Ok);
+        };
+        services.FileDialog = [this](QWidget *, const TFileDialogSetup &dialog) {
+            dialogs << dialog;
+            return chosen;
+        };
+        ShowMainWindow(true, false);
+    }
+
+    void TearDown() override
+    {
+        PhoneSimRig::TearDown();
+        RegisterSectionWindow(nkMessaging, {});
+        for (TPhoneServiceFactory factory : PhoneServiceFactories()) {
+            if (std::find(factoriesBefore.begin(), factoriesBefore.end(), factory) == factoriesBefore.end())
+                UnregisterPhoneServiceFactory(factory);
+        }
+    }
+
+    // The example phone with what the test adds to it, connected, its
+    // folders read and its Inbox shown.
+    TMessagesForm *Connect(const std::function<void(PhoneDescription &)> &change = {})
+    {
+        PhoneDescription description = PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/messages.json"));
+        if (change)
+            change(description);
+        sim = std::make_unique<PhoneSim>(description);
+        StartSim();
+        if (!WaitFor([&] { return Connected(kRestoreIMEI); }))
+            return nullptr;
+        phone = phones.GetPhone(phones.IndexOfIMEI(kRestoreIMEI));
+        TMessagesForm *window = ShowNode(phone->Nodes().MessagingNode);
+        if (!window)
+            return nullptr;
+        window->BackupCommands().Pause = [this](int milliseconds) { pauses << milliseconds; };
+        ReadAgain(*window);
+        return ShowNode(window->FindFolderNode(msgInboxId));
+    }
+
+    TMessagesForm *ShowNode(TTreeNode *node)
+    {
+        if (!node || !form->PhoneTree->FocusNode(node))
+            return nullptr;
+        form->SectionSwitcher->ChangeNodeTimerTimer();
+        WaitFor([&] { return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm()) != nullptr; },
+                5000);
+        return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm());
+    }
+
+    void ReadAgain(TMessagesForm &window) { window.ReadButtonLeftClick(window.Action("ReadAllInfoItem")); }
+
+    static SimMessageEntry SimFolder(quint32 id, const QString &name)
+    {
+        SimMessageEntry folder;
+        folder.id = id;
+        folder.parent = quint32(msgMyFoldersId);
+        folder.entryType = kSimFolderType;
+        folder.details = name;
+        return folder;
+    }
+
+    static SimMessageEntry SimSms(quint32 id, quint32 parent, const QString &text)
+    {
+        SimMessageEntry sms;
+        sms.id = id;
+        sms.parent = parent;
+        sms.entryType = kSimMessageType;
+        sms.mtm = kSimSmsMtm;
+        sms.date = QDateTime(QDate(2007, 5, 1), QTime(12, 0));
+        sms.description = text;
+        sms.details = S("+123");
+        sms.body = text;
+        sms.to = QStringList{S("Ann <+456>")};
+        return sms;
+    }
+
+    void RemoveFromPhone(const QList<quint32> &ids)
+    {
+        sim->WithPhone([&](PhoneDescription &p) {
+            p.messages.entries.removeIf([&](const SimMessageEntry &e) { return ids.contains(e.id); });
+            p.messages.Reindex();
+            return 0;
+        });
+    }
+
+    // Restores from `file`, answering the folder picker once it shows (the
+    // file is read first): ticks the rows of `tick` and presses OK, or
+    // Cancel when there is nothing to tick.
+    void Restore(TMessagesForm &window, const QString &file, const QList<qint32> &tick)
+    {
+        chosen = {file};
+        offered.clear();
+        pickerShown = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto *picker = qobject_cast<TMoveMsgForm *>(QApplication::activeModalWidget());
+            if (!picker || !picker->isVisible())
+                return;
+            watch.stop();
+            pickerShown = true;
+            pickerCaption = picker->lblCaption()->text();
+            for (QTreeWidgetItemIterator it(picker->FoldersTree()); *it; ++it) {
+                const qint32 id = TMoveMsgForm::FolderOf(*it)->Message.Id;
+                offered << id;
+                if (tick.contains(id))
+                    (*it)->setCheckState(0, Qt::Checked);
+            }
+            if (tick.isEmpty())
+                picker->reject();
+            else
+                picker->accept();
+        });
+        watch.start(5);
+        window.Action("RestoreButton")->trigger();
+    }
+
+    int RequestCount(TAgentRequest request) const
+    {
+        int n = 0;
+        for (const SimFrame &frame : sim->Requests())
+            n += frame.Request() == request ? 1 : 0;
+        return n;
+    }
+
+    QList<SimMessageEntry> SimEntries()
+    {
+        return sim->WithPhone([](PhoneDescription &p) { return p.messages.entries; });
+    }
+
+    QList<SimMessageEntry> SimChildren(quint32 parent, quint32 type)
+    {
+        QList<SimMessageEntry> found;
+        for (const SimMessageEntry &e : SimEntries()) {
+            if (e.parent == parent && e.entryType == type)
+                found << e;
+        }
+        return found;
+    }
+
+    void ExpectIdle() const
+    {
+        EXPECT_EQ(form->BusyCount(), 0);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+
+    std::vector<TPhoneServiceFactory> factoriesBefore;
+    IPhone *phone = nullptr;
+    QStringList boxes;
+    QList<TFileDialogSetup> dialogs;
+    QStringList chosen;
+    QList<int> pauses;
+    QList<qint32> offered;
+    bool pickerShown = false;
+    QString pickerCaption;
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(MessageRestoreWindowTest, BackupThenRestoreBringsDeletedShortMessagesBackOnce)
+{
+    TMessagesForm *window = Connect();
+    ASSERT_NE(window, nullptr);
+    const QString file = QDir(dir.path()).filePath(S("saved/messages.qsb"));
+    chosen = {file};
+    window->Action("SaveButton")->trigger();
+    EXPECT_EQ(boxes, QStringList{S("Backup file is created successfully")});
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].Kind, TFileDialogSetup::Save);
+    EXPECT_EQ(dialogs[0].Filter, S("Kestar sms backup file (*.qsb)|*.qsb"));
+    EXPECT_EQ(dialogs[0].DefaultExt, S("qsb"));
+    ASSERT_TRUE(QFile::exists(file));
+
+    // The short message, the e-mail and the MMS go from the phone.
+    RemoveFromPhone({0x100100, 0x100101, 0x100103, 0x100104});
+    ReadAgain(*window);
+    boxes.clear();
+    sim->ClearRequests();
+    Restore(*window, file, {msgInboxId});
+    EXPECT_TRUE(pickerShown);
+    EXPECT_EQ(pickerCaption, S("Check folders for restore"));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    EXPECT_EQ(dialogs.last().Title, S("Restore messaging files"));
+    // Only the short message is written back, with its text and recipient.
+    EXPECT_EQ(RequestCount(AgentRequest::CreateMessageEntry), 1);
+    QList<SimMessageEntry> written;
+    for (const SimMessageEntry &e : SimChildren(quint32(msgInboxId), kSimMessageType)) {
+        if (e.id >= 0x300000)
+            written << e;
+    }
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_EQ(written[0].mtm, kSimSmsMtm);
+    EXPECT_EQ(written[0].description, S("Привет, как дела?"));
+    EXPECT_EQ(written[0].to, QStringList{S("+358409876543")});
+    EXPECT_EQ(written[0].from, S("+358401234567"));
+    const TMessageData *local = PhoneMessages(*phone)->FindEntry(qint32(written[0].id));
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->ParentId, msgInboxId);
+    EXPECT_NE(PhoneMessages(*phone)->FindEntry(msgInboxId)->Children.IndexOf(qint32(written[0].id)), -1);
+    ExpectIdle();
+
+    // The second run finds every message on the phone already.
+    sim->ClearRequests();
+    Restore(*window, file, {msgInboxId});
+    EXPECT_EQ(RequestCount(AgentRequest::CreateMessageEntry), 0);
+    EXPECT_EQ(pauses.count(300), 2);
+    ExpectIdle();
+}
+
+TEST_F(MessageRestoreWindowTest, OnlyShortMessagesOnThePhoneSideAreWritten)
+{
+    TMessagesForm *window = Connect();
+    ASSERT_NE(window, nullptr);
+    T7650Messages tree;
+    tree.CreateStandardFolders();
+    auto add = [&](qint32 id, int mtm, const QString &text, quint8 state, quint8 folderKind) {
+        auto e = std::make_unique<TMessageData>();
+        e->Message.Id = id;
+        e->ParentId = msgInboxId;
+        e->Message.SetEntryKind(mekMessage);
+        e->Message.SetMtmKind(mtm);
+        e->Message.Description = text;
+        e->Message.Date = DateToDays(QDate(2008, 1, 2));
+        e->State = state;
+        e->FolderKind = folderKind;
+        tree.AddOrUpdateEntry(std::move(e), false);
+        tree.FindEntry(msgInboxId)->Children.Add(id);
+    };
+    add(0x700, mmkSms, S("Only on the computer"), 1, mfkInbox);
+    add(0x701, mmkSms, S("Marked deleted"), 0, mfkDeleted);
+    add(0x702, mmkMms, S("A picture"), 0, mfkInbox);
+    add(0x703, mmkImap4, S("A mail"), 0, mfkInbox);
+    const QString file = QDir(dir.path()).filePath(S("BACKUP.QSB"));
+    ASSERT_TRUE(SaveMessagesBackup(tree, file));
+
+    sim->ClearRequests();
+    Restore(*window, file, {msgInboxId});
+    ASSERT_TRUE(pickerShown);
+    EXPECT_EQ(RequestCount(AgentRequest::CreateMessageEntry), 0);
+    T7650Messages &messages = *PhoneMessages(*phone);
+    const TMessageData *copy = messages.FindEntry(0x700);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->State, 1);
+    EXPECT_EQ(copy->ParentId, msgInboxId);
+    for (qint32 id : {0x701, 0x702, 0x703})
+        EXPECT_EQ(messages.FindEntry(id), nullptr) << id;
+    ExpectIdle();
+}
+
+TEST_F(MessageRestoreWindowTest, FoldersGetNamesOfTheirOwnAndARefusedOneIsSkippedWithItsMessages)
+{
+    TMessagesForm *window = Connect([](PhoneDescription &p) {
+        p.messages.Add(SimFolder(0x100140, S("Work (2)")));
+        p.messages.Add(SimFolder(0x100141, S("Notes (old)")));
+        p.messages.Add(SimSms(0x100142, 0x100141, S("Buy milk")));
+        p.messages.Add(SimFolder(0x100143, S("Trips")));
+        p.messages.Add(SimSms(0x100144, 0x100143, S("Train at 9")));
+        p.messages.Reindex();
+    });
+    ASSERT_NE(window, nullptr);
+    const QString file = QDir(dir.path()).filePath(S("folders.qsb"));
+    chosen = {file};
+    window->Action("BackupItem")->trigger();
+    // Deleted on the phone and in the window.
+    RemoveFromPhone({0x100142, 0x100144});
+    T7650Messages &messages = *PhoneMessages(*phone);
+    for (qint32 id : {0x100142, 0x100144})
+        messages.RemoveEntryAt(messages.IndexOfEntry(messages.FindEntry(id)));
+    sim->WithPhone([](PhoneDescription &p) {
+        p.messages.refusedFolderNames = QStringList{S("Trips (2)")};
+        return 0;
+    });
+    sim->ClearRequests();
+    boxes.clear();
+    Restore(*window, file, {0x100110, 0x100141, 0x100143});
+
+    QStringList names;
+    for (const SimMessageEntry &e : SimChildren(quint32(msgMyFoldersId), kSimFolderType))
+        names << e.details;
+    EXPECT_TRUE(names.contains(S("Work (3)"))) << names.join(u'|').toStdString();
+    EXPECT_TRUE(names.contains(S("Notes (old) (2)"))) << names.join(u'|').toStdString();
+    EXPECT_FALSE(names.contains(S("Trips (2)")));
+    EXPECT_EQ(RequestCount(AgentRequest::CreateMessageFolder), 3);
+    // "Buy milk" goes to the new folder; the refused folder's message stays
+    // out, and "Meeting" in Work is on the phone already.
+    EXPECT_EQ(RequestCount(AgentRequest::CreateMessageEntry), 1);
+    quint32 notesId = 0;
+    for (const SimMessageEntry &e : SimChildren(quint32(msgMyFoldersId), kSimFolderType)) {
+        if (e.details == S("Notes (old) (2)"))
+            notesId = e.id;
+    }
+    const QList<SimMessageEntry> notes = SimChildren(notesId, kSimMessageType);
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes[0].description, S("Buy milk"));
+    EXPECT_EQ(notes[0].to, QStringList{S("+456")});
+    const TMessageData *folder = messages.FindEntry(qint32(notesId));
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->Message.Details, S("Notes (old) (2)"));
+    EXPECT_EQ(folder->FolderKind, mfkUserFolder);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    ExpectIdle();
+}
+
+TEST_F(MessageRestoreWindowTest, OtherExtensionsAreIgnoredAndADamagedFileIsReported)
+{
+    TMessagesForm *window = Connect();
+    ASSERT_NE(window, nullptr);
+    T7650Messages tree;
+    tree.CreateStandardFolders();
+    const QString text = QDir(dir.path()).filePath(S("x.txt"));
+    ASSERT_TRUE(SaveMessagesBackup(tree, text));
+    Restore(*window, text, {msgInboxId});
+    EXPECT_FALSE(pickerShown);
+    EXPECT_TRUE(boxes.isEmpty());
+
+    // Line 3's entry id is no number.
+    QBuffer good;
+    good.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(SaveMessagesBackup(tree, good));
+    QList<QByteArray> lines = good.data().split('\n');
+    QList<QByteArray> fields = lines[2].split('\t');
+    fields[7] = "12x";
+    lines[2] = fields.join('\t');
+    const QString damaged = QDir(dir.path()).filePath(S("damaged.qsb"));
+    WriteFile(damaged, lines.join('\n'));
+    Restore(*window, damaged, {msgInboxId});
+    EXPECT_FALSE(pickerShown);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(S("Error loading %1 :").arg(damaged))) << boxes[0].toStdString();
+    EXPECT_GT(boxes[0].size(), S("Error loading %1 :").arg(damaged).size());
+    ExpectIdle();
+}
+
+TEST_F(MessageRestoreWindowTest, CancelStopsAfterTheCurrentMessage)
+{
+    TMessagesForm *window = Connect();
+    ASSERT_NE(window, nullptr);
+    T7650Messages tree;
+    tree.CreateStandardFolders();
+    for (qint32 id : {0x800, 0x801, 0x802}) {
+        auto e = std::make_unique<TMessageData>();
+        e->Message.Id = id;
+        e->ParentId = msgDraftsId;
+        e->Message.SetEntryKind(mekMessage);
+        e->Message.SetMtmKind(mmkSms);
+        e->Message.Description = S("Draft %1").arg(id);
+        e->Message.Body = e->Message.Description;
+        e->Message.ToList = QStringList{S("+456")};
+        e->FolderKind = mfkDrafts;
+        tree.AddOrUpdateEntry(std::move(e), false);
+        tree.FindEntry(msgDraftsId)->Children.Add(id);
+    }
+    const QString file = QDir(dir.path()).filePath(S("drafts.qsb"));
+    ASSERT_TRUE(SaveMessagesBackup(tree, file));
+    sim->ClearRequests();
+    // The user presses Esc while the first message is being written.
+    QString captionAtCancel;
+    bool idleWhileRestoring = true;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (RequestCount(AgentRequest::CreateMessageEntry) > 0 && WaitForm2) {
+            captionAtCancel = WaitForm2->GetFullText();
+            idleWhileRestoring = window->Idle();
+            WaitForm2->SetCancelled(true);
+            watch.stop();
+        }
+    });
+    watch.start(1);
+    Restore(*window, file, {msgDraftsId});
+    EXPECT_EQ(RequestCount(AgentRequest::CreateMessageEntry), 1);
+    // The section switch leaves a window that restores in place.
+    EXPECT_FALSE(idleWhileRestoring);
+    EXPECT_TRUE(window->Idle());
+    EXPECT_EQ(captionAtCancel, S("Restoring messages to \"Drafts\" folder.\nRestored message (0 of 3)"));
+    ExpectIdle();
+}
+
+TEST_F(MessageRestoreWindowTest, ABackupThatCannotBeWrittenIsReported)
+{
+    TMessagesForm *window = Connect();
+    ASSERT_NE(window, nullptr);
+    // A file where the backup's folder would have to be.
+    const QString blocker = QDir(dir.path()).filePath(S("plain"));
+    WriteFile(blocker, "old");
+    chosen = {QDir(blocker).filePath(S("messages.qsb"))};
+    window->Action("BackupItem")->trigger();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(S("Error creating backup file"))) << boxes[0].toStdString();
+    EXPECT_GT(boxes[0].size(), S("Error creating backup file").size());
+    EXPECT_EQ(ReadFile(blocker), QByteArray("old"));
+}
+
+TEST_F(MessageRestoreWindowTest, AFolderThePhoneHasAlreadyTakesTheMessagesAndKeepsItsOwn)
+{
+    TMessagesForm *window = Connect([](PhoneDescription &p) {
+        p.messages.Add(SimFolder(0x100143, S("Trips")));
+        p.messages.Add(SimSms(0x100144, 0x100143, S("Train at 9")));
+        p.messages.Add(SimSms(0x100145, 0x100143, S("Hotel booked")));
+        p.messages.Reindex();
+    });
+    ASSERT_NE(window, nullptr);
+    const QString file = QDir(dir.path()).filePath(S("trips.qsb"));
+    chosen = {file};
+    window->Action("BackupItem")->trigger();
+    RemoveFromPhone({0x100144});
+    T7650Messages &messages = *PhoneMessages(*phone);
+    messages.RemoveEntryAt(messages.IndexOfEntry(messages.FindEntry(0x100144)));
+    // The phone says the folder is there and names it.
+    sim->RefuseRequest(AgentRequest::CreateMessageFolder, QByteArray::fromHex("000B00100143"), 1, 1);
+    Restore(*window, file, {0x100143});
+
+    const QList<SimMessageEntry> trips = SimChildren(0x100143, kSimMessageType);
+    QStringList texts;
+    for (const SimMessageEntry &e : trips)
+        texts << e.description;
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList{S("Hotel booked"), S("Train at 9")}));
+    const TMessageData *folder = messages.FindEntry(0x100143);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->Message.Details, S("Trips"));
+    EXPECT_NE(folder->Children.IndexOf(0x100145), -1);
+    for (const SimMessageEntry &e : trips)
+        EXPECT_NE(folder->Children.IndexOf(qint32(e.id)), -1) << e.id;
+    ExpectIdle();
+}
