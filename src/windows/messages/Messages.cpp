@@ -64,7 +64,8 @@ bool HasMessagesHandler(const QByteArray &name)
                                               "NewSMSItem", "EditButton", "EditMessageItem", "MarkAsReadItem",
                                               "MarkAsUnreadItem", "DeleteButton", "DeleteMessageItem",
                                               "RestoreFromDeletedButton", "UndeleteItem", "MoveButton",
-                                              "MoveMessagesItem", "LocPhoneItem", "LocFlashItem", "LocDiskItem"};
+                                              "MoveMessagesItem", "LocPhoneItem", "LocFlashItem", "LocDiskItem",
+                                              "ReplyButton", "ReplySenderItem", "ForwardButton", "ForwardItem"};
     return handled.contains(name);
 }
 
@@ -141,6 +142,11 @@ void TMessagesForm::FormCreate()
     connect(Action("NewMMSItem"), &QAction::triggered, openCommands_, &TMessageOpenCommands::NewMMSItemClick);
     for (const char *name : {"EditButton", "EditMessageItem"})
         connect(Action(name), &QAction::triggered, openCommands_, &TMessageOpenCommands::EditButtonClick);
+    // The sender tells reply from forward.
+    for (const char *name : {"ReplyButton", "ReplySenderItem"})
+        connect(Action(name), &QAction::triggered, openCommands_, [this] { openCommands_->ReplyButtonClick(false); });
+    for (const char *name : {"ForwardButton", "ForwardItem"})
+        connect(Action(name), &QAction::triggered, openCommands_, [this] { openCommands_->ReplyButtonClick(true); });
     readStateCommands_ = std::make_unique<TMessageReadStateCommands>(*context_);
     eventHandlers_ = std::make_unique<TMessageEventHandlers>(*context_, *NewMessageTimer);
     connect(Action("MarkAsReadItem"), &QAction::triggered, this,

@@ -96,6 +96,16 @@ public:
     // A message box over the editor; the close query refuses while it is up.
     int ShowDialog(const QString &text, int icon, int buttons);
 
+    // ---- the view mode's answers ----
+    // The window becomes a new message answering `source`: the reply to its
+    // sender (To and a recipient named by its details) or its forward (no
+    // recipient), the text by the reply options.
+    void StartReply(const TMessageData &source, bool forward);
+    void btnReplyClick();
+    void btnForwardClick();
+    // The entry of the message shown (EntryId); null when the tree lost it.
+    const TMessageData *ShownEntry() const;
+
     // ---- the commands that change the phone ----
     // Write: the message into Drafts. Send: into the Outbox and sent, after
     // the billable-events question. Save: an edited message's texts back to
