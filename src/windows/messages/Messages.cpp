@@ -28,6 +28,7 @@
 #include "windows/messages/MessageMoveCommands.h"
 #include "windows/messages/MessageReadState.h"
 #include "windows/messages/MessageReadCommands.h"
+#include "windows/messages/MessageSendCommands.h"
 #include "windows/messages/SMSEditUnit.h"
 #include "windows/messages/MessageView.h"
 #include "windows/messages/MessagesActions.h"
@@ -65,7 +66,8 @@ bool HasMessagesHandler(const QByteArray &name)
                                               "MarkAsUnreadItem", "DeleteButton", "DeleteMessageItem",
                                               "RestoreFromDeletedButton", "UndeleteItem", "MoveButton",
                                               "MoveMessagesItem", "LocPhoneItem", "LocFlashItem", "LocDiskItem",
-                                              "ReplyButton", "ReplySenderItem", "ForwardButton", "ForwardItem"};
+                                              "ReplyButton", "ReplySenderItem", "ForwardButton", "ForwardItem",
+                                              "SendButton", "SendItem"};
     return handled.contains(name);
 }
 
@@ -147,6 +149,8 @@ void TMessagesForm::FormCreate()
         connect(Action(name), &QAction::triggered, openCommands_, [this] { openCommands_->ReplyButtonClick(false); });
     for (const char *name : {"ForwardButton", "ForwardItem"})
         connect(Action(name), &QAction::triggered, openCommands_, [this] { openCommands_->ReplyButtonClick(true); });
+    for (const char *name : {"SendButton", "SendItem"})
+        connect(Action(name), &QAction::triggered, this, [this] { TMessageSendCommands(*context_).SendButtonClick(); });
     readStateCommands_ = std::make_unique<TMessageReadStateCommands>(*context_);
     eventHandlers_ = std::make_unique<TMessageEventHandlers>(*context_, *NewMessageTimer);
     connect(Action("MarkAsReadItem"), &QAction::triggered, this,

@@ -9,6 +9,9 @@
 #include "shell/SectionSwitch.h"
 #include "support/TestText.h"
 #include "support/shell/PhoneSimRig.h"
+#include "link/transport/AgentRequests.h"
+#include "link/transport/BasicReader.h"
+#include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
 #include "windows/messages/MessageOpenCommands.h"
 #include "windows/messages/Messages.h"
@@ -18,7 +21,11 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+
+#include <optional>
+#include <tuple>
 
 namespace {
 
@@ -189,4 +196,173 @@ TEST_F(MessageAnswersTest, ReplyToAJoinedMessageQuotesEveryPartAndNamesTheSender
         EXPECT_EQ(editor->Recipients().first().Number, S("+358401234567"));
         EXPECT_EQ(editor->Recipients().first().Name, S("Anna"));
     }
+}
+
+namespace {
+
+constexpr qint32 kOutboxSms = 0x100140;
+constexpr qint32 kDraftSms = 0x100141;
+constexpr qint32 kRefusedDraftSms = 0x100142;
+
+class MessageSendTest : public MessageAnswersTest
+{
+protected:
+    void SetUp() override
+    {
+        MessageAnswersTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
+            boxes << text;
+            return int(QMessageBox::Ok);
+        };
+        sim->WithPhone([](PhoneDescription &p) {
+            for (const auto &[id, folder, body] : {std::tuple{kOutboxSms, msgOutboxId, "Waiting"},
+                                                   std::tuple{kDraftSms, msgDraftsId, "On my way"},
+                                                   std::tuple{kRefusedDraftSms, msgDraftsId, "Late"}}) {
+                SimMessageEntry entry;
+                entry.id = quint32(id);
+                entry.parent = quint32(folder);
+                entry.entryType = 0x10000F6A;
+                entry.mtm = 0x1000102C;
+                entry.description = QString::fromLatin1(body);
+                entry.details = QStringLiteral("Anna");
+                entry.body = QString::fromLatin1(body);
+                entry.to = {QStringLiteral("+358405555555")};
+                p.messages.Add(entry);
+            }
+            p.messages.Reindex();
+            return true;
+        });
+    }
+
+    TMessagesForm *FolderList(qint32 folderId)
+    {
+        TMessagesForm *window = ShowNode(phone->Nodes().MessagingNode);
+        if (!window)
+            return nullptr;
+        window->ReadButtonLeftClick(window->Action("ReadAllInfoItem"));
+        return ShowNode(window->FindFolderNode(folderId));
+    }
+
+    // The requests that copy, delete, send or ask a sending state, in order.
+    QStringList Sent() const
+    {
+        QStringList requests;
+        for (const SimFrame &frame : sim->Requests()) {
+            const TAgentRequest request = frame.Request();
+            if (request == AgentRequest::CopyMessageEntry || request == AgentRequest::MoveMessageEntry ||
+                request == AgentRequest::SendMessageEntry || request == AgentRequest::ReadMessageSendingState)
+                requests << QStringLiteral("6/%1").arg(frame.command);
+        }
+        return requests;
+    }
+
+    std::optional<quint32> ParentOnPhone(qint32 id)
+    {
+        return sim->WithPhone([id](PhoneDescription &p) -> std::optional<quint32> {
+            if (const SimMessageEntry *entry = p.messages.Find(quint32(id)))
+                return entry->parent;
+            return std::nullopt;
+        });
+    }
+
+    const TMessageData *LocalByBody(const QString &body) const
+    {
+        const T7650Messages &messages = *PhoneMessages(*phone);
+        for (int i = 0; i < messages.GetCount(); ++i) {
+            if (messages.GetEntry(i)->Message.Body == body)
+                return messages.GetEntry(i);
+        }
+        return nullptr;
+    }
+
+    // The command itself, whatever the rules made of its item.
+    static void RunSend(TMessagesForm &window)
+    {
+        QAction *send = window.Action("SendItem");
+        send->setEnabled(true);
+        send->trigger();
+    }
+
+    QStringList boxes;
+};
+
+} // namespace
+
+TEST_F(MessageSendTest, FromTheOutboxSendsAndQueuesWithTheReportedState)
+{
+    TMessagesForm *window = FolderList(msgOutboxId);
+    ASSERT_NE(window, nullptr);
+    Focus(*window, kOutboxSms);
+    ASSERT_TRUE(window->Action("SendItem")->isEnabled());
+    sim->ClearRequests();
+    window->Action("SendItem")->trigger();
+    EXPECT_EQ(Sent(), (QStringList{S("6/149"), S("6/195")}));
+    const T7650Messages &messages = *PhoneMessages(*phone);
+    const std::optional<TOutboxMessage> queued = messages.Outbox.FindMessage(kOutboxSms);
+    ASSERT_TRUE(queued.has_value());
+    EXPECT_NE(queued->SendingState, 0);
+    EXPECT_EQ(queued->SendingState, messages.FindEntry(kOutboxSms)->Message.SendingState);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    EXPECT_FALSE(messages.Transport()->Busy);
+}
+
+TEST_F(MessageSendTest, FromDraftsMovesTheDraftIntoTheOutboxBeforeSending)
+{
+    struct Row
+    {
+        qint32 id;
+        const char *body;
+        bool refuse;
+    };
+    for (const Row &row : {Row{kDraftSms, "On my way", false}, Row{kRefusedDraftSms, "Late", true}}) {
+        SCOPED_TRACE(row.body);
+        TMessagesForm *window = FolderList(msgDraftsId);
+        ASSERT_NE(window, nullptr);
+        Focus(*window, row.id);
+        const bool refuse = row.refuse;
+        sim->WithPhone([refuse](PhoneDescription &p) { return p.messages.refuseSending = refuse; });
+        sim->ClearRequests();
+        boxes.clear();
+        window->Action("SendButton")->trigger();
+        EXPECT_EQ(Sent().mid(0, 3), (QStringList{S("6/11"), S("6/9"), S("6/149")}));
+        // The draft is gone from the phone's Drafts.
+        EXPECT_FALSE(ParentOnPhone(row.id).has_value());
+        const TMessageData *moved = LocalByBody(QString::fromLatin1(row.body));
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(moved->ParentId, msgOutboxId);
+        EXPECT_NE(moved->Message.Id, row.id);
+        EXPECT_EQ(window->MessageRows()->RowOfEntry(row.id), -1);
+        EXPECT_EQ(window->MessageRows()->RowOfEntry(moved->Message.Id), -1);
+        if (refuse) {
+            EXPECT_EQ(boxes, QStringList{S("Message sending failed! Try again after a time.")});
+            EXPECT_EQ(ParentOnPhone(moved->Message.Id), std::optional<quint32>(msgOutboxId));
+        } else {
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+        }
+        EXPECT_FALSE(PhoneMessages(*phone)->Transport()->Busy);
+    }
+}
+
+TEST_F(MessageSendTest, NothingIsSentFromTheInboxNorOverABusyLink)
+{
+    TMessagesForm *window = FolderList(msgInboxId);
+    ASSERT_NE(window, nullptr);
+    Focus(*window, kInboxSms);
+    sim->ClearRequests();
+    RunSend(*window);
+    EXPECT_TRUE(Sent().isEmpty()) << Sent().join(u' ').toStdString();
+    EXPECT_TRUE(boxes.isEmpty());
+
+    window = FolderList(msgOutboxId);
+    ASSERT_NE(window, nullptr);
+    Focus(*window, kOutboxSms);
+    sim->ClearRequests();
+    TBasicReader *link = PhoneMessages(*phone)->Transport();
+    link->Busy = true;
+    RunSend(*window);
+    link->Busy = false;
+    EXPECT_TRUE(Sent().isEmpty()) << Sent().join(u' ').toStdString();
+    EXPECT_EQ(boxes, QStringList{S("Phone is busy. Try again after a time.")});
 }
