@@ -29,6 +29,7 @@
 #include "windows/messages/MessageReadState.h"
 #include "windows/messages/MessageReadCommands.h"
 #include "windows/messages/MessageSendCommands.h"
+#include "windows/messages/MessageLinkCommands.h"
 #include "windows/messages/SMSEditUnit.h"
 #include "windows/messages/MessageView.h"
 #include "windows/messages/MessagesActions.h"
@@ -67,7 +68,7 @@ bool HasMessagesHandler(const QByteArray &name)
                                               "RestoreFromDeletedButton", "UndeleteItem", "MoveButton",
                                               "MoveMessagesItem", "LocPhoneItem", "LocFlashItem", "LocDiskItem",
                                               "ReplyButton", "ReplySenderItem", "ForwardButton", "ForwardItem",
-                                              "SendButton", "SendItem"};
+                                              "SendButton", "SendItem", "LinkMessagesItem", "UnlinkMessagesItem"};
     return handled.contains(name);
 }
 
@@ -151,6 +152,10 @@ void TMessagesForm::FormCreate()
         connect(Action(name), &QAction::triggered, openCommands_, [this] { openCommands_->ReplyButtonClick(true); });
     for (const char *name : {"SendButton", "SendItem"})
         connect(Action(name), &QAction::triggered, this, [this] { TMessageSendCommands(*context_).SendButtonClick(); });
+    connect(Action("LinkMessagesItem"), &QAction::triggered, this,
+            [this] { TMessageLinkCommands(*context_).LinkMessagesItemClick(); });
+    connect(Action("UnlinkMessagesItem"), &QAction::triggered, this,
+            [this] { TMessageLinkCommands(*context_).UnlinkMessagesItemClick(); });
     readStateCommands_ = std::make_unique<TMessageReadStateCommands>(*context_);
     eventHandlers_ = std::make_unique<TMessageEventHandlers>(*context_, *NewMessageTimer);
     connect(Action("MarkAsReadItem"), &QAction::triggered, this,
@@ -468,6 +473,7 @@ TMessagesCommandState TMessagesForm::CommandState() const
                 s.FolderKind = mfkDeleted;
             s.LocalOnly = entry->State == 1;
             s.Unread = entry->Message.UnreadFlag;
+            s.Joined = entry->LinkedIds.Count() > 0;
         }
     }
     if (Phone) {

@@ -70,6 +70,11 @@ QHash<QByteArray, TMessagesActionState> MessagesActionStates(const TMessagesComm
     const bool send = c && IsShortMessageIn(s, {mfkOutbox, mfkDrafts});
     set("SendButton", list, send);
     set("SendItem", list, send);
+    const bool linkable = list && s.Selected > 1
+                          && (s.FolderFilter == MessageFolderFilter(mfkInbox)
+                              || s.FolderFilter == MessageFolderFilter(mfkUserFolder));
+    enable("LinkMessagesItem", linkable);
+    enable("UnlinkMessagesItem", list && s.Focused && s.Joined);
     const bool senderKnown = s.Focused && s.Category >= mcShortMessage && s.Category <= mcBio
                              && (s.FolderKind == mfkInbox || s.FolderKind == mfkMyFolders
                                  || s.FolderKind == mfkUserFolder);

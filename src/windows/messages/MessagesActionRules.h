@@ -30,6 +30,8 @@ struct TMessagesCommandState
     int FolderKind = 0;
     bool LocalOnly = false;
     bool Unread = false;
+    // The focused message heads joined parts of a long message.
+    bool Joined = false;
     // The focused folder's id.
     qint32 FolderEntryId = 0;
 
