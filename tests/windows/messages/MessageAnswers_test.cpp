@@ -1,124 +1,26 @@
-// Reply and Forward against the simulated agent, from the messages window's
-// list and from the editor's view mode alike: the reply options decide the
-// text, a reply addresses the sender, a forward addresses nobody, and a
-// joined message is quoted whole.
+// Answering and sending against the simulated agent. Reply and Forward, from
+// the messages window's list and from the editor's view mode alike: the
+// reply options decide the text, a reply addresses the sender, a forward
+// addresses nobody, and a joined message is quoted whole. Send: from the
+// Outbox where the message lies, from Drafts after moving it there, never
+// from another folder or over a busy link.
 
-#include "link/phone/PhoneServiceFactories.h"
-#include "options/OptionsModel.h"
-#include "services/messages/MessagesPhoneService.h"
-#include "shell/SectionSwitch.h"
-#include "support/TestText.h"
-#include "support/shell/PhoneSimRig.h"
+#include "MessagesSimWindowRig.h"
+
 #include "link/transport/AgentRequests.h"
 #include "link/transport/BasicReader.h"
+#include "support/TestText.h"
 #include "windows/messages/MessageListModel.h"
-#include "windows/messages/MessageListView.h"
-#include "windows/messages/MessageOpenCommands.h"
-#include "windows/messages/Messages.h"
-#include "windows/messages/SMSEditUnit.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QItemSelectionModel>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 
 #include <optional>
 #include <tuple>
 
 namespace {
 
-const QString kAnswersIMEI = QStringLiteral("356789012345678");
-constexpr qint32 kInboxSms = 0x100100;
-
-class MessageAnswersTest : public PhoneSimRig
-{
-protected:
-    void SetUp() override
-    {
-        PhoneSimRig::SetUp();
-        factoriesBefore = PhoneServiceFactories();
-        RegisterMessagesService();
-        RegisterMessagesWindow();
-        ShowMainWindow(true, false);
-        sim = std::make_unique<PhoneSim>(PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/messages.json")));
-        StartSim();
-        ASSERT_TRUE(WaitFor([&] { return Connected(kAnswersIMEI); }));
-        phone = phones.GetPhone(phones.IndexOfIMEI(kAnswersIMEI));
-        optionsBefore = OptionsModel().SMS;
-    }
-
-    void TearDown() override
-    {
-        delete TShortMessageEditForm::Instance();
-        static_cast<TSMSApplied &>(OptionsModel().SMS) = optionsBefore;
-        PhoneSimRig::TearDown();
-        RegisterSectionWindow(nkMessaging, {});
-        for (TPhoneServiceFactory factory : PhoneServiceFactories()) {
-            if (std::find(factoriesBefore.begin(), factoriesBefore.end(), factory) == factoriesBefore.end())
-                UnregisterPhoneServiceFactory(factory);
-        }
-    }
-
-    TMessagesForm *ShowNode(TTreeNode *node)
-    {
-        if (!node || !form->PhoneTree->FocusNode(node))
-            return nullptr;
-        form->SectionSwitcher->ChangeNodeTimerTimer();
-        WaitFor([&] { return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm()) != nullptr; },
-                5000);
-        return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm());
-    }
-
-    TMessagesForm *InboxList()
-    {
-        TMessagesForm *window = ShowNode(phone->Nodes().MessagingNode);
-        if (!window)
-            return nullptr;
-        window->ReadButtonLeftClick(window->Action("ReadAllInfoItem"));
-        return ShowNode(window->FindFolderNode(msgInboxId));
-    }
-
-    void Focus(TMessagesForm &window, qint32 id)
-    {
-        const QModelIndex row = window.FindListNode(PhoneMessages(*phone)->FindEntry(id));
-        ASSERT_TRUE(row.isValid()) << id;
-        window.MessageList()->selectionModel()->setCurrentIndex(
-            row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
-
-    // The answer made by the window's item, or by the editor's button after
-    // the list opened the message read-only.
-    TShortMessageEditForm *Answer(TMessagesForm &window, qint32 id, bool forward, bool fromEditor)
-    {
-        delete TShortMessageEditForm::Instance();
-        Focus(window, id);
-        if (!fromEditor) {
-            window.Action(forward ? "ForwardItem" : "ReplySenderItem")->trigger();
-        } else {
-            window.OpenCommands().MsgFilesGridDblClick();
-            TShortMessageEditForm *viewer = TShortMessageEditForm::Instance();
-            if (!viewer || viewer->GetEditMode() != TShortMessageEditForm::ViewMode)
-                return nullptr;
-            viewer->Action(forward ? "btnForward" : "btnReply")->trigger();
-        }
-        return TShortMessageEditForm::Instance();
-    }
-
-    static QString Text(TShortMessageEditForm &editor)
-    {
-        return editor.findChild<QPlainTextEdit *>(QStringLiteral("MessageText"))->toPlainText();
-    }
-    static QString To(TShortMessageEditForm &editor)
-    {
-        return editor.findChild<QLineEdit *>(QStringLiteral("EditTo"))->text();
-    }
-
-    std::vector<TPhoneServiceFactory> factoriesBefore;
-    IPhone *phone = nullptr;
-    TSMSApplied optionsBefore;
-};
+using MessageAnswersTest = MessagesSimWindowRig;
 
 } // namespace
 
@@ -234,15 +136,6 @@ protected:
             p.messages.Reindex();
             return true;
         });
-    }
-
-    TMessagesForm *FolderList(qint32 folderId)
-    {
-        TMessagesForm *window = ShowNode(phone->Nodes().MessagingNode);
-        if (!window)
-            return nullptr;
-        window->ReadButtonLeftClick(window->Action("ReadAllInfoItem"));
-        return ShowNode(window->FindFolderNode(folderId));
     }
 
     // The requests that copy, delete, send or ask a sending state, in order.
