@@ -30,6 +30,7 @@
 #include "windows/messages/MessageReadCommands.h"
 #include "windows/messages/MessageSendCommands.h"
 #include "windows/messages/MessageLinkCommands.h"
+#include "windows/messages/MessagesFind.h"
 #include "windows/messages/SMSEditUnit.h"
 #include "windows/messages/MessageView.h"
 #include "windows/messages/MessagesActions.h"
@@ -68,7 +69,8 @@ bool HasMessagesHandler(const QByteArray &name)
                                               "RestoreFromDeletedButton", "UndeleteItem", "MoveButton",
                                               "MoveMessagesItem", "LocPhoneItem", "LocFlashItem", "LocDiskItem",
                                               "ReplyButton", "ReplySenderItem", "ForwardButton", "ForwardItem",
-                                              "SendButton", "SendItem", "LinkMessagesItem", "UnlinkMessagesItem"};
+                                              "SendButton", "SendItem", "LinkMessagesItem", "UnlinkMessagesItem",
+                                              "FindButton"};
     return handled.contains(name);
 }
 
@@ -152,6 +154,8 @@ void TMessagesForm::FormCreate()
         connect(Action(name), &QAction::triggered, openCommands_, [this] { openCommands_->ReplyButtonClick(true); });
     for (const char *name : {"SendButton", "SendItem"})
         connect(Action(name), &QAction::triggered, this, [this] { TMessageSendCommands(*context_).SendButtonClick(); });
+    connect(Action("FindButton"), &QAction::triggered, this,
+            [this] { ::FindButtonClick(host_, *context_, FolderId, GetFolderName(FolderId)); });
     connect(Action("LinkMessagesItem"), &QAction::triggered, this,
             [this] { TMessageLinkCommands(*context_).LinkMessagesItemClick(); });
     connect(Action("UnlinkMessagesItem"), &QAction::triggered, this,

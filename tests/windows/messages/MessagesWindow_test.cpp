@@ -179,10 +179,12 @@ TEST_F(MessagesWindowTest, EveryToolbarControlHasAnAccessibleName)
 TEST_F(MessagesWindowTest, CommandsWithoutTheirHandlerStayDisabled)
 {
     TMessagesForm &window = Show(Node(QStringLiteral("Inbox")));
-    for (const char *name : {"NewMessageButton", "DeleteButton", "MoveButton", "SaveButton", "FindButton",
-                             "ColumnSettingsItem", "LinkMessagesItem"})
+    for (const char *name : {"NewMessageButton", "DeleteButton", "MoveButton", "SaveButton", "ColumnSettingsItem",
+                             "LinkMessagesItem"})
         EXPECT_FALSE(window.Action(name)->isEnabled()) << name;
     EXPECT_TRUE(window.Action("ShowSMSItem")->isEnabled());
+    // The search needs no link: it looks through what the computer keeps.
+    EXPECT_TRUE(window.Action("FindButton")->isEnabled());
 }
 
 TEST_F(MessagesWindowTest, WindowMessagesAreAnswered)
