@@ -10,10 +10,14 @@
 #include "link/transport/AgentRequests.h"
 #include "link/transport/BasicReader.h"
 #include "support/TestText.h"
+#include "windows/messages/FindResultModel.h"
 #include "windows/messages/MessageListModel.h"
+#include "windows/messages/MessagesFind.h"
 
 #include <QAction>
 #include <QMessageBox>
+#include <QTimer>
+#include <QTreeView>
 
 #include <optional>
 #include <tuple>
@@ -258,4 +262,47 @@ TEST_F(MessageSendTest, NothingIsSentFromTheInboxNorOverABusyLink)
     link->Busy = false;
     EXPECT_TRUE(Sent().isEmpty()) << Sent().join(u' ').toStdString();
     EXPECT_EQ(boxes, QStringList{S("Phone is busy. Try again after a time.")});
+}
+
+TEST_F(MessageAnswersTest, TheFindWindowsReplyOpensAModalEditorForAnInboxMessage)
+{
+    TMessagesForm *window = InboxList();
+    ASSERT_NE(window, nullptr);
+    OptionsModel().SMS.IncludeMsgInReply = false;
+    OptionsModel().SMS.IncludePrefixInReply = true;
+    QString caption;
+    QString text;
+    bool modal = false;
+    bool searched = false;
+    QTimer::singleShot(0, [&] {
+        auto *find = qobject_cast<TMessagesFindForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(find, nullptr);
+        find->findChild<QLineEdit *>(QStringLiteral("FromEdit"))->setText(S("+358401234567"));
+        find->btnFindNowClick();
+        ASSERT_EQ(find->Results()->rowCount(), 1);
+        searched = true;
+        auto *grid = find->findChild<QTreeView *>(QStringLiteral("FindResultGrid"));
+        grid->setCurrentIndex(find->Results()->index(0, TFindResultModel::ColumnFrom));
+        find->UpdatePopupItems();
+        EXPECT_TRUE(find->Action("ReplyItem")->isEnabled());
+        EXPECT_TRUE(find->Action("ForwardItem")->isEnabled());
+        EXPECT_TRUE(find->Action("DeleteItem")->isEnabled());
+        EXPECT_FALSE(find->Action("MoveItem")->isVisible());
+        QTimer::singleShot(0, [&] {
+            auto *editor = qobject_cast<TShortMessageEditForm *>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            modal = true;
+            caption = editor->windowTitle();
+            text = editor->findChild<QPlainTextEdit *>(QStringLiteral("MessageText"))->toPlainText();
+            // Nothing typed yet: the close asks nothing.
+            editor->close();
+        });
+        find->Action("ReplyItem")->trigger();
+        find->reject();
+    });
+    window->Action("FindButton")->trigger();
+    EXPECT_TRUE(searched);
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(caption.startsWith(S("Re: ")));
+    EXPECT_EQ(text, S("Re: "));
 }
