@@ -306,3 +306,24 @@ TEST_F(MessageAnswersTest, TheFindWindowsReplyOpensAModalEditorForAnInboxMessage
     EXPECT_TRUE(caption.startsWith(S("Re: ")));
     EXPECT_EQ(text, S("Re: "));
 }
+
+TEST_F(MessageAnswersTest, AReplyFromTheListStartsAfreshWhileTheEditorShowsAMessage)
+{
+    TMessagesForm *window = InboxList();
+    ASSERT_NE(window, nullptr);
+    OptionsModel().SMS.IncludeMsgInReply = false;
+    OptionsModel().SMS.IncludePrefixInReply = false;
+    // The editor shows the message read-only, its text filled in.
+    Focus(*window, kInboxSms);
+    window->OpenCommands().MsgFilesGridDblClick();
+    TShortMessageEditForm *viewer = TShortMessageEditForm::Instance();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_FALSE(Text(*viewer).isEmpty());
+    Focus(*window, kInboxSms);
+    window->Action("ReplySenderItem")->trigger();
+    TShortMessageEditForm *editor = TShortMessageEditForm::Instance();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetEditMode(), int(TShortMessageEditForm::NewMode));
+    EXPECT_EQ(Text(*editor), QString());
+    EXPECT_EQ(editor->Recipients().size(), 1);
+}
