@@ -120,6 +120,9 @@ TMessagesFindForm::TMessagesFindForm(IShellHost &host, IMessageOpenContext *wind
 
     setMinimumWidth(600);
     LoadSettings();
+    // Until the first search only the criteria show: the window keeps
+    // their height and grows by the grid's when it appears.
+    setFixedHeight(sizeHint().height());
 }
 
 TMessagesFindForm::~TMessagesFindForm()
@@ -182,9 +185,12 @@ void TMessagesFindForm::UpdateFindNow()
 void TMessagesFindForm::btnFindNowClick()
 {
     if (ui->FindResultGrid->isHidden()) {
+        const int collapsed = height();
         ui->FindResultGrid->show();
         ui->StatusBar->show();
-        resize(width(), qMax(height(), sizeHint().height()));
+        setMinimumHeight(collapsed + ui->FindResultGrid->minimumHeight() + ui->StatusBar->sizeHint().height());
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        resize(width(), qMax(expandedHeight_, minimumHeight()));
     }
     searching_ = true;
     ui->btnFindNow->setEnabled(false);
@@ -448,7 +454,9 @@ void TMessagesFindForm::LoadSettings()
     const int left = ini.ReadInteger(FindSection, QStringLiteral("FindLeft"), frame.left());
     const int width = ini.ReadInteger(FindSection, QStringLiteral("FindWidth"), frame.width());
     const int height = ini.ReadInteger(FindSection, QStringLiteral("FindHeight"), frame.height());
-    setGeometry(left, top, qMax(width, minimumWidth()), qMax(height, 1));
+    setGeometry(left, top, qMax(width, minimumWidth()), frame.height());
+    // The height kept is the one with the grid shown.
+    expandedHeight_ = height;
     ui->IncludeSubFoldersCheck->setChecked(
         ini.ReadBool(FindSection, QStringLiteral("IncludeSubfolders"), ui->IncludeSubFoldersCheck->isChecked()));
 }
@@ -465,7 +473,8 @@ void TMessagesFindForm::SaveSettings()
     ini.WriteInteger(FindSection, QStringLiteral("FindTop"), frame.top());
     ini.WriteInteger(FindSection, QStringLiteral("FindLeft"), frame.left());
     ini.WriteInteger(FindSection, QStringLiteral("FindWidth"), frame.width());
-    ini.WriteInteger(FindSection, QStringLiteral("FindHeight"), frame.height());
+    ini.WriteInteger(FindSection, QStringLiteral("FindHeight"),
+                     ui->FindResultGrid->isHidden() ? expandedHeight_ : frame.height());
     ini.WriteBool(FindSection, QStringLiteral("IncludeSubfolders"), ui->IncludeSubFoldersCheck->isChecked());
     QString error;
     // A layout that is not kept costs nothing but the layout.

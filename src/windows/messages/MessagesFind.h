@@ -94,6 +94,8 @@ private:
     IPhone *phone_ = nullptr;
     TFindList hits_;
     qint32 scope_ = msgLocalServiceId;
+    // The window's height once the grid shows (kept between runs).
+    int expandedHeight_ = 520;
     int sortColumn_ = 3;
     int sortDirection_ = 0;
     bool stop_ = false;

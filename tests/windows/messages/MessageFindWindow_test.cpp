@@ -253,14 +253,23 @@ TEST_F(MessageFindWindowTest, LayoutSurvivesARestart)
         find.FindResultGridHeaderClick(TFindResultModel::ColumnDate);
         find.FindResultGridHeaderClick(TFindResultModel::ColumnDate);
         Control<QTreeView>(find, "FindResultGrid")->header()->resizeSection(TFindResultModel::ColumnTo, 177);
-        find.setGeometry(40, 50, 640, 480);
+        find.SetPhone(&phone);
+        Control<QLineEdit>(find, "FromEdit")->setText(S("anna"));
+        find.btnFindNowClick();
+        find.setGeometry(40, 50, 640, 700);
     }
     TMessagesFindForm find(host, nullptr);
+    find.SetPhone(&phone);
     EXPECT_FALSE(Control<QCheckBox>(find, "IncludeSubFoldersCheck")->isChecked());
     EXPECT_EQ(find.SortColumn(), int(TFindResultModel::ColumnDate));
     EXPECT_EQ(find.SortDirection(), 1);
     EXPECT_EQ(Control<QTreeView>(find, "FindResultGrid")->header()->sectionSize(TFindResultModel::ColumnTo), 177);
-    EXPECT_EQ(find.geometry().size(), QSize(640, 480));
+    EXPECT_EQ(find.width(), 640);
+    // The grid, and with it the height kept, shows from the first search on.
+    EXPECT_LT(find.height(), 700);
+    Control<QLineEdit>(find, "FromEdit")->setText(S("anna"));
+    find.btnFindNowClick();
+    EXPECT_EQ(find.geometry().size(), QSize(640, 700));
 }
 
 TEST_F(MessageFindWindowTest, EveryControlHasAnAccessibleName)
