@@ -105,8 +105,10 @@ TMessagesFindForm::TMessagesFindForm(IShellHost &host, IMessageOpenContext *wind
     for (QCheckBox *box : {ui->DateBeforeCheck, ui->DateAfterCheck, ui->HasAttachmentsCheck})
         connect(box, &QCheckBox::toggled, this, &TMessagesFindForm::UpdateFindNow);
     // Choosing a date means searching by it.
-    connect(ui->DateBefore, &QDateEdit::dateChanged, ui->DateBeforeCheck, [this] { ui->DateBeforeCheck->setChecked(true); });
-    connect(ui->DateAfter, &QDateEdit::dateChanged, ui->DateAfterCheck, [this] { ui->DateAfterCheck->setChecked(true); });
+    connect(ui->DateBefore, &QDateEdit::dateChanged, ui->DateBeforeCheck,
+            [this] { ui->DateBeforeCheck->setChecked(true); });
+    connect(ui->DateAfter, &QDateEdit::dateChanged, ui->DateAfterCheck,
+            [this] { ui->DateAfterCheck->setChecked(true); });
     connect(ui->btnFindNow, &QPushButton::clicked, this, &TMessagesFindForm::btnFindNowClick);
     connect(ui->btnStop, &QPushButton::clicked, this, &TMessagesFindForm::btnStopClick);
     connect(ui->btnNewSearch, &QPushButton::clicked, this, &TMessagesFindForm::btnNewSearchClick);
@@ -441,7 +443,8 @@ void TMessagesFindForm::LoadSettings()
                                   Zandrel::RegAccess::ReadOnly);
     QHeaderView *header = ui->FindResultGrid->header();
     for (int column = TFindResultModel::ColumnAttach; column < TFindResultModel::ColumnCount; ++column) {
-        const int width = ini.ReadInteger(FindSection, QStringLiteral("Column%1").arg(column), header->sectionSize(column));
+        const int width =
+            ini.ReadInteger(FindSection, QStringLiteral("Column%1").arg(column), header->sectionSize(column));
         if (width > 0)
             header->resizeSection(column, width);
     }

@@ -36,8 +36,8 @@ void TShortMessageEditForm::StartReply(const TMessageData &source, bool forward)
         ui->EditTo->setText(m.From);
     const TSMSApplied &options = OptionsModel().SMS;
     const bool withPrefix = forward ? options.IncludePrefixInForward : options.IncludePrefixInReply;
-    const QString text =
-        ReplyText(ui->MessageText->toPlainText(), GetJoinedText(&source), withPrefix, options.IncludeMsgInReply, prefix);
+    const QString text = ReplyText(ui->MessageText->toPlainText(), GetJoinedText(&source), withPrefix,
+                                   options.IncludeMsgInReply, prefix);
     if (text != ui->MessageText->toPlainText())
         ui->MessageText->setPlainText(text);
     if (!forward)

@@ -31,7 +31,8 @@ protected:
         };
         for (const Part &p : {Part{0x3003, 3, "Anna", "three"}, Part{0x3002, 2, "Anna", "two "},
                               Part{0x3001, 1, "Anna", "one "}, Part{0x3004, 4, "Boris", "other"}}) {
-            TMessageData *sms = Add(MakeMessagesEntry(p.id, msgInboxId, mekMessage, mmkSms, QString::fromLatin1(p.details)));
+            TMessageData *sms =
+                Add(MakeMessagesEntry(p.id, msgInboxId, mekMessage, mmkSms, QString::fromLatin1(p.details)));
             sms->Message.From = sms->Message.Details == QLatin1String("Anna") ? QStringLiteral("+3581")
                                                                                : QStringLiteral("+3582");
             sms->Message.Body = QString::fromLatin1(p.body);
