@@ -11,6 +11,7 @@
 #include "windows/messages/FindResultModel.h"
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessagesFind.h"
+#include "windows/messages/MoveMsgUnit.h"
 #include "windows/messages/SMSEditUnit.h"
 
 #include <QAction>
@@ -21,9 +22,11 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -283,5 +286,95 @@ TEST_F(MessageFindWindowTest, EveryControlHasAnAccessibleName)
         const auto *button = qobject_cast<QAbstractButton *>(control);
         const QString name = button && control->accessibleName().isEmpty() ? button->text() : control->accessibleName();
         EXPECT_FALSE(name.trimmed().isEmpty()) << control->objectName().toStdString();
+    }
+}
+
+TEST_F(MessageFindWindowTest, BrowseOffersTheStandardFoldersAndTheUsersAndSetsTheScope)
+{
+    TMessagesFindForm find(host, nullptr);
+    find.SetPhone(&phone);
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TMoveMsgForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QTreeWidget *tree = dialog->FoldersTree();
+        ASSERT_EQ(tree->topLevelItemCount(), 1);
+        QTreeWidgetItem *root = tree->topLevelItem(0);
+        EXPECT_EQ(TMoveMsgForm::FolderOf(root)->Message.Id, msgLocalServiceId);
+        for (int i = 0; i < root->childCount(); ++i) {
+            const TMessageData *folder = TMoveMsgForm::FolderOf(root->child(i));
+            offered << QString::number(folder->Message.Id);
+            if (folder->Message.Id == msgMyFoldersId) {
+                ASSERT_EQ(root->child(i)->childCount(), 1);
+                tree->setCurrentItem(root->child(i)->child(0));
+            }
+        }
+        dialog->accept();
+    });
+    find.btnBrowseClick();
+    EXPECT_EQ(offered, (QStringList{S("4098"), S("4099"), S("4100"), S("4101"), S("4104")}));
+    EXPECT_EQ(find.Scope(), 0x3100);
+    EXPECT_EQ(Control<QLabel>(find, "CurFolderPanel")->text(), S(" Work"));
+}
+
+TEST_F(MessageFindWindowTest, HeaderClicksSortTheHitsAndTurnTheOrder)
+{
+    Sms(0x3007, msgInboxId, "Bob", kFindDay, QTime(23, 59));
+    TMessagesFindForm find(host, nullptr);
+    find.SetPhone(&phone);
+    Control<QComboBox>(find, "MessageKindCombo")->setCurrentIndex(1);
+    find.btnFindNowClick();
+    const auto order = [&] {
+        QList<qint32> ids;
+        for (int row = 0; row < find.Results()->rowCount(); ++row)
+            ids << find.Results()->HitAt(row)->Message.Id;
+        return ids;
+    };
+    // Another column keeps the direction, the same one turns it; equal
+    // dates go by their details.
+    const QList<qint32> byDate{0x3005, 0x3006, 0x3003, 0x3004, 0x3001, 0x3007, 0x3002};
+    find.FindResultGridHeaderClick(TFindResultModel::ColumnDate);
+    EXPECT_EQ(order(), byDate);
+    find.FindResultGridHeaderClick(TFindResultModel::ColumnDate);
+    QList<qint32> reversed = order();
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(reversed, byDate);
+    find.FindResultGridHeaderClick(TFindResultModel::ColumnFolder);
+    EXPECT_EQ(order().mid(0, 2), (QList<qint32>{0x3006, 0x3005}));
+    EXPECT_EQ(find.SortColumn(), int(TFindResultModel::ColumnFolder));
+    EXPECT_EQ(find.SortDirection(), 1);
+    // A picture column is no sort key.
+    find.FindResultGridHeaderClick(TFindResultModel::ColumnKind);
+    EXPECT_EQ(find.SortColumn(), int(TFindResultModel::ColumnFolder));
+}
+
+TEST(FindResultTexts, FromNamesTheSenderByKindAndFolder)
+{
+    struct Row
+    {
+        qint32 folder;
+        int mtm;
+        const char *from;
+        const char *details;
+        const char *shown;
+    };
+    const Row rows[] = {
+        {msgInboxId, mmkSms, "+3581", "Anna", "Anna <+3581>"},
+        {msgInboxId, mmkSms, "+3581", "+3581", "+3581"},
+        {msgInboxId, mmkMms, "", "Anna", "Anna"},
+        {msgSentId, mmkSms, "+3581", "Anna", ""},
+        {msgDraftsId, mmkSms, "+3581", "Anna", ""},
+        {msgInboxId, mmkBio, "+3581", "Card", "Card"},
+        {msgInboxId, mmkFax, "+3581", "Fax", ""},
+    };
+    TFindResultModel model;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.shown);
+        TMessageData hit;
+        hit.ParentId = row.folder;
+        hit.Message.SetMtmKind(row.mtm);
+        hit.Message.From = QString::fromLatin1(row.from);
+        hit.Message.Details = QString::fromLatin1(row.details);
+        EXPECT_EQ(model.FromText(hit), QString::fromLatin1(row.shown));
     }
 }
