@@ -4,7 +4,7 @@
 // others, which leave the list), and "Unlink" gives each joined part its
 // row again. The joins are kept in the phone's cache.
 
-#include <QCoreApplication>
+#include <QtGlobal>
 
 class IMessageRowsContext;
 

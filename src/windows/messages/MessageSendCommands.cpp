@@ -2,7 +2,6 @@
 
 #include "link/phone/Phone.h"
 #include "link/transport/BasicReader.h"
-#include "services/messages/MessageFolderNodes.h"
 #include "services/messages/SymbianMsgTypes.h"
 #include "services/messages/n7650msg.h"
 #include "shell/ShellHost.h"
