@@ -19,6 +19,9 @@ public:
     virtual TMessageData *MessageAfterSelection() const = 0;
     // The rows of these messages leave the list, in one change of the list.
     virtual void RemoveMessageRows(const QList<qint32> &ids) = 0;
+    // The list is sorted anew by the column, which becomes the window's
+    // order.
+    virtual void SortMessages(int column, Qt::SortOrder order) = 0;
     // The notice that a deleted message stays on the phone is still wanted.
     virtual bool ShowDeletedNotice() const = 0;
     virtual void SetShowDeletedNotice(bool show) = 0;

@@ -6,6 +6,7 @@
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageOpenContext.h"
 #include "windows/messages/MessageReadCommands.h"
+#include "windows/messages/Messages.h"
 #include "windows/messages/SMSEditUnit.h"
 
 
@@ -109,6 +110,7 @@ void TMessageOpenCommands::MsgFilesGridDblClick()
     if (mtm == mmkSms) {
         TShortMessageEditForm *editor = OpenEditor(TShortMessageEditForm::ViewMode);
         editor->ListNode = entry;
+        editor->ListWindow = qobject_cast<TMessagesForm *>(context_.Window());
         editor->LoadMessage(entry);
         editor->show();
         editor->raise();

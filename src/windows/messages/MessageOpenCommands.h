@@ -24,6 +24,9 @@ public:
     void NewMMSItemClick() {}
     void EditButtonClick();
     void MsgFilesGridDblClick();
+    // Reply to the focused message's sender, or forward it, in the editor
+    // (MessageReplyCommands.cpp); nothing without a connected phone.
+    void ReplyButtonClick(bool forward);
     // The editor's report: kind 1 a message was created on the phone, 2 an
     // edited one saved. The window listens for one report only.
     void EditorChanged(TShortMessageEditForm *editor, int kind);

@@ -33,6 +33,9 @@
 #include "windows/messages/MessageBackupHooks.h"
 #include "windows/messages/MessageReadState.h"
 #include "windows/messages/MessageReadCommands.h"
+#include "windows/messages/MessageSendCommands.h"
+#include "windows/messages/MessageLinkCommands.h"
+#include "windows/messages/MessagesFind.h"
 #include "windows/messages/SMSEditUnit.h"
 #include "windows/messages/MessageView.h"
 #include "windows/messages/MessagesActions.h"
@@ -75,7 +78,9 @@ bool HasMessagesHandler(const QByteArray &name)
                                               "NewFolderButton", "CreateFolderItem", "DeleteFolderButton",
                                               "DeleteFolderItem", "RenameFolderItem", "PropertiesFolderItem",
                                               "OpenFolderItem", "BackupItem", "SaveButton",
-                                              "RestoreButton"};
+                                              "RestoreButton", "ReplyButton", "ReplySenderItem",
+                                              "ForwardButton", "ForwardItem", "SendButton", "SendItem",
+                                              "LinkMessagesItem", "UnlinkMessagesItem", "FindButton"};
     return handled.contains(name) || IsMessageExportItem(name);
 }
 
@@ -152,6 +157,19 @@ void TMessagesForm::FormCreate()
     connect(Action("NewMMSItem"), &QAction::triggered, openCommands_, &TMessageOpenCommands::NewMMSItemClick);
     for (const char *name : {"EditButton", "EditMessageItem"})
         connect(Action(name), &QAction::triggered, openCommands_, &TMessageOpenCommands::EditButtonClick);
+    // The sender tells reply from forward.
+    for (const char *name : {"ReplyButton", "ReplySenderItem"})
+        connect(Action(name), &QAction::triggered, openCommands_, [this] { openCommands_->ReplyButtonClick(false); });
+    for (const char *name : {"ForwardButton", "ForwardItem"})
+        connect(Action(name), &QAction::triggered, openCommands_, [this] { openCommands_->ReplyButtonClick(true); });
+    for (const char *name : {"SendButton", "SendItem"})
+        connect(Action(name), &QAction::triggered, this, [this] { TMessageSendCommands(*context_).SendButtonClick(); });
+    connect(Action("FindButton"), &QAction::triggered, this,
+            [this] { ::FindButtonClick(host_, *context_, FolderId, GetFolderName(FolderId)); });
+    connect(Action("LinkMessagesItem"), &QAction::triggered, this,
+            [this] { TMessageLinkCommands(*context_).LinkMessagesItemClick(); });
+    connect(Action("UnlinkMessagesItem"), &QAction::triggered, this,
+            [this] { TMessageLinkCommands(*context_).UnlinkMessagesItemClick(); });
     readStateCommands_ = std::make_unique<TMessageReadStateCommands>(*context_);
     eventHandlers_ = std::make_unique<TMessageEventHandlers>(*context_, *NewMessageTimer);
     connect(Action("MarkAsReadItem"), &QAction::triggered, this,
@@ -506,7 +524,7 @@ TMessagesCommandState TMessagesForm::CommandState() const
                 s.FolderKind = mfkDeleted;
             s.LocalOnly = entry->State == 1;
             s.Unread = entry->Message.UnreadFlag;
-            s.HasLinkedMessages = entry->LinkedIds.Count() > 0;
+            s.Joined = entry->LinkedIds.Count() > 0;
         }
     }
     if (Phone) {

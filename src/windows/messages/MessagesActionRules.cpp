@@ -70,6 +70,11 @@ QHash<QByteArray, TMessagesActionState> MessagesActionStates(const TMessagesComm
     const bool send = c && IsShortMessageIn(s, {mfkOutbox, mfkDrafts});
     set("SendButton", list, send);
     set("SendItem", list, send);
+    const bool linkable = list && s.Selected > 1
+                          && (s.FolderFilter == MessageFolderFilter(mfkInbox)
+                              || s.FolderFilter == MessageFolderFilter(mfkUserFolder));
+    enable("LinkMessagesItem", linkable);
+    enable("UnlinkMessagesItem", list && s.Focused && s.Joined);
     const bool senderKnown = s.Focused && s.Category >= mcShortMessage && s.Category <= mcBio
                              && (s.FolderKind == mfkInbox || s.FolderKind == mfkMyFolders
                                  || s.FolderKind == mfkUserFolder);
@@ -83,11 +88,6 @@ QHash<QByteArray, TMessagesActionState> MessagesActionStates(const TMessagesComm
         canDelete = c || s.LocalOnly;
     set("DeleteButton", list, canDelete);
     set("DeleteMessageItem", list, canDelete);
-    // Parts of a long message are joined where received messages are kept.
-    enable("LinkMessagesItem", list && s.Selected > 1
-                                   && (s.FolderFilter == MessageFolderFilter(mfkInbox)
-                                       || s.FolderFilter == MessageFolderFilter(mfkUserFolder)));
-    enable("UnlinkMessagesItem", list && s.Focused && s.HasLinkedMessages);
 
     const bool moveShown = !s.SonyEricsson && list && s.FolderFilter != MessageFolderFilter(mfkDrafts)
                            && s.FolderFilter != DeletedItemsFilter && s.Focused;

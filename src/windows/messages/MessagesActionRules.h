@@ -30,8 +30,8 @@ struct TMessagesCommandState
     int FolderKind = 0;
     bool LocalOnly = false;
     bool Unread = false;
-    // The focused message has messages joined into it.
-    bool HasLinkedMessages = false;
+    // The focused message heads joined parts of a long message.
+    bool Joined = false;
     // The focused folder's id and its parent's.
     qint32 FolderEntryId = 0;
     qint32 FolderParentId = 0;

@@ -7,6 +7,7 @@
 #include "windows/messages/Messages.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QTimer>
 #include <QTreeView>
 
@@ -199,6 +200,14 @@ TMessageData *TMessagesFormContext::MessageAfterSelection() const
 void TMessagesFormContext::RemoveMessageRows(const QList<qint32> &ids)
 {
     form_.MessageRows()->RemoveEntries(ids);
+}
+
+void TMessagesFormContext::SortMessages(int column, Qt::SortOrder order)
+{
+    form_.SortColumn = column;
+    form_.SortDirection = order == Qt::AscendingOrder ? 0 : 1;
+    form_.MessageRows()->Sort(column, order);
+    form_.MessageList()->header()->setSortIndicator(column, order);
 }
 
 bool TMessagesFormContext::ShowDeletedNotice() const

@@ -52,6 +52,7 @@ public:
 
     TMessageData *MessageAfterSelection() const override;
     void RemoveMessageRows(const QList<qint32> &ids) override;
+    void SortMessages(int column, Qt::SortOrder order) override;
     bool ShowDeletedNotice() const override;
     void SetShowDeletedNotice(bool show) override;
 

@@ -164,6 +164,10 @@ void TShortMessageEditForm::BuildActions()
     connect(Action("btnWrite"), &QAction::triggered, this, &TShortMessageEditForm::btnWriteClick);
     connect(Action("btnSend"), &QAction::triggered, this, &TShortMessageEditForm::btnSendClick);
     connect(Action("btnSave"), &QAction::triggered, this, &TShortMessageEditForm::btnSaveClick);
+    connect(Action("btnReply"), &QAction::triggered, this, &TShortMessageEditForm::btnReplyClick);
+    connect(Action("btnForward"), &QAction::triggered, this, &TShortMessageEditForm::btnForwardClick);
+    connect(Action("btnDelete"), &QAction::triggered, this, &TShortMessageEditForm::btnDeleteClick);
+    connect(Action("btnMove"), &QAction::triggered, this, &TShortMessageEditForm::btnMoveClick);
     connect(Action("btnUndo"), &QAction::triggered, this, [text, clearSelection] {
         text->undo();
         clearSelection();

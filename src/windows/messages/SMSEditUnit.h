@@ -28,6 +28,7 @@ class QToolBar;
 class T7650Messages;
 class TMessageData;
 class TMessagesActions;
+class TMessagesForm;
 
 namespace Ui {
 class TShortMessageEditForm;
@@ -96,6 +97,20 @@ public:
     // A message box over the editor; the close query refuses while it is up.
     int ShowDialog(const QString &text, int icon, int buttons);
 
+    // ---- the view mode's answers ----
+    // The window becomes a new message answering `source`: the reply to its
+    // sender (To and a recipient named by its details) or its forward (no
+    // recipient), the text by the reply options.
+    void StartReply(const TMessageData &source, bool forward);
+    void btnReplyClick();
+    void btnForwardClick();
+    // The entry of the message shown (EntryId); null when the tree lost it.
+    const TMessageData *ShownEntry() const;
+    // Delete and Move of the shown message through the messages window
+    // that listed it (SMSEditViewCommands.cpp).
+    void btnDeleteClick();
+    void btnMoveClick();
+
     // ---- the commands that change the phone ----
     // Write: the message into Drafts. Send: into the Outbox and sent, after
     // the billable-events question. Save: an edited message's texts back to
@@ -135,6 +150,8 @@ public:
     qint32 NewEntrySize = 0;
     // The shown message's row in the messages window's list.
     const TMessageData *ListNode = nullptr;
+    // The messages window whose list holds ListNode; cleared when it goes.
+    QPointer<TMessagesForm> ListWindow;
 
     // Whether the recipients dialog is up (the close query waits for it).
     bool RecipientsDialogOpen = false;
@@ -169,6 +186,8 @@ private:
     void HideCaretTimerTimer();
     bool TransportBusy() const;
     void ShowWaitWindow(int mode);
+    // The shown entry while ListNode is still its row; null otherwise.
+    TMessageData *ListedEntry() const;
     // The half-made entry of a failed create leaves the phone.
     void RemoveHalfMadeEntry(qint32 folderId);
 

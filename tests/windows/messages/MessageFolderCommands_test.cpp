@@ -3,7 +3,7 @@
 // answers the phone gives to a delete, renaming, the properties, and which
 // phone families are offered which folder items.
 
-#include "MessagesSimWindowRig.h"
+#include "MessagesFolderSimRig.h"
 
 #include "phonesim/SimBytes.h"
 #include "support/TestText.h"
@@ -16,7 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-using MessageFolderCommandsTest = MessagesSimWindowRig;
+using MessageFolderCommandsTest = MessagesFolderSimRig;
 
 TEST(MessageFolderNames, DigitsGoInGroupsOfThreeFromTheRight)
 {
@@ -55,39 +55,6 @@ TEST(MessagesPopupRules, SonyEricssonAndUIQPhonesAreNotOfferedNewOrDelete)
             EXPECT_EQ(states.value(item).Enabled, c.offered) << item;
         }
         EXPECT_EQ(states.value("RenameFolderItem").Enabled, true);
-    }
-}
-
-TEST(MessagesPopupRules, LinkUpNeedsSeveralMessagesOfTheInboxOrAUserFolder)
-{
-    struct Case
-    {
-        const char *name;
-        int filter;
-        int selected;
-        bool linked;
-        bool linkUp;
-        bool unlink;
-    };
-    const Case cases[] = {
-        {"two in the Inbox", MessageFolderFilter(mfkInbox), 2, false, true, false},
-        {"one in the Inbox", MessageFolderFilter(mfkInbox), 1, false, false, false},
-        {"two in a user folder", MessageFolderFilter(mfkUserFolder), 2, false, true, false},
-        {"two in Sent", MessageFolderFilter(mfkSent), 2, false, false, false},
-        {"a joined message in Sent", MessageFolderFilter(mfkSent), 1, true, false, true},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        TMessagesCommandState s;
-        s.Page = 1;
-        s.FolderFilter = c.filter;
-        s.Selected = c.selected;
-        s.Visible = 3;
-        s.Focused = true;
-        s.HasLinkedMessages = c.linked;
-        const auto states = MessagesActionStates(s);
-        EXPECT_EQ(states.value("LinkMessagesItem").Enabled, c.linkUp);
-        EXPECT_EQ(states.value("UnlinkMessagesItem").Enabled, c.unlink);
     }
 }
 

@@ -2,7 +2,7 @@
 // window against the simulated agent: first a mark, undone by "Undelete";
 // then the phone's answer decides whether the part goes.
 
-#include "MessagesSimWindowRig.h"
+#include "MessagesFolderSimRig.h"
 
 #include "support/TestText.h"
 #include "windows/messages/MessageListView.h"
@@ -19,7 +19,7 @@ constexpr qint32 kPartsPicture = 0x100214;
 constexpr qint32 kPartsText = 0x100215;
 const QByteArray kPartRefused = QByteArray::fromHex("0000");
 
-class MessagePartCommandsTest : public MessagesSimWindowRig
+class MessagePartCommandsTest : public MessagesFolderSimRig
 {
 protected:
     // The "Work" list with the multimedia message focused and its picture

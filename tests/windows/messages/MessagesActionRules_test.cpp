@@ -1,6 +1,7 @@
 // When the messages window's commands show and are enabled, from snapshots
 // of the window: one table of situations and what each command does in it.
 
+#include "services/messages/MessageFolderNodes.h"
 #include "services/messages/SymbianMsgTypes.h"
 #include "windows/messages/MessagesActionRules.h"
 
@@ -123,6 +124,22 @@ TEST(MessagesActionRules, EachSituationShowsAndEnablesItsCommands)
          },
          "ReadFolderInfoItem", false, true},
         {"nothing selected", [](TMessagesCommandState &s) { s.Selected = 0; }, "DeleteButton", true, false},
+        {"inbox, one selected", none, "LinkMessagesItem", true, false},
+        {"inbox, two selected", [](TMessagesCommandState &s) { s.Selected = 2; }, "LinkMessagesItem", true, true},
+        {"user folder, two selected",
+         [](TMessagesCommandState &s) {
+             s.Selected = 2;
+             s.FolderFilter = MessageFolderFilter(mfkUserFolder);
+         },
+         "LinkMessagesItem", true, true},
+        {"sent, two selected",
+         [](TMessagesCommandState &s) {
+             s.Selected = 2;
+             s.FolderFilter = MessageFolderFilter(mfkSent);
+         },
+         "LinkMessagesItem", true, false},
+        {"inbox, not joined", none, "UnlinkMessagesItem", true, false},
+        {"inbox, joined", [](TMessagesCommandState &s) { s.Joined = true; }, "UnlinkMessagesItem", true, true},
         {"folders page, Inbox", foldersPage, "NewFolderButton", true, true},
         {"folders page, Inbox", foldersPage, "DeleteFolderButton", true, false},
         {"folders page, Inbox", foldersPage, "ReplyButton", false, false},

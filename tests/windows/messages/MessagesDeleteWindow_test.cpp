@@ -3,21 +3,15 @@
 // with the key that needs no "Deleted Items", the move dialog's folders, a
 // move through it and by a drop, and what reaches the phone in each case.
 
-#include "link/phone/PhoneServiceFactories.h"
-#include "link/transport/AgentRequests.h"
-#include "options/OptionsModel.h"
+#include "MessagesListSimRig.h"
+
 #include "phonesim/SimBytes.h"
-#include "services/messages/MessagesPhoneService.h"
-#include "shell/SectionSwitch.h"
 #include "shell/SharedDialogs.h"
 #include "support/TestText.h"
-#include "support/shell/PhoneSimRig.h"
 #include "windows/messages/MessageDeleteCommands.h"
 #include "windows/messages/MessageListModel.h"
-#include "windows/messages/MessageListView.h"
 #include "windows/messages/MessageMoveCommands.h"
 #include "windows/messages/MoveMsgUnit.h"
-#include "windows/messages/Messages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,57 +26,13 @@
 
 namespace {
 
-const QString kDeleteIMEI = QStringLiteral("356789012345678");
-
-class MessagesDeleteWindowTest : public PhoneSimRig
+class MessagesDeleteWindowTest : public MessagesListSimRig
 {
 protected:
     void SetUp() override
     {
-        PhoneSimRig::SetUp();
-        factoriesBefore = PhoneServiceFactories();
-        RegisterMessagesService();
-        RegisterMessagesWindow();
-        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
-            boxes << text;
-            return int(QMessageBox::Yes);
-        };
-        ShowMainWindow(true, false);
-        sim = std::make_unique<PhoneSim>(PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/messages.json")));
-        StartSim();
-        ASSERT_TRUE(WaitFor([&] { return Connected(kDeleteIMEI); }));
-        phone = phones.GetPhone(phones.IndexOfIMEI(kDeleteIMEI));
-        confirmBefore = OptionsModel().SMS.ConfirmMessageDeletion;
-    }
-
-    void TearDown() override
-    {
-        OptionsModel().SMS.ConfirmMessageDeletion = confirmBefore;
-        PhoneSimRig::TearDown();
-        RegisterSectionWindow(nkMessaging, {});
-        for (TPhoneServiceFactory factory : PhoneServiceFactories()) {
-            if (std::find(factoriesBefore.begin(), factoriesBefore.end(), factory) == factoriesBefore.end())
-                UnregisterPhoneServiceFactory(factory);
-        }
-    }
-
-    TMessagesForm *ShowNode(TTreeNode *node)
-    {
-        if (!node || !form->PhoneTree->FocusNode(node))
-            return nullptr;
-        form->SectionSwitcher->ChangeNodeTimerTimer();
-        WaitFor([&] { return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm()) != nullptr; },
-                5000);
-        return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm());
-    }
-
-    TMessagesForm *InboxList()
-    {
-        TMessagesForm *window = ShowNode(phone->Nodes().MessagingNode);
-        if (!window)
-            return nullptr;
-        window->ReadButtonLeftClick(window->Action("ReadAllInfoItem"));
-        return ShowNode(window->FindFolderNode(msgInboxId));
+        MessagesListSimRig::SetUp();
+        boxAnswer = QMessageBox::Yes;
     }
 
     void Select(TMessagesForm &window, const QList<qint32> &ids)
@@ -98,20 +48,7 @@ protected:
 
     bool Listed(TMessagesForm &window, qint32 id) const { return window.MessageRows()->RowOfEntry(id) >= 0; }
 
-    bool OnPhone(qint32 id)
-    {
-        return sim->WithPhone([id](PhoneDescription &p) { return p.messages.Find(quint32(id)) != nullptr; });
-    }
-
-    QList<QByteArray> Deletes() const
-    {
-        QList<QByteArray> payloads;
-        for (const SimFrame &frame : sim->Requests()) {
-            if (frame.Request() == AgentRequest::MoveMessageEntry)
-                payloads.append(frame.payload);
-        }
-        return payloads;
-    }
+    QList<QByteArray> Deletes() const { return Payloads(AgentRequest::MoveMessageEntry); }
 
     // Answers the notice once it shows: ticks its box when asked and
     // presses OK. Empty `notice` when none showed.
@@ -127,11 +64,7 @@ protected:
         });
     }
 
-    std::vector<TPhoneServiceFactory> factoriesBefore;
-    IPhone *phone = nullptr;
-    QStringList boxes;
     QString notice;
-    bool confirmBefore = true;
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 // drag may start (on a row, while the messages may be moved), and what it
 // carries to the phone tree, which takes the list as its source.
 
-#include "MessagesSimWindowRig.h"
+#include "MessagesFolderSimRig.h"
 
 #include "windows/messages/MessageListView.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 constexpr qint32 kDraggedMessage = 0x100200;
 
-using MessagesDragTest = MessagesSimWindowRig;
+using MessagesDragTest = MessagesFolderSimRig;
 
 } // namespace
 

@@ -2,7 +2,7 @@
 // which command each runs, and that a key whose command is not available
 // does nothing.
 
-#include "MessagesSimWindowRig.h"
+#include "MessagesFolderSimRig.h"
 
 #include "phonesim/SimBytes.h"
 #include "support/TestText.h"
@@ -18,7 +18,7 @@ namespace {
 constexpr qint32 kKeysInboxMessage = 0x100200;
 constexpr qint32 kKeysPicture = 0x100214;
 
-class MessagesKeysTest : public MessagesSimWindowRig
+class MessagesKeysTest : public MessagesFolderSimRig
 {
 protected:
     void SelectMessage(TMessagesForm &window, qint32 id)

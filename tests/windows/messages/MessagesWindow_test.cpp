@@ -179,12 +179,13 @@ TEST_F(MessagesWindowTest, EveryToolbarControlHasAnAccessibleName)
 TEST_F(MessagesWindowTest, CommandsWithoutTheirHandlerStayDisabled)
 {
     TMessagesForm &window = Show(Node(QStringLiteral("Inbox")));
-    for (const char *name : {"NewMessageButton", "DeleteButton", "MoveButton", "FindButton",
-                             "ColumnSettingsItem", "LinkMessagesItem"})
+    for (const char *name : {"NewMessageButton", "DeleteButton", "MoveButton", "ColumnSettingsItem", "LinkMessagesItem"})
         EXPECT_FALSE(window.Action(name)->isEnabled()) << name;
     EXPECT_TRUE(window.Action("ShowSMSItem")->isEnabled());
-    // A backup needs no connection.
+    // A backup needs no connection, nor does the search: it looks through
+    // what the computer keeps.
     EXPECT_TRUE(window.Action("SaveButton")->isEnabled());
+    EXPECT_TRUE(window.Action("FindButton")->isEnabled());
 }
 
 TEST_F(MessagesWindowTest, WindowMessagesAreAnswered)

@@ -1,0 +1,131 @@
+#include "windows/messages/MessageSendCommands.h"
+
+#include "link/phone/Phone.h"
+#include "link/transport/BasicReader.h"
+#include "services/messages/SymbianMsgTypes.h"
+#include "services/messages/n7650msg.h"
+#include "shell/ShellHost.h"
+#include "windows/messages/MessageDeleteCommands.h"
+#include "windows/messages/MessageRowOperations.h"
+#include "windows/messages/WaitAnimSave.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace {
+
+// The wait window, the hourglass and the shell's busy phase of one send,
+// ended on every path.
+class TSendingPhase
+{
+public:
+    TSendingPhase(IShellHost &shell, QWidget *owner, const QString &text) : shell_(shell)
+    {
+        shell_.BeginBusy(true);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        wait_ = new TWaitAnimSaveForm(owner);
+        wait_->SetMode(TWaitAnimSaveForm::Sending);
+        wait_->SetText(text);
+        wait_->CenterOnOwner();
+        wait_->show();
+        wait_->repaint();
+    }
+    ~TSendingPhase()
+    {
+        HideWait();
+        QApplication::restoreOverrideCursor();
+        shell_.EndBusy();
+    }
+    TSendingPhase(const TSendingPhase &) = delete;
+    TSendingPhase &operator=(const TSendingPhase &) = delete;
+
+    // Before a message box, so the box is not hidden behind it.
+    void HideWait()
+    {
+        if (wait_)
+            wait_->Finish();
+        wait_.clear();
+    }
+
+private:
+    IShellHost &shell_;
+    QPointer<TWaitAnimSaveForm> wait_;
+};
+
+} // namespace
+
+TMessageSendCommands::TMessageSendCommands(IMessageRowsContext &context) : context_(context)
+{
+}
+
+bool TMessageSendCommands::SendAndQueue(T7650Messages &messages, TMessageData &entry, const QString &description,
+                                        const QString &details)
+{
+    const qint32 id = entry.Message.Id;
+    TBusyGuard busy(messages.Transport());
+    if (messages.SendEntry(id) != msgStatusOk)
+        return false;
+    quint8 state = 0;
+    // Without an answer the message is neither updated nor watched.
+    if (messages.GetSendingState(id, state) != msgStatusOk)
+        return true;
+    entry.Message.SendingState = state;
+    for (int i = 0; i < messages.Outbox.GetCount(); ++i) {
+        const std::optional<TOutboxMessage> queued = messages.Outbox.GetMessage(i);
+        if (queued && queued->EntryId == id) {
+            messages.Outbox.SetSendingState(i, state);
+            return true;
+        }
+    }
+    messages.Outbox.AddMessage(id, description, state, details);
+    return true;
+}
+
+void TMessageSendCommands::SendButtonClick()
+{
+    IPhone *phone = context_.ShownPhone();
+    T7650Messages *messages = context_.ShownMessages();
+    if (!phone || !phone->IsConnected() || !messages)
+        return;
+    const QList<TMessageData *> selected = context_.SelectedMessages();
+    if (selected.isEmpty())
+        return;
+    TMessageData *entry = selected.first();
+    const qint32 id = entry->Message.Id;
+    const QString description = entry->Message.Description;
+    const QString details = entry->Message.Details;
+    IShellHost &shell = context_.Shell();
+    const TBasicReader *link = messages->Transport();
+    if (!link || link->Busy || phone->InTransaction()) {
+        shell.ShowMessageBox(QMessageBox::Warning, tr("Phone is busy. Try again after a time."), QMessageBox::Ok);
+        return;
+    }
+    const QString failed = tr("Message sending failed! Try again after a time.");
+    {
+        TSendingPhase phase(shell, context_.Window(), tr(" Sending short message... Wait, please."));
+        const int folderKind = messages->GetFolderKind(*entry);
+        if (folderKind == mfkOutbox) {
+            if (!SendAndQueue(*messages, *entry, description, details)) {
+                phase.HideWait();
+                shell.ShowMessageBox(QMessageBox::Critical, failed, QMessageBox::Ok);
+            }
+        } else if (folderKind == mfkDrafts) {
+            // The move leaves no draft behind on the phone; a refused copy
+            // leaves the draft where it was, without a word.
+            if (MoveMessageEntries(*messages, entry, msgOutboxId) && entry->ParentId == msgOutboxId) {
+                // The draft has left Drafts whatever the send does: a
+                // refused one waits in the Outbox.
+                const bool sent = SendAndQueue(*messages, *entry, description, details);
+                context_.UpdateFolderNode(msgDraftsId);
+                context_.UpdateFolderNode(msgOutboxId);
+                context_.RemoveMessageRows({id, entry->Message.Id});
+                if (!sent) {
+                    phase.HideWait();
+                    shell.ShowMessageBox(QMessageBox::Critical, failed, QMessageBox::Ok);
+                }
+            }
+        }
+    }
+    context_.FocusMessageList();
+}
