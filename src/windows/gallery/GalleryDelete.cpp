@@ -67,11 +67,10 @@ private:
 
 QString GalleryDeleteReason(int status)
 {
-    if (status < 2)
-        return {};
-    if (status == 14 || status == 22)
-        return GalleryTr("The file locked or already in use.");
-    return GalleryTr("Unknown error.");
+    // A delete names no drive: only a locked file has its own reason.
+    if (status < 2 || status == 14 || status == 22)
+        return GalleryStatusReason(status, QString());
+    return GalleryStatusReason(fsNoReply, QString());
 }
 
 QString GalleryDeleteProgressText(int processed, int count, int deleted)

@@ -160,6 +160,7 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     CreateThumbsControls();
     CreatePreviewControls();
     CreateFolderPageControls();
+    CreateFolderTreeCommands();
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TGalleryForm::ClipboardChanged);
 
     OnPhoneStatus = [this](IPhone *) { PhoneDataChanged(); };
