@@ -100,7 +100,9 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     FilesGrid->Cells()->SetTreeEditFactory([self = QPointer<TGalleryForm>(this)](const QModelIndex &index) {
         return std::unique_ptr<ITreeEdit>(new TGalleryTreeEdit(self, index));
     });
+    RenameItem = [this](TFileTreeItem *item, const QString &newName) { RenamePhoneItem(item, newName); };
     UpdateNameEditing();
+    ConnectThumbsCaptionEditing();
     FilesGrid->EmptyText = EmptyGridText();
     QHeaderView *header = FilesGrid->header();
     header->setStretchLastSection(true);
@@ -240,8 +242,11 @@ QLabel *TGalleryForm::Label(const char *name) const
 
 void TGalleryForm::UpdateNameEditing()
 {
-    FilesGrid->setEditTriggers(RenameItem ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
-                                          : QAbstractItemView::NoEditTriggers);
+    const QAbstractItemView::EditTriggers triggers =
+        RenameItem ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
+                   : QAbstractItemView::NoEditTriggers;
+    FilesGrid->setEditTriggers(triggers);
+    ThumbsList->setEditTriggers(triggers);
 }
 
 // ---- settings ----

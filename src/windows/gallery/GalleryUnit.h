@@ -174,6 +174,11 @@ public:
     std::function<void(TFileTreeItem *item, const QString &newName)> RenameItem;
     // Offers the name editor exactly while a rename command is there.
     void UpdateNameEditing();
+    // The thumbnail list's caption editor: offered for a writable file of
+    // a connected phone; a new caption renames the file and stays shown,
+    // an empty one keeps the old caption.
+    bool ThumbsListEditing(const QModelIndex &item) const;
+    void ThumbsListEdited(const QModelIndex &item, const QString &caption);
 
     // ---- file transfers (GalleryTransfers*.cpp) ----
     // Each runs to its end within the call, serving the event queue while it
@@ -433,6 +438,7 @@ private:
     void CreateFolderPageControls();
     void CreateFolderTreeCommands();
     void ConnectOpenCommands();
+    void ConnectThumbsCaptionEditing();
     // The selected nodes' paths in the tree's order.
     QStringList SelectedFolderPaths() const;
     void ShowTreeError(const QString &text);
