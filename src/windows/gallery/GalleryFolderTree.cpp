@@ -11,6 +11,7 @@
 #include "link/phone/Phone.h"
 #include "services/files/n7650files.h"
 #include "shell/DesktopHandoff.h"
+#include "shell/OpenWithDlg.h"
 #include "shell/ShellHost.h"
 #include "windows/gallery/GalleryFolderMenuRules.h"
 #include "windows/gallery/GalleryFolders.h"
@@ -239,6 +240,17 @@ bool TGalleryForm::OpenLocalCopy(const QString &localPath)
     QString refusal;
     if (OpenURL(localPath, &refusal))
         return true;
+    // An accepted media file the desktop has no default player for is
+    // offered to the applications that declare its type; a refused one is
+    // never offered to anything.
+    if (refusal.isEmpty()) {
+        Zandrel::IDesktopApplications &applications =
+            DesktopApplications ? *DesktopApplications : Zandrel::DesktopApplications();
+        if (OpenWithDialog(localPath, this, refusal, applications))
+            return true;
+        if (refusal.isEmpty())
+            return false;
+    }
     CallLogger.Log(QStringLiteral("GalleryForm.PlayButton - ") + refusal);
     return false;
 }

@@ -24,6 +24,9 @@
 #include <optional>
 
 class IShellHost;
+namespace Zandrel {
+class IDesktopApplications;
+}
 class QAction;
 class QElapsedTimer;
 class QKeyEvent;
@@ -285,8 +288,12 @@ public:
     // A picture of the phone, by path, in the full-window preview.
     void OpenPicture(const QString &path);
     // Hands a local copy to the desktop, which opens it by its content;
-    // a refusal is traced.
+    // without a default player the user may choose one ("Open with"). A
+    // refusal, or no player at all, is traced.
     bool OpenLocalCopy(const QString &localPath);
+    // The desktop's applications "Open with" offers; none: the system's.
+    // Tests set it.
+    Zandrel::IDesktopApplications *DesktopApplications = nullptr;
     // Makes a folder, named in TNewFolderForm, below the focused node and
     // focuses it.
     void NewFolderItemClick();
