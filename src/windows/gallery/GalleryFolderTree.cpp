@@ -21,11 +21,15 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +51,50 @@ const TFolderMenuRow FolderMenuRows[] = {
     {"DeleteItem", QT_TRANSLATE_NOOP("TGalleryForm", "Delete")},
     {"PropertiesFolderItem", QT_TRANSLATE_NOOP("TGalleryForm", "Properties")},
 };
+
+// The links of each kind's information page beside the folder tree: the
+// whole phone's listing of the kind, and every unread file of the tree.
+struct TInfoPageLinks
+{
+    const char *Page;
+    const char *ListingLink;
+    const char *ListingText;
+    const char *FilesLink;
+    const char *FilesText;
+};
+
+const TInfoPageLinks InfoPageLinks[3] = {
+    {"ImagesInfoTotals", "lbReadImages", QT_TRANSLATE_NOOP("TGalleryForm", "Read images information"),
+     "lbReadAllFiles", QT_TRANSLATE_NOOP("TGalleryForm", "Read all images")},
+    {"MelodiesInfoTotals", "lbUpdateMelodies", QT_TRANSLATE_NOOP("TGalleryForm", "Read melodies information"),
+     "lbReadMelodies", QT_TRANSLATE_NOOP("TGalleryForm", "Read all melodies")},
+    {"VideosInfoTotals", "lbUpdateVideos", QT_TRANSLATE_NOOP("TGalleryForm", "Read videos information"),
+     "lbReadVedeos", QT_TRANSLATE_NOOP("TGalleryForm", "Read all videos")},
+};
+
+// A used link keeps its colour navy.
+void MarkLinkUsed(QLabel *link)
+{
+    QPalette palette = link->palette();
+    palette.setColor(QPalette::Link, QColor(0, 0, 128));
+    link->setPalette(palette);
+}
+
+QLabel *AddInfoLink(QWidget *page, const char *name, const QString &text)
+{
+    auto *layout = page ? qobject_cast<QBoxLayout *>(page->layout()) : nullptr;
+    if (!layout)
+        return nullptr;
+    auto *link = new QLabel(page);
+    link->setObjectName(QString::fromLatin1(name));
+    link->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()));
+    link->setTextFormat(Qt::RichText);
+    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    link->setAccessibleName(text);
+    // Below the totals, above whatever fills the rest of the page.
+    layout->insertWidget(std::min(3, layout->count()), link);
+    return link;
+}
 
 bool LocalCopyOnDisk(const TMobileFile *file)
 {
@@ -92,6 +140,25 @@ void TGalleryForm::CreateFolderTreeCommands()
     connect(FoldersTree, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &node) { FoldersTreeDblClick(node); });
     FoldersTree->installEventFilter(this);
+
+    for (int kind = 0; kind < 3; ++kind) {
+        const TInfoPageLinks &names = InfoPageLinks[kind];
+        auto *page = findChild<QWidget *>(QString::fromLatin1(names.Page));
+        if (QLabel *link = AddInfoLink(page, names.ListingLink, GalleryTr(names.ListingText)))
+            connect(link, &QLabel::linkActivated, this, [this, link, kind] {
+                const QPointer<QLabel> used(link);
+                ReadListingOf(QString(), kind + 1);
+                if (used)
+                    MarkLinkUsed(used);
+            });
+        if (QLabel *link = AddInfoLink(page, names.FilesLink, GalleryTr(names.FilesText)))
+            connect(link, &QLabel::linkActivated, this, [this, link] {
+                const QPointer<QLabel> used(link);
+                lbReadAllFilesClick();
+                if (used)
+                    MarkLinkUsed(used);
+            });
+    }
 }
 
 QModelIndex TGalleryForm::FocusedFolderNode() const

@@ -194,6 +194,8 @@ public:
     void ReadFolderFiles(const QList<QModelIndex> &nodes);
     // Reads the listing below a folder tree node for file-model kind 1 to 3.
     void ReadFolderInfo(const QModelIndex &node, int fileModelKind);
+    // The same below a path of the file tree; empty: the whole phone.
+    void ReadListingOf(const QString &path, int fileModelKind);
     // Renames a phone file or folder and tells the user when the phone
     // refuses; the name editor's RenameItem.
     void RenamePhoneItem(TFileTreeItem *item, const QString &newName);

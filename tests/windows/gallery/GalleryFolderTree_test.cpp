@@ -405,3 +405,35 @@ TEST_F(GalleryFolderTreeTest, EnterOnAnUnreadTreeFileReadsIt)
     EXPECT_TRUE(QFileInfo::exists(beach->Entry()->LocalPath));
     EXPECT_EQ(form->BusyCount(), 0);
 }
+
+TEST_F(GalleryFolderTreeTest, TheInformationLinksReadTheListingThenTheUnreadFiles)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTreeAt("c:\\");
+    ASSERT_NE(window, nullptr);
+    sim->WithPhone([](PhoneDescription &description) {
+        PhoneFile file;
+        file.path = S("C:\\Nokia\\Images\\later.png");
+        file.data = SmallPng(30);
+        file.modified = QDateTime(QDate(2008, 5, 1), QTime(9, 0));
+        description.files << file;
+    });
+    QLabel *listing = window->Label("lbReadImages");
+    QLabel *unread = window->Label("lbReadAllFiles");
+    ASSERT_NE(listing, nullptr);
+    ASSERT_NE(unread, nullptr);
+    EXPECT_FALSE(listing->accessibleName().isEmpty());
+
+    Q_EMIT listing->linkActivated(S("#"));
+    EXPECT_TRUE(InTree(*window, "c:\\Nokia\\Images\\later.png"));
+
+    Q_EMIT unread->linkActivated(S("#"));
+    for (const char *path : {"c:\\Nokia\\Images\\later.png", "c:\\Nokia\\Images\\Holiday\\Ямал.png"}) {
+        const TFileTreeItem *item = files->FindItem(S(path));
+        ASSERT_NE(item, nullptr) << path;
+        EXPECT_TRUE(QFileInfo::exists(item->Entry()->LocalPath)) << path;
+    }
+    EXPECT_FALSE(window->Busy);
+    EXPECT_EQ(form->BusyCount(), 0);
+}
