@@ -62,6 +62,7 @@ void TGalleryForm::ConnectCommands()
     connect(Action("PlayButton"), &QAction::triggered, this, &TGalleryForm::PlayItemClick);
     connect(Action("PlayItem"), &QAction::triggered, this, &TGalleryForm::PlayItemClick);
     ConnectOpenCommands();
+    CreateReadMenu();
     // The drop-down items carry their location.
     connect(Action("AddButton"), &QAction::triggered, this, [this] { AddButtonClick(addButtonLocation_); });
     for (QAction *item : AddPopupMenu->actions()) {

@@ -269,6 +269,10 @@ public:
     // media kind's node.
     void UpButtonClick();
 
+    // The Read button's drop-down; its items follow the rules as it opens.
+    QMenu *ReadMenu = nullptr;
+    void ReadMenuPopup();
+
     // ---- the folder tree's commands (GalleryFolderTree.cpp and the files
     // of each command) ----
     QMenu *FoldersPopupMenu = nullptr;
@@ -447,6 +451,7 @@ private:
     void CreateFolderPageControls();
     void CreateFolderTreeCommands();
     void ConnectOpenCommands();
+    void CreateReadMenu();
     void ConnectThumbsCaptionEditing();
     // The selected nodes' paths in the tree's order.
     QStringList SelectedFolderPaths() const;
