@@ -5,6 +5,7 @@
 
 #include "link/core/Converters.h"
 #include "shell/controls/WaitAnim.h"
+#include "support/TestFiles.h"
 #include "support/shell/ModalDialogs.h"
 #include "windows/gallery/GalleryCommands.h"
 #include "windows/gallery/GalleryFolders.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTreeView>
 
 namespace {
@@ -436,4 +438,42 @@ TEST_F(GalleryFolderTreeTest, TheInformationLinksReadTheListingThenTheUnreadFile
     }
     EXPECT_FALSE(window->Busy);
     EXPECT_EQ(form->BusyCount(), 0);
+}
+
+TEST_F(GalleryFolderTreeTest, AddFilesWritesIntoTheFocusedFolder)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTreeAt("c:\\Nokia\\Images\\Holiday\\");
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->FilesViewMode, 0);
+    QTemporaryDir local;
+    QStringList chosen;
+    for (int i = 1; i <= 2; ++i) {
+        chosen << local.filePath(QStringLiteral("tree%1.png").arg(i));
+        WriteFile(chosen.last(), SmallPng(i * 50));
+    }
+    services.FileDialog = [&](QWidget *, const TFileDialogSetup &) { return chosen; };
+    boxAnswer = QMessageBox::Ok;
+
+    RunMenuItem(*window, "AddFilesItem");
+
+    EXPECT_EQ(boxes, QStringList{S("2 of 2 images added successfully.")});
+    EXPECT_TRUE(OnPhone("C:\\Nokia\\Images\\Holiday\\tree1.png"));
+    EXPECT_TRUE(InTree(*window, "c:\\Nokia\\Images\\Holiday\\tree2.png"));
+}
+
+TEST_F(GalleryFolderTreeTest, UpFromADriveShowsTheKindsNode)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = Select(Child(phone->Nodes().ImagesNode, "Local Disk (C:)"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->CurrentFolder(), nullptr);
+    ASSERT_EQ(window->CurrentFolder()->GetKind(), tikDrive);
+    ASSERT_TRUE(window->Action("UpButton")->isEnabled());
+
+    window->Action("UpButton")->trigger();
+
+    EXPECT_TRUE(WaitFor([&] { return form->PhoneTree->FocusedNode() == phone->Nodes().ImagesNode; }));
 }
