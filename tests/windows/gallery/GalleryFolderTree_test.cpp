@@ -477,3 +477,44 @@ TEST_F(GalleryFolderTreeTest, UpFromADriveShowsTheKindsNode)
 
     EXPECT_TRUE(WaitFor([&] { return form->PhoneTree->FocusedNode() == phone->Nodes().ImagesNode; }));
 }
+
+TEST_F(GalleryFolderTreeTest, ReadFolderFilesReadsOnlyBelowTheFocusedFolder)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTreeAt("c:\\Nokia\\Images\\Holiday\\");
+    ASSERT_NE(window, nullptr);
+    const auto read = [&](const char *path) {
+        const TFileTreeItem *item = files->FindItem(S(path));
+        return item && QFileInfo::exists(item->Entry()->LocalPath);
+    };
+
+    RunMenuItem(*window, "ReadFolderFilesItem");
+
+    EXPECT_TRUE(read("c:\\Nokia\\Images\\Holiday\\ёлка.png"));
+    EXPECT_TRUE(read("c:\\Nokia\\Images\\Holiday\\Ямал.png"));
+    EXPECT_FALSE(read("c:\\Nokia\\Images\\beach.png"));
+}
+
+TEST_F(GalleryFolderTreeTest, SeveralSelectedNodesGoAfterOneQuestion)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTreeAt("c:\\Nokia\\Images\\beach.png");
+    ASSERT_NE(window, nullptr);
+    const QModelIndex snow = window->FoldersRows->IndexOfPath(S("c:\\Nokia\\Images\\Snow.png"));
+    ASSERT_TRUE(snow.isValid());
+    window->FoldersTree->selectionModel()->select(snow.siblingAtColumn(fcName),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    boxAnswer = QMessageBox::Yes;
+
+    RunMenuItem(*window, "DeleteItem");
+
+    EXPECT_EQ(boxes, QStringList{S("Are you sure you want to delete 2 items?")});
+    EXPECT_FALSE(OnPhone("C:\\Nokia\\Images\\beach.png"));
+    EXPECT_FALSE(OnPhone("C:\\Nokia\\Images\\Snow.png"));
+    EXPECT_FALSE(InTree(*window, "c:\\Nokia\\Images\\beach.png"));
+    // The node before the first deleted one takes the focus.
+    EXPECT_TRUE(window->FoldersTree->currentIndex().isValid());
+    EXPECT_EQ(form->BusyCount(), 0);
+}
