@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QTreeView>
 
 #include <algorithm>
 #include <exception>
@@ -200,6 +201,12 @@ void TGalleryForm::DeleteFileRows(const QStringList &paths)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Busy = true;
     host_.BeginBusy(false);
+    // The view paints once, at the end: painting it after every file would
+    // cost more than the phone's delete.
+    const QPointer<QWidget> view = ShowMode == 1       ? static_cast<QWidget *>(FoldersTree)
+                                   : FilesViewMode == 1 ? static_cast<QWidget *>(ThumbsList)
+                                                        : static_cast<QWidget *>(FilesGrid);
+    view->setUpdatesEnabled(false);
     int processed = 0;
     int deleted = 0;
     try {
@@ -232,6 +239,8 @@ void TGalleryForm::DeleteFileRows(const QStringList &paths)
         CallLogger.Log(QStringLiteral("GalleryForm.DeleteSelected - ") + QString::fromUtf8(error.what()));
     }
     Busy = false;
+    if (view)
+        view->setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
     host_.EndBusy();
     HideWaitForm();

@@ -25,8 +25,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
-#include <QScopeGuard>
 #include <QTreeView>
 
 #include <algorithm>

@@ -113,8 +113,16 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     FilesGrid->setColumnHidden(gcDimensions, true);
     FilesGrid->setColumnHidden(gcLength, true);
     connect(header, &QHeaderView::sectionClicked, this, &TGalleryForm::FilesGridHeaderClick);
-    connect(FilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActionTexts(); });
-    connect(FilesGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActionTexts(); });
+    // While a command of the window runs, each row it removes moves the
+    // selection; the command updates the texts once at its end.
+    connect(FilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!Busy)
+            UpdateActionTexts();
+    });
+    connect(FilesGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!Busy)
+            UpdateActionTexts();
+    });
 
     FoldersRows = new TGalleryFoldersModel(this);
     FoldersTree->setModel(FoldersRows);

@@ -516,5 +516,7 @@ TEST_F(GalleryFolderTreeTest, SeveralSelectedNodesGoAfterOneQuestion)
     EXPECT_FALSE(InTree(*window, "c:\\Nokia\\Images\\beach.png"));
     // The node before the first deleted one takes the focus.
     EXPECT_TRUE(window->FoldersTree->currentIndex().isValid());
+    // The tree paints again once the deletes are over.
+    EXPECT_TRUE(window->FoldersTree->updatesEnabled());
     EXPECT_EQ(form->BusyCount(), 0);
 }
