@@ -113,3 +113,22 @@ void TGalleryForm::ThumbsListEdited(const QModelIndex &item, const QString &capt
         UpdateThumbTile(edited.row(), true);
     }
 }
+
+void TGalleryForm::FilesGridEdited(int row)
+{
+    const TFileRec *rec = FilesRows->Row(row);
+    if (!rec)
+        return;
+    FilesRows->RowChanged(row);
+    // A new name may move the row when the grid is in name order; it keeps
+    // the focus wherever it goes.
+    if (SortColumn == gcName) {
+        const QString path = rec->Path;
+        SortGrid();
+        for (int at = 0; at < FilesRows->RowCount(); ++at)
+            if (FilesRows->Row(at)->Path == path)
+                row = at;
+    }
+    FocusFileRow(row);
+    UpdateActionTexts();
+}

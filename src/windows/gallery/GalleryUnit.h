@@ -177,6 +177,9 @@ public:
     std::function<void(TFileTreeItem *item, const QString &newName)> RenameItem;
     // Offers the name editor exactly while a rename command is there.
     void UpdateNameEditing();
+    // After the grid's name editor: the row shows its new name, in its
+    // place of the order, focused and selected.
+    void FilesGridEdited(int row);
     // The thumbnail list's caption editor: offered for a writable file of
     // a connected phone; a new caption renames the file and stays shown,
     // an empty one keeps the old caption.

@@ -152,3 +152,27 @@ TEST_F(GalleryRenameTest, AnEmptyCaptionOrAReadOnlyFileRenamesNothing)
     EXPECT_FALSE(window->ThumbsListEditing(p05));
     EXPECT_EQ(RequestsOf(AgentRequest::RenameFile), renames);
 }
+
+// The grid in name order takes the renamed row to its new place, focused;
+// a read-only file offers no editor.
+TEST_F(GalleryRenameTest, TheRenamedRowMovesToItsPlaceAndKeepsTheFocus)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->SortColumn, gcName);
+    const int first = RowOf(*window, "p01.png");
+    ASSERT_TRUE(first == 0 || first == 9) << first;
+
+    TGalleryTreeEdit(window, window->FilesRows->index(first, gcName)).SetValue(S("zz"));
+
+    const int renamed = RowOf(*window, "zz.png");
+    EXPECT_EQ(renamed, 9 - first);
+    EXPECT_EQ(window->FilesGrid->currentIndex().row(), renamed);
+    EXPECT_TRUE(window->FilesGrid->selectionModel()->isRowSelected(renamed, QModelIndex()));
+
+    window->FilesRows->ItemAt(RowOf(*window, "p05.png"))->Entry()->IsReadOnly = true;
+    EXPECT_EQ(TGalleryTreeEdit(window, window->FilesRows->index(RowOf(*window, "p05.png"), gcName)).GetEditorClass(),
+              TEditorClass::None);
+}
