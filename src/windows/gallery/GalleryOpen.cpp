@@ -10,8 +10,10 @@
 #include "services/files/n7650files.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
+#include "shell/controls/ANImgViewer.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/GalleryPreview.h"
 #include "windows/gallery/GalleryRows.h"
 #include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/Preview.h"
@@ -30,6 +32,15 @@ void TGalleryForm::ConnectOpenCommands()
     connect(ThumbsList, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { OpenItem(index.row()); });
     connect(Action("PreviewItem"), &QAction::triggered, this, &TGalleryForm::PreviewItemClick);
+    // A double click on either viewer opens what it shows.
+    connect(PreviewFilePanel, &TGalleryPreviewPanel::OpenClicked, this, [this] {
+        if (ShowMode == 1)
+            FoldersTreeDblClick(FocusedFolderNode());
+        else
+            OpenItem(FocusedFileRow());
+    });
+    if (auto *viewer = findChild<TANImgViewer *>(QStringLiteral("SmallViewer")))
+        connect(viewer, &TANImgViewer::OnDblClick, this, [this] { FoldersTreeDblClick(FocusedFolderNode()); });
 }
 
 void TGalleryForm::OpenItem(int row)

@@ -8,7 +8,9 @@
 #include "support/TestFiles.h"
 #include "support/shell/ModalDialogs.h"
 #include "windows/gallery/GalleryCommands.h"
+#include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFolders.h"
+#include "windows/gallery/GalleryPreview.h"
 #include "windows/gallery/ItemProperties.h"
 #include "windows/gallery/Preview.h"
 #include "windows/messages/NewFolderUnit.h"
@@ -519,4 +521,24 @@ TEST_F(GalleryFolderTreeTest, SeveralSelectedNodesGoAfterOneQuestion)
     // The tree paints again once the deletes are over.
     EXPECT_TRUE(window->FoldersTree->updatesEnabled());
     EXPECT_EQ(form->BusyCount(), 0);
+}
+
+TEST_F(GalleryFolderTreeTest, ADoubleClickOnThePreviewPanelOpensTheFocusedPicture)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    window->ReadCurrentFile({0});
+    ASSERT_TRUE(RowRead(*window, 0));
+    window->FilesGrid->setCurrentIndex(window->FilesRows->index(0, gcName));
+    int previews = 0;
+    OnModal([&](QDialog &dialog) {
+        previews += qobject_cast<TPreviewForm *>(&dialog) != nullptr;
+        dialog.reject();
+    });
+
+    Q_EMIT window->PreviewFilePanel->OpenClicked();
+
+    EXPECT_EQ(previews, 1);
 }
