@@ -6,6 +6,7 @@
 #include "windows/gallery/GalleryUnit.h"
 
 #include "link/core/TraceLog.h"
+#include "link/phone/DirList.h"
 #include "link/phone/FileTree.h"
 #include "link/phone/Phone.h"
 #include "link/phone/n7650sys.h"
@@ -150,9 +151,12 @@ bool TGalleryForm::DeleteFolderItem(const QString &path)
     Busy = false;
     // A path the phone no longer knows is as good as deleted.
     const bool deleted = status < 2 || status == fsPathNotFound;
-    if (deleted && files_)
+    if (deleted && files_) {
+        // A media folder the user made is no longer one of the kind's.
+        files_->SpecialFolders().Delete(path);
         if (TFileTreeItem *left = files_->FindItem(path); left && left->Parent())
             left->Parent()->DeleteChild(left->Parent()->IndexOfChild(left));
+    }
     if (files_)
         RefreshPhoneTree();
     if (!deleted && self)

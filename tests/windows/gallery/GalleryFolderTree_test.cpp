@@ -4,6 +4,7 @@
 #include "GalleryTransferRig.h"
 
 #include "link/core/Converters.h"
+#include "link/phone/DirList.h"
 #include "shell/controls/WaitAnim.h"
 #include "support/TestFiles.h"
 #include "support/shell/ModalDialogs.h"
@@ -158,6 +159,8 @@ TEST_F(GalleryFolderTreeTest, AFolderIsEmptiedAndDeletedUnderTheWaitWindow)
     ASSERT_FALSE(HasFatalFailure());
     TGalleryForm *window = OpenTreeAt("c:\\Nokia\\Images\\Holiday\\");
     ASSERT_NE(window, nullptr);
+    // A folder the user made for the kind is registered as the kind's.
+    files->SpecialFolders().Add(S("c:\\Nokia\\Images\\Holiday\\"), sdkImages);
     boxAnswer = QMessageBox::Yes;
     QStringList waitTexts;
     QTimer watch;
@@ -175,6 +178,7 @@ TEST_F(GalleryFolderTreeTest, AFolderIsEmptiedAndDeletedUnderTheWaitWindow)
     EXPECT_FALSE(OnPhone("C:\\Nokia\\Images\\Holiday\\ёлка.png"));
     EXPECT_FALSE(OnPhone("C:\\Nokia\\Images\\Holiday\\"));
     EXPECT_FALSE(InTree(*window, "c:\\Nokia\\Images\\Holiday\\"));
+    EXPECT_LT(files->SpecialFolders().IndexOf(S("c:\\Nokia\\Images\\Holiday\\")), 0);
     ASSERT_FALSE(waitTexts.isEmpty());
     EXPECT_TRUE(waitTexts.first().startsWith(S("Deleting item \""))) << waitTexts.first().toStdString();
     EXPECT_FALSE(WaitAnimForm && WaitAnimForm->isVisible());
