@@ -1,6 +1,7 @@
 // Opening a file of the Files page (Enter, double click, "Preview"): a read
 // picture in the full-window preview, an unread one read first, a melody
-// or video played; and adding files from the folder tree's menu.
+// or video played; the preview panel's read button and link; and adding
+// files from the folder tree's menu.
 
 #include "windows/gallery/GalleryCommands.h"
 #include "windows/gallery/GalleryUnit.h"
@@ -39,6 +40,7 @@ void TGalleryForm::ConnectOpenCommands()
         else
             OpenItem(FocusedFileRow());
     });
+    connect(PreviewFilePanel, &TGalleryPreviewPanel::ReadFileClicked, this, &TGalleryForm::btnReadFileClick);
     if (auto *viewer = findChild<TANImgViewer *>(QStringLiteral("SmallViewer")))
         connect(viewer, &TANImgViewer::OnDblClick, this, [this] { FoldersTreeDblClick(FocusedFolderNode()); });
 }
@@ -117,4 +119,12 @@ void TGalleryForm::AddFilesItemClick()
     }
     if (self)
         RefreshMemoryCard();
+}
+
+void TGalleryForm::btnReadFileClick()
+{
+    if (SelectedFileRows().size() > 1)
+        ReadRowBodies(false);
+    else
+        ReadCurrentBodyItemClick();
 }

@@ -333,6 +333,9 @@ public:
     void OpenItem(int row);
     // The focused row, when its file is read.
     void PreviewItemClick();
+    // The preview panel's "Read file" and its link: the selected files
+    // when several rows are selected, else the focused one.
+    void btnReadFileClick();
     // The focused node in the name column; invalid when none.
     QModelIndex FocusedFolderNode() const;
     TFileTreeItem *FolderNodeItem(const QModelIndex &node) const;

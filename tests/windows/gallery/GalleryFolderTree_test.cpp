@@ -546,3 +546,25 @@ TEST_F(GalleryFolderTreeTest, ADoubleClickOnThePreviewPanelOpensTheFocusedPictur
 
     EXPECT_EQ(previews, 1);
 }
+
+TEST_F(GalleryFolderTreeTest, ThePreviewPanelsReadButtonReadsTheFocusedOrTheSelectedFiles)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    QItemSelectionModel *selection = window->FilesGrid->selectionModel();
+    selection->setCurrentIndex(window->FilesRows->index(4, gcName),
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+
+    Q_EMIT window->PreviewFilePanel->ReadFileClicked();
+    EXPECT_TRUE(RowRead(*window, 4));
+    EXPECT_FALSE(RowRead(*window, 5));
+
+    selection->select(window->FilesRows->index(6, gcName), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(window->FilesRows->index(7, gcName), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Q_EMIT window->PreviewFilePanel->ReadFileClicked();
+    EXPECT_TRUE(RowRead(*window, 6));
+    EXPECT_TRUE(RowRead(*window, 7));
+    EXPECT_FALSE(RowRead(*window, 5));
+}
