@@ -77,10 +77,16 @@ bool TGalleryForm::FilesGridKeyDown(QKeyEvent *event)
     if (FilesViewMode != 0 || FilesGrid->Editing())
         return false;
     // Enter on the picture opens the row; on the name it edits the name.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier
-        && FilesGrid->currentIndex().column() == gcPicture) {
-        OpenItem(FilesGrid->currentIndex().row());
-        return true;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        const QModelIndex current = FilesGrid->currentIndex();
+        if (current.column() == gcPicture) {
+            OpenItem(current.row());
+            return true;
+        }
+        if (current.column() == gcName && RenameItem) {
+            FilesGrid->edit(current);
+            return true;
+        }
     }
     return CommandKey(event);
 }

@@ -111,6 +111,16 @@ TEST_F(GalleryRenameTest, F2EditsTheNameInTheGridAndTheCaptionInTheList)
     QCoreApplication::sendEvent(window->FilesGrid, &f2);
     EXPECT_TRUE(window->FilesGrid->Editing());
     window->FilesGrid->setFocus();
+    QKeyEvent escapeFirst(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    if (QWidget *editor = QApplication::focusWidget())
+        QCoreApplication::sendEvent(editor, &escapeFirst);
+    ASSERT_FALSE(window->FilesGrid->Editing());
+    // Enter on the name edits it too.
+    window->FilesGrid->setCurrentIndex(window->FilesRows->index(p03, gcName));
+    QKeyEvent enterName(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->FilesGrid, &enterName);
+    EXPECT_TRUE(window->FilesGrid->Editing());
+    window->FilesGrid->setFocus();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     if (QWidget *editor = QApplication::focusWidget())
         QCoreApplication::sendEvent(editor, &escape);
