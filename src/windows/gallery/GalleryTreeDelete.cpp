@@ -112,8 +112,7 @@ void TGalleryForm::CollapseEmptyFolder(const QString &path)
 
 bool TGalleryForm::DeleteFolderItem(const QString &path)
 {
-    T7650System *system = files_ ? files_->System() : nullptr;
-    if (!system || !IsPhoneConnected())
+    if (!files_ || !files_->System() || !IsPhoneConnected())
         return false;
     const QPointer<TGalleryForm> self(this);
     QString shown = path;
@@ -129,7 +128,8 @@ bool TGalleryForm::DeleteFolderItem(const QString &path)
     }
     PauseServingEvents(DeleteFolderPauseMs);
     int status = fsNoReply;
-    if (self && files_) {
+    // The phone may have gone during the pause: its system is asked anew.
+    if (T7650System *system = self && files_ ? files_->System() : nullptr) {
         FoldersTree->setUpdatesEnabled(false);
         try {
             status = system->DeleteFolderRecursive(
