@@ -42,17 +42,23 @@ int DeleteRowOfPath(const TGalleryFilesModel &rows, const QString &path)
 }
 
 // Pauses the thumbnail loader for a delete: it would otherwise load the
-// pictures of items about to go. Restored as it was.
+// pictures of items about to go. The list's tag -1 also keeps a queued
+// turn of the loader from starting it again. Restored as it was.
 class TThumbLoaderPause
 {
 public:
-    explicit TThumbLoaderPause(QTimer *loader) : loader_(loader), wasActive_(loader && loader->isActive())
+    TThumbLoaderPause(QTimer *loader, TGalleryThumbsList *list)
+        : loader_(loader), list_(list), wasActive_(loader && loader->isActive()), tag_(list ? list->Tag() : 0)
     {
         if (loader_)
             loader_->stop();
+        if (list_)
+            list_->SetTag(-1);
     }
     ~TThumbLoaderPause()
     {
+        if (list_)
+            list_->SetTag(tag_);
         if (loader_ && wasActive_)
             loader_->start();
     }
@@ -61,7 +67,9 @@ public:
 
 private:
     QPointer<QTimer> loader_;
+    QPointer<TGalleryThumbsList> list_;
     bool wasActive_;
+    int tag_;
 };
 
 } // namespace
@@ -97,7 +105,7 @@ void TGalleryForm::DeleteButtonClick()
     if ((FilesViewMode != 0 && FilesViewMode != 1) || Busy)
         return;
     const bool thumbs = FilesViewMode == 1;
-    const TThumbLoaderPause pause(thumbs ? ThumbsReader : nullptr);
+    const TThumbLoaderPause pause(thumbs ? ThumbsReader : nullptr, thumbs ? ThumbsList : nullptr);
     const QList<int> rows = SelectedFileRows();
     if (rows.isEmpty())
         return;
@@ -127,7 +135,8 @@ void TGalleryForm::DeleteAllButtonClick()
 {
     if ((FilesViewMode != 0 && FilesViewMode != 1) || Busy)
         return;
-    const TThumbLoaderPause pause(FilesViewMode == 1 ? ThumbsReader : nullptr);
+    const bool thumbs = FilesViewMode == 1;
+    const TThumbLoaderPause pause(thumbs ? ThumbsReader : nullptr, thumbs ? ThumbsList : nullptr);
     QStringList paths;
     for (int row = 0; row < FilesRows->RowCount(); ++row)
         paths << FilesRows->Row(row)->Path;
