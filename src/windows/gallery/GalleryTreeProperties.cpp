@@ -64,7 +64,9 @@ void TGalleryForm::PropertiesFolderItemClick()
     const QPointer<TGalleryForm> self(this);
 
     TPropertiesForm dialog(this);
-    dialog.ReadyToApply = [self] { return self && self->IsPhoneConnected() && !self->Busy && !self->Phone()->IsBusy(); };
+    dialog.ReadyToApply = [self] {
+        return self && self->IsPhoneConnected() && !self->Busy && !self->Phone()->IsBusy();
+    };
     dialog.edItemName()->setText(oldName);
     QIcon icon;
     QString type;
