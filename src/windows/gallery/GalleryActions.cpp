@@ -36,7 +36,7 @@ const QList<TGalleryActionRow> &GalleryActionRows()
         {"ReadSelectedFilesItem", QT_TRANSLATE_NOOP("TGalleryForm", "Read selected images"), "", R::Popup},
         {"ReadAllFilesItem", QT_TRANSLATE_NOOP("TGalleryForm", "Read all images"), "", R::Popup},
         {"PlayItem", QT_TRANSLATE_NOOP("TGalleryForm", "Play"), "", R::Popup},
-        {"PreviewItem", QT_TRANSLATE_NOOP("TGalleryForm", "Preview"), "", R::Popup},
+        {"PreviewItem", QT_TRANSLATE_NOOP("TGalleryForm", "Show full-screen"), "", R::Popup},
         {"SaveItem", QT_TRANSLATE_NOOP("TGalleryForm", "Save selected image(s)..."), "", R::Popup},
         {"SaveAllItem", QT_TRANSLATE_NOOP("TGalleryForm", "Save all images..."), "", R::Popup},
         {"EmailItem", QT_TRANSLATE_NOOP("TGalleryForm", "Send by e-mail..."), "", R::Popup},

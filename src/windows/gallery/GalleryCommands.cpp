@@ -61,6 +61,8 @@ void TGalleryForm::ConnectCommands()
     connect(lbReadGallery, &QLabel::linkActivated, this, [this] { lbReadGalleryClick(); });
     connect(Action("PlayButton"), &QAction::triggered, this, &TGalleryForm::PlayItemClick);
     connect(Action("PlayItem"), &QAction::triggered, this, &TGalleryForm::PlayItemClick);
+    ConnectOpenCommands();
+    CreateReadMenu();
     // The drop-down items carry their location.
     connect(Action("AddButton"), &QAction::triggered, this, [this] { AddButtonClick(addButtonLocation_); });
     for (QAction *item : AddPopupMenu->actions()) {
@@ -120,7 +122,10 @@ void TGalleryForm::RefreshPhoneTree()
     host_.DisableTreeEvents();
     const auto enable = qScopeGuard([this] { host_.EnableTreeEvents(); });
     Phone()->UpdatePhoneTree();
-    SelectCurrentFolderInPhoneTree();
+    // The folder tree stands on the kind's node: moving the phone tree to
+    // a folder would leave the tree for that folder's files.
+    if (ShowMode != 1)
+        SelectCurrentFolderInPhoneTree();
 }
 
 void TGalleryForm::ReadCurrentBodyItemClick()

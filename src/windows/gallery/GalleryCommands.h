@@ -8,6 +8,13 @@
 // `chosen`; empty when nothing was written, for then no report is shown.
 QString GalleryAddedText(int fileModelKind, int written, int chosen);
 
+// The file service's status as the user reads it: nothing for 0 and 1
+// (done; gone counts as done), "The file locked or already in use." for 14
+// and 22, the drive of `path` ("E:") being read-only or not accessible for
+// 18 and 21, the bad-name text for 28, and "Unknown error." for the rest,
+// 11 and 12 among them, which each command words or accepts itself.
+QString GalleryStatusReason(int status, const QString &path);
+
 // Why a delete of `status` failed: "The file locked or already in use." for
 // 14 and 22, else "Unknown error."; empty for a success (0 or 1).
 QString GalleryDeleteReason(int status);
@@ -18,3 +25,14 @@ QString GalleryDeleteProgressText(int processed, int count, int deleted);
 // for 18 and 21, the bad-name text for 28, else "Cannot create" with
 // "Unknown error."; empty for a success (0 or 11).
 QString GalleryCreateErrorText(int status, const QString &path);
+
+// The error box of a rename through the rename dialog: the old name with
+// the "already exists" text of a file or folder for 11, the folder's drive
+// for 18 and 21, the bad-name text for 28, else "Cannot rename" with the
+// typed name and "Unknown error."; empty for a success (0 or 1).
+QString GalleryRenameDialogErrorText(int status, bool folder, const QString &oldName, const QString &typedName,
+                                     const QString &path);
+
+// A number with its digits in threes from the right, parted by blanks:
+// "1 234 567".
+QString GroupDigits(qint64 value);

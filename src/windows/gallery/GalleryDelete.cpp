@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QTreeView>
 
 #include <algorithm>
 #include <exception>
@@ -41,17 +42,23 @@ int DeleteRowOfPath(const TGalleryFilesModel &rows, const QString &path)
 }
 
 // Pauses the thumbnail loader for a delete: it would otherwise load the
-// pictures of items about to go. Restored as it was.
+// pictures of items about to go. The list's tag -1 also keeps a queued
+// turn of the loader from starting it again. Restored as it was.
 class TThumbLoaderPause
 {
 public:
-    explicit TThumbLoaderPause(QTimer *loader) : loader_(loader), wasActive_(loader && loader->isActive())
+    TThumbLoaderPause(QTimer *loader, TGalleryThumbsList *list)
+        : loader_(loader), list_(list), wasActive_(loader && loader->isActive()), tag_(list ? list->Tag() : 0)
     {
         if (loader_)
             loader_->stop();
+        if (list_)
+            list_->SetTag(-1);
     }
     ~TThumbLoaderPause()
     {
+        if (list_)
+            list_->SetTag(tag_);
         if (loader_ && wasActive_)
             loader_->start();
     }
@@ -60,18 +67,19 @@ public:
 
 private:
     QPointer<QTimer> loader_;
+    QPointer<TGalleryThumbsList> list_;
     bool wasActive_;
+    int tag_;
 };
 
 } // namespace
 
 QString GalleryDeleteReason(int status)
 {
-    if (status < 2)
-        return {};
-    if (status == 14 || status == 22)
-        return GalleryTr("The file locked or already in use.");
-    return GalleryTr("Unknown error.");
+    // A delete names no drive: only a locked file has its own reason.
+    if (status < 2 || status == 14 || status == 22)
+        return GalleryStatusReason(status, QString());
+    return GalleryStatusReason(fsNoReply, QString());
 }
 
 QString GalleryDeleteProgressText(int processed, int count, int deleted)
@@ -97,7 +105,7 @@ void TGalleryForm::DeleteButtonClick()
     if ((FilesViewMode != 0 && FilesViewMode != 1) || Busy)
         return;
     const bool thumbs = FilesViewMode == 1;
-    const TThumbLoaderPause pause(thumbs ? ThumbsReader : nullptr);
+    const TThumbLoaderPause pause(thumbs ? ThumbsReader : nullptr, thumbs ? ThumbsList : nullptr);
     const QList<int> rows = SelectedFileRows();
     if (rows.isEmpty())
         return;
@@ -127,7 +135,8 @@ void TGalleryForm::DeleteAllButtonClick()
 {
     if ((FilesViewMode != 0 && FilesViewMode != 1) || Busy)
         return;
-    const TThumbLoaderPause pause(FilesViewMode == 1 ? ThumbsReader : nullptr);
+    const bool thumbs = FilesViewMode == 1;
+    const TThumbLoaderPause pause(thumbs ? ThumbsReader : nullptr, thumbs ? ThumbsList : nullptr);
     QStringList paths;
     for (int row = 0; row < FilesRows->RowCount(); ++row)
         paths << FilesRows->Row(row)->Path;
@@ -201,6 +210,12 @@ void TGalleryForm::DeleteFileRows(const QStringList &paths)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Busy = true;
     host_.BeginBusy(false);
+    // The view paints once, at the end: painting it after every file would
+    // cost more than the phone's delete.
+    const QPointer<QWidget> view = ShowMode == 1       ? static_cast<QWidget *>(FoldersTree)
+                                   : FilesViewMode == 1 ? static_cast<QWidget *>(ThumbsList)
+                                                        : static_cast<QWidget *>(FilesGrid);
+    view->setUpdatesEnabled(false);
     int processed = 0;
     int deleted = 0;
     try {
@@ -233,6 +248,8 @@ void TGalleryForm::DeleteFileRows(const QStringList &paths)
         CallLogger.Log(QStringLiteral("GalleryForm.DeleteSelected - ") + QString::fromUtf8(error.what()));
     }
     Busy = false;
+    if (view)
+        view->setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
     host_.EndBusy();
     HideWaitForm();

@@ -168,6 +168,10 @@ Qt::ItemFlags TGalleryFilesModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
+    // The views decide whether a name is edited now (their triggers and
+    // the name editor's rules); the name column is the one that can be.
+    if (index.column() == gcName)
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 

@@ -31,9 +31,8 @@ QString GalleryCreateErrorText(int status, const QString &path)
         return {};
     case 18:
     case 21:
-        return GalleryTr("Drive \"%1\" is read-only or not accessible").arg(path.left(2).toUpper());
     case 28:
-        return GalleryTr("A filename cannot contain any of the following characters: \\ / : * ? \" < > |");
+        return GalleryStatusReason(status, path);
     default:
         return GalleryTr("Cannot create \"%1\": %2").arg(path, GalleryTr("Unknown error."));
     }

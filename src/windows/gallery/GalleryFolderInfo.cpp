@@ -86,9 +86,15 @@ void TGalleryForm::ShowFolderScanProgress(const QString &path, int folders, bool
 
 void TGalleryForm::ReadFolderInfo(const QModelIndex &node, int fileModelKind)
 {
-    if (!IsPhoneConnected() || !files_ || !node.isValid() || Phone()->IsBusy() || Busy)
+    if (node.isValid())
+        ReadListingOf(FoldersRows->PathAt(node), fileModelKind);
+}
+
+void TGalleryForm::ReadListingOf(const QString &path, int fileModelKind)
+{
+    if (!IsPhoneConnected() || !files_ || Phone()->IsBusy() || Busy)
         return;
-    TFileTreeItem *item = files_->FindItem(FoldersRows->PathAt(node));
+    TFileTreeItem *item = path.isEmpty() ? files_->Root() : files_->FindItem(path);
     if (!item)
         return;
     const TKindInfoNames &names = KindInfo(fileModelKind);

@@ -59,8 +59,6 @@ void TGalleryForm::PlayItemClick()
     }
     if (local.isEmpty())
         return;
-    QString refusal;
-    if (!OpenURL(local, &refusal))
-        CallLogger.Log(QStringLiteral("GalleryForm.PlayButton - ") + refusal);
+    OpenLocalCopy(local);
     UpdateActionTexts();
 }

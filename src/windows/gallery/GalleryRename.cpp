@@ -75,3 +75,60 @@ void TGalleryForm::RenamePhoneItem(TFileTreeItem *item, const QString &newName)
         FillTreeView();
     FoldersTree->viewport()->update();
 }
+
+void TGalleryForm::ConnectThumbsCaptionEditing()
+{
+    ThumbsList->MayEditCaption = [this](const QModelIndex &item) { return ThumbsListEditing(item); };
+    ThumbsList->CaptionEdited = [this](const QModelIndex &item, const QString &caption) {
+        ThumbsListEdited(item, caption);
+    };
+}
+
+bool TGalleryForm::ThumbsListEditing(const QModelIndex &item) const
+{
+    const TMobileFile *file = FilesRows->FileAt(item.row());
+    return file && !file->IsReadOnly && IsPhoneConnected();
+}
+
+void TGalleryForm::ThumbsListEdited(const QModelIndex &item, const QString &caption)
+{
+    const QPersistentModelIndex edited(item);
+    TFileTreeItem *fileItem = FilesRows->ItemAt(item.row());
+    const TMobileFile *file = fileItem ? fileItem->Entry() : nullptr;
+    // An empty caption keeps the old one.
+    if (caption.isEmpty() || !file) {
+        UpdateThumbTile(item.row(), true);
+        return;
+    }
+    const QPointer<TGalleryForm> self(this);
+    if (caption != file->GetName() && RenameItem)
+        RenameItem(fileItem, caption);
+    // The rename waited on the phone: the row is found again, and shows
+    // what was typed even when the phone refused it.
+    if (!self || !edited.isValid())
+        return;
+    if (TFileRec *rec = FilesRows->Row(edited.row())) {
+        rec->Caption = caption;
+        FilesRows->RowChanged(edited.row());
+        UpdateThumbTile(edited.row(), true);
+    }
+}
+
+void TGalleryForm::FilesGridEdited(int row)
+{
+    const TFileRec *rec = FilesRows->Row(row);
+    if (!rec)
+        return;
+    FilesRows->RowChanged(row);
+    // A new name may move the row when the grid is in name order; it keeps
+    // the focus wherever it goes.
+    if (SortColumn == gcName) {
+        const QString path = rec->Path;
+        SortGrid();
+        for (int at = 0; at < FilesRows->RowCount(); ++at)
+            if (FilesRows->Row(at)->Path == path)
+                row = at;
+    }
+    FocusFileRow(row);
+    UpdateActionTexts();
+}

@@ -8,9 +8,14 @@
 #include <QIcon>
 #include <QImage>
 #include <QListView>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QStringList>
 #include <QStyledItemDelegate>
 
+#include <functional>
+
+class QLineEdit;
 class TGalleryFilesModel;
 
 // The size of a thumbnail item's icon area for a screen of `screen`
@@ -73,7 +78,13 @@ public:
     // Every item, by the one column the list shows.
     void selectAll() override;
     // A caption editor is open.
-    bool Editing() const { return state() == EditingState; }
+    bool Editing() const { return state() == EditingState || !captionEditor_.isNull(); }
+    // The caption editor: F2 or a click on a selected item opens it over
+    // an item MayEditCaption allows; Return or leaving it hands the typed
+    // text to CaptionEdited, Esc drops it.
+    std::function<bool(const QModelIndex &item)> MayEditCaption;
+    std::function<void(const QModelIndex &item, const QString &caption)> CaptionEdited;
+    QLineEdit *CaptionEditor() const;
 
     // -1 while the list fills or a command works on it: the loader waits
     // and only the placeholder is painted.
@@ -91,6 +102,8 @@ public:
     QPoint PressPoint = {-1, -1};
 
 protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     // Over an item the list's hint is the item's phone path.
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -100,6 +113,10 @@ protected:
 
 private:
     void DescribePlaceholder();
+    void EndCaptionEdit(bool store);
+
+    QPointer<QLineEdit> captionEditor_;
+    QPersistentModelIndex captionItem_;
 
     TGalleryThumbDelegate *items_;
     int tag_ = 0;

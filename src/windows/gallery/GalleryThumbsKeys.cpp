@@ -24,6 +24,8 @@ bool TGalleryForm::eventFilter(QObject *watched, QEvent *event)
             return true;
         if (watched == FilesGrid && FilesGridKeyDown(key))
             return true;
+        if (watched == FoldersTree && FoldersTreeKeyDown(key))
+            return true;
     }
     return TSectionParentForm::eventFilter(watched, event);
 }
@@ -74,6 +76,18 @@ bool TGalleryForm::FilesGridKeyDown(QKeyEvent *event)
 {
     if (FilesViewMode != 0 || FilesGrid->Editing())
         return false;
+    // Enter on the picture opens the row; on the name it edits the name.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        const QModelIndex current = FilesGrid->currentIndex();
+        if (current.column() == gcPicture) {
+            OpenItem(current.row());
+            return true;
+        }
+        if (current.column() == gcName && RenameItem) {
+            FilesGrid->edit(current);
+            return true;
+        }
+    }
     return CommandKey(event);
 }
 
@@ -103,6 +117,10 @@ bool TGalleryForm::ThumbsListKeyDown(QKeyEvent *event)
         return true;
     };
     switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        OpenItem(row);
+        return true;
     case Qt::Key_PageUp:
         return row < page ? focusOnly(0) : false;
     case Qt::Key_PageDown:

@@ -63,7 +63,10 @@ void TGalleryForm::CreateThumbsControls()
     ThumbsList->installEventFilter(this);
     FilesGrid->installEventFilter(this);
     connect(ThumbsList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { UpdateActionTexts(); });
+            [this] {
+                if (!Busy)
+                    UpdateActionTexts();
+            });
 
     ProgressPanel = new QProgressBar(GalleryStatusBar);
     ProgressPanel->setObjectName(QStringLiteral("ProgressPanel"));

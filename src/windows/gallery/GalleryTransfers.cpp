@@ -1,8 +1,10 @@
 #include "windows/gallery/GalleryTransfers.h"
 
 #include "link/core/DisplayTexts.h"
+#include "link/phone/n7650sys.h"
 #include "shell/ShellHost.h"
 #include "shell/controls/Wait2.h"
+#include "windows/gallery/GalleryCommands.h"
 #include "windows/gallery/GalleryTexts.h"
 
 #include <QApplication>
@@ -80,9 +82,9 @@ QString RenameErrorText(int status, const QString &oldName)
             .arg(oldName, GalleryTr("A file with the name you specified already exists. Specify a different "
                                     "filename."));
     case 28:
-        return GalleryTr("A filename cannot contain any of the following characters: \\ / : * ? \" < > |");
+        return GalleryStatusReason(status, QString());
     default:
-        return GalleryTr("Cannot rename \"%1\": %2").arg(oldName, GalleryTr("Unknown error."));
+        return GalleryTr("Cannot rename \"%1\": %2").arg(oldName, GalleryStatusReason(fsNoReply, QString()));
     }
 }
 

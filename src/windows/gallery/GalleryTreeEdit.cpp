@@ -14,7 +14,8 @@ TGalleryTreeEdit::TGalleryTreeEdit(TGalleryForm *form, const QModelIndex &index)
 
 TEditorClass TGalleryTreeEdit::GetEditorClass()
 {
-    if (!form_ || !index_.isValid() || index_.column() != gcName || !form_->FilesRows->FileAt(index_.row()))
+    const TMobileFile *file = form_ && index_.isValid() ? form_->FilesRows->FileAt(index_.row()) : nullptr;
+    if (!file || index_.column() != gcName || file->IsReadOnly)
         return TEditorClass::None;
     return TEditorClass::FilteredEdit;
 }
@@ -38,8 +39,8 @@ void TGalleryTreeEdit::SetValue(const QVariant &value)
     } catch (const std::exception &error) {
         CallLogger.Log(QStringLiteral("GalleryForm.RenameItem - ") + QString::fromUtf8(error.what()));
     }
-    if (form_)
-        form_->FilesRows->RowChanged(index_.row());
+    if (form_ && index_.isValid())
+        form_->FilesGridEdited(index_.row());
 }
 
 QRect TGalleryTreeEdit::AdjustEditBounds(const QRect &proposed)

@@ -100,7 +100,9 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     FilesGrid->Cells()->SetTreeEditFactory([self = QPointer<TGalleryForm>(this)](const QModelIndex &index) {
         return std::unique_ptr<ITreeEdit>(new TGalleryTreeEdit(self, index));
     });
+    RenameItem = [this](TFileTreeItem *item, const QString &newName) { RenamePhoneItem(item, newName); };
     UpdateNameEditing();
+    ConnectThumbsCaptionEditing();
     FilesGrid->EmptyText = EmptyGridText();
     QHeaderView *header = FilesGrid->header();
     header->setStretchLastSection(true);
@@ -111,8 +113,16 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     FilesGrid->setColumnHidden(gcDimensions, true);
     FilesGrid->setColumnHidden(gcLength, true);
     connect(header, &QHeaderView::sectionClicked, this, &TGalleryForm::FilesGridHeaderClick);
-    connect(FilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActionTexts(); });
-    connect(FilesGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActionTexts(); });
+    // While a command of the window runs, each row it removes moves the
+    // selection; the command updates the texts once at its end.
+    connect(FilesGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!Busy)
+            UpdateActionTexts();
+    });
+    connect(FilesGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!Busy)
+            UpdateActionTexts();
+    });
 
     FoldersRows = new TGalleryFoldersModel(this);
     FoldersTree->setModel(FoldersRows);
@@ -160,6 +170,7 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     CreateThumbsControls();
     CreatePreviewControls();
     CreateFolderPageControls();
+    CreateFolderTreeCommands();
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TGalleryForm::ClipboardChanged);
 
     OnPhoneStatus = [this](IPhone *) { PhoneDataChanged(); };
@@ -239,8 +250,11 @@ QLabel *TGalleryForm::Label(const char *name) const
 
 void TGalleryForm::UpdateNameEditing()
 {
-    FilesGrid->setEditTriggers(RenameItem ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
-                                          : QAbstractItemView::NoEditTriggers);
+    const QAbstractItemView::EditTriggers triggers =
+        RenameItem ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
+                   : QAbstractItemView::NoEditTriggers;
+    FilesGrid->setEditTriggers(triggers);
+    ThumbsList->setEditTriggers(triggers);
 }
 
 // ---- settings ----

@@ -9,6 +9,7 @@
 #include "shell/ReportMenus.h"
 #include "shell/SectionParentForm.h"
 #include "windows/gallery/GalleryActionRules.h"
+#include "windows/gallery/GalleryFolderMenuRules.h"
 #include "windows/gallery/GalleryOpenDialogs.h"
 #include "windows/gallery/GallerySettings.h"
 
@@ -23,6 +24,9 @@
 #include <optional>
 
 class IShellHost;
+namespace Zandrel {
+class IDesktopApplications;
+}
 class QAction;
 class QElapsedTimer;
 class QKeyEvent;
@@ -173,6 +177,14 @@ public:
     std::function<void(TFileTreeItem *item, const QString &newName)> RenameItem;
     // Offers the name editor exactly while a rename command is there.
     void UpdateNameEditing();
+    // After the grid's name editor: the row shows its new name, in its
+    // place of the order, focused and selected.
+    void FilesGridEdited(int row);
+    // The thumbnail list's caption editor: offered for a writable file of
+    // a connected phone; a new caption renames the file and stays shown,
+    // an empty one keeps the old caption.
+    bool ThumbsListEditing(const QModelIndex &item) const;
+    void ThumbsListEdited(const QModelIndex &item, const QString &caption);
 
     // ---- file transfers (GalleryTransfers*.cpp) ----
     // Each runs to its end within the call, serving the event queue while it
@@ -185,6 +197,8 @@ public:
     void ReadFolderFiles(const QList<QModelIndex> &nodes);
     // Reads the listing below a folder tree node for file-model kind 1 to 3.
     void ReadFolderInfo(const QModelIndex &node, int fileModelKind);
+    // The same below a path of the file tree; empty: the whole phone.
+    void ReadListingOf(const QString &path, int fileModelKind);
     // Renames a phone file or folder and tells the user when the phone
     // refuses; the name editor's RenameItem.
     void RenamePhoneItem(TFileTreeItem *item, const QString &newName);
@@ -257,6 +271,76 @@ public:
     // The phone tree shows CurrentFolder's parent, or from a drive the
     // media kind's node.
     void UpButtonClick();
+
+    // The Read button's drop-down; its items follow the rules as it opens.
+    QMenu *ReadMenu = nullptr;
+    void ReadMenuPopup();
+
+    // ---- the folder tree's commands (GalleryFolderTree.cpp and the files
+    // of each command) ----
+    QMenu *FoldersPopupMenu = nullptr;
+    // States and captions of the folder menu's items for the focused node.
+    void FoldersPopupMenuPopup();
+    TGalleryFolderMenuSnapshot FolderMenuSnapshot() const;
+    // A file node's unread file is read; a drive or folder's listing.
+    void ReadFolderInfoItemClick();
+    // The unread files below the focused drive or folder, or below every
+    // node of the tree.
+    void ReadFolderFilesItemClick();
+    void lbReadAllFilesClick();
+    // Enter, double click and "Open": a drive or folder is shown in the
+    // phone tree and opens or closes; a read picture opens in TPreviewForm,
+    // a read melody or video with the desktop's player; an unread file is
+    // read.
+    void FoldersTreeDblClick(const QModelIndex &node);
+    void ReadTreeFileBody(const QString &path);
+    // A picture of the phone, by path, in the full-window preview.
+    void OpenPicture(const QString &path);
+    // Hands a local copy to the desktop, which opens it by its content;
+    // without a default player the user may choose one ("Open with"). A
+    // refusal, or no player at all, is traced.
+    bool OpenLocalCopy(const QString &localPath);
+    // The desktop's applications "Open with" offers; none: the system's.
+    // Tests set it.
+    Zandrel::IDesktopApplications *DesktopApplications = nullptr;
+    // Makes a folder, named in TNewFolderForm, below the focused node and
+    // focuses it.
+    void NewFolderItemClick();
+    // The focused folder or file through the rename dialog.
+    void RenameItemClick();
+    // Each asks the new name and renames; the path of the item afterwards
+    // (the old one when nothing changed).
+    QString RenameFileItem(const QString &path);
+    QString RenameFolderItem(const QString &path);
+    // The focused or selected nodes after the question: a folder alone is
+    // emptied file by file (DeleteFolderItem), several go with the
+    // progress window.
+    void DeleteItemClick();
+    bool DeleteFolderItem(const QString &path);
+    // How long the wait window shows before a folder's files go, so that
+    // it appears before the phone holds the link.
+    int DeleteFolderPauseMs = 500;
+    // A folder left without children is shown closed.
+    void CollapseEmptyFolder(const QString &path);
+    // The focused node's drive, folder or file in TPropertiesForm; a new
+    // name there renames it.
+    void PropertiesFolderItemClick();
+    // Writes the files chosen in the kind's open dialog into CurrentFolder,
+    // at its drive's location; only Details writes.
+    void AddFilesItemClick();
+    // The grid's or list's row: a read picture opens in the preview, an
+    // unread one is read, a melody or video plays.
+    void OpenItem(int row);
+    // The focused row, when its file is read.
+    void PreviewItemClick();
+    // The preview panel's "Read file" and its link: the selected files
+    // when several rows are selected, else the focused one.
+    void btnReadFileClick();
+    // The focused node in the name column; invalid when none.
+    QModelIndex FocusedFolderNode() const;
+    TFileTreeItem *FolderNodeItem(const QModelIndex &node) const;
+    // The phone tree's node of MediaKind; none for all kinds.
+    TTreeNode *MediaKindPhoneNode() const;
 
     // The snapshot the rules read, taken from the grid.
     TGalleryActionSnapshot ActionSnapshot() const;
@@ -371,6 +455,16 @@ private:
     void PreviewTimerTimer();
     void PreviewFilePanelClose();
     void CreateFolderPageControls();
+    void CreateFolderTreeCommands();
+    void ConnectOpenCommands();
+    void CreateReadMenu();
+    void ConnectThumbsCaptionEditing();
+    // The selected nodes' paths in the tree's order.
+    QStringList SelectedFolderPaths() const;
+    void ShowTreeError(const QString &text);
+    // The file nodes below `under` (the tree's top for an invalid index)
+    // whose local copy is not on disk.
+    QList<QModelIndex> UnreadFileNodes(const QModelIndex &under) const;
     void NavigateThumbsPreview(int code);
     void NavigateGridPreview(int code);
     void NavigateTreePreview(int code);
@@ -383,6 +477,8 @@ protected:
     bool FilesGridKeyDown(QKeyEvent *event);
     // The keys of the commands shared by grid and list; true when handled.
     bool CommandKey(QKeyEvent *event);
+    // Enter opens the focused node, Delete deletes the selected ones.
+    bool FoldersTreeKeyDown(QKeyEvent *event);
     bool RunEnabledCommand(const char *name);
     void WMHintShown(THintInfo &hint);
     void resizeEvent(QResizeEvent *event) override;

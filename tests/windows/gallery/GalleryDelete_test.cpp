@@ -135,3 +135,36 @@ TEST_F(GalleryDeleteTest, CancelEndsAfterTheCurrentFile)
     EXPECT_TRUE(OnPhone("p03.png"));
     EXPECT_EQ(form->BusyCount(), 0);
 }
+
+// The loader neither runs nor is restarted by a queued turn while the
+// thumbnails are deleted, and goes on afterwards.
+TEST_F(GalleryDeleteTest, TheThumbnailLoaderRestsDuringTheDelete)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    window->ViewModeButtonClick();
+    ASSERT_EQ(window->FilesViewMode, 1);
+    window->ThumbsReader->start();
+    const int tag = window->ThumbsList->Tag();
+    ASSERT_NE(tag, -1);
+    boxAnswer = QMessageBox::Yes;
+    bool loaderRan = false;
+    bool tagKept = true;
+    FollowOverallText([&](const QString &) {
+        loaderRan |= window->ThumbsReader->isActive();
+        tagKept &= window->ThumbsList->Tag() == -1;
+    });
+    SelectRows(*window->ThumbsList, *window, {0, 1, 2});
+
+    window->Action("DeleteButton")->trigger();
+    follower->stop();
+
+    EXPECT_FALSE(overallTexts.isEmpty());
+    EXPECT_FALSE(loaderRan);
+    EXPECT_TRUE(tagKept);
+    EXPECT_TRUE(window->ThumbsReader->isActive());
+    EXPECT_EQ(window->ThumbsList->Tag(), tag);
+    EXPECT_EQ(window->FilesRows->RowCount(), 7);
+}

@@ -3,6 +3,8 @@
 
 #include "GalleryTransferRig.h"
 
+#include "link/core/TraceLog.h"
+#include "platform/DesktopApplications.h"
 #include "shell/DesktopHandoff.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 
@@ -10,6 +12,19 @@
 #include <QMessageBox>
 
 namespace {
+
+// A desktop where nothing declares any type; records what was asked.
+class TNoPlayerApplications : public Zandrel::IDesktopApplications
+{
+public:
+    QList<Zandrel::TDesktopApplication> ApplicationsFor(const QString &mimeType) override
+    {
+        asked << mimeType;
+        return {};
+    }
+    bool Launch(const QString &, const QString &, QString &) override { return false; }
+    QStringList asked;
+};
 
 class GalleryPlayTest : public GalleryTransferRig
 {
@@ -118,4 +133,37 @@ TEST_F(GalleryPlayTest, WithoutASoundOutputNothingPlays)
     window->PlayItemClick();
     EXPECT_EQ(boxes, QStringList{S("No sound devices are present in the system!")});
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// The desktop has no player: "Open with" is tried for a real melody and its
+// "not available" traced; a copy that is no media is never offered to any
+// application, and its refusal is traced.
+TEST_F(GalleryPlayTest, NoPlayerOrNoMediaIsTracedAndNothingRuns)
+{
+    TGalleryForm *window = OpenDigital();
+    ASSERT_NE(window, nullptr);
+    TNoPlayerApplications applications;
+    window->DesktopApplications = &applications;
+    SetURLOpener([](const QUrl &) { return false; });
+    boxAnswer = QMessageBox::Yes;
+    const auto traced = [] {
+        QStringList lines;
+        for (const QByteArray &line : CallLogger.Lines())
+            if (line.contains("GalleryForm.PlayButton - "))
+                lines << QString::fromUtf8(line);
+        return lines;
+    };
+    CallLogger.Clear();
+
+    FocusFile(*window, "tone.amr");
+    window->PlayItemClick();
+    ASSERT_EQ(applications.asked.size(), 1);
+    ASSERT_EQ(traced().size(), 1);
+    EXPECT_TRUE(traced().first().contains(S("not available"))) << traced().first().toStdString();
+
+    FocusFile(*window, "fake.amr");
+    window->PlayItemClick();
+    EXPECT_EQ(applications.asked.size(), 1);
+    ASSERT_EQ(traced().size(), 2);
+    EXPECT_TRUE(traced().last().contains(S("not a picture, sound or video"))) << traced().last().toStdString();
 }

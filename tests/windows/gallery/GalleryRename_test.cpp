@@ -5,7 +5,12 @@
 #include "GalleryTransferRig.h"
 
 #include "link/core/Converters.h"
+#include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/GalleryTreeEdit.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
 
 namespace {
 
@@ -90,4 +95,94 @@ TEST_F(GalleryRenameTest, TheNameEditorRenamesOnlyWhileConnectedAndIdle)
     ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }, 5000));
     TGalleryTreeEdit(window, window->FilesRows->index(RowOf(*window, "p08.png"), gcName)).SetValue(S("gone"));
     EXPECT_EQ(RequestsOf(AgentRequest::RenameFile), renames + 1);
+}
+
+// F2 opens the name's editor in the grid and the caption's in the list; the
+// list renames on Return and shows what was typed.
+TEST_F(GalleryRenameTest, F2EditsTheNameInTheGridAndTheCaptionInTheList)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    const int p03 = RowOf(*window, "p03.png");
+    window->FilesGrid->setCurrentIndex(window->FilesRows->index(p03, gcName));
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->FilesGrid, &f2);
+    EXPECT_TRUE(window->FilesGrid->Editing());
+    window->FilesGrid->setFocus();
+    QKeyEvent escapeFirst(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    if (QWidget *editor = QApplication::focusWidget())
+        QCoreApplication::sendEvent(editor, &escapeFirst);
+    ASSERT_FALSE(window->FilesGrid->Editing());
+    // Enter on the name edits it too.
+    window->FilesGrid->setCurrentIndex(window->FilesRows->index(p03, gcName));
+    QKeyEvent enterName(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->FilesGrid, &enterName);
+    EXPECT_TRUE(window->FilesGrid->Editing());
+    window->FilesGrid->setFocus();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    if (QWidget *editor = QApplication::focusWidget())
+        QCoreApplication::sendEvent(editor, &escape);
+
+    window->ViewModeButtonClick();
+    ASSERT_EQ(window->FilesViewMode, 1);
+    const int p04 = RowOf(*window, "p04.png");
+    window->ThumbsList->setCurrentIndex(window->FilesRows->index(p04, gcName));
+    QCoreApplication::sendEvent(window->ThumbsList, &f2);
+    QLineEdit *caption = window->ThumbsList->CaptionEditor();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(window->ThumbsList->Editing());
+    EXPECT_EQ(caption->text(), S("p04.png"));
+    caption->setText(S("shore"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(caption, &enter);
+
+    EXPECT_FALSE(window->ThumbsList->Editing());
+    EXPECT_TRUE(OnPhone("shore.png"));
+    const int renamed = RowOf(*window, "shore.png");
+    ASSERT_GE(renamed, 0);
+    EXPECT_EQ(window->FilesRows->index(renamed, gcName).data(TGalleryFilesModel::CaptionRole).toString(), S("shore"));
+}
+
+TEST_F(GalleryRenameTest, AnEmptyCaptionOrAReadOnlyFileRenamesNothing)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    window->ViewModeButtonClick();
+    const qsizetype renames = RequestsOf(AgentRequest::RenameFile);
+    const QModelIndex p05 = window->FilesRows->index(RowOf(*window, "p05.png"), gcName);
+
+    window->ThumbsListEdited(p05, QString());
+    EXPECT_EQ(p05.data(TGalleryFilesModel::CaptionRole).toString(), S("p05.png"));
+
+    window->FilesRows->ItemAt(p05.row())->Entry()->IsReadOnly = true;
+    EXPECT_FALSE(window->ThumbsListEditing(p05));
+    EXPECT_EQ(RequestsOf(AgentRequest::RenameFile), renames);
+}
+
+// The grid in name order takes the renamed row to its new place, focused;
+// a read-only file offers no editor.
+TEST_F(GalleryRenameTest, TheRenamedRowMovesToItsPlaceAndKeepsTheFocus)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->SortColumn, gcName);
+    const int first = RowOf(*window, "p01.png");
+    ASSERT_TRUE(first == 0 || first == 9) << first;
+
+    TGalleryTreeEdit(window, window->FilesRows->index(first, gcName)).SetValue(S("zz"));
+
+    const int renamed = RowOf(*window, "zz.png");
+    EXPECT_EQ(renamed, 9 - first);
+    EXPECT_EQ(window->FilesGrid->currentIndex().row(), renamed);
+    EXPECT_TRUE(window->FilesGrid->selectionModel()->isRowSelected(renamed, QModelIndex()));
+
+    window->FilesRows->ItemAt(RowOf(*window, "p05.png"))->Entry()->IsReadOnly = true;
+    EXPECT_EQ(TGalleryTreeEdit(window, window->FilesRows->index(RowOf(*window, "p05.png"), gcName)).GetEditorClass(),
+              TEditorClass::None);
 }

@@ -570,8 +570,11 @@ TEST_F(GalleryWindowTest, TheNameEditorKeepsThePathShortAndRenamesOnlyWhenItMay)
     form->TreeViewMode = false;
     Show(FolderNode(Nodes().ImagesNode, "c:\\Nokia\\Images\\Holiday\\"));
     ASSERT_EQ(form->FilesRows->rowCount(), 2);
-    // No rename command yet: no editing.
+    // No rename command: no editing.
+    form->RenameItem = nullptr;
+    form->UpdateNameEditing();
     EXPECT_EQ(form->FilesGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(form->ThumbsList->editTriggers(), QAbstractItemView::NoEditTriggers);
     QStringList renamed;
     form->RenameItem = [&](TFileTreeItem *item, const QString &name) { renamed << item->GetName() + u'>' + name; };
     form->UpdateNameEditing();

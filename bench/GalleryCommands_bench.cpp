@@ -1,0 +1,288 @@
+// The gallery window's commands against the simulated agent, unpaced, on
+// the tests' stand-in shell.
+//
+// - BM_ServiceDelete / BM_DeleteSelected: 500 files deleted by the file
+//   service's own DeleteFile, the baseline, then 500 others by the window's
+//   delete of several rows; "window_ms_per_file" is the window's time per
+//   file beyond the baseline's, which should stay under 2 ms; "max_gap_ms"
+//   is the longest event-loop pass (a 10 ms timer measures), which should
+//   stay under 50 ms.
+// - BM_ServiceListings / BM_ReadAllGalleryListing: a phone of 2,000 folders
+//   and 10,000 files listed by the file service's three ReadTree calls, the
+//   baseline, then by "Read All Gallery" up to the end of its listings (the
+//   bodies are left unread); "ratio" is the window's time over the
+//   baseline's, which should stay under 1.1.
+
+#include "LoopGapMeter.h"
+
+#include "link/phone/FileTree.h"
+#include "link/phone/NodeTree.h"
+#include "link/phone/n7650Phone.h"
+#include "link/store/PhoneBasicInfo.h"
+#include "link/store/PhoneDataFolder.h"
+#include "link/transport/ComReader.h"
+#include "phonesim/PhoneSim.h"
+#include "phonesim/SimFiles.h"
+#include "services/files/FilesPhoneService.h"
+#include "shell/SectionSwitch.h"
+#include "shell/controls/Wait2.h"
+#include "support/shell/FakeShellHost.h"
+#include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/GalleryUnit.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QStackedWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int DeleteCount = 500;
+constexpr int ListingFolders = 2000;
+constexpr int FilesPerFolder = 5;
+const QString CommandsBenchFolder = QStringLiteral("C:\\Nokia\\Images\\");
+
+// A phone on the simulator with the gallery window over one node.
+struct TCommandsBenchRig
+{
+    explicit TCommandsBenchRig(const std::function<void(PhoneDescription &)> &fill)
+    {
+        sim.WithPhone([&fill](PhoneDescription &phone) {
+            phone.Drive(QLatin1Char('C'))->freeSpace = 64ull << 20;
+            fill(phone);
+        });
+        auto *link = new TComReader;
+        if (!sim.Start(0) || !link->OpenDevice(sim.SlavePath(), false)) {
+            delete link;
+            return;
+        }
+        const QString imei = sim.Phone().identity.imei;
+        TPhoneBasicInfo info;
+        info.IMEI = imei;
+        info.Model = QStringLiteral("NHL-10");
+        CreateFolderPath(PhoneDataFolder::PathOf(imei));
+        info.SaveToFile(PhoneDataFolder::PathOf(imei) + QStringLiteral("/BasicInfo.dat"), 0, QString());
+        phone = std::make_unique<TSymbianPhone>();
+        phone->SetIMEI(imei);
+        phone->LoadFromDisk(PhoneDataFolder::PathOf(imei), true);
+        phone->AddService(std::make_unique<TFilesPhoneService>(*phone));
+        phone->Attach(link);
+        QDeadlineTimer deadline(10000);
+        while (!phone->IsConnected() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        files = PhoneFiles(*phone);
+        ok = phone->IsConnected() && files;
+    }
+    ~TCommandsBenchRig()
+    {
+        delete form;
+        const QString folder = phone ? PhoneDataFolder::PathOf(phone->GetIMEI()) : QString();
+        phone.reset();
+        sim.Stop();
+        if (!folder.isEmpty())
+            QDir(folder).removeRecursively();
+    }
+
+    // The window over the phone tree's node of `folders` below the images.
+    void ShowNode(const QStringList &folders)
+    {
+        phone->SetTree(&tree);
+        phone->BuildPhoneTree();
+        TTreeNode *node = phone->Nodes().ImagesNode;
+        for (const QString &caption : folders) {
+            TTreeNode *next = nullptr;
+            for (int i = 0; node && i < node->ChildCount(); ++i)
+                if (node->Child(i)->Data().Caption.compare(caption, Qt::CaseInsensitive) == 0)
+                    next = node->Child(i);
+            node = next;
+        }
+        form = CreateSectionForm<TGalleryForm>(nullptr, host);
+        form->resize(1000, 700);
+        form->TreeViewMode = false;
+        form->FilesViewMode = 0;
+        form->SetSectionTarget(MakeSectionTarget(tree, phone.get(), node ? node : phone->Nodes().ImagesNode));
+        form->show();
+    }
+
+    PhoneSim sim;
+    TFakeShellHost host;
+    TNodeTree tree;
+    std::unique_ptr<TSymbianPhone> phone;
+    TFilesPhoneService *files = nullptr;
+    TGalleryForm *form = nullptr;
+    bool ok = false;
+    double baselineMs = 0;
+};
+
+QString DeleteBenchFile(const char *folder, int i)
+{
+    return CommandsBenchFolder + QLatin1String(folder) + QStringLiteral("\\d%1.png").arg(i, 3, 10, QLatin1Char('0'));
+}
+
+TCommandsBenchRig &DeleteRig()
+{
+    // Left to the end of the process: the window must not outlive the
+    // application object that the main ends first.
+    static auto *rig = [] {
+        auto *made = new TCommandsBenchRig([](PhoneDescription &phone) {
+            for (const char *folder : {"Base", "Window"})
+                for (int i = 0; i < DeleteCount; ++i)
+                    StoreSimFile(phone, DeleteBenchFile(folder, i), QByteArray(64, 'x'),
+                                 QDateTime(QDate(2008, 1, 1), QTime(9, 0)));
+        });
+        if (made->ok && made->files->ReadMediaTree(0x0E, true, true, {})) {
+            made->ShowNode({QStringLiteral("Local Disk (C:)"), QStringLiteral("nokia"), QStringLiteral("Images"),
+                            QStringLiteral("Window")});
+            made->ok = made->form->FilesRows->RowCount() == DeleteCount;
+        } else {
+            made->ok = false;
+        }
+        return made;
+    }();
+    return *rig;
+}
+
+void BM_ServiceDelete(benchmark::State &state)
+{
+    TCommandsBenchRig &rig = DeleteRig();
+    if (!rig.ok) {
+        state.SkipWithError("no gallery over the simulator");
+        return;
+    }
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < DeleteCount; ++i) {
+            TFileTreeItem *item = rig.files->FindItem(DeleteBenchFile("Base", i));
+            if (!item || rig.files->DeleteFile(item, true) > 1) {
+                state.SkipWithError("delete failed");
+                return;
+            }
+        }
+        rig.baselineMs = double(clock.elapsed());
+    }
+    state.counters["ms_per_file"] = rig.baselineMs / DeleteCount;
+}
+
+void BM_DeleteSelected(benchmark::State &state)
+{
+    TCommandsBenchRig &rig = DeleteRig();
+    if (!rig.ok) {
+        state.SkipWithError("no gallery over the simulator");
+        return;
+    }
+    QStringList paths;
+    for (int row = 0; row < rig.form->FilesRows->RowCount(); ++row)
+        paths << rig.form->FilesRows->Row(row)->Path;
+    TLoopGapMeter gaps;
+    qint64 maxGap = 0;
+    double windowMs = 0;
+    for (auto _ : state) {
+        gaps.Start();
+        QElapsedTimer clock;
+        clock.start();
+        rig.form->DeleteFileRows(paths);
+        windowMs = double(clock.elapsed());
+        maxGap = std::max(maxGap, gaps.Stop());
+        if (rig.form->FilesRows->RowCount() != 0) {
+            state.SkipWithError("not every file went");
+            return;
+        }
+    }
+    state.counters["ms_per_file"] = windowMs / DeleteCount;
+    state.counters["window_ms_per_file"] = (windowMs - rig.baselineMs) / DeleteCount;
+    state.counters["max_gap_ms"] = double(maxGap);
+}
+
+TCommandsBenchRig &ListingRig()
+{
+    static auto *rig = [] {
+        auto *made = new TCommandsBenchRig([](PhoneDescription &phone) {
+            // A phone of its own beside the delete rig's.
+            phone.identity.imei = QStringLiteral("352099001761977");
+            for (int folder = 0; folder < ListingFolders; ++folder)
+                for (int i = 0; i < FilesPerFolder; ++i)
+                    StoreSimFile(phone,
+                                 CommandsBenchFolder + QStringLiteral("F%1\\f%2.png").arg(folder, 4, 10,
+                                                                                           QLatin1Char('0'))
+                                                                                     .arg(i),
+                                 QByteArray(32, 'y'), QDateTime(QDate(2008, 1, 1), QTime(9, 0)));
+        });
+        if (made->ok && made->files->ScanDrives(true)) {
+            made->ShowNode({});
+        } else {
+            made->ok = false;
+        }
+        return made;
+    }();
+    return *rig;
+}
+
+void BM_ServiceListings(benchmark::State &state)
+{
+    TCommandsBenchRig &rig = ListingRig();
+    if (!rig.ok) {
+        state.SkipWithError("no gallery over the simulator");
+        return;
+    }
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int kind = 1; kind <= 3; ++kind)
+            if (!rig.files->ReadTree(rig.files->Root(), kind, true, true, {})) {
+                state.SkipWithError("listing failed");
+                return;
+            }
+        rig.baselineMs = double(clock.elapsed());
+    }
+    state.counters["files"] = double(rig.files->CountFiles(rig.files->Root(), 1, 0));
+}
+
+void BM_ReadAllGalleryListing(benchmark::State &state)
+{
+    TCommandsBenchRig &rig = ListingRig();
+    if (!rig.ok) {
+        state.SkipWithError("no gallery over the simulator");
+        return;
+    }
+    TLoopGapMeter gaps;
+    qint64 maxGap = 0;
+    double listingMs = 0;
+    for (auto _ : state) {
+        CreateWaitForm();
+        QElapsedTimer clock;
+        // The listings end where the progress window turns to its first
+        // page for the bodies: the time is taken there and the bodies are
+        // cancelled.
+        const QMetaObject::Connection turned =
+            QObject::connect(WaitForm2->NBPages, &QStackedWidget::currentChanged, [&](int page) {
+                if (page == 0 && clock.isValid() && listingMs == 0) {
+                    listingMs = double(clock.elapsed());
+                    WaitForm2->SetCancelled(true);
+                }
+            });
+        gaps.Start();
+        clock.start();
+        rig.form->lbReadGalleryClick();
+        maxGap = std::max(maxGap, gaps.Stop());
+        QObject::disconnect(turned);
+    }
+    state.counters["listing_ms"] = listingMs;
+    state.counters["ratio"] = rig.baselineMs > 0 ? listingMs / rig.baselineMs : 0;
+    state.counters["max_gap_ms"] = double(maxGap);
+}
+
+// The baselines run first: the window's figures compare with them.
+BENCHMARK(BM_ServiceDelete)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteSelected)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServiceListings)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAllGalleryListing)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace

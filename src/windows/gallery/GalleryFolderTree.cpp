@@ -1,0 +1,330 @@
+// The folder tree's own commands: its popup menu with the states of its
+// items, reading a node's listing or its unread files, and opening a node
+// (Enter, double click, "Open"/"Preview"). Nodes are named by path; every
+// command finds its item again after each wait.
+
+#include "windows/gallery/GalleryUnit.h"
+
+#include "link/core/TraceLog.h"
+#include "link/phone/FileTree.h"
+#include "link/phone/NodeTree.h"
+#include "link/phone/Phone.h"
+#include "services/files/n7650files.h"
+#include "shell/DesktopHandoff.h"
+#include "shell/OpenWithDlg.h"
+#include "shell/ShellHost.h"
+#include "windows/gallery/GalleryFolderMenuRules.h"
+#include "windows/gallery/GalleryFolders.h"
+#include "windows/gallery/GalleryIcons.h"
+#include "windows/gallery/GalleryRows.h"
+#include "windows/gallery/GalleryTexts.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace {
+
+// The items of the folder tree's menu in menu order, with their design
+// captions; the popup renames some of them by the node and the kind.
+struct TFolderMenuRow
+{
+    const char *Name;
+    const char *Caption;
+};
+
+const TFolderMenuRow FolderMenuRows[] = {
+    {"OpenFolderItem", QT_TRANSLATE_NOOP("TGalleryForm", "Open")},
+    {"ReadFolderInfoItem", QT_TRANSLATE_NOOP("TGalleryForm", "Read folder information")},
+    {"ReadFolderFilesItem", QT_TRANSLATE_NOOP("TGalleryForm", "Read folder files")},
+    {"AddFilesItem", QT_TRANSLATE_NOOP("TGalleryForm", "Add files")},
+    {"NewFolderItem", QT_TRANSLATE_NOOP("TGalleryForm", "New folder...")},
+    {"RenameItem", QT_TRANSLATE_NOOP("TGalleryForm", "Rename...")},
+    {"DeleteItem", QT_TRANSLATE_NOOP("TGalleryForm", "Delete")},
+    {"PropertiesFolderItem", QT_TRANSLATE_NOOP("TGalleryForm", "Properties")},
+};
+
+// The links of each kind's information page beside the folder tree: the
+// whole phone's listing of the kind, and every unread file of the tree.
+struct TInfoPageLinks
+{
+    const char *Page;
+    const char *ListingLink;
+    const char *ListingText;
+    const char *FilesLink;
+    const char *FilesText;
+};
+
+const TInfoPageLinks InfoPageLinks[3] = {
+    {"ImagesInfoTotals", "lbReadImages", QT_TRANSLATE_NOOP("TGalleryForm", "Read images information"),
+     "lbReadAllFiles", QT_TRANSLATE_NOOP("TGalleryForm", "Read all images")},
+    {"MelodiesInfoTotals", "lbUpdateMelodies", QT_TRANSLATE_NOOP("TGalleryForm", "Read melodies information"),
+     "lbReadMelodies", QT_TRANSLATE_NOOP("TGalleryForm", "Read all melodies")},
+    {"VideosInfoTotals", "lbUpdateVideos", QT_TRANSLATE_NOOP("TGalleryForm", "Read videos information"),
+     "lbReadVedeos", QT_TRANSLATE_NOOP("TGalleryForm", "Read all videos")},
+};
+
+// A used link keeps its colour navy.
+void MarkLinkUsed(QLabel *link)
+{
+    QPalette palette = link->palette();
+    palette.setColor(QPalette::Link, QColor(0, 0, 128));
+    link->setPalette(palette);
+}
+
+QLabel *AddInfoLink(QWidget *page, const char *name, const QString &text)
+{
+    auto *layout = page ? qobject_cast<QBoxLayout *>(page->layout()) : nullptr;
+    if (!layout)
+        return nullptr;
+    auto *link = new QLabel(page);
+    link->setObjectName(QString::fromLatin1(name));
+    link->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()));
+    link->setTextFormat(Qt::RichText);
+    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    link->setAccessibleName(text);
+    // Below the totals, above whatever fills the rest of the page.
+    layout->insertWidget(std::min(3, layout->count()), link);
+    return link;
+}
+
+bool LocalCopyOnDisk(const TMobileFile *file)
+{
+    return file && !file->LocalPath.isEmpty() && QFileInfo::exists(file->LocalPath);
+}
+
+void ApplyItemState(QAction *action, const TGalleryMenuItemState &state)
+{
+    action->setEnabled(state.Enabled);
+    if (!state.Caption.isEmpty())
+        action->setText(state.Caption);
+    if (state.Image >= 0)
+        action->setIcon(GalleryImage(state.Image));
+}
+
+} // namespace
+
+void TGalleryForm::CreateFolderTreeCommands()
+{
+    FoldersPopupMenu = new QMenu(this);
+    FoldersPopupMenu->setObjectName(QStringLiteral("FoldersPopupMenu"));
+    FoldersPopupMenu->setAccessibleName(tr("Folder commands"));
+    for (const TFolderMenuRow &row : FolderMenuRows) {
+        auto *action = new QAction(GalleryTr(row.Caption), this);
+        action->setObjectName(QString::fromLatin1(row.Name));
+        action->setEnabled(false);
+        actions_.insert(row.Name, action);
+        FoldersPopupMenu->addAction(action);
+    }
+    connect(FoldersPopupMenu, &QMenu::aboutToShow, this, &TGalleryForm::FoldersPopupMenuPopup);
+    connect(Action("OpenFolderItem"), &QAction::triggered, this, [this] { FoldersTreeDblClick(FocusedFolderNode()); });
+    connect(Action("ReadFolderInfoItem"), &QAction::triggered, this, &TGalleryForm::ReadFolderInfoItemClick);
+    connect(Action("ReadFolderFilesItem"), &QAction::triggered, this, &TGalleryForm::ReadFolderFilesItemClick);
+    connect(Action("AddFilesItem"), &QAction::triggered, this, &TGalleryForm::AddFilesItemClick);
+    connect(Action("NewFolderItem"), &QAction::triggered, this, &TGalleryForm::NewFolderItemClick);
+    connect(Action("RenameItem"), &QAction::triggered, this, &TGalleryForm::RenameItemClick);
+    connect(Action("DeleteItem"), &QAction::triggered, this, &TGalleryForm::DeleteItemClick);
+    connect(Action("PropertiesFolderItem"), &QAction::triggered, this, &TGalleryForm::PropertiesFolderItemClick);
+
+    FoldersTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FoldersTree, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { FoldersPopupMenu->popup(FoldersTree->viewport()->mapToGlobal(at)); });
+    connect(FoldersTree, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &node) { FoldersTreeDblClick(node); });
+    FoldersTree->installEventFilter(this);
+
+    for (int kind = 0; kind < 3; ++kind) {
+        const TInfoPageLinks &names = InfoPageLinks[kind];
+        auto *page = findChild<QWidget *>(QString::fromLatin1(names.Page));
+        if (QLabel *link = AddInfoLink(page, names.ListingLink, GalleryTr(names.ListingText)))
+            connect(link, &QLabel::linkActivated, this, [this, link, kind] {
+                const QPointer<QLabel> used(link);
+                ReadListingOf(QString(), kind + 1);
+                if (used)
+                    MarkLinkUsed(used);
+            });
+        if (QLabel *link = AddInfoLink(page, names.FilesLink, GalleryTr(names.FilesText)))
+            connect(link, &QLabel::linkActivated, this, [this, link] {
+                const QPointer<QLabel> used(link);
+                lbReadAllFilesClick();
+                if (used)
+                    MarkLinkUsed(used);
+            });
+    }
+}
+
+QModelIndex TGalleryForm::FocusedFolderNode() const
+{
+    const QModelIndex current = FoldersTree->currentIndex();
+    return current.isValid() ? current.siblingAtColumn(fcName) : QModelIndex();
+}
+
+TFileTreeItem *TGalleryForm::FolderNodeItem(const QModelIndex &node) const
+{
+    return files_ && node.isValid() ? files_->FindItem(FoldersRows->PathAt(node)) : nullptr;
+}
+
+TGalleryFolderMenuSnapshot TGalleryForm::FolderMenuSnapshot() const
+{
+    TGalleryFolderMenuSnapshot s;
+    s.Ready = IsPhoneConnected() && !Busy;
+    s.MediaKind = MediaKind;
+    if (const TFileTreeItem *item = FolderNodeItem(FocusedFolderNode()); item && item->Entry()) {
+        s.NodeKind = item->GetKind();
+        s.FileRead = s.NodeKind == tikFile && LocalCopyOnDisk(item->Entry());
+        s.DriveKind = files_->GetDriveKind(item->GetPath());
+        s.CanModify = files_->CanModify(item);
+    }
+    return s;
+}
+
+void TGalleryForm::FoldersPopupMenuPopup()
+{
+    const TGalleryFolderMenuStates states = GalleryFolderMenuStates(FolderMenuSnapshot());
+    ApplyItemState(Action("ReadFolderInfoItem"), states.ReadFolderInfo);
+    ApplyItemState(Action("ReadFolderFilesItem"), states.ReadFolderFiles);
+    ApplyItemState(Action("AddFilesItem"), states.AddFiles);
+    ApplyItemState(Action("OpenFolderItem"), states.OpenFolder);
+    ApplyItemState(Action("NewFolderItem"), states.NewFolder);
+    ApplyItemState(Action("RenameItem"), states.Rename);
+    ApplyItemState(Action("DeleteItem"), states.Delete);
+    ApplyItemState(Action("PropertiesFolderItem"), states.Properties);
+}
+
+bool TGalleryForm::FoldersTreeKeyDown(QKeyEvent *event)
+{
+    if (ShowMode != 1 || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        FoldersTreeDblClick(FocusedFolderNode());
+        return true;
+    case Qt::Key_Delete:
+        if (IsPhoneConnected() && !Busy)
+            DeleteItemClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TGalleryForm::ReadFolderInfoItemClick()
+{
+    if (ShowMode != 1 || MediaKind < 0 || MediaKind > 2)
+        return;
+    const QModelIndex node = FocusedFolderNode();
+    const TFileTreeItem *item = FolderNodeItem(node);
+    if (!item)
+        return;
+    if (item->GetKind() == tikFile)
+        FoldersTreeDblClick(node);
+    else
+        ReadFolderInfo(node, FileModelKind(MediaKind));
+}
+
+QList<QModelIndex> TGalleryForm::UnreadFileNodes(const QModelIndex &under) const
+{
+    QList<QModelIndex> unread;
+    for (int row = 0; row < FoldersRows->rowCount(under); ++row) {
+        const QModelIndex node = FoldersRows->index(row, fcName, under);
+        const TFileTreeItem *item = FolderNodeItem(node);
+        if (item && item->GetKind() == tikFile && !LocalCopyOnDisk(item->Entry()))
+            unread << node;
+        unread << UnreadFileNodes(FoldersRows->index(row, 0, under));
+    }
+    return unread;
+}
+
+void TGalleryForm::ReadFolderFilesItemClick()
+{
+    const QModelIndex node = FocusedFolderNode();
+    const TFileTreeItem *item = FolderNodeItem(node);
+    if (!item || item->GetKind() == tikFile)
+        return;
+    ReadFolderFiles(UnreadFileNodes(FoldersRows->index(node.row(), 0, node.parent())));
+}
+
+void TGalleryForm::lbReadAllFilesClick()
+{
+    ReadFolderFiles(UnreadFileNodes(QModelIndex()));
+}
+
+void TGalleryForm::FoldersTreeDblClick(const QModelIndex &clicked)
+{
+    if (!clicked.isValid() || !files_ || !Phone())
+        return;
+    const QModelIndex node = clicked.siblingAtColumn(fcName);
+    const QString path = FoldersRows->PathAt(node);
+    const TFileTreeItem *item = files_->FindItem(path);
+    if (!item || !item->Entry())
+        return;
+    if (item->GetKind() != tikFile) {
+        SelectInPhoneTree(item, MediaKindPhoneNode());
+        FoldersTree->setExpanded(node, !FoldersTree->isExpanded(node));
+        return;
+    }
+    if (LocalCopyOnDisk(item->Entry())) {
+        if (files_->GetMediaKind(item) == pmkImages)
+            OpenPicture(path);
+        else
+            OpenLocalCopy(item->Entry()->LocalPath);
+        FoldersTree->viewport()->update();
+        return;
+    }
+    if (!IsPhoneConnected())
+        return;
+    ReadTreeFileBody(path);
+}
+
+void TGalleryForm::ReadTreeFileBody(const QString &path)
+{
+    const QModelIndex node = FoldersRows->IndexOfPath(path);
+    if (ShowMode != 1 || !node.isValid())
+        return;
+    const QPointer<TGalleryForm> self(this);
+    ReadFolderFiles({node.siblingAtColumn(fcName)});
+    if (!self)
+        return;
+    // The read refreshes the rows: the node is found again by its path.
+    const QModelIndex read = FoldersRows->IndexOfPath(path);
+    FoldersTree->viewport()->update();
+    SelectFolderNode(CurrentFolder());
+    if (read.isValid())
+        ShowSmallPreview(read.siblingAtColumn(fcName));
+}
+
+bool TGalleryForm::OpenLocalCopy(const QString &localPath)
+{
+    QString refusal;
+    if (OpenURL(localPath, &refusal))
+        return true;
+    // An accepted media file the desktop has no default player for is
+    // offered to the applications that declare its type; a refused one is
+    // never offered to anything.
+    if (refusal.isEmpty()) {
+        Zandrel::IDesktopApplications &applications =
+            DesktopApplications ? *DesktopApplications : Zandrel::DesktopApplications();
+        if (OpenWithDialog(localPath, this, refusal, applications))
+            return true;
+        if (refusal.isEmpty())
+            return false;
+    }
+    CallLogger.Log(QStringLiteral("GalleryForm.PlayButton - ") + refusal);
+    return false;
+}
+
+TTreeNode *TGalleryForm::MediaKindPhoneNode() const
+{
+    if (!Phone())
+        return nullptr;
+    const TPhoneNodes &nodes = Phone()->Nodes();
+    return MediaKind == 0 ? nodes.ImagesNode : MediaKind == 1 ? nodes.SoundsNode : MediaKind == 2 ? nodes.VideosNode
+                                                                                                    : nullptr;
+}

@@ -1,0 +1,30 @@
+// The Read button's drop-down: the listing of the folder and the reads of
+// the current, the selected or every file, enabled by the window's rules
+// each time it opens.
+
+#include "windows/gallery/GalleryUnit.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+void TGalleryForm::CreateReadMenu()
+{
+    ReadMenu = new QMenu(this);
+    ReadMenu->setObjectName(QStringLiteral("ReadMenu"));
+    ReadMenu->setAccessibleName(tr("Read"));
+    for (const char *name : {"ReadButton", "ReadCurrentFileItem", "ReadSelectedFilesItem", "ReadAllFilesItem"})
+        ReadMenu->addAction(Action(name));
+    connect(ReadMenu, &QMenu::aboutToShow, this, &TGalleryForm::ReadMenuPopup);
+    if (auto *button = qobject_cast<QToolButton *>(FilesToolBar->widgetForAction(Action("ReadButton")))) {
+        button->setMenu(ReadMenu);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+}
+
+void TGalleryForm::ReadMenuPopup()
+{
+    if (Phone() && files_)
+        UpdateActionTexts();
+}

@@ -1,0 +1,166 @@
+// Deleting in the folder tree: one file or folder after its question, or
+// several selected nodes with the progress window. A folder alone is emptied
+// file by file under the small wait window, so a folder the phone refuses to
+// remove whole still goes, and one already gone leaves the tree quietly.
+
+#include "windows/gallery/GalleryUnit.h"
+
+#include "link/core/TraceLog.h"
+#include "link/phone/DirList.h"
+#include "link/phone/FileTree.h"
+#include "link/phone/Phone.h"
+#include "link/phone/n7650sys.h"
+#include "services/files/n7650files.h"
+#include "shell/ShellHost.h"
+#include "shell/controls/WaitAnim.h"
+#include "windows/gallery/GalleryFolders.h"
+#include "windows/gallery/GalleryTexts.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTreeView>
+
+#include <exception>
+
+namespace {
+
+// Serves the event queue for `ms`, as a wait window needs to paint.
+void PauseServingEvents(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+QStringList TGalleryForm::SelectedFolderPaths() const
+{
+    QStringList paths;
+    QModelIndexList rows = FoldersTree->selectionModel()->selectedIndexes();
+    std::sort(rows.begin(), rows.end(), [this](const QModelIndex &a, const QModelIndex &b) {
+        return FoldersTree->visualRect(a).top() < FoldersTree->visualRect(b).top();
+    });
+    for (const QModelIndex &index : rows) {
+        const QString path = FoldersRows->PathAt(index);
+        if (!path.isEmpty() && !paths.contains(path))
+            paths << path;
+    }
+    return paths;
+}
+
+void TGalleryForm::DeleteItemClick()
+{
+    if (ShowMode != 1 || Busy || !files_ || !GalleryFolderMenuStates(FolderMenuSnapshot()).Delete.Enabled)
+        return;
+    // Drives, ROM and protected items are never deleted, whatever else the
+    // selection holds.
+    QStringList paths;
+    for (const QString &path : SelectedFolderPaths())
+        if (const TFileTreeItem *item = files_->FindItem(path);
+            item && item->Entry() && item->GetKind() != tikDrive && files_->GetDriveKind(path) != dkROM
+            && files_->CanModify(item))
+            paths << path;
+    if (paths.isEmpty())
+        return;
+    const QModelIndex first = FoldersRows->IndexOfPath(paths.first());
+    const QModelIndex above = FoldersTree->indexAbove(first.siblingAtColumn(fcName));
+    const QString focusAfter = FoldersRows->PathAt(above.isValid() ? above : first.parent());
+    const QPointer<TGalleryForm> self(this);
+    if (paths.size() == 1) {
+        const bool folder = files_->FindItem(paths.first())->GetKind() != tikFile;
+        const QString question = folder ? GalleryTr("Are you sure you want to delete the folder?")
+                                        : GalleryTr("Are you sure you want to delete the file?");
+        if (host_.ShowMessageBox(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No)
+                != QMessageBox::Yes
+            || !self)
+            return;
+        if (folder)
+            DeleteFolderItem(paths.first());
+        else
+            DeleteFileRow(paths.first());
+    } else {
+        if (host_.ShowMessageBox(QMessageBox::Question,
+                                 GalleryTr("Are you sure you want to delete %1 items?").arg(paths.size()),
+                                 QMessageBox::Yes | QMessageBox::No)
+                != QMessageBox::Yes
+            || !self)
+            return;
+        DeleteFileRows(paths);
+    }
+    if (!self || !files_)
+        return;
+    // The tree is built again from the file tree; the node before the
+    // first deleted one takes the focus, or the node itself when it stayed.
+    for (const QString &path : paths)
+        CollapseEmptyFolder(ExtractParentFolder(path.endsWith(u'\\') ? path.chopped(1) : path));
+    TFileTreeItem *stayed = files_->FindItem(paths.first());
+    SetCurrentFolder(stayed ? stayed : files_->FindItem(focusAfter));
+    FillTreeView();
+    FoldersTree->setFocus();
+}
+
+void TGalleryForm::CollapseEmptyFolder(const QString &path)
+{
+    TFileTreeItem *item = files_ ? files_->FindItem(path) : nullptr;
+    if (item && item->GetKind() == tikFolder && item->GetChildCount() == 0 && item->Entry())
+        item->Entry()->ViewMark = 0;
+}
+
+bool TGalleryForm::DeleteFolderItem(const QString &path)
+{
+    if (!files_ || !files_->System() || !IsPhoneConnected())
+        return false;
+    const QPointer<TGalleryForm> self(this);
+    QString shown = path;
+    if (shown.endsWith(u'\\'))
+        shown.chop(1);
+    Busy = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CreateWaitAnimForm();
+    if (WaitAnimForm) {
+        WaitAnimForm->WaitLabel->setText(GalleryTr("Deleting item \"%1\"").arg(shown));
+        WaitAnimForm->SetAnimationKind(1);
+        TWaitAnimForm::ShowForm();
+    }
+    PauseServingEvents(DeleteFolderPauseMs);
+    int status = fsNoReply;
+    // The phone may have gone during the pause: its system is asked anew.
+    if (T7650System *system = self && files_ ? files_->System() : nullptr) {
+        FoldersTree->setUpdatesEnabled(false);
+        try {
+            status = system->DeleteFolderRecursive(
+                path, true, files_->Root(), [self](const QString &name, qint32, qint32, quint8, bool &cancel) {
+                    if (self)
+                        self->ShowDeleteProgress(name);
+                    cancel = !self || (WaitAnimForm && WaitAnimForm->Cancelled);
+                });
+        } catch (const std::exception &error) {
+            CallLogger.Log(QStringLiteral("GalleryForm.DeleteFolderItem - ") + QString::fromUtf8(error.what()));
+        }
+    }
+    if (WaitAnimForm)
+        WaitAnimForm->HideForm();
+    QApplication::restoreOverrideCursor();
+    if (!self)
+        return false;
+    FoldersTree->setUpdatesEnabled(true);
+    Busy = false;
+    // A path the phone no longer knows is as good as deleted.
+    const bool deleted = status < 2 || status == fsPathNotFound;
+    if (deleted && files_) {
+        // A media folder the user made is no longer one of the kind's.
+        files_->SpecialFolders().Delete(path);
+        if (TFileTreeItem *left = files_->FindItem(path); left && left->Parent())
+            left->Parent()->DeleteChild(left->Parent()->IndexOfChild(left));
+    }
+    if (files_)
+        RefreshPhoneTree();
+    if (!deleted && self)
+        host_.ShowMessageBox(QMessageBox::Critical, GalleryTr("Error deleting \"%1\". Unknown error.").arg(path),
+                             QMessageBox::Ok);
+    return deleted;
+}

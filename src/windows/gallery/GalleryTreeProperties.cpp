@@ -1,0 +1,133 @@
+// The properties of the folder tree's focused drive, folder or file in
+// TPropertiesForm, and the rename the dialog's name field asks for.
+
+#include "windows/gallery/GalleryCommands.h"
+#include "windows/gallery/GalleryUnit.h"
+
+#include "link/core/TraceLog.h"
+#include "link/phone/FileTree.h"
+#include "link/phone/Phone.h"
+#include "link/phone/n7650sys.h"
+#include "services/files/n7650files.h"
+#include "windows/gallery/GalleryFolders.h"
+#include "windows/gallery/GalleryIcons.h"
+#include "windows/gallery/GalleryPreview.h"
+#include "windows/gallery/GalleryTexts.h"
+#include "windows/gallery/ItemProperties.h"
+
+#include <QCheckBox>
+#include <QFileIconProvider>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTreeView>
+
+#include <exception>
+
+QString GroupDigits(qint64 value)
+{
+    const QString digits = QString::number(value < 0 ? -value : value);
+    QString grouped;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += QLatin1Char(' ');
+        grouped += digits[i];
+    }
+    return value < 0 ? QLatin1Char('-') + grouped : grouped;
+}
+
+namespace {
+
+constexpr int PropertiesIconSize = 32;
+
+QImage IconImageOf(const QIcon &icon, const QColor &background)
+{
+    QImage image(PropertiesIconSize, PropertiesIconSize, QImage::Format_RGB32);
+    image.fill(background);
+    QPainter painter(&image);
+    icon.paint(&painter, image.rect());
+    return image;
+}
+
+} // namespace
+
+void TGalleryForm::PropertiesFolderItemClick()
+{
+    TFileTreeItem *item = FolderNodeItem(FocusedFolderNode());
+    if (!item || !item->Entry())
+        return;
+    const QString path = item->GetPath();
+    const QString oldName = item->GetName();
+    const TreeItemKind kind = item->GetKind();
+    const TMobileFile &file = *item->Entry();
+    const QPointer<TGalleryForm> self(this);
+
+    TPropertiesForm dialog(this);
+    dialog.ReadyToApply = [self] {
+        return self && self->IsPhoneConnected() && !self->Busy && !self->Phone()->IsBusy();
+    };
+    dialog.edItemName()->setText(oldName);
+    QIcon icon;
+    QString type;
+    QString location;
+    qint64 size = 0;
+    int count = 1;
+    if (kind == tikFile) {
+        location = path;
+        const QString extension = QFileInfo(oldName).suffix().toUpper();
+        type = GalleryTr("%1 Image").arg(extension);
+        size = file.Size;
+        icon = !file.LocalPath.isEmpty() && QFileInfo::exists(file.LocalPath)
+                   ? QFileIconProvider().icon(QFileInfo(file.LocalPath))
+                   : GalleryIcon(TGalleryIcon::File);
+    } else {
+        size = files_->GetTotalSize(item, 0, files_->CardVolumeId);
+        count = files_->CountFiles(item, 0, files_->CardVolumeId);
+        if (kind == tikDrive) {
+            location = path.toUpper();
+            type = files_->GetDriveKind(path) == dkMemoryCard ? GalleryTr("Flash Disk") : GalleryTr("Mobile Disk");
+            icon = QFileIconProvider().icon(QFileIconProvider::Drive);
+            dialog.edItemName()->setEnabled(false);
+        } else {
+            location = path.endsWith(u'\\') ? path.chopped(1) : path;
+            type = GalleryTr("Folder");
+            icon = GalleryIcon(TGalleryIcon::Folder);
+        }
+    }
+    dialog.IconBitmap = IconImageOf(icon, dialog.palette().color(QPalette::Window));
+    dialog.Value("lbItemType")->setText(type);
+    dialog.Value("lbLocation")->setText(location);
+    dialog.Value("lbItemSize")->setText(GalleryTr("%1 bytes").arg(GroupDigits(size)));
+    dialog.Value("lbItemTotalFiles")->setText(QString::number(count));
+    dialog.Value("lbItemDateTime")->setText(PreviewDateText(file.Date));
+    dialog.Attribute("cbReadOnly")->setChecked(file.IsReadOnly);
+    dialog.Attribute("cbHidden")->setChecked(file.IsHidden);
+    dialog.Attribute("cbSystem")->setChecked(file.IsSystem);
+    if (auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("btnOK")))
+        ok->setEnabled(false);
+
+    if (dialog.exec() != QDialog::Accepted || !self || !files_)
+        return;
+    const QString typed = dialog.edItemName()->text().trimmed();
+    item = files_->FindItem(path);
+    QString shown = path;
+    if (item && kind != tikDrive && !typed.isEmpty() && typed != oldName) {
+        int status = fsNoReply;
+        try {
+            status = kind == tikFile ? files_->RenameFile(item, typed, true) : files_->RenameFolder(item, typed, true);
+        } catch (const std::exception &error) {
+            CallLogger.Log(QStringLiteral("GalleryForm.PropertiesFolderItemClick - ")
+                           + QString::fromUtf8(error.what()));
+        }
+        if (!self || !files_)
+            return;
+        if (status == fsDone)
+            shown = ExtractParentFolder(kind == tikFile ? path : path.chopped(1)) + typed
+                    + (kind == tikFile ? QString() : QStringLiteral("\\"));
+    }
+    if (TFileTreeItem *now = files_->FindItem(shown))
+        SetCurrentFolder(now);
+    FillTreeView();
+    RefreshPhoneTree();
+}
