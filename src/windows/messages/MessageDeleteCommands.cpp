@@ -57,8 +57,9 @@ void TMessageDeleteCommands::DeleteButtonClick(bool fromWindow)
                    QMessageBox::Yes | QMessageBox::No)
                    != QMessageBox::Yes)
             return;
-        progress.SetOverall(progressText(0, 0), 0, count);
+        // Showing the window empties its texts.
         progress.Show();
+        progress.SetOverall(progressText(0, 0), 0, count);
         shell.BeginBusy(false);
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);

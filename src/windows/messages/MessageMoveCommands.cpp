@@ -117,8 +117,9 @@ void TMessageMoveCommands::MoveButtonClick()
         ids.append(entry->Message.Id);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     shell.BeginBusy(false);
-    progress.SetOverall(progressText(0, 0), 0, count);
+    // Showing the window empties its texts.
     progress.Show();
+    progress.SetOverall(progressText(0, 0), 0, count);
     QList<qint32> moved;
     int processed = 0;
     context_.BeginListChanges();
