@@ -61,6 +61,8 @@ void TGalleryForm::ConnectCommands()
     connect(lbReadGallery, &QLabel::linkActivated, this, [this] { lbReadGalleryClick(); });
     connect(Action("PlayButton"), &QAction::triggered, this, &TGalleryForm::PlayItemClick);
     connect(Action("PlayItem"), &QAction::triggered, this, &TGalleryForm::PlayItemClick);
+    connect(Action("WallpaperItem"), &QAction::triggered, this, &TGalleryForm::WallpaperItemClick);
+    connect(Action("OperatorLogoItem"), &QAction::triggered, this, &TGalleryForm::OperatorLogoItemClick);
     // The drop-down items carry their location.
     connect(Action("AddButton"), &QAction::triggered, this, [this] { AddButtonClick(addButtonLocation_); });
     for (QAction *item : AddPopupMenu->actions()) {

@@ -253,7 +253,7 @@ void TGalleryForm::ApplyActionStates(const TGalleryActionStates &a)
     static const QSet<QByteArray> wired = {"ReadButton", "AddButton", "ReadCurrentFileItem",
                                            "ReadSelectedFilesItem", "ReadAllFilesItem", "DeleteButton",
                                            "DeleteAllButton", "NewFolderButton", "UpButton",
-                                           "PlayButton", "PlayItem"};
+                                           "PlayButton", "PlayItem", "WallpaperItem", "OperatorLogoItem"};
     for (const auto &[name, state] : states) {
         QAction *action = Action(name);
         action->setVisible(state->Visible);

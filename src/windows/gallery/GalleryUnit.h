@@ -258,6 +258,17 @@ public:
     // media kind's node.
     void UpButtonClick();
 
+    // ---- wallpaper and operator logo (GalleryWallpaper.cpp) ----
+    // The focused read picture made the phone's wallpaper or operator logo.
+    void WallpaperItemClick();
+    void OperatorLogoItemClick();
+    // The converted file in the program's "Data" folder; empty on failure.
+    QString MakeWallpaperMBM(const QString &picturePath);
+    QString MakeOperatorLogo(const QString &picturePath);
+    // Writes the file into the phone's "C:\system\Data\" under its own
+    // name; the phone's old file is replaced only by a whole new one.
+    bool WriteWallpaperFile(const QString &localPath);
+
     // The snapshot the rules read, taken from the grid.
     TGalleryActionSnapshot ActionSnapshot() const;
 
@@ -331,6 +342,7 @@ private:
     QList<int> SelectedFileRows() const;
     void FocusFileRow(int row);
     void AfterDelete();
+    void SetPhoneWallpaper(bool operatorLogo);
     void ReadUnreadOfKind(int fileModelKind);
     // The local copy of the phone file at `path` when it is on disk.
     QString LocalCopyOf(const QString &path) const;
