@@ -208,6 +208,9 @@ void TGalleryForm::CreateActions()
             ImagesPopupMenu->addAction(action);
     }
     Action("SortButton")->setVisible(false);
+    // Help and web support need neither a phone nor a file.
+    Action("HelpButton")->setEnabled(true);
+    Action("SupportButton")->setEnabled(true);
     ConnectCommands();
 
     PopupExport = new QMenu(this);

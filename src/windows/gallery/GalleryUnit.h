@@ -10,6 +10,7 @@
 #include "shell/SectionParentForm.h"
 #include "windows/gallery/GalleryActionRules.h"
 #include "windows/gallery/GalleryOpenDialogs.h"
+#include "windows/gallery/GallerySave.h"
 #include "windows/gallery/GallerySettings.h"
 
 #include <QHash>
@@ -258,6 +259,40 @@ public:
     // media kind's node.
     void UpButtonClick();
 
+    // ---- saving to the computer (GallerySave.cpp) ----
+    // The selected files (or all of them) of the view; in Details nothing
+    // without a selected row.
+    void SaveFiles(bool all);
+    // One read file through its kind's save dialog; several into a chosen
+    // folder, each under its phone name made safe, with a count at the end.
+    void SaveFilesToFolder(const QStringList &paths);
+    // The picture at `target`: the local copy as it is when the extensions
+    // agree, else the whole local picture re-encoded; with `ask` an existing
+    // target is asked about. False when nothing was written.
+    bool SaveImageItem(const QString &path, const QString &target, bool ask);
+    // The melody's or video's local copy at `target`, with its result shown.
+    void SaveMediaItem(const QString &path, const QString &target);
+    TFileDialogSetup SaveImageDialog = GallerySaveDialog(1);
+    TFileDialogSetup SaveMelodyDialog = GallerySaveDialog(2);
+    TFileDialogSetup SaveVideoDialog = GallerySaveDialog(3);
+    // Writes a saved body; WriteDataToFile unless a test puts a failing
+    // device in between.
+    std::function<bool(const QByteArray &data, const QString &target, QString *error)> WriteSavedData =
+        WriteDataToFile;
+
+    // ---- clipboard, mail, help (GalleryShare.cpp) ----
+    // The focused read picture, whole, onto the clipboard; failures are
+    // ignored.
+    void CopyButtonClick();
+    // The clipboard's picture written as a JPEG "Picture.jpg" (made unique
+    // in the current folder) where the Add button writes.
+    void PasteButtonClick();
+    // The selected files' local copies, in view order, as attachments of
+    // a new mail; nothing without one.
+    void EmailItemClick();
+    void HelpButtonClick();
+    void SupportButtonClick();
+
     // ---- wallpaper and operator logo (GalleryWallpaper.cpp) ----
     // The focused read picture made the phone's wallpaper or operator logo.
     void WallpaperItemClick();
@@ -343,6 +378,10 @@ private:
     void FocusFileRow(int row);
     void AfterDelete();
     void SetPhoneWallpaper(bool operatorLogo);
+    TFileDialogSetup &SaveDialogOfKind(int fileModelKind);
+    // The local copy of the file at `path` written to `target` with the
+    // phone file's date; an error shown when it fails.
+    bool WriteLocalBody(const QString &path, const QString &target);
     void ReadUnreadOfKind(int fileModelKind);
     // The local copy of the phone file at `path` when it is on disk.
     QString LocalCopyOf(const QString &path) const;
