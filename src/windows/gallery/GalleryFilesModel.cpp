@@ -168,7 +168,7 @@ Qt::ItemFlags TGalleryFilesModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
 }
 
 void TGalleryFilesModel::sort(int column, Qt::SortOrder order)

@@ -89,6 +89,10 @@ public:
     // Where the mouse went down on an item, for a drag to start from; x is
     // -1 once a drag has started.
     QPoint PressPoint = {-1, -1};
+    // A drag from the press point: the buttons held once the mouse moved
+    // more than DragThreshold pixels both ways.
+    std::function<void(Qt::MouseButtons buttons)> DragStart;
+    static constexpr int DragThreshold = 7;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -212,6 +212,7 @@ void TGalleryForm::CreateActions()
     Action("HelpButton")->setEnabled(true);
     Action("SupportButton")->setEnabled(true);
     ConnectCommands();
+    InstallDragAndDrop();
 
     PopupExport = new QMenu(this);
     PopupExport->setObjectName(QStringLiteral("PopupExport"));

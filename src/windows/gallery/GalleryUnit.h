@@ -11,6 +11,7 @@
 #include "windows/gallery/GalleryActionRules.h"
 #include "windows/gallery/GalleryOpenDialogs.h"
 #include "windows/gallery/GallerySave.h"
+#include "windows/gallery/GallerySection.h"
 #include "windows/gallery/GallerySettings.h"
 
 #include <QHash>
@@ -26,7 +27,9 @@
 class IShellHost;
 class QAction;
 class QElapsedTimer;
+class QDropEvent;
 class QKeyEvent;
+class QMimeData;
 class QLabel;
 class QMenu;
 class QStackedWidget;
@@ -52,7 +55,10 @@ namespace Ui {
 class TGalleryForm;
 }
 
-class TGalleryForm : public TSectionParentForm
+// Where a move's files are shown: the rows follow the move there.
+enum TGalleryMoveView : int { gmvGrid, gmvThumbs, gmvFolderTree };
+
+class TGalleryForm : public TSectionParentForm, public TGallerySectionSide
 {
     Q_OBJECT
 public:
@@ -280,6 +286,36 @@ public:
     std::function<bool(const QByteArray &data, const QString &target, QString *error)> WriteSavedData =
         WriteDataToFile;
 
+    // ---- moves between phone folders (GalleryMoves.cpp) ----
+    // IGallerySection: the phone tree's drag-over and drop.
+    bool FileMoveRunning() const override;
+    QList<TFileTreeItem *> SelectedItems(const QObject *source) const override;
+    void MoveFilesToFolder(const QList<TFileTreeItem *> &items, TFileTreeItem *target) override;
+    void MoveThumbsToFolder(const QList<TFileTreeItem *> &items, TFileTreeItem *target) override;
+    // The folder tree's drop: the items moved, the tree shown again.
+    void MoveToFolder(const QList<TFileTreeItem *> &items, TFileTreeItem *target);
+    // Moves the files one by one into `target`, asking before a file of the
+    // same name is replaced; the rows of `view` follow.
+    void MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem *target, TGalleryMoveView view);
+    // The replace question (a TReplaceAnswer) about the file at
+    // `existingPath` and the one moved onto it; tests answer it here.
+    std::function<int(const QString &existingPath, const QString &movedPath, bool single)> AskReplaceHook;
+
+    // ---- drags and desktop drops (GalleryDrops.cpp) ----
+    // A drag of the grid starts on a writable file of a connected phone,
+    // without Ctrl.
+    bool FilesGridDragAllowed() const;
+    // The list's drag once the mouse moved far enough: left button to the
+    // phone tree, right button the selected local copies to other programs.
+    void ThumbsListDrag(Qt::MouseButtons buttons);
+    // The existing local copies of the list's selected items, in view order.
+    QStringList ThumbsDragFiles() const;
+    // Files of the window's kind dropped from the desktop on the grid or the
+    // list are written where the Add button writes; true when handled.
+    bool DesktopDropEvent(QWidget *view, QDropEvent *event);
+    // Runs a drag in place of QDrag; tests look at what it carries.
+    std::function<void(QMimeData *data, Qt::DropAction action)> RunDrag;
+
     // ---- clipboard, mail, help (GalleryShare.cpp) ----
     // The focused read picture, whole, onto the clipboard; failures are
     // ignored.
@@ -378,6 +414,11 @@ private:
     void FocusFileRow(int row);
     void AfterDelete();
     void SetPhoneWallpaper(bool operatorLogo);
+    void InstallDragAndDrop();
+    int AskReplace(const QString &existingPath, const QString &movedPath, bool single);
+    // A moved file's row takes its new path, or goes when the view no longer
+    // shows its folder.
+    void MovedRow(const QString &oldPath, const QString &newPath, TGalleryMoveView view);
     TFileDialogSetup &SaveDialogOfKind(int fileModelKind);
     // The local copy of the file at `path` written to `target` with the
     // phone file's date; an error shown when it fails.
@@ -428,6 +469,8 @@ private:
     void ShowInPreview(const TMobileFile *file);
 
 protected:
+    QObject *GridSource() const override;
+    QObject *ListSource() const override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool ThumbsListKeyDown(QKeyEvent *event);
