@@ -80,6 +80,7 @@ void TGalleryForm::InstallDragAndDrop()
     FilesGrid->setDragEnabled(true);
     FilesGrid->DragAllowed = [this] { return FilesGridDragAllowed(); };
     ThumbsList->DragStart = [this](Qt::MouseButtons buttons) { ThumbsListDrag(buttons); };
+    InstallFolderTreeDragAndDrop();
 }
 
 bool TGalleryForm::FilesGridDragAllowed() const

@@ -313,6 +313,12 @@ public:
     // Files of the window's kind dropped from the desktop on the grid or the
     // list are written where the Add button writes; true when handled.
     bool DesktopDropEvent(QWidget *view, QDropEvent *event);
+    // The folder tree's drags: one starts on a writable file node; a drop
+    // over a drive or folder (never ROM, nor a card the phone has no letter
+    // for) moves the selected nodes there.
+    bool FoldersTreeDragAllowed(const QModelIndex &node) const;
+    bool FoldersTreeDragOver(const QPoint &at) const;
+    void FoldersTreeDragDrop(const QPoint &at);
     // Runs a drag in place of QDrag; tests look at what it carries.
     std::function<void(QMimeData *data, Qt::DropAction action)> RunDrag;
 
@@ -415,6 +421,9 @@ private:
     void AfterDelete();
     void SetPhoneWallpaper(bool operatorLogo);
     void InstallDragAndDrop();
+    void InstallFolderTreeDragAndDrop();
+    // The drop target under `at` with the selected items not already in it.
+    TFileTreeItem *FolderTreeDropTarget(const QPoint &at, QList<TFileTreeItem *> &items) const;
     int AskReplace(const QString &existingPath, const QString &movedPath, bool single);
     // A moved file's row takes its new path, or goes when the view no longer
     // shows its folder.

@@ -7,10 +7,12 @@
 #include "link/phone/FileManager.h"
 #include "support/shell/ModalDialogs.h"
 #include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GallerySection.h"
 #include "windows/gallery/ReplaceForm.h"
 
 #include <QPushButton>
+#include <QTreeView>
 
 namespace {
 
@@ -161,6 +163,68 @@ TEST_F(GalleryMovesTest, ARowStaysWhenTheShownFolderHoldsTheNewPlace)
     EXPECT_TRUE(paths.contains(S("C:\\Nokia\\Images\\Ten\\Sub\\p05.png"), Qt::CaseInsensitive))
         << paths.join(S(" ")).toStdString();
     EXPECT_EQ(PhoneContent(S("C:\\Nokia\\Images\\Ten\\Sub\\p05.png")), SmallPng(100));
+}
+
+TEST_F(GalleryMovesTest, TheFolderTreeMovesItsSelectedFilesOntoADroppedFolder)
+{
+    ASSERT_NE(OpenTenWithOther(), nullptr);
+    TGalleryForm *window = Select(phone->Nodes().ImagesNode);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->ShowMode, 1);
+    window->AskReplaceHook = [this](const QString &, const QString &, bool) {
+        asked << S("asked");
+        return int(raYes);
+    };
+    QTreeView *tree = window->FoldersTree;
+    // The name column: the first one is hidden.
+    const auto node = [&](const char *path) {
+        return window->FoldersRows->IndexOfPath(S(path)).siblingAtColumn(fcName);
+    };
+    tree->expandAll();
+    tree->selectionModel()->select(node("C:\\Nokia\\Images\\Ten\\p07.png"),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QModelIndex other = node("C:\\Nokia\\Images\\Other\\");
+    ASSERT_TRUE(other.isValid());
+    tree->scrollTo(other);
+    tree->doItemsLayout();
+    const QPoint at = tree->visualRect(other).center();
+    const QPoint onOwnFolder = tree->visualRect(node("C:\\Nokia\\Images\\Ten\\")).center();
+
+    EXPECT_FALSE(window->FoldersTreeDragOver(onOwnFolder)) << "nothing to move into its own folder";
+    ASSERT_TRUE(window->FoldersTreeDragOver(at));
+    window->FoldersTreeDragDrop(at);
+
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(PhoneContent(S("C:\\Nokia\\Images\\Other\\p07.png")), SmallPng(140));
+    EXPECT_TRUE(window->FoldersRows->IndexOfPath(S("C:\\Nokia\\Images\\Other\\p07.png")).isValid());
+    EXPECT_FALSE(window->FoldersRows->IndexOfPath(S("C:\\Nokia\\Images\\Ten\\p07.png")).isValid());
+    EXPECT_FALSE(window->Busy);
+}
+
+TEST(GalleryDragRules, NothingIsDroppedIntoRomOrOntoACardThePhoneHasNoLetterFor)
+{
+    auto node = [](const QString &path, bool isFolder) {
+        auto entry = std::make_unique<TMobileFile>();
+        entry->Path = path;
+        entry->IsFolder = isFolder;
+        return TFileTreeItem::CreateFromFile(std::move(entry));
+    };
+    const auto folder = node(S("E:\\Images\\"), true);
+    const auto file = node(S("E:\\Images\\a.jpg"), false);
+    const struct
+    {
+        const TFileTreeItem *target;
+        int driveKind;
+        bool card;
+        bool allowed;
+    } cases[] = {
+        {folder.get(), dkPhoneMemory, false, true}, {folder.get(), dkROM, true, false},
+        {folder.get(), dkMemoryCard, false, false}, {folder.get(), dkMemoryCard, true, true},
+        {file.get(), dkPhoneMemory, true, false},   {nullptr, dkPhoneMemory, true, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(GalleryDropTargetAllowed(c.target, c.driveKind, c.card), c.allowed)
+            << c.driveKind << " " << c.card;
 }
 
 TEST(GalleryDragRules, ADragStartsOnlyOnAWritableFileOfAConnectedPhoneWithoutCtrl)
