@@ -20,6 +20,7 @@
 #include "windows/gallery/ReplaceForm.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
 
@@ -42,6 +43,9 @@ bool GalleryDropTargetAllowed(const TFileTreeItem *target, int driveKind, bool p
 
 namespace {
 
+// How often the view of a move paints at the most.
+constexpr int MovePaintIntervalMs = 100;
+
 // Busy for the length of a move, cleared on every exit, also when the
 // window went during a wait.
 class TGalleryMoveBusy
@@ -62,7 +66,8 @@ private:
 
 void ShowMoveText(const QString &text)
 {
-    TWaitAnimForm::ShowForm();
+    if (!WaitAnimForm || !WaitAnimForm->isVisible())
+        TWaitAnimForm::ShowForm();
     if (WaitAnimForm && WaitAnimForm->WaitLabel)
         WaitAnimForm->WaitLabel->setText(text);
 }
@@ -153,10 +158,15 @@ void TGalleryForm::MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem 
                      : view == gmvGrid ? static_cast<QWidget *>(FilesGrid)
                                        : static_cast<QWidget *>(FoldersTree);
     bool anyMoved = false;
+    // Old path to new path of every file moved; the rows follow at the end,
+    // in one change of the model.
+    QHash<QString, QString> movedPaths;
     {
         const TGalleryMoveBusy busy(*this);
         const TGalleryTransferScope scope(host_);
         const TBusyGuard linkBusy(link);
+        // The view changes inside one update, painted now and then.
+        TTransferPaintPacer painting(shown, MovePaintIntervalMs);
         ShowMoveText(GalleryTr("Moving files to \"%1\" folder").arg(targetPath));
         bool yesToAll = false;
         for (const QString &path : std::as_const(paths)) {
@@ -203,9 +213,11 @@ void TGalleryForm::MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem 
             if (status != fsDone || !moved)
                 continue;
             anyMoved = true;
-            if (view != gmvFolderTree)
-                MovedRow(path, moved->GetPath(), view);
+            movedPaths.insert(path, moved->GetPath());
+            painting.Step();
         }
+        if (view != gmvFolderTree && !movedPaths.isEmpty())
+            MovedRows(movedPaths, view);
         if (WaitAnimForm)
             WaitAnimForm->HideForm();
     }
@@ -223,24 +235,28 @@ void TGalleryForm::MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem 
     UpdateActionTexts();
 }
 
-void TGalleryForm::MovedRow(const QString &oldPath, const QString &newPath, TGalleryMoveView view)
+void TGalleryForm::MovedRows(const QHash<QString, QString> &movedPaths, TGalleryMoveView view)
 {
-    int row = -1;
-    for (int i = 0; i < FilesRows->RowCount() && row < 0; ++i)
-        if (FilesRows->Row(i)->Path == oldPath)
-            row = i;
-    if (row < 0)
-        return;
     const TFileTreeItem *current = CurrentFolder();
     const QString currentPath = current ? current->GetPath() : QString();
-    // The row stays while the view still shows the file's new folder (the
-    // whole storage, or a folder above it).
-    if (newPath.contains(currentPath, Qt::CaseInsensitive)) {
-        FilesRows->Row(row)->Path = newPath;
-        FilesRows->RowChanged(row);
-        if (view == gmvThumbs)
-            UpdateThumbTile(row, true);
-    } else {
-        FilesRows->RemoveRow(row);
+    QVector<TFileRec> rows;
+    rows.reserve(FilesRows->RowCount());
+    QList<int> changed;
+    for (int row = 0; row < FilesRows->RowCount(); ++row) {
+        TFileRec rec = *FilesRows->Row(row);
+        const auto moved = movedPaths.constFind(rec.Path);
+        if (moved != movedPaths.cend()) {
+            // A row stays while the view still shows the file's new folder
+            // (the whole storage, or a folder above it).
+            if (!moved->contains(currentPath, Qt::CaseInsensitive))
+                continue;
+            rec.Path = *moved;
+            changed << int(rows.size());
+        }
+        rows.append(std::move(rec));
     }
+    FilesRows->SetRows(std::move(rows));
+    if (view == gmvThumbs)
+        for (int row : std::as_const(changed))
+            UpdateThumbTile(row, false);
 }

@@ -425,9 +425,9 @@ private:
     // The drop target under `at` with the selected items not already in it.
     TFileTreeItem *FolderTreeDropTarget(const QPoint &at, QList<TFileTreeItem *> &items) const;
     int AskReplace(const QString &existingPath, const QString &movedPath, bool single);
-    // A moved file's row takes its new path, or goes when the view no longer
-    // shows its folder.
-    void MovedRow(const QString &oldPath, const QString &newPath, TGalleryMoveView view);
+    // The moved files' rows (old path to new) take their new paths, or go
+    // where the view no longer shows their folder.
+    void MovedRows(const QHash<QString, QString> &movedPaths, TGalleryMoveView view);
     TFileDialogSetup &SaveDialogOfKind(int fileModelKind);
     // The local copy of the file at `path` written to `target` with the
     // phone file's date; an error shown when it fails.
