@@ -4,6 +4,7 @@
 
 #include "GalleryTransferRig.h"
 
+#include "link/core/Converters.h"
 #include "link/phone/FileManager.h"
 #include "support/shell/ModalDialogs.h"
 #include "windows/gallery/GalleryFilesGrid.h"
@@ -146,6 +147,21 @@ TEST_F(GalleryMovesTest, NoSkipsAFileAndCancelEndsTheMove)
     EXPECT_EQ(PhoneContent(S("C:\\Nokia\\Images\\Ten\\p04.png")), SmallPng(80));
     EXPECT_EQ(window->FilesRows->RowCount(), 10);
     EXPECT_FALSE(window->Busy);
+}
+
+TEST_F(GalleryMovesTest, AClashOnlyThePhoneKnowsIsAskedAboutToo)
+{
+    TGalleryForm *window = OpenTenWithOther();
+    ASSERT_NE(window, nullptr);
+    // The listing knows no p05 in Other; the phone says the name is taken.
+    sim->RefuseRequest(AgentRequest::MoveFile, BE16ToBytes(11));
+    answers = {raYes};
+
+    window->MoveFilesToFolder(Items({S("p05.png")}), Folder("C:\\Nokia\\Images\\Other\\"));
+
+    EXPECT_EQ(asked, QStringList{S("p05.png")});
+    EXPECT_EQ(singles, QList<bool>{true});
+    EXPECT_EQ(PhoneContent(S("C:\\Nokia\\Images\\Other\\p05.png")), SmallPng(100));
 }
 
 TEST_F(GalleryMovesTest, ARowStaysWhenTheShownFolderHoldsTheNewPlace)
