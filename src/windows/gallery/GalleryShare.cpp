@@ -76,8 +76,8 @@ void TGalleryForm::PasteButtonClick()
     const QImage picture = qvariant_cast<QImage>(data->imageData());
     if (picture.isNull())
         return;
-    const TFileTreeItem *current = CurrentFolder();
-    const TFileTreeItem *folder = current && current->GetKind() == tikFile ? current->Parent() : current;
+    // The folder the Add button's writer fills.
+    const TFileTreeItem *folder = files_->FindItem(WriteTargetPath(addButtonLocation_, pmkImages));
     QTemporaryDir dir;
     const QString local = dir.filePath(UniquePictureName(folder));
     if (!dir.isValid() || !SaveGraphicToFile(picture, local))

@@ -95,6 +95,9 @@ public:
     static constexpr int DragThreshold = 7;
 
 protected:
+    // The list's drags are the window's own (DragStart), with their own
+    // threshold; the icon view's built-in one never starts.
+    void startDrag(Qt::DropActions) override {}
     void paintEvent(QPaintEvent *event) override;
     // Over an item the list's hint is the item's phone path.
     void mouseMoveEvent(QMouseEvent *event) override;
