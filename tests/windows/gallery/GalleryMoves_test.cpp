@@ -6,6 +6,7 @@
 
 #include "link/core/Converters.h"
 #include "link/phone/FileManager.h"
+#include "shell/PhoneTree.h"
 #include "support/shell/ModalDialogs.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFolders.h"
@@ -147,6 +148,37 @@ TEST_F(GalleryMovesTest, NoSkipsAFileAndCancelEndsTheMove)
     EXPECT_EQ(PhoneContent(S("C:\\Nokia\\Images\\Ten\\p04.png")), SmallPng(80));
     EXPECT_EQ(window->FilesRows->RowCount(), 10);
     EXPECT_FALSE(window->Busy);
+}
+
+TEST_F(GalleryMovesTest, ThePhoneTreeTakesTheGridsSelectedFilesOntoAFolder)
+{
+    TGalleryForm *window = OpenTenWithOther();
+    ASSERT_NE(window, nullptr);
+    TTreeNode *other = Child(ImagesFolderNode(nullptr), "Other");
+    ASSERT_NE(other, nullptr);
+    window->FilesGrid->clearSelection();
+    for (int row : {5, 6})
+        window->FilesGrid->selectionModel()->select(window->FilesRows->index(row, gcName),
+                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    TPhoneTree *tree = form->PhoneTree;
+    int effect = TPhoneTree::deNone;
+    bool accept = false;
+
+    tree->PhoneTreeDragOver(window->FilesGrid, ssLeft, other, TPhoneTree::dmOnNode, effect, accept);
+    ASSERT_TRUE(accept);
+    EXPECT_EQ(effect, TPhoneTree::deMove);
+    tree->PhoneTreeDragDrop(window->FilesGrid, ssLeft, other, TPhoneTree::dmOnNode, TPhoneTree::deMove);
+
+    EXPECT_EQ(PhoneContent(S("C:\\Nokia\\Images\\Other\\p06.png")), SmallPng(120));
+    EXPECT_EQ(PhoneContent(S("C:\\Nokia\\Images\\Other\\p07.png")), SmallPng(140));
+    EXPECT_EQ(window->FilesRows->RowCount(), 8);
+
+    // Nothing goes while the window moves files already.
+    accept = false;
+    window->Busy = true;
+    tree->PhoneTreeDragOver(window->FilesGrid, ssLeft, other, TPhoneTree::dmOnNode, effect, accept);
+    window->Busy = false;
+    EXPECT_FALSE(accept);
 }
 
 TEST_F(GalleryMovesTest, AClashOnlyThePhoneKnowsIsAskedAboutToo)
