@@ -152,6 +152,8 @@ void TGalleryForm::MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem 
     for (const TFileTreeItem *item : items)
         if (item)
             paths << item->GetPath();
+    if (paths.isEmpty())
+        return;
     const QString targetPath = target->GetPath();
     const QPointer<TGalleryForm> self(this);
     QWidget *shown = view == gmvThumbs ? static_cast<QWidget *>(ThumbsList)
@@ -224,8 +226,17 @@ void TGalleryForm::MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem 
     if (view == gmvFolderTree) {
         if (anyMoved)
             FillFoldersTree(FileModelKind(MediaKind));
+        // The folder the first file came from is shown closed once empty.
+        const QString firstFolder = paths.constFirst().left(paths.constFirst().lastIndexOf(QLatin1Char('\\')) + 1);
+        if (const QModelIndex emptied = FoldersRows->IndexOfPath(firstFolder);
+            emptied.isValid() && !FoldersRows->hasChildren(emptied))
+            FoldersTree->collapse(emptied);
         if (files_)
             SelectFolderNode(files_->FindItem(targetPath));
+        // A card may have come or gone while the link was held.
+        RefreshMemoryCard();
+        if (!self)
+            return;
     }
     if (shown) {
         shown->setFocus();
