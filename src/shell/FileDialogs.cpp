@@ -15,7 +15,10 @@ QStringList RealFileDialog(QWidget *owner, const TFileDialogSetup &setup)
         return folder.isEmpty() ? QStringList() : QStringList{folder};
     }
     QFileDialog dialog(owner, setup.Title, setup.InitialDir);
-    dialog.setNameFilters(QtNameFilters(setup.Filter));
+    const QStringList filters = QtNameFilters(setup.Filter);
+    dialog.setNameFilters(filters);
+    if (setup.FilterIndex >= 1 && setup.FilterIndex <= filters.size())
+        dialog.selectNameFilter(filters.at(setup.FilterIndex - 1));
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setDefaultSuffix(setup.DefaultExt);
     if (setup.Kind == TFileDialogSetup::Save) {

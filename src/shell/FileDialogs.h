@@ -32,6 +32,8 @@ struct TFileDialogSetup
     bool OverwritePrompt = false;
     // Several files may be chosen (open dialogs).
     bool MultiSelect = false;
+    // The filter pair shown first, counted from 1.
+    int FilterIndex = 1;
 };
 
 // What answers a dialog in place of the real one: the names chosen, none

@@ -855,7 +855,7 @@ void TPhoneTree::PhoneTreeDragOver(const QObject *source, TShiftState shift, TTr
                 return;
             QList<TFileTreeItem *> items = gallery->SelectedItems(source);
             items.removeAll(item);
-            if (!IGallerySection::HasUnreadFiles(&items))
+            if (!IGallerySection::HasWritableFiles(&items))
                 return;
             accept = !targetPhone->IsBusy();
             effect = deMove;

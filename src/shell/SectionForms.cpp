@@ -10,7 +10,7 @@ ICalendarSection::~ICalendarSection() = default;
 IMessagesSection::~IMessagesSection() = default;
 IGallerySection::~IGallerySection() = default;
 
-bool IGallerySection::HasUnreadFiles(const QList<TFileTreeItem *> *items)
+bool IGallerySection::HasWritableFiles(const QList<TFileTreeItem *> *items)
 {
     if (!items)
         return false;

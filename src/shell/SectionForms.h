@@ -107,5 +107,5 @@ public:
     virtual void MoveThumbsToFolder(const QList<TFileTreeItem *> &items, TFileTreeItem *target) = 0;
 
     // The list holds a file whose read-only attribute is clear.
-    static bool HasUnreadFiles(const QList<TFileTreeItem *> *items);
+    static bool HasWritableFiles(const QList<TFileTreeItem *> *items);
 };

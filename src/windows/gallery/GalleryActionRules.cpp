@@ -107,6 +107,8 @@ TGalleryActionStates GalleryActionStates(const TGalleryActionSnapshot &s)
     a.PreviewItem.Visible = images;
     a.WallpaperItem.Visible = images;
     a.OperatorLogoItem.Visible = images;
+    // Not part of the state updates: the command makes its own tests.
+    a.OperatorLogoItem.Enabled = images;
     a.CopyItem.Visible = images;
     a.ReadCurrentFileItem.Enabled = s.Connected && !s.LocalCopy;
     a.ReadSelectedFilesItem.Enabled = s.Connected && s.SelCount > 0 && s.UnreadSelected;

@@ -95,3 +95,11 @@ void TGalleryFilesGrid::paintEvent(QPaintEvent *event)
     painter.setPen(palette().color(QPalette::Text));
     painter.drawText(viewport()->rect().adjusted(25, 25, -25, -25), Qt::AlignCenter | Qt::TextWordWrap, EmptyText);
 }
+
+void TGalleryFilesGrid::startDrag(Qt::DropActions supportedActions)
+{
+    if (DragAllowed && !DragAllowed())
+        return;
+    // Files dragged to the phone tree are moved there.
+    QTreeView::startDrag(supportedActions & Qt::MoveAction ? Qt::MoveAction : supportedActions);
+}

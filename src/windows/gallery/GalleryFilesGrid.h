@@ -7,6 +7,8 @@
 
 #include <QTreeView>
 
+#include <functional>
+
 // Paints the cells and, as every in-place editing grid's delegate does,
 // runs the name editor (TTreeEditDelegate).
 class TGalleryCellDelegate : public TTreeEditDelegate
@@ -43,8 +45,11 @@ public:
     // The text painted over an empty grid; also the grid's accessible
     // description then, so a screen reader says what is drawn.
     QString EmptyText;
+    // Asked as a drag is about to start; none lets every drag start.
+    std::function<bool()> DragAllowed;
 
 protected:
+    void startDrag(Qt::DropActions supportedActions) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

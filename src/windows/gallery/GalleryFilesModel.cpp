@@ -171,8 +171,8 @@ Qt::ItemFlags TGalleryFilesModel::flags(const QModelIndex &index) const
     // The views decide whether a name is edited now (their triggers and
     // the name editor's rules); the name column is the one that can be.
     if (index.column() == gcName)
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
 }
 
 void TGalleryFilesModel::sort(int column, Qt::SortOrder order)

@@ -253,7 +253,9 @@ void TGalleryForm::ApplyActionStates(const TGalleryActionStates &a)
     static const QSet<QByteArray> wired = {"ReadButton", "AddButton", "ReadCurrentFileItem",
                                            "ReadSelectedFilesItem", "ReadAllFilesItem", "DeleteButton",
                                            "DeleteAllButton", "NewFolderButton", "UpButton",
-                                           "PlayButton", "PlayItem"};
+                                           "PlayButton", "PlayItem", "WallpaperItem", "OperatorLogoItem",
+                                           "SaveButton", "SaveItem", "SaveAllItem", "CopyButton",
+                                           "CopyItem", "PasteButton", "EmailItem"};
     for (const auto &[name, state] : states) {
         QAction *action = Action(name);
         action->setVisible(state->Visible);

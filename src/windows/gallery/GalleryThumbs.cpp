@@ -175,6 +175,16 @@ void TGalleryThumbsList::mouseMoveEvent(QMouseEvent *event)
     const QString path = item.isValid() ? item.siblingAtColumn(gcPath).data().toString() : QString();
     if (toolTip() != path)
         setToolTip(path);
+    const Qt::MouseButtons buttons = event->buttons() & (Qt::LeftButton | Qt::RightButton);
+    if (PressPoint.x() >= 0 && buttons && DragStart) {
+        const QPoint moved = event->position().toPoint() - PressPoint;
+        if (std::abs(moved.x()) > DragThreshold && std::abs(moved.y()) > DragThreshold) {
+            // One drag per press.
+            PressPoint.setX(-1);
+            DragStart(buttons);
+            return;
+        }
+    }
     QListView::mouseMoveEvent(event);
 }
 

@@ -100,10 +100,17 @@ public:
     // Where the mouse went down on an item, for a drag to start from; x is
     // -1 once a drag has started.
     QPoint PressPoint = {-1, -1};
+    // A drag from the press point: the buttons held once the mouse moved
+    // more than DragThreshold pixels both ways.
+    std::function<void(Qt::MouseButtons buttons)> DragStart;
+    static constexpr int DragThreshold = 7;
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The list's drags are the window's own (DragStart), with their own
+    // threshold; the icon view's built-in one never starts.
+    void startDrag(Qt::DropActions) override {}
     void paintEvent(QPaintEvent *event) override;
     // Over an item the list's hint is the item's phone path.
     void mouseMoveEvent(QMouseEvent *event) override;

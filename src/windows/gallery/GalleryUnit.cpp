@@ -219,7 +219,11 @@ void TGalleryForm::CreateActions()
             ImagesPopupMenu->addAction(action);
     }
     Action("SortButton")->setVisible(false);
+    // Help and web support need neither a phone nor a file.
+    Action("HelpButton")->setEnabled(true);
+    Action("SupportButton")->setEnabled(true);
     ConnectCommands();
+    InstallDragAndDrop();
 
     PopupExport = new QMenu(this);
     PopupExport->setObjectName(QStringLiteral("PopupExport"));

@@ -11,6 +11,8 @@
 #include "windows/gallery/GalleryActionRules.h"
 #include "windows/gallery/GalleryFolderMenuRules.h"
 #include "windows/gallery/GalleryOpenDialogs.h"
+#include "windows/gallery/GallerySave.h"
+#include "windows/gallery/GallerySection.h"
 #include "windows/gallery/GallerySettings.h"
 
 #include <QHash>
@@ -29,7 +31,9 @@ class IDesktopApplications;
 }
 class QAction;
 class QElapsedTimer;
+class QDropEvent;
 class QKeyEvent;
+class QMimeData;
 class QLabel;
 class QMenu;
 class QStackedWidget;
@@ -55,7 +59,10 @@ namespace Ui {
 class TGalleryForm;
 }
 
-class TGalleryForm : public TSectionParentForm
+// Where a move's files are shown: the rows follow the move there.
+enum TGalleryMoveView : int { gmvGrid, gmvThumbs, gmvFolderTree };
+
+class TGalleryForm : public TSectionParentForm, public TGallerySectionSide
 {
     Q_OBJECT
 public:
@@ -342,6 +349,87 @@ public:
     // The phone tree's node of MediaKind; none for all kinds.
     TTreeNode *MediaKindPhoneNode() const;
 
+    // ---- saving to the computer (GallerySave.cpp) ----
+    // The selected files (or all of them) of the view; in Details nothing
+    // without a selected row.
+    void SaveFiles(bool all);
+    // One read file through its kind's save dialog; several into a chosen
+    // folder, each under its phone name made safe, with a count at the end.
+    void SaveFilesToFolder(const QStringList &paths);
+    // The picture at `target`: the local copy as it is when the extensions
+    // agree, else the whole local picture re-encoded; with `ask` an existing
+    // target is asked about. False when nothing was written.
+    bool SaveImageItem(const QString &path, const QString &target, bool ask);
+    // The melody's or video's local copy at `target`, with its result shown.
+    void SaveMediaItem(const QString &path, const QString &target);
+    TFileDialogSetup SaveImageDialog = GallerySaveDialog(1);
+    TFileDialogSetup SaveMelodyDialog = GallerySaveDialog(2);
+    TFileDialogSetup SaveVideoDialog = GallerySaveDialog(3);
+    // Writes a saved body; WriteDataToFile unless a test puts a failing
+    // device in between.
+    std::function<bool(const QByteArray &data, const QString &target, QString *error)> WriteSavedData =
+        WriteDataToFile;
+
+    // ---- moves between phone folders (GalleryMoves.cpp) ----
+    // IGallerySection: the phone tree's drag-over and drop.
+    bool FileMoveRunning() const override;
+    QList<TFileTreeItem *> SelectedItems(const QObject *source) const override;
+    void MoveFilesToFolder(const QList<TFileTreeItem *> &items, TFileTreeItem *target) override;
+    void MoveThumbsToFolder(const QList<TFileTreeItem *> &items, TFileTreeItem *target) override;
+    // The folder tree's drop: the items moved, the tree shown again.
+    void MoveToFolder(const QList<TFileTreeItem *> &items, TFileTreeItem *target);
+    // Moves the files one by one into `target`, asking before a file of the
+    // same name is replaced; the rows of `view` follow.
+    void MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem *target, TGalleryMoveView view);
+    // The replace question (a TReplaceAnswer) about the file at
+    // `existingPath` and the one moved onto it; tests answer it here.
+    std::function<int(const QString &existingPath, const QString &movedPath, bool single)> AskReplaceHook;
+
+    // ---- drags and desktop drops (GalleryDrops.cpp) ----
+    // A drag of the grid starts on a writable file of a connected phone,
+    // without Ctrl.
+    bool FilesGridDragAllowed() const;
+    // The list's drag once the mouse moved far enough: left button to the
+    // phone tree, right button the selected local copies to other programs.
+    void ThumbsListDrag(Qt::MouseButtons buttons);
+    // The existing local copies of the list's selected items, in view order.
+    QStringList ThumbsDragFiles() const;
+    // Files of the window's kind dropped from the desktop on the grid or the
+    // list are written where the Add button writes; true when handled.
+    bool DesktopDropEvent(QWidget *view, QDropEvent *event);
+    // The folder tree's drags: one starts on a writable file node; a drop
+    // over a drive or folder (never ROM, nor a card the phone has no letter
+    // for) moves the selected nodes there.
+    bool FoldersTreeDragAllowed(const QModelIndex &node) const;
+    bool FoldersTreeDragOver(const QPoint &at) const;
+    void FoldersTreeDragDrop(const QPoint &at);
+    // Runs a drag in place of QDrag; tests look at what it carries.
+    std::function<void(QMimeData *data, Qt::DropAction action)> RunDrag;
+
+    // ---- clipboard, mail, help (GalleryShare.cpp) ----
+    // The focused read picture, whole, onto the clipboard; failures are
+    // ignored.
+    void CopyButtonClick();
+    // The clipboard's picture written as a JPEG "Picture.jpg" (made unique
+    // in the current folder) where the Add button writes.
+    void PasteButtonClick();
+    // The selected files' local copies, in view order, as attachments of
+    // a new mail; nothing without one.
+    void EmailItemClick();
+    void HelpButtonClick();
+    void SupportButtonClick();
+
+    // ---- wallpaper and operator logo (GalleryWallpaper.cpp) ----
+    // The focused read picture made the phone's wallpaper or operator logo.
+    void WallpaperItemClick();
+    void OperatorLogoItemClick();
+    // The converted file in the program's "Data" folder; empty on failure.
+    QString MakeWallpaperMBM(const QString &picturePath);
+    QString MakeOperatorLogo(const QString &picturePath);
+    // Writes the file into the phone's "C:\system\Data\" under its own
+    // name; the phone's old file is replaced only by a whole new one.
+    bool WriteWallpaperFile(const QString &localPath);
+
     // The snapshot the rules read, taken from the grid.
     TGalleryActionSnapshot ActionSnapshot() const;
 
@@ -415,6 +503,19 @@ private:
     QList<int> SelectedFileRows() const;
     void FocusFileRow(int row);
     void AfterDelete();
+    void SetPhoneWallpaper(bool operatorLogo);
+    void InstallDragAndDrop();
+    void InstallFolderTreeDragAndDrop();
+    // The drop target under `at` with the selected items not already in it.
+    TFileTreeItem *FolderTreeDropTarget(const QPoint &at, QList<TFileTreeItem *> &items) const;
+    int AskReplace(const QString &existingPath, const QString &movedPath, bool single);
+    // The moved files' rows (old path to new) take their new paths, or go
+    // where the view no longer shows their folder.
+    void MovedRows(const QHash<QString, QString> &movedPaths, TGalleryMoveView view);
+    TFileDialogSetup &SaveDialogOfKind(int fileModelKind);
+    // The local copy of the file at `path` written to `target` with the
+    // phone file's date; an error shown when it fails.
+    bool WriteLocalBody(const QString &path, const QString &target);
     void ReadUnreadOfKind(int fileModelKind);
     // The local copy of the phone file at `path` when it is on disk.
     QString LocalCopyOf(const QString &path) const;
@@ -471,6 +572,8 @@ private:
     void ShowInPreview(const TMobileFile *file);
 
 protected:
+    QObject *GridSource() const override;
+    QObject *ListSource() const override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool ThumbsListKeyDown(QKeyEvent *event);

@@ -47,3 +47,9 @@ void TConfirmReplaceForm::showEvent(QShowEvent *event)
     ui_->Image2->setPixmap(QPixmap::fromImage(NewIcon));
     QDialog::showEvent(event);
 }
+
+void TConfirmReplaceForm::SetSingleFile(bool single)
+{
+    ui_->btnYesAll->setVisible(!single);
+    ui_->btnCancel->setVisible(!single);
+}

@@ -39,6 +39,9 @@ public:
     ~TConfirmReplaceForm() override;
 
     void SetFiles(const TReplaceFileFacts &existing, const TReplaceFileFacts &replacing);
+    // For a single file there is nothing to answer for the rest: only Yes
+    // and No are offered.
+    void SetSingleFile(bool single);
     // 32 x 32, in the dialog's colour until the caller draws the icons.
     QImage ExistingIcon;
     QImage NewIcon;

@@ -32,6 +32,8 @@ protected:
         ClearProgramSettings();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         phone = std::make_unique<TGalleryPhone>(FilesFixtureIMEI);
+        // Commands reached by keys may ask for a file: no real dialog here.
+        host.ShellServices.FileDialog = [](QWidget *, const TFileDialogSetup &) { return QStringList(); };
     }
 
     void TearDown() override

@@ -1,0 +1,116 @@
+// Moving files inside the gallery's folder tree by drag and drop.
+
+#include "windows/gallery/GallerySection.h"
+
+#include "link/phone/FileManager.h"
+#include "link/phone/FileTree.h"
+#include "link/phone/FileTreeNodes.h"
+#include "link/phone/Phone.h"
+#include "link/phone/n7650sys.h"
+#include "link/transport/BasicReader.h"
+#include "services/files/n7650files.h"
+#include "windows/gallery/GalleryFolders.h"
+#include "windows/gallery/GalleryUnit.h"
+
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QTreeView>
+
+namespace {
+
+// Hands the folder tree's own drags to the window, and lets a drag start
+// only where the window allows one.
+class TGalleryFolderTreeDrops : public QObject
+{
+public:
+    explicit TGalleryFolderTreeDrops(TGalleryForm &form) : QObject(form.FoldersTree), form_(form) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        QTreeView *tree = form_.FoldersTree;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+            tree->setDragEnabled(form_.FoldersTreeDragAllowed(tree->indexAt(at)));
+            return false;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *drag = static_cast<QDragMoveEvent *>(event);
+            if (drag->source() != tree)
+                return false;
+            if (form_.FoldersTreeDragOver(drag->position().toPoint())) {
+                drag->setDropAction(Qt::MoveAction);
+                drag->accept();
+            } else {
+                drag->ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            if (drop->source() != tree)
+                return false;
+            drop->setDropAction(Qt::MoveAction);
+            drop->accept();
+            form_.FoldersTreeDragDrop(drop->position().toPoint());
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    TGalleryForm &form_;
+};
+
+} // namespace
+
+void TGalleryForm::InstallFolderTreeDragAndDrop()
+{
+    FoldersTree->viewport()->setAcceptDrops(true);
+    FoldersTree->setDragDropMode(QAbstractItemView::DragDrop);
+    FoldersTree->viewport()->installEventFilter(new TGalleryFolderTreeDrops(*this));
+}
+
+bool TGalleryForm::FoldersTreeDragAllowed(const QModelIndex &node) const
+{
+    const TFileTreeItem *item = files_ && node.isValid() ? files_->FindItem(FoldersRows->PathAt(node)) : nullptr;
+    return GalleryDragAllowed(item, IsPhoneConnected(), QGuiApplication::queryKeyboardModifiers());
+}
+
+TFileTreeItem *TGalleryForm::FolderTreeDropTarget(const QPoint &at, QList<TFileTreeItem *> &items) const
+{
+    items.clear();
+    if (!files_ || !IsPhoneConnected() || Busy)
+        return nullptr;
+    const QModelIndex node = FoldersTree->indexAt(at);
+    TFileTreeItem *target = node.isValid() ? files_->FindItem(FoldersRows->PathAt(node)) : nullptr;
+    const IFileTreeNodes *tree = Phone()->Service<IFileTreeNodes>();
+    if (!target || !tree || !GalleryDropTargetAllowed(target, tree->GetDriveKind(target), tree->HasMemoryCard()))
+        return nullptr;
+    for (const QModelIndex &selected : FoldersTree->selectionModel()->selectedRows())
+        if (TFileTreeItem *item = files_->FindItem(FoldersRows->PathAt(selected)); item && item->Parent() != target)
+            items.append(item);
+    return target;
+}
+
+bool TGalleryForm::FoldersTreeDragOver(const QPoint &at) const
+{
+    QList<TFileTreeItem *> items;
+    if (!FolderTreeDropTarget(at, items) || !IGallerySection::HasWritableFiles(&items))
+        return false;
+    const T7650System *system = files_->System();
+    const TBasicReader *link = system ? system->Transport() : nullptr;
+    return link && !link->Busy;
+}
+
+void TGalleryForm::FoldersTreeDragDrop(const QPoint &at)
+{
+    QList<TFileTreeItem *> items;
+    if (TFileTreeItem *target = FolderTreeDropTarget(at, items); target && !items.isEmpty())
+        MoveToFolder(items, target);
+}

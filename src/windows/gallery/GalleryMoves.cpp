@@ -1,0 +1,274 @@
+// Moving gallery files between phone folders: the phone tree's drops from
+// the grid and the thumbnail list, and the folder tree's own drops.
+
+#include "windows/gallery/GallerySection.h"
+
+#include "link/core/TraceLog.h"
+#include "link/phone/FileTree.h"
+#include "link/phone/Phone.h"
+#include "link/phone/n7650sys.h"
+#include "link/transport/BasicReader.h"
+#include "services/files/n7650files.h"
+#include "shell/ShellHost.h"
+#include "shell/controls/WaitAnim.h"
+#include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/GalleryFolders.h"
+#include "windows/gallery/GalleryTexts.h"
+#include "windows/gallery/GalleryThumbs.h"
+#include "windows/gallery/GalleryTransfers.h"
+#include "windows/gallery/GalleryUnit.h"
+#include "windows/gallery/ReplaceForm.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QLabel>
+#include <QPointer>
+
+#include <exception>
+
+bool GalleryDragAllowed(const TFileTreeItem *item, bool connected, Qt::KeyboardModifiers modifiers)
+{
+    if (!item || !connected || (modifiers & Qt::ControlModifier))
+        return false;
+    const QList<TFileTreeItem *> one{const_cast<TFileTreeItem *>(item)};
+    return IGallerySection::HasWritableFiles(&one);
+}
+
+bool GalleryDropTargetAllowed(const TFileTreeItem *target, int driveKind, bool phoneHasMemoryCard)
+{
+    if (!target || (target->GetKind() != tikDrive && target->GetKind() != tikFolder))
+        return false;
+    return driveKind != dkROM && (driveKind != dkMemoryCard || phoneHasMemoryCard);
+}
+
+namespace {
+
+// How often the view of a move paints at the most.
+constexpr int MovePaintIntervalMs = 100;
+
+// Busy for the length of a move, cleared on every exit, also when the
+// window went during a wait.
+class TGalleryMoveBusy
+{
+public:
+    explicit TGalleryMoveBusy(TGalleryForm &form) : form_(&form) { form.Busy = true; }
+    ~TGalleryMoveBusy()
+    {
+        if (form_)
+            form_->Busy = false;
+    }
+    TGalleryMoveBusy(const TGalleryMoveBusy &) = delete;
+    TGalleryMoveBusy &operator=(const TGalleryMoveBusy &) = delete;
+
+private:
+    QPointer<TGalleryForm> form_;
+};
+
+void ShowMoveText(const QString &text)
+{
+    if (!WaitAnimForm || !WaitAnimForm->isVisible())
+        TWaitAnimForm::ShowForm();
+    if (WaitAnimForm && WaitAnimForm->WaitLabel)
+        WaitAnimForm->WaitLabel->setText(text);
+}
+
+TReplaceFileFacts ReplaceFactsOf(const TFileTreeItem *item)
+{
+    TReplaceFileFacts facts;
+    if (const TMobileFile *file = item ? item->Entry() : nullptr) {
+        facts.Name = file->GetName();
+        facts.Size = qint64(file->Size);
+        facts.Date = file->Date;
+    }
+    return facts;
+}
+
+} // namespace
+
+QObject *TGalleryForm::GridSource() const
+{
+    return FilesGrid;
+}
+
+QObject *TGalleryForm::ListSource() const
+{
+    return ThumbsList;
+}
+
+bool TGalleryForm::FileMoveRunning() const
+{
+    return Busy;
+}
+
+QList<TFileTreeItem *> TGalleryForm::SelectedItems(const QObject *source) const
+{
+    QList<TFileTreeItem *> items;
+    if (!source || (source != FilesGrid && source != ThumbsList))
+        return items;
+    const QModelIndexList indexes = source == ThumbsList ? ThumbsList->selectionModel()->selectedIndexes()
+                                                         : FilesGrid->selectionModel()->selectedRows();
+    for (const QModelIndex &index : indexes)
+        if (TFileTreeItem *item = FilesRows->ItemAt(index.row()))
+            items.append(item);
+    return items;
+}
+
+void TGalleryForm::MoveFilesToFolder(const QList<TFileTreeItem *> &items, TFileTreeItem *target)
+{
+    MoveItems(items, target, gmvGrid);
+}
+
+void TGalleryForm::MoveThumbsToFolder(const QList<TFileTreeItem *> &items, TFileTreeItem *target)
+{
+    MoveItems(items, target, gmvThumbs);
+}
+
+void TGalleryForm::MoveToFolder(const QList<TFileTreeItem *> &items, TFileTreeItem *target)
+{
+    MoveItems(items, target, gmvFolderTree);
+}
+
+int TGalleryForm::AskReplace(const QString &existingPath, const QString &movedPath, bool single)
+{
+    if (AskReplaceHook)
+        return AskReplaceHook(existingPath, movedPath, single);
+    TConfirmReplaceForm question(this);
+    question.SetFiles(ReplaceFactsOf(files_ ? files_->FindItem(existingPath) : nullptr),
+                      ReplaceFactsOf(files_ ? files_->FindItem(movedPath) : nullptr));
+    question.SetSingleFile(single);
+    return question.exec();
+}
+
+void TGalleryForm::MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem *target, TGalleryMoveView view)
+{
+    if (items.isEmpty() || !target || !IsPhoneConnected() || !files_ || Phone()->IsBusy() || Busy)
+        return;
+    T7650System *system = files_->System();
+    TBasicReader *link = system ? system->Transport() : nullptr;
+    if (!link)
+        return;
+    // Paths only from here on: any wait may rebuild the tree.
+    QStringList paths;
+    for (const TFileTreeItem *item : items)
+        if (item)
+            paths << item->GetPath();
+    if (paths.isEmpty())
+        return;
+    const QString targetPath = target->GetPath();
+    const QPointer<TGalleryForm> self(this);
+    QWidget *shown = view == gmvThumbs ? static_cast<QWidget *>(ThumbsList)
+                     : view == gmvGrid ? static_cast<QWidget *>(FilesGrid)
+                                       : static_cast<QWidget *>(FoldersTree);
+    bool anyMoved = false;
+    // Old path to new path of every file moved; the rows follow at the end,
+    // in one change of the model.
+    QHash<QString, QString> movedPaths;
+    {
+        const TGalleryMoveBusy busy(*this);
+        const TGalleryTransferScope scope(host_);
+        const TBusyGuard linkBusy(link);
+        // The view changes inside one update, painted now and then.
+        TTransferPaintPacer painting(shown, MovePaintIntervalMs);
+        ShowMoveText(GalleryTr("Moving files to \"%1\" folder").arg(targetPath));
+        bool yesToAll = false;
+        for (const QString &path : std::as_const(paths)) {
+            ShowMoveText(GalleryTr("Moving item \"%1\"").arg(path));
+            if (WaitAnimForm && WaitAnimForm->Cancelled)
+                break;
+            QCoreApplication::processEvents();
+            if (!self)
+                return;
+            if (!files_ || !IsPhoneConnected())
+                break;
+            TFileTreeItem *item = files_->FindItem(path);
+            TFileTreeItem *folder = files_->FindItem(targetPath);
+            if (!item || !folder)
+                continue;
+            int status = 0;
+            TFileTreeItem *moved = nullptr;
+            try {
+                moved = files_->MoveFile(item, folder, false, {}, false, status);
+                if (!self)
+                    return;
+                if (status == fsAlreadyExists && files_) {
+                    const QString existing = folder->GetPath() + item->Entry()->GetName();
+                    const int answer = yesToAll ? raYes : AskReplace(existing, path, paths.size() == 1);
+                    if (!self)
+                        return;
+                    if (answer == raCancel)
+                        break;
+                    if (answer == raNo || !files_)
+                        continue;
+                    yesToAll = yesToAll || answer == raYesToAll;
+                    item = files_->FindItem(path);
+                    folder = files_->FindItem(targetPath);
+                    if (!item || !folder)
+                        continue;
+                    moved = files_->MoveFile(item, folder, true, {}, false, status);
+                    if (!self)
+                        return;
+                }
+            } catch (const std::exception &error) {
+                CallLogger.Log(QStringLiteral("GalleryForm.MoveItems - ") + QString::fromUtf8(error.what()));
+                continue;
+            }
+            if (status != fsDone || !moved)
+                continue;
+            anyMoved = true;
+            movedPaths.insert(path, moved->GetPath());
+            painting.Step();
+        }
+        if (view != gmvFolderTree && !movedPaths.isEmpty())
+            MovedRows(movedPaths, view);
+        if (WaitAnimForm)
+            WaitAnimForm->HideForm();
+    }
+    if (view == gmvFolderTree) {
+        if (anyMoved)
+            FillFoldersTree(FileModelKind(MediaKind));
+        // The folder the first file came from is shown closed once empty.
+        const QString firstFolder = paths.constFirst().left(paths.constFirst().lastIndexOf(QLatin1Char('\\')) + 1);
+        if (const QModelIndex emptied = FoldersRows->IndexOfPath(firstFolder);
+            emptied.isValid() && !FoldersRows->hasChildren(emptied))
+            FoldersTree->collapse(emptied);
+        if (files_)
+            SelectFolderNode(files_->FindItem(targetPath));
+        // A card may have come or gone while the link was held.
+        RefreshMemoryCard();
+        if (!self)
+            return;
+    }
+    if (shown) {
+        shown->setFocus();
+        shown->update();
+    }
+    UpdateStatusBar();
+    UpdateActionTexts();
+}
+
+void TGalleryForm::MovedRows(const QHash<QString, QString> &movedPaths, TGalleryMoveView view)
+{
+    const TFileTreeItem *current = CurrentFolder();
+    const QString currentPath = current ? current->GetPath() : QString();
+    QVector<TFileRec> rows;
+    rows.reserve(FilesRows->RowCount());
+    QList<int> changed;
+    for (int row = 0; row < FilesRows->RowCount(); ++row) {
+        TFileRec rec = *FilesRows->Row(row);
+        const auto moved = movedPaths.constFind(rec.Path);
+        if (moved != movedPaths.cend()) {
+            // A row stays while the view still shows the file's new folder
+            // (the whole storage, or a folder above it).
+            if (!moved->contains(currentPath, Qt::CaseInsensitive))
+                continue;
+            rec.Path = *moved;
+            changed << int(rows.size());
+        }
+        rows.append(std::move(rec));
+    }
+    FilesRows->SetRows(std::move(rows));
+    if (view == gmvThumbs)
+        for (int row : std::as_const(changed))
+            UpdateThumbTile(row, false);
+}

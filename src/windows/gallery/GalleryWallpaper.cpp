@@ -1,0 +1,165 @@
+// Setting a read picture as the phone's wallpaper or operator logo.
+
+#include "windows/gallery/GalleryWallpaper.h"
+
+#include "link/core/TraceLog.h"
+#include "link/media/MbmWriter.h"
+#include "link/media/PictureFiles.h"
+#include "link/phone/FileTree.h"
+#include "link/phone/n7650sys.h"
+#include "link/transport/BasicReader.h"
+#include "platform/ProgramDir.h"
+#include "services/files/n7650files.h"
+#include "shell/ShellHost.h"
+#include "shell/controls/Wait2.h"
+#include "windows/gallery/GalleryFilesModel.h"
+#include "windows/gallery/GalleryRows.h"
+#include "windows/gallery/GalleryTexts.h"
+#include "windows/gallery/GalleryTransfers.h"
+#include "windows/gallery/GalleryUnit.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+// The phone's folder of the wallpaper and operator-logo files.
+const QString PhoneDataFolder = QStringLiteral("C:\\system\\Data\\");
+// The new file is uploaded under this suffix first, so that the phone keeps
+// its old one until the new one is whole.
+const QString UploadSuffix = QStringLiteral(".new");
+// The phone reads the new file only after a short rest of the link.
+constexpr int SettleMs = 200;
+
+} // namespace
+
+QImage PrepareWallpaperBitmap(const QImage &picture, const QSize &size)
+{
+    if (picture.isNull())
+        return {};
+    if (picture.width() <= size.width() && picture.height() <= size.height())
+        return picture;
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QString MakeWallpaperData(const QString &picturePath, const QSize &size, const QString &fileName)
+{
+    if (picturePath.isEmpty() || !QFileInfo::exists(picturePath))
+        return {};
+    QImage picture;
+    if (!LoadBitmapFromFile(picture, picturePath))
+        return {};
+    const QImage bitmap = PrepareWallpaperBitmap(picture, size);
+    const QString folder = Zandrel::ProgramPath(QStringLiteral("Data"));
+    QString error;
+    const QString path = QDir(folder).filePath(fileName);
+    if (!QDir().mkpath(folder) || !WriteMbmColor16(path, {bitmap, bitmap}, &error)) {
+        CallLogger.Log(QStringLiteral("GalleryForm.MakeWallpaperData - ") + path + QStringLiteral(": ") + error);
+        return {};
+    }
+    return path;
+}
+
+QString TGalleryForm::MakeWallpaperMBM(const QString &picturePath)
+{
+    return MakeWallpaperData(picturePath, WallpaperSize, QString::fromLatin1(WallpaperFileName));
+}
+
+QString TGalleryForm::MakeOperatorLogo(const QString &picturePath)
+{
+    return MakeWallpaperData(picturePath, OperatorLogoSize, QString::fromLatin1(OperatorLogoFileName));
+}
+
+bool TGalleryForm::WriteWallpaperFile(const QString &localPath)
+{
+    if (localPath.isEmpty() || !QFileInfo::exists(localPath) || !IsPhoneConnected() || !files_)
+        return false;
+    T7650System *system = files_->System();
+    TBasicReader *link = system ? system->Transport() : nullptr;
+    if (!link || link->Busy) {
+        host_.ShowMessageBox(QMessageBox::Warning, GalleryTr("Phone is busy. Try again after a time."),
+                             QMessageBox::Ok);
+        return false;
+    }
+    QFile local(localPath);
+    const QByteArray bytes = local.open(QIODevice::ReadOnly) ? local.readAll() : QByteArray();
+    // An empty file would only take the phone's good one away.
+    if (bytes.isEmpty())
+        return false;
+
+    const QString target = PhoneDataFolder + QFileInfo(localPath).fileName();
+    const QString upload = target + UploadSuffix;
+    const QPointer<TGalleryForm> self(this);
+    const TGalleryTransferScope scope(host_, GalleryTr("Writing wallpaper image..."), 1);
+    const TBusyGuard busy(link);
+    const TFilePartProgress progress = [self](const QString &name, qint32 part, qint32 parts, quint8 operation,
+                                              bool &cancel) {
+        if (self)
+            self->ShowPartProgress(pmkImages, name, part, parts, operation, cancel);
+        else
+            cancel = true;
+    };
+
+    bool folderReady = system->FolderExists(PhoneDataFolder);
+    if (!folderReady) {
+        const int status = system->CreateFolder(PhoneDataFolder);
+        folderReady = status == fsDone || status == fsAlreadyExists;
+    }
+    if (!folderReady || !self)
+        return false;
+    bool written = false;
+    if (system->UploadFile(upload, bytes, false, progress) != fsDone) {
+        system->DeleteFile(upload);
+    } else {
+        // Only a whole new file takes the old one's place.
+        system->DeleteFile(target);
+        written = system->RenameFile(upload, target) == fsDone;
+        if (written) {
+            system->NotifyUploadDone(QString());
+            if (WaitForm2)
+                WaitForm2->SetFullPosition(1);
+        }
+    }
+    QEventLoop settle;
+    QTimer::singleShot(SettleMs, &settle, &QEventLoop::quit);
+    settle.exec();
+    return written && self;
+}
+
+void TGalleryForm::SetPhoneWallpaper(bool operatorLogo)
+{
+    const int row = FocusedFileRow();
+    const TFileRec *rec = row >= 0 ? FilesRows->Row(row) : nullptr;
+    if (!rec || !RowFile(files_, *rec))
+        return;
+    const QString local = LocalCopyOf(rec->Path);
+    if (local.isEmpty())
+        return;
+    const QString converted = operatorLogo ? MakeOperatorLogo(local) : MakeWallpaperMBM(local);
+    if (converted.isEmpty())
+        return;
+    const QPointer<TGalleryForm> self(this);
+    if (!WriteWallpaperFile(converted) || !self)
+        return;
+    const QString name = QFileInfo(converted).fileName();
+    const QString text =
+        operatorLogo ? GalleryTr("%1 was set successfully as a operator logo! Note, you should restart your phone "
+                                 "to see new wallpaper.")
+                     : GalleryTr("%1 was set successfully as a wallpaper!");
+    host_.ShowMessageBox(QMessageBox::Information, text.arg(name), QMessageBox::Ok);
+}
+
+void TGalleryForm::WallpaperItemClick()
+{
+    SetPhoneWallpaper(false);
+}
+
+void TGalleryForm::OperatorLogoItemClick()
+{
+    SetPhoneWallpaper(true);
+}

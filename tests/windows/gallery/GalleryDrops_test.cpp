@@ -1,0 +1,143 @@
+// Files dropped on the gallery from the desktop and local copies dragged out
+// of the thumbnail list, end to end against the simulated agent.
+
+#include "GalleryTransferRig.h"
+
+#include "support/TestFiles.h"
+#include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GallerySection.h"
+#include "windows/gallery/GalleryThumbs.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+class GalleryDropsTest : public GalleryTransferRig
+{
+protected:
+    QString LocalFile(const char *name, const QByteArray &bytes)
+    {
+        const QString path = local.filePath(S(name));
+        WriteFile(path, bytes);
+        return path;
+    }
+
+    // As Qt hands a desktop drop on the view's viewport to the window.
+    static void Drop(TGalleryForm &window, QWidget *view, const QStringList &files)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString &file : files)
+            urls << QUrl::fromLocalFile(file);
+        data.setUrls(urls);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        EXPECT_TRUE(window.DesktopDropEvent(view, &drop));
+    }
+
+    // The phone's paths whose name is `name`.
+    QStringList PhonePathsNamed(const char *name) const
+    {
+        QStringList paths;
+        for (const PhoneFile &file : sim->Phone().files)
+            if (file.path.endsWith(QLatin1Char('\\') + S(name), Qt::CaseInsensitive))
+                paths << file.path;
+        return paths;
+    }
+
+    QTemporaryDir local;
+};
+
+} // namespace
+
+TEST(GalleryDroppedFilesTest, OnlyLocalExistingRegularFilesOfTheKindAreTaken)
+{
+    QTemporaryDir dir;
+    const QString jpg = dir.filePath(S("a.jpg"));
+    const QString mid = dir.filePath(S("b.mid"));
+    WriteFile(jpg, "j");
+    WriteFile(mid, "m");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(S("folder.jpg")));
+    const QList<QUrl> urls = {QUrl::fromLocalFile(jpg),
+                              QUrl::fromLocalFile(mid),
+                              QUrl::fromLocalFile(dir.filePath(S("folder.jpg"))),
+                              QUrl::fromLocalFile(dir.filePath(S("missing.jpg"))),
+                              QUrl(S("https://example.org/c.jpg"))};
+    EXPECT_EQ(GalleryDroppedFiles(urls, 0), QStringList{jpg});
+    EXPECT_EQ(GalleryDroppedFiles(urls, 1), QStringList{mid});
+    EXPECT_TRUE(GalleryDroppedFiles(urls, 2).isEmpty());
+}
+
+TEST_F(GalleryDropsTest, AJpegIsWrittenOnTheImagesViewButNotOnTheMelodiesView)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString jpg = LocalFile("dropped.jpg", SmallPng(30));
+    TGalleryForm *melodies = Select(phone->Nodes().SoundsNode);
+    ASSERT_NE(melodies, nullptr);
+    Drop(*melodies, melodies->FilesGrid, {jpg});
+    EXPECT_TRUE(PhonePathsNamed("dropped.jpg").isEmpty());
+
+    TGalleryForm *images = OpenTen();
+    ASSERT_NE(images, nullptr);
+    Drop(*images, images->FilesGrid, {jpg});
+    EXPECT_EQ(PhonePathsNamed("dropped.jpg"), QStringList{S("C:\\Nokia\\Images\\Ten\\dropped.jpg")});
+    EXPECT_EQ(images->FilesRows->RowCount(), 11);
+}
+
+TEST_F(GalleryDropsTest, AMelodyDroppedInDetailsReachesTheMelodiesFolder)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = Select(phone->Nodes().SoundsNode);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->FilesViewMode, 0);
+
+    Drop(*window, window->FilesGrid, {LocalFile("tune.mid", "MThd tune")});
+
+    const QStringList paths = PhonePathsNamed("tune.mid");
+    ASSERT_EQ(paths.size(), 1);
+    EXPECT_EQ((paths[0].section(QLatin1Char('\\'), 0, -2) + QLatin1Char('\\')).toLower(),
+              window->Files()->GetStandardFolder(pmkSounds, 1).toLower());
+}
+
+TEST_F(GalleryDropsTest, ARightButtonDragOfThumbnailsCarriesTheReadLocalCopies)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    window->ReadCurrentFile({0, 2});
+    window->ViewModeButtonClick();
+    ASSERT_EQ(window->FilesViewMode, 1);
+    QList<QUrl> carried;
+    Qt::DropAction action = Qt::IgnoreAction;
+    window->RunDrag = [&](QMimeData *data, Qt::DropAction kind) {
+        carried = data->urls();
+        action = kind;
+    };
+    TGalleryThumbsList *list = window->ThumbsList;
+    list->selectionModel()->select(QItemSelection(window->FilesRows->index(0, gcName),
+                                                  window->FilesRows->index(2, gcName)),
+                                   QItemSelectionModel::ClearAndSelect);
+    const QPoint at = list->visualRect(window->FilesRows->index(1, gcName)).center();
+    list->PressPoint = at;
+    const auto move = [&](QPoint by) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(at + by), list->viewport()->mapToGlobal(QPointF(at + by)),
+                          Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &event);
+    };
+
+    move({5, 20});
+    EXPECT_TRUE(carried.isEmpty()) << "7 pixels are needed both ways";
+    move({8, 8});
+
+    ASSERT_EQ(carried.size(), 2);
+    EXPECT_TRUE(carried[0].toLocalFile().endsWith(S("p01.png")));
+    EXPECT_TRUE(carried[1].toLocalFile().endsWith(S("p03.png")));
+    EXPECT_EQ(action, Qt::CopyAction);
+    EXPECT_EQ(list->PressPoint.x(), -1);
+}

@@ -1,0 +1,239 @@
+// Setting a read picture as the phone's wallpaper or operator logo: the
+// bitmap of the phone's size, its multi-bitmap file, and the phone side
+// against the simulated agent by its request log.
+
+#include "GalleryTransferRig.h"
+
+#include "link/core/Converters.h"
+#include "link/media/MbmReader.h"
+#include "link/transport/BasicReader.h"
+#include "platform/ProgramDir.h"
+#include "services/files/n7650files.h"
+#include "support/TestFiles.h"
+#include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/GalleryWallpaper.h"
+
+#include <QMessageBox>
+
+namespace {
+
+const QString PhoneWallpaper = S("C:\\system\\Data\\backgroundimage.mbm");
+const QString PhoneWallpaperUpload = S("C:\\system\\Data\\backgroundimage.mbm.new");
+
+class GalleryWallpaperTest : public GalleryTransferRig
+{
+protected:
+    // The grid of ten pictures with the first one read and focused; `change`
+    // adjusts the phone first.
+    TGalleryForm *OpenWithFirstRead(const std::function<void(PhoneDescription &)> &change = {})
+    {
+        Connect(change);
+        if (HasFatalFailure())
+            return nullptr;
+        TGalleryForm *window = OpenTen();
+        if (!window)
+            return nullptr;
+        window->ReadCurrentFile({0});
+        EXPECT_TRUE(RowRead(*window, 0));
+        window->FilesGrid->selectionModel()->setCurrentIndex(
+            window->FilesRows->index(0, gcName), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        sim->ClearRequests();
+        boxes.clear();
+        return window;
+    }
+
+    static void WithDataFolder(PhoneDescription &phone, const QByteArray &oldWallpaper)
+    {
+        PhoneFile folder;
+        folder.path = S("C:\\system\\Data\\");
+        phone.files << folder;
+        PhoneFile old;
+        old.path = PhoneWallpaper;
+        old.data = oldWallpaper;
+        phone.files << old;
+    }
+
+    // The phone file's content; empty when it is not there.
+    QByteArray PhoneContent(const QString &path) const
+    {
+        for (const PhoneFile &file : sim->Phone().files)
+            if (file.path.compare(path, Qt::CaseInsensitive) == 0)
+                return file.Content();
+        return {};
+    }
+
+    bool PhoneHas(const QString &path) const
+    {
+        for (const PhoneFile &file : sim->Phone().files)
+            if (file.path.compare(path, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
+
+    // The group-1 requests of the log as "1/nn", skipping the keep-alive's.
+    QStringList FileRequests() const
+    {
+        QStringList requests;
+        for (const SimFrame &frame : sim->Requests())
+            if (frame.group == 1)
+                requests << S("1/%1").arg(frame.command);
+        requests.removeDuplicates();
+        return requests;
+    }
+
+    const QString success = S("backgroundimage.mbm was set successfully as a wallpaper!");
+};
+
+} // namespace
+
+TEST(GalleryWallpaperBitmap, FitsThePhonesSizeOrIsStretchedOntoIt)
+{
+    const struct
+    {
+        QSize picture, box, expected;
+    } cases[] = {
+        {{640, 480}, WallpaperSize, {176, 131}},
+        {{100, 80}, WallpaperSize, {100, 80}},
+        {{176, 131}, WallpaperSize, {176, 131}},
+        {{177, 10}, WallpaperSize, {176, 131}},
+        {{200, 50}, OperatorLogoSize, {97, 25}},
+        {{97, 25}, OperatorLogoSize, {97, 25}},
+    };
+    for (const auto &c : cases) {
+        QImage picture(c.picture, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        EXPECT_EQ(PrepareWallpaperBitmap(picture, c.box).size(), c.expected) << c.picture.width();
+    }
+}
+
+TEST(GalleryWallpaperBitmap, TheDataFileHoldsTheBitmapTwiceIn565)
+{
+    QTemporaryDir dir;
+    QImage picture(100, 80, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 2, y * 3, (x + y) % 256));
+    const QString source = dir.filePath(S("p.png"));
+    ASSERT_TRUE(picture.save(source));
+
+    const QString made = MakeWallpaperData(source, WallpaperSize, S("backgroundimage.mbm"));
+
+    EXPECT_EQ(made, Zandrel::ProgramPath(S("Data/backgroundimage.mbm")));
+    TMbmImage image;
+    ASSERT_TRUE(image.LoadFromFile(made));
+    ASSERT_EQ(image.GetFrameCount(), 2);
+    for (const TMbmFrame &frame : image.Frames) {
+        ASSERT_EQ(frame.Image.size(), picture.size());
+        for (const QPoint p : {QPoint(0, 0), QPoint(99, 79), QPoint(37, 51)}) {
+            const QRgb want = picture.pixel(p);
+            EXPECT_EQ(frame.Image.pixel(p) | 0xFF000000u,
+                      qRgb(qRed(want) & 0xF8, qGreen(want) & 0xFC, qBlue(want) & 0xF8));
+        }
+    }
+    EXPECT_TRUE(MakeWallpaperData(dir.filePath(S("missing.png")), WallpaperSize, S("x.mbm")).isEmpty());
+}
+
+TEST_F(GalleryWallpaperTest, TheWallpaperIsUploadedThenPutInPlaceAndTheUserTold)
+{
+    TGalleryForm *window = OpenWithFirstRead();
+    ASSERT_NE(window, nullptr);
+    QAction *item = window->Action("WallpaperItem");
+    window->UpdateActionTexts();
+    ASSERT_TRUE(item->isEnabled());
+
+    item->trigger();
+
+    EXPECT_EQ(boxes, QStringList{success});
+    const QByteArray local = ReadFile(Zandrel::ProgramPath(S("Data/backgroundimage.mbm")));
+    EXPECT_FALSE(local.isEmpty());
+    EXPECT_EQ(PhoneContent(PhoneWallpaper), local);
+    EXPECT_FALSE(PhoneHas(PhoneWallpaperUpload));
+    // No folder yet: it is made; the new file goes up under its own name
+    // and takes the old one's place only then.
+    EXPECT_EQ(FileRequests(), (QStringList{S("1/97"), S("1/71"), S("1/67"), S("1/69"), S("1/61"), S("1/65"),
+                                           S("1/75"), S("1/163")}));
+    EXPECT_EQ(form->BusyCount(), 0);
+}
+
+TEST_F(GalleryWallpaperTest, TheOperatorLogoKeepsItsOwnName)
+{
+    TGalleryForm *window = OpenWithFirstRead();
+    ASSERT_NE(window, nullptr);
+
+    window->OperatorLogoItemClick();
+
+    EXPECT_EQ(boxes, QStringList{S("operatorlogo.mbm was set successfully as a operator logo! Note, you should "
+                                   "restart your phone to see new wallpaper.")});
+    TMbmImage image;
+    image.IsAifLayout = false;
+    image.LoadFromBytes(PhoneContent(S("C:\\system\\Data\\operatorlogo.mbm")));
+    ASSERT_EQ(image.GetFrameCount(), 2);
+    EXPECT_EQ(image.Frames[0].Image.size(), QSize(8, 6));
+}
+
+TEST_F(GalleryWallpaperTest, AnExistingFolderIsNotMadeAgain)
+{
+    TGalleryForm *window = OpenWithFirstRead([](PhoneDescription &phone) { WithDataFolder(phone, "old"); });
+    ASSERT_NE(window, nullptr);
+
+    window->WallpaperItemClick();
+
+    EXPECT_EQ(boxes, QStringList{success});
+    EXPECT_FALSE(FileRequests().contains(S("1/71")));
+    EXPECT_NE(PhoneContent(PhoneWallpaper), QByteArray("old"));
+}
+
+TEST_F(GalleryWallpaperTest, AFolderThatAlreadyExistsWhenMadeLetsTheWriteGoOn)
+{
+    TGalleryForm *window = OpenWithFirstRead([](PhoneDescription &phone) { WithDataFolder(phone, "old"); });
+    ASSERT_NE(window, nullptr);
+    // The phone does not find the folder at first, then says it is there.
+    sim->RefuseRequest(AgentRequest::FolderExists, BE16ToBytes(12));
+    sim->RefuseRequest(AgentRequest::CreateFolder, BE16ToBytes(11));
+
+    window->WallpaperItemClick();
+
+    EXPECT_EQ(boxes, QStringList{success});
+    EXPECT_TRUE(FileRequests().contains(S("1/71")));
+}
+
+TEST_F(GalleryWallpaperTest, ARefusedUploadKeepsTheOldWallpaper)
+{
+    TGalleryForm *window = OpenWithFirstRead([](PhoneDescription &phone) { WithDataFolder(phone, "old"); });
+    ASSERT_NE(window, nullptr);
+    sim->RefuseRequest(AgentRequest::CreateFileForWrite, BE16ToBytes(14));
+
+    window->WallpaperItemClick();
+
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(S(" | ")).toStdString();
+    EXPECT_EQ(PhoneContent(PhoneWallpaper), QByteArray("old"));
+    EXPECT_FALSE(PhoneHas(PhoneWallpaperUpload));
+    EXPECT_EQ(form->BusyCount(), 0);
+}
+
+TEST_F(GalleryWallpaperTest, ABusyPhoneIsLeftAloneWithAWarning)
+{
+    TGalleryForm *window = OpenWithFirstRead();
+    ASSERT_NE(window, nullptr);
+    TBasicReader *link = window->Files()->System()->Transport();
+    {
+        const TBusyGuard busy(link);
+        window->WallpaperItemClick();
+    }
+    EXPECT_EQ(boxes, QStringList{S("Phone is busy. Try again after a time.")});
+    EXPECT_TRUE(FileRequests().isEmpty()) << FileRequests().join(S(" ")).toStdString();
+}
+
+TEST_F(GalleryWallpaperTest, AnEmptyFileChangesNothingOnThePhone)
+{
+    TGalleryForm *window = OpenWithFirstRead([](PhoneDescription &phone) { WithDataFolder(phone, "old"); });
+    ASSERT_NE(window, nullptr);
+    QTemporaryDir dir;
+    const QString empty = dir.filePath(S("backgroundimage.mbm"));
+    WriteFile(empty, {});
+
+    EXPECT_FALSE(window->WriteWallpaperFile(empty));
+
+    EXPECT_TRUE(FileRequests().isEmpty()) << FileRequests().join(S(" ")).toStdString();
+    EXPECT_EQ(PhoneContent(PhoneWallpaper), QByteArray("old"));
+}
