@@ -66,6 +66,10 @@ QString ColorDepthText(const QImage &bitmap)
 
 QString PreviewDateText(double date)
 {
+    // 0 is what a listing without a date leaves: no date, not 30 December
+    // 1899.
+    if (date == 0)
+        return QString();
     const QDateTime when = DecodeDateTime(date);
     const QLocale locale;
     return locale.toString(when.time(), QStringLiteral("hh:mm")) + QStringLiteral("  ")

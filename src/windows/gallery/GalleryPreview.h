@@ -20,7 +20,8 @@ class TGalleryPreviewPanel;
 // for none or a format without a fixed depth.
 QString ColorDepthText(const QImage &bitmap);
 
-// The date of the attributes: "hh:mm" and the locale's long date.
+// The date of the attributes: "hh:mm" and the locale's long date; empty
+// when the phone gave none.
 QString PreviewDateText(double date);
 
 // What the attributes show of a file.

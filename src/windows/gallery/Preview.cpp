@@ -4,6 +4,7 @@
 #include "platform/KeyboardLocks.h"
 #include "shell/controls/ANImgViewer.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "windows/gallery/GalleryTexts.h"
 #include "ui_Preview.h"
 
 #include <QKeyEvent>
@@ -91,7 +92,7 @@ void TPreviewForm::UpdateStatus()
                                                .arg(locale.toString(kilobytes, 'f', QLocale::FloatingPointShortest)));
     ui_->PreviewStatusBar->SetPanelText(
         2, tr("<p>Date: <font color=\"clBlue\">%1</font></p>")
-               .arg(QLocale().toString(DecodeDateTime(Item->Date), QLocale::ShortFormat)));
+               .arg(GridDateText(Item->Date)));
     ui_->PreviewStatusBar->SetPanelText(3, tr("<p>Path: <font color=\"clBlue\">%1</font></p>").arg(Item->Path));
 }
 

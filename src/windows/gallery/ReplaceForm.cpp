@@ -10,6 +10,9 @@
 
 QString ReplaceDateText(double date)
 {
+    // A file the phone gave no date: no line rather than 30 December 1899.
+    if (date == 0)
+        return QString();
     const QDateTime when = DecodeDateTime(date);
     const QLocale locale;
     return QCoreApplication::translate("TConfirmReplaceForm", "modified: %1")

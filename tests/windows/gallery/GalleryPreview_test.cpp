@@ -4,6 +4,7 @@
 
 #include "GalleryFilesFixture.h"
 
+#include "link/core/DateTimeValue.h"
 #include "link/media/GifWriter.h"
 #include "shell/controls/ANImgViewer.h"
 #include "support/TestText.h"
@@ -11,6 +12,7 @@
 #include "windows/gallery/GalleryPreview.h"
 #include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/Preview.h"
+#include "windows/gallery/ReplaceForm.h"
 
 #include <QAction>
 #include <QFile>
@@ -43,6 +45,15 @@ TEST(GalleryColorDepth, FollowsThePixelFormat)
     };
     for (const auto &c : cases)
         EXPECT_EQ(ColorDepthText(c.Bitmap), S(c.Text)) << c.Bitmap.format();
+}
+
+// A file or folder whose date the phone did not give shows none, not the
+// first day of the date type.
+TEST(GalleryPreviewDate, AnUnknownDateShowsNothing)
+{
+    EXPECT_EQ(PreviewDateText(0), QString());
+    EXPECT_EQ(ReplaceDateText(0), QString());
+    EXPECT_FALSE(PreviewDateText(EncodeDateTime(QDate(2024, 3, 5), QTime(9, 30))).isEmpty());
 }
 
 TEST_F(GalleryPreviewTest, WithoutAPictureItSaysWhy)
