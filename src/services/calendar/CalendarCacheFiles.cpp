@@ -5,6 +5,7 @@
 // the Base64 of the comma text of that type's entry records.
 
 #include "link/core/Base64.h"
+#include "link/core/ParallelSlices.h"
 #include "link/core/RecordText.h"
 #include "link/core/TraceLog.h"
 #include "link/store/CacheFile.h"
@@ -25,6 +26,10 @@
 namespace {
 
 const QString TodoListsFileName = QStringLiteral("Calendar0.dat");
+
+// A phone calendar holds thousands of entries: their records are made a few
+// hundred at a time on each processor.
+constexpr qsizetype RecordsPerSlice = 256;
 
 // What becomes of the changed mark of an entry read from a file.
 enum class TChangedMark { Clear, Mark, AsStored };
@@ -444,6 +449,22 @@ Zandrel::DeviceWriter TextFileWriter(const QByteArray &text)
     return [text](QIODevice &device, QString *error) { return WriteText(text, device, error); };
 }
 
+// The record of every entry of the types, built over the processors (each
+// reads its own entry only); an empty one for the other entries.
+QByteArrayList RecordsOf(const std::vector<T7650CalendarBasicEntry *> &entries, TCalendarSet types)
+{
+    QByteArrayList records(qsizetype(entries.size()));
+    QByteArray *const record = records.data(); // detached here, not in the slices
+    RunInSlices(records.size(), RecordsPerSlice, [&entries, types, record](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            T7650CalendarBasicEntry *entry = entries[size_t(i)];
+            if (types.Has(entry->GetEntryType()))
+                record[i] = entry->SaveToString();
+        }
+    });
+    return records;
+}
+
 // Writes the files in order on the cache-save worker and waits for them;
 // the first that fails ends the save.
 bool WriteCacheFiles(std::vector<TCacheFileWrite> files, QString *reason)
@@ -496,6 +517,7 @@ bool TSymbianCalendar::SaveToDisk(const QString &folder, TCalendarSet types, QSt
     // the worker's.
     std::vector<TCacheFileWrite> files;
     const std::vector<T7650CalendarBasicEntry *> entries = AllEntries(*this);
+    const QByteArrayList entryRecords = RecordsOf(entries, types);
     for (int type = 1; type <= 5 && refused.isEmpty(); ++type) {
         if (!types.Has(type))
             continue;
@@ -503,9 +525,9 @@ bool TSymbianCalendar::SaveToDisk(const QString &folder, TCalendarSet types, QSt
         if (!mayWrite(fileName))
             break;
         QByteArrayList records;
-        for (T7650CalendarBasicEntry *entry : entries) {
-            if (entry->GetEntryType() == type)
-                records.append(entry->SaveToString());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i]->GetEntryType() == type)
+                records.append(entryRecords[qsizetype(i)]);
         }
         files.push_back({fileName, CacheFileWriter(fileName, TypeFileWriter(type, records, KeyText))});
         if (type == 2) {
