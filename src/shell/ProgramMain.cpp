@@ -29,6 +29,7 @@
 #include "shell/controls/WaitAnim.h"
 #include "shell/DesktopHandoff.h"
 #include "shell/ExceptionNotify.h"
+#include "shell/FirstPaint.h"
 #include "shell/Localizer.h"
 #include "shell/Main.h"
 #include "shell/MainIntf.h"
@@ -48,7 +49,6 @@
 #include <QLabel>
 #include <QSaveFile>
 #include <QScopeGuard>
-#include <QTimer>
 
 #include <memory>
 
@@ -255,12 +255,12 @@ int ProgramMain(int argc, char **argv)
         CreateWaitAnimForm();
         QObject::connect(&mainForm, &TMainForm::FormClosed, &app, [] { QCoreApplication::exit(0); });
 
-        // 10. The first showing runs FormShow, which closes the splash.
+        // 10. The first showing runs FormShow, which closes the splash. The
+        // start-up tip follows the main window's first frame.
+        WhenFirstPainted(&mainForm, [&mainForm] { mainForm.ShowStartupTip(); });
         mainForm.show();
-        if (!mainForm.Closing()) {
-            QTimer::singleShot(0, &mainForm, [&mainForm] { mainForm.ShowStartupTip(); });
+        if (!mainForm.Closing())
             result = app.exec();
-        }
         // A cache save that a wait left running when the loop ended still
         // lands whole before the phones and the program go.
         Zandrel::WaitForPendingCacheSaves();
