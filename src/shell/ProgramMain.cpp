@@ -248,16 +248,23 @@ int ProgramMain(int argc, char **argv)
         // to (the options window's place in the order).
         OptionsModel().SetHost(&mainForm);
         OptionsModel().SetFinder(&finder);
-        // Its creation loads the options; it lives to the end and saves them.
-        auto optionsForm = std::make_unique<TOptionsForm>(OptionsModel(), &importOptions, &finder, &mainForm);
-        options.SetOptionsForm(optionsForm.get());
+        // The options are read now: the main window's first showing applies
+        // them. The options window, which only edits them (a sizeable form
+        // with lists read from files), is made once the main window's first
+        // frame is on the screen; it lives to the end and saves them.
+        OptionsModel().LoadOptions();
+        std::unique_ptr<TOptionsForm> optionsForm;
         CreateWaitForm();
         CreateWaitAnimForm();
         QObject::connect(&mainForm, &TMainForm::FormClosed, &app, [] { QCoreApplication::exit(0); });
 
         // 10. The first showing runs FormShow, which closes the splash. The
-        // start-up tip follows the main window's first frame.
-        WhenFirstPainted(&mainForm, [&mainForm] { mainForm.ShowStartupTip(); });
+        // start-up tip follows the main window's first frame too.
+        WhenFirstPainted(&mainForm, [&] {
+            optionsForm = std::make_unique<TOptionsForm>(OptionsModel(), &importOptions, &finder, &mainForm);
+            options.SetOptionsForm(optionsForm.get());
+            mainForm.ShowStartupTip();
+        });
         mainForm.show();
         if (!mainForm.Closing())
             result = app.exec();
@@ -265,7 +272,10 @@ int ProgramMain(int argc, char **argv)
         // lands whole before the phones and the program go.
         Zandrel::WaitForPendingCacheSaves();
         finder.Stop();
-        optionsForm.reset();
+        if (optionsForm)
+            optionsForm.reset();
+        else
+            OptionsModel().SaveOptions();
         OptionsModel().SetHost(nullptr);
         OptionsModel().SetFinder(nullptr);
         FreeWaitForm();
