@@ -254,6 +254,14 @@ int ProgramMain(int argc, char **argv)
         // frame is on the screen; it lives to the end and saves them.
         OptionsModel().LoadOptions();
         std::unique_ptr<TOptionsForm> optionsForm;
+        const auto makeOptionsForm = [&]() -> QDialog * {
+            if (!optionsForm)
+                optionsForm = std::make_unique<TOptionsForm>(OptionsModel(), &importOptions, &finder, &mainForm);
+            return optionsForm.get();
+        };
+        // A window the desktop does not paint yet (another workspace) still
+        // gets its options window when the user asks for it.
+        options.SetOptionsFormMaker(makeOptionsForm);
         CreateWaitForm();
         CreateWaitAnimForm();
         QObject::connect(&mainForm, &TMainForm::FormClosed, &app, [] { QCoreApplication::exit(0); });
@@ -261,8 +269,7 @@ int ProgramMain(int argc, char **argv)
         // 10. The first showing runs FormShow, which closes the splash. The
         // start-up tip follows the main window's first frame too.
         WhenFirstPainted(&mainForm, [&] {
-            optionsForm = std::make_unique<TOptionsForm>(OptionsModel(), &importOptions, &finder, &mainForm);
-            options.SetOptionsForm(optionsForm.get());
+            options.SetOptionsForm(makeOptionsForm());
             mainForm.ShowStartupTip();
         });
         mainForm.show();
@@ -272,6 +279,7 @@ int ProgramMain(int argc, char **argv)
         // lands whole before the phones and the program go.
         Zandrel::WaitForPendingCacheSaves();
         finder.Stop();
+        options.SetOptionsFormMaker(nullptr);
         if (optionsForm)
             optionsForm.reset();
         else
