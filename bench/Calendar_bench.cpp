@@ -4,7 +4,11 @@
 // day index of the views over its 386 days, at 2,000 and 10,000 entries of
 // mixed types, a third of them repeating. "per_entry" must stay flat from
 // 2,000 to 10,000: the duplicate search goes through an index of keys.
+// "max_gap_ms" and "median_gap_ms" of the save: the longest the event loop
+// waited meanwhile, at most and in the middle save (the files are compressed
+// and written on the cache-save worker).
 
+#include "LoopGapMeter.h"
 #include "services/calendar/SymbianAgnTypes.h"
 
 #include <QDate>
@@ -13,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -72,11 +77,16 @@ void BM_SaveToDisk(benchmark::State &state)
     const int count = int(state.range(0));
     auto calendar = Filled(count);
     QTemporaryDir folder;
+    TLoopGapMeter gaps;
+    std::vector<qint64> gapsMs;
     for (auto _ : state) {
+        gaps.Start();
         if (!calendar->SaveToDisk(folder.path(), kAllEntryTypes))
             state.SkipWithError("save failed");
+        gapsMs.push_back(gaps.Stop());
     }
     PerEntry(state, count);
+    ReportGaps(state, gapsMs);
 }
 
 void BM_LoadFromDisk(benchmark::State &state)
@@ -123,7 +133,7 @@ void BM_RebuildDayIndex(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_SaveToDisk)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveToDisk)->Arg(2000)->Arg(10000)->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFromDisk)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeIntoFullCalendar)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebuildDayIndex)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);

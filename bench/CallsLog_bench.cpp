@@ -2,6 +2,9 @@
 //
 // - BM_CacheSave / BM_CacheLoad: "Callslog.dat" written to and read from a
 //   file (atomic save included); "us_per_event" should stay flat.
+//   "max_gap_ms" and "median_gap_ms" of the save: the longest the event
+//   loop waited meanwhile, at most and in the middle save (the file is built
+//   and written on the cache-save worker).
 // - BM_ReadFromPhone, unpaced: a full read from the simulated agent over a
 //   pseudo-terminal (nine requests an event); "us_per_event" is what each
 //   event costs on our side.
@@ -15,6 +18,7 @@
 //   seconds; they are also read at 460800 baud, the speed the link switches
 //   to ("line_ratio" is the read over the line).
 
+#include "LoopGapMeter.h"
 #include "link/transport/ComReader.h"
 #include "phonesim/PhoneSim.h"
 #include "services/log/n7650log.h"
@@ -24,6 +28,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -103,12 +108,17 @@ void BM_CacheSave(benchmark::State &state)
     const QString path = dir.filePath(QStringLiteral("Callslog.dat"));
     T7650Log log;
     FillLog(log, kEvents);
+    TLoopGapMeter gaps;
+    std::vector<qint64> gapsMs;
     for (auto _ : state) {
+        gaps.Start();
         if (!log.SaveToFile(path)) {
             state.SkipWithError("the save failed");
             return;
         }
+        gapsMs.push_back(gaps.Stop());
     }
+    ReportGaps(state, gapsMs);
     state.counters["us_per_event"] =
         benchmark::Counter(double(kEvents), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["bytes"] = double(QFile(path).size());
@@ -197,7 +207,7 @@ void BM_MergeRead(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_CacheSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CacheSave)->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CacheLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFromPhone)->Args({kEvents, 0})->Args({kPacedEvents, kPacedBaud})->Args({kPacedEvents, kHighSpeedBaud})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeRead)->Arg(1000)->Arg(kEvents)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -6,7 +6,10 @@
 #include <QObject>
 #include <QTimer>
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
+#include <vector>
 
 class TLoopGapMeter
 {
@@ -34,3 +37,15 @@ private:
     QElapsedTimer clock_;
     qint64 maxGap_ = 0;
 };
+
+// The longest and the middle of the gaps of each iteration, as
+// "max_gap_ms" and "median_gap_ms": on a loaded machine one late wake-up
+// decides the longest alone.
+inline void ReportGaps(benchmark::State &state, std::vector<qint64> gapsMs)
+{
+    if (gapsMs.empty())
+        return;
+    std::sort(gapsMs.begin(), gapsMs.end());
+    state.counters["max_gap_ms"] = double(gapsMs.back());
+    state.counters["median_gap_ms"] = double(gapsMs[gapsMs.size() / 2]);
+}

@@ -1,7 +1,10 @@
 // The messages service on one folder of SMS with 160-character bodies.
 //
 // - BM_SaveToDisk / BM_LoadFromDisk: "Messages.dat" of 5,000 messages;
-//   "us_per_message" should stay far below a second for the whole file.
+//   "us_per_message" should stay far below a second for the whole file;
+//   "max_gap_ms" and "median_gap_ms" of the save: the longest the event
+//   loop waited meanwhile, at most and in the middle save (the file is
+//   built and written on the cache-save worker).
 // - BM_ReadFolder, unpaced, 1,000 and 5,000 messages: "us_per_message"
 //   should stay flat from one size to the other (the tree's id index keeps
 //   every lookup constant).
@@ -24,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -81,15 +85,20 @@ void BM_SaveToDisk(benchmark::State &state)
     messages.DataDir = dir.path();
     FillFolder(messages, int(state.range(0)));
     const QString file = dir.filePath(QStringLiteral("Messages/Messages.dat"));
+    TLoopGapMeter gaps;
+    std::vector<qint64> gapsMs;
     for (auto _ : state) {
+        gaps.Start();
         if (!messages.SaveToDisk(file))
             state.SkipWithError("the file could not be written");
+        gapsMs.push_back(gaps.Stop());
     }
+    ReportGaps(state, gapsMs);
     state.counters["us_per_message"] =
         benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
                                                        benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_SaveToDisk)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveToDisk)->Arg(5000)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 void BM_LoadFromDisk(benchmark::State &state)
 {

@@ -104,9 +104,22 @@ void TOptionsModelLink::ApplyOptions()
     model_.ApplyOptions();
 }
 
+QDialog *TOptionsModelLink::Form() const
+{
+    if (!form_ && maker_)
+        form_ = maker_();
+    return form_;
+}
+
+QWidget *TOptionsModelLink::OptionsForm() const
+{
+    return Form();
+}
+
 bool TOptionsModelLink::Execute(QWidget *)
 {
-    return form_ && form_->exec() == QDialog::Accepted;
+    QDialog *form = Form();
+    return form && form->exec() == QDialog::Accepted;
 }
 
 void TImportOptionsLink::LoadFromRegistry(const QString &key)

@@ -186,12 +186,19 @@ public:
     void ApplyOptions() override;
     // Shows the options window modally; false while there is none.
     bool Execute(QWidget *owner) override;
-    QWidget *OptionsForm() const override { return form_; }
+    // The options window; made by the maker when there is none yet.
+    QWidget *OptionsForm() const override;
     void SetOptionsForm(QDialog *form) { form_ = form; }
+    // Makes the options window (and sets it) on its first use, for a
+    // program that makes it late.
+    void SetOptionsFormMaker(std::function<QDialog *()> maker) { maker_ = std::move(maker); }
 
 private:
+    QDialog *Form() const;
+
     TOptionsModel &model_;
-    QPointer<QDialog> form_;
+    mutable QPointer<QDialog> form_;
+    std::function<QDialog *()> maker_;
 };
 
 // The program's contact import options. A part that does not read or write

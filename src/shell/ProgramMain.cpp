@@ -29,6 +29,7 @@
 #include "shell/controls/WaitAnim.h"
 #include "shell/DesktopHandoff.h"
 #include "shell/ExceptionNotify.h"
+#include "shell/FirstPaint.h"
 #include "shell/Localizer.h"
 #include "shell/Main.h"
 #include "shell/MainIntf.h"
@@ -48,7 +49,6 @@
 #include <QLabel>
 #include <QSaveFile>
 #include <QScopeGuard>
-#include <QTimer>
 
 #include <memory>
 
@@ -248,24 +248,42 @@ int ProgramMain(int argc, char **argv)
         // to (the options window's place in the order).
         OptionsModel().SetHost(&mainForm);
         OptionsModel().SetFinder(&finder);
-        // Its creation loads the options; it lives to the end and saves them.
-        auto optionsForm = std::make_unique<TOptionsForm>(OptionsModel(), &importOptions, &finder, &mainForm);
-        options.SetOptionsForm(optionsForm.get());
+        // The options are read now: the main window's first showing applies
+        // them. The options window, which only edits them (a sizeable form
+        // with lists read from files), is made once the main window's first
+        // frame is on the screen; it lives to the end and saves them.
+        OptionsModel().LoadOptions();
+        std::unique_ptr<TOptionsForm> optionsForm;
+        const auto makeOptionsForm = [&]() -> QDialog * {
+            if (!optionsForm)
+                optionsForm = std::make_unique<TOptionsForm>(OptionsModel(), &importOptions, &finder, &mainForm);
+            return optionsForm.get();
+        };
+        // A window the desktop does not paint yet (another workspace) still
+        // gets its options window when the user asks for it.
+        options.SetOptionsFormMaker(makeOptionsForm);
         CreateWaitForm();
         CreateWaitAnimForm();
         QObject::connect(&mainForm, &TMainForm::FormClosed, &app, [] { QCoreApplication::exit(0); });
 
-        // 10. The first showing runs FormShow, which closes the splash.
+        // 10. The first showing runs FormShow, which closes the splash. The
+        // start-up tip follows the main window's first frame too.
+        WhenFirstPainted(&mainForm, [&] {
+            options.SetOptionsForm(makeOptionsForm());
+            mainForm.ShowStartupTip();
+        });
         mainForm.show();
-        if (!mainForm.Closing()) {
-            QTimer::singleShot(0, &mainForm, [&mainForm] { mainForm.ShowStartupTip(); });
+        if (!mainForm.Closing())
             result = app.exec();
-        }
         // A cache save that a wait left running when the loop ended still
         // lands whole before the phones and the program go.
         Zandrel::WaitForPendingCacheSaves();
         finder.Stop();
-        optionsForm.reset();
+        options.SetOptionsFormMaker(nullptr);
+        if (optionsForm)
+            optionsForm.reset();
+        else
+            OptionsModel().SaveOptions();
         OptionsModel().SetHost(nullptr);
         OptionsModel().SetFinder(nullptr);
         FreeWaitForm();

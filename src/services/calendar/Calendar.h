@@ -276,7 +276,11 @@ public:
     // "Calendar0.dat" with type 2) in `folder`. A damaged file is set aside
     // under an ".err" name and reported; the other types still load.
     virtual bool LoadFromDisk(const QString &folder, TCalendarSet types, bool asStored, QString *error = nullptr);
-    // Saved is set only when every file was written.
+    // Saved is set only when every file was written and the calendar was
+    // not changed meanwhile: the records are taken at once, and the files
+    // are compressed and written on the cache-save worker
+    // (link/store/CacheSaves.h) while the event loop runs, so the calendar
+    // may change or go during the save.
     virtual bool SaveToDisk(const QString &folder, TCalendarSet types, QString *error = nullptr);
     // The cache file of one EntryType in `folder`.
     static QString CacheFileName(const QString &folder, int entryType);
@@ -305,6 +309,11 @@ protected:
     // Tests put a failing device in between.
     virtual bool WriteFileAtomically(const QString &fileName, const std::function<bool(QIODevice &, QString *)> &write,
                                      QString *error);
+    // The writer of one cache file of a save by folder, which runs on the
+    // cache-save worker: it holds what it needs and touches nothing of the
+    // calendar. Tests put a failing device in between.
+    virtual std::function<bool(QIODevice &, QString *)>
+    CacheFileWriter(const QString &fileName, std::function<bool(QIODevice &, QString *)> write) const;
 
 private:
     friend class TCalendarFileLoader;
@@ -324,4 +333,6 @@ private:
     // Cache files of this calendar that could not be read, so that no save
     // writes over them before they are set aside.
     QStringList UnreadableFiles;
+    // Expires with the calendar: a save that let events run checks it.
+    std::shared_ptr<char> Alive = std::make_shared<char>();
 };

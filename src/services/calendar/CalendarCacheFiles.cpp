@@ -5,9 +5,11 @@
 // the Base64 of the comma text of that type's entry records.
 
 #include "link/core/Base64.h"
+#include "link/core/ParallelSlices.h"
 #include "link/core/RecordText.h"
 #include "link/core/TraceLog.h"
 #include "link/store/CacheFile.h"
+#include "link/store/CacheSaves.h"
 #include "link/store/UnreadableFiles.h"
 #include "platform/AtomicFile.h"
 #include "services/calendar/Calendar.h"
@@ -18,9 +20,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 const QString TodoListsFileName = QStringLiteral("Calendar0.dat");
+
+// A phone calendar holds thousands of entries: their records are made a few
+// hundred at a time on each processor.
+constexpr qsizetype RecordsPerSlice = 256;
 
 // What becomes of the changed mark of an entry read from a file.
 enum class TChangedMark { Clear, Mark, AsStored };
@@ -315,15 +324,29 @@ bool TSymbianCalendar::SaveEntriesToFile(const QString &fileName,
 
 // ---- to-do lists ----
 
-bool TSymbianCalendar::SaveTodoListsToDevice(QIODevice &device, QString *error)
+namespace {
+
+QByteArray TodoListsText(const TSymbianCalendar &calendar)
 {
     QByteArray text;
-    for (int i = 0; i < GetTodoListCount(); ++i)
-        text += QByteArray::number(i) + '=' + TodoLists[size_t(i)]->SaveToString() + "\r\n";
+    for (int i = 0; i < calendar.GetTodoListCount(); ++i)
+        text += QByteArray::number(i) + '=' + calendar.GetTodoList(i)->SaveToString() + "\r\n";
+    return text;
+}
+
+bool WriteText(const QByteArray &text, QIODevice &device, QString *error)
+{
     QString reason;
     if (Zandrel::WriteAllTo(device, text, &reason))
         return true;
     return Fail(error, reason);
+}
+
+} // namespace
+
+bool TSymbianCalendar::SaveTodoListsToDevice(QIODevice &device, QString *error)
+{
+    return WriteText(TodoListsText(*this), device, error);
 }
 
 bool TSymbianCalendar::SaveTodoLists(const QString &fileName, QString *error)
@@ -400,33 +423,134 @@ bool TSymbianCalendar::LoadFromDisk(const QString &folder, TCalendarSet types, b
     return Fail(error, failures.join(QLatin1Char('\n')));
 }
 
+namespace {
+
+// One cache file of a save by folder, ready to be written on the worker.
+struct TCacheFileWrite
+{
+    QString FileName;
+    Zandrel::DeviceWriter Write;
+};
+
+// The writers of a type's file and of the to-do lists' file: they hold
+// copies (shared, not copied) of what they write.
+Zandrel::DeviceWriter TypeFileWriter(int entryType, const QByteArrayList &records, const QByteArray &keyText)
+{
+    return [entryType, records, keyText](QIODevice &device, QString *error) {
+        QByteArrayList lines;
+        if (!records.isEmpty())
+            lines.append(TypeLine(entryType, records));
+        return WriteLines(lines, device, keyText, error);
+    };
+}
+
+Zandrel::DeviceWriter TextFileWriter(const QByteArray &text)
+{
+    return [text](QIODevice &device, QString *error) { return WriteText(text, device, error); };
+}
+
+// The record of every entry of the types, built over the processors (each
+// reads its own entry only); an empty one for the other entries.
+QByteArrayList RecordsOf(const std::vector<T7650CalendarBasicEntry *> &entries, TCalendarSet types)
+{
+    QByteArrayList records(qsizetype(entries.size()));
+    QByteArray *const record = records.data(); // detached here, not in the slices
+    RunInSlices(records.size(), RecordsPerSlice, [&entries, types, record](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            T7650CalendarBasicEntry *entry = entries[size_t(i)];
+            if (types.Has(entry->GetEntryType()))
+                record[i] = entry->SaveToString();
+        }
+    });
+    return records;
+}
+
+// Writes the files in order on the cache-save worker and waits for them;
+// the first that fails ends the save.
+bool WriteCacheFiles(std::vector<TCacheFileWrite> files, QString *reason)
+{
+    if (files.empty())
+        return true;
+    return Zandrel::RunCacheSave(
+        [files = std::move(files)](QString *why) {
+            for (const TCacheFileWrite &file : files) {
+                QString failure;
+                if (Zandrel::SaveFileAtomically(file.FileName, file.Write, &failure) != Zandrel::SaveResult::Saved) {
+                    *why = QStringLiteral("\"%1\" could not be written: %2")
+                               .arg(QDir::toNativeSeparators(file.FileName), failure);
+                    return false;
+                }
+            }
+            return true;
+        },
+        reason);
+}
+
+} // namespace
+
+std::function<bool(QIODevice &, QString *)>
+TSymbianCalendar::CacheFileWriter(const QString &fileName, std::function<bool(QIODevice &, QString *)> write) const
+{
+    (void)fileName;
+    return write;
+}
+
 bool TSymbianCalendar::SaveToDisk(const QString &folder, TCalendarSet types, QString *error)
 {
-    const auto saveOne = [&](const QString &fileName, const std::function<bool(QString *)> &save) {
+    // A file that could not be read at load is set aside first; when that
+    // fails, the save stops before it (the files before it are written).
+    QString refused;
+    const auto mayWrite = [&](const QString &fileName) {
         const QString path = QFileInfo(fileName).absoluteFilePath();
-        if (UnreadableFiles.contains(path)) {
-            if (QFileInfo::exists(fileName) && SetAsideUnreadableFile(fileName, QStringLiteral("not read at load")).isEmpty())
-                return Fail(error, QStringLiteral("\"%1\" could not be read and is kept; the calendar was not saved.")
-                                       .arg(QDir::toNativeSeparators(fileName)));
-            UnreadableFiles.removeAll(path);
+        if (!UnreadableFiles.contains(path))
+            return true;
+        if (QFileInfo::exists(fileName)
+            && SetAsideUnreadableFile(fileName, QStringLiteral("not read at load")).isEmpty()) {
+            refused = QStringLiteral("\"%1\" could not be read and is kept; the calendar was not saved.")
+                          .arg(QDir::toNativeSeparators(fileName));
+            return false;
         }
-        return save(error);
+        UnreadableFiles.removeAll(path);
+        return true;
     };
-    for (int type = 1; type <= 5; ++type) {
+    // The records are taken now; joining, encoding and compressing them is
+    // the worker's.
+    std::vector<TCacheFileWrite> files;
+    const std::vector<T7650CalendarBasicEntry *> entries = AllEntries(*this);
+    const QByteArrayList entryRecords = RecordsOf(entries, types);
+    for (int type = 1; type <= 5 && refused.isEmpty(); ++type) {
         if (!types.Has(type))
             continue;
         const QString fileName = CacheFileName(folder, type);
-        bool saved = saveOne(fileName, [&](QString *why) { return SaveToFile(fileName, TCalendarSet{type}, why); });
-        if (saved && type == 2) {
-            const QString listsName = QDir(folder).filePath(TodoListsFileName);
-            saved = saveOne(listsName, [&](QString *why) { return SaveTodoLists(listsName, why); });
+        if (!mayWrite(fileName))
+            break;
+        QByteArrayList records;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i]->GetEntryType() == type)
+                records.append(entryRecords[qsizetype(i)]);
         }
-        if (!saved) {
-            // The edits are not on disk: the phone has to save again.
-            Saved = false;
-            return false;
+        files.push_back({fileName, CacheFileWriter(fileName, TypeFileWriter(type, records, KeyText))});
+        if (type == 2) {
+            const QString listsName = QDir(folder).filePath(TodoListsFileName);
+            if (!mayWrite(listsName))
+                break;
+            files.push_back({listsName, CacheFileWriter(listsName, TextFileWriter(TodoListsText(*this)))});
         }
     }
+    if (!files.empty() && !EnsureFolderOf(files.front().FileName, error)) {
+        Saved = false;
+        return false;
+    }
+    // An edit made while the files are written clears Saved again.
+    const std::weak_ptr<char> alive = Alive;
     Saved = true;
-    return true;
+    QString reason;
+    const bool written = WriteCacheFiles(std::move(files), &reason);
+    if (written && refused.isEmpty())
+        return true;
+    if (!alive.expired()) {
+        // The edits are not on disk: the phone has to save again.
+        Saved = false;
+    }
+    return Fail(error, written ? refused : reason);
 }

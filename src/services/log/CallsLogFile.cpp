@@ -5,6 +5,7 @@
 #include "services/log/CallsLogFile.h"
 
 #include "link/core/Converters.h"
+#include "link/store/CacheSaves.h"
 #include "platform/AtomicFile.h"
 #include "platform/Exception.h"
 #include "services/log/n7650log.h"
@@ -14,6 +15,8 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace CallsLogFile {
 
@@ -83,29 +86,54 @@ bool TReader::String(QString &text)
 
 using namespace CallsLogFile;
 
-QByteArray T7650Log::SaveToBytes() const
+namespace {
+
+void PutEvent(QByteArray &out, const TLogEventRecord &event)
+{
+    for (const QString *text : {&event.FirstText, &event.DirectionText, &event.Number, &event.FourthText,
+                                &event.SubjectText, &event.Party})
+        PutString(out, *text);
+    PutInteger(out, event.EventId);
+    PutInteger(out, event.Duration);
+    quint64 bits = 0;
+    std::memcpy(&bits, &event.Time, sizeof bits);
+    const quint64 le = qToLittleEndian(bits);
+    out.append(reinterpret_cast<const char *>(&le), 8);
+    PutInteger(out, event.ExtraNumber);
+    PutInteger(out, event.ExtraWord);
+    PutInteger(out, event.EventType);
+    out.append(char(event.NotOnPhone ? 1 : 0));
+    PutInteger(out, event.BytesSent);
+    PutInteger(out, event.BytesReceived);
+}
+
+// The list's events and the copies a save takes of them.
+const TLogEventRecord &EventOf(const std::unique_ptr<TLogEventRecord> &event)
+{
+    return *event;
+}
+
+const TLogEventRecord &EventOf(const TLogEventRecord &event)
+{
+    return event;
+}
+
+template <typename Events>
+QByteArray EventsToBytes(const Events &events)
 {
     QByteArray out;
     PutString(out, TagVersion2);
-    PutInteger(out, qint32(Events.size()));
-    for (const auto &event : Events) {
-        for (const QString *text : {&event->FirstText, &event->DirectionText, &event->Number, &event->FourthText,
-                                    &event->SubjectText, &event->Party})
-            PutString(out, *text);
-        PutInteger(out, event->EventId);
-        PutInteger(out, event->Duration);
-        quint64 bits = 0;
-        std::memcpy(&bits, &event->Time, sizeof bits);
-        const quint64 le = qToLittleEndian(bits);
-        out.append(reinterpret_cast<const char *>(&le), 8);
-        PutInteger(out, event->ExtraNumber);
-        PutInteger(out, event->ExtraWord);
-        PutInteger(out, event->EventType);
-        out.append(char(event->NotOnPhone ? 1 : 0));
-        PutInteger(out, event->BytesSent);
-        PutInteger(out, event->BytesReceived);
-    }
+    PutInteger(out, qint32(events.size()));
+    for (const auto &event : events)
+        PutEvent(out, EventOf(event));
     return out;
+}
+
+} // namespace
+
+QByteArray T7650Log::SaveToBytes() const
+{
+    return EventsToBytes(Events);
 }
 
 void T7650Log::SaveToStream(QIODevice &device) const
@@ -117,11 +145,24 @@ void T7650Log::SaveToStream(QIODevice &device) const
 
 bool T7650Log::SaveToFile(const QString &path, QString *error) const
 {
+    // The events are copied here (their texts are shared, not copied); the
+    // hex text is built and written on the cache-save worker while the
+    // event loop runs, so the list may change or go meanwhile.
+    auto events = std::make_shared<std::vector<TLogEventRecord>>();
+    events->reserve(Events.size());
+    for (const auto &event : Events)
+        events->push_back(*event);
     QString reason;
-    const QByteArray bytes = SaveToBytes();
-    const auto result = Zandrel::SaveFileAtomically(
-        path, [&bytes](QIODevice &device, QString *why) { return Zandrel::WriteAllTo(device, bytes, why); }, &reason);
-    if (result == Zandrel::SaveResult::Saved)
+    const bool saved = Zandrel::RunCacheSave(
+        [events = std::move(events), path](QString *why) {
+            const QByteArray bytes = EventsToBytes(*events);
+            const auto write = [&bytes](QIODevice &device, QString *reason) {
+                return Zandrel::WriteAllTo(device, bytes, reason);
+            };
+            return Zandrel::SaveFileAtomically(path, write, why) == Zandrel::SaveResult::Saved;
+        },
+        &reason);
+    if (saved)
         return true;
     if (error)
         *error = QStringLiteral("\"%1\" could not be written: %2").arg(QFileInfo(path).fileName(), reason);

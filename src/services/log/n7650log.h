@@ -173,6 +173,9 @@ public:
     // "Callslog.dat": written as version 2; versions 1 and 2 are read.
     void SaveToStream(QIODevice &device) const;
     QByteArray SaveToBytes() const;
+    // Takes the events at once and writes them on the cache-save worker
+    // (link/store/CacheSaves.h) while the event loop runs: the list may
+    // change or go meanwhile, and the file holds it as it was at the call.
     bool SaveToFile(const QString &path, QString *error = nullptr) const;
     // Sets LoadError when the data end inside an event; the events read
     // before stay. Another tag leaves the list as it is.

@@ -13,14 +13,17 @@
 #include "link/core/Converters.h"
 #include "link/core/Guarded.h"
 #include "link/core/SafeFileName.h"
+#include "link/store/CacheSaves.h"
+#include "platform/AtomicFile.h"
 #include "platform/AnsiCodec.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <array>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -104,21 +107,54 @@ QString T7650Messages::MessagesDir() const
     return QDir::cleanPath(QDir(dataDir).absoluteFilePath(QStringLiteral("Messages"))) + QLatin1Char('/');
 }
 
-bool T7650Messages::SaveToDevice(QIODevice &device, QString *error) const
+namespace {
+
+// What a line of the file holds of an entry. Taken on the UI thread, it is
+// written on the cache-save worker: its texts are shared with the entry, not
+// copied, and the entry may change or go meanwhile.
+struct TMessageLine
+{
+    quint8 State = 0;
+    bool MarkedDeleted = false;
+    qint32 ParentId = 0;
+    quint16 ChildCount = 0;
+    QByteArray Children;
+    quint8 FolderKind = 0;
+    bool Downloaded = false;
+    TBasicMessage Message;
+    QByteArray LinkedIds;
+    qint32 LinkedTo = 0;
+    bool Expanded = false;
+};
+
+using TMessageLines = std::vector<TMessageLine>;
+
+TMessageLines LinesOf(const std::vector<std::unique_ptr<TMessageData>> &entries)
+{
+    TMessageLines lines;
+    lines.reserve(entries.size());
+    for (const auto &e : entries) {
+        lines.push_back({e->State, e->MarkedDeleted, e->ParentId, e->ChildCount, e->Children.GetCommaText().toLatin1(),
+                         e->FolderKind, e->Downloaded, e->Message, e->LinkedIds.GetCommaText().toLatin1(),
+                         e->LinkedTo, e->Expanded});
+    }
+    return lines;
+}
+
+QByteArray TextOf(const TMessageLines &lines)
 {
     QByteArray out;
-    for (const auto &e : Entries) {
-        const TBasicMessage &m = e->Message;
+    for (const TMessageLine &e : lines) {
+        const TBasicMessage &m = e.Message;
         const std::array<QByteArray, FieldCount> fields = {
-            Number(e->State), Flag(e->MarkedDeleted), Number(e->ParentId), Number(e->ChildCount),
-            e->Children.GetCommaText().toLatin1(), Number(e->FolderKind), Flag(e->Downloaded), Number(m.Id),
-            Flag(m.UnreadFlag), Flag(m.EntryFlag2), Flag(m.EntryFlag3), Flag(m.EntryFlag4), Flag(m.EntryFlag5),
-            Number(m.Priority), QByteArray::number(m.Date, 'g', 15), Number(m.Size), Hex(m.Description),
-            Hex(m.Details), Hex(m.Body), Hex(ListText(m.ToList)), Hex(ListText(m.CcList)),
-            Hex(ListText(m.BccList)), Hex(m.From), Hex(m.Subject), Number(m.EntryTypeUid), Number(m.MtmUid),
-            Hex(m.PhoneFolder), Hex(m.LocalFile), Hex(m.MimeType), Number(m.Bio.BioUid),
-            Hex(Zandrel::AnsiCodec::toUnicode(m.Bio.BioData)), Number(m.SendingState),
-            e->LinkedIds.GetCommaText().toLatin1(), Number(e->LinkedTo), Flag(e->Expanded),
+            Number(e.State), Flag(e.MarkedDeleted), Number(e.ParentId), Number(e.ChildCount), e.Children,
+            Number(e.FolderKind), Flag(e.Downloaded), Number(m.Id), Flag(m.UnreadFlag), Flag(m.EntryFlag2),
+            Flag(m.EntryFlag3), Flag(m.EntryFlag4), Flag(m.EntryFlag5), Number(m.Priority),
+            QByteArray::number(m.Date, 'g', 15), Number(m.Size), Hex(m.Description), Hex(m.Details), Hex(m.Body),
+            Hex(ListText(m.ToList)), Hex(ListText(m.CcList)), Hex(ListText(m.BccList)), Hex(m.From),
+            Hex(m.Subject), Number(m.EntryTypeUid), Number(m.MtmUid), Hex(m.PhoneFolder), Hex(m.LocalFile),
+            Hex(m.MimeType), Number(m.Bio.BioUid), Hex(Zandrel::AnsiCodec::toUnicode(m.Bio.BioData)),
+            Number(m.SendingState), e.LinkedIds, Number(e.LinkedTo), Flag(e.Expanded),
         };
         for (const QByteArray &field : fields) {
             out += field;
@@ -126,33 +162,32 @@ bool T7650Messages::SaveToDevice(QIODevice &device, QString *error) const
         }
         out += "\r\n";
     }
-    if (device.write(out) != out.size()) {
-        if (error)
-            *error = device.errorString();
-        return false;
-    }
-    return true;
+    return out;
+}
+
+} // namespace
+
+bool T7650Messages::SaveToDevice(QIODevice &device, QString *error) const
+{
+    return Zandrel::WriteAllTo(device, TextOf(LinesOf(Entries)), error);
 }
 
 bool T7650Messages::SaveToDisk(const QString &fileName, QString *error) const
 {
     QDir().mkpath(QFileInfo(fileName).absolutePath());
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (!SaveToDevice(file, error)) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    QString reason;
+    const bool saved = Zandrel::RunCacheSave(
+        [lines = std::make_shared<const TMessageLines>(LinesOf(Entries)), fileName](QString *why) {
+            const QByteArray text = TextOf(*lines);
+            const auto write = [&text](QIODevice &device, QString *reason) {
+                return Zandrel::WriteAllTo(device, text, reason);
+            };
+            return Zandrel::SaveFileAtomically(fileName, write, why) == Zandrel::SaveResult::Saved;
+        },
+        &reason);
+    if (!saved && error)
+        *error = reason;
+    return saved;
 }
 
 bool T7650Messages::LoadFromDisk(const QString &fileName, QString *error)

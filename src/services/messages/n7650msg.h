@@ -141,7 +141,10 @@ public:
     // before it stay).
     bool LoadFromDisk(const QString &fileName, QString *error = nullptr);
     bool LoadFromDevice(QIODevice &device, QString *error = nullptr);
-    // Atomically; the old file stays when the write fails.
+    // Atomically; the old file stays when the write fails. The entries are
+    // taken at once and written on the cache-save worker
+    // (link/store/CacheSaves.h) while the event loop runs: the tree may
+    // change or go meanwhile, and the file holds it as it was at the call.
     bool SaveToDisk(const QString &fileName, QString *error = nullptr) const;
     bool SaveToDevice(QIODevice &device, QString *error = nullptr) const;
 

@@ -1,6 +1,7 @@
 #include "CalendarTestSupport.h"
 
 #include "link/store/CacheFile.h"
+#include "support/CacheSaveHold.h"
 #include "support/FailDevice.h"
 #include "support/Golden.h"
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -16,8 +18,8 @@ using namespace CalendarTest;
 
 namespace {
 
-// A calendar whose saves go through a failing device for files whose name
-// ends with `FailingName`.
+// A calendar whose cache saves go through a failing device for files whose
+// name ends with `FailingName`.
 class TFailingCalendar : public TSymbianCalendar
 {
 public:
@@ -27,16 +29,15 @@ public:
     qint64 Limit = 0;
 
 protected:
-    bool WriteFileAtomically(const QString &fileName, const std::function<bool(QIODevice &, QString *)> &write,
-                             QString *error) override
+    std::function<bool(QIODevice &, QString *)>
+    CacheFileWriter(const QString &fileName, std::function<bool(QIODevice &, QString *)> write) const override
     {
         if (FailingName.isEmpty() || !fileName.endsWith(FailingName))
-            return TSymbianCalendar::WriteFileAtomically(fileName, write, error);
-        const auto failing = [this, &write](QIODevice &file, QString *why) {
-            FailDevice disk(FailDevice::Mode::AfterBytes, Limit, &file);
+            return write;
+        return [write, limit = Limit](QIODevice &file, QString *why) {
+            FailDevice disk(FailDevice::Mode::AfterBytes, limit, &file);
             return write(disk, why) && disk.commit();
         };
-        return TSymbianCalendar::WriteFileAtomically(fileName, failing, error);
     }
 };
 
@@ -308,6 +309,62 @@ TEST_F(CalendarCacheFiles, AFailedSaveKeepsSavedClearAndTheOldFilesWhole)
     EXPECT_FALSE(error.isEmpty());
     FailDevice fullLists(5);
     EXPECT_FALSE(calendar.SaveTodoListsToDevice(fullLists, &error));
+}
+
+TEST_F(CalendarCacheFiles, AChangeWhileTheFilesAreWrittenStaysToBeSaved)
+{
+    Fill(*Calendar);
+    ASSERT_TRUE(Calendar->SaveToDisk(Path("before"), kAllEntryTypes));
+    // The user edits an entry while the files wait to be written.
+    TCacheSaveHold hold;
+    bool saving = false;
+    bool editedDuringTheSave = false;
+    const QObject test;
+    QTimer::singleShot(0, &test, [&] {
+        editedDuringTheSave = saving;
+        Calendar->GetEntry(0)->SetText(QStringLiteral("Moved"));
+        Calendar->SetLoadedFromDisk(false);
+        hold.Release();
+    });
+    saving = true;
+    QString error;
+    ASSERT_TRUE(Calendar->SaveToDisk(Dir.path(), kAllEntryTypes, &error)) << error.toStdString();
+    saving = false;
+    EXPECT_TRUE(editedDuringTheSave);
+    EXPECT_FALSE(Calendar->IsSaved());
+    EXPECT_EQ(Calendar->GetEntry(0)->GetText(), QStringLiteral("Moved"));
+    // The files hold the calendar as it was when the save began.
+    for (int type = 0; type <= 5; ++type) {
+        const QString name = QStringLiteral("Calendar%1.dat").arg(type);
+        const QByteArray before = Bytes(Path(QStringLiteral("before/") + name));
+        ASSERT_FALSE(before.isEmpty()) << name.toStdString();
+        EXPECT_EQ(Bytes(Path(name)), before) << name.toStdString();
+    }
+}
+
+TEST_F(CalendarCacheFiles, ASaveTheCalendarDoesNotOutliveStillWritesTheFilesWhole)
+{
+    // The calendar goes (its phone is closed, the program ends) while its
+    // files wait to be written.
+    Fill(*Calendar);
+    ASSERT_TRUE(Calendar->SaveToDisk(Path("before"), kAllEntryTypes));
+    TCacheSaveHold hold;
+    const QObject test;
+    QTimer::singleShot(0, &test, [&] {
+        Calendar.reset();
+        hold.Release();
+    });
+    TSymbianCalendar *const saving = Calendar.get();
+    QString error;
+    EXPECT_TRUE(saving->SaveToDisk(Dir.path(), kAllEntryTypes, &error)) << error.toStdString();
+    Zandrel::WaitForPendingCacheSaves();
+    EXPECT_EQ(Calendar, nullptr);
+    for (int type = 0; type <= 5; ++type) {
+        const QString name = QStringLiteral("Calendar%1.dat").arg(type);
+        const QByteArray before = Bytes(Path(QStringLiteral("before/") + name));
+        ASSERT_FALSE(before.isEmpty()) << name.toStdString();
+        EXPECT_EQ(Bytes(Path(name)), before) << name.toStdString();
+    }
 }
 
 TEST_F(CalendarCacheFiles, MissingFilesAndFoldersAreNoEntriesAndNoSave)

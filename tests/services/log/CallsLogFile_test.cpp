@@ -1,8 +1,10 @@
 // "Callslog.dat": the format pinned by golden files, damaged and cut files,
-// counts that promise more than the file holds, and the service's save.
+// counts that promise more than the file holds, and the service's save
+// (written on the cache-save worker while the event loop runs).
 
 #include "services/log/LogPhoneService.h"
 #include "services/log/n7650log.h"
+#include "support/CacheSaveHold.h"
 #include "support/FailDevice.h"
 #include "support/Golden.h"
 #include "support/TestFiles.h"
@@ -11,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -174,6 +177,54 @@ TEST(CallsLogFile, TheLogSurvivesASaveAndARestart)
     ASSERT_EQ(again.Log().GetCount(), 3);
     EXPECT_EQ(again.Log().GetEvent(2)->BytesReceived, 2048);
     EXPECT_EQ(again.Log().SaveToBytes(), Version2());
+}
+
+TEST(CallsLogFile, AChangeWhileTheFileIsWrittenStaysToBeSaved)
+{
+    QTemporaryDir dir;
+    TLogPhoneService service;
+    service.Log().LoadFromBytes(Version2());
+    // The user clears the list while the file waits to be written.
+    TCacheSaveHold hold;
+    bool saving = false;
+    bool clearedDuringTheSave = false;
+    const QObject test;
+    QTimer::singleShot(0, &test, [&] {
+        clearedDuringTheSave = saving;
+        service.Log().ClearEvents();
+        service.Log().Modified = true;
+        hold.Release();
+    });
+    saving = true;
+    QString error;
+    ASSERT_TRUE(service.SaveToDisk(dir.path(), true, &error)) << error.toStdString();
+    saving = false;
+    EXPECT_TRUE(clearedDuringTheSave);
+    // The file holds the events as they were when the save began.
+    EXPECT_EQ(ReadTestFile(dir.filePath(QStringLiteral("Callslog.dat"))), Version2());
+    EXPECT_EQ(service.Log().GetCount(), 0);
+    EXPECT_TRUE(service.Log().Modified);
+}
+
+TEST(CallsLogFile, ASaveTheLogDoesNotOutliveStillWritesTheFileWhole)
+{
+    // The log goes (its phone is closed, the program ends) while its file
+    // waits to be written.
+    QTemporaryDir dir;
+    auto service = std::make_unique<TLogPhoneService>();
+    service->Log().LoadFromBytes(Version2());
+    TCacheSaveHold hold;
+    const QObject test;
+    QTimer::singleShot(0, &test, [&] {
+        service.reset();
+        hold.Release();
+    });
+    TLogPhoneService *const saving = service.get();
+    QString error;
+    EXPECT_TRUE(saving->SaveToDisk(dir.path(), true, &error)) << error.toStdString();
+    Zandrel::WaitForPendingCacheSaves();
+    EXPECT_EQ(service, nullptr);
+    EXPECT_EQ(ReadTestFile(dir.filePath(QStringLiteral("Callslog.dat"))), Version2());
 }
 
 } // namespace

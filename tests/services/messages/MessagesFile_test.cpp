@@ -5,6 +5,7 @@
 #include "MessagesTestSupport.h"
 
 #include "link/core/Converters.h"
+#include "support/CacheSaveHold.h"
 #include "support/FailDevice.h"
 #include "support/Golden.h"
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -292,6 +294,56 @@ TEST_F(MessagesFile, AFailedWriteIsReported)
     const QByteArray before = ReadTestFile(target);
     EXPECT_FALSE(messages.SaveToDisk(target + QStringLiteral("/Messages.dat"), &error));
     EXPECT_EQ(ReadTestFile(target), before);
+}
+
+TEST_F(MessagesFile, AChangeWhileTheFileIsWrittenStaysToBeSaved)
+{
+    ASSERT_TRUE(messages.LoadFromDisk(TestDataPath(QStringLiteral("services/messages/tree.dat"))));
+    const QByteArray loaded = Saved(messages);
+    // The user deletes a message and empties the tree while the file waits
+    // to be written.
+    TCacheSaveHold hold;
+    bool saving = false;
+    bool changedDuringTheSave = false;
+    const QObject test;
+    QTimer::singleShot(0, &test, [&] {
+        changedDuringTheSave = saving;
+        messages.MarkDeleted(messages.GetCount() - 1);
+        messages.Clear();
+        hold.Release();
+    });
+    const QString target = dir.filePath(QStringLiteral("Messages.dat"));
+    saving = true;
+    QString error;
+    ASSERT_TRUE(messages.SaveToDisk(target, &error)) << error.toStdString();
+    saving = false;
+    EXPECT_TRUE(changedDuringTheSave);
+    // The file holds the tree as it was when the save began.
+    EXPECT_EQ(ReadTestFile(target), loaded);
+    EXPECT_EQ(messages.GetCount(), 0);
+}
+
+TEST_F(MessagesFile, ASaveTheTreeDoesNotOutliveStillWritesTheFileWhole)
+{
+    // The tree goes (its phone is closed, the program ends) while its file
+    // waits to be written.
+    auto tree = std::make_unique<T7650Messages>();
+    tree->DataDir = dir.path();
+    ASSERT_TRUE(tree->LoadFromDisk(TestDataPath(QStringLiteral("services/messages/tree.dat"))));
+    const QByteArray loaded = Saved(*tree);
+    TCacheSaveHold hold;
+    const QObject test;
+    QTimer::singleShot(0, &test, [&] {
+        tree.reset();
+        hold.Release();
+    });
+    const QString target = dir.filePath(QStringLiteral("Messages.dat"));
+    const T7650Messages *const saving = tree.get();
+    QString error;
+    EXPECT_TRUE(saving->SaveToDisk(target, &error)) << error.toStdString();
+    Zandrel::WaitForPendingCacheSaves();
+    EXPECT_EQ(tree, nullptr);
+    EXPECT_EQ(ReadTestFile(target), loaded);
 }
 
 class MessagesFileGolden : public GoldenTest
