@@ -3,77 +3,30 @@
 // from Sent; and that a window that is gone or shows another phone leaves
 // the events queued for a window that shows their phone.
 
-#include "link/phone/PhoneServiceFactories.h"
-#include "link/transport/AgentRequests.h"
+#include "MessagesListSimRig.h"
+
 #include "phonesim/SimBytes.h"
 #include "services/messages/EventsThread.h"
-#include "services/messages/MessagesPhoneService.h"
-#include "shell/SectionSwitch.h"
 #include "support/TestText.h"
-#include "support/shell/PhoneSimRig.h"
 #include "windows/messages/MessageEventHandlers.h"
 #include "windows/messages/MessageListModel.h"
-#include "windows/messages/MessageListView.h"
-#include "windows/messages/Messages.h"
 
 #include <QAction>
 #include <QMessageBox>
 
 namespace {
 
-const QString kEventsIMEI = QStringLiteral("356789012345678");
 constexpr quint32 kSimMessageKind = 0x10000F6A;
 constexpr quint32 kSimSmsMtm = 0x1000102C;
 
-class MessageEventsWindowTest : public PhoneSimRig
+class MessageEventsWindowTest : public MessagesListSimRig
 {
 protected:
     void SetUp() override
     {
-        PhoneSimRig::SetUp();
-        factoriesBefore = PhoneServiceFactories();
-        RegisterMessagesService();
-        RegisterMessagesWindow();
-        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
-            boxes << text;
-            return int(QMessageBox::Ok);
-        };
-        ShowMainWindow(true, false);
-        sim = std::make_unique<PhoneSim>(PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/messages.json")));
-        StartSim();
-        ASSERT_TRUE(WaitFor([&] { return Connected(kEventsIMEI); }));
-        phone = phones.GetPhone(phones.IndexOfIMEI(kEventsIMEI));
-        messages = PhoneMessages(*phone);
-    }
-
-    void TearDown() override
-    {
-        PhoneSimRig::TearDown();
-        RegisterSectionWindow(nkMessaging, {});
-        for (TPhoneServiceFactory factory : PhoneServiceFactories()) {
-            if (std::find(factoriesBefore.begin(), factoriesBefore.end(), factory) == factoriesBefore.end())
-                UnregisterPhoneServiceFactory(factory);
-        }
-    }
-
-    TMessagesForm *ShowNode(TTreeNode *node)
-    {
-        if (!node || !form->PhoneTree->FocusNode(node))
-            return nullptr;
-        form->SectionSwitcher->ChangeNodeTimerTimer();
-        WaitFor([&] { return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm()) != nullptr; },
-                5000);
-        return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm());
-    }
-
-    // The folder's list after reading the folders' information.
-    TMessagesForm *FolderList(qint32 folderId)
-    {
-        TMessagesForm *window = ShowNode(phone->Nodes().MessagingNode);
-        if (!window)
-            return nullptr;
-        window->ReadButtonLeftClick(window->Action("ReadAllInfoItem"));
-        return ShowNode(window->FindFolderNode(folderId));
+        MessagesListSimRig::SetUp();
+        if (phone)
+            messages = PhoneMessages(*phone);
     }
 
     void AddOnPhone(quint32 id, quint32 folder, const QString &description, const QDateTime &date)
@@ -148,10 +101,7 @@ protected:
         return sent;
     }
 
-    std::vector<TPhoneServiceFactory> factoriesBefore;
-    IPhone *phone = nullptr;
     T7650Messages *messages = nullptr;
-    QStringList boxes;
 };
 
 } // namespace

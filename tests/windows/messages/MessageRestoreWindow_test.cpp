@@ -4,20 +4,16 @@
 // are made under names of their own (or skipped when the phone refuses
 // one), the file's extension and its damage, and a cancel.
 
+#include "MessagesSimWindowRig.h"
+
 #include "link/core/DateTimeValue.h"
-#include "link/phone/PhoneServiceFactories.h"
-#include "link/transport/AgentRequests.h"
 #include "services/messages/MessageBackup.h"
-#include "services/messages/MessagesPhoneService.h"
 #include "shell/FileDialogs.h"
-#include "shell/SectionSwitch.h"
 #include "shell/controls/Wait2.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
-#include "support/shell/PhoneSimRig.h"
 #include "windows/messages/MessageBackupCommands.h"
 #include "windows/messages/MoveMsgUnit.h"
-#include "windows/messages/Messages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,39 +29,21 @@
 
 namespace {
 
-const QString kRestoreIMEI = QStringLiteral("356789012345678");
 constexpr quint32 kSimFolderType = 0x10000F69;
 constexpr quint32 kSimMessageType = 0x10000F6A;
 constexpr quint32 kSimSmsMtm = 0x1000102C;
 
-class MessageRestoreWindowTest : public PhoneSimRig
+class MessageRestoreWindowTest : public MessagesSimWindowRig
 {
 protected:
     void SetUp() override
     {
-        PhoneSimRig::SetUp();
-        factoriesBefore = PhoneServiceFactories();
-        RegisterMessagesService();
-        RegisterMessagesWindow();
-        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
-            boxes << text;
-            return int(QMessageBox::Ok);
-        };
+        MessagesSimWindowRig::SetUp();
+        boxAnswer = QMessageBox::Ok;
         services.FileDialog = [this](QWidget *, const TFileDialogSetup &dialog) {
             dialogs << dialog;
             return chosen;
         };
-        ShowMainWindow(true, false);
-    }
-
-    void TearDown() override
-    {
-        PhoneSimRig::TearDown();
-        RegisterSectionWindow(nkMessaging, {});
-        for (TPhoneServiceFactory factory : PhoneServiceFactories()) {
-            if (std::find(factoriesBefore.begin(), factoriesBefore.end(), factory) == factoriesBefore.end())
-                UnregisterPhoneServiceFactory(factory);
-        }
     }
 
     // The example phone with what the test adds to it, connected, its
@@ -75,27 +53,14 @@ protected:
         PhoneDescription description = PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/messages.json"));
         if (change)
             change(description);
-        sim = std::make_unique<PhoneSim>(description);
-        StartSim();
-        if (!WaitFor([&] { return Connected(kRestoreIMEI); }))
+        if (!Arrive(description))
             return nullptr;
-        phone = phones.GetPhone(phones.IndexOfIMEI(kRestoreIMEI));
         TMessagesForm *window = ShowNode(phone->Nodes().MessagingNode);
         if (!window)
             return nullptr;
         window->BackupCommands().Pause = [this](int milliseconds) { pauses << milliseconds; };
         ReadAgain(*window);
         return ShowNode(window->FindFolderNode(msgInboxId));
-    }
-
-    TMessagesForm *ShowNode(TTreeNode *node)
-    {
-        if (!node || !form->PhoneTree->FocusNode(node))
-            return nullptr;
-        form->SectionSwitcher->ChangeNodeTimerTimer();
-        WaitFor([&] { return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm()) != nullptr; },
-                5000);
-        return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm());
     }
 
     void ReadAgain(TMessagesForm &window) { window.ReadButtonLeftClick(window.Action("ReadAllInfoItem")); }
@@ -194,9 +159,6 @@ protected:
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 
-    std::vector<TPhoneServiceFactory> factoriesBefore;
-    IPhone *phone = nullptr;
-    QStringList boxes;
     QList<TFileDialogSetup> dialogs;
     QStringList chosen;
     QList<int> pauses;

@@ -2,14 +2,11 @@
 // the folders' information read, the Inbox shown, and its messages written
 // in each of the ten formats.
 
-#include "link/phone/PhoneServiceFactories.h"
-#include "services/messages/MessagesPhoneService.h"
-#include "shell/SectionSwitch.h"
+#include "MessagesSimWindowRig.h"
+
 #include "support/TestFiles.h"
 #include "support/TestText.h"
-#include "support/shell/PhoneSimRig.h"
 #include "windows/messages/MessageTableExport.h"
-#include "windows/messages/Messages.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -18,55 +15,19 @@
 
 namespace {
 
-const QString kExportSimIMEI = QStringLiteral("356789012345680");
-
-class MessagesExportSimTest : public PhoneSimRig
+class MessagesExportSimTest : public MessagesSimWindowRig
 {
 protected:
     void SetUp() override
     {
-        PhoneSimRig::SetUp();
-        factoriesBefore = PhoneServiceFactories();
-        RegisterMessagesService();
-        RegisterMessagesWindow();
-        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
-            boxes << text;
-            return int(QMessageBox::Ok);
-        };
+        MessagesSimWindowRig::SetUp();
+        boxAnswer = QMessageBox::Ok;
         services.FileDialog = [this](QWidget *, const TFileDialogSetup &dialog) {
             return QStringList{folder.filePath(dialog.FileName + QLatin1Char('.') + dialog.DefaultExt)};
         };
-        ShowMainWindow(true, false);
-        sim = std::make_unique<PhoneSim>(
-            PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/messageparts.json")));
-        StartSim();
-        ASSERT_TRUE(WaitFor([&] { return Connected(kExportSimIMEI); }));
-        phone = phones.GetPhone(phones.IndexOfIMEI(kExportSimIMEI));
+        ASSERT_TRUE(Arrive("messageparts.json"));
     }
 
-    void TearDown() override
-    {
-        PhoneSimRig::TearDown();
-        RegisterSectionWindow(nkMessaging, {});
-        for (TPhoneServiceFactory factory : PhoneServiceFactories()) {
-            if (std::find(factoriesBefore.begin(), factoriesBefore.end(), factory) == factoriesBefore.end())
-                UnregisterPhoneServiceFactory(factory);
-        }
-    }
-
-    TMessagesForm *ShowNode(TTreeNode *node)
-    {
-        if (!node || !form->PhoneTree->FocusNode(node))
-            return nullptr;
-        form->SectionSwitcher->ChangeNodeTimerTimer();
-        WaitFor([&] { return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm()) != nullptr; },
-                5000);
-        return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm());
-    }
-
-    std::vector<TPhoneServiceFactory> factoriesBefore;
-    IPhone *phone = nullptr;
-    QStringList boxes;
     QTemporaryDir folder;
 };
 

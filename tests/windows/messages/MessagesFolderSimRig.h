@@ -48,11 +48,8 @@ protected:
         description.identity.imei = imei;
         if (change)
             change(description);
-        sim = std::make_unique<PhoneSim>(description);
-        StartSim();
-        if (!WaitFor([&] { return Connected(imei); }))
+        if (!Arrive(description))
             return nullptr;
-        phone = phones.GetPhone(phones.IndexOfIMEI(imei));
         TMessagesForm *window = ShowNode(phone->Nodes().MessagingNode);
         if (!window)
             return nullptr;

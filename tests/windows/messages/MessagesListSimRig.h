@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-inline const QString kSimWindowIMEI = QStringLiteral("356789012345678");
 // A short message in the Inbox, from "+358401234567".
 inline constexpr qint32 kInboxSms = 0x100100;
 
@@ -24,22 +23,8 @@ protected:
     {
         MessagesSimWindowRig::SetUp();
         boxAnswer = QMessageBox::Ok;
-        sim = std::make_unique<PhoneSim>(PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/messages.json")));
-        StartSim();
-        ASSERT_TRUE(WaitFor([&] { return Connected(kSimWindowIMEI); }));
-        phone = phones.GetPhone(phones.IndexOfIMEI(kSimWindowIMEI));
+        ASSERT_TRUE(Arrive("messages.json"));
     }
-
-    // Every folder's information read, then the folder shown.
-    TMessagesForm *FolderList(qint32 folderId)
-    {
-        TMessagesForm *window = ShowNode(phone->Nodes().MessagingNode);
-        if (!window)
-            return nullptr;
-        window->ReadButtonLeftClick(window->Action("ReadAllInfoItem"));
-        return ShowNode(window->FindFolderNode(folderId));
-    }
-    TMessagesForm *InboxList() { return FolderList(msgInboxId); }
 
     void Focus(TMessagesForm &window, qint32 id)
     {

@@ -1,17 +1,14 @@
 // Reading a message whole in the real window against the simulated agent,
 // and what the view then shows of it and of the smart messages.
 
-#include "link/phone/PhoneServiceFactories.h"
-#include "services/messages/MessagesPhoneService.h"
-#include "shell/SectionSwitch.h"
+#include "MessagesSimWindowRig.h"
+
 #include "shell/controls/Wait2.h"
 #include "support/TestText.h"
-#include "support/shell/PhoneSimRig.h"
 #include "windows/messages/MessageHTMLViewer.h"
 #include "windows/messages/MessageListView.h"
 #include "windows/messages/MessagePartsModel.h"
 #include "windows/messages/MessageView.h"
-#include "windows/messages/Messages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,57 +17,14 @@
 
 namespace {
 
-const QString kViewIMEI = QStringLiteral("356789012345680");
-
-class MessagesReadWindowTest : public PhoneSimRig
+class MessagesReadWindowTest : public MessagesSimWindowRig
 {
 protected:
     void SetUp() override
     {
-        PhoneSimRig::SetUp();
-        factoriesBefore = PhoneServiceFactories();
-        RegisterMessagesService();
-        RegisterMessagesWindow();
-        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
-            boxes << text;
-            return int(QMessageBox::Ok);
-        };
-        ShowMainWindow(true, false);
-        sim = std::make_unique<PhoneSim>(
-            PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/messageparts.json")));
-        StartSim();
-        ASSERT_TRUE(WaitFor([&] { return Connected(kViewIMEI); }));
-        phone = phones.GetPhone(phones.IndexOfIMEI(kViewIMEI));
-    }
-
-    void TearDown() override
-    {
-        PhoneSimRig::TearDown();
-        RegisterSectionWindow(nkMessaging, {});
-        for (TPhoneServiceFactory factory : PhoneServiceFactories()) {
-            if (std::find(factoriesBefore.begin(), factoriesBefore.end(), factory) == factoriesBefore.end())
-                UnregisterPhoneServiceFactory(factory);
-        }
-    }
-
-    TMessagesForm *ShowNode(TTreeNode *node)
-    {
-        if (!node || !form->PhoneTree->FocusNode(node))
-            return nullptr;
-        form->SectionSwitcher->ChangeNodeTimerTimer();
-        WaitFor([&] { return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm()) != nullptr; },
-                5000);
-        return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm());
-    }
-
-    // The Inbox's list after reading the folders' information.
-    TMessagesForm *InboxList()
-    {
-        TMessagesForm *window = ShowNode(phone->Nodes().MessagingNode);
-        if (!window)
-            return nullptr;
-        window->ReadButtonLeftClick(window->Action("ReadAllInfoItem"));
-        return ShowNode(window->FindFolderNode(msgInboxId));
+        MessagesSimWindowRig::SetUp();
+        boxAnswer = QMessageBox::Ok;
+        ASSERT_TRUE(Arrive("messageparts.json"));
     }
 
     void Focus(TMessagesForm &window, qint32 id)
@@ -80,9 +34,6 @@ protected:
         window.MessageList()->setCurrentIndex(row);
     }
 
-    std::vector<TPhoneServiceFactory> factoriesBefore;
-    IPhone *phone = nullptr;
-    QStringList boxes;
 };
 
 } // namespace

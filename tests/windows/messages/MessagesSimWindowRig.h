@@ -14,6 +14,7 @@
 #include "windows/messages/Messages.h"
 #include "windows/messages/SMSEditUnit.h"
 
+#include <QAction>
 #include <QMessageBox>
 
 #include <algorithm>
@@ -57,6 +58,34 @@ protected:
                 5000);
         return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm());
     }
+
+    // The phone of `description` arriving through the simulated agent;
+    // false when it did not connect.
+    bool Arrive(const PhoneDescription &description)
+    {
+        sim = std::make_unique<PhoneSim>(description);
+        StartSim();
+        if (!WaitFor([&] { return Connected(description.identity.imei); }))
+            return false;
+        phone = phones.GetPhone(phones.IndexOfIMEI(description.identity.imei));
+        return phone != nullptr;
+    }
+    // The phone of a file of tools/phonesim/phones, as it stands.
+    bool Arrive(const char *phoneFile)
+    {
+        return Arrive(PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/") + QLatin1String(phoneFile)));
+    }
+
+    // Every folder's information read, then the folder's list shown.
+    TMessagesForm *FolderList(qint32 folderId)
+    {
+        TMessagesForm *window = ShowNode(phone->Nodes().MessagingNode);
+        if (!window)
+            return nullptr;
+        window->ReadButtonLeftClick(window->Action("ReadAllInfoItem"));
+        return ShowNode(window->FindFolderNode(folderId));
+    }
+    TMessagesForm *InboxList() { return FolderList(msgInboxId); }
 
     T7650Messages &Messages() const { return *PhoneMessages(*phone); }
 
