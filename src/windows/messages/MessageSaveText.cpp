@@ -63,13 +63,34 @@ QString FullBody(const TMessageData &entry, const T7650Messages &messages)
     return text;
 }
 
+// The parts as the view lists them: attachments below the message and
+// below its child folders.
+QList<const TMessageData *> PartsOf(const TMessageData &entry, const T7650Messages &messages)
+{
+    QList<const TMessageData *> parts;
+    for (qint32 id : entry.Children.Values()) {
+        const TMessageData *child = messages.FindEntry(id);
+        if (!child)
+            continue;
+        if (child->Message.GetEntryKind() == mekAttachment) {
+            parts.append(child);
+        } else if (child->Message.GetEntryKind() == mekFolder) {
+            for (qint32 partId : child->Children.Values()) {
+                const TMessageData *part = messages.FindEntry(partId);
+                if (part && part->Message.GetEntryKind() == mekAttachment)
+                    parts.append(part);
+            }
+        }
+    }
+    return parts;
+}
+
 // Only the first plain-text part counts, even when it holds nothing.
 bool MultimediaText(const TMessageData &entry, const T7650Messages &messages, const TPartBytes &partBytes,
                     QString &text)
 {
-    for (qint32 id : entry.Children.Values()) {
-        const TMessageData *part = messages.FindEntry(id);
-        if (!part || part->Message.GetMimePartKind() != PlainTextPartKind)
+    for (const TMessageData *part : PartsOf(entry, messages)) {
+        if (part->Message.GetMimePartKind() != PlainTextPartKind)
             continue;
         const QByteArray bytes = partBytes ? partBytes(*part) : QByteArray();
         if (bytes.isEmpty())

@@ -573,8 +573,8 @@ void TMessageView::UpdateContentButtons()
 {
     const TContentButtons b = ContentButtonStates(ContentSnapshot());
     Action("btnReadContentItem")->setEnabled(b.Read);
-    // Saving and undeleting parts are commands of their own, still to come.
-    Action("btnSaveContentItem")->setEnabled(false);
+    Action("btnSaveContentItem")->setEnabled(b.Save);
+    // Undeleting parts is a command of its own, still to come.
     Action("btnDeleteContentItem")->setEnabled(false);
     Action("btnDeleteContentItem")->setVisible(false);
     Action("btnRestoreContentItem")->setVisible(b.RestoreVisible);
@@ -674,8 +674,7 @@ void TMessageView::ContentMenuPopup(const QPoint &at)
     QTextEdit *text = ui->edPlainText;
     Action("CopyTextItem")->setEnabled(text->textCursor().hasSelection());
     Action("SelectAllItem")->setEnabled(!text->document()->isEmpty());
-    // Saving the text is a command still to come.
-    Action("SaveTextItem")->setEnabled(false);
+    Action("SaveTextItem")->setEnabled(!text->document()->isEmpty() && Action("btnSaveContentItem")->isEnabled());
     Menu("ContentMenu")->popup(text->mapToGlobal(at));
 }
 
@@ -685,8 +684,7 @@ void TMessageView::FilesPopupMenuPopup(const QPoint &at)
         const TFilesPopupState state = commands_.FilesPopupMenuPopup();
         Action("ReadSelectedFilesItem")->setEnabled(state.ReadSelected);
         Action("ReadAllFilesItem")->setEnabled(state.ReadAll);
-        // Saving a part is a command still to come.
-        Action("SaveAsFileItem")->setEnabled(false);
+        Action("SaveAsFileItem")->setEnabled(state.SaveAs);
     } catch (...) {
         TraceCaughtException("MessagesForm.FilesPopupMenuPopup");
     }

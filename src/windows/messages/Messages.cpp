@@ -28,6 +28,7 @@
 #include "windows/messages/MessageMoveCommands.h"
 #include "windows/messages/MessageReadState.h"
 #include "windows/messages/MessageReadCommands.h"
+#include "windows/messages/MessageSaveCommands.h"
 #include "windows/messages/SMSEditUnit.h"
 #include "windows/messages/MessageView.h"
 #include "windows/messages/MessagesActions.h"
@@ -64,7 +65,10 @@ bool HasMessagesHandler(const QByteArray &name)
                                               "NewSMSItem", "EditButton", "EditMessageItem", "MarkAsReadItem",
                                               "MarkAsUnreadItem", "DeleteButton", "DeleteMessageItem",
                                               "RestoreFromDeletedButton", "UndeleteItem", "MoveButton",
-                                              "MoveMessagesItem", "LocPhoneItem", "LocFlashItem", "LocDiskItem"};
+                                              "MoveMessagesItem", "LocPhoneItem", "LocFlashItem", "LocDiskItem",
+                                              "SaveItem", "SaveSelectedItem", "SaveSelectedSingleItem",
+                                              "SaveSelectedSeparateItem", "SaveAllMessagesItem", "SaveAllSingleItem",
+                                              "SaveAllSeparateItem"};
     return handled.contains(name);
 }
 
@@ -177,6 +181,7 @@ void TMessagesForm::FormCreate()
     splitter->setSizes({300, 200});
     ui->FilesLayout->insertWidget(0, splitter);
     view_->Warn = [this](const QString &text) { host_.ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok); };
+    ConnectSaveCommands();
     for (const char *name : {"ReadSelectedBodyItem", "ReadSelectedMessagesItem"})
         connect(Action(name), &QAction::triggered, this, [this] { readCommands_->ReadSelectedBodyItemClick(); });
     for (const char *name : {"ReadAllBodyItem", "ReadAllMessagesItem"})
@@ -427,6 +432,7 @@ TMessagesCommandState TMessagesForm::CommandState() const
     s.Connected = Phone && Phone->IsConnected();
     s.Page = ViewPage;
     s.FolderFilter = FolderFilter;
+    s.SaveContentEnabled = view_ && view_->Action("btnSaveContentItem")->isEnabled();
     if (ViewPage == 0) {
         if (const TMessageData *folder = folderModel_->EntryOf(ui->MsgFoldersGrid->currentIndex())) {
             s.Focused = true;

@@ -34,6 +34,7 @@ class TMessageOpenCommands;
 class TMessageReadStateCommands;
 class TMessageDeleteCommands;
 class TMessageMoveCommands;
+class TMessageSaveCommands;
 class TMessageEventHandlers;
 class TMessageReadCommands;
 class TMessageView;
@@ -130,6 +131,8 @@ public:
     TMessageReadStateCommands &ReadStateCommands() const { return *readStateCommands_; }
     TMessageDeleteCommands &DeleteCommands() const { return *deleteCommands_; }
     TMessageMoveCommands &MoveCommands() const { return *moveCommands_; }
+    // Saving messages and parts to files.
+    TMessageSaveCommands &SaveCommands() const { return *saveCommands_; }
 
     // The phone tree's drag and drop of the selected messages onto a folder.
     QObject *MsgFilesGrid() const override;
@@ -176,6 +179,8 @@ protected:
 
 private:
     void FormCreate();
+    // The save menu's items and the content view's save commands.
+    void ConnectSaveCommands();
     void FormDestroy();
     void LoadSettings();
     void SaveSettings();
@@ -203,6 +208,7 @@ private:
     std::unique_ptr<TMessageReadStateCommands> readStateCommands_;
     std::unique_ptr<TMessageDeleteCommands> deleteCommands_;
     std::unique_ptr<TMessageMoveCommands> moveCommands_;
+    std::unique_ptr<TMessageSaveCommands> saveCommands_;
     bool rightReleasedInGrid_ = false;
     std::unique_ptr<TMessageEventHandlers> eventHandlers_;
     TMessageView *view_ = nullptr;

@@ -123,10 +123,16 @@ TEST(MessagesActionRules, EachSituationShowsAndEnablesItsCommands)
          },
          "ReadFolderInfoItem", false, true},
         {"nothing selected", [](TMessagesCommandState &s) { s.Selected = 0; }, "DeleteButton", true, false},
+        {"inbox", none, "SaveItem", true, false},
+        {"content savable", [](TMessagesCommandState &s) { s.SaveContentEnabled = true; }, "SaveItem", true, true},
+        {"inbox", none, "SaveSelectedItem", true, true},
+        {"nothing selected", [](TMessagesCommandState &s) { s.Selected = 0; }, "SaveSelectedItem", true, false},
+        {"nothing selected", [](TMessagesCommandState &s) { s.Selected = 0; }, "SaveAllMessagesItem", true, true},
         {"folders page, Inbox", foldersPage, "NewFolderButton", true, true},
         {"folders page, Inbox", foldersPage, "DeleteFolderButton", true, false},
         {"folders page, Inbox", foldersPage, "ReplyButton", false, false},
         {"folders page, Inbox", foldersPage, "ReadSelectedBodyItem", false, false},
+        {"folders page, Inbox", foldersPage, "SaveAllMessagesItem", true, false},
         {"folders page, user folder",
          [&](TMessagesCommandState &s) {
              foldersPage(s);
