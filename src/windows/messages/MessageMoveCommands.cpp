@@ -17,7 +17,7 @@
 
 namespace {
 
-bool IsFolderOrService(const TMessageData &entry)
+bool IsFolderOrServiceKind(const TMessageData &entry)
 {
     const int kind = entry.Message.GetEntryKind();
     return kind == mekService || kind == mekFolder;
@@ -41,7 +41,7 @@ void AddMoveTargets(TMoveMsgForm &dialog, const T7650Messages &messages, const T
         });
     }
     for (const TMessageData *child : std::as_const(children)) {
-        if (!child->Message.Details.trimmed().isEmpty() && IsFolderOrService(*child) && child != &folder)
+        if (!child->Message.Details.trimmed().isEmpty() && IsFolderOrServiceKind(*child) && child != &folder)
             AddMoveTargets(dialog, messages, message, *child, row);
     }
 }
@@ -66,7 +66,7 @@ void TMessageMoveCommands::FillMoveTargets(TMoveMsgForm &dialog, const T7650Mess
     if (const TMessageData *root = messages.FindEntry(msgRootId)) {
         for (qint32 id : root->Children.Values()) {
             const TMessageData *folder = messages.FindEntry(id);
-            if (folder && IsFolderOrService(*folder))
+            if (folder && IsFolderOrServiceKind(*folder))
                 AddMoveTargets(dialog, messages, message, *folder, nullptr);
         }
     }

@@ -378,15 +378,15 @@ void TShortMessageEditForm::ChooseRecipients()
         TakeRecipients(dialog.Chosen());
 }
 
-void TShortMessageEditForm::TakeRecipients(const QList<TNumberData> &chosen)
+void TShortMessageEditForm::TakeRecipients(const QList<TRecipientNumber> &chosen)
 {
     if (chosen.isEmpty())
         return;
     QStringList numbers;
-    for (const TNumberData &row : chosen)
+    for (const TRecipientNumber &row : chosen)
         numbers << row.Value;
     ui->EditTo->setText(numbers.join(QLatin1Char(';')));
-    for (const TNumberData &row : chosen) {
+    for (const TRecipientNumber &row : chosen) {
         // Records hold cleaned numbers, so the contact's formatting does
         // not register the same number twice.
         if (!MarkRecipient(CleanNumber(row.Value), row.Name))
