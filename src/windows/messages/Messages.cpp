@@ -28,6 +28,7 @@
 #include "windows/messages/MessageMoveCommands.h"
 #include "windows/messages/MessageReadState.h"
 #include "windows/messages/MessageReadCommands.h"
+#include "windows/messages/MessageContactCommands.h"
 #include "windows/messages/MessageSaveCommands.h"
 #include "windows/messages/SMSEditUnit.h"
 #include "windows/messages/MessageView.h"
@@ -68,7 +69,14 @@ bool HasMessagesHandler(const QByteArray &name)
                                               "MoveMessagesItem", "LocPhoneItem", "LocFlashItem", "LocDiskItem",
                                               "SaveItem", "SaveSelectedItem", "SaveSelectedSingleItem",
                                               "SaveSelectedSeparateItem", "SaveAllMessagesItem", "SaveAllSingleItem",
-                                              "SaveAllSeparateItem"};
+                                              "SaveAllSeparateItem", "AddToContactsItem", "CreateNewContactItem",
+                                              "NewTelephoneItem", "NewTelephoneHomeItem", "NewTelephoneBusinessItem",
+                                              "NewMobileItem", "NewMobileHomeItem", "NewMobileBusinessItem",
+                                              "NewFaxItem", "NewFaxHomeItem", "NewFaxBusinessItem", "NewPagerItem",
+                                              "UpdateExistingContactItem", "ColumnSettingsItem",
+                                              "SelectMessagesItem", "SelectAllMessagesItem",
+                                              "SelectReadMessagesItem", "SelectUnreadMessagesItem", "HelpButton",
+                                              "SupportButton"};
     return handled.contains(name);
 }
 
@@ -182,6 +190,7 @@ void TMessagesForm::FormCreate()
     ui->FilesLayout->insertWidget(0, splitter);
     view_->Warn = [this](const QString &text) { host_.ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok); };
     ConnectSaveCommands();
+    ConnectListCommands();
     for (const char *name : {"ReadSelectedBodyItem", "ReadSelectedMessagesItem"})
         connect(Action(name), &QAction::triggered, this, [this] { readCommands_->ReadSelectedBodyItemClick(); });
     for (const char *name : {"ReadAllBodyItem", "ReadAllMessagesItem"})

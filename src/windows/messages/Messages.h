@@ -35,6 +35,7 @@ class TMessageReadStateCommands;
 class TMessageDeleteCommands;
 class TMessageMoveCommands;
 class TMessageSaveCommands;
+class TMessageContactCommands;
 class TMessageEventHandlers;
 class TMessageReadCommands;
 class TMessageView;
@@ -133,6 +134,8 @@ public:
     TMessageMoveCommands &MoveCommands() const { return *moveCommands_; }
     // Saving messages and parts to files.
     TMessageSaveCommands &SaveCommands() const { return *saveCommands_; }
+    // Adding senders to contacts.
+    TMessageContactCommands &ContactCommands() const { return *contactCommands_; }
 
     // The phone tree's drag and drop of the selected messages onto a folder.
     QObject *MsgFilesGrid() const override;
@@ -144,6 +147,14 @@ public:
     TMessageEventHandlers &EventHandlers() const { return *eventHandlers_; }
     // The new-message button's arrow: its menu at the mouse.
     void NewMessageButton2LeftClick();
+    // "Select": every shown message (tag 0), the read (1) or the unread (2)
+    // ones; the focus stays on the first message selected before when it
+    // is of that kind.
+    void SelectMessagesItemClick(int tag);
+    // "Column settings...": which of the list's text columns show.
+    void ColumnSettingsItemClick();
+    void HelpButtonClick();
+    void SupportButtonClick();
     // The list's focused message shown in the view anew.
     void ShowFocusedMessage();
     void SetReading(bool reading) { reading_ = reading; }
@@ -181,6 +192,8 @@ private:
     void FormCreate();
     // The save menu's items and the content view's save commands.
     void ConnectSaveCommands();
+    // The list's contacts, columns, selection, help and web support.
+    void ConnectListCommands();
     void FormDestroy();
     void LoadSettings();
     void SaveSettings();
@@ -209,6 +222,7 @@ private:
     std::unique_ptr<TMessageDeleteCommands> deleteCommands_;
     std::unique_ptr<TMessageMoveCommands> moveCommands_;
     std::unique_ptr<TMessageSaveCommands> saveCommands_;
+    std::unique_ptr<TMessageContactCommands> contactCommands_;
     bool rightReleasedInGrid_ = false;
     std::unique_ptr<TMessageEventHandlers> eventHandlers_;
     TMessageView *view_ = nullptr;

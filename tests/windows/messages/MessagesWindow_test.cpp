@@ -180,7 +180,7 @@ TEST_F(MessagesWindowTest, CommandsWithoutTheirHandlerStayDisabled)
 {
     TMessagesForm &window = Show(Node(QStringLiteral("Inbox")));
     for (const char *name : {"NewMessageButton", "DeleteButton", "MoveButton", "SaveButton", "FindButton",
-                             "ColumnSettingsItem", "LinkMessagesItem"})
+                             "UnlinkMessagesItem", "LinkMessagesItem"})
         EXPECT_FALSE(window.Action(name)->isEnabled()) << name;
     EXPECT_TRUE(window.Action("ShowSMSItem")->isEnabled());
 }
