@@ -29,6 +29,7 @@
 #include "windows/messages/MessageReadState.h"
 #include "windows/messages/MessageReadCommands.h"
 #include "windows/messages/MessageContactCommands.h"
+#include "windows/messages/MessageGridKeys.h"
 #include "windows/messages/MessageSaveCommands.h"
 #include "windows/messages/SMSEditUnit.h"
 #include "windows/messages/MessageView.h"
@@ -847,18 +848,8 @@ bool TMessagesForm::eventFilter(QObject *watched, QEvent *event)
         rightReleasedInGrid_ = mouse->button() == Qt::RightButton
                                && ui->MsgFilesGrid->viewport()->rect().contains(mouse->position().toPoint());
     }
-    if (watched == ui->MsgFilesGrid && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            openCommands_->MsgFilesGridDblClick();
-            return true;
-        }
-        if (key->key() == Qt::Key_E && key->modifiers() == Qt::ControlModifier) {
-            if (Action("EditMessageItem")->isEnabled())
-                openCommands_->EditButtonClick();
-            return true;
-        }
-    }
+    if (event->type() == QEvent::KeyPress && GridKeyDown(watched, event))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 

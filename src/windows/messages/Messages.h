@@ -36,6 +36,7 @@ class TMessageDeleteCommands;
 class TMessageMoveCommands;
 class TMessageSaveCommands;
 class TMessageContactCommands;
+class TMessageGridKeys;
 class TMessageEventHandlers;
 class TMessageReadCommands;
 class TMessageView;
@@ -192,8 +193,12 @@ private:
     void FormCreate();
     // The save menu's items and the content view's save commands.
     void ConnectSaveCommands();
-    // The list's contacts, columns, selection, help and web support.
+    // The list's contacts, columns, selection, help and web support, and
+    // the keys of the three grids.
     void ConnectListCommands();
+    // A key pressed in one of the grids, by the grids' key table; true when
+    // the grid must not see it.
+    bool GridKeyDown(QObject *watched, QEvent *event);
     void FormDestroy();
     void LoadSettings();
     void SaveSettings();
@@ -223,6 +228,7 @@ private:
     std::unique_ptr<TMessageMoveCommands> moveCommands_;
     std::unique_ptr<TMessageSaveCommands> saveCommands_;
     std::unique_ptr<TMessageContactCommands> contactCommands_;
+    std::unique_ptr<TMessageGridKeys> gridKeys_;
     bool rightReleasedInGrid_ = false;
     std::unique_ptr<TMessageEventHandlers> eventHandlers_;
     TMessageView *view_ = nullptr;

@@ -1,6 +1,6 @@
 // The messages window's smaller list commands: adding the sender to the
 // contacts, the column settings, selection by read state, help and web
-// support.
+// support, and the keys of its three grids.
 
 #include "windows/messages/Messages.h"
 
@@ -11,13 +11,22 @@
 #include "shell/ShellHost.h"
 #include "windows/messages/ColumnSettingsUnit.h"
 #include "windows/messages/MessageContactCommands.h"
+#include "windows/messages/MessageDeleteCommands.h"
+#include "windows/messages/MessageGridKeys.h"
+#include "windows/messages/MessageOpenCommands.h"
+#include "windows/messages/MessageSaveCommands.h"
+#include "windows/messages/MessageView.h"
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
 #include "windows/messages/MessagesActions.h"
 #include "windows/messages/MessagesFormContext.h"
 
+#include "ui_Messages.h"
+
 #include <QAction>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QTreeView>
 
 namespace {
 
@@ -43,6 +52,60 @@ void TMessagesForm::ConnectListCommands()
     }
     connect(Action("HelpButton"), &QAction::triggered, this, [this] { HelpButtonClick(); });
     connect(Action("SupportButton"), &QAction::triggered, this, [this] { SupportButtonClick(); });
+
+    const auto trigger = [](QAction *action) { return [action] { action->trigger(); }; };
+    const auto focusRow = [this](bool last) {
+        return [this, last] {
+            TMessageListView *list = MessageList();
+            const int rows = listModel_->rowCount();
+            for (int i = 0; i < rows; ++i) {
+                const int row = last ? rows - 1 - i : i;
+                if (!list->isRowHidden(row, {})) {
+                    const QModelIndex index = listModel_->index(row, TMessageListModel::ColumnDescription);
+                    list->selectionModel()->setCurrentIndex(
+                        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                    list->scrollTo(index);
+                    return;
+                }
+            }
+        };
+    };
+    QHash<QByteArray, std::function<void()>> commands = {
+        {"OpenFolder", [this] { MsgFoldersGridColumnDblClick(ui->MsgFoldersGrid->currentIndex()); }},
+        {"DeleteFolderButton", trigger(Action("DeleteFolderButton"))},
+        {"FindButton", trigger(Action("FindButton"))},
+        {"EditMessageItem", [this] { openCommands_->EditButtonClick(); }},
+        {"RestoreFromDeletedButton", [this] { deleteCommands_->RestoreFromDeletedButtonClick(); }},
+        {"DeletePermanently", [this] { deleteCommands_->DeleteButtonClick(false); }},
+        {"OpenMessage", [this] { openCommands_->MsgFilesGridDblClick(); }},
+        {"FocusLastMessage", focusRow(true)},
+        {"FocusFirstMessage", focusRow(false)},
+        {"DeleteButton", [this] { deleteCommands_->DeleteButtonClick(true); }},
+        {"btnSaveContentItem", [this] { saveCommands_->BtnSaveContentItemClick(); }},
+        {"btnDeleteContentItem", trigger(view_->Action("btnDeleteContentItem"))},
+    };
+    gridKeys_ = std::make_unique<TMessageGridKeys>(
+        std::move(commands), [this](const char *control, TMessageGridKey::TGate gate) {
+            const QAction *action = Action(control) ? Action(control) : view_->Action(control);
+            if (!action)
+                return false;
+            return gate == TMessageGridKey::WhenVisible ? action->isVisible() : action->isEnabled();
+        });
+    ui->MsgFoldersGrid->installEventFilter(this);
+    view_->PartsGrid()->installEventFilter(this);
+}
+
+bool TMessagesForm::GridKeyDown(QObject *watched, QEvent *event)
+{
+    TMessageGrid grid = TMessageGrid::Messages;
+    if (watched == ui->MsgFoldersGrid)
+        grid = TMessageGrid::Folders;
+    else if (watched == view_->PartsGrid())
+        grid = TMessageGrid::Parts;
+    else if (watched != ui->MsgFilesGrid)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    return gridKeys_ && gridKeys_->KeyDown(grid, key->key(), key->modifiers());
 }
 
 void TMessagesForm::SelectMessagesItemClick(int tag)

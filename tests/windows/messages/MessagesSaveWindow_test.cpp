@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeView>
 
 namespace {
@@ -200,6 +201,25 @@ TEST_F(MessagesSaveWindowTest, SelectedPartsLandInTheChosenFolderEachUnderItsOwn
     EXPECT_EQ(contents, (QByteArrayList{"four", "one", "three", "two"}));
     EXPECT_TRUE(saved.contains(S("image.jpg")));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(S("evil.jpg"))));
+}
+
+// Ctrl+S in the parts list saves the focused part; the list never sees it.
+TEST_F(MessagesSaveWindowTest, CtrlSInThePartsListSavesTheFocusedPart)
+{
+    TMessageData *mms = Add(MakeMessagesEntry(0x5001, msgInboxId, mekMessage, mmkMms, S("Ann")));
+    TMessageData *photo = Part(0x5011, 0x5001, S("photo.jpg"), S("image/jpeg"), "jpeg");
+    TMessagesForm &window = Inbox();
+    Select(window, {mms});
+    TMessageView *view = window.View();
+    view->PartsGrid()->setCurrentIndex(
+        view->Parts().index(view->Parts().RowOfEntry(photo), TMessagePartsModel::ColumnDetails));
+    view->UpdateContentButtons();
+    ASSERT_TRUE(view->Action("btnSaveContentItem")->isEnabled());
+    answers = {dir.filePath(S("keyed.jpg"))};
+    QTest::keyClick(view->PartsGrid(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs.first().FileName, S("photo.jpg"));
+    EXPECT_EQ(ReadFile(dir.filePath(S("keyed.jpg"))), QByteArray("jpeg"));
 }
 
 TEST_F(MessagesSaveWindowTest, SmartDataGetsItsTypeAndAPartKeepsTheNameAsTyped)
