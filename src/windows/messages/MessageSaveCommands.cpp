@@ -29,52 +29,6 @@ constexpr int BioVCard = 6;
 constexpr int BioOperatorLogo = 4;
 constexpr int BioPictureMessage = 9;
 
-struct TPartFilter
-{
-    const char *Filter;
-    const char *Ext;
-};
-
-// The save dialog's filter and default extension for a part kind
-// (GetMimePartKind).
-TPartFilter PartFilterOf(int kind)
-{
-    switch (kind) {
-    case 3:
-        return {"Text (*.txt)|*.txt|Unicode text (*.txt)|*.txt", "txt"};
-    case 4:
-        return {"HTML (*.html)|*.html", "html"};
-    case 7:
-        return {"GIF (*.gif)|*.gif", "gif"};
-    case 8:
-        return {"JPEG (*.jpg)|*.jpg", "jpg"};
-    case 9:
-        return {"TIFF (*.tif)|*.tif", "tif"};
-    case 10:
-        return {"PNG (*.png)|*.png", "png"};
-    case 12:
-        return {"Bitmap (*.bmp)|*.bmp", "bmp"};
-    case 13:
-        return {"WAVE (*.wav)|*.wav", "wav"};
-    case 14:
-        return {"MIDI (*.mid)|*.mid", "mid"};
-    case 15:
-        return {"Amr (*.amr)|*.amr", "amr"};
-    case 16:
-        return {"Awb (*.awb)|*.awb", "awb"};
-    case 17:
-        return {"Mp3 (*.mp3)|*.mp3", "mp3"};
-    case 22:
-        return {"AVI (*.avi)|*.avi", "avi"};
-    case 23:
-        return {"Ringtone (*.rt)|*.rt", "rt"};
-    case 24:
-        return {"3GP (*.3gp)|*.3gp", "3gp"};
-    default:
-        return {"All files (*.*)|*.*", ""};
-    }
-}
-
 bool IsTextCategory(int category)
 {
     return category == mcShortMessage || category == mcMultimedia || category == mcEmail;
@@ -217,8 +171,8 @@ bool TMessageSaveCommands::PrepareMessageForSave(const TMessageData &entry, QStr
         content = PartBytes(*file);
     }
     fileName = CleanFileName(fileName);
-    const TPartFilter filter = PartFilterOf(m.GetMimePartKind());
-    SetSaveFilter(QString::fromLatin1(filter.Filter), QString::fromLatin1(filter.Ext));
+    const TSaveFilter filter = PartSaveFilter(m.GetMimePartKind());
+    SetSaveFilter(filter.Filter, filter.DefaultExt);
     if (IsTextCategory(category))
         SetSaveFilter(QStringLiteral("Text Documents (*.txt)|*.txt"), QStringLiteral("txt"));
     return true;
@@ -390,8 +344,8 @@ bool TMessageSaveCommands::SaveContentToFile(const TMessageData &entry, const QB
             break;
         }
     } else {
-        const TPartFilter filter = PartFilterOf(m.GetMimePartKind());
-        SetSaveFilter(QString::fromLatin1(filter.Filter), QString::fromLatin1(filter.Ext));
+        const TSaveFilter filter = PartSaveFilter(m.GetMimePartKind());
+        SetSaveFilter(filter.Filter, filter.DefaultExt);
     }
     const QStringList chosen = ExecSaveDialog(context_.Window(), SaveItemDialog, context_.Shell().Services().FileDialog);
     if (chosen.isEmpty())

@@ -10,6 +10,9 @@
 #include <QIODevice>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr QChar ParagraphSeparator(0x2029);
@@ -143,6 +146,50 @@ QString MessageTextBlock(const TMessageData &entry, const T7650Messages &message
     }
     block.replace(ParagraphSeparator, QLatin1Char(' '));
     return block;
+}
+
+TSaveFilter PartSaveFilter(int kind)
+{
+    switch (kind) {
+    case 3:
+        return {QStringLiteral("Text (*.txt)|*.txt|Unicode text (*.txt)|*.txt"), QStringLiteral("txt")};
+    case 4:
+        return {QStringLiteral("HTML (*.html)|*.html"), QStringLiteral("html")};
+    case 7:
+        return {QStringLiteral("GIF (*.gif)|*.gif"), QStringLiteral("gif")};
+    case 8:
+        return {QStringLiteral("JPEG (*.jpg)|*.jpg"), QStringLiteral("jpg")};
+    case 9:
+        return {QStringLiteral("TIFF (*.tif)|*.tif"), QStringLiteral("tif")};
+    case 10:
+        return {QStringLiteral("PNG (*.png)|*.png"), QStringLiteral("png")};
+    case 12:
+        return {QStringLiteral("Bitmap (*.bmp)|*.bmp"), QStringLiteral("bmp")};
+    case 13:
+        return {QStringLiteral("WAVE (*.wav)|*.wav"), QStringLiteral("wav")};
+    case 14:
+        return {QStringLiteral("MIDI (*.mid)|*.mid"), QStringLiteral("mid")};
+    case 15:
+        return {QStringLiteral("Amr (*.amr)|*.amr"), QStringLiteral("amr")};
+    case 16:
+        return {QStringLiteral("Awb (*.awb)|*.awb"), QStringLiteral("awb")};
+    case 17:
+        return {QStringLiteral("Mp3 (*.mp3)|*.mp3"), QStringLiteral("mp3")};
+    case 22:
+        return {QStringLiteral("AVI (*.avi)|*.avi"), QStringLiteral("avi")};
+    case 23:
+        return {QStringLiteral("Ringtone (*.rt)|*.rt"), QStringLiteral("rt")};
+    case 24:
+        return {QStringLiteral("3GP (*.3gp)|*.3gp"), QStringLiteral("3gp")};
+    default:
+        return {QStringLiteral("All files (*.*)|*.*"), QStringLiteral("")};
+    }
+}
+
+bool IsMediaPartKind(int partKind)
+{
+    static const int kinds[] = {7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 22, 23, 24};
+    return std::find(std::begin(kinds), std::end(kinds), partKind) != std::end(kinds);
 }
 
 QString MessageBlockSeparator()

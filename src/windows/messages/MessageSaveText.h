@@ -77,6 +77,18 @@ QString MessageDateStamp(TDateTime date);
 // "<cleaned details> {date}.txt", the name a message is proposed under.
 QString MessageTextFileName(const QString &details, TDateTime date);
 
+// The save dialog's filter ("Text|*.a|...") and default extension (without
+// the dot; none for "All files") for a part kind of GetMimePartKind.
+struct TSaveFilter
+{
+    QString Filter;
+    QString DefaultExt;
+};
+TSaveFilter PartSaveFilter(int partKind);
+// Whether the kind has a file type of its own (pictures, sounds, videos,
+// ringing tones), not text or HTML.
+bool IsMediaPartKind(int partKind);
+
 // The bytes of a text file holding `text`.
 QByteArray SavedTextBytes(const QString &text);
 // Writes those bytes; false with the device's reason when it took fewer.

@@ -16,6 +16,7 @@
 #include "windows/messages/MessageContSelect.h"
 #include "windows/messages/MessageHeaderLines.h"
 #include "windows/messages/SMSEditActions.h"
+#include "windows/messages/SMSEditSaveToFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -164,6 +165,8 @@ void TShortMessageEditForm::BuildActions()
     connect(Action("btnWrite"), &QAction::triggered, this, &TShortMessageEditForm::btnWriteClick);
     connect(Action("btnSend"), &QAction::triggered, this, &TShortMessageEditForm::btnSendClick);
     connect(Action("btnSave"), &QAction::triggered, this, &TShortMessageEditForm::btnSaveClick);
+    connect(Action("btnSaveToFile"), &QAction::triggered, this,
+            [this] { SaveShownMessageToFile(host_, this, messages_, EntryId); });
     connect(Action("btnUndo"), &QAction::triggered, this, [text, clearSelection] {
         text->undo();
         clearSelection();

@@ -10,6 +10,7 @@
 #include "windows/messages/MessagePartsModel.h"
 #include "windows/messages/MessageSaveCommands.h"
 #include "windows/messages/MessageView.h"
+#include "windows/messages/SMSEditUnit.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -242,6 +243,35 @@ TEST_F(MessagesSaveWindowTest, SmartDataGetsItsTypeAndAPartKeepsTheNameAsTyped)
     EXPECT_EQ(dialogs.last().Filter, S("JPEG (*.jpg)|*.jpg"));
     EXPECT_EQ(dialogs.last().FileName, S("photo.jpg"));
     EXPECT_EQ(ReadFile(dir.filePath(S("holiday.jpeg"))), QByteArray("jpeg"));
+}
+
+// The editor's "Save to file" writes the same block, its size counting the
+// joined messages.
+TEST_F(MessagesSaveWindowTest, EditorSavesTheShownMessageWithTheJoinedSizes)
+{
+    TMessageData *sms = Sms(0x3001, S("Ann"), "2006-03-05T14:07:09", S("Hello, "));
+    TMessageData *part = Add(MakeMessagesEntry(0x3002, msgInboxId, mekMessage, mmkSms, S("Ann")));
+    part->Message.Body = S("world");
+    part->Message.Size = 30;
+    part->LinkedTo = sms->Message.Id;
+    sms->LinkedIds.Add(part->Message.Id);
+    TMessagesForm &window = Inbox();
+    window.MessageList()->setCurrentIndex(window.FindListNode(sms));
+    QTest::keyClick(window.MessageList(), Qt::Key_Return);
+    TShortMessageEditForm *editor = TShortMessageEditForm::Instance();
+    ASSERT_NE(editor, nullptr);
+    const QString path = dir.filePath(S("editor.txt"));
+    answers = {path};
+    editor->Action("btnSaveToFile")->trigger();
+    delete TShortMessageEditForm::Instance();
+
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs.first().FileName, S("Ann {2006-03-05-14-07-09}.txt"));
+    EXPECT_EQ(dialogs.first().Filter, S("Text Documents (*.txt)|*.txt|All files (*.*)|*.*"));
+    EXPECT_EQ(host.Boxes, QStringList{S("File %1 is saved sucessfully").arg(path)});
+    const QByteArray bytes = ReadFile(path);
+    EXPECT_TRUE(bytes.contains("Size:\t150 bytes\r\nText:\tHello, world\r\n")) << bytes.constData();
+    EXPECT_EQ(QFileInfo(path).lastModified(), DecodeDateTime(sms->Message.Date));
 }
 
 } // namespace
