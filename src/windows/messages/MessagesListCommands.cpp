@@ -137,8 +137,12 @@ void TMessagesForm::SelectMessagesItemClick(int tag)
             firstSelected = entry;
     }
     selection->select(rows, QItemSelectionModel::ClearAndSelect);
-    if (!remembered)
+    // Without a selection before there is no message to keep in focus.
+    if (!remembered) {
+        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        list->viewport()->update();
         return;
+    }
     const TMessageData *focus = tag == 0 || wanted(*remembered) ? remembered : firstSelected;
     if (!focus)
         return;

@@ -226,6 +226,13 @@ TEST_F(MessagesListCommandsTest, UnreadSelectionMovesTheFocusToTheFirstUnreadSel
     EXPECT_FALSE(selection->isRowSelected(window.FindListNode(unreadMms).row(), {}));
     // The first message selected before keeps the focus when it qualifies.
     EXPECT_EQ(window.FocusedListMessage(), unreadSms);
+
+    // Nothing selected before: nothing keeps the focus.
+    selection->clearSelection();
+    window.Action("SelectReadMessagesItem")->trigger();
+    EXPECT_EQ(selection->selectedRows().size(), 1);
+    EXPECT_TRUE(selection->isRowSelected(window.FindListNode(sms).row(), {}));
+    EXPECT_EQ(window.FocusedListMessage(), nullptr);
 }
 
 TEST_F(MessagesListCommandsTest, HelpAndWebSupportOpenTheirPages)
