@@ -227,16 +227,23 @@ TEST_F(MessagesSaveWindowTest, SmartDataGetsItsTypeAndAPartKeepsTheNameAsTyped)
 {
     TMessageData *card = Add(MakeMessagesEntry(0x3002, msgInboxId, mekMessage, mmkBio, S("Card")));
     card->Message.Bio.BioUid = 0x10005534;
-    card->Message.Bio.BioData = "BEGIN:VCARD\r\nN:Lee;Ann\r\nEND:VCARD\r\n";
+    // The phone stores the card's text as 16-bit units, the byte in the low half.
+    for (char c : QByteArray("BEGIN:VCARD\r\nN:Lee;Ann\r\nEND:VCARD\r\n")) {
+        card->Message.Bio.BioData.append('\0');
+        card->Message.Bio.BioData.append(c);
+    }
     Add(MakeMessagesEntry(0x5001, msgInboxId, mekMessage, mmkMms, S("Ann")));
     TMessageData *photo = Part(0x5011, 0x5001, S("photo.jpg"), S("image/jpeg"), "jpeg");
     TMessagesForm &window = Inbox();
     TMessageSaveCommands &commands = window.SaveCommands();
 
-    answers = {dir.filePath(S("card.txt"))};
-    EXPECT_TRUE(commands.SaveContentToFile(*card, QByteArray()));
-    EXPECT_EQ(dialogs.last().Filter, S("vCard files (*.vcf)|*.vcf"));
-    EXPECT_TRUE(QFileInfo::exists(dir.filePath(S("card.txt.vcf"))));
+    // Typed without an extension, or with another one: the file is a card.
+    for (const char *typed : {"card", "card.txt"}) {
+        answers = {dir.filePath(S(typed))};
+        EXPECT_TRUE(commands.SaveContentToFile(*card, QByteArray()));
+        EXPECT_EQ(dialogs.last().Filter, S("vCard files (*.vcf)|*.vcf"));
+        EXPECT_TRUE(ReadFile(dir.filePath(S(typed) + S(".vcf"))).startsWith("BEGIN:VCARD")) << typed;
+    }
 
     answers = {dir.filePath(S("holiday.jpeg"))};
     EXPECT_TRUE(commands.SaveContentToFile(*photo, "jpeg"));
