@@ -12,23 +12,15 @@ using K = TMessageGridKey;
 const QList<TMessageGridKey> &MessageGridKeyTable()
 {
     static const QList<TMessageGridKey> table = {
-        {G::Folders, Qt::Key_Return, Qt::NoModifier, "OpenFolder"},
-        {G::Folders, Qt::Key_Delete, Qt::NoModifier, "DeleteFolderButton", "DeleteFolderButton", K::WhenEnabled, true},
         {G::Folders, Qt::Key_F3, Qt::ShiftModifier, "FindButton"},
 
         {G::Messages, Qt::Key_E, Qt::ControlModifier, "EditMessageItem", "EditMessageItem", K::WhenEnabled, true},
-        {G::Messages, Qt::Key_U, Qt::ControlModifier, "RestoreFromDeletedButton", "RestoreFromDeletedButton",
-         K::WhenVisible, true},
-        {G::Messages, Qt::Key_Delete, Qt::ShiftModifier, "DeletePermanently", "DeleteButton", K::WhenEnabled, true},
         {G::Messages, Qt::Key_F3, Qt::ShiftModifier, "FindButton"},
         {G::Messages, Qt::Key_Return, Qt::NoModifier, "OpenMessage"},
         {G::Messages, Qt::Key_End, Qt::NoModifier, "FocusLastMessage"},
         {G::Messages, Qt::Key_Home, Qt::NoModifier, "FocusFirstMessage"},
-        {G::Messages, Qt::Key_Delete, Qt::NoModifier, "DeleteButton", "DeleteButton", K::WhenEnabled, true},
 
         {G::Parts, Qt::Key_S, Qt::ControlModifier, "btnSaveContentItem", "btnSaveContentItem", K::WhenEnabled, true},
-        {G::Parts, Qt::Key_Delete, Qt::NoModifier, "btnDeleteContentItem", "btnDeleteContentItem", K::WhenEnabled,
-         true},
         {G::Parts, Qt::Key_F3, Qt::ShiftModifier, "FindButton"},
     };
     return table;

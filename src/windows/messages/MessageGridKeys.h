@@ -1,9 +1,11 @@
 #pragma once
 // The keys of the messages window's three grids (the folder tree, the
-// message list and the parts list) as one table: which command a key runs,
-// which control's state lets it run, and whether the grid still sees the
-// key afterwards. TMessageGridKeys runs the table over the window's
-// commands, named as the table names them.
+// message list and the parts list) that open, edit, find and save, as one
+// table: which command a key runs, which control's state lets it run, and
+// whether the grid still sees the key afterwards. TMessageGridKeys runs the
+// table over the window's commands, named as the table names them. The
+// keys that delete, undelete and open a folder belong to those commands'
+// own key handling, so no key is taken by two handlers.
 
 #include <QHash>
 #include <QList>
@@ -16,7 +18,7 @@ enum class TMessageGrid { Folders, Messages, Parts };
 struct TMessageGridKey
 {
     // What a row's gate asks of its control before the command runs.
-    enum TGate { Always, WhenEnabled, WhenVisible };
+    enum TGate { Always, WhenEnabled };
 
     TMessageGrid Grid;
     int Key;
@@ -33,8 +35,7 @@ const QList<TMessageGridKey> &MessageGridKeyTable();
 class TMessageGridKeys
 {
 public:
-    // Whether a control of the window is enabled (WhenEnabled) or shown
-    // (WhenVisible).
+    // Whether a control of the window is enabled (WhenEnabled).
     using TGateState = std::function<bool(const char *control, TMessageGridKey::TGate gate)>;
 
     TMessageGridKeys(QHash<QByteArray, std::function<void()>> commands, TGateState gateState)

@@ -11,7 +11,6 @@
 #include "shell/ShellHost.h"
 #include "windows/messages/ColumnSettingsUnit.h"
 #include "windows/messages/MessageContactCommands.h"
-#include "windows/messages/MessageDeleteCommands.h"
 #include "windows/messages/MessageGridKeys.h"
 #include "windows/messages/MessageOpenCommands.h"
 #include "windows/messages/MessageSaveCommands.h"
@@ -71,25 +70,17 @@ void TMessagesForm::ConnectListCommands()
         };
     };
     QHash<QByteArray, std::function<void()>> commands = {
-        {"OpenFolder", [this] { MsgFoldersGridColumnDblClick(ui->MsgFoldersGrid->currentIndex()); }},
-        {"DeleteFolderButton", trigger(Action("DeleteFolderButton"))},
         {"FindButton", trigger(Action("FindButton"))},
         {"EditMessageItem", [this] { openCommands_->EditButtonClick(); }},
-        {"RestoreFromDeletedButton", [this] { deleteCommands_->RestoreFromDeletedButtonClick(); }},
-        {"DeletePermanently", [this] { deleteCommands_->DeleteButtonClick(false); }},
         {"OpenMessage", [this] { openCommands_->MsgFilesGridDblClick(); }},
         {"FocusLastMessage", focusRow(true)},
         {"FocusFirstMessage", focusRow(false)},
-        {"DeleteButton", [this] { deleteCommands_->DeleteButtonClick(true); }},
         {"btnSaveContentItem", [this] { saveCommands_->BtnSaveContentItemClick(); }},
-        {"btnDeleteContentItem", trigger(view_->Action("btnDeleteContentItem"))},
     };
     gridKeys_ = std::make_unique<TMessageGridKeys>(
-        std::move(commands), [this](const char *control, TMessageGridKey::TGate gate) {
+        std::move(commands), [this](const char *control, TMessageGridKey::TGate) {
             const QAction *action = Action(control) ? Action(control) : view_->Action(control);
-            if (!action)
-                return false;
-            return gate == TMessageGridKey::WhenVisible ? action->isVisible() : action->isEnabled();
+            return action && action->isEnabled();
         });
     ui->MsgFoldersGrid->installEventFilter(this);
     view_->PartsGrid()->installEventFilter(this);

@@ -23,31 +23,25 @@ TEST(MessageGridKeys, EachKeyRunsItsCommandWhereItsControlAllowsIt)
         const char *Ran;
         bool Consumed;
     } rows[] = {
-        {G::Folders, Qt::Key_Return, Qt::NoModifier, false, "OpenFolder", false},
-        {G::Folders, Qt::Key_Enter, Qt::KeypadModifier, false, "OpenFolder", false},
-        {G::Folders, Qt::Key_Delete, Qt::NoModifier, true, "DeleteFolderButton", true},
-        {G::Folders, Qt::Key_Delete, Qt::NoModifier, false, "", true},
         {G::Folders, Qt::Key_F3, Qt::ShiftModifier, false, "FindButton", false},
         {G::Messages, Qt::Key_E, Qt::ControlModifier, true, "EditMessageItem", true},
         {G::Messages, Qt::Key_E, Qt::ControlModifier, false, "", true},
-        {G::Messages, Qt::Key_U, Qt::ControlModifier, true, "RestoreFromDeletedButton", true},
-        {G::Messages, Qt::Key_U, Qt::ControlModifier, false, "", true},
-        {G::Messages, Qt::Key_Delete, Qt::ShiftModifier, true, "DeletePermanently", true},
-        {G::Messages, Qt::Key_Delete, Qt::NoModifier, true, "DeleteButton", true},
-        {G::Messages, Qt::Key_Delete, Qt::NoModifier, false, "", true},
         {G::Messages, Qt::Key_F3, Qt::ShiftModifier, false, "FindButton", false},
         {G::Messages, Qt::Key_Return, Qt::NoModifier, false, "OpenMessage", false},
+        {G::Messages, Qt::Key_Enter, Qt::KeypadModifier, false, "OpenMessage", false},
         {G::Messages, Qt::Key_Home, Qt::NoModifier, false, "FocusFirstMessage", false},
         {G::Messages, Qt::Key_End, Qt::NoModifier, false, "FocusLastMessage", false},
         {G::Parts, Qt::Key_S, Qt::ControlModifier, true, "btnSaveContentItem", true},
         {G::Parts, Qt::Key_S, Qt::ControlModifier, false, "", true},
-        {G::Parts, Qt::Key_Delete, Qt::NoModifier, true, "btnDeleteContentItem", true},
         {G::Parts, Qt::Key_F3, Qt::ShiftModifier, false, "FindButton", false},
         // Keys of another grid, or with another modifier, do nothing here.
         {G::Parts, Qt::Key_E, Qt::ControlModifier, true, "", false},
         {G::Folders, Qt::Key_S, Qt::ControlModifier, true, "", false},
+        {G::Folders, Qt::Key_Return, Qt::ShiftModifier, true, "", false},
         {G::Messages, Qt::Key_F3, Qt::NoModifier, true, "", false},
-        {G::Messages, Qt::Key_Delete, Qt::ControlModifier, true, "", false},
+        {G::Messages, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, true, "", false},
+        // The deleting keys are the delete commands' own.
+        {G::Messages, Qt::Key_Delete, Qt::NoModifier, true, "", false},
     };
     for (const auto &row : rows) {
         QStringList ran;
@@ -63,18 +57,19 @@ TEST(MessageGridKeys, EachKeyRunsItsCommandWhereItsControlAllowsIt)
     }
 }
 
-// Undelete asks whether its button shows, every other gate whether its
-// control is enabled.
-TEST(MessageGridKeys, UndeleteFollowsItsButtonsVisibility)
+// A gate asks of its own control whether it is enabled.
+TEST(MessageGridKeys, AGateAsksItsOwnControl)
 {
-    QList<TMessageGridKey::TGate> asked;
-    const TMessageGridKeys keys({}, [&asked](const char *, TMessageGridKey::TGate gate) {
-        asked << gate;
+    QList<QByteArray> asked;
+    const TMessageGridKeys keys({}, [&asked](const char *control, TMessageGridKey::TGate gate) {
+        EXPECT_EQ(gate, TMessageGridKey::WhenEnabled);
+        asked << control;
         return false;
     });
-    keys.KeyDown(TMessageGrid::Messages, Qt::Key_U, Qt::ControlModifier);
-    keys.KeyDown(TMessageGrid::Messages, Qt::Key_Delete, Qt::NoModifier);
-    EXPECT_EQ(asked, (QList<TMessageGridKey::TGate>{TMessageGridKey::WhenVisible, TMessageGridKey::WhenEnabled}));
+    keys.KeyDown(TMessageGrid::Messages, Qt::Key_E, Qt::ControlModifier);
+    keys.KeyDown(TMessageGrid::Parts, Qt::Key_S, Qt::ControlModifier);
+    keys.KeyDown(TMessageGrid::Messages, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(asked, (QList<QByteArray>{"EditMessageItem", "btnSaveContentItem"}));
 }
 
 } // namespace
