@@ -121,7 +121,8 @@ IContactsService *TSelectMsgRecipientsForm::Contacts() const
 void TSelectMsgRecipientsForm::FillContacts(bool favoritesOnly)
 {
     IContactsService *service = Contacts();
-    contacts_->SetRows(service ? ContactNumberRows(service->Contacts(), favoritesOnly, true) : QList<TRecipientNumber>());
+    contacts_->SetRows(service ? ContactNumberRows(service->Contacts(), favoritesOnly, true)
+                               : QList<TRecipientNumber>());
     contacts_->SortBy(sortColumn_);
     UpdateButtons();
 }

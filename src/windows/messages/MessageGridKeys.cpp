@@ -35,7 +35,8 @@ bool TMessageGridKeys::KeyDown(TMessageGrid grid, int key, Qt::KeyboardModifiers
     for (const TMessageGridKey &row : MessageGridKeyTable()) {
         if (row.Grid != grid || row.Key != key || row.Modifiers != modifiers)
             continue;
-        const bool allowed = row.GateKind == TMessageGridKey::Always || (gateState_ && gateState_(row.Gate, row.GateKind));
+        const bool allowed =
+            row.GateKind == TMessageGridKey::Always || (gateState_ && gateState_(row.Gate, row.GateKind));
         if (allowed) {
             if (const auto command = commands_.value(QByteArray(row.Command)))
                 command();

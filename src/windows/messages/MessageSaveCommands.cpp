@@ -105,6 +105,17 @@ void TMessageSaveCommands::SetSaveFilter(const QString &filter, const QString &d
     SaveItemDialog.DefaultExt = defaultExt.startsWith(QLatin1Char('.')) ? defaultExt.mid(1) : defaultExt;
 }
 
+QStringList TMessageSaveCommands::AskSaveFile()
+{
+    return ExecSaveDialog(context_.Window(), SaveItemDialog, context_.Shell().Services().FileDialog);
+}
+
+QString TMessageSaveCommands::SaveErrorText(const QString &name, const QString &reason)
+{
+    const QString text = tr("Error saving %1 :").arg(name);
+    return reason.isEmpty() ? text : text + QLatin1Char(' ') + reason;
+}
+
 void TMessageSaveCommands::Inform(const QString &text)
 {
     context_.Shell().ShowMessageBox(QMessageBox::Information, text, QMessageBox::Ok);
@@ -186,7 +197,7 @@ void TMessageSaveCommands::SaveItemClick()
     if (!entry || !PrepareMessageForSave(*entry, name, content))
         return;
     SaveItemDialog.FileName = name;
-    const QStringList chosen = ExecSaveDialog(context_.Window(), SaveItemDialog, context_.Shell().Services().FileDialog);
+    const QStringList chosen = AskSaveFile();
     if (chosen.isEmpty())
         return;
     const QString path = chosen.constFirst();
@@ -195,7 +206,7 @@ void TMessageSaveCommands::SaveItemClick()
         if (WriteStringToFile(content, path, entry->Message.Date, &reason))
             Inform(tr("File %1 is saved sucessfully").arg(path));
         else
-            Fail(tr("Error saving %1 :").arg(path) + (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
+            Fail(SaveErrorText(path, reason));
     } catch (const std::exception &error) {
         Fail(tr("Error saving %1 :").arg(path) + QString::fromLocal8Bit(error.what()));
     }
@@ -212,7 +223,7 @@ void TMessageSaveCommands::SaveMessagesToSingleFile(const QList<TMessageData *> 
         return;
     SetSaveFilter(QStringLiteral("Text Documents (*.txt)|*.txt"), QStringLiteral("txt"));
     SaveItemDialog.FileName = folder ? CleanFileName(folder->Message.Details) : QString();
-    const QStringList chosen = ExecSaveDialog(context_.Window(), SaveItemDialog, context_.Shell().Services().FileDialog);
+    const QStringList chosen = AskSaveFile();
     if (chosen.isEmpty())
         return;
     const QString path = WithExtension(chosen.constFirst(), SaveItemDialog.DefaultExt);
@@ -231,7 +242,7 @@ void TMessageSaveCommands::SaveMessagesToSingleFile(const QList<TMessageData *> 
             else if (WriteTextFile(text, path, 0, &reason))
                 Inform(tr("File %1 is saved sucessfully").arg(name));
             else
-                Fail(tr("Error saving %1 :").arg(name) + QLatin1Char(' ') + reason);
+                Fail(SaveErrorText(name, reason));
         } catch (const std::exception &error) {
             Fail(tr("Error saving %1 :").arg(name) + QString::fromLocal8Bit(error.what()));
         }
@@ -271,7 +282,7 @@ void TMessageSaveCommands::SaveMessagesToSeparateFiles(const QList<TMessageData 
                 if (WriteStringToFile(content, path, entry->Message.Date, &reason))
                     ++saved;
                 else
-                    Fail(tr("Error saving %1 :").arg(name) + (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
+                    Fail(SaveErrorText(name, reason));
             } catch (const std::exception &error) {
                 Fail(tr("Error saving %1 :").arg(name) + QString::fromLocal8Bit(error.what()));
             }
@@ -347,7 +358,7 @@ bool TMessageSaveCommands::SaveContentToFile(const TMessageData &entry, const QB
         const TSaveFilter filter = PartSaveFilter(m.GetMimePartKind());
         SetSaveFilter(filter.Filter, filter.DefaultExt);
     }
-    const QStringList chosen = ExecSaveDialog(context_.Window(), SaveItemDialog, context_.Shell().Services().FileDialog);
+    const QStringList chosen = AskSaveFile();
     if (chosen.isEmpty())
         return false;
     // A smart message's file always carries its type; a part keeps the
@@ -359,7 +370,7 @@ bool TMessageSaveCommands::SaveContentToFile(const TMessageData &entry, const QB
             Inform(tr("File %1 is saved sucessfully").arg(path));
             return true;
         }
-        Fail(tr("Error saving %1 :").arg(path) + (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
+        Fail(SaveErrorText(path, reason));
     } catch (const std::exception &error) {
         Fail(tr("Error saving %1 :").arg(path) + QString::fromLocal8Bit(error.what()));
     }
@@ -392,8 +403,7 @@ void TMessageSaveCommands::BtnSaveContentItemClick()
             if (WriteStringToFile(content, path, part->Message.Date, &reason))
                 ++saved;
             else
-                Fail(tr("Error saving %1 :").arg(part->Message.Details)
-                     + (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
+                Fail(SaveErrorText(part->Message.Details, reason));
         }
         Inform(tr("%1 attachments saved sucessfully").arg(saved));
         return;

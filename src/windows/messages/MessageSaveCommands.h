@@ -18,6 +18,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -63,6 +64,10 @@ private:
     QList<TMessageData *> RowsToSave(bool all) const;
     // The part's loaded bytes, read from its file when the view has none.
     QByteArray PartBytes(const TMessageData &part) const;
+    // The file chosen in the save dialog; none on Cancel.
+    QStringList AskSaveFile();
+    // "Error saving <name> :" and the reason, when there is one.
+    static QString SaveErrorText(const QString &name, const QString &reason);
     // The folder chosen for several files; empty on Cancel.
     QString ChooseFolder();
     void Inform(const QString &text);

@@ -120,7 +120,8 @@ TEST(MessageSaveText, EditorSizeSumsTheJoinedMessages)
 {
     T7650Messages messages;
     QHash<qint32, QByteArray> bytes;
-    const auto list = LoadSaveTextCase(TestDataPath(QStringLiteral("windows/messages/joined-sms.json")), messages, bytes);
+    const auto list =
+        LoadSaveTextCase(TestDataPath(QStringLiteral("windows/messages/joined-sms.json")), messages, bytes);
     ASSERT_EQ(list.size(), 1);
     TMessageTextBlockOptions editor = BritishDates();
     editor.SizeWithLinked = true;

@@ -141,7 +141,8 @@ TEST_F(MessagesSaveWindowTest, SingleFileTellsAWriteFailureApartFromNoTextMessag
     EXPECT_EQ(dialogs.last().FileName, S("Inbox"));
     EXPECT_EQ(host.Boxes, QStringList{S("File inbox.log.txt is saved sucessfully")});
     // The smart message after the block still gets its separator.
-    EXPECT_TRUE(ReadFile(dir.filePath(S("inbox.log.txt"))).endsWith("Text:\tone\r\n\r\n" + QByteArray(78, '=') + "\r\n"));
+    EXPECT_TRUE(
+        ReadFile(dir.filePath(S("inbox.log.txt"))).endsWith("Text:\tone\r\n\r\n" + QByteArray(78, '=') + "\r\n"));
 }
 
 TEST_F(MessagesSaveWindowTest, SeparateFilesStayInTheFolderAndNeverOverwriteEachOther)
