@@ -146,7 +146,6 @@ bool TMessageSaveCommands::PrepareMessageForSave(const TMessageData &entry, QStr
     const int category = m.GetCategory();
     fileName.clear();
     content.clear();
-    QString filterName;
     if (IsTextCategory(category)) {
         content = SavedTextBytes(
             MessageTextBlock(entry, *messages, [this](const TMessageData &part) { return PartBytes(part); }));
