@@ -28,6 +28,9 @@ QString HelpAnchor(int context)
         {42000, QStringLiteral("calendar")},
         {43100, QStringLiteral("calendar")},
         {43200, QStringLiteral("todo")},
+        {46000, QStringLiteral("messages")},
+        {46100, QStringLiteral("message-editor")},
+        {46410, QStringLiteral("message-find")},
     };
     return anchors.value(context);
 }

@@ -15,7 +15,7 @@
 namespace {
 
 // The contexts the windows and the menu give.
-const int Contexts[] = {31120, 31300, 41000, 41280, 41440, 41500, 43100, 43200};
+const int Contexts[] = {31120, 31300, 41000, 41280, 41440, 41500, 43100, 43200, 46000, 46100, 46410};
 
 TEST(HelpViewer, EveryContextHasAnAnchorInTheShippedPage)
 {

@@ -26,7 +26,7 @@ TFavoritesForm::~TFavoritesForm() = default;
 void TFavoritesForm::FillFavorites()
 {
     IContactsService *service = phone_ ? phone_->Service<IContactsService>() : nullptr;
-    rows_->SetRows(service ? ContactNumberRows(service->Contacts(), false, false) : QList<TNumberData>());
+    rows_->SetRows(service ? ContactNumberRows(service->Contacts(), false, false) : QList<TRecipientNumber>());
     rows_->SortBy(TNumberRowsModel::NameColumn);
 }
 

@@ -64,7 +64,7 @@ TSelectMsgRecipientsForm::TSelectMsgRecipientsForm(QWidget *parent)
         if (column != 1)
             return;
         const QModelIndex focused = ui->ContactsTree->currentIndex();
-        for (const TNumberData &row : contacts_->Rows())
+        for (const TRecipientNumber &row : contacts_->Rows())
             toList_->Append(row);
         ui->ContactsTree->setCurrentIndex(focused);
         ui->btnOK->setDefault(true);
@@ -121,7 +121,8 @@ IContactsService *TSelectMsgRecipientsForm::Contacts() const
 void TSelectMsgRecipientsForm::FillContacts(bool favoritesOnly)
 {
     IContactsService *service = Contacts();
-    contacts_->SetRows(service ? ContactNumberRows(service->Contacts(), favoritesOnly, true) : QList<TNumberData>());
+    contacts_->SetRows(service ? ContactNumberRows(service->Contacts(), favoritesOnly, true)
+                               : QList<TRecipientNumber>());
     contacts_->SortBy(sortColumn_);
     UpdateButtons();
 }
@@ -130,7 +131,7 @@ void TSelectMsgRecipientsForm::FillGroupMembers(const TSymbianCallerGroup *group
 {
     IContactsService *service = Contacts();
     contacts_->SetRows(service && group ? ContactNumberRows(service->Contacts(), false, false, group->ID())
-                                        : QList<TNumberData>());
+                                        : QList<TRecipientNumber>());
     contacts_->SortBy(sortColumn_);
     UpdateButtons();
 }
@@ -168,7 +169,7 @@ void TSelectMsgRecipientsForm::LoadCurrentRecipients(const TRecipientList &recip
             continue;
         const QString number = CleanNumber(record.Number);
         bool found = false;
-        for (const TNumberData &row : contacts_->Rows()) {
+        for (const TRecipientNumber &row : contacts_->Rows()) {
             if (CleanNumber(row.Value) == number) {
                 toList_->Append(row);
                 found = true;

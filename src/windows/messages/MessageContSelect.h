@@ -53,7 +53,7 @@ public:
     TNumberRowsModel *ContactRows() const { return contacts_; }
     TNumberRowsModel *ToListRows() const { return toList_; }
     // The chosen numbers in order, as OK leaves them.
-    const QList<TNumberData> &Chosen() const { return toList_->Rows(); }
+    const QList<TRecipientNumber> &Chosen() const { return toList_->Rows(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

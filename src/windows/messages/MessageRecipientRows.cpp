@@ -19,9 +19,9 @@ QString RecipientRowsTr(const char *text)
     return QCoreApplication::translate("TSelectMsgRecipientsForm", text);
 }
 
-TNumberData NumberRowOf(const QString &name, TSymbianPhoneNumber *field)
+TRecipientNumber NumberRowOf(const QString &name, TSymbianPhoneNumber *field)
 {
-    TNumberData row;
+    TRecipientNumber row;
     row.Name = name;
     row.Field = field;
     row.Value = field->GetValueText();
@@ -33,10 +33,10 @@ TNumberData NumberRowOf(const QString &name, TSymbianPhoneNumber *field)
 
 } // namespace
 
-QList<TNumberData> ContactNumberRows(const TSymbianPhonebook &book, bool favoritesOnly, bool defaultFirst,
+QList<TRecipientNumber> ContactNumberRows(const TSymbianPhonebook &book, bool favoritesOnly, bool defaultFirst,
                                      int groupId)
 {
-    QList<TNumberData> rows;
+    QList<TRecipientNumber> rows;
     rows.reserve(book.Count() * 2);
     for (int i = 0; i < book.Count(); ++i) {
         const TSymbianPhonebookEntry *contact = book.GetEntry(i);
@@ -64,9 +64,9 @@ QList<TNumberData> ContactNumberRows(const TSymbianPhonebook &book, bool favorit
     return rows;
 }
 
-TNumberData BareNumberRow(const QString &number)
+TRecipientNumber BareNumberRow(const QString &number)
 {
-    TNumberData row;
+    TRecipientNumber row;
     row.Value = number;
     row.Kind = 1;
     return row;
@@ -90,7 +90,7 @@ QVariant TNumberRowsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rows_.size())
         return {};
-    const TNumberData &row = rows_.at(index.row());
+    const TRecipientNumber &row = rows_.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
@@ -143,14 +143,14 @@ bool TNumberRowsModel::setData(const QModelIndex &index, const QVariant &value, 
     return true;
 }
 
-void TNumberRowsModel::SetRows(QList<TNumberData> rows)
+void TNumberRowsModel::SetRows(QList<TRecipientNumber> rows)
 {
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();
 }
 
-void TNumberRowsModel::Append(const TNumberData &row)
+void TNumberRowsModel::Append(const TRecipientNumber &row)
 {
     beginInsertRows({}, int(rows_.size()), int(rows_.size()));
     rows_.append(row);
@@ -179,12 +179,12 @@ void TNumberRowsModel::SortBy(int column)
     // Keys once per row: a collator comparison of raw texts is the cost.
     QList<QCollatorSortKey> keys;
     keys.reserve(rows_.size());
-    for (const TNumberData &row : rows_)
+    for (const TRecipientNumber &row : rows_)
         keys.append(collator.sortKey(column == NameColumn ? row.Name : row.Value));
     QList<int> order(rows_.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[a].compare(keys[b]) < 0; });
-    QList<TNumberData> sorted;
+    QList<TRecipientNumber> sorted;
     sorted.reserve(rows_.size());
     for (int i : order)
         sorted.append(std::move(rows_[i]));

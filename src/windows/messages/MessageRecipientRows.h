@@ -14,7 +14,7 @@ class TSymbianCallerGroup;
 class TSymbianPhoneNumber;
 class TSymbianPhonebook;
 
-struct TNumberData
+struct TRecipientNumber
 {
     QString Name;
     // The contact's field; null for a number no contact has.
@@ -32,10 +32,10 @@ struct TNumberData
 // before its others. `favoritesOnly` keeps the favourite fields; `groupId`
 // (when not NoGroupFilter) the members of that caller group.
 inline constexpr int NoGroupFilter = -1;
-QList<TNumberData> ContactNumberRows(const TSymbianPhonebook &book, bool favoritesOnly, bool defaultFirst,
+QList<TRecipientNumber> ContactNumberRows(const TSymbianPhonebook &book, bool favoritesOnly, bool defaultFirst,
                                      int groupId = NoGroupFilter);
 // The row of a number no contact has: no name, a telephone number.
-TNumberData BareNumberRow(const QString &number);
+TRecipientNumber BareNumberRow(const QString &number);
 
 class TNumberRowsModel : public QAbstractTableModel
 {
@@ -59,12 +59,12 @@ public:
     // The name cells carry a box ticked for a favourite field.
     void SetFavoriteBoxes(bool shown) { favoriteBoxes_ = shown; }
 
-    void SetRows(QList<TNumberData> rows);
-    void Append(const TNumberData &row);
+    void SetRows(QList<TRecipientNumber> rows);
+    void Append(const TRecipientNumber &row);
     // Removes the rows, given in any order.
     void RemoveRows(QList<int> rows);
-    const TNumberData &Row(int row) const { return rows_.at(row); }
-    const QList<TNumberData> &Rows() const { return rows_; }
+    const TRecipientNumber &Row(int row) const { return rows_.at(row); }
+    const QList<TRecipientNumber> &Rows() const { return rows_; }
     // Ascending by the names (column 0) or the numbers (column 1).
     void SortBy(int column);
     // The first row whose name begins with `text`, case ignored; -1 when none.
@@ -73,5 +73,5 @@ public:
 private:
     int columns_;
     bool favoriteBoxes_ = false;
-    QList<TNumberData> rows_;
+    QList<TRecipientNumber> rows_;
 };

@@ -574,8 +574,7 @@ void TMessageView::UpdateContentButtons()
 {
     const TContentButtons b = ContentButtonStates(ContentSnapshot());
     Action("btnReadContentItem")->setEnabled(b.Read);
-    // Saving parts is a command of its own, still to come.
-    Action("btnSaveContentItem")->setEnabled(false);
+    Action("btnSaveContentItem")->setEnabled(b.Save);
     // The bar never shows the delete button (a hidden action is disabled
     // too): the parts list's Delete key runs its command while PartsDeletable.
     partsDeletable_ = b.Delete;
@@ -678,8 +677,7 @@ void TMessageView::ContentMenuPopup(const QPoint &at)
     QTextEdit *text = ui->edPlainText;
     Action("CopyTextItem")->setEnabled(text->textCursor().hasSelection());
     Action("SelectAllItem")->setEnabled(!text->document()->isEmpty());
-    // Saving the text is a command still to come.
-    Action("SaveTextItem")->setEnabled(false);
+    Action("SaveTextItem")->setEnabled(!text->document()->isEmpty() && Action("btnSaveContentItem")->isEnabled());
     Menu("ContentMenu")->popup(text->mapToGlobal(at));
 }
 
@@ -689,8 +687,7 @@ void TMessageView::FilesPopupMenuPopup(const QPoint &at)
         const TFilesPopupState state = commands_.FilesPopupMenuPopup();
         Action("ReadSelectedFilesItem")->setEnabled(state.ReadSelected);
         Action("ReadAllFilesItem")->setEnabled(state.ReadAll);
-        // Saving a part is a command still to come.
-        Action("SaveAsFileItem")->setEnabled(false);
+        Action("SaveAsFileItem")->setEnabled(state.SaveAs);
     } catch (...) {
         TraceCaughtException("MessagesForm.FilesPopupMenuPopup");
     }

@@ -36,6 +36,9 @@
 #include "windows/messages/MessageSendCommands.h"
 #include "windows/messages/MessageLinkCommands.h"
 #include "windows/messages/MessagesFind.h"
+#include "windows/messages/MessageContactCommands.h"
+#include "windows/messages/MessageGridKeys.h"
+#include "windows/messages/MessageSaveCommands.h"
 #include "windows/messages/SMSEditUnit.h"
 #include "windows/messages/MessageView.h"
 #include "windows/messages/MessagesActions.h"
@@ -80,7 +83,17 @@ bool HasMessagesHandler(const QByteArray &name)
                                               "OpenFolderItem", "BackupItem", "SaveButton",
                                               "RestoreButton", "ReplyButton", "ReplySenderItem",
                                               "ForwardButton", "ForwardItem", "SendButton", "SendItem",
-                                              "LinkMessagesItem", "UnlinkMessagesItem", "FindButton"};
+                                              "LinkMessagesItem", "UnlinkMessagesItem", "FindButton",
+                                              "SaveItem", "SaveSelectedItem", "SaveSelectedSingleItem",
+                                              "SaveSelectedSeparateItem", "SaveAllMessagesItem", "SaveAllSingleItem",
+                                              "SaveAllSeparateItem", "AddToContactsItem", "CreateNewContactItem",
+                                              "NewTelephoneItem", "NewTelephoneHomeItem", "NewTelephoneBusinessItem",
+                                              "NewMobileItem", "NewMobileHomeItem", "NewMobileBusinessItem",
+                                              "NewFaxItem", "NewFaxHomeItem", "NewFaxBusinessItem", "NewPagerItem",
+                                              "UpdateExistingContactItem", "ColumnSettingsItem",
+                                              "SelectMessagesItem", "SelectAllMessagesItem",
+                                              "SelectReadMessagesItem", "SelectUnreadMessagesItem", "HelpButton",
+                                              "SupportButton"};
     return handled.contains(name) || IsMessageExportItem(name);
 }
 
@@ -217,6 +230,8 @@ void TMessagesForm::FormCreate()
             [this] { partCommands_->btnDeleteContentItemClick(true); });
     connect(view_->Action("btnRestoreContentItem"), &QAction::triggered, this,
             [this] { partCommands_->btnRestoreContentItemClick(); });
+    ConnectSaveCommands();
+    ConnectListCommands();
     for (const char *name : {"ReadSelectedBodyItem", "ReadSelectedMessagesItem"})
         connect(Action(name), &QAction::triggered, this, [this] { readCommands_->ReadSelectedBodyItemClick(); });
     for (const char *name : {"ReadAllBodyItem", "ReadAllMessagesItem"})
@@ -492,6 +507,7 @@ TMessagesCommandState TMessagesForm::CommandState() const
     s.Connected = Phone && Phone->IsConnected();
     s.Page = ViewPage;
     s.FolderFilter = FolderFilter;
+    s.SaveContentEnabled = view_ && view_->Action("btnSaveContentItem")->isEnabled();
     if (ViewPage == 0) {
         if (const TMessageData *folder = folderModel_->EntryOf(ui->MsgFoldersGrid->currentIndex())) {
             s.Focused = true;
@@ -904,18 +920,8 @@ bool TMessagesForm::eventFilter(QObject *watched, QEvent *event)
         rightReleasedInGrid_ = mouse->button() == Qt::RightButton
                                && ui->MsgFilesGrid->viewport()->rect().contains(mouse->position().toPoint());
     }
-    if (watched == ui->MsgFilesGrid && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            openCommands_->MsgFilesGridDblClick();
-            return true;
-        }
-        if (key->key() == Qt::Key_E && key->modifiers() == Qt::ControlModifier) {
-            if (Action("EditMessageItem")->isEnabled())
-                openCommands_->EditButtonClick();
-            return true;
-        }
-    }
+    if (event->type() == QEvent::KeyPress && GridKeyDown(watched, event))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 

@@ -40,6 +40,9 @@ class TMessagesFolderContext;
 class QTreeView;
 class TMessageBackupCommands;
 class TMessageBackupFormHooks;
+class TMessageSaveCommands;
+class TMessageContactCommands;
+class TMessageGridKeys;
 class TMessageEventHandlers;
 class TMessagesFormExport;
 class TMessageReadCommands;
@@ -148,6 +151,10 @@ public:
     TMessagePartCommands &PartCommands() const { return *partCommands_; }
     // Backing up every message to a file and restoring from one.
     TMessageBackupCommands &BackupCommands() const { return *backupCommands_; }
+    // Saving messages and parts to files.
+    TMessageSaveCommands &SaveCommands() const { return *saveCommands_; }
+    // Adding senders to contacts.
+    TMessageContactCommands &ContactCommands() const { return *contactCommands_; }
 
     // The phone tree's drag and drop of the selected messages onto a folder.
     QObject *MsgFilesGrid() const override;
@@ -162,6 +169,14 @@ public:
     TMessageEventHandlers &EventHandlers() const { return *eventHandlers_; }
     // The new-message button's arrow: its menu at the mouse.
     void NewMessageButton2LeftClick();
+    // "Select": every shown message (tag 0), the read (1) or the unread (2)
+    // ones; the focus stays on the first message selected before when it
+    // is of that kind.
+    void SelectMessagesItemClick(int tag);
+    // "Column settings...": which of the list's text columns show.
+    void ColumnSettingsItemClick();
+    void HelpButtonClick();
+    void SupportButtonClick();
     // The list's focused message shown in the view anew.
     void ShowFocusedMessage();
     void SetReading(bool reading) { reading_ = reading; }
@@ -197,6 +212,14 @@ protected:
 
 private:
     void FormCreate();
+    // The save menu's items and the content view's save commands.
+    void ConnectSaveCommands();
+    // The list's contacts, columns, selection, help and web support, and
+    // the keys of the three grids.
+    void ConnectListCommands();
+    // A key pressed in one of the grids, by the grids' key table; true when
+    // the grid must not see it.
+    bool GridKeyDown(QObject *watched, QEvent *event);
     void FormDestroy();
     void LoadSettings();
     void SaveSettings();
@@ -229,6 +252,9 @@ private:
     std::unique_ptr<TMessagePartCommands> partCommands_;
     std::unique_ptr<TMessageBackupFormHooks> backupHooks_;
     std::unique_ptr<TMessageBackupCommands> backupCommands_;
+    std::unique_ptr<TMessageSaveCommands> saveCommands_;
+    std::unique_ptr<TMessageContactCommands> contactCommands_;
+    std::unique_ptr<TMessageGridKeys> gridKeys_;
     bool rightReleasedInGrid_ = false;
     std::unique_ptr<TMessageEventHandlers> eventHandlers_;
     TMessageView *view_ = nullptr;

@@ -120,5 +120,9 @@ QHash<QByteArray, TMessagesActionState> MessagesActionStates(const TMessagesComm
     const bool markable = c && s.Focused && !s.LocalOnly && s.Category != mcEmail;
     enable("MarkAsReadItem", markable && s.Unread && !s.AllSelectedRead);
     enable("MarkAsUnreadItem", markable && !s.Unread && !s.AllSelectedUnread);
+
+    enable("SaveItem", s.SaveContentEnabled && list);
+    enable("SaveSelectedItem", s.Selected > 0 && list);
+    enable("SaveAllMessagesItem", list);
     return states;
 }

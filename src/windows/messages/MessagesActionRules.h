@@ -42,6 +42,9 @@ struct TMessagesCommandState
     bool AllSelectedUnread = false;
     bool AllSelectedOnPhone = false;
     bool AllSelectedOnDisk = false;
+
+    // The content bar's save button is enabled.
+    bool SaveContentEnabled = false;
 };
 
 // What a rule says of an action; a part it leaves unset stays as it is.

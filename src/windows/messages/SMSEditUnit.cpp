@@ -16,6 +16,7 @@
 #include "windows/messages/MessageContSelect.h"
 #include "windows/messages/MessageHeaderLines.h"
 #include "windows/messages/SMSEditActions.h"
+#include "windows/messages/SMSEditSaveToFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -168,6 +169,8 @@ void TShortMessageEditForm::BuildActions()
     connect(Action("btnForward"), &QAction::triggered, this, &TShortMessageEditForm::btnForwardClick);
     connect(Action("btnDelete"), &QAction::triggered, this, &TShortMessageEditForm::btnDeleteClick);
     connect(Action("btnMove"), &QAction::triggered, this, &TShortMessageEditForm::btnMoveClick);
+    connect(Action("btnSaveToFile"), &QAction::triggered, this,
+            [this] { SaveShownMessageToFile(host_, this, messages_, EntryId); });
     connect(Action("btnUndo"), &QAction::triggered, this, [text, clearSelection] {
         text->undo();
         clearSelection();
@@ -382,15 +385,15 @@ void TShortMessageEditForm::ChooseRecipients()
         TakeRecipients(dialog.Chosen());
 }
 
-void TShortMessageEditForm::TakeRecipients(const QList<TNumberData> &chosen)
+void TShortMessageEditForm::TakeRecipients(const QList<TRecipientNumber> &chosen)
 {
     if (chosen.isEmpty())
         return;
     QStringList numbers;
-    for (const TNumberData &row : chosen)
+    for (const TRecipientNumber &row : chosen)
         numbers << row.Value;
     ui->EditTo->setText(numbers.join(QLatin1Char(';')));
-    for (const TNumberData &row : chosen) {
+    for (const TRecipientNumber &row : chosen) {
         // Records hold cleaned numbers, so the contact's formatting does
         // not register the same number twice.
         if (!MarkRecipient(CleanNumber(row.Value), row.Name))

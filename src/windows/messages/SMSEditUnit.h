@@ -83,7 +83,7 @@ public:
     void ChooseRecipients();
     // The dialog's list after OK: the To field is rebuilt from it and each
     // number not known with that name is registered.
-    void TakeRecipients(const QList<TNumberData> &chosen);
+    void TakeRecipients(const QList<TRecipientNumber> &chosen);
     const TRecipientList &Recipients() const { return recipients_; }
 
     // Fills the fields below from the window; false (after telling the user

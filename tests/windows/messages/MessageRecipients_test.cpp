@@ -75,7 +75,7 @@ protected:
     static QStringList Names(const TNumberRowsModel *rows)
     {
         QStringList names;
-        for (const TNumberData &row : rows->Rows())
+        for (const TRecipientNumber &row : rows->Rows())
             names << row.Name + QLatin1Char('=') + row.Value;
         return names;
     }
@@ -217,7 +217,7 @@ TEST_F(MessageRecipientsTest, EditorTakesTheChosenList)
     TShortMessageEditForm editor(host);
     editor.SetPhone(&phone);
     editor.SetEditMode(TShortMessageEditForm::NewMode);
-    TNumberData ann;
+    TRecipientNumber ann;
     ann.Name = S("Ann");
     ann.Value = S("+44 20 1");
     editor.TakeRecipients({ann, BareNumberRow(S("777"))});

@@ -140,10 +140,16 @@ TEST(MessagesActionRules, EachSituationShowsAndEnablesItsCommands)
          "LinkMessagesItem", true, false},
         {"inbox, not joined", none, "UnlinkMessagesItem", true, false},
         {"inbox, joined", [](TMessagesCommandState &s) { s.Joined = true; }, "UnlinkMessagesItem", true, true},
+        {"inbox", none, "SaveItem", true, false},
+        {"content savable", [](TMessagesCommandState &s) { s.SaveContentEnabled = true; }, "SaveItem", true, true},
+        {"inbox", none, "SaveSelectedItem", true, true},
+        {"nothing selected", [](TMessagesCommandState &s) { s.Selected = 0; }, "SaveSelectedItem", true, false},
+        {"nothing selected", [](TMessagesCommandState &s) { s.Selected = 0; }, "SaveAllMessagesItem", true, true},
         {"folders page, Inbox", foldersPage, "NewFolderButton", true, true},
         {"folders page, Inbox", foldersPage, "DeleteFolderButton", true, false},
         {"folders page, Inbox", foldersPage, "ReplyButton", false, false},
         {"folders page, Inbox", foldersPage, "ReadSelectedBodyItem", false, false},
+        {"folders page, Inbox", foldersPage, "SaveAllMessagesItem", true, false},
         {"folders page, user folder",
          [&](TMessagesCommandState &s) {
              foldersPage(s);

@@ -179,7 +179,7 @@ TEST_F(MessagesWindowTest, EveryToolbarControlHasAnAccessibleName)
 TEST_F(MessagesWindowTest, CommandsWithoutTheirHandlerStayDisabled)
 {
     TMessagesForm &window = Show(Node(QStringLiteral("Inbox")));
-    for (const char *name : {"NewMessageButton", "DeleteButton", "MoveButton", "ColumnSettingsItem", "LinkMessagesItem"})
+    for (const char *name : {"NewMessageButton", "DeleteButton", "MoveButton", "UnlinkMessagesItem", "LinkMessagesItem"})
         EXPECT_FALSE(window.Action(name)->isEnabled()) << name;
     EXPECT_TRUE(window.Action("ShowSMSItem")->isEnabled());
     // A backup needs no connection, nor does the search: it looks through

@@ -1,0 +1,16 @@
+#include "windows/phonebook/ContactEditorDialog.h"
+
+#include "windows/phonebook/VCardEdit.h"
+
+bool ExecuteContactEditor(IShellHost &host, IPhone *phone, IContactsService *contacts,
+                          TSymbianPhonebookEntry *contact)
+{
+    TVCardEditForm editor(host);
+    editor.Phone = phone;
+    editor.Phonebook = contacts;
+    editor.SetContact(contact);
+    editor.SetModified(true);
+    editor.FillRingtoneCombo();
+    editor.FillPictureCombo();
+    return editor.exec() == QDialog::Accepted;
+}
