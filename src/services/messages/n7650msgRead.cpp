@@ -671,13 +671,32 @@ bool T7650Messages::ReadFolder(qint32 folderId, const TFilePartProgress &progres
     if (!IsConnected())
         return false;
     Removed.clear();
+    // The read walks the whole subtree, so everything below the folder is put
+    // to the test, not only its direct children: a message in a folder under
+    // "My folders" the phone has lost must not stay as if it were still there.
     std::vector<TMessageData *> before;
-    for (const auto &entry : Entries) {
-        if (folderId == msgRootId || entry->ParentId == folderId) {
-            entry->SeenMark = false;
+    if (folderId == msgRootId) {
+        for (const auto &entry : Entries)
             before.push_back(entry.get());
+    } else {
+        QHash<qint32, QList<TMessageData *>> byParent;
+        for (const auto &entry : Entries)
+            byParent[entry->ParentId].append(entry.get());
+        QList<qint32> parents{folderId};
+        QSet<qint32> visited{folderId};
+        while (!parents.isEmpty()) {
+            for (TMessageData *entry : byParent.value(parents.takeFirst())) {
+                before.push_back(entry);
+                // A parent chain that loops back must not walk for ever.
+                if (!visited.contains(entry->Message.Id)) {
+                    visited.insert(entry->Message.Id);
+                    parents.append(entry->Message.Id);
+                }
+            }
         }
     }
+    for (TMessageData *entry : before)
+        entry->SeenMark = false;
 
     int total = 0;
     QString name;

@@ -167,3 +167,58 @@ TEST_F(MessagesReadTest, HangUpMidReadShowsOneErrorAndKeepsTheFolders)
     for (qint32 id : {msgOutboxId, msgDraftsId, msgSentId})
         EXPECT_EQ(messages->FindEntry(id)->State, 0) << id;
 }
+
+// Each Read command that lists the phone's folders again leaves a message the
+// phone has lost only on the computer, in a user folder of "My folders" as in
+// the Inbox, so that a restore does not take it for one still on the phone.
+TEST_F(MessagesReadTest, MessagesDeletedOnThePhoneEndOnlyOnTheComputer)
+{
+    struct Row
+    {
+        const char *item;
+        qint32 listedFolder; // the list page shown, or 0 for the folder page
+        QList<qint32> localOnly;
+    };
+    // 0x100111 is the message of the user folder "Work" (0x100110); 0x100103
+    // an Inbox message with its part 0x100104.
+    const QList<quint32> deleted{0x100111, 0x100103, 0x100104};
+    const Row rows[] = {{"ReadAllInfoItem", 0, {0x100111, 0x100103, 0x100104}},
+                        {"ReadNewItem", 0, {0x100111, 0x100103}},
+                        {"ReadFolderInfoItem", 0x100110, {0x100111}}};
+
+    ShowMainWindow(true, false);
+    IPhone *phone = ConnectPhone();
+    ASSERT_NE(phone, nullptr);
+    TMessagesForm *window = ShowNode(phone->Nodes().MessagingNode);
+    ASSERT_NE(window, nullptr);
+    T7650Messages *messages = PhoneMessages(*phone);
+    ASSERT_NE(messages, nullptr);
+    const QList<SimMessageEntry> whole = sim->WithPhone([](PhoneDescription &p) { return p.messages.entries; });
+
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.item);
+        sim->WithPhone([&](PhoneDescription &p) {
+            p.messages.entries = whole;
+            p.messages.Reindex();
+        });
+        ASSERT_EQ(ShowNode(phone->Nodes().MessagingNode), window);
+        window->ReadButtonLeftClick(window->Action("ReadAllInfoItem"));
+        for (qint32 id : deleted) {
+            ASSERT_NE(messages->FindEntry(id), nullptr) << std::hex << id;
+            ASSERT_EQ(messages->FindEntry(id)->State, 0) << std::hex << id;
+        }
+
+        sim->WithPhone([&](PhoneDescription &p) {
+            p.messages.entries.removeIf([&](const SimMessageEntry &e) { return deleted.contains(e.id); });
+            p.messages.Reindex();
+        });
+        if (row.listedFolder != 0)
+            ASSERT_EQ(ShowNode(window->FindFolderNode(row.listedFolder)), window);
+        window->ReadButtonLeftClick(window->Action(row.item));
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+        for (qint32 id : row.localOnly)
+            EXPECT_EQ(messages->FindEntry(id)->State, 1) << std::hex << id;
+        for (qint32 id : {0x100110, 0x100100})
+            EXPECT_EQ(messages->FindEntry(id)->State, 0) << std::hex << id;
+    }
+}
