@@ -212,8 +212,9 @@ TEST_F(MessagesReadTest, MessagesDeletedOnThePhoneEndOnlyOnTheComputer)
             p.messages.entries.removeIf([&](const SimMessageEntry &e) { return deleted.contains(e.id); });
             p.messages.Reindex();
         });
-        if (row.listedFolder != 0)
+        if (row.listedFolder != 0) {
             ASSERT_EQ(ShowNode(window->FindFolderNode(row.listedFolder)), window);
+        }
         window->ReadButtonLeftClick(window->Action(row.item));
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
         for (qint32 id : row.localOnly)
