@@ -1152,6 +1152,12 @@ void TMainForm::BeginBusy(bool lockSectionTrees)
     const auto items = menuBar()->actions();
     for (QAction *item : items) {
         Guarded("BeginBusy - menu", [&] {
+            // A hidden menu reads as disabled, and disabling it would stick
+            // once it shows again: it is left alone, as it offers nothing.
+            if (!item->isVisible()) {
+                menuState_.append('-');
+                return;
+            }
             menuState_.append(item->isEnabled() ? '1' : '0');
             item->setEnabled(false);
         });
@@ -1167,7 +1173,9 @@ void TMainForm::EndBusy()
         const auto items = menuBar()->actions();
         for (qsizetype i = 0; i < items.size(); ++i) {
             Guarded("EndBusy - menu", [&] {
-                items.at(i)->setEnabled(i < menuState_.size() && menuState_.at(i) == '1');
+                const char was = i < menuState_.size() ? menuState_.at(i) : '0';
+                if (was != '-')
+                    items.at(i)->setEnabled(was == '1');
             });
         }
     }

@@ -143,6 +143,20 @@ TEST_F(MainFormTest, TitlesShowTheirCaptionOnce)
         EXPECT_EQ(title.count(QStringLiteral("Zandrel II")), 1) << title.toStdString();
 }
 
+// A section's menu hidden while the lock begins (the phone's services not
+// known yet) must open once it shows after the lock: hiding a menu disables
+// it, and the lock's end must not make that stick.
+TEST_F(MainFormTest, AMenuHiddenDuringTheBusyLockIsEnabledWhenItShowsAfterIt)
+{
+    TMainForm form(shell.Services);
+    QAction *tools = form.MenuItem("ToolsMenu");
+    tools->setVisible(false);
+    form.BeginBusy(false);
+    form.EndBusy();
+    tools->setVisible(true);
+    EXPECT_TRUE(tools->isEnabled());
+}
+
 TEST_F(MainFormTest, NestedBusyLockRestoresTheMenuStateOnlyAtTheOutermostEnd)
 {
     TMainForm form(shell.Services);
