@@ -2,64 +2,32 @@
 // contact from a received message reaches the phone with the next write of
 // the changed contacts.
 
+#include "MessagesSimWindowRig.h"
+
 #include "contacts/ContactsRegistration.h"
 #include "contacts/ContactsService.h"
 #include "contacts/PhonebookEntry.h"
-#include "link/phone/PhoneServiceFactories.h"
-#include "services/messages/MessagesPhoneService.h"
-#include "shell/SectionSwitch.h"
-#include "support/shell/PhoneSimRig.h"
 #include "windows/messages/MessageListView.h"
 #include "windows/messages/Messages.h"
 #include "windows/phonebook/UpdateSelect.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QMessageBox>
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <algorithm>
-
 namespace {
 
-class MessagesContactsLinkTest : public PhoneSimRig
+class MessagesContactsLinkTest : public MessagesSimWindowRig
 {
 protected:
     void SetUp() override
     {
-        PhoneSimRig::SetUp();
-        factoriesBefore = PhoneServiceFactories();
+        MessagesSimWindowRig::SetUp();
+        // Registered after the rig took its list, so that its end takes
+        // the contacts away again.
         RegisterContactsService();
-        RegisterMessagesService();
-        RegisterMessagesWindow();
-        services.MessageBox = [](QWidget *, int, const QString &, int) { return int(QMessageBox::Yes); };
-        ShowMainWindow(true, false);
-        sim = std::make_unique<PhoneSim>(
-            PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/everysection.json")));
-        StartSim();
-        ASSERT_TRUE(WaitFor([&] { return Connected(kIMEI); }));
-        phone = phones.GetPhone(phones.IndexOfIMEI(kIMEI));
-    }
-
-    void TearDown() override
-    {
-        PhoneSimRig::TearDown();
-        RegisterSectionWindow(nkMessaging, {});
-        for (TPhoneServiceFactory factory : PhoneServiceFactories()) {
-            if (std::find(factoriesBefore.begin(), factoriesBefore.end(), factory) == factoriesBefore.end())
-                UnregisterPhoneServiceFactory(factory);
-        }
-    }
-
-    TMessagesForm *ShowNode(TTreeNode *node)
-    {
-        if (!node || !form->PhoneTree->FocusNode(node))
-            return nullptr;
-        form->SectionSwitcher->ChangeNodeTimerTimer();
-        WaitFor([&] { return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm()) != nullptr; },
-                5000);
-        return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm());
+        ASSERT_TRUE(Arrive("everysection.json"));
     }
 
     // Whether the simulated phone's contact holds a field of that text.
@@ -79,9 +47,6 @@ protected:
             return false;
         });
     }
-
-    std::vector<TPhoneServiceFactory> factoriesBefore;
-    IPhone *phone = nullptr;
 };
 
 } // namespace
@@ -92,10 +57,7 @@ TEST_F(MessagesContactsLinkTest, UpdateExistingReachesThePhoneWithTheNextWriteOf
     ASSERT_NE(contacts, nullptr);
     ASSERT_EQ(contacts->ReadFromPhone(0, false, {}), 0);
     ASSERT_GT(contacts->Contacts().Count(), 0);
-    TMessagesForm *window = ShowNode(phone->Nodes().MessagingNode);
-    ASSERT_NE(window, nullptr);
-    window->ReadButtonLeftClick(window->Action("ReadAllInfoItem"));
-    window = ShowNode(window->FindFolderNode(msgInboxId));
+    TMessagesForm *window = InboxList();
     ASSERT_NE(window, nullptr);
     const QModelIndex row = window->FindListNode(PhoneMessages(*phone)->FindEntry(0x100100));
     ASSERT_TRUE(row.isValid());

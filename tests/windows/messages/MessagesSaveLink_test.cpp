@@ -2,12 +2,10 @@
 // phone saved into one file and into one file each, and a multimedia
 // message's picture, fetched from the phone, saved as it came.
 
-#include "link/phone/PhoneServiceFactories.h"
-#include "services/messages/MessagesPhoneService.h"
+#include "MessagesSimWindowRig.h"
+
 #include "shell/FileDialogs.h"
-#include "shell/SectionSwitch.h"
 #include "support/TestFiles.h"
-#include "support/shell/PhoneSimRig.h"
 #include "windows/messages/MessageListView.h"
 #include "windows/messages/MessagePartsModel.h"
 #include "windows/messages/MessageSaveCommands.h"
@@ -23,66 +21,21 @@
 
 namespace {
 
-const QString kSaveLinkIMEI = QStringLiteral("356789012345680");
-
-class MessagesSaveLinkTest : public PhoneSimRig
+class MessagesSaveLinkTest : public MessagesSimWindowRig
 {
 protected:
     void SetUp() override
     {
-        PhoneSimRig::SetUp();
+        MessagesSimWindowRig::SetUp();
         ASSERT_TRUE(dir.isValid());
-        factoriesBefore = PhoneServiceFactories();
-        RegisterMessagesService();
-        RegisterMessagesWindow();
-        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
-            boxes << text;
-            return int(QMessageBox::Ok);
-        };
+        boxAnswer = QMessageBox::Ok;
         services.FileDialog = [this](QWidget *, const TFileDialogSetup &) {
             return answers.isEmpty() ? QStringList() : QStringList{answers.takeFirst()};
         };
-        ShowMainWindow(true, false);
-        sim = std::make_unique<PhoneSim>(
-            PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/messageparts.json")));
-        StartSim();
-        ASSERT_TRUE(WaitFor([&] { return Connected(kSaveLinkIMEI); }));
-        phone = phones.GetPhone(phones.IndexOfIMEI(kSaveLinkIMEI));
-    }
-
-    void TearDown() override
-    {
-        PhoneSimRig::TearDown();
-        RegisterSectionWindow(nkMessaging, {});
-        for (TPhoneServiceFactory factory : PhoneServiceFactories()) {
-            if (std::find(factoriesBefore.begin(), factoriesBefore.end(), factory) == factoriesBefore.end())
-                UnregisterPhoneServiceFactory(factory);
-        }
-    }
-
-    TMessagesForm *ShowNode(TTreeNode *node)
-    {
-        if (!node || !form->PhoneTree->FocusNode(node))
-            return nullptr;
-        form->SectionSwitcher->ChangeNodeTimerTimer();
-        WaitFor([&] { return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm()) != nullptr; },
-                5000);
-        return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm());
-    }
-
-    TMessagesForm *InboxList()
-    {
-        TMessagesForm *window = ShowNode(phone->Nodes().MessagingNode);
-        if (!window)
-            return nullptr;
-        window->ReadButtonLeftClick(window->Action("ReadAllInfoItem"));
-        return ShowNode(window->FindFolderNode(msgInboxId));
+        ASSERT_TRUE(Arrive("messageparts.json"));
     }
 
     QTemporaryDir dir;
-    std::vector<TPhoneServiceFactory> factoriesBefore;
-    IPhone *phone = nullptr;
-    QStringList boxes;
     QStringList answers;
 };
 
