@@ -5,6 +5,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
 #include "services/messages/n7650msg.h"
+#include "windows/messages/MessageHeaderLines.h"
 
 #include <QDateTime>
 #include <QIODevice>
@@ -53,17 +54,6 @@ qint64 SizeOf(const TMessageData &entry, const T7650Messages &messages, bool wit
         }
     }
     return size;
-}
-
-// The body, or the bodies of the message and those joined to it.
-QString FullBody(const TMessageData &entry, const T7650Messages &messages)
-{
-    QString text = entry.Message.Body;
-    for (qint32 id : entry.LinkedIds.Values()) {
-        if (const TMessageData *linked = messages.FindEntry(id))
-            text += linked->Message.Body;
-    }
-    return text;
 }
 
 // The parts as the view lists them: attachments below the message and
@@ -142,7 +132,7 @@ QString MessageTextBlock(const TMessageData &entry, const T7650Messages &message
         if (MultimediaText(entry, messages, partBytes, text))
             AddLine(block, "Text", text);
     } else {
-        AddLine(block, "Text", FullBody(entry, messages));
+        AddLine(block, "Text", GetFullText(entry, messages));
     }
     block.replace(ParagraphSeparator, QLatin1Char(' '));
     return block;

@@ -2,14 +2,12 @@
 // messages come into the window, and a link lost halfway leaves the window
 // unlocked with one error and the folders as they were.
 
-#include "link/phone/PhoneServiceFactories.h"
+#include "MessagesSimWindowRig.h"
+
 #include "link/transport/AgentRequests.h"
 #include "phonesim/SimBytes.h"
-#include "services/messages/MessagesPhoneService.h"
-#include "shell/SectionSwitch.h"
 #include "shell/controls/WaitAnim.h"
 #include "support/TestText.h"
-#include "support/shell/PhoneSimRig.h"
 #include "windows/messages/MessageFolderModel.h"
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/Messages.h"
@@ -21,53 +19,15 @@
 
 namespace {
 
-const QString kMessagesIMEI = QStringLiteral("356789012345678");
-
-class MessagesReadTest : public PhoneSimRig
+class MessagesReadTest : public MessagesSimWindowRig
 {
 protected:
     void SetUp() override
     {
-        PhoneSimRig::SetUp();
-        factoriesBefore = PhoneServiceFactories();
-        RegisterMessagesService();
-        RegisterMessagesWindow();
+        MessagesSimWindowRig::SetUp();
         services.AskConfirmation = [](QWidget *, const QString &) { return false; };
-        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
-            boxes << text;
-            return int(QMessageBox::Ok);
-        };
-    }
-
-    void TearDown() override
-    {
-        PhoneSimRig::TearDown();
-        RegisterSectionWindow(nkMessaging, {});
-        // Phones the later tests make get the services they ask for alone.
-        for (TPhoneServiceFactory factory : PhoneServiceFactories()) {
-            if (std::find(factoriesBefore.begin(), factoriesBefore.end(), factory) == factoriesBefore.end())
-                UnregisterPhoneServiceFactory(factory);
-        }
-    }
-
-    IPhone *ConnectPhone()
-    {
-        sim = std::make_unique<PhoneSim>(
-            PhoneDescription::Load(QStringLiteral(PHONESIM_PHONES_DIR "/messages.json")));
-        StartSim();
-        if (!WaitFor([&] { return Connected(kMessagesIMEI); }))
-            return nullptr;
-        return phones.GetPhone(phones.IndexOfIMEI(kMessagesIMEI));
-    }
-
-    TMessagesForm *ShowNode(TTreeNode *node)
-    {
-        if (!form->PhoneTree->FocusNode(node))
-            return nullptr;
-        form->SectionSwitcher->ChangeNodeTimerTimer();
-        WaitFor([&] { return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm()) != nullptr; },
-                5000);
-        return qobject_cast<TMessagesForm *>(form->SectionSwitcher->ActiveSectionForm());
+        boxAnswer = QMessageBox::Ok;
+        ASSERT_TRUE(Arrive("messages.json"));
     }
 
     // A request of that kind asked for the entry.
@@ -79,18 +39,12 @@ protected:
         }
         return false;
     }
-
-    QStringList boxes;
-    std::vector<TPhoneServiceFactory> factoriesBefore;
 };
 
 } // namespace
 
 TEST_F(MessagesReadTest, ReadAllFillsTheFoldersFromThePhone)
 {
-    ShowMainWindow(true, false);
-    IPhone *phone = ConnectPhone();
-    ASSERT_NE(phone, nullptr);
     TMessagesForm *window = ShowNode(phone->Nodes().MessagingNode);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->FolderRows()->Cell(msgInboxId, TMessageFolderModel::ColumnTotal), QStringLiteral("0"));
@@ -123,9 +77,6 @@ TEST_F(MessagesReadTest, ReadAllFillsTheFoldersFromThePhone)
 
 TEST_F(MessagesReadTest, CurrentFolderOnTheFolderPageReadsTheFocusedFolder)
 {
-    ShowMainWindow(true, false);
-    IPhone *phone = ConnectPhone();
-    ASSERT_NE(phone, nullptr);
     TMessagesForm *window = ShowNode(phone->Nodes().MessagingNode);
     ASSERT_NE(window, nullptr);
     auto *grid = window->findChild<QTreeView *>(QStringLiteral("MsgFoldersGrid"));
@@ -147,9 +98,6 @@ TEST_F(MessagesReadTest, CurrentFolderOnTheFolderPageReadsTheFocusedFolder)
 
 TEST_F(MessagesReadTest, HangUpMidReadShowsOneErrorAndKeepsTheFolders)
 {
-    ShowMainWindow(true, false);
-    IPhone *phone = ConnectPhone();
-    ASSERT_NE(phone, nullptr);
     TMessagesForm *window = ShowNode(phone->Nodes().MessagingNode);
     ASSERT_NE(window, nullptr);
     T7650Messages *messages = PhoneMessages(*phone);
@@ -186,9 +134,6 @@ TEST_F(MessagesReadTest, MessagesDeletedOnThePhoneEndOnlyOnTheComputer)
                         {"ReadNewItem", 0, {0x100111, 0x100103}},
                         {"ReadFolderInfoItem", 0x100110, {0x100111}}};
 
-    ShowMainWindow(true, false);
-    IPhone *phone = ConnectPhone();
-    ASSERT_NE(phone, nullptr);
     TMessagesForm *window = ShowNode(phone->Nodes().MessagingNode);
     ASSERT_NE(window, nullptr);
     T7650Messages *messages = PhoneMessages(*phone);
