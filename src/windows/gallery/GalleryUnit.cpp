@@ -409,8 +409,12 @@ void TGalleryForm::MemoryCardChanged()
     const QPointer<TGalleryForm> self(this);
     if (IPhoneSystemView *view = Phone() ? Phone()->SystemView() : nullptr)
         view->ScanVolumes();
+    if (!self)
+        return;
+    UpdateView();
+    // The card's drive and folders have nodes in the main window's tree too.
     if (self)
-        UpdateView();
+        RefreshPhoneTree();
 }
 
 TFileTreeItem *TGalleryForm::CurrentFolder() const
