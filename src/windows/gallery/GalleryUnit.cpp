@@ -103,6 +103,7 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     RenameItem = [this](TFileTreeItem *item, const QString &newName) { RenamePhoneItem(item, newName); };
     UpdateNameEditing();
     ConnectThumbsCaptionEditing();
+    FilesGrid->EditCancelled = [this] { FilesGridEditCancelled(); };
     FilesGrid->EmptyText = EmptyGridText();
     QHeaderView *header = FilesGrid->header();
     header->setStretchLastSection(true);

@@ -186,3 +186,42 @@ TEST_F(GalleryRenameTest, TheRenamedRowMovesToItsPlaceAndKeepsTheFocus)
     EXPECT_EQ(TGalleryTreeEdit(window, window->FilesRows->index(RowOf(*window, "p05.png"), gcName)).GetEditorClass(),
               TEditorClass::None);
 }
+
+// Esc, or Return on a blank name, in the grid's name editor sorts the rows
+// again by the name column and selects the focused row again.
+TEST_F(GalleryRenameTest, ACancelledNameEditSortsAgainAndSelectsTheFocusedRow)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->SortColumn, gcName);
+    ASSERT_EQ(window->SortDirection, 0);
+    const struct
+    {
+        Qt::Key key;
+        bool blank;
+    } cancels[] = {{Qt::Key_Escape, false}, {Qt::Key_Return, true}};
+    for (const auto &cancel : cancels) {
+        window->FilesGrid->setCurrentIndex(window->FilesRows->index(RowOf(*window, "p03.png"), gcName));
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->FilesGrid, &f2);
+        auto *editor = qobject_cast<QLineEdit *>(window->FilesGrid->indexWidget(window->FilesGrid->currentIndex()));
+        ASSERT_NE(editor, nullptr) << cancel.key;
+        if (cancel.blank)
+            editor->clear();
+        // Meanwhile the rows came out of order and the selection went.
+        window->FilesRows->sort(gcName, Qt::DescendingOrder);
+        window->FilesGrid->selectionModel()->clearSelection();
+
+        QKeyEvent key(QEvent::KeyPress, cancel.key, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor, &key);
+
+        ASSERT_FALSE(window->FilesGrid->Editing()) << cancel.key;
+        EXPECT_EQ(RowOf(*window, "p01.png"), 0) << cancel.key;
+        const int focused = window->FilesGrid->currentIndex().row();
+        EXPECT_EQ(focused, RowOf(*window, "p03.png")) << cancel.key;
+        EXPECT_TRUE(window->FilesGrid->selectionModel()->isRowSelected(focused, QModelIndex())) << cancel.key;
+    }
+    EXPECT_TRUE(OnPhone("p03.png"));
+}
