@@ -11,6 +11,8 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -185,6 +187,58 @@ TEST_F(GalleryRenameTest, TheRenamedRowMovesToItsPlaceAndKeepsTheFocus)
     window->FilesRows->ItemAt(RowOf(*window, "p05.png"))->Entry()->IsReadOnly = true;
     EXPECT_EQ(TGalleryTreeEdit(window, window->FilesRows->index(RowOf(*window, "p05.png"), gcName)).GetEditorClass(),
               TEditorClass::None);
+}
+
+// A click or a double click in the list while a caption is typed, on the
+// edited item's picture or on another item, leaves the editor open on the
+// focused item and opens nothing; only Return stores the caption.
+TEST_F(GalleryRenameTest, AClickInTheListKeepsTheCaptionEditorOpen)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    window->ViewModeButtonClick();
+    ASSERT_EQ(window->FilesViewMode, 1);
+    TGalleryThumbsList *list = window->ThumbsList;
+    const QPersistentModelIndex edited = window->FilesRows->index(RowOf(*window, "p04.png"), gcName);
+    const QPersistentModelIndex other = window->FilesRows->index(RowOf(*window, "p02.png"), gcName);
+    ASSERT_TRUE(list->viewport()->rect().contains(list->visualRect(other).center()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(edited).center());
+    ASSERT_EQ(list->currentIndex(), QModelIndex(edited));
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &f2);
+    QLineEdit *caption = list->CaptionEditor();
+    ASSERT_NE(caption, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return caption->hasFocus(); }));
+    QTest::keyClicks(caption, QStringLiteral("shore"));
+    const qsizetype renames = RequestsOf(AgentRequest::RenameFile);
+    QSignalSpy opens(list, &QAbstractItemView::doubleClicked);
+
+    const struct
+    {
+        QPersistentModelIndex item;
+        bool twice;
+    } clicks[] = {{edited, false}, {other, false}, {edited, true}, {other, true}};
+    for (const auto &click : clicks) {
+        const QPoint at = list->visualRect(click.item).center();
+        if (click.twice)
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        else
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(list->CaptionEditor(), caption) << click.item.row() << click.twice;
+        EXPECT_TRUE(caption->hasFocus());
+        EXPECT_EQ(caption->text(), S("shore"));
+        EXPECT_EQ(list->currentIndex(), QModelIndex(edited)) << click.item.row() << click.twice;
+        EXPECT_EQ(list->selectionModel()->selectedIndexes(), QModelIndexList{edited});
+    }
+    EXPECT_EQ(RequestsOf(AgentRequest::RenameFile), renames);
+    EXPECT_EQ(opens.count(), 0);
+
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(caption, &enter);
+    EXPECT_FALSE(list->Editing());
+    EXPECT_TRUE(OnPhone("shore.png"));
 }
 
 // Esc, or Return on a blank name, in the grid's name editor sorts the rows
