@@ -104,6 +104,16 @@ void TGalleryFilesGrid::startDrag(Qt::DropActions supportedActions)
     QTreeView::startDrag(supportedActions & Qt::MoveAction ? Qt::MoveAction : supportedActions);
 }
 
+void TGalleryFilesGrid::EndEdit()
+{
+    // An edit always runs on the current cell: moving off it closes it.
+    QWidget *editor = Editing() ? indexWidget(currentIndex()) : nullptr;
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+}
+
 void TGalleryFilesGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     const bool editing = Editing();

@@ -49,6 +49,8 @@ public:
     std::function<bool()> DragAllowed;
     // Told after a cell editor closed without storing (Esc, a blank name).
     std::function<void()> EditCancelled;
+    // Stores and closes the cell being edited, if any, as leaving it would.
+    void EndEdit();
 
 protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;

@@ -143,3 +143,9 @@ void TGalleryForm::FilesGridEditCancelled()
     if (focused.isValid())
         FilesGrid->selectionModel()->select(focused, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
+
+void TGalleryForm::EndNameEdit()
+{
+    FilesGrid->EndEdit();
+    ThumbsList->EndEdit();
+}

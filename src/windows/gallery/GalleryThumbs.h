@@ -86,6 +86,8 @@ public:
     std::function<bool(const QModelIndex &item)> MayEditCaption;
     std::function<void(const QModelIndex &item, const QString &caption)> CaptionEdited;
     QLineEdit *CaptionEditor() const;
+    // Hands a caption being typed to CaptionEdited, as leaving it would.
+    void EndEdit() { EndCaptionEdit(true); }
 
     // -1 while the list fills or a command works on it: the loader waits
     // and only the placeholder is painted.
