@@ -103,3 +103,23 @@ void TGalleryFilesGrid::startDrag(Qt::DropActions supportedActions)
     // Files dragged to the phone tree are moved there.
     QTreeView::startDrag(supportedActions & Qt::MoveAction ? Qt::MoveAction : supportedActions);
 }
+
+void TGalleryFilesGrid::EndEdit()
+{
+    // An edit always runs on the current cell: moving off it closes it.
+    QWidget *editor = Editing() ? indexWidget(currentIndex()) : nullptr;
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+}
+
+void TGalleryFilesGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool editing = Editing();
+    QTreeView::closeEditor(editor, hint);
+    // A cancelled edit is the one closed reverting; a stored one closes
+    // submitting, after its delegate has told the window.
+    if (editing && hint == QAbstractItemDelegate::RevertModelCache && EditCancelled)
+        EditCancelled();
+}

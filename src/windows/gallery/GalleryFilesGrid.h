@@ -47,8 +47,13 @@ public:
     QString EmptyText;
     // Asked as a drag is about to start; none lets every drag start.
     std::function<bool()> DragAllowed;
+    // Told after a cell editor closed without storing (Esc, a blank name).
+    std::function<void()> EditCancelled;
+    // Stores and closes the cell being edited, if any, as leaving it would.
+    void EndEdit();
 
 protected:
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void paintEvent(QPaintEvent *event) override;
 

@@ -132,3 +132,20 @@ void TGalleryForm::FilesGridEdited(int row)
     FocusFileRow(row);
     UpdateActionTexts();
 }
+
+void TGalleryForm::FilesGridEditCancelled()
+{
+    // Only the name column edits.
+    if (SortColumn == gcName)
+        SortGrid();
+    UpdateActionTexts();
+    const QModelIndex focused = FilesGrid->currentIndex();
+    if (focused.isValid())
+        FilesGrid->selectionModel()->select(focused, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void TGalleryForm::EndNameEdit()
+{
+    FilesGrid->EndEdit();
+    ThumbsList->EndEdit();
+}

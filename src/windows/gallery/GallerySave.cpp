@@ -121,23 +121,21 @@ void TGalleryForm::SaveFiles(bool all)
 {
     if (Busy || !files_)
         return;
+    // The grid saves nothing without a selection, whatever was asked.
+    if (FilesViewMode != 1 && SelectedRows().isEmpty())
+        return;
+    // A name being typed is stored first, so that the files are saved under
+    // it; the rename waits on the phone.
+    const QPointer<TGalleryForm> self(this);
+    EndNameEdit();
+    if (!self)
+        return;
     QList<int> rows;
-    if (FilesViewMode == 1) {
-        rows = all ? QList<int>() : SelectedRows();
-        if (all)
-            for (int row = 0; row < FilesRows->RowCount(); ++row)
-                rows << row;
-    } else {
-        // The grid saves nothing without a selection, whatever was asked.
+    if (all)
+        for (int row = 0; row < FilesRows->RowCount(); ++row)
+            rows << row;
+    else
         rows = SelectedRows();
-        if (rows.isEmpty())
-            return;
-        if (all) {
-            rows.clear();
-            for (int row = 0; row < FilesRows->RowCount(); ++row)
-                rows << row;
-        }
-    }
     QStringList paths;
     for (int row : std::as_const(rows))
         if (const TFileRec *rec = FilesRows->Row(row))

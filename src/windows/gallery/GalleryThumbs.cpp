@@ -156,6 +156,8 @@ TGalleryThumbsList::TGalleryThumbsList(QWidget *parent) : QListView(parent), ite
 
 void TGalleryThumbsList::mousePressEvent(QMouseEvent *event)
 {
+    if (KeepCaptionEditing(event))
+        return;
     const QPoint at = event->position().toPoint();
     const QModelIndex item = indexAt(at);
     if (item.isValid()) {

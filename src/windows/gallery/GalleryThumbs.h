@@ -81,10 +81,13 @@ public:
     bool Editing() const { return state() == EditingState || !captionEditor_.isNull(); }
     // The caption editor: F2 or a click on a selected item opens it over
     // an item MayEditCaption allows; Return or leaving it hands the typed
-    // text to CaptionEdited, Esc drops it.
+    // text to CaptionEdited, Esc drops it. A click on the items meanwhile
+    // keeps the editor open, on its item.
     std::function<bool(const QModelIndex &item)> MayEditCaption;
     std::function<void(const QModelIndex &item, const QString &caption)> CaptionEdited;
     QLineEdit *CaptionEditor() const;
+    // Hands a caption being typed to CaptionEdited, as leaving it would.
+    void EndEdit() { EndCaptionEdit(true); }
 
     // -1 while the list fills or a command works on it: the loader waits
     // and only the placeholder is painted.
@@ -117,10 +120,13 @@ protected:
     // The 6 pixels at an item's left and right edges are the gap between
     // tiles: a press there focuses nothing.
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void DescribePlaceholder();
     void EndCaptionEdit(bool store);
+    // True when a caption editor is open: the click is the editor's.
+    bool KeepCaptionEditing(QMouseEvent *event);
 
     QPointer<QLineEdit> captionEditor_;
     QPersistentModelIndex captionItem_;

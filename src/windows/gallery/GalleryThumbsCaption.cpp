@@ -8,6 +8,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 QLineEdit *TGalleryThumbsList::CaptionEditor() const
 {
@@ -33,6 +34,10 @@ bool TGalleryThumbsList::edit(const QModelIndex &index, EditTrigger trigger, QEv
     editor->installEventFilter(this);
     captionEditor_ = editor;
     captionItem_ = index;
+    // A press on the items would hand the focus to the list before the list
+    // sees the press, and losing the focus ends the edit: while it runs, the
+    // items pass the focus on to the editor, which keeps it.
+    viewport()->setFocusProxy(editor);
     connect(editor, &QLineEdit::editingFinished, this, [this] { EndCaptionEdit(true); });
     editor->show();
     editor->setFocus();
@@ -61,7 +66,26 @@ void TGalleryThumbsList::EndCaptionEdit(bool store)
     editor->deleteLater();
     const QPersistentModelIndex item = captionItem_;
     captionItem_ = QPersistentModelIndex();
+    viewport()->setFocusProxy(this);
     setFocus();
     if (store && item.isValid() && CaptionEdited)
         CaptionEdited(item, caption);
+}
+
+bool TGalleryThumbsList::KeepCaptionEditing(QMouseEvent *event)
+{
+    if (!captionEditor_)
+        return false;
+    // The caption stays with the item it was opened on, which stays the
+    // focused one: the click neither moves the focus or the selection nor
+    // arms a drag or an open.
+    PressPoint = {-1, -1};
+    event->accept();
+    return true;
+}
+
+void TGalleryThumbsList::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (!KeepCaptionEditing(event))
+        QListView::mouseDoubleClickEvent(event);
 }

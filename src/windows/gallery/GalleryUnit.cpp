@@ -103,6 +103,7 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     RenameItem = [this](TFileTreeItem *item, const QString &newName) { RenamePhoneItem(item, newName); };
     UpdateNameEditing();
     ConnectThumbsCaptionEditing();
+    FilesGrid->EditCancelled = [this] { FilesGridEditCancelled(); };
     FilesGrid->EmptyText = EmptyGridText();
     QHeaderView *header = FilesGrid->header();
     header->setStretchLastSection(true);
@@ -409,8 +410,12 @@ void TGalleryForm::MemoryCardChanged()
     const QPointer<TGalleryForm> self(this);
     if (IPhoneSystemView *view = Phone() ? Phone()->SystemView() : nullptr)
         view->ScanVolumes();
+    if (!self)
+        return;
+    UpdateView();
+    // The card's drive and folders have nodes in the main window's tree too.
     if (self)
-        UpdateView();
+        RefreshPhoneTree();
 }
 
 TFileTreeItem *TGalleryForm::CurrentFolder() const

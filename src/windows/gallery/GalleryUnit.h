@@ -187,6 +187,11 @@ public:
     // After the grid's name editor: the row shows its new name, in its
     // place of the order, focused and selected.
     void FilesGridEdited(int row);
+    // After the grid's name editor was cancelled: the order and the focused
+    // row's selection, which the edit may have outlived, are made good.
+    void FilesGridEditCancelled();
+    // Stores a name or caption being typed in either view.
+    void EndNameEdit();
     // The thumbnail list's caption editor: offered for a writable file of
     // a connected phone; a new caption renames the file and stays shown,
     // an empty one keeps the old caption.

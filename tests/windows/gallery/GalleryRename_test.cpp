@@ -11,6 +11,8 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -185,4 +187,95 @@ TEST_F(GalleryRenameTest, TheRenamedRowMovesToItsPlaceAndKeepsTheFocus)
     window->FilesRows->ItemAt(RowOf(*window, "p05.png"))->Entry()->IsReadOnly = true;
     EXPECT_EQ(TGalleryTreeEdit(window, window->FilesRows->index(RowOf(*window, "p05.png"), gcName)).GetEditorClass(),
               TEditorClass::None);
+}
+
+// A click or a double click in the list while a caption is typed, on the
+// edited item's picture or on another item, leaves the editor open on the
+// focused item and opens nothing; only Return stores the caption.
+TEST_F(GalleryRenameTest, AClickInTheListKeepsTheCaptionEditorOpen)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    window->ViewModeButtonClick();
+    ASSERT_EQ(window->FilesViewMode, 1);
+    TGalleryThumbsList *list = window->ThumbsList;
+    const QPersistentModelIndex edited = window->FilesRows->index(RowOf(*window, "p04.png"), gcName);
+    const QPersistentModelIndex other = window->FilesRows->index(RowOf(*window, "p02.png"), gcName);
+    ASSERT_TRUE(list->viewport()->rect().contains(list->visualRect(other).center()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(edited).center());
+    ASSERT_EQ(list->currentIndex(), QModelIndex(edited));
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &f2);
+    QLineEdit *caption = list->CaptionEditor();
+    ASSERT_NE(caption, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return caption->hasFocus(); }));
+    QTest::keyClicks(caption, QStringLiteral("shore"));
+    const qsizetype renames = RequestsOf(AgentRequest::RenameFile);
+    QSignalSpy opens(list, &QAbstractItemView::doubleClicked);
+
+    const struct
+    {
+        QPersistentModelIndex item;
+        bool twice;
+    } clicks[] = {{edited, false}, {other, false}, {edited, true}, {other, true}};
+    for (const auto &click : clicks) {
+        const QPoint at = list->visualRect(click.item).center();
+        if (click.twice)
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        else
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(list->CaptionEditor(), caption) << click.item.row() << click.twice;
+        EXPECT_TRUE(caption->hasFocus());
+        EXPECT_EQ(caption->text(), S("shore"));
+        EXPECT_EQ(list->currentIndex(), QModelIndex(edited)) << click.item.row() << click.twice;
+        EXPECT_EQ(list->selectionModel()->selectedIndexes(), QModelIndexList{edited});
+    }
+    EXPECT_EQ(RequestsOf(AgentRequest::RenameFile), renames);
+    EXPECT_EQ(opens.count(), 0);
+
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(caption, &enter);
+    EXPECT_FALSE(list->Editing());
+    EXPECT_TRUE(OnPhone("shore.png"));
+}
+
+// Esc, or Return on a blank name, in the grid's name editor sorts the rows
+// again by the name column and selects the focused row again.
+TEST_F(GalleryRenameTest, ACancelledNameEditSortsAgainAndSelectsTheFocusedRow)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->SortColumn, gcName);
+    ASSERT_EQ(window->SortDirection, 0);
+    const struct
+    {
+        Qt::Key key;
+        bool blank;
+    } cancels[] = {{Qt::Key_Escape, false}, {Qt::Key_Return, true}};
+    for (const auto &cancel : cancels) {
+        window->FilesGrid->setCurrentIndex(window->FilesRows->index(RowOf(*window, "p03.png"), gcName));
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->FilesGrid, &f2);
+        auto *editor = qobject_cast<QLineEdit *>(window->FilesGrid->indexWidget(window->FilesGrid->currentIndex()));
+        ASSERT_NE(editor, nullptr) << cancel.key;
+        if (cancel.blank)
+            editor->clear();
+        // Meanwhile the rows came out of order and the selection went.
+        window->FilesRows->sort(gcName, Qt::DescendingOrder);
+        window->FilesGrid->selectionModel()->clearSelection();
+
+        QKeyEvent key(QEvent::KeyPress, cancel.key, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor, &key);
+
+        ASSERT_FALSE(window->FilesGrid->Editing()) << cancel.key;
+        EXPECT_EQ(RowOf(*window, "p01.png"), 0) << cancel.key;
+        const int focused = window->FilesGrid->currentIndex().row();
+        EXPECT_EQ(focused, RowOf(*window, "p03.png")) << cancel.key;
+        EXPECT_TRUE(window->FilesGrid->selectionModel()->isRowSelected(focused, QModelIndex())) << cancel.key;
+    }
+    EXPECT_TRUE(OnPhone("p03.png"));
 }

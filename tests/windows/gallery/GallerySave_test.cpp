@@ -7,8 +7,11 @@
 #include "support/TestFiles.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GallerySave.h"
+#include "windows/gallery/GalleryThumbs.h"
 
 #include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -212,4 +215,43 @@ TEST_F(GallerySaveTest, OneMelodyPreselectsItsFilterAndAFailedWriteKeepsTheOldFi
     window->SaveFiles(false);
     EXPECT_EQ(boxes, QStringList{S("File tone.awb is saved sucessfully")});
     EXPECT_EQ(ReadFile(path), "#!AMR-WB\n" + QByteArray(40, 'w'));
+}
+
+// A name still being typed, in the grid or in the list, is stored before the
+// save, which then offers the file under its new name.
+TEST_F(GallerySaveTest, ARunningNameEditIsEndedFirst)
+{
+    TGalleryForm *window = OpenAllRead({File(S("C:\\Nokia\\Images\\Big\\big.jpg"), Jpeg(30, 20))}, "Big",
+                                       &TPhoneNodes::ImagesNode);
+    ASSERT_NE(window, nullptr);
+    const struct
+    {
+        int viewMode;
+        const char *typed;
+        const char *saved;
+    } edits[] = {{0, "wide", "wide.jpg"}, {1, "tall", "tall.jpg"}};
+    for (const auto &edit : edits) {
+        if (window->FilesViewMode != edit.viewMode)
+            window->ViewModeButtonClick();
+        ASSERT_EQ(window->FilesViewMode, edit.viewMode);
+        QAbstractItemView *view = edit.viewMode == 1 ? static_cast<QAbstractItemView *>(window->ThumbsList)
+                                                     : static_cast<QAbstractItemView *>(window->FilesGrid);
+        dialogs.clear();
+        saveAs = {target.filePath(S(edit.saved))};
+        view->setCurrentIndex(window->FilesRows->index(0, gcName));
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &f2);
+        auto *editor = edit.viewMode == 1 ? window->ThumbsList->CaptionEditor()
+                                          : qobject_cast<QLineEdit *>(view->indexWidget(view->currentIndex()));
+        ASSERT_NE(editor, nullptr) << edit.viewMode;
+        editor->setText(S(edit.typed));
+
+        window->SaveFiles(false);
+
+        EXPECT_FALSE(window->FilesGrid->Editing());
+        EXPECT_FALSE(window->ThumbsList->Editing());
+        EXPECT_NE(sim->Phone().File(S("C:\\Nokia\\Images\\Big\\") + S(edit.saved)), nullptr) << edit.viewMode;
+        ASSERT_EQ(dialogs.size(), 1) << edit.viewMode;
+        EXPECT_EQ(dialogs[0].FileName, S(edit.saved));
+    }
 }

@@ -403,6 +403,22 @@ TEST_F(GalleryWindowTest, AFreedOrMovedWindowReceivesNoCardNotice)
     EXPECT_FALSE(second.Phone->System().OnMemoryCardChanged);
 }
 
+// A card notice rebuilds the phone's nodes in the main tree: a folder found
+// meanwhile gets its node.
+TEST_F(GalleryWindowTest, ACardNoticeRefreshesThePhoneTree)
+{
+    Show(Nodes().ImagesNode);
+    phone->Add(QStringLiteral("c:\\Nokia\\Images\\Trip\\"));
+    phone->Add(QStringLiteral("c:\\Nokia\\Images\\Trip\\sea.jpg"), 100);
+    ASSERT_EQ(FolderNode(Nodes().ImagesNode, "c:\\Nokia\\Images\\Trip\\"), nullptr);
+    T7650System &system = phone->Phone->System();
+    ASSERT_TRUE(system.OnMemoryCardChanged);
+
+    system.OnMemoryCardChanged(&system, GalleryCardId);
+
+    EXPECT_NE(FolderNode(Nodes().ImagesNode, "c:\\Nokia\\Images\\Trip\\"), nullptr);
+}
+
 TEST_F(GalleryWindowTest, MessagesRefreshTheSummaryAndApplyTheFont)
 {
     Show(Nodes().GalleryNode);
