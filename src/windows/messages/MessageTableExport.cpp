@@ -115,9 +115,18 @@ QString MessageExportTextDelimiter()
     return delimiter.isEmpty() ? QStringLiteral(" ") : delimiter;
 }
 
-TMessageTableExport::TMessageTableExport(IMessageExportContext &context, const QString &baseUrl) : context_(context)
+TMessageTableExport::TMessageTableExport(IMessageExportContext &context, const QString &baseUrl)
+    : context_(context),
+      progress_(context.Shell(), MemData,
+                {"TMessagesForm", QT_TRANSLATE_NOOP("TMessagesForm", "Exporting entry %1 of %2"),
+                 QT_TRANSLATE_NOOP("TMessagesForm", "Export process was interrupted by user")})
 {
     ProcessMessages = [] { QCoreApplication::processEvents(); };
+    progress_.RecordExported = [this](int recordNumber) { ExportedCount = recordNumber; };
+    progress_.ProcessMessages = [this] {
+        if (ProcessMessages)
+            ProcessMessages();
+    };
     // Wide texts: a message keeps every character it has.
     MemData.AddField(QStringLiteral("Type"), TFieldType::ftWideString, 50);
     MemData.AddField(QStringLiteral("From"), TFieldType::ftWideString, 50);
@@ -187,40 +196,8 @@ void TMessageTableExport::SetUpExporters(const QString &baseUrl)
     for (TVExport *exporter :
          std::initializer_list<TVExport *>{&ExcelExp, &ASCIIExp, &HTMLExp, &RTFExp, &XMLExp, &DBFExp}) {
         exporter->SetDataset(&MemData);
-        ConnectEvents(*exporter);
+        progress_.Connect(*exporter);
     }
-}
-
-void TMessageTableExport::ConnectEvents(TVExport &exporter)
-{
-    exporter.OnBeginExport = [this](TVExport &) {
-        if (!WaitForm2 && !CreateWaitForm())
-            return;
-        WaitForm2->SetFullRange(0, MemData.RecordCount());
-        WaitForm2->SetFullPosition(0);
-        ShowWaitFormEx(false, false);
-    };
-    exporter.OnRecordExported = [this](TVExport &sender, int recordNumber) {
-        ExportedCount = recordNumber;
-        if (WaitForm2) {
-            WaitForm2->SetFullText(WaitForm2->OperationText + QLatin1Char('\n')
-                                   + MessageExportTr(QT_TRANSLATE_NOOP("TMessagesForm", "Exporting entry %1 of %2"))
-                                         .arg(recordNumber)
-                                         .arg(MemData.RecordCount()));
-            WaitForm2->SetFullPosition(recordNumber);
-        }
-        if (ProcessMessages)
-            ProcessMessages();
-        if (WaitForm2 && WaitForm2->Cancelled)
-            sender.StopExport();
-    };
-    exporter.OnEndExport = [](TVExport &) { HideWaitForm(); };
-    exporter.OnStopExport = [this](TVExport &) {
-        HideWaitForm();
-        Box(QMessageBox::Warning,
-            MessageExportTr(QT_TRANSLATE_NOOP("TMessagesForm", "Export process was interrupted by user")),
-            int(QMessageBox::Yes | QMessageBox::No));
-    };
 }
 
 void TMessageTableExport::FillExportData(const QString &textDelimiter)
@@ -303,10 +280,7 @@ void TMessageTableExport::ExportToFile(TMessageExportKind kind, const QString &f
         const QString operation =
             MessageExportTr(QT_TRANSLATE_NOOP("TMessagesForm", "Exporting contacts to %1 file..."))
                 .arg(MessageExportTr(command.ProgressName));
-        if (WaitForm2 || CreateWaitForm()) {
-            WaitForm2->OperationText = operation;
-            WaitForm2->SetFullText(operation);
-        }
+        TTableExportProgress::ShowOperation(operation);
         TVExport &exporter = PrepareExporter(kind);
         CurrentExporter = &exporter;
         exporter.SetFileName(fileName);

@@ -14,6 +14,7 @@
 #include "exchange/VRTFExport.h"
 #include "exchange/VXMLExport.h"
 #include "shell/FileDialogs.h"
+#include "shell/TableExportProgress.h"
 
 #include <QByteArray>
 #include <QList>
@@ -94,11 +95,11 @@ public:
 
 private:
     void SetUpExporters(const QString &baseUrl);
-    void ConnectEvents(Zandrel::TVExport &exporter);
     Zandrel::TVExport &PrepareExporter(TMessageExportKind kind);
     int Box(int icon, const QString &text, int buttons) const;
 
     IMessageExportContext &context_;
+    TTableExportProgress progress_;
 };
 
 // The text that replaces a paragraph break in an exported message: the

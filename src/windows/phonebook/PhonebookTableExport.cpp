@@ -88,9 +88,17 @@ const TTableExportCommand &TableExportCommand(TTableExportKind kind)
 }
 
 TPhonebookTableExport::TPhonebookTableExport(IPhonebookContext &context, const QString &baseUrl)
-    : context_(context)
+    : context_(context),
+      progress_(context.Shell(), MemData,
+                {"TPhonebookForm", QT_TRANSLATE_NOOP("TPhonebookForm", "Exporting entry %1 of %2"),
+                 QT_TRANSLATE_NOOP("TPhonebookForm", "Export process was interrupted by user")})
 {
     ProcessMessages = [] { QCoreApplication::processEvents(); };
+    progress_.RecordExported = [this](int recordNumber) { ExportCount = recordNumber; };
+    progress_.ProcessMessages = [this] {
+        if (ProcessMessages)
+            ProcessMessages();
+    };
     TPhonebookExportTable::DefineFields(MemData);
     SetUpExporters(baseUrl);
     ExportSaveDialog.Kind = TFileDialogSetup::Save;
@@ -145,52 +153,8 @@ void TPhonebookTableExport::SetUpExporters(const QString &baseUrl)
     for (TVExport *exporter : std::initializer_list<TVExport *>{&ExcelExp, &ASCIIExp, &RTFExp, &HTMLExp, &XMLExp,
                                                                  &DBFExp}) {
         exporter->SetDataset(&MemData);
-        ConnectEvents(*exporter);
+        progress_.Connect(*exporter);
     }
-}
-
-void TPhonebookTableExport::ConnectEvents(TVExport &exporter)
-{
-    exporter.OnBeginExport = [this](TVExport &) {
-        if (!WaitForm2 && !CreateWaitForm())
-            return;
-        WaitForm2->SetFullRange(0, MemData.RecordCount());
-        WaitForm2->SetFullPosition(0);
-        ShowWaitFormEx(false, false);
-    };
-    exporter.OnRecordExported = [this](TVExport &sender, int recordNumber) {
-        ExportCount = recordNumber;
-        // Drawing the progress and serving the events after every row would
-        // cost more than the rows; a turn every few milliseconds keeps the
-        // window as live.
-        if (recordNumber == MemData.RecordCount() || !progressClock_.isValid()
-            || progressClock_.elapsed() >= ProgressIntervalMs) {
-            progressClock_.start();
-            ShowExportProgress(recordNumber);
-        }
-        if (WaitForm2 && WaitForm2->Cancelled)
-            sender.StopExport();
-    };
-    exporter.OnEndExport = [](TVExport &) { HideWaitForm(); };
-    exporter.OnStopExport = [this](TVExport &) {
-        HideWaitForm();
-        Box(QMessageBox::Warning,
-            TableExportTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Export process was interrupted by user")),
-            int(QMessageBox::Yes | QMessageBox::No));
-    };
-}
-
-void TPhonebookTableExport::ShowExportProgress(int recordNumber)
-{
-    if (WaitForm2) {
-        WaitForm2->SetFullText(WaitForm2->OperationText + QLatin1Char('\n')
-                               + TableExportTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Exporting entry %1 of %2"))
-                                     .arg(recordNumber)
-                                     .arg(MemData.RecordCount()));
-        WaitForm2->SetFullPosition(recordNumber);
-    }
-    if (ProcessMessages)
-        ProcessMessages();
 }
 
 QChar TPhonebookTableExport::CSVSeparator(const QString &option)
@@ -284,14 +248,11 @@ void TPhonebookTableExport::ExportTable(TTableExportKind kind, const QString &fi
     IShellHost &shell = context_.Shell();
     shell.BeginBusy(true);
     try {
-        progressClock_.invalidate();
         FillExportTable(command.OneLineValues);
-        operationText_ = TableExportTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Exporting contacts to %1 file..."))
-                             .arg(TableExportTr(command.Name));
-        if (WaitForm2 || CreateWaitForm()) {
-            WaitForm2->OperationText = operationText_;
-            WaitForm2->SetFullText(operationText_);
-        }
+        TTableExportProgress::ShowOperation(
+            TableExportTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Exporting contacts to %1 file..."))
+                .arg(TableExportTr(command.Name)));
+        progress_.ProgressIntervalMs = ProgressIntervalMs;
         TVExport &exporter = PrepareExporter(kind);
         Exporter = &exporter;
         exporter.SetFileName(fileName);

@@ -13,9 +13,9 @@
 #include "exchange/VRTFExport.h"
 #include "exchange/VXMLExport.h"
 #include "shell/FileDialogs.h"
+#include "shell/TableExportProgress.h"
 #include "windows/phonebook/PhonebookExportTable.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 
@@ -90,13 +90,9 @@ public:
 
 private:
     void SetUpExporters(const QString &baseUrl);
-    void ConnectEvents(Zandrel::TVExport &exporter);
-    // The progress line for the row, then the waiting events.
-    void ShowExportProgress(int recordNumber);
     Zandrel::TVExport &PrepareExporter(TTableExportKind kind);
     int Box(int icon, const QString &text, int buttons) const;
 
     IPhonebookContext &context_;
-    QString operationText_;
-    QElapsedTimer progressClock_;
+    TTableExportProgress progress_;
 };

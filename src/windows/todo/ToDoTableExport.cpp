@@ -81,9 +81,18 @@ const QList<TToDoExportCommand> &ToDoExportCommands()
     return commands;
 }
 
-TToDoTableExport::TToDoTableExport(IToDoContext &context, const QString &baseUrl) : context_(context)
+TToDoTableExport::TToDoTableExport(IToDoContext &context, const QString &baseUrl)
+    : context_(context),
+      progress_(context.Shell(), MemData,
+                {"TToDoListForm", QT_TRANSLATE_NOOP("TToDoListForm", "Exporting entry %1 of %2"),
+                 QT_TRANSLATE_NOOP("TToDoListForm", "Export process was interrupted by user")})
 {
     ProcessMessages = [] { QCoreApplication::processEvents(); };
+    progress_.RecordExported = [this](int recordNumber) { ExportedCount = recordNumber; };
+    progress_.ProcessMessages = [this] {
+        if (ProcessMessages)
+            ProcessMessages();
+    };
     MemData.AddField(QStringLiteral("Priority"), TFieldType::ftSmallint);
     MemData.AddField(QStringLiteral("Done"), TFieldType::ftSmallint);
     MemData.AddField(QStringLiteral("Text"), TFieldType::ftWideString, 50);
@@ -145,40 +154,8 @@ void TToDoTableExport::SetUpExporters(const QString &baseUrl)
     for (TVExport *exporter :
          std::initializer_list<TVExport *>{&RTFExp, &ExcelExp, &ASCIIExp, &HTMLExp, &XMLExp, &DBFExp}) {
         exporter->SetDataset(&MemData);
-        ConnectEvents(*exporter);
+        progress_.Connect(*exporter);
     }
-}
-
-void TToDoTableExport::ConnectEvents(TVExport &exporter)
-{
-    exporter.OnBeginExport = [this](TVExport &) {
-        if (!WaitForm2 && !CreateWaitForm())
-            return;
-        WaitForm2->SetFullRange(0, MemData.RecordCount());
-        WaitForm2->SetFullPosition(0);
-        ShowWaitFormEx(false, false);
-    };
-    exporter.OnRecordExported = [this](TVExport &sender, int recordNumber) {
-        ExportedCount = recordNumber;
-        if (WaitForm2) {
-            WaitForm2->SetFullText(WaitForm2->OperationText + QLatin1Char('\n')
-                                   + ToDoExportTr(QT_TRANSLATE_NOOP("TToDoListForm", "Exporting entry %1 of %2"))
-                                         .arg(recordNumber)
-                                         .arg(MemData.RecordCount()));
-            WaitForm2->SetFullPosition(recordNumber);
-        }
-        if (ProcessMessages)
-            ProcessMessages();
-        if (WaitForm2 && WaitForm2->Cancelled)
-            sender.StopExport();
-    };
-    exporter.OnEndExport = [](TVExport &) { HideWaitForm(); };
-    exporter.OnStopExport = [this](TVExport &) {
-        HideWaitForm();
-        Box(QMessageBox::Warning,
-            ToDoExportTr(QT_TRANSLATE_NOOP("TToDoListForm", "Export process was interrupted by user")),
-            int(QMessageBox::Yes | QMessageBox::No));
-    };
 }
 
 void TToDoTableExport::FillExportTable()
@@ -251,10 +228,7 @@ void TToDoTableExport::ExportToFile(TToDoExportKind kind, const QString &fileNam
         FillExportTable();
         const QString operation = ToDoExportTr(QT_TRANSLATE_NOOP("TToDoListForm", "Exporting contacts to %1 file..."))
                                       .arg(ToDoExportTr(command.ProgressName));
-        if (WaitForm2 || CreateWaitForm()) {
-            WaitForm2->OperationText = operation;
-            WaitForm2->SetFullText(operation);
-        }
+        TTableExportProgress::ShowOperation(operation);
         TVExport &exporter = PrepareExporter(kind);
         CurrentExporter = &exporter;
         exporter.SetFileName(fileName);

@@ -14,8 +14,8 @@
 #include "exchange/VRTFExport.h"
 #include "exchange/VXMLExport.h"
 #include "shell/FileDialogs.h"
+#include "shell/TableExportProgress.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 
@@ -75,11 +75,11 @@ public:
 
 private:
     void SetUpExporters(const QString &baseUrl);
-    void ConnectEvents(Zandrel::TVExport &exporter);
     Zandrel::TVExport &PrepareExporter(TToDoExportKind kind);
     int Box(int icon, const QString &text, int buttons) const;
 
     IToDoContext &context_;
+    TTableExportProgress progress_;
 };
 
 // The window's command: the listed to-dos exported as `kind`.
