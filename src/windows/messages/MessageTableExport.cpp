@@ -6,6 +6,7 @@
 #include "services/messages/SymbianMsgTypes.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
+#include "shell/TableExportStyle.h"
 #include "shell/controls/Wait2.h"
 #include "windows/messages/MessageExportContext.h"
 
@@ -27,33 +28,10 @@ enum class TMessageExportFormats { Sheet, Text, DateOnly };
 
 void SetMessageExportFormats(TVFormats &formats, TMessageExportFormats kind)
 {
-    const bool sheet = kind == TMessageExportFormats::Sheet;
-    formats.SetDateTimeFormat(kind == TMessageExportFormats::DateOnly ? QStringLiteral("dd.MM.yyyy")
-                                                                      : QStringLiteral("dd.MM.yyyy h:mm:ss"));
-    formats.SetDateFormat(QStringLiteral("dd.MM.yyyy"));
-    formats.SetTimeFormat(QStringLiteral("hh:mm"));
-    formats.SetCurrencyFormat(QStringLiteral("00,00$"));
-    formats.SetBooleanTrue(QStringLiteral("True"));
-    formats.SetBooleanFalse(QStringLiteral("False"));
-    formats.SetIntegerFormat(sheet ? QStringLiteral("#,###,##0") : QStringLiteral("0"));
-    formats.SetFloatFormat(sheet ? QStringLiteral("#,###,##0.000") : QStringLiteral("0.00"));
-}
-
-TColor MessageExportRgb(int red, int green, int blue)
-{
-    return TColor(red | (green << 8) | (blue << 16));
-}
-
-// Fonts given in pixels on the 96-dpi screen they were chosen for: 11, 13
-// and 16 pixels are 8, 10 and 12 points.
-TExportFont MessageExportArial(int points, bool bold = false)
-{
-    TExportFont font;
-    font.Name = QStringLiteral("Arial");
-    font.Size = points;
-    if (bold)
-        font.Style |= TFontStyle::fsBold;
-    return font;
+    SetTableExportFormats(formats,
+                          kind == TMessageExportFormats::DateOnly ? QStringLiteral("dd.MM.yyyy")
+                                                                  : QStringLiteral("dd.MM.yyyy h:mm:ss"),
+                          kind == TMessageExportFormats::Sheet);
 }
 
 QString MessageTypeText(int category)
@@ -144,8 +122,8 @@ TMessageTableExport::TMessageTableExport(IMessageExportContext &context, const Q
 void TMessageTableExport::SetUpExporters(const QString &baseUrl)
 {
     ExcelExp.ExcelOptions().SetPageFooter(QStringLiteral("Page &P of &N"));
-    ExcelExp.ExcelOptions().SetDefaultFont(MessageExportArial(10));
-    ExcelExp.ExcelOptions().SetRowHeaderFont(MessageExportArial(12, true));
+    ExcelExp.ExcelOptions().SetDefaultFont(TableExportArial(10));
+    ExcelExp.ExcelOptions().SetRowHeaderFont(TableExportArial(12, true));
     ExcelExp.ExcelOptions().SetRowHeaderFontColor(TExcelColor::eclBlue);
     // The columns as wide as the window's table shows them.
     ExcelExp.SetColumnsWidth({QStringLiteral("Type=20"), QStringLiteral("From=20"), QStringLiteral("To=20"),
@@ -161,29 +139,13 @@ void TMessageTableExport::SetUpExporters(const QString &baseUrl)
     ASCIIExp.SetHeader({createdBy, baseUrl});
     SetMessageExportFormats(ASCIIExp.Formats(), TMessageExportFormats::Text);
 
-    HTMLExp.SetHTMLTemplate(THTMLTemplate::htMS_Money);
-    HTMLExp.SetTitle(QStringLiteral("Tasks - Zandrel"));
-    HTMLExp.SetHeader({QStringLiteral("This file was created by <b>Zandrel II</b><br>"),
-                       QStringLiteral("<a href=\"%1\">%1</a><br>").arg(baseUrl.toHtmlEscaped())});
-    HTMLExp.SetFooter({QStringLiteral("<br>")});
+    SetTableExportPage(HTMLExp, QStringLiteral("Tasks - Zandrel"), baseUrl);
     HTMLExp.SetBoolAsCheckBox(true);
-    TTableOptions &table = HTMLExp.TableOptions();
-    table.HeadersRowBgColor = MessageExportRgb(206, 198, 181);
-    table.TableBgColor = MessageExportRgb(222, 231, 222);
-    table.OddRowBgColor = MessageExportRgb(255, 251, 240);
-    table.HeadersRowFontColor = clBlack;
-    table.TableFontColor = clBlack;
-    table.BorderColor = clGray;
-    THTMLOptions &page = HTMLExp.HTMLOptions();
-    page.BackgroundColor = clWhite;
-    page.TextFont = MessageExportArial(8);
-    page.LinkColor = clRed;
-    page.VLinkColor = clPurple;
-    page.ALinkColor = clBlue;
+    HTMLExp.HTMLOptions().TextFont = TableExportArial(8);
     SetMessageExportFormats(HTMLExp.Formats(), TMessageExportFormats::DateOnly);
 
-    RTFExp.RTFOptions().SetDefaultFont(MessageExportArial(10));
-    RTFExp.RTFOptions().SetHeaderFont(MessageExportArial(10, true));
+    RTFExp.RTFOptions().SetDefaultFont(TableExportArial(10));
+    RTFExp.RTFOptions().SetHeaderFont(TableExportArial(10, true));
     RTFExp.SetHeader({createdBy, baseUrl});
     SetMessageExportFormats(RTFExp.Formats(), TMessageExportFormats::DateOnly);
 

@@ -3,6 +3,7 @@
 #include "options/OptionsModel.h"
 #include "platform/Exception.h"
 #include "shell/ShellHost.h"
+#include "shell/TableExportStyle.h"
 #include "shell/controls/Wait2.h"
 #include "windows/phonebook/PhonebookContext.h"
 #include "windows/phonebook/PhonebookGridModel.h"
@@ -37,19 +38,7 @@ QStringList NarrowColumns()
 // The cells' formats; the sheet and the RTF table group their numbers.
 void SetFormats(TVFormats &formats, bool groupedNumbers)
 {
-    formats.SetDateTimeFormat(QStringLiteral("dd.MM.yyyy"));
-    formats.SetDateFormat(QStringLiteral("dd.MM.yyyy"));
-    formats.SetTimeFormat(QStringLiteral("hh:mm"));
-    formats.SetCurrencyFormat(QStringLiteral("00,00$"));
-    formats.SetBooleanTrue(QStringLiteral("True"));
-    formats.SetBooleanFalse(QStringLiteral("False"));
-    formats.SetIntegerFormat(groupedNumbers ? QStringLiteral("#,###,##0") : QStringLiteral("0"));
-    formats.SetFloatFormat(groupedNumbers ? QStringLiteral("#,###,##0.000") : QStringLiteral("0.00"));
-}
-
-TColor Rgb(int red, int green, int blue)
-{
-    return TColor(red | (green << 8) | (blue << 16));
+    SetTableExportFormats(formats, QStringLiteral("dd.MM.yyyy"), groupedNumbers);
 }
 
 } // namespace
@@ -129,25 +118,8 @@ void TPhonebookTableExport::SetUpExporters(const QString &baseUrl)
     XMLExp.XMLOptions().SetEncoding(QStringLiteral("windows-1252"));
     SetFormats(XMLExp.Formats(), false);
 
-    HTMLExp.SetHTMLTemplate(THTMLTemplate::htMS_Money);
-    HTMLExp.SetTitle(QStringLiteral("Phonebook - Zandrel"));
-    HTMLExp.SetHeader({QStringLiteral("This file was created by <b>Zandrel II</b><br>"),
-                       QStringLiteral("<a href=\"%1\">%1</a><br>").arg(baseUrl.toHtmlEscaped())});
-    HTMLExp.SetFooter({QStringLiteral("<br>")});
-    TTableOptions &table = HTMLExp.TableOptions();
-    table.HeadersRowBgColor = Rgb(206, 198, 181);
-    table.TableBgColor = Rgb(222, 231, 222);
-    table.OddRowBgColor = Rgb(255, 251, 240);
-    table.HeadersRowFontColor = clBlack;
-    table.TableFontColor = clBlack;
-    table.BorderColor = clGray;
-    THTMLOptions &page = HTMLExp.HTMLOptions();
-    page.BackgroundColor = clWhite;
-    page.TextFont.Color = clBlack;
-    page.LinkColor = clRed;
-    page.VLinkColor = clPurple;
-    page.ALinkColor = clBlue;
-    page.DefaultOptions = THTMLDefaultOption::doFontSize;
+    SetTableExportPage(HTMLExp, QStringLiteral("Phonebook - Zandrel"), baseUrl);
+    HTMLExp.HTMLOptions().DefaultOptions = THTMLDefaultOption::doFontSize;
     SetFormats(HTMLExp.Formats(), false);
 
     for (TVExport *exporter : std::initializer_list<TVExport *>{&ExcelExp, &ASCIIExp, &RTFExp, &HTMLExp, &XMLExp,

@@ -5,6 +5,7 @@
 #include "services/calendar/CalendarEntryKinds.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
+#include "shell/TableExportStyle.h"
 #include "shell/controls/Wait2.h"
 #include "windows/todo/ToDoContext.h"
 
@@ -23,30 +24,7 @@ QString ToDoExportTr(const char *text)
 // Every writer but the sheet's: plain numbers; the sheet groups them.
 void SetToDoFormats(TVFormats &formats, bool sheet)
 {
-    formats.SetDateTimeFormat(QStringLiteral("dd.MM.yyyy"));
-    formats.SetDateFormat(QStringLiteral("dd.MM.yyyy"));
-    formats.SetTimeFormat(QStringLiteral("hh:mm"));
-    formats.SetCurrencyFormat(QStringLiteral("00,00$"));
-    formats.SetBooleanTrue(QStringLiteral("True"));
-    formats.SetBooleanFalse(QStringLiteral("False"));
-    formats.SetIntegerFormat(sheet ? QStringLiteral("#,###,##0") : QStringLiteral("0"));
-    formats.SetFloatFormat(sheet ? QStringLiteral("#,###,##0.000") : QStringLiteral("0.00"));
-}
-
-TColor ToDoRgb(int red, int green, int blue)
-{
-    return TColor(red | (green << 8) | (blue << 16));
-}
-
-// 13 and 16 pixels on the 96-dpi screen the sizes were chosen for.
-TExportFont ArialPoints(int points, bool bold = false)
-{
-    TExportFont font;
-    font.Name = QStringLiteral("Arial");
-    font.Size = points;
-    if (bold)
-        font.Style |= TFontStyle::fsBold;
-    return font;
+    SetTableExportFormats(formats, QStringLiteral("dd.MM.yyyy"), sheet);
 }
 
 } // namespace
@@ -107,14 +85,14 @@ void TToDoTableExport::SetUpExporters(const QString &baseUrl)
     const QStringList header = {ToDoExportTr(QT_TRANSLATE_NOOP("TToDoListForm", "This file was created by Zandrel II")),
                                 baseUrl};
 
-    RTFExp.RTFOptions().SetDefaultFont(ArialPoints(10));
-    RTFExp.RTFOptions().SetHeaderFont(ArialPoints(10, true));
+    RTFExp.RTFOptions().SetDefaultFont(TableExportArial(10));
+    RTFExp.RTFOptions().SetHeaderFont(TableExportArial(10, true));
     RTFExp.SetHeader(header);
     SetToDoFormats(RTFExp.Formats(), false);
 
     ExcelExp.ExcelOptions().SetPageFooter(QStringLiteral("Page &P of &N"));
-    ExcelExp.ExcelOptions().SetDefaultFont(ArialPoints(10));
-    ExcelExp.ExcelOptions().SetRowHeaderFont(ArialPoints(12, true));
+    ExcelExp.ExcelOptions().SetDefaultFont(TableExportArial(10));
+    ExcelExp.ExcelOptions().SetRowHeaderFont(TableExportArial(12, true));
     ExcelExp.ExcelOptions().SetRowHeaderFontColor(TExcelColor::eclBlue);
     ExcelExp.SetHeader(header);
     SetToDoFormats(ExcelExp.Formats(), true);
@@ -122,25 +100,8 @@ void TToDoTableExport::SetUpExporters(const QString &baseUrl)
     ASCIIExp.SetHeader(header);
     SetToDoFormats(ASCIIExp.Formats(), false);
 
-    HTMLExp.SetHTMLTemplate(THTMLTemplate::htMS_Money);
-    HTMLExp.SetTitle(QStringLiteral("Tasks - Zandrel"));
-    HTMLExp.SetHeader({QStringLiteral("This file was created by <b>Zandrel II</b><br>"),
-                       QStringLiteral("<a href=\"%1\">%1</a><br>").arg(baseUrl.toHtmlEscaped())});
-    HTMLExp.SetFooter({QStringLiteral("<br>")});
-    TTableOptions &table = HTMLExp.TableOptions();
-    table.HeadersRowBgColor = ToDoRgb(206, 198, 181);
-    table.TableBgColor = ToDoRgb(222, 231, 222);
-    table.OddRowBgColor = ToDoRgb(255, 251, 240);
-    table.HeadersRowFontColor = clBlack;
-    table.TableFontColor = clBlack;
-    table.BorderColor = clGray;
-    THTMLOptions &page = HTMLExp.HTMLOptions();
-    page.BackgroundColor = clWhite;
-    page.TextFont.Color = clBlack;
-    page.LinkColor = clRed;
-    page.VLinkColor = clPurple;
-    page.ALinkColor = clBlue;
-    page.DefaultOptions = THTMLDefaultOption::doFontSize;
+    SetTableExportPage(HTMLExp, QStringLiteral("Tasks - Zandrel"), baseUrl);
+    HTMLExp.HTMLOptions().DefaultOptions = THTMLDefaultOption::doFontSize;
     SetToDoFormats(HTMLExp.Formats(), false);
 
     // The exporter writes, and declares, Windows-1252 or UTF-8 as the
