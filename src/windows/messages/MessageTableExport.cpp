@@ -155,11 +155,7 @@ void TMessageTableExport::SetUpExporters(const QString &baseUrl)
     XMLExp.XMLOptions().SetEncoding(QStringLiteral("windows-1252"));
     SetMessageExportFormats(XMLExp.Formats(), TMessageExportFormats::DateOnly);
 
-    for (TVExport *exporter :
-         std::initializer_list<TVExport *>{&ExcelExp, &ASCIIExp, &HTMLExp, &RTFExp, &XMLExp, &DBFExp}) {
-        exporter->SetDataset(&MemData);
-        progress_.Connect(*exporter);
-    }
+    ConnectWriters(progress_);
 }
 
 void TMessageTableExport::FillExportData(const QString &textDelimiter)
@@ -184,27 +180,6 @@ void TMessageTableExport::FillExportData(const QString &textDelimiter)
         text.replace(QChar::ParagraphSeparator, textDelimiter);
         MemData.SetValue(mefText, text);
     }
-}
-
-TVExport &TMessageTableExport::PrepareExporter(TMessageExportKind kind)
-{
-    switch (kind) {
-    case TMessageExportKind::CSV: ASCIIExp.SetExportType(TASCIIExportType::etCSV); return ASCIIExp;
-    case TMessageExportKind::Excel: return ExcelExp;
-    case TMessageExportKind::TextTab:
-    case TMessageExportKind::TextFixed:
-        // The two text items differ in their columns: tabs or blanks.
-        ASCIIExp.SetExportType(TASCIIExportType::etTxt);
-        ASCIIExp.TxtOptions().SetSpacing(kind == TMessageExportKind::TextTab ? 0 : 1);
-        return ASCIIExp;
-    case TMessageExportKind::HTML: return HTMLExp;
-    case TMessageExportKind::SYLK: ASCIIExp.SetExportType(TASCIIExportType::etSYLK); return ASCIIExp;
-    case TMessageExportKind::RTF: return RTFExp;
-    case TMessageExportKind::DIF: ASCIIExp.SetExportType(TASCIIExportType::etDIF); return ASCIIExp;
-    case TMessageExportKind::XML: return XMLExp;
-    case TMessageExportKind::DBF: break;
-    }
-    return DBFExp;
 }
 
 int TMessageTableExport::Box(int icon, const QString &text, int buttons) const
@@ -243,7 +218,7 @@ void TMessageTableExport::ExportToFile(TMessageExportKind kind, const QString &f
             MessageExportTr(QT_TRANSLATE_NOOP("TMessagesForm", "Exporting contacts to %1 file..."))
                 .arg(MessageExportTr(command.ProgressName));
         TTableExportProgress::ShowOperation(operation);
-        TVExport &exporter = PrepareExporter(kind);
+        TVExport &exporter = PrepareWriter(kind);
         CurrentExporter = &exporter;
         exporter.SetFileName(fileName);
         exporter.Execute();

@@ -122,11 +122,7 @@ void TPhonebookTableExport::SetUpExporters(const QString &baseUrl)
     HTMLExp.HTMLOptions().DefaultOptions = THTMLDefaultOption::doFontSize;
     SetFormats(HTMLExp.Formats(), false);
 
-    for (TVExport *exporter : std::initializer_list<TVExport *>{&ExcelExp, &ASCIIExp, &RTFExp, &HTMLExp, &XMLExp,
-                                                                 &DBFExp}) {
-        exporter->SetDataset(&MemData);
-        progress_.Connect(*exporter);
-    }
+    ConnectWriters(progress_);
 }
 
 QChar TPhonebookTableExport::CSVSeparator(const QString &option)

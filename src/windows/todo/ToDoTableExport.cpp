@@ -112,11 +112,7 @@ void TToDoTableExport::SetUpExporters(const QString &baseUrl)
 
     SetToDoFormats(DBFExp.Formats(), false);
 
-    for (TVExport *exporter :
-         std::initializer_list<TVExport *>{&RTFExp, &ExcelExp, &ASCIIExp, &HTMLExp, &XMLExp, &DBFExp}) {
-        exporter->SetDataset(&MemData);
-        progress_.Connect(*exporter);
-    }
+    ConnectWriters(progress_);
 }
 
 void TToDoTableExport::FillExportTable()
@@ -136,26 +132,6 @@ void TToDoTableExport::FillExportTable()
         if (entry->GetIsDated())
             MemData.SetValue(3, DecodeDateTime(entry->GetDueDate()));
     }
-}
-
-TVExport &TToDoTableExport::PrepareExporter(TToDoExportKind kind)
-{
-    switch (kind) {
-    case TToDoExportKind::CSV: ASCIIExp.SetExportType(TASCIIExportType::etCSV); return ASCIIExp;
-    case TToDoExportKind::Excel: return ExcelExp;
-    case TToDoExportKind::TextTab:
-    case TToDoExportKind::TextFixed:
-        ASCIIExp.SetExportType(TASCIIExportType::etTxt);
-        ASCIIExp.TxtOptions().SetSpacing(kind == TToDoExportKind::TextTab ? 0 : 1);
-        return ASCIIExp;
-    case TToDoExportKind::HTML: return HTMLExp;
-    case TToDoExportKind::SYLK: ASCIIExp.SetExportType(TASCIIExportType::etSYLK); return ASCIIExp;
-    case TToDoExportKind::RTF: return RTFExp;
-    case TToDoExportKind::DIF: ASCIIExp.SetExportType(TASCIIExportType::etDIF); return ASCIIExp;
-    case TToDoExportKind::XML: return XMLExp;
-    case TToDoExportKind::DBF: break;
-    }
-    return DBFExp;
 }
 
 int TToDoTableExport::Box(int icon, const QString &text, int buttons) const
@@ -190,7 +166,7 @@ void TToDoTableExport::ExportToFile(TToDoExportKind kind, const QString &fileNam
         const QString operation = ToDoExportTr(QT_TRANSLATE_NOOP("TToDoListForm", "Exporting contacts to %1 file..."))
                                       .arg(ToDoExportTr(command.ProgressName));
         TTableExportProgress::ShowOperation(operation);
-        TVExport &exporter = PrepareExporter(kind);
+        TVExport &exporter = PrepareWriter(kind);
         CurrentExporter = &exporter;
         exporter.SetFileName(fileName);
         exporter.Execute();
