@@ -5,6 +5,7 @@
 // over one of its folders on the tests' stand-in shell.
 
 #include "BenchStoredPhones.h"
+#include "LoopGapMeter.h"
 
 #include "link/phone/NodeTree.h"
 #include "link/transport/ComReader.h"
@@ -17,10 +18,12 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -107,6 +110,37 @@ inline bool RigReady(benchmark::State &state, const TGalleryBenchRig &rig)
     if (!rig.ok)
         state.SkipWithError("no gallery over the simulator");
     return rig.ok;
+}
+
+// The window's operation on `fileCount` files, `run`, timed in every
+// iteration (`before`, when given, readies each one first) with the
+// longest event-loop pass meanwhile; `run` false skips the benchmark with
+// `failure`. Reports "ms_per_file", "window_ms_per_file" (the time beyond
+// `baselineMs`, the file service's own for the same files) and
+// "max_gap_ms".
+inline void TimeWindowOnFiles(benchmark::State &state, int fileCount, double baselineMs, const char *failure,
+                              const std::function<void()> &before, const std::function<bool()> &run)
+{
+    TLoopGapMeter gaps;
+    qint64 maxGap = 0;
+    double windowMs = 0;
+    for (auto _ : state) {
+        if (before)
+            before();
+        gaps.Start();
+        QElapsedTimer clock;
+        clock.start();
+        const bool done = run();
+        windowMs = double(clock.elapsed());
+        maxGap = std::max(maxGap, gaps.Stop());
+        if (!done) {
+            state.SkipWithError(failure);
+            return;
+        }
+    }
+    state.counters["ms_per_file"] = windowMs / fileCount;
+    state.counters["window_ms_per_file"] = (windowMs - baselineMs) / fileCount;
+    state.counters["max_gap_ms"] = double(maxGap);
 }
 
 } // namespace BenchGallery

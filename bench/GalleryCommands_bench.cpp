@@ -98,24 +98,10 @@ void BM_DeleteSelected(benchmark::State &state)
     QStringList paths;
     for (int row = 0; row < rig.form->FilesRows->RowCount(); ++row)
         paths << rig.form->FilesRows->Row(row)->Path;
-    TLoopGapMeter gaps;
-    qint64 maxGap = 0;
-    double windowMs = 0;
-    for (auto _ : state) {
-        gaps.Start();
-        QElapsedTimer clock;
-        clock.start();
+    BenchGallery::TimeWindowOnFiles(state, DeleteCount, rig.baselineMs, "not every file went", nullptr, [&] {
         rig.form->DeleteFileRows(paths);
-        windowMs = double(clock.elapsed());
-        maxGap = std::max(maxGap, gaps.Stop());
-        if (rig.form->FilesRows->RowCount() != 0) {
-            state.SkipWithError("not every file went");
-            return;
-        }
-    }
-    state.counters["ms_per_file"] = windowMs / DeleteCount;
-    state.counters["window_ms_per_file"] = (windowMs - rig.baselineMs) / DeleteCount;
-    state.counters["max_gap_ms"] = double(maxGap);
+        return rig.form->FilesRows->RowCount() == 0;
+    });
 }
 
 TCommandsBenchRig &ListingRig()

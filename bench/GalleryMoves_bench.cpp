@@ -11,7 +11,6 @@
 //   under 50 ms.
 
 #include "BenchGalleryPhone.h"
-#include "LoopGapMeter.h"
 
 #include "link/phone/FileTree.h"
 #include "phonesim/SimFiles.h"
@@ -109,27 +108,18 @@ void BM_MoveFilesToFolder(benchmark::State &state)
     TMoveBenchRig &rig = MoveRig();
     if (!BenchGallery::RigReady(state, rig))
         return;
-    TLoopGapMeter gaps;
-    qint64 maxGap = 0;
-    double windowMs = 0;
-    for (auto _ : state) {
-        QList<TFileTreeItem *> items;
-        for (int row = 0; row < rig.form->FilesRows->RowCount(); ++row)
-            items << rig.form->FilesRows->ItemAt(row);
-        gaps.Start();
-        QElapsedTimer clock;
-        clock.start();
-        rig.form->MoveFilesToFolder(items, rig.files->FindItem(MoveBenchTo));
-        windowMs = double(clock.elapsed());
-        maxGap = std::max(maxGap, gaps.Stop());
-        if (rig.form->FilesRows->RowCount() != 0) {
-            state.SkipWithError("not every file moved");
-            return;
-        }
-    }
-    state.counters["ms_per_file"] = windowMs / MoveCount;
-    state.counters["window_ms_per_file"] = (windowMs - rig.serviceMs) / MoveCount;
-    state.counters["max_gap_ms"] = double(maxGap);
+    QList<TFileTreeItem *> items;
+    BenchGallery::TimeWindowOnFiles(
+        state, MoveCount, rig.serviceMs, "not every file moved",
+        [&] {
+            items.clear();
+            for (int row = 0; row < rig.form->FilesRows->RowCount(); ++row)
+                items << rig.form->FilesRows->ItemAt(row);
+        },
+        [&] {
+            rig.form->MoveFilesToFolder(items, rig.files->FindItem(MoveBenchTo));
+            return rig.form->FilesRows->RowCount() == 0;
+        });
 }
 
 // The baseline runs first: the window's figure subtracts it.

@@ -10,7 +10,6 @@
 //   (a 10 ms timer measures), which should stay under 50 ms.
 
 #include "BenchGalleryPhone.h"
-#include "LoopGapMeter.h"
 
 #include "link/phone/FileTree.h"
 #include "phonesim/SimFiles.h"
@@ -121,23 +120,17 @@ void BM_ReadCurrentFile(benchmark::State &state)
     QList<int> rows;
     for (int row = 0; row < ReadCount; ++row)
         rows << row;
-    TLoopGapMeter gaps;
-    qint64 maxGap = 0;
-    double windowMs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        rig.ForgetBodies();
-        state.ResumeTiming();
-        gaps.Start();
-        QElapsedTimer clock;
-        clock.start();
-        rig.form->ReadCurrentFile(rows);
-        windowMs = double(clock.elapsed());
-        maxGap = std::max(maxGap, gaps.Stop());
-    }
-    state.counters["ms_per_file"] = windowMs / ReadCount;
-    state.counters["window_ms_per_file"] = (windowMs - rig.serviceReadMs) / ReadCount;
-    state.counters["max_gap_ms"] = double(maxGap);
+    BenchGallery::TimeWindowOnFiles(
+        state, ReadCount, rig.serviceReadMs, "",
+        [&] {
+            state.PauseTiming();
+            rig.ForgetBodies();
+            state.ResumeTiming();
+        },
+        [&] {
+            rig.form->ReadCurrentFile(rows);
+            return true;
+        });
 }
 
 void BM_ServiceUpload(benchmark::State &state)
@@ -167,24 +160,8 @@ void BM_WriteImages(benchmark::State &state)
     TTransferBenchRig &rig = TransferRig();
     if (!BenchGallery::RigReady(state, rig))
         return;
-    TLoopGapMeter gaps;
-    qint64 maxGap = 0;
-    double windowMs = 0;
-    for (auto _ : state) {
-        gaps.Start();
-        QElapsedTimer clock;
-        clock.start();
-        const int written = rig.form->WriteImages(3, &rig.localFiles);
-        windowMs = double(clock.elapsed());
-        maxGap = std::max(maxGap, gaps.Stop());
-        if (written != WriteCount) {
-            state.SkipWithError("write failed");
-            return;
-        }
-    }
-    state.counters["ms_per_file"] = windowMs / WriteCount;
-    state.counters["window_ms_per_file"] = (windowMs - rig.serviceWriteMs) / WriteCount;
-    state.counters["max_gap_ms"] = double(maxGap);
+    BenchGallery::TimeWindowOnFiles(state, WriteCount, rig.serviceWriteMs, "write failed", nullptr,
+                                    [&] { return rig.form->WriteImages(3, &rig.localFiles) == WriteCount; });
 }
 
 // The baselines run first: the window's figures subtract them.
