@@ -13,34 +13,18 @@
 //   bodies are left unread); "ratio" is the window's time over the
 //   baseline's, which should stay under 1.1.
 
+#include "BenchGalleryPhone.h"
 #include "LoopGapMeter.h"
 
 #include "link/phone/FileTree.h"
-#include "link/phone/NodeTree.h"
-#include "link/phone/n7650Phone.h"
-#include "link/store/PhoneBasicInfo.h"
-#include "link/store/PhoneDataFolder.h"
-#include "link/transport/ComReader.h"
-#include "phonesim/PhoneSim.h"
 #include "phonesim/SimFiles.h"
-#include "services/files/FilesPhoneService.h"
-#include "shell/SectionSwitch.h"
 #include "shell/controls/Wait2.h"
-#include "support/shell/FakeShellHost.h"
 #include "windows/gallery/GalleryFilesModel.h"
-#include "windows/gallery/GalleryUnit.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QStackedWidget>
 
 #include <benchmark/benchmark.h>
-
-#include <functional>
-#include <memory>
 
 namespace {
 
@@ -49,75 +33,12 @@ constexpr int ListingFolders = 2000;
 constexpr int FilesPerFolder = 5;
 const QString CommandsBenchFolder = QStringLiteral("C:\\Nokia\\Images\\");
 
-// A phone on the simulator with the gallery window over one node.
-struct TCommandsBenchRig
+// The gallery over the simulator, and the baseline's figure that the
+// window's compares with.
+struct TCommandsBenchRig : BenchGallery::TGalleryBenchRig
 {
-    explicit TCommandsBenchRig(const std::function<void(PhoneDescription &)> &fill)
-    {
-        sim.WithPhone([&fill](PhoneDescription &phone) {
-            phone.Drive(QLatin1Char('C'))->freeSpace = 64ull << 20;
-            fill(phone);
-        });
-        auto *link = new TComReader;
-        if (!sim.Start(0) || !link->OpenDevice(sim.SlavePath(), false)) {
-            delete link;
-            return;
-        }
-        const QString imei = sim.Phone().identity.imei;
-        TPhoneBasicInfo info;
-        info.IMEI = imei;
-        info.Model = QStringLiteral("NHL-10");
-        CreateFolderPath(PhoneDataFolder::PathOf(imei));
-        info.SaveToFile(PhoneDataFolder::PathOf(imei) + QStringLiteral("/BasicInfo.dat"), 0, QString());
-        phone = std::make_unique<TSymbianPhone>();
-        phone->SetIMEI(imei);
-        phone->LoadFromDisk(PhoneDataFolder::PathOf(imei), true);
-        phone->AddService(std::make_unique<TFilesPhoneService>(*phone));
-        phone->Attach(link);
-        QDeadlineTimer deadline(10000);
-        while (!phone->IsConnected() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        files = PhoneFiles(*phone);
-        ok = phone->IsConnected() && files;
-    }
-    ~TCommandsBenchRig()
-    {
-        delete form;
-        const QString folder = phone ? PhoneDataFolder::PathOf(phone->GetIMEI()) : QString();
-        phone.reset();
-        sim.Stop();
-        if (!folder.isEmpty())
-            QDir(folder).removeRecursively();
-    }
+    using TGalleryBenchRig::TGalleryBenchRig;
 
-    // The window over the phone tree's node of `folders` below the images.
-    void ShowNode(const QStringList &folders)
-    {
-        phone->SetTree(&tree);
-        phone->BuildPhoneTree();
-        TTreeNode *node = phone->Nodes().ImagesNode;
-        for (const QString &caption : folders) {
-            TTreeNode *next = nullptr;
-            for (int i = 0; node && i < node->ChildCount(); ++i)
-                if (node->Child(i)->Data().Caption.compare(caption, Qt::CaseInsensitive) == 0)
-                    next = node->Child(i);
-            node = next;
-        }
-        form = CreateSectionForm<TGalleryForm>(nullptr, host);
-        form->resize(1000, 700);
-        form->TreeViewMode = false;
-        form->FilesViewMode = 0;
-        form->SetSectionTarget(MakeSectionTarget(tree, phone.get(), node ? node : phone->Nodes().ImagesNode));
-        form->show();
-    }
-
-    PhoneSim sim;
-    TFakeShellHost host;
-    TNodeTree tree;
-    std::unique_ptr<TSymbianPhone> phone;
-    TFilesPhoneService *files = nullptr;
-    TGalleryForm *form = nullptr;
-    bool ok = false;
     double baselineMs = 0;
 };
 
@@ -152,10 +73,8 @@ TCommandsBenchRig &DeleteRig()
 void BM_ServiceDelete(benchmark::State &state)
 {
     TCommandsBenchRig &rig = DeleteRig();
-    if (!rig.ok) {
-        state.SkipWithError("no gallery over the simulator");
+    if (!BenchGallery::RigReady(state, rig))
         return;
-    }
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -174,31 +93,15 @@ void BM_ServiceDelete(benchmark::State &state)
 void BM_DeleteSelected(benchmark::State &state)
 {
     TCommandsBenchRig &rig = DeleteRig();
-    if (!rig.ok) {
-        state.SkipWithError("no gallery over the simulator");
+    if (!BenchGallery::RigReady(state, rig))
         return;
-    }
     QStringList paths;
     for (int row = 0; row < rig.form->FilesRows->RowCount(); ++row)
         paths << rig.form->FilesRows->Row(row)->Path;
-    TLoopGapMeter gaps;
-    qint64 maxGap = 0;
-    double windowMs = 0;
-    for (auto _ : state) {
-        gaps.Start();
-        QElapsedTimer clock;
-        clock.start();
+    BenchGallery::TimeWindowOnFiles(state, DeleteCount, rig.baselineMs, "not every file went", nullptr, [&] {
         rig.form->DeleteFileRows(paths);
-        windowMs = double(clock.elapsed());
-        maxGap = std::max(maxGap, gaps.Stop());
-        if (rig.form->FilesRows->RowCount() != 0) {
-            state.SkipWithError("not every file went");
-            return;
-        }
-    }
-    state.counters["ms_per_file"] = windowMs / DeleteCount;
-    state.counters["window_ms_per_file"] = (windowMs - rig.baselineMs) / DeleteCount;
-    state.counters["max_gap_ms"] = double(maxGap);
+        return rig.form->FilesRows->RowCount() == 0;
+    });
 }
 
 TCommandsBenchRig &ListingRig()
@@ -228,10 +131,8 @@ TCommandsBenchRig &ListingRig()
 void BM_ServiceListings(benchmark::State &state)
 {
     TCommandsBenchRig &rig = ListingRig();
-    if (!rig.ok) {
-        state.SkipWithError("no gallery over the simulator");
+    if (!BenchGallery::RigReady(state, rig))
         return;
-    }
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -248,10 +149,8 @@ void BM_ServiceListings(benchmark::State &state)
 void BM_ReadAllGalleryListing(benchmark::State &state)
 {
     TCommandsBenchRig &rig = ListingRig();
-    if (!rig.ok) {
-        state.SkipWithError("no gallery over the simulator");
+    if (!BenchGallery::RigReady(state, rig))
         return;
-    }
     TLoopGapMeter gaps;
     qint64 maxGap = 0;
     double listingMs = 0;

@@ -10,30 +10,15 @@
 //   longest event-loop pass (a 10 ms timer measures), which should stay
 //   under 50 ms.
 
-#include "LoopGapMeter.h"
+#include "BenchGalleryPhone.h"
 
 #include "link/phone/FileTree.h"
-#include "link/phone/NodeTree.h"
-#include "link/phone/n7650Phone.h"
-#include "link/store/PhoneBasicInfo.h"
-#include "link/store/PhoneDataFolder.h"
-#include "link/transport/ComReader.h"
-#include "phonesim/PhoneSim.h"
 #include "phonesim/SimFiles.h"
-#include "services/files/FilesPhoneService.h"
-#include "shell/SectionSwitch.h"
-#include "support/shell/FakeShellHost.h"
 #include "windows/gallery/GalleryFilesModel.h"
-#include "windows/gallery/GalleryUnit.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -41,72 +26,23 @@ constexpr int MoveCount = 500;
 const QString MoveBenchFrom = QStringLiteral("C:\\Nokia\\Images\\MoveFrom\\");
 const QString MoveBenchTo = QStringLiteral("C:\\Nokia\\Images\\MoveTo\\");
 
-struct TMoveBenchRig
+struct TMoveBenchRig : BenchGallery::TGalleryBenchRig
 {
     TMoveBenchRig()
+        : TGalleryBenchRig([](PhoneDescription &phone) {
+              StoreSimFile(phone, MoveBenchTo + QStringLiteral("keep.png"), QByteArray("keep"),
+                           QDateTime(QDate(2008, 1, 1), QTime(9, 0)));
+              for (int i = 0; i < MoveCount; ++i)
+                  StoreSimFile(phone, MoveBenchFrom + QStringLiteral("m%1.png").arg(i, 3, 10, QLatin1Char('0')),
+                               QByteArray(64, char('a' + i % 26)), QDateTime(QDate(2008, 1, 1), QTime(9, 0)));
+          })
     {
-        sim.WithPhone([](PhoneDescription &phone) {
-            phone.Drive(QLatin1Char('C'))->freeSpace = 64ull << 20;
-            StoreSimFile(phone, MoveBenchTo + QStringLiteral("keep.png"), QByteArray("keep"),
-                         QDateTime(QDate(2008, 1, 1), QTime(9, 0)));
-            for (int i = 0; i < MoveCount; ++i)
-                StoreSimFile(phone, MoveBenchFrom + QStringLiteral("m%1.png").arg(i, 3, 10, QLatin1Char('0')),
-                             QByteArray(64, char('a' + i % 26)), QDateTime(QDate(2008, 1, 1), QTime(9, 0)));
-        });
-        auto *link = new TComReader;
-        if (!sim.Start(0) || !link->OpenDevice(sim.SlavePath(), false)) {
-            delete link;
-            return;
-        }
-        const QString imei = sim.Phone().identity.imei;
-        TPhoneBasicInfo info;
-        info.IMEI = imei;
-        info.Model = QStringLiteral("NHL-10");
-        CreateFolderPath(PhoneDataFolder::PathOf(imei));
-        info.SaveToFile(PhoneDataFolder::PathOf(imei) + QStringLiteral("/BasicInfo.dat"), 0, QString());
-        phone = std::make_unique<TSymbianPhone>();
-        phone->SetIMEI(imei);
-        phone->LoadFromDisk(PhoneDataFolder::PathOf(imei), true);
-        phone->AddService(std::make_unique<TFilesPhoneService>(*phone));
-        phone->Attach(link);
-        QDeadlineTimer deadline(10000);
-        while (!phone->IsConnected() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        files = PhoneFiles(*phone);
-        ok = phone->IsConnected() && files && files->ReadMediaTree(0x0E, true, true, {});
+        ok = ok && files->ReadMediaTree(0x0E, true, true, {});
         if (!ok)
             return;
-        phone->SetTree(&tree);
-        phone->BuildPhoneTree();
-        form = CreateSectionForm<TGalleryForm>(nullptr, host);
-        form->resize(1000, 700);
-        form->TreeViewMode = false;
-        form->FilesViewMode = 0;
-        form->SetSectionTarget(MakeSectionTarget(tree, phone.get(), FolderNode()));
-        form->show();
+        ShowNode({QStringLiteral("Local Disk (C:)"), QStringLiteral("nokia"), QStringLiteral("Images"),
+                  QStringLiteral("MoveFrom")});
         ok = form->FilesRows->RowCount() == MoveCount;
-    }
-    ~TMoveBenchRig()
-    {
-        delete form;
-        const QString folder = phone ? PhoneDataFolder::PathOf(phone->GetIMEI()) : QString();
-        phone.reset();
-        sim.Stop();
-        if (!folder.isEmpty())
-            QDir(folder).removeRecursively();
-    }
-
-    TTreeNode *FolderNode() const
-    {
-        TTreeNode *node = phone->Nodes().ImagesNode;
-        for (const char *caption : {"Local Disk (C:)", "nokia", "Images", "MoveFrom"}) {
-            TTreeNode *next = nullptr;
-            for (int i = 0; node && i < node->ChildCount(); ++i)
-                if (node->Child(i)->Data().Caption.compare(QLatin1String(caption), Qt::CaseInsensitive) == 0)
-                    next = node->Child(i);
-            node = next;
-        }
-        return node ? node : phone->Nodes().ImagesNode;
     }
 
     // Moves every file of `from` into `to` through the service alone.
@@ -128,13 +64,6 @@ struct TMoveBenchRig
         return true;
     }
 
-    PhoneSim sim;
-    TFakeShellHost host;
-    TNodeTree tree;
-    std::unique_ptr<TSymbianPhone> phone;
-    TFilesPhoneService *files = nullptr;
-    TGalleryForm *form = nullptr;
-    bool ok = false;
     double serviceMs = 0;
 };
 
@@ -149,10 +78,8 @@ TMoveBenchRig &MoveRig()
 void BM_ServiceMove(benchmark::State &state)
 {
     TMoveBenchRig &rig = MoveRig();
-    if (!rig.ok) {
-        state.SkipWithError("no gallery over the simulator");
+    if (!BenchGallery::RigReady(state, rig))
         return;
-    }
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -179,31 +106,20 @@ void BM_ServiceMove(benchmark::State &state)
 void BM_MoveFilesToFolder(benchmark::State &state)
 {
     TMoveBenchRig &rig = MoveRig();
-    if (!rig.ok) {
-        state.SkipWithError("no gallery over the simulator");
+    if (!BenchGallery::RigReady(state, rig))
         return;
-    }
-    TLoopGapMeter gaps;
-    qint64 maxGap = 0;
-    double windowMs = 0;
-    for (auto _ : state) {
-        QList<TFileTreeItem *> items;
-        for (int row = 0; row < rig.form->FilesRows->RowCount(); ++row)
-            items << rig.form->FilesRows->ItemAt(row);
-        gaps.Start();
-        QElapsedTimer clock;
-        clock.start();
-        rig.form->MoveFilesToFolder(items, rig.files->FindItem(MoveBenchTo));
-        windowMs = double(clock.elapsed());
-        maxGap = std::max(maxGap, gaps.Stop());
-        if (rig.form->FilesRows->RowCount() != 0) {
-            state.SkipWithError("not every file moved");
-            return;
-        }
-    }
-    state.counters["ms_per_file"] = windowMs / MoveCount;
-    state.counters["window_ms_per_file"] = (windowMs - rig.serviceMs) / MoveCount;
-    state.counters["max_gap_ms"] = double(maxGap);
+    QList<TFileTreeItem *> items;
+    BenchGallery::TimeWindowOnFiles(
+        state, MoveCount, rig.serviceMs, "not every file moved",
+        [&] {
+            items.clear();
+            for (int row = 0; row < rig.form->FilesRows->RowCount(); ++row)
+                items << rig.form->FilesRows->ItemAt(row);
+        },
+        [&] {
+            rig.form->MoveFilesToFolder(items, rig.files->FindItem(MoveBenchTo));
+            return rig.form->FilesRows->RowCount() == 0;
+        });
 }
 
 // The baseline runs first: the window's figure subtracts it.

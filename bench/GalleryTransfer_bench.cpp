@@ -9,34 +9,20 @@
 //   should stay under 5 ms; "max_gap_ms" is the longest event-loop pass
 //   (a 10 ms timer measures), which should stay under 50 ms.
 
-#include "LoopGapMeter.h"
+#include "BenchGalleryPhone.h"
 
 #include "link/phone/FileTree.h"
-#include "link/phone/NodeTree.h"
-#include "link/phone/n7650Phone.h"
-#include "link/store/PhoneBasicInfo.h"
-#include "link/store/PhoneDataFolder.h"
-#include "link/transport/ComReader.h"
-#include "phonesim/PhoneSim.h"
 #include "phonesim/SimFiles.h"
-#include "services/files/FilesPhoneService.h"
-#include "shell/SectionSwitch.h"
-#include "support/shell/FakeShellHost.h"
 #include "windows/gallery/GalleryFilesModel.h"
-#include "windows/gallery/GalleryUnit.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -58,16 +44,16 @@ QByteArray PaddedPicture(int shade)
     return bytes;
 }
 
-struct TTransferBenchRig
+struct TTransferBenchRig : BenchGallery::TGalleryBenchRig
 {
     TTransferBenchRig()
+        : TGalleryBenchRig([](PhoneDescription &phone) {
+              for (int i = 0; i < ReadCount; ++i)
+                  StoreSimFile(phone,
+                               TransferBenchFolder + QStringLiteral("r%1.png").arg(i, 3, 10, QLatin1Char('0')),
+                               PaddedPicture(i), QDateTime(QDate(2008, 1, 1), QTime(9, 0)));
+          })
     {
-        sim.WithPhone([](PhoneDescription &phone) {
-            phone.Drive(QLatin1Char('C'))->freeSpace = 64ull << 20;
-            for (int i = 0; i < ReadCount; ++i)
-                StoreSimFile(phone, TransferBenchFolder + QStringLiteral("r%1.png").arg(i, 3, 10, QLatin1Char('0')),
-                             PaddedPicture(i), QDateTime(QDate(2008, 1, 1), QTime(9, 0)));
-        });
         for (int i = 0; i < WriteCount; ++i) {
             const QString name = local.filePath(QStringLiteral("w%1.png").arg(i, 3, 10, QLatin1Char('0')));
             QFile file(name);
@@ -75,62 +61,12 @@ struct TTransferBenchRig
                 file.write(PaddedPicture(i * 3));
             localFiles << name;
         }
-        auto *link = new TComReader;
-        if (!sim.Start(0) || !link->OpenDevice(sim.SlavePath(), false)) {
-            delete link;
-            return;
-        }
-        // The phone as a first connection leaves it: its cache folder holds
-        // the local copies.
-        const QString imei = sim.Phone().identity.imei;
-        TPhoneBasicInfo info;
-        info.IMEI = imei;
-        info.Model = QStringLiteral("NHL-10");
-        CreateFolderPath(PhoneDataFolder::PathOf(imei));
-        info.SaveToFile(PhoneDataFolder::PathOf(imei) + QStringLiteral("/BasicInfo.dat"), 0, QString());
-        phone = std::make_unique<TSymbianPhone>();
-        phone->SetIMEI(imei);
-        phone->LoadFromDisk(PhoneDataFolder::PathOf(imei), true);
-        phone->AddService(std::make_unique<TFilesPhoneService>(*phone));
-        phone->Attach(link);
-        QDeadlineTimer deadline(10000);
-        while (!phone->IsConnected() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        files = PhoneFiles(*phone);
-        ok = phone->IsConnected() && files && files->ReadMediaTree(0x0E, true, true, {});
+        ok = ok && files->ReadMediaTree(0x0E, true, true, {});
         if (!ok)
             return;
-        phone->SetTree(&tree);
-        phone->BuildPhoneTree();
-        form = CreateSectionForm<TGalleryForm>(nullptr, host);
-        form->resize(1000, 700);
-        form->TreeViewMode = false;
-        form->FilesViewMode = 0;
-        form->SetSectionTarget(MakeSectionTarget(tree, phone.get(), FolderNode()));
-        form->show();
+        ShowNode({QStringLiteral("Local Disk (C:)"), QStringLiteral("nokia"), QStringLiteral("Images"),
+                  QStringLiteral("Bench")});
         ok = form->FilesRows->RowCount() == ReadCount;
-    }
-    ~TTransferBenchRig()
-    {
-        delete form;
-        const QString folder = phone ? PhoneDataFolder::PathOf(phone->GetIMEI()) : QString();
-        phone.reset();
-        sim.Stop();
-        if (!folder.isEmpty())
-            QDir(folder).removeRecursively();
-    }
-
-    TTreeNode *FolderNode() const
-    {
-        TTreeNode *node = phone->Nodes().ImagesNode;
-        for (const char *caption : {"Local Disk (C:)", "nokia", "Images", "Bench"}) {
-            TTreeNode *next = nullptr;
-            for (int i = 0; node && i < node->ChildCount(); ++i)
-                if (node->Child(i)->Data().Caption.compare(QLatin1String(caption), Qt::CaseInsensitive) == 0)
-                    next = node->Child(i);
-            node = next;
-        }
-        return node ? node : phone->Nodes().ImagesNode;
     }
 
     // Every row unread again: no picture, no local copy.
@@ -140,15 +76,8 @@ struct TTransferBenchRig
             form->FilesRows->Row(row)->Picture = QImage();
     }
 
-    PhoneSim sim;
     QTemporaryDir local;
     QStringList localFiles;
-    TFakeShellHost host;
-    TNodeTree tree;
-    std::unique_ptr<TSymbianPhone> phone;
-    TFilesPhoneService *files = nullptr;
-    TGalleryForm *form = nullptr;
-    bool ok = false;
     double serviceReadMs = 0;
     double serviceWriteMs = 0;
 };
@@ -164,10 +93,8 @@ TTransferBenchRig &TransferRig()
 void BM_ServiceDownload(benchmark::State &state)
 {
     TTransferBenchRig &rig = TransferRig();
-    if (!rig.ok) {
-        state.SkipWithError("no gallery over the simulator");
+    if (!BenchGallery::RigReady(state, rig))
         return;
-    }
     QElapsedTimer clock;
     qint64 files = 0;
     for (auto _ : state) {
@@ -188,39 +115,29 @@ void BM_ServiceDownload(benchmark::State &state)
 void BM_ReadCurrentFile(benchmark::State &state)
 {
     TTransferBenchRig &rig = TransferRig();
-    if (!rig.ok) {
-        state.SkipWithError("no gallery over the simulator");
+    if (!BenchGallery::RigReady(state, rig))
         return;
-    }
     QList<int> rows;
     for (int row = 0; row < ReadCount; ++row)
         rows << row;
-    TLoopGapMeter gaps;
-    qint64 maxGap = 0;
-    double windowMs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        rig.ForgetBodies();
-        state.ResumeTiming();
-        gaps.Start();
-        QElapsedTimer clock;
-        clock.start();
-        rig.form->ReadCurrentFile(rows);
-        windowMs = double(clock.elapsed());
-        maxGap = std::max(maxGap, gaps.Stop());
-    }
-    state.counters["ms_per_file"] = windowMs / ReadCount;
-    state.counters["window_ms_per_file"] = (windowMs - rig.serviceReadMs) / ReadCount;
-    state.counters["max_gap_ms"] = double(maxGap);
+    BenchGallery::TimeWindowOnFiles(
+        state, ReadCount, rig.serviceReadMs, "",
+        [&] {
+            state.PauseTiming();
+            rig.ForgetBodies();
+            state.ResumeTiming();
+        },
+        [&] {
+            rig.form->ReadCurrentFile(rows);
+            return true;
+        });
 }
 
 void BM_ServiceUpload(benchmark::State &state)
 {
     TTransferBenchRig &rig = TransferRig();
-    if (!rig.ok) {
-        state.SkipWithError("no gallery over the simulator");
+    if (!BenchGallery::RigReady(state, rig))
         return;
-    }
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -241,28 +158,10 @@ void BM_ServiceUpload(benchmark::State &state)
 void BM_WriteImages(benchmark::State &state)
 {
     TTransferBenchRig &rig = TransferRig();
-    if (!rig.ok) {
-        state.SkipWithError("no gallery over the simulator");
+    if (!BenchGallery::RigReady(state, rig))
         return;
-    }
-    TLoopGapMeter gaps;
-    qint64 maxGap = 0;
-    double windowMs = 0;
-    for (auto _ : state) {
-        gaps.Start();
-        QElapsedTimer clock;
-        clock.start();
-        const int written = rig.form->WriteImages(3, &rig.localFiles);
-        windowMs = double(clock.elapsed());
-        maxGap = std::max(maxGap, gaps.Stop());
-        if (written != WriteCount) {
-            state.SkipWithError("write failed");
-            return;
-        }
-    }
-    state.counters["ms_per_file"] = windowMs / WriteCount;
-    state.counters["window_ms_per_file"] = (windowMs - rig.serviceWriteMs) / WriteCount;
-    state.counters["max_gap_ms"] = double(maxGap);
+    BenchGallery::TimeWindowOnFiles(state, WriteCount, rig.serviceWriteMs, "write failed", nullptr,
+                                    [&] { return rig.form->WriteImages(3, &rig.localFiles) == WriteCount; });
 }
 
 // The baselines run first: the window's figures subtract them.

@@ -7,8 +7,9 @@
 //   tree of as many through the duplicate keys, as a restore picks them;
 //   should stay under 200 ms.
 
+#include "BenchMessages.h"
+
 #include "services/messages/MessageBackup.h"
-#include "services/messages/n7650msg.h"
 #include "windows/messages/MessageRestoreRules.h"
 
 #include <QBuffer>
@@ -22,26 +23,9 @@ namespace {
 
 constexpr int kBackupBodyLength = 160;
 
-void FillBackupFolder(T7650Messages &messages, int count, const QString &textPrefix)
+void FillBackupFolder(T7650Messages &messages, int count)
 {
-    messages.CreateStandardFolders();
-    TMessageData *inbox = messages.FindEntry(msgInboxId);
-    for (int i = 0; i < count; ++i) {
-        auto entry = std::make_unique<TMessageData>();
-        entry->ParentId = msgInboxId;
-        entry->FolderKind = mfkInbox;
-        entry->Message.Id = 0x200000 + i;
-        entry->Message.SetEntryKind(mekMessage);
-        entry->Message.SetMtmKind(mmkSms);
-        entry->Message.Date = 39000 + i / 1440.0;
-        entry->Message.Description = textPrefix + QString::number(i);
-        entry->Message.Details = QStringLiteral("+3584012%1").arg(i, 5, 10, QLatin1Char('0'));
-        entry->Message.Body = QString(kBackupBodyLength, QLatin1Char('a' + i % 26));
-        entry->Message.From = entry->Message.Details;
-        entry->Message.ToList = {QStringLiteral("Ann <+358000>")};
-        inbox->Children.Add(entry->Message.Id);
-        messages.AddOrUpdateEntry(std::move(entry), true);
-    }
+    BenchMessages::FillInbox(messages, count, kBackupBodyLength, QStringLiteral("Ann <+358000>"));
 }
 
 void PerMessage(benchmark::State &state)
@@ -54,7 +38,7 @@ void BM_WriteBackup(benchmark::State &state)
 {
     QTemporaryDir dir;
     T7650Messages messages;
-    FillBackupFolder(messages, int(state.range(0)), QStringLiteral("Message "));
+    FillBackupFolder(messages, int(state.range(0)));
     const QString file = dir.filePath(QStringLiteral("Backup/messages.qsb"));
     for (auto _ : state) {
         if (!SaveMessagesBackup(messages, file))
@@ -67,14 +51,14 @@ BENCHMARK(BM_WriteBackup)->Arg(5000)->Unit(benchmark::kMillisecond);
 void BM_ReadBackupMerged(benchmark::State &state)
 {
     T7650Messages source;
-    FillBackupFolder(source, int(state.range(0)), QStringLiteral("Message "));
+    FillBackupFolder(source, int(state.range(0)));
     QBuffer bytes;
     bytes.open(QIODevice::WriteOnly);
     SaveMessagesBackup(source, bytes);
     for (auto _ : state) {
         state.PauseTiming();
         T7650Messages target;
-        FillBackupFolder(target, int(state.range(0)), QStringLiteral("Message "));
+        FillBackupFolder(target, int(state.range(0)));
         QBuffer file;
         file.setData(bytes.data());
         file.open(QIODevice::ReadOnly);
@@ -91,9 +75,9 @@ void BM_PickRestoreMessages(benchmark::State &state)
 {
     // Half the stored messages are on the phone already.
     T7650Messages phone;
-    FillBackupFolder(phone, int(state.range(0)), QStringLiteral("Message "));
+    FillBackupFolder(phone, int(state.range(0)));
     T7650Messages stored;
-    FillBackupFolder(stored, int(state.range(0)), QStringLiteral("Message "));
+    FillBackupFolder(stored, int(state.range(0)));
     for (int i = 0; i < stored.GetCount(); i += 2)
         stored.GetEntry(i)->Message.Description += QStringLiteral(" (changed)");
     for (auto _ : state) {

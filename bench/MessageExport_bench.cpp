@@ -4,7 +4,9 @@
 // serve the event loop after every row. "max_gap_ms" is the longest the
 // event loop waited meanwhile.
 
+#include "BenchMessages.h"
 #include "LoopGapMeter.h"
+
 #include "windows/messages/MessageExportFakeContext.h"
 #include "windows/messages/MessageTableExport.h"
 
@@ -16,14 +18,12 @@
 
 namespace {
 
+// With the field separator, the quote and the paragraph break, which the
+// CSV writer must escape or replace.
 QString MixedExportText(QRandomGenerator &random, int length)
 {
-    static const QString letters = QStringLiteral(u"abcdefghijklmnopqrstuvwxyzабвгдежзиклмнопрстуфхцчшщыэюяαβγδεζηθ ;\"\u2029");
-    QString text;
-    text.reserve(length);
-    for (int i = 0; i < length; ++i)
-        text.append(letters.at(int(random.bounded(letters.size()))));
-    return text;
+    static const QString letters = BenchMessages::MixedScriptLetters() + QStringLiteral(u";\"\u2029");
+    return BenchMessages::MixedScriptText(random, length, letters);
 }
 
 // The folder, made once for the run.

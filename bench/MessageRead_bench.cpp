@@ -11,19 +11,14 @@
 //   which shows it below the list; each should take well under a frame
 //   (16 ms).
 
-#include "link/phone/n7650sys.h"
-#include "link/transport/ComReader.h"
+#include "BenchMessagesWindow.h"
 #include "LoopGapMeter.h"
-#include "phonesim/PhoneSim.h"
-#include "services/messages/n7650msg.h"
-#include "support/shell/FakeShellHost.h"
+
 #include "support/shell/ShellFakes.h"
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
 #include "windows/messages/MessageReadCommands.h"
-#include "windows/messages/Messages.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -34,6 +29,8 @@
 #include <memory>
 
 namespace {
+
+using BenchMessages::AddEntry;
 
 constexpr int kMostReadMessages = 200;
 constexpr int kPartBytes = 20 * 1024;
@@ -75,55 +72,14 @@ PhoneDescription ReadPhone()
     return phone;
 }
 
-TMessageData *AddBenchEntry(T7650Messages &messages, qint32 id, qint32 parent, int kind, int mtm)
-{
-    auto entry = std::make_unique<TMessageData>();
-    entry->Message.Id = id;
-    entry->ParentId = parent;
-    entry->Message.SetEntryKind(kind);
-    entry->Message.SetMtmKind(mtm);
-    TMessageData *added = messages.GetEntry(messages.AddOrUpdateEntry(std::move(entry), false));
-    if (TMessageData *folder = messages.FindEntry(parent)) {
-        folder->Children.Add(id);
-        folder->ChildCount = quint16(folder->Children.Count());
-    }
-    added->FolderKind = quint8(messages.GetFolderKind(*added));
-    return added;
-}
-
-// The window over the Inbox of `messages`, as the phone `phone` shows it.
-struct TBenchMessagesWindow
-{
-    TBenchMessagesWindow(T7650Messages &messages, IPhone &phone)
-    {
-        form.resize(883, 578);
-        form.show();
-        QApplication::processEvents();
-        form.Phone = &phone;
-        form.Messages = &messages;
-        form.SetViewPage(1);
-        form.FolderFilter = 4;
-        form.FolderId = msgInboxId;
-        form.FillMessages(true);
-        QApplication::processEvents();
-    }
-
-    TFakeShellHost host;
-    TMessagesForm form{host};
-};
-
 void BM_ReadMessages(benchmark::State &state)
 {
     const int kReadMessages = int(state.range(0));
-    PhoneSim sim(ReadPhone());
-    TComReader link;
-    T7650System sys;
-    if (!sim.Start(0) || !link.OpenDevice(sim.SlavePath(), false)) {
+    BenchMessages::TSimLink<> simLink(ReadPhone());
+    if (!simLink.Open()) {
         state.SkipWithError("no link to the simulator");
         return;
     }
-    sys.Attach(&link);
-    sim.WaitForIdle(5000);
     TEventLog log;
     TFakePhone phone(log, QStringLiteral("356789012345681"));
     phone.Connected = true;
@@ -136,13 +92,13 @@ void BM_ReadMessages(benchmark::State &state)
         T7650Messages messages;
         messages.ModelNumber = 6620;
         messages.DataDir = dir.path();
-        messages.System = &sys;
-        messages.SetTransport(&link);
+        messages.System = &simLink.sys;
+        messages.SetTransport(&simLink.link);
         messages.CreateStandardFolders();
         QList<TMessageData *> list;
         for (int i = 0; i < kReadMessages; ++i)
-            list.append(AddBenchEntry(messages, kFirstRead + 3 * i, msgInboxId, mekMessage, mmkMms));
-        auto window = std::make_unique<TBenchMessagesWindow>(messages, phone);
+            list.append(AddEntry(messages, kFirstRead + 3 * i, msgInboxId, mekMessage, mmkMms));
+        auto window = std::make_unique<BenchMessages::TInboxWindow>(messages, phone);
         state.ResumeTiming();
 
         QElapsedTimer clock;
@@ -164,11 +120,7 @@ void BM_ReadMessages(benchmark::State &state)
         messages.SetTransport(nullptr);
         state.ResumeTiming();
     }
-    sys.StopKeepAlive();
-    sys.Attach(nullptr);
-    link.OnDisconnect = nullptr;
-    link.Close();
-    sim.Stop();
+    simLink.Close();
     state.counters["max_gap_ms"] = double(maxGap);
     state.counters["ms_per_message"] = double(totalMs) / double(state.iterations()) / kReadMessages;
 }
@@ -179,7 +131,7 @@ void BM_ShowFocusedSms(benchmark::State &state)
     T7650Messages messages;
     messages.CreateStandardFolders();
     for (int i = 0; i < kInboxSize; ++i) {
-        TMessageData *sms = AddBenchEntry(messages, 0x200000 + i, msgInboxId, mekMessage, mmkSms);
+        TMessageData *sms = AddEntry(messages, 0x200000 + i, msgInboxId, mekMessage, mmkSms);
         sms->Message.Details = QStringLiteral("+35840%1").arg(i);
         sms->Message.From = sms->Message.Details;
         sms->Message.Body = QString(160, QChar(u'ж'));
@@ -188,7 +140,7 @@ void BM_ShowFocusedSms(benchmark::State &state)
     }
     TEventLog log;
     TFakePhone phone(log, QStringLiteral("356789012345682"));
-    TBenchMessagesWindow window(messages, phone);
+    BenchMessages::TInboxWindow window(messages, phone);
     TMessageListView *list = window.form.MessageList();
     int row = 0;
     for (auto _ : state) {

@@ -3,8 +3,9 @@
 // event queue after each message as "Single file" does, and written whole
 // to disk. Reports the longest event-loop gap of each run.
 
+#include "BenchMessages.h"
 #include "LoopGapMeter.h"
-#include "services/messages/n7650msg.h"
+
 #include "windows/messages/MessageSaveText.h"
 
 #include <QCoreApplication>
@@ -17,14 +18,11 @@
 
 namespace {
 
+// Mixed scripts with a comma and a quote among the letters.
 QString SaveBenchText(QRandomGenerator &random, int length)
 {
-    static const QString letters = QStringLiteral(u"abcdefghijklmnopqrstuvwxyzабвгдежзиклмнопрстуфхцчшщыэюяαβγδεζηθ ,\"");
-    QString text;
-    text.reserve(length);
-    for (int i = 0; i < length; ++i)
-        text.append(letters.at(int(random.bounded(letters.size()))));
-    return text;
+    static const QString letters = BenchMessages::MixedScriptLetters() + QStringLiteral(",\"");
+    return BenchMessages::MixedScriptText(random, length, letters);
 }
 
 struct TSaveStore

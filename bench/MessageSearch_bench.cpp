@@ -5,14 +5,13 @@
 // longest wait of the event loop during a search, and the sorting of a large
 // result by each text column.
 
-#include "services/messages/n7650msg.h"
+#include "BenchMessages.h"
+#include "LoopGapMeter.h"
+
 #include "windows/messages/FindResultModel.h"
 #include "windows/messages/MessageSearch.h"
 
-#include "LoopGapMeter.h"
-
 #include <QCoreApplication>
-#include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
 
@@ -20,37 +19,12 @@
 
 namespace {
 
+using BenchMessages::AddEntry;
+using BenchMessages::MixedScriptText;
+
 constexpr qint32 FirstSearchFolder = 0x10000;
 constexpr qint32 FirstSearchMessage = 0x100000;
 constexpr int SearchStoreSize = 20000;
-
-QString SearchText(QRandomGenerator &random, int length)
-{
-    static const QString letters = QStringLiteral(u"abcdefghijklmnopqrstuvwxyzабвгдежзиклмнопрстуфхцчшщыэюяαβγδεζηθ ");
-    QString text;
-    text.reserve(length);
-    for (int i = 0; i < length; ++i)
-        text.append(letters.at(int(random.bounded(letters.size()))));
-    return text;
-}
-
-TMessageData *AddSearchEntry(T7650Messages &messages, qint32 id, qint32 parent, int kind, int mtm,
-                             const QString &details)
-{
-    auto entry = std::make_unique<TMessageData>();
-    entry->Message.Id = id;
-    entry->ParentId = parent;
-    entry->Message.SetEntryKind(kind);
-    entry->Message.SetMtmKind(mtm);
-    entry->Message.Details = details;
-    TMessageData *parentEntry = messages.FindEntry(parent);
-    TMessageData *added = messages.GetEntry(messages.AddOrUpdateEntry(std::move(entry), false));
-    if (parentEntry) {
-        parentEntry->Children.Add(id);
-        parentEntry->ChildCount = quint16(parentEntry->Children.Count());
-    }
-    return added;
-}
 
 T7650Messages &SearchStore()
 {
@@ -59,23 +33,21 @@ T7650Messages &SearchStore()
         return *store;
     store = std::make_unique<T7650Messages>();
     T7650Messages &messages = *store;
-    messages.CreateStandardFolders();
     QRandomGenerator random(7);
-    for (int i = 0; i < 100; ++i)
-        AddSearchEntry(messages, FirstSearchFolder + i, msgMyFoldersId, mekFolder, 0, SearchText(random, 12));
+    BenchMessages::CreateFolders(messages, random, FirstSearchFolder, 100);
     qint32 id = FirstSearchMessage;
     const int mtms[] = {mmkSms, mmkSms, mmkSms, mmkMms, mmkPop3, mmkBio};
     while (messages.GetCount() < SearchStoreSize) {
         const qint32 folder = random.bounded(3) == 0 ? FirstSearchFolder + int(random.bounded(100)) : msgInboxId;
         TMessageData *message =
-            AddSearchEntry(messages, id++, folder, mekMessage, mtms[random.bounded(6)], SearchText(random, 14));
+            AddEntry(messages, id++, folder, mekMessage, mtms[random.bounded(6)], MixedScriptText(random, 14));
         message->Message.From = QStringLiteral("+3584%1").arg(random.bounded(100000));
-        message->Message.Body = SearchText(random, 160);
+        message->Message.Body = MixedScriptText(random, 160);
         message->Message.Date = 39000 + random.bounded(2000) + random.bounded(86400) / 86400.0;
         if (random.bounded(200) == 0)
             message->Message.Body.insert(40, QStringLiteral("Meeting at NOON"));
         if (message->Message.GetMtmKind() == mmkMms)
-            AddSearchEntry(messages, id++, message->Message.Id, mekAttachment, mmkMms, QStringLiteral("part.jpg"));
+            AddEntry(messages, id++, message->Message.Id, mekAttachment, mmkMms, QStringLiteral("part.jpg"));
     }
     return messages;
 }

@@ -9,21 +9,15 @@
 //   longest the event loop waited meanwhile (a 10 ms timer measures); it
 //   should stay within 50 ms.
 
-#include "link/phone/n7650sys.h"
-#include "link/transport/ComReader.h"
+#include "BenchMessagesWindow.h"
 #include "LoopGapMeter.h"
+
 #include "options/OptionsModel.h"
-#include "phonesim/PhoneSim.h"
-#include "services/messages/n7650msg.h"
-#include "support/shell/FakeShellHost.h"
 #include "support/shell/ShellFakes.h"
 #include "windows/messages/MessageDeleteCommands.h"
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
-#include "windows/messages/Messages.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -40,45 +34,23 @@ constexpr int kDeletedForGood = 500;
 
 TMessageData *AddDeleteBenchEntry(T7650Messages &messages, qint32 id, qint32 parent)
 {
-    auto entry = std::make_unique<TMessageData>();
-    entry->Message.Id = id;
-    entry->ParentId = parent;
-    entry->Message.SetEntryKind(mekMessage);
-    entry->Message.SetMtmKind(mmkSms);
-    entry->Message.Details = QStringLiteral("+35840%1").arg(id);
-    entry->Message.Body = QString(160, QChar(u'ж'));
-    entry->Message.Size = 160;
-    entry->Message.Date = 39000 + id % 1000 / 100.0;
-    TMessageData *added = messages.GetEntry(messages.AddOrUpdateEntry(std::move(entry), false));
-    if (TMessageData *folder = messages.FindEntry(parent)) {
-        folder->Children.Add(id);
-        folder->ChildCount = quint16(folder->Children.Count());
-    }
-    added->FolderKind = quint8(messages.GetFolderKind(*added));
+    TMessageData *added =
+        BenchMessages::AddEntry(messages, id, parent, mekMessage, mmkSms, QStringLiteral("+35840%1").arg(id));
+    added->Message.Body = QString(160, QChar(u'ж'));
+    added->Message.Size = 160;
+    added->Message.Date = 39000 + id % 1000 / 100.0;
     return added;
 }
 
 // The window over the Inbox of `messages` with every row selected.
-struct TDeleteBenchWindow
+struct TDeleteBenchWindow : BenchMessages::TInboxWindow
 {
-    TDeleteBenchWindow(T7650Messages &messages, IPhone &phone)
+    TDeleteBenchWindow(T7650Messages &messages, IPhone &phone) : TInboxWindow(messages, phone)
     {
-        form.resize(883, 578);
-        form.show();
-        QApplication::processEvents();
-        form.Phone = &phone;
-        form.Messages = &messages;
-        form.SetViewPage(1);
-        form.FolderFilter = 4;
-        form.FolderId = msgInboxId;
         form.ShowDeletedDialog = false;
-        form.FillMessages(true);
         form.MessageList()->selectAll();
         QApplication::processEvents();
     }
-
-    TFakeShellHost host;
-    TMessagesForm form{host};
 };
 
 void BM_MarkDeleted(benchmark::State &state)
@@ -123,15 +95,11 @@ PhoneDescription DeletePhone()
 
 void BM_DeleteForGood(benchmark::State &state)
 {
-    PhoneSim sim(DeletePhone());
-    TComReader link;
-    T7650System sys;
-    if (!sim.Start(0) || !link.OpenDevice(sim.SlavePath(), false)) {
+    BenchMessages::TSimLink<> simLink(DeletePhone());
+    if (!simLink.Open()) {
         state.SkipWithError("no link to the simulator");
         return;
     }
-    sys.Attach(&link);
-    sim.WaitForIdle(5000);
     TEventLog log;
     TFakePhone phone(log, QStringLiteral("356789012345692"));
     phone.Connected = true;
@@ -143,7 +111,7 @@ void BM_DeleteForGood(benchmark::State &state)
         state.PauseTiming();
         T7650Messages messages;
         messages.ModelNumber = 6620;
-        messages.SetTransport(&link);
+        messages.SetTransport(&simLink.link);
         messages.CreateStandardFolders();
         for (int i = 0; i < kDeletedForGood; ++i)
             AddDeleteBenchEntry(messages, kFirstDeleted + i, msgInboxId);
@@ -162,11 +130,7 @@ void BM_DeleteForGood(benchmark::State &state)
         state.ResumeTiming();
     }
     OptionsModel().SMS.ConfirmMessageDeletion = confirmBefore;
-    sys.StopKeepAlive();
-    sys.Attach(nullptr);
-    link.OnDisconnect = nullptr;
-    link.Close();
-    sim.Stop();
+    simLink.Close();
     state.counters["max_gap_ms"] = double(maxGap);
 }
 BENCHMARK(BM_DeleteForGood)->Unit(benchmark::kMillisecond)->Iterations(1);

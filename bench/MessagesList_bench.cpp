@@ -4,6 +4,8 @@
 // applying the type filter, filling "Deleted Items", repainting the rows in
 // view (a frame is 16 ms) and filling the folder page of 200 folders.
 
+#include "BenchMessages.h"
+
 #include "services/messages/MessagesPhoneService.h"
 #include "support/shell/FakeShellHost.h"
 #include "windows/messages/MessageListModel.h"
@@ -12,7 +14,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
-#include <QRandomGenerator>
 #include <QTreeView>
 
 #include <benchmark/benchmark.h>
@@ -21,36 +22,11 @@
 
 namespace {
 
+using BenchMessages::AddEntry;
+using BenchMessages::MixedScriptText;
+
 constexpr qint32 FirstUserFolder = 0x10000;
 constexpr qint32 FirstMessage = 0x100000;
-
-QString MixedText(QRandomGenerator &random, int length)
-{
-    static const QString letters = QStringLiteral(u"abcdefghijklmnopqrstuvwxyzабвгдежзиклмнопрстуфхцчшщыэюяαβγδεζηθ ");
-    QString text;
-    text.reserve(length);
-    for (int i = 0; i < length; ++i)
-        text.append(letters.at(int(random.bounded(letters.size()))));
-    return text;
-}
-
-TMessageData *AddEntry(T7650Messages &messages, qint32 id, qint32 parent, int kind, int mtm, const QString &details)
-{
-    auto entry = std::make_unique<TMessageData>();
-    entry->Message.Id = id;
-    entry->ParentId = parent;
-    entry->Message.SetEntryKind(kind);
-    entry->Message.SetMtmKind(mtm);
-    entry->Message.Details = details;
-    TMessageData *parentEntry = messages.FindEntry(parent);
-    TMessageData *added = messages.GetEntry(messages.AddOrUpdateEntry(std::move(entry), false));
-    if (parentEntry) {
-        parentEntry->Children.Add(id);
-        parentEntry->ChildCount = quint16(parentEntry->Children.Count());
-    }
-    added->FolderKind = quint8(messages.GetFolderKind(*added));
-    return added;
-}
 
 // The store, made once for the run.
 T7650Messages &Store()
@@ -60,14 +36,12 @@ T7650Messages &Store()
         return *store;
     store = std::make_unique<T7650Messages>();
     T7650Messages &messages = *store;
-    messages.CreateStandardFolders();
     QRandomGenerator random(42);
-    for (int i = 0; i < 200; ++i)
-        AddEntry(messages, FirstUserFolder + i, msgMyFoldersId, mekFolder, 0, MixedText(random, 12));
+    BenchMessages::CreateFolders(messages, random, FirstUserFolder, 200);
     qint32 id = FirstMessage;
     for (int i = 0; i < 5000; ++i) {
-        TMessageData *sms = AddEntry(messages, id++, msgInboxId, mekMessage, mmkSms, MixedText(random, 14));
-        sms->Message.Body = MixedText(random, 160);
+        TMessageData *sms = AddEntry(messages, id++, msgInboxId, mekMessage, mmkSms, MixedScriptText(random, 14));
+        sms->Message.Body = MixedScriptText(random, 160);
         sms->Message.Description = sms->Message.Body.left(30);
         sms->Message.Date = 39000 + random.bounded(2000) + random.bounded(86400) / 86400.0;
         sms->Message.Size = 160;
@@ -81,7 +55,7 @@ T7650Messages &Store()
     while (messages.GetCount() < 20000) {
         const qint32 folder = FirstUserFolder + int(random.bounded(200));
         TMessageData *message =
-            AddEntry(messages, id++, folder, mekMessage, mtms[random.bounded(4)], MixedText(random, 10));
+            AddEntry(messages, id++, folder, mekMessage, mtms[random.bounded(4)], MixedScriptText(random, 10));
         message->Message.Size = int(random.bounded(20000));
         if (random.bounded(30) == 0)
             message->FolderKind = mfkDeleted;

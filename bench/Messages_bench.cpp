@@ -16,11 +16,8 @@
 //   the line a request in "overhead_us_per_request").
 // - "max_gap_ms": the longest the event loop waited during a read.
 
-#include "link/phone/n7650sys.h"
-#include "link/transport/ComReader.h"
+#include "BenchMessages.h"
 #include "LoopGapMeter.h"
-#include "phonesim/PhoneSim.h"
-#include "services/messages/n7650msg.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -58,24 +55,7 @@ public:
 
 void FillFolder(T7650Messages &messages, int count)
 {
-    messages.CreateStandardFolders();
-    TMessageData *inbox = messages.FindEntry(msgInboxId);
-    for (int i = 0; i < count; ++i) {
-        auto entry = std::make_unique<TMessageData>();
-        entry->ParentId = msgInboxId;
-        entry->FolderKind = mfkInbox;
-        entry->Message.Id = 0x200000 + i;
-        entry->Message.SetEntryKind(mekMessage);
-        entry->Message.SetMtmKind(mmkSms);
-        entry->Message.Date = 39000 + i / 1440.0;
-        entry->Message.Description = QStringLiteral("Message %1").arg(i);
-        entry->Message.Details = QStringLiteral("+3584012%1").arg(i, 5, 10, QLatin1Char('0'));
-        entry->Message.Body = QString(kBodyLength, QLatin1Char('a' + i % 26));
-        entry->Message.From = entry->Message.Details;
-        entry->Message.ToList = {QStringLiteral("+358000")};
-        inbox->Children.Add(entry->Message.Id);
-        messages.AddOrUpdateEntry(std::move(entry), true);
-    }
+    BenchMessages::FillInbox(messages, count, kBodyLength, QStringLiteral("+358000"));
 }
 
 void BM_SaveToDisk(benchmark::State &state)
@@ -128,16 +108,14 @@ void BM_ReadFolder(benchmark::State &state)
     const int baud = int(state.range(1));
     PhoneDescription phone;
     phone.messages.Synthesize(msgInboxId, count, kBodyLength);
-    PhoneSim sim(std::move(phone));
+    BenchMessages::TSimLink<TCountingReader> simLink(std::move(phone));
+    PhoneSim &sim = simLink.sim;
+    TCountingReader &link = simLink.link;
     sim.SetBaudRate(baud);
-    TCountingReader link;
-    T7650System sys;
-    if (!sim.Start(0) || !link.OpenDevice(sim.SlavePath(), false)) {
+    if (!simLink.Open()) {
         state.SkipWithError("no link to the simulator");
         return;
     }
-    sys.Attach(&link);
-    sim.WaitForIdle(5000);
     QTemporaryDir dir;
     TLoopGapMeter gaps;
     qint64 maxGap = 0;
@@ -148,7 +126,7 @@ void BM_ReadFolder(benchmark::State &state)
         T7650Messages messages;
         messages.ModelNumber = 6620;
         messages.DataDir = dir.path();
-        messages.System = &sys;
+        messages.System = &simLink.sys;
         messages.SetTransport(&link);
         messages.CreateStandardFolders();
         sim.ClearRequests();
@@ -171,11 +149,7 @@ void BM_ReadFolder(benchmark::State &state)
         lineBytes += link.ReplyBytes;
         state.ResumeTiming();
     }
-    sys.StopKeepAlive();
-    sys.Attach(nullptr);
-    link.OnDisconnect = nullptr;
-    link.Close();
-    sim.Stop();
+    simLink.Close();
 
     const double iterations = double(state.iterations());
     state.counters["us_per_message"] = 1000.0 * double(totalMs) / iterations / count;

@@ -6,6 +6,7 @@
 #include "services/messages/SymbianMsgTypes.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
+#include "shell/TableExportStyle.h"
 #include "shell/controls/Wait2.h"
 #include "windows/messages/MessageExportContext.h"
 
@@ -27,33 +28,10 @@ enum class TMessageExportFormats { Sheet, Text, DateOnly };
 
 void SetMessageExportFormats(TVFormats &formats, TMessageExportFormats kind)
 {
-    const bool sheet = kind == TMessageExportFormats::Sheet;
-    formats.SetDateTimeFormat(kind == TMessageExportFormats::DateOnly ? QStringLiteral("dd.MM.yyyy")
-                                                                      : QStringLiteral("dd.MM.yyyy h:mm:ss"));
-    formats.SetDateFormat(QStringLiteral("dd.MM.yyyy"));
-    formats.SetTimeFormat(QStringLiteral("hh:mm"));
-    formats.SetCurrencyFormat(QStringLiteral("00,00$"));
-    formats.SetBooleanTrue(QStringLiteral("True"));
-    formats.SetBooleanFalse(QStringLiteral("False"));
-    formats.SetIntegerFormat(sheet ? QStringLiteral("#,###,##0") : QStringLiteral("0"));
-    formats.SetFloatFormat(sheet ? QStringLiteral("#,###,##0.000") : QStringLiteral("0.00"));
-}
-
-TColor MessageExportRgb(int red, int green, int blue)
-{
-    return TColor(red | (green << 8) | (blue << 16));
-}
-
-// Fonts given in pixels on the 96-dpi screen they were chosen for: 11, 13
-// and 16 pixels are 8, 10 and 12 points.
-TExportFont MessageExportArial(int points, bool bold = false)
-{
-    TExportFont font;
-    font.Name = QStringLiteral("Arial");
-    font.Size = points;
-    if (bold)
-        font.Style |= TFontStyle::fsBold;
-    return font;
+    SetTableExportFormats(formats,
+                          kind == TMessageExportFormats::DateOnly ? QStringLiteral("dd.MM.yyyy")
+                                                                  : QStringLiteral("dd.MM.yyyy h:mm:ss"),
+                          kind == TMessageExportFormats::Sheet);
 }
 
 QString MessageTypeText(int category)
@@ -115,9 +93,18 @@ QString MessageExportTextDelimiter()
     return delimiter.isEmpty() ? QStringLiteral(" ") : delimiter;
 }
 
-TMessageTableExport::TMessageTableExport(IMessageExportContext &context, const QString &baseUrl) : context_(context)
+TMessageTableExport::TMessageTableExport(IMessageExportContext &context, const QString &baseUrl)
+    : context_(context),
+      progress_(context.Shell(), MemData,
+                {"TMessagesForm", QT_TRANSLATE_NOOP("TMessagesForm", "Exporting entry %1 of %2"),
+                 QT_TRANSLATE_NOOP("TMessagesForm", "Export process was interrupted by user")})
 {
     ProcessMessages = [] { QCoreApplication::processEvents(); };
+    progress_.RecordExported = [this](int recordNumber) { ExportedCount = recordNumber; };
+    progress_.ProcessMessages = [this] {
+        if (ProcessMessages)
+            ProcessMessages();
+    };
     // Wide texts: a message keeps every character it has.
     MemData.AddField(QStringLiteral("Type"), TFieldType::ftWideString, 50);
     MemData.AddField(QStringLiteral("From"), TFieldType::ftWideString, 50);
@@ -135,8 +122,8 @@ TMessageTableExport::TMessageTableExport(IMessageExportContext &context, const Q
 void TMessageTableExport::SetUpExporters(const QString &baseUrl)
 {
     ExcelExp.ExcelOptions().SetPageFooter(QStringLiteral("Page &P of &N"));
-    ExcelExp.ExcelOptions().SetDefaultFont(MessageExportArial(10));
-    ExcelExp.ExcelOptions().SetRowHeaderFont(MessageExportArial(12, true));
+    ExcelExp.ExcelOptions().SetDefaultFont(TableExportArial(10));
+    ExcelExp.ExcelOptions().SetRowHeaderFont(TableExportArial(12, true));
     ExcelExp.ExcelOptions().SetRowHeaderFontColor(TExcelColor::eclBlue);
     // The columns as wide as the window's table shows them.
     ExcelExp.SetColumnsWidth({QStringLiteral("Type=20"), QStringLiteral("From=20"), QStringLiteral("To=20"),
@@ -152,29 +139,13 @@ void TMessageTableExport::SetUpExporters(const QString &baseUrl)
     ASCIIExp.SetHeader({createdBy, baseUrl});
     SetMessageExportFormats(ASCIIExp.Formats(), TMessageExportFormats::Text);
 
-    HTMLExp.SetHTMLTemplate(THTMLTemplate::htMS_Money);
-    HTMLExp.SetTitle(QStringLiteral("Tasks - Zandrel"));
-    HTMLExp.SetHeader({QStringLiteral("This file was created by <b>Zandrel II</b><br>"),
-                       QStringLiteral("<a href=\"%1\">%1</a><br>").arg(baseUrl.toHtmlEscaped())});
-    HTMLExp.SetFooter({QStringLiteral("<br>")});
+    SetTableExportPage(HTMLExp, QStringLiteral("Tasks - Zandrel"), baseUrl);
     HTMLExp.SetBoolAsCheckBox(true);
-    TTableOptions &table = HTMLExp.TableOptions();
-    table.HeadersRowBgColor = MessageExportRgb(206, 198, 181);
-    table.TableBgColor = MessageExportRgb(222, 231, 222);
-    table.OddRowBgColor = MessageExportRgb(255, 251, 240);
-    table.HeadersRowFontColor = clBlack;
-    table.TableFontColor = clBlack;
-    table.BorderColor = clGray;
-    THTMLOptions &page = HTMLExp.HTMLOptions();
-    page.BackgroundColor = clWhite;
-    page.TextFont = MessageExportArial(8);
-    page.LinkColor = clRed;
-    page.VLinkColor = clPurple;
-    page.ALinkColor = clBlue;
+    HTMLExp.HTMLOptions().TextFont = TableExportArial(8);
     SetMessageExportFormats(HTMLExp.Formats(), TMessageExportFormats::DateOnly);
 
-    RTFExp.RTFOptions().SetDefaultFont(MessageExportArial(10));
-    RTFExp.RTFOptions().SetHeaderFont(MessageExportArial(10, true));
+    RTFExp.RTFOptions().SetDefaultFont(TableExportArial(10));
+    RTFExp.RTFOptions().SetHeaderFont(TableExportArial(10, true));
     RTFExp.SetHeader({createdBy, baseUrl});
     SetMessageExportFormats(RTFExp.Formats(), TMessageExportFormats::DateOnly);
 
@@ -184,43 +155,7 @@ void TMessageTableExport::SetUpExporters(const QString &baseUrl)
     XMLExp.XMLOptions().SetEncoding(QStringLiteral("windows-1252"));
     SetMessageExportFormats(XMLExp.Formats(), TMessageExportFormats::DateOnly);
 
-    for (TVExport *exporter :
-         std::initializer_list<TVExport *>{&ExcelExp, &ASCIIExp, &HTMLExp, &RTFExp, &XMLExp, &DBFExp}) {
-        exporter->SetDataset(&MemData);
-        ConnectEvents(*exporter);
-    }
-}
-
-void TMessageTableExport::ConnectEvents(TVExport &exporter)
-{
-    exporter.OnBeginExport = [this](TVExport &) {
-        if (!WaitForm2 && !CreateWaitForm())
-            return;
-        WaitForm2->SetFullRange(0, MemData.RecordCount());
-        WaitForm2->SetFullPosition(0);
-        ShowWaitFormEx(false, false);
-    };
-    exporter.OnRecordExported = [this](TVExport &sender, int recordNumber) {
-        ExportedCount = recordNumber;
-        if (WaitForm2) {
-            WaitForm2->SetFullText(WaitForm2->OperationText + QLatin1Char('\n')
-                                   + MessageExportTr(QT_TRANSLATE_NOOP("TMessagesForm", "Exporting entry %1 of %2"))
-                                         .arg(recordNumber)
-                                         .arg(MemData.RecordCount()));
-            WaitForm2->SetFullPosition(recordNumber);
-        }
-        if (ProcessMessages)
-            ProcessMessages();
-        if (WaitForm2 && WaitForm2->Cancelled)
-            sender.StopExport();
-    };
-    exporter.OnEndExport = [](TVExport &) { HideWaitForm(); };
-    exporter.OnStopExport = [this](TVExport &) {
-        HideWaitForm();
-        Box(QMessageBox::Warning,
-            MessageExportTr(QT_TRANSLATE_NOOP("TMessagesForm", "Export process was interrupted by user")),
-            int(QMessageBox::Yes | QMessageBox::No));
-    };
+    ConnectWriters(progress_);
 }
 
 void TMessageTableExport::FillExportData(const QString &textDelimiter)
@@ -245,27 +180,6 @@ void TMessageTableExport::FillExportData(const QString &textDelimiter)
         text.replace(QChar::ParagraphSeparator, textDelimiter);
         MemData.SetValue(mefText, text);
     }
-}
-
-TVExport &TMessageTableExport::PrepareExporter(TMessageExportKind kind)
-{
-    switch (kind) {
-    case TMessageExportKind::CSV: ASCIIExp.SetExportType(TASCIIExportType::etCSV); return ASCIIExp;
-    case TMessageExportKind::Excel: return ExcelExp;
-    case TMessageExportKind::TextTab:
-    case TMessageExportKind::TextFixed:
-        // The two text items differ in their columns: tabs or blanks.
-        ASCIIExp.SetExportType(TASCIIExportType::etTxt);
-        ASCIIExp.TxtOptions().SetSpacing(kind == TMessageExportKind::TextTab ? 0 : 1);
-        return ASCIIExp;
-    case TMessageExportKind::HTML: return HTMLExp;
-    case TMessageExportKind::SYLK: ASCIIExp.SetExportType(TASCIIExportType::etSYLK); return ASCIIExp;
-    case TMessageExportKind::RTF: return RTFExp;
-    case TMessageExportKind::DIF: ASCIIExp.SetExportType(TASCIIExportType::etDIF); return ASCIIExp;
-    case TMessageExportKind::XML: return XMLExp;
-    case TMessageExportKind::DBF: break;
-    }
-    return DBFExp;
 }
 
 int TMessageTableExport::Box(int icon, const QString &text, int buttons) const
@@ -303,11 +217,8 @@ void TMessageTableExport::ExportToFile(TMessageExportKind kind, const QString &f
         const QString operation =
             MessageExportTr(QT_TRANSLATE_NOOP("TMessagesForm", "Exporting contacts to %1 file..."))
                 .arg(MessageExportTr(command.ProgressName));
-        if (WaitForm2 || CreateWaitForm()) {
-            WaitForm2->OperationText = operation;
-            WaitForm2->SetFullText(operation);
-        }
-        TVExport &exporter = PrepareExporter(kind);
+        TTableExportProgress::ShowOperation(operation);
+        TVExport &exporter = PrepareWriter(kind);
         CurrentExporter = &exporter;
         exporter.SetFileName(fileName);
         exporter.Execute();

@@ -6,14 +6,9 @@
 // DIF, XML or dBASE, with progress and Stop in the shared progress window
 // and the outcome in a box. A command group over IMessageExportContext.
 
-#include "exchange/MemoryData.h"
-#include "exchange/VASCIIExport.h"
-#include "exchange/VDBFExport.h"
-#include "exchange/VExcelExport.h"
-#include "exchange/VHTMLExport.h"
-#include "exchange/VRTFExport.h"
-#include "exchange/VXMLExport.h"
 #include "shell/FileDialogs.h"
+#include "shell/TableExportProgress.h"
+#include "shell/TableExportWriters.h"
 
 #include <QByteArray>
 #include <QList>
@@ -23,7 +18,7 @@
 
 class IMessageExportContext;
 
-enum class TMessageExportKind { CSV, Excel, TextTab, TextFixed, HTML, SYLK, RTF, DIF, XML, DBF };
+using TMessageExportKind = TTableFileKind;
 
 // One export command: its menu item (captioned in the window's action
 // table), the name the dialog's title uses, the name the progress text uses, the dialog's default extension and
@@ -56,7 +51,7 @@ enum TMessageExportField : int {
     mefText,
 };
 
-class TMessageTableExport
+class TMessageTableExport : public TTableExportWriters
 {
 public:
     // `baseUrl` is the product's web address the header lines name.
@@ -79,13 +74,6 @@ public:
     // Stop arrives); tests stand in for the user here.
     std::function<void()> ProcessMessages;
 
-    Zandrel::TMemoryData MemData;
-    Zandrel::TVExcelExport ExcelExp;
-    Zandrel::TVASCIIExport ASCIIExp;
-    Zandrel::TVHTMLExport HTMLExp;
-    Zandrel::TVRTFExport RTFExp;
-    Zandrel::TVXMLExport XMLExp;
-    Zandrel::TVDBFExport DBFExp;
     // The exporter of the running export; null between exports.
     Zandrel::TVExport *CurrentExporter = nullptr;
     // The last record the exporter reported.
@@ -94,11 +82,10 @@ public:
 
 private:
     void SetUpExporters(const QString &baseUrl);
-    void ConnectEvents(Zandrel::TVExport &exporter);
-    Zandrel::TVExport &PrepareExporter(TMessageExportKind kind);
     int Box(int icon, const QString &text, int buttons) const;
 
     IMessageExportContext &context_;
+    TTableExportProgress progress_;
 };
 
 // The text that replaces a paragraph break in an exported message: the

@@ -3,6 +3,7 @@
 #include "options/OptionsModel.h"
 #include "platform/Exception.h"
 #include "shell/ShellHost.h"
+#include "shell/TableExportStyle.h"
 #include "shell/controls/Wait2.h"
 #include "windows/phonebook/PhonebookContext.h"
 #include "windows/phonebook/PhonebookGridModel.h"
@@ -37,19 +38,7 @@ QStringList NarrowColumns()
 // The cells' formats; the sheet and the RTF table group their numbers.
 void SetFormats(TVFormats &formats, bool groupedNumbers)
 {
-    formats.SetDateTimeFormat(QStringLiteral("dd.MM.yyyy"));
-    formats.SetDateFormat(QStringLiteral("dd.MM.yyyy"));
-    formats.SetTimeFormat(QStringLiteral("hh:mm"));
-    formats.SetCurrencyFormat(QStringLiteral("00,00$"));
-    formats.SetBooleanTrue(QStringLiteral("True"));
-    formats.SetBooleanFalse(QStringLiteral("False"));
-    formats.SetIntegerFormat(groupedNumbers ? QStringLiteral("#,###,##0") : QStringLiteral("0"));
-    formats.SetFloatFormat(groupedNumbers ? QStringLiteral("#,###,##0.000") : QStringLiteral("0.00"));
-}
-
-TColor Rgb(int red, int green, int blue)
-{
-    return TColor(red | (green << 8) | (blue << 16));
+    SetTableExportFormats(formats, QStringLiteral("dd.MM.yyyy"), groupedNumbers);
 }
 
 } // namespace
@@ -88,9 +77,17 @@ const TTableExportCommand &TableExportCommand(TTableExportKind kind)
 }
 
 TPhonebookTableExport::TPhonebookTableExport(IPhonebookContext &context, const QString &baseUrl)
-    : context_(context)
+    : context_(context),
+      progress_(context.Shell(), MemData,
+                {"TPhonebookForm", QT_TRANSLATE_NOOP("TPhonebookForm", "Exporting entry %1 of %2"),
+                 QT_TRANSLATE_NOOP("TPhonebookForm", "Export process was interrupted by user")})
 {
     ProcessMessages = [] { QCoreApplication::processEvents(); };
+    progress_.RecordExported = [this](int recordNumber) { ExportCount = recordNumber; };
+    progress_.ProcessMessages = [this] {
+        if (ProcessMessages)
+            ProcessMessages();
+    };
     TPhonebookExportTable::DefineFields(MemData);
     SetUpExporters(baseUrl);
     ExportSaveDialog.Kind = TFileDialogSetup::Save;
@@ -121,76 +118,11 @@ void TPhonebookTableExport::SetUpExporters(const QString &baseUrl)
     XMLExp.XMLOptions().SetEncoding(QStringLiteral("windows-1252"));
     SetFormats(XMLExp.Formats(), false);
 
-    HTMLExp.SetHTMLTemplate(THTMLTemplate::htMS_Money);
-    HTMLExp.SetTitle(QStringLiteral("Phonebook - Zandrel"));
-    HTMLExp.SetHeader({QStringLiteral("This file was created by <b>Zandrel II</b><br>"),
-                       QStringLiteral("<a href=\"%1\">%1</a><br>").arg(baseUrl.toHtmlEscaped())});
-    HTMLExp.SetFooter({QStringLiteral("<br>")});
-    TTableOptions &table = HTMLExp.TableOptions();
-    table.HeadersRowBgColor = Rgb(206, 198, 181);
-    table.TableBgColor = Rgb(222, 231, 222);
-    table.OddRowBgColor = Rgb(255, 251, 240);
-    table.HeadersRowFontColor = clBlack;
-    table.TableFontColor = clBlack;
-    table.BorderColor = clGray;
-    THTMLOptions &page = HTMLExp.HTMLOptions();
-    page.BackgroundColor = clWhite;
-    page.TextFont.Color = clBlack;
-    page.LinkColor = clRed;
-    page.VLinkColor = clPurple;
-    page.ALinkColor = clBlue;
-    page.DefaultOptions = THTMLDefaultOption::doFontSize;
+    SetTableExportPage(HTMLExp, QStringLiteral("Phonebook - Zandrel"), baseUrl);
+    HTMLExp.HTMLOptions().DefaultOptions = THTMLDefaultOption::doFontSize;
     SetFormats(HTMLExp.Formats(), false);
 
-    for (TVExport *exporter : std::initializer_list<TVExport *>{&ExcelExp, &ASCIIExp, &RTFExp, &HTMLExp, &XMLExp,
-                                                                 &DBFExp}) {
-        exporter->SetDataset(&MemData);
-        ConnectEvents(*exporter);
-    }
-}
-
-void TPhonebookTableExport::ConnectEvents(TVExport &exporter)
-{
-    exporter.OnBeginExport = [this](TVExport &) {
-        if (!WaitForm2 && !CreateWaitForm())
-            return;
-        WaitForm2->SetFullRange(0, MemData.RecordCount());
-        WaitForm2->SetFullPosition(0);
-        ShowWaitFormEx(false, false);
-    };
-    exporter.OnRecordExported = [this](TVExport &sender, int recordNumber) {
-        ExportCount = recordNumber;
-        // Drawing the progress and serving the events after every row would
-        // cost more than the rows; a turn every few milliseconds keeps the
-        // window as live.
-        if (recordNumber == MemData.RecordCount() || !progressClock_.isValid()
-            || progressClock_.elapsed() >= ProgressIntervalMs) {
-            progressClock_.start();
-            ShowExportProgress(recordNumber);
-        }
-        if (WaitForm2 && WaitForm2->Cancelled)
-            sender.StopExport();
-    };
-    exporter.OnEndExport = [](TVExport &) { HideWaitForm(); };
-    exporter.OnStopExport = [this](TVExport &) {
-        HideWaitForm();
-        Box(QMessageBox::Warning,
-            TableExportTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Export process was interrupted by user")),
-            int(QMessageBox::Yes | QMessageBox::No));
-    };
-}
-
-void TPhonebookTableExport::ShowExportProgress(int recordNumber)
-{
-    if (WaitForm2) {
-        WaitForm2->SetFullText(WaitForm2->OperationText + QLatin1Char('\n')
-                               + TableExportTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Exporting entry %1 of %2"))
-                                     .arg(recordNumber)
-                                     .arg(MemData.RecordCount()));
-        WaitForm2->SetFullPosition(recordNumber);
-    }
-    if (ProcessMessages)
-        ProcessMessages();
+    ConnectWriters(progress_);
 }
 
 QChar TPhonebookTableExport::CSVSeparator(const QString &option)
@@ -284,14 +216,11 @@ void TPhonebookTableExport::ExportTable(TTableExportKind kind, const QString &fi
     IShellHost &shell = context_.Shell();
     shell.BeginBusy(true);
     try {
-        progressClock_.invalidate();
         FillExportTable(command.OneLineValues);
-        operationText_ = TableExportTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Exporting contacts to %1 file..."))
-                             .arg(TableExportTr(command.Name));
-        if (WaitForm2 || CreateWaitForm()) {
-            WaitForm2->OperationText = operationText_;
-            WaitForm2->SetFullText(operationText_);
-        }
+        TTableExportProgress::ShowOperation(
+            TableExportTr(QT_TRANSLATE_NOOP("TPhonebookForm", "Exporting contacts to %1 file..."))
+                .arg(TableExportTr(command.Name)));
+        progress_.ProgressIntervalMs = ProgressIntervalMs;
         TVExport &exporter = PrepareExporter(kind);
         Exporter = &exporter;
         exporter.SetFileName(fileName);

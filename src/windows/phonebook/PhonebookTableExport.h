@@ -5,17 +5,11 @@
 // or dBASE, with progress and Stop in the shared progress window and the
 // outcome in a box. A command group over IPhonebookContext.
 
-#include "exchange/MemoryData.h"
-#include "exchange/VASCIIExport.h"
-#include "exchange/VDBFExport.h"
-#include "exchange/VExcelExport.h"
-#include "exchange/VHTMLExport.h"
-#include "exchange/VRTFExport.h"
-#include "exchange/VXMLExport.h"
 #include "shell/FileDialogs.h"
+#include "shell/TableExportProgress.h"
+#include "shell/TableExportWriters.h"
 #include "windows/phonebook/PhonebookExportTable.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 
@@ -42,7 +36,7 @@ struct TTableExportCommand
 const QList<TTableExportCommand> &TableExportCommands();
 const TTableExportCommand &TableExportCommand(TTableExportKind kind);
 
-class TPhonebookTableExport
+class TPhonebookTableExport : public TTableExportWriters
 {
 public:
     // `baseUrl` is the product's web address the header lines name.
@@ -75,13 +69,6 @@ public:
     // 0: after every row.
     qint64 ProgressIntervalMs = 20;
 
-    Zandrel::TMemoryData MemData;
-    Zandrel::TVExcelExport ExcelExp;
-    Zandrel::TVASCIIExport ASCIIExp;
-    Zandrel::TVRTFExport RTFExp;
-    Zandrel::TVHTMLExport HTMLExp;
-    Zandrel::TVXMLExport XMLExp;
-    Zandrel::TVDBFExport DBFExp;
     // The exporter of the running export; null between exports.
     Zandrel::TVExport *Exporter = nullptr;
     // The last record the exporter reported.
@@ -90,13 +77,9 @@ public:
 
 private:
     void SetUpExporters(const QString &baseUrl);
-    void ConnectEvents(Zandrel::TVExport &exporter);
-    // The progress line for the row, then the waiting events.
-    void ShowExportProgress(int recordNumber);
     Zandrel::TVExport &PrepareExporter(TTableExportKind kind);
     int Box(int icon, const QString &text, int buttons) const;
 
     IPhonebookContext &context_;
-    QString operationText_;
-    QElapsedTimer progressClock_;
+    TTableExportProgress progress_;
 };

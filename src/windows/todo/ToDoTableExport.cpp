@@ -5,6 +5,7 @@
 #include "services/calendar/CalendarEntryKinds.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
+#include "shell/TableExportStyle.h"
 #include "shell/controls/Wait2.h"
 #include "windows/todo/ToDoContext.h"
 
@@ -23,30 +24,7 @@ QString ToDoExportTr(const char *text)
 // Every writer but the sheet's: plain numbers; the sheet groups them.
 void SetToDoFormats(TVFormats &formats, bool sheet)
 {
-    formats.SetDateTimeFormat(QStringLiteral("dd.MM.yyyy"));
-    formats.SetDateFormat(QStringLiteral("dd.MM.yyyy"));
-    formats.SetTimeFormat(QStringLiteral("hh:mm"));
-    formats.SetCurrencyFormat(QStringLiteral("00,00$"));
-    formats.SetBooleanTrue(QStringLiteral("True"));
-    formats.SetBooleanFalse(QStringLiteral("False"));
-    formats.SetIntegerFormat(sheet ? QStringLiteral("#,###,##0") : QStringLiteral("0"));
-    formats.SetFloatFormat(sheet ? QStringLiteral("#,###,##0.000") : QStringLiteral("0.00"));
-}
-
-TColor ToDoRgb(int red, int green, int blue)
-{
-    return TColor(red | (green << 8) | (blue << 16));
-}
-
-// 13 and 16 pixels on the 96-dpi screen the sizes were chosen for.
-TExportFont ArialPoints(int points, bool bold = false)
-{
-    TExportFont font;
-    font.Name = QStringLiteral("Arial");
-    font.Size = points;
-    if (bold)
-        font.Style |= TFontStyle::fsBold;
-    return font;
+    SetTableExportFormats(formats, QStringLiteral("dd.MM.yyyy"), sheet);
 }
 
 } // namespace
@@ -81,9 +59,18 @@ const QList<TToDoExportCommand> &ToDoExportCommands()
     return commands;
 }
 
-TToDoTableExport::TToDoTableExport(IToDoContext &context, const QString &baseUrl) : context_(context)
+TToDoTableExport::TToDoTableExport(IToDoContext &context, const QString &baseUrl)
+    : context_(context),
+      progress_(context.Shell(), MemData,
+                {"TToDoListForm", QT_TRANSLATE_NOOP("TToDoListForm", "Exporting entry %1 of %2"),
+                 QT_TRANSLATE_NOOP("TToDoListForm", "Export process was interrupted by user")})
 {
     ProcessMessages = [] { QCoreApplication::processEvents(); };
+    progress_.RecordExported = [this](int recordNumber) { ExportedCount = recordNumber; };
+    progress_.ProcessMessages = [this] {
+        if (ProcessMessages)
+            ProcessMessages();
+    };
     MemData.AddField(QStringLiteral("Priority"), TFieldType::ftSmallint);
     MemData.AddField(QStringLiteral("Done"), TFieldType::ftSmallint);
     MemData.AddField(QStringLiteral("Text"), TFieldType::ftWideString, 50);
@@ -98,14 +85,14 @@ void TToDoTableExport::SetUpExporters(const QString &baseUrl)
     const QStringList header = {ToDoExportTr(QT_TRANSLATE_NOOP("TToDoListForm", "This file was created by Zandrel II")),
                                 baseUrl};
 
-    RTFExp.RTFOptions().SetDefaultFont(ArialPoints(10));
-    RTFExp.RTFOptions().SetHeaderFont(ArialPoints(10, true));
+    RTFExp.RTFOptions().SetDefaultFont(TableExportArial(10));
+    RTFExp.RTFOptions().SetHeaderFont(TableExportArial(10, true));
     RTFExp.SetHeader(header);
     SetToDoFormats(RTFExp.Formats(), false);
 
     ExcelExp.ExcelOptions().SetPageFooter(QStringLiteral("Page &P of &N"));
-    ExcelExp.ExcelOptions().SetDefaultFont(ArialPoints(10));
-    ExcelExp.ExcelOptions().SetRowHeaderFont(ArialPoints(12, true));
+    ExcelExp.ExcelOptions().SetDefaultFont(TableExportArial(10));
+    ExcelExp.ExcelOptions().SetRowHeaderFont(TableExportArial(12, true));
     ExcelExp.ExcelOptions().SetRowHeaderFontColor(TExcelColor::eclBlue);
     ExcelExp.SetHeader(header);
     SetToDoFormats(ExcelExp.Formats(), true);
@@ -113,25 +100,8 @@ void TToDoTableExport::SetUpExporters(const QString &baseUrl)
     ASCIIExp.SetHeader(header);
     SetToDoFormats(ASCIIExp.Formats(), false);
 
-    HTMLExp.SetHTMLTemplate(THTMLTemplate::htMS_Money);
-    HTMLExp.SetTitle(QStringLiteral("Tasks - Zandrel"));
-    HTMLExp.SetHeader({QStringLiteral("This file was created by <b>Zandrel II</b><br>"),
-                       QStringLiteral("<a href=\"%1\">%1</a><br>").arg(baseUrl.toHtmlEscaped())});
-    HTMLExp.SetFooter({QStringLiteral("<br>")});
-    TTableOptions &table = HTMLExp.TableOptions();
-    table.HeadersRowBgColor = ToDoRgb(206, 198, 181);
-    table.TableBgColor = ToDoRgb(222, 231, 222);
-    table.OddRowBgColor = ToDoRgb(255, 251, 240);
-    table.HeadersRowFontColor = clBlack;
-    table.TableFontColor = clBlack;
-    table.BorderColor = clGray;
-    THTMLOptions &page = HTMLExp.HTMLOptions();
-    page.BackgroundColor = clWhite;
-    page.TextFont.Color = clBlack;
-    page.LinkColor = clRed;
-    page.VLinkColor = clPurple;
-    page.ALinkColor = clBlue;
-    page.DefaultOptions = THTMLDefaultOption::doFontSize;
+    SetTableExportPage(HTMLExp, QStringLiteral("Tasks - Zandrel"), baseUrl);
+    HTMLExp.HTMLOptions().DefaultOptions = THTMLDefaultOption::doFontSize;
     SetToDoFormats(HTMLExp.Formats(), false);
 
     // The exporter writes, and declares, Windows-1252 or UTF-8 as the
@@ -142,43 +112,7 @@ void TToDoTableExport::SetUpExporters(const QString &baseUrl)
 
     SetToDoFormats(DBFExp.Formats(), false);
 
-    for (TVExport *exporter :
-         std::initializer_list<TVExport *>{&RTFExp, &ExcelExp, &ASCIIExp, &HTMLExp, &XMLExp, &DBFExp}) {
-        exporter->SetDataset(&MemData);
-        ConnectEvents(*exporter);
-    }
-}
-
-void TToDoTableExport::ConnectEvents(TVExport &exporter)
-{
-    exporter.OnBeginExport = [this](TVExport &) {
-        if (!WaitForm2 && !CreateWaitForm())
-            return;
-        WaitForm2->SetFullRange(0, MemData.RecordCount());
-        WaitForm2->SetFullPosition(0);
-        ShowWaitFormEx(false, false);
-    };
-    exporter.OnRecordExported = [this](TVExport &sender, int recordNumber) {
-        ExportedCount = recordNumber;
-        if (WaitForm2) {
-            WaitForm2->SetFullText(WaitForm2->OperationText + QLatin1Char('\n')
-                                   + ToDoExportTr(QT_TRANSLATE_NOOP("TToDoListForm", "Exporting entry %1 of %2"))
-                                         .arg(recordNumber)
-                                         .arg(MemData.RecordCount()));
-            WaitForm2->SetFullPosition(recordNumber);
-        }
-        if (ProcessMessages)
-            ProcessMessages();
-        if (WaitForm2 && WaitForm2->Cancelled)
-            sender.StopExport();
-    };
-    exporter.OnEndExport = [](TVExport &) { HideWaitForm(); };
-    exporter.OnStopExport = [this](TVExport &) {
-        HideWaitForm();
-        Box(QMessageBox::Warning,
-            ToDoExportTr(QT_TRANSLATE_NOOP("TToDoListForm", "Export process was interrupted by user")),
-            int(QMessageBox::Yes | QMessageBox::No));
-    };
+    ConnectWriters(progress_);
 }
 
 void TToDoTableExport::FillExportTable()
@@ -198,26 +132,6 @@ void TToDoTableExport::FillExportTable()
         if (entry->GetIsDated())
             MemData.SetValue(3, DecodeDateTime(entry->GetDueDate()));
     }
-}
-
-TVExport &TToDoTableExport::PrepareExporter(TToDoExportKind kind)
-{
-    switch (kind) {
-    case TToDoExportKind::CSV: ASCIIExp.SetExportType(TASCIIExportType::etCSV); return ASCIIExp;
-    case TToDoExportKind::Excel: return ExcelExp;
-    case TToDoExportKind::TextTab:
-    case TToDoExportKind::TextFixed:
-        ASCIIExp.SetExportType(TASCIIExportType::etTxt);
-        ASCIIExp.TxtOptions().SetSpacing(kind == TToDoExportKind::TextTab ? 0 : 1);
-        return ASCIIExp;
-    case TToDoExportKind::HTML: return HTMLExp;
-    case TToDoExportKind::SYLK: ASCIIExp.SetExportType(TASCIIExportType::etSYLK); return ASCIIExp;
-    case TToDoExportKind::RTF: return RTFExp;
-    case TToDoExportKind::DIF: ASCIIExp.SetExportType(TASCIIExportType::etDIF); return ASCIIExp;
-    case TToDoExportKind::XML: return XMLExp;
-    case TToDoExportKind::DBF: break;
-    }
-    return DBFExp;
 }
 
 int TToDoTableExport::Box(int icon, const QString &text, int buttons) const
@@ -251,11 +165,8 @@ void TToDoTableExport::ExportToFile(TToDoExportKind kind, const QString &fileNam
         FillExportTable();
         const QString operation = ToDoExportTr(QT_TRANSLATE_NOOP("TToDoListForm", "Exporting contacts to %1 file..."))
                                       .arg(ToDoExportTr(command.ProgressName));
-        if (WaitForm2 || CreateWaitForm()) {
-            WaitForm2->OperationText = operation;
-            WaitForm2->SetFullText(operation);
-        }
-        TVExport &exporter = PrepareExporter(kind);
+        TTableExportProgress::ShowOperation(operation);
+        TVExport &exporter = PrepareWriter(kind);
         CurrentExporter = &exporter;
         exporter.SetFileName(fileName);
         exporter.Execute();

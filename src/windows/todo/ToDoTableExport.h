@@ -6,16 +6,10 @@
 // progress window and the outcome in a box. A command group over
 // IToDoContext.
 
-#include "exchange/MemoryData.h"
-#include "exchange/VASCIIExport.h"
-#include "exchange/VDBFExport.h"
-#include "exchange/VExcelExport.h"
-#include "exchange/VHTMLExport.h"
-#include "exchange/VRTFExport.h"
-#include "exchange/VXMLExport.h"
 #include "shell/FileDialogs.h"
+#include "shell/TableExportProgress.h"
+#include "shell/TableExportWriters.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 
@@ -23,7 +17,7 @@
 
 class IToDoContext;
 
-enum class TToDoExportKind { CSV, Excel, TextTab, TextFixed, HTML, SYLK, RTF, DIF, XML, DBF };
+using TToDoExportKind = TTableFileKind;
 
 // One export command: its menu item, the name the dialog's title uses, the
 // name the progress text uses, the dialog's default extension and filter.
@@ -39,7 +33,7 @@ struct TToDoExportCommand
 
 const QList<TToDoExportCommand> &ToDoExportCommands();
 
-class TToDoTableExport
+class TToDoTableExport : public TTableExportWriters
 {
 public:
     // `baseUrl` is the product's web address the header lines name.
@@ -60,13 +54,6 @@ public:
     // Stop arrives); tests stand in for the user here.
     std::function<void()> ProcessMessages;
 
-    Zandrel::TMemoryData MemData;
-    Zandrel::TVRTFExport RTFExp;
-    Zandrel::TVExcelExport ExcelExp;
-    Zandrel::TVASCIIExport ASCIIExp;
-    Zandrel::TVHTMLExport HTMLExp;
-    Zandrel::TVXMLExport XMLExp;
-    Zandrel::TVDBFExport DBFExp;
     // The exporter of the running export; null between exports.
     Zandrel::TVExport *CurrentExporter = nullptr;
     // The last record the exporter reported.
@@ -75,11 +62,10 @@ public:
 
 private:
     void SetUpExporters(const QString &baseUrl);
-    void ConnectEvents(Zandrel::TVExport &exporter);
-    Zandrel::TVExport &PrepareExporter(TToDoExportKind kind);
     int Box(int icon, const QString &text, int buttons) const;
 
     IToDoContext &context_;
+    TTableExportProgress progress_;
 };
 
 // The window's command: the listed to-dos exported as `kind`.

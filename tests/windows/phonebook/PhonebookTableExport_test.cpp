@@ -182,6 +182,21 @@ TEST_F(PhonebookTableExportTest, CSVSeparatorIsTheOptionsFirstCharacter)
     EXPECT_EQ(boxes, QStringList{S("1 entries were exported successfully")});
 }
 
+// The page wears the look the windows' exports share, under the contacts
+// window's title.
+TEST_F(PhonebookTableExportTest, HtmlPageHasTheSharedLook)
+{
+    Open({{.First = "Ann"}});
+    const QString path = dir.filePath(QStringLiteral("book.html"));
+    window->TableExport().ExportTable(TTableExportKind::HTML, path);
+    const QByteArray page = ReadFile(path);
+    for (const char *part : {"<Title>Phonebook - Zandrel</Title>", "BODY { background: #ffffff; color: #000000;",
+                             "A:link { color: #ff0000 }", ".ThRows { background-color: #cec6b5;  color: #000000;",
+                             ".TrRows { background-color: #dee7de;", ".TrBC { background-color: #808080 }",
+                             "This file was created by <b>Zandrel II</b><br>"})
+        EXPECT_TRUE(page.contains(part)) << part;
+}
+
 TEST_F(PhonebookTableExportTest, CancelledDialogWritesNothing)
 {
     Open({{.First = "Ann"}});

@@ -102,6 +102,20 @@ TEST_F(ToDoTableExports, EveryFormatWritesEveryRow)
     }
 }
 
+// The page wears the look the windows' exports share, under the to-do
+// window's title.
+TEST_F(ToDoTableExports, TheHtmlPageHasTheSharedLook)
+{
+    exports->ExportToFile(TToDoExportKind::HTML, Path("t.html"));
+    const QByteArray page = ReadFile(Path("t.html"));
+    for (const char *part : {"<Title>Tasks - Zandrel</Title>", "BODY { background: #ffffff; color: #000000;",
+                             "A:link { color: #ff0000 }", ".ThRows { background-color: #cec6b5;  color: #000000;",
+                             ".TrRows { background-color: #dee7de;", ".TrOdd  { background-color: #fffbf0;",
+                             ".TrBC { background-color: #808080 }", "This file was created by <b>Zandrel II</b><br>",
+                             "<a href=\"http://example.org/\">http://example.org/</a><br>"})
+        EXPECT_TRUE(page.contains(part)) << part;
+}
+
 TEST_F(ToDoTableExports, AStopAfterTheFirstRecordIsReportedThenTheCount)
 {
     ASSERT_TRUE(WaitForm2 || CreateWaitForm());

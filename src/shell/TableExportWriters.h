@@ -1,0 +1,33 @@
+#pragma once
+// What a section window's table export writes with: the table its rows are
+// copied into and the six writers that make the files from it.
+
+#include "exchange/MemoryData.h"
+#include "exchange/VASCIIExport.h"
+#include "exchange/VDBFExport.h"
+#include "exchange/VExcelExport.h"
+#include "exchange/VHTMLExport.h"
+#include "exchange/VRTFExport.h"
+#include "exchange/VXMLExport.h"
+
+class TTableExportProgress;
+
+// The files of the messages' and the to-dos' export menus, in the menus'
+// order.
+enum class TTableFileKind { CSV, Excel, TextTab, TextFixed, HTML, SYLK, RTF, DIF, XML, DBF };
+
+struct TTableExportWriters
+{
+    // Every writer reads MemData, its events driving `progress`.
+    void ConnectWriters(TTableExportProgress &progress);
+    // The writer of `kind`; the one text writer set to the kind's form.
+    Zandrel::TVExport &PrepareWriter(TTableFileKind kind);
+
+    Zandrel::TMemoryData MemData;
+    Zandrel::TVExcelExport ExcelExp;
+    Zandrel::TVASCIIExport ASCIIExp;
+    Zandrel::TVHTMLExport HTMLExp;
+    Zandrel::TVRTFExport RTFExp;
+    Zandrel::TVXMLExport XMLExp;
+    Zandrel::TVDBFExport DBFExp;
+};
