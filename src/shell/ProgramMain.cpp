@@ -30,6 +30,7 @@
 #include "shell/DesktopHandoff.h"
 #include "shell/ExceptionNotify.h"
 #include "shell/FirstPaint.h"
+#include "shell/ImagePluginPreload.h"
 #include "shell/Localizer.h"
 #include "shell/Main.h"
 #include "shell/MainIntf.h"
@@ -137,6 +138,8 @@ int ProgramMain(int argc, char **argv)
 
     // What leaves an event handler is caught at delivery and reported.
     TProgramApplication app(argc, argv);
+    // Beside the splash, before the main window's status bar needs them.
+    TImagePluginPreload imagePlugins;
     InstallTerminateHandler();
     NameApplication();
     // The main window's close ends the program, not the last window hidden.
