@@ -254,8 +254,10 @@ int ProgramMain(int argc, char **argv)
         // The options are read now: the main window's first showing applies
         // them. The options window, which only edits them (a sizeable form
         // with lists read from files), is made once the main window's first
-        // frame is on the screen; it lives to the end and saves them.
-        OptionsModel().LoadOptions();
+        // frame is on the screen; it lives to the end and saves them. Its
+        // load reads the keyring's proxy password, unless the proxy is in
+        // use and this one must.
+        OptionsModel().LoadOptions(TProxyPasswordRead::WhenNeeded);
         std::unique_ptr<TOptionsForm> optionsForm;
         const auto makeOptionsForm = [&]() -> QDialog * {
             if (!optionsForm)
