@@ -6,6 +6,9 @@
 // - "program_ms" and "bare_ms": the median time from starting the process
 //   to that paint; "program_per_bare" their ratio (the target is 1.3).
 // - "splash_ms": the program's first paint of any window (its splash).
+// - "baseline_ms" and "baseline_per_bare": the same for another build of the
+//   program named by $ZANDREL_BASELINE_PROGRAM (an older one, to compare a
+//   change with in the same run, under the same load), when set.
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -54,25 +57,33 @@ double Median(std::vector<double> values)
 void BM_StartupToFirstPaint(benchmark::State &state)
 {
     const QString title = QStringLiteral("Zandrel II");
+    const QString baselineProgram = qEnvironmentVariable("ZANDREL_BASELINE_PROGRAM");
     std::vector<double> program;
     std::vector<double> splash;
     std::vector<double> bare;
+    std::vector<double> baseline;
     for (auto _ : state) {
         const double b = TimeToPaint(QStringLiteral(ZANDREL_BARE_MAIN_WINDOW), QString());
         const double p = TimeToPaint(QStringLiteral(ZANDREL_PROGRAM), title);
         const double s = TimeToPaint(QStringLiteral(ZANDREL_PROGRAM), QString());
-        if (b < 0 || p < 0 || s < 0) {
+        const double o = baselineProgram.isEmpty() ? 0 : TimeToPaint(baselineProgram, title);
+        if (b < 0 || p < 0 || s < 0 || o < 0) {
             state.SkipWithError("a program did not reach its first paint");
             return;
         }
         bare.push_back(b);
         program.push_back(p);
         splash.push_back(s);
+        baseline.push_back(o);
     }
     state.counters["bare_ms"] = Median(bare);
     state.counters["program_ms"] = Median(program);
     state.counters["splash_ms"] = Median(splash);
     state.counters["program_per_bare"] = Median(program) / Median(bare);
+    if (!baselineProgram.isEmpty()) {
+        state.counters["baseline_ms"] = Median(baseline);
+        state.counters["baseline_per_bare"] = Median(baseline) / Median(bare);
+    }
 }
 BENCHMARK(BM_StartupToFirstPaint)->Iterations(15)->UseRealTime()->Unit(benchmark::kMillisecond);
 

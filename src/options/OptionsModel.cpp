@@ -180,11 +180,11 @@ int TOptionsModel::StackPortCount(int type) const
     return finder_ ? finder_->GetStackPortCount(type) : 0;
 }
 
-void TOptionsModel::LoadOptions()
+void TOptionsModel::LoadOptions(TProxyPasswordRead passwordRead)
 {
     TOptionsTrace trace("LoadOptions");
     RegIniFile ini(QString::fromLatin1(OptionsKey));
-    LoadCommonOptions(ini);
+    LoadCommonOptions(ini, passwordRead);
     LoadPhonebookOptions(ini);
     LoadSMSOptions(ini);
     LoadGalleryOptions(ini);
@@ -220,7 +220,7 @@ void TOptionsModel::ApplyOptions()
 
 // --- Common -----------------------------------------------------------------
 
-void TOptionsModel::LoadCommonOptions(RegIniFile &ini)
+void TOptionsModel::LoadCommonOptions(RegIniFile &ini, TProxyPasswordRead passwordRead)
 {
     TOptionsTrace trace("LoadCommonOptions");
     const QString section = QString::fromLatin1(CommonSection);
@@ -255,11 +255,17 @@ void TOptionsModel::LoadCommonOptions(RegIniFile &ini)
     page.CheckForUpdatesEnabled = !(host_ && host_->ResellerBuild());
     if (!page.CheckForUpdatesEnabled)
         page.CheckForUpdates = false;
-    LoadProxyPassword(ini);
+    if (passwordRead == TProxyPasswordRead::WhenNeeded && !page.UpdateUseProxy) {
+        proxyPasswordUnread_ = true;
+        page.ProxyPassword = sessionProxyPassword_;
+    } else {
+        LoadProxyPassword(ini);
+    }
 }
 
 void TOptionsModel::LoadProxyPassword(RegIniFile &ini)
 {
+    proxyPasswordUnread_ = false;
     // A password kept in the settings file by an older version is taken for
     // this session and leaves the file at the next save.
     const QString section = QString::fromLatin1(CommonSection);
@@ -286,6 +292,10 @@ void TOptionsModel::LoadProxyPassword(RegIniFile &ini)
 
 void TOptionsModel::SaveProxyPassword(RegIniFile &ini)
 {
+    // Never read, never edited: the keyring and an older version's copy in
+    // the settings file keep it.
+    if (proxyPasswordUnread_)
+        return;
     const Zandrel::SecretStatus status =
         secrets_->Write(QString::fromLatin1(ProxyPasswordSecretKey), Common.ProxyPassword);
     if (status != Zandrel::SecretStatus::Ok)

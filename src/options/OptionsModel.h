@@ -299,6 +299,16 @@ struct TCalendarPage : TCalendarShown
     qint32 WeekStartIndex = 0; // 0 Monday, 1 Sunday
 };
 
+// When the options' load asks the keyring for the proxy password.
+enum class TProxyPasswordRead {
+    Now,
+    // Only when the proxy is in use; otherwise the next load that reads it
+    // (the options window's) does. The start-up's load: the keyring may take
+    // long to answer, or ask the user to unlock it, before the main window
+    // is on the screen.
+    WhenNeeded,
+};
+
 class TOptionsModel : public TSMSApplied
 {
 public:
@@ -327,7 +337,7 @@ public:
     // Start-up and the window: load everything from the registry, write it
     // back, hand it to the program. SaveOptions is false when the settings
     // file could not be written (the old file stays whole).
-    void LoadOptions();
+    void LoadOptions(TProxyPasswordRead passwordRead = TProxyPasswordRead::Now);
     bool SaveOptions();
     void ApplyOptions();
 
@@ -337,7 +347,7 @@ public:
     // The finder stopped with every switch off and every port disabled.
     void DisablePhoneSearch();
 
-    void LoadCommonOptions(Zandrel::RegIniFile &ini);
+    void LoadCommonOptions(Zandrel::RegIniFile &ini, TProxyPasswordRead passwordRead = TProxyPasswordRead::Now);
     void SaveCommonOptions(Zandrel::RegIniFile &ini);
     void ApplyCommonOptions();
     void LoadPhonebookOptions(Zandrel::RegIniFile &ini);
@@ -376,6 +386,8 @@ private:
     // The proxy password of this session: what was last loaded or saved,
     // kept here when no keyring can keep it.
     QString sessionProxyPassword_;
+    // A load left the keyring's password unread: a save leaves it there.
+    bool proxyPasswordUnread_ = false;
 };
 
 // The program's one options model, made on first use.

@@ -778,11 +778,11 @@ void TMainForm::FormShow()
 {
     insideFormShow_ = true;
     const auto done = qScopeGuard([this] { insideFormShow_ = false; });
-    auto step = [this] {
-        if (TSplashForm *splash = SplashForm)
-            splash->repaint();
-        ProcessPending();
-    };
+    // Between the steps the queue is served, which also paints what changed
+    // on the splash; an unchanged splash is not painted again (each frame of
+    // it would cost the main window's first frame a good half millisecond),
+    // and its progress repaints itself as it moves.
+    auto step = [this] { ProcessPending(); };
 
     // 1. No Outlook and no Lotus Notes on this system: their items stay off.
     ApplyMenuRules();

@@ -30,6 +30,7 @@
 #include "shell/DesktopHandoff.h"
 #include "shell/ExceptionNotify.h"
 #include "shell/FirstPaint.h"
+#include "shell/ImagePluginPreload.h"
 #include "shell/Localizer.h"
 #include "shell/Main.h"
 #include "shell/MainIntf.h"
@@ -137,6 +138,8 @@ int ProgramMain(int argc, char **argv)
 
     // What leaves an event handler is caught at delivery and reported.
     TProgramApplication app(argc, argv);
+    // Beside the splash, before the main window's status bar needs them.
+    TImagePluginPreload imagePlugins;
     InstallTerminateHandler();
     NameApplication();
     // The main window's close ends the program, not the last window hidden.
@@ -251,8 +254,10 @@ int ProgramMain(int argc, char **argv)
         // The options are read now: the main window's first showing applies
         // them. The options window, which only edits them (a sizeable form
         // with lists read from files), is made once the main window's first
-        // frame is on the screen; it lives to the end and saves them.
-        OptionsModel().LoadOptions();
+        // frame is on the screen; it lives to the end and saves them. Its
+        // load reads the keyring's proxy password, unless the proxy is in
+        // use and this one must.
+        OptionsModel().LoadOptions(TProxyPasswordRead::WhenNeeded);
         std::unique_ptr<TOptionsForm> optionsForm;
         const auto makeOptionsForm = [&]() -> QDialog * {
             if (!optionsForm)

@@ -694,6 +694,45 @@ TEST_F(OptionsTest, PasswordLeftInTheSettingsFileMovesToTheKeyring)
     EXPECT_EQ(keyring.Entries().value(QString::fromLatin1(ProxyPasswordSecretKey)), QStringLiteral("old-clear"));
 }
 
+// The start-up's load asks the keyring only when the proxy is in use; a
+// save before any load has read it leaves the password where it is kept.
+TEST_F(OptionsTest, StartupLoadAsksTheKeyringOnlyForAProxyInUse)
+{
+    struct CountedKeyring : MemorySecretStore
+    {
+        SecretStatus Read(const QString &key, QString &secret) override
+        {
+            ++reads;
+            return MemorySecretStore::Read(key, secret);
+        }
+        int reads = 0;
+    };
+    const QString key = QString::fromLatin1(ProxyPasswordSecretKey);
+    for (const bool useProxy : {false, true}) {
+        SCOPED_TRACE(useProxy ? "proxy in use" : "no proxy");
+        SetUp();
+        CountedKeyring counted;
+        counted.Write(key, QStringLiteral("kept"));
+        Store(CommonSection, QStringLiteral("UpdateUseProxy"), useProxy ? QStringLiteral("1") : QStringLiteral("0"));
+        Store(CommonSection, QStringLiteral("ProxyPassword"), QStringLiteral("older"));
+        TOptionsModel model(&finder, &host, &counted);
+        model.LoadOptions(TProxyPasswordRead::WhenNeeded);
+        EXPECT_EQ(counted.reads, useProxy ? 1 : 0);
+        model.ApplyOptions();
+        EXPECT_EQ(host.proxy.Password, useProxy ? QStringLiteral("kept") : QString());
+
+        ASSERT_TRUE(model.SaveOptions());
+        EXPECT_EQ(counted.Entries().value(key), QStringLiteral("kept"));
+        // The older version's copy moves to the keyring only once read.
+        EXPECT_EQ(Stored(CommonSection, QStringLiteral("ProxyPassword")),
+                  useProxy ? QStringLiteral("<missing>") : QStringLiteral("older"));
+
+        // The options window's load reads it.
+        model.LoadOptions();
+        EXPECT_EQ(model.Common.ProxyPassword, QStringLiteral("kept"));
+    }
+}
+
 TEST_F(OptionsTest, BrandedBuildNeverChecksForUpdates)
 {
     Store(CommonSection, QStringLiteral("CheckForUpdates"), QStringLiteral("1"));

@@ -10,6 +10,7 @@
 #include "shell/PhoneTreeModel.h"
 #include "shell/ProgramMain.h"
 #include "shell/SectionSwitch.h"
+#include "shell/Splash.h"
 #include "support/shell/MainMenuChecks.h"
 #include "support/shell/ShellFakes.h"
 
@@ -505,6 +506,34 @@ TEST_F(MainFormTest, FirstShowingLoadsPhonesAppliesOptionsAndFillsTheTree)
     ASSERT_NE(form.Phone(), nullptr);
     EXPECT_EQ(form.Phone()->GetIMEI(), QStringLiteral("350000000000002"));
     EXPECT_EQ(form.MainStatusBar->PanelText(3), QStringLiteral("<p align=\"center\">350000000000002</p>"));
+}
+
+TEST_F(MainFormTest, FirstShowingPaintsTheSplashOnlyForItsProgress)
+{
+    struct SplashPaints : QObject
+    {
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++count;
+            return false;
+        }
+        int count = 0;
+    } paints;
+    auto *splash = new TSplashForm;
+    splash->show();
+    QApplication::processEvents();
+    splash->installEventFilter(&paints);
+
+    // The phones' load reports its end once; between the other steps the
+    // splash has nothing new to show until it goes.
+    TMainForm form(shell.Services);
+    form.show();
+    EXPECT_EQ(paints.count, 1);
+    if (SplashForm)
+        SplashForm->removeEventFilter(&paints);
+    QApplication::processEvents();
+    EXPECT_EQ(SplashForm, nullptr); // the first showing closed it
 }
 
 TEST_F(MainFormTest, ShutDownSavesSettingsThenPhonesThenImportOptionsAndEndsSessionsInReverse)

@@ -3,64 +3,9 @@
 #include "link/core/TraceLog.h"
 #include "ui_MelodyDlg.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QToolButton>
-#include <QUrl>
-
-namespace {
-
-class TMediaMelodyOutput : public IMelodyOutput
-{
-public:
-    bool Play(const QString &fileName, QString &error) override
-    {
-        // Without a sound device there is nothing to play on.
-        if (QMediaDevices::audioOutputs().isEmpty()) {
-            error = QStringLiteral("no sound device");
-            return false;
-        }
-        if (!player_) {
-            player_ = std::make_unique<QMediaPlayer>();
-            audio_ = std::make_unique<QAudioOutput>();
-            player_->setAudioOutput(audio_.get());
-            QObject::connect(player_.get(), &QMediaPlayer::mediaStatusChanged, [this](QMediaPlayer::MediaStatus s) {
-                if ((s == QMediaPlayer::EndOfMedia || s == QMediaPlayer::InvalidMedia) && OnFinished)
-                    OnFinished();
-            });
-            QObject::connect(player_.get(), &QMediaPlayer::errorOccurred, [this](QMediaPlayer::Error, const QString &text) {
-                CallLogger.Log(QStringLiteral("MelodyDialog.Play - ") + text);
-                if (OnFinished)
-                    OnFinished();
-            });
-        }
-        player_->stop();
-        player_->setSource(QUrl::fromLocalFile(fileName));
-        player_->play();
-        return true;
-    }
-
-    void Stop() override
-    {
-        if (player_)
-            player_->stop();
-    }
-
-private:
-    std::unique_ptr<QAudioOutput> audio_;
-    std::unique_ptr<QMediaPlayer> player_;
-};
-
-} // namespace
-
-std::unique_ptr<IMelodyOutput> MakeMediaMelodyOutput()
-{
-    return std::make_unique<TMediaMelodyOutput>();
-}
 
 TMelodyDialog::TMelodyDialog(QWidget *parent, std::unique_ptr<IMelodyOutput> output)
     : QFileDialog(parent), ui(std::make_unique<Ui::TMelodyPanel>()),

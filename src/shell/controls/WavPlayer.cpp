@@ -1,56 +1,11 @@
 #include "shell/controls/WavPlayer.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
-#include <QBuffer>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QUrl>
 #include <QtEndian>
 
 #include <climits>
 #include <cmath>
 
 namespace {
-
-class TMediaWavOutput : public IWavOutput
-{
-public:
-    void Play(const QByteArray &wave) override
-    {
-        // Without a sound device there is nothing to play on (and Qt 6.4's
-        // players fail badly trying): the sound is skipped, as a failed
-        // play always was, and the player's timer still ends it.
-        if (QMediaDevices::audioOutputs().isEmpty())
-            return;
-        if (!player_) {
-            player_ = std::make_unique<QMediaPlayer>();
-            audio_ = std::make_unique<QAudioOutput>();
-            player_->setAudioOutput(audio_.get());
-        }
-        player_->stop();
-        // The player reads the buffer while it plays: it is swapped only
-        // once the player has let go of it.
-        player_->setSourceDevice(nullptr);
-        buffer_.close();
-        buffer_.setData(wave);
-        buffer_.open(QIODevice::ReadOnly);
-        player_->setSourceDevice(&buffer_, QUrl(QStringLiteral("sound.wav")));
-        player_->play();
-    }
-
-    void Stop() override
-    {
-        if (player_)
-            player_->stop();
-    }
-
-private:
-    // Declared first, so that the player, which reads it, goes before it.
-    QBuffer buffer_;
-    std::unique_ptr<QAudioOutput> audio_;
-    std::unique_ptr<QMediaPlayer> player_;
-};
 
 constexpr int WaveHeaderSize = 44;
 
@@ -77,21 +32,6 @@ int DurationFromHeader(const QByteArray &data)
 }
 
 } // namespace
-
-std::unique_ptr<IWavOutput> MakeMediaWavOutput()
-{
-    // Qt 6.4's GStreamer back end crashes while it makes its first player on
-    // a machine without GStreamer's base plugins; the FFmpeg back end (Qt's
-    // default from 6.5) needs nothing beyond Qt's own packages. Chosen
-    // before the first media object exists, unless the user chose one.
-    static const bool backendChosen = [] {
-        if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
-            qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-        return true;
-    }();
-    Q_UNUSED(backendChosen);
-    return std::make_unique<TMediaWavOutput>();
-}
 
 TWavPlayer::TWavPlayer() : TWavPlayer(MakeMediaWavOutput())
 {

@@ -9,12 +9,11 @@
 #include "services/files/n7650files.h"
 #include "shell/DesktopHandoff.h"
 #include "shell/ShellHost.h"
+#include "shell/controls/SoundModule.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryTexts.h"
 
 #include <QFileInfo>
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QMessageBox>
 
 QString TGalleryForm::LocalCopyOf(const QString &path) const
@@ -28,7 +27,7 @@ QString TGalleryForm::LocalCopyOf(const QString &path) const
 
 void TGalleryForm::PlayItemClick()
 {
-    const bool sound = HasSoundOutput ? HasSoundOutput() : !QMediaDevices::audioOutputs().isEmpty();
+    const bool sound = HasSoundOutput ? HasSoundOutput() : ::HasSoundOutput();
     if (MediaKind == 1 && !sound) {
         host_.ShowMessageBox(QMessageBox::Warning, GalleryTr("No sound devices are present in the system!"),
                              QMessageBox::Ok);

@@ -262,7 +262,7 @@ public:
     // Opens the focused melody or video's local copy with the desktop's
     // player, reading it first when the user agrees.
     void PlayItemClick();
-    // Whether the machine has a sound output; by default Qt Multimedia's
+    // Whether the machine has a sound output; by default the sound module's
     // answer. Tests set it.
     std::function<bool()> HasSoundOutput;
     // Reads the drives' volumes again so a card put in or taken out shows.

@@ -9,6 +9,7 @@
 #include "shell/VTProcs.h"
 #include "shell/controls/ANImgViewer.h"
 #include "shell/controls/FocusColumns.h"
+#include "shell/controls/SoundModule.h"
 #include "shell/controls/WavPlayer.h"
 #include "windows/messages/MessageHTMLViewer.h"
 #include "windows/messages/MessageHeaderLines.h"
@@ -25,8 +26,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QHeaderView>
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QMovie>
@@ -75,7 +74,7 @@ TMessageView::TMessageView(TFileTypeIcons &icons, TMessageReadCommands &commands
     : QWidget(parent), ui(std::make_unique<Ui::TMessageView>()), commands_(commands)
 {
     ui->setupUi(this);
-    HasSoundOutput = [] { return !QMediaDevices::audioOutputs().isEmpty(); };
+    HasSoundOutput = [] { return ::HasSoundOutput(); };
 
     ContentTextToolBar = new QToolBar(ui->PanelContent);
     ContentTextToolBar->setObjectName(QStringLiteral("ContentTextToolBar"));

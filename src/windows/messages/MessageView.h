@@ -49,8 +49,8 @@ public:
     void SetSource(IPhone *phone, T7650Messages *messages);
     // A warning box of the window's (no sound device).
     std::function<void(const QString &text)> Warn;
-    // Whether the system can play sounds at all; by default whether Qt
-    // Multimedia lists an audio output.
+    // Whether the system can play sounds at all; by default the sound
+    // module's answer.
     std::function<bool()> HasSoundOutput;
 
     // The focused message of the list, shown whole; `listHasRows` false
