@@ -10,10 +10,16 @@
 #include <QBuffer>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <numeric>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -470,34 +476,62 @@ void TLh5Decoder::Run(quint32 size)
 // ---------------------------------------------------------------------------
 // Encoder
 
-class TLh5Encoder
+// A block's bits, coded apart from the stream: whole words, most significant
+// bit first, and the bits after the last of them. Blocks begin anywhere
+// within a byte, so the stream takes them through its bit writer.
+class TBlockBits
 {
 public:
-    TLh5Encoder(TCompressByteSource &in, TCompressByteSink &out, int segmentSize)
-        : in_(in), segmentSize_(segmentSize), writer_(out), itemSymbol_(MaxBlockItems), itemPosition_(MaxBlockItems),
-          itemPositionCode_(MaxBlockItems)
+    // Room for `bits` more bits, which PutBits then writes unchecked.
+    void Reserve(size_t bits)
     {
+        const size_t wanted = used_ + bits / 32 + 1;
+        if (wanted <= capacity_)
+            return;
+        auto larger = std::make_unique_for_overwrite<quint32[]>(wanted);
+        std::copy_n(words_.get(), used_, larger.get());
+        words_ = std::move(larger);
+        capacity_ = wanted;
     }
 
-    void Run();
+    void PutBits(int count, quint32 value)
+    {
+        acc_ = (acc_ << count) | (value & ((quint64{1} << count) - 1));
+        pending_ += count;
+        if (pending_ >= 32) {
+            pending_ -= 32;
+            words_[used_++] = static_cast<quint32>(acc_ >> pending_);
+        }
+    }
+
+    void WriteTo(TBitWriter &writer) const
+    {
+        for (size_t i = 0; i < used_; ++i)
+            writer.PutBits(32, words_[i]);
+        writer.PutBits(pending_, static_cast<quint32>(acc_));
+    }
 
 private:
-    void Output(int symbol, int position);
-    void SendBlock();
+    std::unique_ptr<quint32[]> words_;
+    size_t capacity_ = 0;
+    size_t used_ = 0;
+    quint64 acc_ = 0;
+    int pending_ = 0;
+};
+
+// The Huffman coding of one block: its item count, code tables and items.
+// A block's bits depend on its own items only.
+class TLh5BlockCoder
+{
+public:
+    // `items` as the parse packs them (symbol << 16 | position).
+    void Code(const quint32 *items, int count, TBlockBits &bits);
+
+private:
     void CountTFreq(quint32 *tFreq) const;
-    void WritePtLen(int n, int nbit, int special);
-    void WriteCLen();
+    void WritePtLen(TBlockBits &bits, int n, int nbit, int special);
+    void WriteCLen(TBlockBits &bits);
 
-    TCompressByteSource &in_;
-    const int segmentSize_;
-    TBitWriter writer_;
-
-    std::vector<quint16> itemSymbol_;
-    std::vector<quint16> itemPosition_;
-    // The position code of a match, NP for a literal (which has none).
-    std::vector<quint8> itemPositionCode_;
-    int items_ = 0;
-    int bufferBytes_ = 0;
     quint32 cFreq_[NC] = {};
     quint32 pFreq_[NP] = {};
     quint8 cLen_[NC] = {};
@@ -506,29 +540,7 @@ private:
     quint16 ptCode_[NT] = {};
 };
 
-void TLh5Encoder::Output(int symbol, int position)
-{
-    if ((items_ & 7) == 0) {
-        if (bufferBytes_ >= BlockBufferLimit)
-            SendBlock();
-        ++bufferBytes_;
-    }
-    itemSymbol_[static_cast<size_t>(items_)] = static_cast<quint16>(symbol);
-    itemPosition_[static_cast<size_t>(items_)] = static_cast<quint16>(position);
-    ++cFreq_[symbol];
-    if (symbol >= 256) {
-        bufferBytes_ += 3;
-        const int code = BitLength(static_cast<quint32>(position));
-        itemPositionCode_[static_cast<size_t>(items_)] = static_cast<quint8>(code);
-        ++pFreq_[code];
-    } else {
-        ++bufferBytes_;
-        itemPositionCode_[static_cast<size_t>(items_)] = NP;
-    }
-    ++items_;
-}
-
-void TLh5Encoder::CountTFreq(quint32 *tFreq) const
+void TLh5BlockCoder::CountTFreq(quint32 *tFreq) const
 {
     std::fill_n(tFreq, NT, 0u);
     int n = NC;
@@ -559,32 +571,32 @@ void TLh5Encoder::CountTFreq(quint32 *tFreq) const
     }
 }
 
-void TLh5Encoder::WritePtLen(int n, int nbit, int special)
+void TLh5BlockCoder::WritePtLen(TBlockBits &bits, int n, int nbit, int special)
 {
     while (n > 0 && ptLen_[n - 1] == 0)
         --n;
-    writer_.PutBits(nbit, static_cast<quint32>(n));
+    bits.PutBits(nbit, static_cast<quint32>(n));
     int i = 0;
     while (i < n) {
         const int k = ptLen_[i++];
         if (k <= 6)
-            writer_.PutBits(3, static_cast<quint32>(k));
+            bits.PutBits(3, static_cast<quint32>(k));
         else
-            writer_.PutBits(k - 3, (1u << (k - 3)) - 2);
+            bits.PutBits(k - 3, (1u << (k - 3)) - 2);
         if (i == special) {
             while (i < 6 && ptLen_[i] == 0)
                 ++i;
-            writer_.PutBits(2, static_cast<quint32>(i - 3));
+            bits.PutBits(2, static_cast<quint32>(i - 3));
         }
     }
 }
 
-void TLh5Encoder::WriteCLen()
+void TLh5BlockCoder::WriteCLen(TBlockBits &bits)
 {
     int n = NC;
     while (n > 0 && cLen_[n - 1] == 0)
         --n;
-    writer_.PutBits(CBit, static_cast<quint32>(n));
+    bits.PutBits(CBit, static_cast<quint32>(n));
     int i = 0;
     while (i < n) {
         const int k = cLen_[i++];
@@ -596,51 +608,62 @@ void TLh5Encoder::WriteCLen()
             }
             if (count <= 2) {
                 for (int j = 0; j < count; ++j)
-                    writer_.PutBits(ptLen_[0], ptCode_[0]);
+                    bits.PutBits(ptLen_[0], ptCode_[0]);
             } else if (count <= 18) {
-                writer_.PutBits(ptLen_[1], ptCode_[1]);
-                writer_.PutBits(4, static_cast<quint32>(count - 3));
+                bits.PutBits(ptLen_[1], ptCode_[1]);
+                bits.PutBits(4, static_cast<quint32>(count - 3));
             } else if (count == 19) {
-                writer_.PutBits(ptLen_[0], ptCode_[0]);
-                writer_.PutBits(ptLen_[1], ptCode_[1]);
-                writer_.PutBits(4, 15);
+                bits.PutBits(ptLen_[0], ptCode_[0]);
+                bits.PutBits(ptLen_[1], ptCode_[1]);
+                bits.PutBits(4, 15);
             } else {
-                writer_.PutBits(ptLen_[2], ptCode_[2]);
-                writer_.PutBits(CBit, static_cast<quint32>(count - 20));
+                bits.PutBits(ptLen_[2], ptCode_[2]);
+                bits.PutBits(CBit, static_cast<quint32>(count - 20));
             }
         } else {
-            writer_.PutBits(ptLen_[k + 2], ptCode_[k + 2]);
+            bits.PutBits(ptLen_[k + 2], ptCode_[k + 2]);
         }
     }
 }
 
-void TLh5Encoder::SendBlock()
+void TLh5BlockCoder::Code(const quint32 *items, int count, TBlockBits &bits)
 {
+    std::fill(std::begin(cFreq_), std::end(cFreq_), 0u);
+    std::fill(std::begin(pFreq_), std::end(pFreq_), 0u);
+    for (int i = 0; i < count; ++i) {
+        const int symbol = static_cast<int>(items[i] >> 16);
+        ++cFreq_[symbol];
+        if (symbol >= 256)
+            ++pFreq_[BitLength(items[i] & 0xFFFF)];
+    }
+    // The item count and the tables: a code length of at most 16 bits for
+    // each symbol, and its run-length code.
+    bits.Reserve(16 + 2 * (TBit + NT * 16 + 2) + CBit + NC * (16 + CBit) + PBit + NP * 16);
     const int cRoot = MakeCode(NC, cFreq_, cLen_, cCode_);
-    writer_.PutBits(16, static_cast<quint32>(items_));
+    bits.PutBits(16, static_cast<quint32>(count));
     if (cRoot < 0) {
         quint32 tFreq[NT];
         CountTFreq(tFreq);
         const int tRoot = MakeCode(NT, tFreq, ptLen_, ptCode_);
         if (tRoot < 0) {
-            WritePtLen(NT, TBit, 3);
+            WritePtLen(bits, NT, TBit, 3);
         } else {
-            writer_.PutBits(TBit, 0);
-            writer_.PutBits(TBit, static_cast<quint32>(tRoot));
+            bits.PutBits(TBit, 0);
+            bits.PutBits(TBit, static_cast<quint32>(tRoot));
         }
-        WriteCLen();
+        WriteCLen(bits);
     } else {
-        writer_.PutBits(TBit, 0);
-        writer_.PutBits(TBit, 0);
-        writer_.PutBits(CBit, 0);
-        writer_.PutBits(CBit, static_cast<quint32>(cRoot));
+        bits.PutBits(TBit, 0);
+        bits.PutBits(TBit, 0);
+        bits.PutBits(CBit, 0);
+        bits.PutBits(CBit, static_cast<quint32>(cRoot));
     }
     const int pRoot = MakeCode(NP, pFreq_, ptLen_, ptCode_);
     if (pRoot < 0) {
-        WritePtLen(NP, PBit, -1);
+        WritePtLen(bits, NP, PBit, -1);
     } else {
-        writer_.PutBits(PBit, 0);
-        writer_.PutBits(PBit, static_cast<quint32>(pRoot));
+        bits.PutBits(PBit, 0);
+        bits.PutBits(PBit, static_cast<quint32>(pRoot));
     }
     // A match's position code and its extra bits go out as one field, and a
     // literal writes an empty one: literals and matches alternate too
@@ -653,18 +676,170 @@ void TLh5Encoder::SendBlock()
         fieldLength[code] = static_cast<quint8>(code < NP ? ptLen_[code] + extraBits[code] : 0);
         fieldCode[code] = code < NP ? static_cast<quint32>(ptCode_[code]) << extraBits[code] : 0;
     }
-    for (int i = 0; i < items_; ++i) {
-        const int symbol = itemSymbol_[static_cast<size_t>(i)];
-        writer_.PutBits(cLen_[symbol], cCode_[symbol]);
-        const int code = itemPositionCode_[static_cast<size_t>(i)];
-        const quint32 extra = itemPosition_[static_cast<size_t>(i)] & ((1u << extraBits[code]) - 1);
-        writer_.PutBits(fieldLength[code], fieldCode[code] | extra);
+    // Each item: a code of at most 16 bits, a position code of at most 16
+    // and its extra bits.
+    bits.Reserve(static_cast<size_t>(count) * (16 + 16 + NP - 2));
+    for (int i = 0; i < count; ++i) {
+        const int symbol = static_cast<int>(items[i] >> 16);
+        const quint32 position = items[i] & 0xFFFF;
+        bits.PutBits(cLen_[symbol], cCode_[symbol]);
+        const int code = symbol >= 256 ? BitLength(position) : NP;
+        const quint32 extra = position & ((1u << extraBits[code]) - 1);
+        bits.PutBits(fieldLength[code], fieldCode[code] | extra);
     }
-    items_ = 0;
-    bufferBytes_ = 0;
-    std::fill(std::begin(cFreq_), std::end(cFreq_), 0u);
-    std::fill(std::begin(pFreq_), std::end(pFreq_), 0u);
 }
+
+// A block's items and, once coded, its bits.
+struct TBlockJob
+{
+    std::vector<quint32> Items;
+    TBlockBits Bits;
+    std::exception_ptr Failure;
+    bool Done = false;
+};
+
+// The blocks of a large text, coded on threads of their own while the parse
+// goes on, and written to the stream in their order.
+class TBlockCoding
+{
+public:
+    TBlockCoding(TBitWriter &writer, int threads) : writer_(writer)
+    {
+        try {
+            for (int t = 0; t < threads; ++t)
+                threads_.emplace_back([this] { Work(); });
+        } catch (const std::system_error &) {
+            // Fewer threads, or none: then the blocks are coded here.
+        }
+    }
+    ~TBlockCoding()
+    {
+        {
+            std::lock_guard lock(lock_);
+            stopping_ = true;
+        }
+        toCodeAdded_.notify_all();
+        for (std::thread &thread : threads_)
+            thread.join();
+    }
+    TBlockCoding(const TBlockCoding &) = delete;
+    TBlockCoding &operator=(const TBlockCoding &) = delete;
+
+    void Add(std::vector<quint32> &&items)
+    {
+        auto job = std::make_shared<TBlockJob>();
+        job->Items = std::move(items);
+        if (threads_.empty()) {
+            coder_.Code(job->Items.data(), static_cast<int>(job->Items.size()), job->Bits);
+            job->Bits.WriteTo(writer_);
+            return;
+        }
+        {
+            std::unique_lock lock(lock_);
+            // The blocks waiting to be written hold their items: a writer
+            // that falls behind (a slow device) holds the parse back.
+            coded_.wait(lock, [this] { return inOrder_.size() < MaxWaiting || inOrder_.front()->Done; });
+            toCode_.push_back(job);
+            inOrder_.push_back(job);
+        }
+        toCodeAdded_.notify_one();
+        WriteDone(false);
+    }
+
+    // Writes every block, once coded.
+    void Finish() { WriteDone(true); }
+
+private:
+    static constexpr size_t MaxWaiting = 64;
+
+    // Writes the coded blocks at the front; with `all`, waits for each.
+    void WriteDone(bool all)
+    {
+        for (;;) {
+            std::shared_ptr<TBlockJob> job;
+            {
+                std::unique_lock lock(lock_);
+                if (all)
+                    coded_.wait(lock, [this] { return inOrder_.empty() || inOrder_.front()->Done; });
+                if (inOrder_.empty() || !inOrder_.front()->Done)
+                    return;
+                job = std::move(inOrder_.front());
+                inOrder_.pop_front();
+            }
+            if (job->Failure)
+                std::rethrow_exception(job->Failure);
+            job->Bits.WriteTo(writer_);
+        }
+    }
+
+    void Work()
+    {
+        TLh5BlockCoder coder;
+        for (;;) {
+            std::shared_ptr<TBlockJob> job;
+            {
+                std::unique_lock lock(lock_);
+                toCodeAdded_.wait(lock, [this] { return stopping_ || !toCode_.empty(); });
+                if (stopping_)
+                    return;
+                job = std::move(toCode_.front());
+                toCode_.pop_front();
+            }
+            try {
+                coder.Code(job->Items.data(), static_cast<int>(job->Items.size()), job->Bits);
+            } catch (...) {
+                job->Failure = std::current_exception();
+            }
+            job->Items = {};
+            {
+                std::lock_guard lock(lock_);
+                job->Done = true;
+            }
+            coded_.notify_one();
+        }
+    }
+
+    TBitWriter &writer_;
+    TLh5BlockCoder coder_;
+    std::vector<std::thread> threads_;
+    std::mutex lock_;
+    // Signals the workers: a block to code, or the end.
+    std::condition_variable toCodeAdded_;
+    // Signals the writer: a block coded.
+    std::condition_variable coded_;
+    std::deque<std::shared_ptr<TBlockJob>> toCode_;
+    std::deque<std::shared_ptr<TBlockJob>> inOrder_;
+    bool stopping_ = false;
+};
+
+// Texts from this size on are coded on several threads.
+constexpr qsizetype ThreadedCodingSize = 1 << 20;
+
+int CodingThreads(qsizetype size)
+{
+    if (size < ThreadedCodingSize)
+        return 0;
+    // The parse keeps most processors busy; the coding takes about a third
+    // of its time.
+    const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::clamp(processors / 2, 0, 4);
+}
+
+class TLh5Encoder
+{
+public:
+    TLh5Encoder(TCompressByteSource &in, TCompressByteSink &out, int segmentSize)
+        : in_(in), segmentSize_(segmentSize), writer_(out)
+    {
+    }
+
+    void Run();
+
+private:
+    TCompressByteSource &in_;
+    const int segmentSize_;
+    TBitWriter writer_;
+};
 
 void TLh5Encoder::Run()
 {
@@ -695,14 +870,33 @@ void TLh5Encoder::Run()
     if (size > std::numeric_limits<int>::max() - Lh5ParseSlack)
         throw ECompressStreamError(QStringLiteral("Source too large for a compressed archive"));
     std::fill(text.get() + size, text.get() + capacity, uchar(0));
+
+    TBlockCoding blocks(writer_, CodingThreads(size));
+    // A block ends when its item buffer (a flag byte per eight items, one
+    // byte per literal, three per match) is full at the start of a group.
+    std::vector<quint32> block;
+    block.reserve(MaxBlockItems);
+    int bufferBytes = 0;
     ParseLh5(
         text.get(), static_cast<int>(size),
-        [this](const quint32 *items, size_t count) {
-            for (size_t i = 0; i < count; ++i)
-                Output(static_cast<int>(items[i] >> 16), static_cast<int>(items[i] & 0xFFFF));
+        [&](const quint32 *items, size_t count) {
+            for (size_t i = 0; i < count; ++i) {
+                if ((block.size() & 7) == 0) {
+                    if (bufferBytes >= BlockBufferLimit) {
+                        blocks.Add(std::move(block));
+                        block = {};
+                        block.reserve(MaxBlockItems);
+                        bufferBytes = 0;
+                    }
+                    ++bufferBytes;
+                }
+                bufferBytes += items[i] >= (256u << 16) ? 3 : 1;
+                block.push_back(items[i]);
+            }
         },
         segmentSize_);
-    SendBlock();
+    blocks.Add(std::move(block));
+    blocks.Finish();
     writer_.FlushBits();
 }
 
