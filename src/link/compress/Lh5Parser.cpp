@@ -361,6 +361,9 @@ public:
     size_t Count() const { return segments_.size(); }
     int Begin(size_t k) const { return segments_[k].Begin; }
 
+    // Whether segment `k`'s parse is done, without waiting.
+    bool Done(size_t k) const { return done_[k].load(std::memory_order_acquire); }
+
     // Segment `k` once its parse is done.
     const TSegment &Ready(size_t k)
     {
@@ -466,6 +469,14 @@ private:
 // Segments of at least this size are worth a thread.
 constexpr int MinimumSegment = 1 << 20;
 
+// The threads that work out bridges ahead of the join: bridges are about an
+// eighth of the text, and the segments keep the other processors busy.
+int BridgeThreads()
+{
+    const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::clamp(processors / 2, 1, 4);
+}
+
 int SegmentCount(int size, int segmentSize)
 {
     if (segmentSize > 0)
@@ -478,12 +489,337 @@ int SegmentCount(int size, int segmentSize)
     return std::clamp(size / MinimumSegment, 1, 4 * std::min(processors, TSegmentWork::MaxThreads));
 }
 
+// Where a bridge begins: the last place after a match the join stands at,
+// the window there and the bases the positions before it were entered with.
+// A bridge's items and where it ends follow from these and the text alone.
+struct TBridgeStart
+{
+    size_t Segment = 0;
+    TItemCursor At;
+    TLh5Window Window;
+    // After a slide the bridge must run a dictionary length past it; after
+    // a segment's end it may meet at once.
+    bool ForSlide = false;
+    TLh5Eras Eras;
+
+    bool operator==(const TBridgeStart &other) const
+    {
+        return Segment == other.Segment && At.Index == other.At.Index && At.Pos == other.At.Pos
+               && Window.Base == other.Window.Base && Window.InputDone == other.Window.InputDone
+               && ForSlide == other.ForSlide && Eras == other.Eras;
+    }
+};
+
+// The eras a bridge from `from` reads (those of the two dictionary lengths
+// before it, which priming enters).
+TLh5Eras ErasBefore(const TLh5Eras &eras, int from)
+{
+    size_t first = 0;
+    while (first + 1 < eras.size() && eras[first + 1].first <= from - 2 * TLh5Parse::DicSize)
+        ++first;
+    return TLh5Eras(eras.begin() + static_cast<std::ptrdiff_t>(first), eras.end());
+}
+
+// What a bridge gave: its items, its slides, the window after them, and the
+// segment and place after the match where it met a segment's parse.
+struct TBridgeEnd
+{
+    std::vector<quint32> Items;
+    TLh5Eras Slides;
+    TLh5Window Window;
+    bool Met = false;
+    size_t Segment = 0;
+    TItemCursor At;
+};
+
+// Runs the window's parse from a bridge's start until it stands after a
+// match where a segment's parse does, beyond any stretch a slide made its
+// own (or to the text's end). With `ahead`, a bridge worked out before the
+// join gets there: it gives up (false) rather than wait for a segment still
+// being parsed, or once it has run much longer than a bridge does.
+bool RunBridge(const uchar *text, int size, TSegmentWork &segments, const TBridgeStart &start, TBridgeEnd &end,
+               const std::atomic<bool> *ahead = nullptr)
+{
+    const int from = start.At.Pos;
+    std::vector<TItemCursor> cursors(segments.Count());
+    for (size_t k = 0; k < segments.Count(); ++k)
+        cursors[k] = {0, segments.Begin(k)};
+    cursors[start.Segment] = start.At;
+    TLh5Parse parse(text, size, true);
+    parse.SetWindow(start.Window);
+    parse.Prime(from, start.Eras);
+    size_t target = start.Segment;
+    size_t slidesSeen = 0;
+    // Not before the slide that made the bridge needed.
+    int meetFrom = start.ForSlide ? std::numeric_limits<int>::max() : from;
+    // Well past where a bridge meets, a bridge worked out ahead is no more
+    // likely to be the one wanted.
+    const int giveUpAt = from + TLh5Parse::Capacity;
+    bool met = false;
+    bool gaveUp = false;
+    const auto ready = [&](size_t k) {
+        if (ahead && !segments.Done(k)) {
+            gaveUp = true;
+            return false;
+        }
+        segments.Ready(k);
+        return true;
+    };
+    const auto emit = [&end](int symbol, int position) { end.Items.push_back(PackedItem(symbol, position)); };
+    const auto meet = [&](const TLh5Parse::TState &state) {
+        if (ahead && (state.Pos > giveUpAt || ahead->load(std::memory_order_relaxed))) {
+            gaveUp = true;
+            return true;
+        }
+        if (parse.Slides().size() != slidesSeen) {
+            slidesSeen = parse.Slides().size();
+            meetFrom = parse.Slides().back().first + TLh5Parse::DicSize;
+        }
+        if (state.Pending || state.Pos < meetFrom)
+            return false;
+        for (;;) {
+            if (!ready(target))
+                return true;
+            if (target + 1 >= segments.Count() || state.Pos <= segments.Ready(target).ItemsEnd)
+                break;
+            ++target;
+        }
+        // Whether an item of the segment that is a match ends here; its
+        // cursor then stands after it.
+        TItemCursor &at = cursors[target];
+        const std::vector<quint32> &items = segments.Ready(target).Items;
+        while (at.Index < items.size() && at.Pos + ItemLength(items[at.Index]) < state.Pos) {
+            at.Pos += ItemLength(items[at.Index]);
+            ++at.Index;
+        }
+        if (at.Index < items.size() && at.Pos + ItemLength(items[at.Index]) == state.Pos
+            && IsMatch(items[at.Index])) {
+            at.Pos = state.Pos;
+            ++at.Index;
+            met = true;
+        }
+        return met;
+    };
+    parse.Run(TLh5Parse::TState{from, false, 0, 0}, size, emit, meet);
+    if (gaveUp)
+        return false;
+    end.Slides = parse.Slides();
+    end.Window = parse.Window();
+    end.Met = met;
+    end.Segment = target;
+    end.At = cursors[target];
+    return true;
+}
+
+// Bridges worked out on other threads before the join reaches them. Away
+// from a segment's start, the parse from the start is the segments' parse
+// but for the bridges; so the segments' items tell where the window slides
+// next, as long as each bridge meets before that: where each bridge will
+// begin is foreseen, and the join takes a bridge worked out ahead when it
+// begins exactly there (otherwise it runs the bridge itself).
+class TBridgesAhead
+{
+public:
+    TBridgesAhead(const uchar *text, int size, TSegmentWork &segments, int threads)
+        : text_(text), size_(size), segments_(segments)
+    {
+        try {
+            threads_.emplace_back([this] { Foresee(); });
+            for (int t = 0; t < threads; ++t)
+                threads_.emplace_back([this] { Work(); });
+        } catch (const std::system_error &) {
+            // Fewer threads, or none: the join runs the bridges itself.
+        }
+    }
+    ~TBridgesAhead()
+    {
+        {
+            std::lock_guard lock(lock_);
+            stopping_ = true;
+        }
+        stop_.store(true);
+        changed_.notify_all();
+        for (std::thread &thread : threads_)
+            thread.join();
+    }
+    TBridgesAhead(const TBridgesAhead &) = delete;
+    TBridgesAhead &operator=(const TBridgesAhead &) = delete;
+
+    // The bridge from `start` if it was worked out ahead (waiting while it
+    // is being worked out); false when the join has to run it itself.
+    bool Take(const TBridgeStart &start, TBridgeEnd &end)
+    {
+        std::unique_lock lock(lock_);
+        // Those foreseen before it were not wanted after all.
+        while (!bridges_.empty() && bridges_.front()->Start.At.Pos < start.At.Pos) {
+            Drop(*bridges_.front());
+            bridges_.pop_front();
+            changed_.notify_all();
+        }
+        if (bridges_.empty() || bridges_.front()->Start.At.Pos != start.At.Pos)
+            return false;
+        std::shared_ptr<TBridge> bridge = std::move(bridges_.front());
+        bridges_.pop_front();
+        changed_.notify_all();
+        // One no thread has begun is quicker run here than waited for.
+        if (bridge->State == TBridge::Waiting || !(bridge->Start == start)) {
+            Drop(*bridge);
+            return false;
+        }
+        changed_.wait(lock, [&bridge] { return bridge->State != TBridge::Running; });
+        if (bridge->State != TBridge::Worked)
+            return false;
+        end = std::move(bridge->End);
+        return true;
+    }
+
+private:
+    struct TBridge
+    {
+        enum { Waiting, Running, Worked, GaveUp } State = Waiting;
+        TBridgeStart Start;
+        TBridgeEnd End;
+    };
+
+    // The bridges foreseen and not yet taken by the join, in the text's order.
+    static constexpr size_t MaxAhead = 64;
+
+    // A bridge no thread has to work out any more.
+    static void Drop(TBridge &bridge)
+    {
+        if (bridge.State == TBridge::Waiting)
+            bridge.State = TBridge::GaveUp;
+    }
+
+    // Walks the segments' items as the join does, foreseeing each bridge.
+    void Foresee()
+    {
+        try {
+            size_t k = 0;
+            TItemCursor at{0, 0};
+            TBridgeStart next;
+            TLh5Eras eras{{0, 0}};
+            for (;;) {
+                if (stop_.load())
+                    return;
+                const TSegment &segment = segments_.Ready(k);
+                const std::vector<quint32> &items = segment.Items;
+                const bool last = k + 1 == segments_.Count();
+                // A bridge may read the next segment's items.
+                if (!last)
+                    segments_.Ready(k + 1);
+                int readAt = std::numeric_limits<int>::max();
+                int windowEnd = std::min(size_, next.Window.Base + TLh5Parse::Capacity);
+                if (!next.Window.InputDone)
+                    readAt = windowEnd - TLh5Parse::Lookahead;
+                while (at.Index < items.size()) {
+                    const quint32 item = items[at.Index];
+                    const int itemEnd = at.Pos + ItemLength(item);
+                    if (itemEnd > readAt) {
+                        if (windowEnd - next.Window.Base != TLh5Parse::Capacity) {
+                            next.Window.InputDone = true;
+                            readAt = std::numeric_limits<int>::max();
+                        } else {
+                            // The window slides at the first loop top past
+                            // the read's place: the item's second byte, or
+                            // its end.
+                            next.ForSlide = true;
+                            next.Eras = ErasBefore(eras, next.At.Pos);
+                            if (!Add(next))
+                                return;
+                            const int slideAt = at.Pos + 1 > readAt ? at.Pos + 1 : itemEnd;
+                            next.Window.Base = slideAt - TLh5Parse::DicSize;
+                            eras.emplace_back(slideAt, next.Window.Base);
+                            const int newEnd = std::min(size_, next.Window.Base + TLh5Parse::Capacity);
+                            next.Window.InputDone = newEnd == windowEnd;
+                            windowEnd = newEnd;
+                            readAt = next.Window.InputDone ? std::numeric_limits<int>::max()
+                                                           : windowEnd - TLh5Parse::Lookahead;
+                        }
+                    }
+                    ++at.Index;
+                    at.Pos = itemEnd;
+                    if (IsMatch(item))
+                        next.At = at;
+                }
+                if (last)
+                    return;
+                next.ForSlide = false;
+                next.Eras = ErasBefore(eras, next.At.Pos);
+                if (!Add(next))
+                    return;
+                // The bridge meets early in the next segment, mostly.
+                ++k;
+                at = {0, segments_.Begin(k)};
+                next.Segment = k;
+                next.At = at;
+            }
+        } catch (...) {
+            // A segment that failed: the join meets it and raises its failure.
+        }
+    }
+
+    bool Add(const TBridgeStart &start)
+    {
+        auto bridge = std::make_shared<TBridge>();
+        bridge->Start = start;
+        std::unique_lock lock(lock_);
+        changed_.wait(lock, [this] { return stopping_ || bridges_.size() < MaxAhead; });
+        if (stopping_)
+            return false;
+        bridges_.push_back(bridge);
+        toWork_.push_back(std::move(bridge));
+        changed_.notify_all();
+        return true;
+    }
+
+    void Work()
+    {
+        for (;;) {
+            std::shared_ptr<TBridge> bridge;
+            {
+                std::unique_lock lock(lock_);
+                changed_.wait(lock, [this] { return stopping_ || !toWork_.empty(); });
+                if (stopping_)
+                    return;
+                bridge = std::move(toWork_.front());
+                toWork_.pop_front();
+                if (bridge->State != TBridge::Waiting)
+                    continue;
+                bridge->State = TBridge::Running;
+            }
+            bool worked = false;
+            try {
+                worked = RunBridge(text_, size_, segments_, bridge->Start, bridge->End, &stop_);
+            } catch (...) {
+                // The join runs this bridge itself, and meets the failure.
+            }
+            {
+                std::lock_guard lock(lock_);
+                bridge->State = worked ? TBridge::Worked : TBridge::GaveUp;
+            }
+            changed_.notify_all();
+        }
+    }
+
+    const uchar *text_;
+    int size_;
+    TSegmentWork &segments_;
+    std::atomic<bool> stop_{false};
+    std::mutex lock_;
+    std::condition_variable changed_;
+    bool stopping_ = false;
+    std::deque<std::shared_ptr<TBridge>> bridges_;
+    std::deque<std::shared_ptr<TBridge>> toWork_;
+    std::vector<std::thread> threads_;
+};
+
 // Joins the segments' parses into the parse from the start.
 class TSegmentJoin
 {
 public:
-    TSegmentJoin(const uchar *text, int size, TSegmentWork &segments, TItemOutput &out)
-        : text_(text), size_(size), segments_(segments), out_(out), cursors_(segments.Count())
+    TSegmentJoin(const uchar *text, int size, TSegmentWork &segments, TItemOutput &out, TBridgesAhead *ahead)
+        : text_(text), size_(size), segments_(segments), out_(out), ahead_(ahead), cursors_(segments.Count())
     {
         for (size_t k = 0; k < segments.Count(); ++k)
             cursors_[k] = {0, segments.Begin(k)};
@@ -531,71 +867,38 @@ public:
                 out_.Flush();
                 return;
             }
-            forSlide_ = slide;
-            if (!Bridge(k))
+            if (!Bridge(slide, k))
                 return; // the text's end
         }
     }
 
 private:
-    // Runs the window's parse from the last place after a match until it
-    // stands after a match where a segment's parse does, beyond any stretch
-    // a slide made its own; `k` becomes that segment. False at the text's end.
-    bool Bridge(size_t &k)
+    // Runs the window's parse from the last place after a match (or takes
+    // it worked out ahead) until it meets a segment's parse; `k` becomes
+    // that segment. False at the text's end.
+    bool Bridge(bool forSlide, size_t &k)
     {
-        const int from = canonical_.At.Pos;
-        cursors_[canonical_.Segment] = canonical_.At;
-        TLh5Parse parse(text_, size_, true);
-        parse.SetWindow(window_);
-        parse.Prime(from, eras_);
-        size_t target = canonical_.Segment;
-        size_t slidesSeen = 0;
-        // Not before the slide that made the bridge needed.
-        int meetFrom = std::exchange(forSlide_, false) ? std::numeric_limits<int>::max() : from;
-        bool met = false;
-        const auto emit = [this](int symbol, int position) { out_.Add(PackedItem(symbol, position)); };
-        const auto meet = [&](const TLh5Parse::TState &state) {
-            if (parse.Slides().size() != slidesSeen) {
-                slidesSeen = parse.Slides().size();
-                meetFrom = parse.Slides().back().first + TLh5Parse::DicSize;
-            }
-            if (state.Pending || state.Pos < meetFrom)
-                return false;
-            while (target + 1 < segments_.Count() && state.Pos > segments_.Ready(target).ItemsEnd)
-                ++target;
-            met = EndsAMatch(target, state.Pos);
-            return met;
-        };
-        const TLh5Parse::TState last = parse.Run(TLh5Parse::TState{from, false, 0, 0}, size_, emit, meet);
-        for (const auto &slide : parse.Slides())
+        TBridgeStart start;
+        start.Segment = canonical_.Segment;
+        start.At = canonical_.At;
+        start.Window = window_;
+        start.ForSlide = forSlide;
+        start.Eras = ErasBefore(eras_, start.At.Pos);
+        TBridgeEnd end;
+        if (!ahead_ || !ahead_->Take(start, end))
+            RunBridge(text_, size_, segments_, start, end);
+        out_.Add(end.Items.data(), end.Items.size());
+        for (const auto &slide : end.Slides)
             eras_.push_back(slide);
-        window_ = parse.Window();
-        if (!met) {
+        window_ = end.Window;
+        if (!end.Met) {
             out_.Flush();
             return false;
         }
-        k = target;
-        canonical_ = {k, cursors_[k]};
-        Q_ASSERT(last.Pos == cursors_[k].Pos);
+        k = end.Segment;
+        cursors_[k] = end.At;
+        canonical_ = {k, end.At};
         return true;
-    }
-
-    // Whether an item of segment `k` that is a match ends at `pos`; the
-    // segment's cursor then stands after it.
-    bool EndsAMatch(size_t k, int pos)
-    {
-        TItemCursor &at = cursors_[k];
-        const std::vector<quint32> &items = segments_.Ready(k).Items;
-        while (at.Index < items.size() && at.Pos + ItemLength(items[at.Index]) < pos) {
-            at.Pos += ItemLength(items[at.Index]);
-            ++at.Index;
-        }
-        if (at.Index < items.size() && at.Pos + ItemLength(items[at.Index]) == pos && IsMatch(items[at.Index])) {
-            at.Pos = pos;
-            ++at.Index;
-            return true;
-        }
-        return false;
     }
 
     struct TCanonical
@@ -608,10 +911,10 @@ private:
     int size_;
     TSegmentWork &segments_;
     TItemOutput &out_;
+    TBridgesAhead *ahead_;
     std::vector<TItemCursor> cursors_;
     TCanonical canonical_;
     TLh5Window window_;
-    bool forSlide_ = false;
     TLh5Eras eras_{{0, 0}};
 };
 
@@ -638,7 +941,8 @@ void ParseLh5(const uchar *text, int size, const TLh5ItemSink &items, int segmen
             const TLh5ItemSink toQueue = [&queue](const quint32 *piece, size_t length) { queue.Push(piece, length); };
             TItemOutput joined(toQueue);
             TSegmentWork segments(text, size, count);
-            TSegmentJoin(text, size, segments, joined).Run();
+            TBridgesAhead ahead(text, size, segments, BridgeThreads());
+            TSegmentJoin(text, size, segments, joined, &ahead).Run();
         } catch (const TItemQueue::ECancelled &) {
             // The coding side gave up first and raises its own failure.
         } catch (...) {
