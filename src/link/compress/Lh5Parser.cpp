@@ -828,8 +828,8 @@ public:
     void Run()
     {
         // The first segment's parse begins where the text does. Its items
-        // go out up to each match; those after the last match wait, as a
-        // bridge from there takes them back.
+        // go out up to the last match before a bridge, which takes those
+        // after it back.
         size_t k = 0;
         for (;;) {
             const TSegment &segment = segments_.Ready(k);
@@ -857,16 +857,15 @@ public:
                 }
                 ++at.Index;
                 at.Pos = end;
-                if (IsMatch(item)) {
-                    out_.Add(items + canonical_.At.Index, at.Index - canonical_.At.Index);
+                if (IsMatch(item))
                     canonical_.At = at;
-                }
             }
             if (!slide && k + 1 == segments_.Count()) {
-                out_.Add(items + canonical_.At.Index, count - canonical_.At.Index);
+                out_.Add(items + sentFrom_, count - sentFrom_);
                 out_.Flush();
                 return;
             }
+            out_.Add(items + sentFrom_, canonical_.At.Index - sentFrom_);
             if (!Bridge(slide, k))
                 return; // the text's end
         }
@@ -898,6 +897,7 @@ private:
         k = end.Segment;
         cursors_[k] = end.At;
         canonical_ = {k, end.At};
+        sentFrom_ = end.At.Index;
         return true;
     }
 
@@ -914,6 +914,8 @@ private:
     TBridgesAhead *ahead_;
     std::vector<TItemCursor> cursors_;
     TCanonical canonical_;
+    // The first item of the canonical segment not handed on yet.
+    size_t sentFrom_ = 0;
     TLh5Window window_;
     TLh5Eras eras_{{0, 0}};
 };
