@@ -6,6 +6,7 @@
 #include "link/compress/CompressIO.h"
 #include "link/compress/Lh5Parser.h"
 #include "link/compress/compress.h"
+#include "link/core/ParallelSlices.h"
 
 #include <QBuffer>
 
@@ -825,6 +826,18 @@ int CodingThreads(qsizetype size)
     return std::clamp(processors / 2, 0, 4);
 }
 
+// The first write to each page of fresh memory faults it in, and for the
+// text of a large phone book that cost more than reading the text: the
+// pages are written once on every processor before the text is read in.
+void FaultIn(uchar *data, qsizetype size)
+{
+    constexpr qsizetype PageSize = 4096; // the smallest page there is; larger ones are only written more often
+    RunInSlices((size + PageSize - 1) / PageSize, 256, [data](qsizetype from, qsizetype to) {
+        for (qsizetype page = from; page < to; ++page)
+            data[page * PageSize] = 0;
+    });
+}
+
 class TLh5Encoder
 {
 public:
@@ -848,6 +861,8 @@ void TLh5Encoder::Run()
     // read fills it.
     qsizetype capacity = static_cast<qsizetype>(std::min<qint64>(in_.Remaining(), MaxExpandedSize)) + Lh5ParseSlack;
     auto text = std::make_unique_for_overwrite<uchar[]>(static_cast<size_t>(capacity));
+    if (capacity >= ThreadedCodingSize)
+        FaultIn(text.get(), capacity);
     qsizetype size = 0;
     for (;;) {
         if (capacity - size <= Lh5ParseSlack) {
