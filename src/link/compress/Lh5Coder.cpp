@@ -534,7 +534,7 @@ private:
     void WriteCLen(TBlockBits &bits);
 
     quint32 cFreq_[NC] = {};
-    quint32 pFreq_[NP] = {};
+    quint32 pFreq_[NP + 1] = {};
     quint8 cLen_[NC] = {};
     quint16 cCode_[NC] = {};
     quint8 ptLen_[NT] = {};
@@ -631,11 +631,12 @@ void TLh5BlockCoder::Code(const quint32 *items, int count, TBlockBits &bits)
 {
     std::fill(std::begin(cFreq_), std::end(cFreq_), 0u);
     std::fill(std::begin(pFreq_), std::end(pFreq_), 0u);
+    // A literal counts in the slot past the position codes: a branch
+    // between literals and matches would be mispredicted half the time.
     for (int i = 0; i < count; ++i) {
         const int symbol = static_cast<int>(items[i] >> 16);
         ++cFreq_[symbol];
-        if (symbol >= 256)
-            ++pFreq_[BitLength(items[i] & 0xFFFF)];
+        ++pFreq_[symbol >= 256 ? BitLength(items[i] & 0xFFFF) : NP];
     }
     // The item count and the tables: a code length of at most 16 bits for
     // each symbol, and its run-length code.
