@@ -13,8 +13,11 @@
 // text only through the stretches where the segments' parses may differ
 // from it (where a segment begins, and one dictionary length after each
 // slide) and takes the segments' items wherever it stands after a match at
-// the very place a segment's parse does: from there the two are one. The
-// items are always exactly those of one parse from the start.
+// the very place a segment's parse does: from there the two are one. Those
+// stretches (bridges) are foreseen from the segments' items and worked out
+// on other threads ahead of the join, which takes one only where it begins
+// exactly as foreseen. The items are always exactly those of one parse from
+// the start.
 
 #include <QtGlobal>
 
