@@ -850,20 +850,17 @@ public:
     void Run();
 
 private:
+    // Reads the whole source into `text`, larger if need be, with zeros
+    // behind it; answers its size.
+    qsizetype ReadWhole(std::unique_ptr<uchar[]> &text, qsizetype &capacity);
+
     TCompressByteSource &in_;
     const int segmentSize_;
     TBitWriter writer_;
 };
 
-void TLh5Encoder::Run()
+qsizetype TLh5Encoder::ReadWhole(std::unique_ptr<uchar[]> &text, qsizetype &capacity)
 {
-    // The parse wants the text whole (its segments are parsed apart), with
-    // room behind it for the word-wise comparisons. Not cleared first: the
-    // read fills it.
-    qsizetype capacity = static_cast<qsizetype>(std::min<qint64>(in_.Remaining(), MaxExpandedSize)) + Lh5ParseSlack;
-    auto text = std::make_unique_for_overwrite<uchar[]>(static_cast<size_t>(capacity));
-    if (capacity >= ThreadedCodingSize)
-        FaultIn(text.get(), capacity);
     qsizetype size = 0;
     for (;;) {
         if (capacity - size <= Lh5ParseSlack) {
@@ -880,37 +877,70 @@ void TLh5Encoder::Run()
             break;
         size += got;
     }
-    if (size == 0)
-        return;
     // Positions in the text are ints.
     if (size > std::numeric_limits<int>::max() - Lh5ParseSlack)
         throw ECompressStreamError(QStringLiteral("Source too large for a compressed archive"));
     std::fill(text.get() + size, text.get() + capacity, uchar(0));
+    return size;
+}
 
-    TBlockCoding blocks(writer_, CodingThreads(size));
+void TLh5Encoder::Run()
+{
+    // The parse wants the text whole (its segments are parsed apart), with
+    // room behind it for the word-wise comparisons. Not cleared first: the
+    // read fills it.
+    const qsizetype expected = static_cast<qsizetype>(std::min<qint64>(in_.Remaining(), MaxExpandedSize));
+    qsizetype capacity = expected + Lh5ParseSlack;
+    auto text = std::make_unique_for_overwrite<uchar[]>(static_cast<size_t>(capacity));
+
+    TBlockCoding blocks(writer_, CodingThreads(expected));
     // A block ends when its item buffer (a flag byte per eight items, one
     // byte per literal, three per match) is full at the start of a group.
     std::vector<quint32> block;
     block.reserve(MaxBlockItems);
     int bufferBytes = 0;
-    ParseLh5(
-        text.get(), static_cast<int>(size),
-        [&](const quint32 *items, size_t count) {
-            for (size_t i = 0; i < count; ++i) {
-                if ((block.size() & 7) == 0) {
-                    if (bufferBytes >= BlockBufferLimit) {
-                        blocks.Add(std::move(block));
-                        block = {};
-                        block.reserve(MaxBlockItems);
-                        bufferBytes = 0;
-                    }
-                    ++bufferBytes;
+    const TLh5ItemSink cut = [&](const quint32 *items, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            if ((block.size() & 7) == 0) {
+                if (bufferBytes >= BlockBufferLimit) {
+                    blocks.Add(std::move(block));
+                    block = {};
+                    block.reserve(MaxBlockItems);
+                    bufferBytes = 0;
                 }
-                bufferBytes += items[i] >= (256u << 16) ? 3 : 1;
-                block.push_back(items[i]);
+                ++bufferBytes;
             }
-        },
-        segmentSize_);
+            bufferBytes += items[i] >= (256u << 16) ? 3 : 1;
+            block.push_back(items[i]);
+        }
+    };
+
+    qsizetype size = 0;
+    if (expected >= ThreadedCodingSize && expected == in_.Remaining()) {
+        // A large text is parsed while it is read: the segments whose bytes
+        // are in place begin at once.
+        FaultIn(text.get(), capacity);
+        size = ParseLh5(text.get(), static_cast<int>(expected), cut, segmentSize_,
+                        [this, &text, expected](const TLh5TextArrived &arrived) {
+                            constexpr qsizetype Piece = 1 << 20;
+                            qsizetype read = 0;
+                            while (read < expected) {
+                                const qsizetype got =
+                                    in_.Read(text.get() + read, std::min(Piece, expected - read));
+                                if (got == 0)
+                                    break;
+                                read += got;
+                                arrived(static_cast<int>(read));
+                            }
+                            return static_cast<int>(read);
+                        });
+    } else {
+        size = ReadWhole(text, capacity);
+        if (size > 0)
+            ParseLh5(text.get(), static_cast<int>(size), cut, segmentSize_);
+    }
+    if (size == 0)
+        return;
     blocks.Add(std::move(block));
     blocks.Finish();
     writer_.FlushBits();

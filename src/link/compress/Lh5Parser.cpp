@@ -298,6 +298,55 @@ private:
     std::vector<quint32> items_;
 };
 
+// How much of a text being read is in place: the parse of a segment waits
+// for the bytes it reads, the join for all of them.
+class TTextArrival
+{
+public:
+    // Raised in a waiting parse when the text will not arrive as expected.
+    struct EAbandoned
+    {
+    };
+
+    // The first `bytes` bytes are in place.
+    void Arrived(int bytes)
+    {
+        {
+            std::lock_guard lock(lock_);
+            available_.store(bytes, std::memory_order_release);
+        }
+        changed_.notify_all();
+    }
+    // No more bytes come for the parse.
+    void Abandon()
+    {
+        {
+            std::lock_guard lock(lock_);
+            abandoned_ = true;
+        }
+        changed_.notify_all();
+    }
+    void WaitFor(int bytes)
+    {
+        if (available_.load(std::memory_order_acquire) >= bytes)
+            return;
+        std::unique_lock lock(lock_);
+        changed_.wait(lock, [this, bytes] { return available_.load() >= bytes || abandoned_; });
+        if (available_.load() < bytes)
+            throw EAbandoned();
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::atomic<int> available_{0};
+    bool abandoned_ = false;
+};
+
+// A segment's parse reads at most this far past its end: its last match,
+// and the words compared beyond it.
+constexpr int SegmentReadsPast = 1024;
+
 // A segment's own parse, begun at its start as if the text began there,
 // and not windowed.
 struct TSegment
@@ -309,9 +358,11 @@ struct TSegment
     int ItemsEnd = 0;
     std::exception_ptr Failure;
 
-    void Parse(const uchar *text, int size)
+    void Parse(const uchar *text, int size, TTextArrival *arrival)
     {
         try {
+            if (arrival)
+                arrival->WaitFor(std::min(size, End + SegmentReadsPast));
             TLh5Parse parse(text, size, false);
             parse.Prime(Begin, {});
             Items.reserve(static_cast<size_t>(End - Begin) / 4);
@@ -330,7 +381,8 @@ struct TSegment
 class TSegmentWork
 {
 public:
-    TSegmentWork(const uchar *text, int size, int count) : text_(text), size_(size), segments_(size_t(count))
+    TSegmentWork(const uchar *text, int size, int count, TTextArrival *arrival)
+        : text_(text), size_(size), arrival_(arrival), segments_(size_t(count))
     {
         for (int k = 0; k < count; ++k) {
             segments_[size_t(k)].Begin = static_cast<int>(qint64(size) * k / count);
@@ -386,7 +438,7 @@ private:
             const size_t k = next_++;
             if (k >= segments_.size())
                 return;
-            segments_[k].Parse(text_, size_);
+            segments_[k].Parse(text_, size_, arrival_);
             {
                 std::lock_guard lock(lock_);
                 done_[k].store(true, std::memory_order_release);
@@ -397,6 +449,7 @@ private:
 
     const uchar *text_;
     int size_;
+    TTextArrival *arrival_;
     std::vector<TSegment> segments_;
     std::unique_ptr<std::atomic<bool>[]> done_;
     std::atomic<size_t> next_{0};
@@ -920,29 +973,23 @@ private:
     TLh5Eras eras_{{0, 0}};
 };
 
-} // namespace
-
-void ParseLh5(const uchar *text, int size, const TLh5ItemSink &items, int segmentSize)
+// Parses in `count` segments with the join on a thread of its own, which
+// hands its items over in pieces: the caller codes them meanwhile. With
+// `arrival`, the text is still being read: `read` reads it first, on the
+// calling thread, and says false when it did not arrive whole (nothing is
+// parsed then).
+bool ParseInSegments(const uchar *text, int size, int count, const TLh5ItemSink &items, TTextArrival *arrival,
+                     const std::function<bool()> &read)
 {
-    TItemOutput out(items);
-    const int count = SegmentCount(size, segmentSize);
-    if (count <= 1) {
-        TLh5Parse parse(text, size, true);
-        parse.Run(TLh5Parse::TState{}, size, [&out](int symbol, int position) { out.Add(PackedItem(symbol, position)); },
-                  [](const TLh5Parse::TState &) { return false; });
-        out.Flush();
-        return;
-    }
-
-    // The join runs on a thread of its own and hands its items over in
-    // pieces: the caller codes them meanwhile.
     TItemQueue queue;
     std::exception_ptr failure;
     std::thread joiner([&] {
         try {
             const TLh5ItemSink toQueue = [&queue](const quint32 *piece, size_t length) { queue.Push(piece, length); };
             TItemOutput joined(toQueue);
-            TSegmentWork segments(text, size, count);
+            TSegmentWork segments(text, size, count, arrival);
+            if (arrival)
+                arrival->WaitFor(size);
             TBridgesAhead ahead(text, size, segments, BridgeThreads());
             TSegmentJoin(text, size, segments, joined, &ahead).Run();
         } catch (const TItemQueue::ECancelled &) {
@@ -952,16 +999,70 @@ void ParseLh5(const uchar *text, int size, const TLh5ItemSink &items, int segmen
         }
         queue.Close();
     });
+    const auto stop = [&] {
+        if (arrival)
+            arrival->Abandon();
+        queue.Cancel();
+        joiner.join();
+    };
     try {
+        if (read && !read()) {
+            stop();
+            return false;
+        }
         std::vector<quint32> piece;
         while (queue.Pop(piece))
             items(piece.data(), piece.size());
     } catch (...) {
-        queue.Cancel();
-        joiner.join();
+        stop();
         throw;
     }
     joiner.join();
     if (failure)
         std::rethrow_exception(failure);
+    return true;
+}
+
+} // namespace
+
+void ParseLh5(const uchar *text, int size, const TLh5ItemSink &items, int segmentSize)
+{
+    const int count = SegmentCount(size, segmentSize);
+    if (count > 1) {
+        ParseInSegments(text, size, count, items, nullptr, {});
+        return;
+    }
+    TItemOutput out(items);
+    TLh5Parse parse(text, size, true);
+    parse.Run(TLh5Parse::TState{}, size, [&out](int symbol, int position) { out.Add(PackedItem(symbol, position)); },
+              [](const TLh5Parse::TState &) { return false; });
+    out.Flush();
+}
+
+int ParseLh5(uchar *text, int size, const TLh5ItemSink &items, int segmentSize, const TLh5TextReader &read)
+{
+    const int count = SegmentCount(size, segmentSize);
+    int got = 0;
+    if (count > 1) {
+        TTextArrival arrival;
+        const auto readWhole = [&] {
+            // The last bytes count as arrived once the slack behind them is.
+            got = read([&arrival, size](int bytes) { arrival.Arrived(std::min(bytes, size - 1)); });
+            if (got != size)
+                return false;
+            std::fill_n(text + size, Lh5ParseSlack, uchar(0));
+            arrival.Arrived(size);
+            return true;
+        };
+        if (ParseInSegments(text, size, count, items, &arrival, readWhole))
+            return got;
+    } else {
+        got = read([](int) {});
+    }
+    // Fewer bytes than promised, or too few to be worth the threads: parsed
+    // as they are, once read.
+    std::fill_n(text + got, Lh5ParseSlack, uchar(0));
+    if (got > 0)
+        ParseLh5(text, got, items, segmentSize);
+    return got;
 }
