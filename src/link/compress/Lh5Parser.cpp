@@ -692,6 +692,7 @@ public:
         }
         stop_.store(true);
         changed_.notify_all();
+        workAdded_.notify_all();
         for (std::thread &thread : threads_)
             thread.join();
     }
@@ -822,7 +823,7 @@ private:
             return false;
         bridges_.push_back(bridge);
         toWork_.push_back(std::move(bridge));
-        changed_.notify_all();
+        workAdded_.notify_one();
         return true;
     }
 
@@ -832,7 +833,7 @@ private:
             std::shared_ptr<TBridge> bridge;
             {
                 std::unique_lock lock(lock_);
-                changed_.wait(lock, [this] { return stopping_ || !toWork_.empty(); });
+                workAdded_.wait(lock, [this] { return stopping_ || !toWork_.empty(); });
                 if (stopping_)
                     return;
                 bridge = std::move(toWork_.front());
@@ -860,7 +861,10 @@ private:
     TSegmentWork &segments_;
     std::atomic<bool> stop_{false};
     std::mutex lock_;
+    // Signals the join and the foreseeing: a bridge worked out, or taken.
     std::condition_variable changed_;
+    // Signals the threads that work bridges out: one more to do.
+    std::condition_variable workAdded_;
     bool stopping_ = false;
     std::deque<std::shared_ptr<TBridge>> bridges_;
     std::deque<std::shared_ptr<TBridge>> toWork_;
