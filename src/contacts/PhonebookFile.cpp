@@ -48,11 +48,12 @@ std::vector<const TSymbianPhonebookEntry *> EntriesToSave(const TItems &items, c
 }
 
 // The records of entries [from, to) into `records` (detached already: the
-// slices write to it from several threads).
+// slices write to it from several threads). A batch of a slice per thread
+// is cut finer, so that a thread held up elsewhere leaves little behind.
 void MakeRecords(const std::vector<const TSymbianPhonebookEntry *> &entries, QByteArray *records, qsizetype from,
                  qsizetype to)
 {
-    RunInSlices(to - from, RecordsPerSlice, [&entries, records, from](qsizetype first, qsizetype last) {
+    RunInSlices(to - from, RecordsPerSlice / 4, [&entries, records, from](qsizetype first, qsizetype last) {
         for (qsizetype i = from + first; i < from + last; ++i)
             records[i] = entries[size_t(i)]->SaveToString();
     });
