@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <system_error>
 
 namespace Lh5Parsing {
 
@@ -103,6 +104,167 @@ int BridgeThreads()
 {
     const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     return std::clamp(processors / 2, 1, 4);
+}
+
+TBridgesAhead::TBridgesAhead(const uchar *text, int size, TSegmentWork &segments, int threads)
+    : text_(text), size_(size), segments_(segments)
+{
+    try {
+        threads_.emplace_back([this] { Foresee(); });
+        for (int t = 0; t < threads; ++t)
+            threads_.emplace_back([this] { Work(); });
+    } catch (const std::system_error &) {
+        // Fewer threads, or none: the join runs the bridges itself.
+    }
+}
+
+TBridgesAhead::~TBridgesAhead()
+{
+    {
+        std::lock_guard lock(lock_);
+        stopping_ = true;
+    }
+    stop_.store(true);
+    changed_.notify_all();
+    workAdded_.notify_all();
+    for (std::thread &thread : threads_)
+        thread.join();
+}
+
+bool TBridgesAhead::Take(const TBridgeStart &start, TBridgeEnd &end)
+{
+    std::unique_lock lock(lock_);
+    // Those foreseen before it were not wanted after all.
+    while (!bridges_.empty() && bridges_.front()->Start.At.Pos < start.At.Pos) {
+        Drop(*bridges_.front());
+        bridges_.pop_front();
+        changed_.notify_all();
+    }
+    if (bridges_.empty() || bridges_.front()->Start.At.Pos != start.At.Pos)
+        return false;
+    std::shared_ptr<TBridge> bridge = std::move(bridges_.front());
+    bridges_.pop_front();
+    changed_.notify_all();
+    // One no thread has begun is quicker run here than waited for.
+    if (bridge->State == TBridge::Waiting || !(bridge->Start == start)) {
+        Drop(*bridge);
+        return false;
+    }
+    changed_.wait(lock, [&bridge] { return bridge->State != TBridge::Running; });
+    if (bridge->State != TBridge::Worked)
+        return false;
+    end = std::move(bridge->End);
+    return true;
+}
+
+void TBridgesAhead::Foresee()
+{
+    try {
+        size_t k = 0;
+        TItemCursor at{0, 0};
+        TBridgeStart next;
+        TLh5Eras eras{{0, 0}};
+        for (;;) {
+            if (stop_.load())
+                return;
+            const TSegment &segment = segments_.Ready(k);
+            const std::vector<quint32> &items = segment.Items;
+            const bool last = k + 1 == segments_.Count();
+            // A bridge may read the next segment's items.
+            if (!last)
+                segments_.Ready(k + 1);
+            int readAt = std::numeric_limits<int>::max();
+            int windowEnd = std::min(size_, next.Window.Base + TLh5Parse::Capacity);
+            if (!next.Window.InputDone)
+                readAt = windowEnd - TLh5Parse::Lookahead;
+            while (at.Index < items.size()) {
+                const quint32 item = items[at.Index];
+                const int itemEnd = at.Pos + ItemLength(item);
+                if (itemEnd > readAt) {
+                    if (windowEnd - next.Window.Base != TLh5Parse::Capacity) {
+                        next.Window.InputDone = true;
+                        readAt = std::numeric_limits<int>::max();
+                    } else {
+                        // The window slides at the first loop top past
+                        // the read's place: the item's second byte, or
+                        // its end.
+                        next.ForSlide = true;
+                        next.Eras = ErasBefore(eras, next.At.Pos);
+                        if (!Add(next))
+                            return;
+                        const int slideAt = at.Pos + 1 > readAt ? at.Pos + 1 : itemEnd;
+                        next.Window.Base = slideAt - TLh5Parse::DicSize;
+                        eras.emplace_back(slideAt, next.Window.Base);
+                        const int newEnd = std::min(size_, next.Window.Base + TLh5Parse::Capacity);
+                        next.Window.InputDone = newEnd == windowEnd;
+                        windowEnd = newEnd;
+                        readAt = next.Window.InputDone ? std::numeric_limits<int>::max()
+                                                       : windowEnd - TLh5Parse::Lookahead;
+                    }
+                }
+                ++at.Index;
+                at.Pos = itemEnd;
+                if (IsMatch(item))
+                    next.At = at;
+            }
+            if (last)
+                return;
+            next.ForSlide = false;
+            next.Eras = ErasBefore(eras, next.At.Pos);
+            if (!Add(next))
+                return;
+            // The bridge meets early in the next segment, mostly.
+            ++k;
+            at = {0, segments_.Begin(k)};
+            next.Segment = k;
+            next.At = at;
+        }
+    } catch (...) {
+        // A segment that failed: the join meets it and raises its failure.
+    }
+}
+
+bool TBridgesAhead::Add(const TBridgeStart &start)
+{
+    auto bridge = std::make_shared<TBridge>();
+    bridge->Start = start;
+    std::unique_lock lock(lock_);
+    changed_.wait(lock, [this] { return stopping_ || bridges_.size() < MaxAhead; });
+    if (stopping_)
+        return false;
+    bridges_.push_back(bridge);
+    toWork_.push_back(std::move(bridge));
+    workAdded_.notify_one();
+    return true;
+}
+
+void TBridgesAhead::Work()
+{
+    for (;;) {
+        std::shared_ptr<TBridge> bridge;
+        {
+            std::unique_lock lock(lock_);
+            workAdded_.wait(lock, [this] { return stopping_ || !toWork_.empty(); });
+            if (stopping_)
+                return;
+            bridge = std::move(toWork_.front());
+            toWork_.pop_front();
+            if (bridge->State != TBridge::Waiting)
+                continue;
+            bridge->State = TBridge::Running;
+        }
+        bool worked = false;
+        try {
+            worked = RunBridge(text_, size_, segments_, bridge->Start, bridge->End, &stop_);
+        } catch (...) {
+            // The join runs this bridge itself, and meets the failure.
+        }
+        {
+            std::lock_guard lock(lock_);
+            bridge->State = worked ? TBridge::Worked : TBridge::GaveUp;
+        }
+        changed_.notify_all();
+    }
 }
 
 } // namespace Lh5Parsing
