@@ -12,7 +12,6 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -86,22 +85,9 @@ struct TSegment
     int ItemsEnd = 0;
     std::exception_ptr Failure;
 
-    void Parse(const uchar *text, int size, TTextArrival *arrival)
-    {
-        try {
-            if (arrival)
-                arrival->WaitFor(std::min(size, End + SegmentReadsPast));
-            TLh5Parse parse(text, size, false);
-            parse.Prime(Begin, {});
-            Items.reserve(static_cast<size_t>(End - Begin) / 4);
-            ItemsEnd = parse.Run(TLh5Parse::TState{Begin, false, 0, 0}, End,
-                                 [this](int symbol, int position) { Items.push_back(PackedItem(symbol, position)); },
-                                 [](const TLh5Parse::TState &) { return false; })
-                           .Pos;
-        } catch (...) {
-            Failure = std::current_exception();
-        }
-    }
+    // Parses the segment once its bytes are in place (`arrival`, for a text
+    // still being read); a failure is kept for the join.
+    void Parse(const uchar *text, int size, TTextArrival *arrival);
 };
 
 // The segments' parses, run on threads in the text's order; the join takes
@@ -109,32 +95,9 @@ struct TSegment
 class TSegmentWork
 {
 public:
-    TSegmentWork(const uchar *text, int size, int count, TTextArrival *arrival)
-        : text_(text), size_(size), arrival_(arrival), segments_(size_t(count))
-    {
-        for (int k = 0; k < count; ++k) {
-            segments_[size_t(k)].Begin = static_cast<int>(qint64(size) * k / count);
-            segments_[size_t(k)].End = static_cast<int>(qint64(size) * (k + 1) / count);
-        }
-        done_ = std::make_unique<std::atomic<bool>[]>(segments_.size());
-        const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-        const int threads = std::min({count, processors, MaxThreads});
-        try {
-            for (int t = 0; t < threads; ++t)
-                threads_.emplace_back([this] { Work(); });
-        } catch (const std::system_error &) {
-            // Fewer threads, or none: then the segments are parsed here.
-        }
-        if (threads_.empty())
-            Work();
-    }
-    ~TSegmentWork()
-    {
-        // A join that failed leaves the segments not begun undone.
-        next_ = segments_.size();
-        for (std::thread &thread : threads_)
-            thread.join();
-    }
+    // Cuts [0, size) into `count` segments and begins their parses.
+    TSegmentWork(const uchar *text, int size, int count, TTextArrival *arrival);
+    ~TSegmentWork();
     TSegmentWork(const TSegmentWork &) = delete;
     TSegmentWork &operator=(const TSegmentWork &) = delete;
 
@@ -160,20 +123,8 @@ public:
     static constexpr int MaxThreads = 8;
 
 private:
-    void Work()
-    {
-        for (;;) {
-            const size_t k = next_++;
-            if (k >= segments_.size())
-                return;
-            segments_[k].Parse(text_, size_, arrival_);
-            {
-                std::lock_guard lock(lock_);
-                done_[k].store(true, std::memory_order_release);
-            }
-            done_changed_.notify_all();
-        }
-    }
+    // Parses the segments not begun, in their order.
+    void Work();
 
     const uchar *text_;
     int size_;
