@@ -7,10 +7,13 @@
 // coding, counts. Sizes are counters: "bytes" of the result, "ratio" in
 // per cent of the input, "vs_deflate" in per cent of deflate's size.
 
+#include "link/compress/Lh5Coder.h"
 #include "link/compress/compress.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>
+
+#include <limits>
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -213,8 +216,20 @@ void BM_ZlibInflate(benchmark::State &state)
     ReportSize(state, packed.size());
 }
 
+// The LH5 parse on one thread, as each segment of a large text is parsed:
+// the match search's own cost, in the calling thread's CPU time (the blocks
+// are coded on other threads).
+void BM_LH5ParseOnOneThread(benchmark::State &state)
+{
+    const QByteArray &text = Text(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LH5EncodeStream(text, std::numeric_limits<int>::max()).size());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.size());
+}
+
 } // namespace
 
+BENCHMARK(BM_LH5ParseOnOneThread)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibDeflate)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LH5Compress)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LZHCompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThreadPool>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -29,6 +31,33 @@ constexpr int RecordSliceMs = 20;
 // After this many restarts because the contacts changed under a save, the
 // records are taken in one go.
 constexpr int RecordRestarts = 2;
+
+// The contacts a cache file holds, in its order. The removed contacts the
+// phone still holds come last, marked so: a restart must not bring them back
+// either.
+template <class TItems, class TDeleted>
+std::vector<const TSymbianPhonebookEntry *> EntriesToSave(const TItems &items, const TDeleted &deleted)
+{
+    std::vector<const TSymbianPhonebookEntry *> entries;
+    entries.reserve(items.size() + deleted.size());
+    for (const auto &entry : items)
+        entries.push_back(entry.get());
+    for (const auto &entry : deleted)
+        entries.push_back(entry.get());
+    return entries;
+}
+
+// The records of entries [from, to) into `records` (detached already: the
+// slices write to it from several threads). A batch of a slice per thread
+// is cut finer, so that a thread held up elsewhere leaves little behind.
+void MakeRecords(const std::vector<const TSymbianPhonebookEntry *> &entries, QByteArray *records, qsizetype from,
+                 qsizetype to)
+{
+    RunInSlices(to - from, RecordsPerSlice / 4, [&entries, records, from](qsizetype first, qsizetype last) {
+        for (qsizetype i = from + first; i < from + last; ++i)
+            records[i] = entries[size_t(i)]->SaveToString();
+    });
+}
 
 bool WriteRecords(const QByteArrayList &lines, QIODevice &device, const QByteArray &keyText, QString *error)
 {
@@ -45,20 +74,9 @@ bool WriteRecords(const QByteArrayList &lines, QIODevice &device, const QByteArr
 
 QByteArrayList TSymbianPhonebook::Records() const
 {
-    // The removed contacts the phone still holds come last, marked so: a
-    // restart must not bring them back either.
-    std::vector<const TSymbianPhonebookEntry *> entries;
-    entries.reserve(Items.size() + Deleted.size());
-    for (const auto &entry : Items)
-        entries.push_back(entry.get());
-    for (const auto &entry : Deleted)
-        entries.push_back(entry.get());
+    const std::vector<const TSymbianPhonebookEntry *> entries = EntriesToSave(Items, Deleted);
     QByteArrayList lines(qsizetype(entries.size()));
-    QByteArray *const records = lines.data(); // detached here, not in the slices
-    RunInSlices(lines.size(), RecordsPerSlice, [&entries, records](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i)
-            records[i] = entries[size_t(i)]->SaveToString();
-    });
+    MakeRecords(entries, lines.data(), 0, lines.size());
     return lines;
 }
 
@@ -115,11 +133,12 @@ bool TSymbianPhonebook::SaveToDevice(QIODevice &device, const QByteArray &keyTex
 bool TSymbianPhonebook::TakeRecords(QByteArrayList &lines)
 {
     const std::weak_ptr<char> alive = Alive;
+    // Events may run between batches of a slice for each pool thread: a
+    // batch takes a few milliseconds however many processors share it.
+    const qsizetype batch = RecordsPerSlice * std::max(1, QThreadPool::globalInstance()->maxThreadCount());
     for (int restarts = 0;; ++restarts) {
         const bool sliced = restarts < RecordRestarts;
         const quint64 edits = Edits;
-        lines.clear();
-        lines.reserve(Count() + DeletedCount());
         // The caller may come straight from long work of its own (the end of
         // a read): the first slice starts a fresh event-loop pass.
         if (sliced) {
@@ -129,32 +148,23 @@ bool TSymbianPhonebook::TakeRecords(QByteArrayList &lines)
             if (Edits != edits)
                 continue;
         }
-        QElapsedTimer slice;
-        slice.start();
         // The list may change while events run: a change starts the records
         // again, so none is missed or taken twice.
+        const std::vector<const TSymbianPhonebookEntry *> entries = EntriesToSave(Items, Deleted);
+        lines = QByteArrayList(qsizetype(entries.size()));
+        QByteArray *const records = lines.data();
+        QElapsedTimer slice;
+        slice.start();
         bool changed = false;
-        const auto serveEvents = [&] {
+        for (qsizetype from = 0; from < lines.size() && !changed; from += batch) {
+            MakeRecords(entries, records, from, std::min(lines.size(), from + batch));
             if (!sliced || slice.elapsed() < RecordSliceMs)
-                return true;
+                continue;
             QCoreApplication::processEvents();
             if (alive.expired())
                 return false;
             changed = Edits != edits;
             slice.start();
-            return true;
-        };
-        for (size_t i = 0; i < Items.size() && !changed; ++i) {
-            lines.append(Items[i]->SaveToString());
-            if (!serveEvents())
-                return false;
-        }
-        // The removed contacts the phone still holds, marked so: a restart
-        // must not bring them back either.
-        for (size_t i = 0; i < Deleted.size() && !changed; ++i) {
-            lines.append(Deleted[i]->SaveToString());
-            if (!serveEvents())
-                return false;
         }
         if (!changed)
             return true;

@@ -14,7 +14,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QCoreApplication>
 
 #include <functional>
@@ -614,6 +616,40 @@ TEST_F(PhonebookFile, ARemovedPhoneContactStaysRemovedOverARestart)
     // The phone lost it: the deletion is done.
     EXPECT_EQ(back.ForgetRemovedNotOnPhone({5, 8}), 0);
     EXPECT_FALSE(back.IsRemoved(7));
+}
+
+// The records are taken in batches on the pool's threads (a slice of
+// records per thread); each record must land in its own place, the removed
+// contacts the phone holds last.
+TEST_F(PhonebookFile, ContactsOfManyBatchesKeepTheirOrder)
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(2);
+    const auto restore = qScopeGuard([pool, threads] { pool->setMaxThreadCount(threads); });
+
+    TSymbianPhonebook book;
+    QList<qint32> held;
+    for (qint32 id = 1; id <= 1300; ++id) {
+        book.AddEntry(MakeContact({id, 0, "N", QByteArray::number(id).constData()}), true);
+        held << id;
+    }
+    const QList<qint32> removed{1200, 3, 700};
+    for (qint32 id : removed) {
+        book.RemoveEntry(book.GetEntry(book.IndexOfID(id)));
+        held.removeOne(id);
+    }
+    ASSERT_TRUE(book.SaveToFolder(Folder()));
+
+    TSymbianPhonebook back;
+    ASSERT_TRUE(back.LoadFromFolder(Folder(), true));
+    QList<qint32> ids;
+    for (int i = 0; i < back.Count(); ++i)
+        ids << back.GetEntry(i)->ID();
+    EXPECT_EQ(ids, held);
+    for (qint32 id : removed)
+        EXPECT_TRUE(back.IsRemoved(id)) << id;
+    EXPECT_EQ(back.DeletedCount(), int(removed.size()));
 }
 
 TEST_F(PhonebookFile, AWrongKeyReachesTheCallerOfLoadFromFile)

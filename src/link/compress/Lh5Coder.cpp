@@ -4,8 +4,11 @@
 #include "link/compress/Lh5Coder.h"
 
 #include "link/compress/CompressIO.h"
+#include "link/compress/Lh5Blocks.h"
+#include "link/compress/Lh5Format.h"
 #include "link/compress/Lh5Parser.h"
 #include "link/compress/compress.h"
+#include "link/core/ParallelSlices.h"
 
 #include <QBuffer>
 
@@ -18,18 +21,7 @@
 
 namespace {
 
-constexpr int DicBit = 13;
-constexpr int DicSize = 1 << DicBit; // 8192
-constexpr int DicMask = DicSize - 1;
-constexpr int MaxMatch = 256;
-constexpr int Lh5Threshold = 3;
-constexpr int NC = 255 + MaxMatch + 2 - Lh5Threshold; // 510 literal and length symbols
-constexpr int NP = DicBit + 1;                     // 14 position symbols
-constexpr int NT = 16 + 3;                         // 19 code-length symbols
-constexpr int CBit = 9;
-constexpr int TBit = 5;
-constexpr int PBit = 4;
-constexpr int MaxCodeLength = 16;
+using namespace Lh5Format;
 
 // A block is sent when its item buffer (a flag byte per eight items, one byte
 // per literal, three per match) holds this much at the start of a group.
@@ -37,102 +29,9 @@ constexpr int BlockBufferSize = 16384;
 constexpr int BlockBufferLimit = BlockBufferSize - 3 * 8;
 constexpr int MaxBlockItems = BlockBufferSize; // never reached: each item costs a byte
 
-int BitLength(quint32 value)
-{
-    return value == 0 ? 0 : 32 - __builtin_clz(value);
-}
-
-// ---------------------------------------------------------------------------
-// Code construction
-
-// Huffman code lengths (at most 16 bits) and canonical codes for `n` symbols
-// of the given frequencies: within a length, codes rise with the symbol, and
-// shorter codes come first. Returns the symbol when fewer than two occur (0
-// when none do); lengths then stay 0. Otherwise -1.
-int MakeCode(int n, const quint32 *freq, quint8 *len, quint16 *code)
-{
-    std::vector<int> symbols;
-    symbols.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        len[i] = 0;
-        code[i] = 0;
-        if (freq[i] != 0)
-            symbols.push_back(i);
-    }
-    if (symbols.size() < 2)
-        return symbols.empty() ? 0 : symbols.front();
-
-    std::stable_sort(symbols.begin(), symbols.end(), [freq](int a, int b) { return freq[a] < freq[b]; });
-    const int leaves = static_cast<int>(symbols.size());
-    std::vector<quint64> weight(static_cast<size_t>(2 * leaves - 1));
-    std::vector<int> parent(static_cast<size_t>(2 * leaves - 1), 0);
-    for (int i = 0; i < leaves; ++i)
-        weight[static_cast<size_t>(i)] = freq[symbols[static_cast<size_t>(i)]];
-    // Two queues: the sorted leaves, and the inner nodes, made in rising weight.
-    int nextLeaf = 0;
-    int nextInner = leaves;
-    int made = leaves;
-    auto take = [&]() {
-        if (nextLeaf < leaves && (nextInner >= made || weight[static_cast<size_t>(nextLeaf)] <= weight[static_cast<size_t>(nextInner)]))
-            return nextLeaf++;
-        return nextInner++;
-    };
-    while (made < 2 * leaves - 1) {
-        const int a = take();
-        const int b = take();
-        weight[static_cast<size_t>(made)] = weight[static_cast<size_t>(a)] + weight[static_cast<size_t>(b)];
-        parent[static_cast<size_t>(a)] = parent[static_cast<size_t>(b)] = made;
-        ++made;
-    }
-    std::vector<int> depth(static_cast<size_t>(2 * leaves - 1), 0);
-    for (int i = 2 * leaves - 3; i >= 0; --i)
-        depth[static_cast<size_t>(i)] = depth[static_cast<size_t>(parent[static_cast<size_t>(i)])] + 1;
-
-    int count[MaxCodeLength + 2] = {};
-    bool tooDeep = false;
-    for (int i = 0; i < leaves; ++i) {
-        const int d = depth[static_cast<size_t>(i)];
-        tooDeep |= d > MaxCodeLength;
-        ++count[std::min(d, MaxCodeLength)];
-    }
-    if (tooDeep) {
-        // Fold the deep leaves into 16 bits, then lengthen shorter codes until
-        // the lengths form a complete code again.
-        quint32 kraft = 0;
-        for (int l = 1; l <= MaxCodeLength; ++l)
-            kraft += static_cast<quint32>(count[l]) << (MaxCodeLength - l);
-        while (kraft > (1u << MaxCodeLength)) {
-            --count[MaxCodeLength];
-            for (int l = MaxCodeLength - 1; l > 0; --l) {
-                if (count[l] != 0) {
-                    --count[l];
-                    count[l + 1] += 2;
-                    break;
-                }
-            }
-            --kraft;
-        }
-        // The rarest symbols take the longest codes.
-        int at = 0;
-        for (int l = MaxCodeLength; l > 0; --l)
-            for (int k = 0; k < count[l]; ++k)
-                len[symbols[static_cast<size_t>(at++)]] = static_cast<quint8>(l);
-    } else {
-        for (int i = 0; i < leaves; ++i)
-            len[symbols[static_cast<size_t>(i)]] = static_cast<quint8>(depth[static_cast<size_t>(i)]);
-    }
-
-    int lengthCount[MaxCodeLength + 1] = {};
-    for (int i = 0; i < n; ++i)
-        ++lengthCount[len[i]];
-    quint32 start[MaxCodeLength + 2] = {};
-    for (int l = 1; l <= MaxCodeLength; ++l)
-        start[l + 1] = (start[l] + static_cast<quint32>(lengthCount[l])) << 1;
-    for (int i = 0; i < n; ++i)
-        if (len[i] != 0)
-            code[i] = static_cast<quint16>(start[len[i]]++);
-    return -1;
-}
+// Texts from this size on are parsed while they are read, into memory
+// faulted in on every processor.
+constexpr qsizetype LargeText = 1 << 20;
 
 // ---------------------------------------------------------------------------
 // Decoding tables
@@ -470,209 +369,40 @@ void TLh5Decoder::Run(quint32 size)
 // ---------------------------------------------------------------------------
 // Encoder
 
+// The first write to each page of fresh memory faults it in, and for the
+// text of a large phone book that cost more than reading the text: the
+// pages are written once on every processor before the text is read in.
+void FaultIn(uchar *data, qsizetype size)
+{
+    constexpr qsizetype PageSize = 4096; // the smallest page there is; larger ones are only written more often
+    RunInSlices((size + PageSize - 1) / PageSize, 256, [data](qsizetype from, qsizetype to) {
+        for (qsizetype page = from; page < to; ++page)
+            data[page * PageSize] = 0;
+    });
+}
+
 class TLh5Encoder
 {
 public:
     TLh5Encoder(TCompressByteSource &in, TCompressByteSink &out, int segmentSize)
-        : in_(in), segmentSize_(segmentSize), writer_(out), itemSymbol_(MaxBlockItems), itemPosition_(MaxBlockItems),
-          itemPositionCode_(MaxBlockItems)
+        : in_(in), segmentSize_(segmentSize), writer_(out)
     {
     }
 
     void Run();
 
 private:
-    void Output(int symbol, int position);
-    void SendBlock();
-    void CountTFreq(quint32 *tFreq) const;
-    void WritePtLen(int n, int nbit, int special);
-    void WriteCLen();
+    // Reads the whole source into `text`, larger if need be, with zeros
+    // behind it; answers its size.
+    qsizetype ReadWhole(std::unique_ptr<uchar[]> &text, qsizetype &capacity);
 
     TCompressByteSource &in_;
     const int segmentSize_;
     TBitWriter writer_;
-
-    std::vector<quint16> itemSymbol_;
-    std::vector<quint16> itemPosition_;
-    // The position code of a match, NP for a literal (which has none).
-    std::vector<quint8> itemPositionCode_;
-    int items_ = 0;
-    int bufferBytes_ = 0;
-    quint32 cFreq_[NC] = {};
-    quint32 pFreq_[NP] = {};
-    quint8 cLen_[NC] = {};
-    quint16 cCode_[NC] = {};
-    quint8 ptLen_[NT] = {};
-    quint16 ptCode_[NT] = {};
 };
 
-void TLh5Encoder::Output(int symbol, int position)
+qsizetype TLh5Encoder::ReadWhole(std::unique_ptr<uchar[]> &text, qsizetype &capacity)
 {
-    if ((items_ & 7) == 0) {
-        if (bufferBytes_ >= BlockBufferLimit)
-            SendBlock();
-        ++bufferBytes_;
-    }
-    itemSymbol_[static_cast<size_t>(items_)] = static_cast<quint16>(symbol);
-    itemPosition_[static_cast<size_t>(items_)] = static_cast<quint16>(position);
-    ++cFreq_[symbol];
-    if (symbol >= 256) {
-        bufferBytes_ += 3;
-        const int code = BitLength(static_cast<quint32>(position));
-        itemPositionCode_[static_cast<size_t>(items_)] = static_cast<quint8>(code);
-        ++pFreq_[code];
-    } else {
-        ++bufferBytes_;
-        itemPositionCode_[static_cast<size_t>(items_)] = NP;
-    }
-    ++items_;
-}
-
-void TLh5Encoder::CountTFreq(quint32 *tFreq) const
-{
-    std::fill_n(tFreq, NT, 0u);
-    int n = NC;
-    while (n > 0 && cLen_[n - 1] == 0)
-        --n;
-    int i = 0;
-    while (i < n) {
-        const int k = cLen_[i++];
-        if (k == 0) {
-            int count = 1;
-            while (i < n && cLen_[i] == 0) {
-                ++i;
-                ++count;
-            }
-            if (count <= 2) {
-                tFreq[0] += static_cast<quint32>(count);
-            } else if (count <= 18) {
-                ++tFreq[1];
-            } else if (count == 19) {
-                ++tFreq[0];
-                ++tFreq[1];
-            } else {
-                ++tFreq[2];
-            }
-        } else {
-            ++tFreq[k + 2];
-        }
-    }
-}
-
-void TLh5Encoder::WritePtLen(int n, int nbit, int special)
-{
-    while (n > 0 && ptLen_[n - 1] == 0)
-        --n;
-    writer_.PutBits(nbit, static_cast<quint32>(n));
-    int i = 0;
-    while (i < n) {
-        const int k = ptLen_[i++];
-        if (k <= 6)
-            writer_.PutBits(3, static_cast<quint32>(k));
-        else
-            writer_.PutBits(k - 3, (1u << (k - 3)) - 2);
-        if (i == special) {
-            while (i < 6 && ptLen_[i] == 0)
-                ++i;
-            writer_.PutBits(2, static_cast<quint32>(i - 3));
-        }
-    }
-}
-
-void TLh5Encoder::WriteCLen()
-{
-    int n = NC;
-    while (n > 0 && cLen_[n - 1] == 0)
-        --n;
-    writer_.PutBits(CBit, static_cast<quint32>(n));
-    int i = 0;
-    while (i < n) {
-        const int k = cLen_[i++];
-        if (k == 0) {
-            int count = 1;
-            while (i < n && cLen_[i] == 0) {
-                ++i;
-                ++count;
-            }
-            if (count <= 2) {
-                for (int j = 0; j < count; ++j)
-                    writer_.PutBits(ptLen_[0], ptCode_[0]);
-            } else if (count <= 18) {
-                writer_.PutBits(ptLen_[1], ptCode_[1]);
-                writer_.PutBits(4, static_cast<quint32>(count - 3));
-            } else if (count == 19) {
-                writer_.PutBits(ptLen_[0], ptCode_[0]);
-                writer_.PutBits(ptLen_[1], ptCode_[1]);
-                writer_.PutBits(4, 15);
-            } else {
-                writer_.PutBits(ptLen_[2], ptCode_[2]);
-                writer_.PutBits(CBit, static_cast<quint32>(count - 20));
-            }
-        } else {
-            writer_.PutBits(ptLen_[k + 2], ptCode_[k + 2]);
-        }
-    }
-}
-
-void TLh5Encoder::SendBlock()
-{
-    const int cRoot = MakeCode(NC, cFreq_, cLen_, cCode_);
-    writer_.PutBits(16, static_cast<quint32>(items_));
-    if (cRoot < 0) {
-        quint32 tFreq[NT];
-        CountTFreq(tFreq);
-        const int tRoot = MakeCode(NT, tFreq, ptLen_, ptCode_);
-        if (tRoot < 0) {
-            WritePtLen(NT, TBit, 3);
-        } else {
-            writer_.PutBits(TBit, 0);
-            writer_.PutBits(TBit, static_cast<quint32>(tRoot));
-        }
-        WriteCLen();
-    } else {
-        writer_.PutBits(TBit, 0);
-        writer_.PutBits(TBit, 0);
-        writer_.PutBits(CBit, 0);
-        writer_.PutBits(CBit, static_cast<quint32>(cRoot));
-    }
-    const int pRoot = MakeCode(NP, pFreq_, ptLen_, ptCode_);
-    if (pRoot < 0) {
-        WritePtLen(NP, PBit, -1);
-    } else {
-        writer_.PutBits(PBit, 0);
-        writer_.PutBits(PBit, static_cast<quint32>(pRoot));
-    }
-    // A match's position code and its extra bits go out as one field, and a
-    // literal writes an empty one: literals and matches alternate too
-    // irregularly for a branch between them to be predicted.
-    quint8 fieldLength[NP + 1];
-    quint32 fieldCode[NP + 1];
-    quint8 extraBits[NP + 1];
-    for (int code = 0; code <= NP; ++code) {
-        extraBits[code] = static_cast<quint8>(code > 1 && code < NP ? code - 1 : 0);
-        fieldLength[code] = static_cast<quint8>(code < NP ? ptLen_[code] + extraBits[code] : 0);
-        fieldCode[code] = code < NP ? static_cast<quint32>(ptCode_[code]) << extraBits[code] : 0;
-    }
-    for (int i = 0; i < items_; ++i) {
-        const int symbol = itemSymbol_[static_cast<size_t>(i)];
-        writer_.PutBits(cLen_[symbol], cCode_[symbol]);
-        const int code = itemPositionCode_[static_cast<size_t>(i)];
-        const quint32 extra = itemPosition_[static_cast<size_t>(i)] & ((1u << extraBits[code]) - 1);
-        writer_.PutBits(fieldLength[code], fieldCode[code] | extra);
-    }
-    items_ = 0;
-    bufferBytes_ = 0;
-    std::fill(std::begin(cFreq_), std::end(cFreq_), 0u);
-    std::fill(std::begin(pFreq_), std::end(pFreq_), 0u);
-}
-
-void TLh5Encoder::Run()
-{
-    // The parse wants the text whole (its segments are parsed apart), with
-    // room behind it for the word-wise comparisons. Not cleared first: the
-    // read fills it.
-    qsizetype capacity = static_cast<qsizetype>(std::min<qint64>(in_.Remaining(), MaxExpandedSize)) + Lh5ParseSlack;
-    auto text = std::make_unique_for_overwrite<uchar[]>(static_cast<size_t>(capacity));
     qsizetype size = 0;
     for (;;) {
         if (capacity - size <= Lh5ParseSlack) {
@@ -689,20 +419,72 @@ void TLh5Encoder::Run()
             break;
         size += got;
     }
-    if (size == 0)
-        return;
     // Positions in the text are ints.
     if (size > std::numeric_limits<int>::max() - Lh5ParseSlack)
         throw ECompressStreamError(QStringLiteral("Source too large for a compressed archive"));
     std::fill(text.get() + size, text.get() + capacity, uchar(0));
-    ParseLh5(
-        text.get(), static_cast<int>(size),
-        [this](const quint32 *items, size_t count) {
-            for (size_t i = 0; i < count; ++i)
-                Output(static_cast<int>(items[i] >> 16), static_cast<int>(items[i] & 0xFFFF));
-        },
-        segmentSize_);
-    SendBlock();
+    return size;
+}
+
+void TLh5Encoder::Run()
+{
+    // The parse wants the text whole (its segments are parsed apart), with
+    // room behind it for the word-wise comparisons. Not cleared first: the
+    // read fills it.
+    const qsizetype expected = static_cast<qsizetype>(std::min<qint64>(in_.Remaining(), MaxExpandedSize));
+    qsizetype capacity = expected + Lh5ParseSlack;
+    auto text = std::make_unique_for_overwrite<uchar[]>(static_cast<size_t>(capacity));
+
+    TLh5BlockWriter blocks(writer_, TLh5BlockWriter::ThreadsFor(expected));
+    // A block ends when its item buffer (a flag byte per eight items, one
+    // byte per literal, three per match) is full at the start of a group.
+    std::vector<quint32> block;
+    block.reserve(MaxBlockItems);
+    int bufferBytes = 0;
+    const TLh5ItemSink cut = [&](const quint32 *items, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            if ((block.size() & 7) == 0) {
+                if (bufferBytes >= BlockBufferLimit) {
+                    blocks.Add(std::move(block));
+                    block = {};
+                    block.reserve(MaxBlockItems);
+                    bufferBytes = 0;
+                }
+                ++bufferBytes;
+            }
+            bufferBytes += items[i] >= (256u << 16) ? 3 : 1;
+            block.push_back(items[i]);
+        }
+    };
+
+    qsizetype size = 0;
+    if (expected >= LargeText && expected == in_.Remaining()) {
+        // A large text is parsed while it is read: the segments whose bytes
+        // are in place begin at once.
+        FaultIn(text.get(), capacity);
+        size = ParseLh5(text.get(), static_cast<int>(expected), cut, segmentSize_,
+                        [this, &text, expected](const TLh5TextArrived &arrived) {
+                            constexpr qsizetype Piece = 1 << 20;
+                            qsizetype read = 0;
+                            while (read < expected) {
+                                const qsizetype got =
+                                    in_.Read(text.get() + read, std::min(Piece, expected - read));
+                                if (got == 0)
+                                    break;
+                                read += got;
+                                arrived(static_cast<int>(read));
+                            }
+                            return static_cast<int>(read);
+                        });
+    } else {
+        size = ReadWhole(text, capacity);
+        if (size > 0)
+            ParseLh5(text.get(), static_cast<int>(size), cut, segmentSize_);
+    }
+    if (size == 0)
+        return;
+    blocks.Add(std::move(block));
+    blocks.Finish();
     writer_.FlushBits();
 }
 

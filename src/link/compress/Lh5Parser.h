@@ -13,8 +13,11 @@
 // text only through the stretches where the segments' parses may differ
 // from it (where a segment begins, and one dictionary length after each
 // slide) and takes the segments' items wherever it stands after a match at
-// the very place a segment's parse does: from there the two are one. The
-// items are always exactly those of one parse from the start.
+// the very place a segment's parse does: from there the two are one. Those
+// stretches (bridges) are foreseen from the segments' items and worked out
+// on other threads ahead of the join, which takes one only where it begins
+// exactly as foreseen. The items are always exactly those of one parse from
+// the start.
 
 #include <QtGlobal>
 
@@ -35,3 +38,14 @@ constexpr int Lh5ParseSlack = 16;
 // machine's processors busy on a large text and parses a small one in one
 // piece.
 void ParseLh5(const uchar *text, int size, const TLh5ItemSink &items, int segmentSize = 0);
+
+// Reads a text into the memory given to ParseLh5, telling `arrived` how many
+// bytes from the start are in place as it goes; answers how many there are.
+using TLh5TextArrived = std::function<void(int bytes)>;
+using TLh5TextReader = std::function<int(const TLh5TextArrived &arrived)>;
+
+// As ParseLh5, for a text of at most `size` bytes that `read` reads into
+// `text` (which has room for Lh5ParseSlack more) on the calling thread: the
+// segments whose bytes are in place are parsed meanwhile. A text shorter
+// than `size` is parsed once read. Answers the text's size.
+int ParseLh5(uchar *text, int size, const TLh5ItemSink &items, int segmentSize, const TLh5TextReader &read);

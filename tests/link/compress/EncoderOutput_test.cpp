@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -108,6 +109,44 @@ TEST(EncoderOutput, LargeInputsCodeExactlyAsBefore)
         const QByteArray lzh = LZHEncodeStream(data);
         EXPECT_EQ(Digest(lzh), input.lzh);
         EXPECT_EQ(LZHDecodeStream(lzh, static_cast<quint32>(data.size())), data);
+    }
+}
+
+// The parse in segments against the parse in one piece, on texts cut where
+// the joins are hardest: segments that begin inside a long match or a run of
+// one byte, just before or after a slide of the window (the first at about
+// 72 KiB, then every 64 KiB), and so short that a segment's start falls
+// within the stretch after a slide. The bridges worked out ahead of the
+// join are only right where the join would begin them; these cuts make many
+// of them wrong.
+TEST(EncoderOutput, SegmentedParseIsTheParseInOnePiece)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray (*make)();
+        int segmentSize;
+    };
+    const auto copies = [] { return Copies(600 * 1024, 43); };
+    const auto runs = [] {
+        QByteArray text;
+        for (int i = 0; text.size() < 600 * 1024; ++i)
+            text += Repeat(300 + 97 * (i % 11), static_cast<char>('a' + i % 3)) + ContactText(700, 60 + i);
+        return text;
+    };
+    const Case cases[] = {
+        {"copies, a segment every 8 KiB", copies, 8191},
+        {"copies, segments ending at the first read", copies, 73728 - 260},
+        {"copies, segments ending past the first slide", copies, 73728 - 3},
+        {"copies, segments a slide apart", copies, 65536},
+        {"runs across segment starts", runs, 40000},
+        {"runs, a segment every 8 KiB", runs, 8200},
+        {"one byte", [] { return Repeat(600 * 1024, 'x'); }, 30011},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray data = c.make();
+        EXPECT_EQ(LH5EncodeStream(data, c.segmentSize), LH5EncodeStream(data, std::numeric_limits<int>::max()));
     }
 }
 

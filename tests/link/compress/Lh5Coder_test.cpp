@@ -1,14 +1,20 @@
 // The "-lh5-" bit stream, checked against streams built by hand from the
 // format's definition and against a deliberately plain second decoder.
 
+#include "link/compress/CompressIO.h"
 #include "link/compress/Lh5Coder.h"
 #include "link/compress/compress.h"
 #include "link/compress/LzhCoder.h"
 
 #include "CompressTestData.h"
 
+#include <QBuffer>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -318,6 +324,56 @@ TEST(Lh5Stream, LazyMatchPrefersTheLongerMatchOneByteLater)
     EXPECT_EQ(beforeLast.symbol, 'b');
     EXPECT_EQ(last.symbol, 253 + 6);
     EXPECT_EQ(last.position, 15 - 6 - 1); // "cdefgh" at 6, output at 15: distance 9
+}
+
+// A source that gives `good` bytes and then fails to read.
+class TSourceFailingAfter : public QIODevice
+{
+public:
+    TSourceFailingAfter(const QByteArray &data, qint64 good) : data_(data), good_(good) { open(ReadOnly); }
+    qint64 size() const override { return data_.size(); }
+
+protected:
+    qint64 readData(char *into, qint64 max) override
+    {
+        if (pos() >= good_)
+            return -1;
+        const qint64 take = std::min(max, good_ - pos());
+        std::memcpy(into, data_.constData() + pos(), static_cast<size_t>(take));
+        return take;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray data_;
+    qint64 good_;
+};
+
+QByteArray EncodePromising(QIODevice &source, qint64 promised)
+{
+    QByteArray stream;
+    QBuffer dest(&stream);
+    dest.open(QIODevice::WriteOnly);
+    TCompressByteSource in(source, promised);
+    TCompressByteSink out(dest, std::numeric_limits<qint64>::max());
+    LH5Compress(in, out);
+    out.Flush();
+    return stream;
+}
+
+// A large text is parsed while it is read, on the size its source promised.
+TEST(Lh5Stream, LargeSourceShorterThanPromisedIsCodedAsItIs)
+{
+    QByteArray text = ContactText(5 << 19, 37);
+    QBuffer source(&text);
+    source.open(QIODevice::ReadOnly);
+    EXPECT_EQ(EncodePromising(source, text.size() + (1 << 20)), LH5EncodeStream(text));
+}
+
+TEST(Lh5Stream, LargeSourceFailingMidwayRaisesTheReadError)
+{
+    TSourceFailingAfter source(ContactText(5 << 19, 38), 3 << 19);
+    EXPECT_THROW(EncodePromising(source, source.size()), ECompressStreamError);
 }
 
 TEST(LzhStream, InitialWindowOfSpaces)

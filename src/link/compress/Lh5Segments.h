@@ -1,0 +1,140 @@
+#pragma once
+// The segments of a large text that the LH5 parse cuts it into, each parsed
+// on its own (as if the text began there, and not windowed) on several
+// threads, in the text's order; and the text's arrival, for a parse that
+// begins while the text is still being read.
+
+#include "link/compress/Lh5Parse.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Lh5Parsing {
+
+// A place in a segment's items: the next item and the text position it
+// starts at.
+struct TItemCursor
+{
+    size_t Index = 0;
+    int Pos = 0;
+};
+
+// How much of a text being read is in place: the parse of a segment waits
+// for the bytes it reads, the join for all of them.
+class TTextArrival
+{
+public:
+    // Raised in a waiting parse when the text will not arrive as expected.
+    struct EAbandoned
+    {
+    };
+
+    // The first `bytes` bytes are in place.
+    void Arrived(int bytes)
+    {
+        {
+            std::lock_guard lock(lock_);
+            available_.store(bytes, std::memory_order_release);
+        }
+        changed_.notify_all();
+    }
+    // No more bytes come for the parse.
+    void Abandon()
+    {
+        {
+            std::lock_guard lock(lock_);
+            abandoned_ = true;
+        }
+        changed_.notify_all();
+    }
+    void WaitFor(int bytes)
+    {
+        if (available_.load(std::memory_order_acquire) >= bytes)
+            return;
+        std::unique_lock lock(lock_);
+        changed_.wait(lock, [this, bytes] { return available_.load() >= bytes || abandoned_; });
+        if (available_.load() < bytes)
+            throw EAbandoned();
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::atomic<int> available_{0};
+    bool abandoned_ = false;
+};
+
+// A segment's parse reads at most this far past its end: its last match,
+// and the words compared beyond it.
+constexpr int SegmentReadsPast = 1024;
+
+// A segment's own parse, begun at its start as if the text began there,
+// and not windowed.
+struct TSegment
+{
+    int Begin = 0;
+    int End = 0;
+    std::vector<quint32> Items;
+    // Where the items end: the parse's last stand, at or past End.
+    int ItemsEnd = 0;
+    std::exception_ptr Failure;
+
+    // Parses the segment once its bytes are in place (`arrival`, for a text
+    // still being read); a failure is kept for the join.
+    void Parse(const uchar *text, int size, TTextArrival *arrival);
+};
+
+// The segments' parses, run on threads in the text's order; the join takes
+// each as soon as it is done.
+class TSegmentWork
+{
+public:
+    // Cuts [0, size) into `count` segments and begins their parses.
+    TSegmentWork(const uchar *text, int size, int count, TTextArrival *arrival);
+    ~TSegmentWork();
+    TSegmentWork(const TSegmentWork &) = delete;
+    TSegmentWork &operator=(const TSegmentWork &) = delete;
+
+    size_t Count() const { return segments_.size(); }
+    int Begin(size_t k) const { return segments_[k].Begin; }
+
+    // Whether segment `k`'s parse is done, without waiting.
+    bool Done(size_t k) const { return done_[k].load(std::memory_order_acquire); }
+
+    // Segment `k` once its parse is done.
+    const TSegment &Ready(size_t k)
+    {
+        // Asked for every item: a segment once done is done for good.
+        if (!done_[k].load(std::memory_order_acquire)) {
+            std::unique_lock lock(lock_);
+            done_changed_.wait(lock, [this, k] { return done_[k].load(std::memory_order_acquire); });
+        }
+        if (segments_[k].Failure)
+            std::rethrow_exception(segments_[k].Failure);
+        return segments_[k];
+    }
+
+    static constexpr int MaxThreads = 8;
+
+private:
+    // Parses the segments not begun, in their order.
+    void Work();
+
+    const uchar *text_;
+    int size_;
+    TTextArrival *arrival_;
+    std::vector<TSegment> segments_;
+    std::unique_ptr<std::atomic<bool>[]> done_;
+    std::atomic<size_t> next_{0};
+    std::mutex lock_;
+    std::condition_variable done_changed_;
+    std::vector<std::thread> threads_;
+};
+
+} // namespace Lh5Parsing
