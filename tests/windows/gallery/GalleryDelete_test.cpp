@@ -140,12 +140,8 @@ TEST_F(GalleryDeleteTest, CancelEndsAfterTheCurrentFile)
 // thumbnails are deleted, and goes on afterwards.
 TEST_F(GalleryDeleteTest, TheThumbnailLoaderRestsDuringTheDelete)
 {
-    Connect();
-    ASSERT_FALSE(HasFatalFailure());
-    TGalleryForm *window = OpenTen();
+    TGalleryForm *window = OpenTenAsThumbnails();
     ASSERT_NE(window, nullptr);
-    window->ViewModeButtonClick();
-    ASSERT_EQ(window->FilesViewMode, 1);
     window->ThumbsReader->start();
     const int tag = window->ThumbsList->Tag();
     ASSERT_NE(tag, -1);

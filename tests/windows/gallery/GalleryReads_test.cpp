@@ -180,12 +180,8 @@ TEST_F(GalleryReadsTest, ARowWhoseFileLeftDuringTheReadIsPassedOver)
 
 TEST_F(GalleryReadsTest, ReadingTheThumbnailListRebuildsAndSelectsEachItem)
 {
-    Connect();
-    ASSERT_FALSE(HasFatalFailure());
-    TGalleryForm *window = OpenTen();
+    TGalleryForm *window = OpenTenAsThumbnails();
     ASSERT_NE(window, nullptr);
-    window->ViewModeButtonClick();
-    ASSERT_EQ(window->FilesViewMode, 1);
     ASSERT_TRUE(WaitFor([&] { return !window->FilesRows->Row(9)->PicturePending; }));
     window->ThumbsList->clearSelection();
 

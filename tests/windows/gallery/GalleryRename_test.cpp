@@ -194,12 +194,8 @@ TEST_F(GalleryRenameTest, TheRenamedRowMovesToItsPlaceAndKeepsTheFocus)
 // focused item and opens nothing; only Return stores the caption.
 TEST_F(GalleryRenameTest, AClickInTheListKeepsTheCaptionEditorOpen)
 {
-    Connect();
-    ASSERT_FALSE(HasFatalFailure());
-    TGalleryForm *window = OpenTen();
+    TGalleryForm *window = OpenTenAsThumbnails();
     ASSERT_NE(window, nullptr);
-    window->ViewModeButtonClick();
-    ASSERT_EQ(window->FilesViewMode, 1);
     TGalleryThumbsList *list = window->ThumbsList;
     const QPersistentModelIndex edited = window->FilesRows->index(RowOf(*window, "p04.png"), gcName);
     const QPersistentModelIndex other = window->FilesRows->index(RowOf(*window, "p02.png"), gcName);

@@ -121,6 +121,20 @@ protected:
         return window;
     }
 
+    // The ten pictures as thumbnails, over the phone just connected.
+    TGalleryForm *OpenTenAsThumbnails()
+    {
+        Connect();
+        if (HasFatalFailure())
+            return nullptr;
+        TGalleryForm *window = OpenTen();
+        if (!window)
+            return nullptr;
+        window->ViewModeButtonClick();
+        EXPECT_EQ(window->FilesViewMode, 1);
+        return window->FilesViewMode == 1 ? window : nullptr;
+    }
+
     static QList<int> AllRows(const TGalleryForm &window)
     {
         QList<int> rows;

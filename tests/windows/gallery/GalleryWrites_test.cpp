@@ -168,12 +168,8 @@ TEST_F(GalleryWritesTest, ARefusedImageIsSkippedAndTheRestCounted)
 
 TEST_F(GalleryWritesTest, TheThumbnailWriterCaptionsWithoutExtensionAndSorts)
 {
-    Connect();
-    ASSERT_FALSE(HasFatalFailure());
-    TGalleryForm *window = OpenTen();
+    TGalleryForm *window = OpenTenAsThumbnails();
     ASSERT_NE(window, nullptr);
-    window->ViewModeButtonClick();
-    ASSERT_EQ(window->FilesViewMode, 1);
     QStringList names = LocalFiles(1, "zz-a-picture-with-a-rather-long-name%1.png");
     names << LocalFiles(1, "a%1.png");
 
