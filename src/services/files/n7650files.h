@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class T7650System;
 class IPhone;
@@ -95,6 +96,11 @@ public:
     int RenameFolder(TFileTreeItem *folder, const QString &newName, bool ownBusy) override;
     int RenameFile(TFileTreeItem *file, const QString &newName, bool ownBusy) override;
     int DeleteFile(TFileTreeItem *file, bool ownBusy) override;
+    // A folder the phone deletes item by item through the system, whose tree
+    // upkeep drops the nodes alone: its files' local copies are taken before
+    // the delete and dropped once it went through, as DeleteFolder does.
+    std::vector<TMobileFile> LocalCopiesBelow(const TFileTreeItem &folder) const;
+    void DropLocalCopies(std::vector<TMobileFile> &copies);
     // True when the whole file arrived; its local copy then replaces the old
     // one and carries the phone's date when there is one. A failed download
     // leaves no file behind and the node as it was.

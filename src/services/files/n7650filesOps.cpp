@@ -56,6 +56,28 @@ void TFileManager::DropLocalFilesBelow(TFileTreeItem &folder)
     }
 }
 
+std::vector<TMobileFile> TFileManager::LocalCopiesBelow(const TFileTreeItem &folder) const
+{
+    std::vector<TMobileFile> copies;
+    for (int i = 0; i < folder.GetChildCount(); ++i) {
+        const TFileTreeItem *child = folder.GetChild(i);
+        if (child->GetKind() != tikFile) {
+            std::vector<TMobileFile> below = LocalCopiesBelow(*child);
+            copies.insert(copies.end(), below.begin(), below.end());
+        } else if (const TMobileFile *entry = child->Entry();
+                   entry && (!entry->LocalPath.isEmpty() || !entry->ThumbnailPath.isEmpty())) {
+            copies.push_back(*entry);
+        }
+    }
+    return copies;
+}
+
+void TFileManager::DropLocalCopies(std::vector<TMobileFile> &copies)
+{
+    for (TMobileFile &copy : copies)
+        DropLocalFiles(copy);
+}
+
 TFileTreeItem *TFileManager::InsertEntry(TFileTreeItem *parent, std::unique_ptr<TMobileFile> entry)
 {
     const quint32 volume = System()->GetVolumeUniqueId(entry->Path);

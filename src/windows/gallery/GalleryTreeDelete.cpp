@@ -24,6 +24,7 @@
 #include <QTreeView>
 
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -128,9 +129,12 @@ bool TGalleryForm::DeleteFolderItem(const QString &path)
     }
     PauseServingEvents(DeleteFolderPauseMs);
     int status = fsNoReply;
+    std::vector<TMobileFile> localCopies;
     // The phone may have gone during the pause: its system is asked anew.
     if (T7650System *system = self && files_ ? files_->System() : nullptr) {
         FoldersTree->setUpdatesEnabled(false);
+        if (const TFileTreeItem *folder = files_->FindItem(path))
+            localCopies = files_->LocalCopiesBelow(*folder);
         try {
             status = system->DeleteFolderRecursive(
                 path, true, files_->Root(), [self](const QString &name, qint32, qint32, quint8, bool &cancel) {
@@ -154,6 +158,7 @@ bool TGalleryForm::DeleteFolderItem(const QString &path)
     if (deleted && files_) {
         // A media folder the user made is no longer one of the kind's.
         files_->SpecialFolders().Delete(path);
+        files_->DropLocalCopies(localCopies);
         if (TFileTreeItem *left = files_->FindItem(path); left && left->Parent())
             left->Parent()->DeleteChild(left->Parent()->IndexOfChild(left));
     }

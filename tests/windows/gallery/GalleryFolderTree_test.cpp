@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,6 +70,17 @@ protected:
     }
 
     bool OnPhone(const char *path) const { return sim->Phone().File(S(path)) != nullptr; }
+
+    // The file read from the phone; its local copy's path.
+    QString ReadToComputer(const char *path)
+    {
+        int status = -1;
+        TFileTreeItem *file = files->FindItem(S(path));
+        EXPECT_TRUE(file && files->DownloadFile(file, status, true, {})) << path;
+        const QString local = file && file->Entry() ? file->Entry()->LocalPath : QString();
+        EXPECT_TRUE(QFileInfo::exists(local)) << path;
+        return local;
+    }
 
     void AnswerRename(const QString &name)
     {
@@ -161,6 +173,7 @@ TEST_F(GalleryFolderTreeTest, AFolderIsEmptiedAndDeletedUnderTheWaitWindow)
     ASSERT_NE(window, nullptr);
     // A folder the user made for the kind is registered as the kind's.
     files->SpecialFolders().Add(S("c:\\Nokia\\Images\\Holiday\\"), sdkImages);
+    const QString localCopy = ReadToComputer("c:\\Nokia\\Images\\Holiday\\ёлка.png");
     boxAnswer = QMessageBox::Yes;
     QStringList waitTexts;
     QTimer watch;
@@ -179,6 +192,8 @@ TEST_F(GalleryFolderTreeTest, AFolderIsEmptiedAndDeletedUnderTheWaitWindow)
     EXPECT_FALSE(OnPhone("C:\\Nokia\\Images\\Holiday\\"));
     EXPECT_FALSE(InTree(*window, "c:\\Nokia\\Images\\Holiday\\"));
     EXPECT_LT(files->SpecialFolders().IndexOf(S("c:\\Nokia\\Images\\Holiday\\")), 0);
+    // The file went with its folder, and so does its copy on the computer.
+    EXPECT_FALSE(QFileInfo::exists(localCopy));
     ASSERT_FALSE(waitTexts.isEmpty());
     EXPECT_TRUE(waitTexts.first().startsWith(S("Deleting item \""))) << waitTexts.first().toStdString();
     EXPECT_FALSE(WaitAnimForm && WaitAnimForm->isVisible());
@@ -208,6 +223,7 @@ TEST_F(GalleryFolderTreeTest, AFolderTheWholeDeleteFailsOnStaysAndIsReported)
     ASSERT_FALSE(HasFatalFailure());
     TGalleryForm *window = OpenTreeAt("c:\\Nokia\\Images\\Moving\\");
     ASSERT_NE(window, nullptr);
+    const QString localCopy = ReadToComputer("c:\\Nokia\\Images\\Moving\\wave.gif");
     sim->RefuseRequest(AgentRequest::RemoveFolder, BE16ToBytes(21));
     boxAnswer = QMessageBox::Yes;
 
@@ -216,6 +232,8 @@ TEST_F(GalleryFolderTreeTest, AFolderTheWholeDeleteFailsOnStaysAndIsReported)
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_EQ(boxes[1], S("Error deleting \"c:\\Nokia\\Images\\Moving\\\". Unknown error."));
     EXPECT_TRUE(InTree(*window, "c:\\Nokia\\Images\\Moving\\"));
+    // The folder stays listed with its files, and their copies stay too.
+    EXPECT_TRUE(QFileInfo::exists(localCopy));
     EXPECT_FALSE(window->Busy);
 }
 
