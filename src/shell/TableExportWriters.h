@@ -16,6 +16,22 @@ class TTableExportProgress;
 // order.
 enum class TTableFileKind { CSV, Excel, TextTab, TextFixed, HTML, SYLK, RTF, DIF, XML, DBF };
 
+// One command of a window's export menu: its item (captioned in the
+// window's action table), the names the dialog's title and the progress
+// text use and the dialog's filter (untranslated, in the window's own
+// translation context), the dialog's default extension, and the extensions
+// whose desktop icon the item shows (none for no icon).
+struct TTableExportMenuCommand
+{
+    TTableFileKind Kind;
+    const char *ItemName;
+    const char *TitleName;
+    const char *ProgressName;
+    const char *DefaultExt;
+    const char *Filter;
+    const char *IconTypes = nullptr;
+};
+
 struct TTableExportWriters
 {
     // Every writer reads MemData, its events driving `progress`.

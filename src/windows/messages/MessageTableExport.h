@@ -19,20 +19,7 @@
 class IMessageExportContext;
 
 using TMessageExportKind = TTableFileKind;
-
-// One export command: its menu item (captioned in the window's action
-// table), the name the dialog's title uses, the name the progress text uses, the dialog's default extension and
-// filter, and the extensions whose desktop icon the item shows.
-struct TMessageExportCommand
-{
-    TMessageExportKind Kind;
-    const char *ItemName;
-    const char *TitleName;
-    const char *ProgressName;
-    const char *DefaultExt;
-    const char *Filter;
-    const char *IconTypes;
-};
+using TMessageExportCommand = TTableExportMenuCommand;
 
 // In the order of the export menu.
 const QList<TMessageExportCommand> &MessageExportCommands();

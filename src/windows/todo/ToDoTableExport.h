@@ -18,18 +18,7 @@
 class IToDoContext;
 
 using TToDoExportKind = TTableFileKind;
-
-// One export command: its menu item, the name the dialog's title uses, the
-// name the progress text uses, the dialog's default extension and filter.
-struct TToDoExportCommand
-{
-    TToDoExportKind Kind;
-    const char *ItemName;
-    const char *TitleName;
-    const char *ProgressName;
-    const char *DefaultExt;
-    const char *Filter;
-};
+using TToDoExportCommand = TTableExportMenuCommand;
 
 const QList<TToDoExportCommand> &ToDoExportCommands();
 
