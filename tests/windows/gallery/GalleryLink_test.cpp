@@ -2,15 +2,9 @@
 // (tools/phonesim/phones/gallery.json): the section's nodes open it, and it
 // shows the overview, the folder tree and the sorted grid of what was read.
 
-#include "windows/gallery/GalleryUnit.h"
+#include "GalleryTransferRig.h"
 
-#include "link/phone/NodeTree.h"
-#include "link/phone/n7650Phone.h"
 #include "link/transport/AgentRequests.h"
-#include "services/files/FilesPhoneService.h"
-#include "shell/SectionSwitch.h"
-#include "support/TestText.h"
-#include "support/shell/PhoneSimRig.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryPie.h"
@@ -18,69 +12,22 @@
 #include "windows/gallery/GalleryThumbs.h"
 
 #include <QLabel>
-#include <QLocale>
 #include <QStackedWidget>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString GallerySimIMEI = QStringLiteral("352099001761990");
-
-class GalleryLinkTest : public PhoneSimRig
+class GalleryLinkTest : public GalleryTransferRig
 {
 protected:
-    void SetUp() override
-    {
-        PhoneSimRig::SetUp();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        RegisterFilesService();
-        RegisterGalleryWindow();
-    }
-
-    void TearDown() override
-    {
-        PhoneSimRig::TearDown();
-        RegisterSectionWindow(nkGallery, {});
-        QLocale::setDefault(QLocale::c());
-        QDir(PhoneDataFolder::PathOf(GallerySimIMEI)).removeRecursively();
-    }
-
-    // The phone connected, its media read and its gallery nodes built.
+    // The gallery phone as it stands, without the rig's ten pictures.
     void Connect()
     {
-        ShowMainWindow(true, false);
-        ASSERT_FALSE(HasFatalFailure());
-        sim = std::make_unique<PhoneSim>(PhoneDescription::Load(
-            QStringLiteral(ZANDREL_TEST_DATA "/../../tools/phonesim/phones/gallery.json")));
-        StartSim();
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(WaitFor([&] { return Connected(GallerySimIMEI); }));
-        phone = phones.GetPhone(phones.IndexOfIMEI(GallerySimIMEI));
-        TFilesPhoneService *files = PhoneFiles(*phone);
-        ASSERT_NE(files, nullptr);
-        ASSERT_TRUE(files->ReadMediaTree(0x0E, true, true, {}));
-        phone->UpdatePhoneTree();
+        GalleryTransferRig::Connect([](PhoneDescription &phone) {
+            phone.files.removeIf([](const PhoneFile &file) { return file.path.contains(u"\\Ten\\"); });
+        });
     }
-
-    TGalleryForm *Select(TTreeNode *node)
-    {
-        EXPECT_TRUE(form->PhoneTree->FocusNode(node));
-        form->SectionSwitcher->ChangeNodeTimerTimer();
-        EXPECT_TRUE(WaitFor([] { return ActiveGalleryForm() && ActiveGalleryForm()->isVisible(); }, 5000));
-        return ActiveGalleryForm();
-    }
-
-    TTreeNode *Child(TTreeNode *parent, const char *caption)
-    {
-        for (int i = 0; parent && i < parent->ChildCount(); ++i)
-            if (parent->Child(i)->Data().Caption == S(caption))
-                return parent->Child(i);
-        ADD_FAILURE() << "no node " << caption;
-        return nullptr;
-    }
-
-    IPhone *phone = nullptr;
 };
 
 } // namespace
@@ -129,7 +76,6 @@ TEST_F(GalleryLinkTest, ReadPicturesShowInThumbnailsAndThePreview)
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->FilesRows->rowCount(), 2);
     // The local copies come through the file service, as a read does.
-    TFilesPhoneService *files = PhoneFiles(*phone);
     for (const char *path : {"C:\\Nokia\\Images\\Moving\\wave.gif", "C:\\Nokia\\Images\\Moving\\broken.jpg"}) {
         int status = -1;
         ASSERT_TRUE(files->DownloadFile(files->FindItem(S(path)), status, true, {})) << path;
