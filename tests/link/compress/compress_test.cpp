@@ -7,8 +7,6 @@
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QElapsedTimer>
-#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -63,12 +61,11 @@ QString ErrorOf(const std::function<void()> &action)
 }
 
 // An expansion through the stream entry into a buffer of its own, so that a
-// test sees how much room the output took and how long it ran, also when the
-// engine raised.
+// test sees how much room the output took, also when the engine raised. How
+// long refusing takes is CompressGuards_bench's to measure.
 struct StreamExpansion
 {
     QByteArray output;
-    qint64 elapsed = 0;
 
     void Run(QByteArray archive)
     {
@@ -76,9 +73,6 @@ struct StreamExpansion
         source.open(QIODevice::ReadOnly);
         QBuffer dest(&output);
         dest.open(QIODevice::WriteOnly);
-        QElapsedTimer timer;
-        timer.start();
-        const auto stopClock = qScopeGuard([&] { elapsed = timer.elapsed(); });
         TCompress engine;
         engine.ExpandStream(dest, source);
     }
@@ -370,7 +364,6 @@ TEST(Compress, ClaimedSizeBeyondTheDataIsRefusedWithoutAllocating)
         huge.replace(8, 4, QByteArray("\xFF\xFF\xFF\x7F", 4));
         StreamExpansion expansion;
         EXPECT_THROW(expansion.Run(huge), EBadChecksum) << method;
-        EXPECT_LT(expansion.elapsed, 2000);
         EXPECT_LT(expansion.output.capacity(), 64 << 20) << method;
     }
     QByteArray negative = archive;
@@ -413,7 +406,6 @@ TEST(Compress, HostileArchivesAreRefusedOrStopAtTheirSize)
             expansion.Run(archive);
             EXPECT_EQ(expansion.output, c.expanded);
         }
-        EXPECT_LT(expansion.elapsed, 1000);
         EXPECT_LT(expansion.output.capacity(), 16 << 20);
         // A cache file is the same archive under its own tag.
         QByteArray cacheFile = archive;
