@@ -1,6 +1,7 @@
 // The cost of one agent transaction beyond the peer's own work (a reading
-// thread hands the reply back at once), and of the converters every cache
-// file line goes through.
+// thread hands the reply back at once), on the UI thread and on a thread
+// without an event loop, and of the converters every cache file line goes
+// through.
 
 #include "link/core/Converters.h"
 #include "link/transport/BasicReader.h"
@@ -78,6 +79,25 @@ void BM_TransactRoundTrip(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TransactRoundTrip)->Arg(0)->Arg(2048);
+
+// The same on a thread without an event loop, as the phone finder's: the
+// wait sleeps on the link's condition until the reply is handed over. The
+// loop runs on that thread; the time is wall-clock time.
+void BM_TransactRoundTripWithoutEventLoop(benchmark::State &state)
+{
+    EchoLink link;
+    const QByteArray payload(state.range(0), 'p');
+    std::thread finder([&] {
+        QByteArray reply;
+        for (auto _ : state) {
+            link.Transact(kAnyRequest, payload, 3000, reply);
+            if (reply.isEmpty())
+                state.SkipWithError("no reply");
+        }
+    });
+    finder.join();
+}
+BENCHMARK(BM_TransactRoundTripWithoutEventLoop)->Arg(0)->UseRealTime();
 
 void BM_WideStrHexRoundTrip(benchmark::State &state)
 {

@@ -72,6 +72,18 @@ QList<qint64> IrdaStandIn::SendSizes() const
     return sendSizes_;
 }
 
+qint64 IrdaStandIn::EmptyPolls() const
+{
+    std::lock_guard lock(mutex_);
+    return emptyPolls_;
+}
+
+bool IrdaStandIn::WaitForEmptyPolls(qint64 count, int timeoutMs) const
+{
+    std::unique_lock lock(mutex_);
+    return polled_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return emptyPolls_ >= count; });
+}
+
 QByteArray IrdaStandIn::DeviceList(const QList<Device> &devices)
 {
     QByteArray list(4, '\0');
@@ -111,6 +123,19 @@ Zandrel::IrdaSocketHandle IrdaStandIn::CreateStreamSocket(int &error)
     farEnds_[fds[0]] = fds[1];
     ++openSockets_;
     return fds[0];
+}
+
+int IrdaStandIn::BytesWaiting(Zandrel::IrdaSocketHandle socket, qint64 &count)
+{
+    const int error = IrdaSockets::BytesWaiting(socket, count);
+    if (error == 0 && count == 0) {
+        {
+            std::lock_guard lock(mutex_);
+            ++emptyPolls_;
+        }
+        polled_.notify_all();
+    }
+    return error;
 }
 
 int IrdaStandIn::QueryDevices(Zandrel::IrdaSocketHandle, qsizetype size, QByteArray &list)

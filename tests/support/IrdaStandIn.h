@@ -52,6 +52,11 @@ public:
     QList<qint64> SendSizes() const;
     int Startups() const { return startups_; }
     int Cleanups() const { return cleanups_; }
+    // Polls that found no byte waiting, on any socket: a reading thread's
+    // idle spells counted in its own steps rather than on the clock.
+    qint64 EmptyPolls() const;
+    // Waits until EmptyPolls reaches `count`; false after `timeoutMs`.
+    bool WaitForEmptyPolls(qint64 count, int timeoutMs) const;
 
     // The device list layout of the layer.
     static QByteArray DeviceList(const QList<Device> &devices);
@@ -61,11 +66,14 @@ public:
     Zandrel::IrdaSocketHandle CreateStreamSocket(int &error) override;
     int QueryDevices(Zandrel::IrdaSocketHandle socket, qsizetype size, QByteArray &list) override;
     int Connect(Zandrel::IrdaSocketHandle socket, const Zandrel::IrdaSocketAddress &address) override;
+    int BytesWaiting(Zandrel::IrdaSocketHandle socket, qint64 &count) override;
     qint64 Send(Zandrel::IrdaSocketHandle socket, const char *data, qint64 size, int &error) override;
     void CloseSocket(Zandrel::IrdaSocketHandle socket) override;
 
 private:
     mutable std::mutex mutex_;
+    mutable std::condition_variable polled_;
+    qint64 emptyPolls_ = 0;
     QList<Device> devices_;
     std::optional<QByteArray> rawList_;
     std::atomic<int> startupError_{0};

@@ -324,7 +324,8 @@ TEST_F(BasicReaderTest, NoMatchingReplyEndsWithAnEmptyReplyWithoutSpinning)
     const qint64 elapsed = clock.elapsed();
     EXPECT_TRUE(reply.isEmpty());
     EXPECT_GE(elapsed, 270);
-    EXPECT_LT(elapsed, 1000);
+    EXPECT_LT(elapsed, 10 * 330);
+    // A loaded machine stretches the wait, never the thread's own CPU time.
     EXPECT_LT(cpu, elapsed / 4) << "the wait must sleep in the event loop, not spin";
     EXPECT_FALSE(link.FrameWaiting());
 }
@@ -370,7 +371,7 @@ TEST_F(BasicReaderTest, NestedTransactReturnsEmptyAndLeavesTheFirstWaitIntact)
     QTimer::singleShot(20, [&] {
         QElapsedTimer clock;
         clock.start();
-        link.Transact(3, 19, "abc", 3000, nested.reply);
+        link.Transact(3, 19, "abc", 60000, nested.reply);
         nested.ms = clock.elapsed();
         nested.ran = true;
         nested.busy = link.Busy;
@@ -383,17 +384,19 @@ TEST_F(BasicReaderTest, NestedTransactReturnsEmptyAndLeavesTheFirstWaitIntact)
     QByteArray reply;
     QElapsedTimer clock;
     clock.start();
-    link.Transact(3, 17, {}, 3000, reply);
+    link.Transact(3, 17, {}, 60000, reply);
 
     ASSERT_TRUE(nested.ran);
     EXPECT_TRUE(nested.reply.isEmpty());
-    EXPECT_LT(nested.ms, 20);
+    // Refused at once, not after its minute-long time-out.
+    EXPECT_LT(nested.ms, 3000);
     EXPECT_TRUE(nested.busy);
     EXPECT_TRUE(nested.inTransaction);
     EXPECT_EQ(nested.sequence, 1);
     EXPECT_EQ(nested.written, 1);
     EXPECT_EQ(reply, ReplyBody(AgentFrame(3, 18, "first", 1)));
-    EXPECT_LT(clock.elapsed(), 1000);
+    // The reply came 20 ms in; the time-out would have ended the wait after a minute.
+    EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_FALSE(link.Busy);
     EXPECT_FALSE(link.InTransaction);
 }
@@ -481,8 +484,9 @@ TEST_F(BasicReaderTest, RoundTripsCostNoPollingDelay)
         matched += GetBE16(reply, 7) == i ? 1 : 0;
     }
     EXPECT_EQ(matched, kRounds);
-    // Polling in 55 ms steps would take over 16 s; a woken wait takes a few ms in all.
-    EXPECT_LT(clock.elapsed(), 1500);
+    // A wait that is not woken ends its 50 ms pass first: over 15 s in all. A
+    // woken wait takes a few ms in all (BasicReader_bench times one).
+    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 TEST_F(BasicReaderTest, WaitsOnAThreadWithoutAnEventLoop)
@@ -495,10 +499,11 @@ TEST_F(BasicReaderTest, WaitsOnAThreadWithoutAnEventLoop)
     int matched = 0;
     qint64 elapsed = -1;
     QByteArray unanswered = "stale";
+    constexpr int kRounds = 300;
     std::thread finder([&] {
         QElapsedTimer clock;
         clock.start();
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < kRounds; ++i) {
             QByteArray reply;
             link.Transact(1, 1, {}, 2000, reply);
             matched += reply == ReplyBody(AgentFrame(1, 2, "probe", link.Sequence)) ? 1 : 0;
@@ -508,8 +513,10 @@ TEST_F(BasicReaderTest, WaitsOnAThreadWithoutAnEventLoop)
         link.Transact(1, 7, {}, 1, unanswered);
     });
     finder.join();
-    EXPECT_EQ(matched, 100);
-    EXPECT_LT(elapsed, 1500);
+    EXPECT_EQ(matched, kRounds);
+    // Sleeping out 50 ms steps would take over 15 s; waking on the reply, a
+    // few ms in all (BasicReader_bench times one).
+    EXPECT_LT(elapsed, 5000);
     EXPECT_TRUE(unanswered.isEmpty());
 }
 
@@ -523,10 +530,11 @@ TEST_F(BasicReaderTest, ALinkFreedDuringItsWaitIsNotTouchedAgain)
     QByteArray reply = "stale";
     QElapsedTimer clock;
     clock.start();
-    link->Transact(1, 7, {}, 3000, reply);
+    link->Transact(1, 7, {}, 60000, reply);
     EXPECT_EQ(link, nullptr);
     EXPECT_TRUE(reply.isEmpty());
-    EXPECT_LT(clock.elapsed(), 1000);
+    // Ended by the free 10 ms in, not by the minute-long time-out.
+    EXPECT_LT(clock.elapsed(), 3000);
 }
 
 TEST_F(BasicReaderTest, WaitWhileBusyWaitsOnlyForARunningHandshake)
@@ -534,28 +542,30 @@ TEST_F(BasicReaderTest, WaitWhileBusyWaitsOnlyForARunningHandshake)
     FakeLink link;
     QElapsedTimer clock;
 
+    // Each wait below may last a minute; where it must end sooner, 3 s tell
+    // the two apart on any machine.
     // No handshake: at once, whatever Busy says.
     link.Busy = true;
     clock.start();
-    link.WaitWhileBusy(3000);
-    EXPECT_LT(clock.elapsed(), 20);
+    link.WaitWhileBusy(60000);
+    EXPECT_LT(clock.elapsed(), 3000);
 
     // A handshake that ends: as soon as Busy clears.
     link.InHandshake = true;
     clock.restart();
     QTimer::singleShot(30, Qt::PreciseTimer, [&] { link.Busy = false; });
-    link.WaitWhileBusy(3000);
+    link.WaitWhileBusy(60000);
     EXPECT_FALSE(link.Busy);
     EXPECT_GE(clock.elapsed(), 25);
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), 3000);
 
     // Busy already clear: one pass of the event queue, then back.
     bool ran = false;
     QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { ran = true; }, Qt::QueuedConnection);
     clock.restart();
-    link.WaitWhileBusy(3000);
+    link.WaitWhileBusy(60000);
     EXPECT_TRUE(ran);
-    EXPECT_LT(clock.elapsed(), 200);
+    EXPECT_LT(clock.elapsed(), 3000);
 }
 
 TEST_F(BasicReaderTest, WaitWhileBusyGivesUpAfterItsTicks)

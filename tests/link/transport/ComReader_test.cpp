@@ -149,13 +149,14 @@ TEST_F(ComReaderTest, HangUpEndsTheLinkAndFiresTheDisconnect)
     EXPECT_EQ(disconnects, 1);
     EXPECT_FALSE(link.Active);
 
-    // A request on the dead link returns at once with nothing.
+    // A request on the dead link returns at once with nothing: not after its
+    // minute-long time-out.
     QByteArray reply;
     QElapsedTimer clock;
     clock.start();
-    link.Transact(AgentRequest::Probe, {}, 3000, reply);
+    link.Transact(AgentRequest::Probe, {}, 60000, reply);
     EXPECT_TRUE(reply.isEmpty());
-    EXPECT_LT(clock.elapsed(), 100);
+    EXPECT_LT(clock.elapsed(), 3000);
 }
 
 TEST_F(ComReaderTest, HangUpDuringAWaitEndsItAtOnce)
@@ -165,10 +166,11 @@ TEST_F(ComReaderTest, HangUpDuringAWaitEndsItAtOnce)
     QByteArray reply;
     QElapsedTimer clock;
     clock.start();
-    link.Transact(AgentRequest::ReadAgentPath, {}, 3000, reply);
+    // The hang-up comes after 100 ms; the time-out would end the wait after a minute.
+    link.Transact(AgentRequest::ReadAgentPath, {}, 60000, reply);
     EXPECT_TRUE(reply.isEmpty());
     EXPECT_FALSE(link.Active);
-    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_FALSE(link.InTransaction);
 }
 

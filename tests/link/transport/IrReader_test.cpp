@@ -273,13 +273,16 @@ TEST_F(IrReaderTest, HalfFrameIsDroppedAfterLongSilence)
         QByteArray torn = IrdaTestAgent::Frame(1, 10, QByteArray(answer.size() - 4, 't'), rq.sequence);
         torn.truncate(12);
         agent->SendRaw(torn);
-        // More than 400 polls of 1 ms go by without a byte.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // More than IdlePollLimit polls go by without a byte, counted rather
+        // than timed: a loaded machine polls less often than every 1 ms. Two
+        // more cover a poll that had begun before the torn frame was sent.
+        const qint64 idleUntil = layer->EmptyPolls() + TIrThread::IdlePollLimit + 2;
+        EXPECT_TRUE(layer->WaitForEmptyPolls(idleUntil, 10000));
         agent->SendRaw(answer);
         return std::nullopt;
     });
     QByteArray reply;
-    link->Transact(1, 9, {}, 4000, reply);
+    link->Transact(1, 9, {}, 10000, reply);
     EXPECT_EQ(reply.mid(6), "answer");
 }
 

@@ -97,7 +97,8 @@ TEST(Timers, DelayZeroProcessesEventsAndReturnsWithinATick)
     clock.start();
     Delay(0);
     EXPECT_TRUE(ran);
-    EXPECT_LT(clock.elapsed(), 200);  // one tick is 55 ms; the margin is for a loaded machine
+    // It waits for the next tick, at most 55 ms; ten times that for a loaded machine.
+    EXPECT_LT(clock.elapsed(), 10 * 55);
 }
 
 TEST(Timers, DelayKeepsTimersRunningAndLastsItsTicks)
@@ -111,8 +112,10 @@ TEST(Timers, DelayKeepsTimersRunningAndLastsItsTicks)
     Delay(110);  // 2 ticks: 110 to 165 ms
     const qint64 elapsed = clock.elapsed();
     EXPECT_GE(elapsed, 105);  // the tick clock and the elapsed timer round differently
-    EXPECT_LT(elapsed, 400);
-    EXPECT_GE(fired, 5);
+    EXPECT_LT(elapsed, 10 * 165);
+    // A wait that only slept would let the ticker fire once, after it; about
+    // twenty times is usual, and two prove the queue ran during the wait.
+    EXPECT_GE(fired, 2);
 }
 
 TEST(Timers, DelayOnAThreadWithoutEventLoopSleeps)
@@ -126,7 +129,7 @@ TEST(Timers, DelayOnAThreadWithoutEventLoopSleeps)
     });
     worker.join();
     EXPECT_GE(elapsed, 50);
-    EXPECT_LT(elapsed, 400);
+    EXPECT_LT(elapsed, 10 * 110);
 }
 
 TEST(Timers, RealClockIsMonotonic)
