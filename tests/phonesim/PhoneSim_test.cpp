@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -394,30 +395,37 @@ TEST_F(PhoneSimTest, BaudRatePacesOutput)
     const qint64 elapsed = clock.elapsed();
     ASSERT_EQ(bytes.size(), payload + 16);
     EXPECT_GE(elapsed, 150);
-    EXPECT_LT(elapsed, 1500);
+    // How closely a paced read keeps to its line time is for the benchmarks
+    // that read over a paced line (CallsLog_bench); here only that it ends.
+    EXPECT_LT(elapsed, 10 * 175);
 }
 
 // The paced line times a reply from the request's last byte: a simulator
-// thread that is late to answer (here a handler that takes a while) makes up
-// for it instead of adding its lateness to the line's time.
+// thread that is late to answer (here a handler that takes longer than the
+// whole reply's line time) makes up for it instead of adding its lateness to
+// the line's time. The reply's bytes are all due when the handler returns, so
+// they follow at once; adding the lateness would pace them out over another
+// second.
 TEST_F(PhoneSimTest, PacedReplyKeepsItsLineTimeWhenTheSimulatorIsLate)
 {
-    const qsizetype payload = 4000;  // about 347 ms at 115200 baud
-    sim.On(kHandledRequest, [payload](const SimRequest &, SimReply &rp) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    using Clock = std::chrono::steady_clock;
+    const qsizetype payload = 11520;  // 1 s at 115200 baud
+    std::atomic<Clock::time_point> answeredAt{};
+    sim.On(kHandledRequest, [payload, &answeredAt](const SimRequest &, SimReply &rp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
         rp.Bytes(QByteArray(payload, 'p'));
+        answeredAt = Clock::now();
     });
     sim.SetBaudRate(115200);
     // The simulator's thread takes up the new speed on its next turn.
     ASSERT_TRUE(Ask(AgentRequest::GetIMEI, 1));
-    QElapsedTimer clock;
-    clock.start();
     ASSERT_TRUE(client->Write(MakeFrame(AgentRequest::AbortFileWrite, 2)));
-    const QByteArray bytes = client->Read(Deadline, payload + 16);
-    const qint64 elapsed = clock.elapsed();
+    const QByteArray bytes = client->Read(10 * Deadline, payload + 16);
+    const Clock::time_point received = Clock::now();
     ASSERT_EQ(bytes.size(), payload + 16);
-    EXPECT_GE(elapsed, 340);
-    EXPECT_LT(elapsed, 410);  // 470 when the reply waits for the late handler
+    ASSERT_NE(answeredAt.load(), Clock::time_point{});
+    // A few ms on a quiet machine; the line time the lateness must not add is 1000 ms.
+    EXPECT_LT(received - answeredAt.load(), std::chrono::milliseconds(500));
 }
 
 TEST(PhoneSimLink, ComLinkAppearsUnderProgramDirAndGoesOnStop)
