@@ -15,7 +15,9 @@ TEST(SecretStore, WithoutADesktopBusTheKeyringIsUnavailable)
 {
     // No session bus to reach a keyring through.
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zandrel-test-bus", 1);
-    KeyringSecretStore store(QStringLiteral("Zandrel test"), 5000);
+    // Waiting for the keyring would take a minute a call; finding no bus takes
+    // a few ms.
+    KeyringSecretStore store(QStringLiteral("Zandrel test"), 60000);
     QElapsedTimer clock;
     clock.start();
     QString secret = QStringLiteral("untouched");
@@ -23,5 +25,5 @@ TEST(SecretStore, WithoutADesktopBusTheKeyringIsUnavailable)
     EXPECT_TRUE(write == SecretStatus::Unavailable || write == SecretStatus::Failed);
     EXPECT_NE(store.Read(QStringLiteral("k"), secret), SecretStatus::Ok);
     EXPECT_EQ(secret, QStringLiteral("untouched"));
-    EXPECT_LT(clock.elapsed(), 12000);
+    EXPECT_LT(clock.elapsed(), 3000);
 }

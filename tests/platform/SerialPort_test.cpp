@@ -189,11 +189,12 @@ TEST(SerialPort, WriteEndsAtItsDeadlineOrWhenCancelled)
     EXPECT_EQ(timedOut.status, SerialStatus::TimedOut);
     EXPECT_LT(timedOut.count, big.size());
     EXPECT_GE(clock.elapsed(), 140);
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_LT(clock.elapsed(), 20 * 150);
 
+    // Cancelled, the write ends at once instead of at its minute-long deadline.
     port.Cancel();
     clock.restart();
-    const SerialResult cancelled = port.Write(big, 5000);
+    const SerialResult cancelled = port.Write(big, 60000);
     EXPECT_EQ(cancelled.status, SerialStatus::Cancelled);
     EXPECT_LT(clock.elapsed(), 3000);
 }
