@@ -46,13 +46,15 @@ TEST(CallLogger, StampsEachLine)
 TEST(CallLogger, StampsWithTheLocalClockByDefault)
 {
     TCallLogger logger;
-    const QDateTime before = QDateTime::currentDateTime();
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
     logger.Log("x");
+    const qint64 after = QDateTime::currentSecsSinceEpoch();
     const QByteArray line = logger.Lines().value(0);
     const QRegularExpression stamp(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d x$"));
     EXPECT_TRUE(stamp.match(QString::fromLatin1(line)).hasMatch()) << line.constData();
     const QDateTime when = QDateTime::fromString(QString::fromLatin1(line.left(19)), QStringLiteral("dd.MM.yyyy hh:mm:ss"));
-    EXPECT_LE(qAbs(when.secsTo(before)), 2);
+    EXPECT_GE(when.toSecsSinceEpoch(), before);
+    EXPECT_LE(when.toSecsSinceEpoch(), after);
 }
 
 TEST(CallLogger, DropsTheTwentyOldestOnceBeyondTwoHundred)

@@ -89,7 +89,8 @@ TEST_F(SystemSessionTest, RefusedHandshakeEndsTheSession)
     QElapsedTimer clock;
     clock.start();
     sys.Attach(link.get());
-    // Closing does not wait for the handshake that is closing it.
+    // Closing does not wait for the handshake that is closing it: that wait
+    // would add the close's 3 s to the session's few tens of ms.
     EXPECT_LT(clock.elapsed(), 1500);
 
     EXPECT_EQ(RequestKeys(),

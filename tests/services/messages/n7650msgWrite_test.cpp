@@ -170,7 +170,9 @@ TEST_F(MessagesWrite, TheDateTravelsAsFifteenCharactersAndAnInvalidOneAsNow)
     };
     for (const Row &row : rows) {
         sim->ClearRequests();
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
         EXPECT_EQ(messages.SetEntryDate(id, row.Value), 1) << row.Name;
+        const qint64 after = QDateTime::currentSecsSinceEpoch();
         const QList<SimFrame> frames = RequestsOf(AgentRequest::SetMessageEntryDate);
         ASSERT_EQ(frames.size(), 1) << row.Name;
         EXPECT_EQ(SimBytes::GetBE32(frames[0].payload, 0), quint32(id));
@@ -180,8 +182,10 @@ TEST_F(MessagesWrite, TheDateTravelsAsFifteenCharactersAndAnInvalidOneAsNow)
         if (row.Expected) {
             EXPECT_EQ(text, QLatin1StringView(row.Expected)) << row.Name;
         } else {
+            // Stamped while the request was made, however long that took.
             const QDateTime sent = QDateTime::fromString(text, QStringLiteral("yyyyMMdd:HHmmss"));
-            EXPECT_LE(qAbs(sent.secsTo(QDateTime::currentDateTime())), 2) << row.Name << " " << text.toStdString();
+            EXPECT_GE(sent.toSecsSinceEpoch(), before) << row.Name << " " << text.toStdString();
+            EXPECT_LE(sent.toSecsSinceEpoch(), after) << row.Name << " " << text.toStdString();
         }
     }
 }
