@@ -10,6 +10,10 @@
 //   most 2%).
 // - "max_gap_ms": the longest the event loop waited, the cabinet library's
 //   one call (which compresses everything at once) included.
+//
+// BM_LoadHistoryClaimingMoreThanItHolds: a backup history whose phone or
+// item count is 2^31 or 2^31 - 1 ends its load in the time of the bytes it
+// has, not of the items it claims.
 
 #include "BenchContacts.h"
 #include "LoopGapMeter.h"
@@ -17,6 +21,7 @@
 #include "contacts/ContactsRegistration.h"
 #include "contacts/n7650pbk.h"
 #include "exchange/BackupFile.h"
+#include "exchange/BackupRestoreClasses.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneBasicInfo.h"
 #include "link/store/PhoneDataFolder.h"
@@ -25,6 +30,7 @@
 #include "services/messages/MessagesPhoneService.h"
 #include "services/profiles/ProfilesPhoneService.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -141,5 +147,45 @@ void BM_Backup(benchmark::State &state)
 }
 
 BENCHMARK(BM_Backup)->ArgName("password")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The history's counts beyond its data, as its tests load them.
+QByteArray HistoryClaimingMoreThanItHolds(int row, std::string &label)
+{
+    TPhonesHistory one;
+    one.GetPhoneHistory({QStringLiteral("350123456789012"), QStringLiteral("Model A"), 1, QStringLiteral("A")});
+    QBuffer saved;
+    saved.open(QIODevice::WriteOnly);
+    one.SaveToStream(&saved);
+    const QByteArray phone = saved.data().mid(4);
+    const QByteArray noItems = phone.left(phone.size() - 4);
+    switch (row) {
+    case 0:
+        label = "phone count 2^31";
+        return QByteArray::fromHex("00000080");
+    case 1:
+        label = "phone count 2^31 - 1";
+        return QByteArray::fromHex("ffffff7f") + phone;
+    case 2:
+        label = "item count 2^31";
+        return QByteArray::fromHex("01000000") + noItems + QByteArray::fromHex("00000080");
+    default:
+        label = "item count 2^31 - 1";
+        return QByteArray::fromHex("01000000") + noItems + QByteArray::fromHex("ffffff7f");
+    }
+}
+
+void BM_LoadHistoryClaimingMoreThanItHolds(benchmark::State &state)
+{
+    std::string label;
+    QByteArray bytes = HistoryClaimingMoreThanItHolds(int(state.range(0)), label);
+    state.SetLabel(label);
+    for (auto _ : state) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        TPhonesHistory loaded;
+        benchmark::DoNotOptimize(loaded.LoadFromStream(&buffer));
+    }
+}
+BENCHMARK(BM_LoadHistoryClaimingMoreThanItHolds)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -17,6 +17,9 @@
 //   needs about 35 ms an event, so the paced run uses 200 events to end in
 //   seconds; they are also read at 460800 baud, the speed the link switches
 //   to ("line_ratio" is the read over the line).
+// - BM_LoadClaimingMoreThanItHolds: a file whose event count or text length
+//   promises far more than it holds ends its load in the time of the bytes
+//   it has, not of the 2^31 items it claims.
 
 #include "LoopGapMeter.h"
 #include "link/transport/ComReader.h"
@@ -26,9 +29,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -124,6 +129,50 @@ void BM_CacheSave(benchmark::State &state)
     state.counters["bytes"] = double(QFile(path).size());
 }
 
+// The file's counts and lengths beyond its data, as the log's tests load them.
+QByteArray ClaimingMoreThanItHolds(int row, QString &label)
+{
+    const auto int32 = [](qint32 value) {
+        QByteArray bytes(4, '\0');
+        qToLittleEndian(value, bytes.data());
+        return bytes;
+    };
+    const QByteArray empty = T7650Log().SaveToBytes();
+    const QByteArray tag = empty.left(empty.size() - 4);
+    T7650Log one;
+    FillLog(one, 1);
+    const QByteArray oneEvent = one.SaveToBytes().mid(tag.size() + 4);
+    switch (row) {
+    case 0:
+        label = QStringLiteral("count 2^31");
+        return tag + int32(std::numeric_limits<qint32>::min());
+    case 1:
+        label = QStringLiteral("count 2^31-1");
+        return tag + int32(std::numeric_limits<qint32>::max()) + oneEvent;
+    case 2:
+        label = QStringLiteral("string length 2^31-1");
+        return tag + int32(1) + int32(std::numeric_limits<qint32>::max()) + "0041";
+    default:
+        label = QStringLiteral("negative string length");
+        return tag + int32(1) + int32(-4) + "0041";
+    }
+}
+
+void BM_LoadClaimingMoreThanItHolds(benchmark::State &state)
+{
+    QString label;
+    const QByteArray bytes = ClaimingMoreThanItHolds(int(state.range(0)), label);
+    state.SetLabel(label.toStdString());
+    for (auto _ : state) {
+        T7650Log log;
+        log.LoadFromBytes(bytes);
+        if (!log.LoadError) {
+            state.SkipWithError("the damaged file loaded");
+            return;
+        }
+    }
+}
+
 void BM_CacheLoad(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -209,5 +258,6 @@ void BM_MergeRead(benchmark::State &state)
 
 BENCHMARK(BM_CacheSave)->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CacheLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadClaimingMoreThanItHolds)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadFromPhone)->Args({kEvents, 0})->Args({kPacedEvents, kPacedBaud})->Args({kPacedEvents, kHighSpeedBaud})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeRead)->Arg(1000)->Arg(kEvents)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,9 +1,13 @@
 // The phone finder's mobile-device step: on a machine without the
 // remote-access library it runs every cycle and must cost next to nothing;
 // with a device attached (the stand-in device library) a refresh of its
-// facts connects, reads the four records and disconnects.
+// facts connects, reads the four records and disconnects. The connected
+// phone's poll tick, which asks whether the device is still there, runs on
+// the UI thread's timer and must stay within a few ms.
 
 #include "winmobile/RemoteLibrary.h"
+#include "winmobile/WinCEBasicInfo.h"
+#include "winmobile/WinCEPhone.h"
 #include "winmobile/WinMobileDeviceQuery.h"
 #include "winmobile/llWMRemote.h"
 
@@ -62,5 +66,24 @@ void RefreshAttachedDevice(benchmark::State &state)
     }
 }
 BENCHMARK(RefreshAttachedDevice)->Unit(benchmark::kMicrosecond);
+
+void PollTickWithTheDevicePresent(benchmark::State &state)
+{
+    UseStandIn(true);
+    if (!PlayDevice(ZANDREL_DEVICESIM_DEVICES "/pocketpc2003.json")) {
+        state.SkipWithError("the stand-in device library did not load");
+        return;
+    }
+    TWinCEPhone phone;
+    if (!phone.Connect()) {
+        state.SkipWithError("the phone did not connect");
+        return;
+    }
+    for (auto _ : state)
+        phone.BasicInfo().PollTimer();
+    if (!phone.IsConnected())
+        state.SkipWithError("the poll lost the device");
+}
+BENCHMARK(PollTickWithTheDevicePresent)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -10,6 +10,10 @@
 // reports the process's peak memory over what it held before, as a multiple
 // of the file's size ("peak_per_file_byte"): the contacts the file gives are
 // part of it.
+//
+// A fourth case reads one card whose note is folded over 100,000 lines, into
+// the phonebook and into the vCard model: the cost must grow with the length
+// only (read line by line with a removal each, it took seconds).
 
 #include "BenchContacts.h"
 #include "contacts/ContactVCards.h"
@@ -121,6 +125,26 @@ void BM_ImportVCardsIntoEmptyPhonebook(benchmark::State &state)
     PerCard(state);
 }
 BENCHMARK(BM_ImportVCardsIntoEmptyPhonebook)->Unit(benchmark::kMillisecond);
+
+void BM_ImportPropertyFoldedOverManyLines(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann\r\nNOTE:start";
+    for (int i = 0; i < lines; ++i)
+        card += "\r\n x";
+    card += "\r\nTEL:1\r\nEND:VCARD\r\n";
+    const QString text = QString::fromLatin1(card);
+    for (auto _ : state) {
+        TSymbianPhonebook book;
+        if (ImportVCardBytes(card, book, 0) != 1)
+            state.SkipWithError("the card was not read");
+        TmsVCard model;
+        model.SetText(text);
+        benchmark::DoNotOptimize(model.ExplanatoryInfo.Comment.size());
+    }
+    state.SetBytesProcessed(state.iterations() * card.size());
+}
+BENCHMARK(BM_ImportPropertyFoldedOverManyLines)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ImportVCardsMergingIntoTheSameContacts(benchmark::State &state)
 {

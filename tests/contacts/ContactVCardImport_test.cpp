@@ -17,7 +17,6 @@
 #include "support/PythonModule.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -195,23 +194,21 @@ out.write(card.serialize())
     EXPECT_EQ(picture->ValueData(), jpeg);
 }
 
-TEST(ContactVCardImport, APropertyFoldedOverManyLinesCostsItsLengthOnly)
+// How long it takes is VCardImport_bench's to measure: read line by line with
+// a removal each, 100,000 continuation lines took seconds; read in one pass
+// they take milliseconds.
+TEST(ContactVCardImport, APropertyFoldedOverManyLinesIsReadWhole)
 {
-    // Read line by line with a removal each, 100,000 continuation lines
-    // took seconds; read in one pass they take milliseconds.
     constexpr int kLines = 100000;
     QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann\r\nNOTE:start";
     for (int i = 0; i < kLines; ++i)
         card += "\r\n x";
     card += "\r\nTEL:1\r\nEND:VCARD\r\n";
 
-    QElapsedTimer clock;
-    clock.start();
     TSymbianPhonebook book;
     ASSERT_EQ(ImportVCardBytes(card, book, 0), 1);
     TmsVCard model;
     model.SetText(QString::fromLatin1(card));
-    EXPECT_LT(clock.elapsed(), 2000);
 
     EXPECT_EQ(FieldsOf(book.GetEntry(0)).substr(0, 25), "9/0 Ann; 10/0 Lee; 1/0 1;");
     // The model keeps the first 4095 characters of the value.

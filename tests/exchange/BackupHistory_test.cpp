@@ -13,7 +13,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -228,7 +227,8 @@ TEST(BackupHistory, AFileCutAnywhereKeepsTheRecordsBeforeTheCut)
     }
 }
 
-TEST(BackupHistory, ACountOfTwoToTheThirtyFirstLoadsAtOnce)
+// How long they take to load is Backup_bench's to measure.
+TEST(BackupHistory, ACountOfTwoToTheThirtyFirstLoadsWhatIsThere)
 {
     TPhonesHistory one;
     one.GetPhoneHistory({S("350123456789012"), S("Model A"), 1, S("A")});
@@ -247,15 +247,12 @@ TEST(BackupHistory, ACountOfTwoToTheThirtyFirstLoadsAtOnce)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.label);
-        QElapsedTimer timer;
-        timer.start();
         TPhonesHistory loaded;
         EXPECT_TRUE(HistoryLoad(loaded, row.bytes));
         EXPECT_EQ(loaded.Count(), row.phones);
         if (row.phones) {
             EXPECT_EQ(loaded.Phones(0)->Count(), 0);
         }
-        EXPECT_LT(timer.elapsed(), 100);
     }
 }
 

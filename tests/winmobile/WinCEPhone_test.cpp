@@ -16,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QTimer>
@@ -250,13 +249,9 @@ TEST_F(WinCEPhoneTest, ALostDeviceDisconnectsThePhoneAtThePoll)
     ASSERT_TRUE(phone.Connect());
     EXPECT_TRUE(phone.BasicInfo().Polling());
 
-    QElapsedTimer tick;
-    tick.start();
+    // What a tick costs is MobileDevice_bench's to measure.
     phone.BasicInfo().PollTimer();
-    const qint64 presentTick = tick.elapsed();
     EXPECT_TRUE(phone.IsConnected());
-    EXPECT_LT(presentTick, 5) << "a poll tick with the device present";
-    RecordProperty("PollTickMs", int(presentTick));
 
     DeviceSimRig::SetPresent(false);
     phone.BasicInfo().PollTimer();

@@ -10,7 +10,6 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -109,7 +108,8 @@ TEST(CallsLogFile, AFileCutAtEveryByteLoadsWhatItHolds)
     EXPECT_EQ(log.GetCount(), 3);
 }
 
-TEST(CallsLogFile, CountsAndLengthsBeyondTheDataLoadAtOnce)
+// How long refusing them takes is CallsLog_bench's to measure.
+TEST(CallsLogFile, CountsAndLengthsBeyondTheDataEndTheLoad)
 {
     const QByteArray tag = Int32(16) + "0024002500230032";
     const QByteArray oneEvent = Version2().mid(tag.size() + 4);
@@ -126,13 +126,10 @@ TEST(CallsLogFile, CountsAndLengthsBeyondTheDataLoadAtOnce)
         {"negative string length", tag + Int32(1) + Int32(-4) + "0041", 0},
     };
     for (const Case &c : cases) {
-        QElapsedTimer timer;
-        timer.start();
         T7650Log log;
         log.LoadFromBytes(c.bytes);
         EXPECT_TRUE(log.LoadError) << c.name;
         EXPECT_EQ(log.GetCount(), c.events) << c.name;
-        EXPECT_LT(timer.elapsed(), 1000) << c.name;
     }
 }
 
