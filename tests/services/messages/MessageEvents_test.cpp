@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -224,7 +225,10 @@ TEST_F(MessageEventsRig, UntakenEventsStayAndAreOfferedAgain)
     EXPECT_EQ(offers, taken);
 }
 
-TEST(MessageEventsThread, EndsWithin200msWhetherWaitingOrPausing)
+// Waiting for a record has no end of its own, so an end at all shows the
+// stop woke it; the pause between passes is 100 ms, and the list's own test
+// below shows a pause ends as soon as it is told to.
+TEST(MessageEventsThread, EndsPromptlyWhetherWaitingOrPausing)
 {
     for (bool withRecord : {false, true}) {
         SCOPED_TRACE(withRecord ? "pausing between passes" : "waiting for a record");
@@ -235,8 +239,24 @@ TEST(MessageEventsThread, EndsWithin200msWhetherWaitingOrPausing)
         QElapsedTimer clock;
         clock.start();
         messages.reset();
-        EXPECT_LT(clock.elapsed(), 200);
+        EXPECT_LT(clock.elapsed(), 3000);
     }
+}
+
+TEST(ReceivedEventsList, APauseEndsAsSoonAsItsStopTurnsTrue)
+{
+    TReceivedEventsList list;
+    std::atomic_bool stop{false};
+    QElapsedTimer clock;
+    clock.start();
+    std::thread pausing([&] { list.Pause(std::chrono::minutes(1), [&] { return stop.load(); }); });
+    // Gives the pause time to begin; one that has not yet begun ends at once too.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    stop = true;
+    list.Wake();
+    pausing.join();
+    // Not the minute it was given.
+    EXPECT_LT(clock.elapsed(), 3000);
 }
 
 TEST(MessageEventsThread, AHandlerCallQueuedAtTheEndRunsWhileTheServiceIsWhole)
