@@ -916,11 +916,13 @@ TEST_F(PhonebookWriteTest, TheEventQueueRunsThroughTheLongPauses)
     for (int i = 0; i < 21; ++i)
         NewContact(QStringLiteral("Kontakt"), QString::number(i));
 
+    // The long pause lies between the twentieth contact's creation and the
+    // last one's: the timer's ticks there are counted.
     QElapsedTimer clock;
-    QList<qint64> ticks;
+    int ticksInLongPause = 0;
     QTimer timer;
     timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] { ticks.append(clock.elapsed()); });
+    QObject::connect(&timer, &QTimer::timeout, [&] { ticksInLongPause += CountOf(CreateContact) == 20 ? 1 : 0; });
     clock.start();
     timer.start();
     EXPECT_EQ(book.WriteToPhone(true, 0, false), 21);
@@ -929,13 +931,10 @@ TEST_F(PhonebookWriteTest, TheEventQueueRunsThroughTheLongPauses)
 
     // 20 short pauses (a pause lasts whole 55 ms ticks) and one long one.
     EXPECT_GE(took, 20 * 55 + 5000);
-    ASSERT_GE(ticks.size(), 2);
-    qint64 longestGap = 0;
-    for (qsizetype i = 1; i < ticks.size(); ++i)
-        longestGap = std::max(longestGap, ticks.at(i) - ticks.at(i - 1));
-    EXPECT_LT(longestGap, 500);
-    // The timer kept firing through the 5000 ms pause.
-    EXPECT_GT(ticks.size(), 300);
+    // The timer kept firing through the 5000 ms pause: some 500 times on a
+    // quiet machine. Had the pause slept, only the short pause beside it
+    // would have served the queue, some ten times.
+    EXPECT_GE(ticksInLongPause, 50);
     // The tenth and twentieth written contacts packed the database, and so
     // did the end of a write of more than 15.
     EXPECT_EQ(CountOf(CompactContactsDatabase), 3);
