@@ -11,6 +11,7 @@
 
 #include <array>
 #include <barrier>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -214,22 +215,28 @@ TEST_F(RemoteLayerTest, ConnectWaitsOnlyWhileThereIsSomethingToWaitFor)
         bool present;
         bool answering;
         bool connected;
+        std::uint32_t timeoutMs;
         int minMs;
         int maxMs;
     };
+    // Where the connection must not wait, its time-out is a minute, so that
+    // 3 s tell an end at once from an end at the time-out on any machine.
+    // The device that does not answer is waited for 500 ms, and ten times
+    // that bounds the wait.
     const Case cases[] = {
-        {"an answering device", true, true, true, true, 0, 100},
-        {"a device that does not answer", true, true, false, false, 450, 1500},
-        {"no device attached", true, false, true, false, 0, 100},
-        {"no library", false, true, true, false, 0, 50},
+        {"an answering device", true, true, true, true, 60000, 0, 3000},
+        {"a device that does not answer", true, true, false, false, 500, 450, 5000},
+        {"no device attached", true, false, true, false, 60000, 0, 3000},
+        {"no library", false, true, true, false, 60000, 0, 3000},
     };
+    EXPECT_EQ(TRAPIConnection().Timeout, 500u);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         DeviceSimRig::UseLibrary(c.library);
         DeviceSimRig::SetPresent(c.present);
         DeviceSimRig::SetAnswering(c.answering);
         TRAPIConnection connection;
-        EXPECT_EQ(connection.Timeout, 500u);
+        connection.Timeout = c.timeoutMs;
         QElapsedTimer clock;
         clock.start();
         EXPECT_EQ(connection.Connect(), c.connected);
