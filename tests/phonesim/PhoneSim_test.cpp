@@ -283,7 +283,9 @@ TEST_F(PhoneSimTest, FailingOrOversizedHandlerGivesNoReplyAndTheLinkGoesOn)
 
 TEST_F(PhoneSimTest, SplitRepliesArriveInPieces)
 {
-    sim.SetSplit(5, 20);
+    // The pauses are ten times what a reader on a loaded machine takes to
+    // wake, so the pieces arrive apart.
+    sim.SetSplit(5, 100);
     ASSERT_TRUE(client->Write(MakeFrame(AgentRequest::Probe, 1)));
     const auto chunks = client->ReadChunks(Deadline, [](const QByteArray &all) { return all.size() >= 30; });
     // A slow reader may find two pieces waiting, but never part of one.
@@ -316,7 +318,7 @@ TEST_F(PhoneSimTest, FillerBytesComeBeforeEveryReply)
 
 TEST_F(PhoneSimTest, ResetSignalPrecedesTheReply)
 {
-    sim.SetResetBeforeReply(true, 60);
+    sim.SetResetBeforeReply(true, 200);  // the reader wakes between the two, however loaded the machine
     ASSERT_TRUE(client->Write(MakeFrame(AgentRequest::GetIMEI, 1)));
     const auto chunks = client->ReadChunks(Deadline, [](const QByteArray &all) { return all.size() >= 8 + 31; });
     ASSERT_GE(chunks.size(), 2);
