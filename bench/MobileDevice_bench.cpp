@@ -2,8 +2,11 @@
 // remote-access library it runs every cycle and must cost next to nothing;
 // with a device attached (the stand-in device library) a refresh of its
 // facts connects, reads the four records and disconnects.
+// - PollPresentDevice: one tick of a connected phone's presence poll with
+//   the device attached; should stay under 5 ms.
 
 #include "winmobile/RemoteLibrary.h"
+#include "winmobile/WinCEBasicInfo.h"
 #include "winmobile/WinMobileDeviceQuery.h"
 #include "winmobile/llWMRemote.h"
 
@@ -62,5 +65,25 @@ void RefreshAttachedDevice(benchmark::State &state)
     }
 }
 BENCHMARK(RefreshAttachedDevice)->Unit(benchmark::kMicrosecond);
+
+void PollPresentDevice(benchmark::State &state)
+{
+    UseStandIn(true);
+    if (!PlayDevice(ZANDREL_DEVICESIM_DEVICES "/pocketpc2003.json")) {
+        state.SkipWithError("the stand-in device library did not load");
+        return;
+    }
+    TRAPIConnection phoneConnection;
+    TWinCEBasicInfo info{&phoneConnection};
+    info.PollEnabled = true;
+    bool lost = false;
+    info.OnLost = [&] { lost = true; };
+    for (auto _ : state)
+        info.PollTimer();
+    info.StopPolling();
+    if (lost)
+        state.SkipWithError("the device was lost at a tick");
+}
+BENCHMARK(PollPresentDevice)->Unit(benchmark::kMicrosecond);
 
 } // namespace
