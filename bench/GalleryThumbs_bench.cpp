@@ -3,6 +3,9 @@
 //
 // - BM_FillThumbnails: the list filled with tiles and empty pictures;
 //   should stay under 300 ms.
+// - BM_ShowLargeFolder: a new window opened on a folder of 2,000 files
+//   never read, of which the list takes the first 1,501; should stay
+//   under 1 s.
 // - BM_LoaderTick: one picture from a 96-pixel thumbnail, as the loader's
 //   timer takes it; should stay under 5 ms ("max_tick_ms" the slowest).
 // - BM_FirstScreenful: from the fill until every visible item shows its
@@ -42,6 +45,8 @@ namespace {
 const QString ThumbsBenchIMEI = QStringLiteral("352099001761978");
 const QString ThumbsFolder = QStringLiteral("c:\\Nokia\\Images\\Thumbs\\");
 const QString PhotosFolder = QStringLiteral("c:\\Nokia\\Images\\Photos\\");
+const QString LargeFolder = QStringLiteral("c:\\Nokia\\Images\\Many\\");
+constexpr int LargeFolderFiles = 2000;
 
 struct TThumbsBenchRig
 {
@@ -71,6 +76,8 @@ struct TThumbsBenchRig
             Add(PhotosFolder + QStringLiteral("p%1.jpg").arg(i, 4, 10, QLatin1Char('0')), 900000)->LocalPath =
                 photoFile;
         }
+        for (int i = 0; i < LargeFolderFiles; ++i)
+            Add(LargeFolder + QStringLiteral("m%1.jpg").arg(i, 4, 10, QLatin1Char('0')), 3000);
         phone->SetTree(&tree);
         phone->BuildPhoneTree();
 
@@ -166,6 +173,30 @@ void BM_FillThumbnails(benchmark::State &state)
     state.counters["items"] = rig.form->FilesRows->RowCount();
 }
 BENCHMARK(BM_FillThumbnails)->Unit(benchmark::kMillisecond);
+
+void BM_ShowLargeFolder(benchmark::State &state)
+{
+    TThumbsBenchRig &rig = ThumbsRig();
+    int items = 0;
+    for (auto _ : state) {
+        std::unique_ptr<TGalleryForm> window(CreateSectionForm<TGalleryForm>(nullptr, rig.host));
+        window->resize(900, 600);
+        window->TreeViewMode = false;
+        window->FilesViewMode = 1;
+        window->SetSectionTarget(MakeSectionTarget(rig.tree, rig.phone.get(), rig.phone->Nodes().ImagesNode));
+        window->show();
+        window->SetCurrentFolder(rig.files->FindItem(LargeFolder));
+        window->UpdateView();
+        items = window->FilesRows->RowCount();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    if (items != TGalleryForm::ThumbsMaxItems)
+        state.SkipWithError("the list did not stop at its limit");
+    state.counters["items"] = items;
+}
+BENCHMARK(BM_ShowLargeFolder)->Unit(benchmark::kMillisecond);
 
 void BM_LoaderTick(benchmark::State &state)
 {

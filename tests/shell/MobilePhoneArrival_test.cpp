@@ -11,7 +11,6 @@
 
 #include "support/shell/PhoneSimRig.h"
 
-#include <QElapsedTimer>
 
 namespace {
 
@@ -75,14 +74,10 @@ TEST_F(MobilePhoneArrivalTest, ADeviceIsFoundListedLostAndFoundAgain)
     phone->SetPassword(QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
     ASSERT_TRUE(phone->SaveToDisk(false)) << phone->LastSaveError().toStdString();
 
-    // A present device costs the poll little.
-    QElapsedTimer tick;
-    tick.start();
+    // Present at the poll: still connected. What a tick costs is measured by
+    // MobileDevice_bench's PollPresentDevice.
     phone->BasicInfo().PollTimer();
-    const qint64 presentTick = tick.elapsed();
     EXPECT_TRUE(phone->IsConnected());
-    EXPECT_LT(presentTick, 5);
-    RecordProperty("PollTickMs", int(presentTick));
 
     // Gone at the poll: disconnected, and the finder searches again.
     DeviceSimRig::SetPresent(false);

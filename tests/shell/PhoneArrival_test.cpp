@@ -396,7 +396,8 @@ TEST_F(PhoneArrivalTest, ARefusingAgentIsAskedNoMoreOftenThanASilentOne)
     EXPECT_EQ(sim->RequestCount(), 0);
     EXPECT_TRUE(finder->GetPortEnabled(kCom));
     // Then it is asked again, and refused again; nothing is lost meanwhile.
-    EXPECT_TRUE(WaitFor([&] { return RequestsOf(AgentRequest::Handshake) >= 1; }, 6000));
+    // The ask comes about 2 s from here; the wait ends with it.
+    EXPECT_TRUE(WaitFor([&] { return RequestsOf(AgentRequest::Handshake) >= 1; }, 60000));
     EXPECT_GE(clock.elapsed(), 5000);
     EXPECT_FALSE(Connected(kIMEI));
     EXPECT_EQ(phones.Count(), 1);

@@ -8,7 +8,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
@@ -434,7 +433,8 @@ TEST(HTMLLayoutW, MeasuringGivesTheSizesOfTheDrawing)
     EXPECT_EQ(cell.Lay(lines, settings, QRect(0, 0, 100, 2 * h)).YSize, 4 * h);
 }
 
-TEST(HTMLLayoutW, LongTextsStayQuick)
+// How long these take is measured by HTMLCellRenderer_bench.
+TEST(HTMLLayoutW, LongTextsAreLaidOutWhole)
 {
     TCell cell;
     // A long note from a file: many words, hardly any tags, in a narrow cell,
@@ -444,15 +444,12 @@ TEST(HTMLLayoutW, LongTextsStayQuick)
         note += QStringLiteral("word%1 ").arg(i % 97);
     note += QStringLiteral("<B>end</B>");
     const QString markers = QStringLiteral("<#x>").repeated(50000);
-    QElapsedTimer clock;
-    clock.start();
     THTMLDrawSettings settings;
     settings.CheckLinks = true;
     const THTMLDrawResult result = cell.Lay(note, settings, QRect(0, 0, 120, 100));
     EXPECT_GT(result.YSize, 1000 * cell.LineHeight());
     settings.MeasureOnly = true;
     EXPECT_GT(cell.Lay(markers, settings, QRect(0, 0, 1 << 20, 100)).XSize, 0);
-    EXPECT_LT(clock.elapsed(), 10000);
 }
 
 TEST(HTMLLayoutW, FindsTheLinkUnderTheMouse)

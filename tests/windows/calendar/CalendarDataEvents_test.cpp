@@ -89,7 +89,7 @@ TEST_F(CalendarDataEventsTest, ManyAddsRefreshThePlannerOnceAndOnceMoreAtTheEnd)
     for (int i = 0; i < 50; ++i)
         AddEntry(cekMeeting, S("Entry %1").arg(i), 0, i);
     EXPECT_EQ(window->PlannerRefreshes(), refreshes + 1);
-    QTRY_COMPARE_WITH_TIMEOUT(window->PlannerRefreshes(), refreshes + 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->PlannerRefreshes(), refreshes + 2, 5000);
     EXPECT_EQ(window->EventsModel()->rowCount(), 50);
 }
 

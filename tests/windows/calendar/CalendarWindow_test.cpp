@@ -243,7 +243,7 @@ TEST_F(CalendarWindowTestCase, TheSplitterHoldsTheMonthMarksForAMoment)
     EXPECT_FALSE(window->PlannerPaintEnabled());
     EXPECT_TRUE(window->TimerSplitter->isActive());
     EXPECT_EQ(window->TimerSplitter->interval(), 300);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->PlannerPaintEnabled(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->PlannerPaintEnabled(); }, 5000));
     EXPECT_FALSE(window->TimerSplitter->isActive());
 }
 

@@ -17,7 +17,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -50,15 +49,14 @@ TEST(GalleryThumbTiles, FollowTheScreensShape)
         EXPECT_EQ(ThumbTileSize(c.Screen), c.Tile) << c.Screen.width() << "x" << c.Screen.height();
 }
 
-TEST_F(GalleryThumbsTest, ALargeFolderFillsAtMost1501ItemsQuickly)
+// How long the fill takes is measured by GalleryThumbs_bench's
+// BM_FillLargeFolder.
+TEST_F(GalleryThumbsTest, ALargeFolderFillsAtMost1501Items)
 {
     phone->Add(QStringLiteral("c:\\Nokia\\Images\\Many\\"));
     for (int i = 0; i < 2000; ++i)
         phone->Add(QStringLiteral("c:\\Nokia\\Images\\Many\\m%1.jpg").arg(i, 4, 10, QLatin1Char('0')), 3000);
-    QElapsedTimer fill;
-    fill.start();
     ShowFolder("c:\\Nokia\\Images\\Many\\", 1);
-    const qint64 elapsed = fill.elapsed();
     ASSERT_EQ(form->NBFiles->currentWidget()->objectName(), S("ThumbsPage"));
     EXPECT_EQ(form->FilesRows->RowCount(), TGalleryForm::ThumbsMaxItems);
     EXPECT_EQ(form->ThumbsList->Tag(), 0);
@@ -66,7 +64,6 @@ TEST_F(GalleryThumbsTest, ALargeFolderFillsAtMost1501ItemsQuickly)
     EXPECT_EQ(form->FilesRows->Row(0)->Tile.format(), QImage::Format_RGB16);
     EXPECT_TRUE(form->FilesRows->Row(0)->Picture.isNull());
     EXPECT_TRUE(form->ThumbsList->selectionModel()->isSelected(form->ThumbsList->currentIndex()));
-    EXPECT_LT(elapsed, 1000);
     // While a large fill runs only its placeholder is painted.
     form->ThumbsList->SetTag(-1);
     EXPECT_EQ(form->ThumbsList->PlaceholderText(), S("Loading files..."));

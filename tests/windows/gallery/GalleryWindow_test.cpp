@@ -23,7 +23,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QHeaderView>
@@ -433,7 +432,9 @@ TEST_F(GalleryWindowTest, MessagesRefreshTheSummaryAndApplyTheFont)
     EXPECT_EQ(form->FilesGrid->Cells()->DefaultRowHeight, 32);
 }
 
-TEST_F(GalleryWindowTest, FiveThousandImagesFillAndSortQuickly)
+// How long the fill and the sorts take is measured by Gallery_bench
+// (BM_FillFileList, BM_SortColumn).
+TEST_F(GalleryWindowTest, FiveThousandImagesFillTheGridAndSortByEachColumn)
 {
     for (int i = 0; i < 5000; ++i)
         phone->Add(QStringLiteral("c:\\Nokia\\Images\\Many\\p%1.jpg").arg(i), i * 37 % 10007);
@@ -442,17 +443,11 @@ TEST_F(GalleryWindowTest, FiveThousandImagesFillAndSortQuickly)
     form->ShowMode = 2;
     form->MediaKind = 0;
     form->SetCurrentFolder(phone->Item("c:\\Nokia\\Images\\Many\\"));
-    QElapsedTimer timer;
-    timer.start();
     form->UpdateView();
-    const qint64 fill = timer.restart();
     ASSERT_EQ(form->FilesRows->rowCount(), 5000);
     for (int column : {gcStorage, gcReadState, gcName, gcSize, gcDate, gcPath})
         form->FilesGridHeaderClick(column);
-    const qint64 sorts = timer.elapsed();
-    std::printf("FillFileList of 5000 images: %lld ms; six sorts: %lld ms\n", qint64(fill), qint64(sorts));
-    EXPECT_LT(fill, 1000);
-    EXPECT_LT(sorts, 1500);
+    EXPECT_EQ(form->FilesRows->rowCount(), 5000);
 }
 
 TEST_F(GalleryWindowTest, GridPicturesLoadSmallAndKeepTheQueueServed)
@@ -474,28 +469,22 @@ TEST_F(GalleryWindowTest, GridPicturesLoadSmallAndKeepTheQueueServed)
     form->UpdateView();
     ASSERT_EQ(form->FilesRows->rowCount(), Photos);
 
-    // The longest time between two turns of a 10 ms timer while loading.
-    QElapsedTimer clock;
-    qint64 longestGap = 0;
-    QTimer meter;
-    meter.setInterval(10);
-    QObject::connect(&meter, &QTimer::timeout, [&] { longestGap = std::max(longestGap, clock.restart()); });
-    QElapsedTimer total;
-    total.start();
-    clock.start();
-    meter.start();
+    // The turns of the event loop while pictures are still to come: a zero
+    // timer fires on each. How long a slice holds the loop is measured by
+    // Gallery_bench's BM_LoadGridPictures ("max_gap_ms").
+    int turnsWhileLoading = 0;
+    QTimer pulse;
+    QObject::connect(&pulse, &QTimer::timeout, [&] { turnsWhileLoading += form->LoadingImages ? 1 : 0; });
+    pulse.start(0);
     form->LoadGridPictures();
     // One slice, then back to the event loop with the rest still to come.
-    const qint64 firstSlice = total.elapsed();
     EXPECT_TRUE(form->LoadingImages);
-    EXPECT_LT(firstSlice, 50);
     QDeadlineTimer deadline(10000);
     while (form->LoadingImages && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    meter.stop();
-    std::printf("LoadGridPictures of %d rows: %lld ms, longest event-loop gap %lld ms\n", Photos,
-                qint64(total.elapsed()), qint64(longestGap));
+    pulse.stop();
     ASSERT_FALSE(form->LoadingImages);
+    EXPECT_GT(turnsWhileLoading, 0) << "the queue is served between slices";
     for (int row = 0; row < Photos; ++row) {
         const TFileRec *rec = form->FilesRows->Row(row);
         ASSERT_FALSE(rec->Picture.isNull()) << row;

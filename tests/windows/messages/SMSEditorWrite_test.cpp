@@ -19,7 +19,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -106,18 +105,19 @@ protected:
         return payloads;
     }
 
-    // The longest wait between the ticks of a 10 ms timer while `run` runs:
-    // the event loop keeps turning while the phone works.
-    static qint64 LongestPass(const std::function<void()> &run)
+    // How often the event loop turned while `run` waited for the phone's
+    // answers: a zero timer fires on every turn and counts those that find
+    // a request under way on the link. A command that waits by serving the
+    // queue counts some; one that blocks until the phone answers counts none.
+    int TurnsDuringRequests(const std::function<void()> &run) const
     {
-        QElapsedTimer clock;
-        qint64 longest = 0;
+        const TBasicReader *link = messages->Transport();
+        int turns = 0;
         QTimer pulse;
-        QObject::connect(&pulse, &QTimer::timeout, [&] { longest = std::max(longest, clock.restart()); });
-        clock.start();
-        pulse.start(10);
+        QObject::connect(&pulse, &QTimer::timeout, [&] { turns += link->InTransaction ? 1 : 0; });
+        pulse.start(0);
         run();
-        return longest;
+        return turns;
     }
 
     bool OnPhone(qint32 id)
@@ -154,7 +154,7 @@ TEST_F(SMSEditorWriteTest, WriteCreatesTheMessageInDraftsAndClosesTheEditor)
 {
     OptionsModel().SMS.SaveUnreadInDrafts = true;
     OpenEditor();
-    const qint64 longestPass = LongestPass([&] { editor->Action("btnWrite")->trigger(); });
+    const int turns = TurnsDuringRequests([&] { editor->Action("btnWrite")->trigger(); });
 
     const QList<int> commands = Commands();
     const QList<int> create = {17, 55, 145, 33};
@@ -177,7 +177,7 @@ TEST_F(SMSEditorWriteTest, WriteCreatesTheMessageInDraftsAndClosesTheEditor)
     EXPECT_TRUE(host.Boxes.isEmpty()) << host.Boxes.join(u'|').toStdString();
     EXPECT_EQ(editor->WaitWindow(), nullptr);
     EXPECT_EQ(host.Busy, 0);
-    EXPECT_LT(longestPass, 50 + 10);
+    EXPECT_GT(turns, 0) << "the queue is served while the phone works";
 }
 
 TEST_F(SMSEditorWriteTest, RefusedRecipientRemovesTheHalfMadeEntryAndKeepsTheText)
@@ -254,7 +254,7 @@ TEST_F(SMSEditorWriteTest, SentMessageIsWatchedInTheStateThePhoneAnswered)
         SCOPED_TRACE(int(c.state));
         sim->WithPhone([&](PhoneDescription &p) { p.messages.refuseSending = c.refuseSending; });
         OpenEditor();
-        EXPECT_LT(LongestPass([&] { editor->Action("btnSend")->trigger(); }), 50 + 10);
+        EXPECT_GT(TurnsDuringRequests([&] { editor->Action("btnSend")->trigger(); }), 0);
         const qint32 id = editor->NewEntryId;
         ASSERT_GT(id, 0);
         const std::optional<TOutboxMessage> queued = messages->Outbox.FindMessage(id);

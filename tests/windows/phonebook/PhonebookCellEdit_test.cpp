@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -51,6 +52,21 @@ void Wait(int milliseconds)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(2);
     }
+}
+
+// Keeps the event loop running until `done` holds; false when `milliseconds`
+// pass first.
+bool WaitUntil(const std::function<bool()> &done, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    return true;
 }
 
 // The contacts window's grid, clicked, typed into and read back.
@@ -146,12 +162,17 @@ TEST_F(PhonebookCellEditTest, AClickFocusesTheLineAndAClickOnTheFocusedLineEdits
     Wait(650);
     EXPECT_FALSE(grid->IsEditing());
 
-    // The focused line: edited, but only once the delay has passed.
+    // The focused line: edited, but only once the delay has passed. A delay
+    // far longer than the pause shows that nothing edits before it ends,
+    // however slowly the pause goes by.
+    grid->SetEditDelay(60000);
     Click(anna, Tag::Mobile, 1);
-    Wait(250);
+    Wait(650);
     EXPECT_FALSE(grid->IsEditing());
-    Wait(400);
-    ASSERT_TRUE(grid->IsEditing());
+    grid->SetEditDelay(500);
+    Click(anna, Tag::Mobile, 1);
+    EXPECT_FALSE(grid->IsEditing());
+    ASSERT_TRUE(WaitUntil([&] { return grid->IsEditing(); }, 10000));
     QLineEdit *editor = Editor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), S("+49170"));

@@ -7,7 +7,6 @@
 #include "support/TestText.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
@@ -121,8 +120,10 @@ TEST(ProfileEditPanel, ToneListsFindThePathsWhateverTheirCase)
     EXPECT_TRUE(profile.Changed);
 }
 
-// A phone full of sound files still fills its tone lists at once.
-TEST(ProfileEditPanel, FillingFiveThousandTonesTakesUnderATenthOfASecond)
+// A phone full of sound files: every tone is listed, and the profile's tone
+// is found at the end of the list whatever its case. How long the fill takes
+// is measured by ProfileEditPanel_bench.
+TEST(ProfileEditPanel, FiveThousandTonesAreAllListedAndTheProfilesToneSelected)
 {
     QStringList tones;
     for (int i = 0; i < 5000; ++i)
@@ -131,13 +132,10 @@ TEST(ProfileEditPanel, FillingFiveThousandTonesTakesUnderATenthOfASecond)
     profile.RingTone = tones.last().toUpper();
     TProfileEditPanel panel;
     panel.ShowProfile(&profile);
-    QElapsedTimer clock;
-    clock.start();
     panel.FillToneLists(tones);
-    const qint64 elapsed = clock.elapsed();
+    for (const QComboBox *combo : {panel.RingtoneCombo, panel.MsgAlertCombo, panel.ChatAlertCombo})
+        EXPECT_EQ(combo->count(), 5000) << combo->objectName().toStdString();
     EXPECT_EQ(panel.RingtoneCombo->currentIndex(), 4999);
-    EXPECT_LT(elapsed, 100);
-    RecordProperty("FillToneListsMs", int(elapsed));
 }
 
 TEST(ProfileEditPanel, AllCallsTicksAndLocksTheGroups)
