@@ -39,7 +39,11 @@ TEST_F(OptionsConnectionTest, PortAddedInTheOptionsBringsThePhoneAndStaysChecked
     sim = std::make_unique<PhoneSim>();
     ASSERT_TRUE(sim->Start(kSimulatorCom)) << sim->LastError().toStdString();
     ShowMainWindow(false);
-    EXPECT_FALSE(WaitFor([&] { return phones.Count() > 0; }, 300));
+    // A whole search cycle with the options applied leaves the port alone.
+    const quint64 applied = finder->CycleCount();
+    ASSERT_TRUE(WaitFor([&] { return finder->CycleCount() >= applied + 2; }));
+    EXPECT_EQ(sim->RequestCount(), 0);
+    EXPECT_EQ(phones.Count(), 0);
 
     auto window = std::make_unique<TOptionsForm>(OptionsModel(), nullptr, finder.get(), form.get());
     options.SetOptionsForm(window.get());
