@@ -369,6 +369,9 @@ void SyncValues(Registry &reg, const QString &key, const QMap<QString, QString> 
     }
 }
 
+// Another thread may read the port list meanwhile: a port's own key gets
+// its name before the device map lists the port, and loses it only after the
+// map has dropped it, so a listed port is never without its description.
 void WriteRegistry(Registry &reg, const QList<ComPortInfo> &table)
 {
     QMap<QString, QString> serialComm;
@@ -378,9 +381,17 @@ void WriteRegistry(Registry &reg, const QList<ComPortInfo> &table)
         serialComm.insert(DeviceValuePrefix + instance, PortName(port.number));
         instances.insert(instance, port);
     }
-    SyncValues(reg, QString::fromLatin1(SerialCommKey), serialComm);
 
     const QString enumKey = QString::fromLatin1(ComPortEnumKey);
+    for (auto it = instances.cbegin(); it != instances.cend(); ++it) {
+        const QString instanceKey = enumKey + QLatin1Char('\\') + it.key();
+        SyncValues(reg, instanceKey, {{QStringLiteral("FriendlyName"), it->friendlyName}});
+        SyncValues(reg, instanceKey + QStringLiteral("\\Device Parameters"),
+                   {{QStringLiteral("PortName"), PortName(it->number)}});
+    }
+
+    SyncValues(reg, QString::fromLatin1(SerialCommKey), serialComm);
+
     if (!reg.OpenKey(enumKey, true))
         return;
     QSet<QString> wanted;
@@ -390,12 +401,6 @@ void WriteRegistry(Registry &reg, const QList<ComPortInfo> &table)
     for (const QString &name : present) {
         if (!wanted.contains(Fold(name)))
             reg.DeleteKey(enumKey + QLatin1Char('\\') + name);
-    }
-    for (auto it = instances.cbegin(); it != instances.cend(); ++it) {
-        const QString instanceKey = enumKey + QLatin1Char('\\') + it.key();
-        SyncValues(reg, instanceKey, {{QStringLiteral("FriendlyName"), it->friendlyName}});
-        SyncValues(reg, instanceKey + QStringLiteral("\\Device Parameters"),
-                   {{QStringLiteral("PortName"), PortName(it->number)}});
     }
 }
 

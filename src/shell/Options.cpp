@@ -13,6 +13,7 @@
 #include "link/transport/PortLists.h"
 #include "options/OptionsModel.h"
 #include "options/SMSGlobal.h"
+#include "platform/ComPorts.h"
 #include "platform/ProgramDir.h"
 #include "shell/CodeListDelegate.h"
 #include "shell/EditMCCMNC.h"
@@ -153,7 +154,13 @@ TOptionsForm::TOptionsForm(TOptionsModel &model, TImportOptions *importOptions, 
         return box.exec();
     };
     ShowHelp = [this](int context) { ShowHelpTopic(ProgramHelpFile(), context, this); };
-    SerialPortList = [] { return GetSerialPortList(); };
+    // The finder rescans the machine only when it opens a port it has no
+    // link for: a port made since then (a phone plugged in, the simulator's
+    // link) would be missing from the list, or listed without its name.
+    SerialPortList = [] {
+        Zandrel::UpdateMachineComPorts();
+        return GetSerialPortList();
+    };
     OpenFieldMappingDialog = [this](const QString &field, const QString &current, const QString &used) {
         return ::OpenFieldMappingDialog(this, field, current, used);
     };

@@ -51,7 +51,7 @@ public:
     std::function<int(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)> MessageBox;
     // Opens the help at a context.
     std::function<void(int context)> ShowHelp;
-    // The machine's serial ports ("number=description").
+    // The machine's serial ports as they are now ("number=description").
     std::function<QStringList()> SerialPortList;
     // Answers the antivirus file dialog in tests.
     std::function<QStringList(QWidget *owner, const TFileDialogSetup &dialog)> FileDialog;

@@ -3,7 +3,9 @@
 
 #include "shell/Options.h"
 
+#include "platform/ComPorts.h"
 #include "platform/Registry.h"
+#include "shell/OptionsPorts.h"
 #include "support/TestText.h"
 #include "support/shell/ModalDialogs.h"
 #include "support/shell/PhoneSimRig.h"
@@ -37,7 +39,11 @@ TEST_F(OptionsConnectionTest, PortAddedInTheOptionsBringsThePhoneAndStaysChecked
     sim = std::make_unique<PhoneSim>();
     ASSERT_TRUE(sim->Start(kSimulatorCom)) << sim->LastError().toStdString();
     ShowMainWindow(false);
-    EXPECT_FALSE(WaitFor([&] { return phones.Count() > 0; }, 300));
+    // A whole search cycle with the options applied leaves the port alone.
+    const quint64 applied = finder->CycleCount();
+    ASSERT_TRUE(WaitFor([&] { return finder->CycleCount() >= applied + 2; }));
+    EXPECT_EQ(sim->RequestCount(), 0);
+    EXPECT_EQ(phones.Count(), 0);
 
     auto window = std::make_unique<TOptionsForm>(OptionsModel(), nullptr, finder.get(), form.get());
     options.SetOptionsForm(window.get());
@@ -80,4 +86,30 @@ TEST_F(OptionsConnectionTest, PortAddedInTheOptionsBringsThePhoneAndStaysChecked
     ASSERT_NE(row, next.Common.Ports.end());
     EXPECT_TRUE(row->Enabled);
     EXPECT_EQ(row->PortType, ctBluetoothSerial);
+}
+
+// The finder scans the machine's ports when it starts and then only as it
+// opens them: the options window must not offer the ports of that old scan.
+TEST(OptionsPortList, APortMadeSinceTheLastScanIsOfferedWithItsNameAndGoneOnceItGoes)
+{
+    Zandrel::UpdateMachineComPorts();
+    PhoneSim sim;
+    ASSERT_TRUE(sim.Start(kSimulatorCom)) << sim.LastError().toStdString();
+
+    TOptionsModel model;
+    TOptionsForm window(model, nullptr, nullptr);
+    window.MessageBox = [](QMessageBox::Icon, const QString &, QMessageBox::StandardButtons) {
+        return int(QMessageBox::No);
+    };
+    window.show();
+    EXPECT_TRUE(SerialPortDescription(window.SerialPorts(), kSimulatorCom).startsWith(S("Linked port (")))
+        << window.SerialPorts().join(QLatin1Char('|')).toStdString();
+
+    window.hide();
+    sim.Stop();
+    window.show();
+    EXPECT_FALSE(std::any_of(window.SerialPorts().begin(), window.SerialPorts().end(), [](const QString &line) {
+        return line.section(QLatin1Char('='), 0, 0).toInt() == kSimulatorCom;
+    })) << window.SerialPorts().join(QLatin1Char('|')).toStdString();
+    window.hide();
 }

@@ -184,6 +184,9 @@ TEST(Program, TheReadmeStepsEnableAPortAndEveryStopEndsAProbeAtOnce)
     }
 
     // A silent agent keeps the finder's probe waiting; any stop ends it.
+    // Left to run, the probe would wait out its first request's time-out
+    // (about two seconds, far beyond the moment of the stop) and ask again:
+    // a request after the stop means the stop did not end the probe.
     PhoneSim silent;
     silent.SetSilent(true);
     ASSERT_TRUE(StartSimIn(silent, home.Path(), 3)) << silent.LastError().toStdString();
@@ -192,12 +195,10 @@ TEST(Program, TheReadmeStepsEnableAPortAndEveryStopEndsAProbeAtOnce)
         silent.ClearRequests();
         QProcess *program = home.Start(&owner);
         ASSERT_TRUE(WaitFor([&] { return silent.RequestCount() > 0; }, 20000));
-        QThread::msleep(300);
-        QElapsedTimer clock;
-        clock.start();
+        const qsizetype asked = silent.RequestCount();
         ::kill(pid_t(program->processId()), signal);
         ASSERT_TRUE(program->waitForFinished(20000));
-        EXPECT_LT(clock.elapsed(), 500);
+        EXPECT_EQ(silent.RequestCount(), asked);
         EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program->exitCode(), 0);
     }
