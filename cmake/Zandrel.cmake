@@ -27,7 +27,7 @@ function(zandrel_library name)
   # Compiled in batches of a few files each: the headers and templates that
   # the folder's files share are parsed and instantiated once per batch, not
   # once per file. File-local names must therefore differ within a folder.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${ZANDREL_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${ZANDREL_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${ZANDREL_LIBRARY_BATCH})
   if(CMAKE_CURRENT_SOURCE_DIR MATCHES "/src/(shell|windows)(/|$)")
     target_precompile_headers(${name} REUSE_FROM zandrel_widgets_pch)
   else()
@@ -75,7 +75,7 @@ function(zandrel_tests name)
   target_precompile_headers(${target} REUSE_FROM zandrel_test_pch)
   # Batched like the libraries: a test file's own helpers need names that no
   # other file of its program uses.
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ${ZANDREL_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${ZANDREL_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${ZANDREL_TEST_BATCH})
   zandrel_uses_moc(moc ${sources})
   set_target_properties(${target} PROPERTIES AUTOMOC ${moc})
   gtest_discover_tests(${target}
