@@ -61,8 +61,9 @@ endfunction()
 # zandrel_tests(<name> LINKS <targets...> [WIDGETS])
 # One test program per library: every .cpp of the test folder (its *_test.cpp
 # files and their shared helpers) is compiled into <name>_tests, which CTest
-# runs test by test. WIDGETS gives the program a QApplication instead of a
-# QCoreApplication. The programs share one set of precompiled headers.
+# runs a test suite at a time. WIDGETS gives the program a QApplication
+# instead of a QCoreApplication. The programs share one set of precompiled
+# headers.
 function(zandrel_tests name)
   cmake_parse_arguments(ARG "WIDGETS" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -78,9 +79,23 @@ function(zandrel_tests name)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${ZANDREL_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${ZANDREL_TEST_BATCH})
   zandrel_uses_moc(moc ${sources})
   set_target_properties(${target} PROPERTIES AUTOMOC ${moc})
-  gtest_discover_tests(${target}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+  # CTest runs the program a test suite at a time (cmake/ListTestSuites.cmake).
+  set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${target}> -D OUTPUT=${suites_file}
+            -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -D TIMEOUT=600
+            -P ${PROJECT_SOURCE_DIR}/cmake/ListTestSuites.cmake
+    BYPRODUCTS ${suites_file}
+    VERBATIM)
+  # Before the program is built there is nothing to list: say so in the run.
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS [==[${suites_file}]==])\n"
+    "  include([==[${suites_file}]==])\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # zandrel_check_layers()
