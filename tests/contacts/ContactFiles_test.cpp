@@ -18,6 +18,7 @@
 #include "support/Golden.h"
 #include "support/TestFiles.h"
 
+#include "ContactRecordText.h"
 #include "PhonebookTestContacts.h"
 
 #include <QBuffer>
@@ -32,12 +33,8 @@
 
 namespace {
 
+using PhonebookTest::Describe;
 using PhonebookTest::FieldsOf;
-
-std::string Describe(const TSymbianPhonebookEntry *entry)
-{
-    return PhonebookTest::Describe(entry).toStdString();
-}
 
 // An older contact record of the given items.
 QByteArray OldRecord(std::initializer_list<std::pair<const char *, QByteArray>> items)
@@ -191,18 +188,6 @@ void BuildBook(T7650Phonebook &book, const QByteArray &description)
     finish();
 }
 
-// A record decoded, and the records its "Numbers" item holds, one a line.
-QByteArray ReadableRecord(const QByteArray &record)
-{
-    const QByteArray commaText = Base64Decode(record);
-    QByteArray text = commaText + '\n';
-    for (const QByteArray &number : TRecordText::FromCommaText(commaText).Value("Numbers").split(',')) {
-        if (!number.isEmpty())
-            text += "  number: " + Base64Decode(number) + '\n';
-    }
-    return text;
-}
-
 class ContactFilesGolden : public GoldenTest
 {
 };
@@ -226,7 +211,7 @@ TEST_P(ContactFilesGolden, WrittenAsReferenced)
     for (const QByteArray &group : SplitCommaText(Base64Decode(pbcLines.first())))
         pbcText += "  group: " + Base64Decode(group) + '\n';
     for (qsizetype i = 1; i < pbcLines.size(); ++i)
-        pbcText += "contact: " + ReadableRecord(pbcLines.at(i));
+        pbcText += "contact: " + ReadableRecord(pbcLines.at(i), "number");
     const GoldenCase &input = GetParam();
     EXPECT_TRUE(MatchesGoldenFile({input.input + QStringLiteral(".pbc"), input.fileName + QStringLiteral(".pbc")},
                                   pbcText, GoldenForm::Text));
@@ -236,7 +221,7 @@ TEST_P(ContactFilesGolden, WrittenAsReferenced)
     ASSERT_TRUE(SaveToOldFile(book, pb2, &error)) << error.toStdString();
     QByteArray pb2Text;
     for (const QByteArray &line : ReadCacheFileBytes(pb2.data(), QByteArray()))
-        pb2Text += "contact: " + ReadableRecord(line);
+        pb2Text += "contact: " + ReadableRecord(line, "number");
     EXPECT_TRUE(MatchesGoldenFile({input.input + QStringLiteral(".pb2"), input.fileName + QStringLiteral(".pb2")},
                                   pb2Text, GoldenForm::Text));
 

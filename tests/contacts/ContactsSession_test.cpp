@@ -27,7 +27,7 @@ namespace {
 const QString kDigestA = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
 const QString kDigestB = QStringLiteral("FEDCBA9876543210FEDCBA9876543210");
 
-std::unique_ptr<TSymbianPhonebookEntry> Contact(const QString &first, const QString &last)
+std::unique_ptr<TSymbianPhonebookEntry> NamedEntry(const QString &first, const QString &last)
 {
     auto entry = std::make_unique<TSymbianPhonebookEntry>();
     entry->SetFirstName(first);
@@ -73,7 +73,7 @@ protected:
                                      {QStringLiteral("Jörg"), QStringLiteral("Ærø")}};
         qint32 id = 5;
         for (const QStringList &name : names) {
-            std::unique_ptr<TSymbianPhonebookEntry> entry = Contact(name.at(0), name.at(1));
+            std::unique_ptr<TSymbianPhonebookEntry> entry = NamedEntry(name.at(0), name.at(1));
             if (fromPhone)
                 entry->SetID(id++);
             contacts->AddEntry(std::move(entry), fromPhone);

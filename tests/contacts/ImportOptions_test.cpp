@@ -49,24 +49,24 @@ protected:
     }
 };
 
-struct GroupFacts
+struct MappedGroupFacts
 {
     QString name;
     bool active;
     QStringList categories;
 
-    bool operator==(const GroupFacts &) const = default;
+    bool operator==(const MappedGroupFacts &) const = default;
 };
 
-std::ostream &operator<<(std::ostream &out, const GroupFacts &g)
+std::ostream &operator<<(std::ostream &out, const MappedGroupFacts &g)
 {
     return out << "{" << g.name.toStdString() << (g.active ? ", active, [" : ", inactive, [")
                << g.categories.join(QLatin1Char('|')).toStdString() << "]}";
 }
 
-std::vector<GroupFacts> Facts(const TGroupMapping &mapping)
+std::vector<MappedGroupFacts> Facts(const TGroupMapping &mapping)
 {
-    std::vector<GroupFacts> facts;
+    std::vector<MappedGroupFacts> facts;
     for (int i = 0; i < mapping.Count(); ++i)
         facts.push_back({mapping.GetGroupName(i), mapping.GetActive(i), mapping.Categories(i)});
     return facts;
@@ -270,7 +270,7 @@ TEST_F(ImportOptionsTest, MappingWithARefusedNameEndsTheLoadAndKeepsWhatWasRead)
         EXPECT_FALSE(mapping.LoadFromRegistry(OptionsKey, QStringLiteral("Import Options\\Outlook Mapping")))
             << label;
         EXPECT_EQ(Facts(mapping),
-                  (std::vector<GroupFacts>{{first, true, {QStringLiteral("Home"), QStringLiteral("Relatives")}}}))
+                  (std::vector<MappedGroupFacts>{{first, true, {QStringLiteral("Home"), QStringLiteral("Relatives")}}}))
             << label;
         EXPECT_EQ(mapping.UnwantedCount(), 0) << label;
     }
@@ -298,7 +298,7 @@ TEST(GroupMapping, AddGroupRefusesExistingAndEmptyNamesAndStartsActiveWithoutCat
     mapping.SetActive(0, false);
     mapping.SetCategories(1, QStringLiteral("Personal"));
     ASSERT_TRUE(mapping.DeleteGroup(0));
-    EXPECT_EQ(Facts(mapping), (std::vector<GroupFacts>{{QStringLiteral("Друзья"), true, {QStringLiteral("Personal")}}}));
+    EXPECT_EQ(Facts(mapping), (std::vector<MappedGroupFacts>{{QStringLiteral("Друзья"), true, {QStringLiteral("Personal")}}}));
     EXPECT_FALSE(mapping.HasGroup(QStringLiteral("Family")));
     EXPECT_EQ(mapping.AddGroup(QStringLiteral("family")), 1);
 }

@@ -12,6 +12,8 @@
 
 #include "support/Golden.h"
 
+#include "ContactRecordText.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -531,20 +533,6 @@ TEST(PhonebookEntryTest, ContactPicturesAreScaledByModel)
 
 // ---- The record ----------------------------------------------------------------
 
-// The record made readable: its comma text, then each field record's comma
-// text on a line of its own.
-QByteArray ReadableRecord(const QByteArray &record)
-{
-    const QByteArray commaText = Base64Decode(record);
-    QByteArray text = commaText + '\n';
-    const TRecordText items = TRecordText::FromCommaText(commaText);
-    for (const QByteArray &field : items.Value("Numbers").split(',')) {
-        if (!field.isEmpty())
-            text += "  field: " + Base64Decode(field) + '\n';
-    }
-    return text;
-}
-
 // A contact described by "Name=Value" lines (UTF-8): the contact's own items
 // and "Field=<kind>,<location>,<value>" lines in order; "Changed" last.
 void BuildContact(Entry &entry, const QByteArray &description)
@@ -600,7 +588,7 @@ TEST_P(PhonebookEntryGolden, RecordIsAsReferencedAndReadsBack)
     Entry entry;
     BuildContact(entry, ReadTestFile(GetParam().input));
     const QByteArray record = entry.SaveToString();
-    EXPECT_TRUE(MatchesGoldenFile(GetParam(), ReadableRecord(record), GoldenForm::Text));
+    EXPECT_TRUE(MatchesGoldenFile(GetParam(), ReadableRecord(record, "field"), GoldenForm::Text));
 
     Entry copy;
     int events = 0;
@@ -629,7 +617,7 @@ TEST_P(PhonebookEntryRecordGolden, ReadRecordIsWrittenAsReferenced)
     Entry entry;
     entry.Groups.Add(3);
     entry.LoadFromString(Base64Encode(ReadTestFile(GetParam().input).trimmed()));
-    EXPECT_TRUE(MatchesGoldenFile(GetParam(), ReadableRecord(entry.SaveToString()), GoldenForm::Text));
+    EXPECT_TRUE(MatchesGoldenFile(GetParam(), ReadableRecord(entry.SaveToString(), "field"), GoldenForm::Text));
 }
 
 ZANDREL_GOLDEN_ROWS(PhonebookEntryRecordGolden, "contacts/entries", "*.record");

@@ -11,6 +11,7 @@
 #include "shell/PhoneTreeModel.h"
 #include "shell/SectionSwitch.h"
 #include "shell/WindowMessages.h"
+#include "support/widgets/MouseInput.h"
 #include "TreeFakes.h"
 
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QSet>
 #include <QStackedWidget>
@@ -93,13 +93,6 @@ int ReadWidth(const QString &name)
     return ini.ReadInteger(QStringLiteral("My Phones"), name, -1);
 }
 
-void SendMouse(QWidget *widget, QEvent::Type type, const QPoint &pos)
-{
-    QMouseEvent event(type, pos, widget->mapToGlobal(pos), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
 void DoubleClick(QAbstractItemView *view, const QModelIndex &index)
 {
     QWidget *viewport = view->viewport();
@@ -110,7 +103,7 @@ void DoubleClick(QAbstractItemView *view, const QModelIndex &index)
     SendMouse(viewport, QEvent::MouseButtonRelease, pos);
 }
 
-void Type(QWidget *widget, const QString &text)
+void TypeSearchText(QWidget *widget, const QString &text)
 {
     for (const QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
@@ -336,7 +329,7 @@ TEST_F(MyPhonesTest, TypingInTheGridFindsTheFirstAliasItBegins)
         auto page = ShownPage();
         ASSERT_EQ(page->NodeCount(), 5);
         const QPersistentModelIndex before = page->PhonesGrid->currentIndex();
-        Type(page->PhonesGrid, c.Typed);
+        TypeSearchText(page->PhonesGrid, c.Typed);
         const QModelIndex current = page->PhonesGrid->currentIndex();
         if (c.Found.isEmpty()) {
             EXPECT_EQ(current, QModelIndex(before));

@@ -20,7 +20,7 @@ constexpr qsizetype BodyPieceChars = 256;
 constexpr quint16 BodyStartOffset = 0xFFFF;
 constexpr quint8 SendingStateRestored = 9;
 
-QByteArray Flag(bool value)
+QByteArray FlagByte(bool value)
 {
     return ByteToStr(value ? 1 : 0);
 }
@@ -102,7 +102,7 @@ int T7650Messages::CreateEntry(qint32 parentId, bool unicode, const QString &des
     const QByteArray desc = Ucs2(description);
     const QByteArray det = Ucs2(details);
     const QByteArray reply = Request(AgentRequest::CreateMessageEntry,
-                                     Id32(parentId) + Flag(unicode) + Length(desc) + Length(det) + desc + det,
+                                     Id32(parentId) + FlagByte(unicode) + Length(desc) + Length(det) + desc + det,
                                      LongTimeout);
     const int status = WriteStatus(reply);
     if (status == msgStatusOk && !ReplyId(reply, newId))
@@ -116,7 +116,7 @@ int T7650Messages::SetEntryFields(qint32 id, bool unicode, bool deliveryReport, 
     const QByteArray number = Ucs2(centreNumber);
     const QByteArray name = Ucs2(centreName);
     return WriteStatus(Request(AgentRequest::SetMessageEntryFields,
-                               Id32(id) + Flag(unicode) + Flag(deliveryReport) + Flag(validity) + Length(number)
+                               Id32(id) + FlagByte(unicode) + FlagByte(deliveryReport) + FlagByte(validity) + Length(number)
                                    + Length(name) + number + name,
                                Timeout));
 }
@@ -177,7 +177,7 @@ int T7650Messages::SetEntryFlags(qint32 id, bool unread, bool takeBusy)
         return 0;
     TBusyGuard busy(takeBusy ? Channel.Link() : nullptr);
     return WriteStatus(
-        Request(AgentRequest::SetMessageEntryFlags, Id32(id) + Flag(unread) + QByteArray(3, char(0xFF)), Timeout));
+        Request(AgentRequest::SetMessageEntryFlags, Id32(id) + FlagByte(unread) + QByteArray(3, char(0xFF)), Timeout));
 }
 
 int T7650Messages::SetSendingState(qint32 id, quint8 state)

@@ -33,13 +33,13 @@ constexpr int MaxPictureSide = 4096;
 
 // ---------------------------------------------------------------- colours
 
-struct TNamedColor
+struct TMarkupColor
 {
     const char *Name;
     int Red, Green, Blue;
 };
 
-constexpr TNamedColor FixedColors[] = {
+constexpr TMarkupColor FixedColors[] = {
     {"clblack", 0, 0, 0},       {"clmaroon", 128, 0, 0},    {"clgreen", 0, 128, 0},
     {"clolive", 128, 128, 0},   {"clnavy", 0, 0, 128},      {"clpurple", 128, 0, 128},
     {"clteal", 0, 128, 128},    {"clgray", 128, 128, 128},  {"clsilver", 192, 192, 192},
@@ -927,7 +927,7 @@ QColor HTMLColorW(const QString &value)
     }
     if (value.contains(QLatin1String("cl"), Qt::CaseInsensitive)) {
         const QString name = value.trimmed().toLower();
-        for (const TNamedColor &color : FixedColors)
+        for (const TMarkupColor &color : FixedColors)
             if (name == QLatin1String(color.Name))
                 return QColor(color.Red, color.Green, color.Blue);
         const QPalette palette = QGuiApplication::palette();

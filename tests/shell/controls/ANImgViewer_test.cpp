@@ -5,9 +5,10 @@
 
 #include "shell/controls/ANScrollBar.h"
 
+#include "support/widgets/MouseInput.h"
+
 #include <QApplication>
 #include <QEnterEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <gtest/gtest.h>
@@ -28,15 +29,6 @@ QImage Coded(int width, int height)
 QPoint Decode(QRgb pixel)
 {
     return QPoint(qRed(pixel) | ((qBlue(pixel) >> 4) << 8), qGreen(pixel) | ((qBlue(pixel) & 0xf) << 8));
-}
-
-void Mouse(QWidget *widget, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton,
-           Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), type == QEvent::MouseMove ? Qt::NoButton : button,
-                      buttons, modifiers);
-    QCoreApplication::sendEvent(widget, &event);
 }
 
 struct TViewerFixture
@@ -261,13 +253,13 @@ TEST(TANImgViewer, DraggingScrollsWithinTheView)
         {"past the start", {180, 140}, {0, 0}},
     };
     for (const auto &c : cases) {
-        Mouse(f.Viewer, QEvent::MouseButtonPress, QPoint(100, 100));
-        Mouse(f.Viewer, QEvent::MouseMove, c.To);
+        SendMouse(f.Viewer, QEvent::MouseButtonPress, QPoint(100, 100));
+        SendMouse(f.Viewer, QEvent::MouseMove, c.To);
         EXPECT_EQ(f.Viewer->ScrollPos(), c.Scroll) << c.Name;
         EXPECT_EQ(f.Viewer->HorzScrollBar()->value(), c.Scroll.x()) << c.Name;
         EXPECT_EQ(Decode(f.Grab().pixel(0, 0)), c.Scroll) << c.Name;
-        Mouse(f.Viewer, QEvent::MouseButtonRelease, c.To);
-        Mouse(f.Viewer, QEvent::MouseMove, QPoint(0, 0)); // no longer dragging
+        SendMouse(f.Viewer, QEvent::MouseButtonRelease, c.To);
+        SendMouse(f.Viewer, QEvent::MouseMove, QPoint(0, 0)); // no longer dragging
         EXPECT_EQ(f.Viewer->ScrollPos(), c.Scroll) << c.Name;
         f.Viewer->HorzScrollBar()->setValue(0);
         f.Viewer->VertScrollBar()->setValue(0);
@@ -275,16 +267,16 @@ TEST(TANImgViewer, DraggingScrollsWithinTheView)
     EXPECT_TRUE(f.Selections.isEmpty()); // only selection mode reports
 
     // A modifier, another button, or SpaceScroll off: no dragging.
-    Mouse(f.Viewer, QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton, Qt::ControlModifier);
-    Mouse(f.Viewer, QEvent::MouseMove, QPoint(50, 50), Qt::LeftButton, Qt::ControlModifier);
-    Mouse(f.Viewer, QEvent::MouseButtonRelease, QPoint(50, 50));
-    Mouse(f.Viewer, QEvent::MouseButtonPress, QPoint(100, 100), Qt::RightButton);
-    Mouse(f.Viewer, QEvent::MouseMove, QPoint(50, 50), Qt::RightButton);
-    Mouse(f.Viewer, QEvent::MouseButtonRelease, QPoint(50, 50), Qt::RightButton);
+    SendMouse(f.Viewer, QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton, Qt::ControlModifier);
+    SendMouse(f.Viewer, QEvent::MouseMove, QPoint(50, 50), Qt::LeftButton, Qt::ControlModifier);
+    SendMouse(f.Viewer, QEvent::MouseButtonRelease, QPoint(50, 50));
+    SendMouse(f.Viewer, QEvent::MouseButtonPress, QPoint(100, 100), Qt::RightButton);
+    SendMouse(f.Viewer, QEvent::MouseMove, QPoint(50, 50), Qt::RightButton);
+    SendMouse(f.Viewer, QEvent::MouseButtonRelease, QPoint(50, 50), Qt::RightButton);
     f.Viewer->SetSpaceScroll(false);
-    Mouse(f.Viewer, QEvent::MouseButtonPress, QPoint(100, 100));
-    Mouse(f.Viewer, QEvent::MouseMove, QPoint(50, 50));
-    Mouse(f.Viewer, QEvent::MouseButtonRelease, QPoint(50, 50));
+    SendMouse(f.Viewer, QEvent::MouseButtonPress, QPoint(100, 100));
+    SendMouse(f.Viewer, QEvent::MouseMove, QPoint(50, 50));
+    SendMouse(f.Viewer, QEvent::MouseButtonRelease, QPoint(50, 50));
     EXPECT_EQ(f.Viewer->ScrollPos(), QPoint(0, 0));
 }
 
@@ -307,21 +299,21 @@ TEST(TANImgViewer, SelectionFrameMovesAndReports)
     EXPECT_EQ(Decode(shot.pixel(60, 60)), QPoint(60, 60));
 
     // Dragged by a point inside it: it follows, with no limit.
-    Mouse(f.Viewer, QEvent::MouseButtonPress, QPoint(10, 20));
+    SendMouse(f.Viewer, QEvent::MouseButtonPress, QPoint(10, 20));
     EXPECT_EQ(f.Viewer->cursor().shape(), Qt::SizeAllCursor);
-    Mouse(f.Viewer, QEvent::MouseMove, QPoint(30, 50));
+    SendMouse(f.Viewer, QEvent::MouseMove, QPoint(30, 50));
     EXPECT_EQ(f.Viewer->SelectionFrame(), QRect(21, 31, 128, 128));
-    Mouse(f.Viewer, QEvent::MouseMove, QPoint(300, 10));
+    SendMouse(f.Viewer, QEvent::MouseMove, QPoint(300, 10));
     EXPECT_EQ(f.Viewer->SelectionFrame(), QRect(291, -9, 128, 128));
-    Mouse(f.Viewer, QEvent::MouseButtonRelease, QPoint(300, 10));
+    SendMouse(f.Viewer, QEvent::MouseButtonRelease, QPoint(300, 10));
     EXPECT_EQ(f.Viewer->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(f.Selections.last(), QRect(291, -9, 128, 128));
     EXPECT_EQ(f.Viewer->ScrollPos(), QPoint(0, 0));
 
     // Outside the frame the view scrolls; the report is in view coordinates.
-    Mouse(f.Viewer, QEvent::MouseButtonPress, QPoint(100, 100));
-    Mouse(f.Viewer, QEvent::MouseMove, QPoint(90, 80));
-    Mouse(f.Viewer, QEvent::MouseButtonRelease, QPoint(90, 80));
+    SendMouse(f.Viewer, QEvent::MouseButtonPress, QPoint(100, 100));
+    SendMouse(f.Viewer, QEvent::MouseMove, QPoint(90, 80));
+    SendMouse(f.Viewer, QEvent::MouseButtonRelease, QPoint(90, 80));
     EXPECT_EQ(f.Selections.last(), QRect(301, 11, 128, 128));
 
     // Selection mode again: the frame returns to (1, 1).
@@ -330,8 +322,8 @@ TEST(TANImgViewer, SelectionFrameMovesAndReports)
     EXPECT_EQ(f.Selections.last(), QRect(11, 21, 128, 128));
     const int reports = f.Selections.size();
     f.Viewer->SetMode(vmView);
-    Mouse(f.Viewer, QEvent::MouseButtonPress, QPoint(10, 20));
-    Mouse(f.Viewer, QEvent::MouseButtonRelease, QPoint(10, 20));
+    SendMouse(f.Viewer, QEvent::MouseButtonPress, QPoint(10, 20));
+    SendMouse(f.Viewer, QEvent::MouseButtonRelease, QPoint(10, 20));
     EXPECT_EQ(f.Selections.size(), reports);
     EXPECT_FALSE(isFrame(f.Grab().pixelColor(1, 50)));
 }
@@ -374,6 +366,6 @@ TEST(TANImgViewer, PaintNotifications)
 
     int doubleClicks = 0;
     QObject::connect(f.Viewer, &TANImgViewer::OnDblClick, [&](QObject *) { ++doubleClicks; });
-    Mouse(f.Viewer, QEvent::MouseButtonDblClick, QPoint(5, 5));
+    SendMouse(f.Viewer, QEvent::MouseButtonDblClick, QPoint(5, 5));
     EXPECT_EQ(doubleClicks, 1);
 }

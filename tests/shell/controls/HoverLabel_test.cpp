@@ -2,20 +2,14 @@
 
 #include "shell/controls/HoverLabel.h"
 
+#include "support/widgets/MouseInput.h"
+
 #include <QApplication>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
-
-void Mouse(QWidget *widget, QEvent::Type type, Qt::MouseButton button, QPoint at)
-{
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
 
 struct TClickCase
 {
@@ -45,8 +39,8 @@ TEST_P(HoverLabelClick, EmitsOnlyForALeftClickOnAnActiveLabel)
     QObject::connect(label, &THoverLabel::clicked, [&](QPoint at) { clicks << at; });
     const QPoint down(5, 6);
     const QPoint up = c.releaseInside ? QPoint(7, 8) : QPoint(200, 8);
-    Mouse(label, QEvent::MouseButtonPress, c.button, down);
-    Mouse(label, QEvent::MouseButtonRelease, c.button, up);
+    SendMouse(label, QEvent::MouseButtonPress, down, c.button);
+    SendMouse(label, QEvent::MouseButtonRelease, up, c.button);
 
     if (c.emits) {
         ASSERT_EQ(clicks.size(), 1);
@@ -73,8 +67,8 @@ TEST(THoverLabel, ActiveAgainReactsAgain)
     QObject::connect(&label, &THoverLabel::clicked, [&] { ++clicks; });
     label.SetActive(false);
     label.SetActive(true);
-    Mouse(&label, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(3, 3));
-    Mouse(&label, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(3, 3));
+    SendMouse(&label, QEvent::MouseButtonPress, QPoint(3, 3));
+    SendMouse(&label, QEvent::MouseButtonRelease, QPoint(3, 3));
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(label.Active());
 }

@@ -3,10 +3,11 @@
 
 #include "shell/controls/PopupButton.h"
 
+#include "support/widgets/MouseInput.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -14,18 +15,10 @@
 
 namespace {
 
-void Mouse(QWidget *widget, QEvent::Type type, QPoint at)
-{
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton, buttons,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
-
 void Click(QWidget *widget, QPoint down, QPoint up)
 {
-    Mouse(widget, QEvent::MouseButtonPress, down);
-    Mouse(widget, QEvent::MouseButtonRelease, up);
+    SendMouse(widget, QEvent::MouseButtonPress, down);
+    SendMouse(widget, QEvent::MouseButtonRelease, up);
 }
 
 // A glyph of `count` images of 16 x 16, each a square of its own colour on
@@ -124,10 +117,10 @@ TEST(TPopupButton, ArrowPartDropsTheMenuDown)
     f.CountClicks();
     f.Button->SetDropDownMenu(&f.Menu);
 
-    Mouse(f.Button, QEvent::MouseButtonPress, f.Arrow());
+    SendMouse(f.Button, QEvent::MouseButtonPress, f.Arrow());
     EXPECT_TRUE(f.Button->Pressed());
     EXPECT_FALSE(f.Button->PressedOnMain());
-    Mouse(f.Button, QEvent::MouseButtonRelease, QPoint(f.Button->width() + 20, 10)); // outside
+    SendMouse(f.Button, QEvent::MouseButtonRelease, QPoint(f.Button->width() + 20, 10)); // outside
     EXPECT_FALSE(f.Menu.isVisible());
     EXPECT_EQ(f.RightClicks, 0);
 
@@ -139,9 +132,9 @@ TEST(TPopupButton, ArrowPartDropsTheMenuDown)
     f.Menu.hide();
 
     // The border between the parts: the last pixel of the main part.
-    Mouse(f.Button, QEvent::MouseButtonPress, QPoint(f.Button->width() - TPopupButton::ArrowWidth - 1, 5));
+    SendMouse(f.Button, QEvent::MouseButtonPress, QPoint(f.Button->width() - TPopupButton::ArrowWidth - 1, 5));
     EXPECT_TRUE(f.Button->PressedOnMain());
-    Mouse(f.Button, QEvent::MouseButtonRelease, QPoint(f.Button->width() - TPopupButton::ArrowWidth - 1, 5));
+    SendMouse(f.Button, QEvent::MouseButtonRelease, QPoint(f.Button->width() - TPopupButton::ArrowWidth - 1, 5));
     EXPECT_EQ(f.LeftClicks, 1);
 }
 
@@ -265,10 +258,10 @@ TEST(TPopupButton, PaintsEveryState)
     EXPECT_TRUE(f.Button->Hovered());
     const QImage hovered = f.Button->grab().toImage();
     EXPECT_EQ(hovered.pixel(5, 0), f.Button->palette().color(QPalette::Light).rgb()); // raised
-    Mouse(f.Button, QEvent::MouseButtonPress, f.Main());
+    SendMouse(f.Button, QEvent::MouseButtonPress, f.Main());
     const QImage pressed = f.Button->grab().toImage();
     EXPECT_EQ(pressed.pixel(5, 0), f.Button->palette().color(QPalette::Dark).rgb()); // sunken
-    Mouse(f.Button, QEvent::MouseButtonRelease, f.Main());
+    SendMouse(f.Button, QEvent::MouseButtonRelease, f.Main());
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(f.Button, &leave);
     EXPECT_FALSE(f.Button->Hovered());

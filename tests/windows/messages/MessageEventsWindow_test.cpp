@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr quint32 kSimMessageKind = 0x10000F6A;
-constexpr quint32 kSimSmsMtm = 0x1000102C;
-
 class MessageEventsWindowTest : public MessagesListSimRig
 {
 protected:
@@ -35,7 +32,7 @@ protected:
             SimMessageEntry sms;
             sms.id = id;
             sms.parent = folder;
-            sms.entryType = kSimMessageKind;
+            sms.entryType = kSimMessageType;
             sms.mtm = kSimSmsMtm;
             sms.unread = true;
             sms.description = description;

@@ -29,10 +29,6 @@
 
 namespace {
 
-constexpr quint32 kSimFolderType = 0x10000F69;
-constexpr quint32 kSimMessageType = 0x10000F6A;
-constexpr quint32 kSimSmsMtm = 0x1000102C;
-
 class MessageRestoreWindowTest : public MessagesSimWindowRig
 {
 protected:

@@ -20,6 +20,12 @@
 #include <algorithm>
 #include <vector>
 
+// The entry types and the SMS transport that a simulated phone's entries
+// carry, for the entries a test places in its store.
+inline constexpr quint32 kSimFolderType = 0x10000F69;
+inline constexpr quint32 kSimMessageType = 0x10000F6A;
+inline constexpr quint32 kSimSmsMtm = 0x1000102C;
+
 class MessagesSimWindowRig : public PhoneSimRig
 {
 protected:
