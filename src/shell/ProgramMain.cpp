@@ -277,6 +277,11 @@ int ProgramMain(int argc, char **argv)
             options.SetOptionsForm(makeOptionsForm());
             mainForm.ShowStartupTip();
         });
+        // A log-out or Ctrl+C that came while the window was being made
+        // found neither a window to close nor a running loop to end: the
+        // first showing closes the window instead.
+        if (terminated)
+            mainForm.RequestClose();
         mainForm.show();
         if (!mainForm.Closing())
             result = app.exec();

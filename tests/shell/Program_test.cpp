@@ -111,14 +111,39 @@ TEST(Program, ASecondInstanceEndsAtOnceAndSigtermEndsTheFirstInOrder)
     EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first->exitCode(), 0);
 
-    // Free again: a new start runs and Ctrl+C (SIGINT) ends it in order too.
+    // Free again: a new start runs and Ctrl+C (SIGINT) ends it in order too,
+    // once it holds the lock (before its main function runs, a signal can
+    // only end it as the system does).
     QProcess *again = home.Start(&owner);
     ASSERT_TRUE(again->waitForStarted(10000));
-    EXPECT_FALSE(again->waitForFinished(1000));
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(lock); }, 20000));
+    EXPECT_EQ(again->state(), QProcess::Running);
     ::kill(pid_t(again->processId()), SIGINT);
     ASSERT_TRUE(again->waitForFinished(20000));
     EXPECT_EQ(again->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(again->exitCode(), 0);
+}
+
+// Ctrl+C at any moment of the start-up, from the single-instance lock on,
+// ends the program in order: before the main window exists there is nothing
+// to save, once it exists it closes as "Exit" does. The moments cover the
+// splash, the making of the main window and its first showing.
+TEST(Program, CtrlCAtAnyMomentOfTheStartUpEndsIt)
+{
+    for (const int delayMs : {0, 25, 50, 100, 150, 200, 300, 450, 700, 1000}) {
+        SCOPED_TRACE(delayMs);
+        TProgramHome home;
+        QObject owner;
+        QProcess *program = home.Start(&owner);
+        ASSERT_TRUE(program->waitForStarted(10000));
+        const QString lock = home.Path() + QStringLiteral("/ZDL2_SYMBIAN_CHECKEXIST.lock");
+        ASSERT_TRUE(WaitFor([&] { return QFile::exists(lock); }, 20000));
+        QThread::msleep(delayMs);
+        ::kill(pid_t(program->processId()), SIGINT);
+        ASSERT_TRUE(program->waitForFinished(30000));
+        EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program->exitCode(), 0);
+    }
 }
 
 TEST(Program, SigtermClosesTheMainWindowAsExitDoes)

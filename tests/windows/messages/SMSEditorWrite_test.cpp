@@ -109,14 +109,20 @@ protected:
     // answers: a zero timer fires on every turn and counts those that find
     // a request under way on the link. A command that waits by serving the
     // queue counts some; one that blocks until the phone answers counts none.
+    // The line is paced meanwhile, so that each answer takes a few hundred
+    // milliseconds to come: on a fast line a busy machine can leave this
+    // thread unscheduled until every answer is already there, and a wait that
+    // finds its answer at once has no turn to serve.
     int TurnsDuringRequests(const std::function<void()> &run) const
     {
         const TBasicReader *link = messages->Transport();
         int turns = 0;
         QTimer pulse;
         QObject::connect(&pulse, &QTimer::timeout, [&] { turns += link->InTransaction ? 1 : 0; });
+        sim->SetBaudRate(2400);
         pulse.start(0);
         run();
+        sim->SetBaudRate(0);
         return turns;
     }
 
