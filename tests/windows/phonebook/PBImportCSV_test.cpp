@@ -428,3 +428,72 @@ TEST_F(PBImportCSVWindowTest, OwnCSVExportComesBackWithEveryField)
     EXPECT_TRUE(kept(Contact("Bob")) == bob);
     EXPECT_EQ(window->GridModel()->rowCount(), 2);
 }
+
+// One's own CSV export read back into the same contacts changes nothing:
+// the rows merge into their contacts, which keep every field with its
+// location, marks, voice dial and speed dial, and no contact is marked to
+// be written.
+TEST_F(PBImportCSVWindowTest, OwnCSVExportReadBackChangesNothing)
+{
+    Open({
+        {.First = "Ann", .Last = "Lee",
+         .Fields = {{FieldKind::Mobile, FieldLocation::Home, "+111"}, {FieldKind::Mobile, FieldLocation::Business, "+222"},
+                    {FieldKind::Telephone, FieldLocation::Business, "555"}, {FieldKind::Email, 0, "ann@x.org"},
+                    {FieldKind::WebAddress, FieldLocation::Home, "www.x.org"},
+                    {FieldKind::Note, 0, "Met at the fair.\nCall after 6 pm."},
+                    {FieldKind::Street, FieldLocation::Home, "Home Rd 2"}, {FieldKind::City, FieldLocation::Home, "Rome"}},
+         .Company = "ACME", .JobTitle = "Boss", .Birthday = "1980-03-01"},
+        {.First = "Bob", .Last = "Ray", .Fields = {{FieldKind::Mobile, 0, "+333"}, {FieldKind::Fax, 0, "556"}}},
+    });
+    TSymbianPhonebookEntry *ann = Contact("Ann");
+    const TSymbianPhoneNumberList &fields = ann->Fields();
+    TSymbianPhoneNumber *home = fields.FindExact(S("+111"), FieldKind::Mobile, FieldLocation::Any);
+    TSymbianPhoneNumber *office = fields.FindExact(S("555"), FieldKind::Telephone, FieldLocation::Any);
+    home->SetDefaultCall(true);
+    home->SetVoiceDial(true);
+    home->SetSpeedDial(2);
+    office->SetSpeedDial(3);
+    fields.FindKind(FieldKind::Email, FieldLocation::Any)->SetDefaultEmail(true);
+    Contact("Bob")->Fields().FindKind(FieldKind::Mobile, FieldLocation::Any)->SetSpeedDial(5);
+    book->RebuildSpeedDials(true);
+    for (int i = 0; i < book->Count(); ++i)
+        book->GetEntry(i)->Changed = false;
+    const auto records = [this] {
+        QList<QByteArray> all;
+        for (int i = 0; i < book->Count(); ++i)
+            all << book->GetEntry(i)->SaveToString();
+        return all;
+    };
+    const auto bound = [this] {
+        QList<const TSymbianPhoneNumber *> positions;
+        for (int position = 1; position <= 9; ++position)
+            positions << book->GetSpeedDial(position);
+        return positions;
+    };
+    const QList<QByteArray> before = records();
+    const QList<const TSymbianPhoneNumber *> positions = bound();
+
+    chosen = dir.filePath(QStringLiteral("book.csv"));
+    window->Actions().Action("ExportCSVItem")->trigger();
+    ASSERT_TRUE(ReadFile(chosen).contains("Met at the fair._#13_Call after 6 pm."));
+    boxes.clear();
+    OnModal([](QDialog &dialog) {
+        auto &import = static_cast<TPBImportCSVForm &>(dialog);
+        import.findChild<QToolButton *>(QStringLiteral("FilenameBrowseButton"))->click();
+        import.ImportButton->click();
+    });
+    window->Actions().Action("ImportCSVItem")->trigger();
+
+    EXPECT_EQ(boxes, QStringList{S("2 entries were imported successfully")});
+    ASSERT_EQ(book->Count(), 2);
+    const QList<QByteArray> after = records();
+    for (int i = 0; i < book->Count(); ++i) {
+        SCOPED_TRACE(book->GetEntry(i)->GetFirstName().toStdString());
+        EXPECT_EQ(after.at(i), before.at(i));
+        EXPECT_FALSE(book->GetEntry(i)->Changed);
+        EXPECT_FALSE(book->GetEntry(i)->Deleted);
+    }
+    EXPECT_EQ(bound(), positions);
+    EXPECT_EQ(book->GetSpeedDial(2), home);
+    EXPECT_FALSE(book->IsModified());
+}
