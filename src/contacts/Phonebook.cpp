@@ -287,6 +287,12 @@ TSymbianPhonebookEntry *TSymbianPhonebook::AddEntry(std::unique_ptr<TSymbianPhon
         result = entry;
     } else {
         bool changed = target->Changed;
+        // The user brings the person in again: the same contact marked for
+        // deletion lives on, keeping its place on the phone.
+        if (!trusted && target->Deleted) {
+            Undelete(target);
+            changed = true;
+        }
         if (trusted) {
             target->SetStorage(entry->PhoneStorage());
             target->SetID(entry->ID());

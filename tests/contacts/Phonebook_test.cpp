@@ -249,6 +249,26 @@ TEST(PhonebookAddEntry, AnUntrustedMergeKeepsTheHeldFieldsAndAddsOnlyNewValues)
     EXPECT_TRUE(held->Changed);
 }
 
+// A contact brought in from a file or the clipboard revives the same
+// contact marked for deletion (the phone keeps it under its id) rather than
+// joining a contact the next write deletes.
+TEST(PhonebookAddEntry, AnUntrustedContactRevivesTheSameContactMarkedForDeletion)
+{
+    TSymbianPhonebook book;
+    const std::vector<TSymbianPhonebookEntry *> held = Hold(book, {{5, 0, "Ann", "Lee"}, {6, 0, "Bob", "Ray"}});
+    book.MarkDeleted(held[0]);
+    book.MarkDeleted(held[1]);
+    held[0]->Changed = false;
+    auto incoming = MakeContact({0, 0, "Ann", "Lee"});
+    AddNumber(incoming.get(), FieldKind::Mobile, S("+111"));
+
+    EXPECT_EQ(book.AddEntry(std::move(incoming), false), held[0]);
+    EXPECT_FALSE(held[0]->Deleted);
+    EXPECT_TRUE(held[1]->Deleted);
+    EXPECT_EQ(Contents(book), S("5/0 Ann Lee *; 6/0 Bob Ray *"));
+    EXPECT_EQ(FieldsOf(held[0]), "9/0 Ann; 10/0 Lee; 2/0 +111");
+}
+
 TEST(PhonebookAddEntry, AnUntrustedContactFindsItsFilesOnThisPhoneAndLosesVoiceDials)
 {
     // The phone's files: one ringing tone, found by name from another
