@@ -11,6 +11,7 @@
 #include "support/TestText.h"
 #include "support/shell/ModalDialogs.h"
 #include "shell/SharedDialogs.h"
+#include "shell/controls/Wait2.h"
 #include "windows/phonebook/PBImportCSV.h"
 #include "windows/phonebook/PBImportCSVModel.h"
 #include "windows/phonebook/PhonebookActions.h"
@@ -276,6 +277,54 @@ TEST_F(PBImportCSVFormTest, CheckedRowsBecomeContactsAndTheWindowCloses)
     EXPECT_EQ(refreshed, 1);
     EXPECT_EQ(host.Busy, 0);
     EXPECT_EQ(host.Boxes, QStringList{S("2 entries were imported successfully")});
+}
+
+// Esc, on the import window or on the progress window, stops the import
+// after the row it came during; the rows imported so far stay and the
+// window closes as after a whole import.
+TEST_F(PBImportCSVFormTest, EscStopsBetweenRowsAndKeepsTheRowsImported)
+{
+    // A phonebook that hears of each contact added.
+    struct TWatchedBook : TSymbianPhonebook
+    {
+        std::function<void()> Added;
+        TSymbianPhonebookEntry *AddEntry(std::unique_ptr<TSymbianPhonebookEntry> entry, bool trusted) override
+        {
+            TSymbianPhonebookEntry *added = TSymbianPhonebook::AddEntry(std::move(entry), trusted);
+            if (Added)
+                Added();
+            return added;
+        }
+    };
+    const struct {
+        const char *name;
+        std::function<void(TPBImportCSVForm &)> press;
+    } cases[] = {
+        {"on the import window", [](TPBImportCSVForm &window) { QTest::keyClick(&window, Qt::Key_Escape); }},
+        {"on the progress window", [](TPBImportCSVForm &) { QTest::keyRelease(WaitForm2, Qt::Key_Escape); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TWatchedBook watched;
+        form->Phonebook = &watched;
+        host.Boxes.clear();
+        watched.Added = [&] {
+            if (watched.Count() == 2)
+                c.press(*form);
+        };
+        Load("First name\nAnn\nBob\nCid\nDan\n");
+        form->open();
+        form->ImportButton->click();
+
+        EXPECT_EQ(form->ImportedCount, 2);
+        EXPECT_EQ(watched.Count(), 2);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+        EXPECT_TRUE(form->ImportButton->isEnabled());
+        EXPECT_EQ(host.Busy, 0);
+        EXPECT_EQ(host.Boxes, QStringList{S("The import was stopped: 2 of 4 entries were imported")});
+        form->Phonebook = &book;
+    }
 }
 
 TEST_F(PBImportCSVFormTest, UnreadableFilesAreToldAndChangeNothing)
