@@ -30,6 +30,36 @@ bool IsBlank(const QString &text)
     return TrimControlsW(text).isEmpty();
 }
 
+// A text with its line breaks (CR LF, CR or LF) made one form: a note read
+// from the phone ends its lines with LF, the same note back from a file
+// with CR LF.
+QString WithUnifiedLineBreaks(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+bool SameValueText(const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    if (!a.contains(QLatin1Char('\r')) && !b.contains(QLatin1Char('\r')))
+        return false;
+    return WithUnifiedLineBreaks(a) == WithUnifiedLineBreaks(b);
+}
+
+// A one-line address holds what an address part may hold: a file that
+// knows only whole addresses gives the parts back as one line, and a one-line
+// address back as a street.
+bool SameValueKind(TFieldKind a, TFieldKind b)
+{
+    if (a == b)
+        return true;
+    return (a == FieldKind::OneLineAddress && IsAddressPartKind(b)) ||
+           (b == FieldKind::OneLineAddress && IsAddressPartKind(a));
+}
+
 } // namespace
 
 TSymbianPhoneNumberList::TSymbianPhoneNumberList(TSymbianPhonebookEntry *entry)
@@ -140,6 +170,14 @@ TSymbianPhoneNumber *TSymbianPhoneNumberList::TakeField(std::unique_ptr<TSymbian
                     held->SetFieldLabel(field->FieldLabel());
             }
             return held; // `field` is freed here
+        }
+        // Keeping: a value the contact holds already stays as it is, with
+        // its location, marks, voice dial and speed dial (a speed-dial
+        // position points at the held field itself).
+        if (mode == MergeKeep) {
+            if (TSymbianPhoneNumber *held = FindHeldValue(*field))
+                return held; // `field` is freed here
+            return AppendField(std::move(field));
         }
         // An empty value is no value to match by: it would take any empty
         // field of any kind.
@@ -360,6 +398,33 @@ TSymbianPhoneNumber *TSymbianPhoneNumberList::FindByValue(const QString &text, T
         lastEqual = field.get();
     }
     return lastEqual;
+}
+
+TSymbianPhoneNumber *TSymbianPhoneNumberList::FindHeldValue(const TSymbianPhoneNumber &field) const
+{
+    const TFieldKind kind = field.GetKind();
+    const QString text = field.GetValueText();
+    // An empty value is no value to match by: only an empty field of its
+    // kind and place is its like.
+    if (text.isEmpty())
+        return FindExact(text, kind, field.GetLocation());
+    for (const auto &held : Fields) {
+        if (SameValueKind(held->GetKind(), kind) && SameValueText(held->GetValueText(), text))
+            return held.get();
+    }
+    if (kind != FieldKind::OneLineAddress || IsBlank(text))
+        return nullptr;
+    // A one-line address that is the formatted address of a location: the
+    // parts of that location hold it already.
+    for (int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business}) {
+        if (!SameValueText(GetAddressText(location), text))
+            continue;
+        for (const auto &held : Fields) {
+            if (held->IsAddressPart() && held->GetLocation() == location)
+                return held.get();
+        }
+    }
+    return nullptr;
 }
 
 TSymbianPhoneNumber *TSymbianPhoneNumberList::FindExact(const QString &text, TFieldKind kind, int location) const

@@ -19,7 +19,9 @@ public:
     enum MergeMode {
         Append = 0,
         // Single-value kinds: fill an empty held field (1) or take the new
-        // values (2); other kinds: the new field replaces an equal one.
+        // values (2). Other kinds: a value the contact holds already, of the
+        // same kind at any location, keeps its held field (1) or is replaced
+        // by the new field (2); a new value is appended.
         MergeKeep = 1,
         MergeReplace = 2,
         // As 1 and 2 with a copy: the given field stays with its caller.
@@ -75,6 +77,12 @@ public:
     TSymbianPhoneNumber *GetField(int position) const;
     TSymbianPhoneNumber *FindByValue(const QString &text, TFieldKind kind, int location) const;
     TSymbianPhoneNumber *FindExact(const QString &text, TFieldKind kind, int location) const;
+    // The held field that holds the value of `field` already: one of its
+    // kind at any location with the same text (line breaks of any form
+    // alike), or for a one-line address also an address part of that text or
+    // a location whose formatted address it is; for an empty value an empty
+    // field of its kind and location. Null when the value is new.
+    TSymbianPhoneNumber *FindHeldValue(const TSymbianPhoneNumber &field) const;
     TSymbianPhoneNumber *FindKind(TFieldKind kind, int location) const;
     // The fields of the kind at the location (3: any), in order; not owned.
     QList<TSymbianPhoneNumber *> ListKind(TFieldKind kind, int location) const;

@@ -287,12 +287,21 @@ TSymbianPhonebookEntry *TSymbianPhonebook::AddEntry(std::unique_ptr<TSymbianPhon
         result = entry;
     } else {
         bool changed = target->Changed;
+        // The user brings the person in again: the same contact marked for
+        // deletion lives on, keeping its place on the phone.
+        if (!trusted && target->Deleted) {
+            Undelete(target);
+            changed = true;
+        }
         if (trusted) {
             target->SetStorage(entry->PhoneStorage());
             target->SetID(entry->ID());
         }
         TSymbianPhoneNumberList &into = target->Fields();
         const TSymbianPhoneNumberList &from = entry->Fields();
+        // A contact brought in again (one's own export read back) keeps its
+        // fields: it is changed only when it gained a value.
+        const QByteArray before = trusted ? QByteArray() : into.SaveToString();
         std::array<bool, 3> addressReplaced{};
         for (int i = 0; i < from.Count(); ++i) {
             TSymbianPhoneNumber *field = from.GetField(i);
@@ -307,7 +316,7 @@ TSymbianPhonebookEntry *TSymbianPhonebook::AddEntry(std::unique_ptr<TSymbianPhon
             }
             into.AddField(field, trusted ? TSymbianPhoneNumberList::CopyReplace : TSymbianPhoneNumberList::CopyKeep);
         }
-        if (!SameFields(target, entry))
+        if (!SameFields(target, entry) && (trusted || into.SaveToString() != before))
             changed = true;
         owned.reset();
         target->Changed = changed;

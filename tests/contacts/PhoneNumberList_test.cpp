@@ -91,13 +91,15 @@ const AddRow addRows[] = {
     {"copy replace", 4, FieldKind::LastName, "Joe", "Bob", Holder::Held, "Ann|Bob|Rome", 77},
     {"copy none held", 3, FieldKind::Company, nullptr, "Acme", Holder::Copy, "Ann|Rome|Acme", 77},
     // address parts
-    {"address equal", 1, FieldKind::Street, "Main", "Main", Holder::Given, "Ann|Rome|Main", 77},
+    {"address equal kept", 1, FieldKind::Street, "Main", "Main", Holder::Held, "Ann|Main|Rome", 11},
     {"address other", 2, FieldKind::Street, "Main", "Side", Holder::Given, "Ann|Main|Rome|Side", 77},
     {"address copy equal", 4, FieldKind::Street, "Main", "Main", Holder::Copy, "Ann|Rome|Main", 77},
     // other kinds
-    {"number equal", 1, FieldKind::Mobile, "+1", "+1", Holder::Given, "Ann|Rome|+1", 77},
+    {"number equal kept", 1, FieldKind::Mobile, "+1", "+1", Holder::Held, "Ann|+1|Rome", 11},
+    {"number equal replaced", 2, FieldKind::Mobile, "+1", "+1", Holder::Given, "Ann|Rome|+1", 77},
     {"number other", 1, FieldKind::Mobile, "+1", "+2", Holder::Given, "Ann|+1|Rome|+2", 77},
-    {"number copy equal", 3, FieldKind::Mobile, "+1", "+1", Holder::Copy, "Ann|Rome|+1", 77},
+    {"number copy equal kept", 3, FieldKind::Mobile, "+1", "+1", Holder::Held, "Ann|+1|Rome", 11},
+    {"number copy equal replaced", 4, FieldKind::Mobile, "+1", "+1", Holder::Copy, "Ann|Rome|+1", 77},
     {"number copy other", 4, FieldKind::Mobile, "+1", "+2", Holder::Copy, "Ann|+1|Rome|+2", 77},
     {"append too", 5, FieldKind::Mobile, "+1", "+1", Holder::Given, "Ann|+1|Rome|+1", 77},
     {"unknown mode", 6, FieldKind::Mobile, "+1", "+2", Holder::None, "Ann|+1|Rome", 0},
@@ -172,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, AddFieldModes, ::testing::ValuesIn(addRows),
                              return name;
                          });
 
-TEST(AddField, AnEmptyValueReplacesOnlyAnEmptyFieldOfItsKindAndLocation)
+TEST(AddField, AnEmptyValueMeetsOnlyAnEmptyFieldOfItsKind)
 {
     for (const int mode : {TSymbianPhoneNumberList::MergeKeep, TSymbianPhoneNumberList::MergeReplace}) {
         SCOPED_TRACE(mode);
@@ -184,9 +186,9 @@ TEST(AddField, AnEmptyValueReplacesOnlyAnEmptyFieldOfItsKindAndLocation)
         EXPECT_GE(contact.Fields().IndexOf(email), 0);
         EXPECT_GE(contact.Fields().IndexOf(homePager), 0);
         EXPECT_EQ(contact.Fields().Count(), 3);
-        // One there now: its like replaces it.
+        // One there now: its like is kept (1) or replaces it (2).
         contact.Fields().AddField(MakeField(FieldKind::Pager, QString(), 6), mode);
-        EXPECT_EQ(contact.Fields().IndexOf(pager), -1);
+        EXPECT_EQ(contact.Fields().IndexOf(pager) >= 0, mode == TSymbianPhoneNumberList::MergeKeep);
         EXPECT_EQ(contact.Fields().Count(), 3);
     }
 }

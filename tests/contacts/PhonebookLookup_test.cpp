@@ -109,9 +109,11 @@ public:
             target->SetStorage(entry->PhoneStorage());
             target->SetID(entry->ID());
         }
+        const QByteArray before = target->Fields().SaveToString();
         for (int i = 0; i < entry->Fields().Count(); ++i)
             target->Fields().AddField(entry->Fields().GetField(i), trusted ? 4 : 3);
-        if (!SameFields(target, entry))
+        // An untrusted merge that added nothing leaves the contact as it was.
+        if (!SameFields(target, entry) && (trusted || target->Fields().SaveToString() != before))
             changed = true;
         target->Changed = changed;
         return target;

@@ -99,11 +99,11 @@ TEST(PhonebookAddEntry, AddsMergesAndReplacesAsTheRulesSay)
          "12/0 Ann Lee [New]",
          0,
          {0}},
-        {"untrusted same person keeps the held values and is marked",
+        {"untrusted same person keeps the held values and, unchanged, is not marked",
          {{5, 0, "Ann", "Lee", "", "Old"}},
          {0, 0, "Ann", "Lee", "", "New"},
          false,
-         "5/0 Ann Lee [Old] *",
+         "5/0 Ann Lee [Old]",
          0,
          {0}},
         {"untrusted same person fills an empty value",
@@ -184,6 +184,89 @@ TEST(PhonebookAddEntry, AddsMergesAndReplacesAsTheRulesSay)
         EXPECT_EQ(survivors, c.survivors);
         EXPECT_EQ(result->Phonebook(), &book);
     }
+}
+
+// A contact read back from a file (one's own export) merges into the held
+// one: every held field stays the same object with its location, marks,
+// voice dial and speed dial; only a value the contact lacks is added.
+TEST(PhonebookAddEntry, AnUntrustedMergeKeepsTheHeldFieldsAndAddsOnlyNewValues)
+{
+    TSymbianPhonebook book;
+    book.SetModelNumber(NokiaModel);
+    TSymbianPhonebookEntry *held = Hold(book, {{5, 0, "Ann", "Lee"}}).front();
+    TSymbianPhoneNumber *mobile = AddField(held, FieldKind::Mobile, S("+111"), FieldLocation::Home);
+    TSymbianPhoneNumber *office = AddField(held, FieldKind::Telephone, S("555"), FieldLocation::Business);
+    TSymbianPhoneNumber *mail = AddField(held, FieldKind::Email, S("ann@x.org"));
+    TSymbianPhoneNumber *note = AddField(held, FieldKind::Note, S("Met at the fair.\nCall after 6 pm."));
+    TSymbianPhoneNumber *street = AddField(held, FieldKind::Street, S("Main St 1"), FieldLocation::Home);
+    mobile->SetDefaultCall(true);
+    mobile->SetVoiceDial(true);
+    mobile->SetSpeedDial(2);
+    office->SetSpeedDial(3);
+    mail->SetDefaultEmail(true);
+    book.RebuildSpeedDials(true);
+    held->Changed = false;
+    const std::string before = FieldsOf(held);
+    const QList<TSymbianPhoneNumber *> fields = {mobile, office, mail, note, street};
+    const int first = held->Fields().IndexOf(mobile);
+
+    // The values as a file gives them back: each at the general location,
+    // the note's lines ended by CR LF, the home address as one line.
+    const auto incoming = [](std::initializer_list<std::pair<TFieldKind, const char *>> values) {
+        auto entry = MakeContact({0, 0, "Ann", "Lee"});
+        for (const auto &[kind, value] : values)
+            AddNumber(entry.get(), kind, S(value));
+        return entry;
+    };
+    const std::initializer_list<std::pair<TFieldKind, const char *>> same = {
+        {FieldKind::Mobile, "+111"},
+        {FieldKind::Telephone, "555"},
+        {FieldKind::Email, "ann@x.org"},
+        {FieldKind::Note, "Met at the fair.\r\nCall after 6 pm."},
+        {FieldKind::OneLineAddress, "Main St 1"},
+    };
+    const auto keptAsTheyWere = [&] {
+        for (int i = 0; i < fields.size(); ++i)
+            EXPECT_EQ(held->Fields().GetField(first + i), fields.at(i)) << i;
+        EXPECT_TRUE(mobile->GetDefaultCall());
+        EXPECT_TRUE(mobile->VoiceDial());
+        EXPECT_TRUE(mail->GetDefaultEmail());
+        EXPECT_EQ(book.GetSpeedDial(2), mobile);
+        EXPECT_EQ(book.GetSpeedDial(3), office);
+    };
+
+    EXPECT_EQ(book.AddEntry(incoming(same), false), held);
+    EXPECT_EQ(book.Count(), 1);
+    EXPECT_EQ(FieldsOf(held), before);
+    keptAsTheyWere();
+    EXPECT_FALSE(held->Changed);
+
+    auto more = incoming(same);
+    AddNumber(more.get(), FieldKind::Mobile, S("+999"));
+    EXPECT_EQ(book.AddEntry(std::move(more), false), held);
+    EXPECT_EQ(FieldsOf(held), before + "; 2/0 +999");
+    keptAsTheyWere();
+    EXPECT_TRUE(held->Changed);
+}
+
+// A contact brought in from a file or the clipboard revives the same
+// contact marked for deletion (the phone keeps it under its id) rather than
+// joining a contact the next write deletes.
+TEST(PhonebookAddEntry, AnUntrustedContactRevivesTheSameContactMarkedForDeletion)
+{
+    TSymbianPhonebook book;
+    const std::vector<TSymbianPhonebookEntry *> held = Hold(book, {{5, 0, "Ann", "Lee"}, {6, 0, "Bob", "Ray"}});
+    book.MarkDeleted(held[0]);
+    book.MarkDeleted(held[1]);
+    held[0]->Changed = false;
+    auto incoming = MakeContact({0, 0, "Ann", "Lee"});
+    AddNumber(incoming.get(), FieldKind::Mobile, S("+111"));
+
+    EXPECT_EQ(book.AddEntry(std::move(incoming), false), held[0]);
+    EXPECT_FALSE(held[0]->Deleted);
+    EXPECT_TRUE(held[1]->Deleted);
+    EXPECT_EQ(Contents(book), S("5/0 Ann Lee *; 6/0 Bob Ray *"));
+    EXPECT_EQ(FieldsOf(held[0]), "9/0 Ann; 10/0 Lee; 2/0 +111");
 }
 
 TEST(PhonebookAddEntry, AnUntrustedContactFindsItsFilesOnThisPhoneAndLosesVoiceDials)

@@ -105,6 +105,40 @@ private:
 
 } // namespace
 
+// The window's controls disabled for the length of an import, and the
+// window told that an import runs; both undone on every way out.
+class TPBImportCSVForm::TImportControls
+{
+public:
+    explicit TImportControls(TPBImportCSVForm &form) : form_(form)
+    {
+        form_.importing_ = true;
+        for (QWidget *child : form_.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (child->isEnabled()) {
+                child->setEnabled(false);
+                disabled_.append(child);
+            }
+        }
+    }
+    ~TImportControls() { Restore(); }
+    TImportControls(const TImportControls &) = delete;
+    TImportControls &operator=(const TImportControls &) = delete;
+
+    void Restore()
+    {
+        form_.importing_ = false;
+        for (const QPointer<QWidget> &child : std::as_const(disabled_)) {
+            if (child)
+                child->setEnabled(true);
+        }
+        disabled_.clear();
+    }
+
+private:
+    TPBImportCSVForm &form_;
+    QList<QPointer<QWidget>> disabled_;
+};
+
 TPBImportCSVForm::TPBImportCSVForm(IShellHost &host, QWidget *parent)
     : QDialog(parent), host_(host), ui_(std::make_unique<Ui::TPBImportCSVForm>())
 {
@@ -478,13 +512,16 @@ void TPBImportCSVForm::ImportRows()
     const QChar column = ColumnDelimiter();
     const QChar quote = textDelimiter_;
     const QPointer<TPBImportCSVForm> self(this);
-    TImportBusy busy(host_, int(rowsToImport_.size()));
-    // The user's input waits for the end; the window's buttons with it.
-    setEnabled(false);
+    const int rows = int(rowsToImport_.size());
+    TImportBusy busy(host_, rows);
+    // The window's controls wait for the end; the window itself stays
+    // enabled, so that Esc reaches it and asks the import to stop.
+    TImportControls controls(*this);
     try {
         const TCSVImportRules rules = TCSVImportRules::Current();
         QElapsedTimer pass;
         pass.start();
+        bool stopped = false;
         for (const QString &record : std::as_const(rowsToImport_)) {
             // A row that fails is passed over; the others still come.
             Guarded("PBImportCSVForm.ImportRows - row", [&] {
@@ -494,25 +531,47 @@ void TPBImportCSVForm::ImportRows()
             });
             if (pass.elapsed() >= EventPassMs) {
                 busy.Step(ImportedCount);
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                QCoreApplication::processEvents();
                 if (!self)
                     return;
                 pass.restart();
             }
+            // Between rows: the rows imported so far stay.
+            if (WaitForm2 && WaitForm2->Cancelled) {
+                stopped = ImportedCount < rows;
+                break;
+            }
         }
-        setEnabled(true);
+        controls.Restore();
         busy.Step(ImportedCount);
         if (RefreshPhonebook)
             RefreshPhonebook();
         busy.End();
         Box(QMessageBox::Information,
-            CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm", "%1 entries were imported successfully")).arg(ImportedCount));
+            stopped ? CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm", "The import was stopped: %1 of %2 entries were "
+                                                                  "imported"))
+                          .arg(ImportedCount)
+                          .arg(rows)
+                    : CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm", "%1 entries were imported successfully"))
+                          .arg(ImportedCount));
     } catch (...) {
         const QString message = Zandrel::CurrentExceptionMessage();
-        setEnabled(true);
+        controls.Restore();
         busy.End();
         Box(QMessageBox::Critical, CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm", "Error importing entries: ")) + message);
     }
+}
+
+void TPBImportCSVForm::reject()
+{
+    // Esc or the close command while rows are imported: a request to stop,
+    // which the import answers between two rows.
+    if (importing_) {
+        if (WaitForm2)
+            WaitForm2->SetCancelled(true);
+        return;
+    }
+    QDialog::reject();
 }
 
 // ---- the window ----

@@ -67,6 +67,9 @@ public:
     void ImportButtonClick();
     // The header's menu for a column, as a click on its header opens it.
     void PopupFieldsMenu(int column);
+    // Closes the window; while rows are imported, asks the import to stop
+    // instead (Esc, the close command).
+    void reject() override;
     // The status panel's text without its markup.
     QString StatusText() const;
     // The field kind given to each column.
@@ -95,6 +98,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    class TImportControls;
+
     void BuildMenus();
     void BrowseFile();
     void ColDelimiterChosen(int index);
@@ -130,4 +135,5 @@ private:
     int longRows_ = 0;
     int firstLongRow_ = 0;
     bool boundsRead_ = false;
+    bool importing_ = false;
 };

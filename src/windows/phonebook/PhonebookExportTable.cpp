@@ -18,11 +18,14 @@ enum : int {
     ColPushToTalk, ColPager,
 };
 
-// The one-line formats keep a record on one line.
+// The one-line formats keep a record on one line: each line break, a CR LF
+// pair or a CR or LF alone (a note read from the phone ends its lines with
+// LF), becomes the enter replacement, which the CSV import turns back.
 QString OneLine(QString value, const TPhonebookExportDelimiters &delimiters)
 {
-    value.remove(QLatin1Char('\n'));
-    value.replace(QLatin1Char('\r'), delimiters.EnterReplacement);
+    value.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    value.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    value.replace(QLatin1Char('\n'), delimiters.EnterReplacement);
     return value;
 }
 

@@ -45,8 +45,8 @@ struct TPhonebookExportDelimiters
 
 // The value of every field of `kind`, in any location and in the
 // contact's field order, each followed by the numbers delimiter. For the
-// one-line text formats (`text`) a line feed goes and a carriage return
-// becomes the enter replacement, so a value never breaks a record.
+// one-line text formats (`text`) each line break (CR LF, CR or LF) becomes
+// the enter replacement, so a value never breaks a record.
 QString NumbersOfKind(const TSymbianPhonebookEntry &entry, TFieldKind kind,
                       const TPhonebookExportDelimiters &delimiters, bool text);
 

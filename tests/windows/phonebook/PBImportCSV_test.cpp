@@ -11,6 +11,7 @@
 #include "support/TestText.h"
 #include "support/shell/ModalDialogs.h"
 #include "shell/SharedDialogs.h"
+#include "shell/controls/Wait2.h"
 #include "windows/phonebook/PBImportCSV.h"
 #include "windows/phonebook/PBImportCSVModel.h"
 #include "windows/phonebook/PhonebookActions.h"
@@ -278,6 +279,54 @@ TEST_F(PBImportCSVFormTest, CheckedRowsBecomeContactsAndTheWindowCloses)
     EXPECT_EQ(host.Boxes, QStringList{S("2 entries were imported successfully")});
 }
 
+// Esc, on the import window or on the progress window, stops the import
+// after the row it came during; the rows imported so far stay and the
+// window closes as after a whole import.
+TEST_F(PBImportCSVFormTest, EscStopsBetweenRowsAndKeepsTheRowsImported)
+{
+    // A phonebook that hears of each contact added.
+    struct TWatchedBook : TSymbianPhonebook
+    {
+        std::function<void()> Added;
+        TSymbianPhonebookEntry *AddEntry(std::unique_ptr<TSymbianPhonebookEntry> entry, bool trusted) override
+        {
+            TSymbianPhonebookEntry *added = TSymbianPhonebook::AddEntry(std::move(entry), trusted);
+            if (Added)
+                Added();
+            return added;
+        }
+    };
+    const struct {
+        const char *name;
+        std::function<void(TPBImportCSVForm &)> press;
+    } cases[] = {
+        {"on the import window", [](TPBImportCSVForm &window) { QTest::keyClick(&window, Qt::Key_Escape); }},
+        {"on the progress window", [](TPBImportCSVForm &) { QTest::keyRelease(WaitForm2, Qt::Key_Escape); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TWatchedBook watched;
+        form->Phonebook = &watched;
+        host.Boxes.clear();
+        watched.Added = [&] {
+            if (watched.Count() == 2)
+                c.press(*form);
+        };
+        Load("First name\nAnn\nBob\nCid\nDan\n");
+        form->open();
+        form->ImportButton->click();
+
+        EXPECT_EQ(form->ImportedCount, 2);
+        EXPECT_EQ(watched.Count(), 2);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+        EXPECT_TRUE(form->ImportButton->isEnabled());
+        EXPECT_EQ(host.Busy, 0);
+        EXPECT_EQ(host.Boxes, QStringList{S("The import was stopped: 2 of 4 entries were imported")});
+        form->Phonebook = &book;
+    }
+}
+
 TEST_F(PBImportCSVFormTest, UnreadableFilesAreToldAndChangeNothing)
 {
     Load("First name\nAnn\n");
@@ -427,4 +476,73 @@ TEST_F(PBImportCSVWindowTest, OwnCSVExportComesBackWithEveryField)
     EXPECT_EQ(kept(Contact("Ann")).Company, S("ACME \"Best\""));
     EXPECT_TRUE(kept(Contact("Bob")) == bob);
     EXPECT_EQ(window->GridModel()->rowCount(), 2);
+}
+
+// One's own CSV export read back into the same contacts changes nothing:
+// the rows merge into their contacts, which keep every field with its
+// location, marks, voice dial and speed dial, and no contact is marked to
+// be written.
+TEST_F(PBImportCSVWindowTest, OwnCSVExportReadBackChangesNothing)
+{
+    Open({
+        {.First = "Ann", .Last = "Lee",
+         .Fields = {{FieldKind::Mobile, FieldLocation::Home, "+111"}, {FieldKind::Mobile, FieldLocation::Business, "+222"},
+                    {FieldKind::Telephone, FieldLocation::Business, "555"}, {FieldKind::Email, 0, "ann@x.org"},
+                    {FieldKind::WebAddress, FieldLocation::Home, "www.x.org"},
+                    {FieldKind::Note, 0, "Met at the fair.\nCall after 6 pm."},
+                    {FieldKind::Street, FieldLocation::Home, "Home Rd 2"}, {FieldKind::City, FieldLocation::Home, "Rome"}},
+         .Company = "ACME", .JobTitle = "Boss", .Birthday = "1980-03-01"},
+        {.First = "Bob", .Last = "Ray", .Fields = {{FieldKind::Mobile, 0, "+333"}, {FieldKind::Fax, 0, "556"}}},
+    });
+    TSymbianPhonebookEntry *ann = Contact("Ann");
+    const TSymbianPhoneNumberList &fields = ann->Fields();
+    TSymbianPhoneNumber *home = fields.FindExact(S("+111"), FieldKind::Mobile, FieldLocation::Any);
+    TSymbianPhoneNumber *office = fields.FindExact(S("555"), FieldKind::Telephone, FieldLocation::Any);
+    home->SetDefaultCall(true);
+    home->SetVoiceDial(true);
+    home->SetSpeedDial(2);
+    office->SetSpeedDial(3);
+    fields.FindKind(FieldKind::Email, FieldLocation::Any)->SetDefaultEmail(true);
+    Contact("Bob")->Fields().FindKind(FieldKind::Mobile, FieldLocation::Any)->SetSpeedDial(5);
+    book->RebuildSpeedDials(true);
+    for (int i = 0; i < book->Count(); ++i)
+        book->GetEntry(i)->Changed = false;
+    const auto records = [this] {
+        QList<QByteArray> all;
+        for (int i = 0; i < book->Count(); ++i)
+            all << book->GetEntry(i)->SaveToString();
+        return all;
+    };
+    const auto bound = [this] {
+        QList<const TSymbianPhoneNumber *> positions;
+        for (int position = 1; position <= 9; ++position)
+            positions << book->GetSpeedDial(position);
+        return positions;
+    };
+    const QList<QByteArray> before = records();
+    const QList<const TSymbianPhoneNumber *> positions = bound();
+
+    chosen = dir.filePath(QStringLiteral("book.csv"));
+    window->Actions().Action("ExportCSVItem")->trigger();
+    ASSERT_TRUE(ReadFile(chosen).contains("Met at the fair._#13_Call after 6 pm."));
+    boxes.clear();
+    OnModal([](QDialog &dialog) {
+        auto &import = static_cast<TPBImportCSVForm &>(dialog);
+        import.findChild<QToolButton *>(QStringLiteral("FilenameBrowseButton"))->click();
+        import.ImportButton->click();
+    });
+    window->Actions().Action("ImportCSVItem")->trigger();
+
+    EXPECT_EQ(boxes, QStringList{S("2 entries were imported successfully")});
+    ASSERT_EQ(book->Count(), 2);
+    const QList<QByteArray> after = records();
+    for (int i = 0; i < book->Count(); ++i) {
+        SCOPED_TRACE(book->GetEntry(i)->GetFirstName().toStdString());
+        EXPECT_EQ(after.at(i), before.at(i));
+        EXPECT_FALSE(book->GetEntry(i)->Changed);
+        EXPECT_FALSE(book->GetEntry(i)->Deleted);
+    }
+    EXPECT_EQ(bound(), positions);
+    EXPECT_EQ(book->GetSpeedDial(2), home);
+    EXPECT_FALSE(book->IsModified());
 }

@@ -9,6 +9,7 @@
 #include "support/TestText.h"
 #include "shell/controls/Wait2.h"
 #include "windows/phonebook/PhonebookActions.h"
+#include "windows/phonebook/PhonebookExportTable.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookTableExport.h"
 
@@ -82,6 +83,31 @@ protected:
     QString chosen;
     QList<TFileDialogSetup> dialogs;
 };
+
+// The one-line formats (CSV, text) put the enter replacement for each line
+// break, of whichever form, so no two lines of a note are glued; the other
+// formats keep the value as it is.
+TEST(PhonebookExportValues, EachLineBreakOfAOneLineValueBecomesTheEnterReplacement)
+{
+    const struct {
+        const char *note;
+        const char *oneLine;
+    } cases[] = {
+        {"Met at the fair.\r\nCall after 6 pm.", "Met at the fair._#13_Call after 6 pm. "},
+        {"Met at the fair.\nCall after 6 pm.", "Met at the fair._#13_Call after 6 pm. "},
+        {"Met at the fair.\rCall after 6 pm.", "Met at the fair._#13_Call after 6 pm. "},
+        {"a\n\nb\r\n\r\nc\n", "a_#13__#13_b_#13__#13_c_#13_ "},
+        {"one line", "one line "},
+    };
+    const TPhonebookExportDelimiters delimiters;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.note);
+        TSymbianPhonebookEntry entry;
+        entry.Fields().AddNewField(-1, QString(), S(c.note), 0, FieldKind::Note, FieldLocation::General, false, 0);
+        EXPECT_EQ(NumbersOfKind(entry, FieldKind::Note, delimiters, true), S(c.oneLine));
+        EXPECT_EQ(NumbersOfKind(entry, FieldKind::Note, delimiters, false), S(c.note) + u' ');
+    }
+}
 
 TEST_F(PhonebookTableExportTest, RowsHoldTheValuesOfEachColumn)
 {
