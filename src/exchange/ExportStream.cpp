@@ -25,24 +25,24 @@ void TVExportStream::WriteStart()
     buffer_.append(TextFileStart(encoding_));
 }
 
-void TVExportStream::Narrow(QStringView text)
+QByteArray TVExportStream::Narrow(QStringView text)
 {
-    // Formats fixed to 8 bits have no place for some characters; say so
-    // once rather than lose them without a word.
-    if (!narrowed_ && !FitsWindows1252(text)) {
-        narrowed_ = true;
-        CallLogger.Log(QByteArray("Export: characters without a Windows-1252 form written as \"?\""));
+    // Formats fixed to 8 bits have no place for some characters: the
+    // writer tells its caller how many texts lost some, and the trace says
+    // so once.
+    if (!FitsWindows1252(text)) {
+        if (narrowedTexts_++ == 0)
+            CallLogger.Log(QByteArray("Export: characters without a Windows-1252 form written as \"?\""));
     }
+    return AnsiCodec::fromUnicode(text.toString());
 }
 
 void TVExportStream::Write(QStringView text)
 {
-    if (encoding_ == TTextEncoding::Utf8) {
+    if (encoding_ == TTextEncoding::Utf8)
         buffer_.append(text.toUtf8());
-    } else {
-        Narrow(text);
-        buffer_.append(AnsiCodec::fromUnicode(text.toString()));
-    }
+    else
+        buffer_.append(Narrow(text));
     if (buffer_.size() >= FlushSize)
         Flush();
 }

@@ -36,15 +36,20 @@ public:
     // Bytes written so far.
     qint64 Size() const { return flushed_ + buffer_.size(); }
 
+    // The Windows-1252 bytes of `text`, counted as narrowed when some of
+    // its characters have no form there and come out as "?".
+    QByteArray Narrow(QStringView text);
+    // The texts Narrow (and Write, in Windows-1252) could not keep whole.
+    int NarrowedTexts() const { return narrowedTexts_; }
+
 private:
-    void Narrow(QStringView text);
 
     QIODevice &device_;
     TTextEncoding encoding_;
     QByteArray buffer_;
     qint64 start_;
     qint64 flushed_ = 0;
-    bool narrowed_ = false;
+    int narrowedTexts_ = 0;
 };
 
 } // namespace Zandrel

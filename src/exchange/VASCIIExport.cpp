@@ -97,8 +97,13 @@ bool TVASCIIExport::NextRow()
 
 bool TVASCIIExport::WriteExport(QIODevice &device)
 {
-    // The stream lives for this export only, also when the device fails.
-    const auto release = qScopeGuard([this] { out_.reset(); });
+    // The stream lives for this export only, also when the device fails;
+    // what it had to narrow is told whichever way the export ends.
+    const auto release = qScopeGuard([this] {
+        if (out_)
+            AddUnkeptTexts(out_->NarrowedTexts());
+        out_.reset();
+    });
     tablePhase_ = false;
     bool finished = false;
     switch (exportType_) {

@@ -176,6 +176,7 @@ bool TVExport::Run(QIODevice &device)
 void TVExport::BeginRun()
 {
     stopRequested_ = false;
+    unkeptTexts_ = 0;
     BuildColumnCaptions();
     if (goToFirstRecord_)
         dataset_->First();
@@ -339,17 +340,30 @@ TTextEncoding TVExport::ChooseTextEncoding(const QStringList &texts,
     TTextEncodingChoice choice;
     for (const QString &text : texts)
         choice.Add(text);
-    // The rows from where the export starts; the table is left there again.
-    const bool atEnd = dataset_->Eof();
-    const int start = dataset_->RecNo();
-    while (choice.Encoding() == TTextEncoding::Windows1252 && !dataset_->Eof()) {
+    VisitRows([&] {
         for (int i = 0; i < dataset_->FieldCount(); ++i) {
             const IExportField &field = dataset_->Field(i);
             if (IsFieldExported(field))
                 choice.Add(cellText(field));
         }
+        return choice.Encoding() == TTextEncoding::Windows1252;
+    });
+    return choice.Encoding();
+}
+
+int TVExport::VisitRows(const std::function<bool()> &row)
+{
+    const bool atEnd = dataset_->Eof();
+    const int start = dataset_->RecNo();
+    int visited = 0;
+    while (!dataset_->Eof()) {
+        ++visited;
+        const bool more = row();
         dataset_->Next();
+        if (!more)
+            break;
     }
+    // The table has no way back but its first row.
     dataset_->First();
     if (atEnd) {
         while (!dataset_->Eof())
@@ -358,7 +372,7 @@ TTextEncoding TVExport::ChooseTextEncoding(const QStringList &texts,
         while (!dataset_->Eof() && dataset_->RecNo() < start)
             dataset_->Next();
     }
-    return choice.Encoding();
+    return visited;
 }
 
 } // namespace Zandrel

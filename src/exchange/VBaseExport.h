@@ -155,6 +155,10 @@ public:
     bool IsFieldExported(const IExportField &field) const;
     // The format's escaping of a cell's text; unchanged in the base.
     virtual QString EncodeText(const QString &text) const { return text; }
+    // The texts (cells, captions, titles) the last export wrote with "?"
+    // for characters its format has no place for: only the formats fixed
+    // to Windows-1252 (dBASE, DIF, SYLK) lose any; their callers say so.
+    int UnkeptTexts() const { return unkeptTexts_; }
 
 protected:
     // Writes the format to `device`, from the preamble to the closing part;
@@ -185,6 +189,12 @@ protected:
     void DoEndExport();
     void DoRecordExported(int recordNumber);
     void DoGetExportText(const IExportField &field, QString &text);
+
+    // Counts texts the format could not keep whole (see UnkeptTexts).
+    void AddUnkeptTexts(int count) { unkeptTexts_ += count; }
+    // Runs `row` on each row from the current one to the end, as long as it
+    // answers true, and leaves the dataset where it was; the rows visited.
+    int VisitRows(const std::function<bool()> &row);
 
     // Tested after each row: when a stop was asked for, clears it, runs
     // DoStopExport and returns true.
@@ -223,6 +233,7 @@ private:
     bool goToFirstRecord_ = true;
     bool colHeaders_ = true;
     bool stopRequested_ = false;
+    int unkeptTexts_ = 0;
     IDesktopApplications *desktop_ = nullptr;
 };
 

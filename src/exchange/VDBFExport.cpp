@@ -1,6 +1,5 @@
 #include "exchange/VDBFExport.h"
 
-#include "platform/AnsiCodec.h"
 
 #include <QtEndian>
 
@@ -10,6 +9,7 @@ namespace {
 
 constexpr int HeaderSize = 32;
 constexpr int MaxTextLength = 254;
+constexpr int TimeLength = 8; // "HH:MM:SS"
 
 struct TColumnKind
 {
@@ -92,7 +92,7 @@ QByteArray LittleEndian32(quint32 value)
 void TDBF::AddField(const QString &name, char type, int length, int decimals)
 {
     const int offset = fields_.isEmpty() ? 0 : fields_.last().offset + fields_.last().length;
-    fields_.append({AnsiCodec::fromUnicode(name.toUpper()).left(10), type, offset, length, decimals});
+    fields_.append({Narrow(name.toUpper()).left(10), type, offset, length, decimals});
 }
 
 int TDBF::RecordLength() const
@@ -138,15 +138,20 @@ void TDBF::Finish(bool complete)
 TVDBFExport::TVDBFExport() = default;
 TVDBFExport::~TVDBFExport() = default;
 
-QByteArray TVDBFExport::FieldBytes(const IExportField &field, const TDBF::TField &column) const
+QByteArray TVDBFExport::FieldBytes(const IExportField &field, const TDBF::TField &column, bool timeOfDay,
+                                   TDBF &dbf) const
 {
     const QByteArray blank(column.length, ' ');
     const QString text = field.IsNull() ? QString() : field.AsString();
     if (text.isEmpty())
         return blank;
+    if (timeOfDay) {
+        const QDateTime value = field.AsDateTime();
+        return value.isValid() ? value.time().toString(QStringLiteral("HH:mm:ss")).toLatin1() : blank;
+    }
     switch (column.type) {
     case 'C':
-        return AnsiCodec::fromUnicode(text).left(column.length).leftJustified(column.length, ' ');
+        return dbf.Narrow(text).left(column.length).leftJustified(column.length, ' ');
     case 'D': {
         const QDateTime value = field.AsDateTime();
         return value.isValid() ? value.date().toString(QStringLiteral("yyyyMMdd")).toLatin1() : blank;
@@ -175,7 +180,7 @@ bool TVDBFExport::WriteExport(QIODevice &device)
 {
     IExportDataset &table = *Dataset();
     TDBF dbf(device);
-    QList<int> written;
+    QList<TColumn> written;
     for (int i = 0; i < table.FieldCount(); ++i) {
         const IExportField &field = table.Field(i);
         if (!IsFieldExported(field) || field.IsBlob())
@@ -185,14 +190,20 @@ bool TVDBFExport::WriteExport(QIODevice &device)
         if (kind.length <= 0)
             continue;
         dbf.AddField(field.FieldName(), kind.type, kind.length, kind.decimals);
-        written.append(i);
+        written.append({i, false});
+        if (field.DataType() == TFieldType::ftDateTime) {
+            dbf.AddField(field.FieldName().left(8) + QStringLiteral("_T"), 'C', TimeLength, 0);
+            written.append({i, true});
+        }
     }
     dbf.WriteHeader(exportDate_.isValid() ? exportDate_ : QDate::currentDate());
     bool finished = true;
     while (!table.Eof()) {
         dbf.BeginRecord();
-        for (qsizetype n = 0; n < written.size(); ++n)
-            dbf.WriteField(FieldBytes(table.Field(written[n]), dbf.Fields().at(n)));
+        for (qsizetype n = 0; n < written.size(); ++n) {
+            const TColumn &column = written[n];
+            dbf.WriteField(FieldBytes(table.Field(column.field), dbf.Fields().at(n), column.timeOfDay, dbf));
+        }
         table.Next();
         DoRecordExported(table.RecNo());
         if (StopAfterRow()) {
@@ -202,6 +213,7 @@ bool TVDBFExport::WriteExport(QIODevice &device)
     }
     dbf.Finish(finished);
     dbf.Flush();
+    AddUnkeptTexts(dbf.NarrowedTexts());
     return finished;
 }
 

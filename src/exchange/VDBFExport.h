@@ -6,7 +6,11 @@
 // whatever the locale.
 //
 // Every record keeps its length: a value that does not convert (a date that
-// is none, a number wider than its field) leaves its field blank. Blob
+// is none, a number wider than its field) leaves its field blank. A date
+// with a time of day (a date-time field) has no dBASE III type: its date
+// goes into a D column of the field's name, its time "HH:MM:SS" into a C
+// column of 8 beside it, named by the field's first eight letters and
+// "_T". Blob
 // fields have no place in a table without a memo file and get no
 // descriptor. The record count is written into the header once the rows
 // are written, so the device must allow seeking back (files do).
@@ -68,7 +72,15 @@ protected:
     bool WriteExport(QIODevice &device) override;
 
 private:
-    QByteArray FieldBytes(const IExportField &field, const TDBF::TField &column) const;
+    // One column of the table: a field's value, or a date-time field's
+    // time of day.
+    struct TColumn
+    {
+        int field;
+        bool timeOfDay;
+    };
+
+    QByteArray FieldBytes(const IExportField &field, const TDBF::TField &column, bool timeOfDay, TDBF &dbf) const;
 
     QDate exportDate_;
 };

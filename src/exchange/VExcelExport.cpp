@@ -1,38 +1,11 @@
 #include "exchange/VExcelExport.h"
 
-#include "platform/AnsiCodec.h"
-
-#include <QtEndian>
-
-#include <bit>
+#include "exchange/CompoundFile.h"
+#include "exchange/TextEncoding.h"
 
 namespace Zandrel {
 
 namespace {
-
-enum : quint16 {
-    XlsBof = 0x0809,
-    XlsDimensions = 0x0200,
-    XlsCodePage = 0x0042,
-    XlsFont = 0x0031,
-    XlsHeader = 0x0014,
-    XlsFooter = 0x0015,
-    XlsFormat = 0x001E,
-    XlsXf = 0x0043,
-    XlsInteger = 0x0002,
-    XlsNumber = 0x0003,
-    XlsLabel = 0x0004,
-    XlsColWidth = 0x0024,
-    XlsEof = 0x000A,
-};
-
-// The sheet's first two records as every reader of this format expects
-// them: a worksheet BOF and fixed dimensions (readers take the cells beyond).
-const char XlsStart[] = "\x09\x08\x06\x00\x00\x00\x10\x00\x00\x00"
-                        "\x00\x02\x0A\x00\x00\x00\x04\x00\x00\x00\x0E\x00\x00\x00";
-
-constexpr int XlsMaxText = 255;
-constexpr int XlsLocked = 0x40;
 
 // The colours of TExcelColor as font colours (0x00BBGGRR).
 struct XlsColorEntry
@@ -48,37 +21,7 @@ constexpr XlsColorEntry XlsColors[] = {
     {TExcelColor::eclMagenta, clFuchsia, "Magenta"}, {TExcelColor::eclWhite, clWhite, "White"},
 };
 
-void XlsPut16(QByteArray &data, int value)
-{
-    const quint16 little = qToLittleEndian(quint16(value));
-    data.append(reinterpret_cast<const char *>(&little), 2);
-}
-
-// One length byte and up to 255 Windows-1252 characters.
-QByteArray XlsShortText(const QString &text)
-{
-    QByteArray bytes = AnsiCodec::fromUnicode(text.left(XlsMaxText));
-    bytes.truncate(XlsMaxText);
-    bytes.prepend(char(quint8(bytes.size())));
-    return bytes;
-}
-
-constexpr int XlsMaxRow = 0xFFFF;
-
-// Row, column and the three attribute bytes every cell record begins with.
-// A row beyond 16 bits would wrap onto the first rows and write over them.
-QByteArray XlsCellStart(int row, int column, int xf)
-{
-    if (row > XlsMaxRow)
-        throw TExportError(QStringLiteral("A sheet holds at most %1 rows").arg(XlsMaxRow + 1));
-    QByteArray data;
-    XlsPut16(data, row);
-    XlsPut16(data, column);
-    data.append(char(XlsLocked + xf));
-    data.append('\0');
-    data.append('\0');
-    return data;
-}
+enum : quint16 { XlsHeader = 0x0014, XlsFooter = 0x0015 };
 
 bool XlsIsStringType(TFieldType type)
 {
@@ -145,6 +88,9 @@ void TExcelOptions::Assign(const TExcelOptions &other)
 // The cell formats of one export: which XF each kind of cell takes.
 struct TVExcelExport::Layout
 {
+    explicit Layout(TXlsForm form) : records(form) {}
+
+    TXlsRecords records;
     QList<int> exported;   // dataset indexes of the exported fields
     QList<int> ownXf;      // per dataset field: its user format's XF, or -1
     int integerXf = 0;     // L + 2; float, date, time, date-time, currency follow
@@ -154,50 +100,112 @@ struct TVExcelExport::Layout
 TVExcelExport::TVExcelExport() = default;
 TVExcelExport::~TVExcelExport() = default;
 
-void TVExcelExport::WriteRecord(quint16 number, const QByteArray &data)
+void TVExcelExport::Write(const QByteArray &records)
 {
-    QByteArray record;
-    record.reserve(4 + data.size());
-    XlsPut16(record, number);
-    XlsPut16(record, int(data.size()));
-    record.append(data);
-    out_->WriteBytes(record);
+    out_->WriteBytes(records);
 }
 
 void TVExcelExport::WriteLabel(int row, int column, int xf, const QString &text)
 {
-    WriteRecord(XlsLabel, XlsCellStart(row, column, xf) + XlsShortText(text));
+    Write(layout_->records.Label(row, column, xf, text));
+}
+
+QString TVExcelExport::CellText(const IExportField &field, QString &made)
+{
+    const TFieldType type = field.DataType();
+    if (field.IsNull())
+        made.clear();
+    else if (type == TFieldType::ftBoolean)
+        made = field.AsBoolean() ? Formats().BooleanTrue() : Formats().BooleanFalse();
+    else if (type == TFieldType::ftDate)
+        made = field.AsDateTime().toString(Formats().DateFormat());
+    else if (type == TFieldType::ftTime)
+        made = field.AsDateTime().toString(Formats().TimeFormat());
+    else if (type == TFieldType::ftDateTime)
+        made = field.AsDateTime().toString(Formats().DateTimeFormat());
+    else
+        made = field.AsString().trimmed().left(XlsMaxText);
+    QString text = made;
+    DoGetExportText(field, text);
+    return text;
+}
+
+TXlsForm TVExcelExport::ChooseForm(const QList<int> &exported)
+{
+    // Every text the sheet holds decides whether the early form's 8-bit
+    // labels keep it; the rows, whether its 16,384 rows do.
+    TTextEncodingChoice texts;
+    for (const QString &text : Header() + Footer())
+        texts.Add(text);
+    for (const QString &text : {excelOptions_.PageHeader(), excelOptions_.PageFooter(),
+                                excelOptions_.DefaultFont().Name, excelOptions_.RowHeaderFont().Name})
+        texts.Add(text);
+    for (const QString &line : UserFormats())
+        texts.Add(line);
+    if (ColHeaders()) {
+        for (int i : exported)
+            texts.Add(ColumnCaptions().at(i));
+    }
+    const IExportDataset &data = *Dataset();
+    const int records = VisitRows([&] {
+        for (int i : exported) {
+            QString made;
+            texts.Add(CellText(data.Field(i), made));
+        }
+        return true;
+    });
+    const qint64 rows = qint64(Header().size()) + (ColHeaders() ? 1 : 0) + records + Footer().size();
+    const TXlsForm form = texts.Encoding() == TTextEncoding::Windows1252 && rows <= XlsRowLimit(TXlsForm::Early)
+                              ? TXlsForm::Early
+                              : TXlsForm::Excel97;
+    if (rows > XlsRowLimit(TXlsForm::Excel97)) {
+        throw TExportError(QStringLiteral("The sheet would need %1 rows; an Excel sheet holds at most %2")
+                               .arg(rows)
+                               .arg(XlsRowLimit(TXlsForm::Excel97)));
+    }
+    sheetRows_ = int(rows);
+    return form;
 }
 
 bool TVExcelExport::WriteExport(QIODevice &device)
 {
     IExportDataset &data = *Dataset();
+    QList<int> exported;
+    for (int i = 0; i < data.FieldCount(); ++i) {
+        if (IsFieldExported(data.Field(i)))
+            exported.append(i);
+    }
+    // Decided, and a sheet too long for either form refused, before the
+    // first byte is written.
+    const TXlsForm form = ChooseForm(exported);
+    container_.reset();
     out_ = std::make_unique<TVExportStream>(device, TTextEncoding::Windows1252);
-    layout_ = std::make_unique<Layout>();
+    layout_ = std::make_unique<Layout>(form);
     Layout &layout = *layout_;
+    const TXlsRecords &records = layout.records;
+    if (form == TXlsForm::Excel97)
+        container_ = std::make_unique<TCompoundFileWriter>(*out_);
 
-    out_->WriteBytes(QByteArray(XlsStart, sizeof XlsStart - 1));
-    QByteArray codePage;
-    XlsPut16(codePage, 1252);
-    WriteRecord(XlsCodePage, codePage);
-
-    const auto font = [this](const TExportFont &font) {
-        QByteArray record;
-        XlsPut16(record, font.Size * 20);
-        XlsPut16(record, int(font.Style.toInt()));
-        WriteRecord(XlsFont, record + XlsShortText(font.Name));
+    Write(records.Start());
+    Write(records.Font(TExportFont()));
+    Write(records.Font(excelOptions_.DefaultFont()));
+    Write(records.Font(excelOptions_.RowHeaderFont()));
+    // The early form keeps the page texts with the workbook's records, the
+    // 97 form with the sheet's.
+    const auto pageTexts = [&] {
+        if (!excelOptions_.PageHeader().isEmpty())
+            Write(records.PageText(XlsHeader, excelOptions_.PageHeader()));
+        if (!excelOptions_.PageFooter().isEmpty())
+            Write(records.PageText(XlsFooter, excelOptions_.PageFooter()));
     };
-    font(TExportFont());
-    font(excelOptions_.DefaultFont());
-    font(excelOptions_.RowHeaderFont());
-    if (!excelOptions_.PageHeader().isEmpty())
-        WriteRecord(XlsHeader, XlsShortText(excelOptions_.PageHeader()));
-    if (!excelOptions_.PageFooter().isEmpty())
-        WriteRecord(XlsFooter, XlsShortText(excelOptions_.PageFooter()));
+    if (form == TXlsForm::Early)
+        pageTexts();
 
-    // Number formats: "General", the user formats of fields named by their
-    // field name, the six defaults, the caption colour.
-    WriteRecord(XlsFormat, XlsShortText(QStringLiteral("General")));
+    // Number formats: "General" (the early form writes it, the 97 form has
+    // it built in), the user formats of fields named by their field name,
+    // the six defaults, the caption colour.
+    if (form == TXlsForm::Early)
+        Write(records.Format(0, QStringLiteral("General")));
     QList<int> userFormat(data.FieldCount(), -1);
     int formats = 1;
     for (const QString &line : UserFormats()) {
@@ -207,7 +215,7 @@ bool TVExcelExport::WriteExport(QIODevice &device)
         const IExportField *field = data.FindField(line.left(equals).trimmed());
         if (!field)
             continue;
-        WriteRecord(XlsFormat, XlsShortText(line.mid(equals + 1).trimmed()));
+        Write(records.Format(formats, line.mid(equals + 1).trimmed()));
         for (int i = 0; i < data.FieldCount(); ++i) {
             if (&data.Field(i) == field)
                 userFormat[i] = formats;
@@ -218,41 +226,37 @@ bool TVExcelExport::WriteExport(QIODevice &device)
     const TVFormats &f = Formats();
     for (const QString &format : {f.IntegerFormat(), f.FloatFormat(), f.DateFormat(), f.TimeFormat(),
                                   f.DateTimeFormat(), f.CurrencyFormat()}) {
-        WriteRecord(XlsFormat, XlsShortText(format));
+        Write(records.Format(formats++, format));
     }
     const TExcelColor captionColor = excelOptions_.RowHeaderFontColor();
     if (captionColor != TExcelColor::eclDefault) {
         const QString colored = QLatin1Char('[') + ExcelColorName(captionColor) + QStringLiteral("]General");
-        WriteRecord(XlsFormat, XlsShortText(colored));
+        Write(records.Format(formats++, colored));
     }
 
-    const auto xf = [this](int fontIndex, int format) {
-        QByteArray record;
-        record.append(char(fontIndex));
-        record.append('\0');
-        record.append(char(format + XlsLocked));
-        record.append('\0');
-        WriteRecord(XlsXf, record);
-    };
-    xf(1, 0);
-    xf(2, 0);
+    Write(records.StyleXf());
+    Write(records.Xf(1, 0));
+    Write(records.Xf(2, 0));
+    layout.exported = exported;
     layout.ownXf = QList<int>(data.FieldCount(), -1);
     int xfs = 2;
-    for (int i = 0; i < data.FieldCount(); ++i) {
-        if (!IsFieldExported(data.Field(i)))
-            continue;
-        layout.exported.append(i);
+    for (int i : exported) {
         if (userFormat[i] >= 0) {
-            xf(1, userFormat[i]);
+            Write(records.Xf(1, userFormat[i]));
             layout.ownXf[i] = xfs++;
         }
     }
     layout.integerXf = xfs;
     for (int n = 0; n < 6; ++n)
-        xf(1, defaults + n);
+        Write(records.Xf(1, defaults + n));
     if (captionColor != TExcelColor::eclDefault) {
-        xf(2, defaults + 6);
+        Write(records.Xf(2, defaults + 6));
         layout.captionXf = xfs + 6;
+    }
+    if (form == TXlsForm::Excel97) {
+        const qint64 sheetAt = container_->StreamPosition() + TXlsRecords::SheetListSize();
+        Write(records.SheetStart(quint32(sheetAt), sheetRows_, int(exported.size())));
+        pageTexts();
     }
 
     int row = 0;
@@ -270,24 +274,30 @@ bool TVExcelExport::WriteExport(QIODevice &device)
         DoRecordExported(data.RecNo());
         data.Next();
         if (StopAfterRow()) {
-            out_->Flush();
-            out_.reset();
+            FinishFile();
             return false;
         }
     }
     for (const QString &line : Footer())
         WriteLabel(row++, 0, 0, line);
     WriteColumnWidths(false);
-    WriteRecord(XlsEof, QByteArray());
+    Write(records.End());
+    FinishFile();
+    return true;
+}
+
+void TVExcelExport::FinishFile()
+{
+    if (container_)
+        container_->Finish(QStringLiteral("Workbook"));
+    container_.reset();
     out_->Flush();
     out_.reset();
-    return true;
 }
 
 void TVExcelExport::WriteCell(int row, int column, const IExportField &field)
 {
     const TFieldType type = field.DataType();
-    const bool isDate = type == TFieldType::ftDate || type == TFieldType::ftTime || type == TFieldType::ftDateTime;
     // Dates and times take the export's own formats, and are read back with
     // the same format below: never with the desktop's.
     QString dateFormat;
@@ -299,23 +309,11 @@ void TVExcelExport::WriteCell(int row, int column, const IExportField &field)
         dateFormat = Formats().DateTimeFormat();
 
     QString made;
-    if (field.IsNull())
-        made.clear();
-    else if (type == TFieldType::ftBoolean)
-        made = field.AsBoolean() ? Formats().BooleanTrue() : Formats().BooleanFalse();
-    else if (isDate)
-        made = field.AsDateTime().toString(dateFormat);
-    else
-        made = field.AsString().trimmed().left(XlsMaxText);
-    QString text = made;
-    DoGetExportText(field, text);
+    const QString text = CellText(field, made);
 
     const int ownXf = layout_->ownXf.at(layout_->exported.at(column));
     const auto number = [&](double value, int xf) {
-        QByteArray data = XlsCellStart(row, column, ownXf >= 0 ? ownXf : xf);
-        const quint64 bits = qToLittleEndian(std::bit_cast<quint64>(value));
-        data.append(reinterpret_cast<const char *>(&bits), 8);
-        WriteRecord(XlsNumber, data);
+        Write(layout_->records.Number(row, column, ownXf >= 0 ? ownXf : xf, value));
     };
     const auto label = [&] { WriteLabel(row, column, ownXf >= 0 ? ownXf : 0, text); };
 
@@ -334,9 +332,7 @@ void TVExcelExport::WriteCell(int row, int column, const IExportField &field)
         if (!ok)
             XlsConversionError(text, "integer value");
         if (value >= 0 && value <= 65535) {
-            QByteArray data = XlsCellStart(row, column, ownXf >= 0 ? ownXf : integerXf);
-            XlsPut16(data, int(value));
-            WriteRecord(XlsInteger, data);
+            Write(layout_->records.Integer(row, column, ownXf >= 0 ? ownXf : integerXf, int(value)));
         } else {
             number(double(value), 0);
         }
@@ -403,7 +399,9 @@ void TVExcelExport::WriteColumnWidths(bool byCaption)
             width = field.DisplayWidth();
         else
             width = qMax(captionLength, 12);
-        for (const QString &value : NamedValues(columnsWidth_, {field.DisplayName()})) {
+        // The windows name their columns by field name, the reports by
+        // caption: either finds the column.
+        for (const QString &value : NamedValues(columnsWidth_, {field.DisplayName(), field.FieldName()})) {
             bool ok = false;
             const int chars = value.toInt(&ok);
             if (ok)
@@ -411,18 +409,14 @@ void TVExcelExport::WriteColumnWidths(bool byCaption)
         }
         // The record holds 1/256 of a character in 16 bits.
         width = qBound(0, width, 255);
-        QByteArray record;
-        record.append(char(c));
-        record.append(char(c));
-        XlsPut16(record, width * 256);
-        WriteRecord(XlsColWidth, record);
+        Write(layout_->records.ColumnWidth(int(c), width));
     }
 }
 
 void TVExcelExport::DoStopExport()
 {
     WriteColumnWidths(true);
-    WriteRecord(XlsEof, QByteArray());
+    Write(layout_->records.End());
     TVExport::DoStopExport();
 }
 

@@ -1,10 +1,16 @@
 #pragma once
-// The table as a one-sheet workbook in the early binary record format of
-// spreadsheets (.xls): fonts, page header and footer, number and cell
-// formats, the header lines, a caption row, one typed row per record, the
-// footer lines and the column widths. Texts are Windows-1252, at most 255
-// characters a cell, and a code-page record says so, so that readers do not
-// take the 8-bit labels for ASCII.
+// The table as a one-sheet workbook (.xls): fonts, page header and footer,
+// number and cell formats, the header lines, a caption row, one typed row
+// per record, the footer lines and the column widths; at most 255
+// characters a cell.
+//
+// The sheet keeps the early binary record form, whose texts are
+// Windows-1252 behind a code-page record (so that readers do not take the
+// 8-bit labels for ASCII), while every text has a form there and its
+// 16,384 rows hold the table. Otherwise it is an Excel 97 workbook (16-bit
+// texts, 65,536 rows) inside a compound document, so no character is
+// narrowed to "?"; a table longer than that is refused before anything is
+// written.
 //
 // Dates and times are read back from their cell text with the format that
 // wrote it, never with the desktop's locale, so an export never depends on
@@ -13,6 +19,7 @@
 #include "exchange/ExportFont.h"
 #include "exchange/ExportStream.h"
 #include "exchange/VBaseExport.h"
+#include "exchange/XlsRecords.h"
 
 #include <QList>
 #include <QStringList>
@@ -20,6 +27,8 @@
 #include <memory>
 
 namespace Zandrel {
+
+class TCompoundFileWriter;
 
 enum class TExcelColor { eclDefault, eclBlack, eclRed, eclGreen, eclBlue, eclYellow, eclCyan, eclMagenta, eclWhite };
 
@@ -64,8 +73,8 @@ public:
 
     TExcelOptions &ExcelOptions() { return excelOptions_; }
     void SetExcelOptions(const TExcelOptions &options) { excelOptions_.Assign(options); }
-    // "field=width" lines, the field by its display name, the width in
-    // characters; the last line naming a column wins.
+    // "field=width" lines, the field by its display name or its field
+    // name, the width in characters; the last line naming a column wins.
     QStringList ColumnsWidth() const { return columnsWidth_; }
     void SetColumnsWidth(const QStringList &lines) { columnsWidth_ = lines; }
 
@@ -78,15 +87,25 @@ protected:
 private:
     struct Layout;
 
-    void WriteRecord(quint16 number, const QByteArray &data);
+    // The form that keeps every text and row of the export (the exported
+    // fields are dataset indexes); raises TExportError when none does.
+    TXlsForm ChooseForm(const QList<int> &exported);
+    // A cell's text: `made` as the export's formats make it, the result
+    // after the text event.
+    QString CellText(const IExportField &field, QString &made);
+    void Write(const QByteArray &records);
     void WriteLabel(int row, int column, int xf, const QString &text);
     void WriteCell(int row, int column, const IExportField &field);
     void WriteColumnWidths(bool byCaption);
+    // Closes the container (97 form) and hands the bytes to the device.
+    void FinishFile();
 
     TExcelOptions excelOptions_;
     QStringList columnsWidth_;
     std::unique_ptr<TVExportStream> out_;
+    std::unique_ptr<TCompoundFileWriter> container_;
     std::unique_ptr<Layout> layout_;
+    int sheetRows_ = 0;
 };
 
 } // namespace Zandrel

@@ -55,6 +55,17 @@ void TTableExportProgress::Connect(TVExport &exporter)
     };
 }
 
+void TTableExportProgress::WarnOfUnkeptTexts(const TVExport &exporter, const QString &fileKind)
+{
+    if (exporter.UnkeptTexts() == 0)
+        return;
+    const QString text = QCoreApplication::translate(
+        "TTableExportProgress",
+        "%1 value(s) could not be kept whole in the %2: it has no place for some of their characters, which "
+        "were written as \"?\". CSV, text, RTF, HTML and XML files keep them.");
+    shell_.ShowMessageBox(QMessageBox::Warning, text.arg(exporter.UnkeptTexts()).arg(fileKind), int(QMessageBox::Ok));
+}
+
 void TTableExportProgress::ShowRecord(int recordNumber)
 {
     if (WaitForm2) {

@@ -38,6 +38,11 @@ public:
 
     // The exporter's begin, record, end and stop events drive the progress.
     void Connect(Zandrel::TVExport &exporter);
+    // After an export that could not keep every character (the 8-bit
+    // formats): a warning naming the file kind (`fileKind`, translated),
+    // how many values lost some, and the formats that keep them. Nothing
+    // when every value was kept.
+    void WarnOfUnkeptTexts(const Zandrel::TVExport &exporter, const QString &fileKind);
     // The heading of the export about to run, on the progress window (made
     // when there is none yet).
     static void ShowOperation(const QString &operation);

@@ -11,6 +11,7 @@
 #include "support/TestText.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -137,4 +138,80 @@ TEST_F(ReadBack, DbfreadGivesTheFieldsTypesAndValues)
         ["Zo\u00eb M\u00fcller", "5 < 6", 7, null, "1999-12-31", null]])").array();
     EXPECT_EQ(read.value(S("rows")).toArray(), rows);
     EXPECT_EQ(read.value(S("count")).toInt(), 3);
+}
+
+// A Cyrillic and a Japanese name in every format: the files that can hold
+// them give them back to their reader; the 8-bit ones (DIF, SYLK, dBASE)
+// count the two values they could not keep, for the caller's warning.
+TEST_F(ReadBack, WideTextsAreKeptOrCounted)
+{
+    const QString cyrillic = QString::fromUtf8("Иван Петров");
+    const QString japanese = QString::fromUtf8("山田太郎");
+    const QString dbfPython = PythonWithModule(S("dbfread"));
+    const QString xlsPython = PythonWithModule(S("xlrd"));
+    struct Case
+    {
+        const char *kind;
+        const char *reader;
+        bool kept;
+        QString python;
+    };
+    const Case cases[] = {
+        {"csv", "csv", true, python_},    {"tab", "tab", true, python_},   {"xml", "xml", true, python_},
+        {"xls", "xls", true, xlsPython},  {"dif", "dif", false, python_},  {"sylk", "sylk", false, python_},
+        {"dbf", "dbf", false, dbfPython},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        if (c.python.isEmpty())
+            continue;
+        TMemoryData table;
+        ExportTables::FillNameAge(table, {{"Иван Петров", 1}, {"山田太郎", 2}, {"Ann", 3}});
+        std::unique_ptr<TVExport> exporter = ExportKinds::Make(S(c.kind));
+        const QString path = folder_.filePath(S(c.kind) + S(".out"));
+        exporter->SetFileName(path);
+        exporter->SetDataset(&table);
+        ASSERT_TRUE(exporter->Execute());
+        EXPECT_EQ(exporter->UnkeptTexts(), c.kept ? 0 : 2);
+        QString error;
+        const QJsonObject read = QLatin1String(c.kind) == QLatin1String("xls")
+                                     ? ExportReaders::ReadDocument(c.python, S("xls"), path, error)
+                                     : ExportReaders::Read(c.python, S(c.reader), path, error);
+        ASSERT_FALSE(read.isEmpty()) << error.toStdString();
+        const QString text = QString::fromUtf8(QJsonDocument(read).toJson(QJsonDocument::Compact));
+        EXPECT_EQ(text.contains(cyrillic) && text.contains(japanese), c.kept) << text.toStdString();
+        EXPECT_TRUE(text.contains(S("Ann"))) << text.toStdString();
+    }
+}
+
+// A date-time keeps its time of day in dBASE: the date in a D column, the
+// time in a character column beside it.
+TEST_F(ReadBack, DbfKeepsTheTimeOfADateTime)
+{
+    const QString python = PythonWithModule(S("dbfread"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3-dbfread is not installed";
+    TMemoryData table;
+    table.AddField(S("Subject"), TFieldType::ftString, 20);
+    table.AddField(S("StartDateTime"), TFieldType::ftDateTime);
+    table.Open();
+    table.Append();
+    table.SetValue(0, S("Meeting"));
+    table.SetValue(1, QDateTime(QDate(2006, 3, 1), QTime(14, 30, 5)));
+    table.Append();
+    table.SetValue(0, S("Open"));
+    table.First();
+    std::unique_ptr<TVExport> exporter = ExportKinds::Make(S("dbf"));
+    const QString path = folder_.filePath(S("times.dbf"));
+    exporter->SetFileName(path);
+    exporter->SetDataset(&table);
+    ASSERT_TRUE(exporter->Execute());
+    QString error;
+    const QJsonObject read = ExportReaders::Read(python, S("dbf"), path, error);
+    ASSERT_FALSE(read.isEmpty()) << error.toStdString();
+    const auto json = [](const QJsonArray &array) { return QJsonDocument(array).toJson(QJsonDocument::Compact); };
+    EXPECT_EQ(json(read.value(S("fields")).toArray()),
+              QByteArray(R"([["SUBJECT","C",20,0],["STARTDATET","D",8,0],["STARTDAT_T","C",8,0]])"));
+    EXPECT_EQ(json(read.value(S("rows")).toArray()),
+              QByteArray(R"([["Meeting","2006-03-01","14:30:05"],["Open",null,""]])"));
 }

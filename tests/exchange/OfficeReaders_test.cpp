@@ -7,6 +7,7 @@
 #include "ExportTables.h"
 #include "support/TestText.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -50,8 +51,9 @@ TEST(OfficeReadBack, TheSheetGivesTheTablesCells)
         {S("Contacts"), S(""), S(""), S(""), S(""), S("")},
         ExportTables::MixedCaptions(),
         {S("Smith, \"Ann\""), S("a;b & <c>"), S("1234.0"), S("1.5"), S("date:2006-03-01"), S("True")},
-        // The sheet's labels are Windows-1252: Cyrillic has no place there.
-        {S("???? ??????"), S("line one\nline two"), S(""), S("-2.25"), S(""), S("False")},
+        // Cyrillic has no place in the early sheet's 8-bit labels: the sheet
+        // is an Excel 97 workbook instead.
+        {S("Иван Петров"), S("line one\nline two"), S(""), S("-2.25"), S(""), S("False")},
         {S("Zoë Müller"), S("5 < 6"), S("7.0"), S(""), S("date:1999-12-31"), S("")},
         {S("End of list"), S(""), S(""), S(""), S(""), S("")},
     };
@@ -108,4 +110,40 @@ TEST(OfficeReadBack, AnHtmlParserAcceptsEveryPageAndTheIndex)
         EXPECT_EQ(lint.exitCode(), 0);
         EXPECT_EQ(lint.readAllStandardError(), QByteArray());
     }
+}
+
+// The early sheet holds 16,384 rows, which is where readers stop; a longer
+// table is an Excel 97 workbook of up to 65,536 rows, and a table longer
+// still is refused before a byte is written.
+TEST(OfficeReadBack, ALongTableTakesTheFormThatHoldsItsRows)
+{
+    const QString python = PythonWithModule(S("xlrd"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3-xlrd is not installed";
+    QTemporaryDir folder;
+    TMemoryData table;
+    table.AddField(S("Name"), TFieldType::ftString, 20);
+    table.Open();
+    for (int n = 0; n < 20000; ++n) {
+        table.Append();
+        table.SetValue(0, QStringLiteral("Row %1").arg(n));
+    }
+    table.First();
+    const QString path = folder.filePath(S("long.xls"));
+    TVExcelExport exporter;
+    exporter.SetDataset(&table);
+    exporter.SetFileName(path);
+    ASSERT_TRUE(exporter.Execute());
+    const QList<QStringList> rows = ExportReaders::Rows(OfficeRead(python, S("xls"), path));
+    ASSERT_EQ(rows.size(), 20001);
+    EXPECT_EQ(rows.first(), QStringList{S("Name")});
+    EXPECT_EQ(rows.last(), QStringList{S("Row 19999")});
+
+    exporter.SetHeader(QStringList(65536 - 20000, S("h")));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    table.First();
+    EXPECT_THROW(exporter.Execute(buffer), TExportError);
+    EXPECT_TRUE(bytes.isEmpty());
 }

@@ -190,6 +190,8 @@ TEST(XlsExport, WidensColumnsByTextWidthOrCaption)
     EXPECT_EQ(widths({}), (QList<int>{5120, 3072, 15 * 256}));
     EXPECT_EQ(widths({S("number of calls = 4"), S("Date=x"), S("Name=30"), S("Name=8")}),
               (QList<int>{8 * 256, 3072, 4 * 256}));
+    // A column named by its field name rather than its caption.
+    EXPECT_EQ(widths({S("count=9")}), (QList<int>{5120, 3072, 9 * 256}));
 }
 
 TEST(XlsExport, AStopEndsWithTheWidthsAndNoFooter)

@@ -223,6 +223,7 @@ void TMessageTableExport::ExportToFile(TMessageExportKind kind, const QString &f
         exporter.SetFileName(fileName);
         exporter.Execute();
         CurrentExporter = nullptr;
+        progress_.WarnOfUnkeptTexts(exporter, MessageExportTr(command.ProgressName));
         Box(QMessageBox::Information,
             MessageExportTr(QT_TRANSLATE_NOOP("TMessagesForm", "%1 entries were exported successfully"))
                 .arg(ExportedCount),

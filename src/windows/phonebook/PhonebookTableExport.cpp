@@ -30,7 +30,7 @@ constexpr const char *CreatedBy = QT_TRANSLATE_NOOP("TPhonebookForm", "This file
 // the fixed-width text keep narrow.
 QStringList NarrowColumns()
 {
-    return {QStringLiteral("General = 15"), QStringLiteral("Movile = 15"), QStringLiteral("Home = 15"),
+    return {QStringLiteral("General = 15"), QStringLiteral("Mobile = 15"), QStringLiteral("Home = 15"),
             QStringLiteral("Office = 15"), QStringLiteral("Fax = 15"), QStringLiteral("Address = 15"),
             QStringLiteral("EMail = 15"), QStringLiteral("Note = 15")};
 }
@@ -226,6 +226,7 @@ void TPhonebookTableExport::ExportTable(TTableExportKind kind, const QString &fi
         exporter.SetFileName(fileName);
         exporter.Execute();
         Exporter = nullptr;
+        progress_.WarnOfUnkeptTexts(exporter, TableExportTr(command.Name));
         Box(QMessageBox::Information,
             TableExportTr(QT_TRANSLATE_NOOP("TPhonebookForm", "%1 entries were exported successfully"))
                 .arg(ExportCount),

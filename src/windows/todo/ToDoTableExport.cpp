@@ -171,6 +171,7 @@ void TToDoTableExport::ExportToFile(TToDoExportKind kind, const QString &fileNam
         exporter.SetFileName(fileName);
         exporter.Execute();
         CurrentExporter = nullptr;
+        progress_.WarnOfUnkeptTexts(exporter, ToDoExportTr(command.ProgressName));
         Box(QMessageBox::Information,
             ToDoExportTr(QT_TRANSLATE_NOOP("TToDoListForm", "%1 entries were exported successfully")).arg(ExportedCount),
             int(QMessageBox::Ok));

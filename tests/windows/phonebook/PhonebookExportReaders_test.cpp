@@ -20,6 +20,7 @@
 namespace {
 
 const char CyrillicName[] = "\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd"; // "Ivan" in Cyrillic
+const char JapaneseName[] = "\xe5\xb1\xb1\xe7\x94\xb0";         // "Yamada" in Japanese
 
 // The reader's answer as one text to search.
 QString ReadBackText(const QString &python, const QString &kind, const QString &path)
@@ -113,7 +114,7 @@ TEST_F(PhonebookExportReadersTest, EveryKindHoldsTheContacts)
     if (!QStandardPaths::findExecutable(S("unrtf")).isEmpty())
         expectContacts(OfficeText(python, S("rtf"), Export(TTableExportKind::RTF, "book.rtf")), "book.rtf", true);
     if (const QString xls = PythonWithModule(S("xlrd")); !xls.isEmpty())
-        expectContacts(OfficeText(xls, S("xls"), Export(TTableExportKind::Excel, "book.xls")), "book.xls", false);
+        expectContacts(OfficeText(xls, S("xls"), Export(TTableExportKind::Excel, "book.xls")), "book.xls", true);
 }
 
 TEST_F(PhonebookExportReadersTest, LatinOnlyTextIsWindows1252)
@@ -124,4 +125,33 @@ TEST_F(PhonebookExportReadersTest, LatinOnlyTextIsWindows1252)
     EXPECT_TRUE(csv.contains("Ren\xe9"));
     const QByteArray xml = ReadFile(Export(TTableExportKind::XML, "book.xml"));
     EXPECT_TRUE(xml.contains("encoding=\"windows-1252\"")) << xml.left(80).toStdString();
+}
+
+// The formats fixed to 8 bits say, before the success, how many values
+// they could not keep and which formats keep them; the sheet keeps them.
+TEST_F(PhonebookExportReadersTest, EightBitFormatsWarnOfTheValuesTheyCannotKeep)
+{
+    Open({
+        {.First = CyrillicName, .Last = JapaneseName},
+        {.First = "Ann", .Last = "Lee"},
+    });
+    const QString keepers = S(": it has no place for some of their characters, which were written as \"?\". "
+                              "CSV, text, RTF, HTML and XML files keep them.");
+    const std::pair<TTableExportKind, const char *> cases[] = {{TTableExportKind::DBF, "DBF file"},
+                                                               {TTableExportKind::SYLK, "SYLK file"},
+                                                               {TTableExportKind::DIF, "DIFF file"}};
+    for (const auto &[kind, name] : cases) {
+        SCOPED_TRACE(name);
+        boxes.clear();
+        Export(kind, "book.out");
+        EXPECT_EQ(boxes, (QStringList{S("2 value(s) could not be kept whole in the ") + QLatin1String(name) + keepers,
+                                      S("2 entries were exported successfully")}));
+    }
+    boxes.clear();
+    const QString sheet = Export(TTableExportKind::Excel, "book.xls");
+    EXPECT_EQ(boxes, QStringList{S("2 entries were exported successfully")});
+    if (const QString xls = PythonWithModule(S("xlrd")); !xls.isEmpty()) {
+        const QString text = OfficeText(xls, S("xls"), sheet);
+        EXPECT_TRUE(text.contains(S(CyrillicName)) && text.contains(S(JapaneseName))) << text.toStdString();
+    }
 }

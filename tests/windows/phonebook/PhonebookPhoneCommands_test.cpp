@@ -866,7 +866,19 @@ TEST_F(PhonebookPhoneCommandsTest, ReadContactsExportToEveryTableKind)
         const QString path =
             dir.filePath(QLatin1String(command.ItemName) + QLatin1Char('.') + QLatin1String(command.DefaultExt));
         PhonebookForm->TableExport().ExportTable(command.Kind, path);
-        EXPECT_EQ(boxes, QStringList{done});
+        // The simulated phone's contacts hold characters the 8-bit formats
+        // have no place for: those say so before the success.
+        const bool eightBit = command.Kind == TTableExportKind::DBF || command.Kind == TTableExportKind::SYLK
+                              || command.Kind == TTableExportKind::DIF;
+        if (eightBit) {
+            ASSERT_EQ(boxes.size(), 2);
+            EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("%1:5 value(s) could not be kept whole in the ")
+                                                .arg(int(QMessageBox::Warning))))
+                << boxes[0].toStdString();
+            EXPECT_EQ(boxes[1], done);
+        } else {
+            EXPECT_EQ(boxes, QStringList{done});
+        }
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
