@@ -18,16 +18,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "PhonebookTestContacts.h"
-
 #include <gtest/gtest.h>
 
 namespace {
 
 using PhonebookTest::FieldsOf;
-
-constexpr int NokiaModel = 6600;
-constexpr int UIQModel = 800;
 
 // "call sms mms email" for the marks the field carries.
 std::string MarksOf(const TSymbianPhoneNumber *field)

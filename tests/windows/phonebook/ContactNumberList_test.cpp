@@ -2,6 +2,7 @@
 
 #include "contacts/FieldKinds.h"
 #include "contacts/PhoneNumber.h"
+#include "support/widgets/ServeEvents.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -52,17 +53,10 @@ public:
     std::vector<TSymbianPhoneNumber *> Deleted;
 };
 
-bool WaitFor(const std::function<bool()> &done, int milliseconds = 2000)
+// Activation and editors come within a few event-loop turns.
+bool WaitFor(const std::function<bool()> &done)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-    return true;
+    return ServeEventsUntil(done, 2000);
 }
 
 TNumberData RowOf(const char *label, const char *value, TSymbianPhoneNumber *field = nullptr)

@@ -14,6 +14,7 @@
 #include "shell/MainIntf.h"
 #include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
+#include "support/widgets/ServeEvents.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
@@ -33,7 +34,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -52,21 +52,6 @@ void Wait(int milliseconds)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(2);
     }
-}
-
-// Keeps the event loop running until `done` holds; false when `milliseconds`
-// pass first.
-bool WaitUntil(const std::function<bool()> &done, int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-    return true;
 }
 
 // The contacts window's grid, clicked, typed into and read back.
@@ -172,7 +157,7 @@ TEST_F(PhonebookCellEditTest, AClickFocusesTheLineAndAClickOnTheFocusedLineEdits
     grid->SetEditDelay(500);
     Click(anna, Tag::Mobile, 1);
     EXPECT_FALSE(grid->IsEditing());
-    ASSERT_TRUE(WaitUntil([&] { return grid->IsEditing(); }, 10000));
+    ASSERT_TRUE(ServeEventsUntil([&] { return grid->IsEditing(); }, 10000));
     QLineEdit *editor = Editor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), S("+49170"));
