@@ -253,7 +253,9 @@ TEST_F(CallsLogLinkTest, EachPageOutputEntryWritesTheReadLogAndOpensItOnce)
         const char *Written;
         const char *Starts;
     };
-    for (const TPageOutputCase &c : {TPageOutputCase{"Microsoft Excel file", "calls.xls", "\x09\x08"},
+    // The log's Greek and Cyrillic names need the sheet form with 16-bit
+    // text, a workbook inside a compound document.
+    for (const TPageOutputCase &c : {TPageOutputCase{"Microsoft Excel file", "calls.xls", "\xd0\xcf\x11\xe0"},
                                      TPageOutputCase{"RTF file", "calls.rtf", "{\\rtf1"},
                                      TPageOutputCase{"Image file", "calls.jpg", "\xff\xd8"},
                                      TPageOutputCase{"Text file", "calls.txt", ""},
