@@ -467,7 +467,9 @@ TEST_F(BasicReaderTest, TakesRepliesDeliveredByQueuedCalls)
     EXPECT_EQ(reply, ReplyBody(AgentFrame(6, 132, "queued", 1)));
 }
 
-TEST_F(BasicReaderTest, RoundTripsCostNoPollingDelay)
+// How fast a woken wait ends (no polling pass between a reply and its
+// reader) is BasicReader_bench's to measure; here every round gets its own.
+TEST_F(BasicReaderTest, ManyRoundTripsEachGetTheirOwnReply)
 {
     FakeLink link;
     WorkerThread reader;
@@ -475,8 +477,6 @@ TEST_F(BasicReaderTest, RoundTripsCostNoPollingDelay)
         reader.Post([&l, request] { l.HandOverUnderLock(ReplyFor(request, request.mid(10, 2))); });
     };
     constexpr int kRounds = 300;
-    QElapsedTimer clock;
-    clock.start();
     int matched = 0;
     for (int i = 0; i < kRounds; ++i) {
         QByteArray reply;
@@ -484,9 +484,6 @@ TEST_F(BasicReaderTest, RoundTripsCostNoPollingDelay)
         matched += GetBE16(reply, 7) == i ? 1 : 0;
     }
     EXPECT_EQ(matched, kRounds);
-    // A wait that is not woken ends its 50 ms pass first: over 15 s in all. A
-    // woken wait takes a few ms in all (BasicReader_bench times one).
-    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 TEST_F(BasicReaderTest, WaitsOnAThreadWithoutAnEventLoop)
@@ -497,26 +494,21 @@ TEST_F(BasicReaderTest, WaitsOnAThreadWithoutAnEventLoop)
         reader.Post([&l, request] { l.HandOverFrame(ReplyFor(request, "probe")); });
     };
     int matched = 0;
-    qint64 elapsed = -1;
     QByteArray unanswered = "stale";
     constexpr int kRounds = 300;
     std::thread finder([&] {
-        QElapsedTimer clock;
-        clock.start();
         for (int i = 0; i < kRounds; ++i) {
             QByteArray reply;
             link.Transact(1, 1, {}, 2000, reply);
             matched += reply == ReplyBody(AgentFrame(1, 2, "probe", link.Sequence)) ? 1 : 0;
         }
-        elapsed = clock.elapsed();
         link.Peer = nullptr;
         link.Transact(1, 7, {}, 1, unanswered);
     });
     finder.join();
+    // Each wait ends on its own reply (BasicReader_bench times how soon);
+    // the last, unanswered, ends empty at its time-out.
     EXPECT_EQ(matched, kRounds);
-    // Sleeping out 50 ms steps would take over 15 s; waking on the reply, a
-    // few ms in all (BasicReader_bench times one).
-    EXPECT_LT(elapsed, 5000);
     EXPECT_TRUE(unanswered.isEmpty());
 }
 
