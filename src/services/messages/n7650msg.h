@@ -285,7 +285,9 @@ private:
     int ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &record);
     int ReadEntryNewLocked(qint32 partId, std::unique_ptr<TMessageData> &record);
     int ReadSummaryLocked(qint32 id, std::unique_ptr<TMessageData> &record);
-    bool IsRootServiceListed(qint32 id);
+    // Whether a child of the root is scanned for messages. A UIQ service
+    // that is not scanned comes back in `unscanned`, as read, to be shown.
+    bool IsRootServiceListed(qint32 id, std::unique_ptr<TMessageData> &unscanned);
     int CountSubtreeMessages(const QList<qint32> &children, int depth);
     // The breadth-first walk of both folder reads: every entry read and
     // stored, children queued as `takeChild` decides, progress by message and

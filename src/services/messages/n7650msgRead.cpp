@@ -555,16 +555,19 @@ int T7650Messages::ReadSummaryLocked(qint32 id, std::unique_ptr<TMessageData> &r
     return msgStatusOk;
 }
 
-bool T7650Messages::IsRootServiceListed(qint32 id)
+bool T7650Messages::IsRootServiceListed(qint32 id, std::unique_ptr<TMessageData> &unscanned)
 {
     if (id == msgLocalServiceId)
         return false;
     if (!IsUIQModel(ModelNumber))
         return true;
     std::unique_ptr<TMessageData> summary;
-    if (ReadEntrySummary(id, summary) != msgStatusOk || summary->Message.GetMtmKind() == mmkNone)
+    if (ReadEntrySummary(id, summary) != msgStatusOk)
         return false;
-    return !((id >= 0x100001 && id <= 0x100007) || id == 0x100028);
+    if (summary->Message.GetMtmKind() != mmkNone && !((id >= 0x100001 && id <= 0x100007) || id == 0x100028))
+        return true;
+    unscanned = std::move(summary);
+    return false;
 }
 
 bool T7650Messages::ReadFolderTree(QList<qint32> &folders)
@@ -580,8 +583,14 @@ bool T7650Messages::ReadFolderTree(QList<qint32> &folders)
         const QList<qint32> children = record->Children.Values();
         AddOrUpdateEntry(std::move(record), true);
         for (qint32 child : children) {
-            if (IsRootServiceListed(child))
+            // A UIQ phone's own services are not scanned, yet they are its
+            // SMS and MMS services: listed under the root, they are shown
+            // as a Series 60 phone's are.
+            std::unique_ptr<TMessageData> unscanned;
+            if (IsRootServiceListed(child, unscanned))
                 folders.append(child);
+            else if (unscanned && IsServiceOrFolder(unscanned->Message.GetEntryKind()))
+                AddOrUpdateEntry(std::move(unscanned), true);
         }
     }
     if (ReadEntry(msgLocalServiceId, record) == msgStatusOk) {

@@ -384,6 +384,13 @@ TEST_F(MessagesRig, TheFolderTreeListsRootServicesByFamily)
     messages.ModelNumber = 910;
     ASSERT_TRUE(messages.ReadFolderTree(folders));
     EXPECT_EQ(folders, (QList<qint32>{0x100200, msgInboxId, msgOutboxId, msgDraftsId, msgSentId, msgMyFoldersId}));
+    // The services it does not scan are in the tree all the same, to be shown.
+    for (qint32 id : {0x100001, 0x100201}) {
+        const TMessageData *service = messages.FindEntry(id);
+        ASSERT_NE(service, nullptr) << id;
+        EXPECT_EQ(service->ParentId, msgRootId);
+        EXPECT_EQ(service->Message.GetEntryKind(), mekService);
+    }
 }
 
 TEST_F(MessagesRig, ReadAllFilesFetchesEveryAttachmentUntilCancelled)

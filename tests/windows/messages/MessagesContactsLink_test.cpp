@@ -6,6 +6,7 @@
 
 #include "contacts/ContactsRegistration.h"
 #include "contacts/ContactsService.h"
+#include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "windows/messages/MessageListView.h"
 #include "windows/messages/Messages.h"
