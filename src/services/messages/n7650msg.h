@@ -209,7 +209,8 @@ public:
     int SetEntryFields(qint32 id, bool unicode, bool deliveryReport, bool validity, const QString &centreNumber,
                        const QString &centreName);
     // One request per number, with the name of the same index (or none);
-    // stops at the first refusal and answers it.
+    // stops at the first refusal and answers it. An empty list sends
+    // nothing and answers 1.
     int AddRecipients(qint32 id, const QStringList &numbers, const QStringList &names);
     // 256 characters a request; stops at the first piece not written and
     // answers its status, so a cut body is never taken for a whole one.

@@ -123,7 +123,9 @@ int T7650Messages::SetEntryFields(qint32 id, bool unicode, bool deliveryReport, 
 
 int T7650Messages::AddRecipients(qint32 id, const QStringList &numbers, const QStringList &names)
 {
-    int status = 0;
+    // A received message has nobody in its To list: nothing to add is
+    // nothing refused.
+    int status = msgStatusOk;
     for (qsizetype i = 0; i < numbers.size(); ++i) {
         const QByteArray number = Ucs2(numbers.at(i));
         const QByteArray name = Ucs2(names.value(i));

@@ -1,11 +1,13 @@
 #include "windows/messages/MessageBackupCommands.h"
 
+#include "link/core/DateTimeValue.h"
 #include "link/core/Guarded.h"
 #include "link/core/ModelTables.h"
 #include "services/messages/MessageBackup.h"
 #include "services/messages/n7650msg.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
+#include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageOpenContext.h"
 #include "windows/messages/MessageRestoreRules.h"
 #include "windows/messages/MessagesActionRules.h"
@@ -31,6 +33,9 @@
 namespace {
 
 const QString BackupFilter = QStringLiteral("Kestar sms backup file (*.qsb)|*.qsb");
+// The messages a report of those not restored names one by one; a lost
+// link can leave thousands.
+constexpr qsizetype NotRestoredNamed = 20;
 
 bool IsRestoreFolderEntry(const TMessageData &entry)
 {
@@ -198,6 +203,7 @@ void TMessageBackupCommands::RestoreButtonClick()
     if (!file.isFile() || file.suffix().toUpper() != QStringLiteral("QSB"))
         return;
 
+    notRestored_.clear();
     const TRestoreRun run(context_);
     IMessageReadProgress &progress = context_.ReadProgress();
     const auto fail = [&](const QString &reason) {
@@ -243,6 +249,7 @@ void TMessageBackupCommands::RestoreButtonClick()
                 break;
         }
         progress.Hide();
+        ReportNotRestored();
     } catch (const std::exception &e) {
         TraceCaughtException("MessagesForm.RestoreButtonClick");
         fail(QString::fromLocal8Bit(e.what()));
@@ -392,6 +399,17 @@ bool TMessageBackupCommands::RestoreMessages(const QList<const TMessageData *> &
                 if (messages->ReadEntry(newId, entry) == msgStatusOk && entry)
                     messages->AddOrUpdateEntry(std::move(entry), true);
                 listInTarget(newId);
+            } else {
+                // Left out whole: what the phone made before the refused
+                // step would stay unlisted, undated, and be written again
+                // by the next restore.
+                if (newId != 0) {
+                    quint8 status = 0;
+                    messages->DeleteEntry(newId, targetId, status);
+                }
+                notRestored_.append(tr("\"%1\" folder: %2, %3: %4")
+                                        .arg(folderName, MessageDateText(DecodeDateTime(m.Date)), m.Details,
+                                             m.Description));
             }
         }
         progress.SetOverall(MessagesProgressText(folderName, i + 1, count), i + 1, count);
@@ -410,4 +428,17 @@ bool TMessageBackupCommands::RestoreMessages(const QList<const TMessageData *> &
     }
     Pause(300);
     return false;
+}
+
+void TMessageBackupCommands::ReportNotRestored()
+{
+    if (notRestored_.isEmpty())
+        return;
+    QString text = tr("%1 message(s) could not be written to the phone and were not restored:")
+                       .arg(notRestored_.size())
+                   + QStringLiteral("\n\n") + notRestored_.mid(0, NotRestoredNamed).join(QLatin1Char('\n'));
+    if (notRestored_.size() > NotRestoredNamed)
+        text += QLatin1Char('\n') + tr("... and %1 more").arg(notRestored_.size() - NotRestoredNamed);
+    notRestored_.clear();
+    context_.Shell().ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok);
 }

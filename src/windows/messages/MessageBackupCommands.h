@@ -3,13 +3,15 @@
 // into a message backup file (".qsb", no connection needed), and the short
 // messages of chosen folders of such a file written back to the phone:
 // missing folders made first, then their messages, none that the phone
-// already holds.
+// already holds. A message the phone does not take is left out whole, and
+// the user is told which.
 
 #include "shell/FileDialogs.h"
 
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -78,7 +80,12 @@ private:
     static void AddRestoreFolderNode(TMoveMsgForm &picker, const T7650Messages &stored, const TMessageData &folder,
                                      QTreeWidgetItem *parentRow, bool uiqPhone);
     QString MessagesProgressText(const QString &folderName, int restored, int total) const;
+    // Tells the user which messages the phone did not take, once the
+    // restore is over.
+    void ReportNotRestored();
 
     IMessageOpenContext &context_;
     IMessageBackupHooks &hooks_;
+    // One line per message left out of the running restore.
+    QStringList notRestored_;
 };

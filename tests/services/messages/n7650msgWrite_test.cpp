@@ -55,11 +55,12 @@ protected:
         return o;
     }
 
-    TOutcome Restore(TDateTime date, const QString &body)
+    TOutcome Restore(TDateTime date, const QString &body, const QStringList &numbers = {Number1})
     {
         TOutcome o;
-        o.Result = messages.RestoreShortMessage(msgInboxId, true, true, false, true, date, {Number1},
-                                                {QStringLiteral("Anna")}, QString(), QString(), body,
+        const QStringList names = numbers.isEmpty() ? QStringList() : QStringList{QStringLiteral("Anna")};
+        o.Result = messages.RestoreShortMessage(msgInboxId, true, true, false, true, date, numbers, names,
+                                                QString(), QString(), body,
                                                 QStringLiteral("Bob"), body.left(20), Number2, o.Error, o.Id,
                                                 o.Size);
         return o;
@@ -129,26 +130,41 @@ TEST_F(MessagesWrite, ARestoredMessageKeepsSenderDateFlagsAndState)
 {
     Begin();
     const TDateTime date = EncodeDateTime(QDate(2006, 12, 31), QTime(23, 59, 59));
-    const TOutcome o = Restore(date, QStringLiteral("Back from the archive"));
-    ASSERT_TRUE(o.Result);
-    EXPECT_EQ(o.Error, 0);
-    EXPECT_EQ(o.Size, 42);
+    // A sent message with its recipient, and a received one, whose To list
+    // is empty: both take every step but the recipients they do not have.
+    for (const QStringList &numbers : {QStringList{Number1}, QStringList()}) {
+        SCOPED_TRACE(numbers.join(u',').toStdString());
+        sim->ClearRequests();
+        const TOutcome o = Restore(date, QStringLiteral("Back from the archive"), numbers);
+        ASSERT_TRUE(o.Result);
+        EXPECT_EQ(o.Error, 0);
+        EXPECT_EQ(o.Size, 42);
+        EXPECT_EQ(RequestsOf(AgentRequest::AddMessageRecipient).size(), numbers.size());
+        for (TAgentRequest step : {AgentRequest::CreateMessageEntry, AgentRequest::SetMessageSender,
+                                   AgentRequest::SetMessageEntryFields, AgentRequest::SetMessageEntryFlags,
+                                   AgentRequest::SetMessageEntryDate, AgentRequest::SetMessageSendingState})
+            EXPECT_EQ(RequestsOf(step).size(), 1) << "6/" << step.Command;
 
-    std::unique_ptr<TMessageData> read;
-    ASSERT_EQ(messages.ReadEntry(o.Id, read), 1);
-    const TBasicMessage &m = read->Message;
-    EXPECT_EQ(read->ParentId, msgInboxId);
-    EXPECT_EQ(m.Body, QStringLiteral("Back from the archive"));
-    EXPECT_EQ(m.From, Number2);
-    EXPECT_EQ(m.ToList, QStringList{Number1});
-    EXPECT_TRUE(m.UnreadFlag);
-    EXPECT_EQ(DecodeDateTime(m.Date), QDateTime(QDate(2006, 12, 31), QTime(23, 59, 59)));
-    EXPECT_EQ(m.SendingState, 9);
-    // The sender goes before the recipients, the dressing after the fields.
-    const QList<TAgentRequest> kinds = RequestKinds();
-    EXPECT_LT(kinds.indexOf(AgentRequest::SetMessageSender), kinds.indexOf(AgentRequest::AddMessageRecipient));
-    EXPECT_LT(kinds.indexOf(AgentRequest::SetMessageEntryFields), kinds.indexOf(AgentRequest::SetMessageEntryFlags));
-    EXPECT_FALSE(link->Busy);
+        std::unique_ptr<TMessageData> read;
+        ASSERT_EQ(messages.ReadEntry(o.Id, read), 1);
+        const TBasicMessage &m = read->Message;
+        EXPECT_EQ(read->ParentId, msgInboxId);
+        EXPECT_EQ(m.Body, QStringLiteral("Back from the archive"));
+        EXPECT_EQ(m.From, Number2);
+        EXPECT_EQ(m.ToList, numbers);
+        EXPECT_TRUE(m.UnreadFlag);
+        EXPECT_EQ(DecodeDateTime(m.Date), QDateTime(QDate(2006, 12, 31), QTime(23, 59, 59)));
+        EXPECT_EQ(m.SendingState, 9);
+        // The sender goes before the recipients, the dressing after the fields.
+        const QList<TAgentRequest> kinds = RequestKinds();
+        if (!numbers.isEmpty()) {
+            EXPECT_LT(kinds.indexOf(AgentRequest::SetMessageSender),
+                      kinds.indexOf(AgentRequest::AddMessageRecipient));
+        }
+        EXPECT_LT(kinds.indexOf(AgentRequest::SetMessageEntryFields),
+                  kinds.indexOf(AgentRequest::SetMessageEntryFlags));
+        EXPECT_FALSE(link->Busy);
+    }
 }
 
 TEST_F(MessagesWrite, TheDateTravelsAsFifteenCharactersAndAnInvalidOneAsNow)

@@ -1,8 +1,10 @@
 // Backing up and restoring in the real messages window against the
 // simulated agent: a backup brings deleted short messages back once and
-// only once, only short messages on the phone's side are written, folders
-// are made under names of their own (or skipped when the phone refuses
-// one), the file's extension and its damage, and a cancel.
+// only once (received ones too, with no recipients, on either command
+// set), only short messages on the phone's side are written, a message the
+// phone refuses is named and leaves nothing behind, folders are made under
+// names of their own (or skipped when the phone refuses one), the file's
+// extension and its damage, and a cancel.
 
 #include "MessagesSimWindowRig.h"
 
@@ -13,6 +15,9 @@
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 #include "windows/messages/MessageBackupCommands.h"
+#include "windows/messages/MessageDeleteCommands.h"
+#include "windows/messages/MessageListModel.h"
+#include "windows/messages/MessageListView.h"
 #include "windows/messages/MoveMsgUnit.h"
 
 #include <QAction>
@@ -20,6 +25,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -432,3 +438,213 @@ TEST_F(MessageRestoreWindowTest, AFolderThePhoneHasAlreadyTakesTheMessagesAndKee
         EXPECT_NE(folder->Children.IndexOf(qint32(e.id)), -1) << e.id;
     ExpectIdle();
 }
+
+namespace {
+
+// A phone of each command set, with two received short messages in its
+// Inbox: they name their sender, and nobody in their To list.
+struct TRestorePhone
+{
+    const char *Name;
+    const char *Model;
+    const char *ProductCode;
+    bool UIQ3;
+};
+
+struct TReceivedSms
+{
+    quint32 Id;
+    QString Text;
+    QDateTime Date;
+    bool Unread;
+};
+
+const QString kReceivedFrom = QStringLiteral("+358405556677");
+const TReceivedSms kReceived[] = {
+    {0x100150, QStringLiteral("Call me back"), QDateTime(QDate(2007, 4, 2), QTime(8, 15, 30)), true},
+    {0x100151, QStringLiteral("Thanks!"), QDateTime(QDate(2007, 4, 3), QTime(19, 45, 10)), false},
+};
+
+class MessageRestoreReceivedTest : public MessageRestoreWindowTest, public testing::WithParamInterface<TRestorePhone>
+{
+protected:
+    // The phone connected with its Inbox shown, a backup of it saved, and
+    // the two received messages then deleted for good in the window.
+    TMessagesForm *BackedUpThenDeleted(const QString &file)
+    {
+        TMessagesForm *window = Connect([](PhoneDescription &p) {
+            p.identity.model = QString::fromLatin1(GetParam().Model);
+            p.identity.productCode = QString::fromLatin1(GetParam().ProductCode);
+            if (GetParam().UIQ3) {
+                p.identity.platformWord = 819;
+                p.identity.manufacturer = S("Sony Ericsson");
+                p.identity.machineUid = 0x10274BF9;
+            }
+            for (const TReceivedSms &received : kReceived) {
+                SimMessageEntry sms = SimSms(received.Id, quint32(msgInboxId), received.Text);
+                sms.date = received.Date;
+                sms.unread = received.Unread;
+                sms.details = kReceivedFrom;
+                sms.from = kReceivedFrom;
+                sms.to.clear();
+                p.messages.Add(sms);
+            }
+            p.messages.Reindex();
+        });
+        if (!window)
+            return nullptr;
+        chosen = {file};
+        window->Action("SaveButton")->trigger();
+        boxAnswer = QMessageBox::Yes;
+        QItemSelectionModel *selection = window->MessageList()->selectionModel();
+        selection->clearSelection();
+        for (const TReceivedSms &received : kReceived) {
+            const QModelIndex row = window->FindListNode(PhoneMessages(*phone)->FindEntry(qint32(received.Id)));
+            if (!row.isValid())
+                return nullptr;
+            selection->setCurrentIndex(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        window->DeleteCommands().DeleteButtonClick(false);
+        boxAnswer = QMessageBox::Ok;
+        for (const TReceivedSms &received : kReceived) {
+            if (OnPhone(received.Id))
+                return nullptr;
+        }
+        boxes.clear();
+        return window;
+    }
+
+    // The phone's Inbox messages of that text.
+    QList<SimMessageEntry> InboxWith(const QString &text)
+    {
+        QList<SimMessageEntry> found;
+        for (const SimMessageEntry &e : SimChildren(quint32(msgInboxId), kSimMessageType)) {
+            if (e.description == text)
+                found << e;
+        }
+        return found;
+    }
+
+    // The rows of the shown list whose message has that text.
+    QList<const TMessageData *> ListedWith(TMessagesForm &window, const QString &text)
+    {
+        QList<const TMessageData *> found;
+        const TMessageListModel &rows = *window.MessageRows();
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            const TMessageData *entry = rows.EntryAt(row);
+            if (entry && entry->Message.Description == text)
+                found << entry;
+        }
+        return found;
+    }
+};
+
+} // namespace
+
+TEST_P(MessageRestoreReceivedTest, ReceivedMessagesComeBackWholeAndOnlyOnce)
+{
+    const QString file = QDir(dir.path()).filePath(S("inbox.qsb"));
+    TMessagesForm *window = BackedUpThenDeleted(file);
+    ASSERT_NE(window, nullptr);
+    sim->ClearRequests();
+    Restore(*window, file, {msgInboxId});
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+
+    // Every step of a restore for each message; a To list there is none of
+    // asks nothing.
+    EXPECT_EQ(RequestCount(AgentRequest::CreateMessageEntry), 2);
+    EXPECT_EQ(RequestCount(AgentRequest::AddMessageRecipient), 0);
+    for (TAgentRequest step : {AgentRequest::WriteMessageBody, AgentRequest::SetMessageSender,
+                               AgentRequest::SetMessageEntryFields, AgentRequest::SetMessageEntryDate,
+                               AgentRequest::SetMessageSendingState})
+        EXPECT_EQ(RequestCount(step), 2) << "6/" << step.Command;
+    EXPECT_EQ(RequestCount(AgentRequest::SetMessageEntryFlags), 1);
+
+    for (const TReceivedSms &received : kReceived) {
+        SCOPED_TRACE(received.Text.toStdString());
+        const QList<SimMessageEntry> onPhone = InboxWith(received.Text);
+        ASSERT_EQ(onPhone.size(), 1);
+        EXPECT_EQ(onPhone[0].date, received.Date);
+        EXPECT_EQ(onPhone[0].unread, received.Unread);
+        EXPECT_EQ(onPhone[0].from, kReceivedFrom);
+        EXPECT_EQ(onPhone[0].body, received.Text);
+        EXPECT_TRUE(onPhone[0].to.isEmpty());
+        EXPECT_EQ(onPhone[0].sendingState, 9);
+        // Listed at once, as the phone holds it.
+        const QList<const TMessageData *> listed = ListedWith(*window, received.Text);
+        ASSERT_EQ(listed.size(), 1);
+        EXPECT_EQ(listed[0]->Message.Id, qint32(onPhone[0].id));
+        EXPECT_EQ(DecodeDateTime(listed[0]->Message.Date), received.Date);
+        EXPECT_EQ(listed[0]->Message.UnreadFlag, received.Unread);
+        EXPECT_EQ(listed[0]->State, 0);
+    }
+    ExpectIdle();
+
+    // Read again, and restored again: each message is there once, with its
+    // own date.
+    ReadAgain(*window);
+    window = ShowNode(window->FindFolderNode(msgInboxId));
+    ASSERT_NE(window, nullptr);
+    sim->ClearRequests();
+    Restore(*window, file, {msgInboxId});
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    EXPECT_EQ(RequestCount(AgentRequest::CreateMessageEntry), 0);
+    for (const TReceivedSms &received : kReceived) {
+        SCOPED_TRACE(received.Text.toStdString());
+        EXPECT_EQ(InboxWith(received.Text).size(), 1);
+        const QList<const TMessageData *> listed = ListedWith(*window, received.Text);
+        ASSERT_EQ(listed.size(), 1);
+        EXPECT_EQ(DecodeDateTime(listed[0]->Message.Date), received.Date);
+    }
+    ExpectIdle();
+}
+
+TEST_P(MessageRestoreReceivedTest, AMessageThePhoneRefusesIsNamedAndLeavesNothingHalfMade)
+{
+    const QString file = QDir(dir.path()).filePath(S("inbox.qsb"));
+    TMessagesForm *window = BackedUpThenDeleted(file);
+    ASSERT_NE(window, nullptr);
+    // The second message's step is refused each time. The first run
+    // restores the first message, so the later runs write only the second.
+    struct Row
+    {
+        const char *Name;
+        TAgentRequest Refused;
+        int Occurrence;
+    } rows[] = {
+        {"entry", AgentRequest::CreateMessageEntry, 2},
+        {"sender", AgentRequest::SetMessageSender, 1},
+        {"fields", AgentRequest::SetMessageEntryFields, 1},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.Name);
+        sim->ClearRequests();
+        sim->RefuseRequest(row.Refused, QByteArray::fromHex("0007"), row.Occurrence, 1);
+        boxes.clear();
+        Restore(*window, file, {msgInboxId});
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].startsWith(S("1 message(s) could not be written to the phone and were not restored:")))
+            << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].contains(kReceived[1].Text)) << boxes[0].toStdString();
+        EXPECT_FALSE(boxes[0].contains(kReceived[0].Text)) << boxes[0].toStdString();
+        EXPECT_EQ(InboxWith(kReceived[0].Text).size(), 1);
+        EXPECT_TRUE(InboxWith(kReceived[1].Text).isEmpty());
+        EXPECT_EQ(ListedWith(*window, kReceived[0].Text).size(), 1);
+        EXPECT_TRUE(ListedWith(*window, kReceived[1].Text).isEmpty());
+        ExpectIdle();
+    }
+
+    // Once the phone takes it, the message comes back after all.
+    boxes.clear();
+    Restore(*window, file, {msgInboxId});
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    EXPECT_EQ(InboxWith(kReceived[1].Text).size(), 1);
+    EXPECT_EQ(ListedWith(*window, kReceived[1].Text).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandSets, MessageRestoreReceivedTest,
+                         testing::Values(TRestorePhone{"Series60First", "Nokia 3650", "NHL-8", false},
+                                         TRestorePhone{"UIQ3", "SonyEricsson M600i", "FAD-3022012-BV", true}),
+                         [](const testing::TestParamInfo<TRestorePhone> &info) {
+                             return std::string(info.param.Name);
+                         });
