@@ -69,22 +69,23 @@ protected:
 
 } // namespace
 
-TEST_F(CalendarLotusImportTest, WeeklyDaysCountFromMondayAndTheStartMovesToTheFirstListedDay)
+TEST_F(CalendarLotusImportTest, WeeklyDaysCountFromMondayAndTheStartMovesOnToTheFirstListedDay)
 {
     TLotusEvent event = NotesAppointment(lrtWeekly);
-    // Notes counts Sunday 0: Monday and Wednesday.
+    // Notes counts Sunday 0: Sunday and Friday, Monday first in the entry.
+    // The Wednesday start moves on to the Friday, never back before it.
     event.RepeatRule.WeekdayCount = 2;
-    event.RepeatRule.Weekdays = {1, 3};
+    event.RepeatRule.Weekdays = {0, 5};
     EXPECT_TRUE(exchange.ImportLotusEvent(0, 1, event));
     ASSERT_EQ(calendar.GetCount(), 1);
     T7650CalendarBasicEntry *entry = calendar.GetEntry(0);
     EXPECT_TRUE(entry->IsRepeating);
     EXPECT_EQ(entry->Recurrence, 2);
     ASSERT_EQ(entry->RecDays.GetCount(), 2);
-    EXPECT_EQ(entry->RecDays.GetDay(0)->Day, 1);
-    EXPECT_EQ(entry->RecDays.GetDay(1)->Day, 3);
-    EXPECT_EQ(DecodeDateTime(entry->GetStartDate()), NotesAt(2030, 5, 13, 10, 0));
-    EXPECT_EQ(DecodeDateTime(entry->GetEndDate()), NotesAt(2030, 5, 13, 11, 0));
+    EXPECT_EQ(entry->RecDays.GetDay(0)->Day, 5);
+    EXPECT_EQ(entry->RecDays.GetDay(1)->Day, 7);
+    EXPECT_EQ(DecodeDateTime(entry->GetStartDate()), NotesAt(2030, 5, 17, 10, 0));
+    EXPECT_EQ(DecodeDateTime(entry->GetEndDate()), NotesAt(2030, 5, 17, 11, 0));
     EXPECT_EQ(entry->NotesUid, QByteArray("AB12"));
     EXPECT_EQ(entry->GetStorage(), 1);
 }
@@ -345,9 +346,9 @@ TEST_F(CalendarLotusWindowTest, PartsGoOutAsOneAppointmentAndComeBackAsTheSamePa
     for (int i = 0; i < calendar->GetCount(); ++i)
         texts << calendar->GetEntry(i)->GetText();
     texts.sort();
-    // The appointment went out with the first part's subject.
-    EXPECT_EQ(texts, (QStringList{S("Review - [Part 1] - [Part 1]"), S("Review - [Part 1] - [Part 2]"),
-                                  S("Review - [Part 1] - [Part 3]")}));
+    // The parts went out as one appointment under their common subject and
+    // come back numbered as they were.
+    EXPECT_EQ(texts, (QStringList{S("Review - [Part 1]"), S("Review - [Part 2]"), S("Review - [Part 3]")}));
 }
 
 TEST_F(CalendarLotusWindowTest, CancelInTheChoiceEndsTheCommand)
