@@ -65,7 +65,7 @@ std::set<qint32> ContentExceptions(const T7650CalendarBasicEntry &entry)
     return {days.cbegin(), days.cend()};
 }
 
-bool SameRule(T7650CalendarBasicEntry &a, T7650CalendarBasicEntry &b)
+bool SameContentRule(T7650CalendarBasicEntry &a, T7650CalendarBasicEntry &b)
 {
     if (a.IsRepeating != b.IsRepeating)
         return false;
@@ -83,7 +83,7 @@ bool SameRule(T7650CalendarBasicEntry &a, T7650CalendarBasicEntry &b)
 
 // A to-do is its due day: the start a phone keeps beside it travels with no
 // exchange.
-bool SameToDo(T7650CalendarBasicEntry &a, T7650CalendarBasicEntry &b)
+bool SameContentToDo(T7650CalendarBasicEntry &a, T7650CalendarBasicEntry &b)
 {
     auto *x = dynamic_cast<T7650CalendarToDo *>(&a);
     auto *y = dynamic_cast<T7650CalendarToDo *>(&b);
@@ -95,10 +95,10 @@ bool SameToDo(T7650CalendarBasicEntry &a, T7650CalendarBasicEntry &b)
     return x->GetPriority() == y->GetPriority() && x->GetCrossedOut() == y->GetCrossedOut();
 }
 
-bool SameTimes(T7650CalendarBasicEntry &a, T7650CalendarBasicEntry &b)
+bool SameContentTimes(T7650CalendarBasicEntry &a, T7650CalendarBasicEntry &b)
 {
     if (a.EntryClass() == TCalendarEntryClass::ToDo)
-        return SameToDo(a, b);
+        return SameContentToDo(a, b);
     return ContentMinute(a.GetStartDate()) == ContentMinute(b.GetStartDate())
            && ContentMinute(a.GetEndDate()) == ContentMinute(b.GetEndDate());
 }
@@ -112,11 +112,11 @@ bool SameEntryContent(T7650CalendarBasicEntry &a, T7650CalendarBasicEntry &b)
     if (!SameContentText(a.GetText(), b.GetText()) || !SameContentText(a.Location, b.Location)
         || !SameContentText(a.NotesText, b.NotesText))
         return false;
-    if (a.EntryClass() != b.EntryClass() || !SameTimes(a, b))
+    if (a.EntryClass() != b.EntryClass() || !SameContentTimes(a, b))
         return false;
     const bool alarm = a.GetHasAlarm();
     if (alarm != b.GetHasAlarm()
         || (alarm && ContentMinute(a.GetAlarmDateTime()) != ContentMinute(b.GetAlarmDateTime())))
         return false;
-    return SameRule(a, b);
+    return SameContentRule(a, b);
 }
