@@ -171,7 +171,8 @@ TEST_F(CalendarLotusImportTest, KindsFollowThePhoneAndTheAppointment)
     };
     const TCase cases[] = {
         {false, 1, lrtNone, true, cekMeeting},   {false, 1, lrtNone, false, cekMemo},
-        {false, 1, lrtYearly, false, cekAnniversary}, {true, 2, lrtNone, false, cekAllDayEvent},
+        {false, 1, lrtYearly, false, cekAnniversary}, {false, 1, lrtYearly, true, cekAnniversary},
+        {true, 2, lrtNone, false, cekAllDayEvent},
         {true, 0, lrtNone, false, cekAppointment}, {true, 4, lrtNone, true, cekReminder},
     };
     for (const TCase &c : cases) {
@@ -201,6 +202,42 @@ TEST_F(CalendarLotusImportTest, AnAlarmAfterTheStartRingsTheDayBefore)
     ASSERT_EQ(calendar.GetCount(), 1);
     EXPECT_EQ(DecodeDateTime(calendar.GetEntry(0)->GetAlarmDateTime()).toString(Qt::ISODate),
               S("2030-05-14T10:30:00"));
+}
+
+// The parts of an appointment on the second Monday and the last Friday
+// start on their own first instances, also where the last Friday is the
+// fourth of its month.
+TEST_F(CalendarLotusImportTest, EachWeekdayPartStartsOnItsFirstInstance)
+{
+    TLotusEvent event = NotesAppointment(lrtMonthlyByWeekday);
+    event.Start = NotesAt(2030, 2, 11, 10, 0);
+    event.RepeatRule.Positions[0] = {1, 0};
+    event.RepeatRule.Positions[1] = {4, 4};
+    event.RepeatRule.Positions[2].Week = 255;
+    for (const QDate &day : {QDate(2030, 2, 11), QDate(2030, 2, 22), QDate(2030, 3, 11), QDate(2030, 3, 29)})
+        AddInstance(event, day);
+    exchange.ImportLotusEvent(0, 1, event);
+    ASSERT_EQ(calendar.GetCount(), 2);
+    EXPECT_EQ(StartOf(calendar.GetEntry(0)), QDate(2030, 2, 11));
+    EXPECT_EQ(StartOf(calendar.GetEntry(1)), QDate(2030, 2, 22));
+    for (int part = 0; part < 2; ++part)
+        EXPECT_TRUE(calendar.GetEntry(part)->Exceptions.Values().isEmpty()) << part;
+}
+
+// Every instance of an appointment without a rule rings as far before its
+// own start as the appointment does: the evening before.
+TEST_F(CalendarLotusImportTest, EachInstanceRingsAsFarBeforeItsStart)
+{
+    TLotusEvent event = NotesAppointment(lrtNone);
+    event.End = event.Start;
+    event.Alarm = true;
+    event.AlarmOffset = -14 * 60;
+    for (const QDate &day : {QDate(2030, 5, 15), QDate(2030, 5, 22)})
+        AddInstance(event, day);
+    exchange.ImportLotusEvent(0, 1, event);
+    ASSERT_EQ(calendar.GetCount(), 2);
+    EXPECT_EQ(DecodeDateTime(calendar.GetEntry(0)->GetAlarmDateTime()), NotesAt(2030, 5, 14, 20, 0));
+    EXPECT_EQ(DecodeDateTime(calendar.GetEntry(1)->GetAlarmDateTime()), NotesAt(2030, 5, 21, 20, 0));
 }
 
 TEST_F(CalendarLotusImportTest, StopIsAnsweredAfterTheAppointmentInHand)
