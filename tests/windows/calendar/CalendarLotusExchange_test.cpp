@@ -240,6 +240,36 @@ TEST_F(CalendarLotusImportTest, EachInstanceRingsAsFarBeforeItsStart)
     EXPECT_EQ(DecodeDateTime(calendar.GetEntry(1)->GetAlarmDateTime()), NotesAt(2030, 5, 21, 20, 0));
 }
 
+// An appointment that went out from the phone and changed in Notes changes
+// the phone's entry: it stays the phone's, with nothing to delete there.
+TEST_F(CalendarLotusImportTest, AChangedAppointmentUpdatesThePhonesEntryInPlace)
+{
+    auto made = calendar.CreateEntryByKind(cekMeeting);
+    made->SetText(S("Review"));
+    made->SetStartDate(EncodeDateTime(NotesAt(2030, 5, 15, 10, 0)));
+    made->SetEndDate(EncodeDateTime(NotesAt(2030, 5, 15, 11, 0)));
+    made->SetID(7);
+    made->NotesUid = "AB12";
+    T7650CalendarBasicEntry *entry = calendar.AddEntry(std::move(made));
+    ASSERT_NE(entry, nullptr);
+    entry->SetChanged(false);
+
+    TLotusEvent event = NotesAppointment(lrtNone);
+    event.Start = NotesAt(2030, 5, 15, 14, 0);
+    event.End = NotesAt(2030, 5, 15, 15, 0);
+    event.StartTime = event.Start;
+    event.EndTime = event.End;
+    exchange.ImportLotusEvent(0, 1, event);
+    ASSERT_EQ(calendar.GetCount(), 1);
+    EXPECT_EQ(calendar.GetEntry(0), entry);
+    EXPECT_EQ(entry->GetID(), 7);
+    EXPECT_EQ(entry->GetStorage(), 0);
+    EXPECT_TRUE(entry->GetChanged());
+    EXPECT_EQ(DecodeDateTime(entry->GetStartDate()), event.Start);
+    EXPECT_EQ(DecodeDateTime(entry->GetEndDate()), event.End);
+    EXPECT_EQ(calendar.GetDeletedCount(), 0);
+}
+
 TEST_F(CalendarLotusImportTest, StopIsAnsweredAfterTheAppointmentInHand)
 {
     context.Stop = true;
