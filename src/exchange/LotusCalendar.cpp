@@ -27,6 +27,13 @@ const QDate LotusFirstDate(1, 1, 1);
 constexpr qint64 LotusInt32Min = std::numeric_limits<qint32>::min();
 constexpr qint64 LotusInt32Max = std::numeric_limits<qint32>::max();
 
+// The day of `date` at the time of day of `time`; the date as it is without
+// a time to give it one.
+QDateTime LotusInstant(const QDateTime &date, const QDateTime &time)
+{
+    return time.isValid() ? LotusDateWithTime(date, time) : date;
+}
+
 QString LotusUpper(INotesDocument &document, const QString &name)
 {
     return Zandrel::LotusItemText(document, name).toUpper();
@@ -72,6 +79,22 @@ quint8 LotusRepeatTypeOf(const QString &unit)
     return lrtNone;
 }
 
+// A monthly repeat's weekday of a week as Notes keeps it, "w.d": the week w
+// counted from 1 (5 the last), the weekday d counted from Sunday 0, in
+// tenths. Reading and writing go through this pair of functions only, so
+// that a rule reads back as it was written.
+LotusWeekPosition LotusPositionOf(double value)
+{
+    const double fraction = value - std::trunc(value);
+    // Eleven, not ten: a tenth read back from text may lie just below it.
+    return {quint8(qint64(std::trunc(value)) - 1), quint8((qint64(std::trunc(fraction * 11)) + 6) % 7)};
+}
+
+QString LotusPositionText(const LotusWeekPosition &position)
+{
+    return QStringLiteral("%1.%2").arg(position.Week + 1).arg((position.Weekday + 1) % 7);
+}
+
 // The unit data that the adjust values and the dates give each repeat type.
 void LotusReadUnitData(TLotusEvent &event, const QList<double> &adjust, INotesDocument &document)
 {
@@ -106,14 +129,8 @@ void LotusReadUnitData(TLotusEvent &event, const QList<double> &adjust, INotesDo
         break;
     case lrtMonthlyByWeekday: {
         const qsizetype count = std::min<qsizetype>(adjust.size(), LotusMaxWeekPositions);
-        for (qsizetype i = 0; i < count; ++i) {
-            // "w.d": week w counted from 1, weekday d in tenths counted from
-            // Monday, as Notes keeps them; the pair is Notes' own.
-            const double value = adjust.at(i);
-            const double fraction = value - std::trunc(value);
-            rule.Positions[i].Week = quint8(values.at(i) - 1);
-            rule.Positions[i].Weekday = quint8((qint64(std::trunc(fraction * 11)) + 6) % 7);
-        }
+        for (qsizetype i = 0; i < count; ++i)
+            rule.Positions[i] = LotusPositionOf(adjust.at(i));
         rule.Positions[count].Week = 255;
         break;
     }
@@ -542,7 +559,7 @@ void TLotusCalendar::FillDocument(TExportLotusEvent &event, TExportLotusEvent &t
     else if (target.RepeatRule.RepeatType != lrtNone)
         span = {LotusDateWithTime(target.Start, target.StartTime), LotusDateWithTime(target.Start, target.EndTime)};
     else
-        span = {target.Start, target.End};
+        span = {LotusInstant(target.Start, target.StartTime), LotusInstant(target.End, target.EndTime)};
 
     INotesDocument &document = *target.Document;
     LotusAppendText(document, QStringLiteral("Form"), QStringLiteral("Appointment"));
@@ -657,9 +674,10 @@ void TLotusCalendar::WriteRepeatItems(TExportLotusEvent &event)
         break;
     }
     case lrtMonthlyByWeekday: {
-        const QStringList position{
-            QStringLiteral("%1.%2").arg(rule.Positions[0].Week).arg(rule.Positions[0].Weekday)};
-        unitWithInterval(QStringLiteral("MP"), &position);
+        QStringList positions;
+        for (int i = 0; i < LotusMaxWeekPositions && rule.Positions[i].Week != 255; ++i)
+            positions << LotusPositionText(rule.Positions[i]);
+        unitWithInterval(QStringLiteral("MP"), &positions);
         break;
     }
     case lrtYearly:

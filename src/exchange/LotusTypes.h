@@ -82,10 +82,12 @@ inline constexpr int LotusMaxWeekdays = 7;
 inline constexpr int LotusMaxDays = 35;
 inline constexpr int LotusMaxWeekPositions = 35;
 
-// A monthly repeat on a weekday of a week: week index (0 first) and weekday.
+// A monthly repeat on a weekday of a week: week index (0 first, 4 the last
+// of the month) and weekday (0 Monday ... 6 Sunday). A Week of 255 is no
+// pair and ends the list.
 struct LotusWeekPosition
 {
-    quint8 Week = 0;
+    quint8 Week = 255;
     quint8 Weekday = 0;
     friend bool operator==(const LotusWeekPosition &, const LotusWeekPosition &) = default;
 };
@@ -112,8 +114,8 @@ struct LotusRepeatRule
     // lrtMonthlyByDays (coming in only): the day numbers.
     quint16 DayCount = 0;
     std::array<quint16, LotusMaxDays> Days{};
-    // lrtMonthlyByWeekday: going out the first pair only; coming in every
-    // pair of Notes' list. The pairs end at the first Week of 255.
+    // lrtMonthlyByWeekday: every pair of the list, going out as coming in.
+    // The pairs end at the first Week of 255.
     std::array<LotusWeekPosition, LotusMaxWeekPositions + 1> Positions{};
     // lrtYearly (coming in only): the month and day of the repeat's start.
     qint32 Month = 0;

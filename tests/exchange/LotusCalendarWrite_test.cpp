@@ -110,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                                         r.MonthDay = 6;
                                     }},
                       LotusWriteRow{"monthly_position", lrtMonthlyByWeekday,
-                                    [](LotusRepeatRule &r) { r.Positions[0] = {2, 3}; }},
+                                    // The second Wednesday.
+                                    [](LotusRepeatRule &r) { r.Positions[0] = {1, 2}; }},
                       LotusWriteRow{"yearly", lrtYearly, {}}, LotusWriteRow{"custom", lrtCustom, {}}),
     [](const ::testing::TestParamInfo<LotusWriteRow> &info) { return std::string(info.param.name); });
 
@@ -258,8 +259,8 @@ TEST(LotusCalendarWrite, TheAlarmOffsetCountsWholeMinutesFromTheInstanceStart)
 }
 
 // A test copy of the calendar window's mapping from a read event to an
-// export event: what Notes gives as the monthly day list and as a weekday
-// position goes back in the form the window writes.
+// export event: what Notes gives as the monthly day list goes back in the
+// form the window writes; weekday positions go back as they were read.
 void LotusMapForExport(const TLotusEvent &event, TExportLotusEvent &target)
 {
     target.UNID = event.UNID;
@@ -279,8 +280,6 @@ void LotusMapForExport(const TLotusEvent &event, TExportLotusEvent &target)
             rule.DayFlags[rule.Days[i] - 1] = true;
     } else if (rule.RepeatType == lrtMonthlyByDay) {
         rule.DayFlags[rule.MonthDay - 1] = true;
-    } else if (rule.RepeatType == lrtMonthlyByWeekday) {
-        rule.Positions[0] = {quint8(rule.Positions[0].Week + 1), quint8((rule.Positions[0].Weekday + 1) % 7)};
     }
     target.SetRepeatRule(rule);
     for (const LotusDateRange &range : event.Dates)
@@ -331,6 +330,81 @@ TEST(LotusCalendarWrite, TheSampleAppointmentsComeBackAsTheyWent)
             EXPECT_EQ(back.Dates, went->Dates);
         }
     }
+}
+
+// The pairs of a rule up to its end marker, readable in a failure.
+QStringList LotusPairsOf(const LotusRepeatRule &rule)
+{
+    QStringList pairs;
+    for (const LotusWeekPosition &position : rule.Positions) {
+        if (position.Week == 255)
+            break;
+        pairs << S("week %1, weekday %2").arg(position.Week).arg(position.Weekday);
+    }
+    return pairs;
+}
+
+// Weekdays of a week go out in Notes' own form and read back as they were
+// written, every pair of the list: the second Tuesday, the last Friday, the
+// first Sunday, and the third Monday with the first Thursday.
+TEST(LotusCalendarWrite, WeekdayPositionsReadBackAsWritten)
+{
+    const struct
+    {
+        QList<LotusWeekPosition> pairs;
+        QStringList adjust;
+    } rows[] = {
+        {{{1, 1}}, {S("2.2")}},
+        {{{4, 4}}, {S("5.5")}},
+        {{{0, 6}}, {S("1.0")}},
+        {{{2, 0}, {0, 3}}, {S("3.1"), S("1.4")}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.adjust.join(u' ').toStdString());
+        LotusCalendarRig rig(QList<LotusDocumentRef>{});
+        TExportLotusEvent &event = LotusExportEvent(*rig.calendar, lrtMonthlyByWeekday);
+        for (int i = 0; i < row.pairs.size(); ++i)
+            event.RepeatRule.Positions[i] = row.pairs[i];
+        const QStringList written = LotusPairsOf(event.RepeatRule);
+        ASSERT_TRUE(rig.calendar->SaveEvents());
+        const Zandrel::TNotesDatabaseData database = Zandrel::ReadNotesDatabaseFile(rig.MailPath());
+        QStringList adjust;
+        for (const auto &document : database.Documents) {
+            for (const Zandrel::TNotesItemData &item : document->Items) {
+                if (item.Name == u"RepeatAdjust" && document->ParentUNID.isEmpty()) {
+                    for (const Zandrel::TNotesValue &value : item.Values)
+                        adjust << std::get<QString>(value);
+                }
+            }
+        }
+        EXPECT_EQ(adjust, row.adjust);
+        rig.calendar->LoadEvents();
+        ASSERT_EQ(rig.calendar->GetEventCount(), 1);
+        EXPECT_EQ(LotusPairsOf(rig.calendar->GetEvent(0)->RepeatRule), written);
+    }
+}
+
+// The calendar window gives an appointment that does not repeat its days and
+// its times of day apart; it is written at those times, and its alarm is
+// counted from them.
+TEST(LotusCalendarWrite, AnAppointmentOfDaysKeepsItsTimesOfDay)
+{
+    LotusCalendarRig rig(QList<LotusDocumentRef>{});
+    TExportLotusEvent &event = *rig.calendar->NewExportEvent();
+    event.Subject = S("Review");
+    event.Start = LotusAt(2030, 3, 6);
+    event.End = LotusAt(2030, 3, 6);
+    event.SetEventType(3);
+    event.SetEntryFlag(true);
+    event.SetStartEnd({LotusAt(2030, 3, 6, 10, 0), LotusAt(2030, 3, 6, 11, 0)});
+    event.SetEntryDate(LotusAt(2030, 3, 6, 9, 45));
+    ASSERT_TRUE(rig.calendar->SaveEvents());
+    rig.calendar->LoadEvents();
+    ASSERT_EQ(rig.calendar->GetEventCount(), 1);
+    const TLotusEvent &back = *rig.calendar->GetEvent(0);
+    EXPECT_EQ(back.Start, LotusAt(2030, 3, 6, 10, 0));
+    EXPECT_EQ(back.End, LotusAt(2030, 3, 6, 11, 0));
+    EXPECT_EQ(back.GetAlarmDateTime(), LotusAt(2030, 3, 6, 9, 45));
 }
 
 } // namespace

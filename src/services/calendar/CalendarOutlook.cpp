@@ -7,11 +7,13 @@
 #include "link/core/TraceLog.h"
 #include "platform/DesktopCalendar.h"
 #include "platform/FileBatch.h"
+#include "services/calendar/CalendarEntryContent.h"
 #include "services/calendar/CalendarKeyIndex.h"
 #include "services/calendar/SymbianAgnTypes.h"
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -114,13 +116,19 @@ bool IsUpper(const QString &messageClass, const char *expected)
 // The duplicates step: a duplicate takes the new entry's values and comes
 // back when it was deleted; the new one is dropped. The duplicate keeps its
 // phone identity: the copy would carry none, and the next write would then
-// make a second entry on the phone beside the one it still names.
+// make a second entry on the phone beside the one it still names. A
+// duplicate that already says all the item says is left as it is, so that
+// importing what was exported sends nothing to the phone again.
 void AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEntry> entry)
 {
     T7650CalendarBasicEntry *duplicate = nullptr;
     calendar.FindDuplicate(entry.get(), &duplicate);
     if (!duplicate) {
         calendar.AddEntry(std::move(entry));
+        return;
+    }
+    if (SameEntryContent(*duplicate, *entry)) {
+        calendar.RestoreEntry(duplicate);
         return;
     }
     entry->SetID(duplicate->GetID());
@@ -130,35 +138,54 @@ void AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEn
     calendar.RestoreEntry(duplicate);
 }
 
-// One appointment item as a new entry; null when the item is skipped.
-std::unique_ptr<T7650CalendarBasicEntry> AppointmentEntry(TSymbianCalendar &calendar, IDesktopCalendarItem &item)
+// The kind an item names in its categories, as the export writes them;
+// -1 for none.
+int KindNamedByCategories(const QString &categories)
 {
-    if (!IsUpper(item.MessageClass(), "IPM.APPOINTMENT"))
-        throw EItemUnreadable("The item is no appointment");
+    for (const QString &category : categories.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        for (int kind = cekMeeting; kind <= cekAllDayEvent; ++kind)
+            if (category.trimmed().compare(OutlookCategoriesOf(kind), Qt::CaseInsensitive) == 0)
+                return kind;
+    }
+    return -1;
+}
+
+// The kind an item takes by its own form: timed items are the phone's
+// appointments; an all-day item is the family's untimed kind while it has no
+// reminder and no repeat, else a timed appointment over its days where the
+// family's untimed kind could not hold them (`converted`).
+int KindOfItemForm(const TSymbianCalendar &calendar, bool allDay, bool reminderSet, bool recurring, bool &converted)
+{
+    converted = false;
+    if (!allDay)
+        return calendar.ModelIsUIQ ? cekAppointment : cekMeeting;
+    const bool plain = !reminderSet && !recurring;
+    if (calendar.ModelIsSymbian9 && calendar.ModelIsUIQ3)
+        return cekAllDayEvent;
+    converted = !plain;
+    if (calendar.ModelIsUIQ && !calendar.ModelIsSymbian9)
+        return plain ? cekAllDayEvent : cekAppointment;
+    return plain ? cekMemo : cekMeeting;
+}
+
+// One appointment item as an entry of `kind`; null when the item is skipped.
+std::unique_ptr<T7650CalendarBasicEntry> AppointmentOfKind(TSymbianCalendar &calendar, IDesktopCalendarItem &item,
+                                                           int kind, bool converted)
+{
     const bool reminderSet = item.ReminderSet();
     const bool recurring = item.IsRecurring();
-    int kind = calendar.ModelIsUIQ ? 3 : 0;
-    bool converted = false;
-    if (item.AllDayEvent()) {
-        const bool plain = !reminderSet && !recurring;
-        if (calendar.ModelIsSymbian9 && calendar.ModelIsUIQ3) {
-            kind = 5;
-        } else if (calendar.ModelIsUIQ && !calendar.ModelIsSymbian9) {
-            kind = plain ? 5 : 3;
-            converted = !plain;
-        } else {
-            kind = plain ? 1 : 0;
-            converted = !plain;
-        }
-    }
-
     std::unique_ptr<T7650CalendarBasicEntry> entry = calendar.CreateEntryByKind(kind);
     entry->SetText(item.Subject());
     entry->NotesText = item.Body();
     entry->Location = item.Location();
-    entry->SetStartDate(ValueOf(item.Start(), "start"));
+    const TDateTime start = ValueOf(item.Start(), "start");
+    entry->SetStartDate(start);
     try {
-        entry->SetEndDate(ValueOf(item.End(), "end"));
+        TDateTime end = ValueOf(item.End(), "end");
+        // An all-day item ends before the day its end names.
+        if (item.AllDayEvent())
+            end = std::max(DateOfValue(end) - 1, DateOfValue(start));
+        entry->SetEndDate(end);
     } catch (const std::exception &) {
         entry->SetEndDate(entry->GetStartDate());
     }
@@ -172,8 +199,10 @@ std::unique_ptr<T7650CalendarBasicEntry> AppointmentEntry(TSymbianCalendar &cale
         const TDesktopRecurrencePattern pattern = item.GetRecurrencePattern();
         entry->IsRepeating = true;
         entry->RepeatForever = pattern.NoEndDate;
-        if (!entry->RepeatForever)
-            entry->RepEndDate = ValueOf(pattern.PatternEndDate, "end of its pattern");
+        // A repeat without an end gets the model's own "no end", also on a
+        // reminder, whose end set above went into the same field.
+        entry->RepEndDate =
+            entry->RepeatForever ? kCalendarMaxDate : ValueOf(pattern.PatternEndDate, "end of its pattern");
         const int mask = pattern.DayOfWeekMask;
         switch (pattern.RecurrenceType) {
         case dtRecursDaily:
@@ -247,6 +276,31 @@ std::unique_ptr<T7650CalendarBasicEntry> AppointmentEntry(TSymbianCalendar &cale
         entry->SetAlarmDateTime(IncDateTimeMinutes(entry->GetStartDate(), -item.ReminderMinutesBeforeStart()));
     }
     return entry;
+}
+
+// One appointment item as a new entry; null when the item is skipped. An
+// item that names the kind it went out as (an anniversary, a reminder, a day
+// note ...) comes back as that kind where the phone has it and the kind
+// holds the item's days, repeat and reminder; any other item takes the kind
+// of its form.
+std::unique_ptr<T7650CalendarBasicEntry> AppointmentEntry(TSymbianCalendar &calendar, IDesktopCalendarItem &item)
+{
+    if (!IsUpper(item.MessageClass(), "IPM.APPOINTMENT"))
+        throw EItemUnreadable("The item is no appointment");
+    const bool allDay = item.AllDayEvent();
+    const bool reminderSet = item.ReminderSet();
+    const bool recurring = item.IsRecurring();
+    if (const int named = KindNamedByCategories(item.Categories()); named >= 0) {
+        std::unique_ptr<T7650CalendarBasicEntry> entry = AppointmentOfKind(calendar, item, named, false);
+        if (!entry)
+            return entry;
+        if (entry->GetEntryKind() == named && (entry->IsTimed() || allDay) && entry->GetRepeating() == recurring
+            && (!reminderSet || entry->GetHasAlarm()))
+            return entry;
+    }
+    bool converted = false;
+    const int kind = KindOfItemForm(calendar, allDay, reminderSet, recurring, converted);
+    return AppointmentOfKind(calendar, item, kind, converted);
 }
 
 std::unique_ptr<T7650CalendarBasicEntry> TaskEntry(TSymbianCalendar &calendar, IDesktopCalendarItem &item)
@@ -452,9 +506,19 @@ bool FillOutlookAppointment(TSymbianCalendar &calendar, IDesktopCalendarItem &it
         item.SetSubject(entry->GetText());
         item.SetBody(entry->NotesText);
         item.SetLocation(entry->Location);
-        item.SetStart(DateTimeOf(entry->GetStartDate()));
+        const int kind = entry->GetEntryKind();
+        // A day note (kind 4 on phones without reminders) belongs to its day
+        // as an untimed event does.
+        const bool dayNote = kind == 4 && entry->EntryClass() != TCalendarEntryClass::Reminder;
+        const bool allDay = kind == 1 || kind == 2 || kind == 5 || dayNote;
+        const TDateTime start = entry->GetStartDate();
+        item.SetStart(DateTimeOf(start));
         try {
-            item.SetEnd(DateTimeOf(entry->GetEndDate()));
+            // An all-day item ends at the start of the day after its last
+            // one; a timed one no earlier than it starts (a reminder has no
+            // end of its own).
+            const TDateTime end = entry->GetEndDate();
+            item.SetEnd(DateTimeOf(allDay ? std::max(DateOfValue(end), DateOfValue(start)) + 1 : std::max(end, start)));
         } catch (const std::exception &) {
             // the end alone may fail; the item keeps the one it has
         }
@@ -465,11 +529,7 @@ bool FillOutlookAppointment(TSymbianCalendar &calendar, IDesktopCalendarItem &it
             item.SetReminderSet(false);
             item.SetReminderMinutesBeforeStart(0);
         }
-        const int kind = entry->GetEntryKind();
-        // A day note (kind 4 on phones without reminders) belongs to its day
-        // as an untimed event does.
-        const bool dayNote = kind == 4 && entry->EntryClass() != TCalendarEntryClass::Reminder;
-        item.SetAllDayEvent(kind == 1 || kind == 2 || kind == 5 || dayNote);
+        item.SetAllDayEvent(allDay);
         item.SetCategories(OutlookCategoriesOf(kind));
         if (entry->GetRepeating()) {
             TDesktopRecurrencePattern pattern = item.GetRecurrencePattern();
@@ -593,6 +653,9 @@ qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
 {
     if (!store)
         return exNoCalendarStore;
+    // Whichever way the import is reached, an item equal to an entry of the
+    // phone is that entry: the copy carries no phone identity.
+    const TMatchPhoneIdsOff off(calendar);
     IDesktopCalendarFolder *calendarSource = nullptr;
     IDesktopCalendarFolder *taskSource = nullptr;
     bool firstStep = false;
@@ -680,7 +743,6 @@ qint32 ImportOutlookCalendarDefault(TSymbianCalendar &calendar, bool withTasks, 
                                     const TOutlookProgress &progress, const TOutlookEvent &finish,
                                     const TOutlookErrorText &report)
 {
-    const TMatchPhoneIdsOff off(calendar);
     return ImportOutlookCalendar(calendar, exCalendarDefault, withTasks, start, progress, finish, report);
 }
 
@@ -688,7 +750,6 @@ qint32 ImportOutlookCalendarFromFolder(TSymbianCalendar &calendar, bool withTask
                                        const TOutlookProgress &progress, const TOutlookEvent &finish,
                                        const TOutlookErrorText &report)
 {
-    const TMatchPhoneIdsOff off(calendar);
     return ImportOutlookCalendar(calendar, exCalendarPicked, withTasks, start, progress, finish, report);
 }
 
@@ -696,7 +757,6 @@ qint32 ImportOutlookCalendarSelected(TSymbianCalendar &calendar, bool withTasks,
                                      const TOutlookProgress &progress, const TOutlookEvent &finish,
                                      const TOutlookErrorText &report)
 {
-    const TMatchPhoneIdsOff off(calendar);
     return ImportOutlookCalendar(calendar, exCalendarSelection, withTasks, start, progress, finish, report);
 }
 

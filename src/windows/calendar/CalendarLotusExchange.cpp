@@ -7,8 +7,11 @@
 #include "platform/Exception.h"
 #include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarEntry.h"
+#include "services/calendar/CalendarEntryContent.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -24,15 +27,54 @@ QDateTime AtDayOf(const QDate &day, const QDateTime &time)
     return QDateTime(day, time.time());
 }
 
-// Day of the week with Sunday 1, as the weekly move counts it.
-int SundayFirstWeekday(const QDate &day)
+// Notes counts weekdays from Sunday 0; the entries from Monday 1 to Sunday 7.
+int LotusWeekdayToDay(int weekday)
 {
-    return day.dayOfWeek() % 7 + 1;
+    return (weekday + 6) % 7 + 1;
 }
 
 QString PartSubject(const QString &text, int part)
 {
     return text + QStringLiteral(" - [Part ") + QString::number(part) + QLatin1Char(']');
+}
+
+// The subject an imported entry shows: the appointment's, with its body in
+// brackets behind it when it has one.
+QString BodiedSubject(const TLotusEvent &event)
+{
+    return event.Body.trimmed().isEmpty() ? event.Subject
+                                          : event.Subject + QStringLiteral(" [") + event.Body + QLatin1Char(']');
+}
+
+// The subject an entry goes out with: without the notes that an import put
+// in brackets behind it, and, for one of several parts that go out as one
+// appointment, without its part number; the import gives both again.
+QString LotusSubjectOf(const T7650CalendarBasicEntry &entry, bool onePartOfSeveral)
+{
+    QString text = entry.GetText();
+    if (onePartOfSeveral) {
+        static const QRegularExpression partNumber(QStringLiteral(" - \\[Part \\d+\\]$"));
+        text.remove(partNumber);
+    }
+    const QString notes = QStringLiteral(" [") + entry.NotesText + QLatin1Char(']');
+    if (!entry.NotesText.trimmed().isEmpty() && text.endsWith(notes))
+        text.chop(notes.size());
+    return text;
+}
+
+// Whether the day is the N-th weekday of its month, "the last" for an N of
+// 5, as the repeat rule counts it.
+bool IsNthWeekdayOf(const QDate &day, int weekday, int n)
+{
+    const TDateTime date = EncodeDateTime(day, QTime(0, 0));
+    return NthWeekdayOfMonth(weekday, n, date) == date;
+}
+
+// A recurrence day as Notes' weekday of a week: "the last" is the fifth.
+LotusWeekPosition LotusPositionOfDay(const TRecDay &day)
+{
+    const int week = day.Week >= 1 && day.Week <= 4 ? day.Week : 5;
+    return {quint8(week - 1), quint8(day.Day - 1)};
 }
 
 // The first instance date the test accepts; invalid for none.
@@ -104,10 +146,11 @@ int ImportKind(const TSymbianCalendar &calendar, const TLotusEvent &event)
             kind = cekAllDayEvent;
         else if (t == 4)
             kind = cekReminder;
+    } else if (t == 1 && u == lrtYearly && i == 1) {
+        // An anniversary keeps its alarm on every phone that has them.
+        kind = cekAnniversary;
     } else if (!a) {
-        if (t == 1 && u == 6 && i == 1)
-            kind = cekAnniversary;
-        else if (t == 1 && u == 0)
+        if (t == 1 && u == 0)
             kind = cekMemo;
         else if (t == 2 && u == 0)
             kind = cekMemo;
@@ -239,8 +282,15 @@ bool TCalendarLotusExchange::ImportLotusEvent(int number, int count, TLotusEvent
     TSymbianCalendar *calendar = Context.LotusTarget();
     if (!calendar)
         return false;
+    const std::vector<T7650CalendarBasicEntry *> earlier = TakeEarlierImport(event.UNID);
+    MergeWithEarlier(event, EntriesOfAppointment(event), earlier);
+    return goOn;
+}
 
-    RemoveEarlierImport(event.UNID);
+std::vector<std::unique_ptr<T7650CalendarBasicEntry>>
+TCalendarLotusExchange::EntriesOfAppointment(const TLotusEvent &event)
+{
+    std::vector<std::unique_ptr<T7650CalendarBasicEntry>> made;
     const LotusRepeatRule &rule = event.RepeatRule;
     std::unique_ptr<T7650CalendarBasicEntry> entry = NewImportEntry(event);
     FillEntry(*entry, event);
@@ -251,18 +301,20 @@ bool TCalendarLotusExchange::ImportLotusEvent(int number, int count, TLotusEvent
         break;
     case lrtWeekly: {
         SetRepeat(*entry, 2, rule.Interval);
-        const int count = std::min<int>(rule.WeekdayCount, LotusMaxWeekdays);
-        int first = 7;
-        for (int i = 0; i < count; ++i) {
-            const int w = rule.Weekdays[i];
-            AddRepeatDay(*entry, -1, -1, (w + 6) % 7 + 1, -1);
-            first = std::min(first, w);
+        QSet<int> days;
+        for (int i = 0; i < std::min<int>(rule.WeekdayCount, LotusMaxWeekdays); ++i)
+            days.insert(LotusWeekdayToDay(rule.Weekdays[i]));
+        for (int day = 1; day <= 7; ++day) {
+            if (days.contains(day))
+                AddRepeatDay(*entry, -1, -1, day, -1);
         }
-        if (count > 0) {
-            const QDateTime start = DecodeDateTime(entry->GetStartDate());
-            const QDateTime moved = start.addDays(first + 1 - SundayFirstWeekday(start.date()));
-            entry->SetStartDate(EncodeDateTime(moved));
-            entry->SetEndDate(EncodeDateTime(AtDayOf(moved.date(), event.EndTime)));
+        // The start moves on to the first of the days, when it is none of them.
+        const QDate from = DecodeDateTime(entry->GetStartDate()).date();
+        for (int ahead = 0; ahead < 7 && !days.isEmpty(); ++ahead) {
+            if (days.contains(from.addDays(ahead).dayOfWeek())) {
+                MoveEntryBy(*entry, ahead);
+                break;
+            }
         }
         break;
     }
@@ -281,24 +333,36 @@ bool TCalendarLotusExchange::ImportLotusEvent(int number, int count, TLotusEvent
             SetRepeat(*part, 3, rule.Interval);
             AddRepeatDay(*part, -1, -1, -1, d);
             MoveEntryTo(*part, FirstInstance(event, [d](const QDate &day) { return day.day() == d; }));
-            calendar->AddEntry(std::move(part));
+            made.push_back(std::move(part));
         }
         break;
     }
     case lrtMonthlyByWeekday: {
         entry.reset();
-        for (int p = 0; p <= LotusMaxWeekPositions && rule.Positions[p].Week != 255; ++p) {
+        int pairs = 0;
+        while (pairs < LotusMaxWeekPositions && rule.Positions[pairs].Week != 255)
+            ++pairs;
+        // Every twelfth month is the yearly repeat on a weekday of a week,
+        // which Notes has no rule of its own for.
+        const bool yearly = pairs == 1 && rule.Interval == 12;
+        for (int p = 0; p < pairs; ++p) {
             const int week = rule.Positions[p].Week + 1;
             const int weekday = rule.Positions[p].Weekday + 1;
             auto part = NewImportEntry(event);
             FillEntry(*part, event);
-            part->SetText(PartSubject(part->GetText(), p + 1));
-            AddRepeatDay(*part, -1, week, weekday, -1);
+            if (pairs > 1)
+                part->SetText(PartSubject(part->GetText(), p + 1));
             MoveEntryTo(*part, FirstInstance(event, [week, weekday](const QDate &day) {
-                            return day.dayOfWeek() == weekday && (day.day() - 1) / 7 + 1 == week;
+                            return IsNthWeekdayOf(day, weekday, week);
                         }));
-            SetRepeat(*part, 4, rule.Interval);
-            calendar->AddEntry(std::move(part));
+            if (yearly) {
+                SetRepeat(*part, 6, 1);
+                AddRepeatDay(*part, DecodeDateTime(part->GetStartDate()).date().month(), week, weekday, -1);
+            } else {
+                SetRepeat(*part, 4, rule.Interval);
+                AddRepeatDay(*part, -1, week, weekday, -1);
+            }
+            made.push_back(std::move(part));
         }
         break;
     }
@@ -317,7 +381,6 @@ bool TCalendarLotusExchange::ImportLotusEvent(int number, int count, TLotusEvent
         if (instances < 2)
             break;
         entry.reset();
-        const QDateTime alarm = event.GetAlarmDateTime();
         for (int i = 0; i < instances; ++i) {
             const LotusDateRange &dates = event.Dates.at(i);
             auto part = NewImportEntry(event);
@@ -327,19 +390,41 @@ bool TCalendarLotusExchange::ImportLotusEvent(int number, int count, TLotusEvent
             part->Recurrence = 0;
             part->SetStartDate(EncodeDateTime(dates.Start));
             part->SetEndDate(EncodeDateTime(AtDayOf(dates.Start.date(), event.EndTime)));
-            QDateTime ring = AtDayOf(dates.Start.date(), alarm);
-            if (ring > dates.Start)
-                ring = dates.Start;
+            // Each instance rings as far before its start as the
+            // appointment does, never after it.
+            const QDateTime ring = std::min(dates.Start.addSecs(qint64(event.AlarmOffset) * 60), dates.Start);
             part->SetAlarmDateTime(EncodeDateTime(ring));
             part->SetHasAlarm(event.Alarm);
-            calendar->AddEntry(std::move(part));
+            made.push_back(std::move(part));
         }
         break;
     }
     }
     if (entry)
-        calendar->AddEntry(std::move(entry));
-    return goOn;
+        made.push_back(std::move(entry));
+    for (const auto &part : made)
+        SkipDaysWithoutInstance(*part, event);
+    return made;
+}
+
+void TCalendarLotusExchange::SkipDaysWithoutInstance(T7650CalendarBasicEntry &entry, const TLotusEvent &event)
+{
+    if (!entry.IsRepeating || event.Dates.isEmpty())
+        return;
+    // Notes lists every instance of a repeat; a day of the rule between the
+    // first and the last that it does not list was taken out of it.
+    QSet<QDate> instances;
+    QDate last;
+    for (const LotusDateRange &range : event.Dates) {
+        instances.insert(range.Start.date());
+        last = std::max(last, range.Start.date());
+    }
+    for (QDate day = DecodeDateTime(entry.GetStartDate()).date(); day.isValid() && day <= last;
+         day = day.addDays(1)) {
+        if (!instances.contains(day) && entry.OccursOn(true, EncodeDateTime(day, QTime(0, 0))))
+            entry.Exceptions.AddUnique(qint32(EncodeDateTime(day, QTime(0, 0))));
+    }
+    entry.HasExceptions = entry.HasExceptionDates();
 }
 
 std::unique_ptr<T7650CalendarBasicEntry> TCalendarLotusExchange::NewImportEntry(const TLotusEvent &event)
@@ -350,10 +435,8 @@ std::unique_ptr<T7650CalendarBasicEntry> TCalendarLotusExchange::NewImportEntry(
 
 void TCalendarLotusExchange::FillEntry(T7650CalendarBasicEntry &entry, const TLotusEvent &event)
 {
-    const QString body = event.Body;
-    entry.SetText(body.trimmed().isEmpty() ? event.Subject
-                                           : event.Subject + QStringLiteral(" [") + body + QLatin1Char(']'));
-    entry.NotesText = body;
+    entry.SetText(BodiedSubject(event));
+    entry.NotesText = event.Body;
     entry.Location = event.Location;
     entry.NotesUid = event.UNID;
     entry.SetStorage(1);
@@ -380,25 +463,85 @@ void TCalendarLotusExchange::FillEntry(T7650CalendarBasicEntry &entry, const TLo
     entry.SetEndDate(EncodeDateTime(AtDayOf(endDay, event.EndTime)));
     entry.SetAlarmDateTime(EncodeDateTime(alarm));
     entry.SetHasAlarm(event.Alarm);
-    entry.RepeatForever = false;
     entry.IsRepeating = repeating;
     entry.RepEndDate = EncodeDateTime(QDateTime(event.End.date(), QTime(0, 0)));
+    // A repeat until the last day a phone takes is one without an end.
+    entry.RepeatForever = entry.RepEndDate >= kCalendarMaxDate;
     entry.MarkChanged();
 }
 
-void TCalendarLotusExchange::RemoveEarlierImport(const QByteArray &unid)
+std::vector<T7650CalendarBasicEntry *> TCalendarLotusExchange::TakeEarlierImport(const QByteArray &unid)
+{
+    if (unid.isEmpty())
+        return {};
+    if (EarlierImports) {
+        const QList<T7650CalendarBasicEntry *> entries = EarlierImports->take(unid);
+        return {entries.cbegin(), entries.cend()};
+    }
+    TSymbianCalendar &calendar = *Context.LotusTarget();
+    std::vector<T7650CalendarBasicEntry *> entries;
+    for (int i = 0; i < calendar.GetCount(); ++i) {
+        if (calendar.GetEntry(i)->NotesUid == unid)
+            entries.push_back(calendar.GetEntry(i));
+    }
+    return entries;
+}
+
+void TCalendarLotusExchange::MergeWithEarlier(const TLotusEvent &event,
+                                              std::vector<std::unique_ptr<T7650CalendarBasicEntry>> made,
+                                              std::vector<T7650CalendarBasicEntry *> earlier)
 {
     TSymbianCalendar &calendar = *Context.LotusTarget();
-    if (unid.isEmpty())
-        return;
-    if (EarlierImports) {
-        for (T7650CalendarBasicEntry *entry : EarlierImports->take(unid))
-            calendar.RemoveEntry(entry);
-        return;
+    // An entry whose subject went out without the body in brackets (one made
+    // on the phone, with notes) keeps it so.
+    const QString bodied = BodiedSubject(event);
+    const auto takeSubjectForm = [&](T7650CalendarBasicEntry &entry, const QString &subject,
+                                     const T7650CalendarBasicEntry &other) {
+        const QString plain = subject.startsWith(bodied) ? event.Subject + subject.mid(bodied.size()) : subject;
+        entry.SetText(other.GetText() == plain ? plain : subject);
+    };
+
+    // An earlier entry that already says what the appointment says stays as
+    // it is: the phone keeps it, and nothing is sent to it again.
+    for (auto &entry : made) {
+        const QString subject = entry->GetText();
+        for (auto &other : earlier) {
+            if (!other)
+                continue;
+            takeSubjectForm(*entry, subject, *other);
+            if (SameEntryContent(*other, *entry)) {
+                calendar.RestoreEntry(other);
+                other = nullptr;
+                entry.reset();
+                break;
+            }
+        }
+        if (entry)
+            entry->SetText(subject);
     }
-    for (int i = calendar.GetCount() - 1; i >= 0; --i)
-        if (calendar.GetEntry(i)->NotesUid == unid)
-            calendar.RemoveEntryAt(i);
+    std::erase(earlier, nullptr);
+    std::erase(made, nullptr);
+
+    // The rest in order: an earlier entry of the same class takes the new
+    // values and stays the phone's entry; any other earlier entry goes, and
+    // the new ones come in.
+    for (size_t i = 0; i < std::max(made.size(), earlier.size()); ++i) {
+        T7650CalendarBasicEntry *other = i < earlier.size() ? earlier[i] : nullptr;
+        std::unique_ptr<T7650CalendarBasicEntry> entry = i < made.size() ? std::move(made[i]) : nullptr;
+        if (other && entry && other->EntryClass() == entry->EntryClass()) {
+            takeSubjectForm(*entry, entry->GetText(), *other);
+            entry->SetID(other->GetID());
+            entry->SetStrUid(other->GetStrUid());
+            other->Assign(entry.get());
+            other->SetChanged(true);
+            calendar.RestoreEntry(other);
+            continue;
+        }
+        if (other)
+            calendar.RemoveEntry(other);
+        if (entry)
+            calendar.AddEntry(std::move(entry));
+    }
 }
 
 // ---- export ------------------------------------------------------------------------
@@ -464,16 +607,25 @@ void TCalendarLotusExchange::GroupToLotusEvent(const TLotusEntryGroup &group, TL
         EntryToLotusEvent(*group.front(), section);
         return;
     }
+    // Entries that share one appointment are its parts; the import numbers
+    // them again.
+    const auto shares = [&group](bool repeating, int recurrence) {
+        return std::count_if(group.cbegin(), group.cend(), [repeating, recurrence](const auto *entry) {
+                   return entry->IsRepeating == repeating && (!repeating || entry->Recurrence == recurrence);
+               }) > 1;
+    };
     TExportLotusEvent *monthly = nullptr;
     TExportLotusEvent *single = nullptr;
     int pairs = 0;
     for (T7650CalendarBasicEntry *entry : group) {
         if (entry->IsRepeating) {
-            if (entry->Recurrence == 3) {
-                monthly = EntryToLotusEvent(*entry, section, monthly);
-            } else if (entry->Recurrence == 4) {
+            if (entry->Recurrence == 3 || entry->Recurrence == 4) {
+                const bool first = !monthly;
                 monthly = EntryToLotusEvent(*entry, section, monthly, pairs);
-                ++pairs;
+                if (entry->Recurrence == 4)
+                    ++pairs;
+                if (first)
+                    monthly->Subject = LotusSubjectOf(*entry, shares(true, entry->Recurrence));
             } else {
                 EntryToLotusEvent(*entry, section);
             }
@@ -491,7 +643,7 @@ void TCalendarLotusExchange::GroupToLotusEvent(const TLotusEntryGroup &group, TL
                 entry->NotesUid = single->UNID;
             else
                 single->UNID = entry->NotesUid;
-            single->Subject = entry->GetText();
+            single->Subject = LotusSubjectOf(*entry, shares(false, 0));
             single->Body = entry->NotesText;
             single->Location = entry->Location;
             // An imported part keeps no repeat start: its own start stands in.
@@ -525,7 +677,7 @@ TExportLotusEvent *TCalendarLotusExchange::EntryToLotusEvent(T7650CalendarBasicE
             entry.NotesUid = event->UNID;
         else
             event->UNID = entry.NotesUid;
-        event->Subject = entry.GetText();
+        event->Subject = LotusSubjectOf(entry, false);
         event->Body = entry.NotesText;
         event->Location = entry.Location;
         if (entry.IsRepeating) {
@@ -573,7 +725,7 @@ TExportLotusEvent *TCalendarLotusExchange::EntryToLotusEvent(T7650CalendarBasicE
         case 4:
             rule.RepeatType = lrtMonthlyByWeekday;
             if (first && pairIndex < LotusMaxWeekPositions) {
-                rule.Positions[pairIndex] = {quint8(first->Week - 1), quint8(first->Day - 1)};
+                rule.Positions[pairIndex] = LotusPositionOfDay(*first);
                 rule.Positions[pairIndex + 1].Week = 255;
             }
             break;
@@ -582,6 +734,16 @@ TExportLotusEvent *TCalendarLotusExchange::EntryToLotusEvent(T7650CalendarBasicE
             if (first) {
                 rule.Month = first->Month;
                 rule.Day = first->DayNum;
+            }
+            break;
+        case 6:
+            // Notes repeats on a weekday of a week monthly only: every
+            // twelfth month from the start's is the yearly rule.
+            rule.RepeatType = lrtMonthlyByWeekday;
+            rule.Interval = 12;
+            if (first) {
+                rule.Positions[0] = LotusPositionOfDay(*first);
+                rule.Positions[1].Week = 255;
             }
             break;
         default:
@@ -597,7 +759,8 @@ TExportLotusEvent *TCalendarLotusExchange::EntryToLotusEvent(T7650CalendarBasicE
         int added = 0;
         for (QDate day = event->Start.date(); day.isValid() && day <= event->End.date() && added < MaxExportInstances;
              day = day.addDays(1)) {
-            if (!entry.OccursOn(false, EncodeDateTime(day, QTime(0, 0))))
+            // The start day is an instance of every rule, a yearly one too.
+            if (!entry.OccursOn(true, EncodeDateTime(day, QTime(0, 0))))
                 continue;
             event->AddDateRange(LotusDateRange{AtDayOf(day, start), AtDayOf(day, end)});
             ++added;

@@ -2,8 +2,9 @@
 // The calendar window's exchange with the Notes mail calendar: which Notes
 // calendar to use, Notes appointments turned into calendar entries (repeat
 // rules and instance dates included, an earlier import of the same
-// appointment replaced) and the calendar's entries grouped back into Notes
-// appointments. The commands work over the narrow ICalendarLotusContext the
+// appointment brought up to date) and the calendar's entries grouped back
+// into Notes appointments. What goes out and comes back unchanged leaves
+// the calendar as it was. The commands work over the narrow ICalendarLotusContext the
 // window's side implements, so they are tested without a form.
 
 #include "exchange/LotusData.h"
@@ -14,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -83,9 +85,20 @@ public:
 
 private:
     void Import(const LotusDateRange &range, bool withProgress);
+    // The entries the appointment makes, not yet in the calendar.
+    std::vector<std::unique_ptr<T7650CalendarBasicEntry>> EntriesOfAppointment(const TLotusEvent &event);
     std::unique_ptr<T7650CalendarBasicEntry> NewImportEntry(const TLotusEvent &event);
     void FillEntry(T7650CalendarBasicEntry &entry, const TLotusEvent &event);
-    void RemoveEarlierImport(const QByteArray &unid);
+    // The days of the entry's rule that the appointment lists no instance
+    // on become the entry's exceptions.
+    static void SkipDaysWithoutInstance(T7650CalendarBasicEntry &entry, const TLotusEvent &event);
+    // The entries an earlier import or export left for the appointment.
+    std::vector<T7650CalendarBasicEntry *> TakeEarlierImport(const QByteArray &unid);
+    // Puts the appointment's entries in place of the earlier ones: an
+    // earlier entry equal to a new one stays as it is, one that differs
+    // takes the new values and stays the phone's entry; the rest go or come.
+    void MergeWithEarlier(const TLotusEvent &event, std::vector<std::unique_ptr<T7650CalendarBasicEntry>> made,
+                          std::vector<T7650CalendarBasicEntry *> earlier);
 
     ICalendarLotusContext &Context;
     TLotusStorage &Storage;

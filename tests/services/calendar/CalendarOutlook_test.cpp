@@ -1,6 +1,7 @@
 // The exchange with the desktop's calendar and task list, run against the
 // iCalendar folder store on copies of the fixture folders.
 
+#include "CalendarRoundTripTable.h"
 #include "CalendarTestSupport.h"
 
 #include "platform/DesktopCalendar.h"
@@ -161,8 +162,8 @@ TEST_F(CalendarOutlookTest, ImportOfTheDefaultFoldersOnASeries60Phone)
     EXPECT_FALSE(calendar->IsSaved());
 
     // All-day: plain an event; with a reminder an appointment from 11:00 of
-    // its first day to 23:59 of its end's day, the alarm before 11:00;
-    // recurring without reminder from 00:01.
+    // its first day to 23:59 of its last day (the day before its DATE end),
+    // the alarm before 11:00; recurring without reminder from 00:01.
     T7650CalendarBasicEntry *holiday = Find(*calendar, QStringLiteral("Holiday"));
     ASSERT_TRUE(holiday);
     EXPECT_EQ(holiday->GetEntryKind(), 1);
@@ -170,14 +171,14 @@ TEST_F(CalendarOutlookTest, ImportOfTheDefaultFoldersOnASeries60Phone)
     ASSERT_TRUE(party);
     EXPECT_EQ(party->GetEntryKind(), 0);
     EXPECT_EQ(Show(party->GetStartDate()), Show(At(2030, 3, 5, 11, 0)));
-    EXPECT_EQ(Show(party->GetEndDate()), Show(At(2030, 3, 6, 23, 59)));
+    EXPECT_EQ(Show(party->GetEndDate()), Show(At(2030, 3, 5, 23, 59)));
     EXPECT_TRUE(party->GetHasAlarm());
     EXPECT_EQ(Show(party->GetAlarmDateTime()), Show(At(2030, 3, 5, 10, 30)));
     T7650CalendarBasicEntry *trash = Find(*calendar, QStringLiteral("Trash day"));
     ASSERT_TRUE(trash);
     EXPECT_EQ(trash->GetEntryKind(), 0);
     EXPECT_EQ(Show(trash->GetStartDate()), Show(At(2030, 3, 11, 0, 1)));
-    EXPECT_EQ(Show(trash->GetEndDate()), Show(At(2030, 3, 12, 23, 59)));
+    EXPECT_EQ(Show(trash->GetEndDate()), Show(At(2030, 3, 11, 23, 59)));
     EXPECT_TRUE(trash->IsRepeating);
 
     // Every working day: weekly on Monday to Friday.
@@ -714,4 +715,73 @@ TEST_F(CalendarOutlookTest, AnImportReportsTheFilesItPassedOver)
     EXPECT_GT(imported, 0);
     ASSERT_EQ(calls.errors.size(), 1);
     EXPECT_TRUE(calls.errors.first().contains(QStringLiteral("huge.ics"))) << calls.errors.first().toStdString();
+}
+
+// Exporting the calendar and importing the folder again adds nothing and
+// changes nothing: every kind comes back as itself with its times, alarm
+// and repeat rule, and the phone's own entries stay the phone's, with
+// nothing to write to it. The import is reached as the calendar window
+// reaches it.
+TEST_F(CalendarOutlookTest, AnExportImportedAgainAddsAndChangesNothing)
+{
+    for (const Family &family : {S60, UIQ3}) {
+        SCOPED_TRACE(family.Name);
+        QDir(Root()).removeRecursively();
+        auto calendar = MakeCalendar(family.Model);
+        AddRoundTripEntries(*calendar);
+        const bool withTasks = calendar->ModelIsSymbian9;
+        const QMap<QString, QByteArray> before = RoundTripRecords(*calendar);
+        TCalls calls;
+        ASSERT_EQ(ExportOutlookCalendar(*calendar, {}, exCalendarDefault, calls.Start(), calls.Progress(),
+                                        calls.Progress(), calls.Finish(), withTasks, calls.Errors()),
+                  withTasks ? calendar->GetCount() : calendar->GetCount() - 1);
+        EXPECT_TRUE(calls.errors.isEmpty()) << calls.errors.join(QLatin1Char('\n')).toStdString();
+
+        ImportOutlookCalendar(*calendar, exCalendarDefault, withTasks, calls.Start(), calls.Progress(),
+                              calls.Finish());
+        const QMap<QString, QByteArray> after = RoundTripRecords(*calendar);
+        EXPECT_EQ(after.keys(), before.keys());
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            EXPECT_EQ(after.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
+        EXPECT_TRUE(calendar->MatchPhoneIds);
+    }
+}
+
+// An untimed entry over several days ends, in the file, at the start of the
+// day after its last one, as DATE ends do; such an end reads back as the
+// day before it.
+TEST_F(CalendarOutlookTest, AnAllDayItemEndsTheDayAfterItsLastDay)
+{
+    auto calendar = MakeCalendar(S60.Model);
+    auto trip = calendar->CreateEntryByKind(cekMemo);
+    trip->SetText(QStringLiteral("Trip"));
+    trip->SetStartDate(At(2030, 6, 4));
+    trip->SetEndDate(At(2030, 6, 6));
+    ASSERT_TRUE(calendar->AddEntry(std::move(trip)));
+    TCalls calls;
+    ASSERT_EQ(ExportOutlookCalendarDefault(*calendar, {}, false, calls.Start(), calls.Progress(), calls.Progress(),
+                                           calls.Finish(), calls.Errors()),
+              1);
+    QStringList paths;
+    for (const QString &file : Files(QStringLiteral("default")))
+        paths << In(QStringLiteral("default"), file);
+    const std::map<QString, TReadBack> items = ReadBackWithLibical(paths);
+    ASSERT_EQ(items.count(QStringLiteral("Trip")), 1u);
+    EXPECT_TRUE(items.at(QStringLiteral("Trip")).startIsDate);
+    EXPECT_EQ(items.at(QStringLiteral("Trip")).start, QStringLiteral("20300604"));
+    EXPECT_EQ(items.at(QStringLiteral("Trip")).end, QStringLiteral("20300607"));
+
+    QFile file(In("default", "fair.ics"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//EN\r\nBEGIN:VEVENT\r\nUID:fair\r\n"
+               "DTSTAMP:20240101T000000Z\r\nSUMMARY:Fair\r\nDTSTART;VALUE=DATE:20300910\r\n"
+               "DTEND;VALUE=DATE:20300913\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    file.close();
+    auto reading = MakeCalendar(S60.Model);
+    ImportOutlookCalendarDefault(*reading, false, calls.Start(), calls.Progress(), calls.Finish());
+    T7650CalendarBasicEntry *fair = Find(*reading, QStringLiteral("Fair"));
+    ASSERT_TRUE(fair);
+    EXPECT_EQ(fair->GetEntryKind(), cekMemo);
+    EXPECT_EQ(Show(fair->GetStartDate()), Show(At(2030, 9, 10)));
+    EXPECT_EQ(Show(fair->GetEndDate()), Show(At(2030, 9, 12)));
 }

@@ -69,22 +69,23 @@ protected:
 
 } // namespace
 
-TEST_F(CalendarLotusImportTest, WeeklyDaysCountFromMondayAndTheStartMovesToTheFirstListedDay)
+TEST_F(CalendarLotusImportTest, WeeklyDaysCountFromMondayAndTheStartMovesOnToTheFirstListedDay)
 {
     TLotusEvent event = NotesAppointment(lrtWeekly);
-    // Notes counts Sunday 0: Monday and Wednesday.
+    // Notes counts Sunday 0: Sunday and Friday, Monday first in the entry.
+    // The Wednesday start moves on to the Friday, never back before it.
     event.RepeatRule.WeekdayCount = 2;
-    event.RepeatRule.Weekdays = {1, 3};
+    event.RepeatRule.Weekdays = {0, 5};
     EXPECT_TRUE(exchange.ImportLotusEvent(0, 1, event));
     ASSERT_EQ(calendar.GetCount(), 1);
     T7650CalendarBasicEntry *entry = calendar.GetEntry(0);
     EXPECT_TRUE(entry->IsRepeating);
     EXPECT_EQ(entry->Recurrence, 2);
     ASSERT_EQ(entry->RecDays.GetCount(), 2);
-    EXPECT_EQ(entry->RecDays.GetDay(0)->Day, 1);
-    EXPECT_EQ(entry->RecDays.GetDay(1)->Day, 3);
-    EXPECT_EQ(DecodeDateTime(entry->GetStartDate()), NotesAt(2030, 5, 13, 10, 0));
-    EXPECT_EQ(DecodeDateTime(entry->GetEndDate()), NotesAt(2030, 5, 13, 11, 0));
+    EXPECT_EQ(entry->RecDays.GetDay(0)->Day, 5);
+    EXPECT_EQ(entry->RecDays.GetDay(1)->Day, 7);
+    EXPECT_EQ(DecodeDateTime(entry->GetStartDate()), NotesAt(2030, 5, 17, 10, 0));
+    EXPECT_EQ(DecodeDateTime(entry->GetEndDate()), NotesAt(2030, 5, 17, 11, 0));
     EXPECT_EQ(entry->NotesUid, QByteArray("AB12"));
     EXPECT_EQ(entry->GetStorage(), 1);
 }
@@ -170,7 +171,8 @@ TEST_F(CalendarLotusImportTest, KindsFollowThePhoneAndTheAppointment)
     };
     const TCase cases[] = {
         {false, 1, lrtNone, true, cekMeeting},   {false, 1, lrtNone, false, cekMemo},
-        {false, 1, lrtYearly, false, cekAnniversary}, {true, 2, lrtNone, false, cekAllDayEvent},
+        {false, 1, lrtYearly, false, cekAnniversary}, {false, 1, lrtYearly, true, cekAnniversary},
+        {true, 2, lrtNone, false, cekAllDayEvent},
         {true, 0, lrtNone, false, cekAppointment}, {true, 4, lrtNone, true, cekReminder},
     };
     for (const TCase &c : cases) {
@@ -200,6 +202,72 @@ TEST_F(CalendarLotusImportTest, AnAlarmAfterTheStartRingsTheDayBefore)
     ASSERT_EQ(calendar.GetCount(), 1);
     EXPECT_EQ(DecodeDateTime(calendar.GetEntry(0)->GetAlarmDateTime()).toString(Qt::ISODate),
               S("2030-05-14T10:30:00"));
+}
+
+// The parts of an appointment on the second Monday and the last Friday
+// start on their own first instances, also where the last Friday is the
+// fourth of its month.
+TEST_F(CalendarLotusImportTest, EachWeekdayPartStartsOnItsFirstInstance)
+{
+    TLotusEvent event = NotesAppointment(lrtMonthlyByWeekday);
+    event.Start = NotesAt(2030, 2, 11, 10, 0);
+    event.RepeatRule.Positions[0] = {1, 0};
+    event.RepeatRule.Positions[1] = {4, 4};
+    event.RepeatRule.Positions[2].Week = 255;
+    for (const QDate &day : {QDate(2030, 2, 11), QDate(2030, 2, 22), QDate(2030, 3, 11), QDate(2030, 3, 29)})
+        AddInstance(event, day);
+    exchange.ImportLotusEvent(0, 1, event);
+    ASSERT_EQ(calendar.GetCount(), 2);
+    EXPECT_EQ(StartOf(calendar.GetEntry(0)), QDate(2030, 2, 11));
+    EXPECT_EQ(StartOf(calendar.GetEntry(1)), QDate(2030, 2, 22));
+    for (int part = 0; part < 2; ++part)
+        EXPECT_TRUE(calendar.GetEntry(part)->Exceptions.Values().isEmpty()) << part;
+}
+
+// Every instance of an appointment without a rule rings as far before its
+// own start as the appointment does: the evening before.
+TEST_F(CalendarLotusImportTest, EachInstanceRingsAsFarBeforeItsStart)
+{
+    TLotusEvent event = NotesAppointment(lrtNone);
+    event.End = event.Start;
+    event.Alarm = true;
+    event.AlarmOffset = -14 * 60;
+    for (const QDate &day : {QDate(2030, 5, 15), QDate(2030, 5, 22)})
+        AddInstance(event, day);
+    exchange.ImportLotusEvent(0, 1, event);
+    ASSERT_EQ(calendar.GetCount(), 2);
+    EXPECT_EQ(DecodeDateTime(calendar.GetEntry(0)->GetAlarmDateTime()), NotesAt(2030, 5, 14, 20, 0));
+    EXPECT_EQ(DecodeDateTime(calendar.GetEntry(1)->GetAlarmDateTime()), NotesAt(2030, 5, 21, 20, 0));
+}
+
+// An appointment that went out from the phone and changed in Notes changes
+// the phone's entry: it stays the phone's, with nothing to delete there.
+TEST_F(CalendarLotusImportTest, AChangedAppointmentUpdatesThePhonesEntryInPlace)
+{
+    auto made = calendar.CreateEntryByKind(cekMeeting);
+    made->SetText(S("Review"));
+    made->SetStartDate(EncodeDateTime(NotesAt(2030, 5, 15, 10, 0)));
+    made->SetEndDate(EncodeDateTime(NotesAt(2030, 5, 15, 11, 0)));
+    made->SetID(7);
+    made->NotesUid = "AB12";
+    T7650CalendarBasicEntry *entry = calendar.AddEntry(std::move(made));
+    ASSERT_NE(entry, nullptr);
+    entry->SetChanged(false);
+
+    TLotusEvent event = NotesAppointment(lrtNone);
+    event.Start = NotesAt(2030, 5, 15, 14, 0);
+    event.End = NotesAt(2030, 5, 15, 15, 0);
+    event.StartTime = event.Start;
+    event.EndTime = event.End;
+    exchange.ImportLotusEvent(0, 1, event);
+    ASSERT_EQ(calendar.GetCount(), 1);
+    EXPECT_EQ(calendar.GetEntry(0), entry);
+    EXPECT_EQ(entry->GetID(), 7);
+    EXPECT_EQ(entry->GetStorage(), 0);
+    EXPECT_TRUE(entry->GetChanged());
+    EXPECT_EQ(DecodeDateTime(entry->GetStartDate()), event.Start);
+    EXPECT_EQ(DecodeDateTime(entry->GetEndDate()), event.End);
+    EXPECT_EQ(calendar.GetDeletedCount(), 0);
 }
 
 TEST_F(CalendarLotusImportTest, StopIsAnsweredAfterTheAppointmentInHand)
@@ -345,9 +413,9 @@ TEST_F(CalendarLotusWindowTest, PartsGoOutAsOneAppointmentAndComeBackAsTheSamePa
     for (int i = 0; i < calendar->GetCount(); ++i)
         texts << calendar->GetEntry(i)->GetText();
     texts.sort();
-    // The appointment went out with the first part's subject.
-    EXPECT_EQ(texts, (QStringList{S("Review - [Part 1] - [Part 1]"), S("Review - [Part 1] - [Part 2]"),
-                                  S("Review - [Part 1] - [Part 3]")}));
+    // The parts went out as one appointment under their common subject and
+    // come back numbered as they were.
+    EXPECT_EQ(texts, (QStringList{S("Review - [Part 1]"), S("Review - [Part 2]"), S("Review - [Part 3]")}));
 }
 
 TEST_F(CalendarLotusWindowTest, CancelInTheChoiceEndsTheCommand)
