@@ -6,9 +6,6 @@
 
 #include "MessagesReadRig.h"
 
-#include "link/core/Converters.h"
-
-#include <QFile>
 #include <QFileInfo>
 
 #include <optional>
@@ -91,10 +88,6 @@ protected:
         }
     }
 };
-
-} // namespace
-
-namespace {
 
 struct MoveCase
 {

@@ -21,8 +21,6 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-#include <optional>
-
 namespace {
 
 constexpr qint32 kMovedSms = 0x100200;
