@@ -15,6 +15,12 @@
 //   baud, the speed the link switches to ("line_ratio", and the time beyond
 //   the line a request in "overhead_us_per_request").
 // - "max_gap_ms": the longest the event loop waited during a read.
+// - BM_ReadAllMessagesInfo: "All messages info" over 1,000 short messages in
+//   the Inbox, unpaced: the folder tree, then every folder of the local
+//   service, as the messages window reads them. "requests" counts what
+//   reached the agent; "header_and_details_per_message" the entry header
+//   (6/5) and details (6/7) requests per message, which should be 2: each
+//   asked once, the folder's count and its walk sharing them.
 
 #include "BenchMessages.h"
 #include "LoopGapMeter.h"
@@ -171,5 +177,59 @@ BENCHMARK(BM_ReadFolder)
     ->Args({500, kHighSpeedBaud})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+void BM_ReadAllMessagesInfo(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    PhoneDescription phone;
+    phone.messages.Synthesize(msgInboxId, count, kBodyLength);
+    BenchMessages::TSimLink<> simLink(std::move(phone));
+    PhoneSim &sim = simLink.sim;
+    if (!simLink.Open()) {
+        state.SkipWithError("no link to the simulator");
+        return;
+    }
+    QTemporaryDir dir;
+    qint64 totalMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        T7650Messages messages;
+        messages.ModelNumber = 6620;
+        messages.DataDir = dir.path();
+        messages.System = &simLink.sys;
+        messages.SetTransport(&simLink.link);
+        messages.CreateStandardFolders();
+        sim.WaitForIdle(5000);
+        sim.ClearRequests();
+        state.ResumeTiming();
+
+        QElapsedTimer clock;
+        clock.start();
+        QList<qint32> folders;
+        bool ok = messages.ReadFolderTree(folders);
+        for (qint32 folder : std::as_const(folders)) {
+            bool cancelled = false;
+            ok = ok && messages.ReadFolder(folder, nullptr, cancelled);
+        }
+        if (!ok || messages.CountFolderMessages(msgInboxId, false) != count)
+            state.SkipWithError("the read failed");
+        totalMs += clock.elapsed();
+        state.PauseTiming();
+        sim.WaitForIdle(5000);
+        state.ResumeTiming();
+    }
+    simLink.Close();
+
+    qsizetype entryRequests = 0;
+    for (const SimFrame &frame : sim.Requests()) {
+        entryRequests += frame.Request() == AgentRequest::ReadMessageEntryHeader
+                         || frame.Request() == AgentRequest::ReadMessageEntryInfo;
+    }
+    const double iterations = double(state.iterations());
+    state.counters["requests"] = double(sim.RequestCount()) / iterations;
+    state.counters["header_and_details_per_message"] = double(entryRequests) / iterations / count;
+    state.counters["ms"] = double(totalMs) / iterations;
+}
+BENCHMARK(BM_ReadAllMessagesInfo)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

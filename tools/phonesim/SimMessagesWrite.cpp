@@ -10,7 +10,10 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 #include <QTime>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,6 +57,33 @@ bool IsWithin(const SimMessagesStore &store, quint32 id, quint32 ancestor)
         if (!entry || entry->parent == id)
             return false;
         id = entry->parent;
+    }
+    return false;
+}
+
+// The store keeps an entry's files in a folder named after the entry's id
+// as eight hex digits ("C:\System\Mail\00100213_F\"): the form an id takes
+// in a store folder or a part's path.
+QString StoreIdText(quint32 id)
+{
+    return QStringLiteral("%1").arg(id, 8, 16, QLatin1Char('0'));
+}
+
+// `text` with every entry id of `newIds` in store form replaced by its new id.
+QString WithNewStoreIds(QString text, const QHash<quint32, quint32> &newIds)
+{
+    for (auto it = newIds.cbegin(); it != newIds.cend(); ++it)
+        text.replace(StoreIdText(it.key()), StoreIdText(it.value()), Qt::CaseInsensitive);
+    return text;
+}
+
+// The store folder of an entry, when it is the entry's own: one that names
+// the id of an entry of `ids`.
+bool IsOwnStoreFolder(const QString &folder, const QSet<quint32> &ids)
+{
+    for (quint32 id : ids) {
+        if (!folder.isEmpty() && folder.contains(StoreIdText(id), Qt::CaseInsensitive))
+            return true;
     }
     return false;
 }
@@ -280,11 +310,23 @@ void InstallMessagesWriteHandlers(PhoneSim &sim)
                 return;
             }
             QSet<quint32> gone;
+            QStringList folders;
             for (const SimMessageEntry &e : store.entries) {
                 if (IsWithin(store, e.id, id))
                     gone.insert(e.id);
             }
+            for (quint32 goneId : std::as_const(gone)) {
+                const QString folder = store.Find(goneId)->folder;
+                if (IsOwnStoreFolder(folder, gone))
+                    folders.append(folder);
+            }
             store.entries.removeIf([&](const SimMessageEntry &e) { return gone.contains(e.id); });
+            // The entries' own store folders go with them.
+            rq.phone.files.removeIf([&](const PhoneFile &file) {
+                return std::any_of(folders.cbegin(), folders.cend(), [&](const QString &folder) {
+                    return file.path.startsWith(folder, Qt::CaseInsensitive);
+                });
+            });
             store.Reindex();
             rp.BE16(Done);
             return;
@@ -326,11 +368,31 @@ void InstallMessagesWriteHandlers(PhoneSim &sim)
         QHash<quint32, quint32> newIds;
         for (const SimMessageEntry &e : std::as_const(originals))
             newIds.insert(e.id, store.TakeFreeId());
+        // Each copy's files lie in store folders named after the copies.
+        QHash<QString, QString> copiedFolders;
         for (SimMessageEntry copy : std::as_const(originals)) {
             copy.parent = copy.id == id ? target : newIds.value(copy.parent, target);
             copy.id = newIds.value(copy.id);
+            const QString folder = WithNewStoreIds(copy.folder, newIds);
+            if (folder != copy.folder)
+                copiedFolders.insert(copy.folder, folder);
+            copy.folder = folder;
+            for (SimMessagePart &part : copy.parts)
+                part.path = WithNewStoreIds(part.path, newIds);
             store.Add(copy);
         }
+        QList<PhoneFile> copiedFiles;
+        for (const PhoneFile &file : std::as_const(rq.phone.files)) {
+            for (auto it = copiedFolders.cbegin(); it != copiedFolders.cend(); ++it) {
+                if (!file.IsFolder() && file.path.startsWith(it.key(), Qt::CaseInsensitive)) {
+                    PhoneFile copy = file;
+                    copy.path = it.value() + file.path.mid(it.key().size());
+                    copiedFiles.append(copy);
+                    break;
+                }
+            }
+        }
+        rq.phone.files += copiedFiles;
         rp.BE16(Done).BE32(newIds.value(id));
     });
 }

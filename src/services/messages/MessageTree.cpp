@@ -133,6 +133,10 @@ int T7650Messages::StoreEntry(std::unique_ptr<TMessageData> record, bool update,
     }
     TMessageData &entry = *Entries[size_t(same)];
     entry.Message.CopyFrom(record->Message);
+    // A moved entry whose new store path the phone did not tell yet takes it
+    // from the first read that does.
+    if (entry.Message.PhoneFolder.isEmpty())
+        entry.Message.PhoneFolder = record->Message.PhoneFolder;
     entry.ParentId = record->ParentId;
     entry.ChildCount = record->ChildCount;
     entry.FolderKind = record->FolderKind;

@@ -66,6 +66,17 @@ enum : int {
     msgNoReply = 255,
 };
 
+// What moving one entry on the phone came to.
+enum class TEntryMove {
+    // Nothing changed: no link, the link held elsewhere, or the copy refused.
+    Refused,
+    // The copy stands in the target, but the original could not be removed
+    // (refused, or the link lost between the two requests): the phone holds
+    // the message in both folders.
+    Copied,
+    Moved,
+};
+
 class T7650Messages
 {
 public:
@@ -228,6 +239,18 @@ public:
     // names it.
     int CreateFolder(qint32 parentId, const QString &name, qint32 &newId);
     int MoveEntry(qint32 id, qint32 targetId, quint8 &status);
+    // Moves entry `id` of the tree into folder `targetId`. On the phone the
+    // agent copies it with its parts under new ids and the original is then
+    // removed; the tree follows what the phone did. A moved entry takes the
+    // copy's id and place, and, asked of the phone, its store path and parts
+    // (a part's downloaded copy goes with it), so the next read finds it as
+    // the same entry; without the link for that, the path and the parts are
+    // left to the next read. Of an entry only copied, the original stays
+    // where it was and the copy joins the target when the link lets it be
+    // read. An entry kept only on the computer just moves in the tree.
+    // `newId`: the entry's id in the target (0 when refused). Holds Busy
+    // for its run.
+    TEntryMove MoveEntryToFolder(qint32 id, qint32 targetId, qint32 &newId);
     // Removes the entry (with what lies below it) from the phone: the agent
     // takes a move into the entry's own parent as a delete. `status` is the
     // agent's answer, also when it refuses.
@@ -286,6 +309,20 @@ private:
     int ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &record);
     int ReadEntryNewLocked(qint32 partId, std::unique_ptr<TMessageData> &record);
     int ReadSummaryLocked(qint32 id, std::unique_ptr<TMessageData> &record);
+    // The header's child ids, those of the part listing on Symbian 9 phones
+    // besides, as part ids where the phone names a message's parts so.
+    QList<qint32> ListedChildren(qint32 id, const THeader &header);
+    QList<qint32> ChildIdsOf(qint32 id, const QList<qint32> &listed, qint32 mtmUid) const;
+    // The entries `ids` read with what lies below them (at most MaxDepth
+    // deep); those the phone does not give are left out.
+    void ReadSubtreeLocked(const QList<qint32> &ids, std::vector<std::unique_ptr<TMessageData>> &records,
+                           int depth);
+    // The steps of MoveEntryToFolder after the phone's copy was made.
+    void TakeMovedEntry(TMessageData &entry, qint32 newId, qint32 targetId);
+    void TakeMovedParts(TMessageData &entry, const QList<qint32> &children);
+    void AddCopiedEntry(qint32 copyId, qint32 targetId);
+    // Request 6/9 while the caller holds Busy.
+    int MoveEntryLocked(qint32 id, qint32 targetId);
     // Whether a child of the root is scanned for messages. A UIQ service
     // that is not scanned comes back in `unscanned`, as read, to be shown.
     bool IsRootServiceListed(qint32 id, std::unique_ptr<TMessageData> &unscanned);
@@ -313,6 +350,18 @@ private:
     // code 1 (not created), 2 (no id) or 3 (body).
     int WriteEntryAndBody(qint32 folderId, bool unicode, const QString &description, const QString &details,
                           const QString &body, qint32 &newId);
+
+    // While a folder read runs: the header and details its count asked of
+    // each entry, taken by the walk after it, so that no entry is asked for
+    // them twice.
+    struct TCountedEntry
+    {
+        THeader Header;
+        TBasicMessage Info;
+    };
+    QHash<qint32, TCountedEntry> CountedEntries;
+    bool KeepingCounted = false;
+    void KeepCountedEntries(bool keep);
 
     std::vector<std::unique_ptr<TMessageData>> Entries;
     std::vector<std::unique_ptr<TMessageData>> Removed;

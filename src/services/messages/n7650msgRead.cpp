@@ -19,7 +19,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSet>
+
+#include <optional>
 
 namespace {
 
@@ -382,16 +385,10 @@ int T7650Messages::ReadEntry(qint32 id, std::unique_ptr<TMessageData> &record)
     return ReadEntryLocked(id, record);
 }
 
-int T7650Messages::ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &record)
+QList<qint32> T7650Messages::ListedChildren(qint32 id, const THeader &header)
 {
-    const bool symbian9 = IsSymbian9Phone();
-    const THeader header = ReadEntryHeader(id);
-    if (header.Status == msgStatusNewCommands && symbian9)
-        return ReadEntryNewLocked(id, record);
-    if (header.Status != msgStatusOk)
-        return header.Status;
     QList<qint32> children = header.ChildIds;
-    if (symbian9 && id != msgRootId) {
+    if (IsSymbian9Phone() && id != msgRootId) {
         QList<qint32> more;
         ListChildren(id, more);
         for (qint32 child : std::as_const(more)) {
@@ -399,8 +396,42 @@ int T7650Messages::ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &rec
                 children.append(child);
         }
     }
-    TBasicMessage info;
-    const int infoStatus = ReadEntryInfo(id, info);
+    return children;
+}
+
+QList<qint32> T7650Messages::ChildIdsOf(qint32 id, const QList<qint32> &listed, qint32 mtmUid) const
+{
+    const bool parts = IsSymbian9Phone()
+                       && (quint32(mtmUid) == MmsMtmUid || quint32(mtmUid) == MmsMtmUidAlt
+                           || (quint32(mtmUid) == InfraredMtmUid && IsUIQ3Model(ModelNumber)));
+    if (!parts)
+        return listed;
+    QList<qint32> ids;
+    for (qint32 child : listed)
+        ids.append(MakePartId(id, child));
+    return ids;
+}
+
+void T7650Messages::KeepCountedEntries(bool keep)
+{
+    CountedEntries.clear();
+    KeepingCounted = keep;
+}
+
+int T7650Messages::ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &record)
+{
+    const bool symbian9 = IsSymbian9Phone();
+    // The folder read under way asked for these already.
+    const std::optional<TCountedEntry> counted =
+        CountedEntries.contains(id) ? std::optional<TCountedEntry>(CountedEntries.take(id)) : std::nullopt;
+    const THeader header = counted ? counted->Header : ReadEntryHeader(id);
+    if (header.Status == msgStatusNewCommands && symbian9)
+        return ReadEntryNewLocked(id, record);
+    if (header.Status != msgStatusOk)
+        return header.Status;
+    const QList<qint32> children = ListedChildren(id, header);
+    TBasicMessage info = counted ? counted->Info : TBasicMessage();
+    const int infoStatus = counted ? int(msgStatusOk) : ReadEntryInfo(id, info);
     // A header without its details is no entry: the caller learns the
     // failure instead of storing an empty record.
     if (infoStatus != msgStatusOk)
@@ -410,11 +441,8 @@ int T7650Messages::ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &rec
     TBasicMessage &m = r.Message;
     r.ParentId = header.ParentId;
     r.ChildCount = quint16(qMin<qsizetype>(children.size(), 0xFFFF));
-    const bool parts = symbian9
-                       && (quint32(info.MtmUid) == MmsMtmUid || quint32(info.MtmUid) == MmsMtmUidAlt
-                           || (quint32(info.MtmUid) == InfraredMtmUid && IsUIQ3Model(ModelNumber)));
-    for (qint32 child : std::as_const(children))
-        r.Children.Add(parts ? MakePartId(id, child) : child);
+    for (qint32 child : ChildIdsOf(id, children, info.MtmUid))
+        r.Children.Add(child);
     m.Id = id;
     m.UnreadFlag = info.UnreadFlag;
     m.EntryFlag2 = info.EntryFlag2;
@@ -524,13 +552,21 @@ int T7650Messages::ReadEntrySummary(qint32 id, std::unique_ptr<TMessageData> &re
 
 int T7650Messages::ReadSummaryLocked(qint32 id, std::unique_ptr<TMessageData> &record)
 {
-    const THeader header = ReadEntryHeader(id);
-    if (header.Status != msgStatusOk)
-        return header.Status;
+    THeader header;
     TBasicMessage info;
-    const int status = ReadEntryInfo(id, info);
-    if (status != msgStatusOk)
-        return status;
+    if (const auto counted = CountedEntries.constFind(id); counted != CountedEntries.cend()) {
+        header = counted->Header;
+        info = counted->Info;
+    } else {
+        header = ReadEntryHeader(id);
+        if (header.Status != msgStatusOk)
+            return header.Status;
+        const int status = ReadEntryInfo(id, info);
+        if (status != msgStatusOk)
+            return status;
+        if (KeepingCounted)
+            CountedEntries.insert(id, {header, info});
+    }
     TMessageData &r = *record;
     r.ParentId = header.ParentId;
     r.ChildCount = quint16(header.TotalChildren);
@@ -680,6 +716,8 @@ bool T7650Messages::ReadFolder(qint32 folderId, const TFilePartProgress &progres
     if (!IsConnected())
         return false;
     Removed.clear();
+    KeepCountedEntries(true);
+    const auto forget = qScopeGuard([this] { KeepCountedEntries(false); });
     // The read walks the whole subtree, so everything below the folder is put
     // to the test, not only its direct children: a message in a folder under
     // "My folders" the phone has lost must not stay as if it were still there.
@@ -760,6 +798,8 @@ bool T7650Messages::ReadFolderNew(qint32 folderId, const TFilePartProgress &prog
     cancelled = false;
     if (!IsConnected())
         return false;
+    KeepCountedEntries(true);
+    const auto forget = qScopeGuard([this] { KeepCountedEntries(false); });
     int total = 0;
     QString name;
     std::unique_ptr<TMessageData> summary;
@@ -793,6 +833,20 @@ bool T7650Messages::ReadFolderNew(qint32 folderId, const TFilePartProgress &prog
                                  && ReadEntrySummary(child, summary) == msgStatusOk
                                  && IsServiceOrFolder(summary->Message.GetEntryKind());
                       });
+}
+
+void T7650Messages::ReadSubtreeLocked(const QList<qint32> &ids, std::vector<std::unique_ptr<TMessageData>> &records,
+                                      int depth)
+{
+    for (qint32 id : ids) {
+        auto record = std::make_unique<TMessageData>();
+        if (!LinkAlive() || ReadEntryLocked(id, record) != msgStatusOk)
+            continue;
+        const QList<qint32> children = record->Children.Values();
+        records.push_back(std::move(record));
+        if (depth < MaxDepth)
+            ReadSubtreeLocked(children, records, depth + 1);
+    }
 }
 
 bool T7650Messages::ReadAll(const TFilePartProgress &progress)

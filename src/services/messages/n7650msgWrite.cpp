@@ -232,9 +232,14 @@ int T7650Messages::MoveEntry(qint32 id, qint32 targetId, quint8 &status)
     if (!LinkAlive() || Channel.Link()->Busy)
         return 0;
     TBusyGuard busy(Channel.Link());
-    const int result = WriteStatus(Request(AgentRequest::MoveMessageEntry, Id32(id) + Id32(targetId), LongTimeout));
+    const int result = MoveEntryLocked(id, targetId);
     status = quint8(result);
     return result;
+}
+
+int T7650Messages::MoveEntryLocked(qint32 id, qint32 targetId)
+{
+    return WriteStatus(Request(AgentRequest::MoveMessageEntry, Id32(id) + Id32(targetId), LongTimeout));
 }
 
 int T7650Messages::DeleteEntry(qint32 id, qint32 parentId, quint8 &status)

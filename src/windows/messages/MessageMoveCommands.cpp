@@ -121,12 +121,15 @@ void TMessageMoveCommands::MoveButtonClick()
     progress.Show();
     progress.SetOverall(progressText(0, 0), 0, count);
     QList<qint32> moved;
+    int copied = 0;
     int processed = 0;
     context_.BeginListChanges();
     try {
         for (qint32 id : std::as_const(ids)) {
-            if (MoveMessageEntries(*messages, messages->FindEntry(id), targetId))
+            bool copiedOnly = false;
+            if (MoveMessageEntries(*messages, messages->FindEntry(id), targetId, &copiedOnly))
                 moved.append(id);
+            copied += copiedOnly ? 1 : 0;
             ++processed;
             progress.SetOverall(progressText(processed, int(moved.size())), int(moved.size()), count);
             progress.ServeEvents();
@@ -149,9 +152,20 @@ void TMessageMoveCommands::MoveButtonClick()
     context_.UpdateFolderNode(targetId);
     context_.UpdateCommands();
     context_.UpdateStatusBar();
-    shell.ShowMessageBox(QMessageBox::Information,
-                         tr("%1 of %2 message(s) moved successfully").arg(moved.size()).arg(count),
-                         QMessageBox::Ok);
+    const QString summary = tr("%1 of %2 message(s) moved successfully").arg(moved.size()).arg(count);
+    if (copied == 0)
+        shell.ShowMessageBox(QMessageBox::Information, summary, QMessageBox::Ok);
+    else
+        shell.ShowMessageBox(QMessageBox::Warning, summary + QLatin1Char('\n') + CopiedNotMovedText(copied, targetName),
+                             QMessageBox::Ok);
+}
+
+QString TMessageMoveCommands::CopiedNotMovedText(int copied, const QString &targetName)
+{
+    return tr("%1 message(s) copied to \"%2\" but not moved: the phone could not remove them from their "
+              "folder, so it holds them in both.")
+        .arg(copied)
+        .arg(targetName);
 }
 
 void TMessageMoveCommands::MoveSelectedToFolder(qint32 targetId)
@@ -160,6 +174,7 @@ void TMessageMoveCommands::MoveSelectedToFolder(qint32 targetId)
     const QList<TMessageData *> selected = context_.SelectedMessages();
     if (!messages || selected.isEmpty() || !messages->FindEntry(targetId))
         return;
+    const QString targetName = messages->FindEntry(targetId)->Message.Details;
     const qint32 sourceId = selected.first()->ParentId;
     const TMessageData *after = context_.MessageAfterSelection();
     const qint32 afterId = after ? after->Message.Id : 0;
@@ -170,11 +185,14 @@ void TMessageMoveCommands::MoveSelectedToFolder(qint32 targetId)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     context_.Shell().BeginBusy(false);
     QList<qint32> moved;
+    int copied = 0;
     context_.BeginListChanges();
     try {
         for (qint32 id : std::as_const(ids)) {
-            if (MoveMessageEntries(*messages, messages->FindEntry(id), targetId))
+            bool copiedOnly = false;
+            if (MoveMessageEntries(*messages, messages->FindEntry(id), targetId, &copiedOnly))
                 moved.append(id);
+            copied += copiedOnly ? 1 : 0;
         }
     } catch (...) {
         TraceCaughtException("MessagesForm.MoveSelectedToFolder");
@@ -191,4 +209,9 @@ void TMessageMoveCommands::MoveSelectedToFolder(qint32 targetId)
     context_.UpdateFolderNode(targetId);
     context_.UpdateCommands();
     context_.UpdateStatusBar();
+    // A drop says nothing when it went as asked, but never hides a copy left
+    // in two folders.
+    if (copied > 0)
+        context_.Shell().ShowMessageBox(QMessageBox::Warning, CopiedNotMovedText(copied, targetName),
+                                        QMessageBox::Ok);
 }

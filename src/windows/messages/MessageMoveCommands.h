@@ -29,5 +29,8 @@ public:
     void MoveSelectedToFolder(qint32 targetId);
 
 private:
+    // What the user is told of messages the phone copied but could not move.
+    static QString CopiedNotMovedText(int copied, const QString &targetName);
+
     IMessageRowsContext &context_;
 };

@@ -101,55 +101,33 @@ bool CanMoveToFolder(int messageKind, int targetKind, bool targetIsOwnFolder)
     }
 }
 
-bool MoveEntryOnPhone(T7650Messages &messages, qint32 id, qint32 parentId, qint32 targetId, qint32 &newId)
+bool MoveMessageEntries(T7650Messages &messages, TMessageData *message, qint32 targetId, bool *copiedOnly)
 {
-    if (messages.CopyEntry(id, targetId, true, newId) != msgStatusOk)
-        return false;
-    quint8 status = 0;
-    const int answer = messages.DeleteEntry(id, parentId, status);
-    // 254: the agent had moved the entry itself, so there is no original.
-    // Any other refusal leaves the original on the phone; the copy stands,
-    // and the original comes back with the next read of its folder.
-    if (answer != msgStatusOk && answer != msgStatusNewCommands)
-        CallLogger.Log(QStringLiteral("The original of moved message %1 stayed: %2").arg(id).arg(answer));
-    return true;
-}
-
-bool MoveMessageEntries(T7650Messages &messages, TMessageData *message, qint32 targetId)
-{
+    if (copiedOnly)
+        *copiedOnly = false;
     if (!message)
         return false;
     const qint32 headId = message->Message.Id;
     QHash<qint32, qint32> newIds;
     bool anyMoved = false;
     for (qint32 id : MessageAndLinkedIds(*message)) {
-        TMessageData *entry = messages.FindEntry(id);
-        if (!entry)
+        if (!messages.FindEntry(id))
             continue;
-        const qint32 oldParent = entry->ParentId;
-        qint32 newId = id;
-        if (entry->State == 1) {
-            // Kept only here: nothing to ask of the phone.
-        } else if (entry->State != 0 || !messages.IsConnected()
-                   || !MoveEntryOnPhone(messages, id, oldParent, targetId, newId)) {
-            continue;
+        qint32 newId = 0;
+        switch (messages.MoveEntryToFolder(id, targetId, newId)) {
+        case TEntryMove::Moved:
+            anyMoved = true;
+            if (newId != id)
+                newIds.insert(id, newId);
+            break;
+        case TEntryMove::Copied:
+            CallLogger.Log(QStringLiteral("Message %1 was copied as %2 but its original stayed").arg(id).arg(newId));
+            if (copiedOnly)
+                *copiedOnly = true;
+            break;
+        case TEntryMove::Refused:
+            break;
         }
-        entry->ParentId = targetId;
-        if (newId != id) {
-            entry->Message.Id = newId;
-            // The parts stay with the message they belong to.
-            for (qint32 child : entry->Children.Values()) {
-                if (TMessageData *part = messages.FindEntry(child))
-                    part->ParentId = newId;
-            }
-            messages.ReindexEntries();
-            newIds.insert(id, newId);
-        }
-        entry->FolderKind = quint8(messages.GetFolderKind(*entry));
-        entry->Modified = true;
-        entry->Saved = false;
-        messages.MoveEntryLocal(id, oldParent, newId, targetId);
-        anyMoved = true;
     }
     if (!newIds.isEmpty()) {
         // The joined messages keep pointing at each other under their new ids.

@@ -31,13 +31,10 @@ bool UndeleteMessageEntries(T7650Messages &messages, TMessageData *message);
 // kind `targetKind`; `targetIsOwnFolder` when the target already holds it.
 bool CanMoveToFolder(int messageKind, int targetKind, bool targetIsOwnFolder);
 
-// Moves one entry on the phone into `targetId`. The agent copies the entry
-// (with its parts) under a new id, then the original is removed, so the
-// entry is not found in both folders at the next read. False when the copy
-// was refused; `newId` is the copy's id.
-bool MoveEntryOnPhone(T7650Messages &messages, qint32 id, qint32 parentId, qint32 targetId, qint32 &newId);
-
 // Moves the message and its joined messages into `targetId`: on the phone
 // when they are there (the link needed), in the tree only when they are kept
-// only on the computer. True when at least one entry moved.
-bool MoveMessageEntries(T7650Messages &messages, TMessageData *message, qint32 targetId);
+// only on the computer. True when at least one entry moved; `copiedOnly` is
+// set when an entry was copied into the target but its original stayed (the
+// phone then holds it in both folders).
+bool MoveMessageEntries(T7650Messages &messages, TMessageData *message, qint32 targetId,
+                        bool *copiedOnly = nullptr);

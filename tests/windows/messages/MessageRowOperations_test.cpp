@@ -272,8 +272,8 @@ TEST_F(MessageRowOperationsTest, MoveTakesAMultimediaMessageWithItsPartsIntoTheF
     ASSERT_NE(copyId, 0u);
     EXPECT_EQ(copyParts, 1);
 
-    // In the tree: the message under its new id in the folder, its part
-    // still below it.
+    // In the tree: the message under its new id in the folder, the copy's
+    // part below it in place of the original's.
     EXPECT_EQ(messages->FindEntry(mms), nullptr);
     const TMessageData *moved = messages->FindEntry(qint32(copyId));
     ASSERT_NE(moved, nullptr);
@@ -281,7 +281,12 @@ TEST_F(MessageRowOperationsTest, MoveTakesAMultimediaMessageWithItsPartsIntoTheF
     EXPECT_EQ(moved->FolderKind, mfkUserFolder);
     EXPECT_TRUE(messages->FindEntry(work)->Children.Values().contains(qint32(copyId)));
     EXPECT_FALSE(messages->FindEntry(msgInboxId)->Children.Values().contains(mms));
-    EXPECT_EQ(messages->FindEntry(part)->ParentId, qint32(copyId));
+    EXPECT_EQ(messages->FindEntry(part), nullptr);
+    ASSERT_EQ(moved->Children.Count(), 1);
+    const TMessageData *copiedPart = messages->FindEntry(moved->Children.Get(0));
+    ASSERT_NE(copiedPart, nullptr);
+    EXPECT_EQ(copiedPart->ParentId, qint32(copyId));
+    EXPECT_EQ(copiedPart->Message.Details, S("photo.jpg"));
 }
 
 TEST_F(MessageRowOperationsTest, MoveWithoutThePhoneOnlyMovesWhatIsKeptHere)

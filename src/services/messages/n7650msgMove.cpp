@@ -1,0 +1,154 @@
+// Moving an entry of the message tree into another folder: on the phone
+// (the agent's copy, then the original removed) and in the tree, which
+// follows what the phone did. The phone gives a copy a new id, and its store
+// path and its parts' entries name that id; the tree's entry takes all of
+// them, so that the next read, which matches an entry by id, module and store
+// path, finds the moved entry instead of adding it a second time.
+
+#include "services/messages/n7650msg.h"
+
+#include "link/transport/BasicReader.h"
+
+#include <QSet>
+
+namespace {
+
+void AddChildId(TMessageData *folder, qint32 id)
+{
+    if (!folder)
+        return;
+    folder->Children.AddUnique(id);
+    folder->ChildCount = quint16(folder->Children.Count());
+}
+
+// A part of the copy is the same file as the original's part of the same
+// kind, name and size: what the computer keeps of the one (its downloaded
+// copy, its deleted mark) goes to the other.
+TMessageData *SamePartOf(const std::vector<TMessageData *> &parts, const TMessageData &copy)
+{
+    for (TMessageData *part : parts) {
+        if (part && part->Message.GetEntryKind() == copy.Message.GetEntryKind()
+            && part->Message.Details == copy.Message.Details && part->Message.Size == copy.Message.Size)
+            return part;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEntryMove T7650Messages::MoveEntryToFolder(qint32 id, qint32 targetId, qint32 &newId)
+{
+    newId = 0;
+    TMessageData *entry = FindEntry(id);
+    if (!entry)
+        return TEntryMove::Refused;
+    if (entry->State == 1) {
+        // Kept only here: nothing to ask of the phone, and the id stays.
+        TakeMovedEntry(*entry, id, targetId);
+        newId = id;
+        return TEntryMove::Moved;
+    }
+    if (entry->State != 0 || !LinkAlive() || Channel.Link()->Busy)
+        return TEntryMove::Refused;
+    // Held throughout, so that nothing lands between the copy and the
+    // removal of its original.
+    TBusyGuard busy(Channel.Link());
+    qint32 copyId = 0;
+    if (CopyEntry(id, targetId, false, copyId) != msgStatusOk)
+        return TEntryMove::Refused;
+    newId = copyId;
+    // The agent takes a move into the entry's own parent as its removal;
+    // 254: the agent moved the entry itself, so there was no original left.
+    const int removed = MoveEntryLocked(id, entry->ParentId);
+    if (removed != msgStatusOk && removed != msgStatusNewCommands) {
+        AddCopiedEntry(copyId, targetId);
+        return TEntryMove::Copied;
+    }
+    TakeMovedEntry(*entry, copyId, targetId);
+    return TEntryMove::Moved;
+}
+
+void T7650Messages::TakeMovedEntry(TMessageData &entry, qint32 newId, qint32 targetId)
+{
+    const qint32 oldId = entry.Message.Id;
+    const qint32 oldParent = entry.ParentId;
+    entry.ParentId = targetId;
+    if (newId != oldId) {
+        entry.Message.Id = newId;
+        ReindexEntries();
+        THeader header;
+        if (LinkAlive())
+            header = ReadEntryHeader(newId);
+        if (header.Status == msgStatusOk) {
+            entry.Message.PhoneFolder = header.PhoneFolder;
+            TakeMovedParts(entry, ChildIdsOf(newId, ListedChildren(newId, header), entry.Message.MtmUid));
+        } else {
+            // The next read of the folder fills in what the copy's header
+            // would have told: its path and its parts.
+            entry.Message.PhoneFolder.clear();
+            TakeMovedParts(entry, {});
+        }
+    }
+    entry.FolderKind = quint8(GetFolderKind(entry));
+    entry.Modified = true;
+    entry.Saved = false;
+    MoveEntryLocal(oldId, oldParent, newId, targetId);
+}
+
+void T7650Messages::TakeMovedParts(TMessageData &entry, const QList<qint32> &children)
+{
+    // The original's parts left the phone with it: the copy's own replace them.
+    std::vector<TMessageData *> oldParts;
+    QSet<qint32> seen;
+    QList<qint32> ids = entry.Children.Values();
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        TMessageData *part = FindEntry(ids.at(i));
+        if (!part || part == &entry || seen.contains(ids.at(i)))
+            continue;
+        seen.insert(ids.at(i));
+        oldParts.push_back(part);
+        ids += part->Children.Values();
+    }
+    if (oldParts.empty() && children.isEmpty())
+        return;
+    std::vector<std::unique_ptr<TMessageData>> copies;
+    ReadSubtreeLocked(children, copies, 0);
+    for (const auto &copy : copies) {
+        if (TMessageData *part = SamePartOf(oldParts, *copy)) {
+            copy->Message.LocalFile = part->Message.LocalFile;
+            copy->Downloaded = part->Downloaded;
+            copy->MarkedDeleted = part->MarkedDeleted;
+            part->Message.LocalFile.clear();
+            std::erase(oldParts, part);
+        }
+    }
+    for (qsizetype i = entry.Children.Count() - 1; i >= 0; --i) {
+        if (TMessageData *part = FindEntry(entry.Children.Get(i)); part && part != &entry)
+            DeleteEntryTree(part);
+    }
+    entry.Children.Clear();
+    for (qint32 child : children)
+        entry.Children.Add(child);
+    entry.ChildCount = quint16(entry.Children.Count());
+    for (auto &copy : copies) {
+        TMessageData *stored = GetEntry(AddOrUpdateEntry(std::move(copy), true));
+        if (stored) {
+            stored->FolderKind = quint8(GetFolderKind(*stored));
+            stored->Saved = false;
+        }
+    }
+}
+
+void T7650Messages::AddCopiedEntry(qint32 copyId, qint32 targetId)
+{
+    std::vector<std::unique_ptr<TMessageData>> records;
+    ReadSubtreeLocked({copyId}, records, 0);
+    if (records.empty())
+        return;
+    AddChildId(FindEntry(targetId), copyId);
+    for (auto &record : records) {
+        TMessageData *stored = GetEntry(AddOrUpdateEntry(std::move(record), true));
+        if (stored)
+            stored->FolderKind = quint8(GetFolderKind(*stored));
+    }
+}

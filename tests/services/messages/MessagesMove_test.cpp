@@ -1,0 +1,306 @@
+// Moving entries on the simulated phone and the tree after it: a moved
+// message is the one the next folder read finds (with its new store path and
+// parts, also across the cache), a move cut between the copy and the removal
+// of the original leaves each of the two once, and a folder read asks every
+// entry for its header and details once.
+
+#include "MessagesReadRig.h"
+
+#include <QFileInfo>
+
+#include <optional>
+
+namespace {
+
+constexpr qint32 kMoveInboxSms = 0x100100;
+constexpr qint32 kMoveOlderMms = 0x100103;
+constexpr qint32 kMoveOlderPart = 0x100104;
+constexpr qint32 kMoveSentMms = 0x100120;
+constexpr qint32 kMoveWork = 0x100110;
+
+QString StoreFolderOf(qint32 id)
+{
+    return QStringLiteral("C:\\System\\Mail\\%1_F\\").arg(id, 8, 16, QLatin1Char('0'));
+}
+
+// The phone of messages.json, its short message kept in a store folder
+// named after it.
+PhoneDescription MovePhone()
+{
+    PhoneDescription phone = MessagesPhone();
+    phone.messages.Find(kMoveInboxSms)->folder = StoreFolderOf(kMoveInboxSms);
+    return phone;
+}
+
+class MessagesMove : public MessagesRig
+{
+protected:
+    // The id of the phone's entry below `parent` with that description.
+    std::optional<qint32> OnPhoneIn(qint32 parent, const QString &description)
+    {
+        return sim->WithPhone([&](PhoneDescription &p) -> std::optional<qint32> {
+            for (const SimMessageEntry &e : p.messages.entries) {
+                if (e.parent == quint32(parent) && e.description == description)
+                    return qint32(e.id);
+            }
+            return std::nullopt;
+        });
+    }
+
+    QList<qint32> ChildrenOnPhone(qint32 id)
+    {
+        return sim->WithPhone([&](PhoneDescription &p) {
+            QList<qint32> ids;
+            for (const SimMessageEntry &e : p.messages.entries) {
+                if (e.parent == quint32(id))
+                    ids.append(qint32(e.id));
+            }
+            return ids;
+        });
+    }
+
+    // The tree's entries with that description, wherever they are.
+    QList<const TMessageData *> Named(const T7650Messages &tree, const QString &description) const
+    {
+        QList<const TMessageData *> found;
+        for (int i = 0; i < tree.GetCount(); ++i) {
+            if (tree.GetEntry(i)->Message.Description == description)
+                found.append(tree.GetEntry(i));
+        }
+        return found;
+    }
+
+    QList<const TMessageData *> Below(const T7650Messages &tree, qint32 parent) const
+    {
+        QList<const TMessageData *> found;
+        for (int i = 0; i < tree.GetCount(); ++i) {
+            if (tree.GetEntry(i)->ParentId == parent)
+                found.append(tree.GetEntry(i));
+        }
+        return found;
+    }
+
+    void ReadFolders(const QList<qint32> &folders)
+    {
+        for (qint32 folder : folders) {
+            bool cancelled = false;
+            ASSERT_TRUE(messages.ReadFolder(folder, nullptr, cancelled)) << folder;
+        }
+    }
+};
+
+struct MoveCase
+{
+    const char *name;
+    int model;
+    qint32 message;
+    qint32 source;
+    // The part downloaded before the move; 0: none.
+    qint32 part;
+};
+
+class MessagesMoveKinds : public MessagesMove, public ::testing::WithParamInterface<MoveCase>
+{
+};
+
+const MoveCase kMoveCases[] = {
+    {"ShortMessage", OlderModel, kMoveInboxSms, msgInboxId, 0},
+    {"MultimediaWithPartEntries", OlderModel, kMoveOlderMms, msgInboxId, kMoveOlderPart},
+    {"MultimediaWithNewerParts", Symbian9Model, kMoveSentMms, msgSentId, MakePartId(kMoveSentMms, 1)},
+};
+
+} // namespace
+
+TEST_P(MessagesMoveKinds, AMovedMessageIsTheOneTheNextReadFindsAlsoAfterTheCache)
+{
+    const MoveCase &c = GetParam();
+    Begin(c.model, MovePhone());
+    ReadFolders({c.source, kMoveWork});
+    TMessageData *message = messages.FindEntry(c.message);
+    ASSERT_NE(message, nullptr);
+    const QString description = message->Message.Description;
+    QString downloaded;
+    if (c.part) {
+        TMessageData *part = messages.FindEntry(c.part);
+        ASSERT_NE(part, nullptr);
+        ASSERT_FALSE(messages.DownloadEntryFiles(messages.IndexOfEntry(part), false, false, nullptr).isEmpty());
+        downloaded = part->Message.LocalFile;
+    }
+
+    qint32 newId = 0;
+    ASSERT_EQ(messages.MoveEntryToFolder(c.message, kMoveWork, newId), TEntryMove::Moved);
+    EXPECT_FALSE(link->Busy);
+
+    // The phone holds the message once, in the folder.
+    const std::optional<qint32> copy = OnPhoneIn(kMoveWork, description);
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(newId, *copy);
+    EXPECT_FALSE(OnPhoneIn(c.source, description).has_value());
+
+    // The tree's entry is the copy: its store path, and its parts under the
+    // copy's ids, a downloaded copy carried over.
+    const TMessageData *moved = messages.FindEntry(*copy);
+    ASSERT_EQ(moved, message) << "the same entry, not another one";
+    EXPECT_EQ(moved->ParentId, kMoveWork);
+    EXPECT_EQ(moved->FolderKind, mfkUserFolder);
+    EXPECT_EQ(messages.FindEntry(c.message), nullptr);
+    EXPECT_FALSE(messages.FindEntry(c.source)->Children.Values().contains(c.message));
+    EXPECT_TRUE(messages.FindEntry(kMoveWork)->Children.Values().contains(*copy));
+    const QString phoneFolder = sim->WithPhone([&](PhoneDescription &p) { return p.messages.Find(*copy)->folder; });
+    EXPECT_EQ(moved->Message.PhoneFolder, phoneFolder);
+    if (c.part) {
+        EXPECT_EQ(messages.FindEntry(c.part), nullptr) << "the original's part is gone";
+        ASSERT_GE(moved->Children.Count(), 1);
+        TMessageData *part = messages.FindEntry(moved->Children.Get(0));
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->ParentId, *copy);
+        EXPECT_EQ(part->Message.LocalFile, downloaded);
+        EXPECT_TRUE(QFileInfo::exists(downloaded));
+        // The part's own path or id reaches the copy's file on the phone.
+        EXPECT_FALSE(messages.DownloadEntryFiles(messages.IndexOfEntry(part), true, false, nullptr).isEmpty());
+        if (c.model == OlderModel) {
+            EXPECT_EQ(moved->Children.Values(), ChildrenOnPhone(*copy));
+            // The original's file went with it; the copy's lies in its own folder.
+            EXPECT_FALSE(sim->WithPhone([](PhoneDescription &p) {
+                return p.File(StoreFolderOf(kMoveOlderPart) + QStringLiteral("photo.jpg")) != nullptr;
+            }));
+            EXPECT_EQ(part->Message.PhoneFolder, StoreFolderOf(part->Message.Id));
+        } else {
+            EXPECT_EQ(part->Message.Id, MakePartId(*copy, 1));
+        }
+    }
+
+    // The next read finds it: one entry, on the phone; and so does the tree
+    // saved to the cache and loaded again.
+    ReadFolders({c.source, kMoveWork});
+    const QList<const TMessageData *> named = Named(messages, description);
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_EQ(named.first()->State, 0);
+    EXPECT_EQ(named.first()->ParentId, kMoveWork);
+    const qsizetype parts = Below(messages, *copy).size();
+    EXPECT_EQ(parts, moved->Children.Count());
+    const QString file = cache.filePath(QStringLiteral("Messages.dat"));
+    ASSERT_TRUE(messages.SaveToDisk(file));
+    T7650Messages loaded;
+    ASSERT_TRUE(loaded.LoadFromDisk(file));
+    EXPECT_EQ(Named(loaded, description).size(), 1);
+    EXPECT_EQ(Below(loaded, *copy).size(), parts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, MessagesMoveKinds, ::testing::ValuesIn(kMoveCases),
+                         [](const ::testing::TestParamInfo<MoveCase> &info) { return std::string(info.param.name); });
+
+namespace {
+
+class MessagesMoveCut : public MessagesMove, public ::testing::WithParamInterface<bool>
+{
+};
+
+} // namespace
+
+// The removal of the original refused (false) or the link lost before it
+// (true).
+TEST_P(MessagesMoveCut, AMoveCutBeforeTheOriginalGoesLeavesOriginalAndCopyOnceEach)
+{
+    const bool linkLost = GetParam();
+    const QString description = QStringLiteral("Привет, как дела?");
+    Begin(OlderModel, MovePhone());
+    ReadFolders({msgInboxId, kMoveWork});
+    if (linkLost)
+        sim->HangUpAt(AgentRequest::MoveMessageEntry);
+    else
+        sim->RefuseRequest(AgentRequest::MoveMessageEntry, QByteArray::fromHex("0000"));
+
+    qint32 newId = 0;
+    EXPECT_EQ(messages.MoveEntryToFolder(kMoveInboxSms, kMoveWork, newId), TEntryMove::Copied);
+
+    // The phone holds both; the tree keeps the original where it was, and
+    // lists the copy when the link let it be read.
+    const std::optional<qint32> copy = OnPhoneIn(kMoveWork, description);
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(newId, *copy);
+    EXPECT_EQ(OnPhoneIn(msgInboxId, description), std::optional<qint32>(kMoveInboxSms));
+    const TMessageData *original = messages.FindEntry(kMoveInboxSms);
+    ASSERT_NE(original, nullptr);
+    EXPECT_EQ(original->ParentId, msgInboxId);
+    EXPECT_EQ(original->Message.PhoneFolder, StoreFolderOf(kMoveInboxSms));
+    EXPECT_TRUE(messages.FindEntry(msgInboxId)->Children.Values().contains(kMoveInboxSms));
+    EXPECT_EQ(messages.FindEntry(*copy) != nullptr, !linkLost);
+
+    if (linkLost) {
+        ASSERT_NO_FATAL_FAILURE(ReopenSession());
+        messages.SetTransport(link.get());
+    }
+    ReadFolders({msgInboxId, kMoveWork});
+    const QList<const TMessageData *> named = Named(messages, description);
+    ASSERT_EQ(named.size(), 2);
+    for (const TMessageData *entry : named) {
+        EXPECT_EQ(entry->State, 0);
+        EXPECT_EQ(entry->ParentId, entry->Message.Id == kMoveInboxSms ? msgInboxId : kMoveWork);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, MessagesMoveCut, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "LinkLost" : "RemovalRefused");
+                         });
+
+TEST_F(MessagesMove, AMovedMessageWhoseCopyCouldNotBeAskedTakesItsPathFromTheNextRead)
+{
+    Begin(OlderModel, MovePhone());
+    ReadFolders({msgInboxId, kMoveWork});
+    // The line goes once the original is removed.
+    sim->HangUpAt(AgentRequest::ReadMessageEntryHeader);
+    qint32 newId = 0;
+    ASSERT_EQ(messages.MoveEntryToFolder(kMoveInboxSms, kMoveWork, newId), TEntryMove::Moved);
+    ASSERT_NO_FATAL_FAILURE(ReopenSession());
+    messages.SetTransport(link.get());
+    ReadFolders({kMoveWork});
+
+    const QList<const TMessageData *> named = Named(messages, QStringLiteral("Привет, как дела?"));
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_EQ(named.first()->Message.Id, newId);
+    EXPECT_EQ(named.first()->State, 0);
+    EXPECT_EQ(named.first()->Message.PhoneFolder, StoreFolderOf(newId));
+}
+
+namespace {
+
+class MessagesReadOnce : public MessagesMove, public ::testing::WithParamInterface<bool>
+{
+};
+
+} // namespace
+
+// The whole listing (false) or the new listing (true) of a folder read
+// into an empty tree.
+TEST_P(MessagesReadOnce, AFolderReadAsksEveryEntryForItsHeaderAndDetailsOnce)
+{
+    const bool newListing = GetParam();
+    PhoneDescription phone;
+    phone.messages.Synthesize(msgInboxId, 40, 20);
+    Begin(OlderModel, phone);
+    bool cancelled = false;
+    ASSERT_TRUE(newListing ? messages.ReadFolderNew(msgInboxId, nullptr, cancelled)
+                           : messages.ReadFolder(msgInboxId, nullptr, cancelled));
+    const QList<qint32> inbox = ChildrenOnPhone(msgInboxId);
+    ASSERT_EQ(inbox.size(), 40);
+    for (TAgentRequest request : {AgentRequest::ReadMessageEntryHeader, AgentRequest::ReadMessageEntryInfo}) {
+        const QList<quint32> asked = IdsAskedBy(request);
+        for (qint32 id : inbox)
+            EXPECT_EQ(asked.count(quint32(id)), 1) << request.Command << " " << id;
+        EXPECT_EQ(asked.count(quint32(msgInboxId)), 1) << request.Command;
+    }
+    // Every message read whole all the same.
+    for (qint32 id : inbox) {
+        const TMessageData *entry = messages.FindEntry(id);
+        ASSERT_NE(entry, nullptr) << id;
+        EXPECT_EQ(entry->State, 0);
+        EXPECT_EQ(entry->Message.Body, sim->WithPhone([&](PhoneDescription &p) { return p.messages.Find(id)->body; }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, MessagesReadOnce, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "NewListing" : "WholeListing");
+                         });
