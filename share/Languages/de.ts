@@ -3763,4 +3763,26 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
         <translation>Standard</translation>
     </message>
 </context>
+<context>
+    <name>TCalendarForm</name>
+    <message>
+        <source>The calendar keeps new and changed entries on this computer: it never writes them to the phone.</source>
+        <translation>Der Kalender behält neue und geänderte Einträge auf diesem Computer: Er schreibt sie nie auf das Telefon.</translation>
+    </message>
+    <message>
+        <source>To-dos are written to the phone by the To-Do list window, on phones that keep them apart from the calendar.</source>
+        <translation>Aufgaben schreibt das Fenster der Aufgabenliste auf das Telefon, bei Telefonen, die sie getrennt vom Kalender führen.</translation>
+    </message>
+    <message>
+        <source>Import events from Lotus Notes for next 30 days</source>
+        <translation>Termine der nächsten 30 Tage aus Lotus Notes importieren</translation>
+    </message>
+</context>
+<context>
+    <name>TReportModule</name>
+    <message>
+        <source>Monthly calendar</source>
+        <translation>Monatskalender</translation>
+    </message>
+</context>
 </TS>

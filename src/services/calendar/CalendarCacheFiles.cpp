@@ -189,8 +189,12 @@ bool ReadCalendarCacheFile(TSymbianCalendar &calendar, const QString &fileName, 
             if (merge) {
                 T7650CalendarBasicEntry *duplicate = nullptr;
                 if (calendar.FindDuplicate(entry.get(), &duplicate) >= 0) {
-                    duplicate->SetChanged(true);
-                    calendar.RestoreEntry(duplicate);
+                    // An entry the file keeps as deleted was deleted before
+                    // the save: it brings no copy back.
+                    if (!entry->Deleted) {
+                        duplicate->SetChanged(true);
+                        calendar.RestoreEntry(duplicate);
+                    }
                     continue;
                 }
             }

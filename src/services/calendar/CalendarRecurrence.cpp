@@ -113,15 +113,17 @@ bool T7650CalendarBasicEntry::OccursOn(bool checkStart, TDateTime date)
             break;
         }
         case 3: {
-            const TRecDay *first = RecDays.GetDay(0);
-            if (!first)
-                break;
             const qint64 months = 12 * qint64(t.year() - s.year()) + (t.month() - s.month());
-            int wanted = first->DayNum;
-            // A day beyond the month's end falls on its last day.
-            if (t.daysInMonth() < wanted && t.day() == t.daysInMonth())
-                wanted = t.daysInMonth();
-            result = IsMultipleOf(months, interval) && t.day() == wanted;
+            if (!IsMultipleOf(months, interval))
+                break;
+            // Every day of the rule counts, as the exchanges write them all.
+            for (int i = 0; i < RecDays.GetCount() && !result; ++i) {
+                int wanted = RecDays.GetDay(i)->DayNum;
+                // A day beyond the month's end falls on its last day.
+                if (t.daysInMonth() < wanted && t.day() == t.daysInMonth())
+                    wanted = t.daysInMonth();
+                result = t.day() == wanted;
+            }
             break;
         }
         case 4: {

@@ -3,7 +3,7 @@
 // day a rule reads depends on the entry's Recurrence:
 //   1 daily               none
 //   2 weekly              Day of every recurrence day
-//   3 monthly, day        DayNum of the first recurrence day
+//   3 monthly, day        DayNum of every recurrence day
 //   4 monthly, weekday    Day and Week of every recurrence day
 //   5 yearly, date        none (the start's month and day)
 //   6 yearly, weekday     Day, Week and Month of every recurrence day

@@ -136,6 +136,11 @@ void TReportModule::DataModuleCreate()
     report("RepFrPB", QT_TRANSLATE_NOOP("TReportModule", "Phonebook"), rsContacts);
     report("RepFRCalsLog", QT_TRANSLATE_NOOP("TReportModule", "Log records"), rsCallLog);
     report("RepFrCalendar", QT_TRANSLATE_NOOP("TReportModule", "Calendar"), rsCalendar);
+    // The calendar window's month grid, fed by that window alone: printed and
+    // previewed from its menus, never joined with other reports.
+    AddReport({QStringLiteral("RepFrCalMonthly"), {}, 0,
+               ModuleText(QT_TRANSLATE_NOOP("TReportModule", "Monthly calendar")), {rsCalendar}},
+              (1 << omPrint) | (1 << omPrintPreview), rsCalendar);
     report("RepFrToDo", QT_TRANSLATE_NOOP("TReportModule", "To-Do list"), rsToDo);
     report("RepFrMessages", QT_TRANSLATE_NOOP("TReportModule", "Messaging"), rsMessages);
     report("RepfrFiles", QT_TRANSLATE_NOOP("TReportModule", "Gallery"), rsFiles);

@@ -201,10 +201,6 @@ void TCalendarForm::FormCreate()
     EntryFilterValue = cefAllEntries;
     TakePhone(host_.Phone());
 
-    // No Notes client runs on this system: its import button stays hidden.
-    if (QToolButton *notes = ActionsTable->Button("TBImpPim"))
-        notes->setVisible(false);
-
     Guarded("CreateForm date", [this] { CalendarGroup->setSelectedDate(QDate::currentDate()); });
     Guarded("CreateForm names", [this] { CalendarGroup->setLocale(QLocale()); });
     Guarded("CreateForm view", [this] { ViewExecute(1); });

@@ -180,6 +180,9 @@ TCalendarActionStates CalendarActionStates(const TCalendarSnapshot &s)
     enable("ActionExportOutlookCustom", outlook && s.ListRows > 0);
     enable("MiImpLotus", s.NotesInstalled);
     enable("MiExpLotus", s.NotesInstalled);
+    // The next month's import has a button of its own, there only with Notes.
+    enable("ActionImpPim", s.NotesInstalled);
+    a["ActionImpPim"].Visible = s.NotesInstalled;
 
     static constexpr std::array<std::pair<const char *, int>, 5> scales{{{"Action5Minutes", 5},
                                                                          {"Action10Minutes", 10},

@@ -35,6 +35,13 @@ E CalendarCommand(const char *name, const char *caption, int tag = 0, int shortc
     return entry;
 }
 
+// The command with a tooltip of its own.
+E Hinted(E entry, const char *hint)
+{
+    entry.Hint = hint;
+    return entry;
+}
+
 E CalendarMenu(const char *name, const char *parent = nullptr, const char *caption = nullptr)
 {
     E entry;
@@ -94,16 +101,24 @@ QList<E> BuildCalendarActionEntries()
 {
     QList<E> t;
     // ---- commands ----
+    // The write commands stay off; their tips say why.
+    const char *keptOnComputer = QT_TRANSLATE_NOOP(
+        "TCalendarForm", "The calendar keeps new and changed entries on this computer: it never writes them to the "
+                         "phone.");
     t << CalendarCommand("ActionReadAllCalendar", QT_TRANSLATE_NOOP("TCalendarForm", "Read All"), 0, 0,
                          [](TCalendarForm &f, int) { f.EntryCommands().Read(true); })
       << CalendarCommand("ActionReadCalendar", QT_TRANSLATE_NOOP("TCalendarForm", "Read Calendar"), 0, 0,
                          [](TCalendarForm &f, int) { f.EntryCommands().Read(false); })
       << CalendarCommand("ActionReadToDo", QT_TRANSLATE_NOOP("TCalendarForm", "Read ToDo"))
-      << CalendarCommand("ActionWriteAllCalendar", QT_TRANSLATE_NOOP("TCalendarForm", "Write All"), 0, 0,
-                         [](TCalendarForm &f, int) { f.WriteAllExecute(); })
-      << CalendarCommand("ActionWriteCalendar", QT_TRANSLATE_NOOP("TCalendarForm", "Write Calendar"), 0, 0,
-                         [](TCalendarForm &f, int) { f.WriteAllExecute(); })
-      << CalendarCommand("ActionWriteToDo", QT_TRANSLATE_NOOP("TCalendarForm", "Write ToDo"))
+      << Hinted(CalendarCommand("ActionWriteAllCalendar", QT_TRANSLATE_NOOP("TCalendarForm", "Write All"), 0, 0,
+                                [](TCalendarForm &f, int) { f.WriteAllExecute(); }),
+                keptOnComputer)
+      << Hinted(CalendarCommand("ActionWriteCalendar", QT_TRANSLATE_NOOP("TCalendarForm", "Write Calendar"), 0, 0,
+                                [](TCalendarForm &f, int) { f.WriteAllExecute(); }),
+                keptOnComputer)
+      << Hinted(CalendarCommand("ActionWriteToDo", QT_TRANSLATE_NOOP("TCalendarForm", "Write ToDo")),
+                QT_TRANSLATE_NOOP("TCalendarForm", "To-dos are written to the phone by the To-Do list window, on "
+                                                   "phones that keep them apart from the calendar."))
       << CalendarCommand("ActionEventAsPhone", QT_TRANSLATE_NOOP("TCalendarForm", "Phone"), 10, 0,
                          [](TCalendarForm &f, int) { f.EntryCommands().SetStorage(0); })
       << CalendarCommand("ActionEventAsDisk", QT_TRANSLATE_NOOP("TCalendarForm", "Disk"), 20, 0,
@@ -226,7 +241,10 @@ QList<E> BuildCalendarActionEntries()
       << CalendarCommand("MiImpLotus", QT_TRANSLATE_NOOP("TCalendarForm", "&Lotus Notes"), 0, 0,
                          [](TCalendarForm &f, int) { CalendarLotusImportExecute(f, false); })
       << CalendarCommand("MiExpLotus", QT_TRANSLATE_NOOP("TCalendarForm", "IBM Lotus Notes"), 0, 0,
-                         [](TCalendarForm &f, int) { CalendarLotusExportExecute(f); });
+                         [](TCalendarForm &f, int) { CalendarLotusExportExecute(f); })
+      << CalendarCommand("ActionImpPim",
+                         QT_TRANSLATE_NOOP("TCalendarForm", "Import events from Lotus Notes for next 30 days"), 0, 0,
+                         [](TCalendarForm &f, int) { CalendarLotusImportExecute(f, true); }, false, "NotesImport");
 
     // ---- menus ----
     const char *addCommands[] = {"ActionAddMeeting", "ActionAddMemo", "ActionAddAnniversary", "ActionAddAppointment",
@@ -298,8 +316,7 @@ QList<E> BuildCalendarActionEntries()
       << ToolButton("BtnImport", nullptr, "PopupImport", QT_TRANSLATE_NOOP("TCalendarForm", "Import"))
       << ToolButton("BtnExport", nullptr, "PopupExport", QT_TRANSLATE_NOOP("TCalendarForm", "Export"))
       << ToolButton("BtnPrint", nullptr, "PrintPopup", QT_TRANSLATE_NOOP("TCalendarForm", "Print"))
-      << ToolButton("TBImpPim", nullptr, nullptr, nullptr,
-                    QT_TRANSLATE_NOOP("TCalendarForm", "Import events from Lotus Notes for next 30 days"))
+      << ToolButton("TBImpPim", "ActionImpPim")
       << Line(bar) << ToolButton("BtnHelp", "ActionHelp") << ToolButton("BtnSupport", "ActionSupport");
     return t;
 }
@@ -343,6 +360,8 @@ TCalendarActions::TCalendarActions(TCalendarForm &form, QToolBar *toolBar)
             action->setCheckable(entry.Checkable);
             if (entry.Picture)
                 action->setIcon(CalendarPicture(entry.Picture));
+            if (entry.Hint)
+                hinted_.insert(entry.Name);
             if (const TCalendarActionEntry::THandler handler = entry.Handler) {
                 handlers_.insert(entry.Name);
                 QObject::connect(action, &QAction::triggered, &form,
@@ -364,6 +383,9 @@ TCalendarActions::TCalendarActions(TCalendarForm &form, QToolBar *toolBar)
             QAction *action = actions_.value(entry.Name);
             Q_ASSERT(action && parentMenu);
             parentMenu->addAction(action);
+            // A menu shows the tips of commands that say why they are off.
+            if (hinted_.contains(entry.Name))
+                parentMenu->setToolTipsVisible(true);
             if (entry.Radio) {
                 QActionGroup *&group = radioGroups[entry.Parent];
                 if (!group)
@@ -383,13 +405,25 @@ TCalendarActions::TCalendarActions(TCalendarForm &form, QToolBar *toolBar)
             button->setObjectName(QString::fromLatin1(entry.Name));
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             button->setAutoRaise(true);
-            if (entry.CommandName)
-                button->setDefaultAction(actions_.value(entry.CommandName));
+            QAction *command = entry.CommandName ? actions_.value(entry.CommandName) : nullptr;
+            if (command) {
+                button->setDefaultAction(command);
+                // A picture says it all where the button has no caption.
+                if (!entry.Caption && !command->icon().isNull())
+                    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            }
             if (entry.DropDown) {
                 button->setMenu(menus_.value(entry.DropDown));
                 button->setPopupMode(entry.MenuOnly ? QToolButton::InstantPopup : QToolButton::MenuButtonPopup);
             }
-            toolBar->addWidget(button);
+            QAction *placed = toolBar->addWidget(button);
+            // A hidden command takes its button off the bar: hiding a
+            // command only disables the button it stands on.
+            if (command) {
+                placed->setVisible(command->isVisible());
+                QObject::connect(command, &QAction::visibleChanged, placed,
+                                 [placed, command] { placed->setVisible(command->isVisible()); });
+            }
             buttons_.insert(entry.Name, button);
             break;
         }
@@ -409,8 +443,11 @@ void TCalendarActions::Retranslate()
     for (const TCalendarActionEntry &entry : CalendarActionEntries()) {
         switch (entry.Kind) {
         case TCalendarActionEntry::Command:
-            if (QAction *action = actions_.value(entry.Name))
+            if (QAction *action = actions_.value(entry.Name)) {
                 action->setText(CalendarActionsTr(entry.Caption));
+                if (entry.Hint)
+                    action->setToolTip(CalendarActionsTr(entry.Hint));
+            }
             break;
         case TCalendarActionEntry::Menu:
             if (QMenu *menu = menus_.value(entry.Name)) {

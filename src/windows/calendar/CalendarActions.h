@@ -41,7 +41,8 @@ struct TCalendarActionEntry
     const char *Parent = nullptr;
     // Source text, translated in the form's context.
     const char *Caption = nullptr;
-    // The tooltip; a button's accessible name when it has no caption.
+    // The tooltip: a command's when it is more than its caption (why the
+    // command is off), a button's accessible name when it has no caption.
     const char *Hint = nullptr;
     int Shortcut = 0;
     int Tag = 0;
@@ -91,4 +92,6 @@ private:
     QHash<QByteArray, QMenu *> menus_;
     QHash<QByteArray, QToolButton *> buttons_;
     QSet<QByteArray> handlers_;
+    // Commands with a tooltip of their own.
+    QSet<QByteArray> hinted_;
 };

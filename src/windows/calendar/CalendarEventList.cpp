@@ -21,6 +21,7 @@
 #include "windows/calendar/CalendarEventsModel.h"
 #include "windows/calendar/CalendarTransfer.h"
 #include "windows/calendar/DayPlanner.h"
+#include "windows/calendar/MonthCalendar.h"
 #include "windows/calendar/CalendarFilters.h"
 #include "windows/calendaredit/EntryDispatch.h"
 
@@ -203,6 +204,10 @@ void TCalendarForm::SetCurrentDate(const QDate &day)
     CurrentDay = day;
     Events->Look.CurrentDay = day;
     TreeEvents->viewport()->update();
+    // The month calendar shows the planner's day wherever it was moved from
+    // (a list row, Find, Today); days picked one by one stay as picked.
+    if (day.isValid() && day != CalendarGroup->selectedDate() && CalendarGroup->SelectedDays().size() < 2)
+        CalendarGroup->setSelectedDate(day);
 }
 
 void TCalendarForm::FillEventList()

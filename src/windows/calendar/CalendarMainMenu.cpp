@@ -13,6 +13,7 @@
 #include "windows/calendar/CalendarActionRules.h"
 #include "windows/calendar/CalendarDataEvents.h"
 #include "windows/calendar/CalendarEntryCommands.h"
+#include "windows/calendar/CalendarFind.h"
 #include "windows/calendar/CalendarTransfer.h"
 #include "windows/calendaredit/EntryDispatch.h"
 
@@ -111,15 +112,6 @@ const QHash<QByteArray, QByteArray> &CalendarMenuCommands()
     return commands;
 }
 
-// Items whose work only the calendar window does: it is brought up first.
-const QHash<QByteArray, QByteArray> &CalendarWindowOnlyCommands()
-{
-    static const QHash<QByteArray, QByteArray> commands{
-        {"CalendarFindItem", "ActionFindCalendar"},
-    };
-    return commands;
-}
-
 TCalendarForm *ActiveCalendarForm(IShellHost &host)
 {
     return qobject_cast<TCalendarForm *>(host.ActiveSectionForm());
@@ -156,12 +148,9 @@ void RunCalendarMenuCommand(const QByteArray &name, IShellHost &host)
                 window->RefreshStates();
             }
         }
-    } else if (CalendarWindowOnlyCommands().contains(name)) {
-        if (!window)
-            window = qobject_cast<TCalendarForm *>(host.SelectSection(nkCalendar));
-        QAction *action = window ? window->Actions().Action(CalendarWindowOnlyCommands().value(name)) : nullptr;
-        if (action)
-            action->trigger();
+    } else if (name == "CalendarFindItem") {
+        // Its first search brings up the calendar when another section shows.
+        ShowCalendarFindWindow(host);
     }
 }
 
@@ -176,7 +165,7 @@ QList<QByteArray> CalendarMenuAddItems(int model)
     return {"CalendarAddAppointmentItem", "CalendarAddReminderItem", "CalendarAddAllDayEventItem"};
 }
 
-TSectionRegistration CalendarSectionRegistration(std::function<bool(const QByteArray &name)> exists)
+TSectionRegistration CalendarSectionRegistration()
 {
     using R = TMenuRow;
     TSectionRegistration calendar;
@@ -234,13 +223,11 @@ TSectionRegistration CalendarSectionRegistration(std::function<bool(const QByteA
         if (row.Menu && qstrcmp(row.Menu, "CalendarAddItem") == 0)
             addKinds.insert(QByteArray(row.Name), row.Tag - 1);
     }
-    calendar.Menu.HasCommand = [exists, addKinds](const QByteArray &name) {
+    calendar.Menu.HasCommand = [addKinds](const QByteArray &name) {
         if (addKinds.contains(name))
             return HasEntryEditor(addKinds.value(name));
-        if (CalendarMenuCommands().contains(name) || name == "CalendarLoadFromFileItem" ||
-            name == "CalendarSaveToFileItem")
-            return true;
-        return exists && exists(name);
+        return CalendarMenuCommands().contains(name) || name == "CalendarLoadFromFileItem" ||
+               name == "CalendarSaveToFileItem" || name == "CalendarFindItem";
     };
     calendar.Menu.RunCommand = [addKinds](const QByteArray &name, IShellHost &host) {
         if (addKinds.contains(name))

@@ -7,8 +7,6 @@
 
 #include "shell/SectionRegistry.h"
 
-#include <functional>
-
 class IPhone;
 
 // Which add items the Calendar menu shows for a phone: every phone with the
@@ -16,6 +14,5 @@ class IPhone;
 // the others those of their family.
 QList<QByteArray> CalendarMenuAddItems(int model);
 
-// The calendar section. `exists` says by row name which items' commands
-// have landed (an item without one stays disabled); by default none has.
-TSectionRegistration CalendarSectionRegistration(std::function<bool(const QByteArray &name)> exists = {});
+// The calendar section.
+TSectionRegistration CalendarSectionRegistration();

@@ -1,6 +1,7 @@
 #include "windows/calendar/MonthCalendar.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTableView>
@@ -13,7 +14,10 @@ TMonthCalendar::TMonthCalendar(QWidget *parent) : QCalendarWidget(parent)
     setGridVisible(false);
     if (auto *view = findChild<QAbstractItemView *>())
         view->viewport()->installEventFilter(this);
-    connect(this, &QCalendarWidget::currentPageChanged, this, [this] { update(); });
+    connect(this, &QCalendarWidget::currentPageChanged, this, [this] {
+        update();
+        DescribeMarks();
+    });
 }
 
 void TMonthCalendar::SetWeekStart(int weekStart)
@@ -42,29 +46,63 @@ void TMonthCalendar::SetPlannerDays(const QList<QDate> &days)
 
 void TMonthCalendar::Remark()
 {
-    MarksValid = false;
+    Marks.clear();
     update();
+    DescribeMarks();
 }
 
 const QSet<QDate> &TMonthCalendar::MarksOf(int year, int month) const
 {
-    if (!MarksValid || MarkYear != year || MarkMonth != month) {
-        Marks = MarkedDaysOf ? MarkedDaysOf(year, month) : QSet<QDate>();
-        MarkYear = year;
-        MarkMonth = month;
-        MarksValid = true;
-        // A screen reader hears which days are printed in bold.
-        QList<int> days;
-        for (const QDate &day : std::as_const(Marks))
-            days.append(day.day());
-        std::sort(days.begin(), days.end());
-        QStringList numbers;
-        for (int day : days)
-            numbers.append(QString::number(day));
-        const_cast<TMonthCalendar *>(this)->setAccessibleDescription(
-            numbers.isEmpty() ? QString() : tr("Days with events: %1").arg(numbers.join(QStringLiteral(", "))));
+    // The grid shows days of the months before and after the shown one:
+    // each month's marks are asked for once.
+    const int key = year * 12 + month - 1;
+    auto marks = Marks.constFind(key);
+    if (marks == Marks.cend()) {
+        marks = Marks.insert(key, MarkedDaysOf ? MarkedDaysOf(year, month) : QSet<QDate>());
+        if (year == yearShown() && month == monthShown())
+            const_cast<TMonthCalendar *>(this)->Describe(*marks);
     }
-    return Marks;
+    return *marks;
+}
+
+void TMonthCalendar::DescribeMarks()
+{
+    // A hidden calendar is read by no one: its description waits until it
+    // shows or its marks are drawn.
+    if (isVisible())
+        Describe(MarksOf(yearShown(), monthShown()));
+}
+
+void TMonthCalendar::Describe(const QSet<QDate> &marks)
+{
+    // A screen reader hears which days of the shown month are printed in
+    // bold.
+    QList<int> days;
+    for (const QDate &day : marks)
+        days.append(day.day());
+    std::sort(days.begin(), days.end());
+    QStringList numbers;
+    for (int day : days)
+        numbers.append(QString::number(day));
+    setAccessibleDescription(numbers.isEmpty() ? QString()
+                                               : tr("Days with events: %1").arg(numbers.join(QStringLiteral(", "))));
+}
+
+void TMonthCalendar::keyPressEvent(QKeyEvent *event)
+{
+    // Enter ends the year's input or picks a day: it is the calendar's own
+    // and goes no further, where the window would open the focused entry.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QCalendarWidget::keyPressEvent(event);
+}
+
+void TMonthCalendar::showEvent(QShowEvent *event)
+{
+    QCalendarWidget::showEvent(event);
+    DescribeMarks();
 }
 
 bool TMonthCalendar::IsMarked(const QDate &day)

@@ -2,11 +2,13 @@
 // TMonthCalendar: the month calendar beside the planner. It marks the days
 // the planner shows, prints the days with entries in bold, and in the Day
 // view lets Ctrl+click pick several days, kept in the order they were
-// picked. The days with entries are asked for once per shown month (the
-// owner's function), not once per painted cell.
+// picked. The days with entries are asked for once per month the grid
+// shows (the owner's function), not once per painted cell; its accessible
+// description names those of the shown month.
 
 #include <QCalendarWidget>
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSet>
 
@@ -46,16 +48,19 @@ public:
 
 protected:
     void paintCell(QPainter *painter, const QRect &rect, QDate date) const override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     const QSet<QDate> &MarksOf(int year, int month) const;
+    // The accessible description: the shown month's marked days.
+    void DescribeMarks();
+    void Describe(const QSet<QDate> &marks);
 
     bool MultiSelectOn = false;
     QList<QDate> Picked;
     QSet<QDate> PlannerDays;
-    mutable int MarkYear = 0;
-    mutable int MarkMonth = 0;
-    mutable bool MarksValid = false;
-    mutable QSet<QDate> Marks;
+    // The marks of each month asked for, by year * 12 + month - 1.
+    mutable QHash<int, QSet<QDate>> Marks;
 };

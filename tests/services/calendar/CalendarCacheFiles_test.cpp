@@ -187,6 +187,46 @@ TEST_F(CalendarCacheFiles, MergingRestoresADeletedCopyInsteadOfAddingOne)
     EXPECT_TRUE(target->GetEntry(1)->GetChanged());
 }
 
+TEST_F(CalendarCacheFiles, AnEntryTheFileKeepsAsDeletedStaysDeletedOnMerge)
+{
+    // What the calendar holds of the saved meeting before the merge.
+    enum class TPresent { None, Live, Deleted };
+    struct Case
+    {
+        const char *Name;
+        bool SavedDeleted;
+        TPresent Present;
+        bool DeletedAfter;
+    };
+    const Case cases[] = {
+        {"saved live, not here: added", false, TPresent::None, false},
+        {"saved live, deleted here: restored", false, TPresent::Deleted, false},
+        {"saved deleted, not here: added as deleted", true, TPresent::None, true},
+        {"saved deleted, deleted here: stays deleted", true, TPresent::Deleted, true},
+        {"saved deleted, live here: stays live", true, TPresent::Live, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto saved = MakeCalendar(UIQ3.Model);
+        T7650CalendarBasicEntry *meeting =
+            saved->AddEntry(Entry(*saved, 1, QStringLiteral("Lunch"), At(2024, 3, 12, 12)));
+        if (c.SavedDeleted)
+            saved->DeleteEntry(meeting);
+        ASSERT_TRUE(saved->SaveToFile(Path("saved.scf"), kAllEntryTypes));
+
+        auto target = MakeCalendar(UIQ3.Model);
+        if (c.Present != TPresent::None) {
+            T7650CalendarBasicEntry *here =
+                target->AddEntry(Entry(*target, 1, QStringLiteral("Lunch"), At(2024, 3, 12, 12)));
+            if (c.Present == TPresent::Deleted)
+                target->DeleteEntry(here);
+        }
+        ASSERT_TRUE(target->MergeFromFile(Path("saved.scf"), kAllEntryTypes));
+        ASSERT_EQ(target->GetCount(), 1) << "one copy whatever the file holds";
+        EXPECT_EQ(target->GetEntry(0)->Deleted, c.DeletedAfter);
+    }
+}
+
 TEST_F(CalendarCacheFiles, TheExtendedLoadTellsWhatTheFileHolds)
 {
     struct Case

@@ -223,10 +223,11 @@ TEST(ReportExpressions, DelphiDatePatternsBecomeQtPatterns)
 TEST(ReportDefinitions, EveryShippedDefinitionLoads)
 {
     TPagesTestModule test;
-    QStringList names{S("RepFrCalMonthly")};
+    QStringList names;
     for (const T_FastReportReg &reg : std::as_const(test.Module.Reports))
         names.append(reg.Report.Report);
     ASSERT_EQ(names.size(), 9);
+    EXPECT_TRUE(names.contains(S("RepFrCalMonthly")));
     for (const QString &name : names) {
         TReportDefinition definition;
         QString error;

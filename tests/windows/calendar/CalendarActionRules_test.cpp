@@ -144,6 +144,8 @@ TEST(CalendarActionRules, TheEdgeCasesOfTheRules)
         {"restore otherwise hidden", [](TCalendarSnapshot &) {}, "ActionRestoreEvents", true, false, false},
         {"outdated", [](TCalendarSnapshot &s) { s.HasOutdated = true; }, "ActionDeleteOutdated", true, true, false},
         {"none outdated", [](TCalendarSnapshot &) {}, "ActionDeleteOutdated", true, false, false},
+        {"Notes", [](TCalendarSnapshot &s) { s.NotesInstalled = true; }, "ActionImpPim", true, true, false},
+        {"no Notes", [](TCalendarSnapshot &) {}, "ActionImpPim", false, false, false},
         {"all location bits off", [](TCalendarSnapshot &s) { s.FilterLocation = 0; }, "ActionShowAllEvents", true,
          true, false},
         {"phone only", [](TCalendarSnapshot &s) { s.FilterLocation = 1; }, "ActionShowPhoneEvents", true, true,

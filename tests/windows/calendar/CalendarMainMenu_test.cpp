@@ -7,10 +7,13 @@
 
 #include "support/shell/ShellFakes.h"
 #include "tests/support/TestText.h"
+#include "windows/calendar/CalendarFind.h"
 #include "windows/calendar/CalendarMainMenu.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTranslator>
 
@@ -125,10 +128,10 @@ TEST_F(CalendarMainMenuTest, TheMenuFollowsThePhonesState)
         c.set(phone);
         form.UpdateStatusBar();
         EXPECT_EQ(form.MenuItem("CalendarMenu")->isEnabled(), c.calendar) << c.name;
-        // Reading needs the link; no finding or writing lands through this
-        // menu yet.
+        // Reading needs the link, finding does not; the calendar is never
+        // written to the phone.
         EXPECT_EQ(form.MenuItem("CalendarReadItem")->isEnabled(), phone.Connected) << c.name;
-        EXPECT_FALSE(form.MenuItem("CalendarFindItem")->isEnabled()) << c.name;
+        EXPECT_TRUE(form.MenuItem("CalendarFindItem")->isEnabled()) << c.name;
         EXPECT_FALSE(form.MenuItem("CalendarWriteItem")->isEnabled()) << c.name;
     }
 
@@ -142,7 +145,6 @@ TEST_F(CalendarMainMenuTest, TheMenuFollowsThePhonesState)
 TEST_F(CalendarMainMenuTest, ItemsWhoseCommandsLandedFollowTheirRules)
 {
     TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000002"));
-    RegisterSection(CalendarSectionRegistration([](const QByteArray &) { return true; }));
     TMainForm form(shell.Services);
     form.SetPhone(&phone);
     form.UpdateStatusBar();
@@ -215,6 +217,40 @@ TEST_F(CalendarMenuWindowTest, TheDefaultFollowsTheWindowsFilter)
     EXPECT_EQ(form->MenuItem("CalendarDeleteAllItem")->isEnabled(),
               window->IsCommandEnabled("ActionDeleteAllEvents"));
     EXPECT_FALSE(form->MenuItem("CalendarDeleteSelectedItem")->isEnabled());
+}
+
+TEST_F(CalendarMenuWindowTest, FindOpensTheFindWindowOverTheCalendarOrAnotherSection)
+{
+    MakePhone();
+    AddEntry(cekMeeting, S("Lunch with Ann"), 0, 1);
+    Open();
+    const auto deleteFinder = qScopeGuard([] { delete CalendarFindForm.data(); });
+    const auto findAnn = [this] {
+        QAction *find = form->MenuItem("CalendarFindItem");
+        ASSERT_TRUE(find->isEnabled());
+        find->trigger();
+        ASSERT_NE(CalendarFindForm, nullptr);
+        EXPECT_TRUE(CalendarFindForm->isVisible());
+        CalendarFindForm->EditText->setText(S("ann"));
+        CalendarFindForm->BtnFind->click();
+        QApplication::processEvents();
+    };
+
+    findAnn();
+    ASSERT_NE(window->FocusedEntry(), nullptr);
+    EXPECT_EQ(window->FocusedEntry()->GetText(), S("Lunch with Ann"));
+
+    // From another section the first search brings the calendar back, the
+    // next one finds.
+    delete CalendarFindForm.data();
+    Select(Nodes().PhonebookNode);
+    ASSERT_EQ(CalendarForm, nullptr);
+    findAnn();
+    ASSERT_NE(CalendarForm, nullptr);
+    EXPECT_EQ(form->ActiveSectionForm(), static_cast<QWidget *>(CalendarForm.data()));
+    CalendarFindForm->BtnFind->click();
+    ASSERT_NE(CalendarForm->FocusedEntry(), nullptr);
+    EXPECT_EQ(CalendarForm->FocusedEntry()->GetText(), S("Lunch with Ann"));
 }
 
 TEST_F(CalendarMenuWindowTest, TheSwitchTracesTheSectionAndItsView)

@@ -9,15 +9,21 @@
 #include "tests/windows/calendaredit/RecordingEditor.h"
 #include "shell/HelpViewer.h"
 #include "shell/SharedDialogs.h"
+#include "windows/calendar/CalendarEventsModel.h"
+#include "windows/calendar/CalendarFind.h"
 #include "windows/calendar/DayPlanner.h"
 #include "windows/calendar/MonthCalendar.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -236,4 +242,76 @@ TEST_F(CalendarPlannerPageTest, AnUnrecognisedEntryShowsNoDetails)
     window->ShowEntryDetails(*other);
     EXPECT_EQ(subject->toPlainText(), S("Call"));
     EXPECT_FALSE(subject->isVisibleTo(window));
+}
+
+TEST_F(CalendarPlannerPageTest, TheMonthCalendarFollowsThePlannersDayAndDescribesItsMonth)
+{
+    OpenPlanner();
+    // A lunch in the middle of the month after next, and a meeting on the
+    // first of the month after it, which the grid shows in its last row.
+    const QDate today = QDate::currentDate();
+    const QDate lunch = QDate(today.year(), today.month(), 1).addMonths(2).addDays(14);
+    const QDate following = QDate(lunch.year(), lunch.month(), 1).addMonths(1);
+    AddEntry(0, S("Breakfast"), 0, 0);
+    AddEntry(0, S("Lunch"), 0, int(today.daysTo(lunch)));
+    AddEntry(0, S("Meeting"), 0, int(today.daysTo(following)));
+    TMonthCalendar *month = window->CalendarGroup;
+
+    // Find moves the planner to the match's day, and the month calendar too.
+    window->Actions().Action("ActionFindCalendar")->trigger();
+    ASSERT_NE(CalendarFindForm, nullptr);
+    const auto closeFinder = qScopeGuard([] { delete CalendarFindForm.data(); });
+    CalendarFindForm->EditText->setText(S("lunch"));
+    CalendarFindForm->BtnFind->click();
+    EXPECT_EQ(window->CurrentDate(), lunch);
+    EXPECT_EQ(month->selectedDate(), lunch);
+    EXPECT_EQ(month->monthShown(), lunch.month());
+    // Drawn, the grid's other months leave the shown month's description.
+    month->grab();
+    EXPECT_EQ(month->accessibleDescription(), S("Days with events: 15"));
+
+    // "Today" and Find on either page take both along (on the list page
+    // through the row they focus).
+    for (int page : {1, 0}) {
+        window->PagesShowMode->setCurrentIndex(page);
+        window->Actions().Action("ActionToday")->trigger();
+        EXPECT_EQ(window->CurrentDate(), today) << page;
+        EXPECT_EQ(month->selectedDate(), today) << page;
+        EXPECT_EQ(month->monthShown(), today.month()) << page;
+        ResetCalendarFind();
+        CalendarFindForm->BtnFind->click();
+        EXPECT_EQ(window->CurrentDate(), lunch) << page;
+        EXPECT_EQ(month->selectedDate(), lunch) << page;
+    }
+}
+
+TEST_F(CalendarPlannerPageTest, EnterInTheMonthCalendarsYearFieldEditsNoEntry)
+{
+    UseRecordingEditors();
+    EditorRecord().Answer = TEditorRecord::Cancel;
+    MakePhone();
+    AddEntry(0, S("Lunch"), 0, 1);
+    Open();
+    window->activateWindow();
+    window->TreeEvents->setFocus();
+    window->TreeEvents->setCurrentIndex(window->EventsModel()->index(0, 0));
+    ASSERT_TRUE(window->Actions().Action("ActionEditEvent")->isEnabled());
+
+    window->PagesShowMode->setCurrentIndex(1);
+    QApplication::processEvents();
+    auto *yearButton = window->CalendarGroup->findChild<QToolButton *>(S("qt_calendar_yearbutton"));
+    auto *year = window->CalendarGroup->findChild<QSpinBox *>(S("qt_calendar_yearedit"));
+    ASSERT_NE(yearButton, nullptr);
+    ASSERT_NE(year, nullptr);
+    QTest::mouseClick(yearButton, Qt::LeftButton);
+    ASSERT_TRUE(year->isVisible());
+    year->setFocus();
+    QTest::keyClick(year, Qt::Key_Return);
+    EXPECT_EQ(EditorRecord().Runs, 0) << "the year is set, no entry opened";
+
+    // Enter on the list still opens its focused entry.
+    window->PagesShowMode->setCurrentIndex(0);
+    window->TreeEvents->setFocus();
+    QTest::keyClick(window->TreeEvents, Qt::Key_Return);
+    EXPECT_EQ(EditorRecord().Runs, 1);
 }

@@ -4,9 +4,11 @@
 #include "CalendarWindowFixture.h"
 
 #include "shell/ReportMenus.h"
+#include "shell/reports/ReportModuleUnit.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScopeGuard>
 #include <QToolButton>
 
@@ -63,6 +65,72 @@ TEST_F(CalendarReportMenusTest, TheHookFillsTheMenusForTheCalendarAndItsToDos)
     tableExports = true;
     window->BuildReportMenus();
     EXPECT_TRUE(window->Actions().Action("ActionExportCSV")->isVisible());
+}
+
+// The report module's runs without the main window's wait window and dialogs.
+class TCalendarReportRunHost : public IReportModuleHost
+{
+public:
+    void BeginBusy() override {}
+    void EndBusy() override {}
+    void ShowWait(const QString &) override {}
+    void HideWait() override {}
+    QString AskFileName(TFileDialogSetup &) override { return {}; }
+    int AskOverwrite(const QString &) override { return QMessageBox::Cancel; }
+    void ShowError(const QString &text) override { Errors.append(text); }
+    bool OpenFile(const QString &) override { return true; }
+    TStructuredDelimiters Delimiters() override { return {}; }
+
+    QStringList Errors;
+};
+
+TEST_F(CalendarReportMenusTest, ThePrintMenuPreviewsTheMonthGridOfTheWindowsCalendar)
+{
+    TReportModule &module = ProgramReportModule();
+    TCalendarReportRunHost host;
+    QList<QStringList> previews;
+    const TReportModule::TSectionSupport supported = module.SectionSupported;
+    module.SectionSupported = [](int section, IPhone *phone) { return phone && section == rsCalendar; };
+    module.InstallMenuHooks();
+    module.Host = &host;
+    module.ShowPreview = [&previews](const TPreparedPages &pages) {
+        QStringList texts;
+        for (int page = 0; page < int(pages.Pages.size()); ++page)
+            texts += pages.PageTexts(page);
+        previews.append(texts);
+    };
+    const auto unhook = qScopeGuard([&module, supported] {
+        TReportModule::RemoveMenuHooks();
+        module.Host = nullptr;
+        module.ShowPreview = {};
+        module.SectionSupported = supported;
+    });
+
+    MakePhone();
+    AddEntry(cekMeeting, QStringLiteral("Dentist"));
+    Open();
+    window->BuildReportMenus();
+    QAction *monthly = nullptr;
+    for (QAction *entry : GetFastMenuItems(window->Actions().Menu("PrintPopup"))) {
+        if (entry->text() == QStringLiteral("Monthly calendar"))
+            monthly = entry;
+    }
+    ASSERT_NE(monthly, nullptr) << "offered beside the calendar's list";
+    ASSERT_NE(monthly->menu(), nullptr);
+    ASSERT_TRUE(monthly->isEnabled());
+    QAction *preview = nullptr;
+    for (QAction *output : monthly->menu()->actions()) {
+        if (output->text() == QStringLiteral("Preview ..."))
+            preview = output;
+    }
+    ASSERT_NE(preview, nullptr);
+    preview->trigger();
+
+    EXPECT_TRUE(host.Errors.isEmpty()) << host.Errors.join(QStringLiteral("; ")).toStdString();
+    ASSERT_EQ(previews.size(), 1);
+    // Today's meeting in today's cell of the grid around today.
+    EXPECT_TRUE(previews[0].contains(QStringLiteral("12:00-13:00 Meeting: Dentist")))
+        << previews[0].join(QStringLiteral(" | ")).toStdString();
 }
 
 } // namespace

@@ -8,10 +8,13 @@
 #include "shell/ReportMenus.h"
 #include "shell/WindowMessages.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "support/Golden.h"
+#include "support/TestFiles.h"
 #include "tests/support/TestText.h"
 #include "windows/calendar/CalendarSettings.h"
 
 #include <QAction>
+#include <QDir>
 #include <QImage>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -19,6 +22,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -412,4 +416,99 @@ TEST_F(CalendarWindowTestCase, TheViewAndScaleButtonsShowTheChosenItemsPicture)
     EXPECT_TRUE(shows("BtnView", "ViewDay"));
     // The buttons open their menus on any click.
     EXPECT_EQ(window->Actions().Button("BtnView")->popupMode(), QToolButton::InstantPopup);
+}
+
+TEST_F(CalendarWindowTestCase, OutdatedDeletionStandsOnTheBarOnlyWhileAnEntryIsOutdated)
+{
+    MakePhone();
+    FillEveryKind();
+    CalendarOptions.MarkOutdatedAfterDays = 1;
+    Open();
+    QToolButton *button = window->Actions().Button("BtnDeleteOutdated");
+    EXPECT_FALSE(button->isVisibleTo(window)) << "nothing outdated: off the bar, not greyed on it";
+
+    AddEntry(cekMeeting, QStringLiteral("long ago"), 0, -400);
+    EXPECT_TRUE(SendWindowMessage(window, WM_OPTIONS_CHANGED));
+    QApplication::processEvents(); // the bar lays its buttons out
+    EXPECT_TRUE(button->isVisibleTo(window));
+    EXPECT_TRUE(button->isEnabled());
+}
+
+TEST_F(CalendarWindowTestCase, TheWriteCommandsSayWhyTheyAreOff)
+{
+    MakePhone();
+    Open();
+    for (const char *name : {"ActionWriteAllCalendar", "ActionWriteCalendar", "ActionWriteToDo"}) {
+        EXPECT_FALSE(Command(name)->isEnabled()) << name;
+        EXPECT_NE(Command(name)->toolTip(), Command(name)->text()) << name << ": a tip of its own";
+    }
+    EXPECT_TRUE(Command("ActionWriteAllCalendar")->toolTip().contains(QLatin1String("never writes them to the phone")));
+    EXPECT_TRUE(Command("ActionWriteToDo")->toolTip().contains(QLatin1String("To-Do list window")));
+    // The disabled button and its menu show the tips.
+    EXPECT_EQ(window->Actions().Button("BtnWrite")->toolTip(), Command("ActionWriteAllCalendar")->toolTip());
+    EXPECT_TRUE(window->Actions().Menu("PopupWrite")->toolTipsVisible());
+}
+
+namespace {
+
+// The calendar window on a machine where Notes is installed: the sample data
+// folder, with the first of the physiotherapy's chosen dates moved to
+// tomorrow (a single appointment has no dates the next month's import could
+// select).
+class CalendarNotesButtonTest : public CalendarWindowTestCase
+{
+protected:
+    void TearDown() override
+    {
+        Zandrel::Registry user(Zandrel::HKEY_CURRENT_USER);
+        user.DeleteKey(QStringLiteral("Software\\Lotus"));
+        CalendarWindowTestCase::TearDown();
+    }
+
+    void InstallNotes()
+    {
+        const QDir sample(QDir::cleanPath(TestDataPath(QStringLiteral("../../tools/notes-sample"))));
+        const QByteArray tomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate).toLatin1() + "T15:";
+        for (const QString &name : sample.entryList(QDir::Files))
+            WriteFile(Notes.filePath(name), ReadFile(sample.filePath(name)).replace("2030-03-08T15:", tomorrow));
+        Zandrel::Registry user(Zandrel::HKEY_CURRENT_USER);
+        ASSERT_TRUE(user.OpenKey(QStringLiteral("Software\\Lotus\\Notes\\Installer"), true));
+        user.WriteString(QStringLiteral("PROGDIR"), Notes.path());
+    }
+
+    QTemporaryDir Notes;
+};
+
+} // namespace
+
+TEST_F(CalendarNotesButtonTest, TheNotesButtonImportsTheNextMonthWhereNotesIsInstalled)
+{
+    MakePhone();
+    Open();
+    // Wide enough for the whole bar: a narrow one moves its last buttons
+    // into its overflow menu.
+    form->resize(window->ToolsCalendar->sizeHint().width() + 600, 800);
+    QApplication::processEvents();
+    QToolButton *button = window->Actions().Button("TBImpPim");
+    EXPECT_FALSE(button->isVisibleTo(window)) << "no Notes on this machine";
+
+    InstallNotes();
+    EXPECT_TRUE(SendWindowMessage(window, WM_UPDATE_PHONE_STATUS));
+    QApplication::processEvents();
+    ASSERT_TRUE(button->isVisibleTo(window));
+    ASSERT_TRUE(button->isEnabled());
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_EQ(button->toolTip(), S("Import events from Lotus Notes for next 30 days"));
+
+    button->click();
+    // Of the sample's appointments only the physiotherapy's moved date
+    // falls in the next month.
+    ASSERT_GE(calendar->GetCount(), 1);
+    bool physiotherapy = false;
+    for (int i = 0; i < calendar->GetCount(); ++i) {
+        T7650CalendarBasicEntry *entry = calendar->GetEntry(i);
+        physiotherapy = physiotherapy || entry->GetText().startsWith(QLatin1String("Physiotherapy"));
+        EXPECT_EQ(DatePart(entry->GetStartDate()), QDate::currentDate().addDays(1)) << entry->GetText().toStdString();
+    }
+    EXPECT_TRUE(physiotherapy);
 }

@@ -336,6 +336,12 @@ TEST_F(PlannerFillTest, MonthMarksFollowRepeatsAndTheEntryFilter)
     EXPECT_TRUE(month.IsMarked(QDate(2024, 2, 5)));
     EXPECT_FALSE(month.IsMarked(QDate(2024, 2, 6)));
     EXPECT_EQ(month.accessibleDescription(), S("Days with events: 5, 12"));
+    // Drawn, the grid asks the months before and after for their marks too
+    // (the rent falls on 5 January and 5 March): the description stays the
+    // shown month's.
+    month.show();
+    month.grab();
+    EXPECT_EQ(month.accessibleDescription(), S("Days with events: 5, 12"));
     painting = false;
     EXPECT_FALSE(month.IsMarked(QDate(2024, 2, 5)));
 }
