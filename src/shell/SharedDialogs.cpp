@@ -265,9 +265,9 @@ void TWMessageForm::changeEvent(QEvent *event)
 }
 
 TModalResult MessageDlgWithCheckBox(const QString &caption, const QString &message, const QString &checkCaption,
-                                    bool &checkState, TMsgDlgButtons buttons)
+                                    bool &checkState, TMsgDlgButtons buttons, QWidget *parent)
 {
-    TWMessageForm form;
+    TWMessageForm form(parent);
     form.setLayoutDirection(QApplication::layoutDirection());
     form.setWindowTitle(caption);
     const bool rightToLeft = form.layoutDirection() == Qt::RightToLeft;

@@ -115,6 +115,7 @@ protected:
 // MsgDlgButtonNames). The default button is OK, else Yes, else Retry; the
 // cancel button is Cancel, else No, else OK. `checkState` receives the
 // box's final state whichever button closed the dialog. Returns the result
-// of the button pressed.
+// of the button pressed. A `parent` keeps the dialog above the window that
+// asks.
 TModalResult MessageDlgWithCheckBox(const QString &caption, const QString &message, const QString &checkCaption,
-                                    bool &checkState, TMsgDlgButtons buttons);
+                                    bool &checkState, TMsgDlgButtons buttons, QWidget *parent = nullptr);

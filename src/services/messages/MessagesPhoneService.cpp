@@ -23,6 +23,8 @@ void TMessagesPhoneService::AttachTransport(TBasicReader *transport, qint32 mode
 {
     Service.SetTransport(transport);
     Service.ModelNumber = modelNumber;
+    // Before anything reads the store: the list must not show them.
+    Service.TakeBackUnfinishedEntries();
 }
 
 void TMessagesPhoneService::DetachTransport()
@@ -39,6 +41,7 @@ void TMessagesPhoneService::LoadFromDisk(const QString &folder)
 {
     Service.DataDir = folder;
     Service.LoadFromDisk(CacheFileName(folder));
+    Service.LoadUnfinishedEntries();
 }
 
 bool TMessagesPhoneService::SaveToDisk(const QString &folder, bool force, QString *error)

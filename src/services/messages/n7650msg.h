@@ -259,6 +259,8 @@ public:
     // A short message written on the phone, and sent when asked. `errorCode`:
     // 0 none, -1 no link or Busy, 1 entry not created, 2 no entry id, 3 body,
     // 4 recipients, 5 fields, 6 sent. A half-made entry stays on the phone.
+    // A send the phone refuses leaves the whole message in its folder,
+    // marked failed (sending state 7), and answers true with code 0.
     bool CreateShortMessage(qint32 folderId, bool send, bool unicode, bool deliveryReport, bool validity,
                             const QStringList &numbers, const QStringList &names, const QString &body,
                             const QString &centreNumber, const QString &centreName, const QString &details,
@@ -273,6 +275,24 @@ public:
                              int &errorCode, qint32 &newId, qint32 &size);
 
     std::unique_ptr<TMsgFolders> Folders;
+
+    // ---- entries left half-made on the phone ----
+    struct TUnfinishedEntry
+    {
+        qint32 Id = 0;
+        qint32 FolderId = 0;
+    };
+    // A message this program began on the phone and could neither finish nor
+    // take back, because the link broke in between. The list is kept in the
+    // phone's cache folder at once, so that a restart does not forget it.
+    void RememberUnfinishedEntry(qint32 id, qint32 folderId);
+    const QList<TUnfinishedEntry> &UnfinishedEntries() const { return Unfinished; }
+    // Reads the list kept in the cache folder; a missing file holds none.
+    void LoadUnfinishedEntries();
+    // At every connection: each remembered entry is taken back (and leaves
+    // the local tree); those the phone could not take back now stay listed
+    // for the next connection, the others are forgotten.
+    void TakeBackUnfinishedEntries();
 
     // ---- message events and the outbox watch (UI thread) ----
     // After every keep-alive: starts the outbox watch, asks the phone for its
@@ -362,12 +382,27 @@ private:
     QHash<qint32, TCountedEntry> CountedEntries;
     bool KeepingCounted = false;
     void KeepCountedEntries(bool keep);
+    // How taking back an entry this program made ended.
+    enum class TTakeBack {
+        Removed,  // the phone removed it
+        NotThere, // the phone holds no such entry in that folder (gone, sent or moved since)
+        Kept,     // it stays: no link, Busy, or the phone refused
+    };
+    // Removes an entry this program made from the phone, but only while the
+    // phone still holds it in `folderId`: a message sent or moved since is
+    // left alone. Holds Busy for its run.
+    TTakeBack TakeBackEntry(qint32 id, qint32 folderId);
+    // Writes the list of unfinished entries (removes the file when it is
+    // empty); false when the cache folder did not take it.
+    bool KeepUnfinishedEntries() const;
 
     std::vector<std::unique_ptr<TMessageData>> Entries;
     std::vector<std::unique_ptr<TMessageData>> Removed;
     // Positions in Entries by id, in tree order; rebuilt after a removal.
     mutable QHash<qint32, std::vector<int>> Index;
     mutable bool IndexStale = false;
+
+    QList<TUnfinishedEntry> Unfinished;
 
     TAgentChannel Channel;
     // Set as the service ends: the timers and the keep-alive's poll then do

@@ -19,6 +19,9 @@ constexpr qsizetype BodyPieceChars = 256;
 // The offset that starts a body anew.
 constexpr quint16 BodyStartOffset = 0xFFFF;
 constexpr quint8 SendingStateRestored = 9;
+constexpr quint8 SendingStateFailed = 7;
+// The agent's answer for an entry it does not hold.
+constexpr int EntryUnknownStatus = 254;
 
 QByteArray FlagByte(bool value)
 {
@@ -260,6 +263,26 @@ int T7650Messages::CopyEntry(qint32 id, qint32 targetId, bool takeBusy, qint32 &
     return status;
 }
 
+T7650Messages::TTakeBack T7650Messages::TakeBackEntry(qint32 id, qint32 folderId)
+{
+    if (!LinkAlive() || Channel.Link()->Busy)
+        return TTakeBack::Kept;
+    TBusyGuard busy(Channel.Link());
+    // The agent takes a move into the entry's own parent as a delete: asked
+    // of an entry that has left that folder, it would move it back instead.
+    // Any answer but success says the phone reaches no entry by that id.
+    const THeader header = ReadEntryHeader(id);
+    if (header.Status == msgNoReply)
+        return TTakeBack::Kept;
+    if (header.Status != msgStatusOk || header.ParentId != folderId)
+        return TTakeBack::NotThere;
+    const int status =
+        WriteStatus(Request(AgentRequest::MoveMessageEntry, Id32(id) + Id32(folderId), LongTimeout));
+    if (status == msgStatusOk)
+        return TTakeBack::Removed;
+    return status == EntryUnknownStatus ? TTakeBack::NotThere : TTakeBack::Kept;
+}
+
 // ---- composites ------------------------------------------------------------
 
 int T7650Messages::WriteEntryAndBody(qint32 folderId, bool unicode, const QString &description,
@@ -301,8 +324,15 @@ bool T7650Messages::CreateShortMessage(qint32 folderId, bool send, bool unicode,
         errorCode = 5;
         return false;
     }
-    if (send && SendEntry(newId) == msgStatusOk)
-        errorCode = 6;
+    if (send) {
+        if (SendEntry(newId) == msgStatusOk)
+            errorCode = 6;
+        // A refused send leaves the message waiting in the Outbox as if the
+        // phone were still to send it: marked failed, the phone's Outbox and
+        // the list say what became of it.
+        else
+            SetSendingState(newId, SendingStateFailed);
+    }
     ReadEntryDetails(newId, size);
     return true;
 }

@@ -67,7 +67,9 @@ TMessageHeaderLines MessageHeaderLinesOf(const TMessageData *entry)
         return lines;
     const TBasicMessage &m = entry->Message;
     QString from;
-    if (entry->ParentId != msgOutboxId && entry->ParentId != msgSentId) {
+    // What the phone sends, has sent or keeps as a draft is from the phone
+    // itself: its details name the recipient.
+    if (entry->ParentId != msgOutboxId && entry->ParentId != msgSentId && entry->ParentId != msgDraftsId) {
         const int category = m.GetCategory();
         if (category >= mcShortMessage && category <= mcEmail)
             from = m.From.isEmpty() ? m.Details : m.From;

@@ -4,6 +4,8 @@
 #include "link/transport/BasicReader.h"
 #include "services/messages/SymbianMsgTypes.h"
 #include "services/messages/n7650msg.h"
+#include "shell/Main.h"
+#include "shell/SharedDialogs.h"
 #include "shell/ShellHost.h"
 #include "windows/messages/MessageDeleteCommands.h"
 #include "windows/messages/MessageRowOperations.h"
@@ -55,12 +57,21 @@ private:
 
 } // namespace
 
-TMessageSendCommands::TMessageSendCommands(IMessageRowsContext &context) : context_(context)
+bool AskBeforeSending(QWidget *parent)
 {
+    if (!PromptBillableEvents)
+        return true;
+    // The box's state is kept whichever button closes the question.
+    return MessageDlgWithCheckBox(TMessageSendCommands::tr("Warning"),
+                                  TMessageSendCommands::tr("Zandrel will now send message. This may result in a "
+                                                           "charge to your phone bill. Do you wish to continue?"),
+                                  TMessageSendCommands::tr("Prompt for billable events in future"),
+                                  PromptBillableEvents, TMsgDlgBtn::Yes | TMsgDlgBtn::No, parent)
+           == TModalResult::Yes;
 }
 
-bool TMessageSendCommands::SendAndQueue(T7650Messages &messages, TMessageData &entry, const QString &description,
-                                        const QString &details)
+bool SendOutboxEntry(T7650Messages &messages, TMessageData &entry, const QString &description,
+                     const QString &details)
 {
     const qint32 id = entry.Message.Id;
     TBusyGuard busy(messages.Transport());
@@ -82,6 +93,10 @@ bool TMessageSendCommands::SendAndQueue(T7650Messages &messages, TMessageData &e
     return true;
 }
 
+TMessageSendCommands::TMessageSendCommands(IMessageRowsContext &context) : context_(context)
+{
+}
+
 void TMessageSendCommands::SendButtonClick()
 {
     IPhone *phone = context_.ShownPhone();
@@ -101,12 +116,14 @@ void TMessageSendCommands::SendButtonClick()
         shell.ShowMessageBox(QMessageBox::Warning, tr("Phone is busy. Try again after a time."), QMessageBox::Ok);
         return;
     }
+    const int folderKind = messages->GetFolderKind(*entry);
+    if ((folderKind == mfkOutbox || folderKind == mfkDrafts) && !AskBeforeSending(context_.Window()))
+        return;
     const QString failed = tr("Message sending failed! Try again after a time.");
     {
         TSendingPhase phase(shell, context_.Window(), tr(" Sending short message... Wait, please."));
-        const int folderKind = messages->GetFolderKind(*entry);
         if (folderKind == mfkOutbox) {
-            if (!SendAndQueue(*messages, *entry, description, details)) {
+            if (!SendOutboxEntry(*messages, *entry, description, details)) {
                 phase.HideWait();
                 shell.ShowMessageBox(QMessageBox::Critical, failed, QMessageBox::Ok);
             }
@@ -116,7 +133,7 @@ void TMessageSendCommands::SendButtonClick()
             if (MoveMessageEntries(*messages, entry, msgOutboxId) && entry->ParentId == msgOutboxId) {
                 // The draft has left Drafts whatever the send does: a
                 // refused one waits in the Outbox.
-                const bool sent = SendAndQueue(*messages, *entry, description, details);
+                const bool sent = SendOutboxEntry(*messages, *entry, description, details);
                 context_.UpdateFolderNode(msgDraftsId);
                 context_.UpdateFolderNode(msgOutboxId);
                 context_.RemoveMessageRows({id, entry->Message.Id});

@@ -3,13 +3,26 @@
 // Drafts. An Outbox message is sent where it lies; a draft is moved into
 // the Outbox first (on the phone and in the tree), so the phone only ever
 // sends from the Outbox. A sent message joins the outbox watch, which
-// follows its sending state afterwards.
+// follows its sending state afterwards. Every send, the editor's too, asks
+// the billable-events question first.
 
 #include <QCoreApplication>
 
 class IMessageRowsContext;
+class QWidget;
 class T7650Messages;
 class TMessageData;
+
+// The billable-events question before a message is sent, over `parent`,
+// while the main window's flag asks for it; its check box sets the flag
+// whatever the answer. True to go on.
+bool AskBeforeSending(QWidget *parent);
+
+// Sends an Outbox entry and queues it in the outbox watch with the state
+// the phone reports (the entry takes it too); false when the phone refused
+// the send. Holds the link's Busy for its run.
+bool SendOutboxEntry(T7650Messages &messages, TMessageData &entry, const QString &description,
+                     const QString &details);
 
 class TMessageSendCommands
 {
@@ -22,10 +35,5 @@ public:
     void SendButtonClick();
 
 private:
-    // Sends the Outbox entry and queues it with the state the phone
-    // reports; false when the phone refused the send.
-    bool SendAndQueue(T7650Messages &messages, TMessageData &entry, const QString &description,
-                      const QString &details);
-
     IMessageRowsContext &context_;
 };

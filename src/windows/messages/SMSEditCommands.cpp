@@ -9,9 +9,8 @@
 #include "options/OptionsModel.h"
 #include "services/messages/MessagesPhoneService.h"
 #include "services/messages/SymbianMsgTypes.h"
-#include "shell/Main.h"
-#include "shell/SharedDialogs.h"
 #include "shell/ShellHost.h"
+#include "windows/messages/MessageSendCommands.h"
 #include "windows/messages/WaitAnimSave.h"
 
 #include <QApplication>
@@ -37,9 +36,16 @@ QString CreateFailedText()
     return CommandTr("Message creating failed! Try again after a time.");
 }
 
-// The states a message queued for the outbox watch starts in.
+// The message is in the Outbox, but the phone would not send it.
+QString SendFailedText()
+{
+    return CommandTr("Message sending failed! Try again after a time.");
+}
+
+// The state a message the phone took for sending is watched in.
 constexpr quint8 SendAccepted = 2;
-constexpr quint8 SendNotAccepted = 4;
+// The agent's answer for an entry it does not hold.
+constexpr quint8 EditorEntryUnknown = 254;
 
 } // namespace
 
@@ -116,11 +122,42 @@ void TShortMessageEditForm::UpdateFolderNode(qint32 folderId)
 void TShortMessageEditForm::RemoveHalfMadeEntry(qint32 folderId)
 {
     T7650Messages *messages = phone_ ? PhoneMessages(*phone_) : nullptr;
-    if (NewEntryId == 0 || !messages || !phone_->IsConnected())
+    if (NewEntryId == 0 || !messages)
         return;
-    // Whatever the phone answers, the user is told the message failed.
+    // Whatever the phone answers, the user is told the message failed. An
+    // entry that could not be removed now (the link broke before the
+    // message was whole) is taken back at the next connection.
     quint8 status = 0;
-    messages->DeleteEntry(NewEntryId, folderId, status);
+    if (phone_->IsConnected() && messages->DeleteEntry(NewEntryId, folderId, status) == msgStatusOk)
+        return;
+    if (status != EditorEntryUnknown)
+        messages->RememberUnfinishedEntry(NewEntryId, folderId);
+}
+
+TMessageData *TShortMessageEditForm::UnsentEntry() const
+{
+    T7650Messages *messages = phone_ ? PhoneMessages(*phone_) : nullptr;
+    if (unsentEntryId_ == 0 || modified_ || !messages)
+        return nullptr;
+    TMessageData *entry = messages->FindEntry(unsentEntryId_);
+    return entry && entry->ParentId == msgOutboxId ? entry : nullptr;
+}
+
+void TShortMessageEditForm::SendUnsentAgain(TMessageData &entry)
+{
+    host_.BeginBusy(false);
+    const bool sent = SendOutboxEntry(*PhoneMessages(*phone_), entry, Description, Details);
+    host_.EndBusy();
+    CloseWaitWindow();
+    SMSToolbar->setEnabled(true);
+    EnableSending();
+    if (!sent) {
+        ShowDialog(SendFailedText(), QMessageBox::Critical, QMessageBox::Ok);
+        return;
+    }
+    unsentEntryId_ = 0;
+    UpdateFolderNode(msgOutboxId);
+    close();
 }
 
 void TShortMessageEditForm::btnWriteClick()
@@ -171,16 +208,8 @@ void TShortMessageEditForm::btnSendClick()
         ShowDialog(BusyText(), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
-    if (PromptBillableEvents) {
-        // The box's state is kept whichever button closes the question.
-        const TModalResult answer = MessageDlgWithCheckBox(
-            CommandTr("Warning"),
-            CommandTr("Zandrel will now send message. This may result in a charge to your phone bill. Do you wish "
-                      "to continue?"),
-            CommandTr("Prompt for billable events in future"), PromptBillableEvents, TMsgDlgBtn::Yes | TMsgDlgBtn::No);
-        if (answer != TModalResult::Yes)
-            return;
-    }
+    if (!AskBeforeSending(this))
+        return;
     DisableSending();
     SMSToolbar->setEnabled(false);
     if (!PrepareMessage(true, msgOutboxId)) {
@@ -189,6 +218,10 @@ void TShortMessageEditForm::btnSendClick()
         return;
     }
     ShowWaitWindow(TWaitAnimSaveForm::Sending);
+    if (TMessageData *unsent = UnsentEntry()) {
+        SendUnsentAgain(*unsent);
+        return;
+    }
     int errorCode = 0;
     if (CreateOnPhone(true, errorCode)) {
         T7650Messages *messages = PhoneMessages(*phone_);
@@ -196,18 +229,26 @@ void TShortMessageEditForm::btnSendClick()
             messages->SetEntryFlags(NewEntryId, true, true);
         if (waitWindow_)
             waitWindow_->SetText(CommandTr(" Sending short message... Wait, please."));
-        // A send the phone did not take still leaves the message in the
-        // Outbox; the outbox watch follows it either way.
-        if (NewEntryId > 0)
-            messages->Outbox.AddMessage(NewEntryId, Description, errorCode == 6 ? SendAccepted : SendNotAccepted,
-                                        Details);
+        const bool sent = errorCode == 6;
+        // Only a message the phone is sending is watched: a refused one
+        // waits in the Outbox, marked failed.
+        if (sent && NewEntryId > 0)
+            messages->Outbox.AddMessage(NewEntryId, Description, SendAccepted, Details);
         AddCreatedEntry(NewEntryId, msgOutboxId);
         UpdateFolderNode(msgOutboxId);
         modified_ = false;
         CloseWaitWindow();
         SMSToolbar->setEnabled(true);
         EnableSending();
-        close();
+        if (sent) {
+            unsentEntryId_ = 0;
+            close();
+            return;
+        }
+        // The text stays; sent again unchanged, it is this Outbox entry
+        // that goes, not a second copy of it.
+        unsentEntryId_ = NewEntryId;
+        ShowDialog(SendFailedText(), QMessageBox::Critical, QMessageBox::Ok);
         return;
     }
     if (errorCode == -1) {
@@ -222,6 +263,27 @@ void TShortMessageEditForm::btnSendClick()
     EnableSending();
 }
 
+bool TShortMessageEditForm::WriteAddedRecipients(TMessageData &entry, const QList<qsizetype> &added)
+{
+    T7650Messages *messages = PhoneMessages(*phone_);
+    if (!messages || !messages->Transport() || TransportBusy())
+        return false;
+    QStringList numbers, names;
+    for (qsizetype i : added) {
+        numbers << RecipientNumbers.value(i);
+        names << RecipientNames.value(i);
+    }
+    TBusyGuard busy(messages->Transport());
+    const bool written = messages->AddRecipients(EntryId, numbers, names) == msgStatusOk;
+    // The list as the phone holds it now, also after a refusal part way.
+    QStringList onPhone;
+    if (messages->ReadToList(EntryId, onPhone) == msgStatusOk)
+        entry.Message.ToList = onPhone;
+    else if (written)
+        entry.Message.ToList += numbers;
+    return written;
+}
+
 void TShortMessageEditForm::btnSaveClick()
 {
     if (!phone_)
@@ -234,8 +296,21 @@ void TShortMessageEditForm::btnSaveClick()
         close();
         return;
     }
+    TMessageData *entry = messages->FindEntry(EntryId);
+    const TRecipientChanges recipients =
+        entry ? CompareRecipients(entry->Message.ToList, RecipientNumbers) : TRecipientChanges();
+    if (!recipients.Dropped.isEmpty()) {
+        // Said before anything is written: saved in part, the message would
+        // still go to the numbers the user took out.
+        ShowDialog(CommandTr("The phone cannot take a recipient off a message it holds: %1\r\n\r\nThe message was "
+                             "not saved. Put the number back into the To field to save the other changes.")
+                       .arg(recipients.Dropped.join(QStringLiteral("; "))),
+                   QMessageBox::Warning, QMessageBox::Ok);
+        SMSToolbar->setEnabled(true);
+        return;
+    }
     bool failed = false;
-    if (TMessageData *entry = messages->FindEntry(EntryId)) {
+    if (entry) {
         host_.BeginBusy(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         // Each step that the phone refused leaves the local entry as the
@@ -249,6 +324,8 @@ void TShortMessageEditForm::btnSaveClick()
         if (messages->WriteBodyText(EntryId, Body, true) == msgStatusOk)
             entry->Message.Body = Body;
         else
+            failed = true;
+        if (!recipients.Added.isEmpty() && !WriteAddedRecipients(*entry, recipients.Added))
             failed = true;
         qint32 size = 0;
         if (messages->ReadEntryDetails(EntryId, size) == msgStatusOk)

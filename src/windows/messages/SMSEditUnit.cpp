@@ -500,8 +500,19 @@ void TShortMessageEditForm::LoadMessage(const TMessageData *entry)
         ui->EditDescription->setText(m.Description);
         ui->EditDetails->setText(m.Details);
         ui->MessageText->setPlainText(m.Body);
-        if (!m.ToList.isEmpty())
-            ui->EditTo->setText(m.ToList.join(QLatin1Char(';')));
+        // The field holds numbers only; a name the phone keeps with one
+        // stays with its record.
+        QStringList numbers;
+        for (const QString &address : m.ToList) {
+            const QString number = AddressNumber(address);
+            const qsizetype open = address.lastIndexOf(u'<');
+            const QString name = open > 0 ? address.left(open).trimmed() : QString();
+            if (!name.isEmpty() && !MarkRecipient(number, name))
+                AddRecipient(number, name);
+            numbers << number;
+        }
+        if (!numbers.isEmpty())
+            ui->EditTo->setText(numbers.join(QLatin1Char(';')));
     }
 }
 

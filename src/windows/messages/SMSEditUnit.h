@@ -113,8 +113,10 @@ public:
 
     // ---- the commands that change the phone ----
     // Write: the message into Drafts. Send: into the Outbox and sent, after
-    // the billable-events question. Save: an edited message's texts back to
-    // its entry. Each closes the editor once the phone has the message.
+    // the billable-events question; a send the phone refuses leaves the
+    // message waiting there, marked failed, and the editor open. Save: an
+    // edited message's texts and added recipients back to its entry. Each
+    // closes the editor once the phone has the whole message.
     void btnWriteClick();
     void btnSendClick();
     void btnSaveClick();
@@ -188,8 +190,17 @@ private:
     void ShowWaitWindow(int mode);
     // The shown entry while ListNode is still its row; null otherwise.
     TMessageData *ListedEntry() const;
-    // The half-made entry of a failed create leaves the phone.
+    // The half-made entry of a failed create leaves the phone, now or at
+    // the next connection.
     void RemoveHalfMadeEntry(qint32 folderId);
+    // The Outbox entry of a send the phone refused, while the user has
+    // changed nothing since; null otherwise.
+    TMessageData *UnsentEntry() const;
+    void SendUnsentAgain(TMessageData &entry);
+    // Save: the recipients at those indexes of RecipientNumbers join the
+    // edited entry; its To list becomes the phone's. False when the phone
+    // did not take them all.
+    bool WriteAddedRecipients(TMessageData &entry, const QList<qsizetype> &added);
 
     IShellHost &host_;
     std::unique_ptr<Ui::TShortMessageEditForm> ui;
@@ -207,6 +218,8 @@ private:
     bool unicodeReleased_ = false;
     bool autoUnicode_ = false;
     bool dialogOpen_ = false;
+    // The message of the last send the phone refused, kept in its Outbox.
+    qint32 unsentEntryId_ = 0;
     // The loop of a modal run, ended by an accepted close.
     QPointer<QEventLoop> modalLoop_;
     QPointer<TWaitAnimSaveForm> waitWindow_;

@@ -124,6 +124,35 @@ bool MarkRecipient(TRecipientList &recipients, const QString &number, const QStr
     return false;
 }
 
+QString AddressNumber(const QString &address)
+{
+    const qsizetype open = address.lastIndexOf(u'<');
+    const qsizetype close = address.lastIndexOf(u'>');
+    if (open >= 0 && close > open)
+        return CleanNumber(address.mid(open + 1, close - open - 1));
+    return CleanNumber(address);
+}
+
+TRecipientChanges CompareRecipients(const QStringList &onPhone, const QStringList &numbers)
+{
+    QStringList held;
+    for (const QString &address : onPhone)
+        held << AddressNumber(address);
+    QStringList named;
+    for (const QString &number : numbers)
+        named << CleanNumber(number);
+    TRecipientChanges changes;
+    for (qsizetype i = 0; i < named.size(); ++i) {
+        if (!named[i].isEmpty() && !held.contains(named[i]) && named.indexOf(named[i]) == i)
+            changes.Added.append(i);
+    }
+    for (qsizetype i = 0; i < onPhone.size(); ++i) {
+        if (!held[i].isEmpty() && !named.contains(held[i]))
+            changes.Dropped.append(onPhone[i]);
+    }
+    return changes;
+}
+
 bool NeedsUnicode(const QString &text)
 {
     for (const QChar c : text) {

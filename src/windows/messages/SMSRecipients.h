@@ -47,6 +47,21 @@ int SyncRecipients(TRecipientList &recipients, const QString &toText);
 // The first record with exactly that number and name becomes used.
 bool MarkRecipient(TRecipientList &recipients, const QString &number, const QString &name);
 
+// The number an address of a message's To list names: the part between
+// "<" and ">" of "Name <number>", else the whole address; cleaned.
+QString AddressNumber(const QString &address);
+
+// How the To field differs from the To list a message holds on the phone,
+// by number.
+struct TRecipientChanges
+{
+    // Indexes into the field's numbers of those the phone does not hold.
+    QList<qsizetype> Added;
+    // The phone's addresses whose number the field no longer names.
+    QStringList Dropped;
+};
+TRecipientChanges CompareRecipients(const QStringList &onPhone, const QStringList &numbers);
+
 // True when a character would not survive the 7-bit alphabet: one that
 // Windows-1252 holds above 128, or one it cannot hold at all (which would
 // otherwise go out as "?").

@@ -215,13 +215,14 @@ TEST_F(MessagesWrite, SendingMovesToSentUnlessTheNetworkRefuses)
         int Error;
         quint32 Folder;
         quint16 State;
-    } rows[] = {{false, 6, 4101, 8}, {true, 0, 4099, 0}};
+    } rows[] = {{false, 6, 4101, 8}, {true, 0, 4099, 7}};
     for (const Row &row : rows) {
         sim->WithPhone([&](PhoneDescription &p) { p.messages.refuseSending = row.Refuse; });
         sim->ClearRequests();
         const TOutcome o = Create(msgOutboxId, true, {Number1}, {QStringLiteral("Anna")}, QStringLiteral("Hi"));
         // Sending is not a step that can fail the write: the message is
-        // there either way.
+        // there either way, and one the phone would not send is marked
+        // failed where it waits.
         EXPECT_TRUE(o.Result) << row.Refuse;
         EXPECT_EQ(o.Error, row.Error) << row.Refuse;
         EXPECT_EQ(RequestsOf(AgentRequest::SendMessageEntry).size(), 1);

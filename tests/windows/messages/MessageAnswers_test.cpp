@@ -3,19 +3,26 @@
 // reply options decide the text, a reply addresses the sender, a forward
 // addresses nobody, and a joined message is quoted whole. Send: from the
 // Outbox where the message lies, from Drafts after moving it there, never
-// from another folder or over a busy link.
+// from another folder or over a busy link, and only after the billable-events
+// question, asked over the window that sends.
 
 #include "MessagesListSimRig.h"
 
 #include "link/transport/AgentRequests.h"
 #include "link/transport/BasicReader.h"
+#include "shell/Main.h"
+#include "shell/SharedDialogs.h"
 #include "support/TestText.h"
 #include "windows/messages/FindResultModel.h"
 #include "windows/messages/MessageListModel.h"
+#include "windows/messages/MessageView.h"
 #include "windows/messages/MessagesFind.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
 
@@ -116,6 +123,8 @@ protected:
     void SetUp() override
     {
         MessageAnswersTest::SetUp();
+        promptBefore = PromptBillableEvents;
+        PromptBillableEvents = false;
         if (HasFatalFailure())
             return;
         sim->WithPhone([](PhoneDescription &p) {
@@ -170,6 +179,12 @@ protected:
         return nullptr;
     }
 
+    void TearDown() override
+    {
+        PromptBillableEvents = promptBefore;
+        MessageAnswersTest::TearDown();
+    }
+
     // The command itself, whatever the rules made of its item.
     static void RunSend(TMessagesForm &window)
     {
@@ -178,6 +193,7 @@ protected:
         send->trigger();
     }
 
+    bool promptBefore = true;
 };
 
 } // namespace
@@ -235,6 +251,61 @@ TEST_F(MessageSendTest, FromDraftsMovesTheDraftIntoTheOutboxBeforeSending)
         }
         EXPECT_FALSE(PhoneMessages(*phone)->Transport()->Busy);
     }
+}
+
+TEST_F(MessageSendTest, TheListAsksTheBillableQuestionOverItsWindowBeforeSending)
+{
+    struct Row
+    {
+        const char *name;
+        qint32 folder;
+        qint32 id;
+        bool yes;
+        // Where the phone holds the message afterwards; none: it left.
+        std::optional<quint32> afterwards;
+        QStringList requests;
+    };
+    const Row rows[] = {
+        {"Outbox, No", msgOutboxId, kOutboxSms, false, quint32(msgOutboxId), {}},
+        {"Drafts, No", msgDraftsId, kDraftSms, false, quint32(msgDraftsId), {}},
+        {"Outbox, Yes", msgOutboxId, kOutboxSms, true, quint32(msgSentId), {S("6/149"), S("6/195")}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TMessagesForm *window = FolderList(row.folder);
+        ASSERT_NE(window, nullptr);
+        Focus(*window, row.id);
+        PromptBillableEvents = true;
+        QString asked;
+        QWidget *askedOver = nullptr;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<TWMessageForm *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            asked = box->Message->text();
+            askedOver = box->parentWidget();
+            box->CheckBox->setChecked(false);
+            (row.yes ? box->DefaultButton : box->CancelButton)->click();
+        });
+        sim->ClearRequests();
+        window->Action("SendItem")->trigger();
+        EXPECT_TRUE(asked.startsWith(S("Zandrel will now send message."))) << asked.toStdString();
+        EXPECT_EQ(askedOver, window);
+        EXPECT_FALSE(PromptBillableEvents) << "the box's tick is kept whatever the answer";
+        EXPECT_EQ(Sent(), row.requests);
+        EXPECT_EQ(ParentOnPhone(row.id), row.afterwards);
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    }
+}
+
+TEST_F(MessageSendTest, ADraftsHeaderNamesItsRecipientAsTo)
+{
+    TMessagesForm *window = FolderList(msgDraftsId);
+    ASSERT_NE(window, nullptr);
+    auto *view = window->findChild<TMessageView *>();
+    ASSERT_NE(view, nullptr);
+    Focus(*window, kDraftSms);
+    ASSERT_EQ(view->ShownMessage(), PhoneMessages(*phone)->FindEntry(kDraftSms));
+    EXPECT_EQ(view->FromToCcText(), S("<B>To:</B> +358405555555\t"));
 }
 
 TEST_F(MessageSendTest, NothingIsSentFromTheInboxNorOverABusyLink)

@@ -184,11 +184,16 @@ TEST(MessageView, HeaderLinesNameSenderAndRecipients)
     EXPECT_EQ(lines.FromToCc, S("<B>From:</B> Ann  (12345)\t<B>To:</B> +358401; +358402\t"));
     EXPECT_EQ(lines.Subject, S("<B>Subject:</B> a &lt; b"));
 
-    // The sender of what went out is the phone itself.
-    TMessageData &outbox = AddViewEntry(messages, 0x4002, msgOutboxId, mekMessage, mmkSms);
-    outbox.Message.From = S("Me");
-    outbox.Message.ToList = {S("Bob <777>")};
-    EXPECT_EQ(MessageHeaderLinesOf(&outbox).FromToCc, S("<B>To:</B> Bob  (777)\t"));
+    // The sender of what goes out, went out or waits as a draft is the
+    // phone itself; the details name the recipient.
+    qint32 id = 0x4010;
+    for (const qint32 folder : {msgOutboxId, msgSentId, msgDraftsId}) {
+        SCOPED_TRACE(folder);
+        TMessageData &outgoing = AddViewEntry(messages, ++id, folder, mekMessage, mmkSms);
+        outgoing.Message.Details = S("Bob");
+        outgoing.Message.ToList = {S("Bob <777>")};
+        EXPECT_EQ(MessageHeaderLinesOf(&outgoing).FromToCc, S("<B>To:</B> Bob  (777)\t"));
+    }
 
     // A smart message is from its details; without sender and recipients
     // there is no subject line either.

@@ -1,7 +1,8 @@
 // The editor's Write, Send and Save against the simulated agent: which
 // requests reach the phone and in what order, what the local tree and the
-// outbox watch take from them, the billable-events question, and what the
-// user keeps when the phone refuses a step.
+// outbox watch take from them, the billable-events question, what the
+// user keeps when the phone refuses a step, and what a cut link leaves for
+// the next connection.
 
 #include "link/phone/PhoneServiceFactories.h"
 #include "link/transport/AgentRequests.h"
@@ -139,6 +140,7 @@ protected:
             auto *box = qobject_cast<TWMessageForm *>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             asked = box->Message->text();
+            askedOver = box->parentWidget();
             box->CheckBox->setChecked(false);
             (yes ? box->DefaultButton : box->CancelButton)->click();
         });
@@ -151,6 +153,7 @@ protected:
     std::unique_ptr<TShortMessageEditForm> editor;
     QList<int> changes;
     QString asked;
+    QWidget *askedOver = nullptr;
     bool promptBefore = true;
 };
 
@@ -241,6 +244,7 @@ TEST_F(SMSEditorWriteTest, UntickedQuestionTurnsThePromptOffWhateverTheAnswer)
         AnswerQuestion(yes);
         editor->Action("btnSend")->trigger();
         EXPECT_TRUE(asked.startsWith(S("Zandrel will now send message."))) << asked.toStdString();
+        EXPECT_EQ(askedOver, editor.get()) << "the question stays above the editor that asked";
         EXPECT_FALSE(PromptBillableEvents);
         EXPECT_EQ(Commands().contains(AgentRequest::SendMessageEntry.Command), yes);
         EXPECT_EQ(editor->isVisible(), !yes);
@@ -251,25 +255,98 @@ TEST_F(SMSEditorWriteTest, UntickedQuestionTurnsThePromptOffWhateverTheAnswer)
 
 TEST_F(SMSEditorWriteTest, SentMessageIsWatchedInTheStateThePhoneAnswered)
 {
-    struct Case
-    {
-        bool refuseSending;
-        quint8 state;
+    OpenEditor();
+    EXPECT_GT(TurnsDuringRequests([&] { editor->Action("btnSend")->trigger(); }), 0);
+    const qint32 id = editor->NewEntryId;
+    ASSERT_GT(id, 0);
+    const std::optional<TOutboxMessage> queued = messages->Outbox.FindMessage(id);
+    ASSERT_TRUE(queued.has_value());
+    EXPECT_EQ(queued->SendingState, 2);
+    EXPECT_TRUE(host.Boxes.isEmpty());
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_NE(messages->FindEntry(id), nullptr);
+}
+
+TEST_F(SMSEditorWriteTest, ASendThePhoneRefusesIsToldAndTheSameMessageGoesAgain)
+{
+    sim->WithPhone([](PhoneDescription &p) { p.messages.refuseSending = true; });
+    OpenEditor();
+    editor->Action("btnSend")->trigger();
+    const qint32 id = editor->NewEntryId;
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(host.Boxes, QStringList{S("Message sending failed! Try again after a time.")});
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(editor->isEnabled());
+    EXPECT_EQ(Text()->toPlainText(), S("See you at eight"));
+    // The whole message waits in the Outbox, marked failed on the phone and
+    // in the tree the list shows; nothing is sending, so nothing is watched.
+    const auto onPhone = [this](qint32 entryId) {
+        return sim->WithPhone([entryId](PhoneDescription &p) -> std::pair<quint32, quint16> {
+            const SimMessageEntry *e = p.messages.Find(quint32(entryId));
+            return e ? std::pair{e->parent, e->sendingState} : std::pair<quint32, quint16>{0, 0};
+        });
     };
-    for (const Case &c : {Case{false, 2}, Case{true, 4}}) {
-        SCOPED_TRACE(int(c.state));
-        sim->WithPhone([&](PhoneDescription &p) { p.messages.refuseSending = c.refuseSending; });
-        OpenEditor();
-        EXPECT_GT(TurnsDuringRequests([&] { editor->Action("btnSend")->trigger(); }), 0);
-        const qint32 id = editor->NewEntryId;
-        ASSERT_GT(id, 0);
-        const std::optional<TOutboxMessage> queued = messages->Outbox.FindMessage(id);
-        ASSERT_TRUE(queued.has_value());
-        EXPECT_EQ(queued->SendingState, c.state);
-        EXPECT_TRUE(host.Boxes.isEmpty());
-        EXPECT_FALSE(editor->isVisible()) << "a refused send still succeeds";
-        EXPECT_NE(messages->FindEntry(id), nullptr);
-    }
+    EXPECT_EQ(onPhone(id), (std::pair<quint32, quint16>{msgOutboxId, 7}));
+    const TMessageData *entry = messages->FindEntry(id);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->ParentId, msgOutboxId);
+    EXPECT_EQ(entry->Message.SendingState, 7);
+    EXPECT_NE(messages->FindEntry(msgOutboxId)->Children.IndexOf(id), -1);
+    EXPECT_FALSE(messages->Outbox.FindMessage(id).has_value());
+    EXPECT_EQ(changes, QList<int>{TShortMessageEditForm::MessageCreated});
+
+    // Sent again as it stands, it is that message that goes: the phone
+    // holds no second copy.
+    sim->WithPhone([](PhoneDescription &p) { p.messages.refuseSending = false; });
+    host.Boxes.clear();
+    sim->ClearRequests();
+    editor->Action("btnSend")->trigger();
+    EXPECT_FALSE(Commands().contains(AgentRequest::CreateMessageEntry.Command));
+    const QList<QByteArray> sends = PayloadsOf(AgentRequest::SendMessageEntry);
+    ASSERT_EQ(sends.size(), 1);
+    EXPECT_EQ(SimBytes::GetBE32(sends[0], 0), quint32(id));
+    EXPECT_EQ(onPhone(id).first, quint32(msgSentId));
+    EXPECT_EQ(sim->WithPhone([](PhoneDescription &p) {
+                  return std::count_if(p.messages.entries.begin(), p.messages.entries.end(),
+                                       [](const SimMessageEntry &e) { return e.body == S("See you at eight"); });
+              }),
+              1);
+    EXPECT_TRUE(host.Boxes.isEmpty()) << host.Boxes.join(u'|').toStdString();
+    EXPECT_TRUE(messages->Outbox.FindMessage(id).has_value());
+    EXPECT_FALSE(editor->isVisible());
+}
+
+TEST_F(SMSEditorWriteTest, ASendCutAfterTheFirstRecipientLeavesThePhoneAtTheNextConnection)
+{
+    OpenEditor();
+    editor->SetTo(S("+358401112222;+358403334444"));
+    sim->HangUpAt(AgentRequest::AddMessageRecipient, 2);
+    editor->Action("btnSend")->trigger();
+    const qint32 id = editor->NewEntryId;
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
+    EXPECT_EQ(host.Boxes, QStringList{S("Message creating failed! Try again after a time.")});
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(Text()->toPlainText(), S("See you at eight"));
+    // The cut left a message for one of the two on the phone.
+    EXPECT_EQ(sim->WithPhone([id](PhoneDescription &p) {
+                  const SimMessageEntry *e = p.messages.Find(quint32(id));
+                  return e ? e->to : QStringList{S("gone")};
+              }),
+              QStringList{S("+358401112222")});
+    ASSERT_EQ(messages->UnfinishedEntries().size(), 1);
+
+    // The phone comes back: the half-made message leaves it before anything
+    // reads the Outbox, and a read lists no such message.
+    StartSim();
+    ASSERT_TRUE(WaitFor([&] { return phone->IsConnected(); }));
+    EXPECT_FALSE(OnPhone(id));
+    EXPECT_TRUE(messages->UnfinishedEntries().isEmpty());
+    bool cancelled = false;
+    ASSERT_TRUE(messages->ReadFolder(msgOutboxId, nullptr, cancelled));
+    for (int i = 0; i < messages->GetCount(); ++i)
+        EXPECT_NE(messages->GetEntry(i)->Message.Body, S("See you at eight")) << i;
+    editor->SetModified(false);
 }
 
 TEST_F(SMSEditorWriteTest, SaveWritesTheEditedTextsToThePhoneAndTheLocalEntry)
@@ -325,6 +402,81 @@ TEST_F(SMSEditorWriteTest, SaveWritesTheEditedTextsToThePhoneAndTheLocalEntry)
             EXPECT_FALSE(editor->isVisible());
             EXPECT_EQ(changes, QList<int>{TShortMessageEditForm::MessageSaved});
         }
+    }
+}
+
+TEST_F(SMSEditorWriteTest, SaveWritesAddedRecipientsAndNeverSavesHalfOfTheChange)
+{
+    struct Case
+    {
+        const char *name;
+        qint32 draftId;
+        const char *to;
+        // The phone refuses the first recipient written.
+        bool refuseRecipient;
+        QStringList toOnPhone;
+        // Empty: saved and closed.
+        QString box;
+    };
+    const QString refusal = S("The message could not be written.");
+    const QString dropped =
+        S("The phone cannot take a recipient off a message it holds: 555\r\n\r\nThe message was not saved. Put "
+          "the number back into the To field to save the other changes.");
+    const Case cases[] = {
+        {"added", 0x300910, "555;+358401112222", false, {S("555"), S("+358401112222")}, QString()},
+        {"added, refused", 0x300911, "555;+358401112222", true, {S("555")}, refusal},
+        {"dropped", 0x300912, "+358401112222", false, {S("555")}, dropped},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sim->WithPhone([&](PhoneDescription &p) {
+            SimMessageEntry draft;
+            draft.id = quint32(c.draftId);
+            draft.parent = msgDraftsId;
+            draft.entryType = 0x10000F6A;
+            draft.mtm = 0x1000102C;
+            draft.body = S("old body");
+            draft.to = QStringList{S("555")};
+            p.messages.Add(draft);
+            p.messages.Reindex();
+        });
+        std::unique_ptr<TMessageData> record;
+        ASSERT_EQ(messages->ReadEntry(c.draftId, record), msgStatusOk);
+        TMessageData *entry = messages->GetEntry(messages->AddOrUpdateEntry(std::move(record), false));
+        ASSERT_NE(entry, nullptr);
+        host.Boxes.clear();
+        changes.clear();
+        OpenEditor(TShortMessageEditForm::EditMode);
+        editor->LoadMessage(entry);
+        editor->SetTo(QString::fromLatin1(c.to));
+        Text()->setPlainText(S("new body"));
+        if (c.refuseRecipient)
+            sim->RefuseRequest(AgentRequest::AddMessageRecipient, kRefused);
+        editor->Action("btnSave")->trigger();
+
+        const auto [toOnPhone, bodyOnPhone] = sim->WithPhone([&](PhoneDescription &p) {
+            const SimMessageEntry *e = p.messages.Find(quint32(c.draftId));
+            return std::pair{e->to, e->body};
+        });
+        EXPECT_EQ(toOnPhone, c.toOnPhone);
+        EXPECT_EQ(entry->Message.ToList, c.toOnPhone) << "the tree the list shows";
+        if (c.box.isEmpty()) {
+            EXPECT_TRUE(host.Boxes.isEmpty()) << host.Boxes.join(u'|').toStdString();
+            EXPECT_FALSE(editor->isVisible());
+            EXPECT_EQ(changes, QList<int>{TShortMessageEditForm::MessageSaved});
+            continue;
+        }
+        EXPECT_EQ(host.Boxes, QStringList{c.box});
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_TRUE(editor->Modified());
+        EXPECT_TRUE(changes.isEmpty());
+        // Told before anything was written: the phone keeps the old body.
+        if (c.box == dropped) {
+            EXPECT_EQ(bodyOnPhone, S("old body"));
+            EXPECT_TRUE(Commands().isEmpty()) << Commands().size();
+        }
+        editor->SetModified(false);
+        editor->close();
     }
 }
 

@@ -234,10 +234,14 @@ TEST_F(SMSEditorTest, EditModeFillsTheEdits)
     TMessageData *draft = Add(EditorEntry(400, msgDraftsId, S("draft body")));
     draft->Message.Description = S("desc");
     draft->Message.Details = S("det");
-    draft->Message.ToList = QStringList({S("111"), S("222")});
+    draft->Message.ToList = QStringList({S("111"), S("Paul <222>")});
     Open(TShortMessageEditForm::EditMode);
     editor->LoadMessage(draft);
+    // Numbers only in the field; a name the phone keeps stays with its number.
     EXPECT_EQ(To()->text(), S("111;222"));
+    ASSERT_EQ(editor->Recipients().size(), 1);
+    EXPECT_EQ(editor->Recipients().first().Number, S("222"));
+    EXPECT_EQ(editor->Recipients().first().Name, S("Paul"));
     EXPECT_EQ(Child<QLineEdit>("EditDescription")->text(), S("desc"));
     EXPECT_EQ(Child<QLineEdit>("EditDetails")->text(), S("det"));
     EXPECT_EQ(Text()->toPlainText(), S("draft body"));

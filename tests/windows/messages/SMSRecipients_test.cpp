@@ -108,3 +108,30 @@ TEST(SMSRecipients, UnicodeIsNeededForWhatTheSevenBitTextLoses)
 }
 
 } // namespace
+
+TEST(SMSRecipients, TheFieldIsComparedWithTheListOnThePhoneByNumber)
+{
+    struct Row
+    {
+        const char *name;
+        QStringList onPhone;
+        QStringList field;
+        QList<qsizetype> added;
+        QStringList dropped;
+    };
+    const Row rows[] = {
+        {"same", {S("Anna <+358 40 111>"), S("555")}, {S("555"), S("+35840111")}, {}, {}},
+        {"one more", {S("555")}, {S("555"), S("+358402"), S("+358402")}, {1}, {}},
+        {"one taken out", {S("Paul Wise <+358401>"), S("555")}, {S("555")}, {}, {S("Paul Wise <+358401>")}},
+        {"replaced", {S("555")}, {S("666")}, {0}, {S("555")}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const TRecipientChanges changes = CompareRecipients(row.onPhone, row.field);
+        EXPECT_EQ(changes.Added, row.added);
+        EXPECT_EQ(changes.Dropped, row.dropped);
+    }
+    // The name's letters never join the number, even those a phone dials.
+    EXPECT_EQ(AddressNumber(S("Paul Wise <+358 (40) 1>")), S("+358401"));
+    EXPECT_EQ(AddressNumber(S("+358-401")), S("+358401"));
+}

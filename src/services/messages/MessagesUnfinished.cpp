@@ -1,0 +1,109 @@
+// Messages left half-made on the phone: a write or send the link cut after
+// the entry was made, so that it could not be taken back then. They are
+// listed in "Messages/Unfinished.dat" of the phone's cache folder, one
+// "id TAB folder id" line each, ended by CR LF, and taken back at the next
+// connection: the user was told the message failed, and a later send of
+// such an entry would reach only the recipients written before the cut.
+
+#include "services/messages/n7650msg.h"
+
+#include "link/core/TraceLog.h"
+#include "link/store/CacheSaves.h"
+#include "platform/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QString UnfinishedFileName = QStringLiteral("Unfinished.dat");
+// More than any cut could leave; a longer file is not ours.
+constexpr qint64 UnfinishedFileLimit = 64 * 1024;
+
+QByteArray UnfinishedEntriesText(const QList<T7650Messages::TUnfinishedEntry> &entries)
+{
+    QByteArray text;
+    for (const T7650Messages::TUnfinishedEntry &entry : entries)
+        text += QByteArray::number(entry.Id) + '\t' + QByteArray::number(entry.FolderId) + "\r\n";
+    return text;
+}
+
+} // namespace
+
+void T7650Messages::RememberUnfinishedEntry(qint32 id, qint32 folderId)
+{
+    if (id == 0)
+        return;
+    for (const TUnfinishedEntry &entry : std::as_const(Unfinished)) {
+        if (entry.Id == id)
+            return;
+    }
+    Unfinished.append({id, folderId});
+    KeepUnfinishedEntries();
+}
+
+bool T7650Messages::KeepUnfinishedEntries() const
+{
+    const QString folder = MessagesDir();
+    if (folder.isEmpty())
+        return false;
+    const QString fileName = folder + UnfinishedFileName;
+    if (Unfinished.isEmpty())
+        return !QFile::exists(fileName) || QFile::remove(fileName);
+    QDir().mkpath(folder);
+    QString reason;
+    const bool kept = Zandrel::RunCacheSave(
+        [text = UnfinishedEntriesText(Unfinished), fileName](QString *why) {
+            const auto write = [&text](QIODevice &device, QString *reason) {
+                return Zandrel::WriteAllTo(device, text, reason);
+            };
+            return Zandrel::SaveFileAtomically(fileName, write, why) == Zandrel::SaveResult::Saved;
+        },
+        &reason);
+    if (!kept)
+        CallLogger.Log(QStringLiteral("The half-made messages were not kept: ") + reason);
+    return kept;
+}
+
+void T7650Messages::LoadUnfinishedEntries()
+{
+    Unfinished.clear();
+    const QString folder = MessagesDir();
+    if (folder.isEmpty())
+        return;
+    QFile file(folder + UnfinishedFileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > UnfinishedFileLimit)
+        return;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split('\t');
+        if (fields.size() != 2)
+            continue;
+        bool idRead = false;
+        bool folderRead = false;
+        const qint32 id = fields[0].toInt(&idRead);
+        const qint32 folderId = fields[1].toInt(&folderRead);
+        if (idRead && folderRead && id != 0)
+            Unfinished.append({id, folderId});
+    }
+}
+
+void T7650Messages::TakeBackUnfinishedEntries()
+{
+    if (Unfinished.isEmpty())
+        return;
+    QList<TUnfinishedEntry> left;
+    for (const TUnfinishedEntry &entry : std::as_const(Unfinished)) {
+        const TTakeBack result = TakeBackEntry(entry.Id, entry.FolderId);
+        if (result == TTakeBack::Kept) {
+            left.append(entry);
+            continue;
+        }
+        // A read in between may have listed it; it is gone from the phone.
+        if (result == TTakeBack::Removed)
+            DeleteEntryTree(FindEntry(entry.Id));
+    }
+    if (left.size() == Unfinished.size())
+        return;
+    Unfinished = left;
+    KeepUnfinishedEntries();
+}
