@@ -33,7 +33,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -93,21 +92,22 @@ std::unique_ptr<TSymbianPhone> BenchBackupPhone()
         entry->Message.Details = QStringLiteral("+49170%1").arg(i, 7, 10, QLatin1Char('0'));
         messages->AddOrUpdateEntry(std::move(entry), false);
     }
+    // As after the whole-phone read the backup offers first.
+    for (TBackupSection section : OfferedBackupSections)
+        BackupSectionService(*phone, section)->MarkRead();
     return phone;
 }
 
 qint64 SectionFileBytes(TSymbianPhone &phone)
 {
-    QTemporaryDir dir;
-    qint64 bytes = 0;
+    TBackupFiles files;
     for (TBackupSection section : OfferedBackupSections) {
         QString error;
-        SaveBackupSection(phone, section, dir.path(), &error);
+        SaveBackupSection(phone, section, files, &error);
     }
-    for (QDirIterator it(dir.path(), QDir::Files); it.hasNext();) {
-        it.next();
-        bytes += it.fileInfo().size();
-    }
+    qint64 bytes = 0;
+    for (const auto &[name, contents] : files.Files())
+        bytes += contents.size();
     return bytes;
 }
 

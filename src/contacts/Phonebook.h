@@ -207,6 +207,10 @@ public:
                     const std::optional<QByteArray> &keyText = std::nullopt);
     // The same bytes to a device; false with the reason when it refused some.
     virtual bool SaveToDevice(QIODevice &device, const QByteArray &keyText, QString *error = nullptr);
+    // The bytes SaveToFile writes (under KeyText), made as the saves by path
+    // make them (below): the event loop runs meanwhile. False with the
+    // reason when the container went before they were made.
+    bool SaveToBytes(QByteArray &bytes, QString *error = nullptr);
     // "PB.dat" of the folder with KeyText. A file that exists but cannot be
     // read is renamed aside (so the next save does not overwrite it) and
     // traced; the result is then false. An untrusted load clears Saved.

@@ -10,6 +10,7 @@
 #include "link/store/UnreadableFiles.h"
 #include "platform/AtomicFile.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -128,6 +129,29 @@ bool TSymbianPhonebook::LoadFromFile(const QString &path, bool trusted, const st
 bool TSymbianPhonebook::SaveToDevice(QIODevice &device, const QByteArray &keyText, QString *error)
 {
     return WriteRecords(Records(), device, keyText, error);
+}
+
+bool TSymbianPhonebook::SaveToBytes(QByteArray &bytes, QString *error)
+{
+    auto lines = std::make_shared<QByteArrayList>();
+    if (!TakeRecords(*lines)) {
+        if (error)
+            *error = QStringLiteral("The contacts were closed before they were saved");
+        return false;
+    }
+    // Compressed on the cache-save worker; the container is not touched
+    // after the records were taken, so it may go meanwhile.
+    auto made = std::make_shared<QByteArray>();
+    const bool saved = Zandrel::RunCacheSave(
+        [write = RecordsWriter(std::move(lines), Key), made](QString *why) {
+            QBuffer buffer(made.get());
+            buffer.open(QIODevice::WriteOnly);
+            return write(buffer, why);
+        },
+        error);
+    if (saved)
+        bytes = std::move(*made);
+    return saved;
 }
 
 bool TSymbianPhonebook::TakeRecords(QByteArrayList &lines)

@@ -48,6 +48,7 @@ qint32 T7650Phonebook::ReadFromPhone(quint8 memory, bool smart, const TPhoneCall
         return -pbReadSpeedDialError;
     bracket.Close();
     WasRead = true;
+    MarkRead();
     return 0;
 }
 
@@ -184,6 +185,7 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
         for (int i = 0; i < Count(); ++i)
             GetEntry(i)->Changed = false;
         WasRead = true;
+        MarkRead();
     } catch (const TPBException &e) {
         result = e.Result == 2 ? pbInterrupted : e.Result;
         for (int i = 0; i < Count(); ++i) {

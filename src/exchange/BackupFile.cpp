@@ -8,23 +8,31 @@
 #include "exchange/rc6.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
+#include "link/store/PhoneDataFolder.h"
 #include "link/store/cabfiles.h"
 #include "services/calendar/CalendarPhoneService.h"
 #include "services/profiles/ProfilesPhoneService.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace Zandrel {
 
 namespace {
+
+// What the backup tells the user.
+struct TBackupText
+{
+    Q_DECLARE_TR_FUNCTIONS(BackupFile)
+};
 
 bool BackupFail(QString *error, const QString &why)
 {
@@ -33,39 +41,47 @@ bool BackupFail(QString *error, const QString &why)
     return false;
 }
 
-QString InFolder(const QString &folder, const char *name)
-{
-    return QDir(folder).filePath(QString::fromLatin1(name));
-}
-
 // Entry types 1 to 5 of the calendar, or 2 alone of the to-do list, each in
 // its own file, and the to-do lists in "Calendar0.dat".
-bool SaveCalendarFiles(TSymbianCalendar &calendar, std::initializer_list<int> types, const QString &folder,
+bool SaveCalendarFiles(TSymbianCalendar &calendar, std::initializer_list<int> types, TBackupFiles &files,
                        QString *error)
 {
     for (int type : types) {
-        if (!calendar.SaveToFile(TSymbianCalendar::CacheFileName(folder, type), TCalendarSet{type}, error))
+        const auto write = [&calendar, type](QIODevice &device, QString *why) {
+            return calendar.SaveToDevice(device, TCalendarSet{type}, why);
+        };
+        if (!files.Write(CalendarCacheFileName(type), write, error))
             return false;
     }
-    return calendar.SaveTodoLists(InFolder(folder, "Calendar0.dat"), error);
+    const auto lists = [&calendar](QIODevice &device, QString *why) {
+        return calendar.SaveTodoListsToDevice(device, why);
+    };
+    return files.Write(QString::fromLatin1(TodoListsFileName), lists, error);
 }
 
-// Every file below the work folder, top level first as the listing gives
-// it, each with its folder inside the cabinet ("" at the top, else "a\b\").
-// Links and special files are admitted too, so that one the cabinet cannot
-// read fails the backup rather than going missing from it.
-void AddFolderToCabinet(TCABFileContents &contents, const QString &root, const QString &folder)
+bool SavePhonebookFiles(IContactsService &contacts, TBackupFiles &files, QString *error)
 {
-    const QDir dir(folder);
-    const QDir::Filters kinds = QDir::Files | QDir::Hidden | QDir::System;
-    for (const QFileInfo &file : dir.entryInfoList(kinds, QDir::Name)) {
-        TCABFileEntry &entry = contents.Add();
-        entry.Name = file.filePath();
-        QString rel = QDir(root).relativeFilePath(folder);
-        entry.RelPath = rel == QLatin1String(".") ? QString() : rel.replace(QLatin1Char('/'), QLatin1Char('\\')) + QLatin1Char('\\');
-    }
-    for (const QFileInfo &sub : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
-        AddFolderToCabinet(contents, root, sub.filePath());
+    const auto groups = [&contacts](QIODevice &device, QString *why) {
+        const TCallerGroupsSaveResult saved = contacts.CallerGroupList().SaveToDevice(device);
+        if (!saved && why)
+            *why = saved.Error;
+        return bool(saved);
+    };
+    // Thousands of contacts take long to compress: the phonebook does it on
+    // its save worker while the event loop runs.
+    QByteArray entries;
+    if (!files.Write(QString::fromLatin1(CallerGroupsFileName), groups, error)
+        || !contacts.Contacts().SaveToBytes(entries, error))
+        return false;
+    files.Put(QString::fromLatin1(PhonebookCacheFileName), entries);
+    const auto labels = [&contacts](QIODevice &device, QString *why) {
+        if (SaveFieldLabels(contacts.FieldLabelList(), device))
+            return true;
+        if (why)
+            *why = device.errorString();
+        return false;
+    };
+    return files.Write(QString::fromLatin1(DefLabelsFileName), labels, error);
 }
 
 // The plain form as the cipher reads it, serving the event queue after
@@ -126,75 +142,40 @@ bool EncryptBackup(const QByteArray &plain, const QString &password, const std::
     return true;
 }
 
-} // namespace
-
-bool SaveBackupSection(IPhone &phone, TBackupSection section, const QString &folder, QString *error)
+// The service holding the section's data when the phone gave them, in this
+// run or an earlier one; none, with the reason, for data never read.
+const TPhoneService *ServiceReadFrom(IPhone &phone, TBackupSection section, QString *error)
 {
-    switch (section) {
-    case TBackupSection::Phonebook: {
-        IContactsService *contacts = phone.Service<IContactsService>();
-        if (!contacts)
-            return BackupFail(error, QStringLiteral("The phone has no contacts."));
-        if (const TCallerGroupsSaveResult groups =
-                contacts->CallerGroupList().SaveToFile(InFolder(folder, "CallerGroups.dat"));
-            !groups)
-            return BackupFail(error, groups.Error);
-        if (!contacts->Contacts().SaveToFile(InFolder(folder, "PB.dat"), error))
-            return false;
-        if (!SaveFieldLabels(contacts->FieldLabelList(), InFolder(folder, "DefLabels.dat")))
-            return BackupFail(error, QStringLiteral("The field labels could not be written."));
-        return true;
-    }
-    case TBackupSection::Calendar: {
-        TCalendarPhoneService *calendar = PhoneCalendar(phone);
-        if (!calendar)
-            return BackupFail(error, QStringLiteral("The phone has no calendar."));
-        return SaveCalendarFiles(*calendar, {1, 2, 3, 4, 5}, folder, error);
-    }
-    case TBackupSection::ToDoList: {
-        TCalendarPhoneService *toDo = PhoneToDo(phone);
-        if (!toDo)
-            return BackupFail(error, QStringLiteral("The phone has no to-do list."));
-        return SaveCalendarFiles(*toDo, {2}, folder, error);
-    }
-    case TBackupSection::Messages:
-        return WriteMessagesBackup(&phone, InFolder(folder, "Messages.qsb"), error);
-    case TBackupSection::Profiles: {
-        TNokiaProfiles *profiles = PhoneProfiles(phone);
-        if (!profiles)
-            return BackupFail(error, QStringLiteral("The phone has no profiles."));
-        return profiles->SaveToFile(InFolder(folder, "Profiles.dat"), error);
-    }
-    default:
-        return BackupFail(error, QStringLiteral("A backup does not hold this section."));
-    }
+    const TPhoneService *service = BackupSectionService(phone, section);
+    if (service && service->LastRead().isValid())
+        return service;
+    BackupFail(error, TBackupText::tr("%1 could not be backed up: it was never read from the phone, and no earlier "
+                                      "read of it is kept. Please read the phone's data first.")
+                          .arg(TSections::Key(section)));
+    return nullptr;
 }
 
-bool WriteBackupFile(const TBackupJob &job, QIODevice &destination, QString *error)
+// Every chosen section's files and "Backup.ini".
+bool GatherBackupFiles(const TBackupJob &job, TBackupFiles &files, QString *error)
 {
-    if (!job.Phone || !job.Sections)
-        return BackupFail(error, QStringLiteral("No phone to back up."));
-    // A folder of our own, never a guessable one a planted link could turn
-    // into a recursive delete elsewhere.
-    QTemporaryDir work;
-    if (!work.isValid())
-        return BackupFail(error, QStringLiteral("Error creating temporary directory %1")
-                                     .arg(QDir::toNativeSeparators(work.path())));
-    const QString folder = work.path();
-
     TSections written(job.Phone);
     written.ClearAll();
     try {
         for (TBackupSection section : OfferedBackupSections) {
             if (!job.Sections->Effective(section))
                 continue;
+            const TPhoneService *service = ServiceReadFrom(*job.Phone, section, error);
+            if (!service)
+                return false;
             QString why;
-            const bool saved = job.SaveSection ? job.SaveSection(section, folder, &why)
-                                               : SaveBackupSection(*job.Phone, section, folder, &why);
+            const bool saved = job.SaveSection ? job.SaveSection(section, files, &why)
+                                               : SaveBackupSection(*job.Phone, section, files, &why);
             if (!saved)
-                return BackupFail(error, QStringLiteral("%1 could not be backed up: %2")
-                                             .arg(TSections::Key(section), why));
+                return BackupFail(error,
+                                  TBackupText::tr("%1 could not be backed up: %2").arg(TSections::Key(section), why));
             written.SetFlag(section, true);
+            if (!service->ReadInThisRun() && job.FromEarlierRead)
+                job.FromEarlierRead(section, service->LastRead());
             if (job.SectionDone)
                 job.SectionDone(section);
             if (job.ServeEvents)
@@ -205,34 +186,144 @@ bool WriteBackupFile(const TBackupJob &job, QIODevice &destination, QString *err
         CallLogger.Log(QStringLiteral("Backup: a section's files failed: ") + why);
         return BackupFail(error, why);
     }
-    if (!written.SaveToFile(InFolder(folder, "Backup.ini")))
-        return BackupFail(error, QStringLiteral("\"Backup.ini\" could not be written."));
+    const auto description = [&written](QIODevice &device, QString *) { return written.SaveToStream(&device); };
+    if (!files.Write(QStringLiteral("Backup.ini"), description, nullptr))
+        return BackupFail(error, TBackupText::tr("\"Backup.ini\" could not be written."));
+    return true;
+}
 
+// The whole backup file's bytes.
+bool MakeBackupBytes(const TBackupJob &job, QByteArray &out, QString *error)
+{
+    if (!job.Phone || !job.Sections)
+        return BackupFail(error, TBackupText::tr("No phone to back up."));
     QByteArray plain;
-    try {
-        TCABFile cabinet;
-        cabinet.SetCompressionType(typMSZIP);
-        AddFolderToCabinet(cabinet.CABFileContents(), folder, folder);
-        QBuffer buffer(&plain);
-        buffer.open(QIODevice::ReadWrite);
-        if (!cabinet.MakeCabinet(buffer))
-            return BackupFail(error, QStringLiteral("Can not compress files"));
-    } catch (const ECABFileError &failure) {
-        const QString why = failure.Detail().isEmpty() ? failure.Message()
-                                                       : failure.Message() + QStringLiteral(": ") + failure.Detail();
-        return BackupFail(error, why);
+    {
+        TBackupFiles files;
+        if (!GatherBackupFiles(job, files, error))
+            return false;
+        try {
+            TCABFile cabinet;
+            cabinet.SetCompressionType(typMSZIP);
+            for (const auto &[name, bytes] : files.Files()) {
+                TCABFileEntry &entry = cabinet.CABFileContents().Add();
+                entry.Name = name;
+                entry.Data = bytes;
+            }
+            QBuffer buffer(&plain);
+            buffer.open(QIODevice::ReadWrite);
+            if (!cabinet.MakeCabinet(buffer))
+                return BackupFail(error, TBackupText::tr("Can not compress files"));
+        } catch (const ECABFileError &failure) {
+            const QString why = failure.Detail().isEmpty()
+                                    ? failure.Message()
+                                    : failure.Message() + QStringLiteral(": ") + failure.Detail();
+            return BackupFail(error, why);
+        }
     }
     plain += PlainBackupTrailer;
-
-    QByteArray out;
-    if (job.Password) {
-        if (!EncryptBackup(plain, *job.Password, job.ServeEvents, out, error))
-            return false;
-    } else {
+    if (!job.Password) {
         out = std::move(plain);
+        return true;
     }
-    if (destination.write(out) != out.size())
-        return BackupFail(error, destination.errorString());
+    const bool encrypted = EncryptBackup(plain, *job.Password, job.ServeEvents, out, error);
+    // A protected backup's plain form does not stay behind in freed memory.
+    plain.fill('\0');
+    return encrypted;
+}
+
+// Makes the folder with every missing one above it; false with the system's
+// reason.
+bool MakeBackupFolder(const QString &folder, QString *why)
+{
+    std::error_code failure;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), failure);
+    if (!failure)
+        return true;
+    if (why)
+        *why = QString::fromLocal8Bit(failure.message());
+    return false;
+}
+
+} // namespace
+
+bool TBackupFiles::Write(const QString &name, const DeviceWriter &write, QString *error)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QString why;
+    if (!write(buffer, &why))
+        return BackupFail(error, why.isEmpty() ? TBackupText::tr("\"%1\" could not be written.").arg(name) : why);
+    files_[name] = std::move(bytes);
+    return true;
+}
+
+TPhoneService *BackupSectionService(const IPhone &phone, TBackupSection section)
+{
+    switch (section) {
+    case TBackupSection::Phonebook:
+        return phone.Service<IContactsService>();
+    case TBackupSection::Calendar:
+        return PhoneCalendar(phone);
+    case TBackupSection::ToDoList:
+        return PhoneToDo(phone);
+    case TBackupSection::Messages:
+        return phone.Service(TPhoneServiceRole::Messages);
+    case TBackupSection::Profiles:
+        return phone.Service(TPhoneServiceRole::Profiles);
+    default:
+        return nullptr;
+    }
+}
+
+bool SaveBackupSection(IPhone &phone, TBackupSection section, TBackupFiles &files, QString *error)
+{
+    switch (section) {
+    case TBackupSection::Phonebook: {
+        IContactsService *contacts = phone.Service<IContactsService>();
+        if (!contacts)
+            return BackupFail(error, TBackupText::tr("The phone has no contacts."));
+        return SavePhonebookFiles(*contacts, files, error);
+    }
+    case TBackupSection::Calendar: {
+        TCalendarPhoneService *calendar = PhoneCalendar(phone);
+        if (!calendar)
+            return BackupFail(error, TBackupText::tr("The phone has no calendar."));
+        return SaveCalendarFiles(*calendar, {1, 2, 3, 4, 5}, files, error);
+    }
+    case TBackupSection::ToDoList: {
+        TCalendarPhoneService *toDo = PhoneToDo(phone);
+        if (!toDo)
+            return BackupFail(error, TBackupText::tr("The phone has no to-do list."));
+        return SaveCalendarFiles(*toDo, {2}, files, error);
+    }
+    case TBackupSection::Messages: {
+        const auto write = [&phone](QIODevice &device, QString *why) {
+            return WriteMessagesBackup(&phone, device, why);
+        };
+        return files.Write(QStringLiteral("Messages.qsb"), write, error);
+    }
+    case TBackupSection::Profiles: {
+        TNokiaProfiles *profiles = PhoneProfiles(phone);
+        if (!profiles)
+            return BackupFail(error, TBackupText::tr("The phone has no profiles."));
+        const auto write = [profiles](QIODevice &device, QString *why) { return profiles->SaveToDevice(device, why); };
+        return files.Write(QStringLiteral("Profiles.dat"), write, error);
+    }
+    default:
+        return BackupFail(error, TBackupText::tr("A backup does not hold this section."));
+    }
+}
+
+bool WriteBackupFile(const TBackupJob &job, QIODevice &destination, QString *error)
+{
+    QByteArray out;
+    if (!MakeBackupBytes(job, out, error))
+        return false;
+    QString why;
+    if (!WriteAllTo(destination, out, &why))
+        return BackupFail(error, why);
     return true;
 }
 
@@ -240,20 +331,23 @@ bool CreateBackupFile(const TBackupJob &job, QString *error)
 {
     const QString fileName = job.FileName.trimmed();
     if (fileName.isEmpty())
-        return BackupFail(error, QStringLiteral("No file name was given."));
+        return BackupFail(error, TBackupText::tr("No file name was given."));
     const QString folder = QFileInfo(fileName).absolutePath();
-    if (!QDir().mkpath(folder))
-        return BackupFail(error, QStringLiteral("The folder \"%1\" could not be made.")
-                                     .arg(QDir::toNativeSeparators(folder)));
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return BackupFail(error, file.errorString());
-    if (!WriteBackupFile(job, file, error)) {
-        file.cancelWriting();
+    const QString shownFolder = QDir::toNativeSeparators(folder);
+    QString why;
+    if (!MakeBackupFolder(folder, &why))
+        return BackupFail(error, TBackupText::tr("The folder \"%1\" could not be made: %2").arg(shownFolder, why));
+    // The whole backup is made before the older file is touched.
+    QByteArray out;
+    if (!MakeBackupBytes(job, out, error))
         return false;
-    }
-    if (!file.commit())
-        return BackupFail(error, file.errorString());
+    // A backup holds the user's messages and contacts: readable by its owner
+    // alone.
+    const auto write = [&out](QIODevice &device, QString *reason) { return WriteAllTo(device, out, reason); };
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (SaveFileAtomically(fileName, write, &why, ownerOnly) != SaveResult::Saved)
+        return BackupFail(error, TBackupText::tr("The backup could not be written to the folder \"%1\": %2")
+                                     .arg(shownFolder, why));
     if (job.History) {
         const TPhoneIdentity identity = PhoneIdentityOf(job.Phone);
         job.History->GetPhoneHistory(identity);

@@ -5,29 +5,60 @@
 // RC6-CBC (key: the password without surrounding blanks; vector: its ASCII
 // upper-case form) and the 6 bytes "QXJV2P" follow. No header, no length.
 //
-// The section files go into a private temporary folder, made afresh for each
-// backup and removed in every case; the cabinet is built in memory; the
-// backup reaches its destination in one atomic write, so a failed or refused
-// backup leaves no file and an older backup of the name whole.
+// The section files and the cabinet are made in memory only: no plain copy
+// of the phone's data is written to disk on the way, so none is left behind
+// however the program ends (a kill, a crash, a power cut), and a password
+// backup never exists unencrypted on disk. The backup reaches its
+// destination in one atomic write, checked to its last byte, so a failed or
+// refused backup leaves no file and an older backup of the name whole.
 //
-// The files are written through the services' file forms, which leave the
+// A section goes into a backup only with data the phone gave: read in this
+// run, or in an earlier one whose read was kept with the phone's cache (the
+// caller is told when, so the user learns how old those data are). A chosen
+// section the phone's data were never read for fails the backup: a backup
+// that holds nothing is not made.
+//
+// The files are written through the services' device forms, which leave the
 // services' saved and changed marks alone: a backup is not the phone's
 // cache, and the next save of the phone must still write every edit.
 
 #include "exchange/BackupRestoreClasses.h"
+#include "platform/AtomicFile.h"
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QIODevice>
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 class IPhone;
+class TPhoneService;
 
 namespace Zandrel {
 
-// Writes one section's files into the work folder; false with the reason.
-using TBackupSectionSaver = std::function<bool(TBackupSection section, const QString &folder, QString *error)>;
+// The files of a backup while it is made, each under its name in the
+// cabinet, held in memory.
+class TBackupFiles
+{
+public:
+    // Runs `write` into memory and keeps what it wrote as the file `name`, in
+    // place of an earlier file of that name; false with the writer's reason,
+    // and nothing of it is kept.
+    bool Write(const QString &name, const DeviceWriter &write, QString *error);
+    void Put(const QString &name, const QByteArray &bytes) { files_[name] = bytes; }
+
+    // By name.
+    const std::map<QString, QByteArray> &Files() const { return files_; }
+
+private:
+    std::map<QString, QByteArray> files_;
+};
+
+// Writes one section's files; false with the reason.
+using TBackupSectionSaver = std::function<bool(TBackupSection section, TBackupFiles &files, QString *error)>;
 
 struct TBackupJob
 {
@@ -38,24 +69,31 @@ struct TBackupJob
     TPhonesHistory *History = nullptr;  // the file is recorded here when made; may be null
     // Told after each section was written, to mark it done.
     std::function<void(TBackupSection section)> SectionDone;
+    // Told of each section written from an earlier run's read of the phone,
+    // with the time of that read (UTC); not for sections read in this run.
+    std::function<void(TBackupSection section, const QDateTime &readAt)> FromEarlierRead;
     // Serves the event queue: after each section and while a large backup
     // is encrypted, so the window stays alive. The cabinet is made in one
     // call of its library, which serves nothing meanwhile.
     std::function<void()> ServeEvents;
-    // Empty: the services' own file forms (SaveBackupSection).
+    // Empty: the services' own device forms (SaveBackupSection).
     TBackupSectionSaver SaveSection;
 };
 
-// The section's files of the phone into `folder`, under the names the
-// backup holds ("PB.dat", "Calendar1.dat", "Messages.qsb", ...).
-bool SaveBackupSection(IPhone &phone, TBackupSection section, const QString &folder, QString *error);
+// The service whose data the section holds; none when the phone has none.
+TPhoneService *BackupSectionService(const IPhone &phone, TBackupSection section);
+
+// The section's files of the phone, under the names the backup holds them
+// by ("PB.dat", "Calendar1.dat", "Messages.qsb", ...).
+bool SaveBackupSection(IPhone &phone, TBackupSection section, TBackupFiles &files, QString *error);
 
 // The whole backup written to `destination` (open for writing); false with
 // the reason shown to the user. The history is not touched.
 bool WriteBackupFile(const TBackupJob &job, QIODevice &destination, QString *error);
 
 // The backup made at the job's file name (its folder made when missing) and
-// recorded in the history; false with the reason, and then no new file.
+// recorded in the history; false with the reason, and then no new file, an
+// older one of the name whole and nothing recorded.
 bool CreateBackupFile(const TBackupJob &job, QString *error);
 
 // The trailers that end a plain and an encrypted backup.

@@ -1,5 +1,6 @@
 #include "exchange/BackupRestoreClasses.h"
 
+#include "exchange/TextEncoding.h"
 #include "link/core/StrmPrcs.h"
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
@@ -21,14 +22,24 @@ bool HistorySameText(const QString &a, const QString &b)
     return locale.toUpper(a) == locale.toUpper(b);
 }
 
+// A text with a character Windows-1252 lacks (a file name in Cyrillic or
+// Greek) is kept as UTF-8 behind a byte-order mark, so that it comes back
+// exactly; every other text keeps the 8-bit form of files made elsewhere.
 QString HistoryReadText(QIODevice *stream)
 {
-    return AnsiCodec::toUnicode(StreamReadString(stream));
+    const QByteArray bytes = StreamReadString(stream);
+    const QByteArray utf8Mark = TextFileStart(TTextEncoding::Utf8);
+    if (bytes.startsWith(utf8Mark))
+        return QString::fromUtf8(bytes.sliced(utf8Mark.size()));
+    return AnsiCodec::toUnicode(bytes);
 }
 
 void HistoryWriteText(QIODevice *stream, const QString &text)
 {
-    StreamWriteString(stream, AnsiCodec::fromUnicode(text));
+    if (FitsWindows1252(text))
+        StreamWriteString(stream, AnsiCodec::fromUnicode(text));
+    else
+        StreamWriteString(stream, TextFileStart(TTextEncoding::Utf8) + text.toUtf8());
 }
 
 } // namespace

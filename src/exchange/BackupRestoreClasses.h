@@ -5,7 +5,8 @@
 // without regard to letter case, both upper-cased by the locale's rule.
 //
 // The file (integers little-endian, strings a 16-bit byte count and that
-// many Windows-1252 bytes):
+// many bytes: Windows-1252, or, for a text with a character Windows-1252
+// lacks, UTF-8 behind its byte-order mark):
 //   phone count (32-bit), then per phone: IMEI, RetailModelNumber,
 //   RetailModelName, InternalModelName, item count (32-bit), then per item:
 //   FileName and the 8 bytes of its date-time.

@@ -11,24 +11,43 @@ TMessagesBackupRestore::TMessagesBackupRestore(IPhone *phone)
 {
 }
 
+namespace {
+
+bool MessagesBackupFail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+} // namespace
+
 bool TMessagesBackupRestore::SaveToFile(const QString &fileName, QString *error) const
 {
-    if (!messages_) {
-        if (error)
-            *error = QStringLiteral("The phone has no messages.");
-        return false;
-    }
+    if (!messages_)
+        return MessagesBackupFail(error, QStringLiteral("The phone has no messages."));
     return SaveMessagesBackup(*messages_, fileName, error);
+}
+
+bool TMessagesBackupRestore::SaveToDevice(QIODevice &device, QString *error) const
+{
+    if (!messages_)
+        return MessagesBackupFail(error, QStringLiteral("The phone has no messages."));
+    return SaveMessagesBackup(*messages_, device, error);
 }
 
 bool WriteMessagesBackup(IPhone *phone, const QString &fileName, QString *error)
 {
-    if (!phone) {
-        if (error)
-            *error = QStringLiteral("No phone.");
-        return false;
-    }
+    if (!phone)
+        return MessagesBackupFail(error, QStringLiteral("No phone."));
     return TMessagesBackupRestore(phone).SaveToFile(fileName, error);
+}
+
+bool WriteMessagesBackup(IPhone *phone, QIODevice &device, QString *error)
+{
+    if (!phone)
+        return MessagesBackupFail(error, QStringLiteral("No phone."));
+    return TMessagesBackupRestore(phone).SaveToDevice(device, error);
 }
 
 } // namespace Zandrel

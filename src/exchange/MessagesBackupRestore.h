@@ -2,6 +2,7 @@
 // The messages of a whole-phone backup ("Messages.qsb"): the phone's message
 // tree in the message backup file's lines.
 
+#include <QIODevice>
 #include <QString>
 
 class IPhone;
@@ -21,13 +22,17 @@ public:
     // Replaces the file whole, its folder made when missing; false with the
     // reason when the phone has no messages or the file was not written.
     bool SaveToFile(const QString &fileName, QString *error = nullptr) const;
+    // The same lines to a device; false with the reason when the phone has
+    // no messages or the device refused a byte.
+    bool SaveToDevice(QIODevice &device, QString *error = nullptr) const;
 
 private:
     IPhone *phone_;
     T7650Messages *messages_;
 };
 
-// The phone's messages into `fileName`; false without a phone.
+// The phone's messages into `fileName` or `device`; false without a phone.
 bool WriteMessagesBackup(IPhone *phone, const QString &fileName, QString *error = nullptr);
+bool WriteMessagesBackup(IPhone *phone, QIODevice &device, QString *error = nullptr);
 
 } // namespace Zandrel

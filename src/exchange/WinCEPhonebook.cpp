@@ -113,6 +113,7 @@ qint32 TWinCEPhonebook::ReadFromPhone(quint8 memory, bool, const TPhoneCallbacks
     if (result < 0)
         return -result;
     WasRead = true;
+    MarkRead();
     return 0;
 }
 

@@ -8,11 +8,19 @@ namespace Zandrel {
 
 bool WriteAllTo(QIODevice &device, const QByteArray &bytes, QString *reason)
 {
-    if (device.write(bytes) == bytes.size())
-        return true;
-    if (reason)
-        *reason = device.errorString();
-    return false;
+    // A file that takes part of a large write (the disk filled up during it)
+    // reports no error for that write; the next one fails with the reason.
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 step = device.write(bytes.constData() + written, bytes.size() - written);
+        if (step <= 0) {
+            if (reason)
+                *reason = device.errorString();
+            return false;
+        }
+        written += step;
+    }
+    return true;
 }
 
 bool IsSaveTemporaryName(QStringView name, QStringView targetName)
@@ -28,6 +36,24 @@ bool IsSaveTemporaryName(QStringView name, QStringView targetName)
     }
     return true;
 }
+
+namespace {
+
+// A disk that fills up during a flush takes part of the buffer and reports
+// no error for it; flushing what is left then fails with the reason.
+bool FlushWhole(QFileDevice &file)
+{
+    qint64 pending = file.bytesToWrite();
+    while (!file.flush()) {
+        const qint64 left = file.bytesToWrite();
+        if (left == 0 || left >= pending)
+            return false;
+        pending = left;
+    }
+    return true;
+}
+
+} // namespace
 
 SaveResult SaveFileAtomically(const QString &fileName, const DeviceWriter &write, QString *reason,
                               QFileDevice::Permissions permissions)
@@ -51,7 +77,7 @@ SaveResult SaveFileAtomically(const QString &fileName, const DeviceWriter &write
     }
     // A buffered write that failed (a full disk) shows only at the flush;
     // renaming then would put a short file in place of the old one.
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
+    if (!FlushWhole(file) || file.error() != QFileDevice::NoError) {
         why = file.errorString();
         file.cancelWriting();
         return fail(SaveResult::NotWritten, why);

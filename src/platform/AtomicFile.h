@@ -18,7 +18,8 @@ namespace Zandrel {
 // refused some of them.
 using DeviceWriter = std::function<bool(QIODevice &device, QString *reason)>;
 
-// Writes all of `bytes`; false with the device's reason when it took fewer.
+// Writes all of `bytes`, going on after a short write; false with the
+// device's reason when it took no more.
 bool WriteAllTo(QIODevice &device, const QByteArray &bytes, QString *reason = nullptr);
 
 enum class SaveResult {

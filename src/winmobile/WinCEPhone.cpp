@@ -5,6 +5,7 @@
 
 #include "link/core/Guarded.h"
 #include "link/core/TraceLog.h"
+#include "link/phone/PhoneReadTimes.h"
 #include "link/store/PhoneDataFolder.h"
 #include "link/transport/BasicReader.h"
 #include "platform/AnsiCodec.h"
@@ -375,6 +376,7 @@ void TWinCEPhone::LoadFromDisk(const QString &folder, bool onlyBasic)
         return;
     if (phonebook)
         Guarded("TWinCEPhone.LoadFromDisk", [&] { phonebook->LoadFromDisk(folder); });
+    LoadPhoneReadTimes(*this, folder);
     SetSaved(true);
     SetDataLoaded();
 }
@@ -414,6 +416,8 @@ bool TWinCEPhone::SaveToDisk(bool force)
         if (!written)
             return fail(error.isEmpty() ? QStringLiteral("The contacts could not be saved") : error);
     }
+    if (!SavePhoneReadTimes(*this, folder.Path(), &error))
+        return fail(error);
     if (!SecureFolderTree(folder.Path()))
         CallLogger.Log("Saving to disk: the folder could not be made private");
     SetDataFolder(folder.Path());

@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThreadPool>
 #include <QCoreApplication>
 
@@ -673,6 +675,42 @@ TEST_F(PhonebookFile, RoundTripsWithAndWithoutAKey)
         EXPECT_EQ(Contents(other), S("9/0 Ann Lee; -1/1 Бора Рай *; -2/0 [Acme] *"));
         EXPECT_NE(other.GetEntry(0)->Fields().FindKind(FieldKind::Mobile, FieldLocation::Any), nullptr);
     }
+}
+
+TEST_F(PhonebookFile, TheBytesInMemoryAreTheFilesMadeOnTheSaveWorker)
+{
+    // Compressing thousands of contacts takes long: it must not stop the
+    // user interface.
+    class TThreadSeenBook : public TSymbianPhonebook
+    {
+    public:
+        std::shared_ptr<QThread *> WrittenOn = std::make_shared<QThread *>(nullptr);
+
+    protected:
+        Zandrel::DeviceWriter RecordsWriter(std::shared_ptr<const QByteArrayList> lines,
+                                            const QByteArray &keyText) const override
+        {
+            Zandrel::DeviceWriter write = TSymbianPhonebook::RecordsWriter(std::move(lines), keyText);
+            return [write, seen = WrittenOn](QIODevice &device, QString *error) {
+                *seen = QThread::currentThread();
+                return write(device, error);
+            };
+        }
+    };
+
+    TThreadSeenBook book;
+    book.SetKeyText("0123456789ABCDEF0123456789ABCDEF");
+    Fill(book);
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(book.SaveToDevice(device, book.KeyText()));
+
+    QByteArray bytes;
+    QString error;
+    ASSERT_TRUE(book.SaveToBytes(bytes, &error)) << error.toStdString();
+    EXPECT_EQ(bytes, device.data());
+    ASSERT_NE(*book.WrittenOn, nullptr);
+    EXPECT_NE(*book.WrittenOn, QThread::currentThread());
 }
 
 TEST_F(PhonebookFile, ARemovedPhoneContactStaysRemovedOverARestart)

@@ -111,6 +111,8 @@ TEST_F(PhonebookReadTest, AFullReadSendsTheOrderAndTakesOverThePhonesContacts)
 
     EXPECT_EQ(book.ReadFromPhone(0, false, log.Callbacks()), 0);
     EXPECT_TRUE(book.WasRead);
+    EXPECT_TRUE(book.ReadInThisRun());
+    EXPECT_TRUE(book.LastRead().isValid());
     EXPECT_FALSE(link->Busy);
     EXPECT_FALSE(DatabaseOpenOnPhone());
 
@@ -343,6 +345,7 @@ TEST_F(PhonebookReadTest, AFailedIdentifierListEndsTheReadWithItsOwnCode)
     EXPECT_EQ(book.ReadFromPhone(0, false, log.Callbacks()), -pbReadContactsListError);
     EXPECT_EQ(log.finishes, QList<qint32>{pbReadContactsListError});
     EXPECT_FALSE(book.WasRead);
+    EXPECT_FALSE(book.LastRead().isValid());
     EXPECT_EQ(CountOf(ReadSpeedDial), 0);
     EXPECT_EQ(RequestKeys().last(), CloseContactsDatabase);
     EXPECT_FALSE(link->Busy);

@@ -11,6 +11,7 @@
 #include "link/store/PhoneBasicInfo.h"
 #include "link/store/PhoneDataFolder.h"
 #include "link/store/cabfiles.h"
+#include "platform/ProgramDir.h"
 #include "services/calendar/CalendarEntryKinds.h"
 #include "services/calendar/CalendarPhoneService.h"
 #include "services/messages/MessageBackup.h"
@@ -18,14 +19,18 @@
 #include "services/profiles/ProfilesPhoneService.h"
 
 #include "support/FailDevice.h"
+#include "support/FileSizeLimit.h"
 #include "support/Golden.h"
+#include "support/SmallDisk.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -34,7 +39,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
+#include <optional>
 
 using namespace Zandrel;
 
@@ -107,6 +114,9 @@ protected:
         ASSERT_EQ(phone->GetModelNumber(), 7650);
         phone->SetDataLoaded();
         Fill(*phone);
+        // As after the whole-phone read the backup offers first.
+        for (TBackupSection section : OfferedBackupSections)
+            BackupSectionService(*phone, section)->MarkRead();
         sections = std::make_unique<TSections>(phone.get());
     }
 
@@ -179,6 +189,31 @@ protected:
     bool WorkFoldersLeft() const
     {
         return !QDir(tempDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty();
+    }
+
+    // Every file below the folders a backup could leave something in: the
+    // system's temporary folder, the program's own and the destination's.
+    QStringList FilesOnDisk() const
+    {
+        QStringList files;
+        for (const QString &root : {tempDir.path(), ProgramDir(), outDir.path()}) {
+            QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                files << it.next();
+        }
+        files.sort();
+        return files;
+    }
+
+    // A noise file no compression shrinks, as a section of `size` bytes.
+    static TBackupSectionSaver NoiseSaver(qsizetype size)
+    {
+        return [size](TBackupSection, TBackupFiles &files, QString *) {
+            QByteArray noise(size, '\0');
+            QRandomGenerator(size).fillRange(reinterpret_cast<quint32 *>(noise.data()), size / 4);
+            files.Put(S("Noise.dat"), noise);
+            return true;
+        };
     }
 
     QTemporaryDir outDir;
@@ -285,7 +320,7 @@ TEST_F(BackupFileTest, APasswordEncryptsTheWholePlainFormWithRc6Cbc)
 
 // ---- failures: the reason, no file, an older backup whole, no work folder ----
 
-enum class BackupFault { LongPassword, FailingSaver, ThrowingSaver, UnreadableCabinetEntry };
+enum class BackupFault { LongPassword, FailingSaver, ThrowingSaver, NeverRead };
 
 struct BackupFaultCase
 {
@@ -314,21 +349,19 @@ TEST_P(BackupFaults, AFailedBackupLeavesTheOlderFileWholeAndNothingElse)
         job.Password = QString(157, QLatin1Char('k'));
         break;
     case BackupFault::FailingSaver:
-        job.SaveSection = [](TBackupSection section, const QString &, QString *why) {
+        job.SaveSection = [](TBackupSection section, TBackupFiles &, QString *why) {
             *why = S("disk full");
             return section != TBackupSection::Messages;
         };
         break;
     case BackupFault::ThrowingSaver:
-        job.SaveSection = [](TBackupSection, const QString &, QString *) -> bool {
+        job.SaveSection = [](TBackupSection, TBackupFiles &, QString *) -> bool {
             throw Exception(S("damaged contacts"));
         };
         break;
-    case BackupFault::UnreadableCabinetEntry:
-        // A link to nothing: the cabinet cannot read it.
-        job.SaveSection = [](TBackupSection section, const QString &folder, QString *) {
-            return section != TBackupSection::Phonebook || QFile::link(S("/nonexistent/target"), QDir(folder).filePath(S("Lost.dat")));
-        };
+    case BackupFault::NeverRead:
+        // The read failed or was skipped, and no earlier read was kept.
+        BackupSectionService(*phone, TBackupSection::Calendar)->RestoreLastRead(QDateTime());
         break;
     }
     QString error;
@@ -346,8 +379,8 @@ INSTANTIATE_TEST_SUITE_P(
                                       "RC6: Key must be between 1 and 156 bytes"},
                       BackupFaultCase{"FailingSaver", BackupFault::FailingSaver, "Messages could not be backed up: disk full"},
                       BackupFaultCase{"ThrowingSaver", BackupFault::ThrowingSaver, "damaged contacts"},
-                      BackupFaultCase{"UnreadableCabinetEntry", BackupFault::UnreadableCabinetEntry,
-                                      "Failure opening file to be stored in cabinet"}),
+                      BackupFaultCase{"NeverRead", BackupFault::NeverRead,
+                                      "Calendar could not be backed up: it was never read from the phone"}),
     [](const ::testing::TestParamInfo<BackupFaultCase> &info) { return std::string(info.param.name); });
 
 TEST_F(BackupFileTest, ARefusedWriteOfTheDestinationIsAFailure)
@@ -359,6 +392,167 @@ TEST_F(BackupFileTest, ARefusedWriteOfTheDestinationIsAFailure)
         EXPECT_FALSE(error.isEmpty());
         EXPECT_FALSE(WorkFoldersLeft());
     }
+}
+
+// ---- a full disk ----
+
+// How big a backup is decides how it meets a full disk: a small one waits in
+// the file's buffer and fails only when flushed at the end, a large one fails
+// part-way through its write.
+struct FullDiskCase
+{
+    const char *name;
+    qsizetype sectionBytes;
+    bool password;
+};
+
+class BackupFullDisk : public BackupFileTest, public ::testing::WithParamInterface<FullDiskCase>
+{
+};
+
+TEST_P(BackupFullDisk, LeavesTheOlderBackupWholeAndSaysWhichFolderAndWhy)
+{
+    // One page (4 KiB) is left free when the older backup is in place.
+    SmallDisk disk(256 * 1024);
+    std::optional<FileSizeLimit> capped;
+    QString folder = disk.Path();
+    QString reason = S("No space left on device");
+    if (!disk.Mounted()) {
+        std::cout << "[ NOTE     ] " << disk.WhyNot().toStdString()
+                  << "; a cap on the size of written files stands in for the full disk" << std::endl;
+        folder = outDir.path();
+        reason = S("File too large");
+    }
+    const QString path = QDir(folder).filePath(S("kept.sbk"));
+    WriteFile(path, "an older backup");
+    if (disk.Mounted())
+        ASSERT_TRUE(disk.LeaveFree(4096));
+    else
+        capped.emplace(4096);
+
+    TBackupJob job = Job(S("unused"));
+    job.FileName = path;
+    job.SaveSection = NoiseSaver(GetParam().sectionBytes);
+    if (GetParam().password)
+        job.Password = S("secret");
+    sections->ClearAll();
+    sections->SetFlag(TBackupSection::Profiles, true);
+    QString error;
+    EXPECT_FALSE(CreateBackupFile(job, &error));
+    capped.reset();
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(folder))) << error.toStdString();
+    EXPECT_TRUE(error.contains(reason)) << error.toStdString();
+    EXPECT_EQ(ReadFile(path), "an older backup");
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(S("filler"));
+    EXPECT_EQ(left, QStringList{S("kept.sbk")});
+    EXPECT_EQ(history.Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BackupFullDisk,
+                         ::testing::Values(FullDiskCase{"Small", 6000, false},
+                                           FullDiskCase{"SmallWithPassword", 6000, true},
+                                           FullDiskCase{"Large", 40000, false},
+                                           FullDiskCase{"LargeWithPassword", 40000, true}),
+                         [](const ::testing::TestParamInfo<FullDiskCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(BackupFileTest, AFolderThatCannotBeMadeIsNamedWithTheReason)
+{
+    // A folder below a regular file cannot be made, root or not.
+    const QString blocker = QDir(outDir.path()).filePath(S("file"));
+    WriteFile(blocker, "x");
+    TBackupJob job = Job(S("file/sub/b.sbk"));
+    QString error;
+    EXPECT_FALSE(CreateBackupFile(job, &error));
+    EXPECT_EQ(error, S("The folder \"%1\" could not be made: Not a directory")
+                         .arg(QDir::toNativeSeparators(QDir(outDir.path()).filePath(S("file/sub")))));
+    EXPECT_EQ(history.Count(), 0);
+
+    // A folder that takes no new file (root writes anywhere: the test makes
+    // the refusal from a file the folder's name is taken by).
+    job = Job(S("file/b.sbk"));
+    EXPECT_FALSE(CreateBackupFile(job, &error));
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(blocker))) << error.toStdString();
+    EXPECT_EQ(ReadFile(blocker), "x");
+}
+
+// ---- nothing of the phone's data is left on disk on the way ----
+
+TEST_F(BackupFileTest, NothingIsWrittenToDiskBeforeTheFinishedBackup)
+{
+    // Wherever the program is ended during a backup, what is on disk is
+    // what was there before: the section files and the cabinet are made in
+    // memory, and the destination is written once, at the end.
+    for (const bool password : {false, true}) {
+        SCOPED_TRACE(password ? "with password" : "without password");
+        const QStringList before = FilesOnDisk();
+        TBackupJob job = Job(password ? S("secret.sbk") : S("plain.sbk"));
+        if (password)
+            job.Password = S("secret");
+        int looks = 0;
+        const auto look = [&] {
+            ++looks;
+            EXPECT_EQ(FilesOnDisk(), before);
+        };
+        job.SectionDone = [&](TBackupSection) { look(); };
+        job.ServeEvents = look;
+        QString error;
+        ASSERT_TRUE(CreateBackupFile(job, &error)) << error.toStdString();
+        EXPECT_EQ(looks, 10);
+        QStringList after = before;
+        after << job.FileName;
+        after.sort();
+        EXPECT_EQ(FilesOnDisk(), after);
+        EXPECT_EQ(FileMode(job.FileName), 0600u);
+    }
+}
+
+// ---- data the phone gave, and when ----
+
+TEST_F(BackupFileTest, ASectionFromAnEarlierReadIsToldWithTheTimeOfThatRead)
+{
+    const QDateTime earlier = QDateTime(QDate(2024, 5, 17), QTime(10, 30), Qt::UTC);
+    BackupSectionService(*phone, TBackupSection::Phonebook)->RestoreLastRead(earlier);
+    BackupSectionService(*phone, TBackupSection::Messages)->RestoreLastRead(earlier.addDays(1));
+    TBackupJob job = Job(S("mixed.sbk"));
+    QStringList told;
+    job.FromEarlierRead = [&](TBackupSection section, const QDateTime &readAt) {
+        told << TSections::Key(section) + S(" ") + readAt.toString(Qt::ISODate);
+    };
+    QString error;
+    ASSERT_TRUE(CreateBackupFile(job, &error)) << error.toStdString();
+    EXPECT_EQ(told, (QStringList{S("Phonebook 2024-05-17T10:30:00Z"), S("Messages 2024-05-18T10:30:00Z")}));
+
+    // A section that is not chosen is not asked about.
+    BackupSectionService(*phone, TBackupSection::Calendar)->RestoreLastRead(QDateTime());
+    sections->SetFlag(TBackupSection::Calendar, false);
+    told.clear();
+    ASSERT_TRUE(CreateBackupFile(job, &error)) << error.toStdString();
+    EXPECT_EQ(told.size(), 2);
+}
+
+TEST_F(BackupFileTest, AReadKeptWithThePhonesCacheCountsInALaterRun)
+{
+    ASSERT_TRUE(phone->SaveToDisk(true)) << phone->LastSaveError().toStdString();
+    const QDateTime readAt = BackupSectionService(*phone, TBackupSection::Profiles)->LastRead();
+
+    TSymbianPhone later;
+    later.SetIMEI(kBackupImei);
+    later.LoadData(false);
+    TSections chosen(&later);
+    TBackupJob job = Job(S("later.sbk"));
+    job.Phone = &later;
+    job.Sections = &chosen;
+    int earlierReads = 0;
+    job.FromEarlierRead = [&](TBackupSection, const QDateTime &time) {
+        ++earlierReads;
+        EXPECT_EQ(time, readAt);
+    };
+    QString error;
+    ASSERT_TRUE(CreateBackupFile(job, &error)) << error.toStdString();
+    EXPECT_EQ(earlierReads, 5);
 }
 
 // ---- the phone's own cache is not touched ----
@@ -403,3 +597,4 @@ TEST_F(BackupFileTest, ABackupIsRecordedOnceUnderItsPhoneWithItsFirstTime)
 }
 
 } // namespace
+

@@ -4,6 +4,7 @@
 
 #include "exchange/BackupRestoreClasses.h"
 
+#include "platform/AnsiCodec.h"
 #include "platform/ProgramDir.h"
 #include "support/FailDevice.h"
 #include "support/FileSizeLimit.h"
@@ -138,6 +139,43 @@ TEST(BackupHistory, AFileRecordedAgainInAnyCaseKeepsItsFirstTime)
     EXPECT_TRUE(phone.FindItem(S("/BACKUPS/ÄRGER.SBK"), &index, &found));
     EXPECT_EQ(index, 1);
     EXPECT_EQ(phone.Items(3), nullptr);
+}
+
+TEST(BackupHistory, EveryFileNameComesBackExactly)
+{
+    // Names Windows-1252 holds keep its bytes, as files made elsewhere have
+    // them; the others come back as they were, never as "?".
+    const struct
+    {
+        const char *name;
+        bool eightBit;
+    } rows[] = {
+        {"/home/anna/Backups/phone.sbk", true},
+        {"/home/anna/Backups/Müller €.sbk", true},
+        {"/home/anna/Резерв/копия.sbk", false},
+        {"/home/anna/Αντίγραφα/τηλέφωνο.sbk", false},
+        {"/home/anna/备份/电话.sbk", false},
+        {"/home/anna/Backups/phone 📱.sbk", false},
+        {"/home/anna/Backups/Müller и сын.sbk", false},
+    };
+    for (const auto &row : rows) {
+        const QString name = QString::fromUtf8(row.name);
+        SCOPED_TRACE(row.name);
+        TPhonesHistory history;
+        history.GetPhoneHistory({S("350123456789012"), S("Модель"), 1, S("A")});
+        history.Phones(0)->AddFile(name);
+        const QByteArray bytes = HistoryBytes(history);
+        EXPECT_EQ(bytes.contains(AnsiCodec::fromUnicode(name)), row.eightBit);
+        EXPECT_FALSE(bytes.contains('?'));
+
+        TPhonesHistory loaded;
+        ASSERT_TRUE(HistoryLoad(loaded, bytes));
+        ASSERT_EQ(loaded.Count(), 1);
+        EXPECT_EQ(loaded.Phones(0)->RetailModelName(), S("Модель"));
+        ASSERT_EQ(loaded.Phones(0)->Count(), 1);
+        EXPECT_EQ(loaded.Phones(0)->Items(0)->FileName(), name);
+        EXPECT_TRUE(loaded.Phones(0)->FindItem(name));
+    }
 }
 
 TEST(BackupHistory, PhonesWhoseIdentitiesDifferInCaseShareOneEntry)

@@ -19,6 +19,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -67,7 +68,9 @@ TEST_F(BackupSimPhone, EveryReadSectionIsInTheBackup)
 {
     ASSERT_EQ(PhoneContacts(*phone)->ReadFromPhone(pbPhoneMemory, false), 0);
     ASSERT_EQ(PhoneCalendar(*phone)->ReadAll(0, clAllTypes, true), clDone);
+    ASSERT_EQ(PhoneToDo(*phone)->ReadAll(0, clToDoTypes, true), clDone);
     ASSERT_TRUE(PhoneMessages(*phone)->ReadAll([](const QString &, qint32, qint32, quint8, bool &) {}));
+    ASSERT_EQ(PhoneProfiles(*phone)->ReadFromPhone(0, true), 0);
     ASSERT_GT(PhoneContacts(*phone)->Count(), 0);
     ASSERT_GT(PhoneMessages(*phone)->GetCount(), 0);
 
@@ -108,6 +111,35 @@ TEST_F(BackupSimPhone, EveryReadSectionIsInTheBackup)
         }
         EXPECT_EQ(ReadFile(QDir(out.path()).filePath(S("Messages.qsb"))), messages);
     }
+}
+
+TEST_F(BackupSimPhone, ASectionTheReadDidNotReachFailsTheBackup)
+{
+    // The link goes after the contacts: the rest of the read fails, and a
+    // phone met for the first time has nothing older to give.
+    ASSERT_EQ(PhoneContacts(*phone)->ReadFromPhone(pbPhoneMemory, false), 0);
+    sim->HangUpNow();
+    EXPECT_NE(PhoneCalendar(*phone)->ReadAll(0, clAllTypes, true), clDone);
+
+    TSections sections(phone);
+    QTemporaryDir out;
+    TBackupJob job;
+    job.Phone = phone;
+    job.Sections = &sections;
+    job.FileName = QDir(out.path()).filePath(S("phone.sbk"));
+    QString error;
+    EXPECT_FALSE(CreateBackupFile(job, &error));
+    EXPECT_TRUE(error.startsWith(S("Calendar could not be backed up: it was never read from the phone")))
+        << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(job.FileName));
+
+    // What was read is backed up, and said to be the phone's as it is now.
+    sections.ClearAll();
+    sections.SetFlag(TBackupSection::Phonebook, true);
+    int earlier = 0;
+    job.FromEarlierRead = [&](TBackupSection, const QDateTime &) { ++earlier; };
+    ASSERT_TRUE(CreateBackupFile(job, &error)) << error.toStdString();
+    EXPECT_EQ(earlier, 0);
 }
 
 } // namespace

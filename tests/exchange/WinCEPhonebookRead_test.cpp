@@ -115,6 +115,7 @@ TEST_F(WinCEPhonebookReadTest, ACancelEndsTheReadAsInterrupted)
         EXPECT_EQ(finished, QList<qint32>{pbInterrupted});
         EXPECT_EQ(progress.size(), 2);
         EXPECT_FALSE(phonebook->WasReadFromPhone());
+        EXPECT_FALSE(phonebook->LastRead().isValid());
         EXPECT_FALSE(phone->BasicInfo().Busy);
         EXPECT_EQ(DeviceSimRig::OpenConnections(), 0);
         TearDown();

@@ -111,6 +111,7 @@ protected:
         }
         EXPECT_EQ(phonebook->DeletedCount(), 0);
         EXPECT_TRUE(phonebook->WasReadFromPhone());
+        EXPECT_TRUE(phonebook->ReadInThisRun());
         EXPECT_FALSE(phonebook->Saved());
         EXPECT_EQ(finished, QList<qint32>{contacts});
         EXPECT_FALSE(phone->BasicInfo().Busy);

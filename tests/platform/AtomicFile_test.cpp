@@ -4,14 +4,20 @@
 #include "platform/AtomicFile.h"
 
 #include "support/FailDevice.h"
+#include "support/FileSizeLimit.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <sys/stat.h>
 
 using namespace Zandrel;
@@ -92,6 +98,47 @@ TEST_F(AtomicFileTest, AFailedSaveKeepsTheOldFileWhole)
     EXPECT_THROW(SaveFileAtomically(Path(), giveUp), std::runtime_error);
     EXPECT_EQ(Contents(), Old);
     EXPECT_EQ(Files(), QStringList{QStringLiteral("kept.dat")});
+}
+
+TEST_F(AtomicFileTest, ADiskThatFillsUpIsReportedWithTheSystemsReason)
+{
+    // A real file, not a stand-in device: a small write waits in the file's
+    // buffer and meets the full disk only at the flush; a large one is taken
+    // in part, without an error, and refused at the rest.
+    SmallDisk disk(256 * 1024);
+    if (!disk.Mounted())
+        std::cout << "[ NOTE     ] " << disk.WhyNot().toStdString()
+                  << "; only the cap on the size of written files is tried" << std::endl;
+    for (const bool realDisk : {false, true}) {
+        if (realDisk && !disk.Mounted())
+            continue;
+        const QString path = realDisk ? QDir(disk.Path()).filePath(QStringLiteral("kept.dat")) : Path();
+        const QString reason = realDisk ? QStringLiteral("No space left on device") : QStringLiteral("File too large");
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(Old);
+        old.close();
+        if (realDisk)
+            ASSERT_TRUE(disk.LeaveFree(4096));
+        for (const qsizetype size : {qsizetype(6000), qsizetype(40000)}) {
+            SCOPED_TRACE(std::string(realDisk ? "full disk, " : "size cap, ") + std::to_string(size) + " bytes");
+            std::optional<FileSizeLimit> capped;
+            if (!realDisk)
+                capped.emplace(4096);
+            const QByteArray bytes(size, 'n');
+            const auto write = [&](QIODevice &device, QString *why) { return WriteAllTo(device, bytes, why); };
+            QString why;
+            EXPECT_EQ(SaveFileAtomically(path, write, &why), SaveResult::NotWritten);
+            capped.reset();
+            EXPECT_EQ(why, reason);
+            QFile kept(path);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), Old);
+            QStringList files = QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden);
+            files.removeAll(QStringLiteral("filler"));
+            EXPECT_EQ(files, QStringList{QStringLiteral("kept.dat")});
+        }
+    }
 }
 
 TEST_F(AtomicFileTest, AFileThatCannotBeMadeIsReported)

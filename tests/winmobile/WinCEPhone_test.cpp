@@ -380,6 +380,24 @@ TEST_F(WinCEPhoneTest, ANewPhonesFolderIsPrivateAndABlockedWriteFailsTheSave)
     EXPECT_FALSE(phone.IsSaved());
 }
 
+TEST_F(WinCEPhoneTest, TheTimeOfAWholeContactsReadIsKeptWithTheCache)
+{
+    TWinCEPhone phone;
+    ASSERT_TRUE(phone.Connect());
+    ASSERT_EQ(phone.GetIMEI(), S("358123456789012"));
+    phone.SetDataLoaded();
+    phone.GetPhonebook()->MarkRead();
+    ASSERT_TRUE(phone.SaveToDisk(false)) << phone.LastSaveError().toStdString();
+    const QString folder = WindowsMobilePhonesFolder() + S("/358123456789012");
+    EXPECT_EQ(FileMode(folder + S("/Reads.ini")), 0600);
+
+    TWinCEPhone again;
+    again.SetIMEI(S("358123456789012"));
+    again.LoadFromDisk(folder, false);
+    EXPECT_EQ(again.GetPhonebook()->LastRead(), phone.GetPhonebook()->LastRead());
+    EXPECT_FALSE(again.GetPhonebook()->ReadInThisRun());
+}
+
 TEST(WinCEXorString, IsItsOwnInverseAndNeedsAKey)
 {
     const QByteArray text("0123456789ABCDEF0123456789ABCDEF");

@@ -12,6 +12,7 @@
 // file service is told (FileMediaFolders.h).
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 class TBasicReader;
@@ -58,4 +59,24 @@ public:
     // Changes that the phone has not got yet (contacts, calendar, to-do,
     // caller groups, profiles report them).
     virtual bool IsModified() const { return false; }
+
+    // ---- when the data were read ----
+    // When the service last read the whole of its data from the phone; null
+    // when it never did. Either a read of this run or one that an earlier run
+    // kept beside the cache holding what it read (PhoneReadTimes.h): what is
+    // made of the data (a backup) tells the user which.
+    const QDateTime &LastRead() const { return lastRead_; }
+    bool ReadInThisRun() const { return readInThisRun_; }
+    // A read of the whole of the service's data ended well just now.
+    void MarkRead();
+    // The data were just loaded from the cache, which an earlier run's read at
+    // `time` made (null: no read is known of).
+    void RestoreLastRead(const QDateTime &time);
+
+private:
+    QDateTime lastRead_;
+    bool readInThisRun_ = false;
 };
+
+// The name a service's role is kept under ("Contacts", "ToDo", ...).
+QString PhoneServiceRoleName(TPhoneServiceRole role);

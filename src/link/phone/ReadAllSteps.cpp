@@ -4,6 +4,7 @@
 
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
+#include "link/phone/PhoneReadTimes.h"
 
 #include <QCoreApplication>
 
@@ -44,7 +45,8 @@ bool SaveReadAllCache(IPhone &phone, TPhoneService &service, QString *error)
     if (!phone.HasDataDir())
         return true;
     QString why;
-    if (service.SaveToDisk(phone.GetDataDir(), true, &why))
+    // The time of the read is kept only with the cache that holds it.
+    if (service.SaveToDisk(phone.GetDataDir(), true, &why) && SaveServiceReadTime(service, phone.GetDataDir(), &why))
         return true;
     CallLogger.Log(QStringLiteral("ReadAllPhoneData - a cache was not written: ") + why);
     if (error)

@@ -9,6 +9,7 @@
 #include "link/core/TraceLog.h"
 #include "link/phone/FileMediaFolders.h"
 #include "link/phone/FileTreeNodes.h"
+#include "link/phone/PhoneReadTimes.h"
 #include "link/phone/PhoneServiceFactories.h"
 #include "link/phone/ServiceCentres.h"
 #include "link/transport/BasicReader.h"
@@ -282,6 +283,7 @@ void TSymbianPhone::LoadFromDisk(const QString &folder, bool onlyBasic)
             service->LoadFromDisk(folder);
         });
     }
+    LoadPhoneReadTimes(*this, folder);
     saved_ = true;
     dataLoaded_ = true;
 }
@@ -331,6 +333,8 @@ bool TSymbianPhone::SaveToDisk(bool force)
         if (!written)
             return fail(error.isEmpty() ? QStringLiteral("A cache file could not be written") : error);
     }
+    if (!SavePhoneReadTimes(*this, folder.Path(), &error))
+        return fail(error);
     if (!SecureFolderTree(folder.Path()))
         CallLogger.Log("Saving to disk: the folder could not be made private");
     dataFolder_ = folder.Path();

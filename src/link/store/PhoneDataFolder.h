@@ -42,6 +42,9 @@ inline constexpr char FilesListFileName[] = "Files/Files.dat";
 inline constexpr char SpecialFoldersFileName[] = "Files/Specials.dat";
 inline constexpr char ApplicationsCacheFileName[] = "Apps.dat";
 inline constexpr char ApplicationFilesFileName[] = "amFiles.dat";
+// When each service last read its data whole from the phone
+// (link/phone/PhoneReadTimes.h).
+inline constexpr char ReadTimesFileName[] = "Reads.ini";
 
 // "Calendar<type>.dat", the calendar cache of one entry type (1 to 5).
 QString CalendarCacheFileName(int entryType);

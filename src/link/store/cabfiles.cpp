@@ -168,6 +168,25 @@ GFile *FileForPath(const QString &path)
     return g_file_new_for_path(QFile::encodeName(path).constData());
 }
 
+// A cabinet file read from disk when the cabinet is written.
+GCabFile *NewDiskCabFile(const QString &name, const QString &path)
+{
+    GOwned<GFile> file(FileForPath(path));
+    return gcab_file_new_with_file(name.toUtf8().constData(), file.get());
+}
+
+// A cabinet file whose bytes are held in memory: the library shares them
+// (no copy is made) until it lets go of them.
+GCabFile *NewMemoryCabFile(const QString &name, const QByteArray &data)
+{
+    auto *held = new QByteArray(data);
+    GBytes *bytes = g_bytes_new_with_free_func(held->constData(), gsize(held->size()),
+                                               [](gpointer owner) { delete static_cast<QByteArray *>(owner); }, held);
+    GCabFile *file = gcab_file_new_with_bytes(name.toUtf8().constData(), bytes);
+    g_bytes_unref(bytes);
+    return file;
+}
+
 QString DecodeName(GCabFile *file)
 {
     const char *raw = gcab_file_get_name(file);
@@ -604,7 +623,8 @@ void TCABFile::Build(Building &building)
 
     struct Source
     {
-        QString path;
+        QString path; // empty for a file held in memory
+        std::optional<QByteArray> data;
         QString name;
         qint64 size = 0;
     };
@@ -614,13 +634,18 @@ void TCABFile::Build(Building &building)
         const TCABFileEntry &entry = contents_.Items(i);
         const QFileInfo info(entry.Name);
         Source source;
-        source.path = info.absoluteFilePath();
-        QFile probe(source.path);
-        if (!info.isFile() || !probe.open(QIODevice::ReadOnly))
-            throw ECABFileError(1, source.path);
-        source.size = info.size();
+        if (entry.Data) {
+            source.data = entry.Data;
+            source.size = entry.Data->size();
+        } else {
+            source.path = info.absoluteFilePath();
+            QFile probe(source.path);
+            if (!info.isFile() || !probe.open(QIODevice::ReadOnly))
+                throw ECABFileError(1, source.path);
+            source.size = info.size();
+        }
         if (source.size > qint64(0xFFFFFFFFu))
-            throw ECABFileError(2, QStringLiteral("%1 is larger than a cabinet can hold").arg(source.path));
+            throw ECABFileError(2, QStringLiteral("%1 is larger than a cabinet can hold").arg(entry.Name));
         QString folder = entry.RelPath;
         folder.replace(QLatin1Char('/'), QLatin1Char('\\'));
         if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('\\')))
@@ -637,16 +662,17 @@ void TCABFile::Build(Building &building)
     GCabFolder *folder =
         gcab_folder_new(compressionType_ == typMSZIP ? GCAB_COMPRESSION_MSZIP : GCAB_COMPRESSION_NONE);
     GError *raw = nullptr;
+    const QDateTime built = QDateTime::currentDateTime();
     for (const Source &source : std::as_const(sources)) {
-        GOwned<GFile> file(FileForPath(source.path));
-        GOwned<GCabFile> cabFile(gcab_file_new_with_file(source.name.toUtf8().constData(), file.get()));
+        GOwned<GCabFile> cabFile(source.data ? NewMemoryCabFile(source.name, *source.data)
+                                             : NewDiskCabFile(source.name, source.path));
         guint32 attributes = GCAB_FILE_ATTRIBUTE_ARCH;
-        if (!QFileInfo(source.path).isWritable())
+        if (!source.data && !QFileInfo(source.path).isWritable())
             attributes |= GCAB_FILE_ATTRIBUTE_RDONLY;
         if (!IsAscii(source.name))
             attributes |= GCAB_FILE_ATTRIBUTE_NAME_IS_UTF;
         gcab_file_set_attributes(cabFile.get(), attributes);
-        GDateTime *stamp = CabinetStamp(QFileInfo(source.path).lastModified());
+        GDateTime *stamp = CabinetStamp(source.data ? built : QFileInfo(source.path).lastModified());
         if (stamp) {
             gcab_file_set_date_time(cabFile.get(), stamp);
             g_date_time_unref(stamp);

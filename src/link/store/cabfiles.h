@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 enum TCompressionType { typNone, typMSZIP, typLZX };
 // The LZX window, 2^15 bytes for lzxLowest up to 2^21 for lzxHighest.
@@ -51,11 +52,15 @@ private:
 
 // One file to put into a cabinet: the source file's path and the folder
 // inside the cabinet ("" for the top level, "Messages" or "Messages\").
+// A file made only for the cabinet can be held in memory instead: with Data
+// set, Name is just the file's name, nothing is read from disk, and the file
+// is stamped with the time the cabinet is built.
 class TCABFileEntry
 {
 public:
     QString Name;
     QString RelPath;
+    std::optional<QByteArray> Data;
 };
 
 // The entries of a TCABFile, in the order they are added.

@@ -12,6 +12,7 @@ TCalendarPhoneService::TCalendarPhoneService(IPhone &owner, TPhoneServiceRole ro
     if (role == TPhoneServiceRole::Calendar)
         ModelNumber = owner.GetModelNumber();
     UpdateModelFlags();
+    OnReadWhole = [this] { MarkRead(); };
 }
 
 bool TCalendarPhoneService::PhoneUsesNewCommands() const

@@ -239,6 +239,9 @@ public:
     // clCommunicationError (without the finish callback when the agenda did
     // not open), clNotStarted (without it), clLastEntryUnreadable.
     qint32 ReadAll(quint8 mode, TCalendarTypes types, bool openClose, const TPhoneCallbacks &callbacks = {});
+    // Told when a ReadAll read every entry it asked for (no cancel, no entry
+    // passed over after a failure).
+    std::function<void()> OnReadWhole;
     // Deletes on the phone what the user deleted here and writes the
     // entries of the types (only changed ones with `onlyChanged`): 0,
     // clCheckingConnection, clCommunicationError, clNotStarted,

@@ -49,6 +49,7 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
     std::optional<TCalendarFileLoader> bulk(std::in_place, *this, MatchPhoneIds);
     TCalendarReadMarks marks;
     bool complete = false;
+    bool skipped = false;
     try {
         QList<Key> keys;
         const int status = Keys::ReadList(*this, keys, types);
@@ -78,6 +79,7 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
                 throw TCalendarException(clCommunicationError);
             result = clDone;
             if (LastEntrySkipped) {
+                skipped = true;
                 Keys::NoteUnreadable(*this, keys[i]);
                 marks.Unmark(*this, Keys::IndexOf(*this, keys[i]));
             }
@@ -94,6 +96,8 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
     if (complete) {
         ClearPhoneIds();
         ClearDeletedEntries();
+        if (result == clDone && !skipped && OnReadWhole)
+            OnReadWhole();
     } else {
         marks.Restore(*this);
     }

@@ -7,7 +7,12 @@
 #include "link/phone/PhoneSubtree.h"
 #include "services/messages/MessageFolders.h"
 
-TMessagesPhoneService::TMessagesPhoneService(IPhone &owner)
+TMessagesPhoneService::TMessagesPhoneService()
+{
+    Service.OnReadWhole = [this] { MarkRead(); };
+}
+
+TMessagesPhoneService::TMessagesPhoneService(IPhone &owner) : TMessagesPhoneService()
 {
     Service.System = owner.AgentSystem();
     Service.ModelNumber = Service.System ? Service.System->ModelNumber : 0;

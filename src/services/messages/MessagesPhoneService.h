@@ -19,7 +19,7 @@ class TMessagesPhoneService final : public TPhoneService,
                                     public T7650Addon
 {
 public:
-    TMessagesPhoneService() = default;
+    TMessagesPhoneService();
     explicit TMessagesPhoneService(IPhone &owner);
 
     T7650Messages &Messages() { return Service; }

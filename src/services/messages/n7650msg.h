@@ -204,6 +204,8 @@ public:
     bool ReadFolder(qint32 folderId, const TFilePartProgress &progress, bool &cancelled);
     bool ReadFolderNew(qint32 folderId, const TFilePartProgress &progress, bool &cancelled);
     bool ReadAll(const TFilePartProgress &progress);
+    // Told when a ReadAll read every folder's messages (none cancelled).
+    std::function<void()> OnReadWhole;
     QByteArray DownloadEntryFiles(int index, bool ignoreLocalCopy, bool consultListing,
                                   const TFilePartProgress &progress);
     bool ReadAllFiles(bool consultListing, const TFilePartProgress &blockProgress,

@@ -856,11 +856,15 @@ bool T7650Messages::ReadAll(const TFilePartProgress &progress)
         return false;
     if (!progress)
         return true;
+    bool whole = true;
     for (qint32 folder : std::as_const(folders)) {
         bool cancelled = false;
         if (!ReadFolder(folder, progress, cancelled))
             return false;
+        whole = whole && !cancelled;
     }
+    if (whole && OnReadWhole)
+        OnReadWhole();
     return true;
 }
 

@@ -7,7 +7,10 @@
 
 #include <QDir>
 
-TProfilesPhoneService::TProfilesPhoneService(IPhone *phone) : List(phone) {}
+TProfilesPhoneService::TProfilesPhoneService(IPhone *phone) : List(phone)
+{
+    List.OnReadWhole = [this] { MarkRead(); };
+}
 
 QString TProfilesPhoneService::CacheFolder(const QString &phoneFolder)
 {

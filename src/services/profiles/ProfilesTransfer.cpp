@@ -284,6 +284,9 @@ int TNokiaProfiles::ReadFromPhone(int flag, bool openClose, const TPhoneCallback
     busy.reset();
     CallHandler(callbacks.OnFinish, Phone, flag, profRead, result);
     UpToDate = false;
+    // A profile passed over after a failure keeps its old values.
+    if (result == 0 && copied == ProfileCount && OnReadWhole)
+        OnReadWhole();
     return result;
 }
 

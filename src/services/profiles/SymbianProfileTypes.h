@@ -174,6 +174,9 @@ public:
     // last retry loop's decision, profAbort after an abort and
     // profInterrupted after a cancel, handed to the finish callback first.
     int ReadFromPhone(int flag, bool openClose, const TPhoneCallbacks &callbacks = {});
+    // Told when a ReadFromPhone copied every profile from the phone (none
+    // passed over after a failure, no abort, no cancel).
+    std::function<void()> OnReadWhole;
     int WriteToPhone(bool onlyChanged, int flag, bool openClose, const TPhoneCallbacks &callbacks = {});
     // Copies the read profile's settings into the list profile at the read
     // profile's id through the setters, then clears its Changed.

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStandardPaths>
@@ -40,6 +41,16 @@ const TBackupSectionRow BackupSectionRows[] = {
     {TBackupSection::Messages, QT_TRANSLATE_NOOP("TBackupForm", "Messaging"), 4},
     {TBackupSection::Profiles, QT_TRANSLATE_NOOP("TBackupForm", "Profiles"), 6},
 };
+
+// The section's caption in the trees.
+QString BackupSectionCaption(TBackupSection section)
+{
+    for (const TBackupSectionRow &row : BackupSectionRows) {
+        if (row.Section == section)
+            return TBackupForm::tr(row.Text);
+    }
+    return TSections::Key(section);
+}
 
 void SetUpTree(QTreeView *tree, TBackupRowModel *model, bool choosing)
 {
@@ -335,6 +346,9 @@ void TBackupForm::TimerBackupStartTimer()
     timerBackupStart_->stop();
     const bool made = CreateBackupFile();
     ui_->LabelErrorReason->setText(made ? QString() : lastError_);
+    // The user learns which sections hold older data than the phone has now.
+    ui_->LabelEarlierReads->setText(made ? earlierReads_.join(QLatin1Char('\n')) : QString());
+    ui_->LabelEarlierReads->setVisible(made && !earlierReads_.isEmpty());
     ShowPage(made ? TBackupPage::Finish : TBackupPage::Error);
 }
 
@@ -350,6 +364,11 @@ bool TBackupForm::CreateBackupFile()
         job.Password = ui_->EditPassword1->text();
     job.History = &history_;
     job.SectionDone = [this](TBackupSection section) { MarkDone(section); };
+    earlierReads_.clear();
+    job.FromEarlierRead = [this](TBackupSection section, const QDateTime &readAt) {
+        const QString when = QLocale().toString(readAt.toLocalTime(), QLocale::ShortFormat);
+        earlierReads_ << tr("%1: from the read of %2").arg(BackupSectionCaption(section), when);
+    };
     job.ServeEvents = [] { QCoreApplication::processEvents(); };
     bool made = false;
     lastError_.clear();

@@ -12,6 +12,7 @@
 #include "windows/backup/BackupRowModel.h"
 
 #include <QDialog>
+#include <QStringList>
 #include <QTimer>
 
 #include <map>
@@ -66,6 +67,9 @@ public:
     bool FileNameIsPlainEdit() const;
     // Why the last backup failed.
     QString LastError() const { return lastError_; }
+    // The sections the last backup took from an earlier run's read of the
+    // phone, one line each ("Phonebook: from the read of ...").
+    QStringList EarlierReads() const { return earlierReads_; }
     // The backup runs now.
     bool Running() const { return running_; }
     // On the Progress page, waiting for the backup or running it, the
@@ -104,6 +108,7 @@ private:
     QTimer *timerBackupStart_;
     bool running_ = false;
     QString lastError_;
+    QStringList earlierReads_;
 };
 
 // Opens the wizard for the phone, modal over `owner`; one at a time. An

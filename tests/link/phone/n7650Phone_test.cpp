@@ -5,6 +5,7 @@
 #include "link/core/LocalFiles.h"
 #include "link/phone/FileMediaFolders.h"
 #include "link/phone/ServiceCentres.h"
+#include "link/phone/ReadAllSteps.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneArchive.h"
 #include "link/transport/ComReader.h"
@@ -442,6 +443,59 @@ TEST_F(PhoneFolderTest, AFailedCacheWriteIsReportedAndKeepsThePhoneUnsaved)
     EXPECT_TRUE(list.SaveAll());
     list.Add(std::move(owned));
     EXPECT_FALSE(list.SaveAll());
+}
+
+TEST_F(PhoneFolderTest, TheTimesOfWholeReadsAreKeptWithTheirCaches)
+{
+    TEventLog events;
+    TSymbianPhone phone;
+    phone.SetIMEI(QStringLiteral("350000000000004"));
+    QList<FakeService *> fakes = AddFakes(phone, events);
+    phone.SetDataLoaded();
+    const QString readTimes = SymbianPhonesFolder() + QStringLiteral("/350000000000004/Reads.ini");
+
+    // A phone none of whose services read anything keeps no times.
+    ASSERT_TRUE(phone.SaveToDisk(true)) << phone.LastSaveError().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(readTimes));
+
+    fakes[0]->MarkRead(); // contacts
+    fakes[3]->MarkRead(); // messages
+    EXPECT_TRUE(fakes[0]->ReadInThisRun());
+    // A cache that could not be written takes no time with it: the old
+    // file stays.
+    fakes[4]->failSave = true;
+    EXPECT_FALSE(phone.SaveToDisk(true));
+    EXPECT_FALSE(QFileInfo::exists(readTimes));
+    fakes[4]->failSave = false;
+    ASSERT_TRUE(phone.SaveToDisk(true)) << phone.LastSaveError().toStdString();
+    EXPECT_EQ(FileMode(readTimes), 0600u);
+
+    TEventLog loaded;
+    TSymbianPhone back;
+    back.SetIMEI(QStringLiteral("350000000000004"));
+    QList<FakeService *> backFakes = AddFakes(back, loaded);
+    backFakes[1]->MarkRead(); // a read of this run that the cache does not hold
+    back.LoadData(false);
+    for (int i = 0; i < fakes.size(); ++i) {
+        SCOPED_TRACE(backFakes[i]->Name().toStdString());
+        EXPECT_EQ(backFakes[i]->LastRead(), fakes[i]->LastRead());
+        EXPECT_FALSE(backFakes[i]->ReadInThisRun());
+    }
+    EXPECT_TRUE(backFakes[0]->LastRead().isValid());
+    EXPECT_FALSE(backFakes[1]->LastRead().isValid());
+
+    // One section read again: its time alone is written with its cache, as
+    // the whole-phone read does after each section.
+    backFakes[2]->MarkRead(); // calendar
+    QString error;
+    ASSERT_TRUE(SaveReadAllCache(back, *backFakes[2], &error)) << error.toStdString();
+    TSymbianPhone third;
+    third.SetIMEI(QStringLiteral("350000000000004"));
+    QList<FakeService *> thirdFakes = AddFakes(third, loaded);
+    third.LoadData(false);
+    EXPECT_EQ(thirdFakes[0]->LastRead(), fakes[0]->LastRead());
+    EXPECT_EQ(thirdFakes[2]->LastRead(), backFakes[2]->LastRead());
+    EXPECT_EQ(thirdFakes[3]->LastRead(), fakes[3]->LastRead());
 }
 
 TEST_F(PhoneFolderTest, AnIMEIThatCannotNameAFolderIsRefused)

@@ -327,6 +327,54 @@ TEST_F(CABFileTest, DeviceEntryWritesTheSameCabinet)
     EXPECT_EQ(device.data(), ReadFile(path));
 }
 
+TEST_F(CABFileTest, FilesHeldInMemoryAreStoredAsFilesOnDiskWouldBe)
+{
+    // The same three files, from memory: nothing of them is on disk.
+    TCABFile cab;
+    const struct
+    {
+        const char *name;
+        const char *folder;
+        QByteArray bytes;
+    } held[] = {{"a.txt", "", "first file"},
+                {"big.bin", "Messages", Random(200000)},
+                {"Фото.jpg", "Files/Images\\", "picture"},
+                {"empty.dat", "", QByteArray()}};
+    for (const auto &file : held) {
+        TCABFileEntry &entry = cab.CABFileContents().Add();
+        entry.Name = QString::fromUtf8(file.name);
+        entry.RelPath = QString::fromLatin1(file.folder);
+        entry.Data = file.bytes;
+    }
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
+    QBuffer device;
+    device.open(QIODevice::ReadWrite);
+    ASSERT_TRUE(cab.MakeCabinet(device));
+    const QString path = dir.filePath("memory.cab");
+    WriteFile(path, device.data());
+
+    TCABFile reader;
+    reader.SetCABFile(path);
+    QList<TCABFileInfo> files;
+    ASSERT_TRUE(reader.List(files)) << reader.LastError().toStdString();
+    ASSERT_EQ(files.size(), 4);
+    EXPECT_EQ(files[1].Name, "Messages\\big.bin");
+    EXPECT_EQ(files[2].Name, QString::fromUtf8("Files\\Images\\Фото.jpg"));
+    EXPECT_GE(DecodeDateTime(files[0].DateTime), before);
+    reader.SetTargetPath(target);
+    ASSERT_TRUE(reader.Extract()) << reader.LastError().toStdString();
+    for (const auto &file : held) {
+        QString name = QString::fromLatin1(file.folder);
+        name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (!name.isEmpty() && !name.endsWith(QLatin1Char('/')))
+            name += QLatin1Char('/');
+        name += QString::fromUtf8(file.name);
+        EXPECT_EQ(ReadFile(target + QLatin1Char('/') + name), file.bytes) << file.name;
+    }
+    if (const auto listing = CabextractList(path))
+        EXPECT_TRUE(listing->contains("All done, no errors")) << listing->toStdString();
+}
+
 TEST_F(CABFileTest, RemainsOfAnInterruptedWriteGoAtTheNextWrite)
 {
     // What a write ended halfway leaves: the library puts the header in last.

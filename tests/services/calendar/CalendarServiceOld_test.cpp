@@ -327,14 +327,19 @@ TEST_F(OlderCalendarTest, AReadThatEndsEarlyCostsThePhoneNoEntry)
         desk.ModelNumber = OlderModel;
         desk.UpdateModelFlags();
         desk.SetTransport(link.get());
+        int whole = 0;
+        desk.OnReadWhole = [&whole] { ++whole; };
         // What the desktop kept from an earlier complete read.
         ASSERT_EQ(desk.ReadAll(0, clAllTypes, true), clDone);
+        EXPECT_EQ(whole, 1);
         if (c.skipFourth)
             sim->RefuseRequest(AgentRequest::ReadEntryCommon, H("00 01"), 4, 1);
         TCallbackLog log;
         log.CancelAt = c.cancelAt;
         log.Choice = phoneChoiceIgnore;
         EXPECT_EQ(desk.ReadAll(0, clAllTypes, true, log.Callbacks()), clDone);
+        // Ended early: not a read of the whole calendar.
+        EXPECT_EQ(whole, 1);
         for (int i = 0; i < desk.GetCount(); ++i) {
             EXPECT_EQ(desk.GetEntry(i)->GetStorage(), 0) << desk.GetEntry(i)->GetText().toStdString();
             EXPECT_NE(desk.GetEntry(i)->GetID(), 0);
@@ -357,7 +362,10 @@ TEST_F(OlderCalendarTest, AHangUpInAReadPutsEveryMarkBackAndDisconnects)
 
     sim->HangUpAt(AgentRequest::ReadEntryCommon, 3);
     TCallbackLog log;
+    bool whole = false;
+    calendar.OnReadWhole = [&whole] { whole = true; };
     EXPECT_EQ(calendar.ReadAll(0, clAllTypes, true, log.Callbacks()), clCommunicationError);
+    EXPECT_FALSE(whole);
     EXPECT_EQ(log.FinishResult, clCommunicationError);
     QList<int> after;
     for (int i = 0; i < calendar.GetCount(); ++i)

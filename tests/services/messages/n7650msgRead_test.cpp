@@ -218,6 +218,30 @@ TEST_F(MessagesRig, ReadAllFillsTheTree)
     EXPECT_EQ(messages.CountChildren(msgInboxId).Messages, 4);
 }
 
+TEST_F(MessagesRig, OnlyAReadOfEveryFolderIsAWholeRead)
+{
+    Begin();
+    const struct
+    {
+        const char *name;
+        TFilePartProgress progress;
+        bool whole;
+    } rows[] = {
+        {"cancelled in the inbox",
+         [](const QString &, qint32 done, qint32, quint8 kind, bool &cancel) { cancel = done == 2 && kind == 0; },
+         false},
+        {"the folder tree only", nullptr, false},
+        {"every folder", [](const QString &, qint32, qint32, quint8, bool &) {}, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        int whole = 0;
+        messages.OnReadWhole = [&whole] { ++whole; };
+        messages.ReadAll(row.progress);
+        EXPECT_EQ(whole, row.whole ? 1 : 0);
+    }
+}
+
 // The hidden entry (4105, the templates of some phones) is never stored,
 // and so neither is what lies below it: a message under it would have a
 // parent outside the tree and could never be shown.

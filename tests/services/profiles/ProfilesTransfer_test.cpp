@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace {
 
 PhoneDescription FivePhone()
@@ -266,6 +268,51 @@ TEST_F(ProfilesTransfer, CancelEndsTheTransferAndClosesTheSession)
     EXPECT_EQ(profiles.Profiles[0]->Name, "Normal");
     EXPECT_EQ(profiles.Profiles[1]->Volume, 5);
     EXPECT_EQ(RequestKeys().last(), AgentRequest::CloseProfiles);
+}
+
+TEST_F(ProfilesTransfer, OnlyAReadOfEveryProfileIsAWholeRead)
+{
+    const auto refuseThird = [this] { sim->RefuseRequest(AgentRequest::GetProfileRingTone, Status(0xFFF2), 3, 1); };
+    const struct
+    {
+        const char *name;
+        std::function<void(Recorder &, TPhoneCallbacks &)> arrange;
+        bool whole;
+    } rows[] = {
+        {"every profile", [](Recorder &, TPhoneCallbacks &) {}, true},
+        {"a retried failure", [&](Recorder &, TPhoneCallbacks &) { refuseThird(); }, true},
+        {"a profile passed over",
+         [&](Recorder &rec, TPhoneCallbacks &) {
+             refuseThird();
+             rec.errorDecision = profIgnore;
+         },
+         false},
+        {"an abort",
+         [&](Recorder &rec, TPhoneCallbacks &) {
+             refuseThird();
+             rec.errorDecision = profAbort;
+         },
+         false},
+        {"a cancel",
+         [](Recorder &, TPhoneCallbacks &c) {
+             c.OnProgress = [](IPhone *, int, int, int, int number, int, bool &cancel) { cancel = number == 2; };
+         },
+         false},
+        {"a declined start",
+         [](Recorder &, TPhoneCallbacks &c) { c.OnStart = [](IPhone *, int, int, bool &go) { go = false; }; },
+         false},
+    };
+    Begin(FivePhone());
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        int whole = 0;
+        profiles.OnReadWhole = [&whole] { ++whole; };
+        Recorder rec;
+        TPhoneCallbacks callbacks = rec.Callbacks();
+        row.arrange(rec, callbacks);
+        profiles.ReadFromPhone(0, true, callbacks);
+        EXPECT_EQ(whole, row.whole ? 1 : 0);
+    }
 }
 
 TEST_F(ProfilesTransfer, ALinkThatBreaksIsAFailureNotDefaults)

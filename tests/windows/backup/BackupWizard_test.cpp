@@ -12,6 +12,8 @@
 #include "services/messages/MessagesPhoneService.h"
 #include "services/profiles/ProfilesPhoneService.h"
 
+#include "support/FileSizeLimit.h"
+#include "support/SmallDisk.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 #include "support/shell/FakeShellHost.h"
@@ -19,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -28,7 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 using namespace Zandrel;
@@ -92,8 +97,9 @@ protected:
         QFile::remove(BackupHistoryFileName());
     }
 
-    // A phone of the product code, loaded from a cache folder of its own.
-    static std::unique_ptr<TSymbianPhone> MakePhone(const QString &productCode, const QString &imei)
+    // A phone of the product code, loaded from a cache folder of its own;
+    // with `read`, every section it offers as after the whole-phone read.
+    static std::unique_ptr<TSymbianPhone> MakePhone(const QString &productCode, const QString &imei, bool read = true)
     {
         const QString folder = PhoneDataFolder::PathOf(imei);
         QDir(folder).removeRecursively();
@@ -106,8 +112,26 @@ protected:
         phone->SetIMEI(imei);
         phone->LoadFromDisk(folder, true);
         phone->SetDataLoaded();
+        for (TBackupSection section : OfferedBackupSections) {
+            if (TPhoneService *service = BackupSectionService(*phone, section); service && read)
+                service->MarkRead();
+        }
         return phone;
     }
+
+    // Through every page to the end of a backup into `file`.
+    void BackUpTo(const QString &file)
+    {
+        Next();
+        Next();
+        Get<QComboBox>("EditFileName")->setEditText(file);
+        Next();
+        ASSERT_EQ(form->Page(), TBackupPage::Review);
+        Next();
+        QTRY_VERIFY_WITH_TIMEOUT(form->Page() != TBackupPage::Progress, 5000);
+    }
+
+    QString ErrorShown() { return Get<QLabel>("LabelErrorReason")->text(); }
 
     void Open(IPhone *phone)
     {
@@ -339,6 +363,111 @@ TEST_F(BackupWizardTest, AFailedBackupShowsTheErrorPageWithTheReason)
     QFile::remove(BackupHistoryFileName());
     Get<QPushButton>("BtnCancel")->click();
     EXPECT_TRUE(QFileInfo::exists(BackupHistoryFileName()));
+}
+
+TEST_F(BackupWizardTest, APhoneNeverReadEndsOnTheErrorPageWithTheReason)
+{
+    auto phone = MakePhone(S("NHL-2NA"), S("350000000000021"), false);
+    Open(phone.get());
+    const QString file = QDir(outDir.path()).filePath(S("empty.sbk"));
+    BackUpTo(file);
+    ASSERT_EQ(form->Page(), TBackupPage::Error);
+    EXPECT_TRUE(ErrorShown().startsWith(S("Phonebook could not be backed up: it was never read from the phone")))
+        << ErrorShown().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(form->History().FindByIMEI(phone->GetIMEI()), nullptr);
+}
+
+TEST_F(BackupWizardTest, AnEarlierReadIsNamedOnTheFinishPage)
+{
+    auto phone = MakePhone(S("NHL-2NA"), S("350000000000022"));
+    const QDateTime readAt(QDate(2024, 5, 17), QTime(10, 30), Qt::UTC);
+    BackupSectionService(*phone, TBackupSection::Phonebook)->RestoreLastRead(readAt);
+    Open(phone.get());
+    BackUpTo(QDir(outDir.path()).filePath(S("older.sbk")));
+    ASSERT_EQ(form->Page(), TBackupPage::Finish) << form->LastError().toStdString();
+    auto *label = Get<QLabel>("LabelEarlierReads");
+    EXPECT_EQ(label->text(),
+              S("Phonebook: from the read of ") + QLocale().toString(readAt.toLocalTime(), QLocale::ShortFormat));
+    EXPECT_TRUE(label->isVisible());
+}
+
+TEST_F(BackupWizardTest, AFullDiskEndsOnTheErrorPageNamingTheFolderAndWhy)
+{
+    auto phone = MakePhone(S("NHL-2NA"), S("350000000000023"));
+    SmallDisk disk(64 * 1024);
+    QString folder = disk.Path();
+    QString reason = S("No space left on device");
+    std::optional<FileSizeLimit> capped;
+    if (!disk.Mounted()) {
+        std::cout << "[ NOTE     ] " << disk.WhyNot().toStdString()
+                  << "; a cap on the size of written files stands in for the full disk" << std::endl;
+        folder = outDir.path();
+        reason = S("File too large");
+    }
+    const QString file = QDir(folder).filePath(S("phone.sbk"));
+    WriteFile(file, "an older backup");
+    if (disk.Mounted())
+        ASSERT_TRUE(disk.LeaveFree(0));
+    else
+        capped.emplace(0);
+    Open(phone.get());
+    BackUpTo(file);
+    capped.reset();
+    ASSERT_EQ(form->Page(), TBackupPage::Error);
+    EXPECT_EQ(ErrorShown(), S("The backup could not be written to the folder \"%1\": %2")
+                                .arg(QDir::toNativeSeparators(folder), reason));
+    EXPECT_EQ(ReadFile(file), "an older backup");
+    EXPECT_EQ(form->History().FindByIMEI(phone->GetIMEI()), nullptr);
+}
+
+TEST_F(BackupWizardTest, AReadOnlyFolderIsRefusedOnTheFilePageOrNamedOnTheErrorPage)
+{
+    auto phone = MakePhone(S("NHL-2NA"), S("350000000000024"));
+    SmallDisk disk(64 * 1024);
+    if (!disk.Mounted()) {
+        // Without a read-only file system only a user other than root meets
+        // a folder it cannot write to.
+        if (::geteuid() == 0)
+            GTEST_SKIP() << disk.WhyNot().toStdString()
+                         << "; root writes into any folder, so there is no read-only folder to try";
+    }
+    const QString folder = disk.Mounted() ? disk.Path() : outDir.filePath(S("locked"));
+    QDir().mkpath(folder);
+    const auto lock = [&] {
+        return disk.Mounted() ? disk.MakeReadOnly()
+                              : QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    };
+    const QString file = QDir(folder).filePath(S("phone.sbk"));
+    const QString shown = QDir::toNativeSeparators(folder);
+
+    // The folder turns read-only after the File page looked at it.
+    Open(phone.get());
+    Next();
+    Next();
+    Get<QComboBox>("EditFileName")->setEditText(file);
+    Next();
+    ASSERT_EQ(form->Page(), TBackupPage::Review);
+    ASSERT_TRUE(lock());
+    Next();
+    QTRY_VERIFY_WITH_TIMEOUT(form->Page() != TBackupPage::Progress, 5000);
+    ASSERT_EQ(form->Page(), TBackupPage::Error);
+    const QString lead = S("The backup could not be written to the folder \"%1\": ").arg(shown);
+    EXPECT_TRUE(ErrorShown().startsWith(lead)) << ErrorShown().toStdString();
+    EXPECT_GT(ErrorShown().size(), lead.size()) << "no reason given";
+    EXPECT_FALSE(QFileInfo::exists(file));
+    Get<QPushButton>("BtnCancel")->click();
+
+    // Read-only already: the File page says so and stays.
+    Open(phone.get());
+    Next();
+    Next();
+    Get<QComboBox>("EditFileName")->setEditText(file);
+    Next();
+    EXPECT_EQ(form->Page(), TBackupPage::File);
+    ASSERT_EQ(host.Boxes.size(), 1);
+    EXPECT_EQ(host.Boxes.at(0),
+              S("Folder \"%1/\" is readonly!\r\nPlease choose another folder for backup.").arg(shown));
 }
 
 TEST_F(BackupWizardTest, BrowseStartsAtTheTypedNameAndTakesTheChosenOne)
