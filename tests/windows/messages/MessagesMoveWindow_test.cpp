@@ -10,6 +10,7 @@
 
 #include "services/messages/EventsThread.h"
 #include "services/messages/MessageBackup.h"
+#include "shell/Main.h"
 #include "support/TestText.h"
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
@@ -17,6 +18,7 @@
 
 #include <QBuffer>
 #include <QItemSelectionModel>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -250,6 +252,8 @@ TEST_F(MessagesMoveWindowTest, ADraftSentFromDraftsLeavesNoRowInTheOutbox)
     window = FolderShown(*window, msgDraftsId);
     ASSERT_NE(window, nullptr);
     Select(*window, kSentDraft);
+    // The send itself is what this test follows, not the billable question.
+    const QScopedValueRollback noQuestion(PromptBillableEvents, false);
     window->Action("SendButton")->trigger();
     ASSERT_EQ(OnPhoneIn(msgSentId, kSentDraftText).size(), 1);
 
