@@ -3763,4 +3763,39 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
         <translation>Standard</translation>
     </message>
 </context>
+<context>
+    <name>TEditEntryForm</name>
+    <message>
+        <source>New event: %1 (this phone has no %2 entries)</source>
+        <translation>Neuer Eintrag: %1 (dieses Telefon kennt keine Einträge vom Typ %2)</translation>
+    </message>
+    <message>
+        <source>Meeting</source>
+        <translation>Besprechung</translation>
+    </message>
+    <message>
+        <source>Memo</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Anniversary</source>
+        <translation>Jahrestag</translation>
+    </message>
+    <message>
+        <source>Appointment</source>
+        <translation>Termin</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Erinnerung</translation>
+    </message>
+    <message>
+        <source>All day event</source>
+        <translation>Ganztägiges Ereignis</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Aufgabe</translation>
+    </message>
+</context>
 </TS>

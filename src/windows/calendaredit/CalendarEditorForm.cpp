@@ -375,8 +375,14 @@ void TCalendarEditorForm::EditTypeChange()
     if (item < 0)
         return;
     const int kind = KindOfTypeItem(item);
-    if (kind >= 0)
-        SetEntryType(kind);
+    if (kind < 0)
+        return;
+    SetEntryType(kind);
+    // The user chose the kind: nothing stands in any more.
+    if (StandsInFor >= 0) {
+        StandsInFor = -1;
+        setWindowTitle(tr("New event"));
+    }
 }
 
 void TCalendarEditorForm::DateOffsets(double &endOffset, double &alarmOffset)
