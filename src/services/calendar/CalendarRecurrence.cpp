@@ -185,3 +185,18 @@ bool T7650CalendarBasicEntry::HasExceptionDates() const
 {
     return Exceptions.Count() > 0;
 }
+
+void T7650CalendarBasicEntry::KeepExceptionsOnOccurrences()
+{
+    const QList<qint32> days = Exceptions.Values();
+    // Out of the list while the rule is asked, which skips the days in it.
+    Exceptions.Clear();
+    if (IsRepeating) {
+        const TDateTime start = DateOfValue(GetStartDate());
+        for (const qint32 day : days) {
+            if (day >= start && OccursOn(false, day))
+                Exceptions.AddUnique(day);
+        }
+    }
+    HasExceptions = HasExceptionDates();
+}
