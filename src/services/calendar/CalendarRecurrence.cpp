@@ -1,6 +1,7 @@
 #include "services/calendar/CalendarRecurrence.h"
 
 #include "services/calendar/CalendarEntry.h"
+#include "services/calendar/CalendarEntryKinds.h"
 
 namespace {
 
@@ -82,6 +83,13 @@ bool T7650CalendarBasicEntry::OccursOn(bool checkStart, TDateTime date)
 {
     if (!IsDateValue(date))
         return false;
+    // An undated to-do has no day: its dates only tell when the object was
+    // made (on UIQ 3 phones every time the list is loaded).
+    if (EntryType == 2) {
+        const auto *toDo = dynamic_cast<const T7650CalendarToDo *>(this);
+        if (toDo && !toDo->GetIsDated())
+            return false;
+    }
     const TDateTime day = DateOfValue(date);
     const TDateTime start = DateOfValue(GetStartDate());
     const TDateTime end = DateOfValue(GetEndDate());

@@ -231,6 +231,36 @@ TEST(CalendarRecurrence, KeepsTheExceptionsOnWhichTheRuleStillFalls)
     }
 }
 
+TEST(CalendarRecurrence, AnUndatedToDoFallsOnNoDay)
+{
+    const TDateTime today = DateOfValue(NowValue());
+    for (const Family &family : {S60, UIQ3}) {
+        auto calendar = MakeCalendar(family.Model);
+        // As made here, and as loaded from the cache, which keeps no start.
+        auto made = std::make_unique<T7650CalendarToDo>(calendar.get());
+        made->SetText(QStringLiteral("Undated"));
+        auto loaded = std::make_unique<T7650CalendarToDo>(calendar.get());
+        loaded->LoadFromString(made->SaveToString());
+        auto due = std::make_unique<T7650CalendarToDo>(calendar.get());
+        due->SetText(QStringLiteral("Due today"));
+        due->SetDueDate(today);
+        const struct
+        {
+            const char *name;
+            T7650CalendarToDo *toDo;
+            bool today;
+        } cases[] = {{"made", made.get(), false}, {"loaded", loaded.get(), false}, {"due today", due.get(), true}};
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(family.Name) + ", " + c.name);
+            EXPECT_EQ(c.toDo->OccursOn(true, today), c.today);
+            EXPECT_EQ(c.toDo->OccursOn(false, today + 1), false);
+        }
+        calendar->AddEntry(std::move(made));
+        calendar->AddEntry(std::move(due));
+        EXPECT_EQ(calendar->CountEntries(false, {cekTask}).Today, 1) << family.Name;
+    }
+}
+
 TEST(CalendarRecurrence, RecurrenceDaysBelongToTheirList)
 {
     TRecDays days;
