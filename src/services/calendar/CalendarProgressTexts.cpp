@@ -1,6 +1,8 @@
 #include "services/calendar/CalendarProgressTexts.h"
 
 #include "link/phone/EntryTexts.h"
+#include "link/phone/PhoneErrorTexts.h"
+#include "services/calendar/n7650agn.h"
 
 namespace {
 
@@ -99,7 +101,11 @@ public:
             return sender ? text + QStringLiteral(": ") + CheckingConnectionText() : text;
         }
         case entryInterrupted: return InterruptedByUserText();
-        default: return QString();
+        default: {
+            // What the phone refused, by its own error's meaning.
+            const qint32 phoneError = PhoneErrorOfResult(result);
+            return phoneError != 0 ? PhoneErrorText(phoneError) : QString();
+        }
         }
     }
 

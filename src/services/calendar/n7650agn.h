@@ -71,8 +71,15 @@ enum : qint32 {
 
 // Status of a request that got no reply (or had no link to go on).
 inline constexpr int clNoReply = 255;
-// The agent's status for "opened" that 4/1 and 4/83 also answer.
+// The agent's statuses for "opened" that 4/1 and 4/83 also answer: an
+// agenda in use (-14), or 242 as some agents send it.
+inline constexpr int clAgendaInUse = 14;
 inline constexpr int clAgendaAlreadyOpen = 242;
+
+// The phone's error code (negative) when a result of ReadAll or
+// WriteChanges is minus the status of a step the phone refused; 0 for the
+// service's own results and every other one.
+qint32 PhoneErrorOfResult(qint32 result);
 
 // A type set: bit n stands for EntryType n (1 appointment, 2 to-do, 3
 // event, 4 anniversary, 5 reminder).
@@ -415,8 +422,9 @@ private:
     TAgentChannel Channel;
 };
 
-// The status of a reply: the low byte of the 16-bit word at 7 (clNoReply
-// for an empty reply).
+// The status of a reply: the magnitude of the phone's error code in the
+// 16-bit word at 7, so that -14 (0xFFF2) is 14 (clNoReply for an empty
+// reply).
 int CalendarReplyStatus(const QByteArray &reply);
 // A text as requests carry it: its byte count (16-bit) and UCS-2 bytes,
 // with CR LF sent as U+2029.

@@ -1,7 +1,8 @@
 // Link faults in the middle of a calendar write, with both command sets:
-// a delete the phone did not confirm is sent again by the next write, and
-// an entry a create made whose reply was lost does not stay behind as an
-// empty entry beside the one the next write makes.
+// a delete the phone did not confirm is sent again by the next write, an
+// entry a create made whose reply was lost does not stay behind as an
+// empty entry beside the one the next write makes, and a step the phone
+// refuses ends the write with the phone's own error code.
 
 #include "CalendarServiceRig.h"
 
@@ -28,6 +29,8 @@ struct CommandSet
     qint32 model;
     TAgentRequest del;
     TAgentRequest create;
+    // The request that stores a filled entry.
+    TAgentRequest save;
 };
 
 // A command set shows by its name in the test list.
@@ -37,8 +40,9 @@ void PrintTo(const CommandSet &set, std::ostream *out)
 }
 
 const CommandSet kSets[] = {
-    {"older", OlderModel, AgentRequest::DeleteEntry, AgentRequest::CreateEntry},
-    {"newer", NewerModel, AgentRequest::DeleteEntryByUid, AgentRequest::CreateEntryByUid},
+    {"older", OlderModel, AgentRequest::DeleteEntry, AgentRequest::CreateEntry, AgentRequest::CommitEntry},
+    {"newer", NewerModel, AgentRequest::DeleteEntryByUid, AgentRequest::CreateEntryByUid,
+     AgentRequest::SaveEntryByUid},
 };
 
 class CalendarWriteFaultTest : public CalendarRig, public ::testing::WithParamInterface<CommandSet>
@@ -140,6 +144,48 @@ TEST_P(CalendarWriteFaultTest, AnEntryWhoseCreateReplyWasLostIsMadeOnce)
     texts.sort();
     EXPECT_EQ(texts, (QStringList{"Dentist", "Lunch", "Made on the phone", "Rent"}));
     EXPECT_FALSE(Find(calendar, QStringLiteral("Lunch"))->GetChanged());
+}
+
+TEST_P(CalendarWriteFaultTest, ARefusedWriteEndsWithThePhonesOwnErrorCode)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray status;
+        qint32 result;
+    } cases[] = {
+        {"in use, as the phone sends it", H("FFF2"), -14},
+        {"in use, as a magnitude", H("000E"), -14},
+        {"not found", H("FFFF"), -1},
+    };
+    ASSERT_EQ(calendar.ReadAll(0, clAllTypes, true), clDone);
+    T7650CalendarBasicEntry *dentist = Find(calendar, QStringLiteral("Dentist"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dentist->NotesText = QString::fromLatin1(c.name);
+        dentist->SetChanged(true);
+        sim->RefuseRequest(GetParam().save, c.status);
+        TCallbackLog log;
+        EXPECT_EQ(calendar.WriteChanges(true, 0, true, clAllTypes, log.Callbacks()), c.result);
+        EXPECT_EQ(log.FinishResult, c.result);
+        EXPECT_EQ(PhoneErrorOfResult(c.result), c.result);
+        EXPECT_TRUE(dentist->GetChanged());
+    }
+}
+
+TEST(CalendarResults, OnlyARefusedStepCarriesAPhoneError)
+{
+    const struct
+    {
+        qint32 result;
+        qint32 phoneError;
+    } cases[] = {
+        {-14, -14}, {-1, -1}, {-46, -46}, {clDone, 0}, {clDeleteAbandoned, 0}, {clReadIdsError, 0},
+        {clCheckingConnection, 0}, {clCommunicationError, 0}, {clNotStarted, 0}, {clWriteCancelled, 0},
+        {-clNoReply, 0}, {clLastEntryUnreadable, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PhoneErrorOfResult(c.result), c.phoneError) << c.result;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothCommandSets, CalendarWriteFaultTest, ::testing::ValuesIn(kSets),
