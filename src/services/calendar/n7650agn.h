@@ -32,8 +32,13 @@
 //     the phone confirms its delete, so a refused or lost delete is sent
 //     again by the next write instead of the entry coming back.
 //   - A create whose reply was lost is remembered (LostCreate): the next
-//     write deletes the empty entry it may have left before it creates the
-//     entry again.
+//     write or read deletes the empty entry it may have left before it
+//     creates the entry again or reads the others.
+//   - A create the phone answered whose fill did not reach the phone (the
+//     link went, or a step was refused and the record could not be
+//     deleted) leaves its record with the entry (Unfinished): the next
+//     write fills it; a read that finds it still empty deletes it, as it
+//     holds nothing of the entry, which a later write then makes anew.
 
 #include "link/phone/AgentChannel.h"
 #include "link/phone/PhoneProgress.h"
@@ -239,6 +244,10 @@ public:
         QSet<QByteArray> KnownUids;
     };
     TLostCreate LostCreate;
+    // The records that an entry here holds and that a write made but could
+    // not fill (see above), by command set.
+    QSet<qint32> UnfinishedIds;
+    QSet<QByteArray> UnfinishedUids;
 
     // ---- the two operations every caller works through ----
     // Reads every entry of the types from the phone into the container:
@@ -309,7 +318,8 @@ public:
     // The whole entry into the entry the phone has under its ID: the first
     // request that fails stops, a cancel follows, and its status is returned.
     int WriteEntryOld(T7650CalendarBasicEntry &entry);
-    // Creates the entry on the phone and fills it; a failed fill deletes it.
+    // Creates the entry on the phone and fills it; a failed fill deletes it
+    // where the link allows (and the entry loses the ID).
     int AddEntryOld(T7650CalendarBasicEntry &entry, qint32 &newId);
     // 1 written, 0 nothing written, negative failure, clWriteCancelled.
     qint32 StoreEntryOld(T7650CalendarBasicEntry &entry, const QList<qint32> &phoneIds,

@@ -9,6 +9,8 @@
 #include "CalendarTestSupport.h"
 #include "support/BytesByHand.h"
 
+#include "services/calendar/CalendarEntryKinds.h"
+
 #include <ostream>
 
 using namespace CalendarServiceTest;
@@ -29,8 +31,9 @@ struct CommandSet
     qint32 model;
     TAgentRequest del;
     TAgentRequest create;
-    // The request that stores a filled entry.
+    // The request that stores a filled entry, and one that fills it.
     TAgentRequest save;
+    TAgentRequest fill;
 };
 
 // A command set shows by its name in the test list.
@@ -40,9 +43,10 @@ void PrintTo(const CommandSet &set, std::ostream *out)
 }
 
 const CommandSet kSets[] = {
-    {"older", OlderModel, AgentRequest::DeleteEntry, AgentRequest::CreateEntry, AgentRequest::CommitEntry},
+    {"older", OlderModel, AgentRequest::DeleteEntry, AgentRequest::CreateEntry, AgentRequest::CommitEntry,
+     AgentRequest::WriteToDoPart},
     {"newer", NewerModel, AgentRequest::DeleteEntryByUid, AgentRequest::CreateEntryByUid,
-     AgentRequest::SaveEntryByUid},
+     AgentRequest::SaveEntryByUid, AgentRequest::WriteEntryDates},
 };
 
 class CalendarWriteFaultTest : public CalendarRig, public ::testing::WithParamInterface<CommandSet>
@@ -144,6 +148,71 @@ TEST_P(CalendarWriteFaultTest, AnEntryWhoseCreateReplyWasLostIsMadeOnce)
     texts.sort();
     EXPECT_EQ(texts, (QStringList{"Dentist", "Lunch", "Made on the phone", "Rent"}));
     EXPECT_FALSE(Find(calendar, QStringLiteral("Lunch"))->GetChanged());
+}
+
+// A to-do write the line cut between the create and the end of the fill:
+// whichever of the next write or read comes first, the phone keeps no empty
+// to-do and the list no empty row.
+TEST_P(CalendarWriteFaultTest, AWriteCutByTheLineLeavesNoEmptyEntry)
+{
+    enum class Cut { CreateReply, Fill, Commit, CommitReply };
+    const struct
+    {
+        const char *name;
+        Cut cut;
+        bool committed; // the phone stored the filled to-do before the line went
+    } cuts[] = {
+        {"the create's reply", Cut::CreateReply, false},
+        {"while filling", Cut::Fill, false},
+        {"at the commit", Cut::Commit, false},
+        {"the commit's reply", Cut::CommitReply, true},
+    };
+    const auto countOf = [](const QStringList &texts, const QString &text) { return texts.count(text); };
+    for (const auto &c : cuts) {
+        for (const bool readFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (readFirst ? ", then a read" : ", then a write"));
+            calendar.Clear();
+            calendar.ClearDeletedEntries();
+            sim->WithPhone([](PhoneDescription &p) { p.calendar = CalendarPhone(kTwoEntries).calendar; });
+            ASSERT_EQ(calendar.ReadAll(0, clAllTypes, true), clDone);
+            auto task = std::make_unique<T7650CalendarToDo>(&calendar);
+            task->SetText(QStringLiteral("Call Ann"));
+            task->SetPriority(1);
+            task->SetChanged(true);
+            calendar.AddEntry(std::move(task));
+
+            switch (c.cut) {
+            case Cut::CreateReply: sim->DropReplyAt(GetParam().create); break;
+            case Cut::Fill: sim->HangUpAt(GetParam().fill); break;
+            case Cut::Commit: sim->HangUpAt(GetParam().save); break;
+            case Cut::CommitReply: sim->DropReplyAt(GetParam().save); break;
+            }
+            calendar.Timeout = 500;
+            EXPECT_EQ(calendar.WriteChanges(true, 0, true, clAllTypes), clCommunicationError);
+            ASSERT_TRUE(disconnected);
+            ASSERT_EQ(PhoneTexts().size(), 3) << "the phone made the record";
+            Reconnect();
+            calendar.Timeout = T7650Calendar::DefaultTimeout;
+
+            if (readFirst) {
+                ASSERT_EQ(calendar.ReadAll(0, clAllTypes, true), clDone);
+                EXPECT_EQ(countOf(PhoneTexts(), QString()), 0);
+                EXPECT_EQ(countOf(PhoneTexts(), QStringLiteral("Call Ann")), c.committed ? 1 : 0);
+            } else {
+                ASSERT_EQ(calendar.WriteChanges(true, 0, true, clAllTypes), clDone);
+                EXPECT_EQ(countOf(PhoneTexts(), QString()), 0);
+                EXPECT_EQ(countOf(PhoneTexts(), QStringLiteral("Call Ann")), 1);
+                ASSERT_EQ(calendar.ReadAll(0, clAllTypes, true), clDone);
+            }
+            EXPECT_EQ(PhoneTexts().size(), readFirst && !c.committed ? 2 : 3);
+            QStringList here;
+            for (int i = 0; i < calendar.GetCount(); ++i)
+                if (!calendar.GetEntry(i)->Deleted)
+                    here << calendar.GetEntry(i)->GetText();
+            EXPECT_EQ(countOf(here, QString()), 0) << here.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(countOf(here, QStringLiteral("Call Ann")), 1) << "kept here, on the phone or to be written";
+        }
+    }
 }
 
 TEST_P(CalendarWriteFaultTest, ARefusedWriteEndsWithThePhonesOwnErrorCode)
