@@ -2,6 +2,7 @@
 
 #include "link/phone/EntryTexts.h"
 #include "link/phone/PhoneErrorTexts.h"
+#include "link/phone/PhoneProgress.h"
 #include "services/calendar/n7650agn.h"
 
 namespace {
@@ -102,8 +103,9 @@ public:
         }
         case entryInterrupted: return InterruptedByUserText();
         default: {
-            // What the phone refused, by its own error's meaning.
-            const qint32 phoneError = PhoneErrorOfResult(result);
+            // What the phone refused in a write, by its own error's meaning
+            // (a read ends with the service's own results only).
+            const qint32 phoneError = operation == phoneOpRead ? 0 : PhoneErrorOfResult(result);
             return phoneError != 0 ? PhoneErrorText(phoneError) : QString();
         }
         }

@@ -81,9 +81,9 @@ inline constexpr int clNoReply = 255;
 inline constexpr int clAgendaInUse = 14;
 inline constexpr int clAgendaAlreadyOpen = 242;
 
-// The phone's error code (negative) when a result of ReadAll or
-// WriteChanges is minus the status of a step the phone refused; 0 for the
-// service's own results and every other one.
+// The phone's error code (negative) when a result of WriteChanges is minus
+// the status of a step the phone refused; 0 for the service's own results
+// and every other one.
 qint32 PhoneErrorOfResult(qint32 result);
 
 // A type set: bit n stands for EntryType n (1 appointment, 2 to-do, 3
