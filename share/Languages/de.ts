@@ -3785,4 +3785,234 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
         <translation>Monatskalender</translation>
     </message>
 </context>
+<context>
+    <name>TEditEntryForm</name>
+    <message>
+        <source>New event: %1 (this phone has no %2 entries)</source>
+        <translation>Neuer Eintrag: %1 (dieses Telefon kennt keine Einträge vom Typ %2)</translation>
+    </message>
+    <message>
+        <source>Meeting</source>
+        <translation>Besprechung</translation>
+    </message>
+    <message>
+        <source>Memo</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Anniversary</source>
+        <translation>Jahrestag</translation>
+    </message>
+    <message>
+        <source>Appointment</source>
+        <translation>Termin</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Erinnerung</translation>
+    </message>
+    <message>
+        <source>All day event</source>
+        <translation>Ganztägiges Ereignis</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Aufgabe</translation>
+    </message>
+</context>
+<context>
+    <name>PhoneErrorTexts</name>
+    <message>
+        <source>Not found</source>
+        <translation>Nicht gefunden</translation>
+    </message>
+    <message>
+        <source>General error</source>
+        <translation>Allgemeiner Fehler</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Not enough memory</source>
+        <translation>Nicht genug Speicher</translation>
+    </message>
+    <message>
+        <source>Not supported</source>
+        <translation>Nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>Bad argument</source>
+        <translation>Ungültiges Argument</translation>
+    </message>
+    <message>
+        <source>Loss of precision</source>
+        <translation>Genauigkeitsverlust</translation>
+    </message>
+    <message>
+        <source>Bad handle</source>
+        <translation>Ungültiges Handle</translation>
+    </message>
+    <message>
+        <source>Overflow</source>
+        <translation>Überlauf</translation>
+    </message>
+    <message>
+        <source>Underflow</source>
+        <translation>Unterlauf</translation>
+    </message>
+    <message>
+        <source>Already exists</source>
+        <translation>Existiert bereits</translation>
+    </message>
+    <message>
+        <source>Path not found</source>
+        <translation>Pfad nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Thread died</source>
+        <translation>Thread beendet</translation>
+    </message>
+    <message>
+        <source>In use</source>
+        <translation>In Gebrauch</translation>
+    </message>
+    <message>
+        <source>Server terminated</source>
+        <translation>Server beendet</translation>
+    </message>
+    <message>
+        <source>Server busy</source>
+        <translation>Server ausgelastet</translation>
+    </message>
+    <message>
+        <source>Completion error</source>
+        <translation>Abschlussfehler</translation>
+    </message>
+    <message>
+        <source>Not ready</source>
+        <translation>Nicht bereit</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message>
+        <source>Corrupt</source>
+        <translation>Beschädigt</translation>
+    </message>
+    <message>
+        <source>Access denied</source>
+        <translation>Zugriff verweigert</translation>
+    </message>
+    <message>
+        <source>Locked</source>
+        <translation>Gesperrt</translation>
+    </message>
+    <message>
+        <source>Write failed</source>
+        <translation>Schreiben fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Dismounted</source>
+        <translation>Nicht eingebunden</translation>
+    </message>
+    <message>
+        <source>End of file</source>
+        <translation>Dateiende</translation>
+    </message>
+    <message>
+        <source>Disk full</source>
+        <translation>Datenträger voll</translation>
+    </message>
+    <message>
+        <source>Bad driver</source>
+        <translation>Ungültiger Treiber</translation>
+    </message>
+    <message>
+        <source>Bad name</source>
+        <translation>Ungültiger Name</translation>
+    </message>
+    <message>
+        <source>Line failure</source>
+        <translation>Leitungsfehler</translation>
+    </message>
+    <message>
+        <source>Frame error</source>
+        <translation>Rahmenfehler</translation>
+    </message>
+    <message>
+        <source>Line overrun</source>
+        <translation>Leitungsüberlauf</translation>
+    </message>
+    <message>
+        <source>Parity error</source>
+        <translation>Paritätsfehler</translation>
+    </message>
+    <message>
+        <source>Timed out</source>
+        <translation>Zeitüberschreitung</translation>
+    </message>
+    <message>
+        <source>Could not connect</source>
+        <translation>Verbindung nicht möglich</translation>
+    </message>
+    <message>
+        <source>Could not disconnect</source>
+        <translation>Trennen nicht möglich</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Getrennt</translation>
+    </message>
+    <message>
+        <source>Bad library entry point</source>
+        <translation>Ungültiger Bibliothekseinsprung</translation>
+    </message>
+    <message>
+        <source>Bad descriptor</source>
+        <translation>Ungültiger Deskriptor</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <translation>Vorgang abgebrochen</translation>
+    </message>
+    <message>
+        <source>Too big</source>
+        <translation>Zu groß</translation>
+    </message>
+    <message>
+        <source>Division by zero</source>
+        <translation>Division durch null</translation>
+    </message>
+    <message>
+        <source>Bad power</source>
+        <translation>Unzureichende Stromversorgung</translation>
+    </message>
+    <message>
+        <source>Directory full</source>
+        <translation>Verzeichnis voll</translation>
+    </message>
+    <message>
+        <source>Hardware not available</source>
+        <translation>Hardware nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Session closed</source>
+        <translation>Sitzung geschlossen</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Berechtigung verweigert</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>%1 (phone error %2)</source>
+        <translation>%1 (Telefonfehler %2)</translation>
+    </message>
+</context>
 </TS>

@@ -239,6 +239,8 @@ TEST_F(MainProgressTest, FinishShowsAndKeepsTheResultsMessage)
         {ToDo, true, pbOpRead, pbMemoryParametersError, QStringLiteral("Can't read to-do list memory parameters")},
         {ToDo, true, pbOpRead, pbInterrupted, QStringLiteral("Process was interrupted by user")},
         {ToDo, true, pbOpRead, pbReadContactsListError, QString()},
+        // A write the phone refused names the phone's error.
+        {ToDo, true, pbOpWrite, -14, QStringLiteral("In use (phone error -14)")},
         {Profiles, true, pbOpWrite, pbNotNow, QStringLiteral("Can't write Profiles now: ") + checking},
         {Profiles, true, pbOpRead, pbMemoryParametersError, QStringLiteral("Can't read Profiles memory parameters")},
         {Profiles, true, pbOpRead, pbCheckingConnection, checking},

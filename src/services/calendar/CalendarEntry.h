@@ -157,6 +157,10 @@ public:
     // A repeat that ends on or before its start repeats for ever.
     void NormalizeRepeatEnd();
     bool HasExceptionDates() const;
+    // Keeps the exception days on which the repeat rule, from the start
+    // on, still falls (none when the entry does not repeat), and
+    // HasExceptions with them: what a changed rule or start leaves of them.
+    void KeepExceptionsOnOccurrences();
 
     // ---- plain values ----
     bool HasAlarm = false;

@@ -1,6 +1,9 @@
 #include "services/calendar/CalendarProgressTexts.h"
 
 #include "link/phone/EntryTexts.h"
+#include "link/phone/PhoneErrorTexts.h"
+#include "link/phone/PhoneProgress.h"
+#include "services/calendar/n7650agn.h"
 
 namespace {
 
@@ -99,7 +102,12 @@ public:
             return sender ? text + QStringLiteral(": ") + CheckingConnectionText() : text;
         }
         case entryInterrupted: return InterruptedByUserText();
-        default: return QString();
+        default: {
+            // What the phone refused in a write, by its own error's meaning
+            // (a read ends with the service's own results only).
+            const qint32 phoneError = operation == phoneOpRead ? 0 : PhoneErrorOfResult(result);
+            return phoneError != 0 ? PhoneErrorText(phoneError) : QString();
+        }
         }
     }
 

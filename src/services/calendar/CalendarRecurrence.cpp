@@ -1,6 +1,7 @@
 #include "services/calendar/CalendarRecurrence.h"
 
 #include "services/calendar/CalendarEntry.h"
+#include "services/calendar/CalendarEntryKinds.h"
 
 namespace {
 
@@ -82,6 +83,13 @@ bool T7650CalendarBasicEntry::OccursOn(bool checkStart, TDateTime date)
 {
     if (!IsDateValue(date))
         return false;
+    // An undated to-do has no day: its dates only tell when the object was
+    // made (on UIQ 3 phones every time the list is loaded).
+    if (EntryType == 2) {
+        const auto *toDo = dynamic_cast<const T7650CalendarToDo *>(this);
+        if (toDo && !toDo->GetIsDated())
+            return false;
+    }
     const TDateTime day = DateOfValue(date);
     const TDateTime start = DateOfValue(GetStartDate());
     const TDateTime end = DateOfValue(GetEndDate());
@@ -186,4 +194,19 @@ void T7650CalendarBasicEntry::NormalizeRepeatEnd()
 bool T7650CalendarBasicEntry::HasExceptionDates() const
 {
     return Exceptions.Count() > 0;
+}
+
+void T7650CalendarBasicEntry::KeepExceptionsOnOccurrences()
+{
+    const QList<qint32> days = Exceptions.Values();
+    // Out of the list while the rule is asked, which skips the days in it.
+    Exceptions.Clear();
+    if (IsRepeating) {
+        const TDateTime start = DateOfValue(GetStartDate());
+        for (const qint32 day : days) {
+            if (day >= start && OccursOn(false, day))
+                Exceptions.AddUnique(day);
+        }
+    }
+    HasExceptions = HasExceptionDates();
 }

@@ -37,7 +37,21 @@ int CalendarReplyStatus(const QByteArray &reply)
 {
     if (reply.size() < 8)
         return clNoReply;
-    return GetBE16(reply, 7) & 0xFF;
+    return GetBE16Abs(reply, 7) & 0xFF;
+}
+
+qint32 PhoneErrorOfResult(qint32 result)
+{
+    switch (result) {
+    case clReadIdsError:
+    case clCheckingConnection:
+    case clCommunicationError:
+    case clNotStarted:
+    case clWriteCancelled:
+        return 0;
+    default:
+        return result < 0 && result > -clNoReply ? result : 0;
+    }
 }
 
 QString T7650Calendar::PhoneText(const QString &text)
@@ -76,7 +90,7 @@ int T7650Calendar::OpenAgenda(const QString &name, quint16 value)
             payload += BE16ToBytes(quint32(minutes));
         status = RequestStatus(AgentRequest::OpenAgenda, payload);
     }
-    return status == clAgendaAlreadyOpen ? 0 : status;
+    return status == clAgendaInUse || status == clAgendaAlreadyOpen ? 0 : status;
 }
 
 int T7650Calendar::CloseAgenda()

@@ -32,8 +32,13 @@
 //     the phone confirms its delete, so a refused or lost delete is sent
 //     again by the next write instead of the entry coming back.
 //   - A create whose reply was lost is remembered (LostCreate): the next
-//     write deletes the empty entry it may have left before it creates the
-//     entry again.
+//     write or read deletes the empty entry it may have left before it
+//     creates the entry again or reads the others.
+//   - A create the phone answered whose fill did not reach the phone (the
+//     link went, or a step was refused and the record could not be
+//     deleted) leaves its record with the entry (Unfinished): the next
+//     write fills it; a read that finds it still empty deletes it, as it
+//     holds nothing of the entry, which a later write then makes anew.
 
 #include "link/phone/AgentChannel.h"
 #include "link/phone/PhoneProgress.h"
@@ -71,8 +76,15 @@ enum : qint32 {
 
 // Status of a request that got no reply (or had no link to go on).
 inline constexpr int clNoReply = 255;
-// The agent's status for "opened" that 4/1 and 4/83 also answer.
+// The agent's statuses for "opened" that 4/1 and 4/83 also answer: an
+// agenda in use (-14), or 242 as some agents send it.
+inline constexpr int clAgendaInUse = 14;
 inline constexpr int clAgendaAlreadyOpen = 242;
+
+// The phone's error code (negative) when a result of WriteChanges is minus
+// the status of a step the phone refused; 0 for the service's own results
+// and every other one.
+qint32 PhoneErrorOfResult(qint32 result);
 
 // A type set: bit n stands for EntryType n (1 appointment, 2 to-do, 3
 // event, 4 anniversary, 5 reminder).
@@ -232,6 +244,10 @@ public:
         QSet<QByteArray> KnownUids;
     };
     TLostCreate LostCreate;
+    // The records that an entry here holds and that a write made but could
+    // not fill (see above), by command set.
+    QSet<qint32> UnfinishedIds;
+    QSet<QByteArray> UnfinishedUids;
 
     // ---- the two operations every caller works through ----
     // Reads every entry of the types from the phone into the container:
@@ -305,7 +321,8 @@ public:
     // The whole entry into the entry the phone has under its ID: the first
     // request that fails stops, a cancel follows, and its status is returned.
     int WriteEntryOld(T7650CalendarBasicEntry &entry);
-    // Creates the entry on the phone and fills it; a failed fill deletes it.
+    // Creates the entry on the phone and fills it; a failed fill deletes it
+    // where the link allows (and the entry loses the ID).
     int AddEntryOld(T7650CalendarBasicEntry &entry, qint32 &newId);
     // 1 written, 0 nothing written, negative failure, clWriteCancelled.
     qint32 StoreEntryOld(T7650CalendarBasicEntry &entry, const QList<qint32> &phoneIds,
@@ -418,8 +435,9 @@ private:
     TAgentChannel Channel;
 };
 
-// The status of a reply: the low byte of the 16-bit word at 7 (clNoReply
-// for an empty reply).
+// The status of a reply: the magnitude of the phone's error code in the
+// 16-bit word at 7, so that -14 (0xFFF2) is 14 (clNoReply for an empty
+// reply).
 int CalendarReplyStatus(const QByteArray &reply);
 // A text as requests carry it: its byte count (16-bit) and UCS-2 bytes,
 // with CR LF sent as U+2029.

@@ -13,6 +13,16 @@
 
 #include <optional>
 
+namespace {
+
+// A record with none of the texts an entry is made of.
+bool HoldsNoEntryText(const T7650CalendarBasicEntry &entry)
+{
+    return entry.GetText().isEmpty() && entry.Location.isEmpty() && entry.NotesText.isEmpty();
+}
+
+} // namespace
+
 qint32 T7650Calendar::ReadAll(quint8 mode, TCalendarTypes types, bool openClose, const TPhoneCallbacks &callbacks)
 {
     if (!LinkAlive())
@@ -57,6 +67,20 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
             throw TCalendarException(clCommunicationError);
         if (status != 0)
             throw TCalendarException(clReadIdsError);
+        // The empty records a cut write may have left go before the rest
+        // is read; a record an entry keeps waits for its own turn below.
+        QList<TPhoneDelete> leftovers = Keys::LostCreateLeftovers(*this, keys);
+        for (TPhoneDelete &leftover : leftovers) {
+            if (LinkLost())
+                break;
+            leftover.Confirmed = Keys::DeleteOne(*this, leftover) == 0;
+            if (leftover.Confirmed)
+                keys.removeAll(Keys::KeyOf(leftover));
+        }
+        if (LinkLost())
+            throw TCalendarException(clCommunicationError);
+        SettleLostCreate(leftovers);
+        Keys::Unfinished(*this) &= QSet<Key>(keys.begin(), keys.end());
         Keys::ForgetUnreadable(*this);
         // Entries of other types are not read, so they are not marked.
         marks.Mark(*this, types);
@@ -78,6 +102,20 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
             if (read != 0)
                 throw TCalendarException(clCommunicationError);
             result = clDone;
+            if (entry && Keys::Unfinished(*this).remove(keys[i]) && HoldsNoEntryText(*entry)) {
+                const int holder = Keys::IndexOf(*this, keys[i]);
+                const bool gone = Keys::DeleteOne(*this, Keys::Delete(keys[i], nullptr, false)) == 0;
+                if (LinkLost())
+                    throw TCalendarException(clCommunicationError);
+                if (gone && holder >= 0) {
+                    Keys::Forget(*GetEntry(holder));
+                } else if (!gone) {
+                    // Still there: the entry keeps it for the next write.
+                    Keys::Unfinished(*this).insert(keys[i]);
+                    marks.Unmark(*this, holder);
+                }
+                continue;
+            }
             if (LastEntrySkipped) {
                 skipped = true;
                 Keys::NoteUnreadable(*this, keys[i]);
@@ -135,6 +173,7 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
         if (status != 0)
             throw TCalendarException(status);
         const QSet<Key> onPhone(phoneKeys.begin(), phoneKeys.end());
+        Keys::Unfinished(*this) &= onPhone;
 
         // Entries the phone no longer has are made anew. A list of some
         // types says nothing of the entries of the others.
@@ -178,10 +217,16 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
         qint32 added = 0;
         for (qint32 index = 0; index < total; ++index) {
             LastCreateLost = false;
+            const bool made = !Keys::IsSet(Keys::Of(*list[index]));
             const qint32 stored =
                 Keys::StoreEntry(*this, *list[index], phoneKeys, callbacks, mode, total, index + 1, added);
             if (LastCreateLost)
                 LostCreate = Keys::LostCreateOf(phoneKeys);
+            const Key key = Keys::Of(*list[index]);
+            if (stored < 0 && made && Keys::IsSet(key))
+                Keys::Unfinished(*this).insert(key);
+            else if (stored >= 0)
+                Keys::Unfinished(*this).remove(key);
             if (LinkLost())
                 throw TCalendarException(clCommunicationError);
             // The entries not reached keep their Changed mark.

@@ -57,6 +57,8 @@ struct T7650Calendar::TIdKeys
     {
         return {true, QSet<Key>(keys.begin(), keys.end()), {}};
     }
+    static Key KeyOf(const TPhoneDelete &d) { return d.Id; }
+    static QSet<Key> &Unfinished(T7650Calendar &c) { return c.UnfinishedIds; }
 };
 
 struct T7650Calendar::TUidKeys
@@ -109,4 +111,6 @@ struct T7650Calendar::TUidKeys
     {
         return {true, {}, QSet<Key>(keys.begin(), keys.end())};
     }
+    static Key KeyOf(const TPhoneDelete &d) { return d.Uid; }
+    static QSet<Key> &Unfinished(T7650Calendar &c) { return c.UnfinishedUids; }
 };

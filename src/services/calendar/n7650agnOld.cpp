@@ -519,8 +519,11 @@ int T7650Calendar::AddEntryOld(T7650CalendarBasicEntry &entry, qint32 &newId)
     }
     entry.SetID(newId);
     const int written = WriteEntryOld(entry);
-    if (written != 0 && LinkAlive())
-        DeletePhoneEntry(newId);
+    // A record that could not be filled holds nothing of the entry: it
+    // goes at once where the link allows; else the entry keeps it, for the
+    // next write to fill or the next read to remove.
+    if (written != 0 && LinkAlive() && DeletePhoneEntry(newId) == 0)
+        entry.SetID(0);
     return written;
 }
 

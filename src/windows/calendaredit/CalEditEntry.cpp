@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -172,6 +173,26 @@ void TEditEntryForm::MoveStartToRule()
         first->SetYear(year);
     if (TRecDay *first = RecDays.GetDay(0))
         first->SetYear(year);
+}
+
+void TEditEntryForm::StandInFor(int asked)
+{
+    StandsInFor = asked;
+    setWindowTitle(QCoreApplication::translate("TEditEntryForm", "New event: %1 (this phone has no %2 entries)")
+                       .arg(EntryKindName(EntryKind), EntryKindName(asked)));
+}
+
+QString EntryKindName(int kind)
+{
+    static const char *const names[] = {
+        QT_TRANSLATE_NOOP("TEditEntryForm", "Meeting"),     QT_TRANSLATE_NOOP("TEditEntryForm", "Memo"),
+        QT_TRANSLATE_NOOP("TEditEntryForm", "Anniversary"), QT_TRANSLATE_NOOP("TEditEntryForm", "Appointment"),
+        QT_TRANSLATE_NOOP("TEditEntryForm", "Reminder"),    QT_TRANSLATE_NOOP("TEditEntryForm", "All day event"),
+        QT_TRANSLATE_NOOP("TEditEntryForm", "Task"),
+    };
+    if (kind < 0 || kind >= int(std::size(names)))
+        return {};
+    return QCoreApplication::translate("TEditEntryForm", names[kind]);
 }
 
 QString TEditEntryForm::RecurrenceText() const

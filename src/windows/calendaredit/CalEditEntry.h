@@ -46,6 +46,9 @@ public:
     TDateTime RepEndDate = 0;
     TRecDays RecDays;
     bool RepeatForever = true;
+    // The kind the caller asked for when the phone's family has none of
+    // it, and EntryKind stands in as the nearest; -1 for none.
+    int StandsInFor = -1;
 
     // ---- what every editor does its own way ----
     // The base state; every editor's own runs the base's first.
@@ -83,6 +86,10 @@ public:
     // A new entry's kind. An anniversary starts repeating, but on UIQ 3
     // phones, whose anniversaries may stand alone.
     void SetEntryType(int kind);
+    // A new entry's kind stands in for `asked`, which the phone's family
+    // has none of: the caption says so, so that the user is not left to
+    // wonder why a reminder opened as a meeting.
+    void StandInFor(int asked);
     // The recurrence dialog on the working copy. Cancel switches the
     // recurrence off.
     void EditRecurrence();
@@ -99,6 +106,9 @@ private:
     // The working copy's start moved to where its rule first falls.
     void MoveStartToRule();
 };
+
+// The name of an entry kind (TCalendarEntryKind) as the editors show it.
+QString EntryKindName(int kind);
 
 // The time of day with seconds and milliseconds dropped; the date goes.
 TDateTime TrimSeconds(TDateTime time);

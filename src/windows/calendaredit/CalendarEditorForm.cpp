@@ -24,7 +24,9 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
+#include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -80,6 +82,42 @@ QTime EditorAddMinutes(const QTime &time, int minutes)
 int EditorMinutesOf(const QTime &time)
 {
     return time.hour() * 60 + time.minute();
+}
+
+// What decides the days an entry falls on: its start (to the minute, as the
+// fields hold it) and its repeat rule.
+struct TEditorRepeatShape
+{
+    QDateTime Start;
+    bool Repeats = false;
+    int Type = 0;
+    qint32 Interval = 0;
+    qint64 EndDay = 0;
+    bool Forever = false;
+    // Weekday, day of the month, week and month of each day of the rule.
+    QList<std::array<qint32, 4>> Days;
+
+    bool operator==(const TEditorRepeatShape &) const = default;
+};
+
+TEditorRepeatShape EditorRepeatShapeOf(T7650CalendarBasicEntry &entry)
+{
+    TEditorRepeatShape shape;
+    const TDateTime start = entry.GetStartDate();
+    const QTime time = TimePart(start);
+    shape.Start = QDateTime(DatePart(start), QTime(time.hour(), time.minute()));
+    shape.Repeats = entry.GetRepeating();
+    if (!shape.Repeats)
+        return shape;
+    shape.Type = entry.GetRecurrenceType();
+    shape.Interval = entry.Interval;
+    shape.EndDay = qint64(std::floor(entry.RepEndDate));
+    shape.Forever = entry.RepeatForever;
+    for (int i = 0; i < entry.RecDays.GetCount(); ++i) {
+        const TRecDay *day = entry.RecDays.GetDay(i);
+        shape.Days.append({day->Day, day->DayNum, day->Week, day->Month});
+    }
+    return shape;
 }
 
 void SetEditorTimeQuietly(QTimeEdit *edit, const QTime &time)
@@ -284,6 +322,8 @@ void TCalendarEditorForm::SaveEntry()
             return;
         target = made.get();
     }
+    const std::optional<TEditorRepeatShape> before =
+        made ? std::nullopt : std::optional(EditorRepeatShapeOf(*target));
     WriteControls(*target);
     BeforeRecurrenceSaved(*target);
     target->IsRepeating = Repeating;
@@ -291,10 +331,12 @@ void TCalendarEditorForm::SaveEntry()
     target->Interval = Interval;
     target->RepStartDate = target->GetStartDate();
     target->RepEndDate = RepEndDate;
-    target->HasExceptions = false;
-    target->Exceptions.Clear();
     target->RecDays.Assign(RecDays);
     target->RepeatForever = RepeatForever;
+    // The days the user cancelled stay cancelled; only a new start or rule
+    // can take away the occurrence one of them cancels.
+    if (!before || EditorRepeatShapeOf(*target) != *before)
+        target->KeepExceptionsOnOccurrences();
     if (made) {
         // An equal entry already held takes the place of the new one (and
         // comes back when it was deleted): nothing more to mark.
@@ -375,8 +417,14 @@ void TCalendarEditorForm::EditTypeChange()
     if (item < 0)
         return;
     const int kind = KindOfTypeItem(item);
-    if (kind >= 0)
-        SetEntryType(kind);
+    if (kind < 0)
+        return;
+    SetEntryType(kind);
+    // The user chose the kind: nothing stands in any more.
+    if (StandsInFor >= 0) {
+        StandsInFor = -1;
+        setWindowTitle(tr("New event"));
+    }
 }
 
 void TCalendarEditorForm::DateOffsets(double &endOffset, double &alarmOffset)

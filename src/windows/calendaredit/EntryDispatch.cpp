@@ -39,7 +39,7 @@ void TraceEditorFailure(const char *what)
 }
 
 // The presets of a new entry that starts at `at`, in the order the editor
-// expects them, then the working copy brought up to date at once.
+// expects them.
 void PresetEntryAt(TEditEntryForm &editor, TDateTime at)
 {
     const TDateTime start = TruncateToMinute(at);
@@ -52,7 +52,6 @@ void PresetEntryAt(TEditEntryForm &editor, TDateTime at)
     // The alarm stays on the start's date even when 5 minutes earlier is
     // the day before: the editor's alarm check then asks the user.
     editor.SetAlarmTimeControl(TimePart(IncDateTimeMinutes(start, -5)));
-    editor.ApplyControls();
 }
 
 void RunCalendarEditor(IPhone &phone, TSymbianCalendar &calendar, const TEntryEditRequest &request, int model)
@@ -71,10 +70,17 @@ void RunCalendarEditor(IPhone &phone, TSymbianCalendar &calendar, const TEntryEd
         editor->FillTypes(&phone);
         editor->SetPhone(&phone);
         editor->SetEntry(request.Routine == TEntryEditRequest::Edit ? request.Entry : nullptr);
-        if (request.Routine != TEntryEditRequest::Edit)
+        if (request.Routine != TEntryEditRequest::Edit) {
             editor->SetEntryType(request.Kind);
-        if (request.Routine == TEntryEditRequest::AddAt || request.Routine == TEntryEditRequest::AddWithText)
-            PresetEntryAt(*editor, request.At);
+            if (request.Kind != request.AskedKind && request.AskedKind != cekUnrecognised)
+                editor->StandInFor(request.AskedKind);
+            if (request.Routine != TEntryEditRequest::Add)
+                PresetEntryAt(*editor, request.At);
+            // The working copy is made after the controls took their
+            // defaults: it must hold what they show before the user's
+            // first change, which the coupling of the fields counts from.
+            editor->ApplyControls();
+        }
         if (request.Routine == TEntryEditRequest::AddWithText)
             editor->SetSubjectControl(request.Text);
         if (editor->exec() == QDialog::Accepted)
@@ -118,6 +124,7 @@ void DispatchEntryEdit(IPhone *phone, TEntryEditRequest request)
             return;
         kind = request.Entry->GetEntryKind();
     } else {
+        request.AskedKind = kind;
         request.Kind = kind = FamilyEntryKind(kind, model);
     }
     if (kind == cekTask)
@@ -144,9 +151,24 @@ bool HasEntryEditor(int kind)
 
 int FamilyEntryKind(int kind, int model)
 {
-    if (kind != cekUnrecognised)
+    const bool uiq = IsUIQModel(model);
+    switch (kind) {
+    case cekUnrecognised:
+        return uiq ? cekAppointment : cekMeeting;
+    // A kind the family lacks becomes the one that keeps what it holds:
+    // a timed kind for a timed one (a reminder is a moment with an alarm),
+    // whole days for whole days.
+    case cekMeeting:
+    case cekAppointment:
+        return uiq ? cekAppointment : cekMeeting;
+    case cekReminder:
+        return uiq ? cekReminder : cekMeeting;
+    case cekMemo:
+    case cekAllDayEvent:
+        return uiq ? cekAllDayEvent : cekMemo;
+    default:
         return kind;
-    return IsUIQModel(model) ? cekAppointment : cekMeeting;
+    }
 }
 
 void AddCalendarEntry(IPhone *phone, int kind)

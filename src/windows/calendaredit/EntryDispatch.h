@@ -28,8 +28,11 @@ struct TEntryEditRequest
 {
     enum TRoutine { Add, AddAt, AddWithText, Edit };
     TRoutine Routine = Add;
-    // The kind of a new entry, the family's default already put in for 7.
+    // The kind of a new entry, the family's default already put in for 7
+    // and its nearest kind for one the family lacks.
     int Kind = 0;
+    // The kind the caller asked for.
+    int AskedKind = 0;
     // AddAt and AddWithText: the moment the entry starts.
     TDateTime At = 0;
     // AddWithText: the subject, or a to-do's task text.
@@ -68,7 +71,10 @@ void AddCalendarEntryWithText(IPhone *phone, const QString &text, int kind, TDat
 void EditCalendarEntry(IPhone *phone, T7650CalendarBasicEntry *entry);
 
 // The kind a new entry of `kind` gets on the phone model: 7 is the UIQ
-// appointment on UIQ phones and the meeting elsewhere.
+// appointment on UIQ phones and the meeting elsewhere; a kind the family
+// has no entries of becomes its nearest one there (a reminder or an
+// appointment a meeting, an all-day event a memo, and the other way round
+// on UIQ phones).
 int FamilyEntryKind(int kind, int model);
 
 // Puts the routine behind the shell's entry point for other windows

@@ -95,8 +95,11 @@ void TContactActions::CallReminder(const TContactActionTarget &target)
 {
     if (!HasCalendar(target.Phone) || !target.Field || !target.Field->Entry())
         return;
+    // Every number the menu offers the reminder for: a web or video call
+    // is called back as well as a telephone.
     const TFieldKind kind = target.Field->GetKind();
-    if (kind != FieldKind::Telephone && kind != FieldKind::Mobile)
+    if (kind != FieldKind::Telephone && kind != FieldKind::Mobile && kind != FieldKind::WebCall &&
+        kind != FieldKind::VideoCall)
         return;
     host_.Services().AddCalendarEntryWithText(target.Phone,
                                               Tr("Call") + QLatin1Char(' ') + target.Field->GetValueText(),

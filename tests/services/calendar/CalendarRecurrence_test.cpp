@@ -201,6 +201,73 @@ TEST(CalendarRecurrence, NormalizesARepeatThatEndsAtItsStart)
     }
 }
 
+TEST(CalendarRecurrence, KeepsTheExceptionsOnWhichTheRuleStillFalls)
+{
+    struct Case
+    {
+        const char *Name;
+        Rule Entry;
+        std::vector<TDateTime> Kept;
+    };
+    const Case cases[] = {
+        {"daily, interval 2: the days between and before the start go",
+         {S60, true, 1, 2, At(2024, 3, 1, 10, 0), 0, {}, {At(2024, 2, 28), At(2024, 3, 3), At(2024, 3, 4)}},
+         {At(2024, 3, 3)}},
+        {"monthly on the 15th", {S60, true, 3, 1, At(2024, 1, 15, 9, 0), 0, {{-1, -1, 15}},
+                                 {At(2024, 3, 16), At(2024, 2, 15), At(2024, 5, 15)}},
+         {At(2024, 2, 15), At(2024, 5, 15)}},
+        {"after the repeat's end", {S60, true, 1, 1, At(2024, 5, 1, 9, 0), 0, {}, {At(2024, 5, 3), At(2024, 5, 12)},
+                                    At(2024, 5, 10)},
+         {At(2024, 5, 3)}},
+        {"the start day itself", {S60, true, 2, 1, At(2024, 3, 4, 9, 0), 0, {{1}}, {At(2024, 3, 4)}},
+         {At(2024, 3, 4)}},
+        {"no longer repeating", {S60, false, 1, 1, At(2024, 5, 1, 9, 0), At(2024, 5, 3, 9, 0), {}, {At(2024, 5, 2)}},
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto calendar = MakeCalendar(c.Entry.Phone.Model);
+        auto entry = MakeEntry(c.Entry, calendar.get());
+        entry->HasExceptions = true;
+        entry->KeepExceptionsOnOccurrences();
+        QList<qint32> kept;
+        for (TDateTime day : c.Kept)
+            kept.append(qint32(day));
+        EXPECT_EQ(entry->Exceptions.Values(), kept);
+        EXPECT_EQ(entry->HasExceptions, !kept.isEmpty());
+    }
+}
+
+TEST(CalendarRecurrence, AnUndatedToDoFallsOnNoDay)
+{
+    const TDateTime today = DateOfValue(NowValue());
+    for (const Family &family : {S60, UIQ3}) {
+        auto calendar = MakeCalendar(family.Model);
+        // As made here, and as loaded from the cache, which keeps no start.
+        auto made = std::make_unique<T7650CalendarToDo>(calendar.get());
+        made->SetText(QStringLiteral("Undated"));
+        auto loaded = std::make_unique<T7650CalendarToDo>(calendar.get());
+        loaded->LoadFromString(made->SaveToString());
+        auto due = std::make_unique<T7650CalendarToDo>(calendar.get());
+        due->SetText(QStringLiteral("Due today"));
+        due->SetDueDate(today);
+        const struct
+        {
+            const char *name;
+            T7650CalendarToDo *toDo;
+            bool today;
+        } cases[] = {{"made", made.get(), false}, {"loaded", loaded.get(), false}, {"due today", due.get(), true}};
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(family.Name) + ", " + c.name);
+            EXPECT_EQ(c.toDo->OccursOn(true, today), c.today);
+            EXPECT_EQ(c.toDo->OccursOn(false, today + 1), false);
+        }
+        calendar->AddEntry(std::move(made));
+        calendar->AddEntry(std::move(due));
+        EXPECT_EQ(calendar->CountEntries(false, {cekTask}).Today, 1) << family.Name;
+    }
+}
+
 TEST(CalendarRecurrence, RecurrenceDaysBelongToTheirList)
 {
     TRecDays days;

@@ -84,8 +84,12 @@ TEST(CalendarWire, RepliesAreReadOnlyAsFarAsTheyGo)
     }
     EXPECT_EQ(CalendarReplyStatus(QByteArray()), clNoReply);
     EXPECT_EQ(CalendarReplyStatus(H("0004 0008 0000 00")), clNoReply);
-    // Only the low byte of the word counts.
-    EXPECT_EQ(CalendarReplyStatus(H("0004 0008 0002 FF0E")), 0x0E);
+    // The word holds the phone's error code, negative: its magnitude is the
+    // status, and the low byte of that.
+    EXPECT_EQ(CalendarReplyStatus(H("0004 0008 0002 FFF2")), 14);
+    EXPECT_EQ(CalendarReplyStatus(H("0004 0008 0002 000E")), 14);
+    EXPECT_EQ(CalendarReplyStatus(H("0004 0008 0002 FFFF")), 1);
+    EXPECT_EQ(CalendarReplyStatus(H("0004 0008 0002 0102")), 2);
     EXPECT_EQ(CalendarRequestText(QStringLiteral("a\r\nb")), H("0006 0061 2029 0062"));
 }
 
@@ -183,8 +187,10 @@ TEST_F(OlderCalendarTest, FailuresOfTheAgentEndTheReadWithTheirResult)
         int finished;
     };
     const Case cases[] = {
-        // 242 opens the agenda as well.
+        // An agenda in use opens as well, whichever way the agent says it.
         {"opened already", [](PhoneSim &s) { s.WithPhone([](PhoneDescription &p) { p.calendar.openStatus = 242; }); },
+         clDone, 1},
+        {"in use", [](PhoneSim &s) { s.WithPhone([](PhoneDescription &p) { p.calendar.openStatus = 0xFFF2; }); },
          clDone, 1},
         {"refused agenda", [](PhoneSim &s) { s.RefuseRequest(AgentRequest::OpenAgenda, H("00 05")); },
          clCommunicationError, 0},

@@ -1,12 +1,15 @@
 // Link faults in the middle of a calendar write, with both command sets:
-// a delete the phone did not confirm is sent again by the next write, and
-// an entry a create made whose reply was lost does not stay behind as an
-// empty entry beside the one the next write makes.
+// a delete the phone did not confirm is sent again by the next write, an
+// entry a create made whose reply was lost does not stay behind as an
+// empty entry beside the one the next write makes, and a step the phone
+// refuses ends the write with the phone's own error code.
 
 #include "CalendarServiceRig.h"
 
 #include "CalendarTestSupport.h"
 #include "support/BytesByHand.h"
+
+#include "services/calendar/CalendarEntryKinds.h"
 
 #include <ostream>
 
@@ -28,6 +31,9 @@ struct CommandSet
     qint32 model;
     TAgentRequest del;
     TAgentRequest create;
+    // The request that stores a filled entry, and one that fills it.
+    TAgentRequest save;
+    TAgentRequest fill;
 };
 
 // A command set shows by its name in the test list.
@@ -37,8 +43,10 @@ void PrintTo(const CommandSet &set, std::ostream *out)
 }
 
 const CommandSet kSets[] = {
-    {"older", OlderModel, AgentRequest::DeleteEntry, AgentRequest::CreateEntry},
-    {"newer", NewerModel, AgentRequest::DeleteEntryByUid, AgentRequest::CreateEntryByUid},
+    {"older", OlderModel, AgentRequest::DeleteEntry, AgentRequest::CreateEntry, AgentRequest::CommitEntry,
+     AgentRequest::WriteToDoPart},
+    {"newer", NewerModel, AgentRequest::DeleteEntryByUid, AgentRequest::CreateEntryByUid,
+     AgentRequest::SaveEntryByUid, AgentRequest::WriteEntryDates},
 };
 
 class CalendarWriteFaultTest : public CalendarRig, public ::testing::WithParamInterface<CommandSet>
@@ -140,6 +148,113 @@ TEST_P(CalendarWriteFaultTest, AnEntryWhoseCreateReplyWasLostIsMadeOnce)
     texts.sort();
     EXPECT_EQ(texts, (QStringList{"Dentist", "Lunch", "Made on the phone", "Rent"}));
     EXPECT_FALSE(Find(calendar, QStringLiteral("Lunch"))->GetChanged());
+}
+
+// A to-do write the line cut between the create and the end of the fill:
+// whichever of the next write or read comes first, the phone keeps no empty
+// to-do and the list no empty row.
+TEST_P(CalendarWriteFaultTest, AWriteCutByTheLineLeavesNoEmptyEntry)
+{
+    enum class Cut { CreateReply, Fill, Commit, CommitReply };
+    const struct
+    {
+        const char *name;
+        Cut cut;
+        bool committed; // the phone stored the filled to-do before the line went
+    } cuts[] = {
+        {"the create's reply", Cut::CreateReply, false},
+        {"while filling", Cut::Fill, false},
+        {"at the commit", Cut::Commit, false},
+        {"the commit's reply", Cut::CommitReply, true},
+    };
+    const auto countOf = [](const QStringList &texts, const QString &text) { return texts.count(text); };
+    for (const auto &c : cuts) {
+        for (const bool readFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (readFirst ? ", then a read" : ", then a write"));
+            calendar.Clear();
+            calendar.ClearDeletedEntries();
+            sim->WithPhone([](PhoneDescription &p) { p.calendar = CalendarPhone(kTwoEntries).calendar; });
+            ASSERT_EQ(calendar.ReadAll(0, clAllTypes, true), clDone);
+            auto task = std::make_unique<T7650CalendarToDo>(&calendar);
+            task->SetText(QStringLiteral("Call Ann"));
+            task->SetPriority(1);
+            task->SetChanged(true);
+            calendar.AddEntry(std::move(task));
+
+            switch (c.cut) {
+            case Cut::CreateReply: sim->DropReplyAt(GetParam().create); break;
+            case Cut::Fill: sim->HangUpAt(GetParam().fill); break;
+            case Cut::Commit: sim->HangUpAt(GetParam().save); break;
+            case Cut::CommitReply: sim->DropReplyAt(GetParam().save); break;
+            }
+            calendar.Timeout = 500;
+            EXPECT_EQ(calendar.WriteChanges(true, 0, true, clAllTypes), clCommunicationError);
+            ASSERT_TRUE(disconnected);
+            ASSERT_EQ(PhoneTexts().size(), 3) << "the phone made the record";
+            Reconnect();
+            calendar.Timeout = T7650Calendar::DefaultTimeout;
+
+            if (readFirst) {
+                ASSERT_EQ(calendar.ReadAll(0, clAllTypes, true), clDone);
+                EXPECT_EQ(countOf(PhoneTexts(), QString()), 0);
+                EXPECT_EQ(countOf(PhoneTexts(), QStringLiteral("Call Ann")), c.committed ? 1 : 0);
+            } else {
+                ASSERT_EQ(calendar.WriteChanges(true, 0, true, clAllTypes), clDone);
+                EXPECT_EQ(countOf(PhoneTexts(), QString()), 0);
+                EXPECT_EQ(countOf(PhoneTexts(), QStringLiteral("Call Ann")), 1);
+                ASSERT_EQ(calendar.ReadAll(0, clAllTypes, true), clDone);
+            }
+            EXPECT_EQ(PhoneTexts().size(), readFirst && !c.committed ? 2 : 3);
+            QStringList here;
+            for (int i = 0; i < calendar.GetCount(); ++i)
+                if (!calendar.GetEntry(i)->Deleted)
+                    here << calendar.GetEntry(i)->GetText();
+            EXPECT_EQ(countOf(here, QString()), 0) << here.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(countOf(here, QStringLiteral("Call Ann")), 1) << "kept here, on the phone or to be written";
+        }
+    }
+}
+
+TEST_P(CalendarWriteFaultTest, ARefusedWriteEndsWithThePhonesOwnErrorCode)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray status;
+        qint32 result;
+    } cases[] = {
+        {"in use, as the phone sends it", H("FFF2"), -14},
+        {"in use, as a magnitude", H("000E"), -14},
+        {"not found", H("FFFF"), -1},
+    };
+    ASSERT_EQ(calendar.ReadAll(0, clAllTypes, true), clDone);
+    T7650CalendarBasicEntry *dentist = Find(calendar, QStringLiteral("Dentist"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dentist->NotesText = QString::fromLatin1(c.name);
+        dentist->SetChanged(true);
+        sim->RefuseRequest(GetParam().save, c.status);
+        TCallbackLog log;
+        EXPECT_EQ(calendar.WriteChanges(true, 0, true, clAllTypes, log.Callbacks()), c.result);
+        EXPECT_EQ(log.FinishResult, c.result);
+        EXPECT_EQ(PhoneErrorOfResult(c.result), c.result);
+        EXPECT_TRUE(dentist->GetChanged());
+    }
+}
+
+TEST(CalendarResults, OnlyARefusedStepCarriesAPhoneError)
+{
+    const struct
+    {
+        qint32 result;
+        qint32 phoneError;
+    } cases[] = {
+        {-14, -14}, {-1, -1}, {-46, -46}, {clDone, 0}, {clDeleteAbandoned, 0}, {clReadIdsError, 0},
+        {clCheckingConnection, 0}, {clCommunicationError, 0}, {clNotStarted, 0}, {clWriteCancelled, 0},
+        {-clNoReply, 0}, {clLastEntryUnreadable, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PhoneErrorOfResult(c.result), c.phoneError) << c.result;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothCommandSets, CalendarWriteFaultTest, ::testing::ValuesIn(kSets),

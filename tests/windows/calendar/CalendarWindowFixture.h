@@ -11,6 +11,7 @@
 #include "options/OptionsModel.h"
 #include "platform/Registry.h"
 #include "services/calendar/CalendarEntry.h"
+#include "services/calendar/CalendarEntryKinds.h"
 #include "services/calendar/CalendarPhoneService.h"
 #include "shell/Main.h"
 #include "shell/MainIntf.h"
@@ -99,6 +100,9 @@ protected:
         const QDate day = QDate::currentDate().addDays(daysFromToday);
         made->SetStartDate(EncodeDateTime(day, QTime(12, 0)));
         made->SetEndDate(EncodeDateTime(day, QTime(13, 0)));
+        // A to-do is on the day it is due; an undated one is on none.
+        if (auto *toDo = dynamic_cast<T7650CalendarToDo *>(made.get()))
+            toDo->SetDueDate(EncodeDateTime(day, QTime(12, 0)));
         made->SetStorage(storage);
         T7650CalendarBasicEntry *entry = calendar->AddEntry(std::move(made));
         EXPECT_NE(entry, nullptr) << text.toStdString();

@@ -41,6 +41,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 namespace Models = EditorModels;
@@ -470,6 +472,54 @@ TEST_F(CalendarEditorsTest, ANewEntryEqualToOneHeldAddsNothingAndRestoresADelete
         Save();
         EXPECT_EQ(Calendar->GetCount(), 1) << deleted;
         EXPECT_FALSE(held->Deleted) << deleted;
+    }
+}
+
+TEST_F(CalendarEditorsTest, SavingKeepsTheCancelledDaysThatTheRuleStillHas)
+{
+    // Weekly on Mondays from Monday 3 June 2024, 10:00-11:00; the user
+    // cancelled 10 and 17 June, and the phone also keeps Wednesday 12 June.
+    const qint32 june10 = qint32(EditorsAt(2024, 6, 10));
+    const qint32 june12 = qint32(EditorsAt(2024, 6, 12));
+    const qint32 june17 = qint32(EditorsAt(2024, 6, 17));
+    const struct
+    {
+        const char *name;
+        std::function<void(TCalendarEditorForm &)> edit;
+        QList<qint32> kept;
+    } cases[] = {
+        {"subject only", [](TCalendarEditorForm &e) { e.SetSubjectControl(S("Standup, room 4")); },
+         {june10, june12, june17}},
+        {"start time", [](TCalendarEditorForm &e) { e.Controls().EditStartTime->setTime(QTime(11, 0)); }, {june10, june17}},
+        {"start date", [](TCalendarEditorForm &e) { e.Controls().EditStartDate->setDate(QDate(2024, 6, 11)); }, {june17}},
+        {"every second week", [](TCalendarEditorForm &e) { e.Interval = 2; }, {june17}},
+        {"repeat ends", [](TCalendarEditorForm &e) {
+             e.RepeatForever = false;
+             e.RepEndDate = EditorsAt(2024, 6, 12);
+         }, {june10}},
+        {"no longer repeats", [](TCalendarEditorForm &e) { e.Controls().CheckRecurrence->click(); }, {}},
+    };
+    for (int model : {Models::S60, Models::UIQ3}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (model == Models::S60 ? ", other families" : ", UIQ"));
+            MakePhone(model);
+            const int kind = IsUIQModel(model) ? cekAppointment : cekMeeting;
+            T7650CalendarBasicEntry *entry =
+                AddEntry(kind, S("Standup"), EditorsAt(2024, 6, 3, 10), EditorsAt(2024, 6, 3, 11));
+            entry->IsRepeating = true;
+            entry->Recurrence = 2;
+            std::unique_ptr<TRecDay> monday = entry->RecDays.NewDay();
+            monday->Day = 1;
+            entry->RecDays.AddDay(std::move(monday));
+            for (const qint32 day : {june10, june12, june17})
+                entry->Exceptions.Add(day);
+            entry->HasExceptions = true;
+            Open(kind, entry);
+            c.edit(*Editor);
+            Save();
+            EXPECT_EQ(entry->Exceptions.Values(), c.kept);
+            EXPECT_EQ(entry->HasExceptions, !c.kept.isEmpty());
+        }
     }
 }
 

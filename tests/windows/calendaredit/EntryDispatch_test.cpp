@@ -38,20 +38,22 @@ std::vector<TDispatchCase> DispatchCases()
         int Model;
         const char *Calendar;
         const char *ToDo;
-        int DefaultKind;
+        // The kind opened for each kind asked, 0 to 7: a kind the family
+        // has no entries of opens its nearest, 7 its default.
+        int KindSet[8];
     };
     const TFamily families[] = {
-        {EditorModels::UIQ3, "UIQ", "UIQ3ToDo", cekAppointment},
-        {EditorModels::UIQ2, "UIQ", "OtherToDo", cekAppointment},
-        {EditorModels::S60, "Other", "OtherToDo", cekMeeting},
-        {EditorModels::S60Third, "Other", "OtherToDo", cekMeeting},
+        {EditorModels::UIQ3, "UIQ", "UIQ3ToDo", {3, 5, 2, 3, 4, 5, 6, 3}},
+        {EditorModels::UIQ2, "UIQ", "OtherToDo", {3, 5, 2, 3, 4, 5, 6, 3}},
+        {EditorModels::S60, "Other", "OtherToDo", {0, 1, 2, 0, 0, 1, 6, 0}},
+        {EditorModels::S60Third, "Other", "OtherToDo", {0, 1, 2, 0, 0, 1, 6, 0}},
     };
     std::vector<TDispatchCase> cases;
     for (const TFamily &family : families) {
         for (int kind = 0; kind <= 7; ++kind) {
             for (TDispatchRoutine routine :
                  {TDispatchRoutine::Add, TDispatchRoutine::AddAt, TDispatchRoutine::AddWithText}) {
-                const int set = kind == cekUnrecognised ? family.DefaultKind : kind;
+                const int set = family.KindSet[kind];
                 cases.push_back({family.Model, kind, routine, set == cekTask ? family.ToDo : family.Calendar, set});
             }
         }

@@ -119,7 +119,7 @@ protected:
 
 } // namespace
 
-TEST_F(ContactActionsTest, ACallReminderIsForTomorrowOnTelephonesAndMobiles)
+TEST_F(ContactActionsTest, ACallReminderIsForTomorrowOnEveryNumberThatCanBeCalled)
 {
     TSymbianPhoneNumber *mobile = AddField(FieldKind::Mobile, "+111");
     actions.CallReminder(On(mobile));
@@ -131,11 +131,16 @@ TEST_F(ContactActionsTest, ACallReminderIsForTomorrowOnTelephonesAndMobiles)
 
     actions.CallReminder(On(AddField(FieldKind::Telephone, "222")));
     actions.CallReminder(On(AddField(FieldKind::Fax, "333")));
+    // The number menu offers the reminder on web and video calls too.
+    actions.CallReminder(On(AddField(FieldKind::WebCall, "sip:ann@example.org")));
+    actions.CallReminder(On(AddField(FieldKind::VideoCall, "+444")));
     actions.CallReminder(On(nullptr));
     phone.Calendar = false;
     actions.CallReminder(On(mobile));
-    ASSERT_EQ(calendar.size(), 2);
+    ASSERT_EQ(calendar.size(), 4);
     EXPECT_EQ(calendar[1].Text, S("Call 222"));
+    EXPECT_EQ(calendar[2].Text, S("Call sip:ann@example.org"));
+    EXPECT_EQ(calendar[3].Text, S("Call +444"));
 }
 
 TEST_F(ContactActionsTest, AMeetingIsForTheSameTimeTomorrow)

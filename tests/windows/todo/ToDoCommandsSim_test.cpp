@@ -40,6 +40,8 @@ protected:
                 return int(QMessageBox::Yes);
             return buttons & QMessageBox::Abort ? int(QMessageBox::Abort) : int(QMessageBox::Ok);
         };
+        // The progress window's own report of a failure.
+        services.ShowError = [this](QWidget *, const QString &text) { Boxes.append(text); };
     }
 
     void TearDown() override
@@ -190,6 +192,22 @@ TEST_F(ToDoCommandsSimTest, ARefusedWriteIsAnErrorNeverASuccess)
     EXPECT_TRUE(Boxes.last().startsWith(S("Error writing to-do list: "))) << Boxes.last().toStdString();
     EXPECT_FALSE(Boxes.contains(S("Tasks are written successfully")));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ToDoCommandsSimTest, ARefusedWriteSaysWhatThePhoneAnswered)
+{
+    SimulatedPhone("calendar-s60.json");
+    Open();
+    window->ReadButtonClick();
+    ASSERT_EQ(Subjects().size(), 12);
+    window->AddButtonClick();
+    EndSubjectEdit();
+    // The agent answers with the phone's error code, -14: "in use".
+    sims.front()->RefuseRequest(AgentRequest::CommitEntry, H("FF F2"));
+    Boxes.clear();
+    window->WriteButtonClick();
+    ASSERT_FALSE(Boxes.isEmpty());
+    EXPECT_EQ(Boxes.last(), S("Error writing to-do list: In use (phone error -14)"));
 }
 
 TEST_F(ToDoCommandsSimTest, ALineLostMidReadUnlocksTheWindow)
