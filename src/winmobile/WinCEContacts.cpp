@@ -1,55 +1,55 @@
 #include "winmobile/WinCEContacts.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 
 namespace {
 
-constexpr std::uint16_t BirthdayId = 0x4001;
-constexpr std::uint16_t PreferredNumberId = 0x0050;
+namespace P = WinCEProperty;
 
 // The text slot a property id number fills; null for a property the
 // program passes over.
 const QString *TextSlot(const TCEContactRecord &r, std::uint16_t id)
 {
     switch (id) {
-    case 0x3A06: return &r.FirstName;
-    case 0x3A11: return &r.LastName;
-    case 0x3A05: return &r.Suffix;
-    case 0x4013: return &r.DisplayText;
-    case 0x3A17: return &r.JobTitle;
-    case 0x3A16: return &r.Company;
-    case 0x3A1C: return &r.Mobile1;
-    case 0x4004: return &r.ExtraPhone;
-    case 0x3A1E: return &r.Mobile3;
-    case 0x4083: return &r.Email1;
-    case 0x4093: return &r.Email2;
-    case 0x40A3: return &r.Email3;
-    case 0x3A25: return &r.HomeFax;
-    case 0x3A2F: return &r.HomePhone2;
-    case 0x3A09: return &r.HomePhone1;
-    case 0x4009: return &r.Pager;
-    case 0x3A1D: return &r.Mobile2;
-    case 0x4008: return &r.WebPage;
-    case 0x3A24: return &r.BusinessFax;
-    case 0x3A08: return &r.BusinessPhone1;
-    case 0x4007: return &r.BusinessPhone2;
-    case 0x4040: return &r.Home.Street;
-    case 0x4041: return &r.Home.City;
-    case 0x4042: return &r.Home.State;
-    case 0x4043: return &r.Home.PostalCode;
-    case 0x4044: return &r.Home.Country;
-    case 0x4045: return &r.Business.Street;
-    case 0x4046: return &r.Business.City;
-    case 0x4047: return &r.Business.State;
-    case 0x4048: return &r.Business.PostalCode;
-    case 0x4049: return &r.Business.Country;
-    case 0x404A: return &r.Other.Street;
-    case 0x404B: return &r.Other.City;
-    case 0x404C: return &r.Other.State;
-    case 0x404D: return &r.Other.PostalCode;
-    case 0x404E: return &r.Other.Country;
-    case 0x1000: return &r.Notes;
+    case P::FirstName: return &r.FirstName;
+    case P::LastName: return &r.LastName;
+    case P::Suffix: return &r.Suffix;
+    case P::DisplayText: return &r.DisplayText;
+    case P::JobTitle: return &r.JobTitle;
+    case P::Company: return &r.Company;
+    case P::Mobile1: return &r.Mobile1;
+    case P::ExtraPhone: return &r.ExtraPhone;
+    case P::Mobile3: return &r.Mobile3;
+    case P::Email1: return &r.Email1;
+    case P::Email2: return &r.Email2;
+    case P::Email3: return &r.Email3;
+    case P::HomeFax: return &r.HomeFax;
+    case P::HomePhone2: return &r.HomePhone2;
+    case P::HomePhone1: return &r.HomePhone1;
+    case P::Pager: return &r.Pager;
+    case P::Mobile2: return &r.Mobile2;
+    case P::WebPage: return &r.WebPage;
+    case P::BusinessFax: return &r.BusinessFax;
+    case P::BusinessPhone1: return &r.BusinessPhone1;
+    case P::BusinessPhone2: return &r.BusinessPhone2;
+    case P::HomeStreet: return &r.Home.Street;
+    case P::HomeCity: return &r.Home.City;
+    case P::HomeState: return &r.Home.State;
+    case P::HomePostalCode: return &r.Home.PostalCode;
+    case P::HomeCountry: return &r.Home.Country;
+    case P::BusinessStreet: return &r.Business.Street;
+    case P::BusinessCity: return &r.Business.City;
+    case P::BusinessState: return &r.Business.State;
+    case P::BusinessPostalCode: return &r.Business.PostalCode;
+    case P::BusinessCountry: return &r.Business.Country;
+    case P::OtherStreet: return &r.Other.Street;
+    case P::OtherCity: return &r.Other.City;
+    case P::OtherState: return &r.Other.State;
+    case P::OtherPostalCode: return &r.Other.PostalCode;
+    case P::OtherCountry: return &r.Other.Country;
+    case P::Notes: return &r.Notes;
     default: return nullptr;
     }
 }
@@ -60,12 +60,44 @@ QString *TextSlot(TCEContactRecord &r, std::uint16_t id)
 }
 
 // The text slots in the order the device's records are written; the
-// birthday follows Mobile1 (0x3A1C).
-constexpr std::uint16_t TextsBeforeBirthday[] = {0x3A06, 0x3A11, 0x3A05, 0x4013, 0x3A17, 0x3A16, 0x3A1C};
+// birthday follows Mobile1.
+constexpr std::uint16_t TextsBeforeBirthday[] = {P::FirstName, P::LastName, P::Suffix,  P::DisplayText,
+                                                 P::JobTitle,  P::Company,  P::Mobile1};
 constexpr std::uint16_t TextsAfterBirthday[] = {
-    0x4004, 0x3A1E, 0x4083, 0x4093, 0x40A3, 0x3A25, 0x3A2F, 0x3A09, 0x4009, 0x3A1D, 0x4008, 0x3A24, 0x3A08,
-    0x4007, 0x4040, 0x4041, 0x4042, 0x4043, 0x4044, 0x4045, 0x4046, 0x4047, 0x4048, 0x4049, 0x404A, 0x404B,
-    0x404C, 0x404D, 0x404E, 0x1000};
+    P::ExtraPhone,
+    P::Mobile3,
+    P::Email1,
+    P::Email2,
+    P::Email3,
+    P::HomeFax,
+    P::HomePhone2,
+    P::HomePhone1,
+    P::Pager,
+    P::Mobile2,
+    P::WebPage,
+    P::BusinessFax,
+    P::BusinessPhone1,
+    P::BusinessPhone2,
+    P::HomeStreet,
+    P::HomeCity,
+    P::HomeState,
+    P::HomePostalCode,
+    P::HomeCountry,
+    P::BusinessStreet,
+    P::BusinessCity,
+    P::BusinessState,
+    P::BusinessPostalCode,
+    P::BusinessCountry,
+    P::OtherStreet,
+    P::OtherCity,
+    P::OtherState,
+    P::OtherPostalCode,
+    P::OtherCountry,
+    P::Notes,
+};
+
+// The mobile number slots, in the order a new number fills them.
+constexpr std::uint16_t MobileSlots[] = {P::Mobile1, P::Mobile2, P::Mobile3};
 
 // A slot as a field on reading: kind, location, and the PreferredNumber
 // codes that make it the default for calls.
@@ -81,48 +113,45 @@ struct TSlotField
 // three addresses, the numbers, the e-mail addresses, the web page and the
 // note.
 const TSlotField LeadingSlots[] = {
-    {0x3A06, WinCEKind::FirstName, WinCELocation::General, {}},
-    {0x3A11, WinCEKind::LastName, WinCELocation::General, {}},
-    {0x3A17, WinCEKind::JobTitle, WinCELocation::General, {}},
-    {0x3A16, WinCEKind::Company, WinCELocation::General, {}},
+    {P::FirstName, WinCEKind::FirstName, WinCELocation::General, {}},
+    {P::LastName, WinCEKind::LastName, WinCELocation::General, {}},
+    {P::JobTitle, WinCEKind::JobTitle, WinCELocation::General, {}},
+    {P::Company, WinCEKind::Company, WinCELocation::General, {}},
 };
 const TSlotField TrailingSlots[] = {
-    {0x3A05, WinCEKind::Suffix, WinCELocation::General, {}},
-    {0x4040, WinCEKind::Street, WinCELocation::Home, {}},
-    {0x4043, WinCEKind::PostalCode, WinCELocation::Home, {}},
-    {0x4041, WinCEKind::City, WinCELocation::Home, {}},
-    {0x4042, WinCEKind::State, WinCELocation::Home, {}},
-    {0x4044, WinCEKind::Country, WinCELocation::Home, {}},
-    {0x4045, WinCEKind::Street, WinCELocation::Business, {}},
-    {0x4048, WinCEKind::PostalCode, WinCELocation::Business, {}},
-    {0x4046, WinCEKind::City, WinCELocation::Business, {}},
-    {0x4047, WinCEKind::State, WinCELocation::Business, {}},
-    {0x4049, WinCEKind::Country, WinCELocation::Business, {}},
-    {0x404A, WinCEKind::Street, WinCELocation::General, {}},
-    {0x404D, WinCEKind::PostalCode, WinCELocation::General, {}},
-    {0x404B, WinCEKind::City, WinCELocation::General, {}},
-    {0x404C, WinCEKind::State, WinCELocation::General, {}},
-    {0x404E, WinCEKind::Country, WinCELocation::General, {}},
-    {0x3A1C, WinCEKind::Mobile, WinCELocation::General, {WinCEPreferred::Mobile1, WinCEPreferred::Mobile1Too}},
-    {0x4004, WinCEKind::ExtraNumber, WinCELocation::General, {}},
-    {0x3A1E, WinCEKind::Mobile, WinCELocation::General, {WinCEPreferred::Mobile3}},
-    {0x3A25, WinCEKind::Fax, WinCELocation::Home, {}},
-    {0x3A09, WinCEKind::Telephone, WinCELocation::Home, {WinCEPreferred::HomePhone1}},
-    {0x3A2F, WinCEKind::Telephone, WinCELocation::Home, {WinCEPreferred::HomePhone2}},
-    {0x4009, WinCEKind::Pager, WinCELocation::General, {WinCEPreferred::Pager}},
-    {0x3A1D, WinCEKind::Mobile, WinCELocation::General, {WinCEPreferred::Mobile2}},
-    {0x3A24, WinCEKind::Fax, WinCELocation::Business, {}},
-    {0x3A08, WinCEKind::Telephone, WinCELocation::Business, {WinCEPreferred::BusinessPhone1}},
-    {0x4007, WinCEKind::Telephone, WinCELocation::Business, {WinCEPreferred::BusinessPhone2}},
-    {0x4083, WinCEKind::Email, WinCELocation::General, {}},
-    {0x4093, WinCEKind::Email, WinCELocation::General, {}},
-    {0x40A3, WinCEKind::Email, WinCELocation::General, {}},
-    {0x4008, WinCEKind::Url, WinCELocation::General, {}},
-    {0x1000, WinCEKind::Note, WinCELocation::General, {}},
+    {P::Suffix, WinCEKind::Suffix, WinCELocation::General, {}},
+    {P::HomeStreet, WinCEKind::Street, WinCELocation::Home, {}},
+    {P::HomePostalCode, WinCEKind::PostalCode, WinCELocation::Home, {}},
+    {P::HomeCity, WinCEKind::City, WinCELocation::Home, {}},
+    {P::HomeState, WinCEKind::State, WinCELocation::Home, {}},
+    {P::HomeCountry, WinCEKind::Country, WinCELocation::Home, {}},
+    {P::BusinessStreet, WinCEKind::Street, WinCELocation::Business, {}},
+    {P::BusinessPostalCode, WinCEKind::PostalCode, WinCELocation::Business, {}},
+    {P::BusinessCity, WinCEKind::City, WinCELocation::Business, {}},
+    {P::BusinessState, WinCEKind::State, WinCELocation::Business, {}},
+    {P::BusinessCountry, WinCEKind::Country, WinCELocation::Business, {}},
+    {P::OtherStreet, WinCEKind::Street, WinCELocation::General, {}},
+    {P::OtherPostalCode, WinCEKind::PostalCode, WinCELocation::General, {}},
+    {P::OtherCity, WinCEKind::City, WinCELocation::General, {}},
+    {P::OtherState, WinCEKind::State, WinCELocation::General, {}},
+    {P::OtherCountry, WinCEKind::Country, WinCELocation::General, {}},
+    {P::Mobile1, WinCEKind::Mobile, WinCELocation::General, {WinCEPreferred::Mobile1, WinCEPreferred::Mobile1Too}},
+    {P::ExtraPhone, WinCEKind::ExtraNumber, WinCELocation::General, {}},
+    {P::Mobile3, WinCEKind::Mobile, WinCELocation::General, {WinCEPreferred::Mobile3}},
+    {P::HomeFax, WinCEKind::Fax, WinCELocation::Home, {}},
+    {P::HomePhone1, WinCEKind::Telephone, WinCELocation::Home, {WinCEPreferred::HomePhone1}},
+    {P::HomePhone2, WinCEKind::Telephone, WinCELocation::Home, {WinCEPreferred::HomePhone2}},
+    {P::Pager, WinCEKind::Pager, WinCELocation::General, {WinCEPreferred::Pager}},
+    {P::Mobile2, WinCEKind::Mobile, WinCELocation::General, {WinCEPreferred::Mobile2}},
+    {P::BusinessFax, WinCEKind::Fax, WinCELocation::Business, {}},
+    {P::BusinessPhone1, WinCEKind::Telephone, WinCELocation::Business, {WinCEPreferred::BusinessPhone1}},
+    {P::BusinessPhone2, WinCEKind::Telephone, WinCELocation::Business, {WinCEPreferred::BusinessPhone2}},
+    {P::Email1, WinCEKind::Email, WinCELocation::General, {}},
+    {P::Email2, WinCEKind::Email, WinCELocation::General, {}},
+    {P::Email3, WinCEKind::Email, WinCELocation::General, {}},
+    {P::WebPage, WinCEKind::Url, WinCELocation::General, {}},
+    {P::Notes, WinCEKind::Note, WinCELocation::General, {}},
 };
-
-constexpr std::uint16_t Mobile1Id = 0x3A1C;
-constexpr std::uint16_t Email1Id = 0x4083;
 
 void AppendSlot(const TCEContactRecord &record, const TSlotField &slot, TWinCEContact &contact)
 {
@@ -132,12 +161,13 @@ void AppendSlot(const TCEContactRecord &record, const TSlotField &slot, TWinCECo
     TWinCEContactField field;
     field.Kind = slot.Kind;
     field.Location = slot.Location;
+    field.Slot = slot.Id;
     field.Value = text;
     field.DefaultCall = std::find(slot.CallCodes.begin(), slot.CallCodes.end(), record.PreferredNumber)
                         != slot.CallCodes.end();
     // Messages go to the first mobile number, mail to the first address.
-    field.DefaultSMS = field.DefaultMMS = slot.Id == Mobile1Id;
-    field.DefaultEmail = slot.Id == Email1Id;
+    field.DefaultSMS = field.DefaultMMS = slot.Id == P::Mobile1;
+    field.DefaultEmail = slot.Id == P::Email1;
     contact.Fields.append(field);
 }
 
@@ -207,9 +237,9 @@ TCEContactRecord ContactRecordFromProperties(const TCEPropertyBuffer &buffer)
         const auto id = std::uint16_t(buffer.GetPropertyId(i) >> 16);
         if (QString *slot = TextSlot(record, id))
             *slot = buffer.GetText(i);
-        else if (id == BirthdayId)
+        else if (id == P::Birthday)
             record.Birthday = buffer.GetDateTime(i);
-        else if (id == PreferredNumberId)
+        else if (id == P::PreferredNumber)
             record.PreferredNumber = std::uint8_t(buffer.GetInteger(i) & 0xFF);
     }
     return record;
@@ -224,6 +254,7 @@ TWinCEContact ContactFromRecord(const TCEContactRecord &record)
     if (record.Birthday != 0) {
         TWinCEContactField birthday;
         birthday.Kind = WinCEKind::Birthday;
+        birthday.Slot = P::Birthday;
         birthday.Date = record.Birthday;
         contact.Fields.append(birthday);
     }
@@ -244,15 +275,38 @@ TCEContactRecord RecordFromContact(const TWinCEContact &entry)
     TakeAddress(entry, WinCELocation::Business, r.Business);
     TakeAddress(entry, WinCELocation::General, r.Other);
 
+    // Each mobile number read from the device goes back to its own slot
+    // first, so that a write keeps every number where the device had it.
+    const std::array<QString *, 3> mobiles = {&r.Mobile1, &r.Mobile2, &r.Mobile3};
+    const std::initializer_list<std::uint8_t> mobileCodes = {WinCEPreferred::Mobile1, WinCEPreferred::Mobile2,
+                                                             WinCEPreferred::Mobile3};
+    QList<bool> inOwnSlot(entry.Fields.size(), false);
+    for (qsizetype i = 0; i < entry.Fields.size(); ++i) {
+        const TWinCEContactField &f = entry.Fields[i];
+        const auto own = std::find(std::begin(MobileSlots), std::end(MobileSlots), f.Slot);
+        if (f.Kind != WinCEKind::Mobile || own == std::end(MobileSlots))
+            continue;
+        const auto index = int(own - std::begin(MobileSlots));
+        if (mobiles[size_t(index)]->isEmpty()) {
+            *mobiles[size_t(index)] = f.Value;
+            SetPreferred(r, f, index, mobileCodes);
+            inOwnSlot[i] = true;
+        }
+    }
+
     QStringList spare;
-    for (const TWinCEContactField &f : entry.Fields) {
+    for (qsizetype i = 0; i < entry.Fields.size(); ++i) {
+        const TWinCEContactField &f = entry.Fields[i];
         const QString &v = f.Value;
         switch (f.Kind) {
         case WinCEKind::Mobile: {
-            // A third mobile number of any location takes Mobile3: dropping
-            // a home or business one would lose it without a word.
+            if (inOwnSlot[i])
+                break;
+            // A new number takes the first free slot. A third mobile number
+            // of any location takes Mobile3: dropping a home or business
+            // one would lose it without a word.
             const int slot = PutIntoFirstEmpty(v, {&r.Mobile1, &r.Mobile2, &r.Mobile3});
-            SetPreferred(r, f, slot, {WinCEPreferred::Mobile1, WinCEPreferred::Mobile2, WinCEPreferred::Mobile3});
+            SetPreferred(r, f, slot, mobileCodes);
             if (slot < 0)
                 spare.append(v);
             break;
@@ -316,10 +370,10 @@ void BuildContactProperties(const TCEContactRecord &record, TCEPropertyBuffer &b
 {
     for (const std::uint16_t id : TextsBeforeBirthday)
         buffer.AddText(id, *TextSlot(record, id));
-    buffer.AddDateTime(BirthdayId, record.Birthday);
+    buffer.AddDateTime(P::Birthday, record.Birthday);
     for (const std::uint16_t id : TextsAfterBirthday)
         buffer.AddText(id, *TextSlot(record, id));
-    buffer.AddInteger(PreferredNumberId, record.PreferredNumber);
+    buffer.AddInteger(P::PreferredNumber, record.PreferredNumber);
 }
 
 TWinCEContacts::TWinCEContacts()

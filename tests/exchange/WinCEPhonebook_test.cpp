@@ -68,6 +68,13 @@ TEST_F(WinCEPhonebookTest, AnUnchangedPhonebookIsWrittenOnlyWhenForced)
     EXPECT_NE(ReadFile(File("PB.dat")), QByteArray("kept"));
 }
 
+TEST_F(WinCEPhonebookTest, TheFolderKeepsNoCallerGroups)
+{
+    ASSERT_TRUE(phone->SaveToDisk(true)) << phone->LastSaveError().toStdString();
+    ASSERT_TRUE(QFile::exists(File("PB.dat")));
+    EXPECT_FALSE(QFile::exists(File("CallerGroups.dat")));
+}
+
 TEST_F(WinCEPhonebookTest, AFileThatCannotBeWrittenFailsTheSave)
 {
     for (const char *name : {"BasicInfo.dat", "PB.dat", "DefLabels.dat"}) {
