@@ -168,7 +168,8 @@ QString TWinCEPhone::GetPhoneModel()
     case TWinCEAccessMode::Undetermined:
         break;
     }
-    return QString();
+    // Not reached yet: the model the device had when the phone was saved.
+    return info_.StoredPhoneModel;
 }
 
 QString TWinCEPhone::ModelDisplayName() const
