@@ -486,7 +486,8 @@ void TSymbianPhoneNumber::LoadFromString(const QByteArray &record)
     items.ReadNumber("Flags", &FlagBits);
     qint32 kind = FieldKind::Unknown;
     const bool kindRead = items.ReadNumber("Kind", &kind) && kind > 0 && kind <= FieldKind::Last;
-    KindBesideTypes = kindRead && IsKindWithoutUids(TFieldKind(kind)) ? TFieldKind(kind) : TFieldKind(FieldKind::Unknown);
+    KindBesideTypes =
+        kindRead && IsKindWithoutUids(TFieldKind(kind)) ? TFieldKind(kind) : TFieldKind(FieldKind::Unknown);
     // The marks go through their setters, so a mark set here is taken off
     // the contact's other fields, as when the user sets it.
     SetDefaultCall(items.Flag("DefaultCall"));

@@ -13,7 +13,7 @@ namespace {
 
 using Slot = CEContactStrings::Slot;
 
-namespace P = WinCEProperty;
+namespace CEProp = WinCEProperty;
 
 // One text of the strings record as a field: the property id number of the
 // same slot in the device's contacts database (the field's id), its kind
@@ -32,37 +32,44 @@ struct TStringsRecordField
 // After the names, job title and company: the texts in the order reading
 // adds them.
 constexpr TStringsRecordField StringFields[] = {
-    {CEContactStrings::HomeStreet, P::HomeStreet, FieldKind::Street, FieldLocation::Home, false, false},
-    {CEContactStrings::HomePostalCode, P::HomePostalCode, FieldKind::PostalCode, FieldLocation::Home, false, false},
-    {CEContactStrings::HomeCity, P::HomeCity, FieldKind::City, FieldLocation::Home, false, false},
-    {CEContactStrings::HomeState, P::HomeState, FieldKind::Region, FieldLocation::Home, false, false},
-    {CEContactStrings::HomeCountry, P::HomeCountry, FieldKind::Country, FieldLocation::Home, false, false},
-    {CEContactStrings::BusinessStreet, P::BusinessStreet, FieldKind::Street, FieldLocation::Business, false, false},
-    {CEContactStrings::BusinessPostalCode, P::BusinessPostalCode, FieldKind::PostalCode, FieldLocation::Business, false, false},
-    {CEContactStrings::BusinessCity, P::BusinessCity, FieldKind::City, FieldLocation::Business, false, false},
-    {CEContactStrings::BusinessState, P::BusinessState, FieldKind::Region, FieldLocation::Business, false, false},
-    {CEContactStrings::BusinessCountry, P::BusinessCountry, FieldKind::Country, FieldLocation::Business, false, false},
-    {CEContactStrings::OtherStreet, P::OtherStreet, FieldKind::Street, FieldLocation::General, false, false},
-    {CEContactStrings::OtherPostalCode, P::OtherPostalCode, FieldKind::PostalCode, FieldLocation::General, false, false},
-    {CEContactStrings::OtherCity, P::OtherCity, FieldKind::City, FieldLocation::General, false, false},
-    {CEContactStrings::OtherState, P::OtherState, FieldKind::Region, FieldLocation::General, false, false},
-    {CEContactStrings::OtherCountry, P::OtherCountry, FieldKind::Country, FieldLocation::General, false, false},
-    {CEContactStrings::Mobile1, P::Mobile1, FieldKind::Mobile, FieldLocation::General, true, false},
-    {CEContactStrings::ExtraNumber, P::ExtraPhone, FieldKind::Unlabelled34, FieldLocation::General, false, false},
-    {CEContactStrings::Mobile3, P::Mobile3, FieldKind::Mobile, FieldLocation::General, false, false},
-    {CEContactStrings::HomeFax, P::HomeFax, FieldKind::Fax, FieldLocation::Home, false, false},
-    {CEContactStrings::HomePhone1, P::HomePhone1, FieldKind::Telephone, FieldLocation::Home, false, false},
-    {CEContactStrings::HomePhone2, P::HomePhone2, FieldKind::Telephone, FieldLocation::Home, false, false},
-    {CEContactStrings::Pager, P::Pager, FieldKind::Pager, FieldLocation::General, false, false},
-    {CEContactStrings::Mobile2, P::Mobile2, FieldKind::Mobile, FieldLocation::General, false, false},
-    {CEContactStrings::BusinessFax, P::BusinessFax, FieldKind::Fax, FieldLocation::Business, false, false},
-    {CEContactStrings::BusinessPhone1, P::BusinessPhone1, FieldKind::Telephone, FieldLocation::Business, false, false},
-    {CEContactStrings::BusinessPhone2, P::BusinessPhone2, FieldKind::Telephone, FieldLocation::Business, false, false},
-    {CEContactStrings::Email1, P::Email1, FieldKind::Email, FieldLocation::General, false, true},
-    {CEContactStrings::Email2, P::Email2, FieldKind::Email, FieldLocation::General, false, false},
-    {CEContactStrings::Email3, P::Email3, FieldKind::Email, FieldLocation::General, false, false},
-    {CEContactStrings::WebPage, P::WebPage, FieldKind::WebAddress, FieldLocation::General, false, false},
-    {CEContactStrings::Note, P::Notes, FieldKind::Note, FieldLocation::General, false, false},
+    {CEContactStrings::HomeStreet, CEProp::HomeStreet, FieldKind::Street, FieldLocation::Home, false, false},
+    {CEContactStrings::HomePostalCode, CEProp::HomePostalCode, FieldKind::PostalCode, FieldLocation::Home, false,
+     false},
+    {CEContactStrings::HomeCity, CEProp::HomeCity, FieldKind::City, FieldLocation::Home, false, false},
+    {CEContactStrings::HomeState, CEProp::HomeState, FieldKind::Region, FieldLocation::Home, false, false},
+    {CEContactStrings::HomeCountry, CEProp::HomeCountry, FieldKind::Country, FieldLocation::Home, false, false},
+    {CEContactStrings::BusinessStreet, CEProp::BusinessStreet, FieldKind::Street, FieldLocation::Business, false,
+     false},
+    {CEContactStrings::BusinessPostalCode, CEProp::BusinessPostalCode, FieldKind::PostalCode, FieldLocation::Business,
+     false, false},
+    {CEContactStrings::BusinessCity, CEProp::BusinessCity, FieldKind::City, FieldLocation::Business, false, false},
+    {CEContactStrings::BusinessState, CEProp::BusinessState, FieldKind::Region, FieldLocation::Business, false, false},
+    {CEContactStrings::BusinessCountry, CEProp::BusinessCountry, FieldKind::Country, FieldLocation::Business, false,
+     false},
+    {CEContactStrings::OtherStreet, CEProp::OtherStreet, FieldKind::Street, FieldLocation::General, false, false},
+    {CEContactStrings::OtherPostalCode, CEProp::OtherPostalCode, FieldKind::PostalCode, FieldLocation::General, false,
+     false},
+    {CEContactStrings::OtherCity, CEProp::OtherCity, FieldKind::City, FieldLocation::General, false, false},
+    {CEContactStrings::OtherState, CEProp::OtherState, FieldKind::Region, FieldLocation::General, false, false},
+    {CEContactStrings::OtherCountry, CEProp::OtherCountry, FieldKind::Country, FieldLocation::General, false, false},
+    {CEContactStrings::Mobile1, CEProp::Mobile1, FieldKind::Mobile, FieldLocation::General, true, false},
+    {CEContactStrings::ExtraNumber, CEProp::ExtraPhone, FieldKind::Unlabelled34, FieldLocation::General, false, false},
+    {CEContactStrings::Mobile3, CEProp::Mobile3, FieldKind::Mobile, FieldLocation::General, false, false},
+    {CEContactStrings::HomeFax, CEProp::HomeFax, FieldKind::Fax, FieldLocation::Home, false, false},
+    {CEContactStrings::HomePhone1, CEProp::HomePhone1, FieldKind::Telephone, FieldLocation::Home, false, false},
+    {CEContactStrings::HomePhone2, CEProp::HomePhone2, FieldKind::Telephone, FieldLocation::Home, false, false},
+    {CEContactStrings::Pager, CEProp::Pager, FieldKind::Pager, FieldLocation::General, false, false},
+    {CEContactStrings::Mobile2, CEProp::Mobile2, FieldKind::Mobile, FieldLocation::General, false, false},
+    {CEContactStrings::BusinessFax, CEProp::BusinessFax, FieldKind::Fax, FieldLocation::Business, false, false},
+    {CEContactStrings::BusinessPhone1, CEProp::BusinessPhone1, FieldKind::Telephone, FieldLocation::Business, false,
+     false},
+    {CEContactStrings::BusinessPhone2, CEProp::BusinessPhone2, FieldKind::Telephone, FieldLocation::Business, false,
+     false},
+    {CEContactStrings::Email1, CEProp::Email1, FieldKind::Email, FieldLocation::General, false, true},
+    {CEContactStrings::Email2, CEProp::Email2, FieldKind::Email, FieldLocation::General, false, false},
+    {CEContactStrings::Email3, CEProp::Email3, FieldKind::Email, FieldLocation::General, false, false},
+    {CEContactStrings::WebPage, CEProp::WebPage, FieldKind::WebAddress, FieldLocation::General, false, false},
+    {CEContactStrings::Note, CEProp::Notes, FieldKind::Note, FieldLocation::General, false, false},
 };
 
 // A field for a non-empty text; its id is the slot it came from (0: one
@@ -117,9 +124,9 @@ void PlaceMobiles(const QList<const TSymbianPhoneNumber *> &mobiles, CEContactSt
         Slot Text;
         quint16 Property;
     };
-    static constexpr TMobileSlot Slots[] = {{CEContactStrings::Mobile1, P::Mobile1},
-                                            {CEContactStrings::Mobile2, P::Mobile2},
-                                            {CEContactStrings::Mobile3, P::Mobile3}};
+    static constexpr TMobileSlot Slots[] = {{CEContactStrings::Mobile1, CEProp::Mobile1},
+                                            {CEContactStrings::Mobile2, CEProp::Mobile2},
+                                            {CEContactStrings::Mobile3, CEProp::Mobile3}};
     const auto takes = [&](const TMobileSlot &slot, const TSymbianPhoneNumber &field) {
         return s[slot.Text].isEmpty()
                && (slot.Text != CEContactStrings::Mobile3 || field.GetLocation() == FieldLocation::General);
@@ -221,12 +228,12 @@ TWinCEContact WinCEContactFromEntry(const TSymbianPhonebookEntry &entry)
 void AddFieldsFromStrings(TSymbianPhonebookEntry &entry, const CEContactStrings &strings)
 {
     entry.DeviceDisplayName = strings[CEContactStrings::DisplayText];
-    AddText(entry, P::FirstName, FieldKind::FirstName, FieldLocation::General, strings.FirstNameRead());
+    AddText(entry, CEProp::FirstName, FieldKind::FirstName, FieldLocation::General, strings.FirstNameRead());
     AddText(entry, 0, FieldKind::MiddleName, FieldLocation::General, strings[CEContactStrings::MiddleName]);
-    AddText(entry, P::LastName, FieldKind::LastName, FieldLocation::General, strings.LastNameRead());
-    AddText(entry, P::Suffix, FieldKind::NameSuffix, FieldLocation::General, strings[CEContactStrings::Suffix]);
-    AddText(entry, P::JobTitle, FieldKind::JobTitle, FieldLocation::General, strings[CEContactStrings::JobTitle]);
-    AddText(entry, P::Company, FieldKind::Company, FieldLocation::General, strings.CompanyRead());
+    AddText(entry, CEProp::LastName, FieldKind::LastName, FieldLocation::General, strings.LastNameRead());
+    AddText(entry, CEProp::Suffix, FieldKind::NameSuffix, FieldLocation::General, strings[CEContactStrings::Suffix]);
+    AddText(entry, CEProp::JobTitle, FieldKind::JobTitle, FieldLocation::General, strings[CEContactStrings::JobTitle]);
+    AddText(entry, CEProp::Company, FieldKind::Company, FieldLocation::General, strings.CompanyRead());
     for (const TStringsRecordField &text : StringFields) {
         TSymbianPhoneNumber *field = AddText(entry, text.Property, text.Kind, text.Location, strings[text.Text]);
         if (field && text.DefaultCall) {

@@ -492,6 +492,9 @@ QList<qint32> TWinCEPhonebook::DeletionsForDevice() const
 
 bool TWinCEPhonebook::DeleteOnDevice(TWinCEContacts &contacts)
 {
+    // Without the database nothing can be told gone: every deletion waits.
+    if (!contacts.IsOpen())
+        return true;
     int deleted = 0;
     for (const qint32 id : DeletionsForDevice()) {
         const std::int32_t index = contacts.FindByOid(std::uint32_t(id));

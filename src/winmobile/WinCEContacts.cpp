@@ -6,50 +6,50 @@
 
 namespace {
 
-namespace P = WinCEProperty;
+namespace CEProp = WinCEProperty;
 
 // The text slot a property id number fills; null for a property the
 // program passes over.
 const QString *TextSlot(const TCEContactRecord &r, std::uint16_t id)
 {
     switch (id) {
-    case P::FirstName: return &r.FirstName;
-    case P::LastName: return &r.LastName;
-    case P::Suffix: return &r.Suffix;
-    case P::DisplayText: return &r.DisplayText;
-    case P::JobTitle: return &r.JobTitle;
-    case P::Company: return &r.Company;
-    case P::Mobile1: return &r.Mobile1;
-    case P::ExtraPhone: return &r.ExtraPhone;
-    case P::Mobile3: return &r.Mobile3;
-    case P::Email1: return &r.Email1;
-    case P::Email2: return &r.Email2;
-    case P::Email3: return &r.Email3;
-    case P::HomeFax: return &r.HomeFax;
-    case P::HomePhone2: return &r.HomePhone2;
-    case P::HomePhone1: return &r.HomePhone1;
-    case P::Pager: return &r.Pager;
-    case P::Mobile2: return &r.Mobile2;
-    case P::WebPage: return &r.WebPage;
-    case P::BusinessFax: return &r.BusinessFax;
-    case P::BusinessPhone1: return &r.BusinessPhone1;
-    case P::BusinessPhone2: return &r.BusinessPhone2;
-    case P::HomeStreet: return &r.Home.Street;
-    case P::HomeCity: return &r.Home.City;
-    case P::HomeState: return &r.Home.State;
-    case P::HomePostalCode: return &r.Home.PostalCode;
-    case P::HomeCountry: return &r.Home.Country;
-    case P::BusinessStreet: return &r.Business.Street;
-    case P::BusinessCity: return &r.Business.City;
-    case P::BusinessState: return &r.Business.State;
-    case P::BusinessPostalCode: return &r.Business.PostalCode;
-    case P::BusinessCountry: return &r.Business.Country;
-    case P::OtherStreet: return &r.Other.Street;
-    case P::OtherCity: return &r.Other.City;
-    case P::OtherState: return &r.Other.State;
-    case P::OtherPostalCode: return &r.Other.PostalCode;
-    case P::OtherCountry: return &r.Other.Country;
-    case P::Notes: return &r.Notes;
+    case CEProp::FirstName: return &r.FirstName;
+    case CEProp::LastName: return &r.LastName;
+    case CEProp::Suffix: return &r.Suffix;
+    case CEProp::DisplayText: return &r.DisplayText;
+    case CEProp::JobTitle: return &r.JobTitle;
+    case CEProp::Company: return &r.Company;
+    case CEProp::Mobile1: return &r.Mobile1;
+    case CEProp::ExtraPhone: return &r.ExtraPhone;
+    case CEProp::Mobile3: return &r.Mobile3;
+    case CEProp::Email1: return &r.Email1;
+    case CEProp::Email2: return &r.Email2;
+    case CEProp::Email3: return &r.Email3;
+    case CEProp::HomeFax: return &r.HomeFax;
+    case CEProp::HomePhone2: return &r.HomePhone2;
+    case CEProp::HomePhone1: return &r.HomePhone1;
+    case CEProp::Pager: return &r.Pager;
+    case CEProp::Mobile2: return &r.Mobile2;
+    case CEProp::WebPage: return &r.WebPage;
+    case CEProp::BusinessFax: return &r.BusinessFax;
+    case CEProp::BusinessPhone1: return &r.BusinessPhone1;
+    case CEProp::BusinessPhone2: return &r.BusinessPhone2;
+    case CEProp::HomeStreet: return &r.Home.Street;
+    case CEProp::HomeCity: return &r.Home.City;
+    case CEProp::HomeState: return &r.Home.State;
+    case CEProp::HomePostalCode: return &r.Home.PostalCode;
+    case CEProp::HomeCountry: return &r.Home.Country;
+    case CEProp::BusinessStreet: return &r.Business.Street;
+    case CEProp::BusinessCity: return &r.Business.City;
+    case CEProp::BusinessState: return &r.Business.State;
+    case CEProp::BusinessPostalCode: return &r.Business.PostalCode;
+    case CEProp::BusinessCountry: return &r.Business.Country;
+    case CEProp::OtherStreet: return &r.Other.Street;
+    case CEProp::OtherCity: return &r.Other.City;
+    case CEProp::OtherState: return &r.Other.State;
+    case CEProp::OtherPostalCode: return &r.Other.PostalCode;
+    case CEProp::OtherCountry: return &r.Other.Country;
+    case CEProp::Notes: return &r.Notes;
     default: return nullptr;
     }
 }
@@ -61,43 +61,44 @@ QString *TextSlot(TCEContactRecord &r, std::uint16_t id)
 
 // The text slots in the order the device's records are written; the
 // birthday follows Mobile1.
-constexpr std::uint16_t TextsBeforeBirthday[] = {P::FirstName, P::LastName, P::Suffix,  P::DisplayText,
-                                                 P::JobTitle,  P::Company,  P::Mobile1};
+constexpr std::uint16_t TextsBeforeBirthday[] = {CEProp::FirstName,   CEProp::LastName, CEProp::Suffix,
+                                                 CEProp::DisplayText, CEProp::JobTitle, CEProp::Company,
+                                                 CEProp::Mobile1};
 constexpr std::uint16_t TextsAfterBirthday[] = {
-    P::ExtraPhone,
-    P::Mobile3,
-    P::Email1,
-    P::Email2,
-    P::Email3,
-    P::HomeFax,
-    P::HomePhone2,
-    P::HomePhone1,
-    P::Pager,
-    P::Mobile2,
-    P::WebPage,
-    P::BusinessFax,
-    P::BusinessPhone1,
-    P::BusinessPhone2,
-    P::HomeStreet,
-    P::HomeCity,
-    P::HomeState,
-    P::HomePostalCode,
-    P::HomeCountry,
-    P::BusinessStreet,
-    P::BusinessCity,
-    P::BusinessState,
-    P::BusinessPostalCode,
-    P::BusinessCountry,
-    P::OtherStreet,
-    P::OtherCity,
-    P::OtherState,
-    P::OtherPostalCode,
-    P::OtherCountry,
-    P::Notes,
+    CEProp::ExtraPhone,
+    CEProp::Mobile3,
+    CEProp::Email1,
+    CEProp::Email2,
+    CEProp::Email3,
+    CEProp::HomeFax,
+    CEProp::HomePhone2,
+    CEProp::HomePhone1,
+    CEProp::Pager,
+    CEProp::Mobile2,
+    CEProp::WebPage,
+    CEProp::BusinessFax,
+    CEProp::BusinessPhone1,
+    CEProp::BusinessPhone2,
+    CEProp::HomeStreet,
+    CEProp::HomeCity,
+    CEProp::HomeState,
+    CEProp::HomePostalCode,
+    CEProp::HomeCountry,
+    CEProp::BusinessStreet,
+    CEProp::BusinessCity,
+    CEProp::BusinessState,
+    CEProp::BusinessPostalCode,
+    CEProp::BusinessCountry,
+    CEProp::OtherStreet,
+    CEProp::OtherCity,
+    CEProp::OtherState,
+    CEProp::OtherPostalCode,
+    CEProp::OtherCountry,
+    CEProp::Notes,
 };
 
 // The mobile number slots, in the order a new number fills them.
-constexpr std::uint16_t MobileSlots[] = {P::Mobile1, P::Mobile2, P::Mobile3};
+constexpr std::uint16_t MobileSlots[] = {CEProp::Mobile1, CEProp::Mobile2, CEProp::Mobile3};
 
 // A slot as a field on reading: kind, location, and the PreferredNumber
 // codes that make it the default for calls.
@@ -113,44 +114,44 @@ struct TSlotField
 // three addresses, the numbers, the e-mail addresses, the web page and the
 // note.
 const TSlotField LeadingSlots[] = {
-    {P::FirstName, WinCEKind::FirstName, WinCELocation::General, {}},
-    {P::LastName, WinCEKind::LastName, WinCELocation::General, {}},
-    {P::JobTitle, WinCEKind::JobTitle, WinCELocation::General, {}},
-    {P::Company, WinCEKind::Company, WinCELocation::General, {}},
+    {CEProp::FirstName, WinCEKind::FirstName, WinCELocation::General, {}},
+    {CEProp::LastName, WinCEKind::LastName, WinCELocation::General, {}},
+    {CEProp::JobTitle, WinCEKind::JobTitle, WinCELocation::General, {}},
+    {CEProp::Company, WinCEKind::Company, WinCELocation::General, {}},
 };
 const TSlotField TrailingSlots[] = {
-    {P::Suffix, WinCEKind::Suffix, WinCELocation::General, {}},
-    {P::HomeStreet, WinCEKind::Street, WinCELocation::Home, {}},
-    {P::HomePostalCode, WinCEKind::PostalCode, WinCELocation::Home, {}},
-    {P::HomeCity, WinCEKind::City, WinCELocation::Home, {}},
-    {P::HomeState, WinCEKind::State, WinCELocation::Home, {}},
-    {P::HomeCountry, WinCEKind::Country, WinCELocation::Home, {}},
-    {P::BusinessStreet, WinCEKind::Street, WinCELocation::Business, {}},
-    {P::BusinessPostalCode, WinCEKind::PostalCode, WinCELocation::Business, {}},
-    {P::BusinessCity, WinCEKind::City, WinCELocation::Business, {}},
-    {P::BusinessState, WinCEKind::State, WinCELocation::Business, {}},
-    {P::BusinessCountry, WinCEKind::Country, WinCELocation::Business, {}},
-    {P::OtherStreet, WinCEKind::Street, WinCELocation::General, {}},
-    {P::OtherPostalCode, WinCEKind::PostalCode, WinCELocation::General, {}},
-    {P::OtherCity, WinCEKind::City, WinCELocation::General, {}},
-    {P::OtherState, WinCEKind::State, WinCELocation::General, {}},
-    {P::OtherCountry, WinCEKind::Country, WinCELocation::General, {}},
-    {P::Mobile1, WinCEKind::Mobile, WinCELocation::General, {WinCEPreferred::Mobile1, WinCEPreferred::Mobile1Too}},
-    {P::ExtraPhone, WinCEKind::ExtraNumber, WinCELocation::General, {}},
-    {P::Mobile3, WinCEKind::Mobile, WinCELocation::General, {WinCEPreferred::Mobile3}},
-    {P::HomeFax, WinCEKind::Fax, WinCELocation::Home, {}},
-    {P::HomePhone1, WinCEKind::Telephone, WinCELocation::Home, {WinCEPreferred::HomePhone1}},
-    {P::HomePhone2, WinCEKind::Telephone, WinCELocation::Home, {WinCEPreferred::HomePhone2}},
-    {P::Pager, WinCEKind::Pager, WinCELocation::General, {WinCEPreferred::Pager}},
-    {P::Mobile2, WinCEKind::Mobile, WinCELocation::General, {WinCEPreferred::Mobile2}},
-    {P::BusinessFax, WinCEKind::Fax, WinCELocation::Business, {}},
-    {P::BusinessPhone1, WinCEKind::Telephone, WinCELocation::Business, {WinCEPreferred::BusinessPhone1}},
-    {P::BusinessPhone2, WinCEKind::Telephone, WinCELocation::Business, {WinCEPreferred::BusinessPhone2}},
-    {P::Email1, WinCEKind::Email, WinCELocation::General, {}},
-    {P::Email2, WinCEKind::Email, WinCELocation::General, {}},
-    {P::Email3, WinCEKind::Email, WinCELocation::General, {}},
-    {P::WebPage, WinCEKind::Url, WinCELocation::General, {}},
-    {P::Notes, WinCEKind::Note, WinCELocation::General, {}},
+    {CEProp::Suffix, WinCEKind::Suffix, WinCELocation::General, {}},
+    {CEProp::HomeStreet, WinCEKind::Street, WinCELocation::Home, {}},
+    {CEProp::HomePostalCode, WinCEKind::PostalCode, WinCELocation::Home, {}},
+    {CEProp::HomeCity, WinCEKind::City, WinCELocation::Home, {}},
+    {CEProp::HomeState, WinCEKind::State, WinCELocation::Home, {}},
+    {CEProp::HomeCountry, WinCEKind::Country, WinCELocation::Home, {}},
+    {CEProp::BusinessStreet, WinCEKind::Street, WinCELocation::Business, {}},
+    {CEProp::BusinessPostalCode, WinCEKind::PostalCode, WinCELocation::Business, {}},
+    {CEProp::BusinessCity, WinCEKind::City, WinCELocation::Business, {}},
+    {CEProp::BusinessState, WinCEKind::State, WinCELocation::Business, {}},
+    {CEProp::BusinessCountry, WinCEKind::Country, WinCELocation::Business, {}},
+    {CEProp::OtherStreet, WinCEKind::Street, WinCELocation::General, {}},
+    {CEProp::OtherPostalCode, WinCEKind::PostalCode, WinCELocation::General, {}},
+    {CEProp::OtherCity, WinCEKind::City, WinCELocation::General, {}},
+    {CEProp::OtherState, WinCEKind::State, WinCELocation::General, {}},
+    {CEProp::OtherCountry, WinCEKind::Country, WinCELocation::General, {}},
+    {CEProp::Mobile1, WinCEKind::Mobile, WinCELocation::General, {WinCEPreferred::Mobile1, WinCEPreferred::Mobile1Too}},
+    {CEProp::ExtraPhone, WinCEKind::ExtraNumber, WinCELocation::General, {}},
+    {CEProp::Mobile3, WinCEKind::Mobile, WinCELocation::General, {WinCEPreferred::Mobile3}},
+    {CEProp::HomeFax, WinCEKind::Fax, WinCELocation::Home, {}},
+    {CEProp::HomePhone1, WinCEKind::Telephone, WinCELocation::Home, {WinCEPreferred::HomePhone1}},
+    {CEProp::HomePhone2, WinCEKind::Telephone, WinCELocation::Home, {WinCEPreferred::HomePhone2}},
+    {CEProp::Pager, WinCEKind::Pager, WinCELocation::General, {WinCEPreferred::Pager}},
+    {CEProp::Mobile2, WinCEKind::Mobile, WinCELocation::General, {WinCEPreferred::Mobile2}},
+    {CEProp::BusinessFax, WinCEKind::Fax, WinCELocation::Business, {}},
+    {CEProp::BusinessPhone1, WinCEKind::Telephone, WinCELocation::Business, {WinCEPreferred::BusinessPhone1}},
+    {CEProp::BusinessPhone2, WinCEKind::Telephone, WinCELocation::Business, {WinCEPreferred::BusinessPhone2}},
+    {CEProp::Email1, WinCEKind::Email, WinCELocation::General, {}},
+    {CEProp::Email2, WinCEKind::Email, WinCELocation::General, {}},
+    {CEProp::Email3, WinCEKind::Email, WinCELocation::General, {}},
+    {CEProp::WebPage, WinCEKind::Url, WinCELocation::General, {}},
+    {CEProp::Notes, WinCEKind::Note, WinCELocation::General, {}},
 };
 
 void AppendSlot(const TCEContactRecord &record, const TSlotField &slot, TWinCEContact &contact)
@@ -166,8 +167,8 @@ void AppendSlot(const TCEContactRecord &record, const TSlotField &slot, TWinCECo
     field.DefaultCall = std::find(slot.CallCodes.begin(), slot.CallCodes.end(), record.PreferredNumber)
                         != slot.CallCodes.end();
     // Messages go to the first mobile number, mail to the first address.
-    field.DefaultSMS = field.DefaultMMS = slot.Id == P::Mobile1;
-    field.DefaultEmail = slot.Id == P::Email1;
+    field.DefaultSMS = field.DefaultMMS = slot.Id == CEProp::Mobile1;
+    field.DefaultEmail = slot.Id == CEProp::Email1;
     contact.Fields.append(field);
 }
 
@@ -237,9 +238,9 @@ TCEContactRecord ContactRecordFromProperties(const TCEPropertyBuffer &buffer)
         const auto id = std::uint16_t(buffer.GetPropertyId(i) >> 16);
         if (QString *slot = TextSlot(record, id))
             *slot = buffer.GetText(i);
-        else if (id == P::Birthday)
+        else if (id == CEProp::Birthday)
             record.Birthday = buffer.GetDateTime(i);
-        else if (id == P::PreferredNumber)
+        else if (id == CEProp::PreferredNumber)
             record.PreferredNumber = std::uint8_t(buffer.GetInteger(i) & 0xFF);
     }
     return record;
@@ -254,7 +255,7 @@ TWinCEContact ContactFromRecord(const TCEContactRecord &record)
     if (record.Birthday != 0) {
         TWinCEContactField birthday;
         birthday.Kind = WinCEKind::Birthday;
-        birthday.Slot = P::Birthday;
+        birthday.Slot = CEProp::Birthday;
         birthday.Date = record.Birthday;
         contact.Fields.append(birthday);
     }
@@ -370,10 +371,10 @@ void BuildContactProperties(const TCEContactRecord &record, TCEPropertyBuffer &b
 {
     for (const std::uint16_t id : TextsBeforeBirthday)
         buffer.AddText(id, *TextSlot(record, id));
-    buffer.AddDateTime(P::Birthday, record.Birthday);
+    buffer.AddDateTime(CEProp::Birthday, record.Birthday);
     for (const std::uint16_t id : TextsAfterBirthday)
         buffer.AddText(id, *TextSlot(record, id));
-    buffer.AddInteger(P::PreferredNumber, record.PreferredNumber);
+    buffer.AddInteger(CEProp::PreferredNumber, record.PreferredNumber);
 }
 
 TWinCEContacts::TWinCEContacts()

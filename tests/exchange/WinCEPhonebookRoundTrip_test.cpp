@@ -71,7 +71,7 @@ TDeviceSlots LibraryDeviceSlots(std::uint32_t oid)
 
 // A field as the user sees it: kind, place, label, value and default marks.
 // A picture by its size: a write sends it as a JPEG made anew.
-QString Described(const TSymbianPhoneNumber &field)
+QString RoundTripFieldText(const TSymbianPhoneNumber &field)
 {
     QString value = field.GetValueText();
     if (field.GetKind() == FieldKind::Picture) {
@@ -85,15 +85,15 @@ QString Described(const TSymbianPhoneNumber &field)
              field.GetDefaultEmail() ? S(" e-mail") : QString());
 }
 
-QStringList DescribedFields(const TSymbianPhonebookEntry &entry)
+QStringList RoundTripFieldTexts(const TSymbianPhonebookEntry &entry)
 {
     QStringList fields;
     for (int i = 0; i < entry.Fields().Count(); ++i)
-        fields << Described(*entry.Fields().GetField(i));
+        fields << RoundTripFieldText(*entry.Fields().GetField(i));
     return fields;
 }
 
-TSymbianPhoneNumber *FieldWithValue(TSymbianPhonebookEntry &entry, const QString &value)
+TSymbianPhoneNumber *RoundTripFieldWithValue(TSymbianPhonebookEntry &entry, const QString &value)
 {
     for (int i = 0; i < entry.Fields().Count(); ++i) {
         if (entry.Fields().GetField(i)->GetValueText() == value)
@@ -160,14 +160,14 @@ TEST_P(WinCEPhonebookRoundTripTest, OneChangedFieldReachesItsSlotAndEveryOtherSt
         const QString key = SlotKey(row.property, row.text);
         const QString old = before.value(key);
         ASSERT_FALSE(old.isEmpty()) << key.toStdString();
-        QStringList expectedFields = DescribedFields(*contact);
+        QStringList expectedFields = RoundTripFieldTexts(*contact);
 
-        TSymbianPhoneNumber *field = FieldWithValue(*contact, old);
+        TSymbianPhoneNumber *field = RoundTripFieldWithValue(*contact, old);
         ASSERT_NE(field, nullptr);
-        const qsizetype changedAt = expectedFields.indexOf(Described(*field));
+        const qsizetype changedAt = expectedFields.indexOf(RoundTripFieldText(*field));
         const QString changed = old + S(" (Ä & Ж)");
         field->SetValueText(changed);
-        expectedFields[changedAt] = Described(*field);
+        expectedFields[changedAt] = RoundTripFieldText(*field);
         EXPECT_EQ(phonebook->WriteToPhone(true, 0, false), 1);
 
         TDeviceSlots expectedSlots = before;
@@ -176,7 +176,7 @@ TEST_P(WinCEPhonebookRoundTripTest, OneChangedFieldReachesItsSlotAndEveryOtherSt
 
         ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
         ASSERT_NE(Named(Full()), nullptr);
-        EXPECT_EQ(DescribedFields(*Named(Full())), expectedFields);
+        EXPECT_EQ(RoundTripFieldTexts(*Named(Full())), expectedFields);
         TearDown();
     }
 }
@@ -186,8 +186,9 @@ TEST_P(WinCEPhonebookRoundTripTest, TheExtraNumberIsReadAsTheKindThatWritesIt)
     ReadDevice();
     TSymbianPhonebookEntry *contact = Named(Full());
     ASSERT_NE(contact, nullptr);
-    const QString extra = DeviceSlots(contact->ID()).value(SlotKey(WinCEProperty::ExtraPhone, CEContactStrings::ExtraNumber));
-    const TSymbianPhoneNumber *field = FieldWithValue(*contact, extra);
+    const QString extra =
+        DeviceSlots(contact->ID()).value(SlotKey(WinCEProperty::ExtraPhone, CEContactStrings::ExtraNumber));
+    const TSymbianPhoneNumber *field = RoundTripFieldWithValue(*contact, extra);
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->GetKind(), FieldKind::Unlabelled34);
     EXPECT_EQ(field->GetLocation(), FieldLocation::General);
@@ -195,7 +196,9 @@ TEST_P(WinCEPhonebookRoundTripTest, TheExtraNumberIsReadAsTheKindThatWritesIt)
     // The cache keeps it so.
     auto copy = std::make_unique<TSymbianPhonebookEntry>();
     copy->LoadFromString(contact->SaveToString());
-    EXPECT_EQ(copy->Fields().FindKind(FieldKind::Unlabelled34, FieldLocation::General)->GetValueText(), extra);
+    const TSymbianPhoneNumber *kept = copy->Fields().FindKind(FieldKind::Unlabelled34, FieldLocation::General);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetValueText(), extra);
 }
 
 TEST_P(WinCEPhonebookRoundTripTest, NewMobileNumbersTakeTheFreeSlotsInOrderAndKeepThemAtTheNextWrite)
@@ -228,7 +231,7 @@ TEST_P(WinCEPhonebookRoundTripTest, ASecondReadShowsTheLabelsOfTheFirst)
     ReadDevice();
     QMap<QString, QStringList> first;
     for (int i = 0; i < phonebook->Count(); ++i)
-        first.insert(phonebook->GetEntry(i)->GetDisplayName(), DescribedFields(*phonebook->GetEntry(i)));
+        first.insert(phonebook->GetEntry(i)->GetDisplayName(), RoundTripFieldTexts(*phonebook->GetEntry(i)));
     ASSERT_NE(Named(Full()), nullptr);
     EXPECT_EQ(Named(Full())->Fields().FindKind(FieldKind::Mobile, FieldLocation::General)->FieldLabel(),
               S("Mobile"));
@@ -236,7 +239,7 @@ TEST_P(WinCEPhonebookRoundTripTest, ASecondReadShowsTheLabelsOfTheFirst)
     ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
     QMap<QString, QStringList> second;
     for (int i = 0; i < phonebook->Count(); ++i)
-        second.insert(phonebook->GetEntry(i)->GetDisplayName(), DescribedFields(*phonebook->GetEntry(i)));
+        second.insert(phonebook->GetEntry(i)->GetDisplayName(), RoundTripFieldTexts(*phonebook->GetEntry(i)));
     EXPECT_EQ(second, first);
 }
 
