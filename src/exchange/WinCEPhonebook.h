@@ -46,8 +46,10 @@ public:
     qint32 WriteToPhone(bool changedOnly, quint8 memory, bool pack, const TPhoneCallbacks &callbacks = {}) override;
 
     // Over the databases a contact the user deleted is deleted on the
-    // device at the next write; the device library deletes none.
-    bool DeletesContactsOnPhone() const override { return accessMode_ == TWinCEAccessMode::Direct; }
+    // device at the next write; the device library deletes none. Until the
+    // device is reached its way is not known, and no deletion is said to
+    // be impossible that the next write may well do.
+    bool DeletesContactsOnPhone() const override { return accessMode_ != TWinCEAccessMode::Library; }
 
     // The device has no caller groups: its folder keeps no
     // "CallerGroups.dat".
