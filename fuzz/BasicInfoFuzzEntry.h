@@ -17,7 +17,7 @@ inline int RunOne(const uint8_t *data, size_t size)
     // Without an IMEI nothing is written; the password is kept under it.
     if (first.IMEI.isEmpty())
         return 0;
-    ZANDREL_FUZZ_CHECK(first.SaveToFile(path, first.StoredModelNumber, QStringLiteral("Phone")));
+    ZANDREL_FUZZ_CHECK(first.SaveToFile(path, first.StoredModelNumber, first.StoredPhoneModel));
     TPhoneBasicInfo second;
     ZANDREL_FUZZ_CHECK(second.LoadFromFile(path));
     ZANDREL_FUZZ_CHECK(second == first);

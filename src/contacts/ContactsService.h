@@ -42,6 +42,10 @@ public:
     // failed step's code. `smart` keeps the contacts the phone has not
     // changed since they were last read.
     virtual qint32 ReadFromPhone(quint8 memory, bool smart, const TPBCallbacks &callbacks) = 0;
+    // Whether a write deletes on the phone the contacts the user deleted
+    // here. Where it cannot, the removed ones stay on the phone, kept out of
+    // every read until it loses them, and the user is to be told so.
+    virtual bool DeletesContactsOnPhone() const = 0;
     // A read of all contacts completed since the service was made; until
     // then a write may take from the phone what the computer never saw.
     virtual bool WasReadFromPhone() const = 0;

@@ -198,6 +198,11 @@ void SetFieldKind(TFieldList &types, TFieldKind kind)
     types.Assign(written);
 }
 
+bool IsKindWithoutUids(TFieldKind kind)
+{
+    return kind != FieldKind::Unknown && kind <= FieldKind::Last && KindTable[kind].uids[0] == 0;
+}
+
 int GetFieldLocation(const TFieldList &types)
 {
     if (types.IndexOf(FieldUid::Home) >= 0)

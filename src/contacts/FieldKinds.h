@@ -106,6 +106,9 @@ TFieldKind GetFieldKind(const TFieldList &types);
 // kinds); keeps location and voice dial, drops every other UID. One change
 // of the list.
 void SetFieldKind(TFieldList &types, TFieldKind kind);
+// Kinds 8 and 34: known kinds that no UID stands for, so a UID set cannot
+// say them (it decodes as unknown). A field keeps such a kind beside its set.
+bool IsKindWithoutUids(TFieldKind kind);
 // 1 home (also when both location UIDs are there), 2 business, else 0.
 int GetFieldLocation(const TFieldList &types);
 // 0 also puts the general-address UID on an address part; values other than

@@ -242,6 +242,8 @@ bool TSymbianPhoneNumber::HasSameValue(const TSymbianPhoneNumber &other) const
 TFieldKind TSymbianPhoneNumber::GetKind() const
 {
     TFieldKind kind = GetFieldKind(Types);
+    if (kind == FieldKind::Unknown)
+        return KindBesideTypes;
     if (kind == FieldKind::Picture || kind == FieldKind::PictureFile)
         kind = VCardType == VCardType::Picture ? FieldKind::Picture : FieldKind::PictureFile;
     else if (kind == FieldKind::Street || kind == FieldKind::OneLineAddress)
@@ -251,8 +253,11 @@ TFieldKind TSymbianPhoneNumber::GetKind() const
 
 void TSymbianPhoneNumber::SetKind(TFieldKind kind)
 {
-    if (kind == GetFieldKind(Types))
+    const TFieldKind beside = IsKindWithoutUids(kind) ? kind : TFieldKind(FieldKind::Unknown);
+    const TFieldKind encoded = beside == FieldKind::Unknown ? kind : TFieldKind(FieldKind::Unknown);
+    if (encoded == GetFieldKind(Types) && beside == KindBesideTypes)
         return;
+    KindBesideTypes = beside;
     SetFieldKind(Types, kind);
     VCardType = GetVCardFieldType(Types, ModelNumber());
     if (kind == FieldKind::Picture)
@@ -454,6 +459,10 @@ QByteArray TSymbianPhoneNumber::SaveToString() const
     record.AddFlag("DefaultInternet", GetDefaultInternet());
     record.AddFlag("DefaultPTT", GetDefaultPTT());
     record.AddNumber("Flags", FlagBits);
+    // Only where the UID set cannot say the kind: the records of every
+    // other field read as before.
+    if (KindBesideTypes != FieldKind::Unknown)
+        record.AddNumber("Kind", KindBesideTypes);
     return record.ToBase64();
 }
 
@@ -475,6 +484,10 @@ void TSymbianPhoneNumber::LoadFromString(const QByteArray &record)
     ReadByteNumber(items, "SpeedDial", &SpeedDialPosition);
     VoiceDialFlag = items.Flag("VoiceDial");
     items.ReadNumber("Flags", &FlagBits);
+    qint32 kind = FieldKind::Unknown;
+    const bool kindRead = items.ReadNumber("Kind", &kind) && kind > 0 && kind <= FieldKind::Last;
+    KindBesideTypes =
+        kindRead && IsKindWithoutUids(TFieldKind(kind)) ? TFieldKind(kind) : TFieldKind(FieldKind::Unknown);
     // The marks go through their setters, so a mark set here is taken off
     // the contact's other fields, as when the user sets it.
     SetDefaultCall(items.Flag("DefaultCall"));

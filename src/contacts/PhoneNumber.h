@@ -95,7 +95,9 @@ public:
     // compare as bytes, which the exact widening makes the same thing.
     bool HasSameValue(const TSymbianPhoneNumber &other) const;
 
-    // Kind with the vCard refinement of pictures and addresses.
+    // Kind with the vCard refinement of pictures and addresses. A kind no
+    // UID stands for (IsKindWithoutUids) is kept beside the UID set and
+    // answered while the set decodes as unknown.
     TFieldKind GetKind() const;
     void SetKind(TFieldKind kind);
     int GetLocation() const;
@@ -175,6 +177,8 @@ private:
     QByteArray Data;
     TDateTime Date = 0;
     TFieldList Types;
+    // The kind when it is one the UID set cannot say (8, 34); else 0.
+    TFieldKind KindBesideTypes = 0;
     qint32 VCardType = 0;
     qint32 FlagBits = 0;
 };

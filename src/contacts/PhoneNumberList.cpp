@@ -221,6 +221,7 @@ TSymbianPhoneNumber *TSymbianPhoneNumberList::AddNewField(qint32 id, const QStri
         break;
     }
     SetFieldKind(field->Types, kind);
+    field->KindBesideTypes = IsKindWithoutUids(kind) ? kind : TFieldKind(FieldKind::Unknown);
     SetFieldLocation(field->Types, location);
     const TSymbianPhonebook *book = EntryRef ? EntryRef->Phonebook() : nullptr;
     field->VCardType = GetVCardFieldType(field->Types, book ? book->ModelNumber() : DefaultVCardModel);

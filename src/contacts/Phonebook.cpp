@@ -87,6 +87,11 @@ int TSymbianPhonebook::ForgetRemovedNotOnPhone(const QSet<qint32> &onPhone)
     return DeletedCount();
 }
 
+void TSymbianPhonebook::ForgetRemoved(qint32 id)
+{
+    std::erase_if(Deleted, [id](const auto &entry) { return entry->ID() == id; });
+}
+
 int TSymbianPhonebook::IndexOf(const TSymbianPhonebookEntry *entry) const
 {
     const quint64 order = Lookup->OrderOf(entry);

@@ -155,6 +155,8 @@ public:
     // Forgets the removed contacts the phone no longer lists: their
     // deletion is done. Returns how many are kept.
     int ForgetRemovedNotOnPhone(const QSet<qint32> &onPhone);
+    // The phone deleted the removed contact of this id: it is done with.
+    void ForgetRemoved(qint32 id);
 
     // Every field of kinds 1 to 4, 33 and 34 whose value begins with the
     // old prefix gets the new one instead; returns how many changed.

@@ -143,6 +143,9 @@ public:
     void LoadFromDisk(const QString &folder) override;
     bool SaveToDisk(const QString &folder, bool force, QString *error) override;
     bool IsModified() const override;
+    // The phone has caller groups, kept in "CallerGroups.dat" beside the
+    // contacts.
+    virtual bool KeepsCallerGroups() const { return true; }
 
     TBasicReader *Transport() const { return Channel.Link(); }
     const TAgentChannel &AgentChannel() const { return Channel; }
@@ -162,6 +165,8 @@ public:
     TFieldLabelList &FieldLabelList() override { return Labels; }
     const TFieldLabelList &FieldLabelList() const override { return Labels; }
     void SetImportOptions(TImportOptions *options) override { ImportOptions = options; }
+    // The agent has no request that deletes a contact.
+    bool DeletesContactsOnPhone() const override { return false; }
     bool WasReadFromPhone() const override { return WasRead; }
     qint32 LastDatabaseSize() const override { return DatabaseSize; }
 

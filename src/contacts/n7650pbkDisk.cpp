@@ -39,7 +39,8 @@ void T7650Phonebook::LoadFromDisk(const QString &folder)
     // cannot be read (a wrong key, damage) is set aside and traced by the
     // loaders, so the next save does not overwrite what may still be
     // recovered; a missing file is a phone with nothing cached yet.
-    Groups.LoadFromFolder(folder, true);
+    if (KeepsCallerGroups())
+        Groups.LoadFromFolder(folder, true);
     LoadFromFolder(folder, true);
     // A missing label file leaves the built-in labels.
     LoadFieldLabels(Labels, FieldLabelsFile(folder));
@@ -47,8 +48,10 @@ void T7650Phonebook::LoadFromDisk(const QString &folder)
 
 bool T7650Phonebook::SaveToDisk(const QString &folder, bool force, QString *error)
 {
-    if (const TCallerGroupsSaveResult groups = Groups.SaveToFolder(folder); !groups)
-        return Fail(error, groups.Error);
+    if (KeepsCallerGroups()) {
+        if (const TCallerGroupsSaveResult groups = Groups.SaveToFolder(folder); !groups)
+            return Fail(error, groups.Error);
+    }
     if (force || !IsSaved()) {
         QString why;
         if (!SaveToFolder(folder, &why))

@@ -4,17 +4,25 @@
 
 #include "contacts/PhonebookEntry.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <iterator>
 
 namespace {
 
 using Slot = CEContactStrings::Slot;
 
-// One text of the strings record as a field: its kind and location, and
-// whether it is the default for calls and messages or for e-mail.
+namespace CEProp = WinCEProperty;
+
+// One text of the strings record as a field: the property id number of the
+// same slot in the device's contacts database (the field's id), its kind
+// and location, and whether it is the default for calls and messages or
+// for e-mail.
 struct TStringsRecordField
 {
     Slot Text;
+    quint16 Property;
     TFieldKind Kind;
     int Location;
     bool DefaultCall;
@@ -24,45 +32,61 @@ struct TStringsRecordField
 // After the names, job title and company: the texts in the order reading
 // adds them.
 constexpr TStringsRecordField StringFields[] = {
-    {CEContactStrings::HomeStreet, FieldKind::Street, FieldLocation::Home, false, false},
-    {CEContactStrings::HomePostalCode, FieldKind::PostalCode, FieldLocation::Home, false, false},
-    {CEContactStrings::HomeCity, FieldKind::City, FieldLocation::Home, false, false},
-    {CEContactStrings::HomeState, FieldKind::Region, FieldLocation::Home, false, false},
-    {CEContactStrings::HomeCountry, FieldKind::Country, FieldLocation::Home, false, false},
-    {CEContactStrings::BusinessStreet, FieldKind::Street, FieldLocation::Business, false, false},
-    {CEContactStrings::BusinessPostalCode, FieldKind::PostalCode, FieldLocation::Business, false, false},
-    {CEContactStrings::BusinessCity, FieldKind::City, FieldLocation::Business, false, false},
-    {CEContactStrings::BusinessState, FieldKind::Region, FieldLocation::Business, false, false},
-    {CEContactStrings::BusinessCountry, FieldKind::Country, FieldLocation::Business, false, false},
-    {CEContactStrings::OtherStreet, FieldKind::Street, FieldLocation::General, false, false},
-    {CEContactStrings::OtherPostalCode, FieldKind::PostalCode, FieldLocation::General, false, false},
-    {CEContactStrings::OtherCity, FieldKind::City, FieldLocation::General, false, false},
-    {CEContactStrings::OtherState, FieldKind::Region, FieldLocation::General, false, false},
-    {CEContactStrings::OtherCountry, FieldKind::Country, FieldLocation::General, false, false},
-    {CEContactStrings::Mobile1, FieldKind::Mobile, FieldLocation::General, true, false},
-    {CEContactStrings::ExtraNumber, FieldKind::Unlabelled34, FieldLocation::General, false, false},
-    {CEContactStrings::Mobile3, FieldKind::Mobile, FieldLocation::General, false, false},
-    {CEContactStrings::HomeFax, FieldKind::Fax, FieldLocation::Home, false, false},
-    {CEContactStrings::HomePhone1, FieldKind::Telephone, FieldLocation::Home, false, false},
-    {CEContactStrings::HomePhone2, FieldKind::Telephone, FieldLocation::Home, false, false},
-    {CEContactStrings::Pager, FieldKind::Pager, FieldLocation::General, false, false},
-    {CEContactStrings::Mobile2, FieldKind::Mobile, FieldLocation::General, false, false},
-    {CEContactStrings::BusinessFax, FieldKind::Fax, FieldLocation::Business, false, false},
-    {CEContactStrings::BusinessPhone1, FieldKind::Telephone, FieldLocation::Business, false, false},
-    {CEContactStrings::BusinessPhone2, FieldKind::Telephone, FieldLocation::Business, false, false},
-    {CEContactStrings::Email1, FieldKind::Email, FieldLocation::General, false, true},
-    {CEContactStrings::Email2, FieldKind::Email, FieldLocation::General, false, false},
-    {CEContactStrings::Email3, FieldKind::Email, FieldLocation::General, false, false},
-    {CEContactStrings::WebPage, FieldKind::WebAddress, FieldLocation::General, false, false},
-    {CEContactStrings::Note, FieldKind::Note, FieldLocation::General, false, false},
+    {CEContactStrings::HomeStreet, CEProp::HomeStreet, FieldKind::Street, FieldLocation::Home, false, false},
+    {CEContactStrings::HomePostalCode, CEProp::HomePostalCode, FieldKind::PostalCode, FieldLocation::Home, false,
+     false},
+    {CEContactStrings::HomeCity, CEProp::HomeCity, FieldKind::City, FieldLocation::Home, false, false},
+    {CEContactStrings::HomeState, CEProp::HomeState, FieldKind::Region, FieldLocation::Home, false, false},
+    {CEContactStrings::HomeCountry, CEProp::HomeCountry, FieldKind::Country, FieldLocation::Home, false, false},
+    {CEContactStrings::BusinessStreet, CEProp::BusinessStreet, FieldKind::Street, FieldLocation::Business, false,
+     false},
+    {CEContactStrings::BusinessPostalCode, CEProp::BusinessPostalCode, FieldKind::PostalCode, FieldLocation::Business,
+     false, false},
+    {CEContactStrings::BusinessCity, CEProp::BusinessCity, FieldKind::City, FieldLocation::Business, false, false},
+    {CEContactStrings::BusinessState, CEProp::BusinessState, FieldKind::Region, FieldLocation::Business, false, false},
+    {CEContactStrings::BusinessCountry, CEProp::BusinessCountry, FieldKind::Country, FieldLocation::Business, false,
+     false},
+    {CEContactStrings::OtherStreet, CEProp::OtherStreet, FieldKind::Street, FieldLocation::General, false, false},
+    {CEContactStrings::OtherPostalCode, CEProp::OtherPostalCode, FieldKind::PostalCode, FieldLocation::General, false,
+     false},
+    {CEContactStrings::OtherCity, CEProp::OtherCity, FieldKind::City, FieldLocation::General, false, false},
+    {CEContactStrings::OtherState, CEProp::OtherState, FieldKind::Region, FieldLocation::General, false, false},
+    {CEContactStrings::OtherCountry, CEProp::OtherCountry, FieldKind::Country, FieldLocation::General, false, false},
+    {CEContactStrings::Mobile1, CEProp::Mobile1, FieldKind::Mobile, FieldLocation::General, true, false},
+    {CEContactStrings::ExtraNumber, CEProp::ExtraPhone, FieldKind::Unlabelled34, FieldLocation::General, false, false},
+    {CEContactStrings::Mobile3, CEProp::Mobile3, FieldKind::Mobile, FieldLocation::General, false, false},
+    {CEContactStrings::HomeFax, CEProp::HomeFax, FieldKind::Fax, FieldLocation::Home, false, false},
+    {CEContactStrings::HomePhone1, CEProp::HomePhone1, FieldKind::Telephone, FieldLocation::Home, false, false},
+    {CEContactStrings::HomePhone2, CEProp::HomePhone2, FieldKind::Telephone, FieldLocation::Home, false, false},
+    {CEContactStrings::Pager, CEProp::Pager, FieldKind::Pager, FieldLocation::General, false, false},
+    {CEContactStrings::Mobile2, CEProp::Mobile2, FieldKind::Mobile, FieldLocation::General, false, false},
+    {CEContactStrings::BusinessFax, CEProp::BusinessFax, FieldKind::Fax, FieldLocation::Business, false, false},
+    {CEContactStrings::BusinessPhone1, CEProp::BusinessPhone1, FieldKind::Telephone, FieldLocation::Business, false,
+     false},
+    {CEContactStrings::BusinessPhone2, CEProp::BusinessPhone2, FieldKind::Telephone, FieldLocation::Business, false,
+     false},
+    {CEContactStrings::Email1, CEProp::Email1, FieldKind::Email, FieldLocation::General, false, true},
+    {CEContactStrings::Email2, CEProp::Email2, FieldKind::Email, FieldLocation::General, false, false},
+    {CEContactStrings::Email3, CEProp::Email3, FieldKind::Email, FieldLocation::General, false, false},
+    {CEContactStrings::WebPage, CEProp::WebPage, FieldKind::WebAddress, FieldLocation::General, false, false},
+    {CEContactStrings::Note, CEProp::Notes, FieldKind::Note, FieldLocation::General, false, false},
 };
 
-TSymbianPhoneNumber *AddText(TSymbianPhonebookEntry &entry, TFieldKind kind, int location, const QString &text)
+// A field for a non-empty text; its id is the slot it came from (0: one
+// the contacts database does not have).
+TSymbianPhoneNumber *AddText(TSymbianPhonebookEntry &entry, quint16 slot, TFieldKind kind, int location,
+                             const QString &text)
 {
     if (text.isEmpty())
         return nullptr;
-    return entry.Fields().AddNewField(0, QString(), text, TSymbianPhoneNumber::TextValue, kind, location, false,
+    return entry.Fields().AddNewField(slot, QString(), text, TSymbianPhoneNumber::TextValue, kind, location, false,
                                       TSymbianPhoneNumberList::Append);
+}
+
+// The slot a field's id names; 0 for an id that names none.
+quint16 SlotOfField(const TSymbianPhoneNumber &field)
+{
+    return field.ID() > 0 && field.ID() <= 0xFFFF ? quint16(field.ID()) : 0;
 }
 
 // The entry's fields of a kind, in field order, whose location passes.
@@ -89,7 +113,60 @@ bool AnyLocation(int)
     return true;
 }
 
+// The mobile texts: each number read from the device back to its own slot,
+// so that a write keeps every number where the device had it; then the new
+// ones to the first free slot in the order 1404, 16452, 4604. The last
+// takes only a general number.
+void PlaceMobiles(const QList<const TSymbianPhoneNumber *> &mobiles, CEContactStrings &s)
+{
+    struct TMobileSlot
+    {
+        Slot Text;
+        quint16 Property;
+    };
+    static constexpr TMobileSlot Slots[] = {{CEContactStrings::Mobile1, CEProp::Mobile1},
+                                            {CEContactStrings::Mobile2, CEProp::Mobile2},
+                                            {CEContactStrings::Mobile3, CEProp::Mobile3}};
+    const auto takes = [&](const TMobileSlot &slot, const TSymbianPhoneNumber &field) {
+        return s[slot.Text].isEmpty()
+               && (slot.Text != CEContactStrings::Mobile3 || field.GetLocation() == FieldLocation::General);
+    };
+    QList<const TSymbianPhoneNumber *> fresh;
+    for (const TSymbianPhoneNumber *field : mobiles) {
+        const auto own = std::find_if(std::begin(Slots), std::end(Slots),
+                                      [&](const TMobileSlot &slot) { return slot.Property == SlotOfField(*field); });
+        if (own != std::end(Slots) && takes(*own, *field))
+            s[own->Text] = field->ValueText();
+        else
+            fresh.append(field);
+    }
+    for (const TSymbianPhoneNumber *field : std::as_const(fresh)) {
+        for (const TMobileSlot &slot : Slots) {
+            if (takes(slot, *field)) {
+                s[slot.Text] = field->ValueText();
+                break;
+            }
+        }
+    }
+}
+
 } // namespace
+
+QString DisplayTextFor(const TSymbianPhonebookEntry &entry)
+{
+    const QString own = entry.DeviceDisplayName;
+    if (own.isEmpty())
+        return entry.GetDisplayName();
+    static const QRegularExpression wordGap(QStringLiteral("\\W+"), QRegularExpression::UseUnicodePropertiesOption);
+    const QStringList words = own.split(wordGap, Qt::SkipEmptyParts);
+    for (const QString &name : {entry.GetFirstName(), entry.GetLastName()}) {
+        for (const QString &word : name.split(wordGap, Qt::SkipEmptyParts)) {
+            if (!words.contains(word))
+                return entry.GetDisplayName();
+        }
+    }
+    return own;
+}
 
 std::unique_ptr<TSymbianPhonebookEntry> EntryFromWinCEContact(const TWinCEContact &contact)
 {
@@ -99,13 +176,13 @@ std::unique_ptr<TSymbianPhonebookEntry> EntryFromWinCEContact(const TWinCEContac
     for (const TWinCEContactField &item : contact.Fields) {
         TSymbianPhoneNumber *field = nullptr;
         if (item.Kind == FieldKind::Birthday) {
-            field = entry->Fields().AddNewField(0, QString(), QString(), TSymbianPhoneNumber::DateTimeValue,
+            field = entry->Fields().AddNewField(item.Slot, QString(), QString(), TSymbianPhoneNumber::DateTimeValue,
                                                 TFieldKind(item.Kind), item.Location, false,
                                                 TSymbianPhoneNumberList::Append);
             if (field)
                 field->SetValueDateTime(item.Date);
         } else {
-            field = AddText(*entry, TFieldKind(item.Kind), item.Location, item.Value);
+            field = AddText(*entry, item.Slot, TFieldKind(item.Kind), item.Location, item.Value);
         }
         if (!field)
             continue;
@@ -125,7 +202,7 @@ TWinCEContact WinCEContactFromEntry(const TSymbianPhonebookEntry &entry)
 {
     TWinCEContact contact;
     contact.ID = entry.ID();
-    contact.DisplayName = entry.GetDisplayName();
+    contact.DisplayName = DisplayTextFor(entry);
     const TSymbianPhoneNumberList &fields = entry.Fields();
     for (int i = 0; i < fields.Count(); ++i) {
         const TSymbianPhoneNumber *field = fields.GetField(i);
@@ -134,6 +211,7 @@ TWinCEContact WinCEContactFromEntry(const TSymbianPhonebookEntry &entry)
         TWinCEContactField item;
         item.Kind = field->GetKind();
         item.Location = field->GetLocation();
+        item.Slot = SlotOfField(*field);
         if (item.Kind == FieldKind::Birthday)
             item.Date = field->ValueDateTime();
         else
@@ -150,14 +228,14 @@ TWinCEContact WinCEContactFromEntry(const TSymbianPhonebookEntry &entry)
 void AddFieldsFromStrings(TSymbianPhonebookEntry &entry, const CEContactStrings &strings)
 {
     entry.DeviceDisplayName = strings[CEContactStrings::DisplayText];
-    AddText(entry, FieldKind::FirstName, FieldLocation::General, strings.FirstNameRead());
-    AddText(entry, FieldKind::MiddleName, FieldLocation::General, strings[CEContactStrings::MiddleName]);
-    AddText(entry, FieldKind::LastName, FieldLocation::General, strings.LastNameRead());
-    AddText(entry, FieldKind::NameSuffix, FieldLocation::General, strings[CEContactStrings::Suffix]);
-    AddText(entry, FieldKind::JobTitle, FieldLocation::General, strings[CEContactStrings::JobTitle]);
-    AddText(entry, FieldKind::Company, FieldLocation::General, strings.CompanyRead());
+    AddText(entry, CEProp::FirstName, FieldKind::FirstName, FieldLocation::General, strings.FirstNameRead());
+    AddText(entry, 0, FieldKind::MiddleName, FieldLocation::General, strings[CEContactStrings::MiddleName]);
+    AddText(entry, CEProp::LastName, FieldKind::LastName, FieldLocation::General, strings.LastNameRead());
+    AddText(entry, CEProp::Suffix, FieldKind::NameSuffix, FieldLocation::General, strings[CEContactStrings::Suffix]);
+    AddText(entry, CEProp::JobTitle, FieldKind::JobTitle, FieldLocation::General, strings[CEContactStrings::JobTitle]);
+    AddText(entry, CEProp::Company, FieldKind::Company, FieldLocation::General, strings.CompanyRead());
     for (const TStringsRecordField &text : StringFields) {
-        TSymbianPhoneNumber *field = AddText(entry, text.Kind, text.Location, strings[text.Text]);
+        TSymbianPhoneNumber *field = AddText(entry, text.Property, text.Kind, text.Location, strings[text.Text]);
         if (field && text.DefaultCall) {
             field->SetDefaultCall(true);
             field->SetDefaultSMS(true);
@@ -171,7 +249,7 @@ void AddFieldsFromStrings(TSymbianPhonebookEntry &entry, const CEContactStrings 
 CEContactStrings StringsFromEntry(const TSymbianPhonebookEntry &entry)
 {
     CEContactStrings s;
-    QString display = entry.GetDisplayName();
+    QString display = DisplayTextFor(entry);
     if (display.isEmpty())
         display = entry.GetFirstName() + QStringLiteral(", ") + entry.GetLastName();
     s[CEContactStrings::DisplayText] = display;
@@ -215,11 +293,7 @@ CEContactStrings StringsFromEntry(const TSymbianPhonebookEntry &entry)
         return location == FieldLocation::Business || location == FieldLocation::General;
     };
 
-    const auto mobiles = FieldsOf(entry, FieldKind::Mobile, AnyLocation);
-    s[CEContactStrings::Mobile1] = Nth(mobiles, 0);
-    s[CEContactStrings::Mobile2] = Nth(mobiles, 1);
-    if (mobiles.size() > 2 && mobiles[2]->GetLocation() == FieldLocation::General)
-        s[CEContactStrings::Mobile3] = mobiles[2]->ValueText();
+    PlaceMobiles(FieldsOf(entry, FieldKind::Mobile, AnyLocation), s);
     s[CEContactStrings::ExtraNumber] = Nth(FieldsOf(entry, FieldKind::Unlabelled34, general), 0);
     s[CEContactStrings::HomeFax] = Nth(FieldsOf(entry, FieldKind::Fax, home), 0);
     const auto homePhones = FieldsOf(entry, FieldKind::Telephone, home);

@@ -15,6 +15,11 @@
 
 class TSymbianPhonebookEntry;
 
+// The display text the device is given for a contact: the device's own
+// while it still names the contact (it holds every word of the first and the
+// last name), so that a write leaves it as the device made it; else the
+// contact's display name.
+QString DisplayTextFor(const TSymbianPhonebookEntry &entry);
 // A contact of the property databases as a new entry: its id, the name the
 // device shows and every field in the order the device gives them.
 std::unique_ptr<TSymbianPhonebookEntry> EntryFromWinCEContact(const TWinCEContact &contact);

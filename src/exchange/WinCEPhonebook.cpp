@@ -5,6 +5,7 @@
 #include "contacts/ContactsOperations.h"
 #include "contacts/PhonebookEntry.h"
 #include "exchange/WinCEContactTables.h"
+#include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "winmobile/WinCEFileCopy.h"
 #include "winmobile/WinCEPhone.h"
@@ -155,6 +156,7 @@ qint32 TWinCEPhonebook::MergeDeviceContacts(quint32 count, const TReadOne &readO
     qint32 added = 0;
     bool stopped = false;
     bool vanished = false;
+    QSet<qint32> onDevice;
     for (quint32 index = 0; index < count && !stopped; ++index) {
         std::unique_ptr<TSymbianPhonebookEntry> entry = readOne(index);
         if (!entry) {
@@ -165,19 +167,31 @@ qint32 TWinCEPhonebook::MergeDeviceContacts(quint32 count, const TReadOne &readO
                 break;
             continue;
         }
+        onDevice.insert(entry->ID());
+        // Taken out by the user and not yet deleted on the device: it stays
+        // out, as the agent's phones keep theirs out.
+        if (IsRemoved(entry->ID())) {
+            ReportReadProgress(count, index, added, memory, callbacks, stopped);
+            continue;
+        }
         entry->SetStorage(0);
         entry->Deleted = false;
         if (TSymbianPhonebookEntry *held = FindSameContact(entry.get())) {
+            // The device's record replaces the held one; the user's mark
+            // of a deletion the device has not seen yet stays, and the
+            // fields take the labels a contact added here gets.
+            const bool deleted = held->Deleted;
             held->LoadFromString(entry->SaveToString());
+            held->Deleted = deleted;
+            TSymbianPhoneNumberList &fields = held->Fields();
+            for (int f = 0; f < fields.Count(); ++f)
+                TSymbianPhoneNumberList::UpdateDefaultFieldLabel(fields.GetField(f));
             held->SetStorage(0);
             storageBefore.remove(held);
         } else {
             AddEntry(std::move(entry), true);
         }
-        bool cancel = false;
-        CallHandler(callbacks.OnProgress, OwnerPhone(), int(memory), int(pbOpRead), qint32(count),
-                    qint32(index + 1), added, cancel);
-        stopped = cancel;
+        ReportReadProgress(count, index, added, memory, callbacks, stopped);
         ++added;
     }
     qint32 result = added;
@@ -187,17 +201,25 @@ qint32 TWinCEPhonebook::MergeDeviceContacts(quint32 count, const TReadOne &readO
                 it.key()->SetStorage(it.value());
         }
         result = pbReadContactError;
+    } else if (stopped) {
+        result = pbInterrupted;
     } else {
-        if (!stopped) {
-            for (int i = 0; i < Count(); ++i)
-                GetEntry(i)->Changed = false;
-        }
-        TakeDeletedEntries();
-        if (stopped)
-            result = pbInterrupted;
+        for (int i = 0; i < Count(); ++i)
+            GetEntry(i)->Changed = false;
+        // A removed contact the device no longer has needs no deleting.
+        ForgetRemovedNotOnPhone(onDevice);
     }
     CallHandler(callbacks.OnFinish, OwnerPhone(), int(memory), int(pbOpRead), result);
     return result;
+}
+
+void TWinCEPhonebook::ReportReadProgress(quint32 count, quint32 index, qint32 added, quint8 memory,
+                                         const TPhoneCallbacks &callbacks, bool &stopped)
+{
+    bool cancel = false;
+    CallHandler(callbacks.OnProgress, OwnerPhone(), int(memory), int(pbOpRead), qint32(count), qint32(index + 1),
+                added, cancel);
+    stopped = cancel;
 }
 
 bool TWinCEPhonebook::DeviceStillThere() const
@@ -453,8 +475,89 @@ qint32 TWinCEPhonebook::SendContacts(bool changedOnly, const TWriteOne &writeOne
     }
     if (vanished)
         return pbSaveContactError;
-    TakeDeletedEntries();
     return stopped ? qint32(pbInterrupted) : written;
+}
+
+QList<qint32> TWinCEPhonebook::DeletionsForDevice() const
+{
+    QList<qint32> ids;
+    for (int i = 0; i < DeletedCount(); ++i)
+        ids.append(GetDeletedEntry(i)->ID());
+    for (int i = 0; i < Count(); ++i) {
+        const TSymbianPhonebookEntry *entry = GetEntry(i);
+        if (entry->Deleted && entry->ID() > 0 && entry->PhoneStorage() == 0)
+            ids.append(entry->ID());
+    }
+    return ids;
+}
+
+bool TWinCEPhonebook::DeleteOnDevice(TWinCEContacts &contacts)
+{
+    // Without the database nothing can be told gone: every deletion waits.
+    if (!contacts.IsOpen())
+        return true;
+    int deleted = 0;
+    for (const qint32 id : DeletionsForDevice()) {
+        const std::int32_t index = contacts.FindByOid(std::uint32_t(id));
+        if (index < 0 && !DeviceStillThere())
+            return false;
+        if (index >= 0) {
+            contacts.CurrentIndex = std::uint32_t(index);
+            if (!contacts.DeleteRecord()) {
+                if (!DeviceStillThere())
+                    return false;
+                // Refused: the user's deletion waits for the next write.
+                CallLogger.Log(QStringLiteral("TWinCEPhonebook: the device kept contact %1").arg(id));
+                continue;
+            }
+        }
+        // Gone from the device, now or before.
+        if (photoReader_->IsInstalled())
+            photoReader_->DeletePhoto(std::uint32_t(id));
+        ForgetDeletedOnDevice(id);
+        ++deleted;
+    }
+    if (deleted > 0)
+        SetSaved(false);
+    return true;
+}
+
+void TWinCEPhonebook::ForgetDeletedOnDevice(qint32 id)
+{
+    if (IsRemoved(id)) {
+        ForgetRemoved(id);
+        return;
+    }
+    const int position = IndexOfID(id);
+    TSymbianPhonebookEntry *entry = GetEntry(position);
+    if (!entry)
+        return;
+    // Its numbers are no longer dialled from the device.
+    const TSymbianPhoneNumberList &fields = entry->Fields();
+    for (int f = 0; f < fields.Count(); ++f) {
+        const int key = fields.GetField(f)->SpeedDial();
+        if (key >= 1 && key <= SpeedDialCount && GetSpeedDial(key) == fields.GetField(f))
+            SetSpeedDial(key, nullptr);
+    }
+    // Still among the deleted items, as a contact of this computer only:
+    // restored, it is the user's to put on the device again.
+    entry->SetID(NewLocalID());
+    entry->SetStorage(1);
+    entry->PreviousStorage = 3;
+    entry->Changed = false;
+}
+
+void TWinCEPhonebook::KeepRemovedOnDevice()
+{
+    if (DeletedCount() == 0)
+        return;
+    // The device library deletes no contact: those the user took out stay
+    // on the device, kept out of every read until it loses them, and this
+    // write has met them.
+    CallLogger.Log(QStringLiteral("%1 removed contact(s) remain on the device: its library deletes none")
+                       .arg(DeletedCount()));
+    for (int i = 0; i < DeletedCount(); ++i)
+        GetDeletedEntry(i)->Changed = false;
 }
 
 qint32 TWinCEPhonebook::WriteAllDirect(bool changedOnly, quint8 memory, const TPhoneCallbacks &callbacks)
@@ -475,7 +578,7 @@ qint32 TWinCEPhonebook::WriteAllDirect(bool changedOnly, quint8 memory, const TP
     contacts.Open();
     if (photoReader_->Open())
         photoReader_->LoadIndex();
-    return SendContacts(
+    const qint32 result = SendContacts(
         changedOnly,
         [&](TSymbianPhonebookEntry &entry) {
             quint32 index = contacts.RecordCount;
@@ -487,6 +590,9 @@ qint32 TWinCEPhonebook::WriteAllDirect(bool changedOnly, quint8 memory, const TP
             return WriteContactDirect(entry, index);
         },
         memory, callbacks);
+    if (result >= 0 && !DeleteOnDevice(contacts))
+        return pbSaveContactError;
+    return result;
 }
 
 bool TWinCEPhonebook::WriteContactDirect(TSymbianPhonebookEntry &entry, quint32 index)
@@ -513,9 +619,12 @@ qint32 TWinCEPhonebook::WriteAllViaAgent(bool changedOnly, quint8 memory, const 
         return 0;
     std::optional<QTemporaryDir> folder = MakeTransferFolder();
     const QString workFolder = folder ? folder->path() : QString();
-    return SendContacts(
+    const qint32 result = SendContacts(
         changedOnly, [&](TSymbianPhonebookEntry &entry) { return WriteContactViaAgent(entry, workFolder); }, memory,
         callbacks);
+    if (result >= 0)
+        KeepRemovedOnDevice();
+    return result;
 }
 
 bool TWinCEPhonebook::WriteContactViaAgent(TSymbianPhonebookEntry &entry, const QString &workFolder)

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+class TWinCEContacts;
 class TWinCEPhotoContacts;
 class TWinCESpeedDials;
 
@@ -43,6 +44,16 @@ public:
     // changed speed dials: the number of contacts the device took, or a
     // negative code. `pack` is not used.
     qint32 WriteToPhone(bool changedOnly, quint8 memory, bool pack, const TPhoneCallbacks &callbacks = {}) override;
+
+    // Over the databases a contact the user deleted is deleted on the
+    // device at the next write; the device library deletes none. Until the
+    // device is reached its way is not known, and no deletion is said to
+    // be impossible that the next write may well do.
+    bool DeletesContactsOnPhone() const override { return accessMode_ != TWinCEAccessMode::Library; }
+
+    // The device has no caller groups: its folder keeps no
+    // "CallerGroups.dat".
+    bool KeepsCallerGroups() const override { return false; }
 
     void SetAccessMode(TWinCEAccessMode mode) override { accessMode_ = mode; }
     TWinCEAccessMode AccessMode() const override { return accessMode_; }
@@ -89,10 +100,26 @@ private:
     // not reached then keep their storage).
     qint32 MergeDeviceContacts(quint32 count, const TReadOne &readOne, quint8 memory,
                                const TPhoneCallbacks &callbacks);
+    void ReportReadProgress(quint32 count, quint32 index, qint32 added, quint8 memory,
+                            const TPhoneCallbacks &callbacks, bool &stopped);
     // The write loop both modes share: the number written, pbInterrupted,
     // or pbSaveContactError when the device went in the middle.
     qint32 SendContacts(bool changedOnly, const TWriteOne &writeOne, quint8 memory,
                         const TPhoneCallbacks &callbacks);
+    // The ids of the contacts the user deleted that the device holds: the
+    // ones taken out, and the ones marked deleted.
+    QList<qint32> DeletionsForDevice() const;
+    // Deletes them in the open contacts database, with their caller
+    // photos; one the device refuses waits for the next write. False when
+    // the device went in the middle.
+    bool DeleteOnDevice(TWinCEContacts &contacts);
+    // The device no longer holds the contact: a removed one is done with,
+    // a marked one stays among the deleted items as a contact of this
+    // computer, its speed dials cleared.
+    void ForgetDeletedOnDevice(qint32 id);
+    // The device library cannot delete: the removed contacts stay listed
+    // as not yet deleted on the device.
+    void KeepRemovedOnDevice();
     // The device still answers to its identity (a record that fails while
     // it does is passed over).
     bool DeviceStillThere() const;

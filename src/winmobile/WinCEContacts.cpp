@@ -1,55 +1,55 @@
 #include "winmobile/WinCEContacts.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 
 namespace {
 
-constexpr std::uint16_t BirthdayId = 0x4001;
-constexpr std::uint16_t PreferredNumberId = 0x0050;
+namespace CEProp = WinCEProperty;
 
 // The text slot a property id number fills; null for a property the
 // program passes over.
 const QString *TextSlot(const TCEContactRecord &r, std::uint16_t id)
 {
     switch (id) {
-    case 0x3A06: return &r.FirstName;
-    case 0x3A11: return &r.LastName;
-    case 0x3A05: return &r.Suffix;
-    case 0x4013: return &r.DisplayText;
-    case 0x3A17: return &r.JobTitle;
-    case 0x3A16: return &r.Company;
-    case 0x3A1C: return &r.Mobile1;
-    case 0x4004: return &r.ExtraPhone;
-    case 0x3A1E: return &r.Mobile3;
-    case 0x4083: return &r.Email1;
-    case 0x4093: return &r.Email2;
-    case 0x40A3: return &r.Email3;
-    case 0x3A25: return &r.HomeFax;
-    case 0x3A2F: return &r.HomePhone2;
-    case 0x3A09: return &r.HomePhone1;
-    case 0x4009: return &r.Pager;
-    case 0x3A1D: return &r.Mobile2;
-    case 0x4008: return &r.WebPage;
-    case 0x3A24: return &r.BusinessFax;
-    case 0x3A08: return &r.BusinessPhone1;
-    case 0x4007: return &r.BusinessPhone2;
-    case 0x4040: return &r.Home.Street;
-    case 0x4041: return &r.Home.City;
-    case 0x4042: return &r.Home.State;
-    case 0x4043: return &r.Home.PostalCode;
-    case 0x4044: return &r.Home.Country;
-    case 0x4045: return &r.Business.Street;
-    case 0x4046: return &r.Business.City;
-    case 0x4047: return &r.Business.State;
-    case 0x4048: return &r.Business.PostalCode;
-    case 0x4049: return &r.Business.Country;
-    case 0x404A: return &r.Other.Street;
-    case 0x404B: return &r.Other.City;
-    case 0x404C: return &r.Other.State;
-    case 0x404D: return &r.Other.PostalCode;
-    case 0x404E: return &r.Other.Country;
-    case 0x1000: return &r.Notes;
+    case CEProp::FirstName: return &r.FirstName;
+    case CEProp::LastName: return &r.LastName;
+    case CEProp::Suffix: return &r.Suffix;
+    case CEProp::DisplayText: return &r.DisplayText;
+    case CEProp::JobTitle: return &r.JobTitle;
+    case CEProp::Company: return &r.Company;
+    case CEProp::Mobile1: return &r.Mobile1;
+    case CEProp::ExtraPhone: return &r.ExtraPhone;
+    case CEProp::Mobile3: return &r.Mobile3;
+    case CEProp::Email1: return &r.Email1;
+    case CEProp::Email2: return &r.Email2;
+    case CEProp::Email3: return &r.Email3;
+    case CEProp::HomeFax: return &r.HomeFax;
+    case CEProp::HomePhone2: return &r.HomePhone2;
+    case CEProp::HomePhone1: return &r.HomePhone1;
+    case CEProp::Pager: return &r.Pager;
+    case CEProp::Mobile2: return &r.Mobile2;
+    case CEProp::WebPage: return &r.WebPage;
+    case CEProp::BusinessFax: return &r.BusinessFax;
+    case CEProp::BusinessPhone1: return &r.BusinessPhone1;
+    case CEProp::BusinessPhone2: return &r.BusinessPhone2;
+    case CEProp::HomeStreet: return &r.Home.Street;
+    case CEProp::HomeCity: return &r.Home.City;
+    case CEProp::HomeState: return &r.Home.State;
+    case CEProp::HomePostalCode: return &r.Home.PostalCode;
+    case CEProp::HomeCountry: return &r.Home.Country;
+    case CEProp::BusinessStreet: return &r.Business.Street;
+    case CEProp::BusinessCity: return &r.Business.City;
+    case CEProp::BusinessState: return &r.Business.State;
+    case CEProp::BusinessPostalCode: return &r.Business.PostalCode;
+    case CEProp::BusinessCountry: return &r.Business.Country;
+    case CEProp::OtherStreet: return &r.Other.Street;
+    case CEProp::OtherCity: return &r.Other.City;
+    case CEProp::OtherState: return &r.Other.State;
+    case CEProp::OtherPostalCode: return &r.Other.PostalCode;
+    case CEProp::OtherCountry: return &r.Other.Country;
+    case CEProp::Notes: return &r.Notes;
     default: return nullptr;
     }
 }
@@ -60,12 +60,45 @@ QString *TextSlot(TCEContactRecord &r, std::uint16_t id)
 }
 
 // The text slots in the order the device's records are written; the
-// birthday follows Mobile1 (0x3A1C).
-constexpr std::uint16_t TextsBeforeBirthday[] = {0x3A06, 0x3A11, 0x3A05, 0x4013, 0x3A17, 0x3A16, 0x3A1C};
+// birthday follows Mobile1.
+constexpr std::uint16_t TextsBeforeBirthday[] = {CEProp::FirstName,   CEProp::LastName, CEProp::Suffix,
+                                                 CEProp::DisplayText, CEProp::JobTitle, CEProp::Company,
+                                                 CEProp::Mobile1};
 constexpr std::uint16_t TextsAfterBirthday[] = {
-    0x4004, 0x3A1E, 0x4083, 0x4093, 0x40A3, 0x3A25, 0x3A2F, 0x3A09, 0x4009, 0x3A1D, 0x4008, 0x3A24, 0x3A08,
-    0x4007, 0x4040, 0x4041, 0x4042, 0x4043, 0x4044, 0x4045, 0x4046, 0x4047, 0x4048, 0x4049, 0x404A, 0x404B,
-    0x404C, 0x404D, 0x404E, 0x1000};
+    CEProp::ExtraPhone,
+    CEProp::Mobile3,
+    CEProp::Email1,
+    CEProp::Email2,
+    CEProp::Email3,
+    CEProp::HomeFax,
+    CEProp::HomePhone2,
+    CEProp::HomePhone1,
+    CEProp::Pager,
+    CEProp::Mobile2,
+    CEProp::WebPage,
+    CEProp::BusinessFax,
+    CEProp::BusinessPhone1,
+    CEProp::BusinessPhone2,
+    CEProp::HomeStreet,
+    CEProp::HomeCity,
+    CEProp::HomeState,
+    CEProp::HomePostalCode,
+    CEProp::HomeCountry,
+    CEProp::BusinessStreet,
+    CEProp::BusinessCity,
+    CEProp::BusinessState,
+    CEProp::BusinessPostalCode,
+    CEProp::BusinessCountry,
+    CEProp::OtherStreet,
+    CEProp::OtherCity,
+    CEProp::OtherState,
+    CEProp::OtherPostalCode,
+    CEProp::OtherCountry,
+    CEProp::Notes,
+};
+
+// The mobile number slots, in the order a new number fills them.
+constexpr std::uint16_t MobileSlots[] = {CEProp::Mobile1, CEProp::Mobile2, CEProp::Mobile3};
 
 // A slot as a field on reading: kind, location, and the PreferredNumber
 // codes that make it the default for calls.
@@ -81,48 +114,45 @@ struct TSlotField
 // three addresses, the numbers, the e-mail addresses, the web page and the
 // note.
 const TSlotField LeadingSlots[] = {
-    {0x3A06, WinCEKind::FirstName, WinCELocation::General, {}},
-    {0x3A11, WinCEKind::LastName, WinCELocation::General, {}},
-    {0x3A17, WinCEKind::JobTitle, WinCELocation::General, {}},
-    {0x3A16, WinCEKind::Company, WinCELocation::General, {}},
+    {CEProp::FirstName, WinCEKind::FirstName, WinCELocation::General, {}},
+    {CEProp::LastName, WinCEKind::LastName, WinCELocation::General, {}},
+    {CEProp::JobTitle, WinCEKind::JobTitle, WinCELocation::General, {}},
+    {CEProp::Company, WinCEKind::Company, WinCELocation::General, {}},
 };
 const TSlotField TrailingSlots[] = {
-    {0x3A05, WinCEKind::Suffix, WinCELocation::General, {}},
-    {0x4040, WinCEKind::Street, WinCELocation::Home, {}},
-    {0x4043, WinCEKind::PostalCode, WinCELocation::Home, {}},
-    {0x4041, WinCEKind::City, WinCELocation::Home, {}},
-    {0x4042, WinCEKind::State, WinCELocation::Home, {}},
-    {0x4044, WinCEKind::Country, WinCELocation::Home, {}},
-    {0x4045, WinCEKind::Street, WinCELocation::Business, {}},
-    {0x4048, WinCEKind::PostalCode, WinCELocation::Business, {}},
-    {0x4046, WinCEKind::City, WinCELocation::Business, {}},
-    {0x4047, WinCEKind::State, WinCELocation::Business, {}},
-    {0x4049, WinCEKind::Country, WinCELocation::Business, {}},
-    {0x404A, WinCEKind::Street, WinCELocation::General, {}},
-    {0x404D, WinCEKind::PostalCode, WinCELocation::General, {}},
-    {0x404B, WinCEKind::City, WinCELocation::General, {}},
-    {0x404C, WinCEKind::State, WinCELocation::General, {}},
-    {0x404E, WinCEKind::Country, WinCELocation::General, {}},
-    {0x3A1C, WinCEKind::Mobile, WinCELocation::General, {WinCEPreferred::Mobile1, WinCEPreferred::Mobile1Too}},
-    {0x4004, WinCEKind::ExtraNumber, WinCELocation::General, {}},
-    {0x3A1E, WinCEKind::Mobile, WinCELocation::General, {WinCEPreferred::Mobile3}},
-    {0x3A25, WinCEKind::Fax, WinCELocation::Home, {}},
-    {0x3A09, WinCEKind::Telephone, WinCELocation::Home, {WinCEPreferred::HomePhone1}},
-    {0x3A2F, WinCEKind::Telephone, WinCELocation::Home, {WinCEPreferred::HomePhone2}},
-    {0x4009, WinCEKind::Pager, WinCELocation::General, {WinCEPreferred::Pager}},
-    {0x3A1D, WinCEKind::Mobile, WinCELocation::General, {WinCEPreferred::Mobile2}},
-    {0x3A24, WinCEKind::Fax, WinCELocation::Business, {}},
-    {0x3A08, WinCEKind::Telephone, WinCELocation::Business, {WinCEPreferred::BusinessPhone1}},
-    {0x4007, WinCEKind::Telephone, WinCELocation::Business, {WinCEPreferred::BusinessPhone2}},
-    {0x4083, WinCEKind::Email, WinCELocation::General, {}},
-    {0x4093, WinCEKind::Email, WinCELocation::General, {}},
-    {0x40A3, WinCEKind::Email, WinCELocation::General, {}},
-    {0x4008, WinCEKind::Url, WinCELocation::General, {}},
-    {0x1000, WinCEKind::Note, WinCELocation::General, {}},
+    {CEProp::Suffix, WinCEKind::Suffix, WinCELocation::General, {}},
+    {CEProp::HomeStreet, WinCEKind::Street, WinCELocation::Home, {}},
+    {CEProp::HomePostalCode, WinCEKind::PostalCode, WinCELocation::Home, {}},
+    {CEProp::HomeCity, WinCEKind::City, WinCELocation::Home, {}},
+    {CEProp::HomeState, WinCEKind::State, WinCELocation::Home, {}},
+    {CEProp::HomeCountry, WinCEKind::Country, WinCELocation::Home, {}},
+    {CEProp::BusinessStreet, WinCEKind::Street, WinCELocation::Business, {}},
+    {CEProp::BusinessPostalCode, WinCEKind::PostalCode, WinCELocation::Business, {}},
+    {CEProp::BusinessCity, WinCEKind::City, WinCELocation::Business, {}},
+    {CEProp::BusinessState, WinCEKind::State, WinCELocation::Business, {}},
+    {CEProp::BusinessCountry, WinCEKind::Country, WinCELocation::Business, {}},
+    {CEProp::OtherStreet, WinCEKind::Street, WinCELocation::General, {}},
+    {CEProp::OtherPostalCode, WinCEKind::PostalCode, WinCELocation::General, {}},
+    {CEProp::OtherCity, WinCEKind::City, WinCELocation::General, {}},
+    {CEProp::OtherState, WinCEKind::State, WinCELocation::General, {}},
+    {CEProp::OtherCountry, WinCEKind::Country, WinCELocation::General, {}},
+    {CEProp::Mobile1, WinCEKind::Mobile, WinCELocation::General, {WinCEPreferred::Mobile1, WinCEPreferred::Mobile1Too}},
+    {CEProp::ExtraPhone, WinCEKind::ExtraNumber, WinCELocation::General, {}},
+    {CEProp::Mobile3, WinCEKind::Mobile, WinCELocation::General, {WinCEPreferred::Mobile3}},
+    {CEProp::HomeFax, WinCEKind::Fax, WinCELocation::Home, {}},
+    {CEProp::HomePhone1, WinCEKind::Telephone, WinCELocation::Home, {WinCEPreferred::HomePhone1}},
+    {CEProp::HomePhone2, WinCEKind::Telephone, WinCELocation::Home, {WinCEPreferred::HomePhone2}},
+    {CEProp::Pager, WinCEKind::Pager, WinCELocation::General, {WinCEPreferred::Pager}},
+    {CEProp::Mobile2, WinCEKind::Mobile, WinCELocation::General, {WinCEPreferred::Mobile2}},
+    {CEProp::BusinessFax, WinCEKind::Fax, WinCELocation::Business, {}},
+    {CEProp::BusinessPhone1, WinCEKind::Telephone, WinCELocation::Business, {WinCEPreferred::BusinessPhone1}},
+    {CEProp::BusinessPhone2, WinCEKind::Telephone, WinCELocation::Business, {WinCEPreferred::BusinessPhone2}},
+    {CEProp::Email1, WinCEKind::Email, WinCELocation::General, {}},
+    {CEProp::Email2, WinCEKind::Email, WinCELocation::General, {}},
+    {CEProp::Email3, WinCEKind::Email, WinCELocation::General, {}},
+    {CEProp::WebPage, WinCEKind::Url, WinCELocation::General, {}},
+    {CEProp::Notes, WinCEKind::Note, WinCELocation::General, {}},
 };
-
-constexpr std::uint16_t Mobile1Id = 0x3A1C;
-constexpr std::uint16_t Email1Id = 0x4083;
 
 void AppendSlot(const TCEContactRecord &record, const TSlotField &slot, TWinCEContact &contact)
 {
@@ -132,12 +162,13 @@ void AppendSlot(const TCEContactRecord &record, const TSlotField &slot, TWinCECo
     TWinCEContactField field;
     field.Kind = slot.Kind;
     field.Location = slot.Location;
+    field.Slot = slot.Id;
     field.Value = text;
     field.DefaultCall = std::find(slot.CallCodes.begin(), slot.CallCodes.end(), record.PreferredNumber)
                         != slot.CallCodes.end();
     // Messages go to the first mobile number, mail to the first address.
-    field.DefaultSMS = field.DefaultMMS = slot.Id == Mobile1Id;
-    field.DefaultEmail = slot.Id == Email1Id;
+    field.DefaultSMS = field.DefaultMMS = slot.Id == CEProp::Mobile1;
+    field.DefaultEmail = slot.Id == CEProp::Email1;
     contact.Fields.append(field);
 }
 
@@ -207,9 +238,9 @@ TCEContactRecord ContactRecordFromProperties(const TCEPropertyBuffer &buffer)
         const auto id = std::uint16_t(buffer.GetPropertyId(i) >> 16);
         if (QString *slot = TextSlot(record, id))
             *slot = buffer.GetText(i);
-        else if (id == BirthdayId)
+        else if (id == CEProp::Birthday)
             record.Birthday = buffer.GetDateTime(i);
-        else if (id == PreferredNumberId)
+        else if (id == CEProp::PreferredNumber)
             record.PreferredNumber = std::uint8_t(buffer.GetInteger(i) & 0xFF);
     }
     return record;
@@ -224,6 +255,7 @@ TWinCEContact ContactFromRecord(const TCEContactRecord &record)
     if (record.Birthday != 0) {
         TWinCEContactField birthday;
         birthday.Kind = WinCEKind::Birthday;
+        birthday.Slot = CEProp::Birthday;
         birthday.Date = record.Birthday;
         contact.Fields.append(birthday);
     }
@@ -244,15 +276,38 @@ TCEContactRecord RecordFromContact(const TWinCEContact &entry)
     TakeAddress(entry, WinCELocation::Business, r.Business);
     TakeAddress(entry, WinCELocation::General, r.Other);
 
+    // Each mobile number read from the device goes back to its own slot
+    // first, so that a write keeps every number where the device had it.
+    const std::array<QString *, 3> mobiles = {&r.Mobile1, &r.Mobile2, &r.Mobile3};
+    const std::initializer_list<std::uint8_t> mobileCodes = {WinCEPreferred::Mobile1, WinCEPreferred::Mobile2,
+                                                             WinCEPreferred::Mobile3};
+    QList<bool> inOwnSlot(entry.Fields.size(), false);
+    for (qsizetype i = 0; i < entry.Fields.size(); ++i) {
+        const TWinCEContactField &f = entry.Fields[i];
+        const auto own = std::find(std::begin(MobileSlots), std::end(MobileSlots), f.Slot);
+        if (f.Kind != WinCEKind::Mobile || own == std::end(MobileSlots))
+            continue;
+        const auto index = int(own - std::begin(MobileSlots));
+        if (mobiles[size_t(index)]->isEmpty()) {
+            *mobiles[size_t(index)] = f.Value;
+            SetPreferred(r, f, index, mobileCodes);
+            inOwnSlot[i] = true;
+        }
+    }
+
     QStringList spare;
-    for (const TWinCEContactField &f : entry.Fields) {
+    for (qsizetype i = 0; i < entry.Fields.size(); ++i) {
+        const TWinCEContactField &f = entry.Fields[i];
         const QString &v = f.Value;
         switch (f.Kind) {
         case WinCEKind::Mobile: {
-            // A third mobile number of any location takes Mobile3: dropping
-            // a home or business one would lose it without a word.
+            if (inOwnSlot[i])
+                break;
+            // A new number takes the first free slot. A third mobile number
+            // of any location takes Mobile3: dropping a home or business
+            // one would lose it without a word.
             const int slot = PutIntoFirstEmpty(v, {&r.Mobile1, &r.Mobile2, &r.Mobile3});
-            SetPreferred(r, f, slot, {WinCEPreferred::Mobile1, WinCEPreferred::Mobile2, WinCEPreferred::Mobile3});
+            SetPreferred(r, f, slot, mobileCodes);
             if (slot < 0)
                 spare.append(v);
             break;
@@ -316,10 +371,10 @@ void BuildContactProperties(const TCEContactRecord &record, TCEPropertyBuffer &b
 {
     for (const std::uint16_t id : TextsBeforeBirthday)
         buffer.AddText(id, *TextSlot(record, id));
-    buffer.AddDateTime(BirthdayId, record.Birthday);
+    buffer.AddDateTime(CEProp::Birthday, record.Birthday);
     for (const std::uint16_t id : TextsAfterBirthday)
         buffer.AddText(id, *TextSlot(record, id));
-    buffer.AddInteger(PreferredNumberId, record.PreferredNumber);
+    buffer.AddInteger(CEProp::PreferredNumber, record.PreferredNumber);
 }
 
 TWinCEContacts::TWinCEContacts()

@@ -16,12 +16,60 @@
 
 #include <optional>
 
+// The property id numbers of a contact record's slots (the high 16 bits of a
+// property id). A number's slot is also how the device's speed dials name it.
+namespace WinCEProperty {
+inline constexpr std::uint16_t PreferredNumber = 0x0050;
+inline constexpr std::uint16_t Notes = 0x1000;
+inline constexpr std::uint16_t Suffix = 0x3A05;
+inline constexpr std::uint16_t FirstName = 0x3A06;
+inline constexpr std::uint16_t BusinessPhone1 = 0x3A08;
+inline constexpr std::uint16_t HomePhone1 = 0x3A09;
+inline constexpr std::uint16_t LastName = 0x3A11;
+inline constexpr std::uint16_t Company = 0x3A16;
+inline constexpr std::uint16_t JobTitle = 0x3A17;
+inline constexpr std::uint16_t Mobile1 = 0x3A1C;
+inline constexpr std::uint16_t Mobile2 = 0x3A1D;
+inline constexpr std::uint16_t Mobile3 = 0x3A1E;
+inline constexpr std::uint16_t BusinessFax = 0x3A24;
+inline constexpr std::uint16_t HomeFax = 0x3A25;
+inline constexpr std::uint16_t HomePhone2 = 0x3A2F;
+inline constexpr std::uint16_t Birthday = 0x4001;
+inline constexpr std::uint16_t ExtraPhone = 0x4004;
+inline constexpr std::uint16_t BusinessPhone2 = 0x4007;
+inline constexpr std::uint16_t WebPage = 0x4008;
+inline constexpr std::uint16_t Pager = 0x4009;
+inline constexpr std::uint16_t DisplayText = 0x4013;
+inline constexpr std::uint16_t HomeStreet = 0x4040;
+inline constexpr std::uint16_t HomeCity = 0x4041;
+inline constexpr std::uint16_t HomeState = 0x4042;
+inline constexpr std::uint16_t HomePostalCode = 0x4043;
+inline constexpr std::uint16_t HomeCountry = 0x4044;
+inline constexpr std::uint16_t BusinessStreet = 0x4045;
+inline constexpr std::uint16_t BusinessCity = 0x4046;
+inline constexpr std::uint16_t BusinessState = 0x4047;
+inline constexpr std::uint16_t BusinessPostalCode = 0x4048;
+inline constexpr std::uint16_t BusinessCountry = 0x4049;
+inline constexpr std::uint16_t OtherStreet = 0x404A;
+inline constexpr std::uint16_t OtherCity = 0x404B;
+inline constexpr std::uint16_t OtherState = 0x404C;
+inline constexpr std::uint16_t OtherPostalCode = 0x404D;
+inline constexpr std::uint16_t OtherCountry = 0x404E;
+inline constexpr std::uint16_t Email1 = 0x4083;
+inline constexpr std::uint16_t Email2 = 0x4093;
+inline constexpr std::uint16_t Email3 = 0x40A3;
+} // namespace WinCEProperty
+
 // One contact field as the contact model takes it: kind and location by the
 // model's numbers (location 0 general, 1 home, 2 business).
 struct TWinCEContactField
 {
     int Kind = 0;
     int Location = 0;
+    // The property id number of the slot the field was read from; 0 for a
+    // field the device has not given. A number goes back to its slot, so
+    // that a write leaves the device's numbers where they were.
+    std::uint16_t Slot = 0;
     QString Value; // the text; for a date (the birthday), empty
     TDateTime Date = 0; // the date of a date field
     bool DefaultCall = false;

@@ -169,7 +169,8 @@ QString TWinCEPhone::GetPhoneModel()
     case TWinCEAccessMode::Undetermined:
         break;
     }
-    return QString();
+    // Not reached yet: the model the device had when the phone was saved.
+    return info_.StoredPhoneModel;
 }
 
 QString TWinCEPhone::ModelDisplayName() const

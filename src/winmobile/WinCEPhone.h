@@ -37,8 +37,9 @@ public:
     // access mode), kept only when it can name the phone's folder. Never
     // makes one: only the finder gives a device its identity.
     QString GetIMEI() override;
-    // By the access mode: "WM_SMARTPHONE", the device library's model, or
-    // empty. Not cached.
+    // By the access mode: "WM_SMARTPHONE" or the device library's model;
+    // while the mode is not known, the model "BasicInfo.dat" keeps (empty
+    // for a phone never saved). Not cached.
     QString GetPhoneModel() override;
     // No model-number feature of the agent's phones applies.
     qint32 GetModelNumber() const override { return -1; }

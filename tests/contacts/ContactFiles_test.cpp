@@ -520,7 +520,8 @@ TEST_F(ContactFileTest, APb2ThatIsNoCacheFileIsReadAsTabSeparatedText)
         return text;
     };
     // Names and numbers are hex; the file is Windows-1252 for the rest. Type
-    // digit 5 is a field of the kind without UIDs, which reads as no kind.
+    // digit 5 is a field of kind 8, which no UID stands for: the field keeps
+    // it beside its UIDs.
     const QString text = line("1", "20", "Åsa Öberg", "0x5", {"+46 70", "skipped", "Storgatan 1"}) + S("\r\n") +
                          line("133", "0a", "Anna Lindqvist", "20", {"08-55", "+46 8"}) + S("\n") +
                          S("not a record\r") + line("3", "", "Лев", "1", {"+7 900"}) + S("\r\n");
@@ -534,7 +535,7 @@ TEST_F(ContactFileTest, APb2ThatIsNoCacheFileIsReadAsTabSeparatedText)
     EXPECT_EQ(LoadFromTabbedFile(book, path, false, 1, NameOrder::FirstLast), 2);
     ASSERT_EQ(book.Count(), 2);
     EXPECT_EQ(Describe(book.GetEntry(0)), "-1/0 Åsa Öberg *");
-    EXPECT_EQ(FieldsOf(book.GetEntry(0)), "9/0 Åsa; 10/0 Öberg; 1/0 +46 70 #2; 0/0 Storgatan 1");
+    EXPECT_EQ(FieldsOf(book.GetEntry(0)), "9/0 Åsa; 10/0 Öberg; 1/0 +46 70 #2; 8/0 Storgatan 1");
     // Storage 3 of the oldest files.
     EXPECT_EQ(Describe(book.GetEntry(1)), "-2/3 Лев *");
     EXPECT_EQ(FieldsOf(book.GetEntry(1)), "9/0 Лев; 2/0 +7 900");

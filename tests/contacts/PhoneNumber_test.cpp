@@ -218,6 +218,40 @@ TEST(Field, SetKindGivesThePictureKindsTheirVCardTypes)
     EXPECT_EQ(field->VCardFieldType(), 42);
 }
 
+TEST(Field, AKindNoUidStandsForIsKeptBesideTheUidSet)
+{
+    for (const TFieldKind kind : {FieldKind::Unlabelled8, FieldKind::Unlabelled34}) {
+        SCOPED_TRACE(int(kind));
+        // No model: every kind may stand at every location.
+        Contact contact(0);
+        TSymbianPhoneNumber *field = contact.Add(kind, QStringLiteral("+4930999"), FieldLocation::Home);
+        EXPECT_EQ(field->GetKind(), kind);
+        EXPECT_EQ(field->GetLocation(), FieldLocation::Home);
+
+        // Through a record and a copy into another contact.
+        Contact other(0);
+        TSymbianPhoneNumber *loaded = other.Entry.Fields().AddField(std::make_unique<TSymbianPhoneNumber>(), 0);
+        loaded->LoadFromString(field->SaveToString());
+        EXPECT_EQ(loaded->GetKind(), kind);
+        TSymbianPhoneNumber *copied = other.Entry.Fields().AddField(field, TSymbianPhoneNumberList::CopyKeep);
+        ASSERT_NE(copied, nullptr);
+        EXPECT_EQ(copied->GetKind(), kind);
+        EXPECT_EQ(other.Entry.Fields().FindKind(kind, FieldLocation::Home), loaded);
+
+        // Another kind replaces it, whether the set can say it or not.
+        const int changes = contact.Changes;
+        field->SetKind(kind);
+        EXPECT_EQ(contact.Changes, changes) << "the same kind again is no change";
+        field->SetKind(FieldKind::Telephone);
+        EXPECT_EQ(field->GetKind(), FieldKind::Telephone);
+        field->SetKind(FieldKind::Unknown);
+        EXPECT_EQ(field->GetKind(), FieldKind::Unknown);
+        field->SetKind(kind);
+        EXPECT_EQ(field->GetKind(), kind);
+        EXPECT_GT(contact.Changes, changes);
+    }
+}
+
 TEST(Field, VoiceDialMirrorsItsUid)
 {
     TSymbianPhoneNumber field;

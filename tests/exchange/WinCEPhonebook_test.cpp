@@ -68,6 +68,25 @@ TEST_F(WinCEPhonebookTest, AnUnchangedPhonebookIsWrittenOnlyWhenForced)
     EXPECT_NE(ReadFile(File("PB.dat")), QByteArray("kept"));
 }
 
+TEST_F(WinCEPhonebookTest, OnlyADeviceReachedThroughItsLibraryIsSaidToKeepDeletedContacts)
+{
+    auto *phonebook = dynamic_cast<TWinCEPhonebook *>(phone->GetPhonebook());
+    ASSERT_NE(phonebook, nullptr);
+    for (const auto &[mode, deletes] : {std::pair{TWinCEAccessMode::Undetermined, true},
+                                        std::pair{TWinCEAccessMode::Direct, true},
+                                        std::pair{TWinCEAccessMode::Library, false}}) {
+        phonebook->SetAccessMode(mode);
+        EXPECT_EQ(phonebook->DeletesContactsOnPhone(), deletes) << int(mode);
+    }
+}
+
+TEST_F(WinCEPhonebookTest, TheFolderKeepsNoCallerGroups)
+{
+    ASSERT_TRUE(phone->SaveToDisk(true)) << phone->LastSaveError().toStdString();
+    ASSERT_TRUE(QFile::exists(File("PB.dat")));
+    EXPECT_FALSE(QFile::exists(File("CallerGroups.dat")));
+}
+
 TEST_F(WinCEPhonebookTest, AFileThatCannotBeWrittenFailsTheSave)
 {
     for (const char *name : {"BasicInfo.dat", "PB.dat", "DefLabels.dat"}) {

@@ -15,7 +15,7 @@ void PrintTo(const TWinCEContactField &f, std::ostream *out)
 {
     *out << "{kind " << f.Kind << ", location " << f.Location << ", \"" << f.Value.toStdString() << "\", date "
          << f.Date << (f.DefaultCall ? ", call" : "") << (f.DefaultSMS ? ", sms" : "") << (f.DefaultMMS ? ", mms" : "")
-         << (f.DefaultEmail ? ", email" : "") << "}";
+         << (f.DefaultEmail ? ", email" : "") << ", slot " << std::hex << f.Slot << std::dec << "}";
 }
 
 namespace {
@@ -30,6 +30,13 @@ TWinCEContactField Field(int kind, int location, const char *value, bool default
     f.Location = location;
     f.Value = S(value);
     f.DefaultCall = defaultCall;
+    return f;
+}
+
+// The field as read from the slot of the property `slot`.
+TWinCEContactField From(std::uint16_t slot, TWinCEContactField f)
+{
+    f.Slot = slot;
     return f;
 }
 
@@ -57,6 +64,40 @@ TEST(ContactSlotsTest, FourGeneralMobilesTakeTheThreeMobileSlotsAndTheFirstFreeN
     EXPECT_EQ(r.Mobile3, S("3"));
     EXPECT_EQ(r.HomePhone1, S("4"));
     EXPECT_EQ(r.BusinessPhone1, QString());
+}
+
+TEST(ContactSlotsTest, MobilesGoBackToTheSlotsTheyCameFromAndNewOnesToTheFirstFree)
+{
+    namespace P = WinCEProperty;
+    const auto mobile = [](std::uint16_t slot, const char *v, bool d = false) {
+        return From(slot, Field(K::Mobile, L::General, v, d));
+    };
+    const struct
+    {
+        const char *title;
+        QList<TWinCEContactField> fields;
+        const char *mobile1, *mobile2, *mobile3;
+        std::uint8_t preferred;
+    } rows[] = {
+        {"as read", {mobile(P::Mobile1, "a"), mobile(P::Mobile3, "c", true), mobile(P::Mobile2, "b")}, "a", "b", "c",
+         WinCEPreferred::Mobile3},
+        {"a new one between", {mobile(P::Mobile3, "c"), mobile(0, "n", true), mobile(P::Mobile1, "a")}, "a", "n",
+         "c", WinCEPreferred::Mobile2},
+        {"the first gone", {mobile(P::Mobile3, "c"), mobile(P::Mobile2, "b")}, "", "b", "c", 0},
+        {"two from one slot", {mobile(P::Mobile2, "b"), mobile(P::Mobile2, "b2", true)}, "b2", "b", "",
+         WinCEPreferred::Mobile1},
+        {"another kind's slot", {mobile(P::HomePhone1, "h")}, "h", "", "", 0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.title);
+        TWinCEContact contact;
+        contact.Fields = row.fields;
+        const TCEContactRecord r = RecordFromContact(contact);
+        EXPECT_EQ(r.Mobile1, S(row.mobile1));
+        EXPECT_EQ(r.Mobile2, S(row.mobile2));
+        EXPECT_EQ(r.Mobile3, S(row.mobile3));
+        EXPECT_EQ(r.PreferredNumber, row.preferred);
+    }
 }
 
 TEST(ContactSlotsTest, AThirdHomeMobileTakesMobile3InsteadOfBeingDropped)
@@ -135,7 +176,8 @@ TEST(ContactSlotsTest, PreferredNumber8MarksMobile1LikeCode4)
         r.PreferredNumber = code;
         const TWinCEContact contact = ContactFromRecord(r);
         ASSERT_EQ(contact.Fields.size(), 2);
-        EXPECT_EQ(contact.Fields[0], Marked(Field(K::Mobile, L::General, "+1", true), true, false));
+        EXPECT_EQ(contact.Fields[0],
+                  From(WinCEProperty::Mobile1, Marked(Field(K::Mobile, L::General, "+1", true), true, false)));
         EXPECT_FALSE(contact.Fields[1].DefaultCall);
     }
 }
@@ -167,28 +209,49 @@ TEST_F(WinCEContactsDeviceTest, EverySlotIsReadIntoItsKindLocationAndMarks)
     ASSERT_TRUE(anna.has_value());
     EXPECT_EQ(anna->ID, 4097);
     EXPECT_EQ(anna->DisplayName, S("Anna Berg"));
+    namespace P = WinCEProperty;
     TWinCEContactField birthday;
     birthday.Kind = K::Birthday;
+    birthday.Slot = P::Birthday;
     birthday.Date = EncodeDateTime(QDate(1980, 5, 17), QTime(0, 0));
     const QList<TWinCEContactField> expected = {
-        Field(K::FirstName, 0, "Anna"), Field(K::LastName, 0, "Berg"), Field(K::JobTitle, 0, "Engineer"),
-        Field(K::Company, 0, "Nordwerk"), birthday, Field(K::Suffix, 0, "Jr."),
-        Field(K::Street, L::Home, "Lindenweg 1"), Field(K::PostalCode, L::Home, "10115"),
-        Field(K::City, L::Home, "Berlin"), Field(K::State, L::Home, "BE"), Field(K::Country, L::Home, "Germany"),
-        Field(K::Street, L::Business, "Hafenstr. 2"), Field(K::PostalCode, L::Business, "20095"),
-        Field(K::City, L::Business, "Hamburg"), Field(K::State, L::Business, "HH"),
-        Field(K::Country, L::Business, "Germany"), Field(K::Street, L::General, "Postfach 3"),
-        Field(K::PostalCode, L::General, "53111"), Field(K::City, L::General, "Bonn"),
-        Field(K::State, L::General, "NW"), Field(K::Country, L::General, "Germany"),
-        Marked(Field(K::Mobile, L::General, "+4917011111"), true, false),
-        Field(K::ExtraNumber, L::General, "+4930999"), Field(K::Mobile, L::General, "+4917033333", true),
-        Field(K::Fax, L::Home, "+4930222"), Field(K::Telephone, L::Home, "+4930333"),
-        Field(K::Telephone, L::Home, "+4930444"), Field(K::Pager, L::General, "+4930555"),
-        Field(K::Mobile, L::General, "+4917022222"), Field(K::Fax, L::Business, "+4940666"),
-        Field(K::Telephone, L::Business, "+4940777"), Field(K::Telephone, L::Business, "+4940888"),
-        Marked(Field(K::Email, L::General, "anna@home.example"), false, true),
-        Field(K::Email, L::General, "anna@work.example"), Field(K::Email, L::General, "anna@other.example"),
-        Field(K::Url, L::General, "http://anna.example"), Field(K::Note, L::General, "Met at the fair.")};
+        From(P::FirstName, Field(K::FirstName, 0, "Anna")),
+        From(P::LastName, Field(K::LastName, 0, "Berg")),
+        From(P::JobTitle, Field(K::JobTitle, 0, "Engineer")),
+        From(P::Company, Field(K::Company, 0, "Nordwerk")),
+        birthday,
+        From(P::Suffix, Field(K::Suffix, 0, "Jr.")),
+        From(P::HomeStreet, Field(K::Street, L::Home, "Lindenweg 1")),
+        From(P::HomePostalCode, Field(K::PostalCode, L::Home, "10115")),
+        From(P::HomeCity, Field(K::City, L::Home, "Berlin")),
+        From(P::HomeState, Field(K::State, L::Home, "BE")),
+        From(P::HomeCountry, Field(K::Country, L::Home, "Germany")),
+        From(P::BusinessStreet, Field(K::Street, L::Business, "Hafenstr. 2")),
+        From(P::BusinessPostalCode, Field(K::PostalCode, L::Business, "20095")),
+        From(P::BusinessCity, Field(K::City, L::Business, "Hamburg")),
+        From(P::BusinessState, Field(K::State, L::Business, "HH")),
+        From(P::BusinessCountry, Field(K::Country, L::Business, "Germany")),
+        From(P::OtherStreet, Field(K::Street, L::General, "Postfach 3")),
+        From(P::OtherPostalCode, Field(K::PostalCode, L::General, "53111")),
+        From(P::OtherCity, Field(K::City, L::General, "Bonn")),
+        From(P::OtherState, Field(K::State, L::General, "NW")),
+        From(P::OtherCountry, Field(K::Country, L::General, "Germany")),
+        From(P::Mobile1, Marked(Field(K::Mobile, L::General, "+4917011111"), true, false)),
+        From(P::ExtraPhone, Field(K::ExtraNumber, L::General, "+4930999")),
+        From(P::Mobile3, Field(K::Mobile, L::General, "+4917033333", true)),
+        From(P::HomeFax, Field(K::Fax, L::Home, "+4930222")),
+        From(P::HomePhone1, Field(K::Telephone, L::Home, "+4930333")),
+        From(P::HomePhone2, Field(K::Telephone, L::Home, "+4930444")),
+        From(P::Pager, Field(K::Pager, L::General, "+4930555")),
+        From(P::Mobile2, Field(K::Mobile, L::General, "+4917022222")),
+        From(P::BusinessFax, Field(K::Fax, L::Business, "+4940666")),
+        From(P::BusinessPhone1, Field(K::Telephone, L::Business, "+4940777")),
+        From(P::BusinessPhone2, Field(K::Telephone, L::Business, "+4940888")),
+        From(P::Email1, Marked(Field(K::Email, L::General, "anna@home.example"), false, true)),
+        From(P::Email2, Field(K::Email, L::General, "anna@work.example")),
+        From(P::Email3, Field(K::Email, L::General, "anna@other.example")),
+        From(P::WebPage, Field(K::Url, L::General, "http://anna.example")),
+        From(P::Notes, Field(K::Note, L::General, "Met at the fair."))};
     EXPECT_EQ(anna->Fields, expected);
 }
 

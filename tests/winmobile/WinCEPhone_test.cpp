@@ -235,6 +235,48 @@ TEST_F(WinCEPhoneTest, TheTreeShowsThePhonebookAndItsDeletedItems)
     EXPECT_EQ(tree.GetNodeData(nodes.PhoneNode)->Caption, S("Office[WM_SMARTPHONE]"));
 }
 
+TEST_F(WinCEPhoneTest, AStoredPhoneNotReachedYetShowsTheModelItWasSavedWith)
+{
+    const struct
+    {
+        const char *title;
+        const char *storedModel; // null: no "BasicInfo.dat" key
+        const char *caption;
+    } rows[] = {
+        {"saved over the databases", "WM_SMARTPHONE", "Office[WM_SMARTPHONE]"},
+        {"saved through the library", "HTC Wizard", "Office[HTC Wizard]"},
+        {"saved while its access was not known", "", "Office"},
+        {"no model kept", nullptr, "Office"},
+    };
+    const QString folder = WindowsMobilePhonesFolder() + S("/358123456789012");
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.title);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QByteArray file = "[BasicInfo]\r\nIMEI=358123456789012\r\nAlias=004F00660066006900630065\r\n";
+        if (row.storedModel)
+            file += QByteArray("PhoneModel=") + row.storedModel + "\r\n";
+        WriteFile(folder + S("/BasicInfo.dat"), file);
+
+        TNodeTree tree;
+        TWinCEPhone phone;
+        phone.SetTree(&tree);
+        phone.SetIMEI(S("358123456789012"));
+        phone.LoadFromDisk(folder, true);
+        phone.BuildPhoneTree();
+        EXPECT_EQ(tree.GetNodeData(phone.Nodes().PhoneNode)->Caption, S(row.caption));
+        EXPECT_EQ(tree.GetNodeData(phone.Nodes().PhoneNode)->Kind, nkPhoneDisconnected);
+
+        // A save keeps the model for the next start.
+        phone.SetAlias(S("Office"));
+        ASSERT_TRUE(phone.SaveToDisk(false)) << phone.LastSaveError().toStdString();
+        TPhoneBasicInfo saved;
+        ASSERT_TRUE(saved.LoadFromFile(folder + S("/BasicInfo.dat")));
+        EXPECT_EQ(saved.StoredPhoneModel, row.storedModel ? S(row.storedModel) : QString());
+    }
+    QDir(folder).removeRecursively();
+}
+
 // ---- the lost device ----
 
 TEST_F(WinCEPhoneTest, ALostDeviceDisconnectsThePhoneAtThePoll)

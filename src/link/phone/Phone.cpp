@@ -69,8 +69,13 @@ void WritePhoneNodeCaption(TNodeTree &tree, IPhone &phone)
     if (TNodeData *data = tree.GetNodeData(phone.Nodes().PhoneNode)) {
         // The mobile-device phone's caption has always had no blank before
         // the bracket; users know their phones by these captions.
-        const QString opening = phone.IsWinCE() ? QStringLiteral("[") : QStringLiteral(" [");
-        data->Caption = phone.GetAlias() + opening + phone.GetPhoneModel() + QLatin1Char(']');
+        const QString model = phone.GetPhoneModel();
+        if (!phone.IsWinCE())
+            data->Caption = phone.GetAlias() + QStringLiteral(" [") + model + QLatin1Char(']');
+        else if (model.isEmpty())
+            data->Caption = phone.GetAlias(); // a device not reached yet and never saved
+        else
+            data->Caption = phone.GetAlias() + QLatin1Char('[') + model + QLatin1Char(']');
         data->Kind = phone.IsConnected() ? nkPhoneConnected : nkPhoneDisconnected;
     }
 }

@@ -208,7 +208,8 @@ public:
 // the root node with `data` (the phone) as its object, captioned.
 void BuildPhoneNode(TNodeTree &tree, IPhone &phone, TPhoneNodes &nodes, const TNodeObject &data);
 // The phone node's caption "alias [model]" ("alias[model]" for the
-// mobile-device kind) and its kind by connection;
+// mobile-device kind, the alias alone while its model is not known) and its
+// kind by connection;
 // nothing while the phone has no node in `tree`.
 void WritePhoneNodeCaption(TNodeTree &tree, IPhone &phone);
 

@@ -73,6 +73,8 @@ bool TPhoneBasicInfo::LoadFromFile(const QString &fileName, QString *error)
         if (ok)
             FlashId = static_cast<quint32>(signedId);
     }
+    // Either spelling of the key: names compare without regard to case.
+    StoredPhoneModel = ini.ReadString(kSection, QStringLiteral("PhoneModel"), QString());
     LowerCaseModelKey = ini.ReadSection(kSection).contains(QStringLiteral("Phonemodel"), Qt::CaseSensitive);
     Password = ReadPassword(ini, IMEI);
     return ini.Loaded();

@@ -44,6 +44,9 @@ struct TPhoneBasicInfo
     QString FlashName;         // memory-card volume name
     quint32 FlashId = 0;       // memory-card unique id
     QString Password;          // digest text, or empty
+    // "PhoneModel" as read back: the display name the phone had when it was
+    // last saved (a mobile device's shows while its access is not known).
+    QString StoredPhoneModel;
     // The file read last spelled the display-name key "Phonemodel"; it is
     // written so again.
     bool LowerCaseModelKey = false;

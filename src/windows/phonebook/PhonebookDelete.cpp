@@ -242,8 +242,10 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
 
     bool gridChanged = false;
     bool greyed = false;
-    // Phone contacts taken out here: the agent has no request that deletes
-    // a contact, so they stay on the phone, hidden from every later read.
+    // Phone contacts taken out here that the phone keeps: where the service
+    // cannot delete a contact on the phone (the agent has no request for
+    // it), they stay there, hidden from every later read.
+    const bool phoneDeletes = Phonebook->DeletesContactsOnPhone();
     int keptOnPhone = 0;
     TLeavingRows leaving;
     QString failure;
@@ -272,7 +274,7 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
                 // keep it.
                 leaving.insert(visible);
                 PBGrid->SetFocusedField(nullptr);
-                if (contact->ID() >= 1 && contact->PhoneStorage() != 1)
+                if (!phoneDeletes && contact->ID() >= 1 && contact->PhoneStorage() != 1)
                     ++keptOnPhone;
                 Phonebook->Contacts().RemoveEntry(contact);
                 gridChanged = true;

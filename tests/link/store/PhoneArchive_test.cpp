@@ -103,6 +103,7 @@ TEST_F(PhoneArchiveTest, PackedListedAndOpenedBackEqual)
     back.LoadFromFile(folder + "/BasicInfo.dat");
     TPhoneBasicInfo expected = SampleInfo();
     expected.StoredModelNumber = 6600;
+    expected.StoredPhoneModel = QStringLiteral("Nokia 6600");
     EXPECT_EQ(back, expected);
     // Only the phone folder remains: no working folder.
     EXPECT_EQ(SymbianEntries(), QStringList({kIMEI}));

@@ -72,6 +72,7 @@ TEST_F(PhoneBasicInfoTest, WrittenAndReadByteForByte)
     EXPECT_TRUE(back.LoadFromFile(Path()));
     TPhoneBasicInfo expected = info;
     expected.StoredModelNumber = 6600;
+    expected.StoredPhoneModel = QStringLiteral("Nokia 6600");
     EXPECT_EQ(back, expected);
 
     // Saving what was read gives the same file again.
@@ -109,6 +110,7 @@ TEST_F(PhoneBasicInfoTest, MissingKeysTakeTheirDefaults)
     EXPECT_EQ(info.Alias, "A");
     EXPECT_EQ(info.FlashId, 0u);
     EXPECT_EQ(info.StoredModelNumber, 0);
+    EXPECT_TRUE(info.StoredPhoneModel.isEmpty());
     EXPECT_TRUE(info.IMEI.isEmpty());
     EXPECT_FALSE(info.LowerCaseModelKey);
 }
@@ -162,6 +164,8 @@ TEST_F(PhoneBasicInfoTest, LowerCaseModelKeyIsKeptAndTheOtherSpellingGoes)
     TPhoneBasicInfo info = Load("[BasicInfo]\r\nIMEI=350123451234560\r\nPhonemodel=Nokia 3650\r\n"
                                 "Extra=kept\r\nPhoneModel=stale\r\n");
     EXPECT_TRUE(info.LowerCaseModelKey);
+    // Either spelling is read back: the first of the two.
+    EXPECT_EQ(info.StoredPhoneModel, QStringLiteral("Nokia 3650"));
     ASSERT_TRUE(info.SaveToFile(Path(), 3650, QStringLiteral("Nokia 3650")));
     const QByteArray bytes = Read();
     EXPECT_TRUE(bytes.contains("\r\nPhonemodel=Nokia 3650\r\n"));

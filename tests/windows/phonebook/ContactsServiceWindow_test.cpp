@@ -7,6 +7,7 @@
 #include "contacts/FieldLabels.h"
 #include "contacts/Phonebook.h"
 #include "GridTestContacts.h"
+#include "options/OptionsModel.h"
 #include "platform/Registry.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/MainIntf.h"
@@ -14,6 +15,7 @@
 #include "support/shell/ShellFakes.h"
 #include "support/TestText.h"
 #include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookStatusTexts.h"
 
@@ -59,6 +61,7 @@ public:
     const TFieldLabelList &FieldLabelList() const override { return Labels; }
     void SetImportOptions(TImportOptions *) override {}
 
+    bool DeletesContactsOnPhone() const override { return DeletesContacts; }
     qint32 ReadFromPhone(quint8, bool, const TPBCallbacks &) override { return Record("read contacts"); }
     bool WasReadFromPhone() const override { return true; }
     qint32 WriteToPhone(bool changedOnly, quint8, bool, const TPBCallbacks &) override
@@ -75,6 +78,7 @@ public:
     TSymbianCallerGroupList Groups;
     TFieldLabelList Labels;
     QStringList Asked;
+    bool DeletesContacts = false;
 
 private:
     qint32 Record(const char *what)
@@ -149,6 +153,26 @@ TEST_F(ContactsServiceWindowTest, PhoneCommandsGoToTheService)
         c.run(*window);
         EXPECT_EQ(phone.Service.Asked, QStringList{S(c.asked)});
     }
+}
+
+TEST_F(ContactsServiceWindowTest, ARemovedContactIsToldToStayOnThePhoneOnlyWhereTheServiceCannotDeleteIt)
+{
+    const TPhonebookPage options = OptionsModel().Phonebook;
+    OptionsModel().Phonebook.WarnPhonebookContactDelete = false;
+    for (const bool deletes : {true, false}) {
+        SCOPED_TRACE(deletes);
+        phone.Service.DeletesContacts = deletes;
+        shell.Boxes.clear();
+        window->PBGrid->selectionModel()->select(window->GridModel()->index(0, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        window->DeleteSelectedContacts(true);
+        EXPECT_EQ(phone.Service.Book.DeletedCount(), deletes ? 1 : 2) << "taken out until the phone deletes it";
+        EXPECT_EQ(shell.Boxes.size(), deletes ? 0 : 1);
+        if (!deletes) {
+            EXPECT_TRUE(shell.Boxes.value(0).startsWith(S("1 removed contact(s) stay on the phone")));
+        }
+    }
+    OptionsModel().Phonebook = options;
 }
 
 } // namespace ContactsServiceWindow
