@@ -52,7 +52,7 @@ struct TPagesTestHost : IReportModuleHost
     void HideWait() override {}
     bool WaitStopped() override { return StopAfter >= 0 && StopAfter-- == 0; }
     QString AskFileName(TFileDialogSetup &) override { return std::exchange(Name, QString()); }
-    int AskOverwrite(const QString &) override { return QMessageBox::Yes; }
+    int AskOverwrite(const QString &, const QString &) override { return QMessageBox::Yes; }
     void ShowError(const QString &text) override { Errors.append(text); }
     bool OpenFile(const QString &path) override
     {
