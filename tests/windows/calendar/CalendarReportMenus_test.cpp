@@ -65,4 +65,25 @@ TEST_F(CalendarReportMenusTest, TheHookFillsTheMenusForTheCalendarAndItsToDos)
     EXPECT_TRUE(window->Actions().Action("ActionExportCSV")->isVisible());
 }
 
+TEST_F(CalendarReportMenusTest, PrintIsEnabledAsSoonAsItsMenuIsFilled)
+{
+    SetExportMenuBuilder([](QMenu *menu, const QList<ReportSectionId> &, int, TReportModes, const ReportCallback &) {
+        menu->addAction(QStringLiteral("Entry"));
+    });
+    SetExportItemsSwitch([](const QList<QAction *> &, const QList<QMenu *> &) { return false; });
+    const auto unhook = qScopeGuard([] {
+        SetExportMenuBuilder({});
+        SetExportItemsSwitch({});
+    });
+
+    MakePhone();
+    AddEntry(cekMeeting, QStringLiteral("Dentist"));
+    Open();
+    // No row clicked: the window as it first shows.
+    QToolButton *print = window->Actions().Button("BtnPrint");
+    ASSERT_NE(print, nullptr);
+    EXPECT_FALSE(window->Actions().Menu("PrintPopup")->isEmpty());
+    EXPECT_TRUE(print->isEnabled());
+}
+
 } // namespace
