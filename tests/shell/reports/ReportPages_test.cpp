@@ -526,7 +526,8 @@ TEST(ReportPageOutputs, TheMenusExcelEntryWritesTheSheetAndOpensIt)
         GTEST_SKIP() << "python3-xlrd is not installed";
     const QString rows = RunTool(python, {TestDataPath(S("../exchange/readers/read_office.py")), S("xls"), path});
     for (const char *expected : {"[\"2\", \"Voice call\", \"Outgoing\", \"+4930456\", \"Outgoing\"",
-                                 "\"Event date / time\\nDuration\"", "\"+4930789 (Bob)\""})
+                                 "\"Event date / time\\nDuration\"", "\"+4930789 (Bob)\"",
+                                 "\"+4930123 (Анна Петрова)\""})
         EXPECT_TRUE(rows.contains(S(expected))) << expected << "\n" << rows.toStdString();
 }
 
