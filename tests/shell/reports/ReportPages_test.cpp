@@ -2,6 +2,7 @@
 // prepared pages of the call log (pinned as a text dump) and the PDF file
 // written from a window's menu entry.
 
+#include "shell/reports/CellTextLayout.h"
 #include "shell/reports/PageRenderer.h"
 #include "shell/reports/PreparedPictures.h"
 #include "shell/reports/ReportDefinition.h"
@@ -255,6 +256,52 @@ TEST(ReportDefinitions, ABrokenDefinitionIsToldAndTheOtherReportsStillPrepare)
                                               "Try restart programm and make report again.")});
     ASSERT_EQ(test.Module.PreparedPages.Pages.size(), 1);
     EXPECT_TRUE(test.Module.PreparedPages.PageTexts(0).contains(S("+4930789 (Bob)")));
+}
+
+// ---- a cell's text ----
+
+struct TCellLinesCase
+{
+    const char *Name;
+    const char *Text;
+    qreal Width; // mm
+    bool Wrap;
+    int Lines;
+};
+
+void PrintTo(const TCellLinesCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
+
+class CellTextLines : public testing::TestWithParam<TCellLinesCase>
+{
+};
+
+TEST_P(CellTextLines, BreakBetweenWordsAndAtEveryLineBreak)
+{
+    const TCellLinesCase &c = GetParam();
+    QFont font(S("DejaVu Sans"));
+    font.setPointSizeF(8);
+    const qreal line = CellTextHeight(S("x"), font, 100, true) - 2 * CellPaddingY;
+    const qreal height = CellTextHeight(S(c.Text), font, c.Width, c.Wrap) - 2 * CellPaddingY;
+    EXPECT_NEAR(height / line, c.Lines, 0.01) << c.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CellTextLines,
+    testing::Values(TCellLinesCase{"WordsThatFit", "Every 2 week(s).", 60, true, 1},
+                    // "week(s)." goes to the next line whole.
+                    TCellLinesCase{"ALineFullBreaksBeforeAWord", "Weekly. Every 2 week(s).", 28, true, 2},
+                    TCellLinesCase{"AWordWiderThanTheCellBreaksInside", "Supercalifragilistic", 20, true, 2},
+                    TCellLinesCase{"ParagraphSeparators", "Agenda:\u20291. Budget\u20292. Travel", 60, true, 3},
+                    TCellLinesCase{"CarriageReturns", "a\r\nb\rc\nd", 60, true, 4},
+                    TCellLinesCase{"WithoutWrapOnlyTheTextsOwnBreaks", "Weekly. Every 2 week(s).\nx", 10, false, 2}),
+    [](const testing::TestParamInfo<TCellLinesCase> &info) { return std::string(info.param.Name); });
+
+TEST(CellTextLines, EveryFormOfLineBreakIsOne)
+{
+    EXPECT_EQ(CellLineBreaks(S("a\r\nb\rc\u2029d\u2028e\nf")), S("a\nb\nc\nd\ne\nf"));
 }
 
 // ---- prepared pages ----
