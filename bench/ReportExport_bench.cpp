@@ -32,7 +32,7 @@ struct TExportBenchHost : IReportModuleHost
     void ShowWait(const QString &) override {}
     void HideWait() override {}
     QString AskFileName(TFileDialogSetup &) override { return {}; }
-    int AskOverwrite(const QString &) override { return QMessageBox::Cancel; }
+    int AskOverwrite(const QString &, const QString &) override { return QMessageBox::Cancel; }
     void ShowError(const QString &) override {}
     bool OpenFile(const QString &) override { return true; }
     TStructuredDelimiters Delimiters() override { return {}; }

@@ -1,9 +1,10 @@
 // The report functions and the contact detail cursors at phone size: 10,000
 // calls each of GetCA_Alarm and Get_SMS_FromText by identity over 10,000
 // calendar entries and 10,000 messages (one iteration = all 20,000 calls;
-// the identities are found through the index made at attach, so this stays
-// far below 50 ms), and the attach of the four contact detail cursors over
-// 5,000 contacts of 10 fields each (one iteration = one attach of all four).
+// the identities are found through the index made at attach and the alarm
+// texts never ask the time zone, so this stays below 50 ms), and the attach
+// of the contacts cursor and its four detail cursors over 5,000 contacts of
+// 10 fields each (one iteration = one attach of all five).
 
 #include "exchange/FastExportFunctions.h"
 #include "exchange/FastExportSections.h"
@@ -36,13 +37,27 @@ void BM_AlarmAndSenderByIdentity(benchmark::State &state)
     RegisterFastExporters(cursors);
     cursors.SetMobileAll(&phone);
     TFunctions functions(&cursors);
+    // The identities the layouts pass: the cursors' Event and MSG fields.
+    const auto identities = [&cursors](int section, const char *field) {
+        TCustomFastExport &cursor = *cursors.FindBySection(section);
+        cursor.BuildList({});
+        QVariantList values;
+        for (cursor.First(); !cursor.IsEof(); cursor.Next()) {
+            QVariant value;
+            cursor.GetValueByName(QString::fromLatin1(field), value);
+            values.append(value);
+        }
+        return values;
+    };
+    const QVariantList entries = identities(4, "Event");
+    const QVariantList senders = identities(7, "MSG");
     const QString alarm = QStringLiteral("GetCA_Alarm");
     const QString sender = QStringLiteral("Get_SMS_FromText");
     for (auto _ : state) {
         qsizetype length = 0;
         for (int i = 0; i < count; ++i) {
-            length += functions.CallMethod(alarm, {1000 + (i * 7919) % count}).toString().size();
-            length += functions.CallMethod(sender, {50000 + (i * 7919) % count}).toString().size();
+            length += functions.CallMethod(alarm, {entries.at((i * 7919) % count)}).toString().size();
+            length += functions.CallMethod(sender, {senders.at((i * 7919) % count)}).toString().size();
         }
         benchmark::DoNotOptimize(length);
     }
@@ -70,7 +85,9 @@ void BM_PrepareContactDetails(benchmark::State &state)
     TFastExportersList cursors;
     RegisterFastExporters(cursors);
     for (auto _ : state) {
-        for (const int section : {9, 10, 11, 12})
+        // As every attach runs: the contacts cursor first, which reads the
+        // fields once for its details.
+        for (const int section : {3, 9, 10, 11, 12})
             cursors.FindBySection(section)->SetMobile(&phone);
         benchmark::DoNotOptimize(cursors.FindBySection(11)->GetCount());
     }

@@ -2,7 +2,8 @@
 // 10,000-event call log and the CSV file of 5,000 contacts with ten fields
 // each, from attached section cursors to the file's bytes in memory. The
 // "loop_gap_ms" counter is the longest wait of the event loop while the rows
-// are written with the module's serving of events (every 20 ms).
+// are written with the module's serving of events (every 20 ms) and the
+// file is encoded on a worker; target: under 50 ms.
 
 #include "exchange/FastExportSections.h"
 #include "exchange/StructuredExport.h"

@@ -4015,4 +4015,19 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
         <translation>%1 (Telefonfehler %2)</translation>
     </message>
 </context>
+<context>
+    <name>TReportModule</name>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>File exists: </source>
+        <translation>Die Datei ist vorhanden: </translation>
+    </message>
+    <message>
+        <source>Do you wish to overwrite it?</source>
+        <translation>Möchten Sie sie überschreiben?</translation>
+    </message>
+</context>
 </TS>

@@ -37,11 +37,6 @@ int TCustomCalendarExporter::GetCount() const
     return Calendar() ? Calendar()->GetCount() : 0;
 }
 
-qint32 TCustomCalendarExporter::Identity(const void *item) const
-{
-    return static_cast<const T7650CalendarBasicEntry *>(item)->GetID();
-}
-
 // ---- TCalendarExporter ----------------------------------------------------------------
 
 bool TCalendarExporter::Accept(const void *, const void *item) const
@@ -91,7 +86,7 @@ void TCalendarExporter::GetFieldValue(const void *item, int field, QVariant &val
         value = TimePart(entry.GetEndDate());
         break;
     case 9:
-        value = int(entry.GetID());
+        value = int(Identity(item));
         break;
     default:
         value = QString();
@@ -151,7 +146,7 @@ void TToDoExporter::GetFieldValue(const void *item, int field, QVariant &value) 
             value = QString();
         break;
     case 6:
-        value = int(entry.GetID());
+        value = int(Identity(item));
         break;
     default:
         break;

@@ -33,22 +33,6 @@ int DetailLocation(const TSymbianPhoneNumber &field)
     return field.GetLocation() & 0x7F;
 }
 
-// Calls `take` with every field of every contact, in contact and field order.
-template<class TTake>
-void ForEachContactField(const TSymbianPhonebook &phonebook, TTake take)
-{
-    for (int c = 0; c < phonebook.Count(); ++c) {
-        const TSymbianPhonebookEntry *contact = phonebook.GetEntry(c);
-        if (!contact)
-            continue;
-        const TSymbianPhoneNumberList &fields = contact->Fields();
-        for (int f = 0; f < fields.Count(); ++f) {
-            if (const TSymbianPhoneNumber *field = fields.GetField(f))
-                take(*contact, *field);
-        }
-    }
-}
-
 bool IsNumberKind(int kind)
 {
     return (kind >= 1 && kind <= 6) || kind == 13 || kind == 30 || kind == 31 || (kind >= 33 && kind <= 42);
@@ -80,6 +64,39 @@ int AddressPartOfKind(int kind)
 
 } // namespace
 
+// ---- the fields the detail cursors read -------------------------------------------------
+
+void CollectContactFieldFacts(const T7650Phonebook &phonebook, TFastExportIdentities &identities,
+                              TContactFieldFactsList &facts)
+{
+    facts.clear();
+    for (int c = 0; c < phonebook.Count(); ++c) {
+        const TSymbianPhonebookEntry *contact = phonebook.GetEntry(c);
+        if (!contact)
+            continue;
+        const qint32 identity = identities.Take(contact);
+        const TSymbianPhoneNumberList &fields = contact->Fields();
+        for (int f = 0; f < fields.Count(); ++f) {
+            if (const TSymbianPhoneNumber *field = fields.GetField(f))
+                facts.push_back({contact, field, identity, DetailKind(*field), DetailLocation(*field)});
+        }
+    }
+}
+
+const TContactFieldFactsList &ContactFieldFactsFor(const TCustomFastExport &detail, TContactFieldFactsList &scratch)
+{
+    // The kind of a field is worked out from its type list: the contacts
+    // cursor does it once for all four detail cursors.
+    for (const TCustomFastExport::TMasterDataRec &link : detail.Masters()) {
+        const auto *contacts = dynamic_cast<const TPhoneBookExporter *>(link.Master);
+        if (contacts && contacts->DataObject() == detail.DataObject())
+            return contacts->FieldFacts();
+    }
+    if (const auto *phonebook = static_cast<const T7650Phonebook *>(detail.DataObject()))
+        CollectContactFieldFacts(*phonebook, detail.Identities(), scratch);
+    return scratch;
+}
+
 // ---- TPhoneBookExporter ---------------------------------------------------------------
 
 const void *TPhoneBookExporter::GetItem(const void *dataObject, int index) const
@@ -92,6 +109,15 @@ void TPhoneBookExporter::AttachPhone(IPhone *phone, int)
     SetDataObject(AttachedPhonebook(phone));
     SetFieldNames(FastExportFieldNames({"Contact", "Name1", "Name2", "Name3", "NameLb1", "NameLb2", "Namelb3", "BD",
                                      "Orgaization", "JobTitle", "Group", "FullName", "OrgLB", "JTLB", "BDLB"}));
+}
+
+void TPhoneBookExporter::Prepare()
+{
+    IndexIdentities();
+    if (Phonebook())
+        CollectContactFieldFacts(*Phonebook(), Identities(), fieldFacts_);
+    else
+        fieldFacts_.clear();
 }
 
 int TPhoneBookExporter::GetCount() const
@@ -115,8 +141,10 @@ void TPhoneBookExporter::GetFieldValue(const void *item, int field, QVariant &va
     };
     switch (field) {
     case -1:
-    case 0:
         value = int(contact.ID());
+        break;
+    case 0:
+        value = int(Identity(item));
         break;
     case 1:
         value = contact.GetFirstName();
@@ -165,11 +193,6 @@ void TPhoneBookExporter::GetFieldValue(const void *item, int field, QVariant &va
     }
 }
 
-qint32 TPhoneBookExporter::Identity(const void *item) const
-{
-    return ContactItem(item).ID();
-}
-
 // ---- TPhoneBookNotesExporter ----------------------------------------------------------
 
 void TPhoneBookNotesExporter::AttachPhone(IPhone *phone, int)
@@ -178,14 +201,13 @@ void TPhoneBookNotesExporter::AttachPhone(IPhone *phone, int)
     SetFieldNames(FastExportFieldNames({"PBIndex", "Modifier", "Kind", "Note", "NoteLb"}));
 }
 
-void TPhoneBookNotesExporter::Collect(std::vector<TPBNote> &records) const
+void TPhoneBookNotesExporter::Collect(const TContactFieldFactsList &facts, std::vector<TPBNote> &records) const
 {
-    ForEachContactField(*Phonebook(), [&records](const TSymbianPhonebookEntry &contact,
-                                                 const TSymbianPhoneNumber &field) {
-        if (DetailKind(field) == FieldKind::Note)
-            records.push_back({contact.ID(), DetailLocation(field), FieldKind::Note, field.GetValueText(),
-                               field.FieldLabel()});
-    });
+    for (const TContactFieldFacts &fact : facts) {
+        if (fact.Kind == FieldKind::Note)
+            records.push_back(
+                {fact.Identity, fact.Location, FieldKind::Note, fact.Field->GetValueText(), fact.Field->FieldLabel()});
+    }
 }
 
 void TPhoneBookNotesExporter::GetFieldValue(const void *item, int field, QVariant &value) const
@@ -209,27 +231,29 @@ void TPhoneBookExporterEnum::AttachPhone(IPhone *phone, int)
     SetFieldNames(FastExportFieldNames({"Contact", "Modifier"}));
 }
 
-void TPhoneBookExporterEnum::Collect(std::vector<TPBLocation> &records) const
+void TPhoneBookExporterEnum::Collect(const TContactFieldFactsList &facts, std::vector<TPBLocation> &records) const
 {
-    const TSymbianPhonebook &phonebook = *Phonebook();
-    for (int c = 0; c < phonebook.Count(); ++c) {
-        const TSymbianPhonebookEntry *contact = phonebook.GetEntry(c);
-        if (!contact)
-            continue;
-        std::bitset<8> used;
-        const TSymbianPhoneNumberList &fields = contact->Fields();
-        for (int f = 0; f < fields.Count(); ++f) {
-            const TSymbianPhoneNumber *field = fields.GetField(f);
-            const int location = field ? DetailLocation(*field) : -1;
-            if (field && IsLocatedKind(DetailKind(*field)) && location < 8)
-                used.set(size_t(location));
-        }
+    // The facts come contact by contact: a contact's locations are listed
+    // when its last field has been seen.
+    std::bitset<8> used;
+    const TContactFieldFacts *contact = nullptr;
+    const auto flush = [&records, &used, &contact] {
         // Only the general, home, business and "any" locations are listed.
-        for (int location = 0; location <= 3; ++location) {
+        for (int location = 0; contact && location <= 3; ++location) {
             if (used.test(size_t(location)))
-                records.push_back({contact->ID(), location});
+                records.push_back({contact->Identity, location});
         }
+        used.reset();
+    };
+    for (const TContactFieldFacts &fact : facts) {
+        if (!contact || fact.Contact != contact->Contact) {
+            flush();
+            contact = &fact;
+        }
+        if (IsLocatedKind(fact.Kind) && fact.Location < 8)
+            used.set(size_t(fact.Location));
     }
+    flush();
 }
 
 void TPhoneBookExporterEnum::GetFieldValue(const void *item, int field, QVariant &value) const
@@ -249,14 +273,13 @@ void TPhoneBookNumbersExporter::AttachPhone(IPhone *phone, int)
     SetFieldNames(FastExportFieldNames({"PBIndex", "Modifier", "Kind", "FieldName", "ValueText"}));
 }
 
-void TPhoneBookNumbersExporter::Collect(std::vector<TPBNumber> &records) const
+void TPhoneBookNumbersExporter::Collect(const TContactFieldFactsList &facts, std::vector<TPBNumber> &records) const
 {
-    ForEachContactField(*Phonebook(), [&records](const TSymbianPhonebookEntry &contact,
-                                                 const TSymbianPhoneNumber &field) {
-        const int kind = DetailKind(field);
-        if (IsNumberKind(kind))
-            records.push_back({contact.ID(), field.GetValueText(), field.FieldLabel(), DetailLocation(field), kind});
-    });
+    for (const TContactFieldFacts &fact : facts) {
+        if (IsNumberKind(fact.Kind))
+            records.push_back(
+                {fact.Identity, fact.Field->GetValueText(), fact.Field->FieldLabel(), fact.Location, fact.Kind});
+    }
 }
 
 void TPhoneBookNumbersExporter::GetFieldValue(const void *item, int field, QVariant &value) const
@@ -283,36 +306,33 @@ void TPhoneBookAddressesExporter::AttachPhone(IPhone *phone, int)
                                      "ExtAddressLB", "Address1LB", "Address2LB"}));
 }
 
-void TPhoneBookAddressesExporter::Collect(std::vector<TPBAddress> &records) const
+void TPhoneBookAddressesExporter::Collect(const TContactFieldFactsList &facts,
+                                          std::vector<TPBAddress> &records) const
 {
     // One record per contact and location; the contact's records are the
     // last ones made, so only those are searched.
     size_t contactStart = 0;
-    qint32 lastContact = 0;
-    const TSymbianPhonebookEntry *lastEntry = nullptr;
-    ForEachContactField(*Phonebook(), [&](const TSymbianPhonebookEntry &contact, const TSymbianPhoneNumber &field) {
-        const int kind = DetailKind(field);
-        const int part = AddressPartOfKind(kind);
+    const TSymbianPhonebookEntry *lastContact = nullptr;
+    for (const TContactFieldFacts &fact : facts) {
+        const int part = AddressPartOfKind(fact.Kind);
         if (part < 0)
-            return;
-        if (&contact != lastEntry) {
-            lastEntry = &contact;
-            lastContact = contact.ID();
+            continue;
+        if (fact.Contact != lastContact) {
+            lastContact = fact.Contact;
             contactStart = records.size();
         }
-        const int location = DetailLocation(field);
         auto record = std::find_if(records.begin() + qsizetype(contactStart), records.end(),
-                                   [&](const TPBAddress &a) { return a.Location == location; });
+                                   [&fact](const TPBAddress &a) { return a.Location == fact.Location; });
         if (record == records.end()) {
             records.push_back({});
             record = records.end() - 1;
-            record->Contact = lastContact;
-            record->Location = location;
+            record->Contact = fact.Identity;
+            record->Location = fact.Location;
         }
-        record->Kind = kind;
-        record->Values[part] = field.GetValueText();
-        record->Labels[part] = field.FieldLabel();
-    });
+        record->Kind = fact.Kind;
+        record->Values[part] = fact.Field->GetValueText();
+        record->Labels[part] = fact.Field->FieldLabel();
+    }
 }
 
 void TPhoneBookAddressesExporter::GetFieldValue(const void *item, int field, QVariant &value) const

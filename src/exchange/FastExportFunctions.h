@@ -23,10 +23,12 @@
 
 class T7650AppMan;
 class T7650CalendarBasicEntry;
+class T7650Messages;
 class TBasicMessage;
 class TFastExportersList;
 class TFileTreeItem;
 class TLogEventRecord;
+class TMessageData;
 class TOneApplication;
 class TSymbianCallerGroupList;
 class TSymbianPhonebookEntry;
@@ -89,6 +91,10 @@ QString LogEventDetailText(const TLogEventRecord &event);
 // received one the reverse.
 QString MessageFromText(const TBasicMessage &message);
 QString MessageToText(const TBasicMessage &message);
+// The message's text as the program holds it: its body, followed by the
+// bodies of the parts joined to it; the phone's short description only when
+// no body was read.
+QString MessageBodyText(const T7650Messages *messages, const TMessageData &entry);
 // The bytes of the application's files; negated when one of them is not in
 // the phone's file tree.
 qint64 ApplicationSize(const T7650AppMan &appMan, const TOneApplication &application);

@@ -55,20 +55,14 @@ void RegisterFastExporters(TFastExportersList &list)
 
 // ---- TIdentityCursor ------------------------------------------------------------------
 
-const void *TIdentityCursor::FindIdentity(qint32 identity) const
-{
-    return identities_.value(identity, nullptr);
-}
-
 void TIdentityCursor::IndexIdentities()
 {
-    identities_.clear();
+    byIdentity_.clear();
     const int count = GetCount();
-    identities_.reserve(count);
+    byIdentity_.reserve(count);
     for (int i = 0; i < count; ++i) {
-        const void *item = GetItem(DataObject(), i);
-        if (item && !identities_.contains(Identity(item)))
-            identities_.insert(Identity(item), item);
+        if (const void *item = GetItem(DataObject(), i))
+            byIdentity_.insert(Identity(item), item);
     }
 }
 
@@ -90,8 +84,11 @@ const void *TMessageExporter::GetItem(const void *dataObject, int index) const
 
 bool TMessageExporter::Accept(const void *, const void *item) const
 {
-    const TBasicMessage &message = MessageItem(item).Message;
-    return message.GetMtmKind() == mmkSms && message.GetEntryKind() == mekMessage;
+    // Every kind of message the window lists (short, multimedia, e-mail,
+    // smart messages ...); a part joined to another message is in that one's
+    // text.
+    const TMessageData &entry = MessageItem(item);
+    return entry.Message.GetEntryKind() == mekMessage && entry.LinkedTo == 0;
 }
 
 void TMessageExporter::AttachPhone(IPhone *phone, int)
@@ -117,7 +114,7 @@ void TMessageExporter::GetFieldValue(const void *item, int field, QVariant &valu
         value = MessageToText(message);
         break;
     case 2:
-        value = message.Description;
+        value = MessageBodyText(Messages(), entry);
         break;
     case 3:
         value = DecodeDateTime(message.Date);
@@ -133,16 +130,11 @@ void TMessageExporter::GetFieldValue(const void *item, int field, QVariant &valu
         break;
     }
     case 6:
-        value = int(message.Id);
+        value = int(Identity(item));
         break;
     default:
         break;
     }
-}
-
-qint32 TMessageExporter::Identity(const void *item) const
-{
-    return MessageItem(item).Message.Id;
 }
 
 // ---- TAppManExporter ------------------------------------------------------------------
@@ -310,7 +302,7 @@ void TEvLogExporter::GetFieldValue(const void *item, int field, QVariant &value)
         value = int(event.Duration);
         break;
     case 7:
-        value = int(event.EventId);
+        value = int(Identity(item));
         break;
     default:
         break;
@@ -320,11 +312,6 @@ void TEvLogExporter::GetFieldValue(const void *item, int field, QVariant &value)
 bool TEvLogExporter::IsSupported(IPhone *phone) const
 {
     return ModelSupports(phone, SupportsCallLog);
-}
-
-qint32 TEvLogExporter::Identity(const void *item) const
-{
-    return static_cast<const TLogEventRecord *>(item)->EventId;
 }
 
 // ---- TProfileExporter -----------------------------------------------------------------

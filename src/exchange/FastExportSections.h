@@ -7,10 +7,11 @@
 // structured export and the report functions address them by these names,
 // so a name is never changed, even where it is misspelt.
 //
-// Identities: the entries' own ids where the model keeps one (a contact's
-// ID, a log event's, a message entry's, a calendar entry's); the detail
-// cursors carry their contact's. Cursors with identities index them when
-// they attach, so the report functions find an entry without a walk.
+// Identities: a contact, a calendar entry, a message and a log event each
+// carry the identity of the run (TFastExportIdentities), never the model's
+// own id, which repeats; the detail cursors carry their contact's. Cursors
+// with identities index them when they attach, so the report functions
+// find an entry without a walk.
 
 #include "exchange/FastExporter.h"
 
@@ -31,6 +32,7 @@ class TFileTreeItem;
 class TNokiaProfiles;
 class TSymbianCalendar;
 class TSymbianPhonebookEntry;
+class TSymbianPhoneNumber;
 
 // Registers the program's cursors in their fixed order and links the
 // contact details to their masters. Called once at start.
@@ -43,16 +45,18 @@ QStringList FastExportFieldNames(std::initializer_list<const char *> names);
 class TIdentityCursor : public TCustomFastExport
 {
 public:
-    // The item with that identity since the last attach; null when none
-    // (the first of several with one identity).
-    const void *FindIdentity(qint32 identity) const;
-    virtual qint32 Identity(const void *item) const = 0;
+    // The item with that identity since the last attach; null when none.
+    const void *FindIdentity(qint32 identity) const { return byIdentity_.value(identity, nullptr); }
+    // The item's identity of the run.
+    qint32 Identity(const void *item) const { return Identities().Take(item); }
 
 protected:
+    // Takes every item of the data object, so that each has its identity,
+    // and indexes them.
     void IndexIdentities();
 
 private:
-    QHash<qint32, const void *> identities_;
+    QHash<qint32, const void *> byIdentity_;
 };
 
 // ---- calendar and to-do --------------------------------------------------------------
@@ -64,7 +68,6 @@ public:
     const void *GetItem(const void *dataObject, int index) const override;
     int GetCount() const override;
     void Prepare() override { IndexIdentities(); }
-    qint32 Identity(const void *item) const override;
 };
 
 class TCalendarExporter : public TCustomCalendarExporter
@@ -97,7 +100,6 @@ public:
     void Prepare() override { IndexIdentities(); }
     int GetCount() const override;
     void GetFieldValue(const void *item, int field, QVariant &value) const override;
-    qint32 Identity(const void *item) const override;
 };
 
 class TAppManExporter : public TCustomFastExport
@@ -140,7 +142,6 @@ public:
     int GetCount() const override;
     void GetFieldValue(const void *item, int field, QVariant &value) const override;
     bool IsSupported(IPhone *phone) const override;
-    qint32 Identity(const void *item) const override;
 };
 
 class TProfileExporter : public TCustomFastExport
@@ -155,18 +156,43 @@ public:
 
 // ---- contacts and their details ---------------------------------------------------
 
+// One field of a contact as the detail cursors read it, its kind and
+// location taken once for all four (each to its low seven bits).
+struct TContactFieldFacts
+{
+    const TSymbianPhonebookEntry *Contact = nullptr;
+    const TSymbianPhoneNumber *Field = nullptr;
+    qint32 Identity = 0;
+    int Kind = 0;
+    int Location = 0;
+};
+using TContactFieldFactsList = std::vector<TContactFieldFacts>;
+
+// Every field of every contact of `phonebook`, in contact and field order,
+// each contact with its identity of the run.
+void CollectContactFieldFacts(const T7650Phonebook &phonebook, TFastExportIdentities &identities,
+                              TContactFieldFactsList &facts);
+
 class TPhoneBookExporter : public TIdentityCursor
 {
 public:
     const T7650Phonebook *Phonebook() const { return static_cast<const T7650Phonebook *>(DataObject()); }
     const void *GetItem(const void *dataObject, int index) const override;
     void AttachPhone(IPhone *phone, int reserved) override;
-    void Prepare() override { IndexIdentities(); }
+    void Prepare() override;
     int GetCount() const override;
     // Field -1 is the contact's ID.
     void GetFieldValue(const void *item, int field, QVariant &value) const override;
-    qint32 Identity(const void *item) const override;
+    // The fields of the attached phonebook, read once for the detail cursors.
+    const TContactFieldFactsList &FieldFacts() const { return fieldFacts_; }
+
+private:
+    TContactFieldFactsList fieldFacts_;
 };
+
+// The facts a detail cursor reads: its contacts master's when that reads
+// the same phonebook, else made into `scratch`.
+const TContactFieldFactsList &ContactFieldFactsFor(const TCustomFastExport &detail, TContactFieldFactsList &scratch);
 
 // What the detail cursors share: the contacts service as their data, and
 // their own records, made when they attach.
@@ -181,13 +207,15 @@ public:
     void Prepare() override
     {
         records_.clear();
-        if (Phonebook())
-            Collect(records_);
+        if (!Phonebook())
+            return;
+        TContactFieldFactsList scratch;
+        Collect(ContactFieldFactsFor(*this, scratch), records_);
     }
 
 protected:
     // Every record of the attached phonebook, in contact and field order.
-    virtual void Collect(std::vector<TRecord> &records) const = 0;
+    virtual void Collect(const TContactFieldFactsList &facts, std::vector<TRecord> &records) const = 0;
 
 private:
     std::vector<TRecord> records_;
@@ -235,7 +263,7 @@ public:
     void GetFieldValue(const void *item, int field, QVariant &value) const override;
 
 protected:
-    void Collect(std::vector<TPBNote> &records) const override;
+    void Collect(const TContactFieldFactsList &facts, std::vector<TPBNote> &records) const override;
 };
 
 class TPhoneBookExporterEnum : public TContactDetailsCursor<TPBLocation>
@@ -245,7 +273,7 @@ public:
     void GetFieldValue(const void *item, int field, QVariant &value) const override;
 
 protected:
-    void Collect(std::vector<TPBLocation> &records) const override;
+    void Collect(const TContactFieldFactsList &facts, std::vector<TPBLocation> &records) const override;
 };
 
 class TPhoneBookNumbersExporter : public TContactDetailsCursor<TPBNumber>
@@ -255,7 +283,7 @@ public:
     void GetFieldValue(const void *item, int field, QVariant &value) const override;
 
 protected:
-    void Collect(std::vector<TPBNumber> &records) const override;
+    void Collect(const TContactFieldFactsList &facts, std::vector<TPBNumber> &records) const override;
 };
 
 class TPhoneBookAddressesExporter : public TContactDetailsCursor<TPBAddress>
@@ -265,5 +293,5 @@ public:
     void GetFieldValue(const void *item, int field, QVariant &value) const override;
 
 protected:
-    void Collect(std::vector<TPBAddress> &records) const override;
+    void Collect(const TContactFieldFactsList &facts, std::vector<TPBAddress> &records) const override;
 };

@@ -13,6 +13,7 @@
 #include "services/calendar/CalendarEntry.h"
 #include "services/log/n7650log.h"
 #include "services/messages/SymbianMsgTypes.h"
+#include "services/messages/n7650msg.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -410,6 +411,17 @@ QString MessageToText(const TBasicMessage &message)
     return IsOutgoingState(message.SendingState) ? message.ToList.join(QStringLiteral("; ")) : QString();
 }
 
+QString MessageBodyText(const T7650Messages *messages, const TMessageData &entry)
+{
+    QString text = entry.Message.Body;
+    for (const qint32 id : entry.LinkedIds.Values()) {
+        if (const TMessageData *part = messages ? messages->FindEntry(id) : nullptr)
+            text += part->Message.Body;
+    }
+    // The description is the phone's start of the text, cut short.
+    return text.isEmpty() ? entry.Message.Description : text;
+}
+
 qint64 ApplicationSize(const T7650AppMan &appMan, const TOneApplication &application)
 {
     qint64 sum = 0;
@@ -468,10 +480,12 @@ QString EntryAlarmText(T7650CalendarBasicEntry &entry)
     const TDateTime alarm = counts && entry.GetHasAlarm() ? entry.GetAlarmDateTime() : 0;
     if (alarm == 0)
         return ReportText(REPORT_TEXT("Not set"));
-    const QDateTime when = DecodeDateTime(alarm);
+    // The date and the time of day apart: a local date-time would consult
+    // the system's time zone on every call, and a report asks this of every
+    // entry.
     const QLocale locale;
-    return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-           + locale.toString(when.time(), QLocale::ShortFormat);
+    return locale.toString(DatePart(alarm), QLocale::ShortFormat) + QLatin1Char(' ')
+           + locale.toString(TimePart(alarm), QLocale::ShortFormat);
 }
 
 #undef REPORT_TEXT

@@ -39,6 +39,23 @@ int CompareFastExportValues(const QVariant &value1, const QVariant &value2)
     return value1.typeId() < value2.typeId() ? -1 : (value1.typeId() > value2.typeId() ? 1 : 0);
 }
 
+// ---- TFastExportIdentities ------------------------------------------------------------
+
+qint32 TFastExportIdentities::Take(const void *object)
+{
+    const auto found = numbers_.constFind(object);
+    if (found != numbers_.cend())
+        return *found;
+    const qint32 number = qint32(numbers_.size()) + 1;
+    numbers_.insert(object, number);
+    return number;
+}
+
+void TFastExportIdentities::Clear()
+{
+    numbers_.clear();
+}
+
 // ---- TCustomFastExport ----------------------------------------------------------------
 
 namespace {
@@ -87,6 +104,8 @@ void TCustomFastExport::ListFromLinkIndex(const QList<TMasterValue> &masterValue
     // their linked values are read once, and each move only compares.
     if (!linkIndexValid_) {
         linkIndex_.clear();
+        linkBuckets_.clear();
+        linkBucketsUsable_ = !masterValues.isEmpty();
         const int count = GetCount();
         for (int i = 0; i < count; ++i) {
             const void *item = GetItem(dataObject_, i);
@@ -98,20 +117,49 @@ void TCustomFastExport::ListFromLinkIndex(const QList<TMasterValue> &masterValue
                 GetFieldValue(item, value.DetailField, own);
                 entry.Values.append(own);
             }
+            if (linkBucketsUsable_ && entry.Values.constFirst().typeId() == QMetaType::Int)
+                linkBuckets_[entry.Values.constFirst().toInt()].push_back(linkIndex_.size());
+            else
+                linkBucketsUsable_ = false;
             linkIndex_.push_back(std::move(entry));
         }
         linkIndexValid_ = true;
     }
+    const auto matches = [&masterValues](const TLinkIndexEntry &entry) {
+        for (qsizetype v = 0; v < masterValues.size(); ++v) {
+            if (!SameLinkValue(entry.Values.at(v), masterValues.at(v).Value))
+                return false;
+        }
+        return true;
+    };
+    const bool byBucket = linkBucketsUsable_ && !masterValues.isEmpty()
+                          && masterValues.constFirst().Value.typeId() == QMetaType::Int;
+    if (byBucket) {
+        const auto bucket = linkBuckets_.constFind(masterValues.constFirst().Value.toInt());
+        if (bucket == linkBuckets_.cend())
+            return;
+        for (const size_t at : *bucket) {
+            if (matches(linkIndex_.at(at)))
+                items_.append(linkIndex_.at(at).Item);
+        }
+        return;
+    }
     for (const TLinkIndexEntry &entry : linkIndex_) {
-        bool same = true;
-        for (qsizetype v = 0; same && v < masterValues.size(); ++v)
-            same = SameLinkValue(entry.Values.at(v), masterValues.at(v).Value);
-        if (same)
+        if (matches(entry))
             items_.append(entry.Item);
     }
 }
 
 void TCustomFastExport::Prepare() {}
+
+TFastExportIdentities &TCustomFastExport::Identities() const
+{
+    if (registry_)
+        return registry_->Identities();
+    if (!ownIdentities_)
+        ownIdentities_ = std::make_unique<TFastExportIdentities>();
+    return *ownIdentities_;
+}
 
 bool TCustomFastExport::IsSupported(IPhone *) const
 {
@@ -377,6 +425,7 @@ TCustomFastExport *TFastExportersList::CursorOf(TSectionDataKind kind) const
 
 void TFastExportersList::SetMobileAll(IPhone *phone, int reserved)
 {
+    identities_.Clear();
     for (const TEntry &entry : cursors_)
         entry.Cursor->SetMobile(phone, reserved);
 }

@@ -9,6 +9,7 @@
 
 #include "platform/Exception.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,25 @@
 
 class IPhone;
 class TFastExportersList;
+
+// The identities of one run: each object a cursor takes (a contact, a
+// calendar entry, a message, a log event) gets the next number the first
+// time, and keeps it in every cursor until the cursors are attached afresh.
+// The models' own ids cannot serve: they repeat (0 for every contact made on
+// the computer, one id for every entry a newer phone's calendar sends).
+class TFastExportIdentities
+{
+public:
+    // The object's number, given now when it has none; numbers start at 1.
+    qint32 Take(const void *object);
+    // 0 for an object not taken.
+    qint32 Of(const void *object) const { return numbers_.value(object, 0); }
+    // Forgets every number; the next one taken is 1 again.
+    void Clear();
+
+private:
+    QHash<const void *, qint32> numbers_;
+};
 
 // The kinds of phone data the sections read; a cursor is registered under
 // one. Only a key: the object a cursor reads is chosen when it attaches to a
@@ -130,6 +150,10 @@ public:
     // Rebuilds every detail for this cursor's new position.
     void NotifyDetails();
 
+    // The identities of the registry that holds this cursor (a cursor
+    // outside one keeps its own).
+    TFastExportIdentities &Identities() const;
+
     const QList<int> &SortKeys() const { return sortKeys_; }
     const QList<TCustomFastExport *> &Details() const { return details_; }
     const QList<TMasterDataRec> &Masters() const { return masters_; }
@@ -168,12 +192,18 @@ private:
         QVariantList Values;
     };
     std::vector<TLinkIndexEntry> linkIndex_;
+    // The entries by their first linked value, when every one of those is
+    // an integer (an identity), each list in list order: a move then looks
+    // at the entries of one contact, not at every entry of the phone.
+    QHash<int, std::vector<size_t>> linkBuckets_;
+    bool linkBucketsUsable_ = false;
     bool linkIndexValid_ = false;
     // Set while Rebuild runs BuildList.
     bool rebuilding_ = false;
     void ListFromLinkIndex(const QList<TMasterValue> &masterValues);
     // The registry that holds this cursor: where its masters are found.
     TFastExportersList *registry_ = nullptr;
+    mutable std::unique_ptr<TFastExportIdentities> ownIdentities_;
 };
 
 // Compares two field values the way the cursors sort: invalid values first,
@@ -212,8 +242,11 @@ public:
     TCustomFastExport *CursorOf(TSectionDataKind kind) const;
     TCustomFastExport *Current() const { return current_; }
 
-    // Attaches every cursor, in registration order, to `phone` (null detaches).
+    // Attaches every cursor, in registration order, to `phone` (null
+    // detaches); a new run, so the identities start afresh.
     void SetMobileAll(IPhone *phone, int reserved = 0);
+    TFastExportIdentities &Identities() { return identities_; }
+    const TFastExportIdentities &Identities() const { return identities_; }
 
     int Count() const { return int(cursors_.size()); }
     // Frees every cursor (each leaves its masters and details first).
@@ -227,6 +260,7 @@ private:
     };
     std::vector<TEntry> cursors_;
     TCustomFastExport *current_ = nullptr;
+    TFastExportIdentities identities_;
 };
 
 // The program's cursors, made on first use.

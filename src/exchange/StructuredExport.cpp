@@ -5,6 +5,7 @@
 #include "exchange/FastExporter.h"
 #include "exchange/TextEncoding.h"
 #include "platform/AtomicFile.h"
+#include "platform/DesktopFileReads.h"
 
 #include <QLocale>
 
@@ -307,12 +308,27 @@ QByteArray StructuredExportBytes(TStructuredKind kind, const QString &text)
     return Zandrel::TextFileStart(choice.Encoding()) + Zandrel::EncodedText(text, choice.Encoding());
 }
 
+namespace {
+
+// The bytes of the file, made on a worker while the caller's event loop
+// keeps turning: a large export takes longer to encode than the loop may
+// wait.
+QByteArray EncodeStructuredExport(TStructuredKind kind, const QString &text)
+{
+    QByteArray bytes;
+    Zandrel::RunOffTheEventThread([&] { bytes = StructuredExportBytes(kind, text); });
+    return bytes;
+}
+
+} // namespace
+
 bool WriteStructuredExport(TStructuredKind kind, const QList<TStructuredReport> &reports,
                            TFastExportersList &cursors, const TStructuredDelimiters &delimiters, QIODevice &device,
                            QString *reason, const TStructuredListBuilder &buildList, const TStructuredServe &serve)
 {
     const QString text = StructuredExportText(kind, reports, cursors, delimiters, buildList, serve);
-    return Zandrel::WriteAllTo(device, StructuredExportBytes(kind, text), reason);
+    // The device is the caller's: it is written on the caller's thread.
+    return Zandrel::WriteAllTo(device, EncodeStructuredExport(kind, text), reason);
 }
 
 bool SaveStructuredExport(TStructuredKind kind, const QList<TStructuredReport> &reports,
@@ -321,11 +337,19 @@ bool SaveStructuredExport(TStructuredKind kind, const QList<TStructuredReport> &
                           const TStructuredServe &serve)
 {
     // The text is made before the file is opened: a fault while reading the
-    // phone's data leaves no temporary file behind.
-    const QByteArray bytes =
-        StructuredExportBytes(kind, StructuredExportText(kind, reports, cursors, delimiters, buildList, serve));
-    const Zandrel::SaveResult result = Zandrel::SaveFileAtomically(
-        fileName, [&bytes](QIODevice &device, QString *why) { return Zandrel::WriteAllTo(device, bytes, why); },
-        reason);
+    // phone's data leaves no temporary file behind. The phone's data is read
+    // on the caller's thread; the encoding and the save, flushed to the disk,
+    // on a worker.
+    const QString text = StructuredExportText(kind, reports, cursors, delimiters, buildList, serve);
+    Zandrel::SaveResult result = Zandrel::SaveResult::NotWritten;
+    QString why;
+    Zandrel::RunOffTheEventThread([&] {
+        const QByteArray bytes = StructuredExportBytes(kind, text);
+        result = Zandrel::SaveFileAtomically(
+            fileName, [&bytes](QIODevice &device, QString *error) { return Zandrel::WriteAllTo(device, bytes, error); },
+            &why);
+    });
+    if (reason)
+        *reason = why;
     return result == Zandrel::SaveResult::Saved;
 }

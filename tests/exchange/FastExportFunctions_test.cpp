@@ -97,29 +97,45 @@ protected:
     {
         RegisterFastExporters(Cursors);
         T7650Phonebook &phonebook = Phone.Contacts();
-        AddReportContact(phonebook, 7,
-                         {{FieldKind::FirstName, 0, "X"},
-                          {FieldKind::LastName, 0, "Y"},
-                          {FieldKind::Telephone, 1, "555", "Home tel"}});
+        objects_.insert(S("@contact7"), AddReportContact(phonebook, 7,
+                                                         {{FieldKind::FirstName, 0, "X"},
+                                                          {FieldKind::LastName, 0, "Y"},
+                                                          {FieldKind::Telephone, 1, "555", "Home tel"}}));
         T7650Messages &messages = Phone.Messages();
-        AddReportMessage(messages, 100, msgInboxId, mekMessage, 0, "y  x");
-        AddReportMessage(messages, 101, msgInboxId, mekMessage, 0, "X Y Z");
-        AddReportMessage(messages, 102, msgInboxId, mekMessage, 0, " X Y ");
+        objects_.insert(S("@msg100"), &AddReportMessage(messages, 100, msgInboxId, mekMessage, 0, "y  x"));
+        objects_.insert(S("@msg101"), &AddReportMessage(messages, 101, msgInboxId, mekMessage, 0, "X Y Z"));
+        objects_.insert(S("@msg102"), &AddReportMessage(messages, 102, msgInboxId, mekMessage, 0, " X Y "));
         Cursors.SetMobileAll(&Phone);
         Cursors.FindBySection(7)->BuildList({});
     }
     void TearDown() override { Cursors.SetMobileAll(nullptr); }
 
+    // The identity the cursors gave the object a test names ("@contact7",
+    // "@msg100" by the model's ids).
+    qint32 Id(const QString &name) const { return Cursors.Identities().Of(objects_.value(name)); }
+    // The arguments with every such name turned into its identity.
+    QVariantList WithIdentities(QVariantList arguments) const
+    {
+        for (QVariant &argument : arguments) {
+            if (argument.typeId() == QMetaType::QString && argument.toString().startsWith(QLatin1Char('@')))
+                argument = Id(argument.toString());
+        }
+        return arguments;
+    }
+
     TReportTestPhone Phone{ReportTestS60Model};
     TFastExportersList Cursors;
     TFunctions Functions{&Cursors};
+
+private:
+    QHash<QString, const void *> objects_;
 };
 
 TEST_F(ReportFunctions, MessagesBelongToAContactByTheWholeName)
 {
-    EXPECT_TRUE(Functions.FiltMsgByCont(7, 100));
-    EXPECT_FALSE(Functions.FiltMsgByCont(7, 101));
-    EXPECT_EQ(Functions.FiltMsgContCount(7), 2);
+    EXPECT_TRUE(Functions.FiltMsgByCont(Id(S("@contact7")), Id(S("@msg100"))));
+    EXPECT_FALSE(Functions.FiltMsgByCont(Id(S("@contact7")), Id(S("@msg101"))));
+    EXPECT_EQ(Functions.FiltMsgContCount(Id(S("@contact7"))), 2);
     EXPECT_TRUE(Cursors.FindBySection(7)->IsEof());
 }
 
@@ -140,7 +156,8 @@ class ReportFunctionCalls : public ReportFunctions, public testing::WithParamInt
 
 TEST_P(ReportFunctionCalls, ReachTheirFunctionByNameInAnyCase)
 {
-    EXPECT_EQ(Functions.CallMethod(QString::fromLatin1(GetParam().Name), GetParam().Arguments), GetParam().Expected);
+    EXPECT_EQ(Functions.CallMethod(QString::fromLatin1(GetParam().Name), WithIdentities(GetParam().Arguments)),
+              GetParam().Expected);
 }
 
 const QVariant NoResult;
@@ -165,23 +182,23 @@ INSTANTIATE_TEST_SUITE_P(
                     TCallCase{"GetAM_Storage", {3}, S("Flash")},
                     TCallCase{"GetFM_Attributes", {63}, S("SRHAFD")},
                     TCallCase{"GetMs_State", {8}, S("Sent")},
-                    TCallCase{"get_sms_fromtext", {101}, S("X Y Z")},
-                    TCallCase{"GetPB_Number", {7, 1, 0}, S("555")},
-                    TCallCase{"GetPB_Field", {7, 1, 0}, S("Home tel")},
-                    TCallCase{"GetPB_Number", {7, 2, 0}, S("Unknown")},
+                    TCallCase{"get_sms_fromtext", {S("@msg101")}, S("X Y Z")},
+                    TCallCase{"GetPB_Number", {S("@contact7"), 1, 0}, S("555")},
+                    TCallCase{"GetPB_Field", {S("@contact7"), 1, 0}, S("Home tel")},
+                    TCallCase{"GetPB_Number", {S("@contact7"), 2, 0}, S("Unknown")},
                     TCallCase{"getpb_modifier", {2}, S("Business")},
                     TCallCase{"secundstostr", {65}, S("00:01:05")},
                     TCallCase{"GetSizePostfix", {10240}, S("10 Kbytes")},
                     TCallCase{"InitMonthlyDaynum", {3}, NoResult},
                     TCallCase{"initmonthlyreport", {}, NoResult},
-                    TCallCase{"DrawEvents4Contact", {7, 1}, QVariant(0)},
-                    TCallCase{"draw4contacteventscnt", {7}, QVariant(0)},
+                    TCallCase{"DrawEvents4Contact", {S("@contact7"), 1}, QVariant(0)},
+                    TCallCase{"draw4contacteventscnt", {S("@contact7")}, QVariant(0)},
                     TCallCase{"Get_PR_rt", {4}, S("Silent")},
                     TCallCase{"booltostr", {false, S("yes"), S("no")}, S("no")},
                     TCallCase{"GetPr_Bool", {true}, S("Set")},
-                    TCallCase{"FILTMSGBYCONT", {7, 100}, QVariant(true)},
-                    TCallCase{"FiltMsgContCount", {7}, QVariant(2)},
-                    TCallCase{"SelectContactPb", {7}, QVariant(false)},
+                    TCallCase{"FILTMSGBYCONT", {S("@contact7"), S("@msg100")}, QVariant(true)},
+                    TCallCase{"FiltMsgContCount", {S("@contact7")}, QVariant(2)},
+                    TCallCase{"SelectContactPb", {S("@contact7")}, QVariant(false)},
                     TCallCase{"getreporttitle", {6}, S("G A L L E R Y")},
                     TCallCase{"Events4ContactNoPb", {}, QVariant(false)},
                     TCallCase{"NoSuchFunction", {}, S("Function not defined in TFunctions.CallMethod")}));
@@ -234,16 +251,18 @@ TEST_F(ReportFunctions, EventFunctionsAskTheCallLogWindowWhileItExists)
     auto event = std::make_unique<TLogEventRecord>();
     event->EventId = 40;
     event->Number = S("555");
-    Phone.Log().AddEvent(std::move(event));
+    const TLogEventRecord &call = Phone.Log().AddEvent(std::move(event));
     Cursors.SetMobileAll(&Phone);
-    EXPECT_EQ(Functions.DrawEvents4Contact(7, 40), 0);
+    const qint32 contact = Id(S("@contact7"));
+    const qint32 identity = Cursors.Identities().Of(&call);
+    EXPECT_EQ(Functions.DrawEvents4Contact(contact, identity), 0);
     TEventMatchRecorder window;
     SetReportCallLogSide(&window);
-    EXPECT_EQ(Functions.DrawEvents4Contact(7, 40), 1);
-    EXPECT_EQ(Functions.DrawEvents4Contact(7, 41), 0) << "an unknown event";
-    EXPECT_EQ(Functions.Draw4ContactEventsCnt(7), 3);
+    EXPECT_EQ(Functions.DrawEvents4Contact(contact, identity), 1);
+    EXPECT_EQ(Functions.DrawEvents4Contact(contact, 424242), 0) << "an unknown event";
+    EXPECT_EQ(Functions.Draw4ContactEventsCnt(contact), 3);
     SetReportCallLogSide(nullptr);
-    EXPECT_EQ(Functions.Draw4ContactEventsCnt(7), 0);
+    EXPECT_EQ(Functions.Draw4ContactEventsCnt(contact), 0);
     // The log has an event, the phonebook a contact.
     EXPECT_FALSE(Functions.Events4ContactNoPB());
 }
@@ -259,13 +278,13 @@ TEST(ReportAlarmText, AToDoAlarmCountsOnlyOnPhonesThatRingIt)
         todo->SetAlarmDateTime(EncodeDateTime(QDate(2006, 3, 1), QTime(8, 30)));
         todo->SetHasAlarm(true);
         todo->SetID(31);
-        todos.AddEntry(std::move(todo));
+        const T7650CalendarBasicEntry *entry = todos.AddEntry(std::move(todo));
         TFastExportersList cursors;
         RegisterFastExporters(cursors);
         cursors.SetMobileAll(&phone);
         TFunctions functions(&cursors);
 
-        const QString text = functions.GetCA_Alarm(31);
+        const QString text = functions.GetCA_Alarm(cursors.Identities().Of(entry));
         if (model == ReportTestUiqModel)
             EXPECT_TRUE(text.contains(QLocale().toString(QTime(8, 30), QLocale::ShortFormat))) << text.toStdString();
         else

@@ -41,6 +41,9 @@ protected:
         return rows;
     }
 
+    // The identity of the run the cursors gave `object`.
+    int Id(const void *object) const { return int(Cursors.Identities().Of(object)); }
+
     TFastExportersList Cursors;
 };
 
@@ -80,13 +83,13 @@ TEST_F(SectionCursors, CalendarAndToDoCursorsSplitTheEntries)
     appointment->SetStartDate(At(2005, 6, 1, 9));
     appointment->SetEndDate(At(2005, 6, 1, 10));
     appointment->SetID(11);
-    calendar.AddEntry(std::move(appointment));
+    const T7650CalendarBasicEntry *dentist = calendar.AddEntry(std::move(appointment));
     auto anniversary = calendar.CreateEntryByType(4);
     anniversary->SetText(S("Wedding"));
     anniversary->SetStartDate(At(2005, 7, 1));
     anniversary->SetEndDate(At(2005, 7, 1));
     anniversary->SetID(12);
-    calendar.AddEntry(std::move(anniversary));
+    const T7650CalendarBasicEntry *wedding = calendar.AddEntry(std::move(anniversary));
     // A to-do kept by the calendar on this phone is not the to-do list's.
     auto strayTodo = calendar.CreateEntryByType(2);
     strayTodo->SetText(S("Stray"));
@@ -94,19 +97,20 @@ TEST_F(SectionCursors, CalendarAndToDoCursorsSplitTheEntries)
     auto undated = todos.CreateEntryByType(2);
     undated->SetText(S("Undated"));
     undated->SetID(21);
-    todos.AddEntry(std::move(undated));
+    const T7650CalendarBasicEntry *undatedTodo = todos.AddEntry(std::move(undated));
     auto dated = todos.CreateEntryByType(2);
     dated->SetText(S("Dated"));
     static_cast<T7650CalendarToDo &>(*dated).SetDueDate(At(2006, 3, 1, 14));
     dated->SetID(22);
-    todos.AddEntry(std::move(dated));
+    const T7650CalendarBasicEntry *datedTodo = todos.AddEntry(std::move(dated));
     Cursors.SetMobileAll(&phone);
 
     EXPECT_EQ(Rows(4, {S("Subject"), S("Event")}),
-              (QList<QVariantList>{{S("Dentist"), 11}, {S("Wedding"), 12}}));
+              (QList<QVariantList>{{S("Dentist"), Id(dentist)}, {S("Wedding"), Id(wedding)}}));
     // Undated: an empty text; dated: the day without its time.
     EXPECT_EQ(Rows(5, {S("Text"), S("Deadline"), S("Event")}),
-              (QList<QVariantList>{{S("Undated"), QString(), 21}, {S("Dated"), QDate(2006, 3, 1), 22}}));
+              (QList<QVariantList>{{S("Undated"), QString(), Id(undatedTodo)},
+                                   {S("Dated"), QDate(2006, 3, 1), Id(datedTodo)}}));
 }
 
 TEST_F(SectionCursors, RepeatEndIsTheEndDateUnlessTheRepeatIsForever)
@@ -135,7 +139,7 @@ TEST_F(SectionCursors, RepeatEndIsTheEndDateUnlessTheRepeatIsForever)
     }
 }
 
-TEST_F(SectionCursors, MessagesCursorListsShortMessagesOnly)
+TEST_F(SectionCursors, MessagesCursorListsEveryKindOfMessageWithItsWholeText)
 {
     TReportTestPhone phone(ReportTestS60Model);
     T7650Messages &messages = phone.Messages();
@@ -143,17 +147,35 @@ TEST_F(SectionCursors, MessagesCursorListsShortMessagesOnly)
     TMessageData &received = AddReportMessage(messages, 100, msgInboxId, mekMessage, 0, "Anna");
     received.Message.From = S("+4912345");
     received.Message.ToList = QStringList{S("me")};
+    // The phone's description is the start of the text, cut short.
+    received.Message.Description = S("Привет!");
+    received.Message.Body = S("Привет! Как дела? Увидимся в субботу в кафе у реки, как договаривались.");
     TMessageData &sent = AddReportMessage(messages, 101, 999999, mekMessage, 8, "Bert");
     sent.Message.From = S("me");
     sent.Message.ToList = QStringList{S("+4967890")};
+    sent.Message.Description = S("Running late");
     TMessageData &mms = AddReportMessage(messages, 102, msgInboxId, mekMessage, 0, "Carl");
     mms.Message.SetMtmKind(mmkMms);
+    mms.Message.From = S("+4911111");
+    mms.Message.Description = S("Holiday photos");
+    // A long message joined from two parts: one row with both texts.
+    TMessageData &head = AddReportMessage(messages, 103, msgInboxId, mekMessage, 0, "Dora");
+    head.Message.From = S("+4922222");
+    head.Message.Body = S("First half, ");
+    head.LinkedIds.Add(104);
+    TMessageData &tail = AddReportMessage(messages, 104, msgInboxId, mekMessage, 0, "Dora");
+    tail.Message.Body = S("second half.");
+    tail.LinkedTo = 103;
+    AddReportMessage(messages, 105, 100, mekAttachment, 0, "photo.jpg");
     Cursors.SetMobileAll(&phone);
 
     // The sent message's folder is not in the tree: no folder name.
-    EXPECT_EQ(Rows(7, {S("From"), S("To"), S("Folder"), S("MSG")}),
-              (QList<QVariantList>{{S("+4912345"), QString(), S("Inbox"), 100},
-                                   {QString(), S("+4967890"), QString(), 101}}));
+    EXPECT_EQ(Rows(7, {S("From"), S("To"), S("Message"), S("Folder"), S("MSG")}),
+              (QList<QVariantList>{
+                  {S("+4912345"), QString(), received.Message.Body, S("Inbox"), Id(&received)},
+                  {QString(), S("+4967890"), S("Running late"), QString(), Id(&sent)},
+                  {S("+4911111"), QString(), S("Holiday photos"), S("Inbox"), Id(&mms)},
+                  {S("+4922222"), QString(), S("First half, second half."), S("Inbox"), Id(&head)}}));
 }
 
 TEST_F(SectionCursors, ContactsCursorNamesGroupsAndDefaultLabels)
@@ -173,7 +195,8 @@ TEST_F(SectionCursors, ContactsCursorNamesGroupsAndDefaultLabels)
     const QString defaultFirst = phonebook.FieldLabelList().GetFieldLabel(FieldKind::FirstName, 0);
     ASSERT_FALSE(defaultFirst.isEmpty());
     EXPECT_EQ(Rows(3, {S("Contact"), S("Name3"), S("NameLb1"), S("Namelb3"), S("Orgaization"), S("Group")}),
-              (QList<QVariantList>{{7, S("Young"), defaultFirst, S("Surname"), S("Acme"), S("Family, Friends")}}));
+              (QList<QVariantList>{
+                  {Id(contact), S("Young"), defaultFirst, S("Surname"), S("Acme"), S("Family, Friends")}}));
 }
 
 TEST_F(SectionCursors, AddressesAndLocationsOfAContact)
@@ -300,19 +323,20 @@ TEST_F(SectionCursors, LogCursorDescribesEachKindOfEvent)
         event->SubjectText = S("See you");
         event->BytesSent = 2048;
         event->BytesReceived = 512;
-        log.AddEvent(std::move(event));
+        return &log.AddEvent(std::move(event));
     };
-    add(1, 1, "Outgoing");
-    add(2, 8, "Outgoing");
-    add(3, 5, "Incoming");
-    add(4, 3, "Incoming");
+    const TLogEventRecord *call = add(1, 1, "Outgoing");
+    const TLogEventRecord *packets = add(2, 8, "Outgoing");
+    const TLogEventRecord *message = add(3, 5, "Incoming");
+    const TLogEventRecord *fax = add(4, 3, "Incoming");
     Cursors.SetMobileAll(&phone);
 
     EXPECT_EQ(Rows(1, {S("Entry"), S("Description")}),
-              (QList<QVariantList>{{1, S("Outgoing")},
-                                   {2, S("Traffic in: %1, out: %2").arg(FormatFileSize(512), FormatFileSize(2048))},
-                                   {3, S("See you")},
-                                   {4, QString()}}));
+              (QList<QVariantList>{
+                  {Id(call), S("Outgoing")},
+                  {Id(packets), S("Traffic in: %1, out: %2").arg(FormatFileSize(512), FormatFileSize(2048))},
+                  {Id(message), S("See you")},
+                  {Id(fax), QString()}}));
 }
 
 TEST_F(SectionCursors, ProfilesAndContactNotes)
@@ -325,7 +349,8 @@ TEST_F(SectionCursors, ProfilesAndContactNotes)
     profile->Vibro = true;
     profiles.Profiles.push_back(std::move(profile));
     T7650Phonebook &phonebook = phone.Contacts();
-    AddReportContact(phonebook, 5, {{FieldKind::Note, 0, "first", "Note"}, {FieldKind::Note, 1, "second", "Note"}});
+    const TSymbianPhonebookEntry *contact = AddReportContact(
+        phonebook, 5, {{FieldKind::Note, 0, "first", "Note"}, {FieldKind::Note, 1, "second", "Note"}});
     Cursors.SetMobileAll(&phone);
 
     // After the service's own profiles.
@@ -336,10 +361,11 @@ TEST_F(SectionCursors, ProfilesAndContactNotes)
     Cursor(9).BuildList({});
     contacts.First();
     QVariant id;
+    // Field -1 is the contact's own ID; the details carry the identity.
     contacts.GetCurrentValue(-1, id);
     EXPECT_EQ(id, QVariant(5));
     EXPECT_EQ(Rows(9, {S("PBIndex"), S("Modifier"), S("Kind"), S("Note")}),
-              (QList<QVariantList>{{5, 0, 7, S("first")}, {5, 1, 7, S("second")}}));
+              (QList<QVariantList>{{Id(contact), 0, 7, S("first")}, {Id(contact), 1, 7, S("second")}}));
 }
 
 TEST_F(SectionCursors, DetachedCursorsListNothing)

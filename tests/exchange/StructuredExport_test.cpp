@@ -16,10 +16,12 @@
 #include "support/TestText.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -274,5 +276,32 @@ TEST(StructuredExport, FailedWriteIsAnErrorAndKeepsTheOldFile)
     EXPECT_TRUE(SaveStructuredExport(TStructuredKind::Xml, reports, cursors, {}, path, &reason));
     EXPECT_TRUE(ReadFile(path).startsWith("<?xml"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{S("old.xml")});
+    cursors.SetMobileAll(nullptr);
+}
+
+// The file is encoded and saved on a worker: what the event loop has to do
+// meanwhile (here a timer due at once) is done before the save returns.
+TEST(StructuredExport, WritingAFileKeepsTheEventLoopTurning)
+{
+    TFastExportersList cursors;
+    RegisterFastExporters(cursors);
+    TReportTestPhone phone(ReportTestS60Model);
+    FillStructuredPhone(phone, QStringLiteral("shading"));
+    cursors.SetMobileAll(&phone);
+    const QList<TStructuredReport> reports = StructuredReports(QStringLiteral("1"));
+    QTemporaryDir folder;
+    for (const TStructuredKind kind : {TStructuredKind::Csv, TStructuredKind::Xml}) {
+        bool served = false;
+        QTimer::singleShot(0, [&served] { served = true; });
+        EXPECT_TRUE(SaveStructuredExport(kind, reports, cursors, {}, folder.filePath(S("calls")), nullptr));
+        EXPECT_TRUE(served) << int(kind);
+        served = false;
+        QTimer::singleShot(0, [&served] { served = true; });
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(WriteStructuredExport(kind, reports, cursors, {}, buffer, nullptr));
+        EXPECT_TRUE(served) << int(kind);
+        QCoreApplication::processEvents();
+    }
     cursors.SetMobileAll(nullptr);
 }

@@ -292,7 +292,8 @@ TEST_F(ReadAllSectionsTest, EverySectionIsReadableThroughItsCursor)
     const QStringList files = column(6, "File name");
     for (const char *name : {"beach.jpg", "snow.jpg", "ring.mp3"})
         EXPECT_TRUE(files.contains(QString::fromLatin1(name))) << name;
-    EXPECT_EQ(column(7, "Message"), (QStringList{"On my way", "See you at 8"}));
+    // The whole text as read, not the phone's short description.
+    EXPECT_EQ(column(7, "Message"), (QStringList{"On my way.", "See you at 8."}));
     EXPECT_EQ(column(8, "Name"), Sorted(kSimProfiles));
     for (int section = 1; section <= 12; ++section)
         EXPECT_TRUE(cursors.FindBySection(section)->IsSupported(phone)) << section;

@@ -1,5 +1,7 @@
 #include "shell/reports/PageRenderer.h"
 
+#include "shell/reports/CellTextLayout.h"
+
 #include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
@@ -69,15 +71,11 @@ void RenderPreparedPage(QPainter &painter, const TPreparedPage &page, qreal dots
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(rect);
             break;
-        case TPreparedItem::TextRun: {
-            painter.setFont(item.Font);
+        case TPreparedItem::TextRun:
+            // As the preparer measured it: its lines, not the device's.
             painter.setPen(item.Colour);
-            int flags = int(item.Alignment);
-            if (item.WordWrap)
-                flags |= Qt::TextWrapAnywhere | Qt::TextWordWrap;
-            painter.drawText(rect, flags, item.Text);
+            PaintCellText(painter, rect, item.Text, item.Font, item.Alignment, item.WordWrap, dotsPerMm);
             break;
-        }
         }
     }
     painter.restore();

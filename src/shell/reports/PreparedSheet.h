@@ -3,8 +3,10 @@
 // exporters' sheet writer: a row per grid row and no empty rows, a column
 // per grid column, no page breaks, the page header only once at the top.
 // A column whose every text is a whole number holds numbers, the others
-// labels (Windows-1252, as the sheet writer keeps them). The format shades
-// cells only through formats, so backgrounds are left out.
+// labels. The sheet writer chooses the form: the early one while every
+// text fits Windows-1252, else Excel 97 with 16-bit texts, so no character
+// is narrowed. The format shades cells only through formats, so
+// backgrounds are left out.
 
 #include "shell/reports/PreparedPages.h"
 

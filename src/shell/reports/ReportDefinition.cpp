@@ -144,7 +144,6 @@ private:
         band.Dataset = attributes.value(QLatin1String("Dataset")).toString();
         band.Columns = qMax(1, attributes.value(QLatin1String("Columns")).toInt());
         band.PrintOnlyWithRows = IsTrueAttribute(attributes, "OnlyWithRows");
-        band.KeepWithChild = IsTrueAttribute(attributes, "KeepWithChild");
         band.Beside = IsTrueAttribute(attributes, "Beside");
         band.Repeat = attributes.value(QLatin1String("Repeat")).toInt();
         band.ChildTop = attributes.value(QLatin1String("ChildTop")).toDouble();

@@ -96,7 +96,6 @@ struct TReportBand
     // Run before each row is laid out (a script procedure).
     TReportExpression Before;
     bool PrintOnlyWithRows = false;
-    bool KeepWithChild = false;
     // Laid out beside the band before it, not below it.
     bool Beside = false;
     QList<TReportCell> Cells;

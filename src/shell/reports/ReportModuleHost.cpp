@@ -68,12 +68,22 @@ QString TShellReportHost::AskFileName(TFileDialogSetup &dialog)
     return names.value(0);
 }
 
-int TShellReportHost::AskOverwrite(const QString &text)
+int TShellReportHost::AskOverwrite(const QString &caption, const QString &text)
 {
     IShellHost *shell = state_->Shell.get();
     if (!shell)
         return QMessageBox::Cancel;
-    return shell->ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const int buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    // The program's stand-in for its boxes answers when there is one.
+    if (shell->Services().MessageBox)
+        return shell->ShowMessageBox(QMessageBox::Warning, text, buttons);
+    // The main window's boxes carry the program's title; this question is
+    // captioned as a warning.
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::StandardButtons(buttons),
+                    dynamic_cast<QWidget *>(shell));
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() ? box.standardButton(box.clickedButton()) : int(QMessageBox::Cancel);
 }
 
 void TShellReportHost::ShowError(const QString &text)

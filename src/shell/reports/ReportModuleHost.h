@@ -25,8 +25,9 @@ public:
     virtual bool WaitStopped() { return false; }
     // The save dialog: the name chosen, empty for Cancel.
     virtual QString AskFileName(TFileDialogSetup &dialog) = 0;
-    // A warning box with Yes, No and Cancel: the QMessageBox button chosen.
-    virtual int AskOverwrite(const QString &text) = 0;
+    // A warning box with that caption and Yes, No and Cancel: the
+    // QMessageBox button chosen.
+    virtual int AskOverwrite(const QString &caption, const QString &text) = 0;
     virtual void ShowError(const QString &text) = 0;
     // Opens a file the module has just written.
     virtual bool OpenFile(const QString &path) = 0;
@@ -48,7 +49,7 @@ public:
     void HideWait() override;
     bool WaitStopped() override;
     QString AskFileName(TFileDialogSetup &dialog) override;
-    int AskOverwrite(const QString &text) override;
+    int AskOverwrite(const QString &caption, const QString &text) override;
     void ShowError(const QString &text) override;
     bool OpenFile(const QString &path) override;
     TStructuredDelimiters Delimiters() override;

@@ -192,15 +192,18 @@ QString TReportModule::AskExportFileName(const T_FastFillerInfo &output)
     // No proposal at first; after a No the dialog shows the name it was
     // given, as a dialog shown again does.
     for (;;) {
-        const QString name = host->AskFileName(dialog);
-        if (name.isEmpty())
+        const QString typed = host->AskFileName(dialog);
+        if (typed.isEmpty())
             return {};
+        // The output's own extension is written whatever was typed: the
+        // question is about that file.
+        const QString name = ChangeFileExt(typed, extension);
         if (!QFileInfo::exists(name))
             return name;
         const QString question = RunText(QT_TRANSLATE_NOOP("TReportModule", "File exists: ")) + QLatin1String("\r\t")
                                  + name + QLatin1String("\r\r")
                                  + RunText(QT_TRANSLATE_NOOP("TReportModule", "Do you wish to overwrite it?"));
-        switch (host->AskOverwrite(question)) {
+        switch (host->AskOverwrite(RunText(QT_TRANSLATE_NOOP("TReportModule", "Warning")), question)) {
         case QMessageBox::Yes:
             return name;
         case QMessageBox::No:
@@ -222,10 +225,9 @@ void TReportModule::WriteXMLExport(const T_FastFillerInfo &output, const T_FastR
     {
         host->BeginBusy();
         const TScopeExit endBusy([host] { host->EndBusy(); });
-        const QString chosen = AskExportFileName(output);
-        if (chosen.isEmpty())
+        fileName = AskExportFileName(output);
+        if (fileName.isEmpty())
             return;
-        fileName = ChangeFileExt(chosen, MaskExtension(output.Mask));
 
         TReportSource source;
         if (callback)
@@ -389,10 +391,9 @@ void TReportModule::ExportWithFilter(const T_FastFillerInfo &output, const T_Fas
     IReportModuleHost *host = RunningHost();
     if (!host)
         return;
-    const QString chosen = AskExportFileName(output);
-    if (chosen.isEmpty())
+    const QString fileName = AskExportFileName(output);
+    if (fileName.isEmpty())
         return;
-    const QString fileName = ChangeFileExt(chosen, MaskExtension(output.Mask));
     PrepareReports(output, reports, callback);
     if (PreparationStopped)
         return;

@@ -237,8 +237,9 @@ public:
     // The handler of the CSV, simple HTML and XML outputs.
     void WriteXMLExport(const T_FastFillerInfo &output, const T_FastReports &reports, const ReportCallback &callback,
                         int lastIndex);
-    // The save dialog of every file output, with the overwrite question;
-    // empty when the user cancelled.
+    // The save dialog of every file output, with the overwrite question
+    // about the file that will be written (the typed name with the output's
+    // extension): that name, empty when the user cancelled.
     QString AskExportFileName(const T_FastFillerInfo &output);
     // Attaches the cursors to the callback's phone and prepares each report
     // inside the busy phase and the wait window; the cursors are detached

@@ -1,30 +1,14 @@
 #include "shell/reports/ReportPreparer.h"
 
 #include "exchange/FastExportFunctions.h"
+#include "shell/reports/CellTextLayout.h"
 #include "shell/reports/ReportDataset.h"
 
-#include <QImage>
 #include <QScopeGuard>
-#include <QTextLayout>
+
+#include <optional>
 
 namespace {
-
-// Text is measured at a fixed resolution, so the pages come out the same on
-// every screen and printer.
-constexpr int MeasureDpi = 300;
-constexpr qreal MeasureMmPerInch = 25.4;
-
-const QPaintDevice &MeasureDevice()
-{
-    static const QImage device = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        const int perMetre = qRound(MeasureDpi / MeasureMmPerInch * 1000);
-        image.setDotsPerMeterX(perMetre);
-        image.setDotsPerMeterY(perMetre);
-        return image;
-    }();
-    return device;
-}
 
 // The report's variables and its window datasets' record counts, for the
 // window's side of the report.
@@ -45,27 +29,6 @@ private:
 };
 
 } // namespace
-
-qreal WrappedTextHeight(const QString &text, const QFont &font, qreal width, bool wrap)
-{
-    // Through a non-const device: QTextLayout takes it so.
-    auto *device = const_cast<QPaintDevice *>(&MeasureDevice());
-    QString shown = text;
-    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(shown, font, device);
-    QTextOption option;
-    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
-    layout.setTextOption(option);
-    const qreal widthDots = width * MeasureDpi / MeasureMmPerInch;
-    qreal height = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(widthDots);
-        height += line.height();
-    }
-    layout.endLayout();
-    return height * MeasureMmPerInch / MeasureDpi;
-}
 
 void TReportPreparer::TBlock::Append(const TBlock &other, QPointF at)
 {
@@ -92,7 +55,7 @@ qreal TReportPreparer::BandHeight(const TReportBand &band)
         if (!cell.WordWrap || !cell.Visible.IsTrue(Scope))
             continue;
         const QFont font = def_->Styles.value(cell.Style).Font;
-        const qreal text = WrappedTextHeight(cell.Text.Text(Scope), font, cell.Rect.width(), true);
+        const qreal text = CellTextHeight(cell.Text.Text(Scope), font, cell.Rect.width(), true);
         height = qMax(height, cell.Rect.top() + text);
     }
     return height;
@@ -122,7 +85,9 @@ TReportPreparer::TBlock TReportPreparer::CellsBlock(const TReportBand &band)
         if (style.Ground.isValid())
             block.Items.append(box(TPreparedItem::GroundBox, style.Ground));
         TPreparedItem text = box(TPreparedItem::TextRun, Qt::black);
-        text.Text = cell.Text.Text(Scope);
+        // A paragraph separator in a note is a line break on the page and
+        // in every file made of it.
+        text.Text = CellLineBreaks(cell.Text.Text(Scope));
         text.Font = style.Font;
         for (const TReportColourRule &rule : cell.Colours) {
             if (rule.When.IsTrue(Scope)) {
@@ -230,6 +195,30 @@ bool TReportPreparer::EmitRows(const TReportBand &band, const TBlockSink &sink)
         if (child.Kind == TReportBand::Heading)
             heading = &child;
     }
+    // A heading, and a row's own cells above its bands, are held back until
+    // the first line under them comes and go on with it: neither ends a page
+    // alone (a location's heading stays with its first numbers).
+    std::optional<TBlock> held;
+    const auto hold = [&held](const TBlock &block) {
+        if (!held)
+            held = TBlock();
+        held->Append(block, QPointF(0, held->Height));
+    };
+    const TBlockSink withHeld = [&held, &sink](const TBlock &block) {
+        if (!held) {
+            sink(block);
+            return;
+        }
+        TBlock together = std::move(*held);
+        held.reset();
+        together.Append(block, QPointF(0, together.Height));
+        sink(together);
+    };
+    const auto release = [&held, &sink] {
+        if (held)
+            sink(*held);
+        held.reset();
+    };
     int line = 0;
     // Rows laid side by side wait here until their line is full.
     TBlock pending;
@@ -237,7 +226,7 @@ bool TReportPreparer::EmitRows(const TReportBand &band, const TBlockSink &sink)
     const qreal columnWidth = band.Cells.isEmpty() ? 0 : band.Cells.first().Rect.width();
     const auto flush = [&] {
         if (inLine > 0)
-            sink(pending);
+            withHeld(pending);
         pending = TBlock();
         inLine = 0;
     };
@@ -249,7 +238,7 @@ bool TReportPreparer::EmitRows(const TReportBand &band, const TBlockSink &sink)
         if (!band.Filter.IsTrue(Scope))
             continue;
         if (line == 0 && heading)
-            sink(CellsBlock(*heading));
+            hold(CellsBlock(*heading));
         ++line;
         if (master)
             Scope.Variables.insert(QStringLiteral("Line#"), line);
@@ -267,23 +256,17 @@ bool TReportPreparer::EmitRows(const TReportBand &band, const TBlockSink &sink)
                 flush();
             continue;
         }
-        TBlock row = CellsBlock(band);
-        if (band.KeepWithChild && !band.Bands.isEmpty() && band.Bands.first().Kind == TReportBand::Child) {
-            row.Append(CellsBlock(band.Bands.first()), QPointF(0, row.Height));
-            sink(row);
-            if (!EmitChildren(band.Bands.mid(1), sink))
-                return false;
-        } else {
-            sink(row);
-            if (!EmitChildren(band.Bands, sink))
-                return false;
-        }
+        hold(CellsBlock(band));
+        if (!EmitChildren(band.Bands, withHeld))
+            return false;
+        release();
         if (Serve && !Serve()) {
             stopped_ = true;
             return false;
         }
     }
     flush();
+    release();
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Lays a report definition's bands onto pages: the title once, the page
 // header on every page, a data band per row of its dataset with its child
-// bands, a new page before a band that does not fit. Several reports
+// bands, a new page before a band that does not fit (a heading and a row's
+// own cells go over with the first line under them). Several reports
 // prepared in turn follow one another in one set of pages.
 
 #include "shell/reports/PreparedPages.h"
@@ -49,6 +50,3 @@ private:
     qreal y_ = 0; // mm from the page's top
     bool stopped_ = false;
 };
-
-// The height in mm that `text` takes wrapped to `width` mm in `font`.
-qreal WrappedTextHeight(const QString &text, const QFont &font, qreal width, bool wrap);

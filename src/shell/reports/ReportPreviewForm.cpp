@@ -1,5 +1,7 @@
 #include "shell/reports/ReportPreviewForm.h"
 
+#include "platform/Registry.h"
+#include "shell/MainIntf.h"
 #include "shell/reports/PageRenderer.h"
 
 #include "ui_ReportPreviewForm.h"
@@ -7,12 +9,34 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QSplitter>
 
 namespace {
 
 constexpr qreal PreviewMmPerInch = 25.4;
 constexpr int ScreenDpi = 96;
 constexpr int DefaultZoomRow = 2; // 100%
+// The outline's first share of the window: a preview is for the page.
+constexpr int OutlineShare = 5;
+// The page keeps at least this many pixels whatever width was stored.
+constexpr int LeastPageWidth = 200;
+
+QString PreviewSettingsSection()
+{
+    return QStringLiteral("ReportPreview");
+}
+
+QString OutlineWidthName()
+{
+    return QStringLiteral("OutlineWidth");
+}
+
+int StoredOutlineWidth()
+{
+    const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
+                                  Zandrel::RegAccess::ReadOnly);
+    return ini.ReadInteger(PreviewSettingsSection(), OutlineWidthName(), 0);
+}
 
 } // namespace
 
@@ -21,6 +45,10 @@ TReportPreviewForm::TReportPreviewForm(const TPreparedPages &pages, QWidget *par
 {
     ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    // A wider window widens the page, not the outline.
+    ui_->PreviewSplitter->setStretchFactor(0, 0);
+    ui_->PreviewSplitter->setStretchFactor(1, 1);
+    ui_->PreviewSplitter->setCollapsible(1, false);
     ui_->ZoomBox->setCurrentIndex(DefaultZoomRow);
     QString lastCaption;
     for (int index = 0; index < PageCount(); ++index) {
@@ -51,7 +79,36 @@ TReportPreviewForm::TReportPreviewForm(const TPreparedPages &pages, QWidget *par
     Render();
 }
 
-TReportPreviewForm::~TReportPreviewForm() = default;
+TReportPreviewForm::~TReportPreviewForm()
+{
+    if (!splitterPlaced_)
+        return;
+    Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
+    ini.WriteInteger(PreviewSettingsSection(), OutlineWidthName(), OutlineWidth());
+}
+
+int TReportPreviewForm::OutlineWidth() const
+{
+    return ui_->PreviewSplitter->sizes().value(0);
+}
+
+void TReportPreviewForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!splitterPlaced_)
+        PlaceSplitter();
+}
+
+void TReportPreviewForm::PlaceSplitter()
+{
+    // Placed when first shown, when the window's width is known.
+    splitterPlaced_ = true;
+    QSplitter &splitter = *ui_->PreviewSplitter;
+    const int total = splitter.width() - splitter.handleWidth();
+    const int stored = StoredOutlineWidth();
+    const int outline = qBound(0, stored > 0 ? stored : total / OutlineShare, qMax(0, total - LeastPageWidth));
+    splitter.setSizes({outline, total - outline});
+}
 
 void TReportPreviewForm::ShowPage(int index)
 {

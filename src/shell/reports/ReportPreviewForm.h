@@ -1,7 +1,9 @@
 #pragma once
 // The preview window of prepared reports: one page at a time at a chosen
 // zoom, page navigation, finding a text in the pages, an outline of the
-// reports and printing. Nothing on the pages can be edited.
+// reports and printing. Nothing on the pages can be edited. The page has
+// the room: the outline starts at a fifth of the window, and keeps the
+// width the user gives it.
 
 #include "shell/reports/PreparedPages.h"
 
@@ -35,11 +37,21 @@ public:
     // staying put, when no page does.
     bool FindNext(const QString &text);
 
+    // The outline's width, kept from one preview (and one run) to the next.
+    int OutlineWidth() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void Render();
+    void PlaceSplitter();
 
     std::unique_ptr<Ui::TReportPreviewForm> ui_;
     TPreparedPages pages_;
     int page_ = 0;
     int zoom_ = 100;
+    // Set once the splitter was given its place: only then is the outline's
+    // width the user's to keep.
+    bool splitterPlaced_ = false;
 };

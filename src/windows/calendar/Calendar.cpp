@@ -327,12 +327,13 @@ void TCalendarForm::UpdateForm()
         FillEventList();
         RefreshPlanner();
         ClearDetails();
+        // The menus first: Print is enabled by what its menu offers.
+        BuildReportMenus();
         UpdateAddActions();
         UpdateActions();
         UpdateStatus();
         RecomputeRowHeights();
         ResetFindPosition();
-        BuildReportMenus();
     });
     CallLogger.Log("Exit - CalendarForm.UpdateForm");
 }

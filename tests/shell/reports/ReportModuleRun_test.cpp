@@ -9,8 +9,11 @@
 #include "shell/DesktopHandoff.h"
 #include "shell/FileDialogs.h"
 #include "support/TestFiles.h"
+#include "support/shell/FakeShellHost.h"
+#include "support/shell/ModalDialogs.h"
 #include "support/TestText.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QMenu>
 #include <QMessageBox>
@@ -30,6 +33,7 @@ struct TRecordingReportHost : IReportModuleHost
     QStringList Names;    // the save dialog's answers in turn; "" cancels
     QList<int> Answers;   // the overwrite question's
     QList<TFileDialogSetup> Dialogs;
+    QStringList Captions;
     QStringList Questions;
     QStringList Errors;
     QStringList Opened;
@@ -55,8 +59,9 @@ struct TRecordingReportHost : IReportModuleHost
         Dialogs.append(dialog);
         return Names.isEmpty() ? QString() : Names.takeFirst();
     }
-    int AskOverwrite(const QString &text) override
+    int AskOverwrite(const QString &caption, const QString &text) override
     {
+        Captions.append(caption);
         Questions.append(text);
         return Answers.isEmpty() ? int(QMessageBox::Cancel) : Answers.takeFirst();
     }
@@ -179,19 +184,65 @@ INSTANTIATE_TEST_SUITE_P(
                     TSaveFlowCase{"ExistingThenCancel", {S("old.xml")}, {QMessageBox::Cancel}, nullptr, 1},
                     TSaveFlowCase{"ExistingThenYes", {S("old.xml")}, {QMessageBox::Yes}, "old.xml", 1},
                     TSaveFlowCase{"NoExtension", {S("calls")}, {}, "calls.xml", 1},
-                    TSaveFlowCase{"OtherExtension", {S("calls.txt")}, {}, "calls.xml", 1}),
+                    TSaveFlowCase{"OtherExtension", {S("calls.txt")}, {}, "calls.xml", 1},
+                    // The file written is the one asked about, whatever
+                    // extension was typed.
+                    TSaveFlowCase{"OtherExtensionOfAnExistingFileThenNo", {S("old.txt"), S("new.xml")},
+                                  {QMessageBox::No}, "new.xml", 2},
+                    TSaveFlowCase{"OtherExtensionOfAnExistingFileThenCancel", {S("old.txt")}, {QMessageBox::Cancel},
+                                  nullptr, 1},
+                    TSaveFlowCase{"OtherExtensionOfAnExistingFileThenYes", {S("old.txt")}, {QMessageBox::Yes},
+                                  "old.xml", 1}),
     [](const testing::TestParamInfo<TSaveFlowCase> &info) { return std::string(info.param.Name); });
 
-TEST(ReportModuleRun, TheOverwriteQuestionNamesTheFile)
+TEST(ReportModuleRun, TheOverwriteQuestionIsAWarningThatNamesTheFileToBeWritten)
 {
     QTemporaryDir folder;
     const QString existing = folder.filePath(S("old.csv"));
     WriteFile(existing, "x");
+    for (const QString &typed : {existing, folder.filePath(S("old.txt")), folder.filePath(S("old"))}) {
+        TRunTestModule test;
+        test.Host.Names = {typed};
+        test.Module.WriteXMLExport(test.Output("CSV file"), test.LogReport(), test.Callback(), 0);
+        EXPECT_EQ(test.Host.Captions, QStringList{S("Warning")}) << typed.toStdString();
+        EXPECT_EQ(test.Host.Questions,
+                  QStringList{S("File exists: \r\t") + existing + S("\r\rDo you wish to overwrite it?")})
+            << typed.toStdString();
+        EXPECT_EQ(ReadFile(existing), QByteArray("x")) << typed.toStdString();
+    }
+}
+
+TEST(ReportModuleRun, APageOutputAsksAboutTheFileItWrites)
+{
+    QTemporaryDir folder;
+    const QString kept = folder.filePath(S("keepme.pdf"));
+    WriteFile(kept, "keep me");
     TRunTestModule test;
-    test.Host.Names = {existing};
-    test.Module.WriteXMLExport(test.Output("CSV file"), test.LogReport(), test.Callback(), 0);
+    test.Host.Names = {folder.filePath(S("keepme.txt"))};
+    test.Module.ExportWithFilter(test.Output("PDF file"), test.LogReport(), test.Callback(), 0);
     EXPECT_EQ(test.Host.Questions,
-              QStringList{S("File exists: \r\t") + existing + S("\r\rDo you wish to overwrite it?")});
+              QStringList{S("File exists: \r\t") + kept + S("\r\rDo you wish to overwrite it?")});
+    EXPECT_EQ(ReadFile(kept), QByteArray("keep me"));
+    EXPECT_TRUE(test.Host.Opened.isEmpty());
+    EXPECT_FALSE(QFile::exists(folder.filePath(S("keepme.txt"))));
+}
+
+TEST(ReportModuleRun, TheProgramsOverwriteQuestionIsCaptionedWarning)
+{
+    TFakeShellHost shell;
+    TShellReportHost host(shell);
+    QString caption;
+    QString text;
+    OnModal([&caption, &text](QDialog &dialog) {
+        auto &box = static_cast<QMessageBox &>(dialog);
+        caption = box.windowTitle();
+        text = box.text();
+        box.button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(host.AskOverwrite(S("Warning"), S("File exists")), int(QMessageBox::No));
+    EXPECT_EQ(caption, S("Warning"));
+    EXPECT_EQ(text, S("File exists"));
+    EXPECT_TRUE(shell.Boxes.isEmpty()) << "not the main window's box with the program's title";
 }
 
 TEST(ReportModuleRun, AFileThatCannotBeWrittenIsAnErrorAndIsNotOpened)

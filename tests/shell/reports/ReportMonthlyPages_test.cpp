@@ -26,7 +26,7 @@ struct TMonthlyTestHost : IReportModuleHost
     void ShowWait(const QString &) override {}
     void HideWait() override {}
     QString AskFileName(TFileDialogSetup &) override { return {}; }
-    int AskOverwrite(const QString &) override { return QMessageBox::Cancel; }
+    int AskOverwrite(const QString &, const QString &) override { return QMessageBox::Cancel; }
     void ShowError(const QString &text) override { Errors.append(text); }
     bool OpenFile(const QString &) override { return true; }
     TStructuredDelimiters Delimiters() override { return {}; }

@@ -9,7 +9,9 @@
 #include "shell/reports/PreparedText.h"
 
 #include "support/FailDevice.h"
+#include "support/Golden.h"
 #include "support/FileSizeLimit.h"
+#include "support/PythonModule.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 
@@ -17,6 +19,10 @@
 #include <QtEndian>
 #include <QDir>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -376,6 +382,30 @@ TEST(PreparedSheetFile, GridRowsBecomeSheetRowsAndWholeNumbersNumbers)
     numeric.open(QIODevice::WriteOnly);
     ASSERT_TRUE(WritePreparedSheet(ExportTestPages({numbers}), numeric, &error)) << error.toStdString();
     EXPECT_EQ(SheetCells(numeric.data()), (QStringList{S("0,0=#7"), S("0,1=x"), S("1,0=#-12")}));
+}
+
+TEST(PreparedSheetFile, TextsOfEveryScriptSurviveAnIndependentReader)
+{
+    const QString python = PythonWithModule(S("xlrd"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3-xlrd is not installed";
+    const TPreparedPage page = ExportTestPage({{5, 0, 60, 5, "Анна Петрова"}, {70, 0, 60, 5, "Ελένη"},
+                                               {5, 10, 60, 5, "東京 – Zürich"}, {70, 10, 60, 5, "+4930123"}});
+    QTemporaryDir folder;
+    const QString path = folder.filePath(S("names.xls"));
+    QString error;
+    ASSERT_TRUE(WritePreparedSheet(ExportTestPages({page}), path, &error)) << error.toStdString();
+    QProcess reader;
+    reader.start(python, {TestDataPath(S("../exchange/readers/read_office.py")), S("xls"), path});
+    ASSERT_TRUE(reader.waitForFinished(30000));
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    const QJsonArray rows =
+        QJsonDocument::fromJson(reader.readAllStandardOutput()).object().value(S("rows")).toArray();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(0).toArray().at(0).toString(), S("Анна Петрова"));
+    EXPECT_EQ(rows.at(0).toArray().at(1).toString(), S("Ελένη"));
+    EXPECT_EQ(rows.at(1).toArray().at(0).toString(), S("東京 – Zürich"));
+    EXPECT_EQ(rows.at(1).toArray().at(1).toString(), S("+4930123"));
 }
 
 TEST(PreparedSheetFile, NothingToWriteOrAFailedWriteKeepsTheOldFile)

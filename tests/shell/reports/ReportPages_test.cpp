@@ -2,6 +2,7 @@
 // prepared pages of the call log (pinned as a text dump) and the PDF file
 // written from a window's menu entry.
 
+#include "shell/reports/CellTextLayout.h"
 #include "shell/reports/PageRenderer.h"
 #include "shell/reports/PreparedPictures.h"
 #include "shell/reports/ReportDefinition.h"
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -52,7 +54,7 @@ struct TPagesTestHost : IReportModuleHost
     void HideWait() override {}
     bool WaitStopped() override { return StopAfter >= 0 && StopAfter-- == 0; }
     QString AskFileName(TFileDialogSetup &) override { return std::exchange(Name, QString()); }
-    int AskOverwrite(const QString &) override { return QMessageBox::Yes; }
+    int AskOverwrite(const QString &, const QString &) override { return QMessageBox::Yes; }
     void ShowError(const QString &text) override { Errors.append(text); }
     bool OpenFile(const QString &path) override
     {
@@ -257,6 +259,52 @@ TEST(ReportDefinitions, ABrokenDefinitionIsToldAndTheOtherReportsStillPrepare)
     EXPECT_TRUE(test.Module.PreparedPages.PageTexts(0).contains(S("+4930789 (Bob)")));
 }
 
+// ---- a cell's text ----
+
+struct TCellLinesCase
+{
+    const char *Name;
+    const char *Text;
+    qreal Width; // mm
+    bool Wrap;
+    int Lines;
+};
+
+void PrintTo(const TCellLinesCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
+
+class CellTextLines : public testing::TestWithParam<TCellLinesCase>
+{
+};
+
+TEST_P(CellTextLines, BreakBetweenWordsAndAtEveryLineBreak)
+{
+    const TCellLinesCase &c = GetParam();
+    QFont font(S("DejaVu Sans"));
+    font.setPointSizeF(8);
+    const qreal line = CellTextHeight(S("x"), font, 100, true) - 2 * CellPaddingY;
+    const qreal height = CellTextHeight(S(c.Text), font, c.Width, c.Wrap) - 2 * CellPaddingY;
+    EXPECT_NEAR(height / line, c.Lines, 0.01) << c.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CellTextLines,
+    testing::Values(TCellLinesCase{"WordsThatFit", "Every 2 week(s).", 60, true, 1},
+                    // "week(s)." goes to the next line whole.
+                    TCellLinesCase{"ALineFullBreaksBeforeAWord", "Weekly. Every 2 week(s).", 28, true, 2},
+                    TCellLinesCase{"AWordWiderThanTheCellBreaksInside", "Supercalifragilistic", 20, true, 2},
+                    TCellLinesCase{"ParagraphSeparators", "Agenda:\u20291. Budget\u20292. Travel", 60, true, 3},
+                    TCellLinesCase{"CarriageReturns", "a\r\nb\rc\nd", 60, true, 4},
+                    TCellLinesCase{"WithoutWrapOnlyTheTextsOwnBreaks", "Weekly. Every 2 week(s).\nx", 10, false, 2}),
+    [](const testing::TestParamInfo<TCellLinesCase> &info) { return std::string(info.param.Name); });
+
+TEST(CellTextLines, EveryFormOfLineBreakIsOne)
+{
+    EXPECT_EQ(CellLineBreaks(S("a\r\nb\rc\u2029d\u2028e\nf")), S("a\nb\nc\nd\ne\nf"));
+}
+
 // ---- prepared pages ----
 
 TEST(ReportPages, TheCallLogOfThreeEvents)
@@ -296,6 +344,42 @@ TEST(ReportPages, ALongLogBreaksIntoPagesWithTheHeaderOnEach)
     }
     EXPECT_EQ(rows, 200);
     EXPECT_TRUE(pages.PageTexts(int(pages.Pages.size() - 1)).contains(S("200")));
+}
+
+TEST(ReportPages, NoHeadingEndsAPageWithoutItsFirstLine)
+{
+    // The first contact's note grows a line at a time, so that the page
+    // breaks fall at every place of the contacts after it.
+    for (int filler = 0; filler < 16; ++filler) {
+        TPagesTestModule test;
+        T7650Phonebook &phonebook = test.Phone.Contacts();
+        const QByteArray note = "Note" + QByteArray("\nline").repeated(filler);
+        AddReportContact(phonebook, 0, {{FieldKind::FirstName, 0, "Filler"}, {FieldKind::Note, 0, note.constData()}});
+        for (int i = 0; i < 14; ++i) {
+            const QByteArray name = "Contact " + QByteArray::number(i);
+            AddReportContact(phonebook, 0,
+                             {{FieldKind::FirstName, 0, name.constData()},
+                              {FieldKind::Telephone, 0, "+4930111"},
+                              {FieldKind::Mobile, 1, "+49170222"},
+                              {FieldKind::City, 2, "Leeds"}});
+        }
+        test.Module.PrepareReports(test.Output("PDF file"), test.Report("RepFrPB"), test.Callback());
+        const TPreparedPages &pages = test.Module.PreparedPages;
+        ASSERT_GT(pages.Pages.size(), 1) << filler;
+        for (qsizetype page = 0; page + 1 < pages.Pages.size(); ++page) {
+            // The lowest text on a page that goes on is never a heading.
+            const TPreparedItem *lowest = nullptr;
+            for (const TPreparedItem &item : pages.Pages.at(page).Items) {
+                if (item.Kind == TPreparedItem::TextRun && !item.Text.trimmed().isEmpty()
+                    && (!lowest || item.Rect.top() > lowest->Rect.top()))
+                    lowest = &item;
+            }
+            ASSERT_NE(lowest, nullptr);
+            EXPECT_FALSE(lowest->Style == S("Location") || lowest->Style == S("Part") || lowest->Style == S("Contact"))
+                << "filler " << filler << ", page " << page + 1 << " ends with \"" << lowest->Text.toStdString()
+                << "\"";
+        }
+    }
 }
 
 // ---- the PDF file ----
@@ -344,6 +428,108 @@ TEST(ReportPdf, TheMenusPdfEntryWritesTheCallLogOnA4Pages)
     const QString text = RunTool(pdftotext, {S("-layout"), path, S("-")});
     for (const char *expected : {"Outgoing", "Missed", "+4930123 (Анна Петрова)", "01:01:40", "February 2024"})
         EXPECT_TRUE(text.contains(S(expected))) << expected << "\n" << text.toStdString();
+}
+
+// The phone of the small report read back from its PDF: contacts as "Add
+// contact" makes them (all with ID 0, one of a company alone, with a note
+// in paragraphs), a roaming call and a fortnightly meeting.
+void FillReadBackPhone(TReportTestPhone &phone)
+{
+    T7650Phonebook &phonebook = phone.Contacts();
+    AddReportContact(phonebook, 0,
+                     {{FieldKind::FirstName, 0, "Anna", "First name"},
+                      {FieldKind::LastName, 0, "Petrova", "Last name"},
+                      {FieldKind::Telephone, 0, "+4930111", "Telephone"},
+                      {FieldKind::City, 0, "Berlin", "City"}});
+    AddReportContact(phonebook, 0,
+                     {{FieldKind::FirstName, 0, "Bob", "First name"},
+                      {FieldKind::LastName, 0, "Jones", "Last name"},
+                      {FieldKind::Telephone, 2, "+4930222", "Tel. (business)"},
+                      {FieldKind::City, 2, "Leeds", "City"}});
+    AddReportContact(phonebook, 0,
+                     {{FieldKind::Company, 0, "Kestrel Ltd", "Company"},
+                      {FieldKind::Telephone, 1, "+4930333", "Tel. (home)"},
+                      {FieldKind::Note, 0, "Agenda:\u20291. Budget\u20292. Travel", "Note"}});
+    auto call = std::make_unique<TLogEventRecord>();
+    call->EventType = 9;
+    call->DirectionText = S("Outgoing");
+    call->Number = S("+4930444");
+    call->Duration = 75;
+    call->Time = EncodeDateTime(QDate(2024, 2, 29), QTime(19, 45));
+    phone.Log().AddEvent(std::move(call));
+    TCalendarPhoneService &calendar = phone.Calendar();
+    auto meeting = calendar.CreateEntryByType(1);
+    meeting->SetText(S("Project meeting"));
+    meeting->Location = S("Large conference room, Example House");
+    meeting->SetStartDate(EncodeDateTime(QDate(2024, 3, 4), QTime(19, 45)));
+    meeting->SetEndDate(EncodeDateTime(QDate(2024, 3, 4), QTime(20, 30)));
+    meeting->IsRepeating = true;
+    meeting->Recurrence = 2;
+    meeting->Interval = 2;
+    meeting->RepeatForever = true;
+    calendar.AddEntry(std::move(meeting));
+}
+
+// The part of `text` from `heading` to the next of `headings` after it.
+QString ReadBackSection(const QString &text, const QString &heading, const QStringList &headings)
+{
+    const qsizetype start = text.indexOf(heading);
+    if (start < 0)
+        return {};
+    qsizetype end = text.size();
+    for (const QString &other : headings) {
+        const qsizetype at = text.indexOf(other, start + heading.size());
+        if (other != heading && at >= 0)
+            end = std::min(end, at);
+    }
+    return text.mid(start, end - start);
+}
+
+TEST(ReportPdf, ASmallReportReadsBackWithWholeWordsAndEachRecordsOwnValues)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(S("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    TPagesTestModule test;
+    FillReadBackPhone(test.Phone);
+    T_FastReports reports = test.Report("RepFrPB");
+    reports += test.Report("RepFRCalsLog");
+    reports += test.Report("RepFrCalendar");
+    test.Module.PrepareReports(test.Output("PDF file"), reports, test.Callback());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(S("small.pdf"));
+    QString error;
+    ASSERT_TRUE(WritePreparedPdf(test.Module.PreparedPages, {}, path, &error)) << error.toStdString();
+    const QString text = RunTool(pdftotext, {S("-layout"), path, S("-")});
+    ASSERT_FALSE(text.isEmpty());
+    const auto dump = [&text] { return text.toStdString(); };
+
+    // Each contact under its own heading (a company alone is headed by the
+    // company), with its own values and locations only.
+    const QStringList headings{S("Petrova Anna"), S("Jones Bob"), S("Kestrel Ltd"), S("LOG")};
+    const QString anna = ReadBackSection(text, S("Petrova Anna"), headings);
+    const QString bob = ReadBackSection(text, S("Jones Bob"), headings);
+    const QString kestrel = ReadBackSection(text, S("Kestrel Ltd"), headings);
+    ASSERT_FALSE(anna.isEmpty()) << dump();
+    ASSERT_FALSE(bob.isEmpty()) << dump();
+    ASSERT_FALSE(kestrel.isEmpty()) << dump();
+    EXPECT_TRUE(anna.contains(S("+4930111")) && anna.contains(S("Berlin")) && anna.contains(S("General"))) << dump();
+    EXPECT_FALSE(anna.contains(S("+4930222")) || anna.contains(S("+4930333")) || anna.contains(S("Business")))
+        << dump();
+    EXPECT_TRUE(bob.contains(S("+4930222")) && bob.contains(S("Leeds")) && bob.contains(S("Business"))) << dump();
+    EXPECT_FALSE(bob.contains(S("+4930111")) || bob.contains(S("Berlin")) || bob.contains(S("General"))) << dump();
+    EXPECT_TRUE(text.contains(QRegularExpression(S("^ *Kestrel Ltd *$"), QRegularExpression::MultilineOption)))
+        << dump();
+    EXPECT_TRUE(kestrel.contains(S("+4930333")) && kestrel.contains(S("Home"))) << dump();
+    EXPECT_FALSE(kestrel.contains(S("+4930111")) || kestrel.contains(S("Leeds"))) << dump();
+    // The note's paragraphs are lines of their own.
+    EXPECT_TRUE(kestrel.contains(QRegularExpression(S("Agenda:\\s*\\n.*1\\. Budget\\s*\\n.*2\\. Travel"))))
+        << dump();
+
+    // Words and numbers whole, cells apart.
+    for (const char *word : {"week(s)", "forever)", "conference", "Example", "+4930444", "Roaming call", "Outgoing"})
+        EXPECT_TRUE(text.contains(S(word))) << word << "\n" << dump();
+    EXPECT_TRUE(text.contains(QRegularExpression(S("\\b1 +Roaming call")))) << dump();
 }
 
 TEST(ReportPdf, AFileThatCannotBeWrittenIsAnErrorAndKeepsTheOldOne)
@@ -527,7 +713,8 @@ TEST(ReportPageOutputs, TheMenusExcelEntryWritesTheSheetAndOpensIt)
         GTEST_SKIP() << "python3-xlrd is not installed";
     const QString rows = RunTool(python, {TestDataPath(S("../exchange/readers/read_office.py")), S("xls"), path});
     for (const char *expected : {"[\"2\", \"Voice call\", \"Outgoing\", \"+4930456\", \"Outgoing\"",
-                                 "\"Event date / time\\nDuration\"", "\"+4930789 (Bob)\""})
+                                 "\"Event date / time\\nDuration\"", "\"+4930789 (Bob)\"",
+                                 "\"+4930123 (Анна Петрова)\""})
         EXPECT_TRUE(rows.contains(S(expected))) << expected << "\n" << rows.toStdString();
 }
 

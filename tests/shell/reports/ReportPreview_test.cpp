@@ -6,10 +6,13 @@
 #include "shell/reports/ReportPreviewForm.h"
 
 #include "exchange/FastExportSections.h"
+#include "platform/Registry.h"
+#include "shell/MainIntf.h"
 #include "exchange/ReportTestPhone.h"
 #include "shell/FileDialogs.h"
 #include "support/TestText.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +22,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -125,6 +129,39 @@ TEST(ReportPreviewForm, TheOutlineListsEachReportAtItsFirstPage)
     EXPECT_EQ(form.PageIndex(), 2);
 }
 
+TEST(ReportPreviewForm, ThePageHasTheRoomAndTheOutlineKeepsItsWidth)
+{
+    {
+        Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
+        ini.EraseSection(S("ReportPreview"));
+    }
+    QSplitter *splitter = nullptr;
+    {
+        TReportPreviewForm form(PreviewTestPages());
+        form.resize(900, 700);
+        form.show();
+        QApplication::processEvents();
+        splitter = form.findChild<QSplitter *>(S("PreviewSplitter"));
+        ASSERT_NE(splitter, nullptr);
+        const QList<int> sizes = splitter->sizes();
+        ASSERT_EQ(sizes.size(), 2);
+        // About a fifth for the outline, the rest for the page.
+        EXPECT_NEAR(sizes.at(0), splitter->width() / 5, 10);
+        EXPECT_GT(sizes.at(1), 3 * splitter->width() / 4 - 10);
+        // A wider window widens the page.
+        form.resize(1200, 700);
+        QApplication::processEvents();
+        EXPECT_EQ(splitter->sizes().at(0), sizes.at(0));
+        splitter->setSizes({260, splitter->width() - 260 - splitter->handleWidth()});
+        EXPECT_EQ(form.OutlineWidth(), 260);
+    }
+    TReportPreviewForm again(PreviewTestPages());
+    again.resize(900, 700);
+    again.show();
+    QApplication::processEvents();
+    EXPECT_EQ(again.OutlineWidth(), 260) << "kept from the last preview";
+}
+
 TEST(ReportPreviewForm, EveryControlHasAnAccessibleName)
 {
     TReportPreviewForm form(PreviewTestPages());
@@ -170,7 +207,7 @@ struct TPreviewTestHost : IReportModuleHost
     void ShowWait(const QString &) override {}
     void HideWait() override {}
     QString AskFileName(TFileDialogSetup &) override { return {}; }
-    int AskOverwrite(const QString &) override { return QMessageBox::Cancel; }
+    int AskOverwrite(const QString &, const QString &) override { return QMessageBox::Cancel; }
     void ShowError(const QString &) override {}
     bool OpenFile(const QString &) override { return true; }
     TStructuredDelimiters Delimiters() override { return {}; }

@@ -76,7 +76,7 @@ public:
     void ShowWait(const QString &) override {}
     void HideWait() override {}
     QString AskFileName(TFileDialogSetup &) override { return {}; }
-    int AskOverwrite(const QString &) override { return QMessageBox::Cancel; }
+    int AskOverwrite(const QString &, const QString &) override { return QMessageBox::Cancel; }
     void ShowError(const QString &text) override { Errors.append(text); }
     bool OpenFile(const QString &) override { return true; }
     TStructuredDelimiters Delimiters() override { return {}; }
@@ -131,6 +131,27 @@ TEST_F(CalendarReportMenusTest, ThePrintMenuPreviewsTheMonthGridOfTheWindowsCale
     // Today's meeting in today's cell of the grid around today.
     EXPECT_TRUE(previews[0].contains(QStringLiteral("12:00-13:00 Meeting: Dentist")))
         << previews[0].join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(CalendarReportMenusTest, PrintIsEnabledAsSoonAsItsMenuIsFilled)
+{
+    SetExportMenuBuilder([](QMenu *menu, const QList<ReportSectionId> &, int, TReportModes, const ReportCallback &) {
+        menu->addAction(QStringLiteral("Entry"));
+    });
+    SetExportItemsSwitch([](const QList<QAction *> &, const QList<QMenu *> &) { return false; });
+    const auto unhook = qScopeGuard([] {
+        SetExportMenuBuilder({});
+        SetExportItemsSwitch({});
+    });
+
+    MakePhone();
+    AddEntry(cekMeeting, QStringLiteral("Dentist"));
+    Open();
+    // No row clicked: the window as it first shows.
+    QToolButton *print = window->Actions().Button("BtnPrint");
+    ASSERT_NE(print, nullptr);
+    EXPECT_FALSE(window->Actions().Menu("PrintPopup")->isEmpty());
+    EXPECT_TRUE(print->isEnabled());
 }
 
 } // namespace

@@ -1,0 +1,87 @@
+#include "shell/reports/CellTextLayout.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace {
+
+// Text is laid out at a fixed resolution, so the lines come out the same on
+// every screen and printer.
+constexpr int CellLayoutDpi = 300;
+constexpr qreal CellMmPerInch = 25.4;
+constexpr qreal CellDotsPerMm = CellLayoutDpi / CellMmPerInch;
+
+QPaintDevice &CellLayoutDevice()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int perMetre = qRound(CellDotsPerMm * 1000);
+        image.setDotsPerMeterX(perMetre);
+        image.setDotsPerMeterY(perMetre);
+        return image;
+    }();
+    return device;
+}
+
+// Lays the text out in `layout` line by line, each line below the last;
+// the height in layout dots.
+qreal LayOutCell(QTextLayout &layout, qreal widthMm, Qt::Alignment alignment, bool wrap)
+{
+    QTextOption option;
+    // Between words; inside a word only when it does not fit on a line of
+    // its own.
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
+    option.setAlignment(alignment & Qt::AlignHorizontal_Mask);
+    layout.setTextOption(option);
+    const qreal lineWidth = qMax<qreal>(0, widthMm - 2 * CellPaddingX) * CellDotsPerMm;
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(lineWidth);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
+QString LaidOutText(const QString &text)
+{
+    QString shown = CellLineBreaks(text);
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return shown;
+}
+
+} // namespace
+
+QString CellLineBreaks(const QString &text)
+{
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    for (QChar &c : lines) {
+        if (c == QLatin1Char('\r') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    }
+    return lines;
+}
+
+qreal CellTextHeight(const QString &text, const QFont &font, qreal width, bool wrap)
+{
+    QTextLayout layout(LaidOutText(text), font, &CellLayoutDevice());
+    return LayOutCell(layout, width, Qt::AlignLeft, wrap) / CellDotsPerMm + 2 * CellPaddingY;
+}
+
+void PaintCellText(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font,
+                   Qt::Alignment alignment, bool wrap, qreal dotsPerMm)
+{
+    if (text.isEmpty() || dotsPerMm <= 0)
+        return;
+    QTextLayout layout(LaidOutText(text), font, &CellLayoutDevice());
+    LayOutCell(layout, rect.width() / dotsPerMm, alignment, wrap);
+    painter.save();
+    painter.translate(rect.topLeft() + QPointF(CellPaddingX, CellPaddingY) * dotsPerMm);
+    painter.scale(dotsPerMm / CellDotsPerMm, dotsPerMm / CellDotsPerMm);
+    layout.draw(&painter, QPointF(0, 0));
+    painter.restore();
+}
