@@ -387,8 +387,11 @@ public:
     // same name is replaced; the rows of `view` follow.
     void MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem *target, TGalleryMoveView view);
     // The replace question (a TReplaceAnswer) about the file at
-    // `existingPath` and the one moved onto it; tests answer it here.
+    // `existingPath` and the one moved (a phone path) or written (a local
+    // path) onto it; tests answer it here.
     std::function<int(const QString &existingPath, const QString &movedPath, bool single)> AskReplaceHook;
+    // The same question before a local file is written over a phone file.
+    int AskReplaceUpload(const QString &existingPath, const QString &localPath, bool single);
 
     // ---- drags and desktop drops (GalleryDrops.cpp) ----
     // A drag of the grid starts on a writable file of a connected phone,
