@@ -27,6 +27,10 @@ QString GalleryWriteFailuresText(const QStringList &lines, bool linkLost);
 // Why a delete of `status` failed: "The file locked or already in use." for
 // 14 and 22, else "Unknown error."; empty for a success (0 or 1).
 QString GalleryDeleteReason(int status);
+// The question before a folder is deleted from the folder tree, which
+// shows the files of one kind only: the files of other kinds it holds go
+// with it, so their number is named when there are any.
+QString GalleryDeleteFolderQuestion(int otherFiles);
 // The progress text of a delete of several items.
 QString GalleryDeleteProgressText(int processed, int count, int deleted);
 
