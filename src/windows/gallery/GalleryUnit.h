@@ -397,6 +397,9 @@ public:
     // A drag of the grid starts on a writable file of a connected phone,
     // without Ctrl.
     bool FilesGridDragAllowed() const;
+    // The grid's drag of its selected files to the phone tree, which moves
+    // them there, as the list's left-button drag does.
+    void FilesGridDrag();
     // The list's drag once the mouse moved far enough: left button to the
     // phone tree, right button the selected local copies to other programs.
     void ThumbsListDrag(Qt::MouseButtons buttons);
@@ -513,6 +516,9 @@ private:
     void AfterDelete();
     void SetPhoneWallpaper(bool operatorLogo);
     void InstallDragAndDrop();
+    // Runs a drag of `data` from `source` offering `action` only (through
+    // RunDrag when a test set it); the data is spent.
+    void RunViewDrag(QWidget *source, QMimeData *data, Qt::DropAction action);
     void InstallFolderTreeDragAndDrop();
     // The drop target under `at` with the selected items not already in it.
     TFileTreeItem *FolderTreeDropTarget(const QPoint &at, QList<TFileTreeItem *> &items) const;
