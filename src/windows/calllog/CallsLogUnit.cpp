@@ -30,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -164,6 +165,10 @@ void TCallsLogForm::CreateActions()
     connect(aDeleteEvents, &QAction::triggered, this,
             [this] { DeleteSelected(QApplication::keyboardModifiers() & Qt::ShiftModifier); });
     afedelete = action("afedelete", tr("Delete from phone and cache"), QString());
+    // Its key is the grid's, where the events are chosen.
+    afedelete->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    afedelete->setShortcutContext(Qt::WidgetShortcut);
+    LogRecordsList->addAction(afedelete);
     connect(afedelete, &QAction::triggered, this, [this] { DeleteSelected(true); });
     aSendSms = action("aSendSms", tr("Send sms"), QString());
     connect(aSendSms, &QAction::triggered, this, &TCallsLogForm::SendSms);
@@ -680,8 +685,10 @@ void TCallsLogForm::UpdateActions()
     snapshot.Phone = Phone() != nullptr;
     snapshot.Connected = IsPhoneConnected();
     snapshot.Reading = Reading;
-    // No short-message editor yet: "Send sms" waits for it.
-    snapshot.HasMessages = false;
+    // The messages windows install the editor; a phone without a messages
+    // service has no message to send.
+    snapshot.HasMessages = Phone() && Phone()->HasService(TPhoneServiceRole::Messages)
+                           && bool(host_.Services().NewShortMessageEditor);
     snapshot.FocusedRow = Rows->EventAt(LogRecordsList->currentIndex().row()) != nullptr;
     snapshot.FocusedDialable = FocusedNumberDialable();
     snapshot.SelectionHasDeleted = SelectionHasDeletedEvents();

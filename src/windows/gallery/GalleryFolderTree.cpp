@@ -78,6 +78,38 @@ void MarkLinkUsed(QLabel *link)
     link->setPalette(palette);
 }
 
+// The other kinds' names on a folder page's "See also" line.
+const char *const SeeAlsoNames[3] = {QT_TRANSLATE_NOOP("TGalleryForm", "Images and Photos"),
+                                     QT_TRANSLATE_NOOP("TGalleryForm", "Melodies and Sounds"),
+                                     QT_TRANSLATE_NOOP("TGalleryForm", "Video clips")};
+const char *const SeeAlsoLinks[3] = {"lbSeeAlsoImages", "lbSeeAlsoMelodies", "lbSeeAlsoVideos"};
+
+// "See also:" and a link to each other kind's node; the link's target is
+// the kind's number.
+QLabel *AddSeeAlsoLine(QWidget *page, int kind)
+{
+    auto *layout = page ? qobject_cast<QBoxLayout *>(page->layout()) : nullptr;
+    if (!layout)
+        return nullptr;
+    QStringList links;
+    QStringList names;
+    for (int other = 0; other < 3; ++other) {
+        if (other == kind)
+            continue;
+        names << GalleryTr(SeeAlsoNames[other]);
+        links << QStringLiteral("<a href=\"%1\">%2</a>").arg(other).arg(names.last().toHtmlEscaped());
+    }
+    auto *line = new QLabel(page);
+    line->setObjectName(QString::fromLatin1(SeeAlsoLinks[kind]));
+    line->setText(GalleryTr("See also:") + u' ' + links.join(QStringLiteral(", ")));
+    line->setTextFormat(Qt::RichText);
+    line->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    line->setAccessibleName(GalleryTr("See also:") + u' ' + names.join(QStringLiteral(", ")));
+    // Last, above the spacer that fills the rest of the page.
+    layout->insertWidget(std::max(0, layout->count() - 1), line);
+    return line;
+}
+
 QLabel *AddInfoLink(QWidget *page, const char *name, const QString &text)
 {
     auto *layout = page ? qobject_cast<QBoxLayout *>(page->layout()) : nullptr;
@@ -156,6 +188,9 @@ void TGalleryForm::CreateFolderTreeCommands()
                 if (used)
                     MarkLinkUsed(used);
             });
+        if (QLabel *line = AddSeeAlsoLine(page, kind))
+            connect(line, &QLabel::linkActivated, this,
+                    [this](const QString &target) { GoToKindNode(target.toInt()); });
     }
 }
 

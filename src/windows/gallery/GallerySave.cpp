@@ -121,8 +121,8 @@ void TGalleryForm::SaveFiles(bool all)
 {
     if (Busy || !files_)
         return;
-    // The grid saves nothing without a selection, whatever was asked.
-    if (FilesViewMode != 1 && SelectedRows().isEmpty())
+    // "All" takes every row in either view, even with nothing selected.
+    if (!all && SelectedRows().isEmpty())
         return;
     // A name being typed is stored first, so that the files are saved under
     // it; the rename waits on the phone.

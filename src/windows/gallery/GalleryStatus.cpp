@@ -248,18 +248,10 @@ void TGalleryForm::ApplyActionStates(const TGalleryActionStates &a)
         {"ReadSelectedFilesItem", &a.ReadSelectedFilesItem},
         {"ReadAllFilesItem", &a.ReadAllFilesItem},
     };
-    // The commands whose handlers are wired; the others stay off until
-    // theirs arrive.
-    static const QSet<QByteArray> wired = {"ReadButton", "AddButton", "ReadCurrentFileItem",
-                                           "ReadSelectedFilesItem", "ReadAllFilesItem", "DeleteButton",
-                                           "DeleteAllButton", "NewFolderButton", "UpButton",
-                                           "PlayButton", "PlayItem", "WallpaperItem", "OperatorLogoItem",
-                                           "SaveButton", "SaveItem", "SaveAllItem", "CopyButton",
-                                           "CopyItem", "PasteButton", "EmailItem"};
     for (const auto &[name, state] : states) {
         QAction *action = Action(name);
         action->setVisible(state->Visible);
-        action->setEnabled(state->Enabled && !Busy && wired.contains(QByteArray(name)));
+        action->setEnabled(state->Enabled && !Busy);
     }
     for (QAction *item : AddPopupMenu->actions())
         item->setEnabled(Action("AddButton")->isEnabled());

@@ -168,6 +168,10 @@ public:
     // The overview's "view all" links: every file of the kind (0 images,
     // 1 melodies, 2 videos) in the details grid, by the kind's node.
     void DisplayAllClick(int mediaKind);
+    // The overview's "Go to" links and the folder pages' "See also" links:
+    // the phone tree's node of the kind (0 images, 1 melodies, 2 videos)
+    // as it opens.
+    void GoToKindNode(int mediaKind);
     QTimer *PreviewSmallTimer = nullptr;
 
     // ---- the full-window preview ----
@@ -355,8 +359,8 @@ public:
     TTreeNode *MediaKindPhoneNode() const;
 
     // ---- saving to the computer (GallerySave.cpp) ----
-    // The selected files (or all of them) of the view; in Details nothing
-    // without a selected row.
+    // The selected files, or all files of the view whether any is
+    // selected or not.
     void SaveFiles(bool all);
     // One read file through its kind's save dialog; several into a chosen
     // folder, each under its phone name made safe, with a count at the end.
