@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -340,6 +341,9 @@ bool TGalleryForm::OpenLocalCopy(const QString &localPath)
     QString refusal;
     if (OpenURL(localPath, &refusal))
         return true;
+    // A refused file is no media by its content (or its name): the desktop
+    // never gets it.
+    const bool refusedByContent = !refusal.isEmpty();
     // An accepted media file the desktop has no default player for is
     // offered to the applications that declare its type; a refused one is
     // never offered to anything.
@@ -352,6 +356,13 @@ bool TGalleryForm::OpenLocalCopy(const QString &localPath)
             return false;
     }
     CallLogger.Log(QStringLiteral("GalleryForm.PlayButton - ") + refusal);
+    const QString name = QFileInfo(localPath).fileName();
+    const QString why = refusedByContent
+                            ? GalleryTr("\"%1\" was not opened: it holds no picture, sound or video.").arg(name)
+                            : GalleryTr("\"%1\" was not opened: no program of this computer plays it.").arg(name);
+    host_.ShowMessageBox(QMessageBox::Warning,
+                         why + u'\n' + GalleryTr("The file on the phone and its copy on the computer were kept."),
+                         QMessageBox::Ok);
     return false;
 }
 

@@ -199,6 +199,25 @@ TEST_F(GalleryWritesTest, ARefusedImageIsSkippedAndTheRestCounted)
                                    "Files already on the phone under these names were kept as they were.")});
 }
 
+TEST_F(GalleryWritesTest, ANameThePhoneCannotTakeIsToldAndNothingSent)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    const QStringList names = LocalFiles(1, "a:b%1.png");
+    sim->ClearRequests();
+
+    EXPECT_EQ(window->WriteImages(1, &names), 0);
+
+    EXPECT_EQ(boxes, QStringList{S("Cannot write \"a:b1.png\": A filename cannot contain any of the following "
+                                   "characters: \\ / : * ? \" < > |\n"
+                                   "Files already on the phone under these names were kept as they were.")});
+    for (const SimFrame &request : sim->Requests())
+        EXPECT_NE(request.Request(), AgentRequest::CreateFileForWrite);
+    EXPECT_EQ(window->FilesRows->RowCount(), 10);
+}
+
 TEST_F(GalleryWritesTest, AFileOfAPhoneNameIsWrittenOverItOnlyWhenTheUserAgrees)
 {
     Connect();
