@@ -100,7 +100,7 @@ TGalleryActionStates GalleryActionStates(const TGalleryActionSnapshot &s)
     a.SaveAllItem.Enabled = s.Count > 0 && s.HasFile && s.AnyLocalAll;
     a.EmailItem = a.SaveItem;
     a.PreviewItem.Enabled = a.SaveItem.Enabled;
-    a.NewFolder.Enabled = s.Connected;
+    a.NewFolder.Enabled = s.Connected && s.HasNewFolderParent;
     a.WallpaperItem.Enabled = s.Connected && a.SaveItem.Enabled && !s.Model9x00Or77x0 && !s.UIQ;
 
     // The popup menu's own rows.

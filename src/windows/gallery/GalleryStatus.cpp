@@ -170,6 +170,7 @@ TGalleryActionSnapshot TGalleryForm::ActionSnapshot() const
     s.FilesViewMode = FilesViewMode;
     const TFileTreeItem *folder = CurrentFolder();
     s.AtRoot = !folder || (files_ && folder == files_->Root());
+    s.HasNewFolderParent = NewFolderParent() != nullptr;
     const int focused = FocusedRow();
     const TFileRec *rec = FilesRows->Row(focused);
     const TMobileFile *file = FilesRows->FileAt(focused);

@@ -281,9 +281,13 @@ public:
     // Deletes several files and folders with the progress window; a refused
     // one stays and the rest go on; cancel ends after the current one.
     void DeleteFileRows(const QStringList &paths);
-    // A new folder, named in TNewFolderForm, in CurrentFolder; the phone
-    // tree then shows it.
+    // A new folder, named in TNewFolderForm, in CurrentFolder (at the root,
+    // in the kind's folder of the phone memory); the phone tree then shows
+    // it.
     void NewFolderButtonClick();
+    // Where NewFolderButtonClick makes its folder; none when the view has
+    // no such folder.
+    TFileTreeItem *NewFolderParent() const;
     // The phone tree shows CurrentFolder's parent, or from a drive the
     // media kind's node.
     void UpButtonClick();

@@ -133,6 +133,16 @@ TEST(GalleryActionRules, EnablingByConnectionSelectionAndFiles)
     }
 }
 
+TEST(GalleryActionRules, ANewFolderNeedsAFolderToGoInto)
+{
+    TGalleryActionSnapshot s = ImagesFolder();
+    s.AtRoot = true;
+    EXPECT_TRUE(GalleryActionStates(s).NewFolder.Enabled);
+    // A root whose kind has no folder of the phone memory in the tree.
+    s.HasNewFolderParent = false;
+    EXPECT_FALSE(GalleryActionStates(s).NewFolder.Enabled);
+}
+
 TEST(GalleryActionRules, FamiliesDecideTheAddMenuAndTheWallpaper)
 {
     struct TFamilyCase
