@@ -75,10 +75,10 @@ TCallsLogForm::TCallsLogForm(QWidget *parent, IShellHost &host) : TSectionParent
     setObjectName(QStringLiteral("CallsLogForm"));
     SetCaption(tr("Log records"));
     Settings.Filter.SetDefaultBounds(QDateTime::currentDateTime());
+    // Every stored column starts shown; of the grid's columns only the
+    // photo, which is not among them, starts hidden.
     for (int i = 0; i < StoredColumnCount; ++i)
         Settings.Columns[size_t(i)] = {DesignWidths[StoredColumns[i]], true};
-    // The remote party starts hidden, as the photo does.
-    Settings.Columns[3].Visible = false;
 
     Rows = new TCallsLogModel(this);
     LogRecordsList = new TLogRecordsList(Panel1);
