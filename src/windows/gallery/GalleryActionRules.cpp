@@ -56,7 +56,8 @@ TGalleryActionStates GalleryActionStates(const TGalleryActionSnapshot &s)
     a.Up.Enabled = !s.AtRoot;
     a.AddDropDown = s.AtRoot && !s.Model7650;
     a.Add.Enabled = s.Connected && !s.AllReadOnly;
-    a.Paste.Enabled = a.Add.Enabled;
+    // Pasting writes the clipboard's picture where Add writes, in any view.
+    a.Paste.Enabled = a.Add.Enabled && s.ClipboardHasPicture;
 
     a.Play.Visible = sounds || videos;
     a.Copy.Visible = images;
@@ -88,10 +89,8 @@ TGalleryActionStates GalleryActionStates(const TGalleryActionSnapshot &s)
         else if (videos)
             playable = s.HasFocused && s.SelCount == 1;
     }
-    if (images) {
+    if (images)
         a.Copy.Enabled = a.Save.Enabled;
-        a.Paste.Enabled = a.Add.Enabled && s.ClipboardHasPicture;
-    }
     a.CopyItem = a.Copy;
 
     a.Play.Enabled = playable && (s.Connected || s.LocalCopy);

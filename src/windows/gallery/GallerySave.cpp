@@ -109,6 +109,13 @@ QString SavedCountText(int fileModelKind, int saved, int count)
     return GalleryTr(text).arg(saved).arg(count);
 }
 
+// "Error saving a.png :" and, when there is one, the reason after a blank.
+QString SaveErrorText(const QString &name, const QString &reason)
+{
+    const QString text = GalleryTr("Error saving %1 :").arg(name);
+    return reason.isEmpty() ? text : text + u' ' + reason;
+}
+
 } // namespace
 
 TFileDialogSetup &TGalleryForm::SaveDialogOfKind(int fileModelKind)
@@ -228,7 +235,7 @@ bool TGalleryForm::WriteLocalBody(const QString &path, const QString &target)
     const bool written = file && LoadLocalBody(file, body) && WriteSavedData(body, target, &error);
     if (!written) {
         host_.ShowMessageBox(QMessageBox::Critical,
-                             GalleryTr("Error saving %1 :").arg(QFileInfo(target).fileName()) + error,
+                             SaveErrorText(QFileInfo(target).fileName(), error),
                              QMessageBox::Ok);
         return false;
     }
@@ -270,7 +277,7 @@ bool TGalleryForm::SaveImageItem(const QString &path, const QString &target, boo
     }
     if (!written) {
         host_.ShowMessageBox(QMessageBox::Critical,
-                             GalleryTr("Error saving %1 :").arg(QFileInfo(target).fileName()) + error,
+                             SaveErrorText(QFileInfo(target).fileName(), error),
                              QMessageBox::Ok);
         return false;
     }

@@ -143,6 +143,19 @@ TEST(GalleryActionRules, ANewFolderNeedsAFolderToGoInto)
     EXPECT_FALSE(GalleryActionStates(s).NewFolder.Enabled);
 }
 
+TEST(GalleryActionRules, PasteWaitsForAPictureOnTheClipboardInEveryView)
+{
+    for (int kind = 0; kind < 3; ++kind) {
+        TGalleryActionSnapshot s = ImagesFolder();
+        s.MediaKind = kind;
+        EXPECT_FALSE(GalleryActionStates(s).Paste.Enabled) << kind;
+        s.ClipboardHasPicture = true;
+        EXPECT_TRUE(GalleryActionStates(s).Paste.Enabled) << kind;
+        s.Connected = false;
+        EXPECT_FALSE(GalleryActionStates(s).Paste.Enabled) << kind;
+    }
+}
+
 TEST(GalleryActionRules, FamiliesDecideTheAddMenuAndTheWallpaper)
 {
     struct TFamilyCase

@@ -222,7 +222,7 @@ TEST_F(GallerySaveTest, OneMelodyPreselectsItsFilterAndAFailedWriteKeepsTheOldFi
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs[0].Title, S("Save melody to file"));
     EXPECT_EQ(dialogs[0].FilterIndex, 6);
-    EXPECT_EQ(boxes, QStringList{S("Error saving tone.awb :disk full")});
+    EXPECT_EQ(boxes, QStringList{S("Error saving tone.awb : disk full")});
     EXPECT_EQ(ReadFile(path), QByteArray("old tone"));
 
     window->WriteSavedData = WriteDataToFile;
