@@ -352,6 +352,7 @@ PhoneDescription PhoneDescription::FromJson(const QJsonObject &object)
     phone.profiles = SimProfiles::FromJson(object.value(QStringLiteral("profiles")));
     phone.logs = SimLog::FromJson(object.value(QStringLiteral("logs")));
     phone.messages = SimMessagesStore::FromJson(object.value(QStringLiteral("messages")));
+    phone.uploadsInPlace = object.value(QStringLiteral("uploadsInPlace")).toBool(false);
     return phone;
 }
 

@@ -94,6 +94,12 @@ public:
     SimLog logs;
     // The "messages" section: the message store and the SMS centres.
     SimMessagesStore messages;
+    // "uploadsInPlace": the agent writes an upload straight into its file,
+    // as the phone's file server does: the create request empties a file of
+    // that name at once, each block goes into it, an abort deletes it and a
+    // lost link leaves what arrived. Off (the default): the upload is kept
+    // aside and stored whole when it is closed.
+    bool uploadsInPlace = false;
     // The whole description as read, so that each service finds its own
     // section ("contacts", "calendar", "messages", "logs", "profiles",
     // "applications" ...) without this class knowing its layout.

@@ -483,7 +483,9 @@ void InstallFileHandlers(PhoneSim &sim)
     });
 
     // Create a file for an upload; WriteFileBlock appends a block (length
-    // 16-bit, bytes); CloseFile stores it; AbortFileWrite drops it.
+    // 16-bit, bytes); CloseFile stores it; AbortFileWrite drops it. With
+    // uploadsInPlace the phone's file itself is emptied at once and grows
+    // block by block; an abort deletes it.
     sim.On(AgentRequest::CreateFileForWrite, [state](const SimRequest &rq, SimReply &rp) {
         state->uploading = false;
         state->uploadData.clear();
@@ -508,6 +510,8 @@ void InstallFileHandlers(PhoneSim &sim)
         }
         state->uploading = true;
         state->uploadPath = existing >= 0 ? rq.phone.files[existing].path : path;
+        if (rq.phone.uploadsInPlace)
+            StoreSimFile(rq.phone, state->uploadPath, QByteArray(), rq.phone.identity.Now());
         Status(rp, SimErrNone);
     });
     sim.On(AgentRequest::WriteFileBlock, [state](const SimRequest &rq, SimReply &rp) {
@@ -528,9 +532,13 @@ void InstallFileHandlers(PhoneSim &sim)
             return;
         }
         state->uploadData.append(rq.payload.mid(2, length));
+        if (rq.phone.uploadsInPlace)
+            StoreSimFile(rq.phone, state->uploadPath, state->uploadData, rq.phone.identity.Now());
         Status(rp, SimErrNone);
     });
-    sim.On(AgentRequest::AbortFileWrite, [state](const SimRequest &, SimReply &rp) {
+    sim.On(AgentRequest::AbortFileWrite, [state](const SimRequest &rq, SimReply &rp) {
+        if (state->uploading && rq.phone.uploadsInPlace)
+            RemoveTree(rq.phone, state->uploadPath);
         state->uploading = false;
         state->uploadData.clear();
         Status(rp, SimErrNone);

@@ -48,6 +48,8 @@ public:
 // Status of the operations beyond the agent's: the copy, move or upload
 // target is not a folder.
 inline constexpr int fsTargetNotFolder = 2;
+// The phone's own status for a name it cannot take.
+inline constexpr int fsBadName = 28;
 
 class TFileManager : public TAbstractFileManager
 {
@@ -109,8 +111,21 @@ public:
                             const QString &newName, bool ownBusy, int &status) override;
     TFileTreeItem *MoveFile(TFileTreeItem *source, TFileTreeItem *targetFolder, bool overwrite,
                             const QString &newName, bool ownBusy, int &status) override;
+    // Puts the local file into the folder as `name`, replacing a file of
+    // that name. The bytes travel under a name of their own first
+    // (UploadTempName) and take the name only once the phone confirmed the
+    // last block, so that a refused, cancelled or cut upload leaves the
+    // phone's file as it was. A name the phone cannot take ("\" or ":")
+    // is refused with status 28 before anything is sent.
     TFileTreeItem *UploadFile(TFileTreeItem *targetFolder, const QString &name, bool ownBusy,
                               const TFilePartProgress &progress, int &status, const QString &localFile) override;
+    // The same; without `replace` a file of that name stays and the status
+    // is fsAlreadyExists, so that the caller may ask first.
+    TFileTreeItem *UploadFile(TFileTreeItem *targetFolder, const QString &name, bool ownBusy,
+                              const TFilePartProgress &progress, int &status, const QString &localFile,
+                              bool replace);
+    // The phone path an upload to `target` travels under.
+    static QString UploadTempName(const QString &target);
 
     // ---- drives and media folders (MediaFolders.cpp) ----
     int GetDriveKind(const QString &path) override;

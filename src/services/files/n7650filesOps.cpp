@@ -335,12 +335,28 @@ TFileTreeItem *TFileManager::CopyOrMove(TFileTreeItem *source, TFileTreeItem *ta
 TFileTreeItem *TFileManager::UploadFile(TFileTreeItem *targetFolder, const QString &name, bool ownBusy,
                                         const TFilePartProgress &progress, int &status, const QString &localFile)
 {
+    return UploadFile(targetFolder, name, ownBusy, progress, status, localFile, true);
+}
+
+QString TFileManager::UploadTempName(const QString &target)
+{
+    return target + QStringLiteral(".new");
+}
+
+TFileTreeItem *TFileManager::UploadFile(TFileTreeItem *targetFolder, const QString &name, bool ownBusy,
+                                        const TFilePartProgress &progress, int &status, const QString &localFile,
+                                        bool replace)
+{
     status = fsDone;
     if (!IsFolderNode(targetFolder)) {
         status = fsTargetNotFolder;
         return nullptr;
     }
-    TOperation operation(*this, IsPlainName(name), ownBusy);
+    if (!IsPlainName(name)) {
+        status = fsBadName;
+        return nullptr;
+    }
+    TOperation operation(*this, true, ownBusy);
     if (!operation) {
         status = fsNoReply;
         return nullptr;
@@ -349,9 +365,35 @@ TFileTreeItem *TFileManager::UploadFile(TFileTreeItem *targetFolder, const QStri
     const QString target = targetFolder->GetPath() + name;
     if (!operation.MakeRoomFor(*targetFolder, target, TOperation::TExisting::Unchecked, status))
         return nullptr;
-    status = system->UploadLocalFile(target, localFile, false, progress);
+    const bool replacing = system->FileExists(target);
+    if (replacing && !replace) {
+        status = fsAlreadyExists;
+        return nullptr;
+    }
+    const QString upload = UploadTempName(target);
+    status = system->UploadLocalFile(upload, localFile, false, progress);
     if (status != fsDone)
         return nullptr;
+    // Only a whole new file takes the old one's place.
+    if (replacing) {
+        status = system->DeleteFile(target);
+        if (status != fsDone && status != fsNotFound) {
+            system->DeleteFile(upload);
+            return nullptr;
+        }
+    }
+    status = system->RenameFile(upload, target);
+    if (status != fsDone) {
+        system->DeleteFile(upload);
+        // The old file went before the rename failed: its node goes too.
+        if (TFileTreeItem *old = replacing ? targetFolder->FindChild(target, system->GetVolumeUniqueId(target))
+                                           : nullptr) {
+            if (old->Entry())
+                DropLocalFiles(*old->Entry());
+            targetFolder->RemoveChild(old);
+        }
+        return nullptr;
+    }
     std::unique_ptr<TMobileFile> entry = StatFile(target, false);
     if (!entry)
         return nullptr;

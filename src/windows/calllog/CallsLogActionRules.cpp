@@ -5,7 +5,6 @@ TCallsLogActionStates CallsLogActionStates(const TCallsLogSnapshot &s)
     TCallsLogActionStates states;
     states.Read = s.Phone && s.Connected && !s.Reading;
     states.MakeCall = s.Phone && s.Connected && s.FocusedDialable;
-    // Stays off until the program has a short-message editor to open.
     states.SendSms = s.Phone && s.Connected && s.FocusedDialable && s.HasMessages;
     states.AddToPhonebook = s.Phone && s.FocusedDialable;
     states.DeleteEvents = (s.FocusedRow && s.Connected) || (!s.Connected && s.SelectionHasDeleted);

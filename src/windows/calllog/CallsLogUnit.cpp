@@ -30,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -74,10 +75,10 @@ TCallsLogForm::TCallsLogForm(QWidget *parent, IShellHost &host) : TSectionParent
     setObjectName(QStringLiteral("CallsLogForm"));
     SetCaption(tr("Log records"));
     Settings.Filter.SetDefaultBounds(QDateTime::currentDateTime());
+    // Every stored column starts shown; of the grid's columns only the
+    // photo, which is not among them, starts hidden.
     for (int i = 0; i < StoredColumnCount; ++i)
         Settings.Columns[size_t(i)] = {DesignWidths[StoredColumns[i]], true};
-    // The remote party starts hidden, as the photo does.
-    Settings.Columns[3].Visible = false;
 
     Rows = new TCallsLogModel(this);
     LogRecordsList = new TLogRecordsList(Panel1);
@@ -164,6 +165,10 @@ void TCallsLogForm::CreateActions()
     connect(aDeleteEvents, &QAction::triggered, this,
             [this] { DeleteSelected(QApplication::keyboardModifiers() & Qt::ShiftModifier); });
     afedelete = action("afedelete", tr("Delete from phone and cache"), QString());
+    // Its key is the grid's, where the events are chosen.
+    afedelete->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    afedelete->setShortcutContext(Qt::WidgetShortcut);
+    LogRecordsList->addAction(afedelete);
     connect(afedelete, &QAction::triggered, this, [this] { DeleteSelected(true); });
     aSendSms = action("aSendSms", tr("Send sms"), QString());
     connect(aSendSms, &QAction::triggered, this, &TCallsLogForm::SendSms);
@@ -680,8 +685,10 @@ void TCallsLogForm::UpdateActions()
     snapshot.Phone = Phone() != nullptr;
     snapshot.Connected = IsPhoneConnected();
     snapshot.Reading = Reading;
-    // No short-message editor yet: "Send sms" waits for it.
-    snapshot.HasMessages = false;
+    // The messages windows install the editor; a phone without a messages
+    // service has no message to send.
+    snapshot.HasMessages = Phone() && Phone()->HasService(TPhoneServiceRole::Messages)
+                           && bool(host_.Services().NewShortMessageEditor);
     snapshot.FocusedRow = Rows->EventAt(LogRecordsList->currentIndex().row()) != nullptr;
     snapshot.FocusedDialable = FocusedNumberDialable();
     snapshot.SelectionHasDeleted = SelectionHasDeletedEvents();

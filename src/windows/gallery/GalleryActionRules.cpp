@@ -56,7 +56,8 @@ TGalleryActionStates GalleryActionStates(const TGalleryActionSnapshot &s)
     a.Up.Enabled = !s.AtRoot;
     a.AddDropDown = s.AtRoot && !s.Model7650;
     a.Add.Enabled = s.Connected && !s.AllReadOnly;
-    a.Paste.Enabled = a.Add.Enabled;
+    // Pasting writes the clipboard's picture where Add writes, in any view.
+    a.Paste.Enabled = a.Add.Enabled && s.ClipboardHasPicture;
 
     a.Play.Visible = sounds || videos;
     a.Copy.Visible = images;
@@ -88,10 +89,8 @@ TGalleryActionStates GalleryActionStates(const TGalleryActionSnapshot &s)
         else if (videos)
             playable = s.HasFocused && s.SelCount == 1;
     }
-    if (images) {
+    if (images)
         a.Copy.Enabled = a.Save.Enabled;
-        a.Paste.Enabled = a.Add.Enabled && s.ClipboardHasPicture;
-    }
     a.CopyItem = a.Copy;
 
     a.Play.Enabled = playable && (s.Connected || s.LocalCopy);
@@ -100,7 +99,7 @@ TGalleryActionStates GalleryActionStates(const TGalleryActionSnapshot &s)
     a.SaveAllItem.Enabled = s.Count > 0 && s.HasFile && s.AnyLocalAll;
     a.EmailItem = a.SaveItem;
     a.PreviewItem.Enabled = a.SaveItem.Enabled;
-    a.NewFolder.Enabled = s.Connected;
+    a.NewFolder.Enabled = s.Connected && s.HasNewFolderParent;
     a.WallpaperItem.Enabled = s.Connected && a.SaveItem.Enabled && !s.Model9x00Or77x0 && !s.UIQ;
 
     // The popup menu's own rows.

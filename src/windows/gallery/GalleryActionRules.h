@@ -14,6 +14,9 @@ struct TGalleryActionSnapshot
     int FilesViewMode = 0;
     // CurrentFolder is unset or the file tree's root.
     bool AtRoot = true;
+    // There is a folder a new folder goes into (at the root, the kind's
+    // folder of the phone memory).
+    bool HasNewFolderParent = true;
     // The focused row: has an item with a file, its local copy exists, its
     // file is read-only, its melody format, its index (-1 none).
     bool HasFocused = false;

@@ -3,6 +3,7 @@
 // commands and their tests share one wording.
 
 #include <QString>
+#include <QStringList>
 
 // The report after adding files of file-model kind 1 to 3: `written` of
 // `chosen`; empty when nothing was written, for then no report is shown.
@@ -15,9 +16,21 @@ QString GalleryAddedText(int fileModelKind, int written, int chosen);
 // 11 and 12 among them, which each command words or accepts itself.
 QString GalleryStatusReason(int status, const QString &path);
 
+// One file a write to the phone could not put there: its name and the
+// reason; 26 is a full drive.
+QString GalleryWriteFailureLine(int status, const QString &name, const QString &path);
+// The error box after a write: the files that did not go, one a line, that
+// the phone kept its own files of those names as they were, and the link
+// lost on the way when it was; empty when nothing failed.
+QString GalleryWriteFailuresText(const QStringList &lines, bool linkLost);
+
 // Why a delete of `status` failed: "The file locked or already in use." for
 // 14 and 22, else "Unknown error."; empty for a success (0 or 1).
 QString GalleryDeleteReason(int status);
+// The question before a folder is deleted from the folder tree, which
+// shows the files of one kind only: the files of other kinds it holds go
+// with it, so their number is named when there are any.
+QString GalleryDeleteFolderQuestion(int otherFiles);
 // The progress text of a delete of several items.
 QString GalleryDeleteProgressText(int processed, int count, int deleted);
 

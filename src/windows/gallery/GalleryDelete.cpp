@@ -82,6 +82,18 @@ QString GalleryDeleteReason(int status)
     return GalleryStatusReason(fsNoReply, QString());
 }
 
+QString GalleryDeleteFolderQuestion(int otherFiles)
+{
+    const QString question = GalleryTr("Are you sure you want to delete the folder?");
+    if (otherFiles <= 0)
+        return question;
+    const QString others =
+        otherFiles == 1
+            ? GalleryTr("Besides the files shown here it holds 1 other file, which is deleted too.")
+            : GalleryTr("Besides the files shown here it holds %1 other files, which are deleted too.").arg(otherFiles);
+    return question + u' ' + others;
+}
+
 QString GalleryDeleteProgressText(int processed, int count, int deleted)
 {
     return GalleryTr("Deleting items...") + QStringLiteral("\r\n")

@@ -79,6 +79,7 @@ void TGalleryForm::InstallDragAndDrop()
     }
     FilesGrid->setDragEnabled(true);
     FilesGrid->DragAllowed = [this] { return FilesGridDragAllowed(); };
+    FilesGrid->DragStart = [this] { FilesGridDrag(); };
     ThumbsList->DragStart = [this](Qt::MouseButtons buttons) { ThumbsListDrag(buttons); };
     InstallFolderTreeDragAndDrop();
 }
@@ -104,6 +105,25 @@ QStringList TGalleryForm::ThumbsDragFiles() const
     return files;
 }
 
+void TGalleryForm::FilesGridDrag()
+{
+    auto *data = new QMimeData;
+    data->setData(GalleryDragFormat, QByteArray());
+    RunViewDrag(FilesGrid, data, Qt::MoveAction);
+}
+
+void TGalleryForm::RunViewDrag(QWidget *source, QMimeData *data, Qt::DropAction action)
+{
+    if (RunDrag) {
+        RunDrag(data, action);
+        delete data;
+        return;
+    }
+    auto *drag = new QDrag(source);
+    drag->setMimeData(data);
+    drag->exec(action, action);
+}
+
 void TGalleryForm::ThumbsListDrag(Qt::MouseButtons buttons)
 {
     auto *data = new QMimeData;
@@ -127,14 +147,7 @@ void TGalleryForm::ThumbsListDrag(Qt::MouseButtons buttons)
         delete data;
         return;
     }
-    if (RunDrag) {
-        RunDrag(data, action);
-        delete data;
-        return;
-    }
-    auto *drag = new QDrag(ThumbsList);
-    drag->setMimeData(data);
-    drag->exec(action, action);
+    RunViewDrag(ThumbsList, data, action);
 }
 
 bool TGalleryForm::DesktopDropEvent(QWidget *view, QDropEvent *event)

@@ -100,8 +100,11 @@ void TGalleryFilesGrid::startDrag(Qt::DropActions supportedActions)
 {
     if (DragAllowed && !DragAllowed())
         return;
-    // Files dragged to the phone tree are moved there.
-    QTreeView::startDrag(supportedActions & Qt::MoveAction ? Qt::MoveAction : supportedActions);
+    if (DragStart) {
+        DragStart();
+        return;
+    }
+    QTreeView::startDrag(supportedActions);
 }
 
 void TGalleryFilesGrid::EndEdit()

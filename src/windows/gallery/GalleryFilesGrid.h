@@ -47,6 +47,9 @@ public:
     QString EmptyText;
     // Asked as a drag is about to start; none lets every drag start.
     std::function<bool()> DragAllowed;
+    // Runs an allowed drag in place of the view's own, which would offer
+    // the model's copy only; none leaves the drag to the view.
+    std::function<void()> DragStart;
     // Told after a cell editor closed without storing (Esc, a blank name).
     std::function<void()> EditCancelled;
     // Stores and closes the cell being edited, if any, as leaving it would.

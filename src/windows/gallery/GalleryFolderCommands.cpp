@@ -46,6 +46,16 @@ static TTreeNode *KindNode(const IPhone &phone, int mediaKind)
                                                                                                     : nullptr;
 }
 
+TFileTreeItem *TGalleryForm::NewFolderParent() const
+{
+    if (!files_ || MediaKind < 0 || MediaKind > 2)
+        return nullptr;
+    // The root names no drive: a new folder there goes where the Add
+    // button writes, into the kind's folder of the phone memory.
+    const QString path = WriteTargetPath(dkPhoneMemory, FileModelKind(MediaKind));
+    return path.isEmpty() ? nullptr : files_->FindItem(path);
+}
+
 void TGalleryForm::NewFolderButtonClick()
 {
     if (Busy || !IsPhoneConnected() || !files_)
@@ -65,7 +75,7 @@ void TGalleryForm::NewFolderButtonClick()
             return;
         name = dialog.edFolderName()->text().trimmed();
     }
-    TFileTreeItem *parent = files_ ? CurrentFolder() : nullptr;
+    TFileTreeItem *parent = NewFolderParent();
     if (name.isEmpty() || !parent)
         return;
     const QString path = parent->GetPath() + name;

@@ -65,8 +65,11 @@ void TGalleryForm::CreateFolderPageControls()
         viewer->SetCenter(true);
     }
     const char *const viewAll[3] = {"lbDisplayAllImages", "lbDisplayAllMelodies", "lbDisplayAllVideos"};
-    for (int kind = 0; kind < 3; ++kind)
+    const char *const goTo[3] = {"lbGoToImages", "lbGoToMelodies", "lbGoToVideos"};
+    for (int kind = 0; kind < 3; ++kind) {
         connect(Label(viewAll[kind]), &QLabel::linkActivated, this, [this, kind] { DisplayAllClick(kind); });
+        connect(Label(goTo[kind]), &QLabel::linkActivated, this, [this, kind] { GoToKindNode(kind); });
+    }
     LabelShowMode->setEnabled(true);
     connect(LabelShowMode, &QLabel::linkActivated, this, &TGalleryForm::LabelShowModeClick);
 }
@@ -128,6 +131,17 @@ void TGalleryForm::DisplayAllClick(int mediaKind)
     if (ShowMode == 0)
         TreeViewMode = false;
     FilesViewMode = 0;
+    const TPhoneNodes &nodes = Phone()->Nodes();
+    TTreeNode *const kindNodes[3] = {nodes.ImagesNode, nodes.SoundsNode, nodes.VideosNode};
+    // The phone tree's node change rebuilds the window.
+    if (mediaKind >= 0 && mediaKind <= 2 && kindNodes[mediaKind])
+        Host().SelectNodeLater(kindNodes[mediaKind]);
+}
+
+void TGalleryForm::GoToKindNode(int mediaKind)
+{
+    if (!Phone())
+        return;
     const TPhoneNodes &nodes = Phone()->Nodes();
     TTreeNode *const kindNodes[3] = {nodes.ImagesNode, nodes.SoundsNode, nodes.VideosNode};
     // The phone tree's node change rebuilds the window.

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -76,6 +77,38 @@ void MarkLinkUsed(QLabel *link)
     QPalette palette = link->palette();
     palette.setColor(QPalette::Link, QColor(0, 0, 128));
     link->setPalette(palette);
+}
+
+// The other kinds' names on a folder page's "See also" line.
+const char *const SeeAlsoNames[3] = {QT_TRANSLATE_NOOP("TGalleryForm", "Images and Photos"),
+                                     QT_TRANSLATE_NOOP("TGalleryForm", "Melodies and Sounds"),
+                                     QT_TRANSLATE_NOOP("TGalleryForm", "Video clips")};
+const char *const SeeAlsoLinks[3] = {"lbSeeAlsoImages", "lbSeeAlsoMelodies", "lbSeeAlsoVideos"};
+
+// "See also:" and a link to each other kind's node; the link's target is
+// the kind's number.
+QLabel *AddSeeAlsoLine(QWidget *page, int kind)
+{
+    auto *layout = page ? qobject_cast<QBoxLayout *>(page->layout()) : nullptr;
+    if (!layout)
+        return nullptr;
+    QStringList links;
+    QStringList names;
+    for (int other = 0; other < 3; ++other) {
+        if (other == kind)
+            continue;
+        names << GalleryTr(SeeAlsoNames[other]);
+        links << QStringLiteral("<a href=\"%1\">%2</a>").arg(other).arg(names.last().toHtmlEscaped());
+    }
+    auto *line = new QLabel(page);
+    line->setObjectName(QString::fromLatin1(SeeAlsoLinks[kind]));
+    line->setText(GalleryTr("See also:") + u' ' + links.join(QStringLiteral(", ")));
+    line->setTextFormat(Qt::RichText);
+    line->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    line->setAccessibleName(GalleryTr("See also:") + u' ' + names.join(QStringLiteral(", ")));
+    // Last, above the spacer that fills the rest of the page.
+    layout->insertWidget(std::max(0, layout->count() - 1), line);
+    return line;
 }
 
 QLabel *AddInfoLink(QWidget *page, const char *name, const QString &text)
@@ -156,6 +189,9 @@ void TGalleryForm::CreateFolderTreeCommands()
                 if (used)
                     MarkLinkUsed(used);
             });
+        if (QLabel *line = AddSeeAlsoLine(page, kind))
+            connect(line, &QLabel::linkActivated, this,
+                    [this](const QString &target) { GoToKindNode(target.toInt()); });
     }
 }
 
@@ -305,6 +341,9 @@ bool TGalleryForm::OpenLocalCopy(const QString &localPath)
     QString refusal;
     if (OpenURL(localPath, &refusal))
         return true;
+    // A refused file is no media by its content (or its name): the desktop
+    // never gets it.
+    const bool refusedByContent = !refusal.isEmpty();
     // An accepted media file the desktop has no default player for is
     // offered to the applications that declare its type; a refused one is
     // never offered to anything.
@@ -317,6 +356,13 @@ bool TGalleryForm::OpenLocalCopy(const QString &localPath)
             return false;
     }
     CallLogger.Log(QStringLiteral("GalleryForm.PlayButton - ") + refusal);
+    const QString name = QFileInfo(localPath).fileName();
+    const QString why = refusedByContent
+                            ? GalleryTr("\"%1\" was not opened: it holds no picture, sound or video.").arg(name)
+                            : GalleryTr("\"%1\" was not opened: no program of this computer plays it.").arg(name);
+    host_.ShowMessageBox(QMessageBox::Warning,
+                         why + u'\n' + GalleryTr("The file on the phone and its copy on the computer were kept."),
+                         QMessageBox::Ok);
     return false;
 }
 

@@ -3,6 +3,7 @@
 
 #include "windows/gallery/GallerySection.h"
 
+#include "link/core/DateTimeValue.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/FileTree.h"
 #include "link/phone/Phone.h"
@@ -21,6 +22,7 @@
 #include "windows/gallery/ReplaceForm.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHash>
 #include <QLabel>
 #include <QPointer>
@@ -136,6 +138,21 @@ int TGalleryForm::AskReplace(const QString &existingPath, const QString &movedPa
     TConfirmReplaceForm question(this);
     question.SetFiles(ReplaceFactsOf(files_ ? files_->FindItem(existingPath) : nullptr),
                       ReplaceFactsOf(files_ ? files_->FindItem(movedPath) : nullptr));
+    question.SetSingleFile(single);
+    return question.exec();
+}
+
+int TGalleryForm::AskReplaceUpload(const QString &existingPath, const QString &localPath, bool single)
+{
+    if (AskReplaceHook)
+        return AskReplaceHook(existingPath, localPath, single);
+    const QFileInfo local(localPath);
+    TReplaceFileFacts written;
+    written.Name = local.fileName();
+    written.Size = local.size();
+    written.Date = EncodeDateTime(local.lastModified());
+    TConfirmReplaceForm question(this);
+    question.SetFiles(ReplaceFactsOf(files_ ? files_->FindItem(existingPath) : nullptr), written);
     question.SetSingleFile(single);
     return question.exec();
 }

@@ -46,6 +46,8 @@ TGalleryOpenDialog GalleryOpenDialog(int fileModelKind)
             "Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf|"
             "Nokia Operator Logo (*.nol)|*.nol|Nokia Group Graphic (*.ngg)|*.ngg|"
             "Over The Air Graphic (*.ota)|*.ota");
+        // The pictures the phone shows, not every file.
+        setup.FilterIndex = 2;
         break;
     }
     return dialog;

@@ -68,6 +68,7 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
         else
             cancel = true;
     };
+    bool linkLost = false;
     try {
         for (int i = 0; i < count; ++i) {
             if (WaitForm2)
@@ -89,8 +90,10 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
                 break;
             // The phone may have left during the wait, its files with it.
             files = files_;
-            if (!files)
+            if (!files || !IsPhoneConnected()) {
+                linkLost = true;
                 break;
+            }
             // The wait may have refilled the view or rescanned the tree.
             if (target == TReadTarget::Tree) {
                 const QModelIndex node = FoldersRows->IndexOfPath(paths[i]);
@@ -129,6 +132,14 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
     // The rules read the busy phase: it ends before they run.
     painting.reset();
     scope.reset();
+    if (linkLost) {
+        host_.ShowMessageBox(QMessageBox::Warning,
+                             GalleryTr("Connection lost. Data reading process incomplete.") + u'\n'
+                                 + GalleryTr("The files read before were kept on the computer."),
+                             QMessageBox::Ok);
+        if (!self)
+            return;
+    }
     UpdateActionTexts();
     view->setFocus();
 }

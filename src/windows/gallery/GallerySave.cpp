@@ -109,6 +109,13 @@ QString SavedCountText(int fileModelKind, int saved, int count)
     return GalleryTr(text).arg(saved).arg(count);
 }
 
+// "Error saving a.png :" and, when there is one, the reason after a blank.
+QString SaveErrorText(const QString &name, const QString &reason)
+{
+    const QString text = GalleryTr("Error saving %1 :").arg(name);
+    return reason.isEmpty() ? text : text + u' ' + reason;
+}
+
 } // namespace
 
 TFileDialogSetup &TGalleryForm::SaveDialogOfKind(int fileModelKind)
@@ -121,8 +128,8 @@ void TGalleryForm::SaveFiles(bool all)
 {
     if (Busy || !files_)
         return;
-    // The grid saves nothing without a selection, whatever was asked.
-    if (FilesViewMode != 1 && SelectedRows().isEmpty())
+    // "All" takes every row in either view, even with nothing selected.
+    if (!all && SelectedRows().isEmpty())
         return;
     // A name being typed is stored first, so that the files are saved under
     // it; the rename waits on the phone.
@@ -228,7 +235,7 @@ bool TGalleryForm::WriteLocalBody(const QString &path, const QString &target)
     const bool written = file && LoadLocalBody(file, body) && WriteSavedData(body, target, &error);
     if (!written) {
         host_.ShowMessageBox(QMessageBox::Critical,
-                             GalleryTr("Error saving %1 :").arg(QFileInfo(target).fileName()) + error,
+                             SaveErrorText(QFileInfo(target).fileName(), error),
                              QMessageBox::Ok);
         return false;
     }
@@ -270,7 +277,7 @@ bool TGalleryForm::SaveImageItem(const QString &path, const QString &target, boo
     }
     if (!written) {
         host_.ShowMessageBox(QMessageBox::Critical,
-                             GalleryTr("Error saving %1 :").arg(QFileInfo(target).fileName()) + error,
+                             SaveErrorText(QFileInfo(target).fileName(), error),
                              QMessageBox::Ok);
         return false;
     }

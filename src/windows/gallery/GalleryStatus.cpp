@@ -170,6 +170,7 @@ TGalleryActionSnapshot TGalleryForm::ActionSnapshot() const
     s.FilesViewMode = FilesViewMode;
     const TFileTreeItem *folder = CurrentFolder();
     s.AtRoot = !folder || (files_ && folder == files_->Root());
+    s.HasNewFolderParent = NewFolderParent() != nullptr;
     const int focused = FocusedRow();
     const TFileRec *rec = FilesRows->Row(focused);
     const TMobileFile *file = FilesRows->FileAt(focused);
@@ -248,18 +249,10 @@ void TGalleryForm::ApplyActionStates(const TGalleryActionStates &a)
         {"ReadSelectedFilesItem", &a.ReadSelectedFilesItem},
         {"ReadAllFilesItem", &a.ReadAllFilesItem},
     };
-    // The commands whose handlers are wired; the others stay off until
-    // theirs arrive.
-    static const QSet<QByteArray> wired = {"ReadButton", "AddButton", "ReadCurrentFileItem",
-                                           "ReadSelectedFilesItem", "ReadAllFilesItem", "DeleteButton",
-                                           "DeleteAllButton", "NewFolderButton", "UpButton",
-                                           "PlayButton", "PlayItem", "WallpaperItem", "OperatorLogoItem",
-                                           "SaveButton", "SaveItem", "SaveAllItem", "CopyButton",
-                                           "CopyItem", "PasteButton", "EmailItem"};
     for (const auto &[name, state] : states) {
         QAction *action = Action(name);
         action->setVisible(state->Visible);
-        action->setEnabled(state->Enabled && !Busy && wired.contains(QByteArray(name)));
+        action->setEnabled(state->Enabled && !Busy);
     }
     for (QAction *item : AddPopupMenu->actions())
         item->setEnabled(Action("AddButton")->isEnabled());

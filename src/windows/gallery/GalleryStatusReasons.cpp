@@ -24,3 +24,24 @@ QString GalleryStatusReason(int status, const QString &path)
         return GalleryTr("Unknown error.");
     }
 }
+
+QString GalleryWriteFailureLine(int status, const QString &name, const QString &path)
+{
+    // The phone's "disk full" belongs to writes only.
+    const QString reason = status == 26 ? GalleryTr("There is not enough space on drive \"%1\".")
+                                              .arg(path.left(2).toUpper())
+                                        : GalleryStatusReason(status == fsDone || status == fsNotFound ? fsNoReply : status, path);
+    return GalleryTr("Cannot write \"%1\": %2").arg(name, reason);
+}
+
+QString GalleryWriteFailuresText(const QStringList &lines, bool linkLost)
+{
+    if (lines.isEmpty() && !linkLost)
+        return {};
+    QStringList text;
+    if (linkLost)
+        text << GalleryTr("Connection lost. The files not written stay on the computer only.");
+    text << lines;
+    text << GalleryTr("Files already on the phone under these names were kept as they were.");
+    return text.join(u'\n');
+}

@@ -4,6 +4,7 @@
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryTexts.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -160,6 +161,7 @@ void TGalleryThumbsList::mousePressEvent(QMouseEvent *event)
         return;
     const QPoint at = event->position().toPoint();
     const QModelIndex item = indexAt(at);
+    dragged_ = false;
     if (item.isValid()) {
         PressPoint = at;
         const QRect bounds = visualRect(item).adjusted(TileInset, 0, -TileInset, 0);
@@ -183,11 +185,31 @@ void TGalleryThumbsList::mouseMoveEvent(QMouseEvent *event)
         if (std::abs(moved.x()) > DragThreshold && std::abs(moved.y()) > DragThreshold) {
             // One drag per press.
             PressPoint.setX(-1);
+            dragged_ = true;
             DragStart(buttons);
             return;
         }
     }
     QListView::mouseMoveEvent(event);
+}
+
+void TGalleryThumbsList::mouseReleaseEvent(QMouseEvent *event)
+{
+    QListView::mouseReleaseEvent(event);
+    if (event->button() == Qt::RightButton && !dragged_ && PopupMenu)
+        PopupMenu(event->globalPosition().toPoint());
+}
+
+void TGalleryThumbsList::contextMenuEvent(QContextMenuEvent *event)
+{
+    // A mouse's menu waits for the release: the press may begin a drag.
+    if (event->reason() == QContextMenuEvent::Mouse || !PopupMenu) {
+        event->accept();
+        return;
+    }
+    const QRect current = visualRect(currentIndex());
+    PopupMenu(viewport()->mapToGlobal(current.isValid() ? current.center() : QPoint()));
+    event->accept();
 }
 
 void TGalleryThumbsList::SetRows(TGalleryFilesModel *rows)

@@ -107,6 +107,10 @@ public:
     // more than DragThreshold pixels both ways.
     std::function<void(Qt::MouseButtons buttons)> DragStart;
     static constexpr int DragThreshold = 7;
+    // The list's pop-up menu at a global point: on the right button's
+    // release when that press dragged nothing (a right drag carries the
+    // local copies out), and on the keyboard's menu key at the current item.
+    std::function<void(const QPoint &globalPos)> PopupMenu;
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
@@ -120,7 +124,9 @@ protected:
     // The 6 pixels at an item's left and right edges are the gap between
     // tiles: a press there focuses nothing.
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void DescribePlaceholder();
@@ -128,6 +134,8 @@ private:
     // True when a caption editor is open: the click is the editor's.
     bool KeepCaptionEditing(QMouseEvent *event);
 
+    // The press now held started a drag.
+    bool dragged_ = false;
     QPointer<QLineEdit> captionEditor_;
     QPersistentModelIndex captionItem_;
 

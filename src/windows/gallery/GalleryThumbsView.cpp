@@ -68,6 +68,9 @@ void TGalleryForm::CreateThumbsControls()
                     UpdateActionTexts();
             });
 
+    // The grid's pop-up menu: the same commands on the list's selection.
+    ThumbsList->PopupMenu = [this](const QPoint &at) { ImagesPopupMenu->popup(at); };
+
     ProgressPanel = new QProgressBar(GalleryStatusBar);
     ProgressPanel->setObjectName(QStringLiteral("ProgressPanel"));
     ProgressPanel->setAccessibleName(tr("Loading thumbnails"));

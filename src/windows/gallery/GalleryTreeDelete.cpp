@@ -13,6 +13,7 @@
 #include "services/files/n7650files.h"
 #include "shell/ShellHost.h"
 #include "shell/controls/WaitAnim.h"
+#include "windows/gallery/GalleryCommands.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryTexts.h"
 
@@ -72,8 +73,12 @@ void TGalleryForm::DeleteItemClick()
     const QString focusAfter = FoldersRows->PathAt(above.isValid() ? above : first.parent());
     const QPointer<TGalleryForm> self(this);
     if (paths.size() == 1) {
-        const bool folder = files_->FindItem(paths.first())->GetKind() != tikFile;
-        const QString question = folder ? GalleryTr("Are you sure you want to delete the folder?")
+        const TFileTreeItem *item = files_->FindItem(paths.first());
+        const bool folder = item->GetKind() != tikFile;
+        const int otherFiles = folder ? files_->CountFiles(item, 0, files_->CardVolumeId)
+                                            - files_->CountFiles(item, FileModelKind(MediaKind), files_->CardVolumeId)
+                                      : 0;
+        const QString question = folder ? GalleryDeleteFolderQuestion(otherFiles)
                                         : GalleryTr("Are you sure you want to delete the file?");
         if (host_.ShowMessageBox(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No)
                 != QMessageBox::Yes

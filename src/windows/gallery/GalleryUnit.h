@@ -168,6 +168,10 @@ public:
     // The overview's "view all" links: every file of the kind (0 images,
     // 1 melodies, 2 videos) in the details grid, by the kind's node.
     void DisplayAllClick(int mediaKind);
+    // The overview's "Go to" links and the folder pages' "See also" links:
+    // the phone tree's node of the kind (0 images, 1 melodies, 2 videos)
+    // as it opens.
+    void GoToKindNode(int mediaKind);
     QTimer *PreviewSmallTimer = nullptr;
 
     // ---- the full-window preview ----
@@ -277,9 +281,13 @@ public:
     // Deletes several files and folders with the progress window; a refused
     // one stays and the rest go on; cancel ends after the current one.
     void DeleteFileRows(const QStringList &paths);
-    // A new folder, named in TNewFolderForm, in CurrentFolder; the phone
-    // tree then shows it.
+    // A new folder, named in TNewFolderForm, in CurrentFolder (at the root,
+    // in the kind's folder of the phone memory); the phone tree then shows
+    // it.
     void NewFolderButtonClick();
+    // Where NewFolderButtonClick makes its folder; none when the view has
+    // no such folder.
+    TFileTreeItem *NewFolderParent() const;
     // The phone tree shows CurrentFolder's parent, or from a drive the
     // media kind's node.
     void UpButtonClick();
@@ -355,8 +363,8 @@ public:
     TTreeNode *MediaKindPhoneNode() const;
 
     // ---- saving to the computer (GallerySave.cpp) ----
-    // The selected files (or all of them) of the view; in Details nothing
-    // without a selected row.
+    // The selected files, or all files of the view whether any is
+    // selected or not.
     void SaveFiles(bool all);
     // One read file through its kind's save dialog; several into a chosen
     // folder, each under its phone name made safe, with a count at the end.
@@ -387,13 +395,19 @@ public:
     // same name is replaced; the rows of `view` follow.
     void MoveItems(const QList<TFileTreeItem *> &items, TFileTreeItem *target, TGalleryMoveView view);
     // The replace question (a TReplaceAnswer) about the file at
-    // `existingPath` and the one moved onto it; tests answer it here.
+    // `existingPath` and the one moved (a phone path) or written (a local
+    // path) onto it; tests answer it here.
     std::function<int(const QString &existingPath, const QString &movedPath, bool single)> AskReplaceHook;
+    // The same question before a local file is written over a phone file.
+    int AskReplaceUpload(const QString &existingPath, const QString &localPath, bool single);
 
     // ---- drags and desktop drops (GalleryDrops.cpp) ----
     // A drag of the grid starts on a writable file of a connected phone,
     // without Ctrl.
     bool FilesGridDragAllowed() const;
+    // The grid's drag of its selected files to the phone tree, which moves
+    // them there, as the list's left-button drag does.
+    void FilesGridDrag();
     // The list's drag once the mouse moved far enough: left button to the
     // phone tree, right button the selected local copies to other programs.
     void ThumbsListDrag(Qt::MouseButtons buttons);
@@ -510,6 +524,9 @@ private:
     void AfterDelete();
     void SetPhoneWallpaper(bool operatorLogo);
     void InstallDragAndDrop();
+    // Runs a drag of `data` from `source` offering `action` only (through
+    // RunDrag when a test set it); the data is spent.
+    void RunViewDrag(QWidget *source, QMimeData *data, Qt::DropAction action);
     void InstallFolderTreeDragAndDrop();
     // The drop target under `at` with the selected items not already in it.
     TFileTreeItem *FolderTreeDropTarget(const QPoint &at, QList<TFileTreeItem *> &items) const;

@@ -12,6 +12,7 @@
 #include "services/files/n7650files.h"
 #include "shell/ShellHost.h"
 #include "shell/controls/Wait2.h"
+#include "windows/gallery/GalleryCommands.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryRows.h"
 #include "windows/gallery/GalleryTexts.h"
@@ -25,6 +26,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -92,43 +95,64 @@ bool TGalleryForm::WriteWallpaperFile(const QString &localPath)
     if (bytes.isEmpty())
         return false;
 
-    const QString target = PhoneDataFolder + QFileInfo(localPath).fileName();
+    const QString name = QFileInfo(localPath).fileName();
+    const QString target = PhoneDataFolder + name;
     const QString upload = target + UploadSuffix;
     const QPointer<TGalleryForm> self(this);
-    const TGalleryTransferScope scope(host_, GalleryTr("Writing wallpaper image..."), 1);
-    const TBusyGuard busy(link);
-    const TFilePartProgress progress = [self](const QString &name, qint32 part, qint32 parts, quint8 operation,
+    std::optional<TGalleryTransferScope> scope;
+    scope.emplace(host_, GalleryTr("Writing wallpaper image..."), 1);
+    std::optional<TBusyGuard> busy;
+    busy.emplace(link);
+    const TFilePartProgress progress = [self](const QString &file, qint32 part, qint32 parts, quint8 operation,
                                               bool &cancel) {
         if (self)
-            self->ShowPartProgress(pmkImages, name, part, parts, operation, cancel);
+            self->ShowPartProgress(pmkImages, file, part, parts, operation, cancel);
         else
             cancel = true;
     };
 
-    bool folderReady = system->FolderExists(PhoneDataFolder);
-    if (!folderReady) {
-        const int status = system->CreateFolder(PhoneDataFolder);
-        folderReady = status == fsDone || status == fsAlreadyExists;
+    int status = fsDone;
+    // The old file went before the new one failed to take its place.
+    bool oldGone = false;
+    if (!system->FolderExists(PhoneDataFolder)) {
+        status = system->CreateFolder(PhoneDataFolder);
+        if (status == fsAlreadyExists)
+            status = fsDone;
     }
-    if (!folderReady || !self)
+    if (!self)
         return false;
-    bool written = false;
-    if (system->UploadFile(upload, bytes, false, progress) != fsDone) {
-        system->DeleteFile(upload);
-    } else {
-        // Only a whole new file takes the old one's place.
-        system->DeleteFile(target);
-        written = system->RenameFile(upload, target) == fsDone;
-        if (written) {
-            system->NotifyUploadDone(QString());
-            if (WaitForm2)
-                WaitForm2->SetFullPosition(1);
+    if (status == fsDone) {
+        status = system->UploadFile(upload, bytes, false, progress);
+        if (status != fsDone) {
+            system->DeleteFile(upload);
+        } else {
+            // Only a whole new file takes the old one's place.
+            system->DeleteFile(target);
+            status = system->RenameFile(upload, target);
+            oldGone = status != fsDone;
+            if (status == fsDone) {
+                system->NotifyUploadDone(QString());
+                if (WaitForm2)
+                    WaitForm2->SetFullPosition(1);
+            }
         }
     }
     QEventLoop settle;
     QTimer::singleShot(SettleMs, &settle, &QEventLoop::quit);
     settle.exec();
-    return written && self;
+    if (!self)
+        return false;
+    busy.reset();
+    scope.reset();
+    // A cancel is the user's own; anything else is told.
+    if (status != fsDone && status != fsCancelled) {
+        const bool linkLost = !IsPhoneConnected();
+        QString text = GalleryWriteFailuresText({GalleryWriteFailureLine(status, name, target)}, linkLost);
+        if (oldGone)
+            text = text.section(u'\n', 0, -2);
+        host_.ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok);
+    }
+    return status == fsDone && self;
 }
 
 void TGalleryForm::SetPhoneWallpaper(bool operatorLogo)

@@ -12,11 +12,13 @@
 #include "shell/PhoneTree.h"
 #include "shell/ShellHost.h"
 #include "shell/controls/Wait2.h"
+#include "windows/gallery/GalleryCommands.h"
 #include "windows/gallery/GalleryFilesGrid.h"
 #include "windows/gallery/GalleryFilesModel.h"
 #include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/GalleryThumbs.h"
 #include "windows/gallery/GalleryTransfers.h"
+#include "windows/gallery/ReplaceForm.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -42,10 +44,11 @@ bool InPhoneMemory(int location)
     return location == 1 || location == 4;
 }
 
+// Phone paths compare without case, as the phone's file server does.
 int RowOfPath(const TGalleryFilesModel &rows, const QString &path)
 {
     for (int row = 0; row < rows.RowCount(); ++row)
-        if (rows.Row(row)->Path == path)
+        if (rows.Row(row)->Path.compare(path, Qt::CaseInsensitive) == 0)
             return row;
     return -1;
 }
@@ -129,6 +132,9 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
 
     int written = 0;
     bool cancelled = false;
+    bool linkLost = false;
+    bool replaceAll = false;
+    QStringList failures;
     QString lastPath;
     try {
         for (int i = 0; i < count; ++i) {
@@ -155,25 +161,49 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
             if (WaitForm2)
                 WaitForm2->SetFullText(GalleryOverallText(gtoWrite, textKind, i + 1, count));
             const QString &local = names.at(i);
-            // The folder is found again for every file: a rescan may have
-            // replaced it meanwhile.
+            const QString name = QFileInfo(local).fileName();
+            // The folder is found again before every upload: a rescan may
+            // have replaced it meanwhile.
             TFileTreeItem *target = files_->FindItem(targetPath);
             if (!target)
                 break;
             int status = 0;
-            TFileTreeItem *item =
-                files_->UploadFile(target, QFileInfo(local).fileName(), false, progress, status, local);
+            TFileTreeItem *item = files_->UploadFile(target, name, false, progress, status, local, replaceAll);
             if (!self)
                 return 0;
-            // The phone may have left during the wait, its files with it.
-            if (!files_)
-                break;
+            if (files_ && status == fsAlreadyExists) {
+                const int answer = AskReplaceUpload(targetPath + name, local, count == 1);
+                if (!self)
+                    return 0;
+                if (answer == raCancel)
+                    break;
+                if (answer == raNo || !files_)
+                    continue;
+                replaceAll = answer == raYesToAll;
+                target = files_->FindItem(targetPath);
+                if (!target)
+                    break;
+                item = files_->UploadFile(target, name, false, progress, status, local, true);
+                if (!self)
+                    return 0;
+            }
             if (status == fsCancelled) {
                 cancelled = true;
                 break;
             }
-            if ((status != 0 && imageWriter) || !item || !item->Entry())
+            // The phone may have left during the wait, its files with it.
+            if (!files_) {
+                linkLost = true;
+                break;
+            }
+            if (status != fsDone || !item || !item->Entry()) {
+                if (!IsPhoneConnected()) {
+                    linkLost = true;
+                    break;
+                }
+                failures << GalleryWriteFailureLine(status, name, targetPath);
                 continue;
+            }
             TFileRec rec;
             rec.Path = item->GetPath();
             lastPath = rec.Path;
@@ -184,7 +214,14 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
                 rec.SoundFormat = quint8(MelodyFormatIndex(item->Entry()->GetName()));
             if (fileKind == pmkSounds || fileKind == pmkVideos)
                 LoadLocalBody(rec, item->Entry(), fileKind);
-            const int row = FilesRows->AppendRow(std::move(rec));
+            // A file written over one of its name takes that file's row.
+            int row = RowOfPath(*FilesRows, rec.Path);
+            if (row >= 0) {
+                *FilesRows->Row(row) = std::move(rec);
+                FilesRows->RowChanged(row);
+            } else {
+                row = FilesRows->AppendRow(std::move(rec));
+            }
             const QModelIndex index = FilesRows->index(row, gcName);
             if (toThumbnails) {
                 UpdateThumbTile(row, true);
@@ -203,13 +240,20 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
     } catch (const std::exception &error) {
         CallLogger.Log(QStringLiteral("GalleryForm.WriteFiles - ") + QString::fromUtf8(error.what()));
     }
-    if (!self || cancelled)
+    if (!self)
         return 0;
     // The busy phase and the link's flag end first: the rules below read
-    // them.
+    // them, and the user reads what went wrong without the hourglass.
     painting.reset();
     busy.reset();
     scope.reset();
+    if (const QString text = GalleryWriteFailuresText(failures, linkLost); !text.isEmpty()) {
+        host_.ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok);
+        if (!self)
+            return 0;
+    }
+    if (cancelled)
+        return 0;
     if (toThumbnails) {
         ThumbsList->setUpdatesEnabled(false);
         FilesRows->sort(gcName, Qt::AscendingOrder);

@@ -211,8 +211,8 @@ void TProfileEditPanel::ShowProfile(TProfile *profile)
     if (profile) {
         TitleNameLabel->setText(profile->Name);
         NameEdit->setText(profile->Name);
-        // The first profile's name is the phone's own.
-        NameEdit->setReadOnly(profile->Id == 1);
+        // The first profile's name is the phone's own, and looks so.
+        ShowNameReadOnly(profile->Id == 1);
         RingingTypeCombo->setCurrentIndex(profile->RingType <= 4 ? profile->RingType : -1);
         VolumeBar->setValue(profile->Volume);
         KeypadBar->setValue(profile->Keypad + 1);
@@ -231,6 +231,14 @@ void TProfileEditPanel::ShowProfile(TProfile *profile)
     SelectTones();
     ShowAlertGroups();
     ColourLevels();
+}
+
+void TProfileEditPanel::ShowNameReadOnly(bool readOnly)
+{
+    NameEdit->setReadOnly(readOnly);
+    QPalette palette = NameEdit->palette();
+    palette.setColor(QPalette::Base, readOnly ? palette.color(QPalette::Button) : QColor(Qt::white));
+    NameEdit->setPalette(palette);
 }
 
 void TProfileEditPanel::ColourLevels()

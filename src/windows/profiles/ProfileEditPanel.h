@@ -74,6 +74,9 @@ private:
     void TakeName();
     void RestoreName();
     void ColourLevels();
+    // Profile 1's name field takes no typing and shows the button face
+    // behind its text; the others are white.
+    void ShowNameReadOnly(bool readOnly);
     void Edited();
     void ConnectToneCombo(QComboBox *combo, void (TProfile::*setter)(const QString &));
     void SelectTones();

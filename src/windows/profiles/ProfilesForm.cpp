@@ -11,9 +11,11 @@
 #include "services/files/n7650files.h"
 #include "services/profiles/ProfilesPhoneService.h"
 #include "services/profiles/SymbianProfileTypes.h"
+#include "shell/DesktopHandoff.h"
 #include "shell/MainIntf.h"
 #include "shell/SectionRegistry.h"
 #include "shell/SectionSwitch.h"
+#include "shell/SharedDialogs.h"
 #include "shell/ShellHost.h"
 #include "shell/WindowMessages.h"
 #include "shell/controls/BarControls.h"
@@ -39,6 +41,9 @@
 namespace {
 
 QPointer<TProfilesForm> TheProfilesForm;
+
+// The window's topic in the help.
+constexpr int ProfilesHelpContext = 45500;
 
 // The design widths of the grid's columns.
 constexpr int ProfilesDesignWidths[ProfilesColumnCount] = {22, 130, 170, 120, 170, 170, 50, 123};
@@ -156,6 +161,23 @@ void TProfilesForm::CreateActions()
     PopupPrint->setObjectName(QStringLiteral("PopupPrint"));
     BtnExport = AddMenuButton(MainToolBar, "BtnExport", tr("Export"), PopupExport);
     BtnPrint = AddMenuButton(MainToolBar, "BtnPrint", tr("Print"), PopupPrint);
+
+    const auto button = [this](const char *name, const QString &caption) {
+        auto *tool = new QToolButton(MainToolBar);
+        tool->setObjectName(QString::fromLatin1(name));
+        tool->setText(caption);
+        tool->setToolTip(caption);
+        tool->setAccessibleName(caption);
+        MainToolBar->addWidget(tool);
+        return tool;
+    };
+    HelpButton = button("HelpButton", tr("Help"));
+    connect(HelpButton, &QToolButton::clicked, this, [this] {
+        if (TWMessageForm::HelpHook)
+            TWMessageForm::HelpHook(this, ProfilesHelpContext);
+    });
+    SupportButton = button("SupportButton", tr("Web support"));
+    connect(SupportButton, &QToolButton::clicked, this, [this] { OpenURL(SupportUrlOf(host_.Services())); });
 
     auto *write = qobject_cast<QToolButton *>(MainToolBar->widgetForAction(WriteButton));
     write->setObjectName(QStringLiteral("ToolButtonWrite"));

@@ -98,6 +98,10 @@ public:
     QMenu *PopupPrint = nullptr;
     QToolButton *BtnExport = nullptr;
     QToolButton *BtnPrint = nullptr;
+    // The window's help topic, and the support address of the web-address
+    // list opened by the desktop.
+    QToolButton *HelpButton = nullptr;
+    QToolButton *SupportButton = nullptr;
 
 protected:
     // A newly connected phone may be a target for copies (WM_NEW_PHONE_CONNECTED).

@@ -5,6 +5,7 @@
 
 #include "FilesTestSupport.h"
 
+#include "link/core/Converters.h"
 #include "link/phone/SystemTestRig.h"
 #include "phonesim/SimBytes.h"
 #include "phonesim/SimFiles.h"
@@ -477,6 +478,98 @@ TEST_F(FileManagerSimTest, ADownloadIsTrueOnceTheWholeFileArrived)
     ASSERT_TRUE(files.DownloadFile(node, status, true, {}));
     EXPECT_FALSE(QFileInfo::exists(first) && first != node->Entry()->LocalPath);
     EXPECT_EQ(QDir(FilesFolder()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(FileManagerSimTest, AnUploadOverAFileLeavesItAsItWasUntilTheNewOneIsWhole)
+{
+    // The agent writes into the file it creates, as the phone does: an
+    // upload straight over the old file would take it away with any fault.
+    sim.WithPhone([](PhoneDescription &p) { p.uploadsInPlace = true; });
+    ReadAllFolders();
+    const QString phonePath = QStringLiteral("C:\\Data\\big.bin");
+    const QByteArray old = PhoneContent(phonePath);
+    const QString local = QDir(cache.path()).filePath(QStringLiteral("big.bin"));
+    ASSERT_TRUE(WriteFile(local, QByteArray(20000, 'n')));
+    const QString upload = TFileManager::UploadTempName(phonePath);
+    const struct
+    {
+        const char *Fault;
+        std::function<void()> Arm;
+        int Status;
+    } faults[] = {
+        {"disk full at the third block",
+         [&] { sim.RefuseRequest(AgentRequest::WriteFileBlock, BE16ToBytes(quint16(SimErrDiskFull)), 3); }, 26},
+        {"cancel at the second block", [] {}, fsCancelled},
+    };
+    for (const auto &fault : faults) {
+        TFileTreeItem *folder = Node("c:\\data\\");
+        TFileTreeItem *oldNode = Node("c:\\data\\big.bin");
+        ASSERT_NE(oldNode, nullptr) << fault.Fault;
+        GiveLocalCopy(oldNode, "old copy");
+        const QString oldCopy = oldNode->Entry()->LocalPath;
+        fault.Arm();
+        const TFilePartProgress progress = [&](const QString &, qint32 part, qint32, quint8, bool &cancel) {
+            cancel = fault.Status == fsCancelled && part == 2;
+        };
+        int status = 0;
+        EXPECT_EQ(files.UploadFile(folder, QStringLiteral("big.bin"), true, progress, status, local), nullptr)
+            << fault.Fault;
+        EXPECT_EQ(status, fault.Status) << fault.Fault;
+        EXPECT_EQ(PhoneContent(phonePath), old) << fault.Fault;
+        EXPECT_EQ(PhoneContent(upload), "<missing>") << fault.Fault;
+        EXPECT_EQ(Node("c:\\data\\big.bin"), oldNode) << fault.Fault;
+        EXPECT_EQ(ReadAll(oldCopy), "old copy") << fault.Fault;
+    }
+
+    // A whole new file takes the old one's place, node and local copy.
+    int status = -1;
+    TFileTreeItem *node = files.UploadFile(Node("c:\\data\\"), QStringLiteral("big.bin"), true, {}, status, local);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(PhoneContent(phonePath), QByteArray(20000, 'n'));
+    EXPECT_EQ(PhoneContent(upload), "<missing>");
+    EXPECT_EQ(Node("c:\\data\\big.bin"), node);
+    EXPECT_EQ(node->Entry()->Size, 20000);
+    EXPECT_EQ(ReadAll(node->Entry()->LocalPath), QByteArray(20000, 'n'));
+}
+
+TEST_F(FileManagerSimTest, AnUploadCutByAHangUpLeavesThePhonesFileAsItWas)
+{
+    sim.WithPhone([](PhoneDescription &p) { p.uploadsInPlace = true; });
+    ReadAllFolders();
+    const QString phonePath = QStringLiteral("C:\\Data\\big.bin");
+    const QByteArray old = PhoneContent(phonePath);
+    const QString local = QDir(cache.path()).filePath(QStringLiteral("big.bin"));
+    ASSERT_TRUE(WriteFile(local, QByteArray(20000, 'n')));
+    sim.HangUpAt(AgentRequest::WriteFileBlock, 3);
+    int status = 0;
+    EXPECT_EQ(files.UploadFile(Node("c:\\data\\"), QStringLiteral("big.bin"), true, {}, status, local), nullptr);
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(PhoneContent(phonePath), old);
+    EXPECT_NE(Node("c:\\data\\big.bin"), nullptr);
+}
+
+TEST_F(FileManagerSimTest, AnUploadThatMayNotReplaceLeavesAFileOfItsNameAlone)
+{
+    ReadAllFolders();
+    const QString local = QDir(cache.path()).filePath(QStringLiteral("source.txt"));
+    ASSERT_TRUE(WriteFile(local, "new"));
+    int status = 0;
+    EXPECT_EQ(files.UploadFile(Node("c:\\data\\docs\\"), QStringLiteral("note.txt"), true, {}, status, local,
+                               false),
+              nullptr);
+    EXPECT_EQ(status, fsAlreadyExists);
+    EXPECT_EQ(PhoneContent(QStringLiteral("C:\\Data\\Docs\\note.txt")), "note");
+    EXPECT_TRUE(RequestsOf(AgentRequest::CreateFileForWrite).isEmpty());
+
+    // A name the phone cannot take is refused before anything is sent.
+    sim.ClearRequests();
+    for (const char *name : {"a:b.txt", "a\\b.txt"}) {
+        EXPECT_EQ(files.UploadFile(Node("c:\\data\\docs\\"), QString::fromLatin1(name), true, {}, status, local),
+                  nullptr);
+        EXPECT_EQ(status, fsBadName) << name;
+    }
+    EXPECT_EQ(sim.RequestCount(), 0);
 }
 
 TEST_F(FileManagerSimTest, AHangUpDuringADownloadLeavesNoFile)

@@ -10,10 +10,12 @@
 #include "link/transport/BasicReader.h"
 #include "phonesim/SimApplications.h"
 #include "services/applications/ApplicationsPhoneService.h"
+#include "shell/ReportMenus.h"
 #include "shell/SectionSwitch.h"
 #include "shell/controls/HelpContext.h"
 #include "shell/controls/Wait2.h"
 #include "support/TestText.h"
+#include "support/shell/CommandReach.h"
 #include "support/shell/PhoneSimRig.h"
 #include "windows/applications/AppsRows.h"
 
@@ -162,6 +164,58 @@ TEST_F(AppManLinkTest, ReadsTitlesThenIconsThenAllFromTheWindowsControls)
     EXPECT_TRUE(AnyIcon());
     EXPECT_TRUE(window->MainToolBar->isEnabled());
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(AppManLinkTest, EveryCommandIsWithinReachAndOnWhenItCanRun)
+{
+    SetExportMenuBuilder([](QMenu *menu, const QList<ReportSectionId> &, int, TReportModes, const ReportCallback &) {
+        menu->clear();
+        menu->addAction(QStringLiteral("Report"));
+    });
+    OpenApps();
+    SetExportMenuBuilder({});
+    ASSERT_FALSE(HasFatalFailure());
+    window->MenuItemReadTitles->trigger();
+    window->AppsList->setCurrentIndex(window->Rows->index(0, acTitle));
+    window->UpdateActions();
+    const QList<QMenu *> menus{window->PopupRead, window->PopupRun, window->PopupFilter, window->PopupColumns,
+                               window->PopupList};
+    const struct
+    {
+        const char *Name;
+        const QObject *Command;
+        bool Enabled;
+    } rows[] = {
+        {"Read", window->btnread, true},
+        {"Read (All)", window->MenuItemReadAll, true},
+        {"Read icons", window->MenuItemReadIcons, true},
+        {"Read Titles", window->MenuItemReadTitles, true},
+        {"Run", window->btnRun, true},
+        {"Default run", window->MenuItemDefaultRun, true},
+        {"Run with parameters", window->MenuItemRunWithParameters, true},
+        {"list's Run", window->MenuItemListRun, true},
+        {"Install", window->BtnInstall, true},
+        {"Filter", window->BtnFilter, true},
+        {"No filter", window->MenuItemNoFilter, true},
+        {"Use filter", window->MenuItemUseFilter, true},
+        {"Storage: phone memory", window->MenuItemStorageMobile, true},
+        {"Storage: flash card", window->MenuItemStorageFlash, true},
+        {"Storage: ROM", window->MenuItemStorageRom, true},
+        {"Kind: Java", window->MenuItemKindJava, true},
+        {"Kind: native", window->MenuItemKindSis, true},
+        {"column Title", window->ColumnItems[acTitle], true},
+        {"Export selected", window->MIExpSel->menuAction(), true},
+        {"Export", window->BtnExport, true},
+        {"Print", window->BtnPrint, true},
+        {"Help", window->ToolButton6, true},
+        {"Web support", window->ToolButton7, true},
+    };
+    for (const auto &row : rows) {
+        const CommandReach::TCommandState state = CommandReach::StateOf(*window, row.Command, menus);
+        ASSERT_TRUE(state.Found) << row.Name;
+        EXPECT_TRUE(state.Reachable) << row.Name;
+        EXPECT_EQ(state.Enabled, row.Enabled) << row.Name;
+    }
 }
 
 TEST_F(AppManLinkTest, WhileAReadRunsTheWaitWindowsHelpIsAboutReading)

@@ -13,8 +13,10 @@
 #include "services/log/LogPhoneService.h"
 #include "services/messages/MessagesPhoneService.h"
 #include "shell/MainIntf.h"
+#include "shell/ReportMenus.h"
 #include "shell/ShortMessageEditor.h"
 #include "support/TestText.h"
+#include "support/shell/CommandReach.h"
 #include "support/shell/FakeShellHost.h"
 #include "windows/calllog/CallLogFilter.h"
 #include "windows/calllog/CallsLogGrid.h"
@@ -24,6 +26,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
@@ -200,11 +203,98 @@ TEST_F(CallsLogAddContactTest, SendSmsOpensANewMessageToTheEventsNumber)
     const auto done = qScopeGuard([form] { delete form; });
     form->SetPhone(&connectable);
     form->LogRecordsList->setCurrentIndex(form->Rows->index(0, 0));
-    // Not connected: nothing opens.
+    // Not connected: nothing opens, and the command says so.
+    form->UpdateActions();
+    EXPECT_FALSE(form->aSendSms->isEnabled());
     form->SendSms();
     EXPECT_TRUE(editorLog.isEmpty());
     connectable.SetConnected(true);
-    form->SendSms();
+    form->UpdateActions();
+    ASSERT_TRUE(form->aSendSms->isEnabled());
+    form->aSendSms->trigger();
     EXPECT_EQ(editorLog, QStringList({S("mode 1"), S("to +491701234567"), S("exec")}));
     connectable.SetConnected(false);
+}
+
+TEST_F(CallsLogAddContactTest, EveryCommandIsWithinReachAndOnWhenItCanRun)
+{
+    struct TQuietEditor : IShortMessageEditor
+    {
+        void UpdateButtons() override {}
+        void SetEditMode(int) override {}
+        void SetTo(const QString &) override {}
+        void SetPhone(IPhone *) override {}
+        void Exec() override {}
+    };
+    host.ShellServices.NewShortMessageEditor = [](IShellHost &, QWidget *) {
+        return std::unique_ptr<IShortMessageEditor>(new TQuietEditor);
+    };
+    SetExportMenuBuilder([](QMenu *menu, const QList<ReportSectionId> &, int, TReportModes, const ReportCallback &) {
+        menu->clear();
+        menu->addAction(QStringLiteral("Report"));
+    });
+    struct TConnectablePhone : TSymbianPhone
+    {
+        using TSymbianPhone::SetConnected;
+    };
+    const std::vector<TPhoneServiceFactory> before = PhoneServiceFactories();
+    RegisterMessagesService();
+    const auto restore = qScopeGuard([&before] {
+        SetExportMenuBuilder({});
+        for (TPhoneServiceFactory factory : PhoneServiceFactories()) {
+            if (std::find(before.begin(), before.end(), factory) == before.end())
+                UnregisterPhoneServiceFactory(factory);
+        }
+    });
+    TConnectablePhone connectable;
+    PhoneLog(connectable)->AddEvent(MakeEvent({.id = 1, .number = "+491701234567"}));
+    connectable.SetConnected(true);
+    TCallsLogForm *form = CreateSectionForm<TCallsLogForm>(nullptr, host);
+    const auto done = qScopeGuard([form, &connectable] {
+        connectable.SetConnected(false);
+        delete form;
+    });
+    form->SetPhone(&connectable);
+    form->LogRecordsList->setCurrentIndex(form->Rows->index(0, 0));
+    form->UpdateActions();
+    const QList<QMenu *> menus{form->PopupList, form->AddPhonepopup, form->FilterPopup, form->PopupMenuHeader};
+    const auto expect = [&](std::initializer_list<std::pair<const char *, bool>> rows) {
+        for (const auto &[name, enabled] : rows) {
+            const CommandReach::TCommandState state = CommandReach::StateOf(*form, name, menus);
+            ASSERT_TRUE(state.Found) << name;
+            EXPECT_TRUE(state.Reachable) << name;
+            EXPECT_EQ(state.Enabled, enabled) << name;
+        }
+    };
+    expect({{"aReadReport", true},
+            {"aShowPhotos", true},
+            {"aShowNames", true},
+            {"aShowDeleted", true},
+            {"ToolButtonFilterSwitch", true},
+            {"ToolButtonatpb", true},
+            {"Newcontact1", true},
+            {"aDeleteEvents", true},
+            {"afedelete", true},
+            {"aSendSms", true},
+            {"aMakeCall", true},
+            {"BtnExport", true},
+            {"BtnPrint", true},
+            {"BtnHelp", true},
+            {"BtnSupport", true},
+            {"MIExpSel", true},
+            {"MiDont", true},
+            {"MIFilterByDirection", true},
+            {"MIFilterByNumbers", true},
+            {"MIFilterbyKind", true},
+            {"MiFilterbyDate", true}});
+
+    // Without the phone's link only the cache's side stays.
+    connectable.SetConnected(false);
+    form->UpdateActions();
+    expect({{"aReadReport", false},
+            {"aSendSms", false},
+            {"aMakeCall", false},
+            {"aDeleteEvents", false},
+            {"afedelete", true},
+            {"ToolButtonatpb", true}});
 }

@@ -333,6 +333,14 @@ TEST_F(CallsLogWindowTest, EveryToolbarControlHasAnAccessibleName)
     EXPECT_FALSE(form->LogRecordsList->accessibleName().isEmpty());
 }
 
+TEST_F(CallsLogWindowTest, TheFirstWindowShowsEveryColumnButThePhoto)
+{
+    TSymbianPhone &phone = NewPhone({{.id = 1, .number = "1"}}, {});
+    Open(phone);
+    for (int column = 0; column < form->Rows->columnCount(); ++column)
+        EXPECT_EQ(form->LogRecordsList->isColumnHidden(column), column == lcPhoto) << column;
+}
+
 TEST_F(CallsLogWindowTest, TheLayoutAndSwitchesComeBackInTheNextWindow)
 {
     TSymbianPhone &phone = NewPhone({{.id = 1, .number = "1"}}, {});
@@ -341,7 +349,7 @@ TEST_F(CallsLogWindowTest, TheLayoutAndSwitchesComeBackInTheNextWindow)
     form->SetSortColumn(lcDuration);
     form->SetShowNames(true);
     form->SetShowPhotos(true);
-    form->SetColumnVisible(lcRemoteParty, true);
+    form->SetColumnVisible(lcRemoteParty, false);
     form->LogRecordsList->header()->resizeSection(lcDescription, 301);
     delete form;
     form = nullptr;
@@ -352,7 +360,7 @@ TEST_F(CallsLogWindowTest, TheLayoutAndSwitchesComeBackInTheNextWindow)
     EXPECT_FALSE(form->Rows->SortAscending);
     EXPECT_TRUE(form->Settings.ShowNames);
     EXPECT_TRUE(form->Settings.ShowPhotos);
-    EXPECT_FALSE(form->LogRecordsList->isColumnHidden(lcRemoteParty));
+    EXPECT_TRUE(form->LogRecordsList->isColumnHidden(lcRemoteParty));
     EXPECT_FALSE(form->LogRecordsList->isColumnHidden(lcPhoto));
     EXPECT_EQ(form->LogRecordsList->header()->sectionSize(lcDescription), 301);
 }

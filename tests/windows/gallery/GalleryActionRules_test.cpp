@@ -133,6 +133,29 @@ TEST(GalleryActionRules, EnablingByConnectionSelectionAndFiles)
     }
 }
 
+TEST(GalleryActionRules, ANewFolderNeedsAFolderToGoInto)
+{
+    TGalleryActionSnapshot s = ImagesFolder();
+    s.AtRoot = true;
+    EXPECT_TRUE(GalleryActionStates(s).NewFolder.Enabled);
+    // A root whose kind has no folder of the phone memory in the tree.
+    s.HasNewFolderParent = false;
+    EXPECT_FALSE(GalleryActionStates(s).NewFolder.Enabled);
+}
+
+TEST(GalleryActionRules, PasteWaitsForAPictureOnTheClipboardInEveryView)
+{
+    for (int kind = 0; kind < 3; ++kind) {
+        TGalleryActionSnapshot s = ImagesFolder();
+        s.MediaKind = kind;
+        EXPECT_FALSE(GalleryActionStates(s).Paste.Enabled) << kind;
+        s.ClipboardHasPicture = true;
+        EXPECT_TRUE(GalleryActionStates(s).Paste.Enabled) << kind;
+        s.Connected = false;
+        EXPECT_FALSE(GalleryActionStates(s).Paste.Enabled) << kind;
+    }
+}
+
 TEST(GalleryActionRules, FamiliesDecideTheAddMenuAndTheWallpaper)
 {
     struct TFamilyCase

@@ -7,6 +7,7 @@
 #include "support/TestFiles.h"
 #include "windows/gallery/GalleryCommands.h"
 #include "windows/gallery/GalleryFilesGrid.h"
+#include "windows/gallery/ReplaceForm.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -83,28 +84,33 @@ TEST_F(GalleryCommandsTest, AddReportsTheFilesWrittenOfThoseChosen)
     ASSERT_NE(window, nullptr);
     ChooseFiles(5);
     // The second and third file are refused by the phone.
-    sim->RefuseRequest(AgentRequest::CreateFileForWrite, BE16ToBytes(11), 2, 2);
+    sim->RefuseRequest(AgentRequest::CreateFileForWrite, BE16ToBytes(quint16(-14)), 2, 2);
     QAction *add = window->Action("AddButton");
     ASSERT_TRUE(add->isEnabled());
 
     add->trigger();
 
     EXPECT_EQ(dialogTitles, QStringList{S("Open image file")});
-    EXPECT_EQ(boxes, QStringList{S("3 of 5 images added successfully.")});
+    EXPECT_EQ(boxes, (QStringList{S("Cannot write \"added2.png\": The file locked or already in use.\n"
+                                    "Cannot write \"added3.png\": The file locked or already in use.\n"
+                                    "Files already on the phone under these names were kept as they were."),
+                                  S("3 of 5 images added successfully.")}));
     EXPECT_EQ(window->FilesRows->RowCount(), 13);
     EXPECT_EQ(form->BusyCount(), 0);
 }
 
-TEST_F(GalleryCommandsTest, AddWithNothingWrittenShowsNoReport)
+TEST_F(GalleryCommandsTest, AddWithNothingWrittenShowsNoReportOnlyWhatFailed)
 {
     TGalleryForm *window = OpenTenWithFreeKB(100000);
     ASSERT_NE(window, nullptr);
     ChooseFiles(2);
-    sim->RefuseRequest(AgentRequest::CreateFileForWrite, BE16ToBytes(11), 1, 0);
+    sim->RefuseRequest(AgentRequest::CreateFileForWrite, BE16ToBytes(quint16(-14)), 1, 0);
 
     window->Action("AddButton")->trigger();
 
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(S(" | ")).toStdString();
+    EXPECT_EQ(boxes, QStringList{S("Cannot write \"added1.png\": The file locked or already in use.\n"
+                                   "Cannot write \"added2.png\": The file locked or already in use.\n"
+                                   "Files already on the phone under these names were kept as they were.")});
     EXPECT_EQ(window->FilesRows->RowCount(), 10);
 }
 
@@ -115,6 +121,12 @@ TEST_F(GalleryCommandsTest, EachAddCommandPassesItsOwnLocation)
     TGalleryForm *window = OpenTenWithFreeKB(150);
     ASSERT_NE(window, nullptr);
     boxAnswer = QMessageBox::No;
+    // The same picture goes three times: the second and third replace it.
+    int replaced = 0;
+    window->AskReplaceHook = [&replaced](const QString &, const QString &, bool) {
+        ++replaced;
+        return int(raYes);
+    };
 
     ChooseFiles(1);
     window->Action("AddButton")->trigger();
@@ -133,6 +145,7 @@ TEST_F(GalleryCommandsTest, EachAddCommandPassesItsOwnLocation)
     QCoreApplication::sendEvent(window->FilesGrid, &insert);
     EXPECT_EQ(boxes, QStringList{S("1 of 1 images added successfully.")});
     EXPECT_EQ(dialogTitles.size(), 3);
+    EXPECT_EQ(replaced, 2);
 }
 
 TEST_F(GalleryCommandsTest, ReadAllTakesEveryRowEvenWithNoneSelected)

@@ -141,3 +141,36 @@ TEST_F(GalleryDropsTest, ARightButtonDragOfThumbnailsCarriesTheReadLocalCopies)
     EXPECT_EQ(action, Qt::CopyAction);
     EXPECT_EQ(list->PressPoint.x(), -1);
 }
+
+TEST_F(GalleryDropsTest, AGridDragOffersTheMoveThePhoneTreeTakes)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    QStringList formats;
+    QList<Qt::DropAction> actions;
+    window->RunDrag = [&](QMimeData *data, Qt::DropAction kind) {
+        formats = data->formats();
+        actions << kind;
+    };
+    TGalleryFilesGrid *grid = window->FilesGrid;
+    const QModelIndex row = window->FilesRows->index(1, gcName);
+    grid->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QPoint at = grid->visualRect(row).center();
+    // As the user drags a selected row: press, then move with the button held.
+    const auto send = [&](QEvent::Type type, QPoint to, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(to), grid->viewport()->mapToGlobal(QPointF(to)), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(grid->viewport(), &event);
+    };
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    for (int step = 1; step <= 4 && actions.isEmpty(); ++step)
+        send(QEvent::MouseMove, at + QPoint(0, step * 20), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at + QPoint(0, 80), Qt::NoButton);
+
+    // The phone tree moves only what is dragged as a move; the grid's drag
+    // is the thumbnail list's.
+    EXPECT_EQ(actions, QList<Qt::DropAction>{Qt::MoveAction});
+    EXPECT_EQ(formats, QStringList{S("application/x-zandrel-gallery-files")});
+}

@@ -69,6 +69,32 @@ TEST_F(GalleryFolderCommandsTest, ANewFolderIsMadeRegisteredForTheKindAndShown)
     }));
 }
 
+TEST_F(GalleryFolderCommandsTest, AtAKindsRootTheNewFolderGoesIntoTheKindsFolder)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = Select(phone->Nodes().GalleryNode);
+    ASSERT_NE(window, nullptr);
+    // The overview's "view all images": every image of the phone, flat, at
+    // the root of the kind.
+    window->DisplayAllClick(0);
+    ASSERT_TRUE(WaitFor([&] {
+        window = ActiveGalleryForm();
+        const TFileTreeItem *folder = window ? window->CurrentFolder() : nullptr;
+        return window && window->ShowMode == 2 && window->MediaKind == 0 && (!folder || !folder->Parent());
+    }));
+    QAction *newFolder = window->Action("NewFolderButton");
+    ASSERT_TRUE(newFolder->isEnabled());
+    AnswerName(S("NewOne"));
+
+    newFolder->trigger();
+
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(S(" | ")).toStdString();
+    const QString standard = files->GetStandardFolder(pmkImages, dkPhoneMemory);
+    ASSERT_FALSE(standard.isEmpty());
+    EXPECT_NE(sim->Phone().File(standard + S("NewOne\\")), nullptr) << standard.toStdString();
+}
+
 TEST_F(GalleryFolderCommandsTest, AReadOnlyDriveIsNamed)
 {
     Connect();

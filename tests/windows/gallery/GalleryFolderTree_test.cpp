@@ -5,6 +5,7 @@
 
 #include "link/core/Converters.h"
 #include "link/phone/DirList.h"
+#include "phonesim/SimFiles.h"
 #include "shell/controls/WaitAnim.h"
 #include "support/TestFiles.h"
 #include "support/shell/ModalDialogs.h"
@@ -199,6 +200,30 @@ TEST_F(GalleryFolderTreeTest, AFolderIsEmptiedAndDeletedUnderTheWaitWindow)
     EXPECT_FALSE(WaitAnimForm && WaitAnimForm->isVisible());
     EXPECT_FALSE(window->Busy);
     EXPECT_TRUE(InTree(*window, "c:\\Nokia\\Images\\beach.png"));
+}
+
+TEST_F(GalleryFolderTreeTest, TheFolderQuestionNamesTheFilesOfOtherKindsThatGoWithIt)
+{
+    // Files the images' tree never shows: a text file and a melody.
+    Connect([](PhoneDescription &phone) {
+        StoreSimFile(phone, S("C:\\Nokia\\Images\\Holiday\\notes.txt"), QByteArray(5000, 't'), {});
+        StoreSimFile(phone, S("C:\\Nokia\\Images\\Moving\\notes.txt"), QByteArray(5000, 't'), {});
+        StoreSimFile(phone, S("C:\\Nokia\\Images\\Moving\\tune.mp3"), QByteArray(100, 'm'), {});
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTreeAt("c:\\Nokia\\Images\\Holiday\\");
+    ASSERT_NE(window, nullptr);
+    boxAnswer = QMessageBox::No;
+
+    RunMenuItem(*window, "DeleteItem");
+    Focus(*window, "c:\\Nokia\\Images\\Moving\\");
+    RunMenuItem(*window, "DeleteItem");
+
+    EXPECT_EQ(boxes, (QStringList{S("Are you sure you want to delete the folder? Besides the files shown here it "
+                                    "holds 1 other file, which is deleted too."),
+                                  S("Are you sure you want to delete the folder? Besides the files shown here it "
+                                    "holds 2 other files, which are deleted too.")}));
+    EXPECT_TRUE(OnPhone("C:\\Nokia\\Images\\Holiday\\notes.txt"));
 }
 
 TEST_F(GalleryFolderTreeTest, AFolderThePhoneNoLongerFindsLeavesTheTreeQuietly)

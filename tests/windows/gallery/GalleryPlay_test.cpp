@@ -120,7 +120,8 @@ TEST_F(GalleryPlayTest, ALocalCopyThatIsNoMediaIsRefused)
     FocusFile(*window, "fake.amr");
     boxAnswer = QMessageBox::Yes;
     window->PlayItemClick();
-    EXPECT_EQ(boxes, QStringList{readFirst});
+    EXPECT_EQ(boxes, (QStringList{readFirst, S("\"fake.amr\" was not opened: it holds no picture, sound or video.\n"
+                                               "The file on the phone and its copy on the computer were kept.")}));
     EXPECT_TRUE(opened.isEmpty()) << opened.join(S(",")).toStdString();
 }
 
@@ -157,6 +158,8 @@ TEST_F(GalleryPlayTest, NoPlayerOrNoMediaIsTracedAndNothingRuns)
 
     FocusFile(*window, "tone.amr");
     window->PlayItemClick();
+    EXPECT_EQ(boxes.value(1), S("\"tone.amr\" was not opened: no program of this computer plays it.\n"
+                                "The file on the phone and its copy on the computer were kept."));
     ASSERT_EQ(applications.asked.size(), 1);
     ASSERT_EQ(traced().size(), 1);
     EXPECT_TRUE(traced().first().contains(S("not available"))) << traced().first().toStdString();

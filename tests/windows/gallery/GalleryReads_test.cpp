@@ -110,6 +110,9 @@ TEST_F(GalleryReadsTest, AHangUpEndsTheBusyPhaseAndLeavesTheRestUnread)
     EXPECT_EQ(form->BusyCount(), 0);
     EXPECT_FALSE(WaitForm2 && WaitForm2->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // The user reads why the read stopped and what it kept.
+    EXPECT_EQ(boxes, QStringList{S("Connection lost. Data reading process incomplete.\n"
+                                   "The files read before were kept on the computer.")});
 }
 
 TEST_F(GalleryReadsTest, ReadFolderFilesTakesItsKindFromTheFirstNode)

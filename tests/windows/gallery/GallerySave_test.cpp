@@ -165,6 +165,21 @@ TEST_F(GallerySaveTest, ImagesWithoutAPictureAreSkippedSilently)
     EXPECT_EQ(QDir(target.path()).entryList(QDir::Files).size(), 2);
 }
 
+TEST_F(GallerySaveTest, SaveAllTakesEveryRowEvenWithNoneSelected)
+{
+    TGalleryForm *window = OpenAllRead(FiveMelodies(), "Five", &TPhoneNodes::SoundsNode);
+    ASSERT_NE(window, nullptr);
+    window->FilesGrid->clearSelection();
+    window->UpdateActionTexts();
+    QAction *saveAll = window->Action("SaveAllItem");
+    ASSERT_TRUE(saveAll->isEnabled());
+
+    saveAll->trigger();
+
+    EXPECT_EQ(boxes, QStringList{S("5 of 5 melodies saved successfully")});
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files).size(), 5);
+}
+
 TEST_F(GallerySaveTest, ABitmapTargetOfAJpegIsTheWholePictureReEncoded)
 {
     TGalleryForm *window = OpenAllRead({File(S("C:\\Nokia\\Images\\Big\\big.jpg"), Jpeg(300, 200))},
@@ -207,7 +222,7 @@ TEST_F(GallerySaveTest, OneMelodyPreselectsItsFilterAndAFailedWriteKeepsTheOldFi
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs[0].Title, S("Save melody to file"));
     EXPECT_EQ(dialogs[0].FilterIndex, 6);
-    EXPECT_EQ(boxes, QStringList{S("Error saving tone.awb :disk full")});
+    EXPECT_EQ(boxes, QStringList{S("Error saving tone.awb : disk full")});
     EXPECT_EQ(ReadFile(path), QByteArray("old tone"));
 
     window->WriteSavedData = WriteDataToFile;

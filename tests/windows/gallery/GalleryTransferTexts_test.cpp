@@ -93,14 +93,17 @@ TEST(GalleryTransferTexts, OpenDialogsByKindKeepTheirChoice)
     {
         int kind;
         const char *title, *ext, *firstPatterns;
+        // The entry the dialog starts on, from 1.
+        int filterIndex;
     } rows[] = {
-        {1, "Open image file", "jpg", "All Files (*.*)|*.*|All Picture Files"},
-        {2, "Open melody file", "mid", "All Files (*.*)|*.*|All Sounds"},
-        {3, "Open video file", "3gp", "All Files (*.*)|*.*|All Videos"},
+        {1, "Open image file", "jpg", "All Files (*.*)|*.*|All Picture Files", 2},
+        {2, "Open melody file", "mid", "All Files (*.*)|*.*|All Sounds", 1},
+        {3, "Open video file", "3gp", "All Files (*.*)|*.*|All Videos", 1},
     };
     for (const auto &row : rows) {
         TGalleryOpenDialog dialog = GalleryOpenDialog(row.kind);
         EXPECT_EQ(dialog.Setup.Title, S(row.title));
+        EXPECT_EQ(dialog.Setup.FilterIndex, row.filterIndex) << row.kind;
         EXPECT_EQ(dialog.Setup.DefaultExt, S(row.ext));
         EXPECT_TRUE(dialog.Setup.Filter.startsWith(S(row.firstPatterns))) << row.kind;
         EXPECT_TRUE(dialog.Setup.MultiSelect && dialog.Setup.MustExist);

@@ -205,7 +205,9 @@ TEST_F(GalleryWallpaperTest, ARefusedUploadKeepsTheOldWallpaper)
 
     window->WallpaperItemClick();
 
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(S(" | ")).toStdString();
+    // The user reads what failed and that the old wallpaper stays.
+    EXPECT_EQ(boxes, QStringList{S("Cannot write \"backgroundimage.mbm\": The file locked or already in use.\n"
+                                   "Files already on the phone under these names were kept as they were.")});
     EXPECT_EQ(PhoneContent(PhoneWallpaper), QByteArray("old"));
     EXPECT_FALSE(PhoneHas(PhoneWallpaperUpload));
     EXPECT_EQ(form->BusyCount(), 0);

@@ -7,6 +7,7 @@
 #include "link/core/Converters.h"
 #include "support/TestFiles.h"
 #include "windows/gallery/GalleryThumbs.h"
+#include "windows/gallery/ReplaceForm.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -43,6 +44,36 @@ protected:
     static std::function<void(PhoneDescription &)> FreeOnC(quint64 kb)
     {
         return [kb](PhoneDescription &phone) { phone.Drive(QLatin1Char('C'))->freeSpace = kb * 1024; };
+    }
+
+    // Writes a picture of several blocks over "p01.png" after the user
+    // agreed, `arm` making the write fail: the phone's file stays as it
+    // was, its row stays, and the user reads `box`.
+    void WriteOverAPhoneFileFailing(const std::function<void(PhoneSim &)> &arm, const QString &box)
+    {
+        // The agent writes into the file it creates, as the phone does.
+        Connect([](PhoneDescription &phone) { phone.uploadsInPlace = true; });
+        ASSERT_FALSE(HasFatalFailure());
+        TGalleryForm *window = OpenTen();
+        ASSERT_NE(window, nullptr);
+        const QString phonePath = S("C:\\Nokia\\Images\\Ten\\p01.png");
+        const QByteArray old = sim->Phone().File(phonePath)->Content();
+        const QString name = local.filePath(S("p01.png"));
+        // Several blocks, whatever the model's block size.
+        WriteFile(name, QByteArray(20000, 'n'));
+        const QStringList names{name};
+        window->AskReplaceHook = [](const QString &, const QString &, bool) { return int(raYes); };
+        arm(*sim);
+
+        EXPECT_EQ(window->WriteImages(1, &names), 0);
+
+        const PhoneDescription after = sim->Phone();
+        ASSERT_NE(after.File(phonePath), nullptr);
+        EXPECT_TRUE(after.File(phonePath)->Content() == old) << "the phone's file changed";
+        EXPECT_EQ(boxes, QStringList{box});
+        EXPECT_GE(RowOf(*window, S("p01.png")), 0);
+        EXPECT_EQ(form->BusyCount(), 0);
+        EXPECT_FALSE(WaitForm2 && WaitForm2->isVisible());
     }
 
     QTemporaryDir local;
@@ -155,7 +186,7 @@ TEST_F(GalleryWritesTest, ARefusedImageIsSkippedAndTheRestCounted)
     TGalleryForm *window = OpenTen();
     ASSERT_NE(window, nullptr);
     const QStringList names = LocalFiles(3);
-    sim->RefuseRequest(AgentRequest::CreateFileForWrite, BE16ToBytes(11), 2);
+    sim->RefuseRequest(AgentRequest::CreateFileForWrite, BE16ToBytes(quint16(-14)), 2);
 
     EXPECT_EQ(window->WriteImages(1, &names), 2);
 
@@ -164,6 +195,76 @@ TEST_F(GalleryWritesTest, ARefusedImageIsSkippedAndTheRestCounted)
     EXPECT_TRUE(OnPhone(S("C:\\Nokia\\Images\\Ten\\new3.png")));
     EXPECT_EQ(RowOf(*window, S("new2.png")), -1);
     EXPECT_EQ(window->FilesRows->RowCount(), 12);
+    EXPECT_EQ(boxes, QStringList{S("Cannot write \"new2.png\": The file locked or already in use.\n"
+                                   "Files already on the phone under these names were kept as they were.")});
+}
+
+TEST_F(GalleryWritesTest, ANameThePhoneCannotTakeIsToldAndNothingSent)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    const QStringList names = LocalFiles(1, "a:b%1.png");
+    sim->ClearRequests();
+
+    EXPECT_EQ(window->WriteImages(1, &names), 0);
+
+    EXPECT_EQ(boxes, QStringList{S("Cannot write \"a:b1.png\": A filename cannot contain any of the following "
+                                   "characters: \\ / : * ? \" < > |\n"
+                                   "Files already on the phone under these names were kept as they were.")});
+    for (const SimFrame &request : sim->Requests())
+        EXPECT_NE(request.Request(), AgentRequest::CreateFileForWrite);
+    EXPECT_EQ(window->FilesRows->RowCount(), 10);
+}
+
+TEST_F(GalleryWritesTest, AFileOfAPhoneNameIsWrittenOverItOnlyWhenTheUserAgrees)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    const QString phonePath = S("C:\\Nokia\\Images\\Ten\\p01.png");
+    const QByteArray old = sim->Phone().File(phonePath)->Content();
+    const QString name = local.filePath(S("p01.png"));
+    WriteFile(name, SmallPng(200));
+    const QStringList names{name};
+    QStringList asked;
+    int answer = raNo;
+    window->AskReplaceHook = [&](const QString &existing, const QString &written, bool single) {
+        // The phone's paths compare without case.
+        asked << existing.toUpper() + S(" <- ") + written + (single ? S(" alone") : QString());
+        return answer;
+    };
+
+    sim->ClearRequests();
+    EXPECT_EQ(window->WriteImages(1, &names), 0);
+    EXPECT_EQ(asked, QStringList{phonePath.toUpper() + S(" <- ") + name + S(" alone")});
+    EXPECT_EQ(sim->Phone().File(phonePath)->Content(), old);
+    for (const SimFrame &request : sim->Requests())
+        EXPECT_NE(request.Request(), AgentRequest::CreateFileForWrite);
+
+    answer = raYes;
+    EXPECT_EQ(window->WriteImages(1, &names), 1);
+    EXPECT_EQ(sim->Phone().File(phonePath)->Content(), SmallPng(200));
+    EXPECT_EQ(window->FilesRows->RowCount(), 10);
+    EXPECT_GE(RowOf(*window, S("p01.png")), 0);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+}
+
+TEST_F(GalleryWritesTest, ADiskFullWhileWritingOverAPhoneFileKeepsItAndTellsTheUser)
+{
+    WriteOverAPhoneFileFailing(
+        [](PhoneSim &sim) { sim.RefuseRequest(AgentRequest::WriteFileBlock, BE16ToBytes(quint16(-26)), 3); },
+        S("Cannot write \"p01.png\": There is not enough space on drive \"C:\".\n"
+          "Files already on the phone under these names were kept as they were."));
+}
+
+TEST_F(GalleryWritesTest, ALinkCutWhileWritingOverAPhoneFileKeepsItAndTellsTheUser)
+{
+    WriteOverAPhoneFileFailing([](PhoneSim &sim) { sim.HangUpAt(AgentRequest::WriteFileBlock, 3); },
+                               S("Connection lost. The files not written stay on the computer only.\n"
+                                 "Files already on the phone under these names were kept as they were."));
 }
 
 TEST_F(GalleryWritesTest, TheThumbnailWriterCaptionsWithoutExtensionAndSorts)

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSlider>
@@ -101,6 +102,24 @@ TEST(ProfileEditPanel, KeypadPositionOneIsOffAndLevelsFollowTheBars)
     EXPECT_EQ(profile.Volume, 7);
     for (int n = 1; n <= TProfileEditPanel::VolumeLevels; ++n)
         EXPECT_EQ(LevelColour(panel.VolumePanels[n - 1]), n <= 7 ? QColor(48, 104, 255) : QColor(168, 192, 255)) << n;
+}
+
+TEST(ProfileEditPanel, TheFirstProfilesNameLooksReadOnlyAndTheKeypadLevelsAreNamed)
+{
+    TProfile first(1, 0);
+    TProfile second(2, 0);
+    TProfileEditPanel panel;
+    panel.ShowProfile(&first);
+    EXPECT_EQ(panel.NameEdit->palette().color(QPalette::Base), panel.NameEdit->palette().color(QPalette::Button));
+    panel.ShowProfile(&second);
+    EXPECT_EQ(panel.NameEdit->palette().color(QPalette::Base), QColor(Qt::white));
+
+    QStringList captions;
+    for (const QFrame *level : panel.KeypadPanels) {
+        const auto *label = qobject_cast<const QLabel *>(level);
+        captions << (label ? label->text() : QString());
+    }
+    EXPECT_EQ(captions, (QStringList{S("Off"), S("1"), S("2"), S("3")}));
 }
 
 TEST(ProfileEditPanel, ToneListsFindThePathsWhateverTheirCase)

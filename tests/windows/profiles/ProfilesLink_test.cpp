@@ -13,11 +13,14 @@
 #include "platform/Exception.h"
 #include "services/profiles/ProfilesPhoneService.h"
 #include "services/profiles/SymbianProfileTypes.h"
+#include "shell/DesktopHandoff.h"
 #include "shell/ReportMenus.h"
+#include "shell/SharedDialogs.h"
 #include "shell/SectionSwitch.h"
 #include "support/Golden.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
+#include "support/shell/CommandReach.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/PhoneSimRig.h"
 #include "services/files/FilesPhoneService.h"
@@ -34,11 +37,13 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -377,4 +382,56 @@ TEST_F(ProfilesLinkTest, TheToneListsAreThePhonesSoundFilesAndAToneMatchesWhatev
     EXPECT_EQ(window->Rows->index(office, pcIncomingCall).data().toString().toLower(), S("ringing: tune.mid"));
     window->ProfilesGrid->setCurrentIndex(window->Rows->index(office, pcProfile));
     EXPECT_EQ(window->EditPanel->RingtoneCombo->currentText().toLower(), S("c:\\nokia\\sounds\\digital\\tune.mid"));
+}
+
+TEST_F(ProfilesLinkTest, EveryCommandIsWithinReachAndOnWhenItCanRun)
+{
+    SetExportMenuBuilder([](QMenu *menu, const QList<ReportSectionId> &, int, TReportModes, const ReportCallback &) {
+        menu->clear();
+        menu->addAction(QStringLiteral("Report"));
+    });
+    const auto noReports = qScopeGuard([] { SetExportMenuBuilder({}); });
+    ReadProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto expect = [&](std::initializer_list<std::pair<const char *, bool>> rows) {
+        for (const auto &[name, enabled] : rows) {
+            const CommandReach::TCommandState state = CommandReach::StateOf(*window, name, {window->WritePopup});
+            ASSERT_TRUE(state.Found) << name;
+            EXPECT_TRUE(state.Reachable) << name;
+            EXPECT_EQ(state.Enabled, enabled) << name;
+        }
+    };
+    expect({{"ReadButton", true},
+            // Nothing changed yet: only all profiles can be written.
+            {"WriteButton", false},
+            {"aWriteChanged", false},
+            {"aWriteAll", true},
+            {"LoadButton", true},
+            {"SaveButton", true},
+            // No other phone to copy to.
+            {"CopyToPhoneButton", false},
+            {"BtnExport", true},
+            {"BtnPrint", true},
+            {"HelpButton", true},
+            {"SupportButton", true}});
+    ASSERT_NE(window->CurrentProfile(), nullptr);
+    window->CurrentProfile()->SetVolume(window->CurrentProfile()->Volume == 7 ? 6 : 7);
+    window->UpdateButtons();
+    expect({{"WriteButton", true}, {"aWriteChanged", true}});
+
+    // Help opens the window's topic; web support the list's address.
+    int topic = 0;
+    TWMessageForm::HelpHook = [&topic](QWidget *, int context) { topic = context; };
+    const auto noHelp = qScopeGuard([] { TWMessageForm::HelpHook = nullptr; });
+    window->HelpButton->click();
+    EXPECT_EQ(topic, 45500);
+    services.SupportUrl = [] { return S("https://reseller.example/support"); };
+    QStringList opened;
+    SetURLOpener([&opened](const QUrl &url) {
+        opened << url.toString();
+        return true;
+    });
+    const auto noOpener = qScopeGuard([] { SetURLOpener({}); });
+    window->SupportButton->click();
+    EXPECT_EQ(opened, QStringList{S("https://reseller.example/support")});
 }
