@@ -3499,6 +3499,14 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
 <context>
     <name>T7650Messages</name>
     <message>
+        <source>folder &quot;%1&quot; lists &quot;%2&quot;, which contains it.</source>
+        <translation>Ordner &quot;%1&quot; führt &quot;%2&quot; auf, der ihn selbst enthält.</translation>
+    </message>
+    <message>
+        <source>the folders are nested more than %1 levels deep.</source>
+        <translation>die Ordner sind mehr als %1 Ebenen tief verschachtelt.</translation>
+    </message>
+    <message>
         <source>Inbox</source>
         <translation>Eingang</translation>
     </message>

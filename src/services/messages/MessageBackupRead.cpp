@@ -3,6 +3,7 @@
 
 #include "services/messages/MessageBackup.h"
 
+#include "services/messages/MessageFolderShape.h"
 #include "services/messages/n7650msg.h"
 
 #include "link/core/Converters.h"
@@ -194,6 +195,8 @@ bool LoadMessagesBackup(T7650Messages &target, QIODevice &device, TBackupMergeMo
     // A cut line would give an entry with a cut id or text: it is no entry.
     if (cut)
         return fail(QStringLiteral("The file ends inside line %1; it may have been cut short.").arg(count + 1));
+    if (const QString fault = MessageFolderShapeFault(target); !fault.isEmpty())
+        return fail(fault);
     return true;
 }
 
