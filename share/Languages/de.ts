@@ -3793,4 +3793,19 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
         <translation>Monatskalender</translation>
     </message>
 </context>
+<context>
+    <name>TSymbianCalendar</name>
+    <message>
+        <source>This is not a calendar file.</source>
+        <translation>Dies ist keine Kalenderdatei.</translation>
+    </message>
+    <message>
+        <source>The calendar file holds no events.</source>
+        <translation>Die Kalenderdatei enthält keine Termine.</translation>
+    </message>
+    <message>
+        <source>The file ends after %1 of its %2 events; it may have been cut short.</source>
+        <translation>Die Datei endet nach %1 ihrer %2 Termine; sie wurde vielleicht abgeschnitten.</translation>
+    </message>
+</context>
 </TS>
