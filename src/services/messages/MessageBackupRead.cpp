@@ -125,13 +125,15 @@ std::unique_ptr<TMessageData> EntryOfLine(QStringView line, int lineNumber, cons
     m.MimeType = t.Hex(29);
     m.Bio.BioData = Zandrel::AnsiCodec::fromUnicode(t.Hex(30));
     // Older writers left the sending state unset unless the linked ids
-    // followed it, so only then is it trusted; a bad one is no failure.
-    if (!t.Text(32).isEmpty()) {
+    // followed it, so only then is it trusted; a bad one is no failure. Ids
+    // that do not read are no ids: the state they would vouch for would not
+    // be written back with them.
+    e->LinkedIds.SetCommaText(t.Text(32));
+    if (e->LinkedIds.Count() > 0) {
         bool ok = false;
         const uint state = t.Text(31).toUInt(&ok);
         m.SendingState = ok && state <= 255 ? quint8(state) : 0;
     }
-    e->LinkedIds.SetCommaText(t.Text(32));
     // The join owner and the expanded mark describe the tree the file was
     // written from, not the one it is read into: they stay 0 and false.
 
