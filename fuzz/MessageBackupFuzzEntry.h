@@ -42,8 +42,10 @@ inline int RunOne(const uint8_t *data, size_t size)
     AddMessageFolderNodes(stored, tree, tree.AddChild(nullptr));
 
     const QByteArray written = FuzzInput::Written([&](QIODevice &d) { return SaveMessagesBackup(stored, d); });
+    // Read as the first was: disk-only copies may share an id, which an
+    // updating read would merge.
     T7650Messages reread;
-    ZANDREL_FUZZ_CHECK(ReadBackup(reread, written, bmUpdate, &error));
+    ZANDREL_FUZZ_CHECK(ReadBackup(reread, written, mode, &error));
     ZANDREL_FUZZ_CHECK(FuzzInput::Written([&](QIODevice &d) { return SaveMessagesBackup(reread, d); }) == written);
     return 0;
 }
