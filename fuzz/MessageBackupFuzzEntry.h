@@ -26,12 +26,22 @@ inline bool ReadBackup(T7650Messages &into, QByteArray bytes, TBackupMergeMode m
     return LoadMessagesBackup(into, device, mode, FuzzMessagesDir, {}, error);
 }
 
+// A message tree starts and ends its events thread, which costs far more
+// than a read: the run keeps two trees and empties them for each input.
+inline T7650Messages &EmptiedTree(int which)
+{
+    static T7650Messages trees[2];
+    trees[which].Clear();
+    trees[which].ClearRemovedEntries();
+    return trees[which];
+}
+
 inline int RunOne(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
     const TBackupMergeMode mode = data[0] & 1 ? bmAddAsLocal : bmUpdate;
-    T7650Messages stored;
+    T7650Messages &stored = EmptiedTree(0);
     QString error;
     if (!ReadBackup(stored, FuzzInput::Bytes(data + 1, size - 1), mode, &error)) {
         ZANDREL_FUZZ_CHECK(!error.isEmpty());
@@ -44,7 +54,7 @@ inline int RunOne(const uint8_t *data, size_t size)
     const QByteArray written = FuzzInput::Written([&](QIODevice &d) { return SaveMessagesBackup(stored, d); });
     // Read as the first was: disk-only copies may share an id, which an
     // updating read would merge.
-    T7650Messages reread;
+    T7650Messages &reread = EmptiedTree(1);
     ZANDREL_FUZZ_CHECK(ReadBackup(reread, written, mode, &error));
     ZANDREL_FUZZ_CHECK(FuzzInput::Written([&](QIODevice &d) { return SaveMessagesBackup(reread, d); }) == written);
     return 0;
