@@ -190,7 +190,14 @@ bool LoadMessagesBackup(T7650Messages &target, QIODevice &device, TBackupMergeMo
         }
         if (mode == bmAddAsLocal)
             e->SetState(1);
-        target.MergeEntry(std::move(e), mode == bmUpdate);
+        // An update takes the line's message but keeps the entry's linked
+        // ids; the sending state the line brings is valid only beside its
+        // own ids, so they come along, or the entry would be written back
+        // with a state no read takes.
+        TIntegerList linkedIds;
+        linkedIds.Assign(e->LinkedIds);
+        if (TMessageData *merged = target.GetEntry(target.MergeEntry(std::move(e), mode == bmUpdate)))
+            merged->LinkedIds.Assign(linkedIds);
         if (progress)
             progress(count, i + 1);
     }

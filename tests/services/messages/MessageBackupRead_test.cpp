@@ -184,6 +184,43 @@ TEST(MessageBackupRead, MergeModesUpdateOrAddDiskCopies)
     EXPECT_EQ(target.GetEntry(1)->State, 1);
 }
 
+// Two lines for one entry: the later one is the entry, its linked ids and
+// the sending state they vouch for together, whatever the earlier one held,
+// so that the entry is written back as it was read.
+TEST(MessageBackupRead, ALaterLineOfAnEntryBringsItsLinkedIdsWithItsSendingState)
+{
+    const auto joined = [](TMessageData &e) {
+        e.LinkedIds.Add(5);
+        e.LinkedIds.Add(7);
+        e.Message.SendingState = 9;
+    };
+    const struct
+    {
+        const char *Name;
+        QByteArray File;
+        QString LinkedIds;
+        int SendingState;
+    } cases[] = {
+        {"joined after plain", SmsBackup() + SmsBackup(joined), QStringLiteral("5,7,"), 9},
+        {"plain after joined", SmsBackup(joined) + SmsBackup(), QString(), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        T7650Messages target;
+        QString error;
+        ASSERT_TRUE(LoadBackupBytes(target, c.File, &error)) << error.toStdString();
+        ASSERT_EQ(target.GetCount(), 1);
+        const TMessageData &e = *target.GetEntry(0);
+        EXPECT_EQ(e.LinkedIds.GetCommaText(), c.LinkedIds);
+        EXPECT_EQ(e.Message.SendingState, c.SendingState);
+
+        const QByteArray written = BackupOf(target);
+        T7650Messages reread;
+        ASSERT_TRUE(LoadBackupBytes(reread, written));
+        EXPECT_EQ(BackupOf(reread), written);
+    }
+}
+
 TEST(MessageBackupRead, ProgressCountsTheLines)
 {
     T7650Messages messages;
